@@ -1,0 +1,78 @@
+#pragma once
+// Placement of a GameObject: parent and children, local position, rotation and scale; world
+// values are derived through the parents (rotation and scale compose; no shear).
+//
+// Children are reached through raw pointers that stay valid until the child is freed at the end
+// of the frame in which it was destroyed; keep a Handle to hold one longer.
+#include <string_view>
+#include <vector>
+
+#include "engine/Component.h"
+#include "engine/Math.h"
+
+namespace engine {
+
+class Transform : public Component {
+ public:
+  Transform();
+  ~Transform() override;
+
+  Transform* parent() const { return parent_; }
+  Transform& root();
+  // Keeps the world placement by default, else keeps the local values. Null makes it a root
+  // object of its current scene. A parent inside this object's own subtree is refused (logged).
+  void SetParent(Transform* newParent, bool worldPositionStays = true);
+  int childCount() const { return static_cast<int>(children_.size()); }
+  Transform* GetChild(int index) const;  // null when out of range
+  const std::vector<Transform*>& children() const { return children_; }
+  int GetSiblingIndex() const;
+  void SetSiblingIndex(int index);
+  void SetAsFirstSibling() { SetSiblingIndex(0); }
+  void SetAsLastSibling();
+  bool IsChildOf(const Transform& other) const;  // true for itself, too
+  // A direct child by name, or a path of names "a/b/c" below this one.
+  Transform* Find(std::string_view path) const;
+  void DetachChildren();
+
+  Vector3 localPosition() const { return localPosition_; }
+  void SetLocalPosition(Vector3 p) { localPosition_ = p; hasChanged = true; }
+  Quaternion localRotation() const { return localRotation_; }
+  void SetLocalRotation(Quaternion q) { localRotation_ = q.normalized(); hasChanged = true; }
+  Vector3 localScale() const { return localScale_; }
+  void SetLocalScale(Vector3 s) { localScale_ = s; hasChanged = true; }
+  Vector3 localEulerAngles() const { return localRotation_.eulerAngles(); }
+  void SetLocalEulerAngles(Vector3 deg) { SetLocalRotation(Quaternion::Euler(deg)); }
+
+  Vector3 position() const;
+  void SetPosition(Vector3 p);
+  Quaternion rotation() const;
+  void SetRotation(Quaternion q);
+  Vector3 eulerAngles() const { return rotation().eulerAngles(); }
+  void SetEulerAngles(Vector3 deg) { SetRotation(Quaternion::Euler(deg)); }
+  Vector3 lossyScale() const;
+  void SetPositionAndRotation(Vector3 p, Quaternion q);
+
+  Vector3 right() const { return rotation() * Vector3::right(); }
+  Vector3 up() const { return rotation() * Vector3::up(); }
+  Vector3 forward() const { return rotation() * Vector3::forward(); }
+
+  Vector3 TransformPoint(Vector3 local) const;
+  Vector3 InverseTransformPoint(Vector3 world) const;
+  Vector3 TransformDirection(Vector3 local) const { return rotation() * local; }
+  Vector3 InverseTransformDirection(Vector3 world) const { return Quaternion::Inverse(rotation()) * world; }
+  void Translate(Vector3 delta, bool worldSpace = false);
+  void Rotate(Vector3 eulerDeg, bool worldSpace = false);
+
+  // Set by every change of the local values; cleared by whoever watches it.
+  bool hasChanged = true;
+
+ private:
+  friend struct detail::WorldAccess;
+  Transform* parent_ = nullptr;
+  std::vector<Transform*> children_;
+  Vector3 localPosition_;
+  Quaternion localRotation_;
+  Vector3 localScale_ = Vector3::one();
+};
+
+}  // namespace engine
