@@ -1,0 +1,53 @@
+// Core endpoints: the server clock and the sign-in provider logins.
+
+#include "Backend.h"
+#include "net/endpoints/LoginRecords.h"
+
+namespace glimra::server {
+
+namespace {
+
+Reply LoginAnswer(RequestContext& ctx, Provider provider, const std::string& providerId, const std::string& name) {
+  const Accounts::Login login = ctx.accounts.LoginWithProvider(provider, providerId, name, ctx.now);
+  const ProviderLinks links = ctx.accounts.Links(login.account.rowId);
+  ZarnNet::API::LoginResponse r;
+  r.userId = login.account.userId;
+  r.password = login.password;
+  r.name = login.account.username;
+  r.username = login.account.username;
+  r.authentication = login.account.authentication;
+  r.hasAttachedGameCenter = links.gameCenter;
+  r.hasAttachedGooglePlay = links.googlePlay;
+  r.hasAttachedAppleId = links.apple;
+  r.hasAttachedGoogleSignInId = links.googleSignIn;
+  Reply reply;
+  r.WriteJson(reply.fields);
+  reply.fields.erase("serverTime");
+  reply.fields.erase("result");
+  return reply;
+}
+
+}  // namespace
+
+void RegisterCoreEndpoints(Backend& backend) {
+  // The answer's "serverTime" is all the client wants.
+  backend.Register("getservertime", {false, [](RequestContext&) { return Reply{}; }});
+
+  backend.Register("login/googleplay", {false, [](RequestContext& ctx) {
+                     return LoginAnswer(ctx, Provider::GooglePlay, ctx.RequireString("playerId"),
+                                        ctx.OptionalString("name"));
+                   }});
+  backend.Register("login/gamecenter", {false, [](RequestContext& ctx) {
+                     return LoginAnswer(ctx, Provider::GameCenter, ctx.RequireString("playerId"),
+                                        ctx.OptionalString("name"));
+                   }});
+  // Apple and Google Sign-In give no display name; the account starts with a generated one.
+  backend.Register("login/apple", {false, [](RequestContext& ctx) {
+                     return LoginAnswer(ctx, Provider::Apple, ctx.RequireString("appleId"), "");
+                   }});
+  backend.Register("login/logingooglesignin", {false, [](RequestContext& ctx) {
+                     return LoginAnswer(ctx, Provider::GoogleSignIn, ctx.RequireString("googleSignInId"), "");
+                   }});
+}
+
+}  // namespace glimra::server

@@ -1,0 +1,86 @@
+#pragma once
+// A small RAII layer over SQLite. Every value reaches SQL through a bound parameter.
+
+#include <sqlite3.h>
+
+#include <cstdint>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace glimra::server {
+
+class DatabaseError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+class Statement {
+ public:
+  Statement(sqlite3* db, std::string_view sql);
+  ~Statement();
+  Statement(const Statement&) = delete;
+  Statement& operator=(const Statement&) = delete;
+  Statement(Statement&& other) noexcept;
+  Statement& operator=(Statement&&) = delete;
+
+  // Parameters are numbered from 1, as in SQLite.
+  Statement& Bind(int index, std::int64_t value);
+  Statement& Bind(int index, std::string_view text);
+  Statement& BindBlob(int index, const std::vector<std::uint8_t>& blob);
+  Statement& BindNull(int index);
+
+  // True while a row is available; false when the statement has finished.
+  bool Step();
+  void Run();  // steps to the end
+
+  std::int64_t Int(int column) const;
+  std::string Text(int column) const;
+  std::vector<std::uint8_t> Blob(int column) const;
+  bool IsNull(int column) const;
+
+ private:
+  sqlite3* db_ = nullptr;
+  sqlite3_stmt* stmt_ = nullptr;
+};
+
+class Database {
+ public:
+  // Opens (creating when missing) the file in WAL mode with foreign keys on.
+  explicit Database(const std::string& path);
+  ~Database();
+  Database(const Database&) = delete;
+  Database& operator=(const Database&) = delete;
+
+  Statement Prepare(std::string_view sql) { return Statement(db_, sql); }
+  // Runs SQL without parameters (schema and pragmas only).
+  void Exec(const char* sql);
+  std::int64_t LastInsertRowId() const;
+  std::string JournalMode();
+
+  // Runs fn inside a transaction; an exception rolls it back.
+  template <typename F>
+  auto Transaction(F&& fn) {
+    Exec("BEGIN IMMEDIATE");
+    try {
+      if constexpr (std::is_void_v<decltype(fn())>) {
+        fn();
+        Exec("COMMIT");
+      } else {
+        auto r = fn();
+        Exec("COMMIT");
+        return r;
+      }
+    } catch (...) {
+      Exec("ROLLBACK");
+      throw;
+    }
+  }
+
+ private:
+  sqlite3* db_ = nullptr;
+};
+
+}  // namespace glimra::server

@@ -1,0 +1,375 @@
+#pragma once
+// Wire JSON of the backend records. Header-only (nlohmann and OpenSSL's base64) so the test
+// server can share the record types without linking the game.
+//
+// Writing: every field by its exact name, null for empty optionals and pointers, enumerations
+// by member name, byte arrays as base64 text. Reading: the exact key first, else the same key
+// in another letter case; enumerations by name or number; numbers given as quoted text are
+// accepted, as the backend's reader always did; a value of the wrong kind throws ReadError.
+
+#include <openssl/evp.h>
+
+#include <cctype>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace ZarnNet::Json {
+
+using Writer = nlohmann::ordered_json;
+using Reader = nlohmann::json;
+
+class ReadError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// Enumeration names: specialise EnumNames<E> with `static constexpr std::string_view names[]`
+// for enumerations numbered 0, 1, 2, ... (ZN_ENUM_NAMES does it).
+template <typename E>
+struct EnumNames;
+
+#define ZN_ENUM_NAMES(E, ...)                                      \
+  template <>                                                      \
+  struct ZarnNet::Json::EnumNames<E> {                             \
+    static constexpr std::string_view names[] = {__VA_ARGS__};     \
+  };
+
+template <typename E>
+std::string EnumName(E value) {
+  const auto i = static_cast<std::int64_t>(value);
+  const auto count = static_cast<std::int64_t>(std::size(EnumNames<E>::names));
+  if (i >= 0 && i < count) return std::string(EnumNames<E>::names[i]);
+  return std::to_string(i);
+}
+
+inline bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+      return false;
+  }
+  return true;
+}
+
+template <typename E>
+std::optional<E> EnumParse(std::string_view name) {
+  const auto& names = EnumNames<E>::names;
+  for (std::size_t i = 0; i < std::size(names); ++i) {
+    if (EqualsIgnoreCase(names[i], name)) return static_cast<E>(i);
+  }
+  return std::nullopt;
+}
+
+template <typename T, typename = void>
+struct IsRecord : std::false_type {};
+template <typename T>
+struct IsRecord<T, std::void_t<decltype(std::declval<const T&>().WriteJson(std::declval<Writer&>())),
+                               decltype(std::declval<T&>().ReadJson(std::declval<const Reader&>()))>>
+    : std::true_type {};
+
+template <typename T>
+struct IsOptional : std::false_type {};
+template <typename T>
+struct IsOptional<std::optional<T>> : std::true_type {};
+template <typename T>
+struct IsSharedPtr : std::false_type {};
+template <typename T>
+struct IsSharedPtr<std::shared_ptr<T>> : std::true_type {};
+template <typename T>
+struct IsVector : std::false_type {};
+template <typename T, typename A>
+struct IsVector<std::vector<T, A>> : std::true_type {};
+template <typename T>
+struct IsStringMap : std::false_type {};
+template <typename T, typename C, typename A>
+struct IsStringMap<std::map<std::string, T, C, A>> : std::true_type {};
+
+using Bytes = std::vector<std::uint8_t>;
+
+inline std::string Base64Encode(const Bytes& bytes) {
+  if (bytes.empty()) return {};
+  std::string out(4 * ((bytes.size() + 2) / 3), '\0');
+  const int n = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()), bytes.data(),
+                                static_cast<int>(bytes.size()));
+  out.resize(static_cast<std::size_t>(n));
+  return out;
+}
+
+inline Bytes Base64Decode(std::string_view text) {
+  if (text.empty()) return {};
+  if (text.size() % 4 != 0) throw ReadError("Invalid base64 text");
+  Bytes out(3 * (text.size() / 4));
+  const int n = EVP_DecodeBlock(out.data(), reinterpret_cast<const unsigned char*>(text.data()),
+                                static_cast<int>(text.size()));
+  if (n < 0) throw ReadError("Invalid base64 text");
+  std::size_t size = static_cast<std::size_t>(n);
+  // EVP_DecodeBlock counts the padding bytes as data.
+  if (text.size() >= 1 && text[text.size() - 1] == '=') --size;
+  if (text.size() >= 2 && text[text.size() - 2] == '=') --size;
+  out.resize(size);
+  return out;
+}
+
+// The value of key in obj: the exact key, else the first key equal to it in another case.
+inline const Reader* FindKey(const Reader& obj, std::string_view key) {
+  if (!obj.is_object()) return nullptr;
+  auto it = obj.find(key);
+  if (it != obj.end()) return &*it;
+  for (auto i = obj.begin(); i != obj.end(); ++i) {
+    if (EqualsIgnoreCase(i.key(), key)) return &*i;
+  }
+  return nullptr;
+}
+
+[[noreturn]] inline void Mismatch(const Reader& v, std::string_view type) {
+  std::string shown = v.dump();
+  if (shown.size() > 40) shown = shown.substr(0, 40) + "...";
+  throw ReadError("Error converting value " + shown + " to type '" + std::string(type) + "'");
+}
+
+template <typename T>
+void Read(const Reader& v, T& out);
+
+template <typename T>
+void Write(Writer& out, const T& value);
+
+template <typename T>
+void ReadNumber(const Reader& v, T& out) {
+  if (v.is_boolean()) Mismatch(v, "number");
+  if (v.is_number()) {
+    if constexpr (std::is_floating_point_v<T>) {
+      out = v.get<T>();
+    } else {
+      if (v.is_number_float()) {
+        const double d = v.get<double>();
+        if (d != static_cast<double>(static_cast<std::int64_t>(d))) Mismatch(v, "integer");
+        out = static_cast<T>(d);
+      } else {
+        out = v.get<T>();
+      }
+    }
+    return;
+  }
+  if (v.is_string()) {
+    const std::string& s = v.get_ref<const std::string&>();
+    try {
+      std::size_t used = 0;
+      if constexpr (std::is_floating_point_v<T>) {
+        const double d = std::stod(s, &used);
+        if (used == s.size()) {
+          out = static_cast<T>(d);
+          return;
+        }
+      } else {
+        const long long n = std::stoll(s, &used);
+        if (used == s.size()) {
+          out = static_cast<T>(n);
+          return;
+        }
+      }
+    } catch (const std::logic_error&) {
+    }
+  }
+  Mismatch(v, "number");
+}
+
+template <typename T>
+void Read(const Reader& v, T& out) {
+  if constexpr (std::is_same_v<T, bool>) {
+    if (v.is_boolean()) {
+      out = v.get<bool>();
+    } else if (v.is_string() && EqualsIgnoreCase(v.get_ref<const std::string&>(), "true")) {
+      out = true;
+    } else if (v.is_string() && EqualsIgnoreCase(v.get_ref<const std::string&>(), "false")) {
+      out = false;
+    } else {
+      Mismatch(v, "bool");
+    }
+  } else if constexpr (std::is_enum_v<T>) {
+    if (v.is_string()) {
+      auto parsed = EnumParse<T>(v.get_ref<const std::string&>());
+      if (!parsed) Mismatch(v, "enumeration");
+      out = *parsed;
+    } else if (v.is_number_integer()) {
+      out = static_cast<T>(v.get<std::int64_t>());
+    } else {
+      Mismatch(v, "enumeration");
+    }
+  } else if constexpr (std::is_arithmetic_v<T>) {
+    ReadNumber(v, out);
+  } else if constexpr (std::is_same_v<T, std::string>) {
+    if (v.is_null()) {
+      out.clear();
+    } else if (v.is_string()) {
+      out = v.get<std::string>();
+    } else if (v.is_number() || v.is_boolean()) {
+      out = v.dump();
+    } else {
+      Mismatch(v, "string");
+    }
+  } else if constexpr (std::is_same_v<T, Bytes>) {
+    if (v.is_null()) {
+      out.clear();
+    } else if (v.is_string()) {
+      out = Base64Decode(v.get_ref<const std::string&>());
+    } else {
+      Mismatch(v, "bytes");
+    }
+  } else if constexpr (IsOptional<T>::value) {
+    if (v.is_null()) {
+      out.reset();
+    } else {
+      typename T::value_type inner{};
+      Read(v, inner);
+      out = std::move(inner);
+    }
+  } else if constexpr (IsSharedPtr<T>::value) {
+    if (v.is_null()) {
+      out.reset();
+    } else {
+      auto inner = std::make_shared<typename T::element_type>();
+      Read(v, *inner);
+      out = std::move(inner);
+    }
+  } else if constexpr (IsVector<T>::value) {
+    out.clear();
+    if (v.is_null()) return;
+    if (!v.is_array()) Mismatch(v, "list");
+    for (const auto& e : v) {
+      typename T::value_type inner{};
+      Read(e, inner);
+      out.push_back(std::move(inner));
+    }
+  } else if constexpr (IsStringMap<T>::value) {
+    out.clear();
+    if (v.is_null()) return;
+    if (!v.is_object()) Mismatch(v, "map");
+    for (auto it = v.begin(); it != v.end(); ++it) {
+      typename T::mapped_type inner{};
+      Read(it.value(), inner);
+      out.emplace(it.key(), std::move(inner));
+    }
+  } else if constexpr (IsRecord<T>::value) {
+    if (v.is_null()) {
+      out = T{};
+    } else if (v.is_object()) {
+      out.ReadJson(v);
+    } else {
+      Mismatch(v, "object");
+    }
+  } else if constexpr (std::is_same_v<T, Reader>) {
+    out = v;
+  } else {
+    static_assert(sizeof(T) == 0, "no JSON reading for this field type");
+  }
+}
+
+template <typename T>
+void Write(Writer& out, const T& value) {
+  if constexpr (std::is_enum_v<T>) {
+    out = EnumName(value);
+  } else if constexpr (std::is_same_v<T, bool> || std::is_arithmetic_v<T> || std::is_same_v<T, std::string>) {
+    out = value;
+  } else if constexpr (std::is_same_v<T, Bytes>) {
+    out = Base64Encode(value);
+  } else if constexpr (IsOptional<T>::value || IsSharedPtr<T>::value) {
+    if (value) {
+      Write(out, *value);
+    } else {
+      out = nullptr;
+    }
+  } else if constexpr (IsVector<T>::value) {
+    out = Writer::array();
+    for (const auto& e : value) {
+      Writer w;
+      Write(w, e);
+      out.push_back(std::move(w));
+    }
+  } else if constexpr (IsStringMap<T>::value) {
+    out = Writer::object();
+    for (const auto& [k, e] : value) {
+      Writer w;
+      Write(w, e);
+      out[k] = std::move(w);
+    }
+  } else if constexpr (IsRecord<T>::value) {
+    out = Writer::object();
+    value.WriteJson(out);
+  } else if constexpr (std::is_same_v<T, Reader>) {
+    out = Writer::parse(value.dump());
+  } else {
+    static_assert(sizeof(T) == 0, "no JSON writing for this field type");
+  }
+}
+
+template <typename T>
+void ReadField(const Reader& obj, std::string_view key, T& out) {
+  if (const Reader* v = FindKey(obj, key)) {
+    try {
+      Read(*v, out);
+    } catch (const ReadError& e) {
+      throw ReadError(std::string(e.what()) + ". Path '" + std::string(key) + "'");
+    }
+  }
+}
+
+template <typename T>
+void WriteField(Writer& obj, std::string_view key, const T& value) {
+  Writer w;
+  Write(w, value);
+  obj[std::string(key)] = std::move(w);
+}
+
+// A record as a JSON object / from JSON text.
+template <typename T>
+Writer ToJson(const T& record) {
+  Writer w;
+  Write(w, record);
+  return w;
+}
+
+template <typename T>
+T FromJson(const Reader& j) {
+  T out{};
+  Read(j, out);
+  return out;
+}
+
+}  // namespace ZarnNet::Json
+
+#define ZN_JSON_WRITE_FIELD(f) ::ZarnNet::Json::WriteField(zn_out, #f, this->f);
+#define ZN_JSON_READ_FIELD(f) ::ZarnNet::Json::ReadField(zn_in, #f, this->f);
+
+// Field lists of wire records. ZN_FIELDS(a, b, c) in a record without a base;
+// ZN_FIELDS_DERIVED(Base, a, b) after the base's fields; ZN_NO_FIELDS(Base) for a derived
+// record that adds none.
+#define ZN_FIELDS(...)                                                               \
+  void WriteJson(::ZarnNet::Json::Writer& zn_out) const {                            \
+    NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(ZN_JSON_WRITE_FIELD, __VA_ARGS__))      \
+  }                                                                                  \
+  void ReadJson(const ::ZarnNet::Json::Reader& zn_in) {                              \
+    NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(ZN_JSON_READ_FIELD, __VA_ARGS__))       \
+  }
+
+#define ZN_FIELDS_DERIVED(Base, ...)                                                 \
+  void WriteJson(::ZarnNet::Json::Writer& zn_out) const {                            \
+    Base::WriteJson(zn_out);                                                         \
+    NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(ZN_JSON_WRITE_FIELD, __VA_ARGS__))      \
+  }                                                                                  \
+  void ReadJson(const ::ZarnNet::Json::Reader& zn_in) {                              \
+    Base::ReadJson(zn_in);                                                           \
+    NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(ZN_JSON_READ_FIELD, __VA_ARGS__))       \
+  }
+
+#define ZN_NO_FIELDS()                                                               \
+  void WriteJson(::ZarnNet::Json::Writer&) const {}                                  \
+  void ReadJson(const ::ZarnNet::Json::Reader&) {}
