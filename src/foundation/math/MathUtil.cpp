@@ -1,8 +1,14 @@
 #include "foundation/math/MathUtil.h"
 
 #include <bit>
+#include <chrono>
 #include <cmath>
 #include <numbers>
+#include <vector>
+
+#include "foundation/time/DotNetFormat.h"
+#include "foundation/util/Log.h"
+#include "foundation/util/SharedRandom.h"
 
 namespace ZarnothUtils {
 
@@ -117,6 +123,59 @@ float MathUtil::FastInverseSqrt(float number) {
     const float k1 = std::bit_cast<float>(0x3F343637u);  // 0.70395225
     const float k2 = std::bit_cast<float>(0x4018E962u);  // 2.3892446
     return y * k1 * (k2 - number * y * y);
+}
+
+engine::Vector2 MathUtil::FastNormalized(engine::Vector2 v) {
+    return v * FastInverseSqrt(v.x * v.x + v.y * v.y);
+}
+
+engine::Quaternion MathUtil::FromToRotationZ(engine::Vector3 fromDirection, engine::Vector3 toDirection) {
+    if (fromDirection.sqrMagnitude() == 0.0f || toDirection.sqrMagnitude() == 0.0f) return engine::Quaternion::identity();
+    const float pi = std::numbers::pi_v<float>;
+    float angle = std::atan2(toDirection.y, toDirection.x) - std::atan2(fromDirection.y, fromDirection.x);
+    if (angle > pi) angle -= 2.0f * pi;
+    if (angle < -pi) angle += 2.0f * pi;
+    const float h = angle * 0.5f;
+    return {0.0f, 0.0f, std::sin(h), std::cos(h)};
+}
+
+std::string MathUtil::ProfileFastInverseSqrt(int passes, int vectorsPerPass) {
+    using Clock = std::chrono::steady_clock;
+    const size_t n = vectorsPerPass > 0 ? static_cast<size_t>(vectorsPerPass) : 0;
+    std::vector<engine::Vector2> regular(n), fast(n);
+    double regularSeconds = 0.0, fastSeconds = 0.0;
+    for (int pass = 0; pass < passes; ++pass) {
+        for (size_t i = 0; i < n; ++i) {
+            regular[i] = {SharedRandom::Range(-1024.0f, 1024.0f), SharedRandom::Range(-1024.0f, 1024.0f)};
+            fast[i] = regular[i];
+        }
+        auto t0 = Clock::now();
+        for (auto& v : regular) {
+            const float m = v.magnitude();
+            v = m > 1e-5f ? v / m : engine::Vector2::zero();
+        }
+        auto t1 = Clock::now();
+        for (auto& v : fast) v = FastNormalized(v);
+        auto t2 = Clock::now();
+        regularSeconds += std::chrono::duration<double>(t1 - t0).count();
+        fastSeconds += std::chrono::duration<double>(t2 - t1).count();
+    }
+    double regularError = 0.0, fastError = 0.0;
+    if (passes > 0 && n > 0) {
+        for (size_t i = 0; i < n; ++i) {
+            regularError += std::abs(1.0 - regular[i].magnitude());
+            fastError += std::abs(1.0 - fast[i].magnitude());
+        }
+        regularError = regularError / static_cast<double>(n) * 100.0;
+        fastError = fastError / static_cast<double>(n) * 100.0;
+    }
+    const std::string times = DotNetFormat::Format("Regular normalize: {0:0.####}s, Fast inverse normalize: {1:0.####}s",
+                                                   {regularSeconds, fastSeconds});
+    const std::string errors = DotNetFormat::Format(
+        "Regular normalize avg error: {0:0.##}%, Fast inverse normalize avg error: {1:0.##}%", {regularError, fastError});
+    Log::Verbose(times);
+    Log::Verbose(errors);
+    return times + "\n" + errors;
 }
 
 int MathUtil::WrapIndex(int index, int length) {

@@ -2,6 +2,9 @@
 // Stateless numeric helpers shared by the whole game.
 
 #include <cstdint>
+#include <string>
+
+#include "engine/Math.h"
 
 namespace ZarnothUtils {
 
@@ -27,6 +30,14 @@ public:
     static double ShortestSignedDeltaAngle(double fromAngle, double toAngle);
 
     static float FastInverseSqrt(float number);
+
+    // v scaled by FastInverseSqrt of its squared length; a zero vector stays zero.
+    static engine::Vector2 FastNormalized(engine::Vector2 v);
+    // Rotation about Z from one direction's angle to the other's; identity for a zero direction.
+    static engine::Quaternion FromToRotationZ(engine::Vector3 fromDirection, engine::Vector3 toDirection);
+    // Developer measurement of FastNormalized against the standard normalisation; returns the two
+    // report lines it also logs.
+    static std::string ProfileFastInverseSqrt(int passes, int vectorsPerPass);
 
     static int WrapIndex(int index, int length);
     // Halves away from zero.
