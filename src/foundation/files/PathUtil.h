@@ -1,0 +1,55 @@
+#pragma once
+// The platform folders, the game's temporary folder and files, tolerant delete and replace,
+// path clean-up, safe file names for ids, and the one place where input/output errors are
+// inspected for a full disk.
+
+#include <exception>
+#include <functional>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+
+namespace ZarnothUtils {
+
+class PathUtil {
+public:
+    static std::string StreamingAssetsPath();
+    static std::string SavePath();
+    static std::string DataPath();
+    static std::string CachePath();
+    static std::string HomePath();
+    // SavePath joined with "ZarnothTemp/" (with the trailing slash); created when missing.
+    static std::string TempPath();
+
+    static std::string Combine(std::initializer_list<std::string_view> parts);
+    static std::string Combine(std::string_view a, std::string_view b) { return Combine({a, b}); }
+
+    static std::string CreateTempFile();
+    static void ClearOldTempFiles();
+    static bool DeleteSafely(const std::string& path);
+    static void DeleteFilesInFolder(const std::string& path);
+    static bool ReplaceFile(const std::string& source, const std::string& destination);
+    static std::string MakeSureDirectoryExists(const std::string& path);
+    static std::string RemoveInvalidCharacters(std::string_view path);
+    static std::string ToLinuxFriendlyPath(std::string_view path);
+
+    // Logs the error (and its nested causes, up to ten levels) and raises the disk-full flag
+    // when one of them reports a full disk or an exceeded quota.
+    static void HandleIOException(const std::exception& error, const std::string& path, int depth = 0);
+    static void HandleIOException(const std::exception_ptr& error, const std::string& path, int depth = 0);
+    // Whether this one error (not its causes) says the disk is full.
+    static bool IsDiskFull(const std::exception& error);
+
+    // Called with the path when a full disk was detected. The player-data layer installs it.
+    static std::function<void(const std::string& path)> onDiskFull;
+
+    // A file or folder name for an id that comes from outside (user ids, level ids, cache keys,
+    // board ids): letters, digits, "-", "_" and inner "." are kept, every other byte becomes
+    // "%XX", an empty id becomes "%", and a very long id is shortened with a hash. The result
+    // never contains a separator and is never "." or "..", so it cannot leave its folder.
+    static std::string SafeFileName(std::string_view id);
+    // Whether `path` lies inside `folder` after normalising both.
+    static bool IsInside(const std::string& folder, const std::string& path);
+};
+
+}  // namespace ZarnothUtils
