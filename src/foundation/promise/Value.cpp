@@ -2,6 +2,8 @@
 
 #include <cxxabi.h>
 
+#include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 
@@ -45,14 +47,26 @@ std::string TypeName(const std::type_info& type) {
   return name;
 }
 
+namespace {
+// Shortest text that reads back as the same number.
+template <class F>
+std::string NumberText(F v) {
+  if (std::isnan(v)) return "NaN";
+  if (std::isinf(v)) return v > 0 ? "Infinity" : "-Infinity";
+  char buf[64];
+  auto result = std::to_chars(buf, buf + sizeof buf, v);
+  return std::string(buf, result.ptr);
+}
+}  // namespace
+
 std::string ValueText(const Value& value) {
   if (!value.has_value()) return "null";
   if (const auto* caught = std::any_cast<CaughtException>(&value)) return caught->ToString();
   if (const auto* s = std::any_cast<std::string>(&value)) return *s;
   if (const auto* i = std::any_cast<int>(&value)) return std::to_string(*i);
   if (const auto* l = std::any_cast<std::int64_t>(&value)) return std::to_string(*l);
-  if (const auto* f = std::any_cast<float>(&value)) return std::to_string(*f);
-  if (const auto* d = std::any_cast<double>(&value)) return std::to_string(*d);
+  if (const auto* f = std::any_cast<float>(&value)) return NumberText(*f);
+  if (const auto* d = std::any_cast<double>(&value)) return NumberText(*d);
   if (const auto* b = std::any_cast<bool>(&value)) return *b ? "True" : "False";
   return TypeName(value.type());
 }

@@ -1,0 +1,7 @@
+#include "foundation/promise/GlobalSceneBehaviour.h"
+
+#include "engine/Log.h"
+
+void GlobalSceneBehaviour::Initialize() { engine::Log::Info("Initializing..."); }
+
+void GlobalSceneBehaviour::Shutdown() { engine::Log::Info("Shutting down..."); }

@@ -1,0 +1,132 @@
+#pragma once
+// A service living on a scene object, created on first use: found in the loaded scenes,
+// instantiated from the resource template its type names, or created bare.
+//
+//   class LevelManager : public ZarnothUtils::SceneSingleton<LevelManager> {
+//    public:
+//     static constexpr ZarnothUtils::TemplateAttribute templateAttribute{"LevelManager"};
+//    protected:
+//     void Init() override;  // once each time this object becomes the registered instance
+//   };
+//
+// Derived classes that override Awake or OnDestroy call the base versions. The object is not
+// kept across scene loads unless the service marks it itself.
+#include <concepts>
+#include <exception>
+#include <string>
+#include <string_view>
+
+#include "engine/Component.h"
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/Resources.h"
+#include "engine/Scene.h"
+#include "foundation/singleton/TypeNames.h"
+
+namespace ZarnothUtils {
+
+// Names the resource template from which a scene singleton is instantiated.
+struct TemplateAttribute {
+  explicit constexpr TemplateAttribute(std::string_view templatePath) : path(templatePath) {}
+  std::string_view path;
+};
+
+template <class T>
+concept HasTemplateAttribute = requires {
+  { T::templateAttribute.path } -> std::convertible_to<std::string_view>;
+};
+
+template <class T>
+class SceneSingleton : public engine::Component {
+ public:
+  // The registered instance; finds or creates one first. Null when creation failed.
+  static T* instance();
+  // A live instance is registered; never creates.
+  static bool hasInstance() { return m_instance.IsAlive(); }
+  // The registered instance or null; never creates.
+  static T* weakInstance() { return m_instance.Get(); }
+  static void EnsureExistance() {
+    if (!hasInstance()) instance();
+  }
+
+ protected:
+  virtual void Init() {}
+  void Awake() override;
+  void OnDestroy() override;
+
+ private:
+  static void Register(T* candidate);
+  static T* FromTemplate();
+
+  inline static engine::Handle<T> m_instance;
+};
+
+template <class T>
+T* SceneSingleton<T>::instance() {
+  if (m_instance.IsAlive()) return m_instance.Get();
+  T* candidate = engine::FindObjectOfType<T>();
+  if (!candidate) {
+    if constexpr (HasTemplateAttribute<T>) {
+      candidate = FromTemplate();
+    } else {
+      const std::string name = FullTypeName<T>();
+      engine::Log::Info("Creating " + name + ".");
+      auto go = engine::GameObject::Create(name);
+      go->AddComponent<T>();
+      candidate = go ? go->GetComponent<T>() : nullptr;
+      if (!candidate) engine::Log::Error("Problem during the creation of " + name);
+    }
+  }
+  // Waking normally registers the new object; one created inside a construction scope has
+  // not woken yet.
+  if (!m_instance.IsAlive() && candidate) Register(candidate);
+  return m_instance.Get();
+}
+
+template <class T>
+T* SceneSingleton<T>::FromTemplate() {
+  const std::string name = FullTypeName<T>();
+  const std::string path(T::templateAttribute.path);
+  std::string message;
+  std::string detail;
+  try {
+    auto go = engine::Resources::Instantiate(path);
+    if (go) {
+      if (T* component = go->template GetComponent<T>()) {
+        go->name = name;
+        return component;
+      }
+      engine::Destroy(go);
+      message = "The template '" + path + "' has no component " + name + ".";
+    } else {
+      message = "The template '" + path + "' does not exist.";
+    }
+    detail = "at SceneSingleton<" + name + ">.instance";
+  } catch (const std::exception& e) {
+    message = e.what();
+    detail = engine::TypeName(typeid(e)) + " at SceneSingleton<" + name + ">.instance";
+  }
+  engine::Log::Error("SceneSingleton<" + name + ">.instance - Could not instantiate the template '" + path +
+                     "' although the TemplateAttribute was set: " + message + "\n" + detail);
+  return nullptr;
+}
+
+template <class T>
+void SceneSingleton<T>::Register(T* candidate) {
+  m_instance = engine::Handle<T>(candidate);
+  static_cast<SceneSingleton*>(candidate)->Init();
+}
+
+template <class T>
+void SceneSingleton<T>::Awake() {
+  // A newcomer while another is registered stays alive and unregistered.
+  if (m_instance.IsAlive()) return;
+  Register(static_cast<T*>(this));
+}
+
+template <class T>
+void SceneSingleton<T>::OnDestroy() {
+  if (m_instance.Identity() == static_cast<const void*>(static_cast<T*>(this))) m_instance.Reset();
+}
+
+}  // namespace ZarnothUtils
