@@ -1,0 +1,174 @@
+#pragma once
+// One recorded run of one race participant: a JSON header, snapshots taken 30 times a second and
+// the whip and nitro state changes. The same bytes are embedded in level files, cached, uploaded
+// with highscores and exchanged for duels, so every reader and writer goes through this class.
+//
+// Replays come from other players: every count read is checked against the bytes that are left,
+// and a record that cannot be read raises ReplayFormatError (or a stream error).
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/Routine.h"
+#include "foundation/binary/BinaryIO.h"
+#include "foundation/binary/ObjectSerializer.h"
+#include "level/LevelReplay.h"
+#include "race/replay/PlayerSnapshot.h"
+
+class ReplayFormatError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+class WhipEvent : public ZarnothUtils::IObjectSerializable {
+public:
+    float timestamp = 0;
+    float whipSlideNormalizedAnimation = 0;
+    int32_t whipSlideAnimationNumber = 0;
+    bool isWhipping = false;
+    int32_t versionNumber = 0;
+
+    WhipEvent() = default;
+    WhipEvent(const WhipEvent& other) { Copy(other); }
+    WhipEvent& operator=(const WhipEvent& other) {
+        Copy(other);
+        return *this;
+    }
+    void Copy(const WhipEvent& other);
+    void SetVersionNumber(int32_t n) { versionNumber = n; }
+    void Serialize(ZarnothUtils::ObjectSerializerWriter& w) const override;
+    void Deserialize(ZarnothUtils::ObjectSerializerReader& r) override;
+};
+
+class NitroEvent : public ZarnothUtils::IObjectSerializable {
+public:
+    float timestamp = 0;
+    bool isBurningNitro = false;
+    int32_t versionNumber = 0;
+
+    NitroEvent() = default;
+    NitroEvent(const NitroEvent& other) { Copy(other); }
+    NitroEvent& operator=(const NitroEvent& other) {
+        Copy(other);
+        return *this;
+    }
+    void Copy(const NitroEvent& other);
+    void SetVersionNumber(int32_t n) { versionNumber = n; }
+    void Serialize(ZarnothUtils::ObjectSerializerWriter& w) const override;
+    void Deserialize(ZarnothUtils::ObjectSerializerReader& r) override;
+};
+
+class Replay : public LevelReplay {
+public:
+    static constexpr int32_t magicNumber = 0x1BADFA11;
+    static constexpr int32_t versionNumber = 5;
+    static inline bool loggedFaltyDataWarning = false;
+
+    using Json = nlohmann::ordered_json;
+
+    class Header {
+    public:
+        int32_t magicNumber = Replay::magicNumber;
+        int32_t versionNumber = Replay::versionNumber;
+        bool didFinish = false;
+        float secondsPerFrame = 1.0f / 30.0f;
+        int32_t frameCount = 0;
+        float finishTime = 0;
+        float distanceTraveled = 0;
+        std::optional<Json> equipment;  // the equipped sled and rider of the run, as stored
+        int32_t whipFrameCount = 0;
+        int32_t nitroFrameCount = 0;
+        int64_t totalSnapshotByteSize = 0;
+
+        void Restart();
+        // Compact JSON with the eleven keys in order.
+        std::string ToJson() const;
+        // The typed read: every present key must have its type. Raises on malformed text.
+        static Header FromJson(const std::string& text);
+    };
+
+    // Fills the header's equipment in after a read (the garage layer installs the real repair:
+    // a missing record, an invalid sled or rider). The default keeps what was stored.
+    static inline std::function<void(std::optional<Json>&)> RepairEquipment;
+
+    Header header;
+    float startLinePosition = 0;
+    bool isFinalized = false;
+    float lastFrameTime = 0;
+    int32_t snapshotIndex = 0;
+    std::vector<PlayerSnapshot> snapshots;
+    PlayerSnapshot interpolatedSnapshot;
+    int32_t whipSnapshotIndex = 0;
+    bool whipPreviousState = false;
+    float whipSlidePreviousState = 0;
+    std::vector<WhipEvent> whips;
+    WhipEvent whipSnapshot;
+    bool nitroPreviousState = false;
+    int32_t nitroSnapshotIndex = 0;
+    std::vector<NitroEvent> nitroEvents;
+    NitroEvent nitroSnapshot;
+
+    explicit Replay(float startLinePosition = 0, std::optional<Json> equipment = std::nullopt);
+    // Reads one record from bytes (no forced version).
+    Replay(const std::vector<uint8_t>& data, float startLinePosition);
+    // Reads one record from the reader; forceVersion < 0 means none.
+    Replay(ZarnothUtils::BinaryReader& reader, float startLinePosition, int forceVersion);
+    // A deep copy at the current version.
+    Replay(const Replay& other);
+    Replay& operator=(const Replay&) = delete;
+
+    void SetEquipment(const std::optional<Json>& equipment);
+
+    int32_t frameCount() const { return static_cast<int32_t>(snapshots.size()); }
+    float recordingLength() const { return snapshots.empty() ? 0.0f : snapshots.back().timestamp; }
+    engine::Vector3 startPosition() const;
+    engine::Vector3 endPosition() const;
+    bool hasUsedNitro() const;
+    int32_t GetNitroSnapshotCount() const { return static_cast<int32_t>(nitroEvents.size()); }
+
+    // Recording.
+    void Record(const PlayerSnapshot& snapshot, const NitroEvent& nitroState, float raceClock);
+    void FinalizeReplay(float finishTime, bool crashInAir);
+    void Restart(float fromTime);
+    void ResetWhipEvent() { whipSnapshotIndex = 0; }
+
+    // Writing at the current version.
+    void Serialize(ZarnothUtils::BinaryWriter& writer) override;
+    std::vector<uint8_t> Serialize() override;
+    // Writing under the header's own version, pausing after every 20th record.
+    engine::Routine SerializeAsync(ZarnothUtils::BinaryWriter& writer) override;
+
+    void Deserialize(ZarnothUtils::BinaryReader& reader, int forceVersion);
+    engine::Routine DeserializeAsync(ZarnothUtils::BinaryReader& reader) override;
+
+    // A strict weak ordering: valid finished runs by finish time, then valid unfinished runs by
+    // distance, then everything else (absent or invalid). Returns -1, 0 or 1.
+    static int ComparisonDesc(const Replay* a, const Replay* b);
+    static int ComparisonAsc(const Replay* a, const Replay* b) { return ComparisonDesc(b, a); }
+    static bool IsValid(const Replay* r);
+
+    // Level file hooks.
+    bool didFinish() const override { return header.didFinish; }
+    float finishTime() const override { return header.finishTime; }
+    float distanceTraveled() const override { return header.distanceTraveled; }
+    // Makes level files read and write their replays through this class.
+    static void InstallLevelCodec();
+
+private:
+    void ClearForRead();
+    void ReadHeader(ZarnothUtils::BinaryReader& reader, bool allowFallback);
+    void CheckHeader(ZarnothUtils::BinaryReader& reader) const;
+    void ReadWhips(ZarnothUtils::BinaryReader& reader, int32_t version);
+    void SeekToEnd(ZarnothUtils::BinaryReader& reader, int64_t recordsStart) const;
+    // Parts 2 to 4 of the layout under the given version.
+    void WriteRecords(ZarnothUtils::BinaryWriter& writer, int32_t version);
+};
+
+using ReplayRef = std::shared_ptr<Replay>;
