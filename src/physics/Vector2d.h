@@ -1,0 +1,53 @@
+#pragma once
+// Double-precision 2D vector of all physics state. Value type, y up.
+#include <cmath>
+#include <string>
+
+namespace VerletPhysics {
+
+struct Vector2d {
+  double x = 0.0;
+  double y = 0.0;
+
+  static const Vector2d zero;
+  static const Vector2d one;
+
+  constexpr Vector2d() = default;
+  constexpr Vector2d(double x_, double y_) : x(x_), y(y_) {}
+
+  double length() const { return std::sqrt(x * x + y * y); }
+  double lengthSquared() const { return x * x + y * y; }
+  double Dot(const Vector2d& vec) const { return x * vec.x + y * vec.y; }
+  Vector2d Add(double ax, double ay) const { return {x + ax, y + ay}; }
+  // A zero denominator logs "Can't divide by zero" and returns this vector unchanged;
+  // otherwise scales by the reciprocal.
+  Vector2d Divide(double denominator) const;
+  Vector2d Normalize() const { return Divide(length()); }
+  Vector2d normalized() const { return Normalize(); }
+  Vector2d WithLength(double len) const;
+  // A quarter turn clockwise.
+  Vector2d perpendicular() const { return {y, -x}; }
+  // Clamps each component into [min, max], stores and returns the result.
+  Vector2d Clamp(double min, double max);
+
+  std::string ToString() const;
+
+  friend constexpr bool operator==(const Vector2d& a, const Vector2d& b) { return a.x == b.x && a.y == b.y; }
+  friend constexpr bool operator!=(const Vector2d& a, const Vector2d& b) { return !(a == b); }
+  friend constexpr Vector2d operator+(const Vector2d& a, const Vector2d& b) { return {a.x + b.x, a.y + b.y}; }
+  friend constexpr Vector2d operator-(const Vector2d& a, const Vector2d& b) { return {a.x - b.x, a.y - b.y}; }
+  friend constexpr Vector2d operator-(const Vector2d& a) { return {-a.x, -a.y}; }
+  friend constexpr Vector2d operator*(const Vector2d& a, double s) { return {a.x * s, a.y * s}; }
+  friend constexpr Vector2d operator*(double s, const Vector2d& a) { return {s * a.x, s * a.y}; }
+  friend Vector2d operator/(const Vector2d& a, double s) { return a.Divide(s); }
+  friend constexpr Vector2d operator*(const Vector2d& a, const Vector2d& b) { return {a.x * b.x, a.y * b.y}; }
+  friend constexpr Vector2d operator/(const Vector2d& a, const Vector2d& b) { return {a.x / b.x, a.y / b.y}; }
+  Vector2d& operator+=(const Vector2d& b) { x += b.x; y += b.y; return *this; }
+  Vector2d& operator-=(const Vector2d& b) { x -= b.x; y -= b.y; return *this; }
+  Vector2d& operator*=(double s) { x *= s; y *= s; return *this; }
+};
+
+inline const Vector2d Vector2d::zero{0.0, 0.0};
+inline const Vector2d Vector2d::one{1.0, 1.0};
+
+}  // namespace VerletPhysics
