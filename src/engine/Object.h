@@ -33,6 +33,7 @@ class Object : public std::enable_shared_from_this<Object> {
   friend struct detail::WorldAccess;
   int instanceId_;
   bool destroyed_ = false;
+  bool finalized_ = false;  // OnDisable/OnDestroy done, detached
 };
 
 // Thrown when a handle of a destroyed (or empty) object is dereferenced.

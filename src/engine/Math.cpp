@@ -1,0 +1,122 @@
+#include "engine/Math.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+namespace {
+constexpr float kDegToRad = 3.14159265358979323846f / 180.0f;
+constexpr float kRadToDeg = 180.0f / 3.14159265358979323846f;
+
+float Clamp01(float t) { return std::clamp(t, 0.0f, 1.0f); }
+
+float Wrap360(float deg) {
+  float r = std::fmod(deg, 360.0f);
+  if (r < 0) r += 360.0f;
+  if (r >= 360.0f) r -= 360.0f;
+  return r;
+}
+}  // namespace
+
+Vector2 Vector2::normalized() const {
+  float m = magnitude();
+  return m > 1e-5f ? *this / m : zero();
+}
+
+Vector2 Vector2::Lerp(Vector2 a, Vector2 b, float t) {
+  t = Clamp01(t);
+  return a + (b - a) * t;
+}
+
+Vector3 Vector3::normalized() const {
+  float m = magnitude();
+  return m > 1e-5f ? *this / m : zero();
+}
+
+Vector3 Vector3::Lerp(Vector3 a, Vector3 b, float t) {
+  t = Clamp01(t);
+  return a + (b - a) * t;
+}
+
+Quaternion Quaternion::AngleAxis(float angleDeg, Vector3 axis) {
+  Vector3 n = axis.normalized();
+  if (n.sqrMagnitude() == 0) return identity();
+  float half = angleDeg * kDegToRad * 0.5f;
+  float s = std::sin(half);
+  return {n.x * s, n.y * s, n.z * s, std::cos(half)};
+}
+
+Quaternion Quaternion::Euler(float xDeg, float yDeg, float zDeg) {
+  Quaternion qx = AngleAxis(xDeg, Vector3::right());
+  Quaternion qy = AngleAxis(yDeg, Vector3::up());
+  Quaternion qz = AngleAxis(zDeg, Vector3::forward());
+  return (qy * qx * qz).normalized();
+}
+
+Quaternion Quaternion::operator*(Quaternion o) const {
+  return {w * o.x + x * o.w + y * o.z - z * o.y,
+          w * o.y - x * o.z + y * o.w + z * o.x,
+          w * o.z + x * o.y - y * o.x + z * o.w,
+          w * o.w - x * o.x - y * o.y - z * o.z};
+}
+
+Vector3 Quaternion::operator*(Vector3 v) const {
+  // v + 2w(q x v) + 2 q x (q x v)
+  Vector3 q{x, y, z};
+  Vector3 t = Vector3::Cross(q, v) * 2.0f;
+  return v + t * w + Vector3::Cross(q, t);
+}
+
+Quaternion Quaternion::normalized() const {
+  float m = std::sqrt(x * x + y * y + z * z + w * w);
+  if (m < 1e-12f) return identity();
+  return {x / m, y / m, z / m, w / m};
+}
+
+float Quaternion::Angle(Quaternion a, Quaternion b) {
+  float d = std::min(std::fabs(Dot(a.normalized(), b.normalized())), 1.0f);
+  return 2.0f * std::acos(d) * kRadToDeg;
+}
+
+Quaternion Quaternion::Slerp(Quaternion a, Quaternion b, float t) {
+  t = Clamp01(t);
+  float d = Dot(a, b);
+  if (d < 0) {
+    b = {-b.x, -b.y, -b.z, -b.w};
+    d = -d;
+  }
+  if (d > 0.9995f) {
+    Quaternion r{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t, a.w + (b.w - a.w) * t};
+    return r.normalized();
+  }
+  float theta = std::acos(d);
+  float s = std::sin(theta);
+  float wa = std::sin((1 - t) * theta) / s;
+  float wb = std::sin(t * theta) / s;
+  return Quaternion{a.x * wa + b.x * wb, a.y * wa + b.y * wb, a.z * wa + b.z * wb, a.w * wa + b.w * wb}.normalized();
+}
+
+Vector3 Quaternion::eulerAngles() const {
+  Quaternion q = normalized();
+  // Rotation matrix entries of R = Ry * Rx * Rz.
+  float r02 = 2 * (q.x * q.z + q.y * q.w);
+  float r10 = 2 * (q.x * q.y + q.z * q.w);
+  float r11 = 1 - 2 * (q.x * q.x + q.z * q.z);
+  float r12 = 2 * (q.y * q.z - q.x * q.w);
+  float r22 = 1 - 2 * (q.x * q.x + q.y * q.y);
+  float r00 = 1 - 2 * (q.y * q.y + q.z * q.z);
+  float r20 = 2 * (q.x * q.z - q.y * q.w);
+  float sx = std::clamp(-r12, -1.0f, 1.0f);
+  float ax = std::asin(sx);
+  float ay, az;
+  if (std::fabs(sx) < 0.99999f) {
+    ay = std::atan2(r02, r22);
+    az = std::atan2(r10, r11);
+  } else {  // gimbal lock: put the whole turn on y
+    ay = std::atan2(-r20, r00);
+    az = 0;
+  }
+  return {Wrap360(ax * kRadToDeg), Wrap360(ay * kRadToDeg), Wrap360(az * kRadToDeg)};
+}
+
+}  // namespace engine

@@ -1,0 +1,165 @@
+#include "engine/Transform.h"
+
+#include <algorithm>
+
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/Scene.h"
+#include "engine/detail/World.h"
+
+namespace engine {
+
+Transform::Transform() = default;
+Transform::~Transform() = default;
+
+Transform& Transform::root() {
+  Transform* t = this;
+  while (t->parent_) t = t->parent_;
+  return *t;
+}
+
+bool Transform::IsChildOf(const Transform& other) const {
+  for (const Transform* t = this; t; t = t->parent_)
+    if (t == &other) return true;
+  return false;
+}
+
+void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
+  if (newParent == parent_) return;
+  if (IsDestroyed()) return;
+  if (newParent && newParent->IsChildOf(*this)) {
+    Log::Error("Cannot make '" + gameObject().name + "' a child of its own descendant '" +
+               newParent->gameObject().name + "'.");
+    return;
+  }
+  GameObject& go = gameObject();
+  const bool wasActive = go.activeInHierarchy();
+  const Vector3 worldPos = position();
+  const Quaternion worldRot = rotation();
+  const Vector3 worldScale = lossyScale();
+  const int scene = detail::SceneHandleOf(go);
+
+  if (parent_) {
+    auto& sib = parent_->children_;
+    sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
+  }
+  parent_ = newParent;
+  if (parent_)
+    parent_->children_.push_back(this);
+  else
+    detail::WorldAccess::SceneOf(go) = scene;
+
+  if (worldPositionStays) {
+    SetPosition(worldPos);
+    SetRotation(worldRot);
+    Vector3 ps = parent_ ? parent_->lossyScale() : Vector3::one();
+    auto div = [](float a, float b) { return b == 0 ? 0.0f : a / b; };
+    localScale_ = {div(worldScale.x, ps.x), div(worldScale.y, ps.y), div(worldScale.z, ps.z)};
+  }
+  hasChanged = true;
+  const bool nowActive = go.activeInHierarchy();
+  if (wasActive != nowActive) detail::WorldAccess::ActiveInHierarchyChanged(go, nowActive);
+}
+
+Transform* Transform::GetChild(int index) const {
+  if (index < 0 || index >= childCount()) return nullptr;
+  return children_[static_cast<size_t>(index)];
+}
+
+int Transform::GetSiblingIndex() const {
+  if (!parent_) {
+    int i = 0;
+    for (GameObject* g : gameObject().scene().GetRootGameObjects()) {
+      if (&g->transform() == this) return i;
+      ++i;
+    }
+    return 0;
+  }
+  auto& sib = parent_->children_;
+  return static_cast<int>(std::find(sib.begin(), sib.end(), this) - sib.begin());
+}
+
+void Transform::SetSiblingIndex(int index) {
+  if (!parent_) return;  // root order is creation order
+  auto& sib = parent_->children_;
+  sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
+  index = std::clamp(index, 0, static_cast<int>(sib.size()));
+  sib.insert(sib.begin() + index, this);
+}
+
+void Transform::SetAsLastSibling() {
+  if (parent_) SetSiblingIndex(parent_->childCount());
+}
+
+Transform* Transform::Find(std::string_view path) const {
+  const Transform* t = this;
+  while (!path.empty()) {
+    size_t slash = path.find('/');
+    std::string_view part = path.substr(0, slash);
+    const Transform* next = nullptr;
+    for (Transform* c : t->children_)
+      if (!c->IsDestroyed() && c->gameObject().name == part) {
+        next = c;
+        break;
+      }
+    if (!next) return nullptr;
+    t = next;
+    path = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
+  }
+  return const_cast<Transform*>(t);
+}
+
+void Transform::DetachChildren() {
+  auto kids = children_;
+  for (Transform* c : kids) c->SetParent(nullptr, true);
+}
+
+Vector3 Transform::TransformPoint(Vector3 local) const {
+  Vector3 p = localRotation_ * Vector3::Scale(localScale_, local) + localPosition_;
+  return parent_ ? parent_->TransformPoint(p) : p;
+}
+
+Vector3 Transform::InverseTransformPoint(Vector3 world) const {
+  Vector3 p = parent_ ? parent_->InverseTransformPoint(world) : world;
+  p = Quaternion::Inverse(localRotation_) * (p - localPosition_);
+  auto div = [](float a, float b) { return b == 0 ? 0.0f : a / b; };
+  return {div(p.x, localScale_.x), div(p.y, localScale_.y), div(p.z, localScale_.z)};
+}
+
+Vector3 Transform::position() const { return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_; }
+
+void Transform::SetPosition(Vector3 p) {
+  localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p;
+  hasChanged = true;
+}
+
+Quaternion Transform::rotation() const { return parent_ ? (parent_->rotation() * localRotation_).normalized() : localRotation_; }
+
+void Transform::SetRotation(Quaternion q) {
+  q = q.normalized();
+  localRotation_ = parent_ ? (Quaternion::Inverse(parent_->rotation()) * q).normalized() : q;
+  hasChanged = true;
+}
+
+Vector3 Transform::lossyScale() const {
+  return parent_ ? Vector3::Scale(parent_->lossyScale(), localScale_) : localScale_;
+}
+
+void Transform::SetPositionAndRotation(Vector3 p, Quaternion q) {
+  SetPosition(p);
+  SetRotation(q);
+}
+
+void Transform::Translate(Vector3 delta, bool worldSpace) {
+  SetPosition(position() + (worldSpace ? delta : TransformDirection(delta)));
+}
+
+void Transform::Rotate(Vector3 eulerDeg, bool worldSpace) {
+  Quaternion r = Quaternion::Euler(eulerDeg);
+  if (worldSpace)
+    SetRotation(r * rotation());
+  else
+    SetLocalRotation(localRotation_ * r);
+}
+
+}  // namespace engine
