@@ -1,0 +1,39 @@
+#pragma once
+// The draw path: every enabled camera in rising depth clears (when it says so) and paints the
+// visible mesh renderers of the loaded scenes through SDL_RenderGeometry on the engine's
+// renderer (a window, or the headless software surface).
+//
+// There is no depth buffer. Within a camera every triangle is painted far to near by its mean
+// camera depth, sorting layer first; equal depths keep the render queue, then the sorting order.
+// Colours are computed per vertex on the CPU by the material's shader (Material.h).
+#include <cstdint>
+
+struct SDL_Renderer;
+
+namespace engine {
+
+class Camera;
+class Graphics;
+
+struct RenderStats {
+  int cameras = 0;
+  int renderers = 0;   // drawn after culling
+  int triangles = 0;   // painted
+  int drawCalls = 0;
+};
+
+class RenderSystem {
+ public:
+  static void Render(Graphics& graphics);
+  static void Render(SDL_Renderer* renderer, int width, int height);
+  static void RenderCamera(Camera& camera, SDL_Renderer* renderer, int width, int height);
+  static const RenderStats& lastStats();
+  // Sorting layers by name; "Default" is 0, unknown names are 0 too.
+  static void SetSortingLayers(const char* const* names, int count);
+  static int SortingLayerValue(const char* name);
+  // Registers the engine's own shaders: "Glimra/Unlit" (vertex colour x "_Color" x "_MainTex")
+  // and "Glimra/Lit" (the same, lit from the upper left). Called by the draw path; safe to repeat.
+  static void RegisterBuiltinShaders();
+};
+
+}  // namespace engine

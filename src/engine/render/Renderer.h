@@ -1,0 +1,102 @@
+#pragma once
+// Renderers draw their object's geometry with their materials (one per sub-mesh; the last one
+// serves any further sub-meshes). Sorting layer and order are kept for the batcher and the draw
+// path; the draw path has no depth buffer and paints triangles far to near (RenderSystem.h).
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Component.h"
+#include "engine/Math.h"
+#include "engine/render/Bounds.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+
+namespace engine {
+
+struct StaticBatch;
+
+class Renderer : public Component {
+ public:
+  std::string sortingLayerName = "Default";
+  int sortingOrder = 0;
+  // x, y scale and z, w offset of the light map lookup.
+  Vector4 lightmapScaleOffset{1, 1, 0, 0};
+
+  const std::vector<MaterialRef>& sharedMaterials() const { return sharedMaterials_; }
+  void SetSharedMaterials(std::vector<MaterialRef> m) { sharedMaterials_ = std::move(m); ownMaterials_ = false; }
+  MaterialRef sharedMaterial() const { return sharedMaterials_.empty() ? nullptr : sharedMaterials_[0]; }
+  void SetSharedMaterial(MaterialRef m) { SetSharedMaterials({std::move(m)}); }
+  // The renderer's own copies: made from the shared ones on first use, then kept.
+  const std::vector<MaterialRef>& materials();
+  MaterialRef material();
+  void SetMaterials(std::vector<MaterialRef> m) { sharedMaterials_ = std::move(m); ownMaterials_ = true; }
+
+  // World-space box of what it draws.
+  virtual Bounds bounds() const = 0;
+  virtual bool isParticleRenderer() const { return false; }
+  // The mesh it draws (in its object's local space), null when none.
+  virtual const Mesh* drawMesh() const { return nullptr; }
+
+  // Set by StaticBatching::Combine: the renderer then draws from the combined world-space copy.
+  const StaticBatch* staticBatch() const { return staticBatch_.get(); }
+  int staticBatchIndex() const { return staticBatchIndex_; }
+  bool isPartOfStaticBatch() const { return staticBatch_ != nullptr; }
+
+ private:
+  friend class StaticBatching;
+  std::vector<MaterialRef> sharedMaterials_;
+  bool ownMaterials_ = false;
+  std::shared_ptr<const StaticBatch> staticBatch_;
+  int staticBatchIndex_ = -1;
+};
+
+class MeshFilter : public Component {
+ public:
+  MeshRef sharedMesh;
+  // The filter's own copy, made from the shared mesh on first use.
+  MeshRef mesh();
+  void SetMesh(MeshRef m) { sharedMesh = std::move(m); ownMesh_ = true; }
+
+ private:
+  bool ownMesh_ = false;
+};
+
+// Draws the mesh of the MeshFilter on the same object.
+class MeshRenderer : public Renderer {
+ public:
+  Bounds bounds() const override;
+  const Mesh* drawMesh() const override;
+};
+
+// Stands for a particle system's renderer: never drawn by the mesh path, left out of mesh
+// batching and of tile bounds.
+class ParticleSystemRenderer : public Renderer {
+ public:
+  Bounds bounds() const override;
+  bool isParticleRenderer() const override { return true; }
+};
+
+// One merged set of meshes in world space; each member renderer owns a range of it.
+struct StaticBatch {
+  struct Range {
+    int firstVertex = 0;
+    int vertexCount = 0;
+    std::vector<std::vector<int>> subMeshes;  // indices into the merged vertices
+  };
+  std::vector<Vector3> vertices;
+  std::vector<Vector3> normals;
+  std::vector<Color> colors;
+  std::vector<Vector2> uvs;
+  std::vector<Range> ranges;
+  Bounds bounds;
+};
+
+class StaticBatching {
+ public:
+  // Merges the meshes of the objects' mesh renderers (active or not) into one world-space
+  // batch. Objects without a mesh renderer and a mesh are left out. Returns the number merged.
+  static int Combine(const std::vector<GameObject*>& objects, GameObject* root);
+};
+
+}  // namespace engine
