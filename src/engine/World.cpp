@@ -117,10 +117,12 @@ void WorldAccess::StopRoutinesOf(Component& c) {
 }
 
 namespace {
+// The object and its descendants, pre-order; with onlyActiveSelf, descendants switched off
+// themselves are left out with their subtrees.
 void CollectSubtree(GameObject& go, std::vector<GameObject*>& out, bool onlyActiveSelf) {
-  if (onlyActiveSelf && !go.activeSelf()) return;
   out.push_back(&go);
-  for (Transform* child : go.transform().children()) CollectSubtree(child->gameObject(), out, onlyActiveSelf);
+  for (Transform* child : go.transform().children())
+    if (!onlyActiveSelf || child->gameObject().activeSelf()) CollectSubtree(child->gameObject(), out, onlyActiveSelf);
 }
 
 std::vector<std::shared_ptr<Component>> ComponentsOfAll(const std::vector<GameObject*>& objs) {

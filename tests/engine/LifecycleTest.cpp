@@ -1,0 +1,236 @@
+#include <stdexcept>
+
+#include "EngineTest.h"
+#include "engine/Application.h"
+#include "engine/Log.h"
+#include "engine/Resources.h"
+
+using namespace engine;
+using Lines = std::vector<std::string>;
+
+TEST_F(EngineTest, CallbacksRunInOrderFromAddToDestroy) {
+  Lines log;
+  auto go = GameObject::Create("a");
+  go->AddComponent<Recorder>(&log, "a");
+  EXPECT_EQ(log, (Lines{"a.Awake", "a.OnEnable"}));
+
+  log.clear();
+  Engine::StepFrame();
+  EXPECT_EQ(log, (Lines{"a.Start", "a.FixedUpdate", "a.Update", "a.LateUpdate"}));
+
+  log.clear();
+  Engine::StepFrame();
+  EXPECT_EQ(log, (Lines{"a.FixedUpdate", "a.Update", "a.LateUpdate"}));
+
+  log.clear();
+  Destroy(go);
+  EXPECT_FALSE(go.IsAlive());
+  EXPECT_TRUE(log.empty()) << "OnDisable/OnDestroy wait for the end of the frame";
+  Engine::StepFrame();
+  EXPECT_EQ(log, (Lines{"a.OnDisable", "a.OnDestroy"})) << "no Update after Destroy";
+}
+
+TEST_F(EngineTest, DestroyedInUpdateIsGoneAtOnceAndFreedAtEndOfFrame) {
+  Lines log;
+  bool freed = false;
+  auto victim = GameObject::Create("victim");
+  Handle<Probe> victimProbe = victim->AddComponent<Probe>();
+  victimProbe->freed = &freed;
+  victim->AddComponent<Recorder>(&log, "v");
+
+  auto killer = GameObject::Create("killer");
+  bool sawAliveAfterDestroy = true, freedInFrame = true;
+  killer->AddComponent<Probe>()->update = [&](Probe&) {
+    if (!victim) return;
+    Destroy(victim);
+    sawAliveAfterDestroy = victim.IsAlive() || victimProbe.IsAlive();
+    freedInFrame = freed;
+  };
+  // The killer updates after the victim (creation order), so the victim has had this frame's
+  // Update; its LateUpdate must not run any more.
+  Engine::StepFrame();
+  EXPECT_FALSE(sawAliveAfterDestroy);
+  EXPECT_FALSE(freedInFrame);
+  EXPECT_TRUE(freed);
+  EXPECT_EQ(GameObject::Find("victim"), nullptr);
+  EXPECT_EQ(log, (Lines{"v.Awake", "v.OnEnable", "v.Start", "v.FixedUpdate", "v.Update", "v.OnDisable", "v.OnDestroy"}));
+}
+
+TEST_F(EngineTest, DestroyingAParentTakesItsChildrenAlong) {
+  Lines log;
+  auto parent = GameObject::Create("parent");
+  auto child = GameObject::Create("child");
+  child->transform().SetParent(&parent->transform());
+  child->AddComponent<Recorder>(&log, "c");
+  Engine::StepFrame();
+  Destroy(parent);
+  EXPECT_FALSE(child.IsAlive());
+  log.clear();
+  Engine::StepFrame();
+  EXPECT_EQ(log, (Lines{"c.OnDisable", "c.OnDestroy"}));
+}
+
+TEST_F(EngineTest, DestroyImmediateRunsCallbacksAndFreesInsideTheCall) {
+  Lines log;
+  bool freed = false;
+  auto go = GameObject::Create("x");
+  go->AddComponent<Recorder>(&log, "x");
+  go->AddComponent<Probe>()->freed = &freed;
+  log.clear();
+  DestroyImmediate(go);
+  EXPECT_EQ(log, (Lines{"x.OnDisable", "x.OnDestroy"}));
+  EXPECT_TRUE(freed);
+  EXPECT_FALSE(go.IsAlive());
+}
+
+TEST_F(EngineTest, DestroyingOneComponentKeepsTheObject) {
+  auto go = GameObject::Create("x");
+  Handle<Probe> p = go->AddComponent<Probe>();
+  Destroy(p);
+  EXPECT_FALSE(p.IsAlive());
+  EXPECT_EQ(go->GetComponent<Probe>(), nullptr);
+  Engine::StepFrame();
+  EXPECT_TRUE(go.IsAlive());
+  EXPECT_EQ(go->GetAllComponents().size(), 1u) << "only the Transform is left";
+}
+
+TEST_F(EngineTest, HandlesTellDestroyedObjectsAndThrowOnUse) {
+  auto go = GameObject::Create("x");
+  Probe* raw = go->AddComponent<Probe>();
+  Handle<Probe> h = raw;
+  Handle<Component> base = h;
+  EXPECT_TRUE(base == h);
+  EXPECT_EQ(base.Cast<Probe>().Get(), raw);
+  EXPECT_FALSE(base.Cast<Recorder>());
+  Destroy(go);
+  EXPECT_FALSE(h);
+  EXPECT_EQ(h.Get(), nullptr);
+  EXPECT_THROW(h->update = nullptr, MissingReferenceError);
+  EXPECT_TRUE(base == h) << "identity survives destruction";
+  Engine::StepFrame();
+  EXPECT_FALSE(h.IsAlive());
+  Handle<Probe> empty;
+  EXPECT_FALSE(empty);
+}
+
+TEST_F(EngineTest, ActivationDrivesAwakeEnableAndDisable) {
+  Lines log;
+  auto parent = GameObject::Create("p");
+  auto go = GameObject::Create("g");
+  go->transform().SetParent(&parent->transform());
+  go->SetActive(false);
+  go->AddComponent<Recorder>(&log, "g");
+  EXPECT_TRUE(log.empty()) << "no Awake on an inactive object";
+  Engine::StepFrame();
+  EXPECT_TRUE(log.empty());
+
+  go->SetActive(true);
+  EXPECT_EQ(log, (Lines{"g.Awake", "g.OnEnable"}));
+  log.clear();
+  parent->SetActive(false);
+  EXPECT_EQ(log, (Lines{"g.OnDisable"})) << "deactivating a parent disables the child";
+  EXPECT_TRUE(go->activeSelf());
+  EXPECT_FALSE(go->activeInHierarchy());
+  log.clear();
+  Engine::StepFrame();
+  EXPECT_TRUE(log.empty()) << "no Start or Update while inactive";
+
+  parent->SetActive(true);
+  Engine::StepFrame();
+  EXPECT_EQ(log, (Lines{"g.OnEnable", "g.Start", "g.FixedUpdate", "g.Update", "g.LateUpdate"}));
+}
+
+TEST_F(EngineTest, DisabledComponentStartsWhenFirstEnabled) {
+  Lines log;
+  auto go = GameObject::Create("g");
+  Recorder* r = go->AddComponent<Recorder>(&log, "r");
+  r->SetEnabled(false);
+  Engine::StepFrame();
+  EXPECT_EQ(log, (Lines{"r.Awake", "r.OnEnable", "r.OnDisable"}));
+  log.clear();
+  r->SetEnabled(true);
+  Engine::StepFrame();
+  EXPECT_EQ(log, (Lines{"r.OnEnable", "r.Start", "r.FixedUpdate", "r.Update", "r.LateUpdate"}));
+}
+
+TEST_F(EngineTest, ComponentAddedDuringUpdateStartsNextFrame) {
+  Lines log;
+  auto go = GameObject::Create("g");
+  bool added = false;
+  go->AddComponent<Probe>()->update = [&](Probe& p) {
+    if (added) return;
+    added = true;
+    p.gameObject().AddComponent<Recorder>(&log, "late");
+  };
+  Engine::StepFrame();
+  EXPECT_EQ(log, (Lines{"late.Awake", "late.OnEnable"})) << "no Update or LateUpdate before Start";
+  log.clear();
+  Engine::StepFrame();
+  EXPECT_EQ(log, (Lines{"late.Start", "late.FixedUpdate", "late.Update", "late.LateUpdate"}));
+}
+
+TEST_F(EngineTest, ExceptionInACallbackIsLoggedAndTheFrameGoesOn) {
+  LogCapture logs;
+  Lines log;
+  int throws = 0;
+  GameObject::Create("bad")->AddComponent<Probe>()->update = [&](Probe&) {
+    ++throws;
+    throw std::runtime_error("boom");
+  };
+  GameObject::Create("good")->AddComponent<Recorder>(&log, "good");
+  Engine::StepFrames(2);
+  EXPECT_EQ(throws, 2);
+  EXPECT_TRUE(logs.Contains(LogLevel::Error, "boom"));
+  EXPECT_EQ(std::count(log.begin(), log.end(), "good.Update"), 2);
+}
+
+TEST_F(EngineTest, PauseAndQuitReachEveryComponent) {
+  Lines log;
+  GameObject::Create("a")->AddComponent<Recorder>(&log, "a");
+  bool quittingSeen = false;
+  struct QuitProbe : Component {
+    bool* seen;
+    explicit QuitProbe(bool* s) : seen(s) {}
+    void OnApplicationQuit() override { *seen = Application::isQuitting(); }
+  };
+  GameObject::Create("q")->AddComponent<QuitProbe>(&quittingSeen);
+  Engine::StepFrame();
+  log.clear();
+  Engine::SetApplicationPaused(true);
+  Engine::SetApplicationPaused(true);
+  Engine::SetApplicationPaused(false);
+  EXPECT_EQ(log, (Lines{"a.Pause(true)", "a.Pause(false)"}));
+  log.clear();
+  Engine::Shutdown();
+  EXPECT_EQ(log, (Lines{"a.OnApplicationQuit", "a.OnDisable", "a.OnDestroy"}));
+  EXPECT_TRUE(quittingSeen);
+}
+
+TEST_F(EngineTest, InstantiatedTreeWakesOnlyWhenComplete) {
+  // A component's Awake finds a sibling and a child that the factory adds after it.
+  struct Needy : Component {
+    bool foundSibling = false, foundChild = false;
+    void Awake() override {
+      foundSibling = GetComponent<Probe>() != nullptr;
+      foundChild = transform().Find("child") != nullptr;
+    }
+  };
+  Resources::Register("Test/Tree", [] {
+    auto root = GameObject::Create("root");
+    root->AddComponent<Needy>();
+    root->AddComponent<Probe>();
+    GameObject::Create("child")->transform().SetParent(&root->transform());
+    return root;
+  });
+  ASSERT_TRUE(Resources::Has("Test/Tree"));
+  auto parent = GameObject::Create("holder");
+  parent->transform().SetPosition({10, 0, 0});
+  Needy* n = Resources::Instantiate<Needy>("Test/Tree", &parent->transform());
+  ASSERT_NE(n, nullptr);
+  EXPECT_TRUE(n->foundSibling);
+  EXPECT_TRUE(n->foundChild);
+  EXPECT_EQ(n->transform().parent(), &parent->transform());
+  EXPECT_EQ(n->transform().position(), (Vector3{10, 0, 0})) << "keeps its local placement under the parent";
+  EXPECT_FALSE(Resources::Instantiate("Test/Missing"));
+  Resources::Unregister("Test/Tree");
+}
