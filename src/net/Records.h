@@ -4,7 +4,9 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "net/Json.h"
@@ -103,15 +105,21 @@ ZN_ENUM_NAMES(ZarnNet::Authentication, "User", "Moderator", "Admin")
 
 namespace ZarnNet {
 
-// Failure text shown for a lost connection; the localisation layer replaces the default.
-struct RequestFailureText {
-  static inline std::string (*noConnection)() = nullptr;
+// Player-visible texts by localisation term. The localisation layer installs translate at
+// start-up; until then the English fallback is used.
+struct NetText {
+  static inline std::function<std::string(std::string_view term)> translate;
+  static std::string Get(std::string_view term, std::string_view fallback) {
+    if (translate) {
+      std::string text = translate(term);
+      if (!text.empty()) return text;
+    }
+    return std::string(fallback);
+  }
 };
 
 inline std::string RequestFailure::ToString() const {
-  if (result == ResponseStatus::WEBREQUEST_ERROR) {
-    return RequestFailureText::noConnection ? RequestFailureText::noConnection() : "No connection";
-  }
+  if (result == ResponseStatus::WEBREQUEST_ERROR) return NetText::Get("General/NoConnection", "No connection");
   return Json::EnumName(result) + ": " + errorMessage;
 }
 

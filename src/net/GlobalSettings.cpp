@@ -1,0 +1,86 @@
+#include "net/GlobalSettings.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "engine/Application.h"
+#include "engine/Log.h"
+#include "engine/Preferences.h"
+#include "foundation/files/GamePaths.h"
+#include "net/Credential.h"
+#include "net/Records.h"
+
+namespace ZarnNet {
+
+bool GlobalSettings::isGuestUser() { return credential && credential->isGuestAccount; }
+
+std::string GlobalSettings::playerUsername() {
+  if (credential) return credential->username;
+  return NetText::Get("General/You", "You");
+}
+
+std::optional<std::string> GlobalSettings::nation() {
+  return nationProvider ? nationProvider() : std::nullopt;
+}
+
+std::optional<std::string> GlobalSettings::region() {
+  return regionProvider ? regionProvider() : std::nullopt;
+}
+
+namespace {
+std::string EmailKey() {
+  if (GlobalSettings::credential) return "player_" + GlobalSettings::credential->username + "_email";
+  return "player_email";
+}
+}  // namespace
+
+std::string GlobalSettings::playerEmail() { return engine::Preferences::GetString(EmailKey(), ""); }
+
+void GlobalSettings::SetPlayerEmail(const std::string& email) {
+  engine::Preferences::SetString(EmailKey(), email);
+  engine::Preferences::Save();
+}
+
+void GlobalSettings::InstallHooks() {
+  GamePaths::signedInUserId = []() -> std::optional<std::string> {
+    if (credential) return credential->userId;
+    return std::nullopt;
+  };
+}
+
+void GlobalSettings::DeleteAllLocalGameData(bool shouldQuit) {
+  namespace fs = std::filesystem;
+  try {
+    for (const std::string& folder :
+         {engine::Application::PersistentDataPath(), engine::Application::TemporaryCachePath()}) {
+      std::error_code ec;
+      if (folder.empty() || !fs::is_directory(folder, ec)) continue;
+      for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        std::error_code removeError;
+        fs::remove_all(it->path(), removeError);
+        if (removeError) {
+          engine::Log::Error("Could not delete " + it->path().string() + ": " + removeError.message());
+        }
+      }
+      if (ec) engine::Log::Error("Could not list " + folder + ": " + ec.message());
+    }
+    engine::Preferences::DeleteAll();
+    engine::Preferences::Save();
+    if (shouldQuit) engine::Application::Quit();
+  } catch (const std::exception& e) {
+    if (onDeleteFailed) {
+      onDeleteFailed(e.what());
+    } else {
+      engine::Log::Error(std::string("DeleteAllLocalGameData: ") + e.what());
+    }
+  }
+}
+
+void GlobalSettings::Reset() {
+  credential.reset();
+  isSyncingAllowed = true;
+  isAdDownloadingEnabled = false;
+  isLoggingIn = false;
+}
+
+}  // namespace ZarnNet

@@ -1,0 +1,61 @@
+#pragma once
+// The backend client's session: the signed-in credential, platform facts, and the switches
+// that pause save-section syncing and advert downloads around some races.
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace ZarnNet {
+
+class Credential;
+
+class GlobalSettings {
+ public:
+  static constexpr const char* protocolVersion = "1.0";
+  static constexpr const char* game = "glimra-release";
+  static constexpr const char* termsOfServiceUrl = "https://glimra.invalid/terms";
+  static constexpr const char* privacyPolicyUrl = "https://glimra.invalid/privacy";
+
+  static inline std::shared_ptr<Credential> credential;
+  static inline bool isSyncingAllowed = true;
+  static inline bool isAdDownloadingEnabled = false;
+  static inline bool isLoggingIn = false;
+
+  static std::string platform() { return "android"; }
+  static std::string appId() { return "com.zarnoth.glimra"; }
+  // The build's version and build number ("1.4.12.2149"); start-up installs the build facts.
+  static inline std::string gameVersion = "1.4.12.2149";
+
+  static bool isLoggedIn() { return credential != nullptr; }
+  static bool isGuestUser();
+  // The credential's user name, else the localised "General/You".
+  static std::string playerUsername();
+
+  // The profile's nation and region ids, installed by the player-data layer (none until then).
+  static inline std::function<std::optional<std::string>()> nationProvider;
+  static inline std::function<std::optional<std::string>()> regionProvider;
+  static std::optional<std::string> nation();
+  static std::optional<std::string> region();
+  static bool hasRegion() { return region().has_value(); }
+
+  // Kept in the preferences under "player_<user name>_email" when signed in, else "player_email".
+  static std::string playerEmail();
+  static void SetPlayerEmail(const std::string& email);
+  static bool hasProvidedEmail() { return !playerEmail().empty(); }
+
+  // Deletes every file and folder of the persistent data and temporary cache folders, then all
+  // preferences, then quits when asked. Undeletable entries are logged and skipped.
+  static void DeleteAllLocalGameData(bool shouldQuit);
+  // Where DeleteAllLocalGameData reports a failure other than a file or folder (the error popup).
+  static inline std::function<void(const std::string&)> onDeleteFailed;
+
+  // Lets the folder layout follow the sign-in state (start-up calls it once).
+  static void InstallHooks();
+
+  // Back to the start-of-run state (tests).
+  static void Reset();
+};
+
+}  // namespace ZarnNet

@@ -1,0 +1,274 @@
+#include "net/ZNRequestHandler.h"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <cctype>
+#include <regex>
+
+#include "engine/Application.h"
+#include "engine/Log.h"
+#include "foundation/promise/PromiseFactory.h"
+#include "net/Credential.h"
+#include "net/GlobalSettings.h"
+
+namespace ZarnNet {
+
+namespace {
+
+std::function<void(UtcTime)>& ServerTimeListener() {
+  static std::function<void(UtcTime)> listener;
+  return listener;
+}
+
+std::string Lower(std::string s) {
+  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
+  return s;
+}
+
+std::string Trim(std::string s) {
+  const auto isSpace = [](char c) { return c == '\r' || c == '\n' || c == ' ' || c == '\t'; };
+  while (!s.empty() && isSpace(s.back())) s.pop_back();
+  std::size_t i = 0;
+  while (i < s.size() && isSpace(s[i])) ++i;
+  return s.substr(i);
+}
+
+bool StartsWith(std::string_view s, std::string_view prefix) { return s.substr(0, prefix.size()) == prefix; }
+
+// The parser's own message without the text it last read (which may be part of a secret).
+std::string ReaderMessage(const nlohmann::json::parse_error& e) {
+  std::string message = e.what();
+  const auto lastRead = message.find("; last read: '");
+  if (lastRead != std::string::npos) message.erase(lastRead);
+  return message;
+}
+
+}  // namespace
+
+std::string ZNRequestHandler::serverUrl() {
+  std::string url = engine::Application::BackendUrl();
+  if (!url.empty() && url.back() != '/') url += '/';
+  return url;
+}
+
+std::string ZNRequestHandler::GetUrlFromServletPath(std::string_view path) {
+  if (path.find("http://") != std::string_view::npos || path.find("https://") != std::string_view::npos) {
+    return std::string(path);
+  }
+  std::string base = serverUrl();
+  if (base.empty()) return {};
+  return base + std::string(path);
+}
+
+bool ZNRequestHandler::IsBackendAddress(const std::string& url) {
+  struct Parts {
+    std::string scheme, host, port;
+    bool ok = false;
+  };
+  auto split = [](const std::string& address) {
+    Parts parts;
+    CURLU* u = curl_url();
+    if (curl_url_set(u, CURLUPART_URL, address.c_str(), 0) == CURLUE_OK) {
+      char* scheme = nullptr;
+      char* host = nullptr;
+      char* port = nullptr;
+      parts.ok = curl_url_get(u, CURLUPART_SCHEME, &scheme, 0) == CURLUE_OK &&
+                 curl_url_get(u, CURLUPART_HOST, &host, 0) == CURLUE_OK &&
+                 curl_url_get(u, CURLUPART_PORT, &port, CURLU_DEFAULT_PORT) == CURLUE_OK;
+      if (parts.ok) {
+        parts.scheme = Lower(scheme);
+        parts.host = Lower(host);
+        parts.port = port;
+      }
+      curl_free(scheme);
+      curl_free(host);
+      curl_free(port);
+    }
+    curl_url_cleanup(u);
+    return parts;
+  };
+  const std::string base = serverUrl();
+  if (base.empty()) return false;
+  const Parts a = split(base);
+  const Parts b = split(url);
+  return a.ok && b.ok && a.scheme == b.scheme && a.host == b.host && a.port == b.port;
+}
+
+void ZNRequestHandler::SetServerTimeListener(std::function<void(UtcTime)> listener) {
+  ServerTimeListener() = std::move(listener);
+}
+
+Json::Writer ZNRequestHandler::MakeEnvelope(Json::Writer data) {
+  Json::Writer envelope = Json::Writer::object();
+  envelope["version"] = GlobalSettings::protocolVersion;
+  envelope["game"] = GlobalSettings::game;
+  envelope["gameVersion"] = GlobalSettings::gameVersion;
+  envelope["platform"] = GlobalSettings::platform();
+  if (const auto& credential = GlobalSettings::credential) {
+    envelope["userId"] = credential->userId;
+    envelope["password"] = credential->password;
+  } else {
+    envelope["userId"] = nullptr;
+    envelope["password"] = nullptr;
+  }
+  envelope["data"] = data.is_object() ? std::move(data) : Json::Writer::object();
+  return envelope;
+}
+
+HTTPRequestHandler::Parameters ZNRequestHandler::MakeForm(const Json::Writer& envelope,
+                                                          const std::vector<ZNFile>& files) {
+  HTTPRequestHandler::Parameters parameters;
+  parameters.SetField("json", envelope.dump());
+  for (const auto& file : files) parameters.SetData(file.name, file.data);
+  return parameters;
+}
+
+Tessolt::Promise<HttpResponsePtr> ZNRequestHandler::SendForm(const Listener& listener, std::string_view servletPath,
+                                                             const Json::Writer& envelope, bool disableCache,
+                                                             const std::vector<ZNFile>& files) {
+  const std::string url = GetUrlFromServletPath(servletPath);
+  if (url.empty()) {
+    // Offline (no backend configured): like a phone without a network, on the next frame.
+    Tessolt::Deferred<HttpResponsePtr> deferred;
+    Tessolt::PromiseFactory::StartNewDeferred(
+        [](Tessolt::Deferred<> d) {
+          d.Reject(RequestFailure(ResponseStatus::WEBREQUEST_ERROR, "WebRequest: No backend configured"));
+        },
+        deferred);
+    return deferred.Promise();
+  }
+  const HTTPRequestHandler::Parameters form = MakeForm(envelope, files);
+  return HTTPRequestHandler::Post(listener, url, &form, disableCache);
+}
+
+std::string ZNRequestHandler::LoggableAnswer(std::string_view text) {
+  static const std::regex secret(R"re("([^"\\]*(password|token|secret)[^"\\]*)"\s*:\s*"(?:[^"\\]|\\.)*("|$))re",
+                                 std::regex::icase);
+  std::string redacted = std::regex_replace(std::string(text), secret, "\"$1\":\"<redacted>\"");
+  if (redacted.size() > 128) redacted.resize(128);
+  return redacted;
+}
+
+ZNRequestHandler::Judgement ZNRequestHandler::JudgeAnswer(const std::string& text, std::string_view servletPath,
+                                                          const Reader& read) {
+  Judgement judgement;
+  if (text.empty()) {
+    judgement.failure = RequestFailure(ResponseStatus::INVALID_RESPONSE, "The server response was null or empty");
+    return judgement;
+  }
+  // JSON escapes such as \u00e9 are left to the reader, which decodes them.
+  const std::string prefix = Trim(Lower(text.substr(0, 30)));
+  if (StartsWith(prefix, "<")) {
+    for (const char* tag : {"<html", "<xml", "<!doctype", "<?xml", "<!--", "<meta"}) {
+      if (StartsWith(prefix, tag)) {
+        judgement.failure = RequestFailure(ResponseStatus::WEBREQUEST_ERROR, "Got HTML but expected JSON");
+        return judgement;
+      }
+    }
+  }
+  if (StartsWith(prefix, "service unavailable") || StartsWith(prefix, "forbidden")) {
+    judgement.failure = RequestFailure(ResponseStatus::WEBREQUEST_ERROR, "Service Unavailable");
+    return judgement;
+  }
+  try {
+    const Json::Reader json = Json::Reader::parse(text);
+    std::shared_ptr<ResponseBase> response = read(json);
+    if (response->result == ResponseStatus::SUCCESS) {
+      if (auto& listener = ServerTimeListener()) listener(response->serverTimeReal());
+      response->OnLoad();
+      judgement.response = std::move(response);
+    } else {
+      judgement.failure = Json::FromJson<RequestFailure>(json);
+    }
+  } catch (const nlohmann::json::parse_error& e) {
+    std::string path(servletPath.substr(0, 128));
+    if (path.find("/_ah/upload/") != std::string::npos) path = "Blobstore Upload URL";
+    engine::Log::Error("Illegal JSON sequence: '" + LoggableAnswer(text) + "' " + path + " (position " +
+                       std::to_string(e.byte) + ")");
+    judgement.failure = RequestFailure(ResponseStatus::FAILED, ReaderMessage(e));
+  } catch (const std::exception& e) {
+    engine::Log::Error(std::string("ZNRequestHandler: ") + e.what());
+    judgement.failure = RequestFailure(ResponseStatus::FAILED, e.what());
+  }
+  return judgement;
+}
+
+ZNRequestHandler::Judgement ZNRequestHandler::JudgeDownload(const std::vector<std::uint8_t>& body) {
+  Judgement judgement;
+  const std::string head(body.begin(), body.begin() + static_cast<std::ptrdiff_t>(std::min<std::size_t>(body.size(), 50)));
+  std::optional<RequestFailure> failure;
+  if (head.empty()) {
+    failure = RequestFailure(ResponseStatus::INVALID_RESPONSE, "The server response was null or empty");
+  } else if (StartsWith(Trim(Lower(head.substr(0, 10))), "<html>")) {
+    failure = RequestFailure(ResponseStatus::WEBREQUEST_ERROR,
+                             "The server encountered an error and could not complete your request. Please try "
+                             "again in 30 seconds.");
+  }
+  if (StartsWith(Trim(head), "{")) {
+    try {
+      const std::string text(body.begin(), body.end());
+      judgement.failure = Json::FromJson<RequestFailure>(Json::Reader::parse(text));
+      return judgement;
+    } catch (const nlohmann::json::parse_error&) {
+      // Not JSON after all: a file that happens to begin with a brace.
+    } catch (const std::exception& e) {
+      engine::Log::Error(std::string("ZNRequestHandler: ") + e.what());
+      judgement.failure = RequestFailure(ResponseStatus::FAILED, e.what());
+      return judgement;
+    }
+  }
+  if (failure) {
+    judgement.failure = std::move(failure);
+  } else {
+    auto file = std::make_shared<ZNFile>();
+    file->name = "blob";
+    file->data = body;
+    judgement.file = std::move(file);
+  }
+  return judgement;
+}
+
+void ZNRequestHandler::Watch(Tessolt::Promise<HttpResponsePtr> http, Tessolt::Deferred<> deferred,
+                             std::string servletPath, Reader read, Wrap wrap) {
+  http.Done([deferred, servletPath, read, wrap](const HttpResponsePtr& response) mutable {
+    Judgement judgement = JudgeAnswer(response ? response->Text() : std::string(), servletPath, read);
+    if (judgement.failure) {
+      deferred.Reject(*judgement.failure);
+    } else {
+      deferred.Resolve(wrap(judgement.response));
+    }
+  });
+  http.Fail([deferred](const Tessolt::Value& reason) mutable { deferred.Reject(reason); });
+}
+
+Tessolt::Promise<std::shared_ptr<ZNFile>> ZNRequestHandler::HandleDownload(Tessolt::Promise<HttpResponsePtr> http) {
+  Tessolt::Deferred<std::shared_ptr<ZNFile>> deferred;
+  http.Done([deferred](const HttpResponsePtr& response) mutable {
+    static const std::vector<std::uint8_t> none;
+    Judgement judgement = JudgeDownload(response ? response->body : none);
+    if (judgement.failure) {
+      deferred.Reject(*judgement.failure);
+    } else {
+      deferred.Resolve(judgement.file);
+    }
+  });
+  http.Fail([deferred](const Tessolt::Value& reason) mutable { deferred.Reject(reason); });
+  return deferred.Promise();
+}
+
+RequestFailure ZNRequestHandler::DisabledFailure() {
+  return RequestFailure(ResponseStatus::FAILED, "Zarnnet requests are disabled in Glimra.");
+}
+
+void ZNRequestHandler::RejectDisabled(Tessolt::Deferred<> deferred) {
+  Tessolt::PromiseFactory::StartNewDeferred([](Tessolt::Deferred<> d) { d.Reject(DisabledFailure()); },
+                                            std::move(deferred));
+}
+
+void ZNRequestHandler::RejectPrevented(Tessolt::Deferred<> deferred, std::string_view servletPath) {
+  engine::Log::Info("Prevented request to: " + std::string(servletPath));
+  RejectDisabled(std::move(deferred));
+}
+
+}  // namespace ZarnNet
