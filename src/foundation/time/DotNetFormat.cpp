@@ -92,7 +92,7 @@ std::string InvariantText(T value) {
     Decimal d = ShortestDecimal(value);
     const int exp = d.pointPos - 1;
     std::string out = d.negative ? "-" : "";
-    if (exp >= 15 || exp < -5) {
+    if (exp >= 15 || exp < -4) {
         out += d.digits[0];
         if (d.digits.size() > 1) out += "." + d.digits.substr(1);
         out += exp < 0 ? "E-" : "E+";
