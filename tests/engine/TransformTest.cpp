@@ -1,0 +1,119 @@
+#include <cmath>
+
+#include "EngineTest.h"
+#include "engine/Log.h"
+#include "engine/Math.h"
+
+using namespace engine;
+
+namespace {
+
+::testing::AssertionResult Near(Vector3 a, Vector3 b, float eps = 1e-4f) {
+  if (std::fabs(a.x - b.x) <= eps && std::fabs(a.y - b.y) <= eps && std::fabs(a.z - b.z) <= eps)
+    return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "(" << a.x << ", " << a.y << ", " << a.z << ") vs (" << b.x << ", "
+                                       << b.y << ", " << b.z << ")";
+}
+
+}  // namespace
+
+TEST_F(EngineTest, WorldPlacementComposesThroughParents) {
+  auto root = GameObject::Create("root");
+  auto child = GameObject::Create("child");
+  Transform& r = root->transform();
+  Transform& c = child->transform();
+  c.SetParent(&r, false);
+  r.SetLocalPosition({10, 0, 0});
+  r.SetLocalRotation(Quaternion::Euler(0, 0, 90));
+  r.SetLocalScale({2, 2, 2});
+  c.SetLocalPosition({1, 0, 0});
+  EXPECT_TRUE(Near(c.position(), {10, 2, 0})) << "scaled by 2, turned a quarter about z, moved by 10";
+  EXPECT_TRUE(Near(r.InverseTransformPoint(c.position()), {1, 0, 0}));
+  EXPECT_TRUE(Near(c.lossyScale(), {2, 2, 2}));
+  EXPECT_NEAR(c.eulerAngles().z, 90.0f, 1e-3f);
+
+  c.SetPosition({0, 0, 0});
+  EXPECT_TRUE(Near(c.localPosition(), {0, 5, 0}));
+  EXPECT_TRUE(Near(c.position(), {0, 0, 0}));
+}
+
+TEST_F(EngineTest, ReparentingKeepsWorldPlacementUnlessAskedNot) {
+  auto a = GameObject::Create("a");
+  auto b = GameObject::Create("b");
+  auto x = GameObject::Create("x");
+  a->transform().SetPosition({5, 0, 0});
+  b->transform().SetPosition({0, 3, 0});
+  b->transform().SetRotation(Quaternion::Euler(0, 0, 45));
+  x->transform().SetPosition({1, 1, 0});
+
+  x->transform().SetParent(&a->transform());
+  EXPECT_TRUE(Near(x->transform().position(), {1, 1, 0}));
+  EXPECT_TRUE(Near(x->transform().localPosition(), {-4, 1, 0}));
+
+  x->transform().SetParent(&b->transform());
+  EXPECT_TRUE(Near(x->transform().position(), {1, 1, 0}));
+  EXPECT_NEAR(Quaternion::Angle(x->transform().rotation(), Quaternion::identity()), 0.0f, 1e-2f);
+
+  Vector3 local = x->transform().localPosition();
+  x->transform().SetParent(&a->transform(), false);
+  EXPECT_TRUE(Near(x->transform().localPosition(), local));
+  EXPECT_EQ(a->transform().childCount(), 1);
+  EXPECT_EQ(b->transform().childCount(), 0);
+  EXPECT_EQ(a->transform().Find("x"), &x->transform());
+}
+
+TEST_F(EngineTest, ParentingUnderOwnDescendantIsRefused) {
+  LogCapture logs;
+  auto a = GameObject::Create("a");
+  auto b = GameObject::Create("b");
+  b->transform().SetParent(&a->transform());
+  a->transform().SetParent(&b->transform());
+  EXPECT_EQ(a->transform().parent(), nullptr);
+  EXPECT_EQ(logs.Count(LogLevel::Error), 1);
+  a->transform().SetParent(&a->transform());
+  EXPECT_EQ(a->transform().parent(), nullptr);
+}
+
+TEST_F(EngineTest, ChildOrderAndPathLookup) {
+  auto root = GameObject::Create("root");
+  std::vector<Handle<GameObject>> kids;
+  for (const char* n : {"k0", "k1", "k2"}) {
+    kids.push_back(GameObject::Create(n));
+    kids.back()->transform().SetParent(&root->transform());
+  }
+  auto deep = GameObject::Create("deep");
+  deep->transform().SetParent(&kids[1]->transform());
+  EXPECT_EQ(root->transform().Find("k1/deep"), &deep->transform());
+  EXPECT_EQ(root->transform().Find("k1/none"), nullptr);
+  kids[2]->transform().SetAsFirstSibling();
+  EXPECT_EQ(root->transform().GetChild(0), &kids[2]->transform());
+  EXPECT_EQ(kids[0]->transform().GetSiblingIndex(), 1);
+  EXPECT_EQ(root->transform().GetChild(5), nullptr);
+  EXPECT_EQ(root->GetComponentsInChildren<Transform>().size(), 5u);
+}
+
+// Euler angles round trip through quaternions (degrees, z then x then y).
+class EulerRoundTrip : public ::testing::TestWithParam<Vector3> {};
+
+TEST_P(EulerRoundTrip, QuaternionGivesBackTheSameRotation) {
+  Quaternion q = Quaternion::Euler(GetParam());
+  Quaternion back = Quaternion::Euler(q.eulerAngles());
+  EXPECT_LT(Quaternion::Angle(q, back), 0.05f);
+  // Z first, then X, then Y, applied to vectors.
+  Vector3 v{0.3f, -0.7f, 0.2f};
+  Vector3 expected = Quaternion::AngleAxis(GetParam().y, Vector3::up()) *
+                     (Quaternion::AngleAxis(GetParam().x, Vector3::right()) *
+                      (Quaternion::AngleAxis(GetParam().z, Vector3::forward()) * v));
+  EXPECT_TRUE(Near(q * v, expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(Engine, EulerRoundTrip,
+                         ::testing::Values(Vector3{0, 0, 0}, Vector3{0, 0, 90}, Vector3{30, 0, 0},
+                                           Vector3{0, 200, 0}, Vector3{10, 20, 30}, Vector3{-45, 120, -170},
+                                           Vector3{90, 30, 0}, Vector3{-90, 0, 45}));
+
+TEST(EngineMath, EulerAnglesAreInZeroTo360) {
+  Vector3 e = Quaternion::Euler(0, 0, -90).eulerAngles();
+  EXPECT_NEAR(e.z, 270.0f, 1e-3f);
+  EXPECT_NEAR(e.x, 0.0f, 1e-3f);
+}
