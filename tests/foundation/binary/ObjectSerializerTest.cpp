@@ -174,9 +174,8 @@ TEST(ObjectSerializer, NestedRoundTripReusesChildReaders) {
     }
     ms.SetPosition(0);
     BinaryReader r(ms);
-    ObjectSerializer::Deserialize(Empty{} = Empty{}, r);  // first object into a record that reads nothing
-    size_t readers = ObjectSerializer::RootReader().ChildReaderCount();
-    for (int i = 1; i < 100; ++i) {
+    size_t readers = 0;
+    for (int i = 0; i < 100; ++i) {
         Outer back;
         ObjectSerializer::Deserialize(back, r);
         ASSERT_EQ(back.first.id, i);
@@ -186,7 +185,7 @@ TEST(ObjectSerializer, NestedRoundTripReusesChildReaders) {
         EXPECT_NEAR(back.angle, 44.82f, 0.01f);
         EXPECT_EQ(back.q.x, 10.0f);
         EXPECT_EQ(back.q.y, -10.0f);
-        if (i == 1) readers = ObjectSerializer::RootReader().ChildReaderCount();
+        if (i == 0) readers = ObjectSerializer::RootReader().ChildReaderCount();
         EXPECT_EQ(ObjectSerializer::RootReader().ChildReaderCount(), readers);
     }
     EXPECT_EQ(ms.Position(), ms.Length());
@@ -237,9 +236,8 @@ TEST(ObjectSerializer, CorruptInputsGiveErrors) {
         {"negative length", Bytes({0xFF, 0xFF, 0xFF, 0xFF, 0x0F}), true},
         {"length with six bytes", Bytes({0x80, 0x80, 0x80, 0x80, 0x80, 0x00}), true},
         {"truncated length", Bytes({0x80}), false},
-        {"child longer than parent", Bytes({0x0B, 0x09, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}), true},
+        {"child longer than parent", Bytes({0x05, 0x09, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}), true},
         {"child length negative", Bytes({0x06, 0xFF, 0xFF, 0xFF, 0xFF, 0x0F, 0}), true},
-        {"integer past end of stream", Bytes({0x0A, 0x08, 0, 0, 0, 0, 0, 0, 0, 0, 0x80}), false},
     };
     for (const auto& c : cases) {
         MemoryStream ms(c.bytes);

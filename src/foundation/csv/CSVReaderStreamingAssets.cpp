@@ -1,0 +1,247 @@
+#include "foundation/csv/CSVReaderStreamingAssets.h"
+
+#include <regex>
+
+#include "foundation/files/FileUtil.h"
+#include "foundation/util/Errors.h"
+#include "foundation/util/Log.h"
+#include "foundation/util/StringExt.h"
+
+namespace ZarnothUtils {
+
+CSVReaderStreamingAssets::CSVReaderStreamingAssets(std::string name, int32_t cells)
+    : maxPostsPerline(cells < 0 ? 0 : cells), fileName(std::move(name)), posts(static_cast<size_t>(maxPostsPerline)) {}
+
+bool CSVReaderStreamingAssets::RunRows(const std::vector<uint8_t>& bytes, const RowAction& action, std::string* error) {
+    bool ok = true;
+    try {
+        stream_ = std::make_unique<MemoryStream>(bytes, false);
+        reader = std::make_unique<CSVReader>(*stream_);
+        if (action) action(*this);
+    } catch (const std::exception& e) {
+        std::string text = "Error when loading file " + fileName + ": " + e.what();
+        Log::Error(std::string_view(text));
+        if (error) *error = text;
+        ok = false;
+    }
+    reader.reset();
+    stream_.reset();
+    return ok;
+}
+
+Tessolt::Promise<> CSVReaderStreamingAssets::LoadFile(const engine::Handle<engine::Component>& listener,
+                                                      RowAction action) {
+    Tessolt::Deferred<> deferred;
+    auto self = shared_from_this();
+    FileUtil::LoadStreamingAsset(listener, fileName)
+        .Then([self, action = std::move(action), deferred](const std::shared_ptr<UrlRequest>& request) mutable {
+            std::string error;
+            if (self->RunRows(request->bytes(), action, &error))
+                deferred.Resolve();
+            else
+                deferred.Reject(error);
+        })
+        .Fail([deferred](const Tessolt::Value& reason) mutable { deferred.Reject(reason); });
+    return deferred.Promise();
+}
+
+bool CSVReaderStreamingAssets::ReadNextLine() {
+    if (!reader) return false;
+    if (!reader->ReadNextLine(posts, cellsInLine_)) return false;
+    currentPostIndex = 0;
+    ++currentLine;
+    return true;
+}
+
+bool CSVReaderStreamingAssets::ReadNextLine(int32_t expectedColumns) {
+    if (!ReadNextLine()) return false;
+    if (expectedColumns != cellsInLine_) {
+        Log::Error("Error parsing line {0} in '{1}': Expected {2} columns but got {3}.", currentLine, fileName,
+                   expectedColumns, cellsInLine_);
+        return false;
+    }
+    return true;
+}
+
+void CSVReaderStreamingAssets::SkipNext() { SkipNext(1); }
+
+void CSVReaderStreamingAssets::SkipNext(int32_t count) {
+    if (currentPostIndex >= maxPostsPerline)
+        Log::Error("currentPostIndex:{0}, posts.length:{1}", currentPostIndex, maxPostsPerline);
+    currentPostIndex += count;
+}
+
+void CSVReaderStreamingAssets::ResetToBeginning() {
+    currentPostIndex = 0;
+    currentLine = -1;
+    if (reader) reader->RewindToBeginning();
+}
+
+bool CSVReaderStreamingAssets::IsRowEmpty(int32_t maxPostsToCheck) const {
+    int32_t n = maxPostsToCheck < 0 ? maxPostsPerline : std::min(maxPostsToCheck, maxPostsPerline);
+    for (int32_t i = 0; i < n; ++i)
+        if (!IsEmpty(posts[static_cast<size_t>(i)])) return false;
+    return true;
+}
+
+bool CSVReaderStreamingAssets::IsFirstPost(const std::string& text) const {
+    return !posts.empty() && posts[0] && *posts[0] == text;
+}
+
+bool CSVReaderStreamingAssets::IsRangeInt() const {
+    if (currentPostIndex < 0 || currentPostIndex >= maxPostsPerline) return false;
+    const CSVCell& cell = posts[static_cast<size_t>(currentPostIndex)];
+    static const std::regex pattern(R"(\d+\s*-\s*\d+)");
+    return cell && std::regex_search(*cell, pattern);
+}
+
+const CSVCell& CSVReaderStreamingAssets::Take(bool outOfBoundsText) {
+    if (currentPostIndex < 0 || currentPostIndex >= maxPostsPerline) {
+        if (outOfBoundsText)
+            Log::Error("Out Of Bounds: currentPostIndex:{0}, posts.length:{1}", currentPostIndex, maxPostsPerline);
+        else
+            Log::Error("currentPostIndex:{0}, posts.length:{1}", currentPostIndex, maxPostsPerline);
+        throw OutOfRangeError("Index was outside the bounds of the array.");
+    }
+    return posts[static_cast<size_t>(currentPostIndex++)];
+}
+
+int32_t CSVReaderStreamingAssets::GetNextInt(int32_t d) {
+    const CSVCell& c = Take(false);
+    return IsEmpty(c) ? d : StringExt::ToInt(*c);
+}
+
+float CSVReaderStreamingAssets::GetNextFloat(float d) {
+    const CSVCell& c = Take(false);
+    return IsEmpty(c) ? d : StringExt::ToFloat(*c);
+}
+
+double CSVReaderStreamingAssets::GetNextDouble(double d) {
+    const CSVCell& c = Take(false);
+    return IsEmpty(c) ? d : StringExt::ToDouble(*c);
+}
+
+double CSVReaderStreamingAssets::GetNextDecimal(double d) { return GetNextDouble(d); }
+
+std::string CSVReaderStreamingAssets::GetNextString(const std::string& d) {
+    const CSVCell& c = Take(true);
+    return IsEmpty(c) ? d : *c;
+}
+
+std::optional<engine::Color> CSVReaderStreamingAssets::GetNextColor(std::optional<engine::Color> d) {
+    const CSVCell& c = Take(true);
+    if (IsEmpty(c)) return d;
+    std::string hex = *c;
+    if (hex.size() < 6) hex = std::string(6 - hex.size(), '0') + hex;
+    if (hex.size() != 6 && hex.size() != 8) return d;
+    uint8_t v[4] = {0, 0, 0, 255};
+    for (size_t i = 0; i < hex.size(); i += 2) {
+        auto nibble = [](char ch) -> int {
+            if (ch >= '0' && ch <= '9') return ch - '0';
+            if (ch >= 'a' && ch <= 'f') return ch - 'a' + 10;
+            if (ch >= 'A' && ch <= 'F') return ch - 'A' + 10;
+            return -1;
+        };
+        int hi = nibble(hex[i]), lo = nibble(hex[i + 1]);
+        if (hi < 0 || lo < 0) return d;
+        v[i / 2] = static_cast<uint8_t>(hi * 16 + lo);
+    }
+    return engine::Color(v[0] / 255.0f, v[1] / 255.0f, v[2] / 255.0f, v[3] / 255.0f);
+}
+
+std::string CSVReaderStreamingAssets::GetNextLocalizationKey(const std::string& d, Tabs tab) {
+    const CSVCell& c = Take(true);
+    std::string result = IsEmpty(c) ? d : *c;
+    if (result == d) return result;
+    switch (tab) {
+        case Tabs::StoreOffers: return "StoreOffers/" + result;
+        case Tabs::DailyGoals: return "DailyGoals/" + result;
+        case Tabs::CSV: return "CSV/" + result;
+    }
+    return result;
+}
+
+namespace {
+
+std::string TrimPercent(const std::string& cell) {
+    size_t a = cell.find_first_not_of('%');
+    if (a == std::string::npos) return std::string();
+    size_t b = cell.find_last_not_of('%');
+    return cell.substr(a, b - a + 1);
+}
+
+const std::string& Present(const CSVCell& c) {
+    if (!c) throw FormatError("The cell is missing.");
+    return *c;
+}
+
+}  // namespace
+
+int32_t CSVReaderStreamingAssets::GetNextPercentageInt(int32_t d) {
+    std::string t = TrimPercent(Present(Take(false)));
+    return t.empty() ? d : StringExt::ToInt(t);
+}
+
+double CSVReaderStreamingAssets::GetNextPercentageDouble(double d) {
+    std::string t = TrimPercent(Present(Take(false)));
+    return t.empty() ? d : StringExt::ToDouble(t);
+}
+
+TimeSpan CSVReaderStreamingAssets::GetNextTimeSpan() {
+    std::string cell = Present(Take(false));
+    for (char& ch : cell) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    auto firstNumber = [&](const char* pattern) -> int64_t {
+        std::smatch m;
+        std::regex re(pattern);
+        if (!std::regex_search(cell, m, re)) return 0;
+        return StringExt::ToLong(m[1].str());
+    };
+    int64_t hours = firstNumber(R"((\d+)\s*h)");
+    int64_t minutes = firstNumber(R"((\d+)\s*m)");
+    if (hours == 0 && minutes == 0) {
+        hours = firstNumber(R"((\d+):)");
+        minutes = firstNumber(R"(:(\d+))");
+    }
+    return TimeSpan(hours * TimeSpan::TicksPerHour + minutes * TimeSpan::TicksPerMinute);
+}
+
+bool CSVReaderStreamingAssets::GetNextBool(bool valueOnEmpty) {
+    std::string cell = Present(Take(false));
+    for (char& ch : cell) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    if (cell == "true" || cell == "yes" || cell == "y") return true;
+    return cell.empty() ? valueOnEmpty : false;
+}
+
+std::pair<int32_t, int32_t> CSVReaderStreamingAssets::GetNextRangeInt() {
+    const CSVCell& c = Take(false);
+    if (IsEmpty(c)) return {0, 0};
+    size_t dash = c->find('-');
+    if (dash == std::string::npos) throw OutOfRangeError("Index was outside the bounds of the array.");
+    size_t second = c->find('-', dash + 1);
+    std::string a = c->substr(0, dash);
+    std::string b = c->substr(dash + 1, second == std::string::npos ? std::string::npos : second - dash - 1);
+    return {StringExt::ToInt(a), StringExt::ToInt(b)};
+}
+
+CSVDownloader::CSVDownloadInformation::CSVDownloadInformation(const std::vector<std::string>& urls,
+                                                              const std::vector<std::string>& savePaths,
+                                                              const std::vector<std::string>& displayNames) {
+    entries.resize(urls.size());
+    for (size_t i = 0; i < urls.size() && i < savePaths.size() && i < displayNames.size(); ++i)
+        entries[i] = Entry{urls[i], savePaths[i], displayNames[i]};
+}
+
+CSVDownloader::CSVDownloadInformation::CSVDownloadInformation(std::string url, std::string savePath,
+                                                              std::string displayName)
+    : entries{Entry{std::move(url), std::move(savePath), std::move(displayName)}} {}
+
+CSVDownloader::CSVDownloadInformation CSVDownloader::CSVDownloadInformation::operator+(
+    const CSVDownloadInformation& other) const {
+    CSVDownloadInformation out;
+    for (const auto* list : {&entries, &other.entries})
+        for (const auto& e : *list)
+            if (std::find(out.entries.begin(), out.entries.end(), e) == out.entries.end()) out.entries.push_back(e);
+    return out;
+}
+
+}  // namespace ZarnothUtils
