@@ -127,7 +127,7 @@ class Promise<void> {
   // Then(action): a pass-through action without arguments.
   template <typename F>
     requires std::invocable<F&, const Value&> || std::invocable<F&>
-  auto Then(F f) {
+  auto Then(F f) const {
     if constexpr (std::invocable<F&, const Value&>) {
       using R = std::decay_t<std::invoke_result_t<F&, const Value&>>;
       if constexpr (std::is_void_v<R>) {
@@ -158,7 +158,7 @@ class Promise<void> {
   // Done(callback(value)) or Done(action); ends a chain.
   template <typename F>
     requires std::invocable<F&, const Value&> || std::invocable<F&>
-  void Done(F f) {
+  void Done(F f) const {
     if constexpr (std::invocable<F&, const Value&>) {
       core_->AddDone([f = std::move(f)](const Value& v) mutable { f(v); });
     } else {
@@ -170,7 +170,7 @@ class Promise<void> {
   // concrete type other than Value is registered for that exact type, as Fail<TFail>.
   template <typename F>
     requires std::invocable<F&, const Value&> || std::invocable<F&> || detail::HasSingleArg<F>
-  Promise Fail(F f) {
+  Promise Fail(F f) const {
     if constexpr (std::invocable<F&>) {
       core_->AddFailHandler(CatchAllType(), [f = std::move(f)](const Value&) mutable { f(); });
     } else if constexpr (detail::HasSingleArg<F> &&
@@ -185,7 +185,7 @@ class Promise<void> {
   // Fail<TFail>(handler(TFail)): runs for reasons whose exact type is TFail.
   template <typename TFail, typename F>
     requires std::invocable<F&, const TFail&>
-  Promise Fail(F f) {
+  Promise Fail(F f) const {
     if constexpr (std::is_same_v<TFail, Value>) {
       core_->AddFailHandler(CatchAllType(), [f = std::move(f)](const Value& r) mutable { f(r); });
     } else {
@@ -199,7 +199,7 @@ class Promise<void> {
   // Finally(callback(value or reason)) or Finally(action): Done, then a catch-all Fail.
   template <typename F>
     requires std::invocable<F&, const Value&> || std::invocable<F&>
-  Promise Finally(F f) {
+  Promise Finally(F f) const {
     auto shared = std::make_shared<F>(std::move(f));
     if constexpr (std::invocable<F&, const Value&>) {
       core_->AddDone([shared](const Value& v) { (*shared)(v); });
@@ -213,7 +213,7 @@ class Promise<void> {
 
   template <typename F>
     requires std::invocable<F&, const Value&>
-  Promise Progress(F f) {
+  Promise Progress(F f) const {
     core_->AddProgress([f = std::move(f)](const Value& v) mutable { f(v); });
     return *this;
   }
@@ -262,40 +262,40 @@ class Deferred<void> {
   bool operator==(const Deferred<>& other) const { return core_ == other.core_; }
 
   template <typename F>
-  auto Then(F f) {
+  auto Then(F f) const {
     return Promise().Then(std::move(f));
   }
   template <typename F>
-  void Done(F f) {
+  void Done(F f) const {
     Promise().Done(std::move(f));
   }
   template <typename F>
-  Tessolt::Promise<> Fail(F f) {
+  Tessolt::Promise<> Fail(F f) const {
     return Promise().Fail(std::move(f));
   }
   template <typename TFail, typename F>
-  Tessolt::Promise<> Fail(F f) {
+  Tessolt::Promise<> Fail(F f) const {
     return Promise().template Fail<TFail>(std::move(f));
   }
   template <typename F>
-  Tessolt::Promise<> Finally(F f) {
+  Tessolt::Promise<> Finally(F f) const {
     return Promise().Finally(std::move(f));
   }
   template <typename F>
-  Tessolt::Promise<> Progress(F f) {
+  Tessolt::Promise<> Progress(F f) const {
     return Promise().Progress(std::move(f));
   }
 
   // Runs the queued steps; the state becomes Resolved when the queue is empty.
-  void Resolve() { core_->Resolve(Value()); }
-  void Resolve(Value value) { core_->Resolve(Normalize(std::move(value))); }
-  void Reject() { core_->Reject(Value()); }
-  void Reject(Value reason) { core_->Reject(Normalize(std::move(reason))); }
+  void Resolve() const { core_->Resolve(Value()); }
+  void Resolve(Value value) const { core_->Resolve(Normalize(std::move(value))); }
+  void Reject() const { core_->Reject(Value()); }
+  void Reject(Value reason) const { core_->Reject(Normalize(std::move(reason))); }
   template <typename TFail>
-  void Reject(const TFail& reason) {
+  void Reject(const TFail& reason) const {
     core_->Reject(ToValue(reason));
   }
-  void Notify(Value value) { core_->Notify(Normalize(std::move(value))); }
+  void Notify(Value value) const { core_->Notify(Normalize(std::move(value))); }
 
  protected:
   explicit Deferred(std::shared_ptr<detail::DeferredCore> core) : core_(std::move(core)) {}
@@ -325,7 +325,7 @@ class Promise : public Promise<void> {
   // (a new view); a callback(T) returning nothing passes the value on; Then(action) likewise.
   template <typename F>
     requires std::invocable<F&, const T&> || std::invocable<F&>
-  auto Then(F f) {
+  auto Then(F f) const {
     if constexpr (std::invocable<F&, const T&>) {
       using R = std::decay_t<std::invoke_result_t<F&, const T&>>;
       if constexpr (std::is_void_v<R>) {
@@ -352,7 +352,7 @@ class Promise : public Promise<void> {
 
   template <typename F>
     requires std::invocable<F&, const T&> || std::invocable<F&>
-  void Done(F f) {
+  void Done(F f) const {
     if constexpr (std::invocable<F&, const T&>) {
       core_->AddDone([f = std::move(f)](const Value& v) mutable { f(ConvertTo<T>(v)); });
     } else {
@@ -361,17 +361,17 @@ class Promise : public Promise<void> {
   }
 
   template <typename F>
-  Promise Fail(F f) {
+  Promise Fail(F f) const {
     Promise<>::Fail(std::move(f));
     return *this;
   }
   template <typename TFail, typename F>
-  Promise Fail(F f) {
+  Promise Fail(F f) const {
     Promise<>::template Fail<TFail>(std::move(f));
     return *this;
   }
   template <typename F>
-  Promise Finally(F f) {
+  Promise Finally(F f) const {
     Promise<>::Finally(std::move(f));
     return *this;
   }
@@ -379,7 +379,7 @@ class Promise : public Promise<void> {
   // Progress(callback(T)), or Progress<TInput>(callback(TInput)).
   template <typename TInput = T, typename F>
     requires std::invocable<F&, const TInput&>
-  Promise Progress(F f) {
+  Promise Progress(F f) const {
     core_->AddProgress([f = std::move(f)](const Value& v) mutable { f(ConvertTo<TInput>(v)); });
     return *this;
   }
@@ -402,10 +402,10 @@ class Deferred : public Deferred<void> {
   Tessolt::Promise<T> Promise() const { return Tessolt::Promise<T>(core_); }
 
   // The untyped Resolve without a value passes a missing value.
-  void Resolve() { Deferred<>::Resolve(); }
-  void Resolve(const T& value) { core_->Resolve(ToValue(value)); }
-  void Resolve(T&& value) { core_->Resolve(ToValue(std::move(value))); }
-  void Notify(const T& value) { core_->Notify(ToValue(value)); }
+  void Resolve() const { Deferred<>::Resolve(); }
+  void Resolve(const T& value) const { core_->Resolve(ToValue(value)); }
+  void Resolve(T&& value) const { core_->Resolve(ToValue(std::move(value))); }
+  void Notify(const T& value) const { core_->Notify(ToValue(value)); }
 
  private:
   explicit Deferred(std::shared_ptr<detail::DeferredCore> core) : Deferred<void>(std::move(core)) {}
