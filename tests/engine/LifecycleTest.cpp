@@ -234,3 +234,41 @@ TEST_F(EngineTest, InstantiatedTreeWakesOnlyWhenComplete) {
   EXPECT_FALSE(Resources::Instantiate("Test/Missing"));
   Resources::Unregister("Test/Tree");
 }
+
+TEST_F(EngineTest, ReparentingUnderAnInactiveObjectDisables) {
+  Lines log;
+  auto hidden = GameObject::Create("hidden");
+  hidden->SetActive(false);
+  auto go = GameObject::Create("g");
+  go->AddComponent<Recorder>(&log, "g");
+  log.clear();
+  go->transform().SetParent(&hidden->transform());
+  EXPECT_EQ(log, (Lines{"g.OnDisable"}));
+  go->transform().SetParent(nullptr);
+  EXPECT_EQ(log, (Lines{"g.OnDisable", "g.OnEnable"}));
+}
+
+TEST_F(EngineTest, ResetStartsFromACleanWorld) {
+  Lines log;
+  int resets = 0;
+  int id = Engine::AddResetListener([&] { ++resets; });
+  auto go = GameObject::Create("old");
+  go->AddComponent<Recorder>(&log, "old");
+  Time::SetTimeScale(0.5f);
+  Engine::StepFrames(5);
+  Application::Quit();
+  log.clear();
+  Engine::Reset();
+  EXPECT_TRUE(log.empty()) << "no callbacks into the old world";
+  EXPECT_FALSE(go.IsAlive());
+  EXPECT_EQ(GameObject::Find("old"), nullptr);
+  EXPECT_EQ(Time::frameCount(), 0);
+  EXPECT_EQ(Time::fixedStepCount(), 0);
+  EXPECT_EQ(Time::timeTicks(), 0);
+  EXPECT_EQ(Time::timeScale(), 1.0f);
+  EXPECT_FALSE(Application::quitRequested());
+  EXPECT_EQ(resets, 1);
+  Engine::RemoveResetListener(id);
+  Engine::Reset();
+  EXPECT_EQ(resets, 1);
+}
