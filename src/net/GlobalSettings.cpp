@@ -7,6 +7,7 @@
 #include "engine/Log.h"
 #include "engine/Preferences.h"
 #include "foundation/files/GamePaths.h"
+#include "foundation/localization/LocalizationUtil.h"
 #include "net/Credential.h"
 #include "net/Records.h"
 
@@ -42,6 +43,7 @@ void GlobalSettings::SetPlayerEmail(const std::string& email) {
 }
 
 void GlobalSettings::InstallHooks() {
+  NetText::translate = [](std::string_view term) { return LocalizationUtil::Translate(term); };
   GamePaths::signedInUserId = []() -> std::optional<std::string> {
     if (credential) return credential->userId;
     return std::nullopt;

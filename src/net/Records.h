@@ -112,7 +112,7 @@ struct NetText {
   static std::string Get(std::string_view term, std::string_view fallback) {
     if (translate) {
       std::string text = translate(term);
-      if (!text.empty()) return text;
+      if (!text.empty() && text != term) return text;
     }
     return std::string(fallback);
   }

@@ -111,6 +111,12 @@ class Transport {
 
   int Active() const { return static_cast<int>(transfers_.size()); }
 
+  void Wait(int maxMilliseconds) {
+    if (transfers_.empty() && orphans_.empty()) return;
+    int ready = 0;
+    curl_multi_poll(multi_, nullptr, 0, maxMilliseconds, &ready);
+  }
+
  private:
   Transport() {
     curl_global_init(CURL_GLOBAL_DEFAULT);
@@ -216,6 +222,8 @@ double WebRequest::Now() {
 }
 
 int WebRequest::ActiveTransfers() { return Transport::Instance().Active(); }
+
+void WebRequest::WaitForNetwork(int maxMilliseconds) { Transport::Instance().Wait(maxMilliseconds); }
 
 WebRequest::WebRequest() = default;
 

@@ -84,6 +84,10 @@ class WebRequest : public engine::Component {
   static void SetClock(std::function<double()> clock);
   static double Now();
 
+  // Blocks until a running transfer's socket is ready or the time is up; returns at once when
+  // nothing runs. Headless runs call it between frames instead of spinning.
+  static void WaitForNetwork(int maxMilliseconds);
+
   // Transfers still running, this component's or left over from a quitting application.
   static int ActiveTransfers();
 

@@ -1,0 +1,188 @@
+// How the text of an answer becomes a typed response or a failure.
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <stdexcept>
+#include <string>
+
+#include "engine/Log.h"
+#include "net/Records.h"
+#include "net/ZNRequestHandler.h"
+#include "net/endpoints/LoginRecords.h"
+
+namespace {
+
+using ZarnNet::RequestFailure;
+using ZarnNet::ResponseStatus;
+using ZarnNet::ZNRequestHandler;
+
+template <typename T>
+ZNRequestHandler::Reader ReaderOf() {
+  return [](const ZarnNet::Json::Reader& j) -> std::shared_ptr<ZarnNet::ResponseBase> {
+    auto r = std::make_shared<T>();
+    ZarnNet::Json::Read(j, *r);
+    return r;
+  };
+}
+
+struct AnswerCase {
+  const char* name;
+  std::string text;
+  std::optional<ResponseStatus> failure;  // none: success
+  std::string message;                    // expected failure message ("*": any non-empty)
+};
+
+class AnswerTable : public ::testing::TestWithParam<AnswerCase> {};
+
+TEST_P(AnswerTable, JudgesTheBody) {
+  const AnswerCase& c = GetParam();
+  engine::LogCapture log;
+  auto judged = ZNRequestHandler::JudgeAnswer(c.text, "getservertime", ReaderOf<ZarnNet::EmptyResponse>());
+  if (!c.failure) {
+    ASSERT_FALSE(judged.failure) << judged.failure->errorMessage;
+    ASSERT_TRUE(judged.response);
+    EXPECT_EQ(judged.response->result, ResponseStatus::SUCCESS);
+    return;
+  }
+  ASSERT_TRUE(judged.failure);
+  EXPECT_FALSE(judged.response);
+  EXPECT_EQ(judged.failure->result, *c.failure);
+  if (c.message == "*") {
+    EXPECT_FALSE(judged.failure->errorMessage.empty());
+  } else {
+    EXPECT_EQ(judged.failure->errorMessage, c.message);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, AnswerTable,
+    ::testing::Values(
+        AnswerCase{"Empty", "", ResponseStatus::INVALID_RESPONSE, "The server response was null or empty"},
+        AnswerCase{"HtmlInCapitals", "   <HTML><HEAD><TITLE>502</TITLE></HEAD></HTML>", ResponseStatus::WEBREQUEST_ERROR,
+                   "Got HTML but expected JSON"},
+        AnswerCase{"Doctype", "\r\n<!DOCTYPE html><html></html>", ResponseStatus::WEBREQUEST_ERROR,
+                   "Got HTML but expected JSON"},
+        AnswerCase{"OtherTagIsNotHtml", "<answer>1</answer>", ResponseStatus::FAILED, "*"},
+        AnswerCase{"ServiceUnavailableLowerCase", "service unavailable, try later", ResponseStatus::WEBREQUEST_ERROR,
+                   "Service Unavailable"},
+        AnswerCase{"ForbiddenMixedCase", "FoRbIdDeN", ResponseStatus::WEBREQUEST_ERROR, "Service Unavailable"},
+        AnswerCase{"ResultAsName", R"({"serverTime":5,"result":"SUCCESS"})", std::nullopt, ""},
+        AnswerCase{"ResultAsNumber", R"({"serverTime":5,"result":1})", std::nullopt, ""},
+        AnswerCase{"ResultNameAnyCase", R"({"serverTime":5,"result":"success"})", std::nullopt, ""},
+        AnswerCase{"NoResult", R"({"serverTime":5})", ResponseStatus::INVALID_RESPONSE, ""},
+        AnswerCase{"ServerFailure", R"({"serverTime":5,"result":"OLD_VERSION","errorMessage":"Please update"})",
+                   ResponseStatus::OLD_VERSION, "Please update"},
+        AnswerCase{"TruncatedBody", R"({"serverTime":5,"result":"SUCC)", ResponseStatus::FAILED, "*"},
+        AnswerCase{"WrongFieldType", R"({"serverTime":{"a":1},"result":"SUCCESS"})", ResponseStatus::FAILED, "*"},
+        AnswerCase{"NotAnObject", R"([1,2,3])", ResponseStatus::FAILED, "*"},
+        AnswerCase{"UnknownResultName", R"({"serverTime":5,"result":"MAYBE"})", ResponseStatus::FAILED, "*"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(AnswerJudging, EscapedCharactersReachTheRecordDecoded) {
+  const std::string text =
+      R"({"serverTime":1,"result":"SUCCESS","userId":"u1","username":"Jos\u00e9 \u00c5sa","name":"plain"})";
+  auto judged = ZNRequestHandler::JudgeAnswer(text, "login/googleplay", ReaderOf<ZarnNet::API::LoginResponse>());
+  ASSERT_TRUE(judged.response);
+  auto login = std::static_pointer_cast<ZarnNet::API::LoginResponse>(judged.response);
+  EXPECT_EQ(login->username, "Jos\xC3\xA9 \xC3\x85sa");
+  EXPECT_EQ(login->name, "plain");
+}
+
+TEST(AnswerJudging, SuccessHandsTheServerTimeOnAndFailureDoesNot) {
+  std::vector<std::int64_t> seen;
+  ZNRequestHandler::SetServerTimeListener([&](ZarnNet::UtcTime t) { seen.push_back(t.time_since_epoch().count()); });
+  ZNRequestHandler::JudgeAnswer(R"({"serverTime":1700000000000,"result":"SUCCESS"})", "getservertime",
+                                ReaderOf<ZarnNet::EmptyResponse>());
+  auto failed = ZNRequestHandler::JudgeAnswer(R"({"serverTime":1800000000000,"result":"OLD_VERSION"})",
+                                              "getservertime", ReaderOf<ZarnNet::EmptyResponse>());
+  ZNRequestHandler::SetServerTimeListener({});
+  EXPECT_EQ(seen, std::vector<std::int64_t>{1700000000000});
+  ASSERT_TRUE(failed.failure);
+  EXPECT_EQ(failed.failure->result, ResponseStatus::OLD_VERSION);
+}
+
+struct ThrowingLoad : ZarnNet::ResponseBase {
+  void OnLoad() override { throw std::runtime_error("half a record"); }
+};
+
+TEST(AnswerJudging, ALoadHookThatThrowsFails) {
+  engine::LogCapture log;
+  auto judged =
+      ZNRequestHandler::JudgeAnswer(R"({"serverTime":1,"result":"SUCCESS"})", "x", ReaderOf<ThrowingLoad>());
+  ASSERT_TRUE(judged.failure);
+  EXPECT_EQ(judged.failure->result, ResponseStatus::FAILED);
+  EXPECT_EQ(judged.failure->errorMessage, "half a record");
+}
+
+TEST(AnswerJudging, AMalformedAnswerIsLoggedWithoutItsSecrets) {
+  engine::LogCapture log;
+  const std::string secret = "17.0123456789abcdef0123456789abcdef";
+  const std::string text = R"({"serverTime":1,"result":"SUCCESS","userId":"u1","password":")" + secret;
+  auto judged = ZNRequestHandler::JudgeAnswer(text, "https://backend.test/_ah/upload/abc",
+                                              ReaderOf<ZarnNet::API::LoginResponse>());
+  ASSERT_TRUE(judged.failure);
+  EXPECT_EQ(judged.failure->result, ResponseStatus::FAILED);
+  EXPECT_EQ(judged.failure->errorMessage.find(secret.substr(3)), std::string::npos);
+  ASSERT_EQ(log.lines().size(), 1u);
+  const std::string& line = log.lines()[0].text;
+  EXPECT_EQ(log.lines()[0].level, engine::LogLevel::Error);
+  EXPECT_EQ(line.rfind("Illegal JSON sequence: '", 0), 0u) << line;
+  EXPECT_NE(line.find("Blobstore Upload URL"), std::string::npos) << line;
+  EXPECT_NE(line.find("<redacted>"), std::string::npos) << line;
+  EXPECT_EQ(line.find(secret.substr(3)), std::string::npos) << line;
+}
+
+TEST(AnswerJudging, LoggableAnswerKeepsOrdinaryTextAndCutsIt) {
+  EXPECT_EQ(ZNRequestHandler::LoggableAnswer(R"({"name":"a"})"), R"({"name":"a"})");
+  EXPECT_EQ(ZNRequestHandler::LoggableAnswer(std::string(300, 'x')).size(), 128u);
+  EXPECT_EQ(ZNRequestHandler::LoggableAnswer(R"({"accessToken" : "t\"ok", "x":1})"),
+            R"({"accessToken":"<redacted>", "x":1})");
+}
+
+struct DownloadCase {
+  const char* name;
+  std::string body;
+  std::optional<ResponseStatus> failure;  // none: a file named "blob" with the whole body
+  std::string message;
+  bool doesNotExist = false;
+};
+
+class DownloadTable : public ::testing::TestWithParam<DownloadCase> {};
+
+TEST_P(DownloadTable, JudgesTheBody) {
+  const DownloadCase& c = GetParam();
+  engine::LogCapture log;
+  auto judged = ZNRequestHandler::JudgeDownload(std::vector<std::uint8_t>(c.body.begin(), c.body.end()));
+  if (!c.failure) {
+    ASSERT_FALSE(judged.failure) << judged.failure->errorMessage;
+    ASSERT_TRUE(judged.file);
+    EXPECT_EQ(judged.file->name, "blob");
+    EXPECT_EQ(std::string(judged.file->data.begin(), judged.file->data.end()), c.body);
+    return;
+  }
+  ASSERT_TRUE(judged.failure);
+  EXPECT_EQ(judged.failure->result, *c.failure);
+  EXPECT_EQ(judged.failure->errorMessage, c.message);
+  EXPECT_EQ(judged.failure->doesNotExist, c.doesNotExist);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Downloads, DownloadTable,
+    ::testing::Values(
+        DownloadCase{"Empty", "", ResponseStatus::INVALID_RESPONSE, "The server response was null or empty"},
+        DownloadCase{"HtmlErrorPage", "<html><body>Error</body></html>", ResponseStatus::WEBREQUEST_ERROR,
+                     "The server encountered an error and could not complete your request. Please try again in 30 "
+                     "seconds."},
+        DownloadCase{"FailureRecord", R"(  {"serverTime":3,"result":"FAILED","errorMessage":"gone","doesNotExist":true})",
+                     ResponseStatus::FAILED, "gone", true},
+        DownloadCase{"BraceButNotJson", std::string("{\x01\x02\x03 binary", 12), std::nullopt, ""},
+        DownloadCase{"Bytes", std::string("\x0A\x55\xFA\xCE\x00\x05rest", 10), std::nullopt, ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(RequestFailureText, ShowsNoConnectionOrResultAndMessage) {
+  EXPECT_EQ(RequestFailure(ResponseStatus::WEBREQUEST_ERROR, "WebRequest: Aborted").ToString(), "No connection");
+  EXPECT_EQ(RequestFailure(ResponseStatus::FAILED, "m").ToString(), "FAILED: m");
+}
+
+}  // namespace

@@ -1,0 +1,233 @@
+// Real exchanges on loopback: the game's client against glimra-server, and the transport
+// against a scripted server for status codes, forms, aborts and time-outs.
+
+#include <gtest/gtest.h>
+#include <httplib.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+
+#include <fstream>
+#include <thread>
+
+#include "NetTestSupport.h"
+#include "net/HTTPRequestHandler.h"
+#include "net/endpoints/CoreEndpoints.h"
+
+namespace {
+
+using ZarnNet::RequestFailure;
+using ZarnNet::ResponseStatus;
+
+// Collects the outcome of one promise.
+template <typename T>
+struct Outcome {
+  std::optional<T> value;
+  std::optional<RequestFailure> failure;
+  bool settled() const { return value.has_value() || failure.has_value(); }
+  void Watch(Tessolt::Promise<T> p) {
+    p.Fail([this](const RequestFailure& f) { failure = f; });
+    p.Done([this](const T& v) { value = v; });
+  }
+};
+
+std::vector<nlohmann::json> ReadLog(const std::string& path) {
+  std::vector<nlohmann::json> lines;
+  std::ifstream in(path);
+  for (std::string line; std::getline(in, line);) lines.push_back(nlohmann::json::parse(line));
+  return lines;
+}
+
+class WithServer : public nettest::NetTest {
+ protected:
+  static void SetUpTestSuite() { server_ = new nettest::ServerProcess(); }
+  static void TearDownTestSuite() {
+    delete server_;
+    server_ = nullptr;
+  }
+  void SetUp() override {
+    NetTest::SetUp();
+    ASSERT_GT(server_->port(), 0) << "glimra-server did not start";
+    engine::Application::SetBackendUrl(server_->url());
+  }
+
+  std::shared_ptr<ZarnNet::API::LoginResponse> Login(const std::string& playerId, const std::string& name) {
+    Outcome<std::shared_ptr<ZarnNet::API::LoginResponse>> login;
+    login.Watch(ZarnNet::API::LoginGooglePlay::SendRequest(listener_, [&](ZarnNet::API::LoginGooglePlayRequest& r) {
+      r.playerId = playerId;
+      r.name = name;
+      r.timeZone = "Europe/Oslo";
+    }));
+    EXPECT_TRUE(nettest::Pump([&] { return login.settled(); }));
+    if (login.failure) ADD_FAILURE() << login.failure->errorMessage;
+    return login.value.value_or(nullptr);
+  }
+
+  static nettest::ServerProcess* server_;
+};
+
+nettest::ServerProcess* WithServer::server_ = nullptr;
+
+TEST_F(WithServer, ServerTimeReachesTheClockAndTheRequestIsLogged) {
+  std::vector<ZarnNet::UtcTime> times;
+  ZarnNet::ZNRequestHandler::SetServerTimeListener([&](ZarnNet::UtcTime t) { times.push_back(t); });
+  Outcome<std::shared_ptr<ZarnNet::EmptyResponse>> answer;
+  answer.Watch(ZarnNet::API::GetServerTime::SendRequest(listener_));
+  ASSERT_TRUE(nettest::Pump([&] { return answer.settled(); }));
+  ASSERT_TRUE(answer.value) << answer.failure->errorMessage;
+  EXPECT_EQ((*answer.value)->result, ResponseStatus::SUCCESS);
+  ASSERT_EQ(times.size(), 1u);
+  EXPECT_EQ(times[0].time_since_epoch().count(), (*answer.value)->serverTime);
+  EXPECT_GT((*answer.value)->serverTime, 1'600'000'000'000);
+  const auto log = ReadLog(server_->requestLog());
+  ASSERT_FALSE(log.empty());
+  EXPECT_EQ(log.back()["path"], "getservertime");
+  EXPECT_TRUE(log.back()["userId"].is_null());
+}
+
+TEST_F(WithServer, SignInThenSignedRequestsAndAWrongPasswordIsRefused) {
+  auto login = Login("gp-signin", "Aurora");
+  ASSERT_TRUE(login);
+  EXPECT_EQ(login->username, "Aurora");
+  EXPECT_TRUE(login->hasAttachedGooglePlay);
+  EXPECT_FALSE(login->password.empty());
+
+  ZarnNet::GlobalSettings::credential = std::make_shared<ZarnNet::Credential>(*login);
+  Outcome<std::shared_ptr<ZarnNet::EmptyResponse>> signedIn;
+  signedIn.Watch(ZarnNet::API::GetServerTime::SendRequest(listener_));
+  ASSERT_TRUE(nettest::Pump([&] { return signedIn.settled(); }));
+  EXPECT_TRUE(signedIn.value) << signedIn.failure->errorMessage;
+
+  ZarnNet::GlobalSettings::credential->password += "x";
+  Outcome<std::shared_ptr<ZarnNet::EmptyResponse>> wrong;
+  wrong.Watch(ZarnNet::API::GetServerTime::SendRequest(listener_));
+  ASSERT_TRUE(nettest::Pump([&] { return wrong.settled(); }));
+  ASSERT_TRUE(wrong.failure);
+  EXPECT_EQ(wrong.failure->result, ResponseStatus::INVALID_CREDENTIALS);
+
+  // The request log names the account but never holds its password.
+  std::ifstream in(server_->requestLog());
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_NE(text.find(login->userId), std::string::npos);
+  EXPECT_EQ(text.find(login->password.substr(login->password.find('.') + 1)), std::string::npos);
+}
+
+TEST_F(WithServer, ASwitchedOffEndpointNeverReachesTheServer) {
+  Outcome<std::shared_ptr<ZarnNet::API::LoginResponse>> guest;
+  guest.Watch(ZarnNet::API::LoginGuest::SendRequest(listener_));
+  Outcome<std::shared_ptr<ZarnNet::EmptyResponse>> after;
+  after.Watch(ZarnNet::API::GetServerTime::SendRequest(listener_));
+  ASSERT_TRUE(nettest::Pump([&] { return guest.settled() && after.settled(); }));
+  for (const auto& line : ReadLog(server_->requestLog())) EXPECT_NE(line["path"], "login/guest");
+}
+
+TEST_F(WithServer, DestroyingTheListenerAbortsAndNeverSettles) {
+  Outcome<std::shared_ptr<ZarnNet::EmptyResponse>> answer;
+  answer.Watch(ZarnNet::API::GetServerTime::SendRequest(listener_));
+  EXPECT_EQ(ZarnNet::WebRequest::ActiveTransfers(), 1);
+  engine::Destroy(host_);
+  engine::Engine::StepFrame();
+  EXPECT_EQ(ZarnNet::WebRequest::ActiveTransfers(), 0);
+  for (int i = 0; i < 20; ++i) {
+    ZarnNet::WebRequest::WaitForNetwork(5);
+    engine::Engine::StepFrame();
+  }
+  EXPECT_FALSE(answer.settled());
+}
+
+// A scripted HTTP server on a thread.
+class Scripted : public nettest::NetTest {
+ protected:
+  void SetUp() override {
+    NetTest::SetUp();
+    server_.Post("/status500", [](const httplib::Request&, httplib::Response& res) {
+      res.status = 500;
+      res.set_content(R"({"serverTime":42,"result":"SUCCESS"})", "application/json");
+    });
+    server_.Post("/echo", [this](const httplib::Request& req, httplib::Response& res) {
+      multipart_ = req.is_multipart_form_data();
+      json_ = multipart_ ? (req.has_file("json") ? req.get_file_value("json").content : "") : req.get_param_value("json");
+      if (req.has_file("blob")) blob_ = req.get_file_value("blob").content;
+      res.set_content(R"({"serverTime":1,"result":"SUCCESS"})", "application/json");
+    });
+    port_ = server_.bind_to_any_port("127.0.0.1");
+    thread_ = std::thread([this] { server_.listen_after_bind(); });
+    while (!server_.is_running()) std::this_thread::yield();
+  }
+  void TearDown() override {
+    server_.stop();
+    thread_.join();
+    NetTest::TearDown();
+  }
+  std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
+
+  httplib::Server server_;
+  std::thread thread_;
+  int port_ = 0;
+  bool multipart_ = false;
+  std::string json_, blob_;
+};
+
+TEST_F(Scripted, AStatus500WithAValidBodyIsASuccess) {
+  engine::Application::SetBackendUrl(Url("/"));
+  Outcome<std::shared_ptr<ZarnNet::EmptyResponse>> answer;
+  answer.Watch(ZarnNet::ZNRequestHandler::Post<ZarnNet::EmptyResponse>(listener_, "status500"));
+  ASSERT_TRUE(nettest::Pump([&] { return answer.settled(); }));
+  ASSERT_TRUE(answer.value) << answer.failure->errorMessage;
+  EXPECT_EQ((*answer.value)->serverTime, 42);
+}
+
+TEST_F(Scripted, FormsAreUrlEncodedUntilAFileMakesThemMultipart) {
+  engine::Application::SetBackendUrl(Url("/"));
+  Outcome<std::shared_ptr<ZarnNet::EmptyResponse>> plain;
+  plain.Watch(ZarnNet::ZNRequestHandler::Post<ZarnNet::EmptyResponse>(listener_, "echo"));
+  ASSERT_TRUE(nettest::Pump([&] { return plain.settled(); }));
+  EXPECT_FALSE(multipart_);
+  EXPECT_EQ(nlohmann::json::parse(json_)["game"], "glimra-release");
+
+  Outcome<std::shared_ptr<ZarnNet::EmptyResponse>> withFile;
+  withFile.Watch(ZarnNet::ZNRequestHandler::Post<ZarnNet::EmptyResponse>(
+      listener_, "echo", false, {ZarnNet::ZNFile{"blob", {0, 1, 2, 255}}}));
+  ASSERT_TRUE(nettest::Pump([&] { return withFile.settled(); }));
+  EXPECT_TRUE(multipart_);
+  EXPECT_EQ(nlohmann::json::parse(json_)["version"], "1.0");
+  EXPECT_EQ(blob_, std::string("\x00\x01\x02\xFF", 4));
+}
+
+TEST_F(Scripted, PlainHttpToAnotherMachineIsRefusedBeforeAnyTraffic) {
+  Outcome<ZarnNet::HttpResponsePtr> answer;
+  answer.Watch(ZarnNet::HTTPRequestHandler::Post(listener_, "http://backend.invalid/getservertime", nullptr));
+  EXPECT_EQ(ZarnNet::WebRequest::ActiveTransfers(), 0);
+  ASSERT_TRUE(nettest::Pump([&] { return answer.settled(); }, 3));
+  ASSERT_TRUE(answer.failure);
+  EXPECT_EQ(answer.failure->result, ResponseStatus::WEBREQUEST_ERROR);
+  EXPECT_NE(answer.failure->errorMessage.find("https"), std::string::npos);
+}
+
+TEST_F(Scripted, AServerThatNeverAnswersTimesOutOnTheTransportClock) {
+  // A socket that listens but never accepts: the connection completes, no answer comes.
+  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+  ASSERT_EQ(::listen(fd, 4), 0);
+  socklen_t len = sizeof addr;
+  ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
+  const int port = ntohs(addr.sin_port);
+
+  double now = 0;
+  ZarnNet::WebRequest::SetClock([&] { return now; });
+  Outcome<ZarnNet::HttpResponsePtr> answer;
+  answer.Watch(ZarnNet::HTTPRequestHandler::Post(listener_, "http://127.0.0.1:" + std::to_string(port) + "/x", nullptr));
+  ASSERT_FALSE(nettest::Pump([&] { return answer.settled(); }, 10));
+  now = 599;
+  ASSERT_FALSE(nettest::Pump([&] { return answer.settled(); }, 3));
+  now = 600;
+  ASSERT_TRUE(nettest::Pump([&] { return answer.settled(); }, 3));
+  ASSERT_TRUE(answer.failure);
+  EXPECT_EQ(answer.failure->result, ResponseStatus::WEBREQUEST_ERROR);
+  EXPECT_EQ(answer.failure->errorMessage, "WebRequest: Timed out");
+  ::close(fd);
+}
+
+}  // namespace

@@ -1,0 +1,141 @@
+#pragma once
+// Shared pieces of the backend client tests: a clean engine and data folder per test, a
+// glimra-server child process on a free loopback port, and a pump that steps frames until a
+// promise settles (waiting on the sockets, never on a timer).
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <random>
+#include <string>
+
+#include "engine/Application.h"
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/Preferences.h"
+#include "engine/Time.h"
+#include "net/Credential.h"
+#include "net/GlobalSettings.h"
+#include "net/WebRequest.h"
+#include "net/ZNRequestHandler.h"
+
+extern char** environ;
+
+namespace nettest {
+
+inline std::filesystem::path MakeTempDir(const std::string& tag) {
+  std::random_device rd;
+  auto dir = std::filesystem::temp_directory_path() / ("glimra-" + tag + "-" + std::to_string(::getpid()) + "-" +
+                                                       std::to_string(rd()));
+  std::filesystem::create_directories(dir);
+  return dir;
+}
+
+// A glimra-server child process with its own database and request log.
+class ServerProcess {
+ public:
+  ServerProcess() {
+    dir_ = MakeTempDir("server");
+    requestLog_ = (dir_ / "requests.jsonl").string();
+    const std::string binary = std::string(GLIMRA_BINARY_DIR) + "/glimra-server";
+    const std::string db = (dir_ / "server.sqlite").string();
+    int fds[2];
+    if (::pipe(fds) != 0) return;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, fds[0]);
+    std::vector<std::string> args = {binary, "--port", "0", "--db", db, "--request-log", requestLog_};
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    if (posix_spawn(&pid_, binary.c_str(), &actions, nullptr, argv.data(), environ) != 0) pid_ = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(fds[1]);
+    // The first line is "listening on PORT" (the read blocks until the server has bound).
+    FILE* out = ::fdopen(fds[0], "r");
+    char line[128] = {};
+    if (out && std::fgets(line, sizeof line, out)) std::sscanf(line, "listening on %d", &port_);
+    if (out) std::fclose(out);
+  }
+  ~ServerProcess() {
+    if (pid_ > 0) {
+      ::kill(pid_, SIGTERM);
+      int status = 0;
+      ::waitpid(pid_, &status, 0);
+    }
+    std::error_code ec;
+    std::filesystem::remove_all(dir_, ec);
+  }
+  int port() const { return port_; }
+  std::string url() const { return "http://127.0.0.1:" + std::to_string(port_) + "/"; }
+  const std::string& requestLog() const { return requestLog_; }
+
+ private:
+  pid_t pid_ = -1;
+  int port_ = 0;
+  std::filesystem::path dir_;
+  std::string requestLog_;
+};
+
+// Steps frames until done() holds, waiting on the network between frames. False after
+// maxFrames.
+inline bool Pump(const std::function<bool()>& done, int maxFrames = 2000) {
+  for (int i = 0; i < maxFrames; ++i) {
+    if (done()) return true;
+    ZarnNet::WebRequest::WaitForNetwork(20);
+    engine::Engine::StepFrame();
+  }
+  return done();
+}
+
+// A clean engine, data folder, session and backend address for each test.
+class NetTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    engine::Engine::Reset();
+    dataDir_ = MakeTempDir("data");
+    savedData_ = engine::Application::PersistentDataPath();
+    savedCache_ = engine::Application::TemporaryCachePath();
+    savedBackend_ = engine::Application::BackendUrl();
+    engine::Application::SetPersistentDataPath((dataDir_ / "data").string());
+    engine::Application::SetTemporaryCachePath((dataDir_ / "cache").string());
+    engine::Application::SetBackendUrl("");
+    engine::Preferences::Reload();
+    ZarnNet::CredentialKeyStore::SetDirectory("");
+    ZarnNet::GlobalSettings::Reset();
+    ZarnNet::WebRequest::SetClock({});
+    ZarnNet::ZNRequestHandler::SetServerTimeListener({});
+    host_ = engine::GameObject::Create("listener");
+    listener_ = host_->AddComponent<HostComponent>();
+  }
+  void TearDown() override {
+    engine::Engine::Reset();
+    ZarnNet::GlobalSettings::Reset();
+    ZarnNet::WebRequest::SetClock({});
+    ZarnNet::ZNRequestHandler::SetServerTimeListener({});
+    engine::Application::SetPersistentDataPath(savedData_);
+    engine::Application::SetTemporaryCachePath(savedCache_);
+    engine::Application::SetBackendUrl(savedBackend_);
+    engine::Preferences::Reload();
+    std::error_code ec;
+    std::filesystem::remove_all(dataDir_, ec);
+  }
+
+  class HostComponent : public engine::Component {};
+
+  std::filesystem::path dataDir_;
+  engine::Handle<engine::GameObject> host_;
+  ZarnNet::Listener listener_;
+
+ private:
+  std::string savedData_, savedCache_, savedBackend_;
+};
+
+}  // namespace nettest
