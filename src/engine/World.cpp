@@ -222,13 +222,7 @@ void WorldAccess::Finalize(Object& o) {
       sib.erase(std::remove(sib.begin(), sib.end(), &t), sib.end());
       t.parent_ = nullptr;
     }
-    auto& list = w.objects;
-    list.erase(std::remove_if(list.begin(), list.end(),
-                              [&](const std::shared_ptr<GameObject>& g) {
-                                return g->finalized_ &&
-                                       std::find(objs.begin(), objs.end(), g.get()) != objs.end();
-                              }),
-               list.end());
+    w.objectsToCompact = true;  // dropped from the world list by CompactObjects
     return;
   }
   if (auto* c = dynamic_cast<Component*>(&o)) {
@@ -250,6 +244,15 @@ void WorldAccess::Finalize(Object& o) {
   o.finalized_ = true;
 }
 
+void WorldAccess::CompactObjects() {
+  auto& w = World();
+  if (!w.objectsToCompact) return;
+  w.objectsToCompact = false;
+  auto& list = w.objects;
+  list.erase(std::remove_if(list.begin(), list.end(), [](const std::shared_ptr<GameObject>& g) { return g->finalized_; }),
+             list.end());
+}
+
 void WorldAccess::EndOfFrame() {
   auto& w = World();
   // OnDestroy may destroy more; keep going until nothing is left.
@@ -258,6 +261,7 @@ void WorldAccess::EndOfFrame() {
     w.destroyQueue.clear();
     for (auto& o : queue) Finalize(*o);
   }
+  CompactObjects();
   auto& b = w.behaviours;
   b.erase(std::remove_if(b.begin(), b.end(),
                          [](const std::weak_ptr<Component>& wc) {
@@ -453,6 +457,7 @@ void DestroyImmediate(Object* obj) {
   if (WorldAccess::Finalized(*obj)) return;
   if (!obj->IsDestroyed() && !BeginDestroy(obj)) return;
   WorldAccess::Finalize(*obj);
+  WorldAccess::CompactObjects();
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -25,6 +25,7 @@ struct WorldState {
   std::vector<std::shared_ptr<Object>> destroyQueue;    // destroyed, freed at end of frame
   std::vector<std::weak_ptr<Component>> heldBack;       // Awake waiting for a ConstructionScope
   int constructionDepth = 0;
+  bool objectsToCompact = false;  // finalized objects are still in `objects`
 
   std::vector<SceneRecord> scenes;
   int nextSceneHandle = 1;
@@ -67,6 +68,7 @@ struct WorldAccess {
   static void RunPhase(Phase phase);
   static void Finalize(Object& o);
   static void EndOfFrame();
+  static void CompactObjects();
   static void SendApplicationPause(bool paused);
   static void SendApplicationQuit();
   static std::shared_ptr<GameObject> NewGameObject() { return std::shared_ptr<GameObject>(new GameObject()); }
