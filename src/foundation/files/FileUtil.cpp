@@ -106,8 +106,9 @@ bool FileSaver::IsTempFileOf(const std::string& fileName, const std::string& tar
 
 namespace {
 
-bool SameContent(const std::string& path, std::span<const uint8_t> data) {
-    std::vector<uint8_t> back = FileIO::ReadAllBytes(path);
+// Reads `readPath` back; failures name the save's target `path`.
+bool SameContent(const std::string& readPath, const std::string& path, std::span<const uint8_t> data) {
+    std::vector<uint8_t> back = FileIO::ReadAllBytes(readPath);
     if (back.size() != data.size()) {
         Log::Error("FileSaver: Verification failed. Lengths doesn't match. Path: " + path);
         return false;
@@ -139,7 +140,7 @@ FileSaver::AttemptResult FileSaver::WriteAttempt(const std::string& path, std::s
     if (!atomically) {
         try {
             writeFile(path, data, false);
-            if (verify && !SameContent(path, data)) return AttemptResult::Retry;
+            if (verify && !SameContent(path, path, data)) return AttemptResult::Retry;
             return AttemptResult::Written;
         } catch (const std::exception& e) {
             PathUtil::HandleIOException(e, path);
@@ -162,7 +163,7 @@ FileSaver::AttemptResult FileSaver::WriteAttempt(const std::string& path, std::s
     }
     try {
         writeFile(temp, data, true);
-        if (verify && !SameContent(temp, data)) {
+        if (verify && !SameContent(temp, path, data)) {
             RemoveQuietly(temp);
             return AttemptResult::Retry;
         }

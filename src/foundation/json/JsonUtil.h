@@ -43,7 +43,7 @@ public:
             return out;
         };
         Registry().byType[std::type_index(typeid(Derived))] = e;
-        Registry().byName[name] = std::type_index(typeid(Derived));
+        Registry().byName.insert_or_assign(name, std::type_index(typeid(Derived)));
     }
 
     static bool IsRegistered(const std::string& name) { return Registry().byName.count(name) != 0; }

@@ -1,0 +1,282 @@
+#include <sys/mount.h>
+
+#include <cerrno>
+#include <filesystem>
+
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "foundation/files/FileUtil.h"
+#include "foundation/files/FilesFixture.h"
+#include "foundation/files/PathUtil.h"
+#include "foundation/promise/PromiseFactory.h"
+#include "foundation/util/Errors.h"
+
+using namespace ZarnothUtils;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::shared_ptr<MemoryStream> StreamOf(const std::string& text) {
+    return std::make_shared<MemoryStream>(std::vector<uint8_t>(text.begin(), text.end()));
+}
+
+// The outcome of a promise after stepping frames.
+struct Outcome {
+    bool resolved = false;
+    bool rejected = false;
+    std::string reason;
+};
+
+Outcome Watch(Tessolt::Promise<> p, Outcome& o) {
+    p.Done([&o] { o.resolved = true; });
+    p.Fail([&o](const Tessolt::Value& r) {
+        o.rejected = true;
+        if (const auto* s = std::any_cast<std::string>(&r)) o.reason = *s;
+    });
+    return o;
+}
+
+class FileUtilTest : public FilesTest {
+protected:
+    void TearDown() override {
+        FileSaver::writeFile = FileSaver::DefaultWriteFile;
+        FilesTest::TearDown();
+    }
+    std::vector<std::string> TempLeftovers(const std::string& dir) {
+        std::vector<std::string> out;
+        for (const auto& n : Names(dir))
+            if (n.find(".tmp") != std::string::npos) out.push_back(n);
+        return out;
+    }
+};
+
+}  // namespace
+
+TEST_F(FileUtilTest, SaveWithDefaultsReplacesTheTarget) {
+    std::string target = root + "/data/save.glmx";
+    WriteText(target, "a much longer old content");
+    Outcome o;
+    Watch(FileUtil::SaveFile(target, StreamOf("new")), o);
+    EXPECT_FALSE(o.resolved);  // nothing happens before the next frame
+    EXPECT_EQ(ReadText(target), "a much longer old content");
+    engine::Engine::StepUntil([&] { return o.resolved || o.rejected; }, 10);
+    ASSERT_TRUE(o.resolved) << o.reason;
+    EXPECT_EQ(ReadText(target), "new");
+    engine::Engine::StepFrame();
+    EXPECT_EQ(engine::GameObject::Find("FileSaver"), nullptr);
+    EXPECT_TRUE(TempLeftovers(root + "/data").empty());
+}
+
+TEST_F(FileUtilTest, ShorterContentAndStreamPositions) {
+    struct Case {
+        bool atomically;
+        int64_t position;
+        const char* expected;
+    } cases[] = {{true, 0, "0123"}, {false, 0, "0123"}, {true, 2, "23"}, {false, 3, "3"}};
+    for (const auto& c : cases) {
+        std::string target = root + "/data/s.bin";
+        WriteText(target, "a long previous content");
+        auto stream = StreamOf("0123");
+        stream->SetPosition(c.position);
+        Outcome o;
+        Watch(FileUtil::SaveFile(target, stream, c.atomically), o);
+        engine::Engine::StepUntil([&] { return o.resolved || o.rejected; }, 10);
+        ASSERT_TRUE(o.resolved) << o.reason;
+        EXPECT_EQ(ReadText(target), c.expected);
+    }
+}
+
+TEST_F(FileUtilTest, PathFormCreatesTheFolder) {
+    Path p = Path(root + "/data/deep/er").WithFileName("f.glmx");
+    Outcome o;
+    Watch(FileUtil::SaveFile(p, StreamOf("x")), o);
+    EXPECT_TRUE(fs::is_directory(root + "/data/deep/er"));  // at once, before the promise settles
+    engine::Engine::StepUntil([&] { return o.resolved || o.rejected; }, 10);
+    EXPECT_TRUE(o.resolved);
+    Outcome t;
+    Watch(FileUtil::SaveFile(root + "/data/missing/f.glmx", StreamOf("x")), t);  // the text form does not
+    engine::Engine::StepUntil([&] { return t.resolved || t.rejected; }, 10);
+    EXPECT_TRUE(t.rejected);
+    EXPECT_FALSE(fs::exists(root + "/data/missing"));
+}
+
+TEST_F(FileUtilTest, BadStreamsRejectAtOnce) {
+    struct NoSeek : MemoryStream {
+        using MemoryStream::MemoryStream;
+        bool CanSeek() const override { return false; }
+    };
+    auto unreadable = StreamOf("x");
+    unreadable->Dispose();
+    struct Case {
+        std::shared_ptr<Stream> stream;
+        int attempts;
+        std::string reason;
+    } cases[] = {{nullptr, 1, "Stream is null."},
+                 {unreadable, 1, "Stream can't be read."},
+                 {std::make_shared<NoSeek>(std::vector<uint8_t>{1}), 2, "Stream can't be seeked."}};
+    std::string target = root + "/data/b.glmx";
+    for (auto& c : cases) {
+        Outcome o;
+        Watch(FileUtil::SaveFile(target, c.stream, true, false, c.attempts), o);
+        engine::Engine::StepUntil([&] { return o.resolved || o.rejected; }, 10);
+        EXPECT_EQ(o.reason, c.reason + " Path: " + target);
+    }
+    Outcome single;
+    Watch(FileUtil::SaveFile(target, std::make_shared<NoSeek>(std::vector<uint8_t>{'k'})), single);
+    engine::Engine::StepUntil([&] { return single.resolved || single.rejected; }, 10);
+    EXPECT_TRUE(single.resolved);
+    EXPECT_EQ(ReadText(target), "k");
+}
+
+TEST_F(FileUtilTest, DiskFullThroughTheWriterKeepsTheOldFile) {
+    std::string target = root + "/data/full.glmx";
+    WriteText(target, "old");
+    FileSaver::writeFile = [](const std::string& p, std::span<const uint8_t>, bool) {
+        throw IOError("Could not write '" + p + "': No space left on device", ENOSPC);
+    };
+    Outcome o;
+    Watch(FileUtil::SaveFile(target, StreamOf("new content")), o);
+    engine::Engine::StepFrame();
+    engine::Engine::StepFrame();  // the one attempt fails
+    EXPECT_TRUE(UserDataManager::showDiskFullPopup);
+    EXPECT_EQ(UserDataManager::diskFullPath, target);
+    EXPECT_FALSE(o.rejected);
+    engine::Engine::StepUntil([&] { return o.resolved || o.rejected; }, 10);
+    EXPECT_EQ(o.reason, "File save failed after 1 attempts. Path: " + target);
+    EXPECT_EQ(ReadText(target), "old");
+    EXPECT_TRUE(TempLeftovers(root + "/data").empty());
+}
+
+TEST_F(FileUtilTest, RetryWritesTheWholeContentAgain) {
+    std::string target = root + "/data/r.glmx";
+    int calls = 0;
+    FileSaver::writeFile = [&](const std::string& p, std::span<const uint8_t> d, bool durable) {
+        if (++calls == 1) throw IOError("transient", EIO);
+        FileSaver::DefaultWriteFile(p, d, durable);
+    };
+    Outcome o;
+    Watch(FileUtil::SaveFile(target, StreamOf("complete content"), true, false, 3), o);
+    engine::Engine::StepUntil([&] { return o.resolved || o.rejected; }, 10);
+    ASSERT_TRUE(o.resolved) << o.reason;
+    EXPECT_EQ(calls, 2);
+    EXPECT_EQ(ReadText(target), "complete content");
+    EXPECT_TRUE(TempLeftovers(root + "/data").empty());
+}
+
+TEST_F(FileUtilTest, VerificationHappensBeforeTheTargetIsReplaced) {
+    std::string target = root + "/data/v.glmx";
+    WriteText(target, "previous");
+    int writes = 0;
+    FileSaver::writeFile = [&](const std::string& p, std::span<const uint8_t> d, bool durable) {
+        ++writes;
+        std::vector<uint8_t> bad(d.begin(), d.end());
+        bad[0] ^= 1;  // the device returns other bytes
+        FileSaver::DefaultWriteFile(p, bad, durable);
+    };
+    engine::LogCapture capture;
+    Outcome o;
+    Watch(FileUtil::SaveFile(target, StreamOf("fresh"), true, true, 3), o);
+    engine::Engine::StepUntil([&] { return o.resolved || o.rejected; }, 20);
+    EXPECT_EQ(writes, 3);
+    EXPECT_EQ(o.reason, "File save failed after 3 attempts. Path: " + target);
+    EXPECT_TRUE(capture.Contains(engine::LogLevel::Error, "FileSaver: Verification failed. Data doesn't match. Path: " + target));
+    EXPECT_EQ(ReadText(target), "previous");
+    EXPECT_TRUE(TempLeftovers(root + "/data").empty());
+}
+
+TEST_F(FileUtilTest, LaterSaveWinsOverAnOlderRetryingSave) {
+    std::string target = root + "/data/order.glmx";
+    int olderFailures = 0;
+    FileSaver::writeFile = [&](const std::string& p, std::span<const uint8_t> d, bool durable) {
+        if (!d.empty() && d[0] == 'o' && olderFailures++ == 0) throw IOError("busy", EIO);
+        FileSaver::DefaultWriteFile(p, d, durable);
+    };
+    Outcome older, newer;
+    Watch(FileUtil::SaveFile(target, StreamOf("older"), true, false, 3), older);
+    Watch(FileUtil::SaveFile(target, StreamOf("newer")), newer);
+    engine::Engine::StepUntil([&] { return older.resolved && newer.resolved; }, 10);
+    EXPECT_TRUE(older.resolved);
+    EXPECT_TRUE(newer.resolved);
+    EXPECT_EQ(ReadText(target), "newer");
+}
+
+TEST_F(FileUtilTest, LoadUrlsAndFailures) {
+    EXPECT_EQ(FileUtil::FileUrl("C:\\Games\\x.csv"), "file:///C:/Games/x.csv");
+    EXPECT_EQ(FileUtil::FileUrl("/abs/x.csv"), "file:///abs/x.csv");
+    EXPECT_EQ(FileUtil::FileUrl("jar:file:///apk!/x"), "jar:file:///apk!/x");
+    EXPECT_EQ(FileUtil::FileUrl("rel/x.csv"), "file://" + (fs::current_path() / "rel/x.csv").string());
+
+    auto host = engine::GameObject::Create("host");
+    auto* listener = host->AddComponent<Tessolt::PromiseFactory::EmptyScript>();
+    engine::Handle<engine::Component> h(listener);
+    WriteText(root + "/data/in.txt", "payload");
+    std::string got, failure;
+    FileUtil::LoadFile(h, root + "/data/in.txt").Then([&](const UrlRequestPtr& r) { got = r->text(); });
+    FileUtil::LoadFile(h, root + "/data/none.txt").Fail([&](const Tessolt::Value& v) {
+        failure = std::any_cast<std::string>(v);
+    });
+    engine::Engine::StepUntil([&] { return !got.empty() && !failure.empty(); }, 10);
+    EXPECT_EQ(got, "payload");
+    EXPECT_EQ(failure, "Cannot open file: file not found: file://" + root + "/data/none.txt");
+    engine::Engine::StepFrame();
+    EXPECT_EQ(host->GetComponent<FileLoader>(), nullptr);
+}
+
+TEST_F(FileUtilTest, SafeMoveAndDeleteOnlyLog) {
+    engine::LogCapture capture;
+    WriteText(root + "/data/a", "1");
+    WriteText(root + "/data/b", "2");
+    FileUtil::SafeMoveFile(root + "/data/a", root + "/data/b");
+    EXPECT_EQ(ReadText(root + "/data/b"), "2");  // never replaces
+    EXPECT_GE(capture.Count(engine::LogLevel::Error), 1);
+    FileUtil::SafeMoveFile(Path(root + "/data").WithFileName("a"), Path(root + "/data/n").WithFileName("a"));
+    EXPECT_EQ(ReadText(root + "/data/n/a"), "1");
+    FileUtil::SafeMoveFile(root + "/data/nothing", root + "/data/c");
+    FileUtil::SafeDeleteFile(root + "/data/b");
+    EXPECT_FALSE(fs::exists(root + "/data/b"));
+    FileUtil::SafeDeleteDirectory(root + "/data/n");
+    EXPECT_FALSE(fs::exists(root + "/data/n"));
+}
+
+TEST_F(FileUtilTest, AtomicFileWriterReplacesOnDispose) {
+    std::string target = root + "/data/w/aw.bin";
+    {
+        auto w = AtomicFileWriter::Open(target);
+        std::vector<uint8_t> bytes = {'h', 'i'};
+        w->Write(bytes);
+        EXPECT_TRUE(fs::exists(target + ".atomic"));
+        EXPECT_FALSE(fs::exists(target));
+    }
+    EXPECT_EQ(ReadText(target), "hi");
+    EXPECT_FALSE(fs::exists(target + ".atomic"));
+}
+
+// A real small file system that fills up. Needs the right to mount (root in a container that
+// allows it); skipped elsewhere, the injected writer above covers the same path.
+TEST_F(FileUtilTest, DiskFullOnARealSmallFileSystem) {
+    std::string mnt = root + "/small";
+    fs::create_directories(mnt);
+    if (::mount("tmpfs", mnt.c_str(), "tmpfs", 0, "size=64k") != 0)
+        GTEST_SKIP() << "cannot mount a tmpfs here: " << std::strerror(errno);
+    struct Unmount {
+        std::string at;
+        ~Unmount() { ::umount2(at.c_str(), MNT_DETACH); }
+    } unmount{mnt};
+    std::string target = mnt + "/save.glmx";
+    std::string old(20000, 'o');
+    WriteText(target, old);
+    Outcome o;
+    Watch(FileUtil::SaveFile(target, StreamOf(std::string(100000, 'n'))), o);
+    engine::Engine::StepUntil([&] { return o.resolved || o.rejected; }, 10);
+    EXPECT_EQ(o.reason, "File save failed after 1 attempts. Path: " + target);
+    EXPECT_TRUE(UserDataManager::showDiskFullPopup);
+    EXPECT_EQ(UserDataManager::diskFullPath, target);
+    EXPECT_EQ(ReadText(target), old);
+    EXPECT_TRUE(TempLeftovers(mnt).empty());
+    // Once there is room again, the same save goes through.
+    Outcome small;
+    Watch(FileUtil::SaveFile(target, StreamOf(std::string(30000, 's'))), small);
+    engine::Engine::StepUntil([&] { return small.resolved || small.rejected; }, 10);
+    EXPECT_TRUE(small.resolved) << small.reason;
+    EXPECT_EQ(ReadText(target), std::string(30000, 's'));
+}
