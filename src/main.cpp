@@ -98,7 +98,10 @@ int main(int argc, char** argv) {
   CLI::App app{"Glimra: a side-view snowmobile racing game.", "glimra"};
   Options opt;
   app.add_flag("--headless", opt.headless, "Run without a window or sound on a fixed 1/60 s clock");
-  app.add_option("--frames", opt.frames, "Run this many frames, then quit")->check(CLI::NonNegativeNumber);
+  app.add_option("--frames", opt.frames, "Run this many frames, then quit")
+      ->check(CLI::Validator(
+          [](std::string& v) { return !v.empty() && v[0] != '-' ? std::string() : "must be 0 or more"; },
+          "N >= 0"));
   app.add_option("--screenshot", opt.screenshot, "Write the last frame to this PNG file");
   app.add_option("--data-dir", opt.dataDir, "Folder of the player's files (default: the XDG data folder)");
   app.add_option("--content-dir", opt.contentDir, "Folder of the shipped read-only data");
