@@ -11,6 +11,7 @@
 // A switched-off endpoint sends nothing and fails one frame later with FAILED and
 // "Zarnnet requests are disabled in Glimra.".
 
+#include <concepts>
 #include <functional>
 #include <memory>
 #include <string>
@@ -46,7 +47,8 @@ class Servlet {
   virtual std::string servletPath() const = 0;
   virtual bool isEnabled() const { return false; }
 
-  static Tessolt::Promise<std::shared_ptr<T3>> SendRequest(const Listener& listener, bool disableCache = false,
+  template <std::same_as<bool> B = bool>
+  static Tessolt::Promise<std::shared_ptr<T3>> SendRequest(const Listener& listener, B disableCache = false,
                                                            RequestCallback requestCallback = {}) {
     T1 endpoint;
     T2 request{};
@@ -91,7 +93,8 @@ class DownloadServlet {
   virtual ~DownloadServlet() = default;
   virtual std::string servletPath() const = 0;
 
-  static Tessolt::Promise<std::shared_ptr<ZNFile>> SendRequest(const Listener& listener, bool disableCache = false,
+  template <std::same_as<bool> B = bool>
+  static Tessolt::Promise<std::shared_ptr<ZNFile>> SendRequest(const Listener& listener, B disableCache = false,
                                                                RequestCallback requestCallback = {}) {
     T1 endpoint;
     T2 request{};
@@ -133,10 +136,13 @@ class UploadServlet {
   static Result SendRequest(const Listener& l, HandleResponse h, Files files) {
     return Send(l, false, {}, std::move(h), Given(l, files));
   }
-  static Result SendRequest(const Listener& l, bool disableCache, Files files) {
+  // The disable-cache flag takes only a real bool: a lambda must not turn into one.
+  template <std::same_as<bool> B>
+  static Result SendRequest(const Listener& l, B disableCache, Files files) {
     return Send(l, disableCache, {}, {}, Given(l, files));
   }
-  static Result SendRequest(const Listener& l, bool disableCache, HandleResponse h, Files files) {
+  template <std::same_as<bool> B>
+  static Result SendRequest(const Listener& l, B disableCache, HandleResponse h, Files files) {
     return Send(l, disableCache, {}, std::move(h), Given(l, files));
   }
   static Result SendRequest(const Listener& l, RequestCallback c, Files files) {
@@ -145,13 +151,15 @@ class UploadServlet {
   static Result SendRequest(const Listener& l, RequestCallback c, HandleResponse h, Files files) {
     return Send(l, false, std::move(c), std::move(h), Given(l, files));
   }
-  static Result SendRequest(const Listener& l, bool disableCache, RequestCallback c, HandleResponse h, Files files) {
+  template <std::same_as<bool> B>
+  static Result SendRequest(const Listener& l, B disableCache, RequestCallback c, HandleResponse h, Files files) {
     return Send(l, disableCache, std::move(c), std::move(h), Given(l, files));
   }
   static Result SendRequest(const Listener& l, RequestCallback c, HandleResponse h, LoadFiles loadFiles) {
     return Send(l, false, std::move(c), std::move(h), std::move(loadFiles));
   }
-  static Result SendRequest(const Listener& l, bool disableCache, RequestCallback c, HandleResponse h,
+  template <std::same_as<bool> B>
+  static Result SendRequest(const Listener& l, B disableCache, RequestCallback c, HandleResponse h,
                             LoadFiles loadFiles) {
     return Send(l, disableCache, std::move(c), std::move(h), std::move(loadFiles));
   }

@@ -36,7 +36,9 @@ TEST_F(Endpoints, ASwitchedOffEndpointFailsOnTheNextFrameWithoutTraffic) {
 
 TEST_F(Endpoints, WithoutABackendRequestsFailAsNoConnection) {
   std::optional<RequestFailure> failure;
-  ZarnNet::API::GetServerTime::SendRequest(listener_).Fail([&](const RequestFailure& f) { failure = f; });
+  ZarnNet::API::LoginGooglePlay::SendRequest(listener_, [](ZarnNet::API::LoginGooglePlayRequest& r) {
+    r.playerId = "p";
+  }).Fail([&](const RequestFailure& f) { failure = f; });
   engine::Engine::StepFrame();
   ASSERT_TRUE(failure);
   EXPECT_EQ(failure->result, ResponseStatus::WEBREQUEST_ERROR);
