@@ -1,0 +1,50 @@
+#pragma once
+// Animation curves (keys with tangents, cubic Hermite between them, clamped outside) and colour
+// gradients (colour and alpha keys, linear between them), as the scene's tuning values use them.
+#include <vector>
+
+#include "engine/Math.h"
+
+namespace engine {
+
+struct Keyframe {
+  float time = 0;
+  float value = 0;
+  float inTangent = 0;
+  float outTangent = 0;
+};
+
+class AnimationCurve {
+ public:
+  AnimationCurve() = default;
+  explicit AnimationCurve(std::vector<Keyframe> keys);
+  static AnimationCurve Constant(float timeStart, float timeEnd, float value);
+  static AnimationCurve Linear(float timeStart, float valueStart, float timeEnd, float valueEnd);
+
+  // 0 without keys; the first or last value outside the keys.
+  float Evaluate(float time) const;
+  const std::vector<Keyframe>& keys() const { return keys_; }
+  void AddKey(Keyframe k);
+
+ private:
+  std::vector<Keyframe> keys_;
+};
+
+struct GradientColorKey {
+  Color color;
+  float time = 0;
+};
+struct GradientAlphaKey {
+  float alpha = 1;
+  float time = 0;
+};
+
+class Gradient {
+ public:
+  std::vector<GradientColorKey> colorKeys;
+  std::vector<GradientAlphaKey> alphaKeys;
+  // White without keys; time clamped to [0, 1].
+  Color Evaluate(float time) const;
+};
+
+}  // namespace engine

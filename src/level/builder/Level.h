@@ -1,0 +1,160 @@
+#pragma once
+// The built level: the component on an environment's root that builds a level's data into the
+// scene over six frames (caches, lighting ramp, collision height map, lines, background layers,
+// track tiles with colliders, water, props) and then answers the race's ground queries and keeps
+// the snow trace.
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Component.h"
+#include "engine/GameObject.h"
+#include "engine/Routine.h"
+#include "engine/physics2d/Physics.h"
+#include "engine/render/Material.h"
+#include "engine/render/Texture.h"
+#include "foundation/promise/Promise.h"
+#include "level/HeightMap.h"
+#include "level/LevelData.h"
+#include "level/PropCollision.h"
+#include "level/builder/LevelTrack.h"
+
+class LevelEffects;
+class StartingLine;
+class LapLine;
+class RaceCameraBase;
+class Batcher;
+
+// A prop placed by the build (spawned through Level::propSpawner by the prop layer).
+struct SpawnedLevelProp {
+    engine::Handle<engine::GameObject> object;
+    PropCollisionData outline;  // runtime outline, in track coordinates once placed
+    std::function<bool(level::Vec2)> isInsideSpeedBoostZone;
+};
+
+class Level : public engine::Component {
+public:
+    struct TileSequence {
+        std::string name = "<No name>";
+        float weight = 1.0f;
+        std::vector<LevelTile*> tiles;
+    };
+    struct Layer {
+        bool enabled = true;
+        std::string name = "<No name>";
+        std::vector<TileSequence> sequences;
+        std::vector<LevelTile*> tiles;  // placed by the last build
+    };
+    enum class TraceChannel { ski = 0, band = 1, crash = 2, blood = 3 };
+
+    static constexpr float vertexSpacing = 0.2f;
+    static constexpr float colliderStep = 0.4f;
+    static constexpr int traceRows = 5;
+
+    // Template fields.
+    engine::MaterialRef trackBlend;
+    engine::MaterialRef waterBlend;
+    engine::MaterialRef waterAlpha;
+    std::vector<engine::GameObject*> trackInstances;
+    LevelTrack* trackTile = nullptr;
+    engine::Component* finishLineFX = nullptr;
+    std::vector<Layer> layers;
+    LevelEffects* effects = nullptr;
+    engine::TextureRef environmentMap;
+    float baseLine = 0.0f;
+    bool alwaysSnapToBaseline = false;
+    StartingLine* startingLine = nullptr;
+    LapLine* lapLine = nullptr;
+    LapLine* finishLine = nullptr;
+    RaceCameraBase* raceCamera = nullptr;
+    engine::Component* weatherParticles = nullptr;
+    std::vector<LapLine*> lapLines;
+
+    engine::TextureRef rampTexture;
+    std::shared_ptr<LevelData> levelData;
+    HeightMap heightMap;
+    std::vector<float> trackSlope;
+    bool isBuilding = false;
+    bool isBatched = false;
+    std::vector<SpawnedLevelProp> levelProps;
+    TrackPropHeightData propHeightData;
+
+    static inline bool enableBackground = true, enableTrack = true, enableHud = true, enableWeather = true,
+                       enablePlayerSled = true, enablePlayerRider = true, enablePlayerSnowEdge = true,
+                       enablePlayerParticles = true;
+
+    // The player's track detail level (the settings section's graphicsTrackDetails), read once
+    // per build; set by the player-data layer. Without it the highest detail is used.
+    static inline std::function<int()> trackDetailsProvider;
+    // Spawns one prop placement under the level's object; set by the prop layer. Without it no
+    // prop is made.
+    static inline std::function<std::optional<SpawnedLevelProp>(const TrackPropData&, engine::GameObject&)>
+        propSpawner;
+
+    // Building.
+    Tessolt::Promise<> Build(const LevelData& newLevelData, bool buildPhysics, bool includeExtents);
+    void Batch();
+    bool isEnabled() const { return m_isEnabled; }
+    void SetEnabled(bool value);
+    void UpdateEnabled();
+    void LateFixedTick(float deltaTime);
+    Batcher* batcher() const;
+    void SpawnLevelCommons(engine::GameObject* commonsTemplateInstance);
+
+    // Queries.
+    float GetElevation(float x) const;
+    float GetCachedElevation(float x) const;
+    float GetShadowElevation(float x, float& alpha) const;
+    level::Vec2 GetNormal(float x) const;
+    static level::Vec2 GetNormalFormSlopeVector(level::Vec2 v);
+    TrackMaterialProportions GetTrackMaterialProportions(float x) const;
+    float GetSlope(float x) const;
+    bool CheckBoostZone(level::Vec2 point) const;
+    float GetNextLapLinePositionX(int completedLaps) const { return levelData->GetNextLapLinePositionX(completedLaps); }
+    float GetPreviousLapLinePositionX(int completedLaps) const {
+        return levelData->GetPreviousLapLinePositionX(completedLaps);
+    }
+    float GetLapStartHeight(int lap) const;
+    float FindGoodRespawnPosition(float x, float& safetyMargin) const;
+    static float SnapToGridPositionX(float x);
+    engine::BoxCollider* endgateCollider() const;
+
+    // Snow trace.
+    int32_t traceResolution = 2048;
+    engine::TextureRef traceTexture;
+    std::array<bool, 4> isTraceTextureDirty{};
+    std::vector<float> touchedTracePixels;  // [column][row][channel]
+    void TouchTrace(float x, int playerIndex, float amount, TraceChannel channel);
+    void AppendTrace(float x, int playerIndex, float amount, TraceChannel channel);
+    void ApplyTrace();
+    void ResetTrace();
+    void ResetTraceToCurrentPosition(float x, int playerIndex);
+    float TraceValue(int column, int row, TraceChannel channel) const;
+
+    // Build steps, public for tests and tools.
+    engine::Routine BuildRoutine(bool buildPhysics);
+    engine::TextureRef BakeRampTexture();
+    void UpdateHeightMap(TrackData& track);
+    float BaseOffset() const;
+    void BuildLines();
+    void BuildLayers(const LevelData& data, float baseOffset);
+    void BuildTrack(const LevelData& data, int trackDetails, const engine::TextureRef& ramp);
+    void BuildWater(const std::vector<level::Vec2>& points, float zNear, float zFar);
+    void BuildProps(const LevelData& data);
+    // The water entry and exit points found by the last BuildTrack.
+    const std::vector<level::Vec2>& waterPoints() const { return waterPoints_; }
+
+protected:
+    void Awake() override;
+
+private:
+    int TraceColumn(float x) const;
+    void SetTracePixel(int column, int row);
+    void MakeTraceTexture();
+    bool m_isEnabled = true;
+    std::vector<level::Vec2> waterPoints_;
+    std::vector<engine::GameObject*> waterObjects_;
+};

@@ -1,0 +1,15 @@
+#include "level/builder/LevelCommons.h"
+
+#include "engine/GameObject.h"
+#include "engine/Transform.h"
+#include "level/builder/Level.h"
+#include "level/builder/StartingLine.h"
+
+void RaceCameraBase::FrameStartGate() {
+    if (!level || !level->levelData) return;
+    const float x = level->levelData->startLinePosition() + 7.0f;
+    const float ground = level->levelData->trackData->GetCachedElevation(x);
+    // Beside the track, a little above the sleds, looking slightly down across the lanes.
+    transform().SetPosition({x, ground + 5.0f, -42.0f});
+    transform().SetRotation(engine::Quaternion::Euler(6.0f, 0.0f, 0.0f));
+}

@@ -1,0 +1,30 @@
+#pragma once
+// The shared race objects attached to every environment: start gate, lap line template, finish
+// line with its end gate box and the race camera. The race presentation's camera derives from
+// RaceCameraBase; the commons bring a plain one that frames the start gate.
+#include "engine/Component.h"
+#include "engine/render/Camera.h"
+
+class Level;
+class StartingLine;
+class LapLine;
+
+class RaceCameraBase : public engine::Component {
+public:
+    Level* level = nullptr;
+    engine::Camera* camera() const { return GetComponent<engine::Camera>(); }
+    // Advances the camera by one fixed step; the commons' own camera holds the start framing.
+    virtual void FixedTick(float deltaTime) { (void)deltaTime; }
+    // Places the camera on the start gate of its level.
+    virtual void FrameStartGate();
+};
+
+class LevelCommons : public engine::Component {
+public:
+    engine::Component* weatherParticles = nullptr;  // none in the built-in commons
+    RaceCameraBase* raceCamera = nullptr;
+    StartingLine* startingLine = nullptr;
+    LapLine* lapLine = nullptr;
+    LapLine* finishLine = nullptr;
+    engine::Component* finishLineFX = nullptr;  // none in the built-in commons
+};

@@ -1,0 +1,68 @@
+#pragma once
+// The start gate: holds the race's participants in lanes one behind the other in depth, pins
+// their sleds at the line until the race starts and releases them all at once.
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "engine/Component.h"
+#include "engine/GameObject.h"
+#include "engine/Math.h"
+#include "engine/physics2d/Physics.h"
+#include "physics/Vector2d.h"
+
+class Batcher;
+
+// What the gate needs of a race participant; the race's Player fills it in.
+class StartGateParticipant {
+public:
+    virtual ~StartGateParticipant() = default;
+    virtual engine::GameObject& participantObject() = 0;
+    // False for a replay ghost: no pins, no deterministic start.
+    virtual bool hasSledPhysics() const = 0;
+    virtual bool useInput() const = 0;
+    virtual void SetStartIndex(int index) = 0;
+    virtual int startIndex() const = 0;
+    // The sled's pins (only called with sled physics).
+    virtual void RemoveStartConstraints() = 0;
+    virtual void SetRearBandStartConstraint(VerletPhysics::Vector2d position) = 0;
+    virtual void SetFrontSkiStartConstraint(VerletPhysics::Vector2d position) = 0;
+    virtual void SetStartConstraintsEnabledState(bool isEnabled) = 0;
+    virtual VerletPhysics::Vector2d rearBandCenter() const = 0;
+    virtual VerletPhysics::Vector2d frontSkiCenter() const = 0;
+    virtual void SetUpForDeterministicStart() = 0;
+};
+
+class StartingLine : public engine::Component {
+public:
+    using Comparison = std::function<int(StartGateParticipant*, StartGateParticipant*)>;
+    static constexpr int MaxPlayers = 5;
+    static constexpr float nearestLaneDepth = -14.0f;
+    static constexpr float farthestLaneDepth = -4.0f;
+
+    std::vector<StartGateParticipant*> players;
+    engine::GameObject* billboardRoot = nullptr;
+
+    bool isOpen() const { return isOpen_; }
+    void AddPlayer(StartGateParticipant* player, Batcher* batcher);
+    void RemovePlayer(StartGateParticipant* player, bool adjustPlacements, Batcher* batcher);
+    void AdjustPlayerPlacements(Batcher* batcher, Comparison comparison = {});
+    void SortReplays(Batcher* batcher, Comparison comparison) { AdjustPlayerPlacements(batcher, std::move(comparison)); }
+    static engine::Vector3 GetPlayerStartPosition(int startIndex);
+    void ResetPlayerStartConstraints(StartGateParticipant* player);
+    void Restart();
+    void Open(bool shouldPlaySound);
+    void Close();
+
+    // Plays a one-shot sound; set by the audio layer (nothing by default).
+    static std::function<void(const char* sound, float volume)> playSound;
+
+private:
+    bool isOpen_ = false;
+};
+
+// The goal gate's trigger: a slam sound for a rider or a sled.
+class GoalGateCollisionResponse : public engine::Component, public engine::TriggerReceiver {
+public:
+    void OnTriggerEnter(engine::Collider& other) override;
+};
