@@ -67,7 +67,9 @@ std::string Key(const std::string& path) {
 std::string TempNameFor(const std::string& targetName) {
     // Temporary names must not draw from the shared game random (it drives repeatable sequences).
     static std::mt19937_64 gen{std::random_device{}()};
-    return "." + targetName + "." + fmt::format("{:016x}", gen()) + ".tmp";
+    // The process id keeps forked processes (which share the generator's state) apart.
+    uint64_t id = gen() ^ (static_cast<uint64_t>(::getpid()) << 40);
+    return "." + targetName + "." + fmt::format("{:016x}", id) + ".tmp";
 }
 
 }  // namespace
@@ -153,10 +155,16 @@ FileSaver::AttemptResult FileSaver::WriteAttempt(const std::string& path, std::s
     std::string name = target.filename().string();
     std::string temp;
     try {
-        temp = (dir / TempNameFor(name)).string();
-        int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-        if (fd < 0) FileIO::ThrowErrno(errno, "Could not create", temp);
-        ::close(fd);
+        // A fresh name each time: a name already taken (a crash's leftover) is skipped.
+        for (int tries = 0;; ++tries) {
+            temp = (dir / TempNameFor(name)).string();
+            int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+            if (fd >= 0) {
+                ::close(fd);
+                break;
+            }
+            if (errno != EEXIST || tries >= 16) FileIO::ThrowErrno(errno, "Could not create", temp);
+        }
     } catch (const std::exception& e) {
         PathUtil::HandleIOException(e, path);
         return AttemptResult::TempFileFailed;
