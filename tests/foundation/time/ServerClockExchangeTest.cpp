@@ -1,0 +1,86 @@
+// The clock against a real glimra-server on loopback, through the backend client.
+#include <gtest/gtest.h>
+
+#include "engine/GameObject.h"
+#include "foundation/promise/PromiseFactory.h"
+#include "foundation/time/TimeUtil.h"
+#include "net/NetTestSupport.h"
+#include "userdata/ServerClockHooks.h"
+#include "userdata/UserDataManager.h"
+
+using ZarnothUtils::DateTime;
+using ZarnothUtils::GetServerTimeSpamProtected;
+using ZarnothUtils::TimeUtil;
+
+namespace {
+
+class ServerClockExchange : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::Engine::Reset();
+        dir_ = nettest::MakeTempDir("clock");
+        engine::Application::SetPersistentDataPath((dir_ / "data").string());
+        engine::Application::SetTemporaryCachePath((dir_ / "cache").string());
+        engine::Preferences::Reload();
+        engine::Preferences::DeleteAll();
+        TimeUtil::ResetState();
+        ZarnNet::Glimra::UserData::InstallServerClockHooks();
+    }
+    void TearDown() override {
+        engine::Engine::Reset();
+        TimeUtil::ResetState();
+        TimeUtil::SetServerTimeRequest(nullptr);
+        TimeUtil::SetFirstInstallDateHook(nullptr);
+        ZarnNet::ZNRequestHandler::SetServerTimeListener({});
+        engine::Application::SetBackendUrl("");
+        UserDataManager::settings = {};
+        engine::Preferences::DeleteAll();
+        std::error_code ec;
+        std::filesystem::remove_all(dir_, ec);
+    }
+    std::filesystem::path dir_;
+};
+
+}  // namespace
+
+TEST_F(ServerClockExchange, AnswersSetTheClockAndTheFirstInstallDate) {
+    nettest::ServerProcess server;
+    if (server.port() == 0) GTEST_SKIP() << "glimra-server is not built";
+    engine::Application::SetBackendUrl(server.url());
+    UserDataManager::settings.isLoaded = true;
+    int saves = 0;
+    UserDataManager::settings.writer = [&](const auto&) { ++saves; };
+
+    auto go = engine::GameObject::Create("asker");
+    engine::Handle<engine::Component> a(go->AddComponent<Tessolt::PromiseFactory::EmptyScript>());
+    engine::Handle<engine::Component> b(go->AddComponent<Tessolt::PromiseFactory::EmptyScript>());
+    int resolved = 0;
+    GetServerTimeSpamProtected::SendRequest(a).Done([&] { ++resolved; });
+    GetServerTimeSpamProtected::SendRequest(b).Done([&] { ++resolved; });
+    const DateTime before = DateTime::UtcNow();
+    ASSERT_TRUE(nettest::Pump([&] { return resolved == 2; }));
+    const DateTime after = DateTime::UtcNow();
+
+    EXPECT_TRUE(TimeUtil::hasServerTime());
+    // The server shares this machine's clock: its answer lies within the exchange, to the
+    // millisecond the wire carries.
+    const DateTime sample = TimeUtil::serverTimeSample();
+    EXPECT_EQ(sample.Kind(), ZarnothUtils::DateTimeKind::Utc);
+    EXPECT_GE(sample.Ticks(), before.Ticks() - 10000);
+    EXPECT_LE(sample.Ticks(), after.Ticks());
+    EXPECT_EQ(engine::Preferences::GetString(TimeUtil::kServerTimeSampleKey), sample.ToInvariantString());
+    // Set from the server time of that first answer.
+    EXPECT_EQ(UserDataManager::settings.data.firstInstallDateUTC, sample.ToFileTimeUtc());
+    EXPECT_EQ(saves, 1);
+}
+
+TEST_F(ServerClockExchange, AnUnreachableBackendRejectsAndLeavesNothingPending) {
+    engine::Application::SetBackendUrl("http://127.0.0.1:1/");
+    auto go = engine::GameObject::Create("asker");
+    engine::Handle<engine::Component> a(go->AddComponent<Tessolt::PromiseFactory::EmptyScript>());
+    bool failed = false;
+    GetServerTimeSpamProtected::SendRequest(a).Fail([&] { failed = true; });
+    ASSERT_TRUE(nettest::Pump([&] { return failed; }));
+    EXPECT_FALSE(TimeUtil::hasServerTime());
+    EXPECT_FALSE(GetServerTimeSpamProtected::hasPendingRequest());
+}
