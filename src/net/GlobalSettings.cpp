@@ -10,6 +10,9 @@
 #include "foundation/localization/LocalizationUtil.h"
 #include "net/Credential.h"
 #include "net/Records.h"
+#include "net/ZNRequestHandler.h"
+#include "net/endpoints/CoreEndpoints.h"
+#include "foundation/time/TimeUtil.h"
 
 namespace ZarnNet {
 
@@ -43,6 +46,15 @@ void GlobalSettings::SetPlayerEmail(const std::string& email) {
 }
 
 void GlobalSettings::InstallHooks() {
+  // The shared clock learns the server time of every successful answer, and asks the backend
+  // for it through the server-time endpoint.
+  ZNRequestHandler::SetServerTimeListener([](UtcTime time) {
+    ZarnothUtils::TimeUtil::UpdateServerTime(
+        ZarnothUtils::TimeUtil::ServerMillisToDateTime(time.time_since_epoch().count()));
+  });
+  ZarnothUtils::TimeUtil::SetServerTimeRequest([](const ZarnothUtils::TimeUtil::Listener& host) {
+    return API::GetServerTime::SendRequest(host).Untyped();
+  });
   NetText::translate = [](std::string_view term) { return LocalizationUtil::Translate(term); };
   GamePaths::signedInUserId = []() -> std::optional<std::string> {
     if (credential) return credential->userId;

@@ -51,7 +51,9 @@ class GlobalSettings {
   // Where DeleteAllLocalGameData reports a failure other than a file or folder (the error popup).
   static inline std::function<void(const std::string&)> onDeleteFailed;
 
-  // Lets the folder layout follow the sign-in state (start-up calls it once).
+  // Wires the backend client into the layers below it (start-up calls it once): the folder
+  // layout follows the sign-in state, the shared clock gets every answer's server time and its
+  // server-time request, and texts come from the localisation tables.
   static void InstallHooks();
 
   // Back to the start-of-run state (tests).

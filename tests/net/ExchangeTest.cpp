@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "NetTestSupport.h"
+#include "foundation/time/TimeUtil.h"
 #include "net/HTTPRequestHandler.h"
 #include "net/endpoints/CoreEndpoints.h"
 
@@ -82,6 +83,22 @@ TEST_F(WithServer, ServerTimeReachesTheClockAndTheRequestIsLogged) {
   ASSERT_FALSE(log.empty());
   EXPECT_EQ(log.back()["path"], "getservertime");
   EXPECT_TRUE(log.back()["userId"].is_null());
+}
+
+TEST_F(WithServer, TheSharedClockAsksAndLearnsTheServerTime) {
+  ZarnothUtils::TimeUtil::ResetState();
+  ZarnNet::GlobalSettings::InstallHooks();
+  ASSERT_FALSE(ZarnothUtils::TimeUtil::hasServerTime());
+  bool known = false;
+  ZarnothUtils::GetServerTimeSpamProtected::SendRequest(listener_).Done([&] { known = true; });
+  ASSERT_TRUE(nettest::Pump([&] { return known; }));
+  EXPECT_TRUE(ZarnothUtils::TimeUtil::hasServerTime());
+  const auto log = ReadLog(server_->requestLog());
+  EXPECT_EQ(log.back()["path"], "getservertime");
+  ZarnNet::ZNRequestHandler::SetServerTimeListener({});
+  ZarnothUtils::TimeUtil::SetServerTimeRequest({});
+  ZarnothUtils::TimeUtil::ResetState();
+  ZarnNet::NetText::translate = {};
 }
 
 TEST_F(WithServer, SignInThenSignedRequestsAndAWrongPasswordIsRefused) {
