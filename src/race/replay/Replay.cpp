@@ -509,10 +509,17 @@ void Replay::ReadWhips(BinaryReader& reader, int32_t version) {
     };
     if (version == 1) {
         const int64_t first = reader.BaseStream().Position();
-        readAll(1);
         // Whip records written with the animation number under a version-1 header misalign the
-        // version-1 read; the second record then reads a zero time.
-        if (n >= 2 && whips[2].timestamp == 0.0f) {
+        // version-1 read: the second record then reads a zero time, or the misaligned lengths
+        // run past the data. Either way they are read again as version 2.
+        bool again = false;
+        try {
+            readAll(1);
+            again = n >= 2 && whips[2].timestamp == 0.0f;
+        } catch (const std::exception&) {
+            again = true;
+        }
+        if (again) {
             reader.BaseStream().SetPosition(first);
             readAll(2);
         }

@@ -1,0 +1,89 @@
+#include "Fixtures.h"
+
+#include "level/LevelDataFormat.h"
+#include "race/replay/Replay.h"
+
+namespace dump {
+namespace {
+
+std::shared_ptr<TrackPoint> Point(float x, float y, float lx, float ly, float rx, float ry, TrackMaterial m) {
+    return std::make_shared<TrackPoint>(level::Vec3{x, y, 0}, level::Vec3{lx, ly, 0}, level::Vec3{rx, ry, 0}, m);
+}
+
+std::shared_ptr<LevelData> TwoLapLevel(bool withCache) {
+    auto level = std::make_shared<LevelData>(std::make_shared<LevelMeta>());
+    TrackData& t = *level->trackData;
+    t.points = {
+        Point(0, 0, -4, 0, 4, 0, TrackMaterial::Packed),
+        Point(12, 3, -4, -1, 4, 1, TrackMaterial::Powder),
+        Point(24, 1, -3, 0, 3, 0, TrackMaterial::Water),
+        Point(33, -1.5f, -3, 0, 3, 0, TrackMaterial::Water),
+        Point(45, 2, -4, -1, 2, 0.5f, TrackMaterial::Ramp),
+        Point(60, 0, -5, 0, 5, 0, TrackMaterial::Ice),
+    };
+    t.laps = 2;
+    t.lapOffset = -5;
+    t.trackProps.push_back(std::make_shared<TrackPropData>(3, level::Vec2{20, 0.5f}, 0.1f));
+    t.trackProps.push_back(std::make_shared<TrackPropData>(11, level::Vec2{50, 0}, -0.2f));
+    if (withCache) t.BuildCache(1.0f);
+    return level;
+}
+
+std::shared_ptr<Replay> Ghost(int frames, bool finished, float finishTime, int seed) {
+    auto r = std::make_shared<Replay>();
+    for (int i = 0; i < frames; ++i) {
+        PlayerSnapshot s;
+        const float fi = static_cast<float>(i);
+        s.timestamp = fi / 30.0f;
+        s.lap = i / 10;
+        s.hasFrontSkiContact = (i + seed) % 3 != 0;
+        s.hasRearBandContact = true;
+        s.hasCrossedFinishLine = finished && i == frames - 1;
+        s.centerOfMass = {fi * 0.4f, 1.0f + 0.1f * static_cast<float>(seed)};
+        s.snowmobile.frame.position = {fi * 0.4f, 1.5f};
+        s.snowmobile.frame.velocity = {12, 0.25f};
+        s.snowmobile.frame.angle = static_cast<float>((i * 7 + seed) % 360);
+        s.snowmobile.frontSki.position = {fi * 0.4f + 1.1f, 1.0f};
+        s.snowmobile.rearBand.rearWheelPosition = {fi * 0.4f - 1.1f, 1.0f};
+        s.snowmobile.rearBand.rotationSpeed = 30;
+        s.rider.position = {fi * 0.4f, 2.4f};
+        s.input.throttle = true;
+        s.input.leanRight = (i + seed) % 5 == 0;
+        s.groundedForTime = 0.05f * fi;
+        s.trackModVisualActive = seed % 2 == 1;
+        r->snapshots.push_back(s);
+    }
+    r->whips.emplace_back();
+    WhipEvent w;
+    w.timestamp = 0.2f;
+    w.isWhipping = true;
+    w.whipSlideNormalizedAnimation = 0.5f;
+    w.whipSlideAnimationNumber = 2;
+    r->whips.push_back(w);
+    r->nitroEvents.emplace_back();
+    NitroEvent n;
+    n.timestamp = 0.3f;
+    n.isBurningNitro = true;
+    r->nitroEvents.push_back(n);
+    r->header.didFinish = finished;
+    r->header.distanceTraveled = r->snapshots.back().snowmobile.frame.position.x;
+    r->FinalizeReplay(finishTime, false);
+    return r;
+}
+
+}  // namespace
+
+std::map<std::string, std::vector<uint8_t>> MakeFixtures() {
+    std::map<std::string, std::vector<uint8_t>> files;
+    files["two_laps.data.glmx"] = LevelDataFormat::Write(*TwoLapLevel(true));
+
+    auto ghosts = TwoLapLevel(false);
+    ghosts->replays.push_back(Ghost(16, true, 0.5f, 1));
+    ghosts->replays.push_back(Ghost(9, false, 0.3f, 2));
+    files["with_ghosts.data.glmx"] = LevelDataFormat::Write(*ghosts);
+
+    files["ghost.replay"] = Ghost(12, true, 0.4f, 3)->Serialize();
+    return files;
+}
+
+}  // namespace dump

@@ -1,0 +1,60 @@
+// glimra-dump: prints level data files and replays as text.
+//
+//   glimra-dump FILE...                 describe each file (level or replay, by its magic number)
+//   glimra-dump --snapshots FILE        also list every snapshot and event
+//   glimra-dump --make-fixtures DIR     write the test fixtures into DIR
+
+#include <CLI/CLI.hpp>
+
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+
+#include "Dump.h"
+#include "Fixtures.h"
+
+int main(int argc, char** argv) {
+    CLI::App app{"Prints a level data file or a replay as text"};
+    std::vector<std::string> files;
+    std::string fixturesDir;
+    dump::Options options;
+    bool noPoints = false;
+    app.add_option("files", files, "level data files (.data.glmx) or replay files");
+    app.add_flag("--snapshots", options.snapshots, "list every snapshot, whip and nitro event");
+    app.add_flag("--no-points", noPoints, "leave out the control point list");
+    app.add_option("--make-fixtures", fixturesDir, "write the test fixtures into this folder");
+    CLI11_PARSE(app, argc, argv);
+    options.points = !noPoints;
+
+    if (!fixturesDir.empty()) {
+        std::filesystem::create_directories(fixturesDir);
+        for (const auto& [name, bytes] : dump::MakeFixtures()) {
+            const std::filesystem::path path = std::filesystem::path(fixturesDir) / name;
+            std::ofstream out(path, std::ios::binary | std::ios::trunc);
+            out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+            if (!out) {
+                std::cerr << "cannot write " << path << "\n";
+                return 1;
+            }
+            std::cout << "wrote " << path.string() << " (" << bytes.size() << " bytes)\n";
+        }
+    }
+    bool ok = true;
+    for (const std::string& file : files) {
+        std::ifstream in(file, std::ios::binary);
+        if (!in) {
+            std::cerr << "cannot open " << file << "\n";
+            ok = false;
+            continue;
+        }
+        const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::cout << file << ": ";
+        ok = dump::DumpAny(bytes, std::cout, options) && ok;
+    }
+    if (files.empty() && fixturesDir.empty()) {
+        std::cout << app.help();
+        return 2;
+    }
+    return ok ? 0 : 1;
+}
