@@ -9,6 +9,7 @@
 #include <set>
 
 #include "engine/Application.h"
+#include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Time.h"
 #include "net/Records.h"
@@ -121,6 +122,8 @@ class Transport {
   Transport() {
     curl_global_init(CURL_GLOBAL_DEFAULT);
     multi_ = curl_multi_init();
+    // A reset clock starts counting frames again.
+    engine::Engine::AddResetListener([this] { lastFrame_ = -1; });
   }
 
   CURLM* multi_ = nullptr;
