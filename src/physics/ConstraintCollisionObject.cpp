@@ -1,0 +1,113 @@
+#include "physics/ConstraintCollisionObject.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "physics/Constraints.h"
+
+namespace VerletPhysics {
+
+void ConstraintCollisionObject::BeforePhysicsStep(double tpf) {
+  if (isInContact) {
+    timeSinceContact = 0.0;
+    isInContact = false;
+  } else {
+    timeSinceContact += tpf;
+  }
+  precalculatedFriction = friction * materialFrictionFactor;
+}
+
+void ConstraintCollisionObject::Satisfy(double tpf) {
+  if (!active_ || !physicsObject) return;
+  gravity = physicsObject->gravity;
+  const IntersectionResult* contact = CheckCollisionsAndRespond(tpf);
+  if (!contact) return;
+  isInContact = true;
+  if (collisionCallback) collisionCallback(*contact);
+}
+
+const IntersectionResult* ConstraintCollisionObject::CheckParticles(const std::vector<ParticlePtr>& ps, IntersectionResult& scratch,
+                                                                    double tpf) {
+  if (!collisionStructure) return nullptr;
+  bool hit = false;
+  for (size_t i = ps.size(); i-- > 0;) {
+    Particle& p = *ps[i];
+    if (collisionStructure->IntersectSegment(p.oldPosition, p.position, scratch)) {
+      lastCollision.Set(scratch);
+      RespondHard(p, scratch, tpf);
+      hit = true;
+    }
+  }
+  return hit ? &lastCollision : nullptr;
+}
+
+const IntersectionResult* ConstraintCollisionObject::CheckCollisionsAndRespond(double tpf) {
+  return CheckParticles(physicsObject->particles, result, tpf);
+}
+
+void ConstraintCollisionObject::RespondHard(Particle& particle, IntersectionResult& hit, double tpf) {
+  const Vector2d n = hit.normal;
+  const double w = particle.weight;
+  const Vector2d v = particle.position - particle.oldPosition;
+  const Vector2d vn = n * v.Dot(n);
+  Vector2d vt = v - vn;
+  double mu = precalculatedFriction;
+  const double vtSquared = vt.lengthSquared();
+  if (vtSquared < 5.0 * tpf * tpf) mu = 1.5 * mu;
+  const Vector2d vr = -elasticity * vn;
+  const double budget = mu * (vn.length() * w + w * fakeGravity.Dot(n) * -0.3) * tpf;
+  if (budget > 0.0) {
+    const double speed = std::sqrt(vtSquared);
+    vt = speed > budget ? (vt * (speed - budget)) / speed : Vector2d::zero;
+  }
+  // Still below the line that was hit: lift it just clear; otherwise bounce from where it was.
+  const ICollisionStructure* primitive = hit.collisionPrimitive;
+  if (primitive && primitive->IntersectSegment(particle.position + n, particle.position, hit)) {
+    particle.position = particle.position + n * (1.001 - hit.t);
+  } else {
+    particle.position = particle.oldPosition + vr;
+  }
+  particle.oldPosition = particle.position - vr - vt;
+}
+
+bool ConstraintCollisionParticles::RemoveParticle(const Particle* particle) {
+  auto it = std::find_if(particles.begin(), particles.end(), [&](const ParticlePtr& p) { return p.get() == particle; });
+  if (it == particles.end()) return false;
+  particles.erase(it);
+  UpdateParticles();
+  return true;
+}
+
+const IntersectionResult* ConstraintCollisionParticles::CheckCollisionsAndRespond(double tpf) {
+  return CheckParticles(particlesArray, result, tpf);
+}
+
+const IntersectionResult* ConstraintCollisionEndgate::CheckCollisionsAndRespond(double) {
+  collided = false;
+  if (!collisionStructure) return nullptr;
+  bool hit = false;
+  for (const CollisionPoint& point : collisionPoints) {
+    Particle& p = *point.particle;
+    if (p.oldPosition == p.position) continue;
+    if (!collisionStructure->IntersectSphere(p.position, p.oldPosition, point.radius, result)) continue;
+    collided = true;
+    hit = true;
+    lastCollision.Set(result);
+    p.position = p.position + result.normal * result.t;
+  }
+  return hit ? &lastCollision : nullptr;
+}
+
+void RollCage::Build(const Vector2d& position, const std::vector<Vector2d>& joints, const ParticlePtr& footrest,
+                     const ParticlePtr& front, double xScale, double yScale) {
+  ParticlePtr previous;
+  for (const Vector2d& joint : joints) {
+    ParticlePtr p = AddParticle(Vector2d(position.x + joint.x * xScale, position.y + joint.y * yScale));
+    AddConstraint(std::make_shared<ConstraintStick>(p, footrest));
+    AddConstraint(std::make_shared<ConstraintStick>(p, front));
+    if (previous) AddConstraint(std::make_shared<ConstraintStick>(previous, p));
+    previous = p;
+  }
+}
+
+}  // namespace VerletPhysics

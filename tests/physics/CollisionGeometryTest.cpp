@@ -1,0 +1,171 @@
+// Lines, the collision height map and the box.
+#include <cmath>
+#include <memory>
+
+#include <gtest/gtest.h>
+
+#include "PhysicsTestUtil.h"
+#include "physics/Collision.h"
+
+using namespace VerletPhysics;
+using physics_test::LogCapture;
+
+namespace {
+std::shared_ptr<CollisionHeightMap> Map(std::vector<float> samples, Vector2d scale = {1, 1}) {
+  return std::make_shared<CollisionHeightMap>(std::make_shared<std::vector<float>>(std::move(samples)), scale);
+}
+}  // namespace
+
+TEST(LineTest, NormalsPointUpAndOutOfABoxGoneRoundClockwise) {
+  const Line flat(Vector2d(0, 0), Vector2d(1, 0));
+  EXPECT_EQ(flat.normal, Vector2d(0, 1));
+  const Line rising(Vector2d(0, 0), Vector2d(1, 1));
+  EXPECT_NEAR(rising.normal.x, -std::sqrt(0.5), 1e-15) << "normals lean to the downhill side";
+  const Quad box(Vector2d(0, 2), Vector2d(3, 0));
+  const Vector2d out[] = {{0, 1}, {1, 0}, {0, -1}, {-1, 0}};
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_NEAR(box.lines[i].normal.x, out[i].x, 1e-15) << i;
+    EXPECT_NEAR(box.lines[i].normal.y, out[i].y, 1e-15) << i;
+  }
+  EXPECT_EQ(box.topRight(), Vector2d(3, 2));
+  EXPECT_EQ(box.bottomLeft(), Vector2d(0, 0));
+}
+
+TEST(LineTest, PointAndSegmentTable) {
+  const Line line(Vector2d(0, 0), Vector2d(1, 0));
+  struct PointCase {
+    double y, radius;
+    bool hit;
+    double t;
+  };
+  for (const PointCase& c : {PointCase{0, 0, false, 0}, PointCase{0, 0.1, true, 0}, PointCase{0.05, 0.1, true, 0.05},
+                             PointCase{-0.2, 0, true, -0.2}, PointCase{0.1, 0.1, false, 0}}) {
+    IntersectionResult r;
+    EXPECT_EQ(line.IntersectPoint(Vector2d(5, c.y), c.radius, 0, r), c.hit) << c.y << " r " << c.radius;
+    if (c.hit) {
+      EXPECT_DOUBLE_EQ(r.t, c.t);
+      EXPECT_EQ(r.intersectionPoint, Vector2d(5, 0));
+      EXPECT_EQ(r.collisionPrimitive, nullptr) << "the point test names no primitive";
+    }
+  }
+  struct SegCase {
+    double y0, y1;
+    bool hit;
+    double t;
+  };
+  for (const SegCase& c : {SegCase{1, -1, true, 0.5}, SegCase{0, -1, true, 0}, SegCase{1, 0, false, 0}, SegCase{-1, -2, false, 0},
+                           SegCase{-1, 1, false, 0}}) {
+    IntersectionResult r;
+    EXPECT_EQ(line.IntersectSegment(Vector2d(0, c.y0), Vector2d(0, c.y1), r), c.hit) << c.y0 << " -> " << c.y1;
+    if (c.hit) {
+      EXPECT_DOUBLE_EQ(r.t, c.t);
+      EXPECT_EQ(r.collisionPrimitive, &line);
+    }
+  }
+  IntersectionResult r;
+  EXPECT_FALSE(line.IntersectSphere(Vector2d(0, -0.5), Vector2d(0, 0), 1, r)) << "centre below: the plain test misses";
+  EXPECT_TRUE(line.IntersectSphereWhereCenterNotGuaranteedAboveLine(Vector2d(0, -0.5), Vector2d(0, 0), 1, r));
+  EXPECT_TRUE(line.IntersectSphere(Vector2d(0, 0.25), Vector2d(0, 0), 1, r));
+  EXPECT_DOUBLE_EQ(r.t, 0.25) << "height of the centre over the radius";
+}
+
+TEST(HeightMapTest, ChainCoversSamplesAndRebuildsOnWrites) {
+  auto map = Map({0, 1, 1, 3}, Vector2d(2, 0.5));
+  ASSERT_EQ(map->lines.size(), 3u);
+  EXPECT_DOUBLE_EQ(map->invXScale, 0.5);
+  EXPECT_DOUBLE_EQ(map->GetHeightAt(3), 1.5);
+  EXPECT_DOUBLE_EQ(map->lines[1].d, 0.5) << "flat segment at height 1 * 0.5";
+
+  map->scale(Vector2d(1, 2));
+  EXPECT_DOUBLE_EQ(map->lines[1].d, 2.0);
+  map->data(std::make_shared<std::vector<float>>(std::vector<float>{5, 5}));
+  ASSERT_EQ(map->lines.size(), 1u);
+  EXPECT_DOUBLE_EQ(map->lines[0].d, 10.0) << "rebuilt with the current scale";
+
+  auto single = Map({4});
+  EXPECT_TRUE(single->lines.empty());
+  IntersectionResult r;
+  EXPECT_FALSE(single->IntersectPoint(Vector2d(0, -10), 1, 0, r));
+
+  HeightMap raw(std::make_shared<std::vector<float>>(3, 0.0f), Vector2d(1, 1));
+  struct RoundCase {
+    double in;
+    float out;
+  };
+  for (const RoundCase& c : {RoundCase{2.5, 2}, RoundCase{3.5, 4}, RoundCase{-0.5, 0}, RoundCase{1.4, 1}}) {
+    raw.SetHeightAt(1, c.in);
+    EXPECT_EQ((*raw.data())[1], c.out) << c.in;
+  }
+  CollisionHeightMap shared(raw);
+  EXPECT_EQ(shared.data(), raw.data()) << "samples are shared, not copied";
+}
+
+TEST(HeightMapTest, QueriesAtSampleEdgesAndOutsideTheMap) {
+  auto map = Map({0, 0, 0, 0});  // x from 0 to 3
+  struct Case {
+    double x;
+    bool hit;
+  };
+  for (const Case& c : {Case{0, true}, Case{2.999, true}, Case{3, false}, Case{-0.001, false}, Case{1e300, false}, Case{-INFINITY, false},
+                        Case{NAN, false}}) {
+    IntersectionResult r;
+    EXPECT_EQ(map->IntersectPoint(Vector2d(1, -1), 0, c.x, r), c.hit) << "point, lineX " << c.x;
+    EXPECT_EQ(map->IntersectSegment(Vector2d(1, 1), Vector2d(c.x, -1), r), c.hit) << "segment ending at " << c.x;
+    if (c.hit) {
+      EXPECT_EQ(r.collisionPrimitive, &map->lines[static_cast<size_t>(std::floor(c.x))]);
+    }
+  }
+  IntersectionResult r;
+  EXPECT_FALSE(map->IntersectSegment(Vector2d(1, 1), Vector2d(-1, -1), r)) << "only the segment under the end counts";
+  EXPECT_FALSE(map->IntersectSphere(Vector2d(-10, 0), Vector2d(-10, 0), 0.5, r));
+  EXPECT_FALSE(map->IntersectSphere(Vector2d(10, 0), Vector2d(10, 0), 0.5, r));
+}
+
+TEST(HeightMapTest, SphereVisitsLinesAheadOfItsMotionFirst) {
+  // A valley: both slopes reach a circle sitting in it from their own stretch.
+  auto map = Map({1, 0, 1, 1});
+  for (double dx : {-0.1, 0.1, 0.0}) {
+    IntersectionResult r;
+    const Vector2d c(1, 0.5);
+    ASSERT_TRUE(map->IntersectSphere(c, c - Vector2d(dx, 0), 0.5, r)) << dx;
+    // Moving left: ascending order, segment 0 comes first; otherwise descending from segment 1.
+    const Line* want = dx < 0 ? &map->lines[0] : &map->lines[1];
+    EXPECT_EQ(r.collisionPrimitive, want) << "dx " << dx;
+  }
+}
+
+TEST(HeightMapTest, SphereTouchingOnlyASamplePointReportsTheCorner) {
+  // A peak at x = 1: both slopes' perpendicular contacts fall outside their own segments.
+  auto map = Map({-5, 0, -5});
+  const Vector2d c(1, 0.3);
+  IntersectionResult r;
+  ASSERT_TRUE(map->IntersectSphere(c, c, 0.5, r));
+  EXPECT_DOUBLE_EQ(r.intersectionPoint.x, 1);
+  EXPECT_NEAR(r.intersectionPoint.y, 0, 1e-12);
+  EXPECT_NEAR(r.t, 0.3 / 0.5, 1e-12);
+  EXPECT_NEAR(r.normal.y, 1, 1e-12);
+  IntersectionResult far;
+  EXPECT_FALSE(map->IntersectSphere(Vector2d(1, 0.6), Vector2d(1, 0.6), 0.5, far));
+}
+
+TEST(QuadTest, SphereAndSegmentAgainstTheBox) {
+  LogCapture log;
+  const Quad box;
+  IntersectionResult r;
+  ASSERT_TRUE(box.IntersectSphere(Vector2d(0.5, 0.5), Vector2d(0, 0), 0.5, r));
+  EXPECT_EQ(r.t, 0.5);
+  EXPECT_EQ(r.intersectionPoint, Vector2d(0.5, 0.5));
+  EXPECT_EQ(r.normal, Vector2d(0, 0));
+  EXPECT_EQ(log.errors, std::vector<std::string>{"Can't divide by zero"});
+  EXPECT_EQ(r.collisionPrimitive, &box);
+
+  ASSERT_TRUE(box.IntersectSphere(Vector2d(1.3, 0.5), Vector2d(0, 0), 0.5, r));
+  EXPECT_NEAR(r.t, 0.2, 1e-15) << "penetration depth";
+  EXPECT_EQ(r.normal, Vector2d(1, 0));
+  EXPECT_FALSE(box.IntersectSphere(Vector2d(1.6, 0.5), Vector2d(0, 0), 0.5, r));
+  EXPECT_FALSE(box.IntersectPoint(Vector2d(0.5, 0.5), 1, 0.5, r));
+
+  ASSERT_TRUE(box.IntersectSegment(Vector2d(2, 0.5), Vector2d(0.5, 0.5), r));
+  EXPECT_EQ(r.collisionPrimitive, &box.lines[1]) << "enters through the right edge";
+  EXPECT_FALSE(box.IntersectSegment(Vector2d(2, 3), Vector2d(2, 0.5), r)) << "crosses edge lines outside the box";
+}
