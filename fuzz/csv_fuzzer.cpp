@@ -1,0 +1,56 @@
+// Runs a table cursor over arbitrary text with every getter. Bad cells end the row action with a
+// logged error; nothing may crash or read out of bounds.
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "engine/Log.h"
+#include "foundation/csv/CSVReader.h"
+#include "foundation/csv/CSVReaderStreamingAssets.h"
+
+using namespace ZarnothUtils;
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static bool quiet = [] {
+        engine::Log::SetSink([](engine::LogLevel, std::string_view) {});
+        return true;
+    }();
+    (void)quiet;
+    if (size == 0) return 0;
+    int cells = 1 + data[0] % 40;
+    std::vector<uint8_t> bytes(data + 1, data + size);
+    CSVReaderStreamingAssets cursor("fuzz.csv", cells);
+    cursor.RunRows(bytes, [](CSVReaderStreamingAssets& t) {
+        int kind = 0;
+        while (t.ReadNextLine()) {
+            t.IsRowEmpty();
+            t.IsFirstPost("id");
+            while (!t.EndOfRow()) {
+                t.IsRangeInt();
+                switch (kind++ % 12) {
+                    case 0: t.GetNextInt(); break;
+                    case 1: t.GetNextFloat(); break;
+                    case 2: t.GetNextDouble(); break;
+                    case 3: t.GetNextString(); break;
+                    case 4: t.GetNextColor(); break;
+                    case 5: t.GetNextLocalizationKey(); break;
+                    case 6: t.GetNextPercentageInt(); break;
+                    case 7: t.GetNextPercentageDouble(); break;
+                    case 8: t.GetNextTimeSpan(); break;
+                    case 9: t.GetNextBool(); break;
+                    case 10: t.GetNextRangeInt(); break;
+                    default: t.SkipNext(); break;
+                }
+            }
+        }
+    });
+    std::vector<CSVCell> posts(static_cast<size_t>(cells));
+    MemoryStream stream(bytes, false);
+    CSVReader reader(stream);
+    try {
+        while (reader.ReadNextLine(posts)) {
+        }
+    } catch (const std::exception&) {
+    }
+    return 0;
+}
