@@ -528,13 +528,16 @@ void Replay::ReadWhips(BinaryReader& reader, int32_t version) {
     }
 }
 
-void Replay::SeekToEnd(BinaryReader& reader, int64_t recordsStart) const {
+void Replay::SeekToEnd(BinaryReader& reader, int64_t recordsStart, bool requireExactSize) const {
     const int64_t total = header.totalSnapshotByteSize;
     if (total < 0 || total > reader.BaseStream().Length() - recordsStart) Refuse("Replay byte size out of range");
+    if (requireExactSize && reader.BaseStream().Position() != recordsStart + total) {
+        Refuse("Replay records do not match their byte size (read under the wrong version?)");
+    }
     reader.BaseStream().SetPosition(recordsStart + total);
 }
 
-void Replay::Deserialize(BinaryReader& reader, int forceVersion) {
+void Replay::Deserialize(BinaryReader& reader, int forceVersion, bool requireExactSize) {
     ClearForRead();
     ReadHeader(reader, true);
     if (forceVersion >= 0 && header.versionNumber < forceVersion) header.versionNumber = forceVersion;
@@ -562,7 +565,7 @@ void Replay::Deserialize(BinaryReader& reader, int forceVersion) {
                 nitroEvents.push_back(e);
             }
         }
-        SeekToEnd(reader, recordsStart);
+        SeekToEnd(reader, recordsStart, requireExactSize);
     }
     if (!snapshots.empty()) {
         snapshots.front().snowmobile.frontSki.angularVelocity = 0;
@@ -614,7 +617,7 @@ engine::Routine Replay::DeserializeAsync(BinaryReader& reader) {
                 if (i % 20 == 0) co_await engine::NextFrame{};
             }
         }
-        SeekToEnd(reader, recordsStart);
+        SeekToEnd(reader, recordsStart, true);
     }
     if (!snapshots.empty()) {
         snapshots.front().snowmobile.frontSki.angularVelocity = 0;
@@ -644,7 +647,9 @@ int Replay::ComparisonDesc(const Replay* a, const Replay* b) {
 void Replay::InstallLevelCodec() {
     LevelReplayCodec codec;
     codec.read = [](BinaryReader& reader, float startLine, int forceVersion) -> LevelReplayRef {
-        return std::make_shared<Replay>(reader, startLine, forceVersion);
+        auto replay = std::make_shared<Replay>(startLine);
+        replay->Deserialize(reader, forceVersion, true);
+        return replay;
     };
     codec.makeEmpty = [](float startLine) -> LevelReplayRef { return std::make_shared<Replay>(startLine); };
     LevelReplays::InstallCodec(std::move(codec));

@@ -145,7 +145,10 @@ public:
     // Writing under the header's own version, pausing after every 20th record.
     engine::Routine SerializeAsync(ZarnothUtils::BinaryWriter& writer) override;
 
-    void Deserialize(ZarnothUtils::BinaryReader& reader, int forceVersion);
+    // requireExactSize: the records must fill the header's byte size exactly, as they do in level
+    // files (written with up-to-date sizes). A misaligned read (records of a newer layout under
+    // an older header) then fails, which sends the level reader into its repair pass.
+    void Deserialize(ZarnothUtils::BinaryReader& reader, int forceVersion, bool requireExactSize = false);
     engine::Routine DeserializeAsync(ZarnothUtils::BinaryReader& reader) override;
 
     // A strict weak ordering: valid finished runs by finish time, then valid unfinished runs by
@@ -166,7 +169,7 @@ private:
     void ReadHeader(ZarnothUtils::BinaryReader& reader, bool allowFallback);
     void CheckHeader(ZarnothUtils::BinaryReader& reader) const;
     void ReadWhips(ZarnothUtils::BinaryReader& reader, int32_t version);
-    void SeekToEnd(ZarnothUtils::BinaryReader& reader, int64_t recordsStart) const;
+    void SeekToEnd(ZarnothUtils::BinaryReader& reader, int64_t recordsStart, bool requireExactSize) const;
     // Parts 2 to 4 of the layout under the given version.
     void WriteRecords(ZarnothUtils::BinaryWriter& writer, int32_t version);
 };
