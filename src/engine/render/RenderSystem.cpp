@@ -42,6 +42,8 @@ Color LitShade(const ShadeInput& in) {
 }
 
 struct Tri {
+  float rendererDepth;  // world z of the renderer's box centre, relative to the camera
+  int rendererIndex;
   float depth;
   int layer;
   int queue;
@@ -158,6 +160,8 @@ void RenderSystem::RenderCamera(Camera& cam, SDL_Renderer* renderer, int width, 
     }
     if (src.count == 0) continue;
     ++gStats.renderers;
+    const int rendererIndex = gStats.renderers;
+    const float rendererDepth = r->bounds().center.z - cam.transform().position().z;
 
     const Transform& t = r->transform();
     const Quaternion rot = t.rotation();
@@ -214,7 +218,7 @@ void RenderSystem::RenderCamera(Camera& cam, SDL_Renderer* renderer, int width, 
           shaded[u].color = SDL_Color{Channel(c.r), Channel(c.g), Channel(c.b), Channel(c.a)};
           shaded[u].tex_coord = SDL_FPoint{uv.x, uv.y};
         }
-        tris.push_back(Tri{depthSum / 3.0f, layer, mat->renderQueue, r->sortingOrder, static_cast<int>(verts.size())});
+        tris.push_back(Tri{rendererDepth, rendererIndex, depthSum / 3.0f, layer, mat->renderQueue, r->sortingOrder, static_cast<int>(verts.size())});
         for (int j : local) verts.push_back(shaded[static_cast<size_t>(j)]);
       }
     }
@@ -222,9 +226,11 @@ void RenderSystem::RenderCamera(Camera& cam, SDL_Renderer* renderer, int width, 
 
   std::sort(tris.begin(), tris.end(), [](const Tri& a, const Tri& b) {
     if (a.layer != b.layer) return a.layer < b.layer;
-    if (a.depth != b.depth) return a.depth > b.depth;
+    if (a.rendererDepth != b.rendererDepth) return a.rendererDepth > b.rendererDepth;
     if (a.queue != b.queue) return a.queue < b.queue;
     if (a.order != b.order) return a.order < b.order;
+    if (a.rendererIndex != b.rendererIndex) return a.rendererIndex < b.rendererIndex;
+    if (a.depth != b.depth) return a.depth > b.depth;
     return a.first < b.first;
   });
   gStats.triangles = static_cast<int>(tris.size());

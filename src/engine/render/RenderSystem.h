@@ -3,8 +3,9 @@
 // visible mesh renderers of the loaded scenes through SDL_RenderGeometry on the engine's
 // renderer (a window, or the headless software surface).
 //
-// There is no depth buffer. Within a camera every triangle is painted far to near by its mean
-// camera depth, sorting layer first; equal depths keep the render queue, then the sorting order.
+// There is no depth buffer. Within a camera renderers are painted by sorting layer, then far to
+// near by the world z of their box centre (the side view looks along +z), then by render queue
+// and sorting order; each renderer's own triangles are painted far to near by their mean depth.
 // Colours are computed per vertex on the CPU by the material's shader (Material.h).
 #include <cstdint>
 

@@ -1,0 +1,81 @@
+#pragma once
+// The one place that turns a level id into a raceable level: the metas of built-in, fetched and
+// disk-cached levels; level data from the shipped folder, the disk cache or the backend; and the
+// environment object in which a level is built, with the level commons attached.
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/GameObject.h"
+#include "foundation/files/Path.h"
+#include "foundation/promise/Promise.h"
+#include "foundation/singleton/SceneSingleton.h"
+#include "level/LevelData.h"
+#include "level/LevelMeta.h"
+
+class Level;
+
+enum class LevelEnvironmentType : int32_t { Forest = 0, Sweden = 1, Norway = 2 };
+
+struct LevelEnvironmentTypeMethods {
+    static constexpr LevelEnvironmentType defaultEnvironmentType = LevelEnvironmentType::Norway;
+    static LevelEnvironmentType Safe(int32_t value);
+    static const char* Name(LevelEnvironmentType type);
+    // The name ignoring case; the default type for any other text (empty included).
+    static LevelEnvironmentType FromName(const std::string& name);
+};
+
+enum class DebugLevelEnvironmentType : int32_t { Default = 0, Forest = 1, Sweden = 2, Norway = 3 };
+struct DebugLevelEnvironmentTypeSettings {
+    static inline DebugLevelEnvironmentType debugEnvironment = DebugLevelEnvironmentType::Default;
+    static LevelEnvironmentType GetEnvironment(LevelEnvironmentType type);
+};
+
+class LevelManager : public ZarnothUtils::SceneSingleton<LevelManager> {
+public:
+    static constexpr ZarnothUtils::TemplateAttribute templateAttribute{"LevelManager"};
+    using Listener = engine::Handle<engine::Component>;
+    using MetaRef = std::shared_ptr<LevelMeta>;
+    using MetaMap = std::map<std::string, MetaRef>;
+
+    std::string levelCommonsTemplate = "LevelCommons";
+    MetaMap cachedLevels;
+    MetaMap bundledLevelMetas;
+    MetaMap cachedOnDiskLevelMetas;
+    static inline std::vector<std::string> loadedLevelAssets;
+
+    // Start-up.
+    Tessolt::Promise<> LoadBundledLevelMetas(const Listener& listener);
+    Tessolt::Promise<> LoadCachedLevelMetas(const Listener& listener);
+
+    // Metas.
+    static void Cache(const MetaRef& meta);
+    static MetaRef GetCachedLevelMeta(const std::string& levelId);
+    static Tessolt::Promise<MetaRef> LoadLevelMeta(const Listener& listener, const std::string& levelId);
+    static Tessolt::Promise<MetaMap> LoadLevelMetas(const Listener& listener, const std::vector<std::string>& levelIds);
+    static void CacheLevelMetas(const std::vector<MetaRef>& metas);
+    static ZarnothUtils::Path GetLevelMetaCachePath(const std::string& levelId);
+
+    // Level data.
+    static Tessolt::Promise<LevelDataRef> LoadLevelData(const Listener& listener, const std::string& levelId);
+    static Tessolt::Promise<LevelDataRef> LoadLevelData(const Listener& listener, const MetaRef& meta);
+    ZarnothUtils::Path GetLevelDataPath(const std::string& levelId) const;
+    Tessolt::Promise<LevelDataRef> LoadLocalLevelData(const Listener& listener, const MetaRef& meta);
+    static Tessolt::Promise<LevelDataRef> LoadLocalLevelData(const Listener& listener, const MetaRef& meta,
+                                                             const std::string& path);
+    Tessolt::Promise<LevelDataRef> DownloadLevelFromServer(const Listener& listener, const MetaRef& meta);
+    static bool SaveLevelDataFile(LevelData& levelData, const std::string& pathWithFileName);
+
+    // Environments.
+    static Tessolt::Promise<Level*> LoadLevel(const LevelData& levelData, engine::Transform* levelParent);
+    static Level* FinalizeLevelLoad(engine::GameObject& levelObj);
+    static void ReleaseUnusedLevelAssets() { loadedLevelAssets.clear(); }
+
+    // The generated test track.
+    static LevelDataRef GenerateLevelData(const MetaRef& meta);
+    static Tessolt::Promise<LevelDataRef> DeferredGenerateLevelData(const Listener& listener);
+
+    // The localised "General/ConnectionErrorTryAgain" text (set by the localisation layer).
+    static inline std::function<std::string()> connectionErrorText;
+};

@@ -1,0 +1,11 @@
+#pragma once
+// The level meta's JSON record: the 24 keys in their order, dates as ISO round-trip texts.
+#include <nlohmann/json.hpp>
+
+#include "level/LevelMeta.h"
+
+namespace LevelMetaJson {
+nlohmann::ordered_json Write(const LevelMeta& meta);
+// Missing keys keep their defaults; a value of the wrong kind throws.
+LevelMeta Read(const nlohmann::json& j);
+}  // namespace LevelMetaJson

@@ -1,0 +1,15 @@
+#pragma once
+// The readable source form of a built-in track (data/Levels/src/<id>.json): meta fields and the
+// control points of one lap with handles and materials. See data/Levels/src/README.md.
+#include <memory>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "level/LevelData.h"
+
+namespace LevelSource {
+// Throws std::runtime_error with the reason for a source it refuses.
+std::shared_ptr<LevelData> FromJson(const nlohmann::json& source);
+std::shared_ptr<LevelData> FromFile(const std::string& path);
+}  // namespace LevelSource

@@ -1,0 +1,60 @@
+// glimra-levelgen LEVELS_DIR: reads LEVELS_DIR/src/index.json and every source it lists, writes
+// LEVELS_DIR/Meta/<id>.meta.glmx, LEVELS_DIR/Data/<id>.data.glmx and LEVELS_DIR/levels.json.
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "foundation/json/JsonUtil.h"
+#include "level/LevelDataFormat.h"
+#include "level/manager/LevelMetaJson.h"
+#include "level/manager/LevelSource.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+void WriteBytes(const fs::path& path, const std::vector<uint8_t>& bytes) {
+    fs::create_directories(path.parent_path());
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    if (!out) throw std::runtime_error("cannot write " + path.string());
+}
+
+// JSON files of the game: UTF-8 with a byte-order mark, tab indents, "\n" line ends.
+std::vector<uint8_t> JsonFileBytes(const nlohmann::ordered_json& j) {
+    return ZarnothUtils::JsonFile::TextToFileBytes(j.dump(1, '\t') + "\n");
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::cerr << "usage: glimra-levelgen LEVELS_DIR\n";
+        return 2;
+    }
+    const fs::path root = argv[1];
+    try {
+        std::ifstream indexFile(root / "src" / "index.json");
+        if (!indexFile) throw std::runtime_error("cannot read " + (root / "src" / "index.json").string());
+        const auto index = nlohmann::json::parse(indexFile);
+        nlohmann::ordered_json list;
+        list["levels"] = nlohmann::ordered_json::array();
+        for (const auto& idJson : index.at("levels")) {
+            const std::string id = idJson.get<std::string>();
+            auto data = LevelSource::FromFile((root / "src" / (id + ".json")).string());
+            if (!data->meta->id || *data->meta->id != id) throw std::runtime_error(id + ": the id inside differs");
+            WriteBytes(root / "Data" / (id + ".data.glmx"), LevelDataFormat::Write(*data));
+            WriteBytes(root / "Meta" / (id + ".meta.glmx"), JsonFileBytes(LevelMetaJson::Write(*data->meta)));
+            list["levels"].push_back(id);
+            const auto& t = *data->trackData;
+            std::printf("%-22s %7.1f units, %d lap(s)\n", id.c_str(), t.lapLength() * static_cast<float>(t.laps), t.laps);
+        }
+        WriteBytes(root / "levels.json", JsonFileBytes(list));
+    } catch (const std::exception& e) {
+        std::cerr << "glimra-levelgen: " << e.what() << "\n";
+        return 1;
+    }
+    return 0;
+}
