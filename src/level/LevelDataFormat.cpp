@@ -174,7 +174,7 @@ LevelDataFormat::ReadState LevelDataFormat::ReadUpToReplays(std::shared_ptr<Leve
             const float lapOffset = reader.ReadSingle();
             const int32_t n = reader.ReadInt32();
             if (n < 1) Refuse("Track has no length");
-            if (laps > static_cast<uint32_t>(std::numeric_limits<int32_t>::max())) Refuse("Track has an invalid lap count");
+            if (laps > static_cast<uint32_t>(TrackData::maxLaps)) Refuse("Track has an invalid lap count");
             if (!Finite(lapOffset)) Refuse("Track has an invalid lap offset");
             if (int64_t{n} * kPointRecordSize > BytesLeft(input)) Refuse("Track section is truncated");
             std::vector<TrackPointRef> points;

@@ -30,6 +30,8 @@ public:
     static constexpr int materialWarpCount = 15;
     // More samples than this (over 3,000 km at the usual step) means a broken track, not a level.
     static constexpr int64_t maxCacheSamples = int64_t{1} << 24;
+    // Per-step race queries walk the laps; a level file asking for more is refused.
+    static constexpr int32_t maxLaps = 10000;
 
     std::vector<TrackPointRef> startPoints;
     std::vector<TrackPointRef> endPoints;

@@ -1,6 +1,7 @@
 #include "race/replay/PlayerSnapshot.h"
 
 #include <cmath>
+#include <cstdint>
 
 #include "foundation/math/MathUtil.h"
 
@@ -104,7 +105,8 @@ void PlayerSnapshot::Interpolate(const PlayerSnapshot& from, const PlayerSnapsho
     timestamp = Lerp(from.timestamp, to.timestamp, c);
     centerOfMass = Lerp(from.centerOfMass, to.centerOfMass, c);
     const float lapF = static_cast<float>(from.lap) + c * static_cast<float>(to.lap - from.lap);
-    lap = static_cast<int32_t>(ZarnothUtils::MathUtil::RoundHalfToEven(lapF));
+    const double lapRounded = ZarnothUtils::MathUtil::RoundHalfToEven(lapF);
+    lap = lapRounded >= 2147483647.0 ? INT32_MAX : lapRounded <= -2147483648.0 ? INT32_MIN : static_cast<int32_t>(lapRounded);
 
     snowmobile.frame = Snowmobile::SerializedFrame::Interpolate(from.snowmobile.frame, to.snowmobile.frame, c);
     snowmobile.frontSki = Snowmobile::SerializedNode::Interpolate(from.snowmobile.frontSki, to.snowmobile.frontSki, c);

@@ -32,6 +32,13 @@ Replay::Json FloatJson(float value) {
 
 [[noreturn]] void Refuse(const std::string& message) { throw ReplayFormatError(message); }
 
+// A double narrowed to float the way the platform's reader does: out of range gives infinity.
+float ToFloat(double d) {
+    if (d > static_cast<double>(std::numeric_limits<float>::max())) return std::numeric_limits<float>::infinity();
+    if (d < -static_cast<double>(std::numeric_limits<float>::max())) return -std::numeric_limits<float>::infinity();
+    return static_cast<float>(d);
+}
+
 // Typed conversions: a present key must hold its type.
 int32_t StrictInt32(const Replay::Json& v, const char* key) {
     if (v.is_number_integer()) {
@@ -56,7 +63,7 @@ int64_t StrictInt64(const Replay::Json& v, const char* key) {
 }
 
 float StrictFloat(const Replay::Json& v, const char* key) {
-    if (v.is_number()) return static_cast<float>(v.get<double>());
+    if (v.is_number()) return ToFloat(v.get<double>());
     Refuse(std::string("Error converting value for '") + key + "' to a number.");
 }
 
@@ -468,10 +475,10 @@ void Replay::ReadHeader(BinaryReader& reader, bool allowFallback) {
     const int32_t magic = static_cast<int32_t>(LenientInteger(j, "magicNumber", kMin, kMax));
     const int32_t version = static_cast<int32_t>(LenientInteger(j, "versionNumber", kMin, kMax));
     const bool finished = LenientBool(j, "didFinish");
-    const float spf = static_cast<float>(LenientNumber(j, "secondsPerFrame"));
+    const float spf = ToFloat(LenientNumber(j, "secondsPerFrame"));
     const int32_t frames = static_cast<int32_t>(LenientInteger(j, "frameCount", kMin, kMax));
-    const float finish = static_cast<float>(LenientNumber(j, "finishTime"));
-    const float distance = static_cast<float>(LenientNumber(j, "distanceTraveled"));
+    const float finish = ToFloat(LenientNumber(j, "finishTime"));
+    const float distance = ToFloat(LenientNumber(j, "distanceTraveled"));
     const int32_t whipsCount = static_cast<int32_t>(LenientInteger(j, "whipFrameCount", kMin, kMax));
     const int64_t size = LenientInteger(j, "totalSnapshotByteSize", std::numeric_limits<int64_t>::min() / 2,
                                         std::numeric_limits<int64_t>::max() / 2);
