@@ -28,7 +28,11 @@ struct CachedImage::State : std::enable_shared_from_this<CachedImage::State> {
     bool isLoading = false;
     std::string unsafePath;
     DateTime lastWriteTime;  // MinValue while unknown
-    std::vector<TextureDeferred> listeners;
+    struct Waiting {
+        TextureDeferred deferred;
+        engine::Handle<engine::Component> owner;  // the CachedImageListener of the request
+    };
+    std::vector<Waiting> listeners;
 
     void StartDownload(const Listener& host);
     void Store(const std::vector<uint8_t>& bytes);
@@ -138,7 +142,7 @@ Tessolt::Promise<TextureRef> CachedImage::GetTexture2D(const Listener& listener)
     auto* waiting = owner->gameObject().AddComponent<CachedImageListener>();
     waiting->cachedImage = state_;
     waiting->deferred = deferred;
-    s.listeners.push_back(deferred);
+    s.listeners.push_back({deferred, engine::Handle<engine::Component>(waiting)});
 
     if (!s.isLoading) {
         s.isLoading = true;
@@ -213,17 +217,19 @@ void CachedImage::State::ResolveWith(const TextureRef& texture) {
         m.loadedTextures.erase(m.evictQueue.front());
         m.evictQueue.pop_front();
     }
-    std::vector<TextureDeferred> waiting;
+    std::vector<Waiting> waiting;
     waiting.swap(listeners);
-    for (auto& d : waiting) d.Resolve(texture);
+    // A requester destroyed in this frame is not told, even before its OnDestroy has run.
+    for (auto& w : waiting)
+        if (w.owner.IsAlive()) w.deferred.Resolve(texture);
 }
 
 void CachedImage::State::RejectWith(const std::string& text) {
     isLoading = false;
-    std::vector<TextureDeferred> waiting;
+    std::vector<Waiting> waiting;
     waiting.swap(listeners);
-    for (auto& d : waiting)
-        if (d.State() == Tessolt::DeferredState::Pending) d.Reject(Tessolt::Value(text));
+    for (auto& w : waiting)
+        if (w.owner.IsAlive() && w.deferred.State() == Tessolt::DeferredState::Pending) w.deferred.Reject(Tessolt::Value(text));
 }
 
 bool CachedImage::isUpToDate() {
@@ -251,7 +257,7 @@ void CachedImage::ClearMemory() {
 void CachedImageListener::OnDestroy() {
     if (!cachedImage || !deferred) return;
     auto& list = cachedImage->listeners;
-    list.erase(std::remove(list.begin(), list.end(), *deferred), list.end());
+    list.erase(std::remove_if(list.begin(), list.end(), [&](const auto& w) { return w.deferred == *deferred; }), list.end());
 }
 
 }  // namespace ZarnothUtils
