@@ -1,8 +1,8 @@
 #include "foundation/csv/CSVReaderStreamingAssets.h"
 
+#include <algorithm>
 #include <regex>
 
-#include "foundation/files/FileUtil.h"
 #include "foundation/util/Errors.h"
 #include "foundation/util/Log.h"
 #include "foundation/util/StringExt.h"
@@ -27,22 +27,6 @@ bool CSVReaderStreamingAssets::RunRows(const std::vector<uint8_t>& bytes, const 
     reader.reset();
     stream_.reset();
     return ok;
-}
-
-Tessolt::Promise<> CSVReaderStreamingAssets::LoadFile(const engine::Handle<engine::Component>& listener,
-                                                      RowAction action) {
-    Tessolt::Deferred<> deferred;
-    auto self = shared_from_this();
-    FileUtil::LoadStreamingAsset(listener, fileName)
-        .Then([self, action = std::move(action), deferred](const std::shared_ptr<UrlRequest>& request) mutable {
-            std::string error;
-            if (self->RunRows(request->bytes(), action, &error))
-                deferred.Resolve();
-            else
-                deferred.Reject(error);
-        })
-        .Fail([deferred](const Tessolt::Value& reason) mutable { deferred.Reject(reason); });
-    return deferred.Promise();
 }
 
 bool CSVReaderStreamingAssets::ReadNextLine() {
@@ -190,18 +174,21 @@ double CSVReaderStreamingAssets::GetNextPercentageDouble(double d) {
 TimeSpan CSVReaderStreamingAssets::GetNextTimeSpan() {
     std::string cell = Present(Take(false));
     for (char& ch : cell) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-    auto firstNumber = [&](const char* pattern) -> int64_t {
+    static const std::regex hoursPattern(R"((\d+)\s*h)"), minutesPattern(R"((\d+)\s*m)"),
+        clockHours(R"((\d+):)"), clockMinutes(R"(:(\d+))");
+    auto firstNumber = [&](const std::regex& re) -> int64_t {
         std::smatch m;
-        std::regex re(pattern);
         if (!std::regex_search(cell, m, re)) return 0;
         return StringExt::ToLong(m[1].str());
     };
-    int64_t hours = firstNumber(R"((\d+)\s*h)");
-    int64_t minutes = firstNumber(R"((\d+)\s*m)");
+    int64_t hours = firstNumber(hoursPattern);
+    int64_t minutes = firstNumber(minutesPattern);
     if (hours == 0 && minutes == 0) {
-        hours = firstNumber(R"((\d+):)");
-        minutes = firstNumber(R"(:(\d+))");
+        hours = firstNumber(clockHours);
+        minutes = firstNumber(clockMinutes);
     }
+    constexpr int64_t kMaxHours = INT64_MAX / TimeSpan::TicksPerHour / 2;
+    if (hours > kMaxHours || minutes > kMaxHours) throw OutOfRangeError("TimeSpan overflowed because the duration is too long.");
     return TimeSpan(hours * TimeSpan::TicksPerHour + minutes * TimeSpan::TicksPerMinute);
 }
 
