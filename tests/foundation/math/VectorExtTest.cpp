@@ -46,3 +46,39 @@ TEST(VectorExtRotation, RotateAroundPivotAndToRotation) {
     const SerializableVector2 s = Vector2{1.5f, -2};
     EXPECT_EQ(static_cast<Vector2>(s), (Vector2{1.5f, -2}));
 }
+
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/Transform.h"
+#include "foundation/math/BoundsUtil.h"
+
+TEST(BoundsUtilBoxes, LerpClampsAndOrthoViewMatchesTheCamera) {
+    const engine::Bounds a({0, 0, 0}, {2, 2, 2}), b({10, 0, 0}, {4, 6, 2});
+    const engine::Bounds mid = ZarnothUtils::BoundsUtil::Lerp(a, b, 0.5f);
+    EXPECT_EQ(mid.center, (Vector3{5, 0, 0}));
+    EXPECT_EQ(mid.size(), (Vector3{3, 4, 2}));
+    EXPECT_EQ(ZarnothUtils::BoundsUtil::Lerp(a, b, 7.0f), b);
+    EXPECT_EQ(ZarnothUtils::BoundsUtil::Lerp(a, b, -1.0f), a);
+
+    engine::Engine::Reset();
+    auto go = engine::GameObject::Create("cam");
+    auto* cam = go->AddComponent<engine::Camera>();
+    cam->orthographic = true;
+    cam->orthographicSize = 5.0f;
+    cam->pixelWidth = 1600;
+    cam->pixelHeight = 900;
+    go->transform().SetPosition({3, 4, -10});
+    const engine::Bounds view = ZarnothUtils::BoundsUtil::FromOrthoView(*cam);
+    EXPECT_EQ(view.center, (Vector3{3, 4, 0}));
+    EXPECT_FLOAT_EQ(view.size().x, 1600.0f / 900.0f * 10.0f);
+    EXPECT_FLOAT_EQ(view.size().y, 10.0f);
+    EXPECT_EQ(view.size().z, 0.0f);
+    engine::Engine::Reset();
+}
+
+TEST(MathUtilProfile, ReportsBothMethods) {
+    const std::string report = MathUtil::ProfileFastInverseSqrt(2, 100);
+    EXPECT_NE(report.find("Regular normalize: "), std::string::npos);
+    EXPECT_NE(report.find("Fast inverse normalize avg error: "), std::string::npos);
+    EXPECT_NE(report.find("%"), std::string::npos);
+}
