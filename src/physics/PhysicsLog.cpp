@@ -1,7 +1,7 @@
 #include "physics/PhysicsLog.h"
 
-#include <cstdio>
-#include <string>
+#include "engine/Log.h"
+#include "engine/Time.h"
 
 namespace VerletPhysics::PhysicsLog {
 namespace {
@@ -21,8 +21,17 @@ void Write(PhysicsLogLevel level, std::string_view text) {
     sink(level, text);
     return;
   }
-  const char* tag = level == PhysicsLogLevel::Error ? "error" : level == PhysicsLogLevel::Warning ? "warning" : "info";
-  std::fprintf(stderr, "[%s] %.*s\n", tag, static_cast<int>(text.size()), text.data());
+  switch (level) {
+    case PhysicsLogLevel::Error:
+      engine::Log::Error(text);
+      break;
+    case PhysicsLogLevel::Warning:
+      engine::Log::Warning(text);
+      break;
+    case PhysicsLogLevel::Info:
+      engine::Log::Info(text);
+      break;
+  }
 }
 
 }  // namespace
@@ -31,6 +40,6 @@ void SetSink(Sink sink) { CurrentSink() = std::move(sink); }
 void Info(std::string_view text) { Write(PhysicsLogLevel::Info, text); }
 void Error(std::string_view text) { Write(PhysicsLogLevel::Error, text); }
 void SetFrameCounter(FrameCounter counter) { CurrentCounter() = counter; }
-long long FrameCount() { return CurrentCounter() ? CurrentCounter()() : 0; }
+long long FrameCount() { return CurrentCounter() ? CurrentCounter()() : static_cast<long long>(engine::Time::frameCount()); }
 
 }  // namespace VerletPhysics::PhysicsLog

@@ -1,0 +1,133 @@
+#include "physics/builder/VerletSceneObject.h"
+
+#include <cmath>
+#include <numbers>
+
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/Time.h"
+#include "engine/Transform.h"
+#include "physics/ParticleSki.h"
+#include "physics/Wheel.h"
+
+namespace VerletBuilder {
+
+using VerletPhysics::ParticleSki;
+using VerletPhysics::PhysicsObjectPtr;
+using VerletPhysics::Vector2d;
+using VerletPhysics::Wheel;
+
+void VerletSceneObject::Start() {
+  if (!physicsSystem) engine::Log::Error("no PhysicsSystem");
+}
+
+void VerletSceneObject::FixedUpdate() { UpdatePhysics(engine::Time::fixedDeltaTime()); }
+
+bool VerletSceneObject::ReferencePosition(bool skiRule, engine::Vector2& mean) const {
+  float sumX = 0.0f, sumY = 0.0f;
+  int count = 0;
+  for (const PhysicsObjectPtr& body : physicsSystem->physicsObjects()) {
+    Vector2d p;
+    if (const auto* wheel = dynamic_cast<const Wheel*>(body.get())) {
+      if (!wheel->center) continue;
+      p = wheel->center->position;
+    } else if (const auto* ski = skiRule ? dynamic_cast<const ParticleSki*>(body.get()) : nullptr; ski && ski->center) {
+      p = ski->center->position;
+    } else if (!body->particles.empty()) {
+      p = body->particles[0]->position;
+    } else {
+      continue;
+    }
+    sumX += static_cast<float>(p.x);
+    sumY += static_cast<float>(p.y);
+    ++count;
+  }
+  if (count == 0) return false;
+  mean = engine::Vector2(sumX / static_cast<float>(count), sumY / static_cast<float>(count));
+  return true;
+}
+
+void VerletSceneObject::UpdatePhysics(double deltaTime) {
+  if (!physicsSystem) return;
+  for (ICompilableModel* model : compilableModels) model->Tick(deltaTime);
+  physicsSystem->UpdatePhysics(deltaTime);
+  engine::Vector2 mean;
+  if (ReferencePosition(true, mean)) transform().SetPosition(engine::Vector3(mean.x, mean.y, 0));
+}
+
+void VerletSceneObject::UpdateTransform() {
+  if (!physicsSystem) return;
+  engine::Vector2 mean;
+  if (ReferencePosition(false, mean)) transform().SetPosition(engine::Vector3(mean.x, mean.y, 0));
+}
+
+engine::Vector2 VerletSceneObject::CalculateCenter() const {
+  engine::Vector2 mean;
+  if (!physicsSystem || !ReferencePosition(false, mean)) return engine::Vector2(0, 0);
+  return mean;
+}
+
+void VerletSceneObject::StoreOldPositions() {
+  if (!physicsSystem) return;
+  for (const PhysicsObjectPtr& body : physicsSystem->physicsObjects()) {
+    for (const auto& p : body->particles) {
+      p->olderPositionLowFrequency = p->oldPositionLowFrequency;
+      p->oldPositionLowFrequency = p->position;
+    }
+  }
+}
+
+void VerletSceneObject::StoreOldAngles() {
+  if (!physicsSystem) return;
+  for (const PhysicsObjectPtr& body : physicsSystem->physicsObjects()) {
+    if (auto* wheel = dynamic_cast<Wheel*>(body.get())) wheel->oldAngleLowFrequency = wheel->angle;
+  }
+}
+
+void VerletSceneObject::UpdateLowPass(const VerletSceneObject& physicsExtrapolated, double filterStrength) {
+  if (!physicsSystem || !physicsExtrapolated.physicsSystem) return;
+  constexpr double kTwoPi = 2.0 * std::numbers::pi;
+  const double a = 1.0 - filterStrength;
+  const auto& mine = physicsSystem->physicsObjects();
+  const auto& theirs = physicsExtrapolated.physicsSystem->physicsObjects();
+  for (size_t b = 0; b < mine.size() && b < theirs.size(); ++b) {
+    auto* wheel = dynamic_cast<Wheel*>(mine[b].get());
+    const auto* other = dynamic_cast<const Wheel*>(theirs[b].get());
+    if (wheel && other) {
+      const double shortest = std::remainder(other->angle - wheel->angle, kTwoPi);
+      wheel->angle = std::fmod(wheel->angle + a * shortest, kTwoPi);
+    }
+    const auto& ps = mine[b]->particles;
+    const auto& os = theirs[b]->particles;
+    for (size_t i = 0; i < ps.size() && i < os.size(); ++i) ps[i]->position += (os[i]->position - ps[i]->position) * a;
+  }
+}
+
+void VerletSceneObject::SetState(const VerletSceneObject& physicsRead) {
+  if (!physicsSystem || !physicsRead.physicsSystem) return;
+  const auto& mine = physicsSystem->physicsObjects();
+  const auto& theirs = physicsRead.physicsSystem->physicsObjects();
+  for (size_t b = 0; b < mine.size() && b < theirs.size(); ++b) {
+    const auto& ps = mine[b]->particles;
+    const auto& os = theirs[b]->particles;
+    for (size_t i = 0; i < ps.size() && i < os.size(); ++i) {
+      ps[i]->position = os[i]->position;
+      ps[i]->oldPosition = os[i]->oldPosition;
+      ps[i]->acceleration = os[i]->acceleration;
+    }
+  }
+}
+
+bool VerletSceneObject::isSane() const {
+  if (!physicsSystem) return true;
+  for (const PhysicsObjectPtr& body : physicsSystem->physicsObjects()) {
+    for (const auto& p : body->particles) {
+      if (std::isnan(p->position.x) || std::isnan(p->position.y) || std::isnan(p->oldPosition.x) || std::isnan(p->oldPosition.y)) {
+        return false;
+      }
+    }
+  }
+  return true;
+}
+
+}  // namespace VerletBuilder
