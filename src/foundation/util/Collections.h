@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <any>
+#include <concepts>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -86,7 +87,12 @@ public:
     // The element at count / 2 (the upper middle for even counts), after sorting in place
     // when asked.
     template <class T>
-    static T Median(std::vector<T>& self, bool sort = false) {
+    static T Median(std::vector<T>& self) {
+        return Median(self, false);
+    }
+    template <class T, class S>
+        requires std::same_as<S, bool>
+    static T Median(std::vector<T>& self, S sort) {
         if (self.empty()) return T{};
         if (sort) std::sort(self.begin(), self.end());
         return self[self.size() / 2];

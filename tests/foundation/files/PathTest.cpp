@@ -116,7 +116,9 @@ TEST_F(PathTest, DiskFullDetection) {
         EXPECT_EQ(UserDataManager::showDiskFullPopup, c.full) << c.name;
         EXPECT_EQ(UserDataManager::diskFullPath, c.full ? "/save/x.glmx" : "") << c.name;
         EXPECT_GE(capture.Count(engine::LogLevel::Warning), 1) << c.name;
-        if (!c.full) EXPECT_GE(capture.Count(engine::LogLevel::Error), 1) << c.name;  // logged as an exception
+        if (!c.full) {
+            EXPECT_GE(capture.Count(engine::LogLevel::Error), 1) << c.name;  // logged as an exception
+        }
     }
 }
 

@@ -40,8 +40,6 @@ void from_json(const Json& j, ChestReward& r) {
     from_json(j, static_cast<Reward&>(r));
     r.tier = j.at("tier").get<int>();
 }
-void to_json(Json& j, const Notifier& r) { to_json(j, static_cast<const Reward&>(r)); }
-void from_json(const Json& j, Notifier& r) { from_json(j, static_cast<Reward&>(r)); }
 
 struct Bundle {
     std::string name;

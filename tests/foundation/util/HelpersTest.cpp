@@ -77,7 +77,9 @@ TEST(RandomExt, UuidForm) {
     ASSERT_EQ(rest.size(), 16u + 1 + 8) << id;
     EXPECT_EQ(rest[16], '-');
     for (size_t i = 0; i < rest.size(); ++i)
-        if (i != 16) EXPECT_TRUE(std::isxdigit(static_cast<unsigned char>(rest[i])) && !std::isupper(rest[i]));
+        if (i != 16) {
+            EXPECT_TRUE(std::isxdigit(static_cast<unsigned char>(rest[i])) && !std::isupper(rest[i]));
+        }
 }
 
 TEST(StringExt, Parsing) {
