@@ -1,9 +1,13 @@
 #pragma once
-// Staying in a trigger. The colliders report enter and exit (Physics.h); TriggerStayEvents on an
-// object adds the stay event: once per fixed step, for every collider still touching one of the
-// object's colliders, OnTriggerStay on each TriggerStayReceiver of the object. Stays begin with
-// the fixed step after the enter and end with the exit. A collider that is destroyed or switched
-// off while inside stops staying without an exit, as the collider sends none then.
+// Trigger zones with enter, stay and exit per collider. The colliders report raw enter and exit
+// events per pair of colliders (Physics.h), so a collider touching two colliders of an object,
+// or a trigger touching a trigger, is reported more than once. TriggerZoneEvents on an object
+// turns them into one event per other collider for the object's TriggerZoneReceivers:
+//   OnZoneEnter when a collider first touches the object's colliders,
+//   OnZoneStay once per fixed step while it touches them, from the step after the enter,
+//   OnZoneExit when its last touch ends.
+// A collider that is destroyed or switched off while inside stops staying without an exit, as
+// the colliders send none then; switching the zone's object off forgets every contact.
 #include <cstdint>
 #include <vector>
 
@@ -13,12 +17,15 @@
 
 namespace engine {
 
-class TriggerStayReceiver : public TriggerReceiver {
+class TriggerZoneReceiver {
  public:
-  virtual void OnTriggerStay(Collider& other) { (void)other; }
+  virtual ~TriggerZoneReceiver() = default;
+  virtual void OnZoneEnter(Collider& other) { (void)other; }
+  virtual void OnZoneStay(Collider& other) { (void)other; }
+  virtual void OnZoneExit(Collider& other) { (void)other; }
 };
 
-class TriggerStayEvents : public Component, public TriggerReceiver {
+class TriggerZoneEvents : public Component, public TriggerReceiver {
  public:
   // The colliders inside now, in the order they entered.
   std::vector<Collider*> inside() const;
@@ -31,9 +38,11 @@ class TriggerStayEvents : public Component, public TriggerReceiver {
   void OnDisable() override;
 
  private:
+  enum class Event { Enter, Stay, Exit };
+  void Send(Event event, Collider& other);
   struct Contact {
     Handle<Collider> other;
-    int touches = 0;  // one per pair of colliders in contact
+    int touches = 0;  // raw enters not yet matched by an exit
     int64_t enteredStep = 0;
   };
   std::vector<Contact> contacts_;

@@ -10,12 +10,12 @@ using namespace engine;
 
 namespace {
 
-class Zone : public Component, public TriggerStayReceiver {
+class Zone : public Component, public TriggerZoneReceiver {
  public:
   std::vector<std::string>* log = nullptr;
-  void OnTriggerEnter(Collider& other) override { Note("enter", other); }
-  void OnTriggerStay(Collider& other) override { Note("stay", other); }
-  void OnTriggerExit(Collider& other) override { Note("exit", other); }
+  void OnZoneEnter(Collider& other) override { Note("enter", other); }
+  void OnZoneStay(Collider& other) override { Note("stay", other); }
+  void OnZoneExit(Collider& other) override { Note("exit", other); }
 
  private:
   void Note(const char* what, Collider& other) {
@@ -23,7 +23,7 @@ class Zone : public Component, public TriggerStayReceiver {
   }
 };
 
-class TriggerStay : public EngineTest {
+class TriggerZone : public EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
@@ -31,7 +31,7 @@ class TriggerStay : public EngineTest {
     auto* box = zoneGo->AddComponent<BoxCollider>();
     box->isTrigger = true;
     box->Set(Vector3::zero(), Vector3(2, 2, 2));
-    zoneGo->AddComponent<TriggerStayEvents>();
+    zoneGo->AddComponent<TriggerZoneEvents>();
     zone = zoneGo->AddComponent<Zone>();
     zone->log = &log;
     auto riderGo = GameObject::Create("rider");
@@ -47,7 +47,7 @@ class TriggerStay : public EngineTest {
 
 }  // namespace
 
-TEST_F(TriggerStay, StaysEveryStepBetweenEnterAndExit) {
+TEST_F(TriggerZone, StaysEveryStepBetweenEnterAndExit) {
   rider->transform().SetPosition(Vector3(0, 0, 0));
   Engine::StepFrames(3);
   rider->transform().SetPosition(Vector3(10, 0, 0));
@@ -63,7 +63,7 @@ TEST_F(TriggerStay, StaysEveryStepBetweenEnterAndExit) {
   EXPECT_EQ(step(log[2]), step(log[0]) + 2);
 }
 
-TEST_F(TriggerStay, DestroyedOrSwitchedOffCollidersStopStaying) {
+TEST_F(TriggerZone, DestroyedOrSwitchedOffCollidersStopStaying) {
   rider->transform().SetPosition(Vector3(0, 0, 0));
   Engine::StepFrames(2);
   ASSERT_EQ(log.size(), 2u);
@@ -77,4 +77,21 @@ TEST_F(TriggerStay, DestroyedOrSwitchedOffCollidersStopStaying) {
   Destroy(rider->gameObject());
   Engine::StepFrames(3);
   EXPECT_EQ(log.size(), 4u);
+}
+
+TEST_F(TriggerZone, OneEventPerColliderWhateverTouchesTheyMake) {
+  // A second trigger box on the zone, and a rider that is a trigger itself: the raw events come
+  // per pair of colliders (and twice for trigger against trigger).
+  auto* second = zone->gameObject().AddComponent<BoxCollider>();
+  second->isTrigger = true;
+  second->Set(Vector3(0.5f, 0, 0), Vector3(2, 2, 2));
+  rider->isTrigger = true;
+  rider->transform().SetPosition(Vector3(0, 0, 0));
+  Engine::StepFrames(2);
+  rider->transform().SetPosition(Vector3(10, 0, 0));
+  Engine::StepFrames(2);
+  ASSERT_EQ(log.size(), 3u);
+  EXPECT_EQ(log[0].substr(0, 5), "enter");
+  EXPECT_EQ(log[1].substr(0, 4), "stay");
+  EXPECT_EQ(log[2].substr(0, 4), "exit");
 }
