@@ -21,6 +21,7 @@
 #include "level/builder/Prefab.h"
 #include "level/builder/StartingLine.h"
 #include "level/effects/LevelEffects.h"
+#include "level/manager/LevelManager.h"
 
 using engine::Color;
 using engine::GameObject;
@@ -563,6 +564,11 @@ void RegisterAll() {
     engine::Resources::Register("Environment/Sweden", [] { return MakeEnvironment(SwedenPalette()); });
     engine::Resources::Register("Environment/Norway", [] { return MakeEnvironment(NorwayPalette()); });
     engine::Resources::Register("LevelCommons", [] { return MakeCommons(); });
+    engine::Resources::Register("LevelManager", [] {
+        auto go = GameObject::Create("LevelManager");
+        go->AddComponent<LevelManager>();
+        return go;
+    });
 }
 
 }  // namespace LevelEnvironments

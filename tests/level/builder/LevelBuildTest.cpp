@@ -1,0 +1,376 @@
+// Building levels headless: from the built-in set and the disk cache, the collision height map,
+// lines, water tiles, queries at the edges, the snow trace, strips, colliders, the batcher and
+// what the camera shows.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+
+#include "engine/Application.h"
+#include "engine/Engine.h"
+#include "engine/Graphics.h"
+#include "engine/Resources.h"
+#include "engine/Transform.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderSystem.h"
+#include "foundation/files/GamePaths.h"
+#include "level/LevelDataFormat.h"
+#include "level/builder/Batcher.h"
+#include "level/builder/LapLine.h"
+#include "level/builder/Level.h"
+#include "level/builder/LevelCommons.h"
+#include "level/builder/StartingLine.h"
+#include "level/environments/Environments.h"
+#include "level/manager/LevelManager.h"
+#include "level/manager/LevelSource.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path kData = GLIMRA_SOURCE_DATA_DIR;
+
+class LevelBuild : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        const fs::path tmp = fs::temp_directory_path() / ("glimra-builder-test-" + std::to_string(::getpid()));
+        fs::remove_all(tmp);
+        fs::create_directories(tmp / "data");
+        fs::create_directories(tmp / "cache");
+        engine::Application::SetContentPath(kData.string());
+        engine::Application::SetPersistentDataPath((tmp / "data").string());
+        engine::Application::SetTemporaryCachePath((tmp / "cache").string());
+        engine::Application::SetBackendUrl("");
+        LevelEnvironments::RegisterAll();
+    }
+    void SetUp() override { engine::Engine::Reset(); }
+
+    // Loads a level's data and environment through the manager and builds it.
+    Level* BuildLevel(const std::string& id, LevelDataRef* out = nullptr) {
+        auto* manager = LevelManager::instance();
+        engine::Handle<engine::Component> host(manager);
+        bool metas = false;
+        manager->LoadBundledLevelMetas(host).Then([&] { metas = true; });
+        EXPECT_TRUE(engine::Engine::StepUntil([&] { return metas; }, 30));
+        LevelDataRef data;
+        LevelManager::LoadLevelData(host, id).Then([&](const LevelDataRef& d) { data = d; });
+        EXPECT_TRUE(engine::Engine::StepUntil([&] { return data != nullptr; }, 30)) << id;
+        if (!data) return nullptr;
+        Level* level = nullptr;
+        bool loaded = false;
+        LevelManager::LoadLevel(*data, nullptr).Then([&](Level* l) {
+            level = l;
+            loaded = true;
+        });
+        EXPECT_TRUE(engine::Engine::StepUntil([&] { return loaded; }, 10));
+        if (!level) return nullptr;
+        bool built = false;
+        level->Build(*data, true, true).Then([&] { built = true; });
+        EXPECT_TRUE(engine::Engine::StepUntil([&] { return built; }, 400)) << id;
+        if (out) *out = data;
+        return built ? level : nullptr;
+    }
+};
+
+int WaterStretches(const TrackData& t) {
+    int n = 0;
+    for (size_t i = 0; i < t.points.size(); ++i)
+        if (t.points[i]->material == TrackMaterial::Water && (i == 0 || t.points[i - 1]->material != TrackMaterial::Water)) ++n;
+    return n;
+}
+
+}  // namespace
+
+TEST_F(LevelBuild, EveryBuiltInLevelBuildsWithItsHeightMapLinesAndWater) {
+    const std::vector<std::string> ids = {"forest_first_tracks", "forest_loop",  "forest_ramp_park", "sweden_lakes",
+                                          "sweden_ice_run",      "sweden_night_powder", "norway_drops", "norway_fjord"};
+    for (const auto& id : ids) {
+        SCOPED_TRACE(id);
+        engine::Engine::Reset();
+        LevelDataRef source;
+        Level* level = BuildLevel(id, &source);
+        ASSERT_NE(level, nullptr);
+        const TrackData& t = *level->levelData->trackData;
+        EXPECT_FLOAT_EQ(t.startExtentLength(), 100.0f);
+        const auto samples = static_cast<int>(std::ceil(t.totalTrackLength() / 0.2f)) + 1;
+        EXPECT_EQ(level->heightMap.count, samples);
+        EXPECT_FLOAT_EQ(level->heightMap.scale.x, 0.461574f);
+        EXPECT_FLOAT_EQ(level->heightMap.scale.y, 2.30787f);
+        ASSERT_EQ(static_cast<int>(level->lapLines.size()), t.laps);
+        for (int k = 0; k < t.laps; ++k) {
+            EXPECT_EQ(level->lapLines[static_cast<size_t>(k)]->gameObject().name, "Lap Line " + std::to_string(k));
+            EXPECT_FLOAT_EQ(level->lapLines[static_cast<size_t>(k)]->transform().localPosition().x,
+                            level->levelData->GetNextLapLinePositionX(k - 1));
+        }
+        // One water tile per pool in every lap, entry and exit paired.
+        const int pools = WaterStretches(t) * t.laps;
+        EXPECT_EQ(static_cast<int>(level->waterPoints().size()), 2 * pools);
+        auto* water = level->transform().Find("Water");
+        if (pools == 0) {
+            EXPECT_EQ(water, nullptr);
+        } else {
+            ASSERT_NE(water, nullptr);
+            EXPECT_EQ(water->childCount(), pools);
+            EXPECT_EQ(water->GetChild(0)->gameObject().name, "waterTile_000");
+            EXPECT_EQ(water->GetChild(0)->childCount(), 3);
+        }
+        const float w = 2.0f * level->trackTile->trackBounds.extents.x;
+        EXPECT_EQ(static_cast<int>(level->trackInstances.size()), static_cast<int>(std::nearbyint(t.totalTrackLength() / w)) + 1);
+        EXPECT_FLOAT_EQ(level->startingLine->transform().localPosition().x, 100.0f);
+        EXPECT_FALSE(level->isBuilding);
+        ASSERT_NE(level->endgateCollider(), nullptr);
+        EXPECT_GT(level->endgateCollider()->transform().position().x, level->levelData->finishLineWorldPosition());
+    }
+}
+
+TEST_F(LevelBuild, HeightMapFollowsTheTrackAndTheColliderCarriesTheGround) {
+    Level* level = BuildLevel("norway_drops");
+    ASSERT_NE(level, nullptr);
+    const TrackData& t = *level->levelData->trackData;
+    for (float x : {0.0f, 101.3f, 240.0f, 777.7f, t.totalTrackLength()}) {
+        const int i = static_cast<int>(x / 0.2f);
+        EXPECT_NEAR(level->heightMap.GetHeightAt(i), t.GetElevation(static_cast<float>(i) * 0.2f), 0.05f) << x;
+    }
+    // A ray straight down at the track's middle depth lands on the trough floor at the ground.
+    const float x = 333.3f;
+    engine::RaycastHit hit;
+    ASSERT_TRUE(engine::Physics::Raycast({x, t.GetElevation(x) + 20, -9}, {0, -1, 0}, hit, 100));
+    EXPECT_NEAR(hit.point.y, t.GetCachedElevation(x), 0.6f);
+}
+
+TEST_F(LevelBuild, ALevelInTheDiskCacheLoadsWithoutTheBackend) {
+    auto data = LevelSource::FromFile((kData / "Levels" / "src" / "forest_loop.json").string());
+    data->meta->id = "cached_loop";
+    const auto path = GamePaths::cachedLevelData().WithFileName("cached_loop.data.glmx");
+    fs::create_directories(path.dir);
+    ASSERT_TRUE(LevelManager::SaveLevelDataFile(*data, path.unsafePath()));
+    LevelManager::Cache(data->meta);
+    Level* level = BuildLevel("cached_loop");
+    ASSERT_NE(level, nullptr);
+    EXPECT_EQ(level->lapLines.size(), 3u);
+}
+
+TEST_F(LevelBuild, ATrackTileTooNarrowFailsTheBuildInsteadOfHanging) {
+    LevelDataRef data;
+    Level* level = BuildLevel("forest_first_tracks", &data);
+    ASSERT_NE(level, nullptr);
+    level->trackTile->trackBounds.extents.x = 0.01f;
+    bool failed = false, resolved = false;
+    std::string reason;
+    level->Build(*data, true, true)
+        .Then([&] { resolved = true; })
+        .Fail([&](const Tessolt::Value& r) {
+            failed = true;
+            if (auto* s = std::any_cast<std::string>(&r)) reason = *s;
+        });
+    EXPECT_TRUE(engine::Engine::StepUntil([&] { return failed || resolved; }, 400));
+    EXPECT_TRUE(failed);
+    EXPECT_EQ(reason, "Track bounds are too small");
+    EXPECT_FALSE(level->isBuilding);
+}
+
+TEST_F(LevelBuild, QueriesAnswerAtTheEdges) {
+    Level* level = BuildLevel("forest_first_tracks");
+    ASSERT_NE(level, nullptr);
+    const TrackData& t = *level->levelData->trackData;
+    EXPECT_FLOAT_EQ(level->GetSlope(-10), level->trackSlope.front());
+    EXPECT_FLOAT_EQ(level->GetSlope(t.totalTrackLength() + 50), level->trackSlope.back());
+    const auto n = level->GetNormal(50.0f);  // the flat start extent
+    EXPECT_NEAR(n.x, 0.0f, 1e-5f);
+    EXPECT_NEAR(n.y, 1.0f, 1e-5f);
+    EXPECT_EQ(Level::GetNormalFormSlopeVector({0, 0}), level::Vec2::zero());
+    float margin = -1;
+    EXPECT_FLOAT_EQ(level->FindGoodRespawnPosition(100.0f, margin), 100.0f);
+    EXPECT_EQ(margin, -1);
+    // The end extent is flat: 24 samples back from the search x, then 3 ahead.
+    const float x = t.totalTrackLength() - 10;
+    EXPECT_NEAR(level->FindGoodRespawnPosition(x, margin), x - 23 * 0.25f + 3, 1e-3f);
+    EXPECT_FLOAT_EQ(margin, 0.0f);
+    EXPECT_FLOAT_EQ(Level::SnapToGridPositionX(0.3f), 0.4f);  // 1.5 rounds to 2
+    EXPECT_FLOAT_EQ(Level::SnapToGridPositionX(0.5f), 0.4f);  // 2.5 rounds to 2
+}
+
+TEST_F(LevelBuild, SnowTraceRaisesAndClearsWithinItsBounds) {
+    Level* level = BuildLevel("forest_first_tracks");
+    ASSERT_NE(level, nullptr);
+    const float L = level->levelData->trackData->totalTrackLength();
+    EXPECT_EQ(level->traceResolution, static_cast<int>(L / 0.4f));
+    using C = Level::TraceChannel;
+    const float x = 200.0f;
+    const int k = static_cast<int>(std::floor(level->traceResolution * x / L));
+    level->TouchTrace(x, 1, 0.8f, C::band);
+    level->TouchTrace(x, 1, 0.5f, C::band);  // lower: no change
+    EXPECT_FLOAT_EQ(level->TraceValue(k, 1, C::band), 0.8f);
+    level->AppendTrace(x, 1, 0.3f, C::band);
+    EXPECT_FLOAT_EQ(level->TraceValue(k, 1, C::band), 1.0f);
+    const auto before = level->touchedTracePixels;
+    level->TouchTrace(x, 5, 1.0f, C::ski);
+    level->TouchTrace(L + 1, 0, 1.0f, C::ski);
+    level->TouchTrace(-1, 0, 1.0f, C::ski);
+    level->AppendTrace(x, 0, 0.0f, C::ski);
+    EXPECT_EQ(level->touchedTracePixels, before);
+    level->TouchTrace(x - 50, 1, 0.7f, C::ski);
+    level->ResetTraceToCurrentPosition(x - 10, 1);
+    EXPECT_FLOAT_EQ(level->TraceValue(k, 1, C::band), 0.0f);
+    EXPECT_FLOAT_EQ(level->TraceValue(static_cast<int>(std::floor(level->traceResolution * (x - 50) / L)), 1, C::ski), 0.7f);
+}
+
+TEST(LapLineStrip, ColumnsFollowTheTemplateWidthAndLieOnTheGround) {
+    engine::Engine::Reset();
+    auto go = engine::GameObject::Create("line");
+    auto* filter = go->AddComponent<engine::MeshFilter>();
+    auto tmpl = std::make_shared<engine::Mesh>();
+    tmpl->SetVertices({{-0.55f, 0, -8}, {0.55f, 0, 8}});
+    tmpl->RecalculateBounds();
+    filter->sharedMesh = tmpl;
+    go->AddComponent<engine::MeshRenderer>();
+    auto* line = go->AddComponent<LapLine>();
+    auto levelObject = engine::GameObject::Create("level");
+    auto* level = levelObject->AddComponent<Level>();
+    level->levelData = std::make_shared<LevelData>(std::make_shared<LevelMeta>());
+    level->levelData->trackData->points = {MakeTrackPoint({0, 2, 0}), MakeTrackPoint({100, 2, 0})};
+    go->transform().SetPosition({50, 2, 0});
+    line->Init(*level);
+    const auto& v = filter->sharedMesh->vertices();
+    ASSERT_EQ(v.size(), 14u);  // floor(1.1 / 0.2) + 2 = 7 columns
+    const float xs[] = {-0.55f, -0.4f, -0.2f, 0.0f, 0.2f, 0.4f, 0.55f};
+    for (int i = 0; i < 7; ++i) {
+        EXPECT_NEAR(v[static_cast<size_t>(2 * i)].x, xs[i], 1e-5f);
+        EXPECT_NEAR(v[static_cast<size_t>(2 * i)].y, 0.0f, 1e-5f);  // flat ground at the holder's height
+        EXPECT_FLOAT_EQ(v[static_cast<size_t>(2 * i)].z, -8.0f);
+        EXPECT_FLOAT_EQ(v[static_cast<size_t>(2 * i + 1)].z, 8.0f);
+    }
+    EXPECT_EQ(filter->sharedMesh->GetTriangles().size(), 6u * 6u);
+}
+
+TEST(TrackCollider, ColumnsMatchTheWalkForEveryWidth) {
+    engine::Engine::Reset();
+    auto go = engine::GameObject::Create("tile");
+    auto* track = go->AddComponent<LevelTrack>();
+    track->collider = go->AddComponent<engine::MeshCollider>();
+    struct Case {
+        float width;
+        int columns;
+    };
+    // Widths where floor(w / 0.4) + 1 and the accumulated walk part ways are the ones that used
+    // to write past the arrays.
+    for (const Case c : {Case{2.0f, 6}, Case{4.0f, 11}, Case{1.2f, 3}, Case{2.8f, 8}, Case{0.4f, 2}, Case{6.0f, 16}}) {
+        SCOPED_TRACE(c.width);
+        int walk = 0;
+        for (float x = 0; x <= c.width; x += 0.4f) ++walk;
+        EXPECT_EQ(LevelTrack::CollisionColumnCount(c.width, 0.4f), walk);
+        std::vector<float> heights(static_cast<size_t>(std::nearbyint(c.width / 0.2f)) + 1, 1.0f);
+        std::vector<engine::Vector3> vertices(static_cast<size_t>(4 * (static_cast<int>(c.width / 0.4f) + 1)));
+        std::vector<int> indices(static_cast<size_t>(18 * static_cast<int>(c.width / 0.4f)));
+        track->BuildCollisionMesh(heights, vertices, indices, 0.4f, c.width, -17, -1);
+        EXPECT_EQ(static_cast<int>(vertices.size()), 4 * walk);
+        EXPECT_EQ(static_cast<int>(indices.size()), 18 * (walk - 1));
+        if (c.width == 2.0f) EXPECT_EQ(indices.size() / 3, 30u);
+        EXPECT_EQ(vertices[1], engine::Vector3(0, 1, -17));
+        EXPECT_EQ(vertices[3], engine::Vector3(0, 11, 2));
+    }
+}
+
+TEST(LevelBatcher, OrdersMergesAndSplitsStaticBatches) {
+    engine::Engine::Reset();
+    auto root = engine::GameObject::Create("level");
+    auto* batcher = root->AddComponent<Batcher>();
+    auto opaque = std::make_shared<engine::Material>("Glimra/Unlit");
+    auto glass = std::make_shared<engine::Material>("Glimra/Unlit");
+    auto add = [&](const engine::MaterialRef& m, float z, int vertices, bool transparent) {
+        auto go = engine::GameObject::Create("r");
+        go->transform().SetParent(&root->transform(), false);
+        auto mesh = std::make_shared<engine::Mesh>();
+        mesh->SetVertices(std::vector<engine::Vector3>(static_cast<size_t>(vertices), engine::Vector3(0, 0, z)));
+        mesh->RecalculateBounds();
+        go->AddComponent<engine::MeshFilter>()->sharedMesh = mesh;
+        auto* r = go->AddComponent<engine::MeshRenderer>();
+        r->SetSharedMaterial(m);
+        if (transparent) go->AddComponent<BatchSettings>()->isTransparent = true;
+        return r;
+    };
+    auto* far = add(opaque, 30, 10000, false);
+    auto* near = add(opaque, 10, 10000, false);
+    auto* mid = add(opaque, 20, 10000, false);
+    auto* pane = add(glass, 5, 4, true);
+    batcher->Batch(Batcher::Mode::SortCombine);
+    EXPECT_EQ(near->sortingOrder, 0);
+    EXPECT_EQ(mid->sortingOrder, 1);
+    EXPECT_EQ(far->sortingOrder, 2);
+    EXPECT_EQ(pane->sortingOrder, 3);
+    EXPECT_TRUE(near->isPartOfStaticBatch());
+    EXPECT_EQ(near->staticBatch(), far->staticBatch());
+    EXPECT_FALSE(pane->isPartOfStaticBatch());  // alone in its batch
+    // A second pass leaves the marked renderers alone.
+    near->sortingOrder = 42;
+    batcher->Batch(Batcher::Mode::SortCombine);
+    EXPECT_EQ(near->sortingOrder, 42);
+
+    engine::Engine::Reset();
+    auto big = engine::GameObject::Create("big");
+    auto* b2 = big->AddComponent<Batcher>();
+    std::vector<engine::MeshRenderer*> seven;
+    auto m = std::make_shared<engine::Material>("Glimra/Unlit");
+    for (int i = 0; i < 7; ++i) {
+        auto go = engine::GameObject::Create("m");
+        go->transform().SetParent(&big->transform(), false);
+        auto mesh = std::make_shared<engine::Mesh>();
+        mesh->SetVertices(std::vector<engine::Vector3>(10000, engine::Vector3(static_cast<float>(i), 0, 0)));
+        mesh->RecalculateBounds();
+        go->AddComponent<engine::MeshFilter>()->sharedMesh = mesh;
+        go->AddComponent<engine::MeshRenderer>()->SetSharedMaterial(m);
+        seven.push_back(go->GetComponent<engine::MeshRenderer>());
+    }
+    b2->Batch(Batcher::Mode::SortCombine);
+    std::set<const engine::StaticBatch*> chunks;
+    for (auto* r : seven) chunks.insert(r->staticBatch());
+    EXPECT_EQ(chunks.size(), 2u);
+    EXPECT_EQ(seven[0]->staticBatch(), seven[4]->staticBatch());
+    EXPECT_NE(seven[4]->staticBatch(), seven[5]->staticBatch());
+    for (int i = 0; i < 7; ++i) EXPECT_EQ(seven[static_cast<size_t>(i)]->sortingOrder, i);
+}
+
+TEST_F(LevelBuild, TheStartGateCameraShowsSkyGroundAndWater) {
+    Level* level = BuildLevel("sweden_lakes");
+    ASSERT_NE(level, nullptr);
+    level->raceCamera->FrameStartGate();
+    auto graphics = engine::Graphics::CreateHeadless(640, 360);
+    ASSERT_NE(graphics, nullptr);
+    auto pixel = [&](engine::Vector3 world) {
+        engine::Camera* cam = level->raceCamera->camera();
+        const engine::Vector3 s = cam->WorldToScreenPoint(world);
+        return std::pair<int, int>(static_cast<int>(s.x), 360 - 1 - static_cast<int>(s.y));
+    };
+    auto read = [&](int x, int y) {
+        SDL_Rect r{x, y, 1, 1};
+        Uint32 p = 0;
+        SDL_RenderReadPixels(graphics->renderer(), &r, SDL_PIXELFORMAT_ARGB8888, &p, 4);
+        return std::array<int, 3>{static_cast<int>((p >> 16) & 255), static_cast<int>((p >> 8) & 255), static_cast<int>(p & 255)};
+    };
+    auto frame = [&] {
+        engine::Engine::StepFrame();  // the sky follows the camera after the frame's updates
+        graphics->BeginFrame();
+        graphics->DrawScene();
+    };
+    frame();
+    // The sky at the top: the Sweden sky is warm (red over blue).
+    const auto sky = read(320, 2);
+    EXPECT_GT(sky[0], sky[2]);
+    // The snow in front of the gate: bright and nearly grey.
+    const float x = 110.0f;
+    const auto [gx, gy] = pixel({x, level->GetCachedElevation(x) - 2.0f, -17.0f});
+    const auto snow = read(gx, gy);
+    EXPECT_GT(snow[0] + snow[1] + snow[2], 3 * 120);
+    EXPECT_LT(std::abs(snow[0] - snow[2]), 80);
+    // Over the first pool the water shows blue.
+    const float pool = 100.0f + 120.0f;
+    level->raceCamera->transform().SetPosition({pool, 5.0f, -42.0f});
+    frame();
+    const float surface = level->levelData->trackData->GetWaterSurfaceLevel(pool);
+    const auto [wx, wy] = pixel({pool, surface - 1.0f, -17.0f});
+    const auto water = read(wx, wy);
+    EXPECT_GT(water[2], water[0] + 40);
+}
