@@ -13,6 +13,7 @@
 #include "engine/Engine.h"
 #include "engine/Graphics.h"
 #include "engine/Log.h"
+#include "level/manager/DevLevel.h"
 
 namespace {
 
@@ -23,6 +24,7 @@ struct Options {
   std::string dataDir;
   std::string contentDir;
   std::string backend;
+  std::string devLevel;
 };
 
 // Window events: close button and Escape end the game; minimising pauses it.
@@ -54,6 +56,7 @@ int Run(const Options& opt) {
   std::unique_ptr<engine::Graphics> graphics =
       opt.headless ? engine::Graphics::CreateHeadless() : engine::Graphics::CreateWindowed("Glimra");
   if (!graphics) return 1;
+  if (!opt.devLevel.empty() && !DevLevel::Start(opt.devLevel)) return 1;
 
   const Uint64 freq = SDL_GetPerformanceFrequency();
   Uint64 last = SDL_GetPerformanceCounter();
@@ -106,6 +109,7 @@ int main(int argc, char** argv) {
   app.add_option("--data-dir", opt.dataDir, "Folder of the player's files (default: the XDG data folder)");
   app.add_option("--content-dir", opt.contentDir, "Folder of the shipped read-only data");
   app.add_option("--backend", opt.backend, "Base address of the backend service (default: offline)");
+  app.add_option("--dev-level", opt.devLevel, "Developer start: build this built-in level and show it from the start gate");
   CLI11_PARSE(app, argc, argv);
   return Run(opt);
 }

@@ -8,6 +8,7 @@
 #include <fmt/format.h>
 
 #include "engine/Log.h"
+#include "engine/render/RenderSystem.h"
 
 namespace engine {
 namespace {
@@ -76,7 +77,7 @@ void Graphics::BeginFrame() {
   SDL_RenderClear(renderer_);
 }
 
-void Graphics::DrawScene() {}
+void Graphics::DrawScene() { RenderSystem::Render(*this); }
 
 void Graphics::EndFrame() {
   if (window_) SDL_RenderPresent(renderer_);

@@ -37,7 +37,7 @@ class Graphics {
   Color clearColor = Color(0.08f, 0.11f, 0.16f, 1.0f);
 
   void BeginFrame();
-  // Draws the loaded scenes (nothing but the clear colour so far).
+  // Draws the loaded scenes through the cameras (engine/render/RenderSystem.h).
   void DrawScene();
   void EndFrame();
   // False (error logged) when the pixels cannot be read or the file cannot be written.
