@@ -2,6 +2,7 @@
 // height map, collisions included.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -39,6 +40,7 @@ struct DrivingSled {
   std::shared_ptr<SimpleCaterpillarBand> band = std::make_shared<SimpleCaterpillarBand>("band");
   std::shared_ptr<PhysicsObject> frame = std::make_shared<PhysicsObject>("frame");
   Vector2d start{10, 2};
+  std::shared_ptr<ConstraintCollisionCaterpillarBand> bandContact;
 
   DrivingSled() {
     // Rolling hills sampled every 0.461574 units, as the level hands them over.
@@ -79,7 +81,7 @@ struct DrivingSled {
     skiContact->materialMaxSinkDepth = 0.1;
     skiContact->materialDensity = 0.01;
     ski->AddConstraint(skiContact);
-    auto bandContact = std::make_shared<ConstraintCollisionCaterpillarBand>(band.get(), ground, 0.01, 1);
+    bandContact = std::make_shared<ConstraintCollisionCaterpillarBand>(band.get(), ground, 0.01, 1);
     bandContact->SetPhysicsSettings(Settings{});
     bandContact->materialMaxSinkDepth = 0.1;
     bandContact->materialDensity = 0.01;
@@ -105,12 +107,20 @@ struct DrivingSled {
 
 void BM_SledOnHeightMapUpdate(benchmark::State& state) {
   DrivingSled sled;
-  const double x0 = sled.band->position().x;
+  double travelled = 0;
+  double contacts = 0;
+  double updates = 0;
   for (auto _ : state) {
+    const double before = sled.band->position().x;
     sled.Update();
+    travelled += std::max(0.0, sled.band->position().x - before);
+    contacts += sled.bandContact->isInContact ? 1 : 0;
+    updates += 1;
     benchmark::DoNotOptimize(sled.world.centerOfMass());
   }
-  state.counters["distance"] = sled.band->position().x - x0;
+  // How far the sled drove per update and how often the band touched the ground.
+  state.counters["distancePerUpdate"] = travelled / updates;
+  state.counters["bandContactShare"] = contacts / updates;
   state.counters["bodies"] = static_cast<double>(sled.world.physicsObjects().size());
 }
 BENCHMARK(BM_SledOnHeightMapUpdate);

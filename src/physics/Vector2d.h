@@ -3,6 +3,8 @@
 #include <cmath>
 #include <string>
 
+#include "engine/Math.h"
+
 namespace VerletPhysics {
 
 struct Vector2d {
@@ -14,6 +16,12 @@ struct Vector2d {
 
   constexpr Vector2d() = default;
   constexpr Vector2d(double x_, double y_) : x(x_), y(y_) {}
+  // From the platform's vectors; a 3D vector drops z.
+  explicit constexpr Vector2d(const engine::Vector2& v) : x(v.x), y(v.y) {}
+  explicit constexpr Vector2d(const engine::Vector3& v) : x(v.x), y(v.y) {}
+  // To the platform's single-precision vectors; the 3D one with z = 0.
+  engine::Vector2 ToVector2() const { return {static_cast<float>(x), static_cast<float>(y)}; }
+  engine::Vector3 ToVector3() const { return {static_cast<float>(x), static_cast<float>(y), 0.0f}; }
 
   double length() const { return std::sqrt(x * x + y * y); }
   double lengthSquared() const { return x * x + y * y; }

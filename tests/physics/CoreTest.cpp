@@ -36,6 +36,11 @@ TEST(Vector2dTest, OperationsTable) {
   }
   EXPECT_EQ(clamped, Vector2d(2, -1)) << "Clamp stores its result";
   EXPECT_EQ(Vector2d(1.5, -2).ToString(), "VerletPhysics.Vector2d[1.5, -2]");
+  EXPECT_EQ(Vector2d(engine::Vector3(1.5f, 2, 9)), Vector2d(1.5, 2)) << "z is dropped";
+  const engine::Vector3 v3 = Vector2d(0.1, 3).ToVector3();
+  EXPECT_EQ(v3.x, 0.1f);
+  EXPECT_EQ(v3.z, 0.0f);
+  EXPECT_EQ(Vector2d(engine::Vector2(4, 5)).ToVector2(), engine::Vector2(4, 5));
 }
 
 TEST(Vector2dTest, ZeroDivisionLogsAndLeavesVectorUnscaled) {

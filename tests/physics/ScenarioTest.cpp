@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "AllocationCounter.h"
 #include "SledTestRigs.h"
 #include "physics/CaterpillarBand.h"
 #include "physics/ParticleSki.h"
@@ -88,6 +89,21 @@ struct Sled {
 };
 
 }  // namespace
+
+TEST(ScenarioTest, AnUpdateAllocatesNothing) {
+  auto ground = Profile(200, 0.461574, [](double x) { return 0.3 * std::sin(x * 0.4); });
+  Sled sled(ground);
+  for (int i = 0; i < 30; ++i) sled.world.UpdatePhysics(1.0 / 60);
+  physics_test::allocationCount = 0;
+  physics_test::allocationCountArmed = true;
+  for (int i = 0; i < 120; ++i) {
+    sled.band->SetThrottleAmount(-60);
+    sled.world.UpdatePhysics(1.0 / 60);
+  }
+  physics_test::allocationCountArmed = false;
+  EXPECT_EQ(physics_test::allocationCount, 0);
+  EXPECT_TRUE(sled.band->wheels[0]->center->position.y < 5) << "the sled was on the ground while measured";
+}
 
 TEST(ScenarioTest, RepeatedRunsAreIdenticalToTheLastBit) {
   auto ground = Profile(200, 0.461574, [](double x) { return x < 30 ? 0.0 : x < 31 ? (x - 30) * 1.5 : 1.5 - 0.2 * (x - 31); });
