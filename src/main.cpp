@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "app/ServiceWiring.h"
 #include "engine/Application.h"
 #include "engine/Engine.h"
 #include "engine/Graphics.h"
@@ -52,6 +53,7 @@ int Run(const Options& opt) {
   if (!opt.dataDir.empty()) Application::SetPersistentDataPath(opt.dataDir);
   if (!opt.contentDir.empty()) Application::SetContentPath(opt.contentDir);
   Application::SetBackendUrl(opt.backend);
+  glimra::app::WireServices();
 
   std::unique_ptr<engine::Graphics> graphics =
       opt.headless ? engine::Graphics::CreateHeadless() : engine::Graphics::CreateWindowed("Glimra");

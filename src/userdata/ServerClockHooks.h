@@ -1,8 +1,6 @@
 #pragma once
-// Connects the foundation's server clock to the layers above it: every successful backend
-// answer feeds its server time to the clock, the clock's "getservertime" request goes through
-// the backend client, and the first server time of the run sets the first-install date in the
-// settings section. Start-up calls it once.
+// The first server time of the run sets the first-install date in the settings section.
+// (The backend client's GlobalSettings::InstallHooks feeds answers to the clock.) Start-up calls it once.
 
 namespace ZarnNet::Glimra::UserData {
 

@@ -4,6 +4,7 @@
 #include "engine/GameObject.h"
 #include "foundation/promise/PromiseFactory.h"
 #include "foundation/time/TimeUtil.h"
+#include "net/GlobalSettings.h"
 #include "net/NetTestSupport.h"
 #include "userdata/ServerClockHooks.h"
 #include "userdata/UserDataManager.h"
@@ -24,6 +25,7 @@ protected:
         engine::Preferences::Reload();
         engine::Preferences::DeleteAll();
         TimeUtil::ResetState();
+        ZarnNet::GlobalSettings::InstallHooks();
         ZarnNet::Glimra::UserData::InstallServerClockHooks();
     }
     void TearDown() override {

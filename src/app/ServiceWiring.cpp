@@ -1,0 +1,17 @@
+#include "app/ServiceWiring.h"
+
+#include "net/GlobalSettings.h"
+#include "userdata/CachedImageHooks.h"
+#include "userdata/ServerClockHooks.h"
+#include "userdata/UserDataManager.h"
+
+namespace glimra::app {
+
+void WireServices() {
+  ZarnNet::GlobalSettings::InstallHooks();
+  ZarnNet::Glimra::UserData::InstallServerClockHooks();
+  ZarnNet::Glimra::UserData::InstallCachedImageDownloader();
+  UserDataManager::InstallDiskFullHook();
+}
+
+}  // namespace glimra::app
