@@ -460,7 +460,8 @@ Handle<GameObject> MakeLineTemplate(const std::string& name, Color a, Color b, f
     line->AddComponent<engine::MeshRenderer>()->SetSharedMaterial(mat);
     auto* l = line->AddComponent<LapLine>();
     l->offset = {0, 0.04f, 0};
-    line->transform().SetLocalPosition({0, 0, (kTrackNear + kTrackFar) * 0.5f});
+    // A hair nearer than the track tiles' centre, so the strip is painted over the snow.
+    line->transform().SetLocalPosition({0, 0, (kTrackNear + kTrackFar) * 0.5f - 0.05f});
     return line;
 }
 
@@ -518,7 +519,7 @@ Handle<GameObject> MakeCommons() {
     billboard->SetActive(false);
     commons->startingLine->billboardRoot = billboard.Get();
 
-    auto lap = Prefab::Make([] { return MakeLineTemplate("LapLine", {0.15f, 0.45f, 0.95f, 1}, {0.95f, 0.95f, 1, 1}, 1.1f); });
+    auto lap = Prefab::Make([] { return MakeLineTemplate("LapLine", {0.15f, 0.45f, 0.95f, 1}, {0.98f, 0.85f, 0.15f, 1}, 1.1f); });
     lap->transform().SetParent(&root->transform(), false);
     commons->lapLine = lap->GetComponent<LapLine>();
 
