@@ -1,0 +1,51 @@
+#include "level/effects/LevelRandomParticle.h"
+
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/Time.h"
+
+std::mt19937& LevelRandomParticle::random() {
+    static std::mt19937 generator(20231);
+    static const bool registered = [] {
+        engine::Engine::AddResetListener([] { generator.seed(20231); });
+        return true;
+    }();
+    (void)registered;
+    return generator;
+}
+
+namespace {
+float Uniform(float a, float b) {
+    const float u = static_cast<float>(LevelRandomParticle::random()() >> 8) * (1.0f / 16777216.0f);
+    return a + (b - a) * u;
+}
+}  // namespace
+
+void LevelRandomParticle::Awake() {
+    particleSystems = gameObject().GetComponentsInChildren<engine::ParticleSystem>(true);
+    DrawDelay();
+    for (auto* ps : particleSystems) ps->Stop();
+}
+
+void LevelRandomParticle::DrawDelay() { startDelayTime = Uniform(randomStartDelayTime.x, randomStartDelayTime.y); }
+
+void LevelRandomParticle::Update() {
+    timer += engine::Time::deltaTime();
+    if (timer < startDelayTime) return;
+    timer = 0;
+    for (auto* ps : particleSystems) {
+        engine::Handle<engine::ParticleSystem> h(ps);
+        if (h) h->Play();
+    }
+    PlaySound();
+    DrawDelay();
+}
+
+void LevelRandomParticle::PlaySound() {
+    if (AmbientAudio::isMuted && AmbientAudio::isMuted()) return;
+    if (audioClips.empty()) return;
+    const auto n = static_cast<uint32_t>(audioClips.size());
+    currentClip = audioClips[random()() % n];
+    engine::Handle<engine::GameObject> source(audioSource);
+    if (source && AmbientAudio::playAudioSource) AmbientAudio::playAudioSource(*source, currentClip);
+}
