@@ -5,11 +5,19 @@
 #include <optional>
 #include <string>
 
+#include "foundation/cache/Cached.h"
+#include "foundation/json/JsonUtil.h"
 #include "foundation/time/DateTime.h"
+
+namespace ZarnNet::API {
+struct PublishedLevel;
+}
 
 enum class LevelProgress : int32_t { None = 0, Bronze = 1, Silver = 2, Gold = 3 };
 
-class LevelMeta {
+// The record is its own file-cache content: "<id>.meta.glmx" in the level cache folder, fresh
+// for 600 s, at most 30 such files.
+class LevelMeta : public ZarnothUtils::FileLimitedCache<LevelMeta> {
 public:
     ZarnothUtils::DateTime updated;  // UTC
     std::optional<std::string> id;
@@ -39,8 +47,30 @@ public:
     LevelMeta() = default;
     LevelMeta(const LevelMeta&) = default;
     LevelMeta& operator=(const LevelMeta&) = default;
-    virtual ~LevelMeta() = default;
+    ~LevelMeta() override = default;
+    explicit LevelMeta(const ZarnNet::API::PublishedLevel& level) { CopyFromLevel(level); }
 
     // The name without the "_easy_" and "_hard_" markers; empty without a name.
     std::string GetDisplayName() const;
+    // Fills the record from the backend's record, adding the attempts not yet reported.
+    void CopyFromLevel(const ZarnNet::API::PublishedLevel& level);
+    // The level cache folder with the id (made safe) as file name.
+    ZarnothUtils::Path localPath() const;
+    ZarnothUtils::Cached<LevelMeta> Cache() const;
+
+    // File cache.
+    ZarnothUtils::Path cachedPath() const override;
+    float cachedDefaultDuration() const override { return 600.0f; }
+    int32_t fileLimit() const override { return 30; }
+    std::string filenamePattern() const override { return "(.*)\\.meta\\.glmx$"; }
+    using ZarnothUtils::FileLimitedCache<LevelMeta>::Collect;
+    // Deletes the meta file and the level data file beside it ("<id>.data.glmx").
+    void Collect(const std::string& fullName) override;
+    bool IsCacheValid(const LevelMeta& loaded) const override { return loaded.id == id; }
+    void OnCacheRefresh(const ZarnothUtils::CacheListener& listener,
+                        Tessolt::Deferred<std::shared_ptr<LevelMeta>> deferred) override;
 };
+
+// The record's JSON form (the 24 keys in order) for the cache file.
+void to_json(ZarnothUtils::Json& j, const LevelMeta& meta);
+void from_json(const ZarnothUtils::Json& j, LevelMeta& meta);
