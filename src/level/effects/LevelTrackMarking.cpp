@@ -31,7 +31,12 @@ void LevelTrackMarking::Awake() {
     };
     OnZoneExitAction = [this] {
         exitCounter += 1;
-        if (exitCounter >= static_cast<int32_t>(children.size()) + 1) playerTrigger = nullptr;
+        if (exitCounter >= static_cast<int32_t>(children.size()) + 1) {
+            playerTrigger = nullptr;
+            // Each pass through the chain counts its own exits; left standing, the count would
+            // make every exit of a later pass forget the rider who is still inside.
+            exitCounter = 0;
+        }
     };
     markingTextures = {{MarkingType::green, greenTextures},       {MarkingType::LeanBack, leanBackTextures},
                        {MarkingType::LeanForward, leanForwardTextures}, {MarkingType::Brake, brakeTextures},

@@ -59,7 +59,7 @@ public:
     std::vector<LevelTrackMarking*> children;
     std::function<void(engine::Collider&)> OnZoneEnterAction;
     std::function<void()> OnZoneExitAction;
-    int32_t exitCounter = 0;
+    int32_t exitCounter = 0;  // exits since the last reset or since the chain last forgot its rider
 
     // The racing HUD's hint marker (its OnStayInDryxMarker), set by the HUD; told the marking
     // type while a rider stays in a tile.
