@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "engine/Log.h"
+#include "foundation/files/FileUtil.h"
 #include "foundation/binary/Stream.h"
 
 using ZarnothUtils::BinaryReader;
@@ -438,6 +439,16 @@ engine::Routine Replay::SerializeAsync(BinaryWriter& writer) {
     const auto& bytes = records.GetBuffer();
     writer.Write(std::span<const uint8_t>(bytes.data(), static_cast<size_t>(records.Length())));
     if (header.frameCount == 0) engine::Log::Error("Serialized a replay with 0 snapshots");
+}
+
+Replay::SaveResult Replay::Save(Replay& replay, const ZarnothUtils::Path& path) {
+    std::vector<uint8_t> bytes = replay.Serialize();
+    auto stream = std::make_shared<MemoryStream>(bytes);
+    Tessolt::Deferred<> deferred;
+    ZarnothUtils::FileUtil::SaveFile(path, stream, true, false, 1)
+        .Then([deferred]() mutable { deferred.Resolve(); })
+        .Fail([deferred](const Tessolt::Value&) mutable { deferred.Reject(); });
+    return SaveResult{std::move(bytes), deferred.Promise()};
 }
 
 // --- Reading ------------------------------------------------------------------------------------

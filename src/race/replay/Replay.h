@@ -17,6 +17,8 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/Routine.h"
+#include "foundation/files/Path.h"
+#include "foundation/promise/Promise.h"
 #include "foundation/binary/BinaryIO.h"
 #include "foundation/binary/ObjectSerializer.h"
 #include "level/LevelReplay.h"
@@ -149,6 +151,14 @@ public:
     // files (written with up-to-date sizes). A misaligned read (records of a newer layout under
     // an older header) then fails, which sends the level reader into its repair pass.
     void Deserialize(ZarnothUtils::BinaryReader& reader, int forceVersion, bool requireExactSize = false);
+
+    // Serializes the replay, hands the bytes back at once and saves them to the path (atomically,
+    // one attempt); the promise is rejected without a message when the save fails.
+    struct SaveResult {
+        std::vector<uint8_t> bytes;
+        Tessolt::Promise<> saved;
+    };
+    static SaveResult Save(Replay& replay, const ZarnothUtils::Path& path);
     engine::Routine DeserializeAsync(ZarnothUtils::BinaryReader& reader) override;
 
     // A strict weak ordering: valid finished runs by finish time, then valid unfinished runs by
