@@ -23,6 +23,7 @@ int RoundHalfEven(float v) { return static_cast<int>(std::nearbyint(v)); }
 
 void LevelTrackMarking::Awake() {
     LevelTrack::Awake();
+    if (!collider) collider = GetComponent<engine::MeshCollider>();
     if (collider) collider->isTrigger = true;
     if (!GetComponent<engine::TriggerZoneEvents>()) gameObject().AddComponent<engine::TriggerZoneEvents>();
     OnZoneEnterAction = [this](engine::Collider& c) {
@@ -73,7 +74,10 @@ void LevelTrackMarking::SetType(MarkingType type) {
 }
 
 engine::Routine LevelTrackMarking::SetWhenLoaded(LevelTrackLayer* layer, LevelEffectTexture load, std::string property) {
-    co_await engine::WaitUntil{[load] { return load.IsLoaded(); }};
+    // A named awaiter with a reference capture: the compiler mishandles a temporary awaiter
+    // whose condition owns heap state when the routine is dropped while waiting.
+    engine::WaitUntil loaded{[&load] { return load.IsLoaded(); }};
+    co_await loaded;
     engine::Handle<LevelTrackLayer> h(layer);
     auto texture = load.GetTexture();
     if (!h || !texture || !h->renderer) co_return;  // a failed load has been logged
