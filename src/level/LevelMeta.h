@@ -12,6 +12,7 @@
 namespace ZarnNet::API {
 struct PublishedLevel;
 }
+enum class LevelEnvironmentType : int32_t;
 
 enum class LevelProgress : int32_t { None = 0, Bronze = 1, Silver = 2, Gold = 3 };
 
@@ -54,6 +55,8 @@ public:
     std::string GetDisplayName() const;
     // Fills the record from the backend's record, adding the attempts not yet reported.
     void CopyFromLevel(const ZarnNet::API::PublishedLevel& level);
+    // The environment name parsed ignoring case; the default environment when it does not parse.
+    LevelEnvironmentType environmentAsEnum() const;
     // The level cache folder with the id (made safe) as file name.
     ZarnothUtils::Path localPath() const;
     ZarnothUtils::Cached<LevelMeta> Cache() const;

@@ -8,6 +8,7 @@
 #include "level/LevelMeta.h"
 #include "level/UnsyncedTrackStats.h"
 #include "level/manager/LevelEndpoints.h"
+#include "level/manager/LevelManager.h"
 #include "level/manager/LevelMetaJson.h"
 #include "net/Records.h"
 
@@ -54,6 +55,10 @@ void LevelMeta::CopyFromLevel(const ZarnNet::API::PublishedLevel& level) {
     globalAttempts = level.globalAttempts + unsent;
     playerAttempts = level.playerAttempts + unsent;
     if (globalAttempts < playerAttempts) globalAttempts = playerAttempts;
+}
+
+LevelEnvironmentType LevelMeta::environmentAsEnum() const {
+    return LevelEnvironmentTypeMethods::FromName(environment.value_or(""));
 }
 
 ZarnothUtils::Path LevelMeta::localPath() const {

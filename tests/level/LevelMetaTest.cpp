@@ -12,6 +12,7 @@
 #include "level/LevelMeta.h"
 #include "level/UnsyncedTrackStats.h"
 #include "level/manager/LevelEndpoints.h"
+#include "level/manager/LevelManager.h"
 #include "level/TrackTestUtil.h"
 
 using tracktest::Polyline;
@@ -64,6 +65,13 @@ TEST(LevelMeta, DisplayNameDropsTheMarkers) {
     EXPECT_EQ(m.GetDisplayName(), "Drops");
     EXPECT_EQ(m.environment, "Forest");
     EXPECT_EQ(m.environmentVariation, "default");
+    EXPECT_EQ(m.environmentAsEnum(), LevelEnvironmentType::Forest);
+    m.environment = "sWEDEN";
+    EXPECT_EQ(m.environmentAsEnum(), LevelEnvironmentType::Sweden);
+    m.environment = "Moon";
+    EXPECT_EQ(m.environmentAsEnum(), LevelEnvironmentTypeMethods::defaultEnvironmentType);
+    m.environment.reset();
+    EXPECT_EQ(m.environmentAsEnum(), LevelEnvironmentTypeMethods::defaultEnvironmentType);
     EXPECT_EQ(m.cachedDefaultDuration(), 600);
     EXPECT_EQ(m.fileLimit(), 30);
 }
