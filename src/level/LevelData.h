@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "level/LevelMeta.h"
@@ -43,3 +44,10 @@ public:
 };
 
 using LevelDataRef = std::shared_ptr<LevelData>;
+
+struct TrackDescriptor {
+    int32_t division = 0;
+    int32_t level = 0;
+    std::string levelId;
+    TrackDescriptor(int32_t division_, int32_t level_) : division(division_), level(level_) {}
+};

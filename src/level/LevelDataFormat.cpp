@@ -360,10 +360,9 @@ void LevelDataFormat::Write(LevelData& levelData, Stream& output) {
     WriteProps(track, w);
     header.Patch(HeaderWriter::Replays);
     w.Write7BitEncodedInt(static_cast<int32_t>(levelData.replays.size()));
-    for (const LevelReplayRef& replay : levelData.replays) {
-        (void)replay->Serialize();  // brings the header's counts and byte size up to date
-        replay->Serialize(w);
-    }
+    // A replay's writer brings its header's counts and byte size up to date before it writes the
+    // header, so no separate pass is needed for the header to describe its records.
+    for (const LevelReplayRef& replay : levelData.replays) replay->Serialize(w);
     header.Patch(HeaderWriter::TrackCache);
     WriteTrackCache(track, w);
 }

@@ -21,7 +21,7 @@ public:
 
     // The record as a fresh byte array; brings the header's counts and byte size up to date.
     virtual std::vector<uint8_t> Serialize() = 0;
-    // One record to the writer.
+    // One record to the writer; the header written already holds the record's counts and size.
     virtual void Serialize(ZarnothUtils::BinaryWriter& writer) = 0;
     // One record, spread over frames, with the header values the replay holds.
     virtual engine::Routine SerializeAsync(ZarnothUtils::BinaryWriter& writer) = 0;
