@@ -179,14 +179,47 @@ void TrackData::BuildBackgroundHeights() {
     const int64_t sampleCount = static_cast<int64_t>(count);
     const int64_t stencilCount = static_cast<int64_t>(stencil.size());
     const int64_t half = stencilCount / 2;
+
+    // A stencil entry k can only matter for a peak where stencilTop - stencil[k] < peak: elsewhere
+    // its value s is at most 0, so it neither overshoots (background >= 0 >= s and background never
+    // passes a non-negative reference) nor raises the background. With prefix and suffix minima of
+    // those drops, each round needs only the band of entries that can matter; the result is the
+    // same as sweeping the whole stencil.
+    std::vector<float> drop(stencil.size());
+    bool band = backgroundBandSearch;
+    for (size_t k = 0; k < stencil.size(); ++k) {
+        drop[k] = stencilTop - stencil[k];
+        band = band && std::isfinite(drop[k]);
+    }
+    for (float r : reference) band = band && std::isfinite(r) && r >= 0.0f;
+    std::vector<float> leftMin(drop.size()), rightMin(drop.size());
+    if (band && !drop.empty()) {
+        leftMin[0] = drop[0];
+        for (size_t k = 1; k < drop.size(); ++k) leftMin[k] = std::min(leftMin[k - 1], drop[k]);
+        rightMin[drop.size() - 1] = drop.back();
+        for (size_t k = drop.size() - 1; k-- > 0;) rightMin[k] = std::min(rightMin[k + 1], drop[k]);
+    }
+    auto activeBand = [&](float peak, int64_t& lo, int64_t& hi) {
+        if (!band) {
+            lo = 0;
+            hi = stencilCount;
+            return;
+        }
+        lo = std::partition_point(leftMin.begin(), leftMin.end(), [peak](float d) { return d >= peak; }) - leftMin.begin();
+        hi = std::partition_point(rightMin.begin(), rightMin.end(), [peak](float d) { return d < peak; }) - rightMin.begin();
+    };
+
     for (int64_t i = 0; i < sampleCount; ++i) {
         float peak = reference[static_cast<size_t>(i)];
         const int64_t kBegin = std::max<int64_t>(0, half - i);
         const int64_t kEnd = std::min<int64_t>(stencilCount, sampleCount - (i - half));
         float depth = 0.0f;
         for (int round = 0; round < 100; ++round) {
+            int64_t lo = 0, hi = 0;
+            activeBand(peak, lo, hi);
+            const int64_t kb = std::max(kBegin, lo), ke = std::min(kEnd, hi);
             bool overshot = false;
-            for (int64_t k = kBegin; k < kEnd; ++k) {
+            for (int64_t k = kb; k < ke; ++k) {
                 const size_t j = static_cast<size_t>(i - half + k);
                 const float s = peak - (stencilTop - stencil[static_cast<size_t>(k)]);
                 const float overshoot = std::max(background[j], s) - reference[j];
@@ -196,7 +229,7 @@ void TrackData::BuildBackgroundHeights() {
                 }
             }
             if (!overshot) {
-                for (int64_t k = kBegin; k < kEnd; ++k) {
+                for (int64_t k = kb; k < ke; ++k) {
                     const size_t j = static_cast<size_t>(i - half + k);
                     const float s = peak - (stencilTop - stencil[static_cast<size_t>(k)]);
                     background[j] = std::max(background[j], s);

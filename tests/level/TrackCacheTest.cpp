@@ -101,6 +101,27 @@ TEST(TrackCache, BackgroundNeverRisesAboveTheGround) {
     EXPECT_TRUE(belowSomewhere) << "the narrow pit is bridged, not followed";
 }
 
+TEST(TrackCache, BandedBackgroundEqualsTheFullSweep) {
+    struct Case {
+        const char* what;
+        std::unique_ptr<TrackData> track;
+    };
+    std::vector<Case> cases;
+    cases.push_back({"hills and a pit", Track({{0, 0}, {40, 30}, {60, -10}, {80, 25}, {200, 0}})});
+    cases.push_back({"water pool", Track({{0, 2}, {10, 2, TrackMaterial::Water}, {20, -4, TrackMaterial::Water}, {30, 2}, {90, 5}}, 2)});
+    cases.push_back({"tall cliff", Track({{0, 0}, {5, 300}, {10, 300}, {15, -200}, {60, 0}})});
+    cases.push_back({"flat", Track({{0, 1}, {50, 1}})});
+    for (Case& c : cases) {
+        TrackData::backgroundBandSearch = false;
+        c.track->BuildCache(0.2f);
+        const std::vector<float> full = c.track->cachedBackgroundHeights;
+        TrackData::backgroundBandSearch = true;
+        c.track->BuildBackgroundHeights();
+        EXPECT_EQ(c.track->cachedBackgroundHeights, full) << c.what;
+    }
+    TrackData::backgroundBandSearch = true;
+}
+
 TEST(TrackCache, SlopeMapIsHalfOnFlatGround) {
     auto t = Track({{0, 0}, {30, 0}});
     t->BuildCache(0.2f);
