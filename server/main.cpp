@@ -4,16 +4,45 @@
 
 #include <csignal>
 #include <cstdio>
+#include <fstream>
 #include <iostream>
+#include <iterator>
 
 #include "Backend.h"
 #include "HttpServer.h"
+#include "LevelEndpoints.h"
 
 namespace {
 glimra::server::HttpServer* running = nullptr;
 void OnSignal(int) {
   if (running) running->Stop();
 }
+
+std::string ReadWholeFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw std::runtime_error("cannot read " + path);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+int PublishLevel(glimra::server::Backend& backend, const std::string& metaPath, const std::string& dataPath) {
+  std::string metaText = ReadWholeFile(metaPath);
+  if (metaText.rfind("\xEF\xBB\xBF", 0) == 0) metaText.erase(0, 3);  // level metas are written with a BOM
+  const auto meta = nlohmann::json::parse(metaText, nullptr, false);
+  if (meta.is_discarded()) {
+    std::cerr << "glimra-server: " << metaPath << " is not JSON\n";
+    return 1;
+  }
+  try {
+    glimra::server::LevelStore store(backend.db());
+    const std::string id = store.Publish(meta, ReadWholeFile(dataPath), backend.Now());
+    std::printf("published %s\n", id.c_str());
+    return 0;
+  } catch (const std::invalid_argument& e) {
+    std::cerr << "glimra-server: cannot publish " << metaPath << ": " << e.what() << "\n";
+    return 1;
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -26,11 +55,16 @@ int main(int argc, char** argv) {
   app.add_option("--host", host, "address to bind")->capture_default_str();
   app.add_option("--db", dbPath, "SQLite database file")->capture_default_str();
   app.add_option("--request-log", requestLog, "append one JSON line per request to this file");
+  std::vector<std::string> publish;
+  app.add_option("--publish-level", publish, "store a level (META.json DATA.glmx) in the database and exit")
+      ->expected(2);
   CLI11_PARSE(app, argc, argv);
 
   try {
     glimra::server::Backend backend({dbPath, requestLog, {}});
     glimra::server::RegisterCoreEndpoints(backend);
+    glimra::server::RegisterLevelEndpoints(backend);
+    if (!publish.empty()) return PublishLevel(backend, publish[0], publish[1]);
     glimra::server::HttpServer server(backend);
     const int bound = server.Bind(host, port);
     if (bound < 0) {

@@ -40,11 +40,10 @@ std::shared_ptr<LevelMeta> ParseMeta(const std::vector<uint8_t>& bytes) {
     return std::make_shared<LevelMeta>(LevelMetaJson::Read(ZarnothUtils::JsonFile::Parse(bytes)));
 }
 
-// Level ids name files: refuse anything that could leave the folder.
-bool SafeId(const std::string& id) {
-    return !id.empty() && id.size() <= 128 && std::all_of(id.begin(), id.end(), [](unsigned char c) {
-        return std::isalnum(c) || c == '_' || c == '-' || c == '.';
-    }) && id.find("..") == std::string::npos;
+// Level ids come from the backend and name files: every such name goes through SafeFileName,
+// the same form the meta cache uses, so its eviction finds the data file beside the meta.
+Path CachedLevelDataPath(const std::string& id) {
+    return GamePaths::cachedLevelData().WithFileName(ZarnothUtils::PathUtil::SafeFileName(id) + ".data.glmx");
 }
 
 std::string Lower(std::string s) {
@@ -105,7 +104,7 @@ Promise<> LevelManager::LoadBundledLevelMetas(const Listener& listener) {
             }
             Handle self(this);
             for (const auto& id : ids) {
-                const Path path = GamePaths::bundledLevelMetas().WithFileName(id + ".meta.glmx");
+                const Path path = GamePaths::bundledLevelMetas().WithFileName(ZarnothUtils::PathUtil::SafeFileName(id) + ".meta.glmx");
                 auto finish = [remaining, deferred]() mutable {
                     if (--*remaining == 0) deferred.Resolve();
                 };
@@ -199,15 +198,12 @@ Promise<LevelManager::MetaRef> LevelManager::LoadLevelMeta(const Listener& liste
                 return;
             }
         }
-        ZarnNet::API::GetPublishedLevelsFromIds::SendRequest(
-            listener, [levelId](ZarnNet::API::GetPublishedLevelsFromIdsRequest& r) { r.levelIds = {levelId}; })
-            .Then([d, levelId](const std::shared_ptr<ZarnNet::API::GetPublishedLevelsFromIdsResponse>& answer) mutable {
-                auto it = answer ? answer->levels.find(levelId) : decltype(answer->levels.end()){};
-                if (!answer || it == answer->levels.end()) {
-                    d.Reject(std::string("No published level with id ") + levelId);
-                    return;
-                }
-                auto meta = std::make_shared<LevelMeta>(MetaFromPublishedLevel(it->second));
+        // The meta cache file: fresh for its stored duration, else refreshed from the backend
+        // (a failed refresh after an expired file still gives the expired content).
+        ZarnothUtils::Cached<LevelMeta> cache;
+        cache.data()->id = levelId;
+        cache.Get(listener)
+            .Then([d, levelId](const MetaRef& meta) mutable {
                 instance()->cachedLevels[levelId] = meta;
                 d.Resolve(meta);
             })
@@ -315,7 +311,7 @@ Promise<LevelDataRef> LevelManager::LoadLocalLevelData(const Listener& listener,
 
 Promise<LevelDataRef> LevelManager::LoadLocalLevelData(const Listener& listener, const MetaRef& meta) {
     const std::string id = meta && meta->id ? *meta->id : std::string();
-    if (!SafeId(id)) return Promise<>::Reject<LevelDataRef>(std::string("Bad level id: ") + id);
+    if (id.empty()) return Promise<>::Reject<LevelDataRef>(std::string("Track id is null or empty."));
     return LoadLocalLevelData(listener, meta, GetLevelDataPath(id).unsafePath());
 }
 
@@ -333,8 +329,8 @@ Promise<LevelDataRef> LevelManager::LoadLevelData(const Listener& listener, cons
         .Then([d](const LevelDataRef& data) mutable { d.Resolve(data); })
         .Fail([listener, meta, id, download, d]() mutable {
             // A built-in level whose shipped file failed may have a repaired copy in the cache.
-            if (instance()->bundledLevelMetas.count(id) && SafeId(id)) {
-                const Path cached = GamePaths::cachedLevelData().WithFileName(id + ".data.glmx");
+            if (instance()->bundledLevelMetas.count(id)) {
+                const Path cached = CachedLevelDataPath(id);
                 if (cached.Exists()) {
                     LoadLocalLevelData(listener, meta, cached.unsafePath())
                         .Then([d](const LevelDataRef& data) mutable { d.Resolve(data); })
@@ -356,10 +352,9 @@ Promise<LevelDataRef> LevelManager::DownloadLevelFromServer(const Listener& list
                 if (!file) throw std::runtime_error("empty download");
                 auto data = LevelDataFormat::Read(meta, file->data);
                 if (!data) throw std::runtime_error("unreadable level file");
-                if (!SafeId(id)) throw std::runtime_error("Bad level id: " + id);
                 const auto bytes = LevelDataFormat::Write(*data);
                 // Downloads always go to the writable cache, never into the shipped folder.
-                const Path target = GamePaths::cachedLevelData().WithFileName(id + ".data.glmx");
+                const Path target = CachedLevelDataPath(id);
                 ZarnothUtils::PathUtil::MakeSureDirectoryExists(target.dir);
                 target.WriteData(bytes);
                 d.Resolve(data);

@@ -87,28 +87,6 @@ LevelMeta LevelMetaJson::Read(const nlohmann::json& j) {
 }
 
 LevelMeta MetaFromPublishedLevel(const ZarnNet::API::PublishedLevel& l) {
-    LevelMeta m;
-    m.id = l.id;
-    m.name = l.name;
-    m.creatorId = l.creatorId;
-    m.creatorName = l.creatorName;
-    m.laps = static_cast<int32_t>(l.laps);
-    m.targetSnowmobileTier = static_cast<int32_t>(std::max<int64_t>(1, l.targetSnowmobileTier));
-    m.environment = l.environment;
-    m.environmentVariation = l.environmentVariation;
-    m.isImmortalized = l.isImmortalized;
-    m.ratingRatio = l.ratingRatio;
-    m.ratingVotes = l.ratingVotes;
-    m.globalAttempts = l.globalAttempts;
-    m.playerAttempts = l.playerAttempts;
-    m.bestScore = l.bestScore;
-    m.bestLapScore = l.bestLapScore;
-    m.hasPowderSnow = l.hasPowderSnow;
-    m.hasIce = l.hasIce;
-    m.hasRamps = l.hasRamps;
-    m.hasWater = l.hasWater;
-    m.isFavorite = l.isFavorite;
-    m.progress = l.progress >= 0 && l.progress <= 3 ? static_cast<LevelProgress>(l.progress) : LevelProgress::None;
-    m.isLiked = l.isLiked;
-    return m;
+    // The record's own conversion: upload date and the attempts not yet reported included.
+    return LevelMeta(l);
 }

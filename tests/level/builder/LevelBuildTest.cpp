@@ -268,7 +268,9 @@ TEST(TrackCollider, ColumnsMatchTheWalkForEveryWidth) {
         track->BuildCollisionMesh(heights, vertices, indices, 0.4f, c.width, -17, -1);
         EXPECT_EQ(static_cast<int>(vertices.size()), 4 * walk);
         EXPECT_EQ(static_cast<int>(indices.size()), 18 * (walk - 1));
-        if (c.width == 2.0f) EXPECT_EQ(indices.size() / 3, 30u);
+        if (c.width == 2.0f) {
+            EXPECT_EQ(indices.size() / 3, 30u);
+        }
         EXPECT_EQ(vertices[1], engine::Vector3(0, 1, -17));
         EXPECT_EQ(vertices[3], engine::Vector3(0, 11, 2));
     }

@@ -1,0 +1,195 @@
+#include "LevelEndpoints.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <set>
+#include <stdexcept>
+
+#include "Backend.h"
+
+namespace glimra::server {
+
+namespace {
+
+using ZarnNet::API::PublishedLevel;
+
+std::string TextField(const nlohmann::json& meta, const char* key, const std::string& fallback) {
+  auto it = meta.find(key);
+  if (it == meta.end() || it->is_null()) return fallback;
+  if (!it->is_string()) throw std::invalid_argument(std::string("\"") + key + "\" is not a text");
+  std::string value = it->get<std::string>();
+  if (value.size() > LevelLimits::maxTextLength) throw std::invalid_argument(std::string("\"") + key + "\" is too long");
+  return value;
+}
+
+std::int64_t IntField(const nlohmann::json& meta, const char* key, std::int64_t fallback, std::int64_t lo,
+                      std::int64_t hi) {
+  auto it = meta.find(key);
+  if (it == meta.end() || it->is_null()) return fallback;
+  if (!it->is_number_integer()) throw std::invalid_argument(std::string("\"") + key + "\" is not a whole number");
+  const std::int64_t value = it->get<std::int64_t>();
+  if (value < lo || value > hi) throw std::invalid_argument(std::string("\"") + key + "\" is out of range");
+  return value;
+}
+
+bool BoolField(const nlohmann::json& meta, const char* key) {
+  auto it = meta.find(key);
+  if (it == meta.end() || it->is_null()) return false;
+  if (!it->is_boolean()) throw std::invalid_argument(std::string("\"") + key + "\" is not true or false");
+  return it->get<bool>();
+}
+
+// The level data file begins with its magic number in either byte order.
+bool LooksLikeLevelData(const std::string& data) {
+  if (data.size() < 8) return false;
+  const auto b = [&](std::size_t i) { return static_cast<unsigned char>(data[i]); };
+  const bool little = b(0) == 0xCE && b(1) == 0xFA && b(2) == 0x55 && b(3) == 0x0A;
+  const bool big = b(0) == 0x0A && b(1) == 0x55 && b(2) == 0xFA && b(3) == 0xCE;
+  return little || big;
+}
+
+constexpr const char* selectColumns =
+    "SELECT id, name, creator_id, creator_name, uploaded, laps, target_tier, environment, environment_variation, "
+    "is_immortalized, rating_ratio, rating_votes, global_attempts, has_powder, has_ice, has_ramps, has_water "
+    "FROM published_levels WHERE id = ?1";
+
+PublishedLevel ReadLevel(const Statement& st) {
+  PublishedLevel l;
+  l.id = st.Text(0);
+  l.name = st.Text(1);
+  l.creatorId = st.Text(2);
+  l.creatorName = st.Text(3);
+  l.uploaded = st.Int(4);
+  l.laps = st.Int(5);
+  l.targetSnowmobileTier = st.Int(6);
+  l.environment = st.Text(7);
+  l.environmentVariation = st.Text(8);
+  l.isImmortalized = st.Int(9) != 0;
+  l.ratingRatio = static_cast<float>(st.Int(10)) / 1'000'000.0f;
+  l.ratingVotes = st.Int(11);
+  l.globalAttempts = st.Int(12);
+  l.hasPowderSnow = st.Int(13) != 0;
+  l.hasIce = st.Int(14) != 0;
+  l.hasRamps = st.Int(15) != 0;
+  l.hasWater = st.Int(16) != 0;
+  return l;
+}
+
+}  // namespace
+
+bool IsSafeLevelId(const std::string& id) {
+  return !id.empty() && id.size() <= LevelLimits::maxIdLength && std::all_of(id.begin(), id.end(), [](unsigned char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
+  });
+}
+
+LevelStore::LevelStore(Database& db) : db_(db) {
+  // The rating is kept in millionths so the table holds whole numbers only.
+  db_.Exec(
+      "CREATE TABLE IF NOT EXISTS published_levels ("
+      " id TEXT PRIMARY KEY NOT NULL, name TEXT NOT NULL, creator_id TEXT NOT NULL, creator_name TEXT NOT NULL,"
+      " uploaded INTEGER NOT NULL, laps INTEGER NOT NULL, target_tier INTEGER NOT NULL,"
+      " environment TEXT NOT NULL, environment_variation TEXT NOT NULL, is_immortalized INTEGER NOT NULL,"
+      " rating_ratio INTEGER NOT NULL DEFAULT 0, rating_votes INTEGER NOT NULL DEFAULT 0,"
+      " global_attempts INTEGER NOT NULL DEFAULT 0, has_powder INTEGER NOT NULL, has_ice INTEGER NOT NULL,"
+      " has_ramps INTEGER NOT NULL, has_water INTEGER NOT NULL, data BLOB NOT NULL)");
+}
+
+std::string LevelStore::Publish(const nlohmann::json& meta, const std::string& data, std::int64_t now) {
+  if (!meta.is_object()) throw std::invalid_argument("the level record is not a JSON object");
+  const std::string id = TextField(meta, "id", "");
+  if (!IsSafeLevelId(id)) throw std::invalid_argument("the level id must be 1 to 64 of A-Z, a-z, 0-9, _ and -");
+  if (data.empty() || data.size() > LevelLimits::maxDataBytes)
+    throw std::invalid_argument("the level data file is empty or larger than 16 MiB");
+  if (!LooksLikeLevelData(data)) throw std::invalid_argument("the level data file has no level file header");
+  const std::int64_t laps = IntField(meta, "laps", 1, 0, LevelLimits::maxLaps);
+  const std::int64_t tier = IntField(meta, "targetSnowmobileTier", 1, 0, 100);
+  const std::vector<std::uint8_t> blob(data.begin(), data.end());
+  db_.Prepare(
+         "INSERT INTO published_levels (id, name, creator_id, creator_name, uploaded, laps, target_tier, environment,"
+         " environment_variation, is_immortalized, has_powder, has_ice, has_ramps, has_water, data)"
+         " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15)"
+         " ON CONFLICT(id) DO UPDATE SET name = excluded.name, creator_id = excluded.creator_id,"
+         " creator_name = excluded.creator_name, uploaded = excluded.uploaded, laps = excluded.laps,"
+         " target_tier = excluded.target_tier, environment = excluded.environment,"
+         " environment_variation = excluded.environment_variation, is_immortalized = excluded.is_immortalized,"
+         " has_powder = excluded.has_powder, has_ice = excluded.has_ice, has_ramps = excluded.has_ramps,"
+         " has_water = excluded.has_water, data = excluded.data")
+      .Bind(1, id)
+      .Bind(2, TextField(meta, "name", id))
+      .Bind(3, TextField(meta, "creatorId", ""))
+      .Bind(4, TextField(meta, "creatorName", ""))
+      .Bind(5, now)
+      .Bind(6, laps)
+      .Bind(7, tier)
+      .Bind(8, TextField(meta, "environment", "Forest"))
+      .Bind(9, TextField(meta, "environmentVariation", "default"))
+      .Bind(10, std::int64_t{BoolField(meta, "isImmortalized")})
+      .Bind(11, std::int64_t{BoolField(meta, "hasPowderSnow")})
+      .Bind(12, std::int64_t{BoolField(meta, "hasIce")})
+      .Bind(13, std::int64_t{BoolField(meta, "hasRamps")})
+      .Bind(14, std::int64_t{BoolField(meta, "hasWater")})
+      .BindBlob(15, blob)
+      .Run();
+  return id;
+}
+
+std::optional<PublishedLevel> LevelStore::Find(const std::string& id) {
+  if (!IsSafeLevelId(id)) return std::nullopt;
+  Statement st = db_.Prepare(selectColumns);
+  st.Bind(1, id);
+  if (!st.Step()) return std::nullopt;
+  return ReadLevel(st);
+}
+
+std::optional<std::string> LevelStore::Data(const std::string& id) {
+  if (!IsSafeLevelId(id)) return std::nullopt;
+  Statement st = db_.Prepare("SELECT data FROM published_levels WHERE id = ?1");
+  st.Bind(1, id);
+  if (!st.Step()) return std::nullopt;
+  const std::vector<std::uint8_t> blob = st.Blob(0);
+  return std::string(blob.begin(), blob.end());
+}
+
+void RegisterLevelEndpoints(Backend& backend) {
+  auto store = std::make_shared<LevelStore>(backend.db());
+
+  backend.Register("glimra/getpublishedlevelsfromids", {false, [store](RequestContext& ctx) {
+    auto ids = ctx.data.find("levelIds");
+    if (ids == ctx.data.end() || !ids->is_array())
+      throw ApiError(ResponseStatus::WRONG_PARAMETERS, "Missing parameter: levelIds");
+    if (ids->size() > LevelLimits::maxIdsPerRequest)
+      throw ApiError(ResponseStatus::WRONG_PARAMETERS, "Too many level ids");
+    ZarnNet::API::GetPublishedLevelsFromIdsResponse answer;
+    std::set<std::string> seen;
+    for (const auto& value : *ids) {
+      if (!value.is_string()) throw ApiError(ResponseStatus::WRONG_PARAMETERS, "A level id is not a text");
+      const std::string id = value.get<std::string>();
+      if (!seen.insert(id).second) continue;
+      // An id no level can have is simply not known.
+      if (auto level = store->Find(id)) {
+        answer.levels[id] = *level;
+      } else {
+        answer.missingLevels.push_back(id);
+      }
+    }
+    Reply reply;
+    answer.WriteJson(reply.fields);
+    reply.fields.erase("serverTime");
+    reply.fields.erase("result");
+    return reply;
+  }});
+
+  backend.Register("glimra/downloadlevel", {false, [store](RequestContext& ctx) {
+    const std::string id = ctx.RequireString("levelId");
+    if (!IsSafeLevelId(id)) throw ApiError(ResponseStatus::WRONG_PARAMETERS, "Bad level id");
+    auto data = store->Data(id);
+    if (!data) throw ApiError(ResponseStatus::FAILED, "No published level with id " + id);
+    Reply reply;
+    reply.rawBody = std::move(*data);
+    return reply;
+  }});
+}
+
+}  // namespace glimra::server

@@ -1,0 +1,49 @@
+#pragma once
+// Published levels: their records and level data files in the database, the two endpoints that
+// serve them, and publishing one from the command line or a test.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "Database.h"
+#include "level/manager/LevelRecords.h"
+
+namespace glimra::server {
+
+class Backend;
+
+// Limits on what is stored and served.
+struct LevelLimits {
+  static constexpr std::size_t maxIdLength = 64;
+  static constexpr std::size_t maxTextLength = 128;        // names and environment texts
+  static constexpr std::size_t maxDataBytes = 16u << 20;    // one level data file
+  static constexpr std::size_t maxIdsPerRequest = 200;
+  static constexpr std::int64_t maxLaps = 10000;
+};
+
+// Level ids: 1 to 64 of [A-Za-z0-9_-].
+bool IsSafeLevelId(const std::string& id);
+
+class LevelStore {
+ public:
+  explicit LevelStore(Database& db);  // creates the table when missing
+
+  // Stores (or replaces) a level from a record in the level metadata JSON form (the keys it
+  // knows are read; counters start at zero) and the level data file. Bad input throws
+  // std::invalid_argument with the reason. Returns the id.
+  std::string Publish(const nlohmann::json& meta, const std::string& data, std::int64_t now);
+  std::optional<ZarnNet::API::PublishedLevel> Find(const std::string& id);
+  std::optional<std::string> Data(const std::string& id);
+
+ private:
+  Database& db_;
+};
+
+// "glimra/getpublishedlevelsfromids" and "glimra/downloadlevel".
+void RegisterLevelEndpoints(Backend& backend);
+
+}  // namespace glimra::server
