@@ -297,6 +297,19 @@ TEST(Replay, RestartCutsTheRecordingBack) {
     EXPECT_EQ(r.header.distanceTraveled, r.snapshots.back().snowmobile.frame.position.x);
     for (const WhipEvent& e : r.whips) EXPECT_LE(e.timestamp, 2.0f);
 
+    // Restart at 0 keeps the start snapshot and the first one after it.
+    r.Restart(0);
+    ASSERT_EQ(r.snapshots.size(), 2u);
+    EXPECT_EQ(r.lastFrameTime, r.snapshots[1].timestamp);
+    ASSERT_EQ(r.whips.size(), 1u) << "only the start entry is not later than 0";
+    PlayerSnapshot next;
+    next.timestamp = r.lastFrameTime + r.header.secondsPerFrame * 0.5f;
+    r.Record(next, NitroEvent{}, next.timestamp);
+    EXPECT_EQ(r.snapshots.size(), 2u) << "recording goes on one grid interval after the kept snapshot";
+    next.timestamp = r.lastFrameTime + r.header.secondsPerFrame;
+    r.Record(next, NitroEvent{}, next.timestamp);
+    EXPECT_EQ(r.snapshots.size(), 3u);
+
     r.Restart(-1);
     EXPECT_TRUE(r.snapshots.empty());
     EXPECT_EQ(r.lastFrameTime, 0);
