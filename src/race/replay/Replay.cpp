@@ -1,5 +1,6 @@
 #include "race/replay/Replay.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -563,7 +564,7 @@ void Replay::Deserialize(BinaryReader& reader, int forceVersion, bool requireExa
     CheckHeader(reader);
     if (RepairEquipment) RepairEquipment(header.equipment);
     const int32_t version = header.versionNumber;
-    snapshots.reserve(static_cast<size_t>(header.frameCount));
+    snapshots.reserve(static_cast<size_t>(std::min(header.frameCount, 4096)));  // grows with what is really read
     for (int32_t i = 0; i < header.frameCount; ++i) {
         PlayerSnapshot& s = snapshots.emplace_back();
         s.SetVersionNumber(version);
@@ -599,7 +600,7 @@ engine::Routine Replay::DeserializeAsync(BinaryReader& reader) {
     CheckHeader(reader);
     if (RepairEquipment) RepairEquipment(header.equipment);
     const int32_t version = header.versionNumber;
-    snapshots.reserve(static_cast<size_t>(header.frameCount));
+    snapshots.reserve(static_cast<size_t>(std::min(header.frameCount, 4096)));  // grows with what is really read
     for (int32_t i = 0; i < header.frameCount; ++i) {
         PlayerSnapshot& s = snapshots.emplace_back();
         s.SetVersionNumber(version);
