@@ -1,6 +1,7 @@
 #include "app/ServiceWiring.h"
 
 #include "net/GlobalSettings.h"
+#include "race/replay/Replay.h"
 #include "userdata/CachedImageHooks.h"
 #include "userdata/ServerClockHooks.h"
 #include "userdata/UserDataManager.h"
@@ -12,6 +13,7 @@ void WireServices() {
   ZarnNet::Glimra::UserData::InstallServerClockHooks();
   ZarnNet::Glimra::UserData::InstallCachedImageDownloader();
   UserDataManager::InstallDiskFullHook();
+  Replay::InstallLevelCodec();
 }
 
 }  // namespace glimra::app
