@@ -21,6 +21,7 @@
 #include "level/builder/Prefab.h"
 #include "level/builder/StartingLine.h"
 #include "level/effects/LevelEffects.h"
+#include "level/effects/EnvironmentVariations.h"
 #include "level/manager/LevelManager.h"
 
 using engine::Color;
@@ -369,7 +370,7 @@ Handle<GameObject> MakeEnvironment(const Palette& palette) {
     a->water->SetColor(palette.water);
     a->waterEdge = std::make_shared<engine::Material>("Glimra/WaterEdge");
     a->waterEdge->SetColor(palette.water);
-    a->vertexLit = std::make_shared<engine::Material>("Glimra/VertexLit");
+    a->vertexLit = std::make_shared<engine::Material>(LevelEffectVariations::FoggedShader("Glimra/VertexLit"));
     a->sky = std::make_shared<engine::Material>("Glimra/Unlit");
     a->surfaceMeshes = {SurfaceGrid(1), SurfaceGrid(2), SurfaceGrid(4)};
     a->front = FrontFace();
@@ -445,6 +446,7 @@ Handle<GameObject> MakeEnvironment(const Palette& palette) {
     sky->transform().SetLocalPosition({0, 0, 900});
     sky->transform().SetLocalScale({2000, 900, 1});
     sky->AddComponent<SkyFollower>();
+    LevelEffectVariations::AddAuthoredVariations(*effects, palette.name, *root, sky.Get());
     return root;
 }
 
