@@ -1,0 +1,23 @@
+#pragma once
+// What the device reports about itself: memory, the largest texture, screen density and the
+// platform. Read from SDL on first use; tests set their own values.
+#include <cstdint>
+
+namespace engine {
+
+enum class DevicePlatform { Android, IOS, Editor, Other };
+
+struct DeviceInfo {
+  int32_t systemMemoryMB = 0;
+  int32_t graphicsMemoryMB = 0;  // 0 when the system does not tell
+  int32_t maxTextureSize = 0;
+  float dpi = 96.0f;
+  DevicePlatform platform = DevicePlatform::Other;
+
+  // The facts in use: the device's own unless Override set others.
+  static const DeviceInfo& current();
+  static void Override(const DeviceInfo& info);
+  static void ClearOverride();
+};
+
+}  // namespace engine

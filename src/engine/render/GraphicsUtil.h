@@ -1,0 +1,29 @@
+#pragma once
+// Drawing a texture into another (a render target kept in memory).
+#include "engine/render/Material.h"
+#include "engine/render/Texture.h"
+
+namespace engine {
+// A rectangle: x, y of its corner and its size.
+struct Rect {
+    float x = 0, y = 0, width = 0, height = 0;
+};
+}  // namespace engine
+
+namespace ZarnothUtils {
+
+class GraphicsUtil {
+public:
+    // Draws source into the part of destination that drawLocation gives as fractions of a
+    // destinationWidth x destinationHeight pixel view whose y runs from the top down. The
+    // material's "_Color" tints it (white without a material); the result is blended over what
+    // the destination holds by the source's alpha, then uploaded.
+    static void DrawTexture(engine::Texture2D& destination, float destinationWidth, float destinationHeight,
+                            const engine::Texture2D& source, engine::Rect drawLocation) {
+        DrawTexture(nullptr, destination, destinationWidth, destinationHeight, source, drawLocation);
+    }
+    static void DrawTexture(const engine::Material* material, engine::Texture2D& destination, float destinationWidth,
+                            float destinationHeight, const engine::Texture2D& source, engine::Rect drawLocation);
+};
+
+}  // namespace ZarnothUtils
