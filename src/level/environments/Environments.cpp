@@ -46,6 +46,24 @@ Color Mul(Color a, float k) { return {a.r * k, a.g * k, a.b * k, a.a}; }
 
 // ---------------------------------------------------------------- shaders
 
+// The riders' marks of the snow trace at a track x: ski and band furrows darken the surface,
+// crash marks more so, blood tints it red. The strongest mark of any rider counts.
+Color TraceMarks(const engine::Material& m, float x, Color c) {
+    const auto trace = m.GetTexture("_TraceMask");
+    if (!trace) return c;
+    const float u = x * m.GetFloat("_TraceMask_Res", 0.0f);
+    if (!(u >= 0.0f && u <= 1.0f)) return c;
+    Color mark(0, 0, 0, 0);
+    const int rows = trace->height();
+    for (int row = 0; row < rows; ++row) {
+        const Color t = trace->Sample(u, (static_cast<float>(row) + 0.5f) / static_cast<float>(rows));
+        mark = {std::max(mark.r, t.r), std::max(mark.g, t.g), std::max(mark.b, t.b), std::max(mark.a, t.a)};
+    }
+    const float shade = std::clamp(1.0f - 0.25f * std::max(mark.r, mark.g) - 0.35f * mark.b, 0.0f, 1.0f);
+    c = Mul(c, shade);
+    return Lerp(c, Color(0.55f, 0.04f, 0.04f, 1), 0.6f * std::clamp(mark.a, 0.0f, 1.0f));
+}
+
 Color TrackShade(const engine::ShadeInput& in) {
     const auto& m = in.material;
     const Color mix = in.vertexColor;  // r packed, g powder, b ice, a water
@@ -69,7 +87,7 @@ Color TrackShade(const engine::ShadeInput& in) {
     } else {
         c = Mul(c, 0.6f + 0.4f * light);
     }
-    return c;
+    return TraceMarks(m, in.worldPosition.x, c);
 }
 
 Color WaterShade(const engine::ShadeInput& in) {

@@ -218,6 +218,35 @@ TEST_F(LevelBuild, SnowTraceRaisesAndClearsWithinItsBounds) {
     EXPECT_FLOAT_EQ(level->TraceValue(static_cast<int>(std::floor(level->traceResolution * (x - 50) / L)), 1, C::ski), 0.7f);
 }
 
+TEST_F(LevelBuild, TrackMaterialDrawsTheSnowTraceWhereItWasPainted) {
+    Level* level = BuildLevel("forest_first_tracks");
+    ASSERT_NE(level, nullptr);
+    ASSERT_FALSE(level->trackTile->trackLayers.empty());
+    const auto material = level->trackTile->trackLayers[0]->material();
+    ASSERT_NE(material, nullptr);
+    EXPECT_EQ(material->GetTexture("_TraceMask"), level->traceTexture);
+    const auto* shader = engine::Shader::Find(material->shaderName());
+    ASSERT_TRUE(shader && shader->shade);
+    // A packed-snow vertex on top of the track, at x.
+    const auto shade = [&](float x) {
+        return shader->shade(engine::ShadeInput{*material, engine::Color(1, 0, 0, 0), {0, 0}, {x, 0, 0}, {0, 1, 0}});
+    };
+    using C = Level::TraceChannel;
+    const engine::Color clean = shade(150.2f);
+    EXPECT_EQ(shade(60.2f), clean);
+    level->TouchTrace(150.2f, 3, 1.0f, C::ski);
+    level->TouchTrace(60.2f, 0, 1.0f, C::blood);
+    level->ApplyTrace();
+    const engine::Color furrow = shade(150.2f);
+    EXPECT_LT(furrow.r, clean.r);
+    EXPECT_LT(furrow.g, clean.g);
+    const engine::Color blood = shade(60.2f);
+    EXPECT_GT(blood.r - blood.g, clean.r - clean.g + 0.2f);
+    EXPECT_EQ(shade(100.2f), clean);  // unmarked track between them
+    level->ResetTrace();
+    EXPECT_EQ(shade(150.2f), clean);
+}
+
 TEST(LapLineStrip, ColumnsFollowTheTemplateWidthAndLieOnTheGround) {
     engine::Engine::Reset();
     auto go = engine::GameObject::Create("line");
