@@ -188,7 +188,9 @@ void LevelEffects::ApplyVariationTextures(Level& level) {
     for (auto* r : renderers) s.enabledPerVariation.Apply(*r, s);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     engine::Log::Info(fmt::format("mutables time: {}", seconds));
-    // 4. Weather.
+    // 4. Weather: the level's own when none was handed over with the commons.
+    if (!engine::Handle<WeatherParticles>(weatherParticles))
+        weatherParticles = dynamic_cast<WeatherParticles*>(level.weatherParticles);
     s.ApplyWeather(weatherParticles);
     // 5. Colour grading.
     for (auto* r : renderers) s.ApplyLutTexture(*r);
