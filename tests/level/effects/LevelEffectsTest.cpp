@@ -13,10 +13,12 @@
 #include "engine/Resources.h"
 #include "engine/Time.h"
 #include "engine/Transform.h"
+#include "engine/physics2d/Physics.h"
 #include "engine/render/Camera.h"
 #include "level/builder/Level.h"
 #include "level/builder/LevelCommons.h"
 #include "level/builder/LevelTrack.h"
+#include "level/effects/LevelDesignHelper.h"
 #include "level/effects/LevelEffects.h"
 #include "level/effects/LevelRandomParticle.h"
 #include "level/effects/WeatherParticles.h"
@@ -375,4 +377,29 @@ TEST_F(Effects, RandomAmbientEffectFiresOnItsDelayWithASound) {
     EXPECT_EQ(played, (std::vector<std::string>{"hoot", "hoot"})) << "no sound while muted";
     AmbientAudio::isMuted = nullptr;
     AmbientAudio::playAudioSource = nullptr;
+}
+
+TEST_F(Effects, DesignHelperSnapsNamedObjectsToTheGroundAndLeavesTheGame) {
+    auto ground = GameObject::Create("ground");
+    ground->AddComponent<engine::BoxCollider>()->Set(Vector3(0, -1, 0), Vector3(50, 2, 50));  // top at y 0
+    auto rock = GameObject::Create("Rock 1");
+    rock->transform().SetPosition(Vector3(3, 5, 2));
+    auto boulder = GameObject::Create("big Rock");
+    boulder->transform().SetPosition(Vector3(-4, 0.5f, 0));
+    auto tree = GameObject::Create("Tree");
+    tree->transform().SetPosition(Vector3(1, 5, 1));
+    auto floating = GameObject::Create("Rock far");
+    floating->transform().SetPosition(Vector3(400, 5, 0));  // nothing below
+    auto helperGo = GameObject::Create("helper");
+    auto* helper = helperGo->AddComponent<LevelDesignHelper>();
+    helper->snapToGroundObjectName = "Rock";
+    EXPECT_EQ(helper->SnapToGround(), 2);
+    EXPECT_EQ(rock->transform().position(), Vector3(3, 0, 2));
+    EXPECT_EQ(boulder->transform().position(), Vector3(-4, 0, 0)) << "cast from a unit above it";
+    EXPECT_EQ(tree->transform().position(), Vector3(1, 5, 1));
+    EXPECT_EQ(floating->transform().position(), Vector3(400, 5, 0));
+    EXPECT_NEAR(rock->transform().up().y, 1.0f, 1e-5f);
+    engine::Handle<LevelDesignHelper> h(helper);
+    engine::Engine::StepFrame();
+    EXPECT_FALSE(h) << "removed when the scene starts";
 }
