@@ -23,8 +23,9 @@ struct World {
 };
 
 World& W() {
-  static World w;
-  return w;
+  // Never destroyed: colliders still alive at exit unregister themselves from it.
+  static World* w = new World;
+  return *w;
 }
 
 std::array<std::string, 32>& LayerNames() {
