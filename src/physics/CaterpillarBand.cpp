@@ -177,7 +177,7 @@ void ConstraintCollisionCaterpillarBand::RespondHard(Wheel& wheel, const Interse
   const double r = wheel.radius;
   const Vector2d n = hit.normal;
   const Vector2d g = n.perpendicular();
-  const double s = std::sqrt(std::abs(bandOrientation.Dot(g)));
+  const double s = Sqrt(std::abs(bandOrientation.Dot(g)));
   const Vector2d v = c.position - wheel.oldCollisionPosition;
   const double vn = v.Dot(n);
   const double vt = v.Dot(g);

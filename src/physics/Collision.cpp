@@ -185,7 +185,7 @@ bool Quad::IntersectSphere(const Vector2d& center, const Vector2d&, double radiu
   const double vv = v.lengthSquared();
   if (vv > radius * radius) return false;
   if (vv > 0.0) {
-    const double len = std::sqrt(vv);
+    const double len = Sqrt(vv);
     result.normal = v / len;
     result.t = radius - len;
     result.intersectionPoint = center - result.normal * len;

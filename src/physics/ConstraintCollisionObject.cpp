@@ -57,7 +57,7 @@ void ConstraintCollisionObject::RespondHard(Particle& particle, IntersectionResu
   const Vector2d vr = -elasticity * vn;
   const double budget = mu * (vn.length() * w + w * fakeGravity.Dot(n) * -0.3) * tpf;
   if (budget > 0.0) {
-    const double speed = std::sqrt(vtSquared);
+    const double speed = Sqrt(vtSquared);
     vt = speed > budget ? (vt * (speed - budget)) / speed : Vector2d::zero;
   }
   // Still below the line that was hit: lift it just clear; otherwise bounce from where it was.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <typeinfo>
 
 namespace VerletPhysics {
 
@@ -10,12 +11,6 @@ ConstraintStick::ConstraintStick(ParticlePtr p0, ParticlePtr p1) : particle0(std
   invWeight0 = particle0->invWeight;
   invWeight1 = particle1->invWeight;
   invWeightTotal = invWeight0 + invWeight1;
-}
-
-void ConstraintStick::Satisfy(double) {
-  if (!active_) return;
-  const Vector2d d = particle1->position - particle0->position;
-  StickCorrection(d, d.length());
 }
 
 void ConstraintDummyStick::Satisfy(double) {
@@ -93,16 +88,6 @@ void ConstraintSpringDamped::DampingStep(double tpf) {
   particle1->position -= c * invWeight1;
 }
 
-void ConstraintSpringDamped::Satisfy(double tpf) {
-  if (!active_) return;
-  const Vector2d d = particle1->position - particle0->position;
-  const double len = d.length();
-  currentLength = len;
-  if (len == restLength) return;
-  SpringCorrection(d, len, tpf);
-  DampingStep(tpf);
-}
-
 void ConstraintPushingSpringDamped::Satisfy(double tpf) {
   if (!active_) return;
   const Vector2d d = particle1->position - particle0->position;
@@ -123,15 +108,6 @@ void ConstraintPullingSpringDamped::Satisfy(double tpf) {
     PlainSpringCorrection(d, len, tpf);
     DampingStep(tpf);
   }
-}
-
-void ConstraintDamper::Satisfy(double tpf) {
-  if (!active_) return;
-  const Vector2d d = Separation();
-  const double dd = d.lengthSquared();
-  if (!(dd > ZERO)) return;
-  const Vector2d v = RelativeDisplacement();
-  ApplyIfSignificant(d * (v.Dot(d) * stiffness * tpf / dd));
 }
 
 void ConstraintAssymetricDamper::Satisfy(double tpf) {
@@ -157,7 +133,7 @@ double StickDamperFactor(const Particle& q1, const Particle& q2, double restLeng
                          double invWeight, bool componentThreshold, Vector2d& d) {
   d = q2.position - q1.position;
   const double dd = d.lengthSquared();
-  const double root = std::sqrt(dd);
+  const double root = Sqrt(dd);
   const double f = 1.0 - restLength / root;
   double g = 0.0;
   const bool tooClose = componentThreshold ? (d.x * d.x < ConstraintStick::ZERO2 && d.y * d.y < ConstraintStick::ZERO2)
@@ -211,12 +187,42 @@ void ConstraintVerticalWall::Satisfy(double) {
   if (isRightWall ? p.x > xPosition : p.x < xPosition) p.x = xPosition;
 }
 
-void Constraint180::Satisfy(double) {
-  if (!active_) return;
-  const Vector2d a = part2->position - part1->position;
-  const Vector2d n(a.y, -a.x);
-  const double t = (middle->position - part1->position).Dot(n) / n.lengthSquared();
-  if (t < 0.0) middle->position -= n * t;
+namespace {
+
+enum PassKind : unsigned char { kUnclassified = 0, kVirtual, kStick, kSpringDamped, kDamper, kFold };
+
+PassKind Classify(const IConstraint& c) {
+  const std::type_info& type = typeid(c);
+  if (type == typeid(ConstraintStick)) return kStick;
+  if (type == typeid(ConstraintSpringDamped)) return kSpringDamped;
+  if (type == typeid(ConstraintDamper)) return kDamper;
+  if (type == typeid(Constraint180)) return kFold;
+  return kVirtual;
+}
+
+}  // namespace
+
+void SatisfyFromLast(const std::vector<ConstraintPtr>& constraints, double tpf) {
+  for (size_t i = constraints.size(); i-- > 0;) {
+    IConstraint& c = *constraints[i];
+    unsigned char kind = c.passKind_;
+    if (kind == kUnclassified) [[unlikely]] {
+      kind = Classify(c);
+      c.passKind_ = kind;
+    }
+    // The exact classes only, so a subclass's own Satisfy is never skipped.
+    if (kind == kStick) {
+      static_cast<ConstraintStick&>(c).ConstraintStick::Satisfy(tpf);
+    } else if (kind == kSpringDamped) {
+      static_cast<ConstraintSpringDamped&>(c).ConstraintSpringDamped::Satisfy(tpf);
+    } else if (kind == kDamper) {
+      static_cast<ConstraintDamper&>(c).ConstraintDamper::Satisfy(tpf);
+    } else if (kind == kFold) {
+      static_cast<Constraint180&>(c).Constraint180::Satisfy(tpf);
+    } else {
+      c.Satisfy(tpf);
+    }
+  }
 }
 
 }  // namespace VerletPhysics

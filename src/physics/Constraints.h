@@ -44,7 +44,11 @@ class ConstraintStick : public ConstraintBase, public ITransform2d {
 
   ConstraintStick(ParticlePtr p0, ParticlePtr p1);
 
-  void Satisfy(double tpf) override;
+  void Satisfy(double) override {
+    if (!active_) return;
+    const Vector2d d = particle1->position - particle0->position;
+    StickCorrection(d, d.length());
+  }
   Vector2d translation() const override { return Midpoint(*particle0, *particle1); }
   double orientation() const override { return ClockwiseAngle(particle0->position, particle1->position); }
 
@@ -116,7 +120,15 @@ class ConstraintSpringDamped : public ConstraintSpring {
   double damping = 0.0;
   ConstraintSpringDamped(ParticlePtr p0, ParticlePtr p1, double springStiffness, double springDamping)
       : ConstraintSpring(std::move(p0), std::move(p1), springStiffness), damping(springDamping) {}
-  void Satisfy(double tpf) override;
+  void Satisfy(double tpf) override {
+    if (!active_) return;
+    const Vector2d d = particle1->position - particle0->position;
+    const double len = d.length();
+    currentLength = len;
+    if (len == restLength) return;
+    SpringCorrection(d, len, tpf);
+    DampingStep(tpf);
+  }
 
  protected:
   // Takes out part of the relative velocity along the spring by moving positions.
@@ -166,7 +178,14 @@ class ConstraintDamper : public DamperBase {
   double stiffness;
   ConstraintDamper(ParticlePtr first, ParticlePtr second, double damperStiffness)
       : DamperBase(std::move(first), std::move(second)), stiffness(damperStiffness) {}
-  void Satisfy(double tpf) override;
+  void Satisfy(double tpf) override {
+    if (!active_) return;
+    const Vector2d d = Separation();
+    const double dd = d.lengthSquared();
+    if (!(dd > ZERO)) return;
+    const Vector2d v = RelativeDisplacement();
+    ApplyIfSignificant(d * (v.Dot(d) * stiffness * tpf / dd));
+  }
 };
 
 class ConstraintAssymetricDamper : public DamperBase {
@@ -236,7 +255,13 @@ class Constraint180 : public ConstraintBase, public ITransform2d {
       : part1(std::move(first)), middle(std::move(mid)), part2(std::move(second)) {
     active_ = false;
   }
-  void Satisfy(double tpf) override;
+  void Satisfy(double) override {
+    if (!active_) return;
+    const Vector2d a = part2->position - part1->position;
+    const Vector2d n(a.y, -a.x);
+    const double t = (middle->position - part1->position).Dot(n) / n.lengthSquared();
+    if (t < 0.0) middle->position -= n * t;
+  }
   Vector2d translation() const override { return middle->position; }
   double orientation() const override { return ClockwiseAngle(part1->position, part2->position); }
 };

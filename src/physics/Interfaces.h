@@ -2,14 +2,26 @@
 // The small interfaces that constraints, forces and transforms implement.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "physics/Particle.h"
 #include "physics/Vector2d.h"
 
 namespace VerletPhysics {
 
+class IConstraint;
+using ConstraintPtr = std::shared_ptr<IConstraint>;
+
+// Satisfies the list from the last index down (a body's order), calling the engine's common
+// constraint classes directly instead of through the vtable.
+void SatisfyFromLast(const std::vector<ConstraintPtr>& constraints, double tpf);
+
 class IConstraint {
  public:
+  IConstraint() = default;
+  // A copy may be of another class (a subclass built from a base), so it is classified anew.
+  IConstraint(const IConstraint&) {}
+  IConstraint& operator=(const IConstraint&) { return *this; }
   virtual ~IConstraint() = default;
   // tpf: the whole update time for BeforePhysicsStep, one pass for Satisfy.
   virtual void BeforePhysicsStep(double tpf) = 0;
@@ -17,6 +29,11 @@ class IConstraint {
   virtual bool isActive() const = 0;
   virtual void isActive(bool value) = 0;
   virtual void Restart() = 0;
+
+ private:
+  friend void SatisfyFromLast(const std::vector<ConstraintPtr>& constraints, double tpf);
+  // The exact class as SatisfyFromLast classified it on first use; 0 until then.
+  unsigned char passKind_ = 0;
 };
 
 // Marks ground collisions: a body satisfies them after all its other constraints.
@@ -41,7 +58,6 @@ class ITransform2d {
   virtual double orientation() const = 0;
 };
 
-using ConstraintPtr = std::shared_ptr<IConstraint>;
 using ForcePtr = std::shared_ptr<IForce>;
 
 }  // namespace VerletPhysics

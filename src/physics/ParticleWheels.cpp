@@ -256,7 +256,7 @@ void ConstraintCollisionWheel::Respond(double tpf) {
   const double k = std::clamp((std::pow(2.0, 2.0 * push.length() / tpf) - 1.0) / 3.0 * (friction * materialFrictionFactor / 1.7), 0.0, 1.0);
   const double dA = k * -(tv + rim) / r;
   wheel->angle += dA;
-  const double e = std::sqrt(wheel->inertia * dA * dA / c.weight);
+  const double e = Sqrt(wheel->inertia * dA * dA / c.weight);
   const double h = dA > 0.0 ? -e : e;
   if (std::abs(e) > std::abs(tv) + std::abs(rim)) {
     PhysicsLog::Error(fmt::format("FUCKUP, ENERGY ADDED: bigger: {} > {} + {}", h, tv, rim));

@@ -85,9 +85,7 @@ class PhysicsObject : public ITransform2d {
   void RemoveForce(const IForce* force);
   void RemoveForce(const ForcePtr& force) { RemoveForce(force.get()); }
 
-  void SatisfyConstraints(double tpf) {
-    for (size_t i = constraints.size(); i-- > 0;) constraints[i]->Satisfy(tpf);
-  }
+  void SatisfyConstraints(double tpf) { SatisfyFromLast(constraints, tpf); }
   void BeforePhysicsStep(double tpf) {
     for (size_t i = constraints.size(); i-- > 0;) constraints[i]->BeforePhysicsStep(tpf);
   }

@@ -8,16 +8,10 @@
 
 namespace VerletPhysics {
 
-Vector2d Vector2d::Divide(double denominator) const {
-  if (denominator == 0.0) {
-    PhysicsLog::Error("Can't divide by zero");
-    return *this;
-  }
-  const double inv = 1.0 / denominator;
-  return {x * inv, y * inv};
+Vector2d Vector2d::DivideByZero() const {
+  PhysicsLog::Error("Can't divide by zero");
+  return *this;
 }
-
-Vector2d Vector2d::WithLength(double len) const { return normalized() * len; }
 
 Vector2d Vector2d::Clamp(double min, double max) {
   x = std::max(std::min(x, max), min);

@@ -7,6 +7,17 @@
 
 namespace VerletPhysics {
 
+// The correctly rounded square root, as std::sqrt, without the errno branch (and the stack
+// frame that branch costs every caller on the step's critical path).
+inline double Sqrt(double v) {
+#if defined(__x86_64__) && defined(__GNUC__)
+  asm("sqrtsd %0, %0" : "+x"(v));
+  return v;
+#else
+  return std::sqrt(v);
+#endif
+}
+
 struct Vector2d {
   double x = 0.0;
   double y = 0.0;
@@ -23,22 +34,34 @@ struct Vector2d {
   engine::Vector2 ToVector2() const { return {static_cast<float>(x), static_cast<float>(y)}; }
   engine::Vector3 ToVector3() const { return {static_cast<float>(x), static_cast<float>(y), 0.0f}; }
 
-  double length() const { return std::sqrt(x * x + y * y); }
+  double length() const { return Sqrt(x * x + y * y); }
   double lengthSquared() const { return x * x + y * y; }
   double Dot(const Vector2d& vec) const { return x * vec.x + y * vec.y; }
   Vector2d Add(double ax, double ay) const { return {x + ax, y + ay}; }
   // A zero denominator logs "Can't divide by zero" and returns this vector unchanged;
   // otherwise scales by the reciprocal.
-  Vector2d Divide(double denominator) const;
+  Vector2d Divide(double denominator) const {
+    if (denominator == 0.0) [[unlikely]] {
+      return DivideByZero();
+    }
+    const double inv = 1.0 / denominator;
+    return {x * inv, y * inv};
+  }
   Vector2d Normalize() const { return Divide(length()); }
   Vector2d normalized() const { return Normalize(); }
-  Vector2d WithLength(double len) const;
+  Vector2d WithLength(double len) const { return normalized() * len; }
   // A quarter turn clockwise.
   Vector2d perpendicular() const { return {y, -x}; }
   // Clamps each component into [min, max], stores and returns the result.
   Vector2d Clamp(double min, double max);
 
   std::string ToString() const;
+
+ private:
+  // The logging side of Divide, out of line so the common path stays small.
+  [[gnu::cold, gnu::noinline]] Vector2d DivideByZero() const;
+
+ public:
 
   friend constexpr bool operator==(const Vector2d& a, const Vector2d& b) { return a.x == b.x && a.y == b.y; }
   friend constexpr bool operator!=(const Vector2d& a, const Vector2d& b) { return !(a == b); }

@@ -110,6 +110,38 @@ TEST(PhysicsObjectTest, PlainConstraintsRunInOrderAddedThenPreciseOnes) {
   EXPECT_EQ(body.FindConstraint<JournalConstraint<IConstraintPrecise>>(), k2);
 }
 
+namespace {
+// A stick that records its turn instead of correcting.
+class JournalStick : public ConstraintStick {
+ public:
+  JournalStick(const ConstraintStick& from, std::vector<std::string>* journal) : ConstraintStick(from), journal_(journal) {}
+  void Satisfy(double) override { journal_->push_back(name); }
+
+ private:
+  std::vector<std::string>* journal_;
+};
+}  // namespace
+
+TEST(PhysicsObjectTest, ASubclassOfAPlainStickKeepsItsOwnSatisfyEvenAsACopyOfOne) {
+  std::vector<std::string> journal;
+  PhysicsObject body("b");
+  auto a = body.AddParticle(0, 0, 1);
+  auto b = body.AddParticle(1, 0, 1);
+  auto stick = std::make_shared<ConstraintStick>(a, b);
+  body.AddConstraint(stick);
+  b->position = Vector2d(2, 0);
+  body.SatisfyConstraints(0.001);
+  EXPECT_DOUBLE_EQ(b->position.x - a->position.x, 1.0) << "the stick itself corrects";
+
+  stick->name = "copy";
+  body.AddConstraint(std::make_shared<JournalStick>(*stick, &journal));
+  stick->isActive(false);
+  b->position = Vector2d(5, 0);
+  body.SatisfyConstraints(0.001);
+  EXPECT_EQ(journal, std::vector<std::string>{"copy"});
+  EXPECT_EQ(b->position, Vector2d(5, 0)) << "the copy only records";
+}
+
 TEST(PhysicsObjectTest, OnePassOfAtRestParticleMovesByDtSquaredTimesAcceleration) {
   PhysicsObject body("b");
   auto p = body.AddParticle(Vector2d(1, 1), 1);
