@@ -1,7 +1,6 @@
 #include "LevelEndpoints.h"
 
 #include <algorithm>
-#include <cmath>
 #include <memory>
 #include <set>
 #include <stdexcept>
