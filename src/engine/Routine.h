@@ -167,17 +167,32 @@ struct WaitForSecondsRealtime {
 
 // Goes on at once when the condition holds, else tests it once per frame.
 // A condition that throws ends the wait with that exception, raised at the co_await.
-struct WaitUntil {
-  std::function<bool()> condition;
-  detail::RoutineState* state = nullptr;
-  bool await_ready() const { return !condition || condition(); }
+// The condition is named before the co_await (`auto ready = [p] { ... }; co_await
+// WaitUntil{ready};`): GCC 12 destroys a lambda written inside a co_await expression twice,
+// which frees its captures twice, so a temporary is refused at compile time.
+class WaitUntil {
+ public:
+  template <class F>
+  explicit WaitUntil(F& condition) : condition_(condition) {}
+  template <class F>
+  WaitUntil(F&&) = delete;
+  WaitUntil(WaitUntil&& o) noexcept : condition_(std::move(o.condition_)), state_(std::exchange(o.state_, nullptr)) {}
+  WaitUntil(const WaitUntil&) = delete;
+  WaitUntil& operator=(const WaitUntil&) = delete;
+  ~WaitUntil() {}
+
+  bool await_ready() const { return !condition_ || condition_(); }
   void await_suspend(Routine::CoHandle h) {
-    state = h.promise().state;
-    detail::BeginWaitUntil(state, std::move(condition));
+    state_ = h.promise().state;
+    detail::BeginWaitUntil(state_, std::move(condition_));
   }
   void await_resume() const {
-    if (state) detail::RethrowWaitError(state);
+    if (state_) detail::RethrowWaitError(state_);
   }
+
+ private:
+  std::function<bool()> condition_;
+  detail::RoutineState* state_ = nullptr;
 };
 
 }  // namespace engine

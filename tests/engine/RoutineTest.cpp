@@ -238,13 +238,15 @@ TEST_F(EngineTest, WaitUntilGoesOnAtOnceOrTestsOncePerFrame) {
   Lines log;
   Host* host = MakeHost();
   host->StartRoutine([](bool* o, int* t, Lines* l) -> Routine {
-    co_await WaitUntil{[o] { return *o; }};
+    auto open = [o] { return *o; };
+    co_await WaitUntil{open};
     l->push_back("passed at once");
     *o = false;
-    co_await WaitUntil{[o, t] {
+    auto counted = [o, t] {
       ++*t;
       return *o;
-    }};
+    };
+    co_await WaitUntil{counted};
     l->push_back("passed later");
   }(&open, &tests, &log));
   EXPECT_EQ(log, (Lines{"passed at once"}));
@@ -255,15 +257,37 @@ TEST_F(EngineTest, WaitUntilGoesOnAtOnceOrTestsOncePerFrame) {
   EXPECT_EQ(log.back(), "passed later");
 }
 
+TEST_F(EngineTest, WaitUntilReleasesWhatItsConditionHoldsExactlyOnce) {
+  // Stopped while waiting, and resumed normally: the captured owner count must come back to one.
+  for (bool stopWhileWaiting : {true, false}) {
+    auto flag = std::make_shared<bool>(false);
+    Host* host = MakeHost();
+    host->StartRoutine([](std::shared_ptr<bool> f) -> Routine {
+      auto ready = [f] { return *f; };
+      co_await WaitUntil{ready};
+    }(flag));
+    Engine::StepFrame();
+    EXPECT_GT(flag.use_count(), 1);
+    if (stopWhileWaiting) {
+      host->StopAllRoutines();
+    } else {
+      *flag = true;
+    }
+    Engine::StepFrames(2);
+    EXPECT_EQ(flag.use_count(), 1) << (stopWhileWaiting ? "stopped" : "resumed");
+  }
+}
+
 TEST_F(EngineTest, WaitUntilConditionThatThrowsRaisesAtTheAwait) {
   bool caught = false;
   bool armed = false;
   MakeHost()->StartRoutine([](bool* a, bool* c) -> Routine {
     try {
-      co_await WaitUntil{[a]() -> bool {
+      auto armedCondition = [a]() -> bool {
         if (*a) throw std::runtime_error("bad condition");
         return false;
-      }};
+      };
+      co_await WaitUntil{armedCondition};
     } catch (const std::runtime_error&) {
       *c = true;
     }

@@ -98,7 +98,8 @@ engine::Routine LevelEffects::Setting::LoadTextures(std::function<void()> onComp
     }};
     for (const auto& [type, key] : refs)
         if (!key->empty()) effectTextures[type] = LevelEffectTexture::Load(*key);
-    co_await engine::WaitUntil{[this] { return IsTexturesAllLoaded(); }};
+    auto loaded = [this] { return IsTexturesAllLoaded(); };
+    co_await engine::WaitUntil{loaded};
     fog.SetFogRamp(GetTexture(EffectTextureTypes::FOG_RAMP));
     if (onComplete) onComplete();
 }

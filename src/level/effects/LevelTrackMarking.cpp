@@ -74,10 +74,8 @@ void LevelTrackMarking::SetType(MarkingType type) {
 }
 
 engine::Routine LevelTrackMarking::SetWhenLoaded(LevelTrackLayer* layer, LevelEffectTexture load, std::string property) {
-    // A named awaiter with a reference capture: the compiler mishandles a temporary awaiter
-    // whose condition owns heap state when the routine is dropped while waiting.
-    engine::WaitUntil loaded{[&load] { return load.IsLoaded(); }};
-    co_await loaded;
+    auto loaded = [&load] { return load.IsLoaded(); };
+    co_await engine::WaitUntil{loaded};
     engine::Handle<LevelTrackLayer> h(layer);
     auto texture = load.GetTexture();
     if (!h || !texture || !h->renderer) co_return;  // a failed load has been logged
