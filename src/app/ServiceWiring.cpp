@@ -1,5 +1,6 @@
 #include "app/ServiceWiring.h"
 
+#include "engine/render/QualityUtil.h"
 #include "net/GlobalSettings.h"
 #include "race/replay/Replay.h"
 #include "userdata/CachedImageHooks.h"
@@ -14,6 +15,9 @@ void WireServices() {
   ZarnNet::Glimra::UserData::InstallCachedImageDownloader();
   UserDataManager::InstallDiskFullHook();
   Replay::InstallLevelCodec();
+  QualityUtil::performanceModeProvider = [] {
+    return UserDataManager::settings.data.currentGraphicsOptions.performanceMode;
+  };
 }
 
 }  // namespace glimra::app
