@@ -200,6 +200,49 @@ PassKind Classify(const IConstraint& c) {
   return kVirtual;
 }
 
+// A run of plain sticks, each usually sharing a particle with the one before: the particles
+// the previous stick just wrote are taken from registers rather than reloaded, which takes
+// the store-to-load round trip off the chain of dependent corrections. The arithmetic is
+// ConstraintStick::Satisfy's, operation for operation.
+struct StickRun {
+  Particle* lastA = nullptr;
+  Particle* lastB = nullptr;
+  Vector2d valueA;
+  Vector2d valueB;
+
+  [[gnu::always_inline]] Vector2d Read(Particle* p) const {
+    if (p == lastA) return valueA;
+    if (p == lastB) return valueB;
+    return p->position;
+  }
+  [[gnu::always_inline]] void Satisfy(ConstraintStick& s) {
+    if (!s.ConstraintStick::isActive()) return;
+    Particle* p0 = s.particle0.get();
+    Particle* p1 = s.particle1.get();
+    if (p0 == p1) [[unlikely]] {
+      // Both ends on one particle: the second end must see the first end's write.
+      lastA = nullptr;
+      lastB = nullptr;
+      s.ConstraintStick::Satisfy(0.0);
+      return;
+    }
+    Vector2d a = Read(p0);
+    Vector2d b = Read(p1);
+    const Vector2d d = b - a;
+    const double len = d.length();
+    s.currentLength = len;
+    const double k = (len - s.restLength) / (len * s.invWeightTotal);
+    a += d * (k * s.invWeight0);
+    b -= d * (k * s.invWeight1);
+    p0->position = a;
+    p1->position = b;
+    lastA = p0;
+    lastB = p1;
+    valueA = a;
+    valueB = b;
+  }
+};
+
 }  // namespace
 
 void SatisfyFromLast(const std::vector<ConstraintPtr>& constraints, double tpf) {
@@ -212,8 +255,16 @@ void SatisfyFromLast(const std::vector<ConstraintPtr>& constraints, double tpf) 
     }
     // The exact classes only, so a subclass's own Satisfy is never skipped.
     if (kind == kStick) {
-      static_cast<ConstraintStick&>(c).ConstraintStick::Satisfy(tpf);
-    } else if (kind == kSpringDamped) {
+      // The run ends at the first constraint of another (or not yet classified) kind.
+      StickRun run;
+      run.Satisfy(static_cast<ConstraintStick&>(c));
+      while (i > 0 && constraints[i - 1]->passKind_ == kStick) {
+        --i;
+        run.Satisfy(static_cast<ConstraintStick&>(*constraints[i]));
+      }
+      continue;
+    }
+    if (kind == kSpringDamped) {
       static_cast<ConstraintSpringDamped&>(c).ConstraintSpringDamped::Satisfy(tpf);
     } else if (kind == kDamper) {
       static_cast<ConstraintDamper&>(c).ConstraintDamper::Satisfy(tpf);

@@ -1,5 +1,6 @@
 // Vectors, particles and bodies.
 #include <cmath>
+#include <cstring>
 #include <numbers>
 
 #include <gtest/gtest.h>
@@ -140,6 +141,54 @@ TEST(PhysicsObjectTest, ASubclassOfAPlainStickKeepsItsOwnSatisfyEvenAsACopyOfOne
   body.SatisfyConstraints(0.001);
   EXPECT_EQ(journal, std::vector<std::string>{"copy"});
   EXPECT_EQ(b->position, Vector2d(5, 0)) << "the copy only records";
+}
+
+TEST(PhysicsObjectTest, APassGivesTheBitsOfSatisfyingEachConstraintInTurn) {
+  // Runs of sticks sharing particles as chains, stars and reversed pairs, a switched-off
+  // stick, and other kinds and a subclass between runs.
+  struct Rig {
+    PhysicsObject body{"b"};
+    std::vector<ParticlePtr> p;
+    std::vector<std::string> journal;
+    Rig() {
+      for (int i = 0; i < 6; ++i) p.push_back(body.AddParticle(0.7 * i, 0.3 * (i % 3), 0.5 + 0.25 * i));
+      auto stick = [&](int a, int b) { body.AddConstraint(std::make_shared<ConstraintStick>(p[a], p[b])); };
+      stick(0, 1);
+      stick(1, 2);
+      stick(2, 1);
+      stick(0, 3);
+      stick(0, 4);
+      body.AddConstraint(std::make_shared<ConstraintSpringDamped>(p[4], p[5], 40, 3));
+      stick(5, 4);
+      auto off = std::make_shared<ConstraintStick>(p[4], p[3]);
+      off->isActive(false);
+      body.AddConstraint(off);
+      stick(3, 2);
+      auto recorder = std::make_shared<ConstraintStick>(p[2], p[5]);
+      recorder->name = "recorder";
+      body.AddConstraint(std::make_shared<JournalStick>(*recorder, &journal));
+      stick(5, 0);
+      body.AddConstraint(std::make_shared<ConstraintDamper>(p[1], p[5], 2));
+      body.AddConstraint(std::make_shared<Constraint180>(p[0], p[2], p[4]));
+      stick(2, 3);
+      for (size_t i = 0; i < p.size(); ++i) p[i]->position += Vector2d(0.05 * i, -0.03 * (i % 2));
+    }
+    std::vector<double> Bits() const {
+      std::vector<double> out;
+      for (const ParticlePtr& q : p) out.insert(out.end(), {q->position.x, q->position.y, q->oldPosition.x, q->oldPosition.y});
+      return out;
+    }
+  };
+  Rig fast, plain;
+  for (int pass = 0; pass < 3; ++pass) {
+    fast.body.SatisfyConstraints(0.001);
+    for (size_t i = plain.body.constraints.size(); i-- > 0;) plain.body.constraints[i]->Satisfy(0.001);
+  }
+  const std::vector<double> a = fast.Bits(), b = plain.Bits();
+  for (double v : a) ASSERT_TRUE(std::isfinite(v));
+  EXPECT_EQ(std::memcmp(a.data(), b.data(), a.size() * sizeof(double)), 0);
+  EXPECT_EQ(fast.journal, plain.journal);
+  EXPECT_EQ(fast.journal.size(), 3u);
 }
 
 TEST(PhysicsObjectTest, OnePassOfAtRestParticleMovesByDtSquaredTimesAcceleration) {
