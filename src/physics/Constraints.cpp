@@ -200,10 +200,11 @@ PassKind Classify(const IConstraint& c) {
   return kVirtual;
 }
 
-// A run of plain sticks, each usually sharing a particle with the one before: the particles
-// the previous stick just wrote are taken from registers rather than reloaded, which takes
-// the store-to-load round trip off the chain of dependent corrections. The arithmetic is
-// ConstraintStick::Satisfy's, operation for operation.
+// A run of plain sticks and damped springs, each usually sharing a particle with the one
+// before: the particles the previous one just wrote are taken from registers rather than
+// reloaded, which takes the store-to-load round trip off the chain of dependent corrections.
+// The arithmetic is ConstraintStick::Satisfy's and ConstraintSpringDamped::Satisfy's,
+// operation for operation.
 struct StickRun {
   Particle* lastA = nullptr;
   Particle* lastB = nullptr;
@@ -236,6 +237,41 @@ struct StickRun {
     b -= d * (k * s.invWeight1);
     p0->position = a;
     p1->position = b;
+    Keep(p0, a, p1, b);
+  }
+  [[gnu::always_inline]] void Satisfy(ConstraintSpringDamped& s, double tpf) {
+    if (!s.ConstraintSpringDamped::isActive()) return;
+    Particle* p0 = s.particle0.get();
+    Particle* p1 = s.particle1.get();
+    if (p0 == p1) [[unlikely]] {
+      lastA = nullptr;
+      lastB = nullptr;
+      s.ConstraintSpringDamped::Satisfy(tpf);
+      return;
+    }
+    Vector2d a = Read(p0);
+    Vector2d b = Read(p1);
+    const Vector2d d = b - a;
+    const double len = d.length();
+    s.currentLength = len;
+    if (len == s.restLength) return;
+    const double k = s.stiffness * (len - s.restLength) / std::max(len * s.invWeightTotal, std::numeric_limits<double>::denorm_min()) * tpf;
+    a += d * (k * s.invWeight0);
+    b -= d * (k * s.invWeight1);
+    const Vector2d e = b - a;
+    const Vector2d v = (b - p1->oldPosition) - (a - p0->oldPosition);
+    const Vector2d c = e * (s.damping * e.Dot(v) * tpf / e.lengthSquared());
+    if (!(c.lengthSquared() < ConstraintStick::ZERO2)) {
+      a += c * s.invWeight0;
+      b -= c * s.invWeight1;
+    }
+    p0->position = a;
+    p1->position = b;
+    Keep(p0, a, p1, b);
+  }
+
+ private:
+  void Keep(Particle* p0, const Vector2d& a, Particle* p1, const Vector2d& b) {
     lastA = p0;
     lastB = p1;
     valueA = a;
@@ -254,19 +290,24 @@ void SatisfyFromLast(const std::vector<ConstraintPtr>& constraints, double tpf) 
       c.passKind_ = kind;
     }
     // The exact classes only, so a subclass's own Satisfy is never skipped.
-    if (kind == kStick) {
+    if (kind == kStick || kind == kSpringDamped) {
       // The run ends at the first constraint of another (or not yet classified) kind.
       StickRun run;
-      run.Satisfy(static_cast<ConstraintStick&>(c));
-      while (i > 0 && constraints[i - 1]->passKind_ == kStick) {
+      for (;;) {
+        IConstraint& member = *constraints[i];
+        if (member.passKind_ == kStick) {
+          run.Satisfy(static_cast<ConstraintStick&>(member));
+        } else {
+          run.Satisfy(static_cast<ConstraintSpringDamped&>(member), tpf);
+        }
+        if (i == 0) break;
+        const unsigned char next = constraints[i - 1]->passKind_;
+        if (next != kStick && next != kSpringDamped) break;
         --i;
-        run.Satisfy(static_cast<ConstraintStick&>(*constraints[i]));
       }
       continue;
     }
-    if (kind == kSpringDamped) {
-      static_cast<ConstraintSpringDamped&>(c).ConstraintSpringDamped::Satisfy(tpf);
-    } else if (kind == kDamper) {
+    if (kind == kDamper) {
       static_cast<ConstraintDamper&>(c).ConstraintDamper::Satisfy(tpf);
     } else if (kind == kFold) {
       static_cast<Constraint180&>(c).Constraint180::Satisfy(tpf);
