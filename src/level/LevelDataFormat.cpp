@@ -260,8 +260,10 @@ void LevelDataFormat::ReadTrackCacheSample(TrackData& track, Reader& reader, int
     track.cachedHeights.push_back(height);
     track.cachedBackgroundHeights.push_back(background);
     track.cachedTrackPoints.push_back(track.GetTrackPointLeftOfPos(track.cachedHeightsStep * static_cast<float>(index)));
-    if (background < track.lowestHeight) track.lowestHeight = background;
-    if (background > track.highestHeight) track.highestHeight = background;
+    // The extremes of the height samples, as sampling the track gives them: the background follows
+    // a water surface above a pool's floor, so its values would lift a track lowest under water.
+    if (height < track.lowestHeight) track.lowestHeight = height;
+    if (height > track.highestHeight) track.highestHeight = height;
 }
 
 std::shared_ptr<LevelData> LevelDataFormat::Read(std::shared_ptr<LevelMeta> meta, Stream& input, int forceReplayVersion) {

@@ -1,5 +1,8 @@
 // glimra-levelgen LEVELS_DIR: reads LEVELS_DIR/src/index.json and every source it lists, writes
 // LEVELS_DIR/Meta/<id>.meta.glmx, LEVELS_DIR/Data/<id>.data.glmx and LEVELS_DIR/levels.json.
+// The data files carry the track caches the level builder would make (heights and background
+// profile of the track with its extents, one sample every Level::vertexSpacing), so building a
+// built-in level reads them instead of sampling the track again.
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -10,6 +13,7 @@
 
 #include "foundation/json/JsonUtil.h"
 #include "level/LevelDataFormat.h"
+#include "level/builder/Level.h"
 #include "level/manager/LevelMetaJson.h"
 #include "level/manager/LevelSource.h"
 
@@ -26,6 +30,17 @@ void WriteBytes(const fs::path& path, const std::vector<uint8_t>& bytes) {
 // JSON files of the game: UTF-8 with a byte-order mark, tab indents, "\n" line ends.
 std::vector<uint8_t> JsonFileBytes(const nlohmann::ordered_json& j) {
     return ZarnothUtils::JsonFile::TextToFileBytes(j.dump(1, '\t') + "\n");
+}
+
+// The height and background samples of the track as the builder lays it out: with its start
+// and end extents. The file keeps the track itself without them, as every level file does.
+void AddBuildCaches(TrackData& track) {
+    TrackData laidOut(track);
+    laidOut.AddExtents();
+    laidOut.BuildCache(Level::vertexSpacing);
+    track.cachedHeightsStep = laidOut.cachedHeightsStep;
+    track.cachedHeights = std::move(laidOut.cachedHeights);
+    track.cachedBackgroundHeights = std::move(laidOut.cachedBackgroundHeights);
 }
 }  // namespace
 
@@ -45,6 +60,7 @@ int main(int argc, char** argv) {
             const std::string id = idJson.get<std::string>();
             auto data = LevelSource::FromFile((root / "src" / (id + ".json")).string());
             if (!data->meta->id || *data->meta->id != id) throw std::runtime_error(id + ": the id inside differs");
+            AddBuildCaches(*data->trackData);
             WriteBytes(root / "Data" / (id + ".data.glmx"), LevelDataFormat::Write(*data));
             WriteBytes(root / "Meta" / (id + ".meta.glmx"), JsonFileBytes(LevelMetaJson::Write(*data->meta)));
             list["levels"].push_back(id);

@@ -80,11 +80,16 @@ engine::Routine Level::BuildRoutine(bool buildPhysics) {
     isBuilding = true;
     isBatched = false;
     TrackData& track = *levelData->trackData;
-    if (!track.hasCache()) co_await track.BuildCacheRoutine(vertexSpacing);
+    // A track that comes with its caches (a level file's, sampled as this build samples, see
+    // Build) brings its background profile too: rebuilding it from the same heights gives the
+    // same samples and would be most of the build's work.
+    const bool cacheRead = track.hasCache();
+    if (!cacheRead) co_await track.BuildCacheRoutine(vertexSpacing);
 
     // 2. Water, background, slope; variation textures.
     track.BuildCachedWaterHeights();
-    track.BuildBackgroundHeights();
+    if (!cacheRead || track.cachedBackgroundHeights.size() != track.cachedHeights.size())
+        track.BuildBackgroundHeights();
     trackSlope = track.GenerateSlopeMap();
     if (effects) co_await effects->LoadVariationTextures(variation);
 

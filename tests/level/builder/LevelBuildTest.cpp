@@ -48,8 +48,8 @@ protected:
     }
     void SetUp() override { engine::Engine::Reset(); }
 
-    // Loads a level's data and environment through the manager and builds it.
-    Level* BuildLevel(const std::string& id, LevelDataRef* out = nullptr) {
+    // Loads a level's data through the manager.
+    static LevelDataRef LoadData(const std::string& id) {
         auto* manager = LevelManager::instance();
         engine::Handle<engine::Component> host(manager);
         bool metas = false;
@@ -58,22 +58,34 @@ protected:
         LevelDataRef data;
         LevelManager::LoadLevelData(host, id).Then([&](const LevelDataRef& d) { data = d; });
         EXPECT_TRUE(engine::Engine::StepUntil([&] { return data != nullptr; }, 30)) << id;
-        if (!data) return nullptr;
+        return data;
+    }
+    // Loads the data's environment through the manager and builds the data in it.
+    static Level* BuildFrom(const LevelData& data) {
         Level* level = nullptr;
         bool loaded = false;
-        LevelManager::LoadLevel(*data, nullptr).Then([&](Level* l) {
+        LevelManager::LoadLevel(data, nullptr).Then([&](Level* l) {
             level = l;
             loaded = true;
         });
         EXPECT_TRUE(engine::Engine::StepUntil([&] { return loaded; }, 10));
         if (!level) return nullptr;
         bool built = false;
-        level->Build(*data, true, true).Then([&] { built = true; });
-        EXPECT_TRUE(engine::Engine::StepUntil([&] { return built; }, 400)) << id;
-        if (out) *out = data;
+        level->Build(data, true, true).Then([&] { built = true; });
+        EXPECT_TRUE(engine::Engine::StepUntil([&] { return built; }, 400));
         return built ? level : nullptr;
     }
+    static Level* BuildLevel(const std::string& id, LevelDataRef* out = nullptr) {
+        LevelDataRef data = LoadData(id);
+        if (!data) return nullptr;
+        if (out) *out = data;
+        return BuildFrom(*data);
+    }
 };
+
+const std::vector<std::string> kBuiltIn = {"forest_first_tracks", "forest_loop",         "forest_ramp_park",
+                                           "sweden_lakes",        "sweden_ice_run",      "sweden_night_powder",
+                                           "norway_drops",        "norway_fjord"};
 
 int WaterStretches(const TrackData& t) {
     int n = 0;
@@ -85,9 +97,7 @@ int WaterStretches(const TrackData& t) {
 }  // namespace
 
 TEST_F(LevelBuild, EveryBuiltInLevelBuildsWithItsHeightMapLinesAndWater) {
-    const std::vector<std::string> ids = {"forest_first_tracks", "forest_loop",  "forest_ramp_park", "sweden_lakes",
-                                          "sweden_ice_run",      "sweden_night_powder", "norway_drops", "norway_fjord"};
-    for (const auto& id : ids) {
+    for (const auto& id : kBuiltIn) {
         SCOPED_TRACE(id);
         engine::Engine::Reset();
         LevelDataRef source;
@@ -123,6 +133,44 @@ TEST_F(LevelBuild, EveryBuiltInLevelBuildsWithItsHeightMapLinesAndWater) {
         EXPECT_FALSE(level->isBuilding);
         ASSERT_NE(level->endgateCollider(), nullptr);
         EXPECT_GT(level->endgateCollider()->transform().position().x, level->levelData->finishLineWorldPosition());
+    }
+}
+
+// The shipped data files carry the track caches, so a built-in build samples nothing again; what
+// it stands on must be exactly what sampling the track would give.
+TEST_F(LevelBuild, ShippedCachesBuildTheSameGroundAsSamplingTheTrack) {
+    for (const auto& id : kBuiltIn) {
+        SCOPED_TRACE(id);
+        engine::Engine::Reset();
+        const LevelDataRef shipped = LoadData(id);
+        ASSERT_NE(shipped, nullptr);
+        const TrackData& file = *shipped->trackData;
+        ASSERT_TRUE(file.hasCache()) << "regenerate the level files with glimra-levelgen";
+        TrackData laidOut(file);
+        laidOut.AddExtents();
+        EXPECT_EQ(file.cachedHeightsStep, Level::vertexSpacing);
+        ASSERT_EQ(static_cast<int64_t>(file.cachedHeights.size()), laidOut.SampleCountFor(file.cachedHeightsStep))
+            << "sampled without the builder's extents: the build would drop the cache";
+
+        Level* cachedLevel = BuildFrom(*shipped);
+        ASSERT_NE(cachedLevel, nullptr);
+        const TrackData& cached = *cachedLevel->levelData->trackData;
+        EXPECT_EQ(cached.cachedBackgroundHeights, file.cachedBackgroundHeights) << "the build kept the file's profile";
+        const std::vector<float> heightMap = cachedLevel->heightMap.heightData;
+        const std::vector<float> heights = cached.cachedHeights, background = cached.cachedBackgroundHeights;
+        const float lowest = cached.lowestHeight;
+
+        engine::Engine::Reset();
+        LevelData dropped(*shipped);
+        dropped.trackData->InvalidateCache();
+        Level* fresh = BuildFrom(dropped);
+        ASSERT_NE(fresh, nullptr);
+        const TrackData& sampled = *fresh->levelData->trackData;
+        // Exact comparisons: any drift between the tool and the builder shows here.
+        EXPECT_EQ(fresh->heightMap.heightData, heightMap);
+        EXPECT_EQ(sampled.cachedHeights, heights);
+        EXPECT_EQ(sampled.cachedBackgroundHeights, background);
+        EXPECT_EQ(sampled.lowestHeight, lowest) << "the background layers' base offset";
     }
 }
 
