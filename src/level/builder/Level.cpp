@@ -16,7 +16,9 @@
 #include "level/builder/LevelCommons.h"
 #include "level/builder/Prefab.h"
 #include "level/builder/StartingLine.h"
+#include "level/effects/FinishLineFx.h"
 #include "level/effects/LevelEffects.h"
+#include "level/effects/WeatherParticles.h"
 
 using engine::Color;
 using engine::GameObject;
@@ -273,6 +275,7 @@ void Level::BuildTrack(const LevelData& data, int trackDetails, const engine::Te
     for (GameObject* go : trackInstances)
         if (go) engine::Destroy(go);
     trackInstances.clear();
+    trackMarkers.clear();  // destroyed with the track instances
     waterPoints_.clear();
     if (!trackTile) return;
     const TrackData& track = *data.trackData;
@@ -348,6 +351,8 @@ void Level::BuildTrack(const LevelData& data, int trackDetails, const engine::Te
     }
     BuildWater(waterPoints_, minZ.empty() ? 0.0f : minZ[0], maxZ.empty() ? 0.0f : maxZ[0]);
     trackTile->gameObject().SetActive(false);
+    // The track's colliders stand now: the finish effects drop onto them.
+    if (finishLineFX) finishLineFX->AdjustPositionAccordingToGround();
 }
 
 void Level::BuildWater(const std::vector<level::Vec2>& points, float zNear, float zFar) {
@@ -477,7 +482,7 @@ void Level::SpawnLevelCommons(GameObject* commons) {
     finishLine = c->finishLine;
     finishLineFX = c->finishLineFX;
     weatherParticles = c->weatherParticles;
-    finishLineFX = c->finishLineFX;
+    if (effects) effects->weatherParticles = weatherParticles;
     for (engine::Component* part : std::initializer_list<engine::Component*>{startingLine, lapLine, raceCamera, finishLine, weatherParticles})
         if (part) part->transform().SetParent(&transform(), false);
     if (raceCamera) raceCamera->level = this;

@@ -23,6 +23,9 @@
 #include "level/builder/LevelTrack.h"
 
 class LevelEffects;
+class FinishLineFxHandler;
+class WeatherParticles;
+class LevelTrackMarking;
 class StartingLine;
 class LapLine;
 class RaceCameraBase;
@@ -58,9 +61,10 @@ public:
     engine::MaterialRef trackBlend;
     engine::MaterialRef waterBlend;
     engine::MaterialRef waterAlpha;
-    std::vector<engine::GameObject*> trackInstances;
+    std::vector<engine::GameObject*> trackInstances;  // track and marking tiles of the last build
+    std::vector<LevelTrackMarking*> trackMarkers;      // the marking tiles among them
     LevelTrack* trackTile = nullptr;
-    engine::Component* finishLineFX = nullptr;
+    FinishLineFxHandler* finishLineFX = nullptr;
     std::vector<Layer> layers;
     LevelEffects* effects = nullptr;
     engine::TextureRef environmentMap;
@@ -70,7 +74,7 @@ public:
     LapLine* lapLine = nullptr;
     LapLine* finishLine = nullptr;
     RaceCameraBase* raceCamera = nullptr;
-    engine::Component* weatherParticles = nullptr;
+    WeatherParticles* weatherParticles = nullptr;
     std::vector<LapLine*> lapLines;
 
     engine::TextureRef rampTexture;

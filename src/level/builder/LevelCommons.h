@@ -8,6 +8,8 @@
 class Level;
 class StartingLine;
 class LapLine;
+class FinishLineFxHandler;
+class WeatherParticles;
 
 class RaceCameraBase : public engine::Component {
 public:
@@ -21,10 +23,10 @@ public:
 
 class LevelCommons : public engine::Component {
 public:
-    engine::Component* weatherParticles = nullptr;  // none in the built-in commons
+    WeatherParticles* weatherParticles = nullptr;
     RaceCameraBase* raceCamera = nullptr;
     StartingLine* startingLine = nullptr;
     LapLine* lapLine = nullptr;
     LapLine* finishLine = nullptr;
-    engine::Component* finishLineFX = nullptr;  // none in the built-in commons
+    FinishLineFxHandler* finishLineFX = nullptr;
 };

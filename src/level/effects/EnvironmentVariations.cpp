@@ -12,6 +12,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/RenderSystem.h"
+#include "level/builder/Batcher.h"
 #include "level/builder/LevelTrack.h"
 #include "level/effects/LevelEffects.h"
 
@@ -123,6 +124,7 @@ void AddSkyDecoration(engine::GameObject& sky, const char* name, engine::MeshRef
     r->SetSharedMaterial(glow);
     r->SetEnabled(false);  // off until a variation switches it on
     go->AddComponent<LevelPropSettings>()->enabledPerVariationType = kind;
+    go->AddComponent<BatchSettings>()->isDynamic = true;  // moves with the sky: never merged in place
 }
 
 // The sky quad's v from its vertices' height, so a sky texture can be laid over it.

@@ -191,7 +191,7 @@ void LevelEffects::ApplyVariationTextures(Level& level) {
     engine::Log::Info(fmt::format("mutables time: {}", seconds));
     // 4. Weather: the level's own when none was handed over with the commons.
     if (!engine::Handle<WeatherParticles>(weatherParticles))
-        weatherParticles = dynamic_cast<WeatherParticles*>(level.weatherParticles);
+        weatherParticles = level.weatherParticles;
     s.ApplyWeather(weatherParticles);
     // 5. Colour grading.
     for (auto* r : renderers) s.ApplyLutTexture(*r);

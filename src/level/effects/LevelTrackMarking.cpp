@@ -279,6 +279,7 @@ std::vector<LevelTrackMarking*> LevelTrackMarkings::BuildTrackMarkings(Level& le
         const float x0 = a + w * static_cast<float>(r);
         copy->transform().SetLocalPosition({x0, tmplLocal.y, tmplLocal.z});
         level.trackInstances.push_back(copy.Get());
+        level.trackMarkers.push_back(tile);
         made.push_back(tile);
 
         for (int i = 0; i <= u; ++i) {

@@ -122,6 +122,7 @@ FinishLineFxHandler* MakeFinishLineEffects(engine::Transform& finishLine, float 
 WeatherParticles* MakeWeatherParticles(engine::Transform& parent, RaceCameraBase* raceCamera) {
     engine::ConstructionScope scope;
     auto root = Child(parent, "WeatherParticles");
+    root->tag = "Weather";  // the level's weather switch finds it by this
     auto* weather = root->AddComponent<WeatherParticles>();
     weather->raceCamera = raceCamera;
     weather->weatherOffset = Vector3(6, 4, -8);  // a little ahead of and above the view, before the track

@@ -22,6 +22,9 @@
 #include "level/builder/StartingLine.h"
 #include "level/effects/LevelEffects.h"
 #include "level/effects/EnvironmentVariations.h"
+#include "level/effects/FinishLineFx.h"
+#include "level/effects/RaceEffects.h"
+#include "level/effects/WeatherParticles.h"
 #include "level/manager/LevelManager.h"
 
 using engine::Color;
@@ -464,6 +467,7 @@ Handle<GameObject> MakeEnvironment(const Palette& palette) {
     sky->transform().SetLocalPosition({0, 0, 900});
     sky->transform().SetLocalScale({2000, 900, 1});
     sky->AddComponent<SkyFollower>();
+    sky->AddComponent<BatchSettings>()->isDynamic = true;  // follows the camera: never merged in place
     LevelEffectVariations::AddAuthoredVariations(*effects, palette.name, *root, sky.Get());
     return root;
 }
@@ -558,6 +562,11 @@ Handle<GameObject> MakeCommons() {
     box->Set({0, 10, 0}, {2, 40, kTrackFar - kTrackNear + 6});
     endGate->AddComponent<GoalGateCollisionResponse>();
     commons->finishLine->endgateCollider = box;
+    // The celebration across the track: its depths in the finish line's own coordinates.
+    const float lineZ = finish->transform().localPosition().z;
+    commons->finishLineFX =
+        LevelRaceEffects::MakeFinishLineEffects(finish->transform(), kTrackNear - lineZ, kTrackFar - lineZ);
+    commons->weatherParticles = LevelRaceEffects::MakeWeatherParticles(root->transform(), commons->raceCamera);
     return root;
 }
 

@@ -23,11 +23,15 @@
 #include "level/builder/Level.h"
 #include "level/builder/LevelCommons.h"
 #include "level/builder/StartingLine.h"
+#include "level/effects/FinishLineFx.h"
+#include "level/effects/LevelEffects.h"
+#include "level/effects/WeatherParticles.h"
 #include "level/environments/Environments.h"
 #include "level/manager/LevelManager.h"
 #include "level/manager/LevelSource.h"
 
 namespace fs = std::filesystem;
+using engine::Vector3;
 
 namespace {
 
@@ -172,6 +176,66 @@ TEST_F(LevelBuild, ShippedCachesBuildTheSameGroundAsSamplingTheTrack) {
         EXPECT_EQ(sampled.cachedBackgroundHeights, background);
         EXPECT_EQ(sampled.lowestHeight, lowest) << "the background layers' base offset";
     }
+}
+
+// The commons bring the finish celebration and the weather; the build puts the flares on the
+// track and hands the weather to the environment's effects. The shipped night level shows the
+// night, whose sky decorations keep following the camera once the level is batched.
+TEST_F(LevelBuild, TheCommonsBringFinishEffectsOnTheGroundAndTheWeather) {
+    Level* level = BuildLevel("sweden_night_powder");
+    ASSERT_NE(level, nullptr);
+    ASSERT_NE(level->effects, nullptr);
+    EXPECT_EQ(level->effects->currentVariation(), "night");
+
+    FinishLineFxHandler* fx = level->finishLineFX;
+    ASSERT_NE(fx, nullptr);
+    EXPECT_TRUE(fx->transform().IsChildOf(level->finishLine->transform()));
+    const float finishX = level->levelData->finishLineWorldPosition();
+    const float ground = level->GetCachedElevation(finishX);
+    std::vector<engine::Transform*> flares = fx->effectsInSequenceWinning;
+    flares.insert(flares.end(), fx->effectsInSequenceSecondOrThird.begin(), fx->effectsInSequenceSecondOrThird.end());
+    ASSERT_EQ(flares.size(), 9u);
+    for (engine::Transform* flare : flares) {
+        SCOPED_TRACE(flare->gameObject().name);
+        const Vector3 p = flare->position();
+        EXPECT_NEAR(p.x, finishX, 1e-3f);
+        // Made half a unit above the line; the drop lands on the track's collider.
+        EXPECT_NEAR(p.y, ground, 0.1f);
+        EXPECT_GE(p.z, -17.0f);  // across the track's depth, none beside it
+        EXPECT_LE(p.z, -1.0f);
+    }
+    fx->ActivateFinishEffects(0);
+    engine::Engine::StepFrames(40);
+    EXPECT_TRUE(fx->effectsInSequenceWinning.back()->gameObject().activeSelf());
+
+    WeatherParticles* weather = level->weatherParticles;
+    ASSERT_NE(weather, nullptr);
+    EXPECT_EQ(level->effects->weatherParticles, weather);
+    EXPECT_EQ(weather->transform().parent(), &level->transform());
+    EXPECT_EQ(weather->raceCamera, level->raceCamera);
+    level->raceCamera->transform().SetPosition({300, 20, -42});
+    engine::Engine::StepFrame();
+    EXPECT_EQ(weather->transform().position(),
+              Vector3(300 + weather->weatherOffset.x, 20 + weather->weatherOffset.y, weather->weatherOffset.z));
+    EXPECT_EQ(weather->snowStormParticles->particleCount(), 0) << "the night asks for no weather";
+
+    level->Batch();
+    int decorations = 0;
+    for (auto* r : level->gameObject().GetComponentsInChildren<engine::MeshRenderer>()) {
+        const std::string& name = r->gameObject().name;
+        if (name != "Sky" && name != "Stars" && name != "Aurora" && name != "Aurora glow") continue;
+        SCOPED_TRACE(name);
+        EXPECT_TRUE(r->enabled());
+        EXPECT_FALSE(r->isPartOfStaticBatch()) << "a merged copy would stay where the sky was";
+        ++decorations;
+    }
+    EXPECT_EQ(decorations, 4);
+
+    // The weather switch finds the weather by its tag.
+    Level::enableWeather = false;
+    level->UpdateEnabled();
+    Level::enableWeather = true;
+    EXPECT_FALSE(weather->gameObject().activeSelf());
 }
 
 TEST_F(LevelBuild, HeightMapFollowsTheTrackAndTheColliderCarriesTheGround) {

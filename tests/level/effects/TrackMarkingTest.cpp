@@ -109,6 +109,7 @@ TEST_F(Markings, AStretchIsCutIntoTilesOfTheTemplatesWidth) {
     ASSERT_EQ(tiles.size(), 2u);
     const float a = level->levelData->trackData->startExtentLength() + 10;
     EXPECT_EQ(level->trackInstances.size(), 2u);
+    EXPECT_EQ(level->trackMarkers, tiles);
     for (size_t r = 0; r < tiles.size(); ++r) {
         EXPECT_EQ(tiles[r]->gameObject().name, "MarkingTile");
         EXPECT_TRUE(tiles[r]->gameObject().activeSelf());
@@ -160,6 +161,12 @@ TEST_F(Markings, StretchesWithoutLengthAndTooNarrowTemplates) {
     EXPECT_EQ(all[1]->linkedParent, all[0]);
     EXPECT_EQ(all[2]->markingType, Marking::MarkingType::Whip);
     EXPECT_FALSE(all[2]->HasParent());
+    EXPECT_EQ(level->trackMarkers, all);
+    // The track step of a rebuild destroys the marking tiles with the track tiles and forgets them.
+    level->BuildTrack(*level->levelData, 0, nullptr);
+    EXPECT_TRUE(level->trackInstances.empty());
+    EXPECT_TRUE(level->trackMarkers.empty());
+    EXPECT_TRUE(all[0]->gameObject().IsDestroyed());
 }
 
 namespace {
