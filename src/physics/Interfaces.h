@@ -11,10 +11,7 @@ namespace VerletPhysics {
 
 class IConstraint;
 using ConstraintPtr = std::shared_ptr<IConstraint>;
-
-// Satisfies the list from the last index down (a body's order), calling the engine's common
-// constraint classes directly instead of through the vtable.
-void SatisfyFromLast(const std::vector<ConstraintPtr>& constraints, double tpf);
+class PassSchedule;
 
 class IConstraint {
  public:
@@ -31,8 +28,8 @@ class IConstraint {
   virtual void Restart() = 0;
 
  private:
-  friend void SatisfyFromLast(const std::vector<ConstraintPtr>& constraints, double tpf);
-  // The exact class as SatisfyFromLast classified it on first use; 0 until then.
+  friend class PassSchedule;
+  // The exact class as a pass schedule classified it; 0 until then.
   unsigned char passKind_ = 0;
 };
 

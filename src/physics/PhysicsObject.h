@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "physics/Interfaces.h"
+#include "physics/PassSchedule.h"
 #include "physics/Particle.h"
 #include "physics/Vector2d.h"
 
@@ -85,7 +86,8 @@ class PhysicsObject : public ITransform2d {
   void RemoveForce(const IForce* force);
   void RemoveForce(const ForcePtr& force) { RemoveForce(force.get()); }
 
-  void SatisfyConstraints(double tpf) { SatisfyFromLast(constraints, tpf); }
+  // Same bits as satisfying constraints from the last index down (see PassSchedule).
+  void SatisfyConstraints(double tpf) { schedule_.Satisfy(constraints, tpf); }
   void BeforePhysicsStep(double tpf) {
     for (size_t i = constraints.size(); i-- > 0;) constraints[i]->BeforePhysicsStep(tpf);
   }
@@ -110,6 +112,9 @@ class PhysicsObject : public ITransform2d {
   double orientation_ = 0.0;
   double weight_ = 0.0;
   Vector2d centerOfMass_;
+
+ private:
+  PassSchedule schedule_;
 };
 
 using PhysicsObjectPtr = std::shared_ptr<PhysicsObject>;

@@ -42,12 +42,9 @@ void PhysicsSystem::UpdatePhysics(double) {
       for (const PhysicsObjectPtr& body : physicsObjects_) body->Integrate(dt);
     }
   } else {
-    for (int pass = 0; pass < kPassesPerUpdate; ++pass) {
-      for (const PhysicsObjectPtr& body : physicsObjects_) {
-        body->Integrate(dt);
-        body->SatisfyConstraints(dt);
-      }
-    }
+    // Each body integrates, then satisfies its constraints, in an order that gives the same bits.
+    schedule_.Prepare(physicsObjects_);
+    for (int pass = 0; pass < kPassesPerUpdate; ++pass) schedule_.Step(dt);
   }
 
   weight_ = 0.0;

@@ -44,6 +44,8 @@ class PhysicsSystem {
 
  private:
   std::vector<PhysicsObjectPtr> physicsObjects_;
+  // The order of a pass's operations, rebuilt when the bodies' structure changes.
+  PassSchedule schedule_;
   double maximumTimeStep_ = 1.0 / 1020.0;
   Vector2d gravity_;
   Vector2d centerOfMass_;
