@@ -1,0 +1,275 @@
+// The scheduled world pass against a plain loop that integrates each body and calls every
+// constraint's virtual Satisfy in the listed order: random constraint graphs, with barrier
+// kinds, switched-off constraints and structure changes mid-run, must end in the same bits.
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <memory>
+#include <random>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "physics/Constraints.h"
+#include "physics/PhysicsSystem.h"
+#include "physics/Suspensions.h"
+
+using namespace VerletPhysics;
+
+namespace {
+
+// A body subclass: its own integration is a barrier.
+class NudgedBody : public PhysicsObject {
+ public:
+  using PhysicsObject::PhysicsObject;
+  void Integrate(double tpf) override {
+    PhysicsObject::Integrate(tpf);
+    if (!particles.empty()) particles.back()->position.x += 1e-3 * tpf;
+  }
+};
+
+// A stick subclass: same fields, its own Satisfy, so a barrier.
+class HalfStick : public ConstraintStick {
+ public:
+  using ConstraintStick::ConstraintStick;
+  void Satisfy(double tpf) override {
+    if (!active_) return;
+    const Vector2d d = particle1->position - particle0->position;
+    currentLength = d.length();
+    particle1->position -= d * (0.25 * (currentLength - restLength) / currentLength) * (tpf * 1020.0);
+  }
+};
+
+// Reads another constraint's measured length, as the suspensions' users do.
+class LengthFollower : public ConstraintBase {
+ public:
+  LengthFollower(std::shared_ptr<ConstraintStick> stick, ParticlePtr p) : stick_(std::move(stick)), p_(std::move(p)) {}
+  void Satisfy(double) override {
+    if (active_ && stick_->currentLength > 0.0) p_->position.y += 1e-3 * (stick_->currentLength - stick_->restLength);
+  }
+
+ private:
+  std::shared_ptr<ConstraintStick> stick_;
+  ParticlePtr p_;
+};
+
+// Switches another constraint on and off during the passes.
+class Toggler : public ConstraintBase {
+ public:
+  explicit Toggler(ConstraintPtr target) : target_(std::move(target)) {}
+  void Satisfy(double) override {
+    if (++calls_ % 7 == 0) target_->isActive(!target_->isActive());
+  }
+
+ private:
+  ConstraintPtr target_;
+  int calls_ = 0;
+};
+
+struct RandomWorld {
+  PhysicsSystem world;
+  std::vector<PhysicsObjectPtr> bodies;
+  std::vector<ParticlePtr> all;
+  std::vector<std::shared_ptr<ConstraintStick>> sticks;
+  std::mt19937 rng;
+
+  explicit RandomWorld(unsigned seed) : rng(seed) {
+    world.gravity(Vector2d(0, -20));
+    const int bodyCount = Int(1, 4);
+    for (int b = 0; b < bodyCount; ++b) {
+      PhysicsObjectPtr body = Int(0, 3) == 0 ? std::make_shared<NudgedBody>("n") : std::make_shared<PhysicsObject>("b");
+      bodies.push_back(body);
+      const int n = Int(2, 9);
+      for (int i = 0; i < n; ++i) all.push_back(body->AddParticle(Real(-3, 3), Real(0, 4), Real(0.1, 2)));
+    }
+    // A particle that sits in two bodies' lists is integrated twice a pass.
+    if (bodies.size() > 1 && Int(0, 1) == 0) bodies[1]->AddParticle(bodies[0]->particles[0]);
+    for (const PhysicsObjectPtr& body : bodies) {
+      const int n = Int(3, 25);
+      for (int i = 0; i < n; ++i) AddRandomConstraint(*body);
+      world.AddPhysicsObject(body);
+    }
+  }
+
+  int Int(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); }
+  double Real(double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(rng); }
+  // Mostly the body's own particles, sometimes another body's.
+  ParticlePtr Pick(const PhysicsObject& body) {
+    if (Int(0, 4) == 0 || body.particles.empty()) return all[static_cast<size_t>(Int(0, static_cast<int>(all.size()) - 1))];
+    return body.particles[static_cast<size_t>(Int(0, static_cast<int>(body.particles.size()) - 1))];
+  }
+  // Distinct particles: a zero-length constraint turns the world into NaNs.
+  std::vector<ParticlePtr> PickDistinct(const PhysicsObject& body, size_t count) {
+    std::vector<ParticlePtr> out;
+    while (out.size() < count) {
+      ParticlePtr p = Pick(body);
+      bool dup = false;
+      for (const ParticlePtr& q : out) dup = dup || q == p || q->position == p->position;
+      if (!dup) out.push_back(p);
+    }
+    return out;
+  }
+
+  void AddRandomConstraint(PhysicsObject& body) {
+    if (all.size() < 4) return;
+    const auto p = PickDistinct(body, 4);
+    ConstraintPtr c;
+    switch (Int(0, 13)) {
+      case 0:
+      case 1:
+      case 2: {
+        auto s = std::make_shared<ConstraintStick>(p[0], p[1]);
+        sticks.push_back(s);
+        c = s;
+        break;
+      }
+      case 3:
+      case 4:
+        c = std::make_shared<ConstraintSpringDamped>(p[0], p[1], Real(10, 300), Real(0, 10));
+        break;
+      case 5:
+        c = std::make_shared<ConstraintDamper>(p[0], p[1], Real(0.5, 5));
+        break;
+      case 6: {
+        auto f = std::make_shared<Constraint180>(p[0], p[1], p[2]);
+        f->isActive(Int(0, 1) == 0);
+        c = f;
+        break;
+      }
+      case 7:
+        c = std::make_shared<ConstraintAngularSuspension>(p[0], p[1], p[2]);
+        break;
+      case 8:
+        // Along its own strut: across a random direction it folds through zero length.
+        c = std::make_shared<ConstraintDirectionalSuspension>(p[0], p[1], p[0], p[1]);
+        break;
+      case 9:
+        c = std::make_shared<ConstraintDirectionalSuspensionTwoWay>(p[0], p[1], p[2]);
+        break;
+      case 10:
+        c = Int(0, 1) ? ConstraintPtr(std::make_shared<HalfStick>(p[0], p[1])) : ConstraintPtr(std::make_shared<ConstraintSpring>(p[0], p[1], 20));
+        break;
+      case 11:
+        c = Int(0, 1) ? ConstraintPtr(std::make_shared<ConstraintVerticalWall>(Real(-2, 2), p[0], Int(0, 1) == 0))
+                      : ConstraintPtr(std::make_shared<ConstraintPosition>(p[0]->position, p[0]));
+        break;
+      case 12:
+        if (!sticks.empty()) {
+          c = std::make_shared<LengthFollower>(sticks[static_cast<size_t>(Int(0, static_cast<int>(sticks.size()) - 1))], p[0]);
+        } else {
+          c = std::make_shared<ConstraintStickDamper>(p[0], p[1], 0.5);
+        }
+        break;
+      default:
+        if (!body.constraints.empty()) {
+          c = std::make_shared<Toggler>(body.constraints[static_cast<size_t>(Int(0, static_cast<int>(body.constraints.size()) - 1))]);
+        } else {
+          c = std::make_shared<ConstraintStick>(p[0], p[1]);
+        }
+        break;
+    }
+    if (Int(0, 5) == 0) c->isActive(false);
+    body.AddPlainConstraint(c);
+  }
+
+  // The same random edits in both worlds (they were built alike, so indices agree).
+  void ChangeStructure() {
+    PhysicsObject& body = *bodies[static_cast<size_t>(Int(0, static_cast<int>(bodies.size()) - 1))];
+    switch (Int(0, 4)) {
+      case 0:
+        for (int i = 0; i < 3; ++i) AddRandomConstraint(body);
+        break;
+      case 1:
+        if (!body.constraints.empty()) body.RemoveConstraint(body.constraints[static_cast<size_t>(Int(0, static_cast<int>(body.constraints.size()) - 1))]);
+        break;
+      case 2:
+        // A constraint's particle replaced in place.
+        if (!sticks.empty()) {
+          auto& s = *sticks[static_cast<size_t>(Int(0, static_cast<int>(sticks.size()) - 1))];
+          ParticlePtr q = all[static_cast<size_t>(Int(0, static_cast<int>(all.size()) - 1))];
+          if (q != s.particle0 && q->position != s.particle0->position) s.particle1 = q;
+        }
+        break;
+      case 3: {
+        all.push_back(body.AddParticle(Real(-3, 3), Real(0, 4), Real(0.1, 2)));
+        auto s = std::make_shared<ConstraintStick>(all.back(), body.particles.back());
+        sticks.push_back(s);
+        body.AddConstraint(s);
+        break;
+      }
+      default:
+        if (!body.constraints.empty()) {
+          IConstraint& c = *body.constraints[static_cast<size_t>(Int(0, static_cast<int>(body.constraints.size()) - 1))];
+          c.isActive(!c.isActive());
+        }
+        break;
+    }
+  }
+
+  // NaNs as one value: the sign and payload of a NaN follow the operand order the compiler
+  // picks for a commutative operation, which says nothing about the order of corrections.
+  std::vector<double> Bits() const {
+    std::vector<double> out;
+    auto add = [&](double v) { out.push_back(std::isnan(v) ? std::numeric_limits<double>::quiet_NaN() : v); };
+    for (const ParticlePtr& p : all) {
+      add(p->position.x);
+      add(p->position.y);
+      add(p->oldPosition.x);
+      add(p->oldPosition.y);
+    }
+    for (const auto& s : sticks) add(s->currentLength);
+    return out;
+  }
+};
+
+// PhysicsSystem::UpdatePhysics with the passes spelled out in the listed order.
+void ReferenceUpdate(PhysicsSystem& world) {
+  const auto& bodies = world.physicsObjects();
+  const double dt = world.maximumTimeStep();
+  const double whole = dt * PhysicsSystem::kPassesPerUpdate;
+  for (const PhysicsObjectPtr& body : bodies) {
+    body->BeforePhysicsStep(whole);
+    body->AddAccelerationOnAllParticles(body->gravity);
+  }
+  for (const PhysicsObjectPtr& body : bodies) body->ApplyForces();
+  for (int pass = 0; pass < PhysicsSystem::kPassesPerUpdate; ++pass) {
+    for (const PhysicsObjectPtr& body : bodies) {
+      body->Integrate(dt);
+      for (size_t i = body->constraints.size(); i-- > 0;) body->constraints[i]->Satisfy(dt);
+    }
+  }
+  for (const PhysicsObjectPtr& body : bodies) {
+    body->UpdateTransform();
+    body->AfterPhysicsStep(whole);
+    body->SetAccelerationOnAllParticles(Vector2d::zero);
+  }
+}
+
+}  // namespace
+
+TEST(PassScheduleTest, RandomGraphsGiveTheBitsOfTheListedOrder) {
+  int finiteRuns = 0;
+  for (unsigned seed = 1; seed <= 60; ++seed) {
+    RandomWorld scheduled(seed), reference(seed);
+    for (int update = 0; update < 60; ++update) {
+      if (update % 15 == 14) {
+        scheduled.ChangeStructure();
+        reference.ChangeStructure();
+      }
+      if (update == 45 && scheduled.bodies.size() > 1) {
+        scheduled.world.RemovePhysicsObject(scheduled.bodies.front().get());
+        reference.world.RemovePhysicsObject(reference.bodies.front().get());
+      }
+      scheduled.world.UpdatePhysics(1.0 / 60);
+      ReferenceUpdate(reference.world);
+    }
+    const std::vector<double> a = scheduled.Bits(), b = reference.Bits();
+    ASSERT_EQ(a.size(), b.size());
+    EXPECT_EQ(std::memcmp(a.data(), b.data(), a.size() * sizeof(double)), 0) << "seed " << seed;
+    bool finite = true;
+    for (double v : a) finite = finite && std::isfinite(v);
+    finiteRuns += finite;
+  }
+  // Worlds that blew up to NaN compare nothing useful; most must stay finite.
+  EXPECT_GT(finiteRuns, 40) << finiteRuns;
+}
