@@ -44,6 +44,17 @@ int HttpServer::Bind(const std::string& host, int port) {
   return http_->bind_to_port(host, port) ? port : -1;
 }
 
+bool HttpServer::ServeFiles(const std::string& folder) {
+  // The mount refuses paths that climb out of the folder. A file (or its absence) is a one-off
+  // download, so the connection closes after it rather than holding a worker for the keep-alive time.
+  auto closeAfterGet = [](const httplib::Request& req, httplib::Response& res) {
+    if (req.method == "GET") res.set_header("Connection", "close");
+  };
+  http_->set_post_routing_handler(closeAfterGet);
+  http_->set_error_handler(closeAfterGet);
+  return http_->set_mount_point("/files", folder);
+}
+
 bool HttpServer::Run() { return http_->listen_after_bind(); }
 
 void HttpServer::Stop() { http_->stop(); }

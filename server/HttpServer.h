@@ -23,6 +23,9 @@ class HttpServer {
   bool Run();
   void Stop();
   void WaitUntilReady();
+  // Serves the files below `folder` read-only with GET under /files/ (the stand-in for the
+  // content host that images and downloadable documents come from). False when it isn't a folder.
+  bool ServeFiles(const std::string& folder);
 
  private:
   Backend& backend_;

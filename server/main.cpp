@@ -55,6 +55,8 @@ int main(int argc, char** argv) {
   app.add_option("--host", host, "address to bind")->capture_default_str();
   app.add_option("--db", dbPath, "SQLite database file")->capture_default_str();
   app.add_option("--request-log", requestLog, "append one JSON line per request to this file");
+  std::string filesDir;
+  app.add_option("--files", filesDir, "serve the files of this folder with GET under /files/");
   std::vector<std::string> publish;
   app.add_option("--publish-level", publish, "store a level (META.json DATA.glmx) in the database and exit")
       ->expected(2);
@@ -66,6 +68,10 @@ int main(int argc, char** argv) {
     glimra::server::RegisterLevelEndpoints(backend);
     if (!publish.empty()) return PublishLevel(backend, publish[0], publish[1]);
     glimra::server::HttpServer server(backend);
+    if (!filesDir.empty() && !server.ServeFiles(filesDir)) {
+      std::cerr << "glimra-server: --files " << filesDir << " is not a folder\n";
+      return 1;
+    }
     const int bound = server.Bind(host, port);
     if (bound < 0) {
       std::cerr << "glimra-server: cannot listen on " << host << ":" << port << "\n";

@@ -40,7 +40,7 @@ inline std::filesystem::path MakeTempDir(const std::string& tag) {
 // A glimra-server child process with its own database and request log.
 class ServerProcess {
  public:
-  ServerProcess() {
+  explicit ServerProcess(std::vector<std::string> extraArgs = {}) {
     dir_ = MakeTempDir("server");
     requestLog_ = (dir_ / "requests.jsonl").string();
     const std::string binary = std::string(GLIMRA_BINARY_DIR) + "/glimra-server";
@@ -52,6 +52,7 @@ class ServerProcess {
     posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
     posix_spawn_file_actions_addclose(&actions, fds[0]);
     std::vector<std::string> args = {binary, "--port", "0", "--db", db, "--request-log", requestLog_};
+    args.insert(args.end(), extraArgs.begin(), extraArgs.end());
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);

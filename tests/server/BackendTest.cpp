@@ -207,4 +207,34 @@ TEST_F(BackendTest, HttpFormsInBothEncodingsReachTheBackend) {
   EXPECT_NE(get->status, 200);
 }
 
+TEST_F(BackendTest, TheFileFolderServesItsFilesAndNothingOutsideIt) {
+  const std::filesystem::path served = dir_ / "files";
+  std::filesystem::create_directories(served / "img");
+  std::ofstream(served / "img" / "a.png", std::ios::binary) << "PNGDATA";
+  std::ofstream(dir_ / "secret.txt") << "keep out";
+  glimra::server::HttpServer http(*backend_);
+  ASSERT_FALSE(http.ServeFiles((dir_ / "missing").string()));
+  ASSERT_TRUE(http.ServeFiles(served.string()));
+  const int port = http.Bind("127.0.0.1", 0);
+  ASSERT_GT(port, 0);
+  std::thread thread([&] { http.Run(); });
+  http.WaitUntilReady();
+  httplib::Client client("127.0.0.1", port);
+  auto file = client.Get("/files/img/a.png");
+  auto missing = client.Get("/files/img/b.png");
+  auto climbing = client.Get("/files/../secret.txt");
+  auto encoded = client.Get("/files/%2e%2e/secret.txt");
+  http.Stop();
+  thread.join();
+  ASSERT_TRUE(file && missing && climbing && encoded);
+  EXPECT_EQ(file->status, 200);
+  EXPECT_EQ(file->body, "PNGDATA");
+  EXPECT_EQ(file->get_header_value("Connection"), "close");
+  EXPECT_EQ(missing->status, 404);
+  for (const auto* r : {&climbing, &encoded}) {
+    EXPECT_NE((*r)->status, 200);
+    EXPECT_EQ((*r)->body.find("keep out"), std::string::npos);
+  }
+}
+
 }  // namespace
