@@ -3,7 +3,7 @@
 //   1. the clocks advance (Time);
 //   2. Start for every component that is due;
 //   3. the fixed steps: FixedUpdate on every component, once per step;
-//   4. Update;
+//   4. Update, then tweens advance;
 //   5. waiting routines resume;
 //   6. LateUpdate;
 //   7. end of frame: destroyed objects get OnDisable/OnDestroy and are freed.

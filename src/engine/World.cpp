@@ -17,6 +17,7 @@
 #include "engine/Time.h"
 #include "engine/Transform.h"
 #include "engine/detail/World.h"
+#include "engine/tween/Tween.h"
 
 namespace engine {
 
@@ -737,6 +738,7 @@ void Engine::StepFrameTicks(int64_t ticks) {
   }
   WorldAccess::RunStarts();
   WorldAccess::RunPhase(WorldAccess::Phase::Update);
+  detail::AdvanceTweens();
   detail::RunRoutines();
   WorldAccess::RunPhase(WorldAccess::Phase::LateUpdate);
   WorldAccess::EndOfFrame();

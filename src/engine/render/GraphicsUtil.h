@@ -1,7 +1,8 @@
 #pragma once
-// Drawing a texture into another (a render target kept in memory).
+// Drawing a texture into another (a render target kept in memory); adding tweens to a sequence.
 #include "engine/render/Material.h"
 #include "engine/render/Texture.h"
+#include "engine/tween/Tween.h"
 
 namespace engine {
 // A rectangle: x, y of its corner and its size.
@@ -24,6 +25,16 @@ public:
     }
     static void DrawTexture(const engine::Material* material, engine::Texture2D& destination, float destinationWidth,
                             float destinationHeight, const engine::Texture2D& source, engine::Rect drawLocation);
+
+    // Adds t to the sequence: after everything in it, or together with the previous item once
+    // the first animation has been added. Returns the sequence.
+    static engine::Sequence AddAnimation(engine::Sequence sequence, engine::Tween t, bool hasAddedFirstAnimation) {
+        if (hasAddedFirstAnimation)
+            sequence.Join(t);
+        else
+            sequence.Append(t);
+        return sequence;
+    }
 };
 
 }  // namespace ZarnothUtils
