@@ -10,7 +10,8 @@
 // A sequence is a tween made of others on one timeline: Append puts a tween after everything added
 // so far, Join starts it together with the item added before it (a tween or an interval),
 // AppendInterval adds a gap. A tween given to a sequence is played by it alone; a sequence takes
-// items only until it first moves. Durations and loops of an item are taken when it is added.
+// items only until it first moves. Durations and loops of an item are taken when it is added;
+// a sequence's own ease is not used, and its update callback gets its linear progress.
 //
 // Tweens are handles: copies refer to the same tween, and an empty handle does nothing.
 // Time is kept in clock ticks, so a tween ends exactly on the frame its summed time is reached.
