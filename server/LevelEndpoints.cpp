@@ -48,10 +48,64 @@ bool LooksLikeLevelData(const std::string& data) {
   return little || big;
 }
 
-constexpr const char* selectColumns =
-    "SELECT id, name, creator_id, creator_name, uploaded, laps, target_tier, environment, environment_variation, "
-    "is_immortalized, rating_ratio, rating_votes, global_attempts, has_powder, has_ice, has_ramps, has_water "
-    "FROM published_levels WHERE id = ?1";
+#define GLIMRA_LEVEL_COLUMNS                                                                                  \
+  "SELECT id, name, creator_id, creator_name, uploaded, laps, target_tier, environment, environment_variation, " \
+  "is_immortalized, rating_ratio, rating_votes, global_attempts, has_powder, has_ice, has_ramps, has_water "    \
+  "FROM published_levels "
+constexpr const char* selectColumns = GLIMRA_LEVEL_COLUMNS "WHERE id = ?1";
+
+// The ORDER BY of each list order: fixed texts only, never built from the request.
+const char* OrderClause(PublishedLevel::Order order) {
+  using O = PublishedLevel::Order;
+  switch (order) {
+    case O::NameAsc: return "ORDER BY name ASC, id ASC";
+    case O::NameDesc: return "ORDER BY name DESC, id ASC";
+    case O::UploadedAsc: return "ORDER BY uploaded ASC, id ASC";
+    case O::UploadedDesc: return "ORDER BY uploaded DESC, id ASC";
+    case O::RatingAsc: return "ORDER BY rating_ratio ASC, id ASC";
+    case O::RatingDesc: return "ORDER BY rating_ratio DESC, id ASC";
+    case O::AttemptsAsc: return "ORDER BY global_attempts ASC, id ASC";
+    case O::AttemptsDesc: return "ORDER BY global_attempts DESC, id ASC";
+    case O::None: break;
+  }
+  return "ORDER BY id ASC";
+}
+
+// The order by name or number; none when absent.
+PublishedLevel::Order ReadOrder(const nlohmann::json& data) {
+  auto it = data.find("order");
+  if (it == data.end() || it->is_null()) return PublishedLevel::Order::None;
+  if (it->is_string()) {
+    if (auto order = ZarnNet::Json::EnumParse<PublishedLevel::Order>(it->get<std::string>())) return *order;
+  } else if (it->is_number_integer()) {
+    const auto n = it->get<std::int64_t>();
+    if (n >= 0 && n <= static_cast<std::int64_t>(PublishedLevel::Order::AttemptsDesc))
+      return static_cast<PublishedLevel::Order>(n);
+  }
+  throw ApiError(ResponseStatus::WRONG_PARAMETERS, "Bad parameter: order");
+}
+
+// The page size, bounded to 1..100; 25 when absent.
+std::int64_t ReadPageSize(const nlohmann::json& data) {
+  auto it = data.find("pageSize");
+  if (it == data.end() || it->is_null()) return LevelLimits::defaultPageSize;
+  if (!it->is_number_integer()) throw ApiError(ResponseStatus::WRONG_PARAMETERS, "Bad parameter: pageSize");
+  return std::clamp<std::int64_t>(it->get<std::int64_t>(), 1, LevelLimits::maxPageSize);
+}
+
+// A cursor is the decimal offset of the next page; none for the first page.
+std::int64_t ReadCursor(const nlohmann::json& data) {
+  auto it = data.find("cursor");
+  if (it == data.end() || it->is_null()) return 0;
+  if (!it->is_string()) throw ApiError(ResponseStatus::WRONG_PARAMETERS, "Bad parameter: cursor");
+  const std::string text = it->get<std::string>();
+  if (text.empty()) return 0;
+  const bool digits = text.size() <= 9 && std::all_of(text.begin(), text.end(), [](unsigned char c) {
+    return c >= '0' && c <= '9';
+  });
+  if (!digits) throw ApiError(ResponseStatus::WRONG_PARAMETERS, "Bad parameter: cursor");
+  return std::stoll(text);
+}
 
 PublishedLevel ReadLevel(const Statement& st) {
   PublishedLevel l;
@@ -151,6 +205,16 @@ std::optional<std::string> LevelStore::Data(const std::string& id) {
   return std::string(blob.begin(), blob.end());
 }
 
+std::vector<PublishedLevel> LevelStore::ByCreator(const std::string& creatorId, PublishedLevel::Order order,
+                                                 std::int64_t offset, std::int64_t limit) {
+  Statement st = db_.Prepare(std::string(GLIMRA_LEVEL_COLUMNS "WHERE creator_id = ?1 ") + OrderClause(order) +
+                             " LIMIT ?2 OFFSET ?3");
+  st.Bind(1, creatorId).Bind(2, limit).Bind(3, offset);
+  std::vector<PublishedLevel> levels;
+  while (st.Step()) levels.push_back(ReadLevel(st));
+  return levels;
+}
+
 void RegisterLevelEndpoints(Backend& backend) {
   auto store = std::make_shared<LevelStore>(backend.db());
 
@@ -173,6 +237,29 @@ void RegisterLevelEndpoints(Backend& backend) {
         answer.missingLevels.push_back(id);
       }
     }
+    Reply reply;
+    answer.WriteJson(reply.fields);
+    reply.fields.erase("serverTime");
+    reply.fields.erase("result");
+    return reply;
+  }});
+
+  // An empty user id names the signed-in caller.
+  backend.Register("glimra/getpublishedlevelsfromuser", {false, [store](RequestContext& ctx) {
+    std::string userId = ctx.OptionalString("userId");
+    if (userId.empty() && ctx.user) userId = ctx.user->userId;
+    if (userId.empty()) throw ApiError(ResponseStatus::WRONG_PARAMETERS, "Missing parameter: userId");
+    const auto order = ReadOrder(ctx.data);
+    const std::int64_t pageSize = ReadPageSize(ctx.data);
+    const std::int64_t offset = ReadCursor(ctx.data);
+    // One row more than the page tells whether another page follows.
+    auto levels = store->ByCreator(userId, order, offset, pageSize + 1);
+    ZarnNet::API::GetPublishedLevelsFromUserResponse answer;
+    if (static_cast<std::int64_t>(levels.size()) > pageSize) {
+      levels.resize(static_cast<std::size_t>(pageSize));
+      answer.cursor = std::to_string(offset + pageSize);
+    }
+    answer.levels = std::move(levels);
     Reply reply;
     answer.WriteJson(reply.fields);
     reply.fields.erase("serverTime");

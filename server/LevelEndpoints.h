@@ -23,6 +23,8 @@ struct LevelLimits {
   static constexpr std::size_t maxDataBytes = 16u << 20;    // one level data file
   static constexpr std::size_t maxIdsPerRequest = 200;
   static constexpr std::int64_t maxLaps = 10000;
+  static constexpr std::int32_t defaultPageSize = 25;
+  static constexpr std::int32_t maxPageSize = 100;
 };
 
 // Level ids: 1 to 64 of [A-Za-z0-9_-].
@@ -39,11 +41,17 @@ class LevelStore {
   std::optional<ZarnNet::API::PublishedLevel> Find(const std::string& id);
   std::optional<std::string> Data(const std::string& id);
 
+  // One page of the levels a user created, in the order (ties by id), from the offset on;
+  // asks for up to `limit` rows.
+  std::vector<ZarnNet::API::PublishedLevel> ByCreator(const std::string& creatorId,
+                                                      ZarnNet::API::PublishedLevel::Order order, std::int64_t offset,
+                                                      std::int64_t limit);
+
  private:
   Database& db_;
 };
 
-// "glimra/getpublishedlevelsfromids" and "glimra/downloadlevel".
+// "glimra/getpublishedlevelsfromids", "glimra/getpublishedlevelsfromuser" and "glimra/downloadlevel".
 void RegisterLevelEndpoints(Backend& backend);
 
 }  // namespace glimra::server

@@ -14,6 +14,21 @@ struct GetPublishedLevelsFromIds
     bool isEnabled() const override { return true; }
 };
 
+struct GetPublishedLevelsFromUser
+    : Servlet<GetPublishedLevelsFromUser, GetPublishedLevelsFromUserRequest, GetPublishedLevelsFromUserResponse> {
+    std::string servletPath() const override { return "glimra/getpublishedlevelsfromuser"; }
+    bool isEnabled() const override { return true; }
+};
+
+// Switched off: they fail with the client's disabled-endpoint failure and send nothing.
+struct GetRandomPublishedLevel : Servlet<GetRandomPublishedLevel, GetRandomPublishedLevelResponse> {
+    std::string servletPath() const override { return "keltrin/getrandompublishedlevel"; }
+};
+struct GetRandomLevelFromPack
+    : Servlet<GetRandomLevelFromPack, GetRandomLevelFromPackRequest, GetRandomPublishedLevelResponse> {
+    std::string servletPath() const override { return "keltrin/getrandomlevelfrompack"; }
+};
+
 struct DownloadLevel : DownloadServlet<DownloadLevel, DownloadLevelRequest> {
     std::string servletPath() const override { return "glimra/downloadlevel"; }
 };

@@ -253,6 +253,74 @@ Promise<LevelManager::MetaMap> LevelManager::LoadLevelMetas(const Listener& list
     });
 }
 
+// ---------------------------------------------------------------- published levels
+
+static_assert(static_cast<int>(PublishedLevelOrder::AttemptsDesc) ==
+                  static_cast<int>(ZarnNet::API::PublishedLevel::Order::AttemptsDesc) &&
+              static_cast<int>(PublishedLevelOrder::NameAsc) == static_cast<int>(ZarnNet::API::PublishedLevel::Order::NameAsc),
+              "the list order and the wire order share their values");
+
+Promise<LevelManager::UserLevelsPage> LevelManager::FetchPublishedLevelsFromUser(const Listener& listener,
+                                                                               const std::string& userId,
+                                                                               PublishedLevelOrder order,
+                                                                               const std::optional<std::string>& cursor) {
+    Deferred<UserLevelsPage> d;
+    ZarnNet::API::GetPublishedLevelsFromUser::SendRequest(
+        listener,
+        [&](ZarnNet::API::GetPublishedLevelsFromUserRequest& r) {
+            r.userId = userId;
+            r.order = static_cast<ZarnNet::API::PublishedLevel::Order>(order);
+            r.cursor = cursor;
+        })
+        .Then([d](const UserLevelsPage& answer) mutable {
+            if (answer) {
+                auto* mgr = instance();
+                for (const auto& level : answer->levels)
+                    mgr->cachedLevels[level.id] = std::make_shared<LevelMeta>(MetaFromPublishedLevel(level));
+            }
+            d.Resolve(answer);
+        })
+        .Fail([d](const Value& reason) mutable { d.Reject(reason); });
+    return d.Promise();
+}
+
+namespace {
+
+using RandomLevelAnswer = std::shared_ptr<ZarnNet::API::GetRandomPublishedLevelResponse>;
+
+// The returned level is cached as a meta and handed on.
+Promise<LevelManager::MetaRef> CacheRandomLevel(Promise<RandomLevelAnswer> request) {
+    Deferred<LevelManager::MetaRef> d;
+    request
+        .Then([d](const RandomLevelAnswer& answer) mutable {
+            if (!answer) {
+                d.Reject(ZarnNet::RequestFailure(ZarnNet::ResponseStatus::INVALID_RESPONSE, "Empty answer"));
+                return;
+            }
+            auto meta = std::make_shared<LevelMeta>(MetaFromPublishedLevel(answer->level));
+            LevelManager::instance()->cachedLevels[answer->level.id] = meta;
+            d.Resolve(meta);
+        })
+        .Fail([d](const Value& reason) mutable { d.Reject(reason); });
+    return d.Promise();
+}
+
+}  // namespace
+
+Promise<LevelManager::MetaRef> LevelManager::FetchRandomPublishedLevel(const Listener& listener) {
+    return CacheRandomLevel(ZarnNet::API::GetRandomPublishedLevel::SendRequest(listener));
+}
+
+Promise<LevelManager::MetaRef> LevelManager::FetchRandomLevelFromPack(const Listener& listener,
+                                                                      const std::string& packId,
+                                                                      const std::string& lastTrackId) {
+    return CacheRandomLevel(ZarnNet::API::GetRandomLevelFromPack::SendRequest(
+        listener, [&](ZarnNet::API::GetRandomLevelFromPackRequest& r) {
+            r.packId = packId;
+            r.lastTrackId = lastTrackId;
+        }));
+}
+
 Path LevelManager::GetLevelMetaCachePath(const std::string& levelId) {
     return GamePaths::cachedLevelMetas().WithFileName(ZarnothUtils::PathUtil::SafeFileName(levelId) + ".meta.keltrin");
 }

@@ -12,7 +12,9 @@
 #include "foundation/promise/Promise.h"
 #include "foundation/singleton/SceneSingleton.h"
 #include "level/LevelData.h"
+#include "level/LevelList.h"
 #include "level/LevelMeta.h"
+#include "level/manager/LevelRecords.h"
 
 class Level;
 
@@ -66,6 +68,19 @@ public:
                                                              const std::string& path);
     Tessolt::Promise<LevelDataRef> DownloadLevelFromServer(const Listener& listener, const MetaRef& meta);
     static bool SaveLevelDataFile(LevelData& levelData, const std::string& pathWithFileName);
+
+    // Published levels. A page of a user's levels: each listed level is cached as a meta, then
+    // the whole answer is handed on (its cursor names the next page); failures carry the
+    // backend's RequestFailure.
+    using UserLevelsPage = std::shared_ptr<ZarnNet::API::GetPublishedLevelsFromUserResponse>;
+    static Tessolt::Promise<UserLevelsPage> FetchPublishedLevelsFromUser(const Listener& listener,
+                                                                        const std::string& userId,
+                                                                        PublishedLevelOrder order,
+                                                                        const std::optional<std::string>& cursor);
+    // Random levels; their endpoints are switched off, so these fail without sending anything.
+    static Tessolt::Promise<MetaRef> FetchRandomPublishedLevel(const Listener& listener);
+    static Tessolt::Promise<MetaRef> FetchRandomLevelFromPack(const Listener& listener, const std::string& packId,
+                                                              const std::string& lastTrackId);
 
     // Environments.
     static Tessolt::Promise<Level*> LoadLevel(const LevelData& levelData, engine::Transform* levelParent);

@@ -12,6 +12,19 @@
 namespace ZarnNet::API {
 
 struct PublishedLevel {
+    // Sort order of published-level lists; sent by name.
+    enum class Order : std::int32_t {
+        None = 0,
+        NameAsc = 1,
+        NameDesc = 2,
+        UploadedAsc = 3,
+        UploadedDesc = 4,
+        RatingAsc = 5,
+        RatingDesc = 6,
+        AttemptsAsc = 7,
+        AttemptsDesc = 8,
+    };
+
     std::string id;
     std::string name;
     std::string creatorId;
@@ -50,9 +63,37 @@ struct GetPublishedLevelsFromIdsResponse : ResponseBase {
     ZN_FIELDS_DERIVED(ResponseBase, levels, missingLevels)
 };
 
+// One page of a user's published levels; the answer's cursor is none after the last page.
+struct GetPublishedLevelsFromUserRequest {
+    std::string userId;
+    PublishedLevel::Order order = PublishedLevel::Order::None;
+    std::int32_t pageSize = 25;
+    std::optional<std::string> cursor;
+    ZN_FIELDS(userId, order, pageSize, cursor)
+};
+struct GetPublishedLevelsFromUserResponse : ResponseBase {
+    std::vector<PublishedLevel> levels;
+    std::optional<std::string> cursor;
+    ZN_FIELDS_DERIVED(ResponseBase, levels, cursor)
+};
+
+// The random-level endpoints (switched off in this game).
+struct GetRandomPublishedLevelResponse : ResponseBase {
+    PublishedLevel level;
+    ZN_FIELDS_DERIVED(ResponseBase, level)
+};
+struct GetRandomLevelFromPackRequest {
+    std::string packId;
+    std::string lastTrackId;
+    ZN_FIELDS(packId, lastTrackId)
+};
+
 struct DownloadLevelRequest {
     std::string levelId;
     ZN_FIELDS(levelId)
 };
 
 }  // namespace ZarnNet::API
+
+ZN_ENUM_NAMES(ZarnNet::API::PublishedLevel::Order, "None", "NameAsc", "NameDesc", "UploadedAsc", "UploadedDesc",
+              "RatingAsc", "RatingDesc", "AttemptsAsc", "AttemptsDesc")
