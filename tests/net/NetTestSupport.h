@@ -7,6 +7,7 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -14,6 +15,7 @@
 #include <functional>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "engine/Application.h"
 #include "engine/Engine.h"
@@ -37,26 +39,48 @@ inline std::filesystem::path MakeTempDir(const std::string& tag) {
   return dir;
 }
 
-// A glimra-server child process with its own database and request log.
+inline std::string ServerBinary() { return std::string(GLIMRA_BINARY_DIR) + "/glimra-server"; }
+
+inline pid_t Spawn(std::vector<std::string> args, posix_spawn_file_actions_t* actions) {
+  std::vector<char*> argv;
+  for (auto& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  pid_t pid = -1;
+  if (posix_spawn(&pid, args[0].c_str(), actions, nullptr, argv.data(), environ) != 0) return -1;
+  return pid;
+}
+
+// Runs glimra-server with these arguments to its end (a one-off command such as publishing a
+// level), its output dropped. The exit code, or -1.
+inline int RunServerCommand(std::vector<std::string> args) {
+  args.insert(args.begin(), ServerBinary());
+  posix_spawn_file_actions_t quiet;
+  posix_spawn_file_actions_init(&quiet);
+  posix_spawn_file_actions_addopen(&quiet, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+  const pid_t pid = Spawn(std::move(args), &quiet);
+  posix_spawn_file_actions_destroy(&quiet);
+  if (pid <= 0) return -1;
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// A glimra-server child process with its own request log, and its own database unless one is given.
 class ServerProcess {
  public:
-  explicit ServerProcess(std::vector<std::string> extraArgs = {}) {
+  explicit ServerProcess(std::vector<std::string> extraArgs = {}, std::string db = {}) {
     dir_ = MakeTempDir("server");
     requestLog_ = (dir_ / "requests.jsonl").string();
-    const std::string binary = std::string(GLIMRA_BINARY_DIR) + "/glimra-server";
-    const std::string db = (dir_ / "server.sqlite").string();
+    db_ = db.empty() ? (dir_ / "server.sqlite").string() : std::move(db);
     int fds[2];
     if (::pipe(fds) != 0) return;
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
     posix_spawn_file_actions_addclose(&actions, fds[0]);
-    std::vector<std::string> args = {binary, "--port", "0", "--db", db, "--request-log", requestLog_};
+    std::vector<std::string> args = {ServerBinary(), "--port", "0", "--db", db_, "--request-log", requestLog_};
     args.insert(args.end(), extraArgs.begin(), extraArgs.end());
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    if (posix_spawn(&pid_, binary.c_str(), &actions, nullptr, argv.data(), environ) != 0) pid_ = -1;
+    pid_ = Spawn(std::move(args), &actions);
     posix_spawn_file_actions_destroy(&actions);
     ::close(fds[1]);
     // The first line is "listening on PORT" (the read blocks until the server has bound).
@@ -77,12 +101,14 @@ class ServerProcess {
   int port() const { return port_; }
   std::string url() const { return "http://127.0.0.1:" + std::to_string(port_) + "/"; }
   const std::string& requestLog() const { return requestLog_; }
+  const std::string& db() const { return db_; }
 
  private:
   pid_t pid_ = -1;
   int port_ = 0;
   std::filesystem::path dir_;
   std::string requestLog_;
+  std::string db_;
 };
 
 // Steps frames until done() holds, waiting on the network between frames. False after

@@ -2,15 +2,12 @@
 // downloaded into the level cache, and the level built headless; then the same level again
 // from the caches alone, expired metas, and refusals.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <random>
 
@@ -22,16 +19,14 @@
 #include "level/environments/Environments.h"
 #include "level/manager/LevelManager.h"
 #include "net/GlobalSettings.h"
+#include "net/NetTestSupport.h"
 #include "net/WebRequest.h"
-
-extern char** environ;
 
 namespace fs = std::filesystem;
 
 namespace {
 
 const fs::path kData = GLIMRA_SOURCE_DATA_DIR;
-const std::string kServer = std::string(GLIMRA_BINARY_DIR) + "/glimra-server";
 
 std::string ReadText(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
@@ -55,56 +50,19 @@ public:
         const fs::path metaFile = dir_ / (id + ".json");
         std::ofstream(metaFile) << meta.dump();
         const fs::path data = dataFile.empty() ? kData / "Levels" / "Data" / (builtIn + ".data.glmx") : dataFile;
-        return Run({kServer, "--db", db_, "--publish-level", metaFile.string(), data.string()}) == 0;
+        return nettest::RunServerCommand({"--db", db_, "--publish-level", metaFile.string(), data.string()}) == 0;
     }
     bool Start() {
-        int fds[2];
-        if (::pipe(fds) != 0) return false;
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
-        posix_spawn_file_actions_addclose(&actions, fds[0]);
-        pid_ = Spawn({kServer, "--port", "0", "--db", db_}, &actions);
-        posix_spawn_file_actions_destroy(&actions);
-        ::close(fds[1]);
-        FILE* out = ::fdopen(fds[0], "r");
-        char line[128] = {};
-        port_ = 0;
-        if (out && std::fgets(line, sizeof line, out)) std::sscanf(line, "listening on %d", &port_);
-        if (out) std::fclose(out);
-        return port_ > 0;
+        process_ = std::make_unique<nettest::ServerProcess>(std::vector<std::string>{}, db_);
+        return process_->port() > 0;
     }
-    void Stop() {
-        if (pid_ > 0) {
-            ::kill(pid_, SIGTERM);
-            int status = 0;
-            ::waitpid(pid_, &status, 0);
-        }
-        pid_ = -1;
-    }
-    std::string url() const { return "http://127.0.0.1:" + std::to_string(port_) + "/"; }
+    void Stop() { process_.reset(); }
+    std::string url() const { return process_ ? process_->url() : std::string(); }
 
 private:
-    static pid_t Spawn(std::vector<std::string> args, posix_spawn_file_actions_t* actions) {
-        std::vector<char*> argv;
-        for (auto& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        pid_t pid = -1;
-        if (posix_spawn(&pid, args[0].c_str(), actions, nullptr, argv.data(), environ) != 0) return -1;
-        return pid;
-    }
-    static int Run(std::vector<std::string> args) {
-        const pid_t pid = Spawn(std::move(args), nullptr);
-        if (pid <= 0) return -1;
-        int status = 0;
-        ::waitpid(pid, &status, 0);
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-
     fs::path dir_;
     std::string db_;
-    pid_t pid_ = -1;
-    int port_ = 0;
+    std::unique_ptr<nettest::ServerProcess> process_;
 };
 
 int64_t clockOffsetTicks = 0;
@@ -118,7 +76,7 @@ ZarnothUtils::DateTime ShiftedNow() {
 class LevelDownload : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!fs::exists(kServer)) GTEST_SKIP() << "glimra-server is not built";
+        if (!fs::exists(nettest::ServerBinary())) GTEST_SKIP() << "glimra-server is not built";
         std::random_device rd;
         dir_ = fs::temp_directory_path() / ("glimra-level-download-" + std::to_string(::getpid()) + "-" + std::to_string(rd()));
         fs::create_directories(dir_ / "data");

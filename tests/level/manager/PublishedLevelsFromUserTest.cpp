@@ -1,16 +1,10 @@
 // A user's published levels fetched page by page from glimra-server on loopback into the
 // manager's cached metas, and the random-level fetches that never reach the backend.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <fcntl.h>
-
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <random>
 
@@ -20,37 +14,14 @@
 #include "level/environments/Environments.h"
 #include "level/manager/LevelManager.h"
 #include "net/GlobalSettings.h"
+#include "net/NetTestSupport.h"
 #include "net/WebRequest.h"
-
-extern char** environ;
 
 namespace fs = std::filesystem;
 
 namespace {
 
 const fs::path kData = GLIMRA_SOURCE_DATA_DIR;
-const std::string kServer = std::string(GLIMRA_BINARY_DIR) + "/glimra-server";
-
-pid_t Spawn(std::vector<std::string> args, posix_spawn_file_actions_t* actions) {
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    pid_t pid = -1;
-    if (posix_spawn(&pid, args[0].c_str(), actions, nullptr, argv.data(), environ) != 0) return -1;
-    return pid;
-}
-
-int RunToEnd(std::vector<std::string> args) {
-    posix_spawn_file_actions_t quiet;
-    posix_spawn_file_actions_init(&quiet);
-    posix_spawn_file_actions_addopen(&quiet, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    const pid_t pid = Spawn(std::move(args), &quiet);
-    posix_spawn_file_actions_destroy(&quiet);
-    if (pid <= 0) return -1;
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
 
 std::vector<nlohmann::json> ReadLog(const fs::path& p) {
     std::vector<nlohmann::json> lines;
@@ -63,7 +34,7 @@ std::vector<nlohmann::json> ReadLog(const fs::path& p) {
 class PublishedLevelsFromUser : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!fs::exists(kServer)) GTEST_SKIP() << "glimra-server is not built";
+        if (!fs::exists(nettest::ServerBinary())) GTEST_SKIP() << "glimra-server is not built";
         std::random_device rd;
         dir_ = fs::temp_directory_path() / ("glimra-user-levels-" + std::to_string(::getpid()) + "-" + std::to_string(rd()));
         fs::create_directories(dir_ / "data");
@@ -78,11 +49,7 @@ protected:
         LevelEnvironments::RegisterAll();
     }
     void TearDown() override {
-        if (pid_ > 0) {
-            ::kill(pid_, SIGTERM);
-            int status = 0;
-            ::waitpid(pid_, &status, 0);
-        }
+        server_.reset();
         engine::Engine::Reset();
         engine::Application::SetBackendUrl("");
         std::error_code ec;
@@ -94,36 +61,16 @@ protected:
         std::ofstream(metaFile) << nlohmann::json{{"id", id}, {"name", "Track " + id}, {"creatorId", creator},
                                                   {"environment", "Sweden"}, {"laps", 2}}
                                        .dump();
-        return RunToEnd({kServer, "--db", db(), "--publish-level", metaFile.string(),
-                    (kData / "Levels" / "Data" / "forest_loop.data.glmx").string()}) == 0;
+        return nettest::RunServerCommand({"--db", db(), "--publish-level", metaFile.string(),
+                                          (kData / "Levels" / "Data" / "forest_loop.data.glmx").string()}) == 0;
     }
     void StartServer() {
-        int fds[2];
-        ASSERT_EQ(::pipe(fds), 0);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
-        posix_spawn_file_actions_addclose(&actions, fds[0]);
-        pid_ = Spawn({kServer, "--port", "0", "--db", db(), "--request-log", log().string()}, &actions);
-        posix_spawn_file_actions_destroy(&actions);
-        ::close(fds[1]);
-        FILE* out = ::fdopen(fds[0], "r");
-        char line[128] = {};
-        int port = 0;
-        if (out && std::fgets(line, sizeof line, out)) std::sscanf(line, "listening on %d", &port);
-        if (out) std::fclose(out);
-        ASSERT_GT(port, 0);
-        engine::Application::SetBackendUrl("http://127.0.0.1:" + std::to_string(port) + "/");
+        server_ = std::make_unique<nettest::ServerProcess>(std::vector<std::string>{}, db());
+        ASSERT_GT(server_->port(), 0);
+        engine::Application::SetBackendUrl(server_->url());
     }
 
-    static bool Pump(const std::function<bool()>& done, int maxFrames = 3000) {
-        for (int i = 0; i < maxFrames; ++i) {
-            if (done()) return true;
-            ZarnNet::WebRequest::WaitForNetwork(20);
-            engine::Engine::StepFrame();
-        }
-        return done();
-    }
+    static bool Pump(const std::function<bool()>& done) { return nettest::Pump(done, 3000); }
 
     struct Page {
         LevelManager::UserLevelsPage answer;
@@ -147,10 +94,10 @@ protected:
     }
 
     std::string db() const { return (dir_ / "server.sqlite").string(); }
-    fs::path log() const { return dir_ / "requests.jsonl"; }
+    fs::path log() const { return server_->requestLog(); }
 
     fs::path dir_;
-    pid_t pid_ = -1;
+    std::unique_ptr<nettest::ServerProcess> server_;
 };
 
 TEST_F(PublishedLevelsFromUser, AUsersLevelsArriveInPagesOfTwentyFiveAndLandInTheCachedMetas) {
