@@ -13,7 +13,6 @@ function(glimra_module name)
   add_library(glimra_${name} STATIC ${srcs})
   target_include_directories(glimra_${name} PUBLIC ${GLIMRA_SRC_DIR})
   target_link_libraries(glimra_${name} PUBLIC ${ARG_DEPS})
-  target_compile_definitions(glimra_${name} PUBLIC GLIMRA_SOURCE_DATA_DIR="${GLIMRA_DATA_DIR}")
 endfunction()
 
 # glimra_test(<name> [DEPS <targets>...])
@@ -28,6 +27,7 @@ function(glimra_test name)
   target_include_directories(test_${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests ${GLIMRA_SRC_DIR})
   target_link_libraries(test_${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_compile_definitions(test_${name} PRIVATE
+    GLIMRA_SOURCE_DATA_DIR="${GLIMRA_DATA_DIR}"
     GLIMRA_FIXTURES_DIR="${CMAKE_SOURCE_DIR}/tests/fixtures"
     GLIMRA_BINARY_DIR="${CMAKE_BINARY_DIR}")
   gtest_discover_tests(test_${name} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS ${name})
