@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
 #include "foundation/binary/ObjectSerializer.h"
 #include "race/replay/PlayerSnapshot.h"
 
@@ -51,7 +55,98 @@ PlayerSnapshot ReadBack(const std::vector<uint8_t>& bytes, int version, PlayerSn
     return into;
 }
 
+
+// A snapshot with every field drawn from a fixed pseudo-random sequence: angles past one turn
+// either way, laps around zero, every flag both ways.
+class Draw {
+public:
+    explicit Draw(uint32_t seed) : state_(seed) {}
+    uint32_t Next() {
+        state_ = state_ * 1664525u + 1013904223u;
+        return state_ >> 8;
+    }
+    float Real(float lo, float hi) { return lo + (hi - lo) * static_cast<float>(Next() % 100000u) / 100000.0f; }
+    bool Flag() { return (Next() & 1u) != 0; }
+    engine::Vector2 Vec() { return {Real(-500, 500), Real(-50, 50)}; }
+
+    PlayerSnapshot Snapshot() {
+        PlayerSnapshot s;
+        s.hasCrossedFinishLine = Flag();
+        s.isStuckInStartGate = Flag();
+        s.isCrashing = Flag();
+        s.dontInterpolate = (Next() % 5u) == 0;
+        s.hasFrontSkiContact = Flag();
+        s.hasRearBandContact = Flag();
+        s.airborneForTime = Real(0, 3);
+        s.timestamp = Real(0, 300);
+        auto& f = s.snowmobile.frame;
+        f.position = Vec(), f.velocity = Vec(), f.angle = Real(-720, 720), f.angularVelocity = Real(-9, 9);
+        f.snowguardAngle = Real(-720, 720);
+        auto& ski = s.snowmobile.frontSki;
+        ski.position = Vec(), ski.velocity = Vec(), ski.angle = Real(-720, 720), ski.angularVelocity = Real(-9, 9);
+        auto& band = s.snowmobile.rearBand;
+        band.rearWheelPosition = Vec(), band.frontWheelPosition = Vec(), band.rearWheelVelocity = Vec();
+        band.frontWheelVelocity = Vec(), band.angle = Real(-720, 720), band.angularVelocity = Real(-9, 9);
+        band.rotationSpeed = Real(-40, 40);
+        s.rider.position = Vec(), s.rider.velocity = Vec(), s.rider.angle = Real(-720, 720);
+        s.rider.angularVelocity = Real(-9, 9);
+        s.input.throttle = Flag(), s.input.brakes = Flag(), s.input.leanLeft = Flag(), s.input.leanRight = Flag();
+        s.lap = static_cast<int32_t>(Next() % 14u) - 3;
+        s.startGateAngle = Real(0, 90);
+        s.centerOfMass = Vec();
+        s.hasContactWithGround = Flag();
+        s.nitroIsActive = Flag();
+        s.groundedForTime = Real(0, 5);
+        s.landingBonusAmount = Real(0, 1);
+        s.trackModVisualActive = Flag(), s.frameModVisualActive = Flag(), s.skiModVisualActive = Flag();
+        return s;
+    }
+
+private:
+    uint32_t state_;
+};
+
+// FNV-1a over bytes and the raw bits of values.
+struct Fnv {
+    uint64_t hash = 0xcbf29ce484222325ull;
+    void Add(const void* data, size_t n) {
+        const auto* p = static_cast<const uint8_t*>(data);
+        for (size_t i = 0; i < n; ++i) hash = (hash ^ p[i]) * 0x100000001b3ull;
+    }
+    void Add(const std::vector<uint8_t>& bytes) { Add(bytes.data(), bytes.size()); }
+    template <class T>
+    void AddValue(const T& v) {
+        Add(&v, sizeof v);
+    }
+};
+
 }  // namespace
+
+// The record layout under every version and the blend of every field, pinned over many drawn
+// snapshots. A deliberate change of either must update the constants with the reason.
+TEST(PlayerSnapshot, RecordsAndBlendsArePinned) {
+    Draw draw(20240611u);
+    Fnv records, blends;
+    for (int i = 0; i < 200; ++i) {
+        const PlayerSnapshot a = draw.Snapshot(), b = draw.Snapshot();
+        for (int version = 0; version <= 5; ++version) {
+            const std::vector<uint8_t> bytes = Record(a, version);
+            records.Add(bytes);
+            records.Add(Record(ReadBack(bytes, version), version));
+        }
+        for (float t : {-0.5f, 0.0f, 0.25f, 0.5f, 0.75f, 1.0f, 1.5f}) {
+            PlayerSnapshot r = draw.Snapshot();
+            r.Interpolate(a, b, t);
+            blends.Add(Record(r, 5));
+            blends.AddValue(r.lap);
+            blends.AddValue(r.startGateAngle);
+            blends.AddValue(r.airborneForTime);
+            blends.AddValue(r.hasContactWithGround);
+        }
+    }
+    EXPECT_EQ(records.hash, 12261749095277328741ull);
+    EXPECT_EQ(blends.hash, 512095226582166794ull);
+}
 
 TEST(PlayerSnapshot, VersionFiveRecordOfARacingParticipantIs152Bytes) {
     const std::vector<uint8_t> bytes = Record(Sample(1), 5);
