@@ -1,7 +1,11 @@
 #include "race/replay/PlayerSnapshot.h"
 
+#include <array>
 #include <cmath>
 #include <cstdint>
+#include <tuple>
+#include <type_traits>
+#include <utility>
 
 #include "foundation/math/MathUtil.h"
 
@@ -38,215 +42,241 @@ void PlayerSnapshot::Copy(const PlayerSnapshot& o) {
     hasContactWithGround = keepContact;
 }
 
-// --- Blending -----------------------------------------------------------------------------------
+// --- Field lists -------------------------------------------------------------------------------
+// Each record's fields, in stored order, drive its write, its read and its blend. A field may be
+// stored only under a condition (tested as the record is read, so it may test a field read before
+// it) and a float may be stored quantised.
 
-PlayerSnapshot::Snowmobile::SerializedFrame PlayerSnapshot::Snowmobile::SerializedFrame::Interpolate(
-    const SerializedFrame& a, const SerializedFrame& b, float c) {
-    SerializedFrame r;
-    r.position = Lerp(a.position, b.position, c);
-    r.velocity = Lerp(a.velocity, b.velocity, c);
-    r.angle = LerpAngle(a.angle, b.angle, c);
-    r.angularVelocity = Lerp(a.angularVelocity, b.angularVelocity, c);
-    r.snowguardAngle = LerpAngle(a.snowguardAngle, b.snowguardAngle, c);
-    return r;
+namespace {
+
+// How a field blends between two snapshots: linearly (a nested record field by field), as an
+// angle along the shorter arc, picked whole from the nearer snapshot, or not at all.
+enum class Blend { Lerp, Angle, Pick, Keep };
+
+struct Quantized {
+    float min = 0, max = 0;
+    int bytes = 0;  // 0: stored whole
+};
+
+template <Blend B, class R, class T>
+struct Field {
+    T R::*member;
+    bool (*when)(const R&) = nullptr;
+    Quantized quantized{};
+};
+
+// Flags stored together in one item.
+template <Blend B, class R, size_t N>
+struct Flags {
+    std::array<bool R::*, N> members;
+};
+
+template <class R, class T>
+constexpr auto Lerped(T R::*member, bool (*when)(const R&) = nullptr) {
+    return Field<Blend::Lerp, R, T>{member, when};
+}
+template <class R>
+constexpr auto Angular(float R::*member) {
+    return Field<Blend::Angle, R, float>{member};
+}
+template <class R, class T>
+constexpr auto Picked(T R::*member, bool (*when)(const R&) = nullptr) {
+    return Field<Blend::Pick, R, T>{member, when};
+}
+template <class R>
+constexpr auto Kept(float R::*member, bool (*when)(const R&), Quantized quantized) {
+    return Field<Blend::Keep, R, float>{member, when, quantized};
+}
+template <class R, class... M>
+constexpr auto PickedFlags(bool R::*first, M... rest) {
+    return Flags<Blend::Pick, R, 1 + sizeof...(M)>{{first, rest...}};
 }
 
-PlayerSnapshot::Snowmobile::SerializedNode PlayerSnapshot::Snowmobile::SerializedNode::Interpolate(
-    const SerializedNode& a, const SerializedNode& b, float c) {
-    SerializedNode r;
-    r.position = Lerp(a.position, b.position, c);
-    r.velocity = Lerp(a.velocity, b.velocity, c);
-    r.angle = LerpAngle(a.angle, b.angle, c);
-    r.angularVelocity = Lerp(a.angularVelocity, b.angularVelocity, c);
-    return r;
+template <class R>
+struct FieldsOf;
+
+using Snapshot = PlayerSnapshot;
+using Sled = PlayerSnapshot::Snowmobile;
+using Frame = Sled::SerializedFrame;
+using Node = Sled::SerializedNode;
+using Tracks = Sled::SerializedTracks;
+using Wheel = Sled::SerializedWheel;
+using Rider = PlayerSnapshot::Rider;
+using Input = PlayerSnapshot::Input;
+
+template <>
+struct FieldsOf<Frame> {
+    static constexpr auto list = std::tuple{Lerped(&Frame::position), Lerped(&Frame::velocity), Angular(&Frame::angle),
+                                            Lerped(&Frame::angularVelocity), Angular(&Frame::snowguardAngle)};
+};
+
+template <>
+struct FieldsOf<Node> {
+    static constexpr auto list =
+        std::tuple{Lerped(&Node::position), Lerped(&Node::velocity), Angular(&Node::angle), Lerped(&Node::angularVelocity)};
+};
+
+// The rear band keeps its historical item order: rear wheel, band values, front wheel.
+template <>
+struct FieldsOf<Tracks> {
+    static constexpr auto list =
+        std::tuple{Lerped(&Tracks::rearWheelPosition), Lerped(&Tracks::rearWheelVelocity), Angular(&Tracks::angle),
+                   Lerped(&Tracks::angularVelocity),   Lerped(&Tracks::rotationSpeed),     Lerped(&Tracks::frontWheelPosition),
+                   Lerped(&Tracks::frontWheelVelocity)};
+};
+
+template <>
+struct FieldsOf<Wheel> {
+    static constexpr auto list = std::tuple{Lerped(&Wheel::position), Lerped(&Wheel::velocity),
+                                            Lerped(&Wheel::angularVelocity), Angular(&Wheel::contactAngle)};
+};
+
+template <>
+struct FieldsOf<Sled> {
+    static constexpr auto list = std::tuple{Lerped(&Sled::frame), Lerped(&Sled::frontSki), Lerped(&Sled::rearBand)};
+};
+
+template <>
+struct FieldsOf<Rider> {
+    static constexpr auto list = std::tuple{Lerped(&Rider::position), Lerped(&Rider::velocity),
+                                            Angular(&Rider::angle), Lerped(&Rider::angularVelocity)};
+};
+
+template <>
+struct FieldsOf<Input> {
+    static constexpr auto list =
+        std::tuple{PickedFlags(&Input::throttle, &Input::brakes, &Input::leanLeft, &Input::leanRight)};
+};
+
+bool Racing(const Snapshot& s) { return !s.hasCrossedFinishLine; }
+bool InStartGate(const Snapshot& s) { return s.isStuckInStartGate; }
+bool SinceVersion4(const Snapshot& s) { return s.versionNumber >= 4; }
+bool SinceVersion5(const Snapshot& s) { return s.versionNumber >= 5; }
+
+// versionNumber, airborneForTime and hasContactWithGround belong to the live participant only.
+template <>
+struct FieldsOf<Snapshot> {
+    static constexpr auto list = std::tuple{
+        PickedFlags(&Snapshot::hasCrossedFinishLine, &Snapshot::isStuckInStartGate, &Snapshot::isCrashing,
+                    &Snapshot::dontInterpolate, &Snapshot::hasFrontSkiContact, &Snapshot::hasRearBandContact,
+                    &Snapshot::nitroIsActive),
+        Lerped(&Snapshot::timestamp),
+        Lerped(&Snapshot::lap, Racing),
+        Kept(&Snapshot::startGateAngle, InStartGate, Quantized{0.0f, 90.0f, 1}),
+        Lerped(&Snapshot::centerOfMass),
+        Lerped(&Snapshot::snowmobile),
+        Lerped(&Snapshot::rider),
+        Picked(&Snapshot::input),
+        Picked(&Snapshot::groundedForTime, SinceVersion4),
+        Picked(&Snapshot::landingBonusAmount, SinceVersion4),
+        Picked(&Snapshot::trackModVisualActive, SinceVersion5),
+        Picked(&Snapshot::skiModVisualActive, SinceVersion5),
+        Picked(&Snapshot::frameModVisualActive, SinceVersion5)};
+};
+
+template <class R, class F>
+void ForEachField(F&& visit) {
+    std::apply([&](const auto&... field) { (visit(field), ...); }, FieldsOf<R>::list);
 }
 
-PlayerSnapshot::Snowmobile::SerializedTracks PlayerSnapshot::Snowmobile::SerializedTracks::Interpolate(
-    const SerializedTracks& a, const SerializedTracks& b, float c) {
-    SerializedTracks r;
-    r.rearWheelPosition = Lerp(a.rearWheelPosition, b.rearWheelPosition, c);
-    r.frontWheelPosition = Lerp(a.frontWheelPosition, b.frontWheelPosition, c);
-    r.rearWheelVelocity = Lerp(a.rearWheelVelocity, b.rearWheelVelocity, c);
-    r.frontWheelVelocity = Lerp(a.frontWheelVelocity, b.frontWheelVelocity, c);
-    r.angle = LerpAngle(a.angle, b.angle, c);
-    r.angularVelocity = Lerp(a.angularVelocity, b.angularVelocity, c);
-    r.rotationSpeed = Lerp(a.rotationSpeed, b.rotationSpeed, c);
-    return r;
+// One pass over a record's stored items for both directions: `item(values...)` writes or reads
+// one item.
+template <class Record, class Item>
+void StoreFields(Record& record, Item&& item) {
+    using R = std::remove_const_t<Record>;
+    ForEachField<R>([&]<class F>(const F& f) {
+        if constexpr (requires { f.members; }) {
+            [&]<size_t... I>(std::index_sequence<I...>) {
+                item((record.*f.members[I])...);
+            }(std::make_index_sequence<std::tuple_size_v<decltype(f.members)>>{});
+        } else if (!f.when || f.when(record)) {
+            if constexpr (std::is_same_v<std::remove_cvref_t<decltype(record.*f.member)>, float>) {
+                if (f.quantized.bytes > 0) return item(record.*f.member, f.quantized.min, f.quantized.max, f.quantized.bytes);
+            }
+            item(record.*f.member);
+        }
+    });
 }
 
-PlayerSnapshot::Snowmobile::SerializedWheel PlayerSnapshot::Snowmobile::SerializedWheel::Interpolate(
-    const SerializedWheel& a, const SerializedWheel& b, float c) {
-    SerializedWheel r;
-    r.position = Lerp(a.position, b.position, c);
-    r.velocity = Lerp(a.velocity, b.velocity, c);
-    r.angularVelocity = Lerp(a.angularVelocity, b.angularVelocity, c);
-    r.contactAngle = LerpAngle(a.contactAngle, b.contactAngle, c);
-    return r;
+template <class R>
+void WriteFields(const R& record, PlayerSnapshot::Writer& w) {
+    StoreFields(record, [&](const auto&... v) { w.Write(v...); });
 }
+
+template <class R>
+void ReadFields(R& record, PlayerSnapshot::Reader& r) {
+    StoreFields(record, [&](auto&... v) { r.Read(v...); });
+}
+
+int32_t LerpLap(int32_t from, int32_t to, float c) {
+    // The difference in 64 bits: laps read from a replay may be anything.
+    const float lap = static_cast<float>(from) + c * static_cast<float>(static_cast<int64_t>(to) - from);
+    const double rounded = ZarnothUtils::MathUtil::RoundHalfToEven(lap);
+    return rounded >= 2147483647.0 ? INT32_MAX : rounded <= -2147483648.0 ? INT32_MIN : static_cast<int32_t>(rounded);
+}
+
+template <class R>
+void BlendFields(R& out, const R& from, const R& to, const R& pick, float c);
+
+template <class T>
+T LerpValue(const T& from, const T& to, float c) {
+    if constexpr (std::is_same_v<T, int32_t>) {
+        return LerpLap(from, to, c);
+    } else if constexpr (std::is_base_of_v<ZarnothUtils::IObjectSerializable, T>) {
+        T out;
+        BlendFields(out, from, to, c < 0.5f ? from : to, c);
+        return out;
+    } else {
+        return Lerp(from, to, c);
+    }
+}
+
+template <Blend B, class R, class T>
+void BlendField(R& out, const R& from, const R& to, const R& pick, float c, const Field<B, R, T>& f) {
+    const auto m = f.member;
+    if constexpr (B == Blend::Lerp) out.*m = LerpValue(from.*m, to.*m, c);
+    if constexpr (B == Blend::Angle) out.*m = PlayerSnapshot::LerpAngle(from.*m, to.*m, c);
+    if constexpr (B == Blend::Pick) out.*m = pick.*m;
+}
+
+template <Blend B, class R, size_t N>
+void BlendField(R& out, const R&, const R&, const R& pick, float, const Flags<B, R, N>& f) {
+    static_assert(B == Blend::Pick, "flags are picked whole");
+    for (bool R::*m : f.members) out.*m = pick.*m;
+}
+
+// `pick` is the snapshot nearer to the blend point; c is already clamped to 0..1.
+template <class R>
+void BlendFields(R& out, const R& from, const R& to, const R& pick, float c) {
+    ForEachField<R>([&](const auto& f) { BlendField(out, from, to, pick, c, f); });
+}
+
+}  // namespace
+
+#define GLIMRA_SNAPSHOT_RECORD(Type)                                                       \
+    void Type::Serialize(Writer& w) const { WriteFields(*this, w); }                       \
+    void Type::Deserialize(Reader& r) { ReadFields(*this, r); }
+
+#define GLIMRA_SNAPSHOT_BLENDED_RECORD(Type)                                               \
+    GLIMRA_SNAPSHOT_RECORD(Type)                                                           \
+    Type Type::Interpolate(const Type& a, const Type& b, float c) { return LerpValue(a, b, c); }
+
+GLIMRA_SNAPSHOT_BLENDED_RECORD(PlayerSnapshot::Snowmobile::SerializedFrame)
+GLIMRA_SNAPSHOT_BLENDED_RECORD(PlayerSnapshot::Snowmobile::SerializedNode)
+GLIMRA_SNAPSHOT_BLENDED_RECORD(PlayerSnapshot::Snowmobile::SerializedTracks)
+GLIMRA_SNAPSHOT_BLENDED_RECORD(PlayerSnapshot::Snowmobile::SerializedWheel)
+GLIMRA_SNAPSHOT_RECORD(PlayerSnapshot::Snowmobile)
+GLIMRA_SNAPSHOT_RECORD(PlayerSnapshot::Rider)
+GLIMRA_SNAPSHOT_RECORD(PlayerSnapshot::Input)
+GLIMRA_SNAPSHOT_RECORD(PlayerSnapshot)
+
+#undef GLIMRA_SNAPSHOT_BLENDED_RECORD
+#undef GLIMRA_SNAPSHOT_RECORD
 
 void PlayerSnapshot::Interpolate(const PlayerSnapshot& from, const PlayerSnapshot& to, float t) {
     if (from.dontInterpolate) t = 0.0f;
-    const PlayerSnapshot& pick = t < 0.5f ? from : to;
-    hasCrossedFinishLine = pick.hasCrossedFinishLine;
-    isStuckInStartGate = pick.isStuckInStartGate;
-    isCrashing = pick.isCrashing;
-    dontInterpolate = pick.dontInterpolate;
-    hasFrontSkiContact = pick.hasFrontSkiContact;
-    hasRearBandContact = pick.hasRearBandContact;
-    trackModVisualActive = pick.trackModVisualActive;
-    skiModVisualActive = pick.skiModVisualActive;
-    frameModVisualActive = pick.frameModVisualActive;
-    nitroIsActive = pick.nitroIsActive;
-    input = pick.input;
-    groundedForTime = pick.groundedForTime;
-    landingBonusAmount = pick.landingBonusAmount;
-
-    const float c = Clamp01(t);
-    timestamp = Lerp(from.timestamp, to.timestamp, c);
-    centerOfMass = Lerp(from.centerOfMass, to.centerOfMass, c);
-    const float lapF = static_cast<float>(from.lap) + c * static_cast<float>(to.lap - from.lap);
-    const double lapRounded = ZarnothUtils::MathUtil::RoundHalfToEven(lapF);
-    lap = lapRounded >= 2147483647.0 ? INT32_MAX : lapRounded <= -2147483648.0 ? INT32_MIN : static_cast<int32_t>(lapRounded);
-
-    snowmobile.frame = Snowmobile::SerializedFrame::Interpolate(from.snowmobile.frame, to.snowmobile.frame, c);
-    snowmobile.frontSki = Snowmobile::SerializedNode::Interpolate(from.snowmobile.frontSki, to.snowmobile.frontSki, c);
-    snowmobile.rearBand = Snowmobile::SerializedTracks::Interpolate(from.snowmobile.rearBand, to.snowmobile.rearBand, c);
-    rider.position = Lerp(from.rider.position, to.rider.position, c);
-    rider.velocity = Lerp(from.rider.velocity, to.rider.velocity, c);
-    rider.angle = LerpAngle(from.rider.angle, to.rider.angle, c);
-    rider.angularVelocity = Lerp(from.rider.angularVelocity, to.rider.angularVelocity, c);
-}
-
-// --- Records ------------------------------------------------------------------------------------
-
-void PlayerSnapshot::Snowmobile::SerializedFrame::Serialize(Writer& w) const {
-    w.Write(position);
-    w.Write(velocity);
-    w.Write(angle);
-    w.Write(angularVelocity);
-    w.Write(snowguardAngle);
-}
-void PlayerSnapshot::Snowmobile::SerializedFrame::Deserialize(Reader& r) {
-    r.Read(position);
-    r.Read(velocity);
-    r.Read(angle);
-    r.Read(angularVelocity);
-    r.Read(snowguardAngle);
-}
-
-void PlayerSnapshot::Snowmobile::SerializedNode::Serialize(Writer& w) const {
-    w.Write(position);
-    w.Write(velocity);
-    w.Write(angle);
-    w.Write(angularVelocity);
-}
-void PlayerSnapshot::Snowmobile::SerializedNode::Deserialize(Reader& r) {
-    r.Read(position);
-    r.Read(velocity);
-    r.Read(angle);
-    r.Read(angularVelocity);
-}
-
-// The rear band's record keeps its historical item order: rear wheel, band values, front wheel.
-void PlayerSnapshot::Snowmobile::SerializedTracks::Serialize(Writer& w) const {
-    w.Write(rearWheelPosition);
-    w.Write(rearWheelVelocity);
-    w.Write(angle);
-    w.Write(angularVelocity);
-    w.Write(rotationSpeed);
-    w.Write(frontWheelPosition);
-    w.Write(frontWheelVelocity);
-}
-void PlayerSnapshot::Snowmobile::SerializedTracks::Deserialize(Reader& r) {
-    r.Read(rearWheelPosition);
-    r.Read(rearWheelVelocity);
-    r.Read(angle);
-    r.Read(angularVelocity);
-    r.Read(rotationSpeed);
-    r.Read(frontWheelPosition);
-    r.Read(frontWheelVelocity);
-}
-
-void PlayerSnapshot::Snowmobile::SerializedWheel::Serialize(Writer& w) const {
-    w.Write(position);
-    w.Write(velocity);
-    w.Write(angularVelocity);
-    w.Write(contactAngle);
-}
-void PlayerSnapshot::Snowmobile::SerializedWheel::Deserialize(Reader& r) {
-    r.Read(position);
-    r.Read(velocity);
-    r.Read(angularVelocity);
-    r.Read(contactAngle);
-}
-
-void PlayerSnapshot::Snowmobile::Serialize(Writer& w) const {
-    w.Write(frame);
-    w.Write(frontSki);
-    w.Write(rearBand);
-}
-void PlayerSnapshot::Snowmobile::Deserialize(Reader& r) {
-    r.Read(frame);
-    r.Read(frontSki);
-    r.Read(rearBand);
-}
-
-void PlayerSnapshot::Rider::Serialize(Writer& w) const {
-    w.Write(position);
-    w.Write(velocity);
-    w.Write(angle);
-    w.Write(angularVelocity);
-}
-void PlayerSnapshot::Rider::Deserialize(Reader& r) {
-    r.Read(position);
-    r.Read(velocity);
-    r.Read(angle);
-    r.Read(angularVelocity);
-}
-
-void PlayerSnapshot::Input::Serialize(Writer& w) const { w.Write(throttle, brakes, leanLeft, leanRight); }
-void PlayerSnapshot::Input::Deserialize(Reader& r) { r.Read(throttle, brakes, leanLeft, leanRight); }
-
-void PlayerSnapshot::Serialize(Writer& w) const {
-    w.Write(hasCrossedFinishLine, isStuckInStartGate, isCrashing, dontInterpolate, hasFrontSkiContact,
-            hasRearBandContact, nitroIsActive);
-    w.Write(timestamp);
-    if (!hasCrossedFinishLine) w.Write(lap);
-    if (isStuckInStartGate) w.Write(startGateAngle, 0.0f, 90.0f, 1);
-    w.Write(centerOfMass);
-    w.Write(snowmobile);
-    w.Write(rider);
-    w.Write(input);
-    if (versionNumber >= 4) {
-        w.Write(groundedForTime);
-        w.Write(landingBonusAmount);
-    }
-    if (versionNumber >= 5) {
-        w.Write(trackModVisualActive);
-        w.Write(skiModVisualActive);
-        w.Write(frameModVisualActive);
-    }
-}
-
-void PlayerSnapshot::Deserialize(Reader& r) {
-    r.Read(hasCrossedFinishLine, isStuckInStartGate, isCrashing, dontInterpolate, hasFrontSkiContact,
-           hasRearBandContact, nitroIsActive);
-    r.Read(timestamp);
-    if (!hasCrossedFinishLine) r.Read(lap);
-    if (isStuckInStartGate) r.Read(startGateAngle, 0.0f, 90.0f, 1);
-    r.Read(centerOfMass);
-    r.Read(snowmobile);
-    r.Read(rider);
-    r.Read(input);
-    if (versionNumber >= 4) {
-        r.Read(groundedForTime);
-        r.Read(landingBonusAmount);
-    }
-    if (versionNumber >= 5) {
-        r.Read(trackModVisualActive);
-        r.Read(skiModVisualActive);
-        r.Read(frameModVisualActive);
-    }
+    // The pick uses the raw t, the blend the clamped one.
+    BlendFields(*this, from, to, t < 0.5f ? from : to, Clamp01(t));
 }
 
 // --- Pool ---------------------------------------------------------------------------------------
