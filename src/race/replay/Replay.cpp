@@ -115,6 +115,39 @@ void CheckCount(BinaryReader& reader, int64_t count, const char* what) {
     if (count > reader.BytesLeft()) Refuse(std::string("Replay is truncated: more ") + what + " than bytes left");
 }
 
+// Reads one event list (whips or nitro). Its stored count includes the start entry, which is
+// never stored itself; a count below one leaves the list empty, so that writing it again stores
+// the same count.
+template <class Event>
+class EventReader {
+public:
+    EventReader(BinaryReader& reader, std::vector<Event>& list, int32_t storedCount, int32_t version, const char* what)
+        : reader_(reader), list_(list), left_(storedCount > 0 ? storedCount - 1 : 0), version_(version) {
+        CheckCount(reader, left_, what);
+        list_.clear();
+        if (storedCount > 0) list_.emplace_back();
+    }
+
+    // Reads up to `most` further records; returns how many it read.
+    int32_t ReadSome(int32_t most = std::numeric_limits<int32_t>::max()) {
+        const int32_t n = std::min(most, left_);
+        for (int32_t i = 0; i < n; ++i) {
+            Event e;
+            e.SetVersionNumber(version_);
+            ObjectSerializer::Deserialize(e, reader_);
+            list_.push_back(e);
+        }
+        left_ -= n;
+        return n;
+    }
+
+private:
+    BinaryReader& reader_;
+    std::vector<Event>& list_;
+    int32_t left_;
+    const int32_t version_;
+};
+
 }  // namespace
 
 // --- Events -------------------------------------------------------------------------------------
@@ -514,36 +547,22 @@ void Replay::CheckHeader(BinaryReader& reader) const {
 }
 
 void Replay::ReadWhips(BinaryReader& reader, int32_t version) {
-    const int32_t n = header.whipFrameCount - 1;
-    CheckCount(reader, n, "whip events");
-    auto readAll = [&](int32_t asVersion) {
-        whips.clear();
-        whips.emplace_back();
-        for (int32_t i = 0; i < n; ++i) {
-            WhipEvent e;
-            e.SetVersionNumber(asVersion);
-            ObjectSerializer::Deserialize(e, reader);
-            whips.push_back(e);
-        }
-    };
-    if (version == 1) {
-        const int64_t first = reader.BaseStream().Position();
-        // Whip records written with the animation number under a version-1 header misalign the
-        // version-1 read: the second record then reads a zero time, or the misaligned lengths
-        // run past the data. Either way they are read again as version 2.
-        bool again = false;
-        try {
-            readAll(1);
-            again = n >= 2 && whips[2].timestamp == 0.0f;
-        } catch (const std::exception&) {
-            again = true;
-        }
-        if (again) {
-            reader.BaseStream().SetPosition(first);
-            readAll(2);
-        }
-    } else {
-        readAll(version);
+    auto readAll = [&](int32_t asVersion) { EventReader(reader, whips, header.whipFrameCount, asVersion, "whip events").ReadSome(); };
+    if (version != 1) return readAll(version);
+    const int64_t first = reader.BaseStream().Position();
+    // Whip records written with the animation number under a version-1 header misalign the
+    // version-1 read: the second record then reads a zero time, or the misaligned lengths run
+    // past the data. Either way they are read again as version 2.
+    bool again = false;
+    try {
+        readAll(1);
+        again = whips.size() > 2 && whips[2].timestamp == 0.0f;
+    } catch (const std::exception&) {
+        again = true;
+    }
+    if (again) {
+        reader.BaseStream().SetPosition(first);
+        readAll(2);
     }
 }
 
@@ -572,18 +591,7 @@ void Replay::Deserialize(BinaryReader& reader, int forceVersion, bool requireExa
     }
     if (version >= 1) {
         ReadWhips(reader, version);
-        if (version >= 3) {
-            const int32_t n = header.nitroFrameCount - 1;
-            CheckCount(reader, n, "nitro events");
-            nitroEvents.clear();
-            nitroEvents.emplace_back();
-            for (int32_t i = 0; i < n; ++i) {
-                NitroEvent e;
-                e.SetVersionNumber(version);
-                ObjectSerializer::Deserialize(e, reader);
-                nitroEvents.push_back(e);
-            }
-        }
+        if (version >= 3) EventReader(reader, nitroEvents, header.nitroFrameCount, version, "nitro events").ReadSome();
         SeekToEnd(reader, recordsStart, requireExactSize);
     }
     if (!snapshots.empty()) {
@@ -608,33 +616,16 @@ engine::Routine Replay::DeserializeAsync(BinaryReader& reader) {
         if (i % 20 == 0) co_await engine::NextFrame{};
     }
     if (version >= 1) {
+        // Events pause after every 20th record, as the snapshots do.
         if (version == 1) {
             ReadWhips(reader, version);
         } else {
-            const int32_t n = header.whipFrameCount - 1;
-            CheckCount(reader, n, "whip events");
-            whips.clear();
-            whips.emplace_back();
-            for (int32_t i = 1; i <= n; ++i) {
-                WhipEvent e;
-                e.SetVersionNumber(version);
-                ObjectSerializer::Deserialize(e, reader);
-                whips.push_back(e);
-                if (i % 20 == 0) co_await engine::NextFrame{};
-            }
+            EventReader whipReader(reader, whips, header.whipFrameCount, version, "whip events");
+            while (whipReader.ReadSome(20) == 20) co_await engine::NextFrame{};
         }
         if (version >= 3) {
-            const int32_t n = header.nitroFrameCount - 1;
-            CheckCount(reader, n, "nitro events");
-            nitroEvents.clear();
-            nitroEvents.emplace_back();
-            for (int32_t i = 1; i <= n; ++i) {
-                NitroEvent e;
-                e.SetVersionNumber(version);
-                ObjectSerializer::Deserialize(e, reader);
-                nitroEvents.push_back(e);
-                if (i % 20 == 0) co_await engine::NextFrame{};
-            }
+            EventReader nitroReader(reader, nitroEvents, header.nitroFrameCount, version, "nitro events");
+            while (nitroReader.ReadSome(20) == 20) co_await engine::NextFrame{};
         }
         SeekToEnd(reader, recordsStart, true);
     }

@@ -187,6 +187,54 @@ TEST(Replay, VersionOneHeaderWithVersionTwoWhipsIsReadAgain) {
     }
 }
 
+// A read then a write is stable whatever event counts the stored header gives: versions that
+// store no whip or nitro records, and counts of zero or below.
+TEST(Replay, ReadWriteIsStableForEveryStoredEventCount) {
+    struct Case {
+        const char* name;
+        int32_t version, whipCount, nitroCount;
+    };
+    const Case cases[] = {
+        {"version 0 stores no events", 0, 3, 2},
+        {"version 2 stores no nitro", 2, 3, 2},
+        {"no start entries", 5, 0, 0},
+        {"negative counts", 5, -4, -1},
+        {"start entries only", 5, 1, 1},
+        {"changes", 5, 3, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Replay r = MakeReplay(5, true, 2.0f, /*whips=*/3, /*nitro=*/3);
+        MemoryStream records;
+        BinaryWriterNoAlloc w(records);
+        for (PlayerSnapshot& snap : r.snapshots) {
+            snap.SetVersionNumber(c.version);
+            ZarnothUtils::ObjectSerializer::Serialize(snap, w);
+        }
+        if (c.version >= 1) {
+            for (int32_t i = 1; i < c.whipCount; ++i) {
+                r.whips[static_cast<size_t>(i)].SetVersionNumber(c.version);
+                ZarnothUtils::ObjectSerializer::Serialize(r.whips[static_cast<size_t>(i)], w);
+            }
+        }
+        if (c.version >= 3) {
+            for (int32_t i = 1; i < c.nitroCount; ++i) ZarnothUtils::ObjectSerializer::Serialize(r.nitroEvents[static_cast<size_t>(i)], w);
+        }
+        Replay::Header h = r.header;
+        h.versionNumber = c.version;
+        h.whipFrameCount = c.whipCount;
+        h.nitroFrameCount = c.nitroCount;
+        h.totalSnapshotByteSize = records.Length();
+
+        Replay first(WithHeader(h.ToJson(), records.ToArray()), 0);
+        const std::vector<uint8_t> once = first.Serialize();
+        Replay second(once, 0);
+        EXPECT_EQ(second.whips.size(), first.whips.size());
+        EXPECT_EQ(second.nitroEvents.size(), first.nitroEvents.size());
+        EXPECT_EQ(second.Serialize(), once) << HeaderText(once) << "\n" << HeaderText(second.Serialize());
+    }
+}
+
 TEST(Replay, HeaderWithAnOddMemberFallsBackToTheCoreKeys) {
     Replay r = MakeReplay(3, true, 2.5f);
     const std::vector<uint8_t> records = RecordsOf(r.Serialize());
