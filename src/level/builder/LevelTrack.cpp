@@ -79,38 +79,47 @@ void LevelTrack::AdjustTrackTile(int detailsLevel, const std::vector<std::vector
                                  std::vector<Vector3>& colliderVertices, std::vector<int>& colliderIndices) {
     for (size_t l = 0; l < trackLayers.size() && l < verticesByLayer.size(); ++l) {
         LevelTrackLayer* layer = trackLayers[l];
-        if (layer->meshes.empty() || !layer->meshFilter) continue;
-        const int d = std::min(static_cast<int>(layer->meshes.size()) - 1, std::max(detailsLevel, 0));
-        auto mesh = layer->meshes[static_cast<size_t>(d)]->Clone();
+        if (!layer || layer->meshes.empty() || !layer->meshFilter) continue;
         const auto& src = verticesByLayer[l];
-        auto& out = newVerticesByLayer[l];
         auto& colors = vertexColorsByLayer[l];
-        out.resize(src.size());
         colors.resize(src.size());
-        const float zmin = minZBoundsByLayer[l], zmax = maxZBoundsByLayer[l];
         for (size_t i = 0; i < src.size(); ++i) {
-            const Vector3 v = src[i];
-            const auto s = static_cast<size_t>(SampleIndex(v.x, trackElevations.size()));
-            const auto c = mix[s].ToColor32();
+            const auto c = mix[static_cast<size_t>(SampleIndex(src[i].x, trackElevations.size()))].ToColor32();
             colors[i] = Color(c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, c.a / 255.0f);
-            float h = layer->followTrackSurfaceLevel ? surfaceLevelElevations[s] : trackElevations[s];
-            if (!layer->snapToTrack) {
-                const float t = zmin == zmax ? 0.0f : Clamp01((v.z - zmin) / (zmax - zmin));
-                const float w = Clamp01(layer->trackWeight.Evaluate(t));
-                const float b = backgroundElevations[s];
-                if (std::fabs(v.y) >= 0.002f) h = v.y + b + (h - b) * w;
-            }
-            out[i] = {v.x, h, v.z};
         }
-        mesh->SetVertices(out);
-        mesh->SetColors(colors);
-        mesh->RecalculateNormals();
-        mesh->RecalculateBounds();
-        layer->meshFilter->SetMesh(mesh);
+        BendLayer(*layer, detailsLevel, src, minZBoundsByLayer[l], maxZBoundsByLayer[l],
+                  layer->followTrackSurfaceLevel ? surfaceLevelElevations : trackElevations, backgroundElevations,
+                  newVerticesByLayer[l], &colors);
     }
     const float zmin = minZBoundsByLayer.empty() ? 0.0f : minZBoundsByLayer[0];
     const float zmax = maxZBoundsByLayer.empty() ? 0.0f : maxZBoundsByLayer[0];
     BuildCollisionMesh(trackElevations, colliderVertices, colliderIndices, colliderStepSizeX, tileSizeX, zmin, zmax);
+}
+
+void LevelTrack::BendLayer(LevelTrackLayer& layer, int detailsLevel, const std::vector<Vector3>& vertices, float minZ,
+                           float maxZ, const std::vector<float>& heights, const std::vector<float>& backgroundElevations,
+                           std::vector<Vector3>& newVertices, const std::vector<Color>* colors) {
+    const int d = std::min(static_cast<int>(layer.meshes.size()) - 1, std::max(detailsLevel, 0));
+    auto mesh = layer.meshes[static_cast<size_t>(d)]->Clone();
+    newVertices.resize(vertices.size());
+    for (size_t i = 0; i < vertices.size(); ++i) {
+        const Vector3 v = vertices[i];
+        const auto s = static_cast<size_t>(SampleIndex(v.x, heights.size()));
+        float h = heights[s];
+        if (!layer.snapToTrack) {
+            const float t = minZ == maxZ ? 0.0f : Clamp01((v.z - minZ) / (maxZ - minZ));
+            const float w = Clamp01(layer.trackWeight.Evaluate(t));
+            const float b = backgroundElevations[s];
+            // Vertices at the mesh's own zero height lie on the track whatever the weight.
+            if (std::fabs(v.y) >= 0.002f) h = v.y + b + (h - b) * w;
+        }
+        newVertices[i] = {v.x, h, v.z};
+    }
+    mesh->SetVertices(newVertices);
+    if (colors) mesh->SetColors(*colors);
+    mesh->RecalculateNormals();
+    mesh->RecalculateBounds();
+    layer.meshFilter->SetMesh(mesh);
 }
 
 void LevelTrack::BuildCollisionMesh(const std::vector<float>& trackElevations, std::vector<Vector3>& vertices,

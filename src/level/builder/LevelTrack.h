@@ -64,6 +64,14 @@ public:
                          float colliderStepSizeX, const std::vector<float>& backgroundElevations,
                          const std::vector<float>& trackElevations, const std::vector<float>& surfaceLevelElevations,
                          std::vector<engine::Vector3>& colliderVertices, std::vector<int>& colliderIndices);
+    // Bends a layer's mesh of the given detail (clamped to the meshes it has) onto the track and
+    // gives the layer the result. Each vertex takes the height of its sample (one per 0.2 of
+    // tile x); a layer not snapped to the track blends up from the background height by its track
+    // weight over the z range. `colors`, when given, replace the mesh's colours.
+    static void BendLayer(LevelTrackLayer& layer, int detailsLevel, const std::vector<engine::Vector3>& vertices,
+                          float minZ, float maxZ, const std::vector<float>& heights,
+                          const std::vector<float>& backgroundElevations, std::vector<engine::Vector3>& newVertices,
+                          const std::vector<engine::Color>* colors);
     // Fills the collider arrays (their sizes are fixed by the caller for the tile width) and
     // gives the collider a new mesh of them.
     void BuildCollisionMesh(const std::vector<float>& trackElevations, std::vector<engine::Vector3>& vertices,

@@ -14,7 +14,6 @@ using engine::Color;
 using engine::Vector3;
 
 namespace {
-float Clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
 // Halves to even (the default rounding mode).
 int RoundHalfEven(float v) { return static_cast<int>(std::nearbyint(v)); }
 }  // namespace
@@ -183,28 +182,8 @@ void LevelTrackMarking::AdjustMarkingTrackTile(const std::vector<std::vector<Vec
     for (size_t l = 0; l < trackLayers.size() && l < verticesByLayer.size(); ++l) {
         LevelTrackLayer* layer = trackLayers[l];
         if (!layer || layer->meshes.empty() || !layer->meshFilter) continue;
-        auto mesh = layer->meshes[0]->Clone();
-        const auto& src = verticesByLayer[l];
-        auto& out = newVerticesByLayer[l];
-        out.resize(src.size());
-        const float zmin = minZBoundsByLayer[l], zmax = maxZBoundsByLayer[l];
-        for (size_t i = 0; i < src.size(); ++i) {
-            const Vector3 v = src[i];
-            const auto s = static_cast<size_t>(SampleIndex(v.x, trackElevations.size()));
-            float h = trackElevations[s];
-            if (!layer->snapToTrack) {
-                const float t = zmin == zmax ? 0.0f : Clamp01((v.z - zmin) / (zmax - zmin));
-                const float w = Clamp01(layer->trackWeight.Evaluate(t));
-                const float b = backgroundElevations[s];
-                if (std::fabs(v.y) >= 0.002f) h = v.y + b + (h - b) * w;
-            }
-            out[i] = {v.x, h, v.z};
-        }
-        mesh->SetVertices(out);
-        if (l < vertexColorsByLayer.size()) mesh->SetColors(vertexColorsByLayer[l]);
-        mesh->RecalculateNormals();
-        mesh->RecalculateBounds();
-        layer->meshFilter->SetMesh(mesh);
+        BendLayer(*layer, 0, verticesByLayer[l], minZBoundsByLayer[l], maxZBoundsByLayer[l], trackElevations,
+                  backgroundElevations, newVerticesByLayer[l], l < vertexColorsByLayer.size() ? &vertexColorsByLayer[l] : nullptr);
     }
     const float zmin = minZBoundsByLayer.empty() ? 0.0f : minZBoundsByLayer[0];
     const float zmax = maxZBoundsByLayer.empty() ? 0.0f : maxZBoundsByLayer[0];
