@@ -11,19 +11,7 @@
 #include "foundation/promise/Promise.h"
 #include "foundation/promise/PromiseFactory.h"
 #include "level/LevelMeta.h"
-
-// Sort order of published-level lists.
-enum class PublishedLevelOrder : int32_t {
-    None = 0,
-    NameAsc = 1,
-    NameDesc = 2,
-    UploadedAsc = 3,
-    UploadedDesc = 4,
-    RatingAsc = 5,
-    RatingDesc = 6,
-    AttemptsAsc = 7,
-    AttemptsDesc = 8,
-};
+#include "level/PublishedLevelOrder.h"
 
 template <class T>
 class LevelList : public std::enable_shared_from_this<LevelList<T>> {

@@ -255,11 +255,6 @@ Promise<LevelManager::MetaMap> LevelManager::LoadLevelMetas(const Listener& list
 
 // ---------------------------------------------------------------- published levels
 
-static_assert(static_cast<int>(PublishedLevelOrder::AttemptsDesc) ==
-                  static_cast<int>(ZarnNet::API::PublishedLevel::Order::AttemptsDesc) &&
-              static_cast<int>(PublishedLevelOrder::NameAsc) == static_cast<int>(ZarnNet::API::PublishedLevel::Order::NameAsc),
-              "the list order and the wire order share their values");
-
 Promise<LevelManager::UserLevelsPage> LevelManager::FetchPublishedLevelsFromUser(const Listener& listener,
                                                                                const std::string& userId,
                                                                                PublishedLevelOrder order,
@@ -269,7 +264,7 @@ Promise<LevelManager::UserLevelsPage> LevelManager::FetchPublishedLevelsFromUser
         listener,
         [&](ZarnNet::API::GetPublishedLevelsFromUserRequest& r) {
             r.userId = userId;
-            r.order = static_cast<ZarnNet::API::PublishedLevel::Order>(order);
+            r.order = order;
             r.cursor = cursor;
         })
         .Then([d](const UserLevelsPage& answer) mutable {

@@ -7,23 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "level/PublishedLevelOrder.h"
 #include "net/Records.h"
 
 namespace ZarnNet::API {
 
 struct PublishedLevel {
-    // Sort order of published-level lists; sent by name.
-    enum class Order : std::int32_t {
-        None = 0,
-        NameAsc = 1,
-        NameDesc = 2,
-        UploadedAsc = 3,
-        UploadedDesc = 4,
-        RatingAsc = 5,
-        RatingDesc = 6,
-        AttemptsAsc = 7,
-        AttemptsDesc = 8,
-    };
+    // Sent by name.
+    using Order = ::PublishedLevelOrder;
 
     std::string id;
     std::string name;
