@@ -1,0 +1,278 @@
+// The world's state and the life cycle of objects and components: awakening, enabling,
+// starts, the update phases, destruction at the end of the frame.
+#include "engine/detail/World.h"
+
+#include <algorithm>
+#include <exception>
+#include <utility>
+
+#include <fmt/format.h>
+
+#include "engine/Log.h"
+#include "engine/Transform.h"
+
+namespace engine {
+
+namespace detail {
+
+WorldState::WorldState() { ResetScenes(); }
+
+void WorldState::ResetScenes() {
+  scenes.clear();
+  nextSceneHandle = 1;
+  dontDestroyScene = nextSceneHandle++;
+  scenes.push_back({dontDestroyScene, "DontDestroyOnLoad", true});
+  activeScene = nextSceneHandle++;
+  scenes.push_back({activeScene, "Main", true});
+  loadingScene = 0;
+}
+
+WorldState& World() {
+  static WorldState w;
+  return w;
+}
+
+int SceneHandleOf(const GameObject& go) {
+  const Transform* t = &go.transform();
+  while (t->parent()) t = t->parent();
+  return WorldAccess::SceneOf(const_cast<GameObject&>(t->gameObject()));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Life cycle
+
+void WorldAccess::Call(Component& c, const char* what, void (Component::*fn)()) {
+  try {
+    (c.*fn)();
+  } catch (const std::exception& e) {
+    Log::Error(fmt::format("{} in {}.{}: {}", TypeName(typeid(e)), c.GetName(), what, e.what()));
+  } catch (...) {
+    Log::Error(fmt::format("Unknown exception in {}.{}", c.GetName(), what));
+  }
+}
+
+void WorldAccess::CallPause(Component& c, bool paused) {
+  try {
+    c.OnApplicationPause(paused);
+  } catch (const std::exception& e) {
+    Log::Error(fmt::format("{} in {}.OnApplicationPause: {}", TypeName(typeid(e)), c.GetName(), e.what()));
+  } catch (...) {
+    Log::Error(fmt::format("Unknown exception in {}.OnApplicationPause", c.GetName()));
+  }
+}
+
+void WorldAccess::Awaken(Component& c) {
+  if (c.awake_ || c.destroyed_ || !c.receivesCallbacks_) return;
+  c.awake_ = true;
+  Call(c, "Awake", &Component::Awake);
+  EnableCallbacks(c);
+}
+
+void WorldAccess::EnableCallbacks(Component& c) {
+  if (!c.awake_ || c.destroyed_ || c.onEnabled_ || !c.enabled_) return;
+  if (!c.gameObject_ || !c.gameObject_->activeInHierarchy()) return;
+  c.onEnabled_ = true;
+  if (!c.started_) World().pendingStarts.push_back(std::static_pointer_cast<Component>(c.shared_from_this()));
+  Call(c, "OnEnable", &Component::OnEnable);
+}
+
+void WorldAccess::DisableCallbacks(Component& c) {
+  StopRoutinesOf(c);
+  if (!c.onEnabled_) return;
+  c.onEnabled_ = false;
+  Call(c, "OnDisable", &Component::OnDisable);
+}
+
+void WorldAccess::StopRoutinesOf(Component& c) {
+  auto list = std::move(c.routines_);
+  c.routines_.clear();
+  for (auto& w : list)
+    if (auto s = w.lock()) StopRoutine(*s);
+}
+
+namespace {
+// The object and its descendants, pre-order; with onlyActiveSelf, descendants switched off
+// themselves are left out with their subtrees.
+void CollectSubtree(GameObject& go, std::vector<GameObject*>& out, bool onlyActiveSelf) {
+  out.push_back(&go);
+  for (Transform* child : go.transform().children())
+    if (!onlyActiveSelf || child->gameObject().activeSelf()) CollectSubtree(child->gameObject(), out, onlyActiveSelf);
+}
+
+std::vector<std::shared_ptr<Component>> ComponentsOfAll(const std::vector<GameObject*>& objs) {
+  std::vector<std::shared_ptr<Component>> out;
+  for (GameObject* g : objs)
+    for (auto& c : WorldAccess::ComponentsOf(*g)) out.push_back(c);
+  return out;
+}
+}  // namespace
+
+void WorldAccess::ActiveInHierarchyChanged(GameObject& go, bool nowActive) {
+  // Objects under go whose own flags are on change with it; those switched off stay as they are.
+  std::vector<GameObject*> objs;
+  CollectSubtree(go, objs, true);
+  auto comps = ComponentsOfAll(objs);
+  auto& w = World();
+  for (auto& c : comps) {
+    if (c->destroyed_ || !c->receivesCallbacks_) continue;
+    if (nowActive) {
+      if (!c->gameObject_->activeInHierarchy()) continue;
+      if (!c->awake_) {
+        if (w.constructionDepth > 0)
+          w.heldBack.push_back(c);
+        else
+          Awaken(*c);
+      } else {
+        EnableCallbacks(*c);
+      }
+    } else {
+      DisableCallbacks(*c);
+    }
+  }
+}
+
+void WorldAccess::RunStarts() {
+  auto& w = World();
+  // Start may enable further components; those start in this pass too.
+  for (int pass = 0; pass < 16 && !w.pendingStarts.empty(); ++pass) {
+    auto list = std::move(w.pendingStarts);
+    w.pendingStarts.clear();
+    for (auto& wc : list) {
+      auto c = wc.lock();
+      if (!c || c->destroyed_ || c->started_ || !c->onEnabled_) continue;
+      c->started_ = true;
+      Call(*c, "Start", &Component::Start);
+    }
+  }
+}
+
+void WorldAccess::RunPhase(Phase phase) {
+  auto& w = World();
+  void (Component::*fn)() = nullptr;
+  const char* what = "";
+  switch (phase) {
+    case Phase::FixedUpdate: fn = &Component::FixedUpdate; what = "FixedUpdate"; break;
+    case Phase::Update: fn = &Component::Update; what = "Update"; break;
+    case Phase::LateUpdate: fn = &Component::LateUpdate; what = "LateUpdate"; break;
+  }
+  const size_t n = w.behaviours.size();
+  for (size_t i = 0; i < n; ++i) {
+    auto c = w.behaviours[i].lock();
+    if (!c || c->destroyed_ || !c->started_ || !c->onEnabled_) continue;
+    Call(*c, what, fn);
+  }
+}
+
+void WorldAccess::Finalize(Object& o) {
+  if (o.finalized_) return;
+  auto keep = o.shared_from_this();
+  o.destroyed_ = true;
+  auto& w = World();
+  if (auto* go = dynamic_cast<GameObject*>(&o)) {
+    std::vector<GameObject*> objs;
+    CollectSubtree(*go, objs, false);
+    for (GameObject* g : objs) {
+      Destroyed(*g) = true;
+      for (auto& c : g->components_) {
+        c->destroyed_ = true;
+        StopRoutinesOf(*c);
+      }
+    }
+    // Callbacks first, for the whole tree, then detach.
+    auto comps = ComponentsOfAll(objs);
+    for (auto& c : comps) {
+      if (c->finalized_) continue;
+      c->finalized_ = true;
+      if (c->onEnabled_) {
+        c->onEnabled_ = false;
+        Call(*c, "OnDisable", &Component::OnDisable);
+      }
+      if (c->awake_) Call(*c, "OnDestroy", &Component::OnDestroy);
+    }
+    for (GameObject* g : objs) g->finalized_ = true;
+    Transform& t = go->transform();
+    if (Transform* p = t.parent_) {
+      auto& sib = p->children_;
+      sib.erase(std::remove(sib.begin(), sib.end(), &t), sib.end());
+      t.parent_ = nullptr;
+    }
+    w.objectsToCompact = true;  // dropped from the world list by CompactObjects
+    return;
+  }
+  if (auto* c = dynamic_cast<Component*>(&o)) {
+    c->finalized_ = true;
+    StopRoutinesOf(*c);
+    if (c->onEnabled_) {
+      c->onEnabled_ = false;
+      Call(*c, "OnDisable", &Component::OnDisable);
+    }
+    if (c->awake_) Call(*c, "OnDestroy", &Component::OnDestroy);
+    if (GameObject* g = c->gameObject_) {
+      auto& comps = g->components_;
+      comps.erase(std::remove_if(comps.begin(), comps.end(),
+                                 [&](const std::shared_ptr<Component>& x) { return x.get() == c; }),
+                  comps.end());
+    }
+    return;
+  }
+  o.finalized_ = true;
+}
+
+void WorldAccess::CompactObjects() {
+  auto& w = World();
+  if (!w.objectsToCompact) return;
+  w.objectsToCompact = false;
+  auto& list = w.objects;
+  list.erase(std::remove_if(list.begin(), list.end(), [](const std::shared_ptr<GameObject>& g) { return g->finalized_; }),
+             list.end());
+}
+
+void WorldAccess::EndOfFrame() {
+  auto& w = World();
+  // OnDestroy may destroy more; keep going until nothing is left.
+  while (!w.destroyQueue.empty()) {
+    auto queue = std::move(w.destroyQueue);
+    w.destroyQueue.clear();
+    for (auto& o : queue) Finalize(*o);
+  }
+  CompactObjects();
+  auto& b = w.behaviours;
+  b.erase(std::remove_if(b.begin(), b.end(),
+                         [](const std::weak_ptr<Component>& wc) {
+                           auto c = wc.lock();
+                           return !c || c->finalized_;
+                         }),
+          b.end());
+}
+
+void WorldAccess::SendApplicationPause(bool paused) {
+  auto& w = World();
+  auto list = w.behaviours;
+  for (auto& wc : list) {
+    auto c = wc.lock();
+    if (c && !c->destroyed_ && c->awake_ && c->onEnabled_) CallPause(*c, paused);
+  }
+}
+
+void WorldAccess::SendApplicationQuit() {
+  auto& w = World();
+  auto list = w.behaviours;
+  for (auto& wc : list) {
+    auto c = wc.lock();
+    if (c && !c->destroyed_ && c->awake_ && c->onEnabled_) Call(*c, "OnApplicationQuit", &Component::OnApplicationQuit);
+  }
+}
+
+void WorldAccess::InitObject(GameObject& go, std::string name, std::shared_ptr<Transform> transform) {
+  auto& w = World();
+  go.name = std::move(name);
+  go.sceneHandle_ = w.loadingScene ? w.loadingScene : w.activeScene;
+  transform->receivesCallbacks_ = false;
+  go.transform_ = transform.get();
+  transform->gameObject_ = &go;
+  go.components_.push_back(std::move(transform));
+}
+
+}  // namespace detail
+
+}  // namespace engine
