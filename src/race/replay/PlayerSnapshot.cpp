@@ -95,6 +95,13 @@ constexpr auto PickedFlags(bool R::*first, M... rest) {
 template <class R>
 struct FieldsOf;
 
+// The list of one record, in stored order.
+#define GLIMRA_SNAPSHOT_FIELDS(Record, ...)                   \
+    template <>                                               \
+    struct FieldsOf<Record> {                                 \
+        static constexpr auto list = std::tuple{__VA_ARGS__}; \
+    }
+
 using Snapshot = PlayerSnapshot;
 using Sled = PlayerSnapshot::Snowmobile;
 using Frame = Sled::SerializedFrame;
@@ -104,49 +111,20 @@ using Wheel = Sled::SerializedWheel;
 using Rider = PlayerSnapshot::Rider;
 using Input = PlayerSnapshot::Input;
 
-template <>
-struct FieldsOf<Frame> {
-    static constexpr auto list = std::tuple{Lerped(&Frame::position), Lerped(&Frame::velocity), Angular(&Frame::angle),
-                                            Lerped(&Frame::angularVelocity), Angular(&Frame::snowguardAngle)};
-};
-
-template <>
-struct FieldsOf<Node> {
-    static constexpr auto list =
-        std::tuple{Lerped(&Node::position), Lerped(&Node::velocity), Angular(&Node::angle), Lerped(&Node::angularVelocity)};
-};
-
+GLIMRA_SNAPSHOT_FIELDS(Frame, Lerped(&Frame::position), Lerped(&Frame::velocity), Angular(&Frame::angle),
+                       Lerped(&Frame::angularVelocity), Angular(&Frame::snowguardAngle));
+GLIMRA_SNAPSHOT_FIELDS(Node, Lerped(&Node::position), Lerped(&Node::velocity), Angular(&Node::angle),
+                       Lerped(&Node::angularVelocity));
 // The rear band keeps its historical item order: rear wheel, band values, front wheel.
-template <>
-struct FieldsOf<Tracks> {
-    static constexpr auto list =
-        std::tuple{Lerped(&Tracks::rearWheelPosition), Lerped(&Tracks::rearWheelVelocity), Angular(&Tracks::angle),
-                   Lerped(&Tracks::angularVelocity),   Lerped(&Tracks::rotationSpeed),     Lerped(&Tracks::frontWheelPosition),
-                   Lerped(&Tracks::frontWheelVelocity)};
-};
-
-template <>
-struct FieldsOf<Wheel> {
-    static constexpr auto list = std::tuple{Lerped(&Wheel::position), Lerped(&Wheel::velocity),
-                                            Lerped(&Wheel::angularVelocity), Angular(&Wheel::contactAngle)};
-};
-
-template <>
-struct FieldsOf<Sled> {
-    static constexpr auto list = std::tuple{Lerped(&Sled::frame), Lerped(&Sled::frontSki), Lerped(&Sled::rearBand)};
-};
-
-template <>
-struct FieldsOf<Rider> {
-    static constexpr auto list = std::tuple{Lerped(&Rider::position), Lerped(&Rider::velocity),
-                                            Angular(&Rider::angle), Lerped(&Rider::angularVelocity)};
-};
-
-template <>
-struct FieldsOf<Input> {
-    static constexpr auto list =
-        std::tuple{PickedFlags(&Input::throttle, &Input::brakes, &Input::leanLeft, &Input::leanRight)};
-};
+GLIMRA_SNAPSHOT_FIELDS(Tracks, Lerped(&Tracks::rearWheelPosition), Lerped(&Tracks::rearWheelVelocity),
+                       Angular(&Tracks::angle), Lerped(&Tracks::angularVelocity), Lerped(&Tracks::rotationSpeed),
+                       Lerped(&Tracks::frontWheelPosition), Lerped(&Tracks::frontWheelVelocity));
+GLIMRA_SNAPSHOT_FIELDS(Wheel, Lerped(&Wheel::position), Lerped(&Wheel::velocity), Lerped(&Wheel::angularVelocity),
+                       Angular(&Wheel::contactAngle));
+GLIMRA_SNAPSHOT_FIELDS(Sled, Lerped(&Sled::frame), Lerped(&Sled::frontSki), Lerped(&Sled::rearBand));
+GLIMRA_SNAPSHOT_FIELDS(Rider, Lerped(&Rider::position), Lerped(&Rider::velocity), Angular(&Rider::angle),
+                       Lerped(&Rider::angularVelocity));
+GLIMRA_SNAPSHOT_FIELDS(Input, PickedFlags(&Input::throttle, &Input::brakes, &Input::leanLeft, &Input::leanRight));
 
 bool Racing(const Snapshot& s) { return !s.hasCrossedFinishLine; }
 bool InStartGate(const Snapshot& s) { return s.isStuckInStartGate; }
@@ -154,25 +132,24 @@ bool SinceVersion4(const Snapshot& s) { return s.versionNumber >= 4; }
 bool SinceVersion5(const Snapshot& s) { return s.versionNumber >= 5; }
 
 // versionNumber, airborneForTime and hasContactWithGround belong to the live participant only.
-template <>
-struct FieldsOf<Snapshot> {
-    static constexpr auto list = std::tuple{
-        PickedFlags(&Snapshot::hasCrossedFinishLine, &Snapshot::isStuckInStartGate, &Snapshot::isCrashing,
-                    &Snapshot::dontInterpolate, &Snapshot::hasFrontSkiContact, &Snapshot::hasRearBandContact,
-                    &Snapshot::nitroIsActive),
-        Lerped(&Snapshot::timestamp),
-        Lerped(&Snapshot::lap, Racing),
-        Kept(&Snapshot::startGateAngle, InStartGate, Quantized{0.0f, 90.0f, 1}),
-        Lerped(&Snapshot::centerOfMass),
-        Lerped(&Snapshot::snowmobile),
-        Lerped(&Snapshot::rider),
-        Picked(&Snapshot::input),
-        Picked(&Snapshot::groundedForTime, SinceVersion4),
-        Picked(&Snapshot::landingBonusAmount, SinceVersion4),
-        Picked(&Snapshot::trackModVisualActive, SinceVersion5),
-        Picked(&Snapshot::skiModVisualActive, SinceVersion5),
-        Picked(&Snapshot::frameModVisualActive, SinceVersion5)};
-};
+GLIMRA_SNAPSHOT_FIELDS(Snapshot,
+                       PickedFlags(&Snapshot::hasCrossedFinishLine, &Snapshot::isStuckInStartGate,
+                                   &Snapshot::isCrashing, &Snapshot::dontInterpolate, &Snapshot::hasFrontSkiContact,
+                                   &Snapshot::hasRearBandContact, &Snapshot::nitroIsActive),
+                       Lerped(&Snapshot::timestamp),
+                       Lerped(&Snapshot::lap, Racing),
+                       Kept(&Snapshot::startGateAngle, InStartGate, Quantized{0.0f, 90.0f, 1}),
+                       Lerped(&Snapshot::centerOfMass),
+                       Lerped(&Snapshot::snowmobile),
+                       Lerped(&Snapshot::rider),
+                       Picked(&Snapshot::input),
+                       Picked(&Snapshot::groundedForTime, SinceVersion4),
+                       Picked(&Snapshot::landingBonusAmount, SinceVersion4),
+                       Picked(&Snapshot::trackModVisualActive, SinceVersion5),
+                       Picked(&Snapshot::skiModVisualActive, SinceVersion5),
+                       Picked(&Snapshot::frameModVisualActive, SinceVersion5));
+
+#undef GLIMRA_SNAPSHOT_FIELDS
 
 template <class R, class F>
 void ForEachField(F&& visit) {
