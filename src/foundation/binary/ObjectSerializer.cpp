@@ -63,6 +63,10 @@ uint64_t ObjectSerializerWriter::Quantize(float value, float min, float max, int
     if (n > 0 && n < 8) {
         uint64_t limit = (uint64_t{1} << (8 * n)) - 1;
         if (q > limit) q = limit;
+        // A value read back from code q can land a rounding error below q steps and truncate to
+        // q - 1; take the next code when its value is already reached, so that a read then a write
+        // keeps the code. Wider codes are finer than single precision can tell apart.
+        if (n <= 2 && min < max && q < limit && ObjectSerializerReader::Dequantize(q + 1, min, max, n) <= value) ++q;
     }
     return q;
 }

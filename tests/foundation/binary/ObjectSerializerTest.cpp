@@ -158,6 +158,27 @@ TEST(ObjectSerializer, QuantizedFloats) {
     }
 }
 
+// A code read back and written again stays the same code, at every code of one and two bytes.
+TEST(ObjectSerializer, QuantizedCodesSurviveAReadAndAWrite) {
+    struct Range {
+        float min, max;
+    };
+    for (const Range r : {Range{0.0f, 90.0f}, Range{-1.0f, 1.0f}, Range{3.0f, 7.5f}, Range{-1000.0f, 250.0f}}) {
+        for (int n = 1; n <= 2; ++n) {
+            int wrong = 0;
+            for (uint64_t q = 0; q < (uint64_t{1} << (8 * n)); ++q) {
+                const float v = ObjectSerializer::Reader::Dequantize(q, r.min, r.max, n);
+                if (ObjectSerializer::Writer::Quantize(v, r.min, r.max, n) != q && ++wrong <= 3)
+                    ADD_FAILURE() << "code " << q << " of " << n << " bytes in " << r.min << ".." << r.max;
+            }
+            EXPECT_EQ(wrong, 0) << n << " bytes in " << r.min << ".." << r.max;
+        }
+    }
+    // Values between codes still truncate.
+    EXPECT_EQ(ObjectSerializer::Writer::Quantize(44.7f, 0.0f, 90.0f, 1), 0x7Eu);
+    EXPECT_EQ(ObjectSerializer::Writer::Quantize(90.0f, 0.0f, 90.0f, 1), 0xFFu);
+}
+
 TEST(ObjectSerializer, NestedRoundTripReusesChildReaders) {
     Outer o;
     o.first.pos = {1.5f, -2.0f};

@@ -123,7 +123,8 @@ struct Fnv {
 }  // namespace
 
 // The record layout under every version and the blend of every field, pinned over many drawn
-// snapshots. A deliberate change of either must update the constants with the reason.
+// snapshots; each record read back writes the same bytes. A deliberate change of the layout or
+// the blend must update the constants with the reason.
 TEST(PlayerSnapshot, RecordsAndBlendsArePinned) {
     Draw draw(20240611u);
     Fnv records, blends;
@@ -132,7 +133,7 @@ TEST(PlayerSnapshot, RecordsAndBlendsArePinned) {
         for (int version = 0; version <= 5; ++version) {
             const std::vector<uint8_t> bytes = Record(a, version);
             records.Add(bytes);
-            records.Add(Record(ReadBack(bytes, version), version));
+            EXPECT_EQ(Record(ReadBack(bytes, version), version), bytes) << "read then written: " << i << " v" << version;
         }
         for (float t : {-0.5f, 0.0f, 0.25f, 0.5f, 0.75f, 1.0f, 1.5f}) {
             PlayerSnapshot r = draw.Snapshot();
@@ -144,7 +145,7 @@ TEST(PlayerSnapshot, RecordsAndBlendsArePinned) {
             blends.AddValue(r.hasContactWithGround);
         }
     }
-    EXPECT_EQ(records.hash, 12261749095277328741ull);
+    EXPECT_EQ(records.hash, 2875833161721173859ull);
     EXPECT_EQ(blends.hash, 512095226582166794ull);
 }
 
