@@ -10,16 +10,20 @@
 #include <fstream>
 #include <numbers>
 
+#include <SDL.h>
 #include <nlohmann/json.hpp>
 
 #include "engine/Application.h"
 #include "engine/Engine.h"
+#include "engine/Graphics.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
 #include "engine/Scene.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
 #include "level/TrackProp.h"
 #include "level/builder/Level.h"
+#include "level/builder/LevelCommons.h"
 #include "level/environments/Environments.h"
 #include "level/environments/Props.h"
 #include "level/manager/LevelManager.h"
@@ -161,6 +165,33 @@ TEST_F(PropsInLevels, ABoostZoneTakesTheRearWheelOfASledRidingIt) {
         const PropCollisionData& kicker = level->levelProps[static_cast<size_t>(2 * lap)]->runtimeCollisionData();
         EXPECT_FALSE(level->CheckBoostZone(wheelAt(kicker.L() + 2))) << "a plain kicker";
     }
+}
+
+// The race camera beside the boost ramp sees its dark face over the snow of the track.
+TEST_F(PropsInLevels, ARampIsDrawnOverTheTrackWhereItStands) {
+    Level* level = Build(*LevelSource::FromJson(YardSource(), LevelProps::Registry().get()));
+    ASSERT_NE(level, nullptr);
+    const PropCollisionData& ramp = level->levelProps[1]->runtimeCollisionData();
+    engine::Camera* cam = level->raceCamera->camera();
+    level->raceCamera->transform().SetPosition({ramp.L() + 3, 9.0f, -42.0f});
+    level->raceCamera->transform().SetRotation(engine::Quaternion::Euler(6.0f, 0.0f, 0.0f));
+    auto graphics = engine::Graphics::CreateHeadless(640, 360);
+    ASSERT_NE(graphics, nullptr);
+    engine::Engine::StepFrame();
+    graphics->BeginFrame();
+    graphics->DrawScene();
+    auto brightness = [&](engine::Vector3 world) {
+        const engine::Vector3 s = cam->WorldToScreenPoint(world);
+        SDL_Rect r{static_cast<int>(s.x), 360 - 1 - static_cast<int>(s.y), 1, 1};
+        Uint32 p = 0;
+        SDL_RenderReadPixels(graphics->renderer(), &r, SDL_PIXELFORMAT_ARGB8888, &p, 4);
+        return static_cast<int>((p >> 16) & 255) + static_cast<int>((p >> 8) & 255) + static_cast<int>(p & 255);
+    };
+    // The face towards the camera, halfway up the ramp's end, and the snow left of the ramp at
+    // the same depth.
+    const float nearZ = level->levelProps[1]->transform().position().z - 6.4f;
+    EXPECT_LT(brightness({ramp.R() - 1.0f, ramp.position.y + 0.6f, nearZ}), 3 * 110);
+    EXPECT_GT(brightness({ramp.L() - 2.0f, ramp.position.y - 0.05f, nearZ}), 3 * 150);
 }
 
 // What the shipped registry promises: a template per entry with its id, a small mesh over its
@@ -349,3 +380,4 @@ TEST_F(PropsInLevels, TrackSourcesPlacePropsOnTheGroundByName) {
         EXPECT_TRUE(data->meta->hasRamps);
     }
 }
+
