@@ -9,6 +9,7 @@
 #include "engine/Engine.h"
 #include "level/builder/Level.h"
 #include "level/environments/Environments.h"
+#include "level/environments/Props.h"
 #include "level/manager/LevelManager.h"
 
 namespace {
@@ -26,6 +27,7 @@ void BM_LoadAndBuildLongestLevel(benchmark::State& state) {
     engine::Application::SetPersistentDataPath(tmp.string());
     engine::Application::SetTemporaryCachePath(tmp.string());
     LevelEnvironments::RegisterAll();
+    LevelProps::InstallSpawner();  // as start-up does: the level's props are part of its build
     double worstFrame = 0, frames = 0, total = 0;
     for (auto _ : state) {
         state.PauseTiming();

@@ -1,6 +1,7 @@
 #include "app/ServiceWiring.h"
 
 #include "engine/render/QualityUtil.h"
+#include "level/environments/Props.h"
 #include "net/GlobalSettings.h"
 #include "race/replay/Replay.h"
 #include "userdata/CachedImageHooks.h"
@@ -15,6 +16,7 @@ void WireServices() {
   ZarnNet::Glimra::UserData::InstallCachedImageDownloader();
   UserDataManager::InstallDiskFullHook();
   Replay::InstallLevelCodec();
+  LevelProps::InstallSpawner();
   QualityUtil::performanceModeProvider = [] {
     return UserDataManager::settings.data.currentGraphicsOptions.performanceMode;
   };

@@ -101,6 +101,14 @@ void TrackData::RebuildCache(float leftX, float rightX) {
     }
 }
 
+void TrackData::RebuildCachedTrackPoints() {
+    cachedTrackPoints.clear();
+    if (!(cachedHeightsStep > 0.0f)) return;
+    cachedTrackPoints.reserve(cachedHeights.size());
+    for (size_t i = 0; i < cachedHeights.size(); ++i)
+        cachedTrackPoints.push_back(GetTrackPointLeftOfPos(cachedHeightsStep * static_cast<float>(i)));
+}
+
 void TrackData::InvalidateCache() {
     cachedHeights.clear();
     cachedTrackPoints.clear();

@@ -121,6 +121,10 @@ public:
     engine::Routine BuildCacheRoutine(float step);
     void RebuildCache(float left, float right);
     void InvalidateCache();
+    // The control point left of each height sample, looked up again on the track as it is now: a
+    // level file stores only the samples, and the track it comes with lacks the extents the
+    // builder sampled it with.
+    void RebuildCachedTrackPoints();
     void BuildCachedWaterHeights();
     void BuildBackgroundHeights();
     // Whether the background build sweeps only the band of the stencil that can matter (the same

@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <set>
+#include <stdexcept>
+
+#include <nlohmann/json.hpp>
 
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -75,6 +79,34 @@ TrackProp* TrackPropList::Spawn(const TrackPropData& propData, engine::Transform
     prop->transform().SetLocalEulerAngles({0, 0, propData.rotation * kRadToDeg});
     prop->Initialize(propData);
     return prop;
+}
+
+TrackPropList TrackPropList::FromJson(const nlohmann::json& json) {
+    if (!json.is_object() || !json.contains("propList") || !json["propList"].is_array())
+        throw std::runtime_error("a prop list is an object with the array \"propList\"");
+    TrackPropList list;
+    std::set<int32_t> ids;
+    std::set<std::string> names;
+    for (const nlohmann::json& entry : json["propList"]) {
+        TrackPropDef def;
+        try {
+            def.displayName = entry.at("displayName").get<std::string>();
+            def.uniqueID = entry.at("uniqueID").get<int32_t>();
+            def.Template = entry.at("Template").get<std::string>();
+        } catch (const nlohmann::json::exception& e) {
+            throw std::runtime_error(std::string("a prop entry: ") + e.what());
+        }
+        if (!ids.insert(def.uniqueID).second) throw std::runtime_error("prop id " + std::to_string(def.uniqueID) + " is used twice");
+        if (!names.insert(def.displayName).second) throw std::runtime_error("prop name \"" + def.displayName + "\" is used twice");
+        list.propList.push_back(std::move(def));
+    }
+    return list;
+}
+
+const TrackPropDef* TrackPropList::FindByName(const std::string& displayName) const {
+    for (const TrackPropDef& d : propList)
+        if (d.displayName == displayName) return &d;
+    return nullptr;
 }
 
 bool TrackPropList::ValidatePropData(const TrackPropData& propData) const {

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json_fwd.hpp>
+
 #include "engine/Component.h"
 #include "engine/Routine.h"
 #include "engine/Transform.h"
@@ -56,6 +58,12 @@ struct TrackPropDef {
 class TrackPropList {
 public:
     std::vector<TrackPropDef> propList;
+
+    // The registry's JSON form: {"propList": [{"displayName", "uniqueID", "Template", ...}]}; other
+    // keys of an entry describe its template and are left to whoever builds it. Throws
+    // std::runtime_error for a list it refuses (a missing field, a repeated id or name).
+    static TrackPropList FromJson(const nlohmann::json& json);
+    const TrackPropDef* FindByName(const std::string& displayName) const;
 
     TrackProp* InstantiateProp(int32_t id, engine::Transform* parent) const;
     // From the new object's own position and rotation.

@@ -1,5 +1,6 @@
 // glimra-levelgen LEVELS_DIR: reads LEVELS_DIR/src/index.json and every source it lists, writes
 // LEVELS_DIR/Meta/<id>.meta.glmx, LEVELS_DIR/Data/<id>.data.glmx and LEVELS_DIR/levels.json.
+// Sources name their props as the prop registry next to the levels does (LEVELS_DIR/../Props/props.json).
 // The data files carry the track caches the level builder would make (heights and background
 // profile of the track with its extents, one sample every Level::vertexSpacing), so building a
 // built-in level reads them instead of sampling the track again.
@@ -13,6 +14,7 @@
 
 #include "foundation/json/JsonUtil.h"
 #include "level/LevelDataFormat.h"
+#include "level/TrackProp.h"
 #include "level/builder/Level.h"
 #include "level/manager/LevelMetaJson.h"
 #include "level/manager/LevelSource.h"
@@ -54,18 +56,23 @@ int main(int argc, char** argv) {
         std::ifstream indexFile(root / "src" / "index.json");
         if (!indexFile) throw std::runtime_error("cannot read " + (root / "src" / "index.json").string());
         const auto index = nlohmann::json::parse(indexFile);
+        const fs::path propsPath = root / ".." / "Props" / "props.json";
+        std::ifstream propsFile(propsPath);
+        if (!propsFile) throw std::runtime_error("cannot read " + propsPath.string());
+        const TrackPropList props = TrackPropList::FromJson(nlohmann::json::parse(propsFile));
         nlohmann::ordered_json list;
         list["levels"] = nlohmann::ordered_json::array();
         for (const auto& idJson : index.at("levels")) {
             const std::string id = idJson.get<std::string>();
-            auto data = LevelSource::FromFile((root / "src" / (id + ".json")).string());
+            auto data = LevelSource::FromFile((root / "src" / (id + ".json")).string(), &props);
             if (!data->meta->id || *data->meta->id != id) throw std::runtime_error(id + ": the id inside differs");
             AddBuildCaches(*data->trackData);
             WriteBytes(root / "Data" / (id + ".data.glmx"), LevelDataFormat::Write(*data));
             WriteBytes(root / "Meta" / (id + ".meta.glmx"), JsonFileBytes(LevelMetaJson::Write(*data->meta)));
             list["levels"].push_back(id);
             const auto& t = *data->trackData;
-            std::printf("%-22s %7.1f units, %d lap(s)\n", id.c_str(), t.lapLength() * static_cast<float>(t.laps), t.laps);
+            std::printf("%-22s %7.1f units, %d lap(s), %zu prop(s) a lap\n", id.c_str(),
+                        t.lapLength() * static_cast<float>(t.laps), t.laps, t.trackProps.size());
         }
         WriteBytes(root / "levels.json", JsonFileBytes(list));
     } catch (const std::exception& e) {

@@ -49,10 +49,15 @@ Tessolt::Promise<> Level::Build(const LevelData& newLevelData, bool buildPhysics
     TrackData& track = *levelData->trackData;
     if (includeExtents) {
         track.AddExtents();
-        // Caches read with the level were sampled without these extents.
-        if (track.hasCache() && track.cachedHeightsStep > 0 &&
-            static_cast<int64_t>(track.cachedHeights.size()) != track.SampleCountFor(track.cachedHeightsStep))
-            track.InvalidateCache();
+        // Caches read with the level that were sampled without these extents are dropped; those
+        // sampled with them (the shipped ones) are kept, but the file's reader found their left
+        // points on the track without extents.
+        if (track.hasCache() && track.cachedHeightsStep > 0) {
+            if (static_cast<int64_t>(track.cachedHeights.size()) != track.SampleCountFor(track.cachedHeightsStep))
+                track.InvalidateCache();
+            else
+                track.RebuildCachedTrackPoints();
+        }
     }
     propHeightData.Clear();
     track.GenerateTrackMaterialMap(2);
@@ -420,6 +425,10 @@ void Level::BuildWater(const std::vector<level::Vec2>& points, float zNear, floa
 }
 
 void Level::BuildProps(const LevelData& data) {
+    // A rebuild (the editor's) replaces the props of the last one rather than stacking them.
+    for (const auto& prop : levelProps)
+        if (prop) engine::Destroy(prop->gameObject());
+    levelProps.clear();
     const TrackData& track = *data.trackData;
     const float zCentre = trackTile ? trackTile->trackBounds.center.z : 0.0f;
     for (int l = 0; l < track.laps; ++l) {
@@ -427,12 +436,12 @@ void Level::BuildProps(const LevelData& data) {
         const float lapHeight = track.GetCachedElevation(l == 0 ? 0.0f : lapX);
         for (const auto& placement : track.trackProps) {
             if (!placement || !propSpawner) continue;
-            auto prop = propSpawner(*placement, gameObject());
+            TrackProp* prop = propSpawner(*this, *placement);
             if (!prop) continue;
-            if (prop->object) prop->object->transform().Translate({lapX, lapHeight, zCentre}, true);
-            prop->outline.position += level::Vec2(lapX, lapHeight);
-            propHeightData.AddPropCollision(prop->outline);
-            levelProps.push_back(std::move(*prop));
+            levelProps.emplace_back(prop);
+            prop->transform().Translate({lapX, lapHeight, zCentre}, true);
+            prop->BuildRuntimeCollisionData();
+            propHeightData.AddPropCollision(prop->runtimeCollisionData());
         }
     }
     UpdateHeightMap(*levelData->trackData);
@@ -471,7 +480,8 @@ void Level::Batch() {
     isBatched = true;
 }
 
-void Level::SpawnLevelCommons(GameObject* commons) {
+void Level::SpawnLevelCommons(GameObject* commons, std::shared_ptr<const TrackPropList> levelPropList) {
+    propList = std::move(levelPropList);
     if (!commons) return;
     auto* c = commons->GetComponent<LevelCommons>();
     if (!c) return;
@@ -542,8 +552,8 @@ float Level::GetSlope(float x) const {
 }
 
 bool Level::CheckBoostZone(level::Vec2 point) const {
-    for (const auto& p : levelProps)
-        if (p.isInsideSpeedBoostZone && p.isInsideSpeedBoostZone(point)) return true;
+    for (const auto& prop : levelProps)
+        if (prop && prop->IsInsideSpeedBoostZone(point)) return true;
     return false;
 }
 

@@ -20,6 +20,7 @@
 #include "level/HeightMap.h"
 #include "level/LevelData.h"
 #include "level/PropCollision.h"
+#include "level/TrackProp.h"
 #include "level/builder/LevelTrack.h"
 
 class LevelEffects;
@@ -31,12 +32,6 @@ class LapLine;
 class RaceCameraBase;
 class Batcher;
 
-// A prop placed by the build (spawned through Level::propSpawner by the prop layer).
-struct SpawnedLevelProp {
-    engine::Handle<engine::GameObject> object;
-    PropCollisionData outline;  // runtime outline, in track coordinates once placed
-    std::function<bool(level::Vec2)> isInsideSpeedBoostZone;
-};
 
 class Level : public engine::Component {
 public:
@@ -83,7 +78,9 @@ public:
     std::vector<float> trackSlope;
     bool isBuilding = false;
     bool isBatched = false;
-    std::vector<SpawnedLevelProp> levelProps;
+    // The prop definitions the level's placements are spawned from, handed over with the commons.
+    std::shared_ptr<const TrackPropList> propList;
+    std::vector<engine::Handle<TrackProp>> levelProps;  // spawned by the last build
     TrackPropHeightData propHeightData;
 
     static inline bool enableBackground = true, enableTrack = true, enableHud = true, enableWeather = true,
@@ -93,10 +90,10 @@ public:
     // The player's track detail level (the settings section's graphicsTrackDetails), read once
     // per build; set by the player-data layer. Without it the highest detail is used.
     static inline std::function<int()> trackDetailsProvider;
-    // Spawns one prop placement under the level's object; set by the prop layer. Without it no
-    // prop is made.
-    static inline std::function<std::optional<SpawnedLevelProp>(const TrackPropData&, engine::GameObject&)>
-        propSpawner;
+    // Spawns one placement under the level (where the placement says, before the build moves it
+    // to its lap), or null; LevelProps::InstallSpawner fills it at start-up. Without it no prop
+    // is made.
+    static inline std::function<TrackProp*(Level&, const TrackPropData&)> propSpawner;
 
     // Building.
     Tessolt::Promise<> Build(const LevelData& newLevelData, bool buildPhysics, bool includeExtents);
@@ -106,7 +103,8 @@ public:
     void UpdateEnabled();
     void LateFixedTick(float deltaTime);
     Batcher* batcher() const;
-    void SpawnLevelCommons(engine::GameObject* commonsTemplateInstance);
+    void SpawnLevelCommons(engine::GameObject* commonsTemplateInstance,
+                           std::shared_ptr<const TrackPropList> levelPropList = nullptr);
 
     // Queries.
     float GetElevation(float x) const;

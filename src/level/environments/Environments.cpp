@@ -25,6 +25,7 @@
 #include "level/effects/FinishLineFx.h"
 #include "level/effects/RaceEffects.h"
 #include "level/effects/WeatherParticles.h"
+#include "level/environments/Props.h"
 #include "level/manager/LevelManager.h"
 
 using engine::Color;
@@ -594,9 +595,10 @@ void RegisterAll() {
     engine::Resources::Register("Environment/Sweden", [] { return MakeEnvironment(SwedenPalette()); });
     engine::Resources::Register("Environment/Norway", [] { return MakeEnvironment(NorwayPalette()); });
     engine::Resources::Register("LevelCommons", [] { return MakeCommons(); });
+    LevelProps::RegisterAll();
     engine::Resources::Register("LevelManager", [] {
         auto go = GameObject::Create("LevelManager");
-        go->AddComponent<LevelManager>();
+        go->AddComponent<LevelManager>()->levelPropList = engine::Resources::Load<TrackPropList>("TrackPropList");
         return go;
     });
 }

@@ -2,7 +2,8 @@
 // The built-in environments and the level commons, built in code and registered as resources:
 // "Environment/Forest", "Environment/Sweden", "Environment/Norway" (each a Level with its track
 // tile, background layers, water materials and a "default" variation), "LevelCommons" (start
-// gate, lap line, finish line with its end gate box, race camera) and the level shaders.
+// gate, lap line, finish line with its end gate box, race camera), the shipped props
+// (LevelProps) and the level shaders.
 #include <string>
 
 namespace LevelEnvironments {

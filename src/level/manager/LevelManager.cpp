@@ -482,7 +482,7 @@ Level* LevelManager::FinalizeLevelLoad(engine::GameObject& levelObj) {
         return nullptr;
     }
     auto commons = engine::Resources::Instantiate(instance()->levelCommonsTemplate, &levelObj.transform());
-    level->SpawnLevelCommons(commons.Get());
+    level->SpawnLevelCommons(commons.Get(), instance()->levelPropList);
     return level;
 }
 

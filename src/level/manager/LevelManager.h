@@ -17,6 +17,7 @@
 #include "level/manager/LevelRecords.h"
 
 class Level;
+class TrackPropList;
 
 enum class LevelEnvironmentType : int32_t { Forest = 0, Sweden = 1, Norway = 2 };
 
@@ -42,6 +43,8 @@ public:
     using MetaMap = std::map<std::string, MetaRef>;
 
     std::string levelCommonsTemplate = "LevelCommons";
+    // The prop definitions levels spawn their props from; set on the template.
+    std::shared_ptr<const TrackPropList> levelPropList;
     MetaMap cachedLevels;
     MetaMap bundledLevelMetas;
     MetaMap cachedOnDiskLevelMetas;

@@ -2,7 +2,10 @@
 
 #include <cmath>
 #include <fstream>
+#include <numbers>
 #include <stdexcept>
+
+#include "level/TrackProp.h"
 
 namespace {
 TrackMaterial MaterialNamed(const std::string& name) {
@@ -20,7 +23,7 @@ level::Vec3 Handle(const nlohmann::json& j) {
 }
 }  // namespace
 
-std::shared_ptr<LevelData> LevelSource::FromJson(const nlohmann::json& s) {
+std::shared_ptr<LevelData> LevelSource::FromJson(const nlohmann::json& s, const TrackPropList* registry) {
     auto meta = std::make_shared<LevelMeta>();
     meta->id = s.at("id").get<std::string>();
     meta->name = s.value("name", *meta->id);
@@ -71,6 +74,26 @@ std::shared_ptr<LevelData> LevelSource::FromJson(const nlohmann::json& s) {
         if (next && right.x > next->x - p.x) throw std::runtime_error("right handle reaches past the next point");
         track.points.push_back(MakeTrackPoint({p.x, p.y, 0}, left, right, p.m));
     }
+    // Props stand on the track where they start: a placement's height is counted from the lap's
+    // start height.
+    if (s.contains("props")) {
+        const auto& props = s.at("props");
+        if (!props.is_array()) throw std::runtime_error("\"props\" is a list");
+        if (!props.empty() && !registry) throw std::runtime_error("props need the prop registry");
+        for (const auto& p : props) {
+            const std::string name = p.at("prop").get<std::string>();
+            const TrackPropDef* def = registry->FindByName(name);
+            if (!def) throw std::runtime_error("unknown prop \"" + name + "\"");
+            const float x = p.at("x").get<float>();
+            if (!(x >= 0.0f && x < track.lapLength())) throw std::runtime_error("prop \"" + name + "\" lies outside the lap");
+            const float lift = p.value("lift", 0.0f);
+            const float degrees = p.value("rotation", 0.0f);
+            if (!std::isfinite(lift) || !std::isfinite(degrees)) throw std::runtime_error("prop \"" + name + "\" is not finite");
+            const float y = track.GetElevation(x) - track.points.front()->position.y + lift;
+            track.trackProps.push_back(
+                std::make_shared<TrackPropData>(def->uniqueID, level::Vec2{x, y}, degrees * std::numbers::pi_v<float> / 180.0f));
+        }
+    }
     bool powder, ice, ramps, water;
     track.GetTrackPropertyFlags(powder, ice, ramps, water);
     meta->hasPowderSnow = powder;
@@ -80,11 +103,11 @@ std::shared_ptr<LevelData> LevelSource::FromJson(const nlohmann::json& s) {
     return data;
 }
 
-std::shared_ptr<LevelData> LevelSource::FromFile(const std::string& path) {
+std::shared_ptr<LevelData> LevelSource::FromFile(const std::string& path, const TrackPropList* props) {
     std::ifstream in(path);
     if (!in) throw std::runtime_error("cannot read " + path);
     try {
-        return FromJson(nlohmann::json::parse(in));
+        return FromJson(nlohmann::json::parse(in), props);
     } catch (const std::exception& e) {
         throw std::runtime_error(path + ": " + e.what());
     }

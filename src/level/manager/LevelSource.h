@@ -8,8 +8,11 @@
 
 #include "level/LevelData.h"
 
+class TrackPropList;
+
 namespace LevelSource {
-// Throws std::runtime_error with the reason for a source it refuses.
-std::shared_ptr<LevelData> FromJson(const nlohmann::json& source);
-std::shared_ptr<LevelData> FromFile(const std::string& path);
+// Throws std::runtime_error with the reason for a source it refuses. Props are named by their
+// registry's displayName, so a source with props needs the registry.
+std::shared_ptr<LevelData> FromJson(const nlohmann::json& source, const TrackPropList* props = nullptr);
+std::shared_ptr<LevelData> FromFile(const std::string& path, const TrackPropList* props = nullptr);
 }  // namespace LevelSource

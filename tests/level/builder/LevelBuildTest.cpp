@@ -8,6 +8,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <tuple>
 
 #include "engine/Application.h"
 #include "engine/Engine.h"
@@ -27,6 +28,7 @@
 #include "level/effects/LevelEffects.h"
 #include "level/effects/WeatherParticles.h"
 #include "level/environments/Environments.h"
+#include "level/environments/Props.h"
 #include "level/manager/LevelManager.h"
 #include "level/manager/LevelSource.h"
 
@@ -49,6 +51,7 @@ protected:
         engine::Application::SetTemporaryCachePath((tmp / "cache").string());
         engine::Application::SetBackendUrl("");
         LevelEnvironments::RegisterAll();
+        LevelProps::InstallSpawner();
     }
     void SetUp() override { engine::Engine::Reset(); }
 
@@ -134,6 +137,19 @@ TEST_F(LevelBuild, EveryBuiltInLevelBuildsWithItsHeightMapLinesAndWater) {
         const float w = 2.0f * level->trackTile->trackBounds.extents.x;
         EXPECT_EQ(static_cast<int>(level->trackInstances.size()), static_cast<int>(std::nearbyint(t.totalTrackLength() / w)) + 1);
         EXPECT_FLOAT_EQ(level->startingLine->transform().localPosition().x, 100.0f);
+        // Every placement once a lap, standing on the ground where its lap puts it.
+        const std::vector<TrackPropDataRef>& placements = t.trackProps;
+        EXPECT_FALSE(placements.empty()) << "every built-in level carries props";
+        ASSERT_EQ(level->levelProps.size(), placements.size() * static_cast<size_t>(t.laps));
+        for (size_t k = 0; k < level->levelProps.size(); ++k) {
+            const TrackPropData& placement = *placements[k % placements.size()];
+            TrackProp* prop = level->levelProps[k].Get();
+            ASSERT_NE(prop, nullptr);
+            EXPECT_EQ(prop->ID, placement.propID);
+            const float x = t.startExtentLength() + t.lapLength() * static_cast<float>(k / placements.size()) + placement.position.x;
+            EXPECT_FLOAT_EQ(prop->transform().position().x, x);
+            EXPECT_NEAR(prop->runtimeCollisionData().position.y, level->GetCachedElevation(x), 0.05f) << "prop " << k;
+        }
         EXPECT_FALSE(level->isBuilding);
         ASSERT_NE(level->endgateCollider(), nullptr);
         EXPECT_GT(level->endgateCollider()->transform().position().x, level->levelData->finishLineWorldPosition());
@@ -163,6 +179,14 @@ TEST_F(LevelBuild, ShippedCachesBuildTheSameGroundAsSamplingTheTrack) {
         const std::vector<float> heightMap = cachedLevel->heightMap.heightData;
         const std::vector<float> heights = cached.cachedHeights, background = cached.cachedBackgroundHeights;
         const float lowest = cached.lowestHeight;
+        // The control point left of each sample, as the point's place and material: each build
+        // makes its own extents.
+        auto leftPoints = [](const TrackData& track) {
+            std::vector<std::tuple<float, float, TrackMaterial>> out;
+            for (const TrackPointRef& p : track.cachedTrackPoints) out.emplace_back(p->position.x, p->position.y, p->material);
+            return out;
+        };
+        const auto left = leftPoints(cached);
 
         engine::Engine::Reset();
         LevelData dropped(*shipped);
@@ -175,6 +199,7 @@ TEST_F(LevelBuild, ShippedCachesBuildTheSameGroundAsSamplingTheTrack) {
         EXPECT_EQ(sampled.cachedHeights, heights);
         EXPECT_EQ(sampled.cachedBackgroundHeights, background);
         EXPECT_EQ(sampled.lowestHeight, lowest) << "the background layers' base offset";
+        EXPECT_EQ(leftPoints(sampled), left) << "the left point of each sample";
     }
 }
 
@@ -254,7 +279,8 @@ TEST_F(LevelBuild, HeightMapFollowsTheTrackAndTheColliderCarriesTheGround) {
 }
 
 TEST_F(LevelBuild, ALevelInTheDiskCacheLoadsWithoutTheBackend) {
-    auto data = LevelSource::FromFile((kData / "Levels" / "src" / "forest_loop.json").string());
+    auto data = LevelSource::FromFile((kData / "Levels" / "src" / "forest_loop.json").string(),
+                                      LevelProps::Registry().get());
     data->meta->id = "cached_loop";
     const auto path = GamePaths::cachedLevelData().WithFileName("cached_loop.data.glmx");
     fs::create_directories(path.dir);
