@@ -9,9 +9,10 @@
 
 namespace testkit {
 
-TempDir::TempDir(std::string_view tag) {
+TempDir::TempDir(std::string_view tag, const std::filesystem::path& parent) {
   // mkdtemp picks the name and creates the folder in one step, so two tests never share one.
-  std::string pattern = (std::filesystem::temp_directory_path() / ("glimra-" + std::string(tag) + "-XXXXXX")).string();
+  const std::filesystem::path in = parent.empty() ? std::filesystem::temp_directory_path() : parent;
+  std::string pattern = (in / ("glimra-" + std::string(tag) + "-XXXXXX")).string();
   if (::mkdtemp(pattern.data()) == nullptr) {
     throw std::runtime_error("cannot create a temporary folder from " + pattern + ": " + std::strerror(errno));
   }

@@ -1,6 +1,6 @@
 #pragma once
-// A fresh folder under the system's temporary folder, unique to this object (a name no other
-// test or run can share), removed with everything in it when the object goes.
+// A fresh folder, by default under the system's temporary folder, unique to this object (a
+// name no other test or run can share), removed with everything in it when the object goes.
 
 #include <filesystem>
 #include <string>
@@ -10,8 +10,9 @@ namespace testkit {
 
 class TempDir {
  public:
-  // The tag goes into the folder's name to tell whose it is ("glimra-<tag>-XXXXXX").
-  explicit TempDir(std::string_view tag = "test");
+  // The tag goes into the folder's name to tell whose it is ("glimra-<tag>-XXXXXX"); the
+  // folder lies in `parent`, by default the system's temporary folder.
+  explicit TempDir(std::string_view tag = "test", const std::filesystem::path& parent = {});
   ~TempDir();
   TempDir(TempDir&& other) noexcept;
   TempDir& operator=(TempDir&& other) noexcept;

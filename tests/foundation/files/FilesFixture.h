@@ -12,14 +12,14 @@
 #include "engine/Engine.h"
 #include "foundation/files/FileIO.h"
 #include "foundation/files/GamePaths.h"
+#include "shared/TempDir.h"
 #include "userdata/UserDataManager.h"
 
 class FilesTest : public ::testing::Test {
 protected:
     void SetUp() override {
         namespace fs = std::filesystem;
-        char pattern[] = "/tmp/glimra-files-XXXXXX";
-        root = mkdtemp(pattern);
+        root = dir_.string();
         fs::create_directories(root + "/data");
         fs::create_directories(root + "/content");
         oldData = engine::Application::PersistentDataPath();
@@ -38,8 +38,6 @@ protected:
         engine::Application::SetContentPath(oldContent);
         GamePaths::RefreshFixed();
         UserDataManager::ResetDiskFullState();
-        std::error_code ec;
-        std::filesystem::remove_all(root, ec);
     }
 
     static void WriteText(const std::string& path, const std::string& text) {
@@ -57,6 +55,7 @@ protected:
         return out;
     }
 
+    testkit::TempDir dir_{"files"};
     std::string root;
     std::string oldData, oldContent;
 };
