@@ -3,7 +3,6 @@
 #include <benchmark/benchmark.h>
 
 #include <ctime>
-#include <filesystem>
 
 #include "engine/Application.h"
 #include "engine/Engine.h"
@@ -11,6 +10,7 @@
 #include "level/environments/Environments.h"
 #include "level/environments/Props.h"
 #include "level/manager/LevelManager.h"
+#include "shared/TempDir.h"
 
 namespace {
 
@@ -21,8 +21,7 @@ double CpuSeconds() {
 }
 
 void BM_LoadAndBuildLongestLevel(benchmark::State& state) {
-    const auto tmp = std::filesystem::temp_directory_path() / "glimra-build-bench";
-    std::filesystem::create_directories(tmp);
+    const testkit::TempDir tmp("build-bench");
     engine::Application::SetContentPath(GLIMRA_SOURCE_DATA_DIR);
     engine::Application::SetPersistentDataPath(tmp.string());
     engine::Application::SetTemporaryCachePath(tmp.string());

@@ -10,6 +10,7 @@
 #include "engine/Application.h"
 #include "engine/Log.h"
 #include "engine/Preferences.h"
+#include "shared/TempDir.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -33,22 +34,17 @@ class PreferencesTest : public EngineTest {
   void SetUp() override {
     EngineTest::SetUp();
     savedPath_ = Application::PersistentDataPath();
-    char tmpl[] = "/tmp/glimra-prefs-XXXXXX";
-    ASSERT_NE(::mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
     Application::SetPersistentDataPath(dir_.string());
     Preferences::Reload();
   }
   void TearDown() override {
     Preferences::Reload();
     Application::SetPersistentDataPath(savedPath_);
-    std::error_code ec;
-    fs::remove_all(dir_, ec);
     EngineTest::TearDown();
   }
   fs::path file() const { return dir_ / "prefs.json"; }
 
-  fs::path dir_;
+  testkit::TempDir dir_{"prefs"};
   std::string savedPath_;
 };
 
@@ -64,7 +60,7 @@ TEST_F(PreferencesTest, ValuesSurviveSaveAndReload) {
   Preferences::SetString("Empty", "");
   ASSERT_TRUE(Preferences::Save());
   EXPECT_TRUE(fs::exists(file()));
-  for (auto& e : fs::directory_iterator(dir_)) EXPECT_EQ(e.path().filename(), "prefs.json") << "no temporary file left";
+  for (auto& e : fs::directory_iterator(dir_.path())) EXPECT_EQ(e.path().filename(), "prefs.json") << "no temporary file left";
 
   Preferences::Reload();
   EXPECT_EQ(Preferences::GetInt("AgreedToTOS"), 1);

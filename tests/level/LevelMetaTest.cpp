@@ -14,6 +14,7 @@
 #include "level/manager/LevelEndpoints.h"
 #include "level/manager/LevelManager.h"
 #include "level/TrackTestUtil.h"
+#include "shared/TempDir.h"
 
 using tracktest::Polyline;
 
@@ -24,27 +25,21 @@ protected:
     void SetUp() override {
         engine::Engine::Reset();
         UnsyncedTrackStats::Reset();
-        dir_ = std::filesystem::temp_directory_path() /
-               ("glimra-levelmeta-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        std::filesystem::remove_all(dir_);
         engine::Application::SetPersistentDataPath((dir_ / "data").string());
         engine::Application::SetTemporaryCachePath((dir_ / "tmp").string());
-        // The cache folder is fixed on first use of the paths, so it may lie in an earlier test's
-        // folder: start it empty.
+        // The cache folders are fixed on first use of the paths: fix them again inside this
+        // test's folder.
+        GamePaths::RefreshFixed();
         folder_ = GamePaths::cachedLevelData().dir;
-        std::filesystem::remove_all(folder_);
         std::filesystem::create_directories(folder_);
     }
     void TearDown() override {
         UnsyncedTrackStats::Reset();
         engine::Engine::Reset();
-        std::error_code ec;
-        std::filesystem::remove_all(folder_, ec);
-        std::filesystem::remove_all(dir_, ec);
     }
     void Touch(const std::string& name) { std::ofstream(std::filesystem::path(folder_) / name) << "x"; }
     bool Exists(const std::string& name) const { return std::filesystem::exists(std::filesystem::path(folder_) / name); }
-    std::filesystem::path dir_;
+    testkit::TempDir dir_{"levelmeta"};
     std::string folder_;
 };
 

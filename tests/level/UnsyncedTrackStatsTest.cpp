@@ -9,6 +9,7 @@
 #include "foundation/files/GamePaths.h"
 #include "foundation/json/JsonUtil.h"
 #include "level/UnsyncedTrackStats.h"
+#include "shared/TempDir.h"
 
 namespace {
 
@@ -18,9 +19,6 @@ protected:
         engine::Engine::Reset();
         UnsyncedTrackStats::Reset();
         UnsyncedTrackStats::uploadSender = nullptr;
-        dir_ = std::filesystem::temp_directory_path() /
-               ("glimra-trackstats-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        std::filesystem::remove_all(dir_);
         engine::Application::SetPersistentDataPath((dir_ / "data").string());
         engine::Application::SetTemporaryCachePath((dir_ / "tmp").string());
     }
@@ -28,8 +26,6 @@ protected:
         UnsyncedTrackStats::Reset();
         UnsyncedTrackStats::uploadSender = nullptr;
         engine::Engine::Reset();
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
     }
     std::string FilePath() const { return GamePaths::userData().WithFileName("TrackStats.glmx").unsafePath(); }
     void WriteFile(const std::string& text) {
@@ -45,7 +41,7 @@ protected:
         return ZarnothUtils::Json::parse(text);
     }
     static void Frames(int n = 10) { engine::Engine::StepFrames(n); }
-    std::filesystem::path dir_;
+    testkit::TempDir dir_{"trackstats"};
 };
 
 }  // namespace

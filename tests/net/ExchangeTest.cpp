@@ -13,6 +13,8 @@
 #include "foundation/time/TimeUtil.h"
 #include "net/HTTPRequestHandler.h"
 #include "net/endpoints/CoreEndpoints.h"
+#include "shared/Pump.h"
+#include "shared/ServerProcess.h"
 
 namespace {
 
@@ -40,7 +42,7 @@ std::vector<nlohmann::json> ReadLog(const std::string& path) {
 
 class WithServer : public nettest::NetTest {
  protected:
-  static void SetUpTestSuite() { server_ = new nettest::ServerProcess(); }
+  static void SetUpTestSuite() { server_ = new testkit::ServerProcess(); }
   static void TearDownTestSuite() {
     delete server_;
     server_ = nullptr;
@@ -58,22 +60,22 @@ class WithServer : public nettest::NetTest {
       r.name = name;
       r.timeZone = "Europe/Oslo";
     }));
-    EXPECT_TRUE(nettest::Pump([&] { return login.settled(); }));
+    EXPECT_TRUE(testkit::Pump([&] { return login.settled(); }));
     if (login.failure) ADD_FAILURE() << login.failure->errorMessage;
     return login.value.value_or(nullptr);
   }
 
-  static nettest::ServerProcess* server_;
+  static testkit::ServerProcess* server_;
 };
 
-nettest::ServerProcess* WithServer::server_ = nullptr;
+testkit::ServerProcess* WithServer::server_ = nullptr;
 
 TEST_F(WithServer, ServerTimeReachesTheClockAndTheRequestIsLogged) {
   std::vector<ZarnNet::UtcTime> times;
   ZarnNet::ZNRequestHandler::SetServerTimeListener([&](ZarnNet::UtcTime t) { times.push_back(t); });
   Outcome<std::shared_ptr<ZarnNet::EmptyResponse>> answer;
   answer.Watch(ZarnNet::API::GetServerTime::SendRequest(listener_));
-  ASSERT_TRUE(nettest::Pump([&] { return answer.settled(); }));
+  ASSERT_TRUE(testkit::Pump([&] { return answer.settled(); }));
   ASSERT_TRUE(answer.value) << answer.failure->errorMessage;
   EXPECT_EQ((*answer.value)->result, ResponseStatus::SUCCESS);
   ASSERT_EQ(times.size(), 1u);
@@ -91,7 +93,7 @@ TEST_F(WithServer, TheSharedClockAsksAndLearnsTheServerTime) {
   ASSERT_FALSE(ZarnothUtils::TimeUtil::hasServerTime());
   bool known = false;
   ZarnothUtils::GetServerTimeSpamProtected::SendRequest(listener_).Done([&] { known = true; });
-  ASSERT_TRUE(nettest::Pump([&] { return known; }));
+  ASSERT_TRUE(testkit::Pump([&] { return known; }));
   EXPECT_TRUE(ZarnothUtils::TimeUtil::hasServerTime());
   const auto log = ReadLog(server_->requestLog());
   EXPECT_EQ(log.back()["path"], "getservertime");
@@ -111,13 +113,13 @@ TEST_F(WithServer, SignInThenSignedRequestsAndAWrongPasswordIsRefused) {
   ZarnNet::GlobalSettings::credential = std::make_shared<ZarnNet::Credential>(*login);
   Outcome<std::shared_ptr<ZarnNet::EmptyResponse>> signedIn;
   signedIn.Watch(ZarnNet::API::GetServerTime::SendRequest(listener_));
-  ASSERT_TRUE(nettest::Pump([&] { return signedIn.settled(); }));
+  ASSERT_TRUE(testkit::Pump([&] { return signedIn.settled(); }));
   EXPECT_TRUE(signedIn.value) << signedIn.failure->errorMessage;
 
   ZarnNet::GlobalSettings::credential->password += "x";
   Outcome<std::shared_ptr<ZarnNet::EmptyResponse>> wrong;
   wrong.Watch(ZarnNet::API::GetServerTime::SendRequest(listener_));
-  ASSERT_TRUE(nettest::Pump([&] { return wrong.settled(); }));
+  ASSERT_TRUE(testkit::Pump([&] { return wrong.settled(); }));
   ASSERT_TRUE(wrong.failure);
   EXPECT_EQ(wrong.failure->result, ResponseStatus::INVALID_CREDENTIALS);
 
@@ -133,7 +135,7 @@ TEST_F(WithServer, ASwitchedOffEndpointNeverReachesTheServer) {
   guest.Watch(ZarnNet::API::LoginGuest::SendRequest(listener_));
   Outcome<std::shared_ptr<ZarnNet::EmptyResponse>> after;
   after.Watch(ZarnNet::API::GetServerTime::SendRequest(listener_));
-  ASSERT_TRUE(nettest::Pump([&] { return guest.settled() && after.settled(); }));
+  ASSERT_TRUE(testkit::Pump([&] { return guest.settled() && after.settled(); }));
   for (const auto& line : ReadLog(server_->requestLog())) EXPECT_NE(line["path"], "login/guest");
 }
 
@@ -188,7 +190,7 @@ TEST_F(Scripted, AStatus500WithAValidBodyIsASuccess) {
   engine::Application::SetBackendUrl(Url("/"));
   Outcome<std::shared_ptr<ZarnNet::EmptyResponse>> answer;
   answer.Watch(ZarnNet::ZNRequestHandler::Post<ZarnNet::EmptyResponse>(listener_, "status500"));
-  ASSERT_TRUE(nettest::Pump([&] { return answer.settled(); }));
+  ASSERT_TRUE(testkit::Pump([&] { return answer.settled(); }));
   ASSERT_TRUE(answer.value) << answer.failure->errorMessage;
   EXPECT_EQ((*answer.value)->serverTime, 42);
 }
@@ -197,14 +199,14 @@ TEST_F(Scripted, FormsAreUrlEncodedUntilAFileMakesThemMultipart) {
   engine::Application::SetBackendUrl(Url("/"));
   Outcome<std::shared_ptr<ZarnNet::EmptyResponse>> plain;
   plain.Watch(ZarnNet::ZNRequestHandler::Post<ZarnNet::EmptyResponse>(listener_, "echo"));
-  ASSERT_TRUE(nettest::Pump([&] { return plain.settled(); }));
+  ASSERT_TRUE(testkit::Pump([&] { return plain.settled(); }));
   EXPECT_FALSE(multipart_);
   EXPECT_EQ(nlohmann::json::parse(json_)["game"], "glimra-release");
 
   Outcome<std::shared_ptr<ZarnNet::EmptyResponse>> withFile;
   withFile.Watch(ZarnNet::ZNRequestHandler::Post<ZarnNet::EmptyResponse>(
       listener_, "echo", false, {ZarnNet::ZNFile{"blob", {0, 1, 2, 255}}}));
-  ASSERT_TRUE(nettest::Pump([&] { return withFile.settled(); }));
+  ASSERT_TRUE(testkit::Pump([&] { return withFile.settled(); }));
   EXPECT_TRUE(multipart_);
   EXPECT_EQ(nlohmann::json::parse(json_)["version"], "1.0");
   EXPECT_EQ(blob_, std::string("\x00\x01\x02\xFF", 4));
@@ -214,7 +216,7 @@ TEST_F(Scripted, PlainHttpToAnotherMachineIsRefusedBeforeAnyTraffic) {
   Outcome<ZarnNet::HttpResponsePtr> answer;
   answer.Watch(ZarnNet::HTTPRequestHandler::Post(listener_, "http://backend.invalid/getservertime", nullptr));
   EXPECT_EQ(ZarnNet::WebRequest::ActiveTransfers(), 0);
-  ASSERT_TRUE(nettest::Pump([&] { return answer.settled(); }, 3));
+  ASSERT_TRUE(testkit::Pump([&] { return answer.settled(); }, 3));
   ASSERT_TRUE(answer.failure);
   EXPECT_EQ(answer.failure->result, ResponseStatus::WEBREQUEST_ERROR);
   EXPECT_NE(answer.failure->errorMessage.find("https"), std::string::npos);
@@ -236,11 +238,11 @@ TEST_F(Scripted, AServerThatNeverAnswersTimesOutOnTheTransportClock) {
   ZarnNet::WebRequest::SetClock([&] { return now; });
   Outcome<ZarnNet::HttpResponsePtr> answer;
   answer.Watch(ZarnNet::HTTPRequestHandler::Post(listener_, "http://127.0.0.1:" + std::to_string(port) + "/x", nullptr));
-  ASSERT_FALSE(nettest::Pump([&] { return answer.settled(); }, 10));
+  ASSERT_FALSE(testkit::Pump([&] { return answer.settled(); }, 10));
   now = 599;
-  ASSERT_FALSE(nettest::Pump([&] { return answer.settled(); }, 3));
+  ASSERT_FALSE(testkit::Pump([&] { return answer.settled(); }, 3));
   now = 600;
-  ASSERT_TRUE(nettest::Pump([&] { return answer.settled(); }, 3));
+  ASSERT_TRUE(testkit::Pump([&] { return answer.settled(); }, 3));
   ASSERT_TRUE(answer.failure);
   EXPECT_EQ(answer.failure->result, ResponseStatus::WEBREQUEST_ERROR);
   EXPECT_EQ(answer.failure->errorMessage, "WebRequest: Timed out");

@@ -8,6 +8,7 @@
 
 #include "NetTestSupport.h"
 #include "net/Servlet.h"
+#include "shared/Pump.h"
 
 namespace {
 
@@ -72,7 +73,7 @@ class Uploads : public nettest::NetTest {
     auto r = std::make_shared<Result>();
     p.Fail([r](const RequestFailure& f) { r->failure = f; });
     p.Done([r](const std::shared_ptr<ZarnNet::UploadResponse>& v) { r->value = v; });
-    nettest::Pump([&] { return r->settled(); }, frames);
+    testkit::Pump([&] { return r->settled(); }, frames);
     return *r;
   }
 

@@ -4,13 +4,13 @@
 
 #include <gtest/gtest.h>
 
-#include "SledTestRigs.h"
 #include "physics/CaterpillarBand.h"
 #include "physics/PhysicsSystem.h"
+#include "shared/SledRigs.h"
 
 using namespace VerletPhysics;
-using physics_test::BandRig;
-using physics_test::Profile;
+using testkit::BandRig;
+using testkit::Profile;
 
 namespace {
 constexpr double kPass = 1.0 / 1020.0;
@@ -29,7 +29,7 @@ struct BandWorld {
   BandWorld(CollisionStructurePtr map, Vector2d at) : band(MakeBand(at, 2.30787)) {
     world.gravity(Vector2d(0, -35));
     ground = std::make_shared<ConstraintCollisionCaterpillarBand>(band.get(), std::move(map), 0.01, 1);
-    ground->SetPhysicsSettings(physics_test::PhysicsSettings{});
+    ground->SetPhysicsSettings(testkit::PhysicsSettings{});
     band->AddConstraint(ground);
     world.AddPhysicsObject(band);
     for (const WheelPtr& w : band->wheels) world.AddPhysicsObject(w);

@@ -10,7 +10,6 @@
 
 #include <gtest/gtest.h>
 
-#include "SledTestRigs.h"
 #include "physics/CaterpillarBand.h"
 #include "physics/Constraints.h"
 #include "physics/Forces.h"
@@ -19,9 +18,11 @@
 #include "physics/PhysicsSystem.h"
 #include "physics/Suspensions.h"
 #include "physics/Wheel.h"
+#include "shared/SledRigs.h"
 
 using namespace VerletPhysics;
-using namespace physics_test;
+using testkit::PhysicsSettings;
+using testkit::Profile;
 
 namespace {
 
@@ -68,79 +69,9 @@ class Trace {
   bool finite_ = true;
 };
 
-// The free-standing sled-sized world of the step benchmark: frame ring with the three
-// suspensions, a rider chain, a ski and a band on a floor.
-struct FloorSled {
-  PhysicsSystem world;
-  std::shared_ptr<PhysicsObject> frame = std::make_shared<PhysicsObject>("frame");
-  std::shared_ptr<PhysicsObject> rider = std::make_shared<PhysicsObject>("rider");
-  std::shared_ptr<PhysicsObject> ski = std::make_shared<PhysicsObject>("ski");
-  std::shared_ptr<PhysicsObject> band = std::make_shared<PhysicsObject>("band");
-  std::vector<ParticlePtr> f, r;
-  std::shared_ptr<ConstraintAngularSuspension> hinge;
-  std::shared_ptr<Constraint180> fold;
-  std::shared_ptr<Force> push;
-  std::shared_ptr<Torque> twist;
-
-  FloorSled() {
-    world.gravity(Vector2d(0, -35));
-    for (int i = 0; i < 10; ++i) f.push_back(frame->AddParticle(2.0 * std::cos(i * 0.6), 1.0 + 0.8 * std::sin(i * 0.6), 0.3));
-    for (int i = 0; i < 10; ++i) frame->AddConstraint(std::make_shared<ConstraintStick>(f[i], f[(i + 1) % 10]));
-    for (int i = 0; i < 5; ++i) frame->AddConstraint(std::make_shared<ConstraintStick>(f[i], f[i + 5]));
-    hinge = std::make_shared<ConstraintAngularSuspension>(f[0], f[1], f[2]);
-    frame->AddConstraint(hinge);
-    frame->AddConstraint(std::make_shared<ConstraintDirectionalSuspension>(f[3], f[4], f[5], f[6]));
-    frame->AddConstraint(std::make_shared<ConstraintDirectionalSuspensionTwoWay>(f[7], f[8], f[9]));
-
-    for (int i = 0; i < 10; ++i) r.push_back(rider->AddParticle(0.3 * i - 1.0, 2.5 + 0.4 * std::sin(i * 1.3), 0.2));
-    for (int i = 0; i + 1 < 10; ++i) rider->AddConstraint(std::make_shared<ConstraintStick>(r[i], r[i + 1]));
-    for (int i = 0; i + 2 < 10; i += 2) rider->AddConstraint(std::make_shared<ConstraintSpringDamped>(r[i], r[i + 2], 36, 2));
-    for (int i = 0; i + 2 < 10; i += 3) {
-      auto limit = std::make_shared<Constraint180>(r[i], r[i + 1], r[i + 2]);
-      limit->isActive(true);
-      rider->AddConstraint(limit);
-      if (!fold) fold = limit;
-    }
-    rider->AddConstraint(std::make_shared<ConstraintSpringDamped>(r[0], f[2], 100, 5));
-    rider->AddConstraint(std::make_shared<ConstraintSpringDamped>(r[9], f[7], 100, 5));
-    rider->AddConstraint(std::make_shared<ConstraintDamper>(r[4], f[0], 3));
-
-    std::vector<ParticlePtr> s;
-    for (int i = 0; i < 4; ++i) s.push_back(ski->AddParticle(2.0 + 0.4 * i, 0.1 + (i == 3 ? 0.15 : 0.0), 0.05));
-    auto support = ski->AddParticle(2.5, 0.5, 0.05);
-    for (int i = 0; i + 1 < 4; ++i) ski->AddConstraint(std::make_shared<ConstraintStick>(s[i], s[i + 1]));
-    for (int i = 0; i < 4; ++i) ski->AddConstraint(std::make_shared<ConstraintStick>(support, s[i]));
-    ski->AddConstraint(std::make_shared<ConstraintSpringDamped>(support, f[0], 200, 10));
-    ski->SetCoordinateFrameDefines(s[1], s[2]);
-
-    std::vector<ParticlePtr> b;
-    for (int i = 0; i < 4; ++i) b.push_back(band->AddParticle(-0.5 - 0.5 * i, 0.2, 0.2));
-    auto bandSupport = band->AddParticle(-1.2, 0.6, 0.1);
-    auto pivot = band->AddParticle(-0.8, 0.7, 0.1);
-    for (int i = 0; i < 4; ++i) band->AddConstraint(std::make_shared<ConstraintStick>(bandSupport, b[i]));
-    for (int i = 1; i < 4; ++i) band->AddConstraint(std::make_shared<ConstraintStick>(b[i], b[i - 1]));
-    band->AddConstraint(std::make_shared<ConstraintStick>(b[3], b[0]));
-    band->AddConstraint(std::make_shared<ConstraintStick>(pivot, bandSupport));
-    band->AddConstraint(std::make_shared<ConstraintSpringDamped>(pivot, f[5], 300, 10));
-    band->AddConstraint(std::make_shared<ConstraintSpringDamped>(b[0], f[6], 300, 10));
-    auto floor = std::make_shared<ConstraintFloor>(0.0);
-    std::vector<ParticlePtr> low = s;
-    low.insert(low.end(), b.begin(), b.end());
-    floor->SetParticles(low);
-    band->AddConstraint(floor);
-    frame->SetCoordinateFrameDefines(f[0], f[5]);
-
-    push = std::make_shared<Force>(r[5], Vector2d(1, 0.5), true);
-    rider->AddForce(push);
-    twist = std::make_shared<Torque>(f[3], f[8], "twist");
-    frame->AddForce(twist);
-
-    for (const auto& body : {frame, rider, ski, band}) world.AddPhysicsObject(body);
-    world.SaveInitialState();
-  }
-
-  // Kicks, forces, a rotation, a skipped satisfaction, a reset, cleared velocities, a gravity
-  // change and a switched-off hinge, at fixed updates.
+// The step benchmark's world, driven: kicks, forces, a rotation, a skipped satisfaction, a
+// reset, cleared velocities, a gravity change and a switched-off hinge, at fixed updates.
+struct ScriptedFloorSled : testkit::FloorSled {
   void Script(int i) {
     if (i % 40 == 7) f[i % 10]->oldPosition += Vector2d(0.02, -0.015);
     if (i % 25 == 3) {
@@ -159,77 +90,32 @@ struct FloorSled {
   }
 };
 
-struct GroundSled {
-  PhysicsSystem world;
-  std::shared_ptr<ParticleSki> ski = std::make_shared<ParticleSki>("ski");
-  std::shared_ptr<SimpleCaterpillarBand> band = std::make_shared<SimpleCaterpillarBand>("band");
-  std::shared_ptr<PhysicsObject> frame = std::make_shared<PhysicsObject>("frame");
-  std::shared_ptr<RollCage> cage = std::make_shared<RollCage>("cage");
-  std::shared_ptr<ConstraintCollisionParticleSki> skiContact;
-  std::shared_ptr<ConstraintCollisionCaterpillarBand> bandContact;
-  struct FrameParts {
-    ParticlePtr footrest, front;
-  } parts;
-  struct CageRig {
-    std::vector<Vector2d> joints{{-0.6, 1.4}, {0.0, 1.6}, {0.5, 1.3}};
-  };
+// Rolling hills, a step up at x = 40 and a flooded dip between 70 and 90.
+std::shared_ptr<CollisionHeightMap> Hills() {
+  return Profile(400, 0.461574, [](double x) {
+    double h = 1.5 * std::sin(x * 0.05) + 0.4 * std::sin(x * 0.31);
+    if (x > 40) h += 0.4;
+    if (x > 70 && x < 90) h -= 1.2 * std::sin((x - 70) * 3.14159265358979 / 20);
+    return h;
+  });
+}
 
-  GroundSled() {
-    // Rolling hills, a step up at x = 40 and a flooded dip between 70 and 90.
-    auto ground = Profile(400, 0.461574, [](double x) {
-      double h = 1.5 * std::sin(x * 0.05) + 0.4 * std::sin(x * 0.31);
-      if (x > 40) h += 0.4;
-      if (x > 70 && x < 90) h -= 1.2 * std::sin((x - 70) * 3.14159265358979 / 20);
-      return h;
-    });
-    const Vector2d at(10, ground->GetHeightAt(static_cast<int>(10 / 0.461574)) + 1.0);
-    world.gravity(Vector2d(0, -35));
-    const double s = 2.30787;
-    ski->Init(at + Vector2d(1.2 * s, 0), SkiRig{}, 1.0, s, s);
-    band->Init(at, BandRig{}, 2.0, s, s, s);
-    parts.footrest = frame->AddParticle(at + Vector2d(-0.2 * s, 0.6 * s), 0.5);
-    parts.front = frame->AddParticle(at + Vector2d(1.0 * s, 0.6 * s), 0.5);
-    auto seat = frame->AddParticle(at + Vector2d(-1.2 * s, 0.7 * s), 0.5);
-    frame->AddConstraint(std::make_shared<ConstraintStick>(parts.footrest, parts.front));
-    frame->AddConstraint(std::make_shared<ConstraintStick>(seat, parts.footrest));
-    frame->AddConstraint(std::make_shared<ConstraintStick>(seat, parts.front));
-    auto fork = std::make_shared<ConstraintDirectionalSuspension>(parts.front, ski->center, parts.front, ski->center);
-    fork->minLength = fork->restLength * 0.5;
-    fork->maxLength = fork->restLength * 1.5;
-    frame->AddConstraint(fork);
-    frame->AddConstraint(std::make_shared<ConstraintSpringDamped>(parts.front, ski->leftEdge(), 300, 10));
-    frame->AddConstraint(std::make_shared<ConstraintSpringDamped>(parts.front, ski->bend(), 300, 10));
-    frame->AddConstraint(std::make_shared<ConstraintSpringDamped>(parts.footrest, band->damperAttachmentRight(), 300, 10));
-    frame->AddConstraint(std::make_shared<ConstraintSpringDamped>(seat, band->damperAttachmentLeft(), 300, 10));
-    frame->AddConstraint(std::make_shared<ConstraintStick>(seat, band->attachment));
-    frame->AddConstraint(std::make_shared<ConstraintStick>(parts.footrest, band->attachment));
-    frame->AddConstraint(std::make_shared<ConstraintCollisionObject>(frame.get(), ground, 0.75, 1));
+// The scenario tests' sled on snow that gives way, with water, over the hills.
+struct ScriptedGroundSled : testkit::GroundSled {
+  explicit ScriptedGroundSled(const std::shared_ptr<CollisionHeightMap>& ground = Hills())
+      : GroundSled(ground, Vector2d(10, ground->GetHeightAt(static_cast<int>(10 / 0.461574)) + 1.0)) {
     frame->SetCoordinateFrameDefines(seat, parts.front);
-    cage->Init(at, CageRig{}, parts, s, s);
-    cage->AddConstraint(std::make_shared<ConstraintCollisionParticles>(cage.get(), cage->particles, ground));
-
-    skiContact = std::make_shared<ConstraintCollisionParticleSki>(ski.get(), ground, 0.01, 0.01);
     skiContact->SetPhysicsSettings(PhysicsSettings{});
     skiContact->materialMaxSinkDepth = 0.1;
     skiContact->materialDensity = 0.01;
-    ski->AddConstraint(skiContact);
-    bandContact = std::make_shared<ConstraintCollisionCaterpillarBand>(band.get(), ground, 0.01, 1);
-    bandContact->SetPhysicsSettings(PhysicsSettings{});
     bandContact->materialMaxSinkDepth = 0.1;
     bandContact->materialDensity = 0.01;
     bandContact->materialRollDamp = 0.02;
-    band->AddConstraint(bandContact);
     for (ConstraintCollisionObject* c : {static_cast<ConstraintCollisionObject*>(skiContact.get()),
                                          static_cast<ConstraintCollisionObject*>(bandContact.get())}) {
       c->materialFluidDrag = 0.3;
       c->materialSurfaceTension = 0.4;
     }
-
-    world.AddPhysicsObject(ski);
-    world.AddPhysicsObject(band);
-    for (const WheelPtr& w : band->wheels) world.AddPhysicsObject(w);
-    world.AddPhysicsObject(frame);
-    world.AddPhysicsObject(cage);
   }
 
   // Throttle, a flood, a coast, a brake and throttle again.
@@ -362,8 +248,8 @@ TEST(GoldenTraceTest, ScriptedWorldsFollowTheirPinnedTrajectories) {
     std::uint64_t hash;
   };
   const Case cases[] = {
-      {"floor sled", &RunScript<FloorSled>, 0x8f4d5dfd022b5626ull},
-      {"ground sled", &RunScript<GroundSled>, 0x07b56769e912aac8ull},
+      {"floor sled", &RunScript<ScriptedFloorSled>, 0x8f4d5dfd022b5626ull},
+      {"ground sled", &RunScript<ScriptedGroundSled>, 0x07b56769e912aac8ull},
       {"assortment", &RunScript<Assortment>, 0x9f2697e3df9299edull},
   };
   for (const Case& c : cases) {

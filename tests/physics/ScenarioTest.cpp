@@ -7,86 +7,31 @@
 #include <gtest/gtest.h>
 
 #include "AllocationCounter.h"
-#include "SledTestRigs.h"
-#include "physics/CaterpillarBand.h"
-#include "physics/ParticleSki.h"
-#include "physics/PhysicsSystem.h"
-#include "physics/Suspensions.h"
+#include "physics/Wheel.h"
+#include "shared/SledRigs.h"
 
 using namespace VerletPhysics;
-using namespace physics_test;
+using testkit::Profile;
 
 namespace {
 
-struct Sled {
-  PhysicsSystem world;
-  std::shared_ptr<ParticleSki> ski = std::make_shared<ParticleSki>("ski");
-  std::shared_ptr<SimpleCaterpillarBand> band = std::make_shared<SimpleCaterpillarBand>("band");
-  std::shared_ptr<PhysicsObject> frame = std::make_shared<PhysicsObject>("frame");
-  std::shared_ptr<RollCage> cage = std::make_shared<RollCage>("cage");
-  struct FrameParts {
-    ParticlePtr footrest, front;
-  } parts;
+using Sled = testkit::GroundSled;
 
-  explicit Sled(CollisionStructurePtr ground, Vector2d at = {10, 2}) {
-    world.gravity(Vector2d(0, -35));
-    const double s = 2.30787;
-    ski->Init(at + Vector2d(1.2 * s, 0), SkiRig{}, 1.0, s, s);
-    band->Init(at, BandRig{}, 2.0, s, s, s);
-    parts.footrest = frame->AddParticle(at + Vector2d(-0.2 * s, 0.6 * s), 0.5);
-    parts.front = frame->AddParticle(at + Vector2d(1.0 * s, 0.6 * s), 0.5);
-    auto seat = frame->AddParticle(at + Vector2d(-1.2 * s, 0.7 * s), 0.5);
-    frame->AddConstraint(std::make_shared<ConstraintStick>(parts.footrest, parts.front));
-    frame->AddConstraint(std::make_shared<ConstraintStick>(seat, parts.footrest));
-    frame->AddConstraint(std::make_shared<ConstraintStick>(seat, parts.front));
-    // Ski hung under the front: a soft fork to its centre and sticks that hold its pitch.
-    auto fork = std::make_shared<ConstraintDirectionalSuspension>(parts.front, ski->center, parts.front, ski->center);
-    fork->minLength = fork->restLength * 0.5;
-    fork->maxLength = fork->restLength * 1.5;
-    frame->AddConstraint(fork);
-    frame->AddConstraint(std::make_shared<ConstraintSpringDamped>(parts.front, ski->leftEdge(), 300, 10));
-    frame->AddConstraint(std::make_shared<ConstraintSpringDamped>(parts.front, ski->bend(), 300, 10));
-    // Band hung under the footrest and the seat.
-    frame->AddConstraint(std::make_shared<ConstraintSpringDamped>(parts.footrest, band->damperAttachmentRight(), 300, 10));
-    frame->AddConstraint(std::make_shared<ConstraintSpringDamped>(seat, band->damperAttachmentLeft(), 300, 10));
-    frame->AddConstraint(std::make_shared<ConstraintStick>(seat, band->attachment));
-    frame->AddConstraint(std::make_shared<ConstraintStick>(parts.footrest, band->attachment));
-    frame->AddConstraint(std::make_shared<ConstraintCollisionObject>(frame.get(), ground, 0.75, 1));
-    RollCageRig cageRig;
-    cage->Init(at, cageRig, parts, s, s);
-    cage->AddConstraint(std::make_shared<ConstraintCollisionParticles>(cage.get(), cage->particles, ground));
-
-    auto skiContact = std::make_shared<ConstraintCollisionParticleSki>(ski.get(), ground, 0.01, 0.01);
-    ski->AddConstraint(skiContact);
-    auto bandContact = std::make_shared<ConstraintCollisionCaterpillarBand>(band.get(), ground, 0.01, 1);
-    bandContact->SetPhysicsSettings(PhysicsSettings{});
-    band->AddConstraint(bandContact);
-
-    world.AddPhysicsObject(ski);
-    world.AddPhysicsObject(band);
-    for (const WheelPtr& w : band->wheels) world.AddPhysicsObject(w);
-    world.AddPhysicsObject(frame);
-    world.AddPhysicsObject(cage);
+std::vector<double> State(const Sled& sled) {
+  std::vector<double> out;
+  for (const PhysicsObjectPtr& body : sled.world.physicsObjects()) {
+    for (const ParticlePtr& p : body->particles) out.insert(out.end(), {p->position.x, p->position.y, p->oldPosition.x, p->oldPosition.y});
+    if (auto* w = dynamic_cast<Wheel*>(body.get())) out.insert(out.end(), {w->angle, w->oldAngle});
   }
-  struct RollCageRig {
-    std::vector<Vector2d> joints{{-0.6, 1.4}, {0.0, 1.6}, {0.5, 1.3}};
-  };
+  return out;
+}
 
-  std::vector<double> State() const {
-    std::vector<double> out;
-    for (const PhysicsObjectPtr& body : world.physicsObjects()) {
-      for (const ParticlePtr& p : body->particles) out.insert(out.end(), {p->position.x, p->position.y, p->oldPosition.x, p->oldPosition.y});
-      if (auto* w = dynamic_cast<Wheel*>(body.get())) out.insert(out.end(), {w->angle, w->oldAngle});
-    }
-    return out;
-  }
-  double Lowest() const {
-    double y = INFINITY;
-    for (const PhysicsObjectPtr& body : world.physicsObjects())
-      for (const ParticlePtr& p : body->particles) y = std::min(y, p->position.y);
-    return y;
-  }
-};
+double Lowest(const Sled& sled) {
+  double y = INFINITY;
+  for (const PhysicsObjectPtr& body : sled.world.physicsObjects())
+    for (const ParticlePtr& p : body->particles) y = std::min(y, p->position.y);
+  return y;
+}
 
 }  // namespace
 
@@ -113,7 +58,7 @@ TEST(ScenarioTest, RepeatedRunsAreIdenticalToTheLastBit) {
       sled.band->SetThrottleAmount(i < 100 ? -60 : 0);
       sled.world.UpdatePhysics(1.0 / 60);
     }
-    return sled.State();
+    return State(sled);
   };
   const std::vector<double> a = run();
   const std::vector<double> b = run();
@@ -130,7 +75,7 @@ TEST(ScenarioTest, SledWithRollCageSettlesOnFlatGroundAndOverAStep) {
     for (int i = 0; i < 240; ++i) sled.world.UpdatePhysics(1.0 / 60);
     EXPECT_FALSE(sled.ski->isBroken()) << "step " << step;
     EXPECT_FALSE(sled.band->isBroken()) << "step " << step;
-    EXPECT_GT(sled.Lowest(), -0.35) << "nothing falls through, step " << step;
+    EXPECT_GT(Lowest(sled), -0.35) << "nothing falls through, step " << step;
     const Vector2d v = sled.frame->particles[0]->position - sled.frame->particles[0]->oldPosition;
     EXPECT_LT(v.length(), 5e-3) << "settled, step " << step;
   }

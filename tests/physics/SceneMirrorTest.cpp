@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include "SledTestRigs.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -14,6 +13,7 @@
 #include "physics/ParticleSki.h"
 #include "physics/ParticleWheels.h"
 #include "physics/builder/ModelBuilder.h"
+#include "shared/SledRigs.h"
 
 using namespace VerletPhysics;
 using VerletBuilder::BuilderStateMachine;
@@ -54,7 +54,7 @@ TEST_F(SceneMirrorTest, PlacesTheObjectAtTheBodiesReferencePositions) {
   auto wheel = std::make_shared<Wheel>("w");
   wheel->Init(Vector2d(2, 4), 1, 0.5, 1, 1, 1);
   auto ski = std::make_shared<ParticleSki>("ski");
-  ski->Init(Vector2d(10, 0), physics_test::SkiRig{}, 1, 1, 1);
+  ski->Init(Vector2d(10, 0), testkit::SkiRig{}, 1, 1, 1);
   world->AddPhysicsObject(wheel);
   world->AddPhysicsObject(ski);
   world->AddPhysicsObject(std::make_shared<PhysicsObject>("empty"));

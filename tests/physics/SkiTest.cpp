@@ -4,13 +4,13 @@
 
 #include <gtest/gtest.h>
 
-#include "SledTestRigs.h"
 #include "physics/ParticleSki.h"
 #include "physics/PhysicsSystem.h"
+#include "shared/SledRigs.h"
 
 using namespace VerletPhysics;
-using physics_test::Profile;
-using physics_test::SkiRig;
+using testkit::Profile;
+using testkit::SkiRig;
 
 namespace {
 constexpr double kPass = 1.0 / 1020.0;
@@ -235,7 +235,7 @@ TEST(SkiTest, SettingsAndRestart) {
   ParticleSki ski("ski");
   ski.Init(Vector2d(0, 0), SkiRig{}, 1.0, 1, 1);
   ConstraintCollisionParticleSki contact(&ski, nullptr, 0, 0);
-  physics_test::PhysicsSettings s;
+  testkit::PhysicsSettings s;
   s.frontSkiArea = 3;
   s.frontSkiBuoyancy = 2;
   contact.SetPhysicsSettings(s);

@@ -4,12 +4,12 @@
 
 #include <gtest/gtest.h>
 
-#include "SledTestRigs.h"
 #include "physics/ParticleWheels.h"
 #include "physics/PhysicsSystem.h"
+#include "shared/SledRigs.h"
 
 using namespace VerletPhysics;
-using physics_test::Profile;
+using testkit::Profile;
 
 namespace {
 constexpr double kPass = 1.0 / 1020.0;

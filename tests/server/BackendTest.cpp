@@ -5,11 +5,11 @@
 
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <thread>
 
 #include "Backend.h"
 #include "HttpServer.h"
+#include "shared/TempDir.h"
 
 namespace {
 
@@ -21,14 +21,10 @@ using nlohmann::json;
 class BackendTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::random_device rd;
-    dir_ = std::filesystem::temp_directory_path() / ("glimra-backend-" + std::to_string(rd()));
-    std::filesystem::create_directories(dir_);
     Open();
   }
   void TearDown() override {
     backend_.reset();
-    std::filesystem::remove_all(dir_);
   }
   void Open() {
     backend_.reset();
@@ -53,7 +49,7 @@ class BackendTest : public ::testing::Test {
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   }
 
-  std::filesystem::path dir_;
+  testkit::TempDir dir_{"backend"};
   std::unique_ptr<Backend> backend_;
 };
 

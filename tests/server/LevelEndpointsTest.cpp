@@ -2,18 +2,15 @@
 // answer, and the command-line publish.
 
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include <filesystem>
 #include <fstream>
-#include <random>
 
 #include "Backend.h"
 #include "LevelEndpoints.h"
 #include "level/manager/LevelRecords.h"
-
-extern char** environ;
+#include "shared/ServerProcess.h"
+#include "shared/TempDir.h"
 
 namespace {
 
@@ -39,14 +36,10 @@ json Meta(const std::string& id) {
 class LevelEndpoints : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::random_device rd;
-    dir_ = std::filesystem::temp_directory_path() / ("glimra-levels-" + std::to_string(rd()));
-    std::filesystem::create_directories(dir_);
     Open();
   }
   void TearDown() override {
     backend_.reset();
-    std::filesystem::remove_all(dir_);
   }
   void Open() {
     backend_.reset();
@@ -63,7 +56,7 @@ class LevelEndpoints : public ::testing::Test {
   }
 
   static constexpr std::int64_t now = 1'700'000'000'000;
-  std::filesystem::path dir_;
+  testkit::TempDir dir_{"levels"};
   std::unique_ptr<Backend> backend_;
 };
 
@@ -186,29 +179,16 @@ TEST_F(LevelEndpoints, PublishingRefusesWhatCouldNotBeServedSafely) {
   EXPECT_EQ(Publish(Meta("swapped"), swapped), "swapped");
 }
 
-int RunServer(const std::vector<std::string>& args) {
-  std::vector<std::string> all = {std::string(GLIMRA_BINARY_DIR) + "/glimra-server"};
-  all.insert(all.end(), args.begin(), args.end());
-  std::vector<char*> argv;
-  for (auto& a : all) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  pid_t pid = -1;
-  if (posix_spawn(&pid, all[0].c_str(), nullptr, nullptr, argv.data(), environ) != 0) return -1;
-  int status = 0;
-  ::waitpid(pid, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
 TEST_F(LevelEndpoints, CommandLinePublishStoresTheLevelAndExits) {
-  if (!std::filesystem::exists(std::string(GLIMRA_BINARY_DIR) + "/glimra-server")) GTEST_SKIP() << "no glimra-server";
+  if (!std::filesystem::exists(testkit::ServerBinary())) GTEST_SKIP() << "no glimra-server";
   const auto meta = dir_ / "fjord.meta.glmx";
   const auto data = dir_ / "fjord.data.glmx";
   std::ofstream(meta, std::ios::binary) << "\xEF\xBB\xBF" << Meta("cli-fjord").dump(1, '\t');  // a level meta file
   std::ofstream(data, std::ios::binary) << FakeLevelFile(300, 'z');
   const std::string db = (dir_ / "cli.sqlite").string();
-  EXPECT_EQ(RunServer({"--db", db, "--publish-level", meta.string(), data.string()}), 0);
-  EXPECT_NE(RunServer({"--db", db, "--publish-level", data.string(), data.string()}), 0);
-  EXPECT_NE(RunServer({"--db", db, "--publish-level", meta.string(), (dir_ / "missing").string()}), 0);
+  EXPECT_EQ(testkit::RunServerCommand({"--db", db, "--publish-level", meta.string(), data.string()}), 0);
+  EXPECT_NE(testkit::RunServerCommand({"--db", db, "--publish-level", data.string(), data.string()}), 0);
+  EXPECT_NE(testkit::RunServerCommand({"--db", db, "--publish-level", meta.string(), (dir_ / "missing").string()}), 0);
 
   Backend served({db, "", {}});
   glimra::server::RegisterLevelEndpoints(served);

@@ -4,11 +4,11 @@
 
 #include <filesystem>
 #include <optional>
-#include <random>
 
 #include "Backend.h"
 #include "LevelEndpoints.h"
 #include "level/manager/LevelRecords.h"
+#include "shared/TempDir.h"
 
 namespace {
 
@@ -26,9 +26,6 @@ std::string FakeLevelFile() {
 class UserLevels : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::random_device rd;
-    dir_ = std::filesystem::temp_directory_path() / ("glimra-user-levels-" + std::to_string(rd()));
-    std::filesystem::create_directories(dir_);
     backend_ = std::make_unique<Backend>(
         Backend::Options{(dir_ / "db.sqlite").string(), "", [] { return std::int64_t{1'700'000'000'000}; }});
     glimra::server::RegisterCoreEndpoints(*backend_);
@@ -36,7 +33,6 @@ class UserLevels : public ::testing::Test {
   }
   void TearDown() override {
     backend_.reset();
-    std::filesystem::remove_all(dir_);
   }
   void Publish(const std::string& id, const std::string& name, const std::string& creator, std::int64_t uploaded) {
     LevelStore(backend_->db()).Publish({{"id", id}, {"name", name}, {"creatorId", creator}}, FakeLevelFile(), uploaded);
@@ -56,7 +52,7 @@ class UserLevels : public ::testing::Test {
     return json::parse(backend_->Handle("glimra/getpublishedlevelsfromuser", &text, {}).body);
   }
 
-  std::filesystem::path dir_;
+  testkit::TempDir dir_{"user-levels"};
   std::unique_ptr<Backend> backend_;
 };
 

@@ -14,6 +14,7 @@
 #include "foundation/promise/PromiseFactory.h"
 #include "foundation/time/DateTime.h"
 #include "foundation/time/TimeUtil.h"
+#include "shared/TempDir.h"
 
 namespace cachetest {
 
@@ -34,10 +35,6 @@ class CacheTest : public ::testing::Test {
 protected:
     void SetUp() override {
         engine::Engine::Reset();
-        dir_ = std::filesystem::temp_directory_path() /
-               ("glimra-cache-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        std::filesystem::remove_all(dir_);
-        std::filesystem::create_directories(dir_);
         engine::Application::SetPersistentDataPath((dir_ / "data").string());
         engine::Application::SetTemporaryCachePath((dir_ / "tmp").string());
         engine::Preferences::Reload();
@@ -51,14 +48,12 @@ protected:
         engine::Engine::Reset();
         ZarnothUtils::DateTime::SetUtcNowSource(nullptr);
         ZarnothUtils::TimeUtil::ResetState();
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
     }
     // Steps frames until the condition holds (file work is done by per-frame workers).
     static bool Frames(const std::function<bool()>& done, int max = 120) {
         return engine::Engine::StepUntil(done, max);
     }
-    std::filesystem::path dir_;
+    testkit::TempDir dir_{"cache"};
     engine::Handle<engine::GameObject> host_;
     engine::Handle<engine::Component> listener_;
 };

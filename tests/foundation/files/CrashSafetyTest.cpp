@@ -7,10 +7,12 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <optional>
 #include <random>
 
 #include "foundation/files/FileUtil.h"
 #include "foundation/files/FilesFixture.h"
+#include "shared/TempDir.h"
 
 using namespace ZarnothUtils;
 namespace fs = std::filesystem;
@@ -32,17 +34,8 @@ TEST_F(CrashSafetyTest, KilledSaverLeavesWholeOldOrNewFile) {
     // Memory-backed when the machine has it: flushes are cheap there and a killed process
     // tears a file the same way.
     std::string dir = root + "/data";
-    if (fs::is_directory("/dev/shm")) {
-        char pattern[] = "/dev/shm/glimra-crash-XXXXXX";
-        if (mkdtemp(pattern)) dir = pattern;
-    }
-    struct Cleanup {
-        std::string d;
-        ~Cleanup() {
-            std::error_code ec;
-            if (d.rfind("/dev/shm/", 0) == 0) fs::remove_all(d, ec);
-        }
-    } cleanup{dir};
+    std::optional<testkit::TempDir> shm;
+    if (fs::is_directory("/dev/shm")) dir = shm.emplace("crash", "/dev/shm").string();
     const std::string target = dir + "/save.glmx";
     const std::vector<uint8_t> a = Content('a', 48 * 1024), b = Content('b', 96 * 1024);
     ASSERT_EQ(FileSaver::WriteAttempt(target, a, true, false), FileSaver::AttemptResult::Written);

@@ -1,5 +1,3 @@
-#include <sys/mount.h>
-
 #include <cerrno>
 #include <filesystem>
 
@@ -16,37 +14,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::shared_ptr<MemoryStream> StreamOf(const std::string& text) {
-    return std::make_shared<MemoryStream>(std::vector<uint8_t>(text.begin(), text.end()));
-}
-
-// The outcome of a promise after stepping frames.
-struct Outcome {
-    bool resolved = false;
-    bool rejected = false;
-    std::string reason;
-};
-
-Outcome Watch(Tessolt::Promise<> p, Outcome& o) {
-    p.Done([&o] { o.resolved = true; });
-    p.Fail([&o](const Tessolt::Value& r) {
-        o.rejected = true;
-        if (const auto* s = std::any_cast<std::string>(&r)) o.reason = *s;
-    });
-    return o;
-}
-
 class FileUtilTest : public FilesTest {
 protected:
     void TearDown() override {
         FileSaver::writeFile = FileSaver::DefaultWriteFile;
         FilesTest::TearDown();
-    }
-    std::vector<std::string> TempLeftovers(const std::string& dir) {
-        std::vector<std::string> out;
-        for (const auto& n : Names(dir))
-            if (n.find(".tmp") != std::string::npos) out.push_back(n);
-        return out;
     }
 };
 
@@ -126,25 +98,6 @@ TEST_F(FileUtilTest, BadStreamsRejectAtOnce) {
     engine::Engine::StepUntil([&] { return single.resolved || single.rejected; }, 10);
     EXPECT_TRUE(single.resolved);
     EXPECT_EQ(ReadText(target), "k");
-}
-
-TEST_F(FileUtilTest, DiskFullThroughTheWriterKeepsTheOldFile) {
-    std::string target = root + "/data/full.glmx";
-    WriteText(target, "old");
-    FileSaver::writeFile = [](const std::string& p, std::span<const uint8_t>, bool) {
-        throw IOError("Could not write '" + p + "': No space left on device", ENOSPC);
-    };
-    Outcome o;
-    Watch(FileUtil::SaveFile(target, StreamOf("new content")), o);
-    engine::Engine::StepFrame();
-    engine::Engine::StepFrame();  // the one attempt fails
-    EXPECT_TRUE(UserDataManager::showDiskFullPopup);
-    EXPECT_EQ(UserDataManager::diskFullPath, target);
-    EXPECT_FALSE(o.rejected);
-    engine::Engine::StepUntil([&] { return o.resolved || o.rejected; }, 10);
-    EXPECT_EQ(o.reason, "File save failed after 1 attempts. Path: " + target);
-    EXPECT_EQ(ReadText(target), "old");
-    EXPECT_TRUE(TempLeftovers(root + "/data").empty());
 }
 
 TEST_F(FileUtilTest, RetryWritesTheWholeContentAgain) {
@@ -251,32 +204,3 @@ TEST_F(FileUtilTest, AtomicFileWriterReplacesOnDispose) {
     EXPECT_FALSE(fs::exists(target + ".atomic"));
 }
 
-// A real small file system that fills up. Needs the right to mount (root in a container that
-// allows it); skipped elsewhere, the injected writer above covers the same path.
-TEST_F(FileUtilTest, DiskFullOnARealSmallFileSystem) {
-    std::string mnt = root + "/small";
-    fs::create_directories(mnt);
-    if (::mount("tmpfs", mnt.c_str(), "tmpfs", 0, "size=64k") != 0)
-        GTEST_SKIP() << "cannot mount a tmpfs here: " << std::strerror(errno);
-    struct Unmount {
-        std::string at;
-        ~Unmount() { ::umount2(at.c_str(), MNT_DETACH); }
-    } unmount{mnt};
-    std::string target = mnt + "/save.glmx";
-    std::string old(20000, 'o');
-    WriteText(target, old);
-    Outcome o;
-    Watch(FileUtil::SaveFile(target, StreamOf(std::string(100000, 'n'))), o);
-    engine::Engine::StepUntil([&] { return o.resolved || o.rejected; }, 10);
-    EXPECT_EQ(o.reason, "File save failed after 1 attempts. Path: " + target);
-    EXPECT_TRUE(UserDataManager::showDiskFullPopup);
-    EXPECT_EQ(UserDataManager::diskFullPath, target);
-    EXPECT_EQ(ReadText(target), old);
-    EXPECT_TRUE(TempLeftovers(mnt).empty());
-    // Once there is room again, the same save goes through.
-    Outcome small;
-    Watch(FileUtil::SaveFile(target, StreamOf(std::string(30000, 's'))), small);
-    engine::Engine::StepUntil([&] { return small.resolved || small.rejected; }, 10);
-    EXPECT_TRUE(small.resolved) << small.reason;
-    EXPECT_EQ(ReadText(target), std::string(30000, 's'));
-}

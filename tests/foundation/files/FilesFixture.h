@@ -1,25 +1,33 @@
 #pragma once
-// A fresh data and content folder per test, a clean engine, and the disk-full hook wired to the
-// player-data flags.
+// A fresh data and content folder per test, a clean engine and no disk-full hook, with small
+// helpers for saves, streams and nested errors. The disk-full tests (tests/userdata) wire the
+// hook to the player-data flags on top of it.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <any>
+#include <exception>
 #include <filesystem>
+#include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "engine/Application.h"
 #include "engine/Engine.h"
+#include "foundation/binary/Stream.h"
 #include "foundation/files/FileIO.h"
 #include "foundation/files/GamePaths.h"
-#include "userdata/UserDataManager.h"
+#include "foundation/files/PathUtil.h"
+#include "foundation/promise/PromiseFactory.h"
+#include "shared/TempDir.h"
 
 class FilesTest : public ::testing::Test {
 protected:
     void SetUp() override {
         namespace fs = std::filesystem;
-        char pattern[] = "/tmp/glimra-files-XXXXXX";
-        root = mkdtemp(pattern);
+        root = dir_.string();
         fs::create_directories(root + "/data");
         fs::create_directories(root + "/content");
         oldData = engine::Application::PersistentDataPath();
@@ -29,17 +37,14 @@ protected:
         GamePaths::RefreshFixed();
         GamePaths::signedInUserId = nullptr;
         engine::Engine::Reset();
-        UserDataManager::ResetDiskFullState();
-        UserDataManager::InstallDiskFullHook();
+        ZarnothUtils::PathUtil::onDiskFull = nullptr;
     }
     void TearDown() override {
         engine::Engine::Reset();
         engine::Application::SetPersistentDataPath(oldData);
         engine::Application::SetContentPath(oldContent);
         GamePaths::RefreshFixed();
-        UserDataManager::ResetDiskFullState();
-        std::error_code ec;
-        std::filesystem::remove_all(root, ec);
+        ZarnothUtils::PathUtil::onDiskFull = nullptr;
     }
 
     static void WriteText(const std::string& path, const std::string& text) {
@@ -56,7 +61,53 @@ protected:
         std::sort(out.begin(), out.end());
         return out;
     }
+    static std::vector<std::string> TempLeftovers(const std::string& dir) {
+        std::vector<std::string> out;
+        for (const auto& n : Names(dir))
+            if (n.find(".tmp") != std::string::npos) out.push_back(n);
+        return out;
+    }
 
+    static std::shared_ptr<ZarnothUtils::MemoryStream> StreamOf(const std::string& text) {
+        return std::make_shared<ZarnothUtils::MemoryStream>(std::vector<uint8_t>(text.begin(), text.end()));
+    }
+
+    // The outcome of a promise after stepping frames.
+    struct Outcome {
+        bool resolved = false;
+        bool rejected = false;
+        std::string reason;
+    };
+    static Outcome Watch(Tessolt::Promise<> p, Outcome& o) {
+        p.Done([&o] { o.resolved = true; });
+        p.Fail([&o](const Tessolt::Value& r) {
+            o.rejected = true;
+            if (const auto* s = std::any_cast<std::string>(&r)) o.reason = *s;
+        });
+        return o;
+    }
+
+    // `inner` wrapped `depth` times with std::throw_with_nested.
+    static std::exception_ptr Nested(int depth, std::exception_ptr inner) {
+        for (int i = 0; i < depth; ++i) {
+            try {
+                try {
+                    std::rethrow_exception(inner);
+                } catch (...) {
+                    std::throw_with_nested(std::runtime_error("wrapper " + std::to_string(i)));
+                }
+            } catch (...) {
+                inner = std::current_exception();
+            }
+        }
+        return inner;
+    }
+    template <class E>
+    static std::exception_ptr Make(E e) {
+        return std::make_exception_ptr(e);
+    }
+
+    testkit::TempDir dir_{"files"};
     std::string root;
     std::string oldData, oldContent;
 };

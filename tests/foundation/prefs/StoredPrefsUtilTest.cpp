@@ -9,6 +9,7 @@
 #include "engine/Preferences.h"
 #include "foundation/prefs/QuickVars.h"
 #include "foundation/prefs/StoredPrefsUtil.h"
+#include "shared/TempDir.h"
 
 using engine::LogLevel;
 using engine::Preferences;
@@ -22,20 +23,14 @@ namespace {
 class StoredPrefsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir_ = std::filesystem::temp_directory_path() /
-               ("glimra-prefs-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(dir_);
-        std::filesystem::create_directories(dir_);
         engine::Application::SetPersistentDataPath(dir_.string());
         Preferences::Reload();
         Preferences::DeleteAll();
     }
     void TearDown() override {
         Preferences::DeleteAll();
-        std::filesystem::remove_all(dir_);
     }
-    std::filesystem::path dir_;
+    testkit::TempDir dir_{"prefs"};
 };
 
 }  // namespace

@@ -1,7 +1,6 @@
 // Delayed work on the global host or a listener, driven by the engine's fake clock.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -15,6 +14,7 @@
 #include "foundation/promise/GlobalSceneBehaviour.h"
 #include "foundation/promise/PromiseFactory.h"
 #include "foundation/promise/RoutineUtils.h"
+#include "shared/TempDir.h"
 
 using engine::LogCapture;
 using engine::LogLevel;
@@ -252,10 +252,9 @@ TEST_F(PromiseFactoryTest, WorkThatSettledBeforeThrowingStaysSettled) {
 }
 
 TEST_F(PromiseFactoryTest, NothingStartsOnTheGlobalHostOnceQuitting) {
-  const std::string dataDir = std::string(GLIMRA_BINARY_DIR) + "/test-data/promise-quit";
-  std::filesystem::create_directories(dataDir);
+  const testkit::TempDir dataDir("promise-quit");
   const std::string previous = engine::Application::PersistentDataPath();
-  engine::Application::SetPersistentDataPath(dataDir);
+  engine::Application::SetPersistentDataPath(dataDir.string());
   ASSERT_NE(GlobalSceneBehaviour::Instance(), nullptr);
   engine::Engine::Shutdown();
 

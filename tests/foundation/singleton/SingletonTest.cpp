@@ -1,7 +1,6 @@
 // Scene singletons, the global host's base and data asset singletons.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <stdexcept>
 #include <string>
 
@@ -14,6 +13,7 @@
 #include "foundation/singleton/DataAssetSingleton.h"
 #include "foundation/singleton/SceneSingleton.h"
 #include "foundation/singleton/Singleton.h"
+#include "shared/TempDir.h"
 
 using engine::LogCapture;
 using engine::LogLevel;
@@ -196,10 +196,9 @@ TEST_F(SingletonTest, GlobalBaseWithTwoObjectsReportsAndSkipsOnInit) {
 }
 
 TEST_F(SingletonTest, GlobalBaseReturnsNullOnceQuitting) {
-  const std::string dataDir = std::string(GLIMRA_BINARY_DIR) + "/test-data/singleton-quit";
-  std::filesystem::create_directories(dataDir);
+  const testkit::TempDir dataDir("singleton-quit");
   const std::string previous = engine::Application::PersistentDataPath();
-  engine::Application::SetPersistentDataPath(dataDir);
+  engine::Application::SetPersistentDataPath(dataDir.string());
   ASSERT_NE(Host::Instance(), nullptr);
   {
     LogCapture log;

@@ -12,6 +12,7 @@
 #include "foundation/promise/PromiseFactory.h"
 #include "foundation/time/TimeUtil.h"
 #include "foundation/util/Log.h"
+#include "shared/TempDir.h"
 
 using namespace ZarnothUtils;
 
@@ -33,10 +34,6 @@ class TimeUtilTest : public ::testing::Test {
 protected:
     void SetUp() override {
         engine::Engine::Reset();
-        dir_ = std::filesystem::temp_directory_path() /
-               ("glimra-clock-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        std::filesystem::remove_all(dir_);
-        std::filesystem::create_directories(dir_);
         engine::Application::SetPersistentDataPath(dir_.string());
         engine::Application::SetContentPath(GLIMRA_SOURCE_DATA_DIR);
         Preferences::Reload();
@@ -61,9 +58,8 @@ protected:
         LocalizationManager::Reset();
         engine::Engine::Reset();
         Preferences::DeleteAll();
-        std::filesystem::remove_all(dir_);
     }
-    std::filesystem::path dir_;
+    testkit::TempDir dir_{"clock"};
 };
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <tuple>
 
 #include "engine/Application.h"
@@ -31,6 +32,7 @@
 #include "level/environments/Props.h"
 #include "level/manager/LevelManager.h"
 #include "level/manager/LevelSource.h"
+#include "shared/TempDir.h"
 
 namespace fs = std::filesystem;
 using engine::Vector3;
@@ -42,8 +44,8 @@ const fs::path kData = GLIMRA_SOURCE_DATA_DIR;
 class LevelBuild : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        const fs::path tmp = fs::temp_directory_path() / ("glimra-builder-test-" + std::to_string(::getpid()));
-        fs::remove_all(tmp);
+        tmp_ = std::make_unique<testkit::TempDir>("builder-test");
+        const fs::path& tmp = tmp_->path();
         fs::create_directories(tmp / "data");
         fs::create_directories(tmp / "cache");
         engine::Application::SetContentPath(kData.string());
@@ -53,6 +55,7 @@ protected:
         LevelEnvironments::RegisterAll();
         LevelProps::InstallSpawner();
     }
+    static void TearDownTestSuite() { tmp_.reset(); }
     void SetUp() override { engine::Engine::Reset(); }
 
     // Loads a level's data through the manager.
@@ -88,7 +91,11 @@ protected:
         if (out) *out = data;
         return BuildFrom(*data);
     }
+
+    static std::unique_ptr<testkit::TempDir> tmp_;
 };
+
+std::unique_ptr<testkit::TempDir> LevelBuild::tmp_;
 
 const std::vector<std::string> kBuiltIn = {"forest_first_tracks", "forest_loop",         "forest_ramp_park",
                                            "sweden_lakes",        "sweden_ice_run",      "sweden_night_powder",

@@ -9,7 +9,6 @@
 #include <fstream>
 #include <memory>
 #include <nlohmann/json.hpp>
-#include <random>
 
 #include "engine/Application.h"
 #include "engine/Engine.h"
@@ -19,8 +18,10 @@
 #include "level/environments/Environments.h"
 #include "level/manager/LevelManager.h"
 #include "net/GlobalSettings.h"
-#include "net/NetTestSupport.h"
 #include "net/WebRequest.h"
+#include "shared/Pump.h"
+#include "shared/ServerProcess.h"
+#include "shared/TempDir.h"
 
 namespace fs = std::filesystem;
 
@@ -50,10 +51,10 @@ public:
         const fs::path metaFile = dir_ / (id + ".json");
         std::ofstream(metaFile) << meta.dump();
         const fs::path data = dataFile.empty() ? kData / "Levels" / "Data" / (builtIn + ".data.glmx") : dataFile;
-        return nettest::RunServerCommand({"--db", db_, "--publish-level", metaFile.string(), data.string()}) == 0;
+        return testkit::RunServerCommand({"--db", db_, "--publish-level", metaFile.string(), data.string()}) == 0;
     }
     bool Start() {
-        process_ = std::make_unique<nettest::ServerProcess>(std::vector<std::string>{}, db_);
+        process_ = std::make_unique<testkit::ServerProcess>(std::vector<std::string>{}, db_);
         return process_->port() > 0;
     }
     void Stop() { process_.reset(); }
@@ -62,7 +63,7 @@ public:
 private:
     fs::path dir_;
     std::string db_;
-    std::unique_ptr<nettest::ServerProcess> process_;
+    std::unique_ptr<testkit::ServerProcess> process_;
 };
 
 int64_t clockOffsetTicks = 0;
@@ -76,9 +77,7 @@ ZarnothUtils::DateTime ShiftedNow() {
 class LevelDownload : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!fs::exists(nettest::ServerBinary())) GTEST_SKIP() << "glimra-server is not built";
-        std::random_device rd;
-        dir_ = fs::temp_directory_path() / ("glimra-level-download-" + std::to_string(::getpid()) + "-" + std::to_string(rd()));
+        if (!fs::exists(testkit::ServerBinary())) GTEST_SKIP() << "glimra-server is not built";
         fs::create_directories(dir_ / "data");
         fs::create_directories(dir_ / "cache");
         fs::create_directories(dir_ / "server");
@@ -99,8 +98,6 @@ protected:
         server_.reset();
         engine::Engine::Reset();
         engine::Application::SetBackendUrl("");
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
     }
 
     void StartServer() {
@@ -112,15 +109,8 @@ protected:
         engine::Application::SetBackendUrl("");
     }
 
-    // Steps frames, waiting on the sockets in between, until done() holds.
-    static bool Pump(const std::function<bool()>& done, int maxFrames = 3000) {
-        for (int i = 0; i < maxFrames; ++i) {
-            if (done()) return true;
-            ZarnNet::WebRequest::WaitForNetwork(20);
-            engine::Engine::StepFrame();
-        }
-        return done();
-    }
+    // Frames enough for a download and a headless level build.
+    static bool Pump(const std::function<bool()>& done) { return testkit::Pump(done, 3000); }
 
     struct Outcome {
         LevelDataRef data;
@@ -158,7 +148,7 @@ protected:
     }
     static fs::path CacheFile(const std::string& name) { return fs::path(GamePaths::cachedLevelData().dir) / name; }
 
-    fs::path dir_;
+    testkit::TempDir dir_{"level-download"};
     std::unique_ptr<LevelServer> server_;
 };
 

@@ -6,7 +6,6 @@
 #include <fstream>
 #include <memory>
 #include <nlohmann/json.hpp>
-#include <random>
 
 #include "engine/Application.h"
 #include "engine/Engine.h"
@@ -14,8 +13,10 @@
 #include "level/environments/Environments.h"
 #include "level/manager/LevelManager.h"
 #include "net/GlobalSettings.h"
-#include "net/NetTestSupport.h"
 #include "net/WebRequest.h"
+#include "shared/Pump.h"
+#include "shared/ServerProcess.h"
+#include "shared/TempDir.h"
 
 namespace fs = std::filesystem;
 
@@ -34,9 +35,7 @@ std::vector<nlohmann::json> ReadLog(const fs::path& p) {
 class PublishedLevelsFromUser : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!fs::exists(nettest::ServerBinary())) GTEST_SKIP() << "glimra-server is not built";
-        std::random_device rd;
-        dir_ = fs::temp_directory_path() / ("glimra-user-levels-" + std::to_string(::getpid()) + "-" + std::to_string(rd()));
+        if (!fs::exists(testkit::ServerBinary())) GTEST_SKIP() << "glimra-server is not built";
         fs::create_directories(dir_ / "data");
         fs::create_directories(dir_ / "cache");
         engine::Engine::Reset();
@@ -52,8 +51,6 @@ protected:
         server_.reset();
         engine::Engine::Reset();
         engine::Application::SetBackendUrl("");
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
     }
 
     bool Publish(const std::string& id, const std::string& creator) {
@@ -61,16 +58,16 @@ protected:
         std::ofstream(metaFile) << nlohmann::json{{"id", id}, {"name", "Track " + id}, {"creatorId", creator},
                                                   {"environment", "Sweden"}, {"laps", 2}}
                                        .dump();
-        return nettest::RunServerCommand({"--db", db(), "--publish-level", metaFile.string(),
+        return testkit::RunServerCommand({"--db", db(), "--publish-level", metaFile.string(),
                                           (kData / "Levels" / "Data" / "forest_loop.data.glmx").string()}) == 0;
     }
     void StartServer() {
-        server_ = std::make_unique<nettest::ServerProcess>(std::vector<std::string>{}, db());
+        server_ = std::make_unique<testkit::ServerProcess>(std::vector<std::string>{}, db());
         ASSERT_GT(server_->port(), 0);
         engine::Application::SetBackendUrl(server_->url());
     }
 
-    static bool Pump(const std::function<bool()>& done) { return nettest::Pump(done, 3000); }
+    static bool Pump(const std::function<bool()>& done) { return testkit::Pump(done, 3000); }
 
     struct Page {
         LevelManager::UserLevelsPage answer;
@@ -96,8 +93,8 @@ protected:
     std::string db() const { return (dir_ / "server.sqlite").string(); }
     fs::path log() const { return server_->requestLog(); }
 
-    fs::path dir_;
-    std::unique_ptr<nettest::ServerProcess> server_;
+    testkit::TempDir dir_{"user-levels"};
+    std::unique_ptr<testkit::ServerProcess> server_;
 };
 
 TEST_F(PublishedLevelsFromUser, AUsersLevelsArriveInPagesOfTwentyFiveAndLandInTheCachedMetas) {

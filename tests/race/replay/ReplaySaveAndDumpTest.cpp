@@ -10,6 +10,7 @@
 #include "engine/Engine.h"
 #include "race/replay/Replay.h"
 #include "race/replay/ReplayTestUtil.h"
+#include "shared/TempDir.h"
 
 namespace {
 
@@ -22,8 +23,7 @@ std::vector<uint8_t> Fixture(const std::string& name) {
 
 TEST(ReplaySave, HandsTheBytesBackAndWritesTheFile) {
     engine::Engine::Reset();
-    const auto dir = std::filesystem::temp_directory_path() / "glimra-replay-save";
-    std::filesystem::remove_all(dir);
+    const testkit::TempDir dir("replay-save");
     engine::Application::SetPersistentDataPath((dir / "data").string());
     engine::Application::SetTemporaryCachePath((dir / "tmp").string());
     Replay r = replaytest::MakeReplay(20, true, 3.5f, 1, 1);
@@ -38,7 +38,6 @@ TEST(ReplaySave, HandsTheBytesBackAndWritesTheFile) {
     const std::vector<uint8_t> onDisk((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_EQ(onDisk, result.bytes);
     engine::Engine::Reset();
-    std::filesystem::remove_all(dir);
 }
 
 TEST(DumpTool, DescribesLevelsAndReplays) {

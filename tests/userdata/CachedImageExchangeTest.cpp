@@ -7,8 +7,8 @@
 
 #include "foundation/cache/CacheTestSupport.h"
 #include "foundation/cache/CachedImage.h"
-#include "net/NetTestSupport.h"
-#include "net/WebRequest.h"
+#include "shared/Pump.h"
+#include "shared/ServerProcess.h"
 #include "userdata/CachedImageHooks.h"
 
 using namespace ZarnothUtils;
@@ -27,7 +27,7 @@ protected:
         SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 0, 128, 255, 255));
         IMG_SavePNG(s, (served_ / "avatar.png").string().c_str());
         SDL_FreeSurface(s);
-        server_ = std::make_unique<nettest::ServerProcess>(std::vector<std::string>{"--files", served_.string()});
+        server_ = std::make_unique<testkit::ServerProcess>(std::vector<std::string>{"--files", served_.string()});
         if (server_->port() == 0) GTEST_SKIP() << "glimra-server is not built";
     }
     void TearDown() override {
@@ -37,16 +37,10 @@ protected:
         CacheTest::TearDown();
     }
     std::string Url(const char* name) const { return server_->url() + "files/" + name; }
-    bool Pump(const std::function<bool()>& done) {
-        for (int i = 0; i < 500 && !done(); ++i) {
-            ZarnNet::WebRequest::WaitForNetwork(20);
-            engine::Engine::StepFrame();
-        }
-        return done();
-    }
+    static bool Pump(const std::function<bool()>& done) { return testkit::Pump(done, 500); }
 
     std::filesystem::path served_;
-    std::unique_ptr<nettest::ServerProcess> server_;
+    std::unique_ptr<testkit::ServerProcess> server_;
 };
 
 }  // namespace

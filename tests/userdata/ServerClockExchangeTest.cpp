@@ -1,11 +1,17 @@
 // The clock against a real glimra-server on loopback, through the backend client.
 #include <gtest/gtest.h>
 
+#include "engine/Application.h"
+#include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "engine/Preferences.h"
 #include "foundation/promise/PromiseFactory.h"
 #include "foundation/time/TimeUtil.h"
 #include "net/GlobalSettings.h"
-#include "net/NetTestSupport.h"
+#include "net/ZNRequestHandler.h"
+#include "shared/Pump.h"
+#include "shared/ServerProcess.h"
+#include "shared/TempDir.h"
 #include "userdata/ServerClockHooks.h"
 #include "userdata/UserDataManager.h"
 
@@ -19,7 +25,6 @@ class ServerClockExchange : public ::testing::Test {
 protected:
     void SetUp() override {
         engine::Engine::Reset();
-        dir_ = nettest::MakeTempDir("clock");
         engine::Application::SetPersistentDataPath((dir_ / "data").string());
         engine::Application::SetTemporaryCachePath((dir_ / "cache").string());
         engine::Preferences::Reload();
@@ -37,16 +42,14 @@ protected:
         engine::Application::SetBackendUrl("");
         UserDataManager::settings = {};
         engine::Preferences::DeleteAll();
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
     }
-    std::filesystem::path dir_;
+    testkit::TempDir dir_{"clock"};
 };
 
 }  // namespace
 
 TEST_F(ServerClockExchange, AnswersSetTheClockAndTheFirstInstallDate) {
-    nettest::ServerProcess server;
+    testkit::ServerProcess server;
     if (server.port() == 0) GTEST_SKIP() << "glimra-server is not built";
     engine::Application::SetBackendUrl(server.url());
     UserDataManager::settings.isLoaded = true;
@@ -60,7 +63,7 @@ TEST_F(ServerClockExchange, AnswersSetTheClockAndTheFirstInstallDate) {
     GetServerTimeSpamProtected::SendRequest(a).Done([&] { ++resolved; });
     GetServerTimeSpamProtected::SendRequest(b).Done([&] { ++resolved; });
     const DateTime before = DateTime::UtcNow();
-    ASSERT_TRUE(nettest::Pump([&] { return resolved == 2; }));
+    ASSERT_TRUE(testkit::Pump([&] { return resolved == 2; }));
     const DateTime after = DateTime::UtcNow();
 
     EXPECT_TRUE(TimeUtil::hasServerTime());
@@ -82,7 +85,7 @@ TEST_F(ServerClockExchange, AnUnreachableBackendRejectsAndLeavesNothingPending) 
     engine::Handle<engine::Component> a(go->AddComponent<Tessolt::PromiseFactory::EmptyScript>());
     bool failed = false;
     GetServerTimeSpamProtected::SendRequest(a).Fail([&] { failed = true; });
-    ASSERT_TRUE(nettest::Pump([&] { return failed; }));
+    ASSERT_TRUE(testkit::Pump([&] { return failed; }));
     EXPECT_FALSE(TimeUtil::hasServerTime());
     EXPECT_FALSE(GetServerTimeSpamProtected::hasPendingRequest());
 }
