@@ -17,8 +17,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }();
     (void)quiet;
     if (size == 0) return 0;
-    int cells = 1 + data[0] % 40;
+    int cells = 1 + (data[0] & 0x7F) % 40;
     std::vector<uint8_t> bytes(data + 1, data + size);
+    // With the top bit set the text is repeated into one of tens of kilobytes, so that single
+    // cells of that size are reached without the fuzzer growing its inputs that far.
+    if ((data[0] & 0x80) != 0 && !bytes.empty()) {
+        const size_t unit = bytes.size();
+        bytes.reserve(40000 + unit);
+        for (size_t i = 0; bytes.size() < 40000; ++i) {
+            const uint8_t b = bytes[i % unit];
+            bytes.push_back(b);
+        }
+    }
     CSVReaderStreamingAssets cursor("fuzz.csv", cells);
     cursor.RunRows(bytes, [](CSVReaderStreamingAssets& t) {
         int kind = 0;
