@@ -1,6 +1,7 @@
 #include "app/ServiceWiring.h"
 
 #include "engine/render/QualityUtil.h"
+#include "net/FoundationHooks.h"
 #include "net/GlobalSettings.h"
 #include "race/replay/Replay.h"
 #include "userdata/CachedImageHooks.h"
@@ -11,6 +12,8 @@ namespace glimra::app {
 
 void WireServices() {
   ZarnNet::GlobalSettings::InstallHooks();
+  ZarnNet::InstallRequestFailureInspector();
+  ZarnNet::InstallRemoteUrlLoader();
   ZarnNet::Glimra::UserData::InstallServerClockHooks();
   ZarnNet::Glimra::UserData::InstallCachedImageDownloader();
   UserDataManager::InstallDiskFullHook();
