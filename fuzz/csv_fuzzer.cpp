@@ -1,5 +1,6 @@
 // Runs a table cursor over arbitrary text with every getter. Bad cells end the row action with a
 // logged error; nothing may crash or read out of bounds.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -17,8 +18,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }();
     (void)quiet;
     if (size == 0) return 0;
-    int cells = 1 + data[0] % 40;
+    int cells = 1 + (data[0] & 0x7F) % 40;
     std::vector<uint8_t> bytes(data + 1, data + size);
+    // With the top bit set every byte is repeated, making a text of tens of kilobytes with runs
+    // of one character thousands long: single cells and digit runs of that size are reached
+    // without the fuzzer growing its inputs that far.
+    if ((data[0] & 0x80) != 0 && !bytes.empty()) {
+        const size_t times = std::max<size_t>(1, 40000 / bytes.size());
+        std::vector<uint8_t> stretched;
+        stretched.reserve(bytes.size() * times);
+        for (uint8_t b : bytes) stretched.insert(stretched.end(), times, b);
+        bytes = std::move(stretched);
+    }
     CSVReaderStreamingAssets cursor("fuzz.csv", cells);
     cursor.RunRows(bytes, [](CSVReaderStreamingAssets& t) {
         int kind = 0;

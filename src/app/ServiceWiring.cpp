@@ -2,6 +2,7 @@
 
 #include "engine/render/QualityUtil.h"
 #include "level/environments/Props.h"
+#include "net/FoundationHooks.h"
 #include "net/GlobalSettings.h"
 #include "race/replay/Replay.h"
 #include "userdata/CachedImageHooks.h"
@@ -12,6 +13,8 @@ namespace glimra::app {
 
 void WireServices() {
   ZarnNet::GlobalSettings::InstallHooks();
+  ZarnNet::InstallRequestFailureInspector();
+  ZarnNet::InstallRemoteUrlLoader();
   ZarnNet::Glimra::UserData::InstallServerClockHooks();
   ZarnNet::Glimra::UserData::InstallCachedImageDownloader();
   UserDataManager::InstallDiskFullHook();

@@ -21,6 +21,7 @@
 #include "engine/Object.h"
 #include "foundation/promise/Promise.h"
 #include "foundation/promise/PromiseFactory.h"
+#include "net/CancelableRequest.h"
 #include "net/Records.h"
 #include "net/ZNRequestHandler.h"
 
@@ -62,6 +63,15 @@ class Servlet {
   }
   static Tessolt::Promise<std::shared_ptr<T3>> SendRequest(const Listener& listener, RequestCallback requestCallback) {
     return SendRequest(listener, false, std::move(requestCallback));
+  }
+  // Abandons the request the holder still has, stores a new holder under the listener's object
+  // in `holder` and sends with it as the listener, so the next call through the same holder
+  // abandons this one.
+  static Tessolt::Promise<std::shared_ptr<T3>> SendRequest(const Listener& listener,
+                                                           engine::Handle<CancelableRequest>& holder,
+                                                           RequestCallback requestCallback = {}) {
+    holder = CancelableRequest::CancelAndMakeNewRequest(listener, holder, "Cancelable Request");
+    return SendRequest(Listener(holder), false, std::move(requestCallback));
   }
 };
 

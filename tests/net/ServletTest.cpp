@@ -102,3 +102,42 @@ TEST_F(Endpoints, GetWithBinaryDataThrowsAndLogs) {
 }
 
 }  // namespace
+
+TEST_F(Endpoints, ARequestThroughAHolderAbandonsTheHoldersPreviousRequest) {
+  nettest::ServerProcess server;
+  if (server.port() == 0) GTEST_SKIP() << "glimra-server is not built";
+  engine::Application::SetBackendUrl(server.url());
+  using ZarnNet::API::GetServerTime;
+  engine::Handle<CancelableRequest> holder;
+  bool firstSettled = false, thirdSettled = false;
+  std::shared_ptr<ZarnNet::EmptyResponse> second;
+
+  GetServerTime::SendRequest(listener_, holder).Finally([&] { firstSettled = true; });
+  const engine::Handle<CancelableRequest> first = holder;
+  ASSERT_TRUE(first.IsAlive());
+  EXPECT_EQ(first->gameObject().name, "Cancelable Request");
+  EXPECT_EQ(first->transform().parent(), &host_->transform());
+
+  GetServerTime::SendRequest(listener_, holder).Done([&](const std::shared_ptr<ZarnNet::EmptyResponse>& r) { second = r; });
+  EXPECT_FALSE(first.IsAlive()) << "the previous holder is cancelled";
+  ASSERT_TRUE(holder.IsAlive());
+  ASSERT_TRUE(nettest::Pump([&] { return second != nullptr; }));
+  EXPECT_EQ(second->result, ResponseStatus::SUCCESS);
+
+  // Cancelling the holder itself abandons its request too.
+  GetServerTime::SendRequest(listener_, holder).Finally([&] { thirdSettled = true; });
+  holder->CancelRequest();
+  nettest::Pump([] { return ZarnNet::WebRequest::ActiveTransfers() == 0; }, 50);
+  for (int i = 0; i < 20; ++i) engine::Engine::StepFrame();
+  EXPECT_FALSE(firstSettled);
+  EXPECT_FALSE(thirdSettled);
+  EXPECT_EQ(ZarnNet::WebRequest::ActiveTransfers(), 0);
+
+  // A gone owner gets no holder, and its request never goes out.
+  engine::Destroy(host_);
+  engine::Engine::StepFrame();
+  engine::Handle<CancelableRequest> orphan;
+  GetServerTime::SendRequest(listener_, orphan);
+  EXPECT_FALSE(orphan.IsAlive());
+  EXPECT_EQ(ZarnNet::WebRequest::ActiveTransfers(), 0);
+}

@@ -49,7 +49,7 @@ class Uploads : public nettest::NetTest {
     while (!server_.is_running()) std::this_thread::yield();
     base_ = "http://127.0.0.1:" + std::to_string(port_) + "/";
     engine::Application::SetBackendUrl(base_);
-    uploadUrl_ = base_ + "_ah/upload/abc";
+    Script(base_ + "_ah/upload/abc");
   }
   void TearDown() override {
     server_.stop();
@@ -81,6 +81,12 @@ class Uploads : public nettest::NetTest {
     std::lock_guard lock(mutex_);
     return seen_;
   }
+  // The server thread reads both while it answers: change them only under the lock.
+  void Script(const std::string& uploadUrl) {
+    std::lock_guard lock(mutex_);
+    seen_.clear();
+    uploadUrl_ = uploadUrl;
+  }
 
   httplib::Server server_;
   std::thread thread_;
@@ -108,8 +114,7 @@ TEST_F(Uploads, TheFilesGoToTheAddressOfTheFirstAnswer) {
 TEST_F(Uploads, AnUploadAddressOnAnotherHostIsRefused) {
   for (const std::string& elsewhere :
        {std::string("http://127.0.0.2:") + std::to_string(port_) + "/_ah/upload/abc", std::string("https://uploads.example/x")}) {
-    seen_.clear();
-    uploadUrl_ = elsewhere;
+    Script(elsewhere);
     auto r = Run(ScoreUpload::SendRequest(listener_, {ZarnNet::ZNFile{"blob", {1}}}));
     ASSERT_TRUE(r.failure) << elsewhere;
     EXPECT_EQ(r.failure->result, ResponseStatus::INVALID_RESPONSE);
@@ -118,14 +123,13 @@ TEST_F(Uploads, AnUploadAddressOnAnotherHostIsRefused) {
 }
 
 TEST_F(Uploads, NoUploadAddressOrWrongFilesStopAfterTheFirstRequest) {
-  uploadUrl_ = "";
+  Script("");
   auto r = Run(ScoreUpload::SendRequest(listener_, {ZarnNet::ZNFile{"blob", {1}}}));
   ASSERT_TRUE(r.failure);
   EXPECT_EQ(r.failure->result, ResponseStatus::INVALID_RESPONSE);
   EXPECT_EQ(r.failure->errorMessage.rfind("ScoreUpload: Response didn't have an upload URL.", 0), 0u);
 
-  seen_.clear();
-  uploadUrl_ = base_ + "_ah/upload/abc";
+  Script(base_ + "_ah/upload/abc");
   r = Run(ScoreUpload::SendRequest(listener_, {ZarnNet::ZNFile{"blob", {1}}, ZarnNet::ZNFile{"blob", {2}}}));
   ASSERT_TRUE(r.failure);
   EXPECT_EQ(r.failure->result, ResponseStatus::WRONG_PARAMETERS);

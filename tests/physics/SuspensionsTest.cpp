@@ -116,3 +116,68 @@ TEST(TwoWaySuspensionTest, DampingCoefficientFollowsDirectionOfTravel) {
     EXPECT_NEAR(p0->oldPosition.y, -k * 0.5, 1e-15);
   }
 }
+
+TEST(AngularSuspensionTest, DampingTurnsTheOldArmsByTheLastChangeOfAngle) {
+  // Unit arms at a right angle (the rest angle); the arm has just turned 0.1 rad (its old
+  // position is still at rest). The damping turns each old arm by 0.1 x damping x the other
+  // side's share; the soft correction closes 0.05 rad on the positions.
+  struct Case {
+    double damping, wDir, wArm;
+    double armOld, dirOld;  // angles of the old arms after the satisfaction
+  };
+  const Case cases[] = {
+      {0.5, 1, 1, M_PI / 2 + 0.025, -0.025},
+      {1.0, 1, 1, M_PI / 2 + 0.05, -0.05},
+      {0.5, 1, 3, M_PI / 2 + 0.0125, -0.0375},
+      {0.0, 1, 1, M_PI / 2, 0},
+  };
+  for (const Case& c : cases) {
+    auto dir = At(1, 0, c.wDir), hinge = At(0, 0), arm = At(0, 1, c.wArm);
+    ConstraintAngularSuspension s(dir, hinge, arm);
+    s.damping = c.damping;
+    arm->position = Vector2d(std::cos(M_PI / 2 + 0.1), std::sin(M_PI / 2 + 0.1));
+    s.Satisfy(1.0 / 1020);
+    EXPECT_NEAR(AngleOf(arm->oldPosition - hinge->oldPosition), c.armOld, 1e-12) << c.damping << " " << c.wArm;
+    EXPECT_NEAR(AngleOf(dir->oldPosition - hinge->oldPosition), c.dirOld, 1e-12) << c.damping << " " << c.wArm;
+    EXPECT_NEAR((arm->oldPosition - hinge->oldPosition).length(), 1, 1e-12);
+    EXPECT_NEAR((dir->oldPosition - hinge->oldPosition).length(), 1, 1e-12);
+    const double closed = AngleOf(arm->position) - AngleOf(dir->position);
+    EXPECT_NEAR(closed, M_PI / 2 + 0.05, 1e-12) << "the positions take the soft half";
+  }
+  // Equal weights and damping 0.5 leave no relative turn for the next integration.
+  auto dir = At(1, 0), hinge = At(0, 0), arm = At(0, 1);
+  ConstraintAngularSuspension s(dir, hinge, arm);
+  arm->position = Vector2d(std::cos(M_PI / 2 + 0.1), std::sin(M_PI / 2 + 0.1));
+  s.Satisfy(1.0 / 1020);
+  const double now = AngleOf(arm->position) - AngleOf(dir->position);
+  const double before = AngleOf(arm->oldPosition) - AngleOf(dir->oldPosition);
+  EXPECT_NEAR(now - before, 0, 1e-12);
+}
+
+TEST(DirectionalSuspensionTest, DampingMovesOldPositionsByTheChangeOfLength) {
+  // Rest 1, stiffness 0.5; p1 above p0 along the direction. k = (length after the correction -
+  // old length) x damping moves the old positions apart along the strut, the lighter side more.
+  struct Case {
+    double length, oldLength, damping, w0, w1;
+    double want0, want1;  // old y of p0 and p1 afterwards
+  };
+  const Case cases[] = {
+      {1.0, 0.9, 0.5, 1, 1, -0.025, 0.925},   // extending at the rest length
+      {1.0, 1.2, 0.5, 1, 1, 0.05, 1.15},      // compressing
+      {1.4, 1.4, 0.5, 1, 1, 0.05, 1.35},      // still, but the correction shortens it to 1.2
+      {1.0, 0.9, 0.5, 1, 3, -0.0375, 0.9125}, // the heavy end moves less
+      {1.0, 0.9, 0.0, 1, 1, 0, 0.9},
+  };
+  for (const Case& c : cases) {
+    auto d0 = At(0, 0), d1 = At(0, 1), p0 = At(5, 0, c.w0), p1 = At(5, 1, c.w1);
+    ConstraintDirectionalSuspension s(d0, d1, p0, p1);
+    s.damping = c.damping;
+    p1->position.y = c.length;
+    p1->oldPosition.y = c.oldLength;
+    s.Satisfy(1.0 / 1020);
+    EXPECT_NEAR(p0->oldPosition.y, c.want0, 1e-12) << c.length << " from " << c.oldLength;
+    EXPECT_NEAR(p1->oldPosition.y, c.want1, 1e-12) << c.length << " from " << c.oldLength;
+    EXPECT_EQ(p0->oldPosition.x, 5);
+    EXPECT_EQ(p1->oldPosition.x, 5);
+  }
+}

@@ -1,10 +1,14 @@
 // Particle wheels and the two wheel-to-ground contacts.
+#include <algorithm>
 #include <cmath>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "physics/ParticleWheels.h"
+#include "physics/PhysicsLog.h"
 #include "physics/PhysicsSystem.h"
 #include "shared/SledRigs.h"
 
@@ -32,6 +36,54 @@ TEST(CollisionWheelTest, FrictionSpinsTheWheelTowardGroundSpeed) {
   ASSERT_NE(contact.CheckCollisionsAndRespond(kPass), nullptr);
   EXPECT_LT(wheel->angle, 0) << "rolling right turns clockwise";
   EXPECT_LT(wheel->center->position.x, 5) << "the spin is paid for by the centre's motion";
+}
+
+TEST(CollisionWheelTest, FrictionTradesSlipForSpinByTheGripOfThePush) {
+  // Flat ground, a wheel of radius 1, weight 1 and inertia 1 x factor, sliding right by vx per
+  // pass. Grip k = (2^(2|push|/tpf) - 1) / 3 * friction * material / 1.7 (at most 1); the angle
+  // takes k of the slip and the centre gives up the same energy.
+  struct Case {
+    const char* name;
+    double y;      // centre height = contact fraction t
+    double spin;   // angle change over the last pass
+    double friction, material, rollingResistance, inertiaFactor;
+    double wantAngle, wantX;
+    bool energyError;
+  };
+  const double kLight = 0.021484210209381387;  // k of a push of 0.1 r at elasticity 0.75
+  const Case cases[] = {
+      {"a light push slips", 0.9, 0, 1, 1, 0, 1, -0.00021484210209381387, 4.9997851578979065, false},
+      {"grip grows with friction times material", 0.9, 0, 2, 1.5, 0, 1, -0.0006445263062814416, 4.9993554736937185, false},
+      {"a hard push grips fully", 0.5, 0, 100, 1, 0, 1, -0.01, 4.99, false},
+      {"rolling at ground speed has no slip", 0.9, -0.01, 1, 1, 0, 1, 0, 5, false},
+      {"rolling resistance takes a share of the ground speed", 0.9, 0, 1, 1, 0.5, 1, -kLight * 0.01,
+       5 - kLight * 0.01 - kLight * 0.01 * 0.5, false},
+      {"a heavy rim is reported when it gains energy", 0.5, 0, 100, 1, 0, 4, -0.01, 4.98, true},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> errors;
+    PhysicsLog::SetSink([&](PhysicsLogLevel level, std::string_view text) {
+      if (level == PhysicsLogLevel::Error) errors.emplace_back(text);
+    });
+    auto wheel = std::make_shared<Wheel>("w");
+    wheel->Init(Vector2d(5, c.y), 1, 1, c.inertiaFactor, 0.9998, 0.9998);
+    wheel->center->oldPosition = Vector2d(4.99, c.y);
+    wheel->angle = 0;
+    wheel->oldAngle = -c.spin;
+    ConstraintCollisionWheel contact(wheel.get(), Profile(10, 1, [](double) { return 0.0; }), 0.75, c.friction,
+                                     c.rollingResistance);
+    contact.materialFrictionFactor = c.material;
+    ASSERT_NE(contact.CheckCollisionsAndRespond(kPass), nullptr) << c.name;
+    PhysicsLog::SetSink(nullptr);
+    EXPECT_NEAR(wheel->angle, c.wantAngle, 1e-12) << c.name;
+    EXPECT_NEAR(wheel->center->position.x, c.wantX, 1e-12) << c.name;
+    const double t = std::max(c.y, 0.85);
+    EXPECT_NEAR(wheel->center->position.y, t + (1 - t) * 0.75 * kPass, 1e-12) << c.name << ": the push is along the normal";
+    EXPECT_EQ(!errors.empty(), c.energyError) << c.name;
+    if (c.energyError && !errors.empty()) {
+      EXPECT_EQ(errors[0].rfind("FUCKUP, ENERGY ADDED: bigger: ", 0), 0u);
+    }
+  }
 }
 
 TEST(CollisionWheelTest, StickToGroundThresholds) {
@@ -114,6 +166,59 @@ TEST(ParticleWheelTest, ThrottleAndBrakeInputs) {
   EXPECT_EQ(w.brakeAmount, 0) << "inputs last one update";
   w.ApplyForces();
   for (const auto& s : w.throttleSprings) EXPECT_FALSE(s->isActive());
+}
+
+TEST(ParticleWheelTest, ChainDriveThrottleSetsTheDriveSpringsForOneUpdate) {
+  // Hub at the origin, radius 0.5, drive particle 2 to the left. A spoke above the line from
+  // the drive to the hub is pulled to half that distance, one below pushed to twice it, with
+  // stiffness (cross product)^2 x throttle / 380.
+  ParticleWheel w("pw");
+  w.Init(Vector2d(0, 0), true, 2, 0.5);
+  w.chaindrive = true;
+  w.SetThrottleParticle(std::make_shared<Particle>(Vector2d(-2, 0), 1));
+  w.SetThrottleAmount(10);
+  EXPECT_EQ(w.throttleAmount, 10);
+  EXPECT_DOUBLE_EQ(w.throttlingForces[5]->magnitude, 4.000000059604645);
+  w.ApplyForces();
+  struct Case {
+    size_t spoke;
+    double rest, stiffness;
+  };
+  for (const Case& c : {Case{0, 4, 0}, Case{3, 1, 0.02501274826187394}, Case{7, 1, 0}, Case{10, 4, 0.02501274826187394}}) {
+    const ConstraintSpring& spring = *w.throttleSprings[c.spoke];
+    EXPECT_TRUE(spring.isActive()) << c.spoke;
+    EXPECT_DOUBLE_EQ(spring.restLength, c.rest) << c.spoke;
+    EXPECT_NEAR(spring.stiffness, c.stiffness, 1e-15) << c.spoke;
+  }
+  EXPECT_EQ(w.throttleAmount, 0) << "the input lasts one update";
+  EXPECT_EQ(w.throttlingForces[5]->magnitude, 0);
+  w.ApplyForces();
+  for (const auto& spring : w.throttleSprings) EXPECT_FALSE(spring->isActive());
+}
+
+TEST(ParticleWheelTest, ChainDriveTurnsTheRimThroughTheDriveSprings) {
+  // A wheel without torques, so only the springs to a fixed drive particle can turn it: held
+  // throttle turns it counter-clockwise (the way the throttle torques turn), none leaves it.
+  for (double throttle : {0.0, 10.0}) {
+    PhysicsSystem world;
+    world.gravity(Vector2d(0, 0));
+    auto wheel = std::make_shared<ParticleWheel>("pw");
+    wheel->Init(Vector2d(0, 0), false, 2, 0.5);
+    wheel->chaindrive = true;
+    wheel->SetThrottleParticle(std::make_shared<Particle>(Vector2d(-2, 0), 1e9));
+    world.AddPhysicsObject(wheel);
+    for (int i = 0; i < 10; ++i) {  // (short of half a turn: the angle below does not wrap)
+      wheel->SetThrottleAmount(throttle);
+      world.UpdatePhysics(1.0 / 60);
+    }
+    const Vector2d spoke = wheel->stokes[0]->position - wheel->center->position;
+    const double turned = std::atan2(spoke.y, spoke.x);
+    if (throttle == 0) {
+      EXPECT_NEAR(turned, 0, 1e-12);
+    } else {
+      EXPECT_GT(turned, 0.1) << "the rim turned " << turned;
+    }
+  }
 }
 
 TEST(ParticleWheelTest, ScrubWheelDoesNotFallAndRearWheelStaysLight) {

@@ -71,3 +71,25 @@ TEST_F(CachedImageExchange, AMissingImageIsRejected) {
     ASSERT_TRUE(Pump([&] { return failed; }));
     EXPECT_FALSE(image.isLoading());
 }
+
+TEST_F(CachedImageExchange, ARequesterDestroyedMidDownloadDoesNotStopTheDownload) {
+    const Path file((dir_ / "images").string(), "avatar.png");
+    CachedImage image(Url("avatar.png"), file, 3600.0f);
+    auto gone = engine::GameObject::Create("gone");
+    engine::Handle<engine::Component> goneListener(gone->AddComponent<Tessolt::PromiseFactory::EmptyScript>());
+    bool goneSettled = false;
+    image.GetTexture2D(goneListener).Finally([&] { goneSettled = true; });
+    engine::Engine::StepFrame();  // the transfer is under way
+    ASSERT_TRUE(image.isLoading());
+    engine::Destroy(gone);
+    ASSERT_TRUE(Pump([&] { return !image.isLoading(); })) << "the image stayed loading";
+    EXPECT_FALSE(goneSettled) << "a gone requester is not told";
+    EXPECT_TRUE(CachedImage::IsInMemory(Url("avatar.png")));
+    ASSERT_TRUE(Pump([&] { return file.Exists(); }));
+
+    // The next requester is served at once from memory.
+    engine::TextureRef texture;
+    image.GetTexture2D(listener_).Done([&](const engine::TextureRef& t) { texture = t; });
+    ASSERT_TRUE(Pump([&] { return texture != nullptr; }));
+    EXPECT_EQ(texture, CachedImage::InMemory(Url("avatar.png")));
+}

@@ -149,12 +149,12 @@ void ObjectSerializerReader::Read(float& value, float min, float max, int n) {
     value = ReadQuantized(min, max, n);
 }
 
-void ObjectSerializerReader::Read(IObjectSerializable& child) { ReadChild(child, false); }
+void ObjectSerializerReader::Read(IObjectSerializable& child) { ReadChild(child); }
 
-void ObjectSerializerReader::ReadChild(IObjectSerializable& record, bool isRoot) {
-    // An object that has ended holds no further child: leave the record as it is rather than
-    // taking the next object's bytes for its length.
-    if (!isRoot && remainingBytes < 1) return;
+void ObjectSerializerReader::ReadChild(IObjectSerializable& record) {
+    // A child is read even when this object's bytes are used up, and the stream is not moved to
+    // the child's end: a record read with fewer or more items than were written misaligns the
+    // reads that follow, which is how the replay reader tells a wrong layout version apart.
     while (static_cast<size_t>(childIndex) >= children.size())
         children.push_back(std::make_unique<ObjectSerializerReader>());
     ObjectSerializerReader& child = *children[static_cast<size_t>(childIndex++)];
@@ -164,7 +164,6 @@ void ObjectSerializerReader::ReadChild(IObjectSerializable& record, bool isRoot)
     remainingBytes -= n;
     if (length < 0) throw FormatError("Corrupt object: negative length.");
     if (length > reader->BytesLeft()) throw FormatError("Corrupt object: length exceeds the data left.");
-    if (!isRoot && length > remainingBytes) throw FormatError("Corrupt object: child longer than its parent.");
 
     child.reader = reader;
     child.remainingBytes = length;
@@ -196,7 +195,7 @@ void ObjectSerializer::Deserialize(IObjectSerializable& record, BinaryReader& re
     Reader& root = RootReader();
     root.reader = &reader;
     root.childIndex = 0;
-    root.ReadChild(record, true);
+    root.ReadChild(record);
 }
 
 }  // namespace ZarnothUtils

@@ -1,7 +1,9 @@
 #pragma once
 // The binary object container: every stored object is a 7-bit length followed by a body of
-// untagged items. Readers stop at an object's end and leave items they could not read unchanged,
-// which lets a newer layout read older objects.
+// untagged items. Item reads stop at an object's end and leave items they could not read
+// unchanged, which lets a newer layout read older objects. Child objects are not bounded that
+// way: a child read past its parent's end takes the following bytes, and bytes a child leaves
+// unread are read next by its parent, so a wrong layout shows as misaligned reads.
 //
 // Writer and reader trees (and their buffers) are reused across calls, so writing or reading
 // snapshots by the thousand allocates nothing once warmed up.
@@ -123,7 +125,7 @@ private:
     friend class ObjectSerializer;
     void ReadFlags(bool** targets, size_t count);
     float ReadQuantized(float min, float max, int n);
-    void ReadChild(IObjectSerializable& child, bool isRoot);
+    void ReadChild(IObjectSerializable& child);
 
     BinaryReader* reader = nullptr;
     std::vector<std::unique_ptr<ObjectSerializerReader>> children;

@@ -34,7 +34,9 @@ struct CachedImage::State : std::enable_shared_from_this<CachedImage::State> {
     };
     std::vector<Waiting> listeners;
 
-    void StartDownload(const Listener& host);
+    // The download belongs to the global host: a requester destroyed meanwhile must not abort
+    // it, or the image would stay loading for the rest of the session.
+    void StartDownload();
     void Store(const std::vector<uint8_t>& bytes);
     void ResolveWith(const TextureRef& texture);
     void RejectWith(const std::string& text);
@@ -151,7 +153,7 @@ Tessolt::Promise<TextureRef> CachedImage::GetTexture2D(const Listener& listener)
             if (auto written = FileWriteTimeUtc(s.unsafePath)) s.lastWriteTime = *written;
             const Listener host = GlobalEmptyScript();
             FileUtil::LoadFile(host, s.path)
-                .Then([state, host](const UrlRequestPtr& request) {
+                .Then([state](const UrlRequestPtr& request) {
                     TextureRef texture;
                     try {
                         texture = Decode(request->bytes());
@@ -160,25 +162,25 @@ Tessolt::Promise<TextureRef> CachedImage::GetTexture2D(const Listener& listener)
                         state->RejectWith(MessageOf(e));
                         return;
                     }
-                    if (TimeUtil::IsOlderThanSeconds(state->lastWriteTime, state->cacheSeconds)) state->StartDownload(host);
+                    if (TimeUtil::IsOlderThanSeconds(state->lastWriteTime, state->cacheSeconds)) state->StartDownload();
                     state->ResolveWith(texture);
                 })
-                .Fail([state, listener](const Tessolt::Value&) { state->StartDownload(listener); });
+                .Fail([state](const Tessolt::Value&) { state->StartDownload(); });
         } else {
-            state->StartDownload(listener);
+            state->StartDownload();
         }
     }
     return deferred.Promise();
 }
 
-void CachedImage::State::StartDownload(const Listener& host) {
+void CachedImage::State::StartDownload() {
     std::shared_ptr<State> self = shared_from_this();
     const Downloader& download = DownloaderHook();
     if (!download) {
         RejectWith("No downloader for " + url);
         return;
     }
-    download(host, url)
+    download(GlobalEmptyScript(), url)
         .Then([self](const Bytes& body) {
             static const std::vector<uint8_t> kEmpty;
             const std::vector<uint8_t>& bytes = body ? *body : kEmpty;

@@ -1,7 +1,8 @@
 #include "foundation/csv/CSVReaderStreamingAssets.h"
 
 #include <algorithm>
-#include <regex>
+#include <cctype>
+#include <string_view>
 
 #include "foundation/util/Errors.h"
 #include "foundation/util/Log.h"
@@ -72,11 +73,71 @@ bool CSVReaderStreamingAssets::IsFirstPost(const std::string& text) const {
     return !posts.empty() && posts[0] && *posts[0] == text;
 }
 
+namespace {
+
+// Cell texts can be arbitrarily long: these scans look at each character a bounded number of
+// times and never recurse (std::regex recurses per character and overflows the stack).
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
+
+size_t SkipBlanks(std::string_view text, size_t i) {
+    while (i < text.size() && IsBlank(text[i])) ++i;
+    return i;
+}
+
+// Whether the text contains digits, blanks, '-', blanks and a digit ("\d+\s*-\s*\d+").
+bool ContainsRange(std::string_view text) {
+    size_t i = 0;
+    while (i < text.size()) {
+        if (!IsDigit(text[i])) {
+            ++i;
+            continue;
+        }
+        while (i < text.size() && IsDigit(text[i])) ++i;
+        size_t j = SkipBlanks(text, i);
+        if (j < text.size() && text[j] == '-') {
+            j = SkipBlanks(text, j + 1);
+            if (j < text.size() && IsDigit(text[j])) return true;
+        }
+        i = j > i ? j : i;
+    }
+    return false;
+}
+
+// The digits of the first run of digits followed by optional blanks and `unit`
+// ("(\d+)\s*h"); blanks are allowed only when `blanks` is set ("(\d+):" has none).
+std::optional<std::string_view> NumberBefore(std::string_view text, char unit, bool blanks) {
+    size_t i = 0;
+    while (i < text.size()) {
+        if (!IsDigit(text[i])) {
+            ++i;
+            continue;
+        }
+        const size_t start = i;
+        while (i < text.size() && IsDigit(text[i])) ++i;
+        const size_t j = blanks ? SkipBlanks(text, i) : i;
+        if (j < text.size() && text[j] == unit) return text.substr(start, i - start);
+        i = j > i ? j : i;
+    }
+    return std::nullopt;
+}
+
+// The digits right after the first `mark` that is followed by a digit (":(\d+)").
+std::optional<std::string_view> NumberAfter(std::string_view text, char mark) {
+    for (size_t i = text.find(mark); i != std::string_view::npos; i = text.find(mark, i + 1)) {
+        size_t j = i + 1;
+        while (j < text.size() && IsDigit(text[j])) ++j;
+        if (j > i + 1) return text.substr(i + 1, j - i - 1);
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
 bool CSVReaderStreamingAssets::IsRangeInt() const {
     if (currentPostIndex < 0 || currentPostIndex >= maxPostsPerline) return false;
     const CSVCell& cell = posts[static_cast<size_t>(currentPostIndex)];
-    static const std::regex pattern(R"(\d+\s*-\s*\d+)");
-    return cell && std::regex_search(*cell, pattern);
+    return cell && ContainsRange(*cell);
 }
 
 const CSVCell& CSVReaderStreamingAssets::Take(bool outOfBoundsText) {
@@ -174,18 +235,14 @@ double CSVReaderStreamingAssets::GetNextPercentageDouble(double d) {
 TimeSpan CSVReaderStreamingAssets::GetNextTimeSpan() {
     std::string cell = Present(Take(false));
     for (char& ch : cell) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-    static const std::regex hoursPattern(R"((\d+)\s*h)"), minutesPattern(R"((\d+)\s*m)"),
-        clockHours(R"((\d+):)"), clockMinutes(R"(:(\d+))");
-    auto firstNumber = [&](const std::regex& re) -> int64_t {
-        std::smatch m;
-        if (!std::regex_search(cell, m, re)) return 0;
-        return StringExt::ToLong(m[1].str());
+    auto number = [](std::optional<std::string_view> digits) -> int64_t {
+        return digits ? StringExt::ToLong(std::string(*digits)) : 0;
     };
-    int64_t hours = firstNumber(hoursPattern);
-    int64_t minutes = firstNumber(minutesPattern);
+    int64_t hours = number(NumberBefore(cell, 'h', true));
+    int64_t minutes = number(NumberBefore(cell, 'm', true));
     if (hours == 0 && minutes == 0) {
-        hours = firstNumber(clockHours);
-        minutes = firstNumber(clockMinutes);
+        hours = number(NumberBefore(cell, ':', false));
+        minutes = number(NumberAfter(cell, ':'));
     }
     constexpr int64_t kMaxHours = INT64_MAX / TimeSpan::TicksPerHour / 2;
     if (hours > kMaxHours || minutes > kMaxHours) throw OutOfRangeError("TimeSpan overflowed because the duration is too long.");

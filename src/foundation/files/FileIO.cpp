@@ -67,6 +67,37 @@ void FileIO::WriteAllBytes(const std::string& path, std::span<const uint8_t> byt
     if (::close(fd) != 0) ThrowErrno(errno, "Could not close", path);
 }
 
+void FileIO::CopyFile(const std::string& from, const std::string& to, bool durable) {
+    Fd in;
+    in.fd = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+    if (in.fd < 0) ThrowErrno(errno, "Could not open", from);
+    Fd out;
+    out.fd = ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (out.fd < 0) ThrowErrno(errno, "Could not create", to);
+    std::vector<uint8_t> buffer(64 * 1024);
+    for (;;) {
+        ssize_t got = ::read(in.fd, buffer.data(), buffer.size());
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            ThrowErrno(errno, "Could not read", from);
+        }
+        if (got == 0) break;
+        size_t done = 0;
+        while (done < static_cast<size_t>(got)) {
+            ssize_t n = ::write(out.fd, buffer.data() + done, static_cast<size_t>(got) - done);
+            if (n < 0) {
+                if (errno == EINTR) continue;
+                ThrowErrno(errno, "Could not write", to);
+            }
+            done += static_cast<size_t>(n);
+        }
+    }
+    if (durable && ::fsync(out.fd) != 0) ThrowErrno(errno, "Could not flush", to);
+    int fd = out.fd;
+    out.fd = -1;
+    if (::close(fd) != 0) ThrowErrno(errno, "Could not close", to);
+}
+
 void FileIO::SyncDirectory(const std::string& dir) {
     Fd f;
     f.fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);

@@ -350,13 +350,38 @@ Tessolt::Promise<UrlRequestPtr> FileUtil::LoadStreamingAsset(const Listener& lis
     return LoadFile(listener, PathUtil::Combine(PathUtil::StreamingAssetsPath(), fileName));
 }
 
+namespace {
+
+// A rename cannot cross file systems: the file is copied next to the destination under a
+// temporary name, flushed, renamed into place, and only then is the source deleted. A failure
+// on the way removes the copy and keeps the source.
+void MoveAcrossFileSystems(const std::string& source, const std::string& destination) {
+    const fs::path target(destination);
+    const std::string dir = target.parent_path().string();
+    const std::string temp = (target.parent_path() / TempNameFor(target.filename().string())).string();
+    try {
+        FileIO::CopyFile(source, temp, true);
+        FileIO::Rename(temp, destination);
+    } catch (...) {
+        RemoveQuietly(temp);
+        throw;
+    }
+    FileIO::SyncDirectory(dir);
+    if (::unlink(source.c_str()) != 0) FileIO::ThrowErrno(errno, "Could not delete the moved file", source);
+    FileIO::SyncDirectory(fs::path(source).parent_path().string());
+}
+
+}  // namespace
+
 void FileUtil::SafeMoveFile(const std::string& source, const std::string& destination) {
     try {
         std::error_code ec;
         if (!fs::is_regular_file(source, ec)) return;
         if (fs::exists(destination, ec))
             throw IOError("Cannot move '" + source + "' to '" + destination + "': the file already exists.", EEXIST);
-        fs::rename(source, destination);
+        if (::rename(source.c_str(), destination.c_str()) == 0) return;
+        if (errno != EXDEV) FileIO::ThrowErrno(errno, "Could not move '" + source + "' to", destination);
+        MoveAcrossFileSystems(source, destination);
     } catch (const std::exception& e) {
         Log::Exception(e);
     }

@@ -257,7 +257,6 @@ TEST(ObjectSerializer, CorruptInputsGiveErrors) {
         {"negative length", Bytes({0xFF, 0xFF, 0xFF, 0xFF, 0x0F}), true},
         {"length with six bytes", Bytes({0x80, 0x80, 0x80, 0x80, 0x80, 0x00}), true},
         {"truncated length", Bytes({0x80}), false},
-        {"child longer than parent", Bytes({0x05, 0x09, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}), true},
         {"child length negative", Bytes({0x06, 0xFF, 0xFF, 0xFF, 0xFF, 0x0F, 0}), true},
     };
     for (const auto& c : cases) {
@@ -271,17 +270,58 @@ TEST(ObjectSerializer, CorruptInputsGiveErrors) {
     }
 }
 
-TEST(ObjectSerializer, ChildMissingFromEndedObjectIsLeftAlone) {
-    // Outer of length 0 followed by another object: the child reads must not consume it.
-    MemoryStream ms(Bytes({0x00, 0x01, 0x05}));
+TEST(ObjectSerializer, ChildReadsAreNotBoundedByTheirParent) {
+    // Outer of length 0 followed by another object: its child reads take that object's bytes.
+    {
+        MemoryStream ms(Bytes({0x00, 0x01, 0x05, 0x00}));
+        BinaryReader r(ms);
+        Outer o;
+        o.first.id = 77;
+        ObjectSerializer::Deserialize(o, r);
+        EXPECT_EQ(o.first.id, 5);
+        EXPECT_EQ(ms.Position(), 4);
+    }
+    // With nothing after it, the misaligned read runs off the end of the data.
+    {
+        MemoryStream ms(Bytes({0x00, 0x01, 0x05}));
+        BinaryReader r(ms);
+        Outer o;
+        EXPECT_THROW(ObjectSerializer::Deserialize(o, r), EndOfStreamError);
+    }
+    // A child longer than its parent is read whole.
+    {
+        MemoryStream ms(Bytes({0x05, 0x09, 0, 0, 0x80, 0x3F, 0, 0, 0, 0x40, 0x03, 0}));
+        BinaryReader r(ms);
+        Outer o;
+        ObjectSerializer::Deserialize(o, r);
+        EXPECT_EQ(o.first.pos, (V2{1.0f, 2.0f}));
+        EXPECT_EQ(o.first.id, 3);
+        EXPECT_EQ(ms.Position(), 12);
+    }
+}
+
+TEST(ObjectSerializer, BytesAChildLeavesUnreadAreReadNextByItsParent) {
+    // The first child was written with one more integer (0x2A) than Inner reads: the parent's
+    // angle takes it, and every later item of the parent is shifted by one byte.
+    std::vector<uint8_t> bytes = Bytes({19, 10, 0, 0, 0x80, 0x3F, 0, 0, 0, 0x40, 0x07, 0x2A,
+                                        0x00, 0x00, 1, 2, 3, 4, 5, 6});
+    MemoryStream ms(bytes);
     BinaryReader r(ms);
     Outer o;
-    o.first.id = 77;
     ObjectSerializer::Deserialize(o, r);
-    EXPECT_EQ(o.first.id, 77);
-    OneInt next;
-    ObjectSerializer::Deserialize(next, r);
-    EXPECT_EQ(next.v, 5);
+    EXPECT_EQ(o.first.id, 7);
+    EXPECT_EQ(o.angle, ObjectSerializer::Reader::Dequantize(0x2A, 0.0f, 90.0f, 1));
+    EXPECT_EQ(ms.Position(), static_cast<int64_t>(bytes.size()) - 1) << "the stream is not moved to the object's end";
+    // Written and read with the same layout, the same object is aligned.
+    Outer written;
+    written.first.id = 7;
+    auto aligned = Store(written);
+    MemoryStream ms2(aligned);
+    BinaryReader r2(ms2);
+    Outer back;
+    ObjectSerializer::Deserialize(back, r2);
+    EXPECT_EQ(back.first.id, 7);
+    EXPECT_EQ(ms2.Position(), ms2.Length());
 }
 
 TEST(BinaryIO, ReadsAreBoundsChecked) {

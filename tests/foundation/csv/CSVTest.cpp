@@ -131,6 +131,61 @@ TEST(CSVCursor, TimeSpans) {
     }
 }
 
+TEST(CSVCursor, RangeChecksAndTimeSpansFollowTheirPatterns) {
+    struct Case {
+        const char* cell;
+        bool range;
+        int minutes;  // -1: the time getter raises
+    } cases[] = {
+        {"3-7", true, 0},          {"3 - 7", true, 0},     {"a12 -\t3b", true, 0}, {"1--2", false, 0},
+        {"-5", false, 0},          {"5-", false, 0},       {"1-a2-3", true, 0},    {"x2h", false, 120},
+        {"2 h 5 m", false, 125},   {"h 3m", false, 3},     {"1 :30", false, 30},   {"12:", false, 720},
+        {":x:45", false, 45},      {"0h 2:10", false, 130}, {"3m 99999999999999999999h", false, -1},
+    };
+    for (const auto& c : cases) {
+        Cursor t("t.csv", 2);
+        const std::string line = std::string(c.cell) + "," + c.cell + "\n";
+        t.RunRows(Bytes(line), [&](Cursor& r) {
+            ASSERT_TRUE(r.ReadNextLine());
+            EXPECT_EQ(r.IsRangeInt(), c.range) << c.cell;
+            r.SkipNext();
+            if (c.minutes < 0) {
+                EXPECT_ANY_THROW(r.GetNextTimeSpan()) << c.cell;
+            } else {
+                EXPECT_EQ(r.GetNextTimeSpan().TotalMinutes(), c.minutes) << c.cell;
+            }
+        });
+    }
+}
+
+TEST(CSVCursor, HugeCellsAreScannedWithoutRecursion) {
+    // Cells of this size overflowed the stack when the checks used std::regex.
+    const size_t n = 300000;
+    struct Case {
+        std::string cell;
+        bool range;
+        int minutes;
+    } cases[] = {
+        {std::string(n, ' '), false, 0},
+        {std::string(n, 'x') + "4h", false, 240},
+        {std::string(n, '-') + "1 -" + std::string(n, ' ') + "2", true, 0},
+        {std::string(n, '7') + "x", false, 0},  // no unit: the clock form finds nothing either
+        {"1" + std::string(n, ' ') + "m", false, 1},
+        {std::string(n, ':') + "05", false, 5},
+    };
+    for (const auto& c : cases) {
+        Cursor t("big.csv", 2);
+        std::string text = c.cell + "," + c.cell + "\n";
+        bool ran = t.RunRows(Bytes(text), [&](Cursor& r) {
+            ASSERT_TRUE(r.ReadNextLine());
+            EXPECT_EQ(r.IsRangeInt(), c.range) << c.cell.size();
+            r.SkipNext();
+            EXPECT_EQ(r.GetNextTimeSpan().TotalMinutes(), c.minutes) << c.cell.size();
+        });
+        EXPECT_TRUE(ran);
+    }
+}
+
 TEST(CSVCursor, RowQueriesAndExpectedColumns) {
     Cursor c("table.csv", 3);
     engine::LogCapture capture;

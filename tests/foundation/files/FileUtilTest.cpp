@@ -204,3 +204,44 @@ TEST_F(FileUtilTest, AtomicFileWriterReplacesOnDispose) {
     EXPECT_FALSE(fs::exists(target + ".atomic"));
 }
 
+// A move onto another file system (a small tmpfs mounted for the test) cannot rename: it copies,
+// flushes, renames into place and deletes the source, and a failure keeps the source.
+TEST_F(FileUtilTest, SafeMoveAcrossFileSystems) {
+    std::string other = root + "/other";
+    fs::create_directories(other);
+    if (::mount("tmpfs", other.c_str(), "tmpfs", 0, "size=64k") != 0)
+        GTEST_SKIP() << "cannot mount a tmpfs here: " << std::strerror(errno);
+    struct Unmount {
+        std::string at;
+        ~Unmount() { ::umount2(at.c_str(), MNT_DETACH); }
+    } unmount{other};
+
+    const std::string payload(20000, 'p');
+    WriteText(root + "/data/save.glmx", payload);
+    FileUtil::SafeMoveFile(Path(root + "/data").WithFileName("save.glmx"), Path(other + "/moved").WithFileName("save.glmx"));
+    EXPECT_EQ(ReadText(other + "/moved/save.glmx"), payload);
+    EXPECT_FALSE(fs::exists(root + "/data/save.glmx"));
+    EXPECT_TRUE(TempLeftovers(other + "/moved").empty());
+
+    // An existing destination is never replaced, on another file system either.
+    WriteText(root + "/data/save.glmx", "new");
+    {
+        engine::LogCapture capture;
+        FileUtil::SafeMoveFile(root + "/data/save.glmx", other + "/moved/save.glmx");
+        EXPECT_GE(capture.Count(engine::LogLevel::Error), 1);
+    }
+    EXPECT_EQ(ReadText(other + "/moved/save.glmx"), payload);
+    EXPECT_EQ(ReadText(root + "/data/save.glmx"), "new");
+
+    // Too big for the destination: the copy fails, the source stays whole, nothing is left.
+    const std::string big(200000, 'b');
+    WriteText(root + "/data/big.glmx", big);
+    {
+        engine::LogCapture capture;
+        FileUtil::SafeMoveFile(root + "/data/big.glmx", other + "/big.glmx");
+        EXPECT_GE(capture.Count(engine::LogLevel::Error), 1);
+    }
+    EXPECT_EQ(ReadText(root + "/data/big.glmx"), big);
+    EXPECT_FALSE(fs::exists(other + "/big.glmx"));
+    EXPECT_TRUE(TempLeftovers(other).empty());
+}

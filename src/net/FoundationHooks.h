@@ -1,0 +1,45 @@
+#pragma once
+// The foundation's hooks that need the backend client: the error texts' view of a failed
+// request, and the loader of remote addresses behind FileUtil::LoadURL. Start-up installs them.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Object.h"
+#include "foundation/files/FileUtil.h"
+#include "net/WebRequest.h"
+
+namespace ZarnNet {
+
+// Lets ErrorUtil recognise a RequestFailure ("No connection" for a lost connection).
+void InstallRequestFailureInspector();
+// Lets FileUtil::LoadURL fetch http and https addresses through the client's transport.
+void InstallRemoteUrlLoader();
+
+// A URL request served by a GET on the global host's object. Dropping the request (its loader
+// went with the listener) aborts the transfer.
+class RemoteUrlRequest final : public ZarnothUtils::UrlRequest {
+ public:
+  explicit RemoteUrlRequest(std::string url);
+  ~RemoteUrlRequest() override;
+  RemoteUrlRequest(const RemoteUrlRequest&) = delete;
+  RemoteUrlRequest& operator=(const RemoteUrlRequest&) = delete;
+
+  void Poll() override;
+
+  // The error text of an answer with this status code ("404 Not Found"); empty for success.
+  static std::string StatusError(long statusCode);
+
+ private:
+  struct Outcome {
+    bool settled = false;
+    std::string error;
+    std::vector<std::uint8_t> bytes;
+  };
+  std::shared_ptr<Outcome> outcome_ = std::make_shared<Outcome>();
+  engine::Handle<WebRequest> web_;
+  bool started_ = false;
+};
+
+}  // namespace ZarnNet

@@ -1,0 +1,182 @@
+// What start-up wiring gives the game: texts for the backend's real failures and remote URL
+// loads through the client's transport (served by a loopback server).
+
+#include <gtest/gtest.h>
+#include <httplib.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+#include "app/ServiceWiring.h"
+#include "foundation/files/FileUtil.h"
+#include "foundation/util/ErrorUtil.h"
+#include "net/HTTPRequestHandler.h"
+#include "net/NetTestSupport.h"
+#include "net/Records.h"
+
+namespace {
+
+using ZarnNet::RequestFailure;
+using ZarnNet::ResponseStatus;
+using ZarnothUtils::ErrorUtil;
+using ZarnothUtils::FileUtil;
+using ZarnothUtils::UrlRequestPtr;
+
+class Wired : public nettest::NetTest {
+ protected:
+  void SetUp() override {
+    NetTest::SetUp();
+    glimra::app::WireServices();
+  }
+  void TearDown() override {
+    ErrorUtil::requestFailureInspector = nullptr;
+    ZarnothUtils::UrlRequest::remoteFactory = nullptr;
+    NetTest::TearDown();
+  }
+};
+
+// A loopback port nothing listens on.
+int ClosedPort() {
+  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t len = sizeof addr;
+  ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+  ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
+  ::close(fd);
+  return ntohs(addr.sin_port);
+}
+
+}  // namespace
+
+TEST_F(Wired, RequestFailuresGetThePlayersTexts) {
+  const std::string P = ErrorUtil::kPrefix;
+  struct Case {
+    RequestFailure failure;
+    std::string user;
+    std::string detail;
+  };
+  const Case cases[] = {
+      {RequestFailure(ResponseStatus::WEBREQUEST_ERROR, "Couldn't connect to server"), "No connection", "No connection"},
+      {RequestFailure(ResponseStatus::FAILED, ""), P + "FAILED", "FAILED: "},
+      {RequestFailure(ResponseStatus::FAILED, "bad"), P + "bad", "FAILED: bad"},
+      {RequestFailure(ResponseStatus::WRONG_PARAMETERS, "Missing id"), P + "Missing id", "WRONG_PARAMETERS: Missing id"},
+  };
+  for (const Case& c : cases) {
+    const Tessolt::Value value(c.failure);
+    EXPECT_EQ(ErrorUtil::GetUserMessage(value), c.user) << c.failure.errorMessage;
+    EXPECT_EQ(ErrorUtil::GetDetailedMessage(value), c.detail) << c.failure.errorMessage;
+  }
+  // Other values keep their own texts.
+  EXPECT_EQ(ErrorUtil::GetUserMessage(Tessolt::Value(std::string("disk"))), P + "disk");
+}
+
+TEST_F(Wired, ALostConnectionReadsNoConnection) {
+  const std::string url = "http://127.0.0.1:" + std::to_string(ClosedPort()) + "/x";
+  std::optional<Tessolt::Value> reason;
+  ZarnNet::HTTPRequestHandler::Get(listener_, url, nullptr).Fail([&](const Tessolt::Value& v) { reason = v; });
+  ASSERT_TRUE(nettest::Pump([&] { return reason.has_value(); }));
+  EXPECT_EQ(ErrorUtil::GetUserMessage(*reason), "No connection");
+}
+
+class RemoteLoads : public Wired {
+ protected:
+  void SetUp() override {
+    Wired::SetUp();
+    server_.Get("/pic.bin", [](const httplib::Request&, httplib::Response& res) {
+      res.set_content(std::string("\x89PNG\0payload", 12), "application/octet-stream");
+    });
+    server_.Get("/slow", [this](const httplib::Request&, httplib::Response& res) {
+      std::unique_lock lock(mutex_);
+      slowArrived_ = true;
+      arrived_.notify_all();
+      release_.wait(lock, [this] { return released_; });
+      res.set_content("late", "text/plain");
+    });
+    server_.set_keep_alive_max_count(1);  // no idle connection holds up stop()
+    port_ = server_.bind_to_any_port("127.0.0.1");
+    thread_ = std::thread([this] { server_.listen_after_bind(); });
+    while (!server_.is_running()) std::this_thread::yield();
+    base_ = "http://127.0.0.1:" + std::to_string(port_) + "/";
+  }
+  void TearDown() override {
+    {
+      std::lock_guard lock(mutex_);
+      released_ = true;
+    }
+    release_.notify_all();
+    server_.stop();
+    thread_.join();
+    Wired::TearDown();
+  }
+
+  struct Result {
+    UrlRequestPtr request;
+    std::optional<std::string> failure;
+    bool settled() const { return request || failure; }
+  };
+  std::shared_ptr<Result> Load(const ZarnNet::Listener& listener, const std::string& url) {
+    auto r = std::make_shared<Result>();
+    FileUtil::LoadURL(listener, url)
+        .Then([r](const UrlRequestPtr& request) { r->request = request; })
+        .Fail([r](const std::string& why) { r->failure = why; });
+    return r;
+  }
+
+  httplib::Server server_;
+  std::thread thread_;
+  std::mutex mutex_;
+  std::condition_variable arrived_, release_;
+  bool slowArrived_ = false, released_ = false;
+  std::string base_;
+  int port_ = 0;
+};
+
+TEST_F(RemoteLoads, AnHttpAddressIsFetchedThroughTheTransport) {
+  auto r = Load(listener_, base_ + "pic.bin");
+  ASSERT_TRUE(nettest::Pump([&] { return r->settled(); }));
+  ASSERT_TRUE(r->request) << *r->failure;
+  EXPECT_EQ(r->request->text(), std::string("\x89PNG\0payload", 12));
+  EXPECT_TRUE(r->request->error().empty());
+  EXPECT_EQ(r->request->url(), base_ + "pic.bin");
+}
+
+TEST_F(RemoteLoads, FailuresNameTheirCauseAndTheAddress) {
+  struct Case {
+    std::string url;
+    std::string failure;
+  };
+  const Case cases[] = {
+      {base_ + "missing", "404 Not Found: " + base_ + "missing"},
+      {"http://images.example/a.png",
+       "WebRequest: Plain http is only allowed to this machine; use https: http://images.example/a.png"},
+      {"ftp://127.0.0.1/a.png", "Cannot connect to destination host: ftp://127.0.0.1/a.png"},
+  };
+  for (const Case& c : cases) {
+    auto r = Load(listener_, c.url);
+    ASSERT_TRUE(nettest::Pump([&] { return r->settled(); })) << c.url;
+    EXPECT_FALSE(r->request) << c.url;
+    EXPECT_EQ(r->failure.value_or(""), c.failure);
+  }
+}
+
+TEST_F(RemoteLoads, AGoneListenerAbortsTheTransferAndNeverSettles) {
+  auto gone = engine::GameObject::Create("gone");
+  ZarnNet::Listener goneListener(gone->AddComponent<HostComponent>());
+  auto r = Load(goneListener, base_ + "slow");
+  ASSERT_TRUE(nettest::Pump([&] {
+    std::lock_guard lock(mutex_);
+    return slowArrived_;
+  }));
+  EXPECT_EQ(ZarnNet::WebRequest::ActiveTransfers(), 1);
+  engine::Destroy(gone);
+  engine::Engine::StepFrame();
+  engine::Engine::StepFrame();
+  EXPECT_EQ(ZarnNet::WebRequest::ActiveTransfers(), 0);
+  EXPECT_FALSE(r->settled());
+}
