@@ -17,6 +17,7 @@
 #include "net/HTTPRequestHandler.h"
 #include "net/NetTestSupport.h"
 #include "net/Records.h"
+#include "shared/Pump.h"
 
 namespace {
 
@@ -80,7 +81,7 @@ TEST_F(Wired, ALostConnectionReadsNoConnection) {
   const std::string url = "http://127.0.0.1:" + std::to_string(ClosedPort()) + "/x";
   std::optional<Tessolt::Value> reason;
   ZarnNet::HTTPRequestHandler::Get(listener_, url, nullptr).Fail([&](const Tessolt::Value& v) { reason = v; });
-  ASSERT_TRUE(nettest::Pump([&] { return reason.has_value(); }));
+  ASSERT_TRUE(testkit::Pump([&] { return reason.has_value(); }));
   EXPECT_EQ(ErrorUtil::GetUserMessage(*reason), "No connection");
 }
 
@@ -139,7 +140,7 @@ class RemoteLoads : public Wired {
 
 TEST_F(RemoteLoads, AnHttpAddressIsFetchedThroughTheTransport) {
   auto r = Load(listener_, base_ + "pic.bin");
-  ASSERT_TRUE(nettest::Pump([&] { return r->settled(); }));
+  ASSERT_TRUE(testkit::Pump([&] { return r->settled(); }));
   ASSERT_TRUE(r->request) << *r->failure;
   EXPECT_EQ(r->request->text(), std::string("\x89PNG\0payload", 12));
   EXPECT_TRUE(r->request->error().empty());
@@ -159,7 +160,7 @@ TEST_F(RemoteLoads, FailuresNameTheirCauseAndTheAddress) {
   };
   for (const Case& c : cases) {
     auto r = Load(listener_, c.url);
-    ASSERT_TRUE(nettest::Pump([&] { return r->settled(); })) << c.url;
+    ASSERT_TRUE(testkit::Pump([&] { return r->settled(); })) << c.url;
     EXPECT_FALSE(r->request) << c.url;
     EXPECT_EQ(r->failure.value_or(""), c.failure);
   }
@@ -169,7 +170,7 @@ TEST_F(RemoteLoads, AGoneListenerAbortsTheTransferAndNeverSettles) {
   auto gone = engine::GameObject::Create("gone");
   ZarnNet::Listener goneListener(gone->AddComponent<HostComponent>());
   auto r = Load(goneListener, base_ + "slow");
-  ASSERT_TRUE(nettest::Pump([&] {
+  ASSERT_TRUE(testkit::Pump([&] {
     std::lock_guard lock(mutex_);
     return slowArrived_;
   }));

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "NetTestSupport.h"
+#include "shared/Pump.h"
+#include "shared/ServerProcess.h"
 #include "engine/Log.h"
 #include "net/HTTPRequestHandler.h"
 #include "net/Servlet.h"
@@ -104,7 +106,7 @@ TEST_F(Endpoints, GetWithBinaryDataThrowsAndLogs) {
 }  // namespace
 
 TEST_F(Endpoints, ARequestThroughAHolderAbandonsTheHoldersPreviousRequest) {
-  nettest::ServerProcess server;
+  testkit::ServerProcess server;
   if (server.port() == 0) GTEST_SKIP() << "glimra-server is not built";
   engine::Application::SetBackendUrl(server.url());
   using ZarnNet::API::GetServerTime;
@@ -121,13 +123,13 @@ TEST_F(Endpoints, ARequestThroughAHolderAbandonsTheHoldersPreviousRequest) {
   GetServerTime::SendRequest(listener_, holder).Done([&](const std::shared_ptr<ZarnNet::EmptyResponse>& r) { second = r; });
   EXPECT_FALSE(first.IsAlive()) << "the previous holder is cancelled";
   ASSERT_TRUE(holder.IsAlive());
-  ASSERT_TRUE(nettest::Pump([&] { return second != nullptr; }));
+  ASSERT_TRUE(testkit::Pump([&] { return second != nullptr; }));
   EXPECT_EQ(second->result, ResponseStatus::SUCCESS);
 
   // Cancelling the holder itself abandons its request too.
   GetServerTime::SendRequest(listener_, holder).Finally([&] { thirdSettled = true; });
   holder->CancelRequest();
-  nettest::Pump([] { return ZarnNet::WebRequest::ActiveTransfers() == 0; }, 50);
+  testkit::Pump([] { return ZarnNet::WebRequest::ActiveTransfers() == 0; }, 50);
   for (int i = 0; i < 20; ++i) engine::Engine::StepFrame();
   EXPECT_FALSE(firstSettled);
   EXPECT_FALSE(thirdSettled);

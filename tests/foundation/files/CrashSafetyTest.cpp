@@ -17,6 +17,7 @@
 #include "engine/Log.h"
 #include "foundation/files/FileUtil.h"
 #include "foundation/files/FilesFixture.h"
+#include "foundation/files/PathUtil.h"
 #include "shared/TempDir.h"
 
 using namespace ZarnothUtils;
@@ -110,6 +111,8 @@ TEST_F(CrashSafetyTest, ReadOnlyDataFolderKeepsTheSavedFile) {
     fs::create_directories(dir);
     const std::string target = dir + "/save.glmx";
     const std::vector<uint8_t> a = Content('a', 4096), b = Content('b', 8192);
+    bool diskFull = false;
+    ZarnothUtils::PathUtil::onDiskFull = [&](const std::string&) { diskFull = true; };
     struct Restore {
         std::string d;
         bool mounted = false;
@@ -148,7 +151,8 @@ TEST_F(CrashSafetyTest, ReadOnlyDataFolderKeepsTheSavedFile) {
     EXPECT_EQ(reason, "Could not create temp file. Path: " + target);
     EXPECT_EQ(FileIO::ReadAllBytes(target), a);
     EXPECT_EQ(Names(dir), std::vector<std::string>{"save.glmx"});
-    EXPECT_FALSE(UserDataManager::showDiskFullPopup);
+    EXPECT_FALSE(diskFull) << "a read-only folder is not a full disk";
+    ZarnothUtils::PathUtil::onDiskFull = nullptr;
     const bool named = capture.Contains(engine::LogLevel::Warning, "Read-only file system") ||
                        capture.Contains(engine::LogLevel::Warning, "Permission denied");
     EXPECT_TRUE(named) << "the log says why the save failed";

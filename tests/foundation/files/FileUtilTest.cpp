@@ -1,4 +1,7 @@
+#include <sys/mount.h>
+
 #include <cerrno>
+#include <cstring>
 #include <filesystem>
 
 #include "engine/GameObject.h"
