@@ -3,13 +3,16 @@
 #include <SDL.h>
 
 #include <CLI/CLI.hpp>
+#include <signal.h>
 
+#include <csignal>
 #include <cstdio>
 #include <memory>
 #include <optional>
 #include <string>
 
 #include "app/ServiceWiring.h"
+#include "app/StartupChecks.h"
 #include "engine/Application.h"
 #include "engine/Engine.h"
 #include "engine/Graphics.h"
@@ -26,7 +29,34 @@ struct Options {
   std::string contentDir;
   std::string backend;
   std::string devLevel;
+  bool verbose = false;
 };
+
+// Exit codes: a run that failed (the developer level, the screenshot), a start refused.
+constexpr int kRunFailed = 1;
+constexpr int kStartRefused = 2;
+
+// How long a run waits past --frames for the developer level to stand.
+constexpr long long kReadyWaitFrames = 30 * 60;
+
+volatile std::sig_atomic_t gQuitSignal = 0;
+
+extern "C" void OnQuitSignal(int signal) { gQuitSignal = signal; }
+
+// SIGINT and SIGTERM ask for the same clean quit as the close button (preferences saved); a
+// second one ends the game at once.
+void InstallQuitSignals() {
+  struct sigaction action {};
+  action.sa_handler = OnQuitSignal;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESETHAND;
+  sigaction(SIGINT, &action, nullptr);
+  sigaction(SIGTERM, &action, nullptr);
+  // SDL's own handlers would only post a quit event, which the headless loop never reads.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+}
+
+void Refuse(const std::string& text) { std::fprintf(stderr, "glimra: %s\n", text.c_str()); }
 
 // Window events: close button and Escape end the game; minimising pauses it.
 void PollWindowEvents() {
@@ -49,22 +79,56 @@ void PollWindowEvents() {
 
 int Run(const Options& opt) {
   using engine::Application;
+  engine::Log::SetDebugEnabled(opt.verbose);
   Application::SetHeadless(opt.headless);
   if (!opt.dataDir.empty()) Application::SetPersistentDataPath(opt.dataDir);
   if (!opt.contentDir.empty()) Application::SetContentPath(opt.contentDir);
+  if (auto problem = glimra::app::CheckDataFolder(Application::PersistentDataPath())) {
+    Refuse(*problem + (opt.dataDir.empty() ? "" : " (--data-dir)"));
+    return kStartRefused;
+  }
+  if (auto problem = glimra::app::CheckContentFolder(Application::ContentPath())) {
+    Refuse(*problem + (opt.contentDir.empty() ? "" : " (--content-dir)"));
+    return kStartRefused;
+  }
   Application::SetBackendUrl(opt.backend);
+  InstallQuitSignals();
   glimra::app::WireServices();
 
   std::unique_ptr<engine::Graphics> graphics =
       opt.headless ? engine::Graphics::CreateHeadless() : engine::Graphics::CreateWindowed("Glimra");
-  if (!graphics) return 1;
-  if (!opt.devLevel.empty() && !DevLevel::Start(opt.devLevel)) return 1;
+  if (!graphics) return kRunFailed;
+  // A developer level run ends once the level stands (or failed), even past --frames: its exit
+  // code and its picture are those of the built level, never of one half built.
+  const bool wantsLevel = !opt.devLevel.empty();
+  if (wantsLevel && !DevLevel::Start(opt.devLevel)) return kRunFailed;
 
+  int rc = 0;
+  bool outOfFrames = false;
   const Uint64 freq = SDL_GetPerformanceFrequency();
   Uint64 last = SDL_GetPerformanceCounter();
-  for (long long frame = 0; !opt.frames || frame < *opt.frames; ++frame) {
+  for (long long frame = 0;; ++frame) {
+    if (gQuitSignal) {
+      engine::Log::Info(std::string("Quit requested by ") + (gQuitSignal == SIGINT ? "SIGINT" : "SIGTERM"));
+      gQuitSignal = 0;
+      Application::Quit();
+    }
     if (!opt.headless) PollWindowEvents();
     if (Application::quitRequested()) break;
+    if (wantsLevel && DevLevel::state() == DevLevel::State::Failed) {
+      rc = kRunFailed;
+      break;
+    }
+    if (opt.frames && frame >= *opt.frames) {
+      if (!wantsLevel || DevLevel::IsReady()) break;
+      if (frame - *opt.frames >= kReadyWaitFrames) {
+        engine::Log::Error("Developer level '" + opt.devLevel + "' was not ready after " + std::to_string(frame) +
+                           " frames");
+        outOfFrames = true;
+        rc = kRunFailed;
+        break;
+      }
+    }
     if (opt.headless) {
       engine::Engine::StepFrame();  // the fake clock: exactly 1/60 s
     } else {
@@ -83,12 +147,19 @@ int Run(const Options& opt) {
     }
   }
 
-  int rc = 0;
   if (!opt.screenshot.empty()) {
-    // The last frame, drawn again from the same state and read back before it is shown.
-    graphics->BeginFrame();
-    graphics->DrawScene();
-    if (!graphics->Screenshot(opt.screenshot)) rc = 1;
+    if (rc == 0 && wantsLevel && !DevLevel::IsReady()) {
+      engine::Log::Error("No screenshot written: developer level '" + opt.devLevel + "' was not ready");
+      rc = kRunFailed;
+    } else if (rc != 0) {
+      engine::Log::Error("No screenshot written: developer level '" + opt.devLevel + "' " +
+                         (outOfFrames ? "was not ready" : "failed"));
+    } else {
+      // The last frame, drawn again from the same state and read back before it is shown.
+      graphics->BeginFrame();
+      graphics->DrawScene();
+      if (!graphics->Screenshot(opt.screenshot)) rc = kRunFailed;
+    }
   }
   engine::Engine::Shutdown();
   graphics.reset();
@@ -111,7 +182,10 @@ int main(int argc, char** argv) {
   app.add_option("--data-dir", opt.dataDir, "Folder of the player's files (default: the XDG data folder)");
   app.add_option("--content-dir", opt.contentDir, "Folder of the shipped read-only data");
   app.add_option("--backend", opt.backend, "Base address of the backend service (default: offline)");
-  app.add_option("--dev-level", opt.devLevel, "Developer start: build this built-in level and show it from the start gate");
+  app.add_option("--dev-level", opt.devLevel, "Developer start: build this level and show it from the start gate");
+  app.add_flag("--verbose", opt.verbose, "Also write debug lines to the log");
+  app.footer("Exit status: 0 when the run ended well, 1 when it failed (the developer level, the screenshot), "
+             "2 when the start was refused (the data or content folder).");
   CLI11_PARSE(app, argc, argv);
   return Run(opt);
 }

@@ -14,11 +14,16 @@ LogSink& Sink() {
   static LogSink sink;
   return sink;
 }
+bool& DebugEnabled() {
+  static bool enabled = false;
+  return enabled;
+}
 
 }  // namespace
 
 const char* ToString(LogLevel level) {
   switch (level) {
+    case LogLevel::Debug: return "Debug";
     case LogLevel::Info: return "Info";
     case LogLevel::Warning: return "Warning";
     case LogLevel::Error: return "Error";
@@ -32,7 +37,18 @@ void Log::Write(LogLevel level, std::string_view text) {
     Sink()(level, text);
     return;
   }
+  if (level == LogLevel::Debug && !DebugEnabled()) return;
   std::fprintf(stderr, "[%s] %.*s\n", ToString(level), static_cast<int>(text.size()), text.data());
+}
+
+void Log::SetDebugEnabled(bool enabled) {
+  std::lock_guard lock(LogMutex());
+  DebugEnabled() = enabled;
+}
+
+bool Log::debugEnabled() {
+  std::lock_guard lock(LogMutex());
+  return DebugEnabled();
 }
 
 void Log::SetSink(LogSink sink) {

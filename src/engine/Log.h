@@ -1,7 +1,8 @@
 #pragma once
-// The platform log: information, warning and error lines. One sink at a time; the default sink
-// writes "[Info] text" (or Warning/Error) to stderr. Thread safe: lines from other threads are
-// serialised, the sink is called under a lock.
+// The platform log: debug, information, warning and error lines. One sink at a time; the default
+// sink writes "[Info] text" (or Debug/Warning/Error) to stderr, debug lines only once
+// SetDebugEnabled(true). A sink set with SetSink receives every line. Thread safe: lines from
+// other threads are serialised, the sink is called under a lock.
 #include <functional>
 #include <string>
 #include <string_view>
@@ -10,7 +11,7 @@
 
 namespace engine {
 
-enum class LogLevel { Info, Warning, Error };
+enum class LogLevel { Debug, Info, Warning, Error };
 
 const char* ToString(LogLevel level);
 
@@ -18,6 +19,7 @@ using LogSink = std::function<void(LogLevel, std::string_view)>;
 
 class Log {
  public:
+  static void Debug(std::string_view text) { Write(LogLevel::Debug, text); }
   static void Info(std::string_view text) { Write(LogLevel::Info, text); }
   static void Warning(std::string_view text) { Write(LogLevel::Warning, text); }
   static void Error(std::string_view text) { Write(LogLevel::Error, text); }
@@ -26,6 +28,9 @@ class Log {
   // Replaces the sink; an empty function restores the default stderr sink.
   static void SetSink(LogSink sink);
   static void ResetSink() { SetSink({}); }
+  // Whether the default stderr sink shows debug lines (off by default).
+  static void SetDebugEnabled(bool enabled);
+  static bool debugEnabled();
 };
 
 // Captures every line written while it lives (tests). Restores the previous sink on destruction.

@@ -31,6 +31,34 @@ std::string& KeyDirectory() {
   return directory;
 }
 
+struct SecretStoreChoice {
+  std::shared_ptr<SecretStore> store;
+  bool chosen = false;
+  bool fallbackLogged = false;
+};
+
+SecretStoreChoice& Choice() {
+  static SecretStoreChoice choice;
+  return choice;
+}
+
+std::shared_ptr<SecretStore> CurrentStore() {
+  SecretStoreChoice& c = Choice();
+  if (!c.chosen) {
+    c.store = SecretStore::SecretService();
+    c.chosen = true;
+  }
+  return c.store;
+}
+
+void LogFileFallbackOnce(const std::string& why) {
+  SecretStoreChoice& c = Choice();
+  if (c.fallbackLogged) return;
+  c.fallbackLogged = true;
+  engine::Log::Warning("Credential key store: " + why + "; the key is kept in a file of the data folder: " +
+                       CredentialKeyStore::KeyPath());
+}
+
 using Bytes = std::vector<std::uint8_t>;
 
 // Writes bytes to path through a temporary file and a rename, readable by the user only.
@@ -59,26 +87,96 @@ void WritePrivateFile(const std::string& path, const Bytes& bytes) {
   ZarnothUtils::FileIO::Rename(temp, path);
 }
 
-// The installation's key: read, or made on first use.
-Bytes Key(bool create) {
+Bytes NewKey() {
+  Bytes key(kKeySize);
+  if (RAND_bytes(key.data(), static_cast<int>(key.size())) != 1) throw std::runtime_error("no random bytes");
+  return key;
+}
+
+// The key in the key file, or none when there is no file or it is damaged.
+Bytes ReadKeyFile() {
   namespace fs = std::filesystem;
   const std::string path = CredentialKeyStore::KeyPath();
   std::error_code ec;
-  if (fs::exists(path, ec)) {
-    Bytes key = ZarnothUtils::FileIO::ReadAllBytes(path);
-    ::chmod(path.c_str(), 0600);
-    if (key.size() == kKeySize) return key;
-    engine::Log::Error("Credential key store: the key file is damaged; a new key is made on the next save");
-    if (!create) return {};
-  } else if (!create) {
-    return {};
-  }
-  const fs::path folder = fs::path(path).parent_path();
+  if (!fs::exists(path, ec)) return {};
+  Bytes key = ZarnothUtils::FileIO::ReadAllBytes(path);
+  ::chmod(path.c_str(), 0600);
+  if (key.size() == kKeySize) return key;
+  engine::Log::Error("Credential key store: the key file is damaged; a new key is made on the next save");
+  return {};
+}
+
+void WriteKeyFile(const Bytes& key) {
+  namespace fs = std::filesystem;
+  const fs::path folder = fs::path(CredentialKeyStore::KeyPath()).parent_path();
   fs::create_directories(folder);
   ::chmod(folder.c_str(), 0700);
-  Bytes key(kKeySize);
-  if (RAND_bytes(key.data(), static_cast<int>(key.size())) != 1) throw std::runtime_error("no random bytes");
-  WritePrivateFile(path, key);
+  WritePrivateFile(CredentialKeyStore::KeyPath(), key);
+}
+
+// The key file's key, made when asked and there is none usable.
+Bytes FileKey(bool create) {
+  Bytes key = ReadKeyFile();
+  if (key.size() == kKeySize || !create) return key;
+  key = NewKey();
+  WriteKeyFile(key);
+  return key;
+}
+
+Bytes DecodeKey(const std::string& text) {
+  try {
+    Bytes key = Json::Base64Decode(text);
+    if (key.size() == kKeySize) return key;
+  } catch (const std::exception&) {
+  }
+  return {};
+}
+
+constexpr const char* kSecretLabel = "Glimra credential key";
+
+// The installation's key: the secret store's, else the key file's; made on first use when asked.
+Bytes Key(bool create) {
+  const std::shared_ptr<SecretStore> store = CurrentStore();
+  if (!store) {
+    Bytes key = FileKey(create);
+    if (!key.empty()) LogFileFallbackOnce("no secret store is in use");
+    return key;
+  }
+  const std::string name = CredentialKeyStore::SecretName();
+  SecretStore::Lookup found = store->Find(name);
+  if (found.status == SecretStore::Status::Found) {
+    Bytes key = DecodeKey(found.secret);
+    if (key.size() == kKeySize) return key;
+    engine::Log::Error("Credential key store: the key in the desktop's secret store is damaged");
+    found.status = SecretStore::Status::Missing;
+  }
+  if (found.status == SecretStore::Status::Unavailable) {
+    Bytes key = FileKey(create);
+    if (!key.empty()) LogFileFallbackOnce("no desktop secret store (Secret Service) is running");
+    return key;
+  }
+  // The store runs without the key: move the file's key there, else make one there.
+  Bytes fileKey = ReadKeyFile();
+  if (fileKey.size() == kKeySize) {
+    bool moved = false;
+    if (store->Keep(name, kSecretLabel, Json::Base64Encode(fileKey))) {
+      const SecretStore::Lookup back = store->Find(name);
+      moved = back.status == SecretStore::Status::Found && DecodeKey(back.secret) == fileKey;
+    }
+    if (moved) {
+      std::error_code ec;
+      std::filesystem::remove(CredentialKeyStore::KeyPath(), ec);
+      engine::Log::Info("Credential key store: the key moved from the data folder to the desktop's secret store");
+    } else {
+      LogFileFallbackOnce("the desktop's secret store did not keep the key");
+    }
+    return fileKey;
+  }
+  if (!create) return {};
+  Bytes key = NewKey();
+  if (store->Keep(name, kSecretLabel, Json::Base64Encode(key))) return key;
+  LogFileFallbackOnce("the desktop's secret store did not keep the key");
+  WriteKeyFile(key);
   return key;
 }
 
@@ -95,6 +193,17 @@ std::string CredentialKeyStore::KeyPath() {
   std::string folder = KeyDirectory();
   if (folder.empty()) folder = (std::filesystem::path(engine::Application::PersistentDataPath()) / "keystore").string();
   return (std::filesystem::path(folder) / "credential.key").string();
+}
+
+void CredentialKeyStore::SetSecretStore(std::shared_ptr<SecretStore> store) {
+  Choice() = SecretStoreChoice{std::move(store), true, false};
+}
+
+std::string CredentialKeyStore::SecretName() {
+  std::error_code ec;
+  std::filesystem::path path = std::filesystem::absolute(KeyPath(), ec);
+  if (ec) path = KeyPath();
+  return "credential key " + path.lexically_normal().string();
 }
 
 bool CredentialKeyStore::IsSealed(const std::string& stored) { return stored.rfind(kSealedPrefix, 0) == 0; }
@@ -126,17 +235,8 @@ std::string CredentialKeyStore::Seal(const std::string& password, const std::str
   return std::string(kSealedPrefix) + Json::Base64Encode(out);
 }
 
-std::optional<std::string> CredentialKeyStore::Open(const std::string& stored, const std::string& userId) {
-  if (!IsSealed(stored)) return stored;
-  Bytes sealed;
-  try {
-    sealed = Json::Base64Decode(std::string_view(stored).substr(kSealedPrefix.size()));
-  } catch (const std::exception&) {
-    return std::nullopt;
-  }
-  if (sealed.size() < kNonceSize + kTagSize) return std::nullopt;
-  const Bytes key = Key(false);
-  if (key.size() != kKeySize) return std::nullopt;
+namespace {
+std::optional<std::string> OpenWithKey(const Bytes& key, const Bytes& sealed, const std::string& userId) {
   const std::size_t textSize = sealed.size() - kNonceSize - kTagSize;
   std::string password(textSize, '\0');
   CipherContext c;
@@ -154,6 +254,30 @@ std::optional<std::string> CredentialKeyStore::Open(const std::string& stored, c
   ok = ok && EVP_DecryptFinal_ex(c.ctx, final, &len) == 1;
   if (!ok) return std::nullopt;
   return password;
+}
+}  // namespace
+
+std::optional<std::string> CredentialKeyStore::Open(const std::string& stored, const std::string& userId) {
+  if (!IsSealed(stored)) return stored;
+  Bytes sealed;
+  try {
+    sealed = Json::Base64Decode(std::string_view(stored).substr(kSealedPrefix.size()));
+  } catch (const std::exception&) {
+    return std::nullopt;
+  }
+  if (sealed.size() < kNonceSize + kTagSize) return std::nullopt;
+  // The secret store's key first, then a key file's: a credential sealed while no store ran.
+  std::vector<Bytes> keys;
+  if (Bytes key = Key(false); key.size() == kKeySize) keys.push_back(std::move(key));
+  if (CurrentStore()) {
+    if (Bytes key = ReadKeyFile(); key.size() == kKeySize && (keys.empty() || key != keys[0])) {
+      keys.push_back(std::move(key));
+    }
+  }
+  for (const Bytes& key : keys) {
+    if (auto password = OpenWithKey(key, sealed, userId)) return password;
+  }
+  return std::nullopt;
 }
 
 Credential::Credential(std::string userId, std::string username, std::string password, Authentication authentication)

@@ -2,7 +2,8 @@
 // The account identity issued by the server at login, kept in "credential.glmx".
 //
 // The password never appears in the file in clear: it is sealed with AES-256-GCM under a key
-// from the key store (a key file only the user can read) and bound to the user id. A file from
+// from the key store (the desktop's secret store, else a key file only the user can read) and
+// bound to the user id. A file from
 // an older build holding the clear password still loads; the next save seals it.
 
 #include <memory>
@@ -12,6 +13,7 @@
 #include "foundation/files/Path.h"
 #include "foundation/promise/Promise.h"
 #include "net/Records.h"
+#include "net/SecretStore.h"
 #include "net/WebRequest.h"
 
 namespace ZarnNet {
@@ -58,13 +60,22 @@ class Credential {
   static std::shared_ptr<Credential> FromFileText(const std::string& text);
 };
 
-// The stand-in for the platform's secure key store: one random key per installation in a file
-// only the user may read ("credential.key" in a private "keystore" folder of the data folder).
+// The key that seals the credential's password: one random key per installation, kept in the
+// desktop's secret store (the Secret Service) under a name that carries the key folder, so each
+// data folder has its own. Only where no secret store runs (headless, CI) or it refuses the key
+// is the key kept in a file only the user may read ("credential.key" in a private "keystore"
+// folder of the data folder), and the log says so once. A key found in that file while the
+// secret store runs is moved into it and the file removed; opening tries both keys, so a
+// credential sealed under either stays readable.
 class CredentialKeyStore {
  public:
   // The folder of the key file; default: <persistent data>/keystore.
   static void SetDirectory(std::string directory);
   static std::string KeyPath();
+  // The secret store used (default: the Secret Service); none = the key file only.
+  static void SetSecretStore(std::shared_ptr<SecretStore> store);
+  // The key's name in the secret store.
+  static std::string SecretName();
 
   // "enc:v1:" + base64(nonce, ciphertext, tag); the user id is bound as associated data.
   static std::string Seal(const std::string& password, const std::string& userId);

@@ -119,6 +119,29 @@ inline Bytes Base64Decode(std::string_view text) {
   return out;
 }
 
+// Whether a JSON key names a secret that logs and messages must not show: passwords ("password",
+// "pw", "pwd", "passwd", ...), tokens, secrets, session, API and private keys, signatures, cookies
+// and credentials; in any letter case, with or without "_" or "-" between the words.
+inline bool IsSecretKey(std::string_view key) {
+  std::string k;
+  for (char c : key) {
+    if (c == '_' || c == '-' || c == ' ') continue;
+    k.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
+  }
+  for (std::string_view exact : {"pw", "pwd", "pass", "pin", "sid", "auth", "sig"}) {
+    if (k == exact) return true;
+  }
+  for (std::string_view suffix : {"pw", "pwd", "pass"}) {
+    if (k.size() > suffix.size() && k.compare(k.size() - suffix.size(), suffix.size(), suffix) == 0) return true;
+  }
+  for (std::string_view part : {"password", "passwd", "passphrase", "token", "secret", "sessionkey", "sessionid",
+                                "apikey", "privatekey", "accesskey", "signature", "cookie", "credential",
+                                "authorization"}) {
+    if (k.find(part) != std::string::npos) return true;
+  }
+  return false;
+}
+
 // The value of key in obj: the exact key, else the first key equal to it in another case.
 inline const Reader* FindKey(const Reader& obj, std::string_view key) {
   if (!obj.is_object()) return nullptr;
@@ -130,10 +153,24 @@ inline const Reader* FindKey(const Reader& obj, std::string_view key) {
   return nullptr;
 }
 
+// The kind of a JSON value, for messages: values themselves are never quoted, since any of them
+// may be a password or a session key.
+inline const char* KindName(const Reader& v) {
+  switch (v.type()) {
+    case nlohmann::json::value_t::null: return "null";
+    case nlohmann::json::value_t::object: return "an object";
+    case nlohmann::json::value_t::array: return "a list";
+    case nlohmann::json::value_t::string: return "a text";
+    case nlohmann::json::value_t::boolean: return "a boolean";
+    case nlohmann::json::value_t::number_integer:
+    case nlohmann::json::value_t::number_unsigned: return "an integer";
+    case nlohmann::json::value_t::number_float: return "a number";
+    default: return "a value";
+  }
+}
+
 [[noreturn]] inline void Mismatch(const Reader& v, std::string_view type) {
-  std::string shown = v.dump();
-  if (shown.size() > 40) shown = shown.substr(0, 40) + "...";
-  throw ReadError("Error converting value " + shown + " to type '" + std::string(type) + "'");
+  throw ReadError(std::string("Error converting ") + KindName(v) + " to type '" + std::string(type) + "'");
 }
 
 template <typename T>

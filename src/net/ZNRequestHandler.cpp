@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <regex>
 
 #include "engine/Application.h"
 #include "engine/Log.h"
@@ -143,11 +142,67 @@ Tessolt::Promise<HttpResponsePtr> ZNRequestHandler::SendForm(const Listener& lis
 }
 
 std::string ZNRequestHandler::LoggableAnswer(std::string_view text) {
-  static const std::regex secret(R"re("([^"\\]*(password|token|secret)[^"\\]*)"\s*:\s*"(?:[^"\\]|\\.)*("|$))re",
-                                 std::regex::icase);
-  std::string redacted = std::regex_replace(std::string(text), secret, "\"$1\":\"<redacted>\"");
-  if (redacted.size() > 128) redacted.resize(128);
-  return redacted;
+  // A scan rather than a parse: the text is malformed by definition and may be cut anywhere.
+  constexpr std::size_t kShown = 128;
+  const std::size_t n = text.size();
+  const auto isSpace = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+  // The index after the text token opening at `at` (its closing quote), or the end.
+  const auto textEnd = [&](std::size_t at) {
+    for (std::size_t j = at + 1; j < n; ++j) {
+      if (text[j] == '\\') {
+        ++j;
+      } else if (text[j] == '"') {
+        return j + 1;
+      }
+    }
+    return n;
+  };
+  // The index after the value starting at `at`: a text, an object or list (to its matching
+  // bracket, counted without recursion), or a bare word up to the next delimiter.
+  const auto valueEnd = [&](std::size_t at) {
+    if (at >= n) return n;
+    if (text[at] == '"') return textEnd(at);
+    if (text[at] == '{' || text[at] == '[') {
+      std::size_t depth = 0;
+      for (std::size_t j = at; j < n;) {
+        const char c = text[j];
+        if (c == '"') {
+          j = textEnd(j);
+          continue;
+        }
+        if (c == '{' || c == '[') ++depth;
+        if ((c == '}' || c == ']') && --depth == 0) return j + 1;
+        ++j;
+      }
+      return n;
+    }
+    std::size_t j = at;
+    while (j < n && text[j] != ',' && text[j] != '}' && text[j] != ']' && !isSpace(text[j])) ++j;
+    return j;
+  };
+  std::string out;
+  std::size_t i = 0;
+  while (i < n && out.size() < kShown) {
+    if (text[i] != '"') {
+      out.push_back(text[i++]);
+      continue;
+    }
+    const std::size_t end = textEnd(i);
+    const std::string_view token = text.substr(i, end - i);
+    out.append(token);
+    i = end;
+    std::size_t colon = i;
+    while (colon < n && isSpace(text[colon])) ++colon;
+    if (colon >= n || text[colon] != ':') continue;
+    const std::string_view key = token.substr(1, token.size() >= 2 && token.back() == '"' ? token.size() - 2 : token.size() - 1);
+    if (!Json::IsSecretKey(key)) continue;
+    std::size_t value = colon + 1;
+    while (value < n && isSpace(text[value])) ++value;
+    out.append(":\"<redacted>\"");
+    i = valueEnd(value);
+  }
+  if (out.size() > kShown) out.resize(kShown);
+  return out;
 }
 
 ZNRequestHandler::Judgement ZNRequestHandler::JudgeAnswer(const std::string& text, std::string_view servletPath,

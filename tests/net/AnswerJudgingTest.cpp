@@ -133,6 +133,43 @@ TEST(AnswerJudging, AMalformedAnswerIsLoggedWithoutItsSecrets) {
   EXPECT_EQ(line.find(secret.substr(3)), std::string::npos) << line;
 }
 
+TEST(AnswerJudging, LoggableAnswerRedactsEverySecretValueWhateverItsKind) {
+  struct Case {
+    std::string text;
+    std::string expected;
+  };
+  for (const Case& c : {
+           Case{R"({"pw":"hunter2","userId":"u1"})", R"({"pw":"<redacted>","userId":"u1"})"},
+           Case{R"({"sessionKey":"9.abc","x":1})", R"({"sessionKey":"<redacted>","x":1})"},
+           Case{R"({"pw":123456,"x":1})", R"({"pw":"<redacted>","x":1})"},
+           Case{R"({"Password" : true })", R"({"Password":"<redacted>" })"},
+           Case{R"({"token":{"a":"hunter2","b":["}",{"c":1}]},"x":2})", R"({"token":"<redacted>","x":2})"},
+           Case{R"({"secret":["hunter2",["x"]],"y":"z"})", R"({"secret":"<redacted>","y":"z"})"},
+           Case{R"({"data":{"credential":{"password":"hunter2"}},"ok":1})", R"({"data":{"credential":"<redacted>"},"ok":1})"},
+           // Cut answers: the secret runs to the end of the text.
+           Case{R"({"result":"SUCCESS","pw":"hunter)", R"({"result":"SUCCESS","pw":"<redacted>")"},
+           Case{R"({"sessionKey":{"a":"hunter2")", R"({"sessionKey":"<redacted>")"},
+           Case{R"({"pw":)", R"({"pw":"<redacted>")"},
+           // A secret word as a value, not a key, is ordinary text.
+           Case{R"({"field":"password","n":1})", R"({"field":"password","n":1})"},
+       }) {
+    const std::string shown = ZNRequestHandler::LoggableAnswer(c.text);
+    EXPECT_EQ(shown, c.expected) << c.text;
+    EXPECT_EQ(shown.find("hunter"), std::string::npos) << shown;
+  }
+}
+
+TEST(AnswerJudging, LoggableAnswerOfAHugeAnswerIsCutWithoutReadingItAll) {
+  // A deeply nested, long answer: no recursion on the text, and only the first characters shown.
+  std::string text = R"({"a":")" + std::string(200000, 'x') + R"(","token":)";
+  for (int i = 0; i < 100000; ++i) text += "[";
+  const std::string shown = ZNRequestHandler::LoggableAnswer(text);
+  EXPECT_EQ(shown.size(), 128u);
+  std::string deep = R"({"token":)";
+  for (int i = 0; i < 100000; ++i) deep += "[{\"pw\":\"hunter2\"},";
+  EXPECT_EQ(ZNRequestHandler::LoggableAnswer(deep), R"({"token":"<redacted>")");
+}
+
 TEST(AnswerJudging, LoggableAnswerKeepsOrdinaryTextAndCutsIt) {
   EXPECT_EQ(ZNRequestHandler::LoggableAnswer(R"({"name":"a"})"), R"({"name":"a"})");
   EXPECT_EQ(ZNRequestHandler::LoggableAnswer(std::string(300, 'x')).size(), 128u);

@@ -4,11 +4,15 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cstdlib>
 #include <fstream>
+#include <map>
 
 #include "NetTestSupport.h"
 #include "engine/Log.h"
+#include "net/Json.h"
 #include "net/LastOnline.h"
+#include "net/SecretStore.h"
 #include "net/endpoints/LoginRecords.h"
 
 namespace {
@@ -115,6 +119,171 @@ TEST_F(CredentialFile, MissingAndBrokenFilesFailTheLoad) {
   loadError_.clear();
   EXPECT_FALSE(LoadNow());
   EXPECT_FALSE(loadError_.empty());
+}
+
+// A scripted secret store: running or not, keeping what it is given or refusing it.
+class FakeSecretStore : public ZarnNet::SecretStore {
+ public:
+  bool running = true;
+  bool refuseToKeep = false;
+  std::map<std::string, std::string> secrets;
+
+  Lookup Find(const std::string& name) override {
+    if (!running) return {Status::Unavailable, {}};
+    auto it = secrets.find(name);
+    if (it == secrets.end()) return {Status::Missing, {}};
+    return {Status::Found, it->second};
+  }
+  bool Keep(const std::string& name, const std::string&, const std::string& secret) override {
+    if (!running || refuseToKeep) return false;
+    secrets[name] = secret;
+    return true;
+  }
+};
+
+class CredentialKey : public CredentialFile {
+ protected:
+  void SetUp() override {
+    CredentialFile::SetUp();
+    store_ = std::make_shared<FakeSecretStore>();
+    CredentialKeyStore::SetSecretStore(store_);
+  }
+  void SaveNow(const std::string& userId, const std::string& password) {
+    Credential(userId, "A", password, ZarnNet::Authentication::User).Save(FilePath());
+    engine::Engine::StepFrame();
+  }
+  bool KeyFileExists() const { return std::filesystem::exists(CredentialKeyStore::KeyPath()); }
+  static int FallbackLines(const engine::LogCapture& log) {
+    int n = 0;
+    for (const auto& line : log.lines())
+      n += line.level == engine::LogLevel::Warning && line.text.find("the key is kept in a file") != std::string::npos;
+    return n;
+  }
+
+  std::shared_ptr<FakeSecretStore> store_;
+};
+
+TEST_F(CredentialKey, TheKeyGoesToTheSecretStoreAndToTheFileOnlyWithoutOne) {
+  struct Case {
+    const char* name;
+    bool running, refuseToKeep;
+    bool inStore;  // else in the key file, said once in the log
+  };
+  for (const Case& c : {Case{"secret store runs", true, false, true}, Case{"no secret store", false, false, false},
+                        Case{"secret store refuses the key", true, true, false}}) {
+    SCOPED_TRACE(c.name);
+    CredentialKeyStore::SetSecretStore(store_);
+    store_->secrets.clear();
+    store_->running = c.running;
+    store_->refuseToKeep = c.refuseToKeep;
+    std::filesystem::remove(CredentialKeyStore::KeyPath());
+    engine::LogCapture log;
+    SaveNow("u-1", kPassword);
+    SaveNow("u-1", kPassword);
+    auto loaded = LoadNow();
+    ASSERT_TRUE(loaded) << loadError_;
+    EXPECT_EQ(loaded->password, kPassword);
+    EXPECT_EQ(store_->secrets.count(CredentialKeyStore::SecretName()), c.inStore ? 1u : 0u);
+    EXPECT_EQ(KeyFileExists(), !c.inStore);
+    EXPECT_EQ(FallbackLines(log), c.inStore ? 0 : 1);
+    if (!c.inStore) {
+      struct stat st {};
+      ASSERT_EQ(::stat(CredentialKeyStore::KeyPath().c_str(), &st), 0);
+      EXPECT_EQ(st.st_mode & 0777, 0600u);
+    }
+  }
+}
+
+TEST_F(CredentialKey, AKeyFileMovesIntoTheSecretStoreOnceOneRunsAndTheLoginStaysReadable) {
+  store_->running = false;
+  SaveNow("u-1", kPassword);
+  ASSERT_TRUE(KeyFileExists());
+  const std::string fileKey = ReadText(CredentialKeyStore::KeyPath());
+
+  store_->running = true;
+  engine::LogCapture log;
+  auto loaded = LoadNow();
+  ASSERT_TRUE(loaded) << loadError_;
+  EXPECT_EQ(loaded->password, kPassword);
+  EXPECT_FALSE(KeyFileExists()) << "the key no longer sits beside the credential";
+  ASSERT_EQ(store_->secrets.count(CredentialKeyStore::SecretName()), 1u);
+  const auto moved = ZarnNet::Json::Base64Decode(store_->secrets[CredentialKeyStore::SecretName()]);
+  EXPECT_EQ(std::string(moved.begin(), moved.end()), fileKey);
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Info, "moved from the data folder"));
+
+  auto again = LoadNow();
+  ASSERT_TRUE(again) << loadError_;
+  EXPECT_EQ(again->password, kPassword);
+}
+
+TEST_F(CredentialKey, AKeyFileStaysWhenTheSecretStoreWillNotKeepIt) {
+  store_->running = false;
+  SaveNow("u-1", kPassword);
+  store_->running = true;
+  store_->refuseToKeep = true;
+  auto loaded = LoadNow();
+  ASSERT_TRUE(loaded) << loadError_;
+  EXPECT_EQ(loaded->password, kPassword);
+  EXPECT_TRUE(KeyFileExists());
+  EXPECT_TRUE(store_->secrets.empty());
+}
+
+TEST_F(CredentialKey, ACredentialSealedWhileNoStoreRanOpensBesideTheStoresKey) {
+  SaveNow("u-1", kPassword);  // sealed under the secret store's key
+  const std::string underStore = ReadText(FilePath().unsafePath());
+  store_->running = false;
+  SaveNow("u-2", "other-password");  // a headless run: sealed under a new key file
+  ASSERT_TRUE(KeyFileExists());
+  const std::string underFile = ReadText(FilePath().unsafePath());
+
+  store_->running = true;
+  WriteText(FilePath().unsafePath(), underFile);
+  auto second = LoadNow();
+  ASSERT_TRUE(second) << loadError_;
+  EXPECT_EQ(second->password, "other-password");
+  WriteText(FilePath().unsafePath(), underStore);
+  auto first = LoadNow();
+  ASSERT_TRUE(first) << loadError_;
+  EXPECT_EQ(first->password, kPassword);
+}
+
+TEST_F(CredentialKey, ADamagedKeyInTheStoreIsReplacedOnTheNextSave) {
+  store_->secrets[CredentialKeyStore::SecretName()] = "not a key";
+  engine::LogCapture log;
+  SaveNow("u-1", kPassword);
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "secret store is damaged"));
+  auto loaded = LoadNow();
+  ASSERT_TRUE(loaded) << loadError_;
+  EXPECT_EQ(loaded->password, kPassword);
+  EXPECT_FALSE(KeyFileExists());
+}
+
+TEST_F(CredentialKey, EachDataFolderHasItsOwnKeyName) {
+  const std::string first = CredentialKeyStore::SecretName();
+  CredentialKeyStore::SetDirectory((dataDir_ / "elsewhere").string());
+  EXPECT_NE(CredentialKeyStore::SecretName(), first);
+  CredentialKeyStore::SetDirectory("");
+}
+
+TEST(DesktopSecretStore, WithoutASessionBusItAnswersUnavailableAtOnce) {
+  // No bus address and a runtime folder without a bus socket: nothing is launched or asked.
+  const auto runtime = nettest::MakeTempDir("runtime");
+  const char* savedBus = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+  const char* savedRuntime = std::getenv("XDG_RUNTIME_DIR");
+  const std::string bus = savedBus ? savedBus : "";
+  const std::string run = savedRuntime ? savedRuntime : "";
+  ::unsetenv("DBUS_SESSION_BUS_ADDRESS");
+  ::setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+  auto store = ZarnNet::SecretStore::SecretService();
+  EXPECT_EQ(store->Find("credential key /x").status, ZarnNet::SecretStore::Status::Unavailable);
+  EXPECT_FALSE(store->Keep("credential key /x", "label", "secret"));
+  if (savedBus) ::setenv("DBUS_SESSION_BUS_ADDRESS", bus.c_str(), 1);
+  if (savedRuntime) {
+    ::setenv("XDG_RUNTIME_DIR", run.c_str(), 1);
+  } else {
+    ::unsetenv("XDG_RUNTIME_DIR");
+  }
+  std::filesystem::remove_all(runtime);
 }
 
 TEST(CredentialRecords, AuthenticationByNameOrNumber) {

@@ -97,4 +97,42 @@ TEST(WireRecords, ReadingAcceptsOtherCaseNumbersAsTextAndEnumNumbers) {
   EXPECT_THROW(ZarnNet::Json::FromJson<Sample>(nlohmann::json::parse(R"({"bytes":"@@@"})")), ZarnNet::Json::ReadError);
 }
 
+TEST(WireRecords, TypeErrorsNameTheFieldAndKindButNeverQuoteTheValue) {
+  const std::string secret = "17.s3cr3tSessionValue0123456789";
+  struct Case {
+    std::string json;
+    std::string expected;  // the message, whole
+  };
+  for (const Case& c : {
+           Case{R"({"big":")" + secret + R"("})", "Error converting a text to type 'number'. Path 'big'"},
+           Case{R"({"kind":")" + secret + R"("})", "Error converting a text to type 'enumeration'. Path 'kind'"},
+           Case{R"({"maybe":{"pw":")" + secret + R"("}})", "Error converting an object to type 'string'. Path 'maybe'"},
+           Case{R"({"bytes":[")" + secret + R"("]})", "Error converting a list to type 'bytes'. Path 'bytes'"},
+           Case{R"({"counts":{"a":")" + secret + R"("}})",
+                "Error converting a text to type 'number'. Path 'counts'"},
+           Case{R"({"big":true})", "Error converting a boolean to type 'number'. Path 'big'"},
+       }) {
+    try {
+      ZarnNet::Json::FromJson<Sample>(nlohmann::json::parse(c.json));
+      ADD_FAILURE() << c.json << " was read";
+    } catch (const ZarnNet::Json::ReadError& e) {
+      const std::string message = e.what();
+      EXPECT_EQ(message, c.expected) << c.json;
+      EXPECT_EQ(message.find("s3cr3t"), std::string::npos) << message;
+    }
+  }
+}
+
+TEST(WireRecords, SecretKeysInAnyCaseAndSpelling) {
+  for (const char* key : {"password", "pw", "PW", "pwd", "newPw", "user_pass", "sessionKey", "session_key",
+                          "SESSION-ID", "accessToken", "id_token", "clientSecret", "apiKey", "privateKey",
+                          "signature", "Cookie", "credential", "Authorization", "auth"}) {
+    EXPECT_TRUE(ZarnNet::Json::IsSecretKey(key)) << key;
+  }
+  for (const char* key : {"userId", "username", "authentication", "key", "levelId", "serverTime", "result",
+                          "hasAttachedGooglePlay", "power", "passengers", "keys", "pinned"}) {
+    EXPECT_FALSE(ZarnNet::Json::IsSecretKey(key)) << key;
+  }
+}
+
 }  // namespace

@@ -33,6 +33,8 @@ class NetTest : public ::testing::Test {
     engine::Application::SetBackendUrl("");
     engine::Preferences::Reload();
     ZarnNet::CredentialKeyStore::SetDirectory("");
+    // Tests never reach the desktop's secret store: the key file, unless a test sets a fake.
+    ZarnNet::CredentialKeyStore::SetSecretStore(nullptr);
     ZarnNet::GlobalSettings::Reset();
     ZarnNet::WebRequest::SetClock({});
     ZarnNet::ZNRequestHandler::SetServerTimeListener({});
@@ -41,6 +43,7 @@ class NetTest : public ::testing::Test {
   }
   void TearDown() override {
     engine::Engine::Reset();
+    ZarnNet::CredentialKeyStore::SetSecretStore(nullptr);
     ZarnNet::GlobalSettings::Reset();
     ZarnNet::WebRequest::SetClock({});
     ZarnNet::ZNRequestHandler::SetServerTimeListener({});

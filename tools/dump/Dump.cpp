@@ -8,7 +8,10 @@
 
 #include "foundation/binary/BinaryIO.h"
 #include "foundation/binary/Stream.h"
+#include <nlohmann/json.hpp>
+
 #include "level/LevelDataFormat.h"
+#include "level/manager/LevelMetaJson.h"
 #include "race/replay/Replay.h"
 
 namespace dump {
@@ -132,15 +135,81 @@ bool DumpReplay(const std::vector<uint8_t>& bytes, std::ostream& out, const Opti
     return true;
 }
 
-bool DumpAny(const std::vector<uint8_t>& bytes, std::ostream& out, const Options& options) {
+namespace {
+
+// The JSON text of a meta file: after an optional byte-order mark.
+std::string_view MetaText(const std::vector<uint8_t>& bytes) {
+    std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
+    return text;
+}
+
+bool LooksLikeMeta(const std::vector<uint8_t>& bytes) {
+    const std::string_view text = MetaText(bytes);
+    const size_t first = text.find_first_not_of(" \t\r\n");
+    if (first == std::string_view::npos || text[first] != '{') return false;
+    const auto j = nlohmann::json::parse(text, nullptr, false);
+    if (!j.is_object() || !j.contains("id") || !j["id"].is_string()) return false;
+    return j.contains("laps") || j.contains("environment") || j.contains("creatorName");
+}
+
+// A replay starts with its header: a 7-bit length, then JSON text holding the replay magic.
+bool LooksLikeReplay(const std::vector<uint8_t>& bytes) {
+    uint64_t length = 0;
+    size_t at = 0;
+    for (int shift = 0; shift < 35; shift += 7) {
+        if (at >= bytes.size()) return false;
+        const uint8_t b = bytes[at++];
+        length |= uint64_t(b & 0x7F) << shift;
+        if ((b & 0x80) == 0) break;
+        if (shift == 28) return false;
+    }
+    if (length == 0 || length > bytes.size() - at || bytes[at] != '{') return false;
+    const std::string_view header(reinterpret_cast<const char*>(bytes.data() + at), length);
+    const auto j = nlohmann::json::parse(header, nullptr, false);
+    if (!j.is_object()) return false;
+    const auto magic = j.find("magicNumber");
+    return magic != j.end() && magic->is_number_integer() && magic->get<int64_t>() == Replay::magicNumber;
+}
+
+}  // namespace
+
+Kind Recognise(const std::vector<uint8_t>& bytes) {
     if (bytes.size() >= 4) {
         uint32_t magic;
         std::memcpy(&magic, bytes.data(), 4);
-        if (magic == LevelDataFormat::magicNumber || __builtin_bswap32(magic) == LevelDataFormat::magicNumber) {
-            return DumpLevel(bytes, out, options);
-        }
+        if (magic == LevelDataFormat::magicNumber || __builtin_bswap32(magic) == LevelDataFormat::magicNumber)
+            return Kind::Level;
     }
-    return DumpReplay(bytes, out, options);
+    if (LooksLikeReplay(bytes)) return Kind::Replay;
+    if (LooksLikeMeta(bytes)) return Kind::Meta;
+    return Kind::Unknown;
+}
+
+bool DumpMeta(const std::vector<uint8_t>& bytes, std::ostream& out) {
+    out << fmt::format("level meta, {} bytes\n", bytes.size());
+    try {
+        const LevelMeta meta = LevelMetaJson::Read(nlohmann::json::parse(MetaText(bytes)));
+        auto text = [](const std::optional<std::string>& s) { return s ? *s : std::string("none"); };
+        out << fmt::format("id {}, name {}, creator {}\n", text(meta.id), text(meta.name), text(meta.creatorName));
+        out << fmt::format("environment {}, variation {}, {} laps\n", text(meta.environment),
+                           text(meta.environmentVariation), meta.laps);
+    } catch (const std::exception& e) {
+        out << "refused: " << e.what() << "\n";
+        return false;
+    }
+    return true;
+}
+
+bool DumpAny(const std::vector<uint8_t>& bytes, std::ostream& out, const Options& options) {
+    switch (Recognise(bytes)) {
+        case Kind::Level: return DumpLevel(bytes, out, options);
+        case Kind::Meta: return DumpMeta(bytes, out);
+        case Kind::Replay: return DumpReplay(bytes, out, options);
+        case Kind::Unknown: break;
+    }
+    out << "not a level, meta or replay file\n";
+    return false;
 }
 
 }  // namespace dump

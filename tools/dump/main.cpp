@@ -1,6 +1,6 @@
-// glimra-dump: prints level data files and replays as text.
+// glimra-dump: prints level data files, level metas and replays as text.
 //
-//   glimra-dump FILE...                 describe each file (level or replay, by its magic number)
+//   glimra-dump FILE...                 describe each file (level, meta or replay, by its magic)
 //   glimra-dump --snapshots FILE        also list every snapshot and event
 //   glimra-dump --make-fixtures DIR     write the test fixtures into DIR
 
@@ -15,12 +15,12 @@
 #include "Fixtures.h"
 
 int main(int argc, char** argv) {
-    CLI::App app{"Prints a level data file or a replay as text"};
+    CLI::App app{"Prints a level data file, a level meta or a replay as text"};
     std::vector<std::string> files;
     std::string fixturesDir;
     dump::Options options;
     bool noPoints = false;
-    app.add_option("files", files, "level data files (.data.glmx) or replay files");
+    app.add_option("files", files, "level data files (.data.glmx), level metas (.meta.glmx) or replay files");
     app.add_flag("--snapshots", options.snapshots, "list every snapshot, whip and nitro event");
     app.add_flag("--no-points", noPoints, "leave out the control point list");
     app.add_option("--make-fixtures", fixturesDir, "write the test fixtures into this folder");
@@ -42,6 +42,18 @@ int main(int argc, char** argv) {
     }
     bool ok = true;
     for (const std::string& file : files) {
+        std::error_code ec;
+        const auto status = std::filesystem::status(file, ec);
+        if (std::filesystem::is_directory(status)) {
+            std::cerr << file << ": a folder, not a file\n";
+            ok = false;
+            continue;
+        }
+        if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
+            std::cerr << file << ": not a regular file\n";
+            ok = false;
+            continue;
+        }
         std::ifstream in(file, std::ios::binary);
         if (!in) {
             std::cerr << "cannot open " << file << "\n";
@@ -49,6 +61,11 @@ int main(int argc, char** argv) {
             continue;
         }
         const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (dump::Recognise(bytes) == dump::Kind::Unknown) {
+            std::cerr << file << ": not a level, meta or replay file\n";
+            ok = false;
+            continue;
+        }
         std::cout << file << ": ";
         ok = dump::DumpAny(bytes, std::cout, options) && ok;
     }

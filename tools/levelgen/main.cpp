@@ -4,6 +4,8 @@
 // The data files carry the track caches the level builder would make (heights and background
 // profile of the track with its extents, one sample every Level::vertexSpacing), so building a
 // built-in level reads them instead of sampling the track again.
+#include <CLI/CLI.hpp>
+
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -47,11 +49,13 @@ void AddBuildCaches(TrackData& track) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::cerr << "usage: glimra-levelgen LEVELS_DIR\n";
-        return 2;
-    }
-    const fs::path root = argv[1];
+    CLI::App app{"Writes the built-in levels' metas, data files (with their track caches) and levels.json\n"
+                 "from LEVELS_DIR/src/index.json and the sources it lists.",
+                 "glimra-levelgen"};
+    std::string levelsDir;
+    app.add_option("LEVELS_DIR", levelsDir, "the levels folder, e.g. data/Levels")->required();
+    CLI11_PARSE(app, argc, argv);
+    const fs::path root = levelsDir;
     try {
         std::ifstream indexFile(root / "src" / "index.json");
         if (!indexFile) throw std::runtime_error("cannot read " + (root / "src" / "index.json").string());

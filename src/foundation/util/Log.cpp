@@ -51,7 +51,7 @@ void Log::CrashlyticsLog(std::string_view message, std::string_view source, LogT
     if (Sink())
         Sink()(text);
     else
-        engine::Log::Info("Breadcrumb: " + text);
+        engine::Log::Debug("Breadcrumb: " + text);
     if (raiseDebugLogError) engine::Log::Error(text);
 }
 

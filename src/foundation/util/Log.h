@@ -1,7 +1,7 @@
 #pragma once
 // The game's log wrappers over the platform log, and crash breadcrumbs: short lines kept as the
 // trail that accompanies a crash report. Breadcrumbs go to a replaceable sink; by default they
-// are written to the platform log at information level with the prefix "Breadcrumb: ".
+// are written to the platform log at debug level with the prefix "Breadcrumb: ".
 
 #include <exception>
 #include <functional>

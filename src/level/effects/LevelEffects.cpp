@@ -188,7 +188,7 @@ void LevelEffects::ApplyVariationTextures(Level& level) {
     const auto started = std::chrono::steady_clock::now();
     for (auto* r : renderers) s.enabledPerVariation.Apply(*r, s);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    engine::Log::Info(fmt::format("mutables time: {}", seconds));
+    engine::Log::Debug(fmt::format("mutables time: {}", seconds));
     // 4. Weather: the level's own when none was handed over with the commons.
     if (!engine::Handle<WeatherParticles>(weatherParticles))
         weatherParticles = level.weatherParticles;

@@ -1,5 +1,6 @@
 #include "level/manager/DevLevel.h"
 
+#include "engine/Application.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "level/builder/Level.h"
@@ -8,46 +9,95 @@
 #include "level/manager/LevelManager.h"
 
 namespace {
-bool gReady = false;
+DevLevel::State gState = DevLevel::State::Idle;
+std::string gFailure;
 
-void Fail(const std::string& what, const Tessolt::Value& reason) {
-    std::string text = Tessolt::ValueText(reason);
-    if (const auto* s = std::any_cast<std::string>(&reason)) text = *s;
-    engine::Log::Error("Developer level: " + what + ": " + text);
+std::string ReasonText(const Tessolt::Value& reason) {
+    if (const auto* s = std::any_cast<std::string>(&reason)) return *s;
+    return Tessolt::ValueText(reason);
+}
+
+void Fail(const std::string& text) {
+    gState = DevLevel::State::Failed;
+    gFailure = text;
+    engine::Log::Error(text);
+}
+
+std::string BuiltInIds() {
+    std::string ids;
+    if (LevelManager* manager = LevelManager::instance()) {
+        for (const auto& [id, meta] : manager->bundledLevelMetas) ids += (ids.empty() ? "" : ", ") + id;
+    }
+    return ids.empty() ? "none" : ids;
+}
+
+// Why a level could not be loaded, said for the place it was looked for.
+void FailLoad(const std::string& levelId, const Tessolt::Value& reason) {
+    const std::string head = "Developer level '" + levelId + "'";
+    LevelManager* manager = LevelManager::instance();
+    const bool builtIn = manager && manager->bundledLevelMetas.count(levelId) != 0;
+    const std::string backend = engine::Application::BackendUrl();
+    if (builtIn) {
+        // The shipped file failed (its reader logged why); the fallback is a copy from the backend.
+        Fail(head + ": the built-in level's file could not be read, and " +
+             (backend.empty() ? std::string("without --backend no repaired copy can be fetched")
+                              : "the backend " + backend + " did not give a repaired copy: " + ReasonText(reason)));
+    } else if (backend.empty()) {
+        Fail(head + ": no built-in level has this id (built-in: " + BuiltInIds() +
+             "), and without --backend no other level can be fetched");
+    } else {
+        Fail(head + ": not a built-in level, and the backend " + backend + " did not give it: " + ReasonText(reason));
+    }
 }
 }  // namespace
 
 bool DevLevel::Start(const std::string& levelId) {
-    gReady = false;
+    gState = State::Loading;
+    gFailure.clear();
     LevelEnvironments::RegisterAll();
     LevelManager* manager = LevelManager::instance();
-    if (!manager) return false;
+    if (!manager) {
+        Fail("Developer level '" + levelId + "': the level manager could not be made");
+        return false;
+    }
     engine::DontDestroyOnLoad(manager->gameObject());
     engine::Handle<engine::Component> host(manager);
     manager->LoadBundledLevelMetas(host)
         .Then([host, levelId] {
             LevelManager::LoadLevelData(host, levelId)
-                .Then([](const LevelDataRef& data) {
+                .Then([levelId](const LevelDataRef& data) {
                     LevelManager::LoadLevel(*data, nullptr)
-                        .Then([data](Level* level) {
+                        .Then([data, levelId](Level* level) {
                             if (!level) {
-                                engine::Log::Error("Developer level: no environment for the level");
+                                Fail("Developer level '" + levelId + "': no environment to build it in");
                                 return;
                             }
                             level->Build(*data, true, true)
                                 .Then([level] {
                                     if (level->raceCamera) level->raceCamera->FrameStartGate();
                                     level->Batch();
-                                    gReady = true;
+                                    gState = State::Ready;
                                     engine::Log::Info("Developer level built: " + *level->levelData->meta->id);
                                 })
-                                .Fail([](const Tessolt::Value& r) { Fail("build", r); });
+                                .Fail([levelId](const Tessolt::Value& r) {
+                                    Fail("Developer level '" + levelId + "': the build failed: " + ReasonText(r));
+                                });
+                        })
+                        .Fail([levelId](const Tessolt::Value& r) {
+                            Fail("Developer level '" + levelId + "': its environment could not be made: " +
+                                 ReasonText(r));
                         });
                 })
-                .Fail([](const Tessolt::Value& r) { Fail("load", r); });
+                .Fail([levelId](const Tessolt::Value& r) { FailLoad(levelId, r); });
         })
-        .Fail([](const Tessolt::Value& r) { Fail("built-in list", r); });
+        .Fail([levelId](const Tessolt::Value& r) {
+            Fail("Developer level '" + levelId + "': the built-in level list could not be read: " + ReasonText(r));
+        });
     return true;
 }
 
-bool DevLevel::IsReady() { return gReady; }
+DevLevel::State DevLevel::state() { return gState; }
+
+bool DevLevel::IsReady() { return gState == State::Ready; }
+
+const std::string& DevLevel::failure() { return gFailure; }

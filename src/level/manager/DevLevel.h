@@ -4,9 +4,14 @@
 #include <string>
 
 namespace DevLevel {
-// Starts the load; the level stands a few frames later (the build is frame-sliced). Problems are
-// logged. Returns false when nothing could be started.
+enum class State { Idle, Loading, Ready, Failed };
+
+// Starts the load; the level stands a few frames later (the build is frame-sliced). A problem is
+// logged as an error naming the id and ends in Failed. Returns false when nothing could be started.
 bool Start(const std::string& levelId);
+State state();
 // True once the started level has been built.
 bool IsReady();
+// The error line of a failed start ("" otherwise).
+const std::string& failure();
 }  // namespace DevLevel

@@ -293,6 +293,10 @@ TEST(Log, BreadcrumbsAndFormatting) {
     EXPECT_TRUE(Log::CrashlyticsLogAssertNullRef(missing, "m", "s"));
     EXPECT_EQ(crumbs.back(), "Error - m - s");
     Log::SetBreadcrumbSink(nullptr);
+    // Without a trail sink, breadcrumbs are debug lines: they are written on every run.
+    Log::CrashlyticsLog("Got server time", "TimeUtil", LogType::Log);
+    EXPECT_TRUE(capture.Contains(engine::LogLevel::Debug, "Breadcrumb: Log - Got server time - TimeUtil"));
+    EXPECT_FALSE(capture.Contains(engine::LogLevel::Info, "Breadcrumb"));
     Log::Warning("Expected {0} got {1}", 3, "x");
     EXPECT_TRUE(capture.Contains(engine::LogLevel::Warning, "Expected 3 got x"));
     Log::Verbose("literal {braces");  // not a format: kept as it is

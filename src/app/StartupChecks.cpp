@@ -1,0 +1,45 @@
+#include "app/StartupChecks.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <vector>
+
+namespace glimra::app {
+
+namespace fs = std::filesystem;
+
+std::optional<std::string> CheckDataFolder(const std::string& path) {
+  const std::string named = "the data folder '" + path + "'";
+  if (path.empty()) return std::string("no data folder is set");
+  std::error_code ec;
+  const fs::file_status status = fs::status(path, ec);
+  if (fs::exists(status)) {
+    if (!fs::is_directory(status)) return named + " is not a folder";
+  } else if (!fs::create_directories(path, ec) && ec) {
+    return named + " cannot be made: " + ec.message();
+  }
+  // Permission bits do not tell (a read-only mount, root): try to write a file there.
+  std::string probe = (fs::path(path) / ".glimra-write-check-XXXXXX").string();
+  std::vector<char> name(probe.begin(), probe.end());
+  name.push_back('\0');
+  const int fd = ::mkstemp(name.data());
+  if (fd < 0) return named + " is not writable: " + std::strerror(errno);
+  ::close(fd);
+  ::unlink(name.data());
+  return std::nullopt;
+}
+
+std::optional<std::string> CheckContentFolder(const std::string& path) {
+  const std::string named = "the content folder '" + path + "'";
+  std::error_code ec;
+  if (!fs::is_directory(path, ec)) return named + " is not a folder";
+  if (!fs::is_regular_file(fs::path(path) / "Levels" / "levels.json", ec)) {
+    return named + " does not hold the game's content (no Levels/levels.json)";
+  }
+  return std::nullopt;
+}
+
+}  // namespace glimra::app

@@ -1,0 +1,39 @@
+# Shared by the command-line tests: a fresh work folder, failure reports, a live glimra-server.
+fail() {
+  echo "FAIL: $*"
+  exit 1
+}
+
+# fresh WORKDIR: empties it and keeps the game's default folders inside it.
+fresh() {
+  rm -rf "$1" && mkdir -p "$1"
+  export XDG_DATA_HOME="$1/xdg-data" XDG_CACHE_HOME="$1/xdg-cache"
+  # No desktop secret store is asked from a test.
+  unset DBUS_SESSION_BUS_ADDRESS
+}
+
+# start_server SERVER DB: starts glimra-server on a free port; sets server_pid and server_url.
+start_server() {
+  local out="$2.out"
+  "$1" --port 0 --db "$2" >"$out" 2>&1 &
+  server_pid=$!
+  trap 'kill "$server_pid" 2>/dev/null || true' EXIT
+  local port=""
+  for _ in $(seq 100); do
+    port=$(sed -n 's/.*listening on \([0-9]*\).*/\1/p' "$out" | head -n1)
+    [ -n "$port" ] && break
+    sleep 0.1
+  done
+  [ -n "$port" ] || fail "glimra-server did not start: $(cat "$out")"
+  server_url="http://127.0.0.1:$port/"
+}
+
+# png_ok FILE: a PNG of the game's 1280x720 picture.
+png_ok() {
+  [ -s "$1" ] || return 1
+  [ "$(od -An -tx1 -N8 "$1" | tr -d ' \n')" = 89504e470d0a1a0a ] || return 1
+  local size
+  size=$(od -An -tu1 -j16 -N8 "$1" | tr -s ' ' | sed 's/^ //')
+  read -r w0 w1 w2 w3 h0 h1 h2 h3 <<<"$size"
+  [ $(((w0 << 24) | (w1 << 16) | (w2 << 8) | w3)) -eq 1280 ] && [ $(((h0 << 24) | (h1 << 16) | (h2 << 8) | h3)) -eq 720 ]
+}
