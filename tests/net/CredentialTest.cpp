@@ -8,6 +8,7 @@
 #include <fstream>
 #include <map>
 
+#include "shared/TempDir.h"
 #include "NetTestSupport.h"
 #include "engine/Log.h"
 #include "net/Json.h"
@@ -267,13 +268,13 @@ TEST_F(CredentialKey, EachDataFolderHasItsOwnKeyName) {
 
 TEST(DesktopSecretStore, WithoutASessionBusItAnswersUnavailableAtOnce) {
   // No bus address and a runtime folder without a bus socket: nothing is launched or asked.
-  const auto runtime = nettest::MakeTempDir("runtime");
+  const testkit::TempDir runtime("runtime");
   const char* savedBus = std::getenv("DBUS_SESSION_BUS_ADDRESS");
   const char* savedRuntime = std::getenv("XDG_RUNTIME_DIR");
   const std::string bus = savedBus ? savedBus : "";
   const std::string run = savedRuntime ? savedRuntime : "";
   ::unsetenv("DBUS_SESSION_BUS_ADDRESS");
-  ::setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+  ::setenv("XDG_RUNTIME_DIR", runtime.string().c_str(), 1);
   auto store = ZarnNet::SecretStore::SecretService();
   EXPECT_EQ(store->Find("credential key /x").status, ZarnNet::SecretStore::Status::Unavailable);
   EXPECT_FALSE(store->Keep("credential key /x", "label", "secret"));
@@ -283,7 +284,6 @@ TEST(DesktopSecretStore, WithoutASessionBusItAnswersUnavailableAtOnce) {
   } else {
     ::unsetenv("XDG_RUNTIME_DIR");
   }
-  std::filesystem::remove_all(runtime);
 }
 
 TEST(CredentialRecords, AuthenticationByNameOrNumber) {
