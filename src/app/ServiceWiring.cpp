@@ -1,28 +1,68 @@
 #include "app/ServiceWiring.h"
 
-#include "engine/render/QualityUtil.h"
+#include "engine/EngineServices.h"
+#include "engine/Log.h"
+#include "foundation/FoundationServices.h"
+#include "foundation/localization/LocalizationUtil.h"
+#include "level/LevelServices.h"
 #include "level/environments/Props.h"
 #include "net/FoundationHooks.h"
 #include "net/GlobalSettings.h"
+#include "net/NetServices.h"
+#include "race/RaceServices.h"
 #include "race/replay/Replay.h"
 #include "userdata/CachedImageHooks.h"
 #include "userdata/ServerClockHooks.h"
 #include "userdata/UserDataManager.h"
+#include "userdata/UserDataServices.h"
 
 namespace glimra::app {
 
 void WireServices() {
   ZarnNet::GlobalSettings::InstallHooks();
-  ZarnNet::InstallRequestFailureInspector();
-  ZarnNet::InstallRemoteUrlLoader();
-  ZarnNet::Glimra::UserData::InstallServerClockHooks();
-  ZarnNet::Glimra::UserData::InstallCachedImageDownloader();
-  UserDataManager::InstallDiskFullHook();
-  Replay::InstallLevelCodec();
-  LevelProps::InstallSpawner();
-  QualityUtil::performanceModeProvider = [] {
+
+  engine::EngineServices engineServices;
+  engineServices.performanceMode = [] {
     return UserDataManager::settings.data.currentGraphicsOptions.performanceMode;
   };
+  engine::EngineServices::Install(std::move(engineServices));
+
+  ZarnothUtils::FoundationServices foundation;
+  ZarnNet::FillFoundationServices(foundation);
+  foundation.firstInstallDate = ZarnNet::Glimra::UserData::FirstInstallDateRecorder();
+  foundation.imageDownloader = ZarnNet::Glimra::UserData::CachedImageDownloader();
+  foundation.onDiskFull = UserDataManager::DiskFullHandler();
+  ZarnothUtils::FoundationServices::Install(std::move(foundation));
+
+  ZarnNet::NetServices::Install({});
+
+  LevelServices level;
+  level.replayCodec = Replay::LevelCodec();
+  level.trackDetails = [] { return UserDataManager::settings.data.graphicsTrackDetails; };
+  level.propSpawner = LevelProps::Spawner();
+  level.connectionErrorText = [] { return LocalizationUtil::Translate("General/ConnectionErrorTryAgain"); };
+  LevelServices::Install(std::move(level));
+
+  UserDataServices::Install({});
+  RaceServices::Install({});
+
+  for (const std::string& name : MissingRequiredServices()) {
+    engine::Log::Warning("Start-up: the required service " + name + " is not installed");
+  }
+}
+
+std::vector<std::string> MissingRequiredServices() {
+  std::vector<std::string> missing;
+  auto add = [&missing](const std::vector<std::string_view>& names) {
+    for (std::string_view name : names) missing.emplace_back(name);
+  };
+  add(engine::EngineServices::Get().MissingRequired());
+  add(ZarnothUtils::FoundationServices::Get().MissingRequired());
+  add(ZarnNet::NetServices::Get().MissingRequired());
+  add(LevelServices::Get().MissingRequired());
+  add(UserDataServices::Get().MissingRequired());
+  add(RaceServices::Get().MissingRequired());
+  return missing;
 }
 
 }  // namespace glimra::app

@@ -1,10 +1,14 @@
 #pragma once
-// Fills the narrow hooks that lower layers declare (the clock, the image cache, the disk-full
-// flag, the backend client's paths and texts, request-failure texts, remote URL loads, the
-// level file's replay codec, the level's prop spawner). Start-up calls it once, before the first frame.
+// Installs the services record of every layer (engine/Services.h), each with one call, and logs
+// the required entries left empty. Start-up calls it once, before the first frame.
+#include <string>
+#include <vector>
 
 namespace glimra::app {
 
 void WireServices();
+
+// The required entries left empty, as "Record.entry" names (empty when all are installed).
+std::vector<std::string> MissingRequiredServices();
 
 }  // namespace glimra::app

@@ -1,19 +1,14 @@
 #include "level/LevelReplay.h"
 
-#include <stdexcept>
+#include "engine/Assert.h"
+#include "level/LevelServices.h"
 
-namespace {
-LevelReplayCodec& Installed() {
-    static LevelReplayCodec codec;
-    return codec;
+bool LevelReplays::HasCodec() {
+    const LevelReplayCodec& codec = LevelServices::Get().replayCodec;
+    return static_cast<bool>(codec.read) && static_cast<bool>(codec.makeEmpty);
 }
-}  // namespace
-
-void LevelReplays::InstallCodec(LevelReplayCodec codec) { Installed() = std::move(codec); }
-
-bool LevelReplays::HasCodec() { return static_cast<bool>(Installed().read) && static_cast<bool>(Installed().makeEmpty); }
 
 const LevelReplayCodec& LevelReplays::Codec() {
-    if (!HasCodec()) throw std::logic_error("No replay codec installed for level files");
-    return Installed();
+    GLIMRA_ASSERT(HasCodec(), "No replay codec installed for level files");
+    return LevelServices::Get().replayCodec;
 }

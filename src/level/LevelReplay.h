@@ -38,10 +38,10 @@ struct LevelReplayCodec {
     std::function<LevelReplayRef(float startLinePosition)> makeEmpty;
 };
 
+// The codec is LevelServices::replayCodec (the race layer's replay format).
 class LevelReplays {
 public:
-    static void InstallCodec(LevelReplayCodec codec);
     static bool HasCodec();
-    // Raises a logic error when no codec has been installed.
+    // A broken invariant when no codec has been installed.
     static const LevelReplayCodec& Codec();
 };

@@ -12,6 +12,7 @@
 #include "engine/Log.h"
 #include "engine/Resources.h"
 #include "level/LevelData.h"
+#include "level/LevelServices.h"
 
 namespace {
 constexpr float kDegToRad = std::numbers::pi_v<float> / 180.0f;
@@ -125,7 +126,7 @@ void FetchHighestTrackPointInSpan::Start() { StartRoutine(Fetch()); }
 
 engine::Routine FetchHighestTrackPointInSpan::Fetch() {
     while (!level) {
-        if (currentLevelData) level = currentLevelData();
+        if (const auto& currentLevelData = LevelServices::Get().currentLevelData) level = currentLevelData();
         co_await engine::WaitForSecondsRealtime{1.0f};
     }
     const level::Vec3 center = centerPosition ? centerPosition->position() : transform().position();

@@ -82,9 +82,6 @@ public:
 // Finds the highest track height over a span around a point, once the race's level is known.
 class FetchHighestTrackPointInSpan : public engine::Component {
 public:
-    // The running race's level data; the race layer installs it (none outside a race).
-    static inline std::function<std::shared_ptr<LevelData>()> currentLevelData;
-
     engine::Transform* centerPosition = nullptr;
     float span = 0;
     int32_t samplePointCount = 0;

@@ -6,13 +6,28 @@
 
 #include "foundation/promise/PromiseFactory.h"
 #include "foundation/util/ErrorUtil.h"
+#include "net/Credential.h"
+#include "net/GlobalSettings.h"
 #include "net/Records.h"
+#include "net/endpoints/CoreEndpoints.h"
 
 namespace ZarnNet {
 
-void InstallRequestFailureInspector() {
+void FillFoundationServices(ZarnothUtils::FoundationServices& services) {
+  services.serverTimeRequest = [](const ZarnothUtils::FoundationServices::Listener& host) {
+    return API::GetServerTime::SendRequest(host).Untyped();
+  };
+  services.signedInUserId = []() -> std::optional<std::string> {
+    if (GlobalSettings::credential) return GlobalSettings::credential->userId;
+    return std::nullopt;
+  };
+  services.requestFailureInspector = RequestFailureInspector();
+  services.remoteUrlRequest = RemoteUrlLoader();
+}
+
+decltype(ZarnothUtils::FoundationServices::requestFailureInspector) RequestFailureInspector() {
   using ZarnothUtils::ErrorUtil;
-  ErrorUtil::requestFailureInspector = [](const std::any& value) -> std::optional<ErrorUtil::RequestFailureInfo> {
+  return [](const std::any& value) -> std::optional<ErrorUtil::RequestFailureInfo> {
     const auto* failure = std::any_cast<RequestFailure>(&value);
     if (!failure) return std::nullopt;
     return ErrorUtil::RequestFailureInfo{static_cast<std::int32_t>(failure->result), Json::EnumName(failure->result),
@@ -20,8 +35,8 @@ void InstallRequestFailureInspector() {
   };
 }
 
-void InstallRemoteUrlLoader() {
-  ZarnothUtils::UrlRequest::remoteFactory = [](const std::string& url) -> std::shared_ptr<ZarnothUtils::UrlRequest> {
+decltype(ZarnothUtils::FoundationServices::remoteUrlRequest) RemoteUrlLoader() {
+  return [](const std::string& url) -> std::shared_ptr<ZarnothUtils::UrlRequest> {
     std::string scheme = url.substr(0, url.find(':'));
     for (char& c : scheme) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     if (scheme == "http" || scheme == "https") return std::make_shared<RemoteUrlRequest>(url);

@@ -1,21 +1,25 @@
 #pragma once
-// The foundation's hooks that need the backend client: the error texts' view of a failed
-// request, and the loader of remote addresses behind FileUtil::LoadURL. Start-up installs them.
+// The foundation's services that need the backend client: the server-time request, the
+// signed-in user, the error texts' view of a failed request, and the loader of remote addresses
+// behind FileUtil::LoadURL.
 
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/Object.h"
+#include "foundation/FoundationServices.h"
 #include "foundation/files/FileUtil.h"
 #include "net/WebRequest.h"
 
 namespace ZarnNet {
 
+// Fills those entries of the record.
+void FillFoundationServices(ZarnothUtils::FoundationServices& services);
 // Lets ErrorUtil recognise a RequestFailure ("No connection" for a lost connection).
-void InstallRequestFailureInspector();
+decltype(ZarnothUtils::FoundationServices::requestFailureInspector) RequestFailureInspector();
 // Lets FileUtil::LoadURL fetch http and https addresses through the client's transport.
-void InstallRemoteUrlLoader();
+decltype(ZarnothUtils::FoundationServices::remoteUrlRequest) RemoteUrlLoader();
 
 // A URL request served by a GET on the global host's object. Dropping the request (its loader
 // went with the listener) aborts the transfer.

@@ -9,6 +9,7 @@
 #include "foundation/files/GamePaths.h"
 #include "foundation/localization/LocalizationUtil.h"
 #include "net/Credential.h"
+#include "net/NetServices.h"
 #include "net/Records.h"
 #include "net/ZNRequestHandler.h"
 #include "net/endpoints/CoreEndpoints.h"
@@ -24,11 +25,13 @@ std::string GlobalSettings::playerUsername() {
 }
 
 std::optional<std::string> GlobalSettings::nation() {
-  return nationProvider ? nationProvider() : std::nullopt;
+  const auto& nation = NetServices::Get().nation;
+  return nation ? nation() : std::nullopt;
 }
 
 std::optional<std::string> GlobalSettings::region() {
-  return regionProvider ? regionProvider() : std::nullopt;
+  const auto& region = NetServices::Get().region;
+  return region ? region() : std::nullopt;
 }
 
 namespace {
@@ -52,14 +55,7 @@ void GlobalSettings::InstallHooks() {
     ZarnothUtils::TimeUtil::UpdateServerTime(
         ZarnothUtils::TimeUtil::ServerMillisToDateTime(time.time_since_epoch().count()));
   });
-  ZarnothUtils::TimeUtil::SetServerTimeRequest([](const ZarnothUtils::TimeUtil::Listener& host) {
-    return API::GetServerTime::SendRequest(host).Untyped();
-  });
   NetText::translate = [](std::string_view term) { return LocalizationUtil::Translate(term); };
-  GamePaths::signedInUserId = []() -> std::optional<std::string> {
-    if (credential) return credential->userId;
-    return std::nullopt;
-  };
 }
 
 void GlobalSettings::DeleteAllLocalGameData(bool shouldQuit) {
@@ -82,7 +78,7 @@ void GlobalSettings::DeleteAllLocalGameData(bool shouldQuit) {
     engine::Preferences::Save();
     if (shouldQuit) engine::Application::Quit();
   } catch (const std::exception& e) {
-    if (onDeleteFailed) {
+    if (const auto& onDeleteFailed = NetServices::Get().onDeleteFailed) {
       onDeleteFailed(e.what());
     } else {
       engine::Log::Error(std::string("DeleteAllLocalGameData: ") + e.what());

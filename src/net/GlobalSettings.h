@@ -33,9 +33,7 @@ class GlobalSettings {
   // The credential's user name, else the localised "General/You".
   static std::string playerUsername();
 
-  // The profile's nation and region ids, installed by the player-data layer (none until then).
-  static inline std::function<std::optional<std::string>()> nationProvider;
-  static inline std::function<std::optional<std::string>()> regionProvider;
+  // The profile's nation and region ids (NetServices; none until the player data has them).
   static std::optional<std::string> nation();
   static std::optional<std::string> region();
   static bool hasRegion() { return region().has_value(); }
@@ -48,12 +46,11 @@ class GlobalSettings {
   // Deletes every file and folder of the persistent data and temporary cache folders, then all
   // preferences, then quits when asked. Undeletable entries are logged and skipped.
   static void DeleteAllLocalGameData(bool shouldQuit);
-  // Where DeleteAllLocalGameData reports a failure other than a file or folder (the error popup).
-  static inline std::function<void(const std::string&)> onDeleteFailed;
+  // A failure other than a file or folder goes to NetServices::onDeleteFailed.
 
-  // Wires the backend client into the layers below it (start-up calls it once): the folder
-  // layout follows the sign-in state, the shared clock gets every answer's server time and its
-  // server-time request, and texts come from the localisation tables.
+  // Wires the backend client's own parts (start-up calls it once): the shared clock gets every
+  // answer's server time and texts come from the localisation tables. What the layers below
+  // need of the client is in FillFoundationServices (net/FoundationHooks.h).
   static void InstallHooks();
 
   // Back to the start-of-run state (tests).

@@ -8,9 +8,9 @@
 
 namespace ZarnNet::Glimra::UserData {
 
-void InstallCachedImageDownloader() {
+decltype(ZarnothUtils::FoundationServices::imageDownloader) CachedImageDownloader() {
     using ZarnothUtils::CachedImage;
-    CachedImage::SetDownloader([](const CachedImage::Listener& host, const std::string& url) {
+    return [](const CachedImage::Listener& host, const std::string& url) {
         Tessolt::Deferred<CachedImage::Bytes> deferred;
         HTTPRequestHandler::Get(host, url, nullptr, false)
             .Then([deferred](const HttpResponsePtr& response) mutable {
@@ -22,7 +22,7 @@ void InstallCachedImageDownloader() {
                 else deferred.Reject(reason);
             });
         return deferred.Promise();
-    });
+    };
 }
 
 }  // namespace ZarnNet::Glimra::UserData

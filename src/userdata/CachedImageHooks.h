@@ -1,9 +1,10 @@
 #pragma once
-// Lets the foundation's image cache download through the backend client's HTTP GET. Start-up
-// calls it once.
+// The foundation's image cache downloads through the backend client's HTTP GET
+// (FoundationServices::imageDownloader).
+#include "foundation/FoundationServices.h"
 
 namespace ZarnNet::Glimra::UserData {
 
-void InstallCachedImageDownloader();
+decltype(ZarnothUtils::FoundationServices::imageDownloader) CachedImageDownloader();
 
 }  // namespace ZarnNet::Glimra::UserData

@@ -5,14 +5,13 @@
 
 namespace ZarnNet::Glimra::UserData {
 
-void InstallServerClockHooks() {
-    using ZarnothUtils::TimeUtil;
-    TimeUtil::SetFirstInstallDateHook([](const ZarnothUtils::DateTime& serverTime) {
+std::function<void(const ZarnothUtils::DateTime& serverTime)> FirstInstallDateRecorder() {
+    return [](const ZarnothUtils::DateTime& serverTime) {
         auto& settings = UserDataManager::settings;
         if (!settings.isLoaded || settings.data.firstInstallDateUTC != 0) return;
         settings.data.firstInstallDateUTC = serverTime.ToFileTimeUtc();
         settings.Save();
-    });
+    };
 }
 
 }  // namespace ZarnNet::Glimra::UserData

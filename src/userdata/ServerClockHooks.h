@@ -1,9 +1,14 @@
 #pragma once
-// The first server time of the run sets the first-install date in the settings section.
-// (The backend client's GlobalSettings::InstallHooks feeds answers to the clock.) Start-up calls it once.
+// The first server time of the run sets the first-install date in the settings section
+// (FoundationServices::firstInstallDate).
+#include <functional>
+
+namespace ZarnothUtils {
+class DateTime;
+}
 
 namespace ZarnNet::Glimra::UserData {
 
-void InstallServerClockHooks();
+std::function<void(const ZarnothUtils::DateTime& serverTime)> FirstInstallDateRecorder();
 
 }  // namespace ZarnNet::Glimra::UserData

@@ -1,16 +1,15 @@
 #include "userdata/UserDataManager.h"
 
-#include "foundation/files/PathUtil.h"
+#include "userdata/UserDataServices.h"
 
 bool UserDataManager::showDiskFullPopup = false;
 std::string UserDataManager::diskFullPath;
 bool UserDataManager::diskFullShown_ = false;
 MyUserDataBlob<ZarnNet::Glimra::UserData::Settings> UserDataManager::settings;
 MyUserDataBlob<ZarnNet::Glimra::UserData::Missions> UserDataManager::missions;
-std::function<void(const std::string&, const std::string&)> UserDataManager::showAlert;
 
-void UserDataManager::InstallDiskFullHook() {
-    ZarnothUtils::PathUtil::onDiskFull = [](const std::string& path) {
+std::function<void(const std::string& path)> UserDataManager::DiskFullHandler() {
+    return [](const std::string& path) {
         showDiskFullPopup = true;
         diskFullPath = path;
     };
@@ -18,7 +17,7 @@ void UserDataManager::InstallDiskFullHook() {
 
 void UserDataManager::ShowDiskFullIfNeeded() {
     if (!showDiskFullPopup || diskFullShown_) return;
-    if (showAlert) showAlert("General/DiskFullHeader", "General/DiskFull");
+    if (const auto& showAlert = UserDataServices::Get().showAlert) showAlert("General/DiskFullHeader", "General/DiskFull");
     showDiskFullPopup = false;
     diskFullShown_ = true;
 }

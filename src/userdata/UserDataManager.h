@@ -53,11 +53,10 @@ public:
 
     // Shows the alert popup once per session when the flag is set, then clears the flag.
     static void ShowDiskFullIfNeeded();
-    // The alert popup with an OK button and the two localized term keys (installed by the UI).
-    static std::function<void(const std::string& headerKey, const std::string& bodyKey)> showAlert;
+    // The popup itself is UserDataServices::showAlert.
 
-    // Routes the foundation's disk-full detection to the flag. Start-up calls it once.
-    static void InstallDiskFullHook();
+    // Raises the flag for the foundation's disk-full detection (FoundationServices::onDiskFull).
+    static std::function<void(const std::string& path)> DiskFullHandler();
     // Back to the start-of-session state (tests).
     static void ResetDiskFullState();
 

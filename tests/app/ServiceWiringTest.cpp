@@ -12,6 +12,12 @@
 #include <thread>
 
 #include "app/ServiceWiring.h"
+#include "engine/EngineServices.h"
+#include "engine/Log.h"
+#include "engine/render/QualityUtil.h"
+#include "level/LevelServices.h"
+#include "userdata/UserDataManager.h"
+#include "foundation/FoundationServices.h"
 #include "foundation/files/FileUtil.h"
 #include "foundation/util/ErrorUtil.h"
 #include "net/HTTPRequestHandler.h"
@@ -34,8 +40,9 @@ class Wired : public nettest::NetTest {
     glimra::app::WireServices();
   }
   void TearDown() override {
-    ErrorUtil::requestFailureInspector = nullptr;
-    ZarnothUtils::UrlRequest::remoteFactory = nullptr;
+    ZarnothUtils::FoundationServices::Install({});
+    engine::EngineServices::Install({});
+    LevelServices::Install({});
     NetTest::TearDown();
   }
 };
@@ -54,6 +61,34 @@ int ClosedPort() {
 }
 
 }  // namespace
+
+// Every layer's required services are filled at start-up, and what is left empty is named.
+TEST_F(Wired, StartUpLeavesNoRequiredServiceEmpty) {
+  EXPECT_EQ(glimra::app::MissingRequiredServices(), std::vector<std::string>{});
+  LevelServices::Edit([](LevelServices& s) { s.propSpawner = nullptr; });
+  ZarnothUtils::FoundationServices::Edit([](auto& s) { s.onDiskFull = nullptr; });
+  EXPECT_EQ(glimra::app::MissingRequiredServices(),
+            (std::vector<std::string>{"FoundationServices.onDiskFull", "LevelServices.propSpawner"}));
+  engine::LogCapture log;
+  ZarnothUtils::FoundationServices::Install({});
+  glimra::app::WireServices();
+  EXPECT_EQ(log.Count(engine::LogLevel::Warning), 0) << "a full wiring warns of nothing";
+}
+
+// The settings the player chose reach the layers that read them through the records.
+TEST_F(Wired, ThePlayersSettingsReachTheLowerLayers) {
+  auto& settings = UserDataManager::settings.data;
+  const auto saved = settings;
+  for (const int details : {0, 2}) {
+    settings.graphicsTrackDetails = details;
+    EXPECT_EQ(LevelServices::Get().trackDetails(), details);
+  }
+  for (const bool on : {true, false}) {
+    settings.currentGraphicsOptions.performanceMode = on;
+    EXPECT_EQ(QualityUtil::memory() == 0, on);
+  }
+  settings = saved;
+}
 
 TEST_F(Wired, RequestFailuresGetThePlayersTexts) {
   const std::string P = ErrorUtil::kPrefix;

@@ -7,6 +7,7 @@
 #include "engine/Log.h"
 #include "engine/Resources.h"
 #include "level/LevelData.h"
+#include "level/LevelServices.h"
 #include "level/TrackProp.h"
 #include "level/TrackTestUtil.h"
 
@@ -43,7 +44,7 @@ protected:
     void TearDown() override {
         engine::Resources::Unregister("Props/Kicker");
         engine::Resources::Unregister("Props/Broken");
-        FetchHighestTrackPointInSpan::currentLevelData = nullptr;
+        LevelServices::Edit([](LevelServices& s) { s.currentLevelData = nullptr; });
         engine::Engine::Reset();
     }
     TrackPropList list;
@@ -104,7 +105,7 @@ TEST_F(TrackProps, DecorationSitsAtTheHighestTrackPointAroundIt) {
     place->yOffset = 0.5f;
     engine::Engine::StepFrames(3);
     EXPECT_FALSE(fetch->hasElevation()) << "no race level yet";
-    FetchHighestTrackPointInSpan::currentLevelData = [level] { return level; };
+    LevelServices::Edit([level](LevelServices& s) { s.currentLevelData = [level] { return level; }; });
     engine::Engine::StepFrames(200);  // the lookup retries once a second
     ASSERT_TRUE(fetch->hasElevation());
     EXPECT_NEAR(fetch->GetHighestElevation(), 6, 1e-3);

@@ -10,7 +10,9 @@
 #include <thread>
 
 #include "NetTestSupport.h"
+#include "foundation/FoundationServices.h"
 #include "foundation/time/TimeUtil.h"
+#include "net/FoundationHooks.h"
 #include "net/HTTPRequestHandler.h"
 #include "net/endpoints/CoreEndpoints.h"
 #include "shared/Pump.h"
@@ -90,6 +92,7 @@ TEST_F(WithServer, ServerTimeReachesTheClockAndTheRequestIsLogged) {
 TEST_F(WithServer, TheSharedClockAsksAndLearnsTheServerTime) {
   ZarnothUtils::TimeUtil::ResetState();
   ZarnNet::GlobalSettings::InstallHooks();
+  ZarnothUtils::FoundationServices::Edit([](auto& s) { ZarnNet::FillFoundationServices(s); });
   ASSERT_FALSE(ZarnothUtils::TimeUtil::hasServerTime());
   bool known = false;
   ZarnothUtils::GetServerTimeSpamProtected::SendRequest(listener_).Done([&] { known = true; });
@@ -98,7 +101,7 @@ TEST_F(WithServer, TheSharedClockAsksAndLearnsTheServerTime) {
   const auto log = ReadLog(server_->requestLog());
   EXPECT_EQ(log.back()["path"], "getservertime");
   ZarnNet::ZNRequestHandler::SetServerTimeListener({});
-  ZarnothUtils::TimeUtil::SetServerTimeRequest({});
+  ZarnothUtils::FoundationServices::Install({});
   ZarnothUtils::TimeUtil::ResetState();
   ZarnNet::NetText::translate = {};
 }

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "foundation/FoundationServices.h"
 #include "foundation/cache/CacheTestSupport.h"
 #include "foundation/cache/CachedImage.h"
 #include "shared/Pump.h"
@@ -20,7 +21,7 @@ protected:
     void SetUp() override {
         CacheTest::SetUp();
         CachedImage::ClearMemory();
-        ZarnNet::Glimra::UserData::InstallCachedImageDownloader();
+        ZarnothUtils::FoundationServices::Edit([](auto& s) { s.imageDownloader = ZarnNet::Glimra::UserData::CachedImageDownloader(); });
         served_ = dir_ / "served";
         std::filesystem::create_directories(served_);
         SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 32, SDL_PIXELFORMAT_RGBA32);
@@ -32,7 +33,7 @@ protected:
     }
     void TearDown() override {
         server_.reset();
-        CachedImage::SetDownloader(nullptr);
+        ZarnothUtils::FoundationServices::Edit([](auto& s) { s.imageDownloader = nullptr; });
         CachedImage::ClearMemory();
         CacheTest::TearDown();
     }

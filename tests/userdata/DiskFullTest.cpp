@@ -11,11 +11,13 @@
 
 #include "engine/Engine.h"
 #include "engine/Log.h"
+#include "foundation/FoundationServices.h"
 #include "foundation/files/FileUtil.h"
 #include "foundation/files/FilesFixture.h"
 #include "foundation/files/PathUtil.h"
 #include "foundation/util/Errors.h"
 #include "userdata/UserDataManager.h"
+#include "userdata/UserDataServices.h"
 
 using namespace ZarnothUtils;
 namespace fs = std::filesystem;
@@ -27,7 +29,7 @@ protected:
     void SetUp() override {
         FilesTest::SetUp();
         UserDataManager::ResetDiskFullState();
-        UserDataManager::InstallDiskFullHook();
+        ZarnothUtils::FoundationServices::Edit([](auto& s) { s.onDiskFull = UserDataManager::DiskFullHandler(); });
     }
     void TearDown() override {
         FileSaver::writeFile = FileSaver::DefaultWriteFile;
@@ -120,7 +122,7 @@ TEST_F(DiskFull, Detection) {
 
 TEST_F(DiskFull, PopupOncePerSession) {
     std::vector<std::string> shown;
-    UserDataManager::showAlert = [&](const std::string& h, const std::string& b) { shown.push_back(h + "|" + b); };
+    UserDataServices::Edit([&](auto& s) { s.showAlert = [&](const std::string& h, const std::string& b) { shown.push_back(h + "|" + b); }; });
     UserDataManager::ShowDiskFullIfNeeded();
     EXPECT_TRUE(shown.empty());
     PathUtil::HandleIOException(Make(IOError("w", ENOSPC)), "/p");
@@ -131,5 +133,5 @@ TEST_F(DiskFull, PopupOncePerSession) {
     PathUtil::HandleIOException(Make(IOError("w", ENOSPC)), "/p");
     UserDataManager::ShowDiskFullIfNeeded();
     EXPECT_EQ(shown.size(), 1u);
-    UserDataManager::showAlert = nullptr;
+    UserDataServices::Edit([](auto& s) { s.showAlert = nullptr; });
 }

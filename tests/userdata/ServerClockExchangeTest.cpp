@@ -5,8 +5,10 @@
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Preferences.h"
+#include "foundation/FoundationServices.h"
 #include "foundation/promise/PromiseFactory.h"
 #include "foundation/time/TimeUtil.h"
+#include "net/FoundationHooks.h"
 #include "net/GlobalSettings.h"
 #include "net/ZNRequestHandler.h"
 #include "shared/Pump.h"
@@ -31,13 +33,15 @@ protected:
         engine::Preferences::DeleteAll();
         TimeUtil::ResetState();
         ZarnNet::GlobalSettings::InstallHooks();
-        ZarnNet::Glimra::UserData::InstallServerClockHooks();
+        ZarnothUtils::FoundationServices::Edit([](auto& services) {
+            ZarnNet::FillFoundationServices(services);
+            services.firstInstallDate = ZarnNet::Glimra::UserData::FirstInstallDateRecorder();
+        });
     }
     void TearDown() override {
         engine::Engine::Reset();
         TimeUtil::ResetState();
-        TimeUtil::SetServerTimeRequest(nullptr);
-        TimeUtil::SetFirstInstallDateHook(nullptr);
+        ZarnothUtils::FoundationServices::Install({});
         ZarnNet::ZNRequestHandler::SetServerTimeListener({});
         engine::Application::SetBackendUrl("");
         UserDataManager::settings = {};

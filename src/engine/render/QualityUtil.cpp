@@ -1,5 +1,6 @@
 #include "engine/render/QualityUtil.h"
 
+#include "engine/EngineServices.h"
 #include "engine/render/DeviceInfo.h"
 
 int32_t QualityUtil::memory() { return PerformanceMode() ? 0 : engine::DeviceInfo::current().systemMemoryMB; }
@@ -22,4 +23,9 @@ int32_t QualityUtil::menuBikeResolution() {
 int32_t QualityUtil::endracePodiumRiderResolution() {
     const int32_t m = memory();
     return m >= 2500 ? 1024 : m >= 1000 ? 512 : 256;
+}
+
+bool QualityUtil::PerformanceMode() {
+    const auto& mode = engine::EngineServices::Get().performanceMode;
+    return mode && mode();
 }

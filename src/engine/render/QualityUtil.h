@@ -3,13 +3,9 @@
 // memory in megabytes. Performance mode makes every device count as having none. Computed anew
 // at every access.
 #include <cstdint>
-#include <functional>
 
 class QualityUtil {
 public:
-    // Filled by the player-data layer: whether the graphics options have performance mode on.
-    static inline std::function<bool()> performanceModeProvider;
-
     // The memory the rules below use.
     static int32_t memory();
 
@@ -31,5 +27,5 @@ public:
     static bool shouldSaveMemoryInGarage() { return memory() < 3000; }
 
 private:
-    static bool PerformanceMode() { return performanceModeProvider && performanceModeProvider(); }
+    static bool PerformanceMode();
 };

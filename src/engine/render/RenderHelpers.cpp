@@ -1,5 +1,7 @@
 #include "engine/render/RenderHelpers.h"
 
+#include "engine/EngineServices.h"
+
 #include <SDL.h>
 
 #include <algorithm>
@@ -127,8 +129,8 @@ void Billboard::Update() {
 }
 
 void SimpleBillboard::Start() {
-    if (menuBackgroundCamera)
-        if (auto* c = menuBackgroundCamera()) camera = c;
+    if (const auto& menuCamera = engine::EngineServices::Get().menuBackgroundCamera)
+        if (auto* c = menuCamera()) camera = c;
 }
 
 void SimpleBillboard::LateUpdate() {

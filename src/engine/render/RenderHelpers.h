@@ -82,8 +82,6 @@ protected:
 class SimpleBillboard : public engine::Component {
 public:
     engine::Camera* camera = nullptr;
-    // The menu background's main shop camera, when the menu background exists (menu layer).
-    static inline std::function<engine::Camera*()> menuBackgroundCamera;
 
 protected:
     void Start() override;

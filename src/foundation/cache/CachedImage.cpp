@@ -10,6 +10,7 @@
 #include <unordered_map>
 
 #include "engine/GameObject.h"
+#include "foundation/FoundationServices.h"
 #include "foundation/binary/Stream.h"
 #include "foundation/files/FileUtil.h"
 #include "foundation/promise/PromiseFactory.h"
@@ -52,11 +53,6 @@ struct Memory {
 Memory& M() {
     static Memory m;
     return m;
-}
-
-CachedImage::Downloader& DownloaderHook() {
-    static CachedImage::Downloader d;
-    return d;
 }
 
 void Touch(const std::string& url) {
@@ -175,7 +171,7 @@ Tessolt::Promise<TextureRef> CachedImage::GetTexture2D(const Listener& listener)
 
 void CachedImage::State::StartDownload() {
     std::shared_ptr<State> self = shared_from_this();
-    const Downloader& download = DownloaderHook();
+    const Downloader& download = FoundationServices::Get().imageDownloader;
     if (!download) {
         RejectWith("No downloader for " + url);
         return;
@@ -244,7 +240,6 @@ bool CachedImage::isUpToDate() {
     return !TimeUtil::IsOlderThanSeconds(s.lastWriteTime, s.cacheSeconds);
 }
 
-void CachedImage::SetDownloader(Downloader downloader) { DownloaderHook() = std::move(downloader); }
 bool CachedImage::IsInMemory(const std::string& url) { return M().loadedTextures.count(url) != 0; }
 TextureRef CachedImage::InMemory(const std::string& url) {
     auto it = M().loadedTextures.find(url);

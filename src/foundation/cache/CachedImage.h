@@ -23,8 +23,7 @@ class CachedImage {
 public:
     using Listener = engine::Handle<engine::Component>;
     using Bytes = std::shared_ptr<const std::vector<uint8_t>>;
-    // Fetches a URL's body through the backend client: resolves with the bytes, rejects with
-    // the request's error message. Installed by the backend layer at start-up.
+    // Fetches a URL's body (FoundationServices::imageDownloader).
     using Downloader = std::function<Tessolt::Promise<Bytes>(const Listener& host, const std::string& url)>;
 
     static constexpr int maxLoadedTextures = 20;
@@ -44,7 +43,6 @@ public:
     // std::runtime_error "Failed to load image from data" when they do not decode.
     static engine::TextureRef Decode(const std::vector<uint8_t>& bytes);
 
-    static void SetDownloader(Downloader downloader);
     // The memory map (tests and diagnostics).
     static bool IsInMemory(const std::string& url);
     static engine::TextureRef InMemory(const std::string& url);

@@ -13,6 +13,7 @@
 #include <fmt/format.h>
 
 #include "engine/GameObject.h"
+#include "foundation/FoundationServices.h"
 #include "foundation/files/FileIO.h"
 #include "foundation/files/PathUtil.h"
 #include "foundation/promise/PromiseFactory.h"
@@ -25,11 +26,11 @@ namespace ZarnothUtils {
 
 // ---- URL requests ----
 
-std::function<std::shared_ptr<UrlRequest>(const std::string&)> UrlRequest::remoteFactory;
 
 std::shared_ptr<UrlRequest> UrlRequest::Create(const std::string& url) {
     bool local = url.rfind("file://", 0) == 0 || url.rfind("jar:file://", 0) == 0;
-    if (!local && remoteFactory) return remoteFactory(url);
+    const auto& remote = FoundationServices::Get().remoteUrlRequest;
+    if (!local && remote) return remote(url);
     return std::make_shared<UrlRequest>(url);
 }
 

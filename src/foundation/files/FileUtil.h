@@ -25,8 +25,8 @@
 
 namespace ZarnothUtils {
 
-// A URL request: local files ("file:///", read at the first poll) or, through `remoteFactory`,
-// remote URLs served by a higher layer.
+// A URL request: local files ("file:///", read at the first poll) or remote URLs served by a
+// higher layer (FoundationServices::remoteUrlRequest).
 class UrlRequest {
 public:
     explicit UrlRequest(std::string url) : url_(std::move(url)) {}
@@ -41,8 +41,6 @@ public:
     // Advances the request (called once per frame by its loader).
     virtual void Poll();
 
-    // Makes a request for a URL that is not a local file; unset means remote URLs fail.
-    static std::function<std::shared_ptr<UrlRequest>(const std::string& url)> remoteFactory;
     static std::shared_ptr<UrlRequest> Create(const std::string& url);
 
 protected:

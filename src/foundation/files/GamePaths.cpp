@@ -5,19 +5,20 @@
 
 #include <fmt/format.h>
 
+#include "foundation/FoundationServices.h"
 #include "foundation/files/FileIO.h"
 #include "foundation/files/PathUtil.h"
 
 using ZarnothUtils::Path;
 using ZarnothUtils::PathUtil;
 
-std::function<std::optional<std::string>()> GamePaths::signedInUserId;
 
 namespace {
 
 std::optional<std::string> CurrentUser() {
-    if (!GamePaths::signedInUserId) return std::nullopt;
-    auto id = GamePaths::signedInUserId();
+    const auto& signedInUserId = ZarnothUtils::FoundationServices::Get().signedInUserId;
+    if (!signedInUserId) return std::nullopt;
+    auto id = signedInUserId();
     if (id && id->empty()) return std::nullopt;
     return id;
 }

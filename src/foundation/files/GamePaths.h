@@ -15,10 +15,6 @@ public:
     static constexpr const char* notLoggedInDirectoryName = "not-logged-in";
     static constexpr const char* cachedTexturesDirectoryName = "cached-textures";
 
-    // The signed-in account's user id, or nothing when signed out (installed by the backend
-    // client; unset means signed out).
-    static std::function<std::optional<std::string>()> signedInUserId;
-
     static Path savePath();
     static Path userSavePath();
     static Path GetUserSavePath(const std::string& userId);

@@ -11,6 +11,7 @@
 #include <system_error>
 
 #include "engine/Application.h"
+#include "foundation/FoundationServices.h"
 #include "foundation/files/FileIO.h"
 #include "foundation/util/Errors.h"
 #include "foundation/util/Log.h"
@@ -20,7 +21,6 @@ namespace fs = std::filesystem;
 
 namespace ZarnothUtils {
 
-std::function<void(const std::string&)> PathUtil::onDiskFull;
 
 std::string PathUtil::StreamingAssetsPath() { return engine::Application::ContentPath(); }
 std::string PathUtil::SavePath() { return engine::Application::PersistentDataPath(); }
@@ -166,7 +166,7 @@ bool PathUtil::IsDiskFull(const std::exception& error) {
 void PathUtil::HandleIOException(const std::exception& error, const std::string& path, int depth) {
     Log::Warning(std::string_view(error.what()));
     if (IsDiskFull(error)) {
-        if (onDiskFull) onDiskFull(path);
+        if (const auto& onDiskFull = FoundationServices::Get().onDiskFull) onDiskFull(path);
         return;
     }
     const auto* nested = dynamic_cast<const std::nested_exception*>(&error);

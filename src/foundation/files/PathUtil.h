@@ -40,9 +40,6 @@ public:
     // Whether this one error (not its causes) says the disk is full.
     static bool IsDiskFull(const std::exception& error);
 
-    // Called with the path when a full disk was detected. The player-data layer installs it.
-    static std::function<void(const std::string& path)> onDiskFull;
-
     // A file or folder name for an id that comes from outside (user ids, level ids, cache keys,
     // board ids): letters, digits, "-", "_" and inner "." are kept, every other byte becomes
     // "%XX", an empty id becomes "%", and a very long id is shortened with a hash. The result

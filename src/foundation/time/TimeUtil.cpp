@@ -9,6 +9,7 @@
 
 #include "engine/Preferences.h"
 #include "engine/Time.h"
+#include "foundation/FoundationServices.h"
 #include "foundation/localization/LocalizationManager.h"
 #include "foundation/localization/LocalizationUtil.h"
 #include "foundation/promise/PromiseFactory.h"
@@ -25,10 +26,6 @@ struct ClockState {
     bool hasServerTime = false;
     DateTime serverTimeSample;
     float lastUpdatedServerTime = 0.0f;
-
-    TimeUtil::ServerTimeRequest serverTimeRequest;
-    std::function<void()> dailyGoalsRefresh;
-    std::function<void(const DateTime&)> firstInstallDate;
 
     std::optional<Tessolt::Promise<>> pendingRequestPromise;
 };
@@ -74,8 +71,9 @@ void TimeUtil::UpdateServerTime(const DateTime& time) {
     if (s.hasServerTime) return;
 
     s.hasServerTime = true;
-    if (s.dailyGoalsRefresh) s.dailyGoalsRefresh();
-    if (s.firstInstallDate) s.firstInstallDate(serverTime());
+    const FoundationServices& services = FoundationServices::Get();
+    if (services.dailyGoalsRefresh) services.dailyGoalsRefresh();
+    if (services.firstInstallDate) services.firstInstallDate(serverTime());
     Log::CrashlyticsLog("Got server time", "TimeUtil:UpdateServerTime()", LogType::Log, false);
 }
 
@@ -357,10 +355,6 @@ std::string TimeUtil::MonthName(const DateTime& date) { return GetMonthName(date
 
 // ---- hooks ----
 
-void TimeUtil::SetServerTimeRequest(ServerTimeRequest request) { S().serverTimeRequest = std::move(request); }
-const TimeUtil::ServerTimeRequest& TimeUtil::serverTimeRequest() { return S().serverTimeRequest; }
-void TimeUtil::SetDailyGoalsRefresh(std::function<void()> refresh) { S().dailyGoalsRefresh = std::move(refresh); }
-void TimeUtil::SetFirstInstallDateHook(std::function<void(const DateTime&)> hook) { S().firstInstallDate = std::move(hook); }
 
 void TimeUtil::ResetState() {
     ClockState& s = S();
@@ -379,7 +373,8 @@ Tessolt::Promise<> GetServerTimeSpamProtected::SendRequest(const TimeUtil::Liste
 
     ClockState& s = S();
     if (!s.pendingRequestPromise) {
-        if (!s.serverTimeRequest) {
+        const auto& serverTimeRequest = FoundationServices::Get().serverTimeRequest;
+        if (!serverTimeRequest) {
             // Nothing can ask the backend: the caller hears so one frame later.
             Tessolt::Deferred<> mine;
             Tessolt::PromiseFactory::StartNew(listener, [mine]() mutable {
@@ -391,7 +386,7 @@ Tessolt::Promise<> GetServerTimeSpamProtected::SendRequest(const TimeUtil::Liste
         s.pendingRequestPromise = request.Promise();
         // The request runs on the global host, not on the caller, so a caller that goes away
         // cannot leave it unsettled for everyone after it.
-        Tessolt::Promise<> sent = s.serverTimeRequest(TimeUtil::Listener(Tessolt::PromiseFactory::GlobalHost()));
+        Tessolt::Promise<> sent = serverTimeRequest(TimeUtil::Listener(Tessolt::PromiseFactory::GlobalHost()));
         auto settled = std::make_shared<bool>(false);
         sent.Done([request, settled]() mutable {
             *settled = true;

@@ -82,16 +82,8 @@ public:
     static std::string MonthName(const DateTime& date);
     static std::string GetMonthName(int32_t month);
 
-    // ---- hooks filled by higher layers ----
-    // Sends the backend's server-time request; the promise settles with the answer.
-    using ServerTimeRequest = std::function<Tessolt::Promise<>(const Listener& host)>;
-    static void SetServerTimeRequest(ServerTimeRequest request);
-    static const ServerTimeRequest& serverTimeRequest();
-    // Called at the first sample of the run, with the server time, in this order: the daily
-    // goals refresh (career; it checks that its manager, the missions section and the wallet
-    // exist), then the first-install date (player data).
-    static void SetDailyGoalsRefresh(std::function<void()> refresh);
-    static void SetFirstInstallDateHook(std::function<void(const DateTime& serverTime)> hook);
+    // The backend's server-time request and the first-sample callbacks (the daily goals
+    // refresh, then the first-install date) are FoundationServices entries.
 
     // Back to the state of a fresh process (tests).
     static void ResetState();

@@ -3,11 +3,11 @@
 #include <exception>
 #include <stdexcept>
 
+#include "foundation/FoundationServices.h"
 #include "foundation/promise/Value.h"
 
 namespace ZarnothUtils {
 
-std::function<std::optional<ErrorUtil::RequestFailureInfo>(const std::any&)> ErrorUtil::requestFailureInspector;
 
 namespace {
 
@@ -45,7 +45,7 @@ std::optional<std::string> ErrorMessage(const std::any& value, std::string* text
 
 std::string ErrorUtil::GetUserMessage(const std::any& failure) {
     if (!failure.has_value()) return kPrefix;
-    if (requestFailureInspector) {
+    if (const auto& requestFailureInspector = FoundationServices::Get().requestFailureInspector) {
         if (auto rf = requestFailureInspector(failure)) {
             if (rf->result == kWebRequestError) return "No connection";
             return std::string(kPrefix) + (rf->errorMessage.empty() ? rf->resultName : rf->errorMessage);
@@ -61,7 +61,7 @@ std::string ErrorUtil::GetUserMessage(const std::any& failure) {
 
 std::optional<std::string> ErrorUtil::GetDetailedMessage(const std::any& failure) {
     if (!failure.has_value()) return std::nullopt;
-    if (requestFailureInspector) {
+    if (const auto& requestFailureInspector = FoundationServices::Get().requestFailureInspector) {
         if (auto rf = requestFailureInspector(failure)) return rf->textForm;
     }
     std::string textForm;

@@ -12,8 +12,8 @@ namespace ZarnothUtils {
 
 class ErrorUtil {
 public:
-    // What the backend client's failure record offers; the client installs the inspector that
-    // recognises its record (the foundation cannot name that type).
+    // What the backend client's failure record offers; FoundationServices::requestFailureInspector
+    // recognises that record (the foundation cannot name its type).
     struct RequestFailureInfo {
         int32_t result = 0;
         std::string resultName;    // e.g. "FAILED"
@@ -24,8 +24,6 @@ public:
 
     static std::string GetUserMessage(const std::any& failure);
     static std::optional<std::string> GetDetailedMessage(const std::any& failure);
-
-    static std::function<std::optional<RequestFailureInfo>(const std::any&)> requestFailureInspector;
 
     static constexpr const char* kPrefix = "Oops! Something went wrong. Please try again.\n";
 };

@@ -1,4 +1,5 @@
 #include "foundation/util/RandomExt.h"
+#include "foundation/FoundationServices.h"
 
 #include <fmt/format.h>
 
@@ -31,8 +32,6 @@ int64_t UtcTicks() {
 
 }  // namespace
 
-std::function<std::string()> RandomExt::deviceUniqueIdentifier = MachineId;
-
 engine::Color RandomExt::color() {
     float r = SharedRandom::value();
     float g = SharedRandom::value();
@@ -41,7 +40,8 @@ engine::Color RandomExt::color() {
 }
 
 std::string RandomExt::UUID() {
-    std::string device = deviceUniqueIdentifier ? deviceUniqueIdentifier() : MachineId();
+    const auto& deviceId = FoundationServices::Get().deviceUniqueIdentifier;
+    std::string device = deviceId ? deviceId() : MachineId();
     int32_t draw = SharedRandom::Range(INT32_MIN, INT32_MAX);
     return fmt::format("{0}{1}{2}-{3}-{4:016x}-{5:08x}", "", "-", "a", device,
                        static_cast<uint64_t>(UtcTicks()), static_cast<uint32_t>(draw));

@@ -2,7 +2,6 @@
 // Random choices drawn from the shared generator (SharedRandom); no generator of their own.
 
 #include <algorithm>
-#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -38,9 +37,6 @@ public:
 
     // "-a-" + device id + "-" + 16 hex digits of UTC ticks + "-" + 8 hex digits of a draw.
     static std::string UUID();
-
-    // The device's unique identifier used by UUID (replaceable, e.g. by tests or start-up).
-    static std::function<std::string()> deviceUniqueIdentifier;
 };
 
 }  // namespace ZarnothUtils

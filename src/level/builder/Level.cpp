@@ -11,6 +11,7 @@
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "engine/Transform.h"
+#include "level/LevelServices.h"
 #include "level/builder/Batcher.h"
 #include "level/builder/LapLine.h"
 #include "level/builder/LevelCommons.h"
@@ -83,7 +84,8 @@ engine::Routine Level::BuildRoutine(bool buildPhysics) {
                                       ? *levelData->meta->environmentVariation
                                       : std::string(LevelEffects::defaultVariation);
     if (effects) effects->SetCurrentVariation(effects->HasVariation(variation) ? variation : LevelEffects::defaultVariation);
-    const int trackDetails = trackDetailsProvider ? trackDetailsProvider() : std::numeric_limits<int>::max();
+    const auto& trackDetailsSetting = LevelServices::Get().trackDetails;
+    const int trackDetails = trackDetailsSetting ? trackDetailsSetting() : std::numeric_limits<int>::max();
     isBuilding = true;
     isBatched = false;
     TrackData& track = *levelData->trackData;
@@ -435,6 +437,7 @@ void Level::BuildProps(const LevelData& data) {
         const float lapX = track.startExtentLength() + track.lapLength() * static_cast<float>(l);
         const float lapHeight = track.GetCachedElevation(l == 0 ? 0.0f : lapX);
         for (const auto& placement : track.trackProps) {
+            const auto& propSpawner = LevelServices::Get().propSpawner;
             if (!placement || !propSpawner) continue;
             TrackProp* prop = propSpawner(*this, *placement);
             if (!prop) continue;

@@ -87,13 +87,7 @@ public:
                        enablePlayerSled = true, enablePlayerRider = true, enablePlayerSnowEdge = true,
                        enablePlayerParticles = true;
 
-    // The player's track detail level (the settings section's graphicsTrackDetails), read once
-    // per build; set by the player-data layer. Without it the highest detail is used.
-    static inline std::function<int()> trackDetailsProvider;
-    // Spawns one placement under the level (where the placement says, before the build moves it
-    // to its lap), or null; LevelProps::InstallSpawner fills it at start-up. Without it no prop
-    // is made.
-    static inline std::function<TrackProp*(Level&, const TrackPropData&)> propSpawner;
+    // The track detail setting and the prop spawner are LevelServices entries.
 
     // Building.
     Tessolt::Promise<> Build(const LevelData& newLevelData, bool buildPhysics, bool includeExtents);

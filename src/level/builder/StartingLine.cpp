@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "engine/Transform.h"
+#include "level/LevelServices.h"
 
-std::function<void(const char*, float)> StartingLine::playSound;
 
 namespace {
 int DefaultComparison(StartGateParticipant* a, StartGateParticipant* b) {
@@ -69,6 +69,7 @@ void StartingLine::Open(bool shouldPlaySound) {
         p->SetStartConstraintsEnabledState(false);
     }
     isOpen_ = true;
+    const auto& playSound = LevelServices::Get().playGateSound;
     if (shouldPlaySound && playSound) playSound("gate_drop", 1.0f);
 }
 
@@ -79,9 +80,10 @@ void StartingLine::Close() {
 }
 
 void GoalGateCollisionResponse::OnTriggerEnter(engine::Collider& other) {
-    if (!StartingLine::playSound) return;
+    const auto& playSound = LevelServices::Get().playGateSound;
+    if (!playSound) return;
     if (other.gameObject().CompareTag("Player"))
-        StartingLine::playSound("goal_gate_rider_slam", 1.0f);
+        playSound("goal_gate_rider_slam", 1.0f);
     else if (other.gameObject().CompareTag("Sled"))
-        StartingLine::playSound("goal_gate_sled_slam", 1.0f);
+        playSound("goal_gate_sled_slam", 1.0f);
 }

@@ -54,9 +54,6 @@ public:
     void Open(bool shouldPlaySound);
     void Close();
 
-    // Plays a one-shot sound; set by the audio layer (nothing by default).
-    static std::function<void(const char* sound, float volume)> playSound;
-
 private:
     bool isOpen_ = false;
 };

@@ -3,6 +3,7 @@
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Time.h"
+#include "level/LevelServices.h"
 
 std::mt19937& LevelRandomParticle::random() {
     static std::mt19937 generator(20231);
@@ -42,10 +43,11 @@ void LevelRandomParticle::Update() {
 }
 
 void LevelRandomParticle::PlaySound() {
-    if (AmbientAudio::isMuted && AmbientAudio::isMuted()) return;
+    const LevelServices& services = LevelServices::Get();
+    if (services.ambientIsMuted && services.ambientIsMuted()) return;
     if (audioClips.empty()) return;
     const auto n = static_cast<uint32_t>(audioClips.size());
     currentClip = audioClips[random()() % n];
     engine::Handle<engine::GameObject> source(audioSource);
-    if (source && AmbientAudio::playAudioSource) AmbientAudio::playAudioSource(*source, currentClip);
+    if (source && services.playAudioSource) services.playAudioSource(*source, currentClip);
 }

@@ -11,14 +11,6 @@
 #include "engine/Math.h"
 #include "engine/particles/ParticleSystem.h"
 
-// What the ambient effects need of the game's audio, filled by the audio layer at start-up.
-// Without it they are silent.
-struct AmbientAudio {
-    static inline std::function<bool()> isMuted;
-    // Plays the clip on the object's sound source.
-    static inline std::function<void(engine::GameObject& source, const std::string& clip)> playAudioSource;
-};
-
 class LevelRandomParticle : public engine::Component {
 public:
     bool isLooping = true;                          // not used

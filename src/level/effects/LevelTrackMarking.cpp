@@ -6,6 +6,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
+#include "level/LevelServices.h"
 #include "level/TrackData.h"
 #include "level/builder/Level.h"
 #include "level/builder/Prefab.h"
@@ -159,7 +160,7 @@ void LevelTrackMarking::OnZoneEnter(engine::Collider& other) {
 
 void LevelTrackMarking::OnZoneStay(engine::Collider& other) {
     if (!other.GetComponent<PlayerTrackMarkerTrigger>()) return;
-    if (onStayInMarker) onStayInMarker(markingType);
+    if (const auto& onStayInMarker = LevelServices::Get().onStayInMarker) onStayInMarker(markingType);
     if (auto& enter = chain().OnZoneEnterAction) enter(other);
 }
 

@@ -61,10 +61,6 @@ public:
     std::function<void()> OnZoneExitAction;
     int32_t exitCounter = 0;  // exits since the last reset or since the chain last forgot its rider
 
-    // The racing HUD's hint marker (its OnStayInDryxMarker), set by the HUD; told the marking
-    // type while a rider stays in a tile.
-    static inline std::function<void(MarkingType)> onStayInMarker;
-
     void SetType(MarkingType type);
     void SetSense(SenseType sense);
     void UpdateColor();

@@ -1,6 +1,7 @@
 #include "level/effects/NitroPickup.h"
 
 #include "engine/GameObject.h"
+#include "level/LevelServices.h"
 
 void NitroPickup::Awake() {
     if (!GetComponent<engine::TriggerZoneEvents>()) gameObject().AddComponent<engine::TriggerZoneEvents>();
@@ -11,5 +12,5 @@ void NitroPickup::OnZoneEnter(engine::Collider& other) {
 }
 
 void NitroPickup::OnPickedUp() {
-    if (onPickedUp) onPickedUp(*this);
+    if (const auto& onPickedUp = LevelServices::Get().onNitroPickedUp) onPickedUp(*this);
 }

@@ -10,8 +10,6 @@
 class NitroPickup : public engine::Component, public engine::TriggerZoneReceiver {
 public:
     static constexpr const char* pickupLayerName = "PlayerTrackEvents";
-    // The current race mode's race core taking a pickup (its OnNitroPickedUp); set by the race.
-    static inline std::function<void(NitroPickup&)> onPickedUp;
 
     float nitroTankFillRate = 1;  // the share of a full tank it gives
 

@@ -16,6 +16,7 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/Renderer.h"
 #include "foundation/files/PathUtil.h"
+#include "level/LevelServices.h"
 #include "level/TrackProp.h"
 #include "level/builder/Level.h"
 #include "level/effects/EnvironmentVariations.h"
@@ -270,11 +271,15 @@ void RegisterAll() {
 
 std::shared_ptr<const TrackPropList> Registry() { return Shipped(); }
 
-void InstallSpawner() {
-    Level::propSpawner = [](Level& level, const TrackPropData& placement) -> TrackProp* {
+std::function<TrackProp*(Level&, const TrackPropData&)> Spawner() {
+    return [](Level& level, const TrackPropData& placement) -> TrackProp* {
         if (!level.propList) return nullptr;
         return level.propList->Spawn(placement, &level.transform());
     };
+}
+
+void InstallSpawner() {
+    LevelServices::Edit([](LevelServices& services) { services.propSpawner = Spawner(); });
 }
 
 }  // namespace LevelProps

@@ -2,6 +2,7 @@
 // The shipped props: the prop registry (the data resource "TrackPropList") and one template per
 // prop, both made from data/Props/props.json (see data/Props/README.md), and the spawner through
 // which a level makes its placements from the prop list its commons brought.
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -9,7 +10,10 @@
 
 #include "engine/GameObject.h"
 
+class Level;
+class TrackProp;
 class TrackPropList;
+struct TrackPropData;
 
 namespace LevelProps {
 
@@ -28,7 +32,9 @@ std::shared_ptr<const TrackPropList> Registry();
 // flag, and one mesh of its look. Throws std::runtime_error for an entry it refuses.
 engine::Handle<engine::GameObject> MakeTemplate(const nlohmann::json& entry);
 
-// Fills Level::propSpawner: placements are spawned from the level's own prop list.
+// The LevelServices prop spawner: placements are spawned from the level's own prop list.
+std::function<TrackProp*(Level&, const TrackPropData&)> Spawner();
+// Sets just that entry (tests and tools that build levels without start-up).
 void InstallSpawner();
 
 }  // namespace LevelProps

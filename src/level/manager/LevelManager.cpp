@@ -16,6 +16,7 @@
 #include "foundation/util/RandomExt.h"
 #include "foundation/util/SharedRandom.h"
 #include "level/LevelDataFormat.h"
+#include "level/LevelServices.h"
 #include "level/builder/Level.h"
 #include "level/manager/LevelEndpoints.h"
 #include "level/manager/LevelMetaJson.h"
@@ -426,6 +427,7 @@ Promise<LevelDataRef> LevelManager::DownloadLevelFromServer(const Listener& list
             }
         })
         .Fail([d]() mutable {
+            const auto& connectionErrorText = LevelServices::Get().connectionErrorText;
             d.Reject(connectionErrorText ? connectionErrorText() : std::string("General/ConnectionErrorTryAgain"));
         });
     return d.Promise();

@@ -93,7 +93,4 @@ public:
     // The generated test track.
     static LevelDataRef GenerateLevelData(const MetaRef& meta);
     static Tessolt::Promise<LevelDataRef> DeferredGenerateLevelData(const Listener& listener);
-
-    // The localised "General/ConnectionErrorTryAgain" text (set by the localisation layer).
-    static inline std::function<std::string()> connectionErrorText;
 };

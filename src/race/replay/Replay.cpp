@@ -9,6 +9,8 @@
 #include "engine/Log.h"
 #include "foundation/files/FileUtil.h"
 #include "foundation/binary/Stream.h"
+#include "level/LevelServices.h"
+#include "race/RaceServices.h"
 
 using ZarnothUtils::BinaryReader;
 using ZarnothUtils::BinaryWriter;
@@ -581,7 +583,7 @@ void Replay::Deserialize(BinaryReader& reader, int forceVersion, bool requireExa
     if (forceVersion >= 0 && header.versionNumber < forceVersion) header.versionNumber = forceVersion;
     const int64_t recordsStart = reader.BaseStream().Position();
     CheckHeader(reader);
-    if (RepairEquipment) RepairEquipment(header.equipment);
+    if (const auto& repair = RaceServices::Get().repairEquipment) repair(header.equipment);
     const int32_t version = header.versionNumber;
     snapshots.reserve(static_cast<size_t>(std::min(header.frameCount, 4096)));  // grows with what is really read
     for (int32_t i = 0; i < header.frameCount; ++i) {
@@ -606,7 +608,7 @@ engine::Routine Replay::DeserializeAsync(BinaryReader& reader) {
     ReadHeader(reader, false);
     const int64_t recordsStart = reader.BaseStream().Position();
     CheckHeader(reader);
-    if (RepairEquipment) RepairEquipment(header.equipment);
+    if (const auto& repair = RaceServices::Get().repairEquipment) repair(header.equipment);
     const int32_t version = header.versionNumber;
     snapshots.reserve(static_cast<size_t>(std::min(header.frameCount, 4096)));  // grows with what is really read
     for (int32_t i = 0; i < header.frameCount; ++i) {
@@ -654,7 +656,7 @@ int Replay::ComparisonDesc(const Replay* a, const Replay* b) {
     return ka < kb ? -1 : (kb < ka ? 1 : 0);
 }
 
-void Replay::InstallLevelCodec() {
+LevelReplayCodec Replay::LevelCodec() {
     LevelReplayCodec codec;
     codec.read = [](BinaryReader& reader, float startLine, int forceVersion) -> LevelReplayRef {
         auto replay = std::make_shared<Replay>(startLine);
@@ -662,5 +664,9 @@ void Replay::InstallLevelCodec() {
         return replay;
     };
     codec.makeEmpty = [](float startLine) -> LevelReplayRef { return std::make_shared<Replay>(startLine); };
-    LevelReplays::InstallCodec(std::move(codec));
+    return codec;
+}
+
+void Replay::InstallLevelCodec() {
+    LevelServices::Edit([](LevelServices& services) { services.replayCodec = LevelCodec(); });
 }

@@ -96,9 +96,7 @@ public:
         static Header FromJson(const std::string& text);
     };
 
-    // Fills the header's equipment in after a read (the garage layer installs the real repair:
-    // a missing record, an invalid sled or rider). The default keeps what was stored.
-    static inline std::function<void(std::optional<Json>&)> RepairEquipment;
+    // After a read the header's equipment goes through RaceServices::repairEquipment.
 
     Header header;
     float startLinePosition = 0;
@@ -171,7 +169,9 @@ public:
     bool didFinish() const override { return header.didFinish; }
     float finishTime() const override { return header.finishTime; }
     float distanceTraveled() const override { return header.distanceTraveled; }
-    // Makes level files read and write their replays through this class.
+    // The level files' replay codec (LevelServices::replayCodec) through this class.
+    static LevelReplayCodec LevelCodec();
+    // Sets just that entry (tests and tools that read level files without start-up).
     static void InstallLevelCodec();
 
 private:

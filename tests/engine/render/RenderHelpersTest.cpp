@@ -15,6 +15,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/MeshExt.h"
 #include "engine/render/QualityUtil.h"
+#include "engine/EngineServices.h"
 #include "engine/render/RenderHelpers.h"
 #include "engine/render/Renderer.h"
 
@@ -33,7 +34,7 @@ protected:
     void TearDown() override {
         engine::Engine::Reset();
         engine::DeviceInfo::ClearOverride();
-        QualityUtil::performanceModeProvider = {};
+        engine::EngineServices::Edit([](auto& s) { s.performanceMode = {}; });
     }
     static void Device(int32_t memory, engine::DevicePlatform platform = engine::DevicePlatform::Other,
                        int32_t graphics = 1024, int32_t maxTexture = 4096, float dpi = 96) {
@@ -99,7 +100,7 @@ TEST_F(RenderHelpers, QualityFollowsTheMemoryThresholds) {
     // Performance mode counts a large device as having no memory, read anew at every access.
     Device(16000);
     bool performance = true;
-    QualityUtil::performanceModeProvider = [&] { return performance; };
+    engine::EngineServices::Edit([&](auto& s) { s.performanceMode = [&] { return performance; }; });
     EXPECT_EQ(QualityUtil::memory(), 0);
     EXPECT_EQ(QualityUtil::raceBikeResolution(), 256);
     EXPECT_EQ(QualityUtil::menuBikeResolution(), 256);
@@ -315,14 +316,14 @@ TEST_F(RenderHelpers, SimpleBillboardTakesTheCamerasHeadingOnly) {
     auto cameraObject = engine::GameObject::Create("camera");
     cameraObject->transform().SetEulerAngles({20, 35, 0});
     auto* camera = cameraObject->AddComponent<engine::Camera>();
-    SimpleBillboard::menuBackgroundCamera = [camera] { return camera; };
+    engine::EngineServices::Edit([camera](auto& s) { s.menuBackgroundCamera = [camera] { return camera; }; });
     auto go = engine::GameObject::Create("tree");
     auto* billboard = go->AddComponent<SimpleBillboard>();
     engine::Engine::StepFrame();
     EXPECT_EQ(billboard->camera, camera);
     const Vector3 cf = cameraObject->transform().forward();
     ExpectNear(go->transform().forward(), Vector3(cf.x, 0, cf.z).normalized());
-    SimpleBillboard::menuBackgroundCamera = {};
+    engine::EngineServices::Edit([](auto& s) { s.menuBackgroundCamera = {}; });
 }
 
 TEST_F(RenderHelpers, LightmapTilingGoesToTheRenderersOwnMaterial) {

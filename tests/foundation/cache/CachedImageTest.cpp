@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "foundation/cache/CacheTestSupport.h"
+#include "foundation/FoundationServices.h"
 #include "foundation/cache/CachedImage.h"
 
 using namespace ZarnothUtils;
@@ -44,11 +45,13 @@ struct FakeWeb {
     std::map<std::string, std::string> failures;
 
     void Install() {
-        CachedImage::SetDownloader([this](const CachedImage::Listener&, const std::string& url) {
-            fetched.push_back(url);
-            Tessolt::Deferred<CachedImage::Bytes> d;
-            open.emplace_back(url, d);
-            return d.Promise();
+        ZarnothUtils::FoundationServices::Edit([this](auto& s) {
+            s.imageDownloader = [this](const CachedImage::Listener&, const std::string& url) {
+                fetched.push_back(url);
+                Tessolt::Deferred<CachedImage::Bytes> d;
+                open.emplace_back(url, d);
+                return d.Promise();
+            };
         });
     }
     void AnswerAll() {
@@ -71,7 +74,7 @@ protected:
         std::filesystem::create_directories(folder);
     }
     void TearDown() override {
-        CachedImage::SetDownloader(nullptr);
+        ZarnothUtils::FoundationServices::Edit([](auto& s) { s.imageDownloader = nullptr; });
         CachedImage::ClearMemory();
         CacheTest::TearDown();
     }

@@ -14,6 +14,7 @@
 #include <optional>
 #include <random>
 
+#include "foundation/FoundationServices.h"
 #include "engine/Log.h"
 #include "foundation/files/FileUtil.h"
 #include "foundation/files/FilesFixture.h"
@@ -112,7 +113,7 @@ TEST_F(CrashSafetyTest, ReadOnlyDataFolderKeepsTheSavedFile) {
     const std::string target = dir + "/save.glmx";
     const std::vector<uint8_t> a = Content('a', 4096), b = Content('b', 8192);
     bool diskFull = false;
-    ZarnothUtils::PathUtil::onDiskFull = [&](const std::string&) { diskFull = true; };
+    ZarnothUtils::FoundationServices::Edit([&](auto& s) { s.onDiskFull = [&](const std::string&) { diskFull = true; }; });
     struct Restore {
         std::string d;
         bool mounted = false;
@@ -152,7 +153,7 @@ TEST_F(CrashSafetyTest, ReadOnlyDataFolderKeepsTheSavedFile) {
     EXPECT_EQ(FileIO::ReadAllBytes(target), a);
     EXPECT_EQ(Names(dir), std::vector<std::string>{"save.glmx"});
     EXPECT_FALSE(diskFull) << "a read-only folder is not a full disk";
-    ZarnothUtils::PathUtil::onDiskFull = nullptr;
+    ZarnothUtils::FoundationServices::Edit([](auto& s) { s.onDiskFull = nullptr; });
     const bool named = capture.Contains(engine::LogLevel::Warning, "Read-only file system") ||
                        capture.Contains(engine::LogLevel::Warning, "Permission denied");
     EXPECT_TRUE(named) << "the log says why the save failed";

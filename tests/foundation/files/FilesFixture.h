@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/FoundationServices.h"
 #include "engine/Application.h"
 #include "engine/Engine.h"
 #include "foundation/binary/Stream.h"
@@ -35,16 +36,16 @@ protected:
         engine::Application::SetPersistentDataPath(root + "/data");
         engine::Application::SetContentPath(root + "/content");
         GamePaths::RefreshFixed();
-        GamePaths::signedInUserId = nullptr;
+        ZarnothUtils::FoundationServices::Edit([](auto& s) { s.signedInUserId = nullptr; });
         engine::Engine::Reset();
-        ZarnothUtils::PathUtil::onDiskFull = nullptr;
+        ZarnothUtils::FoundationServices::Edit([](auto& s) { s.onDiskFull = nullptr; });
     }
     void TearDown() override {
         engine::Engine::Reset();
         engine::Application::SetPersistentDataPath(oldData);
         engine::Application::SetContentPath(oldContent);
         GamePaths::RefreshFixed();
-        ZarnothUtils::PathUtil::onDiskFull = nullptr;
+        ZarnothUtils::FoundationServices::Edit([](auto& s) { s.onDiskFull = nullptr; });
     }
 
     static void WriteText(const std::string& path, const std::string& text) {

@@ -1,6 +1,7 @@
 #include <cerrno>
 #include <filesystem>
 
+#include "foundation/FoundationServices.h"
 #include "engine/Log.h"
 #include "foundation/files/FilesFixture.h"
 #include "foundation/files/Path.h"
@@ -106,12 +107,12 @@ TEST_F(PathTest, GamePathsFollowSignIn) {
     EXPECT_EQ(GamePaths::userData().dir, root + "/data/not-logged-in/Data");
     EXPECT_EQ(PathUtil::TempPath(), root + "/data/ZarnothTemp/");
     EXPECT_TRUE(fs::is_directory(root + "/data/ZarnothTemp"));
-    GamePaths::signedInUserId = [] { return std::optional<std::string>("u1"); };
+    ZarnothUtils::FoundationServices::Edit([](auto& s) { s.signedInUserId = [] { return std::optional<std::string>("u1"); }; });
     EXPECT_EQ(GamePaths::userSavePath().dir, root + "/data/u1");
     EXPECT_EQ(GamePaths::cachedReplays().dir, root + "/data/ZarnothTemp/u1/Replays");
-    GamePaths::signedInUserId = [] { return std::optional<std::string>("../evil"); };
+    ZarnothUtils::FoundationServices::Edit([](auto& s) { s.signedInUserId = [] { return std::optional<std::string>("../evil"); }; });
     EXPECT_TRUE(PathUtil::IsInside(root + "/data", GamePaths::userData().dir));
-    GamePaths::signedInUserId = nullptr;
+    ZarnothUtils::FoundationServices::Edit([](auto& s) { s.signedInUserId = nullptr; });
     EXPECT_EQ(GamePaths::credential().unsafePath(), root + "/data/credential.glmx");
     EXPECT_EQ(GamePaths::bundledLevelIds().unsafePath(), root + "/content/Levels/levels.json");
     EXPECT_EQ(GamePaths::cachedTrackPacks().unsafePath(),

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/FoundationServices.h"
 #include "engine/Application.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
@@ -42,16 +43,12 @@ protected:
         DateTime::SetUtcNowSource(&DeviceNow);
         TimeZoneInfo::SetLocalOverride(TimeZoneInfo("Test/Device", "DEV-1"));
         TimeUtil::ResetState();
-        TimeUtil::SetServerTimeRequest(nullptr);
-        TimeUtil::SetDailyGoalsRefresh(nullptr);
-        TimeUtil::SetFirstInstallDateHook(nullptr);
+        ZarnothUtils::FoundationServices::Install({});
         LocalizationManager::Reset();
     }
     void TearDown() override {
         TimeUtil::ResetState();
-        TimeUtil::SetServerTimeRequest(nullptr);
-        TimeUtil::SetDailyGoalsRefresh(nullptr);
-        TimeUtil::SetFirstInstallDateHook(nullptr);
+        ZarnothUtils::FoundationServices::Install({});
         ZarnothUtils::Log::SetBreadcrumbSink(nullptr);
         DateTime::SetUtcNowSource(nullptr);
         TimeZoneInfo::SetLocalOverride(std::nullopt);
@@ -104,10 +101,12 @@ TEST_F(TimeUtilTest, EveryAnswerIsASampleAndTheFirstOneTellsTheOtherLayers) {
     int dailyGoals = 0, firstInstall = 0;
     DateTime installTime;
     std::vector<std::string> crumbs;
-    TimeUtil::SetDailyGoalsRefresh([&] { ++dailyGoals; });
-    TimeUtil::SetFirstInstallDateHook([&](const DateTime& t) {
-        ++firstInstall;
-        installTime = t;
+ZarnothUtils::FoundationServices::Edit([&](auto& s) {
+        s.dailyGoalsRefresh = [&] { ++dailyGoals; };
+        s.firstInstallDate = [&](const DateTime& t) {
+            ++firstInstall;
+            installTime = t;
+        };
     });
     ZarnothUtils::Log::SetBreadcrumbSink([&](std::string_view line) { crumbs.emplace_back(line); });
 
@@ -315,10 +314,12 @@ struct FakeBackend {
     int requests = 0;
     std::vector<Tessolt::Deferred<>> pending;
     void Install() {
-        TimeUtil::SetServerTimeRequest([this](const TimeUtil::Listener&) {
-            ++requests;
-            pending.emplace_back();
-            return pending.back().Promise();
+        ZarnothUtils::FoundationServices::Edit([this](auto& s) {
+            s.serverTimeRequest = [this](const TimeUtil::Listener&) {
+                ++requests;
+                pending.emplace_back();
+                return pending.back().Promise();
+            };
         });
     }
     void Answer(const DateTime& serverTime) {
@@ -387,7 +388,7 @@ TEST_F(TimeUtilTest, AFailedRequestRejectsEveryCallerAndTheNextCallAsksAgain) {
     EXPECT_EQ(backend.requests, 2);
 
     // No backend at all: a rejection one frame later, and nothing left pending.
-    TimeUtil::SetServerTimeRequest(nullptr);
+    ZarnothUtils::FoundationServices::Edit([](auto& s) { s.serverTimeRequest = nullptr; });
     GetServerTimeSpamProtected::ResetState();
     bool failed = false;
     GetServerTimeSpamProtected::SendRequest(a).Fail([&] { failed = true; });

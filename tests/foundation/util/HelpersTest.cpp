@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/Log.h"
+#include "foundation/FoundationServices.h"
 #include "foundation/promise/Value.h"
 #include "foundation/util/Collections.h"
 #include "foundation/util/ErrorUtil.h"
@@ -70,7 +71,7 @@ TEST(RandomExt, PercentEdgesAndElement) {
 }
 
 TEST(RandomExt, UuidForm) {
-    RandomExt::deviceUniqueIdentifier = [] { return std::string("dev42"); };
+    ZarnothUtils::FoundationServices::Edit([](auto& s) { s.deviceUniqueIdentifier = [] { return std::string("dev42"); }; });
     std::string id = RandomExt::UUID();
     ASSERT_EQ(id.rfind("-a-dev42-", 0), 0u) << id;
     std::string rest = id.substr(9);
@@ -251,14 +252,14 @@ TEST(ValueBundles, OptionalAndTuple) {
 
 TEST(ErrorUtil, Messages) {
     const std::string P = ErrorUtil::kPrefix;
-    ErrorUtil::requestFailureInspector = [](const std::any& v) -> std::optional<ErrorUtil::RequestFailureInfo> {
+    ZarnothUtils::FoundationServices::Edit([](auto& s) { s.requestFailureInspector = [](const std::any& v) -> std::optional<ErrorUtil::RequestFailureInfo> {
         if (const auto* code = std::any_cast<std::pair<int, std::string>>(&v)) {
             const char* name = code->first == 12 ? "WEBREQUEST_ERROR" : "FAILED";
             return ErrorUtil::RequestFailureInfo{code->first, name, code->second,
                                                  std::string(name) + ": " + code->second};
         }
         return std::nullopt;
-    };
+    }; });
     EXPECT_EQ(ErrorUtil::GetUserMessage(std::any(std::pair<int, std::string>(12, "x"))), "No connection");
     EXPECT_EQ(ErrorUtil::GetUserMessage(std::any(std::pair<int, std::string>(10, ""))), P + "FAILED");
     EXPECT_EQ(ErrorUtil::GetUserMessage(std::any(std::pair<int, std::string>(10, "bad"))), P + "bad");
@@ -274,7 +275,7 @@ TEST(ErrorUtil, Messages) {
     }
     EXPECT_EQ(ErrorUtil::GetUserMessage(caught), P + "boom");
     EXPECT_EQ(ErrorUtil::GetDetailedMessage(caught), "boom");
-    ErrorUtil::requestFailureInspector = nullptr;
+    ZarnothUtils::FoundationServices::Edit([](auto& s) { s.requestFailureInspector = nullptr; });
 }
 
 TEST(Log, BreadcrumbsAndFormatting) {

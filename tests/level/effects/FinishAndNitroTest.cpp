@@ -11,6 +11,7 @@
 #include "engine/Time.h"
 #include "engine/Transform.h"
 #include "engine/physics2d/Physics.h"
+#include "level/LevelServices.h"
 #include "level/effects/FinishLineFx.h"
 #include "level/effects/NitroPickup.h"
 
@@ -201,7 +202,7 @@ protected:
         engine::LayerMask::SetLayerName(10, "NitroTestOther");
     }
     void TearDown() override {
-        NitroPickup::onPickedUp = nullptr;
+        LevelServices::Edit([](LevelServices& s) { s.onNitroPickedUp = nullptr; });
         engine::Engine::Reset();
     }
 };
@@ -211,7 +212,7 @@ protected:
 TEST_P(NitroLayers, OnlyTheTrackEventsLayerTakesAPickup) {
     const PickupCase& c = GetParam();
     std::vector<float> refills;
-    NitroPickup::onPickedUp = [&](NitroPickup& p) { refills.push_back(p.GetTankFillRate()); };
+    LevelServices::Edit([&](LevelServices& s) { s.onNitroPickedUp = [&](NitroPickup& p) { refills.push_back(p.GetTankFillRate()); }; });
     auto pickupGo = GameObject::Create("nitro");
     pickupGo->transform().SetPosition(Vector3(10, 1, 0));
     auto* box = pickupGo->AddComponent<engine::BoxCollider>();

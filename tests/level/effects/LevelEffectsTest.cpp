@@ -15,6 +15,7 @@
 #include "engine/Transform.h"
 #include "engine/physics2d/Physics.h"
 #include "engine/render/Camera.h"
+#include "level/LevelServices.h"
 #include "level/builder/Level.h"
 #include "level/builder/LevelCommons.h"
 #include "level/builder/LevelTrack.h"
@@ -337,8 +338,10 @@ TEST_F(Effects, WeatherFollowsTheRaceCamera) {
 TEST_F(Effects, RandomAmbientEffectFiresOnItsDelayWithASound) {
     std::vector<std::string> played;
     bool muted = false;
-    AmbientAudio::isMuted = [&] { return muted; };
-    AmbientAudio::playAudioSource = [&](GameObject&, const std::string& clip) { played.push_back(clip); };
+    LevelServices::Edit([&](LevelServices& s) {
+        s.ambientIsMuted = [&] { return muted; };
+        s.playAudioSource = [&](GameObject&, const std::string& clip) { played.push_back(clip); };
+    });
     auto root = GameObject::Create("owl");
     auto child = GameObject::Create("feathers");
     child->transform().SetParent(&root->transform(), false);
@@ -375,8 +378,10 @@ TEST_F(Effects, RandomAmbientEffectFiresOnItsDelayWithASound) {
         previous = f;
     }
     EXPECT_EQ(played, (std::vector<std::string>{"hoot", "hoot"})) << "no sound while muted";
-    AmbientAudio::isMuted = nullptr;
-    AmbientAudio::playAudioSource = nullptr;
+    LevelServices::Edit([](LevelServices& s) {
+        s.ambientIsMuted = nullptr;
+        s.playAudioSource = nullptr;
+    });
 }
 
 TEST_F(Effects, DesignHelperSnapsNamedObjectsToTheGroundAndLeavesTheGame) {

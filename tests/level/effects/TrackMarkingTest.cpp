@@ -13,6 +13,7 @@
 #include "engine/Transform.h"
 #include "engine/physics2d/Physics.h"
 #include "level/LevelData.h"
+#include "level/LevelServices.h"
 #include "level/TrackTestUtil.h"
 #include "level/builder/Level.h"
 #include "level/builder/Prefab.h"
@@ -75,7 +76,7 @@ protected:
         tilesRoot->transform().SetParent(&root->transform(), false);
     }
     void TearDown() override {
-        Marking::onStayInMarker = nullptr;
+        LevelServices::Edit([](LevelServices& s) { s.onStayInMarker = nullptr; });
         engine::Engine::Reset();
     }
     std::vector<Marking*> Chain(float width, float start, float end, Marking::SenseType sense,
@@ -205,7 +206,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(Markings, StayReevaluatesTheColourAndTellsTheHud) {
     std::vector<Marking::MarkingType> hud;
-    Marking::onStayInMarker = [&](Marking::MarkingType t) { hud.push_back(t); };
+    LevelServices::Edit([&](LevelServices& s) { s.onStayInMarker = [&](Marking::MarkingType t) { hud.push_back(t); }; });
     const auto tiles = Chain(1.0f, 0, 2, Marking::SenseType::LeanBack, Marking::MarkingType::LeanBack);
     auto* rider = Rider();
     input = In(false, false, false);
@@ -264,7 +265,7 @@ TEST_F(Markings, TheRiderIsKeptUntilItHasLeftEveryTileOfThePass) {
 
 TEST_F(Markings, RidingThroughTheChainInTheScene) {
     std::vector<Marking::MarkingType> hud;
-    Marking::onStayInMarker = [&](Marking::MarkingType t) { hud.push_back(t); };
+    LevelServices::Edit([&](LevelServices& s) { s.onStayInMarker = [&](Marking::MarkingType t) { hud.push_back(t); }; });
     const auto tiles = Chain(1.0f, 2, 5, Marking::SenseType::Brake, Marking::MarkingType::Brake);
     ASSERT_EQ(tiles.size(), 3u);
     auto* rider = Rider();

@@ -14,6 +14,7 @@
 #include "engine/Engine.h"
 #include "foundation/files/GamePaths.h"
 #include "foundation/time/DateTime.h"
+#include "level/LevelServices.h"
 #include "level/builder/Level.h"
 #include "level/environments/Environments.h"
 #include "level/manager/LevelManager.h"
@@ -224,7 +225,7 @@ TEST_F(LevelDownload, UnknownAndDamagedLevelsFailWithTheirReasonAndLeaveNoCacheF
     std::ofstream(dir_ / "broken.data.glmx", std::ios::binary) << broken;
     ASSERT_TRUE(server_->Publish("forest_loop", "pub_broken", "Broken", dir_ / "broken.data.glmx"));
     StartServer();
-    LevelManager::connectionErrorText = [] { return std::string("Connection error"); };
+    LevelServices::Edit([](LevelServices& s) { s.connectionErrorText = [] { return std::string("Connection error"); }; });
 
     const Outcome unknown = LoadData("pub_missing");
     EXPECT_EQ(unknown.data, nullptr);
@@ -252,7 +253,7 @@ TEST_F(LevelDownload, UnknownAndDamagedLevelsFailWithTheirReasonAndLeaveNoCacheF
     });
     ASSERT_TRUE(Pump([&] { return settled; }));
     EXPECT_EQ(error, "Connection error");
-    LevelManager::connectionErrorText = {};
+    LevelServices::Edit([](LevelServices& s) { s.connectionErrorText = {}; });
 }
 
 }  // namespace

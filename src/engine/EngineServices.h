@@ -1,0 +1,27 @@
+#pragma once
+// What the engine asks of the game above it.
+#include <functional>
+#include <string_view>
+#include <vector>
+
+#include "engine/Services.h"
+
+namespace engine {
+class Camera;
+
+struct EngineServices : ServicesRecord<EngineServices> {
+  // Whether the player's graphics options have performance mode on (the player-data layer).
+  // Required; empty: off.
+  std::function<bool()> performanceMode;
+  // The menu background's shop camera, for billboards that turn towards it (the menu layer).
+  // Optional; empty or null: billboards keep their own camera.
+  std::function<Camera*()> menuBackgroundCamera;
+
+  std::vector<std::string_view> MissingRequired() const {
+    std::vector<std::string_view> missing;
+    RequireService(missing, performanceMode, "EngineServices.performanceMode");
+    return missing;
+  }
+};
+
+}  // namespace engine

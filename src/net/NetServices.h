@@ -1,0 +1,26 @@
+#pragma once
+// What the backend client asks of the layers above it: the profile's nation and region, and
+// where a failed data deletion is shown. Start-up installs it once (src/app); see
+// engine/Services.h.
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/Services.h"
+
+namespace ZarnNet {
+
+struct NetServices : engine::ServicesRecord<NetServices> {
+    // The profile's nation and region ids (the player-data layer). Optional; empty: none.
+    std::function<std::optional<std::string>()> nation;
+    std::function<std::optional<std::string>()> region;
+    // Shows a failure of DeleteAllLocalGameData other than a file or folder (the error popup).
+    // Optional; empty: only logged.
+    std::function<void(const std::string& error)> onDeleteFailed;
+
+    std::vector<std::string_view> MissingRequired() const { return {}; }
+};
+
+}  // namespace ZarnNet
