@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/Assert.h"
 #include "engine/Log.h"
 
 using ZarnothUtils::BinaryReader;
@@ -340,9 +341,8 @@ void LevelDataFormat::WriteProps(const TrackData& track, BinaryWriter& w) {
 
 void LevelDataFormat::WriteTrackCache(const TrackData& track, BinaryWriter& w) {
     const size_t n = track.cachedHeights.size();
-    if (track.cachedBackgroundHeights.size() < n) {
-        throw std::logic_error("Track cache is incomplete: the background profile has not been built");
-    }
+    GLIMRA_ASSERT(track.cachedBackgroundHeights.size() >= n,
+                  "Track cache is incomplete: the background profile has not been built");
     w.Write(track.cachedHeightsStep);
     w.Write(static_cast<int32_t>(n));
     for (size_t i = 0; i < n; ++i) {

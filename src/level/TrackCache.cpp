@@ -6,6 +6,7 @@
 #include <numbers>
 #include <stdexcept>
 
+#include "engine/Assert.h"
 #include "foundation/math/Bezier.h"
 #include "foundation/math/MathUtil.h"
 #include "level/TrackData.h"
@@ -30,7 +31,7 @@ void CheckSampleCount(double count) {
 }  // namespace
 
 int64_t TrackData::SampleCountFor(float step) const {
-    if (!(step > 0.0f)) throw std::runtime_error("Cache step must be positive");
+    GLIMRA_ASSERT(step > 0.0f, "Cache step must be positive");
     const float inv = 1.0f / step;
     const float scaled = totalTrackLength() * inv;
     CheckSampleCount(scaled);
@@ -62,7 +63,7 @@ void TrackData::BuildCache(float step) {
 void TrackData::RebuildCache(float leftX, float rightX) {
     SortPoints();
     const float step = cachedHeightsStep;
-    if (!(step > 0.0f)) throw std::runtime_error("Cache step must be positive");
+    GLIMRA_ASSERT(step > 0.0f, "Cache step must be positive");
     const float inv = 1.0f / step;
     const float firstF = std::floor(leftX * inv);
     const float lastF = std::ceil(rightX * inv);
@@ -160,7 +161,7 @@ void TrackData::BuildBackgroundHeights() {
     const float step = cachedHeightsStep;
     const size_t count = cachedHeights.size();
     if (count == 0) return;
-    if (!(step > 0.0f)) throw std::runtime_error("Cache step must be positive");
+    GLIMRA_ASSERT(step > 0.0f, "Cache step must be positive");
     CheckSampleCount(2000.0 / static_cast<double>(step));
 
     std::vector<float> reference(count);
@@ -252,7 +253,7 @@ void TrackData::BuildBackgroundHeights() {
 }
 
 float TrackData::GetCachedElevation(float x) const {
-    if (cachedHeights.empty()) throw std::runtime_error(kNoCache);
+    GLIMRA_ASSERT(!cachedHeights.empty(), kNoCache);
     if (!(x >= 0.0f)) return cachedHeights.front();
     const float f = x / cachedHeightsStep;
     const float lastIndex = static_cast<float>(cachedHeights.size() - 1);
@@ -263,7 +264,7 @@ float TrackData::GetCachedElevation(float x) const {
 }
 
 float TrackData::GetBackgroundElevation(float x) const {
-    if (cachedBackgroundHeights.empty()) throw std::runtime_error(kNoCache);
+    GLIMRA_ASSERT(!cachedBackgroundHeights.empty(), kNoCache);
     const float f = (x > 0.0f ? x : 0.0f) / cachedHeightsStep;
     const size_t count = cachedBackgroundHeights.size();
     if (!(f < static_cast<float>(count))) return cachedBackgroundHeights.back();
@@ -275,7 +276,7 @@ float TrackData::GetBackgroundElevation(float x) const {
 }
 
 TrackPointRef TrackData::GetCachedTrackPoint(float x) const {
-    if (cachedTrackPoints.empty() || !(cachedHeightsStep > 0.0f)) throw std::runtime_error(kNoCache);
+    GLIMRA_ASSERT(!cachedTrackPoints.empty() && cachedHeightsStep > 0.0f, kNoCache);
     const float f = (x > 0.0f ? x : 0.0f) / cachedHeightsStep;
     if (!(f < static_cast<float>(cachedHeights.size()))) return cachedTrackPoints.back();
     const size_t i = static_cast<size_t>(f);
@@ -284,7 +285,7 @@ TrackPointRef TrackData::GetCachedTrackPoint(float x) const {
 }
 
 std::vector<float> TrackData::GenerateSlopeMap() const {
-    if (cachedHeights.empty() || !(cachedHeightsStep > 0.0f)) throw std::runtime_error(kNoCache);
+    GLIMRA_ASSERT(!cachedHeights.empty() && cachedHeightsStep > 0.0f, kNoCache);
     std::vector<float> slopes(cachedHeights.size());
     for (size_t i = 0; i < slopes.size(); ++i) {
         const Vec3 n = GetNormal(static_cast<float>(i) * cachedHeightsStep);

@@ -9,6 +9,7 @@
 #include "engine/Log.h"
 #include "level/LevelDataFormat.h"
 #include "level/TrackTestUtil.h"
+#include "shared/Invariant.h"
 
 using tracktest::P;
 using tracktest::Polyline;
@@ -289,7 +290,7 @@ TEST(LevelDataFormat, WritingAHalfBuiltCacheIsAnError) {
     LevelData level(Meta());
     level.trackData->BuildCache(1.0f);
     level.trackData->cachedBackgroundHeights.clear();
-    EXPECT_THROW(LevelDataFormat::Write(level), std::logic_error);
+    EXPECT_INVARIANT(LevelDataFormat::Write(level));
 }
 
 TEST(LevelDataFormat, CommittedFixtureStillReads) {

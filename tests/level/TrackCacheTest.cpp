@@ -6,6 +6,7 @@
 #include "level/HeightMap.h"
 #include "level/TrackData.h"
 #include "level/TrackTestUtil.h"
+#include "shared/Invariant.h"
 
 using tracktest::P;
 using tracktest::Polyline;
@@ -24,7 +25,7 @@ TEST(TrackCache, SampleCountFollowsTheTotalLength) {
     EXPECT_EQ(t->cachedTrackPoints.size(), 6174u);
     EXPECT_EQ(t->cachedBackgroundHeights.size(), 6174u);
     EXPECT_TRUE(t->hasCache());
-    EXPECT_THROW(t->SampleCountFor(0.0f), std::runtime_error);
+    EXPECT_INVARIANT(t->SampleCountFor(0.0f));
 }
 
 TEST(TrackCache, CachedElevationInterpolatesBetweenSamples) {
@@ -44,13 +45,13 @@ TEST(TrackCache, CachedElevationInterpolatesBetweenSamples) {
 
 TEST(TrackCache, EmptyCacheQueriesThrow) {
     TrackData t;
-    EXPECT_THROW(t.GetBackgroundElevation(1), std::runtime_error);
-    EXPECT_THROW(t.GetCachedTrackPoint(1), std::runtime_error);
-    EXPECT_THROW(t.GenerateSlopeMap(), std::runtime_error);
+    EXPECT_INVARIANT(t.GetBackgroundElevation(1));
+    EXPECT_INVARIANT(t.GetCachedTrackPoint(1));
+    EXPECT_INVARIANT(t.GenerateSlopeMap());
     t.BuildCache(1.0f);
     t.InvalidateCache();
     EXPECT_FALSE(t.hasCache());
-    EXPECT_THROW(t.GetBackgroundElevation(1), std::runtime_error);
+    EXPECT_INVARIANT(t.GetBackgroundElevation(1));
 }
 
 TEST(TrackCache, RebuildCacheRecomputesOnlyTheRange) {
