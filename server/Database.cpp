@@ -72,9 +72,10 @@ std::vector<std::uint8_t> Statement::Blob(int column) const {
 
 bool Statement::IsNull(int column) const { return sqlite3_column_type(stmt_, column) == SQLITE_NULL; }
 
-Database::Database(const std::string& path) {
-  if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
-                      nullptr) != SQLITE_OK) {
+Database::Database(const std::string& path, Sharing sharing) {
+  const int threading = sharing == Sharing::AnyThread ? SQLITE_OPEN_FULLMUTEX : SQLITE_OPEN_NOMUTEX;
+  if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | threading, nullptr) !=
+      SQLITE_OK) {
     std::string message = db_ ? sqlite3_errmsg(db_) : "out of memory";
     sqlite3_close(db_);
     db_ = nullptr;
@@ -102,6 +103,23 @@ std::int64_t Database::LastInsertRowId() const { return sqlite3_last_insert_rowi
 std::string Database::JournalMode() {
   auto st = Prepare("PRAGMA journal_mode");
   return st.Step() ? st.Text(0) : std::string();
+}
+
+ConnectionPool::Lease ConnectionPool::Acquire() {
+  {
+    std::lock_guard lock(mutex_);
+    if (!idle_.empty()) {
+      std::unique_ptr<Database> db = std::move(idle_.back());
+      idle_.pop_back();
+      return Lease(*this, std::move(db));
+    }
+  }
+  return Lease(*this, std::make_unique<Database>(path_, Database::Sharing::OneThreadAtATime));
+}
+
+void ConnectionPool::GiveBack(std::unique_ptr<Database> db) {
+  std::lock_guard lock(mutex_);
+  idle_.push_back(std::move(db));
 }
 
 }  // namespace glimra::server

@@ -4,6 +4,8 @@
 #include <sqlite3.h>
 
 #include <cstdint>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -48,8 +50,10 @@ class Statement {
 
 class Database {
  public:
-  // Opens (creating when missing) the file in WAL mode with foreign keys on.
-  explicit Database(const std::string& path);
+  // Opens (creating when missing) the file in WAL mode with foreign keys on. A connection that
+  // is never used by two threads at once may leave out SQLite's own per-connection lock.
+  enum class Sharing { AnyThread, OneThreadAtATime };
+  explicit Database(const std::string& path, Sharing sharing = Sharing::AnyThread);
   ~Database();
   Database(const Database&) = delete;
   Database& operator=(const Database&) = delete;
@@ -81,6 +85,39 @@ class Database {
 
  private:
   sqlite3* db_ = nullptr;
+};
+
+// Connections to one database file for concurrent requests: each request takes one for its
+// whole run and gives it back, so SQLite (WAL: readers never wait, writers take turns within
+// the busy time-out) does the locking. Connections are opened as needed and kept for reuse.
+class ConnectionPool {
+ public:
+  explicit ConnectionPool(std::string path) : path_(std::move(path)) {}
+
+  class Lease {
+   public:
+    Lease(ConnectionPool& pool, std::unique_ptr<Database> db) : pool_(&pool), db_(std::move(db)) {}
+    Lease(Lease&&) = default;
+    Lease& operator=(Lease&&) = delete;
+    ~Lease() {
+      if (db_) pool_->GiveBack(std::move(db_));
+    }
+    Database& operator*() const { return *db_; }
+    Database* operator->() const { return db_.get(); }
+
+   private:
+    ConnectionPool* pool_;
+    std::unique_ptr<Database> db_;
+  };
+
+  Lease Acquire();
+
+ private:
+  void GiveBack(std::unique_ptr<Database> db);
+
+  std::string path_;
+  std::mutex mutex_;
+  std::vector<std::unique_ptr<Database>> idle_;
 };
 
 }  // namespace glimra::server

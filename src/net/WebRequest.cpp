@@ -13,6 +13,7 @@
 #include "engine/Log.h"
 #include "engine/Time.h"
 #include "net/Records.h"
+#include "net/RequestLimits.h"
 
 namespace ZarnNet {
 
@@ -39,6 +40,7 @@ struct Transfer {
 
   WebRequestState state = WebRequestState::Initial;
   std::string error;  // the refusal of a request that was never handed to curl
+  ResponseStatus errorStatus = ResponseStatus::WEBREQUEST_ERROR;
   bool added = false;  // in the multi handle
   bool done = false;
   CURLcode code = CURLE_OK;
@@ -293,8 +295,7 @@ Tessolt::Promise<HttpResponsePtr> WebRequest::Send() {
   t->state = WebRequestState::Queued;
 
   if (std::string problem = detail::CheckAddress(t->url); !problem.empty()) {
-    t->error = std::move(problem);
-    return deferred_.Promise();
+    return Refuse(ResponseStatus::WEBREQUEST_ERROR, std::move(problem));
   }
 
   CURL* e = curl_easy_init();
@@ -330,6 +331,12 @@ Tessolt::Promise<HttpResponsePtr> WebRequest::Send() {
     // Only GET requests keep their connection.
     curl_easy_setopt(e, CURLOPT_FORBID_REUSE, 1L);
     if (!t->parts.empty()) {
+      std::size_t size = 0;
+      for (const auto& p : t->parts) {
+        size += p.bytes.size() + p.name.size() + p.fileName.size() + p.contentType.size() + kMultipartPartOverheadBytes;
+      }
+      for (const auto& [name, value] : t->fields) size += name.size() + value.size() + kMultipartPartOverheadBytes;
+      if (size > kMaxRequestBytes) return Refuse(ResponseStatus::WRONG_PARAMETERS, RequestTooLargeMessage());
       t->mime = curl_mime_init(e);
       for (const auto& p : t->parts) {
         curl_mimepart* part = curl_mime_addpart(t->mime);
@@ -356,6 +363,7 @@ Tessolt::Promise<HttpResponsePtr> WebRequest::Send() {
         curl_free(n);
         curl_free(v);
       }
+      if (body.size() > kMaxRequestBytes) return Refuse(ResponseStatus::WRONG_PARAMETERS, RequestTooLargeMessage());
       t->postBody = std::move(body);
       curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(t->postBody.size()));
       curl_easy_setopt(e, CURLOPT_POSTFIELDS, t->postBody.c_str());
@@ -365,6 +373,12 @@ Tessolt::Promise<HttpResponsePtr> WebRequest::Send() {
   }
 
   Transport::Instance().Add(t);
+  return deferred_.Promise();
+}
+
+Tessolt::Promise<HttpResponsePtr> WebRequest::Refuse(ResponseStatus status, std::string message) {
+  transfer_->errorStatus = status;
+  transfer_->error = std::move(message);
   return deferred_.Promise();
 }
 
@@ -426,7 +440,7 @@ void WebRequest::Finish() {
       deferred_.Resolve(std::make_shared<const HttpResponse>(std::move(t->response)));
       break;
     case WebRequestState::Error:
-      deferred_.Reject(RequestFailure(ResponseStatus::WEBREQUEST_ERROR, t->error));
+      deferred_.Reject(RequestFailure(t->errorStatus, t->error));
       break;
     case WebRequestState::Aborted:
       deferred_.Reject(RequestFailure(ResponseStatus::WEBREQUEST_ERROR, "WebRequest: Aborted"));

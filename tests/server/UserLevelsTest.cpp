@@ -8,6 +8,7 @@
 
 #include "Backend.h"
 #include "LevelEndpoints.h"
+#include "ServerTestSupport.h"
 #include "level/manager/LevelRecords.h"
 
 namespace {
@@ -29,8 +30,8 @@ class UserLevels : public ::testing::Test {
     std::random_device rd;
     dir_ = std::filesystem::temp_directory_path() / ("glimra-user-levels-" + std::to_string(rd()));
     std::filesystem::create_directories(dir_);
-    backend_ = std::make_unique<Backend>(
-        Backend::Options{(dir_ / "db.sqlite").string(), "", [] { return std::int64_t{1'700'000'000'000}; }});
+    backend_ = std::make_unique<Backend>(Backend::Options{
+        (dir_ / "db.sqlite").string(), "", [] { return kNow; }, key_, {}});
     glimra::server::RegisterCoreEndpoints(*backend_);
     glimra::server::RegisterLevelEndpoints(*backend_);
   }
@@ -51,11 +52,12 @@ class UserLevels : public ::testing::Test {
     Publish("b1", "Alder", "u-8", 10);
   }
   json Call(const json& data, json userId = nullptr, json password = nullptr) {
-    const std::string text =
-        json{{"version", "1.0"}, {"userId", userId}, {"password", password}, {"data", data}}.dump();
+    const std::string text = servertest::Envelope(data, userId, password).dump();
     return json::parse(backend_->Handle("glimra/getpublishedlevelsfromuser", &text, {}).body);
   }
 
+  static constexpr std::int64_t kNow = 1'700'000'000'000;
+  const platform::SignInKey key_ = servertest::RandomKey();
   std::filesystem::path dir_;
   std::unique_ptr<Backend> backend_;
 };
@@ -119,9 +121,9 @@ TEST_F(UserLevels, MalformedCursorsOrdersAndUsersAreWrongParameters) {
 }
 
 TEST_F(UserLevels, AnEmptyUserIdNamesTheSignedInCaller) {
-  const std::string text =
-      json{{"version", "1.0"}, {"userId", nullptr}, {"password", nullptr},
-           {"data", {{"playerId", "gp-1"}, {"name", "Aurora"}, {"timeZone", "UTC"}}}}.dump();
+  const std::string text = servertest::Envelope({{"playerId", "gp-1"}, {"name", "Aurora"}, {"timeZone", "UTC"},
+                                                 {"signInToken", servertest::TokenFor(key_, "googleplay", "gp-1", kNow)}})
+                               .dump();
   const json login = json::parse(backend_->Handle("login/googleplay", &text, {}).body);
   ASSERT_EQ(login["result"], "SUCCESS") << login;
   const std::string me = login["userId"];
