@@ -352,18 +352,38 @@ Tessolt::Promise<HttpResponsePtr> WebRequest::Send() {
       }
       curl_easy_setopt(e, CURLOPT_MIMEPOST, t->mime);
     } else {
+      // The encoded size is known before anything is escaped: unreserved bytes stay, the rest
+      // become three.
+      const auto encodedSize = [](const std::string& text) {
+        std::size_t n = 0;
+        for (unsigned char c : text) {
+          n += std::isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~' ? 1 : 3;
+        }
+        return n;
+      };
+      std::size_t size = 0;
+      for (const auto& [name, value] : t->fields) size += encodedSize(name) + encodedSize(value) + 2;
+      if (size > kMaxRequestBytes) return Refuse(ResponseStatus::WRONG_PARAMETERS, RequestTooLargeMessage());
       std::string body;
+      body.reserve(size);
+      // libcurl escapes at most a few megabytes per call; percent-encoding is per byte, so
+      // slices of a long value escape to the same text.
+      const auto append = [&](const std::string& text) {
+        constexpr std::size_t kSlice = 1u << 20;
+        for (std::size_t at = 0; at < text.size(); at += kSlice) {
+          const std::size_t n = std::min(kSlice, text.size() - at);
+          char* escaped = curl_easy_escape(e, text.data() + at, static_cast<int>(n));
+          if (!escaped) return false;
+          body += escaped;
+          curl_free(escaped);
+        }
+        return true;
+      };
       for (const auto& [name, value] : t->fields) {
         if (!body.empty()) body += '&';
-        char* n = curl_easy_escape(e, name.data(), static_cast<int>(name.size()));
-        char* v = curl_easy_escape(e, value.data(), static_cast<int>(value.size()));
-        body += n;
-        body += '=';
-        body += v;
-        curl_free(n);
-        curl_free(v);
+        const bool escaped = append(name) && (body += '=', append(value));
+        if (!escaped) return Refuse(ResponseStatus::FAILED, "WebRequest: Cannot encode the form");
       }
-      if (body.size() > kMaxRequestBytes) return Refuse(ResponseStatus::WRONG_PARAMETERS, RequestTooLargeMessage());
       t->postBody = std::move(body);
       curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(t->postBody.size()));
       curl_easy_setopt(e, CURLOPT_POSTFIELDS, t->postBody.c_str());
