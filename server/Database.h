@@ -10,6 +10,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace glimra::server {
@@ -22,6 +23,8 @@ class DatabaseError : public std::runtime_error {
 class Statement {
  public:
   Statement(sqlite3* db, std::string_view sql);
+  // A statement kept by its connection for reuse: reset rather than finalized at the end.
+  Statement(sqlite3* db, sqlite3_stmt* kept, bool* inUse);
   ~Statement();
   Statement(const Statement&) = delete;
   Statement& operator=(const Statement&) = delete;
@@ -46,6 +49,7 @@ class Statement {
  private:
   sqlite3* db_ = nullptr;
   sqlite3_stmt* stmt_ = nullptr;
+  bool* inUse_ = nullptr;  // set for a kept statement
 };
 
 class Database {
@@ -58,7 +62,9 @@ class Database {
   Database(const Database&) = delete;
   Database& operator=(const Database&) = delete;
 
-  Statement Prepare(std::string_view sql) { return Statement(db_, sql); }
+  // Statements are compiled once per connection and kept; a second use of the same text while
+  // the first is still open gets its own.
+  Statement Prepare(std::string_view sql);
   // Runs SQL without parameters (schema and pragmas only).
   void Exec(const char* sql);
   std::int64_t LastInsertRowId() const;
@@ -84,7 +90,12 @@ class Database {
   }
 
  private:
+  struct Kept {
+    sqlite3_stmt* stmt = nullptr;
+    bool inUse = false;
+  };
   sqlite3* db_ = nullptr;
+  std::unordered_map<std::string, std::unique_ptr<Kept>> kept_;
 };
 
 // Connections to one database file for concurrent requests: each request takes one for its

@@ -59,17 +59,26 @@ class DeadlineStream final : public httplib::Stream {
     received_ = 0;
   }
 
+  // A read timed out, failed or met the end of the connection.
+  bool failed() const { return failed_; }
+
   bool is_readable() const override { return pos_ < len_ || PollFor(fd_, POLLIN, ReadBudget()) > 0; }
   bool is_writable() const override { return PollFor(fd_, POLLOUT, limits_.writeTime) > 0; }
 
   ssize_t read(char* ptr, size_t size) override {
     if (pos_ == len_) {
-      if (PollFor(fd_, POLLIN, ReadBudget()) <= 0) return -1;
+      if (PollFor(fd_, POLLIN, ReadBudget()) <= 0) {
+        failed_ = true;
+        return -1;
+      }
       ssize_t got = 0;
       do {
         got = ::recv(fd_, buffer_, sizeof buffer_, 0);
       } while (got < 0 && errno == EINTR);
-      if (got <= 0) return got;
+      if (got <= 0) {
+        failed_ = true;
+        return got;
+      }
       pos_ = 0;
       len_ = static_cast<std::size_t>(got);
       received_ += len_;
@@ -122,6 +131,7 @@ class DeadlineStream final : public httplib::Stream {
   const HttpLimits& limits_;
   Clock::time_point start_ = Clock::now();
   std::size_t received_ = 0;
+  bool failed_ = false;
   char buffer_[16 * 1024];
   std::size_t pos_ = 0;
   std::size_t len_ = 0;
@@ -233,7 +243,8 @@ class Listener : public httplib::Server {
       stream.BeginRequest();
       bool closed = false;
       ok = process_request(stream, left == 1, closed, nullptr);
-      if (!ok || closed) break;
+      // A request that ran out of time or bytes leaves the connection out of step: close it.
+      if (!ok || closed || stream.failed()) break;
     }
     ::shutdown(sock, SHUT_RDWR);
     ::close(sock);

@@ -11,6 +11,7 @@
 
 #include "Backend.h"
 #include "HttpServer.h"
+#include "platform/signin/LocalSignInProvider.h"
 
 namespace {
 
@@ -27,10 +28,13 @@ struct Served {
     std::random_device rd;
     dir = std::filesystem::temp_directory_path() / ("glimra-bench-" + std::to_string(rd()));
     std::filesystem::create_directories(dir);
-    backend = std::make_unique<glimra::server::Backend>(glimra::server::Backend::Options{(dir / "db.sqlite").string(), "", {}});
+    const auto key = platform::SignInKey::FromText("bench-key-" + std::to_string(rd()) + "-0123456789abcdef0123");
+    backend = std::make_unique<glimra::server::Backend>(
+        glimra::server::Backend::Options{(dir / "db.sqlite").string(), "", {}, key, {}});
     glimra::server::RegisterCoreEndpoints(*backend);
+    const std::string token = platform::LocalSignInProvider(key).SignIn("googleplay", "bench-player");
     const std::string login =
-        Envelope({{"playerId", "bench-player"}, {"name", "Bench"}, {"timeZone", "UTC"}}).dump();
+        Envelope({{"playerId", "bench-player"}, {"name", "Bench"}, {"timeZone", "UTC"}, {"signInToken", token}}).dump();
     const json answer = json::parse(backend->Handle("login/googleplay", &login, {}).body);
     signedOut = Envelope(json::object()).dump();
     signedIn = Envelope(json::object(), answer["userId"], answer["password"]).dump();
