@@ -79,6 +79,8 @@ struct Malformed {
   std::optional<std::string> envelope;  // none: no "json" field at all
 };
 
+void PrintTo(const Malformed& m, std::ostream* os) { *os << m.name; }
+
 class MalformedRequests : public BackendTest, public ::testing::WithParamInterface<Malformed> {};
 
 TEST_P(MalformedRequests, AreWrongParametersAndNeverACrash) {
