@@ -6,7 +6,8 @@
 
 #include <charconv>
 #include <stdexcept>
-#include <vector>
+
+#include "platform/signin/SignInToken.h"
 
 namespace glimra::server {
 
@@ -40,16 +41,6 @@ Bytes Pbkdf2(std::string_view secret, const Bytes& salt, int iterations) {
   return out;
 }
 
-const char* ProviderName(Provider p) {
-  switch (p) {
-    case Provider::GooglePlay: return "googleplay";
-    case Provider::GameCenter: return "gamecenter";
-    case Provider::Apple: return "apple";
-    case Provider::GoogleSignIn: return "googlesignin";
-  }
-  return "unknown";
-}
-
 Account ReadAccount(const Statement& st) {
   Account a;
   a.rowId = st.Int(0);
@@ -62,10 +53,68 @@ Account ReadAccount(const Statement& st) {
 
 constexpr const char* kAccountColumns = "u.id, u.user_key, u.username, u.authentication, u.is_guest";
 
+bool HasColumn(Database& db, std::string_view table, std::string_view column) {
+  auto st = db.Prepare("SELECT 1 FROM pragma_table_info(?1) WHERE name = ?2");
+  st.Bind(1, table).Bind(2, column);
+  return st.Step();
+}
+
 }  // namespace
 
-Accounts::Accounts(Database& db) : db_(db) {
-  db_.Exec(R"(
+std::string_view ProviderName(Provider p) {
+  namespace names = platform::SignInProviders;
+  switch (p) {
+    case Provider::GooglePlay: return names::kGooglePlay;
+    case Provider::GameCenter: return names::kGameCenter;
+    case Provider::Apple: return names::kApple;
+    case Provider::GoogleSignIn: return names::kGoogleSignIn;
+  }
+  return "unknown";
+}
+
+std::string CutUtf8(std::string_view text, std::size_t maxBytes) {
+  std::size_t end = 0;
+  while (end < text.size()) {
+    const auto lead = static_cast<unsigned char>(text[end]);
+    const std::size_t length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
+    if (length == 0 || end + length > text.size() || end + length > maxBytes) break;
+    bool whole = true;
+    for (std::size_t i = 1; i < length; ++i) whole = whole && (static_cast<unsigned char>(text[end + i]) >> 6) == 0x2;
+    if (!whole) break;
+    end += length;
+  }
+  return std::string(text.substr(0, end));
+}
+
+SessionCache::Digest SessionCache::Of(std::string_view secret) {
+  Digest digest{};
+  unsigned int length = 0;
+  if (EVP_Digest(secret.data(), secret.size(), digest.data(), &length, EVP_sha256(), nullptr) != 1) {
+    throw std::runtime_error("SHA-256 failed");
+  }
+  return digest;
+}
+
+std::optional<SessionCache::Entry> SessionCache::Find(std::int64_t sessionId) const {
+  std::lock_guard lock(mutex_);
+  auto it = entries_.find(sessionId);
+  if (it == entries_.end()) return std::nullopt;
+  return it->second;
+}
+
+void SessionCache::Remember(std::int64_t sessionId, Entry entry) {
+  std::lock_guard lock(mutex_);
+  if (entries_.size() >= kCapacity) entries_.clear();
+  entries_[sessionId] = std::move(entry);
+}
+
+void SessionCache::Forget(const std::vector<std::int64_t>& sessionIds) {
+  std::lock_guard lock(mutex_);
+  for (auto id : sessionIds) entries_.erase(id);
+}
+
+void Accounts::CreateSchema(Database& db) {
+  db.Exec(R"(
     CREATE TABLE IF NOT EXISTS users(
       id INTEGER PRIMARY KEY,
       user_key TEXT NOT NULL UNIQUE,
@@ -86,7 +135,20 @@ Accounts::Accounts(Database& db) : db_(db) {
       iterations INTEGER NOT NULL,
       created INTEGER NOT NULL);
   )");
+  // Sessions of databases from before expiry run out one lifetime after they were made.
+  if (!HasColumn(db, "sessions", "expires")) {
+    db.Transaction([&] {
+      db.Exec("ALTER TABLE sessions ADD COLUMN expires INTEGER NOT NULL DEFAULT 0");
+      auto st = db.Prepare("UPDATE sessions SET expires = created + ?1");
+      st.Bind(1, SessionPolicy{}.lifetimeMs);
+      st.Run();
+    });
+  }
+  db.Exec("CREATE INDEX IF NOT EXISTS sessions_by_user ON sessions(user_id, id)");
 }
+
+Accounts::Accounts(Database& db, SessionCache* cache, SessionPolicy policy)
+    : db_(db), cache_(cache), policy_(policy) {}
 
 bool Accounts::UsernameTaken(std::string_view name) {
   auto st = db_.Prepare("SELECT 1 FROM users WHERE username = ?1");
@@ -95,7 +157,7 @@ bool Accounts::UsernameTaken(std::string_view name) {
 }
 
 std::string Accounts::UniqueUsername(std::string_view preferred) {
-  std::string name(preferred.substr(0, 32));
+  std::string name = CutUtf8(preferred, kMaxUsernameBytes);
   while (!name.empty() && name.back() == ' ') name.pop_back();
   while (!name.empty() && name.front() == ' ') name.erase(name.begin());
   if (!name.empty() && !UsernameTaken(name)) return name;
@@ -107,18 +169,45 @@ std::string Accounts::UniqueUsername(std::string_view preferred) {
   }
 }
 
-std::string Accounts::IssuePassword(std::int64_t rowId, std::int64_t now) {
-  const std::string secret = Hex(RandomBytes(24));
-  const Bytes salt = RandomBytes(16);
-  auto st = db_.Prepare("INSERT INTO sessions(user_id, salt, hash, iterations, created) VALUES(?1, ?2, ?3, ?4, ?5)");
-  st.Bind(1, rowId).BindBlob(2, salt).BindBlob(3, Pbkdf2(secret, salt, kIterations)).Bind(4, kIterations).Bind(5, now);
+Accounts::Issued Accounts::NewSecret() {
+  Issued issued;
+  issued.secret = Hex(RandomBytes(24));
+  issued.salt = RandomBytes(16);
+  issued.entry.storedHash = Pbkdf2(issued.secret, issued.salt, kIterations);
+  issued.entry.secret = SessionCache::Of(issued.secret);
+  return issued;
+}
+
+std::string Accounts::InsertSession(std::int64_t rowId, std::int64_t now, Issued& issued) {
+  auto st = db_.Prepare(
+      "INSERT INTO sessions(user_id, salt, hash, iterations, created, expires) VALUES(?1, ?2, ?3, ?4, ?5, ?6)");
+  st.Bind(1, rowId).BindBlob(2, issued.salt).BindBlob(3, issued.entry.storedHash).Bind(4, kIterations).Bind(5, now);
+  st.Bind(6, now + policy_.lifetimeMs);
   st.Run();
-  return std::to_string(db_.LastInsertRowId()) + "." + secret;
+  issued.sessionId = db_.LastInsertRowId();
+  return std::to_string(issued.sessionId) + "." + issued.secret;
+}
+
+std::vector<std::int64_t> Accounts::DropOldSessions(std::int64_t rowId, std::int64_t now) {
+  std::vector<std::int64_t> dropped;
+  auto old = db_.Prepare(
+      "SELECT id FROM sessions WHERE user_id = ?1 AND (expires <= ?2 OR id NOT IN ("
+      " SELECT id FROM sessions WHERE user_id = ?1 AND expires > ?2 ORDER BY id DESC LIMIT ?3))");
+  old.Bind(1, rowId).Bind(2, now).Bind(3, std::int64_t{policy_.maxPerAccount});
+  while (old.Step()) dropped.push_back(old.Int(0));
+  for (auto id : dropped) {
+    auto drop = db_.Prepare("DELETE FROM sessions WHERE id = ?1");
+    drop.Bind(1, id);
+    drop.Run();
+  }
+  return dropped;
 }
 
 Accounts::Login Accounts::LoginWithProvider(Provider provider, std::string_view providerId,
                                             std::string_view preferredName, std::int64_t now) {
-  return db_.Transaction([&] {
+  Issued issued = NewSecret();
+  std::vector<std::int64_t> dropped;
+  Login result = db_.Transaction([&] {
     Login login;
     auto find = db_.Prepare(std::string("SELECT ") + kAccountColumns +
                             " FROM logins l JOIN users u ON u.id = l.user_id"
@@ -140,12 +229,18 @@ Accounts::Login Accounts::LoginWithProvider(Provider provider, std::string_view 
       login.account = a;
       login.isNewAccount = true;
     }
-    login.password = IssuePassword(login.account.rowId, now);
+    login.password = InsertSession(login.account.rowId, now, issued);
+    dropped = DropOldSessions(login.account.rowId, now);
     return login;
   });
+  if (cache_) {
+    cache_->Forget(dropped);
+    cache_->Remember(issued.sessionId, std::move(issued.entry));
+  }
+  return result;
 }
 
-std::optional<Account> Accounts::Verify(std::string_view userId, std::string_view password) {
+std::optional<Account> Accounts::Verify(std::string_view userId, std::string_view password, std::int64_t now) {
   const auto dot = password.find('.');
   if (dot == std::string_view::npos || dot == 0) return std::nullopt;
   std::int64_t sessionId = 0;
@@ -154,19 +249,29 @@ std::optional<Account> Accounts::Verify(std::string_view userId, std::string_vie
   if (ec != std::errc() || end != first + dot) return std::nullopt;
   const std::string_view secret = password.substr(dot + 1);
 
+  // The session must still exist and be current whatever the cache holds.
   auto st = db_.Prepare(std::string("SELECT ") + kAccountColumns +
                         ", s.salt, s.hash, s.iterations FROM sessions s JOIN users u ON u.id = s.user_id"
-                        " WHERE s.id = ?1 AND u.user_key = ?2");
-  st.Bind(1, sessionId).Bind(2, userId);
+                        " WHERE s.id = ?1 AND u.user_key = ?2 AND s.expires > ?3");
+  st.Bind(1, sessionId).Bind(2, userId).Bind(3, now);
   if (!st.Step()) return std::nullopt;
+
   const Bytes salt = st.Blob(5);
   const Bytes hash = st.Blob(6);
+  const SessionCache::Digest digest = SessionCache::Of(secret);
+  if (cache_) {
+    if (auto known = cache_->Find(sessionId); known && known->storedHash == hash) {
+      if (CRYPTO_memcmp(known->secret.data(), digest.data(), digest.size()) != 0) return std::nullopt;
+      return ReadAccount(st);
+    }
+  }
   const int iterations = static_cast<int>(st.Int(7));
   if (iterations <= 0) return std::nullopt;
   const Bytes computed = Pbkdf2(secret, salt, iterations);
   if (computed.size() != hash.size() || CRYPTO_memcmp(computed.data(), hash.data(), hash.size()) != 0) {
     return std::nullopt;
   }
+  if (cache_) cache_->Remember(sessionId, {hash, digest});
   return ReadAccount(st);
 }
 

@@ -4,6 +4,8 @@
 #include <cctype>
 #include <chrono>
 
+#include "net/RequestLimits.h"
+
 namespace glimra::server {
 
 namespace {
@@ -20,22 +22,109 @@ bool IsSecretKey(std::string_view key) {
          k.find("secret") != std::string::npos;
 }
 
+// Text that went into a request may be cut anywhere; a stored or echoed value must still
+// make an answer, so invalid UTF-8 is written as U+FFFD rather than failing the dump.
+template <typename J>
+std::string Dump(const J& value) {
+  return value.dump(-1, ' ', false, J::error_handler_t::replace);
+}
+
+// "1.4.12.2149": four groups of 1 to 9 digits.
+bool IsGameVersion(std::string_view text) {
+  int groups = 0;
+  std::size_t digits = 0;
+  for (char c : text) {
+    if (c >= '0' && c <= '9') {
+      if (++digits > 9) return false;
+    } else if (c == '.' && digits > 0) {
+      ++groups;
+      digits = 0;
+    } else {
+      return false;
+    }
+  }
+  return digits > 0 && groups == 3;
+}
+
+void CheckEnvelopeKeys(const Json& envelope) {
+  const auto text = [&](const char* key) -> std::string {
+    auto it = envelope.find(key);
+    if (it == envelope.end() || !it->is_string()) {
+      throw ApiError(ResponseStatus::WRONG_PARAMETERS, std::string("Missing envelope key: ") + key);
+    }
+    return it->get<std::string>();
+  };
+  const auto expect = [&](const char* key, const char* wanted) {
+    if (text(key) != wanted) {
+      throw ApiError(ResponseStatus::WRONG_PARAMETERS,
+                     std::string("Unsupported envelope: \"") + key + "\" must be \"" + wanted + "\"");
+    }
+  };
+  expect("version", Backend::kProtocolVersion);
+  expect("game", Backend::kGame);
+  if (!IsGameVersion(text("gameVersion"))) {
+    throw ApiError(ResponseStatus::WRONG_PARAMETERS, "Unsupported envelope: \"gameVersion\" is not a version");
+  }
+  expect("platform", Backend::kPlatform);
+}
+
 }  // namespace
 
 Json RedactSecrets(const Json& value) {
-  if (value.is_object()) {
-    Json out = Json::object();
-    for (auto it = value.begin(); it != value.end(); ++it) {
-      out[it.key()] = IsSecretKey(it.key()) && !it.value().is_null() ? Json("<redacted>") : RedactSecrets(it.value());
+  Json out;
+  // Each entry copies one source value into its (already placed) copy.
+  std::vector<std::pair<const Json*, Json*>> pending{{&value, &out}};
+  while (!pending.empty()) {
+    const auto [from, to] = pending.back();
+    pending.pop_back();
+    if (from->is_object()) {
+      *to = Json::object();
+      for (auto it = from->begin(); it != from->end(); ++it) {
+        Json& slot = (*to)[it.key()];  // map nodes stay put while siblings are added
+        if (IsSecretKey(it.key()) && !it.value().is_null()) {
+          slot = "<redacted>";
+        } else {
+          pending.emplace_back(&it.value(), &slot);
+        }
+      }
+    } else if (from->is_array()) {
+      *to = Json::array();
+      auto& items = to->get_ref<Json::array_t&>();
+      items.resize(from->size());  // sized once, so the element addresses stay valid
+      for (std::size_t i = 0; i < items.size(); ++i) pending.emplace_back(&(*from)[i], &items[i]);
+    } else {
+      *to = *from;
     }
-    return out;
   }
-  if (value.is_array()) {
-    Json out = Json::array();
-    for (const auto& e : value) out.push_back(RedactSecrets(e));
-    return out;
+  return out;
+}
+
+int JsonNestingDepth(std::string_view text, int limit) {
+  int depth = 0;
+  int deepest = 0;
+  bool inString = false;
+  bool escaped = false;
+  for (char c : text) {
+    if (inString) {
+      if (escaped) {
+        escaped = false;
+      } else if (c == '\\') {
+        escaped = true;
+      } else if (c == '"') {
+        inString = false;
+      }
+      continue;
+    }
+    if (c == '"') {
+      inString = true;
+    } else if (c == '{' || c == '[') {
+      deepest = std::max(deepest, ++depth);
+      if (deepest > limit) return deepest;
+    } else if ((c == '}' || c == ']') && depth > 0) {
+      --depth;
+    }
   }
-  return value;
+  return deepest;
 }
 
 std::string RequestContext::RequireString(std::string_view key) const {
@@ -53,7 +142,8 @@ std::string RequestContext::OptionalString(std::string_view key) const {
   return it->get<std::string>();
 }
 
-Backend::Backend(Options options) : options_(std::move(options)), db_(options_.dbPath), accounts_(db_) {
+Backend::Backend(Options options) : options_(std::move(options)), db_(options_.dbPath), pool_(options_.dbPath) {
+  Accounts::CreateSchema(db_);
   if (!options_.requestLogPath.empty()) {
     requestLog_.open(options_.requestLogPath, std::ios::app);
     if (!requestLog_) throw std::runtime_error("cannot open request log " + options_.requestLogPath);
@@ -86,8 +176,12 @@ HttpAnswer Backend::Answer(ResponseStatus status, std::int64_t now, const Reply*
     body["errorMessage"] = message;
     body["doesNotExist"] = false;
   }
-  answer.body = body.dump();
+  answer.body = Dump(body);
   return answer;
+}
+
+HttpAnswer Backend::Refusal(ResponseStatus status, const std::string& message) {
+  return Answer(status, Now(), nullptr, message);
 }
 
 void Backend::LogRequest(std::string_view path, std::int64_t now, const Json* envelope, ResponseStatus status,
@@ -102,19 +196,20 @@ void Backend::LogRequest(std::string_view path, std::int64_t now, const Json* en
     auto user = envelope->find("userId");
     if (user != envelope->end() && user->is_string()) line["userId"] = *user;
     auto data = envelope->find("data");
-    if (data != envelope->end()) line["data"] = OrderedJson::parse(RedactSecrets(*data).dump());
+    if (data != envelope->end()) line["data"] = OrderedJson(RedactSecrets(*data));
   }
   line["result"] = ZarnNet::Json::EnumName(status);
   OrderedJson names = OrderedJson::array();
   for (const auto& f : files) names.push_back(f.name);
   line["files"] = std::move(names);
-  requestLog_ << line.dump() << '\n';
+  const std::string text = Dump(line) + '\n';
+  std::lock_guard lock(logMutex_);
+  requestLog_ << text;
   requestLog_.flush();
 }
 
 HttpAnswer Backend::Handle(std::string_view path, const std::string* envelopeText,
                            const std::vector<UploadedFile>& files) {
-  std::lock_guard lock(mutex_);
   const std::int64_t now = Now();
   Json envelope;
   bool parsed = false;
@@ -129,12 +224,21 @@ HttpAnswer Backend::Handle(std::string_view path, const std::string* envelopeTex
       throw ApiError(ResponseStatus::FAILED, "Unknown endpoint: " + std::string(path));
     }
     if (!envelopeText) throw ApiError(ResponseStatus::WRONG_PARAMETERS, "Missing form field \"json\"");
+    std::size_t size = envelopeText->size();
+    for (const auto& f : files) size += f.name.size() + f.content.size();
+    if (size > ZarnNet::kMaxRequestBytes) throw ApiError(ResponseStatus::WRONG_PARAMETERS, ZarnNet::RequestTooLargeMessage());
+    // Counted before parsing, so nothing (parser, redaction, logging) walks a hostile depth.
+    if (JsonNestingDepth(*envelopeText, kMaxJsonDepth) > kMaxJsonDepth) {
+      throw ApiError(ResponseStatus::WRONG_PARAMETERS,
+                     "The field \"json\" nests deeper than " + std::to_string(kMaxJsonDepth) + " levels");
+    }
     envelope = Json::parse(*envelopeText, nullptr, false);
     if (envelope.is_discarded() || !envelope.is_object()) {
       envelope = Json();
       throw ApiError(ResponseStatus::WRONG_PARAMETERS, "The field \"json\" is not a JSON object");
     }
     parsed = true;
+    CheckEnvelopeKeys(envelope);
     const Json empty = Json::object();
     auto dataIt = envelope.find("data");
     const Json* data = &empty;
@@ -149,14 +253,19 @@ HttpAnswer Backend::Handle(std::string_view path, const std::string* envelopeTex
     if ((hasUser && !userIt->is_string()) || (hasPassword && !passwordIt->is_string())) {
       throw ApiError(ResponseStatus::WRONG_PARAMETERS, "\"userId\" and \"password\" must be texts");
     }
+    const ConnectionPool::Lease db = pool_.Acquire();
+    Accounts accounts(*db, &sessionCache_, options_.sessions);
     std::optional<Account> user;
     if (hasUser || hasPassword) {
-      if (hasUser && hasPassword) user = accounts_.Verify(userIt->get<std::string>(), passwordIt->get<std::string>());
+      if (hasUser && hasPassword) {
+        user = accounts.Verify(userIt->get_ref<const std::string&>(), passwordIt->get_ref<const std::string&>(), now);
+      }
       if (!user) throw ApiError(ResponseStatus::INVALID_CREDENTIALS, "Invalid credentials");
     } else if (endpoint->second.signedIn) {
       throw ApiError(ResponseStatus::INVALID_CREDENTIALS, "Not signed in");
     }
-    RequestContext context{std::string(path), envelope, *data, std::move(user), files, now, db_, accounts_};
+    RequestContext context{std::string(path), envelope, *data, std::move(user), files, now, *db, accounts,
+                           options_.signInKey ? &*options_.signInKey : nullptr};
     reply = endpoint->second.handle(context);
     status = ResponseStatus::SUCCESS;
   } catch (const ApiError& e) {

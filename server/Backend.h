@@ -1,6 +1,9 @@
 #pragma once
 // The backend's request handling, independent of HTTP: the envelope, the credential check,
 // the handler registry by path, the answers and the request log.
+//
+// Requests run side by side: each takes its own database connection from the pool, and only
+// the session cache and the request log's write are shared, each under its own short lock.
 
 #include <cstdint>
 #include <fstream>
@@ -18,6 +21,7 @@
 #include "Accounts.h"
 #include "Database.h"
 #include "net/Records.h"
+#include "platform/signin/SignInToken.h"
 
 namespace glimra::server {
 
@@ -44,8 +48,9 @@ struct RequestContext {
   std::optional<Account> user;  // set for a signed-in request whose credential checked out
   const std::vector<UploadedFile>& files;
   std::int64_t now;  // the server time of this request, ms since 1970 UTC
-  Database& db;
+  Database& db;  // this request's own connection
   Accounts& accounts;
+  const platform::SignInKey* signInKey;  // none: this server takes no provider logins
 
   // Field helpers: a missing or ill-typed field is WRONG_PARAMETERS.
   std::string RequireString(std::string_view key) const;
@@ -74,7 +79,16 @@ class Backend {
     std::string dbPath;
     std::string requestLogPath;               // JSON lines, one per request; empty: none
     std::function<std::int64_t()> clock;      // ms since 1970 UTC; empty: the system clock
+    std::optional<platform::SignInKey> signInKey = std::nullopt;  // the local sign-in provider's key
+    SessionPolicy sessions = {};
   };
+
+  // The deepest nesting of arrays and objects an envelope may have (the envelope itself is 1).
+  static constexpr int kMaxJsonDepth = 64;
+  // What the envelope's fixed keys must say.
+  static constexpr const char* kProtocolVersion = "1.0";
+  static constexpr const char* kGame = "glimra-release";
+  static constexpr const char* kPlatform = "android";
 
   explicit Backend(Options options);
 
@@ -84,9 +98,14 @@ class Backend {
   // Handles one request. envelopeText is the form field "json" (none when absent). Thread-safe.
   HttpAnswer Handle(std::string_view path, const std::string* envelopeText, const std::vector<UploadedFile>& files);
 
+  // The failure answer of a request refused before it reached Handle (too large, malformed).
+  HttpAnswer Refusal(ResponseStatus status, const std::string& message);
+
   std::int64_t Now() const;
+  // The connection for work outside requests (start-up, command-line tools, tests).
   Database& db() { return db_; }
-  Accounts& accounts() { return accounts_; }
+  ConnectionPool& connections() { return pool_; }
+  SessionCache& sessions() { return sessionCache_; }
 
  private:
   HttpAnswer Answer(ResponseStatus status, std::int64_t now, const Reply* reply, const std::string& message);
@@ -95,14 +114,20 @@ class Backend {
 
   Options options_;
   Database db_;
-  Accounts accounts_;
+  ConnectionPool pool_;
+  SessionCache sessionCache_;
   std::map<std::string, Endpoint, std::less<>> endpoints_;
-  std::mutex mutex_;
+  std::mutex logMutex_;
   std::ofstream requestLog_;
 };
 
-// Copies the value with every member whose name holds "password", "token" or "secret" replaced.
+// Copies the value with every member whose name holds "password", "token" or "secret"
+// replaced. Walks with its own stack, so no nesting depth can exhaust the thread's.
 Json RedactSecrets(const Json& value);
+
+// The deepest nesting of arrays and objects in JSON text (0 for a scalar), counted without
+// parsing; brackets inside strings do not count. Stops counting past `limit`.
+int JsonNestingDepth(std::string_view text, int limit);
 
 // The endpoints of accounts and the server clock.
 void RegisterCoreEndpoints(Backend& backend);

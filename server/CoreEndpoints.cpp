@@ -7,7 +7,21 @@ namespace glimra::server {
 
 namespace {
 
+// A provider login opens a session only for the player id its sign-in token vouches for.
+void CheckSignInToken(const RequestContext& ctx, Provider provider, const std::string& providerId) {
+  if (!ctx.signInKey) throw ApiError(ResponseStatus::FAILED, "This server takes no provider logins (no sign-in key)");
+  auto token = ctx.data.find("signInToken");
+  if (token == ctx.data.end() || !token->is_string() || token->get_ref<const std::string&>().empty()) {
+    throw ApiError(ResponseStatus::INVALID_ACCESS_TOKEN, "Missing sign-in token");
+  }
+  const auto check = platform::VerifySignInToken(*ctx.signInKey, token->get_ref<const std::string&>(),
+                                                 ProviderName(provider), providerId, ctx.now);
+  if (check == platform::TokenCheck::Expired) throw ApiError(ResponseStatus::INVALID_ACCESS_TOKEN, "Sign-in token expired");
+  if (check != platform::TokenCheck::Valid) throw ApiError(ResponseStatus::INVALID_ACCESS_TOKEN, "Invalid sign-in token");
+}
+
 Reply LoginAnswer(RequestContext& ctx, Provider provider, const std::string& providerId, const std::string& name) {
+  CheckSignInToken(ctx, provider, providerId);
   const Accounts::Login login = ctx.accounts.LoginWithProvider(provider, providerId, name, ctx.now);
   const ProviderLinks links = ctx.accounts.Links(login.account.rowId);
   ZarnNet::API::LoginResponse r;

@@ -1,5 +1,7 @@
 #include "Database.h"
 
+#include <mutex>
+
 namespace glimra::server {
 
 namespace {
@@ -14,10 +16,23 @@ Statement::Statement(sqlite3* db, std::string_view sql) : db_(db) {
   }
 }
 
-Statement::~Statement() { sqlite3_finalize(stmt_); }
+Statement::Statement(sqlite3* db, sqlite3_stmt* kept, bool* inUse) : db_(db), stmt_(kept), inUse_(inUse) {
+  *inUse_ = true;
+}
 
-Statement::Statement(Statement&& other) noexcept : db_(other.db_), stmt_(other.stmt_) {
+Statement::~Statement() {
+  if (!inUse_) {
+    sqlite3_finalize(stmt_);
+  } else if (stmt_) {
+    sqlite3_reset(stmt_);
+    sqlite3_clear_bindings(stmt_);
+    *inUse_ = false;
+  }
+}
+
+Statement::Statement(Statement&& other) noexcept : db_(other.db_), stmt_(other.stmt_), inUse_(other.inUse_) {
   other.stmt_ = nullptr;
+  other.inUse_ = nullptr;
 }
 
 Statement& Statement::Bind(int index, std::int64_t value) {
@@ -72,9 +87,14 @@ std::vector<std::uint8_t> Statement::Blob(int column) const {
 
 bool Statement::IsNull(int column) const { return sqlite3_column_type(stmt_, column) == SQLITE_NULL; }
 
-Database::Database(const std::string& path) {
-  if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
-                      nullptr) != SQLITE_OK) {
+Database::Database(const std::string& path, Sharing sharing) {
+  // Memory statistics take one lock shared by every connection of the process; nothing here
+  // reads them. Only possible before SQLite starts, so once and as early as can be.
+  static std::once_flag quiet;
+  std::call_once(quiet, [] { sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0); });
+  const int threading = sharing == Sharing::AnyThread ? SQLITE_OPEN_FULLMUTEX : SQLITE_OPEN_NOMUTEX;
+  if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | threading, nullptr) !=
+      SQLITE_OK) {
     std::string message = db_ ? sqlite3_errmsg(db_) : "out of memory";
     sqlite3_close(db_);
     db_ = nullptr;
@@ -86,7 +106,25 @@ Database::Database(const std::string& path) {
   Exec("PRAGMA synchronous=NORMAL");
 }
 
-Database::~Database() { sqlite3_close(db_); }
+Database::~Database() {
+  for (auto& [sql, kept] : kept_) sqlite3_finalize(kept->stmt);
+  sqlite3_close(db_);
+}
+
+Statement Database::Prepare(std::string_view sql) {
+  const std::string key(sql);
+  auto it = kept_.find(key);
+  if (it == kept_.end()) {
+    auto kept = std::make_unique<Kept>();
+    if (sqlite3_prepare_v3(db_, sql.data(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT, &kept->stmt,
+                           nullptr) != SQLITE_OK) {
+      Fail(db_, "prepare");
+    }
+    it = kept_.emplace(key, std::move(kept)).first;
+  }
+  if (it->second->inUse) return Statement(db_, sql);
+  return Statement(db_, it->second->stmt, &it->second->inUse);
+}
 
 void Database::Exec(const char* sql) {
   char* error = nullptr;
@@ -102,6 +140,23 @@ std::int64_t Database::LastInsertRowId() const { return sqlite3_last_insert_rowi
 std::string Database::JournalMode() {
   auto st = Prepare("PRAGMA journal_mode");
   return st.Step() ? st.Text(0) : std::string();
+}
+
+ConnectionPool::Lease ConnectionPool::Acquire() {
+  {
+    std::lock_guard lock(mutex_);
+    if (!idle_.empty()) {
+      std::unique_ptr<Database> db = std::move(idle_.back());
+      idle_.pop_back();
+      return Lease(*this, std::move(db));
+    }
+  }
+  return Lease(*this, std::make_unique<Database>(path_, Database::Sharing::OneThreadAtATime));
+}
+
+void ConnectionPool::GiveBack(std::unique_ptr<Database> db) {
+  std::lock_guard lock(mutex_);
+  idle_.push_back(std::move(db));
 }
 
 }  // namespace glimra::server

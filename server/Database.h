@@ -4,10 +4,13 @@
 #include <sqlite3.h>
 
 #include <cstdint>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace glimra::server {
@@ -20,6 +23,8 @@ class DatabaseError : public std::runtime_error {
 class Statement {
  public:
   Statement(sqlite3* db, std::string_view sql);
+  // A statement kept by its connection for reuse: reset rather than finalized at the end.
+  Statement(sqlite3* db, sqlite3_stmt* kept, bool* inUse);
   ~Statement();
   Statement(const Statement&) = delete;
   Statement& operator=(const Statement&) = delete;
@@ -44,17 +49,22 @@ class Statement {
  private:
   sqlite3* db_ = nullptr;
   sqlite3_stmt* stmt_ = nullptr;
+  bool* inUse_ = nullptr;  // set for a kept statement
 };
 
 class Database {
  public:
-  // Opens (creating when missing) the file in WAL mode with foreign keys on.
-  explicit Database(const std::string& path);
+  // Opens (creating when missing) the file in WAL mode with foreign keys on. A connection that
+  // is never used by two threads at once may leave out SQLite's own per-connection lock.
+  enum class Sharing { AnyThread, OneThreadAtATime };
+  explicit Database(const std::string& path, Sharing sharing = Sharing::AnyThread);
   ~Database();
   Database(const Database&) = delete;
   Database& operator=(const Database&) = delete;
 
-  Statement Prepare(std::string_view sql) { return Statement(db_, sql); }
+  // Statements are compiled once per connection and kept; a second use of the same text while
+  // the first is still open gets its own.
+  Statement Prepare(std::string_view sql);
   // Runs SQL without parameters (schema and pragmas only).
   void Exec(const char* sql);
   std::int64_t LastInsertRowId() const;
@@ -80,7 +90,45 @@ class Database {
   }
 
  private:
+  struct Kept {
+    sqlite3_stmt* stmt = nullptr;
+    bool inUse = false;
+  };
   sqlite3* db_ = nullptr;
+  std::unordered_map<std::string, std::unique_ptr<Kept>> kept_;
+};
+
+// Connections to one database file for concurrent requests: each request takes one for its
+// whole run and gives it back, so SQLite (WAL: readers never wait, writers take turns within
+// the busy time-out) does the locking. Connections are opened as needed and kept for reuse.
+class ConnectionPool {
+ public:
+  explicit ConnectionPool(std::string path) : path_(std::move(path)) {}
+
+  class Lease {
+   public:
+    Lease(ConnectionPool& pool, std::unique_ptr<Database> db) : pool_(&pool), db_(std::move(db)) {}
+    Lease(Lease&&) = default;
+    Lease& operator=(Lease&&) = delete;
+    ~Lease() {
+      if (db_) pool_->GiveBack(std::move(db_));
+    }
+    Database& operator*() const { return *db_; }
+    Database* operator->() const { return db_.get(); }
+
+   private:
+    ConnectionPool* pool_;
+    std::unique_ptr<Database> db_;
+  };
+
+  Lease Acquire();
+
+ private:
+  void GiveBack(std::unique_ptr<Database> db);
+
+  std::string path_;
+  std::mutex mutex_;
+  std::vector<std::unique_ptr<Database>> idle_;
 };
 
 }  // namespace glimra::server

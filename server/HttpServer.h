@@ -1,35 +1,61 @@
 #pragma once
 // The HTTP face of the backend: every POST path is looked up in the backend's registry.
+//
+// Built to stay up under hostile clients: many more workers than cores, a deep listen queue,
+// Nagle off, an idle connection dropped after a short keep-alive wait, and a deadline for
+// each request (line, headers and body) that only a steady sender can stretch, so clients
+// that trickle bytes cannot hold the workers.
 
+#include <chrono>
+#include <cstddef>
 #include <memory>
 #include <string>
 
-namespace httplib {
-class Server;
-}
+#include "net/RequestLimits.h"
 
 namespace glimra::server {
 
 class Backend;
+class Listener;
+
+struct HttpLimits {
+  int workers = 0;  // 0: four per core, at least 16
+  int listenBacklog = 1024;
+  int keepAliveRequests = 100;
+  std::chrono::milliseconds keepAlive{2000};      // wait for the next request on an open connection
+  std::chrono::milliseconds requestTime{10000};   // a request must arrive within this...
+  std::size_t bytesPerExtraSecond = 256 * 1024;   // ...plus one second per this many bytes received
+  std::chrono::milliseconds writeTime{5000};      // each write of an answer
+  std::size_t maxRequestBytes = ZarnNet::kMaxRequestBytes;
+};
 
 class HttpServer {
  public:
-  explicit HttpServer(Backend& backend);
+  explicit HttpServer(Backend& backend, HttpLimits limits = {});
   ~HttpServer();
 
-  // Binds the address; port 0 picks a free one. Returns the port, or -1 when binding failed.
+  // Binds the address; port 0 picks a free one. Returns the port, or -1 when binding failed
+  // (bindError() says why). A port another server listens on is refused.
   int Bind(const std::string& host, int port);
+  const std::string& bindError() const { return bindError_; }
   // Serves until Stop (blocking).
   bool Run();
   void Stop();
   void WaitUntilReady();
-  // Serves the files below `folder` read-only with GET under /files/ (the stand-in for the
-  // content host that images and downloadable documents come from). False when it isn't a folder.
+  // Serves the regular files below `folder` read-only with GET under /files/ (the stand-in for
+  // the content host that images and downloadable documents come from). A path whose real
+  // location leaves the folder (a symbolic link out, "..") is not found. False when the folder
+  // is not a folder.
   bool ServeFiles(const std::string& folder);
+
+  int workers() const;
 
  private:
   Backend& backend_;
-  std::unique_ptr<httplib::Server> http_;
+  HttpLimits limits_;
+  std::unique_ptr<Listener> http_;
+  std::string filesRoot_;
+  std::string bindError_;
 };
 
 }  // namespace glimra::server

@@ -1,7 +1,6 @@
 #include "LevelEndpoints.h"
 
 #include <algorithm>
-#include <memory>
 #include <set>
 #include <stdexcept>
 
@@ -137,7 +136,8 @@ bool IsSafeLevelId(const std::string& id) {
   });
 }
 
-LevelStore::LevelStore(Database& db) : db_(db) {
+LevelStore::LevelStore(Database& db, bool createSchema) : db_(db) {
+  if (!createSchema) return;
   // The rating is kept in millionths so the table holds whole numbers only.
   db_.Exec(
       "CREATE TABLE IF NOT EXISTS published_levels ("
@@ -216,9 +216,12 @@ std::vector<PublishedLevel> LevelStore::ByCreator(const std::string& creatorId, 
 }
 
 void RegisterLevelEndpoints(Backend& backend) {
-  auto store = std::make_shared<LevelStore>(backend.db());
+  LevelStore schema(backend.db());  // the table, once
+  // Each request works on its own connection.
+  const auto storeOf = [](RequestContext& ctx) { return LevelStore(ctx.db, false); };
 
-  backend.Register("glimra/getpublishedlevelsfromids", {false, [store](RequestContext& ctx) {
+  backend.Register("glimra/getpublishedlevelsfromids", {false, [storeOf](RequestContext& ctx) {
+    LevelStore store = storeOf(ctx);
     auto ids = ctx.data.find("levelIds");
     if (ids == ctx.data.end() || !ids->is_array())
       throw ApiError(ResponseStatus::WRONG_PARAMETERS, "Missing parameter: levelIds");
@@ -231,7 +234,7 @@ void RegisterLevelEndpoints(Backend& backend) {
       const std::string id = value.get<std::string>();
       if (!seen.insert(id).second) continue;
       // An id no level can have is simply not known.
-      if (auto level = store->Find(id)) {
+      if (auto level = store.Find(id)) {
         answer.levels[id] = *level;
       } else {
         answer.missingLevels.push_back(id);
@@ -245,7 +248,8 @@ void RegisterLevelEndpoints(Backend& backend) {
   }});
 
   // An empty user id names the signed-in caller.
-  backend.Register("glimra/getpublishedlevelsfromuser", {false, [store](RequestContext& ctx) {
+  backend.Register("glimra/getpublishedlevelsfromuser", {false, [storeOf](RequestContext& ctx) {
+    LevelStore store = storeOf(ctx);
     std::string userId = ctx.OptionalString("userId");
     if (userId.empty() && ctx.user) userId = ctx.user->userId;
     if (userId.empty()) throw ApiError(ResponseStatus::WRONG_PARAMETERS, "Missing parameter: userId");
@@ -253,7 +257,7 @@ void RegisterLevelEndpoints(Backend& backend) {
     const std::int64_t pageSize = ReadPageSize(ctx.data);
     const std::int64_t offset = ReadCursor(ctx.data);
     // One row more than the page tells whether another page follows.
-    auto levels = store->ByCreator(userId, order, offset, pageSize + 1);
+    auto levels = store.ByCreator(userId, order, offset, pageSize + 1);
     ZarnNet::API::GetPublishedLevelsFromUserResponse answer;
     if (static_cast<std::int64_t>(levels.size()) > pageSize) {
       levels.resize(static_cast<std::size_t>(pageSize));
@@ -267,10 +271,11 @@ void RegisterLevelEndpoints(Backend& backend) {
     return reply;
   }});
 
-  backend.Register("glimra/downloadlevel", {false, [store](RequestContext& ctx) {
+  backend.Register("glimra/downloadlevel", {false, [storeOf](RequestContext& ctx) {
+    LevelStore store = storeOf(ctx);
     const std::string id = ctx.RequireString("levelId");
     if (!IsSafeLevelId(id)) throw ApiError(ResponseStatus::WRONG_PARAMETERS, "Bad level id");
-    auto data = store->Data(id);
+    auto data = store.Data(id);
     if (!data) throw ApiError(ResponseStatus::FAILED, "No published level with id " + id);
     Reply reply;
     reply.rawBody = std::move(*data);

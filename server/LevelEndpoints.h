@@ -32,7 +32,8 @@ bool IsSafeLevelId(const std::string& id);
 
 class LevelStore {
  public:
-  explicit LevelStore(Database& db);  // creates the table when missing
+  // Creates the table when missing unless told the schema is already in place.
+  explicit LevelStore(Database& db, bool createSchema = true);
 
   // Stores (or replaces) a level from a record in the level metadata JSON form (the keys it
   // knows are read; counters start at zero) and the level data file. Bad input throws

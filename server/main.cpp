@@ -4,6 +4,7 @@
 
 #include <csignal>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <iterator>
@@ -57,13 +58,40 @@ int main(int argc, char** argv) {
   app.add_option("--request-log", requestLog, "append one JSON line per request to this file");
   std::string filesDir;
   app.add_option("--files", filesDir, "serve the files of this folder with GET under /files/");
+  std::string signInKeyFile;
+  app.add_option("--signin-key-file", signInKeyFile,
+                 "the local sign-in provider's key (a file only its owner may read); without it the key comes from "
+                 "$GLIMRA_SIGNIN_KEY or signin.key beside the database, and provider logins are refused when "
+                 "there is none");
   std::vector<std::string> publish;
   app.add_option("--publish-level", publish, "store a level (META.json DATA.glmx) in the database and exit")
       ->expected(2);
   CLI11_PARSE(app, argc, argv);
 
+  // Everything that can be refused is checked before the database is created.
+  std::error_code ec;
+  if (!filesDir.empty() && !std::filesystem::is_directory(filesDir, ec)) {
+    std::cerr << "glimra-server: --files " << filesDir << " is not a folder\n";
+    return 1;
+  }
+  std::optional<platform::SignInKey> signInKey;
   try {
-    glimra::server::Backend backend({dbPath, requestLog, {}});
+    if (!signInKeyFile.empty()) {
+      signInKey = platform::SignInKey::FromFile(signInKeyFile);
+    } else if (publish.empty()) {
+      signInKey = platform::SignInKey::FromSettings(std::filesystem::absolute(dbPath).parent_path().string());
+    }
+  } catch (const platform::SignInKeyError& e) {
+    std::cerr << "glimra-server: " << e.what() << "\n";
+    return 1;
+  }
+  if (!signInKey && publish.empty()) {
+    std::cerr << "glimra-server: no sign-in key (--signin-key-file, $" << platform::SignInKey::kEnvironmentVariable
+              << " or " << platform::SignInKey::kFileName << " beside the database): provider logins are refused\n";
+  }
+
+  try {
+    glimra::server::Backend backend({dbPath, requestLog, {}, std::move(signInKey), {}});
     glimra::server::RegisterCoreEndpoints(backend);
     glimra::server::RegisterLevelEndpoints(backend);
     if (!publish.empty()) return PublishLevel(backend, publish[0], publish[1]);
@@ -74,7 +102,7 @@ int main(int argc, char** argv) {
     }
     const int bound = server.Bind(host, port);
     if (bound < 0) {
-      std::cerr << "glimra-server: cannot listen on " << host << ":" << port << "\n";
+      std::cerr << "glimra-server: " << server.bindError() << "\n";
       return 1;
     }
     running = &server;

@@ -13,6 +13,7 @@
 #include "engine/Log.h"
 #include "engine/Time.h"
 #include "net/Records.h"
+#include "net/RequestLimits.h"
 
 namespace ZarnNet {
 
@@ -39,6 +40,7 @@ struct Transfer {
 
   WebRequestState state = WebRequestState::Initial;
   std::string error;  // the refusal of a request that was never handed to curl
+  ResponseStatus errorStatus = ResponseStatus::WEBREQUEST_ERROR;
   bool added = false;  // in the multi handle
   bool done = false;
   CURLcode code = CURLE_OK;
@@ -293,8 +295,7 @@ Tessolt::Promise<HttpResponsePtr> WebRequest::Send() {
   t->state = WebRequestState::Queued;
 
   if (std::string problem = detail::CheckAddress(t->url); !problem.empty()) {
-    t->error = std::move(problem);
-    return deferred_.Promise();
+    return Refuse(ResponseStatus::WEBREQUEST_ERROR, std::move(problem));
   }
 
   CURL* e = curl_easy_init();
@@ -330,6 +331,12 @@ Tessolt::Promise<HttpResponsePtr> WebRequest::Send() {
     // Only GET requests keep their connection.
     curl_easy_setopt(e, CURLOPT_FORBID_REUSE, 1L);
     if (!t->parts.empty()) {
+      std::size_t size = 0;
+      for (const auto& p : t->parts) {
+        size += p.bytes.size() + p.name.size() + p.fileName.size() + p.contentType.size() + kMultipartPartOverheadBytes;
+      }
+      for (const auto& [name, value] : t->fields) size += name.size() + value.size() + kMultipartPartOverheadBytes;
+      if (size > kMaxRequestBytes) return Refuse(ResponseStatus::WRONG_PARAMETERS, RequestTooLargeMessage());
       t->mime = curl_mime_init(e);
       for (const auto& p : t->parts) {
         curl_mimepart* part = curl_mime_addpart(t->mime);
@@ -345,16 +352,37 @@ Tessolt::Promise<HttpResponsePtr> WebRequest::Send() {
       }
       curl_easy_setopt(e, CURLOPT_MIMEPOST, t->mime);
     } else {
+      // The encoded size is known before anything is escaped: unreserved bytes stay, the rest
+      // become three.
+      const auto encodedSize = [](const std::string& text) {
+        std::size_t n = 0;
+        for (unsigned char c : text) {
+          n += std::isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~' ? 1 : 3;
+        }
+        return n;
+      };
+      std::size_t size = 0;
+      for (const auto& [name, value] : t->fields) size += encodedSize(name) + encodedSize(value) + 2;
+      if (size > kMaxRequestBytes) return Refuse(ResponseStatus::WRONG_PARAMETERS, RequestTooLargeMessage());
       std::string body;
+      body.reserve(size);
+      // libcurl escapes at most a few megabytes per call; percent-encoding is per byte, so
+      // slices of a long value escape to the same text.
+      const auto append = [&](const std::string& text) {
+        constexpr std::size_t kSlice = 1u << 20;
+        for (std::size_t at = 0; at < text.size(); at += kSlice) {
+          const std::size_t n = std::min(kSlice, text.size() - at);
+          char* escaped = curl_easy_escape(e, text.data() + at, static_cast<int>(n));
+          if (!escaped) return false;
+          body += escaped;
+          curl_free(escaped);
+        }
+        return true;
+      };
       for (const auto& [name, value] : t->fields) {
         if (!body.empty()) body += '&';
-        char* n = curl_easy_escape(e, name.data(), static_cast<int>(name.size()));
-        char* v = curl_easy_escape(e, value.data(), static_cast<int>(value.size()));
-        body += n;
-        body += '=';
-        body += v;
-        curl_free(n);
-        curl_free(v);
+        const bool escaped = append(name) && (body += '=', append(value));
+        if (!escaped) return Refuse(ResponseStatus::FAILED, "WebRequest: Cannot encode the form");
       }
       t->postBody = std::move(body);
       curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(t->postBody.size()));
@@ -365,6 +393,12 @@ Tessolt::Promise<HttpResponsePtr> WebRequest::Send() {
   }
 
   Transport::Instance().Add(t);
+  return deferred_.Promise();
+}
+
+Tessolt::Promise<HttpResponsePtr> WebRequest::Refuse(ResponseStatus status, std::string message) {
+  transfer_->errorStatus = status;
+  transfer_->error = std::move(message);
   return deferred_.Promise();
 }
 
@@ -426,7 +460,7 @@ void WebRequest::Finish() {
       deferred_.Resolve(std::make_shared<const HttpResponse>(std::move(t->response)));
       break;
     case WebRequestState::Error:
-      deferred_.Reject(RequestFailure(ResponseStatus::WEBREQUEST_ERROR, t->error));
+      deferred_.Reject(RequestFailure(t->errorStatus, t->error));
       break;
     case WebRequestState::Aborted:
       deferred_.Reject(RequestFailure(ResponseStatus::WEBREQUEST_ERROR, "WebRequest: Aborted"));

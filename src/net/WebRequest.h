@@ -20,6 +20,7 @@
 #include "engine/Component.h"
 #include "engine/GameObject.h"
 #include "foundation/promise/Promise.h"
+#include "net/Records.h"
 
 namespace ZarnNet {
 
@@ -98,6 +99,8 @@ class WebRequest : public engine::Component {
  private:
   void Finish();
   void Abort();
+  // Settles the request with this failure on its next update, without any traffic.
+  Tessolt::Promise<HttpResponsePtr> Refuse(ResponseStatus status, std::string message);
 
   std::unique_ptr<detail::Transfer> transfer_;
   Tessolt::Deferred<HttpResponsePtr> deferred_;

@@ -19,7 +19,7 @@ TEST_F(Envelope, SignedOutCarriesNullCredentialInFixedKeyOrder) {
   const auto envelope = ZNRequestHandler::MakeEnvelope(ZarnNet::Json::ToJson(request));
   EXPECT_EQ(envelope.dump(),
             R"({"version":"1.0","game":"glimra-release","gameVersion":"1.4.12.2149","platform":"android",)"
-            R"("userId":null,"password":null,"data":{"playerId":"p","name":"","timeZone":""}})");
+            R"("userId":null,"password":null,"data":{"playerId":"p","name":"","timeZone":"","signInToken":""}})");
 }
 
 TEST_F(Envelope, SignedInCarriesTheCredentialAndEmptyDataIsAnObject) {

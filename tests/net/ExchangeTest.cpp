@@ -6,6 +6,8 @@
 #include <netinet/in.h>
 #include <sys/socket.h>
 
+#include <sys/stat.h>
+
 #include <fstream>
 #include <thread>
 
@@ -14,7 +16,9 @@
 #include "foundation/time/TimeUtil.h"
 #include "net/FoundationHooks.h"
 #include "net/HTTPRequestHandler.h"
+#include "net/RequestLimits.h"
 #include "net/endpoints/CoreEndpoints.h"
+#include "platform/signin/LocalSignInProvider.h"
 #include "shared/Pump.h"
 #include "shared/ServerProcess.h"
 
@@ -42,12 +46,29 @@ std::vector<nlohmann::json> ReadLog(const std::string& path) {
   return lines;
 }
 
+// A request record whose one text field can be made as large as a test needs.
+struct PaddedRequest {
+  std::string pad;
+  ZN_FIELDS(pad)
+};
+
 class WithServer : public nettest::NetTest {
  protected:
-  static void SetUpTestSuite() { server_ = new testkit::ServerProcess(); }
+  // The server and the local sign-in provider share a key the suite makes.
+  static void SetUpTestSuite() {
+    keyDir_ = new testkit::TempDir("signin");
+    const auto keyFile = *keyDir_ / "signin.key";
+    std::ofstream(keyFile) << "suite-key-" << std::random_device{}() << "-0123456789abcdef0123456789";
+    ::chmod(keyFile.c_str(), 0600);
+    provider_ = new platform::LocalSignInProvider(platform::SignInKey::FromFile(keyFile.string()));
+    server_ = new testkit::ServerProcess({"--signin-key-file", keyFile.string()});
+  }
   static void TearDownTestSuite() {
     delete server_;
     server_ = nullptr;
+    delete provider_;
+    provider_ = nullptr;
+    delete keyDir_;
   }
   void SetUp() override {
     NetTest::SetUp();
@@ -61,6 +82,7 @@ class WithServer : public nettest::NetTest {
       r.playerId = playerId;
       r.name = name;
       r.timeZone = "Europe/Oslo";
+      r.signInToken = provider_->SignIn(platform::SignInProviders::kGooglePlay, playerId);
     }));
     EXPECT_TRUE(testkit::Pump([&] { return login.settled(); }));
     if (login.failure) ADD_FAILURE() << login.failure->errorMessage;
@@ -68,9 +90,56 @@ class WithServer : public nettest::NetTest {
   }
 
   static testkit::ServerProcess* server_;
+  static platform::LocalSignInProvider* provider_;
+  static testkit::TempDir* keyDir_;
 };
 
 testkit::ServerProcess* WithServer::server_ = nullptr;
+platform::LocalSignInProvider* WithServer::provider_ = nullptr;
+testkit::TempDir* WithServer::keyDir_ = nullptr;
+
+TEST_F(WithServer, ALoginWithoutTheProvidersTokenIsRefused) {
+  for (const std::string& token : {std::string(), provider_->SignIn(platform::SignInProviders::kGooglePlay, "gp-other")}) {
+    Outcome<std::shared_ptr<ZarnNet::API::LoginResponse>> login;
+    login.Watch(ZarnNet::API::LoginGooglePlay::SendRequest(listener_, [&](ZarnNet::API::LoginGooglePlayRequest& r) {
+      r.playerId = "gp-victim";
+      r.signInToken = token;
+    }));
+    ASSERT_TRUE(testkit::Pump([&] { return login.settled(); }));
+    ASSERT_TRUE(login.failure);
+    EXPECT_EQ(login.failure->result, ResponseStatus::INVALID_ACCESS_TOKEN) << login.failure->errorMessage;
+  }
+  const auto log = ReadLog(server_->requestLog());
+  EXPECT_EQ(log.back()["data"]["signInToken"], "<redacted>");
+}
+
+TEST_F(WithServer, LargeRequestsArriveAndOnesOverTheLimitAreRefusedBeforeSending) {
+  PaddedRequest large;
+  large.pad.assign(1u << 20, '{');  // escaped to three bytes each in the form
+  Outcome<std::shared_ptr<ZarnNet::EmptyResponse>> served;
+  served.Watch(ZarnNet::ZNRequestHandler::Post<PaddedRequest, ZarnNet::EmptyResponse>(listener_, "getservertime", large));
+  ASSERT_TRUE(testkit::Pump([&] { return served.settled(); }));
+  EXPECT_TRUE(served.value) << served.failure->errorMessage;
+
+  const std::size_t logged = ReadLog(server_->requestLog()).size();
+  large.pad.assign(ZarnNet::kMaxRequestBytes / 3 + 1, '{');
+  Outcome<std::shared_ptr<ZarnNet::EmptyResponse>> refused;
+  refused.Watch(ZarnNet::ZNRequestHandler::Post<PaddedRequest, ZarnNet::EmptyResponse>(listener_, "getservertime", large));
+  EXPECT_EQ(ZarnNet::WebRequest::ActiveTransfers(), 0);
+  ASSERT_TRUE(testkit::Pump([&] { return refused.settled(); }, 3));
+  ASSERT_TRUE(refused.failure);
+  EXPECT_EQ(refused.failure->result, ResponseStatus::WRONG_PARAMETERS);
+  EXPECT_EQ(refused.failure->errorMessage, ZarnNet::RequestTooLargeMessage());
+
+  // A file part counts too.
+  Outcome<std::shared_ptr<ZarnNet::EmptyResponse>> file;
+  file.Watch(ZarnNet::ZNRequestHandler::Post<ZarnNet::EmptyResponse>(
+      listener_, "getservertime", false, {ZarnNet::ZNFile{"blob", std::vector<std::uint8_t>(ZarnNet::kMaxRequestBytes)}}));
+  ASSERT_TRUE(testkit::Pump([&] { return file.settled(); }, 3));
+  ASSERT_TRUE(file.failure);
+  EXPECT_EQ(file.failure->result, ResponseStatus::WRONG_PARAMETERS);
+  EXPECT_EQ(ReadLog(server_->requestLog()).size(), logged) << "a refused request reached the server";
+}
 
 TEST_F(WithServer, ServerTimeReachesTheClockAndTheRequestIsLogged) {
   std::vector<ZarnNet::UtcTime> times;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <thread>
@@ -10,6 +11,7 @@
 #include "Backend.h"
 #include "HttpServer.h"
 #include "shared/TempDir.h"
+#include "ServerTestSupport.h"
 
 namespace {
 
@@ -26,10 +28,11 @@ class BackendTest : public ::testing::Test {
   void TearDown() override {
     backend_.reset();
   }
-  void Open() {
+  void Open(std::optional<platform::SignInKey> key = servertest::RandomKey()) {
     backend_.reset();
-    backend_ = std::make_unique<Backend>(
-        Backend::Options{(dir_ / "db.sqlite").string(), (dir_ / "log.jsonl").string(), [] { return 1'700'000'000'000; }});
+    if (key) key_ = key;
+    backend_ = std::make_unique<Backend>(Backend::Options{(dir_ / "db.sqlite").string(), (dir_ / "log.jsonl").string(),
+                                                          [this] { return now_.load(); }, std::move(key), sessions_});
     glimra::server::RegisterCoreEndpoints(*backend_);
   }
 
@@ -38,12 +41,22 @@ class BackendTest : public ::testing::Test {
     return json::parse(backend_->Handle(path, &text, files).body);
   }
   static json Envelope(json data, json userId = nullptr, json password = nullptr) {
-    return {{"version", "1.0"}, {"game", "glimra-release"}, {"gameVersion", "1.4.12.2149"}, {"platform", "android"},
-            {"userId", userId}, {"password", password}, {"data", data}};
+    return servertest::Envelope(std::move(data), std::move(userId), std::move(password));
+  }
+  std::string Token(const std::string& playerId, std::string_view provider = "googleplay") const {
+    return servertest::TokenFor(*key_, provider, playerId, now_);
   }
   json Login(const std::string& playerId, const std::string& name = "") {
-    return Call("login/googleplay", Envelope({{"playerId", playerId}, {"name", name}, {"timeZone", "UTC"}}));
+    return Call("login/googleplay", Envelope({{"playerId", playerId}, {"name", name}, {"timeZone", "UTC"},
+                                              {"signInToken", Token(playerId)}}));
   }
+  json SignedServerTime(const json& login) {
+    return Call("getservertime", Envelope(json::object(), login["userId"], login["password"]));
+  }
+
+  std::atomic<std::int64_t> now_{1'700'000'000'000};
+  glimra::server::SessionPolicy sessions_;
+  std::optional<platform::SignInKey> key_;
   std::string FileText(const std::string& name) const {
     std::ifstream in(dir_ / name, std::ios::binary);
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -64,6 +77,8 @@ struct Malformed {
   std::optional<std::string> envelope;  // none: no "json" field at all
 };
 
+void PrintTo(const Malformed& m, std::ostream* os) { *os << m.name; }
+
 class MalformedRequests : public BackendTest, public ::testing::WithParamInterface<Malformed> {};
 
 TEST_P(MalformedRequests, AreWrongParametersAndNeverACrash) {
@@ -75,19 +90,223 @@ TEST_P(MalformedRequests, AreWrongParametersAndNeverACrash) {
   EXPECT_EQ(body["doesNotExist"], false);
 }
 
+// An envelope of the client's with one key changed (null: the key left out).
+std::string EnvelopeWith(const char* key, json value) {
+  json e = servertest::Envelope(json::object());
+  if (value.is_null()) {
+    e.erase(key);
+  } else {
+    e[key] = std::move(value);
+  }
+  return e.dump();
+}
+
+// "data" holding `depth` nested arrays, so the envelope nests depth + 2 levels.
+std::string DeeplyNested(std::size_t depth) {
+  const std::string head = servertest::Envelope({{"deep", nullptr}}).dump();
+  const std::string marker = "\"deep\":null";
+  const auto at = head.find(marker) + marker.size() - 4;
+  return head.substr(0, at) + std::string(depth, '[') + std::string(depth, ']') + head.substr(at + 4);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, MalformedRequests,
     ::testing::Values(Malformed{"NoJsonField", std::nullopt}, Malformed{"NotJson", std::string("{\"version\":")},
                       Malformed{"NotAnObject", std::string("[1,2]")},
-                      Malformed{"DataNotAnObject", std::string(R"({"data":"x"})")},
-                      Malformed{"UserIdNotText", std::string(R"({"userId":5,"password":"1.a","data":{}})")},
-                      Malformed{"Binary", std::string("\xff\xfe\x00{", 4)}),
+                      Malformed{"DataNotAnObject", EnvelopeWith("data", "x")},
+                      Malformed{"UserIdNotText", EnvelopeWith("userId", 5)},
+                      Malformed{"Binary", std::string("\xff\xfe\x00{", 4)},
+                      Malformed{"NoVersion", EnvelopeWith("version", nullptr)},
+                      Malformed{"OtherVersion", EnvelopeWith("version", "2.0")},
+                      Malformed{"VersionNotText", EnvelopeWith("version", 1.0)},
+                      Malformed{"OtherGame", EnvelopeWith("game", "another-game")},
+                      Malformed{"NoGameVersion", EnvelopeWith("gameVersion", nullptr)},
+                      Malformed{"GameVersionNotDotted", EnvelopeWith("gameVersion", "1.4.12")},
+                      Malformed{"GameVersionWithLetters", EnvelopeWith("gameVersion", "1.4.12.b")},
+                      Malformed{"OtherPlatform", EnvelopeWith("platform", "toaster")},
+                      Malformed{"NestedOneTooDeep", DeeplyNested(Backend::kMaxJsonDepth - 1)},
+                      Malformed{"NestedThousandsDeep", DeeplyNested(29'375)}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(BackendTest, NestingUpToTheLimitIsServedAndLogged) {
+  const std::string text = DeeplyNested(Backend::kMaxJsonDepth - 2);
+  EXPECT_EQ(json::parse(backend_->Handle("getservertime", &text, {}).body)["result"], "SUCCESS");
+  EXPECT_NE(FileText("log.jsonl").find("[[[[[[[[[["), std::string::npos);
+}
+
+TEST(JsonNesting, BracketsInsideStringsDoNotCount) {
+  struct Case {
+    std::string text;
+    int depth;
+  };
+  for (const Case& c : {Case{"1", 0}, Case{"{}", 1}, Case{"[[],[[]]]", 3}, Case{R"({"a":"[[[["})", 1},
+                        Case{R"({"a":"\"[[","b":[{}]})", 3}, Case{R"(["\\",[]])", 2}, Case{"]]]][", 1}}) {
+    EXPECT_EQ(glimra::server::JsonNestingDepth(c.text, 100), c.depth) << c.text;
+  }
+}
+
+TEST(Redaction, WalksAnyDepthAndRedactsSecretsAtEveryLevel) {
+  json deep = {{"accessToken", "tok-deep"}, {"keep", "visible"}};
+  for (int i = 0; i < 200'000; ++i) deep = json::array({std::move(deep), i % 2 == 0 ? json("x") : json({{"n", i}})});
+  json input = json::object();  // moved in: copying a value this deep would recurse
+  input["password"] = "pw";
+  input["list"] = std::move(deep);
+  const json redacted = glimra::server::RedactSecrets(input);
+  EXPECT_EQ(redacted["password"], "<redacted>");
+  const json* walk = &redacted["list"];
+  int levels = 0;
+  while (walk->is_array()) {
+    walk = &(*walk)[0];
+    ++levels;
+  }
+  EXPECT_EQ(levels, 200'000);
+  EXPECT_EQ((*walk)["accessToken"], "<redacted>");
+  EXPECT_EQ((*walk)["keep"], "visible");
+}
 
 TEST_F(BackendTest, LoginWithoutItsProviderIdIsWrongParameters) {
   for (const json& data : {json::object(), json{{"playerId", 7}}, json{{"playerId", ""}}}) {
     EXPECT_EQ(Call("login/googleplay", Envelope(data))["result"], "WRONG_PARAMETERS") << data;
   }
+}
+
+TEST_F(BackendTest, ProviderLoginsNeedATokenForThatVeryId) {
+  const json victim = Login("gp-victim", "Victim");
+  ASSERT_EQ(victim["result"], "SUCCESS") << victim;
+  const platform::SignInKey otherKey = servertest::RandomKey();
+  const auto expiredToken = servertest::TokenFor(*key_, "googleplay", "gp-victim", now_ - 11 * 60'000);
+  struct Case {
+    const char* name;
+    std::string path;
+    json data;
+  };
+  const std::vector<Case> cases = {
+      {"NoToken", "login/googleplay", {{"playerId", "gp-victim"}}},
+      {"EmptyToken", "login/googleplay", {{"playerId", "gp-victim"}, {"signInToken", ""}}},
+      {"TokenNotText", "login/googleplay", {{"playerId", "gp-victim"}, {"signInToken", 7}}},
+      {"Garbage", "login/googleplay", {{"playerId", "gp-victim"}, {"signInToken", "glsi1.e30.AAAA"}}},
+      {"AttackersOwnToken", "login/googleplay", {{"playerId", "gp-victim"}, {"signInToken", Token("gp-attacker")}}},
+      {"OtherProvidersToken", "login/googleplay",
+       {{"playerId", "gp-victim"}, {"signInToken", Token("gp-victim", "gamecenter")}}},
+      {"OtherKey", "login/googleplay",
+       {{"playerId", "gp-victim"}, {"signInToken", servertest::TokenFor(otherKey, "googleplay", "gp-victim", now_)}}},
+      {"Expired", "login/googleplay", {{"playerId", "gp-victim"}, {"signInToken", expiredToken}}},
+      {"AppleWithGooglePlayToken", "login/apple", {{"appleId", "gp-victim"}, {"signInToken", Token("gp-victim")}}},
+  };
+  for (const Case& c : cases) {
+    const json answer = Call(c.path, Envelope(c.data));
+    EXPECT_EQ(answer["result"], "INVALID_ACCESS_TOKEN") << c.name << ": " << answer;
+    EXPECT_FALSE(answer.contains("password")) << c.name;
+  }
+  // Every provider login works with its own token, and the victim's session is untouched.
+  for (const auto& [path, key, provider] :
+       std::vector<std::tuple<std::string, std::string, std::string>>{{"login/gamecenter", "playerId", "gamecenter"},
+                                                                      {"login/apple", "appleId", "apple"},
+                                                                      {"login/logingooglesignin", "googleSignInId",
+                                                                       "googlesignin"}}) {
+    const json answer = Call(path, Envelope({{key, "id-" + provider}, {"signInToken", Token("id-" + provider, provider)}}));
+    EXPECT_EQ(answer["result"], "SUCCESS") << path << ": " << answer;
+  }
+  EXPECT_EQ(SignedServerTime(victim)["result"], "SUCCESS");
+}
+
+TEST_F(BackendTest, AServerWithoutASignInKeyTakesNoProviderLogins) {
+  Open(std::nullopt);
+  backend_.reset();
+  backend_ = std::make_unique<Backend>(Backend::Options{(dir_ / "db.sqlite").string(), "", {}, std::nullopt, {}});
+  glimra::server::RegisterCoreEndpoints(*backend_);
+  const json answer = Login("gp-1");
+  EXPECT_EQ(answer["result"], "FAILED") << answer;
+  EXPECT_FALSE(answer.contains("password"));
+}
+
+TEST_F(BackendTest, SessionsExpireAndAnAccountKeepsOnlyItsNewest) {
+  sessions_.lifetimeMs = 60'000;
+  sessions_.maxPerAccount = 3;
+  Open();
+  std::vector<json> logins;
+  for (int i = 0; i < 5; ++i) logins.push_back(Login("gp-1"));
+  const json other = Login("gp-2");
+  for (int i = 0; i < 5; ++i) {
+    EXPECT_EQ(SignedServerTime(logins[i])["result"], i < 2 ? "INVALID_CREDENTIALS" : "SUCCESS") << "login " << i;
+  }
+  EXPECT_EQ(SignedServerTime(other)["result"], "SUCCESS") << "another account's sessions are its own";
+  now_ += 59'999;
+  EXPECT_EQ(SignedServerTime(logins[4])["result"], "SUCCESS");
+  now_ += 1;
+  EXPECT_EQ(SignedServerTime(logins[4])["result"], "INVALID_CREDENTIALS");
+  // Expired and dropped sessions stay refused after a restart (nothing but the database decides).
+  Open();
+  EXPECT_EQ(SignedServerTime(logins[0])["result"], "INVALID_CREDENTIALS");
+  EXPECT_EQ(SignedServerTime(logins[4])["result"], "INVALID_CREDENTIALS");
+  EXPECT_EQ(SignedServerTime(Login("gp-1"))["result"], "SUCCESS");
+}
+
+std::string Repeat(const std::string& s, int n) {
+  std::string out;
+  for (int i = 0; i < n; ++i) out += s;
+  return out;
+}
+
+TEST_F(BackendTest, NamesAreCutAtCharacterBoundariesAndTheirPlayersLogInAgain) {
+  struct Case {
+    const char* name;
+    std::string text;
+    std::string expected;
+  };
+  const std::string cyrillic = "\xD0\x90\xD0\xBB\xD0\xB5\xD0\xBA\xD1\x81\xD0\xB0\xD0\xBD\xD0\xB4\xD1\x80";  // 9 letters, 18 bytes
+  const std::string cjk = "\xE9\x9B\xAA";                                                                   // 3 bytes
+  const std::string emoji = "\xF0\x9F\x8F\x82";                                                            // 4 bytes
+  const std::vector<Case> cases = {
+      {"Ascii", std::string(40, 'a'), std::string(32, 'a')},
+      {"Cyrillic", cyrillic + cyrillic, cyrillic + cyrillic.substr(0, 14)},
+      {"CjkOneByteOver", Repeat(cjk, 11), Repeat(cjk, 10)},
+      {"FourByteAcrossTheCut", std::string(30, 'b') + emoji, std::string(30, 'b')},
+      {"ExactlyFits", std::string(28, 'c') + emoji, std::string(28, 'c') + emoji},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    const std::string id = "gp-name-" + std::to_string(n++);
+    const json first = Login(id, c.text);
+    ASSERT_EQ(first["result"], "SUCCESS") << c.name << ": " << first;
+    EXPECT_EQ(first["username"], c.expected) << c.name;
+    const json again = Login(id, c.text);
+    EXPECT_EQ(again["result"], "SUCCESS") << c.name << ": " << again;
+    EXPECT_EQ(again["username"], c.expected) << c.name;
+  }
+}
+
+TEST(Utf8, CutNeverSplitsOrKeepsABrokenCharacter) {
+  struct Case {
+    std::string text;
+    std::size_t max;
+    std::string expected;
+  };
+  for (const Case& c : {Case{"abc", 2, "ab"}, Case{"a\xC3\xA9", 2, "a"}, Case{"a\xC3\xA9", 3, "a\xC3\xA9"},
+                        Case{"\xE2\x82\xAC\xE2\x82\xAC", 5, "\xE2\x82\xAC"}, Case{"ok\x80tail", 10, "ok"},
+                        Case{"ok\xC3", 10, "ok"}, Case{"", 4, ""}}) {
+    EXPECT_EQ(glimra::server::CutUtf8(c.text, c.max), c.expected) << c.text << " / " << c.max;
+  }
+}
+
+TEST_F(BackendTest, ConcurrentLoginsAndSignedRequestsAllSucceed) {
+  constexpr int kThreads = 8;
+  constexpr int kRounds = 6;
+  std::atomic<int> failures{0};
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t) {
+    threads.emplace_back([&, t] {
+      for (int r = 0; r < kRounds; ++r) {
+        const json login = Login("gp-c" + std::to_string(t) + "-" + std::to_string(r % 2), "P" + std::to_string(t));
+        if (login["result"] != "SUCCESS") ++failures;
+        for (int k = 0; k < 5; ++k) {
+          if (SignedServerTime(login)["result"] != "SUCCESS") ++failures;
+        }
+      }
+    });
+  }
+  for (auto& th : threads) th.join();
+  EXPECT_EQ(failures.load(), 0);
 }
 
 TEST_F(BackendTest, UnknownPathsFailWithoutTouchingAnything) {
@@ -132,12 +351,18 @@ TEST_F(BackendTest, WrongCredentialsAreRefused) {
   struct Case {
     json userId, password;
   };
+  // A wrong secret is refused whether the session's check is cached (just issued) or not.
   for (const Case& c : {Case{a["userId"], pa + "0"}, Case{a["userId"], pb}, Case{b["userId"], pa},
                         Case{a["userId"], "no-dot"}, Case{a["userId"], "." + pa}, Case{"nobody", pa},
                         Case{a["userId"], nullptr}, Case{nullptr, pa}, Case{a["userId"], ""}}) {
     const json answer = Call("getservertime", Envelope(json::object(), c.userId, c.password));
     EXPECT_EQ(answer["result"], "INVALID_CREDENTIALS") << c.userId << " / " << c.password;
   }
+  Open();
+  EXPECT_EQ(Call("getservertime", Envelope(json::object(), a["userId"], pa + "0"))["result"], "INVALID_CREDENTIALS");
+  EXPECT_EQ(Call("getservertime", Envelope(json::object(), a["userId"], pa))["result"], "SUCCESS");
+  EXPECT_EQ(Call("getservertime", Envelope(json::object(), a["userId"], pa.substr(0, pa.size() - 1)))["result"],
+            "INVALID_CREDENTIALS");
 }
 
 TEST_F(BackendTest, PasswordsAreStoredOnlyAsHashes) {

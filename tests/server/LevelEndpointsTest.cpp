@@ -8,6 +8,7 @@
 
 #include "Backend.h"
 #include "LevelEndpoints.h"
+#include "ServerTestSupport.h"
 #include "level/manager/LevelRecords.h"
 #include "shared/ServerProcess.h"
 #include "shared/TempDir.h"
@@ -51,7 +52,7 @@ class LevelEndpoints : public ::testing::Test {
     return LevelStore(backend_->db()).Publish(meta, data, backend_->Now());
   }
   glimra::server::HttpAnswer Call(const std::string& path, const json& data) {
-    const std::string text = json{{"version", "1.0"}, {"userId", nullptr}, {"password", nullptr}, {"data", data}}.dump();
+    const std::string text = servertest::Envelope(data).dump();
     return backend_->Handle(path, &text, {});
   }
 
@@ -192,7 +193,7 @@ TEST_F(LevelEndpoints, CommandLinePublishStoresTheLevelAndExits) {
 
   Backend served({db, "", {}});
   glimra::server::RegisterLevelEndpoints(served);
-  const std::string text = json{{"data", {{"levelId", "cli-fjord"}}}}.dump();
+  const std::string text = servertest::Envelope({{"levelId", "cli-fjord"}}).dump();
   EXPECT_EQ(served.Handle("glimra/downloadlevel", &text, {}).body, FakeLevelFile(300, 'z'));
 }
 

@@ -7,6 +7,7 @@
 
 #include "Backend.h"
 #include "LevelEndpoints.h"
+#include "ServerTestSupport.h"
 #include "level/manager/LevelRecords.h"
 #include "shared/TempDir.h"
 
@@ -26,8 +27,8 @@ std::string FakeLevelFile() {
 class UserLevels : public ::testing::Test {
  protected:
   void SetUp() override {
-    backend_ = std::make_unique<Backend>(
-        Backend::Options{(dir_ / "db.sqlite").string(), "", [] { return std::int64_t{1'700'000'000'000}; }});
+    backend_ = std::make_unique<Backend>(Backend::Options{
+        (dir_ / "db.sqlite").string(), "", [] { return kNow; }, key_, {}});
     glimra::server::RegisterCoreEndpoints(*backend_);
     glimra::server::RegisterLevelEndpoints(*backend_);
   }
@@ -47,11 +48,12 @@ class UserLevels : public ::testing::Test {
     Publish("b1", "Alder", "u-8", 10);
   }
   json Call(const json& data, json userId = nullptr, json password = nullptr) {
-    const std::string text =
-        json{{"version", "1.0"}, {"userId", userId}, {"password", password}, {"data", data}}.dump();
+    const std::string text = servertest::Envelope(data, userId, password).dump();
     return json::parse(backend_->Handle("glimra/getpublishedlevelsfromuser", &text, {}).body);
   }
 
+  static constexpr std::int64_t kNow = 1'700'000'000'000;
+  const platform::SignInKey key_ = servertest::RandomKey();
   testkit::TempDir dir_{"user-levels"};
   std::unique_ptr<Backend> backend_;
 };
@@ -115,9 +117,9 @@ TEST_F(UserLevels, MalformedCursorsOrdersAndUsersAreWrongParameters) {
 }
 
 TEST_F(UserLevels, AnEmptyUserIdNamesTheSignedInCaller) {
-  const std::string text =
-      json{{"version", "1.0"}, {"userId", nullptr}, {"password", nullptr},
-           {"data", {{"playerId", "gp-1"}, {"name", "Aurora"}, {"timeZone", "UTC"}}}}.dump();
+  const std::string text = servertest::Envelope({{"playerId", "gp-1"}, {"name", "Aurora"}, {"timeZone", "UTC"},
+                                                 {"signInToken", servertest::TokenFor(key_, "googleplay", "gp-1", kNow)}})
+                               .dump();
   const json login = json::parse(backend_->Handle("login/googleplay", &text, {}).body);
   ASSERT_EQ(login["result"], "SUCCESS") << login;
   const std::string me = login["userId"];

@@ -26,32 +26,38 @@ struct LoginResponse : ResponseBase {
                     hasAttachedGoogleSignInId)
 };
 
+// Each provider login carries the sign-in token the provider issued for that id
+// (platform/signin): the server opens a session only for the id the token vouches for.
 struct LoginGooglePlayRequest {
   std::string playerId;
   std::string name;
   std::string timeZone;
-  ZN_FIELDS(playerId, name, timeZone)
+  std::string signInToken;
+  ZN_FIELDS(playerId, name, timeZone, signInToken)
 };
 
 struct LoginGameCenterRequest {
   std::string playerId;
   std::string name;
   std::string timeZone;
-  ZN_FIELDS(playerId, name, timeZone)
+  std::string signInToken;
+  ZN_FIELDS(playerId, name, timeZone, signInToken)
 };
 
 struct LoginAppleRequest {
   std::string appleId;
   std::string email;
   std::string timeZone;
-  ZN_FIELDS(appleId, email, timeZone)
+  std::string signInToken;
+  ZN_FIELDS(appleId, email, timeZone, signInToken)
 };
 
 struct LoginGoogleSignInRequest {
   std::string googleSignInId;
   std::string email;
   std::string timeZone;
-  ZN_FIELDS(googleSignInId, email, timeZone)
+  std::string signInToken;
+  ZN_FIELDS(googleSignInId, email, timeZone, signInToken)
 };
 
 }  // namespace ZarnNet::API

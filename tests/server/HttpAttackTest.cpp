@@ -1,0 +1,373 @@
+// glimra-server over loopback under hostile clients: a table of refused requests (each must be
+// answered clearly and leave the server serving), slow and idle connections, shared ports, the
+// file folder's boundaries, and the command line's refusals.
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <spawn.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <fstream>
+#include <functional>
+#include <thread>
+
+#include "Backend.h"
+#include "HttpServer.h"
+#include "ServerTestSupport.h"
+#include "shared/TempDir.h"
+
+extern char** environ;
+
+namespace {
+
+using glimra::server::Backend;
+using glimra::server::HttpLimits;
+using glimra::server::HttpServer;
+using nlohmann::json;
+using Clock = std::chrono::steady_clock;
+
+int Connect(int port) {
+  const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_port = htons(static_cast<std::uint16_t>(port));
+  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  if (::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
+    ::close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+bool SendAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t n = ::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+    if (n <= 0) return false;
+    bytes.remove_prefix(static_cast<std::size_t>(n));
+  }
+  return true;
+}
+
+// Reads until the server closes the connection; false when it stays open past `wait`.
+bool ReadUntilClosed(int fd, std::string& out, std::chrono::milliseconds wait) {
+  const auto until = Clock::now() + wait;
+  char buffer[65536];
+  for (;;) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - Clock::now()).count();
+    if (left <= 0) return false;
+    pollfd p{fd, POLLIN, 0};
+    if (::poll(&p, 1, static_cast<int>(left)) <= 0) continue;
+    const ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
+    if (n <= 0) return true;
+    out.append(buffer, static_cast<std::size_t>(n));
+  }
+}
+
+struct RawAnswer {
+  int status = 0;
+  std::string body;
+};
+
+RawAnswer Exchange(int port, const std::string& request) {
+  RawAnswer answer;
+  const int fd = Connect(port);
+  if (fd < 0) return answer;
+  std::string text;
+  if (SendAll(fd, request)) ReadUntilClosed(fd, text, std::chrono::seconds(20));
+  ::close(fd);
+  std::sscanf(text.c_str(), "HTTP/1.1 %d", &answer.status);
+  const auto head = text.find("\r\n\r\n");
+  if (head != std::string::npos) answer.body = text.substr(head + 4);
+  return answer;
+}
+
+std::string UrlEncode(std::string_view text) {
+  static constexpr char hex[] = "0123456789ABCDEF";
+  std::string out;
+  for (unsigned char c : text) {
+    if (std::isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~') {
+      out.push_back(static_cast<char>(c));
+    } else {
+      out += {'%', hex[c >> 4], hex[c & 15]};
+    }
+  }
+  return out;
+}
+
+std::string Post(const std::string& path, const std::string& contentType, const std::string& body,
+                 const std::string& extraHeaders = "") {
+  return "POST /" + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\nContent-Type: " + contentType +
+         "\r\nContent-Length: " + std::to_string(body.size()) + "\r\n" + extraHeaders + "\r\n" + body;
+}
+
+std::string Form(const std::string& path, const std::string& envelope) {
+  return Post(path, "application/x-www-form-urlencoded", "json=" + UrlEncode(envelope));
+}
+
+std::string Multipart(const std::string& path, const std::string& envelope) {
+  const std::string boundary = "glimraTestBoundary7";
+  const std::string body = "--" + boundary + "\r\nContent-Disposition: form-data; name=\"json\"\r\n\r\n" + envelope +
+                           "\r\n--" + boundary + "\r\nContent-Disposition: form-data; name=\"blob\"; filename=\"blob\"\r\n"
+                           "Content-Type: application/octet-stream\r\n\r\nbytes\r\n--" + boundary + "--\r\n";
+  return Post(path, "multipart/form-data; boundary=" + boundary, body);
+}
+
+std::string Get(const std::string& target) {
+  return "GET " + target + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n";
+}
+
+// An envelope whose data holds `depth` nested arrays (the multipart attack nested "data" so).
+std::string Nested(std::size_t depth) {
+  json e = servertest::Envelope({{"deep", "X"}});
+  std::string text = e.dump();
+  const auto at = text.find("\"X\"");
+  return text.substr(0, at) + std::string(depth, '[') + std::string(depth, ']') + text.substr(at + 3);
+}
+
+// An envelope of exactly `bytes` URL-encoded bytes as a form body ("json=" included).
+std::string FormBodyOfSize(std::size_t bytes) {
+  const std::string head = "json=" + UrlEncode(servertest::Envelope({{"pad", ""}}).dump());
+  return "json=" + UrlEncode(servertest::Envelope({{"pad", std::string(bytes - head.size(), 'p')}}).dump());
+}
+
+constexpr std::size_t kTestLimit = 4u << 20;
+
+class HttpAttacks : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    backend_ = std::make_unique<Backend>(Backend::Options{(dir_ / "db.sqlite").string(),
+                                                          (dir_ / "log.jsonl").string(), {}, servertest::RandomKey(), {}});
+    glimra::server::RegisterCoreEndpoints(*backend_);
+  }
+  void TearDown() override {
+    StopServer();
+    backend_.reset();
+  }
+  void StartServer(HttpLimits limits = {}, const std::function<void(HttpServer&)>& setUp = {}) {
+    http_ = std::make_unique<HttpServer>(*backend_, limits);
+    if (setUp) setUp(*http_);
+    port_ = http_->Bind("127.0.0.1", 0);
+    ASSERT_GT(port_, 0) << http_->bindError();
+    thread_ = std::thread([this] { http_->Run(); });
+    http_->WaitUntilReady();
+  }
+  void StopServer() {
+    if (!http_) return;
+    http_->Stop();
+    thread_.join();
+    http_.reset();
+  }
+  json ServerTime() {
+    const RawAnswer answer = Exchange(port_, Form("getservertime", servertest::Envelope(json::object()).dump()));
+    return json::parse(answer.body, nullptr, false);
+  }
+
+  testkit::TempDir dir_{"http"};
+  std::unique_ptr<Backend> backend_;
+  std::unique_ptr<HttpServer> http_;
+  std::thread thread_;
+  int port_ = 0;
+};
+
+struct Attack {
+  const char* name;
+  std::function<std::string()> request;
+  int status;
+  const char* result;  // the JSON answer's result; null for a file request
+};
+
+void PrintTo(const Attack& attack, std::ostream* os) { *os << attack.name; }
+
+class RefusedRequests : public HttpAttacks, public ::testing::WithParamInterface<Attack> {};
+
+TEST_P(RefusedRequests, AreAnsweredClearlyAndTheServerServesOn) {
+  HttpLimits limits;
+  limits.maxRequestBytes = kTestLimit;
+  StartServer(limits, [&](HttpServer& http) {
+    const auto served = dir_ / "files";
+    std::filesystem::create_directories(served / "img");
+    std::filesystem::create_directories(dir_ / "outside");
+    std::ofstream(dir_ / "outside" / "secret.txt") << "keep out";
+    std::filesystem::create_symlink(dir_ / "outside", served / "linked");
+    std::filesystem::create_symlink(dir_ / "outside" / "secret.txt", served / "secret-link.txt");
+    std::ofstream(served / "img" / "a.png") << "PNGDATA";
+    ASSERT_TRUE(http.ServeFiles(served.string()));
+  });
+  const Attack& attack = GetParam();
+  const RawAnswer answer = Exchange(port_, attack.request());
+  EXPECT_EQ(answer.status, attack.status) << answer.body.substr(0, 200);
+  EXPECT_EQ(answer.body.find("keep out"), std::string::npos);
+  if (attack.result) {
+    const json body = json::parse(answer.body, nullptr, false);
+    ASSERT_TRUE(body.is_object()) << "not a JSON answer: " << answer.body.substr(0, 200);
+    EXPECT_EQ(body["result"], attack.result) << body;
+    EXPECT_TRUE(body["errorMessage"].is_string()) << body;
+  }
+  EXPECT_EQ(ServerTime()["result"], "SUCCESS") << "the server stopped serving";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RefusedRequests,
+    ::testing::Values(
+        Attack{"DeepDataInMultipart", [] { return Multipart("getservertime", Nested(29'375)); }, 200, "WRONG_PARAMETERS"},
+        Attack{"DeepDataUrlEncoded", [] { return Form("getservertime", Nested(100'000)); }, 200, "WRONG_PARAMETERS"},
+        Attack{"OverTheLimit",
+               [] { return Post("getservertime", "application/x-www-form-urlencoded", FormBodyOfSize(kTestLimit + 1)); },
+               413, "WRONG_PARAMETERS"},
+        Attack{"ChunkedOverTheLimit",
+               [] {
+                 std::string chunks;
+                 const std::string chunk(1u << 20, 'a');
+                 for (int i = 0; i < 5; ++i) chunks += "100000\r\n" + chunk + "\r\n";
+                 return "POST /getservertime HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n"
+                        "Content-Type: application/x-www-form-urlencoded\r\nTransfer-Encoding: chunked\r\n\r\n" +
+                        chunks + "0\r\n\r\n";
+               },
+               413, "WRONG_PARAMETERS"},
+        Attack{"BrokenMultipart",
+               [] { return Post("getservertime", "multipart/form-data; boundary=zz", "--zz\r\nno headers"); }, 400,
+               "WRONG_PARAMETERS"},
+        Attack{"ForeignGame",
+               [] {
+                 json e = servertest::Envelope(json::object());
+                 e["game"] = "another-game";
+                 return Form("getservertime", e.dump());
+               },
+               200, "WRONG_PARAMETERS"},
+        Attack{"LoginWithoutToken",
+               [] { return Form("login/googleplay", servertest::Envelope({{"playerId", "gp-victim"}}).dump()); }, 200,
+               "INVALID_ACCESS_TOKEN"},
+        Attack{"FileThroughLinkedFolder", [] { return Get("/files/linked/secret.txt"); }, 404, nullptr},
+        Attack{"FileThroughLink", [] { return Get("/files/secret-link.txt"); }, 404, nullptr},
+        Attack{"NulCutsTheName", [] { return Get("/files/img/a.png%00.txt"); }, 404, nullptr},
+        Attack{"InvalidUtf8Path", [] { return Get("/files/img/%FF%FE.png"); }, 404, nullptr},
+        Attack{"OverlongUtf8Dot", [] { return Get("/files/%C0%AE%C0%AE/outside/secret.txt"); }, 404, nullptr},
+        Attack{"EncodedClimb", [] { return Get("/files/%2e%2e/outside/secret.txt"); }, 404, nullptr},
+        Attack{"AFolder", [] { return Get("/files/img"); }, 404, nullptr}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(HttpAttacks, FormsUpToTheLimitAreServedInBothEncodings) {
+  HttpLimits limits;
+  limits.maxRequestBytes = kTestLimit;
+  StartServer(limits);
+  for (const std::size_t size : {std::size_t{8193}, std::size_t{1} << 20, kTestLimit}) {
+    const RawAnswer answer = Exchange(port_, Post("getservertime", "application/x-www-form-urlencoded", FormBodyOfSize(size)));
+    EXPECT_EQ(json::parse(answer.body, nullptr, false)["result"], "SUCCESS") << size << ": " << answer.body.substr(0, 200);
+  }
+  const RawAnswer multipart = Exchange(port_, Multipart("getservertime", Nested(10) + std::string(1 << 20, ' ')));
+  EXPECT_EQ(json::parse(multipart.body, nullptr, false)["result"], "SUCCESS") << multipart.body.substr(0, 200);
+}
+
+TEST_F(HttpAttacks, TricklingAndIdleClientsAreDroppedWhileOthersAreServed) {
+  HttpLimits limits;
+  limits.workers = 2;
+  limits.requestTime = std::chrono::milliseconds(300);
+  limits.keepAlive = std::chrono::milliseconds(300);
+  StartServer(limits);
+  // More slow connections than workers: one header line now and then, or nothing at all.
+  std::vector<int> trickling, idle;
+  for (int i = 0; i < 3; ++i) {
+    trickling.push_back(Connect(port_));
+    idle.push_back(Connect(port_));
+    SendAll(trickling.back(), "POST /getservertime HTTP/1.1\r\n");
+  }
+  std::atomic<bool> stop{false};
+  std::thread trickle([&] {
+    while (!stop) {
+      for (int fd : trickling) SendAll(fd, "X-Slow: 1\r\n");
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+  });
+  const auto start = Clock::now();
+  for (int fd : trickling) {
+    std::string ignored;
+    EXPECT_TRUE(ReadUntilClosed(fd, ignored, std::chrono::seconds(10))) << "a trickling client kept its worker";
+  }
+  for (int fd : idle) {
+    std::string ignored;
+    EXPECT_TRUE(ReadUntilClosed(fd, ignored, std::chrono::seconds(10))) << "an idle client kept its worker";
+  }
+  EXPECT_EQ(ServerTime()["result"], "SUCCESS");
+  EXPECT_LT(Clock::now() - start, std::chrono::seconds(10));
+  stop = true;
+  trickle.join();
+  for (int fd : trickling) ::close(fd);
+  for (int fd : idle) ::close(fd);
+}
+
+TEST_F(HttpAttacks, APortInUseIsRefused) {
+  StartServer();
+  HttpServer second(*backend_);
+  EXPECT_EQ(second.Bind("127.0.0.1", port_), -1);
+  EXPECT_NE(second.bindError().find("in use"), std::string::npos) << second.bindError();
+  EXPECT_EQ(ServerTime()["result"], "SUCCESS");
+}
+
+TEST_F(HttpAttacks, ServedFilesInsideTheFolderStillArrive) {
+  StartServer({}, [&](HttpServer& http) {
+    std::filesystem::create_directories(dir_ / "files" / "img");
+    std::ofstream(dir_ / "files" / "img" / "a b.png", std::ios::binary) << "PNGDATA";
+    std::filesystem::create_symlink(dir_ / "files" / "img", dir_ / "files" / "alias");
+    ASSERT_TRUE(http.ServeFiles((dir_ / "files").string()));
+  });
+  for (const char* target : {"/files/img/a%20b.png", "/files/alias/a%20b.png"}) {
+    const RawAnswer answer = Exchange(port_, Get(target));
+    EXPECT_EQ(answer.status, 200) << target;
+    EXPECT_EQ(answer.body, "PNGDATA") << target;
+  }
+}
+
+// glimra-server's own refusals at start: exit code and its error output.
+std::pair<int, std::string> RunServer(const std::vector<std::string>& args, const std::filesystem::path& errFile) {
+  std::vector<std::string> all = {std::string(GLIMRA_BINARY_DIR) + "/glimra-server"};
+  all.insert(all.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (auto& a : all) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+  pid_t pid = -1;
+  const int spawned = posix_spawn(&pid, all[0].c_str(), &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (spawned != 0) return {-1, ""};
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  std::ifstream in(errFile);
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1,
+          std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>())};
+}
+
+TEST_F(HttpAttacks, TheCommandLineRefusesWhatItCannotServe) {
+  if (!std::filesystem::exists(std::string(GLIMRA_BINARY_DIR) + "/glimra-server")) GTEST_SKIP() << "no glimra-server";
+  StartServer();
+  const auto err = dir_ / "err.txt";
+  const std::string db = (dir_ / "cli.sqlite").string();
+  const auto inUse = RunServer({"--port", std::to_string(port_), "--db", db}, err);
+  EXPECT_NE(inUse.first, 0);
+  EXPECT_NE(inUse.second.find(std::to_string(port_) + " is already in use"), std::string::npos) << inUse.second;
+
+  std::filesystem::remove(db);
+  const auto noFolder = RunServer({"--port", "0", "--db", db, "--files", (dir_ / "missing").string()}, err);
+  EXPECT_NE(noFolder.first, 0);
+  EXPECT_NE(noFolder.second.find("is not a folder"), std::string::npos) << noFolder.second;
+  EXPECT_FALSE(std::filesystem::exists(db)) << "the database was created before the refusal";
+
+  const auto keyFile = dir_ / "shared.key";
+  std::ofstream(keyFile) << std::string(40, 'k');
+  ::chmod(keyFile.c_str(), 0644);
+  const auto sharedKey = RunServer({"--port", "0", "--db", db, "--signin-key-file", keyFile.string()}, err);
+  EXPECT_NE(sharedKey.first, 0);
+  EXPECT_NE(sharedKey.second.find("other users"), std::string::npos) << sharedKey.second;
+  EXPECT_EQ(sharedKey.second.find(std::string(40, 'k')), std::string::npos);
+}
+
+}  // namespace
