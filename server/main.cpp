@@ -2,22 +2,62 @@
 
 #include <CLI/CLI.hpp>
 
+#include <pthread.h>
+
+#include <atomic>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <iterator>
+#include <thread>
 
 #include "Backend.h"
 #include "HttpServer.h"
 #include "LevelEndpoints.h"
 
 namespace {
-glimra::server::HttpServer* running = nullptr;
-void OnSignal(int) {
-  if (running) running->Stop();
-}
+
+// SIGINT and SIGTERM are taken by one thread with sigwait, not by a handler: a handler may not
+// call into the server, and a stop that lands before the accept loop has started would be lost,
+// leaving the server running for good. The watcher asks again until the loop has ended.
+class StopOnSignal {
+ public:
+  explicit StopOnSignal(glimra::server::HttpServer& server) : server_(server) {
+    watcher_ = std::thread([this] {
+      int signal = 0;
+      sigwait(&Signals(), &signal);
+      while (!finished_) {
+        server_.Stop();
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      }
+    });
+  }
+  ~StopOnSignal() {
+    finished_ = true;
+    pthread_kill(watcher_.native_handle(), SIGTERM);
+    watcher_.join();
+  }
+  // Blocks the two signals in the calling thread and every thread it starts afterwards.
+  static void BlockInThisProcess() { pthread_sigmask(SIG_BLOCK, &Signals(), nullptr); }
+
+ private:
+  static const sigset_t& Signals() {
+    static const sigset_t set = [] {
+      sigset_t s;
+      sigemptyset(&s);
+      sigaddset(&s, SIGINT);
+      sigaddset(&s, SIGTERM);
+      return s;
+    }();
+    return set;
+  }
+  glimra::server::HttpServer& server_;
+  std::atomic<bool> finished_{false};
+  std::thread watcher_;
+};
 
 std::string ReadWholeFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -47,6 +87,7 @@ int PublishLevel(glimra::server::Backend& backend, const std::string& metaPath, 
 }  // namespace
 
 int main(int argc, char** argv) {
+  StopOnSignal::BlockInThisProcess();
   CLI::App app{"glimra-server: local backend for glimra"};
   int port = 0;
   std::string host = "127.0.0.1";
@@ -105,14 +146,10 @@ int main(int argc, char** argv) {
       std::cerr << "glimra-server: " << server.bindError() << "\n";
       return 1;
     }
-    running = &server;
-    std::signal(SIGINT, OnSignal);
-    std::signal(SIGTERM, OnSignal);
+    StopOnSignal stopOnSignal(server);
     std::printf("listening on %d\n", bound);
     std::fflush(stdout);
-    const bool ok = server.Run();
-    running = nullptr;
-    return ok ? 0 : 1;
+    return server.Run() ? 0 : 1;
   } catch (const std::exception& e) {
     std::cerr << "glimra-server: " << e.what() << "\n";
     return 1;

@@ -21,6 +21,7 @@
 #include "Backend.h"
 #include "HttpServer.h"
 #include "ServerTestSupport.h"
+#include "shared/ServerProcess.h"
 #include "shared/TempDir.h"
 
 extern char** environ;
@@ -371,3 +372,13 @@ TEST_F(HttpAttacks, TheCommandLineRefusesWhatItCannotServe) {
 }
 
 }  // namespace
+
+// A stop that arrives right after start-up, before the accept loop may have begun, still ends
+// the server (a lost stop left the server running and its parent waiting for good).
+TEST(ServerSignals, ATermRightAfterStartUpEndsTheServer) {
+  if (!std::filesystem::exists(testkit::ServerBinary())) GTEST_SKIP() << "glimra-server is not built";
+  for (int i = 0; i < 40; ++i) {
+    testkit::ServerProcess server;
+    ASSERT_GT(server.port(), 0);
+  }
+}
