@@ -11,7 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "foundation/json/JsonUtil.h"
+#include "foundation/json/JsonFile.h"
 #include "level/LevelDataFormat.h"
 #include "level/builder/Level.h"
 #include "level/manager/LevelMetaJson.h"

@@ -4,6 +4,8 @@
 #include <fstream>
 #include <stdexcept>
 
+#include <nlohmann/json.hpp>
+
 namespace {
 TrackMaterial MaterialNamed(const std::string& name) {
     if (name == "Packed") return TrackMaterial::Packed;
