@@ -5,8 +5,8 @@
 #include <optional>
 #include <string>
 
-#include "foundation/cache/Cached.h"
-#include "foundation/json/JsonUtil.h"
+#include "foundation/cache/CachedContent.h"
+#include "foundation/json/JsonFwd.h"
 #include "foundation/time/DateTime.h"
 
 namespace ZarnNet::API {

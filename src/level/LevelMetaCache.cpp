@@ -2,6 +2,7 @@
 
 #include <regex>
 
+#include "foundation/cache/Cached.h"
 #include "foundation/files/FileUtil.h"
 #include "foundation/files/GamePaths.h"
 #include "foundation/files/PathUtil.h"

@@ -4,6 +4,7 @@
 #include "engine/Log.h"
 #include "foundation/files/FileUtil.h"
 #include "foundation/files/GamePaths.h"
+#include "foundation/json/JsonFile.h"
 #include "foundation/promise/GlobalSceneBehaviour.h"
 #include "foundation/promise/PromiseFactory.h"
 

@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "foundation/json/JsonUtil.h"
+#include "foundation/json/JsonFwd.h"
 #include "foundation/promise/Promise.h"
 
 class UnsyncedTrackStats {

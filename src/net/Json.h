@@ -1,13 +1,11 @@
 #pragma once
-// Wire JSON of the backend records. Header-only (nlohmann and OpenSSL's base64) so the test
-// server can share the record types without linking the game.
+// Wire JSON of the backend records. Header-only but for base64 (net/Json.cpp), so the test
+// server can share the record types by compiling that one file instead of linking the game.
 //
 // Writing: every field by its exact name, null for empty optionals and pointers, enumerations
 // by member name, byte arrays as base64 text. Reading: the exact key first, else the same key
 // in another letter case; enumerations by name or number; numbers given as quoted text are
 // accepted, as the backend's reader always did; a value of the wrong kind throws ReadError.
-
-#include <openssl/evp.h>
 
 #include <cctype>
 #include <cstdint>
@@ -95,29 +93,9 @@ struct IsStringMap<std::map<std::string, T, C, A>> : std::true_type {};
 
 using Bytes = std::vector<std::uint8_t>;
 
-inline std::string Base64Encode(const Bytes& bytes) {
-  if (bytes.empty()) return {};
-  std::string out(4 * ((bytes.size() + 2) / 3), '\0');
-  const int n = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()), bytes.data(),
-                                static_cast<int>(bytes.size()));
-  out.resize(static_cast<std::size_t>(n));
-  return out;
-}
-
-inline Bytes Base64Decode(std::string_view text) {
-  if (text.empty()) return {};
-  if (text.size() % 4 != 0) throw ReadError("Invalid base64 text");
-  Bytes out(3 * (text.size() / 4));
-  const int n = EVP_DecodeBlock(out.data(), reinterpret_cast<const unsigned char*>(text.data()),
-                                static_cast<int>(text.size()));
-  if (n < 0) throw ReadError("Invalid base64 text");
-  std::size_t size = static_cast<std::size_t>(n);
-  // EVP_DecodeBlock counts the padding bytes as data.
-  if (text.size() >= 1 && text[text.size() - 1] == '=') --size;
-  if (text.size() >= 2 && text[text.size() - 2] == '=') --size;
-  out.resize(size);
-  return out;
-}
+// Standard base64 with padding (net/Json.cpp); Decode throws ReadError on malformed text.
+std::string Base64Encode(const Bytes& bytes);
+Bytes Base64Decode(std::string_view text);
 
 // Whether a JSON key names a secret that logs and messages must not show: passwords ("password",
 // "pw", "pwd", "passwd", ...), tokens, secrets, session, API and private keys, signatures, cookies

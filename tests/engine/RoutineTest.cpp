@@ -184,6 +184,7 @@ TEST_F(EngineTest, ExceptionEscapingARoutineIsLoggedAndEndsOnlyThatRoutine) {
 
 // WaitForSeconds counts game time: timeScale stretches it, 0 stops it.
 struct SecondsCase {
+  const char* name;
   float seconds;
   float timeScale;
   int frames;  // 60 fps frames until it resumes; -1: not within 600 frames
@@ -207,10 +208,13 @@ TEST_P(WaitForSecondsCases, ResumesAtTheFirstFrameThatReachesTheTime) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Engine, WaitForSecondsCases,
-                         ::testing::Values(SecondsCase{1.0f, 1.0f, 60}, SecondsCase{0.05f, 1.0f, 3},
-                                           SecondsCase{0.0f, 1.0f, 1}, SecondsCase{-1.0f, 1.0f, 1},
-                                           SecondsCase{1.0f, 0.5f, 120}, SecondsCase{1.0f, 2.0f, 30},
-                                           SecondsCase{0.1f, 0.0f, -1}));
+                         ::testing::Values(SecondsCase{"OneSecond", 1.0f, 1.0f, 60},
+                                           SecondsCase{"UnderThreeFrames", 0.05f, 1.0f, 3},
+                                           SecondsCase{"Zero", 0.0f, 1.0f, 1}, SecondsCase{"Negative", -1.0f, 1.0f, 1},
+                                           SecondsCase{"HalfSpeed", 1.0f, 0.5f, 120},
+                                           SecondsCase{"DoubleSpeed", 1.0f, 2.0f, 30},
+                                           SecondsCase{"StoppedNeverResumes", 0.1f, 0.0f, -1}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(EngineTest, RealtimeWaitIgnoresTimeScale) {
   Time::SetTimeScale(0.0f);

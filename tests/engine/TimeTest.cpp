@@ -74,6 +74,7 @@ TEST_F(EngineTest, HitchAdvancesGameTimeByTheBoundOnly) {
 
 // Over many frames the clocks come from counts, so they are exact: no drift from summing floats.
 struct DriftCase {
+  const char* name;
   double frameSeconds;
   int frames;
   int64_t steps;
@@ -92,10 +93,11 @@ TEST_P(AccumulatorIsExact, OverManyFrames) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Engine, AccumulatorIsExact,
-                         ::testing::Values(DriftCase{1.0 / 60, 36000, 36000, 600.0},
-                                           DriftCase{1.0 / 120, 7200, 3600, 60.0},
-                                           DriftCase{1.0 / 30, 1800, 3600, 60.0},
-                                           DriftCase{0.1, 600, 3600, 60.0}));
+                         ::testing::Values(DriftCase{"Sixtieth", 1.0 / 60, 36000, 36000, 600.0},
+                                           DriftCase{"HundredTwentieth", 1.0 / 120, 7200, 3600, 60.0},
+                                           DriftCase{"Thirtieth", 1.0 / 30, 1800, 3600, 60.0},
+                                           DriftCase{"TenthOfASecond", 0.1, 600, 3600, 60.0}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(EngineTest, MixedFrameLengthsLoseNoTime) {
   // 1/30 + 1/120 = 2.5 steps per pair.

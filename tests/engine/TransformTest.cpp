@@ -110,7 +110,16 @@ TEST_P(EulerRoundTrip, QuaternionGivesBackTheSameRotation) {
 INSTANTIATE_TEST_SUITE_P(Engine, EulerRoundTrip,
                          ::testing::Values(Vector3{0, 0, 0}, Vector3{0, 0, 90}, Vector3{30, 0, 0},
                                            Vector3{0, 200, 0}, Vector3{10, 20, 30}, Vector3{-45, 120, -170},
-                                           Vector3{90, 30, 0}, Vector3{-90, 0, 45}));
+                                           Vector3{90, 30, 0}, Vector3{-90, 0, 45}),
+                         // "X-45 Y120 Z-170" is named Xm45_Y120_Zm170.
+                         [](const ::testing::TestParamInfo<Vector3>& info) {
+                           auto axis = [](const char* name, float degrees) {
+                             return std::string(name) + (degrees < 0 ? "m" : "") +
+                                    std::to_string(static_cast<int>(std::abs(degrees)));
+                           };
+                           return axis("X", info.param.x) + "_" + axis("Y", info.param.y) + "_" +
+                                  axis("Z", info.param.z);
+                         });
 
 TEST(EngineMath, EulerAnglesAreInZeroTo360) {
   Vector3 e = Quaternion::Euler(0, 0, -90).eulerAngles();

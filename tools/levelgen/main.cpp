@@ -14,7 +14,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "foundation/json/JsonUtil.h"
+#include "foundation/json/JsonFile.h"
 #include "level/LevelDataFormat.h"
 #include "level/TrackProp.h"
 #include "level/builder/Level.h"

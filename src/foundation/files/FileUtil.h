@@ -20,7 +20,6 @@
 #include "engine/Object.h"
 #include "foundation/binary/Stream.h"
 #include "foundation/files/Path.h"
-#include "foundation/json/JsonUtil.h"
 #include "foundation/promise/Promise.h"
 
 namespace ZarnothUtils {
@@ -116,30 +115,13 @@ public:
     static void SafeDeleteFile(const std::string& path);
     static void SafeDeleteDirectory(const std::string& path, bool recursive = true);
 
-    // JSON files: UTF-8 with a byte-order mark, tab indentation, "\n" line ends.
+    // JSON files: UTF-8 with a byte-order mark, tab indentation, "\n" line ends. Defined in
+    // foundation/json/JsonFile.h, which callers include.
     template <class T>
     static Tessolt::Promise<> SaveJsonFile(const Path& path, const T& object, bool atomically = true,
-                                           bool verify = false, int32_t attemptCount = 1) {
-        auto stream = std::make_shared<MemoryStream>(JsonFile::ToFileBytes(object));
-        return SaveFile(path, std::move(stream), atomically, verify, attemptCount);
-    }
+                                           bool verify = false, int32_t attemptCount = 1);
     template <class T>
-    static Tessolt::Promise<T> LoadJsonFile(const Listener& listener, const Path& path) {
-        Tessolt::Deferred<T> deferred;
-        LoadFile(listener, path.unsafePath())
-            .Then([deferred](const UrlRequestPtr& request) mutable {
-                T value;
-                try {
-                    value = JsonFile::FromFileBytes<T>(request->bytes());
-                } catch (const std::exception& e) {
-                    deferred.Reject(std::string(e.what()));
-                    return;
-                }
-                deferred.Resolve(std::move(value));
-            })
-            .Fail([deferred](const Tessolt::Value& reason) mutable { deferred.Reject(reason); });
-        return deferred.Promise();
-    }
+    static Tessolt::Promise<T> LoadJsonFile(const Listener& listener, const Path& path);
 
     // Save ordering: every SaveFile call takes the next number; a save whose number is below the
     // last one written to the same path no longer writes.

@@ -17,9 +17,9 @@
 
 #include <nlohmann/json.hpp>
 
-namespace ZarnothUtils {
+#include "foundation/json/JsonFwd.h"
 
-using Json = nlohmann::ordered_json;
+namespace ZarnothUtils {
 
 class JsonTypeError : public std::runtime_error {
 public:
@@ -125,26 +125,6 @@ public:
         Json j = source;
         return j.template get<T>();
     }
-};
-
-// JSON files: UTF-8 with a byte-order mark, one tab per nesting level, "\n" line ends.
-class JsonFile {
-public:
-    template <class T>
-    static std::vector<uint8_t> ToFileBytes(const T& value) {
-        Json j = value;
-        return TextToFileBytes(j.dump(1, '\t'));
-    }
-    static std::vector<uint8_t> TextToFileBytes(std::string_view text);
-    // Raises std::runtime_error "Failed to convert json to object" for a file that reads as
-    // nothing, or the reader's message for malformed JSON or wrong member types.
-    template <class T>
-    static T FromFileBytes(const std::vector<uint8_t>& bytes) {
-        Json j = Parse(bytes);
-        if (j.is_null()) throw std::runtime_error("Failed to convert json to object");
-        return j.template get<T>();
-    }
-    static Json Parse(const std::vector<uint8_t>& bytes);
 };
 
 }  // namespace ZarnothUtils

@@ -14,7 +14,10 @@
 #include "level/LevelData.h"
 #include "level/LevelList.h"
 #include "level/LevelMeta.h"
-#include "level/manager/LevelRecords.h"
+
+namespace ZarnNet::API {
+struct GetPublishedLevelsFromUserResponse;  // level/manager/LevelRecords.h
+}
 
 class Level;
 class TrackPropList;

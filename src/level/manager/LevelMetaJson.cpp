@@ -1,5 +1,7 @@
 #include "level/manager/LevelMetaJson.h"
 
+#include <nlohmann/json.hpp>
+
 #include "level/manager/LevelEndpoints.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #pragma once
 // The level meta's JSON record: the 24 keys in their order, dates as ISO round-trip texts.
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "level/LevelMeta.h"
 

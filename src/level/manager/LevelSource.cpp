@@ -5,6 +5,8 @@
 #include <numbers>
 #include <stdexcept>
 
+#include <nlohmann/json.hpp>
+
 #include "level/TrackProp.h"
 
 namespace {

@@ -1,6 +1,7 @@
 #include "engine/GameObject.h"
 #include "foundation/files/FileUtil.h"
 #include "foundation/files/FilesFixture.h"
+#include "foundation/json/JsonFile.h"
 #include "foundation/promise/PromiseFactory.h"
 
 using namespace ZarnothUtils;

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/json/JsonFile.h"
 #include "foundation/json/JsonUtil.h"
 
 using namespace ZarnothUtils;

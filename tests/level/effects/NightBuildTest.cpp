@@ -72,7 +72,7 @@ protected:
         EXPECT_TRUE(p.gfx);
         if (!p.gfx) return p;
         engine::RenderSystem::Render(*p.gfx);
-        p.gfx->Screenshot(std::string(GLIMRA_BINARY_DIR) + "/" + file);
+        p.gfx->Screenshot(std::string(GLIMRA_BINARY_DIR "/") + file);
         return p;
     }
 };

@@ -67,7 +67,7 @@ TEST_F(RaceEffects, FlaresAcrossTheTrackLightUpInTurnOnTheGround) {
     ASSERT_TRUE(gfx);
     engine::RenderSystem::Render(*gfx);
     EXPECT_GT(engine::RenderSystem::lastStats().triangles, 100);
-    gfx->Screenshot(std::string(GLIMRA_BINARY_DIR) + "/finish_effects.png");
+    gfx->Screenshot(std::string(GLIMRA_BINARY_DIR "/finish_effects.png"));
 
     fx->DeactivateFinishLineEffects();
     for (auto* t : fx->effectsInSequenceWinning) EXPECT_FALSE(t->gameObject().activeSelf());

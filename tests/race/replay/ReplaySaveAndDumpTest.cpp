@@ -17,7 +17,7 @@
 namespace {
 
 std::vector<uint8_t> Fixture(const std::string& name) {
-    std::ifstream in(std::string(GLIMRA_FIXTURES_DIR) + "/level/" + name, std::ios::binary);
+    std::ifstream in(std::string(GLIMRA_FIXTURES_DIR "/level/") + name, std::ios::binary);
     return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 

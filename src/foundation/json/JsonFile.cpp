@@ -1,4 +1,4 @@
-#include "foundation/json/JsonUtil.h"
+#include "foundation/json/JsonFile.h"
 
 namespace ZarnothUtils {
 

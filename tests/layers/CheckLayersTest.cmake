@@ -1,0 +1,23 @@
+# cmake -DCHECK=<CheckLayers.cmake> -DTREE=<fixture src> -P CheckLayersTest.cmake
+execute_process(COMMAND ${CMAKE_COMMAND} -DSRC_DIR=${TREE} -DMODULES=low,high -P ${CHECK}
+                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+set(all "${out}${err}")
+if(rc EQUAL 0)
+  message(FATAL_ERROR "the check accepted a tree with upward includes:\n${all}")
+endif()
+foreach(expected
+    "low/Low.h includes \"high/High.h\": high is above low"
+    "low/Low.h includes \"high/Angled.h\": high is above low"
+    "low/Stray.cpp includes \"extra/Extra.h\": src/extra is not a layer"
+    "3 include(s) against the layer order")
+  string(FIND "${all}" "${expected}" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "missing \"${expected}\" in:\n${all}")
+  endif()
+endforeach()
+foreach(allowed "includes \"low/" "Local.h" "<vector>")
+  string(FIND "${all}" "${allowed}" at)
+  if(NOT at EQUAL -1)
+    message(FATAL_ERROR "an allowed include was reported (${allowed}):\n${all}")
+  endif()
+endforeach()
