@@ -15,9 +15,8 @@ namespace engine {
 MaterialRef ParticleBillboardRenderer::DefaultMaterial() {
   static MaterialRef material = [] {
     RenderSystem::RegisterBuiltinShaders();
-    auto m = std::make_shared<Material>("Glimra/Unlit");
+    auto m = std::make_shared<Material>("Glimra/Particles");
     m->name = "Default-Particle";
-    m->renderQueue = Material::kTransparentQueue;
     return m;
   }();
   return material;

@@ -1,12 +1,14 @@
 #pragma once
 // A camera looking along its object's forward axis (+z unrotated), y up. Perspective or
-// orthographic; the projection is done on the CPU. Screen positions are in pixels with (0, 0) at
-// the bottom left and z the distance in front of the camera, as the scene code expects.
+// orthographic; the draw path projects with the same numbers as WorldToScreenPoint. Screen
+// positions are in pixels with (0, 0) at the bottom left and z the distance in front of the
+// camera, as the scene code expects. With a targetTexture it draws into that instead of the frame.
 #include <optional>
 #include <vector>
 
 #include "engine/Component.h"
 #include "engine/Math.h"
+#include "engine/render/RenderTexture.h"
 
 namespace engine {
 
@@ -23,8 +25,11 @@ class Camera : public Component {
   ClearFlags clearFlags = ClearFlags::SolidColor;
   Color backgroundColor = Color(0.19f, 0.30f, 0.47f, 1.0f);
   int cullingMask = -1;  // layers drawn (bit per layer)
+  // SolidColor clears colour and depth; Nothing keeps the colour and clears only depth.
+  RenderTextureRef targetTexture;
 
-  // The size of what it draws into; the draw path sets it from the output each frame.
+  // The size of what it draws into; the draw path sets it from the output (or the target
+  // texture) each frame.
   int pixelWidth = 1280;
   int pixelHeight = 720;
   float aspect() const { return pixelHeight > 0 ? static_cast<float>(pixelWidth) / static_cast<float>(pixelHeight) : 1.0f; }

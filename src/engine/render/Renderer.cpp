@@ -57,9 +57,7 @@ Bounds MeshRenderer::bounds() const {
   if (const auto* b = staticBatch()) {
     const auto& r = b->ranges[static_cast<size_t>(staticBatchIndex())];
     if (r.vertexCount == 0) return Bounds(transform().position(), Vector3::zero());
-    Bounds out(b->vertices[static_cast<size_t>(r.firstVertex)], Vector3::zero());
-    for (int i = 0; i < r.vertexCount; ++i) out.Encapsulate(b->vertices[static_cast<size_t>(r.firstVertex + i)]);
-    return out;
+    return r.bounds;
   }
   const Mesh* m = drawMesh();
   if (!m) return Bounds(transform().position(), Vector3::zero());
@@ -72,6 +70,7 @@ int StaticBatching::Combine(const std::vector<GameObject*>& objects, GameObject*
   (void)root;  // the merged copy is kept in world space, so no root transform is needed
   auto batch = std::make_shared<StaticBatch>();
   std::vector<MeshRenderer*> members;
+  int indexCount = 0;
   for (GameObject* go : objects) {
     if (!go) continue;
     auto* r = go->GetComponent<MeshRenderer>();
@@ -92,9 +91,16 @@ int StaticBatching::Combine(const std::vector<GameObject*>& objects, GameObject*
       batch->colors.push_back(i < c.size() ? c[i] : Color::white());
       batch->uvs.push_back(i < uv.size() ? uv[i] : Vector2::zero());
     }
+    if (range.vertexCount > 0) {
+      range.bounds = Bounds(batch->vertices[static_cast<size_t>(range.firstVertex)], Vector3::zero());
+      for (int i = 0; i < range.vertexCount; ++i)
+        range.bounds.Encapsulate(batch->vertices[static_cast<size_t>(range.firstVertex + i)]);
+    }
     for (int s = 0; s < m->subMeshCount(); ++s) {
       std::vector<int> idx = m->GetTriangles(s);
       for (int& i : idx) i += range.firstVertex;
+      range.subMeshFirstIndex.push_back(indexCount);
+      indexCount += static_cast<int>(idx.size());
       range.subMeshes.push_back(std::move(idx));
     }
     batch->ranges.push_back(std::move(range));

@@ -1,7 +1,7 @@
 #pragma once
 // Renderers draw their object's geometry with their materials (one per sub-mesh; the last one
 // serves any further sub-meshes). Sorting layer and order are kept for the batcher and the draw
-// path; the draw path has no depth buffer and paints triangles far to near (RenderSystem.h).
+// path, which orders transparent geometry by them (RenderSystem.h).
 #include <memory>
 #include <string>
 #include <vector>
@@ -83,6 +83,8 @@ struct StaticBatch {
     int firstVertex = 0;
     int vertexCount = 0;
     std::vector<std::vector<int>> subMeshes;  // indices into the merged vertices
+    std::vector<int> subMeshFirstIndex;       // where each sub-mesh starts in the merged index list
+    Bounds bounds;                            // of its vertices
   };
   std::vector<Vector3> vertices;
   std::vector<Vector3> normals;
@@ -90,6 +92,8 @@ struct StaticBatch {
   std::vector<Vector2> uvs;
   std::vector<Range> ranges;
   Bounds bounds;
+  // The draw path's buffers of the merged copy: uploaded once.
+  mutable GpuSlot gpu;
 };
 
 class StaticBatching {

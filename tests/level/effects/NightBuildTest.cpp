@@ -3,8 +3,6 @@
 // track). The pictures are written next to the test binary for a look.
 #include <gtest/gtest.h>
 
-#include <SDL.h>
-
 #include <memory>
 #include <string>
 
@@ -28,11 +26,8 @@ namespace {
 struct Picture {
     std::unique_ptr<engine::Graphics> gfx;
     Color At(int x, int y) const {  // y from the top
-        Uint32 p = 0;
-        SDL_Rect r{x, y, 1, 1};
-        SDL_RenderReadPixels(gfx->renderer(), &r, SDL_PIXELFORMAT_RGBA8888, &p, 4);
-        return Color(static_cast<float>((p >> 24) & 0xff) / 255, static_cast<float>((p >> 16) & 0xff) / 255,
-                     static_cast<float>((p >> 8) & 0xff) / 255, 1);
+        const engine::Color32 p = gfx->ReadPixel(x, y);
+        return Color(static_cast<float>(p.r) / 255, static_cast<float>(p.g) / 255, static_cast<float>(p.b) / 255, 1);
     }
 };
 
