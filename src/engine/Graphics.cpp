@@ -295,9 +295,8 @@ detail::FrameTarget* Graphics::PrepareFrameTarget() {
   glBindFramebuffer(GL_FRAMEBUFFER, frame_->DrawFramebuffer());
   glViewport(0, 0, frame_->width, frame_->height);
   if (fresh) {
-    glClearColor(clearColor.r, clearColor.g, clearColor.b, 1.0f);
-    glDepthMask(GL_TRUE);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    frame_->pendingClear = true;
+    frame_->pendingColor = Color(clearColor.r, clearColor.g, clearColor.b, 1.0f);
   }
   return frame_.get();
 }
@@ -305,9 +304,8 @@ detail::FrameTarget* Graphics::PrepareFrameTarget() {
 void Graphics::BeginFrame() {
   detail::FrameTarget* t = PrepareFrameTarget();
   if (!t) return;
-  glClearColor(clearColor.r, clearColor.g, clearColor.b, 1.0f);
-  glDepthMask(GL_TRUE);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  t->pendingClear = true;
+  t->pendingColor = Color(clearColor.r, clearColor.g, clearColor.b, 1.0f);
   t->drawn = true;
 }
 

@@ -14,6 +14,11 @@ namespace engine {
 
 class Camera : public Component {
  public:
+  Camera();
+  ~Camera() override;
+  // Every camera alive, in no set order.
+  static const std::vector<Camera*>& registered();
+
   enum class ClearFlags { SolidColor, Nothing };
 
   bool orthographic = false;
@@ -49,6 +54,9 @@ class Camera : public Component {
   static Camera* main();
   // Every enabled camera on an active object, by rising depth (creation order for equal ones).
   static std::vector<Camera*> allCameras();
+
+ private:
+  size_t registryIndex_ = 0;
 };
 
 }  // namespace engine

@@ -186,7 +186,10 @@ GLuint Compile(GLenum type, const std::string& text, const std::string& what, st
 void Build(Program& p, const std::string& program, const std::vector<std::string>& defines) {
   std::string header = "#version 330 core\n";
   for (const auto& d : defines) header += "#define " + d + " 1\n";
-  const std::string_view vert = ShaderSource("Mesh.vert");
+  // A program may bring its own vertex stage; most share Mesh.vert.
+  const std::string_view own = ShaderSource(program + ".vert");
+  const std::string vertName = own.empty() ? "Mesh.vert" : program + ".vert";
+  const std::string_view vert = own.empty() ? ShaderSource("Mesh.vert") : own;
   const std::string_view common = ShaderSource("Common.glsl");
   const std::string_view frag = ShaderSource(program + ".frag");
   std::string label = program;
@@ -197,7 +200,7 @@ void Build(Program& p, const std::string& program, const std::vector<std::string
     return;
   }
   std::string log;
-  const GLuint vs = Compile(GL_VERTEX_SHADER, header + std::string(vert), "Mesh.vert", log);
+  const GLuint vs = Compile(GL_VERTEX_SHADER, header + std::string(vert), vertName, log);
   const GLuint fs = Compile(GL_FRAGMENT_SHADER, header + std::string(common) + "\n" + std::string(frag), program + ".frag", log);
   if (!vs || !fs) {
     if (vs) glDeleteShader(vs);
@@ -591,10 +594,21 @@ void FrameTarget::Release() {
   drawFbo = colorRb = depthRb = resolveFbo = resolveTex = resolveDepth = 0;
   generation = 0;
   width = height = 0;
-  drawn = resolved = false;
+  drawn = resolved = pendingClear = false;
+}
+
+void FrameTarget::ClearIfPending() {
+  if (!pendingClear || generation != GLDevice::generation()) return;
+  pendingClear = false;
+  glBindFramebuffer(GL_FRAMEBUFFER, DrawFramebuffer());
+  glClearColor(pendingColor.r, pendingColor.g, pendingColor.b, pendingColor.a);
+  glDepthMask(GL_TRUE);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  drawn = true;
 }
 
 void FrameTarget::Resolve() {
+  ClearIfPending();
   if (generation != GLDevice::generation() || (resolved && !drawn)) return;
   if (DrawFramebuffer() != FinalFramebuffer()) {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, DrawFramebuffer());

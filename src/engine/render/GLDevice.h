@@ -33,7 +33,8 @@ struct Mat4 {
 
 std::string_view ShaderSource(std::string_view name);  // ShaderSources.cpp (generated)
 
-// A program linked from Mesh.vert and one fragment file, with its material uniforms.
+// A program linked from a vertex stage (<program>.vert, else Mesh.vert) and <program>.frag, with
+// its material uniforms.
 struct Program {
   struct Uniform {
     std::string name;  // the material property
@@ -62,6 +63,11 @@ struct FrameTarget {
   uint32_t generation = 0;
   bool drawn = false;     // drawn into since the last resolve
   bool resolved = false;  // the single-sample copy holds the last frame
+  // A frame's clear waits for its first camera, which mostly clears anyway (a multisampled clear
+  // is among the dearest steps on a software rasteriser).
+  bool pendingClear = false;
+  Color pendingColor;
+  void ClearIfPending();
 
   // (Re)makes the framebuffers when the size or sample count changed. False (error logged) when
   // the driver refuses them.

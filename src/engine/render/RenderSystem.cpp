@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/GameObject.h"
@@ -55,7 +56,7 @@ struct Item {
   int layer;
   int order;
   float depth;
-  uint32_t index;  // creation order: entry, then sub-mesh
+  uint64_t index;  // creation order: renderer, then sub-mesh
 };
 
 // Kept between frames, so drawing a frame after the first allocates nothing.
@@ -64,51 +65,90 @@ std::vector<Camera*> gCameras;
 std::vector<Item> gOpaque;
 std::vector<Item> gTransparent;
 
+// The world matrix of a transform (as TransformPoint maps points) and its world rotation, in one
+// walk up the parents.
+void WorldMatrix(const Transform& t, Mat4& m, Quaternion& rot) {
+  auto local = [](const Transform& x) {
+    const Quaternion q = x.localRotation();
+    const Vector3 s = x.localScale(), p = x.localPosition();
+    const float xx = q.x * q.x, yy = q.y * q.y, zz = q.z * q.z;
+    const float xy = q.x * q.y, xz = q.x * q.z, yz = q.y * q.z, wx = q.w * q.x, wy = q.w * q.y, wz = q.w * q.z;
+    Mat4 l;
+    l.m[0] = (1 - 2 * (yy + zz)) * s.x, l.m[1] = 2 * (xy + wz) * s.x, l.m[2] = 2 * (xz - wy) * s.x, l.m[3] = 0;
+    l.m[4] = 2 * (xy - wz) * s.y, l.m[5] = (1 - 2 * (xx + zz)) * s.y, l.m[6] = 2 * (yz + wx) * s.y, l.m[7] = 0;
+    l.m[8] = 2 * (xz + wy) * s.z, l.m[9] = 2 * (yz - wx) * s.z, l.m[10] = (1 - 2 * (xx + yy)) * s.z, l.m[11] = 0;
+    l.m[12] = p.x, l.m[13] = p.y, l.m[14] = p.z, l.m[15] = 1;
+    return l;
+  };
+  m = local(t);
+  rot = t.localRotation();
+  for (const Transform* p = t.parent(); p; p = p->parent()) {
+    m = local(*p) * m;
+    rot = p->localRotation() * rot;
+  }
+  rot = rot.normalized();
+}
+
+Bounds WorldBox(const Mat4& m, const Bounds& local) {
+  const Vector3 lo = local.min(), hi = local.max();
+  Vector3 a, b;
+  for (int i = 0; i < 8; ++i) {
+    float v[4];
+    m.Apply({(i & 1) ? hi.x : lo.x, (i & 2) ? hi.y : lo.y, (i & 4) ? hi.z : lo.z}, v);
+    const Vector3 w(v[0], v[1], v[2]);
+    if (i == 0) {
+      a = b = w;
+    } else {
+      a = {std::min(a.x, w.x), std::min(a.y, w.y), std::min(a.z, w.z)};
+      b = {std::max(b.x, w.x), std::max(b.y, w.y), std::max(b.z, w.z)};
+    }
+  }
+  Bounds out;
+  out.SetMinMax(a, b);
+  return out;
+}
+
 void Gather(bool cameras) {
   gEntries.clear();
   gCameras.clear();
-  Scene::ForEachComponent(false, [cameras](Component* c) {
-    if (auto* r = dynamic_cast<Renderer*>(c)) {
-      if (!r->enabled() || r->isParticleRenderer() || r->sharedMaterials().empty()) return true;
-      Entry e;
-      e.renderer = r;
-      e.batch = r->staticBatch();
-      e.mesh = e.batch ? nullptr : r->drawMesh();
-      if (!e.batch && (!e.mesh || e.mesh->vertexCount() == 0)) return true;
-      gEntries.push_back(e);
-    } else if (auto* cam = cameras ? dynamic_cast<Camera*>(c) : nullptr) {
-      if (cam->enabled()) gCameras.push_back(cam);
-    }
-    return true;
-  });
+  for (Renderer* r : Renderer::registered()) {
+    if (r->isParticleRenderer() || r->sharedMaterials().empty() || !r->isActiveAndEnabled()) continue;
+    Entry e;
+    e.renderer = r;
+    e.batch = r->staticBatch();
+    e.mesh = e.batch ? nullptr : r->drawMesh();
+    if (!e.batch && (!e.mesh || e.mesh->vertexCount() == 0)) continue;
+    gEntries.push_back(e);
+  }
+  if (cameras)
+    for (Camera* c : Camera::registered())
+      if (c->isActiveAndEnabled()) gCameras.push_back(c);
   // Uploads, matrices and boxes once for every camera.
   size_t kept = 0;
   for (Entry& e : gEntries) {
     const bool any = e.batch ? GLDevice::UploadBatch(*e.batch) : GLDevice::UploadMesh(*e.mesh);
     if (!any) continue;
     e.vao = e.batch ? e.batch->gpu.names[0] : e.mesh->gpuSlot().names[0];
-    e.bounds = e.renderer->bounds();
     e.layer = RenderSystem::SortingLayerValue(e.renderer->sortingLayerName.c_str());
     if (!e.batch) {
-      const Transform& t = e.renderer->transform();
-      const Vector3 o = t.TransformPoint(Vector3::zero());
-      const Vector3 ax[3] = {t.TransformPoint(Vector3::right()) - o, t.TransformPoint(Vector3::up()) - o,
-                             t.TransformPoint(Vector3::forward()) - o};
-      const Quaternion rot = t.rotation();
+      Quaternion rot;
+      WorldMatrix(e.renderer->transform(), e.model, rot);
       const Vector3 rx[3] = {rot * Vector3::right(), rot * Vector3::up(), rot * Vector3::forward()};
-      for (int c = 0; c < 3; ++c) {
-        e.model.m[c * 4 + 0] = ax[c].x, e.model.m[c * 4 + 1] = ax[c].y, e.model.m[c * 4 + 2] = ax[c].z;
-        e.model.m[c * 4 + 3] = 0;
+      for (int c = 0; c < 3; ++c)
         e.normal[c * 3 + 0] = rx[c].x, e.normal[c * 3 + 1] = rx[c].y, e.normal[c * 3 + 2] = rx[c].z;
-      }
-      e.model.m[12] = o.x, e.model.m[13] = o.y, e.model.m[14] = o.z, e.model.m[15] = 1;
+      // A plain mesh renderer's box from its mesh's, through the matrix just made.
+      e.bounds = typeid(*e.renderer) == typeid(MeshRenderer) ? WorldBox(e.model, e.mesh->bounds()) : e.renderer->bounds();
+    } else {
+      e.bounds = e.renderer->bounds();
     }
     gEntries[kept++] = e;
   }
   gEntries.resize(kept);
-  // Rising depth, creation order among equals (no allocating stable sort).
-  for (size_t i = 1; i < gCameras.size(); ++i)
-    for (size_t j = i; j > 0 && gCameras[j - 1]->depth > gCameras[j]->depth; --j) std::swap(gCameras[j - 1], gCameras[j]);
+  // Rising depth, creation order among equals.
+  std::sort(gCameras.begin(), gCameras.end(), [](const Camera* a, const Camera* b) {
+    if (a->depth != b->depth) return a->depth < b->depth;
+    return a->GetInstanceID() < b->GetInstanceID();
+  });
 }
 
 Mat4 ViewProjection(const Camera& cam) {
@@ -192,17 +232,18 @@ void CollectItems(const Camera& cam, const Mat4& vp) {
       Program* program = GLDevice::ProgramFor(mat->shaderName());
       if (!program) continue;
       const Item item{&e, mat, program, at, count, mat->renderQueue, e.layer, e.renderer->sortingOrder, depth,
-                      static_cast<uint32_t>(ei * 64 + static_cast<size_t>(std::min(s, 63)))};
+                      static_cast<uint64_t>(e.renderer->GetInstanceID()) * 64 + static_cast<uint64_t>(std::min(s, 63))};
       (mat->renderQueue < RenderSystem::kTransparentQueueStart ? gOpaque : gTransparent).push_back(item);
       drawn = true;
     }
     if (drawn) ++gStats.renderers;
   }
+  // Near to far, so the depth test spares the shading of what is covered.
   std::sort(gOpaque.begin(), gOpaque.end(), [](const Item& a, const Item& b) {
     if (a.queue != b.queue) return a.queue < b.queue;
     if (a.layer != b.layer) return a.layer < b.layer;
     if (a.order != b.order) return a.order < b.order;
-    if (a.depth != b.depth) return a.depth > b.depth;
+    if (a.depth != b.depth) return a.depth < b.depth;
     return a.index < b.index;
   });
   std::sort(gTransparent.begin(), gTransparent.end(), [](const Item& a, const Item& b) {
@@ -269,7 +310,9 @@ void DrawCamera(Camera& cam, FrameTarget& frame, int width, int height) {
     const Color bg = cam.backgroundColor;
     glClearColor(bg.r, bg.g, bg.b, offscreen ? bg.a : 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    target->pendingClear = false;
   } else {
+    target->ClearIfPending();
     glClear(GL_DEPTH_BUFFER_BIT);
   }
   const Mat4 vp = ViewProjection(cam);

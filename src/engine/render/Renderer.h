@@ -18,6 +18,11 @@ struct StaticBatch;
 
 class Renderer : public Component {
  public:
+  Renderer();
+  ~Renderer() override;
+  // Every renderer alive, in no set order: the draw path walks these rather than the scene.
+  static const std::vector<Renderer*>& registered();
+
   std::string sortingLayerName = "Default";
   int sortingOrder = 0;
   // x, y scale and z, w offset of the light map lookup.
@@ -49,6 +54,7 @@ class Renderer : public Component {
   bool ownMaterials_ = false;
   std::shared_ptr<const StaticBatch> staticBatch_;
   int staticBatchIndex_ = -1;
+  size_t registryIndex_ = 0;
 };
 
 class MeshFilter : public Component {

@@ -162,9 +162,12 @@ LevelEffects::Setting SwedenNight() {
 }  // namespace
 
 const char* SkyShader() {
+    constexpr int kSkyQueue = 2400;
     static const bool registered = [] {
-        engine::Shader::Register(
-            {"Glimra/Sky", {{"_Color", Color::white()}, {"_SkyTexture", engine::TextureRef()}}, 1000, "Sky", {}, {}});
+        // Drawn after the other opaque geometry (as a backdrop is), so the depth test spares
+        // the sky's shading wherever hills and snow cover it.
+        engine::Shader::Register({"Glimra/Sky", {{"_Color", Color::white()}, {"_SkyTexture", engine::TextureRef()}},
+                                  kSkyQueue, "Sky", {}, {}});
         return true;
     }();
     (void)registered;

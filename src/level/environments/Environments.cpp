@@ -241,7 +241,7 @@ std::vector<float> Profile(int n, float base, float amp, uint32_t seed, bool pea
 
 struct Assets {
     Palette pal;
-    MaterialRef track, water, waterEdge, vertexLit, sky;
+    MaterialRef track, trackFront, water, waterEdge, vertexLit, sky;
     std::vector<MeshRef> surfaceMeshes;
     MeshRef front;
 };
@@ -260,8 +260,8 @@ Handle<GameObject> MakeTrackTile(const std::shared_ptr<Assets>& a) {
     track->collider = tile->AddComponent<engine::MeshCollider>();
     track->trackBounds = engine::Bounds({kTileWidth * 0.5f, 0, (kTrackNear + kTrackFar) * 0.5f},
                                         {kTileWidth, 2, kTrackFar - kTrackNear});
-    auto layer = [&](const char* name, std::vector<MeshRef> meshes) {
-        auto go = MakeRenderObject(name, meshes.back(), a->track);
+    auto layer = [&](const char* name, std::vector<MeshRef> meshes, MaterialRef material) {
+        auto go = MakeRenderObject(name, meshes.back(), std::move(material));
         go->transform().SetParent(&tile->transform(), false);
         auto* l = go->AddComponent<LevelTrackLayer>();
         l->meshes = std::move(meshes);
@@ -269,8 +269,8 @@ Handle<GameObject> MakeTrackTile(const std::shared_ptr<Assets>& a) {
         track->trackLayers.push_back(l);
         return l;
     };
-    track->renderer = layer("Surface", a->surfaceMeshes)->renderer;
-    layer("Front", {a->front});
+    track->renderer = layer("Surface", a->surfaceMeshes, a->track)->renderer;
+    layer("Front", {a->front}, a->trackFront);
     return tile;
 }
 
@@ -315,6 +315,10 @@ Handle<GameObject> MakeEnvironment(const Palette& palette) {
     a->track->SetColor("_IceColor", palette.ice);
     a->track->SetColor("_RampColor", palette.ramp);
     a->track->SetColor("_WaterColor", Color(palette.water.r, palette.water.g, palette.water.b, 1));
+    a->trackFront = std::make_shared<engine::Material>("Glimra/TrackFront");
+    a->trackFront->name = palette.name + " track front";
+    for (const auto& [key, value] : a->track->properties())
+        if (std::holds_alternative<Color>(value)) a->trackFront->SetColor(key, std::get<Color>(value));
     a->water = std::make_shared<engine::Material>("Glimra/Water");
     a->water->SetColor(palette.water);
     a->waterEdge = std::make_shared<engine::Material>("Glimra/WaterEdge");
@@ -503,11 +507,13 @@ Handle<GameObject> MakeCommons() {
 void RegisterShaders() {
     using engine::Shader;
     // The programs are data/Shaders/<program>.frag.
-    Shader::Register({"Glimra/Track",
-                      {{"_PackedColor", Color::white()}, {"_PowderColor", Color::white()}, {"_IceColor", Color::white()},
-                       {"_RampColor", Color::white()}, {"_WaterColor", Color::white()}, {"_Ramp", engine::TextureRef()},
-                       {"_TraceMask", engine::TextureRef()}, {"_TraceMask_Res", 1.0f}, {"_TrackLength", 0.0f}},
-                      2000, "Track", {}, {}});
+    const std::vector<std::pair<std::string, engine::MaterialValue>> track = {
+        {"_PackedColor", Color::white()}, {"_PowderColor", Color::white()}, {"_IceColor", Color::white()},
+        {"_RampColor", Color::white()},   {"_WaterColor", Color::white()},  {"_Ramp", engine::TextureRef()},
+        {"_TraceMask", engine::TextureRef()}, {"_TraceMask_Res", 1.0f},  {"_TrackLength", 0.0f}};
+    Shader::Register({"Glimra/Track", track, 2000, "Track", {}, {}});
+    // The face of the snow towards the camera: the same colours, layered by depth, no marks.
+    Shader::Register({"Glimra/TrackFront", track, 2000, "Track", {"FRONT"}, {}});
     Shader::Register(
         {"Glimra/Water", {{"_Color", Color::white()}, {"_Reflection", engine::TextureRef()}}, 3000, "Water", {}, {}});
     Shader::Register({"Glimra/WaterEdge",
