@@ -48,6 +48,12 @@ class Mesh {
   // All sub-meshes in order.
   std::vector<int> triangles() const;
 
+  // Replaces the whole mesh with one sub-mesh, copying into the mesh's own storage, so a mesh
+  // remade every frame allocates nothing once it has grown. Throws std::out_of_range for an
+  // index outside the vertices; absent colours or uvs are empty lists.
+  void Assign(const std::vector<Vector3>& vertices, const std::vector<Color>& colors, const std::vector<Vector2>& uv0,
+              const std::vector<int>& indices);
+
   const Bounds& bounds() const { return bounds_; }
   void RecalculateBounds();
   // Area-weighted smooth normals per vertex (vertices are not welded).
