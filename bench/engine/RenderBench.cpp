@@ -35,9 +35,9 @@ void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
-double ThreadCpuSeconds() {
+double CpuSeconds(clockid_t clock) {
   timespec ts{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+  clock_gettime(clock, &ts);
   return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
 }
 
@@ -70,17 +70,22 @@ void BM_RenderStartGateFrame(benchmark::State& state) {
   double submit = 0;
   int errors = 0;
   const long long before = gAllocations.load();
+  // All threads' CPU time (the rasteriser's workers too): steadier than the wall clock when the
+  // machine is shared.
+  const double process0 = CpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
   for (auto _ : state) {
-    const double t0 = ThreadCpuSeconds();
+    const double t0 = CpuSeconds(CLOCK_THREAD_CPUTIME_ID);
     frame();
-    submit += ThreadCpuSeconds() - t0;
+    submit += CpuSeconds(CLOCK_THREAD_CPUTIME_ID) - t0;
     errors += engine::RenderSystem::lastStats().glErrors;
     graphics->Finish();
   }
+  const double process = CpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - process0;
   const long long allocations = gAllocations.load() - before;
   const auto& stats = engine::RenderSystem::lastStats();
   const double n = static_cast<double>(state.iterations());
   state.counters["submit_ms"] = 1e3 * submit / n;
+  state.counters["all_threads_cpu_ms"] = 1e3 * process / n;
   state.counters["triangles"] = stats.triangles;
   state.counters["draw_calls"] = stats.drawCalls;
   state.counters["allocs_per_frame"] = static_cast<double>(allocations) / n;
@@ -101,12 +106,15 @@ void BM_EmptyFrame(benchmark::State& state) {
     state.SkipWithError("no GL context");
     return;
   }
+  const double process0 = CpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
   for (auto _ : state) {
     graphics->BeginFrame();
     graphics->DrawScene();
     graphics->EndFrame();
     graphics->Finish();
   }
+  state.counters["all_threads_cpu_ms"] =
+      1e3 * (CpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - process0) / static_cast<double>(state.iterations());
   state.SetLabel(std::to_string(graphics->samples()) + "x MSAA");
 }
 BENCHMARK(BM_EmptyFrame)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -255,19 +255,35 @@ void CollectItems(const Camera& cam, const Mat4& vp) {
   });
 }
 
-// Draws items in order; neighbours of one static batch with one material and adjacent indices
-// go out as one call.
+// Ranges of one multi-draw, kept between frames.
+std::vector<GLsizei> gCounts;
+std::vector<const void*> gOffsets;
+
+// Draws items in order; neighbours of one static batch with one material go out as one call
+// (adjacent index ranges joined).
 void DrawItems(const std::vector<Item>& items, const Mat4& vp) {
   size_t i = 0;
   while (i < items.size()) {
     const Item& it = items[i];
-    uint32_t count = it.count;
+    gCounts.clear();
+    gOffsets.clear();
+    auto add = [](uint32_t first, uint32_t count) {
+      const auto* at = reinterpret_cast<const void*>(static_cast<uintptr_t>(first) * sizeof(uint32_t));
+      if (!gCounts.empty() &&
+          static_cast<const char*>(gOffsets.back()) + static_cast<size_t>(gCounts.back()) * sizeof(uint32_t) == at)
+        gCounts.back() += static_cast<GLsizei>(count);
+      else {
+        gCounts.push_back(static_cast<GLsizei>(count));
+        gOffsets.push_back(at);
+      }
+    };
+    add(it.first, it.count);
+    uint32_t triangles = it.count / 3;
     size_t j = i + 1;
     if (it.entry->batch) {
-      while (j < items.size() && items[j].entry->batch == it.entry->batch && items[j].material == it.material &&
-             items[j].first == it.first + count) {
-        count += items[j].count;
-        ++j;
+      for (; j < items.size() && items[j].entry->batch == it.entry->batch && items[j].material == it.material; ++j) {
+        add(items[j].first, items[j].count);
+        triangles += items[j].count / 3;
       }
     }
     Program& p = *it.program;
@@ -280,9 +296,12 @@ void DrawItems(const std::vector<Item>& items, const Mat4& vp) {
     glUniformMatrix3fv(p.normalMatrix, 1, GL_FALSE, it.entry->normal);
     GLDevice::ApplyMaterial(p, *it.material, gPassSerial);
     GLDevice::BindVertexArray(it.entry->vao);
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT,
-                   reinterpret_cast<const void*>(static_cast<uintptr_t>(it.first) * sizeof(uint32_t)));
-    gStats.triangles += static_cast<int>(count / 3);
+    if (gCounts.size() == 1)
+      glDrawElements(GL_TRIANGLES, gCounts[0], GL_UNSIGNED_INT, gOffsets[0]);
+    else
+      glMultiDrawElements(GL_TRIANGLES, gCounts.data(), GL_UNSIGNED_INT, gOffsets.data(),
+                          static_cast<GLsizei>(gCounts.size()));
+    gStats.triangles += static_cast<int>(triangles);
     ++gStats.drawCalls;
     i = j;
   }
