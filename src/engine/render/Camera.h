@@ -27,10 +27,11 @@ class Camera : public Component {
   float nearClipPlane = 0.3f;
   float farClipPlane = 1000.0f;
   float depth = 0.0f;  // cameras draw in rising depth
+  // SolidColor clears colour and depth; Nothing keeps the colour and clears only depth.
   ClearFlags clearFlags = ClearFlags::SolidColor;
   Color backgroundColor = Color(0.19f, 0.30f, 0.47f, 1.0f);
   int cullingMask = -1;  // layers drawn (bit per layer)
-  // SolidColor clears colour and depth; Nothing keeps the colour and clears only depth.
+  // Drawn into instead of the frame when set.
   RenderTextureRef targetTexture;
 
   // The size of what it draws into; the draw path sets it from the output (or the target

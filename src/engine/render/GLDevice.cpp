@@ -340,10 +340,7 @@ void GLDevice::FreeSlot(GpuSlot& slot) {
 
 bool GLDevice::UploadMesh(const Mesh& mesh) {
   GpuSlot& slot = mesh.gpuSlot();
-  if (slot.valid && slot.generation == generation_ && slot.version == mesh.version()) {
-    BindVao(slot.names[0]);
-    return slot.indexCount > 0;
-  }
+  if (slot.valid && slot.generation == generation_ && slot.version == mesh.version()) return slot.indexCount > 0;
   const auto n = static_cast<size_t>(mesh.vertexCount());
   FillVertices(mesh.vertices(), mesh.normals(), mesh.colors(), mesh.uv(0), 0, n);
   S().indices.clear();
@@ -353,10 +350,7 @@ bool GLDevice::UploadMesh(const Mesh& mesh) {
 
 bool GLDevice::UploadBatch(const StaticBatch& batch) {
   GpuSlot& slot = batch.gpu;
-  if (slot.valid && slot.generation == generation_) {
-    BindVao(slot.names[0]);
-    return slot.indexCount > 0;
-  }
+  if (slot.valid && slot.generation == generation_) return slot.indexCount > 0;
   FillVertices(batch.vertices, batch.normals, batch.colors, batch.uvs, 0, batch.vertices.size());
   S().indices.clear();
   const int count = static_cast<int>(batch.vertices.size());

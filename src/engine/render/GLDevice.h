@@ -92,7 +92,8 @@ class GLDevice {
   static const std::string& rendererName();
   static int maxSamples();
 
-  // Uploads when the slot does not hold the content yet. False when there is nothing to draw.
+  // Uploads when the slot does not hold the content yet (leaving its vertex array bound). False
+  // when there is nothing to draw.
   static bool UploadMesh(const Mesh& mesh);
   static bool UploadBatch(const StaticBatch& batch);
   // Binds a texture (or white when null) to a unit, uploading it first when needed.

@@ -3,10 +3,11 @@
 // rising depth draws into its target texture or the frame of a Graphics: it clears, culls the
 // mesh renderers of the loaded scenes by layer mask and view, then draws
 //  - opaque geometry (render queue below 2500) depth-tested and depth-written, by queue, sorting
-//    layer and order, far to near;
+//    layer and order, near to far (the depth test then spares the shading of what is covered);
 //  - then transparent geometry (queue 2500 and up) blended, depth-tested without writing depth,
 //    by sorting layer, sorting order and queue, then back to front by the depth of its box
 //    centre.
+// Neighbours in that order from one static batch with one material go out as one multi-draw.
 // Meshes live in vertex buffers (uploaded when their version changes; static batches once),
 // textures are uploaded once and after each Apply, and each material draws through its shader's
 // GLSL program with its properties as uniforms (Material.h). After the first frame of a scene,
