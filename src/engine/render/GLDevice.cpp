@@ -618,7 +618,8 @@ bool FrameTarget::Read(int x, int y, int w, int h, void* rgba) {
   if (generation != GLDevice::generation() || x < 0 || y < 0 || w <= 0 || h <= 0 || x + w > width || y + h > height)
     return false;
   Resolve();
-  while (glGetError() != GL_NO_ERROR) {
+  // Earlier errors belong to whoever raised them (the passes' checks report those).
+  for (int i = 0; i < 16 && glGetError() != GL_NO_ERROR; ++i) {
   }
   glBindFramebuffer(GL_READ_FRAMEBUFFER, FinalFramebuffer());
   glReadBuffer(FinalFramebuffer() == 0 ? GL_BACK : GL_COLOR_ATTACHMENT0);
