@@ -47,7 +47,11 @@ struct State {
   int maxSamples = 1;
   GLuint white = 0;
   std::map<std::string, Program, std::less<>> programs;  // by program and defines
-  std::map<std::string, Program*, std::less<>> byShader;
+  struct ShaderEntry {
+    Program* program;
+    bool transparent;
+  };
+  std::map<std::string, ShaderEntry, std::less<>> byShader;
   uint64_t registryVersion = ~0ull;
   std::vector<GpuVertex> vertices;  // upload scratch, only grows
   std::vector<uint32_t> indices;
@@ -414,19 +418,24 @@ void GLDevice::BindTexture(int unit, const Texture2D* texture) {
   }
 }
 
-Program* GLDevice::ProgramFor(std::string_view shaderName) {
+Program* GLDevice::ProgramFor(std::string_view shaderName, bool* transparent) {
   auto& s = S();
   if (s.registryVersion != Shader::registryVersion()) {
     s.byShader.clear();
     s.registryVersion = Shader::registryVersion();
   }
-  if (auto it = s.byShader.find(shaderName); it != s.byShader.end()) return it->second->failed ? nullptr : it->second;
-  // The program and defines along the chain of bases.
+  if (auto it = s.byShader.find(shaderName); it != s.byShader.end()) {
+    if (transparent) *transparent = it->second.transparent;
+    return it->second.program->failed ? nullptr : it->second.program;
+  }
+  // The program, defines and blending along the chain of bases.
   std::string program;
   std::vector<std::string> defines;
+  bool blended = false;
   const ShaderDefinition* def = Shader::Find(shaderName);
   for (int depth = 0; def && depth < 8; ++depth) {
     defines.insert(defines.begin(), def->defines.begin(), def->defines.end());
+    blended = blended || def->transparent;
     if (!def->program.empty()) {
       program = def->program;
       break;
@@ -443,7 +452,8 @@ Program* GLDevice::ProgramFor(std::string_view shaderName) {
     it = s.programs.emplace(key, Program{}).first;
     Build(it->second, program, defines);
   }
-  s.byShader.emplace(std::string(shaderName), &it->second);
+  s.byShader.emplace(std::string(shaderName), State::ShaderEntry{&it->second, blended});
+  if (transparent) *transparent = blended;
   return it->second.failed ? nullptr : &it->second;
 }
 

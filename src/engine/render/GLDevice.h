@@ -98,9 +98,9 @@ class GLDevice {
   static bool UploadBatch(const StaticBatch& batch);
   // Binds a texture (or white when null) to a unit, uploading it first when needed.
   static void BindTexture(int unit, const Texture2D* texture);
-  // Resolves the program of a registered shader (the unlit one for unknown names); null when
-  // its program failed to build (logged once).
-  static Program* ProgramFor(std::string_view shaderName);
+  // Resolves the program of a registered shader (the unlit one for unknown names) and whether
+  // the shader (or its base) is transparent; null when its program failed to build (logged once).
+  static Program* ProgramFor(std::string_view shaderName, bool* transparent = nullptr);
   static void FreeSlot(GpuSlot& slot);
   static void BindVertexArray(GLuint vao);
   static void UseProgram(GLuint program);

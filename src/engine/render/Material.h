@@ -3,8 +3,9 @@
 // vectors, textures) stored as given. A shader is registered by name with the properties it
 // declares and the GLSL program that draws it (data/Shaders/<program>.frag over Mesh.vert); the
 // draw path passes each property to the program's uniform of the same name (floats as float,
-// colours and vectors as vec4, textures as sampler2D with a bool "<name>_Set"). HasProperty
-// answers from the declarations and from what was set on the material.
+// colours and vectors as vec4, textures as sampler2D with a bool "<name>_Set"). A material is
+// drawn as transparent geometry when its shader says so or its render queue is 2500 or more.
+// HasProperty answers from the declarations and from what was set on the material.
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -37,6 +38,9 @@ struct ShaderDefinition {
   // Names defined before the program's text (FOG adds the fog ramp), on top of the base's.
   std::vector<std::string> defines;
   std::string base;
+  // Blended and drawn after the opaque geometry without writing depth, whatever the material's
+  // render queue (the level batcher puts every material in the geometry queue).
+  bool transparent = false;
 };
 
 class Shader {

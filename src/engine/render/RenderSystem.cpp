@@ -229,11 +229,12 @@ void CollectItems(const Camera& cam, const Mat4& vp) {
       if (count == 0) continue;
       const Material* mat = mats[std::min(static_cast<size_t>(s), mats.size() - 1)].get();
       if (!mat) continue;
-      Program* program = GLDevice::ProgramFor(mat->shaderName());
+      bool blended = false;
+      Program* program = GLDevice::ProgramFor(mat->shaderName(), &blended);
       if (!program) continue;
       const Item item{&e, mat, program, at, count, mat->renderQueue, e.layer, e.renderer->sortingOrder, depth,
                       static_cast<uint64_t>(e.renderer->GetInstanceID()) * 64 + static_cast<uint64_t>(std::min(s, 63))};
-      (mat->renderQueue < RenderSystem::kTransparentQueueStart ? gOpaque : gTransparent).push_back(item);
+      (blended || mat->renderQueue >= RenderSystem::kTransparentQueueStart ? gTransparent : gOpaque).push_back(item);
       drawn = true;
     }
     if (drawn) ++gStats.renderers;
@@ -337,12 +338,13 @@ void DrawCamera(Camera& cam, FrameTarget& frame, int width, int height) {
   const Mat4 vp = ViewProjection(cam);
   CollectItems(cam, vp);
 
+  // Blending stays on for opaque geometry too: an opaque material's colour may still carry an
+  // alpha below one (fading vertex colours), and it blends over what was drawn before it.
   glEnable(GL_DEPTH_TEST);
-  glDisable(GL_BLEND);
+  glEnable(GL_BLEND);
   DrawItems(gOpaque, vp);
   if (gErrorChecks) gStats.glErrors += GLDevice::CheckErrors("the opaque pass");
 
-  glEnable(GL_BLEND);
   glDepthMask(GL_FALSE);
   DrawItems(gTransparent, vp);
   glDepthMask(GL_TRUE);
@@ -360,8 +362,10 @@ void RenderSystem::RegisterBuiltinShaders() {
   done = true;
   Shader::Register({"Glimra/Unlit", {{"_Color", Color::white()}, {"_MainTex", TextureRef()}}, 2000, "Unlit", {}, {}});
   Shader::Register({"Glimra/Lit", {{"_Color", Color::white()}, {"_MainTex", TextureRef()}}, 2000, "Lit", {}, {}});
-  Shader::Register(
-      {"Glimra/Particles", {{"_Color", Color::white()}, {"_MainTex", TextureRef()}}, 3000, "Particles", {}, {}});
+  Shader::Register({"Glimra/UnlitTransparent", {{"_Color", Color::white()}, {"_MainTex", TextureRef()}}, 3000, "Unlit",
+                    {}, {}, true});
+  Shader::Register({"Glimra/Particles", {{"_Color", Color::white()}, {"_MainTex", TextureRef()}}, 3000, "Particles",
+                    {}, {}, true});
 }
 
 const RenderStats& RenderSystem::lastStats() { return gStats; }

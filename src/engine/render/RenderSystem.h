@@ -4,9 +4,10 @@
 // mesh renderers of the loaded scenes by layer mask and view, then draws
 //  - opaque geometry (render queue below 2500) depth-tested and depth-written, by queue, sorting
 //    layer and order, near to far (the depth test then spares the shading of what is covered);
-//  - then transparent geometry (queue 2500 and up) blended, depth-tested without writing depth,
-//    by sorting layer, sorting order and queue, then back to front by the depth of its box
-//    centre.
+//    it blends too, so an alpha below one still shows what was drawn before it;
+//  - then transparent geometry (a transparent shader, or queue 2500 and up) blended and
+//    depth-tested without writing depth, by sorting layer, sorting order and queue, then back
+//    to front by the depth of its box centre.
 // Neighbours in that order from one static batch with one material go out as one multi-draw.
 // Meshes live in vertex buffers (uploaded when their version changes; static batches once),
 // textures are uploaded once and after each Apply, and each material draws through its shader's
@@ -39,7 +40,8 @@ class RenderSystem {
   static void SetSortingLayers(const char* const* names, int count);
   static int SortingLayerValue(const char* name);
   // Registers the engine's own shaders: "Glimra/Unlit" (vertex colour x "_Color" x "_MainTex"),
-  // "Glimra/Lit" (the same, lit from the upper left) and "Glimra/Particles" (unlit, blended).
+  // "Glimra/Lit" (the same, lit from the upper left), "Glimra/UnlitTransparent" (unlit, a
+  // transparent shader) and "Glimra/Particles" (unlit, transparent).
   // Called by the draw path; safe to repeat.
   static void RegisterBuiltinShaders();
   // GL errors are looked for after each pass: on by default in debug builds.

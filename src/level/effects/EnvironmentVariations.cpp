@@ -99,9 +99,8 @@ engine::MeshRef Band(const std::string& name, float base, float height, float wa
 void AddSkyDecoration(engine::GameObject& sky, const char* name, engine::MeshRef mesh, LevelPropSettings::VariationType kind) {
     static const engine::MaterialRef glow = [] {
         engine::RenderSystem::RegisterBuiltinShaders();
-        auto m = std::make_shared<engine::Material>("Glimra/Unlit");
+        auto m = std::make_shared<engine::Material>("Glimra/UnlitTransparent");
         m->name = "Sky decoration";
-        m->renderQueue = engine::Material::kTransparentQueue;
         return m;
     }();
     auto go = engine::GameObject::Create(name);

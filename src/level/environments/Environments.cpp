@@ -514,11 +514,11 @@ void RegisterShaders() {
     Shader::Register({"Glimra/Track", track, 2000, "Track", {}, {}});
     // The face of the snow towards the camera: the same colours, layered by depth, no marks.
     Shader::Register({"Glimra/TrackFront", track, 2000, "Track", {"FRONT"}, {}});
-    Shader::Register(
-        {"Glimra/Water", {{"_Color", Color::white()}, {"_Reflection", engine::TextureRef()}}, 3000, "Water", {}, {}});
+    Shader::Register({"Glimra/Water", {{"_Color", Color::white()}, {"_Reflection", engine::TextureRef()}}, 3000, "Water",
+                      {}, {}, true});
     Shader::Register({"Glimra/WaterEdge",
                       {{"_Color", Color::white()}, {"_WorldLeftBound", 0.0f}, {"_WorldRightBound", 0.0f}},
-                      3000, "Water", {"EDGE"}, {}});
+                      3000, "Water", {"EDGE"}, {}, true});
     Shader::Register({"Glimra/VertexLit", {{"_Color", Color::white()}}, 2000, "VertexLit", {}, {}});
     Shader::Register({"Glimra/Line", {{"_Color", Color::white()}, {"_Color2", Color::white()}}, 2450, "Line", {}, {}});
 }

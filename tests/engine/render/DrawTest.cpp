@@ -187,6 +187,37 @@ TEST_F(Draw, TransparentGeometryBlendsOverWhatIsBehindItInItsOrder) {
   RenderSystem::SetSortingLayers(layers, 1);
 }
 
+// The level batcher moves every material into the geometry queue: a transparent shader still
+// blends and still waits for what is behind it; an opaque material's alpha blends over what was
+// drawn before it.
+TEST_F(Draw, BlendingFollowsTheShaderWhateverTheQueue) {
+  struct Case {
+    const char* name;
+    const char* shader;
+    int backOrder, frontOrder;
+    Color32 want;
+  };
+  const Case cases[] = {
+      {"transparent shader, geometry queue, drawn first by order", "Glimra/UnlitTransparent", 1, 0, {128, 0, 128, 255}},
+      {"opaque shader with alpha, drawn after the back", "Glimra/Unlit", 0, 1, {128, 0, 128, 255}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RenderSystem::RegisterBuiltinShaders();
+    auto* back = Quad("back", {0, 0, 30}, 40, Unlit(Color(0, 0, 1, 1)));
+    auto glass = std::make_shared<Material>(c.shader);
+    glass->SetColor(Color(1, 0, 0, 0.5f));
+    glass->renderQueue = Material::kGeometryQueue;
+    auto* front = Quad("front", {0, 0, 5}, 4, glass);
+    back->sortingOrder = c.backOrder;
+    front->sortingOrder = c.frontOrder;
+    EXPECT_TRUE(Is(Frame(), c.want, 4));
+    Destroy(back->gameObject());
+    Destroy(front->gameObject());
+    Engine::StepFrame();
+  }
+}
+
 TEST_F(Draw, TransparentGeometryBehindOpaqueGeometryIsHidden) {
   Quad("wall", {0, 0, 5}, 4, Unlit(Color(0, 0, 1, 1)));
   Quad("glass", {0, 0, 10}, 4, Unlit(Color(1, 0, 0, 0.5f), Material::kTransparentQueue));
@@ -300,7 +331,7 @@ TEST_F(Draw, EveryBuiltinShaderBuilds) {
   LogCapture log;
   RenderSystem::RegisterBuiltinShaders();
   float z = 5;
-  for (const char* name : {"Glimra/Unlit", "Glimra/Lit", "Glimra/Particles"}) {
+  for (const char* name : {"Glimra/Unlit", "Glimra/Lit", "Glimra/UnlitTransparent", "Glimra/Particles"}) {
     SCOPED_TRACE(name);
     auto* r = Quad(name, {0, 0, z}, 4, std::make_shared<Material>(name));
     Frame();

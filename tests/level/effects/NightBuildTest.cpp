@@ -109,3 +109,25 @@ TEST_F(NightBuild, TheMetaChoosesNightAndTheNightShows) {
     ASSERT_NE(aurora, nullptr);
     EXPECT_EQ(aurora->effects->currentVariation(), "default");
 }
+
+// The batcher moves every material into the geometry queue; the sky's decorations still blend
+// (drawn opaque, the aurora's fading top would show as a solid band).
+TEST_F(NightBuild, BatchingLeavesTheNightSkyAsItWas) {
+    Level* night = Build("night");
+    ASSERT_NE(night, nullptr);
+    auto skyBrightness = [](const Picture& p) {
+        float sum = 0;
+        int n = 0;
+        for (int y = 4; y < 150; y += 6)
+            for (int x = 8; x < 640; x += 16, ++n) sum += Brightness(p.At(x, y));
+        return sum / static_cast<float>(n);
+    };
+    const Picture before = Shoot(*night, "sweden_night_unbatched.png");
+    ASSERT_TRUE(before.gfx);
+    const float unbatched = skyBrightness(before);
+    night->Batch();
+    const Picture after = Shoot(*night, "sweden_night_batched.png");
+    ASSERT_TRUE(after.gfx);
+    EXPECT_NEAR(skyBrightness(after), unbatched, 0.03f);
+    EXPECT_LT(unbatched, 0.2f) << "a dark sky with a faint aurora";
+}
