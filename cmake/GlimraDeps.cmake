@@ -14,6 +14,8 @@ find_package(box2d REQUIRED)
 find_package(CLI11 REQUIRED)
 pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
 pkg_check_modules(LIBSECRET REQUIRED IMPORTED_TARGET libsecret-1)
+# OpenGL through libepoxy: the window (SDL) and headless (EGL) draw through the same calls.
+pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)
 if(GLIMRA_BUILD_TESTS)
   find_package(GTest REQUIRED)
 endif()

@@ -1,38 +1,51 @@
 #pragma once
-// The one draw path: an SDL_Renderer on a window, or a software renderer on a 1280x720 surface
-// when headless. A frame is BeginFrame (clear), drawing, EndFrame (present). Screenshot reads the
-// frame drawn so far as a PNG, so take it between drawing and EndFrame.
+// The one draw path's output: an OpenGL 3.3 core context, in SDL's GL context of a resizable
+// window or, headless, in an off-screen EGL context (Mesa's surfaceless platform, else the
+// device or default display). Either way the scene is drawn multisampled into a frame target of
+// the output's size and resolved into the final framebuffer (the window's back buffer, or a
+// headless picture), so a headless screenshot shows what the window shows.
+// A frame is BeginFrame (clear), DrawScene, EndFrame (resolve and present). Screenshot and the
+// pixel reads see the final framebuffer of the frame drawn so far.
 #include <memory>
 #include <string>
 
 #include "engine/Math.h"
+#include "engine/render/Texture.h"
 
-struct SDL_Renderer;
 struct SDL_Window;
-struct SDL_Surface;
 
 namespace engine {
+
+namespace detail {
+struct FrameTarget;
+}
 
 class Graphics {
  public:
   static constexpr int kDefaultWidth = 1280;
   static constexpr int kDefaultHeight = 720;
+  static constexpr int kDefaultSamples = 4;
 
-  // A resizable window. Null (error logged) when SDL cannot make one.
+  // A resizable window. Null (one error line naming the video driver) when SDL cannot make the
+  // window or its GL context.
   static std::unique_ptr<Graphics> CreateWindowed(const std::string& title, int width = kDefaultWidth,
                                                   int height = kDefaultHeight);
-  // A software surface. Null (error logged) on failure.
+  // An off-screen output. Null (one error line naming the EGL platforms tried) without a context.
   static std::unique_ptr<Graphics> CreateHeadless(int width = kDefaultWidth, int height = kDefaultHeight);
   ~Graphics();
   Graphics(const Graphics&) = delete;
   Graphics& operator=(const Graphics&) = delete;
 
-  SDL_Renderer* renderer() const { return renderer_; }
   SDL_Window* window() const { return window_; }
   bool isHeadless() const { return window_ == nullptr; }
   // Current output size in pixels.
   int width() const;
   int height() const;
+  // Multisample count of the frame (1 = none).
+  int samples() const;
+  // The GL renderer ("llvmpipe ...") and how the context was made ("EGL surfaceless", "SDL x11").
+  const std::string& rendererName() const { return renderer_; }
+  const std::string& driverName() const { return driver_; }
 
   Color clearColor = Color(0.08f, 0.11f, 0.16f, 1.0f);
 
@@ -40,15 +53,28 @@ class Graphics {
   // Draws the loaded scenes through the cameras (engine/render/RenderSystem.h).
   void DrawScene();
   void EndFrame();
+  // Waits until the GPU has finished everything submitted.
+  void Finish();
   // False (error logged) when the pixels cannot be read or the file cannot be written.
   bool Screenshot(const std::string& pngPath);
+  // One pixel of the final framebuffer, y counted from the top as in a screenshot; transparent
+  // black outside it.
+  Color32 ReadPixel(int x, int yFromTop);
+  // The whole final frame into a texture of the output's size (row 0 at the bottom).
+  bool ReadPixels(Texture2D& into);
+
+  // The draw path's frame target, sized to the output and made current. Null without a context.
+  detail::FrameTarget* PrepareFrameTarget();
 
  private:
-  Graphics() = default;
+  Graphics();
+  bool MakeCurrent();
   SDL_Window* window_ = nullptr;
-  SDL_Surface* surface_ = nullptr;
-  SDL_Renderer* renderer_ = nullptr;
+  void* glContext_ = nullptr;  // SDL_GLContext of the window
   bool ownsVideo_ = false;
+  int headlessWidth_ = 0, headlessHeight_ = 0;
+  std::string renderer_, driver_;
+  std::unique_ptr<detail::FrameTarget> frame_;
 };
 
 }  // namespace engine

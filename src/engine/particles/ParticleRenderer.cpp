@@ -15,9 +15,8 @@ namespace engine {
 MaterialRef ParticleBillboardRenderer::DefaultMaterial() {
   static MaterialRef material = [] {
     RenderSystem::RegisterBuiltinShaders();
-    auto m = std::make_shared<Material>("Glimra/Unlit");
+    auto m = std::make_shared<Material>("Glimra/Particles");
     m->name = "Default-Particle";
-    m->renderQueue = Material::kTransparentQueue;
     return m;
   }();
   return material;
@@ -63,10 +62,15 @@ void ParticleBillboardRenderer::Rebuild() const {
   builtRotation_ = t.rotation();
   builtScale_ = t.lossyScale();
   if (!mesh_) mesh_ = std::make_shared<Mesh>("Particles");
-  std::vector<Vector3> vertices;
-  std::vector<Color> colors;
-  std::vector<Vector2> uvs;
-  std::vector<int> indices;
+  // The lists keep their storage from rebuild to rebuild, and so does the mesh.
+  auto& vertices = scratchVertices_;
+  auto& colors = scratchColors_;
+  auto& uvs = scratchUVs_;
+  auto& indices = scratchIndices_;
+  vertices.clear();
+  colors.clear();
+  uvs.clear();
+  indices.clear();
   const int n = ps ? ps->particleCount() : 0;
   vertices.reserve(static_cast<size_t>(n) * (kRimVertices + 1));
   colors.reserve(static_cast<size_t>(n) * (kRimVertices + 1));
@@ -103,11 +107,7 @@ void ParticleBillboardRenderer::Rebuild() const {
       }
     }
   }
-  mesh_->Clear();
-  mesh_->SetVertices(std::move(vertices));
-  mesh_->SetColors(std::move(colors));
-  mesh_->SetUVs(0, std::move(uvs));
-  mesh_->SetTriangles(std::move(indices));
+  mesh_->Assign(vertices, colors, uvs, indices);
   mesh_->RecalculateBounds();
 }
 

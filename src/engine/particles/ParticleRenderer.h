@@ -2,12 +2,14 @@
 // Draws the particles of the ParticleSystem on its object as small discs facing the side view's
 // camera (in the world x-y plane), coloured by each particle's current colour, through the
 // ordinary mesh draw path: the discs are rebuilt into a mesh in the object's local space
-// whenever the particles or the object moved. The draw path colours per vertex, so a disc is a
-// fan (a centre and kRimVertices rim points) whose rim takes edgeAlpha of the colour's alpha:
-// soft dots without a texture. Without a shared material the unlit shader is used.
+// whenever the particles or the object moved (into the same storage, so a running system
+// allocates nothing to draw once its count has peaked). A disc is a fan (a centre and
+// kRimVertices rim points) whose rim takes edgeAlpha of the colour's alpha: soft dots without a
+// texture. Without a shared material the particles' shader ("Glimra/Particles") is used.
 //
 // It is a renderer of its own kind, not a MeshRenderer, so static batching leaves it alone.
 #include <cstdint>
+#include <vector>
 
 #include "engine/Math.h"
 #include "engine/render/Renderer.h"
@@ -26,7 +28,7 @@ class ParticleBillboardRenderer : public Renderer {
   // The world box of the live particles; a point at the object when there are none.
   Bounds bounds() const override;
   const Mesh* drawMesh() const override;
-  // The material used when none is set: unlit, vertex colours, drawn with the transparent queue.
+  // The material used when none is set: vertex colours, blended in the transparent queue.
   static MaterialRef DefaultMaterial();
 
  protected:
@@ -39,6 +41,10 @@ class ParticleBillboardRenderer : public Renderer {
   mutable Vector3 builtPosition_;
   mutable Quaternion builtRotation_;
   mutable Vector3 builtScale_;
+  mutable std::vector<Vector3> scratchVertices_;
+  mutable std::vector<Color> scratchColors_;
+  mutable std::vector<Vector2> scratchUVs_;
+  mutable std::vector<int> scratchIndices_;
 };
 
 }  // namespace engine

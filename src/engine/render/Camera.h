@@ -1,17 +1,24 @@
 #pragma once
 // A camera looking along its object's forward axis (+z unrotated), y up. Perspective or
-// orthographic; the projection is done on the CPU. Screen positions are in pixels with (0, 0) at
-// the bottom left and z the distance in front of the camera, as the scene code expects.
+// orthographic; the draw path projects with the same numbers as WorldToScreenPoint. Screen
+// positions are in pixels with (0, 0) at the bottom left and z the distance in front of the
+// camera, as the scene code expects. With a targetTexture it draws into that instead of the frame.
 #include <optional>
 #include <vector>
 
 #include "engine/Component.h"
 #include "engine/Math.h"
+#include "engine/render/RenderTexture.h"
 
 namespace engine {
 
 class Camera : public Component {
  public:
+  Camera();
+  ~Camera() override;
+  // Every camera alive, in no set order.
+  static const std::vector<Camera*>& registered();
+
   enum class ClearFlags { SolidColor, Nothing };
 
   bool orthographic = false;
@@ -20,11 +27,15 @@ class Camera : public Component {
   float nearClipPlane = 0.3f;
   float farClipPlane = 1000.0f;
   float depth = 0.0f;  // cameras draw in rising depth
+  // SolidColor clears colour and depth; Nothing keeps the colour and clears only depth.
   ClearFlags clearFlags = ClearFlags::SolidColor;
   Color backgroundColor = Color(0.19f, 0.30f, 0.47f, 1.0f);
   int cullingMask = -1;  // layers drawn (bit per layer)
+  // Drawn into instead of the frame when set.
+  RenderTextureRef targetTexture;
 
-  // The size of what it draws into; the draw path sets it from the output each frame.
+  // The size of what it draws into; the draw path sets it from the output (or the target
+  // texture) each frame.
   int pixelWidth = 1280;
   int pixelHeight = 720;
   float aspect() const { return pixelHeight > 0 ? static_cast<float>(pixelWidth) / static_cast<float>(pixelHeight) : 1.0f; }
@@ -44,6 +55,9 @@ class Camera : public Component {
   static Camera* main();
   // Every enabled camera on an active object, by rising depth (creation order for equal ones).
   static std::vector<Camera*> allCameras();
+
+ private:
+  size_t registryIndex_ = 0;
 };
 
 }  // namespace engine

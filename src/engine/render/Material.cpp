@@ -8,11 +8,21 @@ std::map<std::string, ShaderDefinition, std::less<>>& Shaders() {
   static std::map<std::string, ShaderDefinition, std::less<>> shaders;
   return shaders;
 }
+uint64_t gRegistryVersion = 0;
 }  // namespace
 
 void Shader::Register(ShaderDefinition definition) {
   auto name = definition.name;
   Shaders()[name] = std::move(definition);
+  ++gRegistryVersion;
+}
+
+uint64_t Shader::registryVersion() { return gRegistryVersion; }
+
+std::vector<std::string> Shader::Names() {
+  std::vector<std::string> names;
+  for (const auto& [name, def] : Shaders()) names.push_back(name);
+  return names;
 }
 
 const ShaderDefinition* Shader::Find(std::string_view name) {

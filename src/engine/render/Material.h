@@ -1,9 +1,12 @@
 #pragma once
 // Materials: a shader name, a render queue and a bag of named properties (floats, colours,
-// vectors, textures) stored as given. A shader is a small CPU colour function registered by name
-// with the properties it declares; HasProperty answers from those declarations and from what was
-// set on the material.
-#include <functional>
+// vectors, textures) stored as given. A shader is registered by name with the properties it
+// declares and the GLSL program that draws it (data/Shaders/<program>.frag over Mesh.vert); the
+// draw path passes each property to the program's uniform of the same name (floats as float,
+// colours and vectors as vec4, textures as sampler2D with a bool "<name>_Set"). A material is
+// drawn as transparent geometry when its shader says so or its render queue is 2500 or more.
+// HasProperty answers from the declarations and from what was set on the material.
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
@@ -24,24 +27,20 @@ struct Vector4 {
 
 using MaterialValue = std::variant<float, Color, Vector4, TextureRef>;
 
-class Material;
-
-// What a shader sees of one vertex.
-struct ShadeInput {
-  const Material& material;
-  Color vertexColor;  // white when the mesh has none
-  Vector2 uv;
-  Vector3 worldPosition;
-  Vector3 worldNormal;  // zero when the mesh has none
-};
-
 struct ShaderDefinition {
   std::string name;
   // Declared properties with their defaults.
   std::vector<std::pair<std::string, MaterialValue>> properties;
   int renderQueue = 2000;
-  // The colour of a vertex; null: vertex colour times "_Color" times "_MainTex".
-  std::function<Color(const ShadeInput&)> shade;
+  // The fragment program's file stem under data/Shaders ("Track" for Track.frag). Empty: the
+  // program of `base` (a registered shader, looked up when first drawn).
+  std::string program;
+  // Names defined before the program's text (FOG adds the fog ramp), on top of the base's.
+  std::vector<std::string> defines;
+  std::string base;
+  // Blended and drawn after the opaque geometry without writing depth, whatever the material's
+  // render queue (the level batcher puts every material in the geometry queue).
+  bool transparent = false;
 };
 
 class Shader {
@@ -50,6 +49,10 @@ class Shader {
   static void Register(ShaderDefinition definition);
   // The definition, or null when unknown.
   static const ShaderDefinition* Find(std::string_view name);
+  // Grows with every registration (the draw path rebuilds its programs from it).
+  static uint64_t registryVersion();
+  // Every registered shader's name.
+  static std::vector<std::string> Names();
 };
 
 class Material {

@@ -43,6 +43,23 @@ void Mesh::SetTriangles(std::vector<int> indices, int subMesh) {
   ++version_;
 }
 
+void Mesh::Assign(const std::vector<Vector3>& vertices, const std::vector<Color>& colors,
+                  const std::vector<Vector2>& uv0, const std::vector<int>& indices) {
+  const auto n = static_cast<int>(vertices.size());
+  for (int i : indices)
+    if (i < 0 || i >= n) throw std::out_of_range("triangle index outside the vertex list");
+  vertices_.assign(vertices.begin(), vertices.end());
+  normals_.clear();
+  if (colors.size() == vertices.size()) colors_.assign(colors.begin(), colors.end());
+  else colors_.clear();
+  if (uv0.size() == vertices.size()) uvs_[0].assign(uv0.begin(), uv0.end());
+  else uvs_[0].clear();
+  for (int ch = 1; ch < 4; ++ch) uvs_[ch].clear();
+  subMeshes_.resize(1);
+  subMeshes_[0].assign(indices.begin(), indices.end());
+  ++version_;
+}
+
 std::vector<int> Mesh::triangles() const {
   std::vector<int> all;
   for (const auto& s : subMeshes_) all.insert(all.end(), s.begin(), s.end());

@@ -9,6 +9,7 @@
 
 #include "engine/Math.h"
 #include "engine/render/Bounds.h"
+#include "engine/render/GpuSlot.h"
 
 namespace engine {
 
@@ -25,9 +26,15 @@ class Mesh {
   int vertexCount() const { return static_cast<int>(vertices_.size()); }
 
   const std::vector<Vector3>& normals() const { return normals_; }
-  void SetNormals(std::vector<Vector3> n) { normals_ = std::move(n); }
+  void SetNormals(std::vector<Vector3> n) {
+    normals_ = std::move(n);
+    ++version_;
+  }
   const std::vector<Color>& colors() const { return colors_; }
-  void SetColors(std::vector<Color> c) { colors_ = std::move(c); }
+  void SetColors(std::vector<Color> c) {
+    colors_ = std::move(c);
+    ++version_;
+  }
   // Channel 0..3; an absent channel is an empty list.
   const std::vector<Vector2>& uv(int channel = 0) const;
   void SetUVs(int channel, std::vector<Vector2> uvs);
@@ -41,6 +48,12 @@ class Mesh {
   // All sub-meshes in order.
   std::vector<int> triangles() const;
 
+  // Replaces the whole mesh with one sub-mesh, copying into the mesh's own storage, so a mesh
+  // remade every frame allocates nothing once it has grown. Throws std::out_of_range for an
+  // index outside the vertices; absent colours or uvs are empty lists.
+  void Assign(const std::vector<Vector3>& vertices, const std::vector<Color>& colors, const std::vector<Vector2>& uv0,
+              const std::vector<int>& indices);
+
   const Bounds& bounds() const { return bounds_; }
   void RecalculateBounds();
   // Area-weighted smooth normals per vertex (vertices are not welded).
@@ -51,6 +64,8 @@ class Mesh {
 
   // Changes with every edit; the draw path uses it to notice a changed mesh.
   uint64_t version() const { return version_; }
+  // The draw path's vertex and index buffers of this mesh.
+  GpuSlot& gpuSlot() const { return gpu_; }
 
  private:
   std::vector<Vector3> vertices_;
@@ -60,6 +75,7 @@ class Mesh {
   std::vector<std::vector<int>> subMeshes_ = std::vector<std::vector<int>>(1);
   Bounds bounds_;
   uint64_t version_ = 0;
+  mutable GpuSlot gpu_;
 };
 
 using MeshRef = std::shared_ptr<Mesh>;

@@ -1,10 +1,10 @@
 #include "engine/render/RenderSystem.h"
 
-#include <SDL.h>
-
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/GameObject.h"
@@ -12,75 +12,346 @@
 #include "engine/Scene.h"
 #include "engine/Transform.h"
 #include "engine/render/Camera.h"
+#include "engine/render/GLDevice.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/RenderTexture.h"
 
 namespace engine {
 namespace {
 
+using detail::FrameTarget;
+using detail::GLDevice;
+using detail::Mat4;
+using detail::Program;
+
 RenderStats gStats;
 std::vector<std::string> gLayers = {"Default"};
+#ifdef NDEBUG
+bool gErrorChecks = false;
+#else
+bool gErrorChecks = true;
+#endif
+uint64_t gPassSerial = 0;
 
-Uint8 Channel(float v) { return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
+// A renderer as this frame draws it.
+struct Entry {
+  Renderer* renderer = nullptr;
+  const Mesh* mesh = nullptr;          // in its object's space
+  const StaticBatch* batch = nullptr;  // in world space
+  GLuint vao = 0;
+  Bounds bounds;
+  Mat4 model;
+  float normal[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+  int layer = 0;
+};
 
-Color Mul(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
-
-Color DefaultShade(const ShadeInput& in) {
-  Color c = Mul(in.vertexColor, in.material.color());
-  if (auto tex = in.material.mainTexture()) c = Mul(c, tex->Sample(in.uv.x, in.uv.y));
-  return c;
-}
-
-Color LitShade(const ShadeInput& in) {
-  Color c = DefaultShade(in);
-  if (in.worldNormal.sqrMagnitude() > 0) {
-    const Vector3 light = Vector3(-0.35f, 0.85f, -0.4f).normalized();
-    const float d = std::max(0.0f, Vector3::Dot(in.worldNormal, light));
-    const float k = 0.55f + 0.45f * d;
-    c = {c.r * k, c.g * k, c.b * k, c.a};
-  }
-  return c;
-}
-
-struct Tri {
-  float rendererDepth;  // world z of the renderer's box centre, relative to the camera
-  int rendererIndex;
-  float depth;
-  int layer;
+// One sub-mesh of a renderer with its material.
+struct Item {
+  const Entry* entry;
+  const Material* material;
+  Program* program;
+  uint32_t first;
+  uint32_t count;
   int queue;
+  int layer;
   int order;
-  int first;  // index of its first vertex in the frame's vertex list
+  float depth;
+  uint64_t index;  // creation order: renderer, then sub-mesh
 };
 
-// The vertices of one renderer in world space with their normals, colours and uvs.
-struct Source {
-  const std::vector<Vector3>* vertices;
-  const std::vector<Vector3>* normals;
-  const std::vector<Color>* colors;
-  const std::vector<Vector2>* uvs;
-  int first;
-  int count;
-  bool world;  // already in world space (static batch)
-};
+// Kept between frames, so drawing a frame after the first allocates nothing.
+std::vector<Entry> gEntries;
+std::vector<Camera*> gCameras;
+std::vector<Item> gOpaque;
+std::vector<Item> gTransparent;
 
-bool Culled(const Camera& cam, const Bounds& b, int w, int h) {
-  const Vector3 lo = b.min(), hi = b.max();
-  bool anyInFront = false, allLeft = true, allRight = true, allBelow = true, allAbove = true, allFar = true;
-  for (int i = 0; i < 8; ++i) {
-    const Vector3 c((i & 1) ? hi.x : lo.x, (i & 2) ? hi.y : lo.y, (i & 4) ? hi.z : lo.z);
-    const Vector3 v = cam.WorldToCameraPoint(c);
-    if (v.z <= cam.farClipPlane) allFar = false;
-    if (v.z < cam.nearClipPlane) {
-      if (!cam.orthographic) return false;  // straddles the camera: keep it
-      continue;
-    }
-    anyInFront = true;
-    const Vector3 s = cam.WorldToScreenPoint(c);
-    allLeft = allLeft && s.x < 0;
-    allRight = allRight && s.x > static_cast<float>(w);
-    allBelow = allBelow && s.y < 0;
-    allAbove = allAbove && s.y > static_cast<float>(h);
+// The world matrix of a transform (as TransformPoint maps points) and its world rotation, in one
+// walk up the parents.
+void WorldMatrix(const Transform& t, Mat4& m, Quaternion& rot) {
+  auto local = [](const Transform& x) {
+    const Quaternion q = x.localRotation();
+    const Vector3 s = x.localScale(), p = x.localPosition();
+    const float xx = q.x * q.x, yy = q.y * q.y, zz = q.z * q.z;
+    const float xy = q.x * q.y, xz = q.x * q.z, yz = q.y * q.z, wx = q.w * q.x, wy = q.w * q.y, wz = q.w * q.z;
+    Mat4 l;
+    l.m[0] = (1 - 2 * (yy + zz)) * s.x, l.m[1] = 2 * (xy + wz) * s.x, l.m[2] = 2 * (xz - wy) * s.x, l.m[3] = 0;
+    l.m[4] = 2 * (xy - wz) * s.y, l.m[5] = (1 - 2 * (xx + zz)) * s.y, l.m[6] = 2 * (yz + wx) * s.y, l.m[7] = 0;
+    l.m[8] = 2 * (xz + wy) * s.z, l.m[9] = 2 * (yz - wx) * s.z, l.m[10] = (1 - 2 * (xx + yy)) * s.z, l.m[11] = 0;
+    l.m[12] = p.x, l.m[13] = p.y, l.m[14] = p.z, l.m[15] = 1;
+    return l;
+  };
+  m = local(t);
+  rot = t.localRotation();
+  for (const Transform* p = t.parent(); p; p = p->parent()) {
+    m = local(*p) * m;
+    rot = p->localRotation() * rot;
   }
-  return !anyInFront || allFar || allLeft || allRight || allBelow || allAbove;
+  rot = rot.normalized();
+}
+
+Bounds WorldBox(const Mat4& m, const Bounds& local) {
+  const Vector3 lo = local.min(), hi = local.max();
+  Vector3 a, b;
+  for (int i = 0; i < 8; ++i) {
+    float v[4];
+    m.Apply({(i & 1) ? hi.x : lo.x, (i & 2) ? hi.y : lo.y, (i & 4) ? hi.z : lo.z}, v);
+    const Vector3 w(v[0], v[1], v[2]);
+    if (i == 0) {
+      a = b = w;
+    } else {
+      a = {std::min(a.x, w.x), std::min(a.y, w.y), std::min(a.z, w.z)};
+      b = {std::max(b.x, w.x), std::max(b.y, w.y), std::max(b.z, w.z)};
+    }
+  }
+  Bounds out;
+  out.SetMinMax(a, b);
+  return out;
+}
+
+void Gather(bool cameras) {
+  gEntries.clear();
+  gCameras.clear();
+  for (Renderer* r : Renderer::registered()) {
+    if (r->isParticleRenderer() || r->sharedMaterials().empty() || !r->isActiveAndEnabled()) continue;
+    Entry e;
+    e.renderer = r;
+    e.batch = r->staticBatch();
+    e.mesh = e.batch ? nullptr : r->drawMesh();
+    if (!e.batch && (!e.mesh || e.mesh->vertexCount() == 0)) continue;
+    gEntries.push_back(e);
+  }
+  if (cameras)
+    for (Camera* c : Camera::registered())
+      if (c->isActiveAndEnabled()) gCameras.push_back(c);
+  // Uploads, matrices and boxes once for every camera.
+  size_t kept = 0;
+  for (Entry& e : gEntries) {
+    const bool any = e.batch ? GLDevice::UploadBatch(*e.batch) : GLDevice::UploadMesh(*e.mesh);
+    if (!any) continue;
+    e.vao = e.batch ? e.batch->gpu.names[0] : e.mesh->gpuSlot().names[0];
+    e.layer = RenderSystem::SortingLayerValue(e.renderer->sortingLayerName.c_str());
+    if (!e.batch) {
+      Quaternion rot;
+      WorldMatrix(e.renderer->transform(), e.model, rot);
+      const Vector3 rx[3] = {rot * Vector3::right(), rot * Vector3::up(), rot * Vector3::forward()};
+      for (int c = 0; c < 3; ++c)
+        e.normal[c * 3 + 0] = rx[c].x, e.normal[c * 3 + 1] = rx[c].y, e.normal[c * 3 + 2] = rx[c].z;
+      // A plain mesh renderer's box from its mesh's, through the matrix just made.
+      e.bounds = typeid(*e.renderer) == typeid(MeshRenderer) ? WorldBox(e.model, e.mesh->bounds()) : e.renderer->bounds();
+    } else {
+      e.bounds = e.renderer->bounds();
+    }
+    gEntries[kept++] = e;
+  }
+  gEntries.resize(kept);
+  // Rising depth, creation order among equals.
+  std::sort(gCameras.begin(), gCameras.end(), [](const Camera* a, const Camera* b) {
+    if (a->depth != b->depth) return a->depth < b->depth;
+    return a->GetInstanceID() < b->GetInstanceID();
+  });
+}
+
+Mat4 ViewProjection(const Camera& cam) {
+  const Transform& t = cam.transform();
+  const Quaternion inv = Quaternion::Inverse(t.rotation());
+  Mat4 view;
+  const Vector3 cx = inv * Vector3::right(), cy = inv * Vector3::up(), cz = inv * Vector3::forward();
+  const Vector3 tr = inv * t.position();
+  view.m[0] = cx.x, view.m[1] = cx.y, view.m[2] = cx.z;
+  view.m[4] = cy.x, view.m[5] = cy.y, view.m[6] = cy.z;
+  view.m[8] = cz.x, view.m[9] = cz.y, view.m[10] = cz.z;
+  view.m[12] = -tr.x, view.m[13] = -tr.y, view.m[14] = -tr.z;
+  Mat4 proj;
+  const float n = cam.nearClipPlane, f = std::max(cam.farClipPlane, cam.nearClipPlane + 1e-3f);
+  const float aspect = cam.aspect();
+  std::fill(std::begin(proj.m), std::end(proj.m), 0.0f);
+  // Camera space looks along +z: clip w is the depth in front of the camera.
+  if (cam.orthographic) {
+    const float size = cam.orthographicSize > 0 ? cam.orthographicSize : 1.0f;
+    proj.m[0] = 1.0f / (size * aspect);
+    proj.m[5] = 1.0f / size;
+    proj.m[10] = 2.0f / (f - n);
+    proj.m[14] = -(f + n) / (f - n);
+    proj.m[15] = 1;
+  } else {
+    const float k = 1.0f / std::tan(cam.fieldOfView * 0.5f * std::numbers::pi_v<float> / 180.0f);
+    proj.m[0] = k / aspect;
+    proj.m[5] = k;
+    proj.m[10] = (f + n) / (f - n);
+    proj.m[11] = 1;
+    proj.m[14] = -2.0f * f * n / (f - n);
+  }
+  return proj * view;
+}
+
+// Outside the view when all eight corners lie beyond one clip plane.
+bool Culled(const Mat4& vp, const Bounds& b) {
+  const Vector3 lo = b.min(), hi = b.max();
+  int out[6] = {};
+  for (int i = 0; i < 8; ++i) {
+    float v[4];
+    vp.Apply({(i & 1) ? hi.x : lo.x, (i & 2) ? hi.y : lo.y, (i & 4) ? hi.z : lo.z}, v);
+    out[0] += v[0] < -v[3];
+    out[1] += v[0] > v[3];
+    out[2] += v[1] < -v[3];
+    out[3] += v[1] > v[3];
+    out[4] += v[2] < -v[3];
+    out[5] += v[2] > v[3];
+  }
+  for (int k : out)
+    if (k == 8) return true;
+  return false;
+}
+
+void CollectItems(const Camera& cam, const Mat4& vp) {
+  gOpaque.clear();
+  gTransparent.clear();
+  const Vector3 camPos = cam.transform().position();
+  const Vector3 forward = cam.transform().forward();
+  for (size_t ei = 0; ei < gEntries.size(); ++ei) {
+    const Entry& e = gEntries[ei];
+    const GameObject& go = e.renderer->gameObject();
+    if (go.layer >= 0 && go.layer < 32 && !((cam.cullingMask >> go.layer) & 1)) continue;
+    if (Culled(vp, e.bounds)) continue;
+    const auto& mats = e.renderer->sharedMaterials();
+    const float depth = Vector3::Dot(e.bounds.center - camPos, forward);
+    const StaticBatch::Range* range =
+        e.batch ? &e.batch->ranges[static_cast<size_t>(e.renderer->staticBatchIndex())] : nullptr;
+    const int subMeshes = range ? static_cast<int>(range->subMeshes.size()) : e.mesh->subMeshCount();
+    uint32_t first = 0;
+    bool drawn = false;
+    for (int s = 0; s < subMeshes; ++s) {
+      const auto& idx = range ? range->subMeshes[static_cast<size_t>(s)] : e.mesh->GetTriangles(s);
+      if (range) first = static_cast<uint32_t>(range->subMeshFirstIndex[static_cast<size_t>(s)]);
+      const auto count = static_cast<uint32_t>(idx.size() - idx.size() % 3);
+      const uint32_t at = first;
+      first += static_cast<uint32_t>(idx.size());
+      if (count == 0) continue;
+      const Material* mat = mats[std::min(static_cast<size_t>(s), mats.size() - 1)].get();
+      if (!mat) continue;
+      bool blended = false;
+      Program* program = GLDevice::ProgramFor(mat->shaderName(), &blended);
+      if (!program) continue;
+      const Item item{&e, mat, program, at, count, mat->renderQueue, e.layer, e.renderer->sortingOrder, depth,
+                      static_cast<uint64_t>(e.renderer->GetInstanceID()) * 64 + static_cast<uint64_t>(std::min(s, 63))};
+      (blended || mat->renderQueue >= RenderSystem::kTransparentQueueStart ? gTransparent : gOpaque).push_back(item);
+      drawn = true;
+    }
+    if (drawn) ++gStats.renderers;
+  }
+  // Near to far, so the depth test spares the shading of what is covered.
+  std::sort(gOpaque.begin(), gOpaque.end(), [](const Item& a, const Item& b) {
+    if (a.queue != b.queue) return a.queue < b.queue;
+    if (a.layer != b.layer) return a.layer < b.layer;
+    if (a.order != b.order) return a.order < b.order;
+    if (a.depth != b.depth) return a.depth < b.depth;
+    return a.index < b.index;
+  });
+  std::sort(gTransparent.begin(), gTransparent.end(), [](const Item& a, const Item& b) {
+    if (a.layer != b.layer) return a.layer < b.layer;
+    if (a.order != b.order) return a.order < b.order;
+    if (a.queue != b.queue) return a.queue < b.queue;
+    if (a.depth != b.depth) return a.depth > b.depth;
+    return a.index < b.index;
+  });
+}
+
+// Ranges of one multi-draw, kept between frames.
+std::vector<GLsizei> gCounts;
+std::vector<const void*> gOffsets;
+
+// Draws items in order; neighbours of one static batch with one material go out as one call
+// (adjacent index ranges joined).
+void DrawItems(const std::vector<Item>& items, const Mat4& vp) {
+  size_t i = 0;
+  while (i < items.size()) {
+    const Item& it = items[i];
+    gCounts.clear();
+    gOffsets.clear();
+    auto add = [](uint32_t first, uint32_t count) {
+      const auto* at = reinterpret_cast<const void*>(static_cast<uintptr_t>(first) * sizeof(uint32_t));
+      if (!gCounts.empty() &&
+          static_cast<const char*>(gOffsets.back()) + static_cast<size_t>(gCounts.back()) * sizeof(uint32_t) == at)
+        gCounts.back() += static_cast<GLsizei>(count);
+      else {
+        gCounts.push_back(static_cast<GLsizei>(count));
+        gOffsets.push_back(at);
+      }
+    };
+    add(it.first, it.count);
+    uint32_t triangles = it.count / 3;
+    size_t j = i + 1;
+    if (it.entry->batch) {
+      for (; j < items.size() && items[j].entry->batch == it.entry->batch && items[j].material == it.material; ++j) {
+        add(items[j].first, items[j].count);
+        triangles += items[j].count / 3;
+      }
+    }
+    Program& p = *it.program;
+    GLDevice::UseProgram(p.id);
+    if (p.cameraSerial != gPassSerial) {
+      glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, vp.m);
+      p.cameraSerial = gPassSerial;
+    }
+    glUniformMatrix4fv(p.model, 1, GL_FALSE, it.entry->model.m);
+    glUniformMatrix3fv(p.normalMatrix, 1, GL_FALSE, it.entry->normal);
+    GLDevice::ApplyMaterial(p, *it.material, gPassSerial);
+    GLDevice::BindVertexArray(it.entry->vao);
+    if (gCounts.size() == 1)
+      glDrawElements(GL_TRIANGLES, gCounts[0], GL_UNSIGNED_INT, gOffsets[0]);
+    else
+      glMultiDrawElements(GL_TRIANGLES, gCounts.data(), GL_UNSIGNED_INT, gOffsets.data(),
+                          static_cast<GLsizei>(gCounts.size()));
+    gStats.triangles += static_cast<int>(triangles);
+    ++gStats.drawCalls;
+    i = j;
+  }
+}
+
+void DrawCamera(Camera& cam, FrameTarget& frame, int width, int height) {
+  FrameTarget* target = &frame;
+  bool offscreen = false;
+  if (cam.targetTexture) {
+    RenderTexture& rt = *cam.targetTexture;
+    if (!rt.target().Ensure(rt.width(), rt.height(), rt.antiAliasing(), true)) return;
+    target = &rt.target();
+    width = rt.width();
+    height = rt.height();
+    offscreen = true;
+  }
+  ++gPassSerial;
+  ++gStats.cameras;
+  cam.pixelWidth = width;
+  cam.pixelHeight = height;
+  glBindFramebuffer(GL_FRAMEBUFFER, target->DrawFramebuffer());
+  glViewport(0, 0, width, height);
+  glDepthMask(GL_TRUE);
+  if (cam.clearFlags == Camera::ClearFlags::SolidColor) {
+    const Color bg = cam.backgroundColor;
+    glClearColor(bg.r, bg.g, bg.b, offscreen ? bg.a : 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    target->pendingClear = false;
+  } else {
+    target->ClearIfPending();
+    glClear(GL_DEPTH_BUFFER_BIT);
+  }
+  const Mat4 vp = ViewProjection(cam);
+  CollectItems(cam, vp);
+
+  // Blending stays on for opaque geometry too: an opaque material's colour may still carry an
+  // alpha below one (fading vertex colours), and it blends over what was drawn before it.
+  glEnable(GL_DEPTH_TEST);
+  glEnable(GL_BLEND);
+  DrawItems(gOpaque, vp);
+  if (gErrorChecks) gStats.glErrors += GLDevice::CheckErrors("the opaque pass");
+
+  glDepthMask(GL_FALSE);
+  DrawItems(gTransparent, vp);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+  if (gErrorChecks) gStats.glErrors += GLDevice::CheckErrors("the transparent pass");
+  target->drawn = true;
+  if (offscreen) glBindFramebuffer(GL_FRAMEBUFFER, frame.DrawFramebuffer());
 }
 
 }  // namespace
@@ -89,11 +360,18 @@ void RenderSystem::RegisterBuiltinShaders() {
   static bool done = false;
   if (done) return;
   done = true;
-  Shader::Register({"Glimra/Unlit", {{"_Color", Color::white()}, {"_MainTex", TextureRef()}}, 2000, DefaultShade});
-  Shader::Register({"Glimra/Lit", {{"_Color", Color::white()}, {"_MainTex", TextureRef()}}, 2000, LitShade});
+  Shader::Register({"Glimra/Unlit", {{"_Color", Color::white()}, {"_MainTex", TextureRef()}}, 2000, "Unlit", {}, {}});
+  Shader::Register({"Glimra/Lit", {{"_Color", Color::white()}, {"_MainTex", TextureRef()}}, 2000, "Lit", {}, {}});
+  Shader::Register({"Glimra/UnlitTransparent", {{"_Color", Color::white()}, {"_MainTex", TextureRef()}}, 3000, "Unlit",
+                    {}, {}, true});
+  Shader::Register({"Glimra/Particles", {{"_Color", Color::white()}, {"_MainTex", TextureRef()}}, 3000, "Particles",
+                    {}, {}, true});
 }
 
 const RenderStats& RenderSystem::lastStats() { return gStats; }
+
+void RenderSystem::SetErrorChecks(bool on) { gErrorChecks = on; }
+bool RenderSystem::errorChecks() { return gErrorChecks; }
 
 void RenderSystem::SetSortingLayers(const char* const* names, int count) {
   gLayers.assign(names, names + count);
@@ -106,152 +384,24 @@ int RenderSystem::SortingLayerValue(const char* name) {
   return 0;
 }
 
-void RenderSystem::Render(Graphics& graphics) { Render(graphics.renderer(), graphics.width(), graphics.height()); }
-
-void RenderSystem::Render(SDL_Renderer* renderer, int width, int height) {
+void RenderSystem::Render(Graphics& graphics) {
   RegisterBuiltinShaders();
-  RenderStats total;
-  for (Camera* cam : Camera::allCameras()) {
-    RenderCamera(*cam, renderer, width, height);
-    total.cameras += 1;
-    total.renderers += gStats.renderers;
-    total.triangles += gStats.triangles;
-    total.drawCalls += gStats.drawCalls;
-  }
-  gStats = total;
+  gStats = RenderStats{};
+  FrameTarget* frame = graphics.PrepareFrameTarget();
+  if (!frame) return;
+  GLDevice::ResetBindings();
+  Gather(true);
+  for (Camera* cam : gCameras) DrawCamera(*cam, *frame, frame->width, frame->height);
 }
 
-void RenderSystem::RenderCamera(Camera& cam, SDL_Renderer* renderer, int width, int height) {
+void RenderSystem::RenderCamera(Camera& camera, Graphics& graphics) {
   RegisterBuiltinShaders();
-  gStats = RenderStats{1, 0, 0, 0};
-  cam.pixelWidth = width;
-  cam.pixelHeight = height;
-  if (cam.clearFlags == Camera::ClearFlags::SolidColor && renderer) {
-    const Color bg = cam.backgroundColor;
-    SDL_SetRenderDrawColor(renderer, Channel(bg.r), Channel(bg.g), Channel(bg.b), 255);
-    SDL_RenderClear(renderer);
-  }
-
-  std::vector<SDL_Vertex> verts;
-  std::vector<Tri> tris;
-  std::vector<Vector3> camPos;
-  std::vector<SDL_Vertex> shaded;
-
-  for (Renderer* r : FindObjectsOfType<Renderer>()) {
-    if (!r->isActiveAndEnabled() || r->isParticleRenderer()) continue;
-    const GameObject& go = r->gameObject();
-    if (go.layer >= 0 && go.layer < 32 && !((cam.cullingMask >> go.layer) & 1)) continue;
-    const Mesh* mesh = r->drawMesh();
-    const StaticBatch* batch = r->staticBatch();
-    if (!mesh && !batch) continue;
-    const auto& mats = r->sharedMaterials();
-    if (mats.empty()) continue;
-    if (Culled(cam, r->bounds(), width, height)) continue;
-
-    Source src{};
-    std::vector<const std::vector<int>*> subMeshes;
-    if (batch) {
-      const auto& range = batch->ranges[static_cast<size_t>(r->staticBatchIndex())];
-      src = {&batch->vertices, &batch->normals, &batch->colors, &batch->uvs, range.firstVertex, range.vertexCount, true};
-      for (const auto& s : range.subMeshes) subMeshes.push_back(&s);
-    } else {
-      src = {&mesh->vertices(), &mesh->normals(), &mesh->colors(), &mesh->uv(0), 0, mesh->vertexCount(), false};
-      for (int s = 0; s < mesh->subMeshCount(); ++s) subMeshes.push_back(&mesh->GetTriangles(s));
-    }
-    if (src.count == 0) continue;
-    ++gStats.renderers;
-    const int rendererIndex = gStats.renderers;
-    const float rendererDepth = r->bounds().center.z - cam.transform().position().z;
-
-    const Transform& t = r->transform();
-    const Quaternion rot = t.rotation();
-    const int layer = SortingLayerValue(r->sortingLayerName.c_str());
-    camPos.resize(static_cast<size_t>(src.count));
-    std::vector<Vector3> world(static_cast<size_t>(src.count));
-    std::vector<Vector3> normal(static_cast<size_t>(src.count));
-    for (int i = 0; i < src.count; ++i) {
-      const size_t k = static_cast<size_t>(src.first + i);
-      const Vector3 p = (*src.vertices)[k];
-      world[static_cast<size_t>(i)] = src.world ? p : t.TransformPoint(p);
-      Vector3 n = k < src.normals->size() ? (*src.normals)[k] : Vector3::zero();
-      if (!src.world && n.sqrMagnitude() > 0) n = (rot * n).normalized();
-      normal[static_cast<size_t>(i)] = n;
-      camPos[static_cast<size_t>(i)] = cam.WorldToCameraPoint(world[static_cast<size_t>(i)]);
-    }
-
-    for (size_t s = 0; s < subMeshes.size(); ++s) {
-      const Material* mat = mats[std::min(s, mats.size() - 1)].get();
-      if (!mat) continue;
-      const ShaderDefinition* def = Shader::Find(mat->shaderName());
-      const auto& shade = def && def->shade ? def->shade : std::function<Color(const ShadeInput&)>(DefaultShade);
-      // Shade each used vertex once per sub-mesh.
-      shaded.assign(static_cast<size_t>(src.count), SDL_Vertex{});
-      std::vector<char> done(static_cast<size_t>(src.count), 0);
-      const auto& idx = *subMeshes[s];
-      for (size_t i = 0; i + 2 < idx.size(); i += 3) {
-        int local[3];
-        bool ok = true;
-        float depthSum = 0;
-        for (int j = 0; j < 3; ++j) {
-          local[j] = idx[i + static_cast<size_t>(j)] - src.first;
-          if (local[j] < 0 || local[j] >= src.count) {
-            ok = false;
-            break;
-          }
-          const Vector3 cp = camPos[static_cast<size_t>(local[j])];
-          if (cp.z < cam.nearClipPlane || cp.z > cam.farClipPlane) {
-            if (!cam.orthographic || cp.z > cam.farClipPlane) ok = false;
-          }
-          depthSum += cp.z;
-        }
-        if (!ok) continue;
-        for (int j : local) {
-          const auto u = static_cast<size_t>(j);
-          if (done[u]) continue;
-          done[u] = 1;
-          const size_t k = static_cast<size_t>(src.first + j);
-          const Color vc = k < src.colors->size() ? (*src.colors)[k] : Color::white();
-          const Vector2 uv = k < src.uvs->size() ? (*src.uvs)[k] : Vector2::zero();
-          const Color c = shade(ShadeInput{*mat, vc, uv, world[u], normal[u]});
-          const Vector3 sp = cam.WorldToScreenPoint(world[u]);
-          shaded[u].position = SDL_FPoint{sp.x, static_cast<float>(height) - sp.y};
-          shaded[u].color = SDL_Color{Channel(c.r), Channel(c.g), Channel(c.b), Channel(c.a)};
-          shaded[u].tex_coord = SDL_FPoint{uv.x, uv.y};
-        }
-        tris.push_back(Tri{rendererDepth, rendererIndex, depthSum / 3.0f, layer, mat->renderQueue, r->sortingOrder, static_cast<int>(verts.size())});
-        for (int j : local) verts.push_back(shaded[static_cast<size_t>(j)]);
-      }
-    }
-  }
-
-  std::sort(tris.begin(), tris.end(), [](const Tri& a, const Tri& b) {
-    if (a.layer != b.layer) return a.layer < b.layer;
-    if (a.rendererDepth != b.rendererDepth) return a.rendererDepth > b.rendererDepth;
-    if (a.queue != b.queue) return a.queue < b.queue;
-    if (a.order != b.order) return a.order < b.order;
-    if (a.rendererIndex != b.rendererIndex) return a.rendererIndex < b.rendererIndex;
-    if (a.depth != b.depth) return a.depth > b.depth;
-    return a.first < b.first;
-  });
-  gStats.triangles = static_cast<int>(tris.size());
-  if (!renderer || tris.empty()) return;
-
-  SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
-  constexpr size_t kChunk = 3 * 8192;
-  std::vector<SDL_Vertex> out;
-  out.reserve(std::min(kChunk, tris.size() * 3));
-  for (const Tri& tri : tris) {
-    for (int j = 0; j < 3; ++j) out.push_back(verts[static_cast<size_t>(tri.first + j)]);
-    if (out.size() >= kChunk) {
-      SDL_RenderGeometry(renderer, nullptr, out.data(), static_cast<int>(out.size()), nullptr, 0);
-      ++gStats.drawCalls;
-      out.clear();
-    }
-  }
-  if (!out.empty()) {
-    SDL_RenderGeometry(renderer, nullptr, out.data(), static_cast<int>(out.size()), nullptr, 0);
-    ++gStats.drawCalls;
-  }
+  gStats = RenderStats{};
+  FrameTarget* frame = graphics.PrepareFrameTarget();
+  if (!frame) return;
+  GLDevice::ResetBindings();
+  Gather(false);
+  DrawCamera(camera, *frame, frame->width, frame->height);
 }
 
 }  // namespace engine

@@ -6,6 +6,27 @@
 #include "engine/Transform.h"
 
 namespace engine {
+namespace {
+// Never freed: renderers may outlive any static at exit.
+std::vector<Renderer*>& Registry() {
+  static auto* all = new std::vector<Renderer*>();
+  return *all;
+}
+}  // namespace
+
+Renderer::Renderer() {
+  registryIndex_ = Registry().size();
+  Registry().push_back(this);
+}
+
+Renderer::~Renderer() {
+  auto& all = Registry();
+  all[registryIndex_] = all.back();
+  all[registryIndex_]->registryIndex_ = registryIndex_;
+  all.pop_back();
+}
+
+const std::vector<Renderer*>& Renderer::registered() { return Registry(); }
 
 const std::vector<MaterialRef>& Renderer::materials() {
   if (!ownMaterials_) {
@@ -57,9 +78,7 @@ Bounds MeshRenderer::bounds() const {
   if (const auto* b = staticBatch()) {
     const auto& r = b->ranges[static_cast<size_t>(staticBatchIndex())];
     if (r.vertexCount == 0) return Bounds(transform().position(), Vector3::zero());
-    Bounds out(b->vertices[static_cast<size_t>(r.firstVertex)], Vector3::zero());
-    for (int i = 0; i < r.vertexCount; ++i) out.Encapsulate(b->vertices[static_cast<size_t>(r.firstVertex + i)]);
-    return out;
+    return r.bounds;
   }
   const Mesh* m = drawMesh();
   if (!m) return Bounds(transform().position(), Vector3::zero());
@@ -72,6 +91,7 @@ int StaticBatching::Combine(const std::vector<GameObject*>& objects, GameObject*
   (void)root;  // the merged copy is kept in world space, so no root transform is needed
   auto batch = std::make_shared<StaticBatch>();
   std::vector<MeshRenderer*> members;
+  int indexCount = 0;
   for (GameObject* go : objects) {
     if (!go) continue;
     auto* r = go->GetComponent<MeshRenderer>();
@@ -92,9 +112,16 @@ int StaticBatching::Combine(const std::vector<GameObject*>& objects, GameObject*
       batch->colors.push_back(i < c.size() ? c[i] : Color::white());
       batch->uvs.push_back(i < uv.size() ? uv[i] : Vector2::zero());
     }
+    if (range.vertexCount > 0) {
+      range.bounds = Bounds(batch->vertices[static_cast<size_t>(range.firstVertex)], Vector3::zero());
+      for (int i = 0; i < range.vertexCount; ++i)
+        range.bounds.Encapsulate(batch->vertices[static_cast<size_t>(range.firstVertex + i)]);
+    }
     for (int s = 0; s < m->subMeshCount(); ++s) {
       std::vector<int> idx = m->GetTriangles(s);
       for (int& i : idx) i += range.firstVertex;
+      range.subMeshFirstIndex.push_back(indexCount);
+      indexCount += static_cast<int>(idx.size());
       range.subMeshes.push_back(std::move(idx));
     }
     batch->ranges.push_back(std::move(range));

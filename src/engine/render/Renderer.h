@@ -1,7 +1,7 @@
 #pragma once
 // Renderers draw their object's geometry with their materials (one per sub-mesh; the last one
 // serves any further sub-meshes). Sorting layer and order are kept for the batcher and the draw
-// path; the draw path has no depth buffer and paints triangles far to near (RenderSystem.h).
+// path, which orders transparent geometry by them (RenderSystem.h).
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,6 +18,11 @@ struct StaticBatch;
 
 class Renderer : public Component {
  public:
+  Renderer();
+  ~Renderer() override;
+  // Every renderer alive, in no set order: the draw path walks these rather than the scene.
+  static const std::vector<Renderer*>& registered();
+
   std::string sortingLayerName = "Default";
   int sortingOrder = 0;
   // x, y scale and z, w offset of the light map lookup.
@@ -49,6 +54,7 @@ class Renderer : public Component {
   bool ownMaterials_ = false;
   std::shared_ptr<const StaticBatch> staticBatch_;
   int staticBatchIndex_ = -1;
+  size_t registryIndex_ = 0;
 };
 
 class MeshFilter : public Component {
@@ -83,6 +89,8 @@ struct StaticBatch {
     int firstVertex = 0;
     int vertexCount = 0;
     std::vector<std::vector<int>> subMeshes;  // indices into the merged vertices
+    std::vector<int> subMeshFirstIndex;       // where each sub-mesh starts in the merged index list
+    Bounds bounds;                            // of its vertices
   };
   std::vector<Vector3> vertices;
   std::vector<Vector3> normals;
@@ -90,6 +98,8 @@ struct StaticBatch {
   std::vector<Vector2> uvs;
   std::vector<Range> ranges;
   Bounds bounds;
+  // The draw path's buffers of the merged copy: uploaded once.
+  mutable GpuSlot gpu;
 };
 
 class StaticBatching {

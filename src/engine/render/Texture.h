@@ -1,13 +1,15 @@
 #pragma once
 // An RGBA8 image in memory. Pixels are edited with SetPixel and uploaded with Apply; the draw
-// path makes its own SDL texture from the pixels the last Apply left and remakes it after the
-// next one. Row 0 is the bottom row, as texture coordinates count.
+// path uploads the pixels to its GL texture when it first draws with it and again after each
+// Apply (with mipmaps when made with a mip chain). Row 0 is the bottom row, as texture
+// coordinates count.
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/Math.h"
+#include "engine/render/GpuSlot.h"
 
 namespace engine {
 
@@ -49,6 +51,8 @@ class Texture2D {
   void Apply() { ++uploadCount_; }
   // How many times Apply ran: the content the draw path last took.
   uint64_t uploadCount() const { return uploadCount_; }
+  // The draw path's GL texture of this image.
+  GpuSlot& gpuSlot() const { return gpu_; }
 
  private:
   int width_;
@@ -56,6 +60,7 @@ class Texture2D {
   bool mipChain_;
   std::vector<Color32> pixels_;
   uint64_t uploadCount_ = 0;
+  mutable GpuSlot gpu_;
 };
 
 using TextureRef = std::shared_ptr<Texture2D>;

@@ -205,6 +205,22 @@ void Level::BuildLines() {
     }
 }
 
+namespace {
+// A background tile is laid as wide as its ground band (its bendable meshes), so neighbouring
+// bands meet; props such as trees may reach past the band and would leave gaps between them.
+float PlacementWidth(const LevelTile& tile) {
+    bool any = false;
+    engine::Bounds band;
+    for (auto* r : tile.gameObject().GetComponentsInChildren<engine::MeshRenderer>(true)) {
+        if (!r->GetComponent<LevelBendableMesh>()) continue;
+        if (!any) band = r->bounds();
+        else band.Encapsulate(r->bounds());
+        any = true;
+    }
+    return (any ? band : tile.bounds()).size().x;
+}
+}  // namespace
+
 void Level::BuildLayers(const LevelData& data, float baseOffset) {
     LevelRandom random(data.seed());
     const float fov = raceCamera && raceCamera->camera() ? raceCamera->camera()->fieldOfView : 60.0f;
@@ -262,7 +278,7 @@ void Level::BuildLayers(const LevelData& data, float baseOffset) {
             t.SetLocalPosition({f, lp.y, lp.z});
             copy->SetActive(true);
             auto* tile = copy->GetComponent<LevelTile>();
-            const float width = tile ? tile->bounds().size().x : 0.0f;
+            const float width = tile ? PlacementWidth(*tile) : 0.0f;
             copy->SetActive(m_isEnabled);
             if (tile) layer.tiles.push_back(tile);
             // A tile without width would never move the placement on.

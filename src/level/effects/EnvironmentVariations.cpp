@@ -26,13 +26,6 @@ namespace {
 Color Lerp(Color a, Color b, float t) {
     return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
 }
-Color Mul(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
-
-Color SkyShade(const engine::ShadeInput& in) {
-    const Color tint = in.material.color();
-    if (auto sky = in.material.GetTexture("_SkyTexture")) return Mul(sky->Sample(0.5f, in.uv.y), tint);
-    return Mul(in.vertexColor, tint);
-}
 
 // A vertical gradient texture of the given height, bottom row first.
 engine::TextureRef Gradient(const std::string& name, int height, Color bottom, Color top) {
@@ -44,17 +37,11 @@ engine::TextureRef Gradient(const std::string& name, int height, Color bottom, C
     return t;
 }
 
-// Renderers are painted far to near by the centres of their boxes, so a decoration of the sky
-// gets two unused corner points that centre its box on the sky's, a hair nearer.
-engine::MeshRef CentredOnSky(engine::MeshRef m, float z) {
-    auto v = m->vertices();
-    auto c = m->colors();
-    auto t = m->triangles();
-    v.insert(v.end(), {{-0.5f, -0.5f, z}, {0.5f, 0.5f, z}});
-    c.insert(c.end(), 2, Color::clear());
-    m->SetVertices(v);
-    m->SetColors(c);
-    m->SetTriangles(t);
+// Decorations float this far in front of the sky (world units: the sky keeps a z scale of 1),
+// enough for the depth buffer at the sky's distance; the transparent pass draws them far to near.
+constexpr float kStarsZ = -6.0f, kAuroraZ = -4.0f, kGlowZ = -2.0f;
+
+engine::MeshRef Finished(engine::MeshRef m) {
     m->RecalculateBounds();
     return m;
 }
@@ -71,15 +58,15 @@ engine::MeshRef Stars(uint32_t seed) {
         const float x = u() - 0.5f, y = 0.02f + 0.47f * u(), s = 0.0012f + 0.0018f * u();
         const float a = 0.45f + 0.55f * u();
         const int k = static_cast<int>(v.size());
-        v.insert(v.end(), {{x - s, y - s * 1.6f, -0.01f}, {x - s, y + s * 1.6f, -0.01f}, {x + s, y - s * 1.6f, -0.01f},
-                           {x + s, y + s * 1.6f, -0.01f}});
+        v.insert(v.end(), {{x - s, y - s * 1.6f, kStarsZ}, {x - s, y + s * 1.6f, kStarsZ}, {x + s, y - s * 1.6f, kStarsZ},
+                           {x + s, y + s * 1.6f, kStarsZ}});
         c.insert(c.end(), 4, Color(0.92f, 0.95f, 1.0f, a));
         t.insert(t.end(), {k, k + 1, k + 2, k + 2, k + 1, k + 3});
     }
     m->SetVertices(v);
     m->SetColors(c);
     m->SetTriangles(t);
-    return CentredOnSky(m, -0.01f);
+    return Finished(m);
 }
 
 // A wavy band across the sky, coloured at its foot and fading out above.
@@ -106,15 +93,14 @@ engine::MeshRef Band(const std::string& name, float base, float height, float wa
     m->SetVertices(v);
     m->SetColors(c);
     m->SetTriangles(t);
-    return CentredOnSky(m, z);
+    return Finished(m);
 }
 
 void AddSkyDecoration(engine::GameObject& sky, const char* name, engine::MeshRef mesh, LevelPropSettings::VariationType kind) {
     static const engine::MaterialRef glow = [] {
         engine::RenderSystem::RegisterBuiltinShaders();
-        auto m = std::make_shared<engine::Material>("Glimra/Unlit");
+        auto m = std::make_shared<engine::Material>("Glimra/UnlitTransparent");
         m->name = "Sky decoration";
-        m->renderQueue = engine::Material::kTransparentQueue;
         return m;
     }();
     auto go = engine::GameObject::Create(name);
@@ -175,8 +161,12 @@ LevelEffects::Setting SwedenNight() {
 }  // namespace
 
 const char* SkyShader() {
+    constexpr int kSkyQueue = 2400;
     static const bool registered = [] {
-        engine::Shader::Register({"Glimra/Sky", {{"_Color", Color::white()}, {"_SkyTexture", engine::TextureRef()}}, 1000, SkyShade});
+        // Drawn after the other opaque geometry (as a backdrop is), so the depth test spares
+        // the sky's shading wherever hills and snow cover it.
+        engine::Shader::Register({"Glimra/Sky", {{"_Color", Color::white()}, {"_SkyTexture", engine::TextureRef()}},
+                                  kSkyQueue, "Sky", {}, {}});
         return true;
     }();
     (void)registered;
@@ -193,19 +183,8 @@ std::string FoggedShader(const std::string& base) {
         props.emplace_back("_FogDist_Min", 0.0f);
         props.emplace_back("_FogDist_Max", 200.0f);
         const int queue = engine::Shader::Find(base) ? engine::Shader::Find(base)->renderQueue : 2000;
-        engine::Shader::Register({name, props, queue, [base](const engine::ShadeInput& in) {
-                                      // The base is looked up each time, so it may be registered later.
-                                      const auto* def = engine::Shader::Find(base);
-                                      Color c = def && def->shade ? def->shade(in) : Mul(in.vertexColor, in.material.color());
-                                      const auto ramp = in.material.GetTexture("_FogRamp");
-                                      if (!ramp) return c;
-                                      const float lo = in.material.GetFloat("_FogDist_Min");
-                                      const float hi = in.material.GetFloat("_FogDist_Max");
-                                      const float f = hi > lo ? std::clamp((in.worldPosition.z - lo) / (hi - lo), 0.0f, 1.0f) : 0.0f;
-                                      const Color fog = ramp->Sample(0.5f, f);
-                                      return Color(c.r + (fog.r - c.r) * fog.a, c.g + (fog.g - c.g) * fog.a,
-                                                   c.b + (fog.b - c.b) * fog.a, c.a);
-                                  }});
+        // The base's program with fog by world depth; the base may be registered later.
+        engine::Shader::Register({name, props, queue, "", {"FOG"}, base});
     }
     return name;
 }
@@ -215,9 +194,9 @@ void AddAuthoredVariations(LevelEffects& effects, const std::string& environment
     (void)root;
     if (sky) {
         GiveSkyItsTexture(*sky);
-        AddSkyDecoration(*sky, "Aurora glow", Band("aurora glow", 0.06f, 0.30f, 0.03f, Color(0.20f, 0.85f, 0.55f, 0.16f), -0.005f),
+        AddSkyDecoration(*sky, "Aurora glow", Band("aurora glow", 0.06f, 0.30f, 0.03f, Color(0.20f, 0.85f, 0.55f, 0.16f), kGlowZ),
                          LevelPropSettings::VariationType::auroraGlow);
-        AddSkyDecoration(*sky, "Aurora", Band("aurora", 0.12f, 0.16f, 0.04f, Color(0.35f, 1.0f, 0.60f, 0.42f), -0.008f),
+        AddSkyDecoration(*sky, "Aurora", Band("aurora", 0.12f, 0.16f, 0.04f, Color(0.35f, 1.0f, 0.60f, 0.42f), kAuroraZ),
                          LevelPropSettings::VariationType::auroraLight);
         AddSkyDecoration(*sky, "Stars", Stars(0x5a17u), LevelPropSettings::VariationType::stars);
     }

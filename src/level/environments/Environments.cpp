@@ -46,85 +46,6 @@ constexpr float kTrackFar = -1.0f;
 Color Lerp(Color a, Color b, float t) {
     return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
 }
-Color Mul(Color a, float k) { return {a.r * k, a.g * k, a.b * k, a.a}; }
-
-// ---------------------------------------------------------------- shaders
-
-// The riders' marks of the snow trace at a track x: ski and band furrows darken the surface,
-// crash marks more so, blood tints it red. The strongest mark of any rider counts.
-Color TraceMarks(const engine::Material& m, float x, Color c) {
-    const auto trace = m.GetTexture("_TraceMask");
-    if (!trace) return c;
-    const float u = x * m.GetFloat("_TraceMask_Res", 0.0f);
-    if (!(u >= 0.0f && u <= 1.0f)) return c;
-    Color mark(0, 0, 0, 0);
-    const int rows = trace->height();
-    for (int row = 0; row < rows; ++row) {
-        const Color t = trace->Sample(u, (static_cast<float>(row) + 0.5f) / static_cast<float>(rows));
-        mark = {std::max(mark.r, t.r), std::max(mark.g, t.g), std::max(mark.b, t.b), std::max(mark.a, t.a)};
-    }
-    const float shade = std::clamp(1.0f - 0.25f * std::max(mark.r, mark.g) - 0.35f * mark.b, 0.0f, 1.0f);
-    c = Mul(c, shade);
-    return Lerp(c, Color(0.55f, 0.04f, 0.04f, 1), 0.6f * std::clamp(mark.a, 0.0f, 1.0f));
-}
-
-Color TrackShade(const engine::ShadeInput& in) {
-    const auto& m = in.material;
-    const Color mix = in.vertexColor;  // r packed, g powder, b ice, a water
-    const float ramp = std::clamp(1.0f - (mix.r + mix.g + mix.b + mix.a), 0.0f, 1.0f);
-    Color c(0, 0, 0, 1);
-    auto add = [&](const char* prop, float share) {
-        const Color k = m.GetColor(prop);
-        c = {c.r + k.r * share, c.g + k.g * share, c.b + k.b * share, 1};
-    };
-    add("_PackedColor", mix.r);
-    add("_PowderColor", mix.g);
-    add("_IceColor", mix.b);
-    add("_WaterColor", mix.a);
-    add("_RampColor", ramp);
-    // Lighting from the baked ramp: the top faces bright, the faces towards the camera darker.
-    float light = 0.75f;
-    if (in.worldNormal.sqrMagnitude() > 0) light = std::clamp(0.5f + 0.5f * in.worldNormal.y, 0.0f, 1.0f);
-    if (auto ramp = m.GetTexture("_Ramp")) {
-        const Color l = ramp->Sample(0.5f, light);
-        c = {c.r * l.r, c.g * l.g, c.b * l.b, 1};
-    } else {
-        c = Mul(c, 0.6f + 0.4f * light);
-    }
-    return TraceMarks(m, in.worldPosition.x, c);
-}
-
-Color WaterShade(const engine::ShadeInput& in) {
-    Color c = in.material.color();
-    // Lighter towards the far edge, as the sky reflects in it.
-    return Lerp(c, Lerp(c, Color(1, 1, 1, c.a), 0.35f), std::clamp(in.uv.y, 0.0f, 1.0f));
-}
-
-Color WaterEdgeShade(const engine::ShadeInput& in) {
-    Color c = WaterShade(in);
-    const float l = in.material.GetFloat("_WorldLeftBound"), r = in.material.GetFloat("_WorldRightBound");
-    const float t = r != l ? std::clamp((in.worldPosition.x - l) / (r - l), 0.0f, 1.0f) : 1.0f;
-    c.a *= t;
-    return c;
-}
-
-Color VertexLitShade(const engine::ShadeInput& in) {
-    Color c = in.vertexColor;
-    const Color k = in.material.color();
-    c = {c.r * k.r, c.g * k.g, c.b * k.b, c.a * k.a};
-    if (in.worldNormal.sqrMagnitude() > 0) {
-        const float d = std::max(0.0f, Vector3::Dot(in.worldNormal, Vector3(-0.3f, 0.9f, -0.3f).normalized()));
-        c = Mul(c, 0.7f + 0.3f * d);
-    }
-    return c;
-}
-
-Color LineShade(const engine::ShadeInput& in) {
-    const Color a = in.material.GetColor("_Color"), b = in.material.GetColor("_Color2", a);
-    // Alternating bands along the strip.
-    const float u = std::clamp(in.uv.x, 0.0f, 1.0f);
-    return std::fmod(u * 4.0f, 2.0f) < 1.0f ? a : b;
-}
 
 // ---------------------------------------------------------------- meshes
 
@@ -153,14 +74,18 @@ MeshRef SurfaceGrid(int rows) {
     return Finish(m);
 }
 
-// The face of the snow towards the camera, hanging 40 below the track.
+// The face of the snow towards the camera, hanging 40 below the track. Its v is the depth below
+// the snow's edge, which the track shader layers the snow pack by.
 MeshRef FrontFace() {
     auto m = std::make_shared<engine::Mesh>("trackFront");
     const int cols = static_cast<int>(std::nearbyint(kTileWidth / 0.2f)) + 1;
     std::vector<Vector3> v;
+    std::vector<Vector2> uv;
     for (int c = 0; c < cols; ++c) {
         v.push_back({static_cast<float>(c) * 0.2f, -40.0f, kTrackNear});
         v.push_back({static_cast<float>(c) * 0.2f, 0.0f, kTrackNear});
+        uv.push_back({static_cast<float>(c) * 0.2f, 40.0f});
+        uv.push_back({static_cast<float>(c) * 0.2f, 0.0f});
     }
     std::vector<int> t;
     for (int c = 0; c + 1 < cols; ++c) {
@@ -168,6 +93,7 @@ MeshRef FrontFace() {
         for (int i : {a, a + 1, a + 2, a + 2, a + 1, a + 3}) t.push_back(i);
     }
     m->SetVertices(v);
+    m->SetUVs(0, uv);
     m->SetTriangles(t);
     return Finish(m);
 }
@@ -216,7 +142,9 @@ MeshRef Fir(float height, Color needles, Color snow, Color trunk) {
         const float base = height * (0.15f + 0.25f * static_cast<float>(k));
         const float half = w * (1.6f - 0.4f * static_cast<float>(k));
         const float top = base + height * 0.45f;
-        tri({-half, base, 0}, {0, top, 0}, {half, base, 0}, needles, snow, needles);
+        // Each tier a little in front of the one below, so the depth test keeps it on top.
+        const float z = -0.03f * static_cast<float>(k + 1);
+        tri({-half, base, z}, {0, top, z}, {half, base, z}, needles, snow, needles);
     }
     m->SetVertices(v);
     m->SetColors(c);
@@ -314,7 +242,7 @@ std::vector<float> Profile(int n, float base, float amp, uint32_t seed, bool pea
 
 struct Assets {
     Palette pal;
-    MaterialRef track, water, waterEdge, vertexLit, sky;
+    MaterialRef track, trackFront, water, waterEdge, vertexLit, sky;
     std::vector<MeshRef> surfaceMeshes;
     MeshRef front;
 };
@@ -333,8 +261,8 @@ Handle<GameObject> MakeTrackTile(const std::shared_ptr<Assets>& a) {
     track->collider = tile->AddComponent<engine::MeshCollider>();
     track->trackBounds = engine::Bounds({kTileWidth * 0.5f, 0, (kTrackNear + kTrackFar) * 0.5f},
                                         {kTileWidth, 2, kTrackFar - kTrackNear});
-    auto layer = [&](const char* name, std::vector<MeshRef> meshes) {
-        auto go = MakeRenderObject(name, meshes.back(), a->track);
+    auto layer = [&](const char* name, std::vector<MeshRef> meshes, MaterialRef material) {
+        auto go = MakeRenderObject(name, meshes.back(), std::move(material));
         go->transform().SetParent(&tile->transform(), false);
         auto* l = go->AddComponent<LevelTrackLayer>();
         l->meshes = std::move(meshes);
@@ -342,8 +270,8 @@ Handle<GameObject> MakeTrackTile(const std::shared_ptr<Assets>& a) {
         track->trackLayers.push_back(l);
         return l;
     };
-    track->renderer = layer("Surface", a->surfaceMeshes)->renderer;
-    layer("Front", {a->front});
+    track->renderer = layer("Surface", a->surfaceMeshes, a->track)->renderer;
+    layer("Front", {a->front}, a->trackFront);
     return tile;
 }
 
@@ -388,6 +316,10 @@ Handle<GameObject> MakeEnvironment(const Palette& palette) {
     a->track->SetColor("_IceColor", palette.ice);
     a->track->SetColor("_RampColor", palette.ramp);
     a->track->SetColor("_WaterColor", Color(palette.water.r, palette.water.g, palette.water.b, 1));
+    a->trackFront = std::make_shared<engine::Material>("Glimra/TrackFront");
+    a->trackFront->name = palette.name + " track front";
+    for (const auto& [key, value] : a->track->properties())
+        if (std::holds_alternative<Color>(value)) a->trackFront->SetColor(key, std::get<Color>(value));
     a->water = std::make_shared<engine::Material>("Glimra/Water");
     a->water->SetColor(palette.water);
     a->waterEdge = std::make_shared<engine::Material>("Glimra/WaterEdge");
@@ -575,17 +507,21 @@ Handle<GameObject> MakeCommons() {
 
 void RegisterShaders() {
     using engine::Shader;
-    Shader::Register({"Glimra/Track",
-                      {{"_PackedColor", Color::white()}, {"_PowderColor", Color::white()}, {"_IceColor", Color::white()},
-                       {"_RampColor", Color::white()}, {"_WaterColor", Color::white()}, {"_Ramp", engine::TextureRef()},
-                       {"_TraceMask", engine::TextureRef()}, {"_TraceMask_Res", 1.0f}, {"_TrackLength", 0.0f}},
-                      2000, TrackShade});
-    Shader::Register({"Glimra/Water", {{"_Color", Color::white()}, {"_Reflection", engine::TextureRef()}}, 3000, WaterShade});
+    // The programs are data/Shaders/<program>.frag.
+    const std::vector<std::pair<std::string, engine::MaterialValue>> track = {
+        {"_PackedColor", Color::white()}, {"_PowderColor", Color::white()}, {"_IceColor", Color::white()},
+        {"_RampColor", Color::white()},   {"_WaterColor", Color::white()},  {"_Ramp", engine::TextureRef()},
+        {"_TraceMask", engine::TextureRef()}, {"_TraceMask_Res", 1.0f},  {"_TrackLength", 0.0f}};
+    Shader::Register({"Glimra/Track", track, 2000, "Track", {}, {}});
+    // The face of the snow towards the camera: the same colours, layered by depth, no marks.
+    Shader::Register({"Glimra/TrackFront", track, 2000, "Track", {"FRONT"}, {}});
+    Shader::Register({"Glimra/Water", {{"_Color", Color::white()}, {"_Reflection", engine::TextureRef()}}, 3000, "Water",
+                      {}, {}, true});
     Shader::Register({"Glimra/WaterEdge",
                       {{"_Color", Color::white()}, {"_WorldLeftBound", 0.0f}, {"_WorldRightBound", 0.0f}},
-                      3000, WaterEdgeShade});
-    Shader::Register({"Glimra/VertexLit", {{"_Color", Color::white()}}, 2000, VertexLitShade});
-    Shader::Register({"Glimra/Line", {{"_Color", Color::white()}, {"_Color2", Color::white()}}, 2450, LineShade});
+                      3000, "Water", {"EDGE"}, {}, true});
+    Shader::Register({"Glimra/VertexLit", {{"_Color", Color::white()}}, 2000, "VertexLit", {}, {}});
+    Shader::Register({"Glimra/Line", {{"_Color", Color::white()}, {"_Color2", Color::white()}}, 2450, "Line", {}, {}});
 }
 
 void RegisterAll() {

@@ -1,4 +1,3 @@
-#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -344,10 +343,8 @@ TEST_F(Particles, RendererBuildsOneDiscPerParticleAndTheDrawPathPaintsThem) {
   RenderSystem::Render(*gfx);
   EXPECT_EQ(RenderSystem::lastStats().triangles, 3 * kRim);
   // The middle of the screen shows the red dot.
-  Uint32 pixel = 0;
-  SDL_Rect at{32, 32, 1, 1};
-  ASSERT_EQ(SDL_RenderReadPixels(gfx->renderer(), &at, SDL_PIXELFORMAT_RGBA8888, &pixel, 4), 0);
-  const int red = static_cast<int>((pixel >> 24) & 0xff), green = static_cast<int>((pixel >> 16) & 0xff);
+  const Color32 pixel = gfx->ReadPixel(32, 32);
+  const int red = pixel.r, green = pixel.g;
   EXPECT_GT(red, 150);
   EXPECT_LT(green, 40);
 

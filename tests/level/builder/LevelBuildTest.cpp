@@ -3,8 +3,6 @@
 // what the camera shows.
 #include <gtest/gtest.h>
 
-#include <SDL.h>
-
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -370,26 +368,41 @@ TEST_F(LevelBuild, TrackMaterialDrawsTheSnowTraceWhereItWasPainted) {
     const auto material = level->trackTile->trackLayers[0]->material();
     ASSERT_NE(material, nullptr);
     EXPECT_EQ(material->GetTexture("_TraceMask"), level->traceTexture);
-    const auto* shader = engine::Shader::Find(material->shaderName());
-    ASSERT_TRUE(shader && shader->shade);
-    // A packed-snow vertex on top of the track, at x.
-    const auto shade = [&](float x) {
-        return shader->shade(engine::ShadeInput{*material, engine::Color(1, 0, 0, 0), {0, 0}, {x, 0, 0}, {0, 1, 0}});
+    // An orthographic camera just above the track looks straight down at its middle.
+    auto graphics = engine::Graphics::CreateHeadless(32, 32);
+    ASSERT_NE(graphics, nullptr);
+    for (auto* cam : engine::FindObjectsOfType<engine::Camera>()) cam->SetEnabled(false);
+    auto camGo = engine::GameObject::Create("top view");
+    auto* cam = camGo->AddComponent<engine::Camera>();
+    cam->orthographic = true;
+    cam->orthographicSize = 0.4f;
+    cam->nearClipPlane = 0.05f;
+    cam->farClipPlane = 3.0f;
+    camGo->transform().SetRotation(engine::Quaternion::Euler(90, 0, 0));
+    const auto look = [&](float x) {
+        camGo->transform().SetPosition({x, level->GetCachedElevation(x) + 0.35f, -9.0f});
+        engine::RenderSystem::Render(*graphics);
+        return graphics->ReadPixel(16, 16);
+    };
+    // Unmarked snow looks the same up to the slope's shading.
+    const auto same = [](engine::Color32 a, engine::Color32 b) {
+        return std::abs(a.r - b.r) <= 4 && std::abs(a.g - b.g) <= 4 && std::abs(a.b - b.b) <= 4;
     };
     using C = Level::TraceChannel;
-    const engine::Color clean = shade(150.2f);
-    EXPECT_EQ(shade(60.2f), clean);
+    const engine::Color32 clean = look(150.2f);
+    EXPECT_GT(clean.r + clean.g + clean.b, 3 * 150) << "snow seen from above";
+    EXPECT_TRUE(same(look(60.2f), clean));
     level->TouchTrace(150.2f, 3, 1.0f, C::ski);
     level->TouchTrace(60.2f, 0, 1.0f, C::blood);
     level->ApplyTrace();
-    const engine::Color furrow = shade(150.2f);
-    EXPECT_LT(furrow.r, clean.r);
-    EXPECT_LT(furrow.g, clean.g);
-    const engine::Color blood = shade(60.2f);
-    EXPECT_GT(blood.r - blood.g, clean.r - clean.g + 0.2f);
-    EXPECT_EQ(shade(100.2f), clean);  // unmarked track between them
+    const engine::Color32 furrow = look(150.2f);
+    EXPECT_LT(furrow.r + 10, clean.r);
+    EXPECT_LT(furrow.g + 10, clean.g);
+    const engine::Color32 blood = look(60.2f);
+    EXPECT_GT(blood.r - blood.g, clean.r - clean.g + 50);
+    EXPECT_TRUE(same(look(130.2f), clean));  // unmarked track between them
     level->ResetTrace();
-    EXPECT_EQ(shade(150.2f), clean);
+    EXPECT_TRUE(same(look(150.2f), clean));
 }
 
 TEST(LapLineStrip, ColumnsFollowTheTemplateWidthAndLieOnTheGround) {
@@ -521,10 +534,8 @@ TEST_F(LevelBuild, TheStartGateCameraShowsSkyGroundAndWater) {
         return std::pair<int, int>(static_cast<int>(s.x), 360 - 1 - static_cast<int>(s.y));
     };
     auto read = [&](int x, int y) {
-        SDL_Rect r{x, y, 1, 1};
-        Uint32 p = 0;
-        SDL_RenderReadPixels(graphics->renderer(), &r, SDL_PIXELFORMAT_ARGB8888, &p, 4);
-        return std::array<int, 3>{static_cast<int>((p >> 16) & 255), static_cast<int>((p >> 8) & 255), static_cast<int>(p & 255)};
+        const engine::Color32 p = graphics->ReadPixel(x, y);
+        return std::array<int, 3>{p.r, p.g, p.b};
     };
     auto frame = [&] {
         engine::Engine::StepFrame();  // the sky follows the camera after the frame's updates

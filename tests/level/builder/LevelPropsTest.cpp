@@ -10,7 +10,6 @@
 #include <fstream>
 #include <numbers>
 
-#include <SDL.h>
 #include <nlohmann/json.hpp>
 
 #include "engine/Application.h"
@@ -182,10 +181,8 @@ TEST_F(PropsInLevels, ARampIsDrawnOverTheTrackWhereItStands) {
     graphics->DrawScene();
     auto brightness = [&](engine::Vector3 world) {
         const engine::Vector3 s = cam->WorldToScreenPoint(world);
-        SDL_Rect r{static_cast<int>(s.x), 360 - 1 - static_cast<int>(s.y), 1, 1};
-        Uint32 p = 0;
-        SDL_RenderReadPixels(graphics->renderer(), &r, SDL_PIXELFORMAT_ARGB8888, &p, 4);
-        return static_cast<int>((p >> 16) & 255) + static_cast<int>((p >> 8) & 255) + static_cast<int>(p & 255);
+        const engine::Color32 p = graphics->ReadPixel(static_cast<int>(s.x), 360 - 1 - static_cast<int>(s.y));
+        return static_cast<int>(p.r) + static_cast<int>(p.g) + static_cast<int>(p.b);
     };
     // The face towards the camera, halfway up the ramp's end, and the snow left of the ramp at
     // the same depth.

@@ -3,8 +3,6 @@
 // track). The pictures are written next to the test binary for a look.
 #include <gtest/gtest.h>
 
-#include <SDL.h>
-
 #include <memory>
 #include <string>
 
@@ -28,11 +26,8 @@ namespace {
 struct Picture {
     std::unique_ptr<engine::Graphics> gfx;
     Color At(int x, int y) const {  // y from the top
-        Uint32 p = 0;
-        SDL_Rect r{x, y, 1, 1};
-        SDL_RenderReadPixels(gfx->renderer(), &r, SDL_PIXELFORMAT_RGBA8888, &p, 4);
-        return Color(static_cast<float>((p >> 24) & 0xff) / 255, static_cast<float>((p >> 16) & 0xff) / 255,
-                     static_cast<float>((p >> 8) & 0xff) / 255, 1);
+        const engine::Color32 p = gfx->ReadPixel(x, y);
+        return Color(static_cast<float>(p.r) / 255, static_cast<float>(p.g) / 255, static_cast<float>(p.b) / 255, 1);
     }
 };
 
@@ -113,4 +108,26 @@ TEST_F(NightBuild, TheMetaChoosesNightAndTheNightShows) {
     Level* aurora = Build("aurora");
     ASSERT_NE(aurora, nullptr);
     EXPECT_EQ(aurora->effects->currentVariation(), "default");
+}
+
+// The batcher moves every material into the geometry queue; the sky's decorations still blend
+// (drawn opaque, the aurora's fading top would show as a solid band).
+TEST_F(NightBuild, BatchingLeavesTheNightSkyAsItWas) {
+    Level* night = Build("night");
+    ASSERT_NE(night, nullptr);
+    auto skyBrightness = [](const Picture& p) {
+        float sum = 0;
+        int n = 0;
+        for (int y = 4; y < 150; y += 6)
+            for (int x = 8; x < 640; x += 16, ++n) sum += Brightness(p.At(x, y));
+        return sum / static_cast<float>(n);
+    };
+    const Picture before = Shoot(*night, "sweden_night_unbatched.png");
+    ASSERT_TRUE(before.gfx);
+    const float unbatched = skyBrightness(before);
+    night->Batch();
+    const Picture after = Shoot(*night, "sweden_night_batched.png");
+    ASSERT_TRUE(after.gfx);
+    EXPECT_NEAR(skyBrightness(after), unbatched, 0.03f);
+    EXPECT_LT(unbatched, 0.2f) << "a dark sky with a faint aurora";
 }

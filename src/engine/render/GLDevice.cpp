@@ -1,0 +1,642 @@
+#include "engine/render/GLDevice.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <map>
+
+#include <fmt/format.h>
+
+#include "engine/Log.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Texture.h"
+
+namespace engine {
+
+void GpuSlot::Release() {
+  if (kind != Kind::None && generation != 0 && generation == detail::GLDevice::generation())
+    detail::GLDevice::FreeSlot(*this);
+  kind = Kind::None;
+  valid = false;
+  generation = 0;
+  names[0] = names[1] = names[2] = 0;
+  capacity[0] = capacity[1] = 0;
+  indexCount = 0;
+  state = 0;
+}
+
+namespace detail {
+
+uint32_t GLDevice::generation_ = 0;
+
+namespace {
+
+constexpr int kMaxUnits = 16;
+
+struct GpuVertex {
+  float position[3];
+  float normal[3];
+  float color[4];
+  float uv[2];
+};
+
+struct State {
+  std::string renderer;
+  std::string driver;
+  int maxSamples = 1;
+  GLuint white = 0;
+  std::map<std::string, Program, std::less<>> programs;  // by program and defines
+  struct ShaderEntry {
+    Program* program;
+    bool transparent;
+  };
+  std::map<std::string, ShaderEntry, std::less<>> byShader;
+  uint64_t registryVersion = ~0ull;
+  std::vector<GpuVertex> vertices;  // upload scratch, only grows
+  std::vector<uint32_t> indices;
+  GLuint boundTexture[kMaxUnits] = {};
+  GLuint boundVao = 0;
+  GLuint boundProgram = 0;
+  int activeUnit = -1;
+};
+
+State& S() {
+  static State s;
+  return s;
+}
+
+uint32_t gNextGeneration = 1;
+bool gExitHook = false;
+
+// Statics destroyed after exit() starts must not call into a driver that may be going away.
+void OnExit() { GLDevice::Detach(); }
+
+void BindVao(GLuint vao) {
+  auto& s = S();
+  if (s.boundVao != vao) {
+    glBindVertexArray(vao);
+    s.boundVao = vao;
+  }
+}
+
+void ActiveUnit(int unit) {
+  auto& s = S();
+  if (s.activeUnit != unit) {
+    glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
+    s.activeUnit = unit;
+  }
+}
+
+// Vertex and index data from the scratch lists into a slot's buffers.
+bool UploadScratch(GpuSlot& slot, uint64_t version) {
+  auto& s = S();
+  const uint32_t gen = GLDevice::generation();
+  if (slot.generation != gen || slot.kind != GpuSlot::Kind::Buffers) {
+    slot.Release();
+    slot.kind = GpuSlot::Kind::Buffers;
+    slot.generation = gen;
+    glGenVertexArrays(1, &slot.names[0]);
+    glGenBuffers(2, &slot.names[1]);
+    BindVao(slot.names[0]);
+    glBindBuffer(GL_ARRAY_BUFFER, slot.names[1]);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, slot.names[2]);
+    const auto stride = static_cast<GLsizei>(sizeof(GpuVertex));
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(GpuVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(GpuVertex, normal)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(GpuVertex, color)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(GpuVertex, uv)));
+  } else {
+    BindVao(slot.names[0]);
+    glBindBuffer(GL_ARRAY_BUFFER, slot.names[1]);
+  }
+  const auto vbytes = static_cast<uint32_t>(s.vertices.size() * sizeof(GpuVertex));
+  const auto ibytes = static_cast<uint32_t>(s.indices.size() * sizeof(uint32_t));
+  // Grow by whole buffers; smaller contents go into the same storage.
+  if (vbytes > slot.capacity[0]) {
+    glBufferData(GL_ARRAY_BUFFER, vbytes, s.vertices.data(), GL_STATIC_DRAW);
+    slot.capacity[0] = vbytes;
+  } else if (vbytes > 0) {
+    glBufferSubData(GL_ARRAY_BUFFER, 0, vbytes, s.vertices.data());
+  }
+  if (ibytes > slot.capacity[1]) {
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, ibytes, s.indices.data(), GL_STATIC_DRAW);
+    slot.capacity[1] = ibytes;
+  } else if (ibytes > 0) {
+    glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, ibytes, s.indices.data());
+  }
+  slot.indexCount = static_cast<uint32_t>(s.indices.size());
+  slot.version = version;
+  slot.valid = true;
+  return slot.indexCount > 0;
+}
+
+void FillVertices(const std::vector<Vector3>& v, const std::vector<Vector3>& n, const std::vector<Color>& c,
+                  const std::vector<Vector2>& uv, size_t first, size_t count) {
+  auto& out = S().vertices;
+  out.resize(count);
+  for (size_t i = 0; i < count; ++i) {
+    const size_t k = first + i;
+    GpuVertex& g = out[i];
+    const Vector3 p = v[k];
+    g.position[0] = p.x, g.position[1] = p.y, g.position[2] = p.z;
+    const Vector3 nn = k < n.size() ? n[k] : Vector3::zero();
+    g.normal[0] = nn.x, g.normal[1] = nn.y, g.normal[2] = nn.z;
+    const Color cc = k < c.size() ? c[k] : Color::white();
+    g.color[0] = cc.r, g.color[1] = cc.g, g.color[2] = cc.b, g.color[3] = cc.a;
+    const Vector2 t = k < uv.size() ? uv[k] : Vector2::zero();
+    g.uv[0] = t.x, g.uv[1] = t.y;
+  }
+}
+
+// Appends one index list; a triangle naming a vertex that is not there becomes degenerate, so
+// the offsets of later sub-meshes stay where the draw path expects them.
+void AppendIndices(const std::vector<int>& idx, int vertexCount) {
+  auto& out = S().indices;
+  const size_t whole = idx.size() - idx.size() % 3;
+  for (size_t i = 0; i < whole; i += 3) {
+    const int a = idx[i], b = idx[i + 1], c = idx[i + 2];
+    const bool ok = a >= 0 && b >= 0 && c >= 0 && a < vertexCount && b < vertexCount && c < vertexCount;
+    out.push_back(ok ? static_cast<uint32_t>(a) : 0u);
+    out.push_back(ok ? static_cast<uint32_t>(b) : 0u);
+    out.push_back(ok ? static_cast<uint32_t>(c) : 0u);
+  }
+  for (size_t i = whole; i < idx.size(); ++i) out.push_back(0u);
+}
+
+GLuint Compile(GLenum type, const std::string& text, const std::string& what, std::string& log) {
+  const GLuint sh = glCreateShader(type);
+  const char* src = text.c_str();
+  glShaderSource(sh, 1, &src, nullptr);
+  glCompileShader(sh);
+  GLint ok = 0;
+  glGetShaderiv(sh, GL_COMPILE_STATUS, &ok);
+  if (!ok) {
+    GLint len = 0;
+    glGetShaderiv(sh, GL_INFO_LOG_LENGTH, &len);
+    std::string info(static_cast<size_t>(std::max(len, 1)), '\0');
+    glGetShaderInfoLog(sh, len, nullptr, info.data());
+    log += what + ": " + info.c_str();
+    glDeleteShader(sh);
+    return 0;
+  }
+  return sh;
+}
+
+void Build(Program& p, const std::string& program, const std::vector<std::string>& defines) {
+  std::string header = "#version 330 core\n";
+  for (const auto& d : defines) header += "#define " + d + " 1\n";
+  // A program may bring its own vertex stage; most share Mesh.vert.
+  const std::string_view own = ShaderSource(program + ".vert");
+  const std::string vertName = own.empty() ? "Mesh.vert" : program + ".vert";
+  const std::string_view vert = own.empty() ? ShaderSource("Mesh.vert") : own;
+  const std::string_view common = ShaderSource("Common.glsl");
+  const std::string_view frag = ShaderSource(program + ".frag");
+  std::string label = program;
+  for (const auto& d : defines) label += "+" + d;
+  if (frag.empty()) {
+    Log::Error(fmt::format("Shader program {} failed to build: there is no data/Shaders/{}.frag", label, program));
+    p.failed = true;
+    return;
+  }
+  std::string log;
+  const GLuint vs = Compile(GL_VERTEX_SHADER, header + std::string(vert), vertName, log);
+  const GLuint fs = Compile(GL_FRAGMENT_SHADER, header + std::string(common) + "\n" + std::string(frag), program + ".frag", log);
+  if (!vs || !fs) {
+    if (vs) glDeleteShader(vs);
+    if (fs) glDeleteShader(fs);
+    Log::Error(fmt::format("Shader program {} failed to build: {}", label, log));
+    p.failed = true;
+    return;
+  }
+  p.id = glCreateProgram();
+  glAttachShader(p.id, vs);
+  glAttachShader(p.id, fs);
+  glLinkProgram(p.id);
+  glDeleteShader(vs);
+  glDeleteShader(fs);
+  GLint ok = 0;
+  glGetProgramiv(p.id, GL_LINK_STATUS, &ok);
+  if (!ok) {
+    GLint len = 0;
+    glGetProgramiv(p.id, GL_INFO_LOG_LENGTH, &len);
+    std::string info(static_cast<size_t>(std::max(len, 1)), '\0');
+    glGetProgramInfoLog(p.id, len, nullptr, info.data());
+    Log::Error(fmt::format("Shader program {} failed to link: {}", label, info.c_str()));
+    glDeleteProgram(p.id);
+    p.id = 0;
+    p.failed = true;
+    return;
+  }
+  p.model = glGetUniformLocation(p.id, "u_model");
+  p.normalMatrix = glGetUniformLocation(p.id, "u_normalMatrix");
+  p.viewProj = glGetUniformLocation(p.id, "u_viewProj");
+  glUseProgram(p.id);
+  GLint count = 0;
+  glGetProgramiv(p.id, GL_ACTIVE_UNIFORMS, &count);
+  for (GLint i = 0; i < count; ++i) {
+    char name[256];
+    GLsizei len = 0;
+    GLint size = 0;
+    GLenum type = 0;
+    glGetActiveUniform(p.id, static_cast<GLuint>(i), sizeof(name), &len, &size, &type, name);
+    const std::string n(name, static_cast<size_t>(len));
+    if (n.empty() || n[0] != '_' || (n.size() > 4 && n.compare(n.size() - 4, 4, "_Set") == 0)) continue;
+    Program::Uniform u;
+    u.name = n;
+    u.location = glGetUniformLocation(p.id, n.c_str());
+    u.type = type;
+    if (type == GL_SAMPLER_2D) {
+      u.unit = p.textureUnits++;
+      glUniform1i(u.location, u.unit);
+      u.setLocation = glGetUniformLocation(p.id, (n + "_Set").c_str());
+    }
+    p.uniforms.push_back(std::move(u));
+  }
+  glUseProgram(0);
+  S().boundProgram = 0;
+  if (p.textureUnits > kMaxUnits) {
+    Log::Error(fmt::format("Shader program {} uses {} textures; at most {} are bound", label, p.textureUnits, kMaxUnits));
+    p.failed = true;
+  }
+}
+
+}  // namespace
+
+Mat4 Mat4::operator*(const Mat4& o) const {
+  Mat4 r;
+  for (int c = 0; c < 4; ++c)
+    for (int row = 0; row < 4; ++row) {
+      float v = 0;
+      for (int k = 0; k < 4; ++k) v += m[k * 4 + row] * o.m[c * 4 + k];
+      r.m[c * 4 + row] = v;
+    }
+  return r;
+}
+
+void Mat4::Apply(Vector3 p, float out[4]) const {
+  for (int row = 0; row < 4; ++row) out[row] = m[row] * p.x + m[4 + row] * p.y + m[8 + row] * p.z + m[12 + row];
+}
+
+void GLDevice::Attach(std::string rendererName, std::string driver) {
+  auto& s = S();
+  s.programs.clear();
+  s.byShader.clear();
+  s.registryVersion = ~0ull;
+  s.boundVao = 0;
+  s.activeUnit = -1;
+  std::fill(std::begin(s.boundTexture), std::end(s.boundTexture), 0u);
+  s.renderer = std::move(rendererName);
+  s.driver = std::move(driver);
+  generation_ = gNextGeneration++;
+  if (!gExitHook) {
+    gExitHook = true;
+    std::atexit(OnExit);
+  }
+  GLint samples = 1;
+  glGetIntegerv(GL_MAX_SAMPLES, &samples);
+  s.maxSamples = std::max(1, samples);
+  // The white texture stands in for an unset sampler.
+  glGenTextures(1, &s.white);
+  glBindTexture(GL_TEXTURE_2D, s.white);
+  const uint8_t white[4] = {255, 255, 255, 255};
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  glBindTexture(GL_TEXTURE_2D, 0);
+  // Transparent blending keeps the destination's alpha meaningful for render targets.
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  glDepthFunc(GL_LEQUAL);
+  glDisable(GL_CULL_FACE);  // meshes are seen from both sides
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+}
+
+void GLDevice::Detach() {
+  generation_ = 0;
+  auto& s = S();
+  s.programs.clear();
+  s.byShader.clear();
+}
+
+const std::string& GLDevice::rendererName() { return S().renderer; }
+int GLDevice::maxSamples() { return S().maxSamples; }
+
+void GLDevice::FreeSlot(GpuSlot& slot) {
+  auto& s = S();
+  if (slot.kind == GpuSlot::Kind::Buffers) {
+    if (s.boundVao == slot.names[0]) {
+      glBindVertexArray(0);
+      s.boundVao = 0;
+    }
+    glDeleteVertexArrays(1, &slot.names[0]);
+    glDeleteBuffers(2, &slot.names[1]);
+  } else if (slot.kind == GpuSlot::Kind::Texture) {
+    for (auto& b : s.boundTexture)
+      if (b == slot.names[0]) b = ~0u;  // unknown: bind again next time
+    glDeleteTextures(1, &slot.names[0]);
+  }
+}
+
+bool GLDevice::UploadMesh(const Mesh& mesh) {
+  GpuSlot& slot = mesh.gpuSlot();
+  if (slot.valid && slot.generation == generation_ && slot.version == mesh.version()) return slot.indexCount > 0;
+  const auto n = static_cast<size_t>(mesh.vertexCount());
+  FillVertices(mesh.vertices(), mesh.normals(), mesh.colors(), mesh.uv(0), 0, n);
+  S().indices.clear();
+  for (int sm = 0; sm < mesh.subMeshCount(); ++sm) AppendIndices(mesh.GetTriangles(sm), mesh.vertexCount());
+  return UploadScratch(slot, mesh.version());
+}
+
+bool GLDevice::UploadBatch(const StaticBatch& batch) {
+  GpuSlot& slot = batch.gpu;
+  if (slot.valid && slot.generation == generation_) return slot.indexCount > 0;
+  FillVertices(batch.vertices, batch.normals, batch.colors, batch.uvs, 0, batch.vertices.size());
+  S().indices.clear();
+  const int count = static_cast<int>(batch.vertices.size());
+  for (const auto& range : batch.ranges)
+    for (const auto& sm : range.subMeshes) AppendIndices(sm, count);
+  return UploadScratch(slot, 1);
+}
+
+void GLDevice::BindTexture(int unit, const Texture2D* texture) {
+  auto& s = S();
+  if (unit < 0 || unit >= kMaxUnits) return;
+  if (!texture) {
+    if (s.boundTexture[unit] != s.white) {
+      ActiveUnit(unit);
+      glBindTexture(GL_TEXTURE_2D, s.white);
+      s.boundTexture[unit] = s.white;
+    }
+    return;
+  }
+  GpuSlot& slot = texture->gpuSlot();
+  const bool fresh = slot.generation != generation_ || slot.kind != GpuSlot::Kind::Texture;
+  if (fresh) {
+    slot.Release();
+    slot.kind = GpuSlot::Kind::Texture;
+    slot.generation = generation_;
+    glGenTextures(1, &slot.names[0]);
+  }
+  if (fresh || s.boundTexture[unit] != slot.names[0]) {
+    ActiveUnit(unit);
+    glBindTexture(GL_TEXTURE_2D, slot.names[0]);
+    s.boundTexture[unit] = slot.names[0];
+  }
+  const bool mips = texture->mipChain();
+  if (fresh || !slot.valid || slot.version != texture->uploadCount()) {
+    ActiveUnit(unit);
+    if (fresh)
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture->width(), texture->height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                   texture->pixels().data());
+    else
+      glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, texture->width(), texture->height(), GL_RGBA, GL_UNSIGNED_BYTE,
+                      texture->pixels().data());
+    if (mips) glGenerateMipmap(GL_TEXTURE_2D);
+    slot.version = texture->uploadCount();
+    slot.valid = true;
+  }
+  const uint32_t want = 1u | (texture->filterMode == FilterMode::Point ? 2u : 0u) |
+                        (texture->wrapMode == TextureWrapMode::Clamp ? 4u : 0u) |
+                        (texture->wrapModeV == TextureWrapMode::Clamp ? 8u : 0u) | (mips ? 16u : 0u);
+  if (slot.state != want) {
+    ActiveUnit(unit);
+    const bool point = texture->filterMode == FilterMode::Point;
+    const GLint mag = point ? GL_NEAREST : GL_LINEAR;
+    const GLint min = mips ? (point ? GL_NEAREST_MIPMAP_NEAREST : GL_LINEAR_MIPMAP_LINEAR) : mag;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, min);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, mag);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S,
+                    texture->wrapMode == TextureWrapMode::Clamp ? GL_CLAMP_TO_EDGE : GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T,
+                    texture->wrapModeV == TextureWrapMode::Clamp ? GL_CLAMP_TO_EDGE : GL_REPEAT);
+    slot.state = want;
+  }
+}
+
+Program* GLDevice::ProgramFor(std::string_view shaderName, bool* transparent) {
+  auto& s = S();
+  if (s.registryVersion != Shader::registryVersion()) {
+    s.byShader.clear();
+    s.registryVersion = Shader::registryVersion();
+  }
+  if (auto it = s.byShader.find(shaderName); it != s.byShader.end()) {
+    if (transparent) *transparent = it->second.transparent;
+    return it->second.program->failed ? nullptr : it->second.program;
+  }
+  // The program, defines and blending along the chain of bases.
+  std::string program;
+  std::vector<std::string> defines;
+  bool blended = false;
+  const ShaderDefinition* def = Shader::Find(shaderName);
+  for (int depth = 0; def && depth < 8; ++depth) {
+    defines.insert(defines.begin(), def->defines.begin(), def->defines.end());
+    blended = blended || def->transparent;
+    if (!def->program.empty()) {
+      program = def->program;
+      break;
+    }
+    def = def->base.empty() ? nullptr : Shader::Find(def->base);
+  }
+  if (program.empty()) program = "Unlit";
+  std::sort(defines.begin(), defines.end());
+  defines.erase(std::unique(defines.begin(), defines.end()), defines.end());
+  std::string key = program;
+  for (const auto& d : defines) key += "+" + d;
+  auto it = s.programs.find(key);
+  if (it == s.programs.end()) {
+    it = s.programs.emplace(key, Program{}).first;
+    Build(it->second, program, defines);
+  }
+  s.byShader.emplace(std::string(shaderName), State::ShaderEntry{&it->second, blended});
+  if (transparent) *transparent = blended;
+  return it->second.failed ? nullptr : &it->second;
+}
+
+void GLDevice::ApplyMaterial(Program& p, const Material& m, uint64_t passSerial) {
+  const bool same = p.lastMaterial == &m && p.materialSerial == passSerial;
+  const auto& props = m.properties();
+  for (const Program::Uniform& u : p.uniforms) {
+    if (same && u.type != GL_SAMPLER_2D) continue;
+    const auto it = props.find(u.name);
+    const MaterialValue* v = it == props.end() ? nullptr : &it->second;
+    switch (u.type) {
+      case GL_FLOAT: {
+        const float* f = v ? std::get_if<float>(v) : nullptr;
+        glUniform1f(u.location, f ? *f : 0.0f);
+        break;
+      }
+      case GL_FLOAT_VEC4: {
+        float c[4] = {1, 1, 1, 1};
+        if (const Color* col = v ? std::get_if<Color>(v) : nullptr) {
+          c[0] = col->r, c[1] = col->g, c[2] = col->b, c[3] = col->a;
+        } else if (const Vector4* vec = v ? std::get_if<Vector4>(v) : nullptr) {
+          c[0] = vec->x, c[1] = vec->y, c[2] = vec->z, c[3] = vec->w;
+        }
+        glUniform4fv(u.location, 1, c);
+        break;
+      }
+      case GL_SAMPLER_2D: {
+        const TextureRef* t = v ? std::get_if<TextureRef>(v) : nullptr;
+        const Texture2D* tex = t ? t->get() : nullptr;
+        BindTexture(u.unit, tex);
+        if (!same && u.setLocation >= 0) glUniform1i(u.setLocation, tex ? 1 : 0);
+        break;
+      }
+      default: break;
+    }
+  }
+  p.lastMaterial = &m;
+  p.materialSerial = passSerial;
+}
+
+void GLDevice::BindVertexArray(GLuint vao) { BindVao(vao); }
+
+void GLDevice::UseProgram(GLuint program) {
+  auto& s = S();
+  if (s.boundProgram != program) {
+    glUseProgram(program);
+    s.boundProgram = program;
+  }
+}
+
+void GLDevice::ResetBindings() {
+  auto& s = S();
+  s.boundProgram = ~0u;
+  s.boundVao = ~0u;
+  s.activeUnit = -1;
+  std::fill(std::begin(s.boundTexture), std::end(s.boundTexture), ~0u);
+}
+
+int GLDevice::CheckErrors(const char* where) {
+  int n = 0;
+  for (GLenum e = glGetError(); e != GL_NO_ERROR && n < 16; e = glGetError()) {
+    ++n;
+    Log::Error(fmt::format("GL error 0x{:04x} after {}", static_cast<unsigned>(e), where));
+  }
+  return n;
+}
+
+// ---------------------------------------------------------------- frame targets
+
+bool FrameTarget::Ensure(int w, int h, int wantedSamples, bool ownResolve) {
+  const int wantSamples = std::clamp(wantedSamples, 1, GLDevice::maxSamples());
+  w = std::max(w, 1);
+  h = std::max(h, 1);
+  if (generation == GLDevice::generation() && width == w && height == h && samples == wantSamples &&
+      ownsResolve == ownResolve)
+    return true;
+  Release();
+  width = w;
+  height = h;
+  samples = wantSamples;
+  ownsResolve = ownResolve;
+  generation = GLDevice::generation();
+  drawn = false;
+  resolved = false;
+  auto complete = [&](const char* what) {
+    const GLenum st = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+    if (st == GL_FRAMEBUFFER_COMPLETE) return true;
+    Log::Error(fmt::format("The {} framebuffer ({}x{}, {} samples) is not complete: 0x{:04x}", what, w, h, samples,
+                           static_cast<unsigned>(st)));
+    return false;
+  };
+  bool ok = true;
+  if (samples > 1 || !ownsResolve) {
+    const GLsizei ms = samples > 1 ? samples : 0;
+    glGenFramebuffers(1, &drawFbo);
+    glGenRenderbuffers(1, &colorRb);
+    glGenRenderbuffers(1, &depthRb);
+    glBindRenderbuffer(GL_RENDERBUFFER, colorRb);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, ms, GL_RGBA8, w, h);
+    glBindRenderbuffer(GL_RENDERBUFFER, depthRb);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, ms, GL_DEPTH_COMPONENT24, w, h);
+    glBindFramebuffer(GL_FRAMEBUFFER, drawFbo);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colorRb);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depthRb);
+    ok = complete("multisampled");
+  }
+  if (ok && ownsResolve) {
+    glGenFramebuffers(1, &resolveFbo);
+    glGenTextures(1, &resolveTex);
+    glGenRenderbuffers(1, &resolveDepth);
+    glBindTexture(GL_TEXTURE_2D, resolveTex);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    GLDevice::ResetBindings();
+    glBindRenderbuffer(GL_RENDERBUFFER, resolveDepth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
+    glBindFramebuffer(GL_FRAMEBUFFER, resolveFbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, resolveTex, 0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, resolveDepth);
+    ok = complete("resolve");
+  }
+  glBindRenderbuffer(GL_RENDERBUFFER, 0);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  if (!ok) Release();
+  return ok;
+}
+
+void FrameTarget::Release() {
+  if (generation != 0 && generation == GLDevice::generation()) {
+    if (drawFbo) glDeleteFramebuffers(1, &drawFbo);
+    if (colorRb) glDeleteRenderbuffers(1, &colorRb);
+    if (depthRb) glDeleteRenderbuffers(1, &depthRb);
+    if (resolveFbo) glDeleteFramebuffers(1, &resolveFbo);
+    if (resolveTex) glDeleteTextures(1, &resolveTex);
+    if (resolveDepth) glDeleteRenderbuffers(1, &resolveDepth);
+    GLDevice::ResetBindings();
+  }
+  drawFbo = colorRb = depthRb = resolveFbo = resolveTex = resolveDepth = 0;
+  generation = 0;
+  width = height = 0;
+  drawn = resolved = pendingClear = false;
+}
+
+void FrameTarget::ClearIfPending() {
+  if (!pendingClear || generation != GLDevice::generation()) return;
+  pendingClear = false;
+  glBindFramebuffer(GL_FRAMEBUFFER, DrawFramebuffer());
+  glClearColor(pendingColor.r, pendingColor.g, pendingColor.b, pendingColor.a);
+  glDepthMask(GL_TRUE);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  drawn = true;
+}
+
+void FrameTarget::Resolve() {
+  ClearIfPending();
+  if (generation != GLDevice::generation() || (resolved && !drawn)) return;
+  if (DrawFramebuffer() != FinalFramebuffer()) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, DrawFramebuffer());
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, FinalFramebuffer());
+    glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  }
+  drawn = false;
+  resolved = true;
+}
+
+bool FrameTarget::Read(int x, int y, int w, int h, void* rgba) {
+  if (generation != GLDevice::generation() || x < 0 || y < 0 || w <= 0 || h <= 0 || x + w > width || y + h > height)
+    return false;
+  Resolve();
+  // Earlier errors belong to whoever raised them (the passes' checks report those).
+  for (int i = 0; i < 16 && glGetError() != GL_NO_ERROR; ++i) {
+  }
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, FinalFramebuffer());
+  glReadBuffer(FinalFramebuffer() == 0 ? GL_BACK : GL_COLOR_ATTACHMENT0);
+  glReadPixels(x, y, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+  return glGetError() == GL_NO_ERROR;
+}
+
+}  // namespace detail
+}  // namespace engine

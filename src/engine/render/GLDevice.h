@@ -1,0 +1,119 @@
+#pragma once
+// Engine-internal (not for game code): the state kept for the current GL context. Graphics makes
+// the context current and attaches it here; the draw path uploads meshes and textures into their
+// GpuSlot, builds the GLSL programs from data/Shaders (embedded at build time), and draws into
+// frame targets (a multisampled colour and depth framebuffer with a single-sample copy).
+#include <epoxy/gl.h>
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/Math.h"
+#include "engine/render/GpuSlot.h"
+
+namespace engine {
+class Material;
+class Mesh;
+class Texture2D;
+struct StaticBatch;
+struct Bounds;
+}  // namespace engine
+
+namespace engine::detail {
+
+// Column-major 4x4 matrix, as GL takes it.
+struct Mat4 {
+  float m[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+  Mat4 operator*(const Mat4& o) const;
+  // x, y, z, w of m * (p, 1).
+  void Apply(Vector3 p, float out[4]) const;
+};
+
+std::string_view ShaderSource(std::string_view name);  // ShaderSources.cpp (generated)
+
+// A program linked from a vertex stage (<program>.vert, else Mesh.vert) and <program>.frag, with
+// its material uniforms.
+struct Program {
+  struct Uniform {
+    std::string name;  // the material property
+    GLint location = -1;
+    GLenum type = 0;
+    int unit = -1;     // texture unit of a sampler
+    GLint setLocation = -1;  // "<name>_Set" of a sampler
+  };
+  GLuint id = 0;
+  bool failed = false;
+  GLint model = -1, normalMatrix = -1, viewProj = -1;
+  std::vector<Uniform> uniforms;
+  int textureUnits = 0;
+  uint64_t cameraSerial = 0;           // the camera whose matrices it holds
+  const Material* lastMaterial = nullptr;
+  uint64_t materialSerial = 0;         // the pass in which lastMaterial was set
+};
+
+// Colour and depth of one size, drawn multisampled and resolved into a single-sample copy (or
+// into the window's framebuffer).
+struct FrameTarget {
+  int width = 0, height = 0, samples = 1;
+  bool ownsResolve = true;         // false: resolves into framebuffer 0 (the window)
+  GLuint drawFbo = 0, colorRb = 0, depthRb = 0;    // multisampled (when samples > 1)
+  GLuint resolveFbo = 0, resolveTex = 0, resolveDepth = 0;  // single-sample
+  uint32_t generation = 0;
+  bool drawn = false;     // drawn into since the last resolve
+  bool resolved = false;  // the single-sample copy holds the last frame
+  // A frame's clear waits for its first camera, which mostly clears anyway (a multisampled clear
+  // is among the dearest steps on a software rasteriser).
+  bool pendingClear = false;
+  Color pendingColor;
+  void ClearIfPending();
+
+  // (Re)makes the framebuffers when the size or sample count changed. False (error logged) when
+  // the driver refuses them.
+  bool Ensure(int w, int h, int wantedSamples, bool ownResolve);
+  void Release();
+  GLuint DrawFramebuffer() const { return samples > 1 || !ownsResolve ? drawFbo : resolveFbo; }
+  GLuint FinalFramebuffer() const { return ownsResolve ? resolveFbo : 0; }
+  // Copies the multisampled picture into the final framebuffer when it changed.
+  void Resolve();
+  // The final picture's pixels, bottom row first, RGBA8.
+  bool Read(int x, int y, int w, int h, void* rgba);
+};
+
+class GLDevice {
+ public:
+  // A context became current: caches of an earlier context are dropped.
+  static void Attach(std::string rendererName, std::string driver);
+  // The current context goes away: slots it filled become stale.
+  static void Detach();
+  static bool live() { return generation_ != 0; }
+  static uint32_t generation() { return generation_; }
+  static const std::string& rendererName();
+  static int maxSamples();
+
+  // Uploads when the slot does not hold the content yet (leaving its vertex array bound). False
+  // when there is nothing to draw.
+  static bool UploadMesh(const Mesh& mesh);
+  static bool UploadBatch(const StaticBatch& batch);
+  // Binds a texture (or white when null) to a unit, uploading it first when needed.
+  static void BindTexture(int unit, const Texture2D* texture);
+  // Resolves the program of a registered shader (the unlit one for unknown names) and whether
+  // the shader (or its base) is transparent; null when its program failed to build (logged once).
+  static Program* ProgramFor(std::string_view shaderName, bool* transparent = nullptr);
+  static void FreeSlot(GpuSlot& slot);
+  static void BindVertexArray(GLuint vao);
+  static void UseProgram(GLuint program);
+
+  // Per draw: the material's properties into the program's uniforms.
+  static void ApplyMaterial(Program& p, const Material& m, uint64_t passSerial);
+  static void ResetBindings();
+
+  // Logs GL errors raised since the last check; returns how many.
+  static int CheckErrors(const char* where);
+
+ private:
+  static uint32_t generation_;
+};
+
+}  // namespace engine::detail

@@ -1,0 +1,343 @@
+// The GL draw path seen through its pixels: the projection agrees with the camera's own, the
+// depth buffer keeps near geometry in front whatever the draw order, transparent geometry blends
+// over what is behind it in back-to-front and layer order, textures and edited meshes reach the
+// screen, render targets read back what was drawn into them, and the built-in shaders build.
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "engine/EngineTest.h"
+#include "engine/Graphics.h"
+#include "engine/Log.h"
+#include "engine/Transform.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Material.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/render/Renderer.h"
+
+using namespace engine;
+
+namespace {
+
+// A square of side `size` facing the camera, centred on its object, in one colour.
+MeshRef Square(float size, Color c = Color::white()) {
+  auto m = std::make_shared<Mesh>("square");
+  const float h = size * 0.5f;
+  m->SetVertices({{-h, -h, 0}, {-h, h, 0}, {h, -h, 0}, {h, h, 0}});
+  m->SetColors({c, c, c, c});
+  m->SetUVs(0, {{0, 0}, {0, 1}, {1, 0}, {1, 1}});
+  m->SetTriangles({0, 1, 2, 2, 1, 3});
+  m->RecalculateBounds();
+  return m;
+}
+
+MaterialRef Unlit(Color c, int queue = Material::kGeometryQueue) {
+  RenderSystem::RegisterBuiltinShaders();
+  auto m = std::make_shared<Material>("Glimra/Unlit");
+  m->SetColor(c);
+  m->renderQueue = queue;
+  return m;
+}
+
+MeshRenderer* Quad(const char* name, Vector3 at, float size, MaterialRef material, MeshRef mesh = nullptr) {
+  auto go = GameObject::Create(name);
+  go->transform().SetPosition(at);
+  go->AddComponent<MeshFilter>()->sharedMesh = mesh ? mesh : Square(size);
+  auto* r = go->AddComponent<MeshRenderer>();
+  r->SetSharedMaterial(std::move(material));
+  return r;
+}
+
+// 64x64 headless output seen by a camera at the origin looking along +z.
+class Draw : public EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    RenderSystem::SetErrorChecks(true);
+    graphics = Graphics::CreateHeadless(64, 64);
+    ASSERT_NE(graphics, nullptr);
+    auto go = GameObject::Create("camera");
+    camera = go->AddComponent<Camera>();
+    camera->backgroundColor = Color(0, 0, 0, 1);
+    camera->nearClipPlane = 0.5f;
+    camera->farClipPlane = 100.0f;
+  }
+  void TearDown() override {
+    EXPECT_EQ(RenderSystem::lastStats().glErrors, 0);
+    EngineTest::TearDown();
+  }
+  Color32 Frame(int x = 32, int y = 32) {
+    graphics->BeginFrame();
+    graphics->DrawScene();
+    return graphics->ReadPixel(x, y);
+  }
+  std::unique_ptr<Graphics> graphics;
+  Camera* camera = nullptr;
+};
+
+bool Near(Color32 a, Color32 b, int tolerance = 3) {
+  return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
+}
+
+::testing::AssertionResult Is(Color32 got, Color32 want, int tolerance = 3) {
+  if (Near(got, want, tolerance)) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "pixel (" << int(got.r) << ", " << int(got.g) << ", " << int(got.b)
+                                       << "), wanted (" << int(want.r) << ", " << int(want.g) << ", " << int(want.b)
+                                       << ")";
+}
+
+const Color32 kRed{255, 0, 0, 255}, kGreen{0, 255, 0, 255}, kBlue{0, 0, 255, 255}, kBlack{0, 0, 0, 255};
+
+}  // namespace
+
+TEST_F(Draw, TheFrameIsAGLPictureOfTheOutputSize) {
+  EXPECT_EQ(graphics->width(), 64);
+  EXPECT_EQ(graphics->height(), 64);
+  EXPECT_FALSE(graphics->rendererName().empty());
+  EXPECT_NE(graphics->driverName().find("EGL"), std::string::npos);
+  EXPECT_EQ(graphics->samples(), 4) << "multisampled headless too";
+  EXPECT_TRUE(Is(Frame(), kBlack)) << "the camera clears to its background";
+}
+
+// Pixels the camera's own projection names are where the draw path puts the geometry.
+TEST_F(Draw, GeometryLandsWhereTheCameraProjectsIt) {
+  struct Case {
+    const char* name;
+    bool orthographic;
+    Vector3 at;
+  };
+  const Case cases[] = {{"perspective, off centre", false, {1.5f, -1.0f, 10}},
+                        {"perspective, far", false, {-6.0f, 4.0f, 40}},
+                        {"orthographic", true, {2.0f, 1.5f, 10}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Engine::Reset();
+    auto go = GameObject::Create("camera");
+    camera = go->AddComponent<Camera>();
+    camera->backgroundColor = Color(0, 0, 0, 1);
+    camera->orthographic = c.orthographic;
+    camera->orthographicSize = 5;
+    camera->fieldOfView = 50;
+    go->transform().SetPosition({0.5f, 0.25f, -1});
+    go->transform().SetRotation(Quaternion::Euler(0, 4, 0));
+    Quad("dot", c.at, c.orthographic ? 0.4f : 0.03f * c.at.z, Unlit(Color(1, 0, 0, 1)));
+    graphics->BeginFrame();
+    graphics->DrawScene();
+    const Vector3 s = camera->WorldToScreenPoint(c.at);
+    const int x = static_cast<int>(s.x), yTop = 63 - static_cast<int>(s.y);
+    EXPECT_TRUE(Is(graphics->ReadPixel(x, yTop), kRed)) << "at " << x << ", " << yTop;
+    EXPECT_TRUE(Is(graphics->ReadPixel((x + 32) % 64, (yTop + 32) % 64), kBlack)) << "and nowhere else";
+  }
+}
+
+// The near square covers the far one whichever is drawn first.
+TEST_F(Draw, NearGeometryCoversFarGeometryWhateverTheDrawOrder) {
+  for (const bool nearFirst : {true, false}) {
+    SCOPED_TRACE(nearFirst ? "near drawn first" : "far drawn first");
+    auto* nearQuad = Quad("near", {0, 0, 5}, 2, Unlit(Color(1, 0, 0, 1)));
+    auto* farQuad = Quad("far", {0, 0, 20}, 16, Unlit(Color(0, 1, 0, 1)));
+    // Sorting order comes before depth among opaque geometry, so it sets the draw order.
+    nearQuad->sortingOrder = nearFirst ? 0 : 1;
+    farQuad->sortingOrder = nearFirst ? 1 : 0;
+    EXPECT_TRUE(Is(Frame(), kRed));
+    EXPECT_TRUE(Is(graphics->ReadPixel(32, 14), kGreen)) << "the far one shows around the near one";
+    Destroy(nearQuad->gameObject());
+    Destroy(farQuad->gameObject());
+    Engine::StepFrame();
+  }
+}
+
+TEST_F(Draw, TransparentGeometryBlendsOverWhatIsBehindItInItsOrder) {
+  struct Case {
+    const char* name;
+    float redZ, greenZ;        // two half-transparent squares over opaque blue
+    int redOrder, greenOrder;  // sorting orders
+    const char* redLayer;
+    Color32 want;
+  };
+  // Red over (green over blue) = (0.5, 0.25, 0.25); green over (red over blue) = (0.25, 0.5, 0.25).
+  const Color32 redOnTop{128, 64, 64, 255}, greenOnTop{64, 128, 64, 255};
+  const Case cases[] = {
+      {"back to front: red nearer", 5, 8, 0, 0, "Default", redOnTop},
+      {"back to front: green nearer", 8, 5, 0, 0, "Default", greenOnTop},
+      {"a higher order draws later though farther", 8, 5, 1, 0, "Default", redOnTop},
+      {"a higher sorting layer draws later though farther", 8, 5, 0, 1, "Front", redOnTop},
+  };
+  const char* layers[] = {"Default", "Front"};
+  RenderSystem::SetSortingLayers(layers, 2);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto* back = Quad("back", {0, 0, 30}, 40, Unlit(Color(0, 0, 1, 1)));
+    auto* red = Quad("red", {0, 0, c.redZ}, 4, Unlit(Color(1, 0, 0, 0.5f), Material::kTransparentQueue));
+    auto* green = Quad("green", {0, 0, c.greenZ}, 4, Unlit(Color(0, 1, 0, 0.5f), Material::kTransparentQueue));
+    red->sortingOrder = c.redOrder;
+    green->sortingOrder = c.greenOrder;
+    red->sortingLayerName = c.redLayer;
+    EXPECT_TRUE(Is(Frame(), c.want, 4));
+    for (auto* r : {back, red, green}) Destroy(r->gameObject());
+    Engine::StepFrame();
+  }
+  RenderSystem::SetSortingLayers(layers, 1);
+}
+
+// The level batcher moves every material into the geometry queue: a transparent shader still
+// blends and still waits for what is behind it; an opaque material's alpha blends over what was
+// drawn before it.
+TEST_F(Draw, BlendingFollowsTheShaderWhateverTheQueue) {
+  struct Case {
+    const char* name;
+    const char* shader;
+    int backOrder, frontOrder;
+    Color32 want;
+  };
+  const Case cases[] = {
+      {"transparent shader, geometry queue, drawn first by order", "Glimra/UnlitTransparent", 1, 0, {128, 0, 128, 255}},
+      {"opaque shader with alpha, drawn after the back", "Glimra/Unlit", 0, 1, {128, 0, 128, 255}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RenderSystem::RegisterBuiltinShaders();
+    auto* back = Quad("back", {0, 0, 30}, 40, Unlit(Color(0, 0, 1, 1)));
+    auto glass = std::make_shared<Material>(c.shader);
+    glass->SetColor(Color(1, 0, 0, 0.5f));
+    glass->renderQueue = Material::kGeometryQueue;
+    auto* front = Quad("front", {0, 0, 5}, 4, glass);
+    back->sortingOrder = c.backOrder;
+    front->sortingOrder = c.frontOrder;
+    EXPECT_TRUE(Is(Frame(), c.want, 4));
+    Destroy(back->gameObject());
+    Destroy(front->gameObject());
+    Engine::StepFrame();
+  }
+}
+
+TEST_F(Draw, TransparentGeometryBehindOpaqueGeometryIsHidden) {
+  Quad("wall", {0, 0, 5}, 4, Unlit(Color(0, 0, 1, 1)));
+  Quad("glass", {0, 0, 10}, 4, Unlit(Color(1, 0, 0, 0.5f), Material::kTransparentQueue));
+  EXPECT_TRUE(Is(Frame(), kBlue));
+}
+
+TEST_F(Draw, TexturesAndEditedMeshesReachTheScreen) {
+  auto tex = std::make_shared<Texture2D>(2, 2);
+  tex->filterMode = FilterMode::Point;
+  tex->SetWrapMode(TextureWrapMode::Clamp);
+  tex->SetPixel(0, 0, Color(1, 0, 0, 1));  // bottom left
+  tex->SetPixel(1, 0, Color(0, 1, 0, 1));
+  tex->SetPixel(0, 1, Color(0, 0, 1, 1));
+  tex->SetPixel(1, 1, Color(1, 1, 1, 1));
+  tex->Apply();
+  auto mat = Unlit(Color::white());
+  mat->SetTexture("_MainTex", tex);
+  auto mesh = Square(4);
+  Quad("textured", {0, 0, 5}, 4, mat, mesh);
+  // The square fills the view's middle: its quarters show the texels, bottom row first.
+  Frame();
+  EXPECT_TRUE(Is(graphics->ReadPixel(24, 40), kRed));
+  EXPECT_TRUE(Is(graphics->ReadPixel(40, 40), kGreen));
+  EXPECT_TRUE(Is(graphics->ReadPixel(24, 24), kBlue));
+  // Pixels changed and applied are uploaded again.
+  tex->SetPixel(0, 0, Color(0, 0, 0, 1));
+  tex->Apply();
+  EXPECT_TRUE(Is(Frame(24, 40), kBlack));
+  // New vertex colours are uploaded again.
+  mesh->SetColors(std::vector<Color>(4, Color(0, 0, 1, 1)));
+  EXPECT_TRUE(Is(Frame(40, 40), Color32{0, 0, 0, 255})) << "green texel times blue vertices";
+  EXPECT_TRUE(Is(graphics->ReadPixel(40, 24), kBlue)) << "white texel times blue vertices";
+}
+
+TEST_F(Draw, ARenderTargetReadsBackWhatWasDrawnIntoIt) {
+  // An off-screen camera sees a red square on green; the frame's camera sees nothing.
+  auto rt = std::make_shared<RenderTexture>(48, 32);
+  rt->name = "photo";
+  auto go = GameObject::Create("photographer");
+  go->transform().SetPosition({100, 0, 0});
+  auto* shooter = go->AddComponent<Camera>();
+  shooter->targetTexture = rt;
+  shooter->orthographic = true;
+  shooter->orthographicSize = 4;
+  shooter->backgroundColor = Color(0, 1, 0, 1);
+  Quad("subject", {100 - 3, 0, 10}, 4, Unlit(Color(1, 0, 0, 1)));
+  EXPECT_TRUE(Is(Frame(), kBlack));
+  EXPECT_EQ(shooter->pixelWidth, 48);
+  EXPECT_EQ(shooter->pixelHeight, 32);
+
+  const TextureRef photo = rt->ToTexture2D();
+  ASSERT_NE(photo, nullptr);
+  ASSERT_EQ(photo->width(), 48);
+  ASSERT_EQ(photo->height(), 32);
+  // The square spans x -5..-1 of a view 12 wide: pixels 0..20 of 48 (texture rows from the bottom).
+  const Vector3 centre = shooter->WorldToScreenPoint({97, 0, 10});
+  EXPECT_TRUE(Is(photo->GetPixel32(static_cast<int>(centre.x), static_cast<int>(centre.y)), kRed));
+  EXPECT_TRUE(Is(photo->GetPixel32(40, 16), kGreen));
+  EXPECT_TRUE(Is(photo->GetPixel32(10, 2), kGreen)) << "below the square";
+
+  Texture2D wrong(8, 8);
+  EXPECT_FALSE(rt->ReadPixels(wrong)) << "sizes must match";
+
+  const auto dir = std::filesystem::temp_directory_path() / ("glimra-draw-test-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  const std::string png = (dir / "photo.png").string();
+  ASSERT_TRUE(rt->SavePNG(png));
+  SDL_Surface* loaded = IMG_Load(png.c_str());
+  ASSERT_NE(loaded, nullptr);
+  EXPECT_EQ(loaded->w, 48);
+  EXPECT_EQ(loaded->h, 32);
+  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+  ASSERT_NE(rgba, nullptr);
+  const auto* p = static_cast<const uint8_t*>(rgba->pixels);
+  const auto at = [&](int x, int yTop) { return p + yTop * rgba->pitch + 4 * x; };
+  EXPECT_TRUE(Is({at(40, 16)[0], at(40, 16)[1], at(40, 16)[2], 255}, kGreen));
+  const int cy = 31 - static_cast<int>(centre.y);
+  EXPECT_TRUE(Is({at(static_cast<int>(centre.x), cy)[0], at(static_cast<int>(centre.x), cy)[1],
+                  at(static_cast<int>(centre.x), cy)[2], 255},
+                 kRed))
+      << "the file is the picture the right way up";
+  SDL_FreeSurface(rgba);
+  SDL_FreeSurface(loaded);
+  std::filesystem::remove_all(dir);
+}
+
+TEST_F(Draw, MultisamplingSmoothsEdges) {
+  // A square turned 30 degrees: its edges leave pixels between the two colours.
+  auto* r = Quad("tilted", {0, 0, 5}, 3, Unlit(Color(1, 1, 1, 1)));
+  r->transform().SetRotation(Quaternion::Euler(0, 0, 30));
+  Texture2D frame(64, 64);
+  Frame();
+  ASSERT_TRUE(graphics->ReadPixels(frame));
+  int between = 0;
+  for (const Color32& c : frame.pixels()) between += c.r > 20 && c.r < 235;
+  EXPECT_GT(between, 20);
+}
+
+TEST_F(Draw, ABrokenProgramIsReportedAndItsGeometrySkipped) {
+  LogCapture log;
+  Shader::Register({"Test/Missing", {{"_Color", Color::white()}}, 2000, "NoSuchProgram", {}, {}});
+  Quad("unseen", {0, 0, 5}, 4, std::make_shared<Material>("Test/Missing"));
+  EXPECT_TRUE(Is(Frame(), kBlack));
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "NoSuchProgram")) << "named in the error";
+  // Unknown shader names draw unlit.
+  Quad("plain", {0, 0, 6}, 4, std::make_shared<Material>("Test/NeverRegistered"));
+  EXPECT_TRUE(Is(Frame(), Color32{255, 255, 255, 255}));
+}
+
+TEST_F(Draw, EveryBuiltinShaderBuilds) {
+  LogCapture log;
+  RenderSystem::RegisterBuiltinShaders();
+  float z = 5;
+  for (const char* name : {"Glimra/Unlit", "Glimra/Lit", "Glimra/UnlitTransparent", "Glimra/Particles"}) {
+    SCOPED_TRACE(name);
+    auto* r = Quad(name, {0, 0, z}, 4, std::make_shared<Material>(name));
+    Frame();
+    EXPECT_EQ(RenderSystem::lastStats().drawCalls, 1);
+    Destroy(r->gameObject());
+    Engine::StepFrame();
+  }
+  EXPECT_EQ(log.Count(LogLevel::Error), 0);
+}

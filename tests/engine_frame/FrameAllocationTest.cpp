@@ -1,0 +1,133 @@
+// Drawing a frame after the first allocates nothing on the heap and raises no GL error: a scene
+// with opaque, textured, batched and transparent geometry, running particles and an off-screen
+// camera, drawn frame after frame while the clock runs. Every operator new of the process is
+// counted, so this test lives in a program of its own.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <memory>
+#include <new>
+
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/Graphics.h"
+#include "engine/Transform.h"
+#include "engine/particles/ParticleRenderer.h"
+#include "engine/particles/ParticleSystem.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Material.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/render/Renderer.h"
+
+namespace {
+std::atomic<long long> gAllocations{0};
+}  // namespace
+
+// The replaced pair is malloc and free underneath, which the compiler cannot tell.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void* operator new(std::size_t n) {
+  gAllocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(n ? n : 1)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#pragma GCC diagnostic pop
+
+using namespace engine;
+
+namespace {
+
+MeshRef Square(float size) {
+  auto m = std::make_shared<Mesh>("square");
+  const float h = size * 0.5f;
+  m->SetVertices({{-h, -h, 0}, {-h, h, 0}, {h, -h, 0}, {h, h, 0}});
+  m->SetUVs(0, {{0, 0}, {0, 1}, {1, 0}, {1, 1}});
+  m->SetTriangles({0, 1, 2, 2, 1, 3});
+  m->RecalculateNormals();
+  m->RecalculateBounds();
+  return m;
+}
+
+GameObject* Quad(const char* name, Vector3 at, MaterialRef material) {
+  auto go = GameObject::Create(name);
+  go->transform().SetPosition(at);
+  go->AddComponent<MeshFilter>()->sharedMesh = Square(2);
+  go->AddComponent<MeshRenderer>()->SetSharedMaterial(std::move(material));
+  return go.Get();
+}
+
+}  // namespace
+
+TEST(FrameAllocation, AFrameAfterTheFirstAllocatesNothingAndRaisesNoGLError) {
+  Engine::Reset();
+  RenderSystem::RegisterBuiltinShaders();
+  RenderSystem::SetErrorChecks(true);
+  auto graphics = Graphics::CreateHeadless(320, 180);
+  ASSERT_NE(graphics, nullptr);
+
+  auto camGo = GameObject::Create("camera");
+  camGo->AddComponent<Camera>();
+  camGo->transform().SetPosition({0, 0, -10});
+  auto rtGo = GameObject::Create("photographer");
+  auto* rtCam = rtGo->AddComponent<Camera>();
+  rtCam->targetTexture = std::make_shared<RenderTexture>(64, 64);
+  rtGo->transform().SetPosition({0, 0, -12});
+
+  auto tex = std::make_shared<Texture2D>(16, 16, true);
+  for (int y = 0; y < 16; ++y)
+    for (int x = 0; x < 16; ++x) tex->SetPixel(x, y, Color((x ^ y) & 1 ? 1.0f : 0.2f, 0.5f, 0.3f, 1));
+  tex->Apply();
+  auto lit = std::make_shared<Material>("Glimra/Lit");
+  lit->SetTexture("_MainTex", tex);
+  auto unlit = std::make_shared<Material>("Glimra/Unlit");
+  auto glass = std::make_shared<Material>("Glimra/Unlit");
+  glass->SetColor(Color(1, 0, 0, 0.4f));
+  glass->renderQueue = Material::kTransparentQueue;
+
+  Quad("lit", {-3, 1, 0}, lit);
+  Quad("glass", {0, 0, -1}, glass);
+  std::vector<GameObject*> batched = {Quad("b1", {2, -1, 1}, unlit), Quad("b2", {3, -1, 1}, unlit),
+                                      Quad("b3", {4, -1, 1}, lit)};
+  ASSERT_EQ(StaticBatching::Combine(batched, nullptr), 3);
+  auto* moving = Quad("moving", {0, 2, 2}, unlit);
+
+  auto psGo = GameObject::Create("sparks");
+  auto* ps = psGo->AddComponent<ParticleSystem>();
+  ps->main.startLifetime = 1000;
+  ps->main.duration = 1000;
+  ps->main.startSpeed = 0.5f;
+  ps->emission.rateOverTime = 0;
+  ps->emission.bursts = {ParticleBurst{0, 40}};
+  ps->useAutoRandomSeed = false;
+  ps->randomSeed = 3;
+
+  auto frame = [&] {
+    graphics->BeginFrame();
+    graphics->DrawScene();
+    graphics->EndFrame();
+  };
+  Engine::StepFrame();
+  frame();
+  Engine::StepFrame();
+  frame();
+  ASSERT_EQ(ps->particleCount(), 40);
+  ASSERT_GT(RenderSystem::lastStats().drawCalls, 5);
+
+  long long drawing = 0;
+  int errors = 0;
+  for (int i = 0; i < 30; ++i) {
+    moving->transform().SetPosition({0.05f * static_cast<float>(i), 2, 2});
+    Engine::StepFrame();  // the particles move: their mesh is rebuilt while drawing
+    const long long before = gAllocations.load();
+    frame();
+    drawing += gAllocations.load() - before;
+    errors += RenderSystem::lastStats().glErrors;
+  }
+  EXPECT_EQ(drawing, 0) << "heap allocations while drawing 30 frames";
+  EXPECT_EQ(errors, 0);
+  Engine::Reset();
+}
