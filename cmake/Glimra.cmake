@@ -27,7 +27,8 @@ endfunction()
 
 # The test programs share one precompiled header of GoogleTest and the JSON reader, built once by
 # glimra_test_pch with the same definitions and flags as the programs (else GCC refuses it, and
-# -Winvalid-pch says so).
+# -Winvalid-pch says so). With it GCC 12 takes std::string(literal) + literal for an -Warray-bounds
+# fault; join the literals instead.
 function(glimra_test_settings target)
   target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR}/tests ${GLIMRA_SRC_DIR})
   target_compile_definitions(${target} PRIVATE
