@@ -296,7 +296,7 @@ TEST(LevelDataFormat, WritingAHalfBuiltCacheIsAnError) {
 TEST(LevelDataFormat, CommittedFixtureStillReads) {
     // tests/fixtures/level/two_laps.data.glmx is made by the dump tool's fixture command; its
     // bytes pin the format against accidental change.
-    std::ifstream in(std::string(GLIMRA_FIXTURES_DIR) + "/level/two_laps.data.glmx", std::ios::binary);
+    std::ifstream in(std::string(GLIMRA_FIXTURES_DIR "/level/two_laps.data.glmx"), std::ios::binary);
     ASSERT_TRUE(in) << "fixture missing";
     std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     auto level = LevelDataFormat::Read(Meta(), bytes);

@@ -327,7 +327,7 @@ TEST_F(HttpAttacks, ServedFilesInsideTheFolderStillArrive) {
 
 // glimra-server's own refusals at start: exit code and its error output.
 std::pair<int, std::string> RunServer(const std::vector<std::string>& args, const std::filesystem::path& errFile) {
-  std::vector<std::string> all = {std::string(GLIMRA_BINARY_DIR) + "/glimra-server"};
+  std::vector<std::string> all = {std::string(GLIMRA_BINARY_DIR "/glimra-server")};
   all.insert(all.end(), args.begin(), args.end());
   std::vector<char*> argv;
   for (auto& a : all) argv.push_back(a.data());
@@ -348,7 +348,7 @@ std::pair<int, std::string> RunServer(const std::vector<std::string>& args, cons
 }
 
 TEST_F(HttpAttacks, TheCommandLineRefusesWhatItCannotServe) {
-  if (!std::filesystem::exists(std::string(GLIMRA_BINARY_DIR) + "/glimra-server")) GTEST_SKIP() << "no glimra-server";
+  if (!std::filesystem::exists(std::string(GLIMRA_BINARY_DIR "/glimra-server"))) GTEST_SKIP() << "no glimra-server";
   StartServer();
   const auto err = dir_ / "err.txt";
   const std::string db = (dir_ / "cli.sqlite").string();

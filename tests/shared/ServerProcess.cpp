@@ -60,7 +60,7 @@ std::string ReadFirstLine(int fd) {
 
 }  // namespace
 
-std::string ServerBinary() { return std::string(GLIMRA_BINARY_DIR) + "/glimra-server"; }
+std::string ServerBinary() { return std::string(GLIMRA_BINARY_DIR "/glimra-server"); }
 
 int RunServerCommand(std::vector<std::string> args) {
   args.insert(args.begin(), ServerBinary());
