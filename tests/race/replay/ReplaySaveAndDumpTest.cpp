@@ -70,7 +70,7 @@ namespace {
 std::vector<uint8_t> Bytes(const std::string& text) { return std::vector<uint8_t>(text.begin(), text.end()); }
 
 std::vector<uint8_t> ShippedMeta() {
-    std::ifstream in(std::string(GLIMRA_SOURCE_DATA_DIR) + "/Levels/Meta/forest_loop.meta.glmx", std::ios::binary);
+    std::ifstream in(GLIMRA_SOURCE_DATA_DIR "/Levels/Meta/forest_loop.meta.glmx", std::ios::binary);
     return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
