@@ -1,15 +1,8 @@
 // The track: the vertex colour carries the surface mix (r packed, g powder, b ice, a water; the
-// rest is ramp), lit through the baked "_Ramp" by how much the face looks up. The surface shows
-// the riders' marks (read per vertex by Track.vert); the FRONT variant, the face towards the
-// camera (v = depth below the snow's edge), shows the snow pack's layers instead.
-uniform vec4 _PackedColor;
-uniform vec4 _PowderColor;
-uniform vec4 _IceColor;
-uniform vec4 _RampColor;
-uniform vec4 _WaterColor;
-uniform sampler2D _Ramp;
-uniform bool _Ramp_Set;
-in vec4 v_mark;  // Track.vert
+// rest is ramp), lit through the baked "_Ramp" by how much the face looks up, with the riders'
+// marks (all worked out per vertex by Track.vert). The FRONT variant, the face towards the
+// camera (v = depth below the snow's edge), shows the snow pack's layers instead of marks.
+in vec3 v_lit;  // Track.vert: the lit surface mix, with the riders' marks off the front face
 in float v_wave;
 
 // A cheap value in [0, 1) from a cell (no trigonometry: this runs for every pixel of the face).
@@ -34,23 +27,11 @@ vec3 SnowPack(vec3 c, float depth) {
     return mix(c * 1.05, layered, smoothstep(0.2, 0.7, depth));
 }
 
-// Ski and band furrows darken the snow, crash marks more so, blood tints it red.
-vec3 TraceMarks(vec3 c) {
-    c *= clamp(1.0 - 0.25 * max(v_mark.r, v_mark.g) - 0.35 * v_mark.b, 0.0, 1.0);
-    return mix(c, vec3(0.55, 0.04, 0.04), 0.6 * clamp(v_mark.a, 0.0, 1.0));
-}
-
 void main() {
-    vec4 m = v_color;
-    float ramp = clamp(1.0 - (m.r + m.g + m.b + m.a), 0.0, 1.0);
-    vec3 c = _PackedColor.rgb * m.r + _PowderColor.rgb * m.g + _IceColor.rgb * m.b + _WaterColor.rgb * m.a +
-             _RampColor.rgb * ramp;
-    float light = HasNormal() ? clamp(0.5 + 0.5 * WorldNormal().y, 0.0, 1.0) : 0.75;
-    c *= _Ramp_Set ? texture(_Ramp, vec2(0.5, light)).rgb : vec3(0.6 + 0.4 * light);
 #ifdef FRONT
-    c = SnowPack(c, v_uv.y);
+    vec3 c = SnowPack(v_lit, v_uv.y);
 #else
-    c = TraceMarks(c);
+    vec3 c = v_lit;
 #endif
     fragColor = ApplyFog(vec4(c, 1.0));
 }

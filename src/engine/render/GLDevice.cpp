@@ -50,6 +50,7 @@ struct State {
   struct ShaderEntry {
     Program* program;
     bool transparent;
+    bool alphaOne;
   };
   std::map<std::string, ShaderEntry, std::less<>> byShader;
   uint64_t registryVersion = ~0ull;
@@ -418,7 +419,7 @@ void GLDevice::BindTexture(int unit, const Texture2D* texture) {
   }
 }
 
-Program* GLDevice::ProgramFor(std::string_view shaderName, bool* transparent) {
+Program* GLDevice::ProgramFor(std::string_view shaderName, bool* transparent, bool* alphaOne) {
   auto& s = S();
   if (s.registryVersion != Shader::registryVersion()) {
     s.byShader.clear();
@@ -426,16 +427,19 @@ Program* GLDevice::ProgramFor(std::string_view shaderName, bool* transparent) {
   }
   if (auto it = s.byShader.find(shaderName); it != s.byShader.end()) {
     if (transparent) *transparent = it->second.transparent;
+    if (alphaOne) *alphaOne = it->second.alphaOne;
     return it->second.program->failed ? nullptr : it->second.program;
   }
   // The program, defines and blending along the chain of bases.
   std::string program;
   std::vector<std::string> defines;
   bool blended = false;
+  bool solid = false;
   const ShaderDefinition* def = Shader::Find(shaderName);
   for (int depth = 0; def && depth < 8; ++depth) {
     defines.insert(defines.begin(), def->defines.begin(), def->defines.end());
     blended = blended || def->transparent;
+    solid = solid || def->alphaOne;
     if (!def->program.empty()) {
       program = def->program;
       break;
@@ -452,8 +456,9 @@ Program* GLDevice::ProgramFor(std::string_view shaderName, bool* transparent) {
     it = s.programs.emplace(key, Program{}).first;
     Build(it->second, program, defines);
   }
-  s.byShader.emplace(std::string(shaderName), State::ShaderEntry{&it->second, blended});
+  s.byShader.emplace(std::string(shaderName), State::ShaderEntry{&it->second, blended, solid});
   if (transparent) *transparent = blended;
+  if (alphaOne) *alphaOne = solid;
   return it->second.failed ? nullptr : &it->second;
 }
 

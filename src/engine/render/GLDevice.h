@@ -100,7 +100,8 @@ class GLDevice {
   static void BindTexture(int unit, const Texture2D* texture);
   // Resolves the program of a registered shader (the unlit one for unknown names) and whether
   // the shader (or its base) is transparent; null when its program failed to build (logged once).
-  static Program* ProgramFor(std::string_view shaderName, bool* transparent = nullptr);
+  // `alphaOne` says whether the shader (or a base) declares that it always writes alpha one.
+  static Program* ProgramFor(std::string_view shaderName, bool* transparent = nullptr, bool* alphaOne = nullptr);
   static void FreeSlot(GpuSlot& slot);
   static void BindVertexArray(GLuint vao);
   static void UseProgram(GLuint program);

@@ -41,6 +41,9 @@ struct ShaderDefinition {
   // Blended and drawn after the opaque geometry without writing depth, whatever the material's
   // render queue (the level batcher puts every material in the geometry queue).
   bool transparent = false;
+  // The program always writes an alpha of one, so as opaque geometry it is drawn without
+  // blending (which spares the rasteriser reading the colour back).
+  bool alphaOne = false;
 };
 
 class Shader {

@@ -56,6 +56,7 @@ struct Item {
   int layer;
   int order;
   float depth;
+  bool blend;      // off for opaque programs that always write alpha one
   uint64_t index;  // creation order: renderer, then sub-mesh
 };
 
@@ -229,12 +230,13 @@ void CollectItems(const Camera& cam, const Mat4& vp) {
       if (count == 0) continue;
       const Material* mat = mats[std::min(static_cast<size_t>(s), mats.size() - 1)].get();
       if (!mat) continue;
-      bool blended = false;
-      Program* program = GLDevice::ProgramFor(mat->shaderName(), &blended);
+      bool blended = false, alphaOne = false;
+      Program* program = GLDevice::ProgramFor(mat->shaderName(), &blended, &alphaOne);
       if (!program) continue;
+      const bool transparent = blended || mat->renderQueue >= RenderSystem::kTransparentQueueStart;
       const Item item{&e, mat, program, at, count, mat->renderQueue, e.layer, e.renderer->sortingOrder, depth,
-                      static_cast<uint64_t>(e.renderer->GetInstanceID()) * 64 + static_cast<uint64_t>(std::min(s, 63))};
-      (blended || mat->renderQueue >= RenderSystem::kTransparentQueueStart ? gTransparent : gOpaque).push_back(item);
+                      transparent || !alphaOne, static_cast<uint64_t>(e.renderer->GetInstanceID()) * 64 + static_cast<uint64_t>(std::min(s, 63))};
+      (transparent ? gTransparent : gOpaque).push_back(item);
       drawn = true;
     }
     if (drawn) ++gStats.renderers;
@@ -261,11 +263,20 @@ std::vector<GLsizei> gCounts;
 std::vector<const void*> gOffsets;
 
 // Draws items in order; neighbours of one static batch with one material go out as one call
-// (adjacent index ranges joined).
+// (adjacent index ranges joined). Blending follows each item; it is off afterwards.
 void DrawItems(const std::vector<Item>& items, const Mat4& vp) {
   size_t i = 0;
+  bool blending = false;
+  glDisable(GL_BLEND);
   while (i < items.size()) {
     const Item& it = items[i];
+    if (it.blend != blending) {
+      blending = it.blend;
+      if (blending)
+        glEnable(GL_BLEND);
+      else
+        glDisable(GL_BLEND);
+    }
     gCounts.clear();
     gOffsets.clear();
     auto add = [](uint32_t first, uint32_t count) {
@@ -306,6 +317,7 @@ void DrawItems(const std::vector<Item>& items, const Mat4& vp) {
     ++gStats.drawCalls;
     i = j;
   }
+  if (blending) glDisable(GL_BLEND);
 }
 
 void DrawCamera(Camera& cam, FrameTarget& frame, int width, int height) {
@@ -338,17 +350,16 @@ void DrawCamera(Camera& cam, FrameTarget& frame, int width, int height) {
   const Mat4 vp = ViewProjection(cam);
   CollectItems(cam, vp);
 
-  // Blending stays on for opaque geometry too: an opaque material's colour may still carry an
-  // alpha below one (fading vertex colours), and it blends over what was drawn before it.
+  // Blending stays on for opaque geometry unless its program always writes alpha one: an opaque
+  // material's colour may still carry an alpha below one (fading vertex colours), and it blends
+  // over what was drawn before it.
   glEnable(GL_DEPTH_TEST);
-  glEnable(GL_BLEND);
   DrawItems(gOpaque, vp);
   if (gErrorChecks) gStats.glErrors += GLDevice::CheckErrors("the opaque pass");
 
   glDepthMask(GL_FALSE);
   DrawItems(gTransparent, vp);
   glDepthMask(GL_TRUE);
-  glDisable(GL_BLEND);
   if (gErrorChecks) gStats.glErrors += GLDevice::CheckErrors("the transparent pass");
   target->drawn = true;
   if (offscreen) glBindFramebuffer(GL_FRAMEBUFFER, frame.DrawFramebuffer());

@@ -512,9 +512,9 @@ void RegisterShaders() {
         {"_PackedColor", Color::white()}, {"_PowderColor", Color::white()}, {"_IceColor", Color::white()},
         {"_RampColor", Color::white()},   {"_WaterColor", Color::white()},  {"_Ramp", engine::TextureRef()},
         {"_TraceMask", engine::TextureRef()}, {"_TraceMask_Res", 1.0f},  {"_TrackLength", 0.0f}};
-    Shader::Register({"Glimra/Track", track, 2000, "Track", {}, {}});
+    Shader::Register({"Glimra/Track", track, 2000, "Track", {}, {}, false, true});
     // The face of the snow towards the camera: the same colours, layered by depth, no marks.
-    Shader::Register({"Glimra/TrackFront", track, 2000, "Track", {"FRONT"}, {}});
+    Shader::Register({"Glimra/TrackFront", track, 2000, "Track", {"FRONT"}, {}, false, true});
     Shader::Register({"Glimra/Water", {{"_Color", Color::white()}, {"_Reflection", engine::TextureRef()}}, 3000, "Water",
                       {}, {}, true});
     Shader::Register({"Glimra/WaterEdge",

@@ -189,8 +189,12 @@ TEST_F(Draw, TransparentGeometryBlendsOverWhatIsBehindItInItsOrder) {
 
 // The level batcher moves every material into the geometry queue: a transparent shader still
 // blends and still waits for what is behind it; an opaque material's alpha blends over what was
-// drawn before it.
+// drawn before it, unless its shader (or a base) declares that it always writes alpha one.
 TEST_F(Draw, BlendingFollowsTheShaderWhateverTheQueue) {
+  Shader::Register({"Test/AlphaOne", {{"_Color", Color::white()}, {"_MainTex", TextureRef()}}, 2000, "Unlit", {}, {},
+                    false, true});
+  Shader::Register({"Test/AlphaOneByBase", {{"_Color", Color::white()}}, 2000, "", {}, "Test/AlphaOne"});
+  Shader::Register({"Test/TransparentOverAlphaOne", {{"_Color", Color::white()}}, 2000, "", {}, "Test/AlphaOne", true});
   struct Case {
     const char* name;
     const char* shader;
@@ -200,6 +204,10 @@ TEST_F(Draw, BlendingFollowsTheShaderWhateverTheQueue) {
   const Case cases[] = {
       {"transparent shader, geometry queue, drawn first by order", "Glimra/UnlitTransparent", 1, 0, {128, 0, 128, 255}},
       {"opaque shader with alpha, drawn after the back", "Glimra/Unlit", 0, 1, {128, 0, 128, 255}},
+      {"opaque shader declaring alpha one", "Test/AlphaOne", 0, 1, {255, 0, 0, 255}},
+      {"its alpha one inherited from the base", "Test/AlphaOneByBase", 0, 1, {255, 0, 0, 255}},
+      {"alpha one declared by a transparent shader's base is ignored", "Test/TransparentOverAlphaOne", 1, 0,
+       {128, 0, 128, 255}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
