@@ -135,7 +135,7 @@ Json RedactSecrets(const Json& value);
 // parsing; brackets inside strings do not count. Stops counting past `limit`.
 int JsonNestingDepth(std::string_view text, int limit);
 
-// The endpoints of accounts and the server clock.
+// The endpoints of accounts, players' public fields and the server clock.
 void RegisterCoreEndpoints(Backend& backend);
 
 }  // namespace glimra::server

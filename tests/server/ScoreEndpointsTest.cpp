@@ -362,4 +362,17 @@ TEST_F(Scores, RemovingOthersScoresNeedsAModerator) {
   EXPECT_EQ(Call("glimra/removehighscore", removeAnn, &bob)["success"], false);
 }
 
+TEST_F(Scores, PublicUserFieldsByIdOrName) {
+  const json ann = Login("gp-ann", "Ann");
+  const json byId = Call("glimra/getuser", {{"userId", ann["userId"]}});
+  EXPECT_EQ(byId["user"]["username"], "Ann");
+  const json byName = Call("glimra/getuser", {{"username", "aNN"}});
+  EXPECT_EQ(byName["user"]["userId"], ann["userId"]);
+  // Nothing of the session or the provider goes out.
+  EXPECT_EQ(byName.dump().find(std::string(ann["password"])), std::string::npos);
+  EXPECT_EQ(byName.dump().find("gp-ann"), std::string::npos);
+  EXPECT_EQ(Call("glimra/getuser", {{"userId", "nobody"}})["result"], "FAILED");
+  EXPECT_EQ(Call("glimra/getuser", json::object())["result"], "WRONG_PARAMETERS");
+}
+
 }  // namespace
