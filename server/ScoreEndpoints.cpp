@@ -97,14 +97,15 @@ std::string ReadBoard(const json& data, std::string_view key) {
   return id;
 }
 
-json Row(const StoredScore& s) {
-  json user = {{"userId", s.userId}, {"username", s.username}, {"nation", s.nation}};
-  return {{"time", s.time}, {"user", std::move(user)}, {"points", 0}};
+// Answers are built in the reply's own JSON type: converting between the two types copies every
+// value, which showed in the leaderboard's cost.
+OrderedJson Row(const StoredScore& s) {
+  return {{"time", s.time}, {"user", {{"userId", s.userId}, {"username", s.username}, {"nation", s.nation}}}, {"points", 0}};
 }
 
-Reply Fields(json fields) {
+Reply Fields(OrderedJson fields) {
   Reply reply;
-  for (auto& [key, value] : fields.items()) reply.fields[key] = std::move(value);
+  reply.fields = std::move(fields);
   return reply;
 }
 
@@ -112,7 +113,8 @@ StoredScore ReadScore(Statement& st) {
   StoredScore s;
   s.boardId = st.Text(0);
   s.userId = st.Text(1);
-  s.time = static_cast<double>(st.Int(2)) / 1e6;
+  s.timeMicros = st.Int(2);
+  s.time = static_cast<double>(s.timeMicros) / 1e6;
   s.submitted = st.Int(3);
   s.nation = st.Text(4);
   s.blobKey = st.Text(5);
@@ -234,7 +236,34 @@ ReplayCheck CheckReplayBlob(const std::string& blob, double time) {
   return {true, {}};
 }
 
-ScoreStore::ScoreStore(Database& db, bool createSchema) : db_(db) {
+void BoardRanks::Apply(const std::string& boardId, const std::optional<Key>& removed, const std::optional<Key>& added) {
+  std::lock_guard lock(mutex_);
+  auto board = boards_.find(boardId);
+  if (board == boards_.end()) return;
+  auto& rows = board->second;
+  if (removed) {
+    auto at = std::lower_bound(rows.begin(), rows.end(), *removed);
+    if (at != rows.end() && *at == *removed) rows.erase(at);
+  }
+  if (added) {
+    auto at = std::lower_bound(rows.begin(), rows.end(), *added);
+    if (at == rows.end() || *at != *added) rows.insert(at, *added);
+  }
+}
+
+const std::vector<BoardRanks::Key>& BoardRanks::Load(Database& db, const std::string& boardId) {
+  auto board = boards_.find(boardId);
+  if (board != boards_.end()) return board->second;
+  if (boards_.size() >= kMaxBoards) boards_.clear();
+  std::vector<Key> rows;
+  Statement st = db.Prepare("SELECT time_us, submitted, user_id FROM scores WHERE board_id = ?1"
+                            " ORDER BY time_us, submitted, user_id");
+  st.Bind(1, boardId);
+  while (st.Step()) rows.push_back({st.Int(0), st.Int(1), st.Text(2)});
+  return boards_.emplace(boardId, std::move(rows)).first->second;
+}
+
+ScoreStore::ScoreStore(Database& db, bool createSchema, BoardRanks* ranks) : db_(db), ranks_(ranks) {
   if (!createSchema) return;
   db_.Exec(R"(
     CREATE TABLE IF NOT EXISTS scores(
@@ -267,6 +296,12 @@ std::optional<StoredScore> ScoreStore::Find(const std::string& boardId, const st
 }
 
 std::int64_t ScoreStore::CountFaster(const std::string& boardId, double time) {
+  if (ranks_) {
+    return ranks_->With(db_, boardId, [&](const std::vector<BoardRanks::Key>& rows) {
+      const BoardRanks::Key first{Micros(time), std::numeric_limits<std::int64_t>::min(), {}};
+      return static_cast<std::int64_t>(std::lower_bound(rows.begin(), rows.end(), first) - rows.begin());
+    });
+  }
   Statement st = db_.Prepare("SELECT COUNT(*) FROM scores WHERE board_id = ?1 AND time_us < ?2");
   st.Bind(1, boardId).Bind(2, Micros(time));
   st.Step();
@@ -274,6 +309,11 @@ std::int64_t ScoreStore::CountFaster(const std::string& boardId, double time) {
 }
 
 std::int64_t ScoreStore::CountRows(const std::string& boardId) {
+  if (ranks_) {
+    return ranks_->With(db_, boardId, [](const std::vector<BoardRanks::Key>& rows) {
+      return static_cast<std::int64_t>(rows.size());
+    });
+  }
   Statement st = db_.Prepare("SELECT COUNT(*) FROM scores WHERE board_id = ?1");
   st.Bind(1, boardId);
   st.Step();
@@ -281,10 +321,25 @@ std::int64_t ScoreStore::CountRows(const std::string& boardId) {
 }
 
 std::vector<StoredScore> ScoreStore::Page(const std::string& boardId, std::int64_t offset, std::int64_t limit) {
+  std::vector<StoredScore> rows;
+  if (ranks_) {
+    // The row at the offset starts the page: an index seek instead of skipping rows.
+    const auto start = ranks_->With(db_, boardId, [&](const std::vector<BoardRanks::Key>& keys) {
+      return offset >= 0 && offset < static_cast<std::int64_t>(keys.size())
+                 ? std::optional<BoardRanks::Key>(keys[static_cast<std::size_t>(offset)])
+                 : std::nullopt;
+    });
+    if (!start) return rows;
+    Statement st = db_.Prepare(GLIMRA_SCORE_COLUMNS
+                               "WHERE s.board_id = ?1 AND (s.time_us, s.submitted, s.user_id) >= (?2, ?3, ?4)"
+                               " ORDER BY s.time_us, s.submitted, s.user_id LIMIT ?5");
+    st.Bind(1, boardId).Bind(2, start->timeMicros).Bind(3, start->submitted).Bind(4, start->userId).Bind(5, limit);
+    while (st.Step()) rows.push_back(ReadScore(st));
+    return rows;
+  }
   Statement st = db_.Prepare(GLIMRA_SCORE_COLUMNS
                              "WHERE s.board_id = ?1 ORDER BY s.time_us, s.submitted, s.user_id LIMIT ?2 OFFSET ?3");
   st.Bind(1, boardId).Bind(2, limit).Bind(3, offset);
-  std::vector<StoredScore> rows;
   while (st.Step()) rows.push_back(ReadScore(st));
   return rows;
 }
@@ -313,11 +368,21 @@ std::optional<std::string> ScoreStore::Blob(const std::string& key) {
 std::size_t ScoreStore::Store(const Upload& upload, const std::vector<Write>& candidates, const std::string& blob,
                               std::int64_t now, const std::function<bool(std::optional<double>)>& keeps) {
   const std::string key = RandomKey();
-  return db_.Transaction([&] {
+  struct Change {
+    std::string boardId;
+    std::optional<BoardRanks::Key> removed, added;
+  };
+  std::vector<Change> changes;
+  const std::size_t stored = db_.Transaction([&] {
+    changes.clear();
     std::vector<Write> boards;
     for (const auto& board : candidates) {
       const auto old = Find(board.boardId, upload.userId);
-      if (keeps(old ? std::optional<double>(old->time) : std::nullopt)) boards.push_back(board);
+      if (!keeps(old ? std::optional<double>(old->time) : std::nullopt)) continue;
+      boards.push_back(board);
+      Change change{board.boardId, std::nullopt, BoardRanks::Key{Micros(upload.time), now, upload.userId}};
+      if (old) change.removed = BoardRanks::Key{old->timeMicros, old->submitted, upload.userId};
+      changes.push_back(std::move(change));
     }
     if (boards.empty()) return boards.size();
     db_.Prepare("INSERT INTO score_blobs (blob_key, data) VALUES (?1, ?2)")
@@ -357,15 +422,21 @@ std::size_t ScoreStore::Store(const Upload& upload, const std::vector<Write>& ca
     }
     return boards.size();
   });
+  if (ranks_)
+    for (const auto& change : changes) ranks_->Apply(change.boardId, change.removed, change.added);
+  return stored;
 }
 
 bool ScoreStore::Remove(const std::string& userId, const std::vector<std::string>& boards) {
-  return db_.Transaction([&] {
+  std::vector<std::pair<std::string, BoardRanks::Key>> gone;
+  const bool removed = db_.Transaction([&] {
+    gone.clear();
     bool removed = false;
     std::set<std::string> keys;
     for (const auto& board : boards) {
       auto old = Find(board, userId);
       if (!old) continue;
+      gone.emplace_back(board, BoardRanks::Key{old->timeMicros, old->submitted, userId});
       keys.insert(old->blobKey);
       db_.Prepare("DELETE FROM scores WHERE board_id = ?1 AND user_id = ?2").Bind(1, board).Bind(2, userId).Run();
       removed = true;
@@ -377,6 +448,9 @@ bool ScoreStore::Remove(const std::string& userId, const std::vector<std::string
     }
     return removed;
   });
+  if (ranks_)
+    for (const auto& [board, key] : gone) ranks_->Apply(board, key, std::nullopt);
+  return removed;
 }
 
 namespace {
@@ -450,9 +524,9 @@ std::vector<ScoreStore::Write> KeptOn(ScoreStore& store, const CheckedUpload& c)
   return keep;
 }
 
-json BestTime(ScoreStore& store, const CheckedUpload& c) {
+OrderedJson BestTime(ScoreStore& store, const CheckedUpload& c) {
   const auto best = store.Find(c.boards.front().boardId, c.upload.userId);
-  return best ? json(best->time) : json(nullptr);
+  return best ? OrderedJson(best->time) : OrderedJson(nullptr);
 }
 
 std::int64_t PageSize(const json& data) {
@@ -470,9 +544,11 @@ std::int64_t PageSize(const json& data) {
 void RegisterScoreEndpoints(Backend& backend) {
   ScoreStore schema(backend.db());
   Backend* server = &backend;
+  // Shared by every request of this backend; lives as long as its handlers.
+  auto ranks = std::make_shared<BoardRanks>();
 
-  backend.Register("glimra/sethighscore", {true, [server](RequestContext& ctx) {
-    ScoreStore store(ctx.db, false);
+  backend.Register("glimra/sethighscore", {true, [server, ranks](RequestContext& ctx) {
+    ScoreStore store(ctx.db, false, ranks.get());
     const CheckedUpload c = CheckUpload(ctx);
     const bool uploaded = Flag(ctx.data, "uploaded", false);
     if (!uploaded) {
@@ -496,12 +572,12 @@ void RegisterScoreEndpoints(Backend& backend) {
     return Fields({{"uploadUrl", ""}, {"bestTime", BestTime(store, c)}});
   }});
 
-  backend.Register("glimra/gethighscores", {false, [](RequestContext& ctx) {
-    ScoreStore store(ctx.db, false);
+  backend.Register("glimra/gethighscores", {false, [ranks](RequestContext& ctx) {
+    ScoreStore store(ctx.db, false, ranks.get());
     std::string userId = Text(ctx.data, "userId");
     if (userId.empty() && ctx.user) userId = ctx.user->userId;
     if (userId.empty()) throw Wrong("Missing parameter: userId");
-    json scores = json::array();
+    OrderedJson scores = OrderedJson::array();
     for (const auto& board : TextList(ctx.data, "boardIds", ScoreLimits::maxReadBoards)) {
       if (!ParseBoardText(board)) throw Wrong("Bad board id");
       if (auto s = store.Find(board, userId)) scores.push_back({{"blobKey", s->blobKey}, {"userId", s->userId}, {"time", s->time}});
@@ -509,11 +585,11 @@ void RegisterScoreEndpoints(Backend& backend) {
     return Fields({{"scores", std::move(scores)}});
   }});
 
-  backend.Register("glimra/gethighscoresbytime", {false, [](RequestContext& ctx) {
-    ScoreStore store(ctx.db, false);
+  backend.Register("glimra/gethighscoresbytime", {false, [ranks](RequestContext& ctx) {
+    ScoreStore store(ctx.db, false, ranks.get());
     const std::string board = ReadBoard(ctx.data, "boardId");
     const std::string me = ctx.user ? ctx.user->userId : std::string();
-    json scores = json::array();
+    OrderedJson scores = OrderedJson::array();
     const auto add = [&](double time, bool slower) {
       if (!std::isfinite(time)) throw Wrong("A time is not a number");
       if (auto s = store.Nearest(board, time, slower, me))
@@ -524,8 +600,8 @@ void RegisterScoreEndpoints(Backend& backend) {
     return Fields({{"scores", std::move(scores)}});
   }});
 
-  backend.Register("glimra/getleaderboard", {false, [](RequestContext& ctx) {
-    ScoreStore store(ctx.db, false);
+  backend.Register("glimra/getleaderboard", {false, [ranks](RequestContext& ctx) {
+    ScoreStore store(ctx.db, false, ranks.get());
     const std::string board = ReadBoard(ctx.data, "boardId");
     const std::int64_t pageSize = PageSize(ctx.data);
     std::int64_t offset = 0;
@@ -544,18 +620,18 @@ void RegisterScoreEndpoints(Backend& backend) {
     auto rows = store.Page(board, offset, pageSize + 1);
     const bool more = static_cast<std::int64_t>(rows.size()) > pageSize;
     if (more) rows.pop_back();
-    json list = json::array();
+    OrderedJson list = OrderedJson::array();
     for (const auto& row : rows) list.push_back(Row(row));
     return Fields({{"highscores", std::move(list)},
                    {"topCursor", offset > 0 ? std::to_string(offset) : std::string()},
                    {"bottomCursor", more ? std::to_string(offset + pageSize) : std::string()}});
   }});
 
-  backend.Register("glimra/getleaderboardrank", {false, [](RequestContext& ctx) {
-    ScoreStore store(ctx.db, false);
+  backend.Register("glimra/getleaderboardrank", {false, [ranks](RequestContext& ctx) {
+    ScoreStore store(ctx.db, false, ranks.get());
     const auto boards = TextList(ctx.data, "boardIds", ScoreLimits::maxReadBoards);
     const auto times = NumberList(ctx.data, "scores", ScoreLimits::maxReadBoards);
-    json ranks = json::array();
+    OrderedJson ranks = OrderedJson::array();
     for (std::size_t i = 0; i < boards.size(); ++i) {
       if (!ParseBoardText(boards[i])) throw Wrong("Bad board id");
       std::optional<double> time;
@@ -569,8 +645,8 @@ void RegisterScoreEndpoints(Backend& backend) {
     return Fields({{"ranks", std::move(ranks)}});
   }});
 
-  backend.Register("glimra/gethighscoreblob", {false, [](RequestContext& ctx) {
-    ScoreStore store(ctx.db, false);
+  backend.Register("glimra/gethighscoreblob", {false, [ranks](RequestContext& ctx) {
+    ScoreStore store(ctx.db, false, ranks.get());
     const std::string board = ReadBoard(ctx.data, "boardId");
     const std::string userId = ctx.RequireString("userId");
     const auto score = store.Find(board, userId);
@@ -581,8 +657,8 @@ void RegisterScoreEndpoints(Backend& backend) {
     return reply;
   }});
 
-  backend.Register("getblob", {false, [](RequestContext& ctx) {
-    ScoreStore store(ctx.db, false);
+  backend.Register("getblob", {false, [ranks](RequestContext& ctx) {
+    ScoreStore store(ctx.db, false, ranks.get());
     const std::string key = ctx.RequireString("blobKey");
     auto blob = key.size() <= ScoreLimits::maxTextLength ? store.Blob(key) : std::nullopt;
     if (!blob) throw ApiError(ResponseStatus::FAILED, "No blob with this key");
@@ -591,8 +667,8 @@ void RegisterScoreEndpoints(Backend& backend) {
     return reply;
   }});
 
-  backend.Register("glimra/removehighscore", {true, [](RequestContext& ctx) {
-    ScoreStore store(ctx.db, false);
+  backend.Register("glimra/removehighscore", {true, [ranks](RequestContext& ctx) {
+    ScoreStore store(ctx.db, false, ranks.get());
     std::string userId = Text(ctx.data, "userId");
     if (userId.empty()) userId = ctx.user->userId;
     // Another player's scores only for moderators and admins.

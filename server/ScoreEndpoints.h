@@ -3,7 +3,10 @@
 // two-phase "glimra/sethighscore" and the public reads of boards, ranks and replays.
 
 #include <cstdint>
+#include <compare>
 #include <functional>
+#include <mutex>
+#include <unordered_map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -55,14 +58,44 @@ struct StoredScore {
   std::string userId;
   std::string username;
   double time = 0;
+  std::int64_t timeMicros = 0;  // as stored: ties compare exactly
   std::int64_t submitted = 0;
   std::string nation;
   std::string blobKey;
 };
 
+// Every loaded board's rows in rank order (time, submission, user id), shared by all connections,
+// so ranks and page starts are found by search instead of counting index entries. A board is
+// read once, then kept current by the writes that committed.
+class BoardRanks {
+ public:
+  struct Key {
+    std::int64_t timeMicros = 0;
+    std::int64_t submitted = 0;
+    std::string userId;
+    auto operator<=>(const Key&) const = default;
+  };
+  // Runs fn on the board's rows (read from db when not loaded), under the lock.
+  template <typename F>
+  auto With(Database& db, const std::string& boardId, F&& fn) {
+    std::lock_guard lock(mutex_);
+    return fn(Load(db, boardId));
+  }
+  // After a commit: the user's old row on the board goes, the new one comes. Repeating it changes
+  // nothing, so a board loaded while the write committed ends up right either way.
+  void Apply(const std::string& boardId, const std::optional<Key>& removed, const std::optional<Key>& added);
+
+ private:
+  const std::vector<Key>& Load(Database& db, const std::string& boardId);
+  static constexpr std::size_t kMaxBoards = 512;  // past it every board is read again when asked
+  std::mutex mutex_;
+  std::unordered_map<std::string, std::vector<Key>> boards_;
+};
+
 class ScoreStore {
  public:
-  explicit ScoreStore(Database& db, bool createSchema = true);
+  // ranks: the shared rank index; none: ranks are counted in SQL.
+  explicit ScoreStore(Database& db, bool createSchema = true, BoardRanks* ranks = nullptr);
 
   std::optional<StoredScore> Find(const std::string& boardId, const std::string& userId);
   // The 0-based rank of a time on a board: how many rows come before it.
@@ -93,6 +126,7 @@ class ScoreStore {
 
  private:
   Database& db_;
+  BoardRanks* ranks_;
 };
 
 // "glimra/sethighscore", "glimra/gethighscores", "glimra/gethighscoresbytime",

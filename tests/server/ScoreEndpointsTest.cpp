@@ -375,4 +375,32 @@ TEST_F(Scores, PublicUserFieldsByIdOrName) {
   EXPECT_EQ(Call("glimra/getuser", json::object())["result"], "WRONG_PARAMETERS");
 }
 
+TEST_F(Scores, PagesAndRanksFollowWritesAfterTheBoardWasRead) {
+  const json ann = Login("gp-ann", "Ann");
+  const json bob = Login("gp-bob", "Bob");
+  const json cid = Login("gp-cid", "Cid");
+  ASSERT_EQ(Submit(ann, 30)["result"], "SUCCESS");
+  ASSERT_EQ(Submit(bob, 40)["result"], "SUCCESS");
+  using V = std::vector<std::string>;
+  EXPECT_EQ(Names(Board({{"boardId", "career-abc"}})), (V{"Ann", "Bob"}));  // the board is now read
+
+  now_ += 1000;
+  ASSERT_EQ(Submit(bob, 20)["result"], "SUCCESS");  // Bob's old row goes, the new one comes
+  ASSERT_EQ(Submit(cid, 30)["result"], "SUCCESS");  // ties Ann, submitted later
+  EXPECT_EQ(Names(Board({{"boardId", "career-abc"}})), (V{"Bob", "Ann", "Cid"}));
+  EXPECT_EQ(Names(Board({{"boardId", "career-abc"}, {"pageSize", 1}, {"aroundSpecificTime", true}, {"specificTime", 30}})),
+            (V{"Ann"}));
+  const auto rank = [&](const json& who) {
+    return Call("glimra/getleaderboardrank", {{"boardIds", {"career-abc"}}}, &who)["ranks"][0];
+  };
+  EXPECT_EQ(rank(cid)["rank"], 2);
+  EXPECT_EQ(rank(cid)["totalPlayers"], 3);
+
+  ASSERT_EQ(Call("glimra/removehighscore", {{"boardIds", {"career-abc"}}}, &bob)["success"], true);
+  EXPECT_EQ(Names(Board({{"boardId", "career-abc"}})), (V{"Ann", "Cid"}));
+  EXPECT_EQ(rank(ann)["rank"], 1);
+  EXPECT_EQ(rank(ann)["totalPlayers"], 2);
+  EXPECT_EQ(rank(bob)["rank"], 0);
+}
+
 }  // namespace
