@@ -282,6 +282,13 @@ std::optional<Account> Accounts::Find(std::string_view userId) {
   return ReadAccount(st);
 }
 
+std::optional<Account> Accounts::FindByName(std::string_view username) {
+  auto st = db_.Prepare(std::string("SELECT ") + kAccountColumns + " FROM users u WHERE u.username = ?1");
+  st.Bind(1, username);
+  if (!st.Step()) return std::nullopt;
+  return ReadAccount(st);
+}
+
 ProviderLinks Accounts::Links(std::int64_t rowId) {
   ProviderLinks links;
   auto st = db_.Prepare("SELECT provider FROM logins WHERE user_id = ?1");

@@ -95,6 +95,8 @@ class Accounts {
   std::optional<Account> Verify(std::string_view userId, std::string_view password, std::int64_t now);
 
   std::optional<Account> Find(std::string_view userId);
+  // Names compare without letter case, as the table keeps them unique.
+  std::optional<Account> FindByName(std::string_view username);
   ProviderLinks Links(std::int64_t rowId);
 
   static constexpr int kIterations = 10000;

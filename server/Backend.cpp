@@ -150,6 +150,17 @@ Backend::Backend(Options options) : options_(std::move(options)), db_(options_.d
   }
 }
 
+void Backend::SetPublicUrl(std::string url) {
+  if (!url.empty() && url.back() != '/') url += '/';
+  std::lock_guard lock(urlMutex_);
+  publicUrl_ = std::move(url);
+}
+
+std::string Backend::PublicUrl() const {
+  std::lock_guard lock(urlMutex_);
+  return publicUrl_;
+}
+
 void Backend::Register(std::string path, Endpoint endpoint) { endpoints_[std::move(path)] = std::move(endpoint); }
 
 std::int64_t Backend::Now() const {

@@ -102,6 +102,10 @@ class Backend {
   HttpAnswer Refusal(ResponseStatus status, const std::string& message);
 
   std::int64_t Now() const;
+  // The address clients reach this server at ("http://127.0.0.1:8080/"), for the upload URLs it
+  // hands out; set once the port is bound.
+  void SetPublicUrl(std::string url);
+  std::string PublicUrl() const;
   // The connection for work outside requests (start-up, command-line tools, tests).
   Database& db() { return db_; }
   ConnectionPool& connections() { return pool_; }
@@ -118,6 +122,8 @@ class Backend {
   SessionCache sessionCache_;
   std::map<std::string, Endpoint, std::less<>> endpoints_;
   std::mutex logMutex_;
+  mutable std::mutex urlMutex_;
+  std::string publicUrl_;
   std::ofstream requestLog_;
 };
 
@@ -129,7 +135,7 @@ Json RedactSecrets(const Json& value);
 // parsing; brackets inside strings do not count. Stops counting past `limit`.
 int JsonNestingDepth(std::string_view text, int limit);
 
-// The endpoints of accounts and the server clock.
+// The endpoints of accounts, players' public fields and the server clock.
 void RegisterCoreEndpoints(Backend& backend);
 
 }  // namespace glimra::server

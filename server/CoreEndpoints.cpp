@@ -1,4 +1,4 @@
-// Core endpoints: the server clock and the sign-in provider logins.
+// Core endpoints: the server clock, the sign-in provider logins and players' public fields.
 
 #include "Backend.h"
 #include "net/endpoints/LoginRecords.h"
@@ -61,6 +61,28 @@ void RegisterCoreEndpoints(Backend& backend) {
                    }});
   backend.Register("login/logingooglesignin", {false, [](RequestContext& ctx) {
                      return LoginAnswer(ctx, Provider::GoogleSignIn, ctx.RequireString("googleSignInId"), "");
+                   }});
+
+  // A player's public fields, by id or else by name; never sessions, logins or provider ids.
+  backend.Register("glimra/getuser", {false, [](RequestContext& ctx) {
+                     const std::string userId = ctx.OptionalString("userId");
+                     const std::string username = ctx.OptionalString("username");
+                     if (userId.size() > 64 || username.size() > 64)
+                       throw ApiError(ResponseStatus::WRONG_PARAMETERS, "Parameter too long");
+                     std::optional<Account> account;
+                     if (!userId.empty()) account = ctx.accounts.Find(userId);
+                     else if (!username.empty()) account = ctx.accounts.FindByName(username);
+                     else throw ApiError(ResponseStatus::WRONG_PARAMETERS, "Missing parameter: userId");
+                     if (!account) throw ApiError(ResponseStatus::FAILED, "No such user");
+                     Reply reply;
+                     reply.fields["user"] = {{"userId", account->userId},
+                                             {"username", account->username},
+                                             {"avatarUrl", ""},
+                                             {"hasChosenAvatar", false},
+                                             {"authentication", static_cast<int>(account->authentication)},
+                                             {"properties", OrderedJson::object()}};
+                     reply.fields["team"] = nullptr;
+                     return reply;
                    }});
 }
 

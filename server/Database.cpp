@@ -104,6 +104,9 @@ Database::Database(const std::string& path, Sharing sharing) {
   Exec("PRAGMA journal_mode=WAL");
   Exec("PRAGMA foreign_keys=ON");
   Exec("PRAGMA synchronous=NORMAL");
+  // Reads map the file instead of copying every page through pread; each connection shares the
+  // system's page cache rather than filling its own.
+  Exec("PRAGMA mmap_size=268435456");
 }
 
 Database::~Database() {

@@ -147,6 +147,40 @@ LevelStore::LevelStore(Database& db, bool createSchema) : db_(db) {
       " rating_ratio INTEGER NOT NULL DEFAULT 0, rating_votes INTEGER NOT NULL DEFAULT 0,"
       " global_attempts INTEGER NOT NULL DEFAULT 0, has_powder INTEGER NOT NULL, has_ice INTEGER NOT NULL,"
       " has_ramps INTEGER NOT NULL, has_water INTEGER NOT NULL, data BLOB NOT NULL)");
+  // Attempts and medals per player; also kept for levels the server does not publish (built-in ones).
+  db_.Exec(
+      "CREATE TABLE IF NOT EXISTS level_progress ("
+      " level_id TEXT NOT NULL, user_id TEXT NOT NULL, attempts INTEGER NOT NULL DEFAULT 0,"
+      " progress INTEGER NOT NULL DEFAULT 0, PRIMARY KEY(level_id, user_id))");
+}
+
+void LevelStore::AddProgress(const std::string& levelId, const std::string& userId, std::int64_t attempts,
+                             std::optional<std::int32_t> progress) {
+  db_.Transaction([&] {
+    db_.Prepare(
+           "INSERT INTO level_progress (level_id, user_id, attempts, progress) VALUES (?1, ?2, ?3, ?4)"
+           " ON CONFLICT(level_id, user_id) DO UPDATE SET attempts = attempts + excluded.attempts,"
+           " progress = MAX(progress, excluded.progress)")
+        .Bind(1, levelId)
+        .Bind(2, userId)
+        .Bind(3, attempts)
+        .Bind(4, std::int64_t{progress.value_or(0)})
+        .Run();
+    if (attempts > 0) {
+      db_.Prepare("UPDATE published_levels SET global_attempts = global_attempts + ?2 WHERE id = ?1")
+          .Bind(1, levelId)
+          .Bind(2, attempts)
+          .Run();
+    }
+  });
+}
+
+void LevelStore::FillProgress(PublishedLevel& level, const std::string& userId) {
+  Statement st = db_.Prepare("SELECT attempts, progress FROM level_progress WHERE level_id = ?1 AND user_id = ?2");
+  st.Bind(1, level.id).Bind(2, userId);
+  if (!st.Step()) return;
+  level.playerAttempts = st.Int(0);
+  level.progress = static_cast<std::int32_t>(st.Int(1));
 }
 
 std::string LevelStore::Publish(const nlohmann::json& meta, const std::string& data, std::int64_t now) {
@@ -235,6 +269,7 @@ void RegisterLevelEndpoints(Backend& backend) {
       if (!seen.insert(id).second) continue;
       // An id no level can have is simply not known.
       if (auto level = store.Find(id)) {
+        if (ctx.user) store.FillProgress(*level, ctx.user->userId);
         answer.levels[id] = *level;
       } else {
         answer.missingLevels.push_back(id);
@@ -263,12 +298,41 @@ void RegisterLevelEndpoints(Backend& backend) {
       levels.resize(static_cast<std::size_t>(pageSize));
       answer.cursor = std::to_string(offset + pageSize);
     }
+    if (ctx.user)
+      for (auto& level : levels) store.FillProgress(level, ctx.user->userId);
     answer.levels = std::move(levels);
     Reply reply;
     answer.WriteJson(reply.fields);
     reply.fields.erase("serverTime");
     reply.fields.erase("result");
     return reply;
+  }});
+
+  // Sent by the track statistics' upload: attempts since the last call and the medal reached.
+  backend.Register("glimra/updatelevelprogress", {true, [storeOf](RequestContext& ctx) {
+    LevelStore store = storeOf(ctx);
+    const std::string id = ctx.RequireString("levelId");
+    if (!IsSafeLevelId(id)) throw ApiError(ResponseStatus::WRONG_PARAMETERS, "Bad level id");
+    std::int64_t attempts = 0;
+    if (auto it = ctx.data.find("attemptsSinceLastUpdate"); it != ctx.data.end() && !it->is_null()) {
+      if (!it->is_number_integer()) throw ApiError(ResponseStatus::WRONG_PARAMETERS, "Bad attemptsSinceLastUpdate");
+      attempts = it->get<std::int64_t>();
+      if (attempts < 0 || attempts > LevelLimits::maxAttemptsPerUpdate)
+        throw ApiError(ResponseStatus::WRONG_PARAMETERS, "attemptsSinceLastUpdate must be 0 to 10000");
+    }
+    std::optional<std::int32_t> progress;
+    if (auto it = ctx.data.find("progress"); it != ctx.data.end() && !it->is_null()) {
+      static constexpr const char* names[] = {"None", "Bronze", "Silver", "Gold"};
+      if (it->is_number_integer() && it->get<std::int64_t>() >= 0 && it->get<std::int64_t>() <= 3) {
+        progress = static_cast<std::int32_t>(it->get<std::int64_t>());
+      } else if (it->is_string()) {
+        for (std::int32_t i = 0; i < 4; ++i)
+          if (it->get_ref<const std::string&>() == names[i]) progress = i;
+      }
+      if (!progress) throw ApiError(ResponseStatus::WRONG_PARAMETERS, "Bad progress");
+    }
+    store.AddProgress(id, ctx.user->userId, attempts, progress);
+    return Reply{};
   }});
 
   backend.Register("glimra/downloadlevel", {false, [storeOf](RequestContext& ctx) {

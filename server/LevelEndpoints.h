@@ -25,6 +25,7 @@ struct LevelLimits {
   static constexpr std::int64_t maxLaps = 10000;
   static constexpr std::int32_t defaultPageSize = 25;
   static constexpr std::int32_t maxPageSize = 100;
+  static constexpr std::int64_t maxAttemptsPerUpdate = 10000;
 };
 
 // Level ids: 1 to 64 of [A-Za-z0-9_-].
@@ -42,6 +43,13 @@ class LevelStore {
   std::optional<ZarnNet::API::PublishedLevel> Find(const std::string& id);
   std::optional<std::string> Data(const std::string& id);
 
+  // Adds a player's attempts on a level (also to a published level's global count) and keeps the
+  // best medal.
+  void AddProgress(const std::string& levelId, const std::string& userId, std::int64_t attempts,
+                   std::optional<std::int32_t> progress);
+  // The asking player's attempts and medal on the level, when the player has any.
+  void FillProgress(ZarnNet::API::PublishedLevel& level, const std::string& userId);
+
   // One page of the levels a user created, in the order (ties by id), from the offset on;
   // asks for up to `limit` rows.
   std::vector<ZarnNet::API::PublishedLevel> ByCreator(const std::string& creatorId,
@@ -52,7 +60,8 @@ class LevelStore {
   Database& db_;
 };
 
-// "glimra/getpublishedlevelsfromids", "glimra/getpublishedlevelsfromuser" and "glimra/downloadlevel".
+// "glimra/getpublishedlevelsfromids", "glimra/getpublishedlevelsfromuser", "glimra/downloadlevel" and
+// "glimra/updatelevelprogress".
 void RegisterLevelEndpoints(Backend& backend);
 
 }  // namespace glimra::server

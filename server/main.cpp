@@ -17,6 +17,7 @@
 #include "Backend.h"
 #include "HttpServer.h"
 #include "LevelEndpoints.h"
+#include "ScoreEndpoints.h"
 
 namespace {
 
@@ -135,6 +136,7 @@ int main(int argc, char** argv) {
     glimra::server::Backend backend({dbPath, requestLog, {}, std::move(signInKey), {}});
     glimra::server::RegisterCoreEndpoints(backend);
     glimra::server::RegisterLevelEndpoints(backend);
+    glimra::server::RegisterScoreEndpoints(backend);
     if (!publish.empty()) return PublishLevel(backend, publish[0], publish[1]);
     glimra::server::HttpServer server(backend);
     if (!filesDir.empty() && !server.ServeFiles(filesDir)) {
@@ -146,6 +148,11 @@ int main(int argc, char** argv) {
       std::cerr << "glimra-server: " << server.bindError() << "\n";
       return 1;
     }
+    // Upload URLs name the address clients reach: a wildcard bind is reached on loopback.
+    const bool wildcard = host.empty() || host == "0.0.0.0" || host == "::";
+    const std::string reachable = wildcard ? "127.0.0.1" : host;
+    backend.SetPublicUrl("http://" + (reachable.find(':') != std::string::npos ? "[" + reachable + "]" : reachable) +
+                         ":" + std::to_string(bound) + "/");
     StopOnSignal stopOnSignal(server);
     std::printf("listening on %d\n", bound);
     std::fflush(stdout);

@@ -16,6 +16,11 @@ struct NetServices : engine::ServicesRecord<NetServices> {
     // The profile's nation and region ids (the player-data layer). Optional; empty: none.
     std::function<std::optional<std::string>()> nation;
     std::function<std::optional<std::string>()> region;
+    // The nation table (the player-data layer): whether a nation id, and a region id within a
+    // nation, are known; the table logs an unknown id itself. Optional; empty: none is known, and
+    // the backend client logs the unknown id.
+    std::function<bool(const std::string& nationId)> isKnownNation;
+    std::function<bool(const std::string& nationId, const std::string& regionId)> isKnownRegion;
     // Shows a failure of DeleteAllLocalGameData other than a file or folder (the error popup).
     // Optional; empty: only logged.
     std::function<void(const std::string& error)> onDeleteFailed;

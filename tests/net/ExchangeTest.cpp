@@ -18,7 +18,9 @@
 #include "net/HTTPRequestHandler.h"
 #include "net/RequestLimits.h"
 #include "net/endpoints/CoreEndpoints.h"
+#include "net/endpoints/ScoreEndpoints.h"
 #include "platform/signin/LocalSignInProvider.h"
+#include "race/replay/Replay.h"
 #include "shared/Pump.h"
 #include "shared/ServerProcess.h"
 
@@ -319,6 +321,82 @@ TEST_F(Scripted, AServerThatNeverAnswersTimesOutOnTheTransportClock) {
   EXPECT_EQ(answer.failure->result, ResponseStatus::WEBREQUEST_ERROR);
   EXPECT_EQ(answer.failure->errorMessage, "WebRequest: Timed out");
   ::close(fd);
+}
+
+// The game's own replay bytes of a finished run of that many seconds.
+std::vector<std::uint8_t> FinishedRun(float seconds) {
+  Replay replay;
+  for (int i = 0; i <= static_cast<int>(seconds * 30); ++i) {
+    PlayerSnapshot& s = replay.snapshots.emplace_back();
+    s.timestamp = static_cast<float>(i) / 30.0f;
+    s.snowmobile.frame.position = {static_cast<float>(i) * 0.5f, 0.0f};
+  }
+  replay.header.didFinish = true;
+  replay.FinalizeReplay(seconds, false);
+  return replay.Serialize();
+}
+
+TEST_F(WithServer, AScoreGoesUpInTwoPhasesAndReadsBackFromTheBoard) {
+  using namespace ZarnNet::API;
+  const auto login = Login("gp-scorer", "Scorer");
+  ASSERT_TRUE(login);
+  ZarnNet::GlobalSettings::credential = std::make_shared<ZarnNet::Credential>();
+  ZarnNet::GlobalSettings::credential->userId = login->userId;
+  ZarnNet::GlobalSettings::credential->password = login->password;
+  const std::string board = "career-exchange_" + std::to_string(std::random_device{}());
+  const auto blob = FinishedRun(12.5f);
+
+  const auto upload = [&](double time, std::optional<SetHighscoreResponse>* unasked) {
+    Outcome<std::shared_ptr<SetHighscoreResponse>> sent;
+    sent.Watch(SetHighscore::SendRequest(
+        listener_,
+        [&](SetHighscoreRequest& r) {
+          r.boardIds = {board};
+          r.rankedBoards = {true};
+          r.levelId = board.substr(7);
+          r.time = time;
+        },
+        [unasked](const SetHighscoreResponse& first) {
+          if (!first.uploadUrl.empty()) return true;
+          *unasked = first;  // the server keeps a better time: no replay wanted
+          return false;
+        },
+        std::vector<ZarnNet::ZNFile>{{"blob", blob}}));
+    EXPECT_TRUE(testkit::Pump([&] { return sent.settled() || unasked->has_value(); }));
+    if (sent.failure) ADD_FAILURE() << sent.failure->errorMessage;
+    return sent.value.value_or(nullptr);
+  };
+  std::optional<SetHighscoreResponse> unasked;
+  const auto stored = upload(12.5, &unasked);
+  ASSERT_TRUE(stored);
+  EXPECT_EQ(stored->bestTime, 12.5);
+  EXPECT_FALSE(upload(13.0, &unasked));
+  ASSERT_TRUE(unasked);
+  EXPECT_EQ(unasked->bestTime, 12.5);
+
+  Outcome<std::shared_ptr<GetLeaderboardResponse>> page;
+  page.Watch(GetLeaderboard::SendRequest(listener_, [&](GetLeaderboardRequest& r) { r.boardId = board; }));
+  ASSERT_TRUE(testkit::Pump([&] { return page.settled(); }));
+  ASSERT_TRUE(page.value) << page.failure->errorMessage;
+  ASSERT_EQ((*page.value)->highscores.size(), 1u);
+  EXPECT_EQ((*page.value)->highscores[0].time, 12.5f);
+  EXPECT_EQ((*page.value)->highscores[0].user.username, "Scorer");
+
+  Outcome<std::shared_ptr<GetLeaderboardRankResponse>> rank;
+  rank.Watch(GetLeaderboardRank::SendRequest(listener_, [&](GetLeaderboardRankRequest& r) { r.boardIds = {board}; }));
+  ASSERT_TRUE(testkit::Pump([&] { return rank.settled(); }));
+  ASSERT_TRUE(rank.value) << rank.failure->errorMessage;
+  ASSERT_EQ((*rank.value)->ranks.size(), 1u);
+  EXPECT_EQ((*rank.value)->ranks[0].rank, 1);
+
+  Outcome<std::shared_ptr<ZarnNet::ZNFile>> replay;
+  replay.Watch(GetHighscoreBlob::SendRequest(listener_, true, [&](GetHighscoreBlobRequest& r) {
+    r.boardId = board;
+    r.userId = login->userId;
+  }));
+  ASSERT_TRUE(testkit::Pump([&] { return replay.settled(); }));
+  ASSERT_TRUE(replay.value) << replay.failure->errorMessage;
+  EXPECT_EQ((*replay.value)->data, blob);
 }
 
 }  // namespace

@@ -229,6 +229,30 @@ std::string PathUtil::SafeFileName(std::string_view id) {
     return out;
 }
 
+std::optional<std::string> PathUtil::DecodeSafeFileName(std::string_view name) {
+    if (name == "%") return std::string();
+    const auto digit = [](char c) -> int {
+        if (c >= '0' && c <= '9') return c - '0';
+        if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+        return -1;
+    };
+    std::string id;
+    id.reserve(name.size());
+    for (size_t i = 0; i < name.size(); ++i) {
+        if (name[i] != '%') {
+            id += name[i];
+            continue;
+        }
+        const int hi = i + 1 < name.size() ? digit(name[i + 1]) : -1;
+        const int lo = i + 2 < name.size() ? digit(name[i + 2]) : -1;
+        if (hi < 0 || lo < 0) return std::nullopt;  // also the "%%" of a shortened name
+        id += static_cast<char>(hi * 16 + lo);
+        i += 2;
+    }
+    if (SafeFileName(id) != name) return std::nullopt;
+    return id;
+}
+
 bool PathUtil::IsInside(const std::string& folder, const std::string& path) {
     fs::path f = fs::absolute(fs::path(folder)).lexically_normal();
     fs::path p = fs::absolute(fs::path(path)).lexically_normal();

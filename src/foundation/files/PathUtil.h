@@ -6,6 +6,7 @@
 #include <exception>
 #include <functional>
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -45,6 +46,9 @@ public:
     // "%XX", an empty id becomes "%", and a very long id is shortened with a hash. The result
     // never contains a separator and is never "." or "..", so it cannot leave its folder.
     static std::string SafeFileName(std::string_view id);
+    // The id a SafeFileName came from; none for a shortened (hashed) name or for a name
+    // SafeFileName would not have made, so a scan of a folder reads back only exact ids.
+    static std::optional<std::string> DecodeSafeFileName(std::string_view name);
     // Whether `path` lies inside `folder` after normalising both.
     static bool IsInside(const std::string& folder, const std::string& path);
 };

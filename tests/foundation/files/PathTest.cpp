@@ -102,6 +102,20 @@ TEST_F(PathTest, IdsNeverLeaveTheirFolder) {
     EXPECT_NE(PathUtil::SafeFileName(longA), PathUtil::SafeFileName(longB));
 }
 
+TEST_F(PathTest, SafeFileNamesDecodeToTheirExactIds) {
+    // '_' and '|' stay apart, unlike a mapping of both to '_'.
+    for (const char* id : {"career-norway_fjord", "career-abc|nat-se|reg-1|nitro", "slow|career-a_b", "x:y", "",
+                           "%", "%41", "a%", "ü-id", "..", ".hidden", "name with spaces"}) {
+        EXPECT_EQ(PathUtil::DecodeSafeFileName(PathUtil::SafeFileName(id)), std::optional<std::string>(id)) << id;
+    }
+    EXPECT_NE(PathUtil::SafeFileName("career-a_b"), PathUtil::SafeFileName("career-a|b"));
+    // Names SafeFileName never makes, and shortened names, give no id.
+    for (const char* name : {"%4", "%zz", "%4a", "%41", "a%2", "x%%ABCD", "%2Eb%2E"}) {
+        EXPECT_FALSE(PathUtil::DecodeSafeFileName(name)) << name;
+    }
+    EXPECT_FALSE(PathUtil::DecodeSafeFileName(PathUtil::SafeFileName(std::string(300, '|'))));
+}
+
 TEST_F(PathTest, GamePathsFollowSignIn) {
     EXPECT_EQ(GamePaths::userSavePath().dir, root + "/data/not-logged-in");
     EXPECT_EQ(GamePaths::userData().dir, root + "/data/not-logged-in/Data");

@@ -1,0 +1,220 @@
+// glimra-server under load: the server binary pinned to one core, a board of 100,000 scores,
+// 16 keep-alive clients asking signed in for leaderboard pages around random times for 10 s.
+// Also the second phase of a score upload (replay checked and stored on three boards).
+
+#include <benchmark/benchmark.h>
+#include <httplib.h>
+#include <sched.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "Accounts.h"
+#include "Database.h"
+#include "ScoreEndpoints.h"
+#include "platform/signin/LocalSignInProvider.h"
+
+namespace {
+
+using nlohmann::json;
+using Clock = std::chrono::steady_clock;
+
+constexpr int kScores = 100000;
+constexpr int kClients = 16;
+constexpr const char* kBoard = "career-bench";
+
+json Envelope(json data, json userId = nullptr, json password = nullptr) {
+  return {{"version", "1.0"}, {"game", "glimra-release"}, {"gameVersion", "1.4.12.2149"}, {"platform", "android"},
+          {"userId", userId}, {"password", password}, {"data", data}};
+}
+
+// A finished run's replay as the game writes it: the header, then records of that size.
+std::string ReplayBlob(double time, std::size_t recordBytes) {
+  const json header = {{"magicNumber", 0x1BADFA11}, {"versionNumber", 5}, {"didFinish", true},
+                       {"secondsPerFrame", 1.0 / 30}, {"frameCount", static_cast<int>(time * 30)},
+                       {"finishTime", static_cast<float>(time)}, {"distanceTraveled", 1000.0}, {"equipment", nullptr},
+                       {"whipFrameCount", 0}, {"nitroFrameCount", 0},
+                       {"totalSnapshotByteSize", static_cast<std::int64_t>(recordBytes)}};
+  const std::string text = header.dump();
+  std::string blob;
+  for (std::size_t n = text.size();; n >>= 7) {
+    blob.push_back(static_cast<char>((n & 0x7F) | (n >= 0x80 ? 0x80 : 0)));
+    if (n < 0x80) break;
+  }
+  return blob + text + std::string(recordBytes, '\x01');
+}
+
+void Seed(const std::string& dbPath) {
+  glimra::server::Database db(dbPath);
+  glimra::server::Accounts::CreateSchema(db);
+  glimra::server::ScoreStore schema(db);
+  std::mt19937 random(7);
+  std::uniform_int_distribution<std::int64_t> time(20'000'000, 300'000'000);  // microseconds
+  db.Transaction([&] {
+    for (int i = 0; i < kScores; ++i) {
+      db.Prepare(
+            "INSERT INTO scores (board_id, user_id, time_us, submitted, level_id, nation, national_board, team_id,"
+            " is_team, save_bot, ranked, overall, blob_key) VALUES (?1, ?2, ?3, ?4, 'bench', 'se', '', '', 0, 0, 0, 0, '')")
+          .Bind(1, std::string_view(kBoard))
+          .Bind(2, "bot-user-" + std::to_string(i))
+          .Bind(3, time(random))
+          .Bind(4, std::int64_t{i})
+          .Run();
+    }
+  });
+}
+
+// The server binary on a free port with every thread on one core.
+struct Server {
+  Server() {
+    std::random_device rd;
+    dir = std::filesystem::temp_directory_path() / ("glimra-load-" + std::to_string(rd()));
+    std::filesystem::create_directories(dir);
+    keyText = "load-key-" + std::to_string(rd()) + "-0123456789abcdef0123456789";
+    const auto keyFile = dir / "signin.key";
+    std::ofstream(keyFile) << keyText;
+    ::chmod(keyFile.c_str(), 0600);
+    const std::string db = (dir / "db.sqlite").string();
+    Seed(db);
+
+    int out[2];
+    if (::pipe(out) != 0) return;
+    pid = ::fork();
+    if (pid == 0) {
+      ::dup2(out[1], 1);
+      ::close(out[0]);
+      const std::string bin = GLIMRA_SERVER_BINARY;
+      const std::string key = keyFile.string();
+      ::execl(bin.c_str(), bin.c_str(), "--port", "0", "--db", db.c_str(), "--signin-key-file", key.c_str(),
+              static_cast<char*>(nullptr));
+      ::_exit(127);
+    }
+    ::close(out[1]);
+    std::string line;
+    char c;
+    while (::read(out[0], &c, 1) == 1 && c != '\n') line += c;
+    ::close(out[0]);
+    if (std::sscanf(line.c_str(), "listening on %d", &port) != 1) port = 0;
+    Pin();
+  }
+  ~Server() {
+    if (pid > 0) {
+      ::kill(pid, SIGTERM);
+      ::waitpid(pid, nullptr, 0);
+    }
+    std::filesystem::remove_all(dir);
+  }
+  // Every thread of the server onto the last core (threads made later inherit the main thread's).
+  void Pin() const {
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    CPU_SET(static_cast<int>(std::thread::hardware_concurrency()) - 1, &one);
+    for (int round = 0; round < 2; ++round) {
+      for (const auto& task : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/task"))
+        ::sched_setaffinity(std::stoi(task.path().filename().string()), sizeof one, &one);
+      std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    }
+  }
+  json SignIn(const std::string& player) const {
+    const std::string token = platform::LocalSignInProvider(platform::SignInKey::FromText(keyText)).SignIn("googleplay", player);
+    httplib::Client client("127.0.0.1", port);
+    auto answer = client.Post("/login/googleplay",
+                              httplib::Params{{"json", Envelope({{"playerId", player}, {"name", player},
+                                                                 {"timeZone", "UTC"}, {"signInToken", token}})
+                                                           .dump()}});
+    return answer ? json::parse(answer->body) : json();
+  }
+
+  std::filesystem::path dir;
+  std::string keyText;
+  pid_t pid = -1;
+  int port = 0;
+};
+
+double Percentile(std::vector<double>& ms, double p) {
+  if (ms.empty()) return 0;
+  std::sort(ms.begin(), ms.end());
+  return ms[static_cast<std::size_t>(p * static_cast<double>(ms.size() - 1))];
+}
+
+void BM_LeaderboardLoad(benchmark::State& state) {
+  Server server;
+  if (server.port == 0) return state.SkipWithError("glimra-server did not start");
+  std::vector<json> logins;
+  for (int i = 0; i < kClients; ++i) logins.push_back(server.SignIn("load-" + std::to_string(i)));
+  for (const auto& login : logins)
+    if (!login.contains("userId")) return state.SkipWithError("sign-in failed");
+  const auto seconds = std::chrono::seconds(state.range(0));
+  for (auto _ : state) {
+    std::vector<std::vector<double>> latencies(kClients);
+    std::atomic<int> failures{0};
+    std::vector<std::thread> clients;
+    const auto start = Clock::now();
+    for (int i = 0; i < kClients; ++i) {
+      clients.emplace_back([&, i] {
+        httplib::Client client("127.0.0.1", server.port);
+        client.set_keep_alive(true);
+        client.set_tcp_nodelay(true);
+        std::mt19937 random(static_cast<unsigned>(i));
+        std::uniform_real_distribution<double> time(20, 300);
+        while (Clock::now() - start < seconds) {
+          const std::string text = Envelope({{"boardId", kBoard}, {"aroundSpecificTime", true}, {"specificTime", time(random)}},
+                                            logins[i]["userId"], logins[i]["password"])
+                                       .dump();
+          const auto sent = Clock::now();
+          auto answer = client.Post("/glimra/getleaderboard", httplib::Params{{"json", text}});
+          latencies[i].push_back(std::chrono::duration<double, std::milli>(Clock::now() - sent).count());
+          if (!answer || answer->body.find("\"SUCCESS\"") == std::string::npos) ++failures;
+        }
+      });
+    }
+    for (auto& c : clients) c.join();
+    const double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
+    std::vector<double> all;
+    for (auto& l : latencies) all.insert(all.end(), l.begin(), l.end());
+    state.counters["requests_per_s"] = static_cast<double>(all.size()) / elapsed;
+    state.counters["p50_ms"] = Percentile(all, 0.50);
+    state.counters["p99_ms"] = Percentile(all, 0.99);
+    state.counters["failures"] = failures.load();
+  }
+}
+
+void BM_SetHighscoreSecondPhase(benchmark::State& state) {
+  Server server;
+  if (server.port == 0) return state.SkipWithError("glimra-server did not start");
+  const json login = server.SignIn("uploader");
+  httplib::Client client("127.0.0.1", server.port);
+  client.set_keep_alive(true);
+  const std::string blob = ReplayBlob(60, 60 * 30 * 120);  // a one-minute run, about 216 kB of records
+  std::vector<double> ms;
+  for (auto _ : state) {
+    // Both overwrite flags: every board keeps every run, so each request writes three rows.
+    json data = {{"uploaded", true}, {"boardIds", {"career-bench", "career-bench|nat-se", "career-bench|nat-se|reg-1"}},
+                 {"time", 60.0}, {"levelId", "bench"}, {"country", "se"}, {"overwriteFasterScore", true}};
+    const std::string text = Envelope(data, login["userId"], login["password"]).dump();
+    httplib::MultipartFormDataItems form = {{"json", text, "", ""}, {"blob", blob, "blob", "application/octet-stream"}};
+    const auto sent = Clock::now();
+    auto answer = client.Post("/glimra/sethighscore", form);
+    ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - sent).count());
+    if (!answer || answer->body.find("\"SUCCESS\"") == std::string::npos) return state.SkipWithError("upload failed");
+  }
+  state.counters["p50_ms"] = Percentile(ms, 0.50);
+  state.counters["p99_ms"] = Percentile(ms, 0.99);
+}
+
+BENCHMARK(BM_LeaderboardLoad)->Arg(10)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+BENCHMARK(BM_SetHighscoreSecondPhase)->Iterations(200)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace

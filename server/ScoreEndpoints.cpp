@@ -1,0 +1,685 @@
+#include "ScoreEndpoints.h"
+
+#include <openssl/rand.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <set>
+
+#include <nlohmann/json.hpp>
+
+#include "Backend.h"
+
+namespace glimra::server {
+namespace {
+
+using nlohmann::json;
+
+constexpr std::int32_t kReplayMagic = 0x1BADFA11;
+constexpr std::int32_t kReplayVersion = 5;
+
+ApiError Wrong(const std::string& message) { return ApiError(ResponseStatus::WRONG_PARAMETERS, message); }
+
+std::string RandomKey() {
+  unsigned char bytes[16];
+  if (RAND_bytes(bytes, sizeof bytes) != 1) throw std::runtime_error("no random bytes");
+  static constexpr char digits[] = "0123456789abcdef";
+  std::string key;
+  for (unsigned char b : bytes) {
+    key.push_back(digits[b >> 4]);
+    key.push_back(digits[b & 15]);
+  }
+  return key;
+}
+
+bool PrintableAscii(std::string_view text) {
+  return std::all_of(text.begin(), text.end(), [](char c) { return c > ' ' && c < 127; });
+}
+
+std::string Text(const json& data, std::string_view key) {
+  auto it = data.find(key);
+  if (it == data.end() || it->is_null()) return {};
+  if (!it->is_string()) throw Wrong("Wrong parameter type: " + std::string(key));
+  const std::string& text = it->get_ref<const std::string&>();
+  if (text.size() > ScoreLimits::maxTextLength) throw Wrong("Parameter too long: " + std::string(key));
+  return text;
+}
+
+bool Flag(const json& data, std::string_view key, bool fallback) {
+  auto it = data.find(key);
+  if (it == data.end() || it->is_null()) return fallback;
+  if (!it->is_boolean()) throw Wrong("Wrong parameter type: " + std::string(key));
+  return it->get<bool>();
+}
+
+double Number(const json& data, std::string_view key, double fallback) {
+  auto it = data.find(key);
+  if (it == data.end() || it->is_null()) return fallback;
+  if (!it->is_number()) throw Wrong("Wrong parameter type: " + std::string(key));
+  return it->get<double>();
+}
+
+std::vector<std::string> TextList(const json& data, std::string_view key, std::size_t maxCount) {
+  std::vector<std::string> list;
+  auto it = data.find(key);
+  if (it == data.end() || it->is_null()) return list;
+  if (!it->is_array()) throw Wrong("Wrong parameter type: " + std::string(key));
+  if (it->size() > maxCount) throw Wrong("Too many entries: " + std::string(key));
+  for (const auto& value : *it) {
+    if (!value.is_string()) throw Wrong("Wrong parameter type: " + std::string(key));
+    list.push_back(value.get<std::string>());
+  }
+  return list;
+}
+
+std::vector<double> NumberList(const json& data, std::string_view key, std::size_t maxCount) {
+  std::vector<double> list;
+  auto it = data.find(key);
+  if (it == data.end() || it->is_null()) return list;
+  if (!it->is_array()) throw Wrong("Wrong parameter type: " + std::string(key));
+  if (it->size() > maxCount) throw Wrong("Too many entries: " + std::string(key));
+  for (const auto& value : *it) {
+    if (!value.is_number()) throw Wrong("Wrong parameter type: " + std::string(key));
+    list.push_back(value.get<double>());
+  }
+  return list;
+}
+
+bool ValidTime(double time) { return std::isfinite(time) && time > 0 && time <= ScoreLimits::maxTime; }
+
+// A board id a read may name: well formed, no nation checks.
+std::string ReadBoard(const json& data, std::string_view key) {
+  auto it = data.find(key);
+  if (it == data.end() || !it->is_string()) throw Wrong("Missing parameter: " + std::string(key));
+  std::string id = it->get<std::string>();
+  if (!ParseBoardText(id)) throw Wrong("Bad board id");
+  return id;
+}
+
+// Answers are built in the reply's own JSON type: converting between the two types copies every
+// value, which showed in the leaderboard's cost.
+OrderedJson Row(const StoredScore& s) {
+  return {{"time", s.time}, {"user", {{"userId", s.userId}, {"username", s.username}, {"nation", s.nation}}}, {"points", 0}};
+}
+
+Reply Fields(OrderedJson fields) {
+  Reply reply;
+  reply.fields = std::move(fields);
+  return reply;
+}
+
+StoredScore ReadScore(Statement& st) {
+  StoredScore s;
+  s.boardId = st.Text(0);
+  s.userId = st.Text(1);
+  s.timeMicros = st.Int(2);
+  s.time = static_cast<double>(s.timeMicros) / 1e6;
+  s.submitted = st.Int(3);
+  s.nation = st.Text(4);
+  s.blobKey = st.Text(5);
+  s.username = st.IsNull(6) ? std::string() : st.Text(6);
+  return s;
+}
+
+// Times are kept as whole microseconds, so ties compare exactly.
+std::int64_t Micros(double time) { return static_cast<std::int64_t>(std::llround(time * 1e6)); }
+
+#define GLIMRA_SCORE_COLUMNS \
+  "SELECT s.board_id, s.user_id, s.time_us, s.submitted, s.nation, s.blob_key, u.username FROM scores s" \
+  " LEFT JOIN users u ON u.user_key = s.user_id "
+
+}  // namespace
+
+std::optional<BoardText> ParseBoardText(std::string_view text) {
+  if (text.empty() || text.size() > ScoreLimits::maxBoardIdLength || !PrintableAscii(text)) return std::nullopt;
+  std::vector<std::string_view> parts;
+  for (std::size_t start = 0;;) {
+    const std::size_t bar = text.find('|', start);
+    parts.push_back(text.substr(start, bar == std::string_view::npos ? std::string_view::npos : bar - start));
+    if (bar == std::string_view::npos) break;
+    start = bar + 1;
+  }
+  BoardText board;
+  std::size_t i = 0;
+  if (parts[0] == "slow") {
+    board.base = "slow|";
+    ++i;
+  }
+  if (i >= parts.size()) return std::nullopt;
+  const std::string_view head = parts[i];
+  bool isEvent = false, known = false;
+  for (std::string_view token : {std::string_view("career-"), std::string_view("dailydash-"), std::string_view("event-")}) {
+    if (head.starts_with(token) && head.size() > token.size()) {
+      known = true;
+      isEvent = token == "event-";
+    }
+  }
+  if (!known) return std::nullopt;
+  board.base += head;
+  ++i;
+  const auto special = [](std::string_view p) {
+    return p.starts_with("nat-") || p.starts_with("reg-") || p.starts_with("nitro");
+  };
+  // Only event boards carry further parts in their base (track ids, "overall", "national").
+  for (; i < parts.size() && isEvent && !special(parts[i]); ++i) {
+    if (parts[i].empty()) return std::nullopt;
+    board.base += '|';
+    board.base += parts[i];
+  }
+  if (i < parts.size() && parts[i].starts_with("nat-")) {
+    if (parts[i].size() == 4) return std::nullopt;
+    board.nation = std::string(parts[i++].substr(4));
+    if (i < parts.size() && parts[i].starts_with("reg-")) {
+      if (parts[i].size() == 4) return std::nullopt;
+      board.region = std::string(parts[i++].substr(4));
+    }
+  }
+  if (i < parts.size() && parts[i] == "nitro") {
+    board.nitro = true;
+    ++i;
+  }
+  if (i != parts.size()) return std::nullopt;
+  return board;
+}
+
+bool KeepsNewTime(std::optional<double> kept, double time, bool overwriteFasterScore, bool overwriteSlowerScore) {
+  if (!kept) return true;
+  const std::int64_t a = Micros(time), b = Micros(*kept);
+  if (overwriteFasterScore && overwriteSlowerScore) return true;
+  if (overwriteSlowerScore) return a < b;
+  if (overwriteFasterScore) return a > b;
+  return false;
+}
+
+ReplayCheck CheckReplayBlob(const std::string& blob, double time) {
+  if (blob.empty()) return {false, "The replay is empty"};
+  if (blob.size() > ScoreLimits::maxBlobBytes) return {false, "The replay is larger than 8 MiB"};
+  // The header: a length-prefixed (7 bits a byte) JSON text.
+  std::size_t pos = 0;
+  std::uint32_t length = 0;
+  for (int shift = 0;; shift += 7) {
+    if (pos >= blob.size() || shift > 28) return {false, "The replay header is cut off"};
+    const auto byte = static_cast<unsigned char>(blob[pos++]);
+    length |= static_cast<std::uint32_t>(byte & 0x7F) << shift;
+    if (!(byte & 0x80)) break;
+  }
+  if (length > blob.size() - pos) return {false, "The replay header is cut off"};
+  json header;
+  try {
+    header = json::parse(blob.substr(pos, length));
+  } catch (const json::exception&) {
+    return {false, "The replay header is not JSON"};
+  }
+  pos += length;
+  if (!header.is_object()) return {false, "The replay header is not a JSON object"};
+  const auto integer = [&](const char* key) -> std::optional<std::int64_t> {
+    auto it = header.find(key);
+    if (it == header.end() || !it->is_number_integer()) return std::nullopt;
+    return it->get<std::int64_t>();
+  };
+  if (integer("magicNumber") != kReplayMagic) return {false, "The replay has the wrong magic number"};
+  if (integer("versionNumber") != kReplayVersion) return {false, "The replay is not of version 5"};
+  auto finished = header.find("didFinish");
+  if (finished == header.end() || !finished->is_boolean() || !finished->get<bool>())
+    return {false, "The replay did not finish"};
+  const auto frames = integer("frameCount");
+  if (!frames || *frames < 1) return {false, "The replay has no snapshots"};
+  if (integer("totalSnapshotByteSize") != static_cast<std::int64_t>(blob.size() - pos))
+    return {false, "The replay's records do not fill its byte size"};
+  auto finish = header.find("finishTime");
+  if (finish == header.end() || !finish->is_number()) return {false, "The replay has no finish time"};
+  // The header keeps a float (a step of 6e-5 s near 900 s): its rounding is allowed on top.
+  const double finishTime = finish->get<double>();
+  if (!std::isfinite(finishTime) || std::fabs(finishTime - time) > ScoreLimits::finishTolerance + 1e-4)
+    return {false, "The replay's finish time is not the score's time"};
+  return {true, {}};
+}
+
+void BoardRanks::Apply(const std::string& boardId, const std::optional<Key>& removed, const std::optional<Key>& added) {
+  std::lock_guard lock(mutex_);
+  auto board = boards_.find(boardId);
+  if (board == boards_.end()) return;
+  auto& rows = board->second;
+  if (removed) {
+    auto at = std::lower_bound(rows.begin(), rows.end(), *removed);
+    if (at != rows.end() && *at == *removed) rows.erase(at);
+  }
+  if (added) {
+    auto at = std::lower_bound(rows.begin(), rows.end(), *added);
+    if (at == rows.end() || *at != *added) rows.insert(at, *added);
+  }
+}
+
+const std::vector<BoardRanks::Key>& BoardRanks::Load(Database& db, const std::string& boardId) {
+  auto board = boards_.find(boardId);
+  if (board != boards_.end()) return board->second;
+  if (boards_.size() >= kMaxBoards) boards_.clear();
+  std::vector<Key> rows;
+  Statement st = db.Prepare("SELECT time_us, submitted, user_id FROM scores WHERE board_id = ?1"
+                            " ORDER BY time_us, submitted, user_id");
+  st.Bind(1, boardId);
+  while (st.Step()) rows.push_back({st.Int(0), st.Int(1), st.Text(2)});
+  return boards_.emplace(boardId, std::move(rows)).first->second;
+}
+
+ScoreStore::ScoreStore(Database& db, bool createSchema, BoardRanks* ranks) : db_(db), ranks_(ranks) {
+  if (!createSchema) return;
+  db_.Exec(R"(
+    CREATE TABLE IF NOT EXISTS scores(
+      board_id TEXT NOT NULL,
+      user_id TEXT NOT NULL,
+      time_us INTEGER NOT NULL,
+      submitted INTEGER NOT NULL,
+      level_id TEXT NOT NULL,
+      nation TEXT NOT NULL,
+      national_board TEXT NOT NULL,
+      team_id TEXT NOT NULL,
+      is_team INTEGER NOT NULL,
+      save_bot INTEGER NOT NULL,
+      ranked INTEGER NOT NULL,
+      overall INTEGER NOT NULL,
+      blob_key TEXT NOT NULL,
+      PRIMARY KEY(board_id, user_id));
+    CREATE INDEX IF NOT EXISTS scores_by_rank ON scores(board_id, time_us, submitted, user_id);
+    CREATE TABLE IF NOT EXISTS score_blobs(
+      blob_key TEXT PRIMARY KEY,
+      data BLOB NOT NULL);
+  )");
+}
+
+std::optional<StoredScore> ScoreStore::Find(const std::string& boardId, const std::string& userId) {
+  Statement st = db_.Prepare(GLIMRA_SCORE_COLUMNS "WHERE s.board_id = ?1 AND s.user_id = ?2");
+  st.Bind(1, boardId).Bind(2, userId);
+  if (!st.Step()) return std::nullopt;
+  return ReadScore(st);
+}
+
+std::int64_t ScoreStore::CountFaster(const std::string& boardId, double time) {
+  if (ranks_) {
+    return ranks_->With(db_, boardId, [&](const std::vector<BoardRanks::Key>& rows) {
+      const BoardRanks::Key first{Micros(time), std::numeric_limits<std::int64_t>::min(), {}};
+      return static_cast<std::int64_t>(std::lower_bound(rows.begin(), rows.end(), first) - rows.begin());
+    });
+  }
+  Statement st = db_.Prepare("SELECT COUNT(*) FROM scores WHERE board_id = ?1 AND time_us < ?2");
+  st.Bind(1, boardId).Bind(2, Micros(time));
+  st.Step();
+  return st.Int(0);
+}
+
+std::int64_t ScoreStore::CountRows(const std::string& boardId) {
+  if (ranks_) {
+    return ranks_->With(db_, boardId, [](const std::vector<BoardRanks::Key>& rows) {
+      return static_cast<std::int64_t>(rows.size());
+    });
+  }
+  Statement st = db_.Prepare("SELECT COUNT(*) FROM scores WHERE board_id = ?1");
+  st.Bind(1, boardId);
+  st.Step();
+  return st.Int(0);
+}
+
+std::vector<StoredScore> ScoreStore::Page(const std::string& boardId, std::int64_t offset, std::int64_t limit) {
+  std::vector<StoredScore> rows;
+  if (ranks_) {
+    // The row at the offset starts the page: an index seek instead of skipping rows.
+    const auto start = ranks_->With(db_, boardId, [&](const std::vector<BoardRanks::Key>& keys) {
+      return offset >= 0 && offset < static_cast<std::int64_t>(keys.size())
+                 ? std::optional<BoardRanks::Key>(keys[static_cast<std::size_t>(offset)])
+                 : std::nullopt;
+    });
+    if (!start) return rows;
+    Statement st = db_.Prepare(GLIMRA_SCORE_COLUMNS
+                               "WHERE s.board_id = ?1 AND (s.time_us, s.submitted, s.user_id) >= (?2, ?3, ?4)"
+                               " ORDER BY s.time_us, s.submitted, s.user_id LIMIT ?5");
+    st.Bind(1, boardId).Bind(2, start->timeMicros).Bind(3, start->submitted).Bind(4, start->userId).Bind(5, limit);
+    while (st.Step()) rows.push_back(ReadScore(st));
+    return rows;
+  }
+  Statement st = db_.Prepare(GLIMRA_SCORE_COLUMNS
+                             "WHERE s.board_id = ?1 ORDER BY s.time_us, s.submitted, s.user_id LIMIT ?2 OFFSET ?3");
+  st.Bind(1, boardId).Bind(2, limit).Bind(3, offset);
+  while (st.Step()) rows.push_back(ReadScore(st));
+  return rows;
+}
+
+std::optional<StoredScore> ScoreStore::Nearest(const std::string& boardId, double time, bool slower,
+                                               const std::string& exceptUser) {
+  Statement st = db_.Prepare(slower ? GLIMRA_SCORE_COLUMNS
+                                 "WHERE s.board_id = ?1 AND s.time_us > ?2 AND s.user_id <> ?3"
+                                 " ORDER BY s.time_us, s.submitted, s.user_id LIMIT 1"
+                                    : GLIMRA_SCORE_COLUMNS
+                                 "WHERE s.board_id = ?1 AND s.time_us < ?2 AND s.user_id <> ?3"
+                                 " ORDER BY s.time_us DESC, s.submitted, s.user_id LIMIT 1");
+  st.Bind(1, boardId).Bind(2, Micros(time)).Bind(3, exceptUser);
+  if (!st.Step()) return std::nullopt;
+  return ReadScore(st);
+}
+
+std::optional<std::string> ScoreStore::Blob(const std::string& key) {
+  Statement st = db_.Prepare("SELECT data FROM score_blobs WHERE blob_key = ?1");
+  st.Bind(1, key);
+  if (!st.Step()) return std::nullopt;
+  const auto bytes = st.Blob(0);
+  return std::string(bytes.begin(), bytes.end());
+}
+
+std::size_t ScoreStore::Store(const Upload& upload, const std::vector<Write>& candidates, const std::string& blob,
+                              std::int64_t now, const std::function<bool(std::optional<double>)>& keeps) {
+  const std::string key = RandomKey();
+  struct Change {
+    std::string boardId;
+    std::optional<BoardRanks::Key> removed, added;
+  };
+  std::vector<Change> changes;
+  const std::size_t stored = db_.Transaction([&] {
+    changes.clear();
+    std::vector<Write> boards;
+    for (const auto& board : candidates) {
+      const auto old = Find(board.boardId, upload.userId);
+      if (!keeps(old ? std::optional<double>(old->time) : std::nullopt)) continue;
+      boards.push_back(board);
+      Change change{board.boardId, std::nullopt, BoardRanks::Key{Micros(upload.time), now, upload.userId}};
+      if (old) change.removed = BoardRanks::Key{old->timeMicros, old->submitted, upload.userId};
+      changes.push_back(std::move(change));
+    }
+    if (boards.empty()) return boards.size();
+    db_.Prepare("INSERT INTO score_blobs (blob_key, data) VALUES (?1, ?2)")
+        .Bind(1, key)
+        .BindBlob(2, std::vector<std::uint8_t>(blob.begin(), blob.end()))
+        .Run();
+    std::set<std::string> replaced;
+    for (std::size_t i = 0; i < boards.size(); ++i) {
+      if (auto old = Find(boards[i].boardId, upload.userId)) replaced.insert(old->blobKey);
+      db_.Prepare(
+             "INSERT INTO scores (board_id, user_id, time_us, submitted, level_id, nation, national_board, team_id,"
+             " is_team, save_bot, ranked, overall, blob_key) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13)"
+             " ON CONFLICT(board_id, user_id) DO UPDATE SET time_us = excluded.time_us, submitted = excluded.submitted,"
+             " level_id = excluded.level_id, nation = excluded.nation, national_board = excluded.national_board,"
+             " team_id = excluded.team_id, is_team = excluded.is_team, save_bot = excluded.save_bot,"
+             " ranked = excluded.ranked, overall = excluded.overall, blob_key = excluded.blob_key")
+          .Bind(1, boards[i].boardId)
+          .Bind(2, upload.userId)
+          .Bind(3, Micros(upload.time))
+          .Bind(4, now)
+          .Bind(5, upload.levelId)
+          .Bind(6, upload.country)
+          .Bind(7, upload.nationalBoardId)
+          .Bind(8, upload.teamId)
+          .Bind(9, std::int64_t{upload.isTeamBoard})
+          .Bind(10, std::int64_t{upload.saveBot})
+          .Bind(11, std::int64_t{i < upload.ranked.size() && upload.ranked[i]})
+          .Bind(12, std::int64_t{boards[i].overall})
+          .Bind(13, key)
+          .Run();
+    }
+    // A replay no board keeps any more goes.
+    for (const auto& old : replaced) {
+      db_.Prepare("DELETE FROM score_blobs WHERE blob_key = ?1 AND NOT EXISTS (SELECT 1 FROM scores WHERE blob_key = ?1)")
+          .Bind(1, old)
+          .Run();
+    }
+    return boards.size();
+  });
+  if (ranks_)
+    for (const auto& change : changes) ranks_->Apply(change.boardId, change.removed, change.added);
+  return stored;
+}
+
+bool ScoreStore::Remove(const std::string& userId, const std::vector<std::string>& boards) {
+  std::vector<std::pair<std::string, BoardRanks::Key>> gone;
+  const bool removed = db_.Transaction([&] {
+    gone.clear();
+    bool removed = false;
+    std::set<std::string> keys;
+    for (const auto& board : boards) {
+      auto old = Find(board, userId);
+      if (!old) continue;
+      gone.emplace_back(board, BoardRanks::Key{old->timeMicros, old->submitted, userId});
+      keys.insert(old->blobKey);
+      db_.Prepare("DELETE FROM scores WHERE board_id = ?1 AND user_id = ?2").Bind(1, board).Bind(2, userId).Run();
+      removed = true;
+    }
+    for (const auto& key : keys) {
+      db_.Prepare("DELETE FROM score_blobs WHERE blob_key = ?1 AND NOT EXISTS (SELECT 1 FROM scores WHERE blob_key = ?1)")
+          .Bind(1, key)
+          .Run();
+    }
+    return removed;
+  });
+  if (ranks_)
+    for (const auto& [board, key] : gone) ranks_->Apply(board, key, std::nullopt);
+  return removed;
+}
+
+namespace {
+
+// The checks both phases of an upload make; they read only the request.
+struct CheckedUpload {
+  ScoreStore::Upload upload;
+  std::vector<ScoreStore::Write> boards;
+  bool overwriteFaster = false, overwriteSlower = true;
+};
+
+void CheckBoard(const std::string& id, const ScoreStore::Upload& upload) {
+  const auto board = ParseBoardText(id);
+  if (!board) throw Wrong("Bad board id");
+  if (board->nation && *board->nation != upload.country) throw Wrong("A national board not of the country");
+  std::string_view base = board->base;
+  if (base.starts_with("slow|")) base.remove_prefix(5);
+  if (base.starts_with("career-") && base.substr(7) != upload.levelId) throw Wrong("A career board not of the level");
+}
+
+CheckedUpload CheckUpload(const RequestContext& ctx) {
+  CheckedUpload c;
+  const json& d = ctx.data;
+  c.upload.userId = ctx.user->userId;  // always the caller's own score
+  c.upload.time = Number(d, "time", std::numeric_limits<double>::quiet_NaN());
+  if (!ValidTime(c.upload.time)) throw Wrong("The time must be above 0 and at most 900 seconds");
+  c.upload.levelId = Text(d, "levelId");
+  c.upload.nationalBoardId = Text(d, "nationalBoardId");
+  c.upload.country = Text(d, "country");
+  c.upload.teamId = Text(d, "teamId");
+  c.upload.saveBot = Flag(d, "saveBot", false);
+  c.upload.isTeamBoard = Flag(d, "isTeamBoard", false);
+  c.overwriteFaster = Flag(d, "overwriteFasterScore", false);
+  c.overwriteSlower = Flag(d, "overwriteSlowerScore", true);
+  auto ranked = d.find("rankedBoards");
+  if (ranked != d.end() && !ranked->is_null()) {
+    if (!ranked->is_array() || ranked->size() > ScoreLimits::maxBoards) throw Wrong("Bad rankedBoards");
+    for (const auto& r : *ranked) {
+      if (!r.is_boolean()) throw Wrong("Bad rankedBoards");
+      c.upload.ranked.push_back(r.get<bool>());
+    }
+  }
+  const auto boards = TextList(d, "boardIds", ScoreLimits::maxBoards);
+  if (boards.empty()) throw Wrong("Missing parameter: boardIds");
+  const auto overall = TextList(d, "overallIds", ScoreLimits::maxOverallBoards);
+  std::set<std::string> seen;
+  for (const auto& id : boards) {
+    CheckBoard(id, c.upload);
+    if (seen.insert(id).second) c.boards.push_back({id, false});
+  }
+  for (const auto& id : overall) {
+    CheckBoard(id, c.upload);
+    if (seen.insert(id).second) c.boards.push_back({id, true});
+  }
+  for (const auto& id : TextList(d, "overallSumIds", ScoreLimits::maxOverallBoards)) {
+    if (!ParseBoardText(id)) throw Wrong("Bad board id");
+  }
+  return c;
+}
+
+// The boards of the upload whose kept time the new one replaces.
+std::vector<ScoreStore::Write> KeptOn(ScoreStore& store, const CheckedUpload& c) {
+  std::vector<ScoreStore::Write> keep;
+  for (const auto& board : c.boards) {
+    const auto old = store.Find(board.boardId, c.upload.userId);
+    if (KeepsNewTime(old ? std::optional<double>(old->time) : std::nullopt, c.upload.time, c.overwriteFaster,
+                     c.overwriteSlower)) {
+      keep.push_back(board);
+    }
+  }
+  return keep;
+}
+
+OrderedJson BestTime(ScoreStore& store, const CheckedUpload& c) {
+  const auto best = store.Find(c.boards.front().boardId, c.upload.userId);
+  return best ? OrderedJson(best->time) : OrderedJson(nullptr);
+}
+
+std::int64_t PageSize(const json& data) {
+  auto it = data.find("pageSize");
+  if (it == data.end() || it->is_null()) return ScoreLimits::defaultPageSize;
+  if (!it->is_number_integer()) throw Wrong("Wrong parameter type: pageSize");
+  const auto size = it->get<std::int64_t>();
+  if (size == 0) return ScoreLimits::defaultPageSize;
+  if (size < 1 || size > ScoreLimits::maxPageSize) throw Wrong("pageSize must be 1 to 100");
+  return size;
+}
+
+}  // namespace
+
+void RegisterScoreEndpoints(Backend& backend) {
+  ScoreStore schema(backend.db());
+  Backend* server = &backend;
+  // Shared by every request of this backend; lives as long as its handlers.
+  auto ranks = std::make_shared<BoardRanks>();
+
+  backend.Register("glimra/sethighscore", {true, [server, ranks](RequestContext& ctx) {
+    ScoreStore store(ctx.db, false, ranks.get());
+    const CheckedUpload c = CheckUpload(ctx);
+    const bool uploaded = Flag(ctx.data, "uploaded", false);
+    if (!uploaded) {
+      // Ask for the replay only when the time would be kept somewhere.
+      if (KeptOn(store, c).empty()) return Fields({{"uploadUrl", ""}, {"bestTime", BestTime(store, c)}});
+      const std::string url = server->PublicUrl();
+      if (url.empty()) throw ApiError(ResponseStatus::FAILED, "The server has no public address for uploads");
+      return Fields({{"uploadUrl", url + "glimra/sethighscore"}, {"bestTime", BestTime(store, c)}});
+    }
+    const UploadedFile* blob = nullptr;
+    for (const auto& file : ctx.files)
+      if (file.name == "blob") blob = &file;
+    if (!blob) throw Wrong("Missing file: blob");
+    const ReplayCheck check = CheckReplayBlob(blob->content, c.upload.time);
+    if (!check.ok) throw Wrong(check.reason);
+    // The overwrite rule is checked again inside the write: another upload may have landed
+    // since the first phase.
+    store.Store(c.upload, c.boards, blob->content, ctx.now, [&](std::optional<double> kept) {
+      return KeepsNewTime(kept, c.upload.time, c.overwriteFaster, c.overwriteSlower);
+    });
+    return Fields({{"uploadUrl", ""}, {"bestTime", BestTime(store, c)}});
+  }});
+
+  backend.Register("glimra/gethighscores", {false, [ranks](RequestContext& ctx) {
+    ScoreStore store(ctx.db, false, ranks.get());
+    std::string userId = Text(ctx.data, "userId");
+    if (userId.empty() && ctx.user) userId = ctx.user->userId;
+    if (userId.empty()) throw Wrong("Missing parameter: userId");
+    OrderedJson scores = OrderedJson::array();
+    for (const auto& board : TextList(ctx.data, "boardIds", ScoreLimits::maxReadBoards)) {
+      if (!ParseBoardText(board)) throw Wrong("Bad board id");
+      if (auto s = store.Find(board, userId)) scores.push_back({{"blobKey", s->blobKey}, {"userId", s->userId}, {"time", s->time}});
+    }
+    return Fields({{"scores", std::move(scores)}});
+  }});
+
+  backend.Register("glimra/gethighscoresbytime", {false, [ranks](RequestContext& ctx) {
+    ScoreStore store(ctx.db, false, ranks.get());
+    const std::string board = ReadBoard(ctx.data, "boardId");
+    const std::string me = ctx.user ? ctx.user->userId : std::string();
+    OrderedJson scores = OrderedJson::array();
+    const auto add = [&](double time, bool slower) {
+      if (!std::isfinite(time)) throw Wrong("A time is not a number");
+      if (auto s = store.Nearest(board, time, slower, me))
+        scores.push_back({{"blobKey", s->blobKey}, {"userId", s->userId}, {"time", s->time}, {"nation", s->nation}, {"region", ""}});
+    };
+    for (double t : NumberList(ctx.data, "slowerThanTimes", ScoreLimits::maxReadTimes)) add(t, true);
+    for (double t : NumberList(ctx.data, "fasterThanTimes", ScoreLimits::maxReadTimes)) add(t, false);
+    return Fields({{"scores", std::move(scores)}});
+  }});
+
+  backend.Register("glimra/getleaderboard", {false, [ranks](RequestContext& ctx) {
+    ScoreStore store(ctx.db, false, ranks.get());
+    const std::string board = ReadBoard(ctx.data, "boardId");
+    const std::int64_t pageSize = PageSize(ctx.data);
+    std::int64_t offset = 0;
+    std::optional<double> centre;
+    if (Flag(ctx.data, "aroundMyTime", false)) centre = Number(ctx.data, "myTime", 0);
+    else if (Flag(ctx.data, "aroundSpecificTime", false))
+      centre = Number(ctx.data, "specificTime", std::numeric_limits<double>::max());
+    if (centre) {
+      if (std::isnan(*centre)) throw Wrong("The centre time is not a number");
+      const double clamped = std::clamp(*centre, 0.0, ScoreLimits::maxTime + 1);
+      offset = std::max<std::int64_t>(0, store.CountFaster(board, clamped) - pageSize / 2);
+      const std::int64_t total = store.CountRows(board);
+      offset = std::max<std::int64_t>(0, std::min(offset, total - pageSize));
+    }
+    // One row more than the page tells whether another follows.
+    auto rows = store.Page(board, offset, pageSize + 1);
+    const bool more = static_cast<std::int64_t>(rows.size()) > pageSize;
+    if (more) rows.pop_back();
+    OrderedJson list = OrderedJson::array();
+    for (const auto& row : rows) list.push_back(Row(row));
+    return Fields({{"highscores", std::move(list)},
+                   {"topCursor", offset > 0 ? std::to_string(offset) : std::string()},
+                   {"bottomCursor", more ? std::to_string(offset + pageSize) : std::string()}});
+  }});
+
+  backend.Register("glimra/getleaderboardrank", {false, [ranks](RequestContext& ctx) {
+    ScoreStore store(ctx.db, false, ranks.get());
+    const auto boards = TextList(ctx.data, "boardIds", ScoreLimits::maxReadBoards);
+    const auto times = NumberList(ctx.data, "scores", ScoreLimits::maxReadBoards);
+    OrderedJson ranks = OrderedJson::array();
+    for (std::size_t i = 0; i < boards.size(); ++i) {
+      if (!ParseBoardText(boards[i])) throw Wrong("Bad board id");
+      std::optional<double> time;
+      if (ctx.user)
+        if (auto mine = store.Find(boards[i], ctx.user->userId)) time = mine->time;
+      if (!time && i < times.size() && ValidTime(times[i])) time = times[i];
+      const std::int64_t total = store.CountRows(boards[i]);
+      const std::int64_t rank = time ? store.CountFaster(boards[i], *time) + 1 : 0;
+      ranks.push_back({{"boardId", boards[i]}, {"rank", rank}, {"totalPlayers", total}});
+    }
+    return Fields({{"ranks", std::move(ranks)}});
+  }});
+
+  backend.Register("glimra/gethighscoreblob", {false, [ranks](RequestContext& ctx) {
+    ScoreStore store(ctx.db, false, ranks.get());
+    const std::string board = ReadBoard(ctx.data, "boardId");
+    const std::string userId = ctx.RequireString("userId");
+    const auto score = store.Find(board, userId);
+    auto blob = score ? store.Blob(score->blobKey) : std::nullopt;
+    if (!blob) throw ApiError(ResponseStatus::FAILED, "No replay for this board and user");
+    Reply reply;
+    reply.rawBody = std::move(*blob);
+    return reply;
+  }});
+
+  backend.Register("getblob", {false, [ranks](RequestContext& ctx) {
+    ScoreStore store(ctx.db, false, ranks.get());
+    const std::string key = ctx.RequireString("blobKey");
+    auto blob = key.size() <= ScoreLimits::maxTextLength ? store.Blob(key) : std::nullopt;
+    if (!blob) throw ApiError(ResponseStatus::FAILED, "No blob with this key");
+    Reply reply;
+    reply.rawBody = std::move(*blob);
+    return reply;
+  }});
+
+  backend.Register("glimra/removehighscore", {true, [ranks](RequestContext& ctx) {
+    ScoreStore store(ctx.db, false, ranks.get());
+    std::string userId = Text(ctx.data, "userId");
+    if (userId.empty()) userId = ctx.user->userId;
+    // Another player's scores only for moderators and admins.
+    if (userId != ctx.user->userId && ctx.user->authentication == ZarnNet::Authentication::User)
+      throw ApiError(ResponseStatus::BELONGS_TO_OTHER_USER, "The score belongs to another user");
+    auto boards = TextList(ctx.data, "boardIds", ScoreLimits::maxReadBoards);
+    for (auto& id : TextList(ctx.data, "overallIds", ScoreLimits::maxOverallBoards)) boards.push_back(std::move(id));
+    for (const auto& id : boards)
+      if (!ParseBoardText(id)) throw Wrong("Bad board id");
+    return Fields({{"uploadUrl", ""}, {"success", store.Remove(userId, boards)}});
+  }});
+}
+
+}  // namespace glimra::server

@@ -1,0 +1,137 @@
+#pragma once
+// Highscores: one store of every player's kept time per board with the replay of that run, the
+// two-phase "glimra/sethighscore" and the public reads of boards, ranks and replays.
+
+#include <cstdint>
+#include <compare>
+#include <functional>
+#include <mutex>
+#include <unordered_map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "Database.h"
+
+namespace glimra::server {
+
+class Backend;
+
+struct ScoreLimits {
+  static constexpr double maxTime = 900.0;  // seconds
+  static constexpr std::size_t maxTextLength = 64;
+  static constexpr std::size_t maxBoardIdLength = 128;
+  static constexpr std::size_t maxBoards = 3;
+  static constexpr std::size_t maxOverallBoards = 3;
+  static constexpr std::size_t maxBlobBytes = 8u << 20;
+  static constexpr std::size_t maxReadBoards = 20;
+  static constexpr std::size_t maxReadTimes = 10;
+  static constexpr std::int64_t defaultPageSize = 25;
+  static constexpr std::int64_t maxPageSize = 100;
+  static constexpr float finishTolerance = 0.001f;  // seconds between the replay's finish and the time
+};
+
+// A board id as the game writes it: "slow|" at most once, then a career-, dailydash- or event-
+// base (event bases may carry further parts), then optionally "nat-" nation, "reg-" region (only
+// after a nation) and "nitro", in that order. Gives the nation part when the text is one.
+struct BoardText {
+  std::string base;  // with its slow prefix
+  std::optional<std::string> nation;
+  std::optional<std::string> region;
+  bool nitro = false;
+};
+std::optional<BoardText> ParseBoardText(std::string_view text);
+
+// Whether a new time replaces the kept one under the two overwrite flags.
+bool KeepsNewTime(std::optional<double> kept, double time, bool overwriteFasterScore, bool overwriteSlowerScore);
+
+// What the server reads of an uploaded replay: its header, checked against the bytes.
+struct ReplayCheck {
+  bool ok = false;
+  std::string reason;
+};
+ReplayCheck CheckReplayBlob(const std::string& blob, double time);
+
+struct StoredScore {
+  std::string boardId;
+  std::string userId;
+  std::string username;
+  double time = 0;
+  std::int64_t timeMicros = 0;  // as stored: ties compare exactly
+  std::int64_t submitted = 0;
+  std::string nation;
+  std::string blobKey;
+};
+
+// Every loaded board's rows in rank order (time, submission, user id), shared by all connections,
+// so ranks and page starts are found by search instead of counting index entries. A board is
+// read once, then kept current by the writes that committed.
+class BoardRanks {
+ public:
+  struct Key {
+    std::int64_t timeMicros = 0;
+    std::int64_t submitted = 0;
+    std::string userId;
+    auto operator<=>(const Key&) const = default;
+  };
+  // Runs fn on the board's rows (read from db when not loaded), under the lock.
+  template <typename F>
+  auto With(Database& db, const std::string& boardId, F&& fn) {
+    std::lock_guard lock(mutex_);
+    return fn(Load(db, boardId));
+  }
+  // After a commit: the user's old row on the board goes, the new one comes. Repeating it changes
+  // nothing, so a board loaded while the write committed ends up right either way.
+  void Apply(const std::string& boardId, const std::optional<Key>& removed, const std::optional<Key>& added);
+
+ private:
+  const std::vector<Key>& Load(Database& db, const std::string& boardId);
+  static constexpr std::size_t kMaxBoards = 512;  // past it every board is read again when asked
+  std::mutex mutex_;
+  std::unordered_map<std::string, std::vector<Key>> boards_;
+};
+
+class ScoreStore {
+ public:
+  // ranks: the shared rank index; none: ranks are counted in SQL.
+  explicit ScoreStore(Database& db, bool createSchema = true, BoardRanks* ranks = nullptr);
+
+  std::optional<StoredScore> Find(const std::string& boardId, const std::string& userId);
+  // The 0-based rank of a time on a board: how many rows come before it.
+  std::int64_t CountFaster(const std::string& boardId, double time);
+  std::int64_t CountRows(const std::string& boardId);
+  std::vector<StoredScore> Page(const std::string& boardId, std::int64_t offset, std::int64_t limit);
+  // The fastest run of another player slower (or faster) than the time.
+  std::optional<StoredScore> Nearest(const std::string& boardId, double time, bool slower, const std::string& exceptUser);
+  std::optional<std::string> Blob(const std::string& key);
+
+  struct Write {
+    std::string boardId;
+    bool overall = false;
+  };
+  struct Upload {
+    std::string userId;
+    double time = 0;
+    std::string levelId, nationalBoardId, country, teamId;
+    bool saveBot = false, isTeamBoard = false;
+    std::vector<bool> ranked;
+  };
+  // In one transaction: stores the time and the blob on every board whose kept time (none when
+  // the player has none there) `keeps` lets it replace. Returns how many boards took it.
+  std::size_t Store(const Upload& upload, const std::vector<Write>& boards, const std::string& blob, std::int64_t now,
+                    const std::function<bool(std::optional<double> kept)>& keeps);
+  // Removes a user's scores on the boards; true when one was there.
+  bool Remove(const std::string& userId, const std::vector<std::string>& boards);
+
+ private:
+  Database& db_;
+  BoardRanks* ranks_;
+};
+
+// "glimra/sethighscore", "glimra/gethighscores", "glimra/gethighscoresbytime",
+// "glimra/getleaderboard", "glimra/getleaderboardrank", "glimra/gethighscoreblob", "getblob"
+// and "glimra/removehighscore".
+void RegisterScoreEndpoints(Backend& backend);
+
+}  // namespace glimra::server

@@ -1,0 +1,406 @@
+// Highscores in the test backend: the board id grammar, the overwrite rule, the replay checks,
+// both upload phases, boards and ranks with ties, replay reads and removal rights.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "Backend.h"
+#include "ScoreEndpoints.h"
+#include "ServerTestSupport.h"
+#include "shared/TempDir.h"
+
+namespace {
+
+using glimra::server::Backend;
+using glimra::server::CheckReplayBlob;
+using glimra::server::KeepsNewTime;
+using glimra::server::ParseBoardText;
+using glimra::server::UploadedFile;
+using nlohmann::json;
+
+// Replay bytes as the game writes them: a length-prefixed JSON header, then the records.
+std::string ReplayBlob(double finishTime, json changes = json::object(), std::size_t recordBytes = 300,
+                       std::int64_t sizeDelta = 0) {
+  json header = {{"magicNumber", 0x1BADFA11}, {"versionNumber", 5}, {"didFinish", true},
+                 {"secondsPerFrame", 1.0 / 30}, {"frameCount", 10}, {"finishTime", static_cast<float>(finishTime)},
+                 {"distanceTraveled", 100.0}, {"equipment", nullptr}, {"whipFrameCount", 0}, {"nitroFrameCount", 0},
+                 {"totalSnapshotByteSize", static_cast<std::int64_t>(recordBytes) + sizeDelta}};
+  header.update(changes);
+  const std::string text = header.dump();
+  std::string blob;
+  for (std::size_t n = text.size();; n >>= 7) {
+    blob.push_back(static_cast<char>((n & 0x7F) | (n >= 0x80 ? 0x80 : 0)));
+    if (n < 0x80) break;
+  }
+  return blob + text + std::string(recordBytes, '\x01');
+}
+
+TEST(BoardText, GrammarOfUploadableBoards) {
+  struct Case {
+    const char* text;
+    bool ok;
+  };
+  const Case cases[] = {
+      {"career-abc", true}, {"career-norway_fjord|nat-se|reg-1|nitro", true}, {"slow|career-abc|nat-se", true},
+      {"dailydash-dd-day-2025-03-03", true}, {"event-42|track7|nat-se", true}, {"event-9|overall|nitro", true},
+      {"career-abc|nitro", true},
+      {"", false}, {"career-", false}, {"slow|slow|career-abc", false}, {"slow", false}, {"other-abc", false},
+      {"career-abc|nitro|nat-se", false},   // out of order
+      {"career-abc|reg-1", false},          // a region without a nation
+      {"career-abc|extra", false},          // only event bases carry more parts
+      {"career-abc|nat-", false}, {"career-abc|nitrous", false}, {"event-1||x", false},
+      {"career-a b", false}, {"career-abc\n", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ParseBoardText(c.text).has_value(), c.ok) << c.text;
+  EXPECT_FALSE(ParseBoardText("career-" + std::string(122, 'x')));
+  EXPECT_TRUE(ParseBoardText("career-" + std::string(121, 'x')));
+  const auto full = ParseBoardText("slow|event-4|t|nat-no|reg-3|nitro");
+  ASSERT_TRUE(full);
+  EXPECT_EQ(full->base, "slow|event-4|t");
+  EXPECT_EQ(full->nation, "no");
+  EXPECT_EQ(full->region, "3");
+  EXPECT_TRUE(full->nitro);
+}
+
+TEST(OverwriteRule, TableOfFlagsAndTies) {
+  struct Case {
+    bool faster, slower;
+    bool keepsBetter, keepsEqual, keepsWorse;
+  };
+  const Case cases[] = {
+      {false, false, false, false, false},
+      {false, true, true, false, false},
+      {true, false, false, false, true},
+      {true, true, true, true, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "faster " << c.faster << " slower " << c.slower);
+    EXPECT_EQ(KeepsNewTime(50.0, 49.999, c.faster, c.slower), c.keepsBetter);
+    EXPECT_EQ(KeepsNewTime(50.0, 50.0, c.faster, c.slower), c.keepsEqual);
+    EXPECT_EQ(KeepsNewTime(50.0, 50.001, c.faster, c.slower), c.keepsWorse);
+    EXPECT_TRUE(KeepsNewTime(std::nullopt, 50.0, c.faster, c.slower));  // a first time is always kept
+  }
+}
+
+TEST(ReplayBlobCheck, RefusesWhatTheGamesReaderWouldNotTakeOrThatDisagreesWithTheTime) {
+  EXPECT_TRUE(CheckReplayBlob(ReplayBlob(61.25), 61.25).ok);
+  EXPECT_TRUE(CheckReplayBlob(ReplayBlob(61.2509), 61.25).ok);
+  EXPECT_TRUE(CheckReplayBlob(ReplayBlob(899.9990), 900.0).ok);
+  struct Case {
+    const char* name;
+    std::string blob;
+  };
+  const Case cases[] = {
+      {"empty", ""},
+      {"header cut", ReplayBlob(60).substr(0, 20)},
+      {"not JSON", std::string("\x03") + "abc"},
+      {"magic", ReplayBlob(60, {{"magicNumber", 1}})},
+      {"version", ReplayBlob(60, {{"versionNumber", 4}})},
+      {"unfinished", ReplayBlob(60, {{"didFinish", false}})},
+      {"no frames", ReplayBlob(60, {{"frameCount", 0}})},
+      {"truncated records", ReplayBlob(60, json::object(), 300, 1)},
+      {"trailing bytes", ReplayBlob(60, json::object(), 300, -1)},
+      {"mistimed", ReplayBlob(60.002)},
+      {"finish not a number", ReplayBlob(60, {{"finishTime", "60"}})},
+      {"over 8 MiB", ReplayBlob(60, json::object(), (8u << 20) + 1)},
+  };
+  for (const auto& c : cases) EXPECT_FALSE(CheckReplayBlob(c.blob, 60.0).ok) << c.name;
+}
+
+// A backend with the score endpoints, signed-in players and a fake clock.
+class Scores : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    key_ = servertest::RandomKey();
+    backend_ = std::make_unique<Backend>(
+        Backend::Options{(dir_ / "db.sqlite").string(), "", [this] { return now_; }, key_});
+    glimra::server::RegisterCoreEndpoints(*backend_);
+    glimra::server::RegisterScoreEndpoints(*backend_);
+    backend_->SetPublicUrl("http://127.0.0.1:9");
+  }
+
+  json Login(const std::string& playerId, const std::string& name) {
+    return Call("login/googleplay", {{"playerId", playerId}, {"name", name}, {"timeZone", "UTC"},
+                                     {"signInToken", servertest::TokenFor(*key_, "googleplay", playerId, now_)}});
+  }
+  json Call(const std::string& path, const json& data, const json* login = nullptr,
+            std::vector<UploadedFile> files = {}) {
+    const std::string text = login ? servertest::Envelope(data, (*login)["userId"], (*login)["password"]).dump()
+                                   : servertest::Envelope(data).dump();
+    return json::parse(backend_->Handle(path, &text, files).body);
+  }
+  static json Upload(double time, json boards = {"career-abc"}, json more = json::object()) {
+    json data = {{"uploaded", false}, {"boardIds", std::move(boards)}, {"time", time}, {"levelId", "abc"},
+                 {"country", "se"}};
+    data.update(more);
+    return data;
+  }
+  // Both phases, as the client sends them.
+  json Submit(const json& login, json data, const std::string& blob) {
+    json first = Call("glimra/sethighscore", data, &login);
+    if (first["result"] != "SUCCESS" || first["uploadUrl"] == "") return first;
+    EXPECT_EQ(first["uploadUrl"], "http://127.0.0.1:9/glimra/sethighscore");
+    data["uploaded"] = true;
+    return Call("glimra/sethighscore", data, &login, {{"blob", blob}});
+  }
+  json Submit(const json& login, double time, json boards = {"career-abc"}) {
+    return Submit(login, Upload(time, std::move(boards)), ReplayBlob(time));
+  }
+  json Board(json request) {
+    return Call("glimra/getleaderboard", request);
+  }
+  static std::vector<std::string> Names(const json& page) {
+    std::vector<std::string> names;
+    for (const auto& row : page["highscores"]) names.push_back(row["user"]["username"]);
+    return names;
+  }
+
+  std::int64_t now_ = 1'700'000'000'000;
+  std::optional<platform::SignInKey> key_;
+  testkit::TempDir dir_{"scores"};
+  std::unique_ptr<Backend> backend_;
+};
+
+TEST_F(Scores, FirstPhaseAsksForTheReplayOnlyWhenTheTimeIsKept) {
+  const json ann = Login("gp-ann", "Ann");
+  json first = Call("glimra/sethighscore", Upload(60), &ann);
+  EXPECT_EQ(first["result"], "SUCCESS");
+  EXPECT_EQ(first["uploadUrl"], "http://127.0.0.1:9/glimra/sethighscore");
+  EXPECT_TRUE(first["bestTime"].is_null());
+  // Nothing is stored before the replay arrives.
+  EXPECT_EQ(Board({{"boardId", "career-abc"}})["highscores"].size(), 0u);
+
+  EXPECT_EQ(Submit(ann, 60)["bestTime"], 60.0);
+  json slower = Call("glimra/sethighscore", Upload(61), &ann);
+  EXPECT_EQ(slower["uploadUrl"], "");
+  EXPECT_EQ(slower["bestTime"], 60.0);
+  // Keeping slower runs is the caller's choice.
+  json kept = Call("glimra/sethighscore", Upload(61, {"career-abc"}, {{"overwriteFasterScore", true}}), &ann);
+  EXPECT_NE(kept["uploadUrl"], "");
+}
+
+TEST_F(Scores, SecondPhaseStoresOnEveryBoardItImprovesAndChecksAgain) {
+  const json ann = Login("gp-ann", "Ann");
+  const json boards = {"career-abc", "career-abc|nat-se", "career-abc|nat-se|reg-2"};
+  ASSERT_EQ(Submit(ann, 70, {"career-abc|nat-se"})["result"], "SUCCESS");
+  ASSERT_EQ(Submit(ann, 65, boards)["result"], "SUCCESS");
+  for (const auto& board : boards) {
+    const json page = Board({{"boardId", board}});
+    ASSERT_EQ(page["highscores"].size(), 1u) << board;
+    EXPECT_EQ(page["highscores"][0]["time"], 65.0);
+    EXPECT_EQ(page["highscores"][0]["user"]["nation"], "se");
+  }
+  // A second phase whose time is no longer kept (a better run landed in between) stores nothing.
+  json stale = Upload(66, boards);
+  stale["uploaded"] = true;
+  const json answer = Call("glimra/sethighscore", stale, &ann, {{"blob", ReplayBlob(66)}});
+  EXPECT_EQ(answer["result"], "SUCCESS");
+  EXPECT_EQ(answer["bestTime"], 65.0);
+  EXPECT_EQ(Board({{"boardId", "career-abc"}})["highscores"][0]["time"], 65.0);
+}
+
+TEST_F(Scores, RefusalTable) {
+  const json ann = Login("gp-ann", "Ann");
+  const std::string longText(65, 'x');
+  struct Case {
+    const char* name;
+    json data;
+    std::string blob;
+  };
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const Case cases[] = {
+      {"no time", Upload(60, {"career-abc"}, {{"time", nullptr}}), ReplayBlob(60)},
+      {"zero", Upload(0), ReplayBlob(0)},
+      {"negative", Upload(-1), ReplayBlob(-1)},
+      {"over 900", Upload(900.5), ReplayBlob(900.5)},
+      {"nan", Upload(nan), ReplayBlob(60)},
+      {"long level id", Upload(60, {"career-abc"}, {{"levelId", longText}}), ReplayBlob(60)},
+      {"long team id", Upload(60, {"career-abc"}, {{"teamId", longText}}), ReplayBlob(60)},
+      {"no boards", Upload(60, json::array()), ReplayBlob(60)},
+      {"four boards", Upload(60, {"career-abc", "career-abc|nitro", "career-abc|nat-se", "career-abc|nat-se|nitro"}), ReplayBlob(60)},
+      {"four overall", Upload(60, {"career-abc"}, {{"overallIds", {"event-1", "event-2", "event-3", "event-4"}}}), ReplayBlob(60)},
+      {"bad board", Upload(60, {"career-abc|nitro|nat-se"}), ReplayBlob(60)},
+      {"other level", Upload(60, {"career-xyz"}), ReplayBlob(60)},
+      {"slow other level", Upload(60, {"slow|career-xyz"}), ReplayBlob(60)},
+      {"other country", Upload(60, {"career-abc|nat-no"}), ReplayBlob(60)},
+      {"board not text", Upload(60, {7}), ReplayBlob(60)},
+      {"mistimed replay", Upload(60), ReplayBlob(61)},
+      {"unfinished replay", Upload(60), ReplayBlob(60, {{"didFinish", false}})},
+      {"truncated replay", Upload(60), ReplayBlob(60).substr(0, 100)},
+  };
+  for (const auto& c : cases) {
+    // The second phase repeats every check of the first.
+    json second = c.data;
+    second["uploaded"] = true;
+    const json answer = Call("glimra/sethighscore", second, &ann, {{"blob", c.blob}});
+    EXPECT_EQ(answer["result"], "WRONG_PARAMETERS") << c.name << ": " << answer.dump();
+  }
+  json noBlob = Upload(60);
+  noBlob["uploaded"] = true;
+  EXPECT_EQ(Call("glimra/sethighscore", noBlob, &ann)["result"], "WRONG_PARAMETERS");
+  EXPECT_EQ(Board({{"boardId", "career-abc"}})["highscores"].size(), 0u);
+  // Signed out: the credential is refused, so the client keeps retrying.
+  EXPECT_EQ(Call("glimra/sethighscore", Upload(60))["result"], "INVALID_CREDENTIALS");
+}
+
+TEST_F(Scores, TheScoreIsAlwaysTheCallers) {
+  const json ann = Login("gp-ann", "Ann");
+  const json bob = Login("gp-bob", "Bob");
+  json forged = Upload(50, {"career-abc"}, {{"userId", bob["userId"]}});
+  ASSERT_EQ(Submit(ann, forged, ReplayBlob(50))["result"], "SUCCESS");
+  EXPECT_EQ(Names(Board({{"boardId", "career-abc"}})), std::vector<std::string>{"Ann"});
+}
+
+TEST_F(Scores, PagesOrderTiesByEarlierSubmissionThenUserAndCentreOnATime) {
+  std::vector<json> players;
+  // Times 10, 20, 20, 30, ... in steps of 10 from the fourth player on; Cid submits 20 before Bea.
+  const std::vector<std::pair<std::string, double>> runs = {
+      {"Ann", 10}, {"Cid", 20}, {"Bea", 20}, {"Dan", 30}, {"Eve", 40}, {"Fay", 50}, {"Gus", 60}};
+  for (const auto& [name, time] : runs) {
+    now_ += 1000;
+    const json login = Login("gp-" + name, name);
+    ASSERT_EQ(Submit(login, time)["result"], "SUCCESS") << name;
+  }
+  using V = std::vector<std::string>;
+  json top = Board({{"boardId", "career-abc"}, {"pageSize", 3}});
+  EXPECT_EQ(Names(top), (V{"Ann", "Cid", "Bea"}));
+  EXPECT_EQ(top["topCursor"], "");
+  EXPECT_EQ(top["bottomCursor"], "3");
+  EXPECT_EQ(Names(Board({{"boardId", "career-abc"}})).size(), 7u);  // 25 by default
+
+  json around = Board({{"boardId", "career-abc"}, {"pageSize", 3}, {"aroundSpecificTime", true}, {"specificTime", 40}});
+  EXPECT_EQ(Names(around), (V{"Dan", "Eve", "Fay"}));
+  EXPECT_EQ(around["topCursor"], "3");
+  EXPECT_EQ(around["bottomCursor"], "6");
+  EXPECT_EQ(Names(Board({{"boardId", "career-abc"}, {"pageSize", 3}, {"aroundMyTime", true}, {"myTime", 1000}})),
+            (V{"Eve", "Fay", "Gus"}));
+  // The default specific time is the largest number: the page at the bottom.
+  json bottom = Board({{"boardId", "career-abc"}, {"pageSize", 2}, {"aroundSpecificTime", true}});
+  EXPECT_EQ(Names(bottom), (V{"Fay", "Gus"}));
+  EXPECT_EQ(bottom["bottomCursor"], "");
+
+  for (int size : {-1, 101}) EXPECT_EQ(Board({{"boardId", "career-abc"}, {"pageSize", size}})["result"], "WRONG_PARAMETERS");
+  EXPECT_EQ(Names(Board({{"boardId", "career-abc"}, {"pageSize", 100}})).size(), 7u);
+  EXPECT_EQ(Board({{"boardId", "career-abc' OR 1=1 --"}})["result"], "WRONG_PARAMETERS");
+}
+
+TEST_F(Scores, RanksOfTheCallersBestElseTheGivenTimeElseNone) {
+  const json ann = Login("gp-ann", "Ann");
+  const json bob = Login("gp-bob", "Bob");
+  ASSERT_EQ(Submit(ann, 30)["result"], "SUCCESS");
+  ASSERT_EQ(Submit(bob, 20)["result"], "SUCCESS");
+  const json request = {{"boardIds", {"career-abc", "career-abc", "career-abc|nitro"}}, {"scores", {25, 5}}};
+  const json mine = Call("glimra/getleaderboardrank", request, &ann);
+  ASSERT_EQ(mine["ranks"].size(), 3u);
+  EXPECT_EQ(mine["ranks"][0]["rank"], 2);  // Ann's own 30 rather than the 25 asked about
+  EXPECT_EQ(mine["ranks"][0]["totalPlayers"], 2);
+  EXPECT_EQ(mine["ranks"][2]["rank"], 0);  // nothing known on that board
+  EXPECT_EQ(mine["ranks"][2]["boardId"], "career-abc|nitro");
+  const json signedOut = Call("glimra/getleaderboardrank", request);
+  EXPECT_EQ(signedOut["ranks"][0]["rank"], 2);  // 25: after Bob's 20
+  EXPECT_EQ(signedOut["ranks"][1]["rank"], 1);  // 5
+  EXPECT_EQ(Call("glimra/getleaderboardrank", {{"boardIds", json::array({"career-abc"}) }, {"scores", json(std::vector<int>(21, 1))}})["result"], "WRONG_PARAMETERS");
+}
+
+TEST_F(Scores, ReplaysAndOwnTimesReadSignedOut) {
+  const json ann = Login("gp-ann", "Ann");
+  const json bob = Login("gp-bob", "Bob");
+  const std::string blob = ReplayBlob(42);
+  ASSERT_EQ(Submit(ann, Upload(42), blob)["result"], "SUCCESS");
+  ASSERT_EQ(Submit(bob, 50)["result"], "SUCCESS");
+
+  const std::string text = servertest::Envelope({{"boardId", "career-abc"}, {"userId", ann["userId"]}}).dump();
+  const auto download = backend_->Handle("glimra/gethighscoreblob", &text, {});
+  EXPECT_EQ(download.body, blob);
+
+  const json own = Call("glimra/gethighscores", {{"boardIds", {"career-abc", "career-abc|nitro"}}, {"userId", ann["userId"]}});
+  ASSERT_EQ(own["scores"].size(), 1u);
+  EXPECT_EQ(own["scores"][0]["time"], 42.0);
+  const std::string key = own["scores"][0]["blobKey"];
+  EXPECT_EQ(key.size(), 32u);
+  const std::string byKey = servertest::Envelope({{"blobKey", key}}).dump();
+  EXPECT_EQ(backend_->Handle("getblob", &byKey, {}).body, blob);
+  EXPECT_EQ(Call("getblob", {{"blobKey", "0000"}})["result"], "FAILED");
+
+  // Ghosts near given times are other players' runs.
+  const json near = Call("glimra/gethighscoresbytime",
+                         {{"boardId", "career-abc"}, {"slowerThanTimes", {30, 45, 60}}, {"fasterThanTimes", {45}}}, &bob);
+  ASSERT_EQ(near["scores"].size(), 2u);
+  EXPECT_EQ(near["scores"][0]["time"], 42.0);  // slower than 30: Ann (Bob's own 50 left out)
+  EXPECT_EQ(near["scores"][1]["time"], 42.0);  // faster than 45
+  EXPECT_EQ(Call("glimra/gethighscores", {{"boardIds", json(std::vector<std::string>(21, "career-abc"))}, {"userId", "x"}})["result"],
+            "WRONG_PARAMETERS");
+}
+
+TEST_F(Scores, ABetterRunReplacesTheOldReplay) {
+  const json ann = Login("gp-ann", "Ann");
+  ASSERT_EQ(Submit(ann, 50)["result"], "SUCCESS");
+  const std::string oldKey = Call("glimra/gethighscores", {{"boardIds", {"career-abc"}}, {"userId", ann["userId"]}})["scores"][0]["blobKey"];
+  ASSERT_EQ(Submit(ann, 40)["result"], "SUCCESS");
+  EXPECT_EQ(Call("getblob", {{"blobKey", oldKey}})["result"], "FAILED");
+}
+
+TEST_F(Scores, RemovingOthersScoresNeedsAModerator) {
+  const json ann = Login("gp-ann", "Ann");
+  const json bob = Login("gp-bob", "Bob");
+  ASSERT_EQ(Submit(ann, 50)["result"], "SUCCESS");
+  ASSERT_EQ(Submit(bob, 40)["result"], "SUCCESS");
+  const json removeAnn = {{"boardIds", {"career-abc"}}, {"userId", ann["userId"]}};
+  EXPECT_EQ(Call("glimra/removehighscore", removeAnn, &bob)["result"], "BELONGS_TO_OTHER_USER");
+  EXPECT_EQ(Call("glimra/removehighscore", removeAnn)["result"], "INVALID_CREDENTIALS");
+  EXPECT_EQ(Names(Board({{"boardId", "career-abc"}})), (std::vector<std::string>{"Bob", "Ann"}));
+
+  const json own = Call("glimra/removehighscore", {{"boardIds", {"career-abc"}}}, &bob);
+  EXPECT_EQ(own["success"], true);
+  backend_->db().Prepare("UPDATE users SET authentication = 1 WHERE user_key = ?1").Bind(1, std::string(bob["userId"])).Run();
+  const json moderated = Call("glimra/removehighscore", removeAnn, &bob);
+  EXPECT_EQ(moderated["result"], "SUCCESS");
+  EXPECT_EQ(moderated["success"], true);
+  EXPECT_EQ(Board({{"boardId", "career-abc"}})["highscores"].size(), 0u);
+  EXPECT_EQ(Call("glimra/removehighscore", removeAnn, &bob)["success"], false);
+}
+
+TEST_F(Scores, PublicUserFieldsByIdOrName) {
+  const json ann = Login("gp-ann", "Ann");
+  const json byId = Call("glimra/getuser", {{"userId", ann["userId"]}});
+  EXPECT_EQ(byId["user"]["username"], "Ann");
+  const json byName = Call("glimra/getuser", {{"username", "aNN"}});
+  EXPECT_EQ(byName["user"]["userId"], ann["userId"]);
+  // Nothing of the session or the provider goes out.
+  EXPECT_EQ(byName.dump().find(std::string(ann["password"])), std::string::npos);
+  EXPECT_EQ(byName.dump().find("gp-ann"), std::string::npos);
+  EXPECT_EQ(Call("glimra/getuser", {{"userId", "nobody"}})["result"], "FAILED");
+  EXPECT_EQ(Call("glimra/getuser", json::object())["result"], "WRONG_PARAMETERS");
+}
+
+TEST_F(Scores, PagesAndRanksFollowWritesAfterTheBoardWasRead) {
+  const json ann = Login("gp-ann", "Ann");
+  const json bob = Login("gp-bob", "Bob");
+  const json cid = Login("gp-cid", "Cid");
+  ASSERT_EQ(Submit(ann, 30)["result"], "SUCCESS");
+  ASSERT_EQ(Submit(bob, 40)["result"], "SUCCESS");
+  using V = std::vector<std::string>;
+  EXPECT_EQ(Names(Board({{"boardId", "career-abc"}})), (V{"Ann", "Bob"}));  // the board is now read
+
+  now_ += 1000;
+  ASSERT_EQ(Submit(bob, 20)["result"], "SUCCESS");  // Bob's old row goes, the new one comes
+  ASSERT_EQ(Submit(cid, 30)["result"], "SUCCESS");  // ties Ann, submitted later
+  EXPECT_EQ(Names(Board({{"boardId", "career-abc"}})), (V{"Bob", "Ann", "Cid"}));
+  EXPECT_EQ(Names(Board({{"boardId", "career-abc"}, {"pageSize", 1}, {"aroundSpecificTime", true}, {"specificTime", 30}})),
+            (V{"Ann"}));
+  const auto rank = [&](const json& who) {
+    return Call("glimra/getleaderboardrank", {{"boardIds", {"career-abc"}}}, &who)["ranks"][0];
+  };
+  EXPECT_EQ(rank(cid)["rank"], 2);
+  EXPECT_EQ(rank(cid)["totalPlayers"], 3);
+
+  ASSERT_EQ(Call("glimra/removehighscore", {{"boardIds", {"career-abc"}}}, &bob)["success"], true);
+  EXPECT_EQ(Names(Board({{"boardId", "career-abc"}})), (V{"Ann", "Cid"}));
+  EXPECT_EQ(rank(ann)["rank"], 1);
+  EXPECT_EQ(rank(ann)["totalPlayers"], 2);
+  EXPECT_EQ(rank(bob)["rank"], 0);
+}
+
+}  // namespace
