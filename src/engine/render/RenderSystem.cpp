@@ -65,6 +65,8 @@ std::vector<Entry> gEntries;
 std::vector<Camera*> gCameras;
 std::vector<Item> gOpaque;
 std::vector<Item> gTransparent;
+// Whether this pass collected an opaque backdrop that paints every pixel of the view.
+bool gViewCovered = false;
 
 // The world matrix of a transform (as TransformPoint maps points) and its world rotation, in one
 // walk up the parents.
@@ -207,6 +209,7 @@ bool Culled(const Mat4& vp, const Bounds& b) {
 void CollectItems(const Camera& cam, const Mat4& vp) {
   gOpaque.clear();
   gTransparent.clear();
+  gViewCovered = false;
   const Vector3 camPos = cam.transform().position();
   const Vector3 forward = cam.transform().forward();
   for (size_t ei = 0; ei < gEntries.size(); ++ei) {
@@ -238,6 +241,7 @@ void CollectItems(const Camera& cam, const Mat4& vp) {
                       transparent || !alphaOne, static_cast<uint64_t>(e.renderer->GetInstanceID()) * 64 + static_cast<uint64_t>(std::min(s, 63))};
       (transparent ? gTransparent : gOpaque).push_back(item);
       drawn = true;
+      if (e.renderer->coversViewOf == &cam && mat->color().a >= 1.0f) gViewCovered = true;
     }
     if (drawn) ++gStats.renderers;
   }
@@ -338,7 +342,13 @@ void DrawCamera(Camera& cam, FrameTarget& frame, int width, int height) {
   glBindFramebuffer(GL_FRAMEBUFFER, target->DrawFramebuffer());
   glViewport(0, 0, width, height);
   glDepthMask(GL_TRUE);
-  if (cam.clearFlags == Camera::ClearFlags::SolidColor) {
+  const Mat4 vp = ViewProjection(cam);
+  CollectItems(cam, vp);
+  if (cam.clearFlags == Camera::ClearFlags::SolidColor && gViewCovered) {
+    // A backdrop paints every pixel: clearing the (multisampled) colour would be wasted fill.
+    glClear(GL_DEPTH_BUFFER_BIT);
+    target->pendingClear = false;
+  } else if (cam.clearFlags == Camera::ClearFlags::SolidColor) {
     const Color bg = cam.backgroundColor;
     glClearColor(bg.r, bg.g, bg.b, offscreen ? bg.a : 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -347,8 +357,6 @@ void DrawCamera(Camera& cam, FrameTarget& frame, int width, int height) {
     target->ClearIfPending();
     glClear(GL_DEPTH_BUFFER_BIT);
   }
-  const Mat4 vp = ViewProjection(cam);
-  CollectItems(cam, vp);
 
   // Blending stays on for opaque geometry unless its program always writes alpha one: an opaque
   // material's colour may still carry an alpha below one (fading vertex colours), and it blends

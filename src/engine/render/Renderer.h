@@ -27,6 +27,9 @@ class Renderer : public Component {
   int sortingOrder = 0;
   // x, y scale and z, w offset of the light map lookup.
   Vector4 lightmapScaleOffset{1, 1, 0, 0};
+  // Set by a backdrop that follows this camera and paints every pixel of its view opaque (its
+  // shader writes its colour's alpha, which must be one): that camera then clears only depth.
+  const class Camera* coversViewOf = nullptr;
 
   const std::vector<MaterialRef>& sharedMaterials() const { return sharedMaterials_; }
   void SetSharedMaterials(std::vector<MaterialRef> m) { sharedMaterials_ = std::move(m); ownMaterials_ = false; }

@@ -393,6 +393,8 @@ Handle<GameObject> MakeEnvironment(const Palette& palette) {
             transform().SetPosition(cam->transform().position() + cam->transform().forward() * d);
             transform().SetRotation(cam->transform().rotation());
             transform().SetLocalScale({h * cam->aspect(), h, 1});
+            // 1.2 views tall and wide, opaque: that camera need not clear its colour.
+            if (auto* r = GetComponent<engine::MeshRenderer>()) r->coversViewOf = cam->orthographic ? nullptr : cam;
         }
     };
     auto sky = MakeRenderObject("Sky", Quad("sky", -0.5f, -0.5f, 0.5f, 0.5f, 0, palette.skyBottom, palette.skyTop), a->sky);

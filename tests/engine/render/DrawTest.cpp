@@ -232,6 +232,38 @@ TEST_F(Draw, TransparentGeometryBehindOpaqueGeometryIsHidden) {
   EXPECT_TRUE(Is(Frame(), kBlue));
 }
 
+// A backdrop that promises to paint its camera's whole view opaque spares that camera's colour
+// clear (what the last frame left stays where the backdrop does not reach, which shows the
+// clear was skipped); a promise for another camera, or a colour that is not opaque, does not.
+TEST_F(Draw, ABackdropCoveringTheViewSparesOnlyItsOwnCamerasColourClear) {
+  auto otherGo = GameObject::Create("other camera");
+  auto* other = otherGo->AddComponent<Camera>();
+  otherGo->SetActive(false);
+  const struct {
+    const char* name;
+    bool ownCamera;
+    float alpha;
+    bool cleared;
+  } cases[] = {
+      {"its own camera, opaque", true, 1.0f, false},
+      {"another camera", false, 1.0f, true},
+      {"not opaque", true, 0.5f, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    camera->backgroundColor = Color(0, 1, 0, 1);
+    auto* wall = Quad("last frame", {0, 0, 10}, 40, Unlit(Color(1, 0, 0, 1)));
+    ASSERT_TRUE(Is(Frame(2, 2), kRed));
+    Destroy(wall->gameObject());
+    Engine::StepFrame();
+    auto* backdrop = Quad("backdrop", {0, 0, 10}, 2, Unlit(Color(0, 0, 1, c.alpha)));
+    backdrop->coversViewOf = c.ownCamera ? camera : other;
+    EXPECT_TRUE(Is(Frame(2, 2), c.cleared ? kGreen : kRed));
+    Destroy(backdrop->gameObject());
+    Engine::StepFrame();
+  }
+}
+
 TEST_F(Draw, TexturesAndEditedMeshesReachTheScreen) {
   auto tex = std::make_shared<Texture2D>(2, 2);
   tex->filterMode = FilterMode::Point;
