@@ -1,3 +1,5 @@
+// Component life cycle: callback order from add to destroy, activation, end-of-frame
+// destruction and handles, late starts, exceptions in callbacks, pause and quit.
 #include <stdexcept>
 
 #include "EngineTest.h"

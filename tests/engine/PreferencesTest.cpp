@@ -1,3 +1,5 @@
+// Preferences: save and reload, one type per key, saving at shutdown, damaged files kept aside,
+// a failed save leaving the old file.
 #include <unistd.h>
 
 #include <cmath>

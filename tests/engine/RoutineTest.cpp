@@ -1,3 +1,5 @@
+// Routines: when they run in a frame, every way of losing the owner, nested routines and their
+// exceptions, waits under timeScale and in real time, WaitUntil.
 #include <stdexcept>
 
 #include "EngineTest.h"

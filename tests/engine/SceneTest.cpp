@@ -1,3 +1,5 @@
+// Scenes and resources: single and additive loads, DontDestroyOnLoad, unknown scenes, Find,
+// typed data resources.
 #include "EngineTest.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"

@@ -1,3 +1,5 @@
+// The clock: fixed steps per frame as a table, hitches, an exact accumulator over long runs, the
+// fixed clock inside FixedUpdate, two identical runs.
 #include <cmath>
 #include <cstdint>
 

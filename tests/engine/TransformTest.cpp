@@ -1,3 +1,5 @@
+// Transforms: world placement through parents, reparenting, refused cycles, child order and paths,
+// Euler round trips.
 #include <cmath>
 
 #include "EngineTest.h"

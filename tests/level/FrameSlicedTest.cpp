@@ -1,3 +1,4 @@
+// The frame-sliced cache build, reader and writer give what the whole forms give.
 #include <gtest/gtest.h>
 
 #include <fstream>

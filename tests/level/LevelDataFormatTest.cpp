@@ -1,3 +1,5 @@
+// The level data file: layout, byte-identical round trips, older versions, byte-swapped files,
+// bad and truncated files refused, the committed fixture.
 #include <gtest/gtest.h>
 
 #include <cstring>

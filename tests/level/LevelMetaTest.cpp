@@ -1,3 +1,5 @@
+// Level metas: display names, copying from a level, cache paths and eviction, the JSON keys; lap
+// and finish lines; level lists.
 #include <gtest/gtest.h>
 
 #include <filesystem>

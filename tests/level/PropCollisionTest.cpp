@@ -1,3 +1,4 @@
+// Prop collision data: rotation, the top surface, height data over several props, box tests.
 #include <gtest/gtest.h>
 
 #include <limits>

@@ -1,3 +1,4 @@
+// The ".track" and ".trk" exports and readers.
 #include <gtest/gtest.h>
 
 #include <cstring>

@@ -1,3 +1,5 @@
+// Track caches: sample counts, interpolation, partial rebuilds, water, the background profile, the
+// slope and material maps.
 #include <gtest/gtest.h>
 
 #include <cmath>

@@ -1,3 +1,4 @@
+// Track queries on straight-segment tracks whose answers can be computed by hand.
 #include <gtest/gtest.h>
 
 #include <cmath>

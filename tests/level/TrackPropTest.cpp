@@ -1,3 +1,4 @@
+// Track props: spawning from templates, the editor helpers, decorations on the highest track point.
 #include <gtest/gtest.h>
 
 #include <numbers>

@@ -1,3 +1,5 @@
+// Per-level attempt counts: first start, counts during the load, saves waiting for it, malformed
+// files, uploads.
 #include <gtest/gtest.h>
 
 #include <filesystem>

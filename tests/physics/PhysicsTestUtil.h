@@ -1,4 +1,5 @@
 #pragma once
+// Helpers of the physics tests: a log capture, constraints that journal their calls.
 #include <string>
 #include <vector>
 

@@ -1,5 +1,7 @@
 #pragma once
 // Untyped promise values: a type-erased value that knows its exact runtime type.
+// Values are matched by the type they were stored as, never by a base class, so an API rejects
+// with exactly the type its callers register Fail<T> for (RequestFailure by value, a text).
 
 #include <any>
 #include <exception>

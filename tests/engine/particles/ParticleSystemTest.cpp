@@ -1,3 +1,5 @@
+// Particles: emission over time and distance, bursts, seeds, velocity and colour over lifetime,
+// stop/clear/deactivate, Simulate, the game clock, drawing.
 #include <gtest/gtest.h>
 
 #include <cmath>

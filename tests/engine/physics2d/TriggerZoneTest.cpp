@@ -1,3 +1,5 @@
+// Trigger zones: one enter, a stay per fixed step and one exit per collider, whatever raw events
+// the colliders send.
 #include <gtest/gtest.h>
 
 #include <string>

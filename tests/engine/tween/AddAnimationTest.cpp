@@ -1,3 +1,4 @@
+// GraphicsUtil::AddAnimation: the first animation is appended, the rest join it.
 #include <gtest/gtest.h>
 
 #include <vector>

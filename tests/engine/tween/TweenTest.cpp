@@ -1,3 +1,5 @@
+// Tweens and sequences: eases, delays, loops, timeline placement, kills, timeScale and unscaled
+// time, pause, refusals, throwing callbacks, Reset.
 #include <gtest/gtest.h>
 
 #include <cmath>

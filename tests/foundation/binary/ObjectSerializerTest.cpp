@@ -1,3 +1,5 @@
+// The binary object container: worked example bytes, 7-bit integers, quantised floats, nested
+// records and their alignment rules, corrupt input; bounds-checked binary reads and writes.
 #include <gtest/gtest.h>
 
 #include <vector>

@@ -1,3 +1,5 @@
+// CachedImage: decoding, one download served from memory and disk, the memory LRU, refresh of an
+// expired copy, failures reaching every waiter.
 #include <SDL.h>
 #include <SDL_image.h>
 

@@ -1,3 +1,5 @@
+// CachedItem: the compact file form, saving over an existing file, loads that never fail, age on
+// the server clock.
 #include <filesystem>
 #include <fstream>
 #include <sstream>

@@ -1,3 +1,5 @@
+// Cached<T>: fresh files served as they are, expired or foreign files refreshed with a fallback,
+// the file limit dropping the oldest.
 #include <filesystem>
 #include <fstream>
 #include <optional>

@@ -1,3 +1,4 @@
+// The colour scheme's lookups and ColorUtil's hex and overlay texts.
 #include <gtest/gtest.h>
 
 #include "engine/Resources.h"

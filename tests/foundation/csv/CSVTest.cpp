@@ -1,3 +1,5 @@
+// CSV tables: the game's quoting, BOM and short lines, getters and defaults, range and time-span
+// patterns, huge cells without recursion, row errors, LoadFile.
 #include <gtest/gtest.h>
 
 #include <filesystem>

@@ -1,3 +1,5 @@
+// FileUtil's saver and loader through engine frames: defaults, bad streams, retries, verification
+// before replacing, the later save winning, URL loads, moves across file systems.
 #include <sys/mount.h>
 
 #include <cerrno>

@@ -1,3 +1,4 @@
+// JSON files: save and load round trip, and the failures.
 #include "engine/GameObject.h"
 #include "foundation/files/FileUtil.h"
 #include "foundation/files/FilesFixture.h"

@@ -1,3 +1,5 @@
+// Paths: folder and file values, write retries, text clean-up, ids kept inside their folder,
+// GamePaths following sign-in, temporary files.
 #include <cerrno>
 #include <filesystem>
 

@@ -1,3 +1,4 @@
+// UserDataUtil: other players' old and future-dated files expire, one per frame.
 #include <filesystem>
 
 #include "engine/GameObject.h"

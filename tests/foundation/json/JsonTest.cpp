@@ -1,3 +1,5 @@
+// JSON helpers: polymorphic members, the closed type list, malformed texts, hard copies, the file
+// form.
 #include <gtest/gtest.h>
 
 #include <memory>

@@ -1,3 +1,5 @@
+// Localisation: the shipped English table, numbered parameters, parameters that are terms,
+// language switches.
 #include <gtest/gtest.h>
 
 #include <map>

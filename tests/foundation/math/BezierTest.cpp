@@ -1,3 +1,4 @@
+// Cubic and quadratic roots against a numeric solver, and Bezier points at x against bisection.
 #include <gtest/gtest.h>
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// MathUtil: rounding modes, small helpers as a table, angles, the fast inverse square root;
+// easing curves.
 #include <gtest/gtest.h>
 
 #include <cmath>

@@ -1,3 +1,4 @@
+// Rotations of MathUtil and VectorExt, BoundsUtil boxes against the camera, the profiling report.
 #include <gtest/gtest.h>
 
 #include <cmath>

@@ -1,3 +1,5 @@
+// Stored preferences: array block byte layouts, mistyped, corrupt and missing values, flags and
+// numbers, QuickVars; Base64.
 #include <gtest/gtest.h>
 
 #include <filesystem>

@@ -1,3 +1,5 @@
+// DateTime and TimeSpan: known tick and file-time values, the calendar, arithmetic, texts; time
+// zone rules across transitions and their stored form.
 #include <gtest/gtest.h>
 
 #include <stdexcept>

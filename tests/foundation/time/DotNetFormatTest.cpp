@@ -1,3 +1,4 @@
+// Composite format texts, and fixed decimals rounded half away from zero on the shortest digits.
 #include <gtest/gtest.h>
 
 #include "foundation/time/DotNetFormat.h"

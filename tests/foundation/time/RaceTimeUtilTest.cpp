@@ -1,3 +1,4 @@
+// Race times: validity bounds, texts and differences, which time is better; the stopwatches.
 #include <gtest/gtest.h>
 
 #include <cmath>

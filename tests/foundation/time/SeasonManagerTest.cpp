@@ -1,3 +1,4 @@
+// Seasons: windows and their edges, on the UTC date rather than the local one.
 #include <gtest/gtest.h>
 
 #include "foundation/time/DateTime.h"

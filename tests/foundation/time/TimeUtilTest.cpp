@@ -1,3 +1,5 @@
+// The server clock: stored samples across runs, the cached zone, conversions and texts, one
+// server-time request shared by every caller.
 #include <gtest/gtest.h>
 
 #include <filesystem>

@@ -1,3 +1,5 @@
+// Small helpers: SharedRandom, RandomExt, string, number and enum helpers, collections,
+// ErrorUtil messages, log breadcrumbs.
 #include <gtest/gtest.h>
 
 #include <map>

@@ -1,3 +1,5 @@
+// Replays inside level files: byte-identical fixtures, the layout, the repair pass, ranking,
+// the frame-sliced forms.
 #include <gtest/gtest.h>
 
 #include <fstream>

@@ -1,3 +1,5 @@
+// Snapshots: pinned records and blends, the 152-byte racer record, optional items, copies,
+// interpolation, the pool.
 #include <gtest/gtest.h>
 
 #include <cstdint>

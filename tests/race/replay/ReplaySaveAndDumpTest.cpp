@@ -1,3 +1,4 @@
+// Saving a replay, and the dump tool telling levels, metas and replays apart.
 #include <gtest/gtest.h>
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// Replays: the JSON header, stable round trips, event lists, forced and old versions, bad records,
+// the ranking order, recording.
 #include <gtest/gtest.h>
 
 #include <algorithm>
