@@ -3,11 +3,8 @@
 // and fails when a frame after the first allocates on the heap or raises a GL error.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
 #include <ctime>
 #include <filesystem>
-#include <new>
 #include <string>
 #include <unistd.h>
 
@@ -16,22 +13,7 @@
 #include "engine/Graphics.h"
 #include "engine/render/RenderSystem.h"
 #include "level/manager/DevLevel.h"
-
-namespace {
-std::atomic<long long> gAllocations{0};
-}  // namespace
-
-// The replaced pair is malloc and free underneath, which the compiler cannot tell.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t n) {
-  gAllocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
+#include "shared/HeapCount.h"
 
 namespace {
 
@@ -69,7 +51,7 @@ void BM_RenderStartGateFrame(benchmark::State& state) {
 
   double submit = 0;
   int errors = 0;
-  const long long before = gAllocations.load();
+  const long long before = testkit::HeapAllocations();
   // All threads' CPU time (the rasteriser's workers too): steadier than the wall clock when the
   // machine is shared.
   const double process0 = CpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
@@ -81,7 +63,7 @@ void BM_RenderStartGateFrame(benchmark::State& state) {
     graphics->Finish();
   }
   const double process = CpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - process0;
-  const long long allocations = gAllocations.load() - before;
+  const long long allocations = testkit::HeapAllocations() - before;
   const auto& stats = engine::RenderSystem::lastStats();
   const double n = static_cast<double>(state.iterations());
   state.counters["submit_ms"] = 1e3 * submit / n;

@@ -4,10 +4,7 @@
 // counted, so this test lives in a program of its own.
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
 #include <memory>
-#include <new>
 
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
@@ -20,22 +17,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Renderer.h"
-
-namespace {
-std::atomic<long long> gAllocations{0};
-}  // namespace
-
-// The replaced pair is malloc and free underneath, which the compiler cannot tell.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t n) {
-  gAllocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
+#include "shared/HeapCount.h"
 
 using namespace engine;
 
@@ -122,9 +104,9 @@ TEST(FrameAllocation, AFrameAfterTheFirstAllocatesNothingAndRaisesNoGLError) {
   for (int i = 0; i < 30; ++i) {
     moving->transform().SetPosition({0.05f * static_cast<float>(i), 2, 2});
     Engine::StepFrame();  // the particles move: their mesh is rebuilt while drawing
-    const long long before = gAllocations.load();
+    const long long before = testkit::HeapAllocations();
     frame();
-    drawing += gAllocations.load() - before;
+    drawing += testkit::HeapAllocations() - before;
     errors += RenderSystem::lastStats().glErrors;
   }
   EXPECT_EQ(drawing, 0) << "heap allocations while drawing 30 frames";

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "AllocationCounter.h"
+#include "shared/HeapCount.h"
 #include "physics/Wheel.h"
 #include "shared/SledRigs.h"
 
@@ -39,14 +39,12 @@ TEST(ScenarioTest, AnUpdateAllocatesNothing) {
   auto ground = Profile(200, 0.461574, [](double x) { return 0.3 * std::sin(x * 0.4); });
   Sled sled(ground);
   for (int i = 0; i < 30; ++i) sled.world.UpdatePhysics(1.0 / 60);
-  physics_test::allocationCount = 0;
-  physics_test::allocationCountArmed = true;
+  const long long before = testkit::HeapAllocations();
   for (int i = 0; i < 120; ++i) {
     sled.band->SetThrottleAmount(-60);
     sled.world.UpdatePhysics(1.0 / 60);
   }
-  physics_test::allocationCountArmed = false;
-  EXPECT_EQ(physics_test::allocationCount, 0);
+  EXPECT_EQ(testkit::HeapAllocations() - before, 0);
   EXPECT_TRUE(sled.band->wheels[0]->center->position.y < 5) << "the sled was on the ground while measured";
 }
 
