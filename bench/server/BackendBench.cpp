@@ -12,15 +12,13 @@
 #include "Backend.h"
 #include "HttpServer.h"
 #include "platform/signin/LocalSignInProvider.h"
+#include "shared/ServerRequests.h"
 
 namespace {
 
 using nlohmann::json;
 
-json Envelope(json data, json userId = nullptr, json password = nullptr) {
-  return {{"version", "1.0"}, {"game", "glimra-release"}, {"gameVersion", "1.4.12.2149"}, {"platform", "android"},
-          {"userId", userId}, {"password", password}, {"data", data}};
-}
+using testkit::Envelope;
 
 // One backend with one signed-in player, served on a free loopback port for the whole run.
 struct Served {

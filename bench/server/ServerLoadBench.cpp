@@ -25,6 +25,7 @@
 #include "Database.h"
 #include "ScoreEndpoints.h"
 #include "platform/signin/LocalSignInProvider.h"
+#include "shared/ServerRequests.h"
 
 namespace {
 
@@ -35,10 +36,7 @@ constexpr int kScores = 100000;
 constexpr int kClients = 16;
 constexpr const char* kBoard = "career-bench";
 
-json Envelope(json data, json userId = nullptr, json password = nullptr) {
-  return {{"version", "1.0"}, {"game", "glimra-release"}, {"gameVersion", "1.4.12.2149"}, {"platform", "android"},
-          {"userId", userId}, {"password", password}, {"data", data}};
-}
+using testkit::Envelope;
 
 // A finished run's replay as the game writes it: the header, then records of that size.
 std::string ReplayBlob(double time, std::size_t recordBytes) {
@@ -47,13 +45,7 @@ std::string ReplayBlob(double time, std::size_t recordBytes) {
                        {"finishTime", static_cast<float>(time)}, {"distanceTraveled", 1000.0}, {"equipment", nullptr},
                        {"whipFrameCount", 0}, {"nitroFrameCount", 0},
                        {"totalSnapshotByteSize", static_cast<std::int64_t>(recordBytes)}};
-  const std::string text = header.dump();
-  std::string blob;
-  for (std::size_t n = text.size();; n >>= 7) {
-    blob.push_back(static_cast<char>((n & 0x7F) | (n >= 0x80 ? 0x80 : 0)));
-    if (n < 0x80) break;
-  }
-  return blob + text + std::string(recordBytes, '\x01');
+  return testkit::ReplayBytes(header, recordBytes);
 }
 
 void Seed(const std::string& dbPath) {

@@ -28,13 +28,7 @@ std::string ReplayBlob(double finishTime, json changes = json::object(), std::si
                  {"distanceTraveled", 100.0}, {"equipment", nullptr}, {"whipFrameCount", 0}, {"nitroFrameCount", 0},
                  {"totalSnapshotByteSize", static_cast<std::int64_t>(recordBytes) + sizeDelta}};
   header.update(changes);
-  const std::string text = header.dump();
-  std::string blob;
-  for (std::size_t n = text.size();; n >>= 7) {
-    blob.push_back(static_cast<char>((n & 0x7F) | (n >= 0x80 ? 0x80 : 0)));
-    if (n < 0x80) break;
-  }
-  return blob + text + std::string(recordBytes, '\x01');
+  return testkit::ReplayBytes(header, recordBytes);
 }
 
 TEST(BoardText, GrammarOfUploadableBoards) {

@@ -9,15 +9,13 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/signin/LocalSignInProvider.h"
+#include "shared/ServerRequests.h"
 
 namespace servertest {
 
 using nlohmann::json;
 
-inline json Envelope(json data, json userId = nullptr, json password = nullptr) {
-  return {{"version", "1.0"}, {"game", "glimra-release"}, {"gameVersion", "1.4.12.2149"}, {"platform", "android"},
-          {"userId", std::move(userId)}, {"password", std::move(password)}, {"data", std::move(data)}};
-}
+using testkit::Envelope;
 
 // A fresh random key, as a deployment would make one.
 inline platform::SignInKey RandomKey() {
