@@ -171,7 +171,7 @@ Tessolt::Promise<TextureRef> CachedImage::GetTexture2D(const Listener& listener)
 
 void CachedImage::State::StartDownload() {
     std::shared_ptr<State> self = shared_from_this();
-    const Downloader& download = FoundationServices::Get().imageDownloader;
+    const auto& download = FoundationServices::Get().imageDownloader;
     if (!download) {
         RejectWith("No downloader for " + url);
         return;

@@ -5,7 +5,6 @@
 // the disk copy and the image in memory. Main thread only.
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,8 +22,6 @@ class CachedImage {
 public:
     using Listener = engine::Handle<engine::Component>;
     using Bytes = std::shared_ptr<const std::vector<uint8_t>>;
-    // Fetches a URL's body (FoundationServices::imageDownloader).
-    using Downloader = std::function<Tessolt::Promise<Bytes>(const Listener& host, const std::string& url)>;
 
     static constexpr int maxLoadedTextures = 20;
 
