@@ -9,27 +9,6 @@
 #include "engine/Transform.h"
 
 namespace engine {
-namespace {
-std::vector<Camera*>& Registry() {
-  static auto* all = new std::vector<Camera*>();
-  return *all;
-}
-}  // namespace
-
-Camera::Camera() {
-  registryIndex_ = Registry().size();
-  Registry().push_back(this);
-}
-
-Camera::~Camera() {
-  auto& all = Registry();
-  all[registryIndex_] = all.back();
-  all[registryIndex_]->registryIndex_ = registryIndex_;
-  all.pop_back();
-}
-
-const std::vector<Camera*>& Camera::registered() { return Registry(); }
-
 Vector3 Camera::WorldToCameraPoint(Vector3 world) const {
   const Transform& t = transform();
   return Quaternion::Inverse(t.rotation()) * (world - t.position());

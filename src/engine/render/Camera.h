@@ -8,16 +8,13 @@
 
 #include "engine/Component.h"
 #include "engine/Math.h"
+#include "engine/render/Registered.h"
 #include "engine/render/RenderTexture.h"
 
 namespace engine {
 
-class Camera : public Component {
+class Camera : public Component, public Registered<Camera> {
  public:
-  Camera();
-  ~Camera() override;
-  // Every camera alive, in no set order.
-  static const std::vector<Camera*>& registered();
 
   enum class ClearFlags { SolidColor, Nothing };
 
@@ -57,7 +54,6 @@ class Camera : public Component {
   static std::vector<Camera*> allCameras();
 
  private:
-  size_t registryIndex_ = 0;
 };
 
 }  // namespace engine

@@ -6,28 +6,6 @@
 #include "engine/Transform.h"
 
 namespace engine {
-namespace {
-// Never freed: renderers may outlive any static at exit.
-std::vector<Renderer*>& Registry() {
-  static auto* all = new std::vector<Renderer*>();
-  return *all;
-}
-}  // namespace
-
-Renderer::Renderer() {
-  registryIndex_ = Registry().size();
-  Registry().push_back(this);
-}
-
-Renderer::~Renderer() {
-  auto& all = Registry();
-  all[registryIndex_] = all.back();
-  all[registryIndex_]->registryIndex_ = registryIndex_;
-  all.pop_back();
-}
-
-const std::vector<Renderer*>& Renderer::registered() { return Registry(); }
-
 const std::vector<MaterialRef>& Renderer::materials() {
   if (!ownMaterials_) {
     for (auto& m : sharedMaterials_)

@@ -11,17 +11,14 @@
 #include "engine/render/Bounds.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/Registered.h"
 
 namespace engine {
 
 struct StaticBatch;
 
-class Renderer : public Component {
+class Renderer : public Component, public Registered<Renderer> {
  public:
-  Renderer();
-  ~Renderer() override;
-  // Every renderer alive, in no set order: the draw path walks these rather than the scene.
-  static const std::vector<Renderer*>& registered();
 
   std::string sortingLayerName = "Default";
   int sortingOrder = 0;
@@ -57,7 +54,6 @@ class Renderer : public Component {
   bool ownMaterials_ = false;
   std::shared_ptr<const StaticBatch> staticBatch_;
   int staticBatchIndex_ = -1;
-  size_t registryIndex_ = 0;
 };
 
 class MeshFilter : public Component {
