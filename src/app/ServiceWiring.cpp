@@ -4,6 +4,7 @@
 #include "engine/Log.h"
 #include "foundation/FoundationServices.h"
 #include "foundation/localization/LocalizationUtil.h"
+#include "garage/GarageServices.h"
 #include "level/LevelServices.h"
 #include "level/environments/Props.h"
 #include "net/FoundationHooks.h"
@@ -44,6 +45,7 @@ void WireServices() {
   LevelServices::Install(std::move(level));
 
   UserDataServices::Install({});
+  GarageServices::Install({});
   RaceServices::Install({});
 
   for (const std::string& name : MissingRequiredServices()) {
@@ -61,6 +63,7 @@ std::vector<std::string> MissingRequiredServices() {
   add(ZarnNet::NetServices::Get().MissingRequired());
   add(LevelServices::Get().MissingRequired());
   add(UserDataServices::Get().MissingRequired());
+  add(GarageServices::Get().MissingRequired());
   add(RaceServices::Get().MissingRequired());
   return missing;
 }
