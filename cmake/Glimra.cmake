@@ -1,9 +1,13 @@
-# glimra_module(<name> [DEPS <targets>...])
-# One static library per src/ folder: every .cpp below src/<name>/ is part of it.
+# glimra_module(<name> [DEPS <targets>...] [EXCLUDE <regex>])
+# One static library per src/ folder: every .cpp below src/<name>/ is part of it, except those
+# whose path matches EXCLUDE (a part the folder builds as a library of its own).
 # Targets are named glimra_<name>; includes are rooted at src/ ("engine/GameObject.h").
 function(glimra_module name)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "EXCLUDE" "DEPS" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  if(ARG_EXCLUDE)
+    list(FILTER srcs EXCLUDE REGEX "${ARG_EXCLUDE}")
+  endif()
   if(NOT srcs)
     # A folder that so far has only headers still makes a library others can link.
     set(stub ${CMAKE_CURRENT_BINARY_DIR}/glimra_${name}_empty.cpp)
@@ -63,8 +67,11 @@ endfunction()
 # One GoogleTest program per tests/ folder: every .cpp below the calling folder. Case names of
 # parameterised tests come from their name generators, not from the printed parameter.
 function(glimra_test name)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "EXCLUDE" "DEPS" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  if(ARG_EXCLUDE)
+    list(FILTER srcs EXCLUDE REGEX "${ARG_EXCLUDE}")
+  endif()
   if(NOT srcs)
     return()
   endif()

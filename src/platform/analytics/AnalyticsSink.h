@@ -1,0 +1,33 @@
+#pragma once
+// Where analytics events go on this machine: one JSON line per event in
+// "<data>/analytics.jsonl" ({"time","event","params"}), only while collection is on. The file
+// moves aside to "analytics.1.jsonl" once it passes `rotateBytes`. A failed write is logged,
+// never thrown: analytics must not stop the game.
+
+#include <chrono>
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json_fwd.hpp>
+
+namespace platform {
+
+class AnalyticsSink {
+public:
+    static constexpr size_t rotateBytes = 4u * 1024u * 1024u;
+    static constexpr const char* fileName = "analytics.jsonl";
+    static constexpr const char* rotatedFileName = "analytics.1.jsonl";
+
+    static void SetCollectionEnabled(bool enabled);
+    static bool collectionEnabled();
+    // Appends the event; false when collection is off or the write failed (logged).
+    static bool LogEvent(std::string_view event, const nlohmann::ordered_json& params);
+    // The file in the current data folder.
+    static std::string FilePath();
+    // Tests pin the time written.
+    static void SetClock(std::function<std::chrono::system_clock::time_point()> clock);
+};
+
+}  // namespace platform
