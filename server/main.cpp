@@ -18,6 +18,7 @@
 #include "HttpServer.h"
 #include "LevelEndpoints.h"
 #include "ScoreEndpoints.h"
+#include "UserDataEndpoints.h"
 
 namespace {
 
@@ -137,6 +138,7 @@ int main(int argc, char** argv) {
     glimra::server::RegisterCoreEndpoints(backend);
     glimra::server::RegisterLevelEndpoints(backend);
     glimra::server::RegisterScoreEndpoints(backend);
+    glimra::server::RegisterUserDataEndpoints(backend);
     if (!publish.empty()) return PublishLevel(backend, publish[0], publish[1]);
     glimra::server::HttpServer server(backend);
     if (!filesDir.empty() && !server.ServeFiles(filesDir)) {
