@@ -20,7 +20,7 @@ namespace modstest {
 inline std::vector<uint8_t> Bytes(const std::string& text) { return {text.begin(), text.end()}; }
 
 inline std::string ReadShipped(const std::string& name) {
-    std::ifstream in(std::string(GLIMRA_SOURCE_DATA_DIR) + "/" + name, std::ios::binary);
+    std::ifstream in(std::string(GLIMRA_SOURCE_DATA_DIR "/") + name, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
