@@ -193,6 +193,12 @@ TEST_F(HeldChestsTest, VictoryChestTakesKeysAndReArmsAtTheNextServerMidnight) {
     *now = *now + Minutes(1) + Seconds(1);
     ModChestRules::GainChestKey(victory, 1);
     EXPECT_EQ(victory->ownedKeys, 1);
+
+    // Opened while the clock is unknown: the keys still go, so they cannot open it again.
+    victory->ownedKeys = 5;
+    now.reset();
+    ModItemManager::OpenChest(victory);
+    EXPECT_EQ(victory->ownedKeys, 0);
 }
 
 TEST_F(HeldChestsTest, OpeningATimedChestCreditsItAndEmptiesItsSlot) {

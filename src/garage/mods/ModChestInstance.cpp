@@ -178,9 +178,11 @@ void ModChestRules::ClearChestNotifications(const Chest& chest) {
 }
 
 bool ModChestRules::ReArmVictoryChest(const Chest& chest) {
-    const auto now = ServerTime();
-    if (!chest || !now) return false;
+    if (!chest) return false;
+    // The keys go with the opening even without a clock, so the same keys never open it twice.
     chest->ownedKeys = 0;
+    const auto now = ServerTime();
+    if (!now) return false;
     chest->unlockTime = now->Date().AddDays(1);
     Schedule(notificationID(chest), chest->unlockTime, "Notifications/Local/NewVictoryChest");
     return true;

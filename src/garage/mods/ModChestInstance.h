@@ -53,7 +53,7 @@ public:
     static void ClearChestNotifications(const std::shared_ptr<ModChestInstance>& chest);
 
     // The victory slot's chest re-armed after opening: no keys, waiting until the next server
-    // midnight, with a notification at that time. False without server time.
+    // midnight, with a notification at that time. Without server time only the keys go (false).
     static bool ReArmVictoryChest(const std::shared_ptr<ModChestInstance>& chest);
 
     // The server time, none while it is not known.
