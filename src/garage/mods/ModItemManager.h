@@ -1,0 +1,103 @@
+#pragma once
+// The mods catalogue: the mods ("Mods Description.csv"), the upgrade rows and the chest kinds
+// ("Mods Upgrade Cost.csv"), read once at start-up; the chest choice, giving, opening and texts.
+// The player's levels, cards and chest slots, the wallet, the career zone and the onboarding
+// flag are reached through GarageServices.
+//
+// The upgrade-cost file holds titled sections one below the other; a section ends at a line
+// whose first three cells are empty, so the file keeps every line at its full width.
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/Math.h"
+#include "garage/mods/ModChestData.h"
+#include "garage/mods/ModChestInstance.h"
+#include "garage/mods/ModItem.h"
+#include "foundation/promise/Promise.h"
+
+namespace ZarnothUtils {
+class CSVReaderStreamingAssets;
+}
+namespace engine {
+class Component;
+template <class T>
+class Handle;
+}  // namespace engine
+
+class ModItemManager {
+public:
+    static constexpr const char* modsDescFilename = "Mods Description.csv";
+    static constexpr const char* modsUpgradeCostFilename = "Mods Upgrade Cost.csv";
+    static constexpr int32_t modsDescCells = 18;
+    static constexpr int32_t modsUpgradeCostCells = 40;
+    static constexpr const char* victoryChestId = "victory_chest";
+    static constexpr const char* freeChestId = "free_chest";
+    static constexpr const char* commonChestId = "common_chest";
+    static constexpr const char* rareChestId = "rare_chest";
+    static constexpr const char* legendaryChestId = "legendary_chest";
+    static constexpr const char* onboardingChestId = "onboarding_chest";
+
+    static std::vector<std::shared_ptr<ModItem>> modItems;
+    static std::vector<ModUpgradeCost> modUpgradeCost;
+    static std::vector<std::shared_ptr<ModChestData>> modChests;
+
+    // Reads both tables from the shipped data at the same time; rejects with the table reader's
+    // text when a file is missing or a line is bad.
+    static Tessolt::Promise<std::vector<Tessolt::Value>> Load(const engine::Handle<engine::Component>& listener);
+    // The row readers of the two tables (what Load runs on each file).
+    static void ReadModsDescription(ZarnothUtils::CSVReaderStreamingAssets& table);
+    static void ReadModsUpgradeCost(ZarnothUtils::CSVReaderStreamingAssets& table);
+    // Empties the three lists.
+    static void Clear();
+
+    static std::shared_ptr<ModItem> GetModItem(std::string_view modId);
+    static std::shared_ptr<ModItem> GetEquippedMod(ModSlot slot);
+    static std::shared_ptr<ModItem> GetEquippedMod(ModSlot slot, const EquippedMods& equipment);
+    static std::optional<ModUpgradeCost> GetModUpgradeCost(std::string_view modId, int32_t currentLevel);
+    static std::optional<ModUpgradeCost> GetModUpgradeCost(const ModItem& mod);
+    static int32_t modMaxLevel() { return static_cast<int32_t>(modUpgradeCost.size()); }
+    static std::shared_ptr<ModChestData> GetModChestData(std::string_view chestId, bool createIfMissing = false);
+    static bool IsModChestId(std::string_view itemId);
+    static ModSlot StringToModSlot(std::string_view text);
+    static ModRarity StringToModRarity(std::string_view text);
+    static std::string ToWebSafeId(std::string_view rawId);
+    static bool CanUpgradeAnyMod();
+    static bool CanUpgradeAnyModForSlot(ModSlot slot);
+    static void ValidateEquippedMods();
+
+    // Chest choice, giving and opening.
+    static std::optional<std::string> GetRandomChestId(int32_t zone);
+    static std::shared_ptr<ModChestData> GainRandomChest();
+    static std::shared_ptr<ModChestData> GainRandomChest(int32_t zone);
+    static std::shared_ptr<ModChestData> GainChest(std::string_view chestId);
+    static std::shared_ptr<ModChestData> GainChest(const std::shared_ptr<ModChestData>& kind);
+    static std::optional<ModChestContent> OpenChest(std::string_view chestId);
+    static std::optional<ModChestContent> OpenChest(const std::shared_ptr<ModChestInstance>& chest);
+    static void EarnModCard(const std::string& modId, int32_t amount, const std::string& source);
+    static std::string OpenDebugPack(DebugModPacks pack);
+
+    // The chest slots (GarageServices.modChestSlots).
+    static int32_t GetNumFreeChestSlots();
+    static std::shared_ptr<ModChestInstance> GetVictoryChest();
+    static bool CanWatchAdToOpenChest();
+    static bool HaveChestToInteractWith();
+    static bool CanOpenAnyChest();
+    static bool CanStartUnlockingAnyChest();
+
+    // Texts and colours.
+    static std::string GetLocalizedModRarity(ModRarity rarity);
+    static std::string GetChestRarityLocTerm(std::string_view chestId);
+    static engine::Color GetChestRarityColor(std::string_view chestId);
+    static std::string GetLocalizedChestRarityWithColor(std::string_view chestId);
+    static std::string GetLocalizedChestName(std::string_view chestId);
+    static std::string GetLocalizedChestNameWithColor(std::string_view chestId);
+    static std::string GetLocalizedModBoxTitle(engine::Color color);
+    static std::string GetLocalizedPayToOpen(int32_t cost);
+    static std::string GetLocalizedPayToUnlockDesc(int32_t cost);
+    static std::string GetLocalizedPayToUnlockAccept(int32_t cost);
+};
