@@ -469,7 +469,6 @@ struct UpdateChallengeRequest : UploadRequest {
     isCheating = challenge.isCheating;
   }
 
-
   ZN_FIELDS_DERIVED(UploadRequest, challengeId, time, distance, secondsUsed, isCheating)
 };
 

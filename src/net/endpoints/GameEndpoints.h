@@ -389,7 +389,6 @@ struct GetRaceEventByNameResponse : ResponseBase {
     if (complete && raceEvent) complete(raceEvent->members);
   }
 
-
   ZN_FIELDS_DERIVED(ResponseBase, raceEvent)
 };
 
@@ -414,7 +413,6 @@ struct GetRaceEventsResponse : ResponseBase {
       for (RaceEvent& event : raceEvents) complete(event.members);
     }
   }
-
 
   ZN_FIELDS_DERIVED(ResponseBase, raceEvents)
 };

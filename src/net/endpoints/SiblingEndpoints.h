@@ -588,7 +588,6 @@ struct GetRaceEventByNameResponse : ResponseBase {
     if (complete && raceEvent) complete(raceEvent->members);
   }
 
-
   ZN_FIELDS_DERIVED(ResponseBase, raceEvent)
 };
 
@@ -612,7 +611,6 @@ struct GetRaceEventsResponse : ResponseBase {
       for (RaceEvent& event : raceEvents) complete(event.members);
     }
   }
-
 
   ZN_FIELDS_DERIVED(ResponseBase, raceEvents)
 };
