@@ -5,6 +5,7 @@
 #include <charconv>
 
 #include "engine/Log.h"
+#include "foundation/time/TimeUtil.h"
 #include "net/NetServices.h"
 
 namespace ZarnNet::API::Keltrin {
@@ -64,7 +65,18 @@ std::optional<engine::Color> ParseHtmlColor(const std::string& text) {
   return engine::Color(channels[0], channels[1], channels[2], channels[3]);
 }
 
+// Server milliseconds as a date and time in the device's time zone.
+ZarnothUtils::DateTime LocalDate(std::int64_t serverMillis) {
+  using ZarnothUtils::TimeUtil;
+  return TimeUtil::ToLocalTimeZone(TimeUtil::ServerMillisToDateTime(serverMillis));
+}
+
 }  // namespace
+
+ZarnothUtils::DateTime TeamApplication::requestDateTimeLocal() const { return LocalDate(requestDate); }
+ZarnothUtils::DateTime TeamTicket::requestDateTimeLocal() const { return LocalDate(requestDate); }
+ZarnothUtils::DateTime TeamGoals::requestStartDateLocal() const { return LocalDate(startDate); }
+ZarnothUtils::DateTime TeamGoals::requestEndDateLocal() const { return LocalDate(endDate); }
 
 bool Team::isMyTeam() const {
   const auto& savedTeam = NetServices::Get().savedTeam;

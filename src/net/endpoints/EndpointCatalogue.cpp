@@ -62,6 +62,7 @@ const std::vector<EndpointEntry>& EndpointCatalogue() {
       ZN_ENDPOINT("glimra", API::GetPublishedLevelsFromUser),
       ZN_ENDPOINT("glimra", API::GetUser),
       ZN_ENDPOINT("glimra", API::GetUserCredentials),
+      // The save-section endpoints of net/endpoints/UserDataEndpoints.h join here.
       ZN_ENDPOINT("glimra", API::GetUsersData),
       ZN_ENDPOINT("glimra", API::GetUsersLeaderboard),
       ZN_ENDPOINT("glimra", API::PublishLevel),

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/Math.h"
+#include "foundation/time/DateTime.h"
 #include "net/Json.h"
 #include "net/Records.h"
 #include "net/SavedTeam.h"
@@ -99,6 +100,8 @@ struct TeamApplication {
   std::string message;
   std::string getSocialUserId;
 
+  ZarnothUtils::DateTime requestDateTimeLocal() const;
+
   ZN_FIELDS(user, requestDate, highestBikePower, message, getSocialUserId)
 };
 
@@ -111,6 +114,8 @@ struct TeamTicket {
   User sourceUser;
   std::int64_t requestDate = 0;  // server milliseconds
   std::int64_t ticketRequestCreationTime = 0;
+
+  ZarnothUtils::DateTime requestDateTimeLocal() const;
 
   ZN_FIELDS(sourceUser, requestDate, ticketRequestCreationTime)
 };
@@ -193,6 +198,8 @@ struct TeamGoals {
   // One goal per goal id, in order; an entry missing from a shorter list reads 0 or empty, and a
   // goal id of no known kind builds no goal.
   std::vector<TeamGoal> GetTeamGoalList() const;
+  ZarnothUtils::DateTime requestStartDateLocal() const;
+  ZarnothUtils::DateTime requestEndDateLocal() const;
   // Goals whose progress reached their first requirement.
   int GetNumberOfCompletedGoals() const;
 
