@@ -236,6 +236,41 @@ TEST(TeamSorting, NamesIgnoreCaseWithEmptyFirstAndCountsPutTheLargerFirst) {
                    [](const Team& a, const Team& b) { return Team::CompareByMemberCount(a, b) < 0; });
   EXPECT_EQ(names(), (std::vector<std::string>{"", "charlie", "Alpha", "bravo"}));
   EXPECT_EQ(Team::CompareByMemberCount(teams[2], teams[3]), 0);
+
+  // Ranked teams by rank, unranked ones after them by name.
+  teams[0].teamRank = 0;  // ""
+  teams[1].teamRank = 5;  // charlie
+  teams[2].teamRank = 0;  // Alpha
+  teams[3].teamRank = 2;  // bravo
+  std::sort(teams.begin(), teams.end(), [](const Team& a, const Team& b) { return Team::CompareByTeamRank(a, b) < 0; });
+  EXPECT_EQ(names(), (std::vector<std::string>{"bravo", "charlie", "", "Alpha"}));
+}
+
+TEST_F(Records, TeamTextsComeFromTheTermsAndTheNationTable) {
+  NetServices::Edit([](NetServices& s) {
+    s.nationName = [](const std::string& id) { return id == "no" ? std::optional<std::string>("Norway") : std::nullopt; };
+  });
+  Team team;
+  EXPECT_EQ(team.teamCountryName(), "Any") << "an empty nation is any nation";
+  team.teamCountry = "no";
+  EXPECT_EQ(team.teamCountryName(), "Norway");
+  team.teamCountry = "xx";
+  EXPECT_EQ(team.teamCountryName(), std::nullopt);
+
+  std::vector<std::string> types;
+  for (int type : {0, 1, 2, 3, -1}) {
+    team.type = type;
+    types.push_back(team.GetTypeAsReadableString());
+  }
+  EXPECT_EQ(types, (std::vector<std::string>{"Open to join", "Request only", "Closed to join", "", ""}));
+
+  ZarnNet::API::Keltrin::KeltrinTeamMember member;
+  std::vector<std::string> ranks;
+  for (int rank : {0, 1, 2, 7}) {
+    member.memberRank = static_cast<ZarnNet::API::Keltrin::KeltrinTeamMember::MemberRank>(rank);
+    ranks.push_back(member.GetTranslatedRank());
+  }
+  EXPECT_EQ(ranks, (std::vector<std::string>{"Team owner", "Manager", "Member", "Member"}));
 }
 
 TEST(EventPrizes, IncludeRanksFromOneWithinTheirBounds) {
