@@ -201,7 +201,7 @@ struct GetUsersDataResponse : ResponseBase {
   ZN_FIELDS_DERIVED(ResponseBase, usersFields, usersLastOnlineStatus)
 };
 
-// The one endpoint of the family that switches itself off by name.
+// The one endpoint of the family that says explicitly that it is off.
 
 struct GetUsersData : Servlet<GetUsersData, GetUsersDataRequest, GetUsersDataResponse> {
   std::string servletPath() const override { return "glimra/getusersdata"; }
