@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "engine/Services.h"
+#include "net/Json.h"
+#include "net/SavedTeam.h"
 
 namespace ZarnNet {
 
@@ -24,6 +26,24 @@ struct NetServices : engine::ServicesRecord<NetServices> {
     // Shows a failure of DeleteAllLocalGameData other than a file or folder (the error popup).
     // Optional; empty: only logged.
     std::function<void(const std::string& error)> onDeleteFailed;
+
+    // Records of the layers above, for the user, team and prize records. All optional.
+    // The team save section, once it and every other section are loaded; empty: none.
+    std::function<std::optional<SavedTeam>()> savedTeam;
+    // The profile's frame id once the profile section is loaded; empty: none.
+    std::function<std::optional<std::string>()> profileFrameId;
+    // The player's highest sled power (the garage's equipment and wallet); empty: 0.
+    std::function<int()> highestBikePower;
+    // A nation's display name from the nation table, none for an unknown id; empty: none.
+    std::function<std::optional<std::string>(const std::string& nationId)> nationName;
+    // The duel bot name drawn with a fixed seed; empty: "Bot <seed>".
+    std::function<std::string(int seed)> botName;
+    // Whether the reward table has a reward under this key; empty: none has.
+    std::function<bool(const std::string& key)> isRewardTableKey;
+    // The duel save section's season once every section is loaded; empty: none.
+    std::function<std::optional<int>()> duelSeason;
+    // Completes a race event after it was read from an answer; empty: left as read.
+    std::function<void(Json::Reader& raceEvent)> completeRaceEvent;
 
     std::vector<std::string_view> MissingRequired() const { return {}; }
 };

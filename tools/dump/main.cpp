@@ -3,6 +3,8 @@
 //   glimra-dump FILE...                 describe each file (level, meta or replay, by its magic)
 //   glimra-dump --snapshots FILE        also list every snapshot and event
 //   glimra-dump --make-fixtures DIR     write the test fixtures into DIR
+//   glimra-dump --endpoints             list every backend endpoint class, one tab-separated line
+//                                       each: family, class, path, on|off, kind, request JSON
 
 #include <CLI/CLI.hpp>
 
@@ -13,6 +15,7 @@
 
 #include "Dump.h"
 #include "Fixtures.h"
+#include "net/endpoints/EndpointCatalogue.h"
 
 int main(int argc, char** argv) {
     CLI::App app{"Prints a level data file, a level meta or a replay as text"};
@@ -20,11 +23,17 @@ int main(int argc, char** argv) {
     std::string fixturesDir;
     dump::Options options;
     bool noPoints = false;
+    bool endpoints = false;
     app.add_option("files", files, "level data files (.data.glmx), level metas (.meta.glmx) or replay files");
     app.add_flag("--snapshots", options.snapshots, "list every snapshot, whip and nitro event");
     app.add_flag("--no-points", noPoints, "leave out the control point list");
     app.add_option("--make-fixtures", fixturesDir, "write the test fixtures into this folder");
+    app.add_flag("--endpoints", endpoints, "list every backend endpoint class");
     CLI11_PARSE(app, argc, argv);
+    if (endpoints) {
+        for (const ZarnNet::EndpointEntry& entry : ZarnNet::EndpointCatalogue()) std::cout << entry.ToLine() << "\n";
+        if (files.empty() && fixturesDir.empty()) return 0;
+    }
     options.points = !noPoints;
 
     if (!fixturesDir.empty()) {
