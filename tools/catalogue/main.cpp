@@ -1,0 +1,19 @@
+// glimra-catalogue: lists and checks the catalogues of the shipped content.
+//
+//   glimra-catalogue [--content-dir DIR] --check        table invariants; exit 1 naming each fault
+//   glimra-catalogue [--content-dir DIR] parts [--tier N] | decals | costs | colours | gear |
+//                                        trails | frames | prices
+#include <CLI/CLI.hpp>
+
+#include "GarageCommands.h"
+
+int main(int argc, char** argv) {
+    CLI::App app{"Lists and checks the catalogues of the shipped content"};
+    app.require_subcommand(0, 1);
+    std::string contentDir = "data";
+    int exitCode = 0;
+    app.add_option("--content-dir", contentDir, "the content folder (the game's data/)");
+    catalogue::AddGarageCommands(app, contentDir, exitCode);
+    CLI11_PARSE(app, argc, argv);
+    return exitCode;
+}
