@@ -110,13 +110,13 @@ bool BikePart::isOwned() const { return rarity == BikePartRarity::Common || Gara
 BikeUpgradeCost BikePart::cost() const { return BikeUpgradeCosts::GetCost(tier, type, rarity); }
 
 std::string BikePart::localizedType() const {
-    return LocalizationManager::GetTranslation("Menus/Garage/" + BikePartTypeTools::GetLocalizationKey(type).value_or(""));
+    return GarageTranslate("Menus/Garage/" + BikePartTypeTools::GetLocalizationKey(type).value_or(""));
 }
 
 std::string BikePart::localizedName() const {
     const std::string typeWord = BikePartTypeTools::GetLocalizationKey(type).value_or("");
-    const std::string format = LocalizationManager::GetTranslation("Store/Name_" + typeWord);
-    const std::string name = LocalizationManager::GetTranslation(localizationKey);
+    const std::string format = GarageTranslate("Store/Name_" + typeWord);
+    const std::string name = GarageTranslate(localizationKey);
     if (name.empty()) return localizationKey;
     if (format.empty()) return name;
     return GarageReplaceAll(format, "{[NAME]}", name);
@@ -359,13 +359,13 @@ int32_t BikePartDecal::meshTier() const {
     return decalDiffuse0[1] - '0';
 }
 
-std::string BikePartDecal::localizedName() const { return LocalizationManager::GetTranslation(localizationKey); }
+std::string BikePartDecal::localizedName() const { return GarageTranslate(localizationKey); }
 
 std::string BikePartDecal::localizedNameAndType() const {
     const std::string typeWord = BikePartTypeTools::GetLocalizationKey(type).value_or("");
     const std::string named =
-        GarageReplaceAll(LocalizationManager::GetTranslation("Store/Name_" + typeWord), "{[NAME]}", localizedName());
-    return GarageReplaceAll(LocalizationManager::GetTranslation("Store/Decal"), "{[NAME]}", named);
+        GarageReplaceAll(GarageTranslate("Store/Name_" + typeWord), "{[NAME]}", localizedName());
+    return GarageReplaceAll(GarageTranslate("Store/Decal"), "{[NAME]}", named);
 }
 
-std::string BikePartDecal::localizedBikeDecals() { return LocalizationManager::GetTranslation("Store/Bike_Decals"); }
+std::string BikePartDecal::localizedBikeDecals() { return GarageTranslate("Store/Bike_Decals"); }

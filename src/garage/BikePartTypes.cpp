@@ -8,6 +8,11 @@
 
 using ZarnothUtils::Log;
 
+std::string GarageTranslate(std::string_view term) {
+    std::string text;
+    return LocalizationManager::TryGetTranslation(term, text) ? text : std::string();
+}
+
 std::string GarageLower(std::string_view text) {
     std::string out(text);
     for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -125,7 +130,7 @@ std::string BikePartRarityTools::GetTextColor(BikePartRarity rarity) {
 }
 
 std::string BikePartRarityTools::GetLocalizedRarity(BikePartRarity rarity, bool coloured) {
-    std::string text = LocalizationManager::GetTranslation("Store/" + GetLocalizationKey(rarity) + "_Tier");
+    std::string text = GarageTranslate("Store/" + GetLocalizationKey(rarity) + "_Tier");
     if (coloured) return GarageReplaceAll(std::move(text), "{[COLOR]}", GetTextColor(rarity));
     text = GarageReplaceAll(std::move(text), "<color={[COLOR]}>", "");
     return GarageReplaceAll(std::move(text), "</color>", "");

@@ -41,6 +41,8 @@ public:
 
 // Lower-cased "bar" ... "hood"; "engine" and anything else log "Unknown BikePart type \"x\"".
 std::optional<BikePartType> BikePartTypeFromString(std::string_view text);
+// The translation of a term, or the empty text when no table holds it.
+std::string GarageTranslate(std::string_view term);
 // ASCII lower case (table cells and ids).
 std::string GarageLower(std::string_view text);
 // Every occurrence of `from` replaced by `to`.

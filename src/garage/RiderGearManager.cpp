@@ -42,11 +42,11 @@ bool RiderGearDecal::isOwned() const {
     return false;
 }
 bool RiderGearDecal::isNew() const { return GarageWallet::IsNew(id); }
-std::string RiderGearDecal::localizedName() const { return LocalizationManager::GetTranslation(localizationKey); }
-std::string RiderGearDecal::localizedSetName() const { return LocalizationManager::GetTranslation("CSV/" + decalSetName); }
-std::string RiderGearDecal::localizedRiderGear() { return LocalizationManager::GetTranslation("Store/Rider_Gear"); }
+std::string RiderGearDecal::localizedName() const { return GarageTranslate(localizationKey); }
+std::string RiderGearDecal::localizedSetName() const { return GarageTranslate("CSV/" + decalSetName); }
+std::string RiderGearDecal::localizedRiderGear() { return GarageTranslate("Store/Rider_Gear"); }
 std::string RiderGearDecal::localizedRiderGearType(RiderGearType type) {
-    return LocalizationManager::GetTranslation(std::string("Store/RiderGear_") + RiderGearTypeHelpers::Name(type));
+    return GarageTranslate(std::string("Store/RiderGear_") + RiderGearTypeHelpers::Name(type));
 }
 
 std::string RiderGearSet::GetBrand(RiderGearType t) const {
@@ -264,4 +264,9 @@ std::vector<std::string> RiderGearManager::careerOpponentDisabledGearBrands() {
             out.push_back(d->decalSetName);
     }
     return out;
+}
+
+ZarnothUtils::CSVDownloader::CSVDownloadInformation RiderGearManager::GetRiderGearSpreadsheetsInformation() {
+    using Info = ZarnothUtils::CSVDownloader::CSVDownloadInformation;
+    return Info("", riderGearDecalsFilename, riderGearDecalsFilename) + Info("", riderGearSetsFilename, riderGearSetsFilename);
 }

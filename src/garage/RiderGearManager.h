@@ -11,11 +11,9 @@
 
 #include "engine/Component.h"
 #include "engine/Object.h"
+#include "foundation/csv/CSVReaderStreamingAssets.h"
 #include "foundation/promise/Promise.h"
 
-namespace ZarnothUtils {
-class CSVReaderStreamingAssets;
-}
 class ItemColor;
 
 enum class RiderGearType : int32_t { Helmet = 0, Goggles = 1, Gloves = 2, Jersey = 3, Pants = 4, Boots = 5, Set = 6, Monosuit = 7 };
@@ -107,4 +105,7 @@ public:
     static const ItemColor* GetRiderGearSetColor1(const RiderGearSet& set, RiderGearType type);
     static std::optional<RiderGearType> GetTypeFromString(const std::string& text);
     static std::vector<std::string> careerOpponentDisabledGearBrands();
+    // The developer table downloader's entries: destination paths and display names. No source
+    // addresses are shipped, so the downloader has nothing to fetch.
+    static ZarnothUtils::CSVDownloader::CSVDownloadInformation GetRiderGearSpreadsheetsInformation();
 };

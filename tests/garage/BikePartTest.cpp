@@ -3,10 +3,13 @@
 // textures are drawn under a decal.
 #include <gtest/gtest.h>
 
+#include "engine/Application.h"
 #include "engine/Log.h"
+#include "foundation/localization/LocalizationManager.h"
 #include "garage/BikeUpgradeManager.h"
 #include "garage/ContentIssues.h"
 #include "GarageTestKit.h"
+#include "shared/TempDir.h"
 
 namespace {
 
@@ -222,6 +225,55 @@ TEST_F(DrawnPartTest, EqualityOrderAndMenuTexts) {
     EXPECT_EQ(BikePart::ToMenuBikeStatComparison(5, true), "-5");
     EXPECT_EQ(BikePart::ToMenuBikeStats(130, 410), "280");
     EXPECT_EQ(BikePart::ToMenuBikeStats(12.6), "13");
+}
+
+}  // namespace
+
+namespace {
+
+// Localised names: the type template around the part's own name, the raw key when untranslated;
+// rarity texts with and without their colour.
+class LocalisedNamesTest : public garagetest::GarageTest {
+protected:
+    void SetUp() override {
+        GarageTest::SetUp();
+        previous_ = engine::Application::ContentPath();
+        engine::Application::SetContentPath(empty_.string());  // no shipped terms
+        LocalizationManager::Reset();
+    }
+    void TearDown() override {
+        engine::Application::SetContentPath(previous_);
+        LocalizationManager::Reset();
+        GarageTest::TearDown();
+    }
+    testkit::TempDir empty_{"garage-terms"};
+    std::string previous_;
+};
+
+TEST_F(LocalisedNamesTest, PartDecalAndRarityTexts) {
+    BikePart part;
+    part.type = BikePartType::Hood;
+    part.localizationKey = "CSV/Part_X";
+    EXPECT_EQ(part.localizedName(), "CSV/Part_X") << "no translation: the raw key";
+    LocalizationManager::SetTerm("CSV/Part_X", "Storm");
+    EXPECT_EQ(part.localizedName(), "Storm") << "no template: the translation";
+    LocalizationManager::SetTerm("Store/Name_Hood", "{[NAME]} hood");
+    EXPECT_EQ(part.localizedName(), "Storm hood");
+
+    BikePartDecal decal;
+    decal.type = BikePartType::Hood;
+    decal.localizationKey = "CSV/Part_X";
+    LocalizationManager::SetTerm("Store/Decal", "{[NAME]} decal");
+    EXPECT_EQ(decal.localizedNameAndType(), "Storm hood decal");
+
+    LocalizationManager::SetTerm("Store/Epic_Tier", "<color={[COLOR]}>Epic</color> part");
+    EXPECT_EQ(BikePartRarityTools::GetLocalizedRarity(BikePartRarity::Epic, false), "Epic part");
+    const std::string coloured = BikePartRarityTools::GetLocalizedRarity(BikePartRarity::Epic, true);
+    EXPECT_EQ(coloured, "<color=" + BikePartRarityTools::GetTextColor(BikePartRarity::Epic) + ">Epic</color> part");
+    EXPECT_EQ(BikePartRarityTools::GetTextColor(BikePartRarity::Epic).size(), 7u);
+    EXPECT_EQ(BikePartRarityTools::LocalizeRarity(std::string("a {[Epic]} b")), "a " + coloured + " b");
+    EXPECT_EQ(BikePartRarityTools::LocalizeRarity(std::nullopt), std::nullopt);
+    EXPECT_EQ(BikePartRarityTools::GetLocalizedLevel(BikePartRarity::Legendary, false), "Level 4");
 }
 
 }  // namespace

@@ -3,7 +3,17 @@
 // nearest-lower rarity lookup; and the shipped content's fixed points.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "engine/Application.h"
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "foundation/promise/PromiseFactory.h"
+#include "garage/BikeUpgradeCosts.h"
+#include "garage/EffectManager.h"
+#include "garage/ProfileFrameManager.h"
+#include "shared/TempDir.h"
 #include "garage/BikeUpgradeManager.h"
 #include "garage/GarageStoreManager.h"
 #include "garage/ItemColorManager.h"
@@ -97,6 +107,75 @@ TEST_F(CatalogueTest, ShippedContentFixedPoints) {
     EXPECT_GE(ItemColorManager::allColorsList.size(), 30u);
     EXPECT_EQ(RiderGearManager::GetRiderGearSet(RiderGearSet::defaultId)->isFallback, true);
     EXPECT_DOUBLE_EQ(GarageStoreManager::hardCurrencyRate, 0.04);
+}
+
+}  // namespace
+
+namespace {
+
+// The start-up loaders over the shipped folder give what the one-step reader gives; a folder
+// without one table fails its loader's promise.
+class StartupLoadTest : public garagetest::GarageTest {
+protected:
+    void SetUp() override {
+        GarageTest::SetUp();
+        previous_ = engine::Application::ContentPath();
+        host_ = engine::GameObject::Create("loads");
+        listener_ = engine::Handle<engine::Component>(host_->AddComponent<Tessolt::PromiseFactory::EmptyScript>());
+    }
+    void TearDown() override {
+        engine::Application::SetContentPath(previous_);
+        GarageTest::TearDown();
+    }
+    // Runs every table loader; the names of those that failed.
+    std::vector<std::string> LoadAll() {
+        std::vector<std::string> failed;
+        auto watch = [&](const char* name, Tessolt::Promise<> p) {
+            p.Fail([&failed, name](const Tessolt::Value&) { failed.push_back(name); });
+        };
+        watch("parts", BikeUpgradeManager::Load(listener_));
+        watch("colours", ItemColorManager::Load(listener_));
+        watch("costs", BikeUpgradeCosts::LoadCosts(listener_));
+        watch("prices", GarageStoreManager::Load(listener_));
+        watch("gear", RiderGearManager::Load(listener_));
+        engine::Engine::StepFrames(6);
+        return failed;
+    }
+    std::string previous_;
+    engine::Handle<engine::GameObject> host_;
+    engine::Handle<engine::Component> listener_;
+};
+
+TEST_F(StartupLoadTest, TheLoadersReadTheShippedFolder) {
+    ASSERT_EQ(garagetest::LoadShipped(), std::vector<std::string>{});
+    const size_t parts = BikeUpgradeManager::allPartsList.size(), decals = BikeUpgradeManager::allPartDecalsList.size(),
+                 gear = RiderGearManager::allRiderGearDecalsList.size();
+    GarageContent::ClearAll();
+    engine::Application::SetContentPath(GLIMRA_SOURCE_DATA_DIR);
+    EXPECT_EQ(LoadAll(), std::vector<std::string>{});
+    EXPECT_EQ(BikeUpgradeManager::allPartsList.size(), parts);
+    EXPECT_EQ(BikeUpgradeManager::allPartDecalsList.size(), decals);
+    EXPECT_EQ(RiderGearManager::allRiderGearDecalsList.size(), gear);
+    EXPECT_EQ(BikeUpgradeCosts::GetSoftCurrencyCost(12) > BikeUpgradeCosts::GetSoftCurrencyCost(11), true);
+    EXPECT_TRUE(EffectManager::Load());
+    EXPECT_TRUE(ProfileFrameManager::Load());
+
+    testkit::TempDir empty("garage-empty");
+    engine::Application::SetContentPath(empty.string());
+    GarageContent::ClearAll();
+    engine::LogCapture capture;
+    auto failed = LoadAll();
+    std::sort(failed.begin(), failed.end());
+    EXPECT_EQ(failed, (std::vector<std::string>{"colours", "costs", "gear", "parts", "prices"}));
+    EXPECT_FALSE(EffectManager::Load());
+    EXPECT_TRUE(capture.Contains(engine::LogLevel::Error, "EffectHandler is null"));
+}
+
+TEST(RiderGearDownloads, NoAddressesAreShipped) {
+    const auto info = RiderGearManager::GetRiderGearSpreadsheetsInformation();
+    ASSERT_EQ(info.entries.size(), 2u);
+    for (const auto& e : info.entries) EXPECT_TRUE(e.url.empty()) << e.displayName;
+    EXPECT_EQ(info.entries[0].displayName, "RiderGear - Decals.csv");
 }
 
 }  // namespace

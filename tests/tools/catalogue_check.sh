@@ -26,4 +26,14 @@ sed -i '/,seat_t5_common,/d' "$copy/Sled Upgrades - Seat.csv"
 code=$?
 [ "$code" = 1 ] || { cat "$work.out"; fail "--check on the broken copy exits $code, not 1"; }
 grep -q 'Sled Upgrades - Seat.csv: tier 5 has no Common part' "$work.out" || { cat "$work.out"; fail "the fault is not named"; }
+
+# A colour cell that is no hexadecimal colour fails the check too.
+cp "$data/Sled Upgrades - Seat.csv" "$copy/"
+sed -i 's/,pumped_blue,1f6fff,/,pumped_blue,1f6fgg,/' "$copy/Sled - Colors.csv"
+grep -q ',pumped_blue,1f6fgg,' "$copy/Sled - Colors.csv" || fail "the colour row was not changed"
+"$tool" --content-dir "$copy" --check >"$work.out" 2>&1
+code=$?
+[ "$code" = 1 ] || { cat "$work.out"; fail "--check with a bad colour exits $code, not 1"; }
+grep -q 'Sled - Colors.csv: line [0-9]*: colour pumped_blue' "$work.out" || { cat "$work.out"; fail "the bad colour is not named"; }
+grep -q 'Seat.csv' "$work.out" && { cat "$work.out"; fail "the mended seat table is still named"; }
 echo "ok"

@@ -443,13 +443,22 @@ def tier_name(tier):
 
 
 def write_terms(path):
-    """Puts the catalogue terms into the language file as one block at its end (replacing them)."""
+    """Puts the catalogue terms into the language file as one block, where the block already is
+    (at the end the first time); the file's other terms keep their places."""
     with open(path, encoding="utf-8") as f:
         lines = f.read().rstrip("\n").split("\n")
     new = terms()
-    body = [l for l in lines[1:-1] if l.strip() and json.loads("{" + l.strip().rstrip(",") + "}").keys().isdisjoint(new)]
-    body = [l.rstrip(",") for l in body]
-    body += ["\t%s: %s" % (json.dumps(k, ensure_ascii=False), json.dumps(v, ensure_ascii=False)) for k, v in new.items()]
+    body, at = [], None
+    for line in lines[1:-1]:
+        if not line.strip():
+            continue
+        if json.loads("{" + line.strip().rstrip(",") + "}").keys().isdisjoint(new):
+            body.append(line.rstrip(","))
+        elif at is None:
+            at = len(body)
+    block = ["\t%s: %s" % (json.dumps(k, ensure_ascii=False), json.dumps(v, ensure_ascii=False)) for k, v in new.items()]
+    at = len(body) if at is None else at
+    body[at:at] = block
     write(path, "{\n" + ",\n".join(body) + "\n}\n")
 
 
