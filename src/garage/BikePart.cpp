@@ -107,6 +107,13 @@ std::shared_ptr<BikePart> BikePart::ReadRow(CSVReaderStreamingAssets& t, BikePar
 
 bool BikePart::isOwned() const { return rarity == BikePartRarity::Common || GarageWallet::Owns(id); }
 
+bool BikePart::isEquipped() const {
+    const auto& fitted = GarageServices::Get().equippedPartId;
+    if (!fitted) return false;
+    const BikePart* part = BikeUpgradeManager::GetBikePart(fitted(tier, static_cast<int>(type)));
+    return part && part->Equals(this);
+}
+
 BikeUpgradeCost BikePart::cost() const { return BikeUpgradeCosts::GetCost(tier, type, rarity); }
 
 std::string BikePart::localizedType() const {

@@ -66,6 +66,8 @@ public:
 
     int32_t totalStats() const { return speed + acceleration + traction + weight + handling; }
     bool isOwned() const;
+    // This part is the one fitted in its slot of the saved equipment's sled of its tier.
+    bool isEquipped() const;
     BikeUpgradeCost cost() const;
     int32_t numMeshes() const { return BikePartTypeTools::GetMeshCountForType(type); }
     std::string localizedRarity() const { return BikePartRarityTools::GetLocalizedRarity(rarity, true); }

@@ -26,6 +26,9 @@ struct GarageServices : engine::ServicesRecord<GarageServices> {
     // Whether the saved equipment's current sled holds a decal override for the part id
     // (equipment section). Optional; empty: no overrides.
     std::function<bool(const std::string& partId)> currentBikeHasDecalOverride;
+    // The part id fitted in a slot (part type as its number) of the saved equipment's sled of the
+    // tier (equipment section). Optional; empty: nothing is fitted.
+    std::function<std::string(int tier, int partType)> equippedPartId;
     // Whether the item is in the saved equipment's looked-at list (equipment section).
     // Optional; empty: nothing was looked at.
     std::function<bool(const std::string& itemId)> isLookedAt;

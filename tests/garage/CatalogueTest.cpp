@@ -62,6 +62,13 @@ TEST_F(CatalogueTest, RaritiesOfASled) {
     EXPECT_TRUE(bar->isOwned());
     EXPECT_FALSE(BikeUpgradeManager::OwnsBikePart(BikePartType::Bar, 4, BikePartRarity::Common));
     EXPECT_FALSE(BikeUpgradeManager::GetBikePart("track_t4_rare")->isOwned());
+    GarageServices::Edit([](GarageServices& s) {
+        s.equippedPartId = [](int tier, int type) {
+            return tier == 4 && type == static_cast<int>(BikePartType::Track) ? "track_t4_epic" : "";
+        };
+    });
+    EXPECT_TRUE(BikeUpgradeManager::GetBikePart("track_t4_epic")->isEquipped());
+    EXPECT_FALSE(BikeUpgradeManager::GetBikePart("track_t4_rare")->isEquipped());
     EXPECT_TRUE(BikeUpgradeManager::IsPartUpgradable(BikePartType::Track, 4));
     EXPECT_FALSE(BikeUpgradeManager::IsPartUpgradable(BikePartType::Bar, 4));
 }

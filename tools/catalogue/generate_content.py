@@ -189,6 +189,9 @@ def cost_table(data, file_name, alternative):
             legendary_hours = round(0.5 * (48 ** ((tier - 1) / 11.0)), 2)
             if tier == 12:
                 epic_hours, legendary_hours = 12, 24
+            if alternative:
+                # The alternative economy delivers faster.
+                epic_hours, legendary_hours = round(epic_hours * 0.75, 2), round(legendary_hours * 0.75, 2)
             row = [part, base, "", "", max(1, base // 40), base * 3, "", "", base * 3 // 40, epic_hours,
                    max(2, int(epic_hours * 4) + tier), base * 8, "", "", base * 8 // 40, legendary_hours,
                    max(4, int(legendary_hours * 4) + 2 * tier)]
