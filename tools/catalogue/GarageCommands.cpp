@@ -360,15 +360,23 @@ std::vector<std::string> CheckGarageContent(const std::string& dir) {
     for (const auto& p : BikeUpgradeManager::allPartsList) term(p->localizationKey, BikeUpgradeManager::FileNameFor(p->type));
     for (const auto& d : BikeUpgradeManager::allPartDecalsList) {
         term(d->localizationKey, BikeUpgradeManager::decalsFilename);
-        term(d->localizationIfNotPurchasable, BikeUpgradeManager::decalsFilename);
+        if (!d->isPurchasable) term(d->localizationIfNotPurchasable, BikeUpgradeManager::decalsFilename);
     }
-    for (const auto& c : ItemColorManager::allColorsList) term(c->localizationKey, ItemColorManager::colorsFilename);
+    for (const auto& c : ItemColorManager::allColorsList) {
+        term(c->localizationKey, ItemColorManager::colorsFilename);
+        if (!c->isPurchasable) term(c->localizationIfNotPurchasable, ItemColorManager::colorsFilename);
+    }
     for (const auto& g : RiderGearManager::allRiderGearDecalsList) {
         term(g->localizationKey, RiderGearManager::riderGearDecalsFilename);
         term("CSV/" + g->decalSetName, RiderGearManager::riderGearDecalsFilename);
+        if (!g->localizationIfNotPurchasable.empty())
+            term("CSV/" + g->localizationIfNotPurchasable, RiderGearManager::riderGearDecalsFilename);
     }
     if (EffectManager::effectHandler)
-        for (const auto& t : EffectManager::effectHandler->trailList) term(t.localizationKey(), "EffectHandler.json");
+        for (const auto& t : EffectManager::effectHandler->trailList) {
+            term(t.localizationKey(), "EffectHandler.json");
+            if (!t.purchasableInGarage) term(t.localizationIfNotPurchasable(), "EffectHandler.json");
+        }
     if (ProfileFrameManager::frameHandler)
         for (const auto& f : ProfileFrameManager::frameHandler->frameList) term(f.localizationKey(), "ProfileFrameHandler.json");
     return faults;

@@ -266,7 +266,7 @@ def gear_tables(data):
             gid = "%s_%s_decal" % (key, kind)
             lines.append([brand, "sub_%s" % key, kind, "%s %s" % (brand, kind), gid, set_name,
                           "%s_%s_dup" % (key, kind) if key == "aurvik" else "", "yes", acquire,
-                          "Menus/Garage/TeamOnly" if acquire == "no" else "", "%s_%s_diffuse" % (key, kind),
+                          "TeamOnly" if acquire == "no" else "", "%s_%s_diffuse" % (key, kind),
                           "Default_Ridergear_Mask" if key == "unbranded1" else "%s_%s_mask" % (key, kind), "",
                           "Gear_%s_%s" % (key, kind), tier, "", "", ""])
     # Single pieces: a second aurvik helmet sharing the duplicate id, and two monosuits.
@@ -276,7 +276,7 @@ def gear_tables(data):
     for key, tier in (("velmora", 0), ("zephyra", 3)):
         acquire = "no" if key == "velmora" else "Yes"
         lines.append([key, "sub_%s" % key, "jersey", "%s monosuit" % key, "%s_monosuit_decal" % key,
-                      "%s_monosuits" % key, "", "", acquire, "Menus/Garage/TeamOnly" if acquire == "no" else "",
+                      "%s_monosuits" % key, "", "", acquire, "TeamOnly" if acquire == "no" else "",
                       "%s_monosuit_diffuse" % key, "Omit_All_Mask", "yes", "Gear_%s_monosuit" % key, tier,
                       "%s_monosuit_left_diffuse" % key, "%s_monosuit_left_mask" % key, "monosuit"])
     write_csv(os.path.join(data, "RiderGear - Decals.csv"), lines)
@@ -434,8 +434,11 @@ def terms():
     for key in ("velmora", "zephyra"):
         out["CSV/%s_monosuits" % key] = key.capitalize() + " monosuits"
         out["CSV/Gear_%s_monosuit" % key] = key.capitalize() + " monosuit"
-    for i, _, _, _, _, _ in TRAILS:
+    out["CSV/TeamOnly"] = "Team riders only"
+    for i, _, purchasable, _, _, _ in TRAILS:
         out[i + "_loc_key"] = i.replace("_trail", "").replace("_", " ").title() + " trail"
+        if not purchasable:
+            out["non_purchasable_" + i] = "Won in races and events"
     for i, _, _ in FRAMES:
         out[i + "_loc_key"] = "No frame" if i == "none" else i.replace("_frame", "").replace("_", " ").title() + " frame"
     return out
