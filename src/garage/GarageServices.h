@@ -1,9 +1,8 @@
 #pragma once
 // What the garage layer asks of the layers above it. Start-up installs it once (src/app); see
-// engine/Services.h.
-//
-// The mods catalogue reads the player's mods section, equipment, wallet, career zone and
-// onboarding flag through the entries below, so it works (inertly) before they are wired.
+// engine/Services.h. The wallet, the equipment record, the settings, the remote settings, the
+// player's mods section, career zone and onboarding flag live above the catalogues; until they
+// are wired every entry has an inert default.
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -55,6 +54,43 @@ struct GarageServices : engine::ServicesRecord<GarageServices> {
     std::function<std::string(const std::string& modId, int32_t level)> sledPowerBoostString;
     // Refreshes the mod visuals of the sled in the menu scene. Optional; empty: no menu scene.
     std::function<void(const EquippedMods&)> updateAllSledModVisuals;
+
+    // --- the garage catalogues ---
+    // Whether the player's wallet owns the item (count at least 1) (wallet).
+    // Optional; empty: nothing is owned.
+    std::function<bool(const std::string& itemId)> ownsItem;
+    // Earns `count` of the item with the source, analytics report on, no race id (wallet).
+    // Optional; empty: the grant is logged as a warning and dropped.
+    std::function<void(const std::string& itemId, int count, const std::string& source)> earnItems;
+    // Grants a reward holding one item (wallet's EarnReward). Optional; empty: as earnItems.
+    std::function<void(const std::string& itemId, const std::string& source)> earnReward;
+    // Saves the wallet (wallet). Optional; empty: nothing is saved.
+    std::function<void()> saveWallet;
+    // Starts a wallet synchronisation without callbacks (wallet). Optional; empty: none.
+    std::function<void()> synchronizeWallet;
+
+    // Whether the saved equipment's current sled holds a decal override for the part id
+    // (equipment section). Optional; empty: no overrides.
+    std::function<bool(const std::string& partId)> currentBikeHasDecalOverride;
+    // The part id fitted in a slot (part type as its number) of the saved equipment's sled of the
+    // tier (equipment section). Optional; empty: nothing is fitted.
+    std::function<std::string(int tier, int partType)> equippedPartId;
+    // Whether the item is in the saved equipment's looked-at list (equipment section).
+    // Optional; empty: nothing was looked at.
+    std::function<bool(const std::string& itemId)> isLookedAt;
+    // Adds the item to the looked-at list (equipment section). Optional; empty: nothing.
+    std::function<void(const std::string& itemId)> addLookedAt;
+    // Saves the equipment section. Optional; empty: nothing.
+    std::function<void()> saveEquipment;
+
+    // The remote switch "economy_alt_bike_upgrade_costs" (remote settings).
+    // Optional; empty: off (the baseline cost table).
+    std::function<bool()> alternativeBikeUpgradeCosts;
+    // The remote settings are up to date, every save section and the settings section are
+    // loaded (start-up and player data). Optional; empty: never, so the cost table never switches.
+    std::function<bool()> costSwitchReady;
+    // Saves the settings section after a cost-table switch (player data). Optional; empty: nothing.
+    std::function<void()> saveSettings;
 
     std::vector<std::string_view> MissingRequired() const { return {}; }
 };

@@ -1,14 +1,22 @@
-// glimra-catalogue: the garage catalogues as the game reads them from a content folder.
+// glimra-catalogue: lists and checks the catalogues of the shipped content.
+//
+//   glimra-catalogue [--content-dir DIR] --check        table invariants; exit 1 naming each fault
+//   glimra-catalogue [--content-dir DIR] parts [--tier N] | decals | costs | colours | gear |
+//                                        trails | frames | prices
+//   glimra-catalogue [--content-dir DIR] mods | open-chest KIND --zone Z --seed S [--runs N]
 #include <CLI/CLI.hpp>
 
+#include "GarageCommands.h"
 #include "ModsCommands.h"
 
 int main(int argc, char** argv) {
-    CLI::App app{"Prints the garage catalogues as parsed from the shipped tables"};
+    CLI::App app{"Lists and checks the catalogues of the shipped content"};
+    app.require_subcommand(0, 1);
     std::string contentDir = "data";
-    app.add_option("--content-dir", contentDir, "the shipped read-only data folder")->check(CLI::ExistingDirectory);
-    app.require_subcommand(1);
+    int exitCode = 0;
+    app.add_option("--content-dir", contentDir, "the content folder (the game's data/)");
+    catalogue::AddGarageCommands(app, contentDir, exitCode);
     AddModsCommands(app, contentDir);
     CLI11_PARSE(app, argc, argv);
-    return 0;
+    return exitCode;
 }

@@ -1,0 +1,67 @@
+#pragma once
+// Sled prices and part upgrade prices and delivery times per tier, from the baseline or the
+// alternative cost table (a remote switch picks; the switch works towards the alternative only).
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/Component.h"
+#include "engine/Object.h"
+#include "foundation/promise/Promise.h"
+#include "garage/BikePartTypes.h"
+
+namespace ZarnothUtils {
+class CSVReaderStreamingAssets;
+}
+
+struct BikeUpgradeCost {
+    int32_t soft = 0;
+    int32_t hard = 0;
+    float deliveryHours = 0;
+    int32_t deliveryCostHard = 0;
+};
+
+class BikeUpgradeCosts {
+public:
+    using BikeUpgradeCost = ::BikeUpgradeCost;
+    struct BikePartCosts {
+        std::map<BikePartRarity, BikeUpgradeCost> upgrades;
+    };
+    struct BikeCosts {
+        int32_t hard = 0, soft = 0;
+        std::map<BikePartType, BikePartCosts> parts;
+    };
+    using Table = std::map<int32_t, BikeCosts>;
+
+    static constexpr const char* costsFileName = "Economy Sheet V3 - Baseline - Sled Upgrade Cost.csv";
+    static constexpr const char* altCostsFileName = "Economy Sheet V3 - Alternative - Sled Upgrade Cost.csv";
+    static constexpr int32_t maxPostsPerLine = 60;
+    static constexpr int32_t tiers = 12;
+    static constexpr float rareDeliveryHours = 0.0027777778f;
+
+    // The table in use; empty until one was read whole. Replaced only by a table read whole.
+    static std::shared_ptr<const Table> bikes;
+    // The name last chosen for reading, kept when that read fails (no retry in this run).
+    static std::optional<std::string> currentlyLoadedFilename;
+
+    using Listener = engine::Handle<engine::Component>;
+    static Tessolt::Promise<> LoadCosts(const Listener& listener);
+    // Once the remote settings and save sections are ready and the switch asks for the
+    // alternative table that is not loaded: loads it and saves the settings section.
+    static void UpdateCostsFromABTests(const Listener& listener);
+
+    // Common: zeros. An entry the table lacks logs an error and gives zeros.
+    static BikeUpgradeCost GetCost(int32_t tier, BikePartType type, BikePartRarity rarity);
+    static int32_t GetSoftCurrencyCost(int32_t tier);
+    static int32_t GetHardCurrencyCost(int32_t tier);
+
+    // The rows action: reads the twelve blocks into `out` (raises on a bad cell).
+    static void ReadTable(ZarnothUtils::CSVReaderStreamingAssets& cursor, Table& out);
+    // Parses a whole table text; true and `out` filled, or false with the error text.
+    static bool ParseTable(const std::string& fileName, const std::vector<uint8_t>& bytes, Table& out,
+                           std::string* error = nullptr);
+    static void Clear();
+};

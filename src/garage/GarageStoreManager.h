@@ -1,0 +1,135 @@
+#pragma once
+// The garage price list (decal and gear prices by brand tier, colour tier prices, the trail
+// price, the soft-to-hard rate), the garage brands recognised from item ids, and the garage art
+// assets (brand logos, number-plate fonts and colours).
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/Component.h"
+#include "engine/Math.h"
+#include "engine/Object.h"
+#include "foundation/promise/Promise.h"
+#include "garage/BikePartTypes.h"
+#include "garage/RiderGearManager.h"
+
+namespace ZarnothUtils {
+class CSVReaderStreamingAssets;
+}
+
+// A garage price in the two currencies.
+struct GaragePrice {
+    int32_t soft = 0;
+    int32_t hard = 0;
+    static GaragePrice zero() { return {}; }
+    bool operator==(const GaragePrice&) const = default;
+};
+
+enum class GarageItemType { Unknown, SledPart, SledDecal, Color, RiderGear, Bike, Trails, ProfileFrame, SledUpgrade, ModChest };
+
+class GarageStoreManager {
+public:
+    // The garage brands; the shipped names, keywords and test order are content (BrandTests).
+    enum class BrandType : int32_t {
+        None = 0, Default = 1,
+        Aurvik = 2, Brellow = 3, Cindervale = 4, DriftKings = 5, Eskerline = 6, Frostpeak = 7, GlacierForge = 8,
+        Hollowpine = 9, Isbrand = 10, Junivo = 11, Kelvra = 12, Vantrel = 13, VantrelPro = 14, Lumentra = 15,
+        Morainex = 16, Nordvalt = 17, Obrika = 18, Pelmont = 19, Quillmark = 20, Rimeworks = 21, Sastrudi = 22,
+        Taigen = 23, Ulvesk = 24, Verglane = 25, Windhollow = 26, Xylert = 27, YetiTech = 28, Zephyra = 29,
+        Hellracer = 30, Cyber = 31, Snowdrac = 32, Tundrix = 33, Ridgewell = 34, Avalant = 35, velmora = 36,
+        Corvane = 37,
+    };
+    static constexpr int32_t brandCount = 38;
+    static const char* BrandName(BrandType brand);
+    // The keyword tests in their order: (brand, how the id is tested, keyword).
+    enum class Test { Contains, StartsWith };
+    struct BrandTest {
+        BrandType brand;
+        Test test;
+        const char* keyword;
+    };
+    static const std::vector<BrandTest>& BrandTests();
+
+    struct BrandSledPricing {
+        BikePartType type;
+        int32_t softCost = 0, hardCost = 0;
+    };
+    struct BrandRiderPricing {
+        RiderGearType type;
+        int32_t softCost = 0, hardCost = 0;
+    };
+
+    static constexpr const char* brandPricingFileName = "Garage Brand Pricing.csv";
+    static constexpr const char* currencyEquivalenceFileName = "Garage Currency Equivalence.csv";
+    static constexpr const char* colorTierPriceFileName = "Garage Color Tier Price.csv";
+    static constexpr int32_t trailSoftPrice = 200;
+
+    static std::map<int32_t, std::vector<BrandSledPricing>> sledBrandPricingPerTier;
+    static std::map<int32_t, std::vector<BrandRiderPricing>> riderBrandPricingPerTier;
+    static std::map<int32_t, int32_t> colorTierHardCurrency;
+    static std::map<int32_t, int32_t> colorTierSoftCurrency;
+    static double hardCurrencyRate;
+
+    using Listener = engine::Handle<engine::Component>;
+    static Tessolt::Promise<> Load(const Listener& listener);
+    static void ReadBrandPricing(ZarnothUtils::CSVReaderStreamingAssets& cursor);
+    static void ReadCurrencyEquivalence(ZarnothUtils::CSVReaderStreamingAssets& cursor);
+    static void ReadColorTierPrice(ZarnothUtils::CSVReaderStreamingAssets& cursor);
+    static bool ParseTable(const std::string& fileName, const std::vector<uint8_t>& bytes, std::string* error = nullptr);
+    static void Clear();
+
+    // The store's classification of an item id, from the garage's catalogues.
+    static GarageItemType GetItemType(const std::string& id);
+    static BrandType GetBrandFromItem(const std::string& id);
+    static GaragePrice GetSoftCurrencyPriceIfPossible(const std::string& id);
+    static const BrandSledPricing* GetSledDecalPricing(int32_t brandTier, BikePartType type);
+    static const BrandRiderPricing* GetRiderGearPricing(int32_t brandTier, RiderGearType type);
+    static GaragePrice MakePriceHardCurrencyOnly(const GaragePrice& price);
+    static bool CanBuyItem(const std::string& id);
+    static bool OwnsItem(const std::string& id);
+    static bool IsRewardedAdItem(const std::string& id);
+};
+
+// Brand logos (lower-cased brand name -> logo texture asset key).
+class GarageBrandsData {
+public:
+    std::vector<std::string> allBrandNames, allBrandTextures, subBrandsTextures;
+    std::map<std::string, std::string> appBrandsTextureDictionary;
+    void Init();
+    // The logo of the brand ignoring case; none for an unknown brand or an empty name.
+    std::optional<std::string> GetTextureForBrand(const std::string& brand) const;
+};
+
+// Number-plate fonts and colours.
+class GarageFontsData {
+public:
+    struct FontData {
+        std::string font, fontName, logo;
+    };
+    std::vector<FontData> fonts;
+    int32_t availableFontsCount = 0;
+    // The font at the index clamped into the list (which must not be empty).
+    const FontData& GetFont(int32_t index) const;
+};
+
+class GaragePlateColorData {
+public:
+    struct ColorData {
+        engine::Color background, fontColor;
+    };
+    std::vector<ColorData> colorsData;
+    const ColorData& GetColorData(int32_t index) const;
+};
+
+// The three garage art assets from data/GarageArt.json; raises on a malformed text.
+struct GarageArt {
+    GarageBrandsData brands;
+    GarageFontsData fonts;
+    GaragePlateColorData plateColors;
+    static GarageArt FromJsonText(const std::string& text);
+    // The shipped art once read (GarageContent), else null.
+    inline static std::shared_ptr<const GarageArt> current;
+};

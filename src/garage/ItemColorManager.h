@@ -1,0 +1,45 @@
+#pragma once
+// The sled colour catalogue ("Sled - Colors.csv").
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/Component.h"
+#include "engine/Math.h"
+#include "engine/Object.h"
+#include "foundation/promise/Promise.h"
+
+namespace ZarnothUtils {
+class CSVReaderStreamingAssets;
+}
+
+class ItemColor {
+public:
+    static constexpr const char* defaultId = "default";
+    int32_t tier = 0;
+    std::string id, name;
+    engine::Color color;
+    std::string localizationKey;
+    bool isPurchasable = true;
+    std::string localizationIfNotPurchasable;
+
+    bool isOwned() const;
+    bool isNew() const;
+};
+
+class ItemColorManager {
+public:
+    static constexpr const char* colorsFilename = "Sled - Colors.csv";
+    static constexpr int32_t cellsPerLine = 50;
+    static std::unordered_map<std::string, std::shared_ptr<ItemColor>> allColorsDict;
+    static std::vector<std::shared_ptr<ItemColor>> allColorsList;
+
+    using Listener = engine::Handle<engine::Component>;
+    static Tessolt::Promise<> Load(const Listener& listener);
+    static void ReadTable(ZarnothUtils::CSVReaderStreamingAssets& cursor);
+    static bool ParseTable(const std::vector<uint8_t>& bytes, std::string* error = nullptr);
+    static const ItemColor* GetItemColor(const std::string& id);
+    static void Clear();
+};

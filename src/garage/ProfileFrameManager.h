@@ -1,0 +1,52 @@
+#pragma once
+// Profile frames around the player's avatar, from the data asset "ProfileFrameHandler"
+// (data/ProfileFrameHandler.json); each frame's picture is a downloadable asset.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Component.h"
+#include "engine/Object.h"
+#include "foundation/files/DownloadableAssetManager.h"
+#include "foundation/promise/Promise.h"
+
+class ProfileFrameHandler {
+public:
+    struct ProfileFrameData {
+        bool hidden = false;
+        std::string frameReference;  // the asset key of the frame's texture
+        std::string id;
+        bool purchasable = false;
+
+        std::string localizationKey() const { return id + "_loc_key"; }
+        bool isDefault() const { return id == "none"; }
+        bool isOwned() const;
+        bool isNew() const;
+    };
+    std::vector<ProfileFrameData> frameList;
+
+    // Raises on a malformed text, an empty list or a list without "none".
+    static std::shared_ptr<ProfileFrameHandler> FromJsonText(const std::string& text);
+
+    const ProfileFrameData& GetProfileFrameData(const std::string& id) const;
+    std::vector<const ProfileFrameData*> GetOwnedFrameData() const;
+
+    using Listener = engine::Handle<engine::Component>;
+    // Never fails: a texture that cannot be loaded resolves with null (and a warning).
+    Tessolt::Promise<DownloadableAssetPtr> GetFrameSprite(const Listener& host, const std::string& id) const;
+    // Fails when any owned frame's texture fails.
+    Tessolt::Promise<std::vector<Tessolt::Value>> GetOwnedFrameSprites(const Listener& host) const;
+};
+
+class ProfileFrameManager {
+public:
+    static constexpr const char* handlerPath = "ProfileFrameHandler";
+    static std::shared_ptr<ProfileFrameHandler> frameHandler;
+
+    static bool Load();
+    static bool LoadFromText(const std::string& text, std::string* error = nullptr);
+    static bool ContainsValue(const std::string& id);
+    static bool HasNewFrames();
+    static void AddFramesToSeenItems();
+    static std::vector<std::string> Keys();
+};
