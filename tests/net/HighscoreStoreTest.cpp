@@ -333,12 +333,64 @@ TEST_F(HighscoreUploads, AKeptTimeSendsItsReplayAndMovesToTheCacheAndASlowerOneS
   EXPECT_FALSE(called);
 }
 
+TEST_F(HighscoreUploads, WithoutALocalScoreTheServersBestIsLoadedWithItsReplayAndCached) {
+  const auto load = [&](const std::string& board) {
+    std::optional<HM::Highscore> got;
+    std::optional<std::string> failure;
+    auto p = HM::LoadHighscore(listener_, board);
+    p.Done([&](const HM::LocalHighscore& l) { got = l.highscore; });
+    p.Fail([&](const std::string& why) { failure = why; });
+    EXPECT_TRUE(testkit::Pump([&] { return got || failure; }));
+    return std::make_pair(got, failure.value_or(""));
+  };
+  const std::string board = UniqueBoard("fromserver");
+  EXPECT_EQ(load(board).second, "No score exists");  // signed out
+
+  SignIn("gp-hs-load");
+  EXPECT_EQ(load(board).second, "Response was empty.");
+  Record(board, 12.5f);
+  ASSERT_TRUE(Reports(1));
+  HM::RemoveHighscore(board);
+  fs::remove(HM::CachedReplayPath(board));
+  ASSERT_FALSE(HM::HasLocalHighscore(board));
+
+  const auto [best, failure] = load(board);
+  ASSERT_TRUE(best) << failure;
+  EXPECT_EQ(best->time, 12.5f);
+  EXPECT_EQ(best->boardId, board);
+  EXPECT_TRUE(HM::HasLocalHighscore(board));
+  engine::Engine::StepFrames(3);  // the replay's save
+  EXPECT_EQ(ZarnothUtils::FileIO::ReadAllBytes(HM::CachedReplayPath(board)), FinishedRun(12.5f));
+}
+
+TEST_F(HighscoreUploads, ANewerRunRecordedDuringAnUploadStaysUnsyncedAndGoesUpNext) {
+  SignIn("gp-hs-during");
+  const std::string board = UniqueBoard("during");
+  Record(board, 20.0f);
+  ASSERT_TRUE(testkit::Pump([] { return HM::isUploadingScore(); }));
+  HM::Run newer;
+  newer.levelId = board.substr(7);
+  newer.boardId = BoardId::Parse(board);
+  newer.time = 19.0f;
+  newer.replay = FinishedRun(19.0f);
+  HM::AddHighscore(newer);
+  ASSERT_TRUE(Reports(1));
+  EXPECT_EQ(reports_[0].bestTime, 20.0);
+  EXPECT_TRUE(HM::HasUnsynchedScore(board));
+  EXPECT_EQ(ZarnothUtils::FileIO::ReadAllBytes(HM::UnsyncedReplayPath(board)), FinishedRun(19.0f));
+  ASSERT_TRUE(Reports(2, 10));
+  EXPECT_EQ(reports_[1].bestTime, 19.0);
+  EXPECT_FALSE(HM::HasUnsynchedScore(board));
+}
+
 TEST_F(HighscoreUploads, AfterARestartABoardWithUnderscoresUploadsOnceFromItsFiles) {
   SignIn("gp-hs-restart");
   const std::string board = UniqueBoard("norway_fjord");
   ZarnNet::GlobalSettings::isSyncingAllowed = false;
   Record(board, 20.0f);
   Record(board, 19.0f);
+  const std::string lost = UniqueBoard("lost_file");
+  Record(lost, 22.0f);
   EXPECT_FALSE(Reports(1, 10));  // syncing off: recorded and queued, never sent
   EXPECT_TRUE(HM::HasUnsynchedScore(board));
   EXPECT_GE(HM::queuedCount(), 1u);
@@ -348,6 +400,10 @@ TEST_F(HighscoreUploads, AfterARestartABoardWithUnderscoresUploadsOnceFromItsFil
   HM::onUploadFinished = [this](const HM::UploadReport& r) { reports_.push_back(r); };
   ZarnNet::GlobalSettings::isSyncingAllowed = true;
   HM::SyncNow();
+  engine::Engine::StepFrame();  // the folder scan
+  EXPECT_TRUE(HM::HasUnsynchedScore(lost));
+  // A score file that goes after the scan: its key is dropped when read, nothing is sent.
+  fs::remove(HM::UnsyncedScorePath(lost));
   ASSERT_TRUE(Reports(1));
   ASSERT_FALSE(reports_[0].failure) << reports_[0].failure->ToString();
   EXPECT_EQ(reports_[0].boardId, board);
@@ -355,8 +411,9 @@ TEST_F(HighscoreUploads, AfterARestartABoardWithUnderscoresUploadsOnceFromItsFil
   EXPECT_EQ(reports_[0].bestTime, 19.0);
   EXPECT_FALSE(HM::HasUnsynchedScore(board));
   EXPECT_EQ(ScoreFiles(HM::UnsyncedScorePath(board)), 0u);
-  // No key of the name is left to fail a file read at every refill.
+  // No key of either name is left to fail a file read at every refill.
   EXPECT_FALSE(Reports(2, 12));
+  EXPECT_FALSE(HM::HasUnsynchedScore(lost));
 }
 
 TEST_F(HighscoreUploads, TheNewestBoardGoesFirstAndAMissingReplayIsSkippedWithoutAPause) {
