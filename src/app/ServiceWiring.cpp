@@ -19,6 +19,18 @@
 
 namespace glimra::app {
 
+ZarnNet::ReplayFacts ReadReplayFacts(const std::vector<std::uint8_t>& bytes) {
+  const Replay replay(bytes, 0.0f);
+  ZarnNet::ReplayFacts facts;
+  facts.didFinish = replay.header.didFinish;
+  facts.finishTime = replay.header.finishTime;
+  if (replay.header.equipment && replay.header.equipment->is_object()) {
+    const auto tier = replay.header.equipment->find("bikeTier");
+    if (tier != replay.header.equipment->end() && tier->is_number_integer()) facts.sledTier = tier->get<int>();
+  }
+  return facts;
+}
+
 void WireServices() {
   ZarnNet::GlobalSettings::InstallHooks();
 
@@ -35,7 +47,9 @@ void WireServices() {
   foundation.onDiskFull = UserDataManager::DiskFullHandler();
   ZarnothUtils::FoundationServices::Install(std::move(foundation));
 
-  ZarnNet::NetServices::Install({});
+  ZarnNet::NetServices net;
+  net.readReplay = ReadReplayFacts;
+  ZarnNet::NetServices::Install(std::move(net));
 
   LevelServices level;
   level.replayCodec = Replay::LevelCodec();

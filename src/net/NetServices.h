@@ -1,10 +1,11 @@
 #pragma once
-// What the backend client asks of the layers above it: the profile's nation and region, and
-// where a failed data deletion is shown. Start-up installs it once (src/app); see
+// What the backend client asks of the layers above it: the profile's nation and region, where a
+// failed data deletion is shown, and the game's replay reader. Start-up installs it once (src/app); see
 // engine/Services.h.
 #include <functional>
 #include <optional>
 #include <string>
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -13,6 +14,13 @@
 #include "net/SavedTeam.h"
 
 namespace ZarnNet {
+
+// What the game's replay reader says of a replay's bytes.
+struct ReplayFacts {
+    std::optional<int> sledTier;  // the tier of the run's sled, when its header holds equipment
+    bool didFinish = false;
+    float finishTime = 0;
+};
 
 struct NetServices : engine::ServicesRecord<NetServices> {
     // The profile's nation and region ids (the player-data layer). Optional; empty: none.
@@ -26,6 +34,10 @@ struct NetServices : engine::ServicesRecord<NetServices> {
     // Shows a failure of DeleteAllLocalGameData other than a file or folder (the error popup).
     // Optional; empty: only logged.
     std::function<void(const std::string& error)> onDeleteFailed;
+    // Reads serialized replay bytes with the game's reader (the race layer); throws on bytes it
+    // refuses. Highscores read the sled tier of a recorded run; replay downloads check the bytes.
+    // Optional; empty: bytes are taken as they are and no tier is known.
+    std::function<ReplayFacts(const std::vector<std::uint8_t>& replay)> readReplay;
 
     // Records of the layers above, for the user, team and prize records. All optional.
     // The team save section, once it and every other section are loaded; empty: none.

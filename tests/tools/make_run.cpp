@@ -1,0 +1,28 @@
+// Writes the replay of a finished run: make_run OUT SECONDS. Snapshots 30 times a second at
+// 15 m/s, the finish line crossed on the last one, at exactly SECONDS.
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+
+#include "race/replay/Replay.h"
+
+int main(int argc, char** argv) {
+  if (argc != 3) {
+    std::cerr << "usage: make_run OUT SECONDS\n";
+    return 2;
+  }
+  const int frames = static_cast<int>(std::atof(argv[2]) * 30);
+  Replay replay;
+  for (int i = 0; i <= frames; ++i) {
+    PlayerSnapshot& s = replay.snapshots.emplace_back();
+    s.timestamp = static_cast<float>(i) / 30.0f;
+    s.snowmobile.frame.position = {static_cast<float>(i) * 0.5f, 0.0f};
+    s.hasCrossedFinishLine = i == frames;
+  }
+  replay.header.didFinish = true;
+  replay.FinalizeReplay(static_cast<float>(frames) / 30.0f, false);
+  const auto bytes = replay.Serialize();
+  std::ofstream out(argv[1], std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  return out ? 0 : 1;
+}
