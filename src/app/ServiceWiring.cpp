@@ -16,6 +16,7 @@
 #include "userdata/ServerClockHooks.h"
 #include "userdata/UserDataManager.h"
 #include "userdata/UserDataServices.h"
+#include "userdata/nations/UserNation.h"
 
 namespace glimra::app {
 
@@ -49,6 +50,22 @@ void WireServices() {
 
   ZarnNet::NetServices net;
   net.readReplay = ReadReplayFacts;
+  // Before the table has loaded no id is known; the table logs the ids it does not know.
+  net.isKnownNation = [](const std::string& nationId) {
+    if (!UserNation::IsLoaded()) {
+      engine::Log::Warning("Unknown nation id=" + nationId);
+      return false;
+    }
+    return UserNation::GetNation(nationId) != nullptr;
+  };
+  net.isKnownRegion = [](const std::string& nationId, const std::string& regionId) {
+    if (!UserNation::IsLoaded()) {
+      engine::Log::Error("Unknown region=" + regionId + " in nation=" + nationId);
+      return false;
+    }
+    auto nation = UserNation::GetNation(nationId);
+    return nation && nation->GetRegion(regionId) != nullptr;
+  };
   ZarnNet::NetServices::Install(std::move(net));
 
   LevelServices level;

@@ -16,7 +16,9 @@
 #include "engine/Log.h"
 #include "engine/render/QualityUtil.h"
 #include "level/LevelServices.h"
+#include "net/BoardId.h"
 #include "userdata/UserDataManager.h"
+#include "userdata/nations/UserNation.h"
 #include "foundation/FoundationServices.h"
 #include "foundation/files/FileUtil.h"
 #include "foundation/util/ErrorUtil.h"
@@ -215,4 +217,28 @@ TEST_F(RemoteLoads, AGoneListenerAbortsTheTransferAndNeverSettles) {
   engine::Engine::StepFrame();
   EXPECT_EQ(ZarnNet::WebRequest::ActiveTransfers(), 0);
   EXPECT_FALSE(r->settled());
+}
+
+namespace {
+
+std::vector<uint8_t> Bytes(const std::string& text) { return {text.begin(), text.end()}; }
+
+}  // namespace
+
+// Board ids keep only the nations and regions the nation table knows.
+TEST_F(Wired, BoardIdsAskTheNationTable) {
+  using ZarnNet::Glimra::BoardId;
+  engine::LogCapture log;
+  EXPECT_FALSE(BoardId::Parse("career-norway_fjord|nat-SE|reg-AB").nation());  // not loaded yet
+  std::string error;
+  ASSERT_TRUE(UserNation::BuildTable(Bytes("SE,Sweden,Sverige\nNO,Norway,Norge\n"), Bytes("SE,AB,Stockholm,\n"), error));
+  auto id = BoardId::Parse("career-norway_fjord|nat-SE|reg-AB");
+  EXPECT_EQ(id.nation().value_or(""), "SE");
+  EXPECT_EQ(id.region().value_or(""), "AB");
+  auto unknown = BoardId::Parse("career-norway_fjord|nat-XX");
+  EXPECT_FALSE(unknown.nation());
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "Unknown nation id=XX"));
+  EXPECT_FALSE(BoardId::Parse("career-norway_fjord|nat-NO|reg-AB").region());
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "Unknown region=AB in nation=NO"));
+  UserNation::Unload();
 }
