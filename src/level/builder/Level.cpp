@@ -435,6 +435,10 @@ void Level::BuildTrack(const LevelData& data, int trackDetails, const engine::Te
         if (go) engine::Destroy(go);
     trackInstances.clear();
     trackMarkers.clear();  // destroyed with the track instances
+    // The water of an earlier build goes too, or a rebuilt level would draw it twice.
+    for (GameObject* go : waterObjects_)
+        if (go) engine::Destroy(go);
+    waterObjects_.clear();
     waterPoints_.clear();
     if (!trackTile) return;
     const TrackData& track = *data.trackData;

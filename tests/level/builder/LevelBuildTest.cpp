@@ -1,6 +1,6 @@
 // Building levels headless: from the built-in set and the disk cache, the collision height map,
 // lines, water tiles, queries at the edges, the snow trace, strips, colliders, the batcher, what
-// the camera shows and the background bands cut below what it can see.
+// the camera shows, the background bands cut below what it can see, and rebuilding in place.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -165,6 +165,26 @@ TEST_F(LevelBuild, EveryBuiltInLevelBuildsWithItsHeightMapLinesAndWater) {
 
 // The shipped data files carry the track caches, so a built-in build samples nothing again; what
 // it stands on must be exactly what sampling the track would give.
+TEST_F(LevelBuild, RebuildingALevelInPlaceKeepsOneSetOfWater) {
+    LevelDataRef data;
+    Level* level = BuildLevel("sweden_lakes", &data);
+    ASSERT_NE(level, nullptr);
+    const int pools = WaterStretches(*data->trackData) * data->trackData->laps;
+    ASSERT_GT(pools, 0);
+    bool built = false;
+    level->Build(*data, true, true).Then([&] { built = true; });
+    ASSERT_TRUE(engine::Engine::StepUntil([&] { return built; }, 400));
+    engine::Engine::StepFrame();  // destroyed objects go at the end of a frame
+    int waters = 0, tiles = 0;
+    for (engine::Transform* child : level->transform().children())
+        if (child->gameObject().name == "Water") {
+            ++waters;
+            tiles += child->childCount();
+        }
+    EXPECT_EQ(waters, 1);
+    EXPECT_EQ(tiles, pools);
+}
+
 TEST_F(LevelBuild, ShippedCachesBuildTheSameGroundAsSamplingTheTrack) {
     for (const auto& id : kBuiltIn) {
         SCOPED_TRACE(id);
