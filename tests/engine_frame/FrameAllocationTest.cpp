@@ -1,7 +1,7 @@
 // Drawing a frame after the first allocates nothing on the heap and raises no GL error: a scene
 // with opaque, textured, batched and transparent geometry, running particles and an off-screen
-// camera, drawn frame after frame while the clock runs. Every operator new of the process is
-// counted, so this test lives in a program of its own.
+// camera whose picture a material samples, drawn frame after frame while the clock runs. Every
+// operator new of the process is counted, so this test lives in a program of its own.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -70,7 +70,14 @@ TEST(FrameAllocation, AFrameAfterTheFirstAllocatesNothingAndRaisesNoGLError) {
   glass->SetColor(Color(1, 0, 0, 0.4f));
   glass->renderQueue = Material::kTransparentQueue;
 
+  // Shows the photographer's picture, sampled straight from its target (the photographer itself
+  // sees white there).
+  auto screen = std::make_shared<Material>("Glimra/Unlit");
+  screen->SetTexture("_MainTex", rtCam->targetTexture);
+  rtCam->depth = -1;
+
   Quad("lit", {-3, 1, 0}, lit);
+  Quad("screen", {-3, -2, 0}, screen);
   Quad("glass", {0, 0, -1}, glass);
   std::vector<GameObject*> batched = {Quad("b1", {2, -1, 1}, unlit), Quad("b2", {3, -1, 1}, unlit),
                                       Quad("b3", {4, -1, 1}, lit)};

@@ -9,6 +9,7 @@
 #include "engine/Log.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/RenderTexture.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
 
@@ -487,9 +488,13 @@ void GLDevice::ApplyMaterial(Program& p, const Material& m, uint64_t passSerial)
       }
       case GL_SAMPLER_2D: {
         const TextureRef* t = v ? std::get_if<TextureRef>(v) : nullptr;
+        const RenderTextureRef* rt = v ? std::get_if<RenderTextureRef>(v) : nullptr;
         const Texture2D* tex = t ? t->get() : nullptr;
-        BindTexture(u.unit, tex);
-        if (!same && u.setLocation >= 0) glUniform1i(u.setLocation, tex ? 1 : 0);
+        if (rt && *rt)
+          BindRenderTexture(u.unit, **rt);
+        else
+          BindTexture(u.unit, tex);
+        if (!same && u.setLocation >= 0) glUniform1i(u.setLocation, tex || (rt && *rt) ? 1 : 0);
         break;
       }
       default: break;
@@ -497,6 +502,91 @@ void GLDevice::ApplyMaterial(Program& p, const Material& m, uint64_t passSerial)
   }
   p.lastMaterial = &m;
   p.materialSerial = passSerial;
+}
+
+void GLDevice::BindRenderTexture(int unit, RenderTexture& texture) {
+  auto& s = S();
+  if (unit < 0 || unit >= kMaxUnits) return;
+  GLint bound = 0;
+  glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &bound);
+  FrameTarget& t = texture.target();
+  // A target not drawn yet is made (and cleared) here, so it samples as an empty picture.
+  const bool ready = t.Ensure(texture.width(), texture.height(), texture.antiAliasing(), true);
+  const auto current = static_cast<GLuint>(bound);
+  // Sampling the picture being drawn would read and write the same pixels.
+  if (!ready || current == t.DrawFramebuffer() || current == t.FinalFramebuffer()) {
+    glBindFramebuffer(GL_FRAMEBUFFER, current);
+    BindTexture(unit, nullptr);
+    return;
+  }
+  if (t.drawn || !t.resolved) t.Resolve();
+  glBindFramebuffer(GL_FRAMEBUFFER, current);
+  if (s.boundTexture[unit] != t.resolveTex) {
+    ActiveUnit(unit);
+    glBindTexture(GL_TEXTURE_2D, t.resolveTex);
+    s.boundTexture[unit] = t.resolveTex;
+  }
+}
+
+bool GLDevice::DrawTexture(RenderTexture& target, const Material& material, const Texture2D& source, float x, float y,
+                           float w, float h, float viewWidth, float viewHeight) {
+  if (!live()) return false;
+  FrameTarget& ft = target.target();
+  GLint bound = 0, viewport[4] = {};
+  glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &bound);
+  glGetIntegerv(GL_VIEWPORT, viewport);
+  if (!ft.Ensure(target.width(), target.height(), target.antiAliasing(), true)) {
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(bound));
+    return false;
+  }
+  Program* p = ProgramFor(material.shaderName());
+  if (!p) {
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(bound));
+    return false;
+  }
+  // One quad kept for every call; its buffers are refilled in place.
+  static Mesh quad("DrawTexture quad");
+  if (quad.vertexCount() == 0) {
+    quad.SetVertices({{0, 0, 0}, {0, 1, 0}, {1, 0, 0}, {1, 1, 0}});
+    quad.SetUVs(0, {{0, 1}, {0, 0}, {1, 1}, {1, 0}});
+    quad.SetColors({Color::white(), Color::white(), Color::white(), Color::white()});
+    quad.SetTriangles({0, 1, 2, 2, 1, 3});
+  }
+  ft.ClearIfPending();
+  glBindFramebuffer(GL_FRAMEBUFFER, ft.DrawFramebuffer());
+  glViewport(0, 0, ft.width, ft.height);
+  if (!UploadMesh(quad)) return false;
+  BindVao(quad.gpuSlot().names[0]);
+  UseProgram(p->id);
+  // The quad's unit corners to the view's units, then the view (y down from the top) to clip
+  // space: the view's top row is the picture's last.
+  Mat4 model;
+  model.m[0] = w, model.m[5] = h, model.m[12] = x, model.m[13] = y;
+  Mat4 proj;
+  proj.m[0] = 2.0f / viewWidth, proj.m[5] = -2.0f / viewHeight, proj.m[12] = -1, proj.m[13] = 1;
+  const float identity[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+  glUniformMatrix4fv(p->viewProj, 1, GL_FALSE, proj.m);
+  glUniformMatrix4fv(p->model, 1, GL_FALSE, model.m);
+  glUniformMatrix3fv(p->normalMatrix, 1, GL_FALSE, identity);
+  p->cameraSerial = 0;  // the next camera sets its own matrices again
+  p->lastMaterial = nullptr;
+  ApplyMaterial(*p, material, 0);
+  p->lastMaterial = nullptr;
+  for (const Program::Uniform& u : p->uniforms)
+    if (u.type == GL_SAMPLER_2D && u.name == "_MainTex") {
+      BindTexture(u.unit, &source);
+      if (u.setLocation >= 0) glUniform1i(u.setLocation, 1);
+    }
+  glDisable(GL_DEPTH_TEST);
+  glDepthMask(GL_FALSE);
+  glEnable(GL_BLEND);
+  glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_INT, nullptr);
+  glDisable(GL_BLEND);
+  glDepthMask(GL_TRUE);
+  ft.drawn = true;
+  glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(bound));
+  glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
+  return true;
 }
 
 void GLDevice::BindVertexArray(GLuint vao) { BindVao(vao); }
@@ -583,6 +673,17 @@ bool FrameTarget::Ensure(int w, int h, int wantedSamples, bool ownResolve) {
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, resolveTex, 0);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, resolveDepth);
     ok = complete("resolve");
+  }
+  if (ok) {
+    // A new picture starts empty (transparent black), whether drawn into or sampled first.
+    glClearColor(0, 0, 0, 0);
+    glDepthMask(GL_TRUE);
+    for (GLuint fbo : {drawFbo, resolveFbo})
+      if (fbo) {
+        glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+      }
+    resolved = ownsResolve;
   }
   glBindRenderbuffer(GL_RENDERBUFFER, 0);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);

@@ -16,6 +16,7 @@
 namespace engine {
 class Material;
 class Mesh;
+class RenderTexture;
 class Texture2D;
 struct StaticBatch;
 struct Bounds;
@@ -98,6 +99,15 @@ class GLDevice {
   static bool UploadBatch(const StaticBatch& batch);
   // Binds a texture (or white when null) to a unit, uploading it first when needed.
   static void BindTexture(int unit, const Texture2D* texture);
+  // Binds a render texture's last picture to a unit (resolving it first when drawn since), or
+  // white when it is the framebuffer being drawn into. The draw framebuffer stays bound.
+  static void BindRenderTexture(int unit, RenderTexture& texture);
+  // Draws `source` over the rectangle (x, y, w, h) of a viewWidth x viewHeight view whose y
+  // runs from the top down, into `target`, blended by the source's alpha through the material's
+  // program with the source as "_MainTex". The framebuffer and viewport bound before stay bound.
+  // False when there is no context or the target cannot be made.
+  static bool DrawTexture(RenderTexture& target, const Material& material, const Texture2D& source, float x, float y,
+                          float w, float h, float viewWidth, float viewHeight);
   // Resolves the program of a registered shader (the unlit one for unknown names) and whether
   // the shader (or its base) is transparent; null when its program failed to build (logged once).
   // `alphaOne` says whether the shader (or a base) declares that it always writes alpha one.

@@ -1,6 +1,7 @@
 #pragma once
-// Drawing a texture into another (a render target kept in memory); adding tweens to a sequence.
+// Drawing a texture into a render texture; adding tweens to a sequence.
 #include "engine/render/Material.h"
+#include "engine/render/RenderTexture.h"
 #include "engine/render/Texture.h"
 #include "engine/tween/Tween.h"
 
@@ -16,15 +17,17 @@ namespace ZarnothUtils {
 class GraphicsUtil {
 public:
     // Draws source into the part of destination that drawLocation gives as fractions of a
-    // destinationWidth x destinationHeight pixel view whose y runs from the top down. The
-    // material's "_Color" tints it (white without a material); the result is blended over what
-    // the destination holds by the source's alpha, then uploaded.
-    static void DrawTexture(engine::Texture2D& destination, float destinationWidth, float destinationHeight,
+    // destinationWidth x destinationHeight view whose y runs from the top down, on the GPU. The
+    // material's program draws it with the source as "_MainTex" (the unlit one, white, without a
+    // material); the result is blended over what the destination holds by the source's alpha.
+    // False (nothing drawn) without a GL context or for an empty view.
+    static bool DrawTexture(engine::RenderTexture& destination, float destinationWidth, float destinationHeight,
                             const engine::Texture2D& source, engine::Rect drawLocation) {
-        DrawTexture(nullptr, destination, destinationWidth, destinationHeight, source, drawLocation);
+        return DrawTexture(nullptr, destination, destinationWidth, destinationHeight, source, drawLocation);
     }
-    static void DrawTexture(const engine::Material* material, engine::Texture2D& destination, float destinationWidth,
-                            float destinationHeight, const engine::Texture2D& source, engine::Rect drawLocation);
+    static bool DrawTexture(const engine::Material* material, engine::RenderTexture& destination,
+                            float destinationWidth, float destinationHeight, const engine::Texture2D& source,
+                            engine::Rect drawLocation);
 
     // Adds t to the sequence: after everything in it, or together with the previous item once
     // the first animation has been added. Returns the sequence.

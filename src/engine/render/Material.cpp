@@ -82,4 +82,10 @@ TextureRef Material::GetTexture(std::string_view property) const {
   return nullptr;
 }
 
+RenderTextureRef Material::GetRenderTexture(std::string_view property) const {
+  const auto* v = Get(property);
+  if (v && std::holds_alternative<RenderTextureRef>(*v)) return std::get<RenderTextureRef>(*v);
+  return nullptr;
+}
+
 }  // namespace engine

@@ -3,9 +3,11 @@
 // vectors, textures) stored as given. A shader is registered by name with the properties it
 // declares and the GLSL program that draws it (data/Shaders/<program>.frag over Mesh.vert); the
 // draw path passes each property to the program's uniform of the same name (floats as float,
-// colours and vectors as vec4, textures as sampler2D with a bool "<name>_Set"). A material is
+// colours and vectors as vec4, textures as sampler2D with a bool "<name>_Set"; a render texture
+// is sampled straight from its last picture, with no read-back). A material is
 // drawn as transparent geometry when its shader says so or its render queue is 2500 or more.
 // HasProperty answers from the declarations and from what was set on the material.
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -16,6 +18,7 @@
 #include <vector>
 
 #include "engine/Math.h"
+#include "engine/render/RenderTexture.h"
 #include "engine/render/Texture.h"
 
 namespace engine {
@@ -25,7 +28,7 @@ struct Vector4 {
   constexpr bool operator==(const Vector4&) const = default;
 };
 
-using MaterialValue = std::variant<float, Color, Vector4, TextureRef>;
+using MaterialValue = std::variant<float, Color, Vector4, TextureRef, RenderTextureRef>;
 
 struct ShaderDefinition {
   std::string name;
@@ -78,10 +81,15 @@ class Material {
   void SetColor(std::string_view property, Color v) { Set(property, v); }
   void SetVector(std::string_view property, Vector4 v) { Set(property, v); }
   void SetTexture(std::string_view property, TextureRef t) { Set(property, std::move(t)); }
+  void SetTexture(std::string_view property, RenderTextureRef t) { Set(property, std::move(t)); }
+  void SetTexture(std::string_view property, std::nullptr_t) { Set(property, TextureRef()); }
   float GetFloat(std::string_view property, float fallback = 0) const;
   Color GetColor(std::string_view property, Color fallback = Color::white()) const;
   Vector4 GetVector(std::string_view property) const;
+  // The texture image set there; null for none or a render texture.
   TextureRef GetTexture(std::string_view property) const;
+  // The render texture set there; null for none or a texture image.
+  RenderTextureRef GetRenderTexture(std::string_view property) const;
 
   // "_Color" and "_MainTex".
   Color color() const { return GetColor("_Color"); }

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <deque>
 #include <limits>
+#include <map>
 #include <stdexcept>
 
 #include <fmt/format.h>
@@ -292,6 +293,141 @@ void Level::BuildLayers(const LevelData& data, float baseOffset) {
             tile->gameObject().SetActive(m_isEnabled);
         }
     }
+    TrimHiddenBandBottoms(data);
+}
+
+namespace {
+// The lowest height at (x, z) that a camera within reach (at most `height` above the track
+// under it, at `cameraZ`, anywhere over the track) sees over the track's edge at `edgeZ`;
+// kLowest when some camera's line of sight passes beside the track or over water (from the
+// track's front at `nearZ` to that edge), where nothing hides it.
+class TrackSight {
+public:
+    TrackSight(const TrackData& track, float nearZ, float edgeZ, float cameraZ, float height)
+        : track_(track), nearZ_(nearZ), edgeZ_(edgeZ), cameraZ_(cameraZ), height_(height),
+          end_(track.totalTrackLength()) {
+        water_.resize(static_cast<size_t>(std::max(0.0f, end_) / kWaterStep) + 2);
+        for (size_t i = 0; i < water_.size(); ++i)
+            water_[i] = track.GetMaterial(static_cast<float>(i) * kWaterStep) == TrackMaterial::Water;
+    }
+
+    // Worked out on a grid of half units along x (rounded down, where the cut is made lower).
+    float LowestSeen(float x, float z) {
+        const auto key = std::pair<long, float>(std::lround(std::floor(x * 2.0f)), z);
+        auto [it, fresh] = memo_.try_emplace(key, 0.0f);
+        if (fresh) it->second = Work(static_cast<float>(key.first) * 0.5f, z);
+        return it->second;
+    }
+
+private:
+    static constexpr float kWaterStep = 0.5f;
+    // Between camera places a unit or two apart the lowest line moves by less than the margin.
+    static constexpr float kCameraStep = 2.0f;
+    bool Water(float x) const {
+        if (!(x >= 0.0f)) return false;
+        const auto i = static_cast<size_t>(x / kWaterStep);
+        // Both neighbours of the sample: a pool's edge between them counts.
+        return (i < water_.size() && water_[i]) || (i + 1 < water_.size() && water_[i + 1]);
+    }
+    float Work(float x, float z) const {
+        const float distance = z - cameraZ_;
+        const float k = distance / (edgeZ_ - cameraZ_);  // how much farther than the edge the point is
+        // Cameras that can have the point in view: even a wide view sees at most its distance aside.
+        const float from = std::max(0.0f, x - distance), to = std::min(end_, x + distance);
+        if (from > to) return kLowest;
+        float lowest = -kLowest;
+        for (float xc = from;; xc = std::min(xc + kCameraStep, to)) {
+            const float edgeX = xc + (x - xc) / k;
+            if (edgeX < 0.0f || edgeX > end_) return kLowest;
+            // Water is drawn see-through: a line of sight over a pool hides nothing.
+            const float nearX = xc + (x - xc) * (nearZ_ - cameraZ_) / distance;
+            if (Water(nearX) || Water(0.5f * (nearX + edgeX)) || Water(edgeX)) return kLowest;
+            const float cy = track_.GetCachedElevation(xc) + height_;
+            lowest = std::min(lowest, cy + (track_.GetCachedElevation(edgeX) - cy) * k);
+            if (xc >= to) break;
+        }
+        return lowest;
+    }
+
+    const TrackData& track_;
+    float nearZ_, edgeZ_, cameraZ_, height_, end_;
+    std::vector<bool> water_;
+    std::map<std::pair<long, float>, float> memo_;
+};
+}  // namespace
+
+void Level::TrimHiddenBandBottoms(const LevelData& data) {
+    if (!raceCamera || !trackTile || !data.trackData) return;
+    const TrackData& track = *data.trackData;
+    // The track's far edge, the back of its tiles' box (the tiles lie at the template's z): the
+    // opaque top runs from the front face to it (over pools at the water's level), so a line of
+    // sight below the track there has met the top or the front face.
+    const float edgeZ = trackTile->transform().position().z + trackTile->trackBounds.max().z;
+    const float nearZ = trackTile->transform().position().z + trackTile->trackBounds.min().z;
+    const float cameraZ = raceCamera->maxZ;
+    if (!(nearZ > cameraZ)) return;
+    const float height = std::max(raceCamera->maxHeightAboveTrack, 0.0f);
+    TrackSight sight(track, nearZ, edgeZ, cameraZ, height);
+    // Below the lowest line seen, by this much: the cut is straight between columns of the band.
+    constexpr float kMargin = 1.5f;
+    constexpr float kColumnReach = 2.5f;
+    for (Layer& layer : layers) {
+        for (LevelTile* tile : layer.tiles) {
+            if (!tile) continue;
+            for (auto* bendable : tile->gameObject().GetComponentsInChildren<LevelBendableMesh>(true)) {
+                auto* filter = bendable->meshFilter ? bendable->meshFilter : bendable->GetComponent<engine::MeshFilter>();
+                if (!filter || !filter->sharedMesh) continue;
+                const Vector3 P = bendable->transform().position();
+                const engine::MeshRef mesh = filter->sharedMesh;
+                std::vector<Vector3> v = mesh->vertices();
+                if (v.empty()) continue;
+                // The top of each column (vertices of one x and z): a cut vertex slides up towards it.
+                std::map<std::pair<long, long>, size_t> tops;
+                auto key = [](const Vector3& p) {
+                    return std::pair<long, long>(std::lround(p.x / LevelTile::epsilon), std::lround(p.z / LevelTile::epsilon));
+                };
+                for (size_t i = 0; i < v.size(); ++i) {
+                    auto [it, fresh] = tops.try_emplace(key(v[i]), i);
+                    if (!fresh && v[i].y > v[it->second].y) it->second = i;
+                }
+                std::vector<Color> colors = mesh->colors();
+                std::vector<Vector3> normals = mesh->normals();
+                std::vector<engine::Vector2> uv = mesh->uv(0);
+                bool changed = false;
+                for (size_t i = 0; i < v.size(); ++i) {
+                    const size_t top = tops[key(v[i])];
+                    if (top == i) continue;
+                    const Vector3 w = P + v[i];
+                    if (!(w.z > edgeZ)) continue;
+                    float cut = -kLowest;
+                    for (float dx : {-kColumnReach, 0.0f, kColumnReach})
+                        cut = std::min(cut, sight.LowestSeen(w.x + dx, w.z));
+                    if (cut == kLowest) continue;
+                    cut -= kMargin;
+                    const float span = v[top].y - v[i].y;
+                    if (!(w.y < cut) || !(span > 0)) continue;
+                    const float t = std::min((cut - w.y) / span, 1.0f);
+                    v[i].y += span * t;
+                    if (colors.size() == v.size()) {
+                        const Color a = colors[i], b = colors[top];
+                        colors[i] = Color(a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t,
+                                          a.a + (b.a - a.a) * t);
+                    }
+                    if (normals.size() == v.size())
+                        normals[i] = Vector3::Lerp(normals[i], normals[top], t).normalized();
+                    if (uv.size() == v.size()) uv[i] = engine::Vector2::Lerp(uv[i], uv[top], t);
+                    changed = true;
+                }
+                if (!changed) continue;
+                auto own = filter->mesh();
+                own->SetVertices(std::move(v));
+                if (!colors.empty()) own->SetColors(std::move(colors));
+                if (!normals.empty()) own->SetNormals(std::move(normals));
+                if (!uv.empty()) own->SetUVs(0, std::move(uv));
+                own->RecalculateBounds();
+            }
+        }
+    }
 }
 
 void Level::BuildTrack(const LevelData& data, int trackDetails, const engine::TextureRef& ramp) {
@@ -299,6 +435,10 @@ void Level::BuildTrack(const LevelData& data, int trackDetails, const engine::Te
         if (go) engine::Destroy(go);
     trackInstances.clear();
     trackMarkers.clear();  // destroyed with the track instances
+    // The water of an earlier build goes too, or a rebuilt level would draw it twice.
+    for (GameObject* go : waterObjects_)
+        if (go) engine::Destroy(go);
+    waterObjects_.clear();
     waterPoints_.clear();
     if (!trackTile) return;
     const TrackData& track = *data.trackData;

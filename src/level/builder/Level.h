@@ -137,6 +137,11 @@ public:
     float BaseOffset() const;
     void BuildLines();
     void BuildLayers(const LevelData& data, float baseOffset);
+    // Raises the bottoms of the background bands (bendable meshes behind the track) to just
+    // below the lowest line any camera within the race camera's reach sees over the track's
+    // far edge: what lies under it is hidden by the track, so the picture stays the same and
+    // those pixels are not drawn. Nothing changes without a race camera or a track tile.
+    void TrimHiddenBandBottoms(const LevelData& data);
     void BuildTrack(const LevelData& data, int trackDetails, const engine::TextureRef& ramp);
     void BuildWater(const std::vector<level::Vec2>& points, float zNear, float zFar);
     void BuildProps(const LevelData& data);

@@ -10,6 +10,6 @@ void RaceCameraBase::FrameStartGate() {
     const float x = level->levelData->startLinePosition() + 7.0f;
     const float ground = level->levelData->trackData->GetCachedElevation(x);
     // Beside the track, a little above the sleds, looking slightly down across the lanes.
-    transform().SetPosition({x, ground + 5.0f, -42.0f});
-    transform().SetRotation(engine::Quaternion::Euler(6.0f, 0.0f, 0.0f));
+    transform().SetPosition({x, ground + kFramingHeight, kFramingZ});
+    transform().SetRotation(engine::Quaternion::Euler(kFramingPitch, 0.0f, 0.0f));
 }

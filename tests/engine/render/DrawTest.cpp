@@ -1,7 +1,8 @@
 // The GL draw path seen through its pixels: the projection agrees with the camera's own, the
 // depth buffer keeps near geometry in front whatever the draw order, transparent geometry blends
 // over what is behind it in back-to-front and layer order, textures and edited meshes reach the
-// screen, render targets read back what was drawn into them, and the built-in shaders build.
+// screen, render targets read back what was drawn into them and are sampled by materials without
+// a read-back, textures are drawn into render targets on the GPU, and the built-in shaders build.
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
@@ -17,6 +18,7 @@
 #include "engine/Log.h"
 #include "engine/Transform.h"
 #include "engine/render/Camera.h"
+#include "engine/render/GraphicsUtil.h"
 #include "engine/render/Material.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/RenderTexture.h"
@@ -342,6 +344,100 @@ TEST_F(Draw, ARenderTargetReadsBackWhatWasDrawnIntoIt) {
   SDL_FreeSurface(rgba);
   SDL_FreeSurface(loaded);
   std::filesystem::remove_all(dir);
+}
+
+TEST_F(Draw, AMaterialSamplesARenderTextureAsDrawnThisFrame) {
+  // An earlier camera photographs a square on green; a quad in front of the frame's camera shows
+  // the photograph through its material.
+  for (int samples : {1, 4}) {
+    SCOPED_TRACE(samples);
+    Engine::Reset();
+    auto go = GameObject::Create("camera");
+    camera = go->AddComponent<Camera>();
+    camera->backgroundColor = Color(0, 0, 0, 1);
+    camera->orthographic = true;
+    camera->orthographicSize = 4;
+    auto rt = std::make_shared<RenderTexture>(32, 32, samples);
+    auto shooterObject = GameObject::Create("photographer");
+    shooterObject->transform().SetPosition({100, 0, 0});
+    auto* shooter = shooterObject->AddComponent<Camera>();
+    shooter->targetTexture = rt;
+    shooter->depth = -1;
+    shooter->orthographic = true;
+    shooter->orthographicSize = 4;
+    shooter->backgroundColor = Color(0, 1, 0, 1);
+    // The subject fills the photograph's left half.
+    auto* subject = Quad("subject", {98, 0, 10}, 4, Unlit(Color(1, 0, 0, 1)));
+    auto shown = Unlit(Color::white());
+    shown->SetTexture("_MainTex", rt);
+    EXPECT_EQ(shown->GetRenderTexture("_MainTex"), rt);
+    EXPECT_EQ(shown->GetTexture("_MainTex"), nullptr);
+    Quad("screen", {0, 0, 10}, 8, shown);  // fills the frame's view
+
+    EXPECT_TRUE(Is(Frame(16, 32), kRed)) << "the photograph's left half";
+    EXPECT_TRUE(Is(graphics->ReadPixel(48, 32), kGreen)) << "its background";
+    // The next frame shows the next photograph, not a stale copy.
+    subject->sharedMaterials()[0]->SetColor(Color(0, 0, 1, 1));
+    EXPECT_TRUE(Is(Frame(16, 32), kBlue));
+  }
+}
+
+TEST_F(Draw, ACameraSamplingItsOwnTargetSeesWhiteInsteadOfItsPixels) {
+  auto rt = std::make_shared<RenderTexture>(16, 16, 1);
+  camera->targetTexture = rt;
+  camera->orthographic = true;
+  camera->backgroundColor = Color(1, 0, 0, 1);
+  auto m = Unlit(Color(0, 0, 1, 1));
+  m->SetTexture("_MainTex", rt);
+  Quad("mirror", {0, 0, 10}, 20, m);
+  Frame();
+  const TextureRef photo = rt->ToTexture2D();
+  ASSERT_NE(photo, nullptr);
+  EXPECT_TRUE(Is(photo->GetPixel32(8, 8), kBlue)) << "blue times white";
+}
+
+TEST_F(Draw, DrawTextureFillsTheRectangleCountedFromTheTop) {
+  auto target = std::make_shared<RenderTexture>(4, 4, 1);
+  Texture2D source(2, 2);
+  source.filterMode = FilterMode::Point;
+  source.SetWrapMode(TextureWrapMode::Clamp);
+  source.SetPixel(0, 1, {1, 0, 0, 1});  // top left
+  source.SetPixel(1, 1, {0, 1, 0, 1});  // top right
+  source.SetPixel(0, 0, {0, 0, 1, 1});  // bottom left
+  source.SetPixel(1, 0, {1, 1, 1, 1});  // bottom right
+  Texture2D black(1, 1);
+  using ZarnothUtils::GraphicsUtil;
+  EXPECT_FALSE(GraphicsUtil::DrawTexture(*target, 0, 8, source, {0, 0, 1, 1})) << "an empty view";
+  ASSERT_TRUE(GraphicsUtil::DrawTexture(*target, 8, 8, black, {0, 0, 1, 1}));
+  // The view is 8 x 8 units over the 4 x 4 target: its top-left quarter is pixels x 0..1, rows 2..3.
+  ASSERT_TRUE(GraphicsUtil::DrawTexture(*target, 8, 8, source, {0, 0, 0.5f, 0.5f}));
+  TextureRef got = target->ToTexture2D();
+  ASSERT_NE(got, nullptr);
+  EXPECT_EQ(got->GetPixel32(0, 3), kRed);
+  EXPECT_EQ(got->GetPixel32(1, 3), kGreen);
+  EXPECT_EQ(got->GetPixel32(0, 2), kBlue);
+  EXPECT_EQ(got->GetPixel32(1, 2), (Color32{255, 255, 255, 255}));
+  for (auto [x, y] : {std::pair{2, 3}, std::pair{0, 1}, std::pair{3, 0}})
+    EXPECT_EQ(got->GetPixel32(x, y), kBlack) << x << "," << y;
+
+  // A half-transparent tint over the bottom-right quarter blends with what is there.
+  auto tint = Unlit(Color(1, 1, 1, 0.5f));
+  ASSERT_TRUE(GraphicsUtil::DrawTexture(tint.get(), *target, 8, 8, source, {0.5f, 0.5f, 0.5f, 0.5f}));
+  got = target->ToTexture2D();
+  ASSERT_NE(got, nullptr);
+  const Color32 c = got->GetPixel32(3, 0);  // the source's bottom right, white, at half
+  EXPECT_NEAR(c.r, 128, 2);
+  EXPECT_NEAR(c.g, 128, 2);
+  EXPECT_EQ(c.a, 255);
+  EXPECT_EQ(got->GetPixel32(1, 3), kGreen);
+
+  // Drawn between frames it leaves the frame's own drawing alone.
+  Quad("dot", {0, 0, 10}, 4, Unlit(Color(1, 0, 0, 1)));
+  graphics->BeginFrame();
+  ASSERT_TRUE(GraphicsUtil::DrawTexture(*target, 8, 8, black, {0, 0, 1, 1}));
+  graphics->DrawScene();
+  EXPECT_TRUE(Is(graphics->ReadPixel(32, 32), kRed));
+  EXPECT_TRUE(Is(graphics->ReadPixel(2, 2), kBlack));
 }
 
 TEST_F(Draw, MultisamplingSmoothsEdges) {

@@ -1,5 +1,6 @@
 // Quality rules by device memory, culling on weak devices, physical sizes to pixels and world
-// units, mesh subdivision, billboards, light-map tiling, drawing into a texture, screen sleep.
+// units, mesh subdivision, billboards, light-map tiling, screen sleep (drawing into a render
+// texture is in DrawTest.cpp, on the GL path).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -339,39 +340,6 @@ TEST_F(RenderHelpers, LightmapTilingGoesToTheRenderersOwnMaterial) {
     EXPECT_EQ(renderer->material()->GetVector("_LightMapOffset"), engine::Vector4(0.1f, 0.2f, 0, 0));
     EXPECT_EQ(renderer->material()->GetVector("_LightMapTiling"), engine::Vector4(0.5f, 0.25f, 0, 0));
     EXPECT_FALSE(shared->HasProperty("_LightMapOffset") && shared->GetVector("_LightMapOffset").x != 0);
-}
-
-TEST_F(RenderHelpers, DrawTextureFillsTheRectangleCountedFromTheTop) {
-    engine::Texture2D target(4, 4);
-    for (int y = 0; y < 4; ++y)
-        for (int x = 0; x < 4; ++x) target.SetPixel(x, y, {0, 0, 0, 1});
-    engine::Texture2D source(2, 2);
-    source.filterMode = engine::FilterMode::Point;
-    source.SetWrapMode(engine::TextureWrapMode::Clamp);
-    source.SetPixel(0, 1, {1, 0, 0, 1});  // top left
-    source.SetPixel(1, 1, {0, 1, 0, 1});  // top right
-    source.SetPixel(0, 0, {0, 0, 1, 1});  // bottom left
-    source.SetPixel(1, 0, {1, 1, 1, 1});  // bottom right
-    const uint64_t uploads = target.uploadCount();
-    // The view is 8 x 8 units over the 4 x 4 target: its top-left quarter is pixels x 0..1, rows 2..3.
-    ZarnothUtils::GraphicsUtil::DrawTexture(target, 8, 8, source, {0, 0, 0.5f, 0.5f});
-    EXPECT_EQ(target.uploadCount(), uploads + 1);
-    EXPECT_EQ(target.GetPixel(0, 3), engine::Color(1, 0, 0, 1));
-    EXPECT_EQ(target.GetPixel(1, 3), engine::Color(0, 1, 0, 1));
-    EXPECT_EQ(target.GetPixel(0, 2), engine::Color(0, 0, 1, 1));
-    EXPECT_EQ(target.GetPixel(1, 2), engine::Color(1, 1, 1, 1));
-    for (auto [x, y] : {std::pair{2, 3}, std::pair{0, 1}, std::pair{3, 0}})
-        EXPECT_EQ(target.GetPixel(x, y), engine::Color(0, 0, 0, 1)) << x << "," << y;
-
-    // A half-transparent tint over the bottom-right quarter blends with what is there.
-    engine::Material tint("Glimra/VertexLit");
-    tint.SetColor("_Color", {1, 1, 1, 0.5f});
-    ZarnothUtils::GraphicsUtil::DrawTexture(&tint, target, 8, 8, source, {0.5f, 0.5f, 0.5f, 0.5f});
-    const engine::Color c = target.GetPixel(3, 0);  // the source's bottom right, white
-    EXPECT_NEAR(c.r, 0.5f, 1.0f / 255);
-    EXPECT_NEAR(c.g, 0.5f, 1.0f / 255);
-    EXPECT_NEAR(c.a, 1.0f, 1.0f / 255);
-    EXPECT_EQ(target.GetPixel(1, 3), engine::Color(0, 1, 0, 1));
 }
 
 TEST_F(RenderHelpers, ScreenSleepIsKeptOffOnlyForNever) {

@@ -1,8 +1,9 @@
 // Building levels headless: from the built-in set and the disk cache, the collision height map,
-// lines, water tiles, queries at the edges, the snow trace, strips, colliders, the batcher and
-// what the camera shows.
+// lines, water tiles, queries at the edges, the snow trace, strips, colliders, the batcher, what
+// the camera shows, the background bands cut below what it can see, and rebuilding in place.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -22,6 +23,7 @@
 #include "level/builder/LapLine.h"
 #include "level/builder/Level.h"
 #include "level/builder/LevelCommons.h"
+#include "level/builder/LevelTrack.h"
 #include "level/builder/StartingLine.h"
 #include "level/effects/FinishLineFx.h"
 #include "level/effects/LevelEffects.h"
@@ -163,6 +165,26 @@ TEST_F(LevelBuild, EveryBuiltInLevelBuildsWithItsHeightMapLinesAndWater) {
 
 // The shipped data files carry the track caches, so a built-in build samples nothing again; what
 // it stands on must be exactly what sampling the track would give.
+TEST_F(LevelBuild, RebuildingALevelInPlaceKeepsOneSetOfWater) {
+    LevelDataRef data;
+    Level* level = BuildLevel("sweden_lakes", &data);
+    ASSERT_NE(level, nullptr);
+    const int pools = WaterStretches(*data->trackData) * data->trackData->laps;
+    ASSERT_GT(pools, 0);
+    bool built = false;
+    level->Build(*data, true, true).Then([&] { built = true; });
+    ASSERT_TRUE(engine::Engine::StepUntil([&] { return built; }, 400));
+    engine::Engine::StepFrame();  // destroyed objects go at the end of a frame
+    int waters = 0, tiles = 0;
+    for (engine::Transform* child : level->transform().children())
+        if (child->gameObject().name == "Water") {
+            ++waters;
+            tiles += child->childCount();
+        }
+    EXPECT_EQ(waters, 1);
+    EXPECT_EQ(tiles, pools);
+}
+
 TEST_F(LevelBuild, ShippedCachesBuildTheSameGroundAsSamplingTheTrack) {
     for (const auto& id : kBuiltIn) {
         SCOPED_TRACE(id);
@@ -560,4 +582,70 @@ TEST_F(LevelBuild, TheStartGateCameraShowsSkyGroundAndWater) {
     const auto [wx, wy] = pixel({pool, surface - 1.0f, -17.0f});
     const auto water = read(wx, wy);
     EXPECT_GT(water[2], water[0] + 40);
+}
+
+// The band bottoms are cut below what the race camera can see over the track: from anywhere
+// within its reach the picture is the one of uncut bands (within a step of colour, where the
+// bands' shading is spread over a shorter column).
+TEST_F(LevelBuild, CutBandBottomsLookTheSameFromEveryCameraWithinReach) {
+    struct Shots {
+        std::vector<std::vector<engine::Color32>> pictures;
+        float bandBottoms = 0;  // the bands' lowest points, summed
+        int bands = 0;
+    };
+    // Builds the level afresh with the race camera's reach at `height` and photographs it from
+    // along the track, low and at that reach.
+    auto shoot = [&](float height) {
+        Shots out;
+        engine::Engine::Reset();
+        LevelDataRef data = LoadData("norway_drops");
+        if (!data) return out;
+        Level* level = nullptr;
+        LevelManager::LoadLevel(*data, nullptr).Then([&](Level* l) { level = l; });
+        EXPECT_TRUE(engine::Engine::StepUntil([&] { return level != nullptr; }, 10));
+        if (!level || !level->raceCamera) return out;
+        level->raceCamera->maxHeightAboveTrack = height;
+        bool built = false;
+        level->Build(*data, true, true).Then([&] { built = true; });
+        EXPECT_TRUE(engine::Engine::StepUntil([&] { return built; }, 400));
+        for (auto* b : level->gameObject().GetComponentsInChildren<LevelBendableMesh>(true))
+            if (b->gameObject().activeInHierarchy()) {
+                out.bandBottoms += b->GetComponent<engine::MeshRenderer>()->bounds().min().y;
+                ++out.bands;
+            }
+        auto graphics = engine::Graphics::CreateHeadless(640, 360);
+        EXPECT_NE(graphics, nullptr);
+        if (!graphics) return out;
+        const TrackData& track = *data->trackData;
+        for (float f : {0.05f, 0.3f, 0.55f, 0.8f, 0.97f})
+            for (float h : {0.5f, RaceCameraBase::kFramingHeight}) {
+                const float x = f * track.totalTrackLength();
+                auto& t = level->raceCamera->transform();
+                t.SetPosition({x, track.GetCachedElevation(x) + h, RaceCameraBase::kFramingZ});
+                t.SetRotation(engine::Quaternion::Euler(RaceCameraBase::kFramingPitch, 0, 0));
+                engine::Engine::StepFrame();  // the sky follows the camera
+                graphics->BeginFrame();
+                graphics->DrawScene();
+                engine::Texture2D shot(640, 360);
+                EXPECT_TRUE(graphics->ReadPixels(shot));
+                out.pictures.push_back(shot.pixels());
+            }
+        return out;
+    };
+    const Shots cut = shoot(RaceCameraBase::kFramingHeight);
+    // A reach too high to hide anything leaves the bands whole.
+    const Shots whole = shoot(1000.0f);
+    ASSERT_EQ(cut.bands, whole.bands);
+    ASSERT_GT(cut.bands, 0);
+    EXPECT_GT(cut.bandBottoms / cut.bands, whole.bandBottoms / whole.bands + 10.0f) << "the bands were cut";
+    ASSERT_EQ(cut.pictures.size(), 10u);
+    ASSERT_EQ(whole.pictures.size(), 10u);
+    for (size_t k = 0; k < cut.pictures.size(); ++k) {
+        int differ = 0;
+        for (size_t i = 0; i < cut.pictures[k].size(); ++i) {
+            const engine::Color32 a = cut.pictures[k][i], b = whole.pictures[k][i];
+            differ += std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)}) > 3;
+        }
+        EXPECT_EQ(differ, 0) << "view " << k;
+    }
 }
