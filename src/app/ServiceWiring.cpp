@@ -35,7 +35,9 @@ void WireServices() {
   foundation.onDiskFull = UserDataManager::DiskFullHandler();
   ZarnothUtils::FoundationServices::Install(std::move(foundation));
 
-  ZarnNet::NetServices::Install({});
+  ZarnNet::NetServices net;
+  net.applyUserDataUpdates = UserDataManager::UpdatesApplier();
+  ZarnNet::NetServices::Install(std::move(net));
 
   LevelServices level;
   level.replayCodec = Replay::LevelCodec();

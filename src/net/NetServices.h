@@ -12,6 +12,10 @@
 
 namespace ZarnNet {
 
+namespace API {
+struct GetUserDataUpdatesResponse;
+}
+
 struct NetServices : engine::ServicesRecord<NetServices> {
     // The profile's nation and region ids (the player-data layer). Optional; empty: none.
     std::function<std::optional<std::string>()> nation;
@@ -24,6 +28,9 @@ struct NetServices : engine::ServicesRecord<NetServices> {
     // Shows a failure of DeleteAllLocalGameData other than a file or folder (the error popup).
     // Optional; empty: only logged.
     std::function<void(const std::string& error)> onDeleteFailed;
+    // Applies a pulled save-section answer to every section and saves the manifest, before any
+    // other handler of that answer runs (the player-data layer). Optional; empty: not applied.
+    std::function<void(const API::GetUserDataUpdatesResponse&)> applyUserDataUpdates;
 
     std::vector<std::string_view> MissingRequired() const { return {}; }
 };
