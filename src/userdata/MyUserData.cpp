@@ -125,6 +125,7 @@ void MyUserDataBlobBase::DidDownloadUserData(const API::GetUserDataUpdatesRespon
         } else if (stamp > savedTime) {
             try {
                 ReplaceRecord(value);
+                ++adoptedCount;
                 syncedTime = stamp;
                 savedTime = stamp;
                 savedValue = value;
@@ -160,6 +161,7 @@ void MyUserDataBlobBase::AdoptServerCopy(const std::string* value, int64_t stamp
         if (GlobalSettings::isLoggedIn()) UploadUserData();
         return;
     }
+    ++adoptedCount;
     savedValue = *value;
     savedTime = stamp;
     syncedTime = stamp;

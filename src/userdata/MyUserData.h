@@ -92,6 +92,11 @@ public:
     // Adopts the server's entry whatever its time, for a marked section (none: the server has
     // none). Clears the mark either way.
     void AdoptServerCopy(const std::string* value, int64_t timestamp);
+    // Replaces the live record with this text read as the record (throws when it cannot be
+    // read); the caller saves.
+    void SetRecordText(const std::string& text) { ReplaceRecord(text); }
+    // Sections that took a value from the server in this run.
+    static inline int64_t adoptedCount = 0;
     // The three file members, in file order.
     ZarnothUtils::Json ToDictionary() const;
     // Runs OnLoad and marks the section loaded, when it is not loaded yet.

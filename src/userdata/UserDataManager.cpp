@@ -422,7 +422,11 @@ void UserDataUploader::UploadBatch() {
                 section->SaveToFile();
             }
             if (answer && !answer->outOfDateKeys.empty()) UserDataManager::lastSyncTime = ZarnothUtils::DateTime::MinValue();
-            if (self) self->isUploading_ = false;
+            if (self) {
+                self->lastBatchSize = batch->size();
+                self->lastOutOfDateKeys = answer ? answer->outOfDateKeys : std::vector<std::string>{};
+                self->isUploading_ = false;
+            }
         });
 }
 

@@ -79,6 +79,10 @@ public:
 
     ~UserDataUploader() override;
 
+    // What the last answered batch held and which of its ids the server had newer copies of.
+    size_t lastBatchSize = 0;
+    std::vector<std::string> lastOutOfDateKeys;
+
 private:
     struct Queue;
     std::unique_ptr<Queue> queue_;
