@@ -14,53 +14,23 @@
 #include "foundation/util/Errors.h"
 #include "UserDataFixture.h"
 #include "userdata/MyUserDataBlob.inl"
+#include "TestRecords.h"
 
 namespace fs = std::filesystem;
 namespace UD = ZarnNet::Glimra::UserData;
 using udtest::DeviceMillis;
 using ZarnNet::API::GetUserDataUpdatesResponse;
 
+using udtest::FlipGoal;
+using udtest::GoalBoard;
+
 namespace {
-
-// A record with a member declared as a base class, so its text carries "$type".
-struct Goal {
-  virtual ~Goal() = default;
-  int amount = 0;
-};
-struct FlipGoal : Goal {
-  int flips = 0;
-};
-void to_json(ZarnothUtils::Json& j, const Goal& g) { j = {{"amount", g.amount}}; }
-void from_json(const ZarnothUtils::Json& j, Goal& g) { g.amount = j.value("amount", 0); }
-void to_json(ZarnothUtils::Json& j, const FlipGoal& g) { j = {{"amount", g.amount}, {"flips", g.flips}}; }
-void from_json(const ZarnothUtils::Json& j, FlipGoal& g) {
-  g.amount = j.value("amount", 0);
-  g.flips = j.value("flips", 0);
-}
-
-struct GoalBoard : UD::IUserData {
-  static constexpr std::string_view kTypeName = "GoalBoard";
-  std::shared_ptr<Goal> goal;
-  int loads = 0;  // counts OnLoad; not saved
-  void OnLoad() override { ++loads; }
-};
-void to_json(ZarnothUtils::Json& j, const GoalBoard& b) {
-  j = ZarnothUtils::Json::object();
-  ZarnothUtils::Json g;
-  ZarnothUtils::JsonTypes<Goal>::Write(g, b.goal);
-  j["goal"] = g;
-}
-void from_json(const ZarnothUtils::Json& j, GoalBoard& b) {
-  UD::RequireRecordObject(j, "GoalBoard");
-  if (auto it = j.find("goal"); it != j.end()) b.goal = ZarnothUtils::JsonTypes<Goal>::Read(*it);
-}
 
 class Section : public udtest::UserDataTest {
  protected:
   void SetUp() override {
     UserDataTest::SetUp();
-    ZarnothUtils::JsonTypes<Goal>::Register<Goal>("Goal");
-    ZarnothUtils::JsonTypes<Goal>::Register<FlipGoal>("FlipGoal");
+    udtest::RegisterGoalTypes();
   }
   void TearDown() override {
     ZarnothUtils::FileSaver::writeFile = ZarnothUtils::FileSaver::DefaultWriteFile;
