@@ -25,18 +25,6 @@ using ZarnothUtils::Log;
 
 namespace {
 
-// The save's timestamp: the server clock when known, else just after the manifest, else the
-// device clock; never at or below a time the section already holds, so a device clock set
-// back cannot make a changed section look synchronised.
-int64_t ChooseTimestamp(int64_t savedTime, int64_t syncedTime) {
-    using ZarnothUtils::TimeUtil;
-    int64_t now = 0;
-    if (TimeUtil::hasServerTime()) now = TimeUtil::DateTimeToServerMillis(TimeUtil::serverTime());
-    else if (UserDataManager::timestamp != 0) now = UserDataManager::timestamp + 1;
-    else now = TimeUtil::DateTimeToServerMillis(ZarnothUtils::DateTime::UtcNow());
-    return std::max(now, std::max(savedTime, syncedTime) + 1);
-}
-
 int64_t ReadTime(const Json& file, const char* key) {
     const auto it = file.find(key);
     if (it == file.end()) return 0;
@@ -45,6 +33,15 @@ int64_t ReadTime(const Json& file, const char* key) {
 }
 
 }  // namespace
+
+int64_t ChooseTimestamp(int64_t savedTime, int64_t syncedTime) {
+    using ZarnothUtils::TimeUtil;
+    int64_t now = 0;
+    if (TimeUtil::hasServerTime()) now = TimeUtil::DateTimeToServerMillis(TimeUtil::serverTime());
+    else if (UserDataManager::timestamp != 0) now = UserDataManager::timestamp + 1;
+    else now = TimeUtil::DateTimeToServerMillis(ZarnothUtils::DateTime::UtcNow());
+    return std::max(now, std::max(savedTime, syncedTime) + 1);
+}
 
 std::string FailureText(const Tessolt::Value& reason) {
     if (const auto* failure = std::any_cast<RequestFailure>(&reason)) return failure->ToString();

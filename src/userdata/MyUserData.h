@@ -34,6 +34,11 @@ namespace ZarnNet::Glimra::UserData {
 
 using Listener = engine::Handle<engine::Component>;
 
+// A save's timestamp: the server clock when known, else just after the manifest, else the
+// device clock; never at or below a time the section already holds, so a device clock set
+// back cannot make a changed section look synchronised.
+int64_t ChooseTimestamp(int64_t savedTime, int64_t syncedTime);
+
 // A request's failure reason as one text for log lines.
 std::string FailureText(const Tessolt::Value& reason);
 
