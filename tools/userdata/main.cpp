@@ -131,18 +131,9 @@ int SignIn(const std::string& player, const std::string& keyFile, const std::str
   credential->Save(GamePaths::credential()).Finally([&] { saved = true; });
   Pump([&] { return saved; });
 
-  const fs::path local = GamePaths::notLoggedInSavePath().unsafePath();
-  const fs::path mine = GamePaths::GetUserSavePath(credential->userId).unsafePath();
   ZarnNet::GlobalSettings::credential = credential;
-  if (credential->isNewAccount) {
-    // A new account takes over what was played signed out and uploads all of it.
-    std::error_code ec;
-    if (fs::exists(local, ec) && !fs::exists(mine, ec)) fs::rename(local, mine, ec);
-    if (ec) std::cerr << "glimra-userdata: could not move " << local << ": " << ec.message() << "\n";
-    UserDataManager::UploadUserData();
-    return 0;
-  }
-  // An existing account's data replaces the local sections.
+  // The account's data decides: none on the server is a new account, which takes over what
+  // was played signed out and uploads all of it; an existing account's data replaces it.
   std::shared_ptr<ZarnNet::API::GetUserDataUpdatesResponse> answer;
   failure.clear();
   UserDataManager::ForceDownloadAll()
@@ -152,6 +143,19 @@ int SignIn(const std::string& player, const std::string& keyFile, const std::str
   if (!answer) {
     std::cerr << "glimra-userdata: could not read the account's data: " << failure << "\n";
     return 1;
+  }
+  if (answer->fields.empty()) {
+    const fs::path local = GamePaths::notLoggedInSavePath().unsafePath();
+    const fs::path mine = GamePaths::GetUserSavePath(credential->userId).unsafePath();
+    std::error_code ec;
+    if (fs::exists(local, ec) && !fs::exists(mine, ec)) {
+      fs::rename(local, mine, ec);
+    } else if (fs::exists(local / "Data", ec) && !fs::exists(mine / "Data", ec)) {
+      fs::rename(local / "Data", mine / "Data", ec);
+    }
+    if (ec) std::cerr << "glimra-userdata: could not move " << local << ": " << ec.message() << "\n";
+    UserDataManager::UploadUserData();
+    return 0;
   }
   UserDataManager::AdoptAccountData(*answer);
   return 0;
