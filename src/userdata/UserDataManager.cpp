@@ -14,6 +14,7 @@
 #include "foundation/promise/PromiseFactory.h"
 #include "foundation/time/TimeUtil.h"
 #include "foundation/util/Log.h"
+#include "net/BuildInfo.h"
 #include "net/GlobalSettings.h"
 #include "net/endpoints/UserDataEndpoints.h"
 #include "userdata/MyUserDataBlob.inl"
@@ -313,7 +314,7 @@ void UserDataManager::ClearFiles() {
 }
 
 void UserDataManager::UpdateGameVersion() {
-    const std::string& version = ZarnNet::GlobalSettings::gameVersion;
+    const std::string version = ZarnNet::BuildInfo::versionAndBuild();
     if (stats.data.currentGameVersion == version) return;
     stats.data.currentGameVersion = version;
     stats.Save();

@@ -221,3 +221,28 @@ TEST_F(Sync, SigningInToAnExistingAccountReplacesTheLocalSections) {
   EXPECT_TRUE(fs::exists(FileOf(UserDataManager::equipment)));
   EXPECT_FALSE(fs::exists(FileOf(UserDataManager::nitro))) << "what the account lacks has no file";
 }
+
+TEST_F(Sync, ASectionAskedForPullsWhenDueOrForcedAndSharesTheRequest) {
+  SignIn("u1");
+  ASSERT_TRUE(PumpLoadAll());
+  ASSERT_EQ(backend_.Count(kPull), 1);
+  auto& store = UserDataManager::storeInfo;
+  auto ask = [](auto& section, bool force) {
+    bool done = false;
+    section.Download(force).Done([&] { done = true; });
+    return testkit::Pump([&] { return done; });
+  };
+  ASSERT_TRUE(ask(store, false));
+  EXPECT_EQ(backend_.Count(kPull), 1) << "the last pull is recent";
+  backend_.Put("u1", "Profile+Data", "{}", DeviceMillis() + 10);
+  ASSERT_TRUE(ask(UserDataManager::profile, true));
+  EXPECT_EQ(backend_.Count(kPull), 2);
+  EXPECT_EQ(UserDataManager::profile.savedTime, DeviceMillis() + 10);
+  // Two sections asking together while a pull is due share one request.
+  DeviceMillis() += 121'000;
+  int resolved = 0;
+  store.Download().Done([&] { ++resolved; });
+  UserDataManager::nitro.Download().Done([&] { ++resolved; });
+  ASSERT_TRUE(testkit::Pump([&] { return resolved == 2; }));
+  EXPECT_EQ(backend_.Count(kPull), 3);
+}
