@@ -4,7 +4,6 @@
 #include <exception>
 #include <filesystem>
 #include <memory>
-#include <set>
 
 #include "engine/GameObject.h"
 #include "foundation/files/FileUtil.h"
@@ -263,10 +262,7 @@ UserDataManager::UpdatesPromise UserDataManager::ForceDownloadAll(const Listener
 }
 
 void UserDataManager::DidDownloadUserData(const UpdatesResponse& answer) {
-    bool wasMarked = false;
-    for (auto* s : allUserData()) wasMarked = wasMarked || s->awaitingServerCopy;
     for (auto* s : allUserData()) s->DidDownloadUserData(answer);
-    (void)wasMarked;
 }
 
 void UserDataManager::SaveManifest(const UpdatesResponse& answer) {
