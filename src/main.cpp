@@ -18,6 +18,7 @@
 #include "engine/Graphics.h"
 #include "engine/Log.h"
 #include "level/manager/DevLevel.h"
+#include "userdata/UserDataManager.h"
 
 namespace {
 
@@ -94,6 +95,8 @@ int Run(const Options& opt) {
   Application::SetBackendUrl(opt.backend);
   InstallQuitSignals();
   glimra::app::WireServices();
+  // Every save section is read (and pulled when signed in) before the first screen needs one.
+  UserDataManager::DownloadAll();
 
   std::unique_ptr<engine::Graphics> graphics =
       opt.headless ? engine::Graphics::CreateHeadless() : engine::Graphics::CreateWindowed("Glimra");

@@ -66,6 +66,7 @@ void WireServices() {
     auto nation = UserNation::GetNation(nationId);
     return nation && nation->GetRegion(regionId) != nullptr;
   };
+  net.applyUserDataUpdates = UserDataManager::UpdatesApplier();
   ZarnNet::NetServices::Install(std::move(net));
 
   LevelServices level;

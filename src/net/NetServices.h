@@ -22,6 +22,10 @@ struct ReplayFacts {
     float finishTime = 0;
 };
 
+namespace API {
+struct GetUserDataUpdatesResponse;
+}
+
 struct NetServices : engine::ServicesRecord<NetServices> {
     // The profile's nation and region ids (the player-data layer). Optional; empty: none.
     std::function<std::optional<std::string>()> nation;
@@ -56,6 +60,10 @@ struct NetServices : engine::ServicesRecord<NetServices> {
     std::function<std::optional<int>()> duelSeason;
     // Completes a race event after it was read from an answer; empty: left as read.
     std::function<void(Json::Reader& raceEvent)> completeRaceEvent;
+
+    // Applies a pulled save-section answer to every section and saves the manifest, before any
+    // other handler of that answer runs (the player-data layer). Optional; empty: not applied.
+    std::function<void(const API::GetUserDataUpdatesResponse&)> applyUserDataUpdates;
 
     std::vector<std::string_view> MissingRequired() const { return {}; }
 };

@@ -1,12 +1,330 @@
 #include "userdata/UserDataManager.h"
 
+#include <algorithm>
+#include <exception>
+#include <filesystem>
+#include <memory>
+
+#include "engine/GameObject.h"
+#include "foundation/files/FileUtil.h"
+#include "foundation/files/GamePaths.h"
+#include "foundation/json/JsonFile.h"
+#include "foundation/json/JsonUtil.h"
+#include "foundation/promise/PromiseFactory.h"
+#include "foundation/time/TimeUtil.h"
+#include "foundation/util/Log.h"
+#include "net/BuildInfo.h"
+#include "net/GlobalSettings.h"
+#include "net/endpoints/UserDataEndpoints.h"
+#include "userdata/MyUserDataBlob.inl"
 #include "userdata/UserDataServices.h"
 
-bool UserDataManager::showDiskFullPopup = false;
-std::string UserDataManager::diskFullPath;
-bool UserDataManager::diskFullShown_ = false;
-MyUserDataBlob<ZarnNet::Glimra::UserData::Settings> UserDataManager::settings;
-MyUserDataBlob<ZarnNet::Glimra::UserData::Missions> UserDataManager::missions;
+namespace UD = ZarnNet::Glimra::UserData;
+using ZarnothUtils::Json;
+using ZarnothUtils::Log;
+
+// The registry's record types are compiled once here.
+#define USERDATA_SECTION_TYPES(X)                                                                            \
+    X(Onboarding) X(Equipment) X(Deliveries) X(Career) X(ZoneProgress) X(Settings) X(Stats) X(Missions)      \
+    X(PlayerProgression) X(StoreInfo) X(AdsInfo) X(Versus) X(Profile) X(RaceEvents) X(PlayerBuffsInfo)       \
+    X(Achievements) X(Teams) X(EventsLog) X(WalletCurrencies) X(WalletGeneralItems) X(WalletSnowmobileDecals) \
+    X(WalletSnowmobileParts) X(WalletRiderGear) X(DrillyardInfo) X(League) X(DailyDash) X(Nitro) X(ModsUserData)
+#define USERDATA_INSTANTIATE(T) template class ZarnNet::Glimra::UserData::MyUserDataBlob<ZarnNet::Glimra::UserData::T>;
+USERDATA_SECTION_TYPES(USERDATA_INSTANTIATE)
+
+namespace {
+
+std::array<UserDataManager::Section<UD::ZoneProgress>, UD::kCareerZoneCount> MakeZones() {
+    return [&]<std::size_t... I>(std::index_sequence<I...>) {
+        return std::array<UserDataManager::Section<UD::ZoneProgress>, UD::kCareerZoneCount>{
+            UserDataManager::Section<UD::ZoneProgress>(static_cast<int32_t>(I))...};
+    }(std::make_index_sequence<UD::kCareerZoneCount>{});
+}
+
+void SetZoneNumbers() {
+    for (auto& zone : UserDataManager::careerZoneProgress) zone.data.zoneNumber = zone.enumeratingIndex + 1;
+}
+
+struct Registry {
+    std::vector<UserDataManager::SectionBase*> list;
+    std::map<std::string, UserDataManager::SectionBase*> byId;
+};
+
+Registry& TheRegistry() {
+    static Registry registry = [] {
+        Registry r;
+        using M = UserDataManager;
+        r.list = {&M::onboarding, &M::equipment, &M::deliveries, &M::career};
+        for (auto& zone : M::careerZoneProgress) r.list.push_back(&zone);
+        for (UserDataManager::SectionBase* s :
+             std::initializer_list<UserDataManager::SectionBase*>{
+                 &M::settings, &M::stats, &M::missions, &M::playerProgression, &M::storeInfo, &M::adsInfo,
+                 &M::versus, &M::profile, &M::events, &M::playerBuffsInfo, &M::achievements, &M::teams,
+                 &M::eventsLog, &M::walletCurrencies, &M::walletGeneralItems, &M::walletSnowmobileDecals,
+                 &M::walletSnowmobileParts, &M::walletRiderGear, &M::drillyardInfo, &M::league, &M::dailyDash,
+                 &M::nitro, &M::mods})
+            r.list.push_back(s);
+        for (auto* s : r.list) r.byId[s->GetUserDataId()] = s;
+        SetZoneNumbers();
+        return r;
+    }();
+    return registry;
+}
+
+engine::Handle<UD::UserDataUploader>& UploaderSlot() {
+    static engine::Handle<UD::UserDataUploader> uploader;
+    return uploader;
+}
+
+UserDataManager::Listener OrGlobalHost(const UserDataManager::Listener& listener) {
+    return listener ? listener : UserDataManager::Listener(Tessolt::PromiseFactory::GlobalHost());
+}
+
+// The manifest's second key: sections whose file was unreadable and that still wait for the
+// server's copy.
+constexpr const char* kAwaitingKey = "awaitingServerCopy";
+
+void ReadManifest(const std::vector<uint8_t>& bytes) {
+    Json manifest;
+    try {
+        manifest = ZarnothUtils::JsonFile::Parse(bytes);
+    } catch (const std::exception&) {
+        return;  // unreadable: the timestamp stays and the next pull asks for more
+    }
+    if (!manifest.is_object()) return;
+    try {
+        if (auto it = manifest.find("timestamp"); it != manifest.end()) UserDataManager::timestamp = it->get<int64_t>();
+    } catch (const std::exception& e) {
+        Log::Exception(e);
+    }
+    if (auto it = manifest.find(kAwaitingKey); it != manifest.end() && it->is_array()) {
+        for (const auto& id : *it) {
+            if (!id.is_string()) continue;
+            if (auto* section = UserDataManager::Find(id.get<std::string>())) section->awaitingServerCopy = true;
+        }
+    }
+}
+
+// Asks the server for every marked section's copy (all updates from 0, of which only the
+// marked entries are taken); a failure leaves the marks for the next start.
+Tessolt::Promise<> RecoverMarkedSections(const UserDataManager::Listener& listener) {
+    Tessolt::Deferred<> deferred;
+    ZarnNet::API::GetUserDataUpdates::SendRequest(listener, [](auto& request) { request.timestamp = 0; })
+        .Fail([deferred](const Tessolt::Value& reason) {
+            Log::Warning("Could not ask the server for unreadable sections: " + UD::FailureText(reason));
+            deferred.Resolve();
+        })
+        .Done([deferred](const std::shared_ptr<ZarnNet::API::GetUserDataUpdatesResponse>& answer) {
+            for (auto* section : UserDataManager::allUserData()) {
+                if (!section->awaitingServerCopy) continue;
+                const auto entry = answer->fields.find(section->GetUserDataId());
+                if (entry == answer->fields.end()) section->AdoptServerCopy(nullptr, 0);
+                else section->AdoptServerCopy(&entry->second.value, entry->second.timestamp);
+            }
+            UserDataManager::WriteManifest();
+            deferred.Resolve();
+        });
+    return deferred.Promise();
+}
+
+}  // namespace
+
+UserDataManager::Section<UD::Onboarding> UserDataManager::onboarding;
+UserDataManager::Section<UD::Equipment> UserDataManager::equipment;
+UserDataManager::Section<UD::Deliveries> UserDataManager::deliveries;
+UserDataManager::Section<UD::Career> UserDataManager::career;
+std::array<UserDataManager::Section<UD::ZoneProgress>, UD::kCareerZoneCount> UserDataManager::careerZoneProgress =
+    MakeZones();
+UserDataManager::Section<UD::Settings> UserDataManager::settings;
+UserDataManager::Section<UD::Stats> UserDataManager::stats;
+UserDataManager::Section<UD::Missions> UserDataManager::missions;
+UserDataManager::Section<UD::Achievements> UserDataManager::achievements;
+UserDataManager::Section<UD::PlayerProgression> UserDataManager::playerProgression;
+UserDataManager::Section<UD::StoreInfo> UserDataManager::storeInfo;
+UserDataManager::Section<UD::AdsInfo> UserDataManager::adsInfo;
+UserDataManager::Section<UD::Versus> UserDataManager::versus;
+UserDataManager::Section<UD::Profile> UserDataManager::profile;
+UserDataManager::Section<UD::RaceEvents> UserDataManager::events;
+UserDataManager::Section<UD::PlayerBuffsInfo> UserDataManager::playerBuffsInfo;
+UserDataManager::Section<UD::Teams> UserDataManager::teams;
+UserDataManager::Section<UD::EventsLog> UserDataManager::eventsLog;
+UserDataManager::Section<UD::WalletCurrencies> UserDataManager::walletCurrencies;
+UserDataManager::Section<UD::WalletGeneralItems> UserDataManager::walletGeneralItems;
+UserDataManager::Section<UD::WalletSnowmobileDecals> UserDataManager::walletSnowmobileDecals;
+UserDataManager::Section<UD::WalletSnowmobileParts> UserDataManager::walletSnowmobileParts;
+UserDataManager::Section<UD::WalletRiderGear> UserDataManager::walletRiderGear;
+UserDataManager::Section<UD::DrillyardInfo> UserDataManager::drillyardInfo;
+UserDataManager::Section<UD::League> UserDataManager::league;
+UserDataManager::Section<UD::DailyDash> UserDataManager::dailyDash;
+UserDataManager::Section<UD::Nitro> UserDataManager::nitro;
+UserDataManager::Section<UD::ModsUserData> UserDataManager::mods;
+
+const std::vector<UserDataManager::SectionBase*>& UserDataManager::allUserData() { return TheRegistry().list; }
+
+UserDataManager::SectionBase* UserDataManager::Find(const std::string& fieldId) {
+    const auto& byId = TheRegistry().byId;
+    const auto it = byId.find(fieldId);
+    return it == byId.end() ? nullptr : it->second;
+}
+
+ZarnothUtils::Path UserDataManager::manifestSavePath() { return GamePaths::userData().WithFileName(kManifestFileName); }
+
+UD::UserDataUploader& UserDataManager::userDataUploader() {
+    auto& slot = UploaderSlot();
+    if (!slot) {
+        auto go = engine::GameObject::Create(UD::UserDataUploader::kObjectName);
+        engine::DontDestroyOnLoad(go);
+        slot = engine::Handle<UD::UserDataUploader>(go->AddComponent<UD::UserDataUploader>());
+    }
+    return *slot;
+}
+
+bool UserDataManager::IsPullDue() {
+    return ZarnNet::GlobalSettings::isLoggedIn() && ZarnNet::GlobalSettings::isSyncingAllowed &&
+           ZarnothUtils::TimeUtil::IsOlderThanSeconds(lastSyncTime, static_cast<float>(syncIntervalSeconds));
+}
+
+UserDataManager::UpdatesPromise UserDataManager::Pull() {
+    return ZarnNet::API::GetUserDataUpdates::SendRequestOrWaitForCurrent(timestamp);
+}
+
+Tessolt::Promise<> UserDataManager::DownloadAll() { return DownloadAll(Listener{}); }
+
+Tessolt::Promise<> UserDataManager::DownloadAll(const Listener& given) {
+    const Listener listener = OrGlobalHost(given);
+    ZarnNet::GlobalSettings::isSyncingAllowed = true;
+    Tessolt::Deferred<> deferred;
+
+    auto finish = [deferred] {
+        didLoadAll = true;
+        deferred.Resolve();
+    };
+    // Every section once its file has been read: the pull (when due) is applied to all of them.
+    auto afterFiles = [listener, finish] {
+        bool marked = false;
+        for (auto* s : allUserData()) marked = marked || s->awaitingServerCopy;
+        if (marked) WriteManifest();
+        auto pullIfDue = [finish] {
+            if (!IsPullDue()) {
+                for (auto* s : allUserData()) s->FinishLoading();
+                finish();
+                return;
+            }
+            Pull()
+                .Fail([finish](const Tessolt::Value& reason) {
+                    const std::string message = UD::FailureText(reason);
+                    for (auto* s : allUserData()) {
+                        Log::Warning("Failed to download " + s->userDataName() + ": " + message);
+                        s->FinishLoading();
+                    }
+                    finish();
+                })
+                .Done([finish] {
+                    for (auto* s : allUserData()) s->FinishLoading();
+                    finish();
+                });
+        };
+        if (marked && ZarnNet::GlobalSettings::isLoggedIn()) RecoverMarkedSections(listener).Done(pullIfDue);
+        else pullIfDue();
+    };
+    auto loadSections = [listener, afterFiles] {
+        auto remaining = std::make_shared<int>(static_cast<int>(allUserData().size()));
+        for (auto* s : allUserData()) {
+            s->LoadLocal(listener).Done([remaining, afterFiles] {
+                if (--*remaining == 0) afterFiles();
+            });
+        }
+    };
+
+    if (didLoadAll) {
+        loadSections();
+        return deferred.Promise();
+    }
+    const std::string manifest = manifestSavePath().unsafePath();
+    std::error_code ec;
+    if (!std::filesystem::exists(manifest, ec)) {
+        loadSections();
+        return deferred.Promise();
+    }
+    ZarnothUtils::FileUtil::LoadFile(listener, manifest)
+        .Fail([loadSections](const Tessolt::Value&) { loadSections(); })
+        .Done([loadSections](const ZarnothUtils::UrlRequestPtr& request) {
+            ReadManifest(request->bytes());
+            loadSections();
+        });
+    return deferred.Promise();
+}
+
+UserDataManager::UpdatesPromise UserDataManager::ForceDownloadAll(const Listener& listener) {
+    ZarnNet::GlobalSettings::isSyncingAllowed = true;
+    return ZarnNet::API::GetUserDataUpdates::SendRequest(OrGlobalHost(listener),
+                                                         [](auto& request) { request.timestamp = 0; });
+}
+
+void UserDataManager::DidDownloadUserData(const UpdatesResponse& answer) {
+    for (auto* s : allUserData()) s->DidDownloadUserData(answer);
+}
+
+void UserDataManager::SaveManifest(const UpdatesResponse& answer) {
+    lastSyncTime = ZarnothUtils::DateTime::UtcNow();
+    timestamp = answer.timestamp;
+    WriteManifest();
+}
+
+void UserDataManager::WriteManifest() {
+    try {
+        Json manifest = Json::object();
+        manifest["timestamp"] = timestamp;
+        Json awaiting = Json::array();
+        for (auto* s : allUserData())
+            if (s->awaitingServerCopy) awaiting.push_back(s->GetUserDataId());
+        if (!awaiting.empty()) manifest[kAwaitingKey] = std::move(awaiting);
+        ZarnothUtils::FileUtil::SaveJsonFile(manifestSavePath(), manifest, true, false, 1);
+    } catch (const std::exception& e) {
+        Log::Exception(e);
+    }
+}
+
+std::function<void(const UserDataManager::UpdatesResponse&)> UserDataManager::UpdatesApplier() {
+    return [](const UpdatesResponse& answer) {
+        try {
+            DidDownloadUserData(answer);
+            SaveManifest(answer);
+        } catch (const std::exception& e) {
+            Log::Exception(e);
+        }
+    };
+}
+
+void UserDataManager::UploadUserData() {
+    for (auto* s : allUserData()) s->UploadUserData();
+}
+
+void UserDataManager::ClearMemoryCache() {
+    for (auto* s : allUserData()) s->ClearMemoryCache();
+    SetZoneNumbers();
+}
+
+void UserDataManager::ClearFiles() {
+    for (auto* s : allUserData()) s->ClearFiles();
+}
+
+void UserDataManager::UpdateGameVersion() {
+    const std::string version = ZarnNet::BuildInfo::versionAndBuild();
+    if (stats.data.currentGameVersion == version) return;
+    stats.data.currentGameVersion = version;
+    stats.Save();
+}
+
+bool UserDataManager::IsUserInATeam() { return !teams.data.teamId.empty(); }
+
+void UserDataManager::AdoptAccountData(const UpdatesResponse& answer) {
+    ClearMemoryCache();
+    ClearFiles();
+    DidDownloadUserData(answer);
+    SaveManifest(answer);
+    UpdateGameVersion();
+}
 
 std::function<void(const std::string& path)> UserDataManager::DiskFullHandler() {
     return [](const std::string& path) {
@@ -16,14 +334,97 @@ std::function<void(const std::string& path)> UserDataManager::DiskFullHandler() 
 }
 
 void UserDataManager::ShowDiskFullIfNeeded() {
-    if (!showDiskFullPopup || diskFullShown_) return;
-    if (const auto& showAlert = UserDataServices::Get().showAlert) showAlert("General/DiskFullHeader", "General/DiskFull");
+    if (!showDiskFullPopup || hasSeenDiskFullPopupThisSession) return;
+    if (const auto& showAlert = UserDataServices::Get().showAlert) {
+        showAlert("General/DiskFullHeader", "General/DiskFull");
+    } else {
+        Log::Warning("The disk is full: the last write to " + diskFullPath + " failed.");
+    }
     showDiskFullPopup = false;
-    diskFullShown_ = true;
+    hasSeenDiskFullPopupThisSession = true;
 }
 
 void UserDataManager::ResetDiskFullState() {
     showDiskFullPopup = false;
     diskFullPath.clear();
-    diskFullShown_ = false;
+    hasSeenDiskFullPopupThisSession = false;
 }
+
+void UserDataManager::ResetForTests() {
+    for (auto* s : allUserData()) s->ClearMemoryCache();
+    SetZoneNumbers();
+    timestamp = 0;
+    lastSyncTime = ZarnothUtils::DateTime::MinValue();
+    didLoadAll = false;
+    ResetDiskFullState();
+    if (auto& slot = UploaderSlot()) slot->ClearUploadQueue();
+    UploaderSlot() = {};
+    ZarnNet::API::GetUserDataUpdates::ResetPending();
+}
+
+// --- the uploader ----------------------------------------------------------------------------
+
+namespace ZarnNet::Glimra::UserData {
+
+struct UserDataUploader::Queue {
+    std::map<std::string, API::SetUserDataField> fields;
+};
+
+UserDataUploader::~UserDataUploader() = default;
+
+UserDataUploader::Queue& UserDataUploader::queue() {
+    if (!queue_) queue_ = std::make_unique<Queue>();
+    return *queue_;
+}
+const UserDataUploader::Queue& UserDataUploader::queue() const {
+    static const Queue empty;
+    return queue_ ? *queue_ : empty;
+}
+
+void UserDataUploader::EnqueueField(const API::SetUserDataField& field) { queue().fields.insert_or_assign(field.id, field); }
+
+void UserDataUploader::ClearUploadQueue() { queue().fields.clear(); }
+
+const std::map<std::string, API::SetUserDataField>& UserDataUploader::fieldsToUpload() const { return queue().fields; }
+
+bool UserDataUploader::canUpload() const {
+    return !isUploading_ && GlobalSettings::isSyncingAllowed && GlobalSettings::isLoggedIn() && !queue().fields.empty();
+}
+
+void UserDataUploader::LateUpdate() { UploadBatch(); }
+
+void UserDataUploader::UploadBatch() {
+    if (!canUpload()) return;
+    isUploading_ = true;
+    auto batch = std::make_shared<std::vector<API::SetUserDataField>>();
+    for (auto& [id, field] : queue().fields) batch->push_back(field);
+    queue().fields.clear();
+    auto ids = [batch] {
+        std::string text;
+        for (const auto& f : *batch) text += f.id + "\n";
+        return text;
+    };
+    const engine::Handle<UserDataUploader> self(this);
+    API::SetUserData::SendRequest(Listener(this), [batch](API::SetUserDataRequest& request) { request.fields = *batch; })
+        .Fail([self, ids](const Tessolt::Value& reason) {
+            Log::Error("Failed Batch-upload userdata:\n" + FailureText(reason) + "\n" + ids());
+            if (self) self->isUploading_ = false;
+        })
+        .Done([self, batch, ids](const std::shared_ptr<API::SetUserDataResponse>& answer) {
+            Log::Verbose("Batch-uploaded userdata successfully:\n" + ids());
+            for (const auto& field : *batch) {
+                auto* section = UserDataManager::Find(field.id);
+                if (!section || section->syncedTime >= field.timestamp) continue;
+                section->syncedTime = field.timestamp;
+                section->SaveToFile();
+            }
+            if (answer && !answer->outOfDateKeys.empty()) UserDataManager::lastSyncTime = ZarnothUtils::DateTime::MinValue();
+            if (self) {
+                self->lastBatchSize = batch->size();
+                self->lastOutOfDateKeys = answer ? answer->outOfDateKeys : std::vector<std::string>{};
+                self->isUploading_ = false;
+            }
+        });
+}
+
+}  // namespace ZarnNet::Glimra::UserData

@@ -44,7 +44,7 @@ protected:
         ZarnothUtils::FoundationServices::Install({});
         ZarnNet::ZNRequestHandler::SetServerTimeListener({});
         engine::Application::SetBackendUrl("");
-        UserDataManager::settings = {};
+        UserDataManager::ResetForTests();
         engine::Preferences::DeleteAll();
     }
     testkit::TempDir dir_{"clock"};
@@ -56,9 +56,9 @@ TEST_F(ServerClockExchange, AnswersSetTheClockAndTheFirstInstallDate) {
     testkit::ServerProcess server;
     if (server.port() == 0) GTEST_SKIP() << "glimra-server is not built";
     engine::Application::SetBackendUrl(server.url());
+    UserDataManager::ResetForTests();
     UserDataManager::settings.isLoaded = true;
-    int saves = 0;
-    UserDataManager::settings.writer = [&](const auto&) { ++saves; };
+    UserDataManager::didLoadAll = true;
 
     auto go = engine::GameObject::Create("asker");
     engine::Handle<engine::Component> a(go->AddComponent<Tessolt::PromiseFactory::EmptyScript>());
@@ -80,7 +80,9 @@ TEST_F(ServerClockExchange, AnswersSetTheClockAndTheFirstInstallDate) {
     EXPECT_EQ(engine::Preferences::GetString(TimeUtil::kServerTimeSampleKey), sample.ToInvariantString());
     // Set from the server time of that first answer.
     EXPECT_EQ(UserDataManager::settings.data.firstInstallDateUTC, sample.ToFileTimeUtc());
-    EXPECT_EQ(saves, 1);
+    // Saved once, with the date in its text.
+    ASSERT_TRUE(UserDataManager::settings.savedValue.has_value());
+    EXPECT_NE(UserDataManager::settings.savedValue->find(std::to_string(sample.ToFileTimeUtc())), std::string::npos);
 }
 
 TEST_F(ServerClockExchange, AnUnreachableBackendRejectsAndLeavesNothingPending) {

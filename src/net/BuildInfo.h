@@ -1,0 +1,15 @@
+#pragma once
+// Facts about the running build.
+
+#include <string>
+
+#include "net/GlobalSettings.h"
+
+namespace ZarnNet {
+
+struct BuildInfo {
+  // The version-and-build text ("1.4.12.2149"), the one the envelope carries.
+  static std::string versionAndBuild() { return GlobalSettings::gameVersion; }
+};
+
+}  // namespace ZarnNet

@@ -1,0 +1,28 @@
+#pragma once
+// Definitions of the records' JSON conversion, for the record .cpp files.
+
+#include <nlohmann/json.hpp>
+
+#include "foundation/json/JsonUtil.h"
+#include "userdata/sections/UserDataRecord.h"
+
+#define USERDATA_JSON_WRITE_MEMBER(f) j[#f] = t.f;
+#define USERDATA_JSON_READ_MEMBER(f) \
+    if (auto it = j.find(#f); it != j.end()) it->get_to(t.f);
+
+// Members in declaration order; missing keys keep the constructor's value.
+#define USERDATA_RECORD_JSON(Type, ...)                                                        \
+    void to_json(::ZarnothUtils::Json& j, const Type& t) {                                     \
+        j = ::ZarnothUtils::Json::object();                                                    \
+        NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(USERDATA_JSON_WRITE_MEMBER, __VA_ARGS__))     \
+    }                                                                                          \
+    void from_json(const ::ZarnothUtils::Json& j, Type& t) {                                   \
+        ::ZarnNet::Glimra::UserData::RequireRecordObject(j, #Type);                            \
+        NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(USERDATA_JSON_READ_MEMBER, __VA_ARGS__))      \
+    }
+
+#define USERDATA_EMPTY_RECORD_JSON(Type)                                                           \
+    void to_json(::ZarnothUtils::Json& j, const Type&) { j = ::ZarnothUtils::Json::object(); }     \
+    void from_json(const ::ZarnothUtils::Json& j, Type&) {                                         \
+        ::ZarnNet::Glimra::UserData::RequireRecordObject(j, #Type);                                \
+    }

@@ -1,0 +1,9 @@
+#include "userdata/sections/WalletGeneralItems.h"
+
+#include "userdata/sections/RecordJson.h"
+
+namespace ZarnNet::Glimra::UserData {
+
+USERDATA_EMPTY_RECORD_JSON(WalletGeneralItems)
+
+}  // namespace ZarnNet::Glimra::UserData

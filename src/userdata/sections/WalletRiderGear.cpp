@@ -1,0 +1,9 @@
+#include "userdata/sections/WalletRiderGear.h"
+
+#include "userdata/sections/RecordJson.h"
+
+namespace ZarnNet::Glimra::UserData {
+
+USERDATA_EMPTY_RECORD_JSON(WalletRiderGear)
+
+}  // namespace ZarnNet::Glimra::UserData

@@ -1,0 +1,9 @@
+#include "userdata/sections/WalletSnowmobileDecals.h"
+
+#include "userdata/sections/RecordJson.h"
+
+namespace ZarnNet::Glimra::UserData {
+
+USERDATA_EMPTY_RECORD_JSON(WalletSnowmobileDecals)
+
+}  // namespace ZarnNet::Glimra::UserData

@@ -1,0 +1,121 @@
+// A process killed at any moment while it saves sections every frame leaves only whole files:
+// each parses with its three members in order, its value reads as its record and belongs with
+// its saved time, and the next start loads every section without moving a file aside.
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <random>
+#include <string>
+#include <thread>
+
+#include "UserDataFixture.h"
+#include "foundation/files/FileUtil.h"
+#include "userdata/MyUserDataBlob.inl"
+
+namespace fs = std::filesystem;
+namespace UD = ZarnNet::Glimra::UserData;
+using udtest::DeviceMillis;
+
+namespace {
+
+constexpr int64_t kBase = 1'700'000'000'000;
+
+// The child: loads, then saves changed records in several sections and the manifest every
+// frame, each value and its saved time taken from one counter. Never returns.
+[[noreturn]] void SaveForever() {
+  const int devNull = ::open("/dev/null", O_WRONLY);
+  ::dup2(devNull, STDOUT_FILENO);
+  ::dup2(devNull, STDERR_FILENO);
+  UserDataManager::ResetForTests();
+  DeviceMillis() = kBase;
+  bool loaded = false;
+  UserDataManager::DownloadAll().Done([&] { loaded = true; });
+  if (!engine::Engine::StepUntil([&] { return loaded; }, 600)) ::_exit(3);
+  UserDataManager::timestamp = 0;
+  int64_t counter = 0;
+  for (auto* s : UserDataManager::allUserData()) counter = std::max(counter, s->savedTime - kBase);
+  for (;;) {
+    ++counter;
+    DeviceMillis() = kBase + counter;
+    UserDataManager::settings.data.graphicsTrackDetails = static_cast<int32_t>(counter);
+    UserDataManager::settings.Save();
+    UserDataManager::stats.data.currentGameVersion = std::to_string(counter);
+    UserDataManager::stats.Save();
+    UserDataManager::teams.data.teamId = "team-" + std::to_string(counter);
+    UserDataManager::teams.Save();
+    for (auto& zone : UserDataManager::careerZoneProgress) {
+      zone.data.zoneNumber = static_cast<int32_t>(counter);
+      zone.Save();
+    }
+    // The manifest is written too, but its timestamp must not choose the saved times here.
+    UserDataManager::timestamp = counter;
+    UserDataManager::WriteManifest();
+    UserDataManager::timestamp = 0;
+    engine::Engine::StepFrame();
+  }
+}
+
+// The counter a section's value was made from, read through the section's own record type.
+int64_t CounterOf(const std::string& id, const std::string& text) {
+  const auto j = nlohmann::ordered_json::parse(text);
+  if (id == "Settings+Data") return j.get<UD::Settings>().graphicsTrackDetails;
+  if (id == "Stats+Data") return std::stoll(j.get<UD::Stats>().currentGameVersion);
+  if (id == "Teams+Data") return std::stoll(j.get<UD::Teams>().teamId.substr(5));
+  if (id.rfind("ZoneProgress+Data", 0) == 0) return j.get<UD::ZoneProgress>().zoneNumber;
+  return -1;
+}
+
+class CrashKill : public udtest::UserDataTest {};
+
+}  // namespace
+
+TEST_F(CrashKill, FilesStayWholeWhateverMomentTheProcessDies) {
+  std::mt19937 random(12345);
+  const fs::path data = GamePaths::userData().unsafePath();
+  int filesChecked = 0;
+  for (int round = 0; round < 250; ++round) {
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) SaveForever();
+    std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(0, 25'000)(random)));
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the child ended by itself in round " << round;
+
+    if (!fs::exists(data)) continue;
+    for (const auto& entry : fs::directory_iterator(data)) {
+      const std::string name = entry.path().filename().string();
+      if (name.size() < 5 || name.substr(name.size() - 5) != ".glmx") continue;  // the saver's temporary files
+      const auto file = ReadJson(entry.path().string());
+      ++filesChecked;
+      std::vector<std::string> keys;
+      for (auto it = file.begin(); it != file.end(); ++it) keys.push_back(it.key());
+      if (name == UserDataManager::kManifestFileName) {
+        EXPECT_TRUE(file["timestamp"].is_number_integer()) << name;
+        continue;
+      }
+      ASSERT_EQ(keys, (std::vector<std::string>{"savedValue", "syncedTime", "savedTime"})) << name << " round " << round;
+      const std::string id = name.substr(std::string("Unencrypted-").size(), name.size() - 5 - 12);
+      const int64_t counter = CounterOf(id, file["savedValue"].get<std::string>());
+      if (counter >= 0) {
+        EXPECT_EQ(kBase + counter, file["savedTime"].get<int64_t>()) << name << " round " << round;
+      }
+    }
+  }
+  EXPECT_GT(filesChecked, 1000);
+
+  UserDataManager::ResetForTests();
+  ASSERT_TRUE(LoadAll());
+  for (auto* s : UserDataManager::allUserData()) {
+    EXPECT_TRUE(s->isLoaded) << s->GetUserDataId();
+    EXPECT_FALSE(s->awaitingServerCopy) << s->GetUserDataId();
+  }
+  EXPECT_GT(UserDataManager::settings.savedTime, kBase);
+  for (const auto& entry : fs::directory_iterator(data)) EXPECT_NE(entry.path().extension(), ".corrupt") << entry.path();
+}
