@@ -7,6 +7,7 @@
 #include "net/endpoints/ScoreEndpoints.h"
 #include "net/endpoints/SiblingEndpoints.h"
 #include "net/endpoints/TeamEndpoints.h"
+#include "net/endpoints/UserDataEndpoints.h"
 
 namespace ZarnNet {
 
@@ -62,12 +63,14 @@ const std::vector<EndpointEntry>& EndpointCatalogue() {
       ZN_ENDPOINT("glimra", API::GetPublishedLevelsFromUser),
       ZN_ENDPOINT("glimra", API::GetUser),
       ZN_ENDPOINT("glimra", API::GetUserCredentials),
-      // The save-section endpoints of net/endpoints/UserDataEndpoints.h join here.
+      ZN_ENDPOINT("glimra", API::GetUserData),
+      ZN_ENDPOINT("glimra", API::GetUserDataUpdates),
       ZN_ENDPOINT("glimra", API::GetUsersData),
       ZN_ENDPOINT("glimra", API::GetUsersLeaderboard),
       ZN_ENDPOINT("glimra", API::PublishLevel),
       ZN_ENDPOINT("glimra", API::RemoveHighscore),
       ZN_ENDPOINT("glimra", API::SetHighscore),
+      ZN_ENDPOINT("glimra", API::SetUserData),
       ZN_ENDPOINT("glimra", API::UpdateLevelProgress),
       ZN_ENDPOINT("glimra", API::UpdatePublishedLevel),
       ZN_ENDPOINT("glimra", API::UploadLevelDraft),
