@@ -17,6 +17,7 @@
 #include "engine/Engine.h"
 #include "engine/Graphics.h"
 #include "engine/Log.h"
+#include "engine/input/InputEvents.h"
 #include "level/manager/DevLevel.h"
 #include "userdata/UserDataManager.h"
 
@@ -59,10 +60,15 @@ void InstallQuitSignals() {
 
 void Refuse(const std::string& text) { std::fprintf(stderr, "glimra: %s\n", text.c_str()); }
 
-// Window events: close button and Escape end the game; minimising pauses it.
-void PollWindowEvents() {
+// Window events: close button and Escape end the game; minimising pauses it. Input events go
+// to the engine's input, which makes the next frame's touches, keys and pads from them.
+void PollWindowEvents(const engine::Graphics& graphics) {
+  int w = 0, h = 0;
+  SDL_GetWindowSize(graphics.window(), &w, &h);
+  engine::InputEvents::SetWindowSize(w, h, graphics.width(), graphics.height());
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
+    engine::InputEvents::Handle(e);
     switch (e.type) {
       case SDL_QUIT: engine::Application::Quit(); break;
       case SDL_KEYDOWN:
@@ -101,6 +107,7 @@ int Run(const Options& opt) {
   std::unique_ptr<engine::Graphics> graphics =
       opt.headless ? engine::Graphics::CreateHeadless() : engine::Graphics::CreateWindowed("Glimra");
   if (!graphics) return kRunFailed;
+  if (!opt.headless) engine::InputEvents::OpenGamePads();
   // A developer level run ends once the level stands (or failed), even past --frames: its exit
   // code and its picture are those of the built level, never of one half built.
   const bool wantsLevel = !opt.devLevel.empty();
@@ -116,7 +123,7 @@ int Run(const Options& opt) {
       gQuitSignal = 0;
       Application::Quit();
     }
-    if (!opt.headless) PollWindowEvents();
+    if (!opt.headless) PollWindowEvents(*graphics);
     if (Application::quitRequested()) break;
     if (wantsLevel && DevLevel::state() == DevLevel::State::Failed) {
       rc = kRunFailed;
@@ -165,6 +172,7 @@ int Run(const Options& opt) {
     }
   }
   engine::Engine::Shutdown();
+  engine::InputEvents::CloseGamePads();
   graphics.reset();
   SDL_Quit();
   return rc;

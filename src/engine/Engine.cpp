@@ -11,6 +11,7 @@
 #include "engine/Time.h"
 #include "engine/Transform.h"
 #include "engine/detail/World.h"
+#include "engine/input/Input.h"
 #include "engine/tween/Tween.h"
 
 namespace engine {
@@ -35,6 +36,7 @@ void Engine::StepFrame(double seconds) {
 
 void Engine::StepFrameTicks(int64_t ticks) {
   int steps = detail::TimeAdvance(ticks < 0 ? 0 : ticks);
+  detail::InputBeginFrame();
   WorldAccess::RunStarts();
   for (int i = 0; i < steps; ++i) {
     detail::TimeBeginFixedStep();
@@ -104,6 +106,7 @@ void Engine::Reset() {
   queue.clear();
   w.ResetScenes();
   detail::TimeReset();
+  detail::InputReset();
   Application::SetQuitting(false);
   Application::ClearQuitRequest();
   auto listeners = ResetListeners();

@@ -1,6 +1,7 @@
 #pragma once
 // The main loop. One frame (StepFrame):
-//   1. the clocks advance (Time);
+//   1. the clocks advance (Time), then the input since the last frame makes this frame's
+//      touches and key and button edges (input/Input.h);
 //   2. Start for every component that is due;
 //   3. the fixed steps: FixedUpdate on every component, once per step;
 //   4. Update, then tweens advance;
