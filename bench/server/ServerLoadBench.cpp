@@ -38,16 +38,6 @@ constexpr const char* kBoard = "career-bench";
 
 using testkit::Envelope;
 
-// A finished run's replay as the game writes it: the header, then records of that size.
-std::string ReplayBlob(double time, std::size_t recordBytes) {
-  const json header = {{"magicNumber", 0x1BADFA11}, {"versionNumber", 5}, {"didFinish", true},
-                       {"secondsPerFrame", 1.0 / 30}, {"frameCount", static_cast<int>(time * 30)},
-                       {"finishTime", static_cast<float>(time)}, {"distanceTraveled", 1000.0}, {"equipment", nullptr},
-                       {"whipFrameCount", 0}, {"nitroFrameCount", 0},
-                       {"totalSnapshotByteSize", static_cast<std::int64_t>(recordBytes)}};
-  return testkit::ReplayBytes(header, recordBytes);
-}
-
 void Seed(const std::string& dbPath) {
   glimra::server::Database db(dbPath);
   glimra::server::Accounts::CreateSchema(db);
@@ -189,7 +179,7 @@ void BM_SetHighscoreSecondPhase(benchmark::State& state) {
   const json login = server.SignIn("uploader");
   httplib::Client client("127.0.0.1", server.port);
   client.set_keep_alive(true);
-  const std::string blob = ReplayBlob(60, 60 * 30 * 120);  // a one-minute run, about 216 kB of records
+  const std::string blob = testkit::RunReplay(60);  // a one-minute run as the game records it, about 210 kB
   std::vector<double> ms;
   for (auto _ : state) {
     // Both overwrite flags: every board keeps every run, so each request writes three rows.
