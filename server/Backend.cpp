@@ -169,7 +169,7 @@ std::int64_t Backend::Now() const {
   return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
 }
 
-HttpAnswer Backend::Answer(ResponseStatus status, std::int64_t now, const Reply* reply, const std::string& message) {
+HttpAnswer Backend::Answer(ResponseStatus status, std::int64_t now, Reply* reply, const std::string& message) {
   HttpAnswer answer;
   if (status == ResponseStatus::SUCCESS && reply && reply->rawBody) {
     answer.body = *reply->rawBody;
@@ -181,7 +181,8 @@ HttpAnswer Backend::Answer(ResponseStatus status, std::int64_t now, const Reply*
   body["result"] = ZarnNet::Json::EnumName(status);
   if (status == ResponseStatus::SUCCESS) {
     if (reply) {
-      for (auto it = reply->fields.begin(); it != reply->fields.end(); ++it) body[it.key()] = it.value();
+      // Moved, not copied: a page of rows is most of an answer.
+      for (auto it = reply->fields.begin(); it != reply->fields.end(); ++it) body[it.key()] = std::move(it.value());
     }
   } else {
     body["errorMessage"] = message;

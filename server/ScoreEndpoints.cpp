@@ -97,8 +97,21 @@ std::string ReadBoard(const json& data, std::string_view key) {
 
 // Answers are built in the reply's own JSON type: converting between the two types copies every
 // value, which showed in the leaderboard's cost.
-OrderedJson Row(const StoredScore& s) {
-  return {{"time", s.time}, {"user", {{"userId", s.userId}, {"username", s.username}, {"nation", s.nation}}}, {"points", 0}};
+// Filled member by member: a braced list copies every value it holds, nested lists again.
+OrderedJson Row(StoredScore&& s) {
+  OrderedJson user = OrderedJson::object();
+  auto& userFields = user.get_ref<OrderedJson::object_t&>();
+  userFields.reserve(3);
+  userFields.emplace_back("userId", std::move(s.userId));
+  userFields.emplace_back("username", std::move(s.username));
+  userFields.emplace_back("nation", std::move(s.nation));
+  OrderedJson row = OrderedJson::object();
+  auto& rowFields = row.get_ref<OrderedJson::object_t&>();
+  rowFields.reserve(3);
+  rowFields.emplace_back("time", s.time);
+  rowFields.emplace_back("user", std::move(user));
+  rowFields.emplace_back("points", 0);
+  return row;
 }
 
 Reply Fields(OrderedJson fields) {
@@ -284,6 +297,8 @@ ScoreStore::ScoreStore(Database& db, bool createSchema, BoardRanks* ranks) : db_
       blob_key TEXT NOT NULL,
       PRIMARY KEY(board_id, user_id));
     CREATE INDEX IF NOT EXISTS scores_by_rank ON scores(board_id, time_us, submitted, user_id);
+    -- Pages read what they show from this (and users_name_by_key) without visiting the rows.
+    CREATE INDEX IF NOT EXISTS scores_page ON scores(board_id, time_us, submitted, user_id, nation, blob_key);
     CREATE TABLE IF NOT EXISTS score_blobs(
       blob_key TEXT PRIMARY KEY,
       data BLOB NOT NULL);
@@ -623,7 +638,8 @@ void RegisterScoreEndpoints(Backend& backend, ScoreOptions options) {
     const bool more = static_cast<std::int64_t>(rows.size()) > pageSize;
     if (more) rows.pop_back();
     OrderedJson list = OrderedJson::array();
-    for (const auto& row : rows) list.push_back(Row(row));
+    list.get_ref<OrderedJson::array_t&>().reserve(rows.size());
+    for (auto& row : rows) list.push_back(Row(std::move(row)));
     return Fields({{"highscores", std::move(list)},
                    {"topCursor", offset > 0 ? std::to_string(offset) : std::string()},
                    {"bottomCursor", more ? std::to_string(offset + pageSize) : std::string()}});
