@@ -12,6 +12,7 @@
 #include "Backend.h"
 #include "ScoreEndpoints.h"
 #include "ServerTestSupport.h"
+#include "shared/ServerProcess.h"
 #include "shared/TempDir.h"
 
 namespace {
@@ -170,7 +171,7 @@ class Scores : public ::testing::Test {
     backend_ = std::make_unique<Backend>(
         Backend::Options{(dir_ / "db.sqlite").string(), "", [this] { return now_; }, key_});
     glimra::server::RegisterCoreEndpoints(*backend_);
-    glimra::server::RegisterScoreEndpoints(*backend_);
+    glimra::server::RegisterScoreEndpoints(*backend_, options_);
     backend_->SetPublicUrl("http://127.0.0.1:9");
   }
 
@@ -210,6 +211,7 @@ class Scores : public ::testing::Test {
     return names;
   }
 
+  glimra::server::ScoreOptions options_;
   std::int64_t now_ = 1'700'000'000'000;
   std::optional<platform::SignInKey> key_;
   testkit::TempDir dir_{"scores"};
@@ -298,6 +300,22 @@ TEST_F(Scores, RefusalTable) {
   EXPECT_EQ(Board({{"boardId", "career-abc"}})["highscores"].size(), 0u);
   // Signed out: the credential is refused, so the client keeps retrying.
   EXPECT_EQ(Call("glimra/sethighscore", Upload(60))["result"], "INVALID_CREDENTIALS");
+}
+
+// glimra-server --max-speed: the limit the upload's replay is held to.
+class SlowScores : public Scores {
+ protected:
+  SlowScores() { options_.maxSpeed = 15.0; }
+};
+
+TEST_F(SlowScores, TheHighestSpeedIsTheServersOption) {
+  const json ann = Login("gp-ann", "Ann");
+  // The kit's runs go 20 units a second.
+  const json fast = Submit(ann, Upload(30), testkit::RunReplay(30));
+  EXPECT_EQ(fast["result"], "WRONG_PARAMETERS") << fast.dump();
+  const json slow = Submit(ann, Upload(30), testkit::RunReplay(30, {}, 14.0f));
+  EXPECT_EQ(slow["result"], "SUCCESS") << slow.dump();
+  EXPECT_NE(testkit::RunServerCommand({"--max-speed", "0"}), 0);  // refused before anything starts
 }
 
 TEST_F(Scores, TheScoreIsAlwaysTheCallers) {
