@@ -177,11 +177,13 @@ HttpAnswer Backend::Answer(ResponseStatus status, std::int64_t now, Reply* reply
     return answer;
   }
   OrderedJson body = OrderedJson::object();
+  // Room for every member first: a growing member list copies its values (its entries' keys are
+  // const, so they cannot move), and a page of rows is most of an answer.
+  body.get_ref<OrderedJson::object_t&>().reserve(4 + (reply ? reply->fields.size() : 0));
   body["serverTime"] = now;
   body["result"] = ZarnNet::Json::EnumName(status);
   if (status == ResponseStatus::SUCCESS) {
     if (reply) {
-      // Moved, not copied: a page of rows is most of an answer.
       for (auto it = reply->fields.begin(); it != reply->fields.end(); ++it) body[it.key()] = std::move(it.value());
     }
   } else {

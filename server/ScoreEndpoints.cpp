@@ -640,9 +640,14 @@ void RegisterScoreEndpoints(Backend& backend, ScoreOptions options) {
     OrderedJson list = OrderedJson::array();
     list.get_ref<OrderedJson::array_t&>().reserve(rows.size());
     for (auto& row : rows) list.push_back(Row(std::move(row)));
-    return Fields({{"highscores", std::move(list)},
-                   {"topCursor", offset > 0 ? std::to_string(offset) : std::string()},
-                   {"bottomCursor", more ? std::to_string(offset + pageSize) : std::string()}});
+    // Room for the three members first: a growing member list would copy the page.
+    Reply reply;
+    auto& fields = reply.fields.get_ref<OrderedJson::object_t&>();
+    fields.reserve(3);
+    fields.emplace_back("highscores", std::move(list));
+    fields.emplace_back("topCursor", offset > 0 ? std::to_string(offset) : std::string());
+    fields.emplace_back("bottomCursor", more ? std::to_string(offset + pageSize) : std::string());
+    return reply;
   }});
 
   backend.Register("glimra/getleaderboardrank", {false, [ranks](RequestContext& ctx) {
