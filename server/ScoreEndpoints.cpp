@@ -136,9 +136,10 @@ StoredScore ReadScore(Statement& st) {
 // Times are kept as whole microseconds, so ties compare exactly.
 std::int64_t Micros(double time) { return static_cast<std::int64_t>(std::llround(time * 1e6)); }
 
+// Names come from the covering index of users (Accounts::CreateSchema), not from its rows.
 #define GLIMRA_SCORE_COLUMNS \
   "SELECT s.board_id, s.user_id, s.time_us, s.submitted, s.nation, s.blob_key, u.username FROM scores s" \
-  " LEFT JOIN users u ON u.user_key = s.user_id "
+  " LEFT JOIN users u INDEXED BY users_name_by_key ON u.user_key = s.user_id "
 
 }  // namespace
 
