@@ -125,11 +125,13 @@ struct SnapshotLayout {
             static_assert(kNoLayout<R>, "not a record of this snapshot family");
         }
     }
+    template <class R>
+    static constexpr auto fields = Fields<R>();
 };
 
 template <class S, class R, class F>
 void ForEachField(F&& visit) {
-    std::apply([&](const auto&... field) { (visit(field), ...); }, SnapshotLayout<S>::template Fields<R>());
+    std::apply([&](const auto&... field) { (visit(field), ...); }, SnapshotLayout<S>::template fields<R>);
 }
 
 // One pass over a record's stored items for both directions: `item(values...)` writes or reads

@@ -1,10 +1,7 @@
 #include "race/replay/Replay.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
-#include <cstdlib>
-#include <limits>
 
 #include "engine/Log.h"
 #include "foundation/files/FileUtil.h"
