@@ -209,7 +209,8 @@ ReplayCheck CheckReplayBlob(const std::string& blob, double time, double maxSpee
   if (blob.size() > ScoreLimits::maxBlobBytes) return {false, "The replay is larger than 8 MiB"};
   replayfile::Content run;
   try {
-    run = replayfile::Read({reinterpret_cast<const std::uint8_t*>(blob.data()), blob.size()});
+    run = replayfile::Read({reinterpret_cast<const std::uint8_t*>(blob.data()), blob.size()},
+                           {ScoreLimits::maxReplaySnapshots, ScoreLimits::maxReplayEvents});
   } catch (const std::exception& e) {
     return {false, std::string("The replay cannot be read: ") + e.what()};
   }

@@ -25,6 +25,11 @@ struct ScoreLimits {
   static constexpr std::size_t maxBoards = 3;
   static constexpr std::size_t maxOverallBoards = 3;
   static constexpr std::size_t maxBlobBytes = 8u << 20;
+  // What a run of the longest time can hold (the game records 30 snapshots a second, and a whip
+  // or nitro change at most once a frame), with room to spare: a replay's records may take a
+  // byte each, so the reader is held to these before it builds them.
+  static constexpr std::int32_t maxReplaySnapshots = 60 * 900;
+  static constexpr std::int32_t maxReplayEvents = 240 * 900;
   static constexpr std::size_t maxReadBoards = 20;
   static constexpr std::size_t maxReadTimes = 10;
   static constexpr std::int64_t defaultPageSize = 25;

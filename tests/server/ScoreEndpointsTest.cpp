@@ -127,6 +127,9 @@ TEST(ReplayBlobCheck, RefusesWhatTheGamesReaderWouldNotTakeOrThatDisagreesWithTh
       {"not JSON", "cannot be read", std::string("\x03") + "abc"},
       {"header types", "cannot be read", FramedHeader({{"finishTime", "60"}})},
       {"records not snapshots", "cannot be read", FramedHeader(json::object())},
+      // A byte a record: read, it would be many times the upload's size.
+      {"more snapshots than a run", "more snapshots", FramedHeader({{"frameCount", 60 * 900 + 1}}, 60 * 900 + 1)},
+      {"more events than a run", "more events", FramedHeader({{"frameCount", 1}, {"whipFrameCount", 240 * 900 + 2}}, 240 * 900 + 2)},
       {"magic", "cannot be read", at(60, [](ReplayRun& r) { r.header.magicNumber = 1; })},
       {"version", "version 5", at(60, [](ReplayRun& r) { r.header.versionNumber = 4; })},
       {"unfinished", "did not finish", at(60, [](ReplayRun& r) { r.header.didFinish = false; })},

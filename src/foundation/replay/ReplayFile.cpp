@@ -289,7 +289,7 @@ void ReadWhips(BinaryReader& reader, ObjectSerializerReader& root, const ReplayH
     }
 }
 
-Content Read(std::span<const uint8_t> bytes) {
+Content Read(std::span<const uint8_t> bytes, const ReadLimits& limits) {
     ZarnothUtils::MemoryStream stream(bytes.data(), bytes.size());
     BinaryReader reader(stream);
     ObjectSerializerReader root;
@@ -297,6 +297,10 @@ Content Read(std::span<const uint8_t> bytes) {
     c.header = ReplayHeader::FromJson(reader.ReadString());
     const int64_t recordsStart = reader.BaseStream().Position();
     CheckHeader(reader, c.header);
+    if (c.header.frameCount > limits.maxSnapshots) Refuse("Replay has more snapshots than a run records");
+    if (c.header.whipFrameCount > limits.maxEvents || c.header.nitroFrameCount > limits.maxEvents) {
+        Refuse("Replay has more events than a run records");
+    }
     const int32_t version = c.header.versionNumber;
     c.snapshots.reserve(static_cast<size_t>(std::min(c.header.frameCount, 4096)));  // grows with what is really read
     for (int32_t i = 0; i < c.header.frameCount; ++i) {

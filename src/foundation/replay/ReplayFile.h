@@ -247,9 +247,16 @@ struct Content {
     std::vector<NitroEvent> nitroEvents;  // the same
 };
 
+// Bounds on what a read keeps in memory: a record may take a single byte, and each becomes an
+// object many times its size.
+struct ReadLimits {
+    int32_t maxSnapshots = std::numeric_limits<int32_t>::max();
+    int32_t maxEvents = std::numeric_limits<int32_t>::max();  // whip events, and nitro events
+};
+
 // Reads a replay as it is uploaded: the typed header (no fallback), its records under the
 // header's version, which must fill the header's byte size exactly. Safe on any thread.
-Content Read(std::span<const uint8_t> bytes);
+Content Read(std::span<const uint8_t> bytes, const ReadLimits& limits = {});
 // Writes the content under its header's version with the counts and byte size filled in (main
 // thread: it writes through the serializer's shared writer).
 std::vector<uint8_t> Write(Content& content);
