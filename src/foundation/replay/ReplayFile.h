@@ -1,7 +1,7 @@
 #pragma once
 // The replay file at the byte level, without the engine or the race: the JSON header, the
 // snapshot records (as plain data), the whip and nitro events and the checks of counts and sizes
-// against the bytes. The race's Replay reads and writes through these pieces; glimra-server links
+// against the bytes. The race's Replay reads and writes through these; glimra-server links
 // them alone to check uploaded replays.
 //
 // Layout: the header as a 7-bit length-prefixed JSON text, then `frameCount` snapshot records,

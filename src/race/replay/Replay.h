@@ -2,7 +2,7 @@
 // One recorded run of one race participant: a JSON header, snapshots taken 30 times a second and
 // the whip and nitro state changes. The same bytes are embedded in level files, cached, uploaded
 // with highscores and exchanged for duels, so the game reads and writes them through this class,
-// which sits on the byte-level pieces of foundation/replay/ReplayFile.h (header, events, count
+// which sits on the byte-level reader of foundation/replay/ReplayFile.h (header, events, count
 // and size checks, the snapshot layout) that glimra-server reads uploads with.
 //
 // Replays come from other players: every count read is checked against the bytes that are left,
