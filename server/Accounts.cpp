@@ -122,6 +122,8 @@ void Accounts::CreateSchema(Database& db) {
       authentication INTEGER NOT NULL DEFAULT 0,
       is_guest INTEGER NOT NULL DEFAULT 0,
       created INTEGER NOT NULL);
+    -- Names beside keys: score pages join them without visiting the rows.
+    CREATE INDEX IF NOT EXISTS users_name_by_key ON users(user_key, username);
     CREATE TABLE IF NOT EXISTS logins(
       provider TEXT NOT NULL,
       provider_id TEXT NOT NULL,
@@ -250,9 +252,10 @@ std::optional<Account> Accounts::Verify(std::string_view userId, std::string_vie
   const std::string_view secret = password.substr(dot + 1);
 
   // The session must still exist and be current whatever the cache holds.
-  auto st = db_.Prepare(std::string("SELECT ") + kAccountColumns +
-                        ", s.salt, s.hash, s.iterations FROM sessions s JOIN users u ON u.id = s.user_id"
-                        " WHERE s.id = ?1 AND u.user_key = ?2 AND s.expires > ?3");
+  static const std::string sql = std::string("SELECT ") + kAccountColumns +
+                                 ", s.salt, s.hash, s.iterations FROM sessions s JOIN users u ON u.id = s.user_id"
+                                 " WHERE s.id = ?1 AND u.user_key = ?2 AND s.expires > ?3";
+  auto st = db_.Prepare(sql);
   st.Bind(1, sessionId).Bind(2, userId).Bind(3, now);
   if (!st.Step()) return std::nullopt;
 

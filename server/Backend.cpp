@@ -169,7 +169,7 @@ std::int64_t Backend::Now() const {
   return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
 }
 
-HttpAnswer Backend::Answer(ResponseStatus status, std::int64_t now, const Reply* reply, const std::string& message) {
+HttpAnswer Backend::Answer(ResponseStatus status, std::int64_t now, Reply* reply, const std::string& message) {
   HttpAnswer answer;
   if (status == ResponseStatus::SUCCESS && reply && reply->rawBody) {
     answer.body = *reply->rawBody;
@@ -177,11 +177,14 @@ HttpAnswer Backend::Answer(ResponseStatus status, std::int64_t now, const Reply*
     return answer;
   }
   OrderedJson body = OrderedJson::object();
+  // Room for every member first: a growing member list copies its values (its entries' keys are
+  // const, so they cannot move), and a page of rows is most of an answer.
+  body.get_ref<OrderedJson::object_t&>().reserve(4 + (reply ? reply->fields.size() : 0));
   body["serverTime"] = now;
   body["result"] = ZarnNet::Json::EnumName(status);
   if (status == ResponseStatus::SUCCESS) {
     if (reply) {
-      for (auto it = reply->fields.begin(); it != reply->fields.end(); ++it) body[it.key()] = it.value();
+      for (auto it = reply->fields.begin(); it != reply->fields.end(); ++it) body[it.key()] = std::move(it.value());
     }
   } else {
     body["errorMessage"] = message;

@@ -112,7 +112,8 @@ class Backend {
   SessionCache& sessions() { return sessionCache_; }
 
  private:
-  HttpAnswer Answer(ResponseStatus status, std::int64_t now, const Reply* reply, const std::string& message);
+  // Moves the reply's fields into the answer.
+  HttpAnswer Answer(ResponseStatus status, std::int64_t now, Reply* reply, const std::string& message);
   void LogRequest(std::string_view path, std::int64_t now, const Json* envelope, ResponseStatus status,
                   const std::vector<UploadedFile>& files);
 

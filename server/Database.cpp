@@ -115,15 +115,14 @@ Database::~Database() {
 }
 
 Statement Database::Prepare(std::string_view sql) {
-  const std::string key(sql);
-  auto it = kept_.find(key);
+  auto it = kept_.find(sql);
   if (it == kept_.end()) {
     auto kept = std::make_unique<Kept>();
     if (sqlite3_prepare_v3(db_, sql.data(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT, &kept->stmt,
                            nullptr) != SQLITE_OK) {
       Fail(db_, "prepare");
     }
-    it = kept_.emplace(key, std::move(kept)).first;
+    it = kept_.emplace(std::string(sql), std::move(kept)).first;
   }
   if (it->second->inUse) return Statement(db_, sql);
   return Statement(db_, it->second->stmt, &it->second->inUse);

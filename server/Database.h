@@ -9,6 +9,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <functional>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -95,7 +96,12 @@ class Database {
     bool inUse = false;
   };
   sqlite3* db_ = nullptr;
-  std::unordered_map<std::string, std::unique_ptr<Kept>> kept_;
+  // Looked up by the caller's text itself: no copy of the statement per request.
+  struct SqlHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view sql) const { return std::hash<std::string_view>{}(sql); }
+  };
+  std::unordered_map<std::string, std::unique_ptr<Kept>, SqlHash, std::equal_to<>> kept_;
 };
 
 // Connections to one database file for concurrent requests: each request takes one for its

@@ -67,14 +67,20 @@ class DeadlineStream final : public httplib::Stream {
 
   ssize_t read(char* ptr, size_t size) override {
     if (pos_ == len_) {
-      if (PollFor(fd_, POLLIN, ReadBudget()) <= 0) {
+      // Bytes that are already there are taken at once (within the deadline); only an empty
+      // socket is waited for.
+      if (ReadBudget().count() <= 0) {
         failed_ = true;
         return -1;
       }
-      ssize_t got = 0;
-      do {
-        got = ::recv(fd_, buffer_, sizeof buffer_, 0);
-      } while (got < 0 && errno == EINTR);
+      ssize_t got = Receive();
+      if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+        if (PollFor(fd_, POLLIN, ReadBudget()) <= 0) {
+          failed_ = true;
+          return -1;
+        }
+        got = Receive();
+      }
       if (got <= 0) {
         failed_ = true;
         return got;
@@ -89,12 +95,13 @@ class DeadlineStream final : public httplib::Stream {
     return static_cast<ssize_t>(n);
   }
 
+  // Sends what fits at once; only a full socket is waited for (at most the write time).
   ssize_t write(const char* ptr, size_t size) override {
-    if (!is_writable()) return -1;
-    ssize_t sent = 0;
-    do {
-      sent = ::send(fd_, ptr, size, MSG_NOSIGNAL);
-    } while (sent < 0 && errno == EINTR);
+    ssize_t sent = Send(ptr, size);
+    if (sent < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+      if (!is_writable()) return -1;
+      sent = Send(ptr, size);
+    }
     return sent;
   }
 
@@ -103,6 +110,21 @@ class DeadlineStream final : public httplib::Stream {
   socket_t socket() const override { return fd_; }
 
  private:
+  ssize_t Receive() {
+    ssize_t got = 0;
+    do {
+      got = ::recv(fd_, buffer_, sizeof buffer_, MSG_DONTWAIT);
+    } while (got < 0 && errno == EINTR);
+    return got;
+  }
+  ssize_t Send(const char* ptr, size_t size) const {
+    ssize_t sent = 0;
+    do {
+      sent = ::send(fd_, ptr, size, MSG_NOSIGNAL | MSG_DONTWAIT);
+    } while (sent < 0 && errno == EINTR);
+    return sent;
+  }
+
   // Time left for this request: its deadline, pushed back by one second per
   // bytesPerExtraSecond received, so a large body sent at a fair pace gets through.
   std::chrono::milliseconds ReadBudget() const {

@@ -10,14 +10,12 @@
 #include <nlohmann/json.hpp>
 
 #include "Backend.h"
+#include "foundation/replay/ReplayFile.h"
 
 namespace glimra::server {
 namespace {
 
 using nlohmann::json;
-
-constexpr std::int32_t kReplayMagic = 0x1BADFA11;
-constexpr std::int32_t kReplayVersion = 5;
 
 ApiError Wrong(const std::string& message) { return ApiError(ResponseStatus::WRONG_PARAMETERS, message); }
 
@@ -99,8 +97,21 @@ std::string ReadBoard(const json& data, std::string_view key) {
 
 // Answers are built in the reply's own JSON type: converting between the two types copies every
 // value, which showed in the leaderboard's cost.
-OrderedJson Row(const StoredScore& s) {
-  return {{"time", s.time}, {"user", {{"userId", s.userId}, {"username", s.username}, {"nation", s.nation}}}, {"points", 0}};
+// Filled member by member: a braced list copies every value it holds, nested lists again.
+OrderedJson Row(StoredScore&& s) {
+  OrderedJson user = OrderedJson::object();
+  auto& userFields = user.get_ref<OrderedJson::object_t&>();
+  userFields.reserve(3);
+  userFields.emplace_back("userId", std::move(s.userId));
+  userFields.emplace_back("username", std::move(s.username));
+  userFields.emplace_back("nation", std::move(s.nation));
+  OrderedJson row = OrderedJson::object();
+  auto& rowFields = row.get_ref<OrderedJson::object_t&>();
+  rowFields.reserve(3);
+  rowFields.emplace_back("time", s.time);
+  rowFields.emplace_back("user", std::move(user));
+  rowFields.emplace_back("points", 0);
+  return row;
 }
 
 Reply Fields(OrderedJson fields) {
@@ -125,9 +136,10 @@ StoredScore ReadScore(Statement& st) {
 // Times are kept as whole microseconds, so ties compare exactly.
 std::int64_t Micros(double time) { return static_cast<std::int64_t>(std::llround(time * 1e6)); }
 
+// Names come from the covering index of users (Accounts::CreateSchema), not from its rows.
 #define GLIMRA_SCORE_COLUMNS \
   "SELECT s.board_id, s.user_id, s.time_us, s.submitted, s.nation, s.blob_key, u.username FROM scores s" \
-  " LEFT JOIN users u ON u.user_key = s.user_id "
+  " LEFT JOIN users u INDEXED BY users_name_by_key ON u.user_key = s.user_id "
 
 }  // namespace
 
@@ -192,47 +204,52 @@ bool KeepsNewTime(std::optional<double> kept, double time, bool overwriteFasterS
   return false;
 }
 
-ReplayCheck CheckReplayBlob(const std::string& blob, double time) {
+ReplayCheck CheckReplayBlob(const std::string& blob, double time, double maxSpeed) {
   if (blob.empty()) return {false, "The replay is empty"};
   if (blob.size() > ScoreLimits::maxBlobBytes) return {false, "The replay is larger than 8 MiB"};
-  // The header: a length-prefixed (7 bits a byte) JSON text.
-  std::size_t pos = 0;
-  std::uint32_t length = 0;
-  for (int shift = 0;; shift += 7) {
-    if (pos >= blob.size() || shift > 28) return {false, "The replay header is cut off"};
-    const auto byte = static_cast<unsigned char>(blob[pos++]);
-    length |= static_cast<std::uint32_t>(byte & 0x7F) << shift;
-    if (!(byte & 0x80)) break;
-  }
-  if (length > blob.size() - pos) return {false, "The replay header is cut off"};
-  json header;
+  replayfile::Content run;
   try {
-    header = json::parse(blob.substr(pos, length));
-  } catch (const json::exception&) {
-    return {false, "The replay header is not JSON"};
+    run = replayfile::Read({reinterpret_cast<const std::uint8_t*>(blob.data()), blob.size()},
+                           {ScoreLimits::maxReplaySnapshots, ScoreLimits::maxReplayEvents});
+  } catch (const std::exception& e) {
+    return {false, std::string("The replay cannot be read: ") + e.what()};
   }
-  pos += length;
-  if (!header.is_object()) return {false, "The replay header is not a JSON object"};
-  const auto integer = [&](const char* key) -> std::optional<std::int64_t> {
-    auto it = header.find(key);
-    if (it == header.end() || !it->is_number_integer()) return std::nullopt;
-    return it->get<std::int64_t>();
-  };
-  if (integer("magicNumber") != kReplayMagic) return {false, "The replay has the wrong magic number"};
-  if (integer("versionNumber") != kReplayVersion) return {false, "The replay is not of version 5"};
-  auto finished = header.find("didFinish");
-  if (finished == header.end() || !finished->is_boolean() || !finished->get<bool>())
-    return {false, "The replay did not finish"};
-  const auto frames = integer("frameCount");
-  if (!frames || *frames < 1) return {false, "The replay has no snapshots"};
-  if (integer("totalSnapshotByteSize") != static_cast<std::int64_t>(blob.size() - pos))
-    return {false, "The replay's records do not fill its byte size"};
-  auto finish = header.find("finishTime");
-  if (finish == header.end() || !finish->is_number()) return {false, "The replay has no finish time"};
+  const ReplayHeader& header = run.header;
+  if (header.versionNumber != replayfile::versionNumber) return {false, "The replay is not of version 5"};
+  if (!header.didFinish) return {false, "The replay did not finish"};
   // The header keeps a float (a step of 6e-5 s near 900 s): its rounding is allowed on top.
-  const double finishTime = finish->get<double>();
+  const double finishTime = header.finishTime;
   if (!std::isfinite(finishTime) || std::fabs(finishTime - time) > ScoreLimits::finishTolerance + 1e-4)
     return {false, "The replay's finish time is not the score's time"};
+
+  const auto& shots = run.snapshots;  // at least one: the reader refuses none
+  const auto finite = [](const replayfile::Vec2& v) { return std::isfinite(v.x) && std::isfinite(v.y); };
+  std::optional<std::size_t> crossing;
+  for (std::size_t i = 0; i < shots.size(); ++i) {
+    const auto& s = shots[i];
+    if (!std::isfinite(s.timestamp) || !finite(s.snowmobile.frame.position))
+      return {false, "The replay has a snapshot that is not finite"};
+    if (!crossing && s.hasCrossedFinishLine) crossing = i;
+    if (i == 0) continue;
+    const auto& prev = shots[i - 1];
+    if (!(s.timestamp > prev.timestamp)) return {false, "The replay's snapshots are not strictly increasing in time"};
+    const double dx = double(s.snowmobile.frame.position.x) - prev.snowmobile.frame.position.x;
+    const double dy = double(s.snowmobile.frame.position.y) - prev.snowmobile.frame.position.y;
+    if (std::hypot(dx, dy) > maxSpeed * (double(s.timestamp) - prev.timestamp))
+      return {false, "The replay moves faster than the highest speed between two snapshots"};
+  }
+  // The line is crossed between the last snapshot before it and the first after it: that one
+  // lies at most one snapshot after the time (or, when the recording stops at the line, the last
+  // snapshot at most one before it).
+  const std::size_t at = crossing.value_or(shots.size() - 1);
+  const double gap = std::min(at > 0 ? double(shots[at].timestamp) - shots[at - 1].timestamp : ScoreLimits::longestSnapshotGap,
+                              ScoreLimits::longestSnapshotGap);
+  const double offset = crossing ? shots[at].timestamp - time : time - shots[at].timestamp;
+  if (offset < -ScoreLimits::finishTolerance || offset > gap + ScoreLimits::finishTolerance)
+    return {false, "The replay crosses the finish line more than one snapshot away from the score's time"};
+  const double distance = double(header.distanceTraveled) - shots.front().snowmobile.frame.position.x;
+  if (!std::isfinite(distance) || distance > maxSpeed * time)
+    return {false, "The replay is faster than the highest speed on average"};
   return {true, {}};
 }
 
@@ -282,6 +299,8 @@ ScoreStore::ScoreStore(Database& db, bool createSchema, BoardRanks* ranks) : db_
       blob_key TEXT NOT NULL,
       PRIMARY KEY(board_id, user_id));
     CREATE INDEX IF NOT EXISTS scores_by_rank ON scores(board_id, time_us, submitted, user_id);
+    -- Pages read what they show from this (and users_name_by_key) without visiting the rows.
+    CREATE INDEX IF NOT EXISTS scores_page ON scores(board_id, time_us, submitted, user_id, nation, blob_key);
     CREATE TABLE IF NOT EXISTS score_blobs(
       blob_key TEXT PRIMARY KEY,
       data BLOB NOT NULL);
@@ -541,13 +560,13 @@ std::int64_t PageSize(const json& data) {
 
 }  // namespace
 
-void RegisterScoreEndpoints(Backend& backend) {
+void RegisterScoreEndpoints(Backend& backend, ScoreOptions options) {
   ScoreStore schema(backend.db());
   Backend* server = &backend;
   // Shared by every request of this backend; lives as long as its handlers.
   auto ranks = std::make_shared<BoardRanks>();
 
-  backend.Register("glimra/sethighscore", {true, [server, ranks](RequestContext& ctx) {
+  backend.Register("glimra/sethighscore", {true, [server, ranks, options](RequestContext& ctx) {
     ScoreStore store(ctx.db, false, ranks.get());
     const CheckedUpload c = CheckUpload(ctx);
     const bool uploaded = Flag(ctx.data, "uploaded", false);
@@ -562,7 +581,7 @@ void RegisterScoreEndpoints(Backend& backend) {
     for (const auto& file : ctx.files)
       if (file.name == "blob") blob = &file;
     if (!blob) throw Wrong("Missing file: blob");
-    const ReplayCheck check = CheckReplayBlob(blob->content, c.upload.time);
+    const ReplayCheck check = CheckReplayBlob(blob->content, c.upload.time, options.maxSpeed);
     if (!check.ok) throw Wrong(check.reason);
     // The overwrite rule is checked again inside the write: another upload may have landed
     // since the first phase.
@@ -621,10 +640,16 @@ void RegisterScoreEndpoints(Backend& backend) {
     const bool more = static_cast<std::int64_t>(rows.size()) > pageSize;
     if (more) rows.pop_back();
     OrderedJson list = OrderedJson::array();
-    for (const auto& row : rows) list.push_back(Row(row));
-    return Fields({{"highscores", std::move(list)},
-                   {"topCursor", offset > 0 ? std::to_string(offset) : std::string()},
-                   {"bottomCursor", more ? std::to_string(offset + pageSize) : std::string()}});
+    list.get_ref<OrderedJson::array_t&>().reserve(rows.size());
+    for (auto& row : rows) list.push_back(Row(std::move(row)));
+    // Room for the three members first: a growing member list would copy the page.
+    Reply reply;
+    auto& fields = reply.fields.get_ref<OrderedJson::object_t&>();
+    fields.reserve(3);
+    fields.emplace_back("highscores", std::move(list));
+    fields.emplace_back("topCursor", offset > 0 ? std::to_string(offset) : std::string());
+    fields.emplace_back("bottomCursor", more ? std::to_string(offset + pageSize) : std::string());
+    return reply;
   }});
 
   backend.Register("glimra/getleaderboardrank", {false, [ranks](RequestContext& ctx) {

@@ -25,11 +25,30 @@ struct ScoreLimits {
   static constexpr std::size_t maxBoards = 3;
   static constexpr std::size_t maxOverallBoards = 3;
   static constexpr std::size_t maxBlobBytes = 8u << 20;
+  // What a run of the longest time can hold (the game records 30 snapshots a second, and a whip
+  // or nitro change at most once a frame), with room to spare: a replay's records may take a
+  // byte each, so the reader is held to these before it builds them.
+  static constexpr std::int32_t maxReplaySnapshots = 60 * 900;
+  static constexpr std::int32_t maxReplayEvents = 240 * 900;
   static constexpr std::size_t maxReadBoards = 20;
   static constexpr std::size_t maxReadTimes = 10;
   static constexpr std::int64_t defaultPageSize = 25;
   static constexpr std::int64_t maxPageSize = 100;
   static constexpr float finishTolerance = 0.001f;  // seconds between the replay's finish and the time
+  // The longest gap between two snapshots a finish crossing is allowed to lie away from the time
+  // (the longest frame the game's clock makes: snapshots are taken on frames).
+  static constexpr double longestSnapshotGap = 1.0 / 3.0;
+  // Units a second. The fastest sled with nitro: the engine drives the band up to the settings'
+  // engineMaxVelocity (80 in the shipped tuning) times the nitro multiplier (1.25), 100 units a
+  // second on the level; the default leaves two and a half times that for downhill runs and
+  // landing boosts, so no run the game can record is refused.
+  static constexpr double engineMaxVelocity = 80.0;
+  static constexpr double nitroSpeedMultiplier = 1.25;
+  static constexpr double defaultMaxSpeed = 2.5 * engineMaxVelocity * nitroSpeedMultiplier;
+};
+
+struct ScoreOptions {
+  double maxSpeed = ScoreLimits::defaultMaxSpeed;  // a replay faster than this is refused
 };
 
 // A board id as the game writes it: "slow|" at most once, then a career-, dailydash- or event-
@@ -46,12 +65,15 @@ std::optional<BoardText> ParseBoardText(std::string_view text);
 // Whether a new time replaces the kept one under the two overwrite flags.
 bool KeepsNewTime(std::optional<double> kept, double time, bool overwriteFasterScore, bool overwriteSlowerScore);
 
-// What the server reads of an uploaded replay: its header, checked against the bytes.
+// An uploaded replay, read by the game's byte-level reader (exact size, version 5) and checked
+// against the score: finished within 1 ms of the time; snapshots finite and strictly increasing in
+// time; the finish line crossed within one snapshot of the time; never faster than maxSpeed
+// between two snapshots, nor on average over the run (the header's distance over the time).
 struct ReplayCheck {
   bool ok = false;
   std::string reason;
 };
-ReplayCheck CheckReplayBlob(const std::string& blob, double time);
+ReplayCheck CheckReplayBlob(const std::string& blob, double time, double maxSpeed = ScoreLimits::defaultMaxSpeed);
 
 struct StoredScore {
   std::string boardId;
@@ -132,6 +154,6 @@ class ScoreStore {
 // "glimra/sethighscore", "glimra/gethighscores", "glimra/gethighscoresbytime",
 // "glimra/getleaderboard", "glimra/getleaderboardrank", "glimra/gethighscoreblob", "getblob"
 // and "glimra/removehighscore".
-void RegisterScoreEndpoints(Backend& backend);
+void RegisterScoreEndpoints(Backend& backend, ScoreOptions options = {});
 
 }  // namespace glimra::server

@@ -106,6 +106,11 @@ int main(int argc, char** argv) {
                  "the local sign-in provider's key (a file only its owner may read); without it the key comes from "
                  "$GLIMRA_SIGNIN_KEY or signin.key beside the database, and provider logins are refused when "
                  "there is none");
+  glimra::server::ScoreOptions scoreOptions;
+  app.add_option("--max-speed", scoreOptions.maxSpeed,
+                 "refuse highscore replays faster than this (units a second) between two snapshots or on average")
+      ->check(CLI::PositiveNumber)
+      ->capture_default_str();
   std::vector<std::string> publish;
   app.add_option("--publish-level", publish, "store a level (META.json DATA.glmx) in the database and exit")
       ->expected(2);
@@ -137,7 +142,7 @@ int main(int argc, char** argv) {
     glimra::server::Backend backend({dbPath, requestLog, {}, std::move(signInKey), {}});
     glimra::server::RegisterCoreEndpoints(backend);
     glimra::server::RegisterLevelEndpoints(backend);
-    glimra::server::RegisterScoreEndpoints(backend);
+    glimra::server::RegisterScoreEndpoints(backend, scoreOptions);
     glimra::server::RegisterUserDataEndpoints(backend);
     if (!publish.empty()) return PublishLevel(backend, publish[0], publish[1]);
     glimra::server::HttpServer server(backend);

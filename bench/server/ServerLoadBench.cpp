@@ -16,7 +16,9 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <random>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -37,16 +39,6 @@ constexpr int kClients = 16;
 constexpr const char* kBoard = "career-bench";
 
 using testkit::Envelope;
-
-// A finished run's replay as the game writes it: the header, then records of that size.
-std::string ReplayBlob(double time, std::size_t recordBytes) {
-  const json header = {{"magicNumber", 0x1BADFA11}, {"versionNumber", 5}, {"didFinish", true},
-                       {"secondsPerFrame", 1.0 / 30}, {"frameCount", static_cast<int>(time * 30)},
-                       {"finishTime", static_cast<float>(time)}, {"distanceTraveled", 1000.0}, {"equipment", nullptr},
-                       {"whipFrameCount", 0}, {"nitroFrameCount", 0},
-                       {"totalSnapshotByteSize", static_cast<std::int64_t>(recordBytes)}};
-  return testkit::ReplayBytes(header, recordBytes);
-}
 
 void Seed(const std::string& dbPath) {
   glimra::server::Database db(dbPath);
@@ -135,6 +127,21 @@ struct Server {
   int port = 0;
 };
 
+// The CPU seconds the process has used (user and system), from /proc: on a shared machine the
+// server's core is not its own, so the CPU time a request takes tells more than the wall clock.
+double CpuSeconds(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const auto close = text.rfind(')');
+  if (close == std::string::npos) return 0;
+  std::istringstream fields(text.substr(close + 2));
+  std::string field;
+  double ticks = 0;
+  for (int i = 3; i <= 15 && fields >> field; ++i)
+    if (i == 14 || i == 15) ticks += std::stod(field);  // utime, stime
+  return ticks / static_cast<double>(::sysconf(_SC_CLK_TCK));
+}
+
 double Percentile(std::vector<double>& ms, double p) {
   if (ms.empty()) return 0;
   std::sort(ms.begin(), ms.end());
@@ -153,6 +160,7 @@ void BM_LeaderboardLoad(benchmark::State& state) {
     std::vector<std::vector<double>> latencies(kClients);
     std::atomic<int> failures{0};
     std::vector<std::thread> clients;
+    const double cpuBefore = CpuSeconds(server.pid);
     const auto start = Clock::now();
     for (int i = 0; i < kClients; ++i) {
       clients.emplace_back([&, i] {
@@ -174,12 +182,15 @@ void BM_LeaderboardLoad(benchmark::State& state) {
     }
     for (auto& c : clients) c.join();
     const double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
+    const double cpu = CpuSeconds(server.pid) - cpuBefore;
     std::vector<double> all;
     for (auto& l : latencies) all.insert(all.end(), l.begin(), l.end());
     state.counters["requests_per_s"] = static_cast<double>(all.size()) / elapsed;
     state.counters["p50_ms"] = Percentile(all, 0.50);
     state.counters["p99_ms"] = Percentile(all, 0.99);
     state.counters["failures"] = failures.load();
+    // What one core could answer if it were the server's alone.
+    state.counters["cpu_us_per_request"] = all.empty() ? 0 : 1e6 * cpu / static_cast<double>(all.size());
   }
 }
 
@@ -189,7 +200,7 @@ void BM_SetHighscoreSecondPhase(benchmark::State& state) {
   const json login = server.SignIn("uploader");
   httplib::Client client("127.0.0.1", server.port);
   client.set_keep_alive(true);
-  const std::string blob = ReplayBlob(60, 60 * 30 * 120);  // a one-minute run, about 216 kB of records
+  const std::string blob = testkit::RunReplay(60);  // a one-minute run as the game records it, about 210 kB
   std::vector<double> ms;
   for (auto _ : state) {
     // Both overwrite flags: every board keeps every run, so each request writes three rows.

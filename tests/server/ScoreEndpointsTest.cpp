@@ -4,11 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
+#include <functional>
+#include <iterator>
 #include <limits>
 
 #include "Backend.h"
 #include "ScoreEndpoints.h"
 #include "ServerTestSupport.h"
+#include "shared/ServerProcess.h"
 #include "shared/TempDir.h"
 
 namespace {
@@ -20,15 +24,26 @@ using glimra::server::ParseBoardText;
 using glimra::server::UploadedFile;
 using nlohmann::json;
 
-// Replay bytes as the game writes them: a length-prefixed JSON header, then the records.
-std::string ReplayBlob(double finishTime, json changes = json::object(), std::size_t recordBytes = 300,
-                       std::int64_t sizeDelta = 0) {
+using ReplayRun = replayfile::Content;
+
+// A run as the game records it, finished at the time, changed by `edit` before it is written.
+std::string ReplayBlob(double finishTime, const std::function<void(ReplayRun&)>& edit = {}) {
+  return testkit::RunReplay(finishTime, edit);
+}
+
+// Bare framing around a header of one's own (for headers the game could not have written).
+std::string FramedHeader(json changes, std::size_t recordBytes = 300) {
   json header = {{"magicNumber", 0x1BADFA11}, {"versionNumber", 5}, {"didFinish", true},
-                 {"secondsPerFrame", 1.0 / 30}, {"frameCount", 10}, {"finishTime", static_cast<float>(finishTime)},
+                 {"secondsPerFrame", 1.0 / 30}, {"frameCount", 10}, {"finishTime", 60.0f},
                  {"distanceTraveled", 100.0}, {"equipment", nullptr}, {"whipFrameCount", 0}, {"nitroFrameCount", 0},
-                 {"totalSnapshotByteSize", static_cast<std::int64_t>(recordBytes) + sizeDelta}};
+                 {"totalSnapshotByteSize", recordBytes}};
   header.update(changes);
   return testkit::ReplayBytes(header, recordBytes);
+}
+
+std::string Fixture(const std::string& name) {
+  std::ifstream in(std::string(GLIMRA_FIXTURES_DIR) + "/level/" + name, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 TEST(BoardText, GrammarOfUploadableBoards) {
@@ -78,29 +93,77 @@ TEST(OverwriteRule, TableOfFlagsAndTies) {
   }
 }
 
-TEST(ReplayBlobCheck, RefusesWhatTheGamesReaderWouldNotTakeOrThatDisagreesWithTheTime) {
+TEST(ReplayBlobCheck, TakesRunsTheGameRecordsWithinTheTolerances) {
   EXPECT_TRUE(CheckReplayBlob(ReplayBlob(61.25), 61.25).ok);
   EXPECT_TRUE(CheckReplayBlob(ReplayBlob(61.2509), 61.25).ok);
   EXPECT_TRUE(CheckReplayBlob(ReplayBlob(899.9990), 900.0).ok);
+  // The recording may stop at the line, before a snapshot past it.
+  EXPECT_TRUE(CheckReplayBlob(ReplayBlob(10.01, [](ReplayRun& r) { r.snapshots.pop_back(); }), 10.01).ok);
+  // A long frame between two snapshots (a hitch) leaves the crossing further from the time.
+  EXPECT_TRUE(CheckReplayBlob(ReplayBlob(10.01, [](ReplayRun& r) {
+                                auto& s = r.snapshots;
+                                s.erase(s.end() - 6, s.end() - 1);
+                              }), 10.01)
+                  .ok);
+  // The game's own fixture of a one-minute run; the speed limit is the server's option.
+  const std::string minute = Fixture("run_one_minute.replay");
+  ASSERT_FALSE(minute.empty());
+  EXPECT_TRUE(CheckReplayBlob(minute, 60.0).ok) << CheckReplayBlob(minute, 60.0).reason;
+  EXPECT_FALSE(CheckReplayBlob(minute, 60.0, 10.0).ok);
+}
+
+TEST(ReplayBlobCheck, RefusesWhatTheGamesReaderWouldNotTakeOrThatDisagreesWithTheRun) {
+  const auto at = [](double time, const std::function<void(ReplayRun&)>& edit) { return ReplayBlob(time, edit); };
+  const float nan = std::numeric_limits<float>::quiet_NaN();
   struct Case {
     const char* name;
+    const char* reason;  // a part of the refusal's text: refused for this, not by chance
     std::string blob;
+    double time = 60.0;
   };
   const Case cases[] = {
-      {"empty", ""},
-      {"header cut", ReplayBlob(60).substr(0, 20)},
-      {"not JSON", std::string("\x03") + "abc"},
-      {"magic", ReplayBlob(60, {{"magicNumber", 1}})},
-      {"version", ReplayBlob(60, {{"versionNumber", 4}})},
-      {"unfinished", ReplayBlob(60, {{"didFinish", false}})},
-      {"no frames", ReplayBlob(60, {{"frameCount", 0}})},
-      {"truncated records", ReplayBlob(60, json::object(), 300, 1)},
-      {"trailing bytes", ReplayBlob(60, json::object(), 300, -1)},
-      {"mistimed", ReplayBlob(60.002)},
-      {"finish not a number", ReplayBlob(60, {{"finishTime", "60"}})},
-      {"over 8 MiB", ReplayBlob(60, json::object(), (8u << 20) + 1)},
+      {"empty", "empty", ""},
+      {"header cut", "cannot be read", ReplayBlob(60).substr(0, 20)},
+      {"not JSON", "cannot be read", std::string("\x03") + "abc"},
+      {"header types", "cannot be read", FramedHeader({{"finishTime", "60"}})},
+      {"records not snapshots", "cannot be read", FramedHeader(json::object())},
+      // A byte a record: read, it would be many times the upload's size.
+      {"more snapshots than a run", "more snapshots", FramedHeader({{"frameCount", 60 * 900 + 1}}, 60 * 900 + 1)},
+      {"more events than a run", "more events", FramedHeader({{"frameCount", 1}, {"whipFrameCount", 240 * 900 + 2}}, 240 * 900 + 2)},
+      {"magic", "cannot be read", at(60, [](ReplayRun& r) { r.header.magicNumber = 1; })},
+      {"version", "version 5", at(60, [](ReplayRun& r) { r.header.versionNumber = 4; })},
+      {"unfinished", "did not finish", at(60, [](ReplayRun& r) { r.header.didFinish = false; })},
+      {"header finish off by 2 ms", "finish time", at(60, [](ReplayRun& r) { r.header.finishTime = 60.002f; })},
+      {"records cut", "cannot be read", ReplayBlob(60).substr(0, ReplayBlob(60).size() - 1)},
+      {"trailing bytes", "cannot be read", ReplayBlob(60) + "x"},
+      {"over 8 MiB", "8 MiB", std::string((8u << 20) + 1, '\x01')},
+      {"fixture: truncated", "cannot be read", Fixture("run_truncated.replay"), 10.0},
+      {"fixture: mistimed", "one snapshot", Fixture("run_mistimed.replay"), 10.0},
+      {"fixture: teleporting", "between two", Fixture("run_teleporting.replay"), 10.0},
+      {"time goes back", "strictly increasing", at(60, [](ReplayRun& r) { std::swap(r.snapshots[40].timestamp, r.snapshots[41].timestamp); })},
+      {"time stands still", "strictly increasing", at(60, [](ReplayRun& r) { r.snapshots[41].timestamp = r.snapshots[40].timestamp; })},
+      {"time not finite", "not finite", at(60, [nan](ReplayRun& r) { r.snapshots[41].timestamp = nan; })},
+      {"position not finite", "not finite", at(60, [nan](ReplayRun& r) { r.snapshots[41].snowmobile.frame.position.y = nan; })},
+      {"crossed a second early", "one snapshot", at(60, [](ReplayRun& r) {
+         for (std::size_t i = r.snapshots.size() - 31; i < r.snapshots.size(); ++i) r.snapshots[i].hasCrossedFinishLine = true;
+       })},
+      {"crossed the line at the start", "one snapshot", at(60, [](ReplayRun& r) { r.snapshots.front().hasCrossedFinishLine = true; })},
+      {"stops a second before the line", "one snapshot", at(60, [](ReplayRun& r) {
+         r.snapshots.resize(r.snapshots.size() - 30);
+         r.snapshots.back().hasCrossedFinishLine = false;
+       })},
+      {"records past the time without crossing", "one snapshot", at(59, [](ReplayRun& r) {
+         for (auto& s : r.snapshots) s.hasCrossedFinishLine = false;
+         r.header.finishTime = 58.0f;
+       }), 58.0},
+      {"one jump between two snapshots", "between two", at(60, [](ReplayRun& r) { r.snapshots[100].snowmobile.frame.position.x += 50; })},
+      {"too far on average", "on average", at(60, [](ReplayRun& r) { r.header.distanceTraveled = 250.0f * 61; })},
   };
-  for (const auto& c : cases) EXPECT_FALSE(CheckReplayBlob(c.blob, 60.0).ok) << c.name;
+  for (const auto& c : cases) {
+    const auto check = CheckReplayBlob(c.blob, c.time);
+    EXPECT_FALSE(check.ok) << c.name;
+    EXPECT_NE(check.reason.find(c.reason), std::string::npos) << c.name << ": " << check.reason;
+  }
 }
 
 // A backend with the score endpoints, signed-in players and a fake clock.
@@ -111,7 +174,7 @@ class Scores : public ::testing::Test {
     backend_ = std::make_unique<Backend>(
         Backend::Options{(dir_ / "db.sqlite").string(), "", [this] { return now_; }, key_});
     glimra::server::RegisterCoreEndpoints(*backend_);
-    glimra::server::RegisterScoreEndpoints(*backend_);
+    glimra::server::RegisterScoreEndpoints(*backend_, options_);
     backend_->SetPublicUrl("http://127.0.0.1:9");
   }
 
@@ -151,6 +214,7 @@ class Scores : public ::testing::Test {
     return names;
   }
 
+  glimra::server::ScoreOptions options_;
   std::int64_t now_ = 1'700'000'000'000;
   std::optional<platform::SignInKey> key_;
   testkit::TempDir dir_{"scores"};
@@ -221,7 +285,9 @@ TEST_F(Scores, RefusalTable) {
       {"other country", Upload(60, {"career-abc|nat-no"}), ReplayBlob(60)},
       {"board not text", Upload(60, {7}), ReplayBlob(60)},
       {"mistimed replay", Upload(60), ReplayBlob(61)},
-      {"unfinished replay", Upload(60), ReplayBlob(60, {{"didFinish", false}})},
+      {"unfinished replay", Upload(60), ReplayBlob(60, [](ReplayRun& r) { r.header.didFinish = false; })},
+      {"teleporting replay", Upload(60), ReplayBlob(60, [](ReplayRun& r) { r.snapshots[9].snowmobile.frame.position.x += 900; })},
+      {"replay out of time order", Upload(60), ReplayBlob(60, [](ReplayRun& r) { r.snapshots[9].timestamp = 0; })},
       {"truncated replay", Upload(60), ReplayBlob(60).substr(0, 100)},
   };
   for (const auto& c : cases) {
@@ -237,6 +303,22 @@ TEST_F(Scores, RefusalTable) {
   EXPECT_EQ(Board({{"boardId", "career-abc"}})["highscores"].size(), 0u);
   // Signed out: the credential is refused, so the client keeps retrying.
   EXPECT_EQ(Call("glimra/sethighscore", Upload(60))["result"], "INVALID_CREDENTIALS");
+}
+
+// glimra-server --max-speed: the limit the upload's replay is held to.
+class SlowScores : public Scores {
+ protected:
+  SlowScores() { options_.maxSpeed = 15.0; }
+};
+
+TEST_F(SlowScores, TheHighestSpeedIsTheServersOption) {
+  const json ann = Login("gp-ann", "Ann");
+  // The kit's runs go 20 units a second.
+  const json fast = Submit(ann, Upload(30), testkit::RunReplay(30));
+  EXPECT_EQ(fast["result"], "WRONG_PARAMETERS") << fast.dump();
+  const json slow = Submit(ann, Upload(30), testkit::RunReplay(30, {}, 14.0f));
+  EXPECT_EQ(slow["result"], "SUCCESS") << slow.dump();
+  EXPECT_NE(testkit::RunServerCommand({"--max-speed", "0"}), 0);  // refused before anything starts
 }
 
 TEST_F(Scores, TheScoreIsAlwaysTheCallers) {

@@ -1,5 +1,7 @@
 #include "Fixtures.h"
 
+#include <cmath>
+
 #include "level/LevelDataFormat.h"
 #include "race/replay/Replay.h"
 
@@ -71,6 +73,43 @@ std::shared_ptr<Replay> Ghost(int frames, bool finished, float finishTime, int s
     return r;
 }
 
+// A run as the game records it: snapshots 30 a second, the sled going 25 units a second over
+// rolling ground, the finish line crossed at `finishTime`; the recording stops at the first
+// snapshot past it. The header says `headerTime`.
+std::shared_ptr<Replay> Run(float finishTime, float headerTime) {
+    auto r = std::make_shared<Replay>();
+    for (int i = 0;; ++i) {
+        PlayerSnapshot s;
+        s.timestamp = static_cast<float>(i) / 30.0f;
+        const float x = 25.0f * s.timestamp;
+        const float y = 3.0f * std::sin(x / 40.0f);
+        s.lap = 0;
+        s.hasFrontSkiContact = s.hasRearBandContact = true;
+        s.hasCrossedFinishLine = s.timestamp >= finishTime;
+        s.centerOfMass = {x, y + 1.2f};
+        s.snowmobile.frame.position = {x, y + 1.5f};
+        s.snowmobile.frame.velocity = {25.0f, 1.875f * std::cos(x / 40.0f)};
+        s.snowmobile.frontSki.position = {x + 1.1f, y + 1.0f};
+        s.snowmobile.rearBand.rearWheelPosition = {x - 1.1f, y + 1.0f};
+        s.snowmobile.rearBand.rotationSpeed = 70;
+        s.rider.position = {x, y + 2.4f};
+        s.input.throttle = true;
+        s.groundedForTime = s.timestamp;
+        r->snapshots.push_back(s);
+        if (s.hasCrossedFinishLine) break;
+    }
+    r->whips.emplace_back();
+    r->nitroEvents.emplace_back();
+    NitroEvent n;
+    n.timestamp = 2.0f;
+    n.isBurningNitro = true;
+    r->nitroEvents.push_back(n);
+    r->header.didFinish = true;
+    r->header.distanceTraveled = r->snapshots.back().snowmobile.frame.position.x;
+    r->FinalizeReplay(headerTime, false);
+    return r;
+}
+
 }  // namespace
 
 std::map<std::string, std::vector<uint8_t>> MakeFixtures() {
@@ -83,6 +122,17 @@ std::map<std::string, std::vector<uint8_t>> MakeFixtures() {
     files["with_ghosts.data.glmx"] = LevelDataFormat::Write(*ghosts);
 
     files["ghost.replay"] = Ghost(12, true, 0.4f, 3)->Serialize();
+
+    // Highscore uploads: a run the server takes, and three it refuses for a time of 10 s.
+    files["run_one_minute.replay"] = Run(60.0f, 60.0f)->Serialize();
+    std::vector<uint8_t> truncated = Run(10.0f, 10.0f)->Serialize();
+    truncated.resize(truncated.size() * 2 / 3);
+    files["run_truncated.replay"] = truncated;
+    // The header's time is the score's, but the run crossed the line two seconds before it.
+    files["run_mistimed.replay"] = Run(8.0f, 10.0f)->Serialize();
+    auto teleporting = Run(10.0f, 10.0f);
+    for (size_t i = 150; i < 160; ++i) teleporting->snapshots[i].snowmobile.frame.position.x += 400.0f;
+    files["run_teleporting.replay"] = teleporting->Serialize();
     return files;
 }
 

@@ -192,7 +192,10 @@ void ObjectSerializer::Serialize(const IObjectSerializable& record, BinaryWriter
 }
 
 void ObjectSerializer::Deserialize(IObjectSerializable& record, BinaryReader& reader) {
-    Reader& root = RootReader();
+    Deserialize(record, reader, RootReader());
+}
+
+void ObjectSerializer::Deserialize(IObjectSerializable& record, BinaryReader& reader, Reader& root) {
     root.reader = &reader;
     root.childIndex = 0;
     root.ReadChild(record);

@@ -148,6 +148,8 @@ public:
     static void Deserialize(T& record, BinaryReader& reader) {
         Deserialize(static_cast<IObjectSerializable&>(record), reader);
     }
+    // The same through a root reader of the caller's, for reads off the main thread.
+    static void Deserialize(IObjectSerializable& record, BinaryReader& reader, Reader& root);
 
     // The shared root writer and reader (one Serialize or Deserialize at a time, main thread).
     static Writer& RootWriter();

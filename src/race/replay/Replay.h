@@ -1,7 +1,9 @@
 #pragma once
 // One recorded run of one race participant: a JSON header, snapshots taken 30 times a second and
 // the whip and nitro state changes. The same bytes are embedded in level files, cached, uploaded
-// with highscores and exchanged for duels, so every reader and writer goes through this class.
+// with highscores and exchanged for duels, so the game reads and writes them through this class,
+// which sits on the byte-level reader of foundation/replay/ReplayFile.h (header, events, count
+// and size checks, the snapshot layout) that glimra-server reads uploads with.
 //
 // Replays come from other players: every count read is checked against the bytes that are left,
 // and a record that cannot be read raises ReplayFormatError (or a stream error).
@@ -22,79 +24,19 @@
 #include "foundation/binary/BinaryIO.h"
 #include "foundation/binary/ObjectSerializer.h"
 #include "level/LevelReplay.h"
+#include "foundation/replay/ReplayFile.h"
 #include "race/replay/PlayerSnapshot.h"
-
-class ReplayFormatError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
-
-class WhipEvent : public ZarnothUtils::IObjectSerializable {
-public:
-    float timestamp = 0;
-    float whipSlideNormalizedAnimation = 0;
-    int32_t whipSlideAnimationNumber = 0;
-    bool isWhipping = false;
-    int32_t versionNumber = 0;
-
-    WhipEvent() = default;
-    WhipEvent(const WhipEvent& other) { Copy(other); }
-    WhipEvent& operator=(const WhipEvent& other) {
-        Copy(other);
-        return *this;
-    }
-    void Copy(const WhipEvent& other);
-    void SetVersionNumber(int32_t n) { versionNumber = n; }
-    void Serialize(ZarnothUtils::ObjectSerializerWriter& w) const override;
-    void Deserialize(ZarnothUtils::ObjectSerializerReader& r) override;
-};
-
-class NitroEvent : public ZarnothUtils::IObjectSerializable {
-public:
-    float timestamp = 0;
-    bool isBurningNitro = false;
-    int32_t versionNumber = 0;
-
-    NitroEvent() = default;
-    NitroEvent(const NitroEvent& other) { Copy(other); }
-    NitroEvent& operator=(const NitroEvent& other) {
-        Copy(other);
-        return *this;
-    }
-    void Copy(const NitroEvent& other);
-    void SetVersionNumber(int32_t n) { versionNumber = n; }
-    void Serialize(ZarnothUtils::ObjectSerializerWriter& w) const override;
-    void Deserialize(ZarnothUtils::ObjectSerializerReader& r) override;
-};
 
 class Replay : public LevelReplay {
 public:
-    static constexpr int32_t magicNumber = 0x1BADFA11;
-    static constexpr int32_t versionNumber = 5;
+    static constexpr int32_t magicNumber = replayfile::magicNumber;
+    static constexpr int32_t versionNumber = replayfile::versionNumber;
     static inline bool loggedFaltyDataWarning = false;
 
     using Json = nlohmann::ordered_json;
 
-    class Header {
-    public:
-        int32_t magicNumber = Replay::magicNumber;
-        int32_t versionNumber = Replay::versionNumber;
-        bool didFinish = false;
-        float secondsPerFrame = 1.0f / 30.0f;
-        int32_t frameCount = 0;
-        float finishTime = 0;
-        float distanceTraveled = 0;
-        std::optional<Json> equipment;  // the equipped sled and rider of the run, as stored
-        int32_t whipFrameCount = 0;
-        int32_t nitroFrameCount = 0;
-        int64_t totalSnapshotByteSize = 0;
-
-        void Restart();
-        // Compact JSON with the eleven keys in order.
-        std::string ToJson() const;
-        // The typed read: every present key must have its type. Raises on malformed text.
-        static Header FromJson(const std::string& text);
-    };
+    // The header's record and its JSON forms live with the byte-level reader.
+    using Header = ReplayHeader;
 
     // After a read the header's equipment goes through RaceServices::repairEquipment.
 
@@ -177,9 +119,6 @@ public:
 private:
     void ClearForRead();
     void ReadHeader(ZarnothUtils::BinaryReader& reader, bool allowFallback);
-    void CheckHeader(ZarnothUtils::BinaryReader& reader) const;
-    void ReadWhips(ZarnothUtils::BinaryReader& reader, int32_t version);
-    void SeekToEnd(ZarnothUtils::BinaryReader& reader, int64_t recordsStart, bool requireExactSize) const;
     // Parts 2 to 4 of the layout under the given version.
     void WriteRecords(ZarnothUtils::BinaryWriter& writer, int32_t version);
 };
