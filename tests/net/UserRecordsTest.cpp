@@ -137,3 +137,30 @@ TEST(ScoreOrder, ValidTimesComeFirstSmallestFirstAndNaNLeadsTheInvalidOnes) {
 }
 
 }  // namespace
+
+namespace {
+
+// A user's nation and online status arrive with the record; a missing status is offline.
+TEST(UserRecord, ReadsNationAndOnlineStatus) {
+  auto user = ZarnNet::Json::FromJson<User>(nlohmann::json::parse(R"({"userId": "u1", "username": "Ada",
+      "userNation": {"id": "SE", "name": "Sweden", "nativeName": "Sverige",
+                     "regions": [{"id": "AB", "name": "Stockholm", "nativeName": "Stockholms län"}]},
+      "onlineStatus": {"lastOnlineTimestamp": 1000, "nowTimestamp": 600999, "timestampExists": true}})"));
+  ASSERT_TRUE(user.userNation);
+  EXPECT_EQ(user.userNation->nativeName, "Sverige");
+  ASSERT_EQ(user.userNation->regions.size(), 1u);
+  EXPECT_EQ(user.userNation->regions[0].id, "AB");
+  EXPECT_TRUE(user.isOnline());  // 599,999 ms since last seen
+  user.onlineStatus->nowTimestamp = 601000;
+  EXPECT_FALSE(user.isOnline());
+  user.onlineStatus->nowTimestamp = 2000;
+  user.onlineStatus->timestampExists = false;
+  EXPECT_FALSE(user.isOnline());
+
+  auto bare = ZarnNet::Json::FromJson<User>(nlohmann::json::parse(R"({"userId": "u2", "username": "Bo"})"));
+  EXPECT_FALSE(bare.userNation);
+  EXPECT_FALSE(bare.onlineStatus);
+  EXPECT_FALSE(bare.isOnline());
+}
+
+}  // namespace

@@ -9,9 +9,28 @@
 #include <vector>
 
 #include "net/Json.h"
+#include "net/LastOnline.h"
 #include "net/Records.h"
 
 namespace ZarnNet::API {
+
+// A nation as the player data writes it (the nation table lives above the backend client).
+struct UserRegionRecord {
+  std::string id;
+  std::string name;
+  std::string nativeName;
+
+  ZN_FIELDS(id, name, nativeName)
+};
+
+struct UserNationRecord {
+  std::string id;
+  std::string name;
+  std::string nativeName;
+  std::vector<UserRegionRecord> regions;
+
+  ZN_FIELDS(id, name, nativeName, regions)
+};
 
 // The public part of a player's account.
 struct User {
@@ -21,9 +40,14 @@ struct User {
   bool hasChosenAvatar = false;
   Authentication authentication = Authentication::User;
   std::map<std::string, std::string> properties;
+  std::optional<UserNationRecord> userNation;
+  std::optional<LastOnline::LastOnlineStatus> onlineStatus;
+
+  // Seen by the server within the last ten minutes; false without a status.
+  bool isOnline() const { return onlineStatus && onlineStatus->isOnline(); }
 
   virtual ~User() = default;
-  ZN_FIELDS(userId, username, avatarUrl, hasChosenAvatar, authentication, properties)
+  ZN_FIELDS(userId, username, avatarUrl, hasChosenAvatar, authentication, properties, userNation, onlineStatus)
 };
 
 struct LeaderboardUser : User {
