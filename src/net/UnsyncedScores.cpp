@@ -10,6 +10,9 @@
 
 namespace ZarnNet {
 
+UnsyncedScoreTable::UnsyncedScoreTable(std::filesystem::path folder) : folder_(std::move(folder)) {}
+UnsyncedScoreTable::~UnsyncedScoreTable() = default;
+
 namespace fs = std::filesystem;
 using ZarnothUtils::FileIO;
 using ZarnothUtils::Json;

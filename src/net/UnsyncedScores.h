@@ -21,7 +21,9 @@ class UnsyncedScoreTable {
   static constexpr std::string_view fileExtension = ".glmx";
   static constexpr std::string_view replayFileExtension = ".replay";
 
-  explicit UnsyncedScoreTable(std::filesystem::path folder) : folder_(std::move(folder)) {}
+  // Out of line: the table holds JSON values, whose type is only declared here.
+  explicit UnsyncedScoreTable(std::filesystem::path folder);
+  ~UnsyncedScoreTable();
 
   // "career-abc|nat-se" -> "career-abc_nat-se": never leaves its folder.
   static std::string FileStem(std::string_view boardId);
