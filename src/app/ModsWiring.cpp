@@ -27,6 +27,10 @@ void WireModsServices() {
     };
     s.timeAtLastViewAdToUnlockChest = [] { return Mods().timeAtLastViewAdToUnlockChest; };
     s.saveMods = [] { UserDataManager::mods.Save(); };
+    // One mark for both ways a chest is gained (the garage's and the section's).
+    s.markOnboardingChestReceived = [] {
+      if (const auto& mark = UserDataServices::Get().markOnboardingChestReceived) mark();
+    };
   });
   UserDataServices::Edit([](UserDataServices& s) {
     s.modCardsForLevel = [](int32_t level) -> std::optional<int32_t> {

@@ -2,6 +2,7 @@
 // arrays, strangers in the victory slot, kinds the catalogue dropped), cards and levels, gaining
 // and consuming chests with their notifications.
 
+#include <cctype>
 #include <set>
 
 #include "UserDataFixture.h"
@@ -35,8 +36,10 @@ class ModsSection : public udtest::UserDataTest {
         if (level == 2) return 16;
         return std::nullopt;
       };
-      s.isKnownModChest = [](const std::string& id) {
+      // Kinds are found whatever their case, as the catalogue finds them.
+      s.isKnownModChest = [](std::string id) {
         static const std::set<std::string> known{"victory_chest", "common_chest", "rare_chest", "onboarding_chest"};
+        for (char& c : id) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
         return known.count(id) > 0;
       };
       s.markOnboardingChestReceived = [this] { ++onboardingMarks; };
@@ -175,6 +178,19 @@ TEST_F(ModsSection, AShortSlotArrayInTheFileIsPaddedAtStartUp) {
   EXPECT_EQ(Mods().GetCardCount("XlNitroTank"), 4);
   // The repair is written by the next save, not by loading.
   EXPECT_EQ(ReadJson(path)["savedValue"].get<std::string>(), value);
+}
+
+TEST_F(ModsSection, ANewerBackendCopyWithAnEmptySlotArrayIsRepairedBeforeUse) {
+  Mods().GainChest("common_chest");
+  ZarnNet::API::GetUserDataUpdatesResponse answer;
+  answer.fields["ModsUserData+Data"] = {R"({"modUpgrades":{"RollCage":1},"ownedModCards":{"RollCage":10},"modChestInstances":[]})",
+                                        udtest::DeviceMillis() + 60'000};
+  answer.timestamp = udtest::DeviceMillis() + 60'005;
+  UserDataManager::DidDownloadUserData(answer);
+  EXPECT_EQ(Mods().GetModLevel("RollCage"), 1) << "the backend copy replaced the local one";
+  EXPECT_EQ(Ids(), (std::vector<std::string>{"victory_chest", "-", "-", "-"}));
+  Mods().GainChest("rare_chest");
+  EXPECT_EQ(Ids(), (std::vector<std::string>{"victory_chest", "rare_chest", "-", "-"}));
 }
 
 TEST_F(ModsSection, CardsAndLevels) {

@@ -8,7 +8,7 @@
 //   chest DIR gain KIND | start SLOT | list [--backend URL] [--content-dir DIR]
 //                                 the held mod chests: a chest into the first free slot, a
 //                                 countdown started (needs the backend's server time), one line
-//                                 per slot
+//                                 per slot; a signed-in folder's change goes up with the next sync
 
 #include <CLI/CLI.hpp>
 
