@@ -7,6 +7,7 @@
 
 #include "UserDataFixture.h"
 #include "foundation/time/DateTimeJson.h"
+#include "platform/analytics/AnalyticsSink.h"
 #include "platform/notifications/LocalNotifications.h"
 #include "userdata/sections/ModsUserData.h"
 
@@ -233,6 +234,21 @@ TEST_F(ModsSection, CardsAndLevels) {
   EXPECT_EQ(Mods().GetModLevel("UphillBoost"), 1);
   EXPECT_TRUE(Mods().UpgradeMod("UphillBoost"));
   EXPECT_EQ(Mods().GetModLevel("UphillBoost"), 2);
+}
+
+TEST_F(ModsSection, WithoutAReportHookEarnedCardsGoToTheAnalyticsSink) {
+  UserDataServices::Edit([](UserDataServices& s) { s.reportReceivedItem = nullptr; });
+  std::filesystem::create_directories(engine::Application::PersistentDataPath());
+  Mods().EarnModCards(std::string(120, 'M'), 3, "Open chest: rare_chest");
+  std::ifstream in(platform::AnalyticsSink::FilePath());
+  std::string line;
+  ASSERT_TRUE(std::getline(in, line));
+  const auto event = nlohmann::ordered_json::parse(line);
+  EXPECT_EQ(event["event"], "received_item");
+  EXPECT_EQ(event["params"]["item_id"], std::string(100, 'M')) << "ids are cut to 100 characters";
+  EXPECT_EQ(event["params"]["amount"], 3);
+  EXPECT_EQ(event["params"]["source"], "Open chest: rare_chest");
+  EXPECT_FALSE(event["params"].contains("race_id"));
 }
 
 TEST_F(ModsSection, WithoutTheCollectionsEveryOperationRefuses) {
