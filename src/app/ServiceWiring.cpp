@@ -1,5 +1,7 @@
 #include "app/ServiceWiring.h"
 
+#include "app/ModsWiring.h"
+
 #include "engine/EngineServices.h"
 #include "engine/Log.h"
 #include "foundation/FoundationServices.h"
@@ -79,6 +81,7 @@ void WireServices() {
   UserDataServices::Install({});
   GarageServices::Install({});
   RaceServices::Install({});
+  WireModsServices();
 
   for (const std::string& name : MissingRequiredServices()) {
     engine::Log::Warning("Start-up: the required service " + name + " is not installed");

@@ -1,7 +1,9 @@
 #pragma once
 // What the player-data layer asks of the layers above it. Start-up installs it once (src/app);
 // see engine/Services.h.
+#include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,6 +14,18 @@ struct UserDataServices : engine::ServicesRecord<UserDataServices> {
     // The alert popup with an OK button and two localised term keys (the UI layer).
     // Optional; empty: the alert is only logged.
     std::function<void(const std::string& headerKey, const std::string& bodyKey)> showAlert;
+
+    // --- the mods section's calls into the mods catalogue (garage) ---
+    // The cards a mod needs to reach the level; none when the upgrade table has no such row.
+    // Optional; empty: no rows, so no mod is upgraded.
+    std::function<std::optional<int32_t>(int32_t level)> modCardsForLevel;
+    // Whether the catalogue knows the chest kind. Optional; empty: every stored chest is kept.
+    std::function<bool(const std::string& chestId)> isKnownModChest;
+    // Marks the onboarding chest received and saves the onboarding section. Optional; empty: nothing.
+    std::function<void()> markOnboardingChestReceived;
+    // Reports a received item (analytics with its events-log record). Optional; empty: the event
+    // "received_item" goes to the analytics sink alone.
+    std::function<void(const std::string& itemId, int32_t amount, const std::string& source)> reportReceivedItem;
 
     std::vector<std::string_view> MissingRequired() const { return {}; }
 };

@@ -5,10 +5,15 @@
 //   sync DIR --backend URL --player P [--set ID JSON]
 //                                 signs in (the local provider) when DIR holds no credential,
 //                                 optionally replaces one record, uploads, pulls
+//   chest DIR gain KIND | start SLOT | list [--backend URL] [--content-dir DIR]
+//                                 the held mod chests: a chest into the first free slot, a
+//                                 countdown started (needs the backend's server time), one line
+//                                 per slot; a signed-in folder's change goes up with the next sync
 
 #include <CLI/CLI.hpp>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <iostream>
@@ -16,6 +21,8 @@
 #include <string>
 
 #include "app/ServiceWiring.h"
+#include "foundation/time/TimeUtil.h"
+#include "garage/mods/ModItemManager.h"
 #include "engine/Application.h"
 #include "engine/Engine.h"
 #include "engine/Preferences.h"
@@ -209,6 +216,113 @@ int Sync(const std::string& dir, const std::string& player, const std::string& k
   return sent && uploaded == 0 ? 1 : 0;
 }
 
+
+// The server time from the backend; false when it did not answer.
+bool FetchServerTime() {
+  bool settled = false;
+  std::string failure;
+  ZarnNet::API::GetServerTime::SendRequest(Host())
+      .Fail([&](const Tessolt::Value& reason) {
+        failure = ZarnNet::Glimra::UserData::FailureText(reason);
+        settled = true;
+      })
+      .Done([&](const auto&) { settled = true; });
+  Pump([&] { return settled; });
+  if (!ZarnothUtils::TimeUtil::hasServerTime()) {
+    std::cerr << "glimra-userdata: no server time from the backend"
+              << (failure.empty() ? std::string() : ": " + failure) << "\n";
+    return false;
+  }
+  return true;
+}
+
+bool LoadModsCatalogue() {
+  bool settled = false;
+  std::string failure;
+  ModItemManager::Load(Host())
+      .Fail([&](const Tessolt::Value& reason) {
+        failure = ZarnNet::Glimra::UserData::FailureText(reason);
+        settled = true;
+      })
+      .Done([&](const auto&) { settled = true; });
+  Pump([&] { return settled; });
+  if (!settled || !failure.empty() || ModItemManager::modChests.empty()) {
+    std::cerr << "glimra-userdata: the mods tables did not load"
+              << (failure.empty() ? std::string() : ": " + failure) << "\n";
+    return false;
+  }
+  return true;
+}
+
+std::string ChestState(const std::shared_ptr<ModChestInstance>& chest) {
+  const bool victory = ModChestRules::isVictoryChest(chest);
+  if (!ModChestRules::ServerTime()) return !victory && chest->unlockTime.Ticks() == 0 ? "idle" : "unknown";
+  if (ModChestRules::canBeOpened(chest)) return "ready";
+  if (victory) return ModChestRules::isVictoryChestEnabled(chest) ? "collecting" : "waiting";
+  return ModChestRules::isBeingUnlocked(chest) ? "counting" : "idle";
+}
+
+void ListChests(const ModChestSlots& slots) {
+  for (size_t i = 0; i < slots.size(); ++i) {
+    const auto& chest = slots[i];
+    if (!chest) {
+      std::printf("%zu empty\n", i);
+      continue;
+    }
+    std::printf("%zu %s state=%s unlockTime=%s keys=%d/%d cost=%d time=%s\n", i, chest->ID.c_str(),
+                ChestState(chest).c_str(), chest->unlockTime.ToRoundTripString().c_str(), chest->ownedKeys,
+                chest->requiredKeysToOpen, ModChestRules::GetGoldCostToUnlock(chest),
+                ModChestRules::GetTimeToUnlockText(chest).c_str());
+  }
+}
+
+int Chest(const std::string& action, const std::string& arg, bool withBackend) {
+  if (!LoadModsCatalogue()) return 1;
+  LoadCredential();
+  LoadLocally();
+  if (withBackend && !FetchServerTime()) return 1;
+  auto& mods = UserDataManager::mods.data;
+  if (!mods.hasLoaded()) {
+    std::cerr << "glimra-userdata: the mods section did not load\n";
+    return 1;
+  }
+  ModChestSlots& slots = *mods.modChestInstances;
+  int rc = 0;
+  if (action == "gain") {
+    const auto kind = ModItemManager::GetModChestData(arg);
+    if (!kind) {
+      std::cerr << "glimra-userdata: no chest kind " << arg << "\n";
+      return 1;
+    }
+    if (mods.GetNumFreeChestSlots() == 0) {
+      std::cerr << "glimra-userdata: no free chest slot\n";
+      return 1;
+    }
+    mods.GainChest(kind->ID);
+  } else if (action == "start") {
+    char* end = nullptr;
+    const long slot = std::strtol(arg.c_str(), &end, 10);
+    if (arg.empty() || *end != '\0' || slot < 0 || static_cast<size_t>(slot) >= slots.size() || !slots[slot]) {
+      std::cerr << "glimra-userdata: no chest in slot " << arg << "\n";
+      return 1;
+    }
+    if (!withBackend) {
+      std::cerr << "glimra-userdata: starting a countdown needs the server time (--backend URL)\n";
+      return 1;
+    }
+    if (!ModChestRules::StartUnlocking(slots[slot])) {
+      std::cerr << "glimra-userdata: the chest in slot " << slot << " cannot start its countdown\n";
+      rc = 1;
+    }
+  } else if (action != "list") {
+    std::cerr << "glimra-userdata: chest takes gain KIND, start SLOT or list\n";
+    return 1;
+  }
+  ListChests(slots);
+  Settle();
+  return rc;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -226,13 +340,25 @@ int main(int argc, char** argv) {
   sync->add_option("--signin-key-file", keyFile, "the local sign-in provider's key");
   std::vector<std::string> set;
   sync->add_option("--set", set, "replace one record: ID JSON")->expected(2);
+  std::string chestAction, chestArg, contentDir;
+  auto* chest = app.add_subcommand("chest", "the held mod chests: gain KIND, start SLOT or list");
+  chest->add_option("DIR", dir, "data folder")->required();
+  chest->add_option("ACTION", chestAction, "gain, start or list")->required()->check(CLI::IsMember({"gain", "start", "list"}));
+  chest->add_option("ARG", chestArg, "the chest kind (gain) or the slot (start)");
+  chest->add_option("--backend", backend, "the backend's address, for the server time");
+  chest->add_option("--content-dir", contentDir, "the content folder (the game's data/)");
   CLI11_PARSE(app, argc, argv);
+  if (*chest && chestAction != "list" && chestArg.empty()) {
+    std::cerr << "glimra-userdata: chest " << chestAction << " needs " << (chestAction == "gain" ? "KIND" : "SLOT") << "\n";
+    return 1;
+  }
 
   fs::create_directories(dir);
   engine::Application::SetPersistentDataPath(fs::absolute(dir).string());
   engine::Application::SetTemporaryCachePath((fs::absolute(dir) / ".cache").string());
   engine::Application::SetBackendUrl(backend);
   engine::Preferences::Reload();
+  if (!contentDir.empty()) engine::Application::SetContentPath(fs::absolute(contentDir).string());
   GamePaths::RefreshFixed();
   glimra::app::WireServices();
 
@@ -240,6 +366,7 @@ int main(int argc, char** argv) {
   if (*init) rc = Init();
   else if (*dump) rc = Dump();
   else if (*sync) rc = Sync(dir, player, keyFile, set.empty() ? "" : set[0], set.size() > 1 ? set[1] : "");
+  else if (*chest) rc = Chest(chestAction, chestArg, !backend.empty());
   std::fflush(stdout);
   engine::Engine::Shutdown();
   return rc;

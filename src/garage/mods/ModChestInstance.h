@@ -8,30 +8,22 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <vector>
 
 #include "foundation/time/DateTime.h"
+#include "userdata/sections/ModsUserData.h"
 
 class ModChestData;
 
-// The stored fields of a held chest.
-struct ModChestInstance {
-    std::string ID;
-    // Timed chest: zero until its countdown starts, then the server time it is ready at.
-    // Victory chest: the server time from which it takes keys.
-    ZarnothUtils::DateTime unlockTime;
-    int32_t requiredKeysToOpen = 0;
-    int32_t ownedKeys = 0;
-};
-
-using ModChestSlots = std::vector<std::shared_ptr<ModChestInstance>>;
+// The stored fields of a held chest and the slots belong to the player's mods section.
+using ModChestInstance = ZarnNet::Glimra::UserData::ModChestInstance;
+using ModChestSlots = ZarnNet::Glimra::UserData::ModChestSlots;
 
 // The rules of held chests. The slots belong to the player's mods section, reached through
 // GarageServices.modChestSlots (none: the section has not loaded).
 class ModChestRules {
 public:
-    static constexpr int32_t victoryChestSlot = 0;
-    static constexpr int32_t victoryChestKeys = 5;
+    static constexpr int32_t victoryChestSlot = ZarnNet::Glimra::UserData::ModsUserData::victoryChestSlot;
+    static constexpr int32_t victoryChestKeys = ZarnNet::Glimra::UserData::ModsUserData::victoryChestKeys;
 
     static int32_t GetChestSlot(const std::shared_ptr<ModChestInstance>& chest);
     static bool isVictoryChest(const std::shared_ptr<ModChestInstance>& chest);

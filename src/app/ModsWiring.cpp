@@ -1,0 +1,49 @@
+#include "app/ModsWiring.h"
+
+#include "garage/GarageServices.h"
+#include "garage/mods/ModItemManager.h"
+#include "userdata/UserDataManager.h"
+#include "userdata/UserDataServices.h"
+
+namespace glimra::app {
+
+namespace {
+
+ZarnNet::Glimra::UserData::ModsUserData& Mods() { return UserDataManager::mods.data; }
+
+}  // namespace
+
+void WireModsServices() {
+  GarageServices::Edit([](GarageServices& s) {
+    s.modLevel = [](const std::string& modId) { return Mods().GetModLevel(modId); };
+    s.modCardCount = [](const std::string& modId) { return Mods().GetCardCount(modId); };
+    s.earnModCards = [](const std::string& modId, int32_t amount, const std::string& source) {
+      Mods().EarnModCards(modId, amount, source);
+    };
+    s.upgradeMod = [](const std::string& modId) { return Mods().UpgradeMod(modId); };
+    s.modChestSlots = []() -> ModChestSlots* {
+      auto& mods = Mods();
+      return mods.hasLoaded() ? &*mods.modChestInstances : nullptr;
+    };
+    s.timeAtLastViewAdToUnlockChest = [] { return Mods().timeAtLastViewAdToUnlockChest; };
+    s.saveMods = [] { UserDataManager::mods.Save(); };
+    // One mark for both ways a chest is gained (the garage's and the section's).
+    s.markOnboardingChestReceived = [] {
+      if (const auto& mark = UserDataServices::Get().markOnboardingChestReceived) mark();
+    };
+  });
+  UserDataServices::Edit([](UserDataServices& s) {
+    s.modCardsForLevel = [](int32_t level) -> std::optional<int32_t> {
+      for (const auto& row : ModItemManager::modUpgradeCost)
+        if (row.level == level) return row.cardReq;
+      return std::nullopt;
+    };
+    // Before the catalogue has loaded (tools that read only the save folder) nothing is unknown,
+    // so no held chest is dropped for want of the tables.
+    s.isKnownModChest = [](const std::string& chestId) {
+      return ModItemManager::modChests.empty() || ModItemManager::GetModChestData(chestId) != nullptr;
+    };
+  });
+}
+
+}  // namespace glimra::app
