@@ -2,14 +2,8 @@
 // Drawing a texture into another (a render target kept in memory); adding tweens to a sequence.
 #include "engine/render/Material.h"
 #include "engine/render/Texture.h"
+#include "engine/render/Rect.h"
 #include "engine/tween/Tween.h"
-
-namespace engine {
-// A rectangle: x, y of its corner and its size.
-struct Rect {
-    float x = 0, y = 0, width = 0, height = 0;
-};
-}  // namespace engine
 
 namespace ZarnothUtils {
 
