@@ -247,8 +247,8 @@ void Visit(Walk& w, Transform& t, const Affine& parent, float alpha, bool blocke
           if (w.camera) p = w.camera->WorldToScreenPoint(p);
           if (!world) p.z = 0;
           w.b.positions.push_back(p);
-          Color c = v.color;
-          c.a *= alpha;
+          const Color& tint = g->stateTint;
+          const Color c{v.color.r * tint.r, v.color.g * tint.g, v.color.b * tint.b, v.color.a * tint.a * alpha};
           w.b.colors.push_back(c);
           w.b.uvs.push_back(v.uv);
         }

@@ -48,6 +48,8 @@ class Graphic : public Component {
   bool raycastTarget = true;
   // Null: the UI's own unlit, blended material.
   MaterialRef material;
+  // Multiplies the colour: a selectable's state colour.
+  Color stateTint = Color::white();
 
   RectTransform* rectTransform() const { return AsRect(transform()); }
   // The nearest canvas above (or on) its object.
