@@ -88,7 +88,10 @@ void ScrollRect::OnInitializePotentialDrag(PointerEventData&) { velocity_ = {0, 
 
 void ScrollRect::OnBeginDrag(PointerEventData& e) {
   if (!content || !isActiveAndEnabled()) return;
-  if (!LocalPoint(e, pointerStart_)) return;
+  // From where the pointer went down, so the content keeps under the finger past the threshold.
+  PointerEventData from = e;
+  from.position = e.pressPosition;
+  if (!LocalPoint(from, pointerStart_)) return;
   contentStart_ = content->anchoredPosition();
   prevPosition_ = contentStart_;
   dragging_ = true;
@@ -192,6 +195,9 @@ void RecyclingList::Refresh() {
   }
   if (content->sizeDelta() != Vector2(0, height)) content->SetSizeDelta({0, height});
   const float viewH = view ? view->rect().height : 0;
+  // A shorter list than before: the scroll position comes back inside it.
+  const float maxScroll = std::max(0.0f, height - viewH);
+  if (content->anchoredPosition().y > maxScroll) content->SetAnchoredPosition({content->anchoredPosition().x, maxScroll});
   const float scrolled = std::max(0.0f, content->anchoredPosition().y);
   first_ = std::clamp(static_cast<int>(std::floor(scrolled / pitch)), 0, itemCount_);
   last_ = std::clamp(static_cast<int>(std::ceil((scrolled + viewH) / pitch)), first_, itemCount_);
