@@ -208,18 +208,20 @@ void Visit(Walk& w, Transform& t, const Affine& parent, float alpha, bool blocke
   GameObject& go = t.gameObject();
   if (!go.activeSelf()) return;
   const Affine m = root ? parent : parent * Affine::Local(t);
-  if (auto* g = go.GetComponent<CanvasGroup>(); g && g->enabled()) {
+  auto* rt = AsRect(t);
+  RectTransform::UIParts none;
+  RectTransform::UIParts& parts = rt ? rt->uiParts() : none;
+  if (auto* g = LivePart(parts.group)) {
     alpha = g->ignoreParentGroups ? g->alpha : alpha * g->alpha;
     if (!g->blocksRaycasts) blocked = true;
   }
   const bool world = w.canvas.renderMode == RenderMode::WorldSpace;
-  auto* rt = AsRect(t);
-  if (auto* mask = go.GetComponent<RectMask2D>(); mask && mask->enabled() && rt && !world) {
+  if (LivePart(parts.mask) && rt && !world) {
     const Rect box = PixelBox(m, rt->rect(), w.camera);
     clip = clipped ? Rect::Intersect(clip, box) : box;
     clipped = true;
   }
-  if (auto* g = go.GetComponent<Graphic>(); g && g->enabled() && rt) {
+  if (auto* g = LivePart(parts.graphic); g && rt) {
     w.b.hits.push_back({g, clip, clipped, blocked});
     const bool hidden = clipped && (clip.width <= 0 || clip.height <= 0 || !clip.Overlaps(PixelBox(m, rt->rect(), w.camera)));
     if (!hidden && alpha > 0) {

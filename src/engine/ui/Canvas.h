@@ -98,10 +98,18 @@ class CanvasGroup : public Component {
   bool interactable = true;
   bool blocksRaycasts = true;
   bool ignoreParentGroups = false;
+
+ protected:
+  void Awake() override { detail::UIPart<CanvasGroup>(*this, &RectTransform::UIParts::group, true); }
+  void OnDestroy() override { detail::UIPart<CanvasGroup>(*this, &RectTransform::UIParts::group, false); }
 };
 
 // Clips its subtree to its rectangle (screen canvases; rectangular, on screen axes).
-class RectMask2D : public Component {};
+class RectMask2D : public Component {
+ protected:
+  void Awake() override { detail::UIPart<RectMask2D>(*this, &RectTransform::UIParts::mask, true); }
+  void OnDestroy() override { detail::UIPart<RectMask2D>(*this, &RectTransform::UIParts::mask, false); }
+};
 
 // Keeps its rect transform on the safe area of the screen (its parent should span the canvas).
 class SafeAreaFitter : public Component {
@@ -109,6 +117,8 @@ class SafeAreaFitter : public Component {
   void Apply();
 
  protected:
+  void Awake() override { detail::UIPart<SafeAreaFitter>(*this, &RectTransform::UIParts::safeArea, true); }
+  void OnDestroy() override { detail::UIPart<SafeAreaFitter>(*this, &RectTransform::UIParts::safeArea, false); }
   void OnEnable() override { Apply(); }
   void LateUpdate() override { Apply(); }
 };

@@ -61,6 +61,11 @@ class Graphic : public Component {
   // Preferred size for layout groups and fitters (-1: none).
   virtual float preferredWidth() { return -1; }
   virtual float preferredHeight() { return -1; }
+
+ protected:
+  // A derived graphic that wakes or is destroyed calls these too.
+  void Awake() override { detail::UIPart<Graphic>(*this, &RectTransform::UIParts::graphic, true); }
+  void OnDestroy() override { detail::UIPart<Graphic>(*this, &RectTransform::UIParts::graphic, false); }
 };
 
 // A named part of a texture, with borders for slicing (pixels: left, bottom, right, top).

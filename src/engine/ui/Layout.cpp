@@ -14,10 +14,19 @@ namespace {
 float Axis(Vector2 v, int axis) { return axis ? v.y : v.x; }
 void SetAxis(Vector2& v, int axis, float x) { (axis ? v.y : v.x) = x; }
 
+using detail::LivePart;
+
 bool Counts(Transform& t) {
-  if (!t.gameObject().activeSelf() || !AsRect(t)) return false;
-  auto* le = t.gameObject().GetComponent<LayoutElement>();
-  return !(le && le->enabled() && le->ignoreLayout);
+  auto* rt = AsRect(t);
+  if (!rt || !t.gameObject().activeSelf()) return false;
+  auto* le = LivePart(rt->uiParts().layoutElement);
+  return !(le && le->ignoreLayout);
+}
+
+template <class T>
+T* Part(Transform& t, T* RectTransform::UIParts::*slot) {
+  auto* rt = AsRect(t);
+  return rt ? LivePart(rt->uiParts().*slot) : nullptr;
 }
 
 // Places a child from the group's upper left along one axis, optionally sizing it.
@@ -43,13 +52,13 @@ float Alignment(TextAnchor a, int axis) {
 void Calculate(Transform& t, int axis) {
   if (!t.gameObject().activeSelf()) return;
   for (Transform* c : t.children()) Calculate(*c, axis);
-  if (auto* g = t.gameObject().GetComponent<LayoutGroup>(); g && g->enabled()) g->CalculateLayout(axis);
+  if (auto* g = Part(t, &RectTransform::UIParts::layoutGroup)) g->CalculateLayout(axis);
 }
 
 void Set(Transform& t, int axis) {
   if (!t.gameObject().activeSelf()) return;
   auto* rt = AsRect(t);
-  if (auto* f = t.gameObject().GetComponent<ContentSizeFitter>(); f && f->enabled() && rt) {
+  if (auto* f = Part(t, &RectTransform::UIParts::sizeFitter)) {
     const auto mode = axis ? f->verticalFit : f->horizontalFit;
     if (mode != ContentSizeFitter::FitMode::Unconstrained) {
       const LayoutSizes s = GetLayoutSizes(*rt, axis);
@@ -58,13 +67,13 @@ void Set(Transform& t, int axis) {
         rt->SetSizeWithCurrentAnchors(axis ? RectTransform::Axis::Vertical : RectTransform::Axis::Horizontal, want);
     }
   }
-  if (auto* g = t.gameObject().GetComponent<LayoutGroup>(); g && g->enabled()) g->SetLayout(axis);
+  if (auto* g = Part(t, &RectTransform::UIParts::layoutGroup)) g->SetLayout(axis);
   for (Transform* c : t.children()) Set(*c, axis);
 }
 
 void Fit(Transform& t) {
   if (!t.gameObject().activeSelf()) return;
-  if (auto* f = t.gameObject().GetComponent<SafeAreaFitter>(); f && f->enabled()) f->Apply();
+  if (auto* f = Part(t, &RectTransform::UIParts::safeArea)) f->Apply();
   for (Transform* c : t.children()) Fit(*c);
 }
 
@@ -72,14 +81,14 @@ void Fit(Transform& t) {
 
 LayoutSizes GetLayoutSizes(RectTransform& rt, int axis) {
   LayoutSizes s;
-  GameObject& go = rt.gameObject();
-  if (auto* g = go.GetComponent<LayoutGroup>(); g && g->enabled()) {
+  RectTransform::UIParts& parts = rt.uiParts();
+  if (auto* g = LivePart(parts.layoutGroup)) {
     s = {g->minSize(axis), g->preferredSize(axis), g->flexibleSize(axis)};
-  } else if (auto* gr = go.GetComponent<Graphic>(); gr && gr->enabled()) {
+  } else if (auto* gr = LivePart(parts.graphic)) {
     const float p = axis ? gr->preferredHeight() : gr->preferredWidth();
     s.preferred = std::max(0.0f, p);
   }
-  if (auto* le = go.GetComponent<LayoutElement>(); le && le->enabled()) {
+  if (auto* le = LivePart(parts.layoutElement)) {
     const float mn = axis ? le->minHeight : le->minWidth, pr = axis ? le->preferredHeight : le->preferredWidth,
                 fl = axis ? le->flexibleHeight : le->flexibleWidth;
     if (mn >= 0) s.min = mn;

@@ -20,6 +20,10 @@ class LayoutElement : public Component {
   float minWidth = -1, minHeight = -1;
   float preferredWidth = -1, preferredHeight = -1;
   float flexibleWidth = -1, flexibleHeight = -1;
+
+ protected:
+  void Awake() override { detail::UIPart<LayoutElement>(*this, &RectTransform::UIParts::layoutElement, true); }
+  void OnDestroy() override { detail::UIPart<LayoutElement>(*this, &RectTransform::UIParts::layoutElement, false); }
 };
 
 struct RectOffset {
@@ -41,6 +45,8 @@ class LayoutGroup : public Component {
   virtual void SetLayout(int axis) = 0;
 
  protected:
+  void Awake() override { detail::UIPart<LayoutGroup>(*this, &RectTransform::UIParts::layoutGroup, true); }
+  void OnDestroy() override { detail::UIPart<LayoutGroup>(*this, &RectTransform::UIParts::layoutGroup, false); }
   RectTransform* rect() const { return AsRect(transform()); }
   float startOffset(int axis, float requiredWithoutPadding) const;
   float min_[2] = {}, preferred_[2] = {}, flexible_[2] = {};
@@ -93,6 +99,10 @@ class ContentSizeFitter : public Component {
   enum class FitMode { Unconstrained, MinSize, PreferredSize };
   FitMode horizontalFit = FitMode::Unconstrained;
   FitMode verticalFit = FitMode::Unconstrained;
+
+ protected:
+  void Awake() override { detail::UIPart<ContentSizeFitter>(*this, &RectTransform::UIParts::sizeFitter, true); }
+  void OnDestroy() override { detail::UIPart<ContentSizeFitter>(*this, &RectTransform::UIParts::sizeFitter, false); }
 };
 
 // A rectangle's sizes as a layout sees them.

@@ -15,9 +15,29 @@
 namespace engine {
 
 class Camera;
+class Graphic;
+class CanvasGroup;
+class RectMask2D;
+class LayoutGroup;
+class LayoutElement;
+class ContentSizeFitter;
+class SafeAreaFitter;
 
 class RectTransform : public Transform {
  public:
+  // The UI components on its object, which enter themselves here when they wake and leave when
+  // destroyed, so the canvas finds them without searching (engine-internal).
+  struct UIParts {
+    Graphic* graphic = nullptr;
+    CanvasGroup* group = nullptr;
+    RectMask2D* mask = nullptr;
+    LayoutGroup* layoutGroup = nullptr;
+    LayoutElement* layoutElement = nullptr;
+    ContentSizeFitter* sizeFitter = nullptr;
+    SafeAreaFitter* safeArea = nullptr;
+  };
+  UIParts& uiParts() { return parts_; }
+
   enum class Axis { Horizontal, Vertical };
   enum class Edge { Left, Right, Top, Bottom };
 
@@ -74,13 +94,34 @@ class RectTransform : public Transform {
   Vector2 anchoredPosition_{0, 0};
   Vector2 sizeDelta_{100, 100};
   Vector2 pivot_{0.5f, 0.5f};
+  UIParts parts_;
   static inline uint64_t layoutVersion_ = 1;
 };
+
+
 
 // Makes a UI object (with a rect transform) under `parent` (none: a root object).
 Handle<GameObject> CreateUIObject(std::string name, Transform* parent = nullptr);
 // The rect transform of a UI object, null for a plain one.
 RectTransform* AsRect(Transform& t);
 inline RectTransform* AsRect(GameObject& go) { return AsRect(go.transform()); }
+
+namespace detail {
+// Enters (or takes out) a component in its rect transform's parts; the first of a kind stays.
+template <class T>
+void UIPart(Component& self, T* RectTransform::UIParts::*slot, bool join) {
+  auto* rt = AsRect(self.transform());
+  if (!rt) return;
+  T*& s = rt->uiParts().*slot;
+  T* me = static_cast<T*>(&self);
+  if (join && !s) s = me;
+  if (!join && s == me) s = nullptr;
+}
+// The part when it is there, enabled and not destroyed.
+template <class T>
+T* LivePart(T* p) {
+  return p && p->enabled() && !p->IsDestroyed() ? p : nullptr;
+}
+}  // namespace detail
 
 }  // namespace engine
