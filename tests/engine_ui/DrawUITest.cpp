@@ -207,6 +207,27 @@ TEST_F(DrawUI, TextDrawsInsideItsRectangleWithOutlineAndShadow) {
   EXPECT_GT(count(20, 40, 300, 140, white), inside / 2) << "fills stay on top of outlines";
 }
 
+TEST_F(DrawUI, ACameraCanvasFillsItsCamerasViewAndDrawsAfterTheScene) {
+  canvas->gameObject().SetActive(false);
+  auto go = CreateUIObject("camera canvas");
+  auto* cc = go->AddComponent<Canvas>();
+  cc->renderMode = RenderMode::ScreenSpaceCamera;
+  cc->worldCamera = camera;
+  cc->planeDistance = 5;
+  Put(*cc, "corner", 10, 20, 30, 30, Color(0, 1, 0, 1));
+  // Scene geometry nearer than the plane is still covered: screen canvases draw after the scene.
+  auto quad = CreateUIObject("world quad");
+  auto* wc = quad->AddComponent<Canvas>();
+  wc->renderMode = RenderMode::WorldSpace;
+  AsRect(*quad)->SetSizeDelta({100, 100});
+  AsRect(*quad)->SetPosition({0, 0, -9});
+  quad->AddComponent<Image>()->color = Color(0, 0, 1, 1);
+  Frame();
+  EXPECT_TRUE(Is(At(25, 35), kGreen));
+  EXPECT_TRUE(Is(At(5, 35), kBlue)) << "the scene around it";
+  EXPECT_TRUE(Is(At(45, 35), kBlue));
+}
+
 TEST_F(DrawUI, AWorldCanvasDrawsInTheSceneWhereTheCameraSeesIt) {
   camera->transform().SetPosition({0, 0, -10});
   auto go = CreateUIObject("world");

@@ -229,3 +229,24 @@ TEST_F(Events, EachFingerPressesAndClicksOnItsOwn) {
   EXPECT_EQ(leftClicks, 2);
   EXPECT_EQ(lb->currentState(), Selectable::State::Disabled);
 }
+
+TEST(UIEventList, ListenersMayAddAndRemoveListenersWhileTheyRun) {
+  UIEvent<int> e;
+  std::vector<std::string> calls;
+  int second = 0;
+  e.AddListener([&](int v) {
+    calls.push_back("first " + std::to_string(v));
+    e.RemoveListener(second);
+    e.AddListener([&](int w) { calls.push_back("added " + std::to_string(w)); });
+  });
+  second = e.AddListener([&](int) { calls.push_back("second"); });
+  e.Invoke(1);
+  EXPECT_EQ(calls, (std::vector<std::string>{"first 1"})) << "removed before its turn; the new one waits";
+  calls.clear();
+  e.Invoke(2);
+  EXPECT_EQ(calls, (std::vector<std::string>{"first 2", "added 2"}));
+  EXPECT_EQ(e.listenerCount(), 3);
+  e.RemoveAllListeners();
+  e.Invoke(3);
+  EXPECT_EQ(e.listenerCount(), 0);
+}

@@ -53,9 +53,6 @@ struct Affine {
 Canvas::Canvas() : build_(std::make_unique<detail::CanvasBuild>()) {}
 Canvas::~Canvas() = default;
 
-void Canvas::OnEnable() {}
-void Canvas::OnDisable() {}
-
 bool Canvas::isRootCanvas() const {
   for (const Transform* t = transform().parent(); t; t = t->parent())
     if (t->gameObject().GetComponent<Canvas>()) return false;

@@ -66,10 +66,6 @@ class Canvas : public Component, public Registered<Canvas> {
   // What the last rebuild produced (engine-internal).
   detail::CanvasBuild& build() const { return *build_; }
 
- protected:
-  void OnEnable() override;
-  void OnDisable() override;
-
  private:
   friend struct detail::CanvasBuild;
   void PlaceRoot();

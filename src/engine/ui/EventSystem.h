@@ -155,33 +155,51 @@ class EventSystem : public Component {
   mutable std::vector<RaycastResult> hits_;
 };
 
-// A list of listeners, called in the order they were added.
+// A list of listeners, called in the order they were added. A listener may add or remove
+// listeners while it runs: one added then waits for the next call, one removed is not called.
 template <class... Args>
 class UIEvent {
  public:
   int AddListener(std::function<void(Args...)> f) {
-    listeners_.emplace_back(++next_, std::move(f));
+    listeners_.push_back({++next_, std::make_shared<std::function<void(Args...)>>(std::move(f))});
     return next_;
   }
   void RemoveListener(int id) {
-    for (auto it = listeners_.begin(); it != listeners_.end(); ++it)
-      if (it->first == id) {
-        listeners_.erase(it);
-        return;
-      }
+    for (auto& l : listeners_)
+      if (l.id == id) l.id = 0;
+    if (invoking_ == 0) Compact();
   }
-  void RemoveAllListeners() { listeners_.clear(); }
+  void RemoveAllListeners() {
+    for (auto& l : listeners_) l.id = 0;
+    if (invoking_ == 0) Compact();
+  }
   void Invoke(Args... args) {
-    // A copy: listeners may add or remove listeners.
-    auto copy = listeners_;
-    for (auto& [id, f] : copy)
-      if (f) f(args...);
+    ++invoking_;
+    const size_t n = listeners_.size();
+    for (size_t i = 0; i < n && i < listeners_.size(); ++i) {
+      if (listeners_[i].id == 0) continue;
+      const auto f = listeners_[i].f;  // kept alive while it runs
+      if (*f) (*f)(args...);
+    }
+    if (--invoking_ == 0) Compact();
   }
-  int listenerCount() const { return static_cast<int>(listeners_.size()); }
+  int listenerCount() const {
+    int n = 0;
+    for (const auto& l : listeners_) n += l.id != 0 ? 1 : 0;
+    return n;
+  }
 
  private:
-  std::vector<std::pair<int, std::function<void(Args...)>>> listeners_;
+  struct Listener {
+    int id;
+    std::shared_ptr<std::function<void(Args...)>> f;
+  };
+  void Compact() {
+    std::erase_if(listeners_, [](const Listener& l) { return l.id == 0; });
+  }
+  std::vector<Listener> listeners_;
   int next_ = 0;
+  int invoking_ = 0;
 };
 
 }  // namespace engine

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "engine/GameObject.h"
+#include "engine/render/Camera.h"
 #include "engine/render/GLDevice.h"
 #include "engine/render/Material.h"
 #include "engine/render/RenderSystem.h"
@@ -98,6 +99,12 @@ const UIRenderStats& LastUIRenderStats() { return gStats; }
 
 void PrepareCanvases(int width, int height) {
   Canvas::SetScreenSize(width, height);
+  // Camera canvases project through their cameras before those draw: the frame's size now.
+  for (Canvas* c : Canvas::registered())
+    if (c->renderMode == RenderMode::ScreenSpaceCamera && c->worldCamera && !c->worldCamera->targetTexture) {
+      c->worldCamera->pixelWidth = width;
+      c->worldCamera->pixelHeight = height;
+    }
   Canvas::ForceUpdateCanvases();
   for (Canvas* c : Canvas::registered()) {
     if (!c->isActiveAndEnabled() || !c->isRootCanvas()) continue;
