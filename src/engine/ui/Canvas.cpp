@@ -103,8 +103,13 @@ void Canvas::PlaceRoot() {
     scaleFactor_ = 1.0f;
     return;
   }
-  const Camera* cam = renderMode == RenderMode::ScreenSpaceCamera && worldCamera ? worldCamera.Get() : nullptr;
+  Camera* cam = renderMode == RenderMode::ScreenSpaceCamera && worldCamera ? worldCamera.Get() : nullptr;
   const float w = static_cast<float>(gScreenW), h = static_cast<float>(gScreenH);
+  if (cam && !cam->targetTexture) {
+    // It projects through its camera before the camera draws (and sets these itself).
+    cam->pixelWidth = gScreenW;
+    cam->pixelHeight = gScreenH;
+  }
   float s = 1.0f;
   if (auto* scaler = GetComponent<CanvasScaler>(); scaler && scaler->enabled()) {
     const Rect area = scaler->fitSafeArea ? SafeArea() : Rect{0, 0, w, h};

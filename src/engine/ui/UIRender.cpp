@@ -99,12 +99,6 @@ const UIRenderStats& LastUIRenderStats() { return gStats; }
 
 void PrepareCanvases(int width, int height) {
   Canvas::SetScreenSize(width, height);
-  // Camera canvases project through their cameras before those draw: the frame's size now.
-  for (Canvas* c : Canvas::registered())
-    if (c->renderMode == RenderMode::ScreenSpaceCamera && c->worldCamera && !c->worldCamera->targetTexture) {
-      c->worldCamera->pixelWidth = width;
-      c->worldCamera->pixelHeight = height;
-    }
   Canvas::ForceUpdateCanvases();
   for (Canvas* c : Canvas::registered()) {
     if (!c->isActiveAndEnabled() || !c->isRootCanvas()) continue;
