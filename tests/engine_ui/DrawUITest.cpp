@@ -243,4 +243,11 @@ TEST_F(DrawUI, AWorldCanvasDrawsInTheSceneWhereTheCameraSeesIt) {
   EXPECT_TRUE(Is(At(kW / 2, kH / 2), kRed));
   EXPECT_TRUE(Is(At(5, 5), kBlack)) << "a 2x2 square at 10 units fills only the middle";
   EXPECT_EQ(detail::LastUIRenderStats().canvases, 0) << "not among the screen canvases";
+  wc->SetEnabled(false);
+  Frame();
+  EXPECT_TRUE(Is(At(kW / 2, kH / 2), kBlack)) << "a disabled canvas leaves the scene";
+  wc->SetEnabled(true);
+  img->GetComponent<Image>()->color = Color(0, 1, 0, 1);
+  Frame();
+  EXPECT_TRUE(Is(At(kW / 2, kH / 2), kGreen)) << "and comes back with its new colour";
 }

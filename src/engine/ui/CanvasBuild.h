@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/Math.h"
+#include "engine/Object.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/Rect.h"
 #include "engine/render/Texture.h"
@@ -49,7 +50,7 @@ struct CanvasBuild {
   UIGeometry scratch;
   Mesh mesh{"canvas"};
   // World canvases: the renderer that draws the mesh among the scene's geometry.
-  Renderer* worldRenderer = nullptr;
+  Handle<Renderer> worldRenderer;
   uint64_t builds = 0;
 
   void Rebuild(Canvas& canvas);

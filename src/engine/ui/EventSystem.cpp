@@ -72,7 +72,8 @@ void EventSystem::RaycastAll(Vector2 screenPoint, std::vector<RaycastResult>& ou
   Canvas::ScreenCanvasesInOrder(order);
   std::reverse(order.begin(), order.end());
   // World canvases after the screen, the highest sorting order first, then the nearest.
-  std::vector<Canvas*> world;
+  static std::vector<Canvas*> world;
+  world.clear();
   for (Canvas* c : Canvas::registered())
     if (c->isActiveAndEnabled() && c->isRootCanvas() && c->renderMode == RenderMode::WorldSpace) world.push_back(c);
   auto distance = [](const Canvas* c) {

@@ -210,10 +210,11 @@ void RecyclingList::Refresh() {
   if (pool_.empty()) return;
   const int n = static_cast<int>(pool_.size());
   // Row i always uses slot i mod n, so scrolling by one row rebinds one row.
-  std::vector<bool> used(static_cast<size_t>(n), false);
+  std::vector<char>& used = used_;
+  used.assign(static_cast<size_t>(n), 0);
   for (int i = first_; i < last_ && i - first_ < n; ++i) {
     Slot& s = pool_[static_cast<size_t>(i % n)];
-    used[static_cast<size_t>(i % n)] = true;
+    used[static_cast<size_t>(i % n)] = 1;
     if (!s.rt->gameObject().activeSelf()) s.rt->gameObject().SetActive(true);
     s.rt->SetAnchors({0, 1}, {1, 1});
     s.rt->SetPivot({0.5f, 1});

@@ -92,6 +92,7 @@ class RecyclingList : public Component {
     int index = -1;
   };
   std::vector<Slot> pool_;
+  std::vector<char> used_;  // per slot, kept between refreshes
   int itemCount_ = 0;
   int first_ = 0, last_ = 0;
   uint64_t binds_ = 0;

@@ -56,12 +56,12 @@ MaterialRef& UIMaterial() {
 
 void HandToRenderer(Canvas& canvas) {
   detail::CanvasBuild& b = canvas.build();
-  auto* r = b.worldRenderer;
+  Renderer* r = b.worldRenderer.Get();
   if (!r) {
     r = canvas.gameObject().AddComponent<WorldCanvasRenderer>();
-    r->sortingOrder = canvas.sortingOrder;
     b.worldRenderer = r;
   }
+  if (!r->enabled()) r->SetEnabled(true);
   auto* wr = static_cast<WorldCanvasRenderer*>(r);
   wr->mesh = &b.mesh;
   wr->sortingOrder = canvas.sortingOrder;
@@ -101,11 +101,11 @@ void PrepareCanvases(int width, int height) {
   Canvas::SetScreenSize(width, height);
   Canvas::ForceUpdateCanvases();
   for (Canvas* c : Canvas::registered()) {
-    if (!c->isActiveAndEnabled() || !c->isRootCanvas()) continue;
-    if (c->renderMode == RenderMode::WorldSpace)
+    const bool drawn = c->isActiveAndEnabled() && c->isRootCanvas();
+    if (drawn && c->renderMode == RenderMode::WorldSpace)
       HandToRenderer(*c);
-    else if (c->build().worldRenderer)
-      c->build().worldRenderer->SetSharedMaterials({});  // no longer drawn in the scene
+    else if (Renderer* r = c->build().worldRenderer.Get(); r && r->enabled())
+      r->SetEnabled(false);  // not (or no longer) drawn in the scene
   }
 }
 
