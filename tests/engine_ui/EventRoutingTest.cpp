@@ -250,3 +250,18 @@ TEST(UIEventList, ListenersMayAddAndRemoveListenersWhileTheyRun) {
   e.Invoke(3);
   EXPECT_EQ(e.listenerCount(), 0);
 }
+
+TEST_F(Events, AnObjectDestroyedUnderAPressedFingerGetsNoMoreEvents) {
+  auto* doomed = Child(*canvas, "doomed", {200, 200});
+  doomed->gameObject().AddComponent<Image>();
+  auto* button = doomed->gameObject().AddComponent<Button>();
+  int clicks = 0;
+  button->onClick.AddListener([&] { ++clicks; });
+  Down(0, {640, 360});
+  Destroy(Handle<GameObject>(&doomed->gameObject()));
+  Engine::StepFrame();  // freed at the end of the frame
+  Move(0, {650, 360});
+  Up(0, {650, 360});
+  EXPECT_EQ(clicks, 0);
+  EXPECT_EQ(Hit({640, 360}), "none");
+}

@@ -94,3 +94,21 @@ TEST_F(UITest, InlineSpritesTakeTheirWidthAndUnknownOnesNothing) {
   ASSERT_EQ(g.quads().size(), 2u);
   EXPECT_EQ(g.quads()[1].texture->get(), tex.get()) << "the sprite draws from the sprite atlas";
 }
+
+TEST_F(UITest, AFontThatCannotBeOpenedDrawsNothingAndBadBytesDoNotStopAText) {
+  Canvas* canvas = MakeCanvas();
+  auto* rt = Child(*canvas, "label", {400, 100});
+  auto* text = rt->gameObject().AddComponent<Text>();
+  text->font = std::make_shared<Font>("/nonexistent/NoSuchFont.ttf");
+  text->SetText("Hello");
+  UIGeometry g;
+  text->PopulateMesh(g, 1);
+  EXPECT_TRUE(g.quads().empty());
+  EXPECT_TRUE(Font::Locate("NoSuchFont.ttf").empty());
+  EXPECT_FALSE(Font::Locate("DejaVuSans.ttf").empty());
+  text->font = nullptr;
+  text->SetText(std::string("a\xff\xfe" "b\xc3") + "\xa9" + "\xe2\x82");  // invalid, a split euro, cut short
+  g.Clear();
+  text->PopulateMesh(g, 1);
+  EXPECT_GE(g.quads().size(), 3u) << "a, b and the e-acute at least";
+}

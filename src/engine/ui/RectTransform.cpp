@@ -19,10 +19,7 @@ Handle<GameObject> CreateUIObject(std::string name, Transform* parent) {
   return go;
 }
 
-void RectTransform::Changed() {
-  ++layoutVersion_;
-  Refresh(true);
-}
+void RectTransform::Changed() { Refresh(true); }
 
 Rect RectTransform::parentRect() const {
   if (const auto* p = dynamic_cast<const RectTransform*>(parent())) return p->rect();

@@ -76,9 +76,6 @@ class RectTransform : public Transform {
   // Recomputes localPosition's x and y from the layout values (and its children's, when asked).
   void Refresh(bool children = true);
 
-  // Bumped by every change of any rect transform's layout values.
-  static uint64_t layoutVersion() { return layoutVersion_; }
-
   // The screen point (pixels, origin bottom left) on the rectangle's plane in its local space,
   // seen through `camera` (none for an overlay canvas, whose world space is the screen's).
   // False when the ray runs along the plane or the point lies behind the camera.
@@ -95,7 +92,6 @@ class RectTransform : public Transform {
   Vector2 sizeDelta_{100, 100};
   Vector2 pivot_{0.5f, 0.5f};
   UIParts parts_;
-  static inline uint64_t layoutVersion_ = 1;
 };
 
 
