@@ -169,8 +169,9 @@ TEST_F(UITest, EventsCallNamedMethodsAndEndsCallBack) {
   auto go = CreateUIObject("toast");
   auto* receiver = go->AddComponent<Receiver>();
   auto ctrl = std::make_shared<AnimatorController>();
-  AnimationEvent start{0, "go", 0, 0, "start"}, mid{0.25f, "ShowFlashText", 2.5f, 7, "mid"},
-      end{0.5f, "go", 0, 0, "end"}, tick{0.1f, "tick", 0, 0, ""};
+  // Normalised times: the warning lasts half a second, the spin a fifth.
+  AnimationEvent start{0, "go", 0, 0, "start"}, mid{0.5f, "ShowFlashText", 2.5f, 7, "mid"},
+      end{1.0f, "go", 0, 0, "end"}, tick{0.5f, "tick", 0, 0, ""};
   ctrl->states = {{"Idle", nullptr},
                   {"ShowWarning", Clip("ShowWarning", 0.5f, false, {}, {start, mid, end})},
                   {"Spin", Clip("Spin", 0.2f, true, {}, {tick})}};

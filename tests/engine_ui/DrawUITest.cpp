@@ -169,6 +169,23 @@ TEST_F(DrawUI, NeighboursOfOneAtlasShareABatchAndTextDrawsFromTheGlyphAtlas) {
   c->sprite = atlas->GetSprite("red");
   Frame();
   EXPECT_EQ(detail::LastUIRenderStats().batches, 3) << "atlas, glyphs, atlas";
+  // A material of its own breaks the batch and draws with its properties.
+  auto tint = std::make_shared<Material>("Glimra/Unlit");
+  tint->SetColor(Color(0, 0, 1, 1));
+  auto* d = Put(*canvas, "d", 220, 0, 10, 10);
+  d->sprite = atlas->GetSprite("red");
+  d->material = tint;
+  auto* e = Put(*canvas, "e", 240, 0, 10, 10);
+  e->sprite = atlas->GetSprite("red");
+  e->material = tint;
+  Frame();
+  EXPECT_EQ(detail::LastUIRenderStats().batches, 4) << "the two with the material share one";
+  EXPECT_TRUE(Is(At(225, 5), kBlack)) << "red sprite times blue";
+  EXPECT_TRUE(Is(At(205, 5), kRed));
+  d->sprite = nullptr;
+  e->sprite = nullptr;
+  Frame();
+  EXPECT_TRUE(Is(At(225, 5), kBlue)) << "white times blue";
 }
 
 TEST_F(DrawUI, TextDrawsInsideItsRectangleWithOutlineAndShadow) {

@@ -251,8 +251,10 @@ namespace {
 void EventsIn(const AnimationClip& c, float from, float to, bool inclusive, std::vector<const AnimationEvent*>& out) {
   if (c.events.empty() || to < from) return;
   auto take = [&](float a, float b, bool withStart) {
-    for (const AnimationEvent& e : c.events)
-      if ((withStart ? e.time >= a : e.time > a) && e.time <= b) out.push_back(&e);
+    for (const AnimationEvent& e : c.events) {
+      const float at = e.normalizedTime * std::max(c.length, 0.0f);
+      if ((withStart ? at >= a : at > a) && at <= b) out.push_back(&e);
+    }
   };
   if (!c.loop || c.length <= 0) {
     take(from, std::min(to, std::max(c.length, 0.0f)), inclusive);

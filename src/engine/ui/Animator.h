@@ -1,7 +1,7 @@
 #pragma once
 // A small animator: named states, each playing a clip of curves on the object's tree (rect and
 // plain transforms, a group's alpha, a graphic's colour, an image's fill, a camera's field of
-// view, named floats), with events at clip times that call named methods and a callback when a
+// view, named floats), with events at normalised clip times that call named methods and a callback when a
 // state that does not loop reaches its end. Parameters (float, int, bool, trigger) drive
 // transitions between states, as does a state's exit time; a transition with a duration
 // crossfades. Play starts a state at a normalised time; a speed of zero holds it there, so
@@ -61,7 +61,7 @@ struct CurveBinding {
 };
 
 struct AnimationEvent {
-  float time = 0;  // seconds into the clip
+  float normalizedTime = 0;  // 0 at the clip's start, 1 at its end
   std::string functionName;
   float floatParameter = 0;
   int intParameter = 0;
