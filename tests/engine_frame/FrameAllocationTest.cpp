@@ -155,6 +155,15 @@ TEST(FrameAllocation, AUIFrameAfterTheFirstAllocatesNothing) {
   time->shadow = true;
   time->fontSize = 64;
   time->SetText("<color=#FFCC00>0123456789</color>:.");
+  // A sign in the scene: a world canvas with an image and a label.
+  auto sign = CreateUIObject("sign");
+  sign->AddComponent<Canvas>()->renderMode = RenderMode::WorldSpace;
+  AsRect(*sign)->SetSizeDelta({4, 2});
+  AsRect(*sign)->SetPosition({0, 0, 5});
+  CreateUIObject("board", &sign->transform())->AddComponent<Image>()->sprite = bar;
+  auto* label = CreateUIObject("label", &sign->transform())->AddComponent<Text>();
+  label->fontSize = 0.5f;
+  label->SetText("123m");
   auto frame = [&] {
     graphics->BeginFrame();
     graphics->DrawScene();
@@ -175,6 +184,7 @@ TEST(FrameAllocation, AUIFrameAfterTheFirstAllocatesNothing) {
     drawing += testkit::HeapAllocations() - before;
   }
   EXPECT_EQ(drawing, 0) << "heap allocations while drawing 30 UI frames";
+  EXPECT_GT(RenderSystem::lastStats().renderers, 0) << "the sign drew in the scene";
   EXPECT_GE(time->layoutCount(), 30u);
   EXPECT_EQ(RenderSystem::lastStats().glErrors, 0);
   Engine::Reset();

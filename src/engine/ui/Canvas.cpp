@@ -286,7 +286,12 @@ void CanvasBuild::Rebuild(Canvas& canvas) {
   // in their own space.
   const Affine start = world ? Affine{} : Affine::World(canvas.transform());
   Visit(w, canvas.transform(), start, 1.0f, false, false, {}, true);
-  mesh.Assign(positions, colors, uvs, indices);
+  // An unchanged picture keeps its mesh (and its buffers on the device).
+  meshChanged = !(positions == mesh.vertices() && colors == mesh.colors() && uvs == mesh.uv(0) && indices == lastIndices);
+  if (meshChanged) {
+    mesh.Assign(positions, colors, uvs, indices);
+    lastIndices.assign(indices.begin(), indices.end());
+  }
 }
 
 }  // namespace detail

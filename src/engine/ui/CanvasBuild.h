@@ -49,6 +49,8 @@ struct CanvasBuild {
   std::vector<UIHitTarget> hits;
   UIGeometry scratch;
   Mesh mesh{"canvas"};
+  std::vector<int> lastIndices;  // what the mesh holds (a world canvas splits them into batches)
+  bool meshChanged = true;       // by the last rebuild
   // World canvases: the renderer that draws the mesh among the scene's geometry.
   Handle<Renderer> worldRenderer;
   uint64_t builds = 0;

@@ -65,21 +65,26 @@ void HandToRenderer(Canvas& canvas) {
   auto* wr = static_cast<WorldCanvasRenderer*>(r);
   wr->mesh = &b.mesh;
   wr->sortingOrder = canvas.sortingOrder;
-  // One sub-mesh and material per batch; the materials are remade only when the batches' keys
-  // change.
-  b.mesh.SetSubMeshCount(static_cast<int>(b.batches.size()));
+  // One sub-mesh and material per batch: the sub-meshes are remade when the picture changed,
+  // the materials only when the batches' keys did.
   bool same = r->sharedMaterials().size() == b.batches.size();
-  for (size_t i = 0; i < b.batches.size(); ++i) {
+  if (b.meshChanged || b.mesh.subMeshCount() != static_cast<int>(b.batches.size())) {
+    b.mesh.SetSubMeshCount(static_cast<int>(b.batches.size()));
+    for (size_t i = 0; i < b.batches.size(); ++i) {
+      const detail::UIBatch& batch = b.batches[i];
+      std::vector<int> tri(b.indices.begin() + batch.firstIndex, b.indices.begin() + batch.firstIndex + batch.indexCount);
+      b.mesh.SetTriangles(std::move(tri), static_cast<int>(i));
+    }
+    b.mesh.RecalculateBounds();
+  }
+  for (size_t i = 0; i < b.batches.size() && same; ++i) {
     const detail::UIBatch& batch = b.batches[i];
-    std::vector<int> tri(b.indices.begin() + batch.firstIndex, b.indices.begin() + batch.firstIndex + batch.indexCount);
-    b.mesh.SetTriangles(std::move(tri), static_cast<int>(i));
-    if (same) {
+    {
       const Material& m = *r->sharedMaterials()[i];
       same = m.mainTexture() == batch.texture && (batch.material ? m.shaderName() == batch.material->shaderName()
                                                                   : m.shaderName() == kUIShader);
     }
   }
-  b.mesh.RecalculateBounds();
   if (same) return;
   std::vector<MaterialRef> mats;
   for (const detail::UIBatch& batch : b.batches) {
