@@ -1,5 +1,6 @@
 // Text layout: made once and again only when what it depends on changes; wrapping at spaces,
 // breaking long words, line breaks, alignment and inline sprites.
+#include "engine/render/Camera.h"
 #include "engine/ui/Text.h"
 #include "engine_ui/UITest.h"
 
@@ -111,4 +112,36 @@ TEST_F(UITest, AFontThatCannotBeOpenedDrawsNothingAndBadBytesDoNotStopAText) {
   g.Clear();
   text->PopulateMesh(g, 1);
   EXPECT_GE(g.quads().size(), 3u) << "a, b and the e-acute at least";
+}
+
+TEST_F(UITest, HugeTextsScaleClampedGlyphsAndWorldTextsTakeTheirCamerasPixels) {
+  Canvas* canvas = MakeCanvas();
+  auto* rt = Child(*canvas, "label", {100000, 100000});
+  auto* text = rt->gameObject().AddComponent<Text>();
+  text->SetText("W");
+  text->fontSize = 100;
+  const float at100 = text->textSize().x;
+  text->fontSize = 5000;  // far past what the atlas holds as one glyph
+  text->outlineWidth = 40;
+  EXPECT_NEAR(text->textSize().x, at100 * 50, at100 * 50 * 0.05f);
+  UIGeometry g;
+  text->PopulateMesh(g, 1);
+  ASSERT_EQ(g.quads().size(), 2u) << "outline and fill, drawn scaled up";
+  EXPECT_GT(g.quads()[1].v[2].position.y - g.quads()[1].v[0].position.y, 2500);
+
+  auto camGo = GameObject::Create("camera");
+  auto* cam = camGo->AddComponent<Camera>();
+  cam->pixelHeight = 720;
+  auto wgo = CreateUIObject("sign");
+  auto* wc = wgo->AddComponent<Canvas>();
+  wc->renderMode = RenderMode::WorldSpace;
+  wgo->transform().SetPosition({0, 0, 10});
+  // 720 pixels over 2 * 10 * tan(30 degrees) units, to a quarter octave: 64.
+  EXPECT_FLOAT_EQ(wc->pixelsPerUnit(), 64.0f);
+  wgo->transform().SetLocalScale({0.01f, 0.01f, 0.01f});
+  EXPECT_NEAR(wc->pixelsPerUnit(), 0.64f, 0.64f * 0.1f);
+  wgo->transform().SetPosition({0, 0, -10});
+  EXPECT_FLOAT_EQ(wc->pixelsPerUnit(), 1.0f) << "behind the camera";
+  wc->referencePixelsPerUnit = 8;
+  EXPECT_FLOAT_EQ(wc->pixelsPerUnit(), 8.0f);
 }

@@ -15,6 +15,19 @@ namespace {
 
 int gScreenW = 1280, gScreenH = 720;
 
+// Camera::main without its search's list: the first enabled camera tagged "MainCamera", else the
+// first enabled one, in creation order.
+const Camera* MainCamera() {
+  const Camera* tagged = nullptr;
+  const Camera* first = nullptr;
+  for (const Camera* c : Camera::registered()) {
+    if (!c->isActiveAndEnabled()) continue;
+    if (c->CompareTag("MainCamera") && (!tagged || c->GetInstanceID() < tagged->GetInstanceID())) tagged = c;
+    if (!first || c->GetInstanceID() < first->GetInstanceID()) first = c;
+  }
+  return tagged ? tagged : first;
+}
+
 // A 3D affine map: rows of a 3x3 matrix and a translation.
 struct Affine {
   float m[3][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
@@ -68,11 +81,20 @@ Canvas* Canvas::rootCanvas() {
 
 const Camera* Canvas::eventCamera() const {
   if (renderMode == RenderMode::ScreenSpaceOverlay) return nullptr;
-  return worldCamera ? worldCamera.Get() : (renderMode == RenderMode::WorldSpace ? Camera::main() : nullptr);
+  return worldCamera ? worldCamera.Get() : (renderMode == RenderMode::WorldSpace ? MainCamera() : nullptr);
 }
 
 float Canvas::pixelsPerUnit() const {
-  return renderMode == RenderMode::WorldSpace ? referencePixelsPerUnit : scaleFactor_;
+  if (renderMode != RenderMode::WorldSpace) return scaleFactor_;
+  if (referencePixelsPerUnit > 0) return referencePixelsPerUnit;
+  // From the camera that sees it, in whole quarter octaves, so that a moving camera does not
+  // lay the texts out again every frame.
+  const Camera* cam = eventCamera();
+  const float depth = cam ? cam->WorldToCameraPoint(transform().position()).z : 0.0f;
+  if (!cam || !(depth > cam->nearClipPlane * 0.5f)) return 1.0f;
+  const float ppu = cam->PixelsPerUnitAt(depth) * std::fabs(transform().lossyScale().y);
+  if (!(ppu > 0) || !std::isfinite(ppu)) return 1.0f;
+  return std::clamp(std::exp2(std::round(std::log2(ppu) * 4.0f) / 4.0f), 1.0f / 64.0f, 4096.0f);
 }
 
 void Canvas::SetScreenSize(int width, int height) {

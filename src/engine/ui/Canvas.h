@@ -37,8 +37,9 @@ class Canvas : public Component, public Registered<Canvas> {
   Handle<Camera> worldCamera;   // camera canvases: the camera; world canvases: the one events use
   float planeDistance = 100.0f;
   int sortingOrder = 0;
-  // World canvases: pixels per world unit that text is rasterised at.
-  float referencePixelsPerUnit = 1.0f;
+  // World canvases: output pixels per canvas unit that text is rasterised at; 0 takes it from
+  // the camera that sees the canvas.
+  float referencePixelsPerUnit = 0.0f;
 
   RectTransform* rectTransform() const { return AsRect(transform()); }
   float scaleFactor() const { return scaleFactor_; }

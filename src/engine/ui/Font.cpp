@@ -187,9 +187,14 @@ const Glyph& GlyphAtlas::Get(const Font& font, int pixelSize, int outline, bool 
           const int w = x1 - x0 + 1, h = y1 - y0 + 1;
           int ax = 0, ay = 0;
           if (!Pack(w, h, ax, ay)) {
-            // Full: start again; texts notice the new generation and lay out again.
             SDL_UnlockSurface(rgba);
             SDL_FreeSurface(rgba);
+            if (glyphs_.empty() || w + 2 > kAtlasSize || h + 2 > kAtlasSize) {
+              // Larger than the whole atlas: it cannot be drawn.
+              g.valid = false;
+              return glyphs_.emplace(key, g).first->second;
+            }
+            // Full: start again; texts notice the new generation and lay out again.
             Log::Warning("The glyph atlas is full: it starts again.");
             Clear();
             return Get(font, pixelSize, outline, italic, ch);

@@ -9,6 +9,22 @@ namespace engine {
 
 namespace {
 constexpr Color kNoColor{-1, -1, -1, -1};
+// Glyphs are rasterised at most this many pixels high (a close camera or a huge size draws
+// them scaled up), so every glyph fits the atlas.
+constexpr int kMaxPixelSize = 256;
+int PixelSize(float size, float ppu) {
+  const float px = std::round(size * ppu);
+  return std::clamp(std::isfinite(px) ? static_cast<int>(std::min(px, 1e6f)) : 1, 1, kMaxPixelSize);
+}
+// Pixels per unit of the glyphs of that size: the output's, unless the pixel size was clamped.
+float GlyphPpu(float size, float ppu) {
+  const float raw = size * ppu;
+  if ((raw >= 0.5f && raw < kMaxPixelSize + 0.5f) || size <= 0) return ppu;
+  return static_cast<float>(PixelSize(size, ppu)) / size;
+}
+int OutlinePixels(float width, float ppu) {
+  return width > 0 ? std::clamp(static_cast<int>(std::lround(width * ppu)), 1, 64) : 0;
+}
 }  // namespace
 
 struct Text::Element {
@@ -70,16 +86,16 @@ void Text::Layout(float width, float height, float ppu) {
   }
   const FontRef regular = font ? font : Font::Sans();
   const FontRef heavy = font ? font : Font::SansBold();
-  const int outlinePx = outlineWidth > 0 ? std::max(1, static_cast<int>(std::lround(outlineWidth * ppu))) : 0;
 
   std::vector<Element>& els = *els_;
   els.clear();
   float baseAscent = 0, baseSkip = 0;
   if (regular) {
-    const int px = std::max(1, static_cast<int>(std::lround(fontSize * ppu)));
+    const int px = PixelSize(fontSize, ppu);
+    const float k = GlyphPpu(fontSize, ppu);
     const FontMetrics m = atlas.Metrics(*regular, px);
-    baseAscent = m.ascent / ppu;
-    baseSkip = m.lineSkip / ppu;
+    baseAscent = m.ascent / k;
+    baseSkip = m.lineSkip / k;
   }
   for (const RichRun& run : runs_) {
     if (run.kind == RichRun::Kind::Space) {
@@ -104,16 +120,18 @@ void Text::Layout(float width, float height, float ppu) {
     }
     const FontRef& f = run.bold ? heavy : regular;
     if (!f) continue;
-    const int px = std::max(1, static_cast<int>(std::lround(run.size * ppu)));
+    const int px = PixelSize(run.size, ppu);
+    const float k = GlyphPpu(run.size, ppu);
+    const int outlinePx = OutlinePixels(outlineWidth, k);
     const FontMetrics m = atlas.Metrics(*f, px);
     size_t i = 0;
     while (i < run.text.size()) {
       const char32_t ch = NextCodePoint(run.text, i);
       Element e;
-      e.ppu = ppu;
+      e.ppu = k;
       e.color = run.color;
-      e.ascent = m.ascent / ppu;
-      e.lineSkip = m.lineSkip / ppu;
+      e.ascent = m.ascent / k;
+      e.lineSkip = m.lineSkip / k;
       if (ch == U'\n') {
         e.newline = true;
         els.push_back(e);
@@ -128,7 +146,7 @@ void Text::Layout(float width, float height, float ppu) {
       }
       if (!g.valid) continue;
       e.fill = &g;
-      e.advance = g.advance / ppu;
+      e.advance = g.advance / k;
       e.space = ch == U' ' || ch == U'\t';
       if (outlinePx > 0 && !e.space) {
         e.outline = &atlas.Get(*f, px, outlinePx, run.italic, ch);
