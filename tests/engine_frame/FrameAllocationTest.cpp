@@ -4,6 +4,7 @@
 // operator new of the process is counted, so this test lives in a program of its own.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <memory>
 
 #include "engine/Engine.h"
@@ -17,6 +18,9 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Renderer.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Text.h"
 #include "shared/HeapCount.h"
 
 using namespace engine;
@@ -118,5 +122,77 @@ TEST(FrameAllocation, AFrameAfterTheFirstAllocatesNothingAndRaisesNoGLError) {
   }
   EXPECT_EQ(drawing, 0) << "heap allocations while drawing 30 frames";
   EXPECT_EQ(errors, 0);
+  Engine::Reset();
+}
+
+// A HUD-like canvas: scaled into the safe area, atlas images, a mask, a faded group and outlined
+// text whose digits change every frame; drawing it and laying it out allocates nothing once the
+// glyphs are in the atlas.
+TEST(FrameAllocation, AUIFrameAfterTheFirstAllocatesNothing) {
+  Engine::Reset();
+  RenderSystem::SetErrorChecks(true);
+  auto graphics = Graphics::CreateHeadless(320, 180);
+  ASSERT_NE(graphics, nullptr);
+  auto camGo = GameObject::Create("camera");
+  camGo->AddComponent<Camera>();
+
+  auto canvasGo = CreateUIObject("HUD");
+  canvasGo->AddComponent<Canvas>();
+  canvasGo->AddComponent<CanvasScaler>();
+  auto tex = std::make_shared<Texture2D>(16, 16);
+  auto atlas = std::make_shared<SpriteAtlas>(tex);
+  auto bar = atlas->Add("bar", {0, 0, 8, 8}, {2, 2, 2, 2});
+  auto icon = atlas->Add("icon", {8, 8, 8, 8});
+  auto* panel = AsRect(*CreateUIObject("panel", &canvasGo->transform()));
+  panel->SetSizeDelta({600, 300});
+  panel->gameObject().AddComponent<RectMask2D>();
+  panel->gameObject().AddComponent<CanvasGroup>()->alpha = 0.8f;
+  for (int i = 0; i < 6; ++i) {
+    auto* rt = AsRect(*CreateUIObject("image", &panel->transform()));
+    rt->SetAnchoredPosition({static_cast<float>(i * 90 - 250), 0});
+    auto* img = rt->gameObject().AddComponent<Image>();
+    img->sprite = i % 2 ? bar : icon;
+    img->type = i % 2 ? Image::Type::Sliced : Image::Type::Filled;
+  }
+  auto* timeRt = AsRect(*CreateUIObject("time", &canvasGo->transform()));
+  timeRt->SetSizeDelta({500, 100});
+  auto* time = timeRt->gameObject().AddComponent<Text>();
+  time->bold = true;
+  time->outlineWidth = 3;
+  time->shadow = true;
+  time->fontSize = 64;
+  time->SetText("<color=#FFCC00>0123456789</color>:.");
+  // A sign in the scene: a world canvas with an image and a label.
+  auto sign = CreateUIObject("sign");
+  sign->AddComponent<Canvas>()->renderMode = RenderMode::WorldSpace;
+  AsRect(*sign)->SetSizeDelta({4, 2});
+  AsRect(*sign)->SetPosition({0, 0, 5});
+  CreateUIObject("board", &sign->transform())->AddComponent<Image>()->sprite = bar;
+  auto* label = CreateUIObject("label", &sign->transform())->AddComponent<Text>();
+  label->fontSize = 0.5f;
+  label->SetText("123m");
+  auto frame = [&] {
+    graphics->BeginFrame();
+    graphics->DrawScene();
+    graphics->EndFrame();
+  };
+  for (int i = 0; i < 3; ++i) {
+    Engine::StepFrame();
+    frame();
+  }
+  char buf[64];
+  long long drawing = 0;
+  for (int i = 0; i < 30; ++i) {
+    std::snprintf(buf, sizeof buf, "<color=#FFCC00>00:%02d.%03d</color>", i % 60, (i * 17) % 1000);
+    time->SetText(buf);
+    Engine::StepFrame();
+    const long long before = testkit::HeapAllocations();
+    frame();
+    drawing += testkit::HeapAllocations() - before;
+  }
+  EXPECT_EQ(drawing, 0) << "heap allocations while drawing 30 UI frames";
+  EXPECT_GT(RenderSystem::lastStats().renderers, 0) << "the sign drew in the scene";
+  EXPECT_GE(time->layoutCount(), 30u);
+  EXPECT_EQ(RenderSystem::lastStats().glErrors, 0);
   Engine::Reset();
 }

@@ -13,6 +13,10 @@ struct DeviceInfo {
   int32_t maxTextureSize = 0;
   float dpi = 96.0f;
   DevicePlatform platform = DevicePlatform::Other;
+  // Pixels along each edge of the screen that notches and rounded corners may hide.
+  struct Insets {
+    float left = 0, bottom = 0, right = 0, top = 0;
+  } safeAreaInsets;
 
   // The facts in use: the device's own unless Override set others.
   static const DeviceInfo& current();

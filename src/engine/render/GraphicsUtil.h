@@ -3,14 +3,8 @@
 #include "engine/render/Material.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Texture.h"
+#include "engine/render/Rect.h"
 #include "engine/tween/Tween.h"
-
-namespace engine {
-// A rectangle: x, y of its corner and its size.
-struct Rect {
-    float x = 0, y = 0, width = 0, height = 0;
-};
-}  // namespace engine
 
 namespace ZarnothUtils {
 

@@ -15,6 +15,7 @@
 #include "engine/render/GLDevice.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/RenderTexture.h"
+#include "engine/ui/CanvasBuild.h"
 
 namespace engine {
 namespace {
@@ -409,8 +410,11 @@ void RenderSystem::Render(Graphics& graphics) {
   FrameTarget* frame = graphics.PrepareFrameTarget();
   if (!frame) return;
   GLDevice::ResetBindings();
+  // The UI: world canvases draw among the scene's geometry, screen canvases over it.
+  detail::PrepareCanvases(frame->width, frame->height);
   Gather(true);
   for (Camera* cam : gCameras) DrawCamera(*cam, *frame, frame->width, frame->height);
+  detail::DrawScreenCanvases(*frame);
 }
 
 void RenderSystem::RenderCamera(Camera& camera, Graphics& graphics) {

@@ -1,0 +1,213 @@
+#include "engine/ui/EventSystem.h"
+
+#include <algorithm>
+
+#include "engine/render/Camera.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasBuild.h"
+#include "engine/ui/Graphic.h"
+
+namespace engine {
+
+namespace {
+std::vector<EventSystem*>& Systems() {
+  static std::vector<EventSystem*> all;
+  return all;
+}
+
+bool IsTouch(int id) { return id != PointerSample::kMouse; }
+}  // namespace
+
+EventSystem::EventSystem() = default;
+EventSystem::~EventSystem() {
+  auto& all = Systems();
+  all.erase(std::remove(all.begin(), all.end(), this), all.end());
+}
+
+EventSystem* EventSystem::current() {
+  auto& all = Systems();
+  return all.empty() ? nullptr : all.back();
+}
+
+void EventSystem::OnEnable() {
+  auto& all = Systems();
+  all.erase(std::remove(all.begin(), all.end(), this), all.end());
+  all.push_back(this);
+}
+
+void EventSystem::OnDisable() {
+  auto& all = Systems();
+  all.erase(std::remove(all.begin(), all.end(), this), all.end());
+  // Pointers held now are let go without clicks.
+  for (auto& [id, d] : pointers_) {
+    Release(d, false);
+    Enter(d, nullptr);
+  }
+  pointers_.clear();
+}
+
+void EventSystem::Update() {
+  if (!source) return;
+  samples_.clear();
+  source->Drain(samples_);
+  for (const PointerSample& s : samples_) Process(s);
+}
+
+const PointerEventData* EventSystem::pointer(int pointerId) const {
+  auto it = pointers_.find(pointerId);
+  return it == pointers_.end() ? nullptr : &it->second;
+}
+
+bool EventSystem::IsPointerOverGameObject(int pointerId) const {
+  if (const PointerEventData* d = pointer(pointerId)) return d->pointerEnter.Get() != nullptr;
+  if (pointerId == PointerSample::kMouse)
+    for (const auto& [id, d] : pointers_)
+      if (d.pointerEnter) return true;
+  return false;
+}
+
+void EventSystem::RaycastAll(Vector2 screenPoint, std::vector<RaycastResult>& out) const {
+  out.clear();
+  static std::vector<Canvas*> order;
+  Canvas::ScreenCanvasesInOrder(order);
+  std::reverse(order.begin(), order.end());
+  // World canvases after the screen, the highest sorting order first, then the nearest.
+  static std::vector<Canvas*> world;
+  world.clear();
+  for (Canvas* c : Canvas::registered())
+    if (c->isActiveAndEnabled() && c->isRootCanvas() && c->renderMode == RenderMode::WorldSpace) world.push_back(c);
+  auto distance = [](const Canvas* c) {
+    const Camera* cam = c->eventCamera();
+    return cam ? cam->WorldToCameraPoint(c->transform().position()).z : 0.0f;
+  };
+  std::sort(world.begin(), world.end(), [&](const Canvas* a, const Canvas* b) {
+    if (a->sortingOrder != b->sortingOrder) return a->sortingOrder > b->sortingOrder;
+    if (distance(a) != distance(b)) return distance(a) < distance(b);
+    return a->GetInstanceID() < b->GetInstanceID();
+  });
+  order.insert(order.end(), world.begin(), world.end());
+  for (Canvas* c : order) {
+    const Camera* cam = c->eventCamera();
+    if (c->renderMode == RenderMode::WorldSpace && !cam) continue;
+    const auto& hits = c->build().hits;
+    for (auto it = hits.rbegin(); it != hits.rend(); ++it) {
+      Graphic* g = it->graphic;
+      if (!g || g->IsDestroyed() || !g->raycastTarget || it->blocked || !g->isActiveAndEnabled()) continue;
+      if (it->clipped && !it->clip.Contains(screenPoint)) continue;
+      RectTransform* rt = g->rectTransform();
+      Vector2 local;
+      if (!rt || !RectTransform::ScreenPointToLocalPointInRectangle(*rt, screenPoint, cam, local)) continue;
+      if (!rt->rect().Contains(local) || !g->IsRaycastLocationValid(local)) continue;
+      out.push_back({&g->gameObject(), g, c});
+    }
+  }
+}
+
+void EventSystem::Enter(PointerEventData& d, GameObject* target) {
+  GameObject* old = d.pointerEnter.Get();
+  if (old == target) return;
+  // The deepest object both chains share keeps the pointer; below it, old ones exit, new enter.
+  GameObject* common = nullptr;
+  if (old && target)
+    for (Transform* t = &old->transform(); t && !common; t = t->parent())
+      if (target->transform().IsChildOf(*t)) common = &t->gameObject();
+  for (Transform* t = old ? &old->transform() : nullptr; t && &t->gameObject() != common; t = t->parent())
+    ExecuteEvents::Execute<IPointerExitHandler>(&t->gameObject(), [&](IPointerExitHandler& h) { h.OnPointerExit(d); });
+  d.pointerEnter = target;
+  std::vector<GameObject*> entering;
+  for (Transform* t = target ? &target->transform() : nullptr; t && &t->gameObject() != common; t = t->parent())
+    entering.push_back(&t->gameObject());
+  for (auto it = entering.rbegin(); it != entering.rend(); ++it)
+    ExecuteEvents::Execute<IPointerEnterHandler>(*it, [&](IPointerEnterHandler& h) { h.OnPointerEnter(d); });
+}
+
+void EventSystem::Release(PointerEventData& d, bool click) {
+  if (!d.pressed) return;
+  GameObject* target = d.pointerCurrentRaycast.gameObject;
+  GameObject* press = d.pointerPress.Get();
+  if (press) ExecuteEvents::Execute<IPointerUpHandler>(press, [&](IPointerUpHandler& h) { h.OnPointerUp(d); });
+  GameObject* clickHandler = ExecuteEvents::GetEventHandler<IPointerClickHandler>(target);
+  if (click && press && press == clickHandler && d.eligibleForClick) {
+    ++d.clickCount;
+    ExecuteEvents::Execute<IPointerClickHandler>(press, [&](IPointerClickHandler& h) { h.OnPointerClick(d); });
+  }
+  if (d.dragging && d.pointerDrag)
+    ExecuteEvents::Execute<IEndDragHandler>(d.pointerDrag.Get(), [&](IEndDragHandler& h) { h.OnEndDrag(d); });
+  d.pressed = false;
+  d.dragging = false;
+  d.eligibleForClick = false;
+  d.pointerPress = nullptr;
+  d.rawPointerPress = nullptr;
+  d.pointerDrag = nullptr;
+}
+
+void EventSystem::Process(const PointerSample& s) {
+  // Anything may have moved, appeared or gone since the last draw.
+  Canvas::ForceUpdateCanvases();
+  auto [it, fresh] = pointers_.try_emplace(s.pointerId);
+  PointerEventData& d = it->second;
+  if (fresh) {
+    d.pointerId = s.pointerId;
+    d.position = s.position;
+  }
+  d.delta = s.position - d.position;
+  d.position = s.position;
+  RaycastAll(s.position, hits_);
+  d.pointerCurrentRaycast = hits_.empty() ? RaycastResult{} : hits_.front();
+  GameObject* target = d.pointerCurrentRaycast.gameObject;
+
+  switch (s.phase) {
+    case PointerSample::Phase::Began: {
+      if (d.pressed) Release(d, false);  // a repeated down without an up
+      Enter(d, target);
+      d.pressed = true;
+      d.delta = {0, 0};
+      d.pressPosition = s.position;
+      d.eligibleForClick = true;
+      d.dragging = false;
+      d.useDragThreshold = true;
+      d.pressEventCamera = d.pointerCurrentRaycast.canvas ? d.pointerCurrentRaycast.canvas->eventCamera() : nullptr;
+      GameObject* press = ExecuteEvents::ExecuteHierarchy<IPointerDownHandler>(target, [&](IPointerDownHandler& h) { h.OnPointerDown(d); });
+      if (!press) press = ExecuteEvents::GetEventHandler<IPointerClickHandler>(target);
+      d.pointerPress = press;
+      d.rawPointerPress = target;
+      GameObject* drag = ExecuteEvents::GetEventHandler<IDragHandler>(target);
+      d.pointerDrag = drag;
+      if (drag)
+        ExecuteEvents::Execute<IInitializePotentialDragHandler>(drag, [&](IInitializePotentialDragHandler& h) { h.OnInitializePotentialDrag(d); });
+      break;
+    }
+    case PointerSample::Phase::Moved: {
+      Enter(d, target);
+      if (!d.pressed || !d.pointerDrag) break;
+      if (!d.dragging) {
+        const float moved = (d.position - d.pressPosition).magnitude();
+        if (d.useDragThreshold && moved < pixelDragThreshold) break;
+        ExecuteEvents::Execute<IBeginDragHandler>(d.pointerDrag.Get(), [&](IBeginDragHandler& h) { h.OnBeginDrag(d); });
+        d.dragging = true;
+      }
+      // A drag taken by another object ends the press: no click after it.
+      if (d.pointerPress && d.pointerPress.Get() != d.pointerDrag.Get()) {
+        ExecuteEvents::Execute<IPointerUpHandler>(d.pointerPress.Get(), [&](IPointerUpHandler& h) { h.OnPointerUp(d); });
+        d.pointerPress = nullptr;
+      }
+      if (d.pointerPress.Get() != d.pointerDrag.Get()) d.eligibleForClick = false;
+      if (d.pointerDrag)
+        ExecuteEvents::Execute<IDragHandler>(d.pointerDrag.Get(), [&](IDragHandler& h) { h.OnDrag(d); });
+      break;
+    }
+    case PointerSample::Phase::Ended:
+    case PointerSample::Phase::Canceled: {
+      Release(d, s.phase == PointerSample::Phase::Ended);
+      if (IsTouch(s.pointerId)) {
+        Enter(d, nullptr);  // a lifted finger hovers over nothing
+        pointers_.erase(s.pointerId);
+      } else {
+        Enter(d, target);
+      }
+      break;
+    }
+  }
+}
+
+}  // namespace engine

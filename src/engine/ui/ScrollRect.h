@@ -1,0 +1,101 @@
+#pragma once
+// A scroll view: dragging moves `content` inside `viewport` (its own rectangle when none); on
+// release it glides on (inertia) and, elastic, springs back inside the bounds, or stays clamped.
+// A RecyclingList on the same object shows a long list with a few pooled rows, rebinding a row
+// only when the index it shows changes.
+#include <functional>
+#include <vector>
+
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/RectTransform.h"
+
+namespace engine {
+
+class ScrollRect : public Component,
+                   public IInitializePotentialDragHandler,
+                   public IBeginDragHandler,
+                   public IDragHandler,
+                   public IEndDragHandler {
+ public:
+  enum class MovementType { Unrestricted, Elastic, Clamped };
+
+  RectTransform* content = nullptr;
+  RectTransform* viewport = nullptr;
+  bool horizontal = true;
+  bool vertical = true;
+  MovementType movementType = MovementType::Elastic;
+  float elasticity = 0.1f;  // seconds to spring back
+  bool inertia = true;
+  float decelerationRate = 0.135f;  // of the speed left after a second
+  UIEvent<Vector2> onValueChanged;
+
+  Vector2 velocity() const { return velocity_; }
+  void StopMovement() { velocity_ = {0, 0}; }
+  bool dragging() const { return dragging_; }
+  // 0 at the left or bottom, 1 at the right or top (0 when the content fits the view).
+  Vector2 normalizedPosition();
+  void SetNormalizedPosition(Vector2 p);
+  float verticalNormalizedPosition() { return normalizedPosition().y; }
+  void SetVerticalNormalizedPosition(float y) { SetNormalizedPosition({normalizedPosition().x, y}); }
+
+  void OnInitializePotentialDrag(PointerEventData& e) override;
+  void OnBeginDrag(PointerEventData& e) override;
+  void OnDrag(PointerEventData& e) override;
+  void OnEndDrag(PointerEventData& e) override;
+
+ protected:
+  void LateUpdate() override;
+
+ private:
+  RectTransform* view() { return viewport ? viewport : AsRect(transform()); }
+  // The content's box and the view's, in the view's space.
+  bool Bounds(Rect& contentBox, Rect& viewBox);
+  // How far the content must move to sit inside the view after moving by `delta`.
+  Vector2 Offset(Vector2 delta);
+  void SetContentPosition(Vector2 p);
+  bool LocalPoint(const PointerEventData& e, Vector2& out);
+  Vector2 velocity_;
+  Vector2 pointerStart_, contentStart_, prevPosition_;
+  Vector2 springVelocity_;
+  bool dragging_ = false;
+};
+
+class RecyclingList : public Component {
+ public:
+  float itemHeight = 100.0f;
+  float spacing = 0.0f;
+  // Makes one pooled row under `content` (called as the pool grows).
+  std::function<RectTransform*(RectTransform& content)> createItem;
+  // Shows data row `index` in a pooled row.
+  std::function<void(RectTransform& item, int index)> bindItem;
+
+  int itemCount() const { return itemCount_; }
+  // Sizes the content for the rows and shows them again from the data.
+  void SetItemCount(int count);
+  // Places the pooled rows for the current scroll position, binding those whose row changed.
+  void Refresh();
+  // Rebinds every shown row (the data changed, the count did not).
+  void RebindAll();
+  int firstVisible() const { return first_; }
+  int lastVisible() const { return last_; }  // exclusive
+  int poolSize() const { return static_cast<int>(pool_.size()); }
+  uint64_t bindCount() const { return binds_; }
+  // The pooled row showing `index`, null when it is not shown.
+  RectTransform* ItemFor(int index) const;
+
+ protected:
+  void LateUpdate() override { Refresh(); }
+
+ private:
+  struct Slot {
+    RectTransform* rt = nullptr;
+    int index = -1;
+  };
+  std::vector<Slot> pool_;
+  std::vector<char> used_;  // per slot, kept between refreshes
+  int itemCount_ = 0;
+  int first_ = 0, last_ = 0;
+  uint64_t binds_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,229 @@
+// Sliders, toggles, scroll views and the recycling list driven by pointer samples.
+#include <map>
+#include <string>
+
+#include "engine/Time.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+#include "engine_ui/UITest.h"
+
+using namespace engine;
+
+namespace {
+
+class Controls : public UITest {
+ protected:
+  void SetUp() override {
+    UITest::SetUp();
+    canvas = MakeCanvas();
+    es = GameObject::Create("events")->AddComponent<EventSystem>();
+  }
+  void Down(int id, Vector2 p) { es->Process({id, PointerSample::Phase::Began, p}); }
+  void Move(int id, Vector2 p) { es->Process({id, PointerSample::Phase::Moved, p}); }
+  void Up(int id, Vector2 p) { es->Process({id, PointerSample::Phase::Ended, p}); }
+  Canvas* canvas = nullptr;
+  EventSystem* es = nullptr;
+};
+
+}  // namespace
+
+TEST_F(Controls, ASliderFollowsThePointerAndShowsItsValue) {
+  // 400 wide at the canvas centre: x from 440 to 840 on screen.
+  auto* rt = Child(*canvas, "slider", {400, 40});
+  rt->gameObject().AddComponent<Image>();
+  auto* slider = rt->gameObject().AddComponent<Slider>();
+  auto* fill = Child(*slider, "fill", {0, 0});
+  auto* handle = Child(*slider, "handle", {20, 0});
+  slider->fillRect = fill;
+  slider->handleRect = handle;
+  slider->minValue = 10;
+  slider->maxValue = 30;
+  std::vector<float> seen;
+  slider->onValueChanged.AddListener([&](float v) { seen.push_back(v); });
+  Down(0, {540, 360});
+  EXPECT_FLOAT_EQ(slider->value(), 15);
+  Move(0, {760, 360});  // no drag threshold for a slider
+  EXPECT_FLOAT_EQ(slider->value(), 26);
+  Move(0, {2000, 360});
+  EXPECT_FLOAT_EQ(slider->value(), 30) << "clamped at the end";
+  Up(0, {2000, 360});
+  EXPECT_EQ(seen, (std::vector<float>{15, 26, 30}));
+  EXPECT_FLOAT_EQ(fill->anchorMax().x, 1);
+  EXPECT_FLOAT_EQ(handle->anchorMin().x, 1);
+
+  slider->wholeNumbers = true;
+  slider->SetValue(17.6f);
+  EXPECT_FLOAT_EQ(slider->value(), 18);
+  EXPECT_NEAR(fill->anchorMax().x, 0.4f, 1e-5f);
+  slider->SetValueWithoutNotify(12);
+  EXPECT_EQ(seen.back(), 18) << "without notify";
+  slider->SetValue(std::numeric_limits<float>::quiet_NaN());
+  EXPECT_FLOAT_EQ(slider->value(), 10) << "not a number: the minimum";
+  slider->direction = Slider::Direction::RightToLeft;
+  slider->SetValue(15);
+  EXPECT_NEAR(fill->anchorMin().x, 0.75f, 1e-5f);
+  EXPECT_NEAR(fill->anchorMax().x, 1.0f, 1e-5f);
+  slider->SetInteractable(false);
+  Down(0, {800, 360});
+  Up(0, {800, 360});
+  EXPECT_FLOAT_EQ(slider->value(), 15) << "not interactable";
+  EXPECT_EQ(slider->currentState(), Selectable::State::Disabled);
+}
+
+TEST_F(Controls, TogglesSwitchAndAGroupKeepsOneOn) {
+  auto* groupGo = Child(*canvas, "group", {600, 100});
+  auto* group = groupGo->gameObject().AddComponent<ToggleGroup>();
+  Toggle* t[3];
+  for (int i = 0; i < 3; ++i) {
+    auto* rt = Child(*groupGo, "toggle", {100, 100}, {-200.0f + 200 * i, 0});
+    rt->gameObject().AddComponent<Image>();
+    t[i] = rt->gameObject().AddComponent<Toggle>();
+    auto* check = Child(*t[i], "check", {50, 50});
+    t[i]->graphic = check->gameObject().AddComponent<Image>();
+    check->gameObject().SetActive(false);
+    t[i]->SetGroup(group);
+  }
+  std::string changes;
+  for (int i = 0; i < 3; ++i)
+    t[i]->onValueChanged.AddListener([&changes, i](bool on) { changes += std::to_string(i) + (on ? "+" : "-"); });
+  auto click = [&](int i) {
+    const Vector2 at{640 - 200.0f + 200 * i, 360};
+    Down(0, at);
+    Up(0, at);
+  };
+  click(0);
+  EXPECT_TRUE(t[0]->isOn());
+  EXPECT_TRUE(t[0]->graphic->gameObject().activeSelf());
+  click(2);
+  EXPECT_FALSE(t[0]->isOn());
+  EXPECT_TRUE(t[2]->isOn());
+  EXPECT_FALSE(t[0]->graphic->gameObject().activeSelf());
+  click(2);
+  EXPECT_TRUE(t[2]->isOn()) << "the group keeps one on";
+  EXPECT_EQ(changes, "0+0-2+");
+  group->allowSwitchOff = true;
+  click(2);
+  EXPECT_FALSE(group->AnyTogglesOn());
+  // Alone, a toggle flips on every click.
+  t[1]->SetGroup(nullptr);
+  click(1);
+  click(1);
+  EXPECT_FALSE(t[1]->isOn());
+  EXPECT_EQ(changes, "0+0-2+2-1+1-");
+}
+
+TEST_F(Controls, AScrollViewDragsGlidesAndSpringsBack) {
+  auto* view = Child(*canvas, "view", {400, 300});
+  view->gameObject().AddComponent<Image>();
+  view->gameObject().AddComponent<RectMask2D>();
+  auto* scroll = view->gameObject().AddComponent<ScrollRect>();
+  auto* content = Child(*view, "content", {400, 1000});
+  content->SetAnchors({0, 1}, {1, 1});
+  content->SetPivot({0.5f, 1});
+  content->SetSizeDelta({0, 1000});
+  scroll->content = content;
+  scroll->horizontal = false;
+  EXPECT_NEAR(scroll->verticalNormalizedPosition(), 1, 1e-4f) << "at the top";
+  // Drag up by 200 over a few frames.
+  Down(0, {640, 300});
+  for (int i = 1; i <= 10; ++i) {
+    Move(0, {640, 300 + 20.0f * i});
+    Engine::StepFrame();
+  }
+  EXPECT_NEAR(content->anchoredPosition().y, 200, 1e-3f);
+  EXPECT_GT(scroll->velocity().y, 100) << "the drag's speed";
+  Up(0, {640, 500});
+  const float released = content->anchoredPosition().y;
+  Engine::StepFrames(10);
+  EXPECT_GT(content->anchoredPosition().y, released) << "it glides on";
+  Engine::StepFrames(300);
+  EXPECT_LT(std::fabs(scroll->velocity().y), 1.0f) << "and slows to a stop";
+
+  // Past the top, elastic: it gives less than the pointer moved, and comes back.
+  scroll->StopMovement();
+  scroll->SetVerticalNormalizedPosition(1);
+  Down(0, {640, 400});
+  Move(0, {640, 200});
+  Move(0, {640, 100});
+  const float pulled = content->anchoredPosition().y;
+  EXPECT_LT(pulled, 0);
+  EXPECT_GT(pulled, -300) << "the rubber band";
+  Up(0, {640, 100});
+  Engine::StepFrames(120);
+  EXPECT_NEAR(content->anchoredPosition().y, 0, 0.05f) << "sprung back to the top";
+
+  // Clamped: it stops at the bottom end.
+  scroll->movementType = ScrollRect::MovementType::Clamped;
+  scroll->inertia = false;
+  Down(0, {640, 250});
+  Move(0, {640, 400});
+  Move(0, {640, 1400});
+  Up(0, {640, 1400});
+  EXPECT_NEAR(content->anchoredPosition().y, 700, 1e-3f);
+  EXPECT_NEAR(scroll->verticalNormalizedPosition(), 0, 1e-4f);
+  scroll->SetVerticalNormalizedPosition(0.5f);
+  EXPECT_NEAR(content->anchoredPosition().y, 350, 1e-3f);
+}
+
+TEST_F(Controls, ARecyclingListShowsTenThousandRowsWithAFewObjects) {
+  auto* view = Child(*canvas, "view", {400, 300});
+  view->gameObject().AddComponent<Image>();
+  view->gameObject().AddComponent<RectMask2D>();
+  auto* scroll = view->gameObject().AddComponent<ScrollRect>();
+  scroll->content = Child(*view, "content", {0, 0});
+  scroll->horizontal = false;
+  scroll->inertia = false;
+  auto* list = view->gameObject().AddComponent<RecyclingList>();
+  list->itemHeight = 45;
+  list->spacing = 5;
+  int created = 0;
+  list->createItem = [&](RectTransform& content) {
+    ++created;
+    auto* row = AsRect(*CreateUIObject("row", &content));
+    auto* label = CreateUIObject("label", row)->AddComponent<Text>();
+    AsRect(label->gameObject())->Stretch();
+    return row;
+  };
+  std::map<int, int> bound;  // data row -> times bound
+  list->bindItem = [&](RectTransform& row, int index) {
+    ++bound[index];
+    row.GetComponentInChildren<Text>()->SetText("Row " + std::to_string(index));
+  };
+  list->SetItemCount(10000);
+  EXPECT_EQ(scroll->content->rect().height, 10000 * 50 - 5);
+  EXPECT_EQ(list->firstVisible(), 0);
+  EXPECT_EQ(list->lastVisible(), 6);
+  EXPECT_LE(created, 8) << "a screenful of rows, not ten thousand";
+  const uint64_t binds = list->bindCount();
+
+  // One row's worth of scrolling rebinds one row.
+  scroll->content->SetAnchoredPosition({0, 50});
+  list->Refresh();
+  EXPECT_EQ(list->firstVisible(), 1);
+  EXPECT_EQ(list->bindCount(), binds + 1);
+  // Far down: the rows shown are the data's, at their places.
+  scroll->SetVerticalNormalizedPosition(0.5f);
+  list->Refresh();
+  const int first = list->firstVisible();
+  EXPECT_NEAR(first, (10000 * 50 - 5 - 300) / 2 / 50, 1);
+  RectTransform* row = list->ItemFor(first + 2);
+  ASSERT_NE(row, nullptr);
+  EXPECT_EQ(row->GetComponentInChildren<Text>()->text(), "Row " + std::to_string(first + 2));
+  EXPECT_NEAR(row->anchoredPosition().y, -(first + 2) * 50.0f, 1e-2f);
+  EXPECT_EQ(list->ItemFor(first + 50), nullptr);
+  // Dragging to the very end, then a shorter list: nothing is shown past the data.
+  scroll->SetVerticalNormalizedPosition(0);
+  list->Refresh();
+  EXPECT_EQ(list->lastVisible(), 10000);
+  EXPECT_NE(list->ItemFor(9999), nullptr);
+  list->SetItemCount(3);
+  EXPECT_EQ(list->lastVisible(), 3);
+  int shown = 0;
+  for (Transform* c : scroll->content->children()) shown += c->gameObject().activeSelf() ? 1 : 0;
+  EXPECT_EQ(shown, 3);
+  list->SetItemCount(0);
+  EXPECT_EQ(list->lastVisible(), 0);
+  EXPECT_EQ(created, static_cast<int>(scroll->content->childCount()));
+}
