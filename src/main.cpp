@@ -12,13 +12,13 @@
 #include <string>
 
 #include "app/ServiceWiring.h"
+#include "app/StartupChain.h"
 #include "app/StartupChecks.h"
 #include "engine/Application.h"
 #include "engine/Engine.h"
 #include "engine/Graphics.h"
 #include "engine/Log.h"
 #include "level/manager/DevLevel.h"
-#include "userdata/UserDataManager.h"
 
 namespace {
 
@@ -95,8 +95,9 @@ int Run(const Options& opt) {
   Application::SetBackendUrl(opt.backend);
   InstallQuitSignals();
   glimra::app::WireServices();
-  // Every save section is read (and pulled when signed in) before the first screen needs one.
-  UserDataManager::DownloadAll();
+  // The tables, every save section (read, and pulled when signed in) and the start equipment,
+  // before the first screen needs them.
+  glimra::app::RunStartupChain();
 
   std::unique_ptr<engine::Graphics> graphics =
       opt.headless ? engine::Graphics::CreateHeadless() : engine::Graphics::CreateWindowed("Glimra");
