@@ -97,7 +97,7 @@ int Run(const Options& opt) {
   glimra::app::WireServices();
   // The tables, every save section (read, and pulled when signed in) and the start equipment,
   // before the first screen needs them.
-  glimra::app::RunStartupChain();
+  glimra::app::RunStartupChain().Fail([] {});  // the chain logs why it stopped
 
   std::unique_ptr<engine::Graphics> graphics =
       opt.headless ? engine::Graphics::CreateHeadless() : engine::Graphics::CreateWindowed("Glimra");

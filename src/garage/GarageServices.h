@@ -1,8 +1,9 @@
 #pragma once
 // What the garage layer asks of the layers above it. Start-up installs it once (src/app); see
-// engine/Services.h. The wallet, the equipment record, the settings, the remote settings, the
-// player's mods section, career zone and onboarding flag live above the catalogues; until they
-// are wired every entry has an inert default.
+// engine/Services.h. The wallet, the settings, the remote settings, the player's mods section,
+// career zone and onboarding flag live above the catalogues; the saved equipment is answered
+// through EquipmentTools::FillGarageServices. Until they are wired every entry has an inert
+// default.
 #include <cstdint>
 #include <functional>
 #include <optional>

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # A fresh data folder gets the start equipment at start-up: the tier-1 sled wears the three start
 # decals and the rider is dressed; a second run rewrites neither the equipment nor the wallet.
+# A table that cannot be read stops start-up with its name logged, before any section is read.
 # With "wallet" as the last argument the decal section must also hold the three decals.
 set -u
 glimra="$1"
@@ -37,4 +38,10 @@ before=$(snapshot)
 after=$(snapshot)
 [ "$before" = "$after" ] || fail "the second run changed files: $(diff <(echo "$before") <(echo "$after"))"
 grep -q "Repaired sleds" "$work/run2.log" && fail "the start sled was repaired on reading it back"
+content="$work/content"
+cp -r "$data" "$content" && rm "$content/Sled - Colors.csv"
+"$glimra" --headless --frames 60 --data-dir "$work/broken" --content-dir "$content" >"$work/broken.log" 2>&1 ||
+  fail "a run without the colour table exited $?"
+grep -q "Start-up stopped: .*Sled - Colors.csv" "$work/broken.log" || fail "no stop naming the table: $(head -5 "$work/broken.log")"
+[ -z "$(find "$work/broken" -name 'Unencrypted-Equipment*.glmx')" ] || fail "sections were written after a failed table"
 echo "start equipment ok"
