@@ -7,6 +7,7 @@
 
 #include "foundation/util/SharedRandom.h"
 #include "garage/BikeUpgradeManager.h"
+#include "garage/GarageServices.h"
 #include "garage/ItemColorManager.h"
 #include "garage/SledEquipment.h"
 #include "garage/StartEquipment.h"
@@ -90,6 +91,52 @@ TEST_F(EquipmentTest, NewRecordAndItsJsonForm) {
 
     // Written, read and written again gives the same text.
     EXPECT_EQ(ToJson(FromText(j.dump())).dump(), j.dump());
+}
+
+TEST_F(EquipmentTest, AFullRecordSurvivesItsJson) {
+    SharedRandom::InitState(5);
+    Equipment e = EquipmentTools::CreateRandom(7);
+    e.GetBike(2).equippedTrailId = "cyber_trail";
+    e.storedEquippedBikeTier = 2;
+    e.mods = {2, 3, 1, 4, 5, 6};
+    e.rider.riderGearMixedDecalStached[G(RiderGearType::Pants)] = "p";
+    e.rider.isUsingGearSet = true;
+    e.AddItemToLookedAtList("cyber_trail");
+    e.AddItemToLookedAtList("cyber_trail");
+    const std::string text = ToJson(e).dump();
+    Equipment back = FromText(text);
+    EXPECT_EQ(ToJson(back).dump(), text);
+    EXPECT_EQ(back.mods, e.mods);
+    EXPECT_EQ(back.lookedAtItems, std::vector<std::string>{"cyber_trail"});
+    EXPECT_EQ(back.bikeTier, 7);
+    EXPECT_TRUE(EquipmentTools::SelectedBikeAndRiderEquals(&back, &e));
+    back.currentBike().overrideBikePartColor1.begin()->second = "autumn_green";
+    EXPECT_FALSE(EquipmentTools::SelectedBikeAndRiderEquals(&back, &e));
+    EXPECT_FALSE(EquipmentTools::SelectedBikeAndRiderEquals(&back, nullptr));
+}
+
+TEST_F(EquipmentTest, TheGarageAsksTheSavedRecord) {
+    Equipment record;
+    int saves = 0;
+    GarageServices s;
+    EquipmentTools::FillGarageServices(s, [&record]() -> Equipment& { return record; }, [&saves] { ++saves; });
+    record.mods.trackMod = 2;
+    record.mods.trackModLevel = 3;
+    EquippedMods mods = s.equippedMods();
+    EXPECT_EQ(mods.trackMod, "StuddedTrack");
+    EXPECT_EQ(mods.trackModLevel, 3);
+    EXPECT_EQ(mods.skiMod, "None");
+    mods.skiMod = "WideSkis";
+    mods.skiModLevel = 2;
+    s.saveEquippedMods(mods);
+    EXPECT_EQ(record.mods.skiMod, 4);
+    EXPECT_EQ(record.mods.skiModLevel, 2);
+    EXPECT_EQ(saves, 1);
+    EXPECT_EQ(s.equippedPartId(1, P(BikePartType::Seat)), "seat_t1_common");
+    EXPECT_EQ(s.equippedPartId(9, P(BikePartType::Seat)), "");
+    EXPECT_TRUE(s.currentBikeHasDecalOverride("hood_t1_common"));
+    s.addLookedAt("frame_gold");
+    EXPECT_TRUE(s.isLookedAt("frame_gold"));
 }
 
 TEST_F(EquipmentTest, ReadingFillsANewRecordInPlace) {
@@ -177,6 +224,11 @@ TEST_F(EquipmentTest, FittingAndChoicesAcrossATier) {
     EXPECT_TRUE(BikeTools::IsSameAsOverrideBikeColor(one, "seat_t2_common", &byDefault, true));
     EXPECT_FALSE(BikeTools::IsSameAsOverrideBikeColor(one, "seat_t2_common", green, true));
     EXPECT_TRUE(BikeTools::IsSameAsOverrideBikeColor(one, "track_t2_common", green, true));
+
+    // The exhaust is the shared catalogue record's: every sled with that engine shows it.
+    BikeTools::UpdateBikeExhaustMesh(b, true);
+    EXPECT_EQ(b.engineTypeAudio, ZarnNet::Glimra::UserData::EngineTypeAudio::Stroke4);
+    EXPECT_EQ(BikeUpgradeManager::GetBikePart("engine_t2_rare")->mesh1, "base4stroke_mesh1");
 
     const auto keys = BikeTools::GetOverridePartKeys(1);
     EXPECT_EQ(keys.size(), 13u);  // seven commons, three rarer tracks and engines
@@ -376,6 +428,19 @@ TEST_F(EquipmentTest, RiderOutfits) {
     for (const auto& c : ItemColorManager::allColorsList) everyColour.push_back(c->id);
     Rider r3;
     EXPECT_EQ(RiderTools::SetRandomSingleColor(r3, 11, &everyColour, nullptr), c1);
+}
+
+TEST_F(EquipmentTest, ASetBrandLackingAPieceIsDressedWithTheKindsDefault) {
+    auto set = RiderGearManager::allRiderGearSetsDict.at(RiderGearSet::defaultId);
+    set->pieces[G(RiderGearType::Boots)].brand = "brand_without_boots";
+    const std::string fallback = RiderGearManager::GetDefaultDecal(RiderGearType::Boots)->id;
+    const Equipment::Rider basic = RiderTools::CreateBasic();
+    EXPECT_EQ(basic.riderGearSetDecalStashed.at(G(RiderGearType::Boots)), fallback);
+    EXPECT_EQ(basic.riderGearSetDecalStashed.size(), 6u);
+    Equipment::Rider dressed;
+    RiderTools::SetFromRiderGearSet(dressed, *set);
+    EXPECT_EQ(dressed.riderGearDecal.at(G(RiderGearType::Boots)), fallback);
+    EXPECT_EQ(dressed.riderGearDecal.size(), 6u);
 }
 
 TEST_F(EquipmentTest, RandomEquipmentDressesTheRiderFromAFallbackSet) {
