@@ -6,6 +6,7 @@
 
 #include "foundation/util/Log.h"
 #include "foundation/util/SharedRandom.h"
+#include "foundation/util/StringExt.h"
 #include "garage/BikeUpgradeManager.h"
 #include "garage/GarageServices.h"
 #include "garage/ItemColorManager.h"
@@ -81,9 +82,74 @@ const RiderGearDecal* LookupGearDecal(const Rider::GearMap& map, RiderGearType t
     return RiderGearManager::GetRiderGearDecal(it->second);
 }
 
+std::string Joined(std::initializer_list<std::string> pieces) {
+    std::string text;
+    bool first = true;
+    for (const std::string& p : pieces) {
+        if (!first) text += ", ";
+        text += p;
+        first = false;
+    }
+    return ZarnothUtils::StringExt::MaxLength(text, 100);
+}
+
+template <class Map, class Key>
+std::string EntryOrEmpty(const Map& map, const Key& key) {
+    auto it = map.find(key);
+    return it == map.end() ? std::string() : it->second;
+}
+
+std::string FittedId(const Bike& bike, BikePartType type) {
+    const std::string* id = bike.PartId(Slot(type));
+    return id ? *id : std::string();
+}
+
+std::string DecalsText(const Bike& bike, BikePartType a, std::optional<BikePartType> b) {
+    const std::string ia = FittedId(bike, a);
+    if (!b) return Joined({EntryOrEmpty(bike.overrideBikePartDecal, ia), EntryOrEmpty(bike.overrideBikePartColor0, ia)});
+    const std::string ib = FittedId(bike, *b);
+    return Joined({EntryOrEmpty(bike.overrideBikePartDecal, ia), EntryOrEmpty(bike.overrideBikePartDecal, ib),
+                   EntryOrEmpty(bike.overrideBikePartColor0, ia), EntryOrEmpty(bike.overrideBikePartColor0, ib)});
+}
+
+std::string GearPairText(const Rider& r, RiderGearType a, RiderGearType b) {
+    return Joined({EntryOrEmpty(r.riderGearDecal, Slot(a)), EntryOrEmpty(r.riderGearDecal, Slot(b)),
+                   EntryOrEmpty(r.riderGearColor0, Slot(a)), EntryOrEmpty(r.riderGearColor0, Slot(b))});
+}
+
 }  // namespace
 
 // --- sleds ---
+
+std::string BikeTools::PartsToStringHoodAndBar(const Bike& bike) {
+    return Joined({FittedId(bike, BikePartType::Hood), FittedId(bike, BikePartType::Bar)});
+}
+std::string BikeTools::PartsToStringSeatAndTrack(const Bike& bike) {
+    return Joined({FittedId(bike, BikePartType::Seat), FittedId(bike, BikePartType::Track)});
+}
+std::string BikeTools::PartsToStringSkis(const Bike& bike) { return Joined({FittedId(bike, BikePartType::Skis)}); }
+std::string BikeTools::DecalsToStringHoodAndBar(const Bike& bike) {
+    return DecalsText(bike, BikePartType::Hood, BikePartType::Bar);
+}
+std::string BikeTools::DecalsToStringSeatAndTrack(const Bike& bike) {
+    return DecalsText(bike, BikePartType::Seat, BikePartType::Track);
+}
+std::string BikeTools::DecalsToStringSkis(const Bike& bike) { return DecalsText(bike, BikePartType::Skis, std::nullopt); }
+
+std::string RiderTools::GearToStringHelmetAndGoogles(const Rider& rider) {
+    return GearPairText(rider, RiderGearType::Helmet, RiderGearType::Goggles);
+}
+std::string RiderTools::GearToStringGlovesAndJersey(const Rider& rider) {
+    return GearPairText(rider, RiderGearType::Gloves, RiderGearType::Jersey);
+}
+std::string RiderTools::GearToStringPantsAndBoots(const Rider& rider) {
+    return GearPairText(rider, RiderGearType::Pants, RiderGearType::Boots);
+}
+std::string RiderTools::GearToString(const Rider& rider, RiderGearType type) {
+    auto color = rider.riderGearColor0.find(Slot(type));
+    if (color == rider.riderGearColor0.end()) return "";
+    return Joined({EntryOrEmpty(rider.riderGearDecal, Slot(type)), color->second});
+}
 
 BikePart* BikeTools::GetPart(const Bike& bike, BikePartType type) {
     BikePart* part = nullptr;

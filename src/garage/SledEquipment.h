@@ -67,6 +67,16 @@ public:
     static std::string SetBikeToSingleRandomColor(Bike& bike, int32_t seed,
                                                   const std::vector<std::string>* disabledColors);
 
+    // Texts of the fitted parts and their looks for the race-ended report: ids joined with ", ",
+    // an absent one empty, at most 100 characters.
+    static std::string PartsToStringHoodAndBar(const Bike& bike);
+    static std::string PartsToStringSeatAndTrack(const Bike& bike);
+    static std::string PartsToStringSkis(const Bike& bike);
+    // Decals of the two parts, then their primary colours.
+    static std::string DecalsToStringHoodAndBar(const Bike& bike);
+    static std::string DecalsToStringSeatAndTrack(const Bike& bike);
+    static std::string DecalsToStringSkis(const Bike& bike);
+
     // The grey colours of generated looks.
     static std::vector<const ItemColor*> GreyColors();
 };
@@ -92,6 +102,12 @@ public:
     static std::string SetRandomSingleColor(Rider& rider, int32_t seed, const std::vector<std::string>* disabledColors,
                                             const std::vector<std::string>* disabledDecalSets);
     static bool Equals(const Rider& a, const Rider& b);
+    // For the race-ended report: the two pieces' decal ids, then their primary colour ids.
+    static std::string GearToStringHelmetAndGoogles(const Rider& rider);
+    static std::string GearToStringGlovesAndJersey(const Rider& rider);
+    static std::string GearToStringPantsAndBoots(const Rider& rider);
+    // For the rider graphics' cache: empty without a primary colour, else decal id and colour id.
+    static std::string GearToString(const Rider& rider, RiderGearType type);
     static bool IsGarmentSimilar(const Rider& a, const Rider& b, RiderGearType type);
 };
 

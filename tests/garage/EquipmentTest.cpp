@@ -443,6 +443,27 @@ TEST_F(EquipmentTest, ASetBrandLackingAPieceIsDressedWithTheKindsDefault) {
     EXPECT_EQ(dressed.riderGearDecal.size(), 6u);
 }
 
+TEST_F(EquipmentTest, ReportTextsOfTheWornLook) {
+    Bike b = BikeTools::CreateDefaultSled();
+    b.overrideBikePartColor0["bar_t1_common"] = "asphalt";
+    b.overrideBikePartColor0.erase("hood_t1_common");
+    EXPECT_EQ(BikeTools::PartsToStringHoodAndBar(b), "hood_t1_common, bar_t1_common");
+    EXPECT_EQ(BikeTools::DecalsToStringHoodAndBar(b),
+              "mesh1_tier1_vantrel_focus_hood_decal, mesh1_tier1_vantrel_focus_bar_decal, , asphalt");
+    b.bikePartsIds.erase(P(BikePartType::Skis));
+    EXPECT_EQ(BikeTools::DecalsToStringSkis(b), ", ");
+    b.bikePartsIds[P(BikePartType::Skis)] = std::string(120, 's');
+    EXPECT_EQ(BikeTools::PartsToStringSkis(b).size(), 100u);
+
+    Equipment::Rider r = RiderTools::CreateBasic();
+    const std::string jersey = r.riderGearDecal.at(G(RiderGearType::Jersey));
+    EXPECT_EQ(RiderTools::GearToString(r, RiderGearType::Jersey), jersey + ", pumped_blue");
+    r.riderGearColor0.erase(G(RiderGearType::Jersey));
+    EXPECT_EQ(RiderTools::GearToString(r, RiderGearType::Jersey), "");
+    r.riderGearDecal.erase(G(RiderGearType::Gloves));
+    EXPECT_EQ(RiderTools::GearToStringGlovesAndJersey(r), ", " + jersey + ", pumped_blue, ");
+}
+
 TEST_F(EquipmentTest, RandomEquipmentDressesTheRiderFromAFallbackSet) {
     SharedRandom::InitState(1);
     Equipment e = EquipmentTools::CreateRandom(4);
