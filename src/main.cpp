@@ -12,6 +12,7 @@
 #include <string>
 
 #include "app/ServiceWiring.h"
+#include "app/StartupChain.h"
 #include "app/StartupChecks.h"
 #include "engine/Application.h"
 #include "engine/Engine.h"
@@ -19,7 +20,6 @@
 #include "engine/Log.h"
 #include "engine/input/InputEvents.h"
 #include "level/manager/DevLevel.h"
-#include "userdata/UserDataManager.h"
 
 namespace {
 
@@ -101,8 +101,9 @@ int Run(const Options& opt) {
   Application::SetBackendUrl(opt.backend);
   InstallQuitSignals();
   glimra::app::WireServices();
-  // Every save section is read (and pulled when signed in) before the first screen needs one.
-  UserDataManager::DownloadAll();
+  // The tables, every save section (read, and pulled when signed in) and the start equipment,
+  // before the first screen needs them.
+  glimra::app::RunStartupChain().Fail([] {});  // the chain logs why it stopped
 
   std::unique_ptr<engine::Graphics> graphics =
       opt.headless ? engine::Graphics::CreateHeadless() : engine::Graphics::CreateWindowed("Glimra");

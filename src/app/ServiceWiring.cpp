@@ -7,6 +7,7 @@
 #include "foundation/FoundationServices.h"
 #include "foundation/localization/LocalizationUtil.h"
 #include "garage/GarageServices.h"
+#include "garage/SledEquipment.h"
 #include "level/LevelServices.h"
 #include "level/environments/Props.h"
 #include "net/FoundationHooks.h"
@@ -78,8 +79,14 @@ void WireServices() {
   level.connectionErrorText = [] { return LocalizationUtil::Translate("General/ConnectionErrorTryAgain"); };
   LevelServices::Install(std::move(level));
 
-  UserDataServices::Install({});
-  GarageServices::Install({});
+  UserDataServices userData;
+  EquipmentTools::FillUserDataServices(userData);
+  UserDataServices::Install(std::move(userData));
+  GarageServices garage;
+  EquipmentTools::FillGarageServices(
+      garage, []() -> ZarnNet::Glimra::UserData::Equipment& { return UserDataManager::equipment.data; },
+      [] { UserDataManager::equipment.Save(); });
+  GarageServices::Install(std::move(garage));
   RaceServices::Install({});
   WireModsServices();
 

@@ -1,8 +1,9 @@
 #pragma once
 // What the garage layer asks of the layers above it. Start-up installs it once (src/app); see
-// engine/Services.h. The wallet, the equipment record, the settings, the remote settings, the
-// player's mods section, career zone and onboarding flag live above the catalogues; until they
-// are wired every entry has an inert default.
+// engine/Services.h. The wallet, the settings, the remote settings, the player's mods section,
+// career zone and onboarding flag live above the catalogues; the saved equipment is answered
+// through EquipmentTools::FillGarageServices. Until they are wired every entry has an inert
+// default.
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -68,6 +69,15 @@ struct GarageServices : engine::ServicesRecord<GarageServices> {
     std::function<void()> saveWallet;
     // Starts a wallet synchronisation without callbacks (wallet). Optional; empty: none.
     std::function<void()> synchronizeWallet;
+
+    // Whether the soft and hard currencies never moved: earned, bought and spent all 0 (wallet).
+    // Optional; empty: they moved, so the start-up gift is not given.
+    std::function<bool()> currenciesNeverMoved;
+    // Earns a currency ("soft", "hard", "rewind" or "nitro") with the source, no race id (wallet).
+    // Optional; empty: the amount is logged as a warning and dropped.
+    std::function<void(const std::string& currency, int64_t amount, const std::string& source)> earnCurrency;
+    // Every store item key the wallet holds at least one of (wallet). Optional; empty: none.
+    std::function<std::vector<std::string>()> ownedItemKeys;
 
     // Whether the saved equipment's current sled holds a decal override for the part id
     // (equipment section). Optional; empty: no overrides.

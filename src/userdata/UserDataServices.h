@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/Services.h"
+#include "userdata/sections/Equipment.h"
 
 struct UserDataServices : engine::ServicesRecord<UserDataServices> {
     // The alert popup with an OK button and two localised term keys (the UI layer).
@@ -26,6 +27,12 @@ struct UserDataServices : engine::ServicesRecord<UserDataServices> {
     // Reports a received item (analytics with its events-log record). Optional; empty: the event
     // "received_item" goes to the analytics sink alone.
     std::function<void(const std::string& itemId, int32_t amount, const std::string& source)> reportReceivedItem;
+
+    // The sled catalogue's work on equipment records (garage layer). Optional; empty: a new sled
+    // has no parts, its values stay 0 and stored sleds are not repaired.
+    std::function<ZarnNet::Glimra::UserData::Equipment::Bike(int32_t tier)> createBasicBike;
+    std::function<void(ZarnNet::Glimra::UserData::Equipment::Bike&)> recalculateBikeStats;
+    std::function<void(ZarnNet::Glimra::UserData::Equipment&)> repairFaultyBikeData;
 
     std::vector<std::string_view> MissingRequired() const { return {}; }
 };

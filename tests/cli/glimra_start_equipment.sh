@@ -1,0 +1,47 @@
+#!/usr/bin/env bash
+# A fresh data folder gets the start equipment at start-up: the tier-1 sled wears the three start
+# decals and the rider is dressed; a second run rewrites neither the equipment nor the wallet.
+# A table that cannot be read stops start-up with its name logged, before any section is read.
+# With "wallet" as the last argument the decal section must also hold the three decals.
+set -u
+glimra="$1"
+data="$2"
+work="$3"
+wallet="${4:-}"
+. "$(dirname "$0")/common.sh"
+fresh "$work"
+dir="$work/player"
+decals=(mesh1_tier1_vantrel_focus_hood_decal mesh1_tier1_vantrel_focus_seat_decal mesh1_tier1_vantrel_focus_bar_decal)
+
+"$glimra" --headless --frames 120 --data-dir "$dir" --content-dir "$data" >"$work/run1.log" 2>&1 ||
+  fail "first run exited $?: $(tail -5 "$work/run1.log")"
+grep -q "Start-up stopped" "$work/run1.log" && fail "start-up stopped: $(grep 'Start-up stopped' "$work/run1.log")"
+equipment=$(find "$dir" -name 'Unencrypted-Equipment*.glmx' | head -n1)
+[ -n "$equipment" ] || fail "no equipment section written: $(find "$dir" -type f)"
+# The record travels as JSON text inside the file, its quotes escaped.
+for pair in 'hood_t1_common\":\"mesh1_tier1_vantrel_focus_hood_decal' \
+            'seat_t1_common\":\"mesh1_tier1_vantrel_focus_seat_decal' \
+            'bar_t1_common\":\"mesh1_tier1_vantrel_focus_bar_decal' \
+            '\"didLookAtAllOwnedItems\":true' '\"Boots\":\"'; do
+  grep -qF "$pair" "$equipment" || fail "equipment lacks $pair: $(head -c 600 "$equipment")"
+done
+if [ "$wallet" = wallet ]; then
+  section=$(find "$dir" -name 'Unencrypted-WalletSnowmobileDecals*.glmx' | head -n1)
+  [ -n "$section" ] || fail "no decal section written"
+  for id in "${decals[@]}"; do grep -qF "$id" "$section" || fail "decal section lacks $id"; done
+fi
+
+snapshot() { find "$dir" -name 'Unencrypted-Equipment*.glmx' -o -name 'Unencrypted-Wallet*.glmx' | sort | xargs -r md5sum; }
+before=$(snapshot)
+"$glimra" --headless --frames 120 --data-dir "$dir" --content-dir "$data" >"$work/run2.log" 2>&1 ||
+  fail "second run exited $?: $(tail -5 "$work/run2.log")"
+after=$(snapshot)
+[ "$before" = "$after" ] || fail "the second run changed files: $(diff <(echo "$before") <(echo "$after"))"
+grep -q "Repaired sleds" "$work/run2.log" && fail "the start sled was repaired on reading it back"
+content="$work/content"
+cp -r "$data" "$content" && rm "$content/Sled - Colors.csv"
+"$glimra" --headless --frames 60 --data-dir "$work/broken" --content-dir "$content" >"$work/broken.log" 2>&1 ||
+  fail "a run without the colour table exited $?"
+grep -q "Start-up stopped: .*Sled - Colors.csv" "$work/broken.log" || fail "no stop naming the table: $(head -5 "$work/broken.log")"
+[ -z "$(find "$work/broken" -name 'Unencrypted-Equipment*.glmx')" ] || fail "sections were written after a failed table"
+echo "start equipment ok"
