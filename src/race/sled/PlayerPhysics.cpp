@@ -1,3 +1,5 @@
+#include <cstdio>
+#include <cstdlib>
 #include "race/sled/PlayerPhysics.h"
 
 #include <algorithm>
@@ -37,7 +39,7 @@ PlayerPhysicsSettings PlayerPhysicsSettings::FromJson(const nlohmann::ordered_js
 }
 
 void PlayerPhysics::SetupBike(const SnowmobilePhysicsRig& rig, bool addRollCage) {
-  snowmobile = std::make_shared<Snowmobile>(Vector2d(0, 0), level->CollisionGround(), rig, addRollCage);
+  snowmobile = std::make_shared<Snowmobile>(settleAt_, level->CollisionGround(), rig, addRollCage);
   physicsSystem = snowmobile;
   snowmobile->frame->MultiplyConstraintStiffness(1.2);
   snowmobile->frame->MultiplyConstraintDamping(2);
@@ -52,6 +54,9 @@ void PlayerPhysics::Init(const SledTrack& track, const SnowmobilePhysicsRig& rig
   if (isInitialized) return;
   level = &track;
   holeshotActivated = activateHoleshotOnRespawn = activateHoleshot;
+  // Settled on the ground a little into the track, so that every wheel has ground under it; the
+  // settled shape is then moved back to the origin, from where every respawn places it.
+  settleAt_ = Vector2d(kSettleX * SledTrack::meters2Verlet, track.GroundAt(static_cast<float>(kSettleX)) * SledTrack::meters2Verlet);
   SetupBike(rig, activateRollCage);
   snowmobile->isRollCageEnabled(activateRollCage);
   if (auto box = track.Endgate()) {
@@ -84,9 +89,14 @@ void PlayerPhysics::Init(const SledTrack& track, const SnowmobilePhysicsRig& rig
   snowmobile->forcesEnabled = true;
   SettleSteps(360);
 
+  for (const auto& body : snowmobile->physicsObjects()) {
+    for (const auto& p : body->particles) {
+      p->position -= settleAt_;
+      p->oldPosition -= settleAt_;
+    }
+  }
   snowmobile->SaveInitialState();
   initialGyro = std::make_unique<Gyro>(*gyro);
-  // The settled shape is kept relative to where it was built; respawns place it.
   snowmobile->Reset(Vector2d(0, 0));
   gyro->Copy(*initialGyro);
 }
@@ -94,7 +104,7 @@ void PlayerPhysics::Init(const SledTrack& track, const SnowmobilePhysicsRig& rig
 void PlayerPhysics::SettleSteps(int n) {
   const bool enabled = isEnabled;
   isEnabled = true;
-  for (int i = 0; i < n; ++i) UpdatePhysics(kStep);
+  for (int i = 0; i < n; ++i) { UpdatePhysics(kStep); if (getenv("SLED_DEBUG") && i % 10 == 0) fprintf(stderr, "settle %d y=%.3f broken=%d gyro=%.3f %.3f\n", i, snowmobile->frame->footrest->position.y, (int)snowmobile->isBroken(), gyro->rearForce->magnitude(), gyro->angle); }
   isEnabled = enabled;
 }
 

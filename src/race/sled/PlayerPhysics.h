@@ -135,6 +135,9 @@ class PlayerPhysics : public VerletBuilder::VerletSceneObject {
   void UpdateFinalBikePartAttributes();
   void Nitro(double deltaTime);
   void SettleSteps(int n);
+  // Scene x of the settle.
+  static constexpr double kSettleX = 10;
+  VerletPhysics::Vector2d settleAt_;
 };
 
 // Gravity that tricks change: each trick done changes it once, and a reset force pulls it back.
