@@ -321,6 +321,7 @@ bool RunChecks(Levels& levels, const SledContent& content, std::ostream& out) {
         bestAt = i;
       }
       if (i - bestAt > 8 * 60) break;  // stalled
+      if (ride.sled().isBroken() || !ride.AllFinite()) break;
     }
     report("climb_" + id + "_share_of_track", std::min(1.0, best / finish), 1.0, 1.0);
   }
@@ -432,6 +433,7 @@ bool RunChecks(Levels& levels, const SledContent& content, std::ostream& out) {
       for (int i = 0; i < 200 * 60; ++i) {
         ride.Step(InputScript::Hold().At(0));
         const double x = ride.FramePosition().x;
+        if (ride.sled().isBroken()) break;
         if (entry == 0 && x >= bestStart) entry = ride.FrameVelocity().x;
         if (x > bestEnd + 2) {
           crossed = true;
