@@ -427,10 +427,13 @@ void Snowmobile::ApplyBoost() {
   perpBoostDirection = Vector2d(boostDirection.y, -boostDirection.x);
   const double a0 = std::abs(boost0DistanceVec.Dot(perpBoostDirection));
   const double a1 = std::abs(boost1DistanceVec.Dot(perpBoostDirection));
-  // Both on the line through the centre of mass: no moment to cancel, so an even split.
+  // Both on the line through the centre of mass (to rounding): no moment to cancel, so an even
+  // split rather than a ratio of rounding errors.
   const double sum = a0 + a1;
-  const double m0 = sum > 0 ? a1 / sum * boostMagnitude : 0.5 * boostMagnitude;
-  const double m1 = sum > 0 ? a0 / sum * boostMagnitude : 0.5 * boostMagnitude;
+  const double scale = (boost0DistanceVec.length() + boost1DistanceVec.length()) * perpBoostDirection.length();
+  const bool degenerate = !(sum > 1e-9 * scale);
+  const double m0 = degenerate ? 0.5 * boostMagnitude : a1 / sum * boostMagnitude;
+  const double m1 = degenerate ? 0.5 * boostMagnitude : a0 / sum * boostMagnitude;
   boostForces[0]->direction(boostDirection);
   boostForces[1]->direction(boostDirection);
   boostForces[0]->magnitude(m0);
