@@ -1,5 +1,3 @@
-#include <cstdio>
-#include <cstdlib>
 #include "race/sled/PlayerPhysics.h"
 
 #include <algorithm>
@@ -104,7 +102,7 @@ void PlayerPhysics::Init(const SledTrack& track, const SnowmobilePhysicsRig& rig
 void PlayerPhysics::SettleSteps(int n) {
   const bool enabled = isEnabled;
   isEnabled = true;
-  for (int i = 0; i < n; ++i) { UpdatePhysics(kStep); if (getenv("SLED_DEBUG") && i % 10 == 0) fprintf(stderr, "settle %d y=%.3f broken=%d gyro=%.3f %.3f\n", i, snowmobile->frame->footrest->position.y, (int)snowmobile->isBroken(), gyro->rearForce->magnitude(), gyro->angle); }
+  for (int i = 0; i < n; ++i) UpdatePhysics(kStep);
   isEnabled = enabled;
 }
 
