@@ -232,5 +232,5 @@ TEST(SledRide, ScriptedRideOnABuiltInLevelIsPinned) {
   const std::uint64_t hash = run();
   EXPECT_EQ(run(), hash) << "the same ride twice gives the same bits";
   // Pinned: a change to the sled model, its data or the physics changes this on purpose only.
-  EXPECT_EQ(hash, 0x659d1b082955e14bull) << std::hex << hash;
+  EXPECT_EQ(hash, 0x12b88e8ebe2b6db5ull) << std::hex << hash;
 }

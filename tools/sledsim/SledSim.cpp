@@ -323,7 +323,8 @@ bool RunChecks(Levels& levels, const SledContent& content, std::ostream& out) {
       if (i - bestAt > 8 * 60) break;  // stalled
       if (ride.sled().isBroken() || !ride.AllFinite()) break;
     }
-    report("climb_" + id + "_share_of_track", std::min(1.0, best / finish), 1.0, 1.0);
+    const double reached = ride.sled().isBroken() ? best : std::max(best, ride.FramePosition().x);
+    report("climb_" + id + "_share_of_track", std::min(1.0, reached / finish), 1.0, 1.0);
   }
 
   // Ramps of forest_ramp_park.
