@@ -397,16 +397,21 @@ bool RunChecks(Levels& levels, const SledContent& content, std::ostream& out) {
     }
     report("drop_nose_first_shoulder_under_or_broken", under ? 1 : 0, 1, 1);
     ride.sled().Crash();
-    double restAt = -1;
+    // The rider comes off as the participant's ragdoll takes it.
+    for (const auto& c : ride.sled().rider->deactivateOnCrash) c->isActive(false);
+    double restAt = -1, slowest = 1e9;
     bool finite = true;
     for (int i = 0; i < 5 * 60; ++i) {
       ride.Step(PhysicsInput{});
       finite = finite && ride.AllFinite();
-      const bool resting = ride.sled().frameCollision->isInContact && ride.FrameVelocity().length() < 0.5;
+      const double speed = ride.FrameVelocity().length();
+      slowest = std::min(slowest, speed);
+      const bool resting = ride.sled().frameCollision->isActive() && speed < 0.5;
       if (resting && restAt < 0) restAt = i / 60.0;
       if (!resting) restAt = -1;
     }
     report("crash_rests_on_frame_within_s", restAt < 0 ? 99 : restAt, 0, 5);
+    report("crash_slowest_speed", slowest, 0, 0.5);
     report("crash_all_finite", finite ? 1 : 0, 1, 1);
   } else {
     out << "FAIL drop " << error << "\n";
