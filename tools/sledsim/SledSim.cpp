@@ -143,9 +143,15 @@ Ride::Ride(const SledTrack& track, const SledContent& content, const BikePartAtt
   physics_->originalHandling = attributes.handling;
   physics_->Init(track, content.rig, false, rollCage);
   physics_->SetEquipment(attributes);
+  // Placed by its rear wheel on the ground there, turned to the slope.
   float y = track.GroundAt(startX);
-  if (auto water = track.WaterSurfaceAt(startX)) y = std::max(y, *water);
-  physics_->Restart(startX * SledTrack::meters2Verlet, y * SledTrack::meters2Verlet);
+  double angle = std::atan((track.GroundAt(startX + 2) - y) / 2.0);
+  if (auto water = track.WaterSurfaceAt(startX)) {
+    y = std::max(y, *water);
+    angle = 0;
+  }
+  physics_->SetSettings(false);
+  physics_->Respawn(startX * SledTrack::meters2Verlet, y * SledTrack::meters2Verlet, angle);
 }
 
 Ride::~Ride() {
@@ -302,7 +308,10 @@ bool RunChecks(Levels& levels, const SledContent& content, std::ostream& out) {
   }
 
   std::string error;
-  // The weakest sled climbs every level's hills at full throttle.
+  // The weakest sled climbs every sustained climb of every level at full throttle: stretches that
+  // rise more than 3 degrees for at least 8 units and 1.5 units in all, ramps left out (they are
+  // jumped, not climbed). It starts where the game would respawn it before the foot and rides up
+  // from the speed it gathers there.
   for (const std::string& id : kLevels) {
     Level* level = levels.Build(id, error);
     if (!level) {
@@ -311,20 +320,42 @@ bool RunChecks(Levels& levels, const SledContent& content, std::ostream& out) {
       continue;
     }
     LevelSledTrack track(*level);
-    Ride ride(track, content, kWeakest, false, StartOf(*level));
-    const float finish = FinishOf(*level);
-    double best = ride.FramePosition().x, bestAt = 0;
-    for (int i = 0; i < 240 * 60 && ride.FramePosition().x < finish; ++i) {
-      ride.Step(InputScript::Hold().At(0));
-      if (ride.FramePosition().x > best + 1) {
-        best = ride.FramePosition().x;
-        bestAt = i;
+    const float from = StartOf(*level) + 25, to = FinishOf(*level);
+    const float step = 0.5f, minSlope = std::tan(3.0f * 3.14159265f / 180.0f);
+    struct Climb {
+      float foot, top, rise, steepest;
+    };
+    std::vector<Climb> climbs;
+    float runStart = -1, steepest = 0;
+    for (float x = from; x < to; x += step) {
+      const float slope = (track.GroundAt(x + step) - track.GroundAt(x)) / step;
+      const bool rising = slope > minSlope && track.MaterialAt(x).ramp < 128 && !track.WaterSurfaceAt(x);
+      if (rising && runStart < 0) runStart = x, steepest = 0;
+      if (rising) steepest = std::max(steepest, slope);
+      if (!rising && runStart >= 0) {
+        const float rise = track.GroundAt(x) - track.GroundAt(runStart);
+        if (x - runStart >= 8 && rise >= 1.5f) climbs.push_back({runStart, x, rise, steepest});
+        runStart = -1;
       }
-      if (i - bestAt > 8 * 60) break;  // stalled
-      if (ride.sled().isBroken() || !ride.AllFinite()) break;
     }
-    const double reached = ride.sled().isBroken() ? best : std::max(best, ride.FramePosition().x);
-    report("climb_" + id + "_share_of_track", std::min(1.0, reached / finish), 1.0, 1.0);
+    int passed = 0;
+    for (const Climb& c : climbs) {
+      // Where the game would respawn a sled behind the foot: a calm stretch of ground.
+      float margin = 0;
+      const float startX = std::max(StartOf(*level), level->FindGoodRespawnPosition(c.foot - 8, margin));
+      Ride ride(track, content, kWeakest, false, startX);
+      bool over = false;
+      for (int i = 0; i < 60 * 60 && !over; ++i) {
+        ride.Step(InputScript::Hold().At(0));
+        if (ride.sled().isBroken() || !ride.AllFinite()) break;
+        over = ride.FramePosition().x > c.top + 1;
+      }
+      passed += over;
+      if (!over)
+        out << fmt::format("  climb_{} from x {:.0f} to {:.0f} (rise {:.1f}, up to {:.1f} degrees) not passed\n", id, c.foot, c.top, c.rise,
+                           std::atan(c.steepest) * 180 / 3.14159265);
+    }
+    report("climb_" + id + "_failed_climbs_of_" + std::to_string(climbs.size()), static_cast<double>(climbs.size() - passed), 0, 0);
   }
 
   // Ramps of forest_ramp_park.
