@@ -411,10 +411,12 @@ bool RunChecks(Levels& levels, const SledContent& content, std::ostream& out) {
     LevelSledTrack track(*level);
     float dropX = 0, drop = 0;
     for (float x = StartOf(*level); x < FinishOf(*level); x += 0.2f) {
-      const float d = track.GroundAt(x) - track.GroundAt(x + 3);
+      const float d = track.GroundAt(x) - track.GroundAt(x + 6);
       if (d > drop) drop = d, dropX = x;
     }
-    Ride ride(track, content, kWeakest, false, StartOf(*level));
+    report("drop_height", drop, 12, 16);
+    // From the run-up on top of the edge.
+    Ride ride(track, content, kWeakest, false, dropX - 12);
     bool under = false;
     for (int i = 0; i < 200 * 60 && !under; ++i) {
       PhysicsInput in;
