@@ -278,7 +278,9 @@ std::vector<Jump> Jumps(Ride& ride, double seconds, float endX, LeanFn lean, boo
     if (inAir && contact) {
       inAir = false;
       cur.airTime = s.lastJumpTime;
-      cur.bandFirst = s.rearBandCollision->isInContact;
+      // The contact flags tell only the last pass: the band is down when its wheels are on or
+      // just over the ground, and it lands first unless the ski alone touches.
+      cur.bandFirst = s.isRearBandNearGround || !s.frontSkiCollision->isInContact;
       jumps.push_back(cur);
     }
     lastAngle = angle;
@@ -377,6 +379,8 @@ bool RunChecks(Levels& levels, const SledContent& content, std::ostream& out) {
     double worstTurn = 0;
     const Jump* biggest = nullptr;
     for (const Jump& j : big) {
+      out << fmt::format("  jump from x {:.1f}: {:.2f} s in the air, turned {:.0f} degrees, {} first\n", j.takeoffX, j.airTime, j.turn,
+                         j.bandFirst ? "band" : "ski");
       bandFirst += j.bandFirst;
       worstTurn = std::max(worstTurn, std::abs(j.turn));
       if (!biggest || j.airTime > biggest->airTime) biggest = &j;
