@@ -96,6 +96,19 @@ bool CollisionHeightMap::IntersectPoint(const Vector2d& center, double radius, d
   return true;
 }
 
+bool CollisionHeightMap::IntersectPointOnPiece(const Vector2d& center, double radius, double lineX, IntersectionResult& result) const {
+  const bool hit = IntersectPoint(center, radius, lineX, result);
+  const std::int64_t i = LineIndex(lineX);
+  // Beyond the ends of the chain there is no ground, as for IntersectPoint.
+  if (i < 0 || i >= static_cast<std::int64_t>(lines.size()) || LineIndex(center.x) == i) return hit;
+  if (hit) {
+    const double x0 = scale_.x * static_cast<double>(i);
+    const double foot = result.intersectionPoint.x;
+    if (foot >= x0 && foot <= x0 + scale_.x) return true;
+  }
+  return IntersectPoint(center, radius, center.x, result);
+}
+
 bool CollisionHeightMap::IntersectSegment(const Vector2d& start, const Vector2d& end, IntersectionResult& result) const {
   const std::int64_t i = LineIndex(end.x);
   if (i < 0 || i >= static_cast<std::int64_t>(lines.size())) return false;

@@ -38,6 +38,12 @@ class ICollisionStructure {
   virtual bool IntersectSphere(const Vector2d& center, const Vector2d& oldCenter, double radius, IntersectionResult& result) const = 0;
   // Is the point closer than radius above the surface, or below it.
   virtual bool IntersectPoint(const Vector2d& center, double radius, double lineX, IntersectionResult& result) const = 0;
+  // As IntersectPoint, but when the nearest point of the line under lineX lies off that piece
+  // of surface (a wheel just before a convex edge, "inside" the line of the face beyond it),
+  // the piece under the centre answers instead.
+  virtual bool IntersectPointOnPiece(const Vector2d& center, double radius, double lineX, IntersectionResult& result) const {
+    return IntersectPoint(center, radius, lineX, result);
+  }
 };
 
 using CollisionStructurePtr = std::shared_ptr<ICollisionStructure>;
@@ -113,6 +119,7 @@ class CollisionHeightMap : public HeightMap, public ICollisionStructure {
                        bool wheelCenterAboveLine) const;
   // The segment is chosen by lineX, which may differ from center.x.
   bool IntersectPoint(const Vector2d& center, double radius, double lineX, IntersectionResult& result) const override;
+  bool IntersectPointOnPiece(const Vector2d& center, double radius, double lineX, IntersectionResult& result) const override;
 
  private:
   // The segment index under x; out-of-range and non-finite values give the lowest integer.

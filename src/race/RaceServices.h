@@ -15,5 +15,9 @@ struct RaceServices : engine::ServicesRecord<RaceServices> {
     // rider (the garage layer). Optional; empty: what was stored is kept.
     std::function<void(std::optional<nlohmann::ordered_json>&)> repairEquipment;
 
+    // A new random sled of a tier with common engine and track, as its equipment record (the
+    // garage layer's random sled). Optional; empty: a catalogue record gives no sled.
+    std::function<std::optional<nlohmann::ordered_json>(int tier)> createRandomBike;
+
     std::vector<std::string_view> MissingRequired() const { return {}; }
 };

@@ -124,6 +124,23 @@ TEST(BandTest, StillWheelProbesStraightDown) {
   EXPECT_EQ(contact.CheckWheelCollisionsAndRespond(kPass, w, Vector2d(1, 0)), nullptr);
 }
 
+TEST(BandTest, WheelBeforeAConvexEdgeRestsOnTheTopNotInsideTheFaceBeyond) {
+  // A lip at x = 10: flat at 2, then a face down to -3 half a unit on. The wheel rests on the
+  // top just before the edge, moving right, so its leading edge probes the face; the centre
+  // lies behind the face's line, whose nearest point is off the face.
+  auto map = Profile(20, 0.5, [](double x) { return x <= 10 ? 2.0 : -3.0; });
+  auto band = MakeBand(Vector2d(5, 3));
+  ConstraintCollisionCaterpillarBand contact(band.get(), map, 0.01, 1);
+  Wheel& w = *band->wheels[0];
+  const Vector2d at(9.9, 2.0 + w.radius - 0.001);
+  w.center->position = at;
+  w.center->oldPosition = at - Vector2d(0.01, 0);
+  w.oldCollisionPosition = w.center->oldPosition;
+  ASSERT_NE(contact.CheckWheelCollisionsAndRespond(kPass, w, Vector2d(1, 0)), nullptr);
+  EXPECT_NEAR(contact.lastWheelIntersection.normal.y, 1, 1e-12) << "the top answers";
+  EXPECT_LT((w.center->position - at).length(), 0.02) << "no push out through the face";
+}
+
 TEST(BandTest, SharedRollingTermFollowsTheWeightRatio) {
   struct Case {
     double ratio, vt, rim, cap, wantShared;

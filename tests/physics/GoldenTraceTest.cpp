@@ -249,7 +249,7 @@ TEST(GoldenTraceTest, ScriptedWorldsFollowTheirPinnedTrajectories) {
   };
   const Case cases[] = {
       {"floor sled", &RunScript<ScriptedFloorSled>, 0x8f4d5dfd022b5626ull},
-      {"ground sled", &RunScript<ScriptedGroundSled>, 0x07b56769e912aac8ull},
+      {"ground sled", &RunScript<ScriptedGroundSled>, 0x384b93a62db5231full},
       {"assortment", &RunScript<Assortment>, 0x9f2697e3df9299edull},
   };
   for (const Case& c : cases) {

@@ -11,7 +11,11 @@ using namespace VerletPhysics;
 
 TEST(SledPhysicsRecordsTest, SettingsReachTheSkiAndBandCollisions) {
   SnowmobilePhysicsRig rig;
-  rig.ski = {{-0.6, 0}, {-0.2, 0}, {0.3, 0}, {0.6, 0.15}, {0, 0.3}};
+  rig.ski.leftEnd = {-0.6, 0};
+  rig.ski.attachment = {-0.2, 0};
+  rig.ski.bend = {0.3, 0};
+  rig.ski.rightEnd = {0.6, 0.15};
+  rig.ski.support = {0, 0.3};
   rig.band.support = {-0.7, 0.5};
   rig.band.centerPivot = {-0.5, 0.6};
   rig.band.wheels = {{0, 0}, {-0.5, 0}};

@@ -1,0 +1,89 @@
+// The sled model's costs: one fixed step of a full sled (frame, ski, band with its wheels,
+// rider, roll cage, end gate) with engine, brakes, gyro, ground collisions and materials on
+// "norway_fjord", and the 560-step settle of a new sled.
+#include <benchmark/benchmark.h>
+
+#include "SledSim.h"
+#include "level/builder/Level.h"
+
+namespace {
+
+struct Fjord {
+  Fjord() : levels(GLIMRA_SLEDSIM_DATA_DIR), content(SledContent::Load(std::filesystem::path(GLIMRA_SLEDSIM_DATA_DIR) / "Player")) {
+    std::string error;
+    level = levels.Build("norway_fjord", error);
+    if (level) track = std::make_unique<LevelSledTrack>(*level);
+  }
+  sledsim::Levels levels;
+  SledContent content;
+  Level* level = nullptr;
+  std::unique_ptr<LevelSledTrack> track;
+};
+
+Fjord& World() {
+  static Fjord fjord;
+  return fjord;
+}
+
+void BM_SledStepOnLevel(benchmark::State& state) {
+  Fjord& f = World();
+  if (!f.level) {
+    state.SkipWithError("norway_fjord did not build");
+    return;
+  }
+  const float start = f.level->levelData->startLinePosition() - 4;
+  sledsim::Ride ride(*f.track, f.content, BikePartAttributes{0.5, 0.5, 0.5, 0.5, 0.5}, true, start);
+  Snowmobile& sled = ride.sled();
+  if (!sled.endgateCollision) {
+    const double m = SledTrack::meters2Verlet, x = f.level->levelData->finishLineWorldPosition() + 20;
+    sled.SetEndgateCollision(VerletPhysics::Vector2d(x * m, 40 * m), VerletPhysics::Vector2d((x + 5) * m, -40 * m));
+  }
+  PlayerPhysics& p = ride.physics();
+  PhysicsInput in;
+  in.throttle = true;
+  int steps = 0;
+  for (auto _ : state) {
+    p.UpdateMaterial();
+    p.HandleInput(in);
+    p.UpdatePhysics(1.0 / 60);
+    benchmark::DoNotOptimize(sled.centerOfMass());
+    // Back to the start now and then, so the sled rides the level rather than beyond it.
+    if (++steps == 1800 || sled.isBroken()) {
+      state.PauseTiming();
+      p.Restart(start * SledTrack::meters2Verlet, f.track->GroundAt(start) * SledTrack::meters2Verlet);
+      steps = 0;
+      state.ResumeTiming();
+    }
+  }
+  int particles = 0, constraints = 0;
+  for (const auto& body : sled.physicsObjects()) {
+    particles += static_cast<int>(body->particles.size());
+    constraints += static_cast<int>(body->constraints.size());
+  }
+  state.counters["particles"] = particles;
+  state.counters["constraints"] = constraints;
+  state.counters["bodies"] = static_cast<double>(sled.physicsObjects().size());
+}
+BENCHMARK(BM_SledStepOnLevel)->Unit(benchmark::kMicrosecond);
+
+void BM_SledSettle(benchmark::State& state) {
+  Fjord& f = World();
+  if (!f.level) {
+    state.SkipWithError("norway_fjord did not build");
+    return;
+  }
+  for (auto _ : state) {
+    auto object = engine::GameObject::Create("sled");
+    auto* p = object->AddComponent<PlayerPhysics>();
+    p->playerPhysicsSettings = f.content.playerPhysicsSettings;
+    p->trackMaterials = f.content.trackMaterials;
+    p->Init(*f.track, f.content.rig, false, true);
+    benchmark::DoNotOptimize(p->snowmobile->centerOfMass());
+    state.PauseTiming();
+    engine::Destroy(object.Get());
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_SledSettle)->Unit(benchmark::kMillisecond);
+
+}  // namespace
