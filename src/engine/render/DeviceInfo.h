@@ -2,6 +2,7 @@
 // What the device reports about itself: memory, the largest texture, screen density and the
 // platform. Read from SDL on first use; tests set their own values.
 #include <cstdint>
+#include <string>
 
 namespace engine {
 
@@ -13,6 +14,8 @@ struct DeviceInfo {
   int32_t maxTextureSize = 0;
   float dpi = 96.0f;
   DevicePlatform platform = DevicePlatform::Other;
+  // The device's model name, the same on every run on one machine.
+  std::string deviceModel;
 
   // The facts in use: the device's own unless Override set others.
   static const DeviceInfo& current();
