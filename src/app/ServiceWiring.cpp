@@ -5,6 +5,7 @@
 #include "foundation/FoundationServices.h"
 #include "foundation/localization/LocalizationUtil.h"
 #include "garage/GarageServices.h"
+#include "garage/GarageStoreManager.h"
 #include "level/LevelServices.h"
 #include "level/environments/Props.h"
 #include "net/FoundationHooks.h"
@@ -16,6 +17,7 @@
 #include "userdata/ServerClockHooks.h"
 #include "userdata/UserDataManager.h"
 #include "userdata/UserDataServices.h"
+#include "userdata/Wallet.h"
 #include "userdata/nations/UserNation.h"
 
 namespace glimra::app {
@@ -76,8 +78,26 @@ void WireServices() {
   level.connectionErrorText = [] { return LocalizationUtil::Translate("General/ConnectionErrorTryAgain"); };
   LevelServices::Install(std::move(level));
 
-  UserDataServices::Install({});
-  GarageServices::Install({});
+  UserDataServices userdata;
+  userdata.itemType = [](const std::string& id) { return static_cast<int32_t>(GarageStoreManager::GetItemType(id)); };
+  UserDataServices::Install(std::move(userdata));
+
+  GarageServices garage;
+  garage.ownsItem = [](const std::string& id) { return Wallet::instance().OwnsItem(id); };
+  garage.earnItems = [](const std::string& id, int count, const std::string& source) {
+    Wallet::instance().EarnItems(id, count, source, true, "");
+  };
+  garage.earnReward = [](const std::string& id, const std::string& source) {
+    Reward reward;
+    reward.AddItem(id, 1);
+    Wallet::instance().EarnReward(&reward, source, true, "");
+  };
+  garage.earnModCoins = [](int32_t amount, const std::string& source, const std::string& raceId) {
+    Wallet::instance().EarnModCoins(amount, source, raceId);
+  };
+  garage.saveWallet = [] { Wallet::instance().Save(); };
+  garage.synchronizeWallet = [] { Wallet::instance().Synchronize(); };
+  GarageServices::Install(std::move(garage));
   RaceServices::Install({});
 
   for (const std::string& name : MissingRequiredServices()) {
