@@ -289,6 +289,21 @@ TEST_F(Wallets, ItemsAreRoutedByTheirTrimmedLowerCaseTypeAndKeptAsGiven) {
   EXPECT_EQ(wallet().NumItems("Zone_3"), 1);
 }
 
+TEST_F(Wallets, TheItemSectionsTextIsTheirJsonDump) {
+  UD::WalletItems items;
+  for (const std::string& id : std::vector<std::string>{"plain", "quote\"d", "back\\slash", "tab\tnew\nline", std::string("nul\x01"),
+                               "åäö_decal", ""}) {
+    items.items[id].earned = 3;
+    items.items[id].spent = 1;
+  }
+  items.items["big"].bought = 9'000'000'000'000;
+  const ZarnothUtils::Json j = items;
+  EXPECT_EQ(items.WriteJsonText(), j.dump());
+  UD::WalletItems back = ZarnothUtils::Json::parse(items.WriteJsonText()).get<UD::WalletItems>();
+  EXPECT_EQ(back.items.size(), items.items.size());
+  EXPECT_EQ(back.items.at("quote\"d").count(), 2);
+}
+
 TEST_F(Wallets, SavingTwiceWithTheSameDataWritesTheSameText) {
   wallet().EarnItems("b", 1, std::nullopt);
   wallet().EarnItems("a", 1, std::nullopt);

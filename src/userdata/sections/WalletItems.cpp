@@ -1,15 +1,31 @@
 #include "userdata/sections/WalletItems.h"
 
+#include <charconv>
+#include <cstdio>
+
 #include "userdata/sections/RecordJson.h"
 
 namespace ZarnNet::Glimra::UserData {
 
-void to_json(::ZarnothUtils::Json& j, const WalletItems::Item& t) {
+namespace {
+
+// Keys appended straight to the ordered object: they are unique by construction, and the keyed
+// insert would search the whole object for each one (quadratic in a section of many items).
+using Members = ::ZarnothUtils::Json::object_t::Container;
+Members& MembersOf(::ZarnothUtils::Json& j) {
     j = ::ZarnothUtils::Json::object();
-    j["earned"] = t.earned;
-    j["spent"] = t.spent;
-    j["bought"] = t.bought;
-    j["count"] = t.count();
+    return static_cast<Members&>(j.get_ref<::ZarnothUtils::Json::object_t&>());
+}
+
+}  // namespace
+
+void to_json(::ZarnothUtils::Json& j, const WalletItems::Item& t) {
+    auto& m = MembersOf(j);
+    m.reserve(4);
+    m.emplace_back("earned", t.earned);
+    m.emplace_back("spent", t.spent);
+    m.emplace_back("bought", t.bought);
+    m.emplace_back("count", t.count());
 }
 
 void from_json(const ::ZarnothUtils::Json& j, WalletItems::Item& t) {
@@ -19,7 +35,85 @@ void from_json(const ::ZarnothUtils::Json& j, WalletItems::Item& t) {
     if (auto it = j.find("bought"); it != j.end()) it->get_to(t.bought);
 }
 
-USERDATA_RECORD_JSON(WalletItems, items)
+void to_json(::ZarnothUtils::Json& j, const WalletItems& t) {
+    MembersOf(j).emplace_back("items", ::ZarnothUtils::Json::object());
+    auto& items = MembersOf(j.front() = ::ZarnothUtils::Json());
+    items.reserve(t.items.size());
+    for (const auto& [id, item] : t.items) {
+        ::ZarnothUtils::Json value;
+        to_json(value, item);
+        items.emplace_back(id, std::move(value));
+    }
+}
+
+namespace {
+
+void AppendQuoted(std::string& out, const std::string& text) {
+    for (unsigned char c : text) {
+        if (c >= 0x80) {
+            // Non-ASCII text: the JSON library checks and escapes it.
+            out += ::ZarnothUtils::Json(text).dump();
+            return;
+        }
+    }
+    out += '"';
+    for (char c : text) {
+        switch (c) {
+            case '"': out += "\\\""; break;
+            case '\\': out += "\\\\"; break;
+            case '\b': out += "\\b"; break;
+            case '\f': out += "\\f"; break;
+            case '\n': out += "\\n"; break;
+            case '\r': out += "\\r"; break;
+            case '\t': out += "\\t"; break;
+            default:
+                if (static_cast<unsigned char>(c) < 0x20) {
+                    char buf[8];
+                    std::snprintf(buf, sizeof buf, "\\u%04x", static_cast<unsigned>(c));
+                    out += buf;
+                } else {
+                    out += c;
+                }
+        }
+    }
+    out += '"';
+}
+
+void AppendNumber(std::string& out, int64_t v) {
+    char buf[24];
+    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
+    out.append(buf, end);
+}
+
+}  // namespace
+
+std::string WalletItems::WriteJsonText() const {
+    std::string out;
+    out.reserve(16 + items.size() * 80);
+    out += "{\"items\":{";
+    bool first = true;
+    for (const auto& [id, item] : items) {
+        if (!first) out += ',';
+        first = false;
+        AppendQuoted(out, id);
+        out += ":{\"earned\":";
+        AppendNumber(out, item.earned);
+        out += ",\"spent\":";
+        AppendNumber(out, item.spent);
+        out += ",\"bought\":";
+        AppendNumber(out, item.bought);
+        out += ",\"count\":";
+        AppendNumber(out, item.count());
+        out += '}';
+    }
+    out += "}}";
+    return out;
+}
+
+void from_json(const ::ZarnothUtils::Json& j, WalletItems& t) {
+    RequireRecordObject(j, "WalletItems");
+    if (auto it = j.find("items"); it != j.end() && !it->is_null()) it->get_to(t.items);
+}
 
 }  // namespace ZarnNet::Glimra::UserData
 

@@ -20,6 +20,10 @@ struct WalletItems : public IUserData {
     };
 
     std::map<std::string, Item> items;
+
+    // The compact JSON text of the record, as its JSON conversion would dump it, written
+    // directly: sections of many items are saved on every change.
+    std::string WriteJsonText() const;
 };
 USERDATA_DECLARE_RECORD_JSON(WalletItems::Item)
 USERDATA_DECLARE_RECORD_JSON(WalletItems)
