@@ -19,6 +19,7 @@
 #include "engine/Log.h"
 #include "level/manager/DevLevel.h"
 #include "userdata/UserDataManager.h"
+#include "userdata/Wallet.h"
 
 namespace {
 
@@ -95,8 +96,13 @@ int Run(const Options& opt) {
   Application::SetBackendUrl(opt.backend);
   InstallQuitSignals();
   glimra::app::WireServices();
-  // Every save section is read (and pulled when signed in) before the first screen needs one.
-  UserDataManager::DownloadAll();
+  if (auto problem = glimra::app::LoadLevelTable(Application::ContentPath())) {
+    Refuse(*problem);
+    return kStartRefused;
+  }
+  // Every save section is read (and pulled when signed in) before the first screen needs one;
+  // the wallet is made from them.
+  UserDataManager::DownloadAll().Done([] { Wallet::Load(); });
 
   std::unique_ptr<engine::Graphics> graphics =
       opt.headless ? engine::Graphics::CreateHeadless() : engine::Graphics::CreateWindowed("Glimra");
