@@ -6,6 +6,7 @@
 #include <string>
 
 #include "FakeUserDataBackend.h"
+#include "foundation/json/JsonFile.h"
 #include "WalletFixture.h"
 #include "shared/Pump.h"
 #include "userdata/sections/RaceEvents.h"
@@ -302,6 +303,18 @@ TEST_F(Wallets, TheItemSectionsTextIsTheirJsonDump) {
   UD::WalletItems back = ZarnothUtils::Json::parse(items.WriteJsonText()).get<UD::WalletItems>();
   EXPECT_EQ(back.items.size(), items.items.size());
   EXPECT_EQ(back.items.at("quote\"d").count(), 2);
+}
+
+TEST_F(Wallets, ASectionFileIsWhatTheJsonFileWriterWrites) {
+  auto& s = UserDataManager::walletGeneralItems;
+  for (const std::optional<std::string>& value :
+       std::vector<std::optional<std::string>>{std::nullopt, "", R"({"items":{"a\"b":{"earned":1}}})", "tab\tnl\n\x02",
+                                               "zone_å"}) {
+    s.savedValue = value;
+    s.syncedTime = 12;
+    s.savedTime = 1'700'000'000'123;
+    EXPECT_EQ(s.FileBytes(), ZarnothUtils::JsonFile::ToFileBytes(s.ToDictionary())) << value.value_or("null");
+  }
 }
 
 TEST_F(Wallets, SavingTwiceWithTheSameDataWritesTheSameText) {

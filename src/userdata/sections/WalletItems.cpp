@@ -1,8 +1,6 @@
 #include "userdata/sections/WalletItems.h"
 
-#include <charconv>
-#include <cstdio>
-
+#include "userdata/JsonText.h"
 #include "userdata/sections/RecordJson.h"
 
 namespace ZarnNet::Glimra::UserData {
@@ -46,46 +44,6 @@ void to_json(::ZarnothUtils::Json& j, const WalletItems& t) {
     }
 }
 
-namespace {
-
-void AppendQuoted(std::string& out, const std::string& text) {
-    for (unsigned char c : text) {
-        if (c >= 0x80) {
-            // Non-ASCII text: the JSON library checks and escapes it.
-            out += ::ZarnothUtils::Json(text).dump();
-            return;
-        }
-    }
-    out += '"';
-    for (char c : text) {
-        switch (c) {
-            case '"': out += "\\\""; break;
-            case '\\': out += "\\\\"; break;
-            case '\b': out += "\\b"; break;
-            case '\f': out += "\\f"; break;
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            case '\t': out += "\\t"; break;
-            default:
-                if (static_cast<unsigned char>(c) < 0x20) {
-                    char buf[8];
-                    std::snprintf(buf, sizeof buf, "\\u%04x", static_cast<unsigned>(c));
-                    out += buf;
-                } else {
-                    out += c;
-                }
-        }
-    }
-    out += '"';
-}
-
-void AppendNumber(std::string& out, int64_t v) {
-    char buf[24];
-    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
-    out.append(buf, end);
-}
-
-}  // namespace
 
 std::string WalletItems::WriteJsonText() const {
     std::string out;
@@ -95,15 +53,15 @@ std::string WalletItems::WriteJsonText() const {
     for (const auto& [id, item] : items) {
         if (!first) out += ',';
         first = false;
-        AppendQuoted(out, id);
+        JsonText::AppendString(out, id);
         out += ":{\"earned\":";
-        AppendNumber(out, item.earned);
+        JsonText::AppendNumber(out, item.earned);
         out += ",\"spent\":";
-        AppendNumber(out, item.spent);
+        JsonText::AppendNumber(out, item.spent);
         out += ",\"bought\":";
-        AppendNumber(out, item.bought);
+        JsonText::AppendNumber(out, item.bought);
         out += ",\"count\":";
-        AppendNumber(out, item.count());
+        JsonText::AppendNumber(out, item.count());
         out += '}';
     }
     out += "}}";
