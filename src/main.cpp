@@ -20,6 +20,8 @@
 #include "engine/Log.h"
 #include "engine/input/InputEvents.h"
 #include "level/manager/DevLevel.h"
+#include "userdata/UserDataManager.h"
+#include "userdata/Wallet.h"
 
 namespace {
 
@@ -101,8 +103,12 @@ int Run(const Options& opt) {
   Application::SetBackendUrl(opt.backend);
   InstallQuitSignals();
   glimra::app::WireServices();
-  // The tables, every save section (read, and pulled when signed in) and the start equipment,
-  // before the first screen needs them.
+  if (auto problem = glimra::app::LoadLevelTable(Application::ContentPath())) {
+    Refuse(*problem);
+    return kStartRefused;
+  }
+  // The tables, every save section (read, and pulled when signed in), the wallet and the start
+  // equipment, before the first screen needs them.
   glimra::app::RunStartupChain().Fail([] {});  // the chain logs why it stopped
 
   std::unique_ptr<engine::Graphics> graphics =

@@ -8,6 +8,7 @@
 #include "foundation/localization/LocalizationUtil.h"
 #include "garage/GarageServices.h"
 #include "garage/SledEquipment.h"
+#include "garage/GarageStoreManager.h"
 #include "level/LevelServices.h"
 #include "level/environments/Props.h"
 #include "net/FoundationHooks.h"
@@ -19,6 +20,7 @@
 #include "userdata/ServerClockHooks.h"
 #include "userdata/UserDataManager.h"
 #include "userdata/UserDataServices.h"
+#include "userdata/Wallet.h"
 #include "userdata/nations/UserNation.h"
 
 namespace glimra::app {
@@ -81,11 +83,51 @@ void WireServices() {
 
   UserDataServices userData;
   EquipmentTools::FillUserDataServices(userData);
+  userData.itemType = [](const std::string& id) { return static_cast<int32_t>(GarageStoreManager::GetItemType(id)); };
   UserDataServices::Install(std::move(userData));
+
   GarageServices garage;
   EquipmentTools::FillGarageServices(
       garage, []() -> ZarnNet::Glimra::UserData::Equipment& { return UserDataManager::equipment.data; },
       [] { UserDataManager::equipment.Save(); });
+  garage.ownsItem = [](const std::string& id) { return Wallet::instance().OwnsItem(id); };
+  garage.earnItems = [](const std::string& id, int count, const std::string& source) {
+    Wallet::instance().EarnItems(id, count, source, true, "");
+  };
+  garage.earnReward = [](const std::string& id, const std::string& source) {
+    Reward reward;
+    reward.AddItem(id, 1);
+    Wallet::instance().EarnReward(&reward, source, true, "");
+  };
+  garage.earnModCoins = [](int32_t amount, const std::string& source, const std::string& raceId) {
+    Wallet::instance().EarnModCoins(amount, source, raceId);
+  };
+  garage.saveWallet = [] { Wallet::instance().Save(); };
+  garage.synchronizeWallet = [] { Wallet::instance().Synchronize(); };
+  garage.currenciesNeverMoved = [] {
+    const auto& currencies = UserDataManager::walletCurrencies.data;
+    return !currencies.soft.everMoved() && !currencies.hard.everMoved();
+  };
+  garage.earnCurrency = [](const std::string& currency, int64_t amount, const std::string& source) {
+    Wallet& wallet = Wallet::instance();
+    if (currency == "soft") wallet.EarnSoft(amount, source);
+    else if (currency == "hard") wallet.EarnHard(amount, source);
+    else if (currency == "rewind") wallet.EarnRewind(amount, source);
+    else if (currency == "nitro") wallet.EarnNitro(amount, source);
+    else engine::Log::Warning("Start equipment: unknown currency " + currency);
+  };
+  garage.ownedItemKeys = [] {
+    std::vector<std::string> keys;
+    auto add = [&keys](const auto& section) {
+      for (const auto& [id, item] : section.data.items)
+        if (item.count() > 0) keys.push_back(id);
+    };
+    add(UserDataManager::walletGeneralItems);
+    add(UserDataManager::walletSnowmobileDecals);
+    add(UserDataManager::walletSnowmobileParts);
+    add(UserDataManager::walletRiderGear);
+    return keys;
+  };
   GarageServices::Install(std::move(garage));
   RaceServices::Install({});
   WireModsServices();

@@ -15,6 +15,7 @@
 #include "garage/StartEquipment.h"
 #include "garage/mods/ModItemManager.h"
 #include "userdata/UserDataManager.h"
+#include "userdata/Wallet.h"
 #include "userdata/nations/UserNation.h"
 
 namespace glimra::app {
@@ -53,8 +54,13 @@ Tessolt::Promise<> RunStartupChain() {
             return Promise<>::All(host, std::move(tables)).Untyped();
         })
         .Then([](const Value&) { return UserDataManager::DownloadAll(); })
+        .Then([](const Value&) -> Promise<> {
+            if (!ProfileFrameManager::Load())
+                return Promise<>::Reject(Value(std::string("the profile frames could not be loaded")));
+            // The start equipment is granted through the wallet, so it waits for it.
+            return Wallet::Load();
+        })
         .Then([finished](const Value&) {
-            if (!ProfileFrameManager::Load()) return Stop(finished, "the profile frames could not be loaded");
             StartEquipment::Take(UserDataManager::equipment.data);
             gStage = StartupStage::Done;
             finished.Resolve();

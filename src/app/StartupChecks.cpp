@@ -5,7 +5,11 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <vector>
+
+#include "userdata/PlayerLevels.h"
 
 namespace glimra::app {
 
@@ -39,6 +43,16 @@ std::optional<std::string> CheckContentFolder(const std::string& path) {
   if (!fs::is_regular_file(fs::path(path) / "Levels" / "levels.json", ec)) {
     return named + " does not hold the game's content (no Levels/levels.json)";
   }
+  return std::nullopt;
+}
+
+std::optional<std::string> LoadLevelTable(const std::string& contentPath) {
+  const fs::path file = fs::path(contentPath) / PlayerLevels::fileName;
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return "the level table '" + file.string() + "' cannot be read";
+  const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::string error;
+  if (!PlayerLevels::ParseTable(bytes, &error)) return "the level table '" + file.string() + "' is refused: " + error;
   return std::nullopt;
 }
 

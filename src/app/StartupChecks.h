@@ -11,4 +11,8 @@ std::optional<std::string> CheckDataFolder(const std::string& path);
 // The content folder must hold the shipped content (its built-in level list). The problem, or none.
 std::optional<std::string> CheckContentFolder(const std::string& path);
 
+// Reads the shipped level table ("Player Levels.csv") into the progression section's table; a
+// missing or refused table is the problem, naming the file.
+std::optional<std::string> LoadLevelTable(const std::string& contentPath);
+
 }  // namespace glimra::app

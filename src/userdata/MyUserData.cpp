@@ -16,6 +16,7 @@
 #include "net/GlobalSettings.h"
 #include "net/Records.h"
 #include "net/endpoints/UserDataEndpoints.h"
+#include "userdata/JsonText.h"
 #include "userdata/UserDataManager.h"
 
 namespace ZarnNet::Glimra::UserData {
@@ -95,9 +96,26 @@ Json MyUserDataBlobBase::ToDictionary() const {
     return file;
 }
 
+std::vector<uint8_t> MyUserDataBlobBase::FileBytes() const {
+    std::string text;
+    text.reserve(64 + (savedValue ? savedValue->size() + savedValue->size() / 8 : 4));
+    text += "{\n\t\"savedValue\": ";
+    if (savedValue)
+        JsonText::AppendString(text, *savedValue);
+    else
+        text += "null";
+    text += ",\n\t\"syncedTime\": ";
+    JsonText::AppendNumber(text, syncedTime);
+    text += ",\n\t\"savedTime\": ";
+    JsonText::AppendNumber(text, savedTime);
+    text += "\n}";
+    return ZarnothUtils::JsonFile::TextToFileBytes(text);
+}
+
 void MyUserDataBlobBase::SaveToFile() {
     try {
-        ZarnothUtils::FileUtil::SaveJsonFile(savePath(), ToDictionary(), true, false, 1);
+        ZarnothUtils::FileUtil::SaveFile(savePath(), std::make_shared<ZarnothUtils::MemoryStream>(FileBytes()), true,
+                                         false, 1);
     } catch (const std::exception& e) {
         Log::Error("Failed to save " + userDataName() + ": " + e.what());
     }

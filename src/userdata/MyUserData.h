@@ -104,6 +104,9 @@ public:
     static inline int64_t adoptedCount = 0;
     // The three file members, in file order.
     ZarnothUtils::Json ToDictionary() const;
+    // The file's bytes: ToDictionary as the JSON file writer writes it, built directly (the
+    // record text is escaped once per save, and sections are saved on every change).
+    std::vector<uint8_t> FileBytes() const;
     // Runs OnLoad and marks the section loaded, when it is not loaded yet.
     void FinishLoading();
 

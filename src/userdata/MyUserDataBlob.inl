@@ -2,6 +2,7 @@
 // The JSON-dependent members of MyUserDataBlob<T>. The registry's record types are instantiated
 // once in the player-data library; other record types (tests) include this file.
 
+#include <concepts>
 #include <type_traits>
 
 #include "foundation/json/JsonUtil.h"
@@ -18,8 +19,14 @@ bool MyUserDataBlob<T>::isPublic() const {
 
 template <class T>
 std::string MyUserDataBlob<T>::WriteRecord() const {
-    ZarnothUtils::Json j = data;
-    return j.dump();
+    // A record may write its own text (the same text as its JSON dump), for large sections
+    // saved on every change.
+    if constexpr (requires { { data.WriteJsonText() } -> std::convertible_to<std::string>; }) {
+        return data.WriteJsonText();
+    } else {
+        ZarnothUtils::Json j = data;
+        return j.dump();
+    }
 }
 
 template <class T>

@@ -34,5 +34,46 @@ struct UserDataServices : engine::ServicesRecord<UserDataServices> {
     std::function<void(ZarnNet::Glimra::UserData::Equipment::Bike&)> recalculateBikeStats;
     std::function<void(ZarnNet::Glimra::UserData::Equipment&)> repairFaultyBikeData;
 
+    // --- the wallet's view of the catalogues (garage and store) ---
+    // The store's item type of an id (trimmed, lower-cased): 0 unknown, 1 sled part, 2 sled
+    // decal, 3 colour, 4 rider gear, 5 sled, 6 trail, 7 profile frame, 8 sled upgrade, 9 mod
+    // chest. Optional; empty: 0 (every item is a general item).
+    std::function<int32_t(const std::string& itemId)> itemType;
+    // Soft currency paid out for a duplicate of the item. Optional; empty: 0.
+    std::function<int32_t(const std::string& itemId)> duplicateSoftCurrency;
+    // The sled id of a tier. Optional; empty: "bike_" + tier.
+    std::function<std::string(int32_t tier)> bikeId;
+    // Whether the id is a mod chest's. Optional; empty: none is.
+    std::function<bool(const std::string& itemId)> isModChest;
+    // Puts one chest of the id into a free chest slot; false when no slot is free. Optional;
+    // empty: never (no chest is gained).
+    std::function<bool(const std::string& chestId)> gainModChest;
+    // Opens one chest of the id at once and returns its content as a text for the unboxing
+    // popup. Optional; empty: the chest is dropped (logged).
+    std::function<std::string(const std::string& chestId)> openModChest;
+    // Saves the mods section. Optional; empty: nothing.
+    std::function<void()> saveMods;
+    // A mod's coins to its next upgrade; none for an unknown mod. Optional; empty: none.
+    std::function<std::optional<int64_t>(const std::string& modId)> modUpgradeCost;
+    // Performs the mod's next upgrade and saves. Optional; empty: nothing.
+    std::function<void(const std::string& modId)> performModUpgrade;
+    // The battle-pass experience item of the current season. Optional; empty: none.
+    std::function<std::string()> battlePassExperienceName;
+    // The store refreshes its offers for a new level. Optional; empty: nothing.
+    std::function<void(int32_t level)> storeOnLevelUp;
+    // The career's developer switch that unlocks every zone. Optional; empty: false.
+    std::function<bool()> debugUnlockAllTracks;
+
+    // --- the UI layer ---
+    // The width of the menu canvas's safe area in reference units. Optional; empty: 1920.
+    std::function<float()> safeAreaWidth;
+    // Brings the safe area up to date before a layout is placed. Optional; empty: nothing.
+    std::function<void()> updateSafeArea;
+
+    // --- other sections ---
+    // A new session began (the advert section resets its per-session race count). Optional;
+    // empty: nothing.
+    std::function<void()> newSessionStarted;
+
     std::vector<std::string_view> MissingRequired() const { return {}; }
 };

@@ -96,8 +96,10 @@ TEST_F(Section, FirstStartLoadsEverythingFreshAndTheFirstSaveWritesTheFile) {
   for (auto it = file.begin(); it != file.end(); ++it) keys.push_back(it.key());
   EXPECT_EQ(keys, (std::vector<std::string>{"savedValue", "syncedTime", "savedTime"}));
   EXPECT_EQ(file["savedValue"], settings.savedValue.value());
-  EXPECT_EQ(*settings.savedValue,
-            R"({"firstInstallDateUTC":0,"currentGraphicsOptions":{"performanceMode":false},"graphicsTrackDetails":2})");
+  const auto record = nlohmann::ordered_json::parse(*settings.savedValue);
+  EXPECT_EQ(record.begin().key(), "version");
+  EXPECT_EQ(record["graphicsTrackDetails"], 2);
+  EXPECT_FALSE(record.contains("currentGraphicsOptions")) << "the running device's entry is not written";
   EXPECT_EQ(file["savedTime"], DeviceMillis());
   EXPECT_EQ(file["syncedTime"], 0);
   EXPECT_NE(text.find("\n\t\"savedValue\": "), std::string::npos) << "tab-indented";

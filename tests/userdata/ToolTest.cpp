@@ -116,7 +116,7 @@ TEST(UserDataTool, ARecordSetOnOneDeviceArrivesOnAnother) {
   ASSERT_EQ(second.rc, 0) << second.out;
   const ToolRun dump = Tool("dump " + Quote(b.string()));
   const std::string line = LineOf(dump.out, "Settings+Data");
-  EXPECT_NE(line.find(R"("graphicsTrackDetails":1})"), std::string::npos) << dump.out;
+  EXPECT_NE(line.find(R"("graphicsTrackDetails":1,)"), std::string::npos) << dump.out;
   EXPECT_NE(second.out.find(" adopted 33 "), std::string::npos) << second.out;
   // Synchronised: the saved and the synced time are the same.
   const auto saved = line.substr(line.find("savedTime=") + 10, line.find(' ', line.find("savedTime=")) - line.find("savedTime=") - 10);

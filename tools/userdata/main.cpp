@@ -9,6 +9,13 @@
 //                                 the held mod chests: a chest into the first free slot, a
 //                                 countdown started (needs the backend's server time), one line
 //                                 per slot; a signed-in folder's change goes up with the next sync
+//   wallet DIR earn|spend CURRENCY N [--source S]
+//   wallet DIR grant ITEM N [--source S]
+//   wallet DIR show               per currency "soft 250 earned=250 bought=0 spent=0", then
+//                                 one line per item: section, id, count and counters
+//   progression DIR add-xp N      prints "level A -> B, xp X"
+// The wallet and progression commands work offline on the sections as start-up loads them
+// (without the start equipment), with analytics collection on.
 
 #include <CLI/CLI.hpp>
 
@@ -17,7 +24,9 @@
 #include <filesystem>
 #include <functional>
 #include <iostream>
+#include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/ServiceWiring.h"
@@ -34,8 +43,12 @@
 #include "net/WebRequest.h"
 #include "net/endpoints/CoreEndpoints.h"
 #include "net/endpoints/UserDataEndpoints.h"
+#include "platform/analytics/AnalyticsSink.h"
+#include "platform/remote/RemoteSettings.h"
 #include "platform/signin/LocalSignInProvider.h"
+#include "userdata/PlayerLevels.h"
 #include "userdata/UserDataManager.h"
+#include "userdata/Wallet.h"
 
 namespace {
 
@@ -323,6 +336,137 @@ int Chest(const std::string& action, const std::string& arg, bool withBackend) {
   return rc;
 }
 
+// Start-up's part of the offline commands: remote values, the level table, every section file,
+// then the wallet. False (with the reason printed) when the level table is refused.
+bool LoadOffline() {
+  platform::AnalyticsSink::SetCollectionEnabled(true);
+  platform::RemoteSettings::Fetch();
+  bool settled = false;
+  std::string failure;
+  PlayerLevels::Load(Host())
+      .Fail([&](const Tessolt::Value& reason) {
+        failure = ZarnNet::Glimra::UserData::FailureText(reason);
+        settled = true;
+      })
+      .Done([&] { settled = true; });
+  Pump([&] { return settled; });
+  if (!failure.empty() || !settled) {
+    std::cerr << "glimra-userdata: " << (failure.empty() ? "the level table did not load" : failure) << "\n";
+    return false;
+  }
+  LoadLocally();
+  bool loaded = false;
+  Wallet::Load().Done([&] { loaded = true; });
+  Pump([&] { return loaded; });
+  return loaded;
+}
+
+using CurrencyRef = ZarnNet::Glimra::UserData::WalletCurrencies::Currency ZarnNet::Glimra::UserData::WalletCurrencies::*;
+
+std::optional<CurrencyRef> CurrencyNamed(const std::string& name) {
+  using C = ZarnNet::Glimra::UserData::WalletCurrencies;
+  if (name == "soft") return &C::soft;
+  if (name == "hard") return &C::hard;
+  if (name == "rewind") return &C::rewind;
+  if (name == "nitro") return &C::nitro;
+  if (name == "modCoins") return &C::modCoins;
+  return std::nullopt;
+}
+
+int WalletCommand(const std::vector<std::string>& args, const std::optional<std::string>& source) {
+  if (args.empty()) {
+    std::cerr << "glimra-userdata: wallet needs earn, spend, grant or show\n";
+    return 2;
+  }
+  const std::string& verb = args[0];
+  const size_t want = verb == "show" ? 1 : 3;
+  if (args.size() != want || (verb != "show" && verb != "earn" && verb != "spend" && verb != "grant")) {
+    std::cerr << "glimra-userdata: wallet earn|spend CURRENCY N, grant ITEM N or show\n";
+    return 2;
+  }
+  int64_t amount = 0;
+  if (want == 3) {
+    try {
+      size_t used = 0;
+      amount = std::stoll(args[2], &used);
+      if (used != args[2].size() || amount < 0) throw std::invalid_argument("negative");
+    } catch (const std::exception&) {
+      std::cerr << "glimra-userdata: not a count: " << args[2] << "\n";
+      return 2;
+    }
+  }
+  std::optional<CurrencyRef> currency;
+  if (verb == "earn" || verb == "spend") {
+    currency = CurrencyNamed(args[1]);
+    if (!currency) {
+      std::cerr << "glimra-userdata: no currency " << args[1] << " (soft, hard, rewind, nitro, modCoins)\n";
+      return 2;
+    }
+  }
+  if (!LoadOffline()) return 1;
+  Wallet& wallet = Wallet::instance();
+  if (verb == "earn") {
+    using W = Wallet;
+    const std::map<std::string, void (W::*)(int64_t, const W::Source&, const std::string&)> earn = {
+        {"soft", &W::EarnSoft}, {"hard", &W::EarnHard}, {"rewind", &W::EarnRewind},
+        {"nitro", &W::EarnNitro}, {"modCoins", &W::EarnModCoins}};
+    (wallet.*earn.at(args[1]))(amount, source, "");
+  } else if (verb == "spend") {
+    using W = Wallet;
+    const std::map<std::string, void (W::*)(int64_t)> spend = {{"soft", &W::SpendSoft}, {"hard", &W::SpendHard},
+                                                              {"rewind", &W::SpendRewind}, {"nitro", &W::SpendNitro},
+                                                              {"modCoins", &W::SpendModCoins}};
+    (wallet.*spend.at(args[1]))(amount);
+  } else if (verb == "grant") {
+    wallet.EarnItems(args[1], amount, source.value_or("glimra-userdata"), true, "");
+  } else {
+    const auto& c = UserDataManager::walletCurrencies.data;
+    for (const char* name : {"soft", "hard", "rewind", "nitro", "modCoins"}) {
+      const auto& v = c.*(*CurrencyNamed(name));
+      std::printf("%s %lld earned=%lld bought=%lld spent=%lld\n", name, static_cast<long long>(v.amount()),
+                  static_cast<long long>(v.earned), static_cast<long long>(v.bought), static_cast<long long>(v.spent));
+    }
+    auto items = [](const char* section, const ZarnNet::Glimra::UserData::WalletItems& s) {
+      for (const auto& [id, item] : s.items) {
+        std::printf("%s %s %lld earned=%lld bought=%lld spent=%lld\n", section, id.c_str(),
+                    static_cast<long long>(item.count()), static_cast<long long>(item.earned),
+                    static_cast<long long>(item.bought), static_cast<long long>(item.spent));
+      }
+    };
+    items("WalletGeneralItems", UserDataManager::walletGeneralItems.data);
+    items("WalletSnowmobileDecals", UserDataManager::walletSnowmobileDecals.data);
+    items("WalletSnowmobileParts", UserDataManager::walletSnowmobileParts.data);
+    items("WalletRiderGear", UserDataManager::walletRiderGear.data);
+  }
+  Settle();
+  return 0;
+}
+
+int ProgressionCommand(const std::vector<std::string>& args) {
+  int64_t xp = -1;
+  if (args.size() == 2 && args[0] == "add-xp") {
+    try {
+      size_t used = 0;
+      xp = std::stoll(args[1], &used);
+      if (used != args[1].size()) xp = -1;
+    } catch (const std::exception&) {
+      xp = -1;
+    }
+  }
+  if (xp < 0) {
+    std::cerr << "glimra-userdata: progression add-xp N (N at least 0)\n";
+    return 2;
+  }
+  if (!LoadOffline()) return 1;
+  auto& progression = UserDataManager::playerProgression;
+  const auto result = progression.data.AddXp(xp, false);
+  progression.Save();
+  Settle();
+  std::printf("level %d -> %d, xp %lld\n", result.levelBefore, result.levelAfter,
+              static_cast<long long>(result.levelXpAfter));
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -347,6 +491,15 @@ int main(int argc, char** argv) {
   chest->add_option("ARG", chestArg, "the chest kind (gain) or the slot (start)");
   chest->add_option("--backend", backend, "the backend's address, for the server time");
   chest->add_option("--content-dir", contentDir, "the content folder (the game's data/)");
+  std::vector<std::string> walletArgs, progressionArgs;
+  std::string source;
+  auto* wallet = app.add_subcommand("wallet", "earn, spend, grant or show the wallet's counters (offline)");
+  wallet->add_option("DIR", dir, "data folder")->required();
+  wallet->add_option("ARGS", walletArgs, "earn|spend CURRENCY N, grant ITEM N, or show")->required();
+  auto* sourceOption = wallet->add_option("--source", source, "the analytics source of an earning or grant");
+  auto* progression = app.add_subcommand("progression", "add experience to the player's level (offline)");
+  progression->add_option("DIR", dir, "data folder")->required();
+  progression->add_option("ARGS", progressionArgs, "add-xp N")->required();
   CLI11_PARSE(app, argc, argv);
   if (*chest && chestAction != "list" && chestArg.empty()) {
     std::cerr << "glimra-userdata: chest " << chestAction << " needs " << (chestAction == "gain" ? "KIND" : "SLOT") << "\n";
@@ -365,6 +518,8 @@ int main(int argc, char** argv) {
   int rc = 1;
   if (*init) rc = Init();
   else if (*dump) rc = Dump();
+  else if (*wallet) rc = WalletCommand(walletArgs, sourceOption->count() ? std::optional<std::string>(source) : std::nullopt);
+  else if (*progression) rc = ProgressionCommand(progressionArgs);
   else if (*sync) rc = Sync(dir, player, keyFile, set.empty() ? "" : set[0], set.size() > 1 ? set[1] : "");
   else if (*chest) rc = Chest(chestAction, chestArg, !backend.empty());
   std::fflush(stdout);

@@ -2,7 +2,9 @@
 
 #include <SDL.h>
 
+#include <fstream>
 #include <optional>
+#include <string>
 
 namespace engine {
 
@@ -13,9 +15,20 @@ std::optional<DeviceInfo>& OverrideSlot() {
   return slot;
 }
 
+// The firmware's product name where the system tells it, else the platform's name.
+std::string ProbeModel() {
+  std::ifstream in("/sys/devices/virtual/dmi/id/product_name");
+  std::string name;
+  if (in) std::getline(in, name);
+  while (!name.empty() && (name.back() == ' ' || name.back() == '\r')) name.pop_back();
+  if (name.empty()) name = SDL_GetPlatform();
+  return name;
+}
+
 DeviceInfo Probe() {
   DeviceInfo info;
   info.systemMemoryMB = SDL_GetSystemRAM();
+  info.deviceModel = ProbeModel();
   // A software renderer's limit stands in when no window exists yet.
   info.maxTextureSize = 16384;
   if (SDL_WasInit(SDL_INIT_VIDEO)) {

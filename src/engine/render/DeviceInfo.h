@@ -2,6 +2,7 @@
 // What the device reports about itself: memory, the largest texture, screen density and the
 // platform. Read from SDL on first use; tests set their own values.
 #include <cstdint>
+#include <string>
 
 namespace engine {
 
@@ -17,6 +18,8 @@ struct DeviceInfo {
   struct Insets {
     float left = 0, bottom = 0, right = 0, top = 0;
   } safeAreaInsets;
+  // The device's model name, the same on every run on one machine.
+  std::string deviceModel;
 
   // The facts in use: the device's own unless Override set others.
   static const DeviceInfo& current();

@@ -4,6 +4,7 @@
 
 namespace ZarnNet::Glimra::UserData {
 
-USERDATA_EMPTY_RECORD_JSON(WalletCurrencies)
+USERDATA_RECORD_JSON(WalletCurrencies::Currency, earned, spent, bought)
+USERDATA_RECORD_JSON(WalletCurrencies, soft, hard, rewind, nitro, modCoins)
 
 }  // namespace ZarnNet::Glimra::UserData

@@ -4,6 +4,6 @@
 
 namespace ZarnNet::Glimra::UserData {
 
-USERDATA_EMPTY_RECORD_JSON(WalletGeneralItems)
+USERDATA_WALLET_ITEMS_JSON(WalletGeneralItems)
 
 }  // namespace ZarnNet::Glimra::UserData

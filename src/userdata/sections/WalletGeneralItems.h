@@ -1,15 +1,8 @@
 #pragma once
-// The WalletGeneralItems save section's record.
+// The WalletGeneralItems save section's record: the wallet's counters of every item id not held by the other three item sections.
 
 #include <string_view>
 
-#include "userdata/sections/UserDataRecord.h"
+#include "userdata/sections/WalletItems.h"
 
-namespace ZarnNet::Glimra::UserData {
-
-struct WalletGeneralItems : public IUserData {
-    static constexpr std::string_view kTypeName = "WalletGeneralItems";
-};
-USERDATA_DECLARE_RECORD_JSON(WalletGeneralItems)
-
-}  // namespace ZarnNet::Glimra::UserData
+USERDATA_WALLET_ITEMS_SECTION(WalletGeneralItems)

@@ -4,6 +4,6 @@
 
 namespace ZarnNet::Glimra::UserData {
 
-USERDATA_EMPTY_RECORD_JSON(WalletRiderGear)
+USERDATA_WALLET_ITEMS_JSON(WalletRiderGear)
 
 }  // namespace ZarnNet::Glimra::UserData

@@ -1,15 +1,8 @@
 #pragma once
-// The WalletRiderGear save section's record.
+// The WalletRiderGear save section's record: the wallet's counters of rider gear.
 
 #include <string_view>
 
-#include "userdata/sections/UserDataRecord.h"
+#include "userdata/sections/WalletItems.h"
 
-namespace ZarnNet::Glimra::UserData {
-
-struct WalletRiderGear : public IUserData {
-    static constexpr std::string_view kTypeName = "WalletRiderGear";
-};
-USERDATA_DECLARE_RECORD_JSON(WalletRiderGear)
-
-}  // namespace ZarnNet::Glimra::UserData
+USERDATA_WALLET_ITEMS_SECTION(WalletRiderGear)

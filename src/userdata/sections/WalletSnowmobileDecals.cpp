@@ -4,6 +4,6 @@
 
 namespace ZarnNet::Glimra::UserData {
 
-USERDATA_EMPTY_RECORD_JSON(WalletSnowmobileDecals)
+USERDATA_WALLET_ITEMS_JSON(WalletSnowmobileDecals)
 
 }  // namespace ZarnNet::Glimra::UserData

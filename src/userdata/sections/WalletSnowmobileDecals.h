@@ -1,15 +1,8 @@
 #pragma once
-// The WalletSnowmobileDecals save section's record.
+// The WalletSnowmobileDecals save section's record: the wallet's counters of sled decals.
 
 #include <string_view>
 
-#include "userdata/sections/UserDataRecord.h"
+#include "userdata/sections/WalletItems.h"
 
-namespace ZarnNet::Glimra::UserData {
-
-struct WalletSnowmobileDecals : public IUserData {
-    static constexpr std::string_view kTypeName = "WalletSnowmobileDecals";
-};
-USERDATA_DECLARE_RECORD_JSON(WalletSnowmobileDecals)
-
-}  // namespace ZarnNet::Glimra::UserData
+USERDATA_WALLET_ITEMS_SECTION(WalletSnowmobileDecals)

@@ -4,6 +4,6 @@
 
 namespace ZarnNet::Glimra::UserData {
 
-USERDATA_EMPTY_RECORD_JSON(WalletSnowmobileParts)
+USERDATA_WALLET_ITEMS_JSON(WalletSnowmobileParts)
 
 }  // namespace ZarnNet::Glimra::UserData

@@ -1,15 +1,8 @@
 #pragma once
-// The WalletSnowmobileParts save section's record.
+// The WalletSnowmobileParts save section's record: the wallet's counters of sled parts.
 
 #include <string_view>
 
-#include "userdata/sections/UserDataRecord.h"
+#include "userdata/sections/WalletItems.h"
 
-namespace ZarnNet::Glimra::UserData {
-
-struct WalletSnowmobileParts : public IUserData {
-    static constexpr std::string_view kTypeName = "WalletSnowmobileParts";
-};
-USERDATA_DECLARE_RECORD_JSON(WalletSnowmobileParts)
-
-}  // namespace ZarnNet::Glimra::UserData
+USERDATA_WALLET_ITEMS_SECTION(WalletSnowmobileParts)

@@ -1,0 +1,34 @@
+#pragma once
+// The analytics reports the wallet sends: each one an event in the analytics sink and, for
+// earnings, purchases and received items, a line in the events-log section (saved). Nothing is
+// sent or logged while collection is off.
+
+#include <cstdint>
+#include <string>
+
+class Analytics {
+public:
+    enum class CurrencyType : int32_t {
+        hard_currency = 0,
+        soft_currency = 1,
+        real_cash = 2,
+        combination_currency = 3,
+        nitro = 4,
+        rewind = 5,
+        mod_coins = 6,
+    };
+    static const char* Name(CurrencyType type);
+    static constexpr size_t kItemIdLimit = 100;
+
+    static void EventPlayerEarnings(const std::string& raceId, CurrencyType type, int64_t amount, int64_t newBalance,
+                                    const std::string& source);
+    static void EventPlayerBattlepassXPEarnings(const std::string& raceId, int64_t amount, int64_t newBalance,
+                                                const std::string& source);
+    static void EventPlayerPurchase(CurrencyType type, double amount, double spreadsheetDollarPrice,
+                                    const std::string& isoCurrencyCode, const std::string& rewardId,
+                                    const std::string& source, int64_t balanceBeforePurchase,
+                                    const std::string& productWalletId);
+    static void EventReceivedItem(const std::string& raceId, const std::string& itemId,
+                                  const std::string& productWalletId, int64_t amount, const std::string& rewardId,
+                                  const std::string& source);
+};

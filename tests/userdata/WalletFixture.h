@@ -1,0 +1,124 @@
+#pragma once
+// A loaded registry with a fresh wallet: analytics on (its lines read back), the popup hooks
+// emptied, a catalogue of a few item types installed, and the process-wide nitro, settings and
+// level-table state reset.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "UserDataFixture.h"
+#include "platform/analytics/AnalyticsSink.h"
+#include "platform/remote/RemoteSettings.h"
+#include "platform/ui/UiHooks.h"
+#include "userdata/UserDataServices.h"
+#include "userdata/Wallet.h"
+
+namespace UD = ZarnNet::Glimra::UserData;
+
+namespace udtest {
+
+class WalletTest : public UserDataTest {
+ protected:
+  void SetUp() override {
+    UserDataTest::SetUp();
+    platform::RemoteSettings::ResetFetched();
+    platform::UiHooks::Clear();
+    platform::AnalyticsSink::SetCollectionEnabled(true);
+    Wallet::ResetForTests();
+    UD::Nitro::ResetForTests();
+    UD::Settings::hasLoadedOnce = false;
+    savedLevels_ = UD::PlayerProgression::levelTable;
+    UD::PlayerProgression::levelTable.clear();
+    InstallCatalogue({});
+    ASSERT_TRUE(LoadAll());
+  }
+  void TearDown() override {
+    UD::PlayerProgression::levelTable = savedLevels_;
+    platform::AnalyticsSink::SetCollectionEnabled(false);
+    platform::UiHooks::Clear();
+    UserDataServices::Install({});
+    Wallet::ResetForTests();
+    UD::Nitro::ResetForTests();
+    UserDataTest::TearDown();
+  }
+
+  // Item types by id (as the store classifies them, lower case), duplicate pay-outs, chests.
+  struct Catalogue {
+    std::map<std::string, int32_t> types;
+    std::map<std::string, int32_t> duplicatePayouts;
+    std::vector<std::string> chests;
+  };
+  void InstallCatalogue(std::map<std::string, int32_t> types, std::map<std::string, int32_t> payouts = {},
+                        std::vector<std::string> chests = {}) {
+    catalogue_.types = std::move(types);
+    catalogue_.duplicatePayouts = std::move(payouts);
+    catalogue_.chests = std::move(chests);
+    UserDataServices s;
+    s.itemType = [this](const std::string& id) {
+      auto it = catalogue_.types.find(id);
+      return it == catalogue_.types.end() ? 0 : it->second;
+    };
+    s.duplicateSoftCurrency = [this](const std::string& id) {
+      auto it = catalogue_.duplicatePayouts.find(id);
+      return it == catalogue_.duplicatePayouts.end() ? 0 : it->second;
+    };
+    s.isModChest = [this](const std::string& id) {
+      return std::find(catalogue_.chests.begin(), catalogue_.chests.end(), id) != catalogue_.chests.end();
+    };
+    s.openModChest = [this](const std::string& id) {
+      ++chestsOpened;
+      wallet().EarnModCoins(10, std::string("chest_content"));
+      return id + " content";
+    };
+    s.gainModChest = [this](const std::string&) {
+      if (freeChestSlots <= 0) return false;
+      --freeChestSlots;
+      return true;
+    };
+    s.saveMods = [this] { ++modSaves; };
+    UserDataServices::Install(std::move(s));
+  }
+
+  // Every section back to a fresh install, files included.
+  static bool FreshSections() {
+    Settle();  // pending writes land first
+    UserDataManager::ClearFiles();
+    std::filesystem::remove_all(GamePaths::userData().unsafePath());
+    UserDataManager::ResetForTests();
+    return LoadAll();
+  }
+  static Wallet& wallet() { return Wallet::instance(); }
+  // The analytics lines written so far, optionally only one event's.
+  static std::vector<nlohmann::json> Events(const std::string& event = "") {
+    std::vector<nlohmann::json> out;
+    std::ifstream in(platform::AnalyticsSink::FilePath());
+    std::string line;
+    while (std::getline(in, line)) {
+      auto j = nlohmann::json::parse(line);
+      if (event.empty() || j["event"] == event) out.push_back(j);
+    }
+    return out;
+  }
+  static int CountUi(const std::string& kind) {
+    int n = 0;
+    for (const auto& c : platform::UiHooks::calls()) n += c.kind == kind;
+    return n;
+  }
+
+  Catalogue catalogue_;
+  int chestsOpened = 0;
+  int freeChestSlots = 0;
+  int modSaves = 0;
+
+ private:
+  std::vector<UD::PlayerProgression::LevelInfo> savedLevels_;
+};
+
+}  // namespace udtest

@@ -1,0 +1,340 @@
+// The sections beside the wallet: settings repairs, layouts and sessions; the level table and
+// experience; the nitro tank; the events log; race-event ranks and prizes; the store record.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "WalletFixture.h"
+#include "engine/GameObject.h"
+#include "engine/render/DeviceInfo.h"
+#include "userdata/PlayerLevels.h"
+#include "userdata/sections/RaceEvents.h"
+
+using udtest::DeviceMillis;
+
+namespace {
+
+class Sections : public udtest::WalletTest {
+ protected:
+  static std::vector<uint8_t> Bytes(const std::string& text) { return {text.begin(), text.end()}; }
+  // A table of 99 levels where every level below the top needs `xp`, each reached level
+  // giving 10 soft.
+  static std::string FlatTable(int xp) {
+    std::string t = "Level,XP For Next Level,Soft,Hard,Rewind,Nitro\n";
+    for (int l = 1; l <= 99; ++l) t += std::to_string(l) + "," + std::to_string(l == 99 ? 0 : xp) + ",10,0,0,0\n";
+    return t;
+  }
+};
+
+}  // namespace
+
+TEST_F(Sections, SettingsAreRepairedOnLoadAndKeepOtherDevicesLayouts) {
+  engine::DeviceInfo device;
+  device.deviceModel = "Pixel Test";
+  device.systemMemoryMB = 4096;
+  engine::DeviceInfo::Override(device);
+  auto& s = UserDataManager::settings;
+  s.SetRecordText(R"({"version":0,"audioMasterVolume":0.2,"audioEffectsVolume":0.1,"audioMenuMusicVolume":3,
+    "controlsLayouts":{"Other Phone":{"scaleLevel":0,"systemMemory":1},
+                       "Pixel Test":{"scaleLevel":2,"nitroButtonPosition":{"x":0,"y":0},
+                                     "throttleButtonPosition":{"x":-1,"y":2},"systemMemory":0}}})");
+  s.FinishLoading();  // already loaded: the repair runs as for a pulled value
+  s.data.OnLoad();
+  EXPECT_EQ(s.data.version, 1);
+  EXPECT_FLOAT_EQ(s.data.audioMasterVolume, 1);
+  EXPECT_FLOAT_EQ(s.data.audioEffectsVolume, 0.8f);
+  EXPECT_FLOAT_EQ(s.data.audioMenuMusicVolume, 1) << "clamped";
+  const auto& current = s.data.controlsCurrentLayout;
+  EXPECT_EQ(current.scaleLevel, 0);
+  EXPECT_FLOAT_EQ(current.nitroButtonPosition.x, -730);
+  EXPECT_FLOAT_EQ(current.nitroButtonPosition.y, 120);
+  EXPECT_FLOAT_EQ(current.throttleButtonPosition.x, -1) << "a placed button stays";
+  EXPECT_EQ(current.systemMemory, 4096);
+  EXPECT_EQ(s.data.controlsLayouts.at("Other Phone").systemMemory, 1);
+  EXPECT_EQ(s.data.graphicsOptions.count("Pixel Test"), 1u);
+  EXPECT_FALSE(s.data.firstVersion.empty());
+  EXPECT_EQ(s.data.firstInstallDateUTC, 0) << "no server time yet";
+  EXPECT_TRUE(s.data.AddAbTest("costs_b"));
+  EXPECT_FALSE(s.data.AddAbTest("costs_b"));
+  EXPECT_FALSE(s.data.AddAbTest(""));
+  engine::DeviceInfo::ClearOverride();
+}
+
+TEST_F(Sections, LayoutsWidenWithTheSafeArea) {
+  struct Case {
+    float width;
+    bool mirrored;
+    float throttleX, restartX, rewindX, rewindY;
+  };
+  const std::vector<Case> cases = {
+      {1920, false, -530, 760, 760, 855},
+      {2100, false, -620, 850, 850, 855},
+      {1600, false, -530, 760, 760, 855},  // narrower: nothing moves
+      {2100, true, 620, 850, -850, 670},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.width) + (c.mirrored ? " mirrored" : ""));
+    UserDataServices::Edit([&](auto& s) { s.safeAreaWidth = [w = c.width] { return w; }; });
+    UD::ControlLayout layout;
+    if (c.mirrored) layout.SetMirroredButtonPositions();
+    else layout.SetDefaultButtonPositions();
+    EXPECT_EQ(layout.isMirrored, c.mirrored);
+    EXPECT_FLOAT_EQ(layout.throttleButtonPosition.x, c.throttleX);
+    EXPECT_FLOAT_EQ(layout.restartButtonPosition.x, c.restartX);
+    EXPECT_FLOAT_EQ(layout.rewindButtonPosition.x, c.rewindX);
+    EXPECT_FLOAT_EQ(layout.rewindButtonPosition.y, c.rewindY);
+  }
+}
+
+TEST_F(Sections, ASessionBeginsAfterMoreThanTheConfiguredGap) {
+  auto& s = UserDataManager::settings.data;
+  EXPECT_EQ(s.totalSessionCount, 1) << "the first load found no activity time: session 1";
+  int resets = 0;
+  UserDataServices::Edit([&](auto& r) { r.newSessionStarted = [&] { ++resets; }; });
+  DeviceMillis() += 30'000;
+  EXPECT_FALSE(s.PokeSessionCount(true)) << "30 s is not more than 30 s";
+  DeviceMillis() += 30'001;
+  EXPECT_TRUE(s.PokeSessionCount(true));
+  EXPECT_EQ(s.totalSessionCount, 2);
+  EXPECT_EQ(resets, 1);
+  EXPECT_EQ(UD::Settings::lastSessionStartedTimeUtc(), ZarnothUtils::DateTime::UtcNow());
+  // Going to the background only refreshes the activity time.
+  DeviceMillis() += 600'000;
+  EXPECT_FALSE(s.PokeSessionCount(false));
+  DeviceMillis() += 10'000;
+  EXPECT_FALSE(s.PokeSessionCount(true));
+  EXPECT_EQ(s.totalSessionCount, 2);
+  EXPECT_EQ(engine::Preferences::GetString(UD::Settings::kLastSessionActiveKey),
+            std::to_string(ZarnothUtils::DateTime::UtcNow().ToFileTimeUtc()));
+  // A later load of the section does not count a session.
+  DeviceMillis() += 600'000;
+  s.OnLoad();
+  EXPECT_EQ(s.totalSessionCount, 2);
+}
+
+TEST_F(Sections, TheShippedLevelTableClimbsSteadilyAndAZeroXpTableIsRefused) {
+  const auto bytes = Bytes(ReadText(engine::Application::ContentPath() + "/" + PlayerLevels::fileName));
+  std::string error;
+  ASSERT_TRUE(PlayerLevels::ParseTable(bytes, &error)) << error;
+  const auto& table = UD::PlayerProgression::levelTable;
+  ASSERT_GE(table.size(), 98u);
+  for (size_t i = 1; i < 98; ++i) EXPECT_GE(table[i].xpForNextLevel, table[i - 1].xpForNextLevel) << i + 1;
+  EXPECT_LE(table[0].xpForNextLevel, 150);
+  EXPECT_GE(table[97].xpForNextLevel, 1000);
+  for (size_t i = 1; i < table.size(); ++i) EXPECT_TRUE(table[i].reward.has_value()) << "level " << i + 1;
+
+  auto& p = UserDataManager::playerProgression.data;
+  const auto result = p.AddXp(250, false);
+  EXPECT_EQ(result.levelBefore, 1);
+  EXPECT_LT(result.levelAfter, 10);
+
+  const std::vector<std::pair<std::string, std::string>> refused = {
+      {"level 40 needs no XP", [] {
+         std::string t = FlatTable(100);
+         const auto at = t.find("\n40,100,");
+         return t.replace(at, 8, "\n40,0,");
+       }()},
+      {"the configured empty table", FlatTable(0)},
+      {"a table that stops early", "Level,XP For Next Level,Soft,Hard,Rewind,Nitro\n1,100,0,0,0,0\n"},
+  };
+  for (const auto& [name, text] : refused) {
+    std::string why;
+    UD::PlayerProgression::levelTable = {{100, std::nullopt}};
+    EXPECT_FALSE(PlayerLevels::ParseTable(Bytes(text), &why)) << name;
+    EXPECT_FALSE(why.empty()) << name;
+    EXPECT_EQ(UD::PlayerProgression::levelTable.size(), 1u) << name << ": the table in use stays";
+  }
+}
+
+TEST_F(Sections, AddXpClimbsLevelsWithTheirRewards) {
+  ASSERT_TRUE(PlayerLevels::ParseTable(Bytes(FlatTable(100))));
+  platform::UiHooks::SetTopBarHasInstance(true);
+  int levelUps = 0;
+  UserDataServices::Edit([&](auto& s) { s.storeOnLevelUp = [&](int32_t) { ++levelUps; }; });
+  auto& p = UserDataManager::playerProgression.data;
+  p.currentXp = 40;
+  const auto r = p.AddXp(250, true);
+  EXPECT_EQ(r.levelBefore, 1);
+  EXPECT_EQ(r.levelAfter, 3);
+  EXPECT_EQ(r.levelXpAfter, 90);
+  EXPECT_EQ(r.xpGained, 250);
+  EXPECT_TRUE(r.didLevelUp());
+  ASSERT_TRUE(r.popup.has_value());
+  EXPECT_EQ(r.popup->newLevel, 3);
+  EXPECT_EQ(levelUps, 1);
+  EXPECT_EQ(wallet().softAmount(), 20) << "one reward per level reached";
+  EXPECT_EQ(Events("earn_virtual_currency").back()["params"]["source"], "Level 3");
+  EXPECT_EQ(CountUi("xpProgress"), 1);
+
+  p.SetLevel(99);
+  p.currentXp = 0;
+  const auto top = p.AddXp(1000, true);
+  EXPECT_EQ(top.xpGained, 0);
+  EXPECT_EQ(top.levelAfter, 99);
+  EXPECT_FALSE(top.popup.has_value());
+
+  // A stored level of 0 reads as 1 and is written back as 1; "Level" follows the fields.
+  UserDataManager::playerProgression.SetRecordText(R"({"level":0,"currentXp":5})");
+  EXPECT_EQ(UserDataManager::playerProgression.data.Level(), 1);
+  nlohmann::ordered_json j = UserDataManager::playerProgression.data;
+  EXPECT_EQ(j["level"], 1);
+  EXPECT_EQ((--j.end()).key(), "Level");
+}
+
+TEST_F(Sections, TheNitroTankFillsFromTheWallet) {
+  struct Case {
+    const char* name;
+    float tank;
+    int64_t walletNitro;
+    float capacity;
+    float tankAfter;
+    int64_t walletAfter;
+    bool changed;
+  };
+  const std::vector<Case> cases = {
+      {"the fraction is dropped before adding", 40.6f, 80, 100, 100, 20, true},
+      {"the wallet gives what it has", 40.6f, 30, 100, 70, 0, true},
+      {"an empty wallet changes nothing", 40.6f, 0, 100, 40.6f, 0, false},
+      {"a full tank needs nothing", 100, 50, 100, 100, 50, false},
+      {"a surplus goes back to the wallet as bought", 130, 0, 100, 100, 30, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(FreshSections());
+    auto& nitro = UserDataManager::nitro.data;
+    if (c.walletNitro) wallet().EarnNitro(c.walletNitro, std::nullopt);
+    UD::Nitro::maxNitro = c.capacity;
+    nitro.nitroLeftInTank = c.tank;
+    EXPECT_EQ(nitro.RefillNitroTank(false), c.changed);
+    EXPECT_FLOAT_EQ(nitro.nitroLeftInTank, c.tankAfter);
+    EXPECT_EQ(wallet().nitroAmount(), c.walletAfter);
+    if (c.tank > c.capacity) {
+      EXPECT_EQ(UserDataManager::walletCurrencies.data.nitro.bought, 30);
+      EXPECT_FLOAT_EQ(nitro.GetNitroSpentInLastAttempt(), 30) << "counted from 130";
+    }
+  }
+  // For free the wallet is not touched.
+  auto& nitro = UserDataManager::nitro.data;
+  nitro.nitroLeftInTank = 10;
+  EXPECT_TRUE(nitro.RefillNitroTank(true));
+  EXPECT_FLOAT_EQ(nitro.nitroLeftInTank, 100);
+}
+
+TEST_F(Sections, TheBoostMultiplierLastsAsLongAsItsObject) {
+  auto& nitro = UserDataManager::nitro.data;
+  {
+    auto mod = engine::GameObject::Create("LargeTankMod");
+    UD::Nitro::SetBoostAmountMultiplier(engine::Handle<engine::Object>(mod), 1.5f);
+    EXPECT_FLOAT_EQ(UD::Nitro::GetFullTankSize(), 150);
+    nitro.nitroLeftInTank = 150;
+    nitro.BurnNitro(1.0f);  // a full tank lasts 5 × 1.5 s
+    EXPECT_FLOAT_EQ(nitro.nitroLeftInTank, 130);
+    engine::Destroy(mod);
+    engine::Engine::StepFrames(1);
+  }
+  EXPECT_FLOAT_EQ(UD::Nitro::GetNitroMultiplier(), 1) << "a dead object's boost is gone";
+  EXPECT_FLOAT_EQ(UD::Nitro::GetFullTankSize(), 100);
+  nitro.nitroLeftInTank = 0;
+  nitro.BurnNitro(1.0f);
+  EXPECT_FLOAT_EQ(nitro.nitroLeftInTank, 0);
+  nitro.RefillNitroTankUsingPickup(0.25f);
+  EXPECT_FLOAT_EQ(nitro.nitroLeftInTank, 25);
+  EXPECT_FLOAT_EQ(nitro.GetNitroLeftAsPercentage(), 0.25f);
+}
+
+TEST_F(Sections, TheEventsLogIsBoundedAndSkipsRoutineEarnings) {
+  auto& log = UserDataManager::eventsLog.data;
+  for (int i = 0; i < 201; ++i) log.AddLog(false, "line " + std::to_string(i));
+  ASSERT_EQ(log.regularLogs.size(), 200u);
+  EXPECT_EQ(log.regularLogs.front(), "line 1");
+  EXPECT_EQ(log.regularLogs.back(), "line 200");
+
+  const size_t important = log.importantLogs.size();
+  wallet().EarnSoft(500, std::string("career_completed_track_12"));
+  EXPECT_EQ(log.importantLogs.size(), important);
+  EXPECT_EQ(log.regularLogs.back(), "line 200") << "a career-track reward of 500 soft is not logged";
+  EXPECT_FALSE(Events("earn_virtual_currency").empty()) << "but it is reported";
+  wallet().EarnSoft(1000, std::string("career_completed_track_12"));
+  EXPECT_EQ(log.regularLogs.back().rfind("EARNINGS from career_completed_track_12 | ", 0), 0u);
+  wallet().EarnHard(3, std::string("gift"));
+  ASSERT_EQ(log.importantLogs.size(), important + 1);
+  EXPECT_NE(log.importantLogs.back().find(", hard_currency, 3, "), std::string::npos) << log.importantLogs.back();
+
+  // While collection is off nothing is reported or logged.
+  platform::AnalyticsSink::SetCollectionEnabled(false);
+  wallet().EarnHard(3, std::string("gift"));
+  EXPECT_EQ(log.importantLogs.size(), important + 1);
+}
+
+TEST_F(Sections, RankImprovementsOnTrackCardsAndPrizes) {
+  auto& events = UserDataManager::events.data;
+  auto& stats = events.GetEventStats(7, "g1");
+  EXPECT_EQ(stats.trackAnimationSeen, -1);
+  EXPECT_EQ(stats.GetRankImprovement(0, 7, false), 1) << "a first rank";
+  EXPECT_EQ(stats.GetRankImprovement(0, 4, false), 3);
+  EXPECT_EQ(stats.GetRankImprovement(0, 9, false), -5);
+  EXPECT_EQ(stats.GetRankImprovement(0, 9, false), -5) << "unchanged repeats";
+  EXPECT_EQ(stats.GetRankImprovement(1, 35, true), 1);
+  EXPECT_EQ(stats.GetRankImprovement(1, 100, true), -65);
+  EXPECT_EQ(stats.GetRankImprovement(1, 35, true), 1) << "from 100 % counts as a first rank";
+
+  EXPECT_EQ(stats.GetPrizeRankImprovement(12), 1);
+  EXPECT_EQ(stats.GetPrizeRankImprovement(5), 7);
+  EXPECT_EQ(stats.GetPrizeRankImprovement(-1), -1);
+  EXPECT_EQ(stats.GetPrizeRankImprovement(-1), -1);
+
+  EXPECT_TRUE(stats.SetUsedSeconds(0, 12.5f));
+  EXPECT_FALSE(stats.SetUsedSeconds(0, 12.5f));
+  EXPECT_FALSE(stats.SetBoughtSeconds(0, 0)) << "absent counts as 0";
+  EXPECT_TRUE(stats.SetStartedTrackIndex(0));
+  EXPECT_FALSE(stats.SetStartedTrackIndex(0));
+  EXPECT_EQ(stats.GetLastRankForLeaderboard(0, 3), 0);
+  EXPECT_EQ(stats.GetLastRankForLeaderboard(0, 2), 3);
+  // A new group starts from scratch.
+  auto& regrouped = events.GetEventStats(7, "g2");
+  EXPECT_EQ(regrouped.GetUsedSeconds(0), 0);
+  EXPECT_EQ(regrouped.startedTrackIndex, 0);
+  const nlohmann::ordered_json j = events;
+  EXPECT_EQ(j["eventStats"]["7"]["groupId"], "g2");
+}
+
+TEST_F(Sections, ClaimPrizesMergesTheRangesHoldingTheRank) {
+  RaceEvent event;
+  event.id = 9001;
+  EventPrize top, band, other;
+  top.fromRank = top.toRank = 1;
+  top.reward.hard = 50;
+  band.fromRank = 1;
+  band.toRank = 10;
+  band.reward.soft = 300;
+  band.reward.AddItem("decal_x", 1);
+  other.fromRank = 11;
+  other.toRank = 100;
+  other.reward.soft = 100;
+  event.parsedEventPrizes = {top, band, other};
+
+  EXPECT_FALSE(UD::RaceEvents::ClaimPrizes(event, 101).has_value());
+  EXPECT_EQ(wallet().softAmount(), 0) << "the wallet is untouched";
+  const auto prize = UD::RaceEvents::ClaimPrizes(event, 1);
+  ASSERT_TRUE(prize.has_value());
+  EXPECT_EQ(prize->soft, 300);
+  EXPECT_EQ(prize->hard, 50);
+  EXPECT_EQ(wallet().softAmount(), 300);
+  EXPECT_EQ(wallet().hardAmount(), 50);
+  EXPECT_TRUE(wallet().OwnsItem("decal_x"));
+  const auto earning = Events("earn_virtual_currency").back()["params"];
+  EXPECT_EQ(earning["source"], "event_reward_9001");
+  EXPECT_EQ(earning["race_id"], "9001");
+}
+
+TEST_F(Sections, TheStoreRecordCreatesMissingListsAndSkipsThePowerUpPack) {
+  auto& store = UserDataManager::storeInfo;
+  store.SetRecordText(R"({"didPurchaseStarterPack":true,"seenDailyDealOfferIds":null})");
+  EXPECT_TRUE(store.data.didPurchaseStarterPack);
+  EXPECT_TRUE(store.data.seenDailyDealOfferIds.empty());
+  store.data.AddSeenDailyDeal("Daily Deal Power Up Pack");
+  EXPECT_TRUE(store.data.seenDailyDealOfferIds.empty());
+  store.data.AddSeenDailyDeal("Mega Deal");
+  store.data.AddSeenDailyDeal("Mega Deal");
+  EXPECT_EQ(store.data.seenDailyDealOfferIds, (std::vector<std::string>{"Mega Deal", "Mega Deal"}));
+}
