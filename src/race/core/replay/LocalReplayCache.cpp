@@ -18,6 +18,9 @@ Path LocalReplayCache::PathFor(std::string_view name) {
 }
 
 void LocalReplayCache::SaveReplay(std::string_view name, Replay& replay) {
+    // Every reader refuses a run without snapshots: it must not replace a good one.
+    if (replay.frameCount() == 0)
+        throw std::runtime_error("Could not save the cached replay " + std::string(name) + ": it has no snapshots");
     const std::vector<uint8_t> bytes = replay.Serialize();
     std::string path;
     try {

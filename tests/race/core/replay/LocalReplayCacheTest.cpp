@@ -121,10 +121,14 @@ TEST_F(LocalReplayCacheTest, NamesFromTheServerStayInsideTheFolder) {
     EXPECT_FALSE(fs::exists(fs::path(Folder()).parent_path() / "x.replay"));
 }
 
-TEST_F(LocalReplayCacheTest, SaveIntoAnUnwritablePlaceRaisesAndKeepsTheOldFile) {
+TEST_F(LocalReplayCacheTest, RefusedSavesRaiseAndKeepTheOldFile) {
     Replay r = replaytest::MakeReplay(4, false, 0.1f);
     LocalReplayCache::SaveReplay("kept", r);
     const auto before = FileIO::ReadAllBytes(LocalReplayCache::PathFor("kept").unsafePath());
+    // A run without snapshots would leave a file every reader refuses in place of the ghost.
+    Replay empty;
+    EXPECT_THROW(LocalReplayCache::SaveReplay("kept", empty), std::runtime_error);
+    EXPECT_EQ(FileIO::ReadAllBytes(LocalReplayCache::PathFor("kept").unsafePath()), before);
     // The cache folder's place taken by a file: nothing can be written there.
     fs::remove_all(Folder());
     FileIO::WriteAllBytes(fs::path(Folder()).parent_path().string() + "/Replays", before);
