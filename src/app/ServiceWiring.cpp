@@ -15,7 +15,7 @@
 #include "net/GlobalSettings.h"
 #include "net/NetServices.h"
 #include "race/RaceServices.h"
-#include "race/replay/Replay.h"
+#include "race/core/replay/Replay.h"
 #include "userdata/CachedImageHooks.h"
 #include "userdata/ServerClockHooks.h"
 #include "userdata/UserDataManager.h"

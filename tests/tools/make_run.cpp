@@ -4,7 +4,7 @@
 #include <fstream>
 #include <iostream>
 
-#include "race/replay/Replay.h"
+#include "race/core/replay/Replay.h"
 
 int main(int argc, char** argv) {
   if (argc != 3) {

@@ -11,8 +11,8 @@
 #include "engine/Application.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
-#include "race/replay/Replay.h"
-#include "race/replay/ReplayTestUtil.h"
+#include "race/core/replay/Replay.h"
+#include "race/core/replay/ReplayTestUtil.h"
 #include "shared/TempDir.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "foundation/replay/ReplayFile.h"
-#include "race/replay/ReplayTestUtil.h"
+#include "race/core/replay/ReplayTestUtil.h"
 
 namespace {
 

@@ -25,7 +25,7 @@
 #include "foundation/binary/ObjectSerializer.h"
 #include "level/LevelReplay.h"
 #include "foundation/replay/ReplayFile.h"
-#include "race/replay/PlayerSnapshot.h"
+#include "race/core/replay/PlayerSnapshot.h"
 
 class Replay : public LevelReplay {
 public:
@@ -81,6 +81,22 @@ public:
     void Restart(float fromTime);
     void ResetWhipEvent() { whipSnapshotIndex = 0; }
 
+    // Playback at a race time, from the cursors where the last lookup ended. Play gives the
+    // blend of the two snapshots around the time (or a stored one: at either end, at an equal
+    // time, at faulty data); callers only read it and copy it.
+    const PlayerSnapshot& Play(float time);
+    const WhipEvent& PlayWhip(float time);
+    const NitroEvent& PlayNitro(float time);
+    float GetNitroTimestampForLastSnapshot() const;
+    // Copies: the last entry earlier than the time, else the first; the first entry not earlier
+    // than the time, else the last (a default one for an empty list).
+    PlayerSnapshot GetSnapshotBefore(float time) const;
+    PlayerSnapshot GetSnapshotAfter(float time) const;
+    WhipEvent GetWhipSnapshotBefore(float time) const;
+    NitroEvent GetNitroSnapshotBefore(float time) const;
+    // A crashing snapshot within the distance of the time, both ends included.
+    bool IsTimeCloseToCrash(float time, float distance) const;
+
     // Writing at the current version.
     void Serialize(ZarnothUtils::BinaryWriter& writer) override;
     std::vector<uint8_t> Serialize() override;
@@ -117,6 +133,8 @@ public:
     static void InstallLevelCodec();
 
 private:
+    const PlayerSnapshot& Blend(const PlayerSnapshot& from, const PlayerSnapshot& to, float time);
+    const PlayerSnapshot& Faulty(const PlayerSnapshot& from);
     void ClearForRead();
     void ReadHeader(ZarnothUtils::BinaryReader& reader, bool allowFallback);
     // Parts 2 to 4 of the layout under the given version.

@@ -8,8 +8,8 @@
 
 #include "engine/Log.h"
 #include "foundation/binary/ObjectSerializer.h"
-#include "race/replay/Replay.h"
-#include "race/replay/ReplayTestUtil.h"
+#include "race/core/replay/Replay.h"
+#include "race/core/replay/ReplayTestUtil.h"
 
 using replaytest::MakeReplay;
 using ZarnothUtils::BinaryReader;
