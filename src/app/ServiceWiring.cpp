@@ -4,15 +4,18 @@
 #include "engine/Log.h"
 #include "foundation/FoundationServices.h"
 #include "foundation/localization/LocalizationUtil.h"
+#include "foundation/time/DateTime.h"
 #include "garage/GarageServices.h"
 #include "level/LevelServices.h"
 #include "level/environments/Props.h"
 #include "net/FoundationHooks.h"
 #include "net/GlobalSettings.h"
 #include "net/NetServices.h"
+#include "platform/notifications/LocalNotifications.h"
 #include "race/RaceServices.h"
 #include "race/replay/Replay.h"
 #include "userdata/CachedImageHooks.h"
+#include "userdata/DeliveryNotification.h"
 #include "userdata/ServerClockHooks.h"
 #include "userdata/UserDataManager.h"
 #include "userdata/UserDataServices.h"
@@ -77,6 +80,9 @@ void WireServices() {
   LevelServices::Install(std::move(level));
 
   UserDataServices::Install({});
+  // The device's notifications follow the game's clock; the rebuild ends with the next arrival.
+  platform::SystemNotifications::localNow = [] { return ZarnothUtils::DateTime::Now().Ticks(); };
+  platform::LocalNotifications::rescheduleSteps = [] { ZarnNet::Glimra::UserData::ScheduleNextDeliveryNotification(); };
   GarageServices::Install({});
   RaceServices::Install({});
 
