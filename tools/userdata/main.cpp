@@ -5,11 +5,16 @@
 //   sync DIR --backend URL --player P [--set ID JSON]
 //                                 signs in (the local provider) when DIR holds no credential,
 //                                 optionally replaces one record, uploads, pulls
+//   nations --content-dir DIR     reads the nation and region tables: "nations N regions M" and
+//                                 one line per nation; exit 1 and the error on a bad table
+//   dailydash DIR move DATE       moves the daily dash to DATE (YYYY-MM-DD), then saves
 
 #include <CLI/CLI.hpp>
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <functional>
 #include <iostream>
 #include <memory>
@@ -29,6 +34,7 @@
 #include "net/endpoints/UserDataEndpoints.h"
 #include "platform/signin/LocalSignInProvider.h"
 #include "userdata/UserDataManager.h"
+#include "userdata/nations/UserNation.h"
 
 namespace {
 
@@ -209,6 +215,55 @@ int Sync(const std::string& dir, const std::string& player, const std::string& k
   return sent && uploaded == 0 ? 1 : 0;
 }
 
+std::vector<uint8_t> ReadBytes(const fs::path& path, std::string& error) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    error = "cannot read " + path.string();
+    return {};
+  }
+  return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+int Nations(const std::string& contentDir) {
+  std::string error;
+  const auto nations = ReadBytes(fs::path(contentDir) / UserNation::nationsPath, error);
+  const auto regions = error.empty() ? ReadBytes(fs::path(contentDir) / UserNation::regionsPath, error)
+                                     : std::vector<uint8_t>();
+  if (!error.empty() || !UserNation::BuildTable(nations, regions, error)) {
+    std::cerr << "glimra-userdata: " << error << "\n";
+    return 1;
+  }
+  size_t regionCount = 0;
+  for (const auto& nation : UserNation::nations()) regionCount += nation->regions.size();
+  std::printf("nations %zu regions %zu\n", UserNation::nations().size(), regionCount);
+  for (const auto& nation : UserNation::nations()) std::printf("%s %s\n", nation->id.c_str(), nation->name.c_str());
+  return 0;
+}
+
+std::optional<ZarnothUtils::DateTime> ParseDate(const std::string& text) {
+  int y = 0, m = 0, d = 0;
+  char tail = 0;
+  if (std::sscanf(text.c_str(), "%4d-%2d-%2d%c", &y, &m, &d, &tail) != 3) return std::nullopt;
+  if (y < 1 || m < 1 || m > 12 || d < 1 || d > ZarnothUtils::DateTime::DaysInMonth(y, m)) return std::nullopt;
+  return ZarnothUtils::DateTime(y, m, d);
+}
+
+int DailyDashMove(const std::string& dateText) {
+  const auto date = ParseDate(dateText);
+  if (!date) {
+    std::cerr << "glimra-userdata: not a date (YYYY-MM-DD): " << dateText << "\n";
+    return 1;
+  }
+  LoadCredential();
+  LoadLocally();
+  auto& section = UserDataManager::dailyDash;
+  const auto& season = section.data.CreateAndMoveToSeason(*date);
+  section.Save();
+  Settle();
+  std::printf("%s days %zu\n", ZarnNet::Glimra::UserData::DailyDash::SeasonKey(*date).c_str(), season.days.size());
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -226,7 +281,16 @@ int main(int argc, char** argv) {
   sync->add_option("--signin-key-file", keyFile, "the local sign-in provider's key");
   std::vector<std::string> set;
   sync->add_option("--set", set, "replace one record: ID JSON")->expected(2);
+  std::string contentDir, action, date;
+  auto* nations = app.add_subcommand("nations", "read the nation and region tables");
+  nations->add_option("--content-dir", contentDir, "the folder holding Nations.csv and Regions.csv")->required();
+  auto* dailydash = app.add_subcommand("dailydash", "change the daily dash section");
+  dailydash->add_option("DIR", dir, "data folder")->required();
+  dailydash->add_option("ACTION", action, "move")->required()->check(CLI::IsMember({"move"}));
+  dailydash->add_option("DATE", date, "the day, YYYY-MM-DD")->required();
   CLI11_PARSE(app, argc, argv);
+
+  if (*nations) return Nations(contentDir);
 
   fs::create_directories(dir);
   engine::Application::SetPersistentDataPath(fs::absolute(dir).string());
@@ -240,6 +304,7 @@ int main(int argc, char** argv) {
   if (*init) rc = Init();
   else if (*dump) rc = Dump();
   else if (*sync) rc = Sync(dir, player, keyFile, set.empty() ? "" : set[0], set.size() > 1 ? set[1] : "");
+  else if (*dailydash) rc = DailyDashMove(date);
   std::fflush(stdout);
   engine::Engine::Shutdown();
   return rc;
