@@ -16,14 +16,14 @@ USERDATA_RECORD_JSON(Achievements, completedAchievements, claimedAchievements, b
                      championshipWins, careerProgress, eventIds)
 
 bool Achievements::CheckIfEventIdExist(int64_t eventId, const std::string& groupId) {
-    auto [it, inserted] = eventIds.try_emplace(eventId, groupId);
+    auto [it, inserted] = eventIds.try_emplace(std::to_string(eventId), groupId);
     if (!inserted && it->second == groupId) return true;
     it->second = groupId;
     return false;
 }
 
 void Achievements::RemoveEventFromEventIds(int64_t eventId, const std::string& groupId) {
-    if (auto it = eventIds.find(eventId); it != eventIds.end() && it->second == groupId) eventIds.erase(it);
+    if (auto it = eventIds.find(std::to_string(eventId)); it != eventIds.end() && it->second == groupId) eventIds.erase(it);
     UserDataManager::achievements.Save();
 }
 

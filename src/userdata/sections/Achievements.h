@@ -51,8 +51,8 @@ struct Achievements : public IUserData, public IPublicUserData {
     ZarnothUtils::DateTime lastFinishRaceDate;
     std::map<std::string, ChampionshipScore> championshipWins;
     std::map<std::string, float> careerProgress;
-    // Event id (written as text) to group id.
-    std::map<int64_t, std::string> eventIds;
+    // Event id to group id.
+    std::map<std::string, std::string> eventIds;  // event id as text
 
     ChampionshipScore& GetChampionship(const std::string& zoneKey) { return championshipWins[zoneKey]; }
     // True when the event is recorded with this group; otherwise records it and answers false.

@@ -66,7 +66,7 @@ void Stats::CareerLoss() {
 }
 
 bool Stats::CheckIfEventIdExist(int64_t eventId, const std::string& groupId) {
-    auto [it, inserted] = eventIds.try_emplace(eventId, groupId);
+    auto [it, inserted] = eventIds.try_emplace(std::to_string(eventId), groupId);
     if (!inserted && it->second == groupId) return true;
     it->second = groupId;
     return false;

@@ -68,7 +68,7 @@ struct Stats : public IUserData, public IPublicUserData {
     bool isSpender = false;
     int32_t attemptsOnNewestUnlockedCareerTrack = 0;
     int32_t claimedReferrals = 0;
-    std::map<int64_t, std::string> eventIds;
+    std::map<std::string, std::string> eventIds;  // event id as text
     std::map<std::string, int64_t> tracksPlayedAmount;
     std::map<std::string, int32_t> crossPromoPopupsSeen;
 
