@@ -146,8 +146,11 @@ TEST_F(ProfileStatsSections, NationAndRegionAreLookedUpAgainFromTheKeys) {
   section.data.nation = UserNation::GetNation("NO");
   section.data.region = section.data.nation->GetRegion("03");
   section.data.BeforeSave();
-  EXPECT_EQ(section.data.nationKey, "NO");
-  EXPECT_EQ(section.data.regionKey, "03");
+  EXPECT_EQ(section.data.nationKey.str(), "NO");
+  EXPECT_EQ(section.data.regionKey.str(), "03");
+  section.data.region = nullptr;
+  section.data.BeforeSave();
+  EXPECT_FALSE(section.data.regionKey.has_value()) << "none without a region";
   const nlohmann::ordered_json j = section.data;
   EXPECT_EQ(j["nation"]["regions"][0]["name"], "Oslo");
   EXPECT_EQ(std::prev(j.end()).key(), "region") << "written after the fields";

@@ -5,6 +5,7 @@
 
 #include "foundation/time/DateTimeJson.h"
 #include "net/BuildInfo.h"
+#include "userdata/UserDataManager.h"
 #include "userdata/sections/RecordJson.h"
 
 namespace ZarnNet::Glimra::UserData {
@@ -99,19 +100,23 @@ bool Profile::HasUpdatedApp() const { return lastAppUpdate.IsValid() && VersionN
 
 void Profile::OnLoad() {
     if (profileFrameId.empty()) profileFrameId = "none";
+    // The nation of a computer rider seeded to be the player's.
+    if (!UserNation::playerNation) UserNation::playerNation = [] { return UserDataManager::profile.data.nation; };
+    const std::string& nationId = nationKey.str();
+    const std::string& regionId = regionKey.str();
     // The stored records are copies; the table's own objects replace them.
-    if (!nation || nation->id != nationKey)
-        nation = UserNation::IsLoaded() && !nationKey.empty() ? UserNation::GetNation(nationKey) : nullptr;
+    if (!nation || nation->id != nationId)
+        nation = UserNation::IsLoaded() && !nationId.empty() ? UserNation::GetNation(nationId) : nullptr;
     else if (UserNation::IsLoaded())
-        if (auto live = UserNation::GetNation(nationKey)) nation = live;
-    if (!region || region->id != regionKey) region = nation ? nation->GetRegion(regionKey) : nullptr;
+        if (auto live = UserNation::GetNation(nationId)) nation = live;
+    if (!region || region->id != regionId) region = nation ? nation->GetRegion(regionId) : nullptr;
     else if (nation && !nation->regionsById.empty())
-        region = nation->GetRegion(regionKey);
+        region = nation->GetRegion(regionId);
 }
 
 void Profile::BeforeSave() {
-    nationKey = nation ? nation->id : std::string();
-    regionKey = region ? region->id : std::string();
+    nationKey = nation ? OptionalText(nation->id) : OptionalText();
+    regionKey = region ? OptionalText(region->id) : OptionalText();
 }
 
 }  // namespace ZarnNet::Glimra::UserData

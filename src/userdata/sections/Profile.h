@@ -13,6 +13,7 @@
 
 #include "foundation/time/DateTime.h"
 #include "userdata/nations/UserNation.h"
+#include "userdata/sections/OptionalText.h"
 #include "userdata/sections/UserDataRecord.h"
 
 namespace ZarnNet::Glimra::UserData {
@@ -39,8 +40,8 @@ struct Profile : public IUserData, public IPublicUserData {
         int32_t victoryCounter = 0;
     };
 
-    std::string nationKey;
-    std::string regionKey;
+    OptionalText nationKey;  // none without a nation
+    OptionalText regionKey;
     std::string profileFrameId = "none";
     bool hasCheckedIfIsOldPlayer = false;
     bool wasOldPlayer = false;
