@@ -28,11 +28,6 @@
 
 namespace ZarnNet::Glimra::UserData {
 
-// A player's team as the profile screens show it; filled in by the team section's owner.
-struct UserTeamData {
-    std::string teamId;
-};
-
 namespace detail {
 
 inline bool IsSignedInPlayer(const std::string& userId) {
@@ -52,7 +47,7 @@ inline Tessolt::Promise<std::shared_ptr<UserTeamData>> DownloadTeam(const Listen
         Tessolt::PromiseFactory::StartNew(listener, [deferred] {
             std::shared_ptr<UserTeamData> team;
             if (UserDataManager::IsUserInATeam())
-                team = std::make_shared<UserTeamData>(UserTeamData{UserDataManager::teams.data.teamId});
+                team = std::make_shared<UserTeamData>(UserTeamData::FromSection(UserDataManager::teams.data));
             deferred.Resolve(team);
         });
         return deferred.Promise();

@@ -33,6 +33,8 @@ protected:
         engine::Application::SetContentPath(GLIMRA_SOURCE_DATA_DIR);
         LocalizationManager::Reset();
         LoadShipped();
+        // The device's clock: the morning of the tests' server times, so no ready time is past.
+        platform::SystemNotifications::localNow = [] { return DateTime(2026, 3, 14, 0, 0, 0).Ticks(); };
         slots.assign(4, nullptr);
         GarageServices::Edit([this](GarageServices& s) {
             s.modChestSlots = [this] { return loaded ? &slots : nullptr; };
@@ -41,6 +43,7 @@ protected:
         });
     }
     void TearDown() override {
+        platform::SystemNotifications::localNow = nullptr;
         LocalizationManager::Reset();
         engine::Application::SetPersistentDataPath(oldData_);
         engine::Application::SetContentPath(oldContent_);
@@ -138,7 +141,7 @@ TEST_F(HeldChestsTest, OneCountdownAtATime) {
     ASSERT_EQ(notes.size(), 1u);
     EXPECT_EQ(notes[0].id, "mod-box-1-ready");
     EXPECT_EQ(notes[0].intent, "modBoxes");
-    EXPECT_EQ(notes[0].fireTimeUnixMs, ZarnothUtils::TimeUtil::DateTimeToServerMillis(first->unlockTime));
+    EXPECT_EQ(notes[0].localTime, first->unlockTime.ToLocalTime().Ticks());
     EXPECT_EQ(notes[0].text, "Your mod chest is ready to open!");
 
     *now = *now + Hours(4) + Seconds(1);
@@ -186,7 +189,7 @@ TEST_F(HeldChestsTest, VictoryChestTakesKeysAndReArmsAtTheNextServerMidnight) {
     ASSERT_EQ(notes.size(), 1u);
     EXPECT_EQ(notes[0].id, "mod-box-0-ready");
     EXPECT_EQ(notes[0].intent, "modBoxes");
-    EXPECT_EQ(notes[0].fireTimeUnixMs, ZarnothUtils::TimeUtil::DateTimeToServerMillis(victory->unlockTime));
+    EXPECT_EQ(notes[0].localTime, victory->unlockTime.ToLocalTime().Ticks());
 
     ModChestRules::GainChestKey(victory, 1);
     EXPECT_EQ(victory->ownedKeys, 0) << "no keys while it waits";

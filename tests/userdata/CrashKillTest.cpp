@@ -65,7 +65,7 @@ int64_t CounterOf(const std::string& id, const std::string& text) {
   const auto j = nlohmann::ordered_json::parse(text);
   if (id == "Settings+Data") return j.get<UD::Settings>().graphicsTrackDetails;
   if (id == "Stats+Data") return std::stoll(j.get<UD::Stats>().currentGameVersion);
-  if (id == "Teams+Data") return std::stoll(j.get<UD::Teams>().teamId.substr(5));
+  if (id == "Teams+Data") return std::stoll(j.get<UD::Teams>().teamId.str().substr(5));
   if (id.rfind("ZoneProgress+Data", 0) == 0) return j.get<UD::ZoneProgress>().zoneNumber;
   return -1;
 }

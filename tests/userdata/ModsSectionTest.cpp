@@ -29,6 +29,8 @@ class ModsSection : public udtest::UserDataTest {
  protected:
   void SetUp() override {
     UserDataTest::SetUp();
+    // The device clock before the chests' times, so their reminders are in the future.
+    platform::SystemNotifications::localNow = [] { return DateTime(2026, 3, 14, 0, 0, 0).Ticks(); };
     saved_ = UserDataServices::Get();
     UserDataServices::Edit([this](UserDataServices& s) {
       // Level 1 needs 10 cards, level 2 needs 16 (running totals); there is no level 3.
@@ -51,6 +53,7 @@ class ModsSection : public udtest::UserDataTest {
     ASSERT_TRUE(LoadAll());
   }
   void TearDown() override {
+    platform::SystemNotifications::localNow = nullptr;
     UserDataServices::Install(saved_);
     UserDataTest::TearDown();
   }
@@ -303,7 +306,7 @@ TEST_F(ModsSection, ConsumingTheVictoryChestAtOneMinuteToMidnightReArmsItForMidn
   ASSERT_EQ(list.size(), 1u);
   EXPECT_EQ(list[0].id, "mod-box-0-ready");
   EXPECT_EQ(list[0].intent, "modBoxes");
-  EXPECT_EQ(list[0].fireTimeUnixMs, TimeUtil::DateTimeToServerMillis(victory->unlockTime));
+  EXPECT_EQ(list[0].localTime, victory->unlockTime.ToLocalTime().Ticks());
   ASSERT_TRUE(SavedText());
   EXPECT_NE(SavedText()->find("2026-03-15T00:00:00"), std::string::npos);
 }
@@ -313,8 +316,8 @@ TEST_F(ModsSection, ConsumingATimedChestEmptiesItsSlotAndDropsOnlyItsNotificatio
   slots[1] = Chest("common_chest");
   slots[2] = Chest("rare_chest");
   platform::LocalNotifications list(engine::Application::PersistentDataPath());
-  list.Schedule({"mod-box-1-ready", 1, "ready", "modBoxes"});
-  list.Schedule({"mod-box-2-ready", 2, "ready", "modBoxes"});
+  list.Schedule("mod-box-1-ready", DateTime(2026, 3, 15, 1, 0, 0).Ticks(), "ready", "modBoxes");
+  list.Schedule("mod-box-2-ready", DateTime(2026, 3, 15, 2, 0, 0).Ticks(), "ready", "modBoxes");
   const auto opened = slots[2];
   Mods().ConsumeChest(opened);
   EXPECT_EQ(Ids(), (std::vector<std::string>{"victory_chest", "common_chest", "-", "-"}));

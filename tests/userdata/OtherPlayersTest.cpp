@@ -105,7 +105,8 @@ TEST_F(OtherPlayers, TeamsAreOffForOthersAndLocalForThePlayer) {
   const auto mine = Await<Team>(
       UD::UserData<UD::Profile>::DownloadUserTeamData(Host(), ZarnNet::GlobalSettings::credential->userId));
   ASSERT_TRUE(mine.value && *mine.value);
-  EXPECT_EQ((*mine.value)->teamId, "t-7");
+  ASSERT_TRUE((*mine.value)->team);
+  EXPECT_EQ((*mine.value)->team->teamId, "t-7");
 }
 
 TEST_F(OtherPlayers, TheCachePathOfAForeignIdStaysInItsFolder) {

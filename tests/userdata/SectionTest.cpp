@@ -334,6 +334,8 @@ TEST_F(Section, TheDiskFullAlertShowsOncePerRun) {
 
 TEST_F(Section, TheGameVersionIsStoredOnceAndClearingKeepsFiles) {
   ASSERT_TRUE(LoadAll());
+  // Data an older build wrote.
+  UserDataManager::stats.data.currentGameVersion = "0.0.1 (1)";
   UserDataManager::UpdateGameVersion();
   EXPECT_EQ(UserDataManager::stats.data.currentGameVersion, ZarnNet::GlobalSettings::gameVersion);
   const int64_t saved = UserDataManager::stats.savedTime;

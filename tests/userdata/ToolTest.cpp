@@ -76,7 +76,10 @@ TEST(UserDataTool, InitSavesEverySectionAndDumpListsThemInOrder) {
   }
   EXPECT_EQ(files, 33);
   EXPECT_FALSE(fs::exists(data / "Unencrypted-Manifest.glmx"));
-  EXPECT_EQ(ReadFile(data / "Unencrypted-ZoneProgress+Data000005.glmx")["savedValue"], R"({"zoneNumber":6})");
+  const auto zone6 = nlohmann::ordered_json::parse(
+      ReadFile(data / "Unencrypted-ZoneProgress+Data000005.glmx")["savedValue"].get<std::string>());
+  EXPECT_EQ(zone6["zoneNumber"], 6);
+  EXPECT_EQ(zone6["trackProgress"].size(), 30u) << "a new zone gets its default tracks";
 
   const ToolRun dump = Tool("dump " + Quote(dir.string()));
   ASSERT_EQ(dump.rc, 0) << dump.out;

@@ -16,12 +16,17 @@
 //   progression DIR add-xp N      prints "level A -> B, xp X"
 // The wallet and progression commands work offline on the sections as start-up loads them
 // (without the start equipment), with analytics collection on.
+//   nations --content-dir DIR     reads the nation and region tables: "nations N regions M" and
+//                                 one line per nation; exit 1 and the error on a bad table
+//   dailydash DIR move DATE       moves the daily dash to DATE (YYYY-MM-DD), then saves
 
 #include <CLI/CLI.hpp>
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <functional>
 #include <iostream>
 #include <map>
@@ -49,6 +54,7 @@
 #include "userdata/PlayerLevels.h"
 #include "userdata/UserDataManager.h"
 #include "userdata/Wallet.h"
+#include "userdata/nations/UserNation.h"
 
 namespace {
 
@@ -467,6 +473,55 @@ int ProgressionCommand(const std::vector<std::string>& args) {
   return 0;
 }
 
+std::vector<uint8_t> ReadBytes(const fs::path& path, std::string& error) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    error = "cannot read " + path.string();
+    return {};
+  }
+  return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+int Nations(const std::string& contentDir) {
+  std::string error;
+  const auto nations = ReadBytes(fs::path(contentDir) / UserNation::nationsPath, error);
+  const auto regions = error.empty() ? ReadBytes(fs::path(contentDir) / UserNation::regionsPath, error)
+                                     : std::vector<uint8_t>();
+  if (!error.empty() || !UserNation::BuildTable(nations, regions, error)) {
+    std::cerr << "glimra-userdata: " << error << "\n";
+    return 1;
+  }
+  size_t regionCount = 0;
+  for (const auto& nation : UserNation::nations()) regionCount += nation->regions.size();
+  std::printf("nations %zu regions %zu\n", UserNation::nations().size(), regionCount);
+  for (const auto& nation : UserNation::nations()) std::printf("%s %s\n", nation->id.c_str(), nation->name.c_str());
+  return 0;
+}
+
+std::optional<ZarnothUtils::DateTime> ParseDate(const std::string& text) {
+  int y = 0, m = 0, d = 0;
+  char tail = 0;
+  if (std::sscanf(text.c_str(), "%4d-%2d-%2d%c", &y, &m, &d, &tail) != 3) return std::nullopt;
+  if (y < 1 || m < 1 || m > 12 || d < 1 || d > ZarnothUtils::DateTime::DaysInMonth(y, m)) return std::nullopt;
+  return ZarnothUtils::DateTime(y, m, d);
+}
+
+int DailyDashMove(const std::string& dateText) {
+  const auto date = ParseDate(dateText);
+  if (!date) {
+    std::cerr << "glimra-userdata: not a date (YYYY-MM-DD): " << dateText << "\n";
+    return 1;
+  }
+  LoadCredential();
+  LoadLocally();
+  auto& section = UserDataManager::dailyDash;
+  const auto& season = section.data.CreateAndMoveToSeason(*date);
+  section.Save();
+  Settle();
+  std::printf("%s days %zu\n", ZarnNet::Glimra::UserData::DailyDash::SeasonKey(*date).c_str(), season.days.size());
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -500,11 +555,20 @@ int main(int argc, char** argv) {
   auto* progression = app.add_subcommand("progression", "add experience to the player's level (offline)");
   progression->add_option("DIR", dir, "data folder")->required();
   progression->add_option("ARGS", progressionArgs, "add-xp N")->required();
+  std::string action, date;  // contentDir is shared with chest: one subcommand runs
+  auto* nations = app.add_subcommand("nations", "read the nation and region tables");
+  nations->add_option("--content-dir", contentDir, "the folder holding Nations.csv and Regions.csv")->required();
+  auto* dailydash = app.add_subcommand("dailydash", "change the daily dash section");
+  dailydash->add_option("DIR", dir, "data folder")->required();
+  dailydash->add_option("ACTION", action, "move")->required()->check(CLI::IsMember({"move"}));
+  dailydash->add_option("DATE", date, "the day, YYYY-MM-DD")->required();
   CLI11_PARSE(app, argc, argv);
   if (*chest && chestAction != "list" && chestArg.empty()) {
     std::cerr << "glimra-userdata: chest " << chestAction << " needs " << (chestAction == "gain" ? "KIND" : "SLOT") << "\n";
     return 1;
   }
+
+  if (*nations) return Nations(contentDir);
 
   fs::create_directories(dir);
   engine::Application::SetPersistentDataPath(fs::absolute(dir).string());
@@ -522,6 +586,7 @@ int main(int argc, char** argv) {
   else if (*progression) rc = ProgressionCommand(progressionArgs);
   else if (*sync) rc = Sync(dir, player, keyFile, set.empty() ? "" : set[0], set.size() > 1 ? set[1] : "");
   else if (*chest) rc = Chest(chestAction, chestArg, !backend.empty());
+  else if (*dailydash) rc = DailyDashMove(date);
   std::fflush(stdout);
   engine::Engine::Shutdown();
   return rc;

@@ -27,8 +27,7 @@ platform::LocalNotifications Notifications() {
 // A notification that cannot be stored is logged; the chest's own state still changes.
 void Schedule(const std::string& id, const DateTime& at, const char* textTerm) {
     try {
-        Notifications().Schedule({id, ZarnothUtils::TimeUtil::DateTimeToServerMillis(at),
-                                  LocalizationManager::GetTranslation(textTerm), kIntent});
+        Notifications().Schedule(id, at.ToLocalTime().Ticks(), LocalizationManager::GetTranslation(textTerm), kIntent);
         Log::Verbose("Local notification " + id + " scheduled at " + at.ToInvariantString());
     } catch (const platform::NotificationStoreError& e) {
         Log::Error(std::string("Could not schedule the notification ") + id + ": " + e.what());
@@ -171,7 +170,7 @@ void ModChestRules::ClearChestNotifications(const Chest& chest) {
     const std::string id = notificationID(chest);
     try {
         platform::LocalNotifications notifications = Notifications();
-        if (notifications.IsScheduled(id)) notifications.Unschedule(id);
+        if (notifications.HaveScheduledNotification(id)) notifications.Unschedule(id);
     } catch (const platform::NotificationStoreError& e) {
         Log::Error(std::string("Could not remove the notification ") + id + ": " + e.what());
     }

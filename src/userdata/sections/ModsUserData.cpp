@@ -214,13 +214,13 @@ void ModsUserData::ConsumeChest(const std::shared_ptr<ModChestInstance>& chest) 
             chest->ownedKeys = 0;
             if (ZarnothUtils::TimeUtil::hasServerTime()) {
                 chest->unlockTime = ZarnothUtils::TimeUtil::serverTime().Date().AddDays(1);
-                notifications.Schedule({id, ZarnothUtils::TimeUtil::DateTimeToServerMillis(chest->unlockTime),
-                                        LocalizationManager::GetTranslation("Notifications/Local/NewVictoryChest"),
-                                        kIntent});
+                notifications.Schedule(id, chest->unlockTime.ToLocalTime().Ticks(),
+                                       LocalizationManager::GetTranslation("Notifications/Local/NewVictoryChest"),
+                                       kIntent);
             }
         } else {
             it->reset();
-            if (notifications.IsScheduled(id)) notifications.Unschedule(id);
+            if (notifications.HaveScheduledNotification(id)) notifications.Unschedule(id);
         }
     } catch (const platform::NotificationStoreError& e) {
         // The chest's own state has changed already; only the reminder is lost.

@@ -7,10 +7,11 @@
 #include "userdata/sections/UserDataRecord.h"
 
 #define USERDATA_JSON_WRITE_MEMBER(f) j[#f] = t.f;
+// A null counts as missing: the member keeps its constructor value (OnLoad repairs the rest).
 #define USERDATA_JSON_READ_MEMBER(f) \
-    if (auto it = j.find(#f); it != j.end()) it->get_to(t.f);
+    if (auto it = j.find(#f); it != j.end() && !it->is_null()) it->get_to(t.f);
 
-// Members in declaration order; missing keys keep the constructor's value.
+// Members in declaration order; missing or null keys keep the constructor's value.
 #define USERDATA_RECORD_JSON(Type, ...)                                                        \
     void to_json(::ZarnothUtils::Json& j, const Type& t) {                                     \
         j = ::ZarnothUtils::Json::object();                                                    \

@@ -1,0 +1,36 @@
+#pragma once
+// The registry fixture with remote values set per test and the upward services put back.
+
+#include <fstream>
+#include <string>
+
+#include "platform/remote/RemoteSettings.h"
+#include "userdata/UserDataServices.h"
+#include "UserDataFixture.h"
+
+namespace udtest {
+
+class ProgressTest : public UserDataTest {
+protected:
+  void SetUp() override {
+    UserDataTest::SetUp();
+    services_ = UserDataServices::Get();
+    platform::RemoteSettings::ResetFetched();
+  }
+  void TearDown() override {
+    platform::RemoteSettings::ResetFetched();
+    UserDataServices::Install(services_);
+    UserDataTest::TearDown();
+  }
+  // Plays a fetch of these remote values (a JSON object text).
+  static void Remote(const std::string& json) {
+    WriteText(engine::Application::PersistentDataPath() + "/" + platform::RemoteSettings::fileName, json);
+    ASSERT_TRUE(platform::RemoteSettings::Fetch());
+  }
+  static void SetServerTime(const ZarnothUtils::DateTime& utc) { ZarnothUtils::TimeUtil::UpdateServerTime(utc); }
+
+ private:
+  UserDataServices services_;
+};
+
+}  // namespace udtest
