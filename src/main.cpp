@@ -18,6 +18,7 @@
 #include "engine/Graphics.h"
 #include "engine/Log.h"
 #include "engine/input/InputEvents.h"
+#include "engine/ui/InputPointerSource.h"
 #include "level/manager/DevLevel.h"
 #include "userdata/UserDataManager.h"
 
@@ -101,6 +102,8 @@ int Run(const Options& opt) {
   Application::SetBackendUrl(opt.backend);
   InstallQuitSignals();
   glimra::app::WireServices();
+  // The UI's event systems read the player's touches and mouse.
+  engine::EventSystem::defaultSource = [] { return std::make_shared<engine::InputPointerSource>(); };
   // Every save section is read (and pulled when signed in) before the first screen needs one.
   UserDataManager::DownloadAll();
 
