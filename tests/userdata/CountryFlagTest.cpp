@@ -16,6 +16,9 @@
 #include "foundation/FoundationServices.h"
 #include "foundation/cache/CacheTestSupport.h"
 #include "foundation/files/GamePaths.h"
+#include "shared/Pump.h"
+#include "shared/ServerProcess.h"
+#include "userdata/CachedImageHooks.h"
 #include "userdata/nations/CountryFlag.h"
 
 using namespace ZarnothUtils;
@@ -195,6 +198,27 @@ TEST_F(CountryFlagTest, AShippedSpriteIsShownWithoutADownload) {
     EXPECT_FALSE(image->enabled());
 }
 
+TEST_F(CountryFlagTest, TheShippedFlagsAreDecodedOnTheirFirstAsk) {
+    const auto bundle = CountryFlag::ShippedFlags();
+    EXPECT_EQ(CountryFlag::ShippedFlags(), bundle) << "one bundle for all";
+    EXPECT_TRUE(bundle->sprites.empty());
+    const engine::SpriteRef se = bundle->Find("se");
+    ASSERT_TRUE(se);
+    EXPECT_EQ(se->rect.width, 250.0f);
+    EXPECT_EQ(bundle->Find("se"), se);
+    for (const char* name : {"SE", "qq", "..", "s/", "sex"}) EXPECT_FALSE(bundle->Find(name)) << name;
+    EXPECT_EQ(bundle->sprites.size(), 1u);
+
+    engine::Image* image = AddImage();
+    flag->image = image;
+    flag->builtInFlags = bundle;
+    flag->SetNation(Nation("SE", "Sweden"));
+    Frames(5);
+    EXPECT_TRUE(flag->isLoaded());
+    EXPECT_TRUE(fetches.empty());
+    EXPECT_EQ(image->sprite, se);
+}
+
 TEST_F(CountryFlagTest, ABundleWithoutAnImageWarnsOncePerNationAndDownloads) {
     flag->builtInFlags = Bundle(250, 150);
     engine::LogCapture log;
@@ -238,4 +262,18 @@ TEST_F(CountryFlagTest, ADestroyedFlagDropsItsDownload) {
     engine::Destroy(element);
     Frames(10);  // the download is answered after the flag is gone
     EXPECT_EQ(fetches.size(), 1u);
+}
+
+// Against glimra-server on loopback: the base address ends in "/", so the flag is asked for as
+// "//flags/png250px/<id>.png", which the server answers from the shipped flags.
+TEST_F(CountryFlagTest, AFlagComesFromGlimraServer) {
+    FoundationServices::Edit([](auto& s) { s.imageDownloader = ZarnNet::Glimra::UserData::CachedImageDownloader(); });
+    testkit::ServerProcess server;
+    if (server.port() == 0) GTEST_SKIP() << "glimra-server is not built";
+    engine::Application::SetBackendUrl(server.url());
+    flag->SetNation(Nation("SE", "Sweden"));
+    ASSERT_TRUE(testkit::Pump([&] { return flag->isLoaded(); }, 500));
+    ASSERT_TRUE(raw->texture);
+    EXPECT_EQ(raw->texture->width(), 250);
+    EXPECT_EQ(CountryFlag::DownloadUrl("se"), server.url() + "/flags/png250px/se.png");
 }

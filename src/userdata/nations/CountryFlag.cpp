@@ -1,7 +1,12 @@
 #include "userdata/nations/CountryFlag.h"
 
 #include <any>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <vector>
 
+#include "engine/Application.h"
 #include "engine/Time.h"
 #include "engine/ui/RectTransform.h"
 #include "foundation/files/GamePaths.h"
@@ -27,6 +32,34 @@ std::string CountryFlag::DownloadUrl(const std::string& id) {
 }
 
 ZarnothUtils::Path CountryFlag::DiskPath(const std::string& id) { return GamePaths::flagsPath().WithFileName(id + ".png"); }
+
+std::shared_ptr<engine::SpriteBundle> CountryFlag::ShippedFlags() {
+    static std::weak_ptr<engine::SpriteBundle> shared;
+    if (auto bundle = shared.lock()) return bundle;
+    auto bundle = std::make_shared<engine::SpriteBundle>();
+    bundle->load = [](std::string_view name) -> engine::SpriteRef {
+        const std::optional<std::string> id = SafeId(std::string(name));
+        if (!id || *id != name) return nullptr;
+        const std::filesystem::path file =
+            std::filesystem::path(engine::Application::ContentPath()) / "Flags" / (*id + ".png");
+        std::ifstream in(file, std::ios::binary);
+        if (!in) return nullptr;
+        const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        auto sprite = std::make_shared<engine::Sprite>();
+        try {
+            sprite->texture = ZarnothUtils::CachedImage::Decode(bytes);
+        } catch (const std::exception& e) {
+            ZarnothUtils::Log::Warning("The shipped flag {0} does not decode: {1}", file.string(), std::string(e.what()));
+            return nullptr;
+        }
+        sprite->texture->name = *id;
+        sprite->name = *id;
+        sprite->rect = {0, 0, static_cast<float>(sprite->texture->width()), static_cast<float>(sprite->texture->height())};
+        return sprite;
+    };
+    shared = bundle;
+    return bundle;
+}
 
 void CountryFlag::SetNation(std::shared_ptr<UserNation> value) {
     const bool same = value == m_nation || (value && m_nation && value->id == m_nation->id);

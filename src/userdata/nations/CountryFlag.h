@@ -28,7 +28,7 @@ public:
     Aspect aspect = Aspect::BasedOnHeight;
     engine::Handle<engine::RawImage> rawImage;
     engine::Handle<engine::Image> image;
-    std::shared_ptr<const engine::SpriteBundle> builtInFlags;
+    std::shared_ptr<engine::SpriteBundle> builtInFlags;
 
     const std::shared_ptr<UserNation>& nation() const { return m_nation; }
     // Another nation (by id) starts over: the downloaded texture is dropped and hidden.
@@ -46,6 +46,9 @@ public:
     // Where the flag of a (safe, lower-case) id is downloaded from and kept.
     static std::string DownloadUrl(const std::string& id);
     static ZarnothUtils::Path DiskPath(const std::string& id);
+    // The flags shipped in the content folder ("Flags/<id>.png"), one bundle for all, each
+    // decoded on its first ask; for templates that show many nations without downloads.
+    static std::shared_ptr<engine::SpriteBundle> ShippedFlags();
 
 protected:
     void Awake() override;
