@@ -17,6 +17,7 @@ struct Registry {
   uint64_t asked = 0;  // tickets handed out
   uint64_t swept = 0;  // the last ticket a sweep has served
   std::map<uint64_t, int> dropped;  // per sweep's ticket: what it dropped
+  uint64_t forgotten = 0;           // tickets up to this one were served by sweeps no longer kept
 };
 
 Registry& R() {
@@ -48,8 +49,9 @@ long Assets::useCount(std::string_view key) {
 bool Assets::UnloadOperation::isDone() const { return R().swept >= ticket_; }
 
 int Assets::UnloadOperation::unloaded() const {
-  auto it = R().dropped.upper_bound(ticket_ - 1);
-  return isDone() && it != R().dropped.end() ? it->second : 0;
+  if (!isDone() || ticket_ <= R().forgotten) return 0;
+  auto it = R().dropped.lower_bound(ticket_);
+  return it != R().dropped.end() ? it->second : 0;
 }
 
 Assets::UnloadOperation Assets::UnloadUnusedAssets() { return UnloadOperation(++R().asked); }
@@ -75,6 +77,11 @@ void Assets::RunPendingUnload() {
     gone.clear();  // the last pointers: the assets and their device copies are freed here
   }
   r.dropped[r.asked] = n;
+  // Only recent sweeps are asked about; older counts read as 0.
+  while (r.dropped.size() > 32) {
+    r.forgotten = r.dropped.begin()->first;
+    r.dropped.erase(r.dropped.begin());
+  }
   r.swept = r.asked;
 }
 
@@ -82,6 +89,7 @@ void Assets::Clear() {
   Registry& r = R();
   r.assets.clear();
   r.dropped.clear();
+  r.forgotten = r.asked;
   r.swept = r.asked;
 }
 

@@ -253,6 +253,16 @@ TEST_F(CountryFlagTest, NationIdsThatAreNotTwoLettersAreRefused) {
     EXPECT_FALSE(flag->cachedImage().has_value());
     EXPECT_FALSE(flag->isLoaded());
     EXPECT_EQ(log.Count(engine::LogLevel::Warning), 1);
+
+    // The warning shows a hostile id bounded and without control characters.
+    log.Clear();
+    flag->SetNation(Nation("se\nERROR forged line" + std::string(100, 'x'), "Nowhere"));
+    Frames(2);
+    ASSERT_EQ(log.Count(engine::LogLevel::Warning), 1);
+    const std::string& line = log.lines().back().text;
+    EXPECT_EQ(line.find('\n'), std::string::npos) << line;
+    EXPECT_LT(line.size(), 100u) << line;
+    EXPECT_TRUE(fetches.empty());
 }
 
 TEST_F(CountryFlagTest, ADestroyedFlagDropsItsDownload) {

@@ -89,8 +89,11 @@ void CountryFlag::Update() {
     const std::optional<std::string> id = SafeId(m_nation->id);
     if (!id) {
         refused_ = true;
-        ZarnothUtils::Log::Warning("CountryFlag: refused the nation id \"{0}\": not two letters",
-                                   m_nation->id.substr(0, 16));
+        // Shown bounded and printable: the id may be anything the server sent.
+        std::string shown = m_nation->id.substr(0, 16);
+        for (char& c : shown)
+            if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) > 0x7e) c = '?';
+        ZarnothUtils::Log::Warning("CountryFlag: refused the nation id \"{0}\": not two letters", shown);
         return;
     }
     if (builtInFlags && !hasCheckedForBuiltInImage_) {
