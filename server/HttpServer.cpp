@@ -420,6 +420,27 @@ bool HttpServer::ServeFiles(const std::string& folder) {
   return true;
 }
 
+bool HttpServer::ServeFlags(const std::string& folder) {
+  std::error_code ec;
+  const std::filesystem::path root = std::filesystem::canonical(folder, ec);
+  if (ec || !std::filesystem::is_directory(root, ec)) return false;
+  flagsRoot_ = root.string();
+  http_->Get(R"(/+flags/png250px/(.*))", [this](const httplib::Request& req, httplib::Response& res) {
+    res.set_header("Connection", "close");
+    const std::string name = req.matches[1];
+    const bool plain = name.size() == 6 && name.compare(2, 4, ".png") == 0 && name[0] >= 'a' && name[0] <= 'z' &&
+                       name[1] >= 'a' && name[1] <= 'z';
+    const auto content = plain ? ReadRegularFile(flagsRoot_ + "/" + name) : std::nullopt;
+    if (!content) {
+      res.status = 404;
+      res.set_content("Not found", "text/plain");
+      return;
+    }
+    res.set_content(*content, "image/png");
+  });
+  return true;
+}
+
 bool HttpServer::Run() { return http_->listen_after_bind(); }
 
 void HttpServer::Stop() { http_->stop(); }

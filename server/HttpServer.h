@@ -47,6 +47,10 @@ class HttpServer {
   // location leaves the folder (a symbolic link out, "..") is not found. False when the folder
   // is not a folder.
   bool ServeFiles(const std::string& folder);
+  // Serves the nation flags of `folder` (<id>.png) under "/flags/png250px/<id>.png", also with
+  // the doubled leading slash clients make from a base address ending in "/". Only an id of two
+  // letters a-z is looked up; anything else is not found. False when the folder is not a folder.
+  bool ServeFlags(const std::string& folder);
 
   int workers() const;
 
@@ -55,6 +59,7 @@ class HttpServer {
   HttpLimits limits_;
   std::unique_ptr<Listener> http_;
   std::string filesRoot_;
+  std::string flagsRoot_;
   std::string bindError_;
 };
 

@@ -101,6 +101,9 @@ int main(int argc, char** argv) {
   app.add_option("--request-log", requestLog, "append one JSON line per request to this file");
   std::string filesDir;
   app.add_option("--files", filesDir, "serve the files of this folder with GET under /files/");
+  std::string flagsDir = GLIMRA_SHIPPED_FLAGS_DIR;
+  CLI::Option* flagsOption = app.add_option("--flags", flagsDir, "serve the nation flags (<id>.png) of this folder under /flags/png250px/")
+      ->capture_default_str();
   std::string signInKeyFile;
   app.add_option("--signin-key-file", signInKeyFile,
                  "the local sign-in provider's key (a file only its owner may read); without it the key comes from "
@@ -120,6 +123,10 @@ int main(int argc, char** argv) {
   std::error_code ec;
   if (!filesDir.empty() && !std::filesystem::is_directory(filesDir, ec)) {
     std::cerr << "glimra-server: --files " << filesDir << " is not a folder\n";
+    return 1;
+  }
+  if (flagsOption->count() > 0 && !std::filesystem::is_directory(flagsDir, ec)) {
+    std::cerr << "glimra-server: --flags " << flagsDir << " is not a folder\n";
     return 1;
   }
   std::optional<platform::SignInKey> signInKey;
@@ -150,6 +157,8 @@ int main(int argc, char** argv) {
       std::cerr << "glimra-server: --files " << filesDir << " is not a folder\n";
       return 1;
     }
+    // Without --flags the shipped ones are served from where they lie, when they do.
+    server.ServeFlags(flagsDir);
     const int bound = server.Bind(host, port);
     if (bound < 0) {
       std::cerr << "glimra-server: " << server.bindError() << "\n";

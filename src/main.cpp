@@ -19,6 +19,7 @@
 #include "engine/Graphics.h"
 #include "engine/Log.h"
 #include "engine/input/InputEvents.h"
+#include "engine/ui/InputPointerSource.h"
 #include "level/manager/DevLevel.h"
 #include "userdata/UserDataManager.h"
 #include "userdata/Wallet.h"
@@ -103,6 +104,8 @@ int Run(const Options& opt) {
   Application::SetBackendUrl(opt.backend);
   InstallQuitSignals();
   glimra::app::WireServices();
+  // The UI's event systems read the player's touches and mouse.
+  engine::EventSystem::defaultSource = [] { return std::make_shared<engine::InputPointerSource>(); };
   if (auto problem = glimra::app::LoadLevelTable(Application::ContentPath())) {
     Refuse(*problem);
     return kStartRefused;

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "engine/Application.h"
+#include "engine/Assets.h"
 #include "engine/GameObject.h"
 #include "engine/Time.h"
 #include "engine/Transform.h"
@@ -49,6 +50,8 @@ void Engine::StepFrameTicks(int64_t ticks) {
   detail::RunRoutines();
   WorldAccess::RunPhase(WorldAccess::Phase::LateUpdate);
   WorldAccess::EndOfFrame();
+  // After the destroyed objects are freed, so what they held counts as unused.
+  Assets::RunPendingUnload();
 }
 
 void Engine::StepFrames(int count) {
@@ -107,6 +110,7 @@ void Engine::Reset() {
   w.ResetScenes();
   detail::TimeReset();
   detail::InputReset();
+  Assets::Clear();
   Application::SetQuitting(false);
   Application::ClearQuitRequest();
   auto listeners = ResetListeners();

@@ -29,7 +29,10 @@ EventSystem* EventSystem::current() {
   return all.empty() ? nullptr : all.back();
 }
 
+std::function<std::shared_ptr<PointerSource>()> EventSystem::defaultSource;
+
 void EventSystem::OnEnable() {
+  if (!source && defaultSource) source = defaultSource();
   auto& all = Systems();
   all.erase(std::remove(all.begin(), all.end(), this), all.end());
   all.push_back(this);

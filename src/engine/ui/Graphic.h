@@ -42,6 +42,9 @@ class UIGeometry {
   std::vector<Quad> quads_;
 };
 
+// The UI's own unlit, blended material: what a graphic without a material of its own draws with.
+const MaterialRef& DefaultUIMaterial();
+
 class Graphic : public Component {
  public:
   Color color = Color::white();

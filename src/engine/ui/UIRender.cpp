@@ -98,6 +98,8 @@ void HandToRenderer(Canvas& canvas) {
 
 }  // namespace
 
+const MaterialRef& DefaultUIMaterial() { return UIMaterial(); }
+
 namespace detail {
 
 const UIRenderStats& LastUIRenderStats() { return gStats; }

@@ -7,6 +7,7 @@
 #include "engine/GameObject.h"
 #include "engine/Object.h"
 #include "engine/Transform.h"
+#include "engine/ui/RectTransform.h"
 
 class SceneObjectExt {
  public:
@@ -59,4 +60,8 @@ class TransformExt {
   static void CopyWorldTransform(engine::Transform& self, const engine::Transform& other);
   // Local position zero, rotation identity, scale one.
   static void Reset(engine::Transform& self);
+  // The transform as a UI rectangle when it is one, else null.
+  static engine::RectTransform* AsRect(engine::Transform& self) { return engine::AsRect(self); }
+  static engine::RectTransform* GetRectTransform(engine::Component& self) { return engine::AsRect(self.transform()); }
+  static engine::RectTransform* GetRectTransform(engine::GameObject& self) { return engine::AsRect(self.transform()); }
 };
