@@ -174,6 +174,10 @@ std::array<PlayerAction*, 12> PlayerInput::Actions() {
     return {&throttle, &brake, &leanLeft, &leanRight, &leanUp, &leanDown, &scrub, &restart, &pause, &rocket, &whip, &nitro};
 }
 
+std::array<const PlayerAction*, 12> PlayerInput::Actions() const {
+    return {&throttle, &brake, &leanLeft, &leanRight, &leanUp, &leanDown, &scrub, &restart, &pause, &rocket, &whip, &nitro};
+}
+
 PlayerAction* PlayerInput::Find(std::string_view actionName) {
     for (PlayerAction* a : Actions())
         if (a->name == actionName) return a;
@@ -218,7 +222,7 @@ void PlayerInput::Clearbindings() {
 
 std::string PlayerInput::SaveToText() const {
     nlohmann::ordered_json actions = nlohmann::ordered_json::array();
-    for (PlayerAction* a : const_cast<PlayerInput*>(this)->Actions()) {
+    for (const PlayerAction* a : Actions()) {
         nlohmann::ordered_json list = nlohmann::ordered_json::array();
         for (const InputBinding& b : a->bindings) list.push_back(BindingToJson(b));
         actions.push_back({{"name", a->name}, {"bindings", std::move(list)}});

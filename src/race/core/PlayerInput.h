@@ -104,6 +104,7 @@ class PlayerInput {
     bool Pressed(const PlayerAction& a) const { return !isDisabled && a.IsPressed(); }
 
     std::array<PlayerAction*, 12> Actions();
+    std::array<const PlayerAction*, 12> Actions() const;
     PlayerAction* Find(std::string_view actionName);
 
     // The one set: made with the default bindings and the stored ones on first call.
