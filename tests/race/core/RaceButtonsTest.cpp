@@ -361,6 +361,43 @@ TEST_F(RacePanel, NitroGaugeShowsWhileBurningAndHidesTwoSecondsAfter) {
     EXPECT_FALSE(input.nitro() || input.throttle()) << "an empty tank: the nitro button does nothing";
 }
 
+TEST_F(RacePanel, PressedColourLastsWhileHeld) {
+    Make(AllAt({100, 100}));
+    RaceButton* b = panel->throttle;
+    Input::InjectTouch(1, TouchPhase::Began, {100, 100});
+    Step();
+    EXPECT_EQ(b->graphic->color, b->colorPressed);
+    engine::Engine::SetApplicationPaused(true);
+    EXPECT_EQ(b->graphic->color, b->colorNormal) << "pausing the application lets go of every button";
+    engine::Engine::SetApplicationPaused(false);
+    Step();
+    EXPECT_EQ(b->graphic->color, b->colorPressed);
+    Input::InjectTouch(1, TouchPhase::Ended, {100, 100});
+    Step();
+    EXPECT_EQ(b->graphic->color, b->colorNormal);
+}
+
+TEST_F(RacePanel, WhipFollowsTheAutoThrottleOption) {
+    struct Case {
+        bool autoThrottle, enabled, whipButton, throttleIcon, autoIcon;
+    } cases[] = {
+        {false, false, false, false, false},
+        {false, true, false, true, false},
+        {true, true, true, false, true},
+        {true, false, false, false, false},
+    };
+    for (const Case& c : cases) {
+        RaceControlSettings s = AllAt({100, 100});
+        s.generalAutoThrottle = c.autoThrottle;
+        Make(s);
+        panel->ForceWhipEnable(c.enabled);
+        EXPECT_EQ(panel->whipButton->isEnabled(), c.whipButton) << c.autoThrottle << c.enabled;
+        EXPECT_EQ(panel->throttleWhipIcon->gameObject().activeSelf(), c.throttleIcon) << c.autoThrottle << c.enabled;
+        EXPECT_EQ(panel->autoThrottleWhipIcon->gameObject().activeSelf(), c.autoIcon) << c.autoThrottle << c.enabled;
+        EXPECT_EQ(panel->GetWhipIcon(), c.autoThrottle ? panel->autoThrottleWhipIcon : panel->throttleWhipIcon);
+    }
+}
+
 TEST_F(RacePanel, NitroButtonNeedsAModeWithNitro) {
     modeAllowsNitro = false;
     Make(AllAt({100, 100}));
