@@ -21,6 +21,7 @@
 #include "engine/input/InputEvents.h"
 #include "engine/ui/InputPointerSource.h"
 #include "level/manager/DevLevel.h"
+#include "race/core/PausePopup.h"
 #include "userdata/UserDataManager.h"
 #include "userdata/Wallet.h"
 
@@ -63,7 +64,8 @@ void InstallQuitSignals() {
 
 void Refuse(const std::string& text) { std::fprintf(stderr, "glimra: %s\n", text.c_str()); }
 
-// Window events: close button and Escape end the game; minimising pauses it. Input events go
+// Window events: close button and Escape end the game (Escape only outside a race, where it
+// pauses instead); minimising pauses it. Input events go
 // to the engine's input, which makes the next frame's touches, keys and pads from them.
 void PollWindowEvents(const engine::Graphics& graphics) {
   int w = 0, h = 0;
@@ -75,7 +77,7 @@ void PollWindowEvents(const engine::Graphics& graphics) {
     switch (e.type) {
       case SDL_QUIT: engine::Application::Quit(); break;
       case SDL_KEYDOWN:
-        if (e.key.keysym.sym == SDLK_ESCAPE) engine::Application::Quit();
+        if (e.key.keysym.sym == SDLK_ESCAPE && RaceEscape::QuitsOnEscape()) engine::Application::Quit();
         break;
       case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) engine::Engine::SetApplicationPaused(true);

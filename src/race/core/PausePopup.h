@@ -1,0 +1,42 @@
+#pragma once
+// The in-race pause and the Escape key. In a race, Escape is the action set's Pause (its
+// default binding), so a window must not quit on it then: the race core marks the race
+// running while a level is loaded, and the window's loop asks QuitsOnEscape.
+#include <functional>
+
+class GameInput;
+
+class RaceEscape {
+ public:
+    // The race core: true once a level has loaded, false when it unloads.
+    static void SetRaceRunning(bool running);
+    static bool raceRunning();
+    static bool QuitsOnEscape() { return !raceRunning(); }
+};
+
+// Stops the race's time while it shows; resume, restart and exit close it.
+class PausePopup {
+ public:
+    std::function<void()> onRestart;
+    std::function<void()> onExit;
+
+    void Open(GameInput* input);
+    bool isOpen() const { return open_; }
+    // The race waits, time stopped, until a race button is touched (its handler unpauses).
+    void Resume();
+    void Restart();
+    void Exit();
+
+ private:
+    void Close();
+    bool open_ = false;
+    GameInput* input_ = nullptr;
+};
+
+// The local participant's input, once per physics step: the nitro gauge refreshed, the race
+// buttons cleared, the touch
+// panel writes them again from this step's touches, then the action set's presses are merged
+// on top (keyboard and game pads also drive races). Either source may be absent.
+class RaceButtonHandler;
+class PlayerInput;
+void UpdateLocalRaceInput(GameInput& input, RaceButtonHandler* panel, const PlayerInput* actions);

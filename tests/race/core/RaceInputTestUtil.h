@@ -1,0 +1,52 @@
+#pragma once
+// A clean engine, the race input's process-wide state back to its start, and a nitro tank the
+// test fills.
+#include <gtest/gtest.h>
+
+#include "engine/Application.h"
+#include "engine/Engine.h"
+#include "engine/Preferences.h"
+#include "race/core/GameInput.h"
+#include "race/core/PausePopup.h"
+#include "race/core/PlayerInput.h"
+#include "race/core/RaceButtons.h"
+#include "shared/TempDir.h"
+
+class RaceInputTest : public ::testing::Test {
+ protected:
+    void SetUp() override {
+        engine::Engine::Reset();
+        engine::Application::SetPersistentDataPath((dir_.path() / "data").string());
+        engine::Preferences::Reload();
+        engine::Preferences::DeleteAll();
+        ResetRaceInputState();
+        auto& n = NitroAllowance::current();
+        n.hasNitroSection = [this] { return hasNitroSection; };
+        n.currentModeAllowsNitro = [this] { return modeAllowsNitro; };
+        n.nitroLeftAsPercentage = [this] { return nitroLeft; };
+    }
+    void TearDown() override {
+        ResetRaceInputState();
+        engine::Preferences::DeleteAll();
+        engine::Engine::Reset();
+    }
+    static void ResetRaceInputState() {
+        PlayerInput::Clearbindings();
+        HudInputDeviceManager::Disable();
+        NitroAllowance::current() = {};
+        RaceButtonHooks::current() = {};
+        RaceControlSettingsSource() = {};
+        RaceEscape::SetRaceRunning(false);
+        RaceButtonHandler::autoThrottleCooldownTime = 1.0f;
+        RaceButtonHandler::keepAutoThrottleCooldown = true;
+        RaceButtonHandler::hasAntiThrottleBeenPressed = false;
+        PlayerInput::didUseNitro = false;
+    }
+    // Injected input reaches Input when the next frame begins.
+    static void Frame() { engine::Engine::StepFrame(); }
+
+    bool hasNitroSection = true;
+    bool modeAllowsNitro = true;
+    float nitroLeft = 0.5f;
+    testkit::TempDir dir_{"raceinput"};
+};
