@@ -10,7 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "Database.h"
-#include "level/manager/LevelRecords.h"
+#include "net/endpoints/LevelRecords.h"
 
 namespace glimra::server {
 

@@ -11,7 +11,7 @@
 #include "foundation/promise/Promise.h"
 #include "foundation/promise/PromiseFactory.h"
 #include "level/LevelMeta.h"
-#include "level/PublishedLevelOrder.h"
+#include "net/endpoints/PublishedLevelOrder.h"
 
 template <class T>
 class LevelList : public std::enable_shared_from_this<LevelList<T>> {

@@ -9,7 +9,7 @@
 #include "Backend.h"
 #include "LevelEndpoints.h"
 #include "ServerTestSupport.h"
-#include "level/manager/LevelRecords.h"
+#include "net/endpoints/LevelRecords.h"
 #include "shared/ServerProcess.h"
 #include "shared/TempDir.h"
 

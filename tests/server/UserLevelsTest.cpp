@@ -8,7 +8,7 @@
 #include "Backend.h"
 #include "LevelEndpoints.h"
 #include "ServerTestSupport.h"
-#include "level/manager/LevelRecords.h"
+#include "net/endpoints/LevelRecords.h"
 #include "shared/TempDir.h"
 
 namespace {

@@ -305,13 +305,13 @@ Promise<LevelManager::MetaRef> CacheRandomLevel(Promise<RandomLevelAnswer> reque
 }  // namespace
 
 Promise<LevelManager::MetaRef> LevelManager::FetchRandomPublishedLevel(const Listener& listener) {
-    return CacheRandomLevel(ZarnNet::API::GetRandomPublishedLevel::SendRequest(listener));
+    return CacheRandomLevel(ZarnNet::API::Keltrin::GetRandomPublishedLevel::SendRequest(listener));
 }
 
 Promise<LevelManager::MetaRef> LevelManager::FetchRandomLevelFromPack(const Listener& listener,
                                                                       const std::string& packId,
                                                                       const std::string& lastTrackId) {
-    return CacheRandomLevel(ZarnNet::API::GetRandomLevelFromPack::SendRequest(
+    return CacheRandomLevel(ZarnNet::API::Keltrin::GetRandomLevelFromPack::SendRequest(
         listener, [&](ZarnNet::API::GetRandomLevelFromPackRequest& r) {
             r.packId = packId;
             r.lastTrackId = lastTrackId;

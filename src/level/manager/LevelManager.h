@@ -16,7 +16,7 @@
 #include "level/LevelMeta.h"
 
 namespace ZarnNet::API {
-struct GetPublishedLevelsFromUserResponse;  // level/manager/LevelRecords.h
+struct GetPublishedLevelsFromUserResponse;  // net/endpoints/LevelRecords.h
 }
 
 class Level;

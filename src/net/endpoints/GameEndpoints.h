@@ -36,12 +36,6 @@ struct DeleteLevelDraft : Servlet<DeleteLevelDraft, DeleteLevelDraftRequest, Emp
   bool isEnabled() const override { return true; }
 };
 
-struct DownloadLevelRequest {
-  std::string levelId;
-
-  ZN_FIELDS(levelId)
-};
-
 // The level data file as "blob".
 
 struct DownloadLevel : DownloadServlet<DownloadLevel, DownloadLevelRequest> {
@@ -106,39 +100,10 @@ struct GetPublishedLevels : Servlet<GetPublishedLevels, GetPublishedLevelsReques
   bool isEnabled() const override { return true; }
 };
 
-struct GetPublishedLevelsFromIdsRequest {
-  std::vector<std::string> levelIds;
-
-  ZN_FIELDS(levelIds)
-};
-
-struct GetPublishedLevelsFromIdsResponse : ResponseBase {
-  std::map<std::string, PublishedLevel> levels;
-  std::vector<std::string> missingLevels;
-
-  ZN_FIELDS_DERIVED(ResponseBase, levels, missingLevels)
-};
-
 struct GetPublishedLevelsFromIds
     : Servlet<GetPublishedLevelsFromIds, GetPublishedLevelsFromIdsRequest, GetPublishedLevelsFromIdsResponse> {
   std::string servletPath() const override { return "glimra/getpublishedlevelsfromids"; }
   bool isEnabled() const override { return true; }
-};
-
-struct GetPublishedLevelsFromUserRequest {
-  std::string userId;
-  PublishedLevel::Order order = PublishedLevel::Order::None;
-  std::int32_t pageSize = 25;
-  std::string cursor;
-
-  ZN_FIELDS(userId, order, pageSize, cursor)
-};
-
-struct GetPublishedLevelsFromUserResponse : ResponseBase {
-  std::vector<PublishedLevel> levels;
-  std::string cursor;
-
-  ZN_FIELDS_DERIVED(ResponseBase, levels, cursor)
 };
 
 struct GetPublishedLevelsFromUser

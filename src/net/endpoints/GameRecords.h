@@ -10,6 +10,7 @@
 
 #include "net/Json.h"
 #include "net/Records.h"
+#include "net/endpoints/LevelRecords.h"
 
 namespace ZarnNet {
 
@@ -30,45 +31,6 @@ namespace ZarnNet::API {
 
 enum class LevelProgress : std::int32_t { None = 0, Bronze = 1, Silver = 2, Gold = 3 };
 
-// A published level as the server lists it, with the asking player's own progress.
-struct PublishedLevel {
-  enum class Order : std::int32_t {
-    None = 0,
-    NameAsc = 1,
-    NameDesc = 2,
-    UploadedAsc = 3,
-    UploadedDesc = 4,
-    RatingAsc = 5,
-    RatingDesc = 6,
-    AttemptsAsc = 7,
-    AttemptsDesc = 8,
-  };
-
-  std::string id;
-  std::string name;
-  std::string creatorId;
-  std::string creatorName;
-  std::int64_t uploaded = 0;
-  std::int64_t laps = 0;
-  std::int64_t targetSnowmobileTier = 0;
-  std::string environment;
-  std::string environmentVariation;
-  bool isImmortalized = false;
-  float ratingRatio = 0;
-  std::int64_t ratingVotes = 0;
-  std::int64_t globalAttempts = 0;
-  bool hasPowderSnow = false, hasIce = false, hasRamps = false, hasWater = false;
-  LevelProgress progress = LevelProgress::None;
-  std::int64_t playerAttempts = 0;
-  std::int64_t bestScore = 0;
-  std::int64_t bestLapScore = 0;
-  bool isFavorite = false;
-  std::optional<bool> isLiked;
-
-  ZN_FIELDS(id, name, creatorId, creatorName, uploaded, laps, targetSnowmobileTier, environment, environmentVariation,
-            isImmortalized, ratingRatio, ratingVotes, globalAttempts, hasPowderSnow, hasIce, hasRamps, hasWater,
-            progress, playerAttempts, bestScore, bestLapScore, isFavorite, isLiked)
-};
 
 // One of the player's track drafts on the server; times in milliseconds since 1970-01-01 UTC.
 struct LevelDraft {
@@ -103,6 +65,4 @@ struct RaceEvent : OpaqueRecord {
 }  // namespace ZarnNet::API
 
 ZN_ENUM_NAMES(ZarnNet::API::LevelProgress, "None", "Bronze", "Silver", "Gold")
-ZN_ENUM_NAMES(ZarnNet::API::PublishedLevel::Order, "None", "NameAsc", "NameDesc", "UploadedAsc", "UploadedDesc",
-              "RatingAsc", "RatingDesc", "AttemptsAsc", "AttemptsDesc")
 ZN_ENUM_NAMES(ZarnNet::API::RaceEvent::Live, "No", "Alpha", "Beta", "Release")

@@ -303,28 +303,12 @@ struct GetPlayVsFriendLevelsBundle : Servlet<GetPlayVsFriendLevelsBundle, GetPla
   std::string servletPath() const override { return "keltrin/versus/getplayvsfriendlevelsbundle"; }
 };
 
-struct GetRandomLevelFromPackRequest {
-  std::string packId;
-  std::string lastTrackId;
-
-  ZN_FIELDS(packId, lastTrackId)
-};
-
-struct GetRandomLevelFromPackResponse : ResponseBase {
-  PublishedLevel level;
-
-  ZN_FIELDS_DERIVED(ResponseBase, level)
-};
+// Both random-level answers hold one level (net/endpoints/LevelRecords.h).
+using GetRandomLevelFromPackResponse = GetRandomPublishedLevelResponse;
 
 struct GetRandomLevelFromPack
     : Servlet<GetRandomLevelFromPack, GetRandomLevelFromPackRequest, GetRandomLevelFromPackResponse> {
   std::string servletPath() const override { return "keltrin/getrandomlevelfrompack"; }
-};
-
-struct GetRandomPublishedLevelResponse : ResponseBase {
-  PublishedLevel level;
-
-  ZN_FIELDS_DERIVED(ResponseBase, level)
 };
 
 struct GetRandomPublishedLevel : Servlet<GetRandomPublishedLevel, GetRandomPublishedLevelResponse> {

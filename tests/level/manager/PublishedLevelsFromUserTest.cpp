@@ -12,7 +12,7 @@
 #include "foundation/files/GamePaths.h"
 #include "level/environments/Environments.h"
 #include "level/manager/LevelManager.h"
-#include "level/manager/LevelRecords.h"
+#include "net/endpoints/LevelRecords.h"
 #include "net/GlobalSettings.h"
 #include "net/WebRequest.h"
 #include "shared/Pump.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "level/PublishedLevelOrder.h"
+#include "net/endpoints/PublishedLevelOrder.h"
 #include "net/Records.h"
 
 namespace ZarnNet::API {

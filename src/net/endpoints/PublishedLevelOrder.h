@@ -1,6 +1,6 @@
 #pragma once
 // Sort order of published-level lists: the list menus keep it, the level endpoints send it by
-// name (level/manager/LevelRecords.h). Header only, with no dependencies, so that the wire records
+// name (net/endpoints/LevelRecords.h). Header only, with no dependencies, so that the wire records
 // and the lists share the one type.
 #include <cstdint>
 
