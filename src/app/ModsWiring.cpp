@@ -13,8 +13,9 @@ namespace {
 ZarnNet::Glimra::UserData::ModsUserData& Mods() { return UserDataManager::mods.data; }
 
 std::optional<int64_t> ModUpgradeCoins(const std::string& modId) {
+  // No price while the cards fall short: the wallet would spend the coins on a refused upgrade.
   const auto mod = ModItemManager::GetModItem(modId);
-  if (!mod) return std::nullopt;
+  if (!mod || !mod->CanUpgrade()) return std::nullopt;
   const auto row = ModItemManager::GetModUpgradeCost(*mod);
   if (!row) return std::nullopt;
   return row->coinCost;

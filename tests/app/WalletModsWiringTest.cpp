@@ -85,8 +85,15 @@ TEST_F(WalletModsWired, EarnedChestsFillFreeSlotsAndBoughtChestsAreOpened) {
 
 TEST_F(WalletModsWired, ModUpgradeIsPaidInCoinsAndRefusedWhenShort) {
   Wallet& wallet = Wallet::instance();
-  GarageServices::Get().earnModCards("RollCage", 26, "test");
+  GarageServices::Get().earnModCards("RollCage", 15, "test");
   ASSERT_EQ(Mods().GetModLevel("RollCage"), 1);
+
+  // One card short: no price, and coins are not spent on an upgrade the cards refuse.
+  wallet.EarnModCoins(100, std::string("test"));
+  EXPECT_FALSE(wallet.PurchaseModUpgrade("RollCage"));
+  EXPECT_EQ(wallet.modCoinAmount(), 100);
+  wallet.SpendModCoins(100);
+  GarageServices::Get().earnModCards("RollCage", 1, "test");
 
   // Unknown mods and mods without a next row have no price.
   EXPECT_FALSE(UserDataServices::Get().modUpgradeCost("NoSuchMod"));
