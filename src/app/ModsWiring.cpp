@@ -2,6 +2,7 @@
 
 #include "garage/GarageServices.h"
 #include "garage/mods/ModItemManager.h"
+#include "userdata/Analytics.h"
 #include "userdata/UserDataManager.h"
 #include "userdata/UserDataServices.h"
 
@@ -10,6 +11,25 @@ namespace glimra::app {
 namespace {
 
 ZarnNet::Glimra::UserData::ModsUserData& Mods() { return UserDataManager::mods.data; }
+
+std::optional<int64_t> ModUpgradeCoins(const std::string& modId) {
+  // No price while the cards fall short: the wallet would spend the coins on a refused upgrade.
+  const auto mod = ModItemManager::GetModItem(modId);
+  if (!mod || !mod->CanUpgrade()) return std::nullopt;
+  const auto row = ModItemManager::GetModUpgradeCost(*mod);
+  if (!row) return std::nullopt;
+  return row->coinCost;
+}
+
+std::string OpenModChestText(const std::string& chestId) {
+  const auto content = ModItemManager::OpenChest(chestId);
+  return content ? content->ToNiceString() : std::string();
+}
+
+void MarkOnboardingChestReceived() {
+  UserDataManager::onboarding.data.modsOnboarding.haveRecievedOnboardingChest = true;
+  UserDataManager::onboarding.Save();
+}
 
 }  // namespace
 
@@ -31,6 +51,10 @@ void WireModsServices() {
     s.markOnboardingChestReceived = [] {
       if (const auto& mark = UserDataServices::Get().markOnboardingChestReceived) mark();
     };
+    s.haveReceivedOnboardingChest = [] {
+      return UserDataManager::onboarding.data.modsOnboarding.haveRecievedOnboardingChest;
+    };
+    s.lastUnlockedZone = [] { return UserDataManager::career.data.lastUnlockedZone(); };
   });
   UserDataServices::Edit([](UserDataServices& s) {
     s.modCardsForLevel = [](int32_t level) -> std::optional<int32_t> {
@@ -42,6 +66,18 @@ void WireModsServices() {
     // so no held chest is dropped for want of the tables.
     s.isKnownModChest = [](const std::string& chestId) {
       return ModItemManager::modChests.empty() || ModItemManager::GetModChestData(chestId) != nullptr;
+    };
+    s.markOnboardingChestReceived = MarkOnboardingChestReceived;
+    s.reportReceivedItem = [](const std::string& itemId, int32_t amount, const std::string& source) {
+      Analytics::EventReceivedItem("", itemId, "", amount, "", source);
+    };
+    s.isModChest = [](const std::string& itemId) { return ModItemManager::IsModChestId(itemId); };
+    s.gainModChest = [](const std::string& chestId) { return ModItemManager::GainChest(chestId) != nullptr; };
+    s.openModChest = OpenModChestText;
+    s.saveMods = [] { UserDataManager::mods.Save(); };
+    s.modUpgradeCost = ModUpgradeCoins;
+    s.performModUpgrade = [](const std::string& modId) {
+      if (const auto mod = ModItemManager::GetModItem(modId)) mod->Upgrade();
     };
   });
 }

@@ -7,6 +7,7 @@
 #include "foundation/FoundationServices.h"
 #include "foundation/localization/LocalizationUtil.h"
 #include "foundation/time/DateTime.h"
+#include "garage/BikeUpgradeManager.h"
 #include "garage/GarageServices.h"
 #include "garage/SledEquipment.h"
 #include "garage/GarageStoreManager.h"
@@ -87,6 +88,21 @@ void WireServices() {
   UserDataServices userData;
   EquipmentTools::FillUserDataServices(userData);
   userData.itemType = [](const std::string& id) { return static_cast<int32_t>(GarageStoreManager::GetItemType(id)); };
+  userData.isKnownPart = [](const std::string& id) { return BikeUpgradeManager::GetBikePart(id) != nullptr; };
+  userData.ownsZone = [](int32_t zone) { return Wallet::instance().OwnsZone(zone); };
+  userData.earnHard = [](int64_t amount, const std::string& source) { Wallet::instance().EarnHard(amount, source); };
+  userData.earnSoft = [](int64_t amount, const std::string& source) { Wallet::instance().EarnSoft(amount, source); };
+  // As a bought reward's experience: the progression section levels up and saves.
+  userData.earnXp = [](int64_t xp, const std::string&) {
+    auto& progression = UserDataManager::playerProgression;
+    progression.data.AddXp(xp, true);
+    progression.Save();
+  };
+  userData.saveAndSyncWallet = [] {
+    Wallet& wallet = Wallet::instance();
+    wallet.Save();
+    wallet.Synchronize();
+  };
   UserDataServices::Install(std::move(userData));
 
   GarageServices garage;
