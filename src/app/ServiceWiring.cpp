@@ -19,6 +19,7 @@
 #include "platform/notifications/LocalNotifications.h"
 #include "race/RaceServices.h"
 #include "race/core/replay/Replay.h"
+#include "race/participant/RaceClock.h"
 #include "userdata/CachedImageHooks.h"
 #include "userdata/DeliveryNotification.h"
 #include "userdata/ServerClockHooks.h"
@@ -149,6 +150,8 @@ void WireServices() {
   };
   GarageServices::Install(std::move(garage));
   RaceServices::Install({});
+  // Real-time stopwatches read the reading the game modes refresh once per fixed step.
+  Chronos::Install();
   WireModsServices();
 
   for (const std::string& name : MissingRequiredServices()) {
