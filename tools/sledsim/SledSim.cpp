@@ -344,18 +344,25 @@ bool RunChecks(Levels& levels, const SledContent& content, std::ostream& out) {
     for (const Climb& c : climbs) {
       // Where the game would respawn a sled behind the foot: a calm stretch of ground.
       float margin = 0;
-      const float startX = std::max(StartOf(*level), level->FindGoodRespawnPosition(c.foot - 8, margin));
+      float startX = std::max(StartOf(*level), level->FindGoodRespawnPosition(c.foot - 8, margin));
+      // A stopped sled sinks in water: past any before the foot, the climb starts from the speed
+      // the sled gathers beyond it.
+      for (float x = startX; x < c.foot; x += step)
+        if (track.WaterSurfaceAt(x)) startX = x + 3;
       Ride ride(track, content, kWeakest, false, startX);
       bool over = false;
+      double furthest = startX;
       for (int i = 0; i < 60 * 60 && !over; ++i) {
         ride.Step(InputScript::Hold().At(0));
         if (ride.sled().isBroken() || !ride.AllFinite()) break;
+        furthest = std::max(furthest, ride.FramePosition().x);
         over = ride.FramePosition().x > c.top + 1;
       }
       passed += over;
       if (!over)
-        out << fmt::format("  climb_{} from x {:.0f} to {:.0f} (rise {:.1f}, up to {:.1f} degrees) not passed\n", id, c.foot, c.top, c.rise,
-                           std::atan(c.steepest) * 180 / 3.14159265);
+        out << fmt::format("  climb_{} from x {:.0f} to {:.0f} (rise {:.1f}, up to {:.1f} degrees) not passed: started at {:.0f}, got to {:.1f}{}\n",
+                           id, c.foot, c.top, c.rise, std::atan(c.steepest) * 180 / 3.14159265, startX, furthest,
+                           ride.sled().isBroken() ? ", broken" : "");
     }
     report("climb_" + id + "_failed_climbs_of_" + std::to_string(climbs.size()), static_cast<double>(climbs.size() - passed), 0, 0);
   }
