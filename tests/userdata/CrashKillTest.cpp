@@ -25,9 +25,9 @@ namespace {
 
 constexpr int64_t kBase = 1'700'000'000'000;
 
-// The child: loads, then saves changed records in several sections and the manifest every
-// frame, each value and its saved time taken from one counter. Never returns.
-[[noreturn]] void SaveForever() {
+// The child: loads, says so on `ready`, then saves changed records in several sections and the
+// manifest every frame, each value and its saved time taken from one counter. Never returns.
+[[noreturn]] void SaveForever(int ready) {
   const int devNull = ::open("/dev/null", O_WRONLY);
   ::dup2(devNull, STDOUT_FILENO);
   ::dup2(devNull, STDERR_FILENO);
@@ -36,6 +36,8 @@ constexpr int64_t kBase = 1'700'000'000'000;
   bool loaded = false;
   UserDataManager::DownloadAll().Done([&] { loaded = true; });
   if (!engine::Engine::StepUntil([&] { return loaded; }, 600)) ::_exit(3);
+  const char byte = 1;
+  if (::write(ready, &byte, 1) != 1) ::_exit(4);
   UserDataManager::timestamp = 0;
   int64_t counter = 0;
   for (auto* s : UserDataManager::allUserData()) counter = std::max(counter, s->savedTime - kBase);
@@ -79,10 +81,21 @@ TEST_F(CrashKill, FilesStayWholeWhateverMomentTheProcessDies) {
   const fs::path data = GamePaths::userData().unsafePath();
   int filesChecked = 0;
   for (int round = 0; round < 250; ++round) {
+    int pipe[2];
+    ASSERT_EQ(::pipe(pipe), 0);
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
-    if (child == 0) SaveForever();
-    std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(0, 25'000)(random)));
+    if (child == 0) {
+      ::close(pipe[0]);
+      SaveForever(pipe[1]);
+    }
+    ::close(pipe[1]);
+    // The kill lands while it saves, however long a busy machine makes the load before it.
+    char byte = 0;
+    const bool started = ::read(pipe[0], &byte, 1) == 1;
+    ::close(pipe[0]);
+    if (started)
+      std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(0, 25'000)(random)));
     ::kill(child, SIGKILL);
     int status = 0;
     ::waitpid(child, &status, 0);
