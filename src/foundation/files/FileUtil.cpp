@@ -13,6 +13,7 @@
 #include <fmt/format.h>
 
 #include "engine/GameObject.h"
+#include "engine/Time.h"
 #include "foundation/FoundationServices.h"
 #include "foundation/files/FileIO.h"
 #include "foundation/files/PathUtil.h"
@@ -71,6 +72,42 @@ std::string TempNameFor(const std::string& targetName) {
     // The process id keeps forked processes (which share the generator's state) apart.
     uint64_t id = gen() ^ (static_cast<uint64_t>(::getpid()) << 40);
     return "." + targetName + "." + fmt::format("{:016x}", id) + ".tmp";
+}
+
+// A save between its SaveFile call and the frame its saver is created in.
+struct QueuedSave {
+    std::shared_ptr<Stream> stream;
+    bool atomically;
+    bool verify;
+    int32_t attemptCount;
+    uint64_t sequence;
+    std::vector<Tessolt::Deferred<>> joined;
+    // The frame and host of its routine: a queue whose routine died (an engine reset) takes
+    // nothing more.
+    int64_t frame;
+    engine::Handle<engine::Component> host;
+};
+
+// Per path, the save that has not made its first attempt yet: still queued, or its saver.
+struct WaitingSave {
+    std::shared_ptr<QueuedSave> queued;
+    engine::Handle<FileSaver> saver;
+};
+
+std::unordered_map<std::string, WaitingSave>& Waiting() {
+    static std::unordered_map<std::string, WaitingSave> map;
+    return map;
+}
+
+void StopWaiting(const std::string& key, const FileSaver* saver) {
+    auto it = Waiting().find(key);
+    if (it != Waiting().end() && !it->second.queued && (it->second.saver.Identity() == saver || !it->second.saver))
+        Waiting().erase(it);
+}
+
+// A stream the save could not write stays a save of its own, so it fails alone.
+bool Joinable(const std::shared_ptr<Stream>& stream, int32_t attemptCount) {
+    return stream && stream->CanRead() && (stream->CanSeek() || attemptCount < 2);
 }
 
 }  // namespace
@@ -198,6 +235,18 @@ void FileSaver::Init(Tessolt::Deferred<> d, std::string p, std::shared_ptr<Strea
     sequence_ = sequence;
 }
 
+bool FileSaver::Join(std::shared_ptr<Stream> newer, bool a, bool v, int32_t count, uint64_t sequence,
+                     Tessolt::Deferred<> d) {
+    if (!deferred || IsDestroyed() || currentAttempts != 0 || a != atomically || v != verify || count != attemptCount)
+        return false;
+    if (!Joinable(newer, count)) return false;
+    if (stream && stream != newer) stream->Dispose();
+    stream = std::move(newer);
+    sequence_ = std::max(sequence_, sequence);
+    joined.push_back(std::move(d));
+    return true;
+}
+
 void FileSaver::Start() {
     if (!deferred) engine::Destroy(this);
 }
@@ -210,6 +259,7 @@ void FileSaver::Update() {
 
     int32_t n = currentAttempts;
     currentAttempts = n + 1;
+    if (n == 0) StopWaiting(Key(path), this);
     if (n >= attemptCount) return Fail(fmt::format("File save failed after {0} attempts.", n));
 
     if (FileUtil::IsSuperseded(path, sequence_)) {
@@ -252,6 +302,7 @@ void FileSaver::Update() {
 }
 
 void FileSaver::Finish() {
+    if (currentAttempts == 0) StopWaiting(Key(path), this);
     if (stream) stream->Dispose();
     stream.reset();
     deferred.reset();
@@ -261,16 +312,20 @@ void FileSaver::Finish() {
 void FileSaver::Fail(const std::string& reason) {
     if (!deferred) return;
     Tessolt::Deferred<> d = *deferred;
+    std::vector<Tessolt::Deferred<>> others = std::move(joined);
     std::string text = reason + " Path: " + path;
     Finish();
     d.Reject(text);
+    for (auto& o : others) o.Reject(text);
 }
 
 void FileSaver::Succeed() {
     if (!deferred) return;
     Tessolt::Deferred<> d = *deferred;
+    std::vector<Tessolt::Deferred<>> others = std::move(joined);
     Finish();
     d.Resolve();
+    for (auto& o : others) o.Resolve();
 }
 
 // ---- Loader ----
@@ -307,11 +362,38 @@ Tessolt::Promise<> FileUtil::SaveFile(const Path& path, std::shared_ptr<Stream> 
 Tessolt::Promise<> FileUtil::SaveFile(const std::string& path, std::shared_ptr<Stream> stream, bool atomically,
                                       bool verify, int32_t attemptCount) {
     uint64_t sequence = NextSaveSequence();
-    return Tessolt::PromiseFactory::StartNewDeferred(
-        [path, stream, atomically, verify, attemptCount, sequence](Tessolt::Deferred<> deferred) {
-            auto go = engine::GameObject::Create("FileSaver");
-            go->AddComponent<FileSaver>()->Init(deferred, path, stream, atomically, verify, attemptCount, sequence);
-        });
+    std::string key = Key(path);
+    auto waiting = Waiting().find(key);
+    if (waiting != Waiting().end()) {
+        Tessolt::Deferred<> joined;
+        if (auto q = waiting->second.queued) {
+            if (q->host && q->frame == engine::Time::frameCount() && q->atomically == atomically &&
+                q->verify == verify && q->attemptCount == attemptCount && Joinable(stream, attemptCount)) {
+                if (q->stream && q->stream != stream) q->stream->Dispose();
+                q->stream = stream;
+                q->sequence = sequence;
+                q->joined.push_back(joined);
+                return joined.Promise();
+            }
+        } else if (FileSaver* saver = waiting->second.saver.Get();
+                   saver && saver->Join(stream, atomically, verify, attemptCount, sequence, joined)) {
+            return joined.Promise();
+        }
+        Waiting().erase(waiting);
+    }
+    auto queued = std::make_shared<QueuedSave>(QueuedSave{stream, atomically, verify, attemptCount, sequence, {},
+                                                          engine::Time::frameCount(),
+                                                          Tessolt::PromiseFactory::GlobalHost()});
+    Waiting()[key].queued = queued;
+    return Tessolt::PromiseFactory::StartNewDeferred([path, key, queued](Tessolt::Deferred<> deferred) {
+        auto go = engine::GameObject::Create("FileSaver");
+        auto* saver = go->AddComponent<FileSaver>();
+        saver->Init(deferred, path, queued->stream, queued->atomically, queued->verify, queued->attemptCount,
+                    queued->sequence);
+        saver->joined = std::move(queued->joined);
+        auto it = Waiting().find(key);
+        if (it != Waiting().end() && it->second.queued == queued) it->second = WaitingSave{nullptr, saver};
+    });
 }
 
 std::string FileUtil::FileUrl(const std::string& input) {

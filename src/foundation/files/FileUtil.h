@@ -6,7 +6,10 @@
 // verifies it when asked, and only then renames it over the target, so the target is always the
 // whole old or the whole new content, also after a crash. Temporary files of failed attempts are
 // removed. Of several saves to one path the one started last always wins: an older save that is
-// still retrying after a newer one has replaced the file resolves without writing.
+// still retrying after a newer one has replaced the file resolves without writing. Saves to a
+// path whose previous save has not made its first attempt yet join that save: it writes only the
+// latest content, once, and settles all their promises (a record saved many times in one frame
+// costs one write).
 
 #include <cstdint>
 #include <functional>
@@ -79,6 +82,13 @@ public:
     bool verify = false;
     int32_t attemptCount = 1;
     int32_t currentAttempts = 0;
+    // Later saves that joined this one; settled with it.
+    std::vector<Tessolt::Deferred<>> joined;
+
+    // Takes a later save's content and place in the save order, when no attempt was made yet
+    // and the options match; false otherwise.
+    bool Join(std::shared_ptr<Stream> newer, bool atomically, bool verify, int32_t attemptCount, uint64_t sequence,
+              Tessolt::Deferred<> deferred);
 
 private:
     void Finish();

@@ -250,3 +250,49 @@ TEST_F(FileUtilTest, SafeMoveAcrossFileSystems) {
     EXPECT_FALSE(fs::exists(other + "/big.glmx"));
     EXPECT_TRUE(TempLeftovers(other).empty());
 }
+
+TEST_F(FileUtilTest, SavesWithinAFrameWriteTheLatestContentOnce) {
+    std::string target = root + "/data/frame.glmx";
+    std::vector<std::string> written;
+    FileSaver::writeFile = [&](const std::string& p, std::span<const uint8_t> d, bool durable) {
+        written.emplace_back(d.begin(), d.end());
+        FileSaver::DefaultWriteFile(p, d, durable);
+    };
+    Outcome first, second, last;
+    Watch(FileUtil::SaveFile(target, StreamOf("one")), first);
+    Watch(FileUtil::SaveFile(root + "/data/../data/frame.glmx", StreamOf("two")), second);  // the same file
+    Watch(FileUtil::SaveFile(target, StreamOf("three")), last);
+    engine::Engine::StepUntil([&] { return first.resolved && second.resolved && last.resolved; }, 10);
+    EXPECT_TRUE(first.resolved && second.resolved && last.resolved);
+    EXPECT_EQ(written, std::vector<std::string>{"three"});
+    EXPECT_EQ(ReadText(target), "three");
+    EXPECT_TRUE(TempLeftovers(root + "/data").empty());
+
+    // Once a save has made its attempt, the next one is a write of its own.
+    written.clear();
+    Outcome again;
+    Watch(FileUtil::SaveFile(target, StreamOf("four")), again);
+    engine::Engine::StepUntil([&] { return again.resolved; }, 10);
+    EXPECT_EQ(written, std::vector<std::string>{"four"});
+}
+
+TEST_F(FileUtilTest, SavesThatCannotJoinKeepTheirOwnOutcome) {
+    std::string target = root + "/data/apart.glmx";
+    std::vector<std::string> written;
+    FileSaver::writeFile = [&](const std::string& p, std::span<const uint8_t> d, bool durable) {
+        written.emplace_back(d.begin(), d.end());
+        FileSaver::DefaultWriteFile(p, d, durable);
+    };
+    auto unreadable = StreamOf("bad");
+    unreadable->Dispose();
+    Outcome good, bad, verified;
+    Watch(FileUtil::SaveFile(target, StreamOf("good")), good);
+    Watch(FileUtil::SaveFile(target, unreadable), bad);                      // fails alone
+    Watch(FileUtil::SaveFile(target, StreamOf("checked"), true, true), verified);  // other options
+    engine::Engine::StepUntil([&] { return good.resolved && bad.rejected && verified.resolved; }, 10);
+    EXPECT_TRUE(good.resolved) << good.reason;
+    EXPECT_EQ(bad.reason, "Stream can't be read. Path: " + target);
+    EXPECT_TRUE(verified.resolved) << verified.reason;
+    EXPECT_EQ(written, (std::vector<std::string>{"good", "checked"}));
+    EXPECT_EQ(ReadText(target), "checked");
+}
