@@ -1,13 +1,11 @@
 #include "garage/EffectManager.h"
 
-#include <fstream>
-#include <sstream>
 #include <stdexcept>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/particles/ParticleSystem.h"
-#include "foundation/files/PathUtil.h"
+#include "garage/DataAsset.h"
 #include "foundation/util/Log.h"
 #include "garage/BikePart.h"
 #include "garage/GarageWallet.h"
@@ -140,22 +138,7 @@ bool EffectManager::LoadFromText(const std::string& text, std::string* error) {
 }
 
 bool EffectManager::Load() {
-    constexpr const char* source = "EffectManager:Load()";
-    Log::CrashlyticsLog("Begin", source, ZarnothUtils::LogType::Log);
-    const std::string path = ZarnothUtils::PathUtil::Combine(ZarnothUtils::PathUtil::StreamingAssetsPath(),
-                                                              std::string(handlerPath) + ".json");
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    std::string error;
-    if (!in || !LoadFromText(text.str(), &error)) {
-        effectHandler.reset();
-        Log::CrashlyticsLog("EffectHandler is null", source, ZarnothUtils::LogType::Error, true);
-        if (!error.empty()) Log::Error(path + ": " + error);
-        return false;
-    }
-    Log::CrashlyticsLog("Done", source, ZarnothUtils::LogType::Log);
-    return true;
+    return garage::LoadDataAsset(handlerPath, "EffectManager:Load()", "EffectHandler is null", LoadFromText, [] { effectHandler.reset(); });
 }
 
 bool EffectManager::IsATrailReward(const std::string& rewardKey) {

@@ -1,12 +1,10 @@
 #include "garage/ProfileFrameManager.h"
 
-#include <fstream>
-#include <sstream>
 #include <stdexcept>
 
 #include <nlohmann/json.hpp>
 
-#include "foundation/files/PathUtil.h"
+#include "garage/DataAsset.h"
 #include "foundation/util/Log.h"
 #include "garage/GarageWallet.h"
 
@@ -99,22 +97,7 @@ bool ProfileFrameManager::LoadFromText(const std::string& text, std::string* err
 }
 
 bool ProfileFrameManager::Load() {
-    constexpr const char* source = "ProfileFrameManager:Load()";
-    Log::CrashlyticsLog("Begin", source, ZarnothUtils::LogType::Log);
-    const std::string path = ZarnothUtils::PathUtil::Combine(ZarnothUtils::PathUtil::StreamingAssetsPath(),
-                                                              std::string(handlerPath) + ".json");
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    std::string error;
-    if (!in || !LoadFromText(text.str(), &error)) {
-        frameHandler.reset();
-        Log::CrashlyticsLog("ProfileFrameHandler is null", source, ZarnothUtils::LogType::Error, true);
-        if (!error.empty()) Log::Error(path + ": " + error);
-        return false;
-    }
-    Log::CrashlyticsLog("Done", source, ZarnothUtils::LogType::Log);
-    return true;
+    return garage::LoadDataAsset(handlerPath, "ProfileFrameManager:Load()", "ProfileFrameHandler is null", LoadFromText, [] { frameHandler.reset(); });
 }
 
 bool ProfileFrameManager::ContainsValue(const std::string& id) {
