@@ -515,65 +515,31 @@ struct BuyRaceEventSessionsRequest {
   ZN_FIELDS(live, eventId, trackIndex)
 };
 
-struct BuyRaceEventSessionsResponse : ResponseBase {
-  RaceEvent::UserStats userStats;
-  std::int64_t newlyBoughtSessions = 0;
-
-  ZN_FIELDS_DERIVED(ResponseBase, userStats, newlyBoughtSessions)
-};
+// The sibling game's event records are the game's own.
+using ZarnNet::API::Events::BuyRaceEventSessionsResponse;
 
 struct BuyRaceEventSessions
     : Servlet<BuyRaceEventSessions, BuyRaceEventSessionsRequest, BuyRaceEventSessionsResponse> {
   std::string servletPath() const override { return "keltrin/events/buyraceeventsessions"; }
 };
 
-struct EnterRaceEventRequest {
-  RaceEvent::Live live = RaceEvent::live;
-  std::int64_t eventId = 0;
-  std::string groupId;
-  std::int64_t startDate = 0;
-  bool limitPlayerCount = true;
+using ZarnNet::API::Events::EnterRaceEventRequest;
 
-  ZN_FIELDS(live, eventId, groupId, startDate, limitPlayerCount)
-};
-
-struct EnterRaceEventResponse : ResponseBase {
-  RaceEvent::UserStats userStats;
-
-  ZN_FIELDS_DERIVED(ResponseBase, userStats)
-};
+using ZarnNet::API::Events::EnterRaceEventResponse;
 
 struct EnterRaceEvent : Servlet<EnterRaceEvent, EnterRaceEventRequest, EnterRaceEventResponse> {
   std::string servletPath() const override { return "keltrin/events/enterraceevent"; }
 };
 
-struct FinishRaceEventRequest {
-  std::int64_t eventId = 0;
-  std::string groupId;
-
-  ZN_FIELDS(eventId, groupId)
-};
+using ZarnNet::API::Events::FinishRaceEventRequest;
 
 struct FinishRaceEvent : Servlet<FinishRaceEvent, FinishRaceEventRequest, EmptyResponse> {
   std::string servletPath() const override { return "keltrin/events/finishraceevent"; }
 };
 
-struct GetRaceEventByNameRequest {
-  std::string name;
-  bool limitPlayerCount = true;
+using ZarnNet::API::Events::GetRaceEventByNameRequest;
 
-  ZN_FIELDS(name, limitPlayerCount)
-};
-
-struct GetRaceEventByNameResponse : ResponseBase {
-  std::optional<RaceEvent> raceEvent;
-  void OnLoad() override {
-    const auto& complete = NetServices::Get().completeRaceEvent;
-    if (complete && raceEvent) complete(raceEvent->members);
-  }
-
-  ZN_FIELDS_DERIVED(ResponseBase, raceEvent)
-};
+using ZarnNet::API::Events::GetRaceEventByNameResponse;
 
 struct GetRaceEventByName : Servlet<GetRaceEventByName, GetRaceEventByNameRequest, GetRaceEventByNameResponse> {
   std::string servletPath() const override { return "keltrin/events/getraceeventbyname"; }
@@ -603,19 +569,9 @@ struct GetRaceEvents : Servlet<GetRaceEvents, GetRaceEventsRequest, GetRaceEvent
   std::string servletPath() const override { return "keltrin/events/getraceevents"; }
 };
 
-struct StartEventRaceRequest {
-  std::int64_t eventId = 0;
-  std::int32_t trackIndex = 0;
+using ZarnNet::API::Events::StartEventRaceRequest;
 
-  ZN_FIELDS(eventId, trackIndex)
-};
-
-struct StartEventRaceResponse : ResponseBase {
-  RaceEvent::UserStats userStats;
-  bool canStartRace = false;
-
-  ZN_FIELDS_DERIVED(ResponseBase, userStats, canStartRace)
-};
+using ZarnNet::API::Events::StartEventRaceResponse;
 
 struct StartEventRace : Servlet<StartEventRace, StartEventRaceRequest, StartEventRaceResponse> {
   std::string servletPath() const override { return "keltrin/events/starteventrace"; }
