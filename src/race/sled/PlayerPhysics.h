@@ -28,6 +28,16 @@ struct PhysicsInput {
   // The analogue lean, each axis -1..1 (x right, y up).
   engine::Vector2 lean;
   bool nitro = false;
+
+  // A computer rider sets only the lean flags, and the gyro reads only `lean`: its input is
+  // applied through this, so a zero lean is made from the flags (right and up +1, left and
+  // down -1). Player input keeps its own lean.
+  PhysicsInput WithLeanFromFlags() const {
+    PhysicsInput in = *this;
+    if (in.lean.x == 0 && in.lean.y == 0)
+      in.lean = {static_cast<float>(leanRight) - static_cast<float>(leanLeft), static_cast<float>(leanUp) - static_cast<float>(leanDown)};
+    return in;
+  }
 };
 
 // The front end's asset: the attribute map and the weakest and strongest sled's settings.
