@@ -1,7 +1,5 @@
 #include "foundation/cache/CachedImage.h"
 
-#include <SDL.h>
-#include <SDL_image.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -10,6 +8,7 @@
 #include <unordered_map>
 
 #include "engine/GameObject.h"
+#include "engine/render/ImageFile.h"
 #include "foundation/FoundationServices.h"
 #include "foundation/binary/Stream.h"
 #include "foundation/files/FileUtil.h"
@@ -99,28 +98,9 @@ float CachedImage::cacheSeconds() const { return state_->cacheSeconds; }
 bool CachedImage::isLoading() const { return state_->isLoading; }
 
 TextureRef CachedImage::Decode(const std::vector<uint8_t>& bytes) {
-    if (bytes.empty()) throw std::runtime_error("Failed to load image from data");
-    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    SDL_Surface* loaded = rw ? IMG_Load_RW(rw, 1) : nullptr;
-    if (!loaded) throw std::runtime_error("Failed to load image from data");
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(loaded);
-    if (!rgba) throw std::runtime_error("Failed to load image from data");
-    auto texture = std::make_shared<engine::Texture2D>(rgba->w, rgba->h, false);
+    TextureRef texture = engine::DecodeImage(bytes.data(), bytes.size());
+    if (!texture) throw std::runtime_error("Failed to load image from data");
     texture->name = "cachedTexture2D";
-    std::vector<engine::Color32> pixels(static_cast<size_t>(rgba->w) * static_cast<size_t>(rgba->h));
-    SDL_LockSurface(rgba);
-    for (int y = 0; y < rgba->h; ++y) {
-        const auto* row = static_cast<const uint8_t*>(rgba->pixels) + static_cast<size_t>(y) * static_cast<size_t>(rgba->pitch);
-        // The image's top row is the texture's last row.
-        const size_t outRow = static_cast<size_t>(rgba->h - 1 - y) * static_cast<size_t>(rgba->w);
-        for (int x = 0; x < rgba->w; ++x)
-            pixels[outRow + static_cast<size_t>(x)] = {row[4 * x], row[4 * x + 1], row[4 * x + 2], row[4 * x + 3]};
-    }
-    SDL_UnlockSurface(rgba);
-    SDL_FreeSurface(rgba);
-    texture->SetPixels32(std::move(pixels));
-    texture->Apply();
     return texture;
 }
 

@@ -1,0 +1,16 @@
+#pragma once
+// A sprite atlas shipped as a picture and a JSON list of its sprites:
+//   {"width": W, "height": H, "sprites": [{"name": N, "x": X, "y": Y, "w": W, "h": H}, ...]}
+// with pixel rectangles measured from the picture's bottom-left corner (the textures' rows).
+#include <string>
+
+#include "engine/ui/Graphic.h"
+
+namespace engine {
+
+// The atlas, or null with the reason in `error` (unreadable files, a malformed list, a rectangle
+// outside the picture, or a picture of another size than the list says).
+SpriteAtlasRef LoadSpriteAtlas(const std::string& picturePath, const std::string& listPath,
+                               std::string* error = nullptr);
+
+}  // namespace engine

@@ -1,0 +1,75 @@
+// The shipped icon atlas loads with every sprite the interface texts name, each rectangle on its
+// own pixels; broken lists are refused with the reason.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+
+#include "engine/render/RenderTexture.h"
+#include "engine/ui/SpriteAtlasFile.h"
+#include "shared/TempDir.h"
+
+using namespace engine;
+
+namespace {
+
+const std::string kPng = GLIMRA_SOURCE_DATA_DIR "/UI/Icons.png";
+const std::string kList = GLIMRA_SOURCE_DATA_DIR "/UI/Icons.json";
+
+TEST(SpriteAtlasFile, ShippedIconsHoldEveryNamedSprite) {
+  std::string error;
+  SpriteAtlasRef atlas = LoadSpriteAtlas(kPng, kList, &error);
+  ASSERT_TRUE(atlas) << error;
+  for (const char* name : {"pause", "exit", "restart", "rewind", "nitro", "throttle", "brake", "stick", "arrow_left",
+                           "arrow_right", "currency soft", "currency hard", "mod_coin", "xp", "battlepass_xp", "bolt",
+                           "sort-none", "sort-asc", "sort-desc", "trophy", "ticket_white", "timer"}) {
+    SpriteRef s = atlas->GetSprite(name);
+    ASSERT_TRUE(s) << name;
+    // Something is drawn in the middle of each icon, and its clear border stays clear.
+    const Texture2D& t = *atlas->texture();
+    const int cx = static_cast<int>(s->rect.x + s->rect.width / 2), cy = static_cast<int>(s->rect.y + s->rect.height / 2);
+    int drawn = 0;
+    for (int dy = -8; dy <= 8; ++dy)
+      for (int dx = -8; dx <= 8; ++dx) drawn += t.GetPixel32(cx + dx, cy + dy).a > 0;
+    EXPECT_GT(drawn, 0) << name;
+    EXPECT_EQ(t.GetPixel32(static_cast<int>(s->rect.x) - 1, cy).a, 0) << name;
+  }
+}
+
+TEST(SpriteAtlasFile, RefusesBrokenLists) {
+  testkit::TempDir dir("atlas");
+  const Color32 px[4] = {{255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}, {255, 255, 255, 255}};
+  const std::string png = (dir / "a.png").string();
+  ASSERT_TRUE(WritePNG(png, 2, 2, px, true));
+  struct Case {
+    const char* list;
+    const char* reason;
+  } cases[] = {
+      {R"({"width":2,"height":2,"sprites":[{"name":"a","x":0,"y":0,"w":2,"h":2}]})", nullptr},
+      {R"({"width":2,"height":2,"sprites":[{"name":"a","x":1,"y":0,"w":2,"h":2}]})", "lies outside the picture"},
+      {R"({"width":4,"height":2,"sprites":[]})", "not the size the list gives"},
+      {R"({"width":2,"height":2,"sprites":[{"x":0,"y":0,"w":1,"h":1}]})", "a sprite without a name"},
+      {R"({"width":2,"height":2,"sprites":[{"name":"a","x":"0","y":0,"w":1,"h":1}]})", "not made of numbers"},
+      {R"([1,2])", "not a sprite list"},
+  };
+  for (const Case& c : cases) {
+    const std::string list = (dir / "a.json").string();
+    std::ofstream(list) << c.list;
+    std::string error;
+    SpriteAtlasRef atlas = LoadSpriteAtlas(png, list, &error);
+    if (!c.reason) {
+      ASSERT_TRUE(atlas) << error;
+      // Bottom-left origin: the sprite's first pixel is the picture's bottom-left one.
+      EXPECT_EQ(atlas->texture()->GetPixel32(0, 0), px[0]);
+    } else {
+      EXPECT_FALSE(atlas) << c.list;
+      EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+    }
+  }
+  std::ofstream((dir / "a.json").string()) << cases[0].list;
+  std::string error;
+  EXPECT_FALSE(LoadSpriteAtlas((dir / "none.png").string(), (dir / "a.json").string(), &error));
+  EXPECT_NE(error.find("none.png"), std::string::npos) << error;
+}
+
+}  // namespace
