@@ -18,6 +18,7 @@
 #include "engine/GameObject.h"
 #include "level/builder/Level.h"
 #include "race/core/replay/PlayerSnapshot.h"
+#include "race/core/replay/Replay.h"
 #include "race/core/standins/Audio.h"
 #include "race/tricks/MissionManager.h"
 #include "race/tricks/TrickDetector.h"
@@ -46,7 +47,8 @@ public:
     Trajectory& Frames(int n, const std::function<void(PlayerSnapshot&)>& edit = {}) {
         for (int i = 0; i < n; ++i) {
             if (edit) edit(s_);
-            s_.timestamp += kFrame;
+            // As the race clock gives it: whole frames of the fixed step, not a running sum.
+            s_.timestamp = static_cast<float>(static_cast<double>(frames.size() + 1) / 60.0);
             frames.push_back(s_);
         }
         return *this;
@@ -218,6 +220,24 @@ TEST_F(TrickDetectorTest, ABackFlipCompletesOnTheFrameItsAnglePassesTwoHundredEi
     Play(t.frames);
     EXPECT_EQ(Count("OnBackflipCompleted"), 1);
     EXPECT_EQ(detector.backFlipAngle, 0.0f);
+}
+
+// The same run saved as a replay and played back at the frame times: the flips survive the
+// replay's sparser snapshots and their blend.
+TEST_F(TrickDetectorTest, ASavedReplayOfTheRunGivesTheSameFlips) {
+    Trajectory t;
+    t.Ground(10).Rotate(-10, 660).Ground(10);
+    Replay recording;
+    const NitroEvent nitro;
+    for (const PlayerSnapshot& s : t.frames) recording.Record(s, nitro, s.timestamp);
+    Replay saved(recording.Serialize(), 0);
+    ASSERT_GE(saved.frameCount(), 20);
+    std::vector<PlayerSnapshot> frames;
+    for (const PlayerSnapshot& s : t.frames) frames.push_back(saved.Play(s.timestamp));
+    Play(frames);
+    EXPECT_EQ(Count("OnBackflipCompleted"), 2);
+    EXPECT_EQ(Count("OnDoubleBackflipCompleted"), 1);
+    EXPECT_EQ(Count("OnFrontflipCompleted"), 0);
 }
 
 TEST_F(TrickDetectorTest, LandingBetweenFlipsStartsTheCountAfresh) {
