@@ -9,7 +9,8 @@
 //
 // Detection runs once per frame, not per physics step, and keeps the edge cases that follow from
 // it: a flip whose orientation first reaches the flip's way at 90 degrees or more within one frame
-// never latches, and a frame of over 90 degrees of rotation drops a running flip.
+// never latches; a running flip follows only turns of under 90 degrees a frame (a larger one
+// leaves it where it was) and is dropped by a turn back of more than 90.
 //
 // The participant reaches the detector through TrickParticipantView, filled by the game mode
 // each frame from its current player.

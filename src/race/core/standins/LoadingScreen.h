@@ -7,6 +7,7 @@
 // combine every action added. Each runs once, when its moment comes, and is then dropped.
 #include <cstdint>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
