@@ -1,0 +1,24 @@
+#pragma once
+// The advert service, until the platform's comes: it shows no advert, so its promises resolve at
+// once; it counts the completed levels it is told about (not saved).
+#include <string>
+
+#include "foundation/promise/Promise.h"
+
+class AdsManager {
+public:
+    static bool hasInstance() { return true; }
+    static inline bool autoRequest = true;
+
+    static Tessolt::Promise<> LevelCompleted(const std::string& placementOrMode);
+    static Tessolt::Promise<> RaceStarting(const std::string& gameMode);
+    static int levelsCompleted() { return levelsCompleted_; }
+    // Tests.
+    static void Reset() {
+        autoRequest = true;
+        levelsCompleted_ = 0;
+    }
+
+private:
+    static inline int levelsCompleted_ = 0;
+};

@@ -1,0 +1,110 @@
+#include "race/core/standins/LoadingScreen.h"
+
+#include <algorithm>
+
+#include "engine/GameObject.h"
+#include "engine/Time.h"
+
+namespace {
+engine::Handle<LoadingScreen>& Single() {
+    static engine::Handle<LoadingScreen> single;
+    return single;
+}
+}  // namespace
+
+LoadingScreen* LoadingScreen::instance() { return Single().Get(); }
+bool LoadingScreen::hasInstance() { return instance() != nullptr; }
+
+LoadingScreen& LoadingScreen::Open() {
+    if (!hasInstance()) {
+        auto go = engine::GameObject::Create("LoadingScreen");
+        engine::DontDestroyOnLoad(go);
+        Single() = go->AddComponent<LoadingScreen>();
+    }
+    LoadingScreen& screen = *instance();
+    if (screen.state_ != State::Shown) screen.state_ = State::FadingIn;
+    screen.raceButtonEnabled_ = false;
+    return screen;
+}
+
+LoadingScreen& LoadingScreen::OpenImmediate() {
+    LoadingScreen& screen = Open();
+    screen.alpha_ = 1;
+    screen.shownTicks_ = fadeTicks;
+    return screen;
+}
+
+void LoadingScreen::InitStandard(bool fadeMusicToZero) {
+    fadeMusicToZero_ = fadeMusicToZero;
+    sledPowerCalls_.clear();
+}
+
+void LoadingScreen::InitOpponentBikePowerWarning(bool showGarageButton, bool showLocalPlayer, bool showOpponents) {
+    sledPowerCalls_.clear();
+    Record(std::string("InitOpponentBikePowerWarning ") + (showGarageButton ? "1" : "0") + " " +
+           (showLocalPlayer ? "1" : "0") + " " + (showOpponents ? "1" : "0"));
+}
+
+void LoadingScreen::OnPlayerLoaded() { Record("OnPlayerLoaded"); }
+
+void LoadingScreen::OnAllPlayersLoaded(bool isOnboarding) {
+    Record(std::string("OnAllPlayersLoaded ") + (isOnboarding ? "1" : "0"));
+}
+
+void LoadingScreen::OnFinishedLoading() {
+    Record("OnFinishedLoading");
+    raceButtonEnabled_ = true;
+}
+
+void LoadingScreen::EnterRace() {
+    if (!raceButtonEnabled_ || !isShowing()) return;
+    raceButtonEnabled_ = false;
+    RunAll(onRaceEntered_);
+    Close();
+}
+
+void LoadingScreen::Close() {
+    if (state_ == State::Hidden) return;
+    state_ = State::FadingOut;
+}
+
+void LoadingScreen::RunAll(std::vector<std::function<void()>>& actions) {
+    auto run = std::move(actions);
+    actions.clear();
+    for (auto& action : run)
+        if (action) action();
+}
+
+void LoadingScreen::FinishFadeIn() {
+    state_ = State::Shown;
+    auto action = std::move(onFadeInComplete);
+    onFadeInComplete = nullptr;
+    if (action) action();
+}
+
+void LoadingScreen::Update() {
+    // Whole ticks, so a fade takes exactly its frames.
+    const int64_t dt = engine::Time::ToTicks(engine::Time::unscaledDeltaTime());
+    switch (state_) {
+        case State::FadingIn:
+            shownTicks_ = std::min(fadeTicks, shownTicks_ + dt);
+            alpha_ = static_cast<float>(static_cast<double>(shownTicks_) / static_cast<double>(fadeTicks));
+            if (shownTicks_ >= fadeTicks) FinishFadeIn();
+            break;
+        case State::FadingOut:
+            shownTicks_ = std::max<int64_t>(0, shownTicks_ - dt);
+            alpha_ = static_cast<float>(static_cast<double>(shownTicks_) / static_cast<double>(fadeTicks));
+            if (shownTicks_ <= 0) {
+                state_ = State::Hidden;
+                RunAll(onFadeOutComplete_);
+            }
+            break;
+        case State::Hidden:
+        case State::Shown:
+            break;
+    }
+}
+
+void LoadingScreen::OnDestroy() {
+    if (Single().Identity() == this) Single().Reset();
+}

@@ -1,0 +1,79 @@
+#pragma once
+// The single loading screen, until the UI's own comes: it fades in and out on the unscaled clock
+// (a paused race, time scale 0, still fades), runs its events when a fade ends and keeps the calls
+// that feed its sled-power panel, as texts, for tests and the developer harness. It draws nothing.
+//
+// onFadeInComplete is one action, replaced by assignment; onRaceEntered and onFadeOutComplete
+// combine every action added. Each runs once, when its moment comes, and is then dropped.
+#include <cstdint>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "engine/Component.h"
+#include "engine/Object.h"
+#include "engine/Time.h"
+
+class LoadingScreen : public engine::Component {
+public:
+    // Both fades take this long; a fade started midway runs from where the other stopped.
+    static constexpr float fadeSeconds = 0.5f;
+    static constexpr int64_t fadeTicks = engine::Time::kTicksPerSecond / 2;
+    enum class State { Hidden, FadingIn, Shown, FadingOut };
+
+    // The single screen, created on first use; fades in from where it is.
+    static LoadingScreen& Open();
+    // Shown at once; the fade-in event runs on the next frame.
+    static LoadingScreen& OpenImmediate();
+    static bool hasInstance();
+    static LoadingScreen* instance();
+
+    bool isShowing() const { return state_ != State::Hidden; }
+    State state() const { return state_; }
+    float alpha() const { return alpha_; }
+
+    // Layouts.
+    void InitStandard(bool fadeMusicToZero);
+    bool fadesMusicToZero() const { return fadeMusicToZero_; }
+
+    // The sled-power panel's feed, recorded.
+    void InitOpponentBikePowerWarning(bool showGarageButton, bool showLocalPlayer, bool showOpponents);
+    void OnPlayerLoaded();
+    template <class Players>
+    void OnOpponentsLoaded(const Players& players) {
+        Record("OnOpponentsLoaded " + std::to_string(std::size(players)));
+    }
+    void OnAllPlayersLoaded(bool isOnboarding);
+    // Loading is done: the go-to-race button works.
+    void OnFinishedLoading();
+    bool isRaceButtonEnabled() const { return raceButtonEnabled_; }
+    const std::vector<std::string>& sledPowerCalls() const { return sledPowerCalls_; }
+
+    // The go-to-race button: runs onRaceEntered and closes. Nothing before loading is done.
+    void EnterRace();
+    // Fades out; hidden when done.
+    void Close();
+
+    std::function<void()> onFadeInComplete;
+    void AddOnRaceEntered(std::function<void()> action) { onRaceEntered_.push_back(std::move(action)); }
+    void AddOnFadeOutComplete(std::function<void()> action) { onFadeOutComplete_.push_back(std::move(action)); }
+
+protected:
+    void Update() override;
+    void OnDestroy() override;
+
+private:
+    static void RunAll(std::vector<std::function<void()>>& actions);
+    void Record(std::string call) { sledPowerCalls_.push_back(std::move(call)); }
+    void FinishFadeIn();
+
+    State state_ = State::Hidden;
+    float alpha_ = 0;
+    int64_t shownTicks_ = 0;
+    bool fadeMusicToZero_ = false;
+    bool raceButtonEnabled_ = false;
+    std::vector<std::string> sledPowerCalls_;
+    std::vector<std::function<void()>> onRaceEntered_;
+    std::vector<std::function<void()>> onFadeOutComplete_;
+};

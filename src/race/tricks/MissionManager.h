@@ -1,0 +1,80 @@
+#pragma once
+// The mission system's event sink while the mission system itself is missing: every call it gets
+// becomes one JSON line in "<data>/missions-log.jsonl" (the data folder of GamePaths::savePath),
+// e.g. {"call":"OnBackflipCompleted","trackId":"forest_ramp_park","mode":0}, so tests and the
+// developer harnesses can see which trick events a race raised. Nothing is fanned out to goals,
+// challenges or achievements.
+//
+// The file stays open between calls and is flushed once per detection frame (Flush); it moves
+// aside to "missions-log.1.jsonl" once it passes rotateBytes, since every airborne or nitro frame
+// writes a line. A failed write is logged once per folder, never thrown: missions must not stop a
+// race.
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json_fwd.hpp>
+
+#include "race/tricks/GameModeType.h"
+
+class Level;
+struct TrickParticipantView;
+
+class MissionManager {
+public:
+    static constexpr const char* fileName = "missions-log.jsonl";
+    static constexpr const char* rotatedFileName = "missions-log.1.jsonl";
+    static constexpr size_t rotateBytes = 4u * 1024u * 1024u;
+
+    static MissionManager& instance();
+
+    MissionManager() = default;
+    ~MissionManager();
+    MissionManager(const MissionManager&) = delete;
+    MissionManager& operator=(const MissionManager&) = delete;
+
+    void BeforeTrickDetection(const TrickParticipantView& player, const Level& level, const std::string& trackId,
+                              GameModeType mode);
+    void AfterTrickDetection(const std::string& trackId, GameModeType mode);
+    void OnCrossFinishLine(const TrickParticipantView& player, const std::string& trackId, GameModeType mode);
+    void OnCrash(const std::string& trackId, GameModeType mode);
+    void OnCrashAfterFinishLine(const std::string& trackId, GameModeType mode);
+    void OnWheelie(float time, float deltaTime, const Level& level, GameModeType mode);
+    void OnWheelieCompleted(float time, const std::string& trackId, GameModeType mode);
+    void OnNosie(float time, float deltaTime, const Level& level, GameModeType mode);
+    void OnNosieCompleted(float time, const std::string& trackId, GameModeType mode);
+    void OnPerfectLandingCompleted(const std::string& trackId, GameModeType mode);
+    void OnNitroCompleted(const std::string& trackId, GameModeType mode);
+    void OnBackflipCompleted(const std::string& trackId, GameModeType mode);
+    void OnDoubleBackflipCompleted(const std::string& trackId, GameModeType mode);
+    void OnTripleBackflipCompleted(const std::string& trackId, GameModeType mode);
+    void OnFrontflipCompleted(const std::string& trackId, GameModeType mode);
+    void OnDoubleFrontflipCompleted(const std::string& trackId, GameModeType mode);
+    void OnTripleFrontflipCompleted(const std::string& trackId, GameModeType mode);
+    void OnAirTime(float increment, const std::string& trackId, GameModeType mode, const TrickParticipantView& player);
+    void OnAirTimeCompleted(float airTime, const std::string& trackId, GameModeType mode,
+                            const TrickParticipantView& player);
+    void OnWaterTime(float deltaTime, const std::string& trackId, GameModeType mode, const TrickParticipantView& player);
+    void OnWaterSubmerge(float depth, const std::string& trackId, GameModeType mode, const TrickParticipantView& player);
+    void OnWaterTimeCompleted(float waterTime, const std::string& trackId, GameModeType mode,
+                              const TrickParticipantView& player);
+    void OnLap(int32_t completedLaps, int32_t levelLaps, const std::string& trackId, GameModeType mode);
+
+    // Writes the buffered lines out (the detector calls it at the end of every frame).
+    void Flush();
+    // Closes the file; the next call opens it again in the data folder of that moment.
+    void Close();
+    // The file in the current data folder.
+    static std::string FilePath();
+
+private:
+    void Write(const nlohmann::ordered_json& line);
+    bool EnsureOpen();
+
+    std::FILE* file_ = nullptr;
+    std::string folder_;
+    std::string failedFolder_;
+    size_t bytes_ = 0;
+};

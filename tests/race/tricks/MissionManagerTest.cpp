@@ -1,0 +1,67 @@
+// The mission-log stand-in: the file follows the data folder, moves aside when it grows past its
+// limit, and a folder it cannot write to loses only the log.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "engine/Application.h"
+#include "race/tricks/MissionManager.h"
+#include "shared/TempDir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class MissionManagerTest : public ::testing::Test {
+protected:
+    void SetUp() override { Use(dir_.path() / "data"); }
+    void TearDown() override { MissionManager::instance().Close(); }
+    static void Use(const fs::path& folder) {
+        MissionManager::instance().Close();
+        engine::Application::SetPersistentDataPath(folder.string());
+    }
+    static int Lines(const fs::path& file) {
+        std::ifstream in(file);
+        int n = 0;
+        for (std::string line; std::getline(in, line);) ++n;
+        return n;
+    }
+    testkit::TempDir dir_{"missions"};
+};
+
+TEST_F(MissionManagerTest, TheLogMovesAsideOnceItPassesItsLimit) {
+    auto& missions = MissionManager::instance();
+    const fs::path log = dir_.path() / "data" / MissionManager::fileName;
+    const fs::path rotated = dir_.path() / "data" / MissionManager::rotatedFileName;
+    int calls = 0;
+    while (!fs::exists(rotated)) {
+        missions.OnNitroCompleted("forest_loop", GameModeType::Career);
+        ASSERT_LT(++calls, 1000000);
+    }
+    missions.Flush();
+    EXPECT_LE(fs::file_size(rotated), MissionManager::rotateBytes);
+    EXPECT_GT(fs::file_size(rotated), MissionManager::rotateBytes - 200);
+    EXPECT_EQ(Lines(rotated) + Lines(log), calls);
+    EXPECT_EQ(Lines(log), 1);
+}
+
+TEST_F(MissionManagerTest, AFolderItCannotWriteToLosesOnlyTheLog) {
+    const fs::path blocker = dir_.path() / "file";
+    std::ofstream(blocker) << "not a folder";
+    Use(blocker / "data");
+    auto& missions = MissionManager::instance();
+    EXPECT_NO_THROW({
+        missions.OnBackflipCompleted("forest_loop", GameModeType::Career);
+        missions.OnLap(0, 1, "forest_loop", GameModeType::Career);
+        missions.Flush();
+    });
+
+    Use(dir_.path() / "data");  // a writable folder again: the log resumes there
+    missions.OnBackflipCompleted("forest_loop", GameModeType::Career);
+    missions.Flush();
+    EXPECT_EQ(Lines(dir_.path() / "data" / MissionManager::fileName), 1);
+}
+
+}  // namespace
