@@ -134,8 +134,8 @@ TEST_F(CatalogueHooksWired, RewardTextsNameTheFirstItemFromItsCatalogue) {
   const Case cases[] = {
       {part->id, "Tier 1 Epic Track"},
       {"pumped_blue", "Pumped Blue"},
-      {decal->id, decal->localizedNameAndType()},
-      {gear->id, gear->localizedName()},
+      {decal->id, "Vantrel Focus Hood decal"},
+      {gear->id, "Hellracer helmet"},
       {ModItemManager::commonChestId, "Mod Chest"},
       {"no_such_item", ""},
   };
@@ -146,8 +146,6 @@ TEST_F(CatalogueHooksWired, RewardTextsNameTheFirstItemFromItsCatalogue) {
     reward.nitro = 3;                  // not a currency of the text
     EXPECT_EQ(UD::PlayerProgression::GetRewardText(&reward), c.text) << c.item;
   }
-  EXPECT_NE(cases[2].text.find(" decal"), std::string::npos) << cases[2].text;
-  EXPECT_FALSE(cases[3].text.empty()) << "the gear's own name";
 
   Reward currencies;
   currencies.AddItem(part->id, 1);
