@@ -2,12 +2,17 @@
 
 #include "app/ModsWiring.h"
 
+#include <algorithm>
+
 #include "engine/EngineServices.h"
 #include "engine/Log.h"
 #include "foundation/FoundationServices.h"
 #include "foundation/localization/LocalizationUtil.h"
 #include "foundation/time/DateTime.h"
+#include "foundation/time/TimeUtil.h"
+#include "garage/BikePart.h"
 #include "garage/BikeUpgradeManager.h"
+#include "garage/GarageRewards.h"
 #include "garage/GarageServices.h"
 #include "garage/SledEquipment.h"
 #include "garage/GarageStoreManager.h"
@@ -17,6 +22,7 @@
 #include "net/GlobalSettings.h"
 #include "net/NetServices.h"
 #include "platform/notifications/LocalNotifications.h"
+#include "platform/remote/RemoteSettings.h"
 #include "race/RaceServices.h"
 #include "race/core/replay/Replay.h"
 #include "race/participant/RaceClock.h"
@@ -77,6 +83,7 @@ void WireServices() {
     return nation && nation->GetRegion(regionId) != nullptr;
   };
   net.applyUserDataUpdates = UserDataManager::UpdatesApplier();
+  net.highestBikePower = [] { return EquipmentTools::GetHighestBikePower(UserDataManager::equipment.data); };
   ZarnNet::NetServices::Install(std::move(net));
 
   LevelServices level;
@@ -103,6 +110,26 @@ void WireServices() {
     Wallet& wallet = Wallet::instance();
     wallet.Save();
     wallet.Synchronize();
+  };
+  userData.duplicateSoftCurrency = GarageRewards::GetSoftCurrencyForDuplicate;
+  userData.itemStoreTitle = [](const std::string& id) {
+    Reward reward;
+    reward.AddItem(id, 1);
+    return GarageRewards::GetStoreTitle(reward, "", 1);
+  };
+  userData.partTypeAndRarity = [](const std::string& id) {
+    const BikePart* part = BikeUpgradeManager::GetBikePart(id);
+    if (!part) return std::pair<std::string, std::string>();
+    return std::make_pair(part->localizedType(), BikePartRarityTools::GetLocalizedRarity(part->rarity, false));
+  };
+  userData.highestBikePower = [] { return EquipmentTools::GetHighestBikePower(UserDataManager::equipment.data); };
+  userData.newSessionStarted = [] { ZarnNet::Glimra::UserData::AdsInfo::sessionRacesCompletedCounter = 0; };
+  // A bought permanent removal, or ad-free days not yet run out. The later of the server and
+  // device clocks decides, so neither an unknown server time nor a device clock set back extends them.
+  userData.isFreeFromAds = [] {
+    if (Wallet::instance().HasFreeAdsForever()) return true;
+    const auto now = std::max(ZarnothUtils::TimeUtil::serverTime(), ZarnothUtils::DateTime::UtcNow());
+    return now < UserDataManager::adsInfo.data.freeFromAdsEndDate;
   };
   UserDataServices::Install(std::move(userData));
 
@@ -148,6 +175,11 @@ void WireServices() {
     add(UserDataManager::walletRiderGear);
     return keys;
   };
+  garage.alternativeBikeUpgradeCosts = [] { return platform::GameABTests::Get().economy.isAlternativeBikeUpgradeCosts(); };
+  garage.costSwitchReady = [] {
+    return platform::RemoteSettings::isUpToDate() && UserDataManager::didLoadAll && UserDataManager::settings.isLoaded;
+  };
+  garage.saveSettings = [] { UserDataManager::settings.Save(); };
   GarageServices::Install(std::move(garage));
   RaceServices::Install({});
   // Real-time stopwatches read the reading the game modes refresh once per fixed step.

@@ -23,3 +23,10 @@ Reward Reward::Merge(const std::vector<Reward>& rewards) {
     }
     return out;
 }
+
+std::string Reward::ToStringWithSpritesCurrencies() const {
+    std::string text;
+    if (soft != 0) text = ToStringWithSpritesSoft();
+    if (hard != 0) text += (text.empty() ? "" : " ") + ToStringWithSpritesHard();
+    return text;
+}

@@ -32,6 +32,11 @@ struct Reward {
     int32_t modCoin = 0;
 
     void AddItem(const std::string& id, int32_t count);
+    // The amounts with their inline sprite tags, numbers in invariant decimal.
+    std::string ToStringWithSpritesSoft() const { return "<sprite name=currency soft> " + std::to_string(soft); }
+    std::string ToStringWithSpritesHard() const { return "<sprite name=currency hard> " + std::to_string(hard); }
+    // The soft text when soft is not 0, then the hard text when hard is not 0, one blank between.
+    std::string ToStringWithSpritesCurrencies() const;
     // One reward combining the list: amounts summed, items summed per id in first-seen order.
     static Reward Merge(const std::vector<Reward>& rewards);
 };

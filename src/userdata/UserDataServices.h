@@ -64,6 +64,9 @@ struct UserDataServices : engine::ServicesRecord<UserDataServices> {
     std::function<std::optional<int64_t>(const std::string& modId)> modUpgradeCost;
     // Performs the mod's next upgrade and saves. Optional; empty: nothing.
     std::function<void(const std::string& modId)> performModUpgrade;
+    // The store title of a reward holding just this item, as a level reward shows it (no name
+    // term, one possible item). Optional; empty: "".
+    std::function<std::string(const std::string& itemId)> itemStoreTitle;
     // The battle-pass experience item of the current season. Optional; empty: none.
     std::function<std::string()> battlePassExperienceName;
     // The store refreshes its offers for a new level. Optional; empty: nothing.

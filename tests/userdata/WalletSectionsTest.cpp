@@ -2,7 +2,9 @@
 // experience; the nitro tank; the events log; race-event ranks and prizes; the store record.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "WalletFixture.h"
 #include "engine/GameObject.h"
@@ -179,6 +181,50 @@ TEST_F(Sections, AddXpClimbsLevelsWithTheirRewards) {
   nlohmann::ordered_json j = UserDataManager::playerProgression.data;
   EXPECT_EQ(j["level"], 1);
   EXPECT_EQ((--j.end()).key(), "Level");
+}
+
+// The level-up popup's reward text: currencies with their sprites before any item; else the
+// first item's store title; nothing for no reward or one of other amounts only.
+TEST_F(Sections, TheRewardTextShowsCurrenciesElseTheFirstItemsTitle) {
+  std::vector<std::string> titled;
+  UserDataServices::Edit([&](auto& s) {
+    s.itemStoreTitle = [&](const std::string& id) {
+      titled.push_back(id);
+      return "title of " + id;
+    };
+  });
+  struct Case {
+    const char* name;
+    Reward reward;
+    std::optional<std::string> text;
+  };
+  auto make = [](int32_t soft, int32_t hard, std::vector<std::string> items, int32_t nitro = 0) {
+    Reward r;
+    r.soft = soft;
+    r.hard = hard;
+    r.nitro = nitro;
+    for (const auto& id : items) r.AddItem(id, 1);
+    return r;
+  };
+  const Case cases[] = {
+      {"soft", make(250, 0, {}), "<sprite name=currency soft> 250"},
+      {"hard", make(0, 5, {}), "<sprite name=currency hard> 5"},
+      {"both, soft first", make(250, 5, {}), "<sprite name=currency soft> 250 <sprite name=currency hard> 5"},
+      {"currencies before items", make(10, 0, {"helmet_a"}), "<sprite name=currency soft> 10"},
+      {"a negative hard is still shown", make(10, -2, {}),
+       "<sprite name=currency soft> 10 <sprite name=currency hard> -2"},
+      {"items: the first one's title", make(0, 0, {"helmet_a", "part_b"}, 3), "title of helmet_a"},
+      {"a negative soft and an item", make(-5, 0, {"part_b"}), "title of part_b"},
+      {"other amounts only", make(0, 0, {}, 3), std::nullopt},
+      {"empty", Reward{}, std::nullopt},
+  };
+  for (const Case& c : cases) EXPECT_EQ(UD::PlayerProgression::GetRewardText(&c.reward), c.text) << c.name;
+  EXPECT_EQ(titled, (std::vector<std::string>{"helmet_a", "part_b"})) << "only rewards without currencies ask";
+  EXPECT_EQ(UD::PlayerProgression::GetRewardText(nullptr), std::nullopt);
+
+  UserDataServices::Edit([](auto& s) { s.itemStoreTitle = nullptr; });
+  const Reward item = make(0, 0, {"helmet_a"});
+  EXPECT_EQ(UD::PlayerProgression::GetRewardText(&item), "") << "no catalogue: an empty title";
 }
 
 TEST_F(Sections, TheNitroTankFillsFromTheWallet) {

@@ -309,7 +309,7 @@ TEST_F(Wallets, ASectionFileIsWhatTheJsonFileWriterWrites) {
   auto& s = UserDataManager::walletGeneralItems;
   for (const std::optional<std::string>& value :
        std::vector<std::optional<std::string>>{std::nullopt, "", R"({"items":{"a\"b":{"earned":1}}})", "tab\tnl\n\x02",
-                                               "zone_å"}) {
+                                               "back\\slash\b\f\r\x1f\x7f", "zone_å"}) {
     s.savedValue = value;
     s.syncedTime = 12;
     s.savedTime = 1'700'000'000'123;

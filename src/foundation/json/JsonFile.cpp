@@ -1,5 +1,7 @@
 #include "foundation/json/JsonFile.h"
 
+#include <cstring>
+
 namespace ZarnothUtils {
 
 std::vector<uint8_t> JsonFile::TextToFileBytes(std::string_view text) {
@@ -7,7 +9,7 @@ std::vector<uint8_t> JsonFile::TextToFileBytes(std::string_view text) {
     out[0] = 0xEF;
     out[1] = 0xBB;
     out[2] = 0xBF;
-    for (size_t i = 0; i < text.size(); ++i) out[i + 3] = static_cast<uint8_t>(text[i]);
+    std::memcpy(out.data() + 3, text.data(), text.size());
     return out;
 }
 

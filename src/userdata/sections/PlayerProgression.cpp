@@ -72,6 +72,14 @@ Reward PlayerProgression::GetRewardsInRange(int32_t firstLevel, int32_t lastLeve
     return Reward::Merge(rewards);
 }
 
+std::optional<std::string> PlayerProgression::GetRewardText(const Reward* reward) {
+    if (!reward) return std::nullopt;
+    if (reward->soft > 0 || reward->hard > 0) return reward->ToStringWithSpritesCurrencies();
+    if (reward->itemRewards.empty()) return std::nullopt;
+    const auto& title = UserDataServices::Get().itemStoreTitle;
+    return title ? title(reward->itemRewards.front().first) : std::string();
+}
+
 PlayerProgression::ProgressionResult PlayerProgression::AddXp(int64_t xp, bool showPotentialLevelUpPopup) {
     ProgressionResult result;
     result.levelBefore = Level();

@@ -76,6 +76,10 @@ struct PlayerProgression : public IUserData, public IPublicUserData {
     static inline std::vector<LevelInfo> levelTable;
     static LevelInfo GetLevelInfo(int32_t level);
     static Reward GetRewardsInRange(int32_t firstLevel, int32_t lastLevel);
+    // The reward's display text: its currencies with sprites when soft or hard is above 0, else
+    // the store title of its first item (the catalogues, through UserDataServices); none for no
+    // reward and for one holding neither.
+    static std::optional<std::string> GetRewardText(const Reward* reward);
 
 };
 USERDATA_DECLARE_RECORD_JSON(PlayerProgression::DuelSeason)
