@@ -38,6 +38,25 @@ class TestTrack : public SledTrack {
   float boostFrom_;
 };
 
+// Level ground where the sled settles, then falling 10 degrees.
+class SlopeTrack : public SledTrack {
+ public:
+  SlopeTrack() {
+    auto data = std::make_shared<std::vector<float>>();
+    for (int i = 0; i * 0.2f < 400; ++i) data->push_back(Height(i * 0.2f));
+    ground_ = std::make_shared<VerletPhysics::CollisionHeightMap>(data, Vector2d(0.2 * meters2Verlet, meters2Verlet));
+  }
+  static float Height(float x) { return x < 30 ? 0.0f : (30 - x) * 0.17632698f; }
+  std::shared_ptr<VerletPhysics::CollisionHeightMap> CollisionGround() const override { return ground_; }
+  TrackMaterialProportions MaterialAt(float) const override { return TrackMaterialProportions::AllPacked(); }
+  std::optional<float> WaterSurfaceAt(float) const override { return std::nullopt; }
+  bool BoostZoneAt(engine::Vector2) const override { return false; }
+  float GroundAt(float x) const override { return Height(x); }
+
+ private:
+  std::shared_ptr<VerletPhysics::CollisionHeightMap> ground_;
+};
+
 bool Finite(const Snowmobile& s) {
   for (const auto& b : s.physicsObjects())
     for (const auto& p : b->particles)
@@ -73,6 +92,23 @@ TEST(SledFrontEnd, GroundTooFarBelowTheSkiForTheTurnLeavesTheSledFinite) {
   p->Init(track, sledtest::Content().rig, false, false);
   EXPECT_TRUE(Finite(*p->snowmobile));
   engine::Destroy(object.Get());
+}
+
+TEST(SledFrontEnd, RespawnWithPartsInsideTheGroundLiftsTheSledInsteadOfLaunchingIt) {
+  // Level on a 10 degree slope, the band's rear wheels start deep in the rising ground behind.
+  SlopeTrack track;
+  sledsim::Ride ride(track, sledtest::Content(), BikePartAttributes{}, false, 40);
+  PlayerPhysics& p = ride.physics();
+  for (const double x : {40.0, 100.0}) {
+    p.Respawn(x * SledTrack::meters2Verlet, SlopeTrack::Height(static_cast<float>(x)) * SledTrack::meters2Verlet);
+    EXPECT_TRUE(Finite(*p.snowmobile)) << x;
+    EXPECT_FALSE(p.snowmobile->isBroken()) << x;
+    const Vector2d at = ride.FramePosition();
+    EXPECT_NEAR(at.x, x, 3) << "it stays where it was put";
+    EXPECT_LT(at.y - track.GroundAt(static_cast<float>(at.x)), 1.5) << "it stays on the ground";
+    const auto& f = *p.snowmobile->frame->footrest;
+    EXPECT_LT((f.position - f.oldPosition).length() * SledTrack::verlet2Meters * 1020, 6) << "it is not thrown";
+  }
 }
 
 TEST(SledFrontEnd, LeaningTakesTorqueOnlyWithTheLeaningEndOnTheGround) {
@@ -232,5 +268,5 @@ TEST(SledRide, ScriptedRideOnABuiltInLevelIsPinned) {
   const std::uint64_t hash = run();
   EXPECT_EQ(run(), hash) << "the same ride twice gives the same bits";
   // Pinned: a change to the sled model, its data or the physics changes this on purpose only.
-  EXPECT_EQ(hash, 0x12b88e8ebe2b6db5ull) << std::hex << hash;
+  EXPECT_EQ(hash, 0x5331322a513e532full) << std::hex << hash;
 }

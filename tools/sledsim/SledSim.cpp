@@ -345,10 +345,17 @@ bool RunChecks(Levels& levels, const SledContent& content, std::ostream& out) {
       // Where the game would respawn a sled behind the foot: a calm stretch of ground.
       float margin = 0;
       float startX = std::max(StartOf(*level), level->FindGoodRespawnPosition(c.foot - 8, margin));
-      // A stopped sled sinks in water: past any before the foot, the climb starts from the speed
-      // the sled gathers beyond it.
-      for (float x = startX; x < c.foot; x += step)
-        if (track.WaterSurfaceAt(x)) startX = x + 3;
+      // A stopped sled sinks in water, and a ramp is jumped at speed, not crawled over from a
+      // standstill: past any before the foot, the climb starts from the speed the sled gathers
+      // beyond it.
+      for (float x = startX; x < c.foot; x += step) {
+        if (track.WaterSurfaceAt(x)) {
+          startX = x + 3;
+        } else if (track.MaterialAt(x).ramp >= 128) {
+          // Clear of the drop behind the ramp's lip.
+          startX = x + 5;
+        }
+      }
       Ride ride(track, content, kWeakest, false, startX);
       bool over = false;
       double furthest = startX;

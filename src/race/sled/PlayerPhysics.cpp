@@ -314,6 +314,7 @@ void PlayerPhysics::Respawn(double x, double y, std::optional<double> angle) {
   brakes->Reset();
   engine->Reset();
   snowmobile->Reset(Vector2d(x, y), angle);
+  snowmobile->LiftOutOfGround();
   gyro->Reset();
   if (initialGyro) gyro->Copy(*initialGyro);
   snowmobile->SetRiderLeanAmount(Vector2d(gyro->currentLean.x, gyro->currentLean.y));

@@ -414,6 +414,30 @@ void Snowmobile::Reset(const Vector2d& atPosition, std::optional<double> angle) 
   rider->Reset();
 }
 
+double Snowmobile::LiftOutOfGround() {
+  if (!structure) return 0;
+  double lift = 0;
+  VerletPhysics::IntersectionResult hit;
+  for (const auto& node : frontSki->skiNodes)
+    if (structure->IntersectPoint(node->position, 0.0, node->position.x, hit)) lift = std::max(lift, -hit.t);
+  for (const WheelPtr& w : rearBand->wheels) {
+    const Vector2d& c = w->center->position;
+    if (structure->IntersectPoint(c, w->radius, c.x, hit)) lift = std::max(lift, w->radius - hit.t);
+  }
+  if (!(lift > 0) || !std::isfinite(lift)) return 0;
+  // Just clear of the line, so the first pass finds no overlap.
+  lift += 0.001;
+  for (const PhysicsObjectPtr& body : physicsObjects()) {
+    for (const ParticlePtr& p : body->particles) {
+      p->position.y += lift;
+      p->oldPosition.y += lift;
+    }
+  }
+  if (frontSkiCollision) frontSkiCollision->ResetOldSkiPositions();
+  if (rearBandCollision) rearBandCollision->ResetOldWheelPositions();
+  return lift;
+}
+
 void Snowmobile::ApplyBoost() {
   if (!(boostMagnitude > 0)) {
     for (const auto& f : boostForces) f->magnitude(0);

@@ -63,6 +63,9 @@ class Snowmobile : public VerletPhysics::PhysicsSystem {
   void UpdatePhysics(double tpf) override;
   void Reset(const VerletPhysics::Vector2d& atPosition, std::optional<double> angle = std::nullopt);
   void Crash();
+  // Moves the whole sled straight up until no ski node and no band wheel is inside the ground
+  // (the collisions' push-out would turn the overlap into a launch); returns the lift.
+  double LiftOutOfGround();
   void SetRiderLeanAmount(const VerletPhysics::Vector2d& lean) {
     previousRiderLean = riderLean;
     riderLean = lean;
