@@ -42,7 +42,12 @@ void PlayerModCommon::Init(ModsParticipantView* participant, PlayerPhysics* play
   physics = playerPhysics;
   settings = &modSettings;
   manager = modsManager;
-  Subscribe(*PlayerModsEventHandler::instance());
+  // The manager's game mode is the current one in a race; its hub is asked first so that a mode
+  // not (yet) installed as current still reaches its mods.
+  std::shared_ptr<PlayerModsEventHandler> hub;
+  if (manager && manager->gameMode) hub = manager->gameMode->playerModsEventHandler();
+  if (!hub) hub = PlayerModsEventHandler::instance();
+  Subscribe(*hub);
   if (hasVisual() && player && player->getPlayerModVisual) {
     visuals = player->getPlayerModVisual(visualKind());
     if (visuals) visuals->Init(player);

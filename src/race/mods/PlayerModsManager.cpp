@@ -7,6 +7,8 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/Application.h"
+#include "engine/GameObject.h"
+#include "engine/Resources.h"
 #include "foundation/util/Errors.h"
 #include "foundation/util/Log.h"
 #include "race/mods/PlayerMods.h"
@@ -113,7 +115,35 @@ bool PlayerModsManager::hasSettings() {
   return SettingsLoaded();
 }
 
+PlayerModsManager* PlayerModsManager::Instantiate(engine::Transform* parent) {
+  if (!engine::Resources::Has(kTemplatePath)) {
+    // Read on the first instantiation of this registration.
+    struct Cache {
+      std::shared_ptr<const PlayerModsManagerTemplate> tables;
+      bool tried = false;
+    };
+    engine::Resources::Register(kTemplatePath, [cache = std::make_shared<Cache>()] {
+      auto& tables = cache->tables;
+      if (!cache->tried) {
+        cache->tried = true;
+        const auto file = std::filesystem::path(engine::Application::ContentPath()) / "Player" / "PlayerModsManager.json";
+        try {
+          tables = std::make_shared<const PlayerModsManagerTemplate>(PlayerModsManagerTemplate::Load(file));
+        } catch (const std::exception& e) {
+          Log::Error(std::string("Sled mods are off: ") + e.what());
+        }
+      }
+      auto object = engine::GameObject::Create("PlayerModsManager");
+      auto* manager = object->AddComponent<PlayerModsManager>();
+      if (tables) manager->ApplyTemplate(*tables);
+      return object;
+    });
+  }
+  return engine::Resources::Instantiate<PlayerModsManager>(kTemplatePath, parent);
+}
+
 void PlayerModsManager::ApplyTemplate(const PlayerModsManagerTemplate& t) {
+  hasTemplate = true;
   studdedTrackTrackMaterials = t.studdedTrackTrackMaterials;
   floatingSkisTrackMaterials = t.floatingSkisTrackMaterials;
   wideSkisTrackMaterials = t.wideSkisTrackMaterials;
@@ -130,7 +160,7 @@ void PlayerModsManager::Init(ModsParticipantView* participant, const ModsRecord*
   physics_ = playerPhysics;
   gameMode = mode;
   // Without the settings asset every mod would act on made-up values.
-  if (!gameMode || !gameMode->allowMods() || !hasSettings()) {
+  if (!gameMode || !gameMode->allowMods() || !hasSettings() || !hasTemplate) {
     playerMods.clear();
     currentTrackMod = currentSkiMod = currentFrameMod = nullptr;
     return;

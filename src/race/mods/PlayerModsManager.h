@@ -33,6 +33,8 @@ struct PlayerModsManagerTemplate {
 
 class PlayerModsManager : public engine::Component {
  public:
+  static constexpr const char* kTemplatePath = "Player/PlayerModsManager";
+
   using TrackMod = ModKinds::TrackMod;
   using SkiMod = ModKinds::SkiMod;
   using FrameMod = ModKinds::FrameMod;
@@ -60,9 +62,14 @@ class PlayerModsManager : public engine::Component {
   static void SetSettings(std::shared_ptr<const PlayerModSettings> settings);
 
   void ApplyTemplate(const PlayerModsManagerTemplate& tables);
+  // A new manager on its own object from the template resource kTemplatePath. Unless something
+  // registered it first, the resource reads the content folder's "Player/PlayerModsManager.json"
+  // once; an unreadable template is logged as an error and its managers fit no mods.
+  static PlayerModsManager* Instantiate(engine::Transform* parent = nullptr);
+  bool hasTemplate = false;
 
-  // Stores the four; without a game mode, when it allows no mods or without the settings asset
-  // the live list stays empty.
+  // Stores the four; without a game mode, when it allows no mods, without the settings asset or
+  // the template's tables the live list stays empty.
   // Otherwise AddMods, then each live mod's Init in list order. `mods` null: the saved equipment's.
   void Init(ModsParticipantView* player, const ModsRecord* mods, PlayerPhysics* playerPhysics, ModsGameMode* gameMode);
   void AddMods();

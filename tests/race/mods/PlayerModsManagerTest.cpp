@@ -10,6 +10,7 @@
 
 #include "ModsTestKit.h"
 #include "engine/Application.h"
+#include "engine/Resources.h"
 #include "foundation/util/Errors.h"
 #include "shared/TempDir.h"
 
@@ -130,6 +131,39 @@ TEST(PlayerModsManager, NoModsWithoutAGameModeThatAllowsThemOrWithoutSettings) {
     EXPECT_TRUE(rig.manager->playerMods.empty());
     engine::Application::SetContentPath(saved);
   }
+}
+
+TEST(PlayerModsManager, TheTemplateResourceGivesTheContentsTablesOrAManagerWithoutMods) {
+  const std::string saved = engine::Application::ContentPath();
+  const ModsRig::Record record{static_cast<int32_t>(TrackMod::StuddedTrack), 0, 0, 10, 0, 0};
+  {
+    engine::Application::SetContentPath(GLIMRA_SOURCE_DATA_DIR);
+    engine::Resources::Unregister(PlayerModsManager::kTemplatePath);
+    ModsRig rig;
+    PlayerModsManager* manager = PlayerModsManager::Instantiate();
+    ASSERT_NE(manager, nullptr);
+    EXPECT_TRUE(manager->hasTemplate);
+    EXPECT_EQ(manager->originalTrackMaterials.physicsSettings[2].friction, rig.tables.originalTrackMaterials.physicsSettings[2].friction);
+    PlayerModsManager::SetSettings(std::make_shared<const PlayerModSettings>(rig.settings));
+    manager->Init(&rig.view, &record, rig.physics, &rig.mode);
+    EXPECT_EQ(manager->playerMods.size(), 1u);
+    engine::Destroy(&manager->gameObject());
+  }
+  {
+    testkit::TempDir empty;
+    engine::Application::SetContentPath(empty.path().string());
+    engine::Resources::Unregister(PlayerModsManager::kTemplatePath);
+    ModsRig rig;
+    PlayerModsManager* manager = PlayerModsManager::Instantiate();
+    ASSERT_NE(manager, nullptr);
+    EXPECT_FALSE(manager->hasTemplate);
+    PlayerModsManager::SetSettings(std::make_shared<const PlayerModSettings>(rig.settings));
+    manager->Init(&rig.view, &record, rig.physics, &rig.mode);
+    EXPECT_TRUE(manager->playerMods.empty());
+    engine::Destroy(&manager->gameObject());
+  }
+  engine::Resources::Unregister(PlayerModsManager::kTemplatePath);
+  engine::Application::SetContentPath(saved);
 }
 
 TEST(PlayerModsManager, UpdateModsStepsOnlyWithAGameMode) {
