@@ -319,13 +319,14 @@ TEST(PlayerModXlNitroTank, ATankMultiplierLivesAsLongAsTheParticipant) {
   for (int i = 0; i < 2; ++i) {
     Nitro::ResetForTests();
     ModsRig rig;
-    // A full tank takes nothing from the wallet.
-    UserDataManager::nitro.data.nitroLeftInTank = 1000;
+    // A tank as full as the bigger tank holds: neither taken from the wallet nor given back.
+    UserDataManager::nitro.data.nitroLeftInTank = i == 0 ? 105.5f : 150.5f;
     int refreshed = 0;
     rig.view.refreshNitroGauge = [&] { ++refreshed; };
     rig.Start(FrameMod::XlNitroTank, i == 0 ? 1 : 10);
     multipliers[i] = Nitro::GetNitroMultiplier();
     EXPECT_EQ(refreshed, 1);
+    EXPECT_EQ(UserDataManager::nitro.data.nitroLeftInTank, i == 0 ? 105.5f : 150.5f);
     engine::Destroy(rig.object.Get());
     EXPECT_EQ(Nitro::GetNitroMultiplier(), 1.0f);
     rig.object = nullptr;
