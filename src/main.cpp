@@ -22,6 +22,7 @@
 #include "engine/ui/InputPointerSource.h"
 #include "level/manager/DevLevel.h"
 #include "race/core/PausePopup.h"
+#include "race/mods/ModsDevKeys.h"
 #include "userdata/UserDataManager.h"
 #include "userdata/Wallet.h"
 
@@ -207,6 +208,7 @@ int main(int argc, char** argv) {
   app.add_option("--backend", opt.backend, "Base address of the backend service (default: offline)");
   app.add_option("--dev-level", opt.devLevel, "Developer start: build this level and show it from the start gate");
   app.add_flag("--verbose", opt.verbose, "Also write debug lines to the log");
+  app.add_flag("--dev-keys", ModsDevKeys::enabled, "Developer keys in a race: K toggles and re-arms the roll cage");
   app.footer("Exit status: 0 when the run ended well, 1 when it failed (the developer level, the screenshot), "
              "2 when the start was refused (the data or content folder).");
   CLI11_PARSE(app, argc, argv);
