@@ -108,6 +108,7 @@ int LayerMask::GetMask(std::initializer_list<std::string_view> names) {
 // ---- Collider ----
 
 Collider::~Collider() {
+  detail::DetachColliderShapes(this);
   auto& w = W();
   if (proxy_ >= 0) {
     w.tree.DestroyProxy(proxy_);
@@ -132,6 +133,7 @@ void Collider::OnEnable() {
 }
 
 void Collider::OnDisable() {
+  detail::DetachColliderShapes(this);
   auto& w = W();
   if (proxy_ >= 0) {
     w.tree.DestroyProxy(proxy_);
@@ -350,6 +352,8 @@ std::vector<Collider*> Physics::OverlapBox(const Bounds& box, int layerMask) {
 }
 
 int Physics::colliderCount() { return static_cast<int>(W().colliders.size()); }
+
+const std::vector<Collider*>& detail::EnabledColliders() { return W().colliders; }
 
 void Physics::SimulateTriggers() {
   auto& w = W();
