@@ -8,6 +8,7 @@
 #include <map>
 
 #include "RagdollTestUtil.h"
+#include "engine/Resources.h"
 #include "engine/Transform.h"
 #include "foundation/util/Errors.h"
 #include "foundation/util/SharedRandom.h"
@@ -321,4 +322,18 @@ TEST_F(Ragdolls, RiderContactsThrowParticlesAboveTheSpeedOffWorldLayersOnly) {
       EXPECT_EQ(e.mix.packed, 255);
     }
   }
+}
+
+TEST_F(Ragdolls, TemplatesAreResourcesOfTheParticipant) {
+  RegisterRagdollTemplates(std::filesystem::path(GLIMRA_SOURCE_DATA_DIR) / "Player");
+  auto* rider = engine::Resources::Instantiate<RagdollRider>("Player/RagdollRider");
+  auto* sled = engine::Resources::Instantiate<RagdollSled>("Player/RagdollSled");
+  auto* cage = engine::Resources::Instantiate<RagdollRollCage>("Player/RagdollRollCage");
+  ASSERT_TRUE(rider && sled && cage);
+  EXPECT_EQ(rider->bodies.size(), 11u);
+  EXPECT_FALSE(sled->bodies.empty());
+  EXPECT_NE(sled->vehiclePlacement, sled->root) << "the template's placement point";
+  EXPECT_NE(cage->rigidbody, nullptr);
+  // Two participants get two ragdolls.
+  EXPECT_NE(engine::Resources::Instantiate<RagdollRider>("Player/RagdollRider"), rider);
 }

@@ -3,7 +3,6 @@
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
 #include "engine/render/Renderer.h"
-#include "foundation/util/SharedRandom.h"
 #include "level/builder/Level.h"
 #include "race/core/replay/PlayerSnapshot.h"
 #include "race/participant/RagdollRider.h"
@@ -12,7 +11,6 @@
 using engine::Vector3;
 
 namespace {
-constexpr float kDegToRad = 3.14159265358979f / 180.0f;
 
 void CopyLooks(const engine::Transform* from, const std::vector<engine::Rigidbody*>& bodies) {
   if (!from) return;
@@ -82,40 +80,4 @@ void RagdollSled::FixedUpdate() {
   const Vector3 at = vehiclePlacement->position();
   if (level.IsUnderWater(at.x, at.y)) DampRagdollInWater(bodies);
   if (hasContact && level.level) level.level->TouchTrace(at.x, player.startLane, 1, Level::TraceChannel::crash);
-}
-
-// ---- RagdollRollCage ----
-
-RagdollRollCage* RagdollRollCage::Create(const RagdollTemplate& t) {
-  BuiltRagdoll built = BuildRagdoll(t, true);
-  auto* c = built.root->AddComponent<RagdollRollCage>();
-  c->rigidbody = built.joints.front()->GetComponent<engine::Rigidbody>();
-  return c;
-}
-
-void RagdollRollCage::Init(const RagdollParticipantView& participant) {
-  player = participant;
-  isThrown = false;
-}
-
-void RagdollRollCage::Throw(Vector3 v) {
-  if (isThrown || !rigidbody) return;
-  isThrown = true;
-  const engine::Transform* pose = player.rollCageVisual ? player.rollCageVisual() : nullptr;
-  if (!pose) pose = player.sledGraphics;
-  if (pose) rigidbody->transform().SetPositionAndRotation(pose->position(), pose->rotation());
-  rigidbody->SetVelocity(v);
-  using ZarnothUtils::SharedRandom;
-  const float spinX = SharedRandom::Range(-5.0f, 5.0f);
-  const float spinY = SharedRandom::Range(-5.0f, 5.0f);
-  (void)spinX;  // about x and y: dropped by the side view, drawn to keep the shared sequence
-  (void)spinY;
-  const float sledSpin = player.snapshot ? player.snapshot->snowmobile.frame.angularVelocity : 0.0f;
-  rigidbody->SetAngularVelocity(Vector3(0, 0, sledSpin * kDegToRad * 2));
-  gameObject().SetActive(true);
-}
-
-void RagdollRollCage::Reset() {
-  gameObject().SetActive(false);
-  isThrown = false;
 }

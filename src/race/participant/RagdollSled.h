@@ -1,7 +1,6 @@
 #pragma once
 // The sled after a crash: rigid bodies posed from the sled graphics' skeleton and thrown with the
-// sled's velocity; it marks the snow while it tumbles and is slowed in water. The roll cage is a
-// ragdoll of one body, thrown once until it is reset.
+// sled's velocity; it marks the snow while it tumbles and is slowed in water.
 #include <functional>
 #include <vector>
 
@@ -53,17 +52,4 @@ class RagdollSled : public engine::Component, public engine::CollisionReceiver {
 
  protected:
   void FixedUpdate() override;
-};
-
-class RagdollRollCage : public engine::Component {
- public:
-  static RagdollRollCage* Create(const RagdollTemplate& t);
-
-  engine::Rigidbody* rigidbody = nullptr;
-  RagdollParticipantView player;
-  bool isThrown = false;
-
-  void Init(const RagdollParticipantView& participant);
-  void Throw(engine::Vector3 velocity);
-  void Reset();
 };

@@ -8,6 +8,7 @@
 #include "foundation/util/Errors.h"
 #include "level/builder/Level.h"
 #include "race/core/replay/PlayerSnapshot.h"
+#include "race/participant/RagdollGround.h"
 
 using engine::Quaternion;
 using engine::Vector3;
@@ -70,6 +71,7 @@ PlayerGraphics* PlayerGraphics::Create(const RagdollTemplate& riderT, const Ragd
 }
 
 void PlayerGraphics::Init(Level* level) {
+  if (level) RagdollGround::EnsureChain(*level);
   if (level && level->levelData && level->levelData->trackData) startLinePosition = level->levelData->startLinePosition();
   for (RiderCollision* c : riderColliders) c->Init(level);
 }
