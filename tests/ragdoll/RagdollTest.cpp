@@ -16,6 +16,9 @@
 #include "race/participant/RagdollRider.h"
 #include "race/participant/RagdollRollCage.h"
 #include "race/participant/RagdollSled.h"
+#include "race/presentation/graphics/PlayerGraphics.h"
+#include "engine/render/Material.h"
+#include "engine/render/Renderer.h"
 #include "race/sled/SledContent.h"
 #include "race/sled/Snowmobile.h"
 #include "shared/TempDir.h"
@@ -336,4 +339,32 @@ TEST_F(Ragdolls, TemplatesAreResourcesOfTheParticipant) {
   EXPECT_NE(cage->rigidbody, nullptr);
   // Two participants get two ragdolls.
   EXPECT_NE(engine::Resources::Instantiate<RagdollRider>("Player/RagdollRider"), rider);
+}
+
+TEST_F(Ragdolls, EquipmentCopiesTheGraphicsLooksIntoEveryJoint) {
+  PlayerGraphics* g = PlayerGraphics::Create(ragdolltest::Rider(), ragdolltest::Sled());
+  RagdollRider* r = RagdollRider::Create(ragdolltest::Rider());
+  RagdollSled* s = RagdollSled::Create(ragdolltest::Sled());
+  auto* debug = engine::GameObject::Create("debug").Get();
+  r->debugMeshes.push_back(debug);
+  // The calf sits two joints down the graphics' tree; the ski one down the sled's.
+  auto paint = [](engine::Transform* t, engine::Color c) {
+    auto* mr = t->gameObject().GetComponent<engine::MeshRenderer>();
+    auto m = mr->sharedMaterial()->Clone();
+    m->SetColor(c);
+    mr->SetSharedMaterial(m);
+  };
+  paint(FindJoint(g->riderRoot, "LeftCalf"), engine::Color(0, 1, 0));
+  paint(FindJoint(g->sledRoot, "Ski"), engine::Color(0, 0, 1));
+  r->SetEquipment(*g);
+  s->SetEquipment(*g);
+  auto colour = [](engine::Rigidbody* b) { return b->gameObject().GetComponent<engine::MeshRenderer>()->sharedMaterial()->color(); };
+  EXPECT_EQ(colour(r->bodies[2]).g, 1);
+  for (auto* b : s->bodies) {
+    if (b->gameObject().name == "Ski") {
+      EXPECT_EQ(colour(b).b, 1);
+    }
+  }
+  EXPECT_TRUE(r->debugMeshes.empty());
+  EXPECT_TRUE(debug->IsDestroyed());
 }

@@ -289,6 +289,12 @@ struct RigidWorldAccess {
   static void SyncShapes(Collider& c) {
     auto& w = R();
     if (!c.isActiveAndEnabled()) return;
+    // A collider of a switched-off body is neither simulated nor ground.
+    auto* body = c.gameObject().GetComponent<Rigidbody>();
+    if (body && !body->body_) {
+      DestroyShapes(&c);
+      return;
+    }
     Rigidbody* owner = OwnerOf(c);
     const bool is2d = dynamic_cast<Collider2D*>(&c) != nullptr;
     if (!owner && !is2d) return;

@@ -66,8 +66,7 @@ void RagdollRider::SetEquipment(const PlayerGraphics& graphics) {
   if (graphics.riderRoot) {
     for (engine::Rigidbody* b : bodies) {
       if (!b) continue;
-      engine::Transform* from = graphics.riderRoot->Find(b->gameObject().name);
-      if (!from && graphics.riderRoot->gameObject().name == b->gameObject().name) from = graphics.riderRoot;
+      engine::Transform* from = FindJoint(graphics.riderRoot, b->gameObject().name);
       auto* src = from ? from->gameObject().GetComponent<engine::MeshRenderer>() : nullptr;
       auto* dst = b->gameObject().GetComponent<engine::MeshRenderer>();
       if (src && dst) dst->SetSharedMaterials(src->sharedMaterials());

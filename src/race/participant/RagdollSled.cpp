@@ -12,11 +12,11 @@ using engine::Vector3;
 
 namespace {
 
-void CopyLooks(const engine::Transform* from, const std::vector<engine::Rigidbody*>& bodies) {
+void CopyLooks(engine::Transform* from, const std::vector<engine::Rigidbody*>& bodies) {
   if (!from) return;
   for (engine::Rigidbody* b : bodies) {
     if (!b) continue;
-    const engine::Transform* t = from->gameObject().name == b->gameObject().name ? from : from->Find(b->gameObject().name);
+    const engine::Transform* t = FindJoint(from, b->gameObject().name);
     auto* src = t ? t->gameObject().GetComponent<engine::MeshRenderer>() : nullptr;
     auto* dst = b->gameObject().GetComponent<engine::MeshRenderer>();
     if (src && dst) dst->SetSharedMaterials(src->sharedMaterials());

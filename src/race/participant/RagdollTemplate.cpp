@@ -186,6 +186,14 @@ BuiltRagdoll BuildRagdoll(const RagdollTemplate& t, bool physics) {
   return out;
 }
 
+engine::Transform* FindJoint(engine::Transform* root, const std::string& name) {
+  if (!root || name.empty()) return nullptr;
+  if (root->gameObject().name == name) return root;
+  for (engine::Transform* c : root->children())
+    if (engine::Transform* t = FindJoint(c, name)) return t;
+  return nullptr;
+}
+
 int RagdollLayer(const std::string& name) {
   int l = engine::LayerMask::NameToLayer(name);
   if (l >= 0) return l;

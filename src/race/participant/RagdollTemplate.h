@@ -58,6 +58,9 @@ struct BuiltRagdoll {
 };
 BuiltRagdoll BuildRagdoll(const RagdollTemplate& t, bool physics);
 
+// The first joint of that name in the tree (the root included), depth first; null when none.
+engine::Transform* FindJoint(engine::Transform* root, const std::string& name);
+
 // The layer of that name, named on the first free game layer (from 8) when no layer has it.
 int RagdollLayer(const std::string& name);
 

@@ -18,13 +18,6 @@ constexpr float kRadToDeg = 57.29577951308232f;
 
 float Direction(engine::Vector2 from, engine::Vector2 to) { return std::atan2(to.y - from.y, to.x - from.x) * kRadToDeg; }
 
-engine::Transform* FindJoint(engine::Transform* root, const std::string& name) {
-  if (!root || name.empty()) return nullptr;
-  if (root->gameObject().name == name) return root;
-  for (engine::Transform* c : root->children())
-    if (engine::Transform* t = FindJoint(c, name)) return t;
-  return nullptr;
-}
 }  // namespace
 
 PlayerGraphics* PlayerGraphics::Create(const RagdollTemplate& riderT, const RagdollTemplate& sledT) {
