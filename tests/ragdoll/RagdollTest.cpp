@@ -17,6 +17,7 @@
 #include "race/participant/RagdollRollCage.h"
 #include "race/participant/RagdollSled.h"
 #include "race/presentation/graphics/PlayerGraphics.h"
+#include "level/builder/Level.h"
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
 #include "race/sled/SledContent.h"
@@ -367,4 +368,50 @@ TEST_F(Ragdolls, EquipmentCopiesTheGraphicsLooksIntoEveryJoint) {
   }
   EXPECT_TRUE(r->debugMeshes.empty());
   EXPECT_TRUE(debug->IsDestroyed());
+}
+
+TEST_F(Ragdolls, TheLevelGroundIsOneChainOverItsCachedHeights) {
+  auto* go = engine::GameObject::Create("level").Get();
+  Level* level = go->AddComponent<Level>();
+  level->levelData = std::make_shared<LevelData>(std::make_shared<LevelMeta>());
+  TrackData& track = *level->levelData->trackData;
+  track.BuildCache(0.2f);
+  ASSERT_GT(track.cachedHeights.size(), 2u);
+  RagdollRider* r = RagdollRider::Create(ragdolltest::Rider());
+  r->Init(*level);
+  RagdollSled* s = RagdollSled::Create(ragdolltest::Sled());
+  s->Init(*level, RagdollParticipantView{});
+  int chains = 0;
+  for (engine::Transform* c : go->transform().children()) chains += c->gameObject().name == "RagdollGround";
+  EXPECT_EQ(chains, 1) << "made once per level";
+  auto* chain = go->transform().Find("RagdollGround")->gameObject().GetComponent<engine::ChainCollider>();
+  ASSERT_NE(chain, nullptr);
+  ASSERT_EQ(chain->points.size(), track.cachedHeights.size());
+  EXPECT_FLOAT_EQ(chain->points[10].x, 10 * 0.2f);
+  EXPECT_FLOAT_EQ(chain->points[10].y, track.cachedHeights[10]);
+  // The ragdoll comes to rest on it.
+  const float x = 30;
+  r->gameObject().transform().SetPosition(Vector3(x, track.GetCachedElevation(x) + 2, 0));
+  engine::Engine::StepFrames(180);
+  EXPECT_NEAR(r->pelvis->position().y, track.GetCachedElevation(r->pelvis->position().x), 0.5f);
+}
+
+TEST_F(Ragdolls, KeptInactiveUntilACrashThenPosedAndThrown) {
+  engine::Physics2D::SetGravity(Vector3::zero());
+  RagdollRider* r = RagdollRider::Create(ragdolltest::Rider());
+  r->Init(Ground(std::make_shared<Track>(Track::Flat(100))));
+  r->gameObject().SetActive(false);
+  EXPECT_EQ(engine::Physics2D::bodyCount(), 0) << "no bodies while hidden";
+  engine::Engine::StepFrame();
+
+  auto* graphicsPelvis = engine::GameObject::Create("Pelvis").Get();
+  graphicsPelvis->transform().SetPosition(Vector3(40, 3, 0));
+  r->gameObject().SetActive(true);
+  r->CopyRig(graphicsPelvis->transform());
+  r->ThrowRider(Vector3(12, 0, 0));
+  // The throw's spread is random per body; its mean is the velocity within the range.
+  engine::Engine::StepFrames(30);
+  EXPECT_EQ(engine::Physics2D::bodyCount(), 11);
+  EXPECT_GT(r->pelvis->position().x, 40 + 12 * 0.5f - 7 * 0.5f);
+  EXPECT_LT(r->pelvis->position().x, 40 + 12 * 0.5f + 7 * 0.5f);
 }
