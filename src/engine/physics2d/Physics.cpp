@@ -353,8 +353,6 @@ std::vector<Collider*> Physics::OverlapBox(const Bounds& box, int layerMask) {
 
 int Physics::colliderCount() { return static_cast<int>(W().colliders.size()); }
 
-const std::vector<Collider*>& detail::EnabledColliders() { return W().colliders; }
-
 void Physics::SimulateTriggers() {
   auto& w = W();
   std::set<std::pair<Collider*, Collider*>> now;

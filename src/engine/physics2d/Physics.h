@@ -131,8 +131,6 @@ class Physics {
 };
 
 namespace detail {
-// The enabled colliders of the ray and trigger tree, in the order they were enabled.
-const std::vector<Collider*>& EnabledColliders();
 // Drops the collider's rigid-body shapes (Rigidbody.cpp).
 void DetachColliderShapes(Collider* collider);
 }  // namespace detail

@@ -391,8 +391,9 @@ struct RigidWorldAccess {
       }
       rb->hasMove_ = rb->hasTurn_ = false;
     }
-    const auto colliders = detail::EnabledColliders();
-    for (Collider* c : colliders) SyncShapes(*c);
+    const auto bodies = w.bodies;
+    for (Rigidbody* rb : bodies)
+      for (Collider* c : rb->gameObject().GetComponents<Collider>()) SyncShapes(*c);
     const auto shapes = w.shapes2d;
     for (Collider2D* c : shapes) SyncShapes(*c);
     for (Rigidbody* rb : w.bodies)

@@ -183,7 +183,8 @@ class PolygonCollider : public Collider2D {
   std::vector<std::unique_ptr<b2Shape>> MakeShapes() const override;
 };
 
-// An open line of points, collided from either side: the level ground.
+// An open line of points, left to right, that bodies collide with from above: the level ground.
+// Rays hit it from either side.
 class ChainCollider : public Collider2D {
  public:
   ChainCollider() { halfDepth = 1000; }

@@ -221,3 +221,31 @@ TEST_F(Rigidbodies, HingedBodiesStayJoinedAndDestroyedBodiesLeaveQuietly) {
   EXPECT_EQ(Physics2D::bodyCount(), 1);
   EXPECT_LT(lower->transform().position().y, 0.5f) << "free again, it falls";
 }
+
+TEST_F(Rigidbodies, RaysHitTheShapesInTheirPlaneWithinTheirDepth) {
+  auto* go = GameObject::Create("ball").Get();
+  go->transform().SetPosition(Vector3(5, 2, 0));
+  auto* ball = go->AddComponent<CircleCollider>();
+  ball->Set(Vector3::zero(), 0.5f);
+  struct Case {
+    Collider2D* shape;
+    Vector3 origin, direction;
+    bool hits;
+    float distance;
+  } cases[] = {
+      {ground, {3, 10, 0}, {0, -1, 0}, true, 10},
+      {ground, {3, -10, 0}, {0, 1, 0}, true, 10},
+      {ground, {3, 10, 0}, {0, 1, 0}, false, 0},
+      {ball, {0, 2, 0}, {1, 0, 0}, true, 4.5f},
+      {ball, {0, 2, 2}, {1, 0, 0}, false, 0},  // beside its depth
+      {ball, {5, 2, -9}, {0, 0, 1}, false, 0},  // along z: no extent in the plane
+  };
+  for (const auto& c : cases) {
+    RaycastHit hit;
+    ASSERT_EQ(c.shape->Raycast(c.origin, c.direction, 100, hit), c.hits) << c.origin.x << " " << c.origin.y << " " << c.origin.z;
+    if (!c.hits) continue;
+    EXPECT_NEAR(hit.distance, c.distance, 1e-4f);
+    EXPECT_EQ(hit.collider, c.shape);
+    EXPECT_NEAR(Vector3::Dot(hit.normal, c.direction), -1, 1e-4f);
+  }
+}
