@@ -13,6 +13,7 @@
 #include "engine/Transform.h"
 #include "engine/detail/World.h"
 #include "engine/input/Input.h"
+#include "engine/physics2d/Rigidbody.h"
 #include "engine/tween/Tween.h"
 
 namespace engine {
@@ -42,6 +43,7 @@ void Engine::StepFrameTicks(int64_t ticks) {
   for (int i = 0; i < steps; ++i) {
     detail::TimeBeginFixedStep();
     WorldAccess::RunPhase(WorldAccess::Phase::FixedUpdate);
+    detail::SimulateRigidbodiesFixedStep();
     detail::TimeEndFixedStep();
   }
   WorldAccess::RunStarts();

@@ -108,6 +108,7 @@ int LayerMask::GetMask(std::initializer_list<std::string_view> names) {
 // ---- Collider ----
 
 Collider::~Collider() {
+  detail::DetachColliderShapes(this);
   auto& w = W();
   if (proxy_ >= 0) {
     w.tree.DestroyProxy(proxy_);
@@ -132,6 +133,7 @@ void Collider::OnEnable() {
 }
 
 void Collider::OnDisable() {
+  detail::DetachColliderShapes(this);
   auto& w = W();
   if (proxy_ >= 0) {
     w.tree.DestroyProxy(proxy_);

@@ -60,6 +60,7 @@ class Collider : public Component {
   virtual bool Raycast(Vector3 origin, Vector3 direction, float maxDistance, RaycastHit& hit) const = 0;
   // Call after changing the shape (size, mesh) so the broad phase learns it.
   void MarkShapeChanged() { ++shapeVersion_; }
+  uint64_t shapeVersion() const { return shapeVersion_; }
 
  protected:
   void OnEnable() override;
@@ -128,5 +129,10 @@ class Physics {
   static void SimulateTriggers();
   static int colliderCount();
 };
+
+namespace detail {
+// Drops the collider's rigid-body shapes (Rigidbody.cpp).
+void DetachColliderShapes(Collider* collider);
+}  // namespace detail
 
 }  // namespace engine

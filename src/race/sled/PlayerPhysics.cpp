@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/Transform.h"
+#include "engine/physics2d/Rigidbody.h"
 #include "foundation/util/Errors.h"
 
 using VerletPhysics::IntersectionResult;
@@ -383,4 +384,7 @@ void PlayerGravity::UpdateGravity(double deltaTime, const GravityTrickData& D) {
   lastData = D;
   finalGravity = static_cast<float>(G);
   playerPhysics->snowmobile->gravity(Vector2d(0, G));
+  engine::Physics2D::SetGravity(engine::Vector3(0, finalGravity, 0));
 }
+
+void PlayerGravity::ResetToBaseGravity() { engine::Physics2D::SetGravity(engine::Vector3(0, Base_Gravity, 0)); }

@@ -173,6 +173,9 @@ class PlayerGravity {
     playerPhysics = physics;
     currentSettings = settings;
   }
-  // Always within [maxGravityAllowed, minGravityAllowed] x -35.
+  // Always within [maxGravityAllowed, minGravityAllowed] x -35; the ragdolls' engine gravity
+  // follows.
   void UpdateGravity(double deltaTime, const GravityTrickData& totals);
+  // The ragdolls' engine gravity back to (0, -35, 0).
+  static void ResetToBaseGravity();
 };
