@@ -1,5 +1,5 @@
-// One frame of the longest built-in level at the start gate, 1280x720 headless: drawn, resolved
-// and finished (glFinish) per iteration. Reports the main thread's CPU time spent submitting,
+// One frame of the longest built-in level at the start gate, 1280x720 headless: drawn and
+// finished (glFinish) per iteration; with resolved:1 also resolved as a presented (or read) frame is. Reports the main thread's CPU time spent submitting,
 // and fails when a frame after the first allocates on the heap or raises a GL error.
 #include <benchmark/benchmark.h>
 
@@ -41,10 +41,12 @@ void BM_RenderStartGateFrame(benchmark::State& state) {
   }
   engine::Engine::StepFrames(2);
   engine::RenderSystem::SetErrorChecks(true);
+  const bool resolved = state.range(0) != 0;
   auto frame = [&] {
     graphics->BeginFrame();
     graphics->DrawScene();
     graphics->EndFrame();
+    if (resolved) graphics->ReadPixel(0, 0);  // a read resolves the multisampled picture
   };
   frame();  // uploads and programs
   graphics->Finish();
@@ -78,7 +80,7 @@ void BM_RenderStartGateFrame(benchmark::State& state) {
   graphics.reset();
   std::filesystem::remove_all(tmp);
 }
-BENCHMARK(BM_RenderStartGateFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_RenderStartGateFrame)->ArgName("resolved")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 
 // The floor under any frame: clearing the multisampled target, resolving and finishing.
 void BM_EmptyFrame(benchmark::State& state) {

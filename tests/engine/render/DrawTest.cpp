@@ -108,6 +108,26 @@ TEST_F(Draw, TheFrameIsAGLPictureOfTheOutputSize) {
   EXPECT_TRUE(Is(Frame(), kBlack)) << "the camera clears to its background";
 }
 
+// Headless frames are resolved when read, not when ended: a read shows the last ended frame,
+// whether the frames before it were read or not.
+TEST_F(Draw, AReadShowsTheLastEndedFrameWhicheverFramesWereRead) {
+  const auto ended = [&](Color background) {
+    camera->backgroundColor = background;
+    graphics->BeginFrame();
+    graphics->DrawScene();
+    graphics->EndFrame();
+  };
+  ended(Color(1, 0, 0, 1));
+  ended(Color(0, 0, 1, 1));
+  EXPECT_TRUE(Is(graphics->ReadPixel(32, 32), kBlue));
+  EXPECT_TRUE(Is(graphics->ReadPixel(5, 60), kBlue)) << "a second read of the same frame";
+  ended(Color(0, 1, 0, 1));
+  EXPECT_TRUE(Is(graphics->ReadPixel(32, 32), kGreen)) << "a frame after a read one";
+  ended(Color(1, 0, 0, 1));
+  ended(Color(1, 0, 0, 1));
+  EXPECT_TRUE(Is(graphics->ReadPixel(32, 32), kRed));
+}
+
 // Pixels the camera's own projection names are where the draw path puts the geometry.
 TEST_F(Draw, GeometryLandsWhereTheCameraProjectsIt) {
   struct Case {
