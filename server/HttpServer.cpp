@@ -318,6 +318,14 @@ class Listener : public httplib::Server {
 
  private:
   bool process_and_close_socket(socket_t sock) override {
+    // A worker woken by its socket waits for the running one to block instead of preempting
+    // it: it could not take the core's turn anyway, and each preemption costs two switches.
+    thread_local bool batch = false;
+    if (!batch) {
+      batch = true;
+      const sched_param none{};
+      ::sched_setscheduler(0, SCHED_BATCH, &none);
+    }
     const int yes = 1;
     ::setsockopt(sock, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
     DeadlineStream stream(sock, limits_, turns_);

@@ -9,7 +9,8 @@
 // Workers only run a request's CPU work (parsing, handling, writing) a few at a time per core
 // the process may use, admitted first come first served; a worker waiting for its socket gives
 // its turn up. Many workers sharing one core by time slices would otherwise interleave every
-// request with all others, and each would wait for all of them to finish.
+// request with all others, and each would wait for all of them to finish. Workers run as batch
+// threads (SCHED_BATCH), so one woken by its socket does not preempt the one in its turn.
 
 #include <chrono>
 #include <cstddef>
