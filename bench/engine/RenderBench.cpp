@@ -72,6 +72,7 @@ void BM_RenderStartGateFrame(benchmark::State& state) {
   state.counters["all_threads_cpu_ms"] = 1e3 * process / n;
   state.counters["triangles"] = stats.triangles;
   state.counters["draw_calls"] = stats.drawCalls;
+  state.counters["blended_draw_calls"] = stats.blendedDrawCalls;
   state.counters["allocs_per_frame"] = static_cast<double>(allocations) / n;
   state.SetLabel(graphics->rendererName() + ", " + std::to_string(graphics->samples()) + "x MSAA");
   if (allocations > 0) state.SkipWithError("a frame after the first allocated on the heap");

@@ -248,6 +248,39 @@ TEST_F(Draw, BlendingFollowsTheShaderWhateverTheQueue) {
   }
 }
 
+// The vertex-lit program's alpha is its colours': drawn opaque without blending only while the
+// vertex colours and "_Color" are all opaque; any alpha below one still blends over the back.
+TEST_F(Draw, AVertexLitMeshBlendsUnlessItsColoursAreOpaque) {
+  Shader::Register({"Test/VertexLit", {{"_Color", Color::white()}}, 2000, "VertexLit", {}, {}});
+  struct Case {
+    const char* name;
+    Color vertex;
+    float materialAlpha;
+    int blended;
+    Color32 want;
+  };
+  const Case cases[] = {
+      {"opaque colours", Color(1, 0, 0, 1), 1.0f, 0, {255, 0, 0, 255}},
+      {"a vertex alpha of one half", Color(1, 0, 0, 0.5f), 1.0f, 1, {128, 0, 128, 255}},
+      {"a material alpha of one half", Color(1, 0, 0, 1), 0.5f, 1, {128, 0, 128, 255}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto* back = Quad("back", {0, 0, 30}, 40, Unlit(Color(0, 0, 1, 1)));
+    auto material = std::make_shared<Material>("Test/VertexLit");
+    material->SetColor(Color(1, 1, 1, c.materialAlpha));
+    auto* front = Quad("front", {0, 0, 5}, 4, material, Square(4, c.vertex));
+    back->sortingOrder = 0;
+    front->sortingOrder = 1;
+    EXPECT_TRUE(Is(Frame(), c.want, 4));
+    // The back is drawn by the unlit program, which blends.
+    EXPECT_EQ(RenderSystem::lastStats().blendedDrawCalls, 1 + c.blended);
+    Destroy(back->gameObject());
+    Destroy(front->gameObject());
+    Engine::StepFrame();
+  }
+}
+
 TEST_F(Draw, TransparentGeometryBehindOpaqueGeometryIsHidden) {
   Quad("wall", {0, 0, 5}, 4, Unlit(Color(0, 0, 1, 1)));
   Quad("glass", {0, 0, 10}, 4, Unlit(Color(1, 0, 0, 0.5f), Material::kTransparentQueue));
