@@ -10,8 +10,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <sched.h>
+
 #include <algorithm>
 #include <cerrno>
+#include <condition_variable>
 #include <cstring>
 #include <filesystem>
 #include <optional>
@@ -39,7 +42,23 @@ int PollFor(int fd, short events, std::chrono::milliseconds wait) {
 // every wait for bytes.
 class DeadlineStream final : public httplib::Stream {
  public:
-  DeadlineStream(int fd, const HttpLimits& limits) : fd_(fd), limits_(limits) {}
+  DeadlineStream(int fd, const HttpLimits& limits, CpuTurns* turns) : fd_(fd), limits_(limits), turns_(turns) {}
+  ~DeadlineStream() { EndTurn(); }
+
+  // The worker works on this connection's request only in its turn, and gives the turn up
+  // whenever it waits for the socket.
+  void BeginTurn() {
+    if (turns_ && !inTurn_) {
+      turns_->Enter();
+      inTurn_ = true;
+    }
+  }
+  void EndTurn() {
+    if (turns_ && inTurn_) {
+      turns_->Leave();
+      inTurn_ = false;
+    }
+  }
 
   // Waits for the first byte of the next request, giving up at once when the server stops.
   bool WaitForRequest(const std::function<bool()>& running) {
@@ -62,11 +81,12 @@ class DeadlineStream final : public httplib::Stream {
   // A read timed out, failed or met the end of the connection.
   bool failed() const { return failed_; }
 
-  bool is_readable() const override { return pos_ < len_ || PollFor(fd_, POLLIN, ReadBudget()) > 0; }
-  bool is_writable() const override { return PollFor(fd_, POLLOUT, limits_.writeTime) > 0; }
+  bool is_readable() const override { return pos_ < len_ || Wait(POLLIN, ReadBudget()) > 0; }
+  bool is_writable() const override { return Wait(POLLOUT, limits_.writeTime) > 0; }
 
   ssize_t read(char* ptr, size_t size) override {
     if (pos_ == len_) {
+      if (!out_.empty() && !Flush()) return -1;
       // Bytes that are already there are taken at once (within the deadline); only an empty
       // socket is waited for.
       if (ReadBudget().count() <= 0) {
@@ -75,7 +95,7 @@ class DeadlineStream final : public httplib::Stream {
       }
       ssize_t got = Receive();
       if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-        if (PollFor(fd_, POLLIN, ReadBudget()) <= 0) {
+        if (Wait(POLLIN, ReadBudget()) <= 0) {
           failed_ = true;
           return -1;
         }
@@ -95,8 +115,51 @@ class DeadlineStream final : public httplib::Stream {
     return static_cast<ssize_t>(n);
   }
 
-  // Sends what fits at once; only a full socket is waited for (at most the write time).
+  // An answer's head and body are collected and leave in one send (one segment instead of two
+  // on a small answer): Flush at the end of each request, and before any read, so nothing the
+  // client waits for (such as "100 Continue") is held back.
   ssize_t write(const char* ptr, size_t size) override {
+    if (out_.size() + size <= kOutBytes) {
+      out_.append(ptr, size);
+      return static_cast<ssize_t>(size);
+    }
+    if (!Flush()) return -1;
+    return SendSome(ptr, size);
+  }
+
+  // Sends what was collected; false when the socket failed or stayed full past the write time.
+  bool Flush() {
+    std::size_t done = 0;
+    while (done < out_.size()) {
+      const ssize_t sent = SendSome(out_.data() + done, out_.size() - done);
+      if (sent <= 0) {
+        out_.clear();
+        failed_ = true;
+        return false;
+      }
+      done += static_cast<std::size_t>(sent);
+    }
+    out_.clear();
+    return true;
+  }
+
+  void get_remote_ip_and_port(std::string& ip, int& port) const override { Address(::getpeername, ip, port); }
+  void get_local_ip_and_port(std::string& ip, int& port) const override { Address(::getsockname, ip, port); }
+  socket_t socket() const override { return fd_; }
+
+ private:
+  // A wait for the socket, out of turn when it has to block.
+  int Wait(short events, std::chrono::milliseconds wait) const {
+    if (!inTurn_) return PollFor(fd_, events, wait);
+    auto* self = const_cast<DeadlineStream*>(this);
+    self->EndTurn();
+    const int ready = PollFor(fd_, events, wait);
+    self->BeginTurn();
+    return ready;
+  }
+
+  // Sends what fits at once; only a full socket is waited for (at most the write time).
+  ssize_t SendSome(const char* ptr, size_t size) {
     ssize_t sent = Send(ptr, size);
     if (sent < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
       if (!is_writable()) return -1;
@@ -105,11 +168,6 @@ class DeadlineStream final : public httplib::Stream {
     return sent;
   }
 
-  void get_remote_ip_and_port(std::string& ip, int& port) const override { Address(::getpeername, ip, port); }
-  void get_local_ip_and_port(std::string& ip, int& port) const override { Address(::getsockname, ip, port); }
-  socket_t socket() const override { return fd_; }
-
- private:
   ssize_t Receive() {
     ssize_t got = 0;
     do {
@@ -151,9 +209,13 @@ class DeadlineStream final : public httplib::Stream {
 
   int fd_;
   const HttpLimits& limits_;
+  CpuTurns* turns_;
+  bool inTurn_ = false;
   Clock::time_point start_ = Clock::now();
   std::size_t received_ = 0;
   bool failed_ = false;
+  static constexpr std::size_t kOutBytes = 64 * 1024;
+  std::string out_;
   char buffer_[16 * 1024];
   std::size_t pos_ = 0;
   std::size_t len_ = 0;
@@ -249,22 +311,33 @@ const char* ContentTypeOf(const std::string& path) {
 // each request, this loop owns the socket, its waits and its deadlines.
 class Listener : public httplib::Server {
  public:
-  explicit Listener(const HttpLimits& limits) : limits_(limits) {}
+  Listener(const HttpLimits& limits, CpuTurns* turns) : limits_(limits), turns_(turns) {}
 
   // A deeper queue of connections not yet accepted than the library's own.
   void SetBacklog(int backlog) { ::listen(svr_sock_.load(), backlog); }
 
  private:
   bool process_and_close_socket(socket_t sock) override {
+    // A worker woken by its socket waits for the running one to block instead of preempting
+    // it: it could not take the core's turn anyway, and each preemption costs two switches.
+    thread_local bool batch = false;
+    if (!batch) {
+      batch = true;
+      const sched_param none{};
+      ::sched_setscheduler(0, SCHED_BATCH, &none);
+    }
     const int yes = 1;
     ::setsockopt(sock, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
-    DeadlineStream stream(sock, limits_);
+    DeadlineStream stream(sock, limits_, turns_);
     bool ok = false;
     for (int left = limits_.keepAliveRequests; left > 0; --left) {
       if (!stream.WaitForRequest([this] { return is_running(); })) break;
       stream.BeginRequest();
+      stream.BeginTurn();
       bool closed = false;
       ok = process_request(stream, left == 1, closed, nullptr);
+      ok = stream.Flush() && ok;
+      stream.EndTurn();
       // A request that ran out of time or bytes leaves the connection out of step: close it.
       if (!ok || closed || stream.failed()) break;
     }
@@ -274,10 +347,71 @@ class Listener : public httplib::Server {
   }
 
   const HttpLimits& limits_;
+  CpuTurns* turns_;
 };
 
+struct CpuTurns::Waiter {
+  std::condition_variable wake;
+  bool admitted = false;
+  Waiter* next = nullptr;
+};
+
+int CpuTurns::Limit() const {
+  cpu_set_t usable;
+  CPU_ZERO(&usable);
+  const int cores = ::sched_getaffinity(0, sizeof usable, &usable) == 0 ? CPU_COUNT(&usable) : 0;
+  return perCore_ * std::max(cores, 1);
+}
+
+void CpuTurns::Enter() {
+  if (perCore_ <= 0) return;
+  // Read outside the lock: it is a system call, and the set of cores rarely changes.
+  const int limit = Limit();
+  std::unique_lock lock(mutex_);
+  if (!head_ && running_ < limit) {
+    ++running_;
+    return;
+  }
+  Waiter me;
+  (tail_ ? tail_->next : head_) = &me;
+  tail_ = &me;
+  ++waiting_;
+  me.wake.wait(lock, [&] { return me.admitted; });
+}
+
+void CpuTurns::Leave() {
+  if (perCore_ <= 0) return;
+  const int limit = Limit();
+  std::lock_guard lock(mutex_);
+  --running_;
+  // The turn passes straight to the longest waiting, so none is overtaken. Woken under the
+  // lock: a waiter's wake-up lives on its own stack, which it leaves once admitted.
+  while (head_ && running_ < limit) {
+    Waiter* first = head_;
+    head_ = first->next;
+    if (!head_) tail_ = nullptr;
+    --waiting_;
+    ++running_;
+    first->admitted = true;
+    first->wake.notify_one();
+  }
+}
+
+int CpuTurns::running() const {
+  std::lock_guard lock(mutex_);
+  return running_;
+}
+
+int CpuTurns::waiting() const {
+  std::lock_guard lock(mutex_);
+  return waiting_;
+}
+
 HttpServer::HttpServer(Backend& backend, HttpLimits limits)
-    : backend_(backend), limits_(limits), http_(std::make_unique<Listener>(limits_)) {
+    : backend_(backend),
+      limits_(limits),
+      turns_(std::make_unique<CpuTurns>(limits_.runningPerCore)),
+      http_(std::make_unique<Listener>(limits_, turns_.get())) {
   if (limits_.workers <= 0) limits_.workers = std::max(16, 4 * static_cast<int>(std::thread::hardware_concurrency()));
   const std::size_t workers = static_cast<std::size_t>(limits_.workers);
   http_->new_task_queue = [workers] { return new httplib::ThreadPool(workers); };

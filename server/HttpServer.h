@@ -5,10 +5,17 @@
 // Nagle off, an idle connection dropped after a short keep-alive wait, and a deadline for
 // each request (line, headers and body) that only a steady sender can stretch, so clients
 // that trickle bytes cannot hold the workers.
+//
+// Workers only run a request's CPU work (parsing, handling, writing) a few at a time per core
+// the process may use, admitted first come first served; a worker waiting for its socket gives
+// its turn up. Many workers sharing one core by time slices would otherwise interleave every
+// request with all others, and each would wait for all of them to finish. Workers run as batch
+// threads (SCHED_BATCH), so one woken by its socket does not preempt the one in its turn.
 
 #include <chrono>
 #include <cstddef>
 #include <memory>
+#include <mutex>
 #include <string>
 
 #include "net/RequestLimits.h"
@@ -27,6 +34,29 @@ struct HttpLimits {
   std::size_t bytesPerExtraSecond = 256 * 1024;   // ...plus one second per this many bytes received
   std::chrono::milliseconds writeTime{5000};      // each write of an answer
   std::size_t maxRequestBytes = ZarnNet::kMaxRequestBytes;
+  int runningPerCore = 1;  // requests worked on at once per usable core; 0: no limit
+};
+
+// Admits at most `perCore` times the calling thread's usable cores at once, in arrival order.
+// Enter blocks until admitted; every Enter is matched by one Leave.
+class CpuTurns {
+ public:
+  explicit CpuTurns(int perCore) : perCore_(perCore) {}
+  void Enter();
+  void Leave();
+  int running() const;
+  int waiting() const;
+
+ private:
+  struct Waiter;
+  int Limit() const;
+
+  const int perCore_;
+  mutable std::mutex mutex_;
+  int running_ = 0;
+  int waiting_ = 0;
+  Waiter* head_ = nullptr;
+  Waiter* tail_ = nullptr;
 };
 
 class HttpServer {
@@ -57,6 +87,7 @@ class HttpServer {
  private:
   Backend& backend_;
   HttpLimits limits_;
+  std::unique_ptr<CpuTurns> turns_;
   std::unique_ptr<Listener> http_;
   std::string filesRoot_;
   std::string flagsRoot_;

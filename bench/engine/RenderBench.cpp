@@ -1,5 +1,5 @@
-// One frame of the longest built-in level at the start gate, 1280x720 headless: drawn, resolved
-// and finished (glFinish) per iteration. Reports the main thread's CPU time spent submitting,
+// One frame of the longest built-in level at the start gate, 1280x720 headless: drawn and
+// finished (glFinish) per iteration; with resolved:1 also resolved as a presented (or read) frame is. Reports the main thread's CPU time spent submitting,
 // and fails when a frame after the first allocates on the heap or raises a GL error.
 #include <benchmark/benchmark.h>
 
@@ -41,10 +41,12 @@ void BM_RenderStartGateFrame(benchmark::State& state) {
   }
   engine::Engine::StepFrames(2);
   engine::RenderSystem::SetErrorChecks(true);
+  const bool resolved = state.range(0) != 0;
   auto frame = [&] {
     graphics->BeginFrame();
     graphics->DrawScene();
     graphics->EndFrame();
+    if (resolved) graphics->ReadPixel(0, 0);  // a read resolves the multisampled picture
   };
   frame();  // uploads and programs
   graphics->Finish();
@@ -70,6 +72,7 @@ void BM_RenderStartGateFrame(benchmark::State& state) {
   state.counters["all_threads_cpu_ms"] = 1e3 * process / n;
   state.counters["triangles"] = stats.triangles;
   state.counters["draw_calls"] = stats.drawCalls;
+  state.counters["blended_draw_calls"] = stats.blendedDrawCalls;
   state.counters["allocs_per_frame"] = static_cast<double>(allocations) / n;
   state.SetLabel(graphics->rendererName() + ", " + std::to_string(graphics->samples()) + "x MSAA");
   if (allocations > 0) state.SkipWithError("a frame after the first allocated on the heap");
@@ -78,7 +81,7 @@ void BM_RenderStartGateFrame(benchmark::State& state) {
   graphics.reset();
   std::filesystem::remove_all(tmp);
 }
-BENCHMARK(BM_RenderStartGateFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_RenderStartGateFrame)->ArgName("resolved")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 
 // The floor under any frame: clearing the multisampled target, resolving and finishing.
 void BM_EmptyFrame(benchmark::State& state) {

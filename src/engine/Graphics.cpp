@@ -313,12 +313,14 @@ void Graphics::DrawScene() { RenderSystem::Render(*this); }
 
 void Graphics::EndFrame() {
   if (!MakeCurrent() || frame_->generation != GLDevice::generation()) return;
-  frame_->Resolve();
-  if (RenderSystem::errorChecks()) GLDevice::CheckErrors("the frame's resolve");
   if (window_) {
+    frame_->Resolve();
+    if (RenderSystem::errorChecks()) GLDevice::CheckErrors("the frame's resolve");
     SDL_GL_SwapWindow(window_);
     frame_->resolved = false;  // the back buffer is undefined after a swap
   } else {
+    // The multisampled picture is resolved by the first read (Screenshot, ReadPixel(s)).
+    frame_->ClearIfPending();
     glFlush();
   }
 }

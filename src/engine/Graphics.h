@@ -5,7 +5,8 @@
 // the output's size and resolved into the final framebuffer (the window's back buffer, or a
 // headless picture), so a headless screenshot shows what the window shows.
 // A frame is BeginFrame (clear), DrawScene, EndFrame (resolve and present). Screenshot and the
-// pixel reads see the final framebuffer of the frame drawn so far.
+// pixel reads see the final framebuffer of the frame drawn so far. Headless, nothing presents,
+// so the resolve waits for the first read of the frame: frames no one reads skip it.
 #include <memory>
 #include <string>
 

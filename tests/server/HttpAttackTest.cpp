@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <sched.h>
 #include <spawn.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -301,6 +302,38 @@ TEST_F(HttpAttacks, TricklingAndIdleClientsAreDroppedWhileOthersAreServed) {
   trickle.join();
   for (int fd : trickling) ::close(fd);
   for (int fd : idle) ::close(fd);
+}
+
+// On one core with one request worked on at a time, a client stopping halfway through its body
+// must not keep that turn: its worker gives it up while it waits for the bytes.
+TEST_F(HttpAttacks, AClientStoppingHalfwayDoesNotHoldTheCoresTurn) {
+  cpu_set_t before, one;
+  CPU_ZERO(&before);
+  ::sched_getaffinity(0, sizeof before, &before);
+  CPU_ZERO(&one);
+  for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
+    if (CPU_ISSET(cpu, &before)) {
+      CPU_SET(cpu, &one);
+      break;
+    }
+  ::sched_setaffinity(0, sizeof one, &one);  // the server's workers start on this core too
+  HttpLimits limits;
+  limits.runningPerCore = 1;
+  limits.requestTime = std::chrono::seconds(60);
+  StartServer(limits);
+  ::sched_setaffinity(0, sizeof before, &before);
+  const int stalled = Connect(port_);
+  const std::string request = Form("getservertime", servertest::Envelope(json::object()).dump());
+  ASSERT_TRUE(SendAll(stalled, request.substr(0, request.size() - 10)));
+  const auto start = Clock::now();
+  EXPECT_EQ(ServerTime()["result"], "SUCCESS");
+  EXPECT_LT(Clock::now() - start, std::chrono::seconds(10));
+  // The stalled request still completes once its last bytes come.
+  ASSERT_TRUE(SendAll(stalled, request.substr(request.size() - 10)));
+  std::string text;
+  EXPECT_TRUE(ReadUntilClosed(stalled, text, std::chrono::seconds(20)));
+  EXPECT_NE(text.find("\"SUCCESS\""), std::string::npos) << text;
+  ::close(stalled);
 }
 
 TEST_F(HttpAttacks, APortInUseIsRefused) {

@@ -132,6 +132,7 @@ bool UploadScratch(GpuSlot& slot, uint64_t version) {
     glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, ibytes, s.indices.data());
   }
   slot.indexCount = static_cast<uint32_t>(s.indices.size());
+  slot.opaqueColors = std::all_of(s.vertices.begin(), s.vertices.end(), [](const GpuVertex& g) { return g.color[3] >= 1.0f; });
   slot.version = version;
   slot.valid = true;
   return slot.indexCount > 0;
@@ -190,6 +191,7 @@ GLuint Compile(GLenum type, const std::string& text, const std::string& what, st
 }
 
 void Build(Program& p, const std::string& program, const std::vector<std::string>& defines) {
+  p.alphaOfColors = program == "VertexLit";
   std::string header = "#version 330 core\n";
   for (const auto& d : defines) header += "#define " + d + " 1\n";
   // A program may bring its own vertex stage; most share Mesh.vert.

@@ -46,6 +46,9 @@ struct Program {
   };
   GLuint id = 0;
   bool failed = false;
+  // Its fragments' alpha is the vertex colour's times "_Color"'s, so with both one blending
+  // changes no pixel and is left out.
+  bool alphaOfColors = false;
   GLint model = -1, normalMatrix = -1, viewProj = -1;
   std::vector<Uniform> uniforms;
   int textureUnits = 0;

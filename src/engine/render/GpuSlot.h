@@ -28,6 +28,7 @@ class GpuSlot {
   uint64_t version = 0;
   uint32_t capacity[2] = {};  // bytes allocated in the vertex and index buffers
   uint32_t indexCount = 0;    // valid indices uploaded
+  bool opaqueColors = false;  // buffers: every vertex colour's alpha is one
   uint32_t state = 0;         // texture: filter and wrap modes set on it
 };
 

@@ -57,7 +57,7 @@ struct Item {
   int layer;
   int order;
   float depth;
-  bool blend;      // off for opaque programs that always write alpha one
+  bool blend;      // off for opaque items whose fragments' alpha is one
   uint64_t index;  // creation order: renderer, then sub-mesh
 };
 
@@ -238,8 +238,10 @@ void CollectItems(const Camera& cam, const Mat4& vp) {
       Program* program = GLDevice::ProgramFor(mat->shaderName(), &blended, &alphaOne);
       if (!program) continue;
       const bool transparent = blended || mat->renderQueue >= RenderSystem::kTransparentQueueStart;
+      const bool opaqueColors = (e.batch ? e.batch->gpu : e.mesh->gpuSlot()).opaqueColors;
+      const bool alphaIsOne = alphaOne || (program->alphaOfColors && opaqueColors && mat->color().a >= 1.0f);
       const Item item{&e, mat, program, at, count, mat->renderQueue, e.layer, e.renderer->sortingOrder, depth,
-                      transparent || !alphaOne, static_cast<uint64_t>(e.renderer->GetInstanceID()) * 64 + static_cast<uint64_t>(std::min(s, 63))};
+                      transparent || !alphaIsOne, static_cast<uint64_t>(e.renderer->GetInstanceID()) * 64 + static_cast<uint64_t>(std::min(s, 63))};
       (transparent ? gTransparent : gOpaque).push_back(item);
       drawn = true;
       if (e.renderer->coversViewOf == &cam && mat->color().a >= 1.0f) gViewCovered = true;
@@ -320,6 +322,7 @@ void DrawItems(const std::vector<Item>& items, const Mat4& vp) {
                           static_cast<GLsizei>(gCounts.size()));
     gStats.triangles += static_cast<int>(triangles);
     ++gStats.drawCalls;
+    if (blending) ++gStats.blendedDrawCalls;
     i = j;
   }
   if (blending) glDisable(GL_BLEND);
@@ -359,9 +362,10 @@ void DrawCamera(Camera& cam, FrameTarget& frame, int width, int height) {
     glClear(GL_DEPTH_BUFFER_BIT);
   }
 
-  // Blending stays on for opaque geometry unless its program always writes alpha one: an opaque
-  // material's colour may still carry an alpha below one (fading vertex colours), and it blends
-  // over what was drawn before it.
+  // Blending stays on for opaque geometry unless its alpha is one (a program that always writes
+  // alpha one, or one whose alpha is its colours' while the vertex colours and "_Color" are
+  // opaque): an opaque material's colour may still carry an alpha below one (fading vertex
+  // colours), and it blends over what was drawn before it.
   glEnable(GL_DEPTH_TEST);
   DrawItems(gOpaque, vp);
   if (gErrorChecks) gStats.glErrors += GLDevice::CheckErrors("the opaque pass");

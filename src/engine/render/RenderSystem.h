@@ -25,6 +25,7 @@ struct RenderStats {
   int renderers = 0;   // drawn after culling
   int triangles = 0;   // submitted
   int drawCalls = 0;
+  int blendedDrawCalls = 0;
   int glErrors = 0;    // seen by the checks after each pass (when they are on)
 };
 

@@ -108,6 +108,26 @@ TEST_F(Draw, TheFrameIsAGLPictureOfTheOutputSize) {
   EXPECT_TRUE(Is(Frame(), kBlack)) << "the camera clears to its background";
 }
 
+// Headless frames are resolved when read, not when ended: a read shows the last ended frame,
+// whether the frames before it were read or not.
+TEST_F(Draw, AReadShowsTheLastEndedFrameWhicheverFramesWereRead) {
+  const auto ended = [&](Color background) {
+    camera->backgroundColor = background;
+    graphics->BeginFrame();
+    graphics->DrawScene();
+    graphics->EndFrame();
+  };
+  ended(Color(1, 0, 0, 1));
+  ended(Color(0, 0, 1, 1));
+  EXPECT_TRUE(Is(graphics->ReadPixel(32, 32), kBlue));
+  EXPECT_TRUE(Is(graphics->ReadPixel(5, 60), kBlue)) << "a second read of the same frame";
+  ended(Color(0, 1, 0, 1));
+  EXPECT_TRUE(Is(graphics->ReadPixel(32, 32), kGreen)) << "a frame after a read one";
+  ended(Color(1, 0, 0, 1));
+  ended(Color(1, 0, 0, 1));
+  EXPECT_TRUE(Is(graphics->ReadPixel(32, 32), kRed));
+}
+
 // Pixels the camera's own projection names are where the draw path puts the geometry.
 TEST_F(Draw, GeometryLandsWhereTheCameraProjectsIt) {
   struct Case {
@@ -222,6 +242,39 @@ TEST_F(Draw, BlendingFollowsTheShaderWhateverTheQueue) {
     back->sortingOrder = c.backOrder;
     front->sortingOrder = c.frontOrder;
     EXPECT_TRUE(Is(Frame(), c.want, 4));
+    Destroy(back->gameObject());
+    Destroy(front->gameObject());
+    Engine::StepFrame();
+  }
+}
+
+// The vertex-lit program's alpha is its colours': drawn opaque without blending only while the
+// vertex colours and "_Color" are all opaque; any alpha below one still blends over the back.
+TEST_F(Draw, AVertexLitMeshBlendsUnlessItsColoursAreOpaque) {
+  Shader::Register({"Test/VertexLit", {{"_Color", Color::white()}}, 2000, "VertexLit", {}, {}});
+  struct Case {
+    const char* name;
+    Color vertex;
+    float materialAlpha;
+    int blended;
+    Color32 want;
+  };
+  const Case cases[] = {
+      {"opaque colours", Color(1, 0, 0, 1), 1.0f, 0, {255, 0, 0, 255}},
+      {"a vertex alpha of one half", Color(1, 0, 0, 0.5f), 1.0f, 1, {128, 0, 128, 255}},
+      {"a material alpha of one half", Color(1, 0, 0, 1), 0.5f, 1, {128, 0, 128, 255}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto* back = Quad("back", {0, 0, 30}, 40, Unlit(Color(0, 0, 1, 1)));
+    auto material = std::make_shared<Material>("Test/VertexLit");
+    material->SetColor(Color(1, 1, 1, c.materialAlpha));
+    auto* front = Quad("front", {0, 0, 5}, 4, material, Square(4, c.vertex));
+    back->sortingOrder = 0;
+    front->sortingOrder = 1;
+    EXPECT_TRUE(Is(Frame(), c.want, 4));
+    // The back is drawn by the unlit program, which blends.
+    EXPECT_EQ(RenderSystem::lastStats().blendedDrawCalls, 1 + c.blended);
     Destroy(back->gameObject());
     Destroy(front->gameObject());
     Engine::StepFrame();
