@@ -1,0 +1,176 @@
+#include "race/core/GameMode.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/GameObject.h"
+#include "engine/Time.h"
+#include "level/builder/Level.h"
+#include "level/builder/StartingLine.h"
+#include "race/core/PausePopup.h"
+#include "race/core/PlayerInput.h"
+#include "race/participant/Player.h"
+#include "race/participant/RaceClock.h"
+#include "userdata/UserDataManager.h"
+
+GameMode::GameMode() = default;
+
+GameMode::~GameMode() {
+  if (current == this) current = nullptr;
+}
+
+void GameMode::Awake() {
+  gameCore = std::make_unique<GameCore>(this);
+  gameInput.SetGameCore(gameCore.get());
+  trickDetector = std::make_unique<TrickDetector>();
+  current = this;
+  PlayerInput::didUseNitro = false;
+}
+
+void GameMode::OnDestroy() {
+  if (gameCore) gameCore->Destroy();
+  players.clear();
+  m_currentPlayer = nullptr;
+  if (current == this) current = nullptr;
+}
+
+void GameMode::Update() { FrameStep(engine::Time::deltaTime()); }
+
+void GameMode::FixedUpdate() { FixedStep(engine::Time::fixedDeltaTime()); }
+
+// ---------------------------------------------------------------- participants
+
+void GameMode::AddPlayer(Player* player) {
+  player->gameMode = this;
+  gameCore->AddPlayer(player);
+  players.push_back(player);
+}
+
+void GameMode::RemovePlayer(Player* player) {
+  gameCore->RemovePlayer(player);
+  players.erase(std::remove(players.begin(), players.end(), player), players.end());
+  if (m_currentPlayer == player) m_currentPlayer = nullptr;
+}
+
+void GameMode::ClearPlayers() {
+  while (!players.empty()) RemovePlayer(players.back());
+}
+
+int GameMode::localPlayerPosition() const {
+  const auto it = std::find(players.begin(), players.end(), m_currentPlayer);
+  return 1 + static_cast<int>(it - players.begin());
+}
+
+bool GameMode::RaceOrderLess(const Player* a, const Player* b) {
+  const bool fa = a->finished(), fb = b->finished();
+  if (fa != fb) return fa;
+  // A NaN compares false with everything, which is no strict weak ordering: it goes last.
+  auto nanLast = [](float x, float y, bool ascending) {
+    if (std::isnan(x)) return false;
+    if (std::isnan(y)) return true;
+    return ascending ? x < y : x > y;
+  };
+  if (fa) return nanLast(a->raceTime, b->raceTime, true);
+  return nanLast(a->distanceTraveled(), b->distanceTraveled(), false);
+}
+
+void GameMode::SortPlayersInRaceOrder() { std::stable_sort(players.begin(), players.end(), RaceOrderLess); }
+
+// ---------------------------------------------------------------- the race loop
+
+void GameMode::FrameStep(float deltaTime) {
+  if (!isLoaded || !gameCore) return;
+  gameCore->Tick(deltaTime);
+  if (gameCore->hasRaceStarted) {
+    updatePositionTimer += deltaTime;
+    if (m_currentPlayer && m_currentPlayer->finished() && !refreshPositionOnCrossingFinishLine && hud.isShowingGame) {
+      refreshPositionOnCrossingFinishLine = true;
+      int faster = 0;
+      for (const Player* p : players)
+        if (p->type == Player::Type::Replay && p->replay && p->replay->replay &&
+            p->replay->replay->header.finishTime < m_currentPlayer->raceTime)
+          ++faster;
+      position = faster + 1;
+    }
+    if (updatePositionTimer > rankingInterval) {
+      updatePositionTimer = 0;
+      SortPlayersInRaceOrder();
+      const int shownTotal = players.size() >= 2 && players[0]->isShown() && players[1]->isShown() ? static_cast<int>(players.size()) : 1;
+      if (hud.isShowingGame && m_currentPlayer && !m_currentPlayer->finished() && !refreshPositionOnCrossingFinishLine) {
+        const int index = localPlayerPosition() - 1;
+        position = index + 1;
+        lastPlayerPosition = index;
+        if (position != previousPosition) playerModsEventHandler.CallOnPositionChanged(position, shownTotal);
+        previousPosition = position;
+      }
+    }
+    if (m_currentPlayer && trickDetector) trickDetector->CheckForTricks(m_currentPlayer);
+  } else if (hud.isShowingGame && m_currentPlayer) {
+    position = 1;
+  }
+}
+
+void GameMode::FixedStep(float deltaTime) {
+  if (!isLoaded || !gameCore) return;
+  Chronos::UpdateTime();
+  gameCore->FixedTick(deltaTime);
+  const bool restart = gameInput.restart(), pause = gameInput.pause();
+  gameInput.SetRestart(false);
+  gameInput.SetPause(false);
+  const bool pauseCounts = pause && gameCore->allowPlayerToThrottle;
+  const bool gateOpen = level && level->startingLine ? level->startingLine->isOpen() : gameCore->hasRaceStarted;
+  if (restart && canRestart() && m_currentPlayer && gateOpen && !(m_currentPlayer->finished() && !canRestartAfterFinishLine())) {
+    Restart();
+    return;
+  }
+  if (pauseCounts && !isExiting) {
+    switch (pauseExitAction()) {
+      case PauseExitAction::Pause: OnOpenPausePopup(); break;
+      case PauseExitAction::Exit: Unload(); break;
+      case PauseExitAction::None: break;
+    }
+  }
+}
+
+void GameMode::OnCrossedFinishLine(Player& player) {
+  if (&player != m_currentPlayer) return;
+  ++currentPlayerFinishes;
+  auto& stats = UserDataManager::stats;
+  stats.data.timePlayed += player.raceTime;
+  stats.data.distanceTraveled += player.distanceTraveled();
+  if (stats.isLoaded) stats.Save();
+}
+
+void GameMode::Restart() {
+  refreshPositionOnCrossingFinishLine = false;
+  previousPosition = -1;
+  if (trickDetector) trickDetector->Reset();
+  float distance = 0;
+  if (!isWatchingReplay && m_currentPlayer) {
+    auto& stats = UserDataManager::stats.data;
+    ++stats.totalAttempts;
+    stats.timePlayed += m_currentPlayer->raceTime;
+    distance = m_currentPlayer->distanceTraveled();
+    stats.distanceTraveled += distance;
+  }
+  gameCore->Restart();
+  if (level) level->ResetTrace();
+  OnRestart(distance);
+  playerModsEventHandler.CallOnRestart();
+}
+
+void GameMode::OnRestart(float) { PlayerInput::didUseNitro = false; }
+
+void GameMode::Unload() {
+  RaceEscape::SetRaceRunning(false);
+  if (current == this) current = nullptr;
+  engine::Destroy(&gameObject());
+}
+
+bool GameMode::shouldAddHighscore(bool isLoggedIn) const {
+  if (Player::debugEarlyFinishLinePosition && *Player::debugEarlyFinishLinePosition > 0) return false;
+  if (!isLoggedIn) return false;
+  if (!m_currentPlayer || !m_currentPlayer->recording || m_currentPlayer->raceTime <= 3) return false;
+  if (PlayerInput::didUseNitro && !(allowNitro() && allowNitroHighscores())) return false;
+  return m_currentPlayer->raceTime <= 600;
+}
