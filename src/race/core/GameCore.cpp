@@ -106,6 +106,13 @@ void GameCore::AddPlayer(Player* player) {
 void GameCore::RemovePlayer(Player* player) {
   if (level && level->startingLine) level->startingLine->RemovePlayer(player, !hasRaceStarted, level->batcher());
   players.erase(std::remove(players.begin(), players.end(), player), players.end());
+  if (gameMode) {
+    auto& list = gameMode->players;
+    list.erase(std::remove(list.begin(), list.end(), player), list.end());
+    if (gameMode->currentPlayer() == player) gameMode->currentPlayer(nullptr);
+  }
+  player->gameCore = nullptr;
+  player->gameMode = nullptr;
   player->Destroy();
 }
 
@@ -152,9 +159,14 @@ void GameCore::Restart() {
 }
 
 void GameCore::Destroy() {
-  for (Player* p : players)
+  std::vector<Player*> gone;
+  gone.swap(players);
+  for (Player* p : gone) {
+    // Unlinked first: the participant may outlive this core until the end of the frame.
+    p->gameCore = nullptr;
+    p->gameMode = nullptr;
     if (!p->isDestroyed) p->Destroy();
-  players.clear();
+  }
   if (level) engine::Destroy(&level->gameObject());
   level = nullptr;
   track.reset();

@@ -28,6 +28,7 @@ void GameMode::Awake() {
 }
 
 void GameMode::OnDestroy() {
+  for (Player* p : players) p->gameMode = nullptr;
   if (gameCore) gameCore->Destroy();
   players.clear();
   m_currentPlayer = nullptr;
@@ -46,11 +47,7 @@ void GameMode::AddPlayer(Player* player) {
   players.push_back(player);
 }
 
-void GameMode::RemovePlayer(Player* player) {
-  gameCore->RemovePlayer(player);
-  players.erase(std::remove(players.begin(), players.end(), player), players.end());
-  if (m_currentPlayer == player) m_currentPlayer = nullptr;
-}
+void GameMode::RemovePlayer(Player* player) { gameCore->RemovePlayer(player); }
 
 void GameMode::ClearPlayers() {
   while (!players.empty()) RemovePlayer(players.back());

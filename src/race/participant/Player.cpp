@@ -223,6 +223,21 @@ void Player::Destroy() {
   engine::Destroy(&gameObject());
 }
 
+void Player::OnDestroy() {
+  isDestroyed = true;
+  if (gameCore) {
+    auto& list = gameCore->players;
+    list.erase(std::remove(list.begin(), list.end(), this), list.end());
+  }
+  if (gameMode) {
+    auto& list = gameMode->players;
+    list.erase(std::remove(list.begin(), list.end(), this), list.end());
+    if (gameMode->currentPlayer() == this) gameMode->currentPlayer(nullptr);
+  }
+  gameCore = nullptr;
+  gameMode = nullptr;
+}
+
 void Player::UpdateLevel(const RaceTrack& track) {
   level = &track;
   if (physics) physics->UpdateLevel(track);

@@ -138,6 +138,8 @@ class Player : public engine::Component, public StartGateParticipant, public Gho
   void SetNitroSnapshot(const NitroEvent& e) { nitroSnapshot = e; }
   void UpdateLevel(const RaceTrack& track);
   void Destroy();
+  // Leaves the core's and the mode's lists, so neither keeps a participant that is gone.
+  void OnDestroy() override;
   void SwitchPlayingToRagdolls(engine::Vector2 sledVelocity, engine::Vector2 riderVelocity);
   void SwitchRagdollsToPlaying();
   void BrakeAfterFinishLine();

@@ -4,6 +4,7 @@
 // speed-boost text rules, and the game core's start, clock and race order.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <functional>
@@ -383,4 +384,49 @@ TEST_F(PlayerTest, RaceOrderIsAStrictWeakOrderingWithBrokenTimesLast) {
       }
   }
   mode->players = {player};
+}
+
+TEST_F(PlayerTest, AGhostReplaysTheRecordedRunCrashesWithItAndFinishesOnce) {
+  track->laps = 1;
+  mode->harnessInput = [](GameInput& in) { in.SetThrottle(true); };
+  for (int i = 0; i < 3000 && !player->hasCrossedFinishLine(); ++i) core().FixedTick(kStep);
+  ASSERT_TRUE(player->hasCrossedFinishLine()) << "full throttle over 100 of flat snow";
+  const float finishTime = player->raceTime;
+  for (int i = 0; i < 30; ++i) core().FixedTick(kStep);  // the finished snapshot is stored
+  auto run = std::make_shared<Replay>(*player->recording);
+  run->FinalizeReplay(finishTime, false);
+  ASSERT_GT(run->frameCount(), 10);
+  // A stretch of the run marked as crashing: the ghost shows ragdolls there.
+  const int crashFrom = run->frameCount() / 3, crashTo = crashFrom + 5;
+  for (int i = crashFrom; i < crashTo; ++i) run->snapshots[static_cast<size_t>(i)].isCrashing = true;
+  const float crashStart = run->snapshots[static_cast<size_t>(crashFrom)].timestamp;
+  const float crashEnd = run->snapshots[static_cast<size_t>(crashTo)].timestamp;
+
+  Player* ghost = Player::InstantiateReplay(Tessolt::Deferred<>(), *track, run, false);
+  mode->AddPlayer(ghost);
+  ASSERT_EQ(ghost->physics, nullptr) << "a ghost has no physics";
+  mode->harnessInput = nullptr;
+  mode->finishes.clear();
+  mode->gameInput.SetThrottle(false);
+  core().Restart();
+  core().StartRace();
+  bool ragdolledInStretch = false, ragdolledOutside = false;
+  for (int i = 0; i < 3000 && !ghost->hasCrossedFinishLine(); ++i) {
+    core().FixedTick(kStep);
+    const float t = core().raceClock.pausableTime;
+    if (t > crashStart + 0.05f && t < crashEnd - 0.05f) ragdolledInStretch |= ghost->isRagdolling;
+    if (t > crashEnd + 0.1f) ragdolledOutside |= ghost->isRagdolling;
+    const PlayerSnapshot recorded = run->GetSnapshotAfter(t);
+    if (recorded.timestamp == t && t > 0.1f) {
+      EXPECT_NEAR(ghost->distanceTraveled(),
+                  std::max(recorded.snowmobile.frontSki.position.x, recorded.snowmobile.rearBand.rearWheelPosition.x), 1e-3f)
+          << t;
+    }
+  }
+  EXPECT_TRUE(ragdolledInStretch);
+  EXPECT_FALSE(ragdolledOutside);
+  ASSERT_TRUE(ghost->hasCrossedFinishLine());
+  for (int i = 0; i < 30; ++i) core().FixedTick(kStep);
+  EXPECT_EQ(std::count(mode->finishes.begin(), mode->finishes.end(), ghost), 1) << "the finish handler once";
+  EXPECT_EQ(ghost->numCompletedLaps, run->snapshots.back().lap);
 }
