@@ -10,7 +10,9 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "foundation/util/SharedRandom.h"
+#include "engine/Transform.h"
 #include "level/builder/Level.h"
+#include "level/builder/LevelCommons.h"
 #include "level/environments/Environments.h"
 #include "level/manager/LevelManager.h"
 #include "race/core/GameMode.h"
@@ -66,6 +68,14 @@ class DevRideMode : public GameMode {
       gExit = 1;
       gLine = fmt::format("not-finished {} distance {:.6f}", levelId, currentPlayer()->distanceTraveled());
     }
+  }
+
+  // The start gate's framing, moved along with the sled.
+  void LateUpdate() override {
+    if (!isLoaded || !level || !level->raceCamera || !currentPlayer()) return;
+    const float x = currentPlayer()->centerOfMass().x;
+    level->raceCamera->transform().SetPosition(
+        {x, level->GetCachedElevation(x) + RaceCameraBase::kFramingHeight, RaceCameraBase::kFramingZ});
   }
 
   static bool IsDoneState() { return gState == State::Finished || gState == State::NotFinished || gState == State::Failed; }
@@ -177,6 +187,7 @@ bool Start(const std::string& levelId, const std::string& scriptArg, Tessolt::Pr
     mode->gameCore->LoadLevel(levelId, -1)
         .Then([mode](Level* level) {
           mode->level = level;
+          level->Batch();
           BeginRide(mode);
         })
         .Fail([levelId](const Tessolt::Value& r) { Fail("Developer ride '" + levelId + "': " + ReasonText(r)); });

@@ -430,3 +430,27 @@ TEST_F(PlayerTest, AGhostReplaysTheRecordedRunCrashesWithItAndFinishesOnce) {
   EXPECT_EQ(std::count(mode->finishes.begin(), mode->finishes.end(), ghost), 1) << "the finish handler once";
   EXPECT_EQ(ghost->numCompletedLaps, run->snapshots.back().lap);
 }
+
+TEST_F(PlayerTest, ASledThrownTooHighRunsOutOfOxygenAndCrashesOneSecondLater) {
+  const float high = static_cast<float>((Player::tooHighCenterOfMass + 200) * PhysicsScaleWrapper::verlet2Meters);
+  core().StartRace();
+  player->physicsWrapper->Respawn({FixtureTrack::kStart, high});
+  engine::Engine::StepFrame();
+  ASSERT_TRUE(player->tooHighCrashRunning);
+  ASSERT_EQ(mode->hud.midScreenTexts.size(), 1u);
+  EXPECT_EQ(mode->hud.midScreenTexts[0].text, "No Oxygen!");
+  EXPECT_EQ(mode->hud.midScreenTexts[0].duration, 1);
+  EXPECT_EQ(mode->hud.midScreenTexts[0].scale, 2);
+  int frames = 1;
+  while (!player->physics->snowmobile->isCrashing && frames < 200) {
+    engine::Engine::StepFrame();
+    ++frames;
+  }
+  EXPECT_NEAR(frames, 61, 1) << "the crash comes 1 s after the text";
+  EXPECT_TRUE(player->tooHighCrashRunning);
+  engine::Engine::StepFrame();
+  engine::Engine::StepFrame();
+  EXPECT_FALSE(player->tooHighCrashRunning) << "cleared a frame after the crash";
+  EXPECT_TRUE(player->isRagdolling);
+  EXPECT_EQ(mode->hud.midScreenTexts.size(), 1u) << "none while ragdolling";
+}
