@@ -4,6 +4,9 @@
 #include <cmath>
 
 #include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "level/effects/FinishLineFx.h"
+#include <map>
 #include "engine/Time.h"
 #include "level/builder/Level.h"
 #include "level/builder/StartingLine.h"
@@ -170,4 +173,83 @@ bool GameMode::shouldAddHighscore(bool isLoggedIn) const {
   if (!m_currentPlayer || !m_currentPlayer->recording || m_currentPlayer->raceTime <= 3) return false;
   if (PlayerInput::didUseNitro && !(allowNitro() && allowNitroHighscores())) return false;
   return m_currentPlayer->raceTime <= 600;
+}
+
+// ---------------------------------------------------------------- typed modes
+
+namespace {
+std::map<std::string, GameModeTemplates::Factory>& Templates() {
+  static std::map<std::string, GameModeTemplates::Factory> templates;
+  return templates;
+}
+}  // namespace
+
+void GameModeTemplates::Add(const std::string& name, Factory factory) { Templates()["GameModes/" + name] = std::move(factory); }
+
+GameMode* GameModeTemplates::Instantiate(const std::string& path) {
+  const auto it = Templates().find(path);
+  if (it == Templates().end()) {
+    engine::Log::Error("No game mode template \"" + path + "\": no mode made");
+    return nullptr;
+  }
+  return it->second();
+}
+
+void DiscardWrongTemplate(GameMode* made, const std::string& templateName) {
+  engine::Log::Error("The game mode template \"GameModes/" + templateName + "\" makes another mode: no mode made");
+  engine::Destroy(&made->gameObject());
+}
+
+int PlayModeBase::BeatenByCount(const GameMode& mode, float raceTime) {
+  if (!mode.level || !mode.level->levelData) return 0;
+  const auto& replays = mode.level->levelData->replays;
+  int beaten = 0;
+  for (size_t i = 0; i < std::min<size_t>(3, replays.size()); ++i)
+    if (replays[i] && replays[i]->finishTime() < raceTime) ++beaten;
+  return beaten;
+}
+
+UserTrackResult PlayModeBase::BeginGenericFinish(GameMode& mode) {
+  UserTrackResult result;
+  Player* me = mode.currentPlayer();
+  if (!me) return result;
+  if (mode.level && mode.level->levelData && mode.level->levelData->meta) {
+    LevelMeta& meta = *mode.level->levelData->meta;
+    const auto earned = static_cast<LevelProgress>(3 - BeatenByCount(mode, me->raceTime));
+    if (static_cast<int>(meta.progress) < static_cast<int>(earned)) meta.progress = earned;
+  }
+  result.players.push_back({UserTrackResult::PlayerType::Player, me->raceTime, me->username, me->equipment, std::nullopt});
+  for (Player* p : mode.players) {
+    if (p->type != Player::Type::Replay) continue;
+    const float t = p->replay && p->replay->replay ? p->replay->replay->header.finishTime : p->raceTime;
+    result.players.push_back({UserTrackResult::PlayerType::Replay, t, p->username, p->equipment, std::nullopt});
+  }
+  return result;
+}
+
+void PlayModeBase::EndGenericFinish(GameMode& mode, UserTrackResult result) {
+  mode.hud.isShowingGame = false;
+  mode.hud.isShowingSpectator = false;
+  PlayerInput::SetMultiTouchEnabled(false);
+  mode.gameCore->allowPlayerInput = false;
+  lastResult = std::move(result);
+  if (Player* me = mode.currentPlayer(); me && me->recording) {
+    me->recording->FinalizeReplay(me->raceTime, true);
+    me->recording = std::make_shared<::Replay>(me->level ? me->level->startLinePosition() : 0.0f,
+                                               me->recording->header.equipment);
+  }
+  finishRaceRoutine = {};
+}
+
+bool PlayModeBase::CurrentPlayerHasStopped(const GameMode& mode) {
+  return !mode.currentPlayer() || mode.currentPlayer()->hasStopped();
+}
+bool PlayModeBase::CurrentPlayerFinished(const GameMode& mode) {
+  return mode.currentPlayer() && mode.currentPlayer()->finished();
+}
+float PlayModeBase::CurrentPlayerRaceTime(const GameMode& mode) {
+  return mode.currentPlayer() ? mode.currentPlayer()->raceTime : 0.0f;
+}
+void PlayModeBase::DeactivateFinishLineEffects(GameMode& mode) {
+  if (mode.level && mode.level->finishLineFX) mode.level->finishLineFX->DeactivateFinishLineEffects();
 }

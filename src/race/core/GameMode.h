@@ -12,11 +12,14 @@
 #include <vector>
 
 #include "engine/Component.h"
+#include "engine/Routine.h"
+#include "engine/Scene.h"
 #include "foundation/promise/Promise.h"
 #include "race/core/GameCore.h"
 #include "race/core/GameInput.h"
 #include "race/core/RaceHud.h"
 #include "race/participant/ComponentPlaceholders.h"
+#include "race/participant/UserTrackResult.h"
 #include "userdata/sections/Equipment.h"
 
 class Player;
@@ -111,4 +114,116 @@ class GameMode : public engine::Component {
   bool shouldAddHighscore(bool isLoggedIn) const;
   // Set by OnCrossedFinishLine for the current player; counts finishes (tests, harnesses).
   int currentPlayerFinishes = 0;
+};
+
+// Logs and destroys a mode whose template made another type than asked.
+void DiscardWrongTemplate(GameMode* made, const std::string& templateName);
+
+// The modes' templates, "GameModes/" + name, are code: each name registers a factory that makes
+// the mode's scene object with its component. A name without one logs and makes no mode.
+class GameModeTemplates {
+ public:
+  using Factory = std::function<GameMode*()>;
+  template <class T>
+  static void Register(const std::string& name) {
+    Add(name, [name] {
+      auto object = engine::GameObject::Create(name);
+      return static_cast<GameMode*>(object->template AddComponent<T>());
+    });
+  }
+  static void Add(const std::string& name, Factory factory);
+  // Instantiates "GameModes/<name>"; none (logged) when no factory has the name.
+  static GameMode* Instantiate(const std::string& path);
+};
+
+// The base of every mode type T (the spec's GameMode<T>; C++ cannot give a class and a template
+// one name): at most one mode of a type exists.
+template <class T>
+class TypedGameMode : public GameMode {
+ public:
+  // Unloads every mode of type T first, then instantiates the template; none when it is
+  // missing or makes another type.
+  static T* Create(const std::string& templateName) {
+    for (T* existing : engine::FindObjectsOfType<T>(true)) existing->Unload();
+    GameMode* made = GameModeTemplates::Instantiate("GameModes/" + templateName);
+    T* mode = dynamic_cast<T*>(made);
+    if (made && !mode) DiscardWrongTemplate(made, templateName);
+    return mode;
+  }
+  static T* GetInstanceIfItExists() { return engine::FindObjectOfType<T>(); }
+};
+
+// What the playable modes share beyond the base: the session counters, the generic delayed
+// finish that waits for the sled to stop before the race ends, the finish jingle and restart
+// clean-up. The end-of-race screen takes `lastResult`; the silent audio's sounds are listed in
+// `playedSounds`.
+class PlayModeBase {
+ public:
+  int64_t sessionCrashes = 0, sessionRestarts = 0, sessionPauses = 0;
+  float raceStartTime = 0, respawnBehindGateTime = 0, initialWaitTime = 0;
+  engine::RoutineHandle finishRaceRoutine;
+  bool isFirstStart = true;
+  std::optional<UserTrackResult> lastResult;
+  std::vector<std::string> playedSounds;
+
+  // The number of the level's first min(3, n) embedded runs that finished faster than t.
+  static int BeatenByCount(const GameMode& mode, float raceTime);
+  // The first run of the generic finish: the level's progress raised (never lowered) to
+  // 3 - beaten-by, and the result rows, the current player first, then every ghost.
+  static UserTrackResult BeginGenericFinish(GameMode& mode);
+  // Once the sled has stopped: the HUD hidden, input refused, the recording closed at the
+  // race time and a new one started.
+  void EndGenericFinish(GameMode& mode, UserTrackResult result);
+  // The current player's state, for the templates below.
+  static bool CurrentPlayerHasStopped(const GameMode& mode);
+  static bool CurrentPlayerFinished(const GameMode& mode);
+  static float CurrentPlayerRaceTime(const GameMode& mode);
+  static void DeactivateFinishLineEffects(GameMode& mode);
+};
+
+template <class T>
+class PlayMode : public TypedGameMode<T>, public PlayModeBase {
+ public:
+  using GameMode::Unload;
+
+  virtual engine::Routine DelayedFinishRace() {
+    UserTrackResult result = BeginGenericFinish(*this);
+    // Every frame, the first included: the sled brakes after the line, a crash ends the wait.
+    while (!CurrentPlayerHasStopped(*this)) co_await engine::NextFrame{};
+    EndGenericFinish(*this, std::move(result));
+  }
+  virtual void Unload(const std::function<void()>& onComplete) {
+    StopDelayedFinish();
+    GameMode::Unload();
+    if (onComplete) onComplete();
+  }
+  virtual void PlayCrossedFisishLineSound() {
+    playedSounds.push_back(BeatenByCount(*this, CurrentPlayerRaceTime(*this)) > 2 ? "race_lose" : "race_win");
+  }
+
+  void OnOpenPausePopup() override {
+    GameMode::OnOpenPausePopup();
+    ++sessionPauses;
+  }
+  void OnCrossedFinishLine(Player& player) override {
+    GameMode::OnCrossedFinishLine(player);
+    if (&player == this->currentPlayer()) finishRaceRoutine = this->StartRoutine(DelayedFinishRace());
+  }
+  void OnRestart(float distanceTraveled) override {
+    GameMode::OnRestart(distanceTraveled);
+    StopDelayedFinish();
+    this->gameCore->allowPlayerInput = true;
+    DeactivateFinishLineEffects(*this);
+    isFirstStart = false;
+  }
+  void OnApplicationPause(bool pausing) override {
+    if (pausing && this->currentPlayer() && this->gameCore && this->gameCore->hasRaceStarted && !CurrentPlayerFinished(*this))
+      ++sessionPauses;
+  }
+
+ private:
+  void StopDelayedFinish() {
+    if (finishRaceRoutine) this->StopRoutine(finishRaceRoutine);
+    finishRaceRoutine = {};
+  }
 };
