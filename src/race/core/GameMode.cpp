@@ -81,8 +81,11 @@ void GameMode::SortPlayersInRaceOrder() { std::stable_sort(players.begin(), play
 void GameMode::FrameStep(float deltaTime) {
   if (!isLoaded || !gameCore) return;
   gameCore->Tick(deltaTime);
+  const int count = static_cast<int>(players.size());
+  auto shownTotal = [&] { return count >= 2 && players[0]->isShown() && players[1]->isShown() ? count : 1; };
   if (gameCore->hasRaceStarted) {
     updatePositionTimer += deltaTime;
+    // The final place at the frame of the finish: one more than the ghosts that were faster.
     if (m_currentPlayer && m_currentPlayer->finished() && !refreshPositionOnCrossingFinishLine && hud.isShowingGame) {
       refreshPositionOnCrossingFinishLine = true;
       int faster = 0;
@@ -90,23 +93,29 @@ void GameMode::FrameStep(float deltaTime) {
         if (p->type == Player::Type::Replay && p->replay && p->replay->replay &&
             p->replay->replay->header.finishTime < m_currentPlayer->raceTime)
           ++faster;
-      position = faster + 1;
+      hud.SetPosition(faster + 1, count);
     }
     if (updatePositionTimer > rankingInterval) {
       updatePositionTimer = 0;
       SortPlayersInRaceOrder();
-      const int shownTotal = players.size() >= 2 && players[0]->isShown() && players[1]->isShown() ? static_cast<int>(players.size()) : 1;
+      const int total = shownTotal();
       if (hud.isShowingGame && m_currentPlayer && !m_currentPlayer->finished() && !refreshPositionOnCrossingFinishLine) {
         const int index = localPlayerPosition() - 1;
         position = index + 1;
         lastPlayerPosition = index;
-        if (position != previousPosition) playerModsEventHandler.CallOnPositionChanged(position, shownTotal);
+        hud.SetPosition(position, total);
+        if (position != previousPosition) playerModsEventHandler.CallOnPositionChanged(position, total);
         previousPosition = position;
       }
     }
     if (m_currentPlayer && trickDetector) trickDetector->CheckForTricks(m_currentPlayer);
   } else if (hud.isShowingGame && m_currentPlayer) {
-    position = 1;
+    hud.SetPosition(1, shownTotal());
+  }
+  if (hud.isShowingGame && m_currentPlayer) {
+    const int laps = gameCore->track ? gameCore->track->laps() : 1;
+    hud.SetTime(m_currentPlayer->raceTime);
+    hud.SetLap(std::clamp(m_currentPlayer->numCompletedLaps + 1, 1, laps), laps);
   }
 }
 

@@ -17,12 +17,25 @@ struct RaceHud {
   std::vector<Text> midScreenTexts;
   std::vector<engine::Vector3> speedBoostTexts;
   int cameraShakes = 0;
+  // What the racing HUD shows: race time, lap of laps, place of places.
+  float time = 0;
+  int lap = 1, lapCount = 1;
+  int place = 1, placeOf = 1;
   int commentatorResets = 0;
 
   void ShowMidScreenText(std::string text, float duration, float scale) {
     midScreenTexts.push_back({std::move(text), duration, scale});
   }
   void PlaySpeedBoostText(engine::Vector3 at) { speedBoostTexts.push_back(at); }
+  void SetTime(float t) { time = t; }
+  void SetLap(int l, int of) {
+    lap = l;
+    lapCount = of;
+  }
+  void SetPosition(int p, int of) {
+    place = p;
+    placeOf = of;
+  }
   void CameraShake() { ++cameraShakes; }
   void ResetCommentatorTriggers() { ++commentatorResets; }
 };

@@ -21,3 +21,4 @@ engine::Vector2 LevelRaceTrack::GetNormal(float x) const {
 int LevelRaceTrack::targetSnowmobileTier() const {
   return level_.levelData && level_.levelData->meta ? level_.levelData->meta->targetSnowmobileTier : 1;
 }
+int LevelRaceTrack::laps() const { return level_.levelData->trackData->laps; }

@@ -21,6 +21,7 @@ class RaceTrack : public SledTrack {
   virtual float FindGoodRespawnPosition(float x, float& safetyMargin) const = 0;
   virtual engine::Vector2 GetNormal(float x) const = 0;
   virtual int targetSnowmobileTier() const { return 1; }
+  virtual int laps() const { return 1; }
   // The built level behind it, if any.
   virtual Level* level() const { return nullptr; }
 };
@@ -43,6 +44,7 @@ class LevelRaceTrack : public RaceTrack {
   float FindGoodRespawnPosition(float x, float& safetyMargin) const override;
   engine::Vector2 GetNormal(float x) const override;
   int targetSnowmobileTier() const override;
+  int laps() const override;
   Level* level() const override { return &level_; }
 
  private:

@@ -27,7 +27,7 @@ constexpr float kStep = 1.0f / 60.0f;
 class FixtureTrack : public RaceTrack {
  public:
   static constexpr float kStart = 50, kLap = 100, kLength = 2000;
-  int laps = 3;
+  int lapCount = 3;
   std::function<TrackMaterialProportions(float)> material;
   std::function<std::optional<float>(float)> water;
   // Where the respawn search was asked from, and what it answers (x - 6, margin 0.5).
@@ -45,7 +45,8 @@ class FixtureTrack : public RaceTrack {
   bool BoostZoneAt(engine::Vector2) const override { return false; }
   float GroundAt(float) const override { return 0; }
   float startLinePosition() const override { return kStart; }
-  float finishLinePosition() const override { return kLap * static_cast<float>(laps); }
+  float finishLinePosition() const override { return kLap * static_cast<float>(lapCount); }
+  int laps() const override { return lapCount; }
   float GetNextLapLinePositionX(int completed) const override {
     return completed == -1 ? kStart : kStart + kLap * static_cast<float>(completed + 1);
   }
@@ -65,6 +66,14 @@ class FixtureTrack : public RaceTrack {
 class TestMode : public GameMode {
  public:
   void OnBackButton() override {}
+  bool restartAfterFinish = true;
+  int restarts = 0, pauses = 0;
+  bool canRestartAfterFinishLine() const override { return restartAfterFinish; }
+  void Restart() override {
+    ++restarts;
+    GameMode::Restart();
+  }
+  void OnOpenPausePopup() override { ++pauses; }
   std::vector<Player*> finishes;
   void OnCrossedFinishLine(Player& p) override {
     finishes.push_back(&p);
@@ -387,7 +396,7 @@ TEST_F(PlayerTest, RaceOrderIsAStrictWeakOrderingWithBrokenTimesLast) {
 }
 
 TEST_F(PlayerTest, AGhostReplaysTheRecordedRunCrashesWithItAndFinishesOnce) {
-  track->laps = 1;
+  track->lapCount = 1;
   mode->harnessInput = [](GameInput& in) { in.SetThrottle(true); };
   for (int i = 0; i < 3000 && !player->hasCrossedFinishLine(); ++i) core().FixedTick(kStep);
   ASSERT_TRUE(player->hasCrossedFinishLine()) << "full throttle over 100 of flat snow";
@@ -453,4 +462,72 @@ TEST_F(PlayerTest, ASledThrownTooHighRunsOutOfOxygenAndCrashesOneSecondLater) {
   EXPECT_FALSE(player->tooHighCrashRunning) << "cleared a frame after the crash";
   EXPECT_TRUE(player->isRagdolling);
   EXPECT_EQ(mode->hud.midScreenTexts.size(), 1u) << "none while ragdolling";
+}
+
+TEST_F(PlayerTest, TheHudShowsPlaceLapAndTimeAndFixesTheFinalPlaceAtTheFinish) {
+  mode->FrameStep(kStep);
+  EXPECT_EQ(mode->hud.place, 1);
+  EXPECT_EQ(mode->hud.placeOf, 1) << "alone: place 1 of 1";
+  EXPECT_EQ(mode->hud.lap, 1) << "before the start line: lap 1";
+  EXPECT_EQ(mode->hud.lapCount, 3);
+  player->numCompletedLaps = 7;
+  mode->FrameStep(kStep);
+  EXPECT_EQ(mode->hud.lap, 3) << "past the last lap: the lap count";
+
+  // Ghosts that finished in 10, 20 and 40 s; the second one hidden.
+  std::vector<Player*> ghosts;
+  for (const float t : {10.0f, 20.0f, 40.0f}) {
+    auto run = std::make_shared<Replay>();
+    run->header.finishTime = t;
+    Player* g = Player::InstantiateReplay(Tessolt::Deferred<>(), *track, run, false);
+    mode->AddPlayer(g);
+    ghosts.push_back(g);
+  }
+  ghosts[0]->isShown(false);
+  mode->players = {player, ghosts[0], ghosts[1], ghosts[2]};
+  mode->FrameStep(kStep);
+  EXPECT_EQ(mode->hud.placeOf, 1) << "the second participant hidden: out of 1";
+  ghosts[0]->isShown(true);
+
+  core().hasRaceStarted = true;
+  player->hasCrossedFinish = true;
+  player->raceTime = 30;
+  mode->FrameStep(kStep);
+  EXPECT_EQ(mode->hud.place, 3) << "two ghosts were faster: third at the frame of the finish";
+  EXPECT_EQ(mode->hud.placeOf, 4);
+  EXPECT_FLOAT_EQ(mode->hud.time, 30);
+  for (int i = 0; i < 30; ++i) mode->FrameStep(kStep);
+  EXPECT_EQ(mode->hud.place, 3) << "later rankings leave the final place";
+}
+
+TEST_F(PlayerTest, RestartAndPauseRequestsCountOnlyWhenTheyMayAndNeverCarryOver) {
+  auto step = [&](bool restart, bool pause) {
+    mode->gameInput.SetRestart(restart);
+    mode->gameInput.SetPause(pause);
+    mode->FixedStep(kStep);
+    EXPECT_FALSE(mode->gameInput.restart()) << "cleared every step";
+    EXPECT_FALSE(mode->gameInput.pause());
+  };
+  step(true, false);
+  EXPECT_EQ(mode->restarts, 0) << "before the gate opens a restart is dropped";
+  core().allowPlayerToThrottle = false;
+  step(false, true);
+  EXPECT_EQ(mode->pauses, 0) << "a pause counts only once throttle is allowed";
+  core().allowPlayerToThrottle = true;
+  step(false, true);
+  EXPECT_EQ(mode->pauses, 1);
+
+  core().StartRace();
+  step(true, false);
+  EXPECT_EQ(mode->restarts, 1);
+  EXPECT_FALSE(core().hasRaceStarted) << "the restart ran";
+
+  core().StartRace();
+  player->hasCrossedFinish = true;
+  mode->restartAfterFinish = false;
+  step(true, false);
+  EXPECT_EQ(mode->restarts, 1) << "no restart after the line in a mode that forbids it";
+  mode->restartAfterFinish = true;
+  step(true, false);
+  EXPECT_EQ(mode->restarts, 2);
 }
