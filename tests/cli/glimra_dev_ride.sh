@@ -36,3 +36,9 @@ ride bad --dev-level forest_first_tracks --dev-ride "$work/bad.txt"
 grep -qF "line 2: expected" "$work/bad.err" || fail "bad script: $(cat "$work/bad.err")"
 [ ! -s "$work/bad.out" ] || fail "bad script printed a result"
 echo "ok: a bad script is refused"
+
+ride unknown --dev-level no_such_level --dev-ride hold
+[ "$rc" -eq 1 ] || fail "unknown level: exit $rc, expected 1"
+grep -qF "Developer ride 'no_such_level': The level 'no_such_level' could not be loaded" "$work/unknown.err" ||
+  fail "unknown level: $(cat "$work/unknown.err")"
+echo "ok: a level that will not load ends the ride"

@@ -17,6 +17,7 @@
 #include "engine/GameObject.h"
 #include "race/core/GameCore.h"
 #include "race/core/GameMode.h"
+#include "race/core/PlayerInput.h"
 #include "race/participant/Player.h"
 
 namespace {
@@ -530,4 +531,29 @@ TEST_F(PlayerTest, RestartAndPauseRequestsCountOnlyWhenTheyMayAndNeverCarryOver)
   mode->restartAfterFinish = true;
   step(true, false);
   EXPECT_EQ(mode->restarts, 2);
+}
+
+TEST_F(PlayerTest, HighscoreEligibilityNeedsAnAccountARecordingAndATimeOverThreeUpToSixHundred) {
+  struct Case {
+    bool loggedIn, recording, usedNitro;
+    float time;
+    bool eligible;
+  } cases[] = {
+      {true, true, false, 3.0f, false},   // exactly 3 s: not
+      {true, true, false, 3.01f, true},
+      {true, true, false, 600.0f, true},  // exactly 600 s: still
+      {true, true, false, 600.5f, false},
+      {false, true, false, 30, false},    // no account
+      {true, false, false, 30, false},    // no recording
+      {true, true, true, 30, false},      // nitro in a mode without nitro highscores
+  };
+  auto recording = player->recording;
+  for (const Case& c : cases) {
+    player->recording = c.recording ? recording : nullptr;
+    player->raceTime = c.time;
+    PlayerInput::didUseNitro = c.usedNitro;
+    EXPECT_EQ(mode->shouldAddHighscore(c.loggedIn), c.eligible) << c.time << " " << c.loggedIn << c.recording << c.usedNitro;
+  }
+  PlayerInput::didUseNitro = false;
+  player->recording = recording;
 }
