@@ -227,11 +227,11 @@ UserTrackResult PlayModeBase::BeginGenericFinish(GameMode& mode) {
     const auto earned = static_cast<LevelProgress>(3 - BeatenByCount(mode, me->raceTime));
     if (static_cast<int>(meta.progress) < static_cast<int>(earned)) meta.progress = earned;
   }
-  result.players.push_back({UserTrackResult::PlayerType::Player, me->raceTime, me->username, me->equipment, std::nullopt});
+  result.players.push_back({UserTrackResult::PlayerType::Player, me->raceTime, me->username, me->equipment, me->team});
   for (Player* p : mode.players) {
     if (p->type != Player::Type::Replay) continue;
     const float t = p->replay && p->replay->replay ? p->replay->replay->header.finishTime : p->raceTime;
-    result.players.push_back({UserTrackResult::PlayerType::Replay, t, p->username, p->equipment, std::nullopt});
+    result.players.push_back({UserTrackResult::PlayerType::Replay, t, p->username, p->equipment, p->team});
   }
   return result;
 }

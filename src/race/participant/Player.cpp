@@ -88,6 +88,16 @@ Player* Player::InstantiateLocalPlayer(Tessolt::Deferred<> deferred, const Equip
                                        bool shouldRecordReplay, bool shouldForceDefaultBike,
                                        const PlayerGravity::GravitySettings& gravitySettings, GameMode* mode) {
   Player* p = CreateWithParts(Type::Local, equipment, true);
+  if (const auto& saved = UserDataManager::teams.data; saved.isInTeam()) {
+    ZarnNet::API::Keltrin::Team t;
+    t.teamId = saved.teamId.str();
+    t.teamName = saved.teamName.str();
+    t.teamLogo = saved.teamLogo.str();
+    t.teamLogoBackground = saved.teamLogoBackground.str();
+    t.teamIconColor = saved.teamLogoColor.str();
+    t.teamBackgroundColor = saved.teamLogoBackgroundColor.str();
+    p->team = std::move(t);
+  }
   p->playerGravity = std::make_unique<PlayerGravity>();
   p->playerMods = Create<PlayerModsManager>(&p->gameObject());
   p->Init(level, equipment, shouldRecordReplay, Type::Local);

@@ -22,6 +22,7 @@
 #include "engine/Routine.h"
 #include "foundation/promise/Promise.h"
 #include "level/builder/StartingLine.h"
+#include "net/endpoints/TeamRecords.h"
 #include "race/core/replay/PlayerReplay.h"
 #include "race/core/replay/PlayerSnapshot.h"
 #include "race/core/replay/Replay.h"
@@ -66,6 +67,8 @@ class Player : public engine::Component, public StartGateParticipant, public Gho
   int32_t m_startIndex = 0;
   std::string username, userId;
   Equipment equipment;
+  // The player's team, from the saved team record, when the player is in one.
+  std::optional<ZarnNet::API::Keltrin::Team> team;
   bool isDestroyed = false, hasFinishedLoading = false;
 
   // ---- owned components (each may be absent)

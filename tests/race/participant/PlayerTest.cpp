@@ -19,6 +19,7 @@
 #include "race/core/GameMode.h"
 #include "race/core/PlayerInput.h"
 #include "race/participant/Player.h"
+#include "userdata/UserDataManager.h"
 
 namespace {
 
@@ -556,4 +557,17 @@ TEST_F(PlayerTest, HighscoreEligibilityNeedsAnAccountARecordingAndATimeOverThree
   }
   PlayerInput::didUseNitro = false;
   player->recording = recording;
+}
+
+TEST_F(PlayerTest, TheTeamRecordComesFromTheSavedTeamOnlyWhenThePlayerIsInOne) {
+  EXPECT_FALSE(player->team) << "in no team: no team record";
+  auto& saved = UserDataManager::teams.data;
+  saved.teamId = "team-7";
+  saved.teamName = "Drifters";
+  Player* member = Player::InstantiateLocalPlayer(Tessolt::Deferred<>(), Player::Equipment{}, *track, false, false, {}, mode);
+  saved.teamId = {};
+  saved.teamName = {};
+  ASSERT_TRUE(member->team);
+  EXPECT_EQ(member->team->teamId, "team-7");
+  EXPECT_EQ(member->team->teamName, "Drifters");
 }
