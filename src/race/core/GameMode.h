@@ -136,7 +136,7 @@ class GameModeTemplates {
   static GameMode* Instantiate(const std::string& path);
 };
 
-// The base of every mode type T (the spec's GameMode<T>; C++ cannot give a class and a template
+// The base of every mode type T (GameMode<T> in the design; C++ cannot give a class and a template
 // one name): at most one mode of a type exists.
 template <class T>
 class TypedGameMode : public GameMode {
