@@ -12,6 +12,7 @@
 #include <string>
 
 #include "app/DevRide.h"
+#include "app/RaceResources.h"
 #include "app/ServiceWiring.h"
 #include "app/StartupChain.h"
 #include "app/StartupChecks.h"
@@ -109,6 +110,7 @@ int Run(const Options& opt) {
   Application::SetBackendUrl(opt.backend);
   InstallQuitSignals();
   glimra::app::WireServices();
+  glimra::app::RegisterRaceResources(Application::ContentPath());
   // The UI's event systems read the player's touches and mouse.
   engine::EventSystem::defaultSource = [] { return std::make_shared<engine::InputPointerSource>(); };
   if (auto problem = glimra::app::LoadLevelTable(Application::ContentPath())) {

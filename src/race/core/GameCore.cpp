@@ -128,7 +128,7 @@ void GameCore::StartRace() {
   raceClock.Reset();
   if (gameMode) {
     gameMode->OnStartRace();
-    gameMode->playerModsEventHandler.CallOnStartRace();
+    gameMode->modsHub->CallOnStartRace();
   }
 }
 

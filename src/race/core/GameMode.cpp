@@ -26,7 +26,15 @@ void GameMode::Awake() {
   gameCore = std::make_unique<GameCore>(this);
   gameInput.SetGameCore(gameCore.get());
   trickDetector = std::make_unique<TrickDetector>();
+  std::weak_ptr<PlayerModsEventHandler> hub = modsHub;
+  trickDetector->raiseOnBackflip = [hub] {
+    if (auto h = hub.lock()) h->CallOnBackflip();
+  };
+  trickDetector->raiseOnFrontflip = [hub] {
+    if (auto h = hub.lock()) h->CallOnFrontflip();
+  };
   current = this;
+  ModsGameMode::current = [] { return static_cast<ModsGameMode*>(GameMode::current); };
   PlayerInput::didUseNitro = false;
 }
 
@@ -78,6 +86,43 @@ void GameMode::SortPlayersInRaceOrder() { std::stable_sort(players.begin(), play
 
 // ---------------------------------------------------------------- the race loop
 
+namespace {
+
+// The participant's impact speeds over the built level (the detector asks on landing frames only).
+float BandImpactOnLevel(const PlayerSnapshot& s, const Level& level) {
+  return Player::GetImpactSpeedSledBandTowardsTrack(s, LevelRaceTrack(const_cast<Level&>(level)));
+}
+float SkiImpactOnLevel(const PlayerSnapshot& s, const Level& level) {
+  return Player::GetImpactSpeedSledSkiTowardsTrack(s, LevelRaceTrack(const_cast<Level&>(level)));
+}
+
+// What the trick detector reads of the current participant this frame.
+TrickParticipantView TrickViewOf(Player& p) {
+  TrickParticipantView v;
+  v.isLocal = p.type == Player::Type::Local;
+  v.hasCrossedFinishLine = p.hasCrossedFinish;
+  v.isRagdolling = p.isRagdolling;
+  v.numCompletedLaps = p.numCompletedLaps;
+  const GameInput* input = p.GetGameInput();
+  v.nitro = input && input->nitro();
+  v.snapshot = &p.snapshot;
+  if (p.physics && p.physics->snowmobile) {
+    const Snowmobile& s = *p.physics->snowmobile;
+    v.bikeAngle = static_cast<float>(p.physics->gyro->bikeAngle);
+    v.sled = {s.isAirborne, s.isFrontSkiInAir, s.isRearBandInAir, s.isCrashing,
+              s.airborneForTime, s.frontSkiInAirForTime, s.rearBandInAirForTime};
+  }
+  if (p.physicsWrapper) {
+    v.frontSkiCenterY = p.physicsWrapper->snowmobile.frontSki.center.position().y;
+    v.rearWheelY = p.physicsWrapper->snowmobile.rearBand.rearWheel.position().y;
+  }
+  v.GetImpactSpeedSledBandTowardsTrack = BandImpactOnLevel;
+  v.GetImpactSpeedSledSkiTowardsTrack = SkiImpactOnLevel;
+  return v;
+}
+
+}  // namespace
+
 void GameMode::FrameStep(float deltaTime) {
   if (!isLoaded || !gameCore) return;
   gameCore->Tick(deltaTime);
@@ -104,11 +149,14 @@ void GameMode::FrameStep(float deltaTime) {
         position = index + 1;
         lastPlayerPosition = index;
         hud.SetPosition(position, total);
-        if (position != previousPosition) playerModsEventHandler.CallOnPositionChanged(position, total);
+        if (position != previousPosition) modsHub->CallOnPositionChanged(position, total);
         previousPosition = position;
       }
     }
-    if (m_currentPlayer && trickDetector) trickDetector->CheckForTricks(m_currentPlayer);
+    if (m_currentPlayer && trickDetector) {
+      const TrickParticipantView view = TrickViewOf(*m_currentPlayer);
+      trickDetector->CheckForTricks(&view, level, gameModeType());
+    }
   } else if (hud.isShowingGame && m_currentPlayer) {
     hud.SetPosition(1, shownTotal());
   }
@@ -165,7 +213,7 @@ void GameMode::Restart() {
   gameCore->Restart();
   if (level) level->ResetTrace();
   OnRestart(distance);
-  playerModsEventHandler.CallOnRestart();
+  modsHub->CallOnRestart();
 }
 
 void GameMode::OnRestart(float) { PlayerInput::didUseNitro = false; }

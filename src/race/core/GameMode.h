@@ -18,7 +18,9 @@
 #include "race/core/GameCore.h"
 #include "race/core/GameInput.h"
 #include "race/core/RaceHud.h"
-#include "race/participant/ComponentPlaceholders.h"
+#include "race/mods/PlayerModsEventHandler.h"
+#include "race/tricks/GameModeType.h"
+#include "race/tricks/TrickDetector.h"
 #include "race/participant/UserTrackResult.h"
 #include "userdata/sections/Equipment.h"
 
@@ -26,10 +28,10 @@ class Player;
 class PlayerInput;
 class RaceButtonHandler;
 
-class GameMode : public engine::Component {
+class GameMode : public engine::Component, public ModsGameMode {
  public:
   using Equipment = ZarnNet::Glimra::UserData::Equipment;
-  enum class GameModeType : int32_t { Unknown = 0, Career = 1, Versus = 2, Event = 3, Leaderboard = 4, Drillyard = 5, League = 6, DailyDash = 7 };
+  using GameModeType = ::GameModeType;
   enum class PauseExitAction : int32_t { None = 0, Pause = 1, Exit = 2 };
   static constexpr float defaultWaitUntilFinishRace = 2.0f;
   // Seconds between two rankings of the participants.
@@ -49,7 +51,8 @@ class GameMode : public engine::Component {
   bool isExiting = false;
   float updatePositionTimer = 0;
   int32_t rewindsUsed = 0;
-  PlayerModsEventHandler playerModsEventHandler;
+  // The mods hub, made with the mode; the mods keep it through ModsGameMode.
+  std::shared_ptr<PlayerModsEventHandler> modsHub = std::make_shared<PlayerModsEventHandler>();
   int32_t zoneTier = -1;
   std::unique_ptr<TrickDetector> trickDetector;
   int32_t position = 1;
@@ -75,7 +78,7 @@ class GameMode : public engine::Component {
   virtual GameModeType gameModeType() const { return GameModeType::Unknown; }
   virtual bool allowNitroHighscores() const { return false; }
   virtual bool allowNitro() const { return false; }
-  virtual bool allowMods() const { return allowNitro(); }
+  bool allowMods() const override { return allowNitro(); }
   virtual bool giveFreeNitroOnRestart() const { return false; }
   virtual PauseExitAction pauseExitAction() const { return PauseExitAction::Pause; }
   virtual bool canRestart() const { return true; }
@@ -91,6 +94,10 @@ class GameMode : public engine::Component {
   virtual void OnRestart(float distanceTraveled);
   virtual void OnStartRace() { rewindsUsed = 0; }
   virtual void Unload();
+
+  // ---- ModsGameMode
+  std::shared_ptr<PlayerModsEventHandler> playerModsEventHandler() override { return modsHub; }
+  bool hasRaceStarted() const override { return gameCore && gameCore->hasRaceStarted; }
 
   // ---- participants: every add goes through AddPlayer
   void AddPlayer(Player* player);

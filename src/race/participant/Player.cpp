@@ -10,6 +10,7 @@
 
 #include "engine/Application.h"
 #include "engine/Log.h"
+#include "engine/Resources.h"
 #include "engine/Routine.h"
 #include "engine/Time.h"
 #include "foundation/util/SharedRandom.h"
@@ -22,6 +23,8 @@
 #include "race/core/GameMode.h"
 #include "race/core/PausePopup.h"
 #include "race/core/RaceButtons.h"
+#include "race/ai/NeuralAI.h"
+#include "race/mods/PlayerModsEventHandler.h"
 #include "userdata/UserDataManager.h"
 
 namespace {
@@ -67,16 +70,18 @@ Player* Player::CreateWithParts(Type kind, const Equipment& equipment, bool with
   Player* p = Create<Player>(nullptr);
   p->type = kind;
   engine::GameObject* root = &p->gameObject();
-  p->graphics = Create<PlayerGraphics>(root);
+  engine::Transform* parent = &root->transform();
+  // The parts come from their templates; a template nobody registered leaves its part out.
+  p->graphics = engine::Resources::Instantiate<PlayerGraphics>("Player/PlayerGraphics", parent);
   if (withPhysics) {
     const SledContent& content = playerPhysicsTemplate();
     p->physics = Create<PlayerPhysics>(root);
     p->physics->playerPhysicsSettings = content.playerPhysicsSettings;
     p->physics->trackMaterials = content.trackMaterials;
   }
-  p->ragdollRider = Create<RagdollRider>(root);
-  p->ragdollSled = Create<RagdollSled>(root);
-  if (HasRollCage(equipment)) p->ragdollRollCage = Create<RagdollRollCage>(root);
+  p->ragdollRider = engine::Resources::Instantiate<RagdollRider>("Player/RagdollRider", parent);
+  p->ragdollSled = engine::Resources::Instantiate<RagdollSled>("Player/RagdollSled", parent);
+  if (HasRollCage(equipment)) p->ragdollRollCage = engine::Resources::Instantiate<RagdollRollCage>("Player/RagdollRollCage", parent);
   return p;
 }
 
@@ -99,10 +104,12 @@ Player* Player::InstantiateLocalPlayer(Tessolt::Deferred<> deferred, const Equip
     p->team = std::move(t);
   }
   p->playerGravity = std::make_unique<PlayerGravity>();
-  p->playerMods = Create<PlayerModsManager>(&p->gameObject());
+  p->playerMods = PlayerModsManager::Instantiate(&p->gameObject().transform());
+  if (mode) p->gameMode = mode;
   p->Init(level, equipment, shouldRecordReplay, Type::Local);
   p->playerGravity->Init(p->physics, gravitySettings);
-  p->playerMods->Init(p, equipment.mods, p->physics, mode ? mode : GameMode::current);
+  ModsGameMode* modsMode = mode ? mode : GameMode::current;
+  if (p->playerMods) p->playerMods->Init(&p->modsView, &equipment.mods, p->physics, modsMode);
   Equipment used = equipment;
   const int target = level.targetSnowmobileTier();
   const Equipment::Bike* current = equipment.FindBike(equipment.bikeTier);
@@ -168,13 +175,61 @@ void Player::Init(const RaceTrack& track, const Equipment& eq, bool shouldRecord
     rearBrakeAmount = physics->brakes->rearBrakeAmount;
   }
   if (shouldRecordReplay) recording = std::make_shared<::Replay>(track.startLinePosition(), EquipmentJson(eq));
-  if (graphics) graphics->Init(this, &track);
-  if (playerAI) playerAI->Init(this, &track);
+  FillViews(track);
+  if (graphics) graphics->Init(track.level());
+  if (playerAI) playerAI->Init(&aiView, track.level());
   Restart(false);
-  if (ragdollRider) ragdollRider->Init(&track);
-  if (ragdollSled) ragdollSled->Init(&track, this);
-  if (ragdollRollCage) ragdollRollCage->Init(this);
+  InitRagdolls(track);
   speedBoostSettings = physics ? &playerPhysicsTemplate().speedBoost : nullptr;
+}
+
+void Player::FillViews(const RaceTrack& track) {
+  ragdollView.type = static_cast<int>(type);
+  ragdollView.startLane = m_startIndex;
+  ragdollView.snapshot = &snapshot;
+  ragdollView.sledGraphics = graphics ? graphics->sledRoot : nullptr;
+  // The first graphics carry no mod visuals: the cage leaves from the sled's pose.
+  ragdollView.rollCageVisual = nullptr;
+
+  modsView.sceneObject = engine::Handle<engine::Object>(&gameObject());
+  modsView.snapshot = &snapshot;
+  modsView.gameMode = gameMode;
+  modsView.startLinePosition = track.startLinePosition();
+  const RaceTrack* t = &track;
+  modsView.cachedTopSurfaceLevel = [t](float x) {
+    const auto water = t->MaterialAt(x).water > 0 ? t->WaterSurfaceAt(x) : std::nullopt;
+    return water ? *water : t->GetCachedElevation(x);
+  };
+  modsView.getPlayerModVisual = [](PlayerModVisualKind) -> PlayerModVisual* { return nullptr; };
+  modsView.shakeCamera = [this](float) { CameraShake(); };
+  modsView.resetRollCageRagdoll = [this] {
+    if (ragdollRollCage) ragdollRollCage->Reset();
+  };
+  modsView.throwRollCageRagdoll = [this](engine::Vector2 v) {
+    if (ragdollRollCage) ragdollRollCage->Throw({v.x, v.y, 0});
+  };
+  modsView.clearGraphicsCollision = [this] {
+    if (graphics) graphics->SetIsCollided(false);
+  };
+  modsView.refreshNitroGauge = [this] {
+    if (gameMode && gameMode->raceButtons) gameMode->raceButtons->UpdateNitroDisplay(true);
+  };
+}
+
+void Player::InitRagdolls(const RaceTrack& track) {
+  // A test track has no level: the ragdolls ask the track itself (which outlives the race).
+  if (Level* built = track.level()) RagdollGround::EnsureChain(*built);
+  const auto ground = track.level() ? RagdollGround::For(*track.level())
+                                    : RagdollGround::For(std::shared_ptr<const SledTrack>(std::shared_ptr<void>(), &track));
+  auto initInactive = [](engine::Component* part, const auto& init) {
+    if (!part) return;
+    part->gameObject().SetActive(true);
+    init();
+    part->gameObject().SetActive(false);
+  };
+  initInactive(ragdollRider, [&] { ragdollRider->Init(ground); });
+  initInactive(ragdollSled, [&] { ragdollSled->Init(ground, ragdollView); });
+  initInactive(ragdollRollCage, [&] { ragdollRollCage->Init(ragdollView); });
 }
 
 Tessolt::Promise<> Player::SetEquipment(const Equipment& eq) {
@@ -184,15 +239,16 @@ Tessolt::Promise<> Player::SetEquipment(const Equipment& eq) {
     return d.Promise();
   }();
   if (&eq != &equipment) {
-    if (graphics && graphics->isRiderOrSledInactive()) Restart(false);
+    if (graphics && !graphics->isVisible()) Restart(false);
     equipment = Equipment(eq, Equipment::CopySetting::OnlyEquipped);
     if (equipment.FindBike(equipment.bikeTier)) BikeTools::ReCalculateStats(equipment.currentBike());
     if (recording) recording->SetEquipment(EquipmentJson(equipment));
+    // The first graphics are plain shapes, ready at once; the ragdolls take their colours.
     if (graphics) {
-      done = graphics->ApplyEquipment(equipment).Then([this] { hasFinishedLoading = true; });
-    } else {
-      hasFinishedLoading = true;
+      if (ragdollSled) ragdollSled->SetEquipment(*graphics);
+      if (ragdollRider) ragdollRider->SetEquipment(*graphics);
     }
+    hasFinishedLoading = true;
   } else if (equipment.FindBike(equipment.bikeTier)) {
     BikeTools::ReCalculateStats(equipment.currentBike());
   }
@@ -277,12 +333,12 @@ void Player::Restart(bool inFrontOfStartLine) {
   }
   if (recording) recording->Restart(0);
   hasCrossedFinish = false;
-  if (graphics) graphics->Restart();
+  if (graphics) graphics->OnRestart();
   timeSinceRespawn = 0;
   canRespawnAfterCrash = true;
   if (physicsWrapper) {
     physicsWrapper->Restart({x, y});
-    physicsWrapper->MakeSnapshot(start, snapshot, playerMods ? &playerMods->visuals : nullptr);
+    physicsWrapper->MakeSnapshot(start, snapshot, ModVisuals());
   }
   if (physics) physics->snowmobile->landingBonusAmount = 0;
 }
@@ -375,7 +431,7 @@ void Player::ReadInput(float deltaTime) {
   if (physics) {
     PhysicsInput in;
     if (playerAI) {
-      in = playerAI->HandleInput();
+      in = playerAI->HandleInput().WithLeanFromFlags();
     } else if (input) {
       in.throttle = input->throttle();
       in.brake = input->brake();
@@ -397,8 +453,11 @@ void Player::ReadInput(float deltaTime) {
     physics->HandleInput(in);
   }
   if (playerGravity) {
-    const PlayerGravity::GravityTrickData totals =
-        gameMode && gameMode->trickDetector ? gameMode->trickDetector->GetGravityTrickData() : PlayerGravity::GravityTrickData{};
+    PlayerGravity::GravityTrickData totals;
+    if (gameMode && gameMode->trickDetector) {
+      const TrickDetector::GravityTrickData t = gameMode->trickDetector->GetGravityTrickData();
+      totals = {t.totalBackflips, t.totalFrontflips, t.totalWhips, t.totalAirTime, t.totalWheelieTime, t.totalNosieTime};
+    }
     playerGravity->UpdateGravity(deltaTime, totals);
   }
   if (playerMods) playerMods->UpdateMods(deltaTime);
@@ -437,23 +496,23 @@ void Player::FixedTickLocal(float deltaTime) {
   if (physics) {
     Snowmobile& sled = *physics->snowmobile;
     // 6. crash detection
-    const bool hit = graphics && graphics->isCollided && !sled.isRollCageEnabled();
+    const bool hit = graphics && graphics->isCollided() && !sled.isRollCageEnabled();
     if ((broken || hit) && !sled.isCrashing) sled.Crash();
     // 7. crash handling
     if (sled.isCrashing) {
-      if (graphics) graphics->isCollided = false;
+      if (graphics) graphics->SetIsCollided(false);
       if (raceStarted()) {
         bool mayRespawn = true;
         if (!isRagdolling) {
           if (ragdollRider && ragdollSled) {
             SwitchPlayingToRagdolls(snapshot.snowmobile.frame.velocity, snapshot.rider.velocity);
             CameraShake();
-            if (onCrash) onCrash();
+            RaiseCrash();
           }
           mayRespawn = isRagdolling;
         }
         if (mayRespawn) {
-          const bool staysCrashed = playerAI && playerAI->isNeuralAI();
+          const bool staysCrashed = hasNeuralAI();
           if (!staysCrashed && timeSinceCrash > timeCrashToRespawn && canRespawnAfterCrash) {
             Respawn();
           } else {
@@ -471,9 +530,9 @@ void Player::FixedTickLocal(float deltaTime) {
     if (level->MaterialAt(shoulder.x).water > 0 && water && *water - shoulder.y > drowningDepth) {
       physics->snowmobile->Crash();
       canRespawnAfterCrash = true;
-      if (graphics) graphics->isCollided = false;
+      if (graphics) graphics->SetIsCollided(false);
       SwitchPlayingToRagdolls(snapshot.snowmobile.frame.velocity, snapshot.rider.velocity);
-      if (onCrash) onCrash();
+      RaiseCrash();
     }
   }
 
@@ -517,14 +576,14 @@ void Player::Respawn() {
   physicsWrapper->Respawn({x, y});
   SwitchRagdollsToPlaying();
   timeSinceRespawn = 0;
-  if (graphics) graphics->Restart();
+  if (graphics) graphics->OnRestart();
   if (gameMode && gameMode->raceButtons) gameMode->raceButtons->OnRestart();
 }
 
 void Player::UpdateMaterialEvents() {
   const float x = snapshot.snowmobile.frontSki.position.x + level->startLinePosition();
   const TrackMaterialProportions m = level->MaterialAt(x);
-  PlayerModsEventHandler* hub = gameMode ? &gameMode->playerModsEventHandler : nullptr;
+  PlayerModsEventHandler* hub = modsHub();
   auto change = [hub](bool& flag, bool now, void (PlayerModsEventHandler::*enter)(), void (PlayerModsEventHandler::*leave)()) {
     if (now == flag) return;
     flag = now;
@@ -567,14 +626,13 @@ void Player::BrakeAfterFinishLine() {
 void Player::UpdateSnapshot() {
   distanceTraveledLastTick = distanceTraveled();
   if (physicsWrapper) {
-    physicsWrapper->MakeSnapshot(level->startLinePosition(), snapshot, playerMods ? &playerMods->visuals : nullptr);
+    physicsWrapper->MakeSnapshot(level->startLinePosition(), snapshot, ModVisuals());
   }
   snapshot.timestamp = nitroSnapshot.timestamp = raceClockTime();
   snapshot.lap = numCompletedLaps;
   snapshot.hasCrossedFinishLine = hasCrossedFinish;
   if (physics) {
     snapshot.isCrashing = physics->snowmobile->isCrashing;
-    if (graphics) graphics->UpdateJumpStance(*physics);
   }
 }
 
@@ -591,7 +649,7 @@ void Player::UpdateSpeedBoost(float deltaTime) {
     sled.landingBonusAmount = std::max(sled.landingBonusAmount, static_cast<double>(speedBoostSettings->Evaluate(i, s, c)));
   }
   sled.landingBonusAmount = std::max(0.0, sled.landingBonusAmount - deltaTime / physics->lean2DFlatLandingBonusTime);
-  PlayerModsEventHandler* hub = gameMode ? &gameMode->playerModsEventHandler : nullptr;
+  PlayerModsEventHandler* hub = modsHub();
   if (!isSpeedboosting && sled.landingBonusAmount > 0 && snapshot.hasRearBandContact) {
     if (hub) hub->CallSpeedBoostEnter();
     isSpeedboosting = true;
@@ -633,7 +691,7 @@ void Player::CommonTail(float deltaTime) {
     landingBonusAmount = snapshot.landingBonusAmount;
     speedBoostCooldown -= deltaTime;
   }
-  if (graphics) graphics->UpdateGraphics(snapshot, this);
+  if (graphics) graphics->UpdateGraphics(snapshot);
 }
 
 // ---------------------------------------------------------------- crashes
@@ -642,37 +700,52 @@ void Player::SwitchPlayingToRagdolls(engine::Vector2 sledVelocity, engine::Vecto
   if (type == Type::Local && !hasCrossedFinish) ++UserDataManager::stats.data.crashes;
   isRagdolling = true;
   timeSinceCrash = 0;
-  if (graphics) graphics->SetRiderAndSledShown(false);
+  if (graphics) graphics->SetVisible(false);
   if (ragdollRider) {
-    ragdollRider->SetShown(true);
-    if (graphics) ragdollRider->CopyPose(*graphics);
-    if (physicsWrapper) {
-      ragdollRider->ThrowRider(*physicsWrapper);
+    ragdollRider->gameObject().SetActive(true);
+    if (graphics && graphics->pelvis()) ragdollRider->CopyRig(*graphics->pelvis());
+    if (physics && physics->snowmobile && physics->snowmobile->rider) {
+      ragdollRider->ThrowRider(*physics->snowmobile->rider);
     } else {
-      ragdollRider->ThrowRider(riderVelocity);
+      ragdollRider->ThrowRider(engine::Vector3(riderVelocity.x, riderVelocity.y, 0));
     }
   }
   if (ragdollSled) {
-    ragdollSled->SetShown(true);
-    if (graphics) ragdollSled->CopyPose(*graphics);
-    ragdollSled->ThrowBike(sledVelocity);
+    ragdollSled->gameObject().SetActive(true);
+    if (graphics && graphics->sledRoot) ragdollSled->CopyRig(*graphics->sledRoot);
+    ragdollSled->ThrowBike(engine::Vector3(sledVelocity.x, sledVelocity.y, 0));
   }
-  if (ragdollRollCage) {
-    ragdollRollCage->SetShown(true);
-    ragdollRollCage->Throw(sledVelocity);
-  }
+  if (ragdollRollCage) ragdollRollCage->Throw(engine::Vector3(sledVelocity.x, sledVelocity.y, 0));
 }
 
 void Player::SwitchRagdollsToPlaying() {
-  if (graphics) graphics->SetRiderAndSledShown(true);
-  if (ragdollRider) ragdollRider->SetShown(false);
+  if (graphics) graphics->SetVisible(true);
+  if (ragdollRider) ragdollRider->gameObject().SetActive(false);
   if (ragdollSled) {
-    ragdollSled->SetShown(false);
-    ragdollSled->Reset();
+    ragdollSled->gameObject().SetActive(false);
+    ragdollSled->Exit();
   }
-  if (ragdollRollCage) ragdollRollCage->SetShown(false);
   isRagdolling = false;
 }
+
+void Player::RaiseCrash() {
+  if (onCrash) onCrash();
+  if (PlayerModsEventHandler* hub = modsHub()) hub->CallOnCrash();
+}
+
+PlayerModsEventHandler* Player::modsHub() const { return gameMode ? gameMode->modsHub.get() : nullptr; }
+
+const SnowmobileModVisuals* Player::ModVisuals() {
+  if (!playerMods) return nullptr;
+  modVisuals_.skiModVisualActive = playerMods->isSkiVisualsActive();
+  modVisuals_.trackModVisualActive = playerMods->isTrackVisualsActive();
+  modVisuals_.frameModVisualActive = playerMods->isFrameVisualsActive();
+  return &modVisuals_;
+}
+
+bool Player::hasNeuralAI() const { return dynamic_cast<const NeuralAI*>(playerAI) != nullptr; }
+
+bool Player::AIView::isGameCoreLoaded() const { return player_.gameMode && player_.gameMode->isLoaded; }
 
 // ---------------------------------------------------------------- per frame
 
@@ -704,19 +777,19 @@ float Player::distanceTraveled() const {
 }
 
 engine::Vector3 Player::riderPosition() const {
-  if (isRagdolling && ragdollRider) return ragdollRider->pelvisPosition;
-  return graphics ? graphics->riderRootPosition : engine::Vector3{};
+  if (isRagdolling && ragdollRider && ragdollRider->pelvis) return ragdollRider->pelvis->position();
+  return graphics && graphics->pelvis() ? graphics->pelvis()->position() : engine::Vector3{};
 }
 
 engine::Vector3 Player::bikePosition() const {
-  if (isRagdolling && ragdollSled) return ragdollSled->position;
-  return graphics ? graphics->sledPosition : engine::Vector3{};
+  if (isRagdolling && ragdollSled && ragdollSled->root) return ragdollSled->root->position();
+  return graphics && graphics->sledRoot ? graphics->sledRoot->position() : engine::Vector3{};
 }
 
 engine::Vector3 Player::centerOfMass() const {
-  if (isRagdolling && ragdollRider) return ragdollRider->centerOfMass;
+  if (isRagdolling && ragdollRider) return ragdollRider->centerOfMass();
   const float start = level ? level->startLinePosition() : 0.0f;
-  return {snapshot.centerOfMass.x + start, snapshot.centerOfMass.y, graphics ? graphics->sledPosition.z : 0.0f};
+  return {snapshot.centerOfMass.x + start, snapshot.centerOfMass.y, graphics ? graphics->transform().position().z : 0.0f};
 }
 
 bool Player::hasStopped() const {

@@ -26,16 +26,23 @@
 #include "race/core/replay/PlayerReplay.h"
 #include "race/core/replay/PlayerSnapshot.h"
 #include "race/core/replay/Replay.h"
-#include "race/participant/ComponentPlaceholders.h"
+#include "race/ai/PlayerAI.h"
+#include "race/mods/PlayerMod.h"
+#include "race/mods/PlayerModsManager.h"
 #include "race/participant/PhysicsScaleWrapper.h"
 #include "race/participant/PlayerTrackMarkerTrigger.h"
 #include "race/participant/RaceTrack.h"
+#include "race/participant/RagdollRider.h"
+#include "race/participant/RagdollRollCage.h"
+#include "race/participant/RagdollSled.h"
+#include "race/presentation/graphics/PlayerGraphics.h"
 #include "race/sled/PlayerPhysics.h"
 #include "race/sled/SledContent.h"
 #include "userdata/sections/Equipment.h"
 
 class GameCore;
 class GameMode;
+class PlayerModsEventHandler;
 
 class Player : public engine::Component, public StartGateParticipant, public GhostParticipant, public TrackMarkerRider {
  public:
@@ -84,6 +91,24 @@ class Player : public engine::Component, public StartGateParticipant, public Gho
   std::unique_ptr<PlayerReplay> replay;
   const SpeedBoostSettings* speedBoostSettings = nullptr;
 
+  // What the ragdolls and the mods read of this participant; filled by Init.
+  RagdollParticipantView ragdollView;
+  ModsParticipantView modsView;
+  // The computer rider's view: a separate object, since its query names are this class's fields.
+  class AIView : public AIPlayer {
+   public:
+    explicit AIView(Player& p) : player_(p) {}
+    PlayerPhysics* aiPhysics() const override { return player_.physics; }
+    bool hasCrossedFinishLine() const override { return player_.hasCrossedFinish; }
+    bool isRagdolling() const override { return player_.isRagdolling; }
+    bool isGameCoreLoaded() const override;
+    bool hasRaceStarted() const override { return player_.raceStarted(); }
+
+   private:
+    Player& player_;
+  };
+  AIView aiView{*this};
+
   // ---- race progress
   float raceTime = 0;
   int32_t numCompletedLaps = -1;
@@ -103,6 +128,8 @@ class Player : public engine::Component, public StartGateParticipant, public Gho
   bool canRespawnAfterCrash = true;
   bool tooHighCrashRunning = false;
   std::function<void()> onCrash;
+  // The game mode's mods hub; none outside a race.
+  PlayerModsEventHandler* modsHub() const;
 
   double rearBrakeAmount = 0;
   bool isBandOnRamp = false, isBandOnIce = false, isSkisOnWater = false, isSkisOnPowder = false;
@@ -166,6 +193,8 @@ class Player : public engine::Component, public StartGateParticipant, public Gho
   float landingBonusMultiplier() const;
   bool isShown() const;
   void isShown(bool value);
+  // The computer rider is a network rider, which stays crashed.
+  bool hasNeuralAI() const;
   bool finished() const { return hasCrossedFinish; }
   float raceClockTime() const;
 
@@ -201,6 +230,11 @@ class Player : public engine::Component, public StartGateParticipant, public Gho
   void FinishCreation(Tessolt::Deferred<> deferred, const Equipment& equipment);
   void CrashIfTooHigh();
   void FixedTickLocal(float deltaTime);
+  void InitRagdolls(const RaceTrack& track);
+  void FillViews(const RaceTrack& track);
+  void RaiseCrash();
+  const SnowmobileModVisuals* ModVisuals();
+  SnowmobileModVisuals modVisuals_;
   void ReadInput(float deltaTime);
   engine::Routine NoOxygen();
   void DoLapLogic();

@@ -19,6 +19,7 @@
 #include "race/core/GameMode.h"
 #include "race/core/PlayerInput.h"
 #include "race/participant/Player.h"
+#include "race/participant/RagdollTemplate.h"
 #include "userdata/UserDataManager.h"
 
 namespace {
@@ -88,6 +89,7 @@ class PlayerTest : public ::testing::Test {
   static void SetUpTestSuite() {
     Player::SetPlayerPhysicsTemplate(
         std::make_shared<SledContent>(SledContent::Load(std::filesystem::path(GLIMRA_SOURCE_DATA_DIR) / "Player")));
+    RegisterRagdollTemplates(std::filesystem::path(GLIMRA_SOURCE_DATA_DIR) / "Player");
   }
   void SetUp() override {
     engine::Engine::Reset();
@@ -250,11 +252,11 @@ TEST_F(PlayerTest, HeadHitCrashesIntoRagdollsAndRespawnsBehindOnTheFirstStepPast
   const size_t recorded = player->recording->frameCount();
   int crashes = 0;
   player->onCrash = [&] { ++crashes; };
-  player->graphics->isCollided = true;
+  player->graphics->SetIsCollided(true);
   core().FixedTick(kStep);
   ASSERT_TRUE(player->isRagdolling);
   EXPECT_EQ(crashes, 1);
-  EXPECT_FALSE(player->graphics->isCollided) << "the hit is taken once";
+  EXPECT_FALSE(player->graphics->isCollided()) << "the hit is taken once";
   const float crashX = player->physicsWrapper->snowmobile.crashPosition().x;
   const VerletPhysics::Vector2d frozen = player->physics->snowmobile->frame->footrest->position;
 
@@ -281,7 +283,7 @@ TEST_F(PlayerTest, NoRespawnAfterTheFinishExceptAfterDrowning) {
   core().StartRace();
   core().FixedTick(kStep);
   player->canRespawnAfterCrash = false;  // as the finish leaves it
-  player->graphics->isCollided = true;
+  player->graphics->SetIsCollided(true);
   for (int i = 0; i < 120; ++i) core().FixedTick(kStep);
   EXPECT_TRUE(player->isRagdolling) << "a crash after the finish is final";
 
