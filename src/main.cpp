@@ -11,6 +11,8 @@
 #include <optional>
 #include <string>
 
+#include "app/DevRide.h"
+#include "app/RaceResources.h"
 #include "app/ServiceWiring.h"
 #include "app/StartupChain.h"
 #include "app/StartupChecks.h"
@@ -36,6 +38,7 @@ struct Options {
   std::string contentDir;
   std::string backend;
   std::string devLevel;
+  std::string devRide;
   bool verbose = false;
 };
 
@@ -107,6 +110,7 @@ int Run(const Options& opt) {
   Application::SetBackendUrl(opt.backend);
   InstallQuitSignals();
   glimra::app::WireServices();
+  glimra::app::RegisterRaceResources(Application::ContentPath());
   // The UI's event systems read the player's touches and mouse.
   engine::EventSystem::defaultSource = [] { return std::make_shared<engine::InputPointerSource>(); };
   if (auto problem = glimra::app::LoadLevelTable(Application::ContentPath())) {
@@ -115,7 +119,8 @@ int Run(const Options& opt) {
   }
   // The tables, every save section (read, and pulled when signed in), the wallet and the start
   // equipment, before the first screen needs them.
-  glimra::app::RunStartupChain().Fail([] {});  // the chain logs why it stopped
+  Tessolt::Promise<> startup = glimra::app::RunStartupChain();
+  startup.Fail([] {});  // the chain logs why it stopped
 
   std::unique_ptr<engine::Graphics> graphics =
       opt.headless ? engine::Graphics::CreateHeadless() : engine::Graphics::CreateWindowed("Glimra");
@@ -123,8 +128,11 @@ int Run(const Options& opt) {
   if (!opt.headless) engine::InputEvents::OpenGamePads();
   // A developer level run ends once the level stands (or failed), even past --frames: its exit
   // code and its picture are those of the built level, never of one half built.
-  const bool wantsLevel = !opt.devLevel.empty();
+  // A developer ride builds its level itself and ends with its result line.
+  const bool wantsRide = !opt.devRide.empty();
+  const bool wantsLevel = !opt.devLevel.empty() && !wantsRide;
   if (wantsLevel && !DevLevel::Start(opt.devLevel)) return kRunFailed;
+  if (wantsRide && !DevRide::Start(opt.devLevel, opt.devRide, startup)) return kRunFailed;
 
   int rc = 0;
   bool outOfFrames = false;
@@ -140,6 +148,11 @@ int Run(const Options& opt) {
     if (Application::quitRequested()) break;
     if (wantsLevel && DevLevel::state() == DevLevel::State::Failed) {
       rc = kRunFailed;
+      break;
+    }
+    if (wantsRide && DevRide::IsDone()) {
+      if (DevRide::state() != DevRide::State::Failed) std::printf("%s\n", DevRide::resultLine().c_str());
+      rc = DevRide::exitCode();
       break;
     }
     if (opt.frames && frame >= *opt.frames) {
@@ -160,9 +173,12 @@ int Run(const Options& opt) {
       last = now;
       engine::Engine::StepFrame(seconds);
     }
-    graphics->BeginFrame();
-    graphics->DrawScene();
-    graphics->EndFrame();
+    // A headless ride draws nothing it does not keep.
+    if (!(wantsRide && opt.headless && opt.screenshot.empty())) {
+      graphics->BeginFrame();
+      graphics->DrawScene();
+      graphics->EndFrame();
+    }
     if (!opt.headless) {
       // Without vertical sync, keep to about 60 frames a second.
       double spent = double(SDL_GetPerformanceCounter() - last) / double(freq);
@@ -207,6 +223,9 @@ int main(int argc, char** argv) {
   app.add_option("--content-dir", opt.contentDir, "Folder of the shipped read-only data");
   app.add_option("--backend", opt.backend, "Base address of the backend service (default: offline)");
   app.add_option("--dev-level", opt.devLevel, "Developer start: build this level and show it from the start gate");
+  app.add_option("--dev-ride", opt.devRide,
+                 "With --dev-level: ride it with one participant, driven by this input script or \"hold\"")
+      ->needs("--dev-level");
   app.add_flag("--verbose", opt.verbose, "Also write debug lines to the log");
   app.add_flag("--dev-keys", ModsDevKeys::enabled, "Developer keys in a race: K toggles and re-arms the roll cage");
   app.footer("Exit status: 0 when the run ended well, 1 when it failed (the developer level, the screenshot), "

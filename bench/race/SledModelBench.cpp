@@ -1,10 +1,14 @@
 // The sled model's costs: one fixed step of a full sled (frame, ski, band with its wheels,
 // rider, roll cage, end gate) with engine, brakes, gyro, ground collisions and materials on
-// "norway_fjord", and the 560-step settle of a new sled.
+// "norway_fjord", the 560-step settle of a new sled, and one local participant's whole fixed
+// step there (race clock, input, physics, laps, crash checks, materials, snapshot, recording).
 #include <benchmark/benchmark.h>
 
 #include "SledSim.h"
 #include "level/builder/Level.h"
+#include "race/core/GameCore.h"
+#include "race/core/GameMode.h"
+#include "race/participant/Player.h"
 
 namespace {
 
@@ -85,5 +89,45 @@ void BM_SledSettle(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_SledSettle)->Unit(benchmark::kMillisecond);
+
+class BenchMode : public GameMode {
+ public:
+  void OnBackButton() override {}
+};
+
+void BM_ParticipantFixedTick(benchmark::State& state) {
+  Fjord& f = World();
+  if (!f.level) {
+    state.SkipWithError("norway_fjord did not build");
+    return;
+  }
+  Player::SetPlayerPhysicsTemplate(std::make_shared<SledContent>(f.content));
+  auto object = engine::GameObject::Create("mode");
+  BenchMode* mode = object->AddComponent<BenchMode>();
+  GameCore& core = *mode->gameCore;
+  core.UseTrack(std::make_unique<LevelRaceTrack>(*f.level));
+  mode->isLoaded = true;
+  Player* player =
+      Player::InstantiateLocalPlayer(Tessolt::Deferred<>(), Player::Equipment{}, *core.track, true, false, {}, mode);
+  mode->AddPlayer(player);
+  mode->currentPlayer(player);
+  mode->harnessInput = [](GameInput& in) { in.SetThrottle(true); };
+  core.StartRace();
+  int steps = 0;
+  for (auto _ : state) {
+    core.FixedTick(1.0f / 60.0f);
+    benchmark::DoNotOptimize(player->snapshot.centerOfMass);
+    // A new attempt now and then, so the sled rides the level and the recording stays short.
+    if (++steps == 1800 || player->hasCrossedFinishLine() || player->isRagdolling) {
+      state.PauseTiming();
+      mode->Restart();
+      core.StartRace();
+      steps = 0;
+      state.ResumeTiming();
+    }
+  }
+  engine::Destroy(object.Get());
+}
+BENCHMARK(BM_ParticipantFixedTick)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "race/participant/RagdollRider.h"
 #include "race/participant/RagdollRollCage.h"
 #include "race/participant/RagdollSled.h"
+#include "race/presentation/graphics/PlayerGraphics.h"
 
 using engine::Vector2;
 using engine::Vector3;
@@ -221,4 +222,9 @@ void RegisterRagdollTemplates(const std::filesystem::path& playerDir) {
   engine::Resources::Register("Player/RagdollRollCage", [load = cached("RagdollRollCage.json")]() mutable {
     return engine::Handle<engine::GameObject>(RagdollRollCage::Create(load())->gameObject());
   });
+  // The first graphics are the rider's and sled's skeletons of the same templates.
+  engine::Resources::Register("Player/PlayerGraphics",
+                              [rider = cached("RagdollRider.json"), sled = cached("RagdollSled.json")]() mutable {
+                                return engine::Handle<engine::GameObject>(PlayerGraphics::Create(rider(), sled())->gameObject());
+                              });
 }

@@ -64,5 +64,6 @@ engine::Transform* FindJoint(engine::Transform* root, const std::string& name);
 // The layer of that name, named on the first free game layer (from 8) when no layer has it.
 int RagdollLayer(const std::string& name);
 
-// Registers the three ragdoll templates as resources, read from playerDir on first use.
+// Registers the three ragdoll templates and "Player/PlayerGraphics" (the rider and sled
+// skeletons as plain shapes) as resources, read from playerDir on first use.
 void RegisterRagdollTemplates(const std::filesystem::path& playerDir);

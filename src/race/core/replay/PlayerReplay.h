@@ -2,8 +2,8 @@
 // Drives a ghost from a recorded run: on every fixed step, after the race clock has advanced, it
 // looks the run up at the clock's pausable time and hands the result to the ghost participant.
 //
-// The race participant implements GhostParticipant when it comes; until then the interface is
-// all the ghost drive needs of it (tests use a recording stand-in).
+// The race participant (race/participant/Player.h) implements GhostParticipant; the interface
+// is all the ghost drive needs of it, so tests can drive a recording stand-in.
 
 #include <memory>
 

@@ -1,0 +1,11 @@
+#pragma once
+// The race's templates as resources: the participant's graphics and ragdolls ("Player/..."), read
+// from the content folder's Player/ on first use, and the nitro placements with their pickup.
+// Start-up registers them once, before any race (the developer ride's too) can ask.
+#include <filesystem>
+
+namespace glimra::app {
+
+void RegisterRaceResources(const std::filesystem::path& contentDir);
+
+}  // namespace glimra::app

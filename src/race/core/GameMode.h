@@ -1,0 +1,236 @@
+#pragma once
+// The scene component at the root of every race. One mode exists during a race and registers
+// itself as GameMode::current; it owns the game core, the game input, its own list of the
+// participants in race order, the trick detector and the mods event hub, and carries the race
+// loop every mode shares: the per-frame step, the fixed step (game core step, restart and
+// pause requests) and the default start, finish and restart. Modes change it by overriding the
+// virtual operations, which keep the base's slot order.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Component.h"
+#include "engine/Routine.h"
+#include "engine/Scene.h"
+#include "foundation/promise/Promise.h"
+#include "race/core/GameCore.h"
+#include "race/core/GameInput.h"
+#include "race/core/RaceHud.h"
+#include "race/mods/PlayerModsEventHandler.h"
+#include "race/tricks/GameModeType.h"
+#include "race/tricks/TrickDetector.h"
+#include "race/participant/UserTrackResult.h"
+#include "userdata/sections/Equipment.h"
+
+class Player;
+class PlayerInput;
+class RaceButtonHandler;
+
+class GameMode : public engine::Component, public ModsGameMode {
+ public:
+  using Equipment = ZarnNet::Glimra::UserData::Equipment;
+  using GameModeType = ::GameModeType;
+  enum class PauseExitAction : int32_t { None = 0, Pause = 1, Exit = 2 };
+  static constexpr float defaultWaitUntilFinishRace = 2.0f;
+  // Seconds between two rankings of the participants.
+  static constexpr float rankingInterval = 0.25f;
+
+  bool refreshPositionOnCrossingFinishLine = false;
+  static inline GameMode* current = nullptr;
+  std::unique_ptr<Equipment> equipment;
+  GameInput gameInput;
+  std::unique_ptr<GameCore> gameCore;
+  Level* level = nullptr;
+  bool isLoaded = false;
+  std::vector<Player*> players;
+  bool isWatchingReplay = false;
+  int32_t lastPlayerPosition = 0;
+  Player* m_currentPlayer = nullptr;
+  bool isExiting = false;
+  float updatePositionTimer = 0;
+  int32_t rewindsUsed = 0;
+  // The mods hub, made with the mode; the mods keep it through ModsGameMode.
+  std::shared_ptr<PlayerModsEventHandler> modsHub = std::make_shared<PlayerModsEventHandler>();
+  int32_t zoneTier = -1;
+  std::unique_ptr<TrickDetector> trickDetector;
+  int32_t position = 1;
+  int32_t previousPosition = -1;
+  // The race core's one HUD: texts and camera shakes are recorded there.
+  RaceHud hud;
+  // The local participant's input sources, read in this order each step: the touch panel, the
+  // action set (keyboard and pads), and a harness's scripted input. Each may be absent.
+  RaceButtonHandler* raceButtons = nullptr;
+  const PlayerInput* playerInput = nullptr;
+  std::function<void(GameInput&)> harnessInput;
+
+  GameMode();
+  ~GameMode() override;
+
+  // ---- virtual operations, in the base's slot order
+  virtual std::string raceId() const { return "no_id"; }
+  virtual bool isRewindEnabled() const { return false; }
+  virtual float endRaceDelaySeconds() const { return 4; }
+  virtual bool showPlayerNames() const { return false; }
+  virtual bool showBikePower() const { return true; }
+  virtual void OnBackButton() = 0;
+  virtual GameModeType gameModeType() const { return GameModeType::Unknown; }
+  virtual bool allowNitroHighscores() const { return false; }
+  virtual bool allowNitro() const { return false; }
+  bool allowMods() const override { return allowNitro(); }
+  virtual bool giveFreeNitroOnRestart() const { return false; }
+  virtual PauseExitAction pauseExitAction() const { return PauseExitAction::Pause; }
+  virtual bool canRestart() const { return true; }
+  virtual bool canRestartAfterFinishLine() const { return true; }
+  // The creation, destruction, per-frame and fixed-step callbacks.
+  void Awake() override;
+  void OnDestroy() override;
+  void Update() override;
+  void FixedUpdate() override;
+  virtual void OnOpenPausePopup() {}
+  virtual void OnCrossedFinishLine(Player& player);
+  virtual void Restart();
+  virtual void OnRestart(float distanceTraveled);
+  virtual void OnStartRace() { rewindsUsed = 0; }
+  virtual void Unload();
+
+  // ---- ModsGameMode
+  std::shared_ptr<PlayerModsEventHandler> playerModsEventHandler() override { return modsHub; }
+  bool hasRaceStarted() const override { return gameCore && gameCore->hasRaceStarted; }
+
+  // ---- participants: every add goes through AddPlayer
+  void AddPlayer(Player* player);
+  void RemovePlayer(Player* player);
+  void ClearPlayers();
+  Player* currentPlayer() const { return m_currentPlayer; }
+  void currentPlayer(Player* player) { m_currentPlayer = player; }
+  int localPlayerPosition() const;
+
+  // The race order, a strict weak ordering: finished before unfinished; finished by ascending
+  // race time (a NaN time last); unfinished by descending distance (a NaN distance last).
+  static bool RaceOrderLess(const Player* a, const Player* b);
+  // Sorts `players` into race order (stable, so ties keep their order).
+  void SortPlayersInRaceOrder();
+
+  // The per-frame and fixed steps of the race loop (the callbacks call them with the engine's
+  // frame and step lengths).
+  void FrameStep(float deltaTime);
+  void FixedStep(float deltaTime);
+  // Whether the finished run would be submitted as a highscore.
+  bool shouldAddHighscore(bool isLoggedIn) const;
+  // Set by OnCrossedFinishLine for the current player; counts finishes (tests, harnesses).
+  int currentPlayerFinishes = 0;
+};
+
+// Logs and destroys a mode whose template made another type than asked.
+void DiscardWrongTemplate(GameMode* made, const std::string& templateName);
+
+// The modes' templates, "GameModes/" + name, are code: each name registers a factory that makes
+// the mode's scene object with its component. A name without one logs and makes no mode.
+class GameModeTemplates {
+ public:
+  using Factory = std::function<GameMode*()>;
+  template <class T>
+  static void Register(const std::string& name) {
+    Add(name, [name] {
+      auto object = engine::GameObject::Create(name);
+      return static_cast<GameMode*>(object->template AddComponent<T>());
+    });
+  }
+  static void Add(const std::string& name, Factory factory);
+  // Instantiates "GameModes/<name>"; none (logged) when no factory has the name.
+  static GameMode* Instantiate(const std::string& path);
+};
+
+// The base of every mode type T (GameMode<T> in the design; C++ cannot give a class and a template
+// one name): at most one mode of a type exists.
+template <class T>
+class TypedGameMode : public GameMode {
+ public:
+  // Unloads every mode of type T first, then instantiates the template; none when it is
+  // missing or makes another type.
+  static T* Create(const std::string& templateName) {
+    for (T* existing : engine::FindObjectsOfType<T>(true)) existing->Unload();
+    GameMode* made = GameModeTemplates::Instantiate("GameModes/" + templateName);
+    T* mode = dynamic_cast<T*>(made);
+    if (made && !mode) DiscardWrongTemplate(made, templateName);
+    return mode;
+  }
+  static T* GetInstanceIfItExists() { return engine::FindObjectOfType<T>(); }
+};
+
+// What the playable modes share beyond the base: the session counters, the generic delayed
+// finish that waits for the sled to stop before the race ends, the finish jingle and restart
+// clean-up. The end-of-race screen takes `lastResult`; the silent audio's sounds are listed in
+// `playedSounds`.
+class PlayModeBase {
+ public:
+  int64_t sessionCrashes = 0, sessionRestarts = 0, sessionPauses = 0;
+  float raceStartTime = 0, respawnBehindGateTime = 0, initialWaitTime = 0;
+  engine::RoutineHandle finishRaceRoutine;
+  bool isFirstStart = true;
+  std::optional<UserTrackResult> lastResult;
+  std::vector<std::string> playedSounds;
+
+  // The number of the level's first min(3, n) embedded runs that finished faster than t.
+  static int BeatenByCount(const GameMode& mode, float raceTime);
+  // The first run of the generic finish: the level's progress raised (never lowered) to
+  // 3 - beaten-by, and the result rows, the current player first, then every ghost.
+  static UserTrackResult BeginGenericFinish(GameMode& mode);
+  // Once the sled has stopped: the HUD hidden, input refused, the recording closed at the
+  // race time and a new one started.
+  void EndGenericFinish(GameMode& mode, UserTrackResult result);
+  // The current player's state, for the templates below.
+  static bool CurrentPlayerHasStopped(const GameMode& mode);
+  static bool CurrentPlayerFinished(const GameMode& mode);
+  static float CurrentPlayerRaceTime(const GameMode& mode);
+  static void DeactivateFinishLineEffects(GameMode& mode);
+};
+
+template <class T>
+class PlayMode : public TypedGameMode<T>, public PlayModeBase {
+ public:
+  using GameMode::Unload;
+
+  virtual engine::Routine DelayedFinishRace() {
+    UserTrackResult result = BeginGenericFinish(*this);
+    // Every frame, the first included: the sled brakes after the line, a crash ends the wait.
+    while (!CurrentPlayerHasStopped(*this)) co_await engine::NextFrame{};
+    EndGenericFinish(*this, std::move(result));
+  }
+  virtual void Unload(const std::function<void()>& onComplete) {
+    StopDelayedFinish();
+    GameMode::Unload();
+    if (onComplete) onComplete();
+  }
+  virtual void PlayCrossedFisishLineSound() {
+    playedSounds.push_back(BeatenByCount(*this, CurrentPlayerRaceTime(*this)) > 2 ? "race_lose" : "race_win");
+  }
+
+  void OnOpenPausePopup() override {
+    GameMode::OnOpenPausePopup();
+    ++sessionPauses;
+  }
+  void OnCrossedFinishLine(Player& player) override {
+    GameMode::OnCrossedFinishLine(player);
+    if (&player == this->currentPlayer()) finishRaceRoutine = this->StartRoutine(DelayedFinishRace());
+  }
+  void OnRestart(float distanceTraveled) override {
+    GameMode::OnRestart(distanceTraveled);
+    StopDelayedFinish();
+    this->gameCore->allowPlayerInput = true;
+    DeactivateFinishLineEffects(*this);
+    isFirstStart = false;
+  }
+  void OnApplicationPause(bool pausing) override {
+    if (pausing && this->currentPlayer() && this->gameCore && this->gameCore->hasRaceStarted && !CurrentPlayerFinished(*this))
+      ++sessionPauses;
+  }
+
+ private:
+  void StopDelayedFinish() {
+    if (finishRaceRoutine) this->StopRoutine(finishRaceRoutine);
+    finishRaceRoutine = {};
+  }
+};

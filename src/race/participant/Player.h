@@ -1,0 +1,259 @@
+#pragma once
+// One participant of a race: the player's own sled, a ghost driven by a recorded run, or a
+// computer rider. It owns the sled's physics front end and its scene-scale view, the graphics,
+// the ragdolls used after a crash, the trick gravity, the mods manager, an optional computer
+// rider, the ghost's replay driver and the recording of the run. The race core steps it once
+// per fixed step (after the race clock) and once per frame; everything it shows or reports is
+// read from its snapshot, which the fixed step refills and never replaces.
+//
+// Positions are scene units; snapshot x is measured from the start line, level queries take
+// absolute x.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <typeinfo>
+#include <vector>
+
+#include "engine/Component.h"
+#include "engine/GameObject.h"
+#include "engine/Math.h"
+#include "engine/Routine.h"
+#include "foundation/promise/Promise.h"
+#include "level/builder/StartingLine.h"
+#include "net/endpoints/TeamRecords.h"
+#include "race/core/replay/PlayerReplay.h"
+#include "race/core/replay/PlayerSnapshot.h"
+#include "race/core/replay/Replay.h"
+#include "race/ai/PlayerAI.h"
+#include "race/mods/PlayerMod.h"
+#include "race/mods/PlayerModsManager.h"
+#include "race/participant/PhysicsScaleWrapper.h"
+#include "race/participant/PlayerTrackMarkerTrigger.h"
+#include "race/participant/RaceTrack.h"
+#include "race/participant/RagdollRider.h"
+#include "race/participant/RagdollRollCage.h"
+#include "race/participant/RagdollSled.h"
+#include "race/presentation/graphics/PlayerGraphics.h"
+#include "race/sled/PlayerPhysics.h"
+#include "race/sled/SledContent.h"
+#include "userdata/sections/Equipment.h"
+
+class GameCore;
+class GameMode;
+class PlayerModsEventHandler;
+
+class Player : public engine::Component, public StartGateParticipant, public GhostParticipant, public TrackMarkerRider {
+ public:
+  using Equipment = ZarnNet::Glimra::UserData::Equipment;
+  enum class Type : int32_t { Local = 0, Replay = 1 };
+
+  static constexpr float anchorOffset = 3.4f;
+  static constexpr float timeCrashToRespawn = 1.0f;
+  static inline float speedBoostFlankBias = 0.25f;
+  static inline float showUnderImpactSpeedThreshold = 13.0f;
+  static inline float speedBoostCooldownMax = 2.0f;
+  static inline std::optional<int> debugEarlyFinishLinePosition;
+  static inline std::optional<float> debugSuperBike;
+  // Physics-world height of the centre of mass above which a sled runs out of air.
+  static constexpr double tooHighCenterOfMass = 40000;
+  // Water above the shoulder that drowns the rider.
+  static constexpr float drowningDepth = 0.3f;
+
+  // The designer data behind "Player/PlayerPhysics": read once from the content folder's
+  // Player/ on first use and kept. Tests and tools may set it first.
+  static const SledContent& playerPhysicsTemplate();
+  static void SetPlayerPhysicsTemplate(std::shared_ptr<const SledContent> content);
+
+  // ---- kind and links
+  Type type = Type::Local;
+  GameCore* gameCore = nullptr;
+  GameMode* gameMode = nullptr;
+  const RaceTrack* level = nullptr;
+  int32_t m_startIndex = 0;
+  std::string username, userId;
+  Equipment equipment;
+  // The player's team, from the saved team record, when the player is in one.
+  std::optional<ZarnNet::API::Keltrin::Team> team;
+  bool isDestroyed = false, hasFinishedLoading = false;
+
+  // ---- owned components (each may be absent)
+  PlayerGraphics* graphics = nullptr;
+  PlayerPhysics* physics = nullptr;
+  std::unique_ptr<PhysicsScaleWrapper> physicsWrapper;
+  RagdollRider* ragdollRider = nullptr;
+  RagdollSled* ragdollSled = nullptr;
+  RagdollRollCage* ragdollRollCage = nullptr;
+  std::unique_ptr<PlayerGravity> playerGravity;
+  PlayerModsManager* playerMods = nullptr;
+  PlayerAI* playerAI = nullptr;
+  std::unique_ptr<PlayerReplay> replay;
+  const SpeedBoostSettings* speedBoostSettings = nullptr;
+
+  // What the ragdolls and the mods read of this participant; filled by Init.
+  RagdollParticipantView ragdollView;
+  ModsParticipantView modsView;
+  // The computer rider's view: a separate object, since its query names are this class's fields.
+  class AIView : public AIPlayer {
+   public:
+    explicit AIView(Player& p) : player_(p) {}
+    PlayerPhysics* aiPhysics() const override { return player_.physics; }
+    bool hasCrossedFinishLine() const override { return player_.hasCrossedFinish; }
+    bool isRagdolling() const override { return player_.isRagdolling; }
+    bool isGameCoreLoaded() const override;
+    bool hasRaceStarted() const override { return player_.raceStarted(); }
+
+   private:
+    Player& player_;
+  };
+  AIView aiView{*this};
+
+  // ---- race progress
+  float raceTime = 0;
+  int32_t numCompletedLaps = -1;
+  std::vector<float> lapTimes;
+  bool hasCrossedFinish = false;
+  float distanceTraveledLastTick = 0;
+
+  // ---- snapshots
+  PlayerSnapshot snapshot;
+  NitroEvent nitroSnapshot;
+  ReplayRef recording;
+  engine::Vector2 oldVelocity;
+
+  // ---- crash and respawn
+  bool isRagdolling = false;
+  float timeSinceCrash = 0, timeSinceRespawn = 0;
+  bool canRespawnAfterCrash = true;
+  bool tooHighCrashRunning = false;
+  std::function<void()> onCrash;
+  // The game mode's mods hub; none outside a race.
+  PlayerModsEventHandler* modsHub() const;
+
+  double rearBrakeAmount = 0;
+  bool isBandOnRamp = false, isBandOnIce = false, isSkisOnWater = false, isSkisOnPowder = false;
+  bool isSpeedboosting = false, isBurningNitro = false;
+  float landingBonusAmount = 0;
+  bool hasContactRear = false, hasContactFront = false;
+  float impactSpeedRear = 0, impactSpeedFront = 0;
+  float speedBoostCooldown = 0;
+
+  // ---- creation (each resolves `deferred` once the equipment has been applied)
+  static Player* InstantiateLocalPlayer(Tessolt::Deferred<> deferred, const Equipment& equipment, const RaceTrack& level,
+                                        bool shouldRecordReplay, bool shouldForceDefaultBike,
+                                        const PlayerGravity::GravitySettings& gravitySettings, GameMode* mode = nullptr);
+  static Player* InstantiateDummyPlayer(Tessolt::Deferred<> deferred, const Equipment& equipment, const RaceTrack& level,
+                                        bool shouldRecordReplay);
+  template <class T>
+  static Player* InstantiateAI(Tessolt::Deferred<> deferred, const Equipment& equipment, const RaceTrack& level) {
+    Player* p = CreateWithParts(Type::Local, equipment, false);
+    p->playerAI = Create<T>(&p->gameObject());
+    p->Init(level, equipment, false, Type::Local);
+    p->FinishCreation(std::move(deferred), equipment);
+    return p;
+  }
+  static Player* InstantiateReplay(Tessolt::Deferred<> deferred, const RaceTrack& level, ReplayRef replay, bool randomizeEquipment);
+  // A new scene object named after T, under `parent` (none: a root), with a T component.
+  template <class T>
+  static T* Create(engine::GameObject* parent);
+
+  void Init(const RaceTrack& level, const Equipment& equipment, bool shouldRecordReplay, Type type);
+  Tessolt::Promise<> SetEquipment(const Equipment& equipment);
+  void ReplaceReplay(ReplayRef newReplay);
+  void Restart(bool inFrontOfStartLine);
+  void FixedTick(float deltaTime);
+  void Tick();
+  void SetSnapshot(const PlayerSnapshot& s);
+  void SetNitroSnapshot(const NitroEvent& e) { nitroSnapshot = e; }
+  void UpdateLevel(const RaceTrack& track);
+  void Destroy();
+  // Leaves the core's and the mode's lists, so neither keeps a participant that is gone.
+  void OnDestroy() override;
+  void SwitchPlayingToRagdolls(engine::Vector2 sledVelocity, engine::Vector2 riderVelocity);
+  void SwitchRagdollsToPlaying();
+  void BrakeAfterFinishLine();
+  // Scales the sled's backward x velocity by clamp(1 - b, 0, 1) while it rolls backwards.
+  void BrakeBeforeStartLine(float b);
+  static float GetImpactSpeedSledSkiTowardsTrack(const PlayerSnapshot& s, const RaceTrack& level);
+  static float GetImpactSpeedSledBandTowardsTrack(const PlayerSnapshot& s, const RaceTrack& level);
+
+  // ---- queries
+  float distanceTraveled() const;
+  bool isProtagonist() const { return m_startIndex == 0; }
+  bool isCrashing() const { return isRagdolling; }
+  engine::Vector3 riderPosition() const;
+  engine::Vector3 bikePosition() const;
+  engine::Vector3 centerOfMass() const;
+  bool hasStopped() const;
+  engine::Vector3 torsoPosition() const;
+  engine::Vector3 frontWheelPosition() const;
+  engine::Vector3 rearBandPosition() const;
+  float bikeAngle() const;
+  float landingBonusMultiplier() const;
+  bool isShown() const;
+  void isShown(bool value);
+  // The computer rider is a network rider, which stays crashed.
+  bool hasNeuralAI() const;
+  bool finished() const { return hasCrossedFinish; }
+  float raceClockTime() const;
+
+  // ---- StartGateParticipant
+  engine::GameObject& participantObject() override { return gameObject(); }
+  bool hasSledPhysics() const override { return physics != nullptr; }
+  bool useInput() const override { return type == Type::Local; }
+  void SetStartIndex(int index) override { m_startIndex = index; }
+  int startIndex() const override { return m_startIndex; }
+  void RemoveStartConstraints() override;
+  void SetRearBandStartConstraint(VerletPhysics::Vector2d position) override;
+  void SetFrontSkiStartConstraint(VerletPhysics::Vector2d position) override;
+  void SetStartConstraintsEnabledState(bool isEnabled) override;
+  VerletPhysics::Vector2d rearBandCenter() const override;
+  VerletPhysics::Vector2d frontSkiCenter() const override;
+  void SetUpForDeterministicStart() override;
+
+  // ---- GhostParticipant (the replay driver)
+  float RacePausableTime() const override { return raceClockTime(); }
+  bool hasCrossedFinishLine() const override { return hasCrossedFinish; }
+  void SetRaceTime(float time) override { raceTime = time; }
+  void SetHasCrossedFinishLine(bool crossed) override { hasCrossedFinish = crossed; }
+  void OnFinishLineCrossed() override;
+  void SetNitroState(const NitroEvent& state) override { SetNitroSnapshot(state); }
+  void SetBurningNitro(bool burning) override { isBurningNitro = burning; }
+  void ApplySnapshot(const PlayerSnapshot& s) override { SetSnapshot(s); }
+
+  // ---- TrackMarkerRider
+  GameInput* GetGameInput() override;
+
+ private:
+  static Player* CreateWithParts(Type type, const Equipment& equipment, bool withRagdolls);
+  void FinishCreation(Tessolt::Deferred<> deferred, const Equipment& equipment);
+  void CrashIfTooHigh();
+  void FixedTickLocal(float deltaTime);
+  void InitRagdolls(const RaceTrack& track);
+  void FillViews(const RaceTrack& track);
+  void RaiseCrash();
+  const SnowmobileModVisuals* ModVisuals();
+  SnowmobileModVisuals modVisuals_;
+  void ReadInput(float deltaTime);
+  engine::Routine NoOxygen();
+  void DoLapLogic();
+  void Respawn();
+  void UpdateMaterialEvents();
+  void CheckFinishLine(float deltaTime);
+  void UpdateSnapshot();
+  void UpdateSpeedBoost(float deltaTime);
+  void CommonTail(float deltaTime);
+  bool raceStarted() const;
+  bool allowPlayerInput() const;
+  bool allowPlayerToThrottle() const;
+  void CameraShake();
+};
+
+template <class T>
+T* Player::Create(engine::GameObject* parent) {
+  std::string name = typeid(T).name();
+  auto object = engine::GameObject::Create(name);
+  if (parent) object->transform().SetParent(&parent->transform(), false);
+  return object->template AddComponent<T>();
+}

@@ -1,0 +1,181 @@
+// The playable modes' layer: the embedded-run count behind the level progress and the finish
+// jingle, the generic delayed finish (waits for the sled to stop, stops on a restart, never for
+// a ghost), and mode creation from code templates.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "level/builder/Level.h"
+#include "race/core/GameMode.h"
+#include "race/participant/Player.h"
+
+namespace {
+
+constexpr float kStep = 1.0f / 60.0f;
+
+// Flat ground, the start line at 50, one lap of 100.
+class FlatTrack : public RaceTrack {
+ public:
+  FlatTrack() {
+    auto samples = std::make_shared<std::vector<float>>(5000, 0.0f);
+    ground_ = std::make_shared<VerletPhysics::CollisionHeightMap>(samples, VerletPhysics::Vector2d(0.2 * meters2Verlet, meters2Verlet));
+  }
+  std::shared_ptr<VerletPhysics::CollisionHeightMap> CollisionGround() const override { return ground_; }
+  TrackMaterialProportions MaterialAt(float) const override { return TrackMaterialProportions::AllPacked(); }
+  std::optional<float> WaterSurfaceAt(float) const override { return std::nullopt; }
+  bool BoostZoneAt(engine::Vector2) const override { return false; }
+  float GroundAt(float) const override { return 0; }
+  float startLinePosition() const override { return 50; }
+  float finishLinePosition() const override { return 100; }
+  float GetNextLapLinePositionX(int n) const override { return n == -1 ? 50.0f : 150.0f; }
+  float GetPreviousLapLinePositionX(int n) const override { return GetNextLapLinePositionX(n) - 100; }
+  float GetCachedElevation(float) const override { return 0; }
+  float FindGoodRespawnPosition(float x, float& margin) const override {
+    margin = 0;
+    return x;
+  }
+  engine::Vector2 GetNormal(float) const override { return {0, 1}; }
+
+ private:
+  std::shared_ptr<VerletPhysics::CollisionHeightMap> ground_;
+};
+
+class TestPlayMode : public PlayMode<TestPlayMode> {
+ public:
+  void OnBackButton() override {}
+};
+
+class OtherMode : public TypedGameMode<OtherMode> {
+ public:
+  void OnBackButton() override {}
+};
+
+class PlayModeTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    Player::SetPlayerPhysicsTemplate(
+        std::make_shared<SledContent>(SledContent::Load(std::filesystem::path(GLIMRA_SOURCE_DATA_DIR) / "Player")));
+  }
+  void SetUp() override {
+    engine::Engine::Reset();
+    mode = engine::GameObject::Create("mode")->AddComponent<TestPlayMode>();
+    auto owned = std::make_unique<FlatTrack>();
+    track = owned.get();
+    mode->gameCore->UseTrack(std::move(owned));
+    mode->isLoaded = true;
+    player = Player::InstantiateLocalPlayer(Tessolt::Deferred<>(), Player::Equipment{}, *track, true, false, {}, mode);
+    mode->AddPlayer(player);
+    mode->currentPlayer(player);
+  }
+  void TearDown() override { engine::Engine::Reset(); }
+
+  // A level with embedded runs of these finish times (built no further than its data).
+  Level* LevelWithRuns(std::vector<float> times, LevelProgress progress) {
+    Level* level = engine::GameObject::Create("level")->AddComponent<Level>();
+    auto meta = std::make_shared<LevelMeta>();
+    meta->progress = progress;
+    level->levelData = std::make_shared<LevelData>(meta);
+    for (float t : times) {
+      auto run = std::make_shared<Replay>();
+      run->header.finishTime = t;
+      run->header.didFinish = true;
+      level->levelData->replays.push_back(run);
+    }
+    return level;
+  }
+  void SetMoving(bool moving) { player->snapshot.snowmobile.frame.velocity = {moving ? 5.0f : 0.0f, 0}; }
+
+  TestPlayMode* mode = nullptr;
+  FlatTrack* track = nullptr;
+  Player* player = nullptr;
+};
+
+}  // namespace
+
+TEST_F(PlayModeTest, TheFirstThreeEmbeddedRunsDecideProgressAndJingle) {
+  struct Case {
+    std::vector<float> runs;
+    LevelProgress before, after;
+    const char* jingle;
+  } cases[] = {
+      {{}, LevelProgress::None, LevelProgress::Gold, "race_win"},
+      {{20, 25}, LevelProgress::None, LevelProgress::Bronze, "race_win"},  // beaten by 2: still a win
+      {{20, 25, 29}, LevelProgress::None, LevelProgress::None, "race_lose"},
+      {{40, 20, 25, 10}, LevelProgress::None, LevelProgress::Bronze, "race_win"},  // only the first three count
+      {{20, 25}, LevelProgress::Gold, LevelProgress::Gold, "race_win"},            // never lowered
+      {{30, 31}, LevelProgress::None, LevelProgress::Gold, "race_win"},            // an equal time does not beat
+  };
+  player->raceTime = 30;
+  for (const Case& c : cases) {
+    mode->level = LevelWithRuns(c.runs, c.before);
+    mode->playedSounds.clear();
+    mode->PlayCrossedFisishLineSound();
+    const UserTrackResult result = PlayModeBase::BeginGenericFinish(*mode);
+    EXPECT_EQ(mode->level->levelData->meta->progress, c.after) << c.runs.size();
+    ASSERT_EQ(mode->playedSounds.size(), 1u);
+    EXPECT_EQ(mode->playedSounds[0], c.jingle) << c.runs.size();
+    ASSERT_EQ(result.players.size(), 1u) << "the current player's row (no ghosts here)";
+    EXPECT_EQ(result.players[0].time, 30);
+  }
+  mode->level = nullptr;
+}
+
+TEST_F(PlayModeTest, TheDelayedFinishWaitsForTheSledToStopThenClosesTheRecording) {
+  auto first = player->recording;
+  first->Record(player->snapshot, player->nitroSnapshot, 0);
+  mode->isLoaded = false;  // keep the race loop from refilling the snapshot set here
+  SetMoving(true);
+  player->raceTime = 12;
+  mode->OnCrossedFinishLine(*player);
+  ASSERT_TRUE(mode->finishRaceRoutine.IsRunning());
+  for (int i = 0; i < 10; ++i) engine::Engine::StepFrame();
+  EXPECT_FALSE(mode->lastResult) << "still moving";
+  EXPECT_TRUE(mode->gameCore->allowPlayerInput);
+  SetMoving(false);
+  engine::Engine::StepFrame();
+  ASSERT_TRUE(mode->lastResult);
+  EXPECT_EQ(mode->lastResult->players.size(), 1u);
+  EXPECT_FALSE(mode->gameCore->allowPlayerInput);
+  EXPECT_FALSE(mode->hud.isShowingGame);
+  EXPECT_TRUE(first->isFinalized);
+  EXPECT_NE(player->recording, first) << "a new recording for the next attempt";
+  EXPECT_FALSE(player->recording->isFinalized);
+}
+
+TEST_F(PlayModeTest, ARestartStopsTheDelayedFinishAndAGhostNeverStartsOne) {
+  SetMoving(true);
+  mode->OnCrossedFinishLine(*player);
+  ASSERT_TRUE(mode->finishRaceRoutine.IsRunning());
+  mode->gameCore->allowPlayerInput = false;
+  mode->Restart();
+  EXPECT_FALSE(mode->finishRaceRoutine);
+  EXPECT_TRUE(mode->gameCore->allowPlayerInput);
+  EXPECT_FALSE(mode->isFirstStart);
+  for (int i = 0; i < 5; ++i) engine::Engine::StepFrame();
+  EXPECT_FALSE(mode->lastResult) << "no end of race after a restart";
+
+  Player* ghost = Player::InstantiateReplay(Tessolt::Deferred<>(), *track, nullptr, false);
+  mode->AddPlayer(ghost);
+  mode->OnCrossedFinishLine(*ghost);
+  EXPECT_FALSE(mode->finishRaceRoutine);
+}
+
+TEST_F(PlayModeTest, ModesComeFromCodeTemplatesOneOfATypeAtATime) {
+  EXPECT_EQ(TypedGameMode<OtherMode>::Create("NoSuchMode"), nullptr) << "a missing template makes no mode";
+  GameModeTemplates::Register<OtherMode>("OtherMode");
+  OtherMode* a = TypedGameMode<OtherMode>::Create("OtherMode");
+  ASSERT_NE(a, nullptr);
+  EXPECT_EQ(GameMode::current, a);
+  EXPECT_EQ(TypedGameMode<OtherMode>::GetInstanceIfItExists(), a);
+  OtherMode* b = TypedGameMode<OtherMode>::Create("OtherMode");
+  ASSERT_NE(b, nullptr);
+  EXPECT_NE(a, b);
+  EXPECT_EQ(GameMode::current, b) << "the older one's unload does not clear the newer";
+  engine::Engine::StepFrame();
+  EXPECT_EQ(engine::FindObjectsOfType<OtherMode>().size(), 1u) << "the older one was unloaded";
+  GameModeTemplates::Register<TestPlayMode>("Mismatch");
+  EXPECT_EQ(TypedGameMode<OtherMode>::Create("Mismatch"), nullptr) << "a template of another type makes none";
+}
