@@ -149,3 +149,62 @@ TEST(MeshFile, TheWriterRefusesWhatTheReaderWould) {
   m.SetBoneWeights(w);
   EXPECT_THROW(MeshFile::Write(m, {"hips", "legs"}, {-1, 0}), std::invalid_argument);
 }
+
+// The shipped sled and rider meshes read, at two levels of detail (the second lighter), with uvs
+// in their own square; the race's frame and tracks are skinned on the sled skeleton, every rider
+// piece on the whole rider skeleton; each tier of a part looks different from the one before.
+TEST(MeshFile, TheShippedMeshesReadAndFitTheirRoles) {
+  const std::filesystem::path bundles = std::filesystem::path(GLIMRA_SOURCE_DATA_DIR) / "Bundles";
+  auto load = [&](const std::string& key) {
+    std::string error;
+    auto m = MeshFile::Load((bundles / (key + ".gmesh")).string(), &error);
+    EXPECT_TRUE(m) << error;
+    return m;
+  };
+  auto triangles = [](const MeshFileData& d) { return d.mesh->triangles().size() / 3; };
+  int files = 0;
+  for (const char* folder : {"SledParts", "RiderGear"})
+    for (const auto& f : std::filesystem::directory_iterator(bundles / folder)) {
+      std::string error;
+      auto m = MeshFile::Load(f.path().string(), &error);
+      ASSERT_TRUE(m) << error;
+      for (const auto& uv : m->mesh->uv(0)) ASSERT_TRUE(uv.x >= 0 && uv.x <= 1 && uv.y >= 0 && uv.y <= 1) << f.path();
+      ++files;
+    }
+  EXPECT_GT(files, 100);
+
+  for (const char* part : {"hood", "bar", "seat", "skis", "track", "ecu"}) {
+    std::vector<Vector3> previous;
+    for (int tier = 1; tier <= 9; ++tier) {
+      const std::string stem = std::string(part) + "_t" + std::to_string(tier) + "_mesh0";
+      auto lod0 = load("SledParts/" + stem + "_lod0"), lod1 = load("SledParts/" + stem + "_lod1");
+      ASSERT_TRUE(lod0 && lod1) << stem;
+      EXPECT_LT(triangles(*lod1), triangles(*lod0)) << stem << ": level 1 is the lighter";
+      EXPECT_NE(lod0->mesh->vertices(), previous) << stem << " looks like the tier before";
+      previous = lod0->mesh->vertices();
+      EXPECT_EQ(lod1->mesh->isSkinned(), std::string(part) == "track") << stem;
+      EXPECT_FALSE(lod0->mesh->isSkinned()) << stem;
+    }
+  }
+  for (const char* key : {"SledParts/baseframe_lod1", "SledParts/track_mesh1_lod1", "SledParts/track_t4_mesh0_lod1"}) {
+    auto m = load(key);
+    ASSERT_TRUE(m && m->mesh->isSkinned()) << key;
+    EXPECT_EQ(m->boneNames[0], "Root") << key;
+  }
+  std::vector<std::string> skeleton;
+  for (const char* set : {"default", "monosuit"})
+    for (const char* body : {"male", "female"})
+      for (const char* type : {"helmet", "goggles", "gloves", "torso", "pants", "boots"})
+        for (int lod = 0; lod < 2; ++lod) {
+          const bool special = std::string(set) == "monosuit";
+          if (special && std::string(type) != "torso" && std::string(type) != "pants") continue;
+          const std::string key = std::string("RiderGear/") + set + "_" + body + "_" + type + "_lod" + std::to_string(lod);
+          auto m = load(key);
+          ASSERT_TRUE(m && m->mesh->isSkinned()) << key;
+          if (skeleton.empty()) skeleton = m->boneNames;
+          EXPECT_EQ(m->boneNames, skeleton) << key << " is on the one rider skeleton";
+        }
+  // The bodies differ.
+  EXPECT_NE(load("RiderGear/default_male_torso_lod0")->mesh->vertices(),
+            load("RiderGear/default_female_torso_lod0")->mesh->vertices());
+}
