@@ -2,7 +2,8 @@
 // Draws a skinned mesh through bone transforms: each vertex follows up to four bones by its
 // weights, from where the mesh's bind poses put it (skinned in the GL vertex shader). The
 // renderer's own transform does not move the mesh; its bones do. A mesh without bone weights or
-// bind poses is drawn as a plain mesh at the renderer's transform.
+// bind poses is drawn as a plain mesh at the renderer's transform. Skinning is Mesh.vert's
+// "SKINNED" variant: a shader program with a vertex stage of its own does not skin.
 #include <vector>
 
 #include "engine/Object.h"
