@@ -1,6 +1,7 @@
 // Drawing a frame after the first allocates nothing on the heap and raises no GL error: a scene
-// with opaque, textured, batched and transparent geometry, running particles and an off-screen
-// camera whose picture a material samples, drawn frame after frame while the clock runs. Every
+// with opaque, textured, batched and transparent geometry, running particles, an off-screen
+// camera whose picture a material samples, a skinned mesh whose bone moves, a dynamic mesh
+// refilled in place and a level-of-detail group, drawn frame after frame while the clock runs. Every
 // operator new of the process is counted, so this test lives in a program of its own.
 #include <gtest/gtest.h>
 
@@ -17,7 +18,9 @@
 #include "engine/render/Material.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/RenderTexture.h"
+#include "engine/render/LODGroup.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
@@ -88,6 +91,31 @@ TEST(FrameAllocation, AFrameAfterTheFirstAllocatesNothingAndRaisesNoGLError) {
   ASSERT_EQ(StaticBatching::Combine(batched, nullptr), 3);
   auto* moving = Quad("moving", {0, 2, 2}, unlit);
 
+  // A two-bone skinned quad; its second bone moves every frame.
+  auto boneA = GameObject::Create("boneA"), boneB = GameObject::Create("boneB");
+  boneB->transform().SetPosition({1, 0, 0});
+  auto skinned = Square(2);
+  BoneWeight onA, onB;
+  onA.weight[0] = 1;
+  onB.boneIndex[0] = 1;
+  onB.weight[0] = 1;
+  skinned->SetBoneWeights({onA, onA, onB, onB});
+  skinned->SetBindposes({Matrix4x4::identity(), Matrix4x4::Translate({-1, 0, 0})});
+  auto skinGo = GameObject::Create("skinned");
+  auto* skin = skinGo->AddComponent<SkinnedMeshRenderer>();
+  skin->sharedMesh = skinned;
+  skin->SetBones({&boneA->transform(), &boneB->transform()});
+  skin->SetSharedMaterial(lit);
+  // A strip refilled every frame, and two levels of detail.
+  auto* strip = Quad("strip", {-1, -3, 0}, unlit);
+  auto stripMesh = strip->GetComponent<MeshFilter>()->sharedMesh;
+  stripMesh->MarkDynamic();
+  std::vector<Vector3> stripVertices = stripMesh->vertices();
+  auto* lod0 = Quad("lod0", {3, 2, 0}, unlit);
+  auto* lod1 = Quad("lod1", {3, 2, 0}, lit);
+  auto* group = lod0->AddComponent<LODGroup>();
+  group->SetLODs({{0.3f, {lod0->GetComponent<MeshRenderer>()}}, {0.01f, {lod1->GetComponent<MeshRenderer>()}}});
+
   auto psGo = GameObject::Create("sparks");
   auto* ps = psGo->AddComponent<ParticleSystem>();
   ps->main.startLifetime = 1000;
@@ -116,6 +144,10 @@ TEST(FrameAllocation, AFrameAfterTheFirstAllocatesNothingAndRaisesNoGLError) {
     moving->transform().SetPosition({0.05f * static_cast<float>(i), 2, 2});
     Engine::StepFrame();  // the particles move: their mesh is rebuilt while drawing
     const long long before = testkit::HeapAllocations();
+    boneB->transform().SetPosition({1, 0.02f * static_cast<float>(i), 0});
+    for (auto& v : stripVertices) v.y += 0.01f;
+    stripMesh->CopyVertices(stripVertices);
+    stripMesh->RecalculateBounds();
     frame();
     drawing += testkit::HeapAllocations() - before;
     errors += RenderSystem::lastStats().glErrors;

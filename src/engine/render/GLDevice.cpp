@@ -11,6 +11,7 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/render/Texture.h"
 
 namespace engine {
@@ -21,8 +22,8 @@ void GpuSlot::Release() {
   kind = Kind::None;
   valid = false;
   generation = 0;
-  names[0] = names[1] = names[2] = 0;
-  capacity[0] = capacity[1] = 0;
+  names[0] = names[1] = names[2] = names[3] = 0;
+  capacity[0] = capacity[1] = capacity[2] = 0;
   indexCount = 0;
   state = 0;
 }
@@ -42,6 +43,12 @@ struct GpuVertex {
   float uv[2];
 };
 
+// Per vertex of a skinned mesh, in a buffer of its own: plain meshes carry none of it.
+struct GpuSkin {
+  uint8_t bone[4];
+  float weight[4];
+};
+
 struct State {
   std::string renderer;
   std::string driver;
@@ -54,9 +61,11 @@ struct State {
     bool alphaOne;
   };
   std::map<std::string, ShaderEntry, std::less<>> byShader;
+  std::map<std::string, ShaderEntry, std::less<>> byShaderSkinned;
   uint64_t registryVersion = ~0ull;
   std::vector<GpuVertex> vertices;  // upload scratch, only grows
   std::vector<uint32_t> indices;
+  std::vector<GpuSkin> skin;
   GLuint boundTexture[kMaxUnits] = {};
   GLuint boundVao = 0;
   GLuint boundProgram = 0;
@@ -91,7 +100,7 @@ void ActiveUnit(int unit) {
 }
 
 // Vertex and index data from the scratch lists into a slot's buffers.
-bool UploadScratch(GpuSlot& slot, uint64_t version) {
+bool UploadScratch(GpuSlot& slot, uint64_t version, bool dynamic = false) {
   auto& s = S();
   const uint32_t gen = GLDevice::generation();
   if (slot.generation != gen || slot.kind != GpuSlot::Kind::Buffers) {
@@ -119,14 +128,15 @@ bool UploadScratch(GpuSlot& slot, uint64_t version) {
   const auto vbytes = static_cast<uint32_t>(s.vertices.size() * sizeof(GpuVertex));
   const auto ibytes = static_cast<uint32_t>(s.indices.size() * sizeof(uint32_t));
   // Grow by whole buffers; smaller contents go into the same storage.
+  const GLenum usage = dynamic ? GL_DYNAMIC_DRAW : GL_STATIC_DRAW;
   if (vbytes > slot.capacity[0]) {
-    glBufferData(GL_ARRAY_BUFFER, vbytes, s.vertices.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, vbytes, s.vertices.data(), usage);
     slot.capacity[0] = vbytes;
   } else if (vbytes > 0) {
     glBufferSubData(GL_ARRAY_BUFFER, 0, vbytes, s.vertices.data());
   }
   if (ibytes > slot.capacity[1]) {
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, ibytes, s.indices.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, ibytes, s.indices.data(), usage);
     slot.capacity[1] = ibytes;
   } else if (ibytes > 0) {
     glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, ibytes, s.indices.data());
@@ -192,7 +202,7 @@ GLuint Compile(GLenum type, const std::string& text, const std::string& what, st
 
 void Build(Program& p, const std::string& program, const std::vector<std::string>& defines) {
   p.alphaOfColors = program == "VertexLit";
-  std::string header = "#version 330 core\n";
+  std::string header = "#version 330 core\n#define MAX_BONES " + std::to_string(SkinnedMeshRenderer::kMaxBones) + "\n";
   for (const auto& d : defines) header += "#define " + d + " 1\n";
   // A program may bring its own vertex stage; most share Mesh.vert.
   const std::string_view own = ShaderSource(program + ".vert");
@@ -239,6 +249,7 @@ void Build(Program& p, const std::string& program, const std::vector<std::string
   p.model = glGetUniformLocation(p.id, "u_model");
   p.normalMatrix = glGetUniformLocation(p.id, "u_normalMatrix");
   p.viewProj = glGetUniformLocation(p.id, "u_viewProj");
+  p.bones = glGetUniformLocation(p.id, "u_bones");
   glUseProgram(p.id);
   GLint count = 0;
   glGetProgramiv(p.id, GL_ACTIVE_UNIFORMS, &count);
@@ -290,6 +301,7 @@ void GLDevice::Attach(std::string rendererName, std::string driver) {
   auto& s = S();
   s.programs.clear();
   s.byShader.clear();
+  s.byShaderSkinned.clear();
   s.registryVersion = ~0ull;
   s.boundVao = 0;
   s.activeUnit = -1;
@@ -325,6 +337,7 @@ void GLDevice::Detach() {
   auto& s = S();
   s.programs.clear();
   s.byShader.clear();
+  s.byShaderSkinned.clear();
 }
 
 const std::string& GLDevice::rendererName() { return S().renderer; }
@@ -339,6 +352,7 @@ void GLDevice::FreeSlot(GpuSlot& slot) {
     }
     glDeleteVertexArrays(1, &slot.names[0]);
     glDeleteBuffers(2, &slot.names[1]);
+    if (slot.names[3]) glDeleteBuffers(1, &slot.names[3]);
   } else if (slot.kind == GpuSlot::Kind::Texture) {
     for (auto& b : s.boundTexture)
       if (b == slot.names[0]) b = ~0u;  // unknown: bind again next time
@@ -353,7 +367,40 @@ bool GLDevice::UploadMesh(const Mesh& mesh) {
   FillVertices(mesh.vertices(), mesh.normals(), mesh.colors(), mesh.uv(0), 0, n);
   S().indices.clear();
   for (int sm = 0; sm < mesh.subMeshCount(); ++sm) AppendIndices(mesh.GetTriangles(sm), mesh.vertexCount());
-  return UploadScratch(slot, mesh.version());
+  const bool any = UploadScratch(slot, mesh.version(), mesh.isDynamic());
+  // The vertex array is bound: its skin attributes follow the mesh.
+  if (mesh.isSkinned()) {
+    auto& skin = S().skin;
+    const auto& weights = mesh.boneWeights();
+    const int bones = static_cast<int>(mesh.bindposes().size());
+    skin.resize(n);
+    for (size_t i = 0; i < n; ++i)
+      for (int k = 0; k < 4; ++k) {
+        const int b = weights[i].boneIndex[k];
+        const bool ok = b >= 0 && b < bones && b < 256;
+        skin[i].bone[k] = static_cast<uint8_t>(ok ? b : 0);
+        skin[i].weight[k] = ok ? weights[i].weight[k] : 0.0f;
+      }
+    const bool fresh = slot.names[3] == 0;
+    if (fresh) glGenBuffers(1, &slot.names[3]);
+    glBindBuffer(GL_ARRAY_BUFFER, slot.names[3]);
+    const auto bytes = static_cast<uint32_t>(n * sizeof(GpuSkin));
+    if (bytes > slot.capacity[2]) {
+      glBufferData(GL_ARRAY_BUFFER, bytes, skin.data(), mesh.isDynamic() ? GL_DYNAMIC_DRAW : GL_STATIC_DRAW);
+      slot.capacity[2] = bytes;
+    } else if (bytes > 0) {
+      glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, skin.data());
+    }
+    const auto stride = static_cast<GLsizei>(sizeof(GpuSkin));
+    glEnableVertexAttribArray(4);
+    glVertexAttribIPointer(4, 4, GL_UNSIGNED_BYTE, stride, reinterpret_cast<void*>(offsetof(GpuSkin, bone)));
+    glEnableVertexAttribArray(5);
+    glVertexAttribPointer(5, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(GpuSkin, weight)));
+  } else if (slot.names[3] != 0) {
+    glDisableVertexAttribArray(4);
+    glDisableVertexAttribArray(5);
+  }
+  return any;
 }
 
 bool GLDevice::UploadBatch(const StaticBatch& batch) {
@@ -422,13 +469,15 @@ void GLDevice::BindTexture(int unit, const Texture2D* texture) {
   }
 }
 
-Program* GLDevice::ProgramFor(std::string_view shaderName, bool* transparent, bool* alphaOne) {
+Program* GLDevice::ProgramFor(std::string_view shaderName, bool* transparent, bool* alphaOne, bool skinned) {
   auto& s = S();
   if (s.registryVersion != Shader::registryVersion()) {
     s.byShader.clear();
+    s.byShaderSkinned.clear();
     s.registryVersion = Shader::registryVersion();
   }
-  if (auto it = s.byShader.find(shaderName); it != s.byShader.end()) {
+  auto& cache = skinned ? s.byShaderSkinned : s.byShader;
+  if (auto it = cache.find(shaderName); it != cache.end()) {
     if (transparent) *transparent = it->second.transparent;
     if (alphaOne) *alphaOne = it->second.alphaOne;
     return it->second.program->failed ? nullptr : it->second.program;
@@ -450,6 +499,7 @@ Program* GLDevice::ProgramFor(std::string_view shaderName, bool* transparent, bo
     def = def->base.empty() ? nullptr : Shader::Find(def->base);
   }
   if (program.empty()) program = "Unlit";
+  if (skinned) defines.emplace_back("SKINNED");
   std::sort(defines.begin(), defines.end());
   defines.erase(std::unique(defines.begin(), defines.end()), defines.end());
   std::string key = program;
@@ -459,7 +509,7 @@ Program* GLDevice::ProgramFor(std::string_view shaderName, bool* transparent, bo
     it = s.programs.emplace(key, Program{}).first;
     Build(it->second, program, defines);
   }
-  s.byShader.emplace(std::string(shaderName), State::ShaderEntry{&it->second, blended, solid});
+  cache.emplace(std::string(shaderName), State::ShaderEntry{&it->second, blended, solid});
   if (transparent) *transparent = blended;
   if (alphaOne) *alphaOne = solid;
   return it->second.failed ? nullptr : &it->second;

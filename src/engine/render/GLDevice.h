@@ -50,6 +50,7 @@ struct Program {
   // changes no pixel and is left out.
   bool alphaOfColors = false;
   GLint model = -1, normalMatrix = -1, viewProj = -1;
+  GLint bones = -1;  // the skin matrices of a program built for skinned meshes
   std::vector<Uniform> uniforms;
   int textureUnits = 0;
   uint64_t cameraSerial = 0;           // the camera whose matrices it holds
@@ -114,7 +115,9 @@ class GLDevice {
   // Resolves the program of a registered shader (the unlit one for unknown names) and whether
   // the shader (or its base) is transparent; null when its program failed to build (logged once).
   // `alphaOne` says whether the shader (or a base) declares that it always writes alpha one.
-  static Program* ProgramFor(std::string_view shaderName, bool* transparent = nullptr, bool* alphaOne = nullptr);
+  // `skinned` picks the program's variant that blends the vertices by their bones ("SKINNED").
+  static Program* ProgramFor(std::string_view shaderName, bool* transparent = nullptr, bool* alphaOne = nullptr,
+                             bool skinned = false);
   static void FreeSlot(GpuSlot& slot);
   static void BindVertexArray(GLuint vao);
   static void UseProgram(GLuint program);

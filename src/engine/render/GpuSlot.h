@@ -24,9 +24,9 @@ class GpuSlot {
   Kind kind = Kind::None;
   bool valid = false;         // names hold the content of `version`
   uint32_t generation = 0;    // of the context that made the names; 0 = none
-  uint32_t names[3] = {};     // vertex array, vertex buffer, index buffer; or the texture
+  uint32_t names[4] = {};     // vertex array, vertex buffer, index buffer, skin buffer; or the texture
   uint64_t version = 0;
-  uint32_t capacity[2] = {};  // bytes allocated in the vertex and index buffers
+  uint32_t capacity[3] = {};  // bytes allocated in the vertex, index and skin buffers
   uint32_t indexCount = 0;    // valid indices uploaded
   bool opaqueColors = false;  // buffers: every vertex colour's alpha is one
   uint32_t state = 0;         // texture: filter and wrap modes set on it

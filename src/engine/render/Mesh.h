@@ -1,17 +1,35 @@
 #pragma once
 // Triangle meshes: vertices with optional normals, colours and four texture-coordinate channels,
-// and one index list per sub-mesh. Shared between owners by std::shared_ptr; a renderer draws
-// the mesh of its object's MeshFilter.
+// one index list per sub-mesh, and for skinning four bone weights a vertex with one bind pose a
+// bone. Shared between owners by std::shared_ptr; a renderer draws the mesh of its object's
+// MeshFilter, a SkinnedMeshRenderer its own mesh through its bones.
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "engine/Math.h"
 #include "engine/render/Bounds.h"
 #include "engine/render/GpuSlot.h"
+#include "engine/render/Matrix4x4.h"
 
 namespace engine {
+
+// Up to four bones move a vertex; weights of a vertex add up to one (unused slots weigh zero).
+struct BoneWeight {
+  int boneIndex[4] = {0, 0, 0, 0};
+  float weight[4] = {0, 0, 0, 0};
+  bool operator==(const BoneWeight&) const = default;
+};
+
+class Mesh;
+// One mesh (or one of its sub-meshes) placed by a matrix, for Mesh::CombineMeshes.
+struct CombineInstance {
+  const Mesh* mesh = nullptr;
+  int subMeshIndex = -1;  // -1: every sub-mesh of the mesh
+  Matrix4x4 transform;
+};
 
 class Mesh {
  public:
@@ -43,6 +61,8 @@ class Mesh {
   void SetSubMeshCount(int count) { subMeshes_.resize(static_cast<size_t>(std::max(count, 0))); }
   // Indices of one sub-mesh (three per triangle); empty for an unknown sub-mesh.
   const std::vector<int>& GetTriangles(int subMesh = 0) const;
+  // Where a sub-mesh starts in the order triangles() lists them (and the device's index buffer).
+  int GetIndexStart(int subMesh) const;
   // Throws std::out_of_range for an index outside the vertex list.
   void SetTriangles(std::vector<int> indices, int subMesh = 0);
   // All sub-meshes in order.
@@ -53,6 +73,43 @@ class Mesh {
   // index outside the vertices; absent colours or uvs are empty lists.
   void Assign(const std::vector<Vector3>& vertices, const std::vector<Color>& colors, const std::vector<Vector2>& uv0,
               const std::vector<int>& indices);
+
+  // Skinning: one weight record per vertex (or none) and one bind pose per bone, the matrix from
+  // the mesh's space into the bone's space at bind time. Bone indices beyond the bind poses are
+  // refused by the mesh file reader; the draw path treats them as bone 0.
+  const std::vector<BoneWeight>& boneWeights() const { return boneWeights_; }
+  void SetBoneWeights(std::vector<BoneWeight> w) {
+    boneWeights_ = std::move(w);
+    ++version_;
+  }
+  const std::vector<Matrix4x4>& bindposes() const { return bindposes_; }
+  void SetBindposes(std::vector<Matrix4x4> b) {
+    bindposes_ = std::move(b);
+    ++version_;
+  }
+  bool isSkinned() const { return !bindposes_.empty() && boneWeights_.size() == vertices_.size() && !vertices_.empty(); }
+
+  // Dynamic meshes are refilled every frame or so: their device buffers are made for updates
+  // and refills copy into the storage they already have (neither side reallocates once grown).
+  void MarkDynamic() { dynamic_ = true; }
+  bool isDynamic() const { return dynamic_; }
+  // Refills in place: the lists keep their storage when the new content fits. Like the setters,
+  // a vertex count change drops channels whose length no longer matches (their storage kept).
+  void CopyVertices(std::span<const Vector3> v);
+  void CopyNormals(std::span<const Vector3> n);
+  void CopyColors(std::span<const Color> c);
+  void CopyUVs(int channel, std::span<const Vector2> uvs);
+  // Throws std::out_of_range for an index outside the vertex list.
+  void CopyTriangles(std::span<const int> indices, int subMesh = 0);
+
+  // Replaces this mesh with the instances' geometry, each through its matrix when useMatrices.
+  // mergeSubMeshes puts every triangle into one sub-mesh; otherwise each instance's sub-meshes
+  // stay their own, in order. Channels absent from some instances are filled with defaults
+  // (zero normals, white, zero uvs); bone weights and bind poses are kept when every instance
+  // is skinned, bone indices shifted past the earlier instances' bones and bind poses taken
+  // through the inverse matrix, so the combined vertices skin as the originals did.
+  void CombineMeshes(const std::vector<CombineInstance>& instances, bool mergeSubMeshes = true,
+                     bool useMatrices = true);
 
   const Bounds& bounds() const { return bounds_; }
   void RecalculateBounds();
@@ -73,6 +130,9 @@ class Mesh {
   std::vector<Color> colors_;
   std::vector<Vector2> uvs_[4];
   std::vector<std::vector<int>> subMeshes_ = std::vector<std::vector<int>>(1);
+  std::vector<BoneWeight> boneWeights_;
+  std::vector<Matrix4x4> bindposes_;
+  bool dynamic_ = false;
   Bounds bounds_;
   uint64_t version_ = 0;
   mutable GpuSlot gpu_;

@@ -13,7 +13,9 @@
 #include "engine/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/GLDevice.h"
+#include "engine/render/LODGroup.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/ui/CanvasBuild.h"
 
@@ -44,6 +46,8 @@ struct Entry {
   Mat4 model;
   float normal[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
   int layer = 0;
+  int boneFirst = 0;  // skin matrices in gPalette; none for a plain mesh
+  int boneCount = 0;
 };
 
 // One sub-mesh of a renderer with its material.
@@ -66,6 +70,8 @@ std::vector<Entry> gEntries;
 std::vector<Camera*> gCameras;
 std::vector<Item> gOpaque;
 std::vector<Item> gTransparent;
+// The skin matrices of this frame's skinned renderers, one run per renderer.
+std::vector<Matrix4x4> gPalette;
 // Whether this pass collected an opaque backdrop that paints every pixel of the view.
 bool gViewCovered = false;
 
@@ -129,12 +135,21 @@ void Gather(bool cameras) {
       if (c->isActiveAndEnabled()) gCameras.push_back(c);
   // Uploads, matrices and boxes once for every camera.
   size_t kept = 0;
+  size_t bones = 0;
   for (Entry& e : gEntries) {
     const bool any = e.batch ? GLDevice::UploadBatch(*e.batch) : GLDevice::UploadMesh(*e.mesh);
     if (!any) continue;
     e.vao = e.batch ? e.batch->gpu.names[0] : e.mesh->gpuSlot().names[0];
     e.layer = RenderSystem::SortingLayerValue(e.renderer->sortingLayerName.c_str());
-    if (!e.batch) {
+    const auto* skinned = e.batch ? nullptr : dynamic_cast<const SkinnedMeshRenderer*>(e.renderer);
+    if (skinned && e.mesh->isSkinned()) {
+      // The bones place the vertices in the world: no model matrix.
+      if (gPalette.size() < bones + SkinnedMeshRenderer::kMaxBones) gPalette.resize(bones + SkinnedMeshRenderer::kMaxBones);
+      e.boneFirst = static_cast<int>(bones);
+      e.boneCount = skinned->SkinMatrices(&gPalette[bones], SkinnedMeshRenderer::kMaxBones, &e.bounds);
+      bones += static_cast<size_t>(e.boneCount);
+      e.model = Mat4();
+    } else if (!e.batch) {
       Quaternion rot;
       WorldMatrix(e.renderer->transform(), e.model, rot);
       const Vector3 rx[3] = {rot * Vector3::right(), rot * Vector3::up(), rot * Vector3::forward()};
@@ -217,6 +232,7 @@ void CollectItems(const Camera& cam, const Mat4& vp) {
     const Entry& e = gEntries[ei];
     const GameObject& go = e.renderer->gameObject();
     if (go.layer >= 0 && go.layer < 32 && !((cam.cullingMask >> go.layer) & 1)) continue;
+    if (const LODGroup* lod = e.renderer->lodGroup(); lod && lod->ActiveLOD(cam) != e.renderer->lodIndex()) continue;
     if (Culled(vp, e.bounds)) continue;
     const auto& mats = e.renderer->sharedMaterials();
     const float depth = Vector3::Dot(e.bounds.center - camPos, forward);
@@ -235,7 +251,7 @@ void CollectItems(const Camera& cam, const Mat4& vp) {
       const Material* mat = mats[std::min(static_cast<size_t>(s), mats.size() - 1)].get();
       if (!mat) continue;
       bool blended = false, alphaOne = false;
-      Program* program = GLDevice::ProgramFor(mat->shaderName(), &blended, &alphaOne);
+      Program* program = GLDevice::ProgramFor(mat->shaderName(), &blended, &alphaOne, e.boneCount > 0);
       if (!program) continue;
       const bool transparent = blended || mat->renderQueue >= RenderSystem::kTransparentQueueStart;
       const bool opaqueColors = (e.batch ? e.batch->gpu : e.mesh->gpuSlot()).opaqueColors;
@@ -313,6 +329,8 @@ void DrawItems(const std::vector<Item>& items, const Mat4& vp) {
     }
     glUniformMatrix4fv(p.model, 1, GL_FALSE, it.entry->model.m);
     glUniformMatrix3fv(p.normalMatrix, 1, GL_FALSE, it.entry->normal);
+    if (it.entry->boneCount > 0 && p.bones >= 0)
+      glUniformMatrix4fv(p.bones, it.entry->boneCount, GL_FALSE, gPalette[static_cast<size_t>(it.entry->boneFirst)].m);
     GLDevice::ApplyMaterial(p, *it.material, gPassSerial);
     GLDevice::BindVertexArray(it.entry->vao);
     if (gCounts.size() == 1)

@@ -4,6 +4,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
+#include "engine/render/LODGroup.h"
 
 namespace engine {
 const std::vector<MaterialRef>& Renderer::materials() {
@@ -19,6 +20,8 @@ MaterialRef Renderer::material() {
   const auto& m = materials();
   return m.empty() ? nullptr : m[0];
 }
+
+const LODGroup* Renderer::lodGroup() const { return lodGroup_.Get(); }
 
 MeshRef MeshFilter::mesh() {
   if (!ownMesh_) {

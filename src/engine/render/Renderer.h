@@ -16,6 +16,7 @@
 namespace engine {
 
 struct StaticBatch;
+class LODGroup;
 
 class Renderer : public Component, public Registered<Renderer> {
  public:
@@ -48,8 +49,15 @@ class Renderer : public Component, public Registered<Renderer> {
   int staticBatchIndex() const { return staticBatchIndex_; }
   bool isPartOfStaticBatch() const { return staticBatch_ != nullptr; }
 
+  // The level-of-detail group that draws this renderer at one of its levels, or null.
+  const LODGroup* lodGroup() const;
+  int lodIndex() const { return lodIndex_; }
+
  private:
   friend class StaticBatching;
+  friend class LODGroup;
+  Handle<LODGroup> lodGroup_;
+  int lodIndex_ = -1;
   std::vector<MaterialRef> sharedMaterials_;
   bool ownMaterials_ = false;
   std::shared_ptr<const StaticBatch> staticBatch_;
