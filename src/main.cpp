@@ -18,11 +18,13 @@
 #include "engine/Engine.h"
 #include "engine/Graphics.h"
 #include "engine/Log.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/input/InputEvents.h"
 #include "engine/ui/InputPointerSource.h"
 #include "level/manager/DevLevel.h"
 #include "race/core/PausePopup.h"
 #include "race/mods/ModsDevKeys.h"
+#include "race/presentation/audio/Audio.h"
 #include "userdata/UserDataManager.h"
 #include "userdata/Wallet.h"
 
@@ -36,6 +38,7 @@ struct Options {
   std::string contentDir;
   std::string backend;
   std::string devLevel;
+  std::string audioLog;
   bool verbose = false;
 };
 
@@ -121,6 +124,9 @@ int Run(const Options& opt) {
       opt.headless ? engine::Graphics::CreateHeadless() : engine::Graphics::CreateWindowed("Glimra");
   if (!graphics) return kRunFailed;
   if (!opt.headless) engine::InputEvents::OpenGamePads();
+  // Headless runs are silent; their sounds still run on the game clock (and into --audio-log).
+  engine::audio::AudioSystem::Start({!opt.headless, Application::ContentPath() + "/Audio", opt.audioLog});
+  Audio::EnsureExistance();
   // A developer level run ends once the level stands (or failed), even past --frames: its exit
   // code and its picture are those of the built level, never of one half built.
   const bool wantsLevel = !opt.devLevel.empty();
@@ -185,6 +191,7 @@ int Run(const Options& opt) {
     }
   }
   engine::Engine::Shutdown();
+  engine::audio::AudioSystem::Shutdown();
   engine::InputEvents::CloseGamePads();
   graphics.reset();
   SDL_Quit();
@@ -207,6 +214,7 @@ int main(int argc, char** argv) {
   app.add_option("--content-dir", opt.contentDir, "Folder of the shipped read-only data");
   app.add_option("--backend", opt.backend, "Base address of the backend service (default: offline)");
   app.add_option("--dev-level", opt.devLevel, "Developer start: build this level and show it from the start gate");
+  app.add_option("--audio-log", opt.audioLog, "Write the sounds' plays, stops, volumes, pitches and playlist switches to this file as JSON lines");
   app.add_flag("--verbose", opt.verbose, "Also write debug lines to the log");
   app.add_flag("--dev-keys", ModsDevKeys::enabled, "Developer keys in a race: K toggles and re-arms the roll cage");
   app.footer("Exit status: 0 when the run ended well, 1 when it failed (the developer level, the screenshot), "
