@@ -12,6 +12,7 @@
 #include <limits>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <nlohmann/json.hpp>
 #include <random>
 #include <set>
@@ -31,6 +32,7 @@ constexpr float kPanSpread = 10.0f;  // scene units to one side for a full pan
 
 // One mixer channel's playback, read by the effect on the audio thread.
 struct ChannelSlot {
+  std::mutex lock;  // the cursor and chunk, shared with the audio thread
   Mix_Chunk* chunk = nullptr;
   ResampleCursor cursor;
   bool loop = false;
@@ -100,6 +102,7 @@ size_t ChunkFrames(const Mix_Chunk* c) { return c ? c->alen / (2u * unsigned(S()
 
 void Effect(int /*channel*/, void* stream, int len, void* udata) {
   auto* slot = static_cast<ChannelSlot*>(udata);
+  std::lock_guard<std::mutex> hold(slot->lock);
   const int ch = S().deviceChannels;
   const size_t frames = size_t(len) / (2u * unsigned(ch));
   if (!slot->chunk) {
@@ -179,14 +182,15 @@ int StartChannel(Mix_Chunk* chunk, bool loop, double seconds, float pitch, bool 
   Uint16 format = 0;
   Mix_QuerySpec(&freq, &format, &channels);
   ChannelSlot& slot = s.slots[ch];
-  SDL_LockAudio();
-  slot.chunk = chunk;
-  slot.loop = loop;
-  slot.cursor = {seconds * freq, false};
-  slot.step = pitch;
-  slot.gainLeft = 0;
-  slot.gainRight = 0;
-  SDL_UnlockAudio();
+  {
+    std::lock_guard<std::mutex> hold(slot.lock);
+    slot.chunk = chunk;
+    slot.loop = loop;
+    slot.cursor = {seconds * freq, false};
+    slot.step = pitch;
+    slot.gainLeft = 0;
+    slot.gainRight = 0;
+  }
   Mix_RegisterEffect(ch, Effect, nullptr, &slot);
   if (Mix_PlayChannel(ch, chunk, -1) < 0) {  // the effect decides when it ends
     Mix_UnregisterAllEffects(ch);
@@ -202,9 +206,8 @@ void StopChannel(int& ch) {
   if (s.device) {
     Mix_HaltChannel(ch);
     Mix_UnregisterAllEffects(ch);
-    SDL_LockAudio();
+    std::lock_guard<std::mutex> hold(s.slots[ch].lock);
     s.slots[ch].chunk = nullptr;
-    SDL_UnlockAudio();
   }
   s.channelUsed[ch] = false;
   ch = -1;
@@ -286,6 +289,18 @@ float DecibelsToVolume(float decibels) { return std::pow(10.0f, decibels / 20.0f
 float VolumeToDecibels(float volume) {
   if (!(volume > 0)) return AudioSystem::kMinimumDecibels;
   return std::max(AudioSystem::kMinimumDecibels, 20.0f * std::log10(volume));
+}
+
+StereoGain SpatialGain(Vector3 source, Vector3 listener, float spatialBlend, float minDistance, float maxDistance) {
+  const float blend = std::clamp(spatialBlend, 0.0f, 1.0f);
+  if (blend <= 0) return {};
+  const Vector3 d{source.x - listener.x, source.y - listener.y, source.z - listener.z};
+  const float dist = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
+  const float near = std::max(minDistance, 1e-3f);
+  const float a3 = dist <= near ? 1.0f : dist >= maxDistance ? 0.0f : near / dist;
+  const float att = 1.0f - blend + blend * a3;
+  const float pan = std::clamp(d.x / kPanSpread, -1.0f, 1.0f) * blend;
+  return {att * std::min(1.0f, 1.0f - pan), att * std::min(1.0f, 1.0f + pan)};
 }
 
 // --- the system ---
@@ -500,19 +515,10 @@ void AudioSystem::Step(double gameSeconds, double unscaledSeconds) {
     if (!src->playing_) continue;
     src->Advance(gameSeconds);
     if (!src->playing_) continue;
-    float left = 1, right = 1, att = 1;
-    if (src->spatialBlend > 0) {
-      const Vector3 p = src->transform().position();
-      const Vector3 d{p.x - s.listenerPos.x, p.y - s.listenerPos.y, p.z - s.listenerPos.z};
-      const float dist = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
-      const float a3 = dist <= src->minDistance ? 1.0f : dist >= src->maxDistance ? 0.0f : src->minDistance / dist;
-      att = 1.0f - src->spatialBlend + src->spatialBlend * a3;
-      const float pan = std::clamp(d.x / kPanSpread, -1.0f, 1.0f) * src->spatialBlend;
-      left = std::min(1.0f, 1.0f - pan);
-      right = std::min(1.0f, 1.0f + pan);
-    }
-    const float g = src->volume_ * sfx * att;
-    SetChannelGain(src->channel_, g * left, g * right, src->pitch_);
+    const StereoGain sg = SpatialGain(src->transform().position(), s.listenerPos, src->spatialBlend, src->minDistance,
+                                      src->maxDistance);
+    const float g = src->volume_ * sfx;
+    SetChannelGain(src->channel_, g * sg.left, g * sg.right, src->pitch_);
   }
   s.playlist.Step(s.musicClock);
 }
@@ -713,9 +719,8 @@ void AudioSource::SetTime(float seconds) {
     int freq = 0, channels = 0;
     Uint16 format = 0;
     Mix_QuerySpec(&freq, &format, &channels);
-    SDL_LockAudio();
+    std::lock_guard<std::mutex> hold(S().slots[channel_].lock);
     S().slots[channel_].cursor = {time_ * freq, false};
-    SDL_UnlockAudio();
   }
 }
 

@@ -149,6 +149,14 @@ class AudioSystem {
   friend class PlaylistController;
 };
 
+struct StereoGain {
+  float left = 1.0f, right = 1.0f;
+};
+// A source's gains by where it is: panned to the side of the listener it is on (full at 10
+// units), minDistance / distance past minDistance and silent past maxDistance, all mixed with
+// the unplaced gains by spatialBlend (0..1).
+StereoGain SpatialGain(Vector3 source, Vector3 listener, float spatialBlend, float minDistance, float maxDistance);
+
 // dB and linear volume: 10^(dB / 20) and 20 log10(v) (-80 for 0 and below).
 float DecibelsToVolume(float decibels);
 float VolumeToDecibels(float volume);

@@ -297,6 +297,61 @@ TEST_F(AudioTest, ResetKeepsStateAndConfiguration) {
   EXPECT_TRUE(AudioSystem::IsVoicePlaying(r.voice));
 }
 
+TEST(SpatialGainTest, PanAndDistance) {
+  const struct {
+    Vector3 source;
+    float blend;
+    float left, right;
+  } cases[] = {
+      {{0, 0, 0}, 1, 1, 1},       // at the listener
+      {{10, 0, 0}, 1, 0, 0.1f},   // right of it, ten units: full pan, 1 / 10
+      {{-5, 0, 0}, 1, 0.2f, 0.1f},  // left, half pan, 1 / 5
+      {{0, 0, 8}, 1, 0.125f, 0.125f},  // behind at the lane depth
+      {{0, 0, 600}, 1, 0, 0},     // past the maximum distance
+      {{10, 0, 0}, 0, 1, 1},      // not spatial
+      {{10, 0, 0}, 0.5f, 0.275f, 0.55f},
+  };
+  for (const auto& c : cases) {
+    const StereoGain g = SpatialGain(c.source, {0, 0, 0}, c.blend, 1.0f, 500.0f);
+    EXPECT_NEAR(g.left, c.left, 1e-4) << c.source.x << "," << c.source.z << " blend " << c.blend;
+    EXPECT_NEAR(g.right, c.right, 1e-4) << c.source.x << "," << c.source.z << " blend " << c.blend;
+  }
+}
+
+// SDL's dummy driver mixes on its own thread without hardware: the device path (chunks, the
+// resampling effect, the reset) runs and keeps the state the silent path keeps.
+TEST_F(AudioTest, TheDevicePathKeepsTheSameState) {
+  AudioSystem::Shutdown();
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  AudioSystem::Start({true, dir.string(), {}});
+  unsetenv("SDL_AUDIODRIVER");
+  if (!AudioSystem::hasDevice()) GTEST_SKIP() << "no dummy audio driver";
+  PlayOptions fast;
+  fast.pitch = 2.0f;
+  const auto click = AudioSystem::PlaySound("click", fast);
+  const auto hum = AudioSystem::PlaySound("hum");
+  auto go = GameObject::Create("engine");
+  auto* src = go->AddComponent<AudioSource>();
+  src->clip = "long";
+  src->loop = true;
+  src->spatialBlend = 1;
+  src->SetPitch(0.5f);
+  src->Play();
+  AudioSystem::playlist().ChangePlaylist("menu", true);
+  EXPECT_NEAR(src->clipLength(), 2.0f, 1e-2);
+  Seconds(0.45);
+  EXPECT_TRUE(AudioSystem::IsVoicePlaying(click.voice));
+  AudioSystem::Reset({44100, 1024});
+  Seconds(0.1);
+  EXPECT_FALSE(AudioSystem::IsVoicePlaying(click.voice));
+  EXPECT_TRUE(AudioSystem::IsVoicePlaying(hum.voice));
+  EXPECT_TRUE(src->isPlaying());
+  EXPECT_NEAR(src->time(), 0.275f, 0.02f);
+  EXPECT_EQ(AudioSystem::playlist().currentClip(), "a");
+  AudioSystem::StopEverything();
+  src->Stop();
+}
+
 TEST(ResampleTest, PitchGainLoopAndEnd) {
   const int16_t src[] = {0, 100, 200, 300};
   int16_t out[6];
