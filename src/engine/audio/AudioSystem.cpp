@@ -677,11 +677,19 @@ void PlaylistController::Step(double now) {
     old = Slot{};
   }
   Slot& cur = slots_[active_];
-  if (cur.song >= 0 && now >= cur.startedAt + cur.length) {
-    StopChannel(cur.channel);
-    cur = Slot{};
-    if (autoAdvance) PlayNextSong();
-    return;  // StartSong steps again
+  if (cur.song >= 0) {
+    // Advancing, the next song starts a crossfade before this one ends (not past the last song
+    // of a playlist that does not loop, which plays to its end).
+    const bool last = orderPos_ + 1 >= order_.size() && !loopPlaylist;
+    const double lead = autoAdvance && !last ? std::min(double(std::max(0.0f, crossfadeTime)), cur.length * 0.5) : 0.0;
+    if (now >= cur.startedAt + cur.length - lead) {
+      if (lead <= 0) {
+        StopChannel(cur.channel);
+        cur = Slot{};
+      }
+      if (autoAdvance) PlayNextSong();
+      return;  // StartSong steps again
+    }
   }
   const float base = muted_ ? 0.0f : volume_ * Db("MasterVolume") * S().listener;
   for (auto& s : slots_) {

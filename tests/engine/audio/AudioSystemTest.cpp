@@ -232,6 +232,13 @@ TEST_F(AudioTest, NextSongFollowsTheListAndVolumeFades) {
   EXPECT_NEAR(p.playlistVolume(), 0.0f, 1e-6);
   p.FadeToVolume(0.8f, 0);
   EXPECT_NEAR(p.playlistVolume(), 0.8f, 1e-6);
+  // Advancing starts the next song a crossfade before the end: "a" (1 s) gives way at 0.75 s.
+  p.crossfadeTime = 0.25f;
+  p.ChangePlaylist("menu", true);
+  Seconds(0.7);
+  EXPECT_EQ(p.currentClip(), "a");
+  Seconds(0.1);
+  EXPECT_EQ(p.currentClip(), "b");
 }
 
 TEST_F(AudioTest, SourcesRunOnTheGameClockByPitch) {
@@ -347,7 +354,7 @@ TEST_F(AudioTest, TheDevicePathKeepsTheSameState) {
   EXPECT_TRUE(AudioSystem::IsVoicePlaying(hum.voice));
   EXPECT_TRUE(src->isPlaying());
   EXPECT_NEAR(src->time(), 0.275f, 0.02f);
-  EXPECT_EQ(AudioSystem::playlist().currentClip(), "a");
+  EXPECT_EQ(AudioSystem::playlist().currentClip(), "b");  // a crossfade (1 s, at most half of "a") before its end
   AudioSystem::StopEverything();
   src->Stop();
 }
