@@ -16,6 +16,8 @@ pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
 pkg_check_modules(LIBSECRET REQUIRED IMPORTED_TARGET libsecret-1)
 # OpenGL through libepoxy: the window (SDL) and headless (EGL) draw through the same calls.
 pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)
+# Lengths of OGG clips when no sound device decodes them.
+pkg_check_modules(VORBISFILE REQUIRED IMPORTED_TARGET vorbisfile)
 if(GLIMRA_BUILD_TESTS)
   find_package(GTest REQUIRED)
 endif()

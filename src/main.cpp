@@ -20,11 +20,13 @@
 #include "engine/Engine.h"
 #include "engine/Graphics.h"
 #include "engine/Log.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/input/InputEvents.h"
 #include "engine/ui/InputPointerSource.h"
 #include "level/manager/DevLevel.h"
 #include "race/core/PausePopup.h"
 #include "race/mods/ModsDevKeys.h"
+#include "race/presentation/audio/Audio.h"
 #include "userdata/UserDataManager.h"
 #include "userdata/Wallet.h"
 
@@ -39,6 +41,7 @@ struct Options {
   std::string backend;
   std::string devLevel;
   std::string devRide;
+  std::string audioLog;
   bool verbose = false;
 };
 
@@ -126,6 +129,9 @@ int Run(const Options& opt) {
       opt.headless ? engine::Graphics::CreateHeadless() : engine::Graphics::CreateWindowed("Glimra");
   if (!graphics) return kRunFailed;
   if (!opt.headless) engine::InputEvents::OpenGamePads();
+  // Headless runs are silent; their sounds still run on the game clock (and into --audio-log).
+  engine::audio::AudioSystem::Start({!opt.headless, Application::ContentPath() + "/Audio", opt.audioLog});
+  Audio::EnsureExistance();
   // A developer level run ends once the level stands (or failed), even past --frames: its exit
   // code and its picture are those of the built level, never of one half built.
   // A developer ride builds its level itself and ends with its result line.
@@ -201,6 +207,7 @@ int Run(const Options& opt) {
     }
   }
   engine::Engine::Shutdown();
+  engine::audio::AudioSystem::Shutdown();
   engine::InputEvents::CloseGamePads();
   graphics.reset();
   SDL_Quit();
@@ -226,6 +233,7 @@ int main(int argc, char** argv) {
   app.add_option("--dev-ride", opt.devRide,
                  "With --dev-level: ride it with one participant, driven by this input script or \"hold\"")
       ->needs("--dev-level");
+  app.add_option("--audio-log", opt.audioLog, "Write the sounds' plays, stops, volumes, pitches and playlist switches to this file as JSON lines");
   app.add_flag("--verbose", opt.verbose, "Also write debug lines to the log");
   app.add_flag("--dev-keys", ModsDevKeys::enabled, "Developer keys in a race: K toggles and re-arms the roll cage");
   app.footer("Exit status: 0 when the run ended well, 1 when it failed (the developer level, the screenshot), "

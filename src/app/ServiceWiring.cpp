@@ -5,7 +5,9 @@
 #include <algorithm>
 
 #include "engine/EngineServices.h"
+#include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/audio/AudioSource.h"
 #include "foundation/FoundationServices.h"
 #include "foundation/localization/LocalizationUtil.h"
 #include "foundation/time/DateTime.h"
@@ -26,6 +28,7 @@
 #include "race/RaceServices.h"
 #include "race/core/replay/Replay.h"
 #include "race/participant/RaceClock.h"
+#include "race/presentation/audio/Audio.h"
 #include "userdata/CachedImageHooks.h"
 #include "userdata/DeliveryNotification.h"
 #include "userdata/ServerClockHooks.h"
@@ -91,6 +94,15 @@ void WireServices() {
   level.trackDetails = [] { return UserDataManager::settings.data.graphicsTrackDetails; };
   level.propSpawner = LevelProps::Spawner();
   level.connectionErrorText = [] { return LocalizationUtil::Translate("General/ConnectionErrorTryAgain"); };
+  // The level's sounds go through the race audio service.
+  level.ambientIsMuted = [] { return Audio::IsMuted(); };
+  level.playGateSound = [](const char* sound, float volume) { Audio::PlaySound(sound, volume); };
+  level.playAudioSource = [](engine::GameObject& object, const std::string& clip) {
+    auto* source = object.GetComponent<engine::audio::AudioSource>();
+    if (!source) source = object.AddComponent<engine::audio::AudioSource>();
+    source->clip = clip;
+    Audio::PlayAudioSource(*source);
+  };
   LevelServices::Install(std::move(level));
 
   UserDataServices userData;

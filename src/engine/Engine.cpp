@@ -11,6 +11,7 @@
 #include "engine/GameObject.h"
 #include "engine/Time.h"
 #include "engine/Transform.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/detail/World.h"
 #include "engine/input/Input.h"
 #include "engine/physics2d/Rigidbody.h"
@@ -49,6 +50,8 @@ void Engine::StepFrameTicks(int64_t ticks) {
   WorldAccess::RunStarts();
   WorldAccess::RunPhase(WorldAccess::Phase::Update);
   detail::AdvanceTweens();
+  // Sounds and sources on the game clock, music on the unscaled one.
+  audio::AudioSystem::Step(Time::deltaTime(), Time::unscaledDeltaTime());
   detail::RunRoutines();
   WorldAccess::RunPhase(WorldAccess::Phase::LateUpdate);
   WorldAccess::EndOfFrame();

@@ -19,7 +19,7 @@
 #include "level/builder/Level.h"
 #include "race/core/replay/PlayerSnapshot.h"
 #include "race/core/replay/Replay.h"
-#include "race/core/standins/Audio.h"
+#include "race/presentation/audio/Audio.h"
 #include "race/tricks/MissionManager.h"
 #include "race/tricks/TrickDetector.h"
 #include "shared/TempDir.h"

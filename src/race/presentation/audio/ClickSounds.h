@@ -1,0 +1,58 @@
+#pragma once
+// Components a screen template puts beside a button or toggle so that using it plays a named
+// sound through the audio service. They never make the service: before it exists, nothing plays.
+#include <functional>
+#include <string>
+
+#include "engine/Component.h"
+
+namespace engine {
+class Button;
+class Toggle;
+}  // namespace engine
+
+class ButtonClickSound : public engine::Component {
+public:
+    std::string sound = "UI_interaction_general";
+    engine::Button* button = nullptr;
+
+    void OnClick();
+
+protected:
+    void Awake() override;
+    void OnDestroy() override;
+
+private:
+    int listener_ = 0;
+};
+
+class ToggleClickSound : public engine::Component {
+public:
+    std::string soundOn = "UI_interaction_general";
+    std::string soundOff;
+    engine::Toggle* toggle = nullptr;
+
+    void OnValueChanged(bool isOn);
+
+protected:
+    void Awake() override;
+    void OnDestroy() override;
+
+private:
+    int listener_ = 0;
+};
+
+// Markers that no code reads.
+class ButtonCustomSound : public engine::Component {
+public:
+    std::string sound;
+};
+class ButtonSilencer : public engine::Component {};
+
+class PlayGeneralClickSound : public engine::Component {
+public:
+    static constexpr float coolDown = 0.2f;
+    // Callbacks that play the sound with the cool-down when the service exists.
+    static std::function<void()> OnClick(engine::Button& button, const std::string& sound);
+    static std::function<void(bool)> OnClickToggle(engine::Toggle& toggle, const std::string& sound);
+};
