@@ -53,6 +53,9 @@ class Mesh {
   // index outside the vertices; absent colours or uvs are empty lists.
   void Assign(const std::vector<Vector3>& vertices, const std::vector<Color>& colors, const std::vector<Vector2>& uv0,
               const std::vector<int>& indices);
+  // The same with normals (empty or one per vertex).
+  void Assign(const std::vector<Vector3>& vertices, const std::vector<Vector3>& normals,
+              const std::vector<Color>& colors, const std::vector<Vector2>& uv0, const std::vector<int>& indices);
 
   const Bounds& bounds() const { return bounds_; }
   void RecalculateBounds();
