@@ -269,8 +269,9 @@ TEST_F(ParticleDraw, SystemsSharingAMaterialGoOutInOneDrawCall) {
   EXPECT_EQ(RenderSystem::lastStats().triangles, 2 + 3 * 2);
   // Each still lands where it is: the merged copy keeps every system's particles.
   const Vector3 l = camera->WorldToScreenPoint({-3, 0, 6}), r = camera->WorldToScreenPoint({3, 0, 7});
-  const Color32 left = graphics->ReadPixel(static_cast<int>(l.x), static_cast<int>(l.y));
-  const Color32 right = graphics->ReadPixel(static_cast<int>(r.x), static_cast<int>(r.y));
+  // Screen points count y from the bottom, ReadPixel from the top.
+  const Color32 left = graphics->ReadPixel(static_cast<int>(l.x), 63 - static_cast<int>(l.y));
+  const Color32 right = graphics->ReadPixel(static_cast<int>(r.x), 63 - static_cast<int>(r.y));
   EXPECT_GT(left.r, 200);
   EXPECT_LT(left.g, 60);
   EXPECT_GT(right.g, 200);
@@ -296,7 +297,7 @@ TEST_F(ParticleDraw, ATrailDrawsARibbonFacingTheCamera) {
     Engine::StepFrame();
   }
   EXPECT_TRUE(Is(Frame(32, 32), {255, 255, 0, 255}));
-  EXPECT_TRUE(Is(graphics->ReadPixel(32, 32 + 10), {0, 0, 255, 255})) << "above the band: the wall";
+  EXPECT_TRUE(Is(graphics->ReadPixel(32, 32 + 10), {0, 0, 255, 255})) << "off the band: the wall";
   EXPECT_TRUE(Is(graphics->ReadPixel(32 - 25, 32), {0, 0, 255, 255})) << "beyond its end: the wall";
 
   // Seen from above (the camera looking down from y = 6) it turns to face the camera: a ribbon
@@ -305,4 +306,24 @@ TEST_F(ParticleDraw, ATrailDrawsARibbonFacingTheCamera) {
   camera->transform().SetEulerAngles(Vector3(90, 0, 0));
   EXPECT_TRUE(Is(Frame(32, 32), {255, 255, 0, 255}));
   EXPECT_TRUE(Is(graphics->ReadPixel(32 - 25, 32), {0, 0, 0, 255})) << "beyond its end: nothing";
+}
+
+// A textured material: the quad shows the texture upright (u to the right, v up), tinted by
+// the particle's colour, and the texture's alpha cuts it out.
+TEST_F(ParticleDraw, TexturedBillboardsShowTheirTextureUpright) {
+  auto tex = std::make_shared<Texture2D>(2, 2);
+  tex->filterMode = FilterMode::Point;
+  tex->SetWrapMode(TextureWrapMode::Clamp);
+  tex->SetPixel(0, 0, Color(1, 1, 1, 1));  // lower left: opaque
+  tex->SetPixel(1, 0, Color(1, 1, 1, 0));
+  tex->SetPixel(0, 1, Color(1, 1, 1, 0));
+  tex->SetPixel(1, 1, Color(1, 1, 1, 0));
+  tex->Apply();
+  auto m = std::make_shared<Material>("Glimra/Particles");
+  m->SetTexture("_MainTex", tex);
+  Puff({0, 0, 5}, Color(1, 0, 0, 1), m);
+  // ReadPixel counts y from the top.
+  EXPECT_TRUE(Is(Frame(32 - 10, 32 + 10), {255, 0, 0, 255})) << "the opaque quarter, lower left";
+  EXPECT_TRUE(Is(graphics->ReadPixel(32 + 10, 32 + 10), {0, 0, 255, 255}));
+  EXPECT_TRUE(Is(graphics->ReadPixel(32 - 10, 32 - 10), {0, 0, 255, 255}));
 }
