@@ -119,4 +119,45 @@ Vector3 Quaternion::eulerAngles() const {
   return {Wrap360(ax * kRadToDeg), Wrap360(ay * kRadToDeg), Wrap360(az * kRadToDeg)};
 }
 
+void Color::RGBToHSV(Color rgb, float& h, float& s, float& v) {
+  const float mx = std::max({rgb.r, rgb.g, rgb.b}), mn = std::min({rgb.r, rgb.g, rgb.b});
+  const float d = mx - mn;
+  v = mx;
+  s = mx > 0 ? d / mx : 0;
+  if (d <= 0) {
+    h = 0;
+    return;
+  }
+  float sector;
+  if (mx == rgb.r)
+    sector = (rgb.g - rgb.b) / d + (rgb.g < rgb.b ? 6.0f : 0.0f);
+  else if (mx == rgb.g)
+    sector = (rgb.b - rgb.r) / d + 2.0f;
+  else
+    sector = (rgb.r - rgb.g) / d + 4.0f;
+  h = sector / 6.0f;
+  if (h >= 1.0f) h -= 1.0f;
+}
+
+Color Color::HSVToRGB(float h, float s, float v, bool hdr) {
+  if (!std::isfinite(h)) h = 0;
+  h -= std::floor(h);
+  s = std::clamp(s, 0.0f, 1.0f);
+  const float sector = h * 6.0f;
+  const int i = std::min(static_cast<int>(sector), 5);
+  const float f = sector - static_cast<float>(i);
+  const float p = v * (1 - s), q = v * (1 - s * f), t = v * (1 - s * (1 - f));
+  Color c;
+  switch (i) {
+    case 0: c = {v, t, p}; break;
+    case 1: c = {q, v, p}; break;
+    case 2: c = {p, v, t}; break;
+    case 3: c = {p, q, v}; break;
+    case 4: c = {t, p, v}; break;
+    default: c = {v, p, q}; break;
+  }
+  if (!hdr) c = {std::clamp(c.r, 0.0f, 1.0f), std::clamp(c.g, 0.0f, 1.0f), std::clamp(c.b, 0.0f, 1.0f), 1.0f};
+  return c;
+}
+
 }  // namespace engine

@@ -107,6 +107,13 @@ struct Color {
   static constexpr Color black() { return {0, 0, 0, 1}; }
   static constexpr Color clear() { return {0, 0, 0, 0}; }
   constexpr bool operator==(const Color&) const = default;
+
+  // Hue, saturation and value, each in [0, 1] for colours in [0, 1] (hue 0 for greys; alpha is
+  // not part of it). Channels above one give a value above one.
+  static void RGBToHSV(Color rgb, float& h, float& s, float& v);
+  // Opaque; hue wraps around. With hdr a value above one gives channels above one, else the
+  // channels are clamped to [0, 1].
+  static Color HSVToRGB(float h, float s, float v, bool hdr = true);
 };
 
 }  // namespace engine

@@ -192,7 +192,9 @@ void ParticleSystem::Clear(bool withChildren) {
   }
 }
 
-void ParticleSystem::Emit(int count) {
+void ParticleSystem::Emit(int count) { Emit(EmitParams{}, count); }
+
+void ParticleSystem::Emit(const EmitParams& params, int count) {
   if (!playing_) {
     // Loose particles on a stopped system live out their lives without new emission.
     playSeed_ = useAutoRandomSeed ? NextAutoSeed() : randomSeed;
@@ -201,7 +203,7 @@ void ParticleSystem::Emit(int count) {
   }
   BeginPendingStart();
   const Vector3 at = transform().position();
-  for (int i = 0; i < count; ++i) EmitAt(cycleTime_, 0, at);
+  for (int i = 0; i < count; ++i) EmitAt(cycleTime_, 0, at, &params);
   if (!particles_.empty()) playing_ = true;
   ++version_;
 }
@@ -269,7 +271,8 @@ void ParticleSystem::Advance(double dt) {
       }
     }
     // Emission over distance: spread along the way the emitter came this frame.
-    const float rate = emission.rateOverDistance.Evaluate(static_cast<float>(cycleTime_ / duration), Random01());
+    const float rate = emission.rateOverDistance.Evaluate(static_cast<float>(cycleTime_ / duration), Random01()) *
+                       emission.rateOverDistanceMultiplier;
     const double moved = Vector3::Distance(from, now);
     if (rate > 0 && moved > 0) {
       const double before = distanceAccumulator_;
@@ -316,8 +319,9 @@ void ParticleSystem::EmitCycleInterval(double from, double to, double endAge, do
     }
   }
   // Emission over time: the n-th emission happens when the running total passes n.
-  const float rate = emission.rateOverTime.Evaluate(static_cast<float>(from / duration), Random01());
-  if (rate <= 0) return;
+  const float rate =
+      emission.rateOverTime.Evaluate(static_cast<float>(from / duration), Random01()) * emission.rateOverTimeMultiplier;
+  if (!(rate > 0)) return;
   const double before = rateAccumulator_;
   const double total = before + rate * (to - from);
   const int count = static_cast<int>(std::floor(total + kEpsilon));
@@ -329,16 +333,34 @@ void ParticleSystem::EmitCycleInterval(double from, double to, double endAge, do
   rateAccumulator_ = std::max(0.0, total - count);
 }
 
-void ParticleSystem::EmitAt(double cycleTime, double age, Vector3 emitterWorldPosition) {
+void ParticleSystem::EmitAt(double cycleTime, double age, Vector3 emitterWorldPosition, const EmitParams* params) {
   if (static_cast<int>(particles_.size()) >= main.maxParticles) return;
   const double duration = std::max(main.duration, kMinDuration);
   const float t = static_cast<float>(std::clamp(cycleTime / duration, 0.0, 1.0));
   Particle p;
   p.startLifetime = main.startLifetime.Evaluate(t, Random01());
-  const float speed = main.startSpeed.Evaluate(t, Random01());
-  p.startSize = main.startSize.Evaluate(t, Random01());
+  const float speed = main.startSpeed.Evaluate(t, Random01()) * main.startSpeedMultiplier;
+  p.startSize = main.startSize.Evaluate(t, Random01()) * main.startSizeMultiplier;
+  p.startSizeY = p.startSize;
   p.startColor = main.startColor.Evaluate(t, Random01());
   p.randomSeed = static_cast<uint32_t>(random_());
+  // Picks for the later additions only when they are random, so systems that do not use them
+  // draw the same sequence as before.
+  auto pick = [&](const MinMaxCurve& c) {
+    const bool random = c.mode == MinMaxCurve::Mode::TwoConstants || c.mode == MinMaxCurve::Mode::TwoCurves;
+    return c.Evaluate(t, random ? Random01() : 1.0f);
+  };
+  if (main.startSize3D) {
+    p.startSize = pick(main.startSizeX) * main.startSizeMultiplier;
+    p.startSizeY = pick(main.startSizeY) * main.startSizeMultiplier;
+  }
+  p.rotation = pick(main.startRotation);
+  if (params) {
+    if (params->startLifetime) p.startLifetime = *params->startLifetime;
+    if (params->startSize) p.startSize = p.startSizeY = *params->startSize;
+    if (params->rotation) p.rotation = *params->rotation;
+    if (params->startColor) p.startColor = *params->startColor;
+  }
 
   // The shape: a start point and a direction in the emitter's local space.
   Vector3 point, dir(0, 0, 1);
@@ -384,13 +406,21 @@ void ParticleSystem::EmitAt(double cycleTime, double age, Vector3 emitterWorldPo
   }
 
   const Transform& tr = transform();
-  if (main.simulationSpace == ParticleSystemSimulationSpace::World) {
+  const bool world = main.simulationSpace == ParticleSystemSimulationSpace::World;
+  if (params && params->position) {
+    // A given point, with the shape's offset on top when asked.
+    Vector3 at = *params->position;
+    if (params->applyShapeToPosition) at += tr.TransformPoint(point) - tr.position();
+    p.position = world ? at : tr.InverseTransformPoint(at);
+  } else if (world) {
     p.position = emitterWorldPosition + (tr.TransformPoint(point) - tr.position());
-    p.velocity = tr.TransformDirection(dir) * speed;
   } else {
     p.position = point;
-    p.velocity = dir * speed;
   }
+  if (params && params->velocity)
+    p.velocity = world ? *params->velocity : tr.InverseTransformDirection(*params->velocity);
+  else
+    p.velocity = world ? tr.TransformDirection(dir) * speed : dir * speed;
   if (age >= p.startLifetime) return;  // born and gone within the frame
   if (age > 0) Move(p, static_cast<float>(age));
   particles_.push_back(p);

@@ -1,7 +1,9 @@
 #pragma once
 // CPU particle systems: emission over time and over distance travelled, bursts, start values
 // drawn per particle (lifetime, speed, size, colour), velocity and colour over each particle's
-// lifetime, an emitter shape, local or world simulation space.
+// lifetime, an emitter shape, local or world simulation space. Start speed, start size and both
+// emission rates have a multiplier on top of their curves (1 by default), which effects turn
+// from frame to frame without touching the authored curves; a multiplier of 0 silences a rate.
 //
 // A system advances in Update on the game clock (Time::deltaTime), so a paused game or a time
 // scale of 0 stops it, and headless runs on the fake clock are exact. Everything random comes
@@ -14,6 +16,7 @@
 // on the frame length. A ParticleBillboardRenderer (ParticleRenderer.h) draws them; one is added
 // with the system when its object has none.
 #include <cstdint>
+#include <optional>
 #include <random>
 #include <vector>
 
@@ -81,7 +84,9 @@ struct Particle {
   Vector3 velocity;  // the start velocity; velocity over lifetime adds to it
   float age = 0;
   float startLifetime = 1;
-  float startSize = 1;
+  float startSize = 1;   // across (x)
+  float startSizeY = 1;  // up (y): startSize unless the start size is per axis
+  float rotation = 0;    // radians, counter-clockwise as seen by the camera
   Color startColor = Color::white();
   uint32_t randomSeed = 0;  // per-particle picks between min and max over its lifetime
 
@@ -99,6 +104,13 @@ class ParticleSystem : public Component {
     MinMaxCurve startLifetime = 5;
     MinMaxCurve startSpeed = 5;
     MinMaxCurve startSize = 1;
+    // Per axis instead of startSize: x across, y up (z is kept for the record; billboards are flat).
+    bool startSize3D = false;
+    MinMaxCurve startSizeX = 1, startSizeY = 1, startSizeZ = 1;
+    // Radians, counter-clockwise as seen by the camera.
+    MinMaxCurve startRotation = 0;
+    float startSpeedMultiplier = 1;
+    float startSizeMultiplier = 1;  // scales startSize, or each axis of it
     MinMaxGradient startColor;
     ParticleSystemSimulationSpace simulationSpace = ParticleSystemSimulationSpace::Local;
     int maxParticles = 1000;
@@ -107,6 +119,8 @@ class ParticleSystem : public Component {
     bool enabled = true;
     MinMaxCurve rateOverTime = 10;     // per second; curves over the normalised cycle time
     MinMaxCurve rateOverDistance = 0;  // per world unit the emitter moves
+    float rateOverTimeMultiplier = 1;
+    float rateOverDistanceMultiplier = 1;
     std::vector<ParticleBurst> bursts;
   };
   // Where particles start, in the emitter's local space, and which way they fly.
@@ -143,8 +157,19 @@ class ParticleSystem : public Component {
             ParticleSystemStopBehavior behavior = ParticleSystemStopBehavior::StopEmitting);
   // Removes every live particle; emission goes on.
   void Clear(bool withChildren = true);
+  // What an Emit call sets instead of the system's own start values; unset fields keep them.
+  struct EmitParams {
+    std::optional<Vector3> position;  // world space; replaces the shape's start point
+    bool applyShapeToPosition = false;  // the shape's start point is added to `position`
+    std::optional<Vector3> velocity;  // world space; replaces the shape's direction x start speed
+    std::optional<float> startSize;
+    std::optional<float> startLifetime;
+    std::optional<float> rotation;  // radians
+    std::optional<Color> startColor;
+  };
   // Emits count particles now, at the emitter (whether playing or not).
   void Emit(int count);
+  void Emit(const EmitParams& params, int count);
   // Advances by t seconds as Update would (restart: from a fresh Play first).
   void Simulate(float t, bool withChildren = true, bool restart = true);
 
@@ -162,6 +187,7 @@ class ParticleSystem : public Component {
   // A particle's colour and size now, and its position in world space.
   Color GetCurrentColor(const Particle& p) const;
   float GetCurrentSize(const Particle& p) const { return p.startSize; }
+  Vector2 GetCurrentSize2D(const Particle& p) const { return {p.startSize, p.startSizeY}; }
   Vector3 WorldPosition(const Particle& p) const;
   // Changes whenever the particles change (the renderer's cue to rebuild).
   uint64_t version() const { return version_; }
@@ -177,7 +203,7 @@ class ParticleSystem : public Component {
   void BeginPendingStart();
   void Advance(double dt);
   void EmitCycleInterval(double from, double to, double endAge, double frameSpan, Vector3 fromPos, Vector3 toPos);
-  void EmitAt(double cycleTime, double age, Vector3 emitterWorldPosition);
+  void EmitAt(double cycleTime, double age, Vector3 emitterWorldPosition, const EmitParams* params = nullptr);
   void Move(Particle& p, float dt) const;
   float Random01();
   std::vector<ParticleSystem*> Self(bool withChildren);

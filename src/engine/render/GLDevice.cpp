@@ -59,6 +59,7 @@ struct State {
     Program* program;
     bool transparent;
     bool alphaOne;
+    bool additive;
   };
   std::map<std::string, ShaderEntry, std::less<>> byShader;
   std::map<std::string, ShaderEntry, std::less<>> byShaderSkinned;
@@ -250,7 +251,15 @@ void Build(Program& p, const std::string& program, const std::vector<std::string
   p.normalMatrix = glGetUniformLocation(p.id, "u_normalMatrix");
   p.viewProj = glGetUniformLocation(p.id, "u_viewProj");
   p.bones = glGetUniformLocation(p.id, "u_bones");
+  p.cameraRight = glGetUniformLocation(p.id, "u_cameraRight");
+  p.cameraUp = glGetUniformLocation(p.id, "u_cameraUp");
+  p.cameraPosition = glGetUniformLocation(p.id, "u_cameraPosition");
+  p.cameraForward = glGetUniformLocation(p.id, "u_cameraForward");
+  p.depthParams = glGetUniformLocation(p.id, "u_depthParams");
+  p.invScreen = glGetUniformLocation(p.id, "u_invScreen");
+  p.sceneDepth = glGetUniformLocation(p.id, "u_sceneDepth");
   glUseProgram(p.id);
+  if (p.sceneDepth >= 0) glUniform1i(p.sceneDepth, GLDevice::kSceneDepthUnit);
   GLint count = 0;
   glGetProgramiv(p.id, GL_ACTIVE_UNIFORMS, &count);
   for (GLint i = 0; i < count; ++i) {
@@ -274,8 +283,9 @@ void Build(Program& p, const std::string& program, const std::vector<std::string
   }
   glUseProgram(0);
   S().boundProgram = 0;
-  if (p.textureUnits > kMaxUnits) {
-    Log::Error(fmt::format("Shader program {} uses {} textures; at most {} are bound", label, p.textureUnits, kMaxUnits));
+  const int units = p.sceneDepth >= 0 ? GLDevice::kSceneDepthUnit : kMaxUnits;
+  if (p.textureUnits > units) {
+    Log::Error(fmt::format("Shader program {} uses {} textures; at most {} are bound", label, p.textureUnits, units));
     p.failed = true;
   }
 }
@@ -469,7 +479,8 @@ void GLDevice::BindTexture(int unit, const Texture2D* texture) {
   }
 }
 
-Program* GLDevice::ProgramFor(std::string_view shaderName, bool* transparent, bool* alphaOne, bool skinned) {
+Program* GLDevice::ProgramFor(std::string_view shaderName, bool* transparent, bool* alphaOne, bool* additive,
+                             bool skinned) {
   auto& s = S();
   if (s.registryVersion != Shader::registryVersion()) {
     s.byShader.clear();
@@ -480,6 +491,7 @@ Program* GLDevice::ProgramFor(std::string_view shaderName, bool* transparent, bo
   if (auto it = cache.find(shaderName); it != cache.end()) {
     if (transparent) *transparent = it->second.transparent;
     if (alphaOne) *alphaOne = it->second.alphaOne;
+    if (additive) *additive = it->second.additive;
     return it->second.program->failed ? nullptr : it->second.program;
   }
   // The program, defines and blending along the chain of bases.
@@ -487,11 +499,13 @@ Program* GLDevice::ProgramFor(std::string_view shaderName, bool* transparent, bo
   std::vector<std::string> defines;
   bool blended = false;
   bool solid = false;
+  bool adds = false;
   const ShaderDefinition* def = Shader::Find(shaderName);
   for (int depth = 0; def && depth < 8; ++depth) {
     defines.insert(defines.begin(), def->defines.begin(), def->defines.end());
     blended = blended || def->transparent;
     solid = solid || def->alphaOne;
+    adds = adds || def->additive;
     if (!def->program.empty()) {
       program = def->program;
       break;
@@ -509,9 +523,10 @@ Program* GLDevice::ProgramFor(std::string_view shaderName, bool* transparent, bo
     it = s.programs.emplace(key, Program{}).first;
     Build(it->second, program, defines);
   }
-  cache.emplace(std::string(shaderName), State::ShaderEntry{&it->second, blended, solid});
+  cache.emplace(std::string(shaderName), State::ShaderEntry{&it->second, blended, solid, adds});
   if (transparent) *transparent = blended;
   if (alphaOne) *alphaOne = solid;
+  if (additive) *additive = adds;
   return it->second.failed ? nullptr : &it->second;
 }
 
@@ -643,6 +658,14 @@ bool GLDevice::DrawTexture(RenderTexture& target, const Material& material, cons
 
 void GLDevice::BindVertexArray(GLuint vao) { BindVao(vao); }
 
+void GLDevice::BindRawTexture(int unit, GLuint texture) {
+  auto& s = S();
+  if (unit < 0 || unit >= kMaxUnits || s.boundTexture[unit] == texture) return;
+  ActiveUnit(unit);
+  glBindTexture(GL_TEXTURE_2D, texture);
+  s.boundTexture[unit] = texture;
+}
+
 void GLDevice::UseProgram(GLuint program) {
   auto& s = S();
   if (s.boundProgram != program) {
@@ -751,12 +774,48 @@ void FrameTarget::Release() {
     if (resolveFbo) glDeleteFramebuffers(1, &resolveFbo);
     if (resolveTex) glDeleteTextures(1, &resolveTex);
     if (resolveDepth) glDeleteRenderbuffers(1, &resolveDepth);
+    if (depthCopyFbo) glDeleteFramebuffers(1, &depthCopyFbo);
+    if (depthCopyTex) glDeleteTextures(1, &depthCopyTex);
     GLDevice::ResetBindings();
   }
   drawFbo = colorRb = depthRb = resolveFbo = resolveTex = resolveDepth = 0;
+  depthCopyFbo = depthCopyTex = 0;
   generation = 0;
   width = height = 0;
   drawn = resolved = pendingClear = false;
+}
+
+GLuint FrameTarget::CopyDepth() {
+  if (generation != GLDevice::generation()) return 0;
+  if (!depthCopyFbo) {
+    glGenTextures(1, &depthCopyTex);
+    glBindTexture(GL_TEXTURE_2D, depthCopyTex);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, width, height, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    GLDevice::ResetBindings();
+    glGenFramebuffers(1, &depthCopyFbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, depthCopyFbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, depthCopyTex, 0);
+    glDrawBuffer(GL_NONE);
+    glReadBuffer(GL_NONE);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+      Log::Error(fmt::format("The depth copy framebuffer ({}x{}) is not complete", width, height));
+      glDeleteFramebuffers(1, &depthCopyFbo);
+      glDeleteTextures(1, &depthCopyTex);
+      depthCopyFbo = depthCopyTex = 0;
+      glBindFramebuffer(GL_FRAMEBUFFER, DrawFramebuffer());
+      return 0;
+    }
+  }
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, DrawFramebuffer());
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, depthCopyFbo);
+  glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+  glBindFramebuffer(GL_FRAMEBUFFER, DrawFramebuffer());
+  return depthCopyTex;
 }
 
 void FrameTarget::ClearIfPending() {

@@ -51,6 +51,10 @@ struct Program {
   bool alphaOfColors = false;
   GLint model = -1, normalMatrix = -1, viewProj = -1;
   GLint bones = -1;  // the skin matrices of a program built for skinned meshes
+  // The camera's axes and place (camera-facing geometry), its depth range and whether it is
+  // orthographic, the frame's inverse size, and the copy of the opaque depth (soft edges).
+  GLint cameraRight = -1, cameraUp = -1, cameraPosition = -1, cameraForward = -1;
+  GLint depthParams = -1, invScreen = -1, sceneDepth = -1;
   std::vector<Uniform> uniforms;
   int textureUnits = 0;
   uint64_t cameraSerial = 0;           // the camera whose matrices it holds
@@ -73,6 +77,11 @@ struct FrameTarget {
   bool pendingClear = false;
   Color pendingColor;
   void ClearIfPending();
+  // A single-sample depth texture filled from the draw framebuffer's depth on request.
+  GLuint depthCopyFbo = 0, depthCopyTex = 0;
+  // Copies the depth drawn so far into depthCopyTex (made on first use) and binds the draw
+  // framebuffer again. 0 when the driver refuses the copy.
+  GLuint CopyDepth();
 
   // (Re)makes the framebuffers when the size or sample count changed. False (error logged) when
   // the driver refuses them.
@@ -115,9 +124,14 @@ class GLDevice {
   // Resolves the program of a registered shader (the unlit one for unknown names) and whether
   // the shader (or its base) is transparent; null when its program failed to build (logged once).
   // `alphaOne` says whether the shader (or a base) declares that it always writes alpha one.
-  // `skinned` picks the program's variant that blends the vertices by their bones ("SKINNED").
+  // `additive` says whether it adds its colour instead of blending by alpha; `skinned` picks the
+  // program's variant that blends the vertices by their bones ("SKINNED").
   static Program* ProgramFor(std::string_view shaderName, bool* transparent = nullptr, bool* alphaOne = nullptr,
-                             bool skinned = false);
+                             bool* additive = nullptr, bool skinned = false);
+  // The texture unit programs sample the depth copy from ("u_sceneDepth").
+  static constexpr int kSceneDepthUnit = 15;
+  // Binds a GL texture of the draw path's own (the depth copy) to a unit.
+  static void BindRawTexture(int unit, GLuint texture);
   static void FreeSlot(GpuSlot& slot);
   static void BindVertexArray(GLuint vao);
   static void UseProgram(GLuint program);

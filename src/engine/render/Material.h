@@ -47,6 +47,8 @@ struct ShaderDefinition {
   // The program always writes an alpha of one, so as opaque geometry it is drawn without
   // blending (which spares the rasteriser reading the colour back).
   bool alphaOne = false;
+  // Transparent geometry that adds its colour (times its alpha) to what is behind it.
+  bool additive = false;
 };
 
 class Shader {

@@ -171,6 +171,12 @@ void Mesh::Assign(const std::vector<Vector3>& vertices, const std::vector<Color>
   ++version_;
 }
 
+void Mesh::Assign(const std::vector<Vector3>& vertices, const std::vector<Vector3>& normals,
+                  const std::vector<Color>& colors, const std::vector<Vector2>& uv0, const std::vector<int>& indices) {
+  Assign(vertices, colors, uv0, indices);
+  if (normals.size() == vertices.size()) normals_.assign(normals.begin(), normals.end());
+}
+
 std::vector<int> Mesh::triangles() const {
   std::vector<int> all;
   for (const auto& s : subMeshes_) all.insert(all.end(), s.begin(), s.end());

@@ -73,6 +73,9 @@ class Mesh {
   // index outside the vertices; absent colours or uvs are empty lists.
   void Assign(const std::vector<Vector3>& vertices, const std::vector<Color>& colors, const std::vector<Vector2>& uv0,
               const std::vector<int>& indices);
+  // The same with normals (empty or one per vertex).
+  void Assign(const std::vector<Vector3>& vertices, const std::vector<Vector3>& normals,
+              const std::vector<Color>& colors, const std::vector<Vector2>& uv0, const std::vector<int>& indices);
 
   // Skinning: one weight record per vertex (or none) and one bind pose per bone, the matrix from
   // the mesh's space into the bone's space at bind time. Bone indices beyond the bind poses are

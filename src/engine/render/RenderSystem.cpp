@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <numbers>
 #include <string>
 #include <typeinfo>
@@ -62,7 +63,18 @@ struct Item {
   int order;
   float depth;
   bool blend;      // off for opaque items whose fragments' alpha is one
+  bool additive;   // adds its colour instead of blending by alpha
   uint64_t index;  // creation order: renderer, then sub-mesh
+};
+
+// What the camera of a pass gives camera-facing and soft-edged programs.
+struct Pass {
+  Mat4 viewProj;
+  Vector3 right, up, position, forward;
+  float nearClip = 0.3f, farClip = 1000.0f;
+  bool orthographic = false;
+  int width = 1, height = 1;
+  GLuint sceneDepth = 0;  // the opaque pass's depth copy, 0 when none was made
 };
 
 // Kept between frames, so drawing a frame after the first allocates nothing.
@@ -74,6 +86,15 @@ std::vector<Item> gTransparent;
 std::vector<Matrix4x4> gPalette;
 // Whether this pass collected an opaque backdrop that paints every pixel of the view.
 bool gViewCovered = false;
+// Whether a transparent item of this pass fades against the opaque depth ("_InvFade" above 0).
+bool gNeedsDepth = false;
+// Merged copies of neighbouring world-space renderers of one material, reused every pass.
+std::vector<std::unique_ptr<Mesh>> gStreams;
+size_t gStreamsUsed = 0;
+std::vector<Vector3> gStreamVertices, gStreamNormals;
+std::vector<Color> gStreamColors;
+std::vector<Vector2> gStreamUVs;
+std::vector<int> gStreamIndices;
 
 // The world matrix of a transform (as TransformPoint maps points) and its world rotation, in one
 // walk up the parents.
@@ -149,6 +170,9 @@ void Gather(bool cameras) {
       e.boneCount = skinned->SkinMatrices(&gPalette[bones], SkinnedMeshRenderer::kMaxBones, &e.bounds);
       bones += static_cast<size_t>(e.boneCount);
       e.model = Mat4();
+    } else if (!e.batch && e.renderer->batchesInWorldSpace()) {
+      e.model = Mat4{};
+      e.bounds = e.renderer->bounds();
     } else if (!e.batch) {
       Quaternion rot;
       WorldMatrix(e.renderer->transform(), e.model, rot);
@@ -226,6 +250,7 @@ void CollectItems(const Camera& cam, const Mat4& vp) {
   gOpaque.clear();
   gTransparent.clear();
   gViewCovered = false;
+  gNeedsDepth = false;
   const Vector3 camPos = cam.transform().position();
   const Vector3 forward = cam.transform().forward();
   for (size_t ei = 0; ei < gEntries.size(); ++ei) {
@@ -250,14 +275,16 @@ void CollectItems(const Camera& cam, const Mat4& vp) {
       if (count == 0) continue;
       const Material* mat = mats[std::min(static_cast<size_t>(s), mats.size() - 1)].get();
       if (!mat) continue;
-      bool blended = false, alphaOne = false;
-      Program* program = GLDevice::ProgramFor(mat->shaderName(), &blended, &alphaOne, e.boneCount > 0);
+      bool blended = false, alphaOne = false, additive = false;
+      Program* program = GLDevice::ProgramFor(mat->shaderName(), &blended, &alphaOne, &additive, e.boneCount > 0);
       if (!program) continue;
-      const bool transparent = blended || mat->renderQueue >= RenderSystem::kTransparentQueueStart;
+      const bool transparent = blended || additive || mat->renderQueue >= RenderSystem::kTransparentQueueStart;
+      if (transparent && program->sceneDepth >= 0 && mat->GetFloat("_InvFade") > 0) gNeedsDepth = true;
       const bool opaqueColors = (e.batch ? e.batch->gpu : e.mesh->gpuSlot()).opaqueColors;
       const bool alphaIsOne = alphaOne || (program->alphaOfColors && opaqueColors && mat->color().a >= 1.0f);
       const Item item{&e, mat, program, at, count, mat->renderQueue, e.layer, e.renderer->sortingOrder, depth,
-                      transparent || !alphaIsOne, static_cast<uint64_t>(e.renderer->GetInstanceID()) * 64 + static_cast<uint64_t>(std::min(s, 63))};
+                      transparent || !alphaIsOne, transparent && additive,
+                      static_cast<uint64_t>(e.renderer->GetInstanceID()) * 64 + static_cast<uint64_t>(std::min(s, 63))};
       (transparent ? gTransparent : gOpaque).push_back(item);
       drawn = true;
       if (e.renderer->coversViewOf == &cam && mat->color().a >= 1.0f) gViewCovered = true;
@@ -285,11 +312,43 @@ void CollectItems(const Camera& cam, const Mat4& vp) {
 std::vector<GLsizei> gCounts;
 std::vector<const void*> gOffsets;
 
+bool WorldSpaceBatchable(const Item& it) { return !it.entry->batch && it.entry->renderer->batchesInWorldSpace(); }
+
+// Copies the world-space meshes of items[i, j) into one stream mesh, uploaded; returns it.
+const Mesh* MergeWorldSpace(const std::vector<Item>& items, size_t i, size_t j) {
+  if (gStreamsUsed == gStreams.size()) gStreams.push_back(std::make_unique<Mesh>("Particle batch"));
+  Mesh& out = *gStreams[gStreamsUsed++];
+  gStreamVertices.clear();
+  gStreamNormals.clear();
+  gStreamColors.clear();
+  gStreamUVs.clear();
+  gStreamIndices.clear();
+  for (size_t k = i; k < j; ++k) {
+    const Mesh& m = *items[k].entry->mesh;
+    const int base = static_cast<int>(gStreamVertices.size());
+    const auto n = static_cast<size_t>(m.vertexCount());
+    gStreamVertices.insert(gStreamVertices.end(), m.vertices().begin(), m.vertices().end());
+    for (size_t v = 0; v < n; ++v) {
+      gStreamNormals.push_back(v < m.normals().size() ? m.normals()[v] : Vector3::zero());
+      gStreamColors.push_back(v < m.colors().size() ? m.colors()[v] : Color::white());
+      gStreamUVs.push_back(v < m.uv(0).size() ? m.uv(0)[v] : Vector2::zero());
+    }
+    // These renderers draw one sub-mesh: the item's range of it.
+    const auto& idx = m.GetTriangles(0);
+    const size_t end = std::min(idx.size(), static_cast<size_t>(items[k].first) + items[k].count);
+    for (size_t x = items[k].first; x < end; ++x) gStreamIndices.push_back(base + idx[x]);
+  }
+  out.Assign(gStreamVertices, gStreamNormals, gStreamColors, gStreamUVs, gStreamIndices);
+  return GLDevice::UploadMesh(out) ? &out : nullptr;
+}
+
 // Draws items in order; neighbours of one static batch with one material go out as one call
-// (adjacent index ranges joined). Blending follows each item; it is off afterwards.
-void DrawItems(const std::vector<Item>& items, const Mat4& vp) {
+// (adjacent index ranges joined), and so do neighbouring world-space renderers of one material
+// (merged into a stream mesh). Blending follows each item; it is off afterwards.
+void DrawItems(const std::vector<Item>& items, const Pass& pass) {
+  const Mat4& vp = pass.viewProj;
   size_t i = 0;
-  bool blending = false;
+  bool blending = false, adding = false;
   glDisable(GL_BLEND);
   while (i < items.size()) {
     const Item& it = items[i];
@@ -299,6 +358,14 @@ void DrawItems(const std::vector<Item>& items, const Mat4& vp) {
         glEnable(GL_BLEND);
       else
         glDisable(GL_BLEND);
+    }
+    if (it.additive != adding) {
+      adding = it.additive;
+      // Additive light leaves the destination's alpha as it was.
+      if (adding)
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+      else
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     }
     gCounts.clear();
     gOffsets.clear();
@@ -315,7 +382,24 @@ void DrawItems(const std::vector<Item>& items, const Mat4& vp) {
     add(it.first, it.count);
     uint32_t triangles = it.count / 3;
     size_t j = i + 1;
-    if (it.entry->batch) {
+    GLuint vao = it.entry->vao;
+    if (WorldSpaceBatchable(it)) {
+      while (j < items.size() && WorldSpaceBatchable(items[j]) && items[j].material == it.material) {
+        triangles += items[j].count / 3;
+        ++j;
+      }
+      if (j > i + 1) {
+        const Mesh* merged = MergeWorldSpace(items, i, j);
+        if (!merged) {
+          i = j;
+          continue;
+        }
+        vao = merged->gpuSlot().names[0];
+        gCounts.clear();
+        gOffsets.clear();
+        add(0, merged->gpuSlot().indexCount);
+      }
+    } else if (it.entry->batch) {
       for (; j < items.size() && items[j].entry->batch == it.entry->batch && items[j].material == it.material; ++j) {
         add(items[j].first, items[j].count);
         triangles += items[j].count / 3;
@@ -325,14 +409,27 @@ void DrawItems(const std::vector<Item>& items, const Mat4& vp) {
     GLDevice::UseProgram(p.id);
     if (p.cameraSerial != gPassSerial) {
       glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, vp.m);
+      auto vec3 = [](GLint at, Vector3 v) {
+        if (at >= 0) glUniform3f(at, v.x, v.y, v.z);
+      };
+      vec3(p.cameraRight, pass.right);
+      vec3(p.cameraUp, pass.up);
+      vec3(p.cameraPosition, pass.position);
+      vec3(p.cameraForward, pass.forward);
+      if (p.depthParams >= 0)
+        glUniform4f(p.depthParams, pass.nearClip, pass.farClip, pass.orthographic ? 1.0f : 0.0f,
+                    pass.sceneDepth ? 1.0f : 0.0f);
+      if (p.invScreen >= 0)
+        glUniform2f(p.invScreen, 1.0f / static_cast<float>(pass.width), 1.0f / static_cast<float>(pass.height));
       p.cameraSerial = gPassSerial;
     }
+    if (p.sceneDepth >= 0 && pass.sceneDepth) GLDevice::BindRawTexture(GLDevice::kSceneDepthUnit, pass.sceneDepth);
     glUniformMatrix4fv(p.model, 1, GL_FALSE, it.entry->model.m);
     glUniformMatrix3fv(p.normalMatrix, 1, GL_FALSE, it.entry->normal);
     if (it.entry->boneCount > 0 && p.bones >= 0)
       glUniformMatrix4fv(p.bones, it.entry->boneCount, GL_FALSE, gPalette[static_cast<size_t>(it.entry->boneFirst)].m);
     GLDevice::ApplyMaterial(p, *it.material, gPassSerial);
-    GLDevice::BindVertexArray(it.entry->vao);
+    GLDevice::BindVertexArray(vao);
     if (gCounts.size() == 1)
       glDrawElements(GL_TRIANGLES, gCounts[0], GL_UNSIGNED_INT, gOffsets[0]);
     else
@@ -344,6 +441,7 @@ void DrawItems(const std::vector<Item>& items, const Mat4& vp) {
     i = j;
   }
   if (blending) glDisable(GL_BLEND);
+  if (adding) glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
 }
 
 void DrawCamera(Camera& cam, FrameTarget& frame, int width, int height) {
@@ -364,7 +462,20 @@ void DrawCamera(Camera& cam, FrameTarget& frame, int width, int height) {
   glBindFramebuffer(GL_FRAMEBUFFER, target->DrawFramebuffer());
   glViewport(0, 0, width, height);
   glDepthMask(GL_TRUE);
-  const Mat4 vp = ViewProjection(cam);
+  Pass pass;
+  pass.viewProj = ViewProjection(cam);
+  const Transform& ct = cam.transform();
+  pass.right = ct.rotation() * Vector3::right();
+  pass.up = ct.rotation() * Vector3::up();
+  pass.forward = ct.rotation() * Vector3::forward();
+  pass.position = ct.position();
+  pass.nearClip = cam.nearClipPlane;
+  pass.farClip = std::max(cam.farClipPlane, cam.nearClipPlane + 1e-3f);
+  pass.orthographic = cam.orthographic;
+  pass.width = width;
+  pass.height = height;
+  gStreamsUsed = 0;
+  const Mat4& vp = pass.viewProj;
   CollectItems(cam, vp);
   if (cam.clearFlags == Camera::ClearFlags::SolidColor && gViewCovered) {
     // A backdrop paints every pixel: clearing the (multisampled) colour would be wasted fill.
@@ -385,11 +496,16 @@ void DrawCamera(Camera& cam, FrameTarget& frame, int width, int height) {
   // opaque): an opaque material's colour may still carry an alpha below one (fading vertex
   // colours), and it blends over what was drawn before it.
   glEnable(GL_DEPTH_TEST);
-  DrawItems(gOpaque, vp);
+  DrawItems(gOpaque, pass);
   if (gErrorChecks) gStats.glErrors += GLDevice::CheckErrors("the opaque pass");
 
+  if (gNeedsDepth) {
+    // Soft edges read the opaque depth: a copy, since the depth being tested cannot be sampled.
+    pass.sceneDepth = target->CopyDepth();
+    ++gPassSerial;  // the programs take the copy's flag afresh
+  }
   glDepthMask(GL_FALSE);
-  DrawItems(gTransparent, vp);
+  DrawItems(gTransparent, pass);
   glDepthMask(GL_TRUE);
   if (gErrorChecks) gStats.glErrors += GLDevice::CheckErrors("the transparent pass");
   target->drawn = true;
@@ -406,8 +522,14 @@ void RenderSystem::RegisterBuiltinShaders() {
   Shader::Register({"Glimra/Lit", {{"_Color", Color::white()}, {"_MainTex", TextureRef()}}, 2000, "Lit", {}, {}});
   Shader::Register({"Glimra/UnlitTransparent", {{"_Color", Color::white()}, {"_MainTex", TextureRef()}}, 3000, "Unlit",
                     {}, {}, true});
-  Shader::Register({"Glimra/Particles", {{"_Color", Color::white()}, {"_MainTex", TextureRef()}}, 3000, "Particles",
-                    {}, {}, true});
+  // Particles and trails: camera-facing, alpha blended or additive, soft against opaque depth
+  // when "_InvFade" is above 0.
+  const std::vector<std::pair<std::string, MaterialValue>> fx = {
+      {"_Color", Color::white()}, {"_MainTex", TextureRef()}, {"_InvFade", 0.0f}};
+  Shader::Register({"Glimra/Particles", fx, 3000, "Particles", {}, {}, true});
+  Shader::Register({"Glimra/ParticlesAdditive", fx, 3000, "Particles", {}, {}, true, false, true});
+  Shader::Register({"Glimra/Trail", fx, 3000, "Particles", {"RIBBON"}, {}, true});
+  Shader::Register({"Glimra/TrailAdditive", fx, 3000, "Particles", {"RIBBON"}, {}, true, false, true});
 }
 
 const RenderStats& RenderSystem::lastStats() { return gStats; }

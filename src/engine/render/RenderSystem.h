@@ -8,7 +8,11 @@
 //  - then transparent geometry (a transparent shader, or queue 2500 and up) blended and
 //    depth-tested without writing depth, by sorting layer, sorting order and queue, then back
 //    to front by the depth of its box centre.
-// Neighbours in that order from one static batch with one material go out as one multi-draw.
+// Additive shaders add their colour instead of blending by alpha. Materials whose "_InvFade" is
+// above 0 fade where they near the opaque geometry behind them: the opaque depth is copied for
+// them once per camera, after the opaque pass.
+// Neighbours in that order from one static batch with one material go out as one multi-draw;
+// neighbouring world-space renderers (particles, trails) of one material as one draw call.
 // Meshes live in vertex buffers (uploaded when their version changes; static batches once),
 // textures are uploaded once and after each Apply, and each material draws through its shader's
 // GLSL program with its properties as uniforms (Material.h). After the first frame of a scene,
@@ -42,7 +46,8 @@ class RenderSystem {
   static int SortingLayerValue(const char* name);
   // Registers the engine's own shaders: "Glimra/Unlit" (vertex colour x "_Color" x "_MainTex"),
   // "Glimra/Lit" (the same, lit from the upper left), "Glimra/UnlitTransparent" (unlit, a
-  // transparent shader) and "Glimra/Particles" (unlit, transparent).
+  // transparent shader), "Glimra/Particles" and "Glimra/ParticlesAdditive" (camera-facing
+  // quads, alpha blended or additive) and "Glimra/Trail" and "Glimra/TrailAdditive" (ribbons).
   // Called by the draw path; safe to repeat.
   static void RegisterBuiltinShaders();
   // GL errors are looked for after each pass: on by default in debug builds.

@@ -41,8 +41,12 @@ class Renderer : public Component, public Registered<Renderer> {
   // World-space box of what it draws.
   virtual Bounds bounds() const = 0;
   virtual bool isParticleRenderer() const { return false; }
-  // The mesh it draws (in its object's local space), null when none.
+  // The mesh it draws (in its object's local space, or in world space when
+  // batchesInWorldSpace), null when none.
   virtual const Mesh* drawMesh() const { return nullptr; }
+  // Its mesh is in world space and is remade as it changes (particles, trails): the draw path
+  // sends neighbours of one material out as one draw call.
+  virtual bool batchesInWorldSpace() const { return false; }
 
   // Set by StaticBatching::Combine: the renderer then draws from the combined world-space copy.
   const StaticBatch* staticBatch() const { return staticBatch_.get(); }

@@ -2,7 +2,9 @@
 // stop/clear/deactivate, Simulate, the game clock, drawing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -328,11 +330,10 @@ TEST_F(Particles, RendererBuildsOneDiscPerParticleAndTheDrawPathPaintsThem) {
   ASSERT_EQ(ps->particleCount(), 3);
   const Mesh* mesh = r->drawMesh();
   ASSERT_NE(mesh, nullptr);
-  constexpr int kRim = ParticleBillboardRenderer::kRimVertices;
-  EXPECT_EQ(mesh->vertexCount(), 3 * (kRim + 1));
-  EXPECT_EQ(mesh->triangles().size(), static_cast<size_t>(3 * kRim * 3));
+  EXPECT_EQ(mesh->vertexCount(), 3 * ParticleBillboardRenderer::kVerticesPerParticle);
+  EXPECT_EQ(mesh->triangles().size(), static_cast<size_t>(3 * 2 * 3)) << "a quad of two triangles each";
   const Bounds b = r->bounds();
-  EXPECT_NEAR(b.size().x, 2.0f, 1e-4f);
+  EXPECT_NEAR(b.size().x, 2.0f * std::sqrt(2.0f), 1e-4f) << "room for the quad turned any way";
   EXPECT_NEAR(b.center.z, 10.0f, 1e-4f);
 
   auto camGo = GameObject::Create("cam");
@@ -343,7 +344,7 @@ TEST_F(Particles, RendererBuildsOneDiscPerParticleAndTheDrawPathPaintsThem) {
   auto gfx = Graphics::CreateHeadless(64, 64);
   ASSERT_TRUE(gfx);
   RenderSystem::Render(*gfx);
-  EXPECT_EQ(RenderSystem::lastStats().triangles, 3 * kRim);
+  EXPECT_EQ(RenderSystem::lastStats().triangles, 3 * 2);
   // The middle of the screen shows the red dot.
   const Color32 pixel = gfx->ReadPixel(32, 32);
   const int red = pixel.r, green = pixel.g;
@@ -353,4 +354,144 @@ TEST_F(Particles, RendererBuildsOneDiscPerParticleAndTheDrawPathPaintsThem) {
   // Gone particles leave nothing to draw.
   ps->Clear();
   EXPECT_EQ(r->drawMesh()->vertexCount(), 0);
+}
+
+// ---- multipliers, start rotation, emitting at a point ----
+
+namespace {
+
+struct MultiplierCase {
+  const char* name;
+  float rateOverTime, timeMultiplier;
+  float rateOverDistance, distanceMultiplier;
+  int expected;  // after one second moving 5 units
+};
+
+class MultipliedEmission : public EngineTest, public ::testing::WithParamInterface<MultiplierCase> {};
+
+}  // namespace
+
+TEST_P(MultipliedEmission, TheMultipliersScaleEachRate) {
+  const MultiplierCase& c = GetParam();
+  ParticleSystem* ps = MakeSystem();
+  ps->main.simulationSpace = ParticleSystemSimulationSpace::World;
+  ps->emission.rateOverTime = c.rateOverTime;
+  ps->emission.rateOverTimeMultiplier = c.timeMultiplier;
+  ps->emission.rateOverDistance = c.rateOverDistance;
+  ps->emission.rateOverDistanceMultiplier = c.distanceMultiplier;
+  // 61 frames: the first one only starts the play where the emitter stands.
+  for (int i = 0; i <= 60; ++i) {
+    ps->transform().SetPosition(Vector3(5.0f * static_cast<float>(i) / 60.0f, 0, 0));
+    Engine::StepFrame();
+  }
+  EXPECT_EQ(ps->particleCount(), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, MultipliedEmission,
+    ::testing::Values(MultiplierCase{"Neutral", 10, 1, 2, 1, 20}, MultiplierCase{"HalfTime", 10, 0.5f, 0, 1, 5},
+                      MultiplierCase{"DoubleTime", 10, 2, 0, 1, 20}, MultiplierCase{"TimeSilenced", 10, 0, 2, 1, 10},
+                      MultiplierCase{"DistanceSilenced", 10, 1, 2, 0, 10},
+                      MultiplierCase{"DistanceTripled", 0, 1, 2, 3, 30},
+                      MultiplierCase{"BothSilenced", 10, 0, 2, 0, 0},
+                      MultiplierCase{"NegativeIsNothing", 10, -1, 2, -1, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Particles, StartSpeedSizeAndRotationTakeTheirMultipliersAndRanges) {
+  ParticleSystem* ps = MakeSystem();
+  ps->main.startSpeed = 2;
+  ps->main.startSpeedMultiplier = 3;
+  ps->main.startSize = 1.5f;
+  ps->main.startSizeMultiplier = 2;
+  ps->main.startRotation = MinMaxCurve::Between(0.5f, 1.0f);
+  ps->emission.bursts = {Burst(0, 20)};
+  Engine::StepFrame();
+  ASSERT_EQ(ps->particleCount(), 20);
+  float lo = 10, hi = -10;
+  for (const Particle& p : ps->particles()) {
+    EXPECT_NEAR(p.velocity.magnitude(), 6.0f, 1e-4f);
+    EXPECT_FLOAT_EQ(p.startSize, 3.0f);
+    EXPECT_FLOAT_EQ(p.startSizeY, 3.0f);
+    lo = std::min(lo, p.rotation);
+    hi = std::max(hi, p.rotation);
+  }
+  EXPECT_GE(lo, 0.5f);
+  EXPECT_LE(hi, 1.0f);
+  EXPECT_LT(lo, hi) << "drawn per particle";
+
+  // Per axis: each axis takes its own value, times the size multiplier.
+  ps->Clear();
+  ps->main.startSize3D = true;
+  ps->main.startSizeX = 0.5f;
+  ps->main.startSizeY = MinMaxCurve::Between(1, 2);
+  ps->Emit(10);
+  for (const Particle& p : ps->particles()) {
+    EXPECT_FLOAT_EQ(p.startSize, 1.0f);
+    EXPECT_GE(p.startSizeY, 2.0f);
+    EXPECT_LE(p.startSizeY, 4.0f);
+  }
+}
+
+// A rotated particle's quad corners are turned about its centre.
+TEST_F(Particles, StartRotationTurnsTheQuad) {
+  ParticleSystem* ps = MakeSystem();
+  ps->main.startRotation = std::numbers::pi_v<float> / 2;
+  ps->main.startSize3D = true;
+  ps->main.startSizeX = 2;
+  ps->main.startSizeY = 1;
+  ps->Emit(1);
+  const Mesh* mesh = ps->GetComponent<ParticleBillboardRenderer>()->drawMesh();
+  ASSERT_EQ(mesh->vertexCount(), 4);
+  // Corner (-1, -1) of a 2 x 1 quad is (-1, -0.5); a quarter turn makes it (0.5, -1).
+  EXPECT_NEAR(mesh->normals()[0].x, 0.5f, 1e-5f);
+  EXPECT_NEAR(mesh->normals()[0].y, -1.0f, 1e-5f);
+}
+
+TEST_F(Particles, EmitWithParamsPlacesOneParticleAtAWorldPoint) {
+  for (const auto space : {ParticleSystemSimulationSpace::World, ParticleSystemSimulationSpace::Local}) {
+    SCOPED_TRACE(space == ParticleSystemSimulationSpace::World ? "world" : "local");
+    ParticleSystem* ps = MakeSystem();
+    ps->main.simulationSpace = space;
+    ps->Stop(true, ParticleSystemStopBehavior::StopEmittingAndClear);
+    ps->main.startSize = 1;
+    ps->shape.enabled = true;
+    ps->shape.shapeType = ParticleSystemShapeType::Box;
+    ps->shape.position = Vector3(0, 1, 0);
+    ps->shape.boxSize = Vector3::zero();
+    ps->transform().SetPosition(Vector3(10, 0, 0));
+    ps->transform().SetEulerAngles(Vector3(0, 0, 90));
+    Engine::StepFrame();
+    ASSERT_TRUE(ps->isStopped());
+
+    ParticleSystem::EmitParams at;
+    at.position = Vector3(3, 4, 5);
+    at.velocity = Vector3(1, 0, 0);
+    at.startSize = 0.25f;
+    at.startColor = Color(1, 0, 0, 1);
+    ps->Emit(at, 1);
+    ASSERT_EQ(ps->particleCount(), 1);
+    const Particle& p = ps->particles()[0];
+    const Vector3 w = ps->WorldPosition(p);
+    EXPECT_NEAR(w.x, 3, 1e-4f);
+    EXPECT_NEAR(w.y, 4, 1e-4f);
+    EXPECT_NEAR(w.z, 5, 1e-4f);
+    EXPECT_FLOAT_EQ(p.startSize, 0.25f);
+    EXPECT_EQ(p.startColor, Color(1, 0, 0, 1));
+
+    // It moves along the world velocity given, whatever the emitter's turn.
+    Engine::StepFrame(0.25);
+    EXPECT_NEAR(ps->WorldPosition(ps->particles()[0]).x, 3.25f, 1e-3f);
+    EXPECT_NEAR(ps->WorldPosition(ps->particles()[0]).y, 4.0f, 1e-3f);
+    EXPECT_FALSE(ps->isEmitting()) << "a loose particle does not start the emission";
+
+    // With the shape applied the shape's offset (turned with the emitter) comes on top.
+    ps->Clear();
+    at.applyShapeToPosition = true;
+    ps->Emit(at, 1);
+    const Vector3 shaped = ps->WorldPosition(ps->particles()[0]);
+    EXPECT_NEAR(shaped.x, 3 - 1, 1e-4f);
+    EXPECT_NEAR(shaped.y, 4, 1e-4f);
+    Destroy(ps->gameObject());
+    Engine::StepFrame();
+  }
 }
