@@ -26,6 +26,7 @@
 #include "race/core/replay/PlayerReplay.h"
 #include "race/core/replay/PlayerSnapshot.h"
 #include "race/core/replay/Replay.h"
+#include "race/core/standins/RaceCamera.h"
 #include "race/ai/PlayerAI.h"
 #include "race/mods/PlayerMod.h"
 #include "race/mods/PlayerModsManager.h"
@@ -51,6 +52,7 @@ class Player : public engine::Component, public StartGateParticipant, public Gho
 
   static constexpr float anchorOffset = 3.4f;
   static constexpr float timeCrashToRespawn = 1.0f;
+  static constexpr float crashCameraShakeSeconds = 0.5f;
   static inline float speedBoostFlankBias = 0.25f;
   static inline float showUnderImpactSpeedThreshold = 13.0f;
   static inline float speedBoostCooldownMax = 2.0f;
@@ -108,6 +110,17 @@ class Player : public engine::Component, public StartGateParticipant, public Gho
     Player& player_;
   };
   AIView aiView{*this};
+  // What the race camera follows (its hasFinishedLoading is this class's field).
+  class CameraView : public RaceCameraTarget {
+   public:
+    explicit CameraView(Player& p) : player_(p) {}
+    engine::Vector3 riderPosition() const override { return player_.riderPosition(); }
+    bool hasFinishedLoading() const override { return player_.hasFinishedLoading; }
+
+   private:
+    Player& player_;
+  };
+  CameraView cameraTarget{*this};
 
   // ---- race progress
   float raceTime = 0;
