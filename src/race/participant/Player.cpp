@@ -82,6 +82,8 @@ Player* Player::CreateWithParts(Type kind, const Equipment& equipment, bool with
   p->ragdollRider = engine::Resources::Instantiate<RagdollRider>("Player/RagdollRider", parent);
   p->ragdollSled = engine::Resources::Instantiate<RagdollSled>("Player/RagdollSled", parent);
   if (HasRollCage(equipment)) p->ragdollRollCage = engine::Resources::Instantiate<RagdollRollCage>("Player/RagdollRollCage", parent);
+  for (PlayerCrashDetection* d : root->GetComponentsInChildren<PlayerCrashDetection>(true))
+    d->player.setAnimatorBool = [p](const std::string& name, bool value) { p->animatorBools[name] = value; };
   return p;
 }
 
@@ -313,6 +315,7 @@ void Player::UpdateLevel(const RaceTrack& track) {
 // ---------------------------------------------------------------- restart and start
 
 void Player::Restart(bool inFrontOfStartLine) {
+  PlayerGravity::ResetToBaseGravity();
   if (physics && physics->snowmobile) physics->snowmobile->gravity(VerletPhysics::Vector2d(0, PlayerGravity::Base_Gravity));
   if (playerGravity) playerGravity->finalGravity = PlayerGravity::Base_Gravity;
   const float start = level ? level->startLinePosition() : 0.0f;

@@ -10,6 +10,7 @@
 // absolute x.
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -141,6 +142,9 @@ class Player : public engine::Component, public StartGateParticipant, public Gho
   bool canRespawnAfterCrash = true;
   bool tooHighCrashRunning = false;
   std::function<void()> onCrash;
+  // The animation controller's booleans that template parts set (the crash detection's
+  // "IsCrashing"); the first graphics draw no animation from them.
+  std::map<std::string, bool> animatorBools;
   // The game mode's mods hub; none outside a race.
   PlayerModsEventHandler* modsHub() const;
 
@@ -160,7 +164,7 @@ class Player : public engine::Component, public StartGateParticipant, public Gho
                                         bool shouldRecordReplay);
   template <class T>
   static Player* InstantiateAI(Tessolt::Deferred<> deferred, const Equipment& equipment, const RaceTrack& level) {
-    Player* p = CreateWithParts(Type::Local, equipment, false);
+    Player* p = CreateWithParts(Type::Local, equipment, true);
     p->playerAI = Create<T>(&p->gameObject());
     p->Init(level, equipment, false, Type::Local);
     p->FinishCreation(std::move(deferred), equipment);
@@ -239,7 +243,7 @@ class Player : public engine::Component, public StartGateParticipant, public Gho
   GameInput* GetGameInput() override;
 
  private:
-  static Player* CreateWithParts(Type type, const Equipment& equipment, bool withRagdolls);
+  static Player* CreateWithParts(Type type, const Equipment& equipment, bool withPhysics);
   void FinishCreation(Tessolt::Deferred<> deferred, const Equipment& equipment);
   void CrashIfTooHigh();
   void FixedTickLocal(float deltaTime);

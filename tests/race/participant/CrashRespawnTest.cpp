@@ -2,7 +2,8 @@
 // (so the rider colliders meet the ground chain): a nose dive down a steep drop and a drowning each
 // hide the graphics behind thrown ragdolls, freeze the sled physics, and respawn on the first step
 // past one second, behind the crash on flat ground that is neither ramp nor water, while the
-// laps, the race time and the recording go on.
+// laps, the race time and the recording go on. A computer rider respawns the same way unless it
+// is a network rider; and the participant and its mode raise the mods hub's events.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -17,6 +18,9 @@
 #include "engine/physics2d/Rigidbody.h"
 #include "race/core/GameCore.h"
 #include "race/core/GameMode.h"
+#include "race/ai/NeuralAI.h"
+#include "race/ai/PedalToTheMetalAI.h"
+#include "race/mods/PlayerModsEventHandler.h"
 #include "race/participant/Player.h"
 #include "race/participant/RagdollGround.h"
 #include "race/participant/RagdollTemplate.h"
@@ -106,7 +110,9 @@ class CrashRespawnTest : public ::testing::Test {
   void TearDown() override { engine::Engine::Reset(); }
 
   // `chain`: the rider colliders and ragdolls meet the ground.
-  void Ride(std::vector<float> heights, bool chain = true) {
+  // `make`: the participant (a local player without one).
+  void Ride(std::vector<float> heights, bool chain = true,
+            std::function<Player*(const RaceTrack&)> make = nullptr) {
     engine::Engine::Reset();
     engine::Physics2D::SetGravity(engine::Vector3(0, -35, 0));
     mode = engine::GameObject::Create("mode")->AddComponent<RideMode>();
@@ -115,7 +121,8 @@ class CrashRespawnTest : public ::testing::Test {
     if (chain) RagdollGround::MakeChain(0, kSample, track->heights);
     mode->gameCore->UseTrack(std::move(owned));
     mode->isLoaded = true;
-    player = Player::InstantiateLocalPlayer(Tessolt::Deferred<>(), Player::Equipment{}, *track, true, false, {}, mode);
+    player = make ? make(*track)
+                  : Player::InstantiateLocalPlayer(Tessolt::Deferred<>(), Player::Equipment{}, *track, true, false, {}, mode);
     mode->AddPlayer(player);
     mode->currentPlayer(player);
     core().StartRace();
@@ -216,4 +223,73 @@ TEST_F(CrashRespawnTest, RidingIntoWaterOverTheRidersHeadDrownsAndRespawnsBefore
   mode->harnessInput = nullptr;
   ExpectRagdollsThenRespawn();
   EXPECT_LT(track->respawnGiven[0], 70) << "out of the water";
+}
+
+TEST_F(CrashRespawnTest, AComputerRiderRespawnsAfterACrashUnlessItIsANetworkRider) {
+  struct Case {
+    const char* kind;
+    std::function<Player*(const RaceTrack&)> make;
+    bool respawns;
+  } cases[] = {
+      {"pedal to the metal",
+       [](const RaceTrack& t) { return Player::InstantiateAI<PedalToTheMetalAI>(Tessolt::Deferred<>(), Player::Equipment{}, t); },
+       true},
+      {"network", [](const RaceTrack& t) { return Player::InstantiateAI<NeuralAI>(Tessolt::Deferred<>(), Player::Equipment{}, t); },
+       false},
+  };
+  for (const Case& c : cases) {
+    Ride(ShapedTrack::Ledge(0, 0), true, c.make);
+    ASSERT_NE(player->playerAI, nullptr) << c.kind;
+    EXPECT_EQ(player->playerAI->player, &player->aiView) << "the rider reads its participant";
+    EXPECT_EQ(player->aiView.aiPhysics(), player->physics);
+    EXPECT_EQ(player->hasNeuralAI(), !c.respawns) << c.kind;
+    for (int i = 0; i < 10; ++i) engine::Engine::StepFrame();
+    player->graphics->SetIsCollided(true);
+    engine::Engine::StepFrame();
+    ASSERT_TRUE(player->isRagdolling) << c.kind;
+    EXPECT_TRUE(player->aiView.isRagdolling());
+    for (int i = 0; i < 90 && player->isRagdolling; ++i) engine::Engine::StepFrame();
+    EXPECT_EQ(player->isRagdolling, !c.respawns) << c.kind;
+  }
+}
+
+TEST_F(CrashRespawnTest, TheParticipantAndItsModeRaiseTheModsHubsEvents) {
+  Ride(ShapedTrack::Ledge(0, 0));
+  EXPECT_EQ(ModsGameMode::Current(), mode) << "the mode answers as the mods' game mode";
+  EXPECT_EQ(PlayerModsEventHandler::instance(), mode->modsHub);
+  std::vector<std::string> raised;
+  PlayerModsEventHandler& hub = *mode->modsHub;
+  auto log = [&](const char* name) { return [&raised, name] { raised.push_back(name); }; };
+  hub.OnWaterEnter.Subscribe(log("water enter"));
+  hub.OnWaterLeave.Subscribe(log("water leave"));
+  hub.OnRampEnter.Subscribe(log("ramp enter"));
+  hub.OnCrash.Subscribe(log("crash"));
+  hub.OnBackflip.Subscribe(log("backflip"));
+  hub.OnFrontflip.Subscribe(log("frontflip"));
+  hub.OnRestart.Subscribe(log("restart"));
+  hub.OnStartRace.Subscribe(log("start"));
+
+  // Water under the ski for ten steps, then snow again.
+  for (int i = 0; i < 30; ++i) engine::Engine::StepFrame();
+  const float ski = player->snapshot.snowmobile.frontSki.position.x + ShapedTrack::kStart;
+  track->water = ShapedTrack::Stretch{ski - 1, ski + 400};
+  track->waterLevel = -1;  // below the sled: no drowning
+  for (int i = 0; i < 10; ++i) engine::Engine::StepFrame();
+  track->water.reset();
+  for (int i = 0; i < 10; ++i) engine::Engine::StepFrame();
+  EXPECT_EQ(raised, (std::vector<std::string>{"water enter", "water leave"}));
+
+  raised.clear();
+  mode->trickDetector->raiseOnBackflip();
+  mode->trickDetector->raiseOnFrontflip();
+  player->graphics->SetIsCollided(true);
+  engine::Engine::StepFrame();
+  ASSERT_TRUE(player->isRagdolling);
+  mode->Restart();
+  core().StartRace();
+  EXPECT_EQ(raised, (std::vector<std::string>{"backflip", "frontflip", "crash", "restart", "start"}));
+
+  engine::Destroy(&mode->gameObject());
+  engine::Engine::StepFrame();
+  EXPECT_EQ(ModsGameMode::Current(), nullptr) << "no mode between races";
 }
