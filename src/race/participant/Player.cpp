@@ -757,7 +757,7 @@ const SnowmobileModVisuals* Player::ModVisuals() {
 
 bool Player::hasNeuralAI() const { return dynamic_cast<const NeuralAI*>(playerAI) != nullptr; }
 
-bool Player::AIView::isGameCoreLoaded() const { return player_.gameMode && player_.gameMode->isLoaded; }
+bool Player::AIView::isGameCoreLoaded() const { return player_.gameCore && player_.gameCore->isLoaded; }
 
 // ---------------------------------------------------------------- per frame
 

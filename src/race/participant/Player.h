@@ -4,7 +4,8 @@
 // the ragdolls used after a crash, the trick gravity, the mods manager, an optional computer
 // rider, the ghost's replay driver and the recording of the run. The race core steps it once
 // per fixed step (after the race clock) and once per frame; everything it shows or reports is
-// read from its snapshot, which the fixed step refills and never replaces.
+// read from its snapshot, which the fixed step refills and never replaces. Its parts read it
+// through views it fills (ragdolls, mods, computer rider, race camera), never through Player.
 //
 // Positions are scene units; snapshot x is measured from the start line, level queries take
 // absolute x.
