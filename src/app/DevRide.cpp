@@ -70,14 +70,6 @@ class DevRideMode : public GameMode {
     }
   }
 
-  // The start gate's framing, moved along with the sled.
-  void LateUpdate() override {
-    if (!isLoaded || !level || !level->raceCamera || !currentPlayer()) return;
-    const float x = currentPlayer()->centerOfMass().x;
-    level->raceCamera->transform().SetPosition(
-        {x, level->GetCachedElevation(x) + RaceCameraBase::kFramingHeight, RaceCameraBase::kFramingZ});
-  }
-
   static bool IsDoneState() { return gState == State::Finished || gState == State::NotFinished || gState == State::Failed; }
 };
 
@@ -92,6 +84,7 @@ void BeginRide(DevRideMode* mode) {
                                                   PlayerGravity::GravitySettings{}, mode);
   mode->AddPlayer(player);
   mode->currentPlayer(player);
+  HUD::instance().ShowGame(mode);
   mode->harnessInput = [mode](GameInput& input) {
     const DevRide::Key* k = mode->script.At(mode->gameCore->raceClock.pausableTime);
     if (!k) return;

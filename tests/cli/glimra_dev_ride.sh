@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # --dev-ride as a developer meets it: full throttle finishes forest_first_tracks with its time
 # and exit 0, the same bytes twice; a script that brakes after two seconds never finishes and
-# exits 1 with the distance; a malformed script is refused naming its line.
+# exits 1 with the distance; a malformed script is refused naming its line; the back-flip script
+# on forest_ramp_park finishes and leaves the flip in the missions log.
 #   glimra_dev_ride.sh GLIMRA CONTENT_DIR WORKDIR
 set -euo pipefail
 glimra=$1 content=$2 work=$3
@@ -42,3 +43,9 @@ ride unknown --dev-level no_such_level --dev-ride hold
 grep -qF "Developer ride 'no_such_level': The level 'no_such_level' could not be loaded" "$work/unknown.err" ||
   fail "unknown level: $(cat "$work/unknown.err")"
 echo "ok: a level that will not load ends the ride"
+
+ride backflip --dev-level forest_ramp_park --dev-ride "$(dirname "$0")/../fixtures/rides/backflip.txt"
+[ "$rc" -eq 0 ] || fail "backflip: exit $rc: $(tail -3 "$work/backflip.err")"
+grep -qF '"call":"OnBackflipCompleted","trackId":"forest_ramp_park"' "$work/backflip-data/missions-log.jsonl" ||
+  fail "backflip: no OnBackflipCompleted line in missions-log.jsonl"
+echo "ok: the back flip is logged: $(cat "$work/backflip.out")"

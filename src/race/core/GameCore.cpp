@@ -71,6 +71,7 @@ Tessolt::Promise<Level*> GameCore::LoadLevel(const LevelDataRef& levelData, int)
           return;
         }
         level = built;
+        InstallRaceCamera(*built);
         built->Build(*levelData, true, true)
             .Then([this, result, built] {
               track = std::make_unique<LevelRaceTrack>(*built);
@@ -91,6 +92,20 @@ Tessolt::Promise<Level*> GameCore::LoadLevel(const LevelDataRef& levelData, int)
   return result.Promise();
 }
 
+void GameCore::InstallRaceCamera(Level& built) {
+  RaceCameraBase* plain = built.raceCamera;
+  if (!plain || dynamic_cast<RaceCamera*>(plain)) return;
+  // On the commons' camera object, within the limits the builder trims the background by: the
+  // view stays at their depth and a little above the rider. The plain component stays for the
+  // weather that holds it.
+  auto* camera = plain->gameObject().AddComponent<RaceCamera>();
+  camera->level = &built;
+  camera->maxHeightAboveTrack = plain->maxHeightAboveTrack;
+  camera->maxZ = plain->maxZ;
+  camera->offset = {4, 2, plain->maxZ - camera->z};
+  built.raceCamera = camera;
+}
+
 void GameCore::UseTrack(std::unique_ptr<RaceTrack> raceTrack) {
   track = std::move(raceTrack);
   Restart();
@@ -104,6 +119,8 @@ void GameCore::AddPlayer(Player* player) {
 }
 
 void GameCore::RemovePlayer(Player* player) {
+  if (gameMode)
+    if (RaceCamera* camera = gameMode->raceCamera()) camera->Untrack(&player->cameraTarget);
   if (level && level->startingLine) level->startingLine->RemovePlayer(player, !hasRaceStarted, level->batcher());
   players.erase(std::remove(players.begin(), players.end(), player), players.end());
   if (gameMode) {

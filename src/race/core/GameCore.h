@@ -50,6 +50,8 @@ class GameCore : public GameCoreGates {
   // Loads the environment, builds the level with physics and both extents, runs the first
   // Restart and resolves with the level.
   Tessolt::Promise<Level*> LoadLevel(const LevelDataRef& levelData, int zoneNumber);
+  // Gives the built level the race camera that follows the mode's current player.
+  static void InstallRaceCamera(Level& built);
   // Races a prepared track without a built level (tests, tools): the first Restart runs.
   void UseTrack(std::unique_ptr<RaceTrack> raceTrack);
 

@@ -55,10 +55,25 @@ void GameMode::FixedUpdate() { FixedStep(engine::Time::fixedDeltaTime()); }
 void GameMode::AddPlayer(Player* player) {
   player->gameMode = this;
   gameCore->AddPlayer(player);
+  if (RaceCamera* camera = raceCamera()) camera->Track(&player->cameraTarget);
   players.push_back(player);
 }
 
 void GameMode::RemovePlayer(Player* player) { gameCore->RemovePlayer(player); }
+
+void GameMode::currentPlayer(Player* player) {
+  m_currentPlayer = player;
+  if (RaceCamera* camera = raceCamera()) {
+    RaceCameraTarget* target = player ? &player->cameraTarget : nullptr;
+    camera->currentPlayer = target;
+    camera->ChangeTarget(target);
+  }
+}
+
+RaceCamera* GameMode::raceCamera() const {
+  Level* built = gameCore ? gameCore->level : nullptr;
+  return built ? dynamic_cast<RaceCamera*>(built->raceCamera) : nullptr;
+}
 
 void GameMode::ClearPlayers() {
   while (!players.empty()) RemovePlayer(players.back());
@@ -127,28 +142,30 @@ void GameMode::FrameStep(float deltaTime) {
   if (!isLoaded || !gameCore) return;
   gameCore->Tick(deltaTime);
   const int count = static_cast<int>(players.size());
+  HUD& hud = HUD::instance();
+  HUDGame* racing = hud.isShowingGame() ? hud.game() : nullptr;
   auto shownTotal = [&] { return count >= 2 && players[0]->isShown() && players[1]->isShown() ? count : 1; };
   if (gameCore->hasRaceStarted) {
     updatePositionTimer += deltaTime;
     // The final place at the frame of the finish: one more than the ghosts that were faster.
-    if (m_currentPlayer && m_currentPlayer->finished() && !refreshPositionOnCrossingFinishLine && hud.isShowingGame) {
+    if (m_currentPlayer && m_currentPlayer->finished() && !refreshPositionOnCrossingFinishLine && racing) {
       refreshPositionOnCrossingFinishLine = true;
       int faster = 0;
       for (const Player* p : players)
         if (p->type == Player::Type::Replay && p->replay && p->replay->replay &&
             p->replay->replay->header.finishTime < m_currentPlayer->raceTime)
           ++faster;
-      hud.SetPosition(faster + 1, count);
+      racing->SetPosition(faster + 1, count);
     }
     if (updatePositionTimer > rankingInterval) {
       updatePositionTimer = 0;
       SortPlayersInRaceOrder();
       const int total = shownTotal();
-      if (hud.isShowingGame && m_currentPlayer && !m_currentPlayer->finished() && !refreshPositionOnCrossingFinishLine) {
+      if (racing && m_currentPlayer && !m_currentPlayer->finished() && !refreshPositionOnCrossingFinishLine) {
         const int index = localPlayerPosition() - 1;
         position = index + 1;
         lastPlayerPosition = index;
-        hud.SetPosition(position, total);
+        racing->SetPosition(position, total);
         if (position != previousPosition) modsHub->CallOnPositionChanged(position, total);
         previousPosition = position;
       }
@@ -157,13 +174,13 @@ void GameMode::FrameStep(float deltaTime) {
       const TrickParticipantView view = TrickViewOf(*m_currentPlayer);
       trickDetector->CheckForTricks(&view, level, gameModeType());
     }
-  } else if (hud.isShowingGame && m_currentPlayer) {
-    hud.SetPosition(1, shownTotal());
+  } else if (racing && m_currentPlayer) {
+    racing->SetPosition(1, shownTotal());
   }
-  if (hud.isShowingGame && m_currentPlayer) {
+  if (racing && m_currentPlayer) {
     const int laps = gameCore->track ? gameCore->track->laps() : 1;
-    hud.SetTime(m_currentPlayer->raceTime);
-    hud.SetLap(std::clamp(m_currentPlayer->numCompletedLaps + 1, 1, laps), laps);
+    racing->SetTime(m_currentPlayer->raceTime);
+    racing->SetLap(std::clamp(m_currentPlayer->numCompletedLaps + 1, 1, laps), laps);
   }
 }
 
@@ -285,8 +302,7 @@ UserTrackResult PlayModeBase::BeginGenericFinish(GameMode& mode) {
 }
 
 void PlayModeBase::EndGenericFinish(GameMode& mode, UserTrackResult result) {
-  mode.hud.isShowingGame = false;
-  mode.hud.isShowingSpectator = false;
+  HUD::instance().Hide();
   PlayerInput::SetMultiTouchEnabled(false);
   mode.gameCore->allowPlayerInput = false;
   lastResult = std::move(result);

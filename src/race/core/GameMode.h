@@ -17,7 +17,8 @@
 #include "foundation/promise/Promise.h"
 #include "race/core/GameCore.h"
 #include "race/core/GameInput.h"
-#include "race/core/RaceHud.h"
+#include "race/core/standins/HUD.h"
+#include "race/core/standins/RaceCamera.h"
 #include "race/mods/PlayerModsEventHandler.h"
 #include "race/tricks/GameModeType.h"
 #include "race/tricks/TrickDetector.h"
@@ -57,8 +58,6 @@ class GameMode : public engine::Component, public ModsGameMode {
   std::unique_ptr<TrickDetector> trickDetector;
   int32_t position = 1;
   int32_t previousPosition = -1;
-  // The race core's one HUD: texts and camera shakes are recorded there.
-  RaceHud hud;
   // The local participant's input sources, read in this order each step: the touch panel, the
   // action set (keyboard and pads), and a harness's scripted input. Each may be absent.
   RaceButtonHandler* raceButtons = nullptr;
@@ -104,7 +103,10 @@ class GameMode : public engine::Component, public ModsGameMode {
   void RemovePlayer(Player* player);
   void ClearPlayers();
   Player* currentPlayer() const { return m_currentPlayer; }
-  void currentPlayer(Player* player) { m_currentPlayer = player; }
+  // Also the race camera's player to follow.
+  void currentPlayer(Player* player);
+  // The level's race camera, none without a built level.
+  RaceCamera* raceCamera() const;
   int localPlayerPosition() const;
 
   // The race order, a strict weak ordering: finished before unfinished; finished by ascending

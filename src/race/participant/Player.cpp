@@ -82,6 +82,8 @@ Player* Player::CreateWithParts(Type kind, const Equipment& equipment, bool with
   p->ragdollRider = engine::Resources::Instantiate<RagdollRider>("Player/RagdollRider", parent);
   p->ragdollSled = engine::Resources::Instantiate<RagdollSled>("Player/RagdollSled", parent);
   if (HasRollCage(equipment)) p->ragdollRollCage = engine::Resources::Instantiate<RagdollRollCage>("Player/RagdollRollCage", parent);
+  for (PlayerCrashDetection* d : root->GetComponentsInChildren<PlayerCrashDetection>(true))
+    d->player.setAnimatorBool = [p](const std::string& name, bool value) { p->animatorBools[name] = value; };
   return p;
 }
 
@@ -296,6 +298,7 @@ void Player::OnDestroy() {
     list.erase(std::remove(list.begin(), list.end(), this), list.end());
   }
   if (gameMode) {
+    if (RaceCamera* camera = gameMode->raceCamera()) camera->Untrack(&cameraTarget);
     auto& list = gameMode->players;
     list.erase(std::remove(list.begin(), list.end(), this), list.end());
     if (gameMode->currentPlayer() == this) gameMode->currentPlayer(nullptr);
@@ -312,6 +315,7 @@ void Player::UpdateLevel(const RaceTrack& track) {
 // ---------------------------------------------------------------- restart and start
 
 void Player::Restart(bool inFrontOfStartLine) {
+  PlayerGravity::ResetToBaseGravity();
   if (physics && physics->snowmobile) physics->snowmobile->gravity(VerletPhysics::Vector2d(0, PlayerGravity::Base_Gravity));
   if (playerGravity) playerGravity->finalGravity = PlayerGravity::Base_Gravity;
   const float start = level ? level->startLinePosition() : 0.0f;
@@ -381,11 +385,12 @@ float Player::raceClockTime() const { return gameCore ? gameCore->raceClock.paus
 GameInput* Player::GetGameInput() { return gameMode ? &gameMode->gameInput : nullptr; }
 
 void Player::CameraShake() {
-  if (gameMode) gameMode->hud.CameraShake();
+  if (RaceCamera* camera = gameMode ? gameMode->raceCamera() : nullptr) camera->cameraShake.DoCameraShake(crashCameraShakeSeconds);
 }
 
 engine::Routine Player::NoOxygen() {
-  if (gameMode) gameMode->hud.ShowMidScreenText("No Oxygen!", 1, 2);
+  if (HUDGame* racing = HUD::instance().game(); racing && HUD::instance().isShowingGame())
+    racing->ShowMidScreenText("No Oxygen!", 1, 2);
   co_await engine::WaitForSeconds{1.0f};
   if (physics) physics->snowmobile->Crash();
   co_await engine::NextFrame{};
@@ -665,8 +670,9 @@ void Player::CommonTail(float deltaTime) {
     if (physics) physics->ResetInterpolationFlag();
   }
   if (gameMode && gameMode->currentPlayer() == this && level) {
-    RaceHud& hud = gameMode->hud;
-    hud.ResetCommentatorTriggers();
+    HUD& hud = HUD::instance();
+    if (HUDGame* racing = hud.game()) racing->commentatorText.ResetAnimationTrigger();
+    if (HUDSpectator* spectator = hud.spectator()) spectator->commentatorText.ResetAnimationTrigger();
     if (snapshot.hasRearBandContact && !hasContactRear) {
       hasContactRear = true;
       impactSpeedRear = GetImpactSpeedSledBandTowardsTrack(snapshot, *level);
@@ -686,7 +692,13 @@ void Player::CommonTail(float deltaTime) {
         speedBoostCooldown < 0 && std::max(impactSpeedRear, impactSpeedFront) < showUnderImpactSpeedThreshold &&
         level->MaterialAt(comX + level->startLinePosition()).water == 0) {
       speedBoostCooldown = speedBoostCooldownMax;
-      if (hud.isShowingGame || hud.isShowingSpectator) hud.PlaySpeedBoostText(centerOfMass());
+      const engine::Camera* view = nullptr;
+      if (RaceCamera* camera = gameMode->raceCamera()) view = camera->camera();
+      if (hud.isShowingGame() && hud.game()) {
+        hud.game()->commentatorText.PlaySpeedBoostText(centerOfMass(), view);
+      } else if (hud.isShowingSpectator() && hud.spectator()) {
+        hud.spectator()->commentatorText.PlaySpeedBoostText(centerOfMass(), view);
+      }
     }
     landingBonusAmount = snapshot.landingBonusAmount;
     speedBoostCooldown -= deltaTime;
@@ -745,7 +757,7 @@ const SnowmobileModVisuals* Player::ModVisuals() {
 
 bool Player::hasNeuralAI() const { return dynamic_cast<const NeuralAI*>(playerAI) != nullptr; }
 
-bool Player::AIView::isGameCoreLoaded() const { return player_.gameMode && player_.gameMode->isLoaded; }
+bool Player::AIView::isGameCoreLoaded() const { return player_.gameCore && player_.gameCore->isLoaded; }
 
 // ---------------------------------------------------------------- per frame
 

@@ -4,12 +4,14 @@
 // the ragdolls used after a crash, the trick gravity, the mods manager, an optional computer
 // rider, the ghost's replay driver and the recording of the run. The race core steps it once
 // per fixed step (after the race clock) and once per frame; everything it shows or reports is
-// read from its snapshot, which the fixed step refills and never replaces.
+// read from its snapshot, which the fixed step refills and never replaces. Its parts read it
+// through views it fills (ragdolls, mods, computer rider, race camera), never through Player.
 //
 // Positions are scene units; snapshot x is measured from the start line, level queries take
 // absolute x.
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -26,6 +28,7 @@
 #include "race/core/replay/PlayerReplay.h"
 #include "race/core/replay/PlayerSnapshot.h"
 #include "race/core/replay/Replay.h"
+#include "race/core/standins/RaceCamera.h"
 #include "race/ai/PlayerAI.h"
 #include "race/mods/PlayerMod.h"
 #include "race/mods/PlayerModsManager.h"
@@ -51,6 +54,7 @@ class Player : public engine::Component, public StartGateParticipant, public Gho
 
   static constexpr float anchorOffset = 3.4f;
   static constexpr float timeCrashToRespawn = 1.0f;
+  static constexpr float crashCameraShakeSeconds = 0.5f;
   static inline float speedBoostFlankBias = 0.25f;
   static inline float showUnderImpactSpeedThreshold = 13.0f;
   static inline float speedBoostCooldownMax = 2.0f;
@@ -108,6 +112,17 @@ class Player : public engine::Component, public StartGateParticipant, public Gho
     Player& player_;
   };
   AIView aiView{*this};
+  // What the race camera follows (its hasFinishedLoading is this class's field).
+  class CameraView : public RaceCameraTarget {
+   public:
+    explicit CameraView(Player& p) : player_(p) {}
+    engine::Vector3 riderPosition() const override { return player_.riderPosition(); }
+    bool hasFinishedLoading() const override { return player_.hasFinishedLoading; }
+
+   private:
+    Player& player_;
+  };
+  CameraView cameraTarget{*this};
 
   // ---- race progress
   float raceTime = 0;
@@ -128,6 +143,9 @@ class Player : public engine::Component, public StartGateParticipant, public Gho
   bool canRespawnAfterCrash = true;
   bool tooHighCrashRunning = false;
   std::function<void()> onCrash;
+  // The animation controller's booleans that template parts set (the crash detection's
+  // "IsCrashing"); the first graphics draw no animation from them.
+  std::map<std::string, bool> animatorBools;
   // The game mode's mods hub; none outside a race.
   PlayerModsEventHandler* modsHub() const;
 
@@ -147,7 +165,7 @@ class Player : public engine::Component, public StartGateParticipant, public Gho
                                         bool shouldRecordReplay);
   template <class T>
   static Player* InstantiateAI(Tessolt::Deferred<> deferred, const Equipment& equipment, const RaceTrack& level) {
-    Player* p = CreateWithParts(Type::Local, equipment, false);
+    Player* p = CreateWithParts(Type::Local, equipment, true);
     p->playerAI = Create<T>(&p->gameObject());
     p->Init(level, equipment, false, Type::Local);
     p->FinishCreation(std::move(deferred), equipment);
@@ -226,7 +244,7 @@ class Player : public engine::Component, public StartGateParticipant, public Gho
   GameInput* GetGameInput() override;
 
  private:
-  static Player* CreateWithParts(Type type, const Equipment& equipment, bool withRagdolls);
+  static Player* CreateWithParts(Type type, const Equipment& equipment, bool withPhysics);
   void FinishCreation(Tessolt::Deferred<> deferred, const Equipment& equipment);
   void CrashIfTooHigh();
   void FixedTickLocal(float deltaTime);

@@ -10,6 +10,7 @@
 #include "engine/GameObject.h"
 #include "level/builder/Level.h"
 #include "race/core/GameMode.h"
+#include "race/core/standins/HUD.h"
 #include "race/participant/Player.h"
 
 namespace {
@@ -61,6 +62,8 @@ class PlayModeTest : public ::testing::Test {
   }
   void SetUp() override {
     engine::Engine::Reset();
+    HUD::instance().Reset();
+    HUD::instance().ShowGame(nullptr);
     mode = engine::GameObject::Create("mode")->AddComponent<TestPlayMode>();
     auto owned = std::make_unique<FlatTrack>();
     track = owned.get();
@@ -70,7 +73,10 @@ class PlayModeTest : public ::testing::Test {
     mode->AddPlayer(player);
     mode->currentPlayer(player);
   }
-  void TearDown() override { engine::Engine::Reset(); }
+  void TearDown() override {
+    engine::Engine::Reset();
+    HUD::instance().Reset();
+  }
 
   // A level with embedded runs of these finish times (built no further than its data).
   Level* LevelWithRuns(std::vector<float> times, LevelProgress progress) {
@@ -139,7 +145,7 @@ TEST_F(PlayModeTest, TheDelayedFinishWaitsForTheSledToStopThenClosesTheRecording
   ASSERT_TRUE(mode->lastResult);
   EXPECT_EQ(mode->lastResult->players.size(), 1u);
   EXPECT_FALSE(mode->gameCore->allowPlayerInput);
-  EXPECT_FALSE(mode->hud.isShowingGame);
+  EXPECT_FALSE(HUD::instance().isShowingGame());
   EXPECT_TRUE(first->isFinalized);
   EXPECT_NE(player->recording, first) << "a new recording for the next attempt";
   EXPECT_FALSE(player->recording->isFinalized);

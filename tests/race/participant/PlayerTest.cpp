@@ -5,12 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <filesystem>
 #include <functional>
 #include <limits>
 #include <memory>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "engine/Engine.h"
@@ -18,6 +20,7 @@
 #include "race/core/GameCore.h"
 #include "race/core/GameMode.h"
 #include "race/core/PlayerInput.h"
+#include "race/core/standins/HUD.h"
 #include "race/participant/Player.h"
 #include "race/participant/RagdollTemplate.h"
 #include "userdata/UserDataManager.h"
@@ -93,6 +96,8 @@ class PlayerTest : public ::testing::Test {
   }
   void SetUp() override {
     engine::Engine::Reset();
+    HUD::instance().Reset();
+    HUD::instance().ShowGame(nullptr);
     auto object = engine::GameObject::Create("mode");
     mode = object->AddComponent<TestMode>();
     auto owned = std::make_unique<FixtureTrack>();
@@ -103,13 +108,28 @@ class PlayerTest : public ::testing::Test {
     mode->AddPlayer(player);
     mode->currentPlayer(player);
   }
-  void TearDown() override { engine::Engine::Reset(); }
+  void TearDown() override {
+    engine::Engine::Reset();
+    HUD::instance().Reset();
+  }
 
   GameCore& core() { return *mode->gameCore; }
   // Puts the sled's snapshot at a distance from the start line (both the ski and the band).
   void PlaceSnapshot(float x) {
     player->snapshot.snowmobile.frontSki.position.x = x;
     player->snapshot.snowmobile.rearBand.rearWheelPosition.x = x - 2;
+  }
+  // The racing HUD's calls of one name, oldest first.
+  static std::vector<HUDCall> HudCalls(std::string_view name) {
+    std::vector<HUDCall> out;
+    for (const HUDCall& c : HUDRecord::Calls())
+      if (c.name == name) out.push_back(c);
+    return out;
+  }
+  // The numbers of the last call of that name.
+  static std::array<float, 4> LastHud(std::string_view name) {
+    const auto calls = HudCalls(name);
+    return calls.empty() ? std::array<float, 4>{-1, -1, -1, -1} : calls.back().numbers;
   }
   engine::Vector2 Shoulder() const { return player->physicsWrapper->snowmobile.rider.shoulder.position(); }
 
@@ -316,7 +336,7 @@ TEST_F(PlayerTest, SpeedBoostTextAtMostEveryTwoSecondsPastTenAndNeverOverWater) 
   };
   core().StartRace();
   for (const Case& c : cases) {
-    mode->hud.speedBoostTexts.clear();
+    HUDRecord::Clear();
     const float x = FixtureTrack::kStart + c.comX;
     player->physicsWrapper->Respawn({x, 0.5f});
     player->physics->snowmobile->landingBonusAmount = 1;
@@ -327,7 +347,7 @@ TEST_F(PlayerTest, SpeedBoostTextAtMostEveryTwoSecondsPastTenAndNeverOverWater) 
     track->material = [c](float) { return c.water ? TrackMaterialProportions(0, 0, 0, 0, 1) : TrackMaterialProportions::AllPacked(); };
     player->FixedTick(kStep);
     track->material = nullptr;
-    EXPECT_EQ(mode->hud.speedBoostTexts.size(), c.shown ? 1u : 0u) << c.comX << " " << c.water << " " << c.cooldown;
+    EXPECT_EQ(HUDRecord::Count("HUDGameCommentatorText.PlaySpeedBoostText"), c.shown ? 1 : 0) << c.comX << " " << c.water << " " << c.cooldown;
     if (c.shown) {
       EXPECT_FLOAT_EQ(player->speedBoostCooldown, Player::speedBoostCooldownMax - kStep);
     }
@@ -450,10 +470,9 @@ TEST_F(PlayerTest, ASledThrownTooHighRunsOutOfOxygenAndCrashesOneSecondLater) {
   player->physicsWrapper->Respawn({FixtureTrack::kStart, high});
   engine::Engine::StepFrame();
   ASSERT_TRUE(player->tooHighCrashRunning);
-  ASSERT_EQ(mode->hud.midScreenTexts.size(), 1u);
-  EXPECT_EQ(mode->hud.midScreenTexts[0].text, "No Oxygen!");
-  EXPECT_EQ(mode->hud.midScreenTexts[0].duration, 1);
-  EXPECT_EQ(mode->hud.midScreenTexts[0].scale, 2);
+  const auto texts = HudCalls("HUDGame.ShowMidScreenText");
+  ASSERT_EQ(texts.size(), 1u);
+  EXPECT_EQ(texts[0].ToString(), "HUDGame.ShowMidScreenText \"No Oxygen!\" 1 2");
   int frames = 1;
   while (!player->physics->snowmobile->isCrashing && frames < 200) {
     engine::Engine::StepFrame();
@@ -465,18 +484,18 @@ TEST_F(PlayerTest, ASledThrownTooHighRunsOutOfOxygenAndCrashesOneSecondLater) {
   engine::Engine::StepFrame();
   EXPECT_FALSE(player->tooHighCrashRunning) << "cleared a frame after the crash";
   EXPECT_TRUE(player->isRagdolling);
-  EXPECT_EQ(mode->hud.midScreenTexts.size(), 1u) << "none while ragdolling";
+  EXPECT_EQ(HudCalls("HUDGame.ShowMidScreenText").size(), 1u) << "none while ragdolling";
 }
 
 TEST_F(PlayerTest, TheHudShowsPlaceLapAndTimeAndFixesTheFinalPlaceAtTheFinish) {
   mode->FrameStep(kStep);
-  EXPECT_EQ(mode->hud.place, 1);
-  EXPECT_EQ(mode->hud.placeOf, 1) << "alone: place 1 of 1";
-  EXPECT_EQ(mode->hud.lap, 1) << "before the start line: lap 1";
-  EXPECT_EQ(mode->hud.lapCount, 3);
+  EXPECT_EQ(LastHud("HUDGame.SetPosition")[0], 1);
+  EXPECT_EQ(LastHud("HUDGame.SetPosition")[1], 1) << "alone: place 1 of 1";
+  EXPECT_EQ(LastHud("HUDGame.SetLap")[0], 1) << "before the start line: lap 1";
+  EXPECT_EQ(LastHud("HUDGame.SetLap")[1], 3);
   player->numCompletedLaps = 7;
   mode->FrameStep(kStep);
-  EXPECT_EQ(mode->hud.lap, 3) << "past the last lap: the lap count";
+  EXPECT_EQ(LastHud("HUDGame.SetLap")[0], 3) << "past the last lap: the lap count";
 
   // Ghosts that finished in 10, 20 and 40 s; the second one hidden.
   std::vector<Player*> ghosts;
@@ -490,18 +509,18 @@ TEST_F(PlayerTest, TheHudShowsPlaceLapAndTimeAndFixesTheFinalPlaceAtTheFinish) {
   ghosts[0]->isShown(false);
   mode->players = {player, ghosts[0], ghosts[1], ghosts[2]};
   mode->FrameStep(kStep);
-  EXPECT_EQ(mode->hud.placeOf, 1) << "the second participant hidden: out of 1";
+  EXPECT_EQ(LastHud("HUDGame.SetPosition")[1], 1) << "the second participant hidden: out of 1";
   ghosts[0]->isShown(true);
 
   core().hasRaceStarted = true;
   player->hasCrossedFinish = true;
   player->raceTime = 30;
   mode->FrameStep(kStep);
-  EXPECT_EQ(mode->hud.place, 3) << "two ghosts were faster: third at the frame of the finish";
-  EXPECT_EQ(mode->hud.placeOf, 4);
-  EXPECT_FLOAT_EQ(mode->hud.time, 30);
+  EXPECT_EQ(LastHud("HUDGame.SetPosition")[0], 3) << "two ghosts were faster: third at the frame of the finish";
+  EXPECT_EQ(LastHud("HUDGame.SetPosition")[1], 4);
+  EXPECT_FLOAT_EQ(LastHud("HUDGame.SetTime")[0], 30);
   for (int i = 0; i < 30; ++i) mode->FrameStep(kStep);
-  EXPECT_EQ(mode->hud.place, 3) << "later rankings leave the final place";
+  EXPECT_EQ(LastHud("HUDGame.SetPosition")[0], 3) << "later rankings leave the final place";
 }
 
 TEST_F(PlayerTest, RestartAndPauseRequestsCountOnlyWhenTheyMayAndNeverCarryOver) {
