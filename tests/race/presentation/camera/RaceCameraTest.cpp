@@ -20,7 +20,10 @@
 #include "engine/particles/ParticleSystem.h"
 #include "engine/render/Camera.h"
 #include "foundation/util/Errors.h"
+#include "level/LevelData.h"
 #include "level/TrackTestUtil.h"
+#include "level/builder/Level.h"
+#include "level/builder/StartingLine.h"
 #include "race/core/standins/HUD.h"
 #include "race/core/standins/LoadingScreen.h"
 #include "race/presentation/camera/CameraLog.h"
@@ -469,6 +472,48 @@ TEST_F(RaceCameraTest, CameraLogWritesOneLineAStep) {
     const auto error = camera->OpenCameraLog((dir_ / "no-such-folder" / "cam.csv").string());
     ASSERT_TRUE(error.has_value());
     EXPECT_NE(error->find("cam.csv"), std::string::npos);
+}
+
+TEST_F(RaceCameraTest, AttachedToALevelItFramesTheStartLineAndZoomsOnceTheGateOpens) {
+    auto levelObject = engine::GameObject::Create("Level");
+    Level* level = levelObject->AddComponent<Level>();
+    auto meta = std::make_shared<LevelMeta>();
+    meta->id = "camera_track";
+    level->levelData = std::make_shared<LevelData>(meta);
+    level->levelData->trackData = Track({{0, 3}, {400, 3}});
+    level->levelData->AddExtents();
+    level->levelData->trackData->BuildCache(0.2f);
+    auto gate = engine::GameObject::Create("StartingLine");
+    level->startingLine = gate->AddComponent<StartingLine>();
+    auto plainObject = engine::GameObject::Create("RaceCamera");
+    plainObject->AddComponent<engine::Camera>();
+    level->raceCamera = plainObject->AddComponent<RaceCameraBase>();
+    level->raceCamera->level = level;
+    engine::Handle<RaceCameraBase> plain(level->raceCamera);
+
+    RaceCamera* cam = RaceCamera::Attach(*level, asset);
+    ASSERT_NE(cam, nullptr);
+    EXPECT_EQ(level->raceCamera, cam);
+    EXPECT_EQ(&cam->gameObject(), plainObject.Get());
+    EXPECT_FALSE(plain.IsAlive());
+    EXPECT_EQ(RaceCamera::Attach(*level, asset), cam) << "once";
+    EXPECT_LE(cam->maxZ, RaceCameraBase::kFramingZ) << "no nearer than the level was built for";
+
+    cam->FixedTick(engine::Time::fixedDeltaTime());  // nobody loaded: the start line
+    const float startX = level->levelData->startLinePosition();
+    EXPECT_NEAR(cam->transform().position().x, startX, 1e-4f);
+    EXPECT_NEAR(cam->followPosition.y, level->levelData->trackData->GetCachedTopSurfaceLevel(startX), 1e-3f)
+        << "on the ground at the line";
+
+    Rider a;
+    a.position = {startX, 1, -10};
+    cam->ChangeTarget(&a);
+    for (int i = 0; i < 30; ++i) cam->FixedTick(engine::Time::fixedDeltaTime());
+    EXPECT_EQ(cam->zoomOutProgressionTime, 0.0f);
+    level->startingLine->Open(false);
+    for (int i = 0; i < 150; ++i) cam->FixedTick(engine::Time::fixedDeltaTime());
+    EXPECT_NEAR(cam->zoomOutProgressionTime, 2.5f, 1e-4f);
+    EXPECT_NEAR(cam->transform().position().z, cam->z + cam->offset.z, 1e-4f);
 }
 
 TEST(RaceCameraAssetTest, ReadsTheShippedAssetAndRejectsBadOnes) {
