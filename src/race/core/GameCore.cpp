@@ -93,17 +93,8 @@ Tessolt::Promise<Level*> GameCore::LoadLevel(const LevelDataRef& levelData, int)
 }
 
 void GameCore::InstallRaceCamera(Level& built) {
-  RaceCameraBase* plain = built.raceCamera;
-  if (!plain || dynamic_cast<RaceCamera*>(plain)) return;
-  // On the commons' camera object, within the limits the builder trims the background by: the
-  // view stays at their depth and a little above the rider. The plain component stays for the
-  // weather that holds it.
-  auto* camera = plain->gameObject().AddComponent<RaceCamera>();
-  camera->level = &built;
-  camera->maxHeightAboveTrack = plain->maxHeightAboveTrack;
-  camera->maxZ = plain->maxZ;
-  camera->offset = {4, 2, plain->maxZ - camera->z};
-  built.raceCamera = camera;
+  // The race camera takes the place of the commons' plain one, on the same object.
+  RaceCamera::Attach(built);
 }
 
 void GameCore::UseTrack(std::unique_ptr<RaceTrack> raceTrack) {

@@ -18,7 +18,7 @@
 #include "race/core/GameCore.h"
 #include "race/core/GameInput.h"
 #include "race/core/standins/HUD.h"
-#include "race/core/standins/RaceCamera.h"
+#include "race/presentation/camera/RaceCamera.h"
 #include "race/mods/PlayerModsEventHandler.h"
 #include "race/tricks/GameModeType.h"
 #include "race/tricks/TrickDetector.h"

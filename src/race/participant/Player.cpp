@@ -385,7 +385,8 @@ float Player::raceClockTime() const { return gameCore ? gameCore->raceClock.paus
 GameInput* Player::GetGameInput() { return gameMode ? &gameMode->gameInput : nullptr; }
 
 void Player::CameraShake() {
-  if (RaceCamera* camera = gameMode ? gameMode->raceCamera() : nullptr) camera->cameraShake.DoCameraShake(crashCameraShakeSeconds);
+  if (RaceCamera* camera = gameMode ? gameMode->raceCamera() : nullptr; camera && camera->cameraShake)
+    camera->cameraShake->DoCameraShake(crashCameraShakeSeconds);
 }
 
 engine::Routine Player::NoOxygen() {

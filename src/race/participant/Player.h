@@ -28,7 +28,7 @@
 #include "race/core/replay/PlayerReplay.h"
 #include "race/core/replay/PlayerSnapshot.h"
 #include "race/core/replay/Replay.h"
-#include "race/core/standins/RaceCamera.h"
+#include "race/presentation/camera/RaceCamera.h"
 #include "race/ai/PlayerAI.h"
 #include "race/mods/PlayerMod.h"
 #include "race/mods/PlayerModsManager.h"

@@ -1,5 +1,5 @@
 // The race core's screen stand-ins where they have behaviour: the loading screen's fades on the
-// unscaled clock, the race camera's follow and target switch, the HUD's record.
+// unscaled clock, the HUD's record.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -8,11 +8,9 @@
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Time.h"
-#include "engine/render/Camera.h"
 #include "race/core/standins/HUD.h"
 #include "race/core/standins/LoadingScreen.h"
 #include "race/core/standins/Menu.h"
-#include "race/core/standins/RaceCamera.h"
 
 namespace {
 
@@ -96,92 +94,6 @@ TEST_F(StandinsTest, LoadingScreenRecordsTheSledPowerPanelFeed) {
               (std::vector<std::string>{"InitOpponentBikePowerWarning 1 1 0", "OnPlayerLoaded", "OnOpponentsLoaded 3",
                                         "OnAllPlayersLoaded 0", "OnFinishedLoading"}));
     EXPECT_TRUE(screen.isRaceButtonEnabled());
-}
-
-struct Rider : RaceCameraTarget {
-    engine::Vector3 position;
-    bool loaded = true;
-    engine::Vector3 riderPosition() const override { return position; }
-    bool hasFinishedLoading() const override { return loaded; }
-};
-
-class RaceCameraTest : public StandinsTest {
-protected:
-    void SetUp() override {
-        StandinsTest::SetUp();
-        auto go = engine::GameObject::Create("RaceCamera");
-        go->AddComponent<engine::Camera>();
-        camera = go->AddComponent<RaceCamera>();
-    }
-    void Steps(int n) {
-        for (int i = 0; i < n; ++i) camera->FixedTick(engine::Time::fixedDeltaTime());
-    }
-    RaceCamera* camera = nullptr;
-};
-
-TEST_F(RaceCameraTest, FollowsTheTargetWithinTheSlackAndSettlesOnIt) {
-    Rider a;
-    a.position = {0, 1, -10};
-    camera->Track(&a);
-    camera->ChangeTarget(&a);
-    Steps(1);
-    EXPECT_FLOAT_EQ(camera->followPosition.y, 0.3f);  // 30 % of the way a step
-
-    a.position = {20, 1, -10};  // a jump ahead: the lag is held to the slack box
-    Steps(1);
-    EXPECT_FLOAT_EQ(camera->followPosition.x, 17.0f);
-    EXPECT_FLOAT_EQ(camera->errorOffset.x, 20.0f - (0.0f + 20.0f * 0.15f));
-    Steps(120);
-    EXPECT_NEAR(camera->followPosition.x, 20.0f, 1e-3f);
-    EXPECT_NEAR(camera->errorOffset.x, 0.0f, 1e-3f);
-    const engine::Vector3 at = camera->transform().position();
-    EXPECT_NEAR(at.x, 20.0f, 1e-3f);
-    EXPECT_NEAR(at.z, camera->z + camera->offset.z, 1e-5f);
-
-    // The sled it follows is in view, the view centre lies on its depth.
-    EXPECT_TRUE(camera->IsInsideViewfrustum(a.position));
-    EXPECT_FALSE(camera->IsInsideViewfrustum({a.position.x + 200, a.position.y, a.position.z}));
-    EXPECT_FALSE(camera->IsInsideViewfrustum({at.x, at.y, at.z - 5}));  // behind the camera
-    auto centre = camera->ViewCenterInWorld(-10);
-    ASSERT_TRUE(centre.has_value());
-    EXPECT_NEAR(centre->x, at.x, 1e-4f);
-    EXPECT_NEAR(centre->z, -10.0f, 1e-5f);
-    EXPECT_FALSE(camera->ViewCenterInWorld(at.z - 1).has_value());  // behind
-}
-
-TEST_F(RaceCameraTest, SwitchesToTheCurrentPlayerOnTheNextTargetUpdate) {
-    Rider a, b;
-    a.position = {0, 0, -10};
-    b.position = {5, 0, -10};
-    camera->Track(&a);
-    camera->Track(&b);
-    camera->currentPlayer = &a;
-    Steps(30);  // 0.5 s: the first target update
-    EXPECT_EQ(camera->currentTarget, &a);
-    camera->currentPlayer = &b;
-    Steps(29);
-    EXPECT_EQ(camera->currentTarget, &a);
-    Steps(1);
-    EXPECT_EQ(camera->currentTarget, &b);
-    Steps(120);
-    EXPECT_NEAR(camera->followPosition.x, 5.0f, 1e-3f);
-
-    camera->Untrack(&b);  // a participant leaving is never followed again
-    EXPECT_EQ(camera->currentTarget, nullptr);
-    EXPECT_EQ(camera->players, (std::vector<RaceCameraTarget*>{&a}));
-}
-
-TEST_F(RaceCameraTest, ARestartFarAwayJumpsTheCameraAheadOfTheTarget) {
-    Rider a;
-    a.position = {0, 0, -10};
-    camera->ChangeTarget(&a);
-    Steps(60);
-    a.position = {-100, 0, -10};
-    camera->OnRestart();
-    EXPECT_FLOAT_EQ(camera->followPosition.x, -70.0f);
-    EXPECT_FLOAT_EQ(camera->restartTimeDuration, 1.0f);
-    Steps(1);
-    EXPECT_NEAR(camera->restartTimeDuration, 1.0f - engine::Time::fixedDeltaTime(), 1e-6f);
 }
 
 TEST_F(StandinsTest, HUDRecordsEveryCallWithItsArguments) {
