@@ -9,6 +9,8 @@
 #include "level/builder/Level.h"
 #include "race/core/replay/PlayerSnapshot.h"
 #include "race/participant/RagdollGround.h"
+#include "race/presentation/graphics/PlayerShadow.h"
+#include "race/presentation/graphics/TrackSnowEdge.h"
 
 using engine::Quaternion;
 using engine::Vector3;
@@ -18,9 +20,29 @@ constexpr float kRadToDeg = 57.29577951308232f;
 
 float Direction(engine::Vector2 from, engine::Vector2 to) { return std::atan2(to.y - from.y, to.x - from.x) * kRadToDeg; }
 
+// The snow edges stand on the sled's two ski lines.
+constexpr float kSnowEdgeFarZ = 0.45f, kSnowEdgeNearZ = -0.45f;
+
+// The skeletons are flat: two markers beside the root joint give a shadow its depth.
+constexpr float kSledHalfWidth = 0.55f, kRiderHalfWidth = 0.3f;
+
+std::vector<engine::Transform*> Joints(const BuiltRagdoll& r, float halfWidth) {
+  std::vector<engine::Transform*> out;
+  for (engine::GameObject* j : r.joints) out.push_back(&j->transform());
+  if (!r.rootJoint) return out;
+  for (float z : {-halfWidth, halfWidth}) {
+    engine::GameObject* m = engine::GameObject::Create(z < 0 ? "ShadowNear" : "ShadowFar").Get();
+    m->transform().SetParent(r.rootJoint, false);
+    m->transform().SetLocalPosition({0, 0, z});
+    out.push_back(&m->transform());
+  }
+  return out;
+}
+
 }  // namespace
 
-PlayerGraphics* PlayerGraphics::Create(const RagdollTemplate& riderT, const RagdollTemplate& sledT) {
+PlayerGraphics* PlayerGraphics::Create(const RagdollTemplate& riderT, const RagdollTemplate& sledT,
+                                       const NickCanvasSettings& nameTag) {
   engine::GameObject* go = engine::GameObject::Create("PlayerGraphics").Get();
   BuiltRagdoll r = BuildRagdoll(riderT, false);
   BuiltRagdoll s = BuildRagdoll(sledT, false);
@@ -38,6 +60,15 @@ PlayerGraphics* PlayerGraphics::Create(const RagdollTemplate& riderT, const Ragd
   const RagdollBodyTemplate& chassis = sledT.bodies.front();
   g->sledRootOffset_ = Vector3(chassis.from.x, chassis.from.y, 0);
   g->sledRootAngle_ = Direction(chassis.from, chassis.to);
+
+  g->shadow = PlayerShadow::Create("SledShadow", &go->transform());
+  g->shadow->followJoints = Joints(s, kSledHalfWidth);
+  g->riderShadow = PlayerShadow::Create("RiderShadow", &go->transform());
+  g->riderShadow->followJoints = Joints(r, kRiderHalfWidth);
+  g->trackSnowEdgeFar = TrackSnowEdge::Create("TrackSnowEdgeFar", &go->transform(), kSnowEdgeFarZ);
+  g->trackSnowEdgeNear = TrackSnowEdge::Create("TrackSnowEdgeNear", &go->transform(), kSnowEdgeNearZ);
+  for (TrackSnowEdge* e : {g->trackSnowEdgeFar, g->trackSnowEdgeNear}) e->followJoints = {g->sledRoot};
+  g->nickCanvas = NickCanvas::Create(nameTag, &go->transform());
 
   const int layer = RagdollLayer(riderT.layer);
   for (const auto& c : riderT.colliders) {
@@ -63,8 +94,12 @@ PlayerGraphics* PlayerGraphics::Create(const RagdollTemplate& riderT, const Ragd
   return g;
 }
 
-void PlayerGraphics::Init(Level* level) {
+void PlayerGraphics::Init(Level* level, const SnowEdgeRider* snowEdgeRider) {
   if (level) RagdollGround::EnsureChain(*level);
+  for (PlayerShadow* s : {shadow, riderShadow})
+    if (s) s->Init(level);
+  for (TrackSnowEdge* e : {trackSnowEdgeFar, trackSnowEdgeNear})
+    if (e) e->Init(level, snowEdgeRider);
   if (level && level->levelData && level->levelData->trackData) startLinePosition = level->levelData->startLinePosition();
   for (RiderCollision* c : riderColliders) c->Init(level);
 }
@@ -87,6 +122,12 @@ void PlayerGraphics::UpdateGraphics(const PlayerSnapshot& s) {
     sledRoot->SetPositionAndRotation(at, Quaternion::Euler(0, 0, sledRootAngle_ + f.angle));
   }
   for (RiderCollision* c : riderColliders) c->UpdatePosition(s.rider.velocity);
+  if (nickCanvas && riderRoot) nickCanvas->transform().SetPosition(riderRoot->position() + nickCanvas->positionOffset);
+}
+
+void PlayerGraphics::InitNickCanvas(std::string_view name, bool isLocalPlayer, const NameTagGameMode& gameMode,
+                                    int bikePower, std::string_view team, const EquippedMods* equipment) {
+  if (nickCanvas) nickCanvas->Init(name, isLocalPlayer, gameMode, bikePower, team, equipment);
 }
 
 bool PlayerGraphics::isCollided() const {
@@ -102,6 +143,8 @@ void PlayerGraphics::SetIsCollided(bool value) {
 void PlayerGraphics::SetVisible(bool visible) {
   if (rider) rider->SetActive(visible);
   if (snowmobileGraphics) snowmobileGraphics->SetActive(visible);
+  for (PlayerShadow* s : {shadow, riderShadow})
+    if (s) s->gameObject().SetActive(visible);
 }
 
 bool PlayerGraphics::isVisible() const { return rider && rider->activeSelf(); }

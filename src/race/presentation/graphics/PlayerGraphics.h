@@ -5,20 +5,27 @@
 // seat colliders that follow the rider's head and pelvis joints.
 //
 // World placement: a snapshot point p is drawn at (startLinePosition + p.x, p.y, z of the
-// object).
+// object). Beside them: the sled's and the rider's ground shadows, the sled's far and near snow
+// edges and the name tag, which follows the rider.
+#include <string_view>
 #include <vector>
 
 #include "engine/Component.h"
 #include "race/participant/RagdollTemplate.h"
 #include "race/participant/RiderCollision.h"
+#include "race/presentation/graphics/NickCanvas.h"
 
 class Level;
 class PlayerSnapshot;
+class PlayerShadow;
+class TrackSnowEdge;
+class SnowEdgeRider;
 
 class PlayerGraphics : public engine::Component {
  public:
   // Throws ZarnothUtils::FormatError when a collider names a joint the rider lacks.
-  static PlayerGraphics* Create(const RagdollTemplate& rider, const RagdollTemplate& sled);
+  static PlayerGraphics* Create(const RagdollTemplate& rider, const RagdollTemplate& sled,
+                                const NickCanvasSettings& nameTag = {});
 
   engine::GameObject* rider = nullptr;               // the rider skeleton's holder
   engine::GameObject* snowmobileGraphics = nullptr;  // the sled skeleton's holder
@@ -26,10 +33,17 @@ class PlayerGraphics : public engine::Component {
   engine::Transform* sledRoot = nullptr;
   std::vector<RiderCollision*> riderColliders;       // head, then seat
   float startLinePosition = 0;
+  PlayerShadow* shadow = nullptr;       // under the sled
+  PlayerShadow* riderShadow = nullptr;  // under the rider
+  TrackSnowEdge* trackSnowEdgeFar = nullptr;
+  TrackSnowEdge* trackSnowEdgeNear = nullptr;
+  NickCanvas* nickCanvas = nullptr;
 
   // The colliders move under the level (the scene root without one); the start line comes
-  // from the level.
-  void Init(Level* level);
+  // from the level. The snow edges read their trace row from the rider (row 0 without one).
+  void Init(Level* level, const SnowEdgeRider* snowEdgeRider = nullptr);
+  void InitNickCanvas(std::string_view name, bool isLocalPlayer, const NameTagGameMode& gameMode, int bikePower,
+                      std::string_view team, const EquippedMods* equipment);
   void OnRestart();
   // Poses both skeletons and moves the colliders with the snapshot's rider velocity.
   void UpdateGraphics(const PlayerSnapshot& snapshot);

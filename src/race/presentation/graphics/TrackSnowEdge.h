@@ -1,0 +1,57 @@
+#pragma once
+// The cut edge of the ploughed snow: an upright band 0.33 high standing on the track across the
+// race camera's view, drawn by a shader that shows the sled's row of the level's snow trace.
+// A sled carries a far and a near one. Rebuilt every frame into buffers and one mesh kept for
+// life.
+#include <vector>
+
+#include "engine/Component.h"
+#include "engine/Math.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "race/presentation/graphics/GroundStrip.h"
+
+class Level;
+namespace engine {
+class Gradient;
+class MeshFilter;
+class Transform;
+}  // namespace engine
+
+// What the snow edge reads of its participant: the start lane, which is its trace row.
+class SnowEdgeRider {
+ public:
+  virtual ~SnowEdgeRider() = default;
+  virtual int startIndex() const = 0;
+};
+
+class TrackSnowEdge : public engine::Component {
+ public:
+  static constexpr float edgeHeight = 0.33f;
+
+  engine::MeshFilter* meshFilter = nullptr;
+  std::vector<engine::Transform*> followJoints;  // only whether there are any counts
+  float leftMargin = 30.0f;
+  float rightMargin = 30.0f;
+  // The sled's packed-snow colour ramp, read at the track's slope (white without one).
+  const engine::Gradient* packedSnowRamp = nullptr;
+
+  engine::MeshRef mesh;
+  Level* level = nullptr;
+  const SnowEdgeRider* player = nullptr;
+  groundstrip::Buffers buffers;  // vertices, uvs, triangles
+  engine::MaterialRef material;       // the template's
+  engine::MaterialRef materialClone;  // this strip's own
+
+  // A snow edge object under `parent` at depth z, with its mesh filter and renderer.
+  static TrackSnowEdge* Create(const char* name, engine::Transform* parent, float z);
+  // The snow-edge material template ("Glimra/TrackSnowEdge").
+  static engine::MaterialRef Material();
+
+  void Init(Level* newLevel, const SnowEdgeRider* newPlayer);
+  // What every frame does; nothing before Init.
+  void Rebuild();
+
+ protected:
+  void LateUpdate() override { Rebuild(); }
+};

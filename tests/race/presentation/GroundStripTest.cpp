@@ -1,0 +1,233 @@
+// The ground strips: column layout on the 0.2 grid with interpolated ends, the shadow's heights
+// and alphas over props, the snow edge around the race camera and sunk over water, and the
+// shaders' inputs.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "engine/EngineTest.h"
+#include "engine/GameObject.h"
+#include "engine/Transform.h"
+#include "engine/render/Curves.h"
+#include "engine/render/Renderer.h"
+#include "level/TrackTestUtil.h"
+#include "level/builder/Level.h"
+#include "level/builder/LevelCommons.h"
+#include "race/presentation/graphics/GroundStrip.h"
+#include "race/presentation/graphics/PlayerShadow.h"
+#include "race/presentation/graphics/TrackSnowEdge.h"
+
+using engine::Vector3;
+
+namespace {
+
+// Grid samples as the test gives them: height 10 * x, alpha from a table by grid index.
+struct Grid {
+  std::vector<float> alphas;  // by round(x / 0.2); 1 past the table
+  float operator()(float x, float& alpha) const {
+    const auto k = static_cast<size_t>(std::lround(x / groundstrip::kStep));
+    alpha = k < alphas.size() ? alphas[k] : 1.0f;
+    return 10.0f * x;
+  }
+};
+
+std::vector<float> ColumnXs(const groundstrip::Buffers& b, float left) {
+  std::vector<float> xs;
+  for (size_t i = 0; i < b.vertices.size(); i += 2) xs.push_back(b.vertices[i].x + left);
+  return xs;
+}
+
+struct LayoutCase {
+  const char* what;
+  float left, right;
+  std::vector<float> xs;  // the columns' track x
+};
+
+}  // namespace
+
+TEST(GroundStrip, ColumnsStandOnTheGridBetweenInterpolatedEnds) {
+  const LayoutCase cases[] = {
+      {"left on a grid point", 1.0f, 1.5f, {1.0f, 1.2f, 1.4f, 1.5f}},
+      {"0.15 wide: the two ends only", 0.33f, 0.48f, {0.33f, 0.48f}},
+      {"both ends between grid points", 0.5f, 1.1f, {0.5f, 0.6f, 0.8f, 1.0f, 1.1f}},
+      {"no width", 0.7f, 0.7f, {0.7f, 0.7f}},
+  };
+  for (const auto& c : cases) {
+    groundstrip::Buffers b;
+    groundstrip::BuildShadow(c.left, c.right, 0.5f, Vector3(0, 0, 0), Grid{}, b);
+    const std::vector<float> xs = ColumnXs(b, c.left);
+    ASSERT_EQ(xs.size(), c.xs.size()) << c.what;
+    for (size_t i = 0; i < xs.size(); ++i) {
+      EXPECT_NEAR(xs[i], c.xs[i], 1e-5) << c.what << " column " << i;
+      // Heights are 10 x on the grid, so interpolated ends land on 10 x too.
+      EXPECT_NEAR(b.vertices[2 * i].y, 10.0f * c.xs[i], 1e-4) << c.what << " column " << i;
+      const float w = c.right - c.left;
+      EXPECT_NEAR(b.uvs[2 * i].x, w > 0 ? (c.xs[i] - c.left) / w : 0.0f, 1e-5) << c.what;
+      EXPECT_EQ(b.uvs[2 * i].y, 0.0f);
+      EXPECT_EQ(b.uvs[2 * i + 1].y, 1.0f);
+    }
+    // Two triangles between neighbours, lower-upper pairs wound the same way.
+    ASSERT_EQ(b.triangles.size(), 6 * (xs.size() - 1)) << c.what;
+    EXPECT_EQ(std::vector<int>(b.triangles.begin(), b.triangles.begin() + 6), (std::vector<int>{0, 1, 2, 1, 3, 2}));
+  }
+}
+
+TEST(GroundStrip, AnEndOnAGridPointReadsThatSampleAlone) {
+  // Heights that are not linear: an end between samples would blend them.
+  groundstrip::Buffers b;
+  auto bumpy = [](float x) { return std::lround(x / 0.2f) % 2 == 0 ? 0.0f : 1.0f; };
+  groundstrip::BuildSnowEdge(0.4f, 0.7f, 0.33f, bumpy, [](float) { return 0.0f; }, b);
+  ASSERT_EQ(b.vertices.size(), 6u);
+  EXPECT_EQ(b.vertices[0].y, 0.0f) << "factor 0 at the grid point 0.4";
+  EXPECT_NEAR(b.vertices[2].y, 1.0f, 1e-6) << "0.6";
+  EXPECT_NEAR(b.vertices[4].y, 0.5f, 1e-5) << "0.7, half way from 0.6 to 0.8";
+  EXPECT_NEAR(b.vertices[5].y - b.vertices[4].y, 0.33f, 1e-6) << "the band's height";
+}
+
+TEST(GroundStrip, ShadowAlphasComeFromTheGridSamplesNotInterpolated) {
+  // Grid points 0.2..1.0 (index 1..5) over a prop of shadow alpha 0.5, index 0 and 6 off it.
+  groundstrip::Buffers b;
+  const Grid grid{{1.0f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 1.0f}};
+  groundstrip::BuildShadow(0.1f, 1.1f, 0.4f, Vector3(0, 0.05f, 0), grid, b);
+  ASSERT_EQ(b.colors.size(), 14u);
+  EXPECT_EQ(b.colors[0].a, 1.0f) << "first column's near vertex: the sample at 0.0";
+  EXPECT_EQ(b.colors[1].a, 0.5f) << "its far vertex: the sample at 0.2";
+  for (size_t i = 2; i < 12; ++i) EXPECT_EQ(b.colors[i].a, 0.5f) << "vertex " << i;
+  EXPECT_EQ(b.colors[12].a, 0.5f) << "last column's near vertex: the sample at 1.0";
+  EXPECT_EQ(b.colors[13].a, 1.0f) << "its far vertex: the sample at 1.2";
+  EXPECT_FLOAT_EQ(b.vertices[0].y, 10.0f * 0.1f + 0.05f) << "the height is interpolated and lifted";
+  EXPECT_FLOAT_EQ(b.vertices[0].z, -0.4f);
+  EXPECT_FLOAT_EQ(b.vertices[1].z, 0.4f);
+}
+
+namespace {
+
+// A level over a straight track: height 0.5 x, cached every 0.2, optionally water from x 20.
+class Strips : public EngineTest {
+ protected:
+  void Make(bool water) {
+    levelObject = engine::GameObject::Create("Level").Get();
+    level = levelObject->AddComponent<Level>();
+    level->levelData = std::make_shared<LevelData>(nullptr);
+    using tracktest::P;
+    auto track = water ? tracktest::Track({{0, 0}, {19.9f, 9.95f}, {20, 10, TrackMaterial::Water}, {60, 30, TrackMaterial::Water}})
+                       : tracktest::Track({{0, 0}, {60, 30}});
+    track->BuildCache(0.2f);
+    track->GenerateTrackMaterialMap(2);
+    level->levelData->trackData = std::move(track);
+    auto cam = engine::GameObject::Create("RaceCamera");
+    level->raceCamera = cam->AddComponent<RaceCameraBase>();
+  }
+  engine::GameObject* levelObject = nullptr;
+  Level* level = nullptr;
+};
+
+struct Lane : SnowEdgeRider {
+  int lane = 0;
+  int startIndex() const override { return lane; }
+};
+
+}  // namespace
+
+TEST_F(Strips, ShadowSpansItsJointsAndLiesOnTheGround) {
+  Make(false);
+  auto* shadow = PlayerShadow::Create("Shadow", nullptr);
+  shadow->leftMargin = 0.25f;
+  shadow->rightMargin = 0.5f;
+  auto a = engine::GameObject::Create("a"), b = engine::GameObject::Create("b");
+  a->transform().SetPosition({10.0f, 6, 1.5f});
+  b->transform().SetPosition({11.0f, 5, 2.5f});
+  shadow->followJoints = {&a->transform(), &b->transform()};
+  shadow->Rebuild();
+  EXPECT_EQ(shadow->buffers.vertices.size(), 0u) << "nothing before Init gives it a level";
+  shadow->Init(level);
+  ASSERT_EQ(shadow->meshFilter->sharedMesh, shadow->mesh);
+  shadow->Rebuild();
+  // left 9.75, right 11.5, depth 2 with half depth 0.5.
+  EXPECT_NEAR(shadow->transform().position().x, 9.75f, 1e-5);
+  EXPECT_NEAR(shadow->transform().position().z, 2.0f, 1e-5);
+  const auto& v = shadow->mesh->vertices();
+  ASSERT_EQ(v.size(), 2u * 10u);
+  EXPECT_NEAR(v[0].y, 0.5f * 9.75f + 0.05f, 1e-3);
+  EXPECT_NEAR(v.back().x, 11.5f - 9.75f, 1e-5);
+  EXPECT_NEAR(v.back().y, 0.5f * 11.5f + 0.05f, 1e-3);
+  EXPECT_FLOAT_EQ(v[0].z, -0.5f);
+  EXPECT_FLOAT_EQ(v[1].z, 0.5f);
+  EXPECT_EQ(shadow->mesh->colors().size(), v.size());
+  EXPECT_EQ(shadow->mesh->GetTriangles(0).size(), 6u * 9u);
+}
+
+TEST_F(Strips, ShadowFadesAtAPropsDropOff) {
+  Make(false);
+  // A box from 8 to 12 standing 1 over the track: its drop-off (12 +- 0.25) hides the shadow.
+  PropCollisionData box;
+  box.position = {10, 6};
+  box.left = box.right = 2;
+  box.top = 1;
+  box.bottom = 1;
+  box.splineP1 = {-2, 1, 0}, box.splineP2 = {-0.7f, 1, 0}, box.splineP3 = {0.7f, 1, 0}, box.splineP4 = {2, 1, 0};
+  level->propHeightData.AddPropCollision(box);
+  auto* shadow = PlayerShadow::Create("Shadow", nullptr);
+  shadow->leftMargin = shadow->rightMargin = 0;
+  auto j = engine::GameObject::Create("j");
+  shadow->followJoints = {&j->transform()};
+  shadow->Init(level);
+  // Its right end at 11.7: the sample at 11.6 is on the prop, the one at 11.8 at the drop-off.
+  j->transform().SetPosition({11.3f, 0, 0});
+  shadow->leftMargin = 0.3f, shadow->rightMargin = 0.4f;
+  shadow->Rebuild();
+  const auto& c = shadow->buffers.colors;
+  ASSERT_GE(c.size(), 4u);
+  EXPECT_EQ(c[0].a, 1.0f);
+  EXPECT_EQ(c[c.size() - 2].a, 1.0f) << "near vertex: the sample at 11.6";
+  EXPECT_EQ(c.back().a, 0.0f) << "far vertex: the sample at 11.8, at the drop-off";
+}
+
+TEST_F(Strips, SnowEdgeStandsAroundTheRaceCameraAndSinksOverWater) {
+  Make(true);
+  Lane lane;
+  lane.lane = 3;
+  auto* edge = TrackSnowEdge::Create("Edge", nullptr, 0.45f);
+  edge->leftMargin = edge->rightMargin = 1.0f;
+  auto sled = engine::GameObject::Create("sled");
+  sled->transform().SetPosition({2, 0, 0});  // far from the camera: it does not move the strip
+  edge->followJoints = {&sled->transform()};
+  engine::Gradient ramp;
+  ramp.colorKeys = {{engine::Color(0, 0, 1, 1), 0.0f}, {engine::Color(0, 0, 1, 1), 1.0f}};
+  edge->packedSnowRamp = &ramp;
+  edge->Rebuild();  // before Init: nothing, and no crash
+  edge->Init(level, &lane);
+  EXPECT_EQ(level->traceTexture, nullptr);  // no trace built here; the clone still gets its inputs
+  const auto& m = *edge->materialClone;
+  EXPECT_NE(edge->materialClone, TrackSnowEdge::Material()) << "its own copy";
+  EXPECT_FLOAT_EQ(m.GetFloat("_EdgeHeight"), 0.33f);
+  EXPECT_FLOAT_EQ(m.GetFloat("_TrackLength"), level->levelData->trackData->totalTrackLength());
+  EXPECT_FLOAT_EQ(m.GetFloat("_TraceMaskResolutionInverseX"), 1.0f / static_cast<float>(level->traceResolution));
+  EXPECT_EQ(edge->GetComponent<engine::MeshRenderer>()->sharedMaterial(), edge->materialClone);
+
+  struct At {
+    float cameraX;
+    float sink;  // below the track line
+  };
+  for (At at : {At{10.0f, 0.0f}, At{40.0f, 2.0f}}) {
+    level->raceCamera->transform().SetPosition({at.cameraX, 5, -10});
+    edge->Rebuild();
+    EXPECT_NEAR(edge->transform().position().x, at.cameraX - 1.0f, 1e-5);
+    EXPECT_FLOAT_EQ(edge->transform().position().z, 0.45f) << "its own depth";
+    const auto& v = edge->mesh->vertices();
+    ASSERT_EQ(v.size(), 2u * 12u);
+    const float x = at.cameraX - 1.0f + v[4].x;
+    EXPECT_NEAR(v[4].y, 0.5f * x - at.sink, 2e-3) << "camera at " << at.cameraX;
+    EXPECT_NEAR(v[5].y - v[4].y, 0.33f, 1e-5);
+  }
+  EXPECT_FLOAT_EQ(m.GetFloat("_PlayerIndex"), 3.0f);
+  const engine::Color snow = m.GetColor("_Color");
+  EXPECT_EQ(snow.r, 0.0f);
+  EXPECT_EQ(snow.b, 1.0f) << "the packed-snow ramp's colour";
+  lane.lane = 1;
+  edge->followJoints.clear();
+  edge->Rebuild();
+  EXPECT_FLOAT_EQ(m.GetFloat("_PlayerIndex"), 1.0f) << "the row is read every frame, joints or not";
+}
