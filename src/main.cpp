@@ -260,6 +260,10 @@ int main(int argc, char** argv) {
       ->needs("--dev-race");
   app.add_option("--cache-ghost", opt.devRace.cacheGhost, "With --dev-race: also race the cached run of this name")
       ->needs("--dev-race");
+  app.add_option("--tier", opt.devRace.tier, "With --dev-race: the rider's sled tier, a basic sled (glimra-ghostgen)")
+      ->needs("--dev-race");
+  app.add_option("--seed", opt.devRace.seed, "With --dev-race: the shared generator's seed (glimra-ghostgen)")
+      ->needs("--dev-race");
   app.add_option("--audio-log", opt.audioLog, "Write the sounds' plays, stops, volumes, pitches and playlist switches to this file as JSON lines");
   app.add_flag("--verbose", opt.verbose, "Also write debug lines to the log");
   app.add_flag("--dev-keys", ModsDevKeys::enabled, "Developer keys in a race: K toggles and re-arms the roll cage");

@@ -15,6 +15,8 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "foundation/util/SharedRandom.h"
+#include "garage/BikePart.h"
+#include "garage/SledEquipment.h"
 #include "level/builder/Level.h"
 #include "level/builder/LevelCommons.h"
 #include "level/environments/Environments.h"
@@ -190,11 +192,15 @@ void AddGhost(DevRaceMode* mode, ReplayRef run, size_t slot) {
 
 void BeginRace(DevRaceMode* mode, ReplayRef cachedGhost) {
   // The same sleds, names and run every time.
-  ZarnothUtils::SharedRandom::InitState(DevRace::kSeed);
+  ZarnothUtils::SharedRandom::InitState(mode->options.seed.value_or(DevRace::kSeed));
   ZarnNet::Glimra::UserData::Equipment equipment;
+  if (mode->options.tier) {
+    equipment.bikeTier = *mode->options.tier;
+    equipment.bikes[*mode->options.tier] = BikeTools::CreateBasic(*mode->options.tier);
+  }
   Tessolt::Deferred<> loaded;
-  Player* player = Player::InstantiateLocalPlayer(loaded, equipment, *mode->gameCore->track, true, true,
-                                                  PlayerGravity::GravitySettings{}, mode);
+  Player* player = Player::InstantiateLocalPlayer(loaded, equipment, *mode->gameCore->track, true,
+                                                  !mode->options.tier, PlayerGravity::GravitySettings{}, mode);
   if (player->username.empty()) player->username = "You";
   mode->AddPlayer(player);
   mode->currentPlayer(player);
@@ -319,6 +325,10 @@ bool Start(const Options& options, Tessolt::Promise<> startup) {
       Fail("--input " + options.input + ": " + e.what());
       return false;
     }
+  }
+  if (options.tier && (*options.tier < 1 || *options.tier > BikePart::maxTier)) {
+    Fail(fmt::format("--tier: must be 1..{}", BikePart::maxTier));
+    return false;
   }
   if (options.ghosts && *options.ghosts < 0) {
     Fail("--ghosts: must be 0 or more");

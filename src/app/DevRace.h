@@ -46,6 +46,10 @@ struct Options {
   std::string saveReplay;
   std::string cacheReplay;
   std::string cacheGhost;
+  // The ghost generator's: the local rider's sled tier (default the level's target, a basic
+  // sled) and the shared generator's seed (default kSeed).
+  std::optional<int> tier;
+  std::optional<int> seed;
 };
 
 enum class State { Idle, Loading, Racing, Finished, NotFinished, Failed };
