@@ -24,6 +24,7 @@ race hold1 forest_first_tracks --input hold --save-replay "$work/hold1.replay"
 [ "$rc" -eq 0 ] || fail "hold: exit $rc: $(tail -3 "$work/hold1.err")"
 head -n1 "$work/hold1.out" | grep -qE '^place [0-9]+ of [0-9]+ time [0-9]+\.[0-9]{3}$' || fail "hold: $(cat "$work/hold1.out")"
 n=$(head -n1 "$work/hold1.out" | awk '{print $4}')
+[ "$n" -eq 7 ] || fail "hold: the rider and six ghosts expected: $(cat "$work/hold1.out")"
 [ "$(($(wc -l <"$work/hold1.out") - 1))" -eq "$n" ] || fail "hold: $n racers but other rows: $(cat "$work/hold1.out")"
 tail -n +2 "$work/hold1.out" | grep -qvP '^[0-9]+\t(player|ghost)\t[^\t]+\t[0-9]+\.[0-9]{3}$' &&
   fail "hold: a bad row: $(cat "$work/hold1.out")"
