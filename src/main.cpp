@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 
+#include "app/DevRace.h"
 #include "app/DevRide.h"
 #include "app/RaceResources.h"
 #include "app/ServiceWiring.h"
@@ -41,6 +42,8 @@ struct Options {
   std::string backend;
   std::string devLevel;
   std::string devRide;
+  DevRace::Options devRace;
+  std::optional<int> ghosts;
   std::string audioLog;
   bool verbose = false;
 };
@@ -139,6 +142,12 @@ int Run(const Options& opt) {
   const bool wantsLevel = !opt.devLevel.empty() && !wantsRide;
   if (wantsLevel && !DevLevel::Start(opt.devLevel)) return kRunFailed;
   if (wantsRide && !DevRide::Start(opt.devLevel, opt.devRide, startup)) return kRunFailed;
+  const bool wantsRace = !opt.devRace.levelId.empty();
+  if (wantsRace) {
+    DevRace::Options race = opt.devRace;
+    race.ghosts = opt.ghosts;
+    if (!DevRace::Start(race, startup)) return kRunFailed;
+  }
 
   int rc = 0;
   bool outOfFrames = false;
@@ -161,6 +170,11 @@ int Run(const Options& opt) {
       rc = DevRide::exitCode();
       break;
     }
+    if (wantsRace && DevRace::IsDone()) {
+      if (DevRace::state() != DevRace::State::Failed) std::printf("%s\n", DevRace::resultText().c_str());
+      rc = DevRace::exitCode();
+      break;
+    }
     if (opt.frames && frame >= *opt.frames) {
       if (!wantsLevel || DevLevel::IsReady()) break;
       if (frame - *opt.frames >= kReadyWaitFrames) {
@@ -180,7 +194,7 @@ int Run(const Options& opt) {
       engine::Engine::StepFrame(seconds);
     }
     // A headless ride draws nothing it does not keep.
-    if (!(wantsRide && opt.headless && opt.screenshot.empty())) {
+    if (!((wantsRide || wantsRace) && opt.headless && opt.screenshot.empty())) {
       graphics->BeginFrame();
       graphics->DrawScene();
       graphics->EndFrame();
@@ -233,10 +247,28 @@ int main(int argc, char** argv) {
   app.add_option("--dev-ride", opt.devRide,
                  "With --dev-level: ride it with one participant, driven by this input script or \"hold\"")
       ->needs("--dev-level");
+  app.add_option("--dev-race", opt.devRace.levelId,
+                 "Developer race on this level: the local rider against the level's ghosts; ends with the end screen");
+  app.add_option("--ghosts", opt.ghosts, "With --dev-race: race the level's first N ghosts (default all)")
+      ->needs("--dev-race")
+      ->check(CLI::NonNegativeNumber);
+  app.add_option("--input", opt.devRace.input, "With --dev-race: an input script file or \"hold\" (full throttle)")
+      ->needs("--dev-race");
+  app.add_option("--save-replay", opt.devRace.saveReplay, "With --dev-race: write the finished run to this file")
+      ->needs("--dev-race");
+  app.add_option("--cache-replay", opt.devRace.cacheReplay, "With --dev-race: keep the finished run in the replay cache under this name")
+      ->needs("--dev-race");
+  app.add_option("--cache-ghost", opt.devRace.cacheGhost, "With --dev-race: also race the cached run of this name")
+      ->needs("--dev-race");
+  app.add_option("--tier", opt.devRace.tier, "With --dev-race: the rider's sled tier, a basic sled (glimra-ghostgen)")
+      ->needs("--dev-race");
+  app.add_option("--seed", opt.devRace.seed, "With --dev-race: the shared generator's seed (glimra-ghostgen)")
+      ->needs("--dev-race");
   app.add_option("--audio-log", opt.audioLog, "Write the sounds' plays, stops, volumes, pitches and playlist switches to this file as JSON lines");
   app.add_flag("--verbose", opt.verbose, "Also write debug lines to the log");
   app.add_flag("--dev-keys", ModsDevKeys::enabled, "Developer keys in a race: K toggles and re-arms the roll cage");
-  app.footer("Exit status: 0 when the run ended well, 1 when it failed (the developer level, the screenshot), "
+  app.footer("Exit status: 0 when the run ended well, 1 when it failed (the developer level, the screenshot, a "
+             "developer race without a finish in 10 minutes), "
              "2 when the start was refused (the data or content folder).");
   CLI11_PARSE(app, argc, argv);
   return Run(opt);

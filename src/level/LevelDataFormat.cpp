@@ -274,7 +274,8 @@ std::shared_ptr<LevelData> LevelDataFormat::Read(std::shared_ptr<LevelMeta> meta
     TrackData& track = *state.levelData->trackData;
 
     bool replaysComplete = true;
-    if (state.header.replaysPointer != 0) {
+    // Without the race layer's codec (level-only tools and tests) the level comes without its runs.
+    if (state.header.replaysPointer != 0 && LevelReplays::HasCodec()) {
         const int32_t n = BeginReplays(state, input, reader);
         for (int32_t i = 0; i < n; ++i) {
             try {
@@ -404,7 +405,7 @@ engine::Routine LevelDataFormatAsync::ReadAsync(std::shared_ptr<LevelMeta> meta,
     TrackData& track = *state.levelData->trackData;
 
     bool replaysComplete = true;
-    if (state.header.replaysPointer != 0) {
+    if (state.header.replaysPointer != 0 && LevelReplays::HasCodec()) {
         const int32_t n = LevelDataFormat::BeginReplays(state, input, reader);
         for (int32_t i = 0; i < n; ++i) {
             LevelReplayRef replay = LevelReplays::Codec().makeEmpty(track.startExtentLength());

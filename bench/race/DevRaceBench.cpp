@@ -1,0 +1,85 @@
+// BM_DevRaceWithGhosts: the whole developer race as the game runs it headless, drawing off and
+// the audio silent: the local rider on full throttle against five of the level's ghosts, from
+// the level load to the end screen. It reports the multiple of real time, the microseconds a
+// fixed step takes (median and worst) and the steps run. One race per process: the run is the
+// measurement.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <vector>
+
+#include "app/DevRace.h"
+#include "app/RaceResources.h"
+#include "app/ServiceWiring.h"
+#include "app/StartupChain.h"
+#include "app/StartupChecks.h"
+#include "engine/Application.h"
+#include "engine/Engine.h"
+#include "engine/audio/AudioSystem.h"
+#include "race/presentation/audio/Audio.h"
+#include "shared/TempDir.h"
+
+namespace {
+
+constexpr const char* kLevel = "forest_loop";
+
+void BM_DevRaceWithGhosts(benchmark::State& state) {
+    testkit::TempDir dir{"bench-devrace"};
+    using engine::Application;
+    Application::SetHeadless(true);
+    Application::SetPersistentDataPath((dir.path() / "data").string());
+    Application::SetTemporaryCachePath((dir.path() / "cache").string());
+    glimra::app::WireServices();
+    glimra::app::RegisterRaceResources(Application::ContentPath());
+    if (auto problem = glimra::app::LoadLevelTable(Application::ContentPath())) {
+        state.SkipWithError(problem->c_str());
+        return;
+    }
+    Tessolt::Promise<> startup = glimra::app::RunStartupChain();
+    startup.Fail([] {});
+    engine::audio::AudioSystem::Start({false, Application::ContentPath() + "/Audio", ""});
+    Audio::EnsureExistance();
+    DevRace::Options options;
+    options.levelId = kLevel;
+    options.ghosts = 5;
+    options.input = "hold";
+    if (!DevRace::Start(options, startup)) {
+        state.SkipWithError("the race did not start");
+        return;
+    }
+    std::vector<double> stepMicros;
+    stepMicros.reserve(60 * 600);
+    double totalSeconds = 0;
+    for (auto _ : state) {
+        while (!DevRace::IsDone()) {
+            const auto begin = std::chrono::steady_clock::now();
+            engine::Engine::StepFrame();  // one 1/60 s fixed step a frame
+            const double us = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - begin).count();
+            if (DevRace::state() == DevRace::State::Racing) stepMicros.push_back(us);
+            totalSeconds += us / 1e6;
+            if (stepMicros.size() > 60 * 700) break;
+        }
+    }
+    if (DevRace::exitCode() != 0 || stepMicros.empty()) {
+        state.SkipWithError(DevRace::resultText().c_str());
+        return;
+    }
+    double raced = 0;
+    for (double us : stepMicros) raced += us;
+    std::vector<double> sorted = stepMicros;
+    std::nth_element(sorted.begin(), sorted.begin() + static_cast<long>(sorted.size() / 2), sorted.end());
+    const double median = sorted[sorted.size() / 2];
+    const double worst = *std::max_element(stepMicros.begin(), stepMicros.end());
+    state.counters["real_time_multiple"] = (static_cast<double>(stepMicros.size()) / 60.0) / (raced / 1e6);
+    state.counters["step_us_median"] = median;
+    state.counters["step_us_worst"] = worst;
+    state.counters["steps"] = static_cast<double>(stepMicros.size());
+    state.counters["wall_s_with_load"] = totalSeconds;
+    engine::Engine::Shutdown();
+    engine::audio::AudioSystem::Shutdown();
+}
+BENCHMARK(BM_DevRaceWithGhosts)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace

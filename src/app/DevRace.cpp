@@ -1,0 +1,392 @@
+#include "app/DevRace.h"
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+#include <fmt/format.h>
+
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/Time.h"
+#include "engine/Transform.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "foundation/util/SharedRandom.h"
+#include "garage/BikePart.h"
+#include "garage/SledEquipment.h"
+#include "level/builder/Level.h"
+#include "level/builder/LevelCommons.h"
+#include "level/environments/Environments.h"
+#include "level/manager/LevelManager.h"
+#include "race/core/GameMode.h"
+#include "race/core/PausePopup.h"
+#include "race/core/PlayerInput.h"
+#include "race/core/RaceButtons.h"
+#include "race/core/replay/LocalReplayCache.h"
+#include "race/core/replay/RandomProfileGenerator.h"
+#include "race/participant/Player.h"
+
+namespace {
+
+using DevRace::State;
+
+State gState = State::Idle;
+std::string gText;
+int gExit = 1;
+
+constexpr int kScriptPad = 0;
+constexpr const char* kTemplate = "DevRace";
+
+void Fail(const std::string& text) {
+  gState = State::Failed;
+  gText = text;
+  gExit = 1;
+  engine::Log::Error(text);
+}
+
+std::string ReasonText(const Tessolt::Value& reason) {
+  if (const auto* s = std::any_cast<std::string>(&reason)) return *s;
+  return Tessolt::ValueText(reason);
+}
+
+bool IsDoneState() { return gState == State::Finished || gState == State::NotFinished || gState == State::Failed; }
+
+std::string Trim(const std::string& s) {
+  const auto a = s.find_first_not_of(" \t\r");
+  if (a == std::string::npos) return {};
+  const auto b = s.find_last_not_of(" \t\r");
+  return s.substr(a, b - a + 1);
+}
+
+// A ghost's name tag: a made-up name per start slot, the same every run.
+std::string GhostName(size_t index) {
+  const auto& first = RandomProfileGenerator::names().firstNames;
+  if (first.empty()) return fmt::format("Ghost {}", index + 1);
+  return RandomProfileGenerator::Capitalise(first[(index * 7 + 3) % first.size()]);
+}
+
+class DevRaceMode : public PlayMode<DevRaceMode> {
+ public:
+  DevRace::Options options;
+  DevRace::Script script;
+  bool hold = false;
+  size_t nextEvent = 0;
+  double loadedSeconds = 0;
+  // Fixed steps since the race began: a script that never starts the race still ends.
+  long long steps = 0;
+  ReplayRef finishedRun;
+
+  std::string raceId() const override { return options.levelId; }
+  bool isRewindEnabled() const override { return true; }
+  bool allowNitro() const override { return true; }
+  bool showPlayerNames() const override { return true; }
+  void OnBackButton() override {}
+
+  engine::Routine DelayedFinishRace() override {
+    UserTrackResult result = BeginGenericFinish(*this);
+    while (!CurrentPlayerHasStopped(*this)) co_await engine::NextFrame{};
+    // The closed run stays this object once the finish has started the next recording.
+    finishedRun = currentPlayer() ? currentPlayer()->recording : nullptr;
+    EndGenericFinish(*this, std::move(result));
+    Conclude();
+  }
+
+  void Update() override {
+    PlayMode<DevRaceMode>::Update();
+    if (!isLoaded || IsDoneState()) return;
+    loadedSeconds += engine::Time::deltaTime();
+    // Injected now, the events count from the next frame on.
+    while (nextEvent < script.events.size() && script.events[nextEvent].time <= loadedSeconds)
+      Inject(script.events[nextEvent++]);
+  }
+
+  void FixedUpdate() override {
+    PlayMode<DevRaceMode>::FixedUpdate();
+    if (!isLoaded || IsDoneState() || !currentPlayer()) return;
+    ++steps;
+    const float t = gameCore->raceClock.pausableTime;
+    if (t >= DevRace::kMaxRaceSeconds || steps > static_cast<long long>(DevRace::kMaxRaceSeconds * 60) + 600) {
+      gState = State::NotFinished;
+      gExit = 1;
+      gText = fmt::format("not-finished {} distance {:.6f}", options.levelId, currentPlayer()->distanceTraveled());
+    }
+  }
+
+  void LateUpdate() override {
+    if (!isLoaded || !level || !level->raceCamera || !currentPlayer()) return;
+    const float x = currentPlayer()->centerOfMass().x;
+    level->raceCamera->transform().SetPosition(
+        {x, level->GetCachedElevation(x) + RaceCameraBase::kFramingHeight, RaceCameraBase::kFramingZ});
+  }
+
+ private:
+  static void Inject(const DevRace::Event& e) {
+    using K = DevRace::Event::Kind;
+    switch (e.kind) {
+      case K::Key: engine::Input::InjectKey(e.key, e.down); break;
+      case K::Touch: engine::Input::InjectTouch(e.finger, e.phase, {e.x, e.y}); break;
+      case K::PadButton: engine::Input::InjectPadButton(kScriptPad, e.button, e.value != 0); break;
+      case K::PadAxis: engine::Input::InjectPadAxis(kScriptPad, e.axis, e.value); break;
+    }
+  }
+
+  void Conclude() {
+    if (!lastResult) return;
+    UserTrackResult result = *lastResult;
+    result.Sort();
+    size_t place = 0;
+    for (size_t i = 0; i < result.players.size(); ++i)
+      if (result.players[i].type == UserTrackResult::PlayerType::Player) place = i + 1;
+    std::string text = fmt::format("place {} of {} time {:.3f}", place, result.players.size(),
+                                   currentPlayer() ? currentPlayer()->raceTime : 0.0f);
+    for (size_t i = 0; i < result.players.size(); ++i) {
+      const auto& row = result.players[i];
+      text += fmt::format("\n{}\t{}\t{}\t{:.3f}", i + 1,
+                          row.type == UserTrackResult::PlayerType::Player ? "player" : "ghost", row.username, row.time);
+    }
+    if (!SaveRun()) return;
+    gText = std::move(text);
+    gState = State::Finished;
+    gExit = 0;
+  }
+
+  bool SaveRun() {
+    if (options.saveReplay.empty() && options.cacheReplay.empty()) return true;
+    if (!finishedRun || finishedRun->frameCount() == 0) {
+      Fail("Developer race '" + options.levelId + "': the finished run has no recording");
+      return false;
+    }
+    if (!options.saveReplay.empty()) {
+      const std::vector<uint8_t> bytes = finishedRun->Serialize();
+      std::ofstream out(options.saveReplay, std::ios::binary | std::ios::trunc);
+      out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+      out.close();
+      if (!out) {
+        Fail("--save-replay: cannot write " + options.saveReplay);
+        return false;
+      }
+    }
+    if (!options.cacheReplay.empty()) {
+      try {
+        LocalReplayCache::SaveReplay(options.cacheReplay, *finishedRun);
+      } catch (const std::exception& e) {
+        Fail(std::string("--cache-replay: ") + e.what());
+        return false;
+      }
+    }
+    return true;
+  }
+};
+
+DevRaceMode* gMode = nullptr;
+
+void AddGhost(DevRaceMode* mode, ReplayRef run, size_t slot) {
+  Tessolt::Deferred<> loaded;
+  Player* ghost = Player::InstantiateReplay(loaded, *mode->gameCore->track, std::move(run), false);
+  ghost->username = GhostName(slot);
+  mode->AddPlayer(ghost);
+}
+
+void BeginRace(DevRaceMode* mode, ReplayRef cachedGhost) {
+  // The same sleds, names and run every time.
+  ZarnothUtils::SharedRandom::InitState(mode->options.seed.value_or(DevRace::kSeed));
+  ZarnNet::Glimra::UserData::Equipment equipment;
+  if (mode->options.tier) {
+    equipment.bikeTier = *mode->options.tier;
+    equipment.bikes[*mode->options.tier] = BikeTools::CreateBasic(*mode->options.tier);
+  }
+  Tessolt::Deferred<> loaded;
+  Player* player = Player::InstantiateLocalPlayer(loaded, equipment, *mode->gameCore->track, true,
+                                                  !mode->options.tier, PlayerGravity::GravitySettings{}, mode);
+  if (player->username.empty()) player->username = "You";
+  mode->AddPlayer(player);
+  mode->currentPlayer(player);
+
+  size_t slot = 0;
+  const auto& stored = mode->level->levelData ? mode->level->levelData->replays : std::vector<LevelReplayRef>{};
+  const size_t wanted = mode->options.ghosts ? static_cast<size_t>(std::max(0, *mode->options.ghosts)) : stored.size();
+  for (const LevelReplayRef& r : stored) {
+    if (slot >= wanted) break;
+    auto run = std::dynamic_pointer_cast<Replay>(r);
+    if (!run || run->frameCount() == 0) continue;
+    AddGhost(mode, run, slot++);
+  }
+  if (cachedGhost) AddGhost(mode, std::move(cachedGhost), slot++);
+
+  // The player's own controls: the touch panel, then the keys and pads.
+  auto canvasObject = engine::CreateUIObject("DevRaceHud");
+  canvasObject->AddComponent<engine::Canvas>();
+  RaceButtonHandler* panel = RaceButtonHandler::Create(canvasObject->transform(), {1280, 720});
+  panel->gameInput = &mode->gameInput;
+  panel->Init(RaceControlSettingsSource() ? RaceControlSettingsSource()() : RaceControlSettings{});
+  mode->raceButtons = panel;
+  mode->playerInput = &PlayerInput::CreateWithDefaultBindings();
+  if (mode->script.usesPad()) engine::Input::InjectPadAdded(kScriptPad, "Script pad");
+  if (mode->hold) mode->harnessInput = [](GameInput& input) { input.SetThrottle(true); };
+
+  mode->gameCore->Restart();
+  mode->isLoaded = true;
+  RaceEscape::SetRaceRunning(true);
+  gState = State::Racing;
+}
+
+}  // namespace
+
+namespace DevRace {
+
+Script Script::Parse(const std::string& text) {
+  Script s;
+  std::istringstream in(text);
+  std::string line;
+  int n = 0;
+  while (std::getline(in, line)) {
+    ++n;
+    if (auto hash = line.find('#'); hash != std::string::npos) line.resize(hash);
+    line = Trim(line);
+    if (line.empty()) continue;
+    auto bad = [n](const std::string& what) { return std::runtime_error(fmt::format("line {}: {}", n, what)); };
+    std::istringstream fields(line);
+    Event e;
+    std::string kind, verb;
+    if (!(fields >> e.time >> kind >> verb) || !std::isfinite(e.time) || e.time < 0)
+      throw bad("expected \"T key|touch|pad ...\" with T seconds, 0 or more");
+    std::string rest;
+    if (kind == "key") {
+      if (verb != "down" && verb != "up") throw bad("expected \"T key down|up NAME\"");
+      std::getline(fields, rest);
+      const auto key = engine::KeyCodeFromName(Trim(rest));
+      if (!key) throw bad("unknown key \"" + Trim(rest) + "\"");
+      e.kind = Event::Kind::Key;
+      e.key = *key;
+      e.down = verb == "down";
+    } else if (kind == "touch") {
+      e.kind = Event::Kind::Touch;
+      std::string phase;
+      std::istringstream idField(verb);
+      if (!(idField >> e.finger) || !(fields >> phase >> e.x >> e.y) || (fields >> rest) || e.finger < 0 ||
+          !std::isfinite(e.x) || !std::isfinite(e.y) || e.x < 0 || e.x > 1280 || e.y < 0 || e.y > 720)
+        throw bad("expected \"T touch ID down|move|up X Y\" within 1280x720");
+      if (phase == "down") e.phase = engine::TouchPhase::Began;
+      else if (phase == "move") e.phase = engine::TouchPhase::Moved;
+      else if (phase == "up") e.phase = engine::TouchPhase::Ended;
+      else throw bad("expected \"T touch ID down|move|up X Y\"");
+    } else if (kind == "pad") {
+      std::string name;
+      if (!(fields >> name >> e.value) || (fields >> rest) || !std::isfinite(e.value) || std::abs(e.value) > 1)
+        throw bad("expected \"T pad button|axis NAME V\" with V in -1..1");
+      if (verb == "button") {
+        const auto b = engine::PadButtonFromName(name);
+        if (!b) throw bad("unknown pad button \"" + name + "\"");
+        e.kind = Event::Kind::PadButton;
+        e.button = *b;
+      } else if (verb == "axis") {
+        const auto a = engine::PadAxisFromName(name);
+        if (!a) throw bad("unknown pad axis \"" + name + "\"");
+        e.kind = Event::Kind::PadAxis;
+        e.axis = *a;
+      } else {
+        throw bad("expected \"T pad button|axis NAME V\"");
+      }
+    } else {
+      throw bad("unknown input \"" + kind + "\" (key, touch or pad)");
+    }
+    if (!s.events.empty() && e.time < s.events.back().time) throw bad("time goes back");
+    s.events.push_back(e);
+  }
+  return s;
+}
+
+bool Script::usesPad() const {
+  return std::any_of(events.begin(), events.end(), [](const Event& e) {
+    return e.kind == Event::Kind::PadButton || e.kind == Event::Kind::PadAxis;
+  });
+}
+
+bool Start(const Options& options, Tessolt::Promise<> startup) {
+  gState = State::Loading;
+  gText.clear();
+  gExit = 1;
+  Script script;
+  const bool hold = options.input == "hold";
+  if (!options.input.empty() && !hold) {
+    std::ifstream f(options.input);
+    if (!f) {
+      Fail("--input: cannot read " + options.input);
+      return false;
+    }
+    std::stringstream text;
+    text << f.rdbuf();
+    try {
+      script = Script::Parse(text.str());
+    } catch (const std::exception& e) {
+      Fail("--input " + options.input + ": " + e.what());
+      return false;
+    }
+  }
+  if (options.tier && (*options.tier < 1 || *options.tier > BikePart::maxTier)) {
+    Fail(fmt::format("--tier: must be 1..{}", BikePart::maxTier));
+    return false;
+  }
+  if (options.ghosts && *options.ghosts < 0) {
+    Fail("--ghosts: must be 0 or more");
+    return false;
+  }
+  LevelEnvironments::RegisterAll();
+  LevelManager* manager = LevelManager::instance();
+  if (!manager) {
+    Fail("Developer race '" + options.levelId + "': the level manager could not be made");
+    return false;
+  }
+  engine::DontDestroyOnLoad(manager->gameObject());
+  GameModeTemplates::Register<DevRaceMode>(kTemplate);
+  gMode = DevRaceMode::Create(kTemplate);
+  if (!gMode) {
+    Fail("Developer race '" + options.levelId + "': the mode could not be made");
+    return false;
+  }
+  gMode->options = options;
+  gMode->script = std::move(script);
+  gMode->hold = hold;
+  engine::Handle<engine::Component> host(manager);
+  DevRaceMode* mode = gMode;
+  const std::string levelId = options.levelId;
+  auto race = [mode](ReplayRef cachedGhost) {
+    mode->gameCore->LoadLevel(mode->options.levelId, -1)
+        .Then([mode, cachedGhost](Level* level) {
+          mode->level = level;
+          level->Batch();
+          BeginRace(mode, cachedGhost);
+        })
+        .Fail([mode](const Tessolt::Value& r) { Fail("Developer race '" + mode->options.levelId + "': " + ReasonText(r)); });
+  };
+  auto load = [host, race, mode] {
+    if (mode->options.cacheGhost.empty()) return race(nullptr);
+    LocalReplayCache::LoadReplay(host, mode->options.cacheGhost)
+        .Then([race](ReplayRef ghost) { race(std::move(ghost)); })
+        .Fail([mode](const Tessolt::Value& r) {
+          Fail("--cache-ghost " + mode->options.cacheGhost + ": " + ReasonText(r));
+        });
+  };
+  startup.Finally([host, load, levelId] {
+    LevelManager::instance()
+        ->LoadBundledLevelMetas(host)
+        .Then(load)
+        .Fail([levelId](const Tessolt::Value& r) {
+          Fail("Developer race '" + levelId + "': the built-in level list could not be read: " + ReasonText(r));
+        });
+  });
+  return true;
+}
+
+State state() { return gState; }
+
+bool IsDone() { return IsDoneState(); }
+
+const std::string& resultText() { return gText; }
+
+int exitCode() { return gExit; }
+
+}  // namespace DevRace

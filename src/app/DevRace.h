@@ -1,0 +1,69 @@
+#pragma once
+// The race's developer harness (`--dev-race ID`): a play mode with the generic finish, rewind
+// and nitro on and name tags shown, racing the local rider against the level's ghosts (all by
+// default) with the shared generator seeded with a fixed value. It is playable in the window;
+// an input script (or "hold") drives it headless. It ends once the finished sled has stopped,
+// with the end screen's lines, or after 10 minutes of race time without a finish.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/input/Input.h"
+#include "engine/input/InputCodes.h"
+#include "foundation/promise/Promise.h"
+
+namespace DevRace {
+
+// One line of an input script: "T key down|up NAME", "T touch ID down|move|up X Y" (screen
+// pixels of 1280x720, origin bottom left), "T pad button|axis NAME V"; T is game seconds since
+// the level loaded; '#' starts a comment. Lines are applied in time order.
+struct Event {
+  enum class Kind { Key, Touch, PadButton, PadAxis };
+  double time = 0;
+  Kind kind = Kind::Key;
+  engine::KeyCode key{};
+  bool down = false;
+  int finger = 0;
+  engine::TouchPhase phase = engine::TouchPhase::Began;
+  float x = 0, y = 0;
+  engine::PadButton button{};
+  engine::PadAxis axis{};
+  float value = 0;
+};
+struct Script {
+  std::vector<Event> events;
+  // Throws std::runtime_error naming the bad line.
+  static Script Parse(const std::string& text);
+  bool usesPad() const;
+};
+
+struct Options {
+  std::string levelId;
+  // Ghosts raced: the level's first N (none given: all).
+  std::optional<int> ghosts;
+  // "hold" (full throttle), a script file, or empty (the player's keys, pads and touches).
+  std::string input;
+  std::string saveReplay;
+  std::string cacheReplay;
+  std::string cacheGhost;
+  // The ghost generator's: the local rider's sled tier (default the level's target, a basic
+  // sled) and the shared generator's seed (default kSeed).
+  std::optional<int> tier;
+  std::optional<int> seed;
+};
+
+enum class State { Idle, Loading, Racing, Finished, NotFinished, Failed };
+
+constexpr int kSeed = 20231;
+constexpr float kMaxRaceSeconds = 600;
+
+// Registers the mode's template; the race begins once `startup` has settled and the level has
+// been built. False when the input script cannot be read.
+bool Start(const Options& options, Tessolt::Promise<> startup);
+State state();
+bool IsDone();
+// The end screen ("place P of N time T", then a row per participant), or the failure.
+const std::string& resultText();
+int exitCode();
+
+}  // namespace DevRace
