@@ -147,7 +147,7 @@ class Player : public engine::Component, public StartGateParticipant, public Gho
                                         bool shouldRecordReplay);
   template <class T>
   static Player* InstantiateAI(Tessolt::Deferred<> deferred, const Equipment& equipment, const RaceTrack& level) {
-    Player* p = CreateWithParts(Type::Local, equipment, false);
+    Player* p = CreateWithParts(Type::Local, equipment, true);
     p->playerAI = Create<T>(&p->gameObject());
     p->Init(level, equipment, false, Type::Local);
     p->FinishCreation(std::move(deferred), equipment);
