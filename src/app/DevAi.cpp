@@ -42,6 +42,9 @@ std::string ReasonText(const Tessolt::Value& reason) {
   return Tessolt::ValueText(reason);
 }
 
+// Metres a rider must gain to count as moving on.
+constexpr float kStallProgress = 0.5f;
+
 // A rider that can still change its result.
 bool StillRacing(const Player& p) { return !p.hasCrossedFinish && !(p.hasNeuralAI() && p.isRagdolling); }
 
@@ -53,18 +56,25 @@ class DevAiMode : public GameMode {
   // Start order; `players` is kept in race order.
   std::vector<Player*> riders;
   bool racing = false;
-  long long steps = 0;
+  // Per rider: the furthest distance and the race time it was reached (stall check).
+  std::vector<float> bestX, bestAt;
 
   void OnBackButton() override {}
 
   void FixedUpdate() override {
     GameMode::FixedUpdate();
     if (!isLoaded || !racing) return;
+    const float now = gameCore->raceClock.pausableTime;
     bool any = false;
-    for (const Player* p : riders) any = any || StillRacing(*p);
-    if (engine::Log::debugEnabled() && (++steps % 600) == 0)
-      for (const Player* p : riders)
-        engine::Log::Debug(fmt::format("dev-ai t {} x {} crashed {}", gameCore->raceClock.pausableTime, p->distanceTraveled(), p->isRagdolling));
+    for (size_t i = 0; i < riders.size(); ++i) {
+      const Player& p = *riders[i];
+      if (p.distanceTraveled() > bestX[i] + kStallProgress) {
+        bestX[i] = p.distanceTraveled();
+        bestAt[i] = now;
+      }
+      const bool stalled = config.stallSeconds > 0 && now - bestAt[i] > config.stallSeconds;
+      any = any || (StillRacing(p) && !stalled);
+    }
     if (any && gameCore->raceClock.pausableTime < config.maxRaceSeconds) return;
     racing = false;
     gResults.clear();
@@ -91,6 +101,8 @@ class DevAiMode : public GameMode {
     gameCore->Restart();
     gameCore->StartRace();
     racing = true;
+    bestX.assign(riders.size(), -1e30f);
+    bestAt.assign(riders.size(), 0.0f);
     gState = State::Racing;
   }
 };
@@ -181,14 +193,20 @@ bool Start(const Config& configIn, Tessolt::Promise<> startup) {
         })
         .Fail([levelId](const Tessolt::Value& r) { Fail("Developer race '" + levelId + "': " + ReasonText(r)); });
   };
-  startup.Finally([host, load, levelId] {
+  auto afterStartup = [host, load, levelId] {
     LevelManager::instance()
         ->LoadBundledLevelMetas(host)
         .Then(load)
         .Fail([levelId](const Tessolt::Value& r) {
           Fail("Developer race '" + levelId + "': the built-in level list could not be read: " + ReasonText(r));
         });
-  });
+  };
+  // A settled chain goes on at once: its promise may belong to a scene a reset dropped.
+  const auto stage = glimra::app::startupStage();
+  if (stage == glimra::app::StartupStage::Done || stage == glimra::app::StartupStage::Failed)
+    afterStartup();
+  else
+    startup.Finally(afterStartup);
   return true;
 }
 
@@ -253,6 +271,14 @@ bool PrepareOffline(const std::string& contentDir, const std::string& dataDir, s
   gStartup = glimra::app::RunStartupChain();
   gStartup->Fail([] {});  // the chain logs why it stopped
   return true;
+}
+
+void ResetScene() {
+  if (!gMode) return;
+  gMode = nullptr;
+  gState = State::Idle;
+  RaceEscape::SetRaceRunning(false);
+  engine::Engine::Reset();
 }
 
 Tessolt::Promise<> offlineStartup() {

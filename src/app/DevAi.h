@@ -27,6 +27,8 @@ struct Config {
   Kind kind = Kind::Fuzzy;
   int riders = kMaxRiders;
   float maxRaceSeconds = kMaxRaceSeconds;
+  // Above 0: a rider that has gained no ground for this long no longer holds the race open.
+  float stallSeconds = 0;
   // Network riders: rider i drives genomes[i % size]; empty means the shipped genome.
   std::vector<Genome> genomes;
 };
@@ -59,6 +61,9 @@ std::vector<std::string> ResultLines();
 GameMode* mode();
 // Unloads the race's mode; the harness is Idle again.
 void Stop();
+// Tools racing again: drops the race and every scene object (engine::Engine::Reset) so the next
+// Start loads its level into a clean scene; services, templates and save sections stay.
+void ResetScene();
 
 // Tools and benchmarks: the game's services and race templates over `contentDir`, headless and
 // offline, the player's files in `dataDir` (made when missing); then the start-up chain runs.
