@@ -12,6 +12,7 @@
 #include <string>
 
 #include "app/DevRace.h"
+#include "app/DevAi.h"
 #include "app/DevRide.h"
 #include "app/RaceResources.h"
 #include "app/ServiceWiring.h"
@@ -45,6 +46,8 @@ struct Options {
   DevRace::Options devRace;
   std::optional<int> ghosts;
   std::string audioLog;
+  std::optional<int> devAi;
+  std::string devAiKind = "fuzzy";
   bool verbose = false;
 };
 
@@ -139,7 +142,8 @@ int Run(const Options& opt) {
   // code and its picture are those of the built level, never of one half built.
   // A developer ride builds its level itself and ends with its result line.
   const bool wantsRide = !opt.devRide.empty();
-  const bool wantsLevel = !opt.devLevel.empty() && !wantsRide;
+  const bool wantsAi = opt.devAi.has_value() && !wantsRide;
+  const bool wantsLevel = !opt.devLevel.empty() && !wantsRide && !wantsAi;
   if (wantsLevel && !DevLevel::Start(opt.devLevel)) return kRunFailed;
   if (wantsRide && !DevRide::Start(opt.devLevel, opt.devRide, startup)) return kRunFailed;
   const bool wantsRace = !opt.devRace.levelId.empty();
@@ -147,6 +151,13 @@ int Run(const Options& opt) {
     DevRace::Options race = opt.devRace;
     race.ghosts = opt.ghosts;
     if (!DevRace::Start(race, startup)) return kRunFailed;
+  }
+  if (wantsAi) {
+    DevAi::Config config;
+    config.levelId = opt.devLevel;
+    config.riders = *opt.devAi;
+    config.kind = *DevAi::ParseKind(opt.devAiKind);
+    if (!DevAi::Start(config, startup)) return kRunFailed;
   }
 
   int rc = 0;
@@ -175,6 +186,14 @@ int Run(const Options& opt) {
       rc = DevRace::exitCode();
       break;
     }
+    if (wantsAi && DevAi::IsDone()) {
+      if (DevAi::state() == DevAi::State::Failed) {
+        rc = kRunFailed;
+      } else {
+        for (const std::string& line : DevAi::ResultLines()) std::printf("%s\n", line.c_str());
+      }
+      break;
+    }
     if (opt.frames && frame >= *opt.frames) {
       if (!wantsLevel || DevLevel::IsReady()) break;
       if (frame - *opt.frames >= kReadyWaitFrames) {
@@ -194,7 +213,7 @@ int Run(const Options& opt) {
       engine::Engine::StepFrame(seconds);
     }
     // A headless ride draws nothing it does not keep.
-    if (!((wantsRide || wantsRace) && opt.headless && opt.screenshot.empty())) {
+    if (!((wantsRide || wantsRace || wantsAi) && opt.headless && opt.screenshot.empty())) {
       graphics->BeginFrame();
       graphics->DrawScene();
       graphics->EndFrame();
@@ -265,6 +284,14 @@ int main(int argc, char** argv) {
   app.add_option("--seed", opt.devRace.seed, "With --dev-race: the shared generator's seed (glimra-ghostgen)")
       ->needs("--dev-race");
   app.add_option("--audio-log", opt.audioLog, "Write the sounds' plays, stops, volumes, pitches and playlist switches to this file as JSON lines");
+  auto* devAi = app.add_option("--dev-ai", opt.devAi,
+                               "With --dev-level: race this many computer riders (1 to 8) from an open gate")
+                    ->check(CLI::Range(1, DevAi::kMaxRiders))
+                    ->needs("--dev-level")
+                    ->excludes("--dev-ride");
+  app.add_option("--dev-ai-kind", opt.devAiKind, "With --dev-ai: the riders' kind, fuzzy or neural (the shipped genome)")
+      ->check(CLI::IsMember({"fuzzy", "neural"}))
+      ->needs(devAi);
   app.add_flag("--verbose", opt.verbose, "Also write debug lines to the log");
   app.add_flag("--dev-keys", ModsDevKeys::enabled, "Developer keys in a race: K toggles and re-arms the roll cage");
   app.footer("Exit status: 0 when the run ended well, 1 when it failed (the developer level, the screenshot, a "

@@ -149,10 +149,11 @@ TEST_F(NetworkRider, ThePlaceholderGenomeThrottlesAndLeansAgainstThePitch) {
 
 // ---------------------------------------------------------------- the genome file
 
-TEST(GenomeFile, TheShippedGenomeIsThePlaceholderAndRoundTrips) {
+TEST(GenomeFile, TheShippedGenomeIsAFullTrainedOneAndRoundTrips) {
   const Genome shipped = Genome::Load(std::filesystem::path(GLIMRA_SOURCE_DATA_DIR) / Genome::kNeuralGenomeFile);
   EXPECT_EQ(shipped.chromosomes.size(), 183u);
-  EXPECT_EQ(shipped.chromosomes, genome::PlaceholderGenome().chromosomes) << "regenerate it with glimra-genome --placeholder";
+  // The search scores a finish of both training levels above 1 each.
+  EXPECT_GT(shipped.fitness, 2.0f) << "regenerate it with glimra-genome --seed S --generations N";
   Genome g;
   g.chromosomes = {0.1f, -3.25e-7f, 1e30f, -0.333333343f};
   g.fitness = 12.5f;

@@ -9,6 +9,8 @@
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "level/builder/Level.h"
+#include "race/ai/FuzzyAI.h"
+#include "race/core/BackgroundMode.h"
 #include "race/core/GameMode.h"
 #include "race/core/standins/HUD.h"
 #include "race/participant/Player.h"
@@ -185,3 +187,34 @@ TEST_F(PlayModeTest, ModesComeFromCodeTemplatesOneOfATypeAtATime) {
   GameModeTemplates::Register<TestPlayMode>("Mismatch");
   EXPECT_EQ(TypedGameMode<OtherMode>::Create("Mismatch"), nullptr) << "a template of another type makes none";
 }
+
+namespace {
+
+TEST(BackgroundModeRiders, TheLocalRiderThenComputerRidersUpToTheDebugCountAtMostEight) {
+  Player::SetPlayerPhysicsTemplate(
+      std::make_shared<SledContent>(SledContent::Load(std::filesystem::path(GLIMRA_SOURCE_DATA_DIR) / "Player")));
+  struct Case {
+    bool use;
+    int count, players;
+  };
+  const Case cases[] = {{false, 20, 1}, {true, 0, 1}, {true, 3, 3}, {true, 20, 8}};
+  for (const Case& c : cases) {
+    engine::Engine::Reset();
+    BackgroundMode::useDebugNumberOfPlayers = c.use;
+    BackgroundMode::debugNumberOfPlayers = c.count;
+    auto* mode = engine::GameObject::Create("BackgroundMode")->AddComponent<BackgroundMode>();
+    mode->gameCore->UseTrack(std::make_unique<FlatTrack>());
+    mode->AddRiders();
+    ASSERT_EQ(static_cast<int>(mode->players.size()), c.players) << c.use << " " << c.count;
+    EXPECT_EQ(mode->currentPlayer(), mode->players.front());
+    EXPECT_EQ(mode->currentPlayer()->playerAI, nullptr) << "the local rider comes first";
+    for (size_t i = 1; i < mode->players.size(); ++i) EXPECT_NE(dynamic_cast<FuzzyAI*>(mode->players[i]->playerAI), nullptr);
+    EXPECT_TRUE(mode->isLoaded);
+    EXPECT_FALSE(mode->gameCore->hasRaceStarted);
+  }
+  BackgroundMode::useDebugNumberOfPlayers = false;
+  BackgroundMode::debugNumberOfPlayers = 0;
+  engine::Engine::Reset();
+}
+
+}  // namespace

@@ -1,0 +1,25 @@
+#pragma once
+// The free-ride developer mode on a generated level: the local rider, then rule-based computer
+// riders (FuzzyAI) while the mode holds fewer players than the debug rider count (0 unless
+// `useDebugNumberOfPlayers`, never more than 8). It has no end; throttle or Go, held, starts
+// the race again on every fixed step (each call reopens the gate and resets the clock).
+#include "race/core/GameMode.h"
+
+class BackgroundMode : public TypedGameMode<BackgroundMode> {
+ public:
+  static constexpr int kMaxPlayers = 8;
+  static inline bool useDebugNumberOfPlayers = false;
+  static inline int debugNumberOfPlayers = 0;
+
+  void OnBackButton() override {}
+  void FixedUpdate() override;
+
+  // The players the mode fills up to.
+  static int TargetPlayers();
+  // Builds a generated level into the level object already in the scene, then makes the mode
+  // with its riders. Rejects when there is no level object or the build fails.
+  static Tessolt::Promise<> StartGame();
+  // The riders on a loaded core: the local rider (not recording) made current, then computer
+  // riders up to TargetPlayers(); the race restarted and the mode loaded.
+  void AddRiders();
+};
