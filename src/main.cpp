@@ -235,7 +235,7 @@ int main(int argc, char** argv) {
       ->needs("--dev-level");
   app.add_option("--audio-log", opt.audioLog, "Write the sounds' plays, stops, volumes, pitches and playlist switches to this file as JSON lines");
   app.add_flag("--verbose", opt.verbose, "Also write debug lines to the log");
-  app.add_flag("--dev-keys", ModsDevKeys::enabled, "Developer keys in a race: K toggles and re-arms the roll cage");
+  app.add_flag("--dev-keys", ModsDevKeys::enabled, "Developer keys in a race: K toggles and re-arms the roll cage, H closes the rewind view");
   app.footer("Exit status: 0 when the run ended well, 1 when it failed (the developer level, the screenshot), "
              "2 when the start was refused (the data or content folder).");
   CLI11_PARSE(app, argc, argv);
