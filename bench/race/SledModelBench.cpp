@@ -158,10 +158,12 @@ void BM_StatePoolRecord(benchmark::State& state) {
     }
   }
   PlayerPhysicsStatePool full;
-  for (int i = 0; i < kTenMinutes; ++i) full.Record(ride.physics(), static_cast<float>(i) * PlayerPhysicsStatePool::timestep, {}, 0);
+  // Each record at the moment the pool is next due, so none is skipped.
+  for (int i = 0; i < kTenMinutes; ++i) full.Record(ride.physics(), full.nextFrameTime, {}, 0);
   const double perState = static_cast<double>(PlayerPhysicsStatePool::StateSize(ride.physics()) * sizeof(double) +
                                               sizeof(PlayerPhysicsStatePool::PhysicsState));
   state.counters["bytes_per_state"] = perState;
-  state.counters["MB_after_10_min"] = static_cast<double>(full.memoryBytes()) / (1024.0 * 1024.0);
+  state.counters["states_after_10_min"] = static_cast<double>(full.states.size());
+  state.counters["MiB_after_10_min"] = static_cast<double>(full.memoryBytes()) / (1024.0 * 1024.0);
 }
 BENCHMARK(BM_StatePoolRecord)->Unit(benchmark::kMicrosecond);

@@ -51,11 +51,8 @@ void Rewind::Open() {
     mode_.gameCore->allowPlayerInput = false;
     mode_.gameCore->isPaused(true);
   }
-  // Cleared directly: the setters refuse while input is off.
-  mode_.gameInput.SetGameCore(nullptr);
   mode_.gameInput.SetIsWaitingForInputToResume(false);
   mode_.gameInput.SetIsResuming(false);
-  mode_.gameInput.SetGameCore(mode_.gameCore.get());
   engine::Time::SetTimeScale(0);
   InitReplays();
   if (view.show) view.show();

@@ -166,8 +166,10 @@ TEST_F(RewindTest, OpeningFreezesTheRaceAndScrubsAlongTheRunUpToThePresent) {
   EXPECT_GE(states, 28u) << "ten states a second of race time";
   EXPECT_LE(states, 31u);
 
+  mode->gameInput.SetIsWaitingForInputToResume(true);
   rewind().Open();
   EXPECT_TRUE(rewind().isShowing);
+  EXPECT_FALSE(mode->gameInput.isWaitingForInputToResume()) << "a pending resume is cleared";
   EXPECT_EQ(engine::Time::timeScale(), 0);
   EXPECT_TRUE(core().isPaused());
   EXPECT_FALSE(core().allowPlayerInput);
