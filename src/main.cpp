@@ -293,7 +293,7 @@ int main(int argc, char** argv) {
       ->check(CLI::IsMember({"fuzzy", "neural"}))
       ->needs(devAi);
   app.add_flag("--verbose", opt.verbose, "Also write debug lines to the log");
-  app.add_flag("--dev-keys", ModsDevKeys::enabled, "Developer keys in a race: K toggles and re-arms the roll cage");
+  app.add_flag("--dev-keys", ModsDevKeys::enabled, "Developer keys in a race: K toggles and re-arms the roll cage, H closes the rewind view");
   app.footer("Exit status: 0 when the run ended well, 1 when it failed (the developer level, the screenshot, a "
              "developer race without a finish in 10 minutes), "
              "2 when the start was refused (the data or content folder).");

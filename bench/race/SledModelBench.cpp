@@ -1,7 +1,8 @@
 // The sled model's costs: one fixed step of a full sled (frame, ski, band with its wheels,
 // rider, roll cage, end gate) with engine, brakes, gyro, ground collisions and materials on
 // "norway_fjord", the 560-step settle of a new sled, and one local participant's whole fixed
-// step there (race clock, input, physics, laps, crash checks, materials, snapshot, recording).
+// step there (race clock, input, physics, laps, crash checks, materials, snapshot, recording),
+// and the rewind state pool: one recorded state, its bytes, and the pool after 10 minutes.
 #include <benchmark/benchmark.h>
 
 #include "SledSim.h"
@@ -9,6 +10,7 @@
 #include "race/core/GameCore.h"
 #include "race/core/GameMode.h"
 #include "race/participant/Player.h"
+#include "race/participant/PlayerPhysicsStatePool.h"
 
 namespace {
 
@@ -131,3 +133,37 @@ void BM_ParticipantFixedTick(benchmark::State& state) {
 BENCHMARK(BM_ParticipantFixedTick)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+// One state recorded into the rewind's pool (one flat block per state), and what the pool holds
+// after 10 minutes of riding at ten states a second.
+void BM_StatePoolRecord(benchmark::State& state) {
+  Fjord& f = World();
+  if (!f.level) {
+    state.SkipWithError("norway_fjord did not build");
+    return;
+  }
+  const float start = f.level->levelData->startLinePosition() - 4;
+  sledsim::Ride ride(*f.track, f.content, BikePartAttributes{0.5, 0.5, 0.5, 0.5, 0.5}, true, start);
+  constexpr int kTenMinutes = 6000;
+  PlayerPhysicsStatePool pool;
+  float t = 0;
+  for (auto _ : state) {
+    pool.Record(ride.physics(), t, {}, 0);
+    t += PlayerPhysicsStatePool::timestep;
+    if (pool.states.size() == kTenMinutes) {
+      state.PauseTiming();
+      pool.Restart(-1);
+      t = 0;
+      state.ResumeTiming();
+    }
+  }
+  PlayerPhysicsStatePool full;
+  // Each record at the moment the pool is next due, so none is skipped.
+  for (int i = 0; i < kTenMinutes; ++i) full.Record(ride.physics(), full.nextFrameTime, {}, 0);
+  const double perState = static_cast<double>(PlayerPhysicsStatePool::StateSize(ride.physics()) * sizeof(double) +
+                                              sizeof(PlayerPhysicsStatePool::PhysicsState));
+  state.counters["bytes_per_state"] = perState;
+  state.counters["states_after_10_min"] = static_cast<double>(full.states.size());
+  state.counters["MiB_after_10_min"] = static_cast<double>(full.memoryBytes()) / (1024.0 * 1024.0);
+}
+BENCHMARK(BM_StatePoolRecord)->Unit(benchmark::kMicrosecond);

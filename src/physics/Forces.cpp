@@ -29,6 +29,22 @@ void Force::Copy(const Force& other) {
   direction_ = other.direction_;
 }
 
+void Force::SaveState(StateWriter& w) const {
+  w.Put(forceVector);
+  w.Put(isDirty);
+  w.Put(applyOnce_);
+  w.Put(magnitude_);
+  w.Put(direction_);
+}
+
+void Force::LoadState(StateReader& r) {
+  forceVector = r.GetVector();
+  isDirty = r.GetBool();
+  applyOnce_ = r.GetBool();
+  magnitude_ = r.Get();
+  direction_ = r.GetVector();
+}
+
 void Torque::Apply() {
   if (!target_ || !center_) return;
   const Vector2d r = center_->position - target_->position;
@@ -44,6 +60,18 @@ void Torque::Copy(const Torque& other) {
   name_ = other.name_;
   target_ = other.target_;
   direction_ = other.direction_;
+}
+
+void Torque::SaveState(StateWriter& w) const {
+  w.Put(magnitude);
+  w.Put(applyOnce_);
+  w.Put(direction_);
+}
+
+void Torque::LoadState(StateReader& r) {
+  magnitude = r.Get();
+  applyOnce_ = r.GetBool();
+  direction_ = r.GetVector();
 }
 
 }  // namespace VerletPhysics

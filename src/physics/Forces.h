@@ -4,6 +4,7 @@
 #include <string>
 
 #include "physics/Interfaces.h"
+#include "physics/StateBuffer.h"
 
 namespace VerletPhysics {
 
@@ -39,6 +40,9 @@ class Force : public IForce {
   const std::string& name() const override { return name_; }
   void name(const std::string& value) override { name_ = value; }
   void Copy(const Force& other);
+  // Copy's state less the identity (target and name), flat.
+  void SaveState(StateWriter& w) const;
+  void LoadState(StateReader& r);
 
   Vector2d forceVector;
   bool isDirty = true;
@@ -78,6 +82,8 @@ class Torque : public IForce {
   }
   void SetMagnitude(double value) { magnitude = value; }
   void Copy(const Torque& other);
+  void SaveState(StateWriter& w) const;
+  void LoadState(StateReader& r);
 
   // Counter-clockwise positive, about the centre.
   double magnitude = 0.0;

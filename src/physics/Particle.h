@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "physics/StateBuffer.h"
 #include "physics/Vector2d.h"
 
 namespace VerletPhysics {
@@ -57,6 +58,21 @@ class Particle {
   virtual std::shared_ptr<Particle> CreateSameKind() const { return std::make_shared<Particle>(); }
   // The per-particle part of a body state copy; subclasses add their own memory.
   virtual void CopyBodyState(const Particle& other) { Copy(other); }
+  // The same state as CopyBodyState, flat.
+  virtual void SaveBodyState(StateWriter& w) const {
+    w.Put(weight);
+    w.Put(invWeight);
+    w.Put(position);
+    w.Put(oldPosition);
+    w.Put(acceleration);
+  }
+  virtual void LoadBodyState(StateReader& r) {
+    weight = r.Get();
+    invWeight = r.Get();
+    position = r.GetVector();
+    oldPosition = r.GetVector();
+    acceleration = r.GetVector();
+  }
 };
 
 using ParticlePtr = std::shared_ptr<Particle>;

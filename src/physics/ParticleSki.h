@@ -30,6 +30,16 @@ class ParticleSki : public PhysicsObject {
     }
     std::shared_ptr<Particle> CreateSameKind() const override { return std::make_shared<SkiParticle>(); }
     void CopyBodyState(const Particle& other) override;
+    void SaveBodyState(StateWriter& w) const override {
+      Particle::SaveBodyState(w);
+      w.Put(oldCollisionPosition);
+      w.Put(previousSinkDepth);
+    }
+    void LoadBodyState(StateReader& r) override {
+      Particle::LoadBodyState(r);
+      oldCollisionPosition = r.GetVector();
+      previousSinkDepth = r.Get();
+    }
   };
   using SkiParticlePtr = std::shared_ptr<SkiParticle>;
 

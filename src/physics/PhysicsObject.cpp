@@ -49,6 +49,49 @@ void PhysicsObject::Copy(const PhysicsObject& other) {
   }
 }
 
+void PhysicsObject::SaveBodyState(StateWriter& w) const {
+  w.Put(translation());
+  w.Put(orientation());
+  w.Put(damp);
+  w.Put(velocity);
+  w.Put(angularVelocity);
+  w.Put(weight());
+  w.Put(gravity);
+  w.Put(oldTranslation);
+  w.Put(oldOrientation);
+  w.Put(centerOfMass_);
+  for (const ParticlePtr& p : particles) p->SaveBodyState(w);
+  for (const ForcePtr& f : forces) {
+    if (const auto* torque = dynamic_cast<const Torque*>(f.get())) {
+      torque->SaveState(w);
+    } else if (const auto* force = dynamic_cast<const Force*>(f.get())) {
+      force->SaveState(w);
+    }
+  }
+}
+
+void PhysicsObject::LoadBodyState(StateReader& r) {
+  translation(r.GetVector());
+  orientation(r.Get());
+  damp = r.Get();
+  velocity = r.GetVector();
+  angularVelocity = r.Get();
+  weight(r.Get());
+  gravity = r.GetVector();
+  oldTranslation = r.GetVector();
+  oldOrientation = r.Get();
+  centerOfMass_ = r.GetVector();
+  isCenterOfMassDirty = true;
+  for (const ParticlePtr& p : particles) p->LoadBodyState(r);
+  for (const ForcePtr& f : forces) {
+    if (auto* torque = dynamic_cast<Torque*>(f.get())) {
+      torque->LoadState(r);
+    } else if (auto* force = dynamic_cast<Force*>(f.get())) {
+      force->LoadState(r);
+    }
+  }
+}
+
 ParticlePtr PhysicsObject::AddParticle(ParticlePtr particle) {
   particles.insert(particles.begin(), particle);
   isCenterOfMassDirty = true;

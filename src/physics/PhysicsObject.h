@@ -54,6 +54,9 @@ class PhysicsObject : public ITransform2d {
 
   // Requires the same layout as other (a body and a copy made from it).
   void Copy(const PhysicsObject& other);
+  // Copy's state, flat: what Copy takes from a body, LoadBodyState takes from the record.
+  void SaveBodyState(StateWriter& w) const;
+  void LoadBodyState(StateReader& r);
 
   ParticlePtr AddParticle(ParticlePtr particle);
   ParticlePtr AddParticle(Vector2d position, double particleWeight);

@@ -90,6 +90,61 @@ void Wheel::Copy(const Wheel& other) {
   prevBrakeTorque = other.prevBrakeTorque;
 }
 
+void Wheel::SaveWheelState(StateWriter& w) const {
+  SaveBodyState(w);
+  w.Put(radius);
+  w.Put(angDamp);
+  w.Put(rollDamp);
+  w.Put(center->weight);
+  w.Put(center->invWeight);
+  w.Put(center->position);
+  w.Put(center->oldPosition);
+  w.Put(center->acceleration);
+  w.Put(inertia);
+  w.Put(invInertia);
+  w.Put(permaBrake);
+  w.Put(isThrottling_);
+  w.Put(isBraking_);
+  w.Put(reactiveTorqueFactor);
+  w.Put(oldAngleLowFrequency);
+  w.Put(oldCollisionPosition);
+  w.Put(previousSinkDepth);
+  w.Put(angAcc);
+  w.Put(torque);
+  w.Put(brake);
+  w.Put(previousFrameAngle);
+  w.Put(fullStoppingForTime);
+  w.Put(prevBrakeTorque);
+}
+
+void Wheel::LoadWheelState(StateReader& r) {
+  LoadBodyState(r);
+  radius = r.Get();
+  angDamp = r.Get();
+  rollDamp = r.Get();
+  center->weight = r.Get();
+  center->invWeight = r.Get();
+  center->position = r.GetVector();
+  center->oldPosition = r.GetVector();
+  center->acceleration = r.GetVector();
+  originParticle = center;
+  inertia = r.Get();
+  invInertia = r.Get();
+  permaBrake = r.GetBool();
+  isThrottling_ = r.GetBool();
+  isBraking_ = r.GetBool();
+  reactiveTorqueFactor = r.Get();
+  oldAngleLowFrequency = r.Get();
+  oldCollisionPosition = r.GetVector();
+  previousSinkDepth = r.Get();
+  angAcc = r.Get();
+  torque = r.Get();
+  brake = r.Get();
+  previousFrameAngle = r.Get();
+  fullStoppingForTime = r.Get();
+  prevBrakeTorque = r.Get();
+}
+
 void Wheel::Log(const std::string& text) const {
   if (verboseLog) PhysicsLog::Info(fmt::format("{}: {}", PhysicsLog::FrameCount(), text));
 }

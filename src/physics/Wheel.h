@@ -57,6 +57,9 @@ class Wheel : public PhysicsObject {
   bool isBraking() const { return isBraking_; }
   void Reset();
   void Copy(const Wheel& other);
+  // Copy's state, flat.
+  void SaveWheelState(StateWriter& w) const;
+  void LoadWheelState(StateReader& r);
   void Log(const std::string& text) const;
 
   void ApplyForces() override;

@@ -2,6 +2,8 @@
 // restore that puts the sled back where it was.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "SledSim.h"
 #include "SledTestUtil.h"
 #include "race/participant/PlayerPhysicsStatePool.h"
@@ -93,8 +95,7 @@ TEST(StatePool, RecordsTenTimesASecondOnlyWhileRiding) {
   EXPECT_TRUE(pool.states.empty());
   pool.Record(ride.physics(), 7, {}, 1);
   EXPECT_EQ(pool.states.size(), 1u);
-  EXPECT_EQ(pool.states[0].physicsState.size(), ride.sled().physicsObjects().size());
-  EXPECT_EQ(pool.states[0].wheels.size(), ride.sled().rearBand->wheels.size());
+  EXPECT_EQ(pool.states[0].physicsState.size(), PlayerPhysicsStatePool::StateSize(ride.physics()));
 }
 
 TEST(StatePool, RestorePutsTheSledBackAndACopyIsDetached) {
@@ -126,4 +127,40 @@ TEST(StatePool, RestorePutsTheSledBackAndACopyIsDetached) {
   EXPECT_TRUE(ride.physics().engine->throttling);
   EXPECT_EQ(ride.sled().riderLean.x, ride.sled().previousRiderLean.x);
   EXPECT_EQ(ride.sled().riderLean.y, ride.sled().previousRiderLean.y);
+}
+
+// Every number a state takes is put back where it came from: a record taken right after a restore
+// is the restored record, bit for bit, and it is one block of the sled's size.
+TEST(StatePool, RestoreThenRecordGivesTheSameFlatState) {
+  FlatTrack track;
+  sledsim::Ride ride(track, sledtest::Content(), BikePartAttributes{}, false, 40);
+  PhysicsInput in;
+  in.throttle = true;
+  in.lean = {0.4f, -0.6f};
+  for (int i = 0; i < 45; ++i) ride.Step(in);
+
+  PlayerPhysicsStatePool pool;
+  pool.Record(ride.physics(), 1, {}, 0);
+  ASSERT_EQ(pool.states.size(), 1u);
+  const std::vector<double> first = pool.states[0].physicsState;
+  EXPECT_EQ(first.size(), PlayerPhysicsStatePool::StateSize(ride.physics()));
+  EXPECT_GT(first.size(), 100u) << "bodies, particles, forces, wheels and gyro all go in";
+
+  in.lean = {-1, 1};
+  for (int i = 0; i < 90; ++i) ride.Step(in);
+  ASSERT_TRUE(pool.RestoreBikeToTime(ride.physics(), 1).has_value());
+  pool.Record(ride.physics(), 2, {}, 0);
+  ASSERT_EQ(pool.states.size(), 2u);
+  const std::vector<double>& again = pool.states[1].physicsState;
+  ASSERT_EQ(again.size(), first.size());
+  for (size_t i = 0; i < first.size(); ++i) ASSERT_EQ(std::memcmp(&again[i], &first[i], sizeof(double)), 0) << "number " << i;
+}
+
+TEST(StatePool, AStateOfAnotherLayoutIsNotRestored) {
+  FlatTrack track;
+  sledsim::Ride ride(track, sledtest::Content(), BikePartAttributes{}, false, 40);
+  PlayerPhysicsStatePool pool;
+  pool.Record(ride.physics(), 0, {}, 0);
+  pool.states[0].physicsState.pop_back();
+  EXPECT_FALSE(pool.RestoreBikeToTime(ride.physics(), 0).has_value());
 }

@@ -12,6 +12,10 @@
 #include "level/builder/StartingLine.h"
 #include "race/core/PausePopup.h"
 #include "race/core/PlayerInput.h"
+#include "race/core/Rewind.h"
+#include "race/mods/ModsDevKeys.h"
+#include "engine/input/Input.h"
+#include <SDL_keycode.h>
 #include "race/participant/Player.h"
 #include "race/participant/RaceClock.h"
 #include "userdata/UserDataManager.h"
@@ -25,6 +29,7 @@ GameMode::~GameMode() {
 void GameMode::Awake() {
   gameCore = std::make_unique<GameCore>(this);
   gameInput.SetGameCore(gameCore.get());
+  rewind = std::make_unique<Rewind>(*this);
   trickDetector = std::make_unique<TrickDetector>();
   std::weak_ptr<PlayerModsEventHandler> hub = modsHub;
   trickDetector->raiseOnBackflip = [hub] {
@@ -141,6 +146,16 @@ TrickParticipantView TrickViewOf(Player& p) {
 void GameMode::FrameStep(float deltaTime) {
   if (!isLoaded || !gameCore) return;
   gameCore->Tick(deltaTime);
+  if (rewind && rewind->isShowing) {
+    // A developer key closes the view; a player's keyboard never does.
+    if (ModsDevKeys::enabled && engine::Input::GetKeyDown(static_cast<engine::KeyCode>(SDLK_h))) {
+      rewind->GoBackToRace();
+    } else {
+      // The race is frozen: the scrub shows place, time and lap instead.
+      if (gameCore->hasRaceStarted) rewind->Tick();
+      return;
+    }
+  }
   const int count = static_cast<int>(players.size());
   HUD& hud = HUD::instance();
   HUDGame* racing = hud.isShowingGame() ? hud.game() : nullptr;
@@ -188,6 +203,7 @@ void GameMode::FixedStep(float deltaTime) {
   if (!isLoaded || !gameCore) return;
   Chronos::UpdateTime();
   gameCore->FixedTick(deltaTime);
+  if (rewind) rewind->Record();
   const bool restart = gameInput.restart(), pause = gameInput.pause();
   gameInput.SetRestart(false);
   gameInput.SetPause(false);
@@ -228,6 +244,7 @@ void GameMode::Restart() {
     stats.distanceTraveled += distance;
   }
   gameCore->Restart();
+  if (rewind) rewind->ResetRecording();
   if (level) level->ResetTrace();
   OnRestart(distance);
   modsHub->CallOnRestart();

@@ -27,6 +27,7 @@
 
 class Player;
 class PlayerInput;
+class Rewind;
 class RaceButtonHandler;
 
 class GameMode : public engine::Component, public ModsGameMode {
@@ -58,6 +59,8 @@ class GameMode : public engine::Component, public ModsGameMode {
   std::unique_ptr<TrickDetector> trickDetector;
   int32_t position = 1;
   int32_t previousPosition = -1;
+  // The in-race rewind, made with the mode; it records only while isRewindEnabled.
+  std::unique_ptr<Rewind> rewind;
   // The local participant's input sources, read in this order each step: the touch panel, the
   // action set (keyboard and pads), and a harness's scripted input. Each may be absent.
   RaceButtonHandler* raceButtons = nullptr;

@@ -6,26 +6,25 @@
 
 namespace {
 
-PlayerPhysicsStatePool::PhysicsState CopyOf(const PlayerPhysicsStatePool::PhysicsState& s) {
-  PlayerPhysicsStatePool::PhysicsState c;
-  c.physicsState.reserve(s.physicsState.size());
-  for (const auto& b : s.physicsState) c.physicsState.push_back(std::make_unique<VerletPhysics::PhysicsObject>(*b));
-  c.wheels.reserve(s.wheels.size());
-  for (const auto& w : s.wheels) c.wheels.push_back(std::make_unique<VerletPhysics::Wheel>(*w));
-  c.raceTime = s.raceTime;
-  if (s.gyro) c.gyro = std::make_unique<Gyro>(*s.gyro);
-  c.isThrottling = s.isThrottling;
-  c.isBraking = s.isBraking;
-  c.cameraOffset = s.cameraOffset;
-  c.nitroLeftInTank = s.nitroLeftInTank;
-  return c;
+void WriteState(const PlayerPhysics& physics, VerletPhysics::StateWriter& w) {
+  const Snowmobile& sled = *physics.snowmobile;
+  for (const auto& b : sled.physicsObjects()) b->SaveBodyState(w);
+  for (const auto& wheel : sled.rearBand->wheels) wheel->SaveWheelState(w);
+  physics.gyro->SaveState(w);
 }
 
 }  // namespace
 
-PlayerPhysicsStatePool::PlayerPhysicsStatePool(const PlayerPhysicsStatePool& other) : nextFrameTime(other.nextFrameTime) {
-  states.reserve(other.states.size());
-  for (const auto& s : other.states) states.push_back(CopyOf(s));
+size_t PlayerPhysicsStatePool::StateSize(const PlayerPhysics& physics) {
+  VerletPhysics::StateWriter counter;
+  WriteState(physics, counter);
+  return counter.count();
+}
+
+size_t PlayerPhysicsStatePool::memoryBytes() const {
+  size_t bytes = states.capacity() * sizeof(PhysicsState);
+  for (const auto& s : states) bytes += s.physicsState.capacity() * sizeof(double);
+  return bytes;
 }
 
 void PlayerPhysicsStatePool::Record(const PlayerPhysics& physics, float raceTime, const engine::Vector3& cameraOffset,
@@ -34,12 +33,10 @@ void PlayerPhysicsStatePool::Record(const PlayerPhysics& physics, float raceTime
   if (sled.isCrashing || raceTime < nextFrameTime) return;
   nextFrameTime = raceTime + timestep;
   PhysicsState s;
-  s.physicsState.reserve(sled.physicsObjects().size());
-  for (const auto& b : sled.physicsObjects()) s.physicsState.push_back(std::make_unique<VerletPhysics::PhysicsObject>(*b));
-  s.wheels.reserve(sled.rearBand->wheels.size());
-  for (const auto& w : sled.rearBand->wheels) s.wheels.push_back(std::make_unique<VerletPhysics::Wheel>(*w));
+  s.physicsState.resize(StateSize(physics));
+  VerletPhysics::StateWriter writer(s.physicsState.data());
+  WriteState(physics, writer);
   s.raceTime = raceTime;
-  s.gyro = std::make_unique<Gyro>(*physics.gyro);
   s.isThrottling = physics.engine->throttling;
   s.isBraking = physics.brakes->isBraking;
   s.cameraOffset = cameraOffset;
@@ -76,12 +73,15 @@ std::optional<PlayerPhysicsStatePool::Restored> PlayerPhysicsStatePool::RestoreB
     return std::nullopt;
   }
   const PhysicsState& s = states[*id];
+  if (s.physicsState.size() != StateSize(physics)) {
+    engine::Log::Error("Didn't restore bike state because the recorded state is of another sled");
+    return std::nullopt;
+  }
   Snowmobile& sled = *physics.snowmobile;
-  const auto& bodies = sled.physicsObjects();
-  for (size_t i = 0; i < bodies.size() && i < s.physicsState.size(); ++i) bodies[i]->Copy(*s.physicsState[i]);
-  auto& wheels = sled.rearBand->wheels;
-  for (size_t i = 0; i < wheels.size() && i < s.wheels.size(); ++i) wheels[i]->Copy(*s.wheels[i]);
-  physics.gyro->Copy(*s.gyro);
+  VerletPhysics::StateReader reader(s.physicsState.data(), s.physicsState.size());
+  for (const auto& b : sled.physicsObjects()) b->LoadBodyState(reader);
+  for (const auto& wheel : sled.rearBand->wheels) wheel->LoadWheelState(reader);
+  physics.gyro->LoadState(reader);
   // Twice, so the previous and current lean agree and no jump impulse follows.
   const VerletPhysics::Vector2d lean(physics.gyro->currentLean.x, physics.gyro->currentLean.y);
   sled.SetRiderLeanAmount(lean);

@@ -1,7 +1,8 @@
 #pragma once
 // Complete copies of a sled's physics state ten times a second of race time, so a rewind can put
 // the sled back to an earlier moment. Grows only while race time runs and the sled rides (not
-// while it crashes); nothing is dropped except by Restart.
+// while it crashes); nothing is dropped except by Restart. Each state is one flat block of
+// doubles (one allocation): the bodies in the world's order, then the band's wheels, then the gyro.
 #include <memory>
 #include <optional>
 #include <vector>
@@ -14,10 +15,8 @@ class PlayerPhysicsStatePool {
   static constexpr float timestep = 0.1f;
 
   struct PhysicsState {
-    std::vector<std::unique_ptr<VerletPhysics::PhysicsObject>> physicsState;
-    std::vector<std::unique_ptr<VerletPhysics::Wheel>> wheels;
+    std::vector<double> physicsState;
     float raceTime = 0;
-    std::unique_ptr<Gyro> gyro;
     bool isThrottling = false, isBraking = false;
     engine::Vector3 cameraOffset;
     float nitroLeftInTank = 0;
@@ -32,12 +31,18 @@ class PlayerPhysicsStatePool {
   float nextFrameTime = 0;
 
   PlayerPhysicsStatePool() = default;
-  PlayerPhysicsStatePool(const PlayerPhysicsStatePool& other);
+  PlayerPhysicsStatePool(const PlayerPhysicsStatePool& other) = default;
   PlayerPhysicsStatePool& operator=(const PlayerPhysicsStatePool&) = delete;
+
+  // The number of doubles a state of this sled takes.
+  static size_t StateSize(const PlayerPhysics& physics);
+  // Heap bytes of the recorded states (blocks and the list itself).
+  size_t memoryBytes() const;
 
   void Record(const PlayerPhysics& physics, float raceTime, const engine::Vector3& cameraOffset, float nitroLeftInTank);
   void Restart(float fromTime);
-  // Empty: logs a warning and changes nothing.
+  // Empty: logs a warning and changes nothing. A state of another sled's layout logs an error
+  // and changes nothing.
   std::optional<Restored> RestoreBikeToTime(PlayerPhysics& physics, float time);
 
   std::optional<size_t> GetStateIdClosestToTime(float time) const;

@@ -64,6 +64,52 @@ void Gyro::Copy(const Gyro& o) {
   targetLean = o.targetLean;
 }
 
+void Gyro::SaveState(VerletPhysics::StateWriter& w) const {
+  w.Put(angle);
+  w.Put(bikeAngle);
+  rearForce->SaveState(w);
+  frontForce->SaveState(w);
+  w.Put(useNoobGyro);
+  w.Put(prevBikeAngle);
+  w.Put(prevDiff);
+  w.Put(prevEngineSpeed);
+  for (double d : diffs) w.Put(d);
+  w.Put(currentStep);
+  w.Put(isReversing);
+  w.Put(riderLeanAmount);
+  w.Put(previousRiderLeanAmount);
+  w.Put(bikeAngleChange);
+  w.Put(throttling);
+  w.Put(braking);
+  w.Put(static_cast<double>(currentLean.x));
+  w.Put(static_cast<double>(currentLean.y));
+  w.Put(static_cast<double>(targetLean.x));
+  w.Put(static_cast<double>(targetLean.y));
+}
+
+void Gyro::LoadState(VerletPhysics::StateReader& r) {
+  angle = r.Get();
+  bikeAngle = r.Get();
+  rearForce->LoadState(r);
+  frontForce->LoadState(r);
+  useNoobGyro = r.GetBool();
+  prevBikeAngle = r.Get();
+  prevDiff = r.Get();
+  prevEngineSpeed = r.Get();
+  for (double& d : diffs) d = r.Get();
+  currentStep = r.GetInt();
+  isReversing = r.GetBool();
+  riderLeanAmount = r.GetVector();
+  previousRiderLeanAmount = r.GetVector();
+  bikeAngleChange = r.Get();
+  throttling = r.GetBool();
+  braking = r.GetBool();
+  currentLean.x = static_cast<float>(r.Get());
+  currentLean.y = static_cast<float>(r.Get());
+  targetLean.x = static_cast<float>(r.Get());
+  targetLean.y = static_cast<float>(r.Get());
+}
+
 void Gyro::SetPhysicsSettings(const SnowmobilePhysicsSettings& s) {
   lean2DThrottleGroundedTiltStrength = s.lean2DThrottleGroundedTiltStrength;
   lean2DThrottleAirborneTiltStrength = s.lean2DThrottleAirborneTiltStrength;

@@ -65,6 +65,9 @@ class Gyro {
   Gyro(const Gyro& other);
   Gyro& operator=(const Gyro&) = delete;
   void Copy(const Gyro& other);
+  // Copy's state, flat.
+  void SaveState(VerletPhysics::StateWriter& w) const;
+  void LoadState(VerletPhysics::StateReader& r);
 
   void SetPhysicsSettings(const SnowmobilePhysicsSettings& s);
   // Each axis in -1..1: x right, y up.

@@ -1,0 +1,239 @@
+#include "race/core/Rewind.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/Time.h"
+#include "level/builder/Level.h"
+#include "race/core/GameMode.h"
+#include "race/core/PlayerInput.h"
+#include "race/core/standins/HUD.h"
+#include "race/presentation/camera/RaceCamera.h"
+#include "race/participant/Player.h"
+#include "userdata/UserDataManager.h"
+#include "userdata/Wallet.h"
+
+RaceCamera* Rewind::camera() const { return mode_.level ? dynamic_cast<RaceCamera*>(mode_.level->raceCamera) : nullptr; }
+
+ReplayRef Rewind::OwnReplay(const Player& p) const {
+  if (p.replay && p.replay->replay) return p.replay->replay;
+  return p.recording;
+}
+
+ReplayRef Rewind::ScrubReplayOfCurrent() const {
+  Player* p = mode_.currentPlayer();
+  if (!p) return nullptr;
+  const auto it = playerReplaysDict.find(p);
+  return it == playerReplaysDict.end() ? nullptr : it->second;
+}
+
+int64_t Rewind::rewindAmount() const { return rewinds.amount ? rewinds.amount() : Wallet::instance().rewindAmount(); }
+
+void Rewind::Record() {
+  Player* p = mode_.currentPlayer();
+  if (isShowing || !mode_.isRewindEnabled() || !mode_.gameCore || mode_.gameCore->isPaused() || mode_.isWatchingReplay || !p ||
+      !p->physics)
+    return;
+  const RaceCamera* cam = camera();
+  physicsStatePool.Record(*p->physics, p->raceTime, cam ? cam->errorOffset : engine::Vector3{},
+                          UserDataManager::nitro.data.nitroLeftInTank);
+}
+
+void Rewind::ResetRecording() {
+  physicsStatePool.Restart(-1);
+  displayTime = 0;
+}
+
+void Rewind::Open() {
+  if (isShowing) return;
+  isShowing = true;
+  if (!HUD::instance().isShowingGame()) HUD::instance().ShowGame(&mode_);
+  if (mode_.gameCore) {
+    mode_.gameCore->allowPlayerInput = false;
+    mode_.gameCore->isPaused(true);
+  }
+  mode_.gameInput.SetIsWaitingForInputToResume(false);
+  mode_.gameInput.SetIsResuming(false);
+  engine::Time::SetTimeScale(0);
+  InitReplays();
+  if (view.show) view.show();
+  if (RaceCamera* cam = camera()) currentCameraOffset = cam->errorOffset;
+}
+
+void Rewind::InitReplays() {
+  playerReplaysDict.clear();
+  for (Player* p : mode_.players) {
+    ReplayRef r = OwnReplay(*p);
+    if (!r) continue;
+    if (p == mode_.currentPlayer()) {
+      // A copy that ends exactly at the present, so scrubbing to 1 shows where the race stopped.
+      r = std::make_shared<::Replay>(*r);
+      if (!r->isFinalized && p->raceTime > r->recordingLength()) {
+        PlayerSnapshot now = p->snapshot;
+        now.timestamp = p->raceTime;
+        // Due at once, whatever the frame rate's spacing says.
+        r->lastFrameTime = std::min(r->lastFrameTime, p->raceTime - r->header.secondsPerFrame);
+        r->Record(now, p->nitroSnapshot, p->raceTime);
+      }
+    }
+    playerReplaysDict[p] = std::move(r);
+  }
+}
+
+void Rewind::Tick() {
+  if (!mode_.gameCore || !mode_.gameCore->hasRaceStarted) return;
+  const ReplayRef scrub = ScrubReplayOfCurrent();
+  if (!scrub) return;
+  const float position = view.position ? view.position() : 1.0f;
+  Tick(position * scrub->recordingLength());
+}
+
+void Rewind::Tick(float t) {
+  if (playerReplaysDict.empty()) return;
+  const float delta = t - displayTime;
+  Player* me = mode_.currentPlayer();
+  const float start = mode_.gameCore && mode_.gameCore->track ? mode_.gameCore->track->startLinePosition() : 0.0f;
+  float myDistance = 0, shownTime = t;
+  engine::Vector3 myRider;
+  std::vector<float> others;
+  for (auto& [p, replay] : playerReplaysDict) {
+    const PlayerSnapshot& s = replay->Play(t);
+    if (p->isRagdolling && !s.isCrashing) p->SwitchRagdollsToPlaying();
+    if (p->graphics) p->graphics->UpdateGraphics(s);
+    const float distance = std::max(s.snowmobile.frontSki.position.x, s.snowmobile.rearBand.rearWheelPosition.x);
+    if (p == me) {
+      myDistance = distance;
+      myRider = {s.rider.position.x + start, s.rider.position.y, 0};
+      isCrashing = replay->IsTimeCloseToCrash(t, crashDistance);
+      shownFinished = false;
+      if (replay->header.didFinish) {
+        shownTime = std::min(t, replay->header.finishTime);
+        shownFinished = s.hasCrossedFinishLine;
+      }
+    } else {
+      others.push_back(distance);
+    }
+  }
+  shownPlace = 1 + static_cast<int>(std::count_if(others.begin(), others.end(), [&](float d) { return d > myDistance; }));
+  if (RaceCamera* cam = camera(); cam && me) cam->Follow(std::fabs(delta), myRider);
+  const int laps = mode_.gameCore && mode_.gameCore->track ? std::max(1, mode_.gameCore->track->laps()) : 1;
+  const float finish = mode_.gameCore && mode_.gameCore->track ? mode_.gameCore->track->finishLinePosition() : 0.0f;
+  const float lapLength = finish / static_cast<float>(laps);
+  const int lap = lapLength > 0 ? static_cast<int>(std::floor(myDistance / lapLength)) + 1 : 1;
+  if (HUDGame* racing = HUD::instance().isShowingGame() ? HUD::instance().game() : nullptr) {
+    racing->SetPosition(shownPlace, static_cast<int>(mode_.players.size()));
+    racing->SetTime(shownTime);
+    racing->SetLap(std::clamp(lap, 1, laps), laps);
+  }
+  displayTime = t;
+}
+
+Rewind::RewindState Rewind::GetAvailableState() const {
+  if (GameMode::current != &mode_ || !mode_.isRewindEnabled() || !isShowing) return RewindState::Disabled;
+  if (rewindAmount() < 1) return RewindState::ErrorNoRewinds;
+  if (displayTime <= minTimeFromStart) return RewindState::ErrorTooCloseToStart;
+  if (isCrashing) return RewindState::ErrorInvalidPosition;
+  return IsValidRaceTime(displayTime) ? RewindState::CanRewind : RewindState::ErrorInvalidPosition;
+}
+
+bool Rewind::IsValidRaceTime(float t) const {
+  if (t < minTimeFromStart) return false;
+  const ReplayRef scrub = ScrubReplayOfCurrent();
+  if (scrub && scrub->header.didFinish) return t < scrub->header.finishTime - minTimeBeforeFinish;
+  return true;
+}
+
+float Rewind::GetClosestValidScrollPosition(float position) {
+  Player* p = mode_.currentPlayer();
+  const ReplayRef own = p ? OwnReplay(*p) : nullptr;
+  const float length = own ? own->recordingLength() : 0.0f;
+  if (length <= 0) return 1;
+  RaceCamera* cam = camera();
+  const float wanted = position * length;
+  if (physicsStatePool.latestStateTime() < wanted) {
+    if (cam) cam->errorOffset = currentCameraOffset;
+    return 1;
+  }
+  if (cam) cam->errorOffset = physicsStatePool.GetCameraOffsetAtTime(wanted, cam->errorOffset);
+  return std::clamp(physicsStatePool.GetClosestStateTime(wanted) / length, 0.0f, 1.0f);
+}
+
+void Rewind::RewindToPositionAndClose() {
+  Player* p = mode_.currentPlayer();
+  const ReplayRef own = p ? OwnReplay(*p) : nullptr;
+  if (!p || !own) return;
+  const PlayerSnapshot s = own->Play(displayTime);
+  const float start = p->level ? p->level->startLinePosition() : 0.0f;
+  p->SetStartConstraintsEnabledState(false);
+  if (p->physicsWrapper) p->physicsWrapper->Respawn({s.centerOfMass.x + start, s.centerOfMass.y});
+  if (p->physics) {
+    if (const auto restored = physicsStatePool.RestoreBikeToTime(*p->physics, displayTime)) {
+      if (RaceCamera* cam = camera()) cam->errorOffset = restored->cameraOffset;
+      UserDataManager::nitro.data.nitroLeftInTank = restored->nitroLeftInTank;
+      if (UserDataManager::nitro.isLoaded) UserDataManager::nitro.Save();
+    }
+  }
+  physicsStatePool.Restart(displayTime);
+  const float restoredTime = physicsStatePool.recordingLength();
+
+  auto recording = std::make_shared<::Replay>(*own);
+  recording->Restart(restoredTime);
+  // The cut keeps the first snapshot after the time, a moment of the run given up: the run goes
+  // on from the restored state, so it ends there.
+  while (recording->snapshots.size() > 1 && recording->snapshots.back().timestamp > restoredTime) recording->snapshots.pop_back();
+  if (!recording->snapshots.empty()) {
+    recording->lastFrameTime = recording->snapshots.back().timestamp;
+    recording->snapshotIndex = static_cast<int32_t>(recording->snapshots.size()) - 1;
+  }
+  p->recording = std::move(recording);
+  p->replay.reset();
+  p->type = Player::Type::Local;
+  if (mode_.gameCore) mode_.gameCore->raceClock.Restore(restoredTime, restoredTime);
+  p->raceTime = restoredTime;
+
+  p->SetSnapshot(s);
+  p->snapshot.timestamp = s.timestamp;
+  p->hasCrossedFinish = false;
+  p->canRespawnAfterCrash = true;
+  if (p->graphics) p->graphics->SetIsCollided(false);
+  for (auto& [other, replay] : playerReplaysDict) {
+    if (other == p) continue;
+    other->SetSnapshot(replay->Play(s.timestamp));
+  }
+  for (Player* each : mode_.players)
+    if (each->graphics) each->graphics->UpdateGraphics(each->snapshot);
+
+  PlayerInput::didUseNitro = p->recording->hasUsedNitro();
+  ++mode_.rewindsUsed;
+  if (mode_.level) mode_.level->ResetTrace();
+  if (mode_.gameCore) mode_.gameCore->allowPlayerToThrottle = true;
+  if (rewinds.spend) {
+    rewinds.spend(1);
+  } else {
+    Wallet::instance().SpendRewind(1);
+  }
+  PlayModeBase::DeactivateFinishLineEffects(mode_);
+  GoBackToRace();
+}
+
+void Rewind::RevertToCurrentPositionAndClose() {
+  if (view.setPosition) view.setPosition(1);
+  if (RaceCamera* cam = camera()) cam->errorOffset = currentCameraOffset;
+  Player* p = mode_.currentPlayer();
+  if (const ReplayRef own = p ? OwnReplay(*p) : nullptr) Tick(own->recordingLength());
+  GoBackToRace();
+}
+
+void Rewind::GoBackToRace() {
+  if (!isShowing) return;
+  isShowing = false;
+  if (mode_.gameCore) {
+    mode_.gameCore->allowPlayerInput = true;
+    mode_.gameCore->isPaused(false);
+  }
+  if (view.hide) view.hide();
+  // Frozen (time scale 0) until the player's next touch resumes.
+  mode_.gameInput.SetIsWaitingForInputToResume(true);
+  mode_.gameInput.SetIsResuming(true);
+  playerReplaysDict.clear();
+}
