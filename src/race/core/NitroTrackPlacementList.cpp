@@ -1,8 +1,5 @@
 #include "race/core/NitroTrackPlacementList.h"
 
-#include <fstream>
-#include <sstream>
-
 #include <nlohmann/json.hpp>
 
 #include "engine/GameObject.h"
@@ -13,6 +10,7 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Renderer.h"
+#include "foundation/json/ContentJson.h"
 #include "foundation/util/Errors.h"
 #include "level/effects/NitroPickup.h"
 
@@ -23,13 +21,9 @@ const NitroPlacement* NitroTrackPlacementList::GetNitroPlacementInTrack(std::str
 }
 
 NitroTrackPlacementList NitroTrackPlacementList::Load(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) throw ZarnothUtils::IOError("Cannot read " + file.string());
-  std::stringstream text;
-  text << in.rdbuf();
+  const nlohmann::json j = ZarnothUtils::ReadContentJson(file);
   NitroTrackPlacementList list;
   try {
-    const nlohmann::json j = nlohmann::json::parse(text.str());
     for (const auto& p : j.at("nitroPlacementList")) {
       NitroPlacement placement;
       placement.trackName = p.at("trackName").get<std::string>();

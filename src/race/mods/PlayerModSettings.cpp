@@ -1,13 +1,12 @@
 #include "race/mods/PlayerModSettings.h"
 
 #include <cmath>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include "foundation/json/ContentJson.h"
 #include "foundation/util/Errors.h"
 
 using Json = nlohmann::ordered_json;
@@ -111,16 +110,6 @@ PlayerModSettings PlayerModSettings::FromJson(const Json& o, const char* what) {
 }
 
 PlayerModSettings PlayerModSettings::Load(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) throw ZarnothUtils::IOError("Cannot read " + file.string());
-  std::stringstream text;
-  text << in.rdbuf();
-  Json j;
-  try {
-    j = Json::parse(text.str());
-  } catch (const nlohmann::json::exception& e) {
-    throw ZarnothUtils::FormatError(file.string() + ": " + e.what());
-  }
   const std::string what = file.string();
-  return FromJson(j, what.c_str());
+  return FromJson(ZarnothUtils::ReadContentOrderedJson(file), what.c_str());
 }

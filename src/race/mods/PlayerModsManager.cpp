@@ -1,7 +1,5 @@
 #include "race/mods/PlayerModsManager.h"
 
-#include <fstream>
-#include <sstream>
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
@@ -9,6 +7,7 @@
 #include "engine/Application.h"
 #include "engine/GameObject.h"
 #include "engine/Resources.h"
+#include "foundation/json/ContentJson.h"
 #include "foundation/util/Errors.h"
 #include "foundation/util/Log.h"
 #include "race/mods/PlayerMods.h"
@@ -73,18 +72,8 @@ PlayerModsManagerTemplate PlayerModsManagerTemplate::FromJson(const Json& o, con
 }
 
 PlayerModsManagerTemplate PlayerModsManagerTemplate::Load(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) throw ZarnothUtils::IOError("Cannot read " + file.string());
-  std::stringstream text;
-  text << in.rdbuf();
-  Json j;
-  try {
-    j = Json::parse(text.str());
-  } catch (const nlohmann::json::exception& e) {
-    throw ZarnothUtils::FormatError(file.string() + ": " + e.what());
-  }
   const std::string what = file.string();
-  return FromJson(j, what.c_str());
+  return FromJson(ZarnothUtils::ReadContentOrderedJson(file), what.c_str());
 }
 
 // --- manager ------------------------------------------------------------------------------------

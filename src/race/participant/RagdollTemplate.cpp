@@ -1,10 +1,8 @@
 #include "race/participant/RagdollTemplate.h"
 
 #include <cmath>
-#include <fstream>
 #include <memory>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "engine/Resources.h"
 #include "engine/Transform.h"
@@ -12,6 +10,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/Renderer.h"
+#include "foundation/json/ContentJson.h"
 #include "foundation/util/Errors.h"
 #include "race/participant/RagdollRider.h"
 #include "race/participant/RagdollRollCage.h"
@@ -25,17 +24,6 @@ namespace {
 
 constexpr float kRadToDeg = 57.29577951308232f;
 
-nlohmann::json ReadJson(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw ZarnothUtils::IOError("Cannot read " + path.string());
-  std::stringstream text;
-  text << in.rdbuf();
-  try {
-    return nlohmann::json::parse(text.str());
-  } catch (const nlohmann::json::exception& e) {
-    throw ZarnothUtils::FormatError(path.string() + ": " + e.what());
-  }
-}
 
 Vector2 ReadPoint(const nlohmann::json& j) {
   if (!j.is_array() || j.size() != 2 || !j[0].is_number() || !j[1].is_number())
@@ -71,7 +59,7 @@ engine::MeshRef LimbMesh(float length, float radius, bool round) {
 }  // namespace
 
 RagdollTemplate RagdollTemplate::Load(const std::filesystem::path& file) {
-  const nlohmann::json j = ReadJson(file);
+  const nlohmann::json j = ZarnothUtils::ReadContentJson(file);
   RagdollTemplate t;
   try {
     t.name = j.value("name", file.stem().string());
