@@ -17,6 +17,23 @@ AnimationCurve AnimationCurve::Linear(float timeStart, float valueStart, float t
   return AnimationCurve({{timeStart, valueStart, 0, slope}, {timeEnd, valueEnd, slope, 0}});
 }
 
+AnimationCurve AnimationCurve::Linear(std::initializer_list<std::pair<float, float>> points) {
+  std::vector<Keyframe> k;
+  for (auto [t, v] : points) k.push_back({t, v, 0, 0});
+  std::stable_sort(k.begin(), k.end(), [](const Keyframe& a, const Keyframe& b) { return a.time < b.time; });
+  for (size_t i = 0; i + 1 < k.size(); ++i) {
+    const float dt = k[i + 1].time - k[i].time;
+    const float slope = dt > 0 ? (k[i + 1].value - k[i].value) / dt : 0;
+    k[i].outTangent = slope;
+    k[i + 1].inTangent = slope;
+  }
+  return AnimationCurve(std::move(k));
+}
+
+AnimationCurve AnimationCurve::EaseInOut(float t0, float v0, float t1, float v1) {
+  return AnimationCurve({{t0, v0, 0, 0}, {t1, v1, 0, 0}});
+}
+
 void AnimationCurve::AddKey(Keyframe k) {
   auto it = std::upper_bound(keys_.begin(), keys_.end(), k.time,
                              [](float t, const Keyframe& key) { return t < key.time; });

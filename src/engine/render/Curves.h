@@ -1,6 +1,8 @@
 #pragma once
 // Animation curves (keys with tangents, cubic Hermite between them, clamped outside) and colour
 // gradients (colour and alpha keys, linear between them), as the scene's tuning values use them.
+#include <initializer_list>
+#include <utility>
 #include <vector>
 
 #include "engine/Math.h"
@@ -20,6 +22,10 @@ class AnimationCurve {
   explicit AnimationCurve(std::vector<Keyframe> keys);
   static AnimationCurve Constant(float timeStart, float timeEnd, float value);
   static AnimationCurve Linear(float timeStart, float valueStart, float timeEnd, float valueEnd);
+  // Straight lines through the points (time, value), in time order.
+  static AnimationCurve Linear(std::initializer_list<std::pair<float, float>> points);
+  // Eases in and out between the two values.
+  static AnimationCurve EaseInOut(float t0, float v0, float t1, float v1);
 
   // 0 without keys; the first or last value outside the keys.
   float Evaluate(float time) const;

@@ -13,41 +13,6 @@
 
 namespace engine {
 
-AnimationCurve::AnimationCurve(std::vector<Keyframe> keys) : keys_(std::move(keys)) {
-  std::stable_sort(keys_.begin(), keys_.end(), [](const Keyframe& a, const Keyframe& b) { return a.time < b.time; });
-}
-
-AnimationCurve AnimationCurve::Linear(std::initializer_list<std::pair<float, float>> points) {
-  std::vector<Keyframe> k;
-  for (auto [t, v] : points) k.push_back({t, v, 0, 0});
-  std::stable_sort(k.begin(), k.end(), [](const Keyframe& a, const Keyframe& b) { return a.time < b.time; });
-  for (size_t i = 0; i + 1 < k.size(); ++i) {
-    const float dt = k[i + 1].time - k[i].time;
-    const float slope = dt > 0 ? (k[i + 1].value - k[i].value) / dt : 0;
-    k[i].outTangent = slope;
-    k[i + 1].inTangent = slope;
-  }
-  return AnimationCurve(std::move(k));
-}
-
-AnimationCurve AnimationCurve::EaseInOut(float t0, float v0, float t1, float v1) {
-  return AnimationCurve({{t0, v0, 0, 0}, {t1, v1, 0, 0}});
-}
-
-float AnimationCurve::Evaluate(float t) const {
-  if (keys_.empty()) return 0;
-  if (t <= keys_.front().time) return keys_.front().value;
-  if (t >= keys_.back().time) return keys_.back().value;
-  const auto it = std::upper_bound(keys_.begin(), keys_.end(), t, [](float x, const Keyframe& k) { return x < k.time; });
-  const Keyframe& b = *it;
-  const Keyframe& a = *(it - 1);
-  const float dt = b.time - a.time;
-  if (dt <= 0) return b.value;
-  const float s = (t - a.time) / dt, s2 = s * s, s3 = s2 * s;
-  return (2 * s3 - 3 * s2 + 1) * a.value + (s3 - 2 * s2 + s) * dt * a.outTangent + (-2 * s3 + 3 * s2) * b.value +
-         (s3 - s2) * dt * b.inTangent;
-}
-
 const AnimatorState* AnimatorController::Find(std::string_view name) const {
   for (const AnimatorState& s : states)
     if (s.name == name) return &s;

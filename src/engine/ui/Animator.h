@@ -14,33 +14,12 @@
 #include <vector>
 
 #include "engine/Component.h"
+#include "engine/render/Curves.h"
 #include "engine/ui/EventSystem.h"
 
 namespace engine {
 
 class Transform;
-
-struct Keyframe {
-  float time = 0, value = 0;
-  float inTangent = 0, outTangent = 0;
-};
-
-// Hermite segments between keys; held flat before the first and after the last.
-class AnimationCurve {
- public:
-  AnimationCurve() = default;
-  explicit AnimationCurve(std::vector<Keyframe> keys);
-  // Straight lines through the points (time, value, time, value, ...).
-  static AnimationCurve Linear(std::initializer_list<std::pair<float, float>> points);
-  // Eases in and out between the two values.
-  static AnimationCurve EaseInOut(float t0, float v0, float t1, float v1);
-  static AnimationCurve Constant(float t0, float t1, float v) { return Linear({{t0, v}, {t1, v}}); }
-  float Evaluate(float t) const;
-  const std::vector<Keyframe>& keys() const { return keys_; }
-
- private:
-  std::vector<Keyframe> keys_;
-};
 
 enum class AnimatedProperty {
   AnchoredPositionX, AnchoredPositionY, SizeDeltaX, SizeDeltaY,

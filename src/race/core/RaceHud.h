@@ -1,11 +1,15 @@
 #pragma once
-// The race's one HUD as far as the race core and its participants reach it: the texts shown on
-// the racing HUD and the camera shakes are recorded here, in order, for the drawn HUD and the
-// race camera to take up (and for tests and harnesses to read).
+// The race's one HUD as far as the race core and its participants reach it. Each call is passed
+// on to the drawn racing HUD (hud/HUD.h) when that exists and shows, or to the spectator HUD when
+// that shows; the last values and the texts and camera shakes are also kept here, in order, for
+// the race camera to take up and for tests and harnesses to read.
 #include <string>
 #include <vector>
 
 #include "engine/Math.h"
+
+class HUDGame;
+class HUDSpectator;
 
 struct RaceHud {
   struct Text {
@@ -23,19 +27,15 @@ struct RaceHud {
   int place = 1, placeOf = 1;
   int commentatorResets = 0;
 
-  void ShowMidScreenText(std::string text, float duration, float scale) {
-    midScreenTexts.push_back({std::move(text), duration, scale});
-  }
-  void PlaySpeedBoostText(engine::Vector3 at) { speedBoostTexts.push_back(at); }
-  void SetTime(float t) { time = t; }
-  void SetLap(int l, int of) {
-    lap = l;
-    lapCount = of;
-  }
-  void SetPosition(int p, int of) {
-    place = p;
-    placeOf = of;
-  }
+  void ShowMidScreenText(std::string text, float duration, float scale);
+  void PlaySpeedBoostText(engine::Vector3 at);
+  void SetTime(float t);
+  void SetLap(int l, int of);
+  void SetPosition(int p, int of);
   void CameraShake() { ++cameraShakes; }
-  void ResetCommentatorTriggers() { ++commentatorResets; }
+  void ResetCommentatorTriggers();
+
+  // The drawn HUDs the calls go to: null when there is none or it is hidden.
+  static HUDGame* ShownGame();
+  static HUDSpectator* ShownSpectator();
 };
