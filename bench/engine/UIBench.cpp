@@ -70,7 +70,7 @@ BENCHMARK(BM_UICanvasFrame)->Unit(benchmark::kMicrosecond);
 
 // One race frame of the racing HUD on the CPU: the race core's time, lap and place pushed in, the
 // widgets' per-frame moves, then the canvas laid out and rebuilt into its draw list. Once running
-// it should allocate nothing ("allocs" counts operator new per frame).
+// it allocates nothing ("allocs" counts operator new per frame).
 static void BM_RacingHudFrame(benchmark::State& state) {
   Engine::Reset();
   Canvas::SetScreenSize(1280, 720);
@@ -103,8 +103,8 @@ static void BM_RacingHudFrame(benchmark::State& state) {
     step();
     benchmark::DoNotOptimize(game.hudCanvas->build().indices.data());
   }
-  state.counters["allocs"] = benchmark::Counter(static_cast<double>(testkit::HeapAllocations() - before),
-                                                benchmark::Counter::kAvgIterations);
+  const long long allocations = testkit::HeapAllocations() - before;  // before the counters' own
+  state.counters["allocs"] = benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
   state.counters["quads"] = static_cast<double>(game.hudCanvas->build().indices.size() / 6);
   Engine::Reset();
 }

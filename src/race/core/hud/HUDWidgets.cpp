@@ -91,7 +91,7 @@ void NitroBar::UpdateNitroBar(float p) {
     }
     if (p < previousPercentage) {
         burnTimer = kBurnSeconds;
-        if (burnEffect) burnEffect->SetActive(true);
+        ShowBurn(true);
     }
     previousPercentage = p;
 }
@@ -99,7 +99,7 @@ void NitroBar::UpdateNitroBar(float p) {
 void NitroBar::Tick(float dt) {
     if (burnTimer > 0) {
         burnTimer -= dt;
-        if (burnTimer <= 0 && burnEffect) burnEffect->SetActive(false);
+        if (burnTimer <= 0) ShowBurn(false);
     }
     if (!fill || fill->fillAmount == nitroTargetAmount) return;
     const float step = kFillSpeed * dt;
@@ -109,6 +109,23 @@ void NitroBar::Tick(float dt) {
         const auto shown = static_cast<long long>(std::ceil(fill->fillAmount * 100.0f * nitroMultiplier - 1e-4f));
         nitroText->SetText(hudtext::Number(shown, text_));
     }
+}
+
+void NitroBar::ShowBurn(bool shown) {
+    if (!burnEffect) return;
+    // Its graphic switched rather than the object: activating a subtree costs an allocation.
+    if (auto* g = burnEffect->GetComponent<engine::Image>()) {
+        burnEffect->SetActive(true);
+        g->SetEnabled(shown);
+    } else {
+        burnEffect->SetActive(shown);
+    }
+}
+
+bool NitroBar::isBurnShown() const {
+    if (!burnEffect || !burnEffect->activeSelf()) return false;
+    auto* g = burnEffect->GetComponent<engine::Image>();
+    return !g || g->enabled();
 }
 
 void NitroBar::Update() { Tick(engine::Time::deltaTime()); }

@@ -87,8 +87,10 @@ public:
     void Tick(float deltaTime);
     void Update() override;
     float shownFill() const { return fill ? fill->fillAmount : 0.0f; }
+    bool isBurnShown() const;
 
 private:
+    void ShowBurn(bool shown);
     hudtext::LabelBuffer text_{};
 };
 

@@ -155,9 +155,9 @@ TEST_F(HUDEngineTest, NitroRefillFrom30To80PercentTakesAboutHalfASecond) {
     burn->SetActive(false);
     bar->burnEffect = burn.Get();
     bar->UpdateNitroBar(0.7f);
-    EXPECT_TRUE(burn->activeSelf()) << "spending nitro shows the burn";
+    EXPECT_TRUE(bar->isBurnShown()) << "spending nitro shows the burn";
     bar->Tick(0.6f);
-    EXPECT_FALSE(burn->activeSelf());
+    EXPECT_FALSE(bar->isBurnShown());
 }
 
 class TestMode : public TypedGameMode<TestMode> {
