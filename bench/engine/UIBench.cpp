@@ -13,6 +13,9 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/Text.h"
+#include "race/core/GameMode.h"
+#include "race/core/hud/HUD.h"
+#include "shared/HeapCount.h"
 
 using namespace engine;
 
@@ -64,3 +67,45 @@ static void BM_UICanvasFrame(benchmark::State& state) {
   Engine::Reset();
 }
 BENCHMARK(BM_UICanvasFrame)->Unit(benchmark::kMicrosecond);
+
+// One race frame of the racing HUD on the CPU: the race core's time, lap and place pushed in, the
+// widgets' per-frame moves, then the canvas laid out and rebuilt into its draw list. Once running
+// it allocates nothing ("allocs" counts operator new per frame).
+static void BM_RacingHudFrame(benchmark::State& state) {
+  Engine::Reset();
+  Canvas::SetScreenSize(1280, 720);
+  auto modeObject = GameObject::Create("mode");
+  struct BenchMode : TypedGameMode<BenchMode> {
+    void OnBackButton() override {}
+  };
+  auto* mode = modeObject->AddComponent<BenchMode>();
+  HUD::instance().game()->ApplySettings();
+  HUD::instance().ShowGame(mode);
+  HUDGame& game = *HUD::instance().game();
+  game.SetGravity(1.5f, 0, 0);
+  game.opponentArrows->SetLeadArrows(HUDGameOpponentArrows::Side::Right, 42, {30, 4});
+  int frame = 0;
+  auto step = [&] {
+    ++frame;
+    const float t = static_cast<float>(frame) / 60.0f;
+    game.SetTime(t);
+    game.SetLap(1 + frame / 600 % 3, 3);
+    if (frame % 15 == 0) game.SetPosition(1 + frame / 15 % 7, 7);
+    game.nitroBar->UpdateNitroBar(static_cast<float>(frame % 100) / 100.0f);
+    game.nitroBar->Tick(1.0f / 60);
+    game.opponentArrows->Tick(1.0f / 60);
+    game.gravityDisplay->Tick();
+    Canvas::ForceUpdateCanvases();
+  };
+  for (int i = 0; i < 1200; ++i) step();  // every text's buffers grown
+  const long long before = testkit::HeapAllocations();
+  for (auto _ : state) {
+    step();
+    benchmark::DoNotOptimize(game.hudCanvas->build().indices.data());
+  }
+  const long long allocations = testkit::HeapAllocations() - before;  // before the counters' own
+  state.counters["allocs"] = benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
+  state.counters["quads"] = static_cast<double>(game.hudCanvas->build().indices.size() / 6);
+  Engine::Reset();
+}
+BENCHMARK(BM_RacingHudFrame)->Unit(benchmark::kMicrosecond);

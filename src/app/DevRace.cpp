@@ -23,6 +23,7 @@
 #include "level/manager/LevelManager.h"
 #include "race/core/GameMode.h"
 #include "race/core/PausePopup.h"
+#include "race/core/hud/HUD.h"
 #include "race/core/PlayerInput.h"
 #include "race/core/RaceButtons.h"
 #include "race/core/replay/LocalReplayCache.h"
@@ -216,13 +217,9 @@ void BeginRace(DevRaceMode* mode, ReplayRef cachedGhost) {
   }
   if (cachedGhost) AddGhost(mode, std::move(cachedGhost), slot++);
 
-  // The player's own controls: the touch panel, then the keys and pads.
-  auto canvasObject = engine::CreateUIObject("DevRaceHud");
-  canvasObject->AddComponent<engine::Canvas>();
-  RaceButtonHandler* panel = RaceButtonHandler::Create(canvasObject->transform(), {1280, 720});
-  panel->gameInput = &mode->gameInput;
-  panel->Init(RaceControlSettingsSource() ? RaceControlSettingsSource()() : RaceControlSettings{});
-  mode->raceButtons = panel;
+  // The player's own controls: the racing HUD's touch panel, then the keys and pads.
+  HUD::instance().game()->ApplySettings();
+  HUD::instance().ShowGame(mode);
   mode->playerInput = &PlayerInput::CreateWithDefaultBindings();
   if (mode->script.usesPad()) engine::Input::InjectPadAdded(kScriptPad, "Script pad");
   if (mode->hold) mode->harnessInput = [](GameInput& input) { input.SetThrottle(true); };

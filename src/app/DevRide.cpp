@@ -17,6 +17,7 @@
 #include "level/manager/LevelManager.h"
 #include "race/core/GameMode.h"
 #include "race/core/PausePopup.h"
+#include "race/core/hud/HUD.h"
 #include "race/participant/Player.h"
 
 namespace {

@@ -13,6 +13,7 @@
 #include "race/core/PausePopup.h"
 #include "race/core/PlayerInput.h"
 #include "race/core/Rewind.h"
+#include "race/core/hud/HUD.h"
 #include "race/mods/ModsDevKeys.h"
 #include "engine/input/Input.h"
 #include <SDL_keycode.h>
@@ -157,8 +158,8 @@ void GameMode::FrameStep(float deltaTime) {
     }
   }
   const int count = static_cast<int>(players.size());
-  HUD& hud = HUD::instance();
-  HUDGame* racing = hud.isShowingGame() ? hud.game() : nullptr;
+  // Read without making the root: a race nobody shows (computer riders, benchmarks) has none.
+  HUDGame* racing = HUD::hasInstance() && HUD::instance().isShowingGame() ? HUD::instance().existingGame() : nullptr;
   auto shownTotal = [&] { return count >= 2 && players[0]->isShown() && players[1]->isShown() ? count : 1; };
   if (gameCore->hasRaceStarted) {
     updatePositionTimer += deltaTime;

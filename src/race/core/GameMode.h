@@ -17,7 +17,6 @@
 #include "foundation/promise/Promise.h"
 #include "race/core/GameCore.h"
 #include "race/core/GameInput.h"
-#include "race/core/standins/HUD.h"
 #include "race/presentation/camera/RaceCamera.h"
 #include "race/mods/PlayerModsEventHandler.h"
 #include "race/tricks/GameModeType.h"

@@ -22,7 +22,7 @@ class Camera;
 
 // The player's control layout: anchored positions in the panel and the layout's flags.
 struct RaceControlLayout {
-    engine::Vector2 restartButtonPosition{120, 960};
+    engine::Vector2 restartButtonPosition{1780, 980};
     engine::Vector2 throttleButtonPosition{1720, 200};
     engine::Vector2 brakeButtonPosition{1420, 160};
     engine::Vector2 brakeOppositeButtonPosition{200, 500};
@@ -32,7 +32,7 @@ struct RaceControlLayout {
     engine::Vector2 leanVStickVisualAidPosition{300, 560};
     engine::Vector2 whipButtonPosition{1720, 480};
     engine::Vector2 nitroButtonPosition{1420, 420};
-    engine::Vector2 rewindButtonPosition{300, 960};
+    engine::Vector2 rewindButtonPosition{1780, 800};
     bool isMirrored = false;
     bool isFloatingVirtualStick = false;
     bool isVirtualStickVisualAid = false;

@@ -7,7 +7,7 @@
 #include "level/builder/Level.h"
 #include "race/core/GameMode.h"
 #include "race/core/PlayerInput.h"
-#include "race/core/standins/HUD.h"
+#include "race/core/hud/HUD.h"
 #include "race/presentation/camera/RaceCamera.h"
 #include "race/participant/Player.h"
 #include "userdata/UserDataManager.h"
@@ -120,7 +120,7 @@ void Rewind::Tick(float t) {
   const float finish = mode_.gameCore && mode_.gameCore->track ? mode_.gameCore->track->finishLinePosition() : 0.0f;
   const float lapLength = finish / static_cast<float>(laps);
   const int lap = lapLength > 0 ? static_cast<int>(std::floor(myDistance / lapLength)) + 1 : 1;
-  if (HUDGame* racing = HUD::instance().isShowingGame() ? HUD::instance().game() : nullptr) {
+  if (HUDGame* racing = HUD::instance().isShowingGame() ? HUD::instance().existingGame() : nullptr) {
     racing->SetPosition(shownPlace, static_cast<int>(mode_.players.size()));
     racing->SetTime(shownTime);
     racing->SetLap(std::clamp(lap, 1, laps), laps);

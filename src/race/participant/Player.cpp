@@ -23,6 +23,7 @@
 #include "race/core/GameMode.h"
 #include "race/core/PausePopup.h"
 #include "race/core/RaceButtons.h"
+#include "race/core/hud/HUD.h"
 #include "race/ai/NeuralAI.h"
 #include "race/mods/PlayerModsEventHandler.h"
 #include "userdata/UserDataManager.h"
@@ -390,7 +391,7 @@ void Player::CameraShake() {
 }
 
 engine::Routine Player::NoOxygen() {
-  if (HUDGame* racing = HUD::instance().game(); racing && HUD::instance().isShowingGame())
+  if (HUDGame* racing = HUD::hasInstance() && HUD::instance().isShowingGame() ? HUD::instance().existingGame() : nullptr)
     racing->ShowMidScreenText("No Oxygen!", 1, 2);
   co_await engine::WaitForSeconds{1.0f};
   if (physics) physics->snowmobile->Crash();
@@ -671,9 +672,12 @@ void Player::CommonTail(float deltaTime) {
     if (physics) physics->ResetInterpolationFlag();
   }
   if (gameMode && gameMode->currentPlayer() == this && level) {
-    HUD& hud = HUD::instance();
-    if (HUDGame* racing = hud.game()) racing->commentatorText.ResetAnimationTrigger();
-    if (HUDSpectator* spectator = hud.spectator()) spectator->commentatorText.ResetAnimationTrigger();
+    // Read without making the root: a race nobody shows has none.
+    HUD* hud = HUD::hasInstance() ? &HUD::instance() : nullptr;
+    if (HUDGame* racing = hud ? hud->existingGame() : nullptr; racing && racing->commentatorText)
+      racing->commentatorText->ResetAnimationTrigger();
+    if (HUDSpectator* spectator = hud ? hud->existingSpectator() : nullptr; spectator && spectator->commentatorText)
+      spectator->commentatorText->ResetAnimationTrigger();
     if (snapshot.hasRearBandContact && !hasContactRear) {
       hasContactRear = true;
       impactSpeedRear = GetImpactSpeedSledBandTowardsTrack(snapshot, *level);
@@ -695,11 +699,10 @@ void Player::CommonTail(float deltaTime) {
       speedBoostCooldown = speedBoostCooldownMax;
       const engine::Camera* view = nullptr;
       if (RaceCamera* camera = gameMode->raceCamera()) view = camera->camera();
-      if (hud.isShowingGame() && hud.game()) {
-        hud.game()->commentatorText.PlaySpeedBoostText(centerOfMass(), view);
-      } else if (hud.isShowingSpectator() && hud.spectator()) {
-        hud.spectator()->commentatorText.PlaySpeedBoostText(centerOfMass(), view);
-      }
+      HUDGameCommentatorText* commentator = nullptr;
+      if (hud && hud->isShowingGame()) commentator = hud->existingGame()->commentatorText;
+      else if (hud && hud->isShowingSpectator()) commentator = hud->existingSpectator()->commentatorText;
+      if (commentator) commentator->PlaySpeedBoostText(centerOfMass(), view);
     }
     landingBonusAmount = snapshot.landingBonusAmount;
     speedBoostCooldown -= deltaTime;

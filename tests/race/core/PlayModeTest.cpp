@@ -12,7 +12,8 @@
 #include "race/ai/FuzzyAI.h"
 #include "race/core/BackgroundMode.h"
 #include "race/core/GameMode.h"
-#include "race/core/standins/HUD.h"
+#include "race/core/hud/HUDCallLog.h"
+#include "race/core/hud/HUD.h"
 #include "race/participant/Player.h"
 
 namespace {
@@ -64,8 +65,7 @@ class PlayModeTest : public ::testing::Test {
   }
   void SetUp() override {
     engine::Engine::Reset();
-    HUD::instance().Reset();
-    HUD::instance().ShowGame(nullptr);
+    HUDCallLog::Start();
     mode = engine::GameObject::Create("mode")->AddComponent<TestPlayMode>();
     auto owned = std::make_unique<FlatTrack>();
     track = owned.get();
@@ -74,10 +74,11 @@ class PlayModeTest : public ::testing::Test {
     player = Player::InstantiateLocalPlayer(Tessolt::Deferred<>(), Player::Equipment{}, *track, true, false, {}, mode);
     mode->AddPlayer(player);
     mode->currentPlayer(player);
+    HUD::instance().ShowGame(mode);
   }
   void TearDown() override {
     engine::Engine::Reset();
-    HUD::instance().Reset();
+    HUDCallLog::Stop();
   }
 
   // A level with embedded runs of these finish times (built no further than its data).

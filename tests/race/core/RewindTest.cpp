@@ -14,7 +14,7 @@
 #include "engine/Time.h"
 #include "race/core/GameMode.h"
 #include "race/core/Rewind.h"
-#include "race/core/standins/HUD.h"
+#include "race/core/hud/HUD.h"
 #include "race/core/hud/HUDRewind.h"
 #include "engine/Log.h"
 #include "engine/render/Camera.h"
@@ -184,10 +184,9 @@ TEST_F(RewindTest, OpeningFreezesTheRaceAndScrubsAlongTheRunUpToThePresent) {
   slider = 0.5f;
   mode->FrameStep(0);
   EXPECT_FLOAT_EQ(rewind().displayTime, 0.5f * scrub->recordingLength()) << "the frame step scrubs to the slider";
-  float shownTime = -1;
-  for (const HUDCall& c : HUDRecord::Calls())
-    if (c.name == "HUDGame.SetTime") shownTime = c.numbers[0];
-  EXPECT_FLOAT_EQ(shownTime, rewind().displayTime) << "the racing HUD shows the scrubbed time";
+  ASSERT_NE(HUD::instance().existingGame(), nullptr) << "opening shows the racing HUD";
+  EXPECT_FLOAT_EQ(HUD::instance().existingGame()->cachedTime, rewind().displayTime)
+      << "the racing HUD shows the scrubbed time";
 
   rewind().Open();
   EXPECT_EQ(rewind().playerReplaysDict.at(player), scrub) << "opening an open view does nothing";

@@ -20,7 +20,8 @@
 #include "race/core/GameCore.h"
 #include "race/core/GameMode.h"
 #include "race/core/PlayerInput.h"
-#include "race/core/standins/HUD.h"
+#include "race/core/hud/HUDCallLog.h"
+#include "race/core/hud/HUD.h"
 #include "race/participant/Player.h"
 #include "race/participant/RagdollTemplate.h"
 #include "userdata/UserDataManager.h"
@@ -96,8 +97,7 @@ class PlayerTest : public ::testing::Test {
   }
   void SetUp() override {
     engine::Engine::Reset();
-    HUD::instance().Reset();
-    HUD::instance().ShowGame(nullptr);
+    HUDCallLog::Start();
     auto object = engine::GameObject::Create("mode");
     mode = object->AddComponent<TestMode>();
     auto owned = std::make_unique<FixtureTrack>();
@@ -107,10 +107,11 @@ class PlayerTest : public ::testing::Test {
     player = Player::InstantiateLocalPlayer(Tessolt::Deferred<>(), Player::Equipment{}, *track, true, false, {}, mode);
     mode->AddPlayer(player);
     mode->currentPlayer(player);
+    HUD::instance().ShowGame(mode);
   }
   void TearDown() override {
     engine::Engine::Reset();
-    HUD::instance().Reset();
+    HUDCallLog::Stop();
   }
 
   GameCore& core() { return *mode->gameCore; }
@@ -122,7 +123,7 @@ class PlayerTest : public ::testing::Test {
   // The racing HUD's calls of one name, oldest first.
   static std::vector<HUDCall> HudCalls(std::string_view name) {
     std::vector<HUDCall> out;
-    for (const HUDCall& c : HUDRecord::Calls())
+    for (const HUDCall& c : HUDCallLog::Calls())
       if (c.name == name) out.push_back(c);
     return out;
   }
@@ -336,7 +337,7 @@ TEST_F(PlayerTest, SpeedBoostTextAtMostEveryTwoSecondsPastTenAndNeverOverWater) 
   };
   core().StartRace();
   for (const Case& c : cases) {
-    HUDRecord::Clear();
+    HUDCallLog::Clear();
     const float x = FixtureTrack::kStart + c.comX;
     player->physicsWrapper->Respawn({x, 0.5f});
     player->physics->snowmobile->landingBonusAmount = 1;
@@ -347,7 +348,7 @@ TEST_F(PlayerTest, SpeedBoostTextAtMostEveryTwoSecondsPastTenAndNeverOverWater) 
     track->material = [c](float) { return c.water ? TrackMaterialProportions(0, 0, 0, 0, 1) : TrackMaterialProportions::AllPacked(); };
     player->FixedTick(kStep);
     track->material = nullptr;
-    EXPECT_EQ(HUDRecord::Count("HUDGameCommentatorText.PlaySpeedBoostText"), c.shown ? 1 : 0) << c.comX << " " << c.water << " " << c.cooldown;
+    EXPECT_EQ(HUDCallLog::Count("HUDGameCommentatorText.PlaySpeedBoostText"), c.shown ? 1 : 0) << c.comX << " " << c.water << " " << c.cooldown;
     if (c.shown) {
       EXPECT_FLOAT_EQ(player->speedBoostCooldown, Player::speedBoostCooldownMax - kStep);
     }

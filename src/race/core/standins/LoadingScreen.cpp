@@ -4,6 +4,8 @@
 
 #include "engine/GameObject.h"
 #include "engine/Time.h"
+#include "foundation/localization/LocalizationManager.h"
+#include "race/core/hud/SledPowerPanel.h"
 
 namespace {
 engine::Handle<LoadingScreen>& Single() {
@@ -20,8 +22,10 @@ LoadingScreen& LoadingScreen::Open() {
         auto go = engine::GameObject::Create("LoadingScreen");
         engine::DontDestroyOnLoad(go);
         Single() = go->AddComponent<LoadingScreen>();
+        instance()->panel_ = sledpower::BuildPanel(go->transform());
     }
     LoadingScreen& screen = *instance();
+    if (screen.state_ == State::Hidden && screen.panel_) screen.panel_->Reset();
     if (screen.state_ != State::Shown) screen.state_ = State::FadingIn;
     screen.raceButtonEnabled_ = false;
     return screen;
@@ -43,12 +47,29 @@ void LoadingScreen::InitOpponentBikePowerWarning(bool showGarageButton, bool sho
     sledPowerCalls_.clear();
     Record(std::string("InitOpponentBikePowerWarning ") + (showGarageButton ? "1" : "0") + " " +
            (showLocalPlayer ? "1" : "0") + " " + (showOpponents ? "1" : "0"));
+    if (panel_)
+        panel_->Init(LocalizationManager::GetTranslation(randomTipTerm()), showGarageButton, showLocalPlayer,
+                     showOpponents ? static_cast<int32_t>(panel_->opponentsBikePower.size()) : 0, false);
 }
 
-void LoadingScreen::OnPlayerLoaded() { Record("OnPlayerLoaded"); }
+std::string LoadingScreen::randomTipTerm() {
+    // A small generator of its own: the race's shared random stays untouched by the screens.
+    tipState_ = tipState_ * 1103515245u + 12345u;
+    return "LoadingScreen/Tip/" + std::to_string(1 + static_cast<int>((tipState_ >> 16) % tipCount));
+}
+
+void LoadingScreen::OnPlayerLoaded() {
+    Record("OnPlayerLoaded");
+    if (panel_) panel_->AddLocalPlayer();
+}
+
+void LoadingScreen::AddOpponentsToPanel(const std::vector<Player*>& players) {
+    if (panel_) panel_->AddOpponentPlayers(players);
+}
 
 void LoadingScreen::OnAllPlayersLoaded(bool isOnboarding) {
     Record(std::string("OnAllPlayersLoaded ") + (isOnboarding ? "1" : "0"));
+    if (panel_) panel_->FinishedLoading(isOnboarding);
 }
 
 void LoadingScreen::OnFinishedLoading() {

@@ -1,7 +1,8 @@
 #pragma once
 // The single loading screen, until the UI's own comes: it fades in and out on the unscaled clock
-// (a paused race, time scale 0, still fades), runs its events when a fade ends and keeps the calls
-// that feed its sled-power panel, as texts, for tests and the developer harness. It draws nothing.
+// (a paused race, time scale 0, still fades), runs its events when a fade ends, feeds its
+// sled-power panel (hud/SledPowerPanel.h) with a random loading tip, and keeps the calls that feed
+// it, as texts, for tests and the developer harness. It draws nothing else.
 //
 // onFadeInComplete is one action, replaced by assignment; onRaceEntered and onFadeOutComplete
 // combine every action added. Each runs once, when its moment comes, and is then dropped.
@@ -9,11 +10,15 @@
 #include <functional>
 #include <iterator>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "engine/Component.h"
 #include "engine/Object.h"
 #include "engine/Time.h"
+
+class OpponentBikePowerWarning;
+class Player;
 
 class LoadingScreen : public engine::Component {
 public:
@@ -43,12 +48,19 @@ public:
     template <class Players>
     void OnOpponentsLoaded(const Players& players) {
         Record("OnOpponentsLoaded " + std::to_string(std::size(players)));
+        if constexpr (std::is_convertible_v<decltype(*std::begin(players)), Player*>)
+            AddOpponentsToPanel(std::vector<Player*>(std::begin(players), std::end(players)));
     }
     void OnAllPlayersLoaded(bool isOnboarding);
     // Loading is done: the go-to-race button works.
     void OnFinishedLoading();
     bool isRaceButtonEnabled() const { return raceButtonEnabled_; }
     const std::vector<std::string>& sledPowerCalls() const { return sledPowerCalls_; }
+    // The sled-power panel, made with the screen.
+    OpponentBikePowerWarning* sledPowerPanel() const { return panel_; }
+    // The term of a loading tip, "LoadingScreen/Tip/1" to "LoadingScreen/Tip/<tipCount>".
+    static constexpr int tipCount = 8;
+    std::string randomTipTerm();
 
     // The go-to-race button: runs onRaceEntered and closes. Nothing before loading is done.
     void EnterRace();
@@ -67,6 +79,9 @@ private:
     static void RunAll(std::vector<std::function<void()>>& actions);
     void Record(std::string call) { sledPowerCalls_.push_back(std::move(call)); }
     void FinishFadeIn();
+    void AddOpponentsToPanel(const std::vector<Player*>& players);
+    OpponentBikePowerWarning* panel_ = nullptr;
+    uint32_t tipState_ = 1;
 
     State state_ = State::Hidden;
     float alpha_ = 0;

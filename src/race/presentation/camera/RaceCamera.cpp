@@ -15,7 +15,7 @@
 #include "level/builder/Level.h"
 #include "level/builder/StartingLine.h"
 #include "level/effects/WeatherParticles.h"
-#include "race/core/standins/HUD.h"
+#include "race/core/hud/HUD.h"
 #include "race/core/standins/LoadingScreen.h"
 #include "race/presentation/camera/CameraLog.h"
 
@@ -459,7 +459,7 @@ void RaceCamera::ShowNameTagOnFocusedPlayer(bool focusOnLocalPlayer, bool remain
 }
 
 void RaceCamera::ShowHUD() {
-    if (HUDGame* game = HUD::instance().game()) game->SetHidden(false);
+    if (HUDGame* game = HUD::instance().existingGame()) game->SetHidden(false);
 }
 
 // --- view queries ------------------------------------------------------------------------------

@@ -1,5 +1,5 @@
 // The race core's screen stand-ins where they have behaviour: the loading screen's fades on the
-// unscaled clock, the HUD's record.
+// unscaled clock, the menu stack.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -8,7 +8,6 @@
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Time.h"
-#include "race/core/standins/HUD.h"
 #include "race/core/standins/LoadingScreen.h"
 #include "race/core/standins/Menu.h"
 
@@ -18,11 +17,9 @@ class StandinsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         engine::Engine::Reset();
-        HUD::instance().Reset();
         Menu::Reset();
     }
     void TearDown() override {
-        HUD::instance().Reset();
         Menu::Reset();
         engine::Engine::Reset();
     }
@@ -94,53 +91,6 @@ TEST_F(StandinsTest, LoadingScreenRecordsTheSledPowerPanelFeed) {
               (std::vector<std::string>{"InitOpponentBikePowerWarning 1 1 0", "OnPlayerLoaded", "OnOpponentsLoaded 3",
                                         "OnAllPlayersLoaded 0", "OnFinishedLoading"}));
     EXPECT_TRUE(screen.isRaceButtonEnabled());
-}
-
-TEST_F(StandinsTest, HUDRecordsEveryCallWithItsArguments) {
-    HUD& hud = HUD::instance();
-    EXPECT_EQ(hud.game(), nullptr);
-    hud.ShowGame(nullptr);
-    ASSERT_NE(hud.game(), nullptr);
-    EXPECT_TRUE(hud.isShowingGame());
-    HUDGame& game = *hud.game();
-    game.ShowMidScreenText("GO!", 1.0f, 1.5f);
-    game.SetTime(12.25f);
-    game.SetLap(1, 3);
-    game.SetPosition(2, 7);
-    game.commentatorText.ResetAnimationTrigger();
-    game.commentatorText.PlaySpeedBoostText({4, 5, -10}, nullptr);
-    game.opponentArrows.SetLeadArrows(HUDGameOpponentArrows::Side::Right, 12, {3, -1});
-    game.RaceButtonsOnRestart();
-    hud.Hide();
-    EXPECT_FALSE(hud.isShowingGame());
-
-    std::vector<std::string> texts;
-    for (const auto& call : HUDRecord::Calls()) texts.push_back(call.ToString());
-    EXPECT_EQ(texts, (std::vector<std::string>{
-                         "HUD.ShowGame",
-                         "HUDGame.ShowMidScreenText \"GO!\" 1 1.5",
-                         "HUDGame.SetTime 12.25",
-                         "HUDGame.SetLap 1 3",
-                         "HUDGame.SetPosition 2 7",
-                         "HUDGameCommentatorText.ResetAnimationTrigger",
-                         "HUDGameCommentatorText.PlaySpeedBoostText 4 5 -10",
-                         "HUDGameOpponentArrows.SetLeadArrows 2 12 3 -1",
-                         "RaceButtonHandler.OnRestart",
-                         "HUD.Hide",
-                     }));
-}
-
-TEST_F(StandinsTest, HUDKeepsTheLastCallsAndCountsThemAll) {
-    HUD::instance().ShowGame(nullptr);
-    HUDGame& game = *HUD::instance().game();
-    const int n = static_cast<int>(HUDRecord::maxKept) + 10;
-    for (int i = 0; i < n; ++i) game.SetTime(static_cast<float>(i));
-    const auto calls = HUDRecord::Calls();
-    ASSERT_EQ(calls.size(), HUDRecord::maxKept);
-    EXPECT_EQ(calls.front().numbers[0], static_cast<float>(n - static_cast<int>(HUDRecord::maxKept)));
-    EXPECT_EQ(calls.back().numbers[0], static_cast<float>(n - 1));
-    EXPECT_EQ(HUDRecord::Count("HUDGame.SetTime"), n);
-    EXPECT_EQ(HUDRecord::Count("HUD.ShowGame"), 1);
 }
 
 TEST_F(StandinsTest, TheMenuStackReturnsToWhatTheRaceStashed) {

@@ -24,7 +24,8 @@
 #include "level/TrackTestUtil.h"
 #include "level/builder/Level.h"
 #include "level/builder/StartingLine.h"
-#include "race/core/standins/HUD.h"
+#include "race/core/hud/HUDCallLog.h"
+#include "race/core/hud/HUD.h"
 #include "race/core/standins/LoadingScreen.h"
 #include "race/presentation/camera/CameraLog.h"
 #include "race/presentation/camera/RaceCamera.h"
@@ -66,7 +67,7 @@ protected:
         engine::Application::SetPersistentDataPath((dir_.path() / "data").string());
         engine::Preferences::Reload();
         engine::Preferences::DeleteAll();
-        HUD::instance().Reset();
+        HUDCallLog::Start();
         asset = RaceCameraAsset::Load(std::string(GLIMRA_SOURCE_DATA_DIR) + "/Player/RaceCamera.json");
         auto go = engine::GameObject::Create("RaceCamera");
         go->AddComponent<engine::Camera>();
@@ -74,7 +75,7 @@ protected:
         camera->ApplyAsset(asset);
     }
     void TearDown() override {
-        HUD::instance().Reset();
+        HUDCallLog::Stop();
         engine::Preferences::DeleteAll();
         engine::Engine::Reset();
     }
@@ -291,7 +292,9 @@ TEST_F(RaceCameraTest, TargetModes) {
 }
 
 TEST_F(RaceCameraTest, ShortStartWaitsForTheLoadingScreenAndItsClipShowsHUDAndNameTag) {
-    HUD::instance().ShowGame(nullptr);
+    HUD::instance().game()->SetHidden(true);
+    ASSERT_FALSE(HUD::instance().isShowingGame());
+    HUDCallLog::Clear();
     Rider a, b;
     a.position.z = -14, b.position.z = -10;
     camera->Track(&a);
@@ -307,26 +310,30 @@ TEST_F(RaceCameraTest, ShortStartWaitsForTheLoadingScreenAndItsClipShowsHUDAndNa
     for (int i = 0; i < 40; ++i) engine::Engine::StepFrame();
     EXPECT_EQ(started, 1);
 
-    const int64_t shown = HUDRecord::Count("HUDGame.SetHidden");
+    const int64_t shown = HUDCallLog::Count("HUDGame.SetHidden");
     Steps(60);  // 1 s of the 1.5 s clip
     EXPECT_EQ(a.tagCalls, (std::vector<std::string>{"show local remain"}));
     EXPECT_TRUE(b.tagCalls.empty());
-    EXPECT_EQ(HUDRecord::Count("HUDGame.SetHidden"), shown);
+    EXPECT_EQ(HUDCallLog::Count("HUDGame.SetHidden"), shown);
     Steps(30);
-    EXPECT_EQ(HUDRecord::Count("HUDGame.SetHidden"), shown + 1);
-    EXPECT_EQ(HUDRecord::Calls().back().ToString(), "HUDGame.SetHidden 0");
+    EXPECT_EQ(HUDCallLog::Count("HUDGame.SetHidden"), shown + 1);
+    EXPECT_EQ(HUDCallLog::Calls().back().ToString(), "HUDGame.SetHidden 0");
+    EXPECT_TRUE(HUD::instance().isShowingGame());
     EXPECT_NEAR(camera->camAnimScript->PositionOffset().x, 0.0f, 1e-5f) << "the clip ends on the follow position";
 }
 
 TEST_F(RaceCameraTest, WithTheStartAnimationSwitchedOffTheHUDShowsAndTheStartActionRuns) {
-    HUD::instance().ShowGame(nullptr);
+    HUD::instance().game()->SetHidden(true);
+    ASSERT_FALSE(HUD::instance().isShowingGame());
+    HUDCallLog::Clear();
     engine::Preferences::SetInt(RaceCamera::kStartAnimationPreference, 0);
     Mode mode;
     int started = 0;
     camera->PlayStartAnimation([&] { ++started; });
     camera->PlayStartAnimation(&mode, RaceCameraAnimator::RaceCamAnimationType::FocusOnYou, [&] { ++started; });
     EXPECT_EQ(started, 2);
-    EXPECT_EQ(HUDRecord::Count("HUDGame.SetHidden"), 2);
+    EXPECT_EQ(HUDCallLog::Count("HUDGame.SetHidden"), 2);
+    EXPECT_TRUE(HUD::instance().isShowingGame());
     EXPECT_FALSE(camera->camAnimScript->animatorEnabled);
 }
 

@@ -1,0 +1,211 @@
+#pragma once
+// The in-race head-up display. `HUD` is the one root ("HUD/HUD"), kept across races; it makes the
+// racing HUD (`HUDGame`) and the spectator HUD on first use and shows at most one of them. The
+// racing HUD keeps only the last values it showed: the race core pushes time, lap, place, texts
+// and gravity into it, and it reads its bound mode only to lay itself out and enable buttons.
+// Texts are written into buffers it owns, and only when a value changed, so a running race's
+// frame allocates nothing here.
+#include <cstdint>
+#include <functional>
+#include <vector>
+#include <string>
+#include <string_view>
+
+#include "engine/Component.h"
+#include "engine/Object.h"
+#include "engine/ui/Animator.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+#include "race/core/hud/HUDText.h"
+#include "race/core/hud/HUDTrackChallengeToast.h"
+#include "race/core/hud/HUDWidgets.h"
+
+class GameMode;
+class GameInput;
+class HUD;
+class RaceButtonHandler;
+class RaceCamera;
+class HUDSpectatorCameraControls;
+namespace engine {
+class Camera;
+}
+
+// Colours of the HUD's texts, as "RRGGBB" for rich-text tags.
+struct HUDColors {
+    static constexpr std::string_view yellow = "FFD23C";
+    static constexpr std::string_view blue = "5AB4FF";
+};
+
+class HUDGame : public engine::Component {
+public:
+    HUD* hud = nullptr;
+    GameMode* mode = nullptr;
+    GameInput* gameInput = nullptr;
+    bool hasStartedRace = false;
+    bool shouldUpdateAnimator = false;
+    int32_t cachedLapCurrent = -1, cachedLapAmount = -1, cachedPosition = -1, cachedTotal = -1;
+    float cachedTime = -1;
+    int32_t restartCount = 0;
+
+    // Set by the layout (HUDLayout.cpp).
+    engine::RectTransform* safeArea = nullptr;
+    engine::Canvas* hudCanvas = nullptr;
+    engine::Text* timeLabel = nullptr;
+    engine::Text* lapLabel = nullptr;
+    engine::Text* positionLabel = nullptr;
+    engine::Text* midScreenText = nullptr;
+    engine::Animator* animatorShowMidScreenText = nullptr;
+    engine::Animator* topBarAnimator = nullptr;
+    engine::Animator* lapCounterAnimator = nullptr;
+    engine::Animator* animatorRestart = nullptr;
+    engine::Button* pauseButton = nullptr;
+    engine::GameObject* pauseButtonPauseIcon = nullptr;
+    engine::GameObject* pauseButtonExitIcon = nullptr;
+    engine::GameObject* onboardingArrows = nullptr;
+    HUDGameOpponentArrows* opponentArrows = nullptr;
+    HUDGameCommentatorText* commentatorText = nullptr;
+    NitroBar* nitroBar = nullptr;
+    GravityDisplay* gravityDisplay = nullptr;
+    RaceButtonHandler* raceButtonHandler = nullptr;
+    const engine::Camera* hudCamera = nullptr;
+    // Under the pause button, the first open challenges in track order.
+    std::vector<HUDTrackChallengeToast*> trackChallengeToasts;
+
+    // Binds and lays out the HUD for a mode; nothing for none or an exiting one.
+    void Show(GameMode* mode);
+    void SetHidden(bool hidden);
+    bool isHidden() const;
+    // Nothing of the HUD drawn, or all of it; its buttons take input either way.
+    void SetTransparent(bool transparent);
+    bool isTransparent() const;
+    void OnLoadLevel(int32_t zoneNumber, const GameMode* mode);
+    void OnStartRace();
+    void OnRestart();
+    void ApplySettings();
+
+    void SetTime(float seconds);
+    void SetLap(int32_t lap, int32_t laps);
+    void SetPosition(int32_t place, int32_t count);
+    void ShowMidScreenText(std::string_view text, float duration, float scale);
+    void SetGravity(float value, float min, float max);
+    void SetTopBarWarningState(bool shown);
+    void AnimateRestartButton(bool animate);
+    void ShowOnboardingArrows(bool show);
+    void ResetRestartCounter();
+    // The open challenges (completed ones skipped) take the toasts in order until they run out.
+    // Career: the saved check and the placement rule; skill school: first place, no saved check.
+    void UpdateActiveTrackChallenges(const std::vector<const TrackChallengeView*>& challenges, bool skillSchool = false);
+    void SetTrackChallengesVisibility(bool visible);
+    void StartMissions();
+    void IncrementRestartCounter();
+
+    bool isRestartButtonEnabled() const;
+    void isRestartButtonEnabled(bool enabled);
+    bool isPauseButtonEnabled() const;
+    void isPauseButtonEnabled(bool enabled);
+
+    // Buttons.
+    void OnClickPause();
+    void OnClickRestart();
+
+    void Update() override;
+
+private:
+    hudtext::TimeBuffer timeLabelText_{};
+    hudtext::LabelBuffer timeLabel_{}, lapLabel_{}, positionLabel_{};
+};
+
+// The spectator HUD, shown while watching runs: time, lap and place of the watched participant,
+// a bar of the race time over the longest run, and the avatar picker (HUDSpectatorControls.h).
+class HUDSpectator : public engine::Component {
+public:
+    // The progress bar and picker stay up this long after a scrub or an avatar choice.
+    static constexpr float kScrubElementsSeconds = 2.0f;
+
+    HUD* hud = nullptr;
+    engine::Text* timeLabel = nullptr;
+    engine::Text* lapLabel = nullptr;
+    engine::Text* positionLabel = nullptr;
+    HUDGameCommentatorText* commentatorText = nullptr;
+    engine::Slider* progressBar = nullptr;
+    engine::Animator* progressBarAnimator = nullptr;   // bool "Show"
+    engine::Animator* avatarPickerAnimator = nullptr;  // bool "Show"
+    engine::CanvasGroup* avatarPickerCanvasGroup = nullptr;
+    HUDSpectatorCameraControls* cameraControls = nullptr;
+    GameMode* gameMode = nullptr;
+    // The longest run among the watched participants, in seconds; one without a run counts 0.
+    float maxTime = 0;
+    float showScrubTimeHudElementTimer = 0;
+
+    void Setup(GameMode* mode, bool showCameraControls);
+    void SetTime(float seconds);
+    void SetLap(int32_t lap, int32_t laps);
+    void SetPosition(int32_t place, int32_t count);
+    // Scrubbing: the race clock (and every ghost with it) runs at stepLength a fixed step, held
+    // within 0 and maxTime, until Resume.
+    void Control(float stepLength);
+    void Resume();
+    void ShowScrubTimeHudElements();
+    void HideScrubTimeHudElements();
+    RaceCamera* GetRaceCamera() const;
+    // Buttons.
+    void OnClickRestart();
+    void OnClickBack();
+
+    // The progress bar's value: 0 without a longest run.
+    static float Progress(float raceTime, float maxTime);
+    void Tick(float deltaTime);
+    void Update() override;
+
+private:
+    float cachedTime_ = -1;
+    int32_t cachedLap_ = -1, cachedLaps_ = -1, cachedPlace_ = -1, cachedTotal_ = -1;
+    hudtext::LabelBuffer timeLabel_{}, lapLabel_{}, positionLabel_{};
+};
+
+class HUD : public engine::Component {
+public:
+    bool inputEnabled = false;
+
+    // The root, made from "HUD/HUD" on first use.
+    static HUD& instance();
+    static bool hasInstance() { return m_instance != nullptr; }
+
+    HUDGame* game();
+    HUDSpectator* spectator();
+    // The racing HUD, without making one.
+    HUDGame* existingGame() const { return m_game.Get(); }
+    HUDSpectator* existingSpectator() const { return m_spectator.Get(); }
+    bool isShowingGame() const;
+    bool isShowingSpectator() const;
+
+    void ShowGame(GameMode* mode);
+    void ShowSpectator(GameMode* mode, bool showCameraControls = true);
+    void Hide();
+    virtual void DisableAll(bool ignoreGame, bool ignoreSpectator);
+    // The racing HUD's images and texts drawn or not by the "transparentHud" setting.
+    void UpdateTransparency();
+    void RemoveGame();
+    // Where UpdateTransparency reads the setting; start-up points it at the settings section.
+    static inline std::function<bool()> transparentHudSetting;
+
+    void Awake() override;
+    void OnEnable() override { inputEnabled = true; }
+    void OnDestroy() override;
+
+private:
+    static inline HUD* m_instance = nullptr;
+    engine::Handle<HUDGame> m_game;
+    engine::Handle<HUDSpectator> m_spectator;
+};
+
+// The templates (HUDLayout.cpp): laid out on a 1920x1080 reference scaled into the safe area.
+namespace hudlayout {
+// The root object with its canvas, scaler and safe area; the HUD component is on it.
+engine::Handle<engine::GameObject> BuildRoot();
+HUDGame* BuildGame(engine::Transform& root);
+HUDSpectator* BuildSpectator(engine::Transform& root);
+// The eight speed-boost comment terms.
+const std::vector<std::string>& SpeedBoostCommentKeys();
+}  // namespace hudlayout

@@ -1,0 +1,500 @@
+// The HUD's templates as code: a phone racing game's layout on the 1920x1080 reference, which
+// the canvas scaler fits into the safe area (1280x720 and up). Large bold time top centre with lap
+// and place beside it, pause top left, the race button panel from the player's control layout,
+// the nitro bar bottom centre, rival arrows at the side edges, mid-screen and commentator texts.
+// Every text is white (or yellow) with a dark outline, so it reads over snow and over sky.
+#include <memory>
+
+#include "engine/Application.h"
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/ui/SpriteAtlasFile.h"
+#include "race/core/RaceButtons.h"
+#include "race/core/hud/HUD.h"
+#include "race/core/hud/HUDSpectatorControls.h"
+#include "race/core/standins/ProfilePicture.h"
+
+using engine::AnimatedProperty;
+using engine::RectTransform;
+using engine::Vector2;
+
+namespace hudlayout {
+
+namespace {
+
+// The most participants a watched race has: the rider and seven others.
+constexpr int kSpectatorAvatars = 8;
+// Toasts the racing HUD holds.
+constexpr int kTrackChallengeToasts = 3;
+
+const engine::SpriteAtlasRef& Icons() {
+    static engine::SpriteAtlasRef atlas = [] {
+        const std::string dir = engine::Application::ContentPath() + "/UI/";
+        std::string error;
+        auto a = engine::LoadSpriteAtlas(dir + "Icons.png", dir + "Icons.json", &error);
+        if (!a) engine::Log::Warning("HUD icons not loaded: " + error);
+        return a;
+    }();
+    return atlas;
+}
+
+void SetIcon(engine::Image* image, std::string_view name) {
+    if (!image || !Icons()) return;
+    image->sprite = Icons()->GetSprite(name);
+    image->preserveAspect = true;
+}
+
+RectTransform* Box(engine::Transform& parent, const char* name, Vector2 anchor, Vector2 pivot, Vector2 position,
+                   Vector2 size) {
+    RectTransform* rt = engine::AsRect(*engine::CreateUIObject(name, &parent));
+    rt->SetAnchors(anchor, anchor);
+    rt->SetPivot(pivot);
+    rt->SetAnchoredPosition(position);
+    rt->SetSizeDelta(size);
+    return rt;
+}
+
+engine::Text* Label(RectTransform& rt, float size, engine::TextAnchor align, engine::Color color = engine::Color::white()) {
+    auto* t = rt.gameObject().AddComponent<engine::Text>();
+    t->fontSize = size;
+    t->bold = true;
+    t->wrap = false;
+    t->alignment = align;
+    t->color = color;
+    t->outlineWidth = size >= 80 ? 5.0f : 3.0f;
+    t->outlineColor = {0.05f, 0.08f, 0.16f, 1.0f};
+    t->shadow = true;
+    t->raycastTarget = false;
+    t->spriteAtlas = Icons();
+    return t;
+}
+
+engine::AnimationClipRef Clip(std::string name, float length, bool loop, std::vector<engine::CurveBinding> curves) {
+    auto c = std::make_shared<engine::AnimationClip>();
+    c->name = std::move(name);
+    c->length = length;
+    c->loop = loop;
+    c->curves = std::move(curves);
+    return c;
+}
+
+engine::CurveBinding Curve(std::string path, AnimatedProperty p, engine::AnimationCurve curve) {
+    engine::CurveBinding b;
+    b.path = std::move(path);
+    b.property = p;
+    b.curve = std::move(curve);
+    return b;
+}
+
+// An idle state and one that a trigger plays from any state, back to idle at its end.
+engine::AnimatorControllerRef TriggerController(const std::string& trigger, engine::AnimationClipRef clip,
+                                                engine::AnimationClipRef idle = nullptr) {
+    auto c = std::make_shared<engine::AnimatorController>();
+    c->states = {{"Idle", std::move(idle), 1.0f}, {trigger, std::move(clip), 1.0f}};
+    c->parameters = {{trigger, engine::AnimatorParameterType::Trigger, 0}};
+    engine::AnimatorTransition in;
+    in.to = trigger;
+    in.conditions = {{trigger, engine::AnimatorCondition::Mode::If, 0}};
+    in.canTransitionToSelf = true;
+    engine::AnimatorTransition out;
+    out.from = trigger;
+    out.to = "Idle";
+    out.hasExitTime = true;
+    out.exitTime = 1.0f;
+    c->transitions = {in, out};
+    return c;
+}
+
+engine::AnimationClipRef Pop(const std::string& name, const std::string& path, float length, float peak) {
+    return Clip(name, length, false,
+                {Curve(path, AnimatedProperty::LocalScaleX, engine::AnimationCurve::Linear({{0, 1}, {length * 0.3f, peak}, {length, 1}})),
+                 Curve(path, AnimatedProperty::LocalScaleY, engine::AnimationCurve::Linear({{0, 1}, {length * 0.3f, peak}, {length, 1}}))});
+}
+
+engine::AnimationClipRef Fade(const std::string& name, const std::string& path, float length) {
+    return Clip(name, length, false,
+                {Curve(path, AnimatedProperty::Alpha,
+                       engine::AnimationCurve::Linear({{0, 0}, {length * 0.1f, 1}, {length * 0.75f, 1}, {length, 0}}))});
+}
+
+engine::AnimationClipRef Hidden(const std::string& path) {
+    return Clip("Hidden", 1, true, {Curve(path, AnimatedProperty::Alpha, engine::AnimationCurve::Constant(0, 1, 0))});
+}
+
+void DressPanel(RaceButtonHandler& h) {
+    const std::pair<RaceButton*, const char*> icons[] = {
+        {h.throttle, "throttle"},       {h.goButton, "throttle"},     {h.brake, "brake"},
+        {h.brakeOpposite, "brake"},     {h.antiThrottle, "brake"},    {h.leanLeft, "arrow_left"},
+        {h.leanRight, "arrow_right"},   {h.nitroButton, "nitro"},     {h.whipButton, "bolt"},
+        {h.leanVStickVisualAid, "stick"}};
+    for (auto [button, icon] : icons)
+        if (button) SetIcon(button->graphic, icon);
+    if (h.leanVStick) {
+        SetIcon(h.leanVStick->graphic, "stick_base");
+        if (h.leanVStick->knobTransform) SetIcon(h.leanVStick->knobTransform->gameObject().GetComponent<engine::Image>(), "stick");
+        if (h.leanVStick->bgTransform) SetIcon(h.leanVStick->bgTransform->gameObject().GetComponent<engine::Image>(), "stick_base");
+    }
+    if (h.restart) SetIcon(h.restart->gameObject().GetComponent<engine::Image>(), "restart");
+    if (h.rewind) SetIcon(h.rewind->gameObject().GetComponent<engine::Image>(), "rewind");
+}
+
+}  // namespace
+
+const std::vector<std::string>& SpeedBoostCommentKeys() {
+    static const std::vector<std::string> keys = {
+        "HUD/SpeedBoost/1", "HUD/SpeedBoost/2", "HUD/SpeedBoost/3", "HUD/SpeedBoost/4",
+        "HUD/SpeedBoost/5", "HUD/SpeedBoost/6", "HUD/SpeedBoost/7", "HUD/SpeedBoost/8"};
+    return keys;
+}
+
+engine::Handle<engine::GameObject> BuildRoot() { return engine::GameObject::Create("HUD"); }
+
+HUDGame* BuildGame(engine::Transform& root) {
+    auto canvasObject = engine::CreateUIObject("HUDGame", &root);
+    auto* canvas = canvasObject->AddComponent<engine::Canvas>();
+    canvas->sortingOrder = 10;
+    canvasObject->AddComponent<engine::CanvasScaler>();
+    auto* game = canvasObject->AddComponent<HUDGame>();
+    game->hudCanvas = canvas;
+
+    RectTransform* safe = engine::AsRect(*engine::CreateUIObject("SafeArea", &canvasObject->transform()));
+    safe->Stretch();
+    safe->gameObject().AddComponent<engine::SafeAreaFitter>();
+    game->safeArea = safe;
+    engine::Transform& s = *safe;
+
+    // The race buttons first, so the HUD's own buttons are hit above them.
+    game->raceButtonHandler = RaceButtonHandler::Create(s, {1920, 1080});
+    engine::AsRect(game->raceButtonHandler->transform())->SetAnchors({0, 0}, {0, 0});
+    engine::AsRect(game->raceButtonHandler->transform())->SetAnchoredPosition({0, 0});
+    DressPanel(*game->raceButtonHandler);
+    auto* restartAnim = game->raceButtonHandler->restart->gameObject().AddComponent<engine::Animator>();
+    {
+        auto c = std::make_shared<engine::AnimatorController>();
+        auto wiggle = Clip("angry", 0.6f, true,
+                           {Curve("", AnimatedProperty::LocalRotationZ,
+                                  engine::AnimationCurve::Linear({{0, 0}, {0.15f, 12}, {0.45f, -12}, {0.6f, 0}}))});
+        c->states = {{"Idle", nullptr, 1.0f}, {"angry", wiggle, 1.0f}};
+        c->parameters = {{"angry", engine::AnimatorParameterType::Bool, 0}};
+        engine::AnimatorTransition on, off;
+        on.from = "Idle";
+        on.to = "angry";
+        on.conditions = {{"angry", engine::AnimatorCondition::Mode::If, 0}};
+        off.from = "angry";
+        off.to = "Idle";
+        off.conditions = {{"angry", engine::AnimatorCondition::Mode::IfNot, 0}};
+        c->transitions = {on, off};
+        restartAnim->SetController(c);
+    }
+    game->animatorRestart = restartAnim;
+
+    // Top bar: lap, time, place.
+    RectTransform* top = Box(s, "TopBar", {0.5f, 1}, {0.5f, 1}, {0, 0}, {1200, 190});
+    game->timeLabel = Label(*Box(*top, "Time", {0.5f, 1}, {0.5f, 1}, {0, -20}, {600, 120}), 96, engine::TextAnchor::MiddleCenter);
+    RectTransform* lap = Box(*top, "Lap", {0.5f, 1}, {0.5f, 1}, {-420, -34}, {220, 96});
+    game->lapLabel = Label(*Box(*lap, "Label", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {220, 96}), 64, engine::TextAnchor::MiddleRight);
+    auto* lapAnim = lap->gameObject().AddComponent<engine::Animator>();
+    lapAnim->SetController(TriggerController("Trigger", Pop("Trigger", "Label", 0.4f, 1.3f)));
+    game->lapCounterAnimator = lapAnim;
+    game->positionLabel = Label(*Box(*top, "Place", {0.5f, 1}, {0.5f, 1}, {420, -34}, {220, 96}), 64, engine::TextAnchor::MiddleLeft);
+    {
+        auto* anim = top->gameObject().AddComponent<engine::Animator>();
+        auto c = std::make_shared<engine::AnimatorController>();
+        c->states = {{"HideWarning", nullptr, 1.0f}, {"ShowWarning", Pop("ShowWarning", "Time", 0.5f, 1.15f), 1.0f}};
+        c->parameters = {{"ShowWarning", engine::AnimatorParameterType::Bool, 0}};
+        anim->SetController(c);
+        game->topBarAnimator = anim;
+    }
+    game->SetTime(0);
+    game->SetLap(1, 1);
+    game->SetPosition(1, 1);
+
+    // Pause top left, its icon by the mode's pause action.
+    RectTransform* pause = Box(s, "Pause", {0, 1}, {0, 1}, {40, -40}, {130, 130});
+    auto* pauseBg = pause->gameObject().AddComponent<engine::Image>();
+    pauseBg->color = {0.05f, 0.08f, 0.16f, 0.45f};
+    game->pauseButton = pause->gameObject().AddComponent<engine::Button>();
+    game->pauseButton->onClick.AddListener([game] { game->OnClickPause(); });
+    for (auto [name, icon] : {std::pair{"PauseIcon", "pause"}, std::pair{"ExitIcon", "exit"}}) {
+        RectTransform* rt = Box(*pause, name, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {100, 100});
+        auto* img = rt->gameObject().AddComponent<engine::Image>();
+        img->raycastTarget = false;
+        SetIcon(img, icon);
+        (std::string_view(name) == "PauseIcon" ? game->pauseButtonPauseIcon : game->pauseButtonExitIcon) = &rt->gameObject();
+    }
+
+    // Track-challenge toasts under the pause button, sliding in from the left edge.
+    for (int i = 0; i < kTrackChallengeToasts; ++i) {
+        RectTransform* root = Box(s, "TrackChallengeToast", {0, 1}, {0, 1}, {40, -200 - 130.0f * static_cast<float>(i)}, {600, 116});
+        auto* group = root->gameObject().AddComponent<engine::CanvasGroup>();
+        group->alpha = 0;
+        auto* bg = root->gameObject().AddComponent<engine::Image>();
+        bg->color = {0.05f, 0.08f, 0.16f, 0.6f};
+        bg->raycastTarget = false;
+        auto* toast = root->gameObject().AddComponent<HUDTrackChallengeToast>();
+        RectTransform* glow = Box(*root, "Glow", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {612, 128});
+        auto* glowImg = glow->gameObject().AddComponent<engine::Image>();
+        glowImg->color = {0.3f, 1.0f, 0.4f, 0.35f};
+        glowImg->raycastTarget = false;
+        glow->gameObject().SetActive(false);
+        toast->glowBackground = &glow->gameObject();
+        toast->titleLabel = Label(*Box(*root, "Title", {0, 1}, {0, 1}, {100, -8}, {480, 50}), 34, engine::TextAnchor::MiddleLeft);
+        RectTransform* bar = Box(*root, "ProgressBar", {0, 0}, {0, 0}, {100, 16}, {360, 22});
+        toast->progressBar = &bar->gameObject();
+        const std::pair<const char*, engine::Color> fills[] = {{"Stored", {0.35f, 0.45f, 0.6f, 1}}, {"Current", {1.0f, 0.82f, 0.24f, 1}}};
+        for (auto [name, colour] : fills) {
+            RectTransform* track = Box(*bar, name, {0, 0}, {0, 0}, {0, 0}, {360, 22});
+            RectTransform* fill = Box(*track, "Fill", {0, 0}, {0, 0.5f}, {0, 11}, {0, 22});
+            auto* img = fill->gameObject().AddComponent<engine::Image>();
+            img->color = colour;
+            img->raycastTarget = false;
+            auto* slider = track->gameObject().AddComponent<engine::Slider>();
+            slider->fillRect = fill;
+            slider->SetInteractable(false);
+            (std::string_view(name) == "Stored" ? toast->storedSlider : toast->currentSlider) = slider;
+        }
+        RectTransform* label = Box(*root, "Progress", {1, 0}, {1, 0}, {-12, 6}, {140, 44});
+        toast->progressLabelNode = &label->gameObject();
+        toast->progressText = Label(*label, 30, engine::TextAnchor::MiddleRight);
+        const char* statusIcons[] = {"timer", "mark_check", "mark_cross"};
+        for (size_t k = 0; k < toast->statusNodes.size(); ++k) {
+            RectTransform* icon = Box(*root, "Status", {0, 0.5f}, {0, 0.5f}, {14, 0}, {76, 76});
+            auto* img = icon->gameObject().AddComponent<engine::Image>();
+            img->raycastTarget = false;
+            SetIcon(img, statusIcons[k]);
+            icon->gameObject().SetActive(k == 0);
+            toast->statusNodes[k] = &icon->gameObject();
+        }
+        toast->checkmarkNode = toast->statusNodes[1];
+        toast->failedNode = toast->statusNodes[2];
+        RectTransform* bigger = Box(*root, "BiggerProgress", {1, 0.5f}, {0, 0.5f}, {12, 0}, {200, 90});
+        toast->biggerProgressTextLabel = Label(*bigger, 64, engine::TextAnchor::MiddleLeft);
+        bigger->gameObject().SetActive(false);
+        toast->biggerProgressTextParent = &bigger->gameObject();
+        auto* anim = root->gameObject().AddComponent<engine::Animator>();
+        {
+            auto c = std::make_shared<engine::AnimatorController>();
+            auto show = Clip("Show", 0.25f, false,
+                             {Curve("", AnimatedProperty::Alpha, engine::AnimationCurve::Linear({{0, 0}, {0.25f, 1}})),
+                              Curve("", AnimatedProperty::AnchoredPositionX, engine::AnimationCurve::Linear({{0, -600}, {0.25f, 40}}))});
+            auto hide = Clip("Hide", 0.25f, false,
+                             {Curve("", AnimatedProperty::Alpha, engine::AnimationCurve::Linear({{0, 1}, {0.25f, 0}})),
+                              Curve("", AnimatedProperty::AnchoredPositionX, engine::AnimationCurve::Linear({{0, 40}, {0.25f, -600}}))});
+            c->states = {{"Hide", hide, 1.0f}, {"Show", show, 1.0f}};
+            c->parameters = {{"Show", engine::AnimatorParameterType::Bool, 0}};
+            engine::AnimatorTransition on, off;
+            on.from = "Hide";
+            on.to = "Show";
+            on.conditions = {{"Show", engine::AnimatorCondition::Mode::If, 0}};
+            off.from = "Show";
+            off.to = "Hide";
+            off.conditions = {{"Show", engine::AnimatorCondition::Mode::IfNot, 0}};
+            c->transitions = {on, off};
+            anim->SetController(c);
+        }
+        toast->animator = anim;
+        root->gameObject().SetActive(false);
+        game->trackChallengeToasts.push_back(toast);
+    }
+
+    // Nitro bar, bottom centre between the lean and the pedal buttons.
+    {
+        RectTransform* bar = Box(s, "NitroBar", {0.5f, 0}, {0.5f, 0}, {0, 36}, {600, 40});
+        auto* bg = bar->gameObject().AddComponent<engine::Image>();
+        bg->color = {0.05f, 0.08f, 0.16f, 0.55f};
+        bg->raycastTarget = false;
+        auto* nitro = bar->gameObject().AddComponent<NitroBar>();
+        RectTransform* fillRt = Box(*bar, "Fill", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {588, 30});
+        nitro->fill = fillRt->gameObject().AddComponent<engine::Image>();
+        nitro->fill->type = engine::Image::Type::Filled;
+        nitro->fill->fillAmount = 0;
+        nitro->fill->color = {0.2f, 0.85f, 1.0f, 1.0f};
+        nitro->fill->raycastTarget = false;
+        nitro->minPos = Box(*bar, "Min", {0.5f, 0.5f}, {0.5f, 0.5f}, {-294, 0}, {1, 1});
+        nitro->maxPos = Box(*bar, "Max", {0.5f, 0.5f}, {0.5f, 0.5f}, {294, 0}, {1, 1});
+        RectTransform* burn = Box(*bar, "Burn", {0.5f, 0.5f}, {0.5f, 0.5f}, {-294, 0}, {56, 56});
+        auto* burnImg = burn->gameObject().AddComponent<engine::Image>();
+        burnImg->raycastTarget = false;
+        SetIcon(burnImg, "nitro");
+        burn->gameObject().SetActive(false);
+        nitro->burnEffect = &burn->gameObject();
+        RectTransform* icon = Box(*bar, "Icon", {0, 0.5f}, {1, 0.5f}, {-8, 0}, {60, 60});
+        SetIcon(icon->gameObject().AddComponent<engine::Image>(), "nitro");
+        nitro->nitroText = Label(*Box(*bar, "Percent", {1, 0.5f}, {0, 0.5f}, {10, 0}, {120, 50}), 40, engine::TextAnchor::MiddleLeft);
+        nitro->nitroText->SetText("0");
+        game->nitroBar = nitro;
+    }
+
+    // Rival arrows at the side edges, "123m" under each.
+    {
+        auto* arrows = safe->gameObject().AddComponent<HUDGameOpponentArrows>();
+        arrows->safeArea = safe;
+        for (bool left : {true, false}) {
+            RectTransform* a = Box(s, left ? "ArrowLeft" : "ArrowRight", {left ? 0.0f : 1.0f, 0.5f}, {0.5f, 0.5f},
+                                   {left ? 80.0f : -80.0f, 0}, {110, 110});
+            auto* img = a->gameObject().AddComponent<engine::Image>();
+            img->raycastTarget = false;
+            SetIcon(img, left ? "arrow_left" : "arrow_right");
+            engine::Text* t = Label(*Box(*a, "Distance", {0.5f, 0}, {0.5f, 1}, {0, -4}, {200, 56}), 44, engine::TextAnchor::UpperCenter);
+            a->gameObject().SetActive(false);
+            (left ? arrows->distanceLeadLeftArrow : arrows->distanceLeadRightArrow) = a;
+            (left ? arrows->distanceLeadLeftArrowLabel : arrows->distanceLeadRightArrowLabel) = t;
+        }
+        game->opponentArrows = arrows;
+    }
+
+    // Gravity indicator, top right beside the restart button: a needle over a dial.
+    {
+        RectTransform* dial = Box(s, "Gravity", {1, 1}, {1, 1}, {-220, -40}, {120, 120});
+        auto* bg = dial->gameObject().AddComponent<engine::Image>();
+        bg->color = {0.05f, 0.08f, 0.16f, 0.45f};
+        bg->raycastTarget = false;
+        RectTransform* needle = Box(*dial, "Needle", {0.5f, 0.5f}, {0.5f, 0}, {0, 0}, {10, 54});
+        needle->gameObject().AddComponent<engine::Image>()->raycastTarget = false;
+        auto* anim = dial->gameObject().AddComponent<engine::Animator>();
+        auto c = std::make_shared<engine::AnimatorController>();
+        c->states = {{"HudGravity",
+                      Clip("HudGravity", 1, false,
+                           {Curve("Needle", AnimatedProperty::LocalRotationZ, engine::AnimationCurve::Linear({{0, 90}, {1, -90}}))}),
+                      0.0f}};
+        anim->SetController(c);
+        auto* gravity = dial->gameObject().AddComponent<GravityDisplay>();
+        gravity->gravityAnimator = anim;
+        anim->speed = 0;
+        dial->gameObject().SetActive(false);
+        game->gravityDisplay = gravity;
+    }
+
+    // Mid-screen flash text.
+    {
+        RectTransform* mid = Box(s, "MidScreen", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 140}, {1400, 200});
+        mid->gameObject().AddComponent<engine::CanvasGroup>()->alpha = 0;
+        game->midScreenText = Label(*mid, 120, engine::TextAnchor::MiddleCenter);
+        auto* anim = mid->gameObject().AddComponent<engine::Animator>();
+        anim->SetController(TriggerController("ShowFlashText", Fade("ShowFlashText", "", 1.0f), Hidden("")));
+        game->animatorShowMidScreenText = anim;
+    }
+
+    // The commentator's comment, placed over the rider.
+    {
+        RectTransform* base = Box(s, "Commentator", {0, 0}, {0.5f, 0.5f}, {960, 540}, {10, 10});
+        RectTransform* labelRt = Box(*base, "Label", {0.5f, 0.5f}, {0.5f, 0}, {0, 80}, {800, 90});
+        labelRt->gameObject().AddComponent<engine::CanvasGroup>()->alpha = 0;
+        auto* commentator = base->gameObject().AddComponent<HUDGameCommentatorText>();
+        commentator->animationBasePosition = base;
+        commentator->safeArea = safe;
+        commentator->label = Label(*labelRt, 60, engine::TextAnchor::MiddleCenter, {1.0f, 0.86f, 0.25f, 1.0f});
+        commentator->speedBoostCommentLocalizationKeys = SpeedBoostCommentKeys();
+        auto* anim = base->gameObject().AddComponent<engine::Animator>();
+        auto clip = Clip("go", 1.4f, false,
+                         {Curve("Label", AnimatedProperty::Alpha,
+                                engine::AnimationCurve::Linear({{0, 0}, {0.1f, 1}, {1.1f, 1}, {1.4f, 0}})),
+                          Curve("Label", AnimatedProperty::AnchoredPositionY, engine::AnimationCurve::Linear({{0, 60}, {1.4f, 140}}))});
+        anim->SetController(TriggerController("go", clip, Hidden("Label")));
+        commentator->animator = anim;
+        game->commentatorText = commentator;
+    }
+
+    // Onboarding arrows over the pedals and lean buttons, hidden until a tutorial asks.
+    {
+        RectTransform* onboarding = Box(s, "OnboardingArrows", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {10, 10});
+        onboarding->gameObject().SetActive(false);
+        game->onboardingArrows = &onboarding->gameObject();
+    }
+    return game;
+}
+
+HUDSpectator* BuildSpectator(engine::Transform& root) {
+    auto canvasObject = engine::CreateUIObject("HUDSpectator", &root);
+    canvasObject->AddComponent<engine::Canvas>()->sortingOrder = 10;
+    canvasObject->AddComponent<engine::CanvasScaler>();
+    auto* spectator = canvasObject->AddComponent<HUDSpectator>();
+    RectTransform* safe = engine::AsRect(*engine::CreateUIObject("SafeArea", &canvasObject->transform()));
+    safe->Stretch();
+    safe->gameObject().AddComponent<engine::SafeAreaFitter>();
+    RectTransform* top = Box(*safe, "TopBar", {0.5f, 1}, {0.5f, 1}, {0, 0}, {1200, 190});
+    spectator->timeLabel = Label(*Box(*top, "Time", {0.5f, 1}, {0.5f, 1}, {0, -20}, {600, 120}), 96, engine::TextAnchor::MiddleCenter);
+    spectator->lapLabel = Label(*Box(*top, "Lap", {0.5f, 1}, {0.5f, 1}, {-420, -34}, {220, 96}), 64, engine::TextAnchor::MiddleRight);
+    spectator->positionLabel = Label(*Box(*top, "Place", {0.5f, 1}, {0.5f, 1}, {420, -34}, {220, 96}), 64, engine::TextAnchor::MiddleLeft);
+
+    // Progress over the longest run, bottom centre; shown with the picker after a scrub.
+    auto showController = [](const std::string& path) {
+        auto c = std::make_shared<engine::AnimatorController>();
+        c->states = {{"Hide", Hidden(path), 1.0f}, {"Show", Clip("Show", 1, true, {}), 1.0f}};
+        c->parameters = {{"Show", engine::AnimatorParameterType::Bool, 0}};
+        engine::AnimatorTransition on, off;
+        on.from = "Hide";
+        on.to = "Show";
+        on.conditions = {{"Show", engine::AnimatorCondition::Mode::If, 0}};
+        off.from = "Show";
+        off.to = "Hide";
+        off.conditions = {{"Show", engine::AnimatorCondition::Mode::IfNot, 0}};
+        c->transitions = {on, off};
+        return c;
+    };
+    {
+        RectTransform* bar = Box(*safe, "Progress", {0.5f, 0}, {0.5f, 0}, {0, 60}, {1200, 24});
+        bar->gameObject().AddComponent<engine::CanvasGroup>();
+        auto* bg = bar->gameObject().AddComponent<engine::Image>();
+        bg->color = {0.05f, 0.08f, 0.16f, 0.55f};
+        RectTransform* fill = Box(*bar, "Fill", {0, 0}, {0, 0.5f}, {0, 12}, {0, 24});
+        fill->gameObject().AddComponent<engine::Image>()->color = {0.35f, 0.7f, 1.0f, 1.0f};
+        auto* slider = bar->gameObject().AddComponent<engine::Slider>();
+        slider->fillRect = fill;
+        slider->SetInteractable(false);
+        spectator->progressBar = slider;
+        auto* anim = bar->gameObject().AddComponent<engine::Animator>();
+        anim->SetController(showController(""));
+        spectator->progressBarAnimator = anim;
+    }
+    // The avatar picker above it, one avatar a participant, and the camera buttons.
+    {
+        RectTransform* picker = Box(*safe, "AvatarPicker", {0.5f, 0}, {0.5f, 0}, {0, 110}, {1400, 150});
+        spectator->avatarPickerCanvasGroup = picker->gameObject().AddComponent<engine::CanvasGroup>();
+        auto* anim = picker->gameObject().AddComponent<engine::Animator>();
+        anim->SetController(showController(""));
+        spectator->avatarPickerAnimator = anim;
+        auto* controls = picker->gameObject().AddComponent<HUDSpectatorCameraControls>();
+        controls->playerNameLabel =
+            Label(*Box(*picker, "Name", {0.5f, 1}, {0.5f, 0}, {0, 4}, {800, 60}), 44, engine::TextAnchor::MiddleCenter);
+        for (int i = 0; i < kSpectatorAvatars; ++i) {
+            RectTransform* slot = Box(*picker, "Avatar", {0.5f, 0.5f}, {0.5f, 0.5f},
+                                      {(static_cast<float>(i) - (kSpectatorAvatars - 1) / 2.0f) * 150.0f, 0}, {120, 120});
+            auto* img = slot->gameObject().AddComponent<engine::Image>();
+            img->color = {0.05f, 0.08f, 0.16f, 0.6f};
+            auto* avatar = slot->gameObject().AddComponent<HudSpectatorPlayerAvatar>();
+            avatar->avatar = slot->gameObject().AddComponent<ProfilePicture>();
+            RectTransform* selected = Box(*slot, "Selected", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {136, 136});
+            auto* ring = selected->gameObject().AddComponent<engine::Image>();
+            ring->color = {1.0f, 0.82f, 0.24f, 0.9f};
+            ring->raycastTarget = false;
+            selected->gameObject().SetActive(false);
+            avatar->selectedGraphicsObject = &selected->gameObject();
+            RectTransform* you = Box(*slot, "IsPlayer", {0.5f, 0}, {0.5f, 1}, {0, -2}, {30, 30});
+            SetIcon(you->gameObject().AddComponent<engine::Image>(), "bolt");
+            you->gameObject().SetActive(false);
+            avatar->isPlayerGraphicsObject = &you->gameObject();
+            auto* button = slot->gameObject().AddComponent<engine::Button>();
+            button->onClick.AddListener([avatar] { avatar->OnClick(); });
+            slot->gameObject().SetActive(false);
+            controls->playerAvatars.push_back(avatar);
+        }
+        const std::pair<const char*, float> buttons[] = {{"arrow_left", -780}, {"arrow_right", 780}};
+        for (auto [icon, x] : buttons) {
+            RectTransform* b = Box(*picker, icon, {0.5f, 0.5f}, {0.5f, 0.5f}, {x, 0}, {110, 110});
+            SetIcon(b->gameObject().AddComponent<engine::Image>(), icon);
+            auto* button = b->gameObject().AddComponent<engine::Button>();
+            const bool next = x > 0;
+            button->onClick.AddListener([controls, next] {
+                if (next) controls->OnClickCameraFollowNext();
+                else controls->OnClickCameraFollowPrevious();
+            });
+        }
+        spectator->cameraControls = controls;
+    }
+    spectator->HideScrubTimeHudElements();
+    spectator->SetTime(0);
+    return spectator;
+}
+
+}  // namespace hudlayout

@@ -1,0 +1,44 @@
+#pragma once
+// The least of the garage and tutorial screens that the race's loading screen calls,
+// until those screens come: each keeps what it was asked and draws nothing of its own.
+#include <cstdint>
+#include <functional>
+
+#include "engine/Component.h"
+#include "engine/GameObject.h"
+
+// The garage's upgrade-or-unlock sled button.
+class UpgradeUnlockBikeButton : public engine::Component {
+public:
+    enum class State : int32_t { Null = 0, Unlock = 1, Upgrade = 2 };
+    // The best sled tier the player owns; unset: tier 1.
+    static inline std::function<int32_t()> bestOwnedTier;
+
+    int32_t tier = -1;
+    bool forceShowNothing = false;
+    State state = State::Null;
+
+    // Unlock when the tier is above the best owned one, else upgrade; no tier (below 1): Null.
+    // showNothing keeps the button hidden whatever its state.
+    void Setup(int32_t forTier, bool showNothing) {
+        tier = forTier;
+        forceShowNothing = showNothing;
+        const int32_t best = bestOwnedTier ? bestOwnedTier() : 1;
+        state = forTier < 1 ? State::Null : forTier > best ? State::Unlock : State::Upgrade;
+    }
+    void Activate() { gameObject().SetActive(state != State::Null && !forceShowNothing); }
+    void Reset() {
+        tier = -1;
+        forceShowNothing = false;
+        state = State::Null;
+    }
+};
+
+// The tutorials' questions the loading screen's panel asks. Unset: no.
+struct TutorialHooks {
+    std::function<bool()> hasDiscoveredUpgrades;
+    static TutorialHooks& current() {
+        static TutorialHooks hooks;
+        return hooks;
+    }
+};

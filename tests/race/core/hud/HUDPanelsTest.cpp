@@ -1,0 +1,344 @@
+// The spectator HUD's picker and progress, the track-challenge toasts and the loading screen's
+// sled-power panel: the rules they show by, and the odd inputs (riders without runs, more riders
+// than avatars or rows, no riders, no longest run).
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/ui/Canvas.h"
+#include "foundation/localization/LocalizationManager.h"
+#include "race/core/GameMode.h"
+#include "race/core/hud/HUD.h"
+#include "race/core/hud/HUDSpectatorControls.h"
+#include "race/core/hud/SledPowerPanel.h"
+#include "race/core/standins/LoadingScreen.h"
+#include "race/core/standins/ProfilePicture.h"
+#include "race/core/standins/UIStandins.h"
+#include "race/participant/Player.h"
+
+namespace {
+
+class TestMode : public TypedGameMode<TestMode> {
+public:
+    void OnBackButton() override { ++backs; }
+    int backs = 0;
+};
+
+class PanelsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::Engine::Reset();
+        engine::Canvas::SetScreenSize(1280, 720);
+        mode = engine::GameObject::Create("mode")->AddComponent<TestMode>();
+    }
+    void TearDown() override {
+        HUDTrackChallengeToast::hooks = {};
+        OpponentBikePowerWarning::source = {};
+        UpgradeUnlockBikeButton::bestOwnedTier = nullptr;
+        TutorialHooks::current() = {};
+        HUDSpectatorCameraControls::playerUsername = nullptr;
+        engine::Engine::Reset();
+    }
+    // A watched participant; finish < 0: no run at all.
+    Player* Rider(const std::string& name, float finish, float length = 0) {
+        Player* p = engine::GameObject::Create(name)->AddComponent<Player>();
+        p->username = name;
+        if (finish >= 0) {
+            auto run = std::make_shared<Replay>();
+            run->header.finishTime = finish;
+            run->snapshots.resize(1);
+            run->snapshots.back().timestamp = length > 0 ? length : finish;
+            p->replay = std::make_unique<PlayerReplay>();
+            p->replay->replay = run;
+        }
+        mode->players.push_back(p);
+        return p;
+    }
+    static std::vector<std::string> Names(const std::vector<Player*>& ps) {
+        std::vector<std::string> out;
+        for (const Player* p : ps) out.push_back(p->username);
+        return out;
+    }
+    TestMode* mode = nullptr;
+};
+
+TEST(HUDSpectatorTextTest, TimeAndLapFormats) {
+    struct Case {
+        float seconds;
+        const char* text;
+    };
+    for (const Case& c : {Case{0, "0:00.<size=80%>000</size>"}, Case{-2, "0:00.<size=80%>000</size>"},
+                          Case{NAN, "0:00.<size=80%>000</size>"}, Case{INFINITY, "0:00.<size=80%>000</size>"},
+                          Case{83.4567f, "1:23.<size=80%>456</size>"}, Case{605.25f, "10:05.<size=80%>250</size>"}}) {
+        hudtext::LabelBuffer out{};
+        EXPECT_EQ(hudtext::SpectatorTimeLabel(c.seconds, out), c.text) << c.seconds;
+    }
+    hudtext::LabelBuffer out{};
+    EXPECT_EQ(hudtext::SpectatorLapLabel(2, 3, out), "2<size=60%><color=#494e51>/3</size>");
+}
+
+TEST(HUDSpectatorTextTest, ProgressOverTheLongestRun) {
+    struct Case {
+        float time, longest, shown;
+    };
+    for (const Case& c : {Case{5, 10, 0.5f}, Case{12, 10, 1}, Case{3, 0, 0}, Case{3, -1, 0}, Case{NAN, 10, 0},
+                          Case{3, NAN, 0}})
+        EXPECT_FLOAT_EQ(HUDSpectator::Progress(c.time, c.longest), c.shown) << c.time << " of " << c.longest;
+}
+
+TEST_F(PanelsTest, SpectatorPickerSortsByRunWithRidersWithoutRunsLast) {
+    Rider("slow", 40);
+    Rider("none", -1);
+    Rider("fast", 30, 33);
+    Player* me = Rider("me", 35);
+    mode->currentPlayer(me);
+    EXPECT_EQ(Names(HUDSpectatorCameraControls::SortedByRun(mode->players)),
+              (std::vector<std::string>{"fast", "me", "slow", "none"}));
+
+    HUD::instance().ShowSpectator(mode);
+    HUDSpectator& spectator = *HUD::instance().spectator();
+    EXPECT_TRUE(HUD::instance().isShowingSpectator());
+    EXPECT_FLOAT_EQ(spectator.maxTime, 40) << "the longest recording; a rider without a run counts 0";
+    HUDSpectatorCameraControls& controls = *spectator.cameraControls;
+    EXPECT_EQ(controls.currentlyFollowingUserName, "me") << "the player is followed first";
+    ASSERT_GE(controls.playerAvatars.size(), 4u);
+    EXPECT_EQ(controls.playerAvatars[1]->GetUsername(), "me");
+    EXPECT_TRUE(controls.playerAvatars[1]->selectedGraphicsObject->activeSelf());
+    EXPECT_TRUE(controls.playerAvatars[1]->isPlayerGraphicsObject->activeSelf());
+    EXPECT_EQ(controls.playerAvatars[1]->avatar->source(), ProfilePicture::Source::Own);
+    EXPECT_FALSE(controls.playerAvatars[0]->selectedGraphicsObject->activeSelf());
+    EXPECT_FALSE(controls.playerAvatars[4]->gameObject().activeSelf()) << "no rider, no avatar";
+
+    // Next and previous wrap at both ends of the sorted list.
+    struct Step {
+        bool next;
+        const char* followed;
+    };
+    for (const Step& s : {Step{true, "slow"}, Step{true, "none"}, Step{true, "fast"}, Step{false, "none"}}) {
+        if (s.next) controls.OnClickCameraFollowNext();
+        else controls.OnClickCameraFollowPrevious();
+        EXPECT_EQ(controls.currentlyFollowingUserName, s.followed);
+    }
+
+    // A choice shows the bar and picker for 2 s.
+    EXPECT_TRUE(spectator.avatarPickerCanvasGroup->blocksRaycasts);
+    spectator.Tick(1.9f);
+    EXPECT_TRUE(spectator.avatarPickerAnimator->GetBool("Show"));
+    spectator.Tick(0.2f);
+    EXPECT_FALSE(spectator.avatarPickerAnimator->GetBool("Show"));
+    EXPECT_FALSE(spectator.avatarPickerCanvasGroup->blocksRaycasts);
+    EXPECT_FALSE(spectator.progressBarAnimator->GetBool("Show"));
+
+    spectator.OnClickBack();
+    EXPECT_EQ(mode->backs, 1);
+}
+
+TEST_F(PanelsTest, SpectatorWithMoreRidersThanAvatarsNoneOrNoRuns) {
+    HUDSpectator& spectator = *HUD::instance().spectator();
+    const size_t avatars = spectator.cameraControls->playerAvatars.size();
+
+    HUD::instance().ShowSpectator(mode);  // nobody to watch
+    EXPECT_FLOAT_EQ(spectator.maxTime, 0);
+    EXPECT_TRUE(spectator.cameraControls->currentlyFollowingUserName.empty());
+    spectator.Tick(0.1f);
+    EXPECT_FLOAT_EQ(spectator.progressBar->value(), 0) << "no longest run: the bar shows 0";
+
+    for (size_t i = 0; i < avatars + 3; ++i) Rider("r" + std::to_string(i), -1);
+    HUD::instance().ShowSpectator(mode);
+    EXPECT_FLOAT_EQ(spectator.maxTime, 0);
+    mode->gameCore->raceClock.pausableTime = 4;
+    spectator.Tick(0.1f);
+    EXPECT_FLOAT_EQ(spectator.progressBar->value(), 0);
+    for (HudSpectatorPlayerAvatar* a : spectator.cameraControls->playerAvatars) EXPECT_TRUE(a->gameObject().activeSelf());
+    EXPECT_EQ(spectator.cameraControls->sortedPlayers.size(), avatars + 3) << "the extras are still followed";
+    EXPECT_EQ(spectator.cameraControls->currentlyFollowingUserName, "r0") << "no player: the first rider";
+    spectator.cameraControls->OnClickCameraFollowPrevious();
+    EXPECT_EQ(spectator.cameraControls->currentlyFollowingUserName, "r" + std::to_string(avatars + 2));
+
+    HUD::instance().ShowSpectator(mode, false);
+    EXPECT_FALSE(spectator.cameraControls->gameObject().activeSelf());
+}
+
+// A challenge whose values the test moves.
+struct Challenge : TrackChallengeView {
+    std::string name = "c";
+    float stored = 0, current = 0;
+    bool completed = false, failed = false;
+    std::string id() const override { return name; }
+    std::string typeName() const override { return "Challenge"; }
+    std::string description() const override { return "Do " + name; }
+    float storedProgress() const override { return stored; }
+    float currentProgress() const override { return current; }
+    bool isCompleted() const override { return completed; }
+    bool hasFailed() const override { return failed; }
+    std::string ProgressText(float p) const override { return std::to_string(static_cast<int>(std::lround(p * 100))); }
+};
+
+class ToastTest : public PanelsTest {
+protected:
+    void SetUp() override {
+        PanelsTest::SetUp();
+        HUD::instance().game()->ApplySettings();
+        HUD::instance().ShowGame(mode);
+        game = HUD::instance().game();
+        ASSERT_GE(game->trackChallengeToasts.size(), 2u);
+        toast = game->trackChallengeToasts[0];
+    }
+    // Frames of 0.1 s; how many until the shown stored progress reaches the target.
+    int FramesUntilStored(float target) {
+        for (int i = 1; i <= 1000; ++i) {
+            toast->Tick(0.1f);
+            if (std::fabs(toast->storedProgress - target) < 1e-5f) return i;
+        }
+        return -1;
+    }
+    HUDGame* game = nullptr;
+    HUDTrackChallengeToast* toast = nullptr;
+};
+
+TEST_F(ToastTest, BarsFillAt30AndEmptyAt150PercentASecondAndFreezeWhenFailed) {
+    Challenge c;
+    c.stored = c.current = 0.2f;
+    toast->gameObject().SetActive(true);
+    toast->Init(&c, true);
+    EXPECT_EQ(toast->titleLabel->text(), "Do c");
+    c.stored = c.current = 0.8f;
+    EXPECT_NEAR(FramesUntilStored(0.8f), 20, 1) << "0.6 at 0.3 a second: 2 s";
+    c.stored = c.current = 0.2f;
+    EXPECT_NEAR(FramesUntilStored(0.2f), 4, 1) << "0.6 at 1.5 a second: 0.4 s";
+
+    c.failed = true;
+    c.stored = c.current = 0.9f;
+    for (int i = 0; i < 10; ++i) toast->Tick(0.1f);
+    EXPECT_FLOAT_EQ(toast->storedProgress, 0.2f);
+    EXPECT_FLOAT_EQ(toast->currentProgress, 0.2f);
+    EXPECT_TRUE(toast->failedNode->activeSelf());
+    EXPECT_FALSE(toast->progressLabelNode->activeSelf());
+    EXPECT_EQ(toast->status, HUDTrackChallengeToast::Status::NotCompleted);
+}
+
+TEST_F(ToastTest, CompletionSoundsOnceStaysUpTenSecondsAndFollowsThePlacement) {
+    std::vector<std::string> sounds;
+    HUDTrackChallengeToast::hooks.playSound = [&](const std::string& s) { sounds.push_back(s); };
+    HUDTrackChallengeToast::hooks.completedOnCurrentTrack = [] { return 2; };
+    HUDTrackChallengeToast::hooks.unlockNextTrackPlacementRequirement = [] { return 1; };
+    Challenge c;
+    toast->gameObject().SetActive(true);
+    toast->Init(&c, true);
+    toast->StartRace();
+    toast->SetCurrentPlayerPosition(1);
+    c.completed = true;
+    c.stored = c.current = 1;
+    toast->Tick(0.1f);
+    EXPECT_EQ(toast->status, HUDTrackChallengeToast::Status::InTheGreen);
+    toast->Tick(0.1f);
+    EXPECT_EQ(sounds, (std::vector<std::string>{"UI_challenge_complete2"})) << "once, when the check first shows";
+
+    // Second place with first required: not completed until first again.
+    toast->SetCurrentPlayerPosition(2);
+    toast->Tick(0.1f);
+    EXPECT_EQ(toast->status, HUDTrackChallengeToast::Status::NotCompleted);
+    toast->SetCurrentPlayerPosition(1);
+    toast->Tick(0.1f);
+    EXPECT_EQ(toast->status, HUDTrackChallengeToast::Status::InTheGreen);
+    EXPECT_EQ(sounds.size(), 2u) << "the check shows again";
+
+    // Progress still moving, but after 10 s of completion the toast hides.
+    for (int i = 0; i < 90; ++i) {
+        c.current = (i % 2) ? 0.5f : 1.0f;
+        toast->Tick(0.1f);
+    }
+    EXPECT_TRUE(toast->shown);
+    for (int i = 0; i < 12; ++i) {
+        c.current = (i % 2) ? 0.5f : 1.0f;
+        toast->Tick(0.1f);
+    }
+    EXPECT_FALSE(toast->shown);
+    EXPECT_FALSE(toast->animator->GetBool("Show"));
+}
+
+TEST_F(ToastTest, OpenChallengesTakeTheToastsInTrackOrder) {
+    HUDTrackChallengeToast::hooks.isSavedCompleted = [](const std::string& id) { return id == "saved"; };
+    std::vector<Challenge> cs(6);
+    const char* names[] = {"saved", "a", "done", "b", "c", "d"};
+    for (size_t i = 0; i < cs.size(); ++i) cs[i].name = names[i];
+    cs[2].completed = true;
+    std::vector<const TrackChallengeView*> list;
+    for (const Challenge& c : cs) list.push_back(&c);
+    game->UpdateActiveTrackChallenges(list);
+    std::vector<std::string> shown;
+    for (HUDTrackChallengeToast* t : game->trackChallengeToasts)
+        if (t->gameObject().activeSelf()) shown.push_back(t->trackChallenge->id());
+    std::vector<std::string> expected = {"a", "b", "c", "d"};
+    expected.resize(std::min(expected.size(), game->trackChallengeToasts.size()));
+    EXPECT_EQ(shown, expected);
+
+    HUD::instance().ShowGame(mode);
+    for (HUDTrackChallengeToast* t : game->trackChallengeToasts) EXPECT_FALSE(t->gameObject().activeSelf()) << "showing hides them";
+}
+
+TEST_F(PanelsTest, SledPowerColourAgainstTheStrongestOpponent) {
+    OpponentBikePowerWarning& panel = *sledpower::BuildPanel(engine::CreateUIObject("panel")->transform());
+    struct Case {
+        int32_t player, strongest;
+        int which;  // 0 neutral, 1 better, 2 warning
+    };
+    for (const Case& c : {Case{110, 100, 0}, Case{110, 95, 1}, Case{80, 91, 2}, Case{80, 90, 0}, Case{100, 100, 0}}) {
+        const engine::Color got = panel.PowerColor(c.player, c.strongest);
+        const engine::Color want = c.which == 0   ? panel.neutralBikePowerColor
+                                   : c.which == 1 ? panel.betterBikePowerColor
+                                                  : panel.warningBikePowerColor;
+        EXPECT_TRUE(got.r == want.r && got.g == want.g && got.b == want.b) << c.player << " vs " << c.strongest;
+    }
+}
+
+TEST_F(PanelsTest, SledPowerPanelRowsHintAndButtons) {
+    LoadingScreen& screen = LoadingScreen::Open();
+    OpponentBikePowerWarning& panel = *screen.sledPowerPanel();
+    const size_t rows = panel.opponentsBikePower.size();
+    OpponentBikePowerWarning::source.userName = [] { return std::string("me"); };
+    screen.InitOpponentBikePowerWarning(true, true, true);
+    EXPECT_TRUE(panel.hasLocalPlayer);
+    EXPECT_EQ(panel.playerBikePower, OpponentBikePowerWarning::SledPower(ZarnNet::Glimra::UserData::Equipment{}));
+    EXPECT_EQ(panel.playerPower->userName, "me");
+    const std::string tip = panel.upgradeTipText->text();
+    EXPECT_FALSE(tip.empty());
+    EXPECT_EQ(tip.find("LoadingScreen/"), std::string::npos) << "a translated tip: " << tip;
+
+    // More riders than rows: the extras are neither shown nor counted.
+    std::vector<Player*> riders;
+    for (size_t i = 0; i < rows + 2; ++i) riders.push_back(Rider("o" + std::to_string(i), -1));
+    screen.OnOpponentsLoaded(riders);
+    EXPECT_EQ(panel.opponentCount, static_cast<int32_t>(rows));
+    EXPECT_EQ(panel.opponentsBikePower.back()->opponentUsername.text->text(), "o" + std::to_string(rows - 1));
+    EXPECT_EQ(panel.playerPower->stats->text().find("<color=#FFFFFF>"), 0u) << "equal sleds: neutral";
+
+    screen.OnAllPlayersLoaded(true);
+    EXPECT_FALSE(panel.menuButton->gameObject().activeSelf()) << "onboarding hides the menu button";
+    int menus = 0;
+    panel.onMenu = [&] { ++menus; };
+    panel.OnMenuClicked();
+    EXPECT_EQ(menus, 1);
+
+    // The zone's sled tier not yet owned: the hint with the tier, no player row.
+    panel.Reset();
+    OpponentBikePowerWarning::source.recommendedTier = [](int32_t, int32_t) { return std::optional<int32_t>(3); };
+    UpgradeUnlockBikeButton::bestOwnedTier = [] { return 1; };
+    TutorialHooks::current().hasDiscoveredUpgrades = [] { return true; };
+    panel.Init(2, "a tip", true, true, 1, false, 0);
+    EXPECT_EQ(panel.upgradeUnlockButton->state, UpgradeUnlockBikeButton::State::Unlock);
+    ASSERT_TRUE(panel.upgradeTipTextParams->gameObject().activeSelf());
+    EXPECT_NE(panel.upgradeTipTextParams->text().find('3'), std::string::npos) << panel.upgradeTipTextParams->text();
+    EXPECT_FALSE(panel.hasLocalPlayer);
+    panel.FinishedLoading(false);
+    EXPECT_FALSE(panel.playerPower->gameObject().activeSelf());
+    EXPECT_TRUE(panel.menuButton->gameObject().activeSelf());
+    EXPECT_TRUE(panel.upgradeUnlockButton->gameObject().activeSelf());
+}
+
+}  // namespace

@@ -1,0 +1,396 @@
+// The racing HUD: its text formats, its widgets' arithmetic, its layout at 1280x720, its buttons
+// pressed through the event system, and the race core's calls reaching its labels.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasBuild.h"
+#include "engine/ui/EventSystem.h"
+#include "foundation/localization/LocalizationManager.h"
+#include "race/core/GameMode.h"
+#include "race/core/RaceButtons.h"
+#include "race/core/hud/HUD.h"
+#include "race/core/hud/HUDCallLog.h"
+
+namespace {
+
+using engine::Vector2;
+
+TEST(HUDTextTest, TimeCountdownLapPlaceAndDistanceFormats) {
+    struct TimeCase {
+        float seconds;
+        const char* label;
+    };
+    for (const TimeCase& c : {TimeCase{0, "00:00.<size=80%>000</size>"}, TimeCase{-3, "00:00.<size=80%>000</size>"},
+                              TimeCase{NAN, "00:00.<size=80%>000</size>"}, TimeCase{83.4567f, "01:23.<size=80%>456</size>"},
+                              TimeCase{5999.9995f, "99:59.<size=80%>999</size>"},
+                              TimeCase{1e9f, "99:59.<size=80%>999</size>"}, TimeCase{INFINITY, "99:59.<size=80%>999</size>"}}) {
+        hudtext::TimeBuffer t{};
+        hudtext::LabelBuffer out{};
+        EXPECT_EQ(hudtext::TimeLabel(c.seconds, t, out), c.label) << c.seconds;
+    }
+    struct CountCase {
+        float seconds;
+        const char* text;
+    };
+    for (const CountCase& c : {CountCase{0, "00:00"}, CountCase{0.2f, "00:01"}, CountCase{59.5f, "01:00"},
+                               CountCase{1e7f, "99:59"}}) {
+        hudtext::CountdownBuffer b{};
+        EXPECT_EQ(hudtext::WriteCountdown(c.seconds, b), c.text) << c.seconds;
+    }
+    hudtext::LabelBuffer out{};
+    EXPECT_EQ(hudtext::LapLabel(2, 3, out), "2<size=60%>/3</size>");
+    EXPECT_EQ(hudtext::LapLabel(2, 3, out, "5AB4FF"), "2<color=#5AB4FF><size=60%>/3</size></color>");
+    EXPECT_EQ(hudtext::PositionLabel(1, 1, "FFD23C", out), "-") << "a race alone shows the dash only";
+    EXPECT_EQ(hudtext::PositionLabel(1, 7, "FFD23C", out), "<color=#FFD23C>1</color><size=60%>/7</size>");
+    EXPECT_EQ(hudtext::PositionLabel(4, 7, "FFD23C", out), "4<size=60%>/7</size>");
+    EXPECT_EQ(hudtext::DistanceLabel(-123, out), "123m");
+}
+
+TEST(HUDWidgetsTest, GravityIndicatorPositions) {
+    struct Case {
+        float g, at;
+    };
+    for (const Case& c : {Case{-1, 0}, Case{0, 0}, Case{NAN, 0}, Case{0.5f, 0.25f}, Case{1, 0.5f}, Case{2, 0.75f},
+                          Case{3, 1}, Case{5, 1}})
+        EXPECT_FLOAT_EQ(GravityDisplay::IndicatorPosition(c.g), c.at) << c.g;
+}
+
+class HUDEngineTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::Engine::Reset();
+        engine::Canvas::SetScreenSize(1280, 720);
+    }
+    void TearDown() override { engine::Engine::Reset(); }
+};
+
+TEST_F(HUDEngineTest, RivalArrowsAreClampedJumpWhenShownAndGlideAfter) {
+    auto safe = engine::CreateUIObject("safe");
+    engine::AsRect(*safe)->SetSizeDelta({1920, 1080});
+    auto* arrows = safe->AddComponent<HUDGameOpponentArrows>();
+    arrows->safeArea = engine::AsRect(*safe);
+    auto* right = engine::AsRect(*engine::CreateUIObject("right", &safe->transform()));
+    auto* label = engine::CreateUIObject("label", &right->transform())->AddComponent<engine::Text>();
+    arrows->distanceLeadRightArrow = right;
+    arrows->distanceLeadRightArrowLabel = label;
+    using Side = HUDGameOpponentArrows::Side;
+
+    arrows->SetLeadArrows(Side::Right, 123, {50, 0});
+    EXPECT_FLOAT_EQ(arrows->arrowY, 0);
+    EXPECT_FLOAT_EQ(arrows->arrowAngle, 0) << "a rival level with the centre: flat arrow";
+    EXPECT_EQ(label->text(), "123m");
+
+    arrows->SetLeadArrows(Side::Right, -7, {10, 10000});
+    EXPECT_FLOAT_EQ(arrows->arrowY, 540 - 40) << "held 40 units inside the top edge";
+    EXPECT_FLOAT_EQ(arrows->smoothArrowY, 0) << "an arrow already shown glides";
+    arrows->Tick(0.1f);
+    EXPECT_FLOAT_EQ(arrows->smoothArrowY, 250);
+    EXPECT_FLOAT_EQ(right->anchoredPosition().y, 250);
+    EXPECT_TRUE(right->gameObject().activeSelf());
+
+    arrows->SetLeadArrows(Side::Right, 5, {0, -1});
+    EXPECT_FLOAT_EQ(arrows->arrowY, -(540 - 40)) << "straight below: the bottom edge, no division by zero";
+    EXPECT_TRUE(std::isfinite(arrows->arrowAngle));
+
+    arrows->SetLeadArrows(Side::None);
+    arrows->Tick(0.1f);
+    EXPECT_FALSE(right->gameObject().activeSelf());
+    arrows->SetLeadArrows(Side::Right, 5, {-100, -100});
+    EXPECT_FLOAT_EQ(arrows->smoothArrowY, -500) << "a newly shown arrow jumps to its height";
+}
+
+TEST_F(HUDEngineTest, CommentsNeverRepeatTheLastAndNoKeysSayNothing) {
+    LocalizationManager::SetTerm("T/a", "Alpha");
+    LocalizationManager::SetTerm("T/b", "Beta");
+    auto go = engine::CreateUIObject("commentator");
+    auto* c = go->AddComponent<HUDGameCommentatorText>();
+    c->label = engine::CreateUIObject("label", &go->transform())->AddComponent<engine::Text>();
+
+    c->PlaySpeedBoostText({0, 0, 0}, nullptr);
+    EXPECT_EQ(c->label->text(), "") << "no comment keys: no comment (and no modulo by zero)";
+
+    c->speedBoostCommentLocalizationKeys = {"T/a"};
+    for (int i = 0; i < 3; ++i) {
+        c->PlaySpeedBoostText({0, 0, 0}, nullptr);
+        EXPECT_EQ(c->label->text(), "Alpha");
+    }
+    c->speedBoostCommentLocalizationKeys = {"T/a", "T/b"};
+    std::string last = c->label->text();
+    for (uint32_t seed = 1; seed < 20; ++seed) {
+        c->Seed(seed);
+        c->PlaySpeedBoostText({0, 0, 0}, nullptr);
+        EXPECT_NE(c->label->text(), last) << "two keys alternate";
+        last = c->label->text();
+    }
+    EXPECT_EQ(hudlayout::SpeedBoostCommentKeys().size(), 8u);
+}
+
+TEST_F(HUDEngineTest, NitroRefillFrom30To80PercentTakesAboutHalfASecond) {
+    auto go = engine::CreateUIObject("nitro");
+    auto* bar = go->AddComponent<NitroBar>();
+    bar->fill = engine::CreateUIObject("fill", &go->transform())->AddComponent<engine::Image>();
+    bar->nitroText = engine::CreateUIObject("text", &go->transform())->AddComponent<engine::Text>();
+    bar->fill->fillAmount = 0.3f;
+    bar->previousPercentage = 0.3f;
+    bar->UpdateNitroBar(0.8f);
+    float t = 0;
+    int lastShown = 30;
+    while (bar->shownFill() < 0.8f && t < 2) {
+        bar->Tick(1.0f / 60);
+        t += 1.0f / 60;
+        const int shown = std::stoi(bar->nitroText->text());
+        EXPECT_GE(shown, lastShown) << "the percentage counts up with the fill";
+        lastShown = shown;
+    }
+    EXPECT_NEAR(t, 0.5f / 0.9f, 1.0f / 60 + 1e-4f);
+    EXPECT_EQ(bar->nitroText->text(), "80");
+    EXPECT_FLOAT_EQ(bar->burnTimer, 0) << "a refill burns nothing";
+
+    auto burn = engine::CreateUIObject("burn", &go->transform());
+    burn->SetActive(false);
+    bar->burnEffect = burn.Get();
+    bar->UpdateNitroBar(0.7f);
+    EXPECT_TRUE(bar->isBurnShown()) << "spending nitro shows the burn";
+    bar->Tick(0.6f);
+    EXPECT_FALSE(bar->isBurnShown());
+}
+
+class TestMode : public TypedGameMode<TestMode> {
+public:
+    void OnBackButton() override {}
+    PauseExitAction action = PauseExitAction::Pause;
+    PauseExitAction pauseExitAction() const override { return action; }
+};
+
+class HUDRaceTest : public HUDEngineTest {
+protected:
+    void SetUp() override {
+        HUDEngineTest::SetUp();
+        mode = engine::GameObject::Create("mode")->AddComponent<TestMode>();
+    }
+    HUDGame& Shown() {
+        HUD::instance().game()->ApplySettings();
+        HUD::instance().ShowGame(mode);
+        engine::Canvas::ForceUpdateCanvases();
+        return *HUD::instance().game();
+    }
+    static engine::Rect ScreenRect(const engine::RectTransform& rt) {
+        engine::Vector3 c[4];
+        rt.GetWorldCorners(c);
+        return {c[0].x, c[0].y, c[2].x - c[0].x, c[2].y - c[0].y};
+    }
+    static Vector2 Centre(const engine::RectTransform& rt) {
+        const engine::Rect r = ScreenRect(rt);
+        return {r.x + r.width / 2, r.y + r.height / 2};
+    }
+    TestMode* mode = nullptr;
+};
+
+TEST_F(HUDRaceTest, ShowBindsTheModeAndLaysOutInsideTheSafeArea) {
+    HUDGame& game = Shown();
+    EXPECT_TRUE(HUD::instance().isShowingGame());
+    EXPECT_EQ(game.mode, mode);
+    EXPECT_EQ(mode->raceButtons, game.raceButtonHandler) << "the mode reads the HUD's touch panel";
+    EXPECT_EQ(game.raceButtonHandler->gameInput, &mode->gameInput);
+    EXPECT_TRUE(game.pauseButtonPauseIcon->activeSelf());
+    EXPECT_FALSE(game.pauseButtonExitIcon->activeSelf());
+
+    const engine::Rect safe = engine::Canvas::SafeArea();
+    auto inside = [&](const engine::RectTransform& rt, const char* what) {
+        const engine::Rect r = ScreenRect(rt);
+        EXPECT_GE(r.x, safe.x - 0.5f) << what;
+        EXPECT_GE(r.y, safe.y - 0.5f) << what;
+        EXPECT_LE(r.x + r.width, safe.x + safe.width + 0.5f) << what;
+        EXPECT_LE(r.y + r.height, safe.y + safe.height + 0.5f) << what;
+    };
+    inside(*game.timeLabel->rectTransform(), "time");
+    inside(*game.lapLabel->rectTransform(), "lap");
+    inside(*game.positionLabel->rectTransform(), "place");
+    inside(*engine::AsRect(game.pauseButton->transform()), "pause");
+    inside(*game.nitroBar->fill->rectTransform(), "nitro");
+    RaceButtonHandler& panel = *game.raceButtonHandler;
+    for (RaceButton* b : {panel.throttle, panel.brake}) {
+        inside(*b->rectTransform(), "pedal");
+        EXPECT_GE(ScreenRect(*b->rectTransform()).width, 140.0f) << "pedals a thumb can find";
+    }
+    const engine::Rect time = ScreenRect(*game.timeLabel->rectTransform());
+    EXPECT_NEAR(time.x + time.width / 2, 640, 1) << "time top centre";
+    EXPECT_GT(time.y, 600);
+    EXPECT_LT(Centre(*engine::AsRect(game.pauseButton->transform())).x, 200) << "pause top left";
+    EXPECT_GT(Centre(*engine::AsRect(game.pauseButton->transform())).y, 600);
+
+    // Hiding takes the HUD away; a mode that is leaving cannot bring it back.
+    HUD::instance().Hide();
+    EXPECT_FALSE(HUD::instance().isShowingGame());
+    mode->isExiting = true;
+    HUD::instance().game()->Show(mode);
+    EXPECT_FALSE(HUD::instance().isShowingGame());
+}
+
+TEST_F(HUDRaceTest, PauseIconFollowsTheModesPauseAction) {
+    struct Case {
+        GameMode::PauseExitAction action;
+        bool button, pause, exit;
+    };
+    using A = GameMode::PauseExitAction;
+    for (const Case& c : {Case{A::None, false, false, false}, Case{A::Pause, true, true, false}, Case{A::Exit, true, false, true}}) {
+        mode->action = c.action;
+        HUDGame& game = Shown();
+        EXPECT_EQ(game.pauseButton->gameObject().activeSelf(), c.button);
+        EXPECT_EQ(game.pauseButtonPauseIcon->activeSelf(), c.pause);
+        EXPECT_EQ(game.pauseButtonExitIcon->activeSelf(), c.exit);
+    }
+}
+
+TEST_F(HUDRaceTest, ButtonsPressedThroughTheEventSystemAndThePanel) {
+    HUDGame& game = Shown();
+    mode->gameCore->allowPlayerInput = true;
+    auto* es = engine::EventSystem::current();
+    ASSERT_NE(es, nullptr);
+    const Vector2 pause = Centre(*engine::AsRect(game.pauseButton->transform()));
+    es->Process({0, engine::PointerSample::Phase::Began, pause});
+    es->Process({0, engine::PointerSample::Phase::Ended, pause});
+    EXPECT_TRUE(mode->gameInput.pause());
+
+    // With the transparency setting on nothing is drawn, but the buttons still work.
+    mode->gameInput.SetPause(false);
+    HUD::transparentHudSetting = [] { return true; };
+    HUD::instance().UpdateTransparency();
+    HUD::transparentHudSetting = nullptr;
+    EXPECT_TRUE(game.isTransparent());
+    engine::Canvas::ForceUpdateCanvases();
+    for (const engine::Color& c : game.hudCanvas->build().colors) ASSERT_EQ(c.a, 0) << "nothing of the HUD shows";
+    es->Process({1, engine::PointerSample::Phase::Began, pause});
+    es->Process({1, engine::PointerSample::Phase::Ended, pause});
+    EXPECT_TRUE(mode->gameInput.pause());
+
+    // The panel takes fingers by itself: one on the throttle, one on the brake.
+    RaceButtonHandler& panel = *game.raceButtonHandler;
+    panel.Init(CurrentRaceControlSettings());
+    engine::Canvas::ForceUpdateCanvases();
+    panel.FireButtonEvent(Centre(*panel.throttle->rectTransform()), true, 2);
+    panel.FireButtonEvent(Centre(*panel.brake->rectTransform()), true, 3);
+    EXPECT_TRUE(mode->gameInput.throttle());
+    EXPECT_TRUE(mode->gameInput.brake());
+}
+
+TEST_F(HUDRaceTest, ValuesReachTheLabelsOnlyWhenTheyChange) {
+    HUDGame& game = Shown();
+    game.SetTime(0);
+    EXPECT_EQ(game.timeLabel->text(), "00:00.<size=80%>000</size>");
+    game.SetTime(61.5f);
+    EXPECT_EQ(game.timeLabel->text(), "01:01.<size=80%>500</size>");
+    game.SetLap(2, 3);
+    EXPECT_EQ(game.lapLabel->text(), "2<size=60%>/3</size>");
+    game.SetPosition(1, 1);
+    EXPECT_EQ(game.positionLabel->text(), "-");
+    game.SetPosition(3, 7);
+    EXPECT_EQ(game.positionLabel->text(), "3<size=60%>/7</size>");
+
+    // Unchanged values are dropped: the label keeps its text even when written under it.
+    game.lapLabel->SetText("x");
+    game.SetLap(2, 3);
+    EXPECT_EQ(game.lapLabel->text(), "x");
+
+    game.ShowMidScreenText("No Oxygen!", 0.5f, 2);
+    EXPECT_EQ(game.midScreenText->text(), "No Oxygen!");
+    EXPECT_FLOAT_EQ(game.animatorShowMidScreenText->speed, 2);
+    EXPECT_FLOAT_EQ(game.midScreenText->transform().localScale().x, 2);
+
+    // Removing the racing HUD makes a fresh one next time.
+    HUD::instance().RemoveGame();
+    EXPECT_EQ(HUD::instance().existingGame(), nullptr);
+    EXPECT_FALSE(HUD::instance().isShowingGame());
+    EXPECT_EQ(HUD::instance().game()->cachedTime, 0) << "the new one starts from its template";
+}
+
+TEST_F(HUDRaceTest, GravityTopBarAndRestartAnimations) {
+    HUDGame& game = Shown();
+    EXPECT_FALSE(game.gravityDisplay->gameObject().activeSelf()) << "hidden until a gravity is set";
+    game.SetGravity(2, 0, 10);
+    EXPECT_TRUE(game.gravityDisplay->gameObject().activeSelf());
+    for (int i = 0; i < 60; ++i) game.gravityDisplay->Tick();
+    EXPECT_NEAR(game.gravityDisplay->lerpedAnimatorValue, 0.75f, 1e-4f);
+    EXPECT_NEAR(game.gravityDisplay->gravityAnimator->GetCurrentAnimatorStateInfo().normalizedTime, 0.75f, 1e-3f);
+
+    game.SetTopBarWarningState(true);
+    EXPECT_TRUE(game.topBarAnimator->GetBool("ShowWarning"));
+    EXPECT_EQ(game.topBarAnimator->GetCurrentAnimatorStateInfo().name, "ShowWarning");
+    game.SetTime(2.5f);
+    EXPECT_FALSE(game.topBarAnimator->GetBool("ShowWarning")) << "a time past 2 s clears the warning";
+
+    game.AnimateRestartButton(true);
+    EXPECT_TRUE(game.animatorRestart->GetBool("angry"));
+}
+
+// The log of what the HUD received, read by the race core's tests and harnesses.
+class HUDCallLogTest : public HUDRaceTest {
+protected:
+    void SetUp() override {
+        HUDRaceTest::SetUp();
+        HUDCallLog::Start();
+    }
+    void TearDown() override {
+        HUDCallLog::Stop();
+        HUDRaceTest::TearDown();
+    }
+};
+
+TEST_F(HUDCallLogTest, KeepsEveryCallWithItsArgumentsAndNothingWhenOff) {
+    HUD::instance().game();  // its template's first texts
+    HUDCallLog::Clear();
+    HUDGame& game = Shown();
+    game.ShowMidScreenText("GO!", 1.0f, 1.5f);
+    game.SetTime(12.25f);
+    game.SetTime(12.25f);  // dropped by the label, still received
+    game.SetLap(1, 3);
+    game.SetPosition(2, 7);
+    game.commentatorText->ResetAnimationTrigger();
+    game.commentatorText->PlaySpeedBoostText({4, 5, -10}, nullptr);
+    game.opponentArrows->SetLeadArrows(HUDGameOpponentArrows::Side::Right, 12, {3, -1});
+    HUD::instance().Hide();
+
+    std::vector<std::string> texts;
+    for (const auto& call : HUDCallLog::Calls()) texts.push_back(call.ToString());
+    EXPECT_EQ(texts, (std::vector<std::string>{
+                         "HUDGame.ApplySettings",
+                         "HUD.ShowGame",
+                         "HUDGame.SetHidden 0",
+                         "HUDGame.ShowMidScreenText \"GO!\" 1 1.5",
+                         "HUDGame.SetTime 12.25",
+                         "HUDGame.SetTime 12.25",
+                         "HUDGame.SetLap 1 3",
+                         "HUDGame.SetPosition 2 7",
+                         "HUDGameCommentatorText.ResetAnimationTrigger",
+                         "HUDGameCommentatorText.PlaySpeedBoostText 4 5 -10",
+                         "HUDGameOpponentArrows.SetLeadArrows 2 12 3 -1",
+                         "HUD.Hide",
+                         "HUDGame.SetHidden 1",
+                     }));
+
+    HUDCallLog::Stop();
+    game.SetTime(3);
+    EXPECT_TRUE(HUDCallLog::Calls().empty()) << "off: nothing kept";
+    EXPECT_EQ(HUDCallLog::Count("HUDGame.SetTime"), 0);
+}
+
+TEST_F(HUDCallLogTest, KeepsTheLastCallsAndCountsThemAll) {
+    HUDGame& game = Shown();
+    HUDCallLog::Clear();
+    const int n = static_cast<int>(HUDCallLog::maxKept) + 10;
+    for (int i = 0; i < n; ++i) game.SetTime(static_cast<float>(i));
+    const auto calls = HUDCallLog::Calls();
+    ASSERT_EQ(calls.size(), HUDCallLog::maxKept);
+    EXPECT_EQ(calls.front().numbers[0], static_cast<float>(n - static_cast<int>(HUDCallLog::maxKept)));
+    EXPECT_EQ(calls.back().numbers[0], static_cast<float>(n - 1));
+    EXPECT_EQ(HUDCallLog::Count("HUDGame.SetTime"), n);
+    EXPECT_EQ(HUDCallLog::Count("HUD.ShowGame"), 0) << "cleared before";
+}
+
+}  // namespace
