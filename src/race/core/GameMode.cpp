@@ -182,6 +182,8 @@ void GameMode::FrameStep(float deltaTime) {
         position = index + 1;
         lastPlayerPosition = index;
         racing->SetPosition(position, total);
+        for (HUDTrackChallengeToast* toast : racing->trackChallengeToasts)
+          if (toast) toast->SetCurrentPlayerPosition(position);
         if (position != previousPosition) modsHub->CallOnPositionChanged(position, total);
         previousPosition = position;
       }

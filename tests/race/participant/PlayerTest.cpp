@@ -514,6 +514,13 @@ TEST_F(PlayerTest, TheHudShowsPlaceLapAndTimeAndFixesTheFinalPlaceAtTheFinish) {
   ghosts[0]->isShown(true);
 
   core().hasRaceStarted = true;
+  for (int i = 0; i < 20; ++i) mode->FrameStep(kStep);  // past a re-ranking
+  HUDGame* racing = HUD::instance().existingGame();
+  ASSERT_NE(racing, nullptr);
+  ASSERT_FALSE(racing->trackChallengeToasts.empty());
+  EXPECT_EQ(racing->trackChallengeToasts.front()->currentPlayerPosition, LastHud("HUDGame.SetPosition")[0])
+      << "the challenge toasts are told the re-ranked place";
+
   player->hasCrossedFinish = true;
   player->raceTime = 30;
   mode->FrameStep(kStep);
