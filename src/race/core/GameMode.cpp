@@ -200,6 +200,15 @@ void GameMode::FrameStep(float deltaTime) {
     racing->SetTime(m_currentPlayer->raceTime);
     racing->SetLap(std::clamp(m_currentPlayer->numCompletedLaps + 1, 1, laps), laps);
   }
+  // Watching runs: the spectator HUD shows the current participant's the same way, every frame.
+  HUDSpectator* watching =
+      !racing && HUD::hasInstance() && HUD::instance().isShowingSpectator() ? HUD::instance().existingSpectator() : nullptr;
+  if (watching && m_currentPlayer) {
+    const int laps = gameCore->track ? gameCore->track->laps() : 1;
+    watching->SetTime(m_currentPlayer->raceTime);
+    watching->SetLap(std::clamp(m_currentPlayer->numCompletedLaps + 1, 1, laps), laps);
+    watching->SetPosition(gameCore->hasRaceStarted ? localPlayerPosition() : 1, shownTotal());
+  }
 }
 
 void GameMode::FixedStep(float deltaTime) {

@@ -531,6 +531,19 @@ TEST_F(PlayerTest, TheHudShowsPlaceLapAndTimeAndFixesTheFinalPlaceAtTheFinish) {
   EXPECT_EQ(LastHud("HUDGame.SetPosition")[0], 3) << "later rankings leave the final place";
 }
 
+TEST_F(PlayerTest, WatchingRunsTheSpectatorHudShowsTimeLapAndPlace) {
+  HUD::instance().ShowSpectator(mode);
+  HUDCallLog::Clear();
+  player->raceTime = 12.5f;
+  mode->FrameStep(kStep);
+  EXPECT_FLOAT_EQ(LastHud("HUDSpectator.SetTime")[0], 12.5f);
+  EXPECT_EQ(LastHud("HUDSpectator.SetLap")[0], 1);
+  EXPECT_EQ(LastHud("HUDSpectator.SetLap")[1], 3);
+  EXPECT_EQ(LastHud("HUDSpectator.SetPosition")[0], 1);
+  EXPECT_EQ(LastHud("HUDSpectator.SetPosition")[1], 1) << "alone";
+  EXPECT_TRUE(HudCalls("HUDGame.SetTime").empty()) << "the racing HUD is hidden";
+}
+
 TEST_F(PlayerTest, RestartAndPauseRequestsCountOnlyWhenTheyMayAndNeverCarryOver) {
   auto step = [&](bool restart, bool pause) {
     mode->gameInput.SetRestart(restart);

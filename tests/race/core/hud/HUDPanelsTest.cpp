@@ -12,6 +12,7 @@
 #include "engine/GameObject.h"
 #include "engine/ui/Canvas.h"
 #include "foundation/localization/LocalizationManager.h"
+#include "race/core/GameCore.h"
 #include "race/core/GameMode.h"
 #include "race/core/hud/HUD.h"
 #include "race/core/hud/HUDSpectatorControls.h"
@@ -162,6 +163,31 @@ TEST_F(PanelsTest, SpectatorWithMoreRidersThanAvatarsNoneOrNoRuns) {
 
     HUD::instance().ShowSpectator(mode, false);
     EXPECT_FALSE(spectator.cameraControls->gameObject().activeSelf());
+}
+
+TEST_F(PanelsTest, ScrubbingRunsTheRaceClockAtTheStepUpToTheLongestRun) {
+    Rider("a", 1.0f);
+    Rider("b", 0.5f);
+    HUD::instance().ShowSpectator(mode);
+    HUDSpectator& spectator = *HUD::instance().spectator();
+    GameCore& core = *mode->gameCore;
+    core.isLoaded = true;
+    core.hasRaceStarted = true;
+    spectator.Control(0.05f);
+    EXPECT_TRUE(spectator.progressBarAnimator->GetBool("Show"));
+    core.FixedTick(1.0f / 60);
+    EXPECT_NEAR(core.raceClock.pausableTime, 0.05f, 1e-6f) << "the scrub's step, not the engine's";
+    for (int i = 0; i < 30; ++i) core.FixedTick(1.0f / 60);
+    EXPECT_FLOAT_EQ(core.raceClock.pausableTime, 1.0f) << "held at the longest run";
+    spectator.Tick(0);
+    EXPECT_FLOAT_EQ(spectator.progressBar->value(), 1.0f);
+    spectator.Control(-0.05f);
+    for (int i = 0; i < 30; ++i) core.FixedTick(1.0f / 60);
+    EXPECT_FLOAT_EQ(core.raceClock.pausableTime, 0.0f) << "and at the start going back";
+    spectator.Resume();
+    EXPECT_FALSE(spectator.progressBarAnimator->GetBool("Show"));
+    core.FixedTick(1.0f / 60);
+    EXPECT_NEAR(core.raceClock.pausableTime, 1.0f / 60, 1e-6f);
 }
 
 // A challenge whose values the test moves.
