@@ -1,0 +1,48 @@
+#include "engine/render/OffscreenCamera.h"
+
+#include <vector>
+
+#include "engine/Graphics.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/RenderTargetPool.h"
+
+namespace engine {
+
+namespace {
+long gPhotographs = 0;
+}
+
+bool OffscreenCamera::Render(Camera& camera, RenderTexture& target) {
+  Graphics* g = Graphics::latest();
+  if (!g) return false;
+  // The draw path takes a camera's target by shared reference; lend it this one for the draw.
+  RenderTextureRef kept = camera.targetTexture;
+  camera.targetTexture = RenderTextureRef(RenderTextureRef(), &target);
+  RenderSystem::RenderCamera(camera, *g);
+  camera.targetTexture = kept;
+  return true;
+}
+
+bool OffscreenCamera::Photograph(Camera& camera, Texture2D& into, int depthBits) {
+  if (!Graphics::latest()) return false;
+  RenderTextureRef rt = RenderTargetPool::GetTemporary(into.width(), into.height(), depthBits);
+  const bool ok = Render(camera, *rt) && ReadPixelsInto(*rt, into);
+  RenderTargetPool::ReleaseTemporary(rt);
+  if (ok) ++gPhotographs;
+  return ok;
+}
+
+long OffscreenCamera::photographs() { return gPhotographs; }
+
+bool ReadPixelsInto(const RenderTexture& target, Texture2D& into) {
+  if (into.width() != target.width() || into.height() != target.height()) return false;
+  Texture2D scratch(into.width(), into.height());
+  if (!target.ReadPixels(scratch)) return false;
+  std::vector<Color32> pixels = scratch.pixels();
+  QuantizeToFormat(pixels, into.format);
+  into.SetPixels32(std::move(pixels));
+  into.Apply();
+  return true;
+}
+
+}  // namespace engine
