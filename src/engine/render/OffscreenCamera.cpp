@@ -5,6 +5,7 @@
 #include "engine/Graphics.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/RenderTargetPool.h"
+#include "engine/ui/CanvasBuild.h"
 
 namespace engine {
 
@@ -23,8 +24,10 @@ bool OffscreenCamera::Render(Camera& camera, RenderTexture& target) {
   return true;
 }
 
-bool OffscreenCamera::Photograph(Camera& camera, Texture2D& into, int depthBits) {
-  if (!Graphics::latest()) return false;
+bool OffscreenCamera::Photograph(Camera& camera, Texture2D& into, int depthBits, bool layOutCanvases) {
+  Graphics* g = Graphics::latest();
+  if (!g) return false;
+  if (layOutCanvases) detail::PrepareCanvases(g->width(), g->height());
   RenderTextureRef rt = RenderTargetPool::GetTemporary(into.width(), into.height(), depthBits);
   const bool ok = Render(camera, *rt) && ReadPixelsInto(*rt, into);
   RenderTargetPool::ReleaseTemporary(rt);

@@ -17,7 +17,9 @@ class OffscreenCamera {
   // Takes a temporary target of the texture's size with a 24- or 32-bit depth buffer, draws,
   // reads every pixel into the texture at (0, 0), applies it and gives the target back. The
   // camera's own target is put back as it was. False (texture unchanged) without a GL context.
-  static bool Photograph(Camera& camera, Texture2D& into, int depthBits = 24);
+  // With layOutCanvases the canvases are laid out and world canvases handed their meshes first
+  // (as the frame's draw does), so texts on a world canvas in the picture show.
+  static bool Photograph(Camera& camera, Texture2D& into, int depthBits = 24, bool layOutCanvases = false);
   // How many photographs were taken (for tests and benchmarks).
   static long photographs();
 };
