@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/Graphics.h"
+#include "engine/render/GLDevice.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/RenderTargetPool.h"
 #include "engine/ui/CanvasBuild.h"
@@ -39,9 +40,9 @@ long OffscreenCamera::photographs() { return gPhotographs; }
 
 bool ReadPixelsInto(const RenderTexture& target, Texture2D& into) {
   if (into.width() != target.width() || into.height() != target.height()) return false;
-  Texture2D scratch(into.width(), into.height());
-  if (!target.ReadPixels(scratch)) return false;
-  std::vector<Color32> pixels = scratch.pixels();
+  // Straight from the target into the one buffer the texture takes over.
+  std::vector<Color32> pixels(static_cast<size_t>(into.width()) * static_cast<size_t>(into.height()));
+  if (!target.target().Read(0, 0, into.width(), into.height(), pixels.data())) return false;
   QuantizeToFormat(pixels, into.format);
   into.SetPixels32(std::move(pixels));
   into.Apply();

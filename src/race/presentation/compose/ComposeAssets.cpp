@@ -1,8 +1,11 @@
 #include "race/presentation/compose/ComposeAssets.h"
 
+#include <functional>
 #include <set>
 
 #include "engine/Assets.h"
+#include "engine/Engine.h"
+#include "foundation/promise/PromiseFactory.h"
 #include "engine/Log.h"
 #include "engine/render/ImageFile.h"
 #include "engine/render/MeshFile.h"
@@ -67,23 +70,56 @@ BikePartLook LookOf(Equipment& equipment, const BikePart& part) {
   return look;
 }
 
-Tessolt::Promise<engine::TextureRef> LoadPartTexture(const BikePart::Listener& listener, const BikePart& part,
-                                                     const BikePart::TextureRequest& request) {
+namespace {
+
+// What each texture request came to, so that a sled recomposed with the same looks reads and
+// looks up no file: the texture lives in the asset registry (until its unused-asset sweep), a
+// request that found nothing is remembered as missing until the engine is reset.
+std::set<std::string>& MissingRequests() {
+  static std::set<std::string> missing;
+  static const int listener = engine::Engine::AddResetListener([] { missing.clear(); });
+  (void)listener;
+  return missing;
+}
+
+Tessolt::Promise<engine::TextureRef> LoadCached(const BikePart::Listener& listener, const std::string& request,
+                                                const std::function<Tessolt::Promise<DownloadableAssetPtr>()>& load) {
   ++composeAssetStats().textureLoads;
+  const std::string key = "request:" + request;
+  auto known = engine::Assets::Find<engine::Texture2D>(key);
+  if (known || MissingRequests().count(request))
+    return Tessolt::PromiseFactory::StartNew<engine::TextureRef>(listener, std::function<engine::TextureRef()>([known] { return known; }));
   Tessolt::Deferred<engine::TextureRef> d;
-  part.LoadTexture(listener, request)
-      .Then([d](const DownloadableAssetPtr& a) { d.Resolve(TextureOfAsset(a)); })
+  load()
+      .Then([d, key, request](const DownloadableAssetPtr& a) {
+        engine::TextureRef t = TextureOfAsset(a);
+        if (t)
+          engine::Assets::Add(key, t);
+        else
+          MissingRequests().insert(request);
+        d.Resolve(t);
+      })
       .Fail([d](const Tessolt::Value& r) { d.Reject(r); });
   return d.Promise();
 }
 
+}  // namespace
+
+Tessolt::Promise<engine::TextureRef> LoadPartTexture(const BikePart::Listener& listener, const BikePart& part,
+                                                     const BikePart::TextureRequest& request) {
+  const std::string id = "SledParts/" + request.path + "|" + request.fallbackName + "|" + request.fallbackPath;
+  const BikePart* p = &part;
+  return LoadCached(listener, id, [=] { return p->LoadTexture(listener, request); });
+}
+
 Tessolt::Promise<engine::TextureRef> LoadSledPartTexture(const BikePart::Listener& listener, const std::string& name) {
-  ++composeAssetStats().textureLoads;
-  Tessolt::Deferred<engine::TextureRef> d;
-  BikePart::LoadSledPartAsset(listener, name, "", "", true)
-      .Then([d](const DownloadableAssetPtr& a) { d.Resolve(TextureOfAsset(a)); })
-      .Fail([d](const Tessolt::Value& r) { d.Reject(r); });
-  return d.Promise();
+  return LoadCached(listener, "SledParts/" + name, [=] { return BikePart::LoadSledPartAsset(listener, name, "", "", true); });
+}
+
+Tessolt::Promise<engine::TextureRef> LoadGearTexture(const BikePart::Listener& listener, const std::string& key,
+                                                     const std::string& fallbackKey) {
+  return LoadCached(listener, key + "|" + fallbackKey,
+                    [=] { return DownloadableAssetManager::LoadAsset(listener, key, fallbackKey, false); });
 }
 
 }  // namespace compose

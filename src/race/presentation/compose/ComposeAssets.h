@@ -35,7 +35,14 @@ BikePartLook LookOf(Equipment& equipment, const BikePart& part);
 Tessolt::Promise<engine::TextureRef> LoadPartTexture(const BikePart::Listener& listener, const BikePart& part,
                                                      const BikePart::TextureRequest& request);
 Tessolt::Promise<engine::TextureRef> LoadSledPartTexture(const BikePart::Listener& listener, const std::string& name);
+// A rider gear texture by its asset key (rejects, as the asset loader does, when neither key is
+// there).
+Tessolt::Promise<engine::TextureRef> LoadGearTexture(const BikePart::Listener& listener, const std::string& key,
+                                                     const std::string& fallbackKey);
 
+// Texture loads are remembered by request: a repeated one reads no file (its texture stays in the
+// asset registry until swept; a request that found nothing stays missing until the engine is
+// reset).
 // Counts of decodes and loads started (tests and benchmarks).
 struct ComposeAssetStats {
   long meshLoads = 0;

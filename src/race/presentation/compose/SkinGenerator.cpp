@@ -203,11 +203,7 @@ Tessolt::Promise<TextureRef> SkinGenerator::LoadTexture(const Listener& listener
   }
   if (key.empty())
     return Tessolt::PromiseFactory::StartNew<TextureRef>(listener, std::function<TextureRef()>([] { return TextureRef(); }));
-  Tessolt::Deferred<TextureRef> d;
-  DownloadableAssetManager::LoadAsset(listener, key, fallbackKey, false)
-      .Then([d](const DownloadableAssetPtr& a) { d.Resolve(TextureOfAsset(a)); })
-      .Fail([d](const Tessolt::Value& r) { d.Reject(r); });
-  return d.Promise();
+  return LoadGearTexture(listener, key, fallbackKey);
 }
 
 Tessolt::Promise<RiderTextureData> SkinGenerator::LoadRiderPartWithDecal(const Listener& listener, RiderGearType type,
@@ -224,34 +220,52 @@ Tessolt::Promise<RiderTextureData> SkinGenerator::LoadRiderPartWithDecal(const L
   auto gear = [&](const std::string& name) { return name.empty() ? std::string() : prefix + name; };
   const std::string& T = decal->textureDiffuse;
   const std::string roughnessDefault = gear(RoughnessFilename(type));
-  std::vector<Tessolt::Promise<>> loads;
+  std::vector<Tessolt::Promise<TextureRef>> loads;
   // Order: roughness, diffuse, mask, normal, then (with a diffuse name) ambient occlusion, glow.
-  loads.push_back(LoadTexture(listener, T.empty() ? roughnessDefault : prefix + T + "_roughness", T.empty() ? "" : roughnessDefault).Untyped());
+  loads.push_back(LoadTexture(listener, T.empty() ? roughnessDefault : prefix + T + "_roughness", T.empty() ? "" : roughnessDefault));
   const std::string diffuse = checkForMirrorTextures && !decal->leftTextureDiffuse.empty() ? decal->leftTextureDiffuse : T;
-  loads.push_back(LoadTexture(listener, prefix + diffuse, "").Untyped());
+  loads.push_back(LoadTexture(listener, prefix + diffuse, ""));
   const std::string mask = checkForMirrorTextures && !decal->leftTextureMask.empty() ? decal->leftTextureMask : decal->textureMask;
-  loads.push_back(LoadTexture(listener, gear(mask), "").Untyped());
-  loads.push_back(LoadTexture(listener, T.empty() ? std::string() : prefix + T + "_Normal", gear(NormalmapFilename(type))).Untyped());
+  loads.push_back(LoadTexture(listener, gear(mask), ""));
+  loads.push_back(LoadTexture(listener, T.empty() ? std::string() : prefix + T + "_Normal", gear(NormalmapFilename(type))));
   if (!T.empty()) {
-    loads.push_back(LoadTexture(listener, prefix + T + "_AO", gear(AOFilename(type))).Untyped());
-    loads.push_back(LoadTexture(listener, prefix + T + "_Glow", "RiderGear/NoGlow").Untyped());
+    loads.push_back(LoadTexture(listener, prefix + T + "_AO", gear(AOFilename(type))));
+    loads.push_back(LoadTexture(listener, prefix + T + "_Glow", "RiderGear/NoGlow"));
   }
+  // All of them, or the first failure (later arrivals are dropped).
+  struct Join {
+    std::vector<TextureRef> results;
+    size_t pending = 0;
+    bool settled = false;
+  };
+  auto join = std::make_shared<Join>();
+  join->results.resize(loads.size());
+  join->pending = loads.size();
   Tessolt::Deferred<RiderTextureData> d;
-  Tessolt::Promise<>::All(listener, std::move(loads))
-      .Then([d, base](const std::vector<Tessolt::Value>& v) {
-        RiderTextureData data = base;
-        auto at = [&](size_t i) { return i < v.size() && v[i].has_value() ? std::any_cast<TextureRef>(v[i]) : TextureRef(); };
-        data.roughnessTexture = at(0);
-        data.diffuseTexture = at(1);
-        data.maskTexture = at(2);
-        data.normalMap = at(3);
-        data.aoTexture = at(4);
-        data.glowTexture = at(5);
-        for (size_t i = 0; i < v.size(); ++i)
-          if (auto t = at(i)) data.assets.push_back(t);
-        d.Resolve(data);
-      })
-      .Fail([d](const Tessolt::Value& r) { d.Reject(r); });
+  for (size_t i = 0; i < loads.size(); ++i)
+    loads[i]
+        .Then([=](const TextureRef& t) {
+          if (join->settled) return;
+          join->results[i] = t;
+          if (--join->pending > 0) return;
+          join->settled = true;
+          RiderTextureData data = base;
+          auto at = [&](size_t k) { return k < join->results.size() ? join->results[k] : TextureRef(); };
+          data.roughnessTexture = at(0);
+          data.diffuseTexture = at(1);
+          data.maskTexture = at(2);
+          data.normalMap = at(3);
+          data.aoTexture = at(4);
+          data.glowTexture = at(5);
+          for (const auto& r : join->results)
+            if (r) data.assets.push_back(r);
+          d.Resolve(data);
+        })
+        .Fail([=](const Tessolt::Value& r) {
+          if (join->settled) return;
+          join->settled = true;
+          d.Reject(r);
+        });
   return d.Promise();
 }
 
