@@ -24,3 +24,11 @@ if "$tool" --content-dir "$data" --tier 3 --lod 1 --normal "$work/x.png" --out "
 fi
 grep -q 'needs --lod 0' "$work/err.txt" || { echo "FAIL: $(cat "$work/err.txt")" >&2; exit 1; }
 echo "lod 1 refuses a normal atlas"
+"$tool" --content-dir "$data" --tier 2 --resolution 128 --out "$work/r.png" --rider "$work/rider" \
+  --icon hood_t2_common "$work/icon.png" > /dev/null
+[ "$(size "$work/rider_diffuse.png")" = "128 128" ] || { echo "FAIL: rider_diffuse.png is $(size "$work/rider_diffuse.png")" >&2; exit 1; }
+for f in rider_normal rider_glow; do
+  [ "$(size "$work/$f.png")" = "64 64" ] || { echo "FAIL: $f.png is $(size "$work/$f.png")" >&2; exit 1; }
+done
+[ "$(size "$work/icon.png")" = "256 256" ] || { echo "FAIL: icon.png is $(size "$work/icon.png")" >&2; exit 1; }
+echo "the rider's three textures at full and half size, a part icon"

@@ -29,6 +29,7 @@
 #include "garage/SledEquipment.h"
 #include "race/presentation/compose/ComposeAssets.h"
 #include "race/presentation/compose/ComposeResources.h"
+#include "race/presentation/compose/SkinGenerator.h"
 #include "race/presentation/compose/SledGraphicsComposer.h"
 #include "race/presentation/compose/SledPartAtlasBuilder.h"
 
@@ -107,6 +108,7 @@ int main(int argc, char** argv) {
     } else {
       equipment.bikeTier = tier;
       equipment.bikes[tier] = BikeTools::CreateWithRarity(BikePartRarity::Common, tier, tier);
+      equipment.rider = RiderTools::CreateBasic();
     }
   } catch (const std::exception& e) {
     std::cerr << "glimra-compose: " << equipmentFile << ": " << e.what() << "\n";
@@ -153,7 +155,21 @@ int main(int argc, char** argv) {
                                                    part->dirtyness, part->GetRoughnessFallbackValue(0));
     if (!WriteTexture(t, icon[1])) return 1;
   }
-  (void)riderPrefix;
+  if (!riderPrefix.empty()) {
+    SkinGenerator* skin = SkinGenerator::Create(&composer->transform(), resolution, resolution);
+    RiderTextures textures;
+    bool done = false;
+    skin->GetRiderTexture(skin, equipment.rider, lod, nullptr, nullptr, nullptr, true)
+        .Then([&](const RiderTextures& t) { textures = t, done = true; });
+    if (!engine::Engine::StepUntil([&] { return done; }, 600)) {
+      std::cerr << "glimra-compose: the rider's textures did not finish\n";
+      return 1;
+    }
+    if (!WriteTexture(*textures.diffuse, riderPrefix + "_diffuse.png") ||
+        !WriteTexture(*textures.normal, riderPrefix + "_normal.png") ||
+        !WriteTexture(*textures.glow, riderPrefix + "_glow.png"))
+      return 1;
+  }
   engine::Engine::Shutdown();
   return 0;
 }
