@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "engine/Resources.h"
+#include "race/presentation/compose/MeshSets.h"
 #include "race/presentation/compose/PartTextureBuilders.h"
 #include "race/presentation/compose/SkinGenerator.h"
 #include "race/presentation/compose/SledPartAtlasBuilder.h"
@@ -63,6 +64,14 @@ void RegisterComposeResources(const std::filesystem::path& contentDir) {
     const auto file = dir / "SkinGenerator.json";
     try {
       return SkinGenerator::Build(SkinBoothLayout::FromJsonText(ReadText(file)));
+    } catch (const nlohmann::json::exception& e) {
+      throw std::runtime_error(file.string() + ": " + e.what());
+    }
+  });
+  engine::Resources::RegisterData<MeshPairHandler>("MeshPairHandler", [dir] {
+    const auto file = dir / "MeshPairHandler.json";
+    try {
+      return std::make_shared<MeshPairHandler>(MeshPairHandler::FromJsonText(ReadText(file)));
     } catch (const nlohmann::json::exception& e) {
       throw std::runtime_error(file.string() + ": " + e.what());
     }

@@ -2,7 +2,8 @@
 // The looks' resources from a content folder's Renderer/ files: the three photograph rigs
 // ("Renderer/SledPartAtlasBuilder" from SledPartAtlasBuilder.json, "Renderer/BikePartTextureBuilder",
 // "Renderer/TextureToTextureRenderer"), the skin booth "SkinGenerator" (SkinGenerator.json) and
-// the sled mesh sets "CustomBikeMeshes" (CustomBikeMeshes.json). A file that cannot be read or
+// the sled mesh sets "CustomBikeMeshes" (CustomBikeMeshes.json) and the rider mesh pairs
+// "MeshPairHandler" (MeshPairHandler.json). A file that cannot be read or
 // parsed raises when its resource is first made, naming the file.
 #include <filesystem>
 #include <memory>
