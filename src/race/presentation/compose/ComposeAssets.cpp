@@ -1,6 +1,7 @@
 #include "race/presentation/compose/ComposeAssets.h"
 
 #include <functional>
+#include <map>
 #include <set>
 
 #include "engine/Assets.h"
@@ -73,30 +74,30 @@ BikePartLook LookOf(Equipment& equipment, const BikePart& part) {
 namespace {
 
 // What each texture request came to, so that a sled recomposed with the same looks reads and
-// looks up no file: the texture lives in the asset registry (until its unused-asset sweep), a
-// request that found nothing is remembered as missing until the engine is reset.
-std::set<std::string>& MissingRequests() {
-  static std::set<std::string> missing;
-  static const int listener = engine::Engine::AddResetListener([] { missing.clear(); });
+// looks up no file: the registry key of its texture (which lives there until its unused-asset
+// sweep), or nothing for a request that found none. Forgotten when the engine is reset.
+std::map<std::string, std::string>& KnownRequests() {
+  static std::map<std::string, std::string> known;
+  static const int listener = engine::Engine::AddResetListener([] { known.clear(); });
   (void)listener;
-  return missing;
+  return known;
 }
 
 Tessolt::Promise<engine::TextureRef> LoadCached(const BikePart::Listener& listener, const std::string& request,
                                                 const std::function<Tessolt::Promise<DownloadableAssetPtr>()>& load) {
   ++composeAssetStats().textureLoads;
-  const std::string key = "request:" + request;
-  auto known = engine::Assets::Find<engine::Texture2D>(key);
-  if (known || MissingRequests().count(request))
-    return Tessolt::PromiseFactory::StartNew<engine::TextureRef>(listener, std::function<engine::TextureRef()>([known] { return known; }));
+  auto known = KnownRequests().find(request);
+  if (known != KnownRequests().end()) {
+    engine::TextureRef t = known->second.empty() ? nullptr : engine::Assets::Find<engine::Texture2D>(known->second);
+    // A texture swept from the registry is loaded again.
+    if (t || known->second.empty())
+      return Tessolt::PromiseFactory::StartNew<engine::TextureRef>(listener, std::function<engine::TextureRef()>([t] { return t; }));
+  }
   Tessolt::Deferred<engine::TextureRef> d;
   load()
-      .Then([d, key, request](const DownloadableAssetPtr& a) {
+      .Then([d, request](const DownloadableAssetPtr& a) {
         engine::TextureRef t = TextureOfAsset(a);
-        if (t)
-          engine::Assets::Add(key, t);
-        else
-          MissingRequests().insert(request);
+        KnownRequests()[request] = t && a ? "texture:" + a->path : std::string();
         d.Resolve(t);
       })
       .Fail([d](const Tessolt::Value& r) { d.Reject(r); });

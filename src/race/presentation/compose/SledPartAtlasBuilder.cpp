@@ -250,6 +250,12 @@ void SledPartAtlasBuilder::BuildDiffuseAndRoughnessAtlas(AtlasTextureData& decal
   ReleaseAssetTextureData(decal);
   ReleaseAssetTextureData(mud);
   ReleaseAssetTextureData(roughness);
+  // The quads keep their materials, not the released textures.
+  for (int i = 0; i < kAtlasSlotCount; ++i)
+    if (auto* r = quadRenderer(static_cast<AtlasSlot>(i))) {
+      r->sharedMaterial()->SetTexture("_DecalDiffuse", nullptr);
+      r->sharedMaterial()->SetTexture("_Roughness", nullptr);
+    }
   platesActive_ = false;
 }
 

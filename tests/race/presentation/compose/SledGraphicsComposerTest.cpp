@@ -8,6 +8,7 @@
 
 #include "engine/Assets.h"
 #include "engine/Transform.h"
+#include "engine/render/DeviceInfo.h"
 #include "foundation/files/DownloadableAssetManager.h"
 #include "garage/BikeUpgradeManager.h"
 #include "race/presentation/compose/ComposeAssets.h"
@@ -134,6 +135,36 @@ TEST_F(Composer, AHighlightedPartLeavesTheCallersEquipmentAlone) {
   EXPECT_EQ(sled->loadedMeshHashes.at(Type::Hood), SledGraphicsComposer::PathHash(hood7->GetMeshPath(0, 0, nullptr, nullptr)));
   EXPECT_FALSE(sled->diffuseAtlas()->mipChain()) << "previews bake without mips";
 }
+
+struct MemoryCase {
+  const char* name;
+  int32_t systemMemoryMB;
+  bool sourcesKept;
+};
+
+class DeviceMemory : public Composer, public ::testing::WithParamInterface<MemoryCase> {
+ protected:
+  void TearDown() override {
+    engine::DeviceInfo::ClearOverride();
+    Composer::TearDown();
+  }
+};
+
+TEST_P(DeviceMemory, SmallDevicesUnloadUnusedAssetsAfterEachComposition) {
+  engine::DeviceInfo info = engine::DeviceInfo::current();
+  info.systemMemoryMB = GetParam().systemMemoryMB;
+  engine::DeviceInfo::Override(info);
+  Compose(SledOfTier(2));
+  engine::Engine::StepFrame();  // the sweep runs at the end of a frame
+  const auto path = DownloadableAssetManager::Locate("SledParts/track_diffuse");
+  ASSERT_TRUE(path);
+  EXPECT_EQ(engine::Assets::Has("texture:" + *path), GetParam().sourcesKept)
+      << "the baked atlas's source textures are released, so only a sweep drops them";
+}
+
+INSTANTIATE_TEST_SUITE_P(Devices, DeviceMemory,
+                         ::testing::Values(MemoryCase{"at_1023_mb", 1023, false}, MemoryCase{"at_4096_mb", 4096, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct SinglePartCase {
   const char* name;
