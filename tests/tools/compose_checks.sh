@@ -32,3 +32,13 @@ for f in rider_normal rider_glow; do
 done
 [ "$(size "$work/icon.png")" = "256 256" ] || { echo "FAIL: icon.png is $(size "$work/icon.png")" >&2; exit 1; }
 echo "the rider's three textures at full and half size, a part icon"
+echo '{"bikeTier": 4}' > "$work/equipment.json"
+"$tool" --content-dir "$data" --equipment "$work/equipment.json" --lod 1 --resolution 64 --out "$work/e.png" 2> "$work/e.err" > /dev/null ||
+  { echo "FAIL: an equipment record: $(cat "$work/e.err")" >&2; exit 1; }
+[ ! -s "$work/e.err" ] || { echo "FAIL: the record's sled was not repaired: $(head -3 "$work/e.err")" >&2; exit 1; }
+echo '{"bikeTier": ' > "$work/broken.json"
+if "$tool" --content-dir "$data" --equipment "$work/broken.json" --out "$work/b.png" 2> "$work/b.err" > /dev/null; then
+  echo "FAIL: a broken equipment record was accepted" >&2; exit 1
+fi
+grep -q "broken.json" "$work/b.err" || { echo "FAIL: $(cat "$work/b.err")" >&2; exit 1; }
+echo "an equipment record composes; a broken one is refused naming its file"

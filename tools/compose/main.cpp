@@ -27,6 +27,7 @@
 #include "garage/BikeUpgradeManager.h"
 #include "garage/GarageContent.h"
 #include "garage/SledEquipment.h"
+#include "userdata/UserDataServices.h"
 #include "race/presentation/compose/ComposeAssets.h"
 #include "race/presentation/compose/ComposeResources.h"
 #include "race/presentation/compose/SkinGenerator.h"
@@ -93,6 +94,10 @@ int main(int argc, char** argv) {
     return 1;
   }
   compose::RegisterComposeResources(contentDir);
+  // The record's repair asks the catalogue for the sleds it lacks.
+  UserDataServices hooks = UserDataServices::Get();
+  EquipmentTools::FillUserDataServices(hooks);
+  UserDataServices::Install(hooks);
   auto graphics = engine::Graphics::CreateHeadless(64, 64);
   if (!graphics) return 1;
 
