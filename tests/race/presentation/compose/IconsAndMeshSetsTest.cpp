@@ -11,6 +11,7 @@
 #include "engine/Application.h"
 #include "engine/Transform.h"
 #include "garage/BikeUpgradeManager.h"
+#include "race/presentation/compose/BikeDetails.h"
 #include "race/presentation/compose/BikePartIconComposer.h"
 #include "race/presentation/compose/ComposeFixture.h"
 #include "race/presentation/compose/ComposeResources.h"
@@ -240,5 +241,52 @@ TEST(SharedBikeMesh, PairsOnlyTheBonesBothHave) {
   EXPECT_EQ(target->bones(), (std::vector<engine::Transform*>{a, b, c}));
   engine::Engine::Reset();
 }
+
+}  // namespace
+
+namespace {
+
+struct DetailsCase {
+  const char* name;
+  BikePartRarity rarity;
+  BikeDetails::State state;
+  BikePartRarity shown;
+  float textGrey;
+};
+
+class Details : public EngineTest, public ::testing::WithParamInterface<DetailsCase> {};
+
+TEST_P(Details, ALockedSledShowsTheCommonColoursWhateverItsRarity) {
+  auto go = engine::GameObject::Create("panel");
+  auto node = engine::GameObject::Create("texts");
+  node->transform().SetParent(&go->transform(), false);
+  node->transform().SetLocalPosition({0, 40, 0});
+  auto* d = go->AddComponent<BikeDetails>();
+  d->textNode = &node->transform();
+  d->Awake();
+  d->textToColor = engine::GameObject::Create("text")->AddComponent<engine::Text>();
+  d->rarity = engine::GameObject::Create("rarity")->AddComponent<engine::Text>();
+  d->lockObject = engine::GameObject::Create("lock");
+  int iconTier = 0;
+  BikePartRarity iconRarity{};
+  d->applyIcon = [&](int tier, BikePartRarity r) { iconTier = tier, iconRarity = r; };
+  d->Init(5, 300, GetParam().rarity, false, GetParam().state, 900);
+  EXPECT_EQ(iconTier, 5);
+  EXPECT_EQ(iconRarity, GetParam().shown);
+  EXPECT_EQ(d->rarity->color, BikeDetails::RarityColor(GetParam().shown));
+  EXPECT_EQ(d->textToColor->color, engine::Color(GetParam().textGrey, GetParam().textGrey, GetParam().textGrey, 1));
+  EXPECT_EQ(d->lockObject->activeSelf(), GetParam().state == BikeDetails::State::Locked);
+  EXPECT_EQ(d->powerParams.parameters().at("0"), "300");
+  EXPECT_EQ(node->transform().localPosition().y, BikeDetails::kHiddenY);
+  d->Show(true, true);
+  EXPECT_EQ(node->transform().localPosition().y, 40);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    States, Details,
+    ::testing::Values(DetailsCase{"locked_rare", BikePartRarity::Rare, BikeDetails::State::Locked, BikePartRarity::Common, 1},
+                      DetailsCase{"normal_rare_dark_text", BikePartRarity::Rare, BikeDetails::State::Normal, BikePartRarity::Rare, 0},
+                      DetailsCase{"equipped_epic", BikePartRarity::Epic, BikeDetails::State::Equipped, BikePartRarity::Epic, 1}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
