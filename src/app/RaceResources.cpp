@@ -3,11 +3,13 @@
 #include "race/core/BackgroundMode.h"
 #include "race/core/NitroTrackPlacementList.h"
 #include "race/participant/RagdollTemplate.h"
+#include "race/presentation/compose/ComposeResources.h"
 
 namespace glimra::app {
 
 void RegisterRaceResources(const std::filesystem::path& contentDir) {
   RegisterRagdollTemplates(contentDir / "Player");
+  compose::RegisterComposeResources(contentDir);
   NitroTrackPlacementList::RegisterResources(contentDir);
   GameModeTemplates::Register<BackgroundMode>("BackgroundMode");
 }

@@ -173,6 +173,12 @@ std::string GLString(GLenum what) {
 
 }  // namespace
 
+namespace {
+Graphics* gLatest = nullptr;
+}
+
+Graphics* Graphics::latest() { return gLatest; }
+
 Graphics::Graphics() : frame_(std::make_unique<detail::FrameTarget>()) {}
 
 std::unique_ptr<Graphics> Graphics::CreateWindowed(const std::string& title, int width, int height) {
@@ -212,6 +218,7 @@ std::unique_ptr<Graphics> Graphics::CreateWindowed(const std::string& title, int
   SDL_GL_SetSwapInterval(1);
   g->renderer_ = GLString(GL_RENDERER);
   GLDevice::Attach(g->renderer_, g->driver_);
+  gLatest = g.get();
   return g;
 }
 
@@ -236,6 +243,7 @@ std::unique_ptr<Graphics> Graphics::CreateHeadless(int width, int height) {
     return nullptr;
   }
   g->renderer_ = GLString(GL_RENDERER);
+  gLatest = g.get();
   return g;
 }
 
@@ -257,6 +265,7 @@ bool Graphics::MakeCurrent() {
 }
 
 Graphics::~Graphics() {
+  if (gLatest == this) gLatest = nullptr;
   if (MakeCurrent()) frame_->Release();
   if (glContext_) {
     if (gCurrent == glContext_) {

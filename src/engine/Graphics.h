@@ -37,6 +37,10 @@ class Graphics {
   Graphics(const Graphics&) = delete;
   Graphics& operator=(const Graphics&) = delete;
 
+  // The output made last that is still alive, or null: off-screen photographs taken outside the
+  // frame's draw (render/OffscreenCamera.h) draw through it.
+  static Graphics* latest();
+
   SDL_Window* window() const { return window_; }
   bool isHeadless() const { return window_ == nullptr; }
   // Current output size in pixels.

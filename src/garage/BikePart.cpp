@@ -41,6 +41,16 @@ std::optional<engine::Color> ParseTableColor(const std::string& cell, bool padZe
 std::string CustomBikeMeshes::GetBikeMeshPath(const std::string& setName, BikePartType type, int32_t meshIndex) const {
     auto set = sets.find(setName);
     if (set == sets.end()) return {};
+    // Indices past a type's meshes name its last one (handlebar, track, hood) or none (seat, skis).
+    switch (type) {
+        case BikePartType::Bar:
+        case BikePartType::Track:
+        case BikePartType::Hood: meshIndex = meshIndex == 0 ? 0 : 1; break;
+        case BikePartType::Seat: if (meshIndex < 0 || meshIndex > 1) return {}; break;
+        case BikePartType::Skis: if (meshIndex < 0 || meshIndex > 2) return {}; break;
+        case BikePartType::Ecu:
+        case BikePartType::Engine: return {};
+    }
     auto mesh = set->second.find({type, meshIndex});
     return mesh == set->second.end() ? std::string() : mesh->second;
 }

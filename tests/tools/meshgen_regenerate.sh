@@ -8,7 +8,8 @@ tool=$1 data=$2 work=$3
 rm -rf "$work" && mkdir -p "$work/out"
 "$tool" "$data/Meshes/src" "$work/out" > /dev/null
 for folder in SledParts RiderGear; do
-  diff -r "$data/Bundles/$folder" "$work/out/$folder" > "$work/diff.txt" ||
+  # Only the meshes: glimra-texgen's textures lie beside them.
+  diff -r -x '*.png' "$data/Bundles/$folder" "$work/out/$folder" > "$work/diff.txt" ||
     { echo "FAIL: data/Bundles/$folder differs from what glimra-meshgen writes:" >&2; head "$work/diff.txt" >&2; exit 1; }
 done
 echo "meshes regenerate exactly"

@@ -9,6 +9,7 @@
 #include "engine/Component.h"
 #include "engine/Math.h"
 #include "engine/render/Registered.h"
+#include "engine/render/RenderLayers.h"
 #include "engine/render/RenderTexture.h"
 
 namespace engine {
@@ -27,7 +28,8 @@ class Camera : public Component, public Registered<Camera> {
   // SolidColor clears colour and depth; Nothing keeps the colour and clears only depth.
   ClearFlags clearFlags = ClearFlags::SolidColor;
   Color backgroundColor = Color(0.19f, 0.30f, 0.47f, 1.0f);
-  int cullingMask = -1;  // layers drawn (bit per layer)
+  // Layers drawn (bit per layer): all but the off-screen rigs' (render/RenderLayers.h).
+  int cullingMask = kSceneCullingMask;
   // Drawn into instead of the frame when set.
   RenderTextureRef targetTexture;
 

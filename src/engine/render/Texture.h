@@ -10,6 +10,7 @@
 
 #include "engine/Math.h"
 #include "engine/render/GpuSlot.h"
+#include "engine/render/TextureFormat.h"
 
 namespace engine {
 
@@ -32,6 +33,8 @@ class Texture2D {
   TextureWrapMode wrapMode = TextureWrapMode::Repeat;
   TextureWrapMode wrapModeV = TextureWrapMode::Repeat;
   FilterMode filterMode = FilterMode::Bilinear;
+  // The layout it stands for (TextureFormat.h); the pixels stay RGBA8.
+  TextureFormat format = TextureFormat::RGBA32;
 
   int width() const { return width_; }
   int height() const { return height_; }

@@ -165,6 +165,7 @@ TEST(MeshFile, TheShippedMeshesReadAndFitTheirRoles) {
   int files = 0;
   for (const char* folder : {"SledParts", "RiderGear"})
     for (const auto& f : std::filesystem::directory_iterator(bundles / folder)) {
+      if (f.path().extension() != ".gmesh") continue;  // the parts' textures lie beside them
       std::string error;
       auto m = MeshFile::Load(f.path().string(), &error);
       ASSERT_TRUE(m) << error;
