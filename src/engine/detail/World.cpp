@@ -185,11 +185,16 @@ void WorldAccess::RunPhase(Phase phase) {
   for (size_t i = 0; i < n; ++i) {
     if (w.behaviourBasePhases[i] & bit) continue;
     auto c = w.behaviours[i].lock();
-    if (!c || c->destroyed_ || !c->started_ || !c->onEnabled_) continue;
-    if (LeavesPhaseAlone(*c, fn)) {
-      w.behaviourBasePhases[i] |= bit;
-      continue;
+    if (!c) continue;
+    // The high bits remember a phase of its own.
+    if (!(w.behaviourBasePhases[i] & (bit << 4))) {
+      if (LeavesPhaseAlone(*c, fn)) {
+        w.behaviourBasePhases[i] |= bit;
+        continue;
+      }
+      w.behaviourBasePhases[i] |= static_cast<unsigned char>(bit << 4);
     }
+    if (c->destroyed_ || !c->started_ || !c->onEnabled_) continue;
     Call(*c, what, fn);
   }
 }

@@ -21,7 +21,7 @@ struct WorldState {
   WorldState();
   std::vector<std::shared_ptr<GameObject>> objects;     // every live object, creation order
   std::vector<std::weak_ptr<Component>> behaviours;     // callback receivers, creation order
-  std::vector<unsigned char> behaviourBasePhases;       // per behaviour: phases it leaves alone
+  std::vector<unsigned char> behaviourBasePhases;       // per behaviour: phases it leaves alone, has
   std::vector<std::weak_ptr<Component>> pendingStarts;  // enabled, not yet started
   std::vector<std::shared_ptr<Object>> destroyQueue;    // destroyed, freed at end of frame
   std::vector<std::weak_ptr<Component>> heldBack;       // Awake waiting for a ConstructionScope
