@@ -1,7 +1,8 @@
 #pragma once
 // Body classes that integrate as PhysicsObject does (they add no Integrate of their own). A
 // world's pass integrates the particles of such a body one by one, next to the constraints that
-// use them, instead of the whole body at a fixed place in the pass.
+// use them, instead of the whole body at a fixed place in the pass. The list is read by every
+// world update and not guarded: register from the thread that steps the worlds.
 #include <type_traits>
 #include <typeinfo>
 
