@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <exception>
 #include <type_traits>
+#include <typeinfo>
 #include <utility>
 
 #include <fmt/format.h>
@@ -160,6 +161,8 @@ bool WorldAccess::LeavesPhaseAlone(Component& c, void (Component::*fn)()) {
   using Reached = void (*)(Component*);
   if (!c.gameObject_) return false;
   Component& plain = c.gameObject_->transform();
+  // A subclass of Transform may have phases of its own.
+  if (typeid(plain) != typeid(Transform)) return false;
   return (Reached)(c.*fn) == (Reached)(plain.*fn);
 #pragma GCC diagnostic pop
 #else
