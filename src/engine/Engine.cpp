@@ -106,6 +106,7 @@ void Engine::Reset() {
   w.objects.clear();
   w.destroyQueue.clear();
   w.behaviours.clear();
+  w.behaviourBasePhases.clear();
   w.pendingStarts.clear();
   w.heldBack.clear();
   w.constructionDepth = 0;

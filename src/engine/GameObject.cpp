@@ -54,6 +54,7 @@ void GameObject::Attach(std::shared_ptr<Component> c) {
   WorldAccess::OwnerOf(*c) = this;
   components_.push_back(c);
   w.behaviours.push_back(c);
+  w.behaviourBasePhases.push_back(0);
   if (IsDestroyed()) {
     WorldAccess::Destroyed(*c) = true;
     return;

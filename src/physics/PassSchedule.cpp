@@ -1,12 +1,15 @@
 #include "physics/PassSchedule.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <limits>
 #include <typeinfo>
 
 #include "physics/Constraints.h"
 #include "physics/PhysicsObject.h"
+#include "physics/PlainBodies.h"
 #include "physics/Suspensions.h"
+#include "physics/Wheel.h"
 
 namespace VerletPhysics {
 
@@ -26,6 +29,12 @@ enum OpKind : unsigned char {
   kIntegrateParticle,
   kBodyIntegrate,
   kMarkMoved,
+  // Other two-particle classes, called through their own Satisfy.
+  kOtherStick,
+  kOtherDamper,
+  kOtherPin,
+  // Wheel::Integrate of a wheel without particles of its own: its own fields only.
+  kWheelIntegrate,
 };
 
 // The exact class only: a subclass may read or write anything, so it is a barrier.
@@ -38,6 +47,14 @@ OpKind Classify(const IConstraint& c) {
   if (type == typeid(ConstraintAngularSuspension)) return kAngular;
   if (type == typeid(ConstraintDirectionalSuspension)) return kDirectional;
   if (type == typeid(ConstraintDirectionalSuspensionTwoWay)) return kTwoWay;
+  // Each of these reads and writes only its two particles, its own fields and tpf.
+  if (type == typeid(ConstraintDummyStick) || type == typeid(ConstraintPushingStick) || type == typeid(ConstraintPullingStick) ||
+      type == typeid(ConstraintHoleshotDevice) || type == typeid(ConstraintSpring) || type == typeid(ConstraintPushingSpring) ||
+      type == typeid(ConstraintPullingSpring) || type == typeid(ConstraintPushingSpringDamped) ||
+      type == typeid(ConstraintPullingSpringDamped))
+    return kOtherStick;
+  if (type == typeid(ConstraintAssymetricDamper) || type == typeid(ConstraintStickDamper)) return kOtherDamper;
+  if (type == typeid(ConstraintPosition) || type == typeid(ConstraintVerticalWall)) return kOtherPin;
   return kBarrier;
 }
 
@@ -48,14 +65,16 @@ constexpr int kMaxTouched = 4;
 int Touched(IConstraint& c, unsigned char kind, Particle* out[kMaxTouched]) {
   switch (kind) {
     case kStick:
-    case kSpringDamped: {
+    case kSpringDamped:
+    case kOtherStick: {
       auto& s = static_cast<ConstraintStick&>(c);
       out[0] = s.particle0.get();
       out[1] = s.particle1.get();
       return 2;
     }
-    case kDamper: {
-      auto& d = static_cast<ConstraintDamper&>(c);
+    case kDamper:
+    case kOtherDamper: {
+      auto& d = static_cast<DamperBase&>(c);
       out[0] = d.particles[0].get();
       out[1] = d.particles[1].get();
       return 2;
@@ -89,12 +108,29 @@ int Touched(IConstraint& c, unsigned char kind, Particle* out[kMaxTouched]) {
       out[2] = t.particle1().get();
       return 3;
     }
+    case kOtherPin:
+      out[0] = typeid(c) == typeid(ConstraintPosition) ? static_cast<ConstraintPosition&>(c).particle.get()
+                                                        : static_cast<ConstraintVerticalWall&>(c).particle.get();
+      return 1;
     default:
       return 0;
   }
 }
 
-bool IsPlainBody(const PhysicsObject& body) { return typeid(body) == typeid(PhysicsObject); }
+std::vector<const std::type_info*>& PlainBodyClasses() {
+  static std::vector<const std::type_info*> classes{&typeid(PhysicsObject)};
+  return classes;
+}
+
+bool IsPlainBody(const PhysicsObject& body) { return IsPlainBodyClass(typeid(body)); }
+bool IsLoneWheel(const PhysicsObject& body) { return typeid(body) == typeid(Wheel) && body.particles.empty(); }
+
+// How a body's integration is scheduled, kept in the key so a change rebuilds the order.
+enum BodyMode : uintptr_t { kWholeBody = 1, kParticleByParticle, kWheelOnly };
+BodyMode ModeOf(const PhysicsObject& body) {
+  return IsPlainBody(body) ? kParticleByParticle : IsLoneWheel(body) ? kWheelOnly : kWholeBody;
+}
+const void* ModeKey(BodyMode mode) { return reinterpret_cast<const void*>(static_cast<uintptr_t>(mode)); }
 
 // ConstraintStick::Satisfy for two active sticks on four distinct particles, written out so
 // the compiler interleaves the two chains. Each stick's operations are its own, in its order.
@@ -154,6 +190,17 @@ bool IsPlainBody(const PhysicsObject& body) { return typeid(body) == typeid(Phys
 }
 
 }  // namespace
+
+void RegisterPlainBodyClass(const std::type_info& bodyClass) {
+  if (!IsPlainBodyClass(bodyClass)) PlainBodyClasses().push_back(&bodyClass);
+}
+
+bool IsPlainBodyClass(const std::type_info& bodyClass) {
+  for (const std::type_info* c : PlainBodyClasses()) {
+    if (c == &bodyClass || *c == bodyClass) return true;
+  }
+  return false;
+}
 
 void PassSchedule::Begin() {
   ops_.clear();
@@ -264,12 +311,13 @@ void PassSchedule::Prepare(const std::vector<std::shared_ptr<PhysicsObject>>& bo
     bool same = true;
     for (const auto& body : bodies) {
       PhysicsObject* b = body.get();
-      if (k + 2 > key_.size() || key_[k] != b || key_[k + 1] != &typeid(*b)) {
+      const BodyMode mode = ModeOf(*b);
+      if (k + 3 > key_.size() || key_[k] != b || key_[k + 1] != &typeid(*b) || key_[k + 2] != ModeKey(mode)) {
         same = false;
         break;
       }
-      k += 2;
-      if (IsPlainBody(*b)) {
+      k += 3;
+      if (mode == kParticleByParticle) {
         const auto& particles = b->particles;
         if (k + particles.size() > key_.size()) {
           same = false;
@@ -288,9 +336,11 @@ void PassSchedule::Prepare(const std::vector<std::shared_ptr<PhysicsObject>>& bo
   Begin();
   for (const auto& body : bodies) {
     PhysicsObject* b = body.get();
+    const BodyMode mode = ModeOf(*b);
     key_.push_back(b);
     key_.push_back(&typeid(*b));
-    if (IsPlainBody(*b)) {
+    key_.push_back(ModeKey(mode));
+    if (mode == kParticleByParticle) {
       // PhysicsObject::Integrate, one particle at a time.
       for (size_t i = b->particles.size(); i-- > 0;) {
         Particle* p = b->particles[i].get();
@@ -298,6 +348,9 @@ void PassSchedule::Prepare(const std::vector<std::shared_ptr<PhysicsObject>>& bo
         Schedule({p, kIntegrateParticle, b}, &p, 1);
       }
       Schedule({b, kMarkMoved, nullptr}, nullptr, 0);
+    } else if (mode == kWheelOnly) {
+      // Only barriers read a wheel's angles.
+      Schedule({b, kWheelIntegrate, nullptr}, nullptr, 0);
     } else {
       Barrier({b, kBodyIntegrate, nullptr});
     }
@@ -360,6 +413,9 @@ void PassSchedule::Run(double tpf) const {
       case kMarkMoved:
         // The rest of PhysicsObject::Integrate; only barriers read the flag.
         static_cast<PhysicsObject*>(s.target)->isCenterOfMassDirty = true;
+        break;
+      case kWheelIntegrate:
+        static_cast<Wheel*>(static_cast<PhysicsObject*>(s.target))->Wheel::Integrate(tpf);
         break;
       case kBodyIntegrate:
         static_cast<PhysicsObject*>(s.target)->Integrate(tpf);

@@ -274,3 +274,60 @@ TEST_F(EngineTest, ResetStartsFromACleanWorld) {
   Engine::Reset();
   EXPECT_EQ(resets, 1);
 }
+
+namespace {
+// Overrides only Update; FixedUpdate and LateUpdate reach the do-nothing base.
+class UpdateOnly : public Component {
+ public:
+  UpdateOnly(Lines* log, std::string label) : log_(log), label_(std::move(label)) {}
+
+ protected:
+  void Update() override { log_->push_back(label_ + ".Update"); }
+
+ private:
+  Lines* log_;
+  std::string label_;
+};
+// Inherits UpdateOnly's Update and adds its own LateUpdate.
+class UpdateAndLate : public UpdateOnly {
+ public:
+  using UpdateOnly::UpdateOnly;
+  Lines* late = nullptr;
+
+ protected:
+  void LateUpdate() override { late->push_back("late"); }
+};
+class Silent : public Component {};
+}  // namespace
+
+// Components that leave a phase alone are passed over from then on; those that do not keep
+// getting every call, also after others before them in the list were freed and new ones came.
+TEST_F(EngineTest, PhasesLeftAloneAreSkippedWithoutLosingOverrides) {
+  Lines log, late;
+  auto first = GameObject::Create("first");
+  first->AddComponent<Silent>();
+  auto a = GameObject::Create("a");
+  a->AddComponent<UpdateOnly>(&log, "a");
+  auto gone = GameObject::Create("gone");
+  gone->AddComponent<Silent>();
+  gone->AddComponent<UpdateOnly>(&log, "gone");
+  auto b = GameObject::Create("b");
+  b->AddComponent<Silent>();
+  b->AddComponent<UpdateAndLate>(&log, "b")->late = &late;
+  Engine::StepFrames(3);
+  EXPECT_EQ(log, (Lines{"a.Update", "gone.Update", "b.Update", "a.Update", "gone.Update", "b.Update", "a.Update", "gone.Update",
+                        "b.Update"}));
+  EXPECT_EQ(late.size(), 3u);
+
+  // Freed at the end of this frame: the list shrinks in front of b.
+  log.clear();
+  late.clear();
+  Destroy(first);
+  Destroy(gone);
+  Engine::StepFrame();
+  auto c = GameObject::Create("c");
+  c->AddComponent<UpdateOnly>(&log, "c");
+  Engine::StepFrames(2);
+  EXPECT_EQ(log, (Lines{"a.Update", "b.Update", "a.Update", "b.Update", "c.Update", "a.Update", "b.Update", "c.Update"}));
+  EXPECT_EQ(late.size(), 3u);
+}

@@ -12,7 +12,9 @@
 
 #include "physics/Constraints.h"
 #include "physics/PhysicsSystem.h"
+#include "physics/PlainBodies.h"
 #include "physics/Suspensions.h"
+#include "physics/Wheel.h"
 
 using namespace VerletPhysics;
 
@@ -66,18 +68,56 @@ class Toggler : public ConstraintBase {
   int calls_ = 0;
 };
 
+// A body subclass that integrates as PhysicsObject does; registered as such part-way through.
+class LateRegisteredBody : public PhysicsObject {
+ public:
+  using PhysicsObject::PhysicsObject;
+};
+// Registered from the start.
+class RegisteredBody : public PhysicsObject {
+ public:
+  using PhysicsObject::PhysicsObject;
+};
+
+// One of the two-particle classes beside the common ones, each with its own Satisfy.
+ConstraintPtr OtherTwoParticle(int kind, const ParticlePtr& a, const ParticlePtr& b, double k, double damping) {
+  switch (kind) {
+    case 0: return std::make_shared<ConstraintDummyStick>(a, b);
+    case 1: return std::make_shared<ConstraintPushingStick>(a, b);
+    case 2: return std::make_shared<ConstraintPullingStick>(a, b);
+    case 3: {
+      auto h = std::make_shared<ConstraintHoleshotDevice>(a, b);
+      h->releasable = true;
+      return h;
+    }
+    case 4: return std::make_shared<ConstraintPushingSpring>(a, b, k);
+    case 5: return std::make_shared<ConstraintPullingSpring>(a, b, k);
+    case 6: return std::make_shared<ConstraintPushingSpringDamped>(a, b, k, damping);
+    case 7: return std::make_shared<ConstraintPullingSpringDamped>(a, b, k, damping);
+    default: return std::make_shared<ConstraintAssymetricDamper>(a, b, damping * 0.1, damping * 0.2);
+  }
+}
+
 struct RandomWorld {
   PhysicsSystem world;
   std::vector<PhysicsObjectPtr> bodies;
   std::vector<ParticlePtr> all;
   std::vector<std::shared_ptr<ConstraintStick>> sticks;
+  std::vector<std::shared_ptr<Wheel>> wheels;
   std::mt19937 rng;
 
   explicit RandomWorld(unsigned seed) : rng(seed) {
+    RegisterPlainBody<RegisteredBody>();
     world.gravity(Vector2d(0, -20));
     const int bodyCount = Int(1, 4);
     for (int b = 0; b < bodyCount; ++b) {
-      PhysicsObjectPtr body = Int(0, 3) == 0 ? std::make_shared<NudgedBody>("n") : std::make_shared<PhysicsObject>("b");
+      PhysicsObjectPtr body;
+      switch (Int(0, 5)) {
+        case 0: body = std::make_shared<NudgedBody>("n"); break;
+        case 1: body = std::make_shared<RegisteredBody>("r"); break;
+        case 2: body = std::make_shared<LateRegisteredBody>("l"); break;
+        default: body = std::make_shared<PhysicsObject>("b"); break;
+      }
       bodies.push_back(body);
       const int n = Int(2, 9);
       for (int i = 0; i < n; ++i) all.push_back(body->AddParticle(Real(-3, 3), Real(0, 4), Real(0.1, 2)));
@@ -88,6 +128,17 @@ struct RandomWorld {
       const int n = Int(3, 25);
       for (int i = 0; i < n; ++i) AddRandomConstraint(*body);
       world.AddPhysicsObject(body);
+      // Wheels whose centre is another body's particle, between the bodies, turning and braking.
+      if (Int(0, 2) == 0) {
+        auto wheel = std::make_shared<Wheel>("w");
+        wheel->Init(Vector2d(Real(-3, 3), Real(0, 4)), Real(0.1, 2), Real(0.2, 1), 1.0, 0.995, 0.9998);
+        body->AddParticle(wheel->center);
+        all.push_back(wheel->center);
+        wheel->SetTorque(Real(-50, 50));
+        if (Int(0, 1) == 0) wheel->SetBrake(Real(0, 20));
+        wheels.push_back(wheel);
+        world.AddPhysicsObject(wheel);
+      }
     }
   }
 
@@ -114,7 +165,11 @@ struct RandomWorld {
     if (all.size() < 4) return;
     const auto p = PickDistinct(body, 4);
     ConstraintPtr c;
-    switch (Int(0, 13)) {
+    switch (Int(0, 15)) {
+      case 14:
+      case 15:
+        c = OtherTwoParticle(Int(0, 8), p[0], p[1], Real(5, 60), Real(0, 8));
+        break;
       case 0:
       case 1:
       case 2: {
@@ -218,6 +273,10 @@ struct RandomWorld {
       add(p->oldPosition.y);
     }
     for (const auto& s : sticks) add(s->currentLength);
+    for (const auto& w : wheels) {
+      add(w->angle);
+      add(w->oldAngle);
+    }
     return out;
   }
 };
@@ -256,6 +315,7 @@ TEST(PassScheduleTest, RandomGraphsGiveTheBitsOfTheListedOrder) {
         scheduled.ChangeStructure();
         reference.ChangeStructure();
       }
+      if (update == 30) RegisterPlainBody<LateRegisteredBody>();
       if (update == 45 && scheduled.bodies.size() > 1) {
         scheduled.world.RemovePhysicsObject(scheduled.bodies.front().get());
         reference.world.RemovePhysicsObject(reference.bodies.front().get());

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <exception>
+#include <type_traits>
+#include <typeinfo>
 #include <utility>
 
 #include <fmt/format.h>
@@ -146,19 +148,56 @@ void WorldAccess::RunStarts() {
   }
 }
 
+bool WorldAccess::LeavesPhaseAlone(Component& c, void (Component::*fn)()) {
+  // The base's phases do nothing, and Transform keeps them.
+  static_assert(std::is_same_v<decltype(&Transform::FixedUpdate), void (Component::*)()> &&
+                std::is_same_v<decltype(&Transform::Update), void (Component::*)()> &&
+                std::is_same_v<decltype(&Transform::LateUpdate), void (Component::*)()>);
+#if defined(__GNUC__) && !defined(__clang__)
+  // GCC names the function a virtual call would reach without making the call; a class that
+  // reaches the same one as a Transform has no phase of its own. Elsewhere each is called.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wpmf-conversions"
+  using Reached = void (*)(Component*);
+  if (!c.gameObject_) return false;
+  Component& plain = c.gameObject_->transform();
+  // A subclass of Transform may have phases of its own.
+  if (typeid(plain) != typeid(Transform)) return false;
+  return (Reached)(c.*fn) == (Reached)(plain.*fn);
+#pragma GCC diagnostic pop
+#else
+  (void)c;
+  (void)fn;
+  return false;
+#endif
+}
+
 void WorldAccess::RunPhase(Phase phase) {
   auto& w = World();
   void (Component::*fn)() = nullptr;
   const char* what = "";
+  unsigned char bit = 0;
   switch (phase) {
-    case Phase::FixedUpdate: fn = &Component::FixedUpdate; what = "FixedUpdate"; break;
-    case Phase::Update: fn = &Component::Update; what = "Update"; break;
-    case Phase::LateUpdate: fn = &Component::LateUpdate; what = "LateUpdate"; break;
+    case Phase::FixedUpdate: fn = &Component::FixedUpdate; what = "FixedUpdate"; bit = 1; break;
+    case Phase::Update: fn = &Component::Update; what = "Update"; bit = 2; break;
+    case Phase::LateUpdate: fn = &Component::LateUpdate; what = "LateUpdate"; bit = 4; break;
   }
+  // Most components leave every phase alone: once found so, one is passed over by its byte
+  // here, without touching the component.
   const size_t n = w.behaviours.size();
   for (size_t i = 0; i < n; ++i) {
+    if (w.behaviourBasePhases[i] & bit) continue;
     auto c = w.behaviours[i].lock();
-    if (!c || c->destroyed_ || !c->started_ || !c->onEnabled_) continue;
+    if (!c) continue;
+    // The high bits remember a phase of its own.
+    if (!(w.behaviourBasePhases[i] & (bit << 4))) {
+      if (LeavesPhaseAlone(*c, fn)) {
+        w.behaviourBasePhases[i] |= bit;
+        continue;
+      }
+      w.behaviourBasePhases[i] |= static_cast<unsigned char>(bit << 4);
+    }
+    if (c->destroyed_ || !c->started_ || !c->onEnabled_) continue;
     Call(*c, what, fn);
   }
 }
@@ -168,6 +207,8 @@ void WorldAccess::Finalize(Object& o) {
   auto keep = o.shared_from_this();
   o.destroyed_ = true;
   auto& w = World();
+  // Components are freed only after a finalization, so only then can `behaviours` shrink.
+  w.behavioursToCompact = true;
   if (auto* go = dynamic_cast<GameObject*>(&o)) {
     std::vector<GameObject*> objs;
     CollectSubtree(*go, objs, false);
@@ -236,13 +277,22 @@ void WorldAccess::EndOfFrame() {
     for (auto& o : queue) Finalize(*o);
   }
   CompactObjects();
+  if (!w.behavioursToCompact) return;
+  w.behavioursToCompact = false;
   auto& b = w.behaviours;
-  b.erase(std::remove_if(b.begin(), b.end(),
-                         [](const std::weak_ptr<Component>& wc) {
-                           auto c = wc.lock();
-                           return !c || c->finalized_;
-                         }),
-          b.end());
+  auto& phases = w.behaviourBasePhases;
+  size_t kept = 0;
+  for (size_t i = 0; i < b.size(); ++i) {
+    auto c = b[i].lock();
+    if (!c || c->finalized_) continue;
+    if (kept != i) {
+      b[kept] = std::move(b[i]);
+      phases[kept] = phases[i];
+    }
+    ++kept;
+  }
+  b.resize(kept);
+  phases.resize(kept);
 }
 
 void WorldAccess::SendApplicationPause(bool paused) {

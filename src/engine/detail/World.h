@@ -21,11 +21,13 @@ struct WorldState {
   WorldState();
   std::vector<std::shared_ptr<GameObject>> objects;     // every live object, creation order
   std::vector<std::weak_ptr<Component>> behaviours;     // callback receivers, creation order
+  std::vector<unsigned char> behaviourBasePhases;       // per behaviour: phases it leaves alone, has
   std::vector<std::weak_ptr<Component>> pendingStarts;  // enabled, not yet started
   std::vector<std::shared_ptr<Object>> destroyQueue;    // destroyed, freed at end of frame
   std::vector<std::weak_ptr<Component>> heldBack;       // Awake waiting for a ConstructionScope
   int constructionDepth = 0;
   bool objectsToCompact = false;  // finalized objects are still in `objects`
+  bool behavioursToCompact = false;  // `behaviours` may hold finalized or freed components
 
   std::vector<SceneRecord> scenes;
   int nextSceneHandle = 1;
@@ -64,6 +66,8 @@ struct WorldAccess {
   static void DisableCallbacks(Component& c);  // stops routines, OnDisable when due
   static void ActiveInHierarchyChanged(GameObject& go, bool nowActive);
   static void RunStarts();
+  // Whether the class of c leaves the phase fn to the base, which does nothing.
+  static bool LeavesPhaseAlone(Component& c, void (Component::*fn)());
   enum class Phase { FixedUpdate, Update, LateUpdate };
   static void RunPhase(Phase phase);
   static void Finalize(Object& o);

@@ -50,6 +50,24 @@ std::vector<Camera*> Camera::allCameras() {
 }
 
 Camera* Camera::main() {
+  // Called every frame: the list of cameras answers at once when it leaves no choice (one
+  // tagged camera, or no tagged one and a single camera); only a choice between several needs
+  // the scene's order, found by the search below.
+  Camera* tagged = nullptr;
+  Camera* untagged = nullptr;
+  int taggedCount = 0, untaggedCount = 0;
+  for (Camera* c : registered()) {
+    if (!c->isActiveAndEnabled() || c->gameObject().IsDestroyed()) continue;
+    if (c->CompareTag("MainCamera")) {
+      tagged = c;
+      ++taggedCount;
+    } else {
+      untagged = c;
+      ++untaggedCount;
+    }
+  }
+  if (taggedCount == 1) return tagged;
+  if (taggedCount == 0 && untaggedCount <= 1) return untagged;
   Camera* first = nullptr;
   for (Camera* c : FindObjectsOfType<Camera>()) {
     if (!c->isActiveAndEnabled()) continue;

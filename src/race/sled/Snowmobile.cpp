@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "physics/PlainBodies.h"
 #include "race/sled/SnowmobilePhysicsSettings.h"
 
 using namespace VerletPhysics;
@@ -254,6 +255,12 @@ void BikeRider::Reset() {
 
 Snowmobile::Snowmobile(const Vector2d& P, CollisionStructurePtr ground, const SnowmobilePhysicsRig& rig, bool addRollCage)
     : structure(std::move(ground)), physicsRig(rig) {
+  // None of the sled's bodies but the wheels integrates other than PhysicsObject does.
+  RegisterPlainBody<ParticleSki>();
+  RegisterPlainBody<SimpleCaterpillarBand>();
+  RegisterPlainBody<SnowmobileFrame>();
+  RegisterPlainBody<BikeRider>();
+  RegisterPlainBody<RollCage>();
   gravity(Vector2d(0, restingGravity));
   const double s = xScale;
   frontSki = std::make_shared<ParticleSki>("FrontSki");

@@ -55,10 +55,49 @@ bool MissionManager::EnsureOpen() {
     return true;
 }
 
+namespace {
+
+// Text the JSON dump writes as it is: printable ASCII but the quote and the backslash.
+bool NeedsNoEscape(std::string_view text) {
+    for (const unsigned char c : text) {
+        if (c < 0x20 || c > 0x7e || c == '"' || c == '\\') return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+void MissionManager::WriteCallLine(std::string_view call, const std::string& trackId, GameModeType mode, const std::string* level) {
+    if (!NeedsNoEscape(call) || !NeedsNoEscape(trackId) || (level && !NeedsNoEscape(*level))) {
+        Json line = Line(call, trackId, mode);
+        if (level) line["level"] = *level;
+        Write(line);
+        return;
+    }
+    line_.clear();
+    line_ += R"({"call":")";
+    line_ += call;
+    line_ += R"(","trackId":")";
+    line_ += trackId;
+    line_ += R"(","mode":)";
+    line_ += std::to_string(ModeNumber(mode));
+    if (level) {
+        line_ += R"(,"level":")";
+        line_ += *level;
+        line_ += '"';
+    }
+    line_ += "}\n";
+    WriteText(line_);
+}
+
 void MissionManager::Write(const Json& line) {
-    if (!EnsureOpen()) return;
     std::string text = line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     text += '\n';
+    WriteText(text);
+}
+
+void MissionManager::WriteText(const std::string& text) {
+    if (!EnsureOpen()) return;
     if (bytes_ > 0 && bytes_ + text.size() > rotateBytes) {
         const fs::path path = FilePath();
         std::fclose(file_);
@@ -105,12 +144,10 @@ void MissionManager::Close() {
 
 void MissionManager::BeforeTrickDetection(const TrickParticipantView&, const Level& level, const std::string& trackId,
                                           GameModeType mode) {
-    Json line = Line("BeforeTrickDetection", trackId, mode);
-    line["level"] = TrickDetector::TrackIdOf(level);
-    Write(line);
+    WriteCallLine("BeforeTrickDetection", trackId, mode, &TrickDetector::TrackIdOf(level));
 }
 void MissionManager::AfterTrickDetection(const std::string& trackId, GameModeType mode) {
-    Write(Line("AfterTrickDetection", trackId, mode));
+    WriteCallLine("AfterTrickDetection", trackId, mode);
 }
 void MissionManager::OnCrossFinishLine(const TrickParticipantView&, const std::string& trackId, GameModeType mode) {
     Write(Line("OnCrossFinishLine", trackId, mode));

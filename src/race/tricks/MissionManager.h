@@ -71,10 +71,15 @@ public:
 
 private:
     void Write(const nlohmann::ordered_json& line);
+    // {"call":...,"trackId":...,"mode":...} and "level" when given, as Write would put it, without
+    // building the JSON value when no text needs escaping (two such lines every frame).
+    void WriteCallLine(std::string_view call, const std::string& trackId, GameModeType mode, const std::string* level = nullptr);
+    void WriteText(const std::string& text);
     bool EnsureOpen();
 
     std::FILE* file_ = nullptr;
     std::string folder_;
     std::string failedFolder_;
     size_t bytes_ = 0;
+    std::string line_;  // reused by WriteCallLine
 };

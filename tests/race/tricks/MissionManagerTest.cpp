@@ -6,6 +6,8 @@
 #include <fstream>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/Application.h"
 #include "race/tricks/MissionManager.h"
 #include "shared/TempDir.h"
@@ -65,3 +67,22 @@ TEST_F(MissionManagerTest, AFolderItCannotWriteToLosesOnlyTheLog) {
 }
 
 }  // namespace
+
+// The per-frame lines are written without a JSON value when nothing needs escaping: each must
+// read back as the JSON dump of its fields, escapes and the invalid-UTF-8 replacement included.
+TEST_F(MissionManagerTest, FrameLinesAreTheJsonOfTheirFields) {
+    const std::string ids[] = {"norway_fjord", "a\"quote", "back\\slash", "new\nline", "tab\there", "fj\xc3\xb6rd", "bad\xff", "", "del\x7f"};
+    auto& missions = MissionManager::instance();
+    const fs::path log = dir_.path() / "data" / MissionManager::fileName;
+    for (const std::string& id : ids) {
+        for (const GameModeType mode : {GameModeType::Career, GameModeType::Event}) {
+            missions.AfterTrickDetection(id, mode);
+            missions.Flush();
+            std::ifstream in(log);
+            std::string line, last;
+            while (std::getline(in, line)) last = line;
+            const nlohmann::ordered_json expected{{"call", "AfterTrickDetection"}, {"trackId", id}, {"mode", static_cast<int>(mode)}};
+            EXPECT_EQ(last, expected.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)) << id;
+        }
+    }
+}
