@@ -5,7 +5,9 @@
 #include <memory>
 #include <numbers>
 #include <string>
+#include <string_view>
 #include <typeinfo>
+#include <variant>
 #include <vector>
 
 #include "engine/GameObject.h"
@@ -246,6 +248,18 @@ bool Culled(const Mat4& vp, const Bounds& b) {
   return false;
 }
 
+// Whether the texture a program's alpha follows is opaque on this material: unset (white), or an
+// image whose device copy has alpha one throughout. A render texture's picture may hold any alpha.
+bool AlphaTextureOpaque(const Program& p, const Material& m) {
+  if (!p.alphaTexture) return true;
+  const auto& props = m.properties();
+  const auto it = props.find(std::string_view(p.alphaTexture));
+  if (it == props.end()) return true;
+  if (const auto* rt = std::get_if<RenderTextureRef>(&it->second)) return !*rt;
+  const auto* t = std::get_if<TextureRef>(&it->second);
+  return !t || !*t || GLDevice::TextureIsOpaque(**t);
+}
+
 void CollectItems(const Camera& cam, const Mat4& vp) {
   gOpaque.clear();
   gTransparent.clear();
@@ -281,13 +295,14 @@ void CollectItems(const Camera& cam, const Mat4& vp) {
       const bool transparent = blended || additive || mat->renderQueue >= RenderSystem::kTransparentQueueStart;
       if (transparent && program->sceneDepth >= 0 && mat->GetFloat("_InvFade") > 0) gNeedsDepth = true;
       const bool opaqueColors = (e.batch ? e.batch->gpu : e.mesh->gpuSlot()).opaqueColors;
-      const bool alphaIsOne = alphaOne || (program->alphaOfColors && opaqueColors && mat->color().a >= 1.0f);
+      const bool alphaIsOne = alphaOne || (program->alphaOfColors && opaqueColors && mat->color().a >= 1.0f &&
+                                           AlphaTextureOpaque(*program, *mat));
       const Item item{&e, mat, program, at, count, mat->renderQueue, e.layer, e.renderer->sortingOrder, depth,
                       transparent || !alphaIsOne, transparent && additive,
                       static_cast<uint64_t>(e.renderer->GetInstanceID()) * 64 + static_cast<uint64_t>(std::min(s, 63))};
       (transparent ? gTransparent : gOpaque).push_back(item);
       drawn = true;
-      if (e.renderer->coversViewOf == &cam && mat->color().a >= 1.0f) gViewCovered = true;
+      if (e.renderer->coversViewOf == &cam && !transparent && alphaIsOne) gViewCovered = true;
     }
     if (drawn) ++gStats.renderers;
   }
