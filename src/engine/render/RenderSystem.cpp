@@ -145,10 +145,14 @@ void Gather(bool cameras) {
   gEntries.clear();
   gCameras.clear();
   for (Renderer* r : Renderer::registered()) {
-    if (r->isParticleRenderer() || r->sharedMaterials().empty() || !r->isActiveAndEnabled()) continue;
+    if (!r->enabled() || r->IsDestroyed() || r->sharedMaterials().empty() || r->isParticleRenderer()) continue;
     Entry e;
     e.renderer = r;
     e.batch = r->staticBatch();
+    // A static batch member's box is known without its object: whether the object is active
+    // waits until the box is in a camera's view (most of a long level's are not), sparing a
+    // walk up the hierarchy for each of them.
+    if (!e.batch && !r->isActiveAndEnabled()) continue;
     e.mesh = e.batch ? nullptr : r->drawMesh();
     if (!e.batch && (!e.mesh || e.mesh->vertexCount() == 0)) continue;
     gEntries.push_back(e);
@@ -163,7 +167,6 @@ void Gather(bool cameras) {
     const bool any = e.batch ? GLDevice::UploadBatch(*e.batch) : GLDevice::UploadMesh(*e.mesh);
     if (!any) continue;
     e.vao = e.batch ? e.batch->gpu.names[0] : e.mesh->gpuSlot().names[0];
-    e.layer = RenderSystem::SortingLayerValue(e.renderer->sortingLayerName.c_str());
     const auto* skinned = e.batch ? nullptr : dynamic_cast<const SkinnedMeshRenderer*>(e.renderer);
     if (skinned && e.mesh->isSkinned()) {
       // The bones place the vertices in the world: no model matrix.
@@ -268,11 +271,13 @@ void CollectItems(const Camera& cam, const Mat4& vp) {
   const Vector3 camPos = cam.transform().position();
   const Vector3 forward = cam.transform().forward();
   for (size_t ei = 0; ei < gEntries.size(); ++ei) {
-    const Entry& e = gEntries[ei];
+    Entry& e = gEntries[ei];
+    if (Culled(vp, e.bounds)) continue;
     const GameObject& go = e.renderer->gameObject();
+    if (e.batch && !go.activeInHierarchy()) continue;
     if (go.layer >= 0 && go.layer < 32 && !((cam.cullingMask >> go.layer) & 1)) continue;
     if (const LODGroup* lod = e.renderer->lodGroup(); lod && lod->ActiveLOD(cam) != e.renderer->lodIndex()) continue;
-    if (Culled(vp, e.bounds)) continue;
+    e.layer = RenderSystem::SortingLayerValue(e.renderer->sortingLayerName.c_str());
     const auto& mats = e.renderer->sharedMaterials();
     const float depth = Vector3::Dot(e.bounds.center - camPos, forward);
     const StaticBatch::Range* range =

@@ -10,6 +10,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -594,4 +595,35 @@ TEST_F(Draw, EveryBuiltinShaderBuilds) {
     Engine::StepFrame();
   }
   EXPECT_EQ(log.Count(LogLevel::Error), 0);
+}
+
+// A static batch member is drawn only while its renderer is enabled, its object and every parent
+// active and its layer in the camera's mask, whatever its batch neighbours do.
+TEST_F(Draw, AStaticBatchMemberDrawsOnlyWhileItIsActiveAndSeen) {
+  const struct {
+    const char* name;
+    std::function<void(MeshRenderer&, GameObject& parent)> change;
+    Color32 want;
+  } cases[] = {
+      {"as batched", [](MeshRenderer&, GameObject&) {}, kRed},
+      {"its object inactive", [](MeshRenderer& r, GameObject&) { r.gameObject().SetActive(false); }, kBlack},
+      {"its parent inactive", [](MeshRenderer&, GameObject& p) { p.SetActive(false); }, kBlack},
+      {"its renderer disabled", [](MeshRenderer& r, GameObject&) { r.SetEnabled(false); }, kBlack},
+      {"its layer outside the camera's mask", [](MeshRenderer& r, GameObject&) { r.gameObject().layer = 5; }, kBlack},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    camera->cullingMask = ~(1 << 5);
+    auto parent = GameObject::Create("parent");
+    auto* seen = Quad("seen", {0, 0, 5}, 4, Unlit(Color(1, 0, 0, 1)));
+    auto* aside = Quad("aside", {30, 0, 5}, 4, Unlit(Color(0, 1, 0, 1)));
+    seen->transform().SetParent(&parent->transform(), true);
+    ASSERT_EQ(StaticBatching::Combine({&seen->gameObject(), &aside->gameObject()}, nullptr), 2);
+    ASSERT_TRUE(seen->isPartOfStaticBatch());
+    c.change(*seen, *parent);
+    EXPECT_TRUE(Is(Frame(), c.want));
+    Destroy(*parent.Get());
+    Destroy(aside->gameObject());
+    Engine::StepFrame();
+  }
 }
