@@ -3,7 +3,6 @@
 // marks (all worked out per vertex by Track.vert). The FRONT variant, the face towards the
 // camera (v = depth below the snow's edge), shows the snow pack's layers instead of marks.
 in vec3 v_lit;  // Track.vert: the lit surface mix, with the riders' marks off the front face
-in float v_wave;
 
 // A cheap value in [0, 1) from a cell (no trigonometry: this runs for every pixel of the face).
 float Hash(vec2 p) {
@@ -13,10 +12,11 @@ float Hash(vec2 p) {
 }
 
 // Strata of packed snow under a bright edge: layers of differing shade parted by thin darker
-// seams, waving along the track (v_wave, from Track.vert), darker and bluer with depth, with a
-// faint grain.
+// seams, waving along the track, darker and bluer with depth, with a faint grain. The wave is
+// worked out here: a flat stretch of the face is one quad, too wide to carry it in its vertices.
 vec3 SnowPack(vec3 c, float depth) {
-    float s = (depth + v_wave) * (1.0 / 1.8);
+    float wave = 0.5 * sin(v_world.x * 0.19) + 0.3 * sin(v_world.x * 0.53 + 1.7);
+    float s = (depth + wave) * (1.0 / 1.8);
     float band = floor(s);
     float within = s - band;
     float shade = 0.80 + 0.2 * Hash(vec2(band, 3.0));

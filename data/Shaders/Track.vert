@@ -1,8 +1,8 @@
 // The track's vertex stage: Mesh.vert's outputs, the lit surface colour (v_lit) with the riders'
 // marks at the vertex's track x read from "_TraceMask" (one row per rider, u = world x times
-// "_TraceMask_Res"; the strongest mark of any rider counts), and the wave of the snow pack's
-// layers on the front face. The vertices lie closer along the track than the mask's texels and
-// the waves' detail, so working them out here keeps both and spares every fragment the work.
+// "_TraceMask_Res"; the strongest mark of any rider counts). The vertices lie closer along the
+// track than the mask's texels, so working the marks out here keeps them and spares every
+// fragment the work.
 layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec3 a_normal;
 layout(location = 2) in vec4 a_color;
@@ -27,7 +27,6 @@ out vec2 v_uv;
 out vec3 v_world;
 out vec3 v_normal;
 out vec3 v_lit;
-out float v_wave;
 
 vec4 TraceMark(float x) {
     vec4 mark = vec4(0.0);
@@ -69,6 +68,5 @@ void main() {
 #else
     v_lit = TraceMarks(LitSurface(a_color, v_normal), TraceMark(world.x));
 #endif
-    v_wave = 0.5 * sin(world.x * 0.19) + 0.3 * sin(world.x * 0.53 + 1.7);
     gl_Position = u_viewProj * world;
 }

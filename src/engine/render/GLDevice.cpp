@@ -202,7 +202,9 @@ GLuint Compile(GLenum type, const std::string& text, const std::string& what, st
 }
 
 void Build(Program& p, const std::string& program, const std::vector<std::string>& defines) {
-  p.alphaOfColors = program == "VertexLit";
+  // The programs whose alpha is their colours' (and texture's) alone; fog leaves alpha as it is.
+  p.alphaOfColors = program == "VertexLit" || program == "Unlit" || program == "Lit" || program == "Sky";
+  p.alphaTexture = program == "Sky" ? "_SkyTexture" : program == "Unlit" || program == "Lit" ? "_MainTex" : nullptr;
   std::string header = "#version 330 core\n#define MAX_BONES " + std::to_string(SkinnedMeshRenderer::kMaxBones) + "\n";
   for (const auto& d : defines) header += "#define " + d + " 1\n";
   // A program may bring its own vertex stage; most share Mesh.vert.
@@ -458,6 +460,8 @@ void GLDevice::BindTexture(int unit, const Texture2D* texture) {
       glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, texture->width(), texture->height(), GL_RGBA, GL_UNSIGNED_BYTE,
                       texture->pixels().data());
     if (mips) glGenerateMipmap(GL_TEXTURE_2D);
+    const auto& px = texture->pixels();
+    slot.opaqueColors = std::all_of(px.begin(), px.end(), [](const Color32& c) { return c.a == 255; });
     slot.version = texture->uploadCount();
     slot.valid = true;
   }
@@ -477,6 +481,12 @@ void GLDevice::BindTexture(int unit, const Texture2D* texture) {
                     texture->wrapModeV == TextureWrapMode::Clamp ? GL_CLAMP_TO_EDGE : GL_REPEAT);
     slot.state = want;
   }
+}
+
+bool GLDevice::TextureIsOpaque(const Texture2D& texture) {
+  const GpuSlot& slot = texture.gpuSlot();
+  return slot.kind == GpuSlot::Kind::Texture && slot.generation == generation_ && slot.valid &&
+         slot.version == texture.uploadCount() && slot.opaqueColors;
 }
 
 Program* GLDevice::ProgramFor(std::string_view shaderName, bool* transparent, bool* alphaOne, bool* additive,

@@ -46,9 +46,11 @@ struct Program {
   };
   GLuint id = 0;
   bool failed = false;
-  // Its fragments' alpha is the vertex colour's times "_Color"'s, so with both one blending
-  // changes no pixel and is left out.
+  // Its fragments' alpha is the vertex colour's times "_Color"'s (times that of the texture
+  // `alphaTexture` names, white when unset), so with all of them one blending changes no pixel
+  // and is left out.
   bool alphaOfColors = false;
+  const char* alphaTexture = nullptr;
   GLint model = -1, normalMatrix = -1, viewProj = -1;
   GLint bones = -1;  // the skin matrices of a program built for skinned meshes
   // The camera's axes and place (camera-facing geometry), its depth range and whether it is
@@ -112,6 +114,9 @@ class GLDevice {
   static bool UploadBatch(const StaticBatch& batch);
   // Binds a texture (or white when null) to a unit, uploading it first when needed.
   static void BindTexture(int unit, const Texture2D* texture);
+  // Whether every texel of the texture's device copy has alpha one and the copy holds the
+  // texture's last content (false until it is uploaded).
+  static bool TextureIsOpaque(const Texture2D& texture);
   // Binds a render texture's last picture to a unit (resolving it first when drawn since), or
   // white when it is the framebuffer being drawn into. The draw framebuffer stays bound.
   static void BindRenderTexture(int unit, RenderTexture& texture);

@@ -28,7 +28,7 @@ class GpuSlot {
   uint64_t version = 0;
   uint32_t capacity[3] = {};  // bytes allocated in the vertex, index and skin buffers
   uint32_t indexCount = 0;    // valid indices uploaded
-  bool opaqueColors = false;  // buffers: every vertex colour's alpha is one
+  bool opaqueColors = false;  // buffers: every vertex colour's alpha is one; texture: every texel's
   uint32_t state = 0;         // texture: filter and wrap modes set on it
 };
 

@@ -5,7 +5,9 @@
 #include <memory>
 #include <numbers>
 #include <string>
+#include <string_view>
 #include <typeinfo>
+#include <variant>
 #include <vector>
 
 #include "engine/GameObject.h"
@@ -143,10 +145,14 @@ void Gather(bool cameras) {
   gEntries.clear();
   gCameras.clear();
   for (Renderer* r : Renderer::registered()) {
-    if (r->isParticleRenderer() || r->sharedMaterials().empty() || !r->isActiveAndEnabled()) continue;
+    if (!r->enabled() || r->IsDestroyed() || r->sharedMaterials().empty() || r->isParticleRenderer()) continue;
     Entry e;
     e.renderer = r;
     e.batch = r->staticBatch();
+    // A static batch member's box is known without its object: whether the object is active
+    // waits until the box is in a camera's view (most of a long level's are not), sparing a
+    // walk up the hierarchy for each of them.
+    if (!e.batch && !r->isActiveAndEnabled()) continue;
     e.mesh = e.batch ? nullptr : r->drawMesh();
     if (!e.batch && (!e.mesh || e.mesh->vertexCount() == 0)) continue;
     gEntries.push_back(e);
@@ -161,7 +167,6 @@ void Gather(bool cameras) {
     const bool any = e.batch ? GLDevice::UploadBatch(*e.batch) : GLDevice::UploadMesh(*e.mesh);
     if (!any) continue;
     e.vao = e.batch ? e.batch->gpu.names[0] : e.mesh->gpuSlot().names[0];
-    e.layer = RenderSystem::SortingLayerValue(e.renderer->sortingLayerName.c_str());
     const auto* skinned = e.batch ? nullptr : dynamic_cast<const SkinnedMeshRenderer*>(e.renderer);
     if (skinned && e.mesh->isSkinned()) {
       // The bones place the vertices in the world: no model matrix.
@@ -246,6 +251,18 @@ bool Culled(const Mat4& vp, const Bounds& b) {
   return false;
 }
 
+// Whether the texture a program's alpha follows is opaque on this material: unset (white), or an
+// image whose device copy has alpha one throughout. A render texture's picture may hold any alpha.
+bool AlphaTextureOpaque(const Program& p, const Material& m) {
+  if (!p.alphaTexture) return true;
+  const auto& props = m.properties();
+  const auto it = props.find(std::string_view(p.alphaTexture));
+  if (it == props.end()) return true;
+  if (const auto* rt = std::get_if<RenderTextureRef>(&it->second)) return !*rt;
+  const auto* t = std::get_if<TextureRef>(&it->second);
+  return !t || !*t || GLDevice::TextureIsOpaque(**t);
+}
+
 void CollectItems(const Camera& cam, const Mat4& vp) {
   gOpaque.clear();
   gTransparent.clear();
@@ -254,11 +271,13 @@ void CollectItems(const Camera& cam, const Mat4& vp) {
   const Vector3 camPos = cam.transform().position();
   const Vector3 forward = cam.transform().forward();
   for (size_t ei = 0; ei < gEntries.size(); ++ei) {
-    const Entry& e = gEntries[ei];
+    Entry& e = gEntries[ei];
+    if (Culled(vp, e.bounds)) continue;
     const GameObject& go = e.renderer->gameObject();
+    if (e.batch && !go.activeInHierarchy()) continue;
     if (go.layer >= 0 && go.layer < 32 && !((cam.cullingMask >> go.layer) & 1)) continue;
     if (const LODGroup* lod = e.renderer->lodGroup(); lod && lod->ActiveLOD(cam) != e.renderer->lodIndex()) continue;
-    if (Culled(vp, e.bounds)) continue;
+    e.layer = RenderSystem::SortingLayerValue(e.renderer->sortingLayerName.c_str());
     const auto& mats = e.renderer->sharedMaterials();
     const float depth = Vector3::Dot(e.bounds.center - camPos, forward);
     const StaticBatch::Range* range =
@@ -281,13 +300,14 @@ void CollectItems(const Camera& cam, const Mat4& vp) {
       const bool transparent = blended || additive || mat->renderQueue >= RenderSystem::kTransparentQueueStart;
       if (transparent && program->sceneDepth >= 0 && mat->GetFloat("_InvFade") > 0) gNeedsDepth = true;
       const bool opaqueColors = (e.batch ? e.batch->gpu : e.mesh->gpuSlot()).opaqueColors;
-      const bool alphaIsOne = alphaOne || (program->alphaOfColors && opaqueColors && mat->color().a >= 1.0f);
+      const bool alphaIsOne = alphaOne || (program->alphaOfColors && opaqueColors && mat->color().a >= 1.0f &&
+                                           AlphaTextureOpaque(*program, *mat));
       const Item item{&e, mat, program, at, count, mat->renderQueue, e.layer, e.renderer->sortingOrder, depth,
                       transparent || !alphaIsOne, transparent && additive,
                       static_cast<uint64_t>(e.renderer->GetInstanceID()) * 64 + static_cast<uint64_t>(std::min(s, 63))};
       (transparent ? gTransparent : gOpaque).push_back(item);
       drawn = true;
-      if (e.renderer->coversViewOf == &cam && mat->color().a >= 1.0f) gViewCovered = true;
+      if (e.renderer->coversViewOf == &cam && !transparent && alphaIsOne) gViewCovered = true;
     }
     if (drawn) ++gStats.renderers;
   }

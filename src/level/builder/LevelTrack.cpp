@@ -118,8 +118,79 @@ void LevelTrack::BendLayer(LevelTrackLayer& layer, int detailsLevel, const std::
     mesh->SetVertices(newVertices);
     if (colors) mesh->SetColors(*colors);
     mesh->RecalculateNormals();
+    // After the normals: a merged run keeps the normals its columns had.
+    if (layer.mergeFlatColumns) MergeFlatColumns(*mesh);
     mesh->RecalculateBounds();
     layer.meshFilter->SetMesh(mesh);
+}
+
+void LevelTrack::MergeFlatColumns(engine::Mesh& mesh) {
+    const auto& v = mesh.vertices();
+    const auto& n = mesh.normals();
+    const auto& c = mesh.colors();
+    const auto& uv = mesh.uv(0);
+    const size_t columns = v.size() / 2;
+    if (mesh.subMeshCount() != 1 || v.size() % 2 != 0 || columns < 3 || n.size() != v.size()) return;
+    const bool hasColors = c.size() == v.size(), hasUV = uv.size() == v.size();
+    const auto& tris = mesh.GetTriangles(0);
+    if (tris.size() != 6 * (columns - 1)) return;
+    for (size_t k = 0; k + 1 < columns; ++k) {
+        const int a = static_cast<int>(2 * k);
+        const int expect[6] = {a, a + 1, a + 2, a + 2, a + 1, a + 3};
+        for (int i = 0; i < 6; ++i)
+            if (tris[6 * k + static_cast<size_t>(i)] != expect[i]) return;
+    }
+    // Far below a sample of the multisampled picture at any distance the camera comes to.
+    constexpr float kEps = 1e-4f;
+    auto within = [](Vector3 p, Vector3 q, float eps) {
+        return std::fabs(p.x - q.x) <= eps && std::fabs(p.y - q.y) <= eps && std::fabs(p.z - q.z) <= eps;
+    };
+    // Column k lies between s and e: on their line, with their colour and normal.
+    auto between = [&](size_t s, size_t e, size_t k) {
+        for (size_t row = 0; row < 2; ++row) {
+            const size_t i = 2 * k + row, a = 2 * s + row, b = 2 * e + row;
+            const float span = v[b].x - v[a].x;
+            if (!(std::fabs(span) > 1e-6f)) return false;
+            const float t = (v[i].x - v[a].x) / span;
+            if (!within(v[i], v[a] + (v[b] - v[a]) * t, kEps)) return false;
+            if (!within(n[i], n[a], 1e-5f) || !within(n[i], n[b], 1e-5f)) return false;
+            if (hasColors && (!(c[i] == c[a]) || !(c[i] == c[b]))) return false;
+            if (hasUV) {
+                const engine::Vector2 w = uv[a] + (uv[b] - uv[a]) * t;
+                if (std::fabs(uv[i].x - w.x) > kEps || std::fabs(uv[i].y - w.y) > kEps) return false;
+            }
+        }
+        return true;
+    };
+    std::vector<size_t> kept{0};
+    for (size_t s = 0; s + 1 < columns;) {
+        size_t e = s + 1;
+        while (e + 1 < columns) {
+            bool ok = true;
+            for (size_t k = s + 1; k <= e && ok; ++k) ok = between(s, e + 1, k);
+            if (!ok) break;
+            ++e;
+        }
+        kept.push_back(e);
+        s = e;
+    }
+    if (kept.size() == columns) return;
+    std::vector<Vector3> nv, nn;
+    std::vector<Color> nc;
+    std::vector<engine::Vector2> nuv;
+    std::vector<int> nt;
+    for (size_t k : kept)
+        for (size_t row = 0; row < 2; ++row) {
+            nv.push_back(v[2 * k + row]);
+            nn.push_back(n[2 * k + row]);
+            if (hasColors) nc.push_back(c[2 * k + row]);
+            if (hasUV) nuv.push_back(uv[2 * k + row]);
+        }
+    for (size_t k = 0; k + 1 < kept.size(); ++k) {
+        const int a = static_cast<int>(2 * k);
+        for (int i : {a, a + 1, a + 2, a + 2, a + 1, a + 3}) nt.push_back(i);
+    }
+    mesh.Assign(nv, nn, nc, nuv, nt);
 }
 
 void LevelTrack::BuildCollisionMesh(const std::vector<float>& trackElevations, std::vector<Vector3>& vertices,

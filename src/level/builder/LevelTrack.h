@@ -32,6 +32,11 @@ public:
     engine::AnimationCurve trackWeight = engine::AnimationCurve::Constant(0, 1, 1);
     bool snapToTrack = false;
     bool followTrackSurfaceLevel = false;
+    // The layer's meshes are column strips (a lower and an upper vertex per column, two
+    // triangles between neighbours): after bending, runs of columns that lie on one straight
+    // line with one colour and normal become one quad. The picture stays; the rasteriser is
+    // spared hundreds of slivers a few pixels wide.
+    bool mergeFlatColumns = false;
     std::vector<engine::MeshRef> meshes;  // per detail level, 0 the lowest
 
     // The renderer's shared material when it has one, else its own; null without a renderer.
@@ -80,6 +85,8 @@ public:
     // Columns of a collider of this width at this step: x = 0, s, 2s ... while x <= width.
     static int CollisionColumnCount(float tileSizeX, float stepSizeX);
     static engine::Vector3 Inverse(engine::Vector3 v) { return {1 / v.x, 1 / v.y, 1 / v.z}; }
+    // Merges flat runs of a column strip in place (see mergeFlatColumns); leaves any other mesh.
+    static void MergeFlatColumns(engine::Mesh& mesh);
     // Sample index of a tile-local x: x / 0.2 rounded half to even, clamped to the arrays.
     static int SampleIndex(float x, size_t count);
 };

@@ -55,20 +55,20 @@ MeshRef Finish(MeshRef m) {
     return m;
 }
 
-// A horizontal grid from x 0..w (0.2 apart) and z near..far in `rows` rows, at y 0.
-MeshRef SurfaceGrid(int rows) {
+// The track's top: columns 0.2 apart from x 0..w, one row from z near to far, at y 0. Every
+// vertex of a column takes the column's height, surface mix and marks, so rows across z would
+// only add triangles (a frame of thin slivers is dear on a software rasteriser).
+MeshRef SurfaceGrid() {
     auto m = std::make_shared<engine::Mesh>("trackSurface");
     const int cols = static_cast<int>(std::nearbyint(kTileWidth / 0.2f)) + 1;
     std::vector<Vector3> v;
-    for (int r = 0; r <= rows; ++r)
-        for (int c = 0; c < cols; ++c)
-            v.push_back({static_cast<float>(c) * 0.2f, 0.0f, kTrackNear + (kTrackFar - kTrackNear) * static_cast<float>(r) / static_cast<float>(rows)});
+    for (float z : {kTrackNear, kTrackFar})
+        for (int c = 0; c < cols; ++c) v.push_back({static_cast<float>(c) * 0.2f, 0.0f, z});
     std::vector<int> t;
-    for (int r = 0; r < rows; ++r)
-        for (int c = 0; c + 1 < cols; ++c) {
-            const int a = r * cols + c, b = a + cols;
-            for (int i : {a, b, a + 1, a + 1, b, b + 1}) t.push_back(i);
-        }
+    for (int c = 0; c + 1 < cols; ++c) {
+        const int a = c, b = c + cols;
+        for (int i : {a, b, a + 1, a + 1, b, b + 1}) t.push_back(i);
+    }
     m->SetVertices(v);
     m->SetTriangles(t);
     return Finish(m);
@@ -271,7 +271,7 @@ Handle<GameObject> MakeTrackTile(const std::shared_ptr<Assets>& a) {
         return l;
     };
     track->renderer = layer("Surface", a->surfaceMeshes, a->track)->renderer;
-    layer("Front", {a->front}, a->trackFront);
+    layer("Front", {a->front}, a->trackFront)->mergeFlatColumns = true;
     return tile;
 }
 
@@ -326,7 +326,7 @@ Handle<GameObject> MakeEnvironment(const Palette& palette) {
     a->waterEdge->SetColor(palette.water);
     a->vertexLit = std::make_shared<engine::Material>(LevelEffectVariations::FoggedShader("Glimra/VertexLit"));
     a->sky = std::make_shared<engine::Material>("Glimra/Unlit");
-    a->surfaceMeshes = {SurfaceGrid(1), SurfaceGrid(2), SurfaceGrid(4)};
+    a->surfaceMeshes = {SurfaceGrid()};
     a->front = FrontFace();
 
     auto root = GameObject::Create("Environment " + palette.name);

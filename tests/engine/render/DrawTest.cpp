@@ -10,6 +10,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -273,12 +274,77 @@ TEST_F(Draw, AVertexLitMeshBlendsUnlessItsColoursAreOpaque) {
     back->sortingOrder = 0;
     front->sortingOrder = 1;
     EXPECT_TRUE(Is(Frame(), c.want, 4));
-    // The back is drawn by the unlit program, which blends.
-    EXPECT_EQ(RenderSystem::lastStats().blendedDrawCalls, 1 + c.blended);
+    // The back is unlit in opaque colours without a texture: it does not blend either.
+    EXPECT_EQ(RenderSystem::lastStats().blendedDrawCalls, c.blended);
     Destroy(back->gameObject());
     Destroy(front->gameObject());
     Engine::StepFrame();
   }
+}
+
+// The unlit, lit and sky programs' alpha is their colours' times their texture's: over an
+// opaque texture they draw without blending once it is uploaded; a texel below one, a texture
+// edited to be see-through, or a render texture's picture (any alpha) blends over the back.
+TEST_F(Draw, ATexturedMeshBlendsUnlessItsTextureIsOpaque) {
+  Shader::Register({"Test/Sky", {{"_Color", Color::white()}, {"_SkyTexture", TextureRef()}}, 2000, "Sky", {}, {}});
+  RenderSystem::RegisterBuiltinShaders();
+  const Color32 opaque{255, 0, 0, 255}, half{255, 0, 0, 128};
+  struct Case {
+    const char* name;
+    const char* shader;
+    const char* property;
+    Color32 texel;
+    int blended;
+    Color32 want;
+  };
+  const Case cases[] = {
+      {"unlit, an opaque texture", "Glimra/Unlit", "_MainTex", opaque, 0, {255, 0, 0, 255}},
+      {"unlit, a texel alpha of one half", "Glimra/Unlit", "_MainTex", half, 1, {128, 0, 127, 255}},
+      {"lit, an opaque texture", "Glimra/Lit", "_MainTex", opaque, 0, {255, 0, 0, 255}},
+      {"lit, a texel alpha of one half", "Glimra/Lit", "_MainTex", half, 1, {128, 0, 127, 255}},
+      {"sky, an opaque texture", "Test/Sky", "_SkyTexture", opaque, 0, {255, 0, 0, 255}},
+      {"sky, a texel alpha of one half", "Test/Sky", "_SkyTexture", half, 1, {128, 0, 127, 255}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto* back = Quad("back", {0, 0, 30}, 40, Unlit(Color(0, 0, 1, 1)));
+    auto texture = std::make_shared<Texture2D>(2, 2);
+    for (int y = 0; y < 2; ++y)
+      for (int x = 0; x < 2; ++x) texture->SetPixel32(x, y, c.texel);
+    texture->Apply();
+    auto material = std::make_shared<Material>(c.shader);
+    material->SetTexture(c.property, texture);
+    auto* front = Quad("front", {0, 0, 5}, 4, material);
+    back->sortingOrder = 0;
+    front->sortingOrder = 1;
+    EXPECT_TRUE(Is(Frame(), c.want, 4)) << "the frame that uploads the texture";
+    EXPECT_TRUE(Is(Frame(), c.want, 4));
+    EXPECT_EQ(RenderSystem::lastStats().blendedDrawCalls, c.blended);
+    if (c.texel.a == 255) {
+      // Made see-through: the next frame blends, before and after the new texels are uploaded.
+      texture->SetPixel32(0, 0, half), texture->SetPixel32(1, 0, half);
+      texture->SetPixel32(0, 1, half), texture->SetPixel32(1, 1, half);
+      texture->Apply();
+      for (int frame = 0; frame < 2; ++frame) {
+        EXPECT_TRUE(Is(Frame(), {128, 0, 127, 255}, 4)) << "frame " << frame << " after the edit";
+        EXPECT_EQ(RenderSystem::lastStats().blendedDrawCalls, 1) << "frame " << frame << " after the edit";
+      }
+    }
+    Destroy(back->gameObject());
+    Destroy(front->gameObject());
+    Engine::StepFrame();
+  }
+  // A render texture cleared to transparent black: its picture's alpha is not known to be one.
+  auto* back = Quad("back", {0, 0, 30}, 40, Unlit(Color(0, 0, 1, 1)));
+  auto rt = std::make_shared<RenderTexture>(8, 8, 1);
+  auto material = std::make_shared<Material>("Glimra/Unlit");
+  material->SetTexture("_MainTex", rt);
+  auto* front = Quad("front", {0, 0, 5}, 4, material);
+  back->sortingOrder = 0;
+  front->sortingOrder = 1;
+  Frame();
+  EXPECT_TRUE(Is(Frame(), kBlue, 4)) << "the empty picture lets the back show";
+  EXPECT_EQ(RenderSystem::lastStats().blendedDrawCalls, 1);
 }
 
 TEST_F(Draw, TransparentGeometryBehindOpaqueGeometryIsHidden) {
@@ -529,4 +595,35 @@ TEST_F(Draw, EveryBuiltinShaderBuilds) {
     Engine::StepFrame();
   }
   EXPECT_EQ(log.Count(LogLevel::Error), 0);
+}
+
+// A static batch member is drawn only while its renderer is enabled, its object and every parent
+// active and its layer in the camera's mask, whatever its batch neighbours do.
+TEST_F(Draw, AStaticBatchMemberDrawsOnlyWhileItIsActiveAndSeen) {
+  const struct {
+    const char* name;
+    std::function<void(MeshRenderer&, GameObject& parent)> change;
+    Color32 want;
+  } cases[] = {
+      {"as batched", [](MeshRenderer&, GameObject&) {}, kRed},
+      {"its object inactive", [](MeshRenderer& r, GameObject&) { r.gameObject().SetActive(false); }, kBlack},
+      {"its parent inactive", [](MeshRenderer&, GameObject& p) { p.SetActive(false); }, kBlack},
+      {"its renderer disabled", [](MeshRenderer& r, GameObject&) { r.SetEnabled(false); }, kBlack},
+      {"its layer outside the camera's mask", [](MeshRenderer& r, GameObject&) { r.gameObject().layer = 5; }, kBlack},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    camera->cullingMask = ~(1 << 5);
+    auto parent = GameObject::Create("parent");
+    auto* seen = Quad("seen", {0, 0, 5}, 4, Unlit(Color(1, 0, 0, 1)));
+    auto* aside = Quad("aside", {30, 0, 5}, 4, Unlit(Color(0, 1, 0, 1)));
+    seen->transform().SetParent(&parent->transform(), true);
+    ASSERT_EQ(StaticBatching::Combine({&seen->gameObject(), &aside->gameObject()}, nullptr), 2);
+    ASSERT_TRUE(seen->isPartOfStaticBatch());
+    c.change(*seen, *parent);
+    EXPECT_TRUE(Is(Frame(), c.want));
+    Destroy(*parent.Get());
+    Destroy(aside->gameObject());
+    Engine::StepFrame();
+  }
 }
