@@ -63,6 +63,10 @@ void BM_SledEffectsFrame(benchmark::State& state) {
   for (int i = 0; i < 180; ++i) frame();  // steady particle counts
   for (auto _ : state) frame();
   state.SetItemsProcessed(state.iterations());
+  int live = 0;
+  for (auto& h : holders)
+    for (auto* ps : h->GetComponentsInChildren<engine::ParticleSystem>(true)) live += ps->particleCount();
+  state.counters["particles"] = live;  // live at the end, all six sleds
   holders.clear();
   engine::Engine::Reset();
 }
