@@ -28,6 +28,8 @@
 #include "race/core/replay/LocalReplayCache.h"
 #include "race/core/replay/RandomProfileGenerator.h"
 #include "race/participant/Player.h"
+#include "race/presentation/audio/PlayerAudio.h"
+#include "userdata/UserDataManager.h"
 
 namespace {
 
@@ -243,7 +245,8 @@ void BeginRace(DevRaceMode* mode, ReplayRef cachedGhost) {
   if (mode->hold) mode->harnessInput = [](GameInput& input) { input.SetThrottle(true); };
 
   mode->gameCore->Restart();
-  // The race audio, with every participant in it.
+  // The race audio, with every participant in it, and the saved rider's voice.
+  PlayerAudio::UpdateVoiceActor(UserDataManager::equipment.data.rider.isMale);
   Audio::OnEnterRace(mode->level);
   mode->isLoaded = true;
   RaceEscape::SetRaceRunning(true);

@@ -16,6 +16,7 @@
 #include "engine/particles/TrailRenderer.h"
 #include "foundation/util/Errors.h"
 #include "race/presentation/audio/Audio.h"
+#include "race/presentation/graphics/effects/EffectComponents.h"
 #include "race/presentation/graphics/effects/SledEffects.h"
 #include "race/presentation/graphics/effects/SledImpactParticles.h"
 #include "race/presentation/graphics/effects/TrackParticles.h"
@@ -495,6 +496,30 @@ TEST_F(SledEffectsTest, ControllerPlacesEmittersAndHoldsAReplayBehindTheGate) {
   for (const Setting& s : ctl->bikeParticles->particles)
     if (s.part == Part::RearWheelBurnout) burnout = Rate(s) > 0;
   EXPECT_TRUE(burnout);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ParticleLocalStartRotationTest, ParticlesAreBornUprightInTheWorld) {
+  engine::Engine::Reset();
+  auto go = GameObject::Create("effect");
+  go->transform().SetRotation(engine::Quaternion::Euler(0, 0, 30));
+  auto* ps = go->AddComponent<ParticleSystem>();
+  auto* rot = go->AddComponent<ParticleLocalStartRotation>();
+  rot->ps = ps;
+  rot->offset = 10;
+  rot->UpdateRotation();
+  EXPECT_NEAR(ps->main.startRotation.Evaluate(0), (10 - 30) * 3.14159265f / 180, 1e-4f);
+  rot->randomRotation = 5;
+  for (int i = 0; i < 20; ++i) {
+    rot->UpdateRotation();
+    const float deg = ps->main.startRotation.Evaluate(0) * 180 / 3.14159265f;
+    EXPECT_GE(deg, -25.001f);
+    EXPECT_LE(deg, -14.999f);
+  }
+  engine::Engine::Reset();
 }
 
 }  // namespace
