@@ -731,7 +731,8 @@ void Player::FeedSledEffects() {
   if (!sledEffects->loadedCustomTrail)
     if (const Equipment::Bike* bike = equipment.FindBike(equipment.bikeTier)) {
       const auto& settings = UserDataManager::settings.data;
-      sledEffects->SetEquipment(bike->totalStats(), settings.disableTrailsToggle, settings.onlyNormalTrailsToggle);
+      sledEffects->SetEquipment(bike->totalStats(), bike->equippedTrailId, settings.disableTrailsToggle,
+                                settings.onlyNormalTrailsToggle);
     }
   SledParticleInputs& in = sledEffects->inputs;
   auto contactAngle = [this](float x) {

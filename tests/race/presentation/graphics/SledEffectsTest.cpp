@@ -523,3 +523,50 @@ TEST(ParticleLocalStartRotationTest, ParticlesAreBornUprightInTheWorld) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SledEffectsTest, TrailTogglesAndAGroundOnlyCustomTrail) {
+  auto speedObject = GameObject::Create("speedTrail");
+  model->speedTrail = speedObject->AddComponent<engine::TrailRenderer>();
+  struct Case {
+    bool withCustom, disable, onlyNormal, speedActive, customActive;
+  } cases[] = {
+      {false, false, false, true, false}, {false, true, false, false, false}, {false, true, true, true, false},
+      {true, false, false, false, true},  {true, true, false, false, false},  {true, false, true, true, false},
+  };
+  auto customObject = GameObject::Create("customTrail");
+  auto* custom = customObject->AddComponent<engine::TrailRenderer>();
+  for (const Case& c : cases) {
+    model->customTrail = c.withCustom ? custom : nullptr;
+    model->SetCustomTrail(true, false, std::nullopt, 1);  // the speed trail goes off first
+    EXPECT_FALSE(speedObject->activeSelf());
+    model->ApplyTrailToggles(c.disable, c.onlyNormal);
+    EXPECT_EQ(speedObject->activeSelf(), c.speedActive) << c.withCustom << c.disable << c.onlyNormal;
+    if (c.withCustom) {
+      EXPECT_EQ(customObject->activeSelf(), c.customActive) << c.disable << c.onlyNormal;
+    }
+  }
+
+  // A ground-only trail's own settings join the model, silenced, and follow the emission table.
+  auto handlerObject = GameObject::Create("handler");
+  auto* handler = handlerObject->AddComponent<TrailEmissionHandler>();
+  Setting wheel;
+  wheel.part = Part::RearWheel;
+  wheel.particleSystem = handlerObject->AddComponent<ParticleSystem>();
+  for (auto* curve : {&wheel.emissionByTrackMoisture, &wheel.emissionByTrackHardness, &wheel.emissionByBikeSpeed, &wheel.speedByBikeSpeed,
+                      &wheel.sizeByBikeSpeed, &wheel.sizeByTrackMoisture, &wheel.sizeByTrackHardness, &wheel.alphaByTrackHardness})
+    *curve = engine::AnimationCurve::Constant(0, 1, 1);
+  handler->particleSettings = {wheel};
+  model->customTrailEmission = handler;
+  model->customTrail = custom;
+  Init();
+  model->SetCustomTrail(true, true, std::nullopt, 5);
+  ASSERT_EQ(model->particles.size(), 1u);
+  EXPECT_TRUE(model->isCustomTrailWheelOnly);
+  EXPECT_EQ(Rate(model->particles[0]), 0.0f);
+  Update(false, true, 0.5f, false);
+  EXPECT_FLOAT_EQ(Rate(model->particles[0]), 1.0f);
+}
+
+}  // namespace

@@ -18,6 +18,7 @@
 #include "engine/render/QualityUtil.h"
 #include "foundation/json/ContentJson.h"
 #include "foundation/util/Errors.h"
+#include "garage/EffectManager.h"
 #include "level/builder/Level.h"
 
 using engine::Color;
@@ -375,9 +376,14 @@ void BikeParticlesController::Init(std::unique_ptr<ParticleTrack> t, const Parti
     if (n) n->Stop(true, engine::ParticleSystemStopBehavior::StopEmitting);
 }
 
-void BikeParticlesController::SetEquipment(int totalStats, bool disableTrailsToggle, bool onlyNormalTrailsToggle) {
+void BikeParticlesController::SetEquipment(int totalStats, const std::string& equippedTrailId, bool disableTrailsToggle,
+                                           bool onlyNormalTrailsToggle) {
   loadedCustomTrail = true;
   if (!bikeParticles) return;
+  if (const auto& handler = EffectManager::effectHandler; handler && !handler->trailList.empty()) {
+    const auto [groundOnly, effect] = handler->GetTrailEffect(equippedTrailId);
+    bikeParticles->SetCustomTrail(effect && !effect->empty(), groundOnly, std::nullopt, 0x7a11u);
+  }
   bikeParticles->SetTrailRules(static_cast<float>(totalStats));
   bikeParticles->ApplyTrailToggles(disableTrailsToggle, onlyNormalTrailsToggle);
 }

@@ -103,7 +103,7 @@ class BikeParticlesController : public engine::Component {
   bool loadedCustomTrail = false;
   // Once, on the first step with equipment: the trail rule from the sled's total stats and the
   // player's trail toggles.
-  void SetEquipment(int totalStats, bool disableTrailsToggle, bool onlyNormalTrailsToggle);
+  void SetEquipment(int totalStats, const std::string& equippedTrailId, bool disableTrailsToggle, bool onlyNormalTrailsToggle);
   // The landing on this step, with the impact speed towards the track.
   void OnLanding(bool band, float impactSpeed);
   // The frame's update (also called by benchmarks and tests).

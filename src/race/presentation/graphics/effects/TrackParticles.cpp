@@ -115,6 +115,32 @@ void TrackParticles::quality(EffectQuality q) {
 
 void TrackParticles::SetTrailRules(float totalStats) { bikePowerMaxSpeed = (totalStats * powerCoefficent + lowestBikeMaxSpeed) / 35.0f; }
 
+void TrackParticles::SetCustomTrail(bool hasEffect, bool showOnlyOnGround, std::optional<Color> colour, uint32_t seed) {
+  if (!hasEffect) return;
+  isCustomTrailWheelOnly = showOnlyOnGround;
+  if (customTrailEmission && showOnlyOnGround) {
+    for (size_t i = 0; i < customTrailEmission->particleSettings.size(); ++i) {
+      ParticleSetting s = customTrailEmission->particleSettings[i];
+      if (engine::ParticleSystem* ps = s.particleSystem.Get()) {
+        s.defaultStartSize = ps->main.startSizeMultiplier;
+        s.defaultStartSpeedMultiplier = ps->main.startSpeedMultiplier;
+        s.defaultRateOverTime = ps->emission.rateOverTimeMultiplier;
+        s.defaultRateOverDistance = ps->emission.rateOverDistanceMultiplier;
+        if (ps->useAutoRandomSeed) {
+          ps->useAutoRandomSeed = false;
+          ps->randomSeed = seed + static_cast<uint32_t>(i);
+        }
+        ps->emission.rateOverTimeMultiplier = 0;
+        ps->emission.rateOverDistanceMultiplier = 0;
+      }
+      particles.push_back(std::move(s));
+    }
+    customTrailEmission->CheckAndPlayAudio(false);
+  }
+  if (customTrailEmission && colour) customTrailEmission->UpdateColors(colour);
+  if (speedTrail) speedTrail->gameObject().SetActive(false);
+}
+
 void TrackParticles::ApplyTrailToggles(bool disableTrails, bool onlyNormalTrails) {
   const bool hasCustom = customTrail != nullptr;
   if (speedTrail) speedTrail->gameObject().SetActive(onlyNormalTrails || (!disableTrails && !hasCustom));

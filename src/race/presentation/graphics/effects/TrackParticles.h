@@ -6,6 +6,7 @@
 // every rider ragdoll has its own, which throws snow where it hits the ground (Emit).
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "engine/Component.h"
@@ -111,6 +112,10 @@ class TrackParticles : public engine::Component {
   void Emit(engine::Vector3 position, float speed);
   // The speed trail needs half the sled's nominal top speed: (stats x coefficient + lowest) / 35.
   void SetTrailRules(float totalStats);
+  // The equipped trail: when it has an effect, ground-only trails emit through the handler's own
+  // settings (appended once), the handler takes the colour, and the speed trail's object goes
+  // off until the toggles are applied.
+  void SetCustomTrail(bool hasEffect, bool showOnlyOnGround, std::optional<engine::Color> colour, uint32_t seed);
   // Applies the trail toggles (the speed trail, or the custom one).
   void ApplyTrailToggles(bool disableTrails, bool onlyNormalTrails);
   const engine::Gradient& GetRampByMaterial(TrackMaterial material) const;
