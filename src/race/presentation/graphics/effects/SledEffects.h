@@ -1,5 +1,5 @@
 #pragma once
-// The sled's particle effects as one piece: `BikeParticlesController` places the snow model's
+// The sled's particle effects together: `BikeParticlesController` places the snow model's
 // emitters at the ski and band contacts every frame, feeds the model (TrackParticles), plays the
 // landing bursts (SledImpactParticles) and the nitro; `SledEffectsContent` is the designer data
 // of data/Player/SledParticles.json (every sled's and the ragdoll's particle settings, the
