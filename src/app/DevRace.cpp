@@ -29,6 +29,8 @@
 #include "race/core/replay/LocalReplayCache.h"
 #include "race/core/replay/RandomProfileGenerator.h"
 #include "race/participant/Player.h"
+#include "race/presentation/audio/PlayerAudio.h"
+#include "userdata/UserDataManager.h"
 
 namespace {
 
@@ -89,6 +91,7 @@ class DevRaceMode : public PlayMode<DevRaceMode> {
   engine::Routine DelayedFinishRace() override {
     UserTrackResult result = BeginGenericFinish(*this);
     while (!CurrentPlayerHasStopped(*this)) co_await engine::NextFrame{};
+    EndRaceMusic(result);
     // The closed run stays this object once the finish has started the next recording.
     finishedRun = currentPlayer() ? currentPlayer()->recording : nullptr;
     EndGenericFinish(*this, std::move(result));
@@ -124,6 +127,18 @@ class DevRaceMode : public PlayMode<DevRaceMode> {
   }
 
  private:
+  // The delayed finish: the sounds' end-of-race state, then "jingle" after a win, else "loop".
+  static void EndRaceMusic(const UserTrackResult& finished) {
+    UserTrackResult sorted = finished;
+    sorted.Sort();
+    const bool won = !sorted.players.empty() && sorted.players.front().type == UserTrackResult::PlayerType::Player;
+    Audio::OnDelayedEndRace();
+    if (won)
+      Audio::ChangeMusicPlaylist(Audio::PlayLists::EndRace, 1, 0, true, 0, "jingle");
+    else
+      Audio::ChangeMusicPlaylist(Audio::PlayLists::EndRace, 1, 2, true, 2, "loop");
+  }
+
   static void Inject(const DevRace::Event& e) {
     using K = DevRace::Event::Kind;
     switch (e.kind) {
@@ -192,6 +207,8 @@ void AddGhost(DevRaceMode* mode, ReplayRef run, size_t slot) {
 }
 
 void BeginRace(DevRaceMode* mode, ReplayRef cachedGhost) {
+  // The race music draws its playlist before the shared generator is seeded for the race.
+  Audio::ChangeMusicPlaylist(Audio::PlayLists::RaceMusic, 1, 4, false, 0);
   // The same sleds, names and run every time.
   ZarnothUtils::SharedRandom::InitState(mode->options.seed.value_or(DevRace::kSeed));
   ZarnNet::Glimra::UserData::Equipment equipment;
@@ -225,6 +242,9 @@ void BeginRace(DevRaceMode* mode, ReplayRef cachedGhost) {
   if (mode->hold) mode->harnessInput = [](GameInput& input) { input.SetThrottle(true); };
 
   mode->gameCore->Restart();
+  // The race audio, with every participant in it, and the saved rider's voice.
+  PlayerAudio::UpdateVoiceActor(UserDataManager::equipment.data.rider.isMale);
+  Audio::OnEnterRace(mode->level);
   mode->isLoaded = true;
   RaceEscape::SetRaceRunning(true);
   gState = State::Racing;

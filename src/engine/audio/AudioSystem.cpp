@@ -50,6 +50,7 @@ struct Voice {
   std::string sound, group, path;
   float baseVolume = 1.0f;  // sound x variation
   float volume = 1.0f;      // the play's own
+  float loggedVolume = -1.0f;  // the last volume change written to the log
   float pitch = 1.0f;
   double startAt = 0, endAt = 0;
   bool started = false, loop = false;
@@ -425,13 +426,25 @@ bool AudioSystem::IsVoicePlaying(int voice) {
   return false;
 }
 
+std::optional<float> AudioSystem::VoiceVolume(int voice) {
+  for (const auto& v : S().voices)
+    if (v.id == voice) return v.volume;
+  return std::nullopt;
+}
+
 void AudioSystem::SetVoiceVolume(int voice, float volume) {
   for (auto& v : S().voices)
     if (v.id == voice) {
-      v.volume = std::clamp(volume, 0.0f, 1.0f);
+      const float was = v.volume;
+      v.volume = std::isnan(volume) ? 0.0f : std::clamp(volume, 0.0f, 1.0f);
+      if (v.volume == was) return;
       const float g = VoiceGain(v);
       SetChannelGain(v.channel, g, g, v.pitch);
-      Emit({{"event", "volume"}, {"voice", v.id}, {"sound", v.sound}, {"value", v.volume}});
+      // Loops move their volume every step: only a change worth hearing is logged.
+      if (std::abs(v.volume - v.loggedVolume) >= 0.01f || v.volume == 0.0f) {
+        v.loggedVolume = v.volume;
+        Emit({{"event", "volume"}, {"voice", v.id}, {"sound", v.sound}, {"value", v.volume}});
+      }
     }
 }
 
@@ -741,7 +754,10 @@ float AudioSource::clipLength() const {
 
 void AudioSource::Play() {
   auto& st = S();
+  // A stopped source starts from the time set on it (0 unless SetTime was called since).
+  const double at = playing_ ? 0.0 : time_;
   Stop();
+  time_ = at;
   const std::string* file = st.catalogue ? st.catalogue->FindClip(clip) : nullptr;
   if (!file) {
     if (st.catalogue) WarnOnce("clip:" + clip, "Audio: no clip named '" + clip + "'");

@@ -118,6 +118,8 @@ class AudioSystem {
   static PlayResult PlaySound(std::string_view name, const PlayOptions& options = {});
   static bool IsVoicePlaying(int voice);
   static void SetVoiceVolume(int voice, float volume);
+  // The play's own volume of a live voice; none when it has ended.
+  static std::optional<float> VoiceVolume(int voice);
   static void StopSound(std::string_view name);
   static void StopGroup(std::string_view group);
   static void StopAllGroups();

@@ -334,6 +334,9 @@ Handle<GameObject> MakeEnvironment(const Palette& palette) {
     LevelEffects::Setting def;
     def.variation = LevelEffects::defaultVariation;
     def.lighting.ramp.colorKeys = {{palette.lightDark, 0.0f}, {palette.lightBright, 1.0f}};
+    // The sleds' snow takes the lighting, a little brighter; water a blue tint.
+    def.packedParticleColor = def.powderParticleColor = def.iceParticleColor = def.rampParticleColor = Color(0.62f, 0.63f, 0.66f, 1);
+    def.waterParticleColor = Color(0.42f, 0.52f, 0.62f, 1);
     effects->settings = {def};
     effects->currentSettingIndex = 0;
     root->AddComponent<Batcher>();

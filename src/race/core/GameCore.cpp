@@ -13,6 +13,7 @@
 #include "race/core/RaceButtons.h"
 #include "race/core/replay/PlayerSnapshot.h"
 #include "race/participant/Player.h"
+#include "race/presentation/audio/Audio.h"
 
 namespace {
 
@@ -107,6 +108,8 @@ void GameCore::AddPlayer(Player* player) {
   players.push_back(player);
   player->gameCore = this;
   if (level && level->startingLine) level->startingLine->AddPlayer(player, level->batcher());
+  // The sounds only while the audio service runs (it is never made here).
+  if (Audio::hasInstance()) Audio::AddPlayer(&player->audioView);
 }
 
 void GameCore::RemovePlayer(Player* player) {
@@ -146,6 +149,7 @@ void GameCore::FixedTick(float deltaTime) {
   if (m_isPaused || !isLoaded) return;
   if (hasRaceStarted) raceClock.IncreasePausableTime(deltaTime);
   for (Player* p : players) p->FixedTick(deltaTime);
+  Audio::FixedTick(deltaTime);
   if (!hasRaceStarted && allowPlayerInput && allowPlayerToThrottle && gameMode && gameMode->gameInput.startRace()) StartRace();
   if (level) level->LateFixedTick(deltaTime);
 }
@@ -161,6 +165,7 @@ void GameCore::Restart() {
   raceClock.Reset();
   overrideTime = false;
   for (Player* p : players) p->Restart(false);
+  if (Audio::hasInstance()) Audio::OnRestartRace();
   if (level && level->startingLine) level->startingLine->Restart();
   if (gameMode && gameMode->raceButtons) gameMode->raceButtons->OnRestart();
   PlayerInput::SetMultiTouchEnabled(true);

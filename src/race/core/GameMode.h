@@ -17,6 +17,7 @@
 #include "foundation/promise/Promise.h"
 #include "race/core/GameCore.h"
 #include "race/core/GameInput.h"
+#include "race/presentation/audio/Audio.h"
 #include "race/presentation/camera/RaceCamera.h"
 #include "race/mods/PlayerModsEventHandler.h"
 #include "race/tricks/GameModeType.h"
@@ -210,6 +211,10 @@ class PlayMode : public TypedGameMode<T>, public PlayModeBase {
   }
   virtual void PlayCrossedFisishLineSound() {
     playedSounds.push_back(BeatenByCount(*this, CurrentPlayerRaceTime(*this)) > 2 ? "race_lose" : "race_win");
+    if (Audio::hasInstance()) {
+      Audio::PlaySound(playedSounds.back(), 1.0f);
+      Audio::MusicFadeToVolume(0.0f, 1.0f);
+    }
   }
 
   void OnOpenPausePopup() override {
@@ -218,7 +223,9 @@ class PlayMode : public TypedGameMode<T>, public PlayModeBase {
   }
   void OnCrossedFinishLine(Player& player) override {
     GameMode::OnCrossedFinishLine(player);
-    if (&player == this->currentPlayer()) finishRaceRoutine = this->StartRoutine(DelayedFinishRace());
+    if (&player != this->currentPlayer()) return;
+    PlayCrossedFisishLineSound();
+    finishRaceRoutine = this->StartRoutine(DelayedFinishRace());
   }
   void OnRestart(float distanceTraveled) override {
     GameMode::OnRestart(distanceTraveled);

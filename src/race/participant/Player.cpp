@@ -26,6 +26,7 @@
 #include "race/core/hud/HUD.h"
 #include "race/ai/NeuralAI.h"
 #include "race/mods/PlayerModsEventHandler.h"
+#include "race/presentation/graphics/effects/SledEffects.h"
 #include "userdata/UserDataManager.h"
 
 namespace {
@@ -180,9 +181,25 @@ void Player::Init(const RaceTrack& track, const Equipment& eq, bool shouldRecord
   if (shouldRecordReplay) recording = std::make_shared<::Replay>(track.startLinePosition(), EquipmentJson(eq));
   FillViews(track);
   if (graphics) graphics->Init(track.level());
+  if (Level* built = track.level(); built && graphics && !sledEffects)
+    sledEffects = SledEffects::AttachToSled(gameObject(), *built, static_cast<uint32_t>(m_startIndex) * 977u + 17u);
   if (playerAI) playerAI->Init(&aiView, track.level());
   Restart(false);
   InitRagdolls(track);
+  // The ragdolls throw snow where they hit the ground, tinted by the snow there.
+  if (Level* built = track.level(); built && sledEffects && ragdollRider && !ragdollRider->riderParticles) {
+    if (TrackParticles* snow = SledEffects::AttachRagdollSnow(gameObject(), *built, static_cast<uint32_t>(m_startIndex) * 977u + 29u)) {
+      engine::Handle<TrackParticles> h(snow);
+      const RagdollParticleSink sink = [h](const RagdollParticleEmit& e) {
+        if (TrackParticles* m = h.Get()) {
+          m->UpdateColor(e.mix, e.mix, e.slope);
+          m->Emit(e.at, e.speed);
+        }
+      };
+      ragdollRider->riderParticles = sink;
+      if (ragdollSled) ragdollSled->bikeParticles = sink;
+    }
+  }
   speedBoostSettings = physics ? &playerPhysicsTemplate().speedBoost : nullptr;
 }
 
@@ -294,6 +311,7 @@ void Player::Destroy() {
 
 void Player::OnDestroy() {
   isDestroyed = true;
+  Audio::RemovePlayer(&audioView);
   if (gameCore) {
     auto& list = gameCore->players;
     list.erase(std::remove(list.begin(), list.end(), this), list.end());
@@ -708,6 +726,43 @@ void Player::CommonTail(float deltaTime) {
     speedBoostCooldown -= deltaTime;
   }
   if (graphics) graphics->UpdateGraphics(snapshot);
+  if (sledEffects) FeedSledEffects();
+}
+
+void Player::FeedSledEffects() {
+  const float start = level ? level->startLinePosition() : 0.0f;
+  if (!sledEffects->loadedCustomTrail)
+    if (const Equipment::Bike* bike = equipment.FindBike(equipment.bikeTier)) {
+      const auto& settings = UserDataManager::settings.data;
+      sledEffects->SetEquipment(bike->totalStats(), bike->equippedTrailId, settings.disableTrailsToggle,
+                                settings.onlyNormalTrailsToggle);
+    }
+  SledParticleInputs& in = sledEffects->inputs;
+  auto contactAngle = [this](float x) {
+    const engine::Vector2 n = level ? level->GetNormal(x) : engine::Vector2{0, 1};
+    return std::atan2(-n.y, -n.x) * 180.0f / 3.14159265f;
+  };
+  const auto& s = snapshot.snowmobile;
+  in.frontSkiHubPosition = {s.frontSki.position.x + start, s.frontSki.position.y};
+  in.rearBandHubPosition = {s.rearBand.rearWheelPosition.x + start, s.rearBand.rearWheelPosition.y};
+  in.frontSkiContactAngle = contactAngle(in.frontSkiHubPosition.x);
+  in.rearBandContactAngle = contactAngle(in.rearBandHubPosition.x);
+  in.hasFrontSkiContact = snapshot.hasFrontSkiContact;
+  in.hasRearBandContact = snapshot.hasRearBandContact;
+  in.speed = snapshot.frameSpeed() / 35.0f;
+  in.isThrottling = snapshot.input.throttle;
+  in.isCrashing = snapshot.isCrashing || isRagdolling;
+  in.airBorneForTime = snapshot.airborneForTime;
+  in.isBurningNitro = isBurningNitro;
+  in.isReplayBehindClosedGate = type == Type::Replay && !audioView.audioIsGateOpen();
+  in.isProtagonist = isProtagonist();
+  in.landingBonusAmount = snapshot.landingBonusAmount;
+  if (level && snapshot.hasRearBandContact && !effectsRearContact_)
+    sledEffects->OnLanding(true, GetImpactSpeedSledBandTowardsTrack(snapshot, *level));
+  if (level && snapshot.hasFrontSkiContact && !effectsFrontContact_)
+    sledEffects->OnLanding(false, GetImpactSpeedSledSkiTowardsTrack(snapshot, *level));
+  effectsRearContact_ = snapshot.hasRearBandContact;
+  effectsFrontContact_ = snapshot.hasFrontSkiContact;
 }
 
 // ---------------------------------------------------------------- crashes
@@ -859,4 +914,35 @@ float Player::GetImpactSpeedSledBandTowardsTrack(const PlayerSnapshot& s, const 
   const float start = level.startLinePosition();
   return std::max(IntoGround(band.frontWheelVelocity, level.GetNormal(start + band.frontWheelPosition.x)),
                   IntoGround(band.rearWheelVelocity, level.GetNormal(start + band.rearWheelPosition.x)));
+}
+
+// ---------------------------------------------------------------- what the sounds read
+
+bool Player::AudioView::audioIsGateOpen() const {
+  const Level* built = player_.level ? player_.level->level() : nullptr;
+  if (built && built->startingLine) return built->startingLine->isOpen();
+  return player_.gameCore && player_.gameCore->hasRaceStarted;
+}
+
+std::optional<ZarnNet::Glimra::UserData::EngineTypeAudio> Player::AudioView::audioEngineType() const {
+  const auto* bike = player_.equipment.FindBike(player_.equipment.bikeTier);
+  if (!bike) return std::nullopt;
+  return bike->engineTypeAudio;
+}
+
+float Player::AudioView::audioImpactSpeed(bool frontSki) const {
+  if (!player_.level) return 0.0f;
+  return frontSki ? GetImpactSpeedSledSkiTowardsTrack(player_.snapshot, *player_.level)
+                  : GetImpactSpeedSledBandTowardsTrack(player_.snapshot, *player_.level);
+}
+
+TrackMaterialProportions Player::AudioView::audioMaterialAt(float x) const {
+  return player_.level ? player_.level->MaterialAt(x) : TrackMaterialProportions{};
+}
+
+float Player::AudioView::audioStartLinePosition() const { return player_.level ? player_.level->startLinePosition() : 0.0f; }
+
+float Player::AudioView::audioFootrestX() const {
+  if (player_.physicsWrapper) return player_.physicsWrapper->snowmobile.frame.footrest.position().x;
+  return player_.snapshot.snowmobile.frame.position.x + audioStartLinePosition();
 }

@@ -28,6 +28,7 @@
 #include "race/core/replay/PlayerReplay.h"
 #include "race/core/replay/PlayerSnapshot.h"
 #include "race/core/replay/Replay.h"
+#include "race/presentation/audio/Audio.h"
 #include "race/presentation/camera/RaceCamera.h"
 #include "race/ai/PlayerAI.h"
 #include "race/mods/PlayerMod.h"
@@ -43,6 +44,7 @@
 #include "race/sled/SledContent.h"
 #include "userdata/sections/Equipment.h"
 
+class BikeParticlesController;
 class GameCore;
 class GameMode;
 class PlayerModsEventHandler;
@@ -92,6 +94,8 @@ class Player : public engine::Component, public StartGateParticipant, public Gho
   std::unique_ptr<PlayerGravity> playerGravity;
   PlayerModsManager* playerMods = nullptr;
   PlayerAI* playerAI = nullptr;
+  // The sled's snow, landing bursts and nitro; fed from the snapshot every fixed step.
+  BikeParticlesController* sledEffects = nullptr;
   std::unique_ptr<PlayerReplay> replay;
   const SpeedBoostSettings* speedBoostSettings = nullptr;
 
@@ -123,6 +127,29 @@ class Player : public engine::Component, public StartGateParticipant, public Gho
     Player& player_;
   };
   CameraView cameraTarget{*this};
+  // What the audio service and the participant's sound object read.
+  class AudioView : public AudioParticipant {
+   public:
+    explicit AudioView(Player& p) : player_(p) {}
+    engine::GameObject& audioParentObject() override { return player_.gameObject(); }
+    engine::Vector2 audioSledPosition() const override { return player_.snapshot.snowmobile.frame.position; }
+    int audioRacePlace() const override { return 1; }
+    const PlayerSnapshot* audioSnapshot() const override { return &player_.snapshot; }
+    int audioStartIndex() const override { return player_.m_startIndex; }
+    bool audioIsShown() const override { return player_.isShown(); }
+    bool audioIsGateOpen() const override;
+    bool audioIsRagdolling() const override { return player_.isRagdolling; }
+    int audioSledTier() const override { return player_.equipment.bikeTier; }
+    std::optional<ZarnNet::Glimra::UserData::EngineTypeAudio> audioEngineType() const override;
+    float audioImpactSpeed(bool frontSki) const override;
+    TrackMaterialProportions audioMaterialAt(float x) const override;
+    float audioStartLinePosition() const override;
+    float audioFootrestX() const override;
+
+   private:
+    Player& player_;
+  };
+  AudioView audioView{*this};
 
   // ---- race progress
   float raceTime = 0;
@@ -266,6 +293,8 @@ class Player : public engine::Component, public StartGateParticipant, public Gho
   bool allowPlayerInput() const;
   bool allowPlayerToThrottle() const;
   void CameraShake();
+  void FeedSledEffects();
+  bool effectsFrontContact_ = true, effectsRearContact_ = true;
 };
 
 template <class T>

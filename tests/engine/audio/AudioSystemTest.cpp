@@ -263,6 +263,15 @@ TEST_F(AudioTest, SourcesRunOnTheGameClockByPitch) {
   src->Stop();
   EXPECT_FALSE(src->isPlaying());
 
+  // A stopped source plays from the time set on it; a playing one starts over.
+  src->loop = false;
+  src->SetTime(1.5f);
+  src->Play();
+  EXPECT_NEAR(src->time(), 1.5f, 1e-4f);
+  Seconds(0.25);
+  src->Play();
+  EXPECT_NEAR(src->time(), 0.0f, 0.02f);
+
   src->clip = "nothing";
   src->Play();
   EXPECT_FALSE(src->isPlaying());
@@ -271,7 +280,11 @@ TEST_F(AudioTest, SourcesRunOnTheGameClockByPitch) {
 TEST_F(AudioTest, TheLogHoldsPlaysStopsVolumesPitchesAndSwitches) {
   const auto r = AudioSystem::PlaySound("hum");
   AudioSystem::SetVoiceVolume(r.voice, 0.5f);
+  AudioSystem::SetVoiceVolume(r.voice, 0.5f);    // unchanged: not logged again
+  AudioSystem::SetVoiceVolume(r.voice, 0.505f);  // too small to log
+  EXPECT_EQ(AudioSystem::VoiceVolume(r.voice), 0.505f);
   AudioSystem::StopSound("hum");
+  EXPECT_FALSE(AudioSystem::VoiceVolume(r.voice).has_value());
   AudioSystem::SetFloat("SfxVolume", -6.0f);
   AudioSystem::playlist().ChangePlaylist("end", true, "jingle");
   auto go = GameObject::Create("sled");

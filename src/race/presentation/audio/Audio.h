@@ -4,6 +4,7 @@
 // and the listener, muting, and during a race one sound object per participant, placed at its
 // sled and stepped every fixed step. Its operations are static: each reaches the one instance
 // (made on first use; the click sounds check `hasInstance` first and never make it).
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -14,6 +15,8 @@
 #include "engine/Math.h"
 #include "engine/audio/AudioSystem.h"
 #include "foundation/singleton/SceneSingleton.h"
+#include "level/TrackMaterial.h"
+#include "userdata/sections/Equipment.h"
 
 namespace engine {
 class GameObject;
@@ -22,6 +25,7 @@ class AudioSource;
 }
 }  // namespace engine
 class Level;
+class PlayerSnapshot;
 
 // What the service reads of a race participant; the participant implements it.
 class AudioParticipant {
@@ -32,6 +36,26 @@ public:
     // The sled frame position of the participant's latest snapshot.
     virtual engine::Vector2 audioSledPosition() const = 0;
     virtual int audioRacePlace() const = 0;
+
+    // What the participant's own sounds read (PlayerAudio.h); the defaults suit a participant
+    // that has none of it.
+    // The latest snapshot; none: the sound object does nothing.
+    virtual const PlayerSnapshot* audioSnapshot() const { return nullptr; }
+    // The start lane (0: the protagonist, whose sounds are all heard).
+    virtual int audioStartIndex() const { return 0; }
+    virtual bool audioIsShown() const { return true; }
+    virtual bool audioIsGateOpen() const { return true; }
+    virtual bool audioIsRagdolling() const { return false; }
+    // The current sled's tier and engine sound; no engine type: no equipment.
+    virtual int audioSledTier() const { return 1; }
+    virtual std::optional<ZarnNet::Glimra::UserData::EngineTypeAudio> audioEngineType() const { return std::nullopt; }
+    // The speed towards the track of the front ski (or the rear band) on the latest snapshot.
+    virtual float audioImpactSpeed(bool /*frontSki*/) const { return 0.0f; }
+    // The material mix at an absolute track x, and the start line's absolute x.
+    virtual TrackMaterialProportions audioMaterialAt(float /*x*/) const { return {}; }
+    virtual float audioStartLinePosition() const { return 0.0f; }
+    // The sled frame's footrest, absolute x.
+    virtual float audioFootrestX() const { return audioStartLinePosition(); }
 };
 
 // One participant's sound object (its player and engine sounds), from the template
