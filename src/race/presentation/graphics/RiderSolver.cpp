@@ -54,16 +54,18 @@ TwoBoneResult SolveTwoBone(Vector3 root, float a, float b, Vector3 goal, Vector3
 
 void LimbChain::Solve() const {
   if (!upper || !mid || !end || !goal) return;
-  const Vector3 root = upper->position();
-  const float a = (mid->position() - root).magnitude();
-  const float b = (end->position() - mid->position()).magnitude();
+  // Each world query walks the rig up to the root: read every place once and carry the turns.
+  const Vector3 root = upper->position(), midAt = mid->position(), endAt = end->position();
+  const Quaternion upperRotation = upper->rotation(), midRotation = mid->rotation();
+  const float a = (midAt - root).magnitude();
+  const float b = (endAt - midAt).magnitude();
   const Quaternion parent = upper->parent() ? upper->parent()->rotation() : Quaternion::identity();
-  const Vector3 bend = parent * bendDefaultLocalDirection;
-  const Quaternion goalRotation = goal->rotation();
-  const ridersolver::TwoBoneResult s = ridersolver::SolveTwoBone(root, a, b, goal->position(), bend);
-  upper->SetRotation(ridersolver::FromTo(mid->position() - root, s.mid - root) * upper->rotation());
-  mid->SetRotation(ridersolver::FromTo(end->position() - mid->position(), s.end - mid->position()) * mid->rotation());
-  end->SetRotation(goalRotation);
+  const ridersolver::TwoBoneResult s = ridersolver::SolveTwoBone(root, a, b, goal->position(), parent * bendDefaultLocalDirection);
+  const Quaternion first = ridersolver::FromTo(midAt - root, s.mid - root);
+  upper->SetRotation(first * upperRotation);
+  const Vector3 endNow = root + first * (endAt - root);
+  mid->SetRotation(ridersolver::FromTo(endNow - s.mid, s.end - s.mid) * first * midRotation);
+  end->SetRotation(goal->rotation());
 }
 
 void FullBodySolver::Solve() const {
