@@ -43,23 +43,23 @@ Quaternion Lerp(Quaternion a, Quaternion b, float t) {
 void RiderAnimator::SetTrigger(const std::string& name) {
   if (bindRotations_.size() != bones.size()) {
     bindRotations_.clear();
-    for (engine::Transform* b : bones) bindRotations_.push_back(b ? b->localRotation() : Quaternion::identity());
+    onBikePose_.clear();
+    for (engine::Transform* b : bones) {
+      const Quaternion bind = b ? b->localRotation() : Quaternion::identity();
+      bindRotations_.push_back(bind);
+      auto it = b ? onBikeRotations.find(b->gameObject().name) : onBikeRotations.end();
+      onBikePose_.push_back(it != onBikeRotations.end() ? (it->second * bind).normalized() : bind);
+    }
   }
   state = name;
+  onBike_ = state == "OnBike";
   ApplyPose();
 }
 
 void RiderAnimator::ApplyPose() {
-  for (size_t i = 0; i < bones.size() && i < bindRotations_.size(); ++i) {
-    engine::Transform* b = bones[i];
-    if (!b) continue;
-    Quaternion q = bindRotations_[i];
-    if (state == "OnBike") {
-      auto it = onBikeRotations.find(b->gameObject().name);
-      if (it != onBikeRotations.end()) q = it->second * q;
-    }
-    b->SetLocalRotation(q);
-  }
+  const std::vector<Quaternion>& pose = onBike_ ? onBikePose_ : bindRotations_;
+  for (size_t i = 0; i < bones.size() && i < pose.size(); ++i)
+    if (bones[i]) bones[i]->SetLocalRotation(pose[i]);
 }
 
 // ---------------------------------------------------------------- head aim

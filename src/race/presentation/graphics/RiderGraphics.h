@@ -40,7 +40,8 @@ class RiderAnimator : public engine::Component {
   void ApplyPose();
 
  private:
-  std::vector<engine::Quaternion> bindRotations_;
+  std::vector<engine::Quaternion> bindRotations_, onBikePose_;  // by bone, taken on the first trigger
+  bool onBike_ = false;
 };
 
 class RiderHeadAim : public engine::Component {

@@ -54,18 +54,23 @@ TwoBoneResult SolveTwoBone(Vector3 root, float a, float b, Vector3 goal, Vector3
 
 void LimbChain::Solve() const {
   if (!upper || !mid || !end || !goal) return;
-  // Each world query walks the rig up to the root: read every place once and carry the turns.
+  // Each world query walks the rig up to the root: read every place once, derive the joints'
+  // world turns from their parent's, and write local turns.
+  const Quaternion parent = upper->parent() ? upper->parent()->rotation() : Quaternion::identity();
+  const Quaternion upperRotation = (parent * upper->localRotation()).normalized();
+  const Quaternion midRotation = (upperRotation * mid->localRotation()).normalized();
   const Vector3 root = upper->position(), midAt = mid->position(), endAt = end->position();
-  const Quaternion upperRotation = upper->rotation(), midRotation = mid->rotation();
   const float a = (midAt - root).magnitude();
   const float b = (endAt - midAt).magnitude();
-  const Quaternion parent = upper->parent() ? upper->parent()->rotation() : Quaternion::identity();
-  const ridersolver::TwoBoneResult s = ridersolver::SolveTwoBone(root, a, b, goal->position(), parent * bendDefaultLocalDirection);
+  const ridersolver::TwoBoneResult s =
+      ridersolver::SolveTwoBone(root, a, b, goal->position(), parent * bendDefaultLocalDirection);
   const Quaternion first = ridersolver::FromTo(midAt - root, s.mid - root);
-  upper->SetRotation(first * upperRotation);
+  const Quaternion upperNow = (first * upperRotation).normalized();
+  upper->SetLocalRotation(Quaternion::Inverse(parent) * upperNow);
   const Vector3 endNow = root + first * (endAt - root);
-  mid->SetRotation(ridersolver::FromTo(endNow - s.mid, s.end - s.mid) * first * midRotation);
-  end->SetRotation(goal->rotation());
+  const Quaternion midNow = (ridersolver::FromTo(endNow - s.mid, s.end - s.mid) * first * midRotation).normalized();
+  mid->SetLocalRotation(Quaternion::Inverse(upperNow) * midNow);
+  end->SetLocalRotation(Quaternion::Inverse(midNow) * goal->rotation());
 }
 
 void FullBodySolver::Solve() const {
