@@ -279,6 +279,8 @@ int main(int argc, char** argv) {
       ->needs("--dev-race");
   app.add_option("--cache-ghost", opt.devRace.cacheGhost, "With --dev-race: also race the cached run of this name")
       ->needs("--dev-race");
+  app.add_option("--camera-log", opt.devRace.cameraLog,
+                 "With --dev-race: write the race camera's place, field of view and followed rider to this CSV file every fixed step");
   app.add_option("--tier", opt.devRace.tier, "With --dev-race: the rider's sled tier, a basic sled (glimra-ghostgen)")
       ->needs("--dev-race");
   app.add_option("--seed", opt.devRace.seed, "With --dev-race: the shared generator's seed (glimra-ghostgen)")

@@ -30,6 +30,8 @@
 #include "race/core/replay/RandomProfileGenerator.h"
 #include "race/participant/Player.h"
 #include "race/presentation/audio/PlayerAudio.h"
+#include "race/presentation/camera/CameraLog.h"
+#include "race/presentation/camera/RaceCamera.h"
 #include "userdata/UserDataManager.h"
 
 namespace {
@@ -222,6 +224,17 @@ void BeginRace(DevRaceMode* mode, ReplayRef cachedGhost) {
   if (player->username.empty()) player->username = "You";
   mode->AddPlayer(player);
   mode->currentPlayer(player);
+  if (!mode->options.cameraLog.empty()) {
+    RaceCamera* camera = mode->raceCamera();
+    if (!camera) {
+      Fail("--camera-log: the level has no race camera");
+      return;
+    }
+    if (const auto error = camera->OpenCameraLog(mode->options.cameraLog)) {
+      Fail("--camera-log: " + *error);
+      return;
+    }
+  }
 
   size_t slot = 0;
   const auto& stored = mode->level->levelData ? mode->level->levelData->replays : std::vector<LevelReplayRef>{};
@@ -346,6 +359,14 @@ bool Start(const Options& options, Tessolt::Promise<> startup) {
   if (options.tier && (*options.tier < 1 || *options.tier > BikePart::maxTier)) {
     Fail(fmt::format("--tier: must be 1..{}", BikePart::maxTier));
     return false;
+  }
+  if (!options.cameraLog.empty()) {
+    // Refused before the level loads, not twenty seconds into the race.
+    CameraLog probe;
+    if (const auto error = probe.Open(options.cameraLog)) {
+      Fail("--camera-log: " + *error);
+      return false;
+    }
   }
   if (options.ghosts && *options.ghosts < 0) {
     Fail("--ghosts: must be 0 or more");

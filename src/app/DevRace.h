@@ -46,6 +46,7 @@ struct Options {
   std::string saveReplay;
   std::string cacheReplay;
   std::string cacheGhost;
+  std::string cameraLog;  // the race camera's CSV log, one line a fixed step
   // The ghost generator's: the local rider's sled tier (default the level's target, a basic
   // sled) and the shared generator's seed (default kSeed).
   std::optional<int> tier;

@@ -1,5 +1,11 @@
 #include "app/RaceResources.h"
 
+#include <string>
+
+#include "engine/Log.h"
+#include "engine/Resources.h"
+#include "engine/render/ImageFile.h"
+
 #include "race/core/BackgroundMode.h"
 #include "race/core/NitroTrackPlacementList.h"
 #include "race/participant/RagdollTemplate.h"
@@ -14,6 +20,17 @@ void RegisterRaceResources(const std::filesystem::path& contentDir) {
   NitroTrackPlacementList::RegisterResources(contentDir);
   PlayerAudio::RegisterTemplate(contentDir / "Player");
   GameModeTemplates::Register<BackgroundMode>("BackgroundMode");
+  // The rivals' pictures (glimra-profilepics), read on first use; a missing one is no picture.
+  for (int n = 1; n <= 99; ++n) {
+    const std::string name = "male" + std::to_string(n);
+    engine::Resources::RegisterData<engine::Texture2D>(
+        "ProfilePictures/" + name, [path = (contentDir / "Bundles" / "ProfilePictures" / (name + ".png")).string()] {
+          std::string error;
+          engine::TextureRef t = engine::LoadImageFile(path, &error);
+          if (!t) engine::Log::Warning("No profile picture " + path + ": " + error);
+          return t;
+        });
+  }
 }
 
 }  // namespace glimra::app

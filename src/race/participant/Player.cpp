@@ -180,7 +180,24 @@ void Player::Init(const RaceTrack& track, const Equipment& eq, bool shouldRecord
   }
   if (shouldRecordReplay) recording = std::make_shared<::Replay>(track.startLinePosition(), EquipmentJson(eq));
   FillViews(track);
-  if (graphics) graphics->Init(track.level());
+  if (graphics) {
+    SledGraphicsHooks hooks;
+    hooks.isLocal = type == Type::Local;
+    hooks.isReplay = type == Type::Replay;
+    hooks.raceStarted = [this] { return raceStarted(); };
+    const RaceTrack* t = &track;
+    hooks.impactSpeedBand = [t](const PlayerSnapshot& s) { return GetImpactSpeedSledBandTowardsTrack(s, *t); };
+    hooks.impactSpeedSki = [t](const PlayerSnapshot& s) { return GetImpactSpeedSledSkiTowardsTrack(s, *t); };
+    hooks.isWaterAt = [t](float x) { return t->MaterialAt(x).water > 0; };
+    hooks.shakeCamera = [this](float strength) {
+      if (RaceCamera* camera = gameMode ? gameMode->raceCamera() : nullptr; camera && camera->cameraShake)
+        camera->cameraShake->DoCameraShake(strength);
+    };
+    hooks.skiMod = static_cast<ModKinds::SkiMod>(eq.mods.skiMod);
+    hooks.trackMod = static_cast<ModKinds::TrackMod>(eq.mods.trackMod);
+    hooks.frameMod = static_cast<ModKinds::FrameMod>(eq.mods.frameMod);
+    graphics->Init(track.level(), nullptr, std::move(hooks));
+  }
   if (Level* built = track.level(); built && graphics && !sledEffects)
     sledEffects = SledEffects::AttachToSled(gameObject(), *built, static_cast<uint32_t>(m_startIndex) * 977u + 17u);
   if (playerAI) playerAI->Init(&aiView, track.level());
@@ -263,8 +280,10 @@ Tessolt::Promise<> Player::SetEquipment(const Equipment& eq) {
     equipment = Equipment(eq, Equipment::CopySetting::OnlyEquipped);
     if (equipment.FindBike(equipment.bikeTier)) BikeTools::ReCalculateStats(equipment.currentBike());
     if (recording) recording->SetEquipment(EquipmentJson(equipment));
-    // The first graphics are plain shapes, ready at once; the ragdolls take their colours.
+    // The skeletons are ready at once and the ragdolls take their colours; the drawn looks
+    // build over the next frames without holding the race up.
     if (graphics) {
+      graphics->SetEquipment(equipment);
       if (ragdollSled) ragdollSled->SetEquipment(*graphics);
       if (ragdollRider) ragdollRider->SetEquipment(*graphics);
     }
@@ -570,6 +589,15 @@ void Player::FixedTickLocal(float deltaTime) {
   // 11, 12.
   if (physicsWrapper) physics->UpdateMaterial();
   UpdateSnapshot();
+  if (physics && graphics) {
+    const Snowmobile& sled = *physics->snowmobile;
+    JumpStanceInputs in;
+    in.isJumping = sled.isJumping;
+    in.airborneTime = sled.airborneForTime;
+    in.gyroLeanY = physics->gyro ? physics->gyro->currentLean.y : 0.5f;
+    in.frameTime = deltaTime;
+    graphics->UpdateJumpStance(in);
+  }
   UpdateSpeedBoost(deltaTime);
 }
 

@@ -4,6 +4,7 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 
+#include "engine/Log.h"
 #include "engine/Resources.h"
 #include "engine/Transform.h"
 #include "engine/physics2d/Rigidbody.h"
@@ -210,9 +211,21 @@ void RegisterRagdollTemplates(const std::filesystem::path& playerDir) {
   engine::Resources::Register("Player/RagdollRollCage", [load = cached("RagdollRollCage.json")]() mutable {
     return engine::Handle<engine::GameObject>(RagdollRollCage::Create(load())->gameObject());
   });
-  // The first graphics are the rider's and sled's skeletons of the same templates.
-  engine::Resources::Register("Player/PlayerGraphics",
-                              [rider = cached("RagdollRider.json"), sled = cached("RagdollSled.json")]() mutable {
-                                return engine::Handle<engine::GameObject>(PlayerGraphics::Create(rider(), sled())->gameObject());
-                              });
+  // The graphics carry the rider's and sled's skeletons of the same templates; the looks are
+  // drawn over them (plain shapes when the looks cannot be read, with the reason logged).
+  auto looks = [playerDir, loaded = false, l = std::shared_ptr<PlayerLooks>()]() mutable {
+    if (!loaded) {
+      loaded = true;
+      try {
+        l = PlayerLooks::Load(playerDir);
+      } catch (const std::exception& e) {
+        engine::Log::Error(std::string("Player graphics drawn as plain shapes: ") + e.what());
+      }
+    }
+    return l;
+  };
+  engine::Resources::Register("Player/PlayerGraphics", [rider = cached("RagdollRider.json"), sled = cached("RagdollSled.json"),
+                                                        looks]() mutable {
+    return engine::Handle<engine::GameObject>(PlayerGraphics::Create(rider(), sled(), {}, looks())->gameObject());
+  });
 }

@@ -231,3 +231,35 @@ TEST_F(Strips, SnowEdgeStandsAroundTheRaceCameraAndSinksOverWater) {
   edge->Rebuild();
   EXPECT_FLOAT_EQ(m.GetFloat("_PlayerIndex"), 1.0f) << "the row is read every frame, joints or not";
 }
+
+TEST_F(Strips, RidersOnOneStretchShareTheSnowEdgeStripButNotTheirRows) {
+  Make(true);
+  Lane a, b;
+  a.lane = 0, b.lane = 5;
+  auto sled = engine::GameObject::Create("sled");
+  TrackSnowEdge* edges[2] = {TrackSnowEdge::Create("A", nullptr, 0.45f), TrackSnowEdge::Create("B", nullptr, -0.45f)};
+  for (TrackSnowEdge* e : edges) {
+    e->leftMargin = e->rightMargin = 1.0f;
+    e->followJoints = {&sled->transform()};
+  }
+  edges[0]->Init(level, &a);
+  edges[1]->Init(level, &b);
+  for (float cameraX : {10.0f, 40.0f}) {
+    level->raceCamera->transform().SetPosition({cameraX, 5, -10});
+    for (TrackSnowEdge* e : edges) e->Rebuild();
+    const auto* filterA = edges[0]->GetComponent<engine::MeshFilter>();
+    const auto* filterB = edges[1]->GetComponent<engine::MeshFilter>();
+    ASSERT_EQ(filterA->sharedMesh, filterB->sharedMesh) << "one strip for the stretch";
+    const auto& v = filterB->sharedMesh->vertices();
+    ASSERT_EQ(v.size(), 2u * 12u);
+    const float x = cameraX - 1.0f + v[4].x;
+    EXPECT_NEAR(v[4].y, 0.5f * x - (cameraX > 20 ? 2.0f : 0.0f), 2e-3) << "built for this camera place: " << cameraX;
+    EXPECT_FLOAT_EQ(edges[1]->transform().position().z, -0.45f) << "each at its own depth";
+  }
+  EXPECT_FLOAT_EQ(edges[0]->materialClone->GetFloat("_PlayerIndex"), 0.0f);
+  EXPECT_FLOAT_EQ(edges[1]->materialClone->GetFloat("_PlayerIndex"), 5.0f);
+  // Another stretch builds its own.
+  edges[1]->leftMargin = 2.0f;
+  edges[1]->Rebuild();
+  EXPECT_NE(edges[1]->GetComponent<engine::MeshFilter>()->sharedMesh, edges[0]->GetComponent<engine::MeshFilter>()->sharedMesh);
+}

@@ -3,6 +3,9 @@
 #include <cmath>
 
 #include "engine/GameObject.h"
+#include "engine/Time.h"
+#include "engine/render/Renderer.h"
+#include "foundation/promise/PromiseFactory.h"
 #include "engine/Transform.h"
 #include "engine/physics2d/Rigidbody.h"
 #include "foundation/util/Errors.h"
@@ -42,7 +45,7 @@ std::vector<engine::Transform*> Joints(const BuiltRagdoll& r, float halfWidth) {
 }  // namespace
 
 PlayerGraphics* PlayerGraphics::Create(const RagdollTemplate& riderT, const RagdollTemplate& sledT,
-                                       const NickCanvasSettings& nameTag) {
+                                       const NickCanvasSettings& nameTag, std::shared_ptr<PlayerLooks> looks) {
   engine::GameObject* go = engine::GameObject::Create("PlayerGraphics").Get();
   BuiltRagdoll r = BuildRagdoll(riderT, false);
   BuiltRagdoll s = BuildRagdoll(sledT, false);
@@ -70,6 +73,20 @@ PlayerGraphics* PlayerGraphics::Create(const RagdollTemplate& riderT, const Ragd
   for (TrackSnowEdge* e : {g->trackSnowEdgeFar, g->trackSnowEdgeNear}) e->followJoints = {g->sledRoot};
   g->nickCanvas = NickCanvas::Create(nameTag, &go->transform());
 
+  if (looks) {
+    g->looks_ = looks;
+    // The skeletons stay for the colliders and the ragdolls; the looks are what is drawn.
+    for (engine::GameObject* holder : {g->rider, g->snowmobileGraphics})
+      for (auto* r : holder->GetComponentsInChildren<engine::MeshRenderer>()) r->SetEnabled(false);
+    g->sled_ = BuildSledGraphics(looks->sled, &go->transform());
+    g->snowmobileGraphicsLooks = g->sled_.graphics;
+    g->riderGraphics = BuildRiderGraphics(looks->rider, &looks->meta, g->sled_, &go->transform());
+    g->riderGraphics->skinSource = &g->skin_;
+    g->sled_.composer->Compose(looks->sled, g->sled_.model, g->sled_.graphics->snowmobileGraphicsInGame->snowguardPivot,
+                               g->sled_.graphics->snowmobileGraphicsInGame->skiMeshLeft,
+                               g->sled_.graphics->snowmobileGraphicsInGame->skiMeshRight, 1, 1);
+  }
+
   const int layer = RagdollLayer(riderT.layer);
   for (const auto& c : riderT.colliders) {
     engine::Transform* joint = FindJoint(g->riderRoot, c.joint);
@@ -94,7 +111,15 @@ PlayerGraphics* PlayerGraphics::Create(const RagdollTemplate& riderT, const Ragd
   return g;
 }
 
-void PlayerGraphics::Init(Level* level, const SnowEdgeRider* snowEdgeRider) {
+std::shared_ptr<PlayerLooks> PlayerLooks::Load(const std::filesystem::path& playerDir) {
+  auto looks = std::make_shared<PlayerLooks>();
+  looks->sled = SledGraphicsTemplate::Load(playerDir / "SledGraphics.json");
+  looks->rider = RiderGraphicsTemplate::Load(playerDir / "RiderGraphics.json");
+  looks->meta = RiderMeta::Load(playerDir / "RiderMeta.json");
+  return looks;
+}
+
+void PlayerGraphics::Init(Level* level, const SnowEdgeRider* snowEdgeRider, SledGraphicsHooks hooks) {
   if (level) RagdollGround::EnsureChain(*level);
   for (PlayerShadow* s : {shadow, riderShadow})
     if (s) s->Init(level);
@@ -102,9 +127,33 @@ void PlayerGraphics::Init(Level* level, const SnowEdgeRider* snowEdgeRider) {
     if (e) e->Init(level, snowEdgeRider);
   if (level && level->levelData && level->levelData->trackData) startLinePosition = level->levelData->startLinePosition();
   for (RiderCollision* c : riderColliders) c->Init(level);
+  if (riderGraphics) {
+    std::function<float(float)> elevation;
+    if (level) elevation = [level](float x) { return level->GetCachedElevation(x); };
+    riderGraphics->Init(startLinePosition, hooks.isLocal, std::move(elevation));
+  }
+  if (snowmobileGraphicsLooks) snowmobileGraphicsLooks->InitInGameGraphics(startLinePosition, std::move(hooks));
+}
+
+Tessolt::Promise<> PlayerGraphics::SetEquipment(const ZarnNet::Glimra::UserData::Equipment& equipment) {
+  if (looks_ && sled_.composer) {
+    SledGraphicsInGame* g = sled_.graphics->snowmobileGraphicsInGame;
+    sled_.composer->Compose(looks_->sled, sled_.model, g->snowguardPivot, g->skiMeshLeft, g->skiMeshRight,
+                            equipment.bikeTier, 1);
+    sled_.graphics->SetupGlow();
+  }
+  if (riderGraphics) return riderGraphics->SetEquipment(RiderEquipment::From(equipment.rider));
+  Tessolt::Deferred<> done;
+  done.Resolve();
+  return done.Promise();
+}
+
+void PlayerGraphics::UpdateJumpStance(const JumpStanceInputs& inputs) {
+  if (riderGraphics) riderGraphics->UpdateJumpStance(inputs);
 }
 
 void PlayerGraphics::OnRestart() {
+  if (riderGraphics) riderGraphics->OnRestart();
   for (RiderCollision* c : riderColliders) c->OnRestart();
 }
 
@@ -121,6 +170,8 @@ void PlayerGraphics::UpdateGraphics(const PlayerSnapshot& s) {
     const Vector3 at = Vector3(startLinePosition + f.position.x, f.position.y, z) + q * sledRootOffset_;
     sledRoot->SetPositionAndRotation(at, Quaternion::Euler(0, 0, sledRootAngle_ + f.angle));
   }
+  if (riderGraphics) riderGraphics->UpdateGraphics(s, engine::Time::fixedDeltaTime());
+  if (snowmobileGraphicsLooks) snowmobileGraphicsLooks->UpdateGraphics(s);
   for (RiderCollision* c : riderColliders) c->UpdatePosition(s.rider.velocity);
   if (nickCanvas && riderRoot) nickCanvas->transform().SetPosition(riderRoot->position() + nickCanvas->positionOffset);
 }
@@ -143,6 +194,8 @@ void PlayerGraphics::SetIsCollided(bool value) {
 void PlayerGraphics::SetVisible(bool visible) {
   if (rider) rider->SetActive(visible);
   if (snowmobileGraphics) snowmobileGraphics->SetActive(visible);
+  if (riderGraphics) riderGraphics->gameObject().SetActive(visible);
+  if (snowmobileGraphicsLooks) snowmobileGraphicsLooks->gameObject().SetActive(visible);
   for (PlayerShadow* s : {shadow, riderShadow})
     if (s) s->gameObject().SetActive(visible);
 }

@@ -2,18 +2,24 @@
 // The participant's graphics, first version: the rider and sled skeletons of the ragdoll
 // templates drawn as plain shapes, posed every fixed step from the snapshot (the rider's pelvis
 // follows the physics rider's seat and torso angle, the sled's root its frame), and the head and
-// seat colliders that follow the rider's head and pelvis joints.
+// seat colliders that follow the rider's head and pelvis joints. With the looks (the sled and
+// rider templates) the skeletons only carry the colliders and the ragdolls' start pose, and
+// the drawn sled and rider are SledGraphics and RiderGraphics, placed and posed from the same
+// snapshot.
 //
 // World placement: a snapshot point p is drawn at (startLinePosition + p.x, p.y, z of the
 // object). Beside them: the sled's and the rider's ground shadows, the sled's far and near snow
 // edges and the name tag, which follows the rider.
+#include <memory>
 #include <string_view>
 #include <vector>
 
 #include "engine/Component.h"
 #include "race/participant/RagdollTemplate.h"
 #include "race/participant/RiderCollision.h"
+#include "race/presentation/graphics/GraphicsTemplates.h"
 #include "race/presentation/graphics/NickCanvas.h"
+#include "userdata/sections/Equipment.h"
 
 class Level;
 class PlayerSnapshot;
@@ -21,11 +27,21 @@ class PlayerShadow;
 class TrackSnowEdge;
 class SnowEdgeRider;
 
+// The drawn sled's and rider's templates, loaded once.
+struct PlayerLooks {
+  SledGraphicsTemplate sled;
+  RiderGraphicsTemplate rider;
+  RiderMeta meta;
+  // The three files of the player folder: SledGraphics.json, RiderGraphics.json, RiderMeta.json.
+  static std::shared_ptr<PlayerLooks> Load(const std::filesystem::path& playerDir);
+};
+
 class PlayerGraphics : public engine::Component {
  public:
   // Throws ZarnothUtils::FormatError when a collider names a joint the rider lacks.
   static PlayerGraphics* Create(const RagdollTemplate& rider, const RagdollTemplate& sled,
-                                const NickCanvasSettings& nameTag = {});
+                                const NickCanvasSettings& nameTag = {},
+                                std::shared_ptr<PlayerLooks> looks = nullptr);
 
   engine::GameObject* rider = nullptr;               // the rider skeleton's holder
   engine::GameObject* snowmobileGraphics = nullptr;  // the sled skeleton's holder
@@ -38,10 +54,17 @@ class PlayerGraphics : public engine::Component {
   TrackSnowEdge* trackSnowEdgeFar = nullptr;
   TrackSnowEdge* trackSnowEdgeNear = nullptr;
   NickCanvas* nickCanvas = nullptr;
+  SledGraphics* snowmobileGraphicsLooks = nullptr;  // the drawn sled, with the looks
+  RiderGraphics* riderGraphics = nullptr;           // the drawn rider, with the looks
 
   // The colliders move under the level (the scene root without one); the start line comes
   // from the level. The snow edges read their trace row from the rider (row 0 without one).
-  void Init(Level* level, const SnowEdgeRider* snowEdgeRider = nullptr);
+  void Init(Level* level, const SnowEdgeRider* snowEdgeRider = nullptr, SledGraphicsHooks hooks = {});
+  // The sled's parts and the rider's gear; resolves once the rider's mesh and skin stand.
+  Tessolt::Promise<> SetEquipment(const ZarnNet::Glimra::UserData::Equipment& equipment);
+  void UpdateJumpStance(const JumpStanceInputs& inputs);
+  // Triangles of the drawn sled's parts.
+  int sledTriangles() const { return sled_.composer ? sled_.composer->triangles() : 0; }
   void InitNickCanvas(std::string_view name, bool isLocalPlayer, const NameTagGameMode& gameMode, int bikePower,
                       std::string_view team, const EquippedMods* equipment);
   void OnRestart();
@@ -58,6 +81,9 @@ class PlayerGraphics : public engine::Component {
 
  private:
   std::vector<engine::Handle<RiderCollision>> ownColliders_;
+  std::shared_ptr<PlayerLooks> looks_;
+  BuiltSled sled_;
+  FlatRiderSkin skin_;
   float riderRestAngle_ = 0;   // torso direction of the template (degrees)
   float pelvisRestAngle_ = 0;  // the pelvis joint's own template angle
   engine::Vector3 sledRootOffset_;

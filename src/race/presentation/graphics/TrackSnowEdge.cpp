@@ -1,5 +1,6 @@
 #include "race/presentation/graphics/TrackSnowEdge.h"
 
+#include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
 #include "engine/render/Curves.h"
@@ -10,6 +11,23 @@
 #include "race/presentation/graphics/StripShaders.h"
 
 using engine::Vector3;
+
+namespace {
+// Every rider's far and near edge spans the same stretch around the race camera with the same
+// ground: the first edge built for a stretch lends its mesh to the others (their own trace row
+// comes from their material), so one step builds one strip, not two a rider.
+struct LastStrip {
+  const Level* level = nullptr;
+  float left = 0, right = 0, height = 0;
+  engine::MeshRef mesh;
+};
+LastStrip& Last() {
+  static LastStrip last;
+  static const int reset = engine::Engine::AddResetListener([] { last = LastStrip{}; });
+  (void)reset;
+  return last;
+}
+}  // namespace
 
 TrackSnowEdge* TrackSnowEdge::Create(const char* name, engine::Transform* parent, float z) {
   engine::GameObject* go = engine::GameObject::Create(name).Get();
@@ -60,11 +78,18 @@ void TrackSnowEdge::Rebuild() {
   const float cameraX = level->raceCamera->transform().position().x;
   const float left = cameraX - leftMargin, right = cameraX + rightMargin;
 
+  LastStrip& last = Last();
+  transform().SetPositionAndRotation(Vector3(left, 0, own.z), engine::Quaternion::identity());
+  if (last.mesh && last.level == level && last.left == left && last.right == right && last.height == edgeHeight) {
+    if (meshFilter) meshFilter->sharedMesh = last.mesh;
+    return;
+  }
   const Level& ground = *level;
   groundstrip::BuildSnowEdge(
       left, right, edgeHeight, [&ground](float x) { return ground.GetCachedElevation(x); },
       [&ground](float x) { return ground.GetTrackMaterialProportions(x).water01(); }, buffers);
-  transform().SetPositionAndRotation(Vector3(left, 0, own.z), engine::Quaternion::identity());
   mesh->Assign(buffers.vertices, buffers.colors, buffers.uvs, buffers.triangles);
   mesh->RecalculateBounds();
+  if (meshFilter) meshFilter->sharedMesh = mesh;
+  last = LastStrip{level, left, right, edgeHeight, mesh};
 }

@@ -1,0 +1,158 @@
+// A mid-race frame with seven riders (the player on full throttle and six of the level's ghosts),
+// headless at 1280x720, ten seconds after the start gate opened. The level is forest_first_tracks:
+// norway_fjord ships without ghosts while its sleds stop on the track.
+//  - BM_RaceFrameDraw: the frame drawn (sleds, riders, shadows, snow edges, name tags, the HUD)
+//    and finished (glFinish); reports the main thread's submit time, all threads' CPU time, the
+//    machine's threads, the triangles and draw calls.
+//  - BM_RaceGraphicsStep: one fixed step and frame of graphics for the seven riders: each
+//    participant's graphics placed and posed from its snapshot (sled, suspension, rider pose,
+//    reach and head aim, colliders, tag), then their shadow and snow-edge strips rebuilt.
+#include <benchmark/benchmark.h>
+
+#include <ctime>
+#include <thread>
+#include <vector>
+
+#include "app/DevRace.h"
+#include "app/RaceResources.h"
+#include "app/ServiceWiring.h"
+#include "app/StartupChain.h"
+#include "app/StartupChecks.h"
+#include "engine/Application.h"
+#include "engine/Engine.h"
+#include "engine/Graphics.h"
+#include "engine/Scene.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/render/RenderSystem.h"
+#include "race/participant/Player.h"
+#include "race/presentation/audio/Audio.h"
+#include "race/presentation/graphics/PlayerShadow.h"
+#include "race/presentation/graphics/TrackSnowEdge.h"
+#include "shared/TempDir.h"
+
+namespace {
+
+double CpuSeconds(clockid_t clock) {
+  timespec ts{};
+  clock_gettime(clock, &ts);
+  return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
+
+constexpr const char* kLevel = "forest_first_tracks";
+
+struct Race {
+  std::unique_ptr<engine::Graphics> graphics;
+  std::vector<Player*> players;
+  std::string error;
+};
+
+// The race, once per process, run to ten seconds past the start.
+Race& MidRace() {
+  static Race race = [] {
+    Race r;
+    static testkit::TempDir dir{"bench-raceframe"};
+    using engine::Application;
+    Application::SetHeadless(true);
+    Application::SetPersistentDataPath((dir.path() / "data").string());
+    Application::SetTemporaryCachePath((dir.path() / "cache").string());
+    r.graphics = engine::Graphics::CreateHeadless(1280, 720);
+    if (!r.graphics) {
+      r.error = "no GL context";
+      return r;
+    }
+    glimra::app::WireServices();
+    glimra::app::RegisterRaceResources(Application::ContentPath());
+    if (auto problem = glimra::app::LoadLevelTable(Application::ContentPath())) {
+      r.error = *problem;
+      return r;
+    }
+    Tessolt::Promise<> startup = glimra::app::RunStartupChain();
+    startup.Fail([] {});
+    engine::audio::AudioSystem::Start({false, Application::ContentPath() + "/Audio", ""});
+    Audio::EnsureExistance();
+    DevRace::Options options;
+    options.levelId = kLevel;
+    options.ghosts = 6;
+    options.input = "hold";
+    if (!DevRace::Start(options, startup) ||
+        !engine::Engine::StepUntil([] { return DevRace::state() == DevRace::State::Racing; }, 3000)) {
+      r.error = "the race did not start: " + DevRace::resultText();
+      return r;
+    }
+    engine::Engine::StepFrames(600);
+    r.players = engine::FindObjectsOfType<Player>();
+    if (r.players.size() != 7) r.error = "expected seven riders, found " + std::to_string(r.players.size());
+    return r;
+  }();
+  return race;
+}
+
+void BM_RaceFrameDraw(benchmark::State& state) {
+  Race& r = MidRace();
+  if (!r.error.empty()) {
+    state.SkipWithError(r.error.c_str());
+    return;
+  }
+  engine::Graphics& g = *r.graphics;
+  auto frame = [&] {
+    g.BeginFrame();
+    g.DrawScene();
+    g.EndFrame();
+  };
+  frame();
+  g.Finish();
+  double submit = 0;
+  const double process0 = CpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
+  for (auto _ : state) {
+    const double t0 = CpuSeconds(CLOCK_THREAD_CPUTIME_ID);
+    frame();
+    submit += CpuSeconds(CLOCK_THREAD_CPUTIME_ID) - t0;
+    g.Finish();
+  }
+  const double n = static_cast<double>(state.iterations());
+  const auto& stats = engine::RenderSystem::lastStats();
+  state.counters["submit_ms"] = 1e3 * submit / n;
+  state.counters["all_threads_cpu_ms"] = 1e3 * (CpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - process0) / n;
+  state.counters["threads"] = static_cast<double>(std::thread::hardware_concurrency());
+  state.counters["triangles"] = stats.triangles;
+  state.counters["draw_calls"] = stats.drawCalls;
+  state.counters["riders"] = static_cast<double>(r.players.size());
+  state.SetLabel(std::string(kLevel) + ", " + g.rendererName());
+}
+BENCHMARK(BM_RaceFrameDraw)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_RaceGraphicsStep(benchmark::State& state) {
+  Race& r = MidRace();
+  if (!r.error.empty()) {
+    state.SkipWithError(r.error.c_str());
+    return;
+  }
+  std::vector<PlayerGraphics*> graphics;
+  std::vector<PlayerShadow*> shadows;
+  std::vector<TrackSnowEdge*> edges;
+  for (Player* p : r.players) {
+    if (!p->graphics) continue;
+    graphics.push_back(p->graphics);
+    for (PlayerShadow* s : {p->graphics->shadow, p->graphics->riderShadow})
+      if (s) shadows.push_back(s);
+    for (TrackSnowEdge* e : {p->graphics->trackSnowEdgeFar, p->graphics->trackSnowEdgeNear})
+      if (e) edges.push_back(e);
+  }
+  double pose = 0, strips = 0;
+  for (auto _ : state) {
+    const double t0 = CpuSeconds(CLOCK_THREAD_CPUTIME_ID);
+    for (size_t i = 0; i < graphics.size(); ++i) graphics[i]->UpdateGraphics(r.players[i]->snapshot);
+    const double t1 = CpuSeconds(CLOCK_THREAD_CPUTIME_ID);
+    for (PlayerShadow* s : shadows) s->Rebuild();
+    for (TrackSnowEdge* e : edges) e->Rebuild();
+    strips += CpuSeconds(CLOCK_THREAD_CPUTIME_ID) - t1;
+    pose += t1 - t0;
+  }
+  const double n = static_cast<double>(state.iterations());
+  state.counters["riders"] = static_cast<double>(graphics.size());
+  state.counters["pose_us"] = 1e6 * pose / n;
+  state.counters["strips_us"] = 1e6 * strips / n;
+}
+BENCHMARK(BM_RaceGraphicsStep)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

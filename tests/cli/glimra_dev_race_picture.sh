@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# Twenty seconds into a full-throttle race of norway_fjord the picture shows the rider's sled (the
+# red of its hood) with the rider's navy gear beside it, and the camera log has one line a fixed
+# step: the camera stays within its slack of the followed rider across, and its distance grows by
+# the zoom from the zoomed-in offset to the offset, never shrinking.
+#   glimra_dev_race_picture.sh GLIMRA PNG_COUNT CONTENT_DIR WORKDIR
+set -euo pipefail
+glimra=$1 count=$2 content=$3 work=$4
+source "$(dirname "$0")/common.sh"
+fresh "$work"
+
+"$glimra" --headless --content-dir "$content" --data-dir "$work/data" --dev-race norway_fjord --input hold \
+  --frames 1200 --screenshot "$work/race.png" --camera-log "$work/cam.csv" >"$work/race.out" 2>"$work/race.err" ||
+  fail "race: $(tail -3 "$work/race.err")"
+red=$("$count" "$work/race.png" 150 255 0 80 0 80)
+[ "$red" -gt 100 ] || fail "only $red red pixels: no sled in the picture"
+navy=$("$count" "$work/race.png" 10 55 15 70 60 140 NEAR 150 255 0 80 0 80 60)
+[ "$navy" -gt 60 ] || fail "only $navy navy pixels beside the sled: no rider in the picture"
+echo "ok: the sled and its rider are drawn ($red red pixels, $navy navy beside them)"
+
+[ "$(head -n1 "$work/cam.csv")" = "time,camera_x,camera_y,camera_z,fov,rider_x,rider_y" ] || fail "cam.csv header: $(head -n1 "$work/cam.csv")"
+lines=$(($(wc -l <"$work/cam.csv") - 1))
+[ "$lines" -ge 1100 ] && [ "$lines" -le 1200 ] || fail "cam.csv: $lines steps logged in 1200 frames"
+# The camera asset's offsets and slack (x from -3, 6 wide).
+read -r ox oz zoz < <(python3 -c 'import json,sys; c=json.load(open(sys.argv[1])); print(c["offset"][0], c["offset"][2], c["offsetZoomedIn"][2])' \
+  "$content/Player/RaceCamera.json")
+awk -F, -v ox="$ox" -v oz="$oz" -v zoz="$zoz" '
+  NR == 1 { next }
+  { d = $2 - $6 - ox; if (d < -3.01 || d > 3.01) { printf "step %d: camera x %s, rider x %s\n", NR - 1, $2, $6; bad = 1; exit 1 } }
+  NR == 2 { z0 = $4 }
+  NR > 2 && $4 > prev + 0.001 { printf "step %d: the camera came nearer (%s after %s)\n", NR - 1, $4, prev; bad = 1; exit 1 }
+  { prev = $4 }
+  END {
+    if (bad) exit 1
+    grow = z0 - prev; want = zoz - oz
+    if (grow < want - 0.05 || grow > want + 0.05) { printf "the distance grew by %.3f, not %.3f\n", grow, want; exit 1 }
+    printf "ok: the camera stays within its slack, its distance grew by %.3f\n", grow
+  }' "$work/cam.csv" || fail "cam.csv: the framing is off"
+
+"$glimra" --headless --content-dir "$content" --data-dir "$work/data2" --dev-race norway_fjord --input hold \
+  --frames 10 --camera-log "$work/no-such-folder/cam.csv" >"$work/bad.out" 2>"$work/bad.err" && fail "an unwritable camera log passed"
+grep -qF -- "--camera-log" "$work/bad.err" || fail "an unwritable camera log: $(tail -3 "$work/bad.err")"
+echo "ok: an unwritable camera log is refused"

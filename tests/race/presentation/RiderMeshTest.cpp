@@ -1,0 +1,201 @@
+// The rider's meshes: which path each slot wears (special sets, bodies, levels), fallbacks for
+// missing meshes, the bake onto one skeleton, the one-at-a-time skin lock, and gear asked for
+// while a bake runs (baked after it, so the recorded gear is always the built one).
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/Application.h"
+#include "engine/EngineTest.h"
+#include "engine/GameObject.h"
+#include "engine/Transform.h"
+#include "engine/render/SkinnedMeshRenderer.h"
+#include "foundation/promise/PromiseFactory.h"
+#include "race/presentation/graphics/GraphicsTemplates.h"
+#include "race/presentation/graphics/RiderGraphics.h"
+#include "race/presentation/graphics/RiderMeta.h"
+
+namespace {
+
+const std::filesystem::path kData(GLIMRA_SOURCE_DATA_DIR);
+
+RiderEquipment Gear(const std::string& tag, bool male = true, const std::string& torsoSet = "") {
+  RiderEquipment e;
+  e.isMale = male;
+  // Each slot its own description: the hash joins them by exclusive-or.
+  for (size_t i = 0; i < e.descriptions.size(); ++i) e.descriptions[i] = tag + std::to_string(i);
+  e.meshSets[static_cast<size_t>(RiderGearSlot::Torso)] = torsoSet;
+  return e;
+}
+
+// A skin that settles when the test says so, noting who asked in which order.
+class HeldSkin : public RiderSkinSource {
+ public:
+  std::vector<std::string> asked;
+  std::vector<Tessolt::Deferred<Textures>> pending;
+  Tessolt::Promise<Textures> GetRiderTexture(const engine::Handle<engine::Component>& listener, const RiderEquipment& e,
+                                             int) override {
+    asked.push_back(listener->gameObject().name + ":" + e.descriptions[0]);
+    pending.emplace_back();
+    return pending.back().Promise();
+  }
+};
+
+class RiderMeshTest : public EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    previous_ = engine::Application::ContentPath();
+    engine::Application::SetContentPath(kData.string());
+    meta_ = RiderMeta::Load(kData / "Player" / "RiderMeta.json");
+    riderT_ = RiderGraphicsTemplate::Load(kData / "Player" / "RiderGraphics.json");
+    sledT_ = SledGraphicsTemplate::Load(kData / "Player" / "SledGraphics.json");
+  }
+  void TearDown() override {
+    engine::Application::SetContentPath(previous_);
+    EngineTest::TearDown();
+  }
+  RiderGraphics* Rider(const char* name) {
+    engine::GameObject* holder = engine::GameObject::Create(name).Get();
+    sleds_.push_back(BuildSledGraphics(sledT_, &holder->transform()));
+    RiderGraphics* r = BuildRiderGraphics(riderT_, &meta_, sleds_.back(), &holder->transform());
+    r->gameObject().name = name;
+    r->skinSource = &skin_;
+    return r;
+  }
+  static bool Settled(const Tessolt::Promise<>& p) { return p.State() != Tessolt::DeferredState::Pending; }
+  void Frames(int n) { engine::Engine::StepFrames(n); }
+
+  std::string previous_;
+  RiderMeta meta_;
+  RiderGraphicsTemplate riderT_;
+  SledGraphicsTemplate sledT_;
+  std::vector<BuiltSled> sleds_;
+  HeldSkin skin_;
+};
+
+}  // namespace
+
+TEST_F(RiderMeshTest, PathsBySetBodyAndLevel) {
+  struct Case {
+    const char* what;
+    std::string set;
+    RiderGearSlot slot;
+    int lod;
+    bool male;
+    std::string path;
+  } cases[] = {
+      {"no set: the default", "", RiderGearSlot::Torso, 1, true, ""},
+      {"an unknown set: the default", "nosuchset", RiderGearSlot::Torso, 1, true, ""},
+      {"a set's own slot", "monosuit", RiderGearSlot::Torso, 0, true, "monosuit_male_torso_lod0"},
+      {"a female body with female meshes", "monosuit", RiderGearSlot::Pants, 1, false, "monosuit_female_pants_lod1"},
+      {"a slot the set leaves alone", "monosuit", RiderGearSlot::Helmet, 1, true, ""},
+      {"a level of 2 counts as 1", "monosuit", RiderGearSlot::Torso, 2, true, "monosuit_male_torso_lod1"},
+      {"a negative level counts as 0", "monosuit", RiderGearSlot::Torso, -3, true, "monosuit_male_torso_lod0"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(meta_.MeshPathFor(c.set, c.slot, c.lod, c.male), c.path) << c.what;
+
+  // A female rider of a set without female meshes wears the male ones.
+  meta_.AddMesh("maleonly", RiderMeshPaths{{"", "", "", "a_lod0", "", ""}}, RiderMeshPaths{{"", "", "", "a_lod1", "", ""}});
+  EXPECT_EQ(meta_.MeshPathFor("maleonly", RiderGearSlot::Torso, 1, false), "a_lod1");
+}
+
+TEST_F(RiderMeshTest, AMissingMeshFallsBackToTheBodysDefault) {
+  engine::GameObject* host = engine::GameObject::Create("Host").Get();
+  engine::Handle<engine::Component> listener(host->AddComponent<Tessolt::PromiseFactory::EmptyScript>());
+  engine::MeshRef got;
+  meta_.AddMesh("broken", RiderMeshPaths{{"", "", "", "no_such_mesh", "", ""}}, RiderMeshPaths{{"", "", "", "no_such_mesh", "", ""}});
+  meta_.GetMesh(listener, 1, false, "broken", RiderGearSlot::Torso).Done([&](const engine::MeshRef& m) { got = m; });
+  Frames(3);
+  ASSERT_TRUE(got);
+  EXPECT_EQ(got, meta_.femaleLods[1][RiderGearSlot::Torso]);
+}
+
+TEST_F(RiderMeshTest, BakesTheSixPartsOntoOneSkeleton) {
+  RiderGraphics* r = Rider("A");
+  auto done = r->SetEquipment(Gear("one", true, "monosuit"));
+  EXPECT_TRUE(r->isBakingMesh);
+  for (int i = 0; i < 10 && r->isBakingMesh; ++i) Frames(1);
+  ASSERT_FALSE(r->isBakingMesh);
+  const engine::SkinnedMeshRenderer* c = r->renderers.combined;
+  ASSERT_TRUE(c->sharedMesh);
+  EXPECT_TRUE(c->sharedMesh->isSkinned());
+  // Every bone appears once, by name.
+  std::set<std::string> names;
+  for (engine::Transform* b : c->bones()) EXPECT_TRUE(names.insert(b->gameObject().name).second) << b->gameObject().name;
+  EXPECT_EQ(c->sharedMesh->bindposes().size(), c->bones().size());
+  size_t vertices = 0;
+  for (RiderGearSlot s : {RiderGearSlot::Helmet, RiderGearSlot::Goggles, RiderGearSlot::Gloves, RiderGearSlot::Pants,
+                          RiderGearSlot::Boots})
+    vertices += meta_.maleLods[1][s]->vertices().size();
+  EXPECT_GT(c->sharedMesh->vertices().size(), vertices) << "the monosuit's torso was added too";
+  for (const engine::BoneWeight& w : c->sharedMesh->boneWeights())
+    for (int k = 0; k < 4; ++k) EXPECT_LT(w.boneIndex[k], static_cast<int>(c->bones().size()));
+  skin_.pending.at(0).Resolve(RiderSkinSource::Textures{});
+  Frames(1);
+  EXPECT_TRUE(Settled(done));
+}
+
+TEST_F(RiderMeshTest, TwoRidersSetUpInOneFrameTakeTurnsForTheSkin) {
+  RiderGraphics* a = Rider("A");
+  RiderGraphics* b = Rider("B");
+  auto da = a->SetEquipment(Gear("a"));
+  auto db = b->SetEquipment(Gear("b"));
+  Frames(10);
+  ASSERT_EQ(skin_.asked.size(), 1u) << "the second waits while the first holds the lock";
+  Frames(5);
+  EXPECT_EQ(skin_.asked.size(), 1u);
+  skin_.pending[0].Resolve(RiderSkinSource::Textures{});
+  Frames(2);
+  ASSERT_EQ(skin_.asked.size(), 2u);
+  EXPECT_NE(skin_.asked[0], skin_.asked[1]);
+  skin_.pending[1].Resolve(RiderSkinSource::Textures{});
+  Frames(1);
+  EXPECT_TRUE(Settled(da));
+  EXPECT_TRUE(Settled(db));
+  EXPECT_FALSE(RiderGraphics::skinGeneratorLock());
+}
+
+TEST_F(RiderMeshTest, ADestroyedLockHolderFreesTheLock) {
+  RiderGraphics* a = Rider("A");
+  RiderGraphics* b = Rider("B");
+  a->SetEquipment(Gear("a"));
+  auto db = b->SetEquipment(Gear("b"));
+  Frames(10);
+  ASSERT_EQ(skin_.asked.size(), 1u);
+  engine::Destroy(skin_.asked[0][0] == 'A' ? &a->gameObject() : &b->gameObject());
+  Frames(3);
+  EXPECT_EQ(skin_.asked.size(), 2u);
+}
+
+TEST_F(RiderMeshTest, GearAskedForDuringABakeIsBakedAfterIt) {
+  RiderGraphics* r = Rider("A");
+  auto first = r->SetEquipment(Gear("old"));
+  Frames(1);
+  ASSERT_TRUE(r->isBakingMesh);
+  auto second = r->SetEquipment(Gear("new", true, "monosuit"));
+  for (int i = 0; i < 20 && (r->isBakingMesh || !r->didBuildMesh); ++i) Frames(1);
+  for (int i = 0; i < 20 && r->isBakingMesh; ++i) Frames(1);
+  EXPECT_EQ(r->lastBuiltEquipment, RiderGraphics::GetEquipmentHash(Gear("new", true, "monosuit")))
+      << "the recorded gear is the built gear";
+  const size_t monosuitVertices = r->renderers.combined->sharedMesh->vertices().size();
+  // The same gear again after the build keeps the mesh.
+  const engine::MeshRef built = r->renderers.combined->sharedMesh;
+  for (auto& p : skin_.pending) p.Resolve(RiderSkinSource::Textures{});
+  Frames(2);
+  auto again = r->SetEquipment(Gear("new", true, "monosuit"));
+  EXPECT_FALSE(r->isBakingMesh);
+  Frames(2);
+  EXPECT_TRUE(Settled(again));
+  EXPECT_EQ(r->renderers.combined->sharedMesh, built);
+  // And going back to the old gear rebuilds it.
+  r->SetEquipment(Gear("old"));
+  for (int i = 0; i < 20 && (r->isBakingMesh || !r->didBuildMesh); ++i) Frames(1);
+  EXPECT_NE(r->renderers.combined->sharedMesh->vertices().size(), monosuitVertices);
+  EXPECT_TRUE(Settled(first));
+  EXPECT_TRUE(Settled(second));
+}
