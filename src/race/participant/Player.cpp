@@ -88,7 +88,13 @@ Player* Player::CreateWithParts(Type kind, const Equipment& equipment, bool with
 }
 
 void Player::FinishCreation(Tessolt::Deferred<> deferred, const Equipment& used) {
-  SetEquipment(used).Then([deferred] { deferred.Resolve(); });
+  const Tessolt::Promise<> applied = SetEquipment(used);
+  // A handler added to a settled promise never runs; the first graphics apply at once.
+  if (applied.State() == Tessolt::DeferredState::Resolved) {
+    deferred.Resolve();
+  } else {
+    applied.Done([deferred] { deferred.Resolve(); });
+  }
 }
 
 Player* Player::InstantiateLocalPlayer(Tessolt::Deferred<> deferred, const Equipment& equipment, const RaceTrack& level,
