@@ -19,6 +19,7 @@
 #include "garage/mods/ModTypes.h"
 #include "level/builder/Level.h"
 #include "net/GlobalSettings.h"
+#include "race/core/PlayerInput.h"
 #include "race/core/GameCore.h"
 #include "race/core/GameMode.h"
 #include "race/core/PausePopup.h"
@@ -774,8 +775,12 @@ void Player::Tick() {
   if (!input) return;
   if (input->isResuming()) {
     input->SetIsResuming(false);
-  } else if (input->isWaitingForInputToResume() && gameMode->raceButtons) {
-    gameMode->raceButtons->UpdateInput();
+  } else if (input->isWaitingForInputToResume()) {
+    if (gameMode->raceButtons) gameMode->raceButtons->UpdateInput();
+    // A key or pad control of the race ends the wait as a race button's touch does; without it a
+    // keyboard race stayed frozen after the pause popup or the rewind.
+    if (input->isWaitingForInputToResume() && gameMode->playerInput && gameMode->playerInput->AnyRaceControlPressed())
+      input->Unpause();
   }
 }
 

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <tuple>
@@ -16,6 +17,7 @@
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Time.h"
+#include "engine/input/Input.h"
 #include "race/core/FlatRaceTrack.h"
 #include "race/core/GameMode.h"
 #include "race/core/PlayerInput.h"
@@ -394,4 +396,36 @@ TEST_F(GameModeLoopTest, RankEventsFireOnlyWhenTheIndexChanges) {
   EXPECT_EQ(lines[0]["to"], 1);
   EXPECT_EQ(lines[1]["from"], 1);
   EXPECT_EQ(lines[1]["to"], 0);
+}
+
+TEST_F(GameModeLoopTest, AKeyOrPadControlResumesTheRaceAfterThePopup) {
+  using engine::Input;
+  struct Case {
+    const char* name;
+    std::function<void(bool)> press;
+    bool resumes;
+  } cases[] = {
+      {"throttle key", [](bool down) { Input::InjectKey(engine::KeyCode::UpArrow, down); }, true},
+      {"lean key", [](bool down) { Input::InjectKey(engine::KeyCode::W, down); }, true},
+      {"pad throttle", [](bool down) { Input::InjectPadButton(0, engine::PadButton::A, down); }, true},
+      {"restart key", [](bool down) { Input::InjectKey(engine::KeyCode::R, down); }, false},
+  };
+  Input::InjectPadAdded(0, "pad");
+  mode->playerInput = &PlayerInput::CreateWithDefaultBindings();
+  StartRace();
+  for (const Case& c : cases) {
+    mode->OpenPausePopup();
+    mode->pausePopup.Resume();
+    engine::Engine::StepFrame();
+    ASSERT_TRUE(mode->gameInput.isWaitingForInputToResume()) << c.name;
+    ASSERT_EQ(engine::Time::timeScale(), 0.0f) << c.name << ": frozen until a control";
+    c.press(true);
+    engine::Engine::StepFrame();
+    EXPECT_EQ(!mode->gameInput.isWaitingForInputToResume(), c.resumes) << c.name;
+    EXPECT_EQ(engine::Time::timeScale(), c.resumes ? 1.0f : 0.0f) << c.name;
+    c.press(false);
+    mode->gameInput.Unpause();
+    engine::Engine::StepFrame();
+  }
+  PlayerInput::Clearbindings();
 }
