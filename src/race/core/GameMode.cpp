@@ -253,6 +253,7 @@ MissionManager::MissionRaceType MissionRaceTypeOf(const GameMode& mode) {
 
 void GameMode::FrameStep(float deltaTime) {
   if (!isLoaded || !gameCore) return;
+  UpdatePausePopupKeys();
   // A pause asked for while the race waits to resume opens the popup at once.
   if (gameInput.isWaitingForInputToResume() && gameInput.pause()) {
     gameInput.SetPause(false);
@@ -366,6 +367,22 @@ void GameMode::FixedStep(float deltaTime) {
       case PauseExitAction::None: break;
     }
   }
+}
+
+void GameMode::UpdatePausePopupKeys() {
+  if (!pausePopup.isOpen() || !playerInput) {
+    popupPauseHeld_ = popupRestartHeld_ = true;
+    return;
+  }
+  const bool pauseDown = playerInput->Pressed(playerInput->pause);
+  const bool restartDown = playerInput->Pressed(playerInput->restart);
+  if (pauseDown && !popupPauseHeld_) {
+    pausePopup.Resume();
+  } else if (restartDown && !popupRestartHeld_) {
+    pausePopup.Restart();
+  }
+  popupPauseHeld_ = pauseDown;
+  popupRestartHeld_ = restartDown;
 }
 
 void GameMode::OpenPausePopup() {

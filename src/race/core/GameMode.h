@@ -175,6 +175,10 @@ class GameMode : public engine::Component, public ModsGameMode {
   // and the menu background; then `land` (the mode is gone by then).
   void BeginExit(bool fadeMusicToZero, std::function<void()> land);
   void UpdateSnowTrace();
+  // The stand-in popup draws no buttons: a new press of the pause control resumes, of the
+  // restart control restarts. Held presses do not count until released.
+  void UpdatePausePopupKeys();
+  bool popupPauseHeld_ = true, popupRestartHeld_ = true;
 };
 
 // Logs and destroys a mode whose template made another type than asked.

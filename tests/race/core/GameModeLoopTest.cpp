@@ -429,3 +429,36 @@ TEST_F(GameModeLoopTest, AKeyOrPadControlResumesTheRaceAfterThePopup) {
   }
   PlayerInput::Clearbindings();
 }
+
+TEST_F(GameModeLoopTest, EscapeAgainResumesThePopupAndTheRestartKeyRestarts) {
+  using engine::Input;
+  mode->playerInput = &PlayerInput::CreateWithDefaultBindings();
+  StartRace();
+  auto key = [](engine::KeyCode k, bool down) {
+    Input::InjectKey(k, down);
+    engine::Engine::StepFrame();
+  };
+  key(engine::KeyCode::Escape, true);
+  ASSERT_TRUE(mode->pausePopup.isOpen()) << "Escape pauses a race";
+  engine::Engine::StepFrame();
+  EXPECT_TRUE(mode->pausePopup.isOpen()) << "the press that opened it does not close it";
+  key(engine::KeyCode::Escape, false);
+  key(engine::KeyCode::Escape, true);
+  EXPECT_FALSE(mode->pausePopup.isOpen());
+  EXPECT_TRUE(mode->gameInput.isWaitingForInputToResume()) << "resumed, waiting for a control";
+  key(engine::KeyCode::Escape, false);
+  key(engine::KeyCode::UpArrow, true);
+  EXPECT_EQ(engine::Time::timeScale(), 1.0f);
+  key(engine::KeyCode::UpArrow, false);
+
+  key(engine::KeyCode::Escape, true);
+  ASSERT_TRUE(mode->pausePopup.isOpen());
+  key(engine::KeyCode::Escape, false);
+  key(engine::KeyCode::R, true);
+  EXPECT_FALSE(mode->pausePopup.isOpen());
+  EXPECT_EQ(engine::Time::timeScale(), 1.0f);
+  engine::Engine::StepFrame();
+  EXPECT_FALSE(mode->gameCore->hasRaceStarted) << "restarted on the next step";
+  key(engine::KeyCode::R, false);
+  PlayerInput::Clearbindings();
+}
