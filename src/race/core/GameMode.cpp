@@ -14,6 +14,7 @@
 #include "level/builder/StartingLine.h"
 #include "race/core/PausePopup.h"
 #include "race/core/PlayerInput.h"
+#include "race/core/RaceButtons.h"
 #include "race/core/Rewind.h"
 #include "race/mods/ModsDevKeys.h"
 #include "engine/input/Input.h"
@@ -425,7 +426,21 @@ void GameMode::Restart() {
   Audio::ChangeMusicPlaylist(Audio::PlayLists::RaceMusic, 1, 0, true, 2);
 }
 
-void GameMode::OnRestart(float) { PlayerInput::didUseNitro = false; }
+void GameMode::OnRestart(float) {
+  auto& nitro = UserDataManager::nitro;
+  if (nitro.isLoaded) {
+    const bool free = giveFreeNitroOnRestart();
+    // Topped up from the wallet unless free; what the tank or the race burnt is saved.
+    const bool refilled = nitro.data.RefillNitroTank(free);
+    if (!free && (refilled || PlayerInput::didUseNitro)) nitro.Save();
+    if (refilled && raceButtons && HUD::instance().isShowingGame()) {
+      raceButtons->ShowNitroManaFlowSequence();
+      raceButtons->UpdateNitroDisplay(true);
+    }
+  }
+  PlayerInput::didUseNitro = false;
+  if (HUDGame* racing = HUD::instance().game()) racing->OnRestart();
+}
 
 void GameMode::Unload() {
   if (HUD::hasInstance()) HUD::instance().RemoveGame();

@@ -462,3 +462,23 @@ TEST_F(GameModeLoopTest, EscapeAgainResumesThePopupAndTheRestartKeyRestarts) {
   key(engine::KeyCode::R, false);
   PlayerInput::Clearbindings();
 }
+
+TEST_F(GameModeLoopTest, ARestartTopsTheTankUpForAModeThatGivesNitroFree) {
+  struct FreeNitroMode : LoopMode {
+    bool giveFreeNitroOnRestart() const override { return true; }
+  };
+  auto& nitro = UserDataManager::nitro;
+  const auto kept = std::make_tuple(nitro.isLoaded, nitro.data);
+  nitro.isLoaded = true;
+  nitro.data.nitroLeftInTank = 0;
+  // Free nitro: the tank is full again and nothing is taken from the wallet.
+  FreeNitroMode* free = engine::GameObject::Create("free")->AddComponent<FreeNitroMode>();
+  free->gameCore->UseTrack(std::make_unique<racetest::FlatTrack>());
+  PlayerInput::didUseNitro = true;
+  const int64_t restarts = HUDRecord::Count("HUDGame.OnRestart");
+  free->Restart();
+  EXPECT_FLOAT_EQ(nitro.data.nitroLeftInTank, ZarnNet::Glimra::UserData::Nitro::GetFullTankSize());
+  EXPECT_FALSE(PlayerInput::didUseNitro);
+  EXPECT_EQ(HUDRecord::Count("HUDGame.OnRestart"), restarts + 1) << "the racing HUD's restart";
+  std::tie(nitro.isLoaded, nitro.data) = kept;
+}
