@@ -78,7 +78,7 @@ void InstallQuitSignals() {
 void Refuse(const std::string& text) { std::fprintf(stderr, "glimra: %s\n", text.c_str()); }
 
 // Window events: close button and Escape end the game (Escape only outside a race, where it
-// pauses instead); minimising pauses it. Input events go
+// pauses instead); minimising, losing focus or going to the background pauses it. Input events go
 // to the engine's input, which makes the next frame's touches, keys and pads from them.
 void PollWindowEvents(const engine::Graphics& graphics) {
   int w = 0, h = 0;
@@ -89,12 +89,16 @@ void PollWindowEvents(const engine::Graphics& graphics) {
     engine::InputEvents::Handle(e);
     switch (e.type) {
       case SDL_QUIT: engine::Application::Quit(); break;
+      case SDL_APP_WILLENTERBACKGROUND: engine::Engine::SetApplicationPaused(true); break;
+      case SDL_APP_DIDENTERFOREGROUND: engine::Engine::SetApplicationPaused(false); break;
       case SDL_KEYDOWN:
         if (e.key.keysym.sym == SDLK_ESCAPE && RaceEscape::QuitsOnEscape()) engine::Application::Quit();
         break;
       case SDL_WINDOWEVENT:
-        if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) engine::Engine::SetApplicationPaused(true);
-        if (e.window.event == SDL_WINDOWEVENT_RESTORED) engine::Engine::SetApplicationPaused(false);
+        if (e.window.event == SDL_WINDOWEVENT_MINIMIZED || e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
+          engine::Engine::SetApplicationPaused(true);
+        if (e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
+          engine::Engine::SetApplicationPaused(false);
         if (e.window.event == SDL_WINDOWEVENT_CLOSE) engine::Application::Quit();
         break;
       default: break;
@@ -172,6 +176,14 @@ int Run(const Options& opt) {
     }
     if (!opt.headless) PollWindowEvents(*graphics);
     if (Application::quitRequested()) break;
+    // Paused (minimised, unfocused, in the background): no frame runs, and the time away is no
+    // frame's length once it resumes.
+    if (!opt.headless && engine::Engine::isApplicationPaused()) {
+      SDL_Delay(20);
+      last = SDL_GetPerformanceCounter();
+      --frame;
+      continue;
+    }
     if (wantsLevel && DevLevel::state() == DevLevel::State::Failed) {
       rc = kRunFailed;
       break;

@@ -23,7 +23,8 @@ run() {
   set -e
   [ "$rc" -eq "$expected" ] || fail "$name: exit $rc, expected $expected: $(cat "$work/$name.out" "$work/$name.err")"
 }
-# unsynced DIR, cached DIR: score files in the save folder, and in the game's temporary folder.
+# unsynced DIR, cached DIR: score files in the save folder, and in the game's temporary folder;
+# cached runs go to the tool's cache folder, DIR/cache.
 unsynced() { find "$1" -path "$1/ZarnothTemp" -prune -o -path '*/Highscores/*.glmx' -print | wc -l; }
 cached() { find "$1/ZarnothTemp" -path '*/Highscores/*.glmx' 2>/dev/null | wc -l; }
 
@@ -32,7 +33,7 @@ run first 0 submit --data-dir "$work/p1" --backend "$server_url" --player gp-one
 [ "$(cat "$work/first.out")" = "uploaded career-$level 12.5 best 12.5" ] || fail "first: $(cat "$work/first.out")"
 [ "$(unsynced "$work/p1")" -eq 0 ] || fail "first: an unsynced score is left"
 [ "$(cached "$work/p1")" -eq 1 ] || fail "first: no cached score"
-[ -n "$(find "$work/p1/ZarnothTemp" -path '*/Replays/*.replay')" ] || fail "first: the replay was not moved to the cache"
+[ -n "$(find "$work/p1/cache" -path '*/Replays/*.replay')" ] || fail "first: the replay was not moved to the cache"
 echo "ok: upload"
 
 run second 0 submit --data-dir "$work/p2" --backend "$server_url" --player gp-two --level "$level" --replay "$work/slow.replay"
@@ -51,5 +52,6 @@ echo "ok: board"
 run refused 1 submit --data-dir "$work/p3" --backend "$server_url" --player gp-three --level "$level" --replay "$work/fast.replay" --time 950
 grep -q '^refused WRONG_PARAMETERS: ' "$work/refused.out" || fail "refused: $(cat "$work/refused.out")"
 [ "$(unsynced "$work/p3")" -eq 1 ] || fail "refused: the unsynced score is gone"
-[ -n "$(find "$work/p3" -path "$work/p3/ZarnothTemp" -prune -o -path '*/Replays/*.replay' -print)" ] || fail "refused: the replay is gone"
+[ -n "$(find "$work/p3" -path "$work/p3/ZarnothTemp" -prune -o -path "$work/p3/cache" -prune -o -path '*/Replays/*.replay' -print)" ] ||
+  fail "refused: the replay is gone"
 echo "ok: refused"

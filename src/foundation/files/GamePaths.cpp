@@ -1,5 +1,6 @@
 #include "foundation/files/GamePaths.h"
 
+#include <filesystem>
 #include <memory>
 #include <random>
 
@@ -55,6 +56,14 @@ Path GamePaths::GetUserTempPath(const std::string& userId) {
 }
 
 Path GamePaths::notLoggedInTempPath() { return tempPath().AppendDir(notLoggedInDirectoryName); }
+
+Path GamePaths::userCachePath() {
+    std::error_code ec;
+    const std::filesystem::path root = std::filesystem::absolute(PathUtil::CachePath(), ec);
+    Path cache(ec ? PathUtil::CachePath() : root.string());
+    auto user = CurrentUser();
+    return cache.AppendDir(user ? PathUtil::SafeFileName(*user) : std::string(notLoggedInDirectoryName));
+}
 Path GamePaths::cachedTexturesPath() { return savePath().AppendDir(cachedTexturesDirectoryName); }
 Path GamePaths::socialPicturesPath() { return tempPath().AppendDir("SocialPictures"); }
 Path GamePaths::cacheDir() { return savePath().AppendDir("Cache"); }
@@ -67,7 +76,7 @@ Path GamePaths::dailyDashEditorRoot() { return userSavePath().AppendDir("DailyDa
 Path GamePaths::userData() { return userSavePath().AppendDir("Data"); }
 Path GamePaths::otherPlayersData() { return userSavePath().AppendDir("OtherPlayers"); }
 Path GamePaths::persistentReplays() { return userSavePath().AppendDir("Replays"); }
-Path GamePaths::cachedReplays() { return userTempPath().AppendDir("Replays"); }
+Path GamePaths::cachedReplays() { return userCachePath().AppendDir("Replays"); }
 Path GamePaths::unsyncedHighscores() { return userSavePath().AppendDir("Highscores"); }
 Path GamePaths::cachedHighscores() { return userTempPath().AppendDir("Highscores"); }
 Path GamePaths::flagsPath() { return tempPath().AppendDir("Flags"); }

@@ -23,6 +23,9 @@ public:
     static Path userTempPath();
     static Path GetUserTempPath(const std::string& userId);
     static Path notLoggedInTempPath();
+    // The platform's cache folder for the game (PathUtil::CachePath), per user like userTempPath:
+    // files the platform may clear, such as cached replays and ghosts.
+    static Path userCachePath();
     static Path cachedTexturesPath();
     static Path socialPicturesPath();
     static Path cacheDir();

@@ -1,6 +1,8 @@
 #include "race/core/GameMode.h"
 
 #include <algorithm>
+#include <array>
+#include <cctype>
 #include <cmath>
 
 #include "engine/GameObject.h"
@@ -12,6 +14,7 @@
 #include "level/builder/StartingLine.h"
 #include "race/core/PausePopup.h"
 #include "race/core/PlayerInput.h"
+#include "race/core/RaceButtons.h"
 #include "race/core/Rewind.h"
 #include "race/core/hud/HUD.h"
 #include "race/mods/ModsDevKeys.h"
@@ -19,6 +22,15 @@
 #include <SDL_keycode.h>
 #include "race/participant/Player.h"
 #include "race/participant/RaceClock.h"
+#include "race/presentation/audio/Audio.h"
+#include "race/core/standins/LoadingScreen.h"
+#include "race/core/standins/Menu.h"
+#include "race/core/standins/MenuBackground.h"
+#include "race/core/standins/TopBar.h"
+#include "race/tricks/MissionManager.h"
+#include "engine/Assets.h"
+#include "foundation/promise/PromiseFactory.h"
+#include "level/UnsyncedTrackStats.h"
 #include "userdata/UserDataManager.h"
 
 GameMode::GameMode() = default;
@@ -66,6 +78,88 @@ void GameMode::AddPlayer(Player* player) {
 }
 
 void GameMode::RemovePlayer(Player* player) { gameCore->RemovePlayer(player); }
+
+namespace {
+// Handlers added to a settled promise never run: one already settled is given again a frame later.
+Tessolt::Promise<> Unsettled(const Tessolt::Promise<>& promise) {
+  switch (promise.State()) {
+    case Tessolt::DeferredState::Resolved: return Tessolt::PromiseFactory::StartNew([] {});
+    case Tessolt::DeferredState::Rejected: return Tessolt::Promise<>::Reject(std::string("The participant did not load"));
+    default: return promise;
+  }
+}
+}  // namespace
+
+Tessolt::Promise<Player*> GameMode::Added(Player* player, Tessolt::Deferred<> loaded) {
+  AddPlayer(player);
+  Tessolt::Deferred<Player*> result;
+  engine::Handle<engine::Component> alive(player);
+  const Tessolt::Promise<> waited = Unsettled(loaded.Promise());
+  waited.Done([result, alive] { result.Resolve(static_cast<Player*>(alive.Get())); });
+  waited.Fail([result](const Tessolt::Value& reason) { result.Reject(reason); });
+  return result.Promise();
+}
+
+const GameMode::Equipment& GameMode::SavedEquipment() {
+  auto& saved = UserDataManager::equipment;
+  static const Equipment fallback;
+  return saved.isLoaded ? saved.data : fallback;
+}
+
+namespace {
+Tessolt::Promise<Player*> NoTrack() { return Tessolt::Promise<>::Reject<Player*>(std::string("No level to race on")); }
+}  // namespace
+
+Tessolt::Promise<Player*> GameMode::AddLocalPlayer(bool shouldRecordReplay, bool shouldForceDefaultBike,
+                                                   const PlayerGravity::GravitySettings& gravitySettings) {
+  if (!gameCore || !gameCore->track) return NoTrack();
+  // Filled on first need: the saved equipment, else a new default one.
+  if (!equipment) equipment = std::make_unique<Equipment>(SavedEquipment());
+  Tessolt::Deferred<> loaded;
+  Player* player = Player::InstantiateLocalPlayer(loaded, *equipment, *gameCore->track, shouldRecordReplay,
+                                                  shouldForceDefaultBike, gravitySettings, this);
+  return Added(player, loaded);
+}
+
+Tessolt::Promise<Player*> GameMode::AddLocalPlayerWithEquipment(const Equipment& with, bool shouldRecordReplay,
+                                                                const PlayerGravity::GravitySettings& gravitySettings) {
+  if (!gameCore || !gameCore->track) return NoTrack();
+  Tessolt::Deferred<> loaded;
+  Player* player =
+      Player::InstantiateLocalPlayer(loaded, with, *gameCore->track, shouldRecordReplay, false, gravitySettings, this);
+  return Added(player, loaded);
+}
+
+Tessolt::Promise<Player*> GameMode::AddReplay(ReplayRef replay, bool randomizeEquipment) {
+  if (!replay) {
+    // A failed download comes without a run: racing nothing would leave a ghost without a sled.
+    engine::Log::Warning("AddReplay without a replay: no ghost added");
+    return Tessolt::PromiseFactory::StartNewDeferred<Player*>(
+        [](Tessolt::Deferred<Player*> none) { none.Resolve(static_cast<Player*>(nullptr)); });
+  }
+  if (!gameCore || !gameCore->track) return NoTrack();
+  Tessolt::Deferred<> loaded;
+  Player* player = Player::InstantiateReplay(loaded, *gameCore->track, std::move(replay), randomizeEquipment);
+  return Added(player, loaded);
+}
+
+Tessolt::Promise<Player*> GameMode::AddDummyPlayer(bool shouldRecordReplay) {
+  if (!gameCore || !gameCore->track) return NoTrack();
+  Tessolt::Deferred<> loaded;
+  Player* player = Player::InstantiateDummyPlayer(loaded, SavedEquipment(), *gameCore->track, shouldRecordReplay);
+  return Added(player, loaded);
+}
+
+Tessolt::Promise<> GameMode::UpdateCurrentPlayerEquipment(const engine::Handle<engine::Component>& listener) {
+  if (m_currentPlayer) return Unsettled(m_currentPlayer->SetEquipment(SavedEquipment()));
+  return Tessolt::PromiseFactory::StartNew(listener, [] {});
+}
+
+void GameMode::OnApplicationPause(bool pausing) {
+  if (!pausing) return;
+  if (UnsyncedTrackStats::isDirty()) UnsyncedTrackStats::Save();
+  if (PlayerInput::didUseNitro && UserDataManager::nitro.isLoaded) UserDataManager::nitro.Save();
+}
 
 void GameMode::currentPlayer(Player* player) {
   m_currentPlayer = player;
@@ -144,8 +238,29 @@ TrickParticipantView TrickViewOf(Player& p) {
 
 }  // namespace
 
+namespace {
+std::string LevelIdOf(const GameMode& mode) {
+  return mode.level ? TrickDetector::TrackIdOf(*mode.level) : std::string();
+}
+
+MissionManager::MissionRaceType MissionRaceTypeOf(const GameMode& mode) {
+  using R = MissionManager::MissionRaceType;
+  switch (mode.gameModeType()) {
+    case GameModeType::Career: return R::Qualify;
+    case GameModeType::Versus: return R::Duel;
+    default: return R::Unknown;
+  }
+}
+}  // namespace
+
 void GameMode::FrameStep(float deltaTime) {
   if (!isLoaded || !gameCore) return;
+  UpdatePausePopupKeys();
+  // A pause asked for while the race waits to resume opens the popup at once.
+  if (gameInput.isWaitingForInputToResume() && gameInput.pause()) {
+    gameInput.SetPause(false);
+    OpenPausePopup();
+  }
   gameCore->Tick(deltaTime);
   if (rewind && rewind->isShowing) {
     // A developer key closes the view; a player's keyboard never does.
@@ -180,7 +295,10 @@ void GameMode::FrameStep(float deltaTime) {
       if (racing && m_currentPlayer && !m_currentPlayer->finished() && !refreshPositionOnCrossingFinishLine) {
         const int index = localPlayerPosition() - 1;
         position = index + 1;
-        lastPlayerPosition = index;
+        if (index != lastPlayerPosition) {
+          MissionManager::instance().OnRankChanged(LevelIdOf(*this), lastPlayerPosition, index, gameModeType());
+          lastPlayerPosition = index;
+        }
         racing->SetPosition(position, total);
         for (HUDTrackChallengeToast* toast : racing->trackChallengeToasts)
           if (toast) toast->SetCurrentPlayerPosition(position);
@@ -209,6 +327,32 @@ void GameMode::FrameStep(float deltaTime) {
     watching->SetLap(std::clamp(m_currentPlayer->numCompletedLaps + 1, 1, laps), laps);
     watching->SetPosition(gameCore->hasRaceStarted ? localPlayerPosition() : 1, shownTotal());
   }
+  UpdateSnowTrace();
+}
+
+void GameMode::UpdateSnowTrace() {
+  if (!level || !gameCore || !gameCore->track) return;
+  const float start = gameCore->track->startLinePosition();
+  // The front ski presses a short wedge behind it, deepest 1 m back; the track adds up.
+  static constexpr std::array<std::pair<float, float>, 7> kSkiWedge{
+      {{-1.2f, 0.8f}, {-1.0f, 1.0f}, {-0.8f, 0.9f}, {-0.6f, 0.8f}, {-0.4f, 0.7f}, {-0.2f, 0.6f}, {0.0f, 0.5f}}};
+  for (Player* p : gameCore->players) {
+    const PlayerSnapshot& s = p->snapshot;
+    const int row = p->startIndex();
+    if (s.hasFrontSkiContact) {
+      const float x = s.snowmobile.frontSki.position.x + start;
+      if (level->GetTrackMaterialProportions(x).water < 128) {
+        const float depth = std::clamp((level->GetCachedElevation(x) - s.snowmobile.frontSki.position.y) * 10.0f, 0.0f, 1.0f);
+        for (const auto& [dx, share] : kSkiWedge) level->TouchTrace(x + dx, row, depth * share, Level::TraceChannel::ski);
+      }
+    }
+    if (s.hasRearBandContact) {
+      const auto& band = s.snowmobile.rearBand;
+      const float x = (band.rearWheelPosition.x + band.frontWheelPosition.x) / 2 + start;
+      level->AppendTrace(x, row, std::fabs(band.rearWheelVelocity.magnitude()) * 0.02f + 0.05f, Level::TraceChannel::band);
+    }
+  }
+  level->ApplyTrace();
 }
 
 void GameMode::FixedStep(float deltaTime) {
@@ -227,11 +371,39 @@ void GameMode::FixedStep(float deltaTime) {
   }
   if (pauseCounts && !isExiting) {
     switch (pauseExitAction()) {
-      case PauseExitAction::Pause: OnOpenPausePopup(); break;
-      case PauseExitAction::Exit: Unload(); break;
+      case PauseExitAction::Pause:
+        if (LoadingScreen::hasInstance() && LoadingScreen::instance()->isShowing()) break;
+        OnOpenPausePopup();
+        OpenPausePopup();
+        break;
+      case PauseExitAction::Exit: ExitToMenu(); break;
       case PauseExitAction::None: break;
     }
   }
+}
+
+void GameMode::UpdatePausePopupKeys() {
+  if (!pausePopup.isOpen() || !playerInput) {
+    popupPauseHeld_ = popupRestartHeld_ = true;
+    return;
+  }
+  const bool pauseDown = playerInput->Pressed(playerInput->pause);
+  const bool restartDown = playerInput->Pressed(playerInput->restart);
+  if (pauseDown && !popupPauseHeld_) {
+    pausePopup.Resume();
+  } else if (restartDown && !popupRestartHeld_) {
+    pausePopup.Restart();
+  }
+  popupPauseHeld_ = pauseDown;
+  popupRestartHeld_ = restartDown;
+}
+
+void GameMode::OpenPausePopup() {
+  if (pausePopup.isOpen()) return;
+  pausePopup.levelId = LevelIdOf(*this);
+  pausePopup.zoneTier = zoneTier;
+  pausePopup.onExit = [this] { ExitToMenu(); };
+  pausePopup.Open(&gameInput);
 }
 
 void GameMode::OnCrossedFinishLine(Player& player) {
@@ -247,6 +419,9 @@ void GameMode::Restart() {
   refreshPositionOnCrossingFinishLine = false;
   previousPosition = -1;
   if (trickDetector) trickDetector->Reset();
+  MissionManager::instance().OnAbortCurrentRace(LevelIdOf(*this), gameModeType(),
+                                                 m_currentPlayer ? m_currentPlayer->raceTime : 0.0f,
+                                                 MissionRaceTypeOf(*this), true);
   float distance = 0;
   if (!isWatchingReplay && m_currentPlayer) {
     auto& stats = UserDataManager::stats.data;
@@ -260,20 +435,142 @@ void GameMode::Restart() {
   if (level) level->ResetTrace();
   OnRestart(distance);
   modsHub->CallOnRestart();
+  Audio::ChangeMusicPlaylist(Audio::PlayLists::RaceMusic, 1, 0, true, 2);
 }
 
-void GameMode::OnRestart(float) { PlayerInput::didUseNitro = false; }
+void GameMode::OnRestart(float) {
+  auto& nitro = UserDataManager::nitro;
+  if (nitro.isLoaded) {
+    const bool free = giveFreeNitroOnRestart();
+    // Topped up from the wallet unless free; what the tank or the race burnt is saved.
+    const bool refilled = nitro.data.RefillNitroTank(free);
+    if (!free && (refilled || PlayerInput::didUseNitro)) nitro.Save();
+    if (refilled && raceButtons && HUD::instance().isShowingGame()) {
+      raceButtons->ShowNitroManaFlowSequence();
+      raceButtons->UpdateNitroDisplay(true);
+    }
+  }
+  PlayerInput::didUseNitro = false;
+  if (HUDGame* racing = HUD::instance().game()) racing->OnRestart();
+}
 
 void GameMode::Unload() {
+  if (HUD::hasInstance()) HUD::instance().RemoveGame();
+  if (level && level->levelData && level->levelData->meta)
+    MissionManager::instance().OnAbortCurrentRace(LevelIdOf(*this), gameModeType(),
+                                                   m_currentPlayer ? m_currentPlayer->raceTime : 0.0f,
+                                                   MissionRaceTypeOf(*this), false);
+  PlayerInput::SetMultiTouchEnabled(false);
+  Audio::OnLeaveRace();
   RaceEscape::SetRaceRunning(false);
   if (current == this) current = nullptr;
   engine::Destroy(&gameObject());
+  engine::Assets::UnloadUnusedAssets();
+  TopBar::SetActive(true);
+}
+
+// ---------------------------------------------------------------- exits
+
+void GameMode::BeginExit(bool fadeMusicToZero, std::function<void()> land) {
+  gameInput.Unpause();
+  pausePopup = PausePopup{};
+  Audio::ChangeMusicPlaylist(Audio::PlayLists::MenuMusic, 1, 0.5f, true, 1);
+  isExiting = true;
+  LoadingScreen& screen = LoadingScreen::Open();
+  screen.InitStandard(fadeMusicToZero);
+  screen.onFadeInComplete = [this, land = std::move(land)] {
+    // The mode is destroyed by its unload: nothing after it may reach this object.
+    Unload();
+    auto background = MenuBackground::Load();
+    background.Done([land] {
+      engine::Assets::UnloadUnusedAssets();
+      land();
+    });
+    background.Fail([](const Tessolt::Value& reason) {
+      engine::Log::Error("Leaving the race: " + Tessolt::ValueText(reason));
+    });
+  };
+}
+
+void GameMode::ExitToMenu() {
+  if (isExiting) return;
+  BeginExit(true, [] {
+    LoadingScreen::Open().InitStandard(true);
+    Menu::Unstash([] {
+      RecreateMenus([] {
+        if (LoadingScreen* screen = LoadingScreen::instance()) screen->Close();
+      });
+    });
+    HUD::instance().Hide();
+  });
+}
+
+void GameMode::ExitToMenuWithOptions(bool openBattlepassMenu) {
+  if (isExiting) return;
+  // No battle pass supports this build yet, so the request never holds.
+  (void)openBattlepassMenu;
+  std::function<void()> completed = onExitToMenuCompleted;
+  BeginExit(true, [completed] {
+    LoadingScreen::OpenImmediate().InitStandard(true);
+    Menu::Unstash([] {
+      if (LoadingScreen* screen = LoadingScreen::instance()) screen->Close();
+    });
+    if (!Menu::current()) {
+      Menu::Open(Menu::mainMenuName);
+    } else if (completed) {
+      completed();
+    }
+    HUD::instance().Hide();
+  });
+}
+
+void GameMode::ExitToCareerMenu() {
+  if (isExiting) return;
+  std::function<void()> completed = onExitToMenuCompleted;
+  BeginExit(false, [completed] {
+    LoadingScreen::OpenImmediate().InitStandard(false);
+    Menu::Unstash();
+    auto opened = [completed] {
+      if (LoadingScreen* screen = LoadingScreen::instance()) screen->Close();
+      if (completed) completed();
+    };
+    const std::string* menu = Menu::current();
+    if (!menu) {
+      Menu::OpenImmediate(Menu::mainMenuName);
+      Menu::OpenImmediate(gameModeHubMenuName);
+    } else if (*menu == Menu::mainMenuName) {
+      Menu::OpenImmediate(gameModeHubMenuName);
+    }
+    Menu::Open(careerMenuName, opened);
+    HUD::instance().Hide();
+  });
+}
+
+void GameMode::RecreateMenus(const std::function<void()>& onComplete) {
+  const std::string* menu = Menu::current();
+  if (!menu) {
+    Menu::OpenImmediate(Menu::mainMenuName);
+    Menu::OpenImmediate(gameModeHubMenuName);
+    Menu::OpenImmediate(careerMenuName);
+  } else if (*menu == Menu::mainMenuName) {
+    Menu::Open(gameModeHubMenuName);
+    Menu::Open(careerMenuName);
+  }
+  if (onComplete) onComplete();
 }
 
 bool GameMode::shouldAddHighscore(bool isLoggedIn) const {
+  const bool hasRun = m_currentPlayer && m_currentPlayer->recording;
+  // A test event (also "Contest") takes any time, but a score without a run or an account is
+  // refused by the server all the same.
+  if (const std::string* event = raceEventName()) {
+    std::string lower = *event;
+    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    if (lower.find("test") != std::string::npos) return hasRun && isLoggedIn;
+  }
   if (Player::debugEarlyFinishLinePosition && *Player::debugEarlyFinishLinePosition > 0) return false;
   if (!isLoggedIn) return false;
-  if (!m_currentPlayer || !m_currentPlayer->recording || m_currentPlayer->raceTime <= 3) return false;
+  if (!hasRun || m_currentPlayer->raceTime <= 3) return false;
   if (PlayerInput::didUseNitro && !(allowNitro() && allowNitroHighscores())) return false;
   return m_currentPlayer->raceTime <= 600;
 }

@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "engine/Component.h"
@@ -17,12 +18,15 @@
 #include "foundation/promise/Promise.h"
 #include "race/core/GameCore.h"
 #include "race/core/GameInput.h"
+#include "race/core/PausePopup.h"
+#include "race/core/replay/Replay.h"
 #include "race/presentation/audio/Audio.h"
 #include "race/presentation/camera/RaceCamera.h"
 #include "race/mods/PlayerModsEventHandler.h"
 #include "race/tricks/GameModeType.h"
 #include "race/tricks/TrickDetector.h"
 #include "race/participant/UserTrackResult.h"
+#include "race/sled/PlayerPhysics.h"
 #include "userdata/sections/Equipment.h"
 
 class Player;
@@ -66,6 +70,10 @@ class GameMode : public engine::Component, public ModsGameMode {
   RaceButtonHandler* raceButtons = nullptr;
   const PlayerInput* playerInput = nullptr;
   std::function<void(GameInput&)> harnessInput;
+  // Set by a mode before an exit; run when the exit lands on an already open menu.
+  std::function<void()> onExitToMenuCompleted;
+  // The mode's pause popup; open while the race is paused from it.
+  PausePopup pausePopup;
 
   GameMode();
   ~GameMode() override;
@@ -96,12 +104,33 @@ class GameMode : public engine::Component, public ModsGameMode {
   virtual void OnRestart(float distanceTraveled);
   virtual void OnStartRace() { rewindsUsed = 0; }
   virtual void Unload();
+  virtual void ForceExitToMenu() { ExitToMenu(); }
+  virtual void ExitToMenu();
+  virtual void ExitToMenuWithOptions(bool openBattlepassMenu);
+  virtual void ExitToCareerMenu();
+  // The saved equipment on the current player, then the next frame without one.
+  virtual Tessolt::Promise<> UpdateCurrentPlayerEquipment(const engine::Handle<engine::Component>& listener);
+  // Pausing saves what a killed application would lose: the track statistics and the nitro.
+  void OnApplicationPause(bool pausing) override;
+  virtual bool GetHasLoadedOpponents() const { return false; }
+  virtual void RecreateMenusIfNeeded(const std::function<void()>& onComplete) { RecreateMenus(onComplete); }
 
   // ---- ModsGameMode
   std::shared_ptr<PlayerModsEventHandler> playerModsEventHandler() override { return modsHub; }
   bool hasRaceStarted() const override { return gameCore && gameCore->hasRaceStarted; }
 
-  // ---- participants: every add goes through AddPlayer
+  // ---- participants: every add goes through AddPlayer; each promise gives the participant once
+  // it has loaded. A race without a track yet rejects.
+  Tessolt::Promise<Player*> AddLocalPlayer(bool shouldRecordReplay, bool shouldForceDefaultBike,
+                                           const PlayerGravity::GravitySettings& gravitySettings);
+  Tessolt::Promise<Player*> AddLocalPlayerWithEquipment(const Equipment& equipment, bool shouldRecordReplay,
+                                                        const PlayerGravity::GravitySettings& gravitySettings);
+  // Without a replay nothing is added: a warning, and the promise gives none.
+  Tessolt::Promise<Player*> AddReplay(ReplayRef replay, bool randomizeEquipment);
+  Tessolt::Promise<Player*> AddBossReplay(ReplayRef replay) { return AddReplay(std::move(replay), false); }
+  Tessolt::Promise<Player*> AddDummyPlayer(bool shouldRecordReplay);
+  template <class T>
+  Tessolt::Promise<Player*> AddAI();
   void AddPlayer(Player* player);
   void RemovePlayer(Player* player);
   void ClearPlayers();
@@ -122,10 +151,34 @@ class GameMode : public engine::Component, public ModsGameMode {
   // frame and step lengths).
   void FrameStep(float deltaTime);
   void FixedStep(float deltaTime);
-  // Whether the finished run would be submitted as a highscore.
+  // Whether the finished run would be submitted as a highscore. A test event's run (its event
+  // name holds "test") skips the time and nitro rules, but still needs a recording and an account.
   bool shouldAddHighscore(bool isLoggedIn) const;
+  // The race event's name under an event mode; none elsewhere.
+  virtual const std::string* raceEventName() const { return nullptr; }
+  // Opens the pause popup over this race (time scale 0) unless a loading screen shows.
+  void OpenPausePopup();
+  // The menus an exit lands on: with none open, the main menu, the mode hub and the career menu;
+  // from the main menu the hub and the career menu; otherwise none. Then onComplete.
+  static void RecreateMenus(const std::function<void()>& onComplete);
+  static constexpr const char* gameModeHubMenuName = "GameModeHubMenu";
+  static constexpr const char* careerMenuName = "CareerMenu";
+  static constexpr const char* battlePassMenuName = "BattlePassMenu";
   // Set by OnCrossedFinishLine for the current player; counts finishes (tests, harnesses).
   int currentPlayerFinishes = 0;
+
+ private:
+  // The participant added, and the promise that gives it once `loaded` settles.
+  Tessolt::Promise<Player*> Added(Player* player, Tessolt::Deferred<> loaded);
+  const Equipment& SavedEquipment();
+  // What every exit shares: the pause ended, menu music, the loading screen faded in, the unload
+  // and the menu background; then `land` (the mode is gone by then).
+  void BeginExit(bool fadeMusicToZero, std::function<void()> land);
+  void UpdateSnowTrace();
+  // The stand-in popup draws no buttons: a new press of the pause control resumes, of the
+  // restart control restarts. Held presses do not count until released.
+  void UpdatePausePopupKeys();
+  bool popupPauseHeld_ = true, popupRestartHeld_ = true;
 };
 
 // Logs and destroys a mode whose template made another type than asked.
@@ -237,6 +290,7 @@ class PlayMode : public TypedGameMode<T>, public PlayModeBase {
   void OnApplicationPause(bool pausing) override {
     if (pausing && this->currentPlayer() && this->gameCore && this->gameCore->hasRaceStarted && !CurrentPlayerFinished(*this))
       ++sessionPauses;
+    GameMode::OnApplicationPause(pausing);
   }
 
  private:
@@ -245,3 +299,13 @@ class PlayMode : public TypedGameMode<T>, public PlayModeBase {
     finishRaceRoutine = {};
   }
 };
+
+template <class T>
+Tessolt::Promise<Player*> GameMode::AddAI() {
+  if (!gameCore || !gameCore->track) return Tessolt::Promise<>::Reject<Player*>(std::string("No level to race on"));
+  // Player is complete where a mode adds a rider; naming it through T defers the lookup there.
+  using P = std::enable_if_t<sizeof(T) != 0, Player>;
+  Tessolt::Deferred<> loaded;
+  P* player = P::template InstantiateAI<T>(loaded, SavedEquipment(), *gameCore->track);
+  return Added(player, loaded);
+}

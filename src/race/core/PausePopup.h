@@ -2,7 +2,9 @@
 // The in-race pause and the Escape key. In a race, Escape is the action set's Pause (its
 // default binding), so a window must not quit on it then: the race core marks the race
 // running while a level is loaded, and the window's loop asks QuitsOnEscape.
+#include <cstdint>
 #include <functional>
+#include <string>
 
 class GameInput;
 
@@ -14,11 +16,15 @@ class RaceEscape {
     static bool QuitsOnEscape() { return !raceRunning(); }
 };
 
-// Stops the race's time while it shows; resume, restart and exit close it.
+// Stops the race's time while it shows; resume, restart and exit close it. The mode opens it
+// with the race's level id and zone tier.
+
 class PausePopup {
  public:
     std::function<void()> onRestart;
     std::function<void()> onExit;
+    std::string levelId;
+    int32_t zoneTier = -1;
 
     void Open(GameInput* input);
     bool isOpen() const { return open_; }

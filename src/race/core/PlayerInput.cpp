@@ -178,6 +178,12 @@ std::array<const PlayerAction*, 12> PlayerInput::Actions() const {
     return {&throttle, &brake, &leanLeft, &leanRight, &leanUp, &leanDown, &scrub, &restart, &pause, &rocket, &whip, &nitro};
 }
 
+bool PlayerInput::AnyRaceControlPressed() const {
+    for (const PlayerAction* a : {&throttle, &brake, &leanLeft, &leanRight, &leanUp, &leanDown, &whip, &nitro})
+        if (Pressed(*a)) return true;
+    return false;
+}
+
 PlayerAction* PlayerInput::Find(std::string_view actionName) {
     for (PlayerAction* a : Actions())
         if (a->name == actionName) return a;

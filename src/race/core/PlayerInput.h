@@ -102,6 +102,9 @@ class PlayerInput {
     engine::Vector2 lean2D() const;
     // Pressed and not disabled.
     bool Pressed(const PlayerAction& a) const { return !isDisabled && a.IsPressed(); }
+    // A control that drives the sled is pressed (throttle, brake, a lean, whip or nitro), as a
+    // race button's touch would be; pause and restart are not.
+    bool AnyRaceControlPressed() const;
 
     std::array<PlayerAction*, 12> Actions();
     std::array<const PlayerAction*, 12> Actions() const;

@@ -19,6 +19,7 @@
 #include "garage/mods/ModTypes.h"
 #include "level/builder/Level.h"
 #include "net/GlobalSettings.h"
+#include "race/core/PlayerInput.h"
 #include "race/core/GameCore.h"
 #include "race/core/GameMode.h"
 #include "race/core/PausePopup.h"
@@ -90,7 +91,13 @@ Player* Player::CreateWithParts(Type kind, const Equipment& equipment, bool with
 }
 
 void Player::FinishCreation(Tessolt::Deferred<> deferred, const Equipment& used) {
-  SetEquipment(used).Then([deferred] { deferred.Resolve(); });
+  const Tessolt::Promise<> applied = SetEquipment(used);
+  // A handler added to a settled promise never runs; the first graphics apply at once.
+  if (applied.State() == Tessolt::DeferredState::Resolved) {
+    deferred.Resolve();
+  } else {
+    applied.Done([deferred] { deferred.Resolve(); });
+  }
 }
 
 Player* Player::InstantiateLocalPlayer(Tessolt::Deferred<> deferred, const Equipment& equipment, const RaceTrack& level,
@@ -854,8 +861,12 @@ void Player::Tick() {
   if (!input) return;
   if (input->isResuming()) {
     input->SetIsResuming(false);
-  } else if (input->isWaitingForInputToResume() && gameMode->raceButtons) {
-    gameMode->raceButtons->UpdateInput();
+  } else if (input->isWaitingForInputToResume()) {
+    if (gameMode->raceButtons) gameMode->raceButtons->UpdateInput();
+    // A key or pad control of the race ends the wait as a race button's touch does; without it a
+    // keyboard race stayed frozen after the pause popup or the rewind.
+    if (input->isWaitingForInputToResume() && gameMode->playerInput && gameMode->playerInput->AnyRaceControlPressed())
+      input->Unpause();
   }
 }
 

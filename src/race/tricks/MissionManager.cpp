@@ -153,6 +153,20 @@ void MissionManager::OnCrossFinishLine(const TrickParticipantView&, const std::s
     Write(Line("OnCrossFinishLine", trackId, mode));
 }
 void MissionManager::OnCrash(const std::string& trackId, GameModeType mode) { Write(Line("OnCrash", trackId, mode)); }
+void MissionManager::OnRankChanged(const std::string& trackId, int32_t oldIndex, int32_t newIndex, GameModeType mode) {
+    Json line = Line("OnRankChanged", trackId, mode);
+    line["from"] = oldIndex;
+    line["to"] = newIndex;
+    Write(line);
+}
+void MissionManager::OnAbortCurrentRace(const std::string& trackId, GameModeType mode, float raceTime,
+                                        MissionRaceType raceType, bool dueToRestart) {
+    Json line = Line("OnAbortCurrentRace", trackId, mode);
+    line["raceTime"] = raceTime;
+    line["raceType"] = static_cast<int32_t>(raceType);
+    line["dueToRestart"] = dueToRestart;
+    Write(line);
+}
 void MissionManager::OnCrashAfterFinishLine(const std::string& trackId, GameModeType mode) {
     Write(Line("OnCrashAfterFinishLine", trackId, mode));
 }

@@ -39,6 +39,12 @@ public:
                               GameModeType mode);
     void AfterTrickDetection(const std::string& trackId, GameModeType mode);
     void OnCrossFinishLine(const TrickParticipantView& player, const std::string& trackId, GameModeType mode);
+    // The race kinds the missions tell apart, sent with an abandoned race.
+    enum class MissionRaceType : int32_t { Unknown = 0, Qualify = 1, Championship = 2, Jam = 3, TeamJam = 4, Duel = 5 };
+    // The current player's 0-based place changed during a race.
+    void OnRankChanged(const std::string& trackId, int32_t oldIndex, int32_t newIndex, GameModeType mode);
+    void OnAbortCurrentRace(const std::string& trackId, GameModeType mode, float raceTime, MissionRaceType raceType,
+                            bool dueToRestart);
     void OnCrash(const std::string& trackId, GameModeType mode);
     void OnCrashAfterFinishLine(const std::string& trackId, GameModeType mode);
     void OnWheelie(float time, float deltaTime, const Level& level, GameModeType mode);

@@ -33,7 +33,9 @@ protected:
         fs::create_directories(root + "/content");
         oldData = engine::Application::PersistentDataPath();
         oldContent = engine::Application::ContentPath();
+        oldCache = engine::Application::TemporaryCachePath();
         engine::Application::SetPersistentDataPath(root + "/data");
+        engine::Application::SetTemporaryCachePath(root + "/cache");
         engine::Application::SetContentPath(root + "/content");
         GamePaths::RefreshFixed();
         ZarnothUtils::FoundationServices::Edit([](auto& s) { s.signedInUserId = nullptr; });
@@ -44,6 +46,7 @@ protected:
         engine::Engine::Reset();
         engine::Application::SetPersistentDataPath(oldData);
         engine::Application::SetContentPath(oldContent);
+        engine::Application::SetTemporaryCachePath(oldCache);
         GamePaths::RefreshFixed();
         ZarnothUtils::FoundationServices::Edit([](auto& s) { s.onDiskFull = nullptr; });
     }
@@ -110,5 +113,5 @@ protected:
 
     testkit::TempDir dir_{"files"};
     std::string root;
-    std::string oldData, oldContent;
+    std::string oldData, oldContent, oldCache;
 };

@@ -125,10 +125,14 @@ TEST_F(PathTest, GamePathsFollowSignIn) {
     EXPECT_TRUE(fs::is_directory(root + "/data/ZarnothTemp"));
     ZarnothUtils::FoundationServices::Edit([](auto& s) { s.signedInUserId = [] { return std::optional<std::string>("u1"); }; });
     EXPECT_EQ(GamePaths::userSavePath().dir, root + "/data/u1");
-    EXPECT_EQ(GamePaths::cachedReplays().dir, root + "/data/ZarnothTemp/u1/Replays");
+    // Cached runs live in the platform's cache folder, which it may clear, not among the saves.
+    EXPECT_EQ(GamePaths::cachedReplays().dir, root + "/cache/u1/Replays");
+    EXPECT_EQ(GamePaths::cachedHighscores().dir, root + "/data/ZarnothTemp/u1/Highscores");
     ZarnothUtils::FoundationServices::Edit([](auto& s) { s.signedInUserId = [] { return std::optional<std::string>("../evil"); }; });
     EXPECT_TRUE(PathUtil::IsInside(root + "/data", GamePaths::userData().dir));
+    EXPECT_TRUE(PathUtil::IsInside(root + "/cache", GamePaths::cachedReplays().dir));
     ZarnothUtils::FoundationServices::Edit([](auto& s) { s.signedInUserId = nullptr; });
+    EXPECT_EQ(GamePaths::cachedReplays().dir, root + "/cache/not-logged-in/Replays");
     EXPECT_EQ(GamePaths::credential().unsafePath(), root + "/data/credential.glmx");
     EXPECT_EQ(GamePaths::bundledLevelIds().unsafePath(), root + "/content/Levels/levels.json");
     EXPECT_EQ(GamePaths::cachedTrackPacks().unsafePath(),

@@ -4,6 +4,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
+#include "foundation/promise/PromiseFactory.h"
 #include "userdata/UserDataManager.h"
 
 MenuBackground* MenuBackground::current() {
@@ -11,8 +12,9 @@ MenuBackground* MenuBackground::current() {
     return engine::FindObjectOfType<MenuBackground>(true);
 }
 
+// Handlers added to a settled promise never run: the scene changes at once, the promise settles
+// one frame later, once the caller has attached its handlers.
 Tessolt::Promise<> MenuBackground::Load() {
-    Tessolt::Deferred<> done;
     if (!current()) {
         if (!engine::SceneManager::HasScene(sceneName)) {
             engine::SceneManager::RegisterScene(sceneName, [] {
@@ -21,19 +23,19 @@ Tessolt::Promise<> MenuBackground::Load() {
         }
         engine::SceneManager::LoadScene(sceneName, engine::LoadSceneMode::Additive);
     }
-    if (current()) {
-        done.Resolve();
-    } else {
-        done.Reject(std::string("The menu background scene did not load"));
-    }
-    return done.Promise();
+    const bool loaded = current() != nullptr;
+    return Tessolt::PromiseFactory::StartNewDeferred([loaded](Tessolt::Deferred<> done) {
+        if (loaded) {
+            done.Resolve();
+        } else {
+            done.Reject(std::string("The menu background scene did not load"));
+        }
+    });
 }
 
 Tessolt::Promise<> MenuBackground::Unload() {
-    Tessolt::Deferred<> done;
     if (engine::SceneManager::GetSceneByName(sceneName).isLoaded()) engine::SceneManager::UnloadScene(sceneName);
-    done.Resolve();
-    return done.Promise();
+    return Tessolt::PromiseFactory::StartNewDeferred([](Tessolt::Deferred<> done) { done.Resolve(); });
 }
 
 void MenuBackground::ReturnToCurrentBike() {

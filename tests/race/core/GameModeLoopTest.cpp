@@ -1,0 +1,484 @@
+// The mode base's race loop around its participants: restart and pause requests read once per
+// fixed step, the pause popup, the four exits and the menus they land on, the add operations,
+// the application pause, test events' eligibility, rank and abort events, and the snow trace.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/Application.h"
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/Time.h"
+#include "engine/input/Input.h"
+#include "race/core/FlatRaceTrack.h"
+#include "race/core/GameMode.h"
+#include "race/core/PlayerInput.h"
+#include "race/core/standins/HUD.h"
+#include "race/core/standins/LoadingScreen.h"
+#include "race/core/standins/Menu.h"
+#include "race/core/standins/MenuBackground.h"
+#include "race/core/standins/TopBar.h"
+#include "race/ai/PedalToTheMetalAI.h"
+#include "race/participant/Player.h"
+#include "race/tricks/MissionManager.h"
+#include "shared/TempDir.h"
+#include "userdata/UserDataManager.h"
+
+namespace {
+
+constexpr float kStep = 1.0f / 60.0f;
+
+class LoopMode : public PlayMode<LoopMode> {
+ public:
+  PauseExitAction action = PauseExitAction::Pause;
+  bool restartAfterFinish = true;
+  std::optional<std::string> eventName;
+  int pausesOpened = 0;
+
+  void OnBackButton() override {}
+  PauseExitAction pauseExitAction() const override { return action; }
+  bool canRestartAfterFinishLine() const override { return restartAfterFinish; }
+  const std::string* raceEventName() const override { return eventName ? &*eventName : nullptr; }
+  void OnOpenPausePopup() override {
+    PlayMode<LoopMode>::OnOpenPausePopup();
+    ++pausesOpened;
+  }
+};
+
+class GameModeLoopTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    Player::SetPlayerPhysicsTemplate(
+        std::make_shared<SledContent>(SledContent::Load(std::filesystem::path(GLIMRA_SOURCE_DATA_DIR) / "Player")));
+  }
+  void SetUp() override {
+    savedData_ = engine::Application::PersistentDataPath();
+    engine::Application::SetPersistentDataPath(dir_.path().string());
+    engine::Engine::Reset();
+    engine::Time::SetTimeScale(1);
+    HUD::instance().Reset();
+    HUD::instance().ShowGame(nullptr);
+    Menu::Reset();
+    TopBar::Reset();
+    mode = engine::GameObject::Create("mode")->AddComponent<LoopMode>();
+    auto owned = std::make_unique<racetest::FlatTrack>();
+    track = owned.get();
+    mode->gameCore->UseTrack(std::move(owned));
+    mode->isLoaded = true;
+    player = Player::InstantiateLocalPlayer(Tessolt::Deferred<>(), Player::Equipment{}, *track, true, false, {}, mode);
+    mode->AddPlayer(player);
+    mode->currentPlayer(player);
+  }
+  void TearDown() override {
+    MissionManager::instance().Flush();
+    engine::Engine::Reset();
+    engine::Time::SetTimeScale(1);
+    HUD::instance().Reset();
+    Menu::Reset();
+    TopBar::Reset();
+    PlayerInput::didUseNitro = false;
+    engine::Application::SetPersistentDataPath(savedData_);
+  }
+
+  void Step() { mode->FixedStep(kStep); }
+  // The participant's step writes its input afresh each step: a harness holds throttle.
+  void StartRace() {
+    mode->harnessInput = [](GameInput& input) { input.SetThrottle(true); };
+    Step();
+    mode->harnessInput = nullptr;
+    ASSERT_TRUE(mode->gameCore->hasRaceStarted);
+  }
+  // The mission lines written so far with this call name.
+  std::vector<nlohmann::json> MissionLines(const std::string& call) {
+    MissionManager::instance().Flush();
+    std::vector<nlohmann::json> out;
+    std::ifstream in(dir_.path() / MissionManager::fileName);
+    for (std::string line; std::getline(in, line);) {
+      auto j = nlohmann::json::parse(line, nullptr, false);
+      if (j.is_object() && j.value("call", "") == call) out.push_back(j);
+    }
+    return out;
+  }
+  // Frames until the exit has landed (the loading screen fades on the unscaled clock).
+  void RunExit() { engine::Engine::StepUntil([] { return LoadingScreen::instance() && !LoadingScreen::instance()->isShowing(); }, 240); }
+
+  testkit::TempDir dir_{"gamemode-loop"};
+  std::string savedData_;
+  LoopMode* mode = nullptr;
+  racetest::FlatTrack* track = nullptr;
+  Player* player = nullptr;
+};
+
+}  // namespace
+
+TEST_F(GameModeLoopTest, RequestsCountOnlyInTheirStateAndNeverCarryOver) {
+  // Before the start the gate is shut: a restart is dropped, not kept for later.
+  mode->gameInput.SetRestart(true);
+  Step();
+  EXPECT_FALSE(mode->gameInput.restart());
+  EXPECT_EQ(MissionLines("OnAbortCurrentRace").size(), 0u);
+
+  // A held start refuses throttle, and a pause then does not count.
+  mode->gameCore->allowPlayerToThrottle = false;
+  mode->gameInput.SetPause(true);
+  Step();
+  EXPECT_EQ(mode->pausesOpened, 0);
+  EXPECT_FALSE(mode->gameInput.pause());
+  mode->gameCore->allowPlayerToThrottle = true;
+
+  StartRace();
+  for (int i = 0; i < 30; ++i) Step();
+  const float raced = player->raceTime;
+  mode->gameInput.SetRestart(true);
+  Step();
+  EXPECT_FALSE(mode->gameCore->hasRaceStarted) << "a restart once the gate is open";
+  const auto aborted = MissionLines("OnAbortCurrentRace");
+  ASSERT_EQ(aborted.size(), 1u);
+  EXPECT_NEAR(aborted[0]["raceTime"].get<float>(), raced + kStep, 1e-4f) << "the abandoned attempt's time";
+  EXPECT_TRUE(aborted[0]["dueToRestart"].get<bool>());
+
+  // After the line, a mode that refuses restarts there keeps the finished race.
+  StartRace();
+  mode->restartAfterFinish = false;
+  player->hasCrossedFinish = true;
+  mode->gameInput.SetRestart(true);
+  Step();
+  EXPECT_TRUE(mode->gameCore->hasRaceStarted);
+  EXPECT_FALSE(mode->gameInput.restart());
+}
+
+TEST_F(GameModeLoopTest, APauseOpensThePopupThatStopsTimeUnlessALoadingScreenShows) {
+  StartRace();
+  LoadingScreen::OpenImmediate();
+  mode->gameInput.SetPause(true);
+  Step();
+  EXPECT_EQ(mode->pausesOpened, 0) << "dropped behind a loading screen";
+  EXPECT_FALSE(mode->pausePopup.isOpen());
+  LoadingScreen::instance()->Close();
+  engine::Engine::StepUntil([] { return !LoadingScreen::instance()->isShowing(); }, 120);
+
+  mode->gameInput.SetPause(true);
+  Step();
+  EXPECT_EQ(mode->pausesOpened, 1);
+  EXPECT_EQ(mode->sessionPauses, 1);
+  EXPECT_TRUE(mode->pausePopup.isOpen());
+  EXPECT_EQ(engine::Time::timeScale(), 0.0f);
+  EXPECT_EQ(mode->pausePopup.zoneTier, mode->zoneTier);
+
+  // Restart from the popup: time runs again and the next step restarts the race.
+  mode->pausePopup.Restart();
+  EXPECT_EQ(engine::Time::timeScale(), 1.0f);
+  Step();
+  EXPECT_FALSE(mode->gameCore->hasRaceStarted);
+}
+
+TEST_F(GameModeLoopTest, APauseAskedWhileWaitingToResumeOpensThePopupAtOnce) {
+  StartRace();
+  mode->gameInput.SetIsWaitingForInputToResume(true);
+  mode->gameInput.SetPause(true);
+  mode->FrameStep(kStep);
+  EXPECT_TRUE(mode->pausePopup.isOpen());
+  EXPECT_FALSE(mode->gameInput.pause());
+}
+
+TEST_F(GameModeLoopTest, PauseActionsExitOrDoNothingAndAnExitBlocksFurtherPauses) {
+  struct Case {
+    GameMode::PauseExitAction action;
+    bool exits;
+  } cases[] = {{GameMode::PauseExitAction::Exit, true}, {GameMode::PauseExitAction::None, false}};
+  for (const Case& c : cases) {
+    SetUp();
+    StartRace();
+    mode->action = c.action;
+    mode->gameInput.SetPause(true);
+    Step();
+    EXPECT_EQ(mode->isExiting, c.exits) << static_cast<int>(c.action);
+    EXPECT_EQ(mode->pausesOpened, 0);
+    if (c.exits) {
+      mode->action = GameMode::PauseExitAction::Pause;
+      mode->gameInput.SetPause(true);
+      Step();
+      EXPECT_EQ(mode->pausesOpened, 0) << "an exit has begun";
+    }
+    TearDown();
+  }
+}
+
+TEST_F(GameModeLoopTest, ExitsUnloadTheRaceAndLandOnTheirMenus) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> before;  // the menus stashed at race start
+    int exit;                         // 0 ExitToMenu, 1 ExitToMenuWithOptions, 2 ExitToCareerMenu, 3 ForceExitToMenu
+    std::vector<std::string> after;
+    int completedCalls;
+  } cases[] = {
+      {"to the menu from none", {}, 0, {"MainMenu", "GameModeHubMenu", "CareerMenu"}, 0},
+      {"to the menu, kept stack", {"MainMenu", "LevelMenu"}, 0, {"MainMenu", "LevelMenu"}, 0},
+      {"forced", {"MainMenu"}, 3, {"MainMenu", "GameModeHubMenu", "CareerMenu"}, 0},
+      {"with options, kept stack", {"MainMenu", "EventMenu"}, 1, {"MainMenu", "EventMenu"}, 1},
+      {"to the career from the main menu", {"MainMenu"}, 2, {"MainMenu", "GameModeHubMenu", "CareerMenu"}, 1},
+      {"to the career from another menu", {"MainMenu", "ShopMenu"}, 2, {"MainMenu", "ShopMenu", "CareerMenu"}, 1},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    for (const std::string& m : c.before) Menu::Open(m);
+    if (!c.before.empty()) Menu::Stash();
+    TopBar::SetActive(false);
+    StartRace();
+    int completed = 0;
+    mode->onExitToMenuCompleted = [&completed] { ++completed; };
+    mode->pausePopup.Open(&mode->gameInput);
+    switch (c.exit) {
+      case 0: mode->ExitToMenu(); break;
+      case 1: mode->ExitToMenuWithOptions(false); break;
+      case 2: mode->ExitToCareerMenu(); break;
+      default: mode->ForceExitToMenu(); break;
+    }
+    EXPECT_EQ(engine::Time::timeScale(), 1.0f) << c.name << ": the exit ends the pause";
+    EXPECT_TRUE(mode->isExiting) << c.name;
+    EXPECT_EQ(GameMode::current, mode) << c.name << ": the race stays until the loading screen has faded in";
+    RunExit();
+    EXPECT_EQ(GameMode::current, nullptr) << c.name;
+    EXPECT_TRUE(MenuBackground::current()) << c.name;
+    EXPECT_TRUE(TopBar::isActive()) << c.name;
+    EXPECT_FALSE(HUD::instance().isShowingGame()) << c.name;
+    EXPECT_EQ(Menu::openMenus(), c.after) << c.name;
+    EXPECT_EQ(completed, c.completedCalls) << c.name;
+    EXPECT_EQ(MissionLines("OnAbortCurrentRace").size(), 0u) << c.name << ": a level without meta reports no abort";
+    MenuBackground::Unload();
+    TearDown();
+  }
+}
+
+TEST_F(GameModeLoopTest, ThePopupsExitLeavesTheRaceOnce) {
+  StartRace();
+  mode->gameInput.SetPause(true);
+  Step();
+  ASSERT_TRUE(mode->pausePopup.isOpen());
+  mode->pausePopup.Exit();
+  mode->ExitToMenu();  // a second exit while the first runs changes nothing
+  RunExit();
+  EXPECT_EQ(GameMode::current, nullptr);
+  EXPECT_EQ(Menu::openMenus(), (std::vector<std::string>{"MainMenu", "GameModeHubMenu", "CareerMenu"}));
+  MenuBackground::Unload();
+}
+
+TEST_F(GameModeLoopTest, AddsGoThroughTheRaceAndAMissingReplayAddsNothing) {
+  Player* added = nullptr;
+  bool settled = false;
+  mode->AddDummyPlayer(false).Done([&](Player* p) {
+    added = p;
+    settled = true;
+  });
+  engine::Engine::StepUntil([&] { return settled; }, 10);
+  ASSERT_TRUE(added);
+  EXPECT_EQ(mode->players.back(), added);
+  EXPECT_EQ(added->gameMode, mode);
+
+  const size_t before = mode->players.size();
+  settled = false;
+  Player* none = added;
+  mode->AddReplay(nullptr, false).Done([&](Player* p) {
+    none = p;
+    settled = true;
+  });
+  engine::Engine::StepUntil([&] { return settled; }, 10);
+  EXPECT_TRUE(settled);
+  EXPECT_EQ(none, nullptr);
+  EXPECT_EQ(mode->players.size(), before);
+  EXPECT_EQ(mode->gameCore->players.size(), before);
+
+  // The local player's equipment is the mode's from its first add on.
+  EXPECT_FALSE(mode->equipment);
+  mode->AddLocalPlayer(false, false, {});
+  ASSERT_TRUE(mode->equipment);
+  EXPECT_EQ(mode->players.size(), before + 1);
+}
+
+TEST_F(GameModeLoopTest, AnAddWithoutATrackRejects) {
+  LoopMode* bare = engine::GameObject::Create("bare")->AddComponent<LoopMode>();
+  bool rejected = false;
+  bare->AddAI<PedalToTheMetalAI>().Fail([&](const Tessolt::Value&) { rejected = true; });
+  engine::Engine::StepUntil([&] { return rejected; }, 10);
+  EXPECT_TRUE(rejected);
+  EXPECT_TRUE(bare->players.empty());
+}
+
+TEST_F(GameModeLoopTest, TheApplicationPauseCountsARunningRaceAndSavesTheNitroUsed) {
+  struct Case {
+    bool started, finished, pausing;
+    int64_t pauses;
+  } cases[] = {
+      {false, false, true, 0},  // before the start
+      {true, true, true, 0},    // after the finish
+      {true, false, false, 0},  // resuming
+      {true, false, true, 1},
+  };
+  for (const Case& c : cases) {
+    mode->sessionPauses = 0;
+    mode->gameCore->hasRaceStarted = c.started;
+    player->hasCrossedFinish = c.finished;
+    mode->OnApplicationPause(c.pausing);
+    EXPECT_EQ(mode->sessionPauses, c.pauses) << c.started << c.finished << c.pausing;
+  }
+
+  // Burnt nitro is saved when the application goes away, so a killed app keeps the tank.
+  auto& nitro = UserDataManager::nitro;
+  const auto kept = std::make_tuple(nitro.isLoaded, UserDataManager::didLoadAll, nitro.data, nitro.savedValue, nitro.savedTime, nitro.syncedTime);
+  nitro.isLoaded = true;
+  UserDataManager::didLoadAll = true;
+  const std::string file = nitro.savePath().unsafePath();
+  nitro.data.nitroLeftInTank = 0.25f;
+  PlayerInput::didUseNitro = false;
+  mode->OnApplicationPause(true);
+  engine::Engine::StepFrames(30);  // a save writes its file over the next frames
+  EXPECT_FALSE(std::filesystem::exists(file)) << "no nitro burnt: nothing to save";
+  PlayerInput::didUseNitro = true;
+  mode->OnApplicationPause(false);
+  engine::Engine::StepFrames(30);
+  EXPECT_FALSE(std::filesystem::exists(file)) << "resuming saves nothing";
+  mode->OnApplicationPause(true);
+  engine::Engine::StepUntil([&] { return std::filesystem::exists(file); }, 30);
+  EXPECT_TRUE(std::filesystem::exists(file)) << file;
+  std::tie(nitro.isLoaded, UserDataManager::didLoadAll, nitro.data, nitro.savedValue, nitro.savedTime, nitro.syncedTime) =
+      kept;
+}
+
+TEST_F(GameModeLoopTest, ATestEventNeedsARunAndAnAccountButNoTime) {
+  struct Case {
+    std::optional<std::string> event;
+    bool loggedIn, recording;
+    float time;
+    bool eligible;
+  } cases[] = {
+      {"Weekend TEST cup", true, true, 1.0f, true},  // any time
+      {"Contest", true, true, 900.0f, true},
+      {"Contest", false, true, 30.0f, false},  // no account
+      {"Test", true, false, 30.0f, false},     // no recording
+      {"Weekend cup", true, true, 1.0f, false},
+      {std::nullopt, true, true, 30.0f, true},
+  };
+  auto recording = player->recording;
+  for (const Case& c : cases) {
+    mode->eventName = c.event;
+    player->recording = c.recording ? recording : nullptr;
+    player->raceTime = c.time;
+    EXPECT_EQ(mode->shouldAddHighscore(c.loggedIn), c.eligible) << c.event.value_or("-") << " " << c.time;
+  }
+  player->recording = recording;
+}
+
+TEST_F(GameModeLoopTest, RankEventsFireOnlyWhenTheIndexChanges) {
+  Player* ghost = Player::InstantiateLocalPlayer(Tessolt::Deferred<>(), Player::Equipment{}, *track, false, false, {}, mode);
+  mode->AddPlayer(ghost);
+  StartRace();
+  auto rank = [&](float mine, float theirs) {
+    player->snapshot.snowmobile.frontSki.position.x = player->snapshot.snowmobile.rearBand.rearWheelPosition.x = mine;
+    ghost->snapshot.snowmobile.frontSki.position.x = ghost->snapshot.snowmobile.rearBand.rearWheelPosition.x = theirs;
+    mode->updatePositionTimer = 1;
+    mode->FrameStep(0);
+  };
+  rank(10, 5);  // first: index 0, as it started
+  rank(10, 20);
+  rank(11, 20);
+  rank(30, 20);
+  const auto lines = MissionLines("OnRankChanged");
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0]["from"], 0);
+  EXPECT_EQ(lines[0]["to"], 1);
+  EXPECT_EQ(lines[1]["from"], 1);
+  EXPECT_EQ(lines[1]["to"], 0);
+}
+
+TEST_F(GameModeLoopTest, AKeyOrPadControlResumesTheRaceAfterThePopup) {
+  using engine::Input;
+  struct Case {
+    const char* name;
+    std::function<void(bool)> press;
+    bool resumes;
+  } cases[] = {
+      {"throttle key", [](bool down) { Input::InjectKey(engine::KeyCode::UpArrow, down); }, true},
+      {"lean key", [](bool down) { Input::InjectKey(engine::KeyCode::W, down); }, true},
+      {"pad throttle", [](bool down) { Input::InjectPadButton(0, engine::PadButton::A, down); }, true},
+      {"restart key", [](bool down) { Input::InjectKey(engine::KeyCode::R, down); }, false},
+  };
+  Input::InjectPadAdded(0, "pad");
+  mode->playerInput = &PlayerInput::CreateWithDefaultBindings();
+  StartRace();
+  for (const Case& c : cases) {
+    mode->OpenPausePopup();
+    mode->pausePopup.Resume();
+    engine::Engine::StepFrame();
+    ASSERT_TRUE(mode->gameInput.isWaitingForInputToResume()) << c.name;
+    ASSERT_EQ(engine::Time::timeScale(), 0.0f) << c.name << ": frozen until a control";
+    c.press(true);
+    engine::Engine::StepFrame();
+    EXPECT_EQ(!mode->gameInput.isWaitingForInputToResume(), c.resumes) << c.name;
+    EXPECT_EQ(engine::Time::timeScale(), c.resumes ? 1.0f : 0.0f) << c.name;
+    c.press(false);
+    mode->gameInput.Unpause();
+    engine::Engine::StepFrame();
+  }
+  PlayerInput::Clearbindings();
+}
+
+TEST_F(GameModeLoopTest, EscapeAgainResumesThePopupAndTheRestartKeyRestarts) {
+  using engine::Input;
+  mode->playerInput = &PlayerInput::CreateWithDefaultBindings();
+  StartRace();
+  auto key = [](engine::KeyCode k, bool down) {
+    Input::InjectKey(k, down);
+    engine::Engine::StepFrame();
+  };
+  key(engine::KeyCode::Escape, true);
+  ASSERT_TRUE(mode->pausePopup.isOpen()) << "Escape pauses a race";
+  engine::Engine::StepFrame();
+  EXPECT_TRUE(mode->pausePopup.isOpen()) << "the press that opened it does not close it";
+  key(engine::KeyCode::Escape, false);
+  key(engine::KeyCode::Escape, true);
+  EXPECT_FALSE(mode->pausePopup.isOpen());
+  EXPECT_TRUE(mode->gameInput.isWaitingForInputToResume()) << "resumed, waiting for a control";
+  key(engine::KeyCode::Escape, false);
+  key(engine::KeyCode::UpArrow, true);
+  EXPECT_EQ(engine::Time::timeScale(), 1.0f);
+  key(engine::KeyCode::UpArrow, false);
+
+  key(engine::KeyCode::Escape, true);
+  ASSERT_TRUE(mode->pausePopup.isOpen());
+  key(engine::KeyCode::Escape, false);
+  key(engine::KeyCode::R, true);
+  EXPECT_FALSE(mode->pausePopup.isOpen());
+  EXPECT_EQ(engine::Time::timeScale(), 1.0f);
+  engine::Engine::StepFrame();
+  EXPECT_FALSE(mode->gameCore->hasRaceStarted) << "restarted on the next step";
+  key(engine::KeyCode::R, false);
+  PlayerInput::Clearbindings();
+}
+
+TEST_F(GameModeLoopTest, ARestartTopsTheTankUpForAModeThatGivesNitroFree) {
+  struct FreeNitroMode : LoopMode {
+    bool giveFreeNitroOnRestart() const override { return true; }
+  };
+  auto& nitro = UserDataManager::nitro;
+  const auto kept = std::make_tuple(nitro.isLoaded, nitro.data);
+  nitro.isLoaded = true;
+  nitro.data.nitroLeftInTank = 0;
+  // Free nitro: the tank is full again and nothing is taken from the wallet.
+  FreeNitroMode* free = engine::GameObject::Create("free")->AddComponent<FreeNitroMode>();
+  free->gameCore->UseTrack(std::make_unique<racetest::FlatTrack>());
+  PlayerInput::didUseNitro = true;
+  const int64_t restarts = HUDRecord::Count("HUDGame.OnRestart");
+  free->Restart();
+  EXPECT_FLOAT_EQ(nitro.data.nitroLeftInTank, ZarnNet::Glimra::UserData::Nitro::GetFullTankSize());
+  EXPECT_FALSE(PlayerInput::didUseNitro);
+  EXPECT_EQ(HUDRecord::Count("HUDGame.OnRestart"), restarts + 1) << "the racing HUD's restart";
+  std::tie(nitro.isLoaded, nitro.data) = kept;
+}
