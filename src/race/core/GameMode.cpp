@@ -455,7 +455,10 @@ void GameMode::OnRestart(float) {
 }
 
 void GameMode::Unload() {
-  if (HUD::hasInstance()) HUD::instance().RemoveGame();
+  // A newer mode may already show the racing HUD: only this mode's own HUD goes with it.
+  if (HUD::hasInstance())
+    if (HUDGame* racing = HUD::instance().existingGame(); racing && (!racing->mode || racing->mode == this))
+      HUD::instance().RemoveGame();
   if (level && level->levelData && level->levelData->meta)
     MissionManager::instance().OnAbortCurrentRace(LevelIdOf(*this), gameModeType(),
                                                    m_currentPlayer ? m_currentPlayer->raceTime : 0.0f,

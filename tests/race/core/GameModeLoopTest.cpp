@@ -21,7 +21,8 @@
 #include "race/core/FlatRaceTrack.h"
 #include "race/core/GameMode.h"
 #include "race/core/PlayerInput.h"
-#include "race/core/standins/HUD.h"
+#include "race/core/hud/HUD.h"
+#include "race/core/hud/HUDCallLog.h"
 #include "race/core/standins/LoadingScreen.h"
 #include "race/core/standins/Menu.h"
 #include "race/core/standins/MenuBackground.h"
@@ -64,8 +65,7 @@ class GameModeLoopTest : public ::testing::Test {
     engine::Application::SetPersistentDataPath(dir_.path().string());
     engine::Engine::Reset();
     engine::Time::SetTimeScale(1);
-    HUD::instance().Reset();
-    HUD::instance().ShowGame(nullptr);
+    HUDCallLog::Start();
     Menu::Reset();
     TopBar::Reset();
     mode = engine::GameObject::Create("mode")->AddComponent<LoopMode>();
@@ -76,12 +76,13 @@ class GameModeLoopTest : public ::testing::Test {
     player = Player::InstantiateLocalPlayer(Tessolt::Deferred<>(), Player::Equipment{}, *track, true, false, {}, mode);
     mode->AddPlayer(player);
     mode->currentPlayer(player);
+    HUD::instance().ShowGame(mode);
   }
   void TearDown() override {
     MissionManager::instance().Flush();
     engine::Engine::Reset();
     engine::Time::SetTimeScale(1);
-    HUD::instance().Reset();
+    HUDCallLog::Stop();
     Menu::Reset();
     TopBar::Reset();
     PlayerInput::didUseNitro = false;
@@ -249,7 +250,7 @@ TEST_F(GameModeLoopTest, ExitsUnloadTheRaceAndLandOnTheirMenus) {
     EXPECT_EQ(GameMode::current, nullptr) << c.name;
     EXPECT_TRUE(MenuBackground::current()) << c.name;
     EXPECT_TRUE(TopBar::isActive()) << c.name;
-    EXPECT_FALSE(HUD::instance().isShowingGame()) << c.name;
+    EXPECT_FALSE(HUD::hasInstance() && HUD::instance().isShowingGame()) << c.name;
     EXPECT_EQ(Menu::openMenus(), c.after) << c.name;
     EXPECT_EQ(completed, c.completedCalls) << c.name;
     EXPECT_EQ(MissionLines("OnAbortCurrentRace").size(), 0u) << c.name << ": a level without meta reports no abort";
@@ -475,10 +476,10 @@ TEST_F(GameModeLoopTest, ARestartTopsTheTankUpForAModeThatGivesNitroFree) {
   FreeNitroMode* free = engine::GameObject::Create("free")->AddComponent<FreeNitroMode>();
   free->gameCore->UseTrack(std::make_unique<racetest::FlatTrack>());
   PlayerInput::didUseNitro = true;
-  const int64_t restarts = HUDRecord::Count("HUDGame.OnRestart");
+  const int64_t restarts = HUDCallLog::Count("HUDGame.OnRestart");
   free->Restart();
   EXPECT_FLOAT_EQ(nitro.data.nitroLeftInTank, ZarnNet::Glimra::UserData::Nitro::GetFullTankSize());
   EXPECT_FALSE(PlayerInput::didUseNitro);
-  EXPECT_EQ(HUDRecord::Count("HUDGame.OnRestart"), restarts + 1) << "the racing HUD's restart";
+  EXPECT_EQ(HUDCallLog::Count("HUDGame.OnRestart"), restarts + 1) << "the racing HUD's restart";
   std::tie(nitro.isLoaded, nitro.data) = kept;
 }

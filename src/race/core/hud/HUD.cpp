@@ -310,6 +310,8 @@ void HUD::Hide() {
 void HUD::RemoveGame() {
     HUDCallLog::Add("HUD.RemoveGame");
     if (!m_game) return;
+    // The mode reads its touch panel every step: it must not keep the destroyed one.
+    if (m_game->mode && m_game->mode->raceButtons == m_game->raceButtonHandler) m_game->mode->raceButtons = nullptr;
     engine::DestroyImmediate(m_game->gameObject());
     m_game.Reset();
 }
