@@ -188,7 +188,12 @@ void ConstraintCollisionCaterpillarBand::RespondHard(Wheel& wheel, const Interse
   const double fill = materialMaxSinkDepth <= 0.0 ? 1.0 : std::clamp(depth / materialMaxSinkDepth, 0.0, 1.0);
   const double excess = depth > materialMaxSinkDepth ? depth - materialMaxSinkDepth : 0.0;
   double corr;
-  if (vn > 0.0 || depth <= 0.05) {
+  if (!(hit.t > 0.0)) {
+    // The centre is inside the ground (a wheel of a sled on its back whose frame sank in): it
+    // goes no deeper, but is not thrown out either; a push of the whole depth in one pass
+    // tears the band off the frame. It keeps any motion out of the ground.
+    corr = std::max(0.0, -vn);
+  } else if (vn > 0.0 || depth <= 0.05) {
     corr = excess - vn * materialDensity * area;
   } else {
     corr = excess + std::min(-vn, std::min(newSink, std::max(0.0, materialDensity * (buoyancy + v.length())) - vn * fill));

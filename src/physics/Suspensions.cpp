@@ -115,9 +115,18 @@ void ConstraintDirectionalSuspension::Satisfy(double) {
   Particle& a = *p0_;
   Particle& b = *p1_;
   const Vector2d n = (dir1_->position - dir0_->position).normalized();
-  const Vector2d v = b.position - a.position;
-  const double s = Sign(v.Dot(n));
-  const Vector2d along = v.normalized();
+  Vector2d v = b.position - a.position;
+  // A strut swung past across its direction stops there. Taken for a negative length instead,
+  // it was flung out by twice its length in one pass and tore the sled apart; only a strut
+  // shorter than its minimum can have been pushed through its anchor.
+  const double across = v.Dot(n);
+  if (across < 0.0 && !(v.length() < minLength)) {
+    a.position += n * (across * p1WeightOverTotalWeight);
+    b.position -= n * (across * p0WeightOverTotalWeight);
+    v = b.position - a.position;
+  }
+  const double s = v.length() < minLength ? Sign(v.Dot(n)) : 1.0;
+  const Vector2d along = v.normalized() * s;
   const double len = v.length() * s;
   currentLength = len;
   const double total = StrutCorrection(len, restLength, stiffness, minLength, maxLength);

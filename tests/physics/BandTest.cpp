@@ -141,6 +141,27 @@ TEST(BandTest, WheelBeforeAConvexEdgeRestsOnTheTopNotInsideTheFaceBeyond) {
   EXPECT_LT((w.center->position - at).length(), 0.02) << "no push out through the face";
 }
 
+TEST(BandTest, WheelInsideTheGroundGoesNoDeeperAndIsNotThrownOut) {
+  // Flat ground at 0 and a wheel centre half a unit under it, as on a sled on its back whose
+  // frame sank in. Pushed out by its whole depth in one pass it tore the band off the frame.
+  struct Case {
+    const char* name;
+    double vy, wantY;
+  };
+  const Case cases[] = {{"sinking", -0.01, -0.5}, {"rising", 0.01, -0.49}, {"still", 0.0, -0.5}};
+  for (const Case& c : cases) {
+    auto map = Profile(20, 0.5, [](double) { return 0.0; });
+    auto band = MakeBand(Vector2d(5, 3));
+    ConstraintCollisionCaterpillarBand contact(band.get(), map, 0.01, 1);
+    Wheel& w = *band->wheels[0];
+    w.center->oldPosition = w.oldCollisionPosition = Vector2d(5, -0.5);
+    w.center->position = Vector2d(5, -0.5 + c.vy);
+    ASSERT_NE(contact.CheckWheelCollisionsAndRespond(kPass, w, Vector2d(1, 0)), nullptr) << c.name;
+    EXPECT_NEAR(w.center->position.y, c.wantY, 1e-12) << c.name;
+    EXPECT_LT(std::abs(w.center->position.x - 5), 0.02) << c.name;
+  }
+}
+
 TEST(BandTest, SharedRollingTermFollowsTheWeightRatio) {
   struct Case {
     double ratio, vt, rim, cap, wantShared;

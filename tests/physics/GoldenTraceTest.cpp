@@ -248,7 +248,7 @@ TEST(GoldenTraceTest, ScriptedWorldsFollowTheirPinnedTrajectories) {
     std::uint64_t hash;
   };
   const Case cases[] = {
-      {"floor sled", &RunScript<ScriptedFloorSled>, 0x8f4d5dfd022b5626ull},
+      {"floor sled", &RunScript<ScriptedFloorSled>, 0x23dfb65635a9d509ull},
       {"ground sled", &RunScript<ScriptedGroundSled>, 0x384b93a62db5231full},
       {"assortment", &RunScript<Assortment>, 0x9f2697e3df9299edull},
   };

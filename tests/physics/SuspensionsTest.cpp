@@ -84,6 +84,35 @@ TEST(DirectionalSuspensionTest, ClampsHardToItsLimits) {
   }
 }
 
+TEST(DirectionalSuspensionTest, AStrutSwungPastAcrossItsDirectionStopsThereUnflung) {
+  // Direction up, rest 1, min 0.8, max 2, stiffness 0.5, equal weights. A strut swung round past
+  // across its direction is moved back to across it, as long as before; taken for a negative
+  // length it was flung 1.8 further along itself in one pass. Only one shorter than its minimum
+  // beyond the anchor has been pushed through: it goes back to the minimum on the right side.
+  struct Case {
+    const char* name;
+    Vector2d v;  // p1 - p0 before
+    Vector2d want;
+  };
+  const Case cases[] = {
+      {"just past across", {1.0, -0.01}, {1.0, 0.0}},
+      {"well past across", {1.0, -0.5}, {1.0, 0.0}},
+      {"pushed through", {0.0, -0.2}, {0.0, 0.8}},
+      {"short on the right side", {0.0, 0.2}, {0.0, 0.8}},
+  };
+  for (const Case& c : cases) {
+    auto d0 = At(0, 0), d1 = At(0, 1), p0 = At(5, 0), p1 = At(5 + c.v.x, c.v.y);
+    ConstraintDirectionalSuspension s(d0, d1, p0, p1);
+    s.restLength = 1;
+    s.minLength = 0.8;
+    s.maxLength = 2;
+    s.Satisfy(1.0 / 1020);
+    const Vector2d v = p1->position - p0->position;
+    EXPECT_NEAR(v.x, c.want.x, 1e-9) << c.name;
+    EXPECT_NEAR(v.y, c.want.y, 1e-9) << c.name;
+  }
+}
+
 TEST(DirectionalSuspensionTest, LerpRestLengthInTwoHalves) {
   auto d0 = At(0, 0), d1 = At(0, 1), p0 = At(0, 0), p1 = At(0, 2);
   ConstraintDirectionalSuspension s(d0, d1, p0, p1);
