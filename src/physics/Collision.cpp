@@ -97,16 +97,54 @@ bool CollisionHeightMap::IntersectPoint(const Vector2d& center, double radius, d
 }
 
 bool CollisionHeightMap::IntersectPointOnPiece(const Vector2d& center, double radius, double lineX, IntersectionResult& result) const {
-  const bool hit = IntersectPoint(center, radius, lineX, result);
-  const std::int64_t i = LineIndex(lineX);
+  bool hit = IntersectPoint(center, radius, lineX, result);
+  std::int64_t i = LineIndex(lineX);
+  const std::int64_t count = static_cast<std::int64_t>(lines.size());
   // Beyond the ends of the chain there is no ground, as for IntersectPoint.
-  if (i < 0 || i >= static_cast<std::int64_t>(lines.size()) || LineIndex(center.x) == i) return hit;
-  if (hit) {
-    const double x0 = scale_.x * static_cast<double>(i);
-    const double foot = result.intersectionPoint.x;
-    if (foot >= x0 && foot <= x0 + scale_.x) return true;
+  if (i < 0 || i >= count) return hit;
+  if (LineIndex(center.x) != i) {
+    if (hit) {
+      const double x0 = scale_.x * static_cast<double>(i);
+      const double foot = result.intersectionPoint.x;
+      if (foot >= x0 && foot <= x0 + scale_.x) return true;
+    }
+    hit = IntersectPoint(center, radius, center.x, result);
+    i = LineIndex(center.x);
+    if (!hit || i < 0 || i >= count) return hit;
   }
-  return IntersectPoint(center, radius, center.x, result);
+  if (!hit) return false;
+  // The piece's line reaches the circle only beyond the piece's own stretch. Past a convex edge
+  // (a crest, a ramp's lip, the top of a drop) the line of the steeper piece lies above the
+  // ground there, so the nearest ground is the edge itself: the wheel touches only that corner.
+  // A concave corner keeps the line, which lies under the neighbouring piece.
+  const double x0 = scale_.x * static_cast<double>(i);
+  const double foot = result.intersectionPoint.x;
+  const bool left = foot < x0, right = foot > x0 + scale_.x;
+  // A centre under the line is inside the ground: the line pushes it out.
+  if ((!left && !right) || !(result.t > 0.0)) return true;
+  const std::int64_t j = left ? i - 1 : i + 1;
+  if (j < 0 || j >= count) return true;
+  const double slope = GetHeightAt(static_cast<int>(i) + 1) - GetHeightAt(static_cast<int>(i));
+  const double neighbour = GetHeightAt(static_cast<int>(j) + 1) - GetHeightAt(static_cast<int>(j));
+  if (left ? !(neighbour > slope) : !(slope > neighbour)) return true;
+  // Over a gentle slope turning steeper the neighbour's own stretch can still be the nearest.
+  const Line& next = lines[static_cast<size_t>(j)];
+  const double xj = scale_.x * static_cast<double>(j);
+  if (next.IntersectPoint(center, radius, center.x, result) && result.t > 0.0 && result.intersectionPoint.x >= xj &&
+      result.intersectionPoint.x <= xj + scale_.x) {
+    result.collisionPrimitive = &next;
+    return true;
+  }
+  const std::int64_t cornerIndex = left ? i : i + 1;
+  const Vector2d corner(scale_.x * static_cast<double>(cornerIndex), GetHeightAt(static_cast<int>(cornerIndex)));
+  const Vector2d v = center - corner;
+  const double q = v.lengthSquared();
+  if (!(q < radius * radius) || !(q > 0.0)) return false;
+  const double len = Sqrt(q);
+  result.t = len;
+  result.normal = v / len;
+  result.intersectionPoint = corner;
+  return true;
 }
 
 bool CollisionHeightMap::IntersectSegment(const Vector2d& start, const Vector2d& end, IntersectionResult& result) const {

@@ -40,7 +40,8 @@ class ICollisionStructure {
   virtual bool IntersectPoint(const Vector2d& center, double radius, double lineX, IntersectionResult& result) const = 0;
   // As IntersectPoint, but when the nearest point of the line under lineX lies off that piece
   // of surface (a wheel just before a convex edge, "inside" the line of the face beyond it),
-  // the piece under the centre answers instead.
+  // the piece under the centre answers instead; past a convex edge the wheel meets the edge
+  // itself (or the neighbouring piece when that is nearer), never the face's infinite line.
   virtual bool IntersectPointOnPiece(const Vector2d& center, double radius, double lineX, IntersectionResult& result) const {
     return IntersectPoint(center, radius, lineX, result);
   }

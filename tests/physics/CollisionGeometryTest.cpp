@@ -169,3 +169,46 @@ TEST(QuadTest, SphereAndSegmentAgainstTheBox) {
   EXPECT_EQ(r.collisionPrimitive, &box.lines[1]) << "enters through the right edge";
   EXPECT_FALSE(box.IntersectSegment(Vector2d(2, 3), Vector2d(2, 0.5), r)) << "crosses edge lines outside the box";
 }
+
+TEST(HeightMapTest, WheelOnPieceMeetsOnlyTheGroundAtEdges) {
+  // A drop: flat top at 2 to x = 2, a face down to -1 at x = 3, flat again. A concave bend:
+  // slope 1 then 2. A slope steepening from -1 to -5, and a gentle slope (-0.5) turning into -2.5.
+  auto drop = Map({2, 2, 2, -1, -1});
+  auto bend = Map({0, 1, 3});
+  auto steepening = Map({1, 0, -5});
+  auto gentle = Map({1, 0.5, -2});
+  const double r2 = std::sqrt(0.5);
+  struct Case {
+    const char* name;
+    std::shared_ptr<CollisionHeightMap> map;
+    Vector2d center;
+    double lineX;
+    bool hit;
+    double t;
+    Vector2d normal;
+  };
+  const Vector2d toCorner = Vector2d(0.2, 0.3) / std::sqrt(0.13);
+  const Vector2d gentleNormal = Vector2d(0.5, 1) / std::sqrt(1.25);
+  const Case cases[] = {
+      {"flat top", drop, {1.5, 2.3}, 1.5, true, 0.3, {0, 1}},
+      // Past the edge the face's line is 0.285 from the centre, but the ground is the edge itself.
+      {"past the edge: the edge", drop, {2.2, 2.3}, 2.2, true, std::sqrt(0.13), toCorner},
+      {"past the edge: the face's line only", drop, {2.42, 2.3}, 2.42, false, 0, {0, 1}},
+      {"looking ahead over the edge", drop, {1.8, 2.3}, 2.3, true, 0.3, {0, 1}},
+      {"concave bend keeps the line", bend, {0.9, 1.2}, 0.9, true, 0.3 / std::sqrt(2.0), {-r2, r2}},
+      {"inside the ground keeps the line", steepening, {0.95, -0.2}, 0.95, true, -0.25 / std::sqrt(2.0), {r2, r2}},
+      {"the gentle piece is nearer than the edge", gentle, {1.1, 0.85}, 1.1, true, (0.5 * 1.1 - 0.15) / std::sqrt(1.25), gentleNormal},
+  };
+  for (const Case& c : cases) {
+    IntersectionResult r;
+    ASSERT_EQ(c.map->IntersectPointOnPiece(c.center, 0.5, c.lineX, r), c.hit) << c.name;
+    if (!c.hit) continue;
+    EXPECT_NEAR(r.t, c.t, 1e-9) << c.name;
+    EXPECT_NEAR(r.normal.x, c.normal.x, 1e-9) << c.name;
+    EXPECT_NEAR(r.normal.y, c.normal.y, 1e-9) << c.name;
+    // The contact point lies on the ground, under the centre along the normal.
+    const Vector2d back = c.center - r.normal * r.t;
+    EXPECT_NEAR(back.x, r.intersectionPoint.x, 1e-9) << c.name;
+    EXPECT_NEAR(back.y, r.intersectionPoint.y, 1e-9) << c.name;
+  }
+}

@@ -249,7 +249,7 @@ TEST(GoldenTraceTest, ScriptedWorldsFollowTheirPinnedTrajectories) {
   };
   const Case cases[] = {
       {"floor sled", &RunScript<ScriptedFloorSled>, 0x23dfb65635a9d509ull},
-      {"ground sled", &RunScript<ScriptedGroundSled>, 0x384b93a62db5231full},
+      {"ground sled", &RunScript<ScriptedGroundSled>, 0xb4e518ddbc2cc96full},
       {"assortment", &RunScript<Assortment>, 0x9f2697e3df9299edull},
   };
   for (const Case& c : cases) {
