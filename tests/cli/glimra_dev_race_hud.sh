@@ -32,5 +32,5 @@ pause button, its dark plate top left|0 110 0 130 60 200|27 27 86 86|3000
 pause button, its white bars|235 255 235 255 235 255|27 27 86 86|300
 throttle pedal, dark outline bottom right|0 60 0 60 0 80|1090 525 120 125|1300
 throttle pedal, white face|235 255 235 255 235 255|1090 525 120 125|1900
-brake pedal, white face left of it|235 255 235 255 235 255|880 550 130 125|600
+brake pedal, dark outline left of it|0 90 0 90 0 110|880 550 130 125|1500
 CHECKS
