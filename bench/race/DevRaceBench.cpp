@@ -1,5 +1,5 @@
 // BM_DevRaceWithGhosts: the whole developer race as the game runs it headless, drawing off and
-// the audio silent: the local rider on full throttle against five of the level's ghosts, from
+// the audio silent, on "norway_fjord": the local rider on full throttle against five of the level's ghosts, from
 // the level load to the end screen. It reports the multiple of real time, the microseconds a
 // fixed step takes (median and worst) and the steps run. One race per process: the run is the
 // measurement.
@@ -23,7 +23,7 @@
 
 namespace {
 
-constexpr const char* kLevel = "forest_loop";
+constexpr const char* kLevel = "norway_fjord";
 
 void BM_DevRaceWithGhosts(benchmark::State& state) {
     testkit::TempDir dir{"bench-devrace"};

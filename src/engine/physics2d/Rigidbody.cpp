@@ -6,10 +6,12 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <iterator>
 #include <map>
 #include <set>
 #include <unordered_map>
 #include <utility>
+#include <vector>
 
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
@@ -434,6 +436,7 @@ struct RigidWorldAccess {
     auto& w = R();
     std::set<Pair> now;
     std::map<Pair, Event> firstTouch;
+    std::vector<std::pair<b2Fixture*, std::vector<int>>> hits;
     for (auto& [collider, rec] : w.records) {
       if (rec.trigger || !rec.owner || !rec.owner->kinematic_) continue;
       for (b2Fixture* fk : rec.fixtures) {
@@ -441,19 +444,36 @@ struct RigidWorldAccess {
         for (int ck = 0; ck < fk->GetShape()->GetChildCount(); ++ck) {
           b2AABB box;
           fk->GetShape()->ComputeAABB(&box, xk, ck);
-          struct Query : b2QueryCallback {
-            std::vector<std::pair<b2Fixture*, int>> hits;
-            bool ReportFixture(b2Fixture* f) override {
-              if (f->GetBody()->GetType() == b2_staticBody && !f->IsSensor()) hits.push_back({f, 0});
+          // The broad phase holds one proxy per child: a level-long ground chain is then met
+          // only by the pieces near the box, not walked whole. Fixtures keep the order the tree
+          // first gave them, their pieces go in ascending order.
+          struct Query {
+            const b2BroadPhase* phase;
+            std::vector<std::pair<b2Fixture*, std::vector<int>>>* hits;
+            bool QueryCallback(int32 id) {
+              const auto* proxy = static_cast<const b2FixtureProxy*>(phase->GetUserData(id));
+              b2Fixture* f = proxy->fixture;
+              if (f->GetBody()->GetType() != b2_staticBody || f->IsSensor()) return true;
+              auto it = std::find_if(hits->begin(), hits->end(), [f](const auto& h) { return h.first == f; });
+              if (it == hits->end()) {
+                hits->push_back({f, {}});
+                it = std::prev(hits->end());
+              }
+              it->second.push_back(proxy->childIndex);
               return true;
             }
-          } q;
-          w.world.QueryAABB(&q, box);
-          for (auto [fs, unused] : q.hits) {
+          };
+          hits.clear();
+          const b2BroadPhase& phase = w.world.GetContactManager().m_broadPhase;
+          Query q{&phase, &hits};
+          phase.Query(&q, box);
+          for (auto& [fs, children] : hits) {
             Collider* other = ColliderOf(fs);
             if (!LayersCollide(collider, other)) continue;
             const b2Transform& xs = fs->GetBody()->GetTransform();
-            for (int cs = 0; cs < fs->GetShape()->GetChildCount(); ++cs) {
+            std::sort(children.begin(), children.end());
+            children.erase(std::unique(children.begin(), children.end()), children.end());
+            for (int cs : children) {
               b2AABB sbox;
               fs->GetShape()->ComputeAABB(&sbox, xs, cs);
               if (!b2TestOverlap(box, sbox)) continue;
