@@ -65,6 +65,10 @@ class Component : public Object {
   virtual void OnApplicationPause(bool paused) { (void)paused; }
   virtual void OnApplicationQuit() {}
 
+  // Set by a class whose FixedUpdate does one shared job a step, whichever instance reaches it
+  // first (the colliders' trigger pass): the world then calls only the first of them a step.
+  bool fixedUpdateOncePerStep_ = false;
+
  private:
   friend struct detail::WorldAccess;
   GameObject* gameObject_ = nullptr;

@@ -184,20 +184,31 @@ void WorldAccess::RunPhase(Phase phase) {
   }
   // Most components leave every phase alone: once found so, one is passed over by its byte
   // here, without touching the component.
+  // Bit 8 marks a once-a-step FixedUpdate; after the first such call the others are passed over.
+  constexpr unsigned char kOncePerStep = 8;
+  bool onceDone = false;
   const size_t n = w.behaviours.size();
   for (size_t i = 0; i < n; ++i) {
-    if (w.behaviourBasePhases[i] & bit) continue;
+    const unsigned char flags = w.behaviourBasePhases[i];
+    if (flags & bit) continue;
+    const bool once = phase == Phase::FixedUpdate && (flags & kOncePerStep);
+    if (once && onceDone) continue;
     auto c = w.behaviours[i].lock();
     if (!c) continue;
     // The high bits remember a phase of its own.
-    if (!(w.behaviourBasePhases[i] & (bit << 4))) {
+    if (!(flags & (bit << 4))) {
       if (LeavesPhaseAlone(*c, fn)) {
         w.behaviourBasePhases[i] |= bit;
         continue;
       }
       w.behaviourBasePhases[i] |= static_cast<unsigned char>(bit << 4);
+      if (phase == Phase::FixedUpdate && c->fixedUpdateOncePerStep_) w.behaviourBasePhases[i] |= kOncePerStep;
     }
     if (c->destroyed_ || !c->started_ || !c->onEnabled_) continue;
+    if (phase == Phase::FixedUpdate && c->fixedUpdateOncePerStep_) {
+      if (onceDone) continue;
+      onceDone = true;
+    }
     Call(*c, what, fn);
   }
 }

@@ -51,6 +51,8 @@ class TriggerReceiver {
 
 class Collider : public Component {
  public:
+  // Every collider's FixedUpdate runs the one trigger pass of the step (subclasses keep it).
+  Collider() { fixedUpdateOncePerStep_ = true; }
   ~Collider() override;
   bool isTrigger = false;
 
