@@ -1,5 +1,10 @@
 #include "race/presentation/graphics/TrackSnowEdge.h"
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <vector>
+
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
@@ -27,6 +32,51 @@ LastStrip& Last() {
   (void)reset;
   return last;
 }
+
+// The level's water share on the strip grid, read once a column: the ground's materials stay as
+// built, while the camera's window slides over the same columns frame after frame.
+constexpr float kRowMargin = 100.0f;
+struct WaterRow {
+  const Level* level = nullptr;
+  const void* track = nullptr;
+  long first = 0;             // grid index of values[0]
+  std::vector<float> values;  // NaN until read
+  float At(const Level& ground, float x) {
+    const float k = std::round(x / groundstrip::kStep);
+    if (groundstrip::kStep * k != x || !std::isfinite(k) || std::fabs(k) > 1e7f)
+      return ground.GetTrackMaterialProportions(x).water01();
+    const long i = static_cast<long>(k);
+    if (values.empty()) first = i;
+    if (i < first) {
+      values.insert(values.begin(), static_cast<size_t>(first - i), std::numeric_limits<float>::quiet_NaN());
+      first = i;
+    }
+    const auto at = static_cast<size_t>(i - first);
+    if (at >= values.size()) values.resize(at + 1, std::numeric_limits<float>::quiet_NaN());
+    float& v = values[at];
+    if (std::isnan(v)) v = ground.GetTrackMaterialProportions(x).water01();
+    return v;
+  }
+};
+WaterRow& WaterRowOf() {
+  static WaterRow row;
+  static const int reset = engine::Engine::AddResetListener([] { row = WaterRow{}; });
+  (void)reset;
+  return row;
+}
+WaterRow& Water(const Level& ground) {
+  WaterRow& row = WaterRowOf();
+  const void* track = ground.levelData ? ground.levelData->trackData.get() : nullptr;
+  if (row.level != &ground || row.track != track || row.values.empty()) {
+    // The whole track and a margin either side at once: later frames then allocate nothing.
+    row = WaterRow{&ground, track, static_cast<long>(-kRowMargin / groundstrip::kStep), {}};
+    const TrackData* data = ground.levelData ? ground.levelData->trackData.get() : nullptr;
+    const float length = data ? static_cast<float>(data->cachedHeights.size()) * data->cachedHeightsStep : 0.0f;
+    const float span = std::clamp(length, 0.0f, 1e5f) + 2 * kRowMargin;
+    row.values.assign(static_cast<size_t>(span / groundstrip::kStep) + 1, std::numeric_limits<float>::quiet_NaN());
+  }
+  return row;
+}
 }  // namespace
 
 TrackSnowEdge* TrackSnowEdge::Create(const char* name, engine::Transform* parent, float z) {
@@ -53,6 +103,7 @@ engine::MaterialRef TrackSnowEdge::Material() {
 void TrackSnowEdge::Init(Level* newLevel, const SnowEdgeRider* newPlayer) {
   materialClone = material ? material->Clone() : Material()->Clone();
   level = newLevel;
+  WaterRowOf() = WaterRow{};  // a level built again reads its props' ramps anew
   mesh = std::make_shared<engine::Mesh>("TrackSnowEdge");
   if (meshFilter) meshFilter->sharedMesh = mesh;
   if (level && level->traceTexture) level->traceTexture->filterMode = engine::FilterMode::Point;
@@ -85,9 +136,10 @@ void TrackSnowEdge::Rebuild() {
     return;
   }
   const Level& ground = *level;
+  WaterRow& water = Water(ground);
   groundstrip::BuildSnowEdge(
       left, right, edgeHeight, [&ground](float x) { return ground.GetCachedElevation(x); },
-      [&ground](float x) { return ground.GetTrackMaterialProportions(x).water01(); }, buffers);
+      [&ground, &water](float x) { return water.At(ground, x); }, buffers);
   mesh->Assign(buffers.vertices, buffers.colors, buffers.uvs, buffers.triangles);
   mesh->RecalculateBounds();
   if (meshFilter) meshFilter->sharedMesh = mesh;
