@@ -1,8 +1,11 @@
 #include "foundation/json/ContentJson.h"
 
+#include <cmath>
 #include <fstream>
 #include <sstream>
 #include <string>
+
+#include <fmt/format.h>
 
 #include "foundation/util/Errors.h"
 
@@ -28,6 +31,28 @@ Json Read(const std::filesystem::path& path) {
 nlohmann::json ReadContentJson(const std::filesystem::path& path) { return Read<nlohmann::json>(path); }
 nlohmann::ordered_json ReadContentOrderedJson(const std::filesystem::path& path) {
   return Read<nlohmann::ordered_json>(path);
+}
+
+engine::AnimationCurve ReadCurveKeys(const nlohmann::json& keys, const std::string& what, const std::string& name,
+                                     bool allowEmpty) {
+  if (!keys.is_array() || (keys.empty() && !allowEmpty))
+    throw FormatError(fmt::format("{}: \"{}\" is not a list of keys", what, name));
+  std::vector<engine::Keyframe> out;
+  out.reserve(keys.size());
+  for (const nlohmann::json& k : keys) {
+    float v[4];
+    bool ok = k.is_array() && k.size() == 4;
+    for (size_t i = 0; ok && i < 4; ++i) {
+      ok = k[i].is_number() && std::isfinite(k[i].get<double>());
+      if (ok) v[i] = k[i].get<float>();
+    }
+    if (!ok) throw FormatError(fmt::format("{}: a key of \"{}\" is not [time, value, in, out]", what, name));
+    const engine::Keyframe key{v[0], v[1], v[2], v[3]};
+    if (!out.empty() && !(key.time > out.back().time))
+      throw FormatError(fmt::format("{}: the keys of \"{}\" must rise in time", what, name));
+    out.push_back(key);
+  }
+  return engine::AnimationCurve(std::move(out));
 }
 
 }  // namespace ZarnothUtils

@@ -3,13 +3,22 @@
 // be read throws ZarnothUtils::IOError ("Cannot read <path>"), malformed JSON throws
 // ZarnothUtils::FormatError naming the file.
 #include <filesystem>
+#include <string>
 
 #include <nlohmann/json.hpp>
+
+#include "engine/render/Curves.h"
 
 namespace ZarnothUtils {
 
 nlohmann::json ReadContentJson(const std::filesystem::path& path);
 // The same, keeping the members in the file's order.
 nlohmann::ordered_json ReadContentOrderedJson(const std::filesystem::path& path);
+
+// A curve's keys, each [time, value, inTangent, outTangent] of finite numbers, rising in time. A
+// malformed list throws FormatError "<what>: ..." naming the curve; an empty one too unless
+// `allowEmpty` (then the curve has no keys).
+engine::AnimationCurve ReadCurveKeys(const nlohmann::json& keys, const std::string& what, const std::string& name,
+                                     bool allowEmpty = false);
 
 }  // namespace ZarnothUtils

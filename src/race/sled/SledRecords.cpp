@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include "foundation/json/ContentJson.h"
 #include "foundation/util/Errors.h"
 #include "physics/CaterpillarBand.h"
 #include "race/RaceServices.h"
@@ -260,19 +261,8 @@ TrackMaterials TrackMaterials::FromJson(const Json& o, const char* what) {
 // --- landing bonus curves ---------------------------------------------------------------------
 
 SpeedBoostSettings SpeedBoostSettings::FromJson(const Json& o, const char* what) {
-  auto curve = [&](const char* name) {
-    const Json& keys = Member(o, what, name);
-    if (!keys.is_array() || keys.empty()) Fail(what, fmt::format("\"{}\" is not a list of keys", name));
-    std::vector<engine::Keyframe> out;
-    for (const Json& k : keys) {
-      if (!k.is_array() || k.size() != 4) Fail(what, fmt::format("a key of \"{}\" is not [time, value, in, out]", name));
-      engine::Keyframe key{static_cast<float>(Number(k[0], what, name)), static_cast<float>(Number(k[1], what, name)),
-                           static_cast<float>(Number(k[2], what, name)), static_cast<float>(Number(k[3], what, name))};
-      if (!out.empty() && !(key.time > out.back().time)) Fail(what, fmt::format("the keys of \"{}\" must rise in time", name));
-      out.push_back(key);
-    }
-    return engine::AnimationCurve(std::move(out));
-  };
+  auto curve = [&](const char* name) { return ZarnothUtils::ReadCurveKeys(Member(o, what, name), what, name); };
+
   SpeedBoostSettings s;
   s.speedBoostFactorAtImpact = curve("speedBoostFactorAtImpact");
   s.speedBoostFactorAtSpeed = curve("speedBoostFactorAtSpeed");

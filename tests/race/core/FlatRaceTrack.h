@@ -1,5 +1,5 @@
 #pragma once
-// A race track for mode tests: flat ground, the start line at 50, one lap of 100.
+// A race track for mode tests: flat ground, the start line at 50; by default one lap of 100.
 #include <memory>
 #include <optional>
 #include <vector>
@@ -10,9 +10,11 @@ namespace racetest {
 
 class FlatTrack : public RaceTrack {
  public:
-  FlatTrack() {
-    auto samples = std::make_shared<std::vector<float>>(5000, 0.0f);
-    ground_ = std::make_shared<VerletPhysics::CollisionHeightMap>(samples, VerletPhysics::Vector2d(0.2 * meters2Verlet, meters2Verlet));
+  // `samples` ground heights 0.2 m apart; the finish; the lap line after the start's.
+  explicit FlatTrack(size_t samples = 5000, float finish = 100, float nextLapLine = 150)
+      : finish_(finish), nextLapLine_(nextLapLine) {
+    auto heights = std::make_shared<std::vector<float>>(samples, 0.0f);
+    ground_ = std::make_shared<VerletPhysics::CollisionHeightMap>(heights, VerletPhysics::Vector2d(0.2 * meters2Verlet, meters2Verlet));
   }
   std::shared_ptr<VerletPhysics::CollisionHeightMap> CollisionGround() const override { return ground_; }
   TrackMaterialProportions MaterialAt(float) const override { return TrackMaterialProportions::AllPacked(); }
@@ -20,9 +22,9 @@ class FlatTrack : public RaceTrack {
   bool BoostZoneAt(engine::Vector2) const override { return false; }
   float GroundAt(float) const override { return 0; }
   float startLinePosition() const override { return 50; }
-  float finishLinePosition() const override { return 100; }
-  float GetNextLapLinePositionX(int n) const override { return n == -1 ? 50.0f : 150.0f; }
-  float GetPreviousLapLinePositionX(int n) const override { return GetNextLapLinePositionX(n) - 100; }
+  float finishLinePosition() const override { return finish_; }
+  float GetNextLapLinePositionX(int n) const override { return n == -1 ? 50.0f : nextLapLine_; }
+  float GetPreviousLapLinePositionX(int n) const override { return GetNextLapLinePositionX(n) - (nextLapLine_ - 50); }
   float GetCachedElevation(float) const override { return 0; }
   float FindGoodRespawnPosition(float x, float& margin) const override {
     margin = 0;
@@ -32,6 +34,7 @@ class FlatTrack : public RaceTrack {
 
  private:
   std::shared_ptr<VerletPhysics::CollisionHeightMap> ground_;
+  float finish_, nextLapLine_;
 };
 
 }  // namespace racetest

@@ -32,17 +32,7 @@ namespace {
 
 AnimationCurve ReadCurve(const Json& o, const std::string& what, const char* name) {
   if (!o.contains(name)) return {};
-  const Json& keys = o.at(name);
-  if (!keys.is_array()) Fail(what, fmt::format("\"{}\" is not a list of keys", name));
-  std::vector<engine::Keyframe> out;
-  for (const Json& k : keys) {
-    if (!k.is_array() || k.size() != 4 || !std::all_of(k.begin(), k.end(), [](const Json& n) { return n.is_number(); }))
-      Fail(what, fmt::format("a key of \"{}\" is not [time, value, in, out]", name));
-    engine::Keyframe key{k[0].get<float>(), k[1].get<float>(), k[2].get<float>(), k[3].get<float>()};
-    if (!out.empty() && !(key.time > out.back().time)) Fail(what, fmt::format("the keys of \"{}\" must rise in time", name));
-    out.push_back(key);
-  }
-  return AnimationCurve(std::move(out));
+  return ZarnothUtils::ReadCurveKeys(o.at(name), what, name, true);
 }
 
 void ReadNumber(const Json& o, const std::string& what, const char* name, float& into) {

@@ -82,9 +82,16 @@ PlayerGraphics* PlayerGraphics::Create(const RagdollTemplate& riderT, const Ragd
     g->snowmobileGraphicsLooks = g->sled_.graphics;
     g->riderGraphics = BuildRiderGraphics(looks->rider, &looks->meta, g->sled_, &go->transform());
     g->riderGraphics->skinSource = &g->skin_;
-    g->sled_.composer->Compose(looks->sled, g->sled_.model, g->sled_.graphics->snowmobileGraphicsInGame->snowguardPivot,
-                               g->sled_.graphics->snowmobileGraphicsInGame->skiMeshLeft,
-                               g->sled_.graphics->snowmobileGraphicsInGame->skiMeshRight, 1, 1);
+    if (ComposedSled::Available()) {
+      // The composer's look replaces the plain parts; it lands with the equipment.
+      g->composedSled_ = std::make_unique<ComposedSled>(looks->sled, g->sled_);
+      g->sled_.graphics->composer = g->composedSled_.get();
+      g->sled_.composer.reset();
+    } else {
+      g->sled_.composer->Compose(looks->sled, g->sled_.model, g->sled_.graphics->snowmobileGraphicsInGame->snowguardPivot,
+                                 g->sled_.graphics->snowmobileGraphicsInGame->skiMeshLeft,
+                                 g->sled_.graphics->snowmobileGraphicsInGame->skiMeshRight, 1, 1);
+    }
   }
 
   const int layer = RagdollLayer(riderT.layer);
@@ -125,6 +132,7 @@ void PlayerGraphics::Init(Level* level, const SnowEdgeRider* snowEdgeRider, Sled
     if (s) s->Init(level);
   for (TrackSnowEdge* e : {trackSnowEdgeFar, trackSnowEdgeNear})
     if (e) e->Init(level, snowEdgeRider);
+  if (level) levelEffects_ = level->effects;
   if (level && level->levelData && level->levelData->trackData) startLinePosition = level->levelData->startLinePosition();
   for (RiderCollision* c : riderColliders) c->Init(level);
   if (riderGraphics) {
@@ -136,7 +144,13 @@ void PlayerGraphics::Init(Level* level, const SnowEdgeRider* snowEdgeRider, Sled
 }
 
 Tessolt::Promise<> PlayerGraphics::SetEquipment(const ZarnNet::Glimra::UserData::Equipment& equipment) {
-  if (looks_ && sled_.composer) {
+  if (looks_ && composedSled_) {
+    // The race goes on while the look composes; the glows take its material once it lands.
+    engine::Handle<engine::Component> self(this);
+    composedSled_->Compose(equipment, levelEffects_).Done([self, this] {
+      if (self) sled_.graphics->SetupGlow();
+    });
+  } else if (looks_ && sled_.composer) {
     SledGraphicsInGame* g = sled_.graphics->snowmobileGraphicsInGame;
     sled_.composer->Compose(looks_->sled, sled_.model, g->snowguardPivot, g->skiMeshLeft, g->skiMeshRight,
                             equipment.bikeTier, 1);

@@ -17,11 +17,13 @@
 #include "engine/Component.h"
 #include "race/participant/RagdollTemplate.h"
 #include "race/participant/RiderCollision.h"
+#include "race/presentation/graphics/ComposedSled.h"
 #include "race/presentation/graphics/GraphicsTemplates.h"
 #include "race/presentation/graphics/NickCanvas.h"
 #include "userdata/sections/Equipment.h"
 
 class Level;
+class LevelEffects;
 class PlayerSnapshot;
 class PlayerShadow;
 class TrackSnowEdge;
@@ -64,7 +66,11 @@ class PlayerGraphics : public engine::Component {
   Tessolt::Promise<> SetEquipment(const ZarnNet::Glimra::UserData::Equipment& equipment);
   void UpdateJumpStance(const JumpStanceInputs& inputs);
   // Triangles of the drawn sled's parts.
-  int sledTriangles() const { return sled_.composer ? sled_.composer->triangles() : 0; }
+  int sledTriangles() const {
+    return composedSled_ ? composedSled_->triangles() : sled_.composer ? sled_.composer->triangles() : 0;
+  }
+  // The composer's look on the drawn sled, when the looks' resources are registered.
+  ComposedSled* composedSled() const { return composedSled_.get(); }
   void InitNickCanvas(std::string_view name, bool isLocalPlayer, const NameTagGameMode& gameMode, int bikePower,
                       std::string_view team, const EquippedMods* equipment);
   void OnRestart();
@@ -83,6 +89,8 @@ class PlayerGraphics : public engine::Component {
   std::vector<engine::Handle<RiderCollision>> ownColliders_;
   std::shared_ptr<PlayerLooks> looks_;
   BuiltSled sled_;
+  std::unique_ptr<ComposedSled> composedSled_;
+  const LevelEffects* levelEffects_ = nullptr;
   FlatRiderSkin skin_;
   float riderRestAngle_ = 0;   // torso direction of the template (degrees)
   float pelvisRestAngle_ = 0;  // the pelvis joint's own template angle

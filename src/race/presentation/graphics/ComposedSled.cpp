@@ -1,0 +1,146 @@
+#include "race/presentation/graphics/ComposedSled.h"
+
+#include <string>
+
+#include "engine/GameObject.h"
+#include "engine/Resources.h"
+#include "engine/Transform.h"
+#include "engine/render/MeshFile.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/SkinnedMeshRenderer.h"
+#include "foundation/files/DownloadableAssetManager.h"
+#include "foundation/util/Log.h"
+#include "race/presentation/compose/ComposeShaders.h"
+#include "race/presentation/compose/SledGraphicsComposer.h"
+
+namespace {
+
+engine::GameObject* Child(const std::string& name, engine::Transform* parent, engine::Vector3 local = {}) {
+  engine::GameObject* go = engine::GameObject::Create(name).Get();
+  go->transform().SetParent(parent, false);
+  go->transform().SetLocalPosition(local);
+  return go;
+}
+
+engine::MeshFilter* Filter(const std::string& name, engine::Transform* parent, const engine::MaterialRef& material,
+                           engine::Vector3 local = {}) {
+  engine::GameObject* go = Child(name, parent, local);
+  auto* f = go->AddComponent<engine::MeshFilter>();
+  go->AddComponent<engine::MeshRenderer>()->SetSharedMaterial(material);
+  return f;
+}
+
+engine::Transform* FindBelow(engine::Transform* t, const std::string& name) {
+  for (engine::Transform* c : t->children()) {
+    if (c->gameObject().name == name) return c;
+    if (engine::Transform* f = FindBelow(c, name)) return f;
+  }
+  return nullptr;
+}
+
+// A mesh skinned on the race sled's skeleton (bones found by name under the model).
+engine::SkinnedMeshRenderer* Skinned(const std::string& name, engine::Transform* model,
+                                     const engine::MaterialRef& material, const std::string& key) {
+  engine::GameObject* go = Child(name, model);
+  auto* r = go->AddComponent<engine::SkinnedMeshRenderer>();
+  r->SetSharedMaterial(material);
+  const auto path = DownloadableAssetManager::Locate(key);
+  if (!path) return r;
+  std::string error;
+  auto data = engine::MeshFile::Load(*path, &error);
+  if (!data) {
+    ZarnothUtils::Log::CrashlyticsLog("Failed to load " + key + ": " + error, "ComposedSled", ZarnothUtils::LogType::Warning);
+    return r;
+  }
+  std::vector<engine::Transform*> bones;
+  for (const std::string& b : data->boneNames) bones.push_back(b == "Root" ? model : FindBelow(model, b));
+  r->SetBones(bones);
+  r->rootBone = model;
+  r->sharedMesh = data->mesh;
+  return r;
+}
+
+int Triangles(const engine::MeshRef& mesh) { return mesh ? static_cast<int>(mesh->triangles().size() / 3) : 0; }
+
+}  // namespace
+
+bool ComposedSled::Available() { return engine::Resources::Has("Renderer/SledPartAtlasBuilder"); }
+
+ComposedSled::ComposedSled(const SledGraphicsTemplate& t, const BuiltSled& sled, int resolution)
+    : resolution_(resolution) {
+  compose::RegisterComposeShaders();
+  SledGraphicsInGame* g = sled.graphics->snowmobileGraphicsInGame;
+  engine::Transform* model = sled.model;
+  auto material = std::make_shared<engine::Material>(compose::kSledShader);
+  material->name = "Sled";
+  engine::GameObject* holder = Child("ComposedSled", model);
+  auto* c = holder->AddComponent<SledGraphicsComposer>();
+  composer_ = c;
+  c->sledMaterial = material;
+  c->bar = Filter("bar", model, material);
+  c->seatMesh0 = Filter("seatMesh0", model, material);
+  // The snowguard is modelled in place: its holder is the pivot.
+  c->seatMesh1 = Filter("seatMesh1", g->snowguardPivot, material, -t.snowguardPivot);
+  c->hood = Filter("hood", model, material);
+  c->skiLeft = Filter("skiLeft", g->skiMeshLeft, material);
+  c->skiRight = Filter("skiRight", g->skiMeshRight, material);
+  c->skiTransforms.leftLod0 = c->skiTransforms.leftLod1 = g->skiMeshLeft;
+  c->skiTransforms.rightLod0 = c->skiTransforms.rightLod1 = g->skiMeshRight;
+  c->frontplate = Filter("frontplate", model, material);
+  if (const auto path = DownloadableAssetManager::Locate("SledParts/frontplate_lod1")) {
+    std::string error;
+    if (auto data = engine::MeshFile::Load(*path, &error)) c->frontplate->sharedMesh = data->mesh;
+  }
+  c->baseFrameLod1 = Skinned("baseFrameLod1", model, material, "SledParts/baseframe_lod1");
+  c->trackMesh0Lod1 = Skinned("trackMesh0Lod1", model, material, "SledParts/track_t1_mesh0_lod1");
+  c->trackMesh1Lod1 = Skinned("trackMesh1Lod1", model, std::make_shared<engine::Material>(compose::kSledShader),
+                              "SledParts/track_mesh1_lod1");
+  // Nothing shows before the first composition lands.
+  for (engine::Component* part : std::initializer_list<engine::Component*>{
+           c->bar.Get(), c->seatMesh0.Get(), c->seatMesh1.Get(), c->hood.Get(), c->skiLeft.Get(), c->skiRight.Get(),
+           c->frontplate.Get(), c->baseFrameLod1.Get(), c->trackMesh0Lod1.Get(), c->trackMesh1Lod1.Get()})
+    part->gameObject().SetActive(false);
+}
+
+Tessolt::Promise<> ComposedSled::Compose(const ZarnNet::Glimra::UserData::Equipment& equipment,
+                                         const LevelEffects* levelEffects) {
+  SledGraphicsComposer* c = composer_;
+  auto done = c->Compose(engine::Handle<engine::Component>(c), resolution_, false, 1, levelEffects, equipment);
+  done.Done([h = engine::Handle<SledGraphicsComposer>(c)] {
+    if (!h) return;
+    for (engine::Component* part : std::initializer_list<engine::Component*>{
+             h->seatMesh0.Get(), h->seatMesh1.Get(), h->hood.Get(), h->skiLeft.Get(), h->trackMesh1Lod1.Get()})
+      if (part) part->gameObject().SetActive(true);
+  });
+  return done;
+}
+
+std::vector<SledComposing::PartMesh> ComposedSled::ComposedMeshes() const {
+  std::vector<PartMesh> out;
+  const SledGraphicsComposer* c = composer_;
+  if (!c->runtimeMaterial) return out;
+  const engine::MaterialRef& m = c->runtimeMaterial;
+  auto add = [&](engine::MeshFilter* f, BikePartType type, int index) {
+    if (f && f->sharedMesh) out.push_back({type, index, m});
+  };
+  add(c->hood.Get(), BikePartType::Hood, 0);
+  add(c->bar.Get(), BikePartType::Bar, 0);
+  add(c->seatMesh0.Get(), BikePartType::Seat, 0);
+  add(c->seatMesh1.Get(), BikePartType::Seat, 1);
+  add(c->skiRight.Get(), BikePartType::Skis, 0);
+  if (c->trackMesh0Lod1 && c->trackMesh0Lod1->sharedMesh) out.push_back({BikePartType::Track, 0, m});
+  if (c->baseFrameLod1 && c->baseFrameLod1->sharedMesh) out.push_back({BikePartType::Engine, 0, m});
+  add(c->frontplate.Get(), BikePartType::Engine, 1);
+  return out;
+}
+
+int ComposedSled::triangles() const {
+  const SledGraphicsComposer* c = composer_;
+  int n = 0;
+  for (engine::MeshFilter* f : {c->bar.Get(), c->seatMesh0.Get(), c->seatMesh1.Get(), c->hood.Get(), c->skiLeft.Get(),
+                                c->skiRight.Get(), c->frontplate.Get()})
+    if (f && f->gameObject().activeSelf()) n += Triangles(f->sharedMesh);
+  for (engine::SkinnedMeshRenderer* r : {c->baseFrameLod1.Get(), c->trackMesh0Lod1.Get(), c->trackMesh1Lod1.Get()})
+    if (r && r->gameObject().activeSelf()) n += Triangles(r->sharedMesh);
+  return n;
+}
