@@ -88,8 +88,30 @@ std::vector<Item> gTransparent;
 std::vector<Matrix4x4> gPalette;
 // Whether this pass collected an opaque backdrop that paints every pixel of the view.
 bool gViewCovered = false;
-// Whether a transparent item of this pass fades against the opaque depth ("_InvFade" above 0).
+// Whether a transparent item of this pass fades against the opaque depth ("_InvFade" above 0),
+// and the part of the view (clip x and y, -1 to 1) their boxes cover: only that much of the
+// depth is copied for them (a full-view copy is a whole multisampled pass on a software
+// rasteriser).
 bool gNeedsDepth = false;
+float gDepthRect[4] = {1, 1, -1, -1};  // x0, y0, x1, y1
+
+// Widens gDepthRect by the box as the view sees it; a box reaching behind the eye takes the
+// whole view.
+void CoverDepthRect(const Mat4& vp, const Bounds& b) {
+  const Vector3 lo = b.min(), hi = b.max();
+  for (int i = 0; i < 8; ++i) {
+    float v[4];
+    vp.Apply({(i & 1) ? hi.x : lo.x, (i & 2) ? hi.y : lo.y, (i & 4) ? hi.z : lo.z}, v);
+    if (v[3] <= 1e-6f) {
+      gDepthRect[0] = gDepthRect[1] = -1;
+      gDepthRect[2] = gDepthRect[3] = 1;
+      return;
+    }
+    const float x = v[0] / v[3], y = v[1] / v[3];
+    gDepthRect[0] = std::min(gDepthRect[0], x), gDepthRect[1] = std::min(gDepthRect[1], y);
+    gDepthRect[2] = std::max(gDepthRect[2], x), gDepthRect[3] = std::max(gDepthRect[3], y);
+  }
+}
 // Merged copies of neighbouring world-space renderers of one material, reused every pass.
 std::vector<std::unique_ptr<Mesh>> gStreams;
 size_t gStreamsUsed = 0;
@@ -268,6 +290,8 @@ void CollectItems(const Camera& cam, const Mat4& vp) {
   gTransparent.clear();
   gViewCovered = false;
   gNeedsDepth = false;
+  gDepthRect[0] = gDepthRect[1] = 1;
+  gDepthRect[2] = gDepthRect[3] = -1;
   const Vector3 camPos = cam.transform().position();
   const Vector3 forward = cam.transform().forward();
   for (size_t ei = 0; ei < gEntries.size(); ++ei) {
@@ -298,7 +322,10 @@ void CollectItems(const Camera& cam, const Mat4& vp) {
       Program* program = GLDevice::ProgramFor(mat->shaderName(), &blended, &alphaOne, &additive, e.boneCount > 0);
       if (!program) continue;
       const bool transparent = blended || additive || mat->renderQueue >= RenderSystem::kTransparentQueueStart;
-      if (transparent && program->sceneDepth >= 0 && mat->GetFloat("_InvFade") > 0) gNeedsDepth = true;
+      if (transparent && program->sceneDepth >= 0 && mat->GetFloat("_InvFade") > 0) {
+        gNeedsDepth = true;
+        CoverDepthRect(vp, e.bounds);
+      }
       const bool opaqueColors = (e.batch ? e.batch->gpu : e.mesh->gpuSlot()).opaqueColors;
       const bool alphaIsOne = alphaOne || (program->alphaOfColors && opaqueColors && mat->color().a >= 1.0f &&
                                            AlphaTextureOpaque(*program, *mat));
@@ -521,7 +548,13 @@ void DrawCamera(Camera& cam, FrameTarget& frame, int width, int height) {
 
   if (gNeedsDepth) {
     // Soft edges read the opaque depth: a copy, since the depth being tested cannot be sampled.
-    pass.sceneDepth = target->CopyDepth();
+    // Pixels whose centres the covered rectangle may hold, and one more on every side.
+    auto px = [](float ndc, int size) { return (ndc * 0.5f + 0.5f) * static_cast<float>(size); };
+    const auto x0 = static_cast<int>(std::floor(px(std::max(gDepthRect[0], -1.0f), width))) - 1;
+    const auto y0 = static_cast<int>(std::floor(px(std::max(gDepthRect[1], -1.0f), height))) - 1;
+    const auto x1 = static_cast<int>(std::ceil(px(std::min(gDepthRect[2], 1.0f), width))) + 1;
+    const auto y1 = static_cast<int>(std::ceil(px(std::min(gDepthRect[3], 1.0f), height))) + 1;
+    pass.sceneDepth = target->CopyDepth(x0, y0, x1, y1);
     ++gPassSerial;  // the programs take the copy's flag afresh
   }
   glDepthMask(GL_FALSE);
