@@ -350,7 +350,9 @@ void PassSchedule::AddConstraints(const std::vector<ConstraintPtr>& constraints)
     if (kind == kBarrier || (IsCollision(kind) && touched.back() == KeepInPlace())) {
       Barrier({c, kind, nullptr});
     } else {
-      Schedule({c, kind, nullptr}, touched.data(), static_cast<int>(touched.size()));
+      // The ground only answers queries: collisions sharing it need no order among themselves.
+      const size_t n = IsCollision(kind) ? touched.size() - 1 : touched.size();
+      Schedule({c, kind, nullptr}, touched.data(), static_cast<int>(n));
     }
   }
 }
