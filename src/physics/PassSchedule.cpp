@@ -11,6 +11,7 @@
 #include "physics/Constraints.h"
 #include "physics/ParticleSki.h"
 #include "physics/PhysicsObject.h"
+#include "physics/PhysicsSystem.h"
 #include "physics/PlainBodies.h"
 #include "physics/Suspensions.h"
 #include "physics/Wheel.h"
@@ -201,6 +202,14 @@ std::vector<const std::type_info*>& PlainBodyClasses() {
   return classes;
 }
 
+// Classes seen and found not registered, so that a world's bodies (its wheels) are not compared
+// by name on every update; a registration forgets this thread's list. A stale entry elsewhere
+// only makes a body integrate as a whole, which gives the same bits.
+std::vector<const std::type_info*>& OtherBodyClasses() {
+  thread_local std::vector<const std::type_info*> classes;
+  return classes;
+}
+
 bool IsPlainBody(const PhysicsObject& body) { return IsPlainBodyClass(typeid(body)); }
 bool IsLoneWheel(const PhysicsObject& body) { return typeid(body) == typeid(Wheel) && body.particles.empty(); }
 
@@ -271,13 +280,23 @@ const void* ModeKey(BodyMode mode) { return reinterpret_cast<const void*>(static
 }  // namespace
 
 void RegisterPlainBodyClass(const std::type_info& bodyClass) {
-  if (!IsPlainBodyClass(bodyClass)) PlainBodyClasses().push_back(&bodyClass);
+  if (!IsPlainBodyClass(bodyClass)) {
+    PlainBodyClasses().push_back(&bodyClass);
+    OtherBodyClasses().clear();
+  }
 }
 
 bool IsPlainBodyClass(const std::type_info& bodyClass) {
   for (const std::type_info* c : PlainBodyClasses()) {
-    if (c == &bodyClass || *c == bodyClass) return true;
+    if (c == &bodyClass) return true;
   }
+  for (const std::type_info* c : OtherBodyClasses()) {
+    if (c == &bodyClass) return false;
+  }
+  for (const std::type_info* c : PlainBodyClasses()) {
+    if (*c == bodyClass) return true;
+  }
+  OtherBodyClasses().push_back(&bodyClass);
   return false;
 }
 
@@ -352,7 +371,13 @@ void PassSchedule::AddConstraints(const std::vector<ConstraintPtr>& constraints)
     } else {
       // The ground only answers queries: collisions sharing it need no order among themselves.
       const size_t n = IsCollision(kind) ? touched.size() - 1 : touched.size();
-      Schedule({c, kind, nullptr}, touched.data(), static_cast<int>(n));
+      if (n == 0) {
+        // Touching no particle, it still keeps its own fields in pass order.
+        Particle* self = Key(c);
+        Schedule({c, kind, nullptr}, &self, 1);
+      } else {
+        Schedule({c, kind, nullptr}, touched.data(), static_cast<int>(n));
+      }
     }
   }
 }
@@ -416,6 +441,19 @@ void PassSchedule::Prepare(const std::vector<std::shared_ptr<PhysicsObject>>& bo
     if (same && k == key_.size()) return;
   }
   Begin();
+  // All the passes of an update in one order, so that the next pass's independent work (the
+  // ski, the band) runs beside the tail of this one (the rider). The key is one pass's.
+  size_t keyOfOnePass = 0;
+  for (int pass = 0; pass < PhysicsSystem::kPassesPerUpdate; ++pass) {
+    SchedulePass(bodies);
+    if (pass == 0) keyOfOnePass = key_.size();
+  }
+  key_.resize(keyOfOnePass);
+  Flush();
+  built_ = true;
+}
+
+void PassSchedule::SchedulePass(const std::vector<std::shared_ptr<PhysicsObject>>& bodies) {
   for (const auto& body : bodies) {
     PhysicsObject* b = body.get();
     const BodyMode mode = ModeOf(*b);
@@ -439,8 +477,6 @@ void PassSchedule::Prepare(const std::vector<std::shared_ptr<PhysicsObject>>& bo
     }
     AddConstraints(b->constraints);
   }
-  Flush();
-  built_ = true;
 }
 
 void PassSchedule::Step(double dt) const { Run(dt); }

@@ -22,10 +22,10 @@ class PassSchedule {
   // against what the order was built from and rebuilds it on any difference.
   void Satisfy(const std::vector<ConstraintPtr>& constraints, double tpf);
 
-  // One pass of a world: each body in turn integrates by dt, then satisfies its constraints.
-  // Call Prepare first (once per update): it rebuilds the order when a body, a body's particle
-  // list, a constraint list or a scheduled constraint's particles changed. Between Prepare and
-  // the last pass nothing may change that structure.
+  // A world's update, PhysicsSystem::kPassesPerUpdate passes: in each, every body in turn
+  // integrates by dt, then satisfies its constraints. Call Prepare first (once per update): it
+  // rebuilds the order when a body, its particle list, a constraint list or a scheduled
+  // constraint's particles changed; nothing may change that structure before Step returns.
   void Prepare(const std::vector<std::shared_ptr<PhysicsObject>>& bodies);
   void Step(double dt) const;
 
@@ -42,6 +42,7 @@ class PassSchedule {
   void Begin();
   void Flush();
   void Barrier(const Op& op);
+  void SchedulePass(const std::vector<std::shared_ptr<PhysicsObject>>& bodies);
   void Schedule(const Op& op, Particle* const* touched, int count);
   void Run(double tpf) const;
 
