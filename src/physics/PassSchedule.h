@@ -1,10 +1,10 @@
 #pragma once
-// A pass in an order the core can overlap. The common constraint classes and the plain body
-// integration (exact classes only) name every particle they touch and touch nothing else but
-// their own fields and their body's damping; anything else (a barrier) keeps its place, and
-// nothing moves across it. Between two barriers the named operations run grouped by depth:
-// each one after every earlier operation sharing a particle with it. So every particle sees
-// the same operations in the same order as the listed order, and the results are the same
+// Passes in an order the core can overlap. The common constraint classes, the ground collisions
+// and the plain body integration (exact classes only) name every particle they touch and touch
+// nothing else but their own fields, their ground and their body's damping; anything else (a
+// barrier) keeps its place. Between two barriers, across the passes, the named operations run
+// grouped by depth: each after every earlier one sharing a particle with it. So every particle
+// sees the same operations in the same order as the listed order, and the results are the same
 // bits, while independent corrections stand next to each other and the core works on several
 // of them at once instead of one long dependent chain.
 #include <memory>
