@@ -1,6 +1,7 @@
 // The rider's meshes: which path each slot wears (special sets, bodies, levels), fallbacks for
-// missing meshes, the bake onto one skeleton, the one-at-a-time skin lock, and gear asked for
-// while a bake runs (baked after it, so the recorded gear is always the built one).
+// missing meshes, the bake onto one skeleton, the one-at-a-time skin lock, gear asked for
+// while a bake runs (baked after it, so the recorded gear is always the built one), and the
+// helmet effects of race and menu riders.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -15,6 +16,7 @@
 #include "engine/Transform.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "foundation/promise/PromiseFactory.h"
+#include "garage/EffectManager.h"
 #include "race/presentation/graphics/GraphicsTemplates.h"
 #include "race/presentation/graphics/RiderGraphics.h"
 #include "race/presentation/graphics/RiderMeta.h"
@@ -198,4 +200,108 @@ TEST_F(RiderMeshTest, GearAskedForDuringABakeIsBakedAfterIt) {
   EXPECT_NE(r->renderers.combined->sharedMesh->vertices().size(), monosuitVertices);
   EXPECT_TRUE(Settled(first));
   EXPECT_TRUE(Settled(second));
+}
+
+namespace {
+
+// Two helmet decals with effects: one in races and menus, one in races only.
+std::shared_ptr<EffectHandler> HelmetEffects() {
+  return EffectHandler::FromJsonText(R"({"trailList": [{"id": "default_trail"}], "helmetFXList": [
+    {"textureName": "fire_decal", "effect": {"name": "RaceFlames"}, "mainMenuEffect": {"name": "MenuFlames"}},
+    {"textureName": "race_only_decal", "effect": {"name": "RaceGlitch"}, "mainMenuEffect": null}]})");
+}
+
+RiderEquipment Helmet(const std::string& tag, const std::string& decal) {
+  RiderEquipment e = Gear(tag);
+  e.helmetDecal = decal;
+  return e;
+}
+
+}  // namespace
+
+TEST_F(RiderMeshTest, TheHelmetDecalsRaceEffectHangsUnderTheHolderUntilTheGearChanges) {
+  const auto effects = HelmetEffects();
+  RiderGraphics* r = Rider("A");
+  r->effectHandler = effects.get();
+  ASSERT_NE(r->fxHolder, nullptr);
+  auto settle = [&] {
+    for (int i = 0; i < 20 && (r->isBakingMesh || !r->didBuildMesh); ++i) Frames(1);
+    for (auto& p : skin_.pending) p.Resolve(RiderSkinSource::Textures{});
+    skin_.pending.clear();
+    Frames(2);
+  };
+  r->SetEquipment(Helmet("fire", "fire_decal"));
+  ASSERT_TRUE(r->customEffect);
+  EXPECT_EQ(r->customEffect->name, "RaceFlames") << "the race variant";
+  EXPECT_EQ(r->customEffect->transform().parent(), r->fxHolder);
+  EXPECT_EQ(r->trailEmissionHandler, nullptr) << "a particle effect without trails of its own";
+  settle();
+  const engine::Handle<engine::GameObject> first = r->customEffect;
+  r->SetEquipment(Helmet("fire", "fire_decal"));
+  EXPECT_EQ(r->customEffect.Get(), first.Get()) << "the same gear keeps its effect";
+  settle();
+
+  struct Case {
+    const char* what;
+    std::string decal;
+    const char* effect;  // null: none
+  } cases[] = {
+      {"a race-only effect", "race_only_decal", "RaceGlitch"},
+      {"a decal without an effect", "plain_decal", nullptr},
+      {"no helmet decal", "", nullptr},
+      {"back to the flames", "fire_decal", "RaceFlames"},
+  };
+  for (const auto& c : cases) {
+    const engine::Handle<engine::GameObject> before = r->customEffect;
+    const bool had = static_cast<bool>(before);
+    r->SetEquipment(Helmet(c.what, c.decal));
+    if (had) EXPECT_FALSE(before) << c.what << ": the old effect is gone at once";
+    if (c.effect) {
+      ASSERT_TRUE(r->customEffect) << c.what;
+      EXPECT_EQ(r->customEffect->name, c.effect) << c.what;
+    } else {
+      EXPECT_FALSE(r->customEffect) << c.what;
+    }
+    settle();
+  }
+}
+
+TEST_F(RiderMeshTest, AMenuRidersEffectHandlerShowsTheMenuVariantOnly) {
+  const auto effects = HelmetEffects();
+  engine::GameObject* rider = engine::GameObject::Create("MenuRider").Get();
+  auto* h = rider->AddComponent<RiderEffectHandler>();
+  h->effectHandler = effects.get();
+  h->fxHolder = &engine::GameObject::Create("FxHolder")->transform();
+  struct Case {
+    const char* what;
+    std::string decal;
+    const char* effect;
+  } cases[] = {
+      {"a menu effect", "fire_decal", "MenuFlames"},
+      {"an empty menu effect shows nothing", "race_only_decal", nullptr},
+      {"no decal", "", nullptr},
+      {"the menu effect again", "fire_decal", "MenuFlames"},
+  };
+  for (const auto& c : cases) {
+    const engine::Handle<engine::GameObject> before = h->customEffect;
+    const bool had = static_cast<bool>(before);
+    h->SpawnEquipmentEffects(Helmet(c.what, c.decal));
+    Frames(1);
+    if (had) EXPECT_FALSE(before) << c.what << ": the previous one is gone by the frame's end";
+    if (c.effect) {
+      ASSERT_TRUE(h->customEffect) << c.what;
+      EXPECT_EQ(h->customEffect->name, c.effect) << c.what;
+      EXPECT_EQ(h->customEffect->transform().parent(), h->fxHolder) << c.what;
+    } else {
+      EXPECT_FALSE(h->customEffect) << c.what;
+    }
+  }
+  // Without a holder the old effect still goes and no new one comes.
+  h->fxHolder = nullptr;
+  const engine::Handle<engine::GameObject> shown = h->customEffect;
+  ASSERT_TRUE(shown);
+  h->SpawnEquipmentEffects(Helmet("none", "fire_decal"));
+  Frames(1);
+  EXPECT_FALSE(shown);
+  EXPECT_FALSE(h->customEffect);
 }

@@ -364,6 +364,8 @@ RiderGraphics* BuildRiderGraphics(const RiderGraphicsTemplate& t, RiderMeta* met
   head->neck = bone("Neck");
   engine::Transform* headBone = bone("Head");
   if (headBone) head->face = &Child("Face", headBone, {0.12f, 0.05f, 0})->transform();
+  // Helmet effects rise from the top of the helmet.
+  if (headBone) r->fxHolder = &Child("FxHolder", headBone, {0.0f, 0.27f, 0})->transform();
   head->scriptIkGoalHead = &Child("ScriptIkGoalHead", &go->transform())->transform();
   head->animationIkGoalHead = &Child("AnimationIkGoalHead", &go->transform())->transform();
   head->blendedIkGoal = &Child("BlendedIkGoal", &go->transform())->transform();

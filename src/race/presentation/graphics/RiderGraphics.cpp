@@ -10,7 +10,9 @@
 #include "engine/render/Matrix4x4.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "foundation/promise/PromiseFactory.h"
+#include "garage/EffectManager.h"
 #include "race/core/replay/PlayerSnapshot.h"
+#include "race/presentation/graphics/effects/TrailEmissionHandler.h"
 
 using engine::Quaternion;
 using engine::Vector2;
@@ -28,6 +30,20 @@ float DeltaAngle(float from, float to) {
   if (d <= -180) d += 360;
   if (d > 180) d -= 360;
   return d;
+}
+
+// The helmet decal's effect of the given catalogue (the shared one when none).
+const EffectTemplate* HelmetEffect(const EffectHandler* handler, const RiderEquipment& e, bool isInMenus) {
+  if (!handler) handler = EffectManager::effectHandler.get();
+  if (!handler || e.helmetDecal.empty()) return nullptr;
+  const EffectTemplate* t = handler->GetHelmetEffect(e.helmetDecal, isInMenus);
+  return t && !t->empty() ? t : nullptr;
+}
+
+engine::Handle<engine::GameObject> Spawn(const EffectTemplate& t, engine::Transform* holder) {
+  engine::Handle<engine::GameObject> fx = t.Instantiate();
+  if (fx) fx->transform().SetParent(holder, false);
+  return fx;
 }
 
 Quaternion Lerp(Quaternion a, Quaternion b, float t) {
@@ -52,12 +68,13 @@ void RiderAnimator::SetTrigger(const std::string& name) {
     }
   }
   state = name;
-  onBike_ = state == "OnBike";
+  pose_ = state == "OnBike" ? Pose::OnBike : state == "Ragdoll" ? Pose::Free : Pose::Bind;
   ApplyPose();
 }
 
 void RiderAnimator::ApplyPose() {
-  const std::vector<Quaternion>& pose = onBike_ ? onBikePose_ : bindRotations_;
+  if (pose_ == Pose::Free) return;
+  const std::vector<Quaternion>& pose = pose_ == Pose::OnBike ? onBikePose_ : bindRotations_;
   for (size_t i = 0; i < bones.size() && i < pose.size(); ++i)
     if (bones[i]) bones[i]->SetLocalRotation(pose[i]);
 }
@@ -270,6 +287,7 @@ Tessolt::Promise<> RiderGraphics::SetEquipment(const RiderEquipment& equipment) 
     Tessolt::PromiseFactory::StartNew(engine::Handle<engine::Component>(this), [result]() mutable { result.Resolve(); });
     return result.Promise();
   }
+  SpawnHelmetEffect(equipment);
   waiting_.push_back(result);
   if (isBakingMesh) {
     // Baked when the running bake ends, so the mesh always matches the recorded gear.
@@ -281,6 +299,23 @@ Tessolt::Promise<> RiderGraphics::SetEquipment(const RiderEquipment& equipment) 
   bakingHash_ = h;
   StartBake();
   return result.Promise();
+}
+
+void RiderGraphics::SpawnHelmetEffect(const RiderEquipment& equipment) {
+  if (customEffect) engine::DestroyImmediate(customEffect.Get());
+  customEffect = nullptr;
+  trailEmissionHandler = nullptr;
+  const EffectTemplate* t = HelmetEffect(effectHandler, equipment, false);
+  if (!t || !fxHolder) return;
+  customEffect = Spawn(*t, fxHolder);
+  if (customEffect) trailEmissionHandler = customEffect->GetComponent<TrailEmissionHandler>();
+}
+
+void RiderEffectHandler::SpawnEquipmentEffects(const RiderEquipment& equipment) {
+  if (customEffect) engine::Destroy(customEffect);
+  customEffect = nullptr;
+  if (!fxHolder) return;
+  if (const EffectTemplate* t = HelmetEffect(effectHandler, equipment, true)) customEffect = Spawn(*t, fxHolder);
 }
 
 void RiderGraphics::StartBake() {

@@ -59,6 +59,7 @@ RiderEquipment RiderEquipment::From(const ZarnNet::Glimra::UserData::Equipment::
       return it == map.end() ? std::string() : it->second;
     };
     e.descriptions[slot] = id(rider.riderGearDecal) + "|" + id(rider.riderGearColor0) + "|" + id(rider.riderGearColor1);
+    if (t == RiderGearType::Helmet) e.helmetDecal = id(rider.riderGearDecal);
     if (const RiderGearDecal* d = RiderTools::GetRiderGearDecal(rider, t)) e.meshSets[slot] = d->overrideMeshSet;
     const ItemColor* c0 = RiderTools::GetRiderGearColor0(rider, t);
     const ItemColor* c1 = RiderTools::GetRiderGearColor1(rider, t);

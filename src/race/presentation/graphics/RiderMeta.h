@@ -33,6 +33,7 @@ struct RiderEquipment {
   std::array<std::string, kRiderGearSlots> meshSets;      // each slot's decal's special set ("" none)
   std::array<std::string, kRiderGearSlots> descriptions;  // each slot's decal and colours, for the hash
   std::array<engine::Color, kRiderGearSlots> color0{}, color1{};
+  std::string helmetDecal;  // the helmet's decal id ("" none): its helmet effect
   static RiderEquipment From(const ZarnNet::Glimra::UserData::Equipment::Rider& rider);
 };
 
