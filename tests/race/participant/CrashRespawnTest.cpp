@@ -198,7 +198,8 @@ TEST_F(CrashRespawnTest, ANoseDiveDownASteepDropCrashesAndRespawnsOnTheLedgeBehi
   float angleAtCrash = 0;
   player->onCrash = [&] { angleAtCrash = player->snapshot.snowmobile.frame.angle; };
   ASSERT_TRUE(FramesUntilCrash(600));
-  EXPECT_LT(angleAtCrash, -30) << "nose first";
+  // The seat, on the drawn rider leaning fully forward, meets the ledge's edge as the nose goes over.
+  EXPECT_LT(angleAtCrash, -25) << "nose first";
   mode->harnessInput = nullptr;
   ExpectRagdollsThenRespawn();
 }
