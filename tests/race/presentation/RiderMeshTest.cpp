@@ -12,12 +12,14 @@
 #include "engine/Application.h"
 #include "engine/EngineTest.h"
 #include "engine/GameObject.h"
+#include "engine/Log.h"
 #include "engine/Transform.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "foundation/promise/PromiseFactory.h"
 #include "race/presentation/graphics/GraphicsTemplates.h"
 #include "race/presentation/graphics/RiderGraphics.h"
 #include "race/presentation/graphics/RiderMeta.h"
+#include "userdata/UserDataManager.h"
 
 namespace {
 
@@ -104,6 +106,49 @@ TEST_F(RiderMeshTest, PathsBySetBodyAndLevel) {
   EXPECT_EQ(meta_.MeshPathFor("maleonly", RiderGearSlot::Torso, 1, false), "a_lod1");
 }
 
+TEST_F(RiderMeshTest, TheSkinGeneratorsMeshKeyAndItsCustomMaps) {
+  RiderGearDecal decal;
+  decal.type = RiderGearType::Jersey;
+  decal.name = "velmora monosuit";
+  decal.brand = "velmora";
+  decal.id = "velmora_monosuit_decal";
+  struct Case {
+    const char* what;
+    std::string set;
+    RiderGearType type;
+    int lod;
+    bool male;
+    std::string key;
+  } cases[] = {
+      {"a set's own slot", "monosuit", RiderGearType::Jersey, 0, true, "monosuit_male_torso_lod0"},
+      {"any level but 0 is 1", "monosuit", RiderGearType::Pants, 5, false, "monosuit_female_pants_lod1"},
+      {"a slot the set leaves alone", "monosuit", RiderGearType::Gloves, 0, true, ""},
+      {"a set type has no mesh", "monosuit", RiderGearType::Monosuit, 0, true, ""},
+      {"an unknown set", "nosuchset", RiderGearType::Jersey, 0, true, ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(meta_.GetMeshAssetKey(c.set, c.type, c.lod, decal, c.male), c.key) << c.what;
+
+  std::vector<std::string> errors;
+  engine::Log::SetSink([&](engine::LogLevel level, std::string_view text) {
+    if (level == engine::LogLevel::Error) errors.emplace_back(text);
+  });
+  EXPECT_EQ(meta_.GetMeshAssetKey("", RiderGearType::Jersey, 0, decal, true), "");
+  engine::Log::ResetSink();
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_EQ(errors[0],
+            "Decal with empty set name found:\nDecal name: velmora monosuit\nDecal type: Jersey\n"
+            "Decal brand: velmora\nDecal id: velmora_monosuit_decal");
+
+  meta_.customMeshInfo = {{"other_mesh", "RiderGear/a", "", ""},
+                          {"Monosuit_Male_Torso_LOD0", "RiderGear/n", "RiderGear/r", "RiderGear/ao"},
+                          {"monosuit_male_torso_lod0", "RiderGear/second", "", ""}};
+  const CustomMeshInfo* info = meta_.GetCustomMeshInfo("monosuit_male_torso_lod0");
+  ASSERT_TRUE(info) << "the reference matches ignoring case";
+  EXPECT_EQ(info->normal, "RiderGear/n") << "the first match wins";
+  EXPECT_FALSE(meta_.GetCustomMeshInfo("")) << "an empty reference matches nothing";
+  EXPECT_FALSE(meta_.GetCustomMeshInfo("monosuit_male_torso"));
+}
+
 TEST_F(RiderMeshTest, AMissingMeshFallsBackToTheBodysDefault) {
   engine::GameObject* host = engine::GameObject::Create("Host").Get();
   engine::Handle<engine::Component> listener(host->AddComponent<Tessolt::PromiseFactory::EmptyScript>());
@@ -138,6 +183,30 @@ TEST_F(RiderMeshTest, BakesTheSixPartsOntoOneSkeleton) {
   skin_.pending.at(0).Resolve(RiderSkinSource::Textures{});
   Frames(1);
   EXPECT_TRUE(Settled(done));
+}
+
+TEST_F(RiderMeshTest, TheSledDetailSettingPicksTheGearMeshesLevel) {
+  const int32_t saved = UserDataManager::settings.data.graphicsBikeQuality;
+  int baked = 0;
+  // The setting's level, clamped to the two the meshes have.
+  for (auto [setting, lod] : {std::pair{0, 0}, {1, 1}, {4, 1}, {-2, 0}}) {
+    UserDataManager::settings.data.graphicsBikeQuality = setting;
+    RiderGraphics* r = Rider(("Q" + std::to_string(setting)).c_str());
+    r->SetEquipment(Gear("q" + std::to_string(setting), false));
+    for (int i = 0; i < 10 && r->isBakingMesh; ++i) Frames(1);
+    ASSERT_FALSE(r->isBakingMesh) << setting;
+    size_t vertices = 0;
+    for (const engine::MeshRef& m : meta_.femaleLods[static_cast<size_t>(lod)].meshes) vertices += m->vertices().size();
+    ASSERT_TRUE(r->renderers.combined->sharedMesh) << setting;
+    EXPECT_EQ(r->renderers.combined->sharedMesh->vertices().size(), vertices) << "setting " << setting;
+    // Its skin in turn, so the next rider's is not held up.
+    const size_t skins = static_cast<size_t>(++baked);
+    for (int i = 0; i < 10 && skin_.pending.size() < skins; ++i) Frames(1);
+    ASSERT_EQ(skin_.pending.size(), skins) << setting;
+    skin_.pending.back().Resolve(RiderSkinSource::Textures{});
+    Frames(1);
+  }
+  UserDataManager::settings.data.graphicsBikeQuality = saved;
 }
 
 TEST_F(RiderMeshTest, TwoRidersSetUpInOneFrameTakeTurnsForTheSkin) {

@@ -22,6 +22,8 @@
 #include "race/presentation/compose/RigParts.h"
 #include "userdata/sections/Equipment.h"
 
+class RiderMeta;
+
 struct RiderTextureData {
   engine::TextureRef diffuseTexture, maskTexture, roughnessTexture, aoTexture, glowTexture, normalMap;
   engine::Color color0{0, 0, 0, 0}, color1{0, 0, 0, 0};
@@ -65,6 +67,8 @@ class SkinGenerator : public engine::Component {
   engine::Handle<engine::MeshRenderer> riderQuadMesh, bikeQuadMesh;
   std::string unlitPatternShader, unlitPatternGlowShader, unlitNormalmapShader;
   SkinBoothLayout layout;
+  // The rider mesh catalogue: a special mesh's own normal, roughness and AO maps (may be empty).
+  const RiderMeta* riderMeta = nullptr;
   std::map<SlotKey, engine::MaterialRef> riderPartMaterials;
   std::map<SlotKey, engine::TextureRef> shadingTextures;
 

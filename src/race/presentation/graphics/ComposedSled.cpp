@@ -95,10 +95,20 @@ ComposedSled::ComposedSled(const SledGraphicsTemplate& t, const BuiltSled& sled,
   c->trackMesh0Lod1 = Skinned("trackMesh0Lod1", model, material, "SledParts/track_t1_mesh0_lod1");
   c->trackMesh1Lod1 = Skinned("trackMesh1Lod1", model, std::make_shared<engine::Material>(compose::kSledShader),
                               "SledParts/track_mesh1_lod1");
+  // Performance mode draws the base frame and track rigid: the skinned meshes' copies, given
+  // once a composition lands.
+  baseFrameSimple_ = Filter("baseFrameLod1Simple", model, material);
+  trackMesh0Simple_ = Filter("trackMesh0Lod1Simple", model, material);
+  g->baseFrameLod1 = c->baseFrameLod1.Get();
+  g->trackMesh0Lod1 = c->trackMesh0Lod1.Get();
+  g->trackMesh1Lod1 = c->trackMesh1Lod1.Get();
+  g->baseFrameLod1Simple = baseFrameSimple_->GetComponent<engine::MeshRenderer>();
+  g->trackMesh0Lod1Simple = trackMesh0Simple_->GetComponent<engine::MeshRenderer>();
   // Nothing shows before the first composition lands.
   for (engine::Component* part : std::initializer_list<engine::Component*>{
            c->bar.Get(), c->seatMesh0.Get(), c->seatMesh1.Get(), c->hood.Get(), c->skiLeft.Get(), c->skiRight.Get(),
-           c->frontplate.Get(), c->baseFrameLod1.Get(), c->trackMesh0Lod1.Get(), c->trackMesh1Lod1.Get()})
+           c->frontplate.Get(), c->baseFrameLod1.Get(), c->trackMesh0Lod1.Get(), c->trackMesh1Lod1.Get(),
+           baseFrameSimple_, trackMesh0Simple_})
     part->gameObject().SetActive(false);
 }
 
@@ -106,11 +116,20 @@ Tessolt::Promise<> ComposedSled::Compose(const ZarnNet::Glimra::UserData::Equipm
                                          const LevelEffects* levelEffects) {
   SledGraphicsComposer* c = composer_;
   auto done = c->Compose(engine::Handle<engine::Component>(c), resolution_, false, 1, levelEffects, equipment);
-  done.Done([h = engine::Handle<SledGraphicsComposer>(c)] {
+  engine::Handle<engine::MeshFilter> baseSimple(baseFrameSimple_), trackSimple(trackMesh0Simple_);
+  done.Done([h = engine::Handle<SledGraphicsComposer>(c), baseSimple, trackSimple] {
     if (!h) return;
     for (engine::Component* part : std::initializer_list<engine::Component*>{
              h->seatMesh0.Get(), h->seatMesh1.Get(), h->hood.Get(), h->skiLeft.Get(), h->trackMesh1Lod1.Get()})
       if (part) part->gameObject().SetActive(true);
+    auto copy = [](engine::MeshFilter* simple, engine::SkinnedMeshRenderer* skinned) {
+      if (!simple || !skinned) return;
+      simple->sharedMesh = skinned->sharedMesh;
+      simple->GetComponent<engine::MeshRenderer>()->SetSharedMaterial(skinned->sharedMaterial());
+      simple->gameObject().SetActive(skinned->gameObject().activeSelf());
+    };
+    copy(baseSimple.Get(), h->baseFrameLod1.Get());
+    copy(trackSimple.Get(), h->trackMesh0Lod1.Get());
   });
   return done;
 }
@@ -138,9 +157,11 @@ int ComposedSled::triangles() const {
   const SledGraphicsComposer* c = composer_;
   int n = 0;
   for (engine::MeshFilter* f : {c->bar.Get(), c->seatMesh0.Get(), c->seatMesh1.Get(), c->hood.Get(), c->skiLeft.Get(),
-                                c->skiRight.Get(), c->frontplate.Get()})
-    if (f && f->gameObject().activeSelf()) n += Triangles(f->sharedMesh);
+                                c->skiRight.Get(), c->frontplate.Get(), baseFrameSimple_, trackMesh0Simple_}) {
+    const auto* r = f ? f->GetComponent<engine::MeshRenderer>() : nullptr;
+    if (f && f->gameObject().activeSelf() && (!r || r->enabled())) n += Triangles(f->sharedMesh);
+  }
   for (engine::SkinnedMeshRenderer* r : {c->baseFrameLod1.Get(), c->trackMesh0Lod1.Get(), c->trackMesh1Lod1.Get()})
-    if (r && r->gameObject().activeSelf()) n += Triangles(r->sharedMesh);
+    if (r && r->gameObject().activeSelf() && r->enabled()) n += Triangles(r->sharedMesh);
   return n;
 }

@@ -12,6 +12,9 @@
 #include "userdata/sections/Equipment.h"
 
 class LevelEffects;
+namespace engine {
+class MeshFilter;
+}
 class SledGraphicsComposer;
 
 class ComposedSled : public SledComposing {
@@ -28,5 +31,7 @@ class ComposedSled : public SledComposing {
 
  private:
   SledGraphicsComposer* composer_ = nullptr;
+  engine::MeshFilter* baseFrameSimple_ = nullptr;   // performance mode's rigid base frame
+  engine::MeshFilter* trackMesh0Simple_ = nullptr;  // and track
   int resolution_ = 512;
 };

@@ -151,6 +151,7 @@ void PlainSledComposer::Compose(const SledGraphicsTemplate& t, engine::Transform
   made_.clear();
   meshes_.clear();
   triangles_ = 0;
+  engine::Renderer* lods[5] = {};  // the in-race sled's level-of-detail renderers, in its order
   lod = std::clamp(lod, 0, 1);
   const std::string tierText = std::to_string(std::clamp(tier, 1, 9));
   struct Part {
@@ -203,6 +204,17 @@ void PlainSledComposer::Compose(const SledGraphicsTemplate& t, engine::Transform
         r->rootBone = model;
         r->sharedMesh = mesh;
         r->SetSharedMaterial(material);
+        // Performance mode draws the base frame and the first track mesh rigid instead.
+        const int slot = p.type == BikePartType::Engine ? 0 : p.meshIndex == 0 ? 1 : 2;
+        lods[slot] = r;
+        if (slot < 2) {
+          engine::GameObject* simple = Child((name + "_simple").c_str(), holder);
+          made_.push_back(simple);
+          simple->AddComponent<engine::MeshFilter>()->sharedMesh = mesh;
+          auto* sr = simple->AddComponent<engine::MeshRenderer>();
+          sr->SetSharedMaterial(material);
+          lods[3 + slot] = sr;
+        }
       } else {
         go->AddComponent<engine::MeshFilter>()->sharedMesh = mesh;
         go->AddComponent<engine::MeshRenderer>()->SetSharedMaterial(material);
@@ -210,6 +222,14 @@ void PlainSledComposer::Compose(const SledGraphicsTemplate& t, engine::Transform
       triangles_ += static_cast<int>(mesh->triangles().size() / 3);  // the pair of skis counts twice
     }
     meshes_.push_back({p.type, p.meshIndex, material});
+  }
+  if (inGame) {
+    inGame->baseFrameLod1 = lods[0];
+    inGame->trackMesh0Lod1 = lods[1];
+    inGame->trackMesh1Lod1 = lods[2];
+    inGame->baseFrameLod1Simple = lods[3];
+    inGame->trackMesh0Lod1Simple = lods[4];
+    inGame->UpdatePerformanceModeDependantGraphics();
   }
 }
 
@@ -279,6 +299,7 @@ BuiltSled BuildSledGraphics(const SledGraphicsTemplate& t, engine::Transform* pa
     b.footrests[i] = &Child(i == 0 ? "FootrestLeft" : "FootrestRight", model, t.footrests[i])->transform();
   }
   b.composer = std::make_unique<PlainSledComposer>();
+  b.composer->inGame = g;
   b.graphics->composer = b.composer.get();
   return b;
 }

@@ -64,6 +64,8 @@ class PlainSledComposer : public SledComposing {
   void Compose(const SledGraphicsTemplate& t, engine::Transform* model, engine::Transform* snowguard,
                engine::Transform* skiLeft, engine::Transform* skiRight, int tier, int lod);
   std::vector<PartMesh> ComposedMeshes() const override { return meshes_; }
+  // Given the skinned base frame and tracks and their rigid copies, each composition.
+  SledGraphicsInGame* inGame = nullptr;
   int triangles() const { return triangles_; }
 
  private:

@@ -11,6 +11,7 @@
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "foundation/promise/PromiseFactory.h"
 #include "race/core/replay/PlayerSnapshot.h"
+#include "userdata/UserDataManager.h"
 
 using engine::Quaternion;
 using engine::Vector2;
@@ -315,6 +316,8 @@ void RiderGraphics::BakeStep() {
     FinishBake(RiderMeshes{});
     return;
   }
+  // The player's sled detail setting picks the gear meshes' level (RiderMeta clamps it).
+  lodLevel = UserDataManager::settings.data.graphicsBikeQuality;
   meta->LoadMeshes(engine::Handle<engine::Component>(this), bakingEquipment_, lodLevel)
       .Done([this](const RiderMeshes& m) { FinishBake(m); });
 }

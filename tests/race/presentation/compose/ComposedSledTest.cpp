@@ -7,8 +7,11 @@
 
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/SkinnedMeshRenderer.h"
 #include "race/presentation/graphics/ComposedSled.h"
 #include "race/presentation/compose/ComposeFixture.h"
+#include "userdata/UserDataManager.h"
 
 namespace {
 
@@ -79,6 +82,32 @@ TEST_F(ComposedSledTest, ComposingAgainReplacesTheLookWithoutAddingParts) {
   }
   EXPECT_NE(composed_->composer()->diffuseAtlas(), firstAtlas);
   EXPECT_GT(composed_->triangles(), 0);
+}
+
+TEST_F(ComposedSledTest, PerformanceModeDrawsTheMappedBaseFrameAndTrackRigid) {
+  const bool saved = UserDataManager::settings.data.currentGraphicsOptions.performanceMode;
+  SledGraphicsInGame* g = sled_.graphics->snowmobileGraphicsInGame;
+  int triangles[2] = {};
+  for (bool performance : {false, true}) {
+    UserDataManager::settings.data.currentGraphicsOptions.performanceMode = performance;
+    g->UpdatePerformanceModeDependantGraphics();
+    ASSERT_TRUE(Settle(composed_->Compose(SledOfTier(3), nullptr))) << performance;
+    auto* skinned = static_cast<engine::SkinnedMeshRenderer*>(g->baseFrameLod1);
+    auto* rigid = static_cast<engine::MeshRenderer*>(g->baseFrameLod1Simple);
+    ASSERT_TRUE(skinned && rigid && g->trackMesh0Lod1Simple);
+    EXPECT_EQ(skinned->enabled(), !performance);
+    EXPECT_EQ(rigid->enabled(), performance);
+    EXPECT_EQ(g->trackMesh1Lod1->enabled(), !performance);
+    // The rigid copies draw the atlas-mapped meshes with the look's material.
+    EXPECT_EQ(rigid->GetComponent<engine::MeshFilter>()->sharedMesh, skinned->sharedMesh);
+    EXPECT_EQ(rigid->sharedMaterial(), composed_->composer()->runtimeMaterial);
+    EXPECT_TRUE(rigid->gameObject().activeInHierarchy());
+    triangles[performance] = composed_->triangles();
+  }
+  // The second track mesh is left out in performance mode.
+  EXPECT_LT(triangles[1], triangles[0]);
+  EXPECT_GT(triangles[1], 0);
+  UserDataManager::settings.data.currentGraphicsOptions.performanceMode = saved;
 }
 
 }  // namespace
