@@ -3,7 +3,7 @@
 # red of its hood) with the rider's navy gear beside it, and the camera log has one line a fixed
 # step: the camera stays within its slack of the followed rider across, and its distance grows by
 # the zoom from the zoomed-in offset to the offset, never shrinking. The name tags show at the
-# start and hide shortly after it.
+# start and hide shortly after it; a sled's shadow lies on the snow under it.
 #   glimra_dev_race_picture.sh GLIMRA PNG_COUNT CONTENT_DIR WORKDIR
 set -euo pipefail
 glimra=$1 count=$2 content=$3 work=$4
@@ -28,6 +28,18 @@ tag=$("$count" "$work/race.png" 200 255 160 235 0 110 0 0 1280 340)
 tag=$("$count" "$work/start.png" 200 255 160 235 0 110 0 0 1280 340)
 [ "$tag" -gt 20 ] || fail "only $tag yellow pixels above the sleds at the start: no name tag"
 echo "ok: the name tags show at the start ($tag pixels of the player's) and are hidden mid-race"
+
+# The ground shadow: seen from the race camera's low angle it is a thin strip, plainest under a
+# sled in the air. Eleven seconds into norway_drops the player's sled flies high above the snow
+# (its red in the top rows) and its shadow lies dark on the white snow below it.
+"$glimra" --headless --content-dir "$content" --data-dir "$work/data-drops" --dev-race norway_drops --input hold \
+  --frames 700 --screenshot "$work/drops.png" >"$work/drops.out" 2>"$work/drops.err" ||
+  fail "norway_drops: $(tail -3 "$work/drops.err")"
+high=$("$count" "$work/drops.png" 150 255 0 80 0 80 0 0 1280 300)
+[ "$high" -gt 100 ] || fail "only $high red pixels in the top rows: the sled is not in the air"
+shade=$("$count" "$work/drops.png" 0 150 0 155 0 170 540 395 200 50)
+[ "$shade" -gt 100 ] || fail "only $shade dark pixels on the snow under the flying sled: no shadow"
+echo "ok: the flying sled's shadow lies on the snow ($shade dark pixels)"
 
 [ "$(head -n1 "$work/cam.csv")" = "time,camera_x,camera_y,camera_z,fov,rider_x,rider_y" ] || fail "cam.csv header: $(head -n1 "$work/cam.csv")"
 lines=$(($(wc -l <"$work/cam.csv") - 1))
