@@ -209,6 +209,92 @@ TEST_F(RiderMeshTest, TheSledDetailSettingPicksTheGearMeshesLevel) {
   UserDataManager::settings.data.graphicsBikeQuality = saved;
 }
 
+// A piece's unit square at depth z: four corners, uvs (0, 0) to (1, 1).
+void AddSquare(std::vector<engine::Vector3>& v, std::vector<engine::Vector2>& uv, std::vector<int>& tris, float z) {
+  const int base = static_cast<int>(v.size());
+  v.insert(v.end(), {{0, 0, z}, {0, 1, z}, {1, 0, z}, {1, 1, z}});
+  uv.insert(uv.end(), {{0, 0}, {0, 1}, {1, 0}, {1, 1}});
+  tris.insert(tris.end(), {base, base + 1, base + 2, base + 2, base + 1, base + 3});
+}
+
+engine::MeshRef Squares(std::initializer_list<float> depths) {
+  std::vector<engine::Vector3> v;
+  std::vector<engine::Vector2> uv;
+  std::vector<int> tris;
+  for (float z : depths) AddSquare(v, uv, tris, z);
+  auto m = std::make_shared<engine::Mesh>("squares");
+  m->SetVertices(v);
+  m->SetUVs(0, uv);
+  m->SetTriangles(tris);
+  return m;
+}
+
+TEST_F(RiderMeshTest, EachPieceSamplesItsOwnRegionOfTheRiderTexture) {
+  RiderGraphics* r = Rider("A");
+  RiderMeshes m;
+  // The gloves carry both hands: the left (.L, at -z) one first, then the right.
+  m[RiderGearSlot::Gloves] = Squares({-0.7f, 0.7f});
+  m[RiderGearSlot::Helmet] = Squares({0.0f});
+  m[RiderGearSlot::Torso] = Squares({0.0f});
+  r->Combine(m);
+  const auto& uv = r->renderers.combined->sharedMesh->uv(0);
+  ASSERT_EQ(uv.size(), 16u);
+  const auto& layout = meta_.textureLayout;
+  // Combined in the bake's order: torso, gloves, then helmet.
+  struct Case {
+    const char* what;
+    size_t first;
+    compose::RigRect region;
+  } cases[] = {
+      {"the jersey", 0, layout.Region(RiderGearType::Jersey, false)},
+      {"the left glove", 4, layout.Region(RiderGearType::Gloves, true)},
+      {"the right glove", 8, layout.Region(RiderGearType::Gloves, false)},
+      {"the helmet", 12, layout.Region(RiderGearType::Helmet, false)},
+  };
+  for (const auto& c : cases) {
+    const compose::RigRect& g = c.region;
+    EXPECT_GT(g.w, 0) << c.what;
+    EXPECT_EQ(uv[c.first], (engine::Vector2{g.x, g.y})) << c.what;
+    EXPECT_EQ(uv[c.first + 3], (engine::Vector2{g.x + g.w, g.y + g.h})) << c.what;
+  }
+  EXPECT_NE(layout.Region(RiderGearType::Gloves, true), layout.Region(RiderGearType::Gloves, false));
+  // The loaded pieces keep their own coordinates.
+  EXPECT_EQ(m[RiderGearSlot::Helmet]->uv(0)[3], (engine::Vector2{1, 1}));
+}
+
+TEST(RiderTextureLayout, TheCatalogueSectionIsCheckedRegionByRegion) {
+  const std::string good =
+      R"("helmet": [0, 0.5, 0.5, 0.5], "goggles": [0.5, 0.75, 0.25, 0.25], "torso": [0, 0, 0.5, 0.5],
+         "gloves": [0.5, 0.5, 0.125, 0.25], "pants": [0.5, 0, 0.5, 0.5], "boots": [0.75, 0.75, 0.25, 0.25],
+         "bootsLeft": [0.75, 0.5, 0.25, 0.25])";
+  const auto ok = compose::RiderTextureLayout::FromJsonText("{" + good + R"(, "glovesLeft": [0.625, 0.5, 0.125, 0.25]})");
+  EXPECT_EQ(ok.Region(RiderGearType::Boots, true), (compose::RigRect{0.75f, 0.5f, 0.25f, 0.25f}));
+  EXPECT_EQ(ok.Region(RiderGearType::Helmet, true), ok.Region(RiderGearType::Helmet, false))
+      << "a piece without a left region uses its own";
+  EXPECT_EQ(ok.Region(RiderGearType::Set, false), compose::RigRect{}) << "a set has no mesh of its own";
+  struct Case {
+    const char* what;
+    std::string glovesLeft;  // the last region's text, or a whole replacement after "!"
+    const char* message;
+  } cases[] = {
+      {"a region missing", "", "no region \"glovesLeft\""},
+      {"three numbers", R"(, "glovesLeft": [0.6, 0.5, 0.1])", "glovesLeft: a region is"},
+      {"a text", R"(, "glovesLeft": [0.6, 0.5, "a", 0.1])", "glovesLeft: a region is"},
+      {"past the right edge", R"(, "glovesLeft": [0.95, 0.5, 0.1, 0.1])", "glovesLeft: the region leaves"},
+      {"no area", R"(, "glovesLeft": [0.6, 0.5, 0, 0.1])", "glovesLeft: the region leaves"},
+  };
+  for (const auto& c : cases) {
+    try {
+      compose::RiderTextureLayout::FromJsonText("{" + good + c.glovesLeft + "}");
+      ADD_FAILURE() << c.what << ": accepted";
+    } catch (const std::runtime_error& e) {
+      EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << c.what << ": " << e.what();
+    }
+  }
+  EXPECT_THROW(compose::RiderTextureLayout::FromJsonText("[1, 2]"), std::runtime_error);
+  EXPECT_THROW(compose::RiderTextureLayout::FromJsonText("{"), std::runtime_error);
+}
+
 TEST_F(RiderMeshTest, TwoRidersSetUpInOneFrameTakeTurnsForTheSkin) {
   RiderGraphics* a = Rider("A");
   RiderGraphics* b = Rider("B");

@@ -53,20 +53,15 @@ int SlotIndex(RiderGearType type, bool isLeft) {
   return -1;
 }
 
-compose::RigRect ReadRect(const nlohmann::json& j) {
-  if (!j.is_array() || j.size() != 4) throw std::runtime_error("a slot is [x, y, width, height]");
-  return {j[0].get<float>(), j[1].get<float>(), j[2].get<float>(), j[3].get<float>()};
-}
-
 }  // namespace
 
-SkinBoothLayout SkinBoothLayout::FromJsonText(const std::string& text) {
-  const auto j = nlohmann::json::parse(text);
+SkinBoothLayout SkinBoothLayout::FromJsonText(const compose::RiderTextureLayout& riderLayout, const std::string& boothText) {
+  const auto j = nlohmann::json::parse(boothText);
   SkinBoothLayout l;
   const auto& slots = j.at("slots");
   if (!slots.is_array() || slots.size() != 8) throw std::runtime_error("the booth has eight slots");
   for (size_t i = 0; i < 8; ++i) {
-    l.slots[i] = ReadRect(slots[i].at("rect"));
+    l.slots[i] = riderLayout.Region(SkinGenerator::kSlots[i].first, SkinGenerator::kSlots[i].second);
     l.shading[i] = slots[i].value("shading", "");
   }
   return l;

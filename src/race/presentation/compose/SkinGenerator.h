@@ -20,6 +20,7 @@
 #include "foundation/promise/Promise.h"
 #include "garage/RiderGearManager.h"
 #include "race/presentation/compose/RigParts.h"
+#include "race/presentation/compose/RiderTextureLayout.h"
 #include "userdata/sections/Equipment.h"
 
 class RiderMeta;
@@ -35,12 +36,13 @@ struct RiderTextures {
   engine::TextureRef diffuse, normal, glow;
 };
 
-// The booth's shape: the eight slot rectangles of the rider texture layout (slot order below)
-// and each slot's default shading texture, from data/Renderer/SkinGenerator.json.
+// The booth's shape: the eight slot rectangles (slot order below), cut from the rider mesh
+// catalogue's texture layout, and each slot's default shading texture from
+// data/Renderer/SkinGenerator.json.
 struct SkinBoothLayout {
   std::array<compose::RigRect, 8> slots{};
   std::array<std::string, 8> shading{};
-  static SkinBoothLayout FromJsonText(const std::string& text);
+  static SkinBoothLayout FromJsonText(const compose::RiderTextureLayout& riderLayout, const std::string& boothText);
 };
 
 class SkinGenerator : public engine::Component {

@@ -110,6 +110,15 @@ SledGraphicsTemplate SledGraphicsTemplate::Load(const std::filesystem::path& fil
       const Vector3 c = V3(*it);
       t.partColors[it.key()] = engine::Color{c.x, c.y, c.z, 1};
     }
+    auto light = [&](const char* name, SledGraphicsTemplate::Light& out) {
+      const json& l = j.at("lights").at(name);
+      out.at = V3(l.at("at"));
+      out.size = l.at("size").get<float>();
+      const Vector3 c = V3(l.at("color"));
+      out.color = engine::Color{c.x, c.y, c.z, 1};
+    };
+    light("brake", t.brakeLight);
+    light("head", t.headLight);
     return t;
   });
 }

@@ -51,6 +51,7 @@ std::optional<RiderGearSlot> SlotOfGearType(RiderGearType type) {
 RiderEquipment RiderEquipment::From(const ZarnNet::Glimra::UserData::Equipment::Rider& rider) {
   RiderEquipment e;
   e.isMale = rider.isMale;
+  e.rider = std::make_shared<const ZarnNet::Glimra::UserData::Equipment::Rider>(rider);
   for (RiderGearType t : {RiderGearType::Helmet, RiderGearType::Goggles, RiderGearType::Gloves, RiderGearType::Jersey,
                           RiderGearType::Pants, RiderGearType::Boots}) {
     const auto slot = static_cast<size_t>(*SlotOfGearType(t));
@@ -96,6 +97,11 @@ RiderMeta RiderMeta::Load(const std::filesystem::path& file) {
     }
   };
   try {
+    try {
+      meta.textureLayout = compose::RiderTextureLayout::FromJsonText(j.at("textureLayout").dump());
+    } catch (const std::runtime_error& e) {
+      throw ZarnothUtils::FormatError(where + ": " + e.what());
+    }
     defaults("maleLods", meta.maleLods);
     defaults("femaleLods", meta.femaleLods);
     if (j.contains("meshDict")) {

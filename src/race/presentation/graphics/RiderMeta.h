@@ -6,6 +6,7 @@
 #include <array>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "engine/render/Mesh.h"
 #include "foundation/promise/Promise.h"
 #include "garage/RiderGearManager.h"
+#include "race/presentation/compose/RiderTextureLayout.h"
 #include "userdata/sections/Equipment.h"
 
 namespace engine {
@@ -33,6 +35,8 @@ struct RiderEquipment {
   std::array<std::string, kRiderGearSlots> meshSets;      // each slot's decal's special set ("" none)
   std::array<std::string, kRiderGearSlots> descriptions;  // each slot's decal and colours, for the hash
   std::array<engine::Color, kRiderGearSlots> color0{}, color1{};
+  // The record it was read from (the skin booth reads the gear's decals and colours), if any.
+  std::shared_ptr<const ZarnNet::Glimra::UserData::Equipment::Rider> rider;
   static RiderEquipment From(const ZarnNet::Glimra::UserData::Equipment::Rider& rider);
 };
 
@@ -65,6 +69,8 @@ class RiderMeta {
   std::array<RiderMeshes, 2> maleLods, femaleLods;  // the defaults, by level of detail
   std::map<std::string, RiderMeshList> meshDict;     // special set name -> its paths
   std::vector<CustomMeshInfo> customMeshInfo;
+  // Where each piece's texture coordinates land in the rider texture (the skin booth's too).
+  compose::RiderTextureLayout textureLayout;
 
   // The table and its default meshes (from the content folder's bundles). Throws
   // ZarnothUtils::IOError / FormatError for a missing or bad table or default mesh.
