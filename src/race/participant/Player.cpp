@@ -816,7 +816,7 @@ void Player::FeedSledEffects() {
 // ---------------------------------------------------------------- crashes
 
 void Player::SwitchPlayingToRagdolls(engine::Vector2 sledVelocity, engine::Vector2 riderVelocity) {
-  if (type == Type::Local && !hasCrossedFinish) ++UserDataManager::stats.data.crashes;
+  if (isPlayersOwnRun() && !hasCrossedFinish) ++UserDataManager::stats.data.crashes;
   isRagdolling = true;
   timeSinceCrash = 0;
   if (graphics) graphics->SetVisible(false);

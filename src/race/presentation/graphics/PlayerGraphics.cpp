@@ -12,6 +12,8 @@
 #include "level/builder/Level.h"
 #include "race/core/replay/PlayerSnapshot.h"
 #include "race/participant/RagdollGround.h"
+#include "level/effects/LevelEffects.h"
+#include "race/presentation/graphics/BoothRiderSkin.h"
 #include "race/presentation/graphics/PlayerShadow.h"
 #include "race/presentation/graphics/TrackSnowEdge.h"
 
@@ -81,7 +83,15 @@ PlayerGraphics* PlayerGraphics::Create(const RagdollTemplate& riderT, const Ragd
     g->sled_ = BuildSledGraphics(looks->sled, &go->transform());
     g->snowmobileGraphicsLooks = g->sled_.graphics;
     g->riderGraphics = BuildRiderGraphics(looks->rider, &looks->meta, g->sled_, &go->transform());
-    g->riderGraphics->skinSource = &g->skin_;
+    if (BoothRiderSkin::Available()) {
+      // The rider wears the booth's photographs of its gear, in the rider shader.
+      g->boothSkin_ = std::make_unique<BoothRiderSkin>(go, &looks->meta);
+      g->riderGraphics->skinSource = g->boothSkin_.get();
+      for (engine::MaterialRef* m : {&g->riderGraphics->playerIngameLocal, &g->riderGraphics->playerIngameOpponent})
+        if (*m) *m = BoothRiderSkin::RiderMaterial(**m);
+    } else {
+      g->riderGraphics->skinSource = &g->flatSkin_;
+    }
     if (ComposedSled::Available()) {
       // The composer's look replaces the plain parts; it lands with the equipment.
       g->composedSled_ = std::make_unique<ComposedSled>(looks->sled, g->sled_);
@@ -180,7 +190,15 @@ Tessolt::Promise<> PlayerGraphics::SetEquipment(const ZarnNet::Glimra::UserData:
                             equipment.bikeTier, 1);
     sled_.graphics->SetupGlow();
   }
-  if (riderGraphics) return riderGraphics->SetEquipment(RiderEquipment::From(equipment.rider));
+  if (riderGraphics) {
+    if (levelEffects_) {
+      // The level's sky on the rider's edges and in its reflections, as on the sled.
+      auto& setting = const_cast<LevelEffects*>(levelEffects_)->currentSetting();
+      riderGraphics->rimColor = setting.fogSkyColor();
+      riderGraphics->environment = setting.GetTexture(LevelEffects::EffectTextureTypes::ENVIRONMENT);
+    }
+    return riderGraphics->SetEquipment(RiderEquipment::From(equipment.rider));
+  }
   Tessolt::Deferred<> done;
   done.Resolve();
   return done.Promise();

@@ -94,7 +94,8 @@ class PlayerGraphics : public engine::Component {
   BuiltSled sled_;
   std::unique_ptr<ComposedSled> composedSled_;
   const LevelEffects* levelEffects_ = nullptr;
-  FlatRiderSkin skin_;
+  FlatRiderSkin flatSkin_;
+  std::unique_ptr<RiderSkinSource> boothSkin_;  // with the booth's resource
   float riderRestAngle_ = 0;   // torso direction of the template (degrees)
   float pelvisRestAngle_ = 0;  // the pelvis joint's own template angle
   engine::Vector3 sledRootOffset_;

@@ -163,8 +163,9 @@ class RiderGraphics : public engine::Component {
   } renderers;
   engine::MaterialRef playerIngameLocal, playerIngameOpponent;
   RiderSkinSource* skinSource = nullptr;
-  int lodLevel = 1;
+  int lodLevel = 1;  // the gear meshes' level of the last bake (the settings' graphicsBikeQuality)
   engine::Color rimColor{0.75f, 0.82f, 0.92f, 1};  // the level's fog sky colour
+  engine::TextureRef environment;                  // the level's environment reflection
   engine::Vector3 bindPelvisPosition{0, 1, 0};     // the pelvis's local place in the bind pose
   bool didBuildMesh = false;
   uint32_t lastBuiltEquipment = 0;
