@@ -410,7 +410,9 @@ TEST_F(RiderMeshTest, TheHelmetDecalsRaceEffectHangsUnderTheHolderUntilTheGearCh
     const engine::Handle<engine::GameObject> before = r->customEffect;
     const bool had = static_cast<bool>(before);
     r->SetEquipment(Helmet(c.what, c.decal));
-    if (had) EXPECT_FALSE(before) << c.what << ": the old effect is gone at once";
+    if (had) {
+      EXPECT_FALSE(before) << c.what << ": the old effect is gone at once";
+    }
     if (c.effect) {
       ASSERT_TRUE(r->customEffect) << c.what;
       EXPECT_EQ(r->customEffect->name, c.effect) << c.what;
@@ -442,7 +444,9 @@ TEST_F(RiderMeshTest, AMenuRidersEffectHandlerShowsTheMenuVariantOnly) {
     const bool had = static_cast<bool>(before);
     h->SpawnEquipmentEffects(Helmet(c.what, c.decal));
     Frames(1);
-    if (had) EXPECT_FALSE(before) << c.what << ": the previous one is gone by the frame's end";
+    if (had) {
+      EXPECT_FALSE(before) << c.what << ": the previous one is gone by the frame's end";
+    }
     if (c.effect) {
       ASSERT_TRUE(h->customEffect) << c.what;
       EXPECT_EQ(h->customEffect->name, c.effect) << c.what;
