@@ -97,3 +97,10 @@ void Analytics::EventReceivedItem(const std::string& raceId, const std::string& 
     platform::AnalyticsSink::LogEvent("received_item", params);
     AppendLog(false, UD::EventsLog::ReceivedItemLog{productWalletId, rewardId, amount, source});
 }
+
+void Analytics::EventLogin(const std::string& event, bool success, const std::string& method) {
+    nlohmann::ordered_json params = nlohmann::ordered_json::object();
+    params["success"] = success;
+    params["method"] = method;
+    platform::AnalyticsSink::LogEvent(event, params);
+}

@@ -31,4 +31,6 @@ public:
     static void EventReceivedItem(const std::string& raceId, const std::string& itemId,
                                   const std::string& productWalletId, int64_t amount, const std::string& rewardId,
                                   const std::string& source);
+    // A sign-in finished, from where ("login_from_race") and how.
+    static void EventLogin(const std::string& event, bool success, const std::string& method);
 };

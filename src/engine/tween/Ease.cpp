@@ -29,6 +29,12 @@ float Evaluate(Ease ease, float t) {
       const float u = t - 1.0f;
       return 1.0f + u * u * ((kBack + 1.0f) * u + kBack);
     }
+    case Ease::InOutExpo: {
+      // Exactly 0 and 1 at the ends, where the exponential alone would miss by 2^-10.
+      if (t <= 0.0f) return 0.0f;
+      if (t >= 1.0f) return 1.0f;
+      return t < 0.5f ? 0.5f * std::exp2(20.0f * t - 10.0f) : 1.0f - 0.5f * std::exp2(-20.0f * t + 10.0f);
+    }
   }
   return t;
 }

@@ -16,6 +16,7 @@ enum class Ease {
   OutSine,
   InOutSine,
   OutBack,  // overshoots past 1 before settling
+  InOutExpo,
 };
 
 float Evaluate(Ease ease, float t);

@@ -28,7 +28,7 @@ TEST(EaseTest, CurvesHitTheirEndsAndKnownMidpoints) {
       {Ease::InCubic, 0.015625f, 0.125f},  {Ease::OutCubic, 0.578125f, 0.875f},
       {Ease::InOutCubic, 0.0625f, 0.5f},   {Ease::InSine, 0.0761205f, 0.2928932f},
       {Ease::OutSine, 0.3826834f, 0.7071068f}, {Ease::InOutSine, 0.1464466f, 0.5f},
-      {Ease::OutBack, 0.8174097f, 1.0876975f},
+      {Ease::OutBack, 0.8174097f, 1.0876975f}, {Ease::InOutExpo, 0.015625f, 0.5f},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.ease));

@@ -1,9 +1,20 @@
 #include "race/core/hud/HUD.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/Time.h"
+#include "engine/tween/Tween.h"
 #include "engine/ui/EventSystem.h"
+#include "foundation/time/RaceTimeUtil.h"
+#include "net/GlobalSettings.h"
+#include "race/core/GameCore.h"
+#include "race/core/standins/StandinPopups.h"
+#include "userdata/Analytics.h"
 #include "race/core/GameMode.h"
 #include "race/core/PlayerInput.h"
 #include "race/core/RaceButtons.h"
@@ -45,6 +56,7 @@ void HUDGame::Show(GameMode* m) {
     if (pauseButton) pauseButton->gameObject().SetActive(action != GameMode::PauseExitAction::None);
     if (pauseButtonPauseIcon) pauseButtonPauseIcon->SetActive(action == GameMode::PauseExitAction::Pause);
     if (pauseButtonExitIcon) pauseButtonExitIcon->SetActive(action == GameMode::PauseExitAction::Exit);
+    isLoginButtonEnabled(!ZarnNet::GlobalSettings::isLoggedIn() && m->gameModeType() == GameModeType::Career);
     SetHidden(false);
     ShowOnboardingArrows(false);
     SetTrackChallengesVisibility(false);
@@ -187,6 +199,77 @@ void HUDGame::ShowRaceEndOvertime() {
     if (versus.raceendTime) versus.raceendTime->SetText({});
 }
 
+void HUDGame::SetYourBestVersusTime(std::optional<double> time) {
+    if (time && versus.yourBestTime) versus.yourBestTime = std::min(*time, *versus.yourBestTime);
+    else versus.yourBestTime = time;
+    UpdateBestVersusTimes();
+}
+
+void HUDGame::SetOpponentBestVersusTime(std::optional<double> time) {
+    versus.opponentBestTime = time;
+    UpdateBestVersusTimes();
+}
+
+namespace {
+
+std::string Colored(const engine::Color& color, std::string_view text) {
+    char hex[7];
+    const float channels[] = {color.r, color.g, color.b};
+    for (int i = 0; i < 3; ++i) {
+        const int v = static_cast<int>(std::lround(std::clamp(channels[i], 0.0f, 1.0f) * 255.0f));
+        std::snprintf(hex + 2 * i, 3, "%02X", v);
+    }
+    return "<color=#" + std::string(hex, 6) + ">" + std::string(text) + "</color>";
+}
+
+void MoveRow(engine::RectTransform* row, const engine::RectTransform* slot) {
+    if (!row || !slot) return;
+    engine::Tweens::Kill(row);
+    const float from = row->anchoredPosition().y, to = slot->anchoredPosition().y;
+    engine::Tween::Create(HUDGame::kBestTimeMoveSeconds, [row, from, to](float t) {
+        const engine::Vector2 p = row->anchoredPosition();
+        row->SetAnchoredPosition({p.x, from + (to - from) * t});
+    })
+        .SetEase(engine::Ease::InOutExpo)
+        .SetTarget(row);
+}
+
+}  // namespace
+
+void HUDGame::UpdateBestVersusTimes() {
+    using ZarnothUtils::RaceTimeUtil;
+    const std::optional<double> yours = versus.yourBestTime, theirs = versus.opponentBestTime;
+    const std::string empty = RaceTimeUtil::FormatTime(std::optional<double>{});
+    std::string yourText, theirText;
+    bool yoursFirst = false;
+    if (!yours && !theirs) {
+        yourText = theirText = empty;
+    } else if (yours && theirs) {
+        const auto y = static_cast<float>(*yours), o = static_cast<float>(*theirs);
+        yoursFirst = *yours < *theirs;
+        if (yoursFirst) {
+            yourText = Colored(versus.greenColor, RaceTimeUtil::FormatTime(y));
+            theirText = RaceTimeUtil::FormatTimeDiff(o, y);
+        } else {
+            theirText = RaceTimeUtil::FormatTime(o);
+            yourText = Colored(versus.redColor, RaceTimeUtil::FormatTimeDiff(y, o));
+        }
+    } else if (theirs) {
+        theirText = RaceTimeUtil::FormatTime(static_cast<float>(*theirs));
+        yourText = empty;
+    } else {
+        theirText = empty;
+        yourText = Colored(versus.greenColor, RaceTimeUtil::FormatTime(static_cast<float>(*yours)));
+        yoursFirst = true;
+    }
+    if (versus.yourBestTimelabel) versus.yourBestTimelabel->SetText(yourText);
+    if (versus.opponentBestTimeLabel) versus.opponentBestTimeLabel->SetText(theirText);
+    // With neither time the rows stay where they are.
+    if (!yours && !theirs) return;
+    MoveRow(versus.yourBestTimeObject, yoursFirst ? versus.firstPlaceParent : versus.secondPlaceParent);
+    MoveRow(versus.opponentBestTimeObject, yoursFirst ? versus.secondPlaceParent : versus.firstPlaceParent);
+}
+
 void HUDGame::SetTopBarWarningState(bool shown) {
     HUDCallLog::Add("HUDGame.SetTopBarWarningState", {shown ? 1.0f : 0.0f});
     if (!topBarAnimator) return;
@@ -224,6 +307,44 @@ void HUDGame::isPauseButtonEnabled(bool enabled) {
     if (pauseButton) pauseButton->gameObject().SetActive(enabled);
 }
 
+bool HUDGame::isLoginButtonEnabled() const { return loginButton && loginButton->gameObject().activeSelf(); }
+
+void HUDGame::isLoginButtonEnabled(bool enabled) {
+    if (loginButton) loginButton->gameObject().SetActive(enabled);
+}
+
+void HUDGame::OnClickLogin() {
+    HUDCallLog::Add("HUDGame.OnClickLogin");
+    loginExiting_ = false;
+    loginSyncingWasAllowed_ = ZarnNet::GlobalSettings::isSyncingAllowed;
+    if (mode && mode->gameCore) mode->gameCore->isPaused(true);
+    engine::Time::SetTimeScale(0);
+    LoginPopup* popup = LoginPopup::Open();
+    if (!popup) return;
+    popup->SetOpaqueBackground(true);
+    engine::Handle<HUDGame> self(this);
+    popup->onLoggedIn = [self, popup](bool isNewAccount) {
+        engine::Time::SetTimeScale(1);
+        Analytics::EventLogin("login_from_race", true, popup->analyticsLoginMethod);
+        HUDGame* game = self.Get();
+        if (!game) return;
+        if (isNewAccount) {
+            // The race waits, paused, until the popup closes.
+            game->isLoginButtonEnabled(false);
+        } else {
+            game->loginExiting_ = true;
+            LoginPopup::ReloadMainMenu();
+        }
+    };
+    popup->onClose = [self] {
+        engine::Time::SetTimeScale(1);
+        HUDGame* game = self.Get();
+        if (!game || game->loginExiting_) return;
+        if (game->mode && game->mode->gameCore) game->mode->gameCore->isPaused(false);
+        ZarnNet::GlobalSettings::isSyncingAllowed = game->loginSyncingWasAllowed_;
+    };
+}
+
 void HUDGame::OnClickPause() {
     HUDCallLog::Add("HUDGame.OnClickPause");
     if (gameInput && isPauseButtonEnabled()) gameInput->SetPause(true);
@@ -241,6 +362,8 @@ void HUDGame::Update() {
         shouldUpdateAnimator = false;
         if (topBarAnimator->GetBool("ShowWarning")) topBarAnimator->SetBool("ShowWarning", false);
     }
+    if (mode && mode->gameModeType() == GameModeType::Career && !ZarnNet::GlobalSettings::isLoggedIn())
+        isLoginButtonEnabled(!mode->hasRaceStarted());
 }
 
 // ---- HUDSpectator

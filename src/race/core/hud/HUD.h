@@ -7,6 +7,7 @@
 // frame allocates nothing here.
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <vector>
 #include <string>
 #include <string_view>
@@ -66,8 +67,19 @@ public:
         engine::Text* raceendTime = nullptr;
         engine::GameObject* raceEndsInHeaderTeams = nullptr;
         engine::GameObject* raceEndsInHeaderChallenge = nullptr;
+        // The two best times; the better one's row sits in the first slot.
+        engine::Text* yourBestTimelabel = nullptr;
+        engine::Text* opponentBestTimeLabel = nullptr;
+        engine::RectTransform* opponentBestTimeObject = nullptr;
+        engine::RectTransform* yourBestTimeObject = nullptr;
+        engine::RectTransform* firstPlaceParent = nullptr;
+        engine::RectTransform* secondPlaceParent = nullptr;
         engine::Color redColor{1, 0, 0, 1};
+        engine::Color greenColor{0.3f, 1, 0.4f, 1};
+        std::optional<double> yourBestTime, opponentBestTime;
     };
+    // A best-time row glides to its slot over this long.
+    static constexpr float kBestTimeMoveSeconds = 1.0f;
     // The race-end countdown turns red from this many seconds left.
     static constexpr float kRaceEndWarningSeconds = 10.0f;
 
@@ -92,6 +104,7 @@ public:
     engine::Animator* lapCounterAnimator = nullptr;
     engine::Animator* animatorRestart = nullptr;
     engine::Button* pauseButton = nullptr;
+    engine::Button* loginButton = nullptr;
     engine::GameObject* pauseButtonPauseIcon = nullptr;
     engine::GameObject* pauseButtonExitIcon = nullptr;
     engine::GameObject* onboardingArrows = nullptr;
@@ -126,6 +139,9 @@ public:
     void SetChallengeTime(float seconds);
     void SetRaceEndTime(float seconds);
     void ShowRaceEndOvertime();
+    // The duel's best times: yours keeps the better of old and new, the opponent's is replaced.
+    void SetYourBestVersusTime(std::optional<double> time);
+    void SetOpponentBestVersusTime(std::optional<double> time);
     void SetTopBarWarningState(bool shown);
     void AnimateRestartButton(bool animate);
     void ShowOnboardingArrows(bool show);
@@ -141,14 +157,21 @@ public:
     void isRestartButtonEnabled(bool enabled);
     bool isPauseButtonEnabled() const;
     void isPauseButtonEnabled(bool enabled);
+    bool isLoginButtonEnabled() const;
+    void isLoginButtonEnabled(bool enabled);
 
     // Buttons.
     void OnClickPause();
     void OnClickRestart();
+    // Signing in from a career race: the race and the clock stop while the login popup is up.
+    void OnClickLogin();
 
     void Update() override;
 
 private:
+    void UpdateBestVersusTimes();
+    bool loginExiting_ = false;
+    bool loginSyncingWasAllowed_ = true;
     hudtext::TimeBuffer timeLabelText_{};
     hudtext::CountdownBuffer challengeTimeText_{}, raceEndText_{};
     hudtext::LabelBuffer timeLabel_{}, lapLabel_{}, positionLabel_{};

@@ -256,6 +256,17 @@ HUDGame* BuildGame(engine::Transform& root) {
         v.raceendTime = Label(*Box(*end, "Time", {0.5f, 0.5f}, {0, 0.5f}, {60, 0}, {240, 80}), 60,
                               engine::TextAnchor::MiddleLeft);
         v.raceEndTimeRoot->SetActive(false);
+        // Best times at the bar's right, the better one on top; the rows glide between slots.
+        RectTransform* best = Box(*bar, "BestTimes", {1, 1}, {0, 1}, {20, 0}, {300, 100});
+        v.firstPlaceParent = Box(*best, "FirstPlace", {0, 1}, {0, 1}, {0, 0}, {300, 50});
+        v.secondPlaceParent = Box(*best, "SecondPlace", {0, 1}, {0, 1}, {0, -50}, {300, 50});
+        for (bool yours : {true, false}) {
+            RectTransform* row = Box(*best, yours ? "YourBestTime" : "OpponentBestTime", {0, 1}, {0, 1},
+                                     yours ? Vector2{0, 0} : Vector2{0, -50}, {300, 50});
+            engine::Text* t = Label(*row, 40, engine::TextAnchor::MiddleLeft);
+            (yours ? v.yourBestTimeObject : v.opponentBestTimeObject) = row;
+            (yours ? v.yourBestTimelabel : v.opponentBestTimeLabel) = t;
+        }
         v.root->SetActive(false);
     }
 
@@ -271,6 +282,17 @@ HUDGame* BuildGame(engine::Transform& root) {
         img->raycastTarget = false;
         SetIcon(img, icon);
         (std::string_view(name) == "PauseIcon" ? game->pauseButtonPauseIcon : game->pauseButtonExitIcon) = &rt->gameObject();
+    }
+
+    // Sign in, beside pause; shown by the mode and the signed-in state.
+    {
+        RectTransform* login = Box(s, "Login", {0, 1}, {0, 1}, {190, -40}, {260, 130});
+        login->gameObject().AddComponent<engine::Image>()->color = {0.05f, 0.08f, 0.16f, 0.45f};
+        Label(*Box(*login, "Label", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {240, 110}), 44, engine::TextAnchor::MiddleCenter)
+            ->SetText(LocalizationManager::GetTranslation("Popup/LoginPopup/Title"));
+        game->loginButton = login->gameObject().AddComponent<engine::Button>();
+        game->loginButton->onClick.AddListener([game] { game->OnClickLogin(); });
+        login->gameObject().SetActive(false);
     }
 
     // Track-challenge toasts under the pause button, sliding in from the left edge.

@@ -16,6 +16,12 @@
 #include "race/core/RaceButtons.h"
 #include "race/core/hud/HUD.h"
 #include "race/core/hud/HUDCallLog.h"
+#include "engine/Time.h"
+#include "foundation/time/RaceTimeUtil.h"
+#include "net/Credential.h"
+#include "net/GlobalSettings.h"
+#include "race/core/GameCore.h"
+#include "race/core/standins/StandinPopups.h"
 
 namespace {
 
@@ -383,6 +389,165 @@ TEST_F(HUDRaceTest, DuelCountdownsShowOnlyInTheDuelAndTurnRedAtTheEnd) {
         EXPECT_EQ(v.raceEndsInHeader->activeSelf(), s.endsIn) << s.what;
         EXPECT_EQ(v.raceEndOvertimeHeader->activeSelf(), s.overtime) << s.what;
         EXPECT_EQ(v.raceendTime->color == v.redColor, s.red) << s.what;
+    }
+}
+
+TEST_F(HUDRaceTest, DuelBestTimesColourTheBetterAndGlideItsRowToTheTop) {
+    using ZarnothUtils::RaceTimeUtil;
+    mode->type = GameModeType::Versus;
+    const std::string none = RaceTimeUtil::FormatTime(std::optional<double>{});
+    const std::string t60 = RaceTimeUtil::FormatTime(60.0f), t62 = RaceTimeUtil::FormatTime(62.5f);
+    struct Case {
+        const char* what;
+        std::optional<double> yours, theirs;
+        std::string yourText, theirText;
+        int yourSlot;  // 0 first, 1 second, -1 rows not moved
+    };
+    const Case cases[] = {
+        {"neither", {}, {}, none, none, -1},
+        {"yours better", 60.0, 62.5, "<color=#4DFF66>" + t60 + "</color>", RaceTimeUtil::FormatTimeDiff(62.5f, 60.0f), 0},
+        {"theirs better", 62.5, 60.0, "<color=#FF0000>" + RaceTimeUtil::FormatTimeDiff(62.5f, 60.0f) + "</color>", t60, 1},
+        {"a tie goes to the opponent", 60.0, 60.0, "<color=#FF0000>" + RaceTimeUtil::FormatTimeDiff(60.0f, 60.0f) + "</color>", t60, 1},
+        {"only theirs", {}, 62.5, none, t62, 1},
+        {"only yours", 62.5, {}, "<color=#4DFF66>" + t62 + "</color>", none, 0},
+    };
+    for (const Case& c : cases) {
+        HUD::instance().RemoveGame();
+        HUDGame& game = Shown();
+        HUDGame::Versus& v = game.versus;
+        ASSERT_TRUE(v.yourBestTimelabel && v.opponentBestTimeLabel && v.firstPlaceParent && v.secondPlaceParent);
+        // The rows start in their template slots, yours first.
+        const float yourStart = v.yourBestTimeObject->anchoredPosition().y;
+        game.SetOpponentBestVersusTime(c.theirs);
+        game.SetYourBestVersusTime(c.yours);
+        EXPECT_EQ(v.yourBestTimelabel->text(), c.yourText) << c.what;
+        EXPECT_EQ(v.opponentBestTimeLabel->text(), c.theirText) << c.what;
+        engine::Engine::StepFrames(61);
+        const float first = v.firstPlaceParent->anchoredPosition().y, second = v.secondPlaceParent->anchoredPosition().y;
+        const float yourY = v.yourBestTimeObject->anchoredPosition().y, theirY = v.opponentBestTimeObject->anchoredPosition().y;
+        if (c.yourSlot < 0) {
+            EXPECT_FLOAT_EQ(yourY, yourStart) << c.what;
+            continue;
+        }
+        EXPECT_FLOAT_EQ(yourY, c.yourSlot == 0 ? first : second) << c.what;
+        EXPECT_FLOAT_EQ(theirY, c.yourSlot == 0 ? second : first) << c.what;
+    }
+}
+
+TEST_F(HUDRaceTest, DuelBestTimeKeepsYourBetterOneAndMovesInOutOverASecond) {
+    mode->type = GameModeType::Versus;
+    HUDGame& game = Shown();
+    HUDGame::Versus& v = game.versus;
+    game.SetOpponentBestVersusTime(60.0);
+    engine::Engine::StepFrames(61);
+    const float first = v.firstPlaceParent->anchoredPosition().y, second = v.secondPlaceParent->anchoredPosition().y;
+    ASSERT_FLOAT_EQ(v.opponentBestTimeObject->anchoredPosition().y, first);
+
+    game.SetYourBestVersusTime(58.0);
+    engine::Engine::StepFrames(6);
+    const float early = v.yourBestTimeObject->anchoredPosition().y;
+    EXPECT_LT(std::abs(early - second), 0.01f * std::abs(first - second)) << "an exponential start barely moves";
+    engine::Engine::StepFrames(24);
+    const float half = v.yourBestTimeObject->anchoredPosition().y;
+    EXPECT_NEAR(half, (first + second) / 2, 0.05f * std::abs(first - second)) << "halfway at half a second";
+    engine::Engine::StepFrames(31);
+    EXPECT_FLOAT_EQ(v.yourBestTimeObject->anchoredPosition().y, first);
+
+    game.SetYourBestVersusTime(59.0);
+    EXPECT_EQ(v.yourBestTime, 58.0) << "a slower time does not replace yours";
+    game.SetYourBestVersusTime(std::nullopt);
+    EXPECT_FALSE(v.yourBestTime.has_value()) << "an empty time clears it";
+    game.SetOpponentBestVersusTime(61.0);
+    game.SetOpponentBestVersusTime(62.0);
+    EXPECT_EQ(v.opponentBestTime, 62.0) << "the opponent's is always replaced";
+}
+
+class HUDLoginTest : public HUDRaceTest {
+protected:
+    void SetUp() override {
+        HUDRaceTest::SetUp();
+        ZarnNet::GlobalSettings::credential.reset();
+        ZarnNet::GlobalSettings::isSyncingAllowed = true;
+        StandinPopupCalls::Clear();
+        mode->type = GameModeType::Career;
+        mode->gameCore = std::make_unique<GameCore>(mode);
+    }
+    void TearDown() override {
+        ZarnNet::GlobalSettings::credential.reset();
+        ZarnNet::GlobalSettings::isSyncingAllowed = true;
+        engine::Time::SetTimeScale(1);
+        HUDRaceTest::TearDown();
+    }
+    static bool Called(std::string_view call) {
+        for (const std::string& c : StandinPopupCalls::All())
+            if (c == call) return true;
+        return false;
+    }
+};
+
+TEST_F(HUDLoginTest, ButtonShowsInACareerRaceWithNobodySignedInUntilTheStart) {
+    struct Case {
+        const char* what;
+        GameModeType type;
+        bool signedIn, started, shown;
+    };
+    const Case cases[] = {
+        {"career, nobody signed in, before the start", GameModeType::Career, false, false, true},
+        {"career, nobody signed in, started", GameModeType::Career, false, true, false},
+        {"career, signed in", GameModeType::Career, true, false, false},
+        {"duel, nobody signed in", GameModeType::Versus, false, false, false},
+    };
+    for (const Case& c : cases) {
+        mode->type = c.type;
+        mode->gameCore->hasRaceStarted = false;
+        if (c.signedIn)
+            ZarnNet::GlobalSettings::credential =
+                std::make_shared<ZarnNet::Credential>("id", "me", "pw", ZarnNet::Authentication::User);
+        else ZarnNet::GlobalSettings::credential.reset();
+        HUDGame& game = Shown();
+        mode->gameCore->hasRaceStarted = c.started;
+        engine::Engine::StepFrame();
+        EXPECT_EQ(game.isLoginButtonEnabled(), c.shown) << c.what;
+    }
+}
+
+TEST_F(HUDLoginTest, LoginFromTheRacePausesItAndResumesByTheOutcome) {
+    enum class Outcome { NewAccount, ExistingAccount, Closed };
+    struct Case {
+        const char* what;
+        Outcome outcome;
+        bool buttonAfter, reloadsMenu, resumed;
+    };
+    const Case cases[] = {
+        {"new account: button goes, race waits for the close", Outcome::NewAccount, false, false, true},
+        {"existing account: back to the menu, race stays paused", Outcome::ExistingAccount, true, true, false},
+        {"closed without signing in", Outcome::Closed, true, false, true},
+    };
+    for (const Case& c : cases) {
+        StandinPopupCalls::Clear();
+        ZarnNet::GlobalSettings::isSyncingAllowed = true;
+        HUDGame& game = Shown();
+        ASSERT_TRUE(game.isLoginButtonEnabled()) << c.what;
+        game.loginButton->onClick.Invoke();
+        LoginPopup* popup = LoginPopup::current();
+        ASSERT_NE(popup, nullptr) << c.what;
+        EXPECT_TRUE(popup->useOpaqueBackground()) << c.what;
+        EXPECT_TRUE(mode->gameCore->isPaused()) << c.what;
+        EXPECT_EQ(engine::Time::timeScale(), 0.0f) << c.what;
+        // Something in the sign-in turns syncing off; the close restores it.
+        ZarnNet::GlobalSettings::isSyncingAllowed = false;
+        if (c.outcome != Outcome::Closed) {
+            popup->LoggedIn(c.outcome == Outcome::NewAccount, "email");
+            EXPECT_EQ(engine::Time::timeScale(), 1.0f) << c.what;
+            EXPECT_TRUE(mode->gameCore->isPaused()) << c.what << ": still paused until the popup closes";
+        }
+        EXPECT_EQ(game.isLoginButtonEnabled(), c.buttonAfter) << c.what;
+        EXPECT_EQ(Called("LoginPopup.ReloadMainMenu"), c.reloadsMenu) << c.what;
+        popup->Close();
+        EXPECT_EQ(engine::Time::timeScale(), 1.0f) << c.what;
+        EXPECT_EQ(mode->gameCore->isPaused(), !c.resumed) << c.what;
+        EXPECT_EQ(ZarnNet::GlobalSettings::isSyncingAllowed, c.resumed) << c.what;
+        mode->gameCore->isPaused(false);
     }
 }
 
