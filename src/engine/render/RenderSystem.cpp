@@ -81,6 +81,7 @@ struct Pass {
   bool orthographic = false;
   int width = 1, height = 1;
   GLuint sceneDepth = 0;  // the opaque pass's depth copy, 0 when none was made
+  const Camera* camera = nullptr;
 };
 
 // Kept between frames, so drawing a frame after the first allocates nothing.
@@ -485,11 +486,22 @@ void DrawItems(const std::vector<Item>& items, const Pass& pass) {
     const bool probeOff = (gProbeToggle == 3 && sn == "Glimra/Sky") || (gProbeToggle == 4 && sn == "Glimra/TrackSnowEdge") ||
         (gProbeToggle == 5 && sn == "Glimra/TrackFront") || (gProbeToggle == 6 && blending) || (gProbeToggle == 7 && sn == "Glimra/Sled") ||
         (gProbeToggle == 8 && sn == "Glimra/Track") || (gProbeToggle == 9 && sn == "Glimra/Particles") || (gProbeToggle == 10 && sn == "Glimra/PlayerShadow") || (gProbeToggle == 11 && sn.find("VertexLit") != std::string::npos);
+    // A backdrop's rows that nearer geometry hides are cut off: fill spared, picture the same.
+    const Renderer& r = *it.entry->renderer;
+    const int hiddenRows = r.coversViewOf == pass.camera && r.viewHiddenBelow > 0.0f
+                               ? static_cast<int>(std::floor(std::min(r.viewHiddenBelow, 1.0f) *
+                                                             static_cast<float>(pass.height)))
+                               : 0;
+    if (hiddenRows > 0) {
+      glEnable(GL_SCISSOR_TEST);
+      glScissor(0, hiddenRows, pass.width, pass.height - hiddenRows);
+    }
     if (gProbeIndex++ == gProbeSkip || probeOff) {} else if (gCounts.size() == 1)
       glDrawElements(GL_TRIANGLES, gCounts[0], GL_UNSIGNED_INT, gOffsets[0]);
     else
       glMultiDrawElements(GL_TRIANGLES, gCounts.data(), GL_UNSIGNED_INT, gOffsets.data(),
                           static_cast<GLsizei>(gCounts.size()));
+    if (hiddenRows > 0) glDisable(GL_SCISSOR_TEST);
     if (gProbeLog) fprintf(stderr, "DRAW %d %s %s tris=%u blend=%d\n", gProbeIndex, it.entry->renderer->gameObject().name.c_str(), it.material->shaderName().c_str(), triangles, (int)blending);
     gStats.triangles += static_cast<int>(triangles);
     ++gStats.drawCalls;
@@ -530,6 +542,7 @@ void DrawCamera(Camera& cam, FrameTarget& frame, int width, int height) {
   pass.orthographic = cam.orthographic;
   pass.width = width;
   pass.height = height;
+  pass.camera = &cam;
   gStreamsUsed = 0;
   const Mat4& vp = pass.viewProj;
   CollectItems(cam, vp);
