@@ -26,6 +26,7 @@
 #include "engine/render/RenderSystem.h"
 #include "race/participant/Player.h"
 #include "race/presentation/audio/Audio.h"
+#include "race/presentation/graphics/DrawQueue.h"
 #include "race/presentation/graphics/PlayerShadow.h"
 #include "race/presentation/graphics/TrackSnowEdge.h"
 #include "shared/TempDir.h"
@@ -142,6 +143,8 @@ void BM_RaceGraphicsStep(benchmark::State& state) {
   for (auto _ : state) {
     const double t0 = CpuSeconds(CLOCK_THREAD_CPUTIME_ID);
     for (size_t i = 0; i < graphics.size(); ++i) graphics[i]->UpdateGraphics(r.players[i]->snapshot);
+    // What is posed when a frame is drawn; the strips are rebuilt below.
+    drawqueue::Run();
     const double t1 = CpuSeconds(CLOCK_THREAD_CPUTIME_ID);
     for (PlayerShadow* s : shadows) s->Rebuild();
     for (TrackSnowEdge* e : edges) e->Rebuild();

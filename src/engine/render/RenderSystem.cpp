@@ -568,7 +568,24 @@ int RenderSystem::SortingLayerValue(const char* name) {
   return 0;
 }
 
+namespace {
+std::vector<void (*)()>& BeforeDrawHooks() {
+  static std::vector<void (*)()> hooks;
+  return hooks;
+}
+}  // namespace
+
+void RenderSystem::AddBeforeDraw(void (*hook)()) {
+  auto& hooks = BeforeDrawHooks();
+  if (hook && std::find(hooks.begin(), hooks.end(), hook) == hooks.end()) hooks.push_back(hook);
+}
+
+void RenderSystem::RunBeforeDraw() {
+  for (void (*hook)() : BeforeDrawHooks()) hook();
+}
+
 void RenderSystem::Render(Graphics& graphics) {
+  RunBeforeDraw();
   RegisterBuiltinShaders();
   gStats = RenderStats{};
   FrameTarget* frame = graphics.PrepareFrameTarget();
@@ -582,6 +599,7 @@ void RenderSystem::Render(Graphics& graphics) {
 }
 
 void RenderSystem::RenderCamera(Camera& camera, Graphics& graphics) {
+  RunBeforeDraw();
   RegisterBuiltinShaders();
   gStats = RenderStats{};
   FrameTarget* frame = graphics.PrepareFrameTarget();

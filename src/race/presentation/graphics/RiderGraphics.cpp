@@ -11,6 +11,7 @@
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "foundation/promise/PromiseFactory.h"
 #include "race/core/replay/PlayerSnapshot.h"
+#include "race/presentation/graphics/DrawQueue.h"
 
 using engine::Quaternion;
 using engine::Vector2;
@@ -94,8 +95,31 @@ float RiderHeadAim::LimitedAngle(float a, float h, float lookUp, float lookDown)
 
 void RiderHeadAim::UpdateGraphics(const PlayerSnapshot& s, float dt) {
   aimIK.enabled = true;
+  AdvanceBlend(dt);
+  Aim(s.rider.position.x, s.rider.velocity.x);
+}
+
+void RiderHeadAim::AdvanceBlend(float dt) {
+  if (!face || !neck || !scriptIkGoalHead || !blendedIkGoal) return;
+  if (moveIkGoalToScriptGoal) {
+    moveToAnimationTimer = 0;
+    moveToScriptTimer += dt;
+  } else {
+    moveToScriptTimer = 0;
+    moveToAnimationTimer += dt;
+  }
+}
+
+bool RiderHeadAim::BlendSettledAfter(float dt) const {
+  if (!face || !neck || !scriptIkGoalHead || !blendedIkGoal) return true;
+  if (!(moveIkGoalToScriptGoal ? scriptIkGoalHead : animationIkGoalHead)) return true;
+  const float timer = moveIkGoalToScriptGoal ? moveToScriptTimer : moveToAnimationTimer;
+  return timer + dt >= 1;
+}
+
+void RiderHeadAim::Aim(float riderX, float riderVelocityX) {
   if (!face || !neck || !scriptIkGoalHead) return;
-  const float x = startLinePosition + s.rider.position.x + lookAheadX + s.rider.velocity.x * lookAheadVelocityFactor;
+  const float x = startLinePosition + riderX + lookAheadX + riderVelocityX * lookAheadVelocityFactor;
   const float y = (elevationAt ? elevationAt(x) : 0.0f) + lookAheadY;
   const Vector3 facePos = face->position();
   const Vector3 look(x, y, facePos.z);
@@ -110,20 +134,12 @@ void RiderHeadAim::UpdateGraphics(const PlayerSnapshot& s, float dt) {
     scriptIkGoalHead->SetPosition(facePos + Vector3(std::cos(angle), std::sin(angle), 0));
   }
   if (!blendedIkGoal) return;
-  engine::Transform* towards = scriptIkGoalHead;
-  float* timer = &moveToScriptTimer;
-  if (moveIkGoalToScriptGoal) {
-    moveToAnimationTimer = 0;
-  } else {
-    moveToScriptTimer = 0;
-    towards = animationIkGoalHead;
-    timer = &moveToAnimationTimer;
-  }
-  *timer += dt;
+  engine::Transform* towards = moveIkGoalToScriptGoal ? scriptIkGoalHead : animationIkGoalHead;
+  const float timer = moveIkGoalToScriptGoal ? moveToScriptTimer : moveToAnimationTimer;
   if (towards) {
-    const float k = std::clamp(2 * *timer, 0.0f, 1.0f);
-    blendedIkGoal->SetPosition(*timer >= 1 ? towards->position()
-                                           : Vector3::Lerp(blendedIkGoal->position(), towards->position(), k));
+    const float k = std::clamp(2 * timer, 0.0f, 1.0f);
+    blendedIkGoal->SetPosition(timer >= 1 ? towards->position()
+                                          : Vector3::Lerp(blendedIkGoal->position(), towards->position(), k));
   }
 }
 
@@ -148,6 +164,7 @@ void RiderGraphics::Init(float startLine, bool local, std::function<float(float)
 }
 
 void RiderGraphics::OnRestart() {
+  PoseForDrawing();
   if (animator) animator->SetTrigger("OnBike");
   timeFollowingSnapshot = std::numeric_limits<float>::max();
 }
@@ -163,6 +180,9 @@ void RiderGraphics::UpdateGraphics(const PlayerSnapshot& s, float dt) {
     }
   }
   if (!pelvis) return;
+  // While the head's blend reads where its goal was, each step's pose is needed in turn.
+  const bool deferred = !riderHeadAim || riderHeadAim->BlendSettledAfter(dt);
+  if (!deferred) PoseForDrawing();
   const auto& frame = s.snowmobile.frame;
   const Vector3 w(startLinePosition, 0, transform().position().z);
   const Quaternion r = Turn(-frame.angle);
@@ -197,10 +217,46 @@ void RiderGraphics::UpdateGraphics(const PlayerSnapshot& s, float dt) {
     snapshotGoalLerp = Vector3::Lerp(snapshotGoalLerp, neutralSnapshot, std::clamp(dt * 3, 0.0f, 1.0f));
   }
   pelvis->SetPosition(Vector3(w.x + frame.position.x, frame.position.y, w.z) + Quaternion::Inverse(r) * snapshotGoalLerp);
+  if (riderHeadAim) {
+    riderHeadAim->aimIK.enabled = true;
+    riderHeadAim->AdvanceBlend(dt);
+    pendingAimWeight_ = riderHeadAim->aimIK.positionWeight;
+  }
+  for (size_t i = 0; i < ik.chains.size(); ++i) {
+    const LimbChain& c = ik.chains[i];
+    if (!ik.enabled || !c.upper || !c.mid || !c.end || !c.goal) continue;
+    pendingGoalPositions_[i] = c.goal->position();
+    pendingGoalRotations_[i] = c.goal->rotation();
+  }
+  pendingRiderX_ = s.rider.position.x;
+  pendingRiderVelocityX_ = s.rider.velocity.x;
+  posePending_ = true;
+  if (!deferred) {
+    PoseForDrawing();
+  } else if (!poseQueued_) {
+    poseQueued_ = true;
+    drawqueue::Queue(*this, [](engine::Component& c) {
+      auto& rider = static_cast<RiderGraphics&>(c);
+      rider.poseQueued_ = false;
+      rider.PoseForDrawing();
+    });
+  }
+}
+
+void RiderGraphics::PoseForDrawing() {
+  if (!posePending_) return;
+  posePending_ = false;
   if (animator) animator->ApplyPose();
-  if (riderHeadAim) riderHeadAim->UpdateGraphics(s, dt);
-  ik.Solve();
-  if (riderHeadAim) riderHeadAim->aimIK.Solve();
+  if (riderHeadAim) riderHeadAim->Aim(pendingRiderX_, pendingRiderVelocityX_);
+  if (ik.enabled)
+    for (size_t i = 0; i < ik.chains.size(); ++i) ik.chains[i].Solve(pendingGoalPositions_[i], pendingGoalRotations_[i]);
+  if (riderHeadAim) {
+    AimSolver& aim = riderHeadAim->aimIK;
+    const float weight = aim.positionWeight;
+    aim.positionWeight = pendingAimWeight_;
+    aim.Solve();
+    aim.positionWeight = weight;
+  }
 }
 
 void RiderGraphics::UpdateJumpStance(const JumpStanceInputs& in) { jumpStance.Update(in); }
@@ -284,6 +340,7 @@ Tessolt::Promise<> RiderGraphics::SetEquipment(const RiderEquipment& equipment) 
 }
 
 void RiderGraphics::StartBake() {
+  PoseForDrawing();
   didBuildMesh = false;
   isBakingMesh = true;
   bakeStage_ = 0;
