@@ -2,7 +2,8 @@
 # Twenty seconds into a full-throttle race of norway_fjord the picture shows the rider's sled (the
 # red of its hood) with the rider's navy gear beside it, and the camera log has one line a fixed
 # step: the camera stays within its slack of the followed rider across, and its distance grows by
-# the zoom from the zoomed-in offset to the offset, never shrinking.
+# the zoom from the zoomed-in offset to the offset, never shrinking. The name tags show at the
+# start and hide shortly after it; a sled's shadow lies on the snow under it.
 #   glimra_dev_race_picture.sh GLIMRA PNG_COUNT CONTENT_DIR WORKDIR
 set -euo pipefail
 glimra=$1 count=$2 content=$3 work=$4
@@ -17,6 +18,28 @@ red=$("$count" "$work/race.png" 150 255 0 80 0 80)
 navy=$("$count" "$work/race.png" 10 55 15 70 60 140 NEAR 150 255 0 80 0 80 60)
 [ "$navy" -gt 60 ] || fail "only $navy navy pixels beside the sled: no rider in the picture"
 echo "ok: the sled and its rider are drawn ($red red pixels, $navy navy beside them)"
+# The local rider's tag is yellow above the sleds (the top 340 rows: no yellow there but tags).
+# The tags hide 0.35 s after the start, so mid-race none shows; 0.3 s into the race they do.
+tag=$("$count" "$work/race.png" 200 255 160 235 0 110 0 0 1280 340)
+[ "$tag" -eq 0 ] || fail "$tag yellow name tag pixels twenty seconds in: the tags did not hide after the start"
+"$glimra" --headless --content-dir "$content" --data-dir "$work/data-start" --dev-race norway_fjord --input hold \
+  --frames 46 --screenshot "$work/start.png" >"$work/start.out" 2>"$work/start.err" ||
+  fail "start: $(tail -3 "$work/start.err")"
+tag=$("$count" "$work/start.png" 200 255 160 235 0 110 0 0 1280 340)
+[ "$tag" -gt 20 ] || fail "only $tag yellow pixels above the sleds at the start: no name tag"
+echo "ok: the name tags show at the start ($tag pixels of the player's) and are hidden mid-race"
+
+# The ground shadow: seen from the race camera's low angle it is a thin strip, plainest under a
+# sled in the air. Eleven seconds into norway_drops the player's sled flies high above the snow
+# (its red in the top rows) and its shadow lies dark on the white snow below it.
+"$glimra" --headless --content-dir "$content" --data-dir "$work/data-drops" --dev-race norway_drops --input hold \
+  --frames 700 --screenshot "$work/drops.png" >"$work/drops.out" 2>"$work/drops.err" ||
+  fail "norway_drops: $(tail -3 "$work/drops.err")"
+high=$("$count" "$work/drops.png" 150 255 0 80 0 80 0 0 1280 300)
+[ "$high" -gt 100 ] || fail "only $high red pixels in the top rows: the sled is not in the air"
+shade=$("$count" "$work/drops.png" 0 150 0 155 0 170 540 395 200 50)
+[ "$shade" -gt 100 ] || fail "only $shade dark pixels on the snow under the flying sled: no shadow"
+echo "ok: the flying sled's shadow lies on the snow ($shade dark pixels)"
 
 [ "$(head -n1 "$work/cam.csv")" = "time,camera_x,camera_y,camera_z,fov,rider_x,rider_y" ] || fail "cam.csv header: $(head -n1 "$work/cam.csv")"
 lines=$(($(wc -l <"$work/cam.csv") - 1))

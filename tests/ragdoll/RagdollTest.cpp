@@ -17,6 +17,8 @@
 #include "race/participant/RagdollRollCage.h"
 #include "race/participant/RagdollSled.h"
 #include "race/presentation/graphics/PlayerGraphics.h"
+#include "race/presentation/graphics/PlayerShadow.h"
+#include "race/presentation/graphics/RiderGraphics.h"
 #include "level/builder/Level.h"
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
@@ -276,6 +278,11 @@ TEST_F(Ragdolls, CopyRigTakesNamesakePosesAndKeepsTheRest) {
   // No namesake: the thigh keeps its place relative to the pelvis.
   EXPECT_LT(Vector3::Distance(thigh->transform().localPosition(), thighLocal), 1e-5f);
   EXPECT_NEAR(std::abs(engine::Quaternion::Dot(thigh->transform().localRotation(), thighLocalRot)), 1, 1e-5f);
+  // The ragdoll's animator is in its "Ragdoll" state: no pose of its own over the bodies.
+  ASSERT_NE(r->animator, nullptr);
+  EXPECT_EQ(r->animator->state, "Ragdoll");
+  r->animator->ApplyPose();
+  EXPECT_NEAR(r->bodies[5]->transform().eulerAngles().z, 50, 1e-3f);
 
   // The bodies start from the copied pose.
   engine::Physics2D::SetGravity(Vector3::zero());
@@ -392,8 +399,33 @@ TEST_F(Ragdolls, TheLevelGroundIsOneChainOverItsCachedHeights) {
   // The ragdoll comes to rest on it.
   const float x = 30;
   r->gameObject().transform().SetPosition(Vector3(x, track.GetCachedElevation(x) + 2, 0));
+  s->gameObject().transform().SetPosition(Vector3(x + 10, track.GetCachedElevation(x + 10) + 2, 0));
   engine::Engine::StepFrames(180);
   EXPECT_NEAR(r->pelvis->position().y, track.GetCachedElevation(r->pelvis->position().x), 0.5f);
+
+  // Each casts its shadow on the level's ground under its bodies, following them as they tumble.
+  struct Case {
+    const char* what;
+    PlayerShadow* shadow;
+    const std::vector<engine::Rigidbody*>& bodies;
+  } cases[] = {{"rider", r->shadow, r->bodies}, {"sled", s->shadow, s->bodies}};
+  for (const auto& c : cases) {
+    ASSERT_NE(c.shadow, nullptr) << c.what;
+    ASSERT_EQ(c.shadow->level, level) << c.what;
+    const std::vector<Vector3>& v = c.shadow->mesh->vertices();
+    ASSERT_GE(v.size(), 4u) << c.what << ": drawn in the frame";
+    float lo = 1e9f, hi = -1e9f;
+    for (const engine::Rigidbody* b : c.bodies) {
+      lo = std::min(lo, b->transform().position().x);
+      hi = std::max(hi, b->transform().position().x);
+    }
+    const float left = c.shadow->transform().position().x;
+    EXPECT_NEAR(left, lo - c.shadow->leftMargin, 1e-3f) << c.what << ": it spans the bodies";
+    EXPECT_NEAR(left + v.back().x, hi + c.shadow->rightMargin, 1e-3f) << c.what;
+    EXPECT_NEAR(v.front().y, track.GetCachedElevation(left) + c.shadow->offset.y, 1e-3f) << c.what << ": on the ground";
+    EXPECT_LT(v.front().z, 0) << c.what << ": with depth";
+    EXPECT_GT(v[1].z, 0) << c.what;
+  }
 }
 
 TEST_F(Ragdolls, KeptInactiveUntilACrashThenPosedAndThrown) {

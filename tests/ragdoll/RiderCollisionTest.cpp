@@ -1,7 +1,8 @@
 // The rider's head and seat colliders: following their joints with the prediction, staying
 // collided or not when the contact ends, and their sizes against the sled model on a fixture
 // track: riding, a landing and a wheelie never touch the ground, a roll onto the back and a nose
-// dive do. Also the first participant graphics posed from the snapshot.
+// dive do, on the physics-posed skeleton and on the drawn rider. Also the participant graphics
+// posed from the snapshot, and the colliders and ragdoll pose moving to the drawn rider.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -9,6 +10,7 @@
 
 #include "RagdollTestUtil.h"
 #include "SledSim.h"
+#include "engine/Application.h"
 #include "engine/Transform.h"
 #include "race/core/replay/PlayerSnapshot.h"
 #include "race/participant/PhysicsScaleWrapper.h"
@@ -29,11 +31,28 @@ const SledContent& Content() {
 
 class RiderColliders : public EngineTest {
  protected:
-  PlayerGraphics* MakeGraphics() {
-    PlayerGraphics* g = PlayerGraphics::Create(ragdolltest::Rider(), ragdolltest::Sled());
+  void TearDown() override {
+    if (!previousContent_.empty()) engine::Application::SetContentPath(previousContent_);
+    EngineTest::TearDown();
+  }
+  // drawn: with the rider's looks, baked before it is handed back.
+  PlayerGraphics* MakeGraphics(bool drawn = false) {
+    if (!drawn) {
+      PlayerGraphics* g = PlayerGraphics::Create(ragdolltest::Rider(), ragdolltest::Sled());
+      g->Init(nullptr);
+      return g;
+    }
+    if (previousContent_.empty()) previousContent_ = engine::Application::ContentPath();
+    engine::Application::SetContentPath(GLIMRA_SOURCE_DATA_DIR);
+    const auto looks = PlayerLooks::Load(std::filesystem::path(GLIMRA_SOURCE_DATA_DIR) / "Player");
+    PlayerGraphics* g = PlayerGraphics::Create(ragdolltest::Rider(), ragdolltest::Sled(), {}, looks);
     g->Init(nullptr);
+    g->SetEquipment(ZarnNet::Glimra::UserData::Equipment{});
+    for (int i = 0; i < 60 && !g->followsDrawnRider(); ++i) engine::Engine::StepFrame();
+    EXPECT_TRUE(g->followsDrawnRider()) << "the drawn rider was baked";
     return g;
   }
+  std::string previousContent_;
 };
 
 // The sled model on a track, its graphics and colliders following every fixed step.
@@ -196,9 +215,11 @@ TEST_F(RiderColliders, GraphicsArePosedFromTheSnapshot) {
 }
 
 TEST_F(RiderColliders, RidingALandingAndAWheelieNeverTouchTheGround) {
+ for (bool drawn : {false, true}) {
+  SCOPED_TRACE(drawn ? "on the drawn rider" : "on the physics-posed skeleton");
   Track track(CliffTrack());
   {
-    Rig rig(track, 20, MakeGraphics());
+    Rig rig(track, 20, MakeGraphics(drawn));
     PhysicsInput hold;
     hold.throttle = true;
     bool flew = false;
@@ -220,7 +241,7 @@ TEST_F(RiderColliders, RidingALandingAndAWheelieNeverTouchTheGround) {
   for (const auto& c : wheelies) {
     SetUp();
     Track flat(Track::Flat(200));
-    Rig rig(flat, 40, MakeGraphics());
+    Rig rig(flat, 40, MakeGraphics(drawn));
     // Up on the band about the rear wheel's ground point.
     const engine::Vector2 rear = rig.snapshot.snowmobile.rearBand.rearWheelPosition;
     rig.Place(engine::Vector2(rear.x, 0), c.degrees, 0.05f);
@@ -233,12 +254,16 @@ TEST_F(RiderColliders, RidingALandingAndAWheelieNeverTouchTheGround) {
                        << " head y " << rig.graphics->riderColliders[0]->transform().position().y << " seat y "
                        << rig.graphics->riderColliders[1]->transform().position().y;
   }
+  SetUp();
+ }
 }
 
 TEST_F(RiderColliders, ARollOntoTheBackAndANoseDiveTouchTheGround) {
+ for (bool drawn : {false, true}) {
+  SCOPED_TRACE(drawn ? "on the drawn rider" : "on the physics-posed skeleton");
   Track flat(Track::Flat(200));
   {
-    Rig rig(flat, 40, MakeGraphics());
+    Rig rig(flat, 40, MakeGraphics(drawn));
     const engine::Vector2 at = rig.snapshot.snowmobile.frame.position;
     // Upside down, a little above the ground.
     rig.Place(engine::Vector2(at.x, at.y + 1.4f), 180, 0);
@@ -247,7 +272,7 @@ TEST_F(RiderColliders, ARollOntoTheBackAndANoseDiveTouchTheGround) {
   }
   {
     SetUp();
-    Rig rig(flat, 40, MakeGraphics());
+    Rig rig(flat, 40, MakeGraphics(drawn));
     const auto& ski = *rig.ride.sled().frontSki;
     engine::Vector2 tip = PhysicsScaleWrapper::ToScene(ski.particles.front()->position);
     for (const auto& p : ski.particles) {
@@ -259,4 +284,50 @@ TEST_F(RiderColliders, ARollOntoTheBackAndANoseDiveTouchTheGround) {
     EXPECT_LT(rig.ride.physics().frameAngle(), -60) << "nose down";
     EXPECT_GE(rig.Run(3), 0) << "nose dive";
   }
+  SetUp();
+ }
+}
+
+TEST_F(RiderColliders, OnTheDrawnRiderTheJumpStanceMovesTheCollidersAndTheRagdollPose) {
+  PlayerGraphics* g = MakeGraphics(true);
+  ASSERT_EQ(g->riderColliders.size(), 2u);
+  PlayerSnapshot s;
+  s.snowmobile.frame.position = engine::Vector2(6, 1);
+  s.rider.position = engine::Vector2(6.2f, 1.8f);
+  s.rider.angle = 60;
+  auto pose = [&] {
+    g->OnRestart();  // snaps the pelvis onto its goal
+    g->UpdateGraphics(s);
+    engine::Engine::StepFrame();  // the colliders' kinematic moves land in the physics step
+  };
+  pose();
+  auto find = [&](const char* name) { return FindJoint(&g->riderGraphics->transform(), name); };
+  RiderCollision* head = g->riderColliders[0];
+  RiderCollision* seat = g->riderColliders[1];
+  EXPECT_EQ(seat->GetParent()->parent(), find("Hips")) << "the seat on the drawn hips";
+  EXPECT_LT(Vector3::Distance(seat->transform().position(), seat->GetParent()->position()), 1e-4f);
+  EXPECT_EQ(head->GetParent()->parent(), find("Head"));
+  EXPECT_EQ(head->parentTwo, nullptr);
+  // The skeleton the ragdoll copies stands on the drawn hips, its spine along the drawn one.
+  EXPECT_LT(Vector3::Distance(g->pelvis()->position(), find("Hips")->position()), 1e-4f);
+  auto angleOf = [](engine::Vector3 d) { return std::atan2(d.y, d.x) * 57.2957795f; };
+  engine::Transform* spine = g->pelvis()->Find("Spine");
+  ASSERT_TRUE(spine);
+  const float drawnSpine = angleOf(find("Neck")->position() - find("Spine")->position());
+  EXPECT_NEAR(angleOf(spine->rotation() * Vector3(1, 0, 0)), drawnSpine, 1e-2f);
+
+  const Vector3 hipsBefore = find("Hips")->position(), seatBefore = seat->transform().position();
+  const Vector3 headBefore = head->transform().position();
+  // Full stance: into it on a jump with 0.12 s of air, 0.3 s of it.
+  g->UpdateJumpStance(JumpStanceInputs{true, 0.12, 0.5f, 0.3f});
+  ASSERT_TRUE(g->riderGraphics->jumpStance.active);
+  pose();
+  const Vector3 moved = find("Hips")->position() - hipsBefore;
+  EXPECT_NEAR(moved.x, 0.3f, 1e-3f) << "the stance's pelvis shift, the sled level";
+  EXPECT_NEAR(moved.y, 0.1f, 1e-3f);
+  EXPECT_GT(Vector3::Distance(seat->transform().position(), seatBefore), 0.3f) << "the seat goes with the hips";
+  EXPECT_LT(Vector3::Distance(seat->transform().position(), seat->GetParent()->position()), 1e-4f);
+  EXPECT_GT(Vector3::Distance(head->transform().position(), headBefore), 0.3f) << "the head turns forward with the pelvis";
+  const float turned = angleOf(spine->rotation() * Vector3(1, 0, 0)) - drawnSpine;
+  EXPECT_NEAR(turned, -20, 1e-2f) << "the ragdoll starts in the stance";
 }

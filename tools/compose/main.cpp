@@ -33,6 +33,7 @@
 #include "race/presentation/compose/SkinGenerator.h"
 #include "race/presentation/compose/SledGraphicsComposer.h"
 #include "race/presentation/compose/SledPartAtlasBuilder.h"
+#include "race/presentation/graphics/RiderMeta.h"
 
 namespace fs = std::filesystem;
 using Equipment = ZarnNet::Glimra::UserData::Equipment;
@@ -162,6 +163,15 @@ int main(int argc, char** argv) {
   }
   if (!riderPrefix.empty()) {
     SkinGenerator* skin = SkinGenerator::Create(&composer->transform(), resolution, resolution);
+    // The race's rider mesh catalogue, so special mesh sets get their own maps as in a race.
+    RiderMeta meta;
+    try {
+      meta = RiderMeta::Load(std::filesystem::path(contentDir) / "Player" / "RiderMeta.json");
+    } catch (const std::exception& e) {
+      std::cerr << "glimra-compose: " << e.what() << "\n";
+      return 1;
+    }
+    skin->riderMeta = &meta;
     RiderTextures textures;
     bool done = false;
     skin->GetRiderTexture(skin, equipment.rider, lod, nullptr, nullptr, nullptr, true)

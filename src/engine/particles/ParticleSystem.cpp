@@ -432,6 +432,13 @@ Color ParticleSystem::GetCurrentColor(const Particle& p) const {
   return Mul(p.startColor, colorOverLifetime.color.Evaluate(t, PerParticle(p.randomSeed, 4)));
 }
 
+void ParticleSystem::SetParticles(std::span<const Particle> live) {
+  const size_t n = std::min(live.size(), static_cast<size_t>(std::max(main.maxParticles, 0)));
+  if (live.data() == particles_.data()) particles_.resize(n);  // its own particles, cut short
+  else particles_.assign(live.begin(), live.begin() + static_cast<std::ptrdiff_t>(n));
+  ++version_;
+}
+
 Vector3 ParticleSystem::WorldPosition(const Particle& p) const {
   return main.simulationSpace == ParticleSystemSimulationSpace::World ? p.position : transform().TransformPoint(p.position);
 }

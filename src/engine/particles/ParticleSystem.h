@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <optional>
 #include <random>
+#include <span>
 #include <vector>
 
 #include "engine/Component.h"
@@ -179,6 +180,9 @@ class ParticleSystem : public Component {
   bool isStopped() const { return !playing_; }
   int particleCount() const { return static_cast<int>(particles_.size()); }
   const std::vector<Particle>& particles() const { return particles_; }
+  // Replaces the live particles, as a component that moves or drops them writes them back
+  // (at most maxParticles are kept; no allocation while within the buffer's capacity).
+  void SetParticles(std::span<const Particle> live);
   // Position in the current cycle, in seconds.
   float time() const { return static_cast<float>(cycleTime_); }
   // The seed of the current (or last) play.

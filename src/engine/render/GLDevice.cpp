@@ -708,9 +708,11 @@ bool FrameTarget::Ensure(int w, int h, int wantedSamples, bool ownResolve) {
   w = std::max(w, 1);
   h = std::max(h, 1);
   if (generation == GLDevice::generation() && width == w && height == h && samples == wantSamples &&
-      ownsResolve == ownResolve)
+      ownsResolve == ownResolve && builtDepthBits == depthBits)
     return true;
   Release();
+  builtDepthBits = depthBits;
+  const GLenum depthFormat = depthBits == 32 ? GL_DEPTH_COMPONENT32F : GL_DEPTH_COMPONENT24;
   width = w;
   height = h;
   samples = wantSamples;
@@ -734,7 +736,7 @@ bool FrameTarget::Ensure(int w, int h, int wantedSamples, bool ownResolve) {
     glBindRenderbuffer(GL_RENDERBUFFER, colorRb);
     glRenderbufferStorageMultisample(GL_RENDERBUFFER, ms, GL_RGBA8, w, h);
     glBindRenderbuffer(GL_RENDERBUFFER, depthRb);
-    glRenderbufferStorageMultisample(GL_RENDERBUFFER, ms, GL_DEPTH_COMPONENT24, w, h);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, ms, depthFormat, w, h);
     glBindFramebuffer(GL_FRAMEBUFFER, drawFbo);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colorRb);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depthRb);
@@ -753,7 +755,7 @@ bool FrameTarget::Ensure(int w, int h, int wantedSamples, bool ownResolve) {
     glBindTexture(GL_TEXTURE_2D, 0);
     GLDevice::ResetBindings();
     glBindRenderbuffer(GL_RENDERBUFFER, resolveDepth);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
+    glRenderbufferStorage(GL_RENDERBUFFER, depthFormat, w, h);
     glBindFramebuffer(GL_FRAMEBUFFER, resolveFbo);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, resolveTex, 0);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, resolveDepth);
@@ -795,12 +797,27 @@ void FrameTarget::Release() {
   drawn = resolved = pendingClear = false;
 }
 
+int FrameTarget::DepthSize() const {
+  if (generation == 0 || generation != GLDevice::generation()) return 0;
+  const GLuint fbo = DrawFramebuffer();
+  if (!fbo) return 0;
+  GLint bits = 0;
+  glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+  glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE, &bits);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  return bits;
+}
+
 GLuint FrameTarget::CopyDepth() {
   if (generation != GLDevice::generation()) return 0;
   if (!depthCopyFbo) {
     glGenTextures(1, &depthCopyTex);
     glBindTexture(GL_TEXTURE_2D, depthCopyTex);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, width, height, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+    // The copy's format is the drawn depth's: a depth blit needs the two to match.
+    if (builtDepthBits == 32)
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT32F, width, height, 0, GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
+    else
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, width, height, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);

@@ -68,6 +68,9 @@ struct Program {
 // into the window's framebuffer).
 struct FrameTarget {
   int width = 0, height = 0, samples = 1;
+  // The depth buffer's bits: 32 (floating point) when asked, else 24; set by the owner before
+  // Ensure, which remakes the framebuffers when it changed.
+  int depthBits = 24, builtDepthBits = 0;
   bool ownsResolve = true;         // false: resolves into framebuffer 0 (the window)
   GLuint drawFbo = 0, colorRb = 0, depthRb = 0;    // multisampled (when samples > 1)
   GLuint resolveFbo = 0, resolveTex = 0, resolveDepth = 0;  // single-sample
@@ -93,6 +96,8 @@ struct FrameTarget {
   GLuint FinalFramebuffer() const { return ownsResolve ? resolveFbo : 0; }
   // Copies the multisampled picture into the final framebuffer when it changed.
   void Resolve();
+  // The bits of the drawn framebuffer's depth attachment as the driver reports them (0 without one).
+  int DepthSize() const;
   // The final picture's pixels, bottom row first, RGBA8.
   bool Read(int x, int y, int w, int h, void* rgba);
 };

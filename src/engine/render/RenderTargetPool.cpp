@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "engine/render/GLDevice.h"
+
 namespace engine {
 
 namespace {
@@ -34,6 +36,8 @@ RenderTextureRef RenderTargetPool::GetTemporary(int width, int height, int depth
   }
   Entry e;
   e.target = std::make_shared<RenderTexture>(width, height, 1);
+  // Its framebuffers are made with the depth asked for on first use.
+  e.target->target().depthBits = depthBits;
   e.target->name = "TempBuffer";
   e.depthBits = depthBits;
   e.format = format;

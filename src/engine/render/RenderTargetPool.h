@@ -2,7 +2,7 @@
 // Temporary render targets, pooled: an off-screen photograph takes one of the size it needs and
 // gives it back, so repeated bakes reuse the same GL framebuffers instead of making new ones.
 // Targets are single-sampled (a photograph reads back exactly what was drawn) and always have a
-// depth buffer of 24 or 32 bits; other depth requests get 24.
+// depth buffer of 24 or 32 bits (floating point), as asked; other depth requests get 24.
 #include <cstddef>
 
 #include "engine/render/RenderTexture.h"

@@ -215,6 +215,7 @@ float SkiImpactOnLevel(const PlayerSnapshot& s, const Level& level) {
 TrickParticipantView TrickViewOf(Player& p) {
   TrickParticipantView v;
   v.isLocal = p.type == Player::Type::Local;
+  v.isComputerRider = p.playerAI != nullptr;
   v.hasCrossedFinishLine = p.hasCrossedFinish;
   v.isRagdolling = p.isRagdolling;
   v.numCompletedLaps = p.numCompletedLaps;
@@ -403,12 +404,14 @@ void GameMode::OpenPausePopup() {
   pausePopup.levelId = LevelIdOf(*this);
   pausePopup.zoneTier = zoneTier;
   pausePopup.onExit = [this] { ExitToMenu(); };
+  pausePopup.currentPlayerAudio = [this]() -> AudioParticipant* { return m_currentPlayer ? &m_currentPlayer->audioView : nullptr; };
   pausePopup.Open(&gameInput);
 }
 
 void GameMode::OnCrossedFinishLine(Player& player) {
   if (&player != m_currentPlayer) return;
   ++currentPlayerFinishes;
+  if (!player.isPlayersOwnRun()) return;
   auto& stats = UserDataManager::stats;
   stats.data.timePlayed += player.raceTime;
   stats.data.distanceTraveled += player.distanceTraveled();
@@ -424,11 +427,13 @@ void GameMode::Restart() {
                                                  MissionRaceTypeOf(*this), true);
   float distance = 0;
   if (!isWatchingReplay && m_currentPlayer) {
-    auto& stats = UserDataManager::stats.data;
-    ++stats.totalAttempts;
-    stats.timePlayed += m_currentPlayer->raceTime;
     distance = m_currentPlayer->distanceTraveled();
-    stats.distanceTraveled += distance;
+    if (m_currentPlayer->isPlayersOwnRun()) {
+      auto& stats = UserDataManager::stats.data;
+      ++stats.totalAttempts;
+      stats.timePlayed += m_currentPlayer->raceTime;
+      stats.distanceTraveled += distance;
+    }
   }
   gameCore->Restart();
   if (rewind) rewind->ResetRecording();

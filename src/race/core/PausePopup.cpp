@@ -4,6 +4,7 @@
 #include "race/core/GameInput.h"
 #include "race/core/PlayerInput.h"
 #include "race/core/RaceButtons.h"
+#include "race/presentation/audio/Audio.h"
 
 namespace {
 bool gRaceRunning = false;
@@ -12,13 +13,21 @@ bool gRaceRunning = false;
 void RaceEscape::SetRaceRunning(bool running) { gRaceRunning = running; }
 bool RaceEscape::raceRunning() { return gRaceRunning; }
 
+namespace {
+constexpr const char* kClick = "UI_interaction_general";
+}
+
 void PausePopup::Open(GameInput* input) {
     input_ = input;
     open_ = true;
     engine::Time::SetTimeScale(0.0f);
+    Audio::OnPause();
+    Audio::PlaySound(kClick);
 }
 
 void PausePopup::Close() { open_ = false; }
+
+void PausePopup::ResumeAudio() { Audio::OnUnpause(currentPlayerAudio ? currentPlayerAudio() : nullptr); }
 
 void PausePopup::Resume() {
     if (!open_) return;
@@ -29,6 +38,8 @@ void PausePopup::Resume() {
     }
     // Without an input there is no race button to wait for.
     if (!input_ || !input_->isWaitingForInputToResume()) engine::Time::SetTimeScale(1.0f);
+    ResumeAudio();
+    Audio::PlaySound(kClick);
 }
 
 void PausePopup::Restart() {
@@ -37,13 +48,17 @@ void PausePopup::Restart() {
     engine::Time::SetTimeScale(1.0f);
     if (input_) input_->SetRestart(true);
     if (onRestart) onRestart();
+    ResumeAudio();
+    Audio::PlaySound(kClick);
 }
 
 void PausePopup::Exit() {
     if (!open_) return;
     Close();
     engine::Time::SetTimeScale(1.0f);
+    // Leaving: the exit changes the music and the unload leaves the race audio.
     if (onExit) onExit();
+    Audio::PlaySound(kClick);
 }
 
 void UpdateLocalRaceInput(GameInput& input, RaceButtonHandler* panel, const PlayerInput* actions) {

@@ -16,13 +16,18 @@ class RaceEscape {
     static bool QuitsOnEscape() { return !raceRunning(); }
 };
 
-// Stops the race's time while it shows; resume, restart and exit close it. The mode opens it
-// with the race's level id and zone tier.
+// Stops the race's time and its sound effects while it shows; resume, restart and exit close it,
+// each with the general click. Closed without leaving the race (resume, restart), the race's
+// sounds resume for the current player. The mode opens it with the race's level id and zone tier.
+
+class AudioParticipant;
 
 class PausePopup {
  public:
     std::function<void()> onRestart;
     std::function<void()> onExit;
+    // The mode's current player as the audio service knows it; empty or null: none.
+    std::function<AudioParticipant*()> currentPlayerAudio;
     std::string levelId;
     int32_t zoneTier = -1;
 
@@ -35,6 +40,8 @@ class PausePopup {
 
  private:
     void Close();
+    // Back into the race: its sounds resume.
+    void ResumeAudio();
     bool open_ = false;
     GameInput* input_ = nullptr;
 };

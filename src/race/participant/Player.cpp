@@ -13,6 +13,7 @@
 #include "engine/Resources.h"
 #include "engine/Routine.h"
 #include "engine/Time.h"
+#include "foundation/promise/PromiseFactory.h"
 #include "foundation/util/SharedRandom.h"
 #include "garage/RiderGearManager.h"
 #include "garage/SledEquipment.h"
@@ -277,32 +278,44 @@ void Player::InitRagdolls(const RaceTrack& track) {
 }
 
 Tessolt::Promise<> Player::SetEquipment(const Equipment& eq) {
-  Tessolt::Promise<> done = [] {
-    Tessolt::Deferred<> d;
-    d.Resolve();
-    return d.Promise();
-  }();
-  if (&eq != &equipment) {
-    if (graphics && !graphics->isVisible()) Restart(false);
-    equipment = Equipment(eq, Equipment::CopySetting::OnlyEquipped);
-    if (equipment.FindBike(equipment.bikeTier)) BikeTools::ReCalculateStats(equipment.currentBike());
-    if (recording) recording->SetEquipment(EquipmentJson(equipment));
-    // The skeletons are ready at once and the ragdolls take their colours; the drawn looks
-    // build over the next frames without holding the race up.
-    if (graphics) {
-      graphics->SetEquipment(equipment);
-      if (ragdollSled) ragdollSled->SetEquipment(*graphics);
-      if (ragdollRider) ragdollRider->SetEquipment(*graphics);
-    }
-    hasFinishedLoading = true;
-  } else if (equipment.FindBike(equipment.bikeTier)) {
-    BikeTools::ReCalculateStats(equipment.currentBike());
-  }
-  if (physics) {
+  auto takeAttributes = [this] {
+    if (!physics) return;
     const Equipment::Bike* bike = equipment.FindBike(equipment.bikeTier);
     physics->SetEquipment(bike ? AttributesOf(*bike) : BikePartAttributes{});
+  };
+  if (&eq == &equipment) {
+    // The looks already show this equipment: only the stats are taken again.
+    if (equipment.FindBike(equipment.bikeTier)) BikeTools::ReCalculateStats(equipment.currentBike());
+    takeAttributes();
+    return Tessolt::PromiseFactory::StartNew(engine::Handle<engine::Component>(this), [] {});
   }
-  return done;
+  if (graphics && !graphics->isVisible()) Restart(false);
+  equipment = Equipment(eq, Equipment::CopySetting::OnlyEquipped);
+  if (equipment.FindBike(equipment.bikeTier)) BikeTools::ReCalculateStats(equipment.currentBike());
+  if (recording) recording->SetEquipment(EquipmentJson(equipment));
+  takeAttributes();
+  Tessolt::Deferred<> done;
+  // The ragdolls copy the looks once the graphics stand; the race does not wait for them.
+  auto applied = [self = engine::Handle<Player>(this), done]() mutable {
+    if (Player* p = self.Get()) {
+      if (p->graphics && p->ragdollSled) p->ragdollSled->SetEquipment(*p->graphics);
+      if (p->graphics && p->ragdollRider) p->ragdollRider->SetEquipment(*p->graphics);
+      p->hasFinishedLoading = true;
+    }
+    done.Resolve();
+  };
+  if (!graphics) {
+    applied();
+    return done.Promise();
+  }
+  const Tessolt::Promise<> looks = graphics->SetEquipment(equipment);
+  if (looks.State() == Tessolt::DeferredState::Resolved) {
+    applied();
+  } else {
+    looks.Done(applied);
+    looks.Fail([done]() mutable { done.Reject(std::string("The participant's looks could not be applied")); });
+  }
+  return done.Promise();
 }
 
 void Player::ReplaceReplay(ReplayRef newReplay) {
@@ -803,7 +816,7 @@ void Player::FeedSledEffects() {
 // ---------------------------------------------------------------- crashes
 
 void Player::SwitchPlayingToRagdolls(engine::Vector2 sledVelocity, engine::Vector2 riderVelocity) {
-  if (type == Type::Local && !hasCrossedFinish) ++UserDataManager::stats.data.crashes;
+  if (isPlayersOwnRun() && !hasCrossedFinish) ++UserDataManager::stats.data.crashes;
   isRagdolling = true;
   timeSinceCrash = 0;
   if (graphics) graphics->SetVisible(false);

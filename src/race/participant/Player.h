@@ -240,6 +240,9 @@ class Player : public engine::Component, public StartGateParticipant, public Gho
   void isShown(bool value);
   // The computer rider is a network rider, which stays crashed.
   bool hasNeuralAI() const;
+  // The player's own run: a Local participant that no computer rider drives. Only such a run
+  // reaches the player's statistics and missions.
+  bool isPlayersOwnRun() const { return type == Type::Local && playerAI == nullptr; }
   bool finished() const { return hasCrossedFinish; }
   float raceClockTime() const;
 

@@ -11,6 +11,8 @@
 #include "level/builder/Level.h"
 #include "race/participant/PhysicsScaleWrapper.h"
 #include "race/presentation/graphics/PlayerGraphics.h"
+#include "race/presentation/graphics/PlayerShadow.h"
+#include "race/presentation/graphics/RiderGraphics.h"
 #include "race/sled/BikeRider.h"
 
 using engine::Vector3;
@@ -46,6 +48,17 @@ RagdollRider* RagdollRider::Create(const RagdollTemplate& t) {
     r->bodies.push_back(j->GetComponent<engine::Rigidbody>());
     j->AddComponent<RagdollBodyContacts>()->onEnter = [r](const engine::Collision& c) { r->OnBodyCollision(c); };
   }
+  r->animator = built.root->AddComponent<RiderAnimator>();
+  for (engine::GameObject* j : built.joints) r->animator->bones.push_back(&j->transform());
+  r->shadow = PlayerShadow::Create("RagdollShadow", &built.root->transform());
+  for (engine::GameObject* j : built.joints) r->shadow->followJoints.push_back(&j->transform());
+  // The bodies are flat: two markers beside the root give the shadow its depth.
+  for (float z : {-0.3f, 0.3f}) {
+    engine::GameObject* m = engine::GameObject::Create(z < 0 ? "ShadowNear" : "ShadowFar").Get();
+    m->transform().SetParent(built.rootJoint, false);
+    m->transform().SetLocalPosition(Vector3(0, 0, z));
+    r->shadow->followJoints.push_back(&m->transform());
+  }
   return r;
 }
 
@@ -56,6 +69,7 @@ void RagdollRider::Init(Level& lvl) {
 
 void RagdollRider::Init(const RagdollGround& ground) {
   level = ground;
+  if (shadow) shadow->Init(ground.level);
   playerLayer = RagdollLayer("Player");
   trackStructureLayer = RagdollLayer("TrackStructure");
   // The participants' bodies pass through each other and through their own limbs.
@@ -77,6 +91,7 @@ void RagdollRider::SetEquipment(const PlayerGraphics& graphics) {
 }
 
 void RagdollRider::CopyRig(const engine::Transform& graphicsPelvis) {
+  if (animator) animator->SetTrigger("Ragdoll");
   if (pelvis) CopyJointPose(*pelvis, graphicsPelvis);
 }
 

@@ -15,6 +15,8 @@
 class BikeRider;
 class Level;
 class PlayerGraphics;
+class PlayerShadow;
+class RiderAnimator;
 
 class RagdollRider : public engine::Component {
  public:
@@ -31,6 +33,10 @@ class RagdollRider : public engine::Component {
 
   engine::Transform* pelvis = nullptr;
   std::vector<engine::Rigidbody*> bodies;
+  // The ragdoll's animation controller: its "Ragdoll" state leaves the joints to the bodies.
+  RiderAnimator* animator = nullptr;
+  // The ground shadow under the tumbling bodies.
+  PlayerShadow* shadow = nullptr;
   RagdollParticleSink riderParticles;
   float minSpeedForParticles = 0;
   RagdollGround level;
@@ -41,6 +47,7 @@ class RagdollRider : public engine::Component {
   void Init(const RagdollGround& ground);
   // Takes the colours of the rider graphics' limbs.
   void SetEquipment(const PlayerGraphics& graphics);
+  // Switches the animator to "Ragdoll", then takes the graphics' pose.
   void CopyRig(const engine::Transform& graphicsPelvis);
   void ThrowRider(const BikeRider& rider);
   void ThrowRider(engine::Vector3 velocity);

@@ -7,6 +7,7 @@
 #include "race/core/replay/PlayerSnapshot.h"
 #include "race/participant/RagdollRider.h"
 #include "race/presentation/graphics/PlayerGraphics.h"
+#include "race/presentation/graphics/PlayerShadow.h"
 
 using engine::Vector3;
 
@@ -35,6 +36,15 @@ RagdollSled* RagdollSled::Create(const RagdollTemplate& t) {
     s->bodies.push_back(j->GetComponent<engine::Rigidbody>());
     j->AddComponent<RagdollBodyContacts>()->onEnter = [s](const engine::Collision& c) { s->OnBodyCollision(c); };
   }
+  s->shadow = PlayerShadow::Create("RagdollShadow", &built.root->transform());
+  for (engine::GameObject* j : built.joints) s->shadow->followJoints.push_back(&j->transform());
+  // The bodies are flat: two markers beside the root give the shadow its depth.
+  for (float z : {-0.55f, 0.55f}) {
+    engine::GameObject* m = engine::GameObject::Create(z < 0 ? "ShadowNear" : "ShadowFar").Get();
+    m->transform().SetParent(built.rootJoint, false);
+    m->transform().SetLocalPosition(Vector3(0, 0, z));
+    s->shadow->followJoints.push_back(&m->transform());
+  }
   return s;
 }
 
@@ -45,6 +55,7 @@ void RagdollSled::Init(Level& lvl, const RagdollParticipantView& participant) {
 
 void RagdollSled::Init(const RagdollGround& ground, const RagdollParticipantView& participant) {
   level = ground;
+  if (shadow) shadow->Init(ground.level);
   player = participant;
   type = participant.type;
   trackStructureLayer = RagdollLayer("TrackStructure");

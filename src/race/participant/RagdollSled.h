@@ -11,6 +11,7 @@
 
 class Level;
 class PlayerGraphics;
+class PlayerShadow;
 class PlayerSnapshot;
 
 // What the ragdolls use of their participant (the participant fills it).
@@ -30,6 +31,7 @@ class RagdollSled : public engine::Component, public engine::CollisionReceiver {
 
   engine::Transform* root = nullptr;
   std::vector<engine::Rigidbody*> bodies;
+  PlayerShadow* shadow = nullptr;  // under the tumbling sled
   RagdollParticleSink bikeParticles;
   float minSpeedForParticles = 0;
   engine::Transform* vehiclePlacement = nullptr;

@@ -85,6 +85,8 @@ RagdollTemplate RagdollTemplate::Load(const std::filesystem::path& file) {
         body.color = engine::Color(c.at(0).get<float>(), c.at(1).get<float>(), c.at(2).get<float>(),
                                    c.size() > 3 ? c.at(3).get<float>() : 1.0f);
       }
+      for (const auto& bone : b.value("riderBones", nlohmann::json::array())) body.riderBones.push_back(bone.get<std::string>());
+      if (body.riderBones.size() > 2) throw std::invalid_argument("body " + body.name + ": at most two rider bones");
       if (body.name.empty()) throw std::invalid_argument("a body without a name");
       if (!body.parent.empty() && !t.Find(body.parent))
         throw std::invalid_argument("body " + body.name + ": parent " + body.parent + " is not an earlier body");
@@ -105,6 +107,13 @@ RagdollTemplate RagdollTemplate::Load(const std::filesystem::path& file) {
       rc.lerp = c.value("lerp", 0.0f);
       rc.radius = c.value("radius", rc.radius);
       rc.collisionCanExit = c.value("collisionCanExit", false);
+      rc.riderJoint = c.value("riderJoint", std::string());
+      rc.riderRadius = c.value("riderRadius", 0.0f);
+      if (rc.riderRadius < 0) throw std::invalid_argument("collider " + rc.name + ": riderRadius not below 0");
+      if (c.contains("riderPoint")) {
+        const Vector2 at = ReadPoint(c.at("riderPoint"));
+        rc.riderPoint = Vector3(at.x, at.y, 0);
+      }
       if (!(rc.radius > 0)) throw std::invalid_argument("collider " + rc.name + ": radius above 0");
       t.colliders.push_back(std::move(rc));
     }

@@ -22,6 +22,9 @@ struct RagdollBodyTemplate {
   // Hinge to the parent, degrees from the template pose.
   float lowerAngle = -45, upperAngle = 45;
   engine::Color color = engine::Color::white();
+  // The drawn rider's bones the limb follows: from the first towards the second, or along the
+  // first one's own up axis when only one is named. Empty: the limb keeps the physics pose.
+  std::vector<std::string> riderBones;
 };
 
 // A rider collider of the graphics: at `joint`, or at `lerp` of the way to `jointTwo`.
@@ -30,6 +33,10 @@ struct RiderColliderTemplate {
   float lerp = 0;
   float radius = 0.2f;
   bool collisionCanExit = false;
+  // On the drawn rider: the bone the collider rides on and its place in that bone's space.
+  std::string riderJoint;
+  engine::Vector3 riderPoint;
+  float riderRadius = 0;  // its radius there (0: `radius`)
 };
 
 struct RagdollTemplate {

@@ -45,7 +45,7 @@ bool TrickDetector::CheckForFlip(float& c, float v) {
 }
 
 void TrickDetector::CheckForTricks(const TrickParticipantView* player, const Level* level, GameModeType mode) {
-    if (!player || !player->isLocal || !player->snapshot || !level) return;
+    if (!player || !player->isLocal || player->isComputerRider || !player->snapshot || !level) return;
     const TrickParticipantView& p = *player;
     const std::string& trackId = TrackIdOf(*level);
     MissionManager& missions = MissionManager::instance();

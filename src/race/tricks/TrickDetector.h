@@ -13,7 +13,8 @@
 // leaves it where it was) and is dropped by a turn back of more than 90.
 //
 // The participant reaches the detector through TrickParticipantView, filled by the game mode
-// each frame from its current player.
+// each frame from its current player; a computer rider's run is not examined (it would count in
+// the player's statistics and missions).
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -37,6 +38,7 @@ struct TrickSledState {
 // What the detector reads of the current participant (Player).
 struct TrickParticipantView {
     bool isLocal = true;                // Player.type is Local
+    bool isComputerRider = false;       // a computer rider drives it: its tricks are not the player's
     bool hasCrossedFinishLine = false;  // Player.hasCrossedFinishLine
     bool isRagdolling = false;          // Player.isRagdolling
     float bikeAngle = 0;                // Player.bikeAngle: the gyro's sled angle, radians

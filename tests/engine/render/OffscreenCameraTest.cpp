@@ -15,6 +15,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/RenderTargetPool.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/GLDevice.h"
 
 using namespace engine;
 
@@ -122,6 +123,35 @@ TEST_F(Photograph, ReadsTheRigIntoTheTextureInItsFormat) {
   EXPECT_EQ(rgb565.GetPixel32(0, 0), (Color32{0, 0, 0, 255}));
   EXPECT_GT(rgb565.uploadCount(), applied) << "the texture is applied, so its mips are made again";
   EXPECT_FALSE(rigCamera->targetTexture) << "the camera's own target is put back";
+}
+
+// The depth asked of a pooled target is the one the driver gives its framebuffer, and depth
+// still sorts in it: a quad in front of the rig's quad hides it, whatever its drawing order.
+TEST_F(Photograph, ATargetHasTheDepthBufferItWasAskedFor) {
+  auto front = GameObject::Create("front");
+  front->layer = kOffscreenRigLayer;
+  front->transform().SetParent(&rig->transform(), false);
+  front->transform().SetLocalPosition({0, 0, -0.5f});
+  auto mesh = std::make_shared<Mesh>("small");
+  mesh->SetVertices({{-0.1f, -0.1f, 0}, {-0.1f, 0.1f, 0}, {0.1f, -0.1f, 0}, {0.1f, 0.1f, 0}});
+  mesh->SetTriangles({0, 1, 2, 2, 1, 3});
+  mesh->RecalculateBounds();
+  front->AddComponent<MeshFilter>()->sharedMesh = mesh;
+  auto m = std::make_shared<Material>("Glimra/Unlit");
+  m->SetColor(Color(0, 0, 1, 1));
+  // Queued after the rig's quad: only the depth test keeps it in front.
+  m->renderQueue = 2001;
+  front->AddComponent<MeshRenderer>()->SetSharedMaterial(m);
+  for (int bits : {24, 32}) {
+    RenderTargetPool::Clear();
+    Texture2D picture(8, 8);
+    ASSERT_TRUE(OffscreenCamera::Photograph(*rigCamera, picture, bits)) << bits;
+    EXPECT_EQ(picture.GetPixel32(4, 4), (Color32{0, 0, 255, 255})) << bits;
+    EXPECT_EQ(picture.GetPixel32(2, 2).g, 255) << bits << ": the rig's quad around it";
+    auto target = RenderTargetPool::GetTemporary(8, 8, bits);
+    EXPECT_EQ(target->target().DepthSize(), bits) << "the pooled framebuffer's depth attachment";
+    RenderTargetPool::ReleaseTemporary(target);
+  }
 }
 
 TEST_F(Photograph, SceneCamerasNeverShowTheRigLayer) {

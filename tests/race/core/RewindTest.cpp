@@ -16,6 +16,7 @@
 #include "race/core/Rewind.h"
 #include "race/core/hud/HUD.h"
 #include "race/core/hud/HUDRewind.h"
+#include "race/core/standins/StandinPopups.h"
 #include "engine/Log.h"
 #include "engine/render/Camera.h"
 #include "race/participant/Player.h"
@@ -401,6 +402,20 @@ TEST_F(RewindViewTest, WithNoRewindsTheViewSaysSoAndOffersMore) {
   wallet = 5;
   closeOffers();
   EXPECT_EQ(view.rewindsText, "5") << "the new balance once the store closes";
+}
+
+// Without a store hook, the buy-more button opens the store-offers popup for rewinds.
+TEST_F(RewindViewTest, BuyMoreOpensTheStoreOffersPopup) {
+  wallet = 0;
+  rewind().Open();
+  view.OnClickBuyMore();
+  ShowStoreOffersPopup* popup = ShowStoreOffersPopup::current();
+  ASSERT_NE(popup, nullptr);
+  EXPECT_EQ(popup->titleTerm, ShowStoreOffersPopup::kRewindsTitle);
+  wallet = 4;
+  popup->Close();
+  EXPECT_EQ(view.rewindsText, "4") << "the new balance once the popup closes";
+  EXPECT_EQ(ShowStoreOffersPopup::current(), nullptr);
 }
 
 TEST_F(RewindViewTest, TooEarlyAMomentSaysSo) {

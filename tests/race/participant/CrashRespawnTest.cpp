@@ -24,6 +24,7 @@
 #include "race/participant/Player.h"
 #include "race/participant/RagdollGround.h"
 #include "race/participant/RagdollTemplate.h"
+#include "userdata/UserDataManager.h"
 
 namespace {
 
@@ -198,7 +199,8 @@ TEST_F(CrashRespawnTest, ANoseDiveDownASteepDropCrashesAndRespawnsOnTheLedgeBehi
   float angleAtCrash = 0;
   player->onCrash = [&] { angleAtCrash = player->snapshot.snowmobile.frame.angle; };
   ASSERT_TRUE(FramesUntilCrash(600));
-  EXPECT_LT(angleAtCrash, -30) << "nose first";
+  // The seat, on the drawn rider leaning fully forward, meets the ledge's edge as the nose goes over.
+  EXPECT_LT(angleAtCrash, -25) << "nose first";
   mode->harnessInput = nullptr;
   ExpectRagdollsThenRespawn();
 }
@@ -251,6 +253,43 @@ TEST_F(CrashRespawnTest, AComputerRiderRespawnsAfterACrashUnlessItIsANetworkRide
     for (int i = 0; i < 90 && player->isRagdolling; ++i) engine::Engine::StepFrame();
     EXPECT_EQ(player->isRagdolling, !c.respawns) << c.kind;
   }
+}
+
+TEST_F(CrashRespawnTest, OnlyThePlayersOwnRunCountsInThePlayersStatistics) {
+  struct Case {
+    const char* kind;
+    std::function<Player*(const RaceTrack&)> make;  // null: the local player
+    bool counts;
+  } cases[] = {
+      {"the player", nullptr, true},
+      {"pedal to the metal",
+       [](const RaceTrack& t) { return Player::InstantiateAI<PedalToTheMetalAI>(Tessolt::Deferred<>(), Player::Equipment{}, t); },
+       false},
+      {"network", [](const RaceTrack& t) { return Player::InstantiateAI<NeuralAI>(Tessolt::Deferred<>(), Player::Equipment{}, t); },
+       false},
+  };
+  auto& stats = UserDataManager::stats.data;
+  for (const Case& c : cases) {
+    stats = {};
+    Ride(ShapedTrack::Ledge(0, 0), true, c.make);
+    for (int i = 0; i < 30; ++i) engine::Engine::StepFrame();
+    ASSERT_NE(player->distanceTraveled(), 0.0f) << c.kind;
+    EXPECT_EQ(player->isPlayersOwnRun(), c.counts) << c.kind;
+    player->graphics->SetIsCollided(true);
+    engine::Engine::StepFrame();
+    ASSERT_TRUE(player->isRagdolling) << c.kind;
+    EXPECT_EQ(stats.crashes, c.counts ? 1 : 0) << c.kind;
+
+    player->raceTime = 12;
+    mode->OnCrossedFinishLine(*player);
+    EXPECT_EQ(stats.timePlayed, c.counts ? 12.0 : 0.0) << c.kind << ": the finish";
+    EXPECT_EQ(stats.distanceTraveled, c.counts ? static_cast<double>(player->distanceTraveled()) : 0.0) << c.kind;
+    stats = {};
+    mode->Restart();
+    EXPECT_EQ(stats.totalAttempts, c.counts ? 1 : 0) << c.kind << ": the restart";
+    EXPECT_EQ(stats.timePlayed, c.counts ? 12.0 : 0.0) << c.kind;
+  }
+  stats = {};
 }
 
 TEST_F(CrashRespawnTest, TheParticipantAndItsModeRaiseTheModsHubsEvents) {

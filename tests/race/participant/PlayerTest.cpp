@@ -267,6 +267,38 @@ TEST_F(PlayerTest, DrownsOnlyWhenTheWaterIsMoreThanTheLimitAboveTheShoulder) {
   }
 }
 
+TEST_F(PlayerTest, EquipmentResolvesAFrameLaterWhenItsOwnAndOnceTheLooksStandOtherwise) {
+  for (int i = 0; i < 60 && !player->hasFinishedLoading; ++i) engine::Engine::StepFrame();
+  ASSERT_TRUE(player->hasFinishedLoading);
+  ASSERT_TRUE(player->graphics && player->graphics->riderGraphics);
+  // Its own equipment: the looks are left alone and the promise settles on the next frame.
+  const Tessolt::Promise<> own = player->SetEquipment(player->equipment);
+  EXPECT_EQ(own.State(), Tessolt::DeferredState::Pending) << "not at once";
+  EXPECT_FALSE(player->graphics->riderGraphics->isBakingMesh);
+  engine::Engine::StepFrame();
+  EXPECT_EQ(own.State(), Tessolt::DeferredState::Resolved);
+
+  // Other gear: settled with the rider's new mesh and skin, loading until then.
+  player->hasFinishedLoading = false;
+  Player::Equipment other = player->equipment;
+  other.rider.riderGearColor0[0] = "another-helmet-colour";
+  const Tessolt::Promise<> applied = player->SetEquipment(other);
+  EXPECT_TRUE(player->graphics->riderGraphics->isBakingMesh);
+  EXPECT_EQ(applied.State(), Tessolt::DeferredState::Pending);
+  EXPECT_FALSE(player->hasFinishedLoading);
+  int frames = 0;
+  while (applied.State() == Tessolt::DeferredState::Pending && frames < 60) {
+    engine::Engine::StepFrame();
+    ++frames;
+    if (applied.State() == Tessolt::DeferredState::Pending) {
+      EXPECT_FALSE(player->hasFinishedLoading) << frames;
+    }
+  }
+  EXPECT_EQ(applied.State(), Tessolt::DeferredState::Resolved);
+  EXPECT_TRUE(player->hasFinishedLoading);
+  EXPECT_FALSE(player->graphics->riderGraphics->isBakingMesh) << "the promise waited for the bake";
+}
+
 TEST_F(PlayerTest, HeadHitCrashesIntoRagdollsAndRespawnsBehindOnTheFirstStepPastOneSecond) {
   core().StartRace();
   for (int i = 0; i < 30; ++i) core().FixedTick(kStep);  // 0.5 s of racing

@@ -9,13 +9,17 @@
 #include <memory>
 #include <vector>
 
+#include "engine/Application.h"
 #include "engine/EngineTest.h"
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/SkinnedMeshRenderer.h"
 #include "race/core/replay/PlayerSnapshot.h"
 #include "race/mods/PlayerModVisual.h"
 #include "race/presentation/graphics/GraphicsTemplates.h"
 #include "race/presentation/graphics/SledGraphics.h"
+#include "userdata/UserDataManager.h"
 
 using engine::Vector2;
 using engine::Vector3;
@@ -290,4 +294,44 @@ TEST_F(SledGraphicsTest, RigHelpersClampTheirInputs) {
   g->rearSuspension = 0;
   g->Tick(0);
   EXPECT_NEAR(engine::Quaternion::Angle(g->rearSuspensionTransform->localRotation(), engine::Quaternion::Euler(0, 0, 10)), 0, 0.01f);
+}
+
+TEST_F(SledGraphicsTest, PerformanceModeDrawsTheBaseFrameAndTrackRigid) {
+  const std::string previous = engine::Application::ContentPath();
+  engine::Application::SetContentPath(GLIMRA_SOURCE_DATA_DIR);
+  const bool saved = UserDataManager::settings.data.currentGraphicsOptions.performanceMode;
+  for (bool performance : {false, true}) {
+    UserDataManager::settings.data.currentGraphicsOptions.performanceMode = performance;
+    engine::GameObject* holder = engine::GameObject::Create("Player").Get();
+    BuiltSled sled = BuildSledGraphics(tmpl_, &holder->transform());
+    SledGraphicsInGame* g = sled.graphics->snowmobileGraphicsInGame;
+    sled.composer->Compose(tmpl_, sled.model, g->snowguardPivot, g->skiMeshLeft, g->skiMeshRight, 3, 1);
+    sled.graphics->InitInGameGraphics(0, Hooks(true, false));
+    ASSERT_TRUE(g->baseFrameLod1 && g->trackMesh0Lod1 && g->trackMesh1Lod1) << performance;
+    ASSERT_TRUE(g->baseFrameLod1Simple && g->trackMesh0Lod1Simple) << performance;
+    for (engine::Renderer* r : {g->baseFrameLod1, g->trackMesh0Lod1, g->trackMesh1Lod1})
+      EXPECT_EQ(r->enabled(), !performance) << "skinned, performance mode " << performance;
+    for (engine::Renderer* r : {g->baseFrameLod1Simple, g->trackMesh0Lod1Simple})
+      EXPECT_EQ(r->enabled(), performance) << "rigid, performance mode " << performance;
+    // The rigid copy is the same mesh, under the model, so it stands where the skinned one rests.
+    auto* simple = g->baseFrameLod1Simple->GetComponent<engine::MeshFilter>();
+    ASSERT_TRUE(simple);
+    EXPECT_EQ(simple->sharedMesh, static_cast<engine::SkinnedMeshRenderer*>(g->baseFrameLod1)->sharedMesh);
+    EXPECT_EQ(simple->transform().parent(), sled.model);
+  }
+  UserDataManager::settings.data.currentGraphicsOptions.performanceMode = saved;
+  engine::Application::SetContentPath(previous);
+}
+
+TEST_F(SledGraphicsTest, TheRearBandWheelsRadiusIsMeasuredOnFirstRead) {
+  SledGraphicsInGame::RearBandWheel wheel;
+  EXPECT_FLOAT_EQ(wheel.radius(), 0) << "without its two transforms";
+  SledGraphicsInGame::RearBandWheel w2;
+  w2.transform = &engine::GameObject::Create("Wheel")->transform();
+  w2.radiusPoint = &engine::GameObject::Create("Rim")->transform();
+  w2.transform->SetPosition({1, 2, 0});
+  w2.radiusPoint->SetPosition({1, 2.3f, 0.4f});
+  EXPECT_NEAR(w2.radius(), 0.5f, 1e-5f);
+  w2.radiusPoint->SetPosition({1, 5, 0});
+  EXPECT_NEAR(w2.radius(), 0.5f, 1e-5f) << "kept from the first read";
 }

@@ -112,7 +112,7 @@ protected:
 
     // Plays the frames through the detector, the sled's contact timers kept as the sled keeps
     // them (seconds since that part left the ground).
-    void Play(const std::vector<PlayerSnapshot>& frames, GameModeType mode = GameModeType::Career) {
+    void Play(const std::vector<PlayerSnapshot>& frames, GameModeType mode = GameModeType::Career, bool computerRider = false) {
         for (const PlayerSnapshot& s : frames) {
             engine::Engine::StepFrame();
             const double dt = kFrame;
@@ -121,6 +121,7 @@ protected:
             const bool airborne = !s.hasFrontSkiContact && !s.hasRearBandContact;
             air_ = airborne ? air_ + dt : 0;
             TrickParticipantView view;
+            view.isComputerRider = computerRider;
             view.snapshot = &s;
             view.bikeAngle = s.snowmobile.frame.angle * static_cast<float>(std::numbers::pi / 180.0);
             view.hasCrossedFinishLine = s.hasCrossedFinishLine;
@@ -501,6 +502,29 @@ TEST_F(TrickDetectorTest, GhostsAndMissingParticipantsAreNotExamined) {
     detector.CheckForTricks(&ghost, level_, GameModeType::Career);
     detector.CheckForTricks(nullptr, level_, GameModeType::Career);
     EXPECT_TRUE(Calls().empty());
+}
+
+TEST_F(TrickDetectorTest, AComputerRidersTricksReachNeitherStatisticsNorMissions) {
+    // A back flip, a wheelie, air time and a crash: the player's run would count all of them.
+    Trajectory t;
+    t.Ground(2).Rotate(-10, 300).Ground(3).Frames(40, [](PlayerSnapshot& s) {
+        s.hasFrontSkiContact = false;
+        s.snowmobile.frame.angle = 30;
+    });
+    t.Ground(3).Frames(3, [](PlayerSnapshot& s) { s.isCrashing = true; });
+    Play(t.frames, GameModeType::Career, true);
+    EXPECT_TRUE(Calls().empty());
+    EXPECT_TRUE(Audio::playedSounds().empty());
+    const auto& stats = UserDataManager::stats.data;
+    EXPECT_EQ(stats.backflips, 0);
+    EXPECT_EQ(stats.airtime, 0.0);
+    EXPECT_EQ(stats.wheelies, 0.0);
+    EXPECT_EQ(detector.GetGravityTrickData().totalBackflips, 0);
+
+    Play(t.frames);
+    EXPECT_EQ(stats.backflips, 1) << "the same run ridden by the player counts";
+    EXPECT_GT(stats.airtime, 0.0);
+    EXPECT_GT(Count("OnCrash"), 0);
 }
 
 TEST_F(TrickDetectorTest, MissionLinesCarryTheCallTrackAndMode) {

@@ -5,8 +5,22 @@
 #include "engine/Log.h"
 #include "engine/ui/EventSystem.h"
 #include "race/core/GameMode.h"
+#include "race/core/PlayerInput.h"
 #include "race/core/RaceButtons.h"
 #include "race/core/hud/HUDCallLog.h"
+
+// ---- HUDPointerButton
+
+void HUDPointerButton::OnPointerDown(engine::PointerEventData&) { Set(true); }
+void HUDPointerButton::OnPointerUp(engine::PointerEventData&) { Set(false); }
+// A hidden button must not keep its control held.
+void HUDPointerButton::OnDisable() { Set(false); }
+
+void HUDPointerButton::Set(bool down) {
+    if (down == down_) return;
+    down_ = down;
+    if (onPress) onPress(down);
+}
 
 // ---- HUDGame
 
@@ -21,6 +35,12 @@ void HUDGame::Show(GameMode* m) {
         raceButtonHandler->gameInput = gameInput;
         m->raceButtons = raceButtonHandler;
     }
+    // The duel's countdowns show in the duel only; there, the challenge's header (not the
+    // team race's) heads the race-end countdown.
+    const bool duel = m->gameModeType() == GameModeType::Versus;
+    if (versus.root) versus.root->SetActive(duel);
+    if (versus.raceEndsInHeaderChallenge) versus.raceEndsInHeaderChallenge->SetActive(true);
+    if (versus.raceEndsInHeaderTeams) versus.raceEndsInHeaderTeams->SetActive(false);
     const auto action = m->pauseExitAction();
     if (pauseButton) pauseButton->gameObject().SetActive(action != GameMode::PauseExitAction::None);
     if (pauseButtonPauseIcon) pauseButtonPauseIcon->SetActive(action == GameMode::PauseExitAction::Pause);
@@ -141,6 +161,32 @@ void HUDGame::SetGravity(float value, float min, float max) {
     gravityDisplay->SetGravity(value, min, max);
 }
 
+void HUDGame::SetChallengeTime(float seconds) {
+    HUDCallLog::Add("HUDGame.SetChallengeTime", {seconds});
+    if (versus.challengeTime) versus.challengeTime->SetText(hudtext::WriteCountdown(seconds, challengeTimeText_));
+}
+
+void HUDGame::SetRaceEndTime(float seconds) {
+    HUDCallLog::Add("HUDGame.SetRaceEndTime", {seconds});
+    if (versus.challengeTimeRoot) versus.challengeTimeRoot->SetActive(false);
+    if (versus.raceEndTimeRoot) versus.raceEndTimeRoot->SetActive(true);
+    if (versus.raceEndsInHeader) versus.raceEndsInHeader->SetActive(true);
+    if (versus.raceEndOvertimeHeader) versus.raceEndOvertimeHeader->SetActive(false);
+    if (!versus.raceendTime) return;
+    versus.raceendTime->SetText(hudtext::WriteCountdown(seconds, raceEndText_));
+    // Red stays once the last seconds came, even if time is added again.
+    if (seconds <= kRaceEndWarningSeconds) versus.raceendTime->color = versus.redColor;
+}
+
+void HUDGame::ShowRaceEndOvertime() {
+    HUDCallLog::Add("HUDGame.ShowRaceEndOvertime");
+    if (versus.challengeTimeRoot) versus.challengeTimeRoot->SetActive(false);
+    if (versus.raceEndTimeRoot) versus.raceEndTimeRoot->SetActive(true);
+    if (versus.raceEndOvertimeHeader) versus.raceEndOvertimeHeader->SetActive(true);
+    if (versus.raceEndsInHeader) versus.raceEndsInHeader->SetActive(false);
+    if (versus.raceendTime) versus.raceendTime->SetText({});
+}
+
 void HUDGame::SetTopBarWarningState(bool shown) {
     HUDCallLog::Add("HUDGame.SetTopBarWarningState", {shown ? 1.0f : 0.0f});
     if (!topBarAnimator) return;
@@ -212,6 +258,14 @@ void HUDSpectator::SetLap(int32_t lap, int32_t laps) {
     cachedLap_ = lap;
     cachedLaps_ = laps;
     if (lapLabel) lapLabel->SetText(hudtext::SpectatorLapLabel(lap, laps, lapLabel_));
+}
+
+void HUDSpectator::OnPointerPause(bool down) {
+    if (HudInputDeviceManager* hud = HudInputDeviceManager::instance) hud->device.pause = down;
+}
+
+void HUDSpectator::OnPointerRestart(bool down) {
+    if (HudInputDeviceManager* hud = HudInputDeviceManager::instance) hud->device.restart = down;
 }
 
 void HUDSpectator::SetPosition(int32_t place, int32_t count) {

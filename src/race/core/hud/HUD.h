@@ -15,6 +15,7 @@
 #include "engine/Object.h"
 #include "engine/ui/Animator.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "race/core/hud/HUDText.h"
@@ -37,8 +38,39 @@ struct HUDColors {
     static constexpr std::string_view blue = "5AB4FF";
 };
 
+// A HUD button pressed while a pointer holds it: down on the pointer going down on it, up when
+// that pointer comes up (wherever it is then) or the button goes away.
+class HUDPointerButton : public engine::Component, public engine::IPointerDownHandler, public engine::IPointerUpHandler {
+public:
+    std::function<void(bool down)> onPress;
+    bool isDown() const { return down_; }
+    void OnPointerDown(engine::PointerEventData& e) override;
+    void OnPointerUp(engine::PointerEventData& e) override;
+    void OnDisable() override;
+
+private:
+    void Set(bool down);
+    bool down_ = false;
+};
+
 class HUDGame : public engine::Component {
 public:
+    // The duel's countdowns under the top bar: the challenge's time left, then the race's end.
+    struct Versus {
+        engine::GameObject* root = nullptr;
+        engine::GameObject* challengeTimeRoot = nullptr;
+        engine::Text* challengeTime = nullptr;
+        engine::GameObject* raceEndTimeRoot = nullptr;
+        engine::GameObject* raceEndOvertimeHeader = nullptr;
+        engine::GameObject* raceEndsInHeader = nullptr;
+        engine::Text* raceendTime = nullptr;
+        engine::GameObject* raceEndsInHeaderTeams = nullptr;
+        engine::GameObject* raceEndsInHeaderChallenge = nullptr;
+        engine::Color redColor{1, 0, 0, 1};
+    };
+    // The race-end countdown turns red from this many seconds left.
+    static constexpr float kRaceEndWarningSeconds = 10.0f;
+
     HUD* hud = nullptr;
     GameMode* mode = nullptr;
     GameInput* gameInput = nullptr;
@@ -71,6 +103,7 @@ public:
     const engine::Camera* hudCamera = nullptr;
     // Under the pause button, the first open challenges in track order.
     std::vector<HUDTrackChallengeToast*> trackChallengeToasts;
+    Versus versus;
 
     // Binds and lays out the HUD for a mode; nothing for none or an exiting one.
     void Show(GameMode* mode);
@@ -89,6 +122,10 @@ public:
     void SetPosition(int32_t place, int32_t count);
     void ShowMidScreenText(std::string_view text, float duration, float scale);
     void SetGravity(float value, float min, float max);
+    // The duel's countdowns, "mm:ss" taken up to the next whole second.
+    void SetChallengeTime(float seconds);
+    void SetRaceEndTime(float seconds);
+    void ShowRaceEndOvertime();
     void SetTopBarWarningState(bool shown);
     void AnimateRestartButton(bool animate);
     void ShowOnboardingArrows(bool show);
@@ -113,6 +150,7 @@ public:
 
 private:
     hudtext::TimeBuffer timeLabelText_{};
+    hudtext::CountdownBuffer challengeTimeText_{}, raceEndText_{};
     hudtext::LabelBuffer timeLabel_{}, lapLabel_{}, positionLabel_{};
 };
 
@@ -133,6 +171,8 @@ public:
     engine::Animator* avatarPickerAnimator = nullptr;  // bool "Show"
     engine::CanvasGroup* avatarPickerCanvasGroup = nullptr;
     HUDSpectatorCameraControls* cameraControls = nullptr;
+    HUDPointerButton* pauseButton = nullptr;
+    HUDPointerButton* restartButton = nullptr;
     GameMode* gameMode = nullptr;
     // The longest run among the watched participants, in seconds; one without a run counts 0.
     float maxTime = 0;
@@ -152,6 +192,10 @@ public:
     // Buttons.
     void OnClickRestart();
     void OnClickBack();
+    // The pause and restart buttons press the HUD controller's pause or restart control while
+    // held; nothing without the controller.
+    void OnPointerPause(bool down);
+    void OnPointerRestart(bool down);
 
     // The progress bar's value: 0 without a longest run.
     static float Progress(float raceTime, float maxTime);

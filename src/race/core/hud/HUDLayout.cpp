@@ -9,6 +9,7 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/ui/SpriteAtlasFile.h"
+#include "foundation/localization/LocalizationManager.h"
 #include "race/core/RaceButtons.h"
 #include "race/core/hud/HUD.h"
 #include "race/core/hud/HUDSpectatorControls.h"
@@ -121,6 +122,19 @@ engine::AnimationClipRef Hidden(const std::string& path) {
     return Clip("Hidden", 1, true, {Curve(path, AnimatedProperty::Alpha, engine::AnimationCurve::Constant(0, 1, 0))});
 }
 
+// A dark square with an icon over it, hit by the pointer as a whole; anchored and pivoted at
+// `anchor`.
+RectTransform* IconButton(engine::Transform& parent, const char* name, Vector2 anchor, Vector2 position, float size,
+                          std::string_view icon) {
+    RectTransform* rt = Box(parent, name, anchor, anchor, position, {size, size});
+    rt->gameObject().AddComponent<engine::Image>()->color = {0.05f, 0.08f, 0.16f, 0.45f};
+    RectTransform* iconRt = Box(*rt, "Icon", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {size * 0.77f, size * 0.77f});
+    auto* img = iconRt->gameObject().AddComponent<engine::Image>();
+    img->raycastTarget = false;
+    SetIcon(img, icon);
+    return rt;
+}
+
 void DressPanel(RaceButtonHandler& h) {
     const std::pair<RaceButton*, const char*> icons[] = {
         {h.throttle, "throttle"},       {h.goButton, "throttle"},     {h.brake, "brake"},
@@ -208,6 +222,42 @@ HUDGame* BuildGame(engine::Transform& root) {
     game->SetTime(0);
     game->SetLap(1, 1);
     game->SetPosition(1, 1);
+
+    // The duel's countdowns under the time: the challenge's time left until the race-end
+    // countdown (or overtime) takes its place.
+    {
+        HUDGame::Versus& v = game->versus;
+        RectTransform* bar = Box(*top, "Versus", {0.5f, 0}, {0.5f, 1}, {0, 0}, {700, 80});
+        v.root = &bar->gameObject();
+        RectTransform* challenge = Box(*bar, "ChallengeTime", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {700, 80});
+        v.challengeTimeRoot = &challenge->gameObject();
+        RectTransform* timer = Box(*challenge, "Icon", {0.5f, 0.5f}, {1, 0.5f}, {-70, 0}, {64, 64});
+        auto* timerImg = timer->gameObject().AddComponent<engine::Image>();
+        timerImg->raycastTarget = false;
+        SetIcon(timerImg, "timer");
+        v.challengeTime = Label(*Box(*challenge, "Time", {0.5f, 0.5f}, {0, 0.5f}, {-60, 0}, {260, 80}), 60,
+                                engine::TextAnchor::MiddleLeft);
+        RectTransform* end = Box(*bar, "RaceEndTime", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {700, 80});
+        v.raceEndTimeRoot = &end->gameObject();
+        RectTransform* endsIn = Box(*end, "RaceEndsIn", {0.5f, 0.5f}, {1, 0.5f}, {40, 0}, {420, 80});
+        v.raceEndsInHeader = &endsIn->gameObject();
+        const std::pair<const char*, const char*> headers[] = {{"Challenge", "HUD/Versus/RaceEndsIn"},
+                                                               {"Teams", "HUD/Versus/TeamRaceEndsIn"}};
+        for (auto [name, term] : headers) {
+            RectTransform* h = Box(*endsIn, name, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {420, 80});
+            Label(*h, 40, engine::TextAnchor::MiddleRight)->SetText(LocalizationManager::GetTranslation(term));
+            (std::string_view(name) == "Teams" ? v.raceEndsInHeaderTeams : v.raceEndsInHeaderChallenge) = &h->gameObject();
+        }
+        v.raceEndsInHeaderTeams->SetActive(false);
+        RectTransform* overtime = Box(*end, "Overtime", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {700, 80});
+        Label(*overtime, 52, engine::TextAnchor::MiddleCenter, {1.0f, 0.82f, 0.24f, 1.0f})
+            ->SetText(LocalizationManager::GetTranslation("HUD/Versus/Overtime"));
+        v.raceEndOvertimeHeader = &overtime->gameObject();
+        v.raceendTime = Label(*Box(*end, "Time", {0.5f, 0.5f}, {0, 0.5f}, {60, 0}, {240, 80}), 60,
+                              engine::TextAnchor::MiddleLeft);
+        v.raceEndTimeRoot->SetActive(false);
+        v.root->SetActive(false);
+    }
 
     // Pause top left, its icon by the mode's pause action.
     RectTransform* pause = Box(s, "Pause", {0, 1}, {0, 1}, {40, -40}, {130, 130});
@@ -417,6 +467,19 @@ HUDSpectator* BuildSpectator(engine::Transform& root) {
     spectator->lapLabel = Label(*Box(*top, "Lap", {0.5f, 1}, {0.5f, 1}, {-420, -34}, {220, 96}), 64, engine::TextAnchor::MiddleRight);
     spectator->positionLabel = Label(*Box(*top, "Place", {0.5f, 1}, {0.5f, 1}, {420, -34}, {220, 96}), 64, engine::TextAnchor::MiddleLeft);
 
+    // Pause top left and restart top right, as in the race; each holds its control while pressed.
+    const std::pair<const char*, Vector2> corner[] = {{"pause", {0, 1}}, {"restart", {1, 1}}};
+    for (auto [icon, anchor] : corner) {
+        RectTransform* b = IconButton(*safe, icon, anchor, {anchor.x > 0 ? -40.0f : 40.0f, -40}, 130, icon);
+        auto* press = b->gameObject().AddComponent<HUDPointerButton>();
+        const bool pause = std::string_view(icon) == "pause";
+        press->onPress = [spectator, pause](bool down) {
+            if (pause) spectator->OnPointerPause(down);
+            else spectator->OnPointerRestart(down);
+        };
+        (pause ? spectator->pauseButton : spectator->restartButton) = press;
+    }
+
     // Progress over the longest run, bottom centre; shown with the picker after a scrub.
     auto showController = [](const std::string& path) {
         auto c = std::make_shared<engine::AnimatorController>();
@@ -488,6 +551,19 @@ HUDSpectator* BuildSpectator(engine::Transform& root) {
             button->onClick.AddListener([controls, next] {
                 if (next) controls->OnClickCameraFollowNext();
                 else controls->OnClickCameraFollowPrevious();
+            });
+        }
+        // Follow the leader and follow the action, at the right edge.
+        RectTransform* cameraButtons = Box(*safe, "CameraButtons", {1, 0.5f}, {1, 0.5f}, {-40, 0}, {130, 290});
+        controls->cameraButtons = &cameraButtons->gameObject();
+        const std::pair<const char*, float> cameraModes[] = {{"trophy", 80}, {"bolt", -80}};
+        for (auto [icon, y] : cameraModes) {
+            RectTransform* b = IconButton(*cameraButtons, icon, {0.5f, 0.5f}, {0, y}, 120, icon);
+            auto* button = b->gameObject().AddComponent<engine::Button>();
+            const bool lead = y > 0;
+            button->onClick.AddListener([controls, lead] {
+                if (lead) controls->OnClickCameraLead();
+                else controls->OnClickCameraAction();
             });
         }
         spectator->cameraControls = controls;

@@ -10,6 +10,7 @@
 #include "level/builder/Level.h"
 #include "level/builder/LevelCommons.h"
 #include "race/core/GameMode.h"
+#include "race/core/standins/StandinPopups.h"
 #include "userdata/Wallet.h"
 
 void RewindSlider::Tick(std::optional<engine::Vector2> pointer, float unscaledDeltaTime) {
@@ -103,7 +104,14 @@ void HUDRewind::OnClickClose() {
 }
 
 void HUDRewind::OnClickBuyMore() {
-  if (openRewindOffers) openRewindOffers([this] { RefreshRewindsText(); });
+  auto refresh = [this] { RefreshRewindsText(); };
+  if (openRewindOffers) {
+    openRewindOffers(refresh);
+    return;
+  }
+  ShowStoreOffersPopup* popup = ShowStoreOffersPopup::Open();
+  popup->InitBuyMoreRewind();
+  popup->onClose = refresh;
 }
 
 void HUDRewind::OnStartScrolling(float) {

@@ -64,7 +64,8 @@ class HUDRewind {
   std::function<engine::Camera*()> gameCamera;
   std::function<Rewind*()> rewind;
   std::function<int64_t()> rewindAmount;
-  // The store offers for rewinds; it calls back when the popup closes. Unset: nothing opens.
+  // The store offers for rewinds; it calls back when the popup closes. Unset: the store-offers
+  // popup, prepared for rewinds.
   std::function<void(std::function<void()> onClosed)> openRewindOffers;
   // The tutorial overlay's hide (the rewind onboarding), when one shows.
   std::function<void()> hideTutorial;

@@ -29,6 +29,7 @@ void HUDSpectator::Setup(GameMode* mode, bool showCameraControls) {
             if (const Replay* run = p ? RunOf(*p) : nullptr) maxTime = std::max(maxTime, run->recordingLength());
     if (cameraControls) {
         cameraControls->gameObject().SetActive(showCameraControls);
+        if (cameraControls->cameraButtons) cameraControls->cameraButtons->SetActive(showCameraControls);
         if (showCameraControls) cameraControls->Init(mode, this);
     }
 }

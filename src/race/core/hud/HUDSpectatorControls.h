@@ -41,6 +41,8 @@ public:
     engine::Animator* animatorMain = nullptr;  // bool "Show"
     std::vector<HudSpectatorPlayerAvatar*> playerAvatars;
     engine::Text* playerNameLabel = nullptr;
+    // The follow-the-leader and follow-the-action buttons, shown with the controls.
+    engine::GameObject* cameraButtons = nullptr;
     GameMode* gameMode = nullptr;
     HUDSpectator* spectator = nullptr;
     std::string currentlyFollowingUserName;

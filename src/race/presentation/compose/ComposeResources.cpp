@@ -60,10 +60,12 @@ void RegisterComposeResources(const std::filesystem::path& contentDir) {
       throw std::runtime_error(file.string() + ": " + e.what());
     }
   });
-  engine::Resources::Register("SkinGenerator", [dir] {
+  engine::Resources::Register("SkinGenerator", [dir, contentDir] {
     const auto file = dir / "SkinGenerator.json";
+    // The booth paints where the rider meshes sample: their catalogue's layout.
+    const RiderTextureLayout riderLayout = RiderTextureLayout::Load(contentDir / "Player" / "RiderMeta.json");
     try {
-      return SkinGenerator::Build(SkinBoothLayout::FromJsonText(ReadText(file)));
+      return SkinGenerator::Build(SkinBoothLayout::FromJsonText(riderLayout, ReadText(file)));
     } catch (const nlohmann::json::exception& e) {
       throw std::runtime_error(file.string() + ": " + e.what());
     }

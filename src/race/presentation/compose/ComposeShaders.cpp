@@ -26,6 +26,17 @@ void RegisterComposeShaders() {
          {"_RimColor", Color(0, 0, 0, 0)},
          {"_DiffuseIntensity", 0.6f},
          {"_AmbientColor", Color(0.5f, 0.5f, 0.55f, 1)}});
+    reg(kRiderShader, "Rider",
+        {{"_Diffuse", TextureRef()},
+         {"_Normal", TextureRef()},
+         {"_Environment", TextureRef()},
+         {"_EmissionTexture", TextureRef()},
+         {"_RimColor", Color(0, 0, 0, 0)},
+         {"_GlowColor", Color::white()},
+         {"_AmbientColor", Color(0.5f, 0.5f, 0.55f, 1)},
+         {"_DiffuseIntensity", 1.0f},
+         {"_RimPower", 2.5f},
+         {"_EmissionStrength", 1.0f}});
     reg(kAtlasDiffuseShader, "SledAtlasDiffuse",
         {{"_BaseColor", Color::white()},
          {"_DecalDiffuse", TextureRef()},

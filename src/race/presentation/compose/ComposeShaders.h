@@ -12,6 +12,8 @@ inline constexpr const char* kRiderPatternGlowShader = "Glimra/RiderPatternGlow"
 inline constexpr const char* kRiderNormalShader = "Glimra/RiderNormalmap";
 inline constexpr const char* kIconDarkShader = "Glimra/IconDark";
 inline constexpr const char* kPatternSkinShader = "Glimra/RiderPatternSkin";
+// The race rider wearing the booth's three textures.
+inline constexpr const char* kRiderShader = "Glimra/Rider";
 
 void RegisterComposeShaders();
 

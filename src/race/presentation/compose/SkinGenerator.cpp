@@ -21,6 +21,7 @@
 #include "garage/SledEquipment.h"
 #include "race/presentation/compose/ComposeAssets.h"
 #include "race/presentation/compose/ComposeShaders.h"
+#include "race/presentation/graphics/RiderMeta.h"
 
 using engine::Color;
 using engine::Handle;
@@ -52,20 +53,15 @@ int SlotIndex(RiderGearType type, bool isLeft) {
   return -1;
 }
 
-compose::RigRect ReadRect(const nlohmann::json& j) {
-  if (!j.is_array() || j.size() != 4) throw std::runtime_error("a slot is [x, y, width, height]");
-  return {j[0].get<float>(), j[1].get<float>(), j[2].get<float>(), j[3].get<float>()};
-}
-
 }  // namespace
 
-SkinBoothLayout SkinBoothLayout::FromJsonText(const std::string& text) {
-  const auto j = nlohmann::json::parse(text);
+SkinBoothLayout SkinBoothLayout::FromJsonText(const compose::RiderTextureLayout& riderLayout, const std::string& boothText) {
+  const auto j = nlohmann::json::parse(boothText);
   SkinBoothLayout l;
   const auto& slots = j.at("slots");
   if (!slots.is_array() || slots.size() != 8) throw std::runtime_error("the booth has eight slots");
   for (size_t i = 0; i < 8; ++i) {
-    l.slots[i] = ReadRect(slots[i].at("rect"));
+    l.slots[i] = riderLayout.Region(SkinGenerator::kSlots[i].first, SkinGenerator::kSlots[i].second);
     l.shading[i] = slots[i].value("shading", "");
   }
   return l;
@@ -220,16 +216,27 @@ Tessolt::Promise<RiderTextureData> SkinGenerator::LoadRiderPartWithDecal(const L
   auto gear = [&](const std::string& name) { return name.empty() ? std::string() : prefix + name; };
   const std::string& T = decal->textureDiffuse;
   const std::string roughnessDefault = gear(RoughnessFilename(type));
+  // A special mesh may bring its own maps (asset keys, used as they are).
+  const CustomMeshInfo* info = nullptr;
+  if (riderMeta && !decal->overrideMeshSet.empty())
+    info = riderMeta->GetCustomMeshInfo(riderMeta->GetMeshAssetKey(decal->overrideMeshSet, type, 0, *decal, true));
+  auto own = [info](std::string CustomMeshInfo::*map) { return info ? info->*map : std::string(); };
   std::vector<Tessolt::Promise<TextureRef>> loads;
   // Order: roughness, diffuse, mask, normal, then (with a diffuse name) ambient occlusion, glow.
-  loads.push_back(LoadTexture(listener, T.empty() ? roughnessDefault : prefix + T + "_roughness", T.empty() ? "" : roughnessDefault));
+  if (!own(&CustomMeshInfo::roughness).empty())
+    loads.push_back(LoadTexture(listener, own(&CustomMeshInfo::roughness), roughnessDefault));
+  else
+    loads.push_back(LoadTexture(listener, T.empty() ? roughnessDefault : prefix + T + "_roughness", T.empty() ? "" : roughnessDefault));
   const std::string diffuse = checkForMirrorTextures && !decal->leftTextureDiffuse.empty() ? decal->leftTextureDiffuse : T;
   loads.push_back(LoadTexture(listener, prefix + diffuse, ""));
   const std::string mask = checkForMirrorTextures && !decal->leftTextureMask.empty() ? decal->leftTextureMask : decal->textureMask;
   loads.push_back(LoadTexture(listener, gear(mask), ""));
-  loads.push_back(LoadTexture(listener, T.empty() ? std::string() : prefix + T + "_Normal", gear(NormalmapFilename(type))));
+  const std::string normal = own(&CustomMeshInfo::normal);
+  loads.push_back(LoadTexture(listener, !normal.empty() ? normal : T.empty() ? std::string() : prefix + T + "_Normal",
+                              gear(NormalmapFilename(type))));
   if (!T.empty()) {
-    loads.push_back(LoadTexture(listener, prefix + T + "_AO", gear(AOFilename(type))));
+    const std::string ao = own(&CustomMeshInfo::AO);
+    loads.push_back(LoadTexture(listener, !ao.empty() ? ao : prefix + T + "_AO", gear(AOFilename(type))));
     loads.push_back(LoadTexture(listener, prefix + T + "_Glow", "RiderGear/NoGlow"));
   }
   // All of them, or the first failure (later arrivals are dropped).

@@ -20,7 +20,10 @@
 #include "foundation/promise/Promise.h"
 #include "garage/RiderGearManager.h"
 #include "race/presentation/compose/RigParts.h"
+#include "race/presentation/compose/RiderTextureLayout.h"
 #include "userdata/sections/Equipment.h"
+
+class RiderMeta;
 
 struct RiderTextureData {
   engine::TextureRef diffuseTexture, maskTexture, roughnessTexture, aoTexture, glowTexture, normalMap;
@@ -33,12 +36,13 @@ struct RiderTextures {
   engine::TextureRef diffuse, normal, glow;
 };
 
-// The booth's shape: the eight slot rectangles of the rider texture layout (slot order below)
-// and each slot's default shading texture, from data/Renderer/SkinGenerator.json.
+// The booth's shape: the eight slot rectangles (slot order below), cut from the rider mesh
+// catalogue's texture layout, and each slot's default shading texture from
+// data/Renderer/SkinGenerator.json.
 struct SkinBoothLayout {
   std::array<compose::RigRect, 8> slots{};
   std::array<std::string, 8> shading{};
-  static SkinBoothLayout FromJsonText(const std::string& text);
+  static SkinBoothLayout FromJsonText(const compose::RiderTextureLayout& riderLayout, const std::string& boothText);
 };
 
 class SkinGenerator : public engine::Component {
@@ -65,6 +69,8 @@ class SkinGenerator : public engine::Component {
   engine::Handle<engine::MeshRenderer> riderQuadMesh, bikeQuadMesh;
   std::string unlitPatternShader, unlitPatternGlowShader, unlitNormalmapShader;
   SkinBoothLayout layout;
+  // The rider mesh catalogue: a special mesh's own normal, roughness and AO maps (may be empty).
+  const RiderMeta* riderMeta = nullptr;
   std::map<SlotKey, engine::MaterialRef> riderPartMaterials;
   std::map<SlotKey, engine::TextureRef> shadingTextures;
 

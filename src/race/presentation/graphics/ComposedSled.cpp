@@ -10,7 +10,9 @@
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "foundation/files/DownloadableAssetManager.h"
 #include "foundation/util/Log.h"
+#include "race/presentation/compose/ComposeAssets.h"
 #include "race/presentation/compose/ComposeShaders.h"
+#include "race/presentation/compose/SledPartAtlasBuilder.h"
 #include "race/presentation/compose/SledGraphicsComposer.h"
 
 namespace {
@@ -60,6 +62,33 @@ engine::SkinnedMeshRenderer* Skinned(const std::string& name, engine::Transform*
   return r;
 }
 
+// A light's glowing spot: a square of side 1 about its centre, drawn from either side.
+engine::MeshRef LightSpotMesh() {
+  static const engine::MeshRef spot = [] {
+    auto m = std::make_shared<engine::Mesh>("lightSpot");
+    m->SetVertices({{-0.5f, -0.5f, 0}, {-0.5f, 0.5f, 0}, {0.5f, -0.5f, 0}, {0.5f, 0.5f, 0}});
+    m->SetUVs(0, {{0, 0}, {0, 1}, {1, 0}, {1, 1}});
+    m->SetTriangles({0, 1, 2, 2, 1, 3, 0, 2, 1, 2, 3, 1});
+    m->RecalculateBounds();
+    return m;
+  }();
+  return spot;
+}
+
+SledGraphicsComposer::EffectFactory LightEffect(const char* name, const SledGraphicsTemplate::Light& light) {
+  return [name = std::string(name), light] {
+    auto go = engine::GameObject::Create(name);
+    auto* spot = Child("Spot", &go->transform());
+    spot->transform().SetLocalScale({light.size, light.size, light.size});
+    spot->AddComponent<engine::MeshFilter>()->sharedMesh = LightSpotMesh();
+    auto material = std::make_shared<engine::Material>("Glimra/Unlit");
+    material->name = name;
+    material->SetColor(light.color);
+    spot->AddComponent<engine::MeshRenderer>()->SetSharedMaterial(material);
+    return go;
+  };
+}
+
 int Triangles(const engine::MeshRef& mesh) { return mesh ? static_cast<int>(mesh->triangles().size() / 3) : 0; }
 
 }  // namespace
@@ -93,26 +122,85 @@ ComposedSled::ComposedSled(const SledGraphicsTemplate& t, const BuiltSled& sled,
   }
   c->baseFrameLod1 = Skinned("baseFrameLod1", model, material, "SledParts/baseframe_lod1");
   c->trackMesh0Lod1 = Skinned("trackMesh0Lod1", model, material, "SledParts/track_t1_mesh0_lod1");
+  trackMeshKey_ = "SledParts/track_t1_mesh0_lod1";
   c->trackMesh1Lod1 = Skinned("trackMesh1Lod1", model, std::make_shared<engine::Material>(compose::kSledShader),
                               "SledParts/track_mesh1_lod1");
+  // Performance mode draws the base frame and track rigid: the skinned meshes' copies, given
+  // once a composition lands.
+  baseFrameSimple_ = Filter("baseFrameLod1Simple", model, material);
+  trackMesh0Simple_ = Filter("trackMesh0Lod1Simple", model, material);
+  g->baseFrameLod1 = c->baseFrameLod1.Get();
+  g->trackMesh0Lod1 = c->trackMesh0Lod1.Get();
+  g->trackMesh1Lod1 = c->trackMesh1Lod1.Get();
+  g->baseFrameLod1Simple = baseFrameSimple_->GetComponent<engine::MeshRenderer>();
+  g->trackMesh0Lod1Simple = trackMesh0Simple_->GetComponent<engine::MeshRenderer>();
+  // The lights come with the first level-1 composition, one of each on the sled.
+  c->brakeLightAttach = &Child("BrakeLightAttach", model, t.brakeLight.at)->transform();
+  c->headLightAttach = &Child("HeadLightAttach", model, t.headLight.at)->transform();
+  c->brakeLightEffect = LightEffect("BrakeLight", t.brakeLight);
+  c->headLightEffect = LightEffect("HeadLight", t.headLight);
   // Nothing shows before the first composition lands.
   for (engine::Component* part : std::initializer_list<engine::Component*>{
            c->bar.Get(), c->seatMesh0.Get(), c->seatMesh1.Get(), c->hood.Get(), c->skiLeft.Get(), c->skiRight.Get(),
-           c->frontplate.Get(), c->baseFrameLod1.Get(), c->trackMesh0Lod1.Get(), c->trackMesh1Lod1.Get()})
+           c->frontplate.Get(), c->baseFrameLod1.Get(), c->trackMesh0Lod1.Get(), c->trackMesh1Lod1.Get(),
+           baseFrameSimple_, trackMesh0Simple_})
     part->gameObject().SetActive(false);
 }
 
 Tessolt::Promise<> ComposedSled::Compose(const ZarnNet::Glimra::UserData::Equipment& equipment,
                                          const LevelEffects* levelEffects) {
   SledGraphicsComposer* c = composer_;
+  // The equipped track part's own mesh on the track (the template's is tier 1's).
+  std::string trackKey;
+  {
+    ZarnNet::Glimra::UserData::Equipment copy = equipment;
+    if (const BikePart* track = compose::CurrentPart(copy, BikePartType::Track))
+      trackKey = "SledParts/" + track->GetMeshPath(0, 1, compose::LookOf(copy, *track).decal, c->customBikeMeshes.get());
+  }
+  const uint64_t serial = ++composeSerial_;
   auto done = c->Compose(engine::Handle<engine::Component>(c), resolution_, false, 1, levelEffects, equipment);
-  done.Done([h = engine::Handle<SledGraphicsComposer>(c)] {
-    if (!h) return;
+  engine::Handle<engine::MeshFilter> baseSimple(baseFrameSimple_), trackSimple(trackMesh0Simple_);
+  done.Done([this, alive = std::weak_ptr<int>(alive_), serial, trackKey, h = engine::Handle<SledGraphicsComposer>(c),
+             baseSimple, trackSimple] {
+    if (!h || alive.expired()) return;
+    if (serial == composeSerial_) FitTrackMesh(trackKey);
     for (engine::Component* part : std::initializer_list<engine::Component*>{
              h->seatMesh0.Get(), h->seatMesh1.Get(), h->hood.Get(), h->skiLeft.Get(), h->trackMesh1Lod1.Get()})
       if (part) part->gameObject().SetActive(true);
+    auto copy = [](engine::MeshFilter* simple, engine::SkinnedMeshRenderer* skinned) {
+      if (!simple || !skinned) return;
+      simple->sharedMesh = skinned->sharedMesh;
+      simple->GetComponent<engine::MeshRenderer>()->SetSharedMaterial(skinned->sharedMaterial());
+      simple->gameObject().SetActive(skinned->gameObject().activeSelf());
+    };
+    copy(baseSimple.Get(), h->baseFrameLod1.Get());
+    copy(trackSimple.Get(), h->trackMesh0Lod1.Get());
   });
   return done;
+}
+
+void ComposedSled::FitTrackMesh(const std::string& key) {
+  SledGraphicsComposer* c = composer_;
+  if (key.empty() || key == trackMeshKey_ || !c->trackMesh0Lod1) return;
+  const auto path = DownloadableAssetManager::Locate(key);
+  if (!path) {
+    ZarnothUtils::Log::CrashlyticsLog("No track mesh " + key + ": the sled keeps its track", "ComposedSled",
+                                      ZarnothUtils::LogType::Warning);
+    return;
+  }
+  std::string error;
+  auto data = engine::MeshFile::Load(*path, &error);
+  SledPartAtlasBuilder* builder = SledPartAtlasBuilder::instance();
+  engine::Transform* rect = builder ? builder->subTexture(AtlasSlot::Track) : nullptr;
+  if (!data || !rect) {
+    ZarnothUtils::Log::CrashlyticsLog("Failed to load " + key + ": " + error, "ComposedSled", ZarnothUtils::LogType::Warning);
+    return;
+  }
+  // Every tier's track is skinned on the same sled skeleton: the renderer keeps its bones.
+  auto mesh = data->mesh->Clone();
+  SledPartAtlasBuilder::TransformUVs(*mesh, *rect);
+  c->trackMesh0Lod1->sharedMesh = mesh;
+  trackMeshKey_ = key;
 }
 
 std::vector<SledComposing::PartMesh> ComposedSled::ComposedMeshes() const {
@@ -138,9 +226,11 @@ int ComposedSled::triangles() const {
   const SledGraphicsComposer* c = composer_;
   int n = 0;
   for (engine::MeshFilter* f : {c->bar.Get(), c->seatMesh0.Get(), c->seatMesh1.Get(), c->hood.Get(), c->skiLeft.Get(),
-                                c->skiRight.Get(), c->frontplate.Get()})
-    if (f && f->gameObject().activeSelf()) n += Triangles(f->sharedMesh);
+                                c->skiRight.Get(), c->frontplate.Get(), baseFrameSimple_, trackMesh0Simple_}) {
+    const auto* r = f ? f->GetComponent<engine::MeshRenderer>() : nullptr;
+    if (f && f->gameObject().activeSelf() && (!r || r->enabled())) n += Triangles(f->sharedMesh);
+  }
   for (engine::SkinnedMeshRenderer* r : {c->baseFrameLod1.Get(), c->trackMesh0Lod1.Get(), c->trackMesh1Lod1.Get()})
-    if (r && r->gameObject().activeSelf()) n += Triangles(r->sharedMesh);
+    if (r && r->gameObject().activeSelf() && r->enabled()) n += Triangles(r->sharedMesh);
   return n;
 }

@@ -3,8 +3,11 @@
 // the race sled (the parts under the model, the snowguard under its pivot, the skis under the
 // ski holders, the base frame and track skinned on the sled skeleton), composed at level 1 with
 // the baked atlas in one runtime material. The composition runs over the next frames; nothing
-// waits on it, and until it lands the sled shows no parts.
+// waits on it, and until it lands the sled shows no parts. The track wears the equipped track
+// part's mesh, and the brake and head lights stand on the sled once it is composed.
+#include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "foundation/promise/Promise.h"
@@ -12,6 +15,9 @@
 #include "userdata/sections/Equipment.h"
 
 class LevelEffects;
+namespace engine {
+class MeshFilter;
+}
 class SledGraphicsComposer;
 
 class ComposedSled : public SledComposing {
@@ -25,8 +31,16 @@ class ComposedSled : public SledComposing {
   std::vector<PartMesh> ComposedMeshes() const override;
   int triangles() const;
   SledGraphicsComposer* composer() const { return composer_; }
+  // The asset key of the track mesh on the sled.
+  const std::string& trackMeshKey() const { return trackMeshKey_; }
 
  private:
+  void FitTrackMesh(const std::string& key);
   SledGraphicsComposer* composer_ = nullptr;
+  engine::MeshFilter* baseFrameSimple_ = nullptr;   // performance mode's rigid base frame
+  engine::MeshFilter* trackMesh0Simple_ = nullptr;  // and track
+  std::string trackMeshKey_;
+  uint64_t composeSerial_ = 0;
+  std::shared_ptr<int> alive_ = std::make_shared<int>(0);  // gone with this: late callbacks skip
   int resolution_ = 512;
 };

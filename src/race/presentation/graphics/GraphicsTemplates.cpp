@@ -110,6 +110,15 @@ SledGraphicsTemplate SledGraphicsTemplate::Load(const std::filesystem::path& fil
       const Vector3 c = V3(*it);
       t.partColors[it.key()] = engine::Color{c.x, c.y, c.z, 1};
     }
+    auto light = [&](const char* name, SledGraphicsTemplate::Light& out) {
+      const json& l = j.at("lights").at(name);
+      out.at = V3(l.at("at"));
+      out.size = l.at("size").get<float>();
+      const Vector3 c = V3(l.at("color"));
+      out.color = engine::Color{c.x, c.y, c.z, 1};
+    };
+    light("brake", t.brakeLight);
+    light("head", t.headLight);
     return t;
   });
 }
@@ -151,6 +160,7 @@ void PlainSledComposer::Compose(const SledGraphicsTemplate& t, engine::Transform
   made_.clear();
   meshes_.clear();
   triangles_ = 0;
+  engine::Renderer* lods[5] = {};  // the in-race sled's level-of-detail renderers, in its order
   lod = std::clamp(lod, 0, 1);
   const std::string tierText = std::to_string(std::clamp(tier, 1, 9));
   struct Part {
@@ -203,6 +213,17 @@ void PlainSledComposer::Compose(const SledGraphicsTemplate& t, engine::Transform
         r->rootBone = model;
         r->sharedMesh = mesh;
         r->SetSharedMaterial(material);
+        // Performance mode draws the base frame and the first track mesh rigid instead.
+        const int slot = p.type == BikePartType::Engine ? 0 : p.meshIndex == 0 ? 1 : 2;
+        lods[slot] = r;
+        if (slot < 2) {
+          engine::GameObject* simple = Child((name + "_simple").c_str(), holder);
+          made_.push_back(simple);
+          simple->AddComponent<engine::MeshFilter>()->sharedMesh = mesh;
+          auto* sr = simple->AddComponent<engine::MeshRenderer>();
+          sr->SetSharedMaterial(material);
+          lods[3 + slot] = sr;
+        }
       } else {
         go->AddComponent<engine::MeshFilter>()->sharedMesh = mesh;
         go->AddComponent<engine::MeshRenderer>()->SetSharedMaterial(material);
@@ -210,6 +231,14 @@ void PlainSledComposer::Compose(const SledGraphicsTemplate& t, engine::Transform
       triangles_ += static_cast<int>(mesh->triangles().size() / 3);  // the pair of skis counts twice
     }
     meshes_.push_back({p.type, p.meshIndex, material});
+  }
+  if (inGame) {
+    inGame->baseFrameLod1 = lods[0];
+    inGame->trackMesh0Lod1 = lods[1];
+    inGame->trackMesh1Lod1 = lods[2];
+    inGame->baseFrameLod1Simple = lods[3];
+    inGame->trackMesh0Lod1Simple = lods[4];
+    inGame->UpdatePerformanceModeDependantGraphics();
   }
 }
 
@@ -279,6 +308,7 @@ BuiltSled BuildSledGraphics(const SledGraphicsTemplate& t, engine::Transform* pa
     b.footrests[i] = &Child(i == 0 ? "FootrestLeft" : "FootrestRight", model, t.footrests[i])->transform();
   }
   b.composer = std::make_unique<PlainSledComposer>();
+  b.composer->inGame = g;
   b.graphics->composer = b.composer.get();
   return b;
 }
@@ -364,6 +394,8 @@ RiderGraphics* BuildRiderGraphics(const RiderGraphicsTemplate& t, RiderMeta* met
   head->neck = bone("Neck");
   engine::Transform* headBone = bone("Head");
   if (headBone) head->face = &Child("Face", headBone, {0.12f, 0.05f, 0})->transform();
+  // Helmet effects rise from the top of the helmet.
+  if (headBone) r->fxHolder = &Child("FxHolder", headBone, {0.0f, 0.27f, 0})->transform();
   head->scriptIkGoalHead = &Child("ScriptIkGoalHead", &go->transform())->transform();
   head->animationIkGoalHead = &Child("AnimationIkGoalHead", &go->transform())->transform();
   head->blendedIkGoal = &Child("BlendedIkGoal", &go->transform())->transform();

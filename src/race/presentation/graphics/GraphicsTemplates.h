@@ -39,6 +39,14 @@ struct SledGraphicsTemplate {
   float trackSpeedBias = 1;
   float diffuseIntensityNormal = 1, diffuseIntensityGlowing = 2.5f, glowingTime = 1;
   std::map<std::string, engine::Color> partColors;  // by part name prefix ("hood", "bar", ...)
+  // The brake and head lights the composer puts on a race sled: a glowing spot each, in model
+  // space, facing the camera.
+  struct Light {
+    engine::Vector3 at;
+    float size = 0.08f;
+    engine::Color color = engine::Color::white();
+  };
+  Light brakeLight, headLight;
   // Throws ZarnothUtils::IOError / FormatError.
   static SledGraphicsTemplate Load(const std::filesystem::path& file);
 };
@@ -64,6 +72,8 @@ class PlainSledComposer : public SledComposing {
   void Compose(const SledGraphicsTemplate& t, engine::Transform* model, engine::Transform* snowguard,
                engine::Transform* skiLeft, engine::Transform* skiRight, int tier, int lod);
   std::vector<PartMesh> ComposedMeshes() const override { return meshes_; }
+  // Given the skinned base frame and tracks and their rigid copies, each composition.
+  SledGraphicsInGame* inGame = nullptr;
   int triangles() const { return triangles_; }
 
  private:

@@ -12,6 +12,8 @@
 #include "level/builder/Level.h"
 #include "race/core/replay/PlayerSnapshot.h"
 #include "race/participant/RagdollGround.h"
+#include "level/effects/LevelEffects.h"
+#include "race/presentation/graphics/BoothRiderSkin.h"
 #include "race/presentation/graphics/PlayerShadow.h"
 #include "race/presentation/graphics/TrackSnowEdge.h"
 
@@ -81,7 +83,15 @@ PlayerGraphics* PlayerGraphics::Create(const RagdollTemplate& riderT, const Ragd
     g->sled_ = BuildSledGraphics(looks->sled, &go->transform());
     g->snowmobileGraphicsLooks = g->sled_.graphics;
     g->riderGraphics = BuildRiderGraphics(looks->rider, &looks->meta, g->sled_, &go->transform());
-    g->riderGraphics->skinSource = &g->skin_;
+    if (BoothRiderSkin::Available()) {
+      // The rider wears the booth's photographs of its gear, in the rider shader.
+      g->boothSkin_ = std::make_unique<BoothRiderSkin>(go, &looks->meta);
+      g->riderGraphics->skinSource = g->boothSkin_.get();
+      for (engine::MaterialRef* m : {&g->riderGraphics->playerIngameLocal, &g->riderGraphics->playerIngameOpponent})
+        if (*m) *m = BoothRiderSkin::RiderMaterial(**m);
+    } else {
+      g->riderGraphics->skinSource = &g->flatSkin_;
+    }
     if (ComposedSled::Available()) {
       // The composer's look replaces the plain parts; it lands with the equipment.
       g->composedSled_ = std::make_unique<ComposedSled>(looks->sled, g->sled_);
@@ -94,6 +104,21 @@ PlayerGraphics* PlayerGraphics::Create(const RagdollTemplate& riderT, const Ragd
     }
   }
 
+  // With a drawn rider the skeleton takes its limbs' directions, so the ragdoll starts as drawn.
+  if (g->riderGraphics) {
+    engine::Transform* drawn = &g->riderGraphics->transform();
+    for (size_t i = 0; i < riderT.bodies.size() && i < r.joints.size(); ++i) {
+      const auto& names = riderT.bodies[i].riderBones;
+      DrawnLimb limb;
+      limb.joint = &r.joints[i]->transform();
+      limb.bone = names.empty() ? nullptr : FindJoint(drawn, names[0]);
+      limb.toward = names.size() > 1 ? FindJoint(drawn, names[1]) : nullptr;
+      if (limb.bone && (names.size() < 2 || limb.toward)) g->drawnLimbs_.push_back(limb);
+    }
+    // The root limb places the skeleton: without it nothing follows the drawn rider.
+    if (g->drawnLimbs_.empty() || g->drawnLimbs_.front().joint != g->riderRoot) g->drawnLimbs_.clear();
+  }
+
   const int layer = RagdollLayer(riderT.layer);
   for (const auto& c : riderT.colliders) {
     engine::Transform* joint = FindJoint(g->riderRoot, c.joint);
@@ -103,7 +128,8 @@ PlayerGraphics* PlayerGraphics::Create(const RagdollTemplate& riderT, const Ragd
     engine::GameObject* cgo = engine::GameObject::Create(c.name).Get();
     cgo->layer = layer;
     cgo->transform().SetParent(joint, false);
-    cgo->AddComponent<engine::CircleCollider>()->Set(Vector3::zero(), c.radius);
+    auto* circle = cgo->AddComponent<engine::CircleCollider>();
+    circle->Set(Vector3::zero(), c.radius);
     auto* rb = cgo->AddComponent<engine::Rigidbody>();
     rb->SetKinematic(true);
     auto* rc = cgo->AddComponent<RiderCollision>();
@@ -113,6 +139,14 @@ PlayerGraphics* PlayerGraphics::Create(const RagdollTemplate& riderT, const Ragd
     rc->collisionCanExit = c.collisionCanExit;
     g->riderColliders.push_back(rc);
     g->ownColliders_.push_back(rc);
+    ColliderParents follow{rc, joint, two, nullptr, circle, c.radius, c.riderRadius > 0 ? c.riderRadius : c.radius};
+    if (engine::Transform* bone = g->riderGraphics ? FindJoint(&g->riderGraphics->transform(), c.riderJoint) : nullptr) {
+      engine::GameObject* point = engine::GameObject::Create(c.name + "Point").Get();
+      point->transform().SetParent(bone, false);
+      point->transform().SetLocalPosition(c.riderPoint);
+      follow.drawn = &point->transform();
+    }
+    g->colliderParents_.push_back(follow);
   }
   engine::Physics2D::IgnoreLayerCollision(layer, layer);
   return g;
@@ -156,7 +190,15 @@ Tessolt::Promise<> PlayerGraphics::SetEquipment(const ZarnNet::Glimra::UserData:
                             equipment.bikeTier, 1);
     sled_.graphics->SetupGlow();
   }
-  if (riderGraphics) return riderGraphics->SetEquipment(RiderEquipment::From(equipment.rider));
+  if (riderGraphics) {
+    if (levelEffects_) {
+      // The level's sky on the rider's edges and in its reflections, as on the sled.
+      auto& setting = const_cast<LevelEffects*>(levelEffects_)->currentSetting();
+      riderGraphics->rimColor = setting.fogSkyColor();
+      riderGraphics->environment = setting.GetTexture(LevelEffects::EffectTextureTypes::ENVIRONMENT);
+    }
+    return riderGraphics->SetEquipment(RiderEquipment::From(equipment.rider));
+  }
   Tessolt::Deferred<> done;
   done.Resolve();
   return done.Promise();
@@ -186,8 +228,36 @@ void PlayerGraphics::UpdateGraphics(const PlayerSnapshot& s) {
   }
   if (riderGraphics) riderGraphics->UpdateGraphics(s, engine::Time::fixedDeltaTime());
   if (snowmobileGraphicsLooks) snowmobileGraphicsLooks->UpdateGraphics(s);
+  const bool drawn = followsDrawnRider();
+  if (drawn) PoseSkeletonFromDrawnRider();
+  for (ColliderParents& f : colliderParents_) {
+    const bool onDrawn = drawn && f.drawn;
+    f.collider->parent = onDrawn ? f.drawn : f.joint;
+    f.collider->parentTwo = onDrawn ? nullptr : f.jointTwo;
+    if (onDrawn != f.onDrawn && f.circle && f.radius != f.drawnRadius) f.circle->Set(Vector3::zero(), onDrawn ? f.drawnRadius : f.radius);
+    f.onDrawn = onDrawn;
+  }
   for (RiderCollision* c : riderColliders) c->UpdatePosition(s.rider.velocity);
   if (nickCanvas && riderRoot) nickCanvas->transform().SetPosition(riderRoot->position() + nickCanvas->positionOffset);
+}
+
+bool PlayerGraphics::followsDrawnRider() const {
+  return riderGraphics && riderGraphics->didBuildMesh && !riderGraphics->isBakingMesh && riderGraphics->pelvis;
+}
+
+void PlayerGraphics::PoseSkeletonFromDrawnRider() {
+  if (drawnLimbs_.empty()) return;
+  // Only the directions are taken (the limbs keep their lengths, so the ragdoll's hinges start
+  // closed); the root joint stands on the drawn pelvis. Parents come first.
+  const float z = riderRoot->position().z;
+  const Vector3 hips = drawnLimbs_.front().bone->position();
+  riderRoot->SetPosition(Vector3(hips.x, hips.y, z));
+  for (const DrawnLimb& limb : drawnLimbs_) {
+    const Vector3 from = limb.bone->position();
+    const Vector3 d = limb.toward ? limb.toward->position() - from : limb.bone->rotation() * Vector3(0, 1, 0);
+    if (d.x * d.x + d.y * d.y < 1e-12f) continue;
+    limb.joint->SetRotation(Quaternion::Euler(0, 0, std::atan2(d.y, d.x) * kRadToDeg));
+  }
 }
 
 void PlayerGraphics::InitNickCanvas(std::string_view name, bool isLocalPlayer, const NameTagGameMode& gameMode,

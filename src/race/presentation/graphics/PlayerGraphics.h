@@ -81,6 +81,9 @@ class PlayerGraphics : public engine::Component {
   void SetVisible(bool visible);
   bool isVisible() const;
   engine::Transform* pelvis() const { return riderRoot; }
+  // The drawn rider stands posed (built and not baking): the colliders and the skeleton the
+  // ragdoll copies follow its joints; until then they follow the physics pose.
+  bool followsDrawnRider() const;
 
  protected:
   void OnDestroy() override;
@@ -91,9 +94,29 @@ class PlayerGraphics : public engine::Component {
   BuiltSled sled_;
   std::unique_ptr<ComposedSled> composedSled_;
   const LevelEffects* levelEffects_ = nullptr;
-  FlatRiderSkin skin_;
+  FlatRiderSkin flatSkin_;
+  std::unique_ptr<RiderSkinSource> boothSkin_;  // with the booth's resource
   float riderRestAngle_ = 0;   // torso direction of the template (degrees)
   float pelvisRestAngle_ = 0;  // the pelvis joint's own template angle
   engine::Vector3 sledRootOffset_;
   float sledRootAngle_ = 0;
+  // The rider skeleton's joints in template order, each with the drawn bones it follows.
+  struct DrawnLimb {
+    engine::Transform* joint = nullptr;
+    engine::Transform* bone = nullptr;
+    engine::Transform* toward = nullptr;  // none: along the bone's up axis
+  };
+  std::vector<DrawnLimb> drawnLimbs_;
+  // Each collider's two ways to follow: the skeleton's joints, or a point on a drawn bone.
+  struct ColliderParents {
+    RiderCollision* collider = nullptr;
+    engine::Transform* joint = nullptr;
+    engine::Transform* jointTwo = nullptr;
+    engine::Transform* drawn = nullptr;
+    engine::CircleCollider* circle = nullptr;
+    float radius = 0, drawnRadius = 0;
+    bool onDrawn = false;
+  };
+  std::vector<ColliderParents> colliderParents_;
+  void PoseSkeletonFromDrawnRider();
 };

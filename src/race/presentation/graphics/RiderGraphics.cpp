@@ -10,8 +10,11 @@
 #include "engine/render/Matrix4x4.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "foundation/promise/PromiseFactory.h"
+#include "garage/EffectManager.h"
 #include "race/core/replay/PlayerSnapshot.h"
 #include "race/presentation/graphics/DrawQueue.h"
+#include "race/presentation/graphics/effects/TrailEmissionHandler.h"
+#include "userdata/UserDataManager.h"
 
 using engine::Quaternion;
 using engine::Vector2;
@@ -31,11 +34,37 @@ float DeltaAngle(float from, float to) {
   return d;
 }
 
+// The helmet decal's effect of the given catalogue (the shared one when none).
+const EffectTemplate* HelmetEffect(const EffectHandler* handler, const RiderEquipment& e, bool isInMenus) {
+  if (!handler) handler = EffectManager::effectHandler.get();
+  if (!handler || e.helmetDecal.empty()) return nullptr;
+  const EffectTemplate* t = handler->GetHelmetEffect(e.helmetDecal, isInMenus);
+  return t && !t->empty() ? t : nullptr;
+}
+
+engine::Handle<engine::GameObject> Spawn(const EffectTemplate& t, engine::Transform* holder) {
+  engine::Handle<engine::GameObject> fx = t.Instantiate();
+  if (fx) fx->transform().SetParent(holder, false);
+  return fx;
+}
+
 Quaternion Lerp(Quaternion a, Quaternion b, float t) {
   t = std::clamp(t, 0.0f, 1.0f);
   if (Quaternion::Dot(a, b) < 0) b = Quaternion(-b.x, -b.y, -b.z, -b.w);
   return Quaternion(a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t, a.w + (b.w - a.w) * t)
       .normalized();
+}
+
+RiderGearType GearTypeOfSlot(RiderGearSlot slot) {
+  switch (slot) {
+    case RiderGearSlot::Helmet: return RiderGearType::Helmet;
+    case RiderGearSlot::Goggles: return RiderGearType::Goggles;
+    case RiderGearSlot::Gloves: return RiderGearType::Gloves;
+    case RiderGearSlot::Torso: return RiderGearType::Jersey;
+    case RiderGearSlot::Pants: return RiderGearType::Pants;
+    case RiderGearSlot::Boots: return RiderGearType::Boots;
+  }
+  return RiderGearType::Helmet;
 }
 }  // namespace
 
@@ -53,12 +82,13 @@ void RiderAnimator::SetTrigger(const std::string& name) {
     }
   }
   state = name;
-  onBike_ = state == "OnBike";
+  pose_ = state == "OnBike" ? Pose::OnBike : state == "Ragdoll" ? Pose::Free : Pose::Bind;
   ApplyPose();
 }
 
 void RiderAnimator::ApplyPose() {
-  const std::vector<Quaternion>& pose = onBike_ ? onBikePose_ : bindRotations_;
+  if (pose_ == Pose::Free) return;
+  const std::vector<Quaternion>& pose = pose_ == Pose::OnBike ? onBikePose_ : bindRotations_;
   for (size_t i = 0; i < bones.size() && i < pose.size(); ++i)
     if (bones[i]) bones[i]->SetLocalRotation(pose[i]);
 }
@@ -326,6 +356,7 @@ Tessolt::Promise<> RiderGraphics::SetEquipment(const RiderEquipment& equipment) 
     Tessolt::PromiseFactory::StartNew(engine::Handle<engine::Component>(this), [result]() mutable { result.Resolve(); });
     return result.Promise();
   }
+  SpawnHelmetEffect(equipment);
   waiting_.push_back(result);
   if (isBakingMesh) {
     // Baked when the running bake ends, so the mesh always matches the recorded gear.
@@ -337,6 +368,23 @@ Tessolt::Promise<> RiderGraphics::SetEquipment(const RiderEquipment& equipment) 
   bakingHash_ = h;
   StartBake();
   return result.Promise();
+}
+
+void RiderGraphics::SpawnHelmetEffect(const RiderEquipment& equipment) {
+  if (customEffect) engine::DestroyImmediate(customEffect.Get());
+  customEffect = nullptr;
+  trailEmissionHandler = nullptr;
+  const EffectTemplate* t = HelmetEffect(effectHandler, equipment, false);
+  if (!t || !fxHolder) return;
+  customEffect = Spawn(*t, fxHolder);
+  if (customEffect) trailEmissionHandler = customEffect->GetComponent<TrailEmissionHandler>();
+}
+
+void RiderEffectHandler::SpawnEquipmentEffects(const RiderEquipment& equipment) {
+  if (customEffect) engine::Destroy(customEffect);
+  customEffect = nullptr;
+  if (!fxHolder) return;
+  if (const EffectTemplate* t = HelmetEffect(effectHandler, equipment, true)) customEffect = Spawn(*t, fxHolder);
 }
 
 void RiderGraphics::StartBake() {
@@ -372,6 +420,8 @@ void RiderGraphics::BakeStep() {
     FinishBake(RiderMeshes{});
     return;
   }
+  // The player's sled detail setting picks the gear meshes' level (RiderMeta clamps it).
+  lodLevel = UserDataManager::settings.data.graphicsBikeQuality;
   meta->LoadMeshes(engine::Handle<engine::Component>(this), bakingEquipment_, lodLevel)
       .Done([this](const RiderMeshes& m) { FinishBake(m); });
 }
@@ -428,6 +478,7 @@ void RiderGraphics::LockStep() {
       if (t.normal) material_->SetTexture("_Normal", t.normal);
       if (t.glow && material_->HasProperty("_EmissionTexture")) material_->SetTexture("_EmissionTexture", t.glow);
       material_->SetColor("_RimColor", rimColor);
+      material_->SetTexture("_Environment", environment);
       material_->SetColor("_GlowColor", engine::Color::white());
     }
     release();
@@ -442,6 +493,9 @@ void RiderGraphics::Combine(const RiderMeshes& m) {
   std::vector<engine::BoneWeight> weights;
   std::vector<engine::CombineInstance> entries;
   std::vector<engine::Color> colors;  // each part in its gear's first colour
+  // Each piece's unit square into its region of the rider texture, the skin booth's layout.
+  const compose::RiderTextureLayout* layout = meta && !meta->textureLayout.regions.empty() ? &meta->textureLayout : nullptr;
+  std::vector<engine::Vector2> uvs;
   for (RiderGearSlot slot : {RiderGearSlot::Boots, RiderGearSlot::Pants, RiderGearSlot::Torso, RiderGearSlot::Gloves,
                              RiderGearSlot::Goggles, RiderGearSlot::Helmet}) {
     engine::SkinnedMeshRenderer* part = renderers.parts[static_cast<size_t>(slot)];
@@ -469,6 +523,28 @@ void RiderGraphics::Combine(const RiderMeshes& m) {
     if (mesh->boneWeights().size() != mesh->vertices().size())
       weights.resize(weights.size() + mesh->vertices().size() - mesh->boneWeights().size());
     colors.insert(colors.end(), mesh->vertices().size(), bakingEquipment_.color0[static_cast<size_t>(slot)]);
+    if (layout) {
+      const RiderGearType type = GearTypeOfSlot(slot);
+      const compose::RigRect right = layout->Region(type, false), left = layout->Region(type, true);
+      const std::vector<engine::Vector2>& own = mesh->uv(0);
+      const std::vector<Vector3>& at = mesh->vertices();
+      const std::vector<engine::BoneWeight>& w = mesh->boneWeights();
+      for (size_t i = 0; i < at.size(); ++i) {
+        const engine::Vector2 uv = i < own.size() ? own[i] : engine::Vector2{};
+        // A vertex of the skeleton's left limbs (".L", standing at -z) takes the piece's left
+        // region: by its strongest bone, or without weights by its side.
+        bool isLeft = at[i].z < 0;
+        if (i < w.size()) {
+          int k = 0;
+          for (int j = 1; j < 4; ++j)
+            if (w[i].weight[j] > w[i].weight[k]) k = j;
+          const int b = w[i].boneIndex[k];
+          if (b >= 0 && b < static_cast<int>(partBones.size()) && partBones[static_cast<size_t>(b)])
+            isLeft = partBones[static_cast<size_t>(b)]->gameObject().name.ends_with(".L");
+        }
+        uvs.push_back(compose::RiderTextureLayout::Map(isLeft ? left : right, uv));
+      }
+    }
     engine::CombineInstance ci;
     ci.mesh = mesh.get();
     ci.transform = engine::LocalToWorldMatrix(part->transform());
@@ -481,6 +557,7 @@ void RiderGraphics::Combine(const RiderMeshes& m) {
   combined->name = "RiderCombined";
   combined->CombineMeshes(entries, true, true);
   combined->SetColors(std::move(colors));
+  if (layout) combined->SetUVs(0, std::move(uvs));
   combined->SetBoneWeights(std::move(weights));
   combined->SetBindposes(std::move(bindposes));
   combined->RecalculateBounds();

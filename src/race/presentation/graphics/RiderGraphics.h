@@ -22,27 +22,31 @@
 #include "race/presentation/graphics/RiderMeta.h"
 #include "race/presentation/graphics/RiderSolver.h"
 
+class EffectHandler;
 class PlayerSnapshot;
 class RaceTrack;
+class TrailEmissionHandler;
 
 namespace engine {
 class SkinnedMeshRenderer;
 class Transform;
 }  // namespace engine
 
-// The rider's two poses: "TPose" (the bind pose the bake needs) and "OnBike" (seated).
+// The rider's states: "TPose" (the bind pose the bake needs), "OnBike" (seated) and "Ragdoll"
+// (no pose of its own: the ragdoll's bodies move the joints).
 class RiderAnimator : public engine::Component {
  public:
   std::map<std::string, engine::Quaternion> onBikeRotations;  // bone name -> local rotation
   std::vector<engine::Transform*> bones;
   std::string state;
   void SetTrigger(const std::string& name);
-  // Puts the current state's pose back before the solvers run.
+  // Puts the current state's pose back before the solvers run (nothing in "Ragdoll").
   void ApplyPose();
 
  private:
+  enum class Pose { Bind, OnBike, Free };
   std::vector<engine::Quaternion> bindRotations_, onBikePose_;  // by bone, taken on the first trigger
-  bool onBike_ = false;
+  Pose pose_ = Pose::Bind;
 };
 
 class RiderHeadAim : public engine::Component {
@@ -124,6 +128,16 @@ class RiderSkinSource {
   bool mipChain = true;
 };
 
+// The helmet effect of a menu rider: the helmet decal's menu effect under fxHolder.
+class RiderEffectHandler : public engine::Component {
+ public:
+  const EffectHandler* effectHandler = nullptr;  // none: the shared catalogue's (EffectManager)
+  engine::Transform* fxHolder = nullptr;
+  engine::Handle<engine::GameObject> customEffect;
+  // Drops the previous effect (gone at the end of the frame), then shows the new one, if any.
+  void SpawnEquipmentEffects(const RiderEquipment& equipment);
+};
+
 class RiderGraphics : public engine::Component {
  public:
   // -- pose
@@ -157,14 +171,21 @@ class RiderGraphics : public engine::Component {
   } renderers;
   engine::MaterialRef playerIngameLocal, playerIngameOpponent;
   RiderSkinSource* skinSource = nullptr;
-  int lodLevel = 1;
+  int lodLevel = 1;  // the gear meshes' level of the last bake (the settings' graphicsBikeQuality)
   engine::Color rimColor{0.75f, 0.82f, 0.92f, 1};  // the level's fog sky colour
+  engine::TextureRef environment;                  // the level's environment reflection
   engine::Vector3 bindPelvisPosition{0, 1, 0};     // the pelvis's local place in the bind pose
   bool didBuildMesh = false;
   uint32_t lastBuiltEquipment = 0;
   bool isBakingMesh = false;
   // The skin generation is one rider at a time; a destroyed holder frees it.
   static engine::Handle<engine::GameObject>& skinGeneratorLock();
+
+  // -- helmet effect
+  const EffectHandler* effectHandler = nullptr;  // none: the shared catalogue's (EffectManager)
+  engine::Transform* fxHolder = nullptr;         // where the helmet effect hangs
+  engine::Handle<engine::GameObject> customEffect;
+  TrailEmissionHandler* trailEmissionHandler = nullptr;  // the effect's own trails, if any
 
   void Init(float startLine, bool local, std::function<float(float)> elevation);
   void OnRestart();
@@ -187,6 +208,7 @@ class RiderGraphics : public engine::Component {
   void OnDestroy() override;
 
  private:
+  void SpawnHelmetEffect(const RiderEquipment& equipment);
   void StartBake();
   void BakeStep();
   void FinishBake(const RiderMeshes& meshes);

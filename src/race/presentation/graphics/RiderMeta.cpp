@@ -1,6 +1,7 @@
 #include "race/presentation/graphics/RiderMeta.h"
 
 #include <algorithm>
+#include <cctype>
 #include <memory>
 
 #include "engine/render/MeshFile.h"
@@ -50,6 +51,7 @@ std::optional<RiderGearSlot> SlotOfGearType(RiderGearType type) {
 RiderEquipment RiderEquipment::From(const ZarnNet::Glimra::UserData::Equipment::Rider& rider) {
   RiderEquipment e;
   e.isMale = rider.isMale;
+  e.rider = std::make_shared<const ZarnNet::Glimra::UserData::Equipment::Rider>(rider);
   for (RiderGearType t : {RiderGearType::Helmet, RiderGearType::Goggles, RiderGearType::Gloves, RiderGearType::Jersey,
                           RiderGearType::Pants, RiderGearType::Boots}) {
     const auto slot = static_cast<size_t>(*SlotOfGearType(t));
@@ -59,6 +61,7 @@ RiderEquipment RiderEquipment::From(const ZarnNet::Glimra::UserData::Equipment::
       return it == map.end() ? std::string() : it->second;
     };
     e.descriptions[slot] = id(rider.riderGearDecal) + "|" + id(rider.riderGearColor0) + "|" + id(rider.riderGearColor1);
+    if (t == RiderGearType::Helmet) e.helmetDecal = id(rider.riderGearDecal);
     if (const RiderGearDecal* d = RiderTools::GetRiderGearDecal(rider, t)) e.meshSets[slot] = d->overrideMeshSet;
     const ItemColor* c0 = RiderTools::GetRiderGearColor0(rider, t);
     const ItemColor* c1 = RiderTools::GetRiderGearColor1(rider, t);
@@ -95,6 +98,11 @@ RiderMeta RiderMeta::Load(const std::filesystem::path& file) {
     }
   };
   try {
+    try {
+      meta.textureLayout = compose::RiderTextureLayout::FromJsonText(j.at("textureLayout").dump());
+    } catch (const std::runtime_error& e) {
+      throw ZarnothUtils::FormatError(where + ": " + e.what());
+    }
     defaults("maleLods", meta.maleLods);
     defaults("femaleLods", meta.femaleLods);
     if (j.contains("meshDict")) {
@@ -111,6 +119,16 @@ RiderMeta RiderMeta::Load(const std::filesystem::path& file) {
         meta.meshDict[it.key()] = std::move(list);
       }
     }
+    if (j.contains("customMeshInfo")) {
+      for (const auto& e : j.at("customMeshInfo")) {
+        CustomMeshInfo info;
+        info.meshReference = e.at("meshReference").get<std::string>();
+        info.normal = e.value("normal", "");
+        info.roughness = e.value("roughness", "");
+        info.AO = e.value("AO", "");
+        meta.customMeshInfo.push_back(std::move(info));
+      }
+    }
   } catch (const nlohmann::json::exception& e) {
     throw ZarnothUtils::FormatError(where + ": " + e.what());
   }
@@ -121,6 +139,31 @@ std::string RiderMeta::GetTypeToMeshName(const RiderMeshList& set, RiderGearSlot
   const RiderMeshPaths& p = !male && set.hasFemaleMesh ? (lod == 0 ? set.femaleLod0 : set.femaleLod1)
                                                        : (lod == 0 ? set.maleLod0 : set.maleLod1);
   return p[slot];
+}
+
+std::string RiderMeta::GetTypeToMeshName(const RiderMeshList& set, RiderGearType type, int lod, bool male) {
+  const auto slot = SlotOfGearType(type);
+  return slot ? GetTypeToMeshName(set, *slot, lod, male) : std::string();
+}
+
+std::string RiderMeta::GetMeshAssetKey(const std::string& setName, RiderGearType type, int lod,
+                                       const RiderGearDecal& decal, bool male) const {
+  if (setName.empty()) {
+    const char* typeName = RiderGearTypeHelpers::Name(decal.type);
+    ZarnothUtils::Log::Error("Decal with empty set name found:\nDecal name: " + decal.name + "\nDecal type: " +
+                             (typeName ? typeName : "") + "\nDecal brand: " + decal.brand + "\nDecal id: " + decal.id);
+    return {};
+  }
+  auto it = meshDict.find(setName);
+  return it == meshDict.end() ? std::string() : GetTypeToMeshName(it->second, type, lod, male);
+}
+
+const CustomMeshInfo* RiderMeta::GetCustomMeshInfo(const std::string& reference) const {
+  if (reference.empty()) return nullptr;
+  auto lower = [](unsigned char c) { return static_cast<char>(std::tolower(c)); };
+  for (const CustomMeshInfo& info : customMeshInfo)
+    if (std::ranges::equal(info.meshReference, reference, {}, lower, lower)) return &info;
+  return nullptr;
 }
 
 std::string RiderMeta::MeshPathFor(const std::string& set, RiderGearSlot slot, int lod, bool male) const {

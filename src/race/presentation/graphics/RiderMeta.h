@@ -6,6 +6,7 @@
 #include <array>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "engine/render/Mesh.h"
 #include "foundation/promise/Promise.h"
 #include "garage/RiderGearManager.h"
+#include "race/presentation/compose/RiderTextureLayout.h"
 #include "userdata/sections/Equipment.h"
 
 namespace engine {
@@ -33,6 +35,9 @@ struct RiderEquipment {
   std::array<std::string, kRiderGearSlots> meshSets;      // each slot's decal's special set ("" none)
   std::array<std::string, kRiderGearSlots> descriptions;  // each slot's decal and colours, for the hash
   std::array<engine::Color, kRiderGearSlots> color0{}, color1{};
+  std::string helmetDecal;  // the helmet's decal id ("" none): its helmet effect
+  // The record it was read from (the skin booth reads the gear's decals and colours), if any.
+  std::shared_ptr<const ZarnNet::Glimra::UserData::Equipment::Rider> rider;
   static RiderEquipment From(const ZarnNet::Glimra::UserData::Equipment::Rider& rider);
 };
 
@@ -54,10 +59,19 @@ struct RiderMeshList {
   RiderMeshPaths maleLod0, maleLod1, femaleLod0, femaleLod1;
 };
 
+// Extra maps of a special mesh, read by the skin generator: asset keys ("" none).
+struct CustomMeshInfo {
+  std::string meshReference;  // the mesh's path, as the sets name it
+  std::string normal, roughness, AO;
+};
+
 class RiderMeta {
  public:
   std::array<RiderMeshes, 2> maleLods, femaleLods;  // the defaults, by level of detail
   std::map<std::string, RiderMeshList> meshDict;     // special set name -> its paths
+  std::vector<CustomMeshInfo> customMeshInfo;
+  // Where each piece's texture coordinates land in the rider texture (the skin booth's too).
+  compose::RiderTextureLayout textureLayout;
 
   // The table and its default meshes (from the content folder's bundles). Throws
   // ZarnothUtils::IOError / FormatError for a missing or bad table or default mesh.
@@ -66,6 +80,14 @@ class RiderMeta {
   // The set's path of the slot for the body and level (a female rider of a set without female
   // meshes wears the male ones; lod 0 or any other value as 1).
   static std::string GetTypeToMeshName(const RiderMeshList& set, RiderGearSlot slot, int lod, bool male);
+  // As above by gear type; "" for a set or a monosuit.
+  static std::string GetTypeToMeshName(const RiderMeshList& set, RiderGearType type, int lod, bool male);
+  // The set's mesh path of the gear type (the skin generator's key of its custom maps): "" for an
+  // unknown set; an empty set name is logged as an error naming the decal, and gives "".
+  std::string GetMeshAssetKey(const std::string& setName, RiderGearType type, int lod, const RiderGearDecal& decal,
+                              bool male) const;
+  // The first entry whose mesh reference equals the given one ignoring case; none for "".
+  const CustomMeshInfo* GetCustomMeshInfo(const std::string& meshAssetReference) const;
   std::string MeshPathFor(const std::string& set, RiderGearSlot slot, int lod, bool male) const;
   const RiderMeshes& Fallbacks(int lod, bool male) const;
   // The slot's mesh: lod clamped to 0..1, a special set's path when its decal names a known

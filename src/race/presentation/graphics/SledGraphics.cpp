@@ -10,6 +10,7 @@
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "race/core/replay/PlayerSnapshot.h"
 #include "race/mods/PlayerModVisual.h"
+#include "userdata/UserDataManager.h"
 
 using engine::Quaternion;
 using engine::Vector2;
@@ -73,6 +74,20 @@ void SledGraphicsInGame::Init(float startLine, SledGraphicsHooks h) {
     frontSkiDefaultRotation = {Wrap360(e.x), Wrap360(e.y), Wrap360(e.z)};
   }
   hasContactRear = hasContactFront = false;
+  UpdatePerformanceModeDependantGraphics();
+}
+
+void SledGraphicsInGame::UpdatePerformanceModeDependantGraphics() {
+  const bool performance = UserDataManager::settings.data.currentGraphicsOptions.performanceMode;
+  for (engine::Renderer* r : {baseFrameLod1, trackMesh0Lod1, trackMesh1Lod1})
+    if (r) r->SetEnabled(!performance);
+  for (engine::Renderer* r : {baseFrameLod1Simple, trackMesh0Lod1Simple})
+    if (r) r->SetEnabled(performance);
+}
+
+float SledGraphicsInGame::RearBandWheel::radius() {
+  if (!radius_) radius_ = transform && radiusPoint ? Vector3::Distance(transform->position(), radiusPoint->position()) : 0.0f;
+  return *radius_;
 }
 
 void SledGraphicsInGame::UpdateGraphics(const PlayerSnapshot& s) {

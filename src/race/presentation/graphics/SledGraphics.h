@@ -10,6 +10,7 @@
 #include <array>
 #include <functional>
 #include <map>
+#include <optional>
 #include <vector>
 
 #include "engine/Component.h"
@@ -26,6 +27,7 @@ class PlayerShadow;
 class TrackSnowEdge;
 
 namespace engine {
+class Renderer;
 class SkinnedMeshRenderer;
 class Transform;
 }  // namespace engine
@@ -111,6 +113,16 @@ struct SledGraphicsHooks {
 
 class SledGraphicsInGame : public engine::Component {
  public:
+  // The rear wheel of the band and a point on its rim; the radius is measured on first read.
+  struct RearBandWheel {
+    engine::Transform* transform = nullptr;
+    engine::Transform* radiusPoint = nullptr;
+    float radius();
+
+   private:
+    std::optional<float> radius_;
+  };
+
   engine::Transform* sledPlacement = nullptr;
   engine::Transform* snowguardPivot = nullptr;
   engine::Transform* skiMeshLeft = nullptr;
@@ -124,6 +136,12 @@ class SledGraphicsInGame : public engine::Component {
   TrackSnowEdge* trackSnowEdgeFar = nullptr;
   TrackSnowEdge* trackSnowEdgeNear = nullptr;
   SledGraphicsEffects* effects = nullptr;
+  // The base frame and track: skinned on the sled skeleton, or drawn rigid in performance mode.
+  engine::Renderer* baseFrameLod1 = nullptr;
+  engine::Renderer* trackMesh0Lod1 = nullptr;
+  engine::Renderer* trackMesh1Lod1 = nullptr;
+  engine::Renderer* baseFrameLod1Simple = nullptr;
+  engine::Renderer* trackMesh0Lod1Simple = nullptr;
   SuspensionMapping suspensionMapping;
   engine::AnimationCurve cameraShakeAtImpactSpeed;
   float trackSpeedBias = 1;
@@ -136,7 +154,9 @@ class SledGraphicsInGame : public engine::Component {
   // The last step's landings (0 without a new contact), for the effects and checks.
   float impactSpeedRear = 0, impactSpeedFront = 0;
 
+  // Also picks the level-of-detail renderers by the settings' performance mode.
   void Init(float startLine, SledGraphicsHooks h);
+  void UpdatePerformanceModeDependantGraphics();
   void UpdateGraphics(const PlayerSnapshot& s);
   // The mod visuals of a replay, switched from the recording (the sled graphics' list).
   std::vector<PlayerModVisual*>* modVisuals = nullptr;

@@ -11,9 +11,13 @@
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/render/Camera.h"
+#include "level/builder/Level.h"
 #include "foundation/localization/LocalizationManager.h"
 #include "race/core/GameCore.h"
 #include "race/core/GameMode.h"
+#include "race/core/PlayerInput.h"
 #include "race/core/hud/HUD.h"
 #include "race/core/hud/HUDSpectatorControls.h"
 #include "race/core/hud/SledPowerPanel.h"
@@ -21,6 +25,8 @@
 #include "race/core/standins/ProfilePicture.h"
 #include "race/core/standins/UIStandins.h"
 #include "race/participant/Player.h"
+#include "race/presentation/camera/CameraLog.h"
+#include "race/presentation/camera/RaceCamera.h"
 
 namespace {
 
@@ -43,7 +49,18 @@ protected:
         UpgradeUnlockBikeButton::bestOwnedTier = nullptr;
         TutorialHooks::current() = {};
         HUDSpectatorCameraControls::playerUsername = nullptr;
+        HudInputDeviceManager::Disable();
         engine::Engine::Reset();
+    }
+    static engine::Vector2 Centre(engine::Transform& t) {
+        engine::Canvas::ForceUpdateCanvases();  // laid out before it is measured
+        engine::Vector3 c[4];
+        engine::AsRect(t)->GetWorldCorners(c);
+        return {(c[0].x + c[2].x) / 2, (c[0].y + c[2].y) / 2};
+    }
+    static void Pointer(int finger, engine::PointerSample::Phase phase, engine::Vector2 at) {
+        engine::Canvas::ForceUpdateCanvases();
+        engine::EventSystem::current()->Process({finger, phase, at});
     }
     // A watched participant; finish < 0: no run at all.
     Player* Rider(const std::string& name, float finish, float length = 0) {
@@ -163,6 +180,89 @@ TEST_F(PanelsTest, SpectatorWithMoreRidersThanAvatarsNoneOrNoRuns) {
 
     HUD::instance().ShowSpectator(mode, false);
     EXPECT_FALSE(spectator.cameraControls->gameObject().activeSelf());
+}
+
+// The spectator's pause and restart buttons hold the HUD controller's controls while a finger
+// is on them, whichever finger and wherever it lifts, and let go when the HUD hides.
+TEST_F(PanelsTest, SpectatorPauseAndRestartHoldTheHudControllerWhilePressed) {
+    using Phase = engine::PointerSample::Phase;
+    Rider("a", 10);
+    HUD::instance().ShowSpectator(mode);
+    HUDSpectator& spectator = *HUD::instance().spectator();
+    const engine::Vector2 pause = Centre(spectator.pauseButton->transform());
+    const engine::Vector2 restart = Centre(spectator.restartButton->transform());
+    Pointer(0, Phase::Began, pause);  // no controller: nothing to press
+    Pointer(0, Phase::Ended, pause);
+
+    ASSERT_TRUE(HudInputDeviceManager::Enable());
+    HudInputDevice& device = HudInputDeviceManager::instance->device;
+    struct Case {
+        const char* name;
+        engine::Vector2 at;
+        bool HudInputDevice::*flag;
+        engine::PadButton control;
+    };
+    for (const Case& c : {Case{"pause", pause, &HudInputDevice::pause, engine::PadButton::Start},
+                          Case{"restart", restart, &HudInputDevice::restart, engine::PadButton::Y}}) {
+        Pointer(1, Phase::Began, c.at);
+        EXPECT_TRUE(device.*c.flag) << c.name;
+        device.Update();
+        EXPECT_TRUE(device.GetButton(c.control)) << c.name << " reads as the pad control";
+        Pointer(1, Phase::Moved, {640, 360});
+        EXPECT_TRUE(device.*c.flag) << c.name << ": held while the finger slides off";
+        Pointer(1, Phase::Ended, {640, 360});
+        EXPECT_FALSE(device.*c.flag) << c.name << ": let go wherever the finger lifts";
+        device.Update();
+        EXPECT_FALSE(device.GetButton(c.control)) << c.name;
+    }
+
+    // Two fingers, one on each; lifting one keeps the other.
+    Pointer(2, Phase::Began, pause);
+    Pointer(3, Phase::Began, restart);
+    EXPECT_TRUE(device.pause && device.restart);
+    Pointer(2, Phase::Ended, pause);
+    EXPECT_FALSE(device.pause);
+    EXPECT_TRUE(device.restart);
+    HUD::instance().Hide();
+    EXPECT_FALSE(device.restart) << "a hidden button holds nothing";
+}
+
+TEST_F(PanelsTest, SpectatorCameraButtonsFollowTheLeaderOrTheAction) {
+    Rider("a", 10);
+    Rider("b", 12);
+    auto levelObject = engine::GameObject::Create("Level");
+    Level* level = levelObject->AddComponent<Level>();
+    auto cameraObject = engine::GameObject::Create("RaceCamera");
+    cameraObject->AddComponent<engine::Camera>();
+    auto* camera = cameraObject->AddComponent<RaceCamera>();
+    level->raceCamera = camera;
+    mode->gameCore->level = level;
+    HUD::instance().ShowSpectator(mode);
+    HUDSpectatorCameraControls& controls = *HUD::instance().spectator()->cameraControls;
+    ASSERT_NE(controls.cameraButtons, nullptr);
+    ASSERT_EQ(controls.cameraButtons->transform().childCount(), 2);
+    EXPECT_EQ(camera->mode(), RaceCamera::Mode::SpectatePlayer) << "a rider followed at first";
+
+    struct Case {
+        int button;
+        RaceCamera::Mode mode;
+    };
+    for (const Case& c : {Case{0, RaceCamera::Mode::SpectateLeader}, Case{1, RaceCamera::Mode::SpectateAction},
+                          Case{0, RaceCamera::Mode::SpectateLeader}}) {
+        const engine::Vector2 at = Centre(*controls.cameraButtons->transform().GetChild(c.button));
+        Pointer(0, engine::PointerSample::Phase::Began, at);
+        Pointer(0, engine::PointerSample::Phase::Ended, at);
+        EXPECT_EQ(camera->mode(), c.mode) << "button " << c.button;
+    }
+    const engine::Rect safe = engine::Canvas::SafeArea();
+    for (int i = 0; i < 2; ++i) {
+        const engine::Vector2 at = Centre(*controls.cameraButtons->transform().GetChild(i));
+        EXPECT_TRUE(at.x > safe.x + safe.width / 2 && at.x < safe.x + safe.width) << "at the right edge";
+    }
+
+    HUD::instance().ShowSpectator(mode, false);
+    EXPECT_FALSE(controls.cameraButtons->activeSelf()) << "hidden with the camera controls";
+    mode->gameCore->level = nullptr;
 }
 
 TEST_F(PanelsTest, ScrubbingRunsTheRaceClockAtTheStepUpToTheLongestRun) {

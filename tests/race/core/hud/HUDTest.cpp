@@ -166,6 +166,8 @@ public:
     void OnBackButton() override {}
     PauseExitAction action = PauseExitAction::Pause;
     PauseExitAction pauseExitAction() const override { return action; }
+    GameModeType type = GameModeType::Unknown;
+    GameModeType gameModeType() const override { return type; }
 };
 
 class HUDRaceTest : public HUDEngineTest {
@@ -327,6 +329,61 @@ TEST_F(HUDRaceTest, GravityTopBarAndRestartAnimations) {
 
     game.AnimateRestartButton(true);
     EXPECT_TRUE(game.animatorRestart->GetBool("angry"));
+}
+
+// The duel's countdowns, driven as the duel mode would: its challenge time every frame, then
+// the race-end countdown, overtime when time runs out with the race still open.
+TEST_F(HUDRaceTest, DuelCountdownsShowOnlyInTheDuelAndTurnRedAtTheEnd) {
+    EXPECT_FALSE(Shown().versus.root->activeSelf()) << "not in other modes";
+    mode->type = GameModeType::Versus;
+    HUDGame& game = Shown();
+    HUDGame::Versus& v = game.versus;
+    ASSERT_TRUE(v.root->activeInHierarchy());
+    EXPECT_TRUE(v.challengeTimeRoot->activeSelf());
+    EXPECT_FALSE(v.raceEndTimeRoot->activeSelf());
+    EXPECT_TRUE(v.raceEndsInHeaderChallenge->activeSelf()) << "a duel is a challenge, not a team race";
+    EXPECT_FALSE(v.raceEndsInHeaderTeams->activeSelf());
+    engine::Canvas::ForceUpdateCanvases();
+    const engine::Rect safe = engine::Canvas::SafeArea();
+    const engine::Rect bar = ScreenRect(*engine::AsRect(v.root->transform()));
+    const engine::Rect time = ScreenRect(*game.timeLabel->rectTransform());
+    EXPECT_GE(bar.x, safe.x);
+    EXPECT_LE(bar.x + bar.width, safe.x + safe.width);
+    EXPECT_LE(bar.y + bar.height, time.y + 0.5f) << "under the race time";
+
+    enum class Call { Challenge, RaceEnd, Overtime };
+    struct Step {
+        const char* what;
+        Call call;
+        float seconds;
+        const char* text;  // the challenge label for Challenge, else the race-end label
+        bool endsIn, overtime, red;
+    };
+    const Step steps[] = {
+        {"challenge time up to the next second", Call::Challenge, 65.2f, "01:06", false, false, false},
+        {"challenge over", Call::Challenge, 0, "00:00", false, false, false},
+        {"race ends in 30 s", Call::RaceEnd, 30, "00:30", true, false, false},
+        {"10.4 s is not yet the last ten", Call::RaceEnd, 10.4f, "00:11", true, false, false},
+        {"the last ten seconds turn red", Call::RaceEnd, 10, "00:10", true, false, true},
+        {"time added again: stays red", Call::RaceEnd, 40, "00:40", true, false, true},
+        {"overtime: its header and no time", Call::Overtime, 0, "", false, true, true},
+        {"a countdown again after overtime", Call::RaceEnd, 5, "00:05", true, false, true},
+    };
+    for (const Step& s : steps) {
+        switch (s.call) {
+            case Call::Challenge: game.SetChallengeTime(s.seconds); break;
+            case Call::RaceEnd: game.SetRaceEndTime(s.seconds); break;
+            case Call::Overtime: game.ShowRaceEndOvertime(); break;
+        }
+        const bool challenge = s.call == Call::Challenge;
+        EXPECT_EQ(v.challengeTimeRoot->activeSelf(), challenge) << s.what;
+        EXPECT_EQ(v.raceEndTimeRoot->activeSelf(), !challenge) << s.what;
+        EXPECT_EQ((challenge ? v.challengeTime : v.raceendTime)->text(), s.text) << s.what;
+        if (challenge) continue;
+        EXPECT_EQ(v.raceEndsInHeader->activeSelf(), s.endsIn) << s.what;
+        EXPECT_EQ(v.raceEndOvertimeHeader->activeSelf(), s.overtime) << s.what;
+        EXPECT_EQ(v.raceendTime->color == v.redColor, s.red) << s.what;
+    }
 }
 
 // The log of what the HUD received, read by the race core's tests and harnesses.

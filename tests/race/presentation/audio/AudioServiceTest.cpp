@@ -7,11 +7,13 @@
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Resources.h"
+#include "engine/Time.h"
 #include "engine/Transform.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/ui/Selectable.h"
 #include "level/builder/Level.h"
+#include "race/core/PausePopup.h"
 #include "race/presentation/audio/Audio.h"
 #include "race/presentation/audio/ClickSounds.h"
 #include "shared/AudioFixture.h"
@@ -250,6 +252,49 @@ TEST_F(AudioServiceTest, MutingInARaceStopsEverythingAndUnmutingRestartsTheLoops
     EXPECT_EQ(SoundOf(lane0)->loops, 2);
     Audio::OnUnpause(&lane0);
     EXPECT_EQ(SoundOf(lane0)->resumes, 1);
+}
+
+TEST_F(AudioServiceTest, ThePausePopupStopsTheRaceSoundsAndResumesThemUnlessTheRaceIsLeft) {
+    FakeParticipant lane0({0, 0});
+    Audio::AddPlayer(&lane0);
+    Audio::OnEnterRace(MakeLevel());
+    RecordingSoundObject& sound = *SoundOf(lane0);
+    Audio::ChangeMusicPlaylist(Audio::PlayLists::RaceMusic, 1, 0, false, 0);
+    int exits = 0, restarts = 0;
+    AudioParticipant* resumedFor = nullptr;
+    PausePopup popup;
+    popup.onExit = [&] { ++exits; };
+    popup.onRestart = [&] { ++restarts; };
+    popup.currentPlayerAudio = [&] {
+        resumedFor = &lane0;
+        return &lane0;
+    };
+    auto clicks = [] {
+        int n = 0;
+        for (const auto& s : Audio::playedSounds()) n += s.name == "UI_interaction_general";
+        return n;
+    };
+
+    struct Step {
+        const char* button;
+        void (PausePopup::*press)();
+        int resumes;  // the sound object's resumes after the button
+    } steps[] = {{"resume", &PausePopup::Resume, 1}, {"restart", &PausePopup::Restart, 2}, {"leave", &PausePopup::Exit, 2}};
+    for (const Step& s : steps) {
+        const int stopsBefore = sound.engineStops, clicksBefore = clicks();
+        const auto loop = Audio::PlaySound("burnout_loop");
+        popup.Open(nullptr);
+        EXPECT_EQ(sound.engineStops, stopsBefore + 1) << s.button << ": the engines stop with the pause";
+        EXPECT_FALSE(AudioSystem::IsVoicePlaying(loop.voice)) << s.button;
+        EXPECT_TRUE(AudioSystem::playlist().isPlaying()) << s.button << ": the music goes on";
+        (popup.*s.press)();
+        EXPECT_EQ(sound.resumes, s.resumes) << s.button;
+        EXPECT_EQ(clicks(), clicksBefore + 2) << s.button << ": a click on opening and one for the button";
+    }
+    EXPECT_EQ(resumedFor, &lane0) << "resumed for the current player";
+    EXPECT_EQ(restarts, 1);
+    EXPECT_EQ(exits, 1);
+    engine::Time::SetTimeScale(1.0f);
 }
 
 TEST_F(AudioServiceTest, FixedTickPlacesTheListenerAtTheFollowedSled) {

@@ -494,3 +494,47 @@ TEST_F(PlayerAudioTest, ThrottleHeldFromTheFirstStepStillHearsTheEngineStart) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PlayerAudioTest, TheEnginePitchRisesWhileTheBandIsInTheAirAndAPressThereKeepsTheStepsPitch) {
+  // Normal band speed 10 at tier 1; the curve gives 1 at the normal speed and +0.05 per unit
+  // faster. In the air the target rises by enginePitchUpAtAirbourne (0.1).
+  struct Case {
+    const char* name;
+    bool bandOnGround;
+    float bandSpeed;
+    float target;
+  } cases[] = {
+      {"on the ground at the normal speed", true, 10, 1.0f},
+      {"in the air at the normal speed", false, 10, 1.1f},
+      {"in the air and faster", false, 15, 1.35f},
+      {"on the ground and faster", true, 15, 1.25f},
+  };
+  for (const Case& c : cases) {
+    object = PlayerAudio::MakeObject(TestTemplate());
+    audio = object->GetComponent<PlayerAudio>();
+    rider.lane = 1;
+    rider.snapshot.hasRearBandContact = c.bandOnGround;
+    rider.snapshot.snowmobile.rearBand.rotationSpeed = c.bandSpeed;
+    rider.snapshot.input.throttle = true;
+    Step();
+    EngineAudio& e = *audio->engine;
+    ASSERT_EQ(e.engineState, EngineAudio::EngineState::Accelerate) << c.name;
+    // One low-pass step from 1 towards the target.
+    const float first = 1.0f + (c.target - 1.0f) * 0.2f;
+    EXPECT_NEAR(audio->lowPassPitch, first, 1e-5f) << c.name;
+    EXPECT_NEAR(e.sourceAccelerate()->pitch(), first, 1e-5f) << c.name;
+    EXPECT_NEAR(e.sourceLoadLoop()->pitch(), first, 1e-5f) << c.name << ": the press's reset to 1 comes before the pitch step";
+    for (int i = 0; i < 90; ++i) Step();
+    EXPECT_NEAR(audio->lowPassPitch, c.target, 1e-4f) << c.name;
+    EXPECT_NEAR(e.sourceLoadLoop()->pitch(), c.target, 1e-4f) << c.name;
+    rider.snapshot.input.throttle = false;
+    Step();
+    EXPECT_NEAR(e.sourceDecelerate()->pitch(), c.target, 1e-4f) << c.name;
+    engine::Destroy(object.Get());
+    engine::Engine::StepFrame();
+  }
+}
+
+}  // namespace

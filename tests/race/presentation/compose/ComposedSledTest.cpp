@@ -7,8 +7,16 @@
 
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/SkinnedMeshRenderer.h"
+#include "engine/render/MeshFile.h"
+#include "foundation/files/DownloadableAssetManager.h"
+#include "level/effects/EffectTextureLoader.h"
+#include "level/effects/LevelEffects.h"
+#include "race/presentation/compose/ComposeAssets.h"
 #include "race/presentation/graphics/ComposedSled.h"
 #include "race/presentation/compose/ComposeFixture.h"
+#include "userdata/UserDataManager.h"
 
 namespace {
 
@@ -79,6 +87,131 @@ TEST_F(ComposedSledTest, ComposingAgainReplacesTheLookWithoutAddingParts) {
   }
   EXPECT_NE(composed_->composer()->diffuseAtlas(), firstAtlas);
   EXPECT_GT(composed_->triangles(), 0);
+}
+
+TEST_F(ComposedSledTest, PerformanceModeDrawsTheMappedBaseFrameAndTrackRigid) {
+  const bool saved = UserDataManager::settings.data.currentGraphicsOptions.performanceMode;
+  SledGraphicsInGame* g = sled_.graphics->snowmobileGraphicsInGame;
+  int triangles[2] = {};
+  for (bool performance : {false, true}) {
+    UserDataManager::settings.data.currentGraphicsOptions.performanceMode = performance;
+    g->UpdatePerformanceModeDependantGraphics();
+    ASSERT_TRUE(Settle(composed_->Compose(SledOfTier(3), nullptr))) << performance;
+    auto* skinned = static_cast<engine::SkinnedMeshRenderer*>(g->baseFrameLod1);
+    auto* rigid = static_cast<engine::MeshRenderer*>(g->baseFrameLod1Simple);
+    ASSERT_TRUE(skinned && rigid && g->trackMesh0Lod1Simple);
+    EXPECT_EQ(skinned->enabled(), !performance);
+    EXPECT_EQ(rigid->enabled(), performance);
+    EXPECT_EQ(g->trackMesh1Lod1->enabled(), !performance);
+    // The rigid copies draw the atlas-mapped meshes with the look's material.
+    EXPECT_EQ(rigid->GetComponent<engine::MeshFilter>()->sharedMesh, skinned->sharedMesh);
+    EXPECT_EQ(rigid->sharedMaterial(), composed_->composer()->runtimeMaterial);
+    EXPECT_TRUE(rigid->gameObject().activeInHierarchy());
+    triangles[performance] = composed_->triangles();
+  }
+  // The second track mesh is left out in performance mode.
+  EXPECT_LT(triangles[1], triangles[0]);
+  EXPECT_GT(triangles[1], 0);
+  UserDataManager::settings.data.currentGraphicsOptions.performanceMode = saved;
+}
+
+TEST_F(ComposedSledTest, OneBrakeAndOneHeadLightStandWhereTheTemplatePutsThem) {
+  SledGraphicsComposer* c = composed_->composer();
+  for (int tier : {1, 4, 4}) {
+    ASSERT_TRUE(Settle(composed_->Compose(SledOfTier(tier), nullptr))) << tier;
+    struct Case {
+      const char* what;
+      engine::Transform* attach;
+      const SledGraphicsTemplate::Light& light;
+    } cases[] = {{"BrakeLight", c->brakeLightAttach.Get(), tmpl_.brakeLight},
+                 {"HeadLight", c->headLightAttach.Get(), tmpl_.headLight}};
+    for (const auto& k : cases) {
+      ASSERT_NE(k.attach, nullptr) << k.what;
+      EXPECT_EQ(k.attach->parent(), sled_.model) << k.what << ": it moves with the sled";
+      EXPECT_EQ(k.attach->localPosition(), k.light.at) << k.what;
+      ASSERT_EQ(k.attach->childCount(), 1) << k.what << " after tier " << tier << ": one, however often composed";
+      engine::GameObject& fx = k.attach->GetChild(0)->gameObject();
+      EXPECT_EQ(fx.name, k.what);
+      EXPECT_EQ(fx.transform().localPosition(), engine::Vector3());
+      auto* spot = fx.GetComponentInChildren<engine::MeshRenderer>();
+      ASSERT_NE(spot, nullptr) << k.what;
+      EXPECT_EQ(spot->sharedMaterial()->color(), k.light.color) << k.what;
+      EXPECT_TRUE(spot->gameObject().activeInHierarchy()) << k.what;
+    }
+  }
+}
+
+TEST_F(ComposedSledTest, TheTrackWearsTheEquippedTracksMesh) {
+  auto vertices = [](const std::string& key) {
+    std::string error;
+    auto data = engine::MeshFile::Load(*DownloadableAssetManager::Locate(key), &error);
+    return data ? data->mesh->vertices() : std::vector<engine::Vector3>{};
+  };
+  SledGraphicsComposer* c = composed_->composer();
+  const engine::Transform* rect = SledPartAtlasBuilder::instance()->subTexture(AtlasSlot::Track);
+  for (int tier : {7, 2, 7}) {
+    Equipment e = SledOfTier(tier);
+    const BikePart* track = compose::CurrentPart(e, BikePartType::Track);
+    ASSERT_NE(track, nullptr);
+    const std::string key = "SledParts/" + track->GetMeshPath(0, 1, compose::LookOf(e, *track).decal, nullptr);
+    ASSERT_TRUE(Settle(composed_->Compose(e, nullptr))) << tier;
+    EXPECT_EQ(composed_->trackMeshKey(), key) << tier;
+    const engine::MeshRef& mesh = c->trackMesh0Lod1->sharedMesh;
+    ASSERT_TRUE(mesh);
+    EXPECT_EQ(mesh->vertices(), vertices(key)) << tier;
+    EXPECT_EQ(c->trackMesh0Lod1->sharedMaterial(), c->runtimeMaterial);
+    // Mapped into the track's rectangle of the atlas, once.
+    const engine::Vector3 at = rect->localPosition(), size = rect->localScale();
+    for (const engine::Vector2& uv : mesh->uv(0)) {
+      ASSERT_GE(uv.x, at.x - 1e-5f);
+      ASSERT_LE(uv.x, at.x + size.x + 1e-5f);
+      ASSERT_GE(uv.y, at.y - 1e-5f);
+      ASSERT_LE(uv.y, at.y + size.y + 1e-5f);
+    }
+  }
+  EXPECT_NE(vertices("SledParts/track_t7_mesh0_lod1"), vertices("SledParts/track_t2_mesh0_lod1"));
+}
+
+// A level's effects with two settings; the current one's sky colour and environment map are
+// the ones the sled must take.
+TEST_F(ComposedSledTest, TheLevelsSkyColourAndEnvironmentReachTheSledMaterial) {
+  auto* effects = engine::GameObject::Create("Effects")->AddComponent<LevelEffects>();
+  auto loaded = [](int side) {
+    auto state = std::make_shared<EffectTextureLoadState>();
+    state->finished = state->succeeded = true;
+    state->texture = std::make_shared<engine::Texture2D>(side, side);
+    return LevelEffectTexture(state);
+  };
+  const engine::Color colours[2] = {{0.9f, 0.3f, 0.1f, 1}, {0.1f, 0.6f, 0.8f, 1}};
+  for (int i = 0; i < 2; ++i) {
+    LevelEffects::Setting s(i == 0 ? "day" : "dusk");
+    s.fog.skyColor = colours[i];
+    s.effectTextures[LevelEffects::EffectTextureTypes::ENVIRONMENT] = loaded(4 + i);
+    s.effectTextures[LevelEffects::EffectTextureTypes::SKY] = loaded(16);
+    effects->settings.push_back(s);
+  }
+  SledGraphicsComposer* c = composed_->composer();
+  struct Case {
+    const char* what;
+    bool withEffects;
+    int current;
+  } cases[] = {{"the current setting", true, 1}, {"another setting made current", true, 0}, {"no level", false, 0}};
+  for (const auto& k : cases) {
+    effects->currentSettingIndex = k.current;
+    ASSERT_TRUE(Settle(composed_->Compose(SledOfTier(3), k.withEffects ? effects : nullptr))) << k.what;
+    const engine::MaterialRef& m = c->runtimeMaterial;
+    if (k.withEffects) {
+      const auto& s = effects->currentSetting();
+      EXPECT_EQ(m->GetColor("_RimColor"), colours[k.current]) << k.what;
+      EXPECT_EQ(m->GetTexture("_Environment"), s.GetTexture(LevelEffects::EffectTextureTypes::ENVIRONMENT)) << k.what;
+      EXPECT_NE(m->GetTexture("_Environment"), s.GetTexture(LevelEffects::EffectTextureTypes::SKY)) << k.what;
+    } else {
+      EXPECT_EQ(m->GetColor("_RimColor"), c->rimColorDefault) << k.what;
+      EXPECT_EQ(m->GetTexture("_Environment"), c->environmentMapMenusDefault) << k.what;
+    }
+    // One material for the whole sled: every part shows the level's sky alike.
+    for (const auto& part : composed_->ComposedMeshes()) EXPECT_EQ(part.material, m) << k.what;
+  }
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "race/presentation/compose/ComposeAssets.h"
 #include "race/presentation/compose/ComposeFixture.h"
 #include "race/presentation/compose/SkinGenerator.h"
+#include "race/presentation/graphics/RiderMeta.h"
 
 using engine::Color;
 using engine::Color32;
@@ -93,6 +94,41 @@ TEST_F(Skin, AMissingColourIsGreyAndADecalWithoutDiffuseLoadsNoOcclusionOrGlow) 
       .Fail([&](const Tessolt::Value&) { failed = true; });
   EXPECT_TRUE(engine::Engine::StepUntil([&] { return failed; }, 30));
   EXPECT_EQ(compose::composeAssetStats().textureLoads - before, 4);
+}
+
+TEST_F(Skin, ASpecialMeshsOwnMapsReplaceTheDecalsNamedOnes) {
+  RiderMeta meta;
+  meta.AddMesh("monosuit", RiderMeshPaths{{"", "", "", "suit_torso_lod0", "suit_pants_lod0", ""}},
+               RiderMeshPaths{{"", "", "", "suit_torso_lod1", "suit_pants_lod1", ""}});
+  // The torso brings all three maps (its reference in other letter case), the pants only a normal map.
+  meta.customMeshInfo = {{"SUIT_TORSO_LOD0", "RiderGear/zephyra_monosuit_diffuse_Normal",
+                          "RiderGear/zephyra_monosuit_diffuse_roughness", "RiderGear/zephyra_monosuit_diffuse_AO"},
+                         {"suit_pants_lod0", "RiderGear/zephyra_monosuit_diffuse_Normal", "", ""}};
+  generator->riderMeta = &meta;
+  const std::string own = "RiderGear/zephyra_monosuit_diffuse", named = "RiderGear/velmora_monosuit_diffuse";
+  struct Case {
+    const char* what;
+    RiderGearType type;
+    std::string set;
+    std::string normal, roughness, ao;
+  } cases[] = {
+      {"all three maps of the mesh", RiderGearType::Jersey, "monosuit", own + "_Normal", own + "_roughness", own + "_AO"},
+      {"only the normal map of the mesh", RiderGearType::Pants, "monosuit", own + "_Normal", named + "_roughness",
+       named + "_AO"},
+      {"a slot the set leaves alone", RiderGearType::Gloves, "monosuit", named + "_Normal", named + "_roughness",
+       named + "_AO"},
+      {"no special set", RiderGearType::Jersey, "", named + "_Normal", named + "_roughness", named + "_AO"},
+  };
+  for (const auto& c : cases) {
+    RiderGearDecal d = Decal(c.type, "velmora_monosuit_diffuse");
+    d.overrideMeshSet = c.set;
+    const RiderTextureData data = Await(generator->LoadRiderPartWithDecal(listener, c.type, &d, nullptr, nullptr, false));
+    ASSERT_TRUE(data.normalMap && data.roughnessTexture && data.aoTexture) << c.what;
+    EXPECT_EQ(data.normalMap->name, c.normal) << c.what;
+    EXPECT_EQ(data.roughnessTexture->name, c.roughness) << c.what;
+    EXPECT_EQ(data.aoTexture->name, c.ao) << c.what;
+  }
+  generator->riderMeta = nullptr;
 }
 
 TEST_F(Skin, AFailedDecalFallsBackToTheDefaultWithTheWarningLines) {

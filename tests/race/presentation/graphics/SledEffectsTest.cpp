@@ -15,6 +15,9 @@
 #include "engine/particles/ParticleSystem.h"
 #include "engine/particles/TrailRenderer.h"
 #include "foundation/util/Errors.h"
+#include "garage/EffectManager.h"
+#include "garage/ItemColorManager.h"
+#include "race/core/standins/OptionsPopup.h"
 #include "race/presentation/audio/Audio.h"
 #include "race/presentation/graphics/effects/EffectComponents.h"
 #include "race/presentation/graphics/effects/SledEffects.h"
@@ -23,6 +26,7 @@
 #include "race/presentation/graphics/effects/TrailEmissionHandler.h"
 #include "shared/AudioFixture.h"
 #include "shared/TempDir.h"
+#include "userdata/UserDataManager.h"
 
 using engine::Color;
 using engine::GameObject;
@@ -567,6 +571,162 @@ TEST_F(SledEffectsTest, TrailTogglesAndAGroundOnlyCustomTrail) {
   EXPECT_EQ(Rate(model->particles[0]), 0.0f);
   Update(false, true, 0.5f, false);
   EXPECT_FLOAT_EQ(Rate(model->particles[0]), 1.0f);
+}
+
+}  // namespace
+
+namespace {
+
+// The settings' toggles back to off, whatever a test left.
+struct ToggleReset {
+  ~ToggleReset() {
+    auto& settings = UserDataManager::settings.data;
+    settings.disableTrailsToggle = settings.onlyNormalTrailsToggle = false;
+  }
+};
+
+TEST_F(SledEffectsTest, TheTrailOptionsReachEveryLiveSledAndNeverADestroyedOne) {
+  ToggleReset reset;
+  struct Sled {
+    engine::Handle<GameObject> object, trail;
+    TrackParticles* model = nullptr;
+  };
+  std::vector<Sled> sleds(2);
+  for (Sled& s : sleds) {
+    s.object = GameObject::Create("sled");
+    s.model = s.object->AddComponent<TrackParticles>();
+    s.trail = GameObject::Create("speedTrail");
+    s.trail->transform().SetParent(&s.object->transform(), false);
+    s.model->speedTrail = s.trail->AddComponent<engine::TrailRenderer>();
+    s.model->Init(&track, {}, 3);
+    s.model->Init(&track, {}, 3);  // a second level: still one subscription
+    EXPECT_TRUE(s.model->listensToTrailOptions());
+  }
+  const size_t listeners = OptionsPopup::onTrailOptionClicked.subscriberCount();
+
+  struct Step {
+    bool disable, onlyNormal, speedTrailShown;
+  } steps[] = {{true, false, false}, {true, true, true}, {false, false, true}};
+  for (const Step& st : steps) {
+    OptionsPopup::SetDisableTrails(st.disable);
+    OptionsPopup::SetOnlyNormalTrails(st.onlyNormal);
+    EXPECT_EQ(UserDataManager::settings.data.disableTrailsToggle, st.disable);
+    for (const Sled& s : sleds) EXPECT_EQ(s.trail->activeSelf(), st.speedTrailShown) << st.disable << st.onlyNormal;
+  }
+
+  engine::Destroy(sleds[0].object.Get());
+  engine::Engine::StepFrame();
+  EXPECT_EQ(OptionsPopup::onTrailOptionClicked.subscriberCount(), listeners - 1);
+  OptionsPopup::SetDisableTrails(true);  // must not reach the destroyed model
+  EXPECT_FALSE(sleds[1].trail->activeSelf());
+}
+
+class CustomTrailTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    engine::Engine::Reset();
+    saved_ = EffectManager::effectHandler;
+    EffectManager::effectHandler = EffectHandler::FromJsonText(R"({"trailList": [
+      {"id": "plain_trail"},
+      {"id": "glow_trail", "effect": {"name": "Glow", "rate": 40, "colorStart": "ffffffcc", "colorEnd": "ffffff00"},
+       "canChangeColor": true},
+      {"id": "dust_trail", "effect": {"name": "Dust", "rate": 25, "colorStart": "806040ff", "colorEnd": "80604000"},
+       "showOnlyOnGround": true}
+    ]})");
+    auto red = std::make_shared<ItemColor>();
+    red->id = "red";
+    red->color = Color(0.9f, 0.1f, 0.1f, 1);
+    ItemColorManager::allColorsDict["red"] = red;
+    savedEquipment_ = UserDataManager::equipment.data;
+    auto& equipment = UserDataManager::equipment.data;
+    equipment.bikeTier = 2;
+    equipment.bikes[2].equippedTrailColorId = "red";
+  }
+  void TearDown() override {
+    EffectManager::effectHandler = saved_;
+    ItemColorManager::allColorsDict.erase("red");
+    UserDataManager::equipment.data = savedEquipment_;
+    engine::Engine::Reset();
+  }
+  // A sled's effects with a speed trail and one rear setting, on a flat packed track.
+  BikeParticlesController* Sled() {
+    SledEffectsContent content;
+    ParticleSettingDesc rear;
+    rear.setting.part = Part::RearWheel;
+    content.sled = {rear};
+    sled_ = GameObject::Create("sled");
+    BikeParticlesController* c = SledEffects::Attach(*sled_, content);
+    c->Init(std::make_unique<FakeTrack>(), {}, true, 9);
+    return c;
+  }
+
+  std::shared_ptr<EffectHandler> saved_;
+  ZarnNet::Glimra::UserData::Equipment savedEquipment_;
+  engine::Handle<GameObject> sled_;
+};
+
+TEST_F(CustomTrailTest, AGarageTrailWithAnEffectBecomesTheSledsCustomTrail) {
+  ToggleReset reset;
+  struct Case {
+    const char* trail;
+    bool hasEffect, groundOnly;
+    Color ribbonStart;  // the player's red when the trail takes colours
+  } cases[] = {
+      {"plain_trail", false, false, Color::white()},
+      {"glow_trail", true, false, Color(0.9f, 0.1f, 0.1f, 0.8f)},
+      {"dust_trail", true, true, Color(128 / 255.0f, 96 / 255.0f, 64 / 255.0f, 1)},
+      {"unknown_trail", false, false, Color::white()},  // the list's first: no effect
+  };
+  for (const Case& c : cases) {
+    BikeParticlesController* fx = Sled();
+    TrackParticles& model = *fx->bikeParticles;
+    const size_t settings = model.particles.size();
+    fx->SetEquipment(150, c.trail, false, false);
+    EXPECT_TRUE(fx->loadedCustomTrail);
+    ASSERT_EQ(model.customTrail != nullptr, c.hasEffect) << c.trail;
+    EXPECT_EQ(model.speedTrail->gameObject().activeSelf(), !c.hasEffect) << c.trail << ": the speed trail gives way";
+    EXPECT_NEAR(model.bikePowerMaxSpeed, (150 * TrackParticles::powerCoefficent + TrackParticles::lowestBikeMaxSpeed) / 35, 1e-6f);
+    if (!c.hasEffect) continue;
+    TrailEmissionHandler& handler = *model.customTrailEmission;
+    EXPECT_EQ(&handler.gameObject(), &model.customTrail->gameObject()) << "the toggles switch the whole effect";
+    EXPECT_EQ(handler.transform().parent(), fx->rearWheelParticles) << "behind the band";
+    ASSERT_EQ(handler.particleSystems.size(), 1u);
+    EXPECT_EQ(model.isCustomTrailWheelOnly, c.groundOnly);
+    EXPECT_EQ(model.particles.size(), settings + (c.groundOnly ? 1 : 0)) << c.trail;
+    const Color start = model.customTrail->startColor();
+    EXPECT_NEAR(start.r, c.ribbonStart.r, 1e-3f) << c.trail;
+    EXPECT_NEAR(start.g, c.ribbonStart.g, 1e-3f) << c.trail;
+    EXPECT_NEAR(start.a, c.ribbonStart.a, 1e-3f) << c.trail << ": the ribbon keeps its own alpha";
+
+    // The rule: lane 0, a landing bonus above 0.33 and a quarter second of throttle near top speed.
+    fx->inputs.isProtagonist = true;
+    fx->inputs.landingBonusAmount = 0.5f;
+    fx->inputs.isThrottling = true;
+    fx->inputs.hasRearBandContact = true;
+    fx->inputs.speed = model.bikePowerMaxSpeed;
+    for (int i = 0; i < 40; ++i) {  // past the handler's half second after a reset
+      engine::Engine::StepFrame();
+      fx->UpdateEffects();
+    }
+    ASSERT_TRUE(model.shouldEmitTrail) << c.trail;
+    if (c.groundOnly) {
+      EXPECT_GT(model.particles.back().particleSystem->emission.rateOverTimeMultiplier, 0.0f) << "on the ground it emits";
+      fx->inputs.hasRearBandContact = false;
+      fx->UpdateEffects();
+      EXPECT_EQ(model.particles.back().particleSystem->emission.rateOverTimeMultiplier, 0.0f) << "in the air it does not";
+    } else {
+      EXPECT_TRUE(model.customTrail->emitting) << c.trail;
+      EXPECT_TRUE(handler.particleSystems[0]->isPlaying());
+    }
+
+    OptionsPopup::SetOnlyNormalTrails(true);
+    EXPECT_FALSE(handler.gameObject().activeSelf()) << c.trail;
+    EXPECT_TRUE(model.speedTrail->gameObject().activeSelf());
+    OptionsPopup::SetOnlyNormalTrails(false);
+    EXPECT_TRUE(handler.gameObject().activeSelf());
+    engine::Destroy(sled_.Get());
+    engine::Engine::StepFrame();
+  }
 }
 
 }  // namespace

@@ -19,7 +19,10 @@
 #include "foundation/json/ContentJson.h"
 #include "foundation/util/Errors.h"
 #include "garage/EffectManager.h"
+#include "garage/ItemColorManager.h"
 #include "level/builder/Level.h"
+#include "race/presentation/graphics/effects/TrailEmissionHandler.h"
+#include "userdata/UserDataManager.h"
 
 using engine::Color;
 using engine::MinMaxCurve;
@@ -338,6 +341,8 @@ BikeParticlesController* SledEffects::Attach(engine::GameObject& parent, const S
     t->colorGradient = g;
     c->bikeParticles->speedTrail = t;
   }
+  c->trailTime = content.speedTrailTime > 0 ? content.speedTrailTime : c->trailTime;
+  c->trailWidth = content.speedTrailWidth;
   if (content.nitroRear) c->nitroRearParticles = MakeSystem(*c->rearWheelParticles, *content.nitroRear);
   if (content.nitroFront) c->nitroFrontParticles = MakeSystem(*c->frontWheelParticles, *content.nitroFront);
   for (const auto& d : content.bandImpacts) c->impacts.band.push_back(MakeImpact(*c->rearWheelParticles, d));
@@ -372,10 +377,62 @@ void BikeParticlesController::SetEquipment(int totalStats, const std::string& eq
   if (!bikeParticles) return;
   if (const auto& handler = EffectManager::effectHandler; handler && !handler->trailList.empty()) {
     const auto [groundOnly, effect] = handler->GetTrailEffect(equippedTrailId);
-    bikeParticles->SetCustomTrail(effect && !effect->empty(), groundOnly, std::nullopt, 0x7a11u);
+    const bool hasEffect = effect && !effect->empty();
+    const bool canChangeColor = handler->GetTrailEffectObject(equippedTrailId).canChangeColor;
+    if (hasEffect && !bikeParticles->customTrailEmission) SledEffects::AttachCustomTrail(*this, *effect, groundOnly, canChangeColor);
+    bikeParticles->SetCustomTrail(hasEffect, groundOnly, canChangeColor ? SavedTrailColour() : std::nullopt, 0x7a11u);
   }
   bikeParticles->SetTrailRules(static_cast<float>(totalStats));
   bikeParticles->ApplyTrailToggles(disableTrailsToggle, onlyNormalTrailsToggle);
+}
+
+std::optional<Color> BikeParticlesController::SavedTrailColour() {
+  const auto& saved = UserDataManager::equipment.data;
+  const auto* bike = saved.FindBike(saved.bikeTier);
+  if (!bike) return std::nullopt;
+  const ItemColor* colour = ItemColorManager::GetItemColor(bike->equippedTrailColorId);
+  if (!colour) return std::nullopt;
+  return colour->color;
+}
+
+TrailEmissionHandler* SledEffects::AttachCustomTrail(BikeParticlesController& c, const EffectTemplate& effect, bool groundOnly,
+                                                     bool canChangeColor) {
+  if (!c.bikeParticles || !c.rearWheelParticles) return nullptr;
+  // The root carries the ribbon and the handler, so the toggles switch the whole effect.
+  auto root = engine::GameObject::Create("customTrail");
+  root->transform().SetParent(c.rearWheelParticles, false);
+  auto* ribbon = root->AddComponent<engine::TrailRenderer>();
+  ribbon->time = c.trailTime;
+  ribbon->widthMultiplier = c.trailWidth;
+  ribbon->emitting = false;
+  engine::Gradient g;
+  g.colorKeys = {{effect.colorStart, 0}, {effect.colorEnd, 1}};
+  g.alphaKeys = {{effect.colorStart.a, 0}, {effect.colorEnd.a, 1}};
+  ribbon->colorGradient = g;
+  auto* handler = root->AddComponent<TrailEmissionHandler>();
+  handler->trailRenderers = {ribbon};
+  handler->customizableColors = canChangeColor;
+  handler->customColoredTrails = {ribbon};
+
+  engine::Handle<engine::GameObject> particles = effect.Instantiate();
+  particles->transform().SetParent(&root->transform(), false);
+  auto* ps = particles->GetComponent<engine::ParticleSystem>();
+  auto* renderer = particles->AddComponent<engine::ParticleBillboardRenderer>();
+  renderer->SetSharedMaterial(SpriteMaterial({}, false));
+  handler->particleSystems = {ps};
+  if (groundOnly) {
+    // Behind the band while the track touches the ground, at the designers' own rate.
+    TrackParticles::ParticleSetting s;
+    s.part = TrackParticles::Part::Trail;
+    s.particleSystem = ps;
+    const auto one = engine::AnimationCurve::Constant(0, 1, 1);
+    s.emissionByTrackMoisture = s.sizeByTrackMoisture = s.emissionByTrackHardness = s.sizeByTrackHardness = one;
+    s.alphaByTrackHardness = s.speedByBikeSpeed = s.sizeByBikeSpeed = s.emissionByBikeSpeed = one;
+    handler->particleSettings = {s};
+  }
+  c.bikeParticles->customTrailEmission = handler;
+  c.bikeParticles->customTrail = ribbon;
+  return handler;
 }
 
 void BikeParticlesController::OnLanding(bool band, float impactSpeed) {

@@ -25,6 +25,8 @@ namespace engine {
 class TrailRenderer;
 }
 class Level;
+struct EffectTemplate;
+class TrailEmissionHandler;
 
 // One particle system as the designer data describes it.
 struct ParticleSystemDesc {
@@ -97,13 +99,20 @@ class BikeParticlesController : public engine::Component {
   TrackParticles* bikeParticles = nullptr;
   SledImpactParticles impacts;
   std::unique_ptr<ParticleTrack> track;
+  // The ribbon of a cosmetic trail, as the speed trail's.
+  float trailTime = 0.4f, trailWidth = 0.3f;
 
   // Dirt particles off (the device's quality switch): the model's quality is Off.
   void Init(std::unique_ptr<ParticleTrack> track, const ParticleColours& colours, bool showDirtParticles, uint32_t seed);
   bool loadedCustomTrail = false;
-  // Once, on the first step with equipment: the trail rule from the sled's total stats and the
+  // Once, on the first step with equipment: the equipped trail's cosmetic object (when its
+  // catalogue entry has an effect) behind the band, in the trail colour of the player's own
+  // saved sled when the trail takes colours; the trail rule from the sled's total stats; the
   // player's trail toggles.
   void SetEquipment(int totalStats, const std::string& equippedTrailId, bool disableTrailsToggle, bool onlyNormalTrailsToggle);
+  // The colour every rider's trail takes: the catalogue colour of the player's own current sled's
+  // trail colour id; none when it names no colour.
+  static std::optional<engine::Color> SavedTrailColour();
   // The landing on this step, with the impact speed towards the track.
   void OnLanding(bool band, float impactSpeed);
   // The frame's update (also called by benchmarks and tests).
@@ -126,5 +135,11 @@ TrackParticles* AttachRagdollSnow(engine::GameObject& parent, Level& level, uint
 TrackParticles* AttachRagdoll(engine::GameObject& parent, const SledEffectsContent& content);
 // One particle system on a new child of `parent`.
 engine::ParticleSystem* MakeSystem(engine::Transform& parent, const ParticleSystemDesc& desc);
+// A garage trail's effect object under the controller's band emitter: its particles, a ribbon
+// and the TrailEmissionHandler over both, which the snow model then drives as its custom trail.
+// A ground-only trail's particles emit through the handler's particle setting (the track's
+// contact); its colours follow the trail colour when `canChangeColor`.
+TrailEmissionHandler* AttachCustomTrail(BikeParticlesController& controller, const EffectTemplate& effect, bool groundOnly,
+                                        bool canChangeColor);
 
 }  // namespace SledEffects

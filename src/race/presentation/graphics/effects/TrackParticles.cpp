@@ -10,7 +10,9 @@
 #include "level/TrackData.h"
 #include "level/builder/Level.h"
 #include "level/effects/LevelEffects.h"
+#include "race/core/standins/OptionsPopup.h"
 #include "race/presentation/graphics/effects/TrailEmissionHandler.h"
+#include "userdata/UserDataManager.h"
 
 using engine::Color;
 using engine::Gradient;
@@ -78,6 +80,10 @@ const Gradient& TrackParticles::GetRampByMaterial(TrackMaterial material) const 
 
 void TrackParticles::Init(const ParticleTrack* t, const ParticleColours& colours, uint32_t seed) {
   track = t;
+  if (!trailOptionsToken_) {
+    trailOptionsToken_ = std::make_shared<int>(0);
+    OptionsPopup::onTrailOptionClicked.Subscribe(trailOptionsToken_, [this] { DisableTrailsOptions(); });
+  }
   colorRampPacked = BuildRamp(colours.lighting, colours.packed, colours.fog);
   colorRampPowder = BuildRamp(colours.lighting, colours.powder, colours.fog);
   colorRampIce = BuildRamp(colours.lighting, colours.ice, colours.fog);
@@ -145,6 +151,17 @@ void TrackParticles::ApplyTrailToggles(bool disableTrails, bool onlyNormalTrails
   const bool hasCustom = customTrail != nullptr;
   if (speedTrail) speedTrail->gameObject().SetActive(onlyNormalTrails || (!disableTrails && !hasCustom));
   if (customTrail) customTrail->gameObject().SetActive(!disableTrails && !onlyNormalTrails);
+}
+
+void TrackParticles::DisableTrailsOptions() {
+  const auto& settings = UserDataManager::settings.data;
+  ApplyTrailToggles(settings.disableTrailsToggle, settings.onlyNormalTrailsToggle);
+}
+
+void TrackParticles::OnDestroy() {
+  if (!trailOptionsToken_) return;
+  OptionsPopup::onTrailOptionClicked.Unsubscribe(trailOptionsToken_);
+  trailOptionsToken_.reset();
 }
 
 void TrackParticles::OnReset() {

@@ -118,9 +118,13 @@ class TrackParticles : public engine::Component {
   void SetCustomTrail(bool hasEffect, bool showOnlyOnGround, std::optional<engine::Color> colour, uint32_t seed);
   // Applies the trail toggles (the speed trail, or the custom one).
   void ApplyTrailToggles(bool disableTrails, bool onlyNormalTrails);
+  // The settings section's toggles again; the options' trail-option event calls it from Init on,
+  // until the model is destroyed.
+  void DisableTrailsOptions();
   const engine::Gradient& GetRampByMaterial(TrackMaterial material) const;
   void OnReset();
   void CheckWheelies(bool frontContact, bool rearContact, bool crashing);
+  bool listensToTrailOptions() const { return trailOptionsToken_ != nullptr; }
 
   // The overlay blend per red, green and blue channel; the alpha is the base's.
   static engine::Color Overlay(engine::Color base, engine::Color top);
@@ -133,4 +137,9 @@ class TrackParticles : public engine::Component {
   void FollowGround(const TrackMaterialProportions& frontMix, const TrackMaterialProportions& rearMix,
                     engine::Vector3 frontPosition, engine::Vector3 rearPosition);
   EffectQuality quality_ = EffectQuality::High;
+  // The trail-option subscription's lifetime: a destroyed model is never called.
+  std::shared_ptr<int> trailOptionsToken_;
+
+ protected:
+  void OnDestroy() override;
 };
