@@ -11,6 +11,7 @@ namespace {
 struct Entry {
   engine::Handle<engine::Component> component;
   Flush flush;
+  Stage stage;
 };
 
 std::vector<Entry>& Pending() {
@@ -24,13 +25,13 @@ std::vector<Entry>& Running() {
 }
 }  // namespace
 
-void Queue(engine::Component& component, Flush flush) {
+void Queue(engine::Component& component, Flush flush, Stage stage) {
   static const bool hooked = [] {
     engine::RenderSystem::AddBeforeDraw(&Run);
     return true;
   }();
   (void)hooked;
-  Pending().push_back({engine::Handle<engine::Component>(&component), flush});
+  Pending().push_back({engine::Handle<engine::Component>(&component), flush, stage});
 }
 
 void Run() {
@@ -38,8 +39,10 @@ void Run() {
   for (int pass = 0; pass < 4 && !Pending().empty(); ++pass) {
     std::vector<Entry>& running = Running();
     running.swap(Pending());
-    for (Entry& e : running)
-      if (engine::Component* c = e.component.Get()) e.flush(*c);
+    for (Stage stage : {Stage::Pose, Stage::Rebuild})
+      for (Entry& e : running)
+        if (e.stage == stage)
+          if (engine::Component* c = e.component.Get()) e.flush(*c);
     running.clear();
   }
 }

@@ -10,11 +10,14 @@ namespace drawqueue {
 
 using Flush = void (*)(engine::Component& component);
 
+// Poses run before the rest of a pass, since what is rebuilt from joints reads them.
+enum class Stage { Pose, Rebuild };
+
 // Until the next Run; the caller queues a component at most once (a flag of its own, cleared
 // by `flush`). A component destroyed meanwhile is passed over.
-void Queue(engine::Component& component, Flush flush);
-// Everything queued, in queue order. Drawing calls it; a bench or a test that wants the drawn
-// state without drawing may too.
+void Queue(engine::Component& component, Flush flush, Stage stage = Stage::Rebuild);
+// Everything queued: the poses, then the rest, each in queue order. Drawing calls it; a bench
+// or a test that wants the drawn state without drawing may too.
 void Run();
 
 }  // namespace drawqueue

@@ -140,13 +140,6 @@ void RiderHeadAim::AdvanceBlend(float dt) {
   }
 }
 
-bool RiderHeadAim::BlendSettledAfter(float dt) const {
-  if (!face || !neck || !scriptIkGoalHead || !blendedIkGoal) return true;
-  if (!(moveIkGoalToScriptGoal ? scriptIkGoalHead : animationIkGoalHead)) return true;
-  const float timer = moveIkGoalToScriptGoal ? moveToScriptTimer : moveToAnimationTimer;
-  return timer + dt >= 1;
-}
-
 void RiderHeadAim::Aim(float riderX, float riderVelocityX) {
   if (!face || !neck || !scriptIkGoalHead) return;
   const float x = startLinePosition + riderX + lookAheadX + riderVelocityX * lookAheadVelocityFactor;
@@ -210,9 +203,6 @@ void RiderGraphics::UpdateGraphics(const PlayerSnapshot& s, float dt) {
     }
   }
   if (!pelvis) return;
-  // While the head's blend reads where its goal was, each step's pose is needed in turn.
-  const bool deferred = !riderHeadAim || riderHeadAim->BlendSettledAfter(dt);
-  if (!deferred) PoseForDrawing();
   const auto& frame = s.snowmobile.frame;
   const Vector3 w(startLinePosition, 0, transform().position().z);
   const Quaternion r = Turn(-frame.angle);
@@ -247,46 +237,39 @@ void RiderGraphics::UpdateGraphics(const PlayerSnapshot& s, float dt) {
     snapshotGoalLerp = Vector3::Lerp(snapshotGoalLerp, neutralSnapshot, std::clamp(dt * 3, 0.0f, 1.0f));
   }
   pelvis->SetPosition(Vector3(w.x + frame.position.x, frame.position.y, w.z) + Quaternion::Inverse(r) * snapshotGoalLerp);
-  if (riderHeadAim) {
-    riderHeadAim->aimIK.enabled = true;
-    riderHeadAim->AdvanceBlend(dt);
-    pendingAimWeight_ = riderHeadAim->aimIK.positionWeight;
-  }
+  // The spine, the neck and the head are posed in every step: the colliders ride on them.
+  if (animator) animator->ApplyPose();
+  if (riderHeadAim) riderHeadAim->UpdateGraphics(s, dt);
+  // The limbs, which nothing under the head hangs from, wait: their goals as they stand now
+  // (the sled moves on after the rider), solved when a frame is drawn or the pose is read.
+  pendingIk_ = ik.enabled;
   for (size_t i = 0; i < ik.chains.size(); ++i) {
     const LimbChain& c = ik.chains[i];
-    if (!ik.enabled || !c.upper || !c.mid || !c.end || !c.goal) continue;
+    if (!pendingIk_ || !c.upper || !c.mid || !c.end || !c.goal) continue;
     pendingGoalPositions_[i] = c.goal->position();
     pendingGoalRotations_[i] = c.goal->rotation();
   }
-  pendingRiderX_ = s.rider.position.x;
-  pendingRiderVelocityX_ = s.rider.velocity.x;
+  if (riderHeadAim) riderHeadAim->aimIK.Solve();
   posePending_ = true;
-  if (!deferred) {
-    PoseForDrawing();
-  } else if (!poseQueued_) {
+  if (!poseQueued_) {
     poseQueued_ = true;
-    drawqueue::Queue(*this, [](engine::Component& c) {
-      auto& rider = static_cast<RiderGraphics&>(c);
-      rider.poseQueued_ = false;
-      rider.PoseForDrawing();
-    });
+    drawqueue::Queue(
+        *this,
+        [](engine::Component& c) {
+          auto& rider = static_cast<RiderGraphics&>(c);
+          rider.poseQueued_ = false;
+          rider.PoseForDrawing();
+        },
+        drawqueue::Stage::Pose);
   }
 }
 
 void RiderGraphics::PoseForDrawing() {
   if (!posePending_) return;
   posePending_ = false;
-  if (animator) animator->ApplyPose();
-  if (riderHeadAim) riderHeadAim->Aim(pendingRiderX_, pendingRiderVelocityX_);
-  if (ik.enabled)
+  if (pendingIk_)
     for (size_t i = 0; i < ik.chains.size(); ++i) ik.chains[i].Solve(pendingGoalPositions_[i], pendingGoalRotations_[i]);
-  if (riderHeadAim) {
-    AimSolver& aim = riderHeadAim->aimIK;
-    const float weight = aim.positionWeight;
-    aim.positionWeight = pendingAimWeight_;
-    aim.Solve();
-    aim.positionWeight = weight;
-  }
+  if (afterLimbPose) afterLimbPose();
 }
 
 void RiderGraphics::UpdateJumpStance(const JumpStanceInputs& in) { jumpStance.Update(in); }

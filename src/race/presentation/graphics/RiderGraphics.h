@@ -72,9 +72,6 @@ class RiderHeadAim : public engine::Component {
   // world-relative x `riderX` moving at `riderVelocityX`.
   void AdvanceBlend(float frameTime);
   void Aim(float riderX, float riderVelocityX);
-  // Whether, after a step of `frameTime`, the blended goal no longer reads where it was (it
-  // then goes straight to its target, so the aim needs only that step's pose).
-  bool BlendSettledAfter(float frameTime) const;
   // The signed angle (degrees) from `from` to `to` about (0, 0, -1).
   static float SignedAngle(engine::Vector3 from, engine::Vector3 to);
   // Where the goal stands for a look direction at signed angle `a` from the head's angle `h`
@@ -189,12 +186,14 @@ class RiderGraphics : public engine::Component {
 
   void Init(float startLine, bool local, std::function<float(float)> elevation);
   void OnRestart();
-  // Places the pelvis every step; the limbs and the head, which only show in a drawn frame,
-  // are posed when a frame is drawn (PoseForDrawing through the draw queue), or at once while
-  // the head's blend still reads its last place.
+  // Poses the pelvis, the spine and the head aim every step; the limbs' reach, which only the
+  // drawing and a copy of the whole pose read, waits for PoseForDrawing (through the draw queue).
   void UpdateGraphics(const PlayerSnapshot& s, float frameTime);
-  // The limbs and the head as the last UpdateGraphics left them (nothing when already posed).
+  // The limbs as the last UpdateGraphics left them (nothing when already posed). Whatever copies
+  // the whole drawn pose calls it first.
   void PoseForDrawing();
+  // Runs after each pending limb pose: what follows the limbs updates with them.
+  std::function<void()> afterLimbPose;
   void UpdateJumpStance(const JumpStanceInputs& in);
   void SetStance(float rear, float middle, float front, float value);
 
@@ -223,11 +222,10 @@ class RiderGraphics : public engine::Component {
   bool wantsLock_ = false;
   engine::MaterialRef material_;
   std::pair<engine::Vector3, engine::Quaternion> savedPelvis_;
-  // What the pose waiting for a draw reads: the goals of the limbs as they stood in the step
-  // (the sled moves on after the rider), the rider's x and speed, the aim's weight.
+  // What the limb pose waiting for a draw reads: the goals as they stood in the step.
   bool posePending_ = false;
   bool poseQueued_ = false;
+  bool pendingIk_ = false;
   std::array<engine::Vector3, 4> pendingGoalPositions_{};
   std::array<engine::Quaternion, 4> pendingGoalRotations_{};
-  float pendingRiderX_ = 0, pendingRiderVelocityX_ = 0, pendingAimWeight_ = 1;
 };
