@@ -5,8 +5,13 @@
 #include <limits>
 #include <typeinfo>
 
+#include "physics/CaterpillarBand.h"
+#include "physics/Collision.h"
+#include "physics/ConstraintCollisionObject.h"
 #include "physics/Constraints.h"
+#include "physics/ParticleSki.h"
 #include "physics/PhysicsObject.h"
+#include "physics/PhysicsSystem.h"
 #include "physics/PlainBodies.h"
 #include "physics/Suspensions.h"
 #include "physics/Wheel.h"
@@ -35,6 +40,13 @@ enum OpKind : unsigned char {
   kOtherPin,
   // Wheel::Integrate of a wheel without particles of its own: its own fields only.
   kWheelIntegrate,
+  // Ground and box collisions, called through their own Satisfy; what each touches is listed
+  // below. With a contact callback or a ground of another class they are barriers.
+  kCollideBody,
+  kCollideParticles,
+  kCollideSki,
+  kCollideBand,
+  kCollideEndgate,
 };
 
 // The exact class only: a subclass may read or write anything, so it is a barrier.
@@ -55,70 +67,146 @@ OpKind Classify(const IConstraint& c) {
     return kOtherStick;
   if (type == typeid(ConstraintAssymetricDamper) || type == typeid(ConstraintStickDamper)) return kOtherDamper;
   if (type == typeid(ConstraintPosition) || type == typeid(ConstraintVerticalWall)) return kOtherPin;
+  if (type == typeid(ConstraintCollisionObject)) return kCollideBody;
+  if (type == typeid(ConstraintCollisionParticles)) return kCollideParticles;
+  if (type == typeid(ConstraintCollisionParticleSki)) return kCollideSki;
+  if (type == typeid(ConstraintCollisionCaterpillarBand)) return kCollideBand;
+  if (type == typeid(ConstraintCollisionEndgate)) return kCollideEndgate;
   return kBarrier;
 }
 
-constexpr int kMaxTouched = 4;
+// Touched lists hold particles and, as keys that are never dereferenced, a wheel (for its
+// angles) or a collision's ground.
+Particle* Key(const void* p) { return static_cast<Particle*>(const_cast<void*>(p)); }
+
+// Ends the touched list of a collision that must stay a barrier.
+const char kKeepInPlaceMark = 0;
+Particle* KeepInPlace() { return Key(&kKeepInPlaceMark); }
+
+std::vector<Particle*>& TouchedScratch() {
+  thread_local std::vector<Particle*> scratch;
+  return scratch;
+}
+
+bool IsCollision(unsigned char kind) { return kind >= kCollideBody && kind <= kCollideEndgate; }
+
+// The grounds whose queries only read them.
+bool IsPlainGround(const ICollisionStructure* s) {
+  if (!s) return true;
+  const std::type_info& type = typeid(*s);
+  return type == typeid(CollisionHeightMap) || type == typeid(Quad) || type == typeid(Line);
+}
+
+// What a collision reads or writes beside its own fields, tpf, its ground and its body's
+// gravity: particles, and for the band its wheels' angles (keyed by the wheel). The list ends
+// with the ground, or with KeepInPlace() when the collision must stay a barrier.
+void CollisionTouched(IConstraint& c, unsigned char kind, std::vector<Particle*>& out) {
+  auto& base = static_cast<ConstraintCollisionObject&>(c);
+  switch (kind) {
+    case kCollideBody:
+      if (base.physicsObject) {
+        for (const ParticlePtr& p : base.physicsObject->particles) out.push_back(p.get());
+      }
+      break;
+    case kCollideParticles:
+      for (const ParticlePtr& p : static_cast<ConstraintCollisionParticles&>(c).particlesArray) out.push_back(p.get());
+      break;
+    case kCollideSki:
+      if (const ParticleSki* ski = static_cast<ConstraintCollisionParticleSki&>(c).ski) {
+        for (const auto& node : ski->skiNodes) out.push_back(node.get());
+      }
+      break;
+    case kCollideBand:
+      if (const SimpleCaterpillarBand* band = static_cast<ConstraintCollisionCaterpillarBand&>(c).band) {
+        for (const WheelPtr& w : band->wheels) {
+          out.push_back(Key(w.get()));
+          out.push_back(w ? w->center.get() : nullptr);
+        }
+      }
+      break;
+    case kCollideEndgate:
+      for (const auto& point : static_cast<ConstraintCollisionEndgate&>(c).collisionPoints) out.push_back(point.particle.get());
+      break;
+    default:
+      break;
+  }
+  const ICollisionStructure* ground = base.collisionStructure.get();
+  out.push_back(base.collisionCallback || !IsPlainGround(ground) ? KeepInPlace() : Key(ground));
+}
 
 // The particles a scheduled kind reads or writes (any of their fields). Beside them its
-// Satisfy reads only its own fields and tpf, and writes only its own fields.
-int Touched(IConstraint& c, unsigned char kind, Particle* out[kMaxTouched]) {
+// Satisfy reads only its own fields and tpf, and writes only its own fields. A collision's
+// list ends with its ground entry (see CollisionTouched).
+void Touched(IConstraint& c, unsigned char kind, std::vector<Particle*>& out) {
+  out.clear();
+  if (IsCollision(kind)) {
+    CollisionTouched(c, kind, out);
+    return;
+  }
   switch (kind) {
     case kStick:
     case kSpringDamped:
     case kOtherStick: {
       auto& s = static_cast<ConstraintStick&>(c);
-      out[0] = s.particle0.get();
-      out[1] = s.particle1.get();
-      return 2;
+      out.push_back(s.particle0.get());
+      out.push_back(s.particle1.get());
+      return;
     }
     case kDamper:
     case kOtherDamper: {
       auto& d = static_cast<DamperBase&>(c);
-      out[0] = d.particles[0].get();
-      out[1] = d.particles[1].get();
-      return 2;
+      out.push_back(d.particles[0].get());
+      out.push_back(d.particles[1].get());
+      return;
     }
     case kFold: {
       auto& f = static_cast<Constraint180&>(c);
-      out[0] = f.part1.get();
-      out[1] = f.middle.get();
-      out[2] = f.part2.get();
-      return 3;
+      out.push_back(f.part1.get());
+      out.push_back(f.middle.get());
+      out.push_back(f.part2.get());
+      return;
     }
     case kAngular: {
       auto& a = static_cast<ConstraintAngularSuspension&>(c);
-      out[0] = a.directionParticle().get();
-      out[1] = a.particle0().get();
-      out[2] = a.particle1().get();
-      return 3;
+      out.push_back(a.directionParticle().get());
+      out.push_back(a.particle0().get());
+      out.push_back(a.particle1().get());
+      return;
     }
     case kDirectional: {
       auto& d = static_cast<ConstraintDirectionalSuspension&>(c);
-      out[0] = d.directionParticle0().get();
-      out[1] = d.directionParticle1().get();
-      out[2] = d.particle0().get();
-      out[3] = d.particle1().get();
-      return 4;
+      out.push_back(d.directionParticle0().get());
+      out.push_back(d.directionParticle1().get());
+      out.push_back(d.particle0().get());
+      out.push_back(d.particle1().get());
+      return;
     }
     case kTwoWay: {
       auto& t = static_cast<ConstraintDirectionalSuspensionTwoWay&>(c);
-      out[0] = t.directionParticle().get();
-      out[1] = t.particle0().get();
-      out[2] = t.particle1().get();
-      return 3;
+      out.push_back(t.directionParticle().get());
+      out.push_back(t.particle0().get());
+      out.push_back(t.particle1().get());
+      return;
     }
     case kOtherPin:
-      out[0] = typeid(c) == typeid(ConstraintPosition) ? static_cast<ConstraintPosition&>(c).particle.get()
-                                                        : static_cast<ConstraintVerticalWall&>(c).particle.get();
-      return 1;
+      out.push_back(typeid(c) == typeid(ConstraintPosition) ? static_cast<ConstraintPosition&>(c).particle.get()
+                                                        : static_cast<ConstraintVerticalWall&>(c).particle.get());
+      return;
     default:
-      return 0;
+      return;
   }
 }
 
 std::vector<const std::type_info*>& PlainBodyClasses() {
   static std::vector<const std::type_info*> classes{&typeid(PhysicsObject)};
+  return classes;
+}
+
+// Classes seen and found not registered, so that a world's bodies (its wheels) are not compared
+// by name on every update; a registration forgets this thread's list. A stale entry elsewhere
+// only makes a body integrate as a whole, which gives the same bits.
+std::vector<const std::type_info*>& OtherBodyClasses() {
+  thread_local std::vector<const std::type_info*> classes;
   return classes;
 }
 
@@ -192,13 +280,23 @@ const void* ModeKey(BodyMode mode) { return reinterpret_cast<const void*>(static
 }  // namespace
 
 void RegisterPlainBodyClass(const std::type_info& bodyClass) {
-  if (!IsPlainBodyClass(bodyClass)) PlainBodyClasses().push_back(&bodyClass);
+  if (!IsPlainBodyClass(bodyClass)) {
+    PlainBodyClasses().push_back(&bodyClass);
+    OtherBodyClasses().clear();
+  }
 }
 
 bool IsPlainBodyClass(const std::type_info& bodyClass) {
   for (const std::type_info* c : PlainBodyClasses()) {
-    if (c == &bodyClass || *c == bodyClass) return true;
+    if (c == &bodyClass) return true;
   }
+  for (const std::type_info* c : OtherBodyClasses()) {
+    if (c == &bodyClass) return false;
+  }
+  for (const std::type_info* c : PlainBodyClasses()) {
+    if (*c == bodyClass) return true;
+  }
+  OtherBodyClasses().push_back(&bodyClass);
   return false;
 }
 
@@ -265,13 +363,21 @@ void PassSchedule::AddConstraints(const std::vector<ConstraintPtr>& constraints)
     if (c->passKind_ == kUnclassified) c->passKind_ = Classify(*c);
     const unsigned char kind = c->passKind_;
     key_.push_back(c);
-    Particle* touched[kMaxTouched];
-    const int n = Touched(*c, kind, touched);
-    for (int j = 0; j < n; ++j) key_.push_back(touched[j]);
-    if (kind == kBarrier) {
+    std::vector<Particle*>& touched = TouchedScratch();
+    Touched(*c, kind, touched);
+    key_.insert(key_.end(), touched.begin(), touched.end());
+    if (kind == kBarrier || (IsCollision(kind) && touched.back() == KeepInPlace())) {
       Barrier({c, kind, nullptr});
     } else {
-      Schedule({c, kind, nullptr}, touched, n);
+      // The ground only answers queries: collisions sharing it need no order among themselves.
+      const size_t n = IsCollision(kind) ? touched.size() - 1 : touched.size();
+      if (n == 0) {
+        // Touching no particle, it still keeps its own fields in pass order.
+        Particle* self = Key(c);
+        Schedule({c, kind, nullptr}, &self, 1);
+      } else {
+        Schedule({c, kind, nullptr}, touched.data(), static_cast<int>(n));
+      }
     }
   }
 }
@@ -283,13 +389,14 @@ bool PassSchedule::MatchesConstraints(const std::vector<ConstraintPtr>& constrai
     // A constraint never classified is new, even at a freed one's address.
     if (k >= keySize || key_[k] != c || c->passKind_ == kUnclassified) return false;
     ++k;
-    Particle* touched[kMaxTouched];
-    const int n = Touched(*c, c->passKind_, touched);
-    if (k + static_cast<size_t>(n) > keySize) return false;
-    for (int j = 0; j < n; ++j) {
+    std::vector<Particle*>& touched = TouchedScratch();
+    Touched(*c, c->passKind_, touched);
+    const size_t n = touched.size();
+    if (k + n > keySize) return false;
+    for (size_t j = 0; j < n; ++j) {
       if (key_[k + j] != touched[j]) return false;
     }
-    k += static_cast<size_t>(n);
+    k += n;
   }
   return true;
 }
@@ -334,6 +441,19 @@ void PassSchedule::Prepare(const std::vector<std::shared_ptr<PhysicsObject>>& bo
     if (same && k == key_.size()) return;
   }
   Begin();
+  // All the passes of an update in one order, so that the next pass's independent work (the
+  // ski, the band) runs beside the tail of this one (the rider). The key is one pass's.
+  size_t keyOfOnePass = 0;
+  for (int pass = 0; pass < PhysicsSystem::kPassesPerUpdate; ++pass) {
+    SchedulePass(bodies);
+    if (pass == 0) keyOfOnePass = key_.size();
+  }
+  key_.resize(keyOfOnePass);
+  Flush();
+  built_ = true;
+}
+
+void PassSchedule::SchedulePass(const std::vector<std::shared_ptr<PhysicsObject>>& bodies) {
   for (const auto& body : bodies) {
     PhysicsObject* b = body.get();
     const BodyMode mode = ModeOf(*b);
@@ -349,15 +469,14 @@ void PassSchedule::Prepare(const std::vector<std::shared_ptr<PhysicsObject>>& bo
       }
       Schedule({b, kMarkMoved, nullptr}, nullptr, 0);
     } else if (mode == kWheelOnly) {
-      // Only barriers read a wheel's angles.
-      Schedule({b, kWheelIntegrate, nullptr}, nullptr, 0);
+      // Only barriers and the band's collision (which lists the wheel) read a wheel's angles.
+      Particle* touched = Key(b);
+      Schedule({b, kWheelIntegrate, nullptr}, &touched, 1);
     } else {
       Barrier({b, kBodyIntegrate, nullptr});
     }
     AddConstraints(b->constraints);
   }
-  Flush();
-  built_ = true;
 }
 
 void PassSchedule::Step(double dt) const { Run(dt); }

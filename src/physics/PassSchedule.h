@@ -1,10 +1,10 @@
 #pragma once
-// A pass in an order the core can overlap. The common constraint classes and the plain body
-// integration (exact classes only) name every particle they touch and touch nothing else but
-// their own fields and their body's damping; anything else (a barrier) keeps its place, and
-// nothing moves across it. Between two barriers the named operations run grouped by depth:
-// each one after every earlier operation sharing a particle with it. So every particle sees
-// the same operations in the same order as the listed order, and the results are the same
+// Passes in an order the core can overlap. The common constraint classes, the ground collisions
+// and the plain body integration (exact classes only) name every particle they touch and touch
+// nothing else but their own fields, their ground and their body's damping; anything else (a
+// barrier) keeps its place. Between two barriers, across the passes, the named operations run
+// grouped by depth: each after every earlier one sharing a particle with it. So every particle
+// sees the same operations in the same order as the listed order, and the results are the same
 // bits, while independent corrections stand next to each other and the core works on several
 // of them at once instead of one long dependent chain.
 #include <memory>
@@ -22,10 +22,10 @@ class PassSchedule {
   // against what the order was built from and rebuilds it on any difference.
   void Satisfy(const std::vector<ConstraintPtr>& constraints, double tpf);
 
-  // One pass of a world: each body in turn integrates by dt, then satisfies its constraints.
-  // Call Prepare first (once per update): it rebuilds the order when a body, a body's particle
-  // list, a constraint list or a scheduled constraint's particles changed. Between Prepare and
-  // the last pass nothing may change that structure.
+  // A world's update, PhysicsSystem::kPassesPerUpdate passes: in each, every body in turn
+  // integrates by dt, then satisfies its constraints. Call Prepare first (once per update): it
+  // rebuilds the order when a body, its particle list, a constraint list or a scheduled
+  // constraint's particles changed; nothing may change that structure before Step returns.
   void Prepare(const std::vector<std::shared_ptr<PhysicsObject>>& bodies);
   void Step(double dt) const;
 
@@ -42,6 +42,7 @@ class PassSchedule {
   void Begin();
   void Flush();
   void Barrier(const Op& op);
+  void SchedulePass(const std::vector<std::shared_ptr<PhysicsObject>>& bodies);
   void Schedule(const Op& op, Particle* const* touched, int count);
   void Run(double tpf) const;
 

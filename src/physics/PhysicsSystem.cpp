@@ -42,9 +42,10 @@ void PhysicsSystem::UpdatePhysics(double) {
       for (const PhysicsObjectPtr& body : physicsObjects_) body->Integrate(dt);
     }
   } else {
-    // Each body integrates, then satisfies its constraints, in an order that gives the same bits.
+    // Each pass, each body integrates, then satisfies its constraints, in an order that gives
+    // the same bits.
     schedule_.Prepare(physicsObjects_);
-    for (int pass = 0; pass < kPassesPerUpdate; ++pass) schedule_.Step(dt);
+    schedule_.Step(dt);
   }
 
   weight_ = 0.0;

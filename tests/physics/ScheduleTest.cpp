@@ -10,7 +10,11 @@
 
 #include <gtest/gtest.h>
 
+#include "physics/CaterpillarBand.h"
+#include "physics/Collision.h"
+#include "physics/ConstraintCollisionObject.h"
 #include "physics/Constraints.h"
+#include "physics/ParticleSki.h"
 #include "physics/PhysicsSystem.h"
 #include "physics/PlainBodies.h"
 #include "physics/Suspensions.h"
@@ -106,7 +110,10 @@ struct RandomWorld {
   std::vector<std::shared_ptr<Wheel>> wheels;
   std::mt19937 rng;
 
-  explicit RandomWorld(unsigned seed) : rng(seed) {
+  std::vector<std::shared_ptr<ConstraintCollisionObject>> collisions;
+  int callbackCalls = 0;
+
+  explicit RandomWorld(unsigned seed, bool withGround = false) : rng(seed) {
     RegisterPlainBody<RegisteredBody>();
     world.gravity(Vector2d(0, -20));
     const int bodyCount = Int(1, 4);
@@ -140,7 +147,79 @@ struct RandomWorld {
         world.AddPhysicsObject(wheel);
       }
     }
+    if (withGround) AddGroundAndCollisions();
   }
+
+  // A bumpy ground under the bodies, a ski and a band body tied into the graph, and every
+  // collision class on them, one of them with a contact callback and one on a box.
+  void AddGroundAndCollisions() {
+    auto samples = std::make_shared<std::vector<float>>();
+    for (int i = 0; i < 40; ++i) samples->push_back(static_cast<float>(Real(-1.5, 0.5)));
+    auto ground = std::make_shared<CollisionHeightMap>(samples, Vector2d(0.5, 1.0));
+    auto box = std::make_shared<Quad>(Vector2d(Real(-2, 0), Real(1, 2)), Vector2d(Real(0.5, 2), Real(-1, 0.5)));
+    const Vector2d at(Real(2, 8), Real(0.5, 2));
+
+    RegisterPlainBody<ParticleSki>();
+    RegisterPlainBody<SimpleCaterpillarBand>();
+    auto ski = std::make_shared<ParticleSki>("ski");
+    ski->Build(at, {Vector2d(-0.6, 0), Vector2d(-0.2, -0.05), Vector2d(0.3, 0), Vector2d(0.6, 0.2), Vector2d(0, 0.3)}, 0.5, 1, 1);
+    auto band = std::make_shared<SimpleCaterpillarBand>("band");
+    band->Build(at + Vector2d(-2, 0), Vector2d(0, 0.5), Vector2d(0.2, 0.3), {Vector2d(0.6, 0), Vector2d(0, -0.1), Vector2d(-0.6, 0)}, 0.15,
+                3, 1, 1, 1);
+    for (const ParticlePtr& p : ski->particles) all.push_back(p);
+    for (const ParticlePtr& p : band->particles) all.push_back(p);
+    world.AddPhysicsObject(ski);
+    world.AddPhysicsObject(band);
+    for (const WheelPtr& w : band->wheels) {
+      w->SetTorque(Real(-50, 50));
+      wheels.push_back(w);
+      world.AddPhysicsObject(w);
+    }
+    for (int i = 0; i < 3; ++i) AddRandomConstraint(*ski);
+    for (int i = 0; i < 3; ++i) AddRandomConstraint(*band);
+
+    auto skiGround = std::make_shared<ConstraintCollisionParticleSki>(ski.get(), ground, 0.2, 0.5);
+    auto bandGround = std::make_shared<ConstraintCollisionCaterpillarBand>(band.get(), ground, 0.01, 1.0);
+    bandGround->maxFrictionCap = 0.05;
+    bandGround->groundToWheelWeightRatio = 0.5;
+    skiGround->waterSurfaceLevel = bandGround->waterSurfaceLevel = Real(-2, 0);
+    skiGround->materialDensity = bandGround->materialDensity = 0.5;
+    skiGround->materialMaxSinkDepth = bandGround->materialMaxSinkDepth = 0.1;
+    collisions.push_back(skiGround);
+    collisions.push_back(bandGround);
+    for (const PhysicsObjectPtr& body : bodies) {
+      std::shared_ptr<ConstraintCollisionObject> c;
+      switch (Int(0, 3)) {
+        case 0:
+          c = std::make_shared<ConstraintCollisionObject>(body.get(), ground, Real(0, 1), Real(0, 2));
+          break;
+        case 1:
+          c = std::make_shared<ConstraintCollisionParticles>(body.get(), PickDistinct(*body, 3), ground);
+          break;
+        case 2: {
+          auto gate = std::make_shared<ConstraintCollisionEndgate>(body.get(), box, 0.01, 0.5);
+          for (const ParticlePtr& p : PickDistinct(*body, 3)) gate->AddCollisionPoint(p, Real(0.05, 0.5));
+          c = gate;
+          break;
+        }
+        default:
+          c = std::make_shared<ConstraintCollisionObject>(body.get(), ground, 0.5, 1.0);
+          c->collisionCallback = [this](const IntersectionResult& hit) {
+            ++callbackCalls;
+            // Reaches into the ski's nodes: only sound where it stands in the listed order.
+            ski_->skiNodes[0]->position.y += 1e-4 * hit.t;
+          };
+          break;
+      }
+      collisions.push_back(c);
+    }
+    ski_ = ski;
+    // Frame-like: the collisions sit in one body's list, after its constraints and before the
+    // later bodies' constraints on the same particles.
+    PhysicsObject& host = *bodies[static_cast<size_t>(Int(0, static_cast<int>(bodies.size()) - 1))];
+    for (const auto& c : collisions) host.AddPreciseConstraint(c);
+  }
+  std::shared_ptr<ParticleSki> ski_;
 
   int Int(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); }
   double Real(double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(rng); }
@@ -276,7 +355,14 @@ struct RandomWorld {
     for (const auto& w : wheels) {
       add(w->angle);
       add(w->oldAngle);
+      add(w->oldCollisionPosition.x);
+      add(w->previousSinkDepth);
     }
+    for (const auto& c : collisions) {
+      add(c->isInContact);
+      add(c->lastCollision.t);
+    }
+    add(callbackCalls);
     return out;
   }
 };
@@ -332,4 +418,33 @@ TEST(PassScheduleTest, RandomGraphsGiveTheBitsOfTheListedOrder) {
   }
   // Worlds that blew up to NaN compare nothing useful; most must stay finite.
   EXPECT_GT(finiteRuns, 40) << finiteRuns;
+}
+
+// The ground collisions run next to the constraints and integrations that share no particle
+// (or wheel) with them; a collision with a contact callback stays where it is listed.
+TEST(PassScheduleTest, GroundCollisionsGiveTheBitsOfTheListedOrder) {
+  int finiteRuns = 0, contactRuns = 0;
+  for (unsigned seed = 1; seed <= 40; ++seed) {
+    RandomWorld scheduled(seed, true), reference(seed, true);
+    bool contact = false;
+    for (int update = 0; update < 60; ++update) {
+      if (update % 15 == 14) {
+        scheduled.ChangeStructure();
+        reference.ChangeStructure();
+      }
+      scheduled.world.UpdatePhysics(1.0 / 60);
+      ReferenceUpdate(reference.world);
+      for (const auto& c : scheduled.collisions) contact = contact || c->isInContact;
+    }
+    const std::vector<double> a = scheduled.Bits(), b = reference.Bits();
+    ASSERT_EQ(a.size(), b.size());
+    EXPECT_EQ(std::memcmp(a.data(), b.data(), a.size() * sizeof(double)), 0) << "seed " << seed;
+    bool finite = true;
+    for (double v : a) finite = finite && std::isfinite(v);
+    finiteRuns += finite;
+    contactRuns += contact;
+  }
+  EXPECT_GT(finiteRuns, 25) << finiteRuns;
+  // The worlds must reach the ground for the collisions to be tried at all.
+  EXPECT_GT(contactRuns, 30) << contactRuns;
 }

@@ -808,8 +808,10 @@ int FrameTarget::DepthSize() const {
   return bits;
 }
 
-GLuint FrameTarget::CopyDepth() {
+GLuint FrameTarget::CopyDepth(int x0, int y0, int x1, int y1) {
   if (generation != GLDevice::generation()) return 0;
+  x0 = std::clamp(x0, 0, width), x1 = std::clamp(x1, 0, width);
+  y0 = std::clamp(y0, 0, height), y1 = std::clamp(y1, 0, height);
   if (!depthCopyFbo) {
     glGenTextures(1, &depthCopyTex);
     glBindTexture(GL_TEXTURE_2D, depthCopyTex);
@@ -838,9 +840,11 @@ GLuint FrameTarget::CopyDepth() {
       return 0;
     }
   }
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, DrawFramebuffer());
-  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, depthCopyFbo);
-  glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+  if (x1 > x0 && y1 > y0) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, DrawFramebuffer());
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, depthCopyFbo);
+    glBlitFramebuffer(x0, y0, x1, y1, x0, y0, x1, y1, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+  }
   glBindFramebuffer(GL_FRAMEBUFFER, DrawFramebuffer());
   return depthCopyTex;
 }

@@ -84,9 +84,11 @@ struct FrameTarget {
   void ClearIfPending();
   // A single-sample depth texture filled from the draw framebuffer's depth on request.
   GLuint depthCopyFbo = 0, depthCopyTex = 0;
-  // Copies the depth drawn so far into depthCopyTex (made on first use) and binds the draw
-  // framebuffer again. 0 when the driver refuses the copy.
-  GLuint CopyDepth();
+  // Copies the depth drawn so far inside the pixel rectangle [x0, x1) x [y0, y1) (rows from the
+  // bottom, clamped to the target) into depthCopyTex (made on first use) and binds the draw
+  // framebuffer again; the copy's texels outside it are left as they were. 0 when the driver
+  // refuses the copy.
+  GLuint CopyDepth(int x0, int y0, int x1, int y1);
 
   // (Re)makes the framebuffers when the size or sample count changed. False (error logged) when
   // the driver refuses them.

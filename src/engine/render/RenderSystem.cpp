@@ -1,6 +1,7 @@
 #include "engine/render/RenderSystem.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cmath>
 #include <memory>
 #include <numbers>
@@ -31,6 +32,9 @@ using detail::Mat4;
 using detail::Program;
 
 RenderStats gStats;
+}
+int gProbeSkip = -1; int gProbeToggle = 0; int gProbeIndex = 0; bool gProbeLog = false;
+namespace {
 std::vector<std::string> gLayers = {"Default"};
 #ifdef NDEBUG
 bool gErrorChecks = false;
@@ -88,8 +92,30 @@ std::vector<Item> gTransparent;
 std::vector<Matrix4x4> gPalette;
 // Whether this pass collected an opaque backdrop that paints every pixel of the view.
 bool gViewCovered = false;
-// Whether a transparent item of this pass fades against the opaque depth ("_InvFade" above 0).
+// Whether a transparent item of this pass fades against the opaque depth ("_InvFade" above 0),
+// and the part of the view (clip x and y, -1 to 1) their boxes cover: only that much of the
+// depth is copied for them (a full-view copy is a whole multisampled pass on a software
+// rasteriser).
 bool gNeedsDepth = false;
+float gDepthRect[4] = {1, 1, -1, -1};  // x0, y0, x1, y1
+
+// Widens gDepthRect by the box as the view sees it; a box reaching behind the eye takes the
+// whole view.
+void CoverDepthRect(const Mat4& vp, const Bounds& b) {
+  const Vector3 lo = b.min(), hi = b.max();
+  for (int i = 0; i < 8; ++i) {
+    float v[4];
+    vp.Apply({(i & 1) ? hi.x : lo.x, (i & 2) ? hi.y : lo.y, (i & 4) ? hi.z : lo.z}, v);
+    if (v[3] <= 1e-6f) {
+      gDepthRect[0] = gDepthRect[1] = -1;
+      gDepthRect[2] = gDepthRect[3] = 1;
+      return;
+    }
+    const float x = v[0] / v[3], y = v[1] / v[3];
+    gDepthRect[0] = std::min(gDepthRect[0], x), gDepthRect[1] = std::min(gDepthRect[1], y);
+    gDepthRect[2] = std::max(gDepthRect[2], x), gDepthRect[3] = std::max(gDepthRect[3], y);
+  }
+}
 // Merged copies of neighbouring world-space renderers of one material, reused every pass.
 std::vector<std::unique_ptr<Mesh>> gStreams;
 size_t gStreamsUsed = 0;
@@ -268,6 +294,8 @@ void CollectItems(const Camera& cam, const Mat4& vp) {
   gTransparent.clear();
   gViewCovered = false;
   gNeedsDepth = false;
+  gDepthRect[0] = gDepthRect[1] = 1;
+  gDepthRect[2] = gDepthRect[3] = -1;
   const Vector3 camPos = cam.transform().position();
   const Vector3 forward = cam.transform().forward();
   for (size_t ei = 0; ei < gEntries.size(); ++ei) {
@@ -298,7 +326,10 @@ void CollectItems(const Camera& cam, const Mat4& vp) {
       Program* program = GLDevice::ProgramFor(mat->shaderName(), &blended, &alphaOne, &additive, e.boneCount > 0);
       if (!program) continue;
       const bool transparent = blended || additive || mat->renderQueue >= RenderSystem::kTransparentQueueStart;
-      if (transparent && program->sceneDepth >= 0 && mat->GetFloat("_InvFade") > 0) gNeedsDepth = true;
+      if (transparent && program->sceneDepth >= 0 && mat->GetFloat("_InvFade") > 0) {
+        gNeedsDepth = true;
+        CoverDepthRect(vp, e.bounds);
+      }
       const bool opaqueColors = (e.batch ? e.batch->gpu : e.mesh->gpuSlot()).opaqueColors;
       const bool alphaIsOne = alphaOne || (program->alphaOfColors && opaqueColors && mat->color().a >= 1.0f &&
                                            AlphaTextureOpaque(*program, *mat));
@@ -450,11 +481,16 @@ void DrawItems(const std::vector<Item>& items, const Pass& pass) {
       glUniformMatrix4fv(p.bones, it.entry->boneCount, GL_FALSE, gPalette[static_cast<size_t>(it.entry->boneFirst)].m);
     GLDevice::ApplyMaterial(p, *it.material, gPassSerial);
     GLDevice::BindVertexArray(vao);
-    if (gCounts.size() == 1)
+    const std::string& sn = it.material->shaderName();
+    const bool probeOff = (gProbeToggle == 3 && sn == "Glimra/Sky") || (gProbeToggle == 4 && sn == "Glimra/TrackSnowEdge") ||
+        (gProbeToggle == 5 && sn == "Glimra/TrackFront") || (gProbeToggle == 6 && blending) || (gProbeToggle == 7 && sn == "Glimra/Sled") ||
+        (gProbeToggle == 8 && sn == "Glimra/Track") || (gProbeToggle == 9 && sn == "Glimra/Particles") || (gProbeToggle == 10 && sn == "Glimra/PlayerShadow") || (gProbeToggle == 11 && sn.find("VertexLit") != std::string::npos);
+    if (gProbeIndex++ == gProbeSkip || probeOff) {} else if (gCounts.size() == 1)
       glDrawElements(GL_TRIANGLES, gCounts[0], GL_UNSIGNED_INT, gOffsets[0]);
     else
       glMultiDrawElements(GL_TRIANGLES, gCounts.data(), GL_UNSIGNED_INT, gOffsets.data(),
                           static_cast<GLsizei>(gCounts.size()));
+    if (gProbeLog) fprintf(stderr, "DRAW %d %s %s tris=%u blend=%d\n", gProbeIndex, it.entry->renderer->gameObject().name.c_str(), it.material->shaderName().c_str(), triangles, (int)blending);
     gStats.triangles += static_cast<int>(triangles);
     ++gStats.drawCalls;
     if (blending) ++gStats.blendedDrawCalls;
@@ -519,9 +555,16 @@ void DrawCamera(Camera& cam, FrameTarget& frame, int width, int height) {
   DrawItems(gOpaque, pass);
   if (gErrorChecks) gStats.glErrors += GLDevice::CheckErrors("the opaque pass");
 
+  if (gProbeToggle == 1) gNeedsDepth = false;
   if (gNeedsDepth) {
     // Soft edges read the opaque depth: a copy, since the depth being tested cannot be sampled.
-    pass.sceneDepth = target->CopyDepth();
+    // Pixels whose centres the covered rectangle may hold, and one more on every side.
+    auto px = [](float ndc, int size) { return (ndc * 0.5f + 0.5f) * static_cast<float>(size); };
+    const auto x0 = static_cast<int>(std::floor(px(std::max(gDepthRect[0], -1.0f), width))) - 1;
+    const auto y0 = static_cast<int>(std::floor(px(std::max(gDepthRect[1], -1.0f), height))) - 1;
+    const auto x1 = static_cast<int>(std::ceil(px(std::min(gDepthRect[2], 1.0f), width))) + 1;
+    const auto y1 = static_cast<int>(std::ceil(px(std::min(gDepthRect[3], 1.0f), height))) + 1;
+    pass.sceneDepth = target->CopyDepth(x0, y0, x1, y1);
     ++gPassSerial;  // the programs take the copy's flag afresh
   }
   glDepthMask(GL_FALSE);
@@ -588,6 +631,7 @@ void RenderSystem::Render(Graphics& graphics) {
   RunBeforeDraw();
   RegisterBuiltinShaders();
   gStats = RenderStats{};
+  gProbeIndex = 0;
   FrameTarget* frame = graphics.PrepareFrameTarget();
   if (!frame) return;
   GLDevice::ResetBindings();
@@ -595,7 +639,7 @@ void RenderSystem::Render(Graphics& graphics) {
   detail::PrepareCanvases(frame->width, frame->height);
   Gather(true);
   for (Camera* cam : gCameras) DrawCamera(*cam, *frame, frame->width, frame->height);
-  detail::DrawScreenCanvases(*frame);
+  if (gProbeToggle != 2) detail::DrawScreenCanvases(*frame);
 }
 
 void RenderSystem::RenderCamera(Camera& camera, Graphics& graphics) {

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <memory>
+#include <vector>
 
 #include "engine/EngineTest.h"
 #include "engine/Graphics.h"
@@ -146,12 +147,12 @@ class ParticleDraw : public EngineTest {
     EngineTest::TearDown();
   }
   // A system holding one particle of the colour at a point (size 4: it fills the middle).
-  ParticleSystem* Puff(Vector3 at, Color c, MaterialRef material = nullptr) {
+  ParticleSystem* Puff(Vector3 at, Color c, MaterialRef material = nullptr, float size = 4) {
     auto go = GameObject::Create("puff");
     auto* ps = go->AddComponent<ParticleSystem>();
     ps->main.playOnAwake = false;
     ps->main.startLifetime = 100;
-    ps->main.startSize = 4;
+    ps->main.startSize = size;
     ps->main.simulationSpace = ParticleSystemSimulationSpace::World;
     ps->shape.enabled = false;
     if (material) ps->GetComponent<ParticleBillboardRenderer>()->SetSharedMaterial(std::move(material));
@@ -255,6 +256,42 @@ TEST_F(ParticleDraw, SoftParticlesFadeWhereTheyNearOpaqueGeometry) {
     ParticleSystem* ps = Puff({0, 0, c.z}, Color(1, 0, 0, 1), soft);
     EXPECT_TRUE(Is(Frame(), c.want, 8));
     Destroy(ps->gameObject());
+    Engine::StepFrame();
+  }
+}
+
+// The opaque depth is copied only where soft particles are: each puff, wherever it is in the
+// view and however the wall moved since the frame before, fades against this frame's wall.
+TEST_F(ParticleDraw, SoftParticlesReadThisFramesDepthAnywhereInTheView) {
+  auto soft = std::make_shared<Material>("Glimra/Particles");
+  soft->SetFloat("_InvFade", 2);
+  Transform& wall = GameObject::Find("wall")->transform();
+  struct Step {
+    const char* name;
+    float wallZ;
+    std::vector<Vector2> puffs;  // x, y on a plane a tenth of a unit in front of the wall
+  };
+  const Step steps[] = {
+      {"one in the middle", 10, {{0, 0}}},
+      {"the wall moved back, one upper left", 20, {{-6, 6}}},
+      {"two in opposite corners", 20, {{-6, -6}, {6, 6}}},
+      {"the wall came nearer, one lower right", 12, {{3.5f, -3.5f}}},
+      {"one at the right edge", 12, {{5.5f, 0}}},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.name);
+    wall.SetPosition(Vector3(0, 0, step.wallZ));
+    const float z = step.wallZ - 0.1f;
+    std::vector<ParticleSystem*> made;
+    for (Vector2 p : step.puffs) made.push_back(Puff({p.x, p.y, z}, Color(1, 0, 0, 1), soft, 0.25f * step.wallZ));
+    graphics->BeginFrame();
+    graphics->DrawScene();
+    for (Vector2 p : step.puffs) {
+      const Vector3 s = camera->WorldToScreenPoint({p.x, p.y, z});
+      const Color32 got = graphics->ReadPixel(static_cast<int>(s.x), 63 - static_cast<int>(s.y));
+      EXPECT_TRUE(Is(got, {51, 0, 204, 255}, 12)) << "puff at " << p.x << ", " << p.y;
+    }
+    for (ParticleSystem* ps : made) Destroy(ps->gameObject());
     Engine::StepFrame();
   }
 }
