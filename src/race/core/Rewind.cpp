@@ -10,6 +10,7 @@
 #include "race/core/hud/HUD.h"
 #include "race/presentation/camera/RaceCamera.h"
 #include "race/participant/Player.h"
+#include "race/presentation/audio/Audio.h"
 #include "userdata/UserDataManager.h"
 #include "userdata/Wallet.h"
 
@@ -204,6 +205,9 @@ void Rewind::RewindToPositionAndClose() {
     if (each->graphics) each->graphics->UpdateGraphics(each->snapshot);
 
   PlayerInput::didUseNitro = p->recording->hasUsedNitro();
+  // The run goes on from the restored moment: its sounds start again, the race music back.
+  Audio::OnRestartRace();
+  Audio::ChangeMusicPlaylist(Audio::PlayLists::RaceMusic, 1, 0.5f, true, 1);
   ++mode_.rewindsUsed;
   if (mode_.level) mode_.level->ResetTrace();
   if (mode_.gameCore) mode_.gameCore->allowPlayerToThrottle = true;

@@ -21,6 +21,10 @@
 #include "engine/render/Camera.h"
 #include "race/participant/Player.h"
 #include "race/core/FlatRaceTrack.h"
+#include "engine/audio/AudioSystem.h"
+#include "race/presentation/audio/Audio.h"
+#include "shared/AudioFixture.h"
+#include "shared/TempDir.h"
 
 namespace {
 
@@ -226,6 +230,44 @@ TEST_F(RewindTest, ARewindPutsTheSledClockRecordingAndPoolBackToOneStateAndSpend
   EXPECT_NEAR(core().raceClock.pausableTime, t + 0.5f, 2 * kStep);
   EXPECT_GT(rewind().physicsStatePool.recordingLength(), t + 0.3f);
   EXPECT_GT(player->recording->recordingLength(), t + 0.4f);
+}
+
+TEST_F(RewindTest, ARewindBringsBackTheRaceMusicAndRevertingLeavesTheMusicAlone) {
+  using engine::audio::AudioSystem;
+  testkit::TempDir dir{"rewind-audio"};
+  testkit::WriteWav(dir / "one.wav", 1.0);
+  testkit::WriteText(dir / "sounds.json", R"({
+    "groups": {"UI": {}},
+    "sounds": {"UI_interaction_general": {"group": "UI", "file": "one.wav"}},
+    "playlists": {
+      "race_playlist_random_1": [{"name": "r1", "file": "one.wav"}],
+      "race_playlist_random_2": [{"name": "r2", "file": "one.wav"}],
+      "end_race_playlist": [{"name": "loop", "file": "one.wav"}]
+    }
+  })");
+  AudioSystem::Start({false, dir.string(), {}});
+  Race(1.5f);
+  const float chosen = player->raceTime;
+  Race(2.0f);
+  const auto rewindTo = [&](bool take) {
+    Audio::ChangeMusicPlaylist(Audio::PlayLists::EndRace, 1, 0, true, 0, "loop");
+    rewind().Open();
+    rewind().Tick(chosen);
+    ASSERT_EQ(rewind().GetAvailableState(), Rewind::RewindState::CanRewind);
+    if (take) {
+      rewind().RewindToPositionAndClose();
+    } else {
+      rewind().RevertToCurrentPositionAndClose();
+    }
+  };
+  rewindTo(false);
+  EXPECT_EQ(AudioSystem::playlist().playlistName(), "end_race_playlist") << "reverting changes no music";
+  rewindTo(true);
+  EXPECT_EQ(AudioSystem::playlist().playlistName().rfind("race_playlist_random_", 0), 0u)
+      << AudioSystem::playlist().playlistName();
+  EXPECT_TRUE(AudioSystem::playlist().isPlaying());
+  engine::Engine::Reset();
+  AudioSystem::Shutdown();
 }
 
 TEST_F(RewindTest, RevertingSpendsNothingAndLeavesTheSledWhereItWas) {
