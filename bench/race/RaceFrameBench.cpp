@@ -9,8 +9,6 @@
 //    reach and head aim, colliders, tag), then their shadow and snow-edge strips rebuilt.
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <cstdio>
 #include <ctime>
 #include <thread>
 #include <vector>
@@ -28,11 +26,11 @@
 #include "engine/render/RenderSystem.h"
 #include "race/participant/Player.h"
 #include "race/presentation/audio/Audio.h"
+#include "race/presentation/graphics/DrawQueue.h"
 #include "race/presentation/graphics/PlayerShadow.h"
 #include "race/presentation/graphics/TrackSnowEdge.h"
 #include "shared/TempDir.h"
 
-namespace engine { extern int gProbeToggle; extern int gProbeSkip; extern int gProbeIndex; extern bool gProbeLog; }
 namespace {
 
 double CpuSeconds(clockid_t clock) {
@@ -122,33 +120,6 @@ void BM_RaceFrameDraw(benchmark::State& state) {
   state.counters["riders"] = static_cast<double>(r.players.size());
   state.SetLabel(std::string(kLevel) + ", " + g.rendererName());
 }
-void BM_Probe(benchmark::State& state) {
-  Race& r = MidRace();
-  engine::Graphics& g = *r.graphics;
-  auto frame = [&] { g.BeginFrame(); g.DrawScene(); g.EndFrame(); g.Finish(); };
-  auto cpu = [&](int toggle) {
-    engine::gProbeToggle = toggle;
-    frame();
-    const double c0 = CpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
-    for (int f = 0; f < 4; ++f) frame();
-    engine::gProbeToggle = 0;
-    return (CpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - c0) / 4 * 1e3;
-  };
-  for (auto _ : state) {
-    for (int t = 1; t <= 11; ++t) {
-      std::vector<double> d;
-      double base = 0;
-      for (int round = 0; round < 9; ++round) {
-        const double a = cpu(0), b = cpu(t);
-        d.push_back(a - b);
-        base += a;
-      }
-      std::sort(d.begin(), d.end());
-      fprintf(stderr, "TOGGLE %d saves_ms=%.2f (base %.1f) spread %.1f..%.1f\n", t, d[4], base / 9, d[1], d[7]);
-    }
-  }
-}
-BENCHMARK(BM_Probe)->Iterations(1);
 BENCHMARK(BM_RaceFrameDraw)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_RaceGraphicsStep(benchmark::State& state) {
@@ -172,6 +143,8 @@ void BM_RaceGraphicsStep(benchmark::State& state) {
   for (auto _ : state) {
     const double t0 = CpuSeconds(CLOCK_THREAD_CPUTIME_ID);
     for (size_t i = 0; i < graphics.size(); ++i) graphics[i]->UpdateGraphics(r.players[i]->snapshot);
+    // What is posed when a frame is drawn; the strips are rebuilt below.
+    drawqueue::Run();
     const double t1 = CpuSeconds(CLOCK_THREAD_CPUTIME_ID);
     for (PlayerShadow* s : shadows) s->Rebuild();
     for (TrackSnowEdge* e : edges) e->Rebuild();

@@ -1,6 +1,7 @@
 #include "engine/Transform.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -114,16 +115,66 @@ void Transform::DetachChildren() {
   for (Transform* c : kids) c->SetParent(nullptr, true);
 }
 
+namespace {
+
+// The world queries walk the parents on every call: the quaternion products of Math.cpp, here
+// inline and in the same order of operations, so every result keeps its bits.
+inline Quaternion Mul(const Quaternion& a, const Quaternion& o) {
+  return {a.w * o.x + a.x * o.w + a.y * o.z - a.z * o.y,
+          a.w * o.y - a.x * o.z + a.y * o.w + a.z * o.x,
+          a.w * o.z + a.x * o.y - a.y * o.x + a.z * o.w,
+          a.w * o.w - a.x * o.x - a.y * o.y - a.z * o.z};
+}
+
+inline Vector3 Turned(const Quaternion& a, Vector3 v) {
+  const Vector3 q{a.x, a.y, a.z};
+  const Vector3 t = Vector3::Cross(q, v) * 2.0f;
+  return v + t * a.w + Vector3::Cross(q, t);
+}
+
+inline Quaternion Normalized(const Quaternion& a) {
+  const float m = std::sqrt(a.x * a.x + a.y * a.y + a.z * a.z + a.w * a.w);
+  if (m < 1e-12f) return Quaternion::identity();
+  return {a.x / m, a.y / m, a.z / m, a.w / m};
+}
+
+// The chain from the root down to `t`, for the queries that start at the root; false when it
+// is deeper than the room (the caller then recurses).
+constexpr int kChainRoom = 64;
+inline bool RootFirst(const Transform* t, const Transform* (&chain)[kChainRoom], int& n) {
+  n = 0;
+  for (; t; t = t->parent()) {
+    if (n == kChainRoom) return false;
+    chain[n++] = t;
+  }
+  return true;
+}
+
+}  // namespace
+
 Vector3 Transform::TransformPoint(Vector3 local) const {
-  Vector3 p = localRotation_ * Vector3::Scale(localScale_, local) + localPosition_;
-  return parent_ ? parent_->TransformPoint(p) : p;
+  Vector3 p = local;
+  for (const Transform* t = this; t; t = t->parent_)
+    p = Turned(t->localRotation_, Vector3::Scale(t->localScale_, p)) + t->localPosition_;
+  return p;
 }
 
 Vector3 Transform::InverseTransformPoint(Vector3 world) const {
-  Vector3 p = parent_ ? parent_->InverseTransformPoint(world) : world;
-  p = Quaternion::Inverse(localRotation_) * (p - localPosition_);
+  const Transform* chain[kChainRoom];
+  int n = 0;
   auto div = [](float a, float b) { return b == 0 ? 0.0f : a / b; };
-  return {div(p.x, localScale_.x), div(p.y, localScale_.y), div(p.z, localScale_.z)};
+  Vector3 p = world;
+  if (!RootFirst(this, chain, n)) {
+    p = parent_->InverseTransformPoint(world);
+    n = 1;
+    chain[0] = this;
+  }
+  for (int i = n - 1; i >= 0; --i) {
+    const Transform* t = chain[i];
+    p = Turned(Quaternion::Inverse(t->localRotation_), p - t->localPosition_);
+    p = {div(p.x, t->localScale_.x), div(p.y, t->localScale_.y), div(p.z, t->localScale_.z)};
+  }
+  return p;
 }
 
 Vector3 Transform::position() const { return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_; }
@@ -133,11 +184,19 @@ void Transform::SetPosition(Vector3 p) {
   hasChanged = true;
 }
 
-Quaternion Transform::rotation() const { return parent_ ? (parent_->rotation() * localRotation_).normalized() : localRotation_; }
+Quaternion Transform::rotation() const {
+  if (!parent_) return localRotation_;
+  const Transform* chain[kChainRoom];
+  int n = 0;
+  if (!RootFirst(this, chain, n)) return Normalized(Mul(parent_->rotation(), localRotation_));
+  Quaternion r = chain[n - 1]->localRotation_;
+  for (int i = n - 2; i >= 0; --i) r = Normalized(Mul(r, chain[i]->localRotation_));
+  return r;
+}
 
 void Transform::SetRotation(Quaternion q) {
-  q = q.normalized();
-  localRotation_ = parent_ ? (Quaternion::Inverse(parent_->rotation()) * q).normalized() : q;
+  q = Normalized(q);
+  localRotation_ = parent_ ? Normalized(Mul(Quaternion::Inverse(parent_->rotation()), q)) : q;
   hasChanged = true;
 }
 

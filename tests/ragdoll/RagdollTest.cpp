@@ -16,6 +16,7 @@
 #include "race/participant/RagdollRider.h"
 #include "race/participant/RagdollRollCage.h"
 #include "race/participant/RagdollSled.h"
+#include "race/presentation/graphics/DrawQueue.h"
 #include "race/presentation/graphics/PlayerGraphics.h"
 #include "race/presentation/graphics/PlayerShadow.h"
 #include "race/presentation/graphics/RiderGraphics.h"
@@ -404,6 +405,7 @@ TEST_F(Ragdolls, TheLevelGroundIsOneChainOverItsCachedHeights) {
   EXPECT_NEAR(r->pelvis->position().y, track.GetCachedElevation(r->pelvis->position().x), 0.5f);
 
   // Each casts its shadow on the level's ground under its bodies, following them as they tumble.
+  drawqueue::Run();  // what a drawn frame rebuilds first
   struct Case {
     const char* what;
     PlayerShadow* shadow;

@@ -15,7 +15,9 @@
 #include "race/core/replay/PlayerSnapshot.h"
 #include "race/participant/PhysicsScaleWrapper.h"
 #include "race/participant/RiderCollision.h"
+#include "race/presentation/graphics/DrawQueue.h"
 #include "race/presentation/graphics/PlayerGraphics.h"
+#include "race/presentation/graphics/RiderGraphics.h"
 #include "race/sled/SledContent.h"
 
 using engine::Vector3;
@@ -330,4 +332,62 @@ TEST_F(RiderColliders, OnTheDrawnRiderTheJumpStanceMovesTheCollidersAndTheRagdol
   EXPECT_GT(Vector3::Distance(head->transform().position(), headBefore), 0.3f) << "the head turns forward with the pelvis";
   const float turned = angleOf(spine->rotation() * Vector3(1, 0, 0)) - drawnSpine;
   EXPECT_NEAR(turned, -20, 1e-2f) << "the ragdoll starts in the stance";
+}
+
+// What the colliders and a crash's ragdoll read from the drawn rider is the same whether frames
+// are drawn after every step or never: only the limbs' reach waits for a draw.
+TEST_F(RiderColliders, OnTheDrawnRiderDrawingChangesNothingTheRaceReads) {
+  struct Read {
+    std::vector<Vector3> colliders;  // per step: each collider's point and where it moved
+    std::vector<Vector3> joints;     // at the crash reads: every skeleton joint's place and axis
+  };
+  auto ride = [&](bool drawEveryStep) {
+    PlayerGraphics* g = MakeGraphics(true);
+    Read read;
+    PlayerSnapshot s;
+    g->OnRestart();
+    for (int step = 0; step < 90; ++step) {
+      const float t = static_cast<float>(step) / 60;
+      s.snowmobile.frame.position = engine::Vector2(6 + 9 * t, 1 + std::sin(3 * t));
+      s.snowmobile.frame.angle = 25 * std::sin(2 * t);
+      s.rider.position = engine::Vector2(6.2f + 9 * t, 1.8f + std::sin(3 * t));
+      s.rider.velocity = engine::Vector2(9, 3 * std::cos(3 * t));
+      s.rider.angle = 60 + 15 * std::cos(5 * t);
+      // A jump stance in and out, and the head's goal blending back and forth.
+      g->UpdateJumpStance(JumpStanceInputs{step == 10, step >= 10 && step < 20 ? 0.12 : 0.0, step > 50 ? 0.9f : 0.5f,
+                                           1.0f / 60});
+      g->riderGraphics->riderHeadAim->moveIkGoalToScriptGoal = (step / 25) % 2 == 0;
+      g->UpdateGraphics(s);
+      if (drawEveryStep) drawqueue::Run();
+      engine::Engine::StepFrame();
+      for (RiderCollision* c : g->riderColliders) {
+        read.colliders.push_back(c->GetParent()->position());
+        read.colliders.push_back(c->transform().position());
+      }
+      if (step == 30 || step == 89) {
+        g->FinishPose();  // as a crash does before the ragdoll copies the skeleton
+        std::vector<engine::Transform*> open{g->pelvis()};
+        while (!open.empty()) {
+          engine::Transform* j = open.back();
+          open.pop_back();
+          read.joints.push_back(j->position());
+          read.joints.push_back(j->rotation() * Vector3(1, 0, 0));
+          for (engine::Transform* c : j->children()) open.push_back(c);
+        }
+      }
+    }
+    return read;
+  };
+  const Read drawn = ride(true), undrawn = ride(false);
+  ASSERT_EQ(drawn.colliders.size(), undrawn.colliders.size());
+  ASSERT_EQ(drawn.joints.size(), undrawn.joints.size());
+  ASSERT_GT(drawn.joints.size(), 20u);
+  for (size_t i = 0; i < drawn.colliders.size(); ++i) {
+    ASSERT_EQ(drawn.colliders[i].x, undrawn.colliders[i].x) << "step " << i / 4;
+    ASSERT_EQ(drawn.colliders[i].y, undrawn.colliders[i].y) << "step " << i / 4;
+  }
+  for (size_t i = 0; i < drawn.joints.size(); ++i) {
+    ASSERT_EQ(drawn.joints[i].x, undrawn.joints[i].x) << "skeleton value " << i;
+    ASSERT_EQ(drawn.joints[i].y, undrawn.joints[i].y) << "skeleton value " << i;
+  }
 }

@@ -177,20 +177,38 @@ void WorldAccess::RunPhase(Phase phase) {
   void (Component::*fn)() = nullptr;
   const char* what = "";
   unsigned char bit = 0;
+  size_t slot = 0;
   switch (phase) {
-    case Phase::FixedUpdate: fn = &Component::FixedUpdate; what = "FixedUpdate"; bit = 1; break;
-    case Phase::Update: fn = &Component::Update; what = "Update"; bit = 2; break;
-    case Phase::LateUpdate: fn = &Component::LateUpdate; what = "LateUpdate"; bit = 4; break;
+    case Phase::FixedUpdate: fn = &Component::FixedUpdate; what = "FixedUpdate"; bit = 1; slot = 0; break;
+    case Phase::Update: fn = &Component::Update; what = "Update"; bit = 2; slot = 1; break;
+    case Phase::LateUpdate: fn = &Component::LateUpdate; what = "LateUpdate"; bit = 4; slot = 2; break;
   }
-  // Most components leave every phase alone: once found so, one is passed over by its byte
-  // here, without touching the component.
+  // Most components leave every phase alone: once found so, one leaves this phase's list of
+  // runners, so the loop below meets only those that may have the phase. The list keeps the
+  // creation order; behaviours added since the last run join at its end.
+  std::vector<uint32_t>& runners = w.phaseRunners[slot];
+  if (w.phaseGeneration[slot] != w.behavioursGeneration) {
+    runners.clear();
+    w.phaseCovered[slot] = 0;
+    w.phaseGeneration[slot] = w.behavioursGeneration;
+  }
+  const size_t n = w.behaviours.size();
+  for (size_t i = w.phaseCovered[slot]; i < n; ++i)
+    if (!(w.behaviourBasePhases[i] & bit)) runners.push_back(static_cast<uint32_t>(i));
+  w.phaseCovered[slot] = n;
+  const uint64_t generation = w.behavioursGeneration;
   // Bit 8 marks a once-a-step FixedUpdate; after the first such call the others are passed over.
   constexpr unsigned char kOncePerStep = 8;
   bool onceDone = false;
-  const size_t n = w.behaviours.size();
-  for (size_t i = 0; i < n; ++i) {
+  const size_t count = runners.size();
+  size_t kept = 0;
+  for (size_t k = 0; k < count; ++k) {
+    // A callback that renumbered the behaviours ends the pass; the lists are made anew.
+    if (w.behavioursGeneration != generation) return;
+    const uint32_t i = runners[k];
     const unsigned char flags = w.behaviourBasePhases[i];
     if (flags & bit) continue;
+    runners[kept++] = i;
     const bool once = phase == Phase::FixedUpdate && (flags & kOncePerStep);
     if (once && onceDone) continue;
     auto c = w.behaviours[i].lock();
@@ -199,6 +217,7 @@ void WorldAccess::RunPhase(Phase phase) {
     if (!(flags & (bit << 4))) {
       if (LeavesPhaseAlone(*c, fn)) {
         w.behaviourBasePhases[i] |= bit;
+        --kept;
         continue;
       }
       w.behaviourBasePhases[i] |= static_cast<unsigned char>(bit << 4);
@@ -211,6 +230,9 @@ void WorldAccess::RunPhase(Phase phase) {
     }
     Call(*c, what, fn);
   }
+  if (w.behavioursGeneration != generation) return;
+  // Whatever a nested pass appended stays after the kept ones.
+  runners.erase(runners.begin() + static_cast<std::ptrdiff_t>(kept), runners.begin() + static_cast<std::ptrdiff_t>(count));
 }
 
 void WorldAccess::Finalize(Object& o) {
@@ -304,6 +326,7 @@ void WorldAccess::EndOfFrame() {
   }
   b.resize(kept);
   phases.resize(kept);
+  ++w.behavioursGeneration;
 }
 
 void WorldAccess::SendApplicationPause(bool paused) {

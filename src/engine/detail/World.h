@@ -28,6 +28,13 @@ struct WorldState {
   int constructionDepth = 0;
   bool objectsToCompact = false;  // finalized objects are still in `objects`
   bool behavioursToCompact = false;  // `behaviours` may hold finalized or freed components
+  // Per phase (FixedUpdate, Update, LateUpdate): the indices into `behaviours`, in order, not yet
+  // found to leave that phase alone, covering the first `phaseCovered` behaviours. A compaction
+  // or a reset renumbers `behaviours` and bumps `behavioursGeneration`, which drops the lists.
+  std::vector<uint32_t> phaseRunners[3];
+  size_t phaseCovered[3] = {0, 0, 0};
+  uint64_t phaseGeneration[3] = {0, 0, 0};
+  uint64_t behavioursGeneration = 1;
 
   std::vector<SceneRecord> scenes;
   int nextSceneHandle = 1;

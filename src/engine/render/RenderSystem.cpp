@@ -1,7 +1,6 @@
 #include "engine/render/RenderSystem.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cmath>
 #include <memory>
 #include <numbers>
@@ -32,9 +31,6 @@ using detail::Mat4;
 using detail::Program;
 
 RenderStats gStats;
-}
-int gProbeSkip = -1; int gProbeToggle = 0; int gProbeIndex = 0; bool gProbeLog = false;
-namespace {
 std::vector<std::string> gLayers = {"Default"};
 #ifdef NDEBUG
 bool gErrorChecks = false;
@@ -81,6 +77,7 @@ struct Pass {
   bool orthographic = false;
   int width = 1, height = 1;
   GLuint sceneDepth = 0;  // the opaque pass's depth copy, 0 when none was made
+  const Camera* camera = nullptr;
 };
 
 // Kept between frames, so drawing a frame after the first allocates nothing.
@@ -481,16 +478,22 @@ void DrawItems(const std::vector<Item>& items, const Pass& pass) {
       glUniformMatrix4fv(p.bones, it.entry->boneCount, GL_FALSE, gPalette[static_cast<size_t>(it.entry->boneFirst)].m);
     GLDevice::ApplyMaterial(p, *it.material, gPassSerial);
     GLDevice::BindVertexArray(vao);
-    const std::string& sn = it.material->shaderName();
-    const bool probeOff = (gProbeToggle == 3 && sn == "Glimra/Sky") || (gProbeToggle == 4 && sn == "Glimra/TrackSnowEdge") ||
-        (gProbeToggle == 5 && sn == "Glimra/TrackFront") || (gProbeToggle == 6 && blending) || (gProbeToggle == 7 && sn == "Glimra/Sled") ||
-        (gProbeToggle == 8 && sn == "Glimra/Track") || (gProbeToggle == 9 && sn == "Glimra/Particles") || (gProbeToggle == 10 && sn == "Glimra/PlayerShadow") || (gProbeToggle == 11 && sn.find("VertexLit") != std::string::npos);
-    if (gProbeIndex++ == gProbeSkip || probeOff) {} else if (gCounts.size() == 1)
+    // A backdrop's rows that nearer geometry hides are cut off: fill spared, picture the same.
+    const Renderer& r = *it.entry->renderer;
+    const int hiddenRows = r.coversViewOf == pass.camera && r.viewHiddenBelow > 0.0f
+                               ? static_cast<int>(std::floor(std::min(r.viewHiddenBelow, 1.0f) *
+                                                             static_cast<float>(pass.height)))
+                               : 0;
+    if (hiddenRows > 0) {
+      glEnable(GL_SCISSOR_TEST);
+      glScissor(0, hiddenRows, pass.width, pass.height - hiddenRows);
+    }
+    if (gCounts.size() == 1)
       glDrawElements(GL_TRIANGLES, gCounts[0], GL_UNSIGNED_INT, gOffsets[0]);
     else
       glMultiDrawElements(GL_TRIANGLES, gCounts.data(), GL_UNSIGNED_INT, gOffsets.data(),
                           static_cast<GLsizei>(gCounts.size()));
-    if (gProbeLog) fprintf(stderr, "DRAW %d %s %s tris=%u blend=%d\n", gProbeIndex, it.entry->renderer->gameObject().name.c_str(), it.material->shaderName().c_str(), triangles, (int)blending);
+    if (hiddenRows > 0) glDisable(GL_SCISSOR_TEST);
     gStats.triangles += static_cast<int>(triangles);
     ++gStats.drawCalls;
     if (blending) ++gStats.blendedDrawCalls;
@@ -530,6 +533,7 @@ void DrawCamera(Camera& cam, FrameTarget& frame, int width, int height) {
   pass.orthographic = cam.orthographic;
   pass.width = width;
   pass.height = height;
+  pass.camera = &cam;
   gStreamsUsed = 0;
   const Mat4& vp = pass.viewProj;
   CollectItems(cam, vp);
@@ -555,7 +559,6 @@ void DrawCamera(Camera& cam, FrameTarget& frame, int width, int height) {
   DrawItems(gOpaque, pass);
   if (gErrorChecks) gStats.glErrors += GLDevice::CheckErrors("the opaque pass");
 
-  if (gProbeToggle == 1) gNeedsDepth = false;
   if (gNeedsDepth) {
     // Soft edges read the opaque depth: a copy, since the depth being tested cannot be sampled.
     // Pixels whose centres the covered rectangle may hold, and one more on every side.
@@ -611,10 +614,26 @@ int RenderSystem::SortingLayerValue(const char* name) {
   return 0;
 }
 
+namespace {
+std::vector<void (*)()>& BeforeDrawHooks() {
+  static std::vector<void (*)()> hooks;
+  return hooks;
+}
+}  // namespace
+
+void RenderSystem::AddBeforeDraw(void (*hook)()) {
+  auto& hooks = BeforeDrawHooks();
+  if (hook && std::find(hooks.begin(), hooks.end(), hook) == hooks.end()) hooks.push_back(hook);
+}
+
+void RenderSystem::RunBeforeDraw() {
+  for (void (*hook)() : BeforeDrawHooks()) hook();
+}
+
 void RenderSystem::Render(Graphics& graphics) {
+  RunBeforeDraw();
   RegisterBuiltinShaders();
   gStats = RenderStats{};
-  gProbeIndex = 0;
   FrameTarget* frame = graphics.PrepareFrameTarget();
   if (!frame) return;
   GLDevice::ResetBindings();
@@ -622,10 +641,11 @@ void RenderSystem::Render(Graphics& graphics) {
   detail::PrepareCanvases(frame->width, frame->height);
   Gather(true);
   for (Camera* cam : gCameras) DrawCamera(*cam, *frame, frame->width, frame->height);
-  if (gProbeToggle != 2) detail::DrawScreenCanvases(*frame);
+  detail::DrawScreenCanvases(*frame);
 }
 
 void RenderSystem::RenderCamera(Camera& camera, Graphics& graphics) {
+  RunBeforeDraw();
   RegisterBuiltinShaders();
   gStats = RenderStats{};
   FrameTarget* frame = graphics.PrepareFrameTarget();

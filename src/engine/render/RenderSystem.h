@@ -53,6 +53,11 @@ class RenderSystem {
   // GL errors are looked for after each pass: on by default in debug builds.
   static void SetErrorChecks(bool on);
   static bool errorChecks();
+  // Work that only feeds drawing waits for a draw: each hook runs at the start of every Render
+  // and RenderCamera, in the order added (a run that draws nothing never runs them). Adding a
+  // hook again keeps the one.
+  static void AddBeforeDraw(void (*hook)());
+  static void RunBeforeDraw();
 };
 
 }  // namespace engine

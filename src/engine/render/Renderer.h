@@ -28,6 +28,9 @@ class Renderer : public Component, public Registered<Renderer> {
   // Set by a backdrop that follows this camera and paints every pixel of its view opaque (its
   // shader writes its colour's alpha, which must be one): that camera then clears only depth.
   const class Camera* coversViewOf = nullptr;
+  // With coversViewOf: the bottom part of that view (0..1 of its height) that nearer opaque
+  // geometry always hides; the backdrop is not rasterised there.
+  float viewHiddenBelow = 0.0f;
 
   const std::vector<MaterialRef>& sharedMaterials() const { return sharedMaterials_; }
   void SetSharedMaterials(std::vector<MaterialRef> m) { sharedMaterials_ = std::move(m); ownMaterials_ = false; }

@@ -356,6 +356,41 @@ private:
 };
 }  // namespace
 
+float Level::ViewHiddenBelow(const engine::Camera& cam) const {
+    if (cam.orthographic || !trackTile || !levelData || !levelData->trackData) return 0.0f;
+    const TrackData& track = *levelData->trackData;
+    const float step = track.cachedHeightsStep;
+    if (!(step > 0.0f)) return 0.0f;
+    const float edgeZ = trackTile->transform().position().z + trackTile->trackBounds.max().z;
+    const float nearZ = trackTile->transform().position().z + trackTile->trackBounds.min().z;
+    const Vector3 c = cam.transform().position();
+    if (!(nearZ > c.z)) return 0.0f;
+    const Vector3 up = cam.transform().rotation() * Vector3::up();
+    const Vector3 forward = cam.transform().rotation() * Vector3::forward();
+    const float tanV = std::tan(cam.fieldOfView * 0.5f * 3.14159265f / 180.0f);
+    // Every line of sight below the cut meets the far edge within this reach of the camera (a
+    // generous bound, also for a pitched view).
+    const float reach = (edgeZ - c.z) * tanV * cam.aspect() * 1.5f + 2.0f;
+    const float x0 = c.x - reach, x1 = c.x + reach;
+    if (x0 < 0.0f || x1 > track.totalTrackLength()) return 0.0f;
+    // The track's lowest top in reach (its heights are straight between samples); water is
+    // drawn see-through, so a pool in reach hides nothing.
+    float lowest = std::min(track.GetCachedElevation(x0), track.GetCachedElevation(x1));
+    for (float x = std::ceil(x0 / step) * step; x < x1; x += step) lowest = std::min(lowest, track.GetCachedElevation(x));
+    for (float x = x0; x <= x1 + 0.5f; x += 0.5f)
+        if (track.GetMaterial(std::min(x, x1)) == TrackMaterial::Water) return 0.0f;
+    // The front face hangs 40 units under the top: the view's bottom must meet it above that.
+    constexpr float kMargin = 0.5f, kFrontDepth = 40.0f;
+    const Vector3 bottom = forward - up * tanV;
+    if (bottom.z > 0.0f && c.y + bottom.y * (nearZ - c.z) / bottom.z < lowest - kFrontDepth + 5.0f) return 0.0f;
+    // A line of sight under the far edge's lowest point has met the track's top or its front.
+    const Vector3 rel = Vector3(c.x, lowest - kMargin, edgeZ) - c;
+    const float depth = Vector3::Dot(rel, forward);
+    if (!(depth > 0.0f)) return 0.0f;
+    const float ndc = Vector3::Dot(rel, up) / depth / tanV;
+    return std::clamp((ndc + 1.0f) * 0.5f, 0.0f, 1.0f);
+}
+
 void Level::TrimHiddenBandBottoms(const LevelData& data) {
     if (!raceCamera || !trackTile || !data.trackData) return;
     const TrackData& track = *data.trackData;

@@ -142,6 +142,9 @@ public:
     // far edge: what lies under it is hidden by the track, so the picture stays the same and
     // those pixels are not drawn. Nothing changes without a race camera or a track tile.
     void TrimHiddenBandBottoms(const LevelData& data);
+    // The bottom part (0..1 of its height) of `cam`'s view in which the track hides all that
+    // lies behind it; 0 when that cannot be told (water, the track's ends or a low view).
+    float ViewHiddenBelow(const engine::Camera& cam) const;
     void BuildTrack(const LevelData& data, int trackDetails, const engine::TextureRef& ramp);
     void BuildWater(const std::vector<level::Vec2>& points, float zNear, float zFar);
     void BuildProps(const LevelData& data);

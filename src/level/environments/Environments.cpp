@@ -397,7 +397,12 @@ Handle<GameObject> MakeEnvironment(const Palette& palette) {
             transform().SetRotation(cam->transform().rotation());
             transform().SetLocalScale({h * cam->aspect(), h, 1});
             // 1.2 views tall and wide, opaque: that camera need not clear its colour.
-            if (auto* r = GetComponent<engine::MeshRenderer>()) r->coversViewOf = cam->orthographic ? nullptr : cam;
+            if (auto* r = GetComponent<engine::MeshRenderer>()) {
+                r->coversViewOf = cam->orthographic ? nullptr : cam;
+                // Under the track's far edge the track hides the sky.
+                const Level* level = GetComponentInParent<Level>();
+                r->viewHiddenBelow = r->coversViewOf && level ? level->ViewHiddenBelow(*cam) : 0.0f;
+            }
         }
     };
     auto sky = MakeRenderObject("Sky", Quad("sky", -0.5f, -0.5f, 0.5f, 0.5f, 0, palette.skyBottom, palette.skyTop), a->sky);

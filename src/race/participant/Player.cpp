@@ -822,6 +822,7 @@ void Player::SwitchPlayingToRagdolls(engine::Vector2 sledVelocity, engine::Vecto
   if (graphics) graphics->SetVisible(false);
   if (ragdollRider) {
     ragdollRider->gameObject().SetActive(true);
+    if (graphics) graphics->FinishPose();
     if (graphics && graphics->pelvis()) ragdollRider->CopyRig(*graphics->pelvis());
     if (physics && physics->snowmobile && physics->snowmobile->rider) {
       ragdollRider->ThrowRider(*physics->snowmobile->rider);

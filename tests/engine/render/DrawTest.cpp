@@ -385,6 +385,44 @@ TEST_F(Draw, ABackdropCoveringTheViewSparesOnlyItsOwnCamerasColourClear) {
   }
 }
 
+// The rows a backdrop says nearer geometry hides are left as they were (the last frame's red
+// shows there, the clear being spared); above them, and for another camera, it is drawn.
+TEST_F(Draw, ABackdropIsNotDrawnInTheRowsItSaysAreHidden) {
+  auto otherGo = GameObject::Create("other camera");
+  auto* other = otherGo->AddComponent<Camera>();
+  otherGo->SetActive(false);
+  const struct {
+    const char* name;
+    bool ownCamera;
+    float hidden;
+    bool bottomDrawn;
+  } cases[] = {
+      {"its own camera, lower half hidden", true, 0.5f, false},
+      {"its own camera, nothing hidden", true, 0.0f, true},
+      {"another camera", false, 0.5f, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    camera->backgroundColor = Color(0, 1, 0, 1);
+    auto* wall = Quad("last frame", {0, 0, 10}, 40, Unlit(Color(1, 0, 0, 1)));
+    ASSERT_TRUE(Is(Frame(2, 2), kRed));
+    Destroy(wall->gameObject());
+    Engine::StepFrame();
+    auto* backdrop = Quad("backdrop", {0, 0, 10}, 40, Unlit(Color(0, 0, 1, 1)));
+    backdrop->coversViewOf = camera;
+    backdrop->viewHiddenBelow = c.hidden;
+    if (!c.ownCamera) backdrop->coversViewOf = other;
+    Frame();
+    // Read from the top: the view's upper half first.
+    EXPECT_TRUE(Is(graphics->ReadPixel(32, 2), kBlue));
+    EXPECT_TRUE(Is(graphics->ReadPixel(32, 31), kBlue));
+    EXPECT_TRUE(Is(graphics->ReadPixel(32, 33), c.bottomDrawn ? kBlue : kRed));
+    EXPECT_TRUE(Is(graphics->ReadPixel(32, 62), c.bottomDrawn ? kBlue : kRed));
+    Destroy(backdrop->gameObject());
+    Engine::StepFrame();
+  }
+}
+
 TEST_F(Draw, TexturesAndEditedMeshesReachTheScreen) {
   auto tex = std::make_shared<Texture2D>(2, 2);
   tex->filterMode = FilterMode::Point;

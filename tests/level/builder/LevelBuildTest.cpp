@@ -649,3 +649,57 @@ TEST_F(LevelBuild, CutBandBottomsLookTheSameFromEveryCameraWithinReach) {
         EXPECT_EQ(differ, 0) << "view " << k;
     }
 }
+
+// The sky is left out under the track's far edge, where the track hides it: from along the
+// track, low and high, over water and at the ends, the picture is the one of the whole sky.
+TEST_F(LevelBuild, TheSkyCutUnderTheTrackLooksTheSameAsTheWholeSky) {
+    for (const char* name : {"norway_fjord", "norway_drops"}) {
+        SCOPED_TRACE(name);
+        engine::Engine::Reset();
+        LevelDataRef data = LoadData(name);
+        ASSERT_TRUE(data);
+        Level* level = nullptr;
+        LevelManager::LoadLevel(*data, nullptr).Then([&](Level* l) { level = l; });
+        ASSERT_TRUE(engine::Engine::StepUntil([&] { return level != nullptr; }, 10));
+        ASSERT_NE(level->raceCamera, nullptr);
+        bool built = false;
+        level->Build(*data, true, true).Then([&] { built = true; });
+        ASSERT_TRUE(engine::Engine::StepUntil([&] { return built; }, 400));
+        engine::MeshRenderer* sky = nullptr;
+        for (auto* r : level->gameObject().GetComponentsInChildren<engine::MeshRenderer>(true))
+            if (r->gameObject().name == "Sky") sky = r;
+        ASSERT_NE(sky, nullptr);
+        auto graphics = engine::Graphics::CreateHeadless(640, 360);
+        ASSERT_NE(graphics, nullptr);
+        const TrackData& track = *data->trackData;
+        int cut = 0;
+        for (float f : {0.0f, 0.05f, 0.2f, 0.35f, 0.5f, 0.65f, 0.8f, 0.97f, 1.0f})
+            for (float h : {0.5f, RaceCameraBase::kFramingHeight, 3 * RaceCameraBase::kFramingHeight}) {
+                SCOPED_TRACE(testing::Message() << "at " << f << " of the track, " << h << " above it");
+                const float x = f * track.totalTrackLength();
+                auto& t = level->raceCamera->transform();
+                t.SetPosition({x, track.GetCachedElevation(x) + h, RaceCameraBase::kFramingZ});
+                t.SetRotation(engine::Quaternion::Euler(RaceCameraBase::kFramingPitch, 0, 0));
+                engine::Engine::StepFrame();  // the sky follows the camera
+                const float hidden = sky->viewHiddenBelow;
+                cut += hidden > 0.05f;
+                auto shoot = [&] {
+                    graphics->BeginFrame();
+                    graphics->DrawScene();
+                    engine::Texture2D shot(640, 360);
+                    EXPECT_TRUE(graphics->ReadPixels(shot));
+                    return shot.pixels();
+                };
+                const auto withCut = shoot();
+                sky->viewHiddenBelow = 0.0f;
+                const auto whole = shoot();
+                int differ = 0;
+                for (size_t i = 0; i < whole.size(); ++i) {
+                    const engine::Color32 a = withCut[i], b = whole[i];
+                    differ += std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)}) > 3;
+                }
+                EXPECT_EQ(differ, 0) << "hidden below " << hidden;
+            }
+        EXPECT_GT(cut, 3) << "the sky was cut in most views";
+    }
+}

@@ -113,10 +113,28 @@ PlayerGraphics* PlayerGraphics::Create(const RagdollTemplate& riderT, const Ragd
       limb.joint = &r.joints[i]->transform();
       limb.bone = names.empty() ? nullptr : FindJoint(drawn, names[0]);
       limb.toward = names.size() > 1 ? FindJoint(drawn, names[1]) : nullptr;
+      // A limb read from the bones the arms' and legs' reach turns is taken once they are posed.
+      auto reached = [&](const engine::Transform* t) {
+        for (; t; t = t->parent())
+          for (const LimbChain& c : g->riderGraphics->ik.chains)
+            if (t == c.upper) return true;
+        return false;
+      };
+      limb.afterReach = reached(limb.bone) || reached(limb.toward);
       if (limb.bone && (names.size() < 2 || limb.toward)) g->drawnLimbs_.push_back(limb);
     }
     // The root limb places the skeleton: without it nothing follows the drawn rider.
     if (g->drawnLimbs_.empty() || g->drawnLimbs_.front().joint != g->riderRoot) g->drawnLimbs_.clear();
+    // A joint turned every step keeps its world turn only under a parent turned with it.
+    for (DrawnLimb& limb : g->drawnLimbs_)
+      for (const DrawnLimb& earlier : g->drawnLimbs_) {
+        if (&earlier == &limb) break;
+        if (earlier.afterReach && earlier.joint == limb.joint->parent()) limb.afterReach = true;
+      }
+    // The limbs' directions are taken when the drawn limbs are posed (a draw, a crash's copy).
+    g->riderGraphics->afterLimbPose = [self = engine::Handle<engine::Component>(g)] {
+      if (auto* graphics = static_cast<PlayerGraphics*>(self.Get())) graphics->PoseSkeletonIfPending();
+    };
   }
 
   const int layer = RagdollLayer(riderT.layer);
@@ -229,7 +247,10 @@ void PlayerGraphics::UpdateGraphics(const PlayerSnapshot& s) {
   if (riderGraphics) riderGraphics->UpdateGraphics(s, engine::Time::fixedDeltaTime());
   if (snowmobileGraphicsLooks) snowmobileGraphicsLooks->UpdateGraphics(s);
   const bool drawn = followsDrawnRider();
-  if (drawn) PoseSkeletonFromDrawnRider();
+  if (drawn && !drawnLimbs_.empty()) {
+    PoseSkeletonFromDrawnRider(false);
+    skeletonPending_ = true;
+  }
   for (ColliderParents& f : colliderParents_) {
     const bool onDrawn = drawn && f.drawn;
     f.collider->parent = onDrawn ? f.drawn : f.joint;
@@ -245,14 +266,28 @@ bool PlayerGraphics::followsDrawnRider() const {
   return riderGraphics && riderGraphics->didBuildMesh && !riderGraphics->isBakingMesh && riderGraphics->pelvis;
 }
 
-void PlayerGraphics::PoseSkeletonFromDrawnRider() {
+void PlayerGraphics::FinishPose() {
+  if (riderGraphics) riderGraphics->PoseForDrawing();
+}
+
+void PlayerGraphics::PoseSkeletonIfPending() {
+  if (!skeletonPending_) return;
+  skeletonPending_ = false;
+  PoseSkeletonFromDrawnRider(true);
+}
+
+void PlayerGraphics::PoseSkeletonFromDrawnRider(bool afterReach) {
   if (drawnLimbs_.empty()) return;
   // Only the directions are taken (the limbs keep their lengths, so the ragdoll's hinges start
-  // closed); the root joint stands on the drawn pelvis. Parents come first.
-  const float z = riderRoot->position().z;
-  const Vector3 hips = drawnLimbs_.front().bone->position();
-  riderRoot->SetPosition(Vector3(hips.x, hips.y, z));
+  // closed); the root joint stands on the drawn pelvis. Parents come first: a limb's parent is
+  // either in the same pass or an earlier one.
+  if (!afterReach) {
+    const float z = riderRoot->position().z;
+    const Vector3 hips = drawnLimbs_.front().bone->position();
+    riderRoot->SetPosition(Vector3(hips.x, hips.y, z));
+  }
   for (const DrawnLimb& limb : drawnLimbs_) {
+    if (limb.afterReach != afterReach) continue;
     const Vector3 from = limb.bone->position();
     const Vector3 d = limb.toward ? limb.toward->position() - from : limb.bone->rotation() * Vector3(0, 1, 0);
     if (d.x * d.x + d.y * d.y < 1e-12f) continue;

@@ -84,6 +84,9 @@ class PlayerGraphics : public engine::Component {
   // The drawn rider stands posed (built and not baking): the colliders and the skeleton the
   // ragdoll copies follow its joints; until then they follow the physics pose.
   bool followsDrawnRider() const;
+  // The drawn rider's limbs and the skeleton that follows them as the last step left them, for
+  // whatever copies the whole pose (a crash's ragdoll); drawing does it by itself.
+  void FinishPose();
 
  protected:
   void OnDestroy() override;
@@ -105,6 +108,7 @@ class PlayerGraphics : public engine::Component {
     engine::Transform* joint = nullptr;
     engine::Transform* bone = nullptr;
     engine::Transform* toward = nullptr;  // none: along the bone's up axis
+    bool afterReach = false;              // read from bones the limbs' reach turns
   };
   std::vector<DrawnLimb> drawnLimbs_;
   // Each collider's two ways to follow: the skeleton's joints, or a point on a drawn bone.
@@ -118,5 +122,9 @@ class PlayerGraphics : public engine::Component {
     bool onDrawn = false;
   };
   std::vector<ColliderParents> colliderParents_;
-  void PoseSkeletonFromDrawnRider();
+  // The joints read from the pelvis, spine and head (every step), or those read from the arms
+  // and legs (once those are posed).
+  void PoseSkeletonFromDrawnRider(bool afterReach);
+  void PoseSkeletonIfPending();
+  bool skeletonPending_ = false;  // a step followed the drawn rider; the limbs' joints wait
 };

@@ -5,6 +5,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
 #include "level/builder/Level.h"
+#include "race/presentation/graphics/DrawQueue.h"
 #include "race/presentation/graphics/GroundStrip.h"
 #include "race/presentation/graphics/StripShaders.h"
 
@@ -33,6 +34,16 @@ void PlayerShadow::Init(Level* newLevel) {
   level = newLevel;
   mesh = std::make_shared<engine::Mesh>("PlayerShadow");
   if (meshFilter) meshFilter->sharedMesh = mesh;
+}
+
+void PlayerShadow::LateUpdate() {
+  if (rebuildQueued_) return;
+  rebuildQueued_ = true;
+  drawqueue::Queue(*this, [](engine::Component& c) {
+    auto& shadow = static_cast<PlayerShadow&>(c);
+    shadow.rebuildQueued_ = false;
+    shadow.Rebuild();
+  });
 }
 
 void PlayerShadow::Rebuild() {

@@ -34,9 +34,14 @@ class PlayerShadow : public engine::Component {
   static engine::MaterialRef Material();
 
   void Init(Level* newLevel);
-  // Rebuilds the strip (what every frame does); nothing without a level or follow joints.
+  // Rebuilds the strip (what every drawn frame does); nothing without a level or follow joints.
   void Rebuild();
 
  protected:
-  void LateUpdate() override { Rebuild(); }
+  // The strip only shows in a drawn frame: rebuilt then, from where the joints stand (they move
+  // only in the steps and frame updates before it).
+  void LateUpdate() override;
+
+ private:
+  bool rebuildQueued_ = false;
 };

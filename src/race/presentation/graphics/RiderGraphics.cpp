@@ -12,6 +12,7 @@
 #include "foundation/promise/PromiseFactory.h"
 #include "garage/EffectManager.h"
 #include "race/core/replay/PlayerSnapshot.h"
+#include "race/presentation/graphics/DrawQueue.h"
 #include "race/presentation/graphics/effects/TrailEmissionHandler.h"
 #include "userdata/UserDataManager.h"
 
@@ -124,8 +125,24 @@ float RiderHeadAim::LimitedAngle(float a, float h, float lookUp, float lookDown)
 
 void RiderHeadAim::UpdateGraphics(const PlayerSnapshot& s, float dt) {
   aimIK.enabled = true;
+  AdvanceBlend(dt);
+  Aim(s.rider.position.x, s.rider.velocity.x);
+}
+
+void RiderHeadAim::AdvanceBlend(float dt) {
+  if (!face || !neck || !scriptIkGoalHead || !blendedIkGoal) return;
+  if (moveIkGoalToScriptGoal) {
+    moveToAnimationTimer = 0;
+    moveToScriptTimer += dt;
+  } else {
+    moveToScriptTimer = 0;
+    moveToAnimationTimer += dt;
+  }
+}
+
+void RiderHeadAim::Aim(float riderX, float riderVelocityX) {
   if (!face || !neck || !scriptIkGoalHead) return;
-  const float x = startLinePosition + s.rider.position.x + lookAheadX + s.rider.velocity.x * lookAheadVelocityFactor;
+  const float x = startLinePosition + riderX + lookAheadX + riderVelocityX * lookAheadVelocityFactor;
   const float y = (elevationAt ? elevationAt(x) : 0.0f) + lookAheadY;
   const Vector3 facePos = face->position();
   const Vector3 look(x, y, facePos.z);
@@ -140,20 +157,12 @@ void RiderHeadAim::UpdateGraphics(const PlayerSnapshot& s, float dt) {
     scriptIkGoalHead->SetPosition(facePos + Vector3(std::cos(angle), std::sin(angle), 0));
   }
   if (!blendedIkGoal) return;
-  engine::Transform* towards = scriptIkGoalHead;
-  float* timer = &moveToScriptTimer;
-  if (moveIkGoalToScriptGoal) {
-    moveToAnimationTimer = 0;
-  } else {
-    moveToScriptTimer = 0;
-    towards = animationIkGoalHead;
-    timer = &moveToAnimationTimer;
-  }
-  *timer += dt;
+  engine::Transform* towards = moveIkGoalToScriptGoal ? scriptIkGoalHead : animationIkGoalHead;
+  const float timer = moveIkGoalToScriptGoal ? moveToScriptTimer : moveToAnimationTimer;
   if (towards) {
-    const float k = std::clamp(2 * *timer, 0.0f, 1.0f);
-    blendedIkGoal->SetPosition(*timer >= 1 ? towards->position()
-                                           : Vector3::Lerp(blendedIkGoal->position(), towards->position(), k));
+    const float k = std::clamp(2 * timer, 0.0f, 1.0f);
+    blendedIkGoal->SetPosition(timer >= 1 ? towards->position()
+                                          : Vector3::Lerp(blendedIkGoal->position(), towards->position(), k));
   }
 }
 
@@ -178,6 +187,7 @@ void RiderGraphics::Init(float startLine, bool local, std::function<float(float)
 }
 
 void RiderGraphics::OnRestart() {
+  PoseForDrawing();
   if (animator) animator->SetTrigger("OnBike");
   timeFollowingSnapshot = std::numeric_limits<float>::max();
 }
@@ -227,10 +237,39 @@ void RiderGraphics::UpdateGraphics(const PlayerSnapshot& s, float dt) {
     snapshotGoalLerp = Vector3::Lerp(snapshotGoalLerp, neutralSnapshot, std::clamp(dt * 3, 0.0f, 1.0f));
   }
   pelvis->SetPosition(Vector3(w.x + frame.position.x, frame.position.y, w.z) + Quaternion::Inverse(r) * snapshotGoalLerp);
+  // The spine, the neck and the head are posed in every step: the colliders ride on them.
   if (animator) animator->ApplyPose();
   if (riderHeadAim) riderHeadAim->UpdateGraphics(s, dt);
-  ik.Solve();
+  // The limbs, which nothing under the head hangs from, wait: their goals as they stand now
+  // (the sled moves on after the rider), solved when a frame is drawn or the pose is read.
+  pendingIk_ = ik.enabled;
+  for (size_t i = 0; i < ik.chains.size(); ++i) {
+    const LimbChain& c = ik.chains[i];
+    if (!pendingIk_ || !c.upper || !c.mid || !c.end || !c.goal) continue;
+    pendingGoalPositions_[i] = c.goal->position();
+    pendingGoalRotations_[i] = c.goal->rotation();
+  }
   if (riderHeadAim) riderHeadAim->aimIK.Solve();
+  posePending_ = true;
+  if (!poseQueued_) {
+    poseQueued_ = true;
+    drawqueue::Queue(
+        *this,
+        [](engine::Component& c) {
+          auto& rider = static_cast<RiderGraphics&>(c);
+          rider.poseQueued_ = false;
+          rider.PoseForDrawing();
+        },
+        drawqueue::Stage::Pose);
+  }
+}
+
+void RiderGraphics::PoseForDrawing() {
+  if (!posePending_) return;
+  posePending_ = false;
+  if (pendingIk_)
+    for (size_t i = 0; i < ik.chains.size(); ++i) ik.chains[i].Solve(pendingGoalPositions_[i], pendingGoalRotations_[i]);
+  if (afterLimbPose) afterLimbPose();
 }
 
 void RiderGraphics::UpdateJumpStance(const JumpStanceInputs& in) { jumpStance.Update(in); }
@@ -332,6 +371,7 @@ void RiderEffectHandler::SpawnEquipmentEffects(const RiderEquipment& equipment) 
 }
 
 void RiderGraphics::StartBake() {
+  PoseForDrawing();
   didBuildMesh = false;
   isBakingMesh = true;
   bakeStage_ = 0;

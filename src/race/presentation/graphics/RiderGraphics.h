@@ -6,6 +6,7 @@
 // skeleton (RiderMeta loads them); the skin comes from a RiderSkinSource.
 //
 // The rider models face +x with y up: a physics angle (degrees) is a turn about z.
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <limits>
@@ -67,6 +68,10 @@ class RiderHeadAim : public engine::Component {
 
   void Init(float startLine, std::function<float(float)> elevation);
   void UpdateGraphics(const PlayerSnapshot& s, float frameTime);
+  // UpdateGraphics in its two halves: the blend timer of a step, then the goals for a rider at
+  // world-relative x `riderX` moving at `riderVelocityX`.
+  void AdvanceBlend(float frameTime);
+  void Aim(float riderX, float riderVelocityX);
   // The signed angle (degrees) from `from` to `to` about (0, 0, -1).
   static float SignedAngle(engine::Vector3 from, engine::Vector3 to);
   // Where the goal stands for a look direction at signed angle `a` from the head's angle `h`
@@ -181,7 +186,14 @@ class RiderGraphics : public engine::Component {
 
   void Init(float startLine, bool local, std::function<float(float)> elevation);
   void OnRestart();
+  // Poses the pelvis, the spine and the head aim every step; the limbs' reach, which only the
+  // drawing and a copy of the whole pose read, waits for PoseForDrawing (through the draw queue).
   void UpdateGraphics(const PlayerSnapshot& s, float frameTime);
+  // The limbs as the last UpdateGraphics left them (nothing when already posed). Whatever copies
+  // the whole drawn pose calls it first.
+  void PoseForDrawing();
+  // Runs after each pending limb pose: what follows the limbs updates with them.
+  std::function<void()> afterLimbPose;
   void UpdateJumpStance(const JumpStanceInputs& in);
   void SetStance(float rear, float middle, float front, float value);
 
@@ -210,4 +222,10 @@ class RiderGraphics : public engine::Component {
   bool wantsLock_ = false;
   engine::MaterialRef material_;
   std::pair<engine::Vector3, engine::Quaternion> savedPelvis_;
+  // What the limb pose waiting for a draw reads: the goals as they stood in the step.
+  bool posePending_ = false;
+  bool poseQueued_ = false;
+  bool pendingIk_ = false;
+  std::array<engine::Vector3, 4> pendingGoalPositions_{};
+  std::array<engine::Quaternion, 4> pendingGoalRotations_{};
 };

@@ -54,6 +54,11 @@ TwoBoneResult SolveTwoBone(Vector3 root, float a, float b, Vector3 goal, Vector3
 
 void LimbChain::Solve() const {
   if (!upper || !mid || !end || !goal) return;
+  Solve(goal->position(), goal->rotation());
+}
+
+void LimbChain::Solve(Vector3 goalPosition, Quaternion goalRotation) const {
+  if (!upper || !mid || !end || !goal) return;
   // Each world query walks the rig up to the root: read every place once, derive the joints'
   // world turns from their parent's, and write local turns.
   const Quaternion parent = upper->parent() ? upper->parent()->rotation() : Quaternion::identity();
@@ -63,14 +68,14 @@ void LimbChain::Solve() const {
   const float a = (midAt - root).magnitude();
   const float b = (endAt - midAt).magnitude();
   const ridersolver::TwoBoneResult s =
-      ridersolver::SolveTwoBone(root, a, b, goal->position(), parent * bendDefaultLocalDirection);
+      ridersolver::SolveTwoBone(root, a, b, goalPosition, parent * bendDefaultLocalDirection);
   const Quaternion first = ridersolver::FromTo(midAt - root, s.mid - root);
   const Quaternion upperNow = (first * upperRotation).normalized();
   upper->SetLocalRotation(Quaternion::Inverse(parent) * upperNow);
   const Vector3 endNow = root + first * (endAt - root);
   const Quaternion midNow = (ridersolver::FromTo(endNow - s.mid, s.end - s.mid) * first * midRotation).normalized();
   mid->SetLocalRotation(Quaternion::Inverse(upperNow) * midNow);
-  end->SetLocalRotation(Quaternion::Inverse(midNow) * goal->rotation());
+  end->SetLocalRotation(Quaternion::Inverse(midNow) * goalRotation);
 }
 
 void FullBodySolver::Solve() const {

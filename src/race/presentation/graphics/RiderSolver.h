@@ -41,6 +41,8 @@ struct LimbChain {
   // Turns upper and mid so that end reaches the goal (the end keeps its rotation in the world
   // of the goal when one is set). Nothing without all four transforms.
   void Solve() const;
+  // The same towards a goal place and turn read earlier (the goal may have moved since).
+  void Solve(engine::Vector3 goalPosition, engine::Quaternion goalRotation) const;
 };
 
 class FullBodySolver {
