@@ -2,7 +2,9 @@
 
 #include <fstream>
 #include <map>
+#include <memory>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
 
@@ -60,15 +62,21 @@ void RegisterComposeResources(const std::filesystem::path& contentDir) {
       throw std::runtime_error(file.string() + ": " + e.what());
     }
   });
-  engine::Resources::Register("SkinGenerator", [dir, contentDir] {
-    const auto file = dir / "SkinGenerator.json";
-    // The booth paints where the rider meshes sample: their catalogue's layout.
-    const RiderTextureLayout riderLayout = RiderTextureLayout::Load(contentDir / "Player" / "RiderMeta.json");
-    try {
-      return SkinGenerator::Build(SkinBoothLayout::FromJsonText(riderLayout, ReadText(file)));
-    } catch (const nlohmann::json::exception& e) {
-      throw std::runtime_error(file.string() + ": " + e.what());
+  // A booth is built for every rider's skin: its layout is read once, on the first build that
+  // succeeds.
+  auto boothLayout = std::make_shared<std::optional<SkinBoothLayout>>();
+  engine::Resources::Register("SkinGenerator", [dir, contentDir, boothLayout] {
+    if (!*boothLayout) {
+      const auto file = dir / "SkinGenerator.json";
+      // The booth paints where the rider meshes sample: their catalogue's layout.
+      const RiderTextureLayout riderLayout = RiderTextureLayout::Load(contentDir / "Player" / "RiderMeta.json");
+      try {
+        *boothLayout = SkinBoothLayout::FromJsonText(riderLayout, ReadText(file));
+      } catch (const nlohmann::json::exception& e) {
+        throw std::runtime_error(file.string() + ": " + e.what());
+      }
     }
+    return SkinGenerator::Build(**boothLayout);
   });
   engine::Resources::RegisterData<MeshPairHandler>("MeshPairHandler", [dir] {
     const auto file = dir / "MeshPairHandler.json";
