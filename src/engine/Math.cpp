@@ -18,26 +18,6 @@ float Wrap360(float deg) {
 }
 }  // namespace
 
-Vector2 Vector2::normalized() const {
-  float m = magnitude();
-  return m > 1e-5f ? *this / m : zero();
-}
-
-Vector2 Vector2::Lerp(Vector2 a, Vector2 b, float t) {
-  t = Clamp01(t);
-  return a + (b - a) * t;
-}
-
-Vector3 Vector3::normalized() const {
-  float m = magnitude();
-  return m > 1e-5f ? *this / m : zero();
-}
-
-Vector3 Vector3::Lerp(Vector3 a, Vector3 b, float t) {
-  t = Clamp01(t);
-  return a + (b - a) * t;
-}
-
 Quaternion Quaternion::AngleAxis(float angleDeg, Vector3 axis) {
   Vector3 n = axis.normalized();
   if (n.sqrMagnitude() == 0) return identity();
@@ -51,26 +31,6 @@ Quaternion Quaternion::Euler(float xDeg, float yDeg, float zDeg) {
   Quaternion qy = AngleAxis(yDeg, Vector3::up());
   Quaternion qz = AngleAxis(zDeg, Vector3::forward());
   return (qy * qx * qz).normalized();
-}
-
-Quaternion Quaternion::operator*(Quaternion o) const {
-  return {w * o.x + x * o.w + y * o.z - z * o.y,
-          w * o.y - x * o.z + y * o.w + z * o.x,
-          w * o.z + x * o.y - y * o.x + z * o.w,
-          w * o.w - x * o.x - y * o.y - z * o.z};
-}
-
-Vector3 Quaternion::operator*(Vector3 v) const {
-  // v + 2w(q x v) + 2 q x (q x v)
-  Vector3 q{x, y, z};
-  Vector3 t = Vector3::Cross(q, v) * 2.0f;
-  return v + t * w + Vector3::Cross(q, t);
-}
-
-Quaternion Quaternion::normalized() const {
-  float m = std::sqrt(x * x + y * y + z * z + w * w);
-  if (m < 1e-12f) return identity();
-  return {x / m, y / m, z / m, w / m};
 }
 
 float Quaternion::Angle(Quaternion a, Quaternion b) {

@@ -18,10 +18,10 @@ struct Vector2 {
 
   float magnitude() const { return std::sqrt(x * x + y * y); }
   float sqrMagnitude() const { return x * x + y * y; }
-  Vector2 normalized() const;
+  inline Vector2 normalized() const;
   static float Dot(Vector2 a, Vector2 b) { return a.x * b.x + a.y * b.y; }
   static float Distance(Vector2 a, Vector2 b) { return (a - b).magnitude(); }
-  static Vector2 Lerp(Vector2 a, Vector2 b, float t);  // t clamped to [0, 1]
+  static inline Vector2 Lerp(Vector2 a, Vector2 b, float t);  // t clamped to [0, 1]
 
   constexpr Vector2 operator+(Vector2 o) const { return {x + o.x, y + o.y}; }
   constexpr Vector2 operator-(Vector2 o) const { return {x - o.x, y - o.y}; }
@@ -53,14 +53,14 @@ struct Vector3 {
 
   float magnitude() const { return std::sqrt(x * x + y * y + z * z); }
   float sqrMagnitude() const { return x * x + y * y + z * z; }
-  Vector3 normalized() const;
+  inline Vector3 normalized() const;
   static float Dot(Vector3 a, Vector3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
   static Vector3 Cross(Vector3 a, Vector3 b) {
     return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
   }
   static Vector3 Scale(Vector3 a, Vector3 b) { return {a.x * b.x, a.y * b.y, a.z * b.z}; }
   static float Distance(Vector3 a, Vector3 b) { return (a - b).magnitude(); }
-  static Vector3 Lerp(Vector3 a, Vector3 b, float t);  // t clamped to [0, 1]
+  static inline Vector3 Lerp(Vector3 a, Vector3 b, float t);  // t clamped to [0, 1]
 
   constexpr Vector3 operator+(Vector3 o) const { return {x + o.x, y + o.y, z + o.z}; }
   constexpr Vector3 operator-(Vector3 o) const { return {x - o.x, y - o.y, z - o.z}; }
@@ -89,12 +89,12 @@ struct Quaternion {
   static float Dot(Quaternion a, Quaternion b) { return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w; }
   static float Angle(Quaternion a, Quaternion b);  // degrees between two rotations
   static Quaternion Slerp(Quaternion a, Quaternion b, float t);  // t clamped to [0, 1]
-  Quaternion normalized() const;
+  inline Quaternion normalized() const;
   // Degrees in [0, 360) per axis, the inverse of Euler.
   Vector3 eulerAngles() const;
 
-  Quaternion operator*(Quaternion o) const;
-  Vector3 operator*(Vector3 v) const;
+  inline Quaternion operator*(Quaternion o) const;
+  inline Vector3 operator*(Vector3 v) const;
   constexpr bool operator==(const Quaternion&) const = default;
 };
 
@@ -115,5 +115,47 @@ struct Color {
   // channels are clamped to [0, 1].
   static Color HSVToRGB(float h, float s, float v, bool hdr = true);
 };
+
+// The small operations sit here so the hot transform and pose paths inline them (the same
+// operations in the same order as an out-of-line call).
+inline Vector2 Vector2::normalized() const {
+  const float m = magnitude();
+  return m > 1e-5f ? *this / m : zero();
+}
+
+inline Vector2 Vector2::Lerp(Vector2 a, Vector2 b, float t) {
+  t = t < 0.0f ? 0.0f : (t > 1.0f ? 1.0f : t);
+  return a + (b - a) * t;
+}
+
+inline Vector3 Vector3::normalized() const {
+  const float m = magnitude();
+  return m > 1e-5f ? *this / m : zero();
+}
+
+inline Vector3 Vector3::Lerp(Vector3 a, Vector3 b, float t) {
+  t = t < 0.0f ? 0.0f : (t > 1.0f ? 1.0f : t);
+  return a + (b - a) * t;
+}
+
+inline Quaternion Quaternion::operator*(Quaternion o) const {
+  return {w * o.x + x * o.w + y * o.z - z * o.y,
+          w * o.y - x * o.z + y * o.w + z * o.x,
+          w * o.z + x * o.y - y * o.x + z * o.w,
+          w * o.w - x * o.x - y * o.y - z * o.z};
+}
+
+inline Vector3 Quaternion::operator*(Vector3 v) const {
+  // v + 2w(q x v) + 2 q x (q x v)
+  const Vector3 q{x, y, z};
+  const Vector3 t = Vector3::Cross(q, v) * 2.0f;
+  return v + t * w + Vector3::Cross(q, t);
+}
+
+inline Quaternion Quaternion::normalized() const {
+  const float m = std::sqrt(x * x + y * y + z * z + w * w);
+  if (m < 1e-12f) return identity();
+  return {x / m, y / m, z / m, w / m};
+}
 
 }  // namespace engine

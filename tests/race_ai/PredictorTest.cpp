@@ -91,4 +91,39 @@ TEST(FuzzyPredictor, LooksAtMostThreeSecondsAhead) {
   }
 }
 
+TEST(FuzzyPredictor, ReadsTheCachedHeightsInPlaceToTheLevelsOwnValues) {
+  // Bumps between the cells and a step between them; flights that start before the track's
+  // first height, land past its last one, or fly out over either end without landing.
+  aitest::FixtureLevel level(60, [](float x) {
+    return 2.0f * std::sin(x * 1.7f) + 0.37f * std::sin(x * 13.1f) + (x > 31.05f ? 1.5f : 0.0f);
+  });
+  FuzzyAI ai;
+  ai.Init(nullptr, level.level);
+  const double m = SledTrack::meters2Verlet;
+  struct Launch {
+    double x, y, vx, vy, radius;
+  };
+  int hits = 0, misses = 0;
+  for (const Launch& l : {Launch{-5, 4, 6, 3, 0.1}, Launch{0, 3, 0, 0, 0.1}, Launch{12.34, 6, 17, 9, 0.45},
+                          Launch{29, 5, 2, 0, 0.1}, Launch{31.04, 3.6, 0.01, 0, 0.2}, Launch{55, 4, 30, 8, 0.1},
+                          Launch{58, 40, 40, 2, 0.1}, Launch{-1, 50, -20, 1, 0.1}}) {
+    for (int k = 0; k < 40; ++k) {
+      const double dx = 0.0137 * k, vy = l.vy - 0.3 * k;
+      const Vector2d x0((l.x + dx) * m, l.y * m);
+      const Vector2d v(l.vx * kDt * m, vy * kDt * m);
+      const FuzzyAI::WheelHit a = ai.PredictHit(x0, x0 - v, l.radius, kDt, kG);
+      const FuzzyAI::WheelHit b = ai.PredictHitThroughLevel(x0, x0 - v, l.radius, kDt, kG);
+      ASSERT_EQ(a.didHit, b.didHit) << l.x << " " << k;
+      EXPECT_EQ(a.time, b.time);
+      EXPECT_EQ(a.position.x, b.position.x);
+      EXPECT_EQ(a.position.y, b.position.y);
+      EXPECT_EQ(a.oldPosition.y, b.oldPosition.y);
+      EXPECT_EQ(a.hitPoint.y, b.hitPoint.y);
+      ++(a.didHit ? hits : misses);
+    }
+  }
+  EXPECT_GT(hits, 100);
+  EXPECT_GT(misses, 10);
+}
+
 }  // namespace

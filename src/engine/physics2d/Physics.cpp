@@ -130,6 +130,7 @@ void Collider::OnEnable() {
     syncedScale_ = transform().lossyScale();
   }
   if (std::find(w.colliders.begin(), w.colliders.end(), this) == w.colliders.end()) w.colliders.push_back(this);
+  detail::ColliderEnabled();
 }
 
 void Collider::OnDisable() {
@@ -357,9 +358,30 @@ void Physics::SimulateTriggers() {
   auto& w = W();
   std::set<std::pair<Collider*, Collider*>> now;
   const auto colliders = w.colliders;
+  // Nothing moves during the tests, so the boxes are brought up to date once, in the order
+  // the first trigger's overlap query always used (that trigger, then every collider), and
+  // each query then reads the synced boxes.
+  bool synced = false;
+  std::vector<Collider*> candidates;
+  struct Q {
+    b2DynamicTree* tree;
+    std::vector<Collider*>* out;
+    bool QueryCallback(int32 id) {
+      out->push_back(static_cast<Collider*>(tree->GetUserData(id)));
+      return true;
+    }
+  } q{&w.tree, &candidates};
   for (Collider* trig : colliders) {
     if (!trig->isTrigger) continue;
-    for (Collider* other : OverlapBox(trig->bounds())) {
+    const Bounds box = synced && trig->proxy_ >= 0 ? trig->cachedBounds_ : trig->bounds();
+    if (!synced) {
+      for (Collider* c : w.colliders) c->SyncProxy();
+      synced = true;
+    }
+    candidates.clear();
+    w.tree.Query(&q, ToAABB(box));
+    for (Collider* other : candidates) {
+      if (!other || !InMask(other, -1) || !other->cachedBounds_.Intersects(box)) continue;
       if (other == trig || &other->gameObject() == &trig->gameObject()) continue;
       now.insert({trig, other});
     }

@@ -135,6 +135,8 @@ class Physics {
 namespace detail {
 // Drops the collider's rigid-body shapes (Rigidbody.cpp).
 void DetachColliderShapes(Collider* collider);
+// Tells the rigid-body step that a collider was enabled (Rigidbody.cpp).
+void ColliderEnabled();
 }  // namespace detail
 
 }  // namespace engine

@@ -41,6 +41,18 @@ struct ShapeRecord {
   uint64_t version = ~uint64_t{0};
   Vector3 scale;
   bool trigger = false;
+  // Static ground: the rotation whose angle was last worked out (most ground never turns).
+  bool hasTurn = false;
+  Quaternion turnRotation;
+  float turnAngle = 0;
+};
+
+// One collider the step brings up to date, with what stays fixed until colliders or bodies
+// come or go: the first Rigidbody on its object and whether it is a 2D shape.
+struct SyncEntry {
+  Collider* collider = nullptr;
+  Rigidbody* firstBody = nullptr;
+  bool is2d = false;
 };
 
 using Pair = std::pair<Collider*, Collider*>;
@@ -76,6 +88,11 @@ struct RigidWorld {
   std::map<Pair, int> touches;   // Box2D contacts plus kinematic overlaps per pair
   std::set<Pair> kinematicOverlaps;
   std::vector<Event> pending;
+  // The colliders of every body's object (body order), then the 2D shapes: rebuilt when a
+  // collider is enabled, disabled or destroyed, or a body comes or goes.
+  std::vector<SyncEntry> syncList;
+  uint64_t collidersGeneration = 0, syncListGeneration = ~uint64_t{0};
+  std::vector<std::pair<int, Rigidbody*>> writeOrder;  // reused by AfterStep
   Listener listener;
   Filter filter;
   int64_t lastStep = -1;
@@ -234,6 +251,7 @@ struct RigidWorldAccess {
     rb.body_ = w.world.CreateBody(&def);
     rb.massDirty_ = true;
     w.bodies.push_back(&rb);
+    ++w.collidersGeneration;
   }
 
   static void DestroyBody(Rigidbody& rb) {
@@ -256,6 +274,7 @@ struct RigidWorldAccess {
     rb.body_ = nullptr;
     rb.synced_ = false;
     std::erase(w.bodies, &rb);
+    ++w.collidersGeneration;
   }
 
   static void DestroyHinge(HingeJoint& h) {
@@ -282,23 +301,16 @@ struct RigidWorldAccess {
     if (!rb.kinematic_) b->SetMassData(&md);
   }
 
-  // Which body a collider's shapes belong on, or none.
-  static Rigidbody* OwnerOf(Collider& c) {
-    auto* rb = c.gameObject().GetComponent<Rigidbody>();
-    return rb && rb->body_ ? rb : nullptr;
-  }
-
-  static void SyncShapes(Collider& c) {
+  // body: the first Rigidbody on the collider's object (null when none).
+  static void SyncShapes(Collider& c, Rigidbody* body, bool is2d) {
     auto& w = R();
     if (!c.isActiveAndEnabled()) return;
     // A collider of a switched-off body is neither simulated nor ground.
-    auto* body = c.gameObject().GetComponent<Rigidbody>();
     if (body && !body->body_) {
       DestroyShapes(&c);
       return;
     }
-    Rigidbody* owner = OwnerOf(c);
-    const bool is2d = dynamic_cast<Collider2D*>(&c) != nullptr;
+    Rigidbody* owner = body;
     if (!owner && !is2d) return;
     const Vector3 scale = c.transform().lossyScale();
     auto it = w.records.find(&c);
@@ -307,7 +319,14 @@ struct RigidWorldAccess {
       if (r.owner == owner && r.version == c.shapeVersion() && r.scale == scale && r.trigger == c.isTrigger) {
         if (r.ownStatic) {
           const b2Vec2 p = Pos(c.transform());
-          const float a = AngleOf(c.transform().rotation());
+          const Quaternion q = c.transform().rotation();
+          ShapeRecord& turn = it->second;
+          if (!turn.hasTurn || !(q == turn.turnRotation)) {
+            turn.turnRotation = q;
+            turn.turnAngle = AngleOf(q);
+            turn.hasTurn = true;
+          }
+          const float a = turn.turnAngle;
           if (r.body->GetPosition() != p || r.body->GetAngle() != a) r.body->SetTransform(p, a);
         }
         return;
@@ -393,11 +412,16 @@ struct RigidWorldAccess {
       }
       rb->hasMove_ = rb->hasTurn_ = false;
     }
-    const auto bodies = w.bodies;
-    for (Rigidbody* rb : bodies)
-      for (Collider* c : rb->gameObject().GetComponents<Collider>()) SyncShapes(*c);
-    const auto shapes = w.shapes2d;
-    for (Collider2D* c : shapes) SyncShapes(*c);
+    if (w.syncListGeneration != w.collidersGeneration) {
+      w.syncList.clear();
+      for (Rigidbody* rb : w.bodies)
+        for (Collider* c : rb->gameObject().GetComponents<Collider>())
+          w.syncList.push_back({c, c->gameObject().GetComponent<Rigidbody>(), dynamic_cast<Collider2D*>(c) != nullptr});
+      for (Collider2D* c : w.shapes2d) w.syncList.push_back({c, c->gameObject().GetComponent<Rigidbody>(), true});
+      w.syncListGeneration = w.collidersGeneration;
+    }
+    // Syncing makes and drops Box2D shapes only; no collider or body comes or goes on the way.
+    for (const SyncEntry& e : w.syncList) SyncShapes(*e.collider, e.firstBody, e.is2d);
     for (Rigidbody* rb : w.bodies)
       if (rb->massDirty_) ApplyMass(*rb);
     for (HingeJoint* h : w.hinges) SyncHinge(*h);
@@ -406,13 +430,15 @@ struct RigidWorldAccess {
   static void AfterStep() {
     auto& w = R();
     // Parents first: writing a parent moves its children's transforms.
-    std::vector<std::pair<int, Rigidbody*>> order;
+    auto& order = w.writeOrder;
+    order.clear();
     for (Rigidbody* rb : w.bodies) {
       int depth = 0;
       for (const Transform* t = rb->transform().parent(); t; t = t->parent()) ++depth;
       order.push_back({depth, rb});
     }
-    std::stable_sort(order.begin(), order.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
+    const auto shallower = [](const auto& x, const auto& y) { return x.first < y.first; };
+    if (!std::is_sorted(order.begin(), order.end(), shallower)) std::stable_sort(order.begin(), order.end(), shallower);
     for (auto [depth, rb] : order) {
       const b2Body* b = rb->body_;
       Transform& t = rb->transform();
@@ -545,13 +571,21 @@ struct RigidWorldAccess {
 
 // ---- Rigidbody ----
 
-Rigidbody::~Rigidbody() { RigidWorldAccess::DestroyBody(*this); }
+// Any change to a body's life changes which colliders the step syncs and how.
+Rigidbody::~Rigidbody() {
+  RigidWorldAccess::DestroyBody(*this);
+  ++R().collidersGeneration;
+}
 
 void Rigidbody::OnEnable() {
   if (!body_) RigidWorldAccess::CreateBody(*this);
+  ++R().collidersGeneration;
 }
 
-void Rigidbody::OnDisable() { RigidWorldAccess::DestroyBody(*this); }
+void Rigidbody::OnDisable() {
+  RigidWorldAccess::DestroyBody(*this);
+  ++R().collidersGeneration;
+}
 
 void Rigidbody::SetMass(float mass) {
   mass_ = mass > 0 && std::isfinite(mass) ? mass : 1e-6f;
@@ -638,14 +672,19 @@ void HingeJoint::OnDisable() {
 void Collider2D::OnEnable() {
   auto& s = R().shapes2d;
   if (std::find(s.begin(), s.end(), this) == s.end()) s.push_back(this);
+  ++R().collidersGeneration;
 }
 
 void Collider2D::OnDisable() {
   std::erase(R().shapes2d, this);
   DestroyShapes(this);
+  ++R().collidersGeneration;
 }
 
-Collider2D::~Collider2D() { std::erase(R().shapes2d, this); }
+Collider2D::~Collider2D() {
+  std::erase(R().shapes2d, this);
+  ++R().collidersGeneration;
+}
 
 Bounds Collider2D::ComputeWorldBounds() const {
   const auto shapes = MakeShapes();
@@ -830,7 +869,12 @@ void SimulateRigidbodiesFixedStep() {
   Physics2D::Simulate(Time::fixedDeltaTime());
 }
 
-void DetachColliderShapes(Collider* collider) { DestroyShapes(collider); }
+void DetachColliderShapes(Collider* collider) {
+  DestroyShapes(collider);
+  ++R().collidersGeneration;
+}
+
+void ColliderEnabled() { ++R().collidersGeneration; }
 
 }  // namespace detail
 

@@ -72,12 +72,18 @@ Color Gradient::Evaluate(float time) const {
     }
     return get(&keys.back());
   };
-  auto sorted = [](auto keys) {
-    std::stable_sort(keys.begin(), keys.end(), [](const auto& a, const auto& b) { return a.time < b.time; });
-    return keys;
+  // Keys in time order (authored ones nearly always are: then without a sorted copy).
+  auto sorted = [](const auto& keys, auto& copy) -> const auto& {
+    const auto earlier = [](const auto& a, const auto& b) { return a.time < b.time; };
+    if (std::is_sorted(keys.begin(), keys.end(), earlier)) return keys;
+    copy = keys;
+    std::stable_sort(copy.begin(), copy.end(), earlier);
+    return copy;
   };
-  const auto ck = sorted(colorKeys);
-  const auto ak = sorted(alphaKeys);
+  std::vector<GradientColorKey> colorCopy;
+  std::vector<GradientAlphaKey> alphaCopy;
+  const auto& ck = sorted(colorKeys, colorCopy);
+  const auto& ak = sorted(alphaKeys, alphaCopy);
   const Color rgb = lerpKeys(
       ck, [](const GradientColorKey* k) { return k ? k->color : Color::white(); },
       [](Color a, Color b, float t) {

@@ -1,8 +1,12 @@
 #include "race/ai/FuzzyAI.h"
 
 #include <cmath>
+#include <cstddef>
 #include <limits>
 #include <numbers>
+
+#include "level/TrackData.h"
+#include "level/builder/Level.h"
 
 using VerletPhysics::Vector2d;
 
@@ -11,6 +15,34 @@ namespace {
 constexpr double kDeg = 180.0 / std::numbers::pi;
 
 int StepsFor(double seconds, double dt) { return static_cast<int>(std::lround(seconds / dt)); }
+
+// The level's cached heights read in place for the predictor, which reads them up to thousands
+// of times a step: GroundHeight's value (TrackData::GetCachedElevation between the two scales)
+// by the same operations, without the calls through the level.
+class GroundReader {
+ public:
+  explicit GroundReader(const std::vector<float>& heights, float step)
+      : h_(heights.data()), n_(heights.size()), step_(step) {}
+  bool usable() const { return n_ > 0; }
+  double operator()(double x) const {
+    const float metres = static_cast<float>(x * SledTrack::verlet2Meters);
+    return static_cast<double>(Elevation(metres)) * SledTrack::meters2Verlet;
+  }
+
+ private:
+  float Elevation(float x) const {
+    if (!(x >= 0.0f)) return h_[0];
+    const float f = x / step_;
+    const float lastIndex = static_cast<float>(n_ - 1);
+    if (!(f < lastIndex)) return h_[n_ - 1];
+    const size_t i = static_cast<size_t>(f);
+    const float frac = f - static_cast<float>(i);
+    return h_[i] + (h_[i + 1] - h_[i]) * frac;
+  }
+  const float* h_;
+  size_t n_;
+  float step_;
+};
 
 }  // namespace
 
@@ -25,6 +57,31 @@ Vector2d FuzzyAI::Step(Vector2d position, Vector2d previous, int steps, double d
 }
 
 FuzzyAI::WheelHit FuzzyAI::PredictHit(Vector2d position, Vector2d previous, double radius, double dt, double gravity) const {
+  WheelHit hit;
+  const Vector2d g(0, gravity * dt * dt);
+  const int steps = StepsFor(kPredictionTime, dt);
+  const TrackData* track = level && level->levelData ? level->levelData->trackData.get() : nullptr;
+  if (!track || track->cachedHeights.empty()) return PredictHitThroughLevel(position, previous, radius, dt, gravity);
+  const GroundReader groundAt(track->cachedHeights, track->cachedHeightsStep);
+  for (int i = 1; i <= steps; ++i) {
+    const Vector2d next = position + (position - previous) + g;
+    previous = position;
+    position = next;
+    const double ground = groundAt(position.x);
+    if (ground + radius > position.y) {
+      hit.didHit = true;
+      hit.time = static_cast<float>(i * dt);
+      hit.oldPosition = {static_cast<float>(previous.x), static_cast<float>(previous.y)};
+      hit.position = {static_cast<float>(position.x), static_cast<float>(position.y)};
+      hit.hitPoint = {static_cast<float>(position.x), static_cast<float>(ground)};
+      return hit;
+    }
+  }
+  return hit;
+}
+
+FuzzyAI::WheelHit FuzzyAI::PredictHitThroughLevel(Vector2d position, Vector2d previous, double radius, double dt,
+                                                  double gravity) const {
   WheelHit hit;
   const Vector2d g(0, gravity * dt * dt);
   const int steps = StepsFor(kPredictionTime, dt);

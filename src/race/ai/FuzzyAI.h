@@ -30,6 +30,10 @@ class FuzzyAI : public PlayerAI {
   // height at its x plus `radius` exceeds its y, for at most `kPredictionTime`. Allocates nothing.
   WheelHit PredictHit(VerletPhysics::Vector2d position, VerletPhysics::Vector2d previous, double radius, double dt,
                       double gravity) const;
+  // The same, each height asked of the level through GroundHeight (PredictHit reads the level's
+  // cached heights in place, to the same values).
+  WheelHit PredictHitThroughLevel(VerletPhysics::Vector2d position, VerletPhysics::Vector2d previous, double radius,
+                                  double dt, double gravity) const;
   // The particle's position after `steps` steps of `dt`.
   static VerletPhysics::Vector2d Step(VerletPhysics::Vector2d position, VerletPhysics::Vector2d previous, int steps, double dt,
                                       double gravity);
