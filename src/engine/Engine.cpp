@@ -107,6 +107,7 @@ void Engine::Reset() {
   w.destroyQueue.clear();
   w.behaviours.clear();
   w.behaviourBasePhases.clear();
+  w.behaviourPointers.clear();
   ++w.behavioursGeneration;
   w.pendingStarts.clear();
   w.heldBack.clear();

@@ -55,6 +55,7 @@ void GameObject::Attach(std::shared_ptr<Component> c) {
   components_.push_back(c);
   w.behaviours.push_back(c);
   w.behaviourBasePhases.push_back(0);
+  w.behaviourPointers.push_back(c.get());
   if (IsDestroyed()) {
     WorldAccess::Destroyed(*c) = true;
     return;

@@ -211,8 +211,10 @@ void WorldAccess::RunPhase(Phase phase) {
     runners[kept++] = i;
     const bool once = phase == Phase::FixedUpdate && (flags & kOncePerStep);
     if (once && onceDone) continue;
-    auto c = w.behaviours[i].lock();
-    if (!c) continue;
+    // Most runners are switched off (inactive objects): those are passed over without taking a
+    // reference; one that is called is held through its call, which may destroy it at once.
+    if (w.behaviours[i].expired()) continue;
+    Component* c = w.behaviourPointers[i];
     // The high bits remember a phase of its own.
     if (!(flags & (bit << 4))) {
       if (LeavesPhaseAlone(*c, fn)) {
@@ -228,6 +230,7 @@ void WorldAccess::RunPhase(Phase phase) {
       if (onceDone) continue;
       onceDone = true;
     }
+    const std::shared_ptr<Component> keep = w.behaviours[i].lock();
     Call(*c, what, fn);
   }
   if (w.behavioursGeneration != generation) return;
@@ -314,6 +317,7 @@ void WorldAccess::EndOfFrame() {
   w.behavioursToCompact = false;
   auto& b = w.behaviours;
   auto& phases = w.behaviourBasePhases;
+  auto& pointers = w.behaviourPointers;
   size_t kept = 0;
   for (size_t i = 0; i < b.size(); ++i) {
     auto c = b[i].lock();
@@ -321,11 +325,13 @@ void WorldAccess::EndOfFrame() {
     if (kept != i) {
       b[kept] = std::move(b[i]);
       phases[kept] = phases[i];
+      pointers[kept] = pointers[i];
     }
     ++kept;
   }
   b.resize(kept);
   phases.resize(kept);
+  pointers.resize(kept);
   ++w.behavioursGeneration;
 }
 

@@ -22,6 +22,9 @@ struct WorldState {
   std::vector<std::shared_ptr<GameObject>> objects;     // every live object, creation order
   std::vector<std::weak_ptr<Component>> behaviours;     // callback receivers, creation order
   std::vector<unsigned char> behaviourBasePhases;       // per behaviour: phases it leaves alone, has
+  // Per behaviour, the component itself: read only while its `behaviours` entry has not expired,
+  // so a pass looks at a switched-off component without taking a reference.
+  std::vector<Component*> behaviourPointers;
   std::vector<std::weak_ptr<Component>> pendingStarts;  // enabled, not yet started
   std::vector<std::shared_ptr<Object>> destroyQueue;    // destroyed, freed at end of frame
   std::vector<std::weak_ptr<Component>> heldBack;       // Awake waiting for a ConstructionScope

@@ -357,7 +357,8 @@ int Physics::colliderCount() { return static_cast<int>(W().colliders.size()); }
 void Physics::SimulateTriggers() {
   auto& w = W();
   std::set<std::pair<Collider*, Collider*>> now;
-  const auto colliders = w.colliders;
+  // The tests add and drop no collider: the list is walked in place.
+  const auto& colliders = w.colliders;
   // Nothing moves during the tests, so the boxes are brought up to date once, in the order
   // the first trigger's overlap query always used (that trigger, then every collider), and
   // each query then reads the synced boxes.
