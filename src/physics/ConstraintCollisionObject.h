@@ -58,7 +58,23 @@ class ConstraintCollisionObject : public IConstraintPrecise {
  protected:
   // Segment tests of each particle's motion, last array index first.
   const IntersectionResult* CheckParticles(const std::vector<ParticlePtr>& ps, IntersectionResult& scratch, double tpf);
+  // The structure as a height map or a box (else null), so their queries are called directly.
+  const CollisionHeightMap* heightMap() {
+    if (collisionStructure != knownStructure_) Recognise();
+    return heightMap_;
+  }
+  const Quad* box() {
+    if (collisionStructure != knownStructure_) Recognise();
+    return box_;
+  }
   bool active_ = true;
+
+ private:
+  void Recognise();
+  // The structure last recognised, held so that no other can take its address.
+  CollisionStructurePtr knownStructure_;
+  const CollisionHeightMap* heightMap_ = nullptr;
+  const Quad* box_ = nullptr;
 };
 
 // A collision for a chosen, changeable set of particles.
