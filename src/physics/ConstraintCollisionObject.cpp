@@ -28,8 +28,9 @@ void ConstraintCollisionObject::Satisfy(double tpf) {
 
 void ConstraintCollisionObject::Recognise() {
   knownStructure_ = collisionStructure;
-  heightMap_ = dynamic_cast<const CollisionHeightMap*>(knownStructure_.get());
-  box_ = dynamic_cast<const Quad*>(knownStructure_.get());
+  knownPointer_ = collisionStructure.get();
+  heightMap_ = dynamic_cast<const CollisionHeightMap*>(knownPointer_);
+  box_ = dynamic_cast<const Quad*>(knownPointer_);
 }
 
 const IntersectionResult* ConstraintCollisionObject::CheckParticles(const std::vector<ParticlePtr>& ps, IntersectionResult& scratch,

@@ -60,19 +60,25 @@ class ConstraintCollisionObject : public IConstraintPrecise {
   const IntersectionResult* CheckParticles(const std::vector<ParticlePtr>& ps, IntersectionResult& scratch, double tpf);
   // The structure as a height map or a box (else null), so their queries are called directly.
   const CollisionHeightMap* heightMap() {
-    if (collisionStructure != knownStructure_) Recognise();
+    if (!IsKnown()) Recognise();
     return heightMap_;
   }
   const Quad* box() {
-    if (collisionStructure != knownStructure_) Recognise();
+    if (!IsKnown()) Recognise();
     return box_;
   }
   bool active_ = true;
 
  private:
+  // The same object and owner as last recognised. The weak reference keeps the owner's count
+  // alive, so a new structure cannot pass for the old one at a reused address.
+  bool IsKnown() const {
+    return collisionStructure.get() == knownPointer_ && !knownStructure_.owner_before(collisionStructure) &&
+           !collisionStructure.owner_before(knownStructure_);
+  }
   void Recognise();
-  // The structure last recognised, held so that no other can take its address.
-  CollisionStructurePtr knownStructure_;
+  std::weak_ptr<ICollisionStructure> knownStructure_;
+  const ICollisionStructure* knownPointer_ = nullptr;
   const CollisionHeightMap* heightMap_ = nullptr;
   const Quad* box_ = nullptr;
 };

@@ -124,7 +124,9 @@ TEST(CollisionBaseTest, EndGatePushesMovingPointsOutOfTheBox) {
 TEST(CollisionBaseTest, SwappedGroundIsMetAtOnce) {
   PhysicsObject body("b");
   auto p = body.AddParticle(5, 1, 1);
-  ConstraintCollisionObject ground(&body, Flat(0), 1, 1);
+  auto first = Flat(0);
+  const std::weak_ptr<CollisionHeightMap> firstGround = first;
+  ConstraintCollisionObject ground(&body, std::move(first), 1, 1);
   auto crossing = [&](double y) {
     p->oldPosition = Vector2d(5, y + 0.01);
     p->position = Vector2d(5, y - 0.01);
@@ -134,6 +136,7 @@ TEST(CollisionBaseTest, SwappedGroundIsMetAtOnce) {
   EXPECT_NEAR(crossing(0), 0, 1e-12);
   ground.collisionStructure = std::make_shared<Line>(Vector2d(0, 1), 5.0);
   EXPECT_TRUE(std::isnan(crossing(0))) << "the old map is not asked any more";
+  EXPECT_TRUE(firstGround.expired()) << "nor kept";
   EXPECT_NEAR(crossing(5), 5, 1e-12);
   ground.collisionStructure = Flat(10);
   EXPECT_NEAR(crossing(10), 10, 1e-12);
