@@ -90,33 +90,14 @@ class DevRaceMode : public PlayMode<DevRaceMode> {
   bool showPlayerNames() const override { return true; }
   void OnBackButton() override {}
 
-  // The name tags ask the mode through this.
-  struct NameTags : NameTagGameMode {
-    const GameMode* mode = nullptr;
-    bool showPlayerNames() const override { return mode->showPlayerNames(); }
-    bool allowMods() const override { return mode->allowMods(); }
-    bool showBikePower() const override { return mode->showBikePower(); }
-  } nameTags;
-  template <class F>
-  void ForEachNameTag(F f) {
-    for (Player* p : players)
-      if (p && p->graphics && p->graphics->nickCanvas) f(*p, *p->graphics->nickCanvas);
-  }
-  // Every tag is set up once all participants are in; it shows until shortly after the start
-  // and again on a restart.
-  void InitNameTags() {
-    nameTags.mode = this;
-    ForEachNameTag([this](Player& p, NickCanvas&) {
-      p.graphics->InitNickCanvas(p.username, p.type == Player::Type::Local, nameTags, 0, "", nullptr);
-    });
-  }
+  // The tags show until shortly after the start and again on a restart.
   void OnStartRace() override {
     PlayMode<DevRaceMode>::OnStartRace();
-    ForEachNameTag([](Player&, NickCanvas& tag) { tag.Hide(0.35f); });
+    HideNameTags(nameTagHideDelay);
   }
   void OnRestart(float distanceTraveled) override {
     PlayMode<DevRaceMode>::OnRestart(distanceTraveled);
-    ForEachNameTag([](Player&, NickCanvas& tag) { tag.Show(); });
+    ShowNameTags();
   }
 
   engine::Routine DelayedFinishRace() override {
@@ -275,7 +256,6 @@ void BeginRace(DevRaceMode* mode, ReplayRef cachedGhost) {
     AddGhost(mode, run, slot++);
   }
   if (cachedGhost) AddGhost(mode, std::move(cachedGhost), slot++);
-  mode->InitNameTags();
 
   // The player's own controls: the racing HUD's touch panel, then the keys and pads.
   HUD::instance().game()->ApplySettings();

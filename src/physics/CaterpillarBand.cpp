@@ -151,7 +151,9 @@ const IntersectionResult* ConstraintCollisionCaterpillarBand::CheckWheelCollisio
   const Vector2d probe = c.position == c.oldPosition ? Vector2d(0.0, -r) : (c.position - c.oldPosition).WithLength(r);
   const double lineX = (c.position + probe).x;
   bool ground = false;
-  if (collisionStructure && collisionStructure->IntersectPointOnPiece(c.position, r, lineX, result)) {
+  const CollisionHeightMap* map = heightMap();
+  if (map ? map->IntersectPointOnPiece(c.position, r, lineX, result)
+          : collisionStructure && collisionStructure->IntersectPointOnPiece(c.position, r, lineX, result)) {
     lastWheelIntersection.Set(result);
     RespondHard(wheel, result, tpf, bandOrientation);
     ground = true;

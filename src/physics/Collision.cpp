@@ -19,27 +19,6 @@ std::int64_t ToIndex(double v) {
 
 Line::Line(const Vector2d& a, const Vector2d& b) : normal((a - b).perpendicular().normalized()), d(normal.Dot(a)) {}
 
-bool Line::IntersectPoint(const Vector2d& center, double radius, double, IntersectionResult& result) const {
-  const double f = SignedDistance(center);
-  if (!(f < radius)) return false;
-  result.t = f;
-  result.intersectionPoint = center - normal * f;
-  result.normal = normal;
-  return true;
-}
-
-bool Line::IntersectSegment(const Vector2d& start, const Vector2d& end, IntersectionResult& result) const {
-  const double de = SignedDistance(end);
-  if (de >= 0.0) return false;
-  const double ds = SignedDistance(start);
-  if (ds < 0.0) return false;
-  result.t = ds / (ds - de);
-  result.intersectionPoint = start + (end - start) * result.t;
-  result.collisionPrimitive = this;
-  result.normal = normal;
-  return true;
-}
-
 bool Line::IntersectSphere(const Vector2d& center, const Vector2d&, double radius, IntersectionResult& result) const {
   return IntersectSegment(center, center - normal * radius, result);
 }
@@ -85,31 +64,21 @@ void CollisionHeightMap::Initialize() {
   invXScale = 1.0 / scale_.x;
 }
 
-std::int64_t CollisionHeightMap::LineIndex(double x) const { return ToIndex(std::floor(x * invXScale)); }
-
-bool CollisionHeightMap::IntersectPoint(const Vector2d& center, double radius, double lineX, IntersectionResult& result) const {
-  const std::int64_t i = LineIndex(lineX);
-  if (i < 0 || i >= static_cast<std::int64_t>(lines.size())) return false;
-  const Line& line = lines[static_cast<size_t>(i)];
-  if (!line.IntersectPoint(center, radius, lineX, result)) return false;
-  result.collisionPrimitive = &line;
-  return true;
-}
-
 bool CollisionHeightMap::IntersectPointOnPiece(const Vector2d& center, double radius, double lineX, IntersectionResult& result) const {
-  bool hit = IntersectPoint(center, radius, lineX, result);
   std::int64_t i = LineIndex(lineX);
+  bool hit = IntersectPointAt(i, center, radius, result);
   const std::int64_t count = static_cast<std::int64_t>(lines.size());
   // Beyond the ends of the chain there is no ground, as for IntersectPoint.
   if (i < 0 || i >= count) return hit;
-  if (LineIndex(center.x) != i) {
+  const std::int64_t under = LineIndex(center.x);
+  if (under != i) {
     if (hit) {
       const double x0 = scale_.x * static_cast<double>(i);
       const double foot = result.intersectionPoint.x;
       if (foot >= x0 && foot <= x0 + scale_.x) return true;
     }
-    hit = IntersectPoint(center, radius, center.x, result);
-    i = LineIndex(center.x);
+    i = under;
+    hit = IntersectPointAt(i, center, radius, result);
     if (!hit || i < 0 || i >= count) return hit;
   }
   if (!hit) return false;
@@ -144,15 +113,6 @@ bool CollisionHeightMap::IntersectPointOnPiece(const Vector2d& center, double ra
   result.t = len;
   result.normal = v / len;
   result.intersectionPoint = corner;
-  return true;
-}
-
-bool CollisionHeightMap::IntersectSegment(const Vector2d& start, const Vector2d& end, IntersectionResult& result) const {
-  const std::int64_t i = LineIndex(end.x);
-  if (i < 0 || i >= static_cast<std::int64_t>(lines.size())) return false;
-  const Line& line = lines[static_cast<size_t>(i)];
-  if (!line.IntersectSegment(start, end, result)) return false;
-  result.collisionPrimitive = &line;
   return true;
 }
 

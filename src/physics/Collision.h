@@ -2,7 +2,9 @@
 // Collision geometry: the ground as a chain of segments over evenly spaced height samples,
 // and the end gate as an axis-aligned box. Every query fills a reused IntersectionResult.
 #include <array>
+#include <cmath>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -50,7 +52,7 @@ class ICollisionStructure {
 using CollisionStructurePtr = std::shared_ptr<ICollisionStructure>;
 
 // An infinite line in normal form: normal . p = d, the normal side outside.
-class Line : public ICollisionStructure {
+class Line final : public ICollisionStructure {
  public:
   Vector2d normal;
   double d = 0.0;
@@ -62,9 +64,26 @@ class Line : public ICollisionStructure {
 
   double SignedDistance(const Vector2d& p) const { return normal.Dot(p) - d; }
 
-  bool IntersectSegment(const Vector2d& start, const Vector2d& end, IntersectionResult& result) const override;
+  bool IntersectSegment(const Vector2d& start, const Vector2d& end, IntersectionResult& result) const override {
+    const double de = SignedDistance(end);
+    if (de >= 0.0) return false;
+    const double ds = SignedDistance(start);
+    if (ds < 0.0) return false;
+    result.t = ds / (ds - de);
+    result.intersectionPoint = start + (end - start) * result.t;
+    result.collisionPrimitive = this;
+    result.normal = normal;
+    return true;
+  }
   bool IntersectSphere(const Vector2d& center, const Vector2d& oldCenter, double radius, IntersectionResult& result) const override;
-  bool IntersectPoint(const Vector2d& center, double radius, double lineX, IntersectionResult& result) const override;
+  bool IntersectPoint(const Vector2d& center, double radius, double, IntersectionResult& result) const override {
+    const double f = SignedDistance(center);
+    if (!(f < radius)) return false;
+    result.t = f;
+    result.intersectionPoint = center - normal * f;
+    result.normal = normal;
+    return true;
+  }
   bool IntersectSphereWhereCenterNotGuaranteedAboveLine(const Vector2d& center, const Vector2d& oldCenter, double radius,
                                                         IntersectionResult& result) const;
 };
@@ -93,7 +112,7 @@ class HeightMap {
   Vector2d scale_{1.0, 1.0};
 };
 
-class CollisionHeightMap : public HeightMap, public ICollisionStructure {
+class CollisionHeightMap final : public HeightMap, public ICollisionStructure {
  public:
   // Segment i joins sample i to sample i + 1.
   std::vector<Line> lines;
@@ -112,23 +131,44 @@ class CollisionHeightMap : public HeightMap, public ICollisionStructure {
   // Rebuilds the chain; with no samples the old chain stays.
   void Initialize();
 
-  bool IntersectSegment(const Vector2d& start, const Vector2d& end, IntersectionResult& result) const override;
+  bool IntersectSegment(const Vector2d& start, const Vector2d& end, IntersectionResult& result) const override {
+    const std::int64_t i = LineIndex(end.x);
+    if (i < 0 || i >= static_cast<std::int64_t>(lines.size())) return false;
+    const Line& line = lines[static_cast<size_t>(i)];
+    if (!line.IntersectSegment(start, end, result)) return false;
+    result.collisionPrimitive = &line;
+    return true;
+  }
   bool IntersectSphere(const Vector2d& center, const Vector2d& oldCenter, double radius, IntersectionResult& result) const override {
     return IntersectSphere(center, oldCenter, radius, result, true);
   }
   bool IntersectSphere(const Vector2d& center, const Vector2d& oldCenter, double radius, IntersectionResult& result,
                        bool wheelCenterAboveLine) const;
   // The segment is chosen by lineX, which may differ from center.x.
-  bool IntersectPoint(const Vector2d& center, double radius, double lineX, IntersectionResult& result) const override;
+  bool IntersectPoint(const Vector2d& center, double radius, double lineX, IntersectionResult& result) const override {
+    return IntersectPointAt(LineIndex(lineX), center, radius, result);
+  }
   bool IntersectPointOnPiece(const Vector2d& center, double radius, double lineX, IntersectionResult& result) const override;
 
  private:
   // The segment index under x; out-of-range and non-finite values give the lowest integer.
-  std::int64_t LineIndex(double x) const;
+  std::int64_t LineIndex(double x) const {
+    const double v = std::floor(x * invXScale);
+    if (!(v >= -2147483648.0 && v < 2147483648.0)) return std::numeric_limits<std::int32_t>::min();
+    return static_cast<std::int64_t>(v);
+  }
+  // IntersectPoint against segment i.
+  bool IntersectPointAt(std::int64_t i, const Vector2d& center, double radius, IntersectionResult& result) const {
+    if (i < 0 || i >= static_cast<std::int64_t>(lines.size())) return false;
+    const Line& line = lines[static_cast<size_t>(i)];
+    if (!line.IntersectPoint(center, radius, 0.0, result)) return false;
+    result.collisionPrimitive = &line;
+    return true;
+  }
 };
 
 // Axis-aligned box; top-left y is the top.
-class Quad : public ICollisionStructure {
+class Quad final : public ICollisionStructure {
  public:
   // Top-left, top-right, bottom-right, bottom-left.
   std::array<Vector2d, 4> corners;
@@ -157,6 +197,18 @@ class Quad : public ICollisionStructure {
   bool IntersectSegment(const Vector2d& start, const Vector2d& end, IntersectionResult& result) const override;
   bool IntersectSphere(const Vector2d& center, const Vector2d& oldCenter, double radius, IntersectionResult& result) const override;
   bool IntersectPoint(const Vector2d&, double, double, IntersectionResult&) const override { return false; }
+
+  // True only where IntersectSphere surely misses: the centre lies further than twice the
+  // radius (and a margin no rounding reaches) from the box's nearest point along an axis.
+  // NaN, negative or huge radii are never far.
+  bool IsFarFrom(const Vector2d& center, double radius) const {
+    if (!(radius >= 0.0 && radius < 1e9)) return false;
+    const double left = corners[0].x, right = corners[2].x, top = corners[0].y, bottom = corners[2].y;
+    const double dx = center.x - (center.x > right ? right : center.x < left ? left : center.x);
+    const double dy = center.y - (center.y > top ? top : center.y < bottom ? bottom : center.y);
+    const double reach = radius * 2.0 + 1e-3;
+    return dx > reach || -dx > reach || dy > reach || -dy > reach;
+  }
 };
 
 }  // namespace VerletPhysics

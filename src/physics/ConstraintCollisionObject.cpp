@@ -26,13 +26,22 @@ void ConstraintCollisionObject::Satisfy(double tpf) {
   if (collisionCallback) collisionCallback(*contact);
 }
 
+void ConstraintCollisionObject::Recognise() {
+  knownStructure_ = collisionStructure;
+  knownPointer_ = collisionStructure.get();
+  heightMap_ = dynamic_cast<const CollisionHeightMap*>(knownPointer_);
+  box_ = dynamic_cast<const Quad*>(knownPointer_);
+}
+
 const IntersectionResult* ConstraintCollisionObject::CheckParticles(const std::vector<ParticlePtr>& ps, IntersectionResult& scratch,
                                                                     double tpf) {
   if (!collisionStructure) return nullptr;
+  const CollisionHeightMap* map = heightMap();
   bool hit = false;
   for (size_t i = ps.size(); i-- > 0;) {
     Particle& p = *ps[i];
-    if (collisionStructure->IntersectSegment(p.oldPosition, p.position, scratch)) {
+    if (map ? map->IntersectSegment(p.oldPosition, p.position, scratch)
+            : collisionStructure->IntersectSegment(p.oldPosition, p.position, scratch)) {
       lastCollision.Set(scratch);
       RespondHard(p, scratch, tpf);
       hit = true;
@@ -86,9 +95,12 @@ const IntersectionResult* ConstraintCollisionEndgate::CheckCollisionsAndRespond(
   collided = false;
   if (!collisionStructure) return nullptr;
   bool hit = false;
+  // The gate is far from the sled most of the race: a box is first tested broadly.
+  const Quad* gate = box();
   for (const CollisionPoint& point : collisionPoints) {
     Particle& p = *point.particle;
     if (p.oldPosition == p.position) continue;
+    if (gate && gate->IsFarFrom(p.position, point.radius)) continue;
     if (!collisionStructure->IntersectSphere(p.position, p.oldPosition, point.radius, result)) continue;
     collided = true;
     hit = true;

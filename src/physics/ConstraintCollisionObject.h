@@ -58,7 +58,29 @@ class ConstraintCollisionObject : public IConstraintPrecise {
  protected:
   // Segment tests of each particle's motion, last array index first.
   const IntersectionResult* CheckParticles(const std::vector<ParticlePtr>& ps, IntersectionResult& scratch, double tpf);
+  // The structure as a height map or a box (else null), so their queries are called directly.
+  const CollisionHeightMap* heightMap() {
+    if (!IsKnown()) Recognise();
+    return heightMap_;
+  }
+  const Quad* box() {
+    if (!IsKnown()) Recognise();
+    return box_;
+  }
   bool active_ = true;
+
+ private:
+  // The same object and owner as last recognised. The weak reference keeps the owner's count
+  // alive, so a new structure cannot pass for the old one at a reused address.
+  bool IsKnown() const {
+    return collisionStructure.get() == knownPointer_ && !knownStructure_.owner_before(collisionStructure) &&
+           !collisionStructure.owner_before(knownStructure_);
+  }
+  void Recognise();
+  std::weak_ptr<ICollisionStructure> knownStructure_;
+  const ICollisionStructure* knownPointer_ = nullptr;
+  const CollisionHeightMap* heightMap_ = nullptr;
+  const Quad* box_ = nullptr;
 };
 
 // A collision for a chosen, changeable set of particles.

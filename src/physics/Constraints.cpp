@@ -36,19 +36,6 @@ void ConstraintHoleshotDevice::Satisfy(double tpf) {
   if (d.lengthSquared() < 0.8 * restLength * restLength && releasable) active_ = false;
 }
 
-void ConstraintSpring::SpringCorrection(const Vector2d& d, double len, double tpf) {
-  const double k = stiffness * (len - restLength) / std::max(len * invWeightTotal, std::numeric_limits<double>::denorm_min()) * tpf;
-  Move(d, k);
-}
-
-void ConstraintSpring::Satisfy(double tpf) {
-  if (!active_) return;
-  const Vector2d d = particle1->position - particle0->position;
-  const double len = d.length();
-  currentLength = len;
-  if (len != restLength) SpringCorrection(d, len, tpf);
-}
-
 void ConstraintPushingSpring::Satisfy(double tpf) {
   if (!active_) return;
   const Vector2d d = particle1->position - particle0->position;

@@ -1,6 +1,8 @@
 #pragma once
 // Two-particle distance constraints, velocity dampers and simple position limits.
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 
 #include "physics/Interfaces.h"
@@ -96,11 +98,20 @@ class ConstraintSpring : public ConstraintStick {
   ConstraintSpring(ParticlePtr p0, ParticlePtr p1, double springStiffness)
       : ConstraintStick(std::move(p0), std::move(p1)), stiffness(springStiffness) {}
   ConstraintSpring(ParticlePtr p0, ParticlePtr p1) : ConstraintSpring(std::move(p0), std::move(p1), 36.0) {}
-  void Satisfy(double tpf) override;
+  void Satisfy(double tpf) override {
+    if (!active_) return;
+    const Vector2d d = particle1->position - particle0->position;
+    const double len = d.length();
+    currentLength = len;
+    if (len != restLength) SpringCorrection(d, len, tpf);
+  }
 
  protected:
   // The spring correction with its denominator floored at the smallest positive double.
-  void SpringCorrection(const Vector2d& d, double len, double tpf);
+  void SpringCorrection(const Vector2d& d, double len, double tpf) {
+    const double k = stiffness * (len - restLength) / std::max(len * invWeightTotal, std::numeric_limits<double>::denorm_min()) * tpf;
+    Move(d, k);
+  }
 };
 
 class ConstraintPushingSpring : public ConstraintSpring {

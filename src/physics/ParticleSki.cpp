@@ -87,10 +87,12 @@ void ConstraintCollisionParticleSki::ResetOldSkiPositions() {
 const IntersectionResult* ConstraintCollisionParticleSki::CheckCollisionsAndRespond(double tpf) {
   collided = false;
   if (!physicsObject || !ski) return nullptr;
+  const CollisionHeightMap* map = heightMap();
   for (const auto& nodePtr : ski->skiNodes) {
     ParticleSki::SkiParticle& node = *nodePtr;
     if (nodePtr == ski->support() || node.position == node.oldCollisionPosition) continue;
-    if (collisionStructure && collisionStructure->IntersectPoint(node.position, 0.0, node.position.x, result)) {
+    if (map ? map->IntersectPoint(node.position, 0.0, node.position.x, result)
+            : collisionStructure && collisionStructure->IntersectPoint(node.position, 0.0, node.position.x, result)) {
       collided = true;
       lastCollision.Set(result);
       RespondHard(node, result, tpf);

@@ -26,6 +26,8 @@ enum OpKind : unsigned char {
   kStick,
   kSpringDamped,
   kDamper,
+  // ConstraintSpring, satisfied inline.
+  kSpring,
   kFold,
   kAngular,
   kDirectional,
@@ -38,6 +40,7 @@ enum OpKind : unsigned char {
   kOtherStick,
   kOtherDamper,
   kOtherPin,
+  kOtherWall,
   // Wheel::Integrate of a wheel without particles of its own: its own fields only.
   kWheelIntegrate,
   // Ground and box collisions, called through their own Satisfy; what each touches is listed
@@ -55,18 +58,20 @@ OpKind Classify(const IConstraint& c) {
   if (type == typeid(ConstraintStick)) return kStick;
   if (type == typeid(ConstraintSpringDamped)) return kSpringDamped;
   if (type == typeid(ConstraintDamper)) return kDamper;
+  if (type == typeid(ConstraintSpring)) return kSpring;
   if (type == typeid(Constraint180)) return kFold;
   if (type == typeid(ConstraintAngularSuspension)) return kAngular;
   if (type == typeid(ConstraintDirectionalSuspension)) return kDirectional;
   if (type == typeid(ConstraintDirectionalSuspensionTwoWay)) return kTwoWay;
   // Each of these reads and writes only its two particles, its own fields and tpf.
   if (type == typeid(ConstraintDummyStick) || type == typeid(ConstraintPushingStick) || type == typeid(ConstraintPullingStick) ||
-      type == typeid(ConstraintHoleshotDevice) || type == typeid(ConstraintSpring) || type == typeid(ConstraintPushingSpring) ||
+      type == typeid(ConstraintHoleshotDevice) || type == typeid(ConstraintPushingSpring) ||
       type == typeid(ConstraintPullingSpring) || type == typeid(ConstraintPushingSpringDamped) ||
       type == typeid(ConstraintPullingSpringDamped))
     return kOtherStick;
   if (type == typeid(ConstraintAssymetricDamper) || type == typeid(ConstraintStickDamper)) return kOtherDamper;
-  if (type == typeid(ConstraintPosition) || type == typeid(ConstraintVerticalWall)) return kOtherPin;
+  if (type == typeid(ConstraintPosition)) return kOtherPin;
+  if (type == typeid(ConstraintVerticalWall)) return kOtherWall;
   if (type == typeid(ConstraintCollisionObject)) return kCollideBody;
   if (type == typeid(ConstraintCollisionParticles)) return kCollideParticles;
   if (type == typeid(ConstraintCollisionParticleSki)) return kCollideSki;
@@ -134,67 +139,78 @@ void CollisionTouched(IConstraint& c, unsigned char kind, std::vector<Particle*>
   out.push_back(base.collisionCallback || !IsPlainGround(ground) ? KeepInPlace() : Key(ground));
 }
 
-// The particles a scheduled kind reads or writes (any of their fields). Beside them its
-// Satisfy reads only its own fields and tpf, and writes only its own fields. A collision's
-// list ends with its ground entry (see CollisionTouched).
+// The particles a scheduled kind other than a collision reads or writes (any of their fields),
+// at most four, into out; returns how many. Beside them its Satisfy reads only its own fields
+// and tpf, and writes only its own fields.
+int FixedTouched(IConstraint& c, unsigned char kind, Particle** out) {
+  switch (kind) {
+    case kStick:
+    case kSpringDamped:
+    case kSpring:
+    case kOtherStick: {
+      auto& s = static_cast<ConstraintStick&>(c);
+      out[0] = s.particle0.get();
+      out[1] = s.particle1.get();
+      return 2;
+    }
+    case kDamper:
+    case kOtherDamper: {
+      auto& d = static_cast<DamperBase&>(c);
+      out[0] = d.particles[0].get();
+      out[1] = d.particles[1].get();
+      return 2;
+    }
+    case kFold: {
+      auto& f = static_cast<Constraint180&>(c);
+      out[0] = f.part1.get();
+      out[1] = f.middle.get();
+      out[2] = f.part2.get();
+      return 3;
+    }
+    case kAngular: {
+      auto& a = static_cast<ConstraintAngularSuspension&>(c);
+      out[0] = a.directionParticle().get();
+      out[1] = a.particle0().get();
+      out[2] = a.particle1().get();
+      return 3;
+    }
+    case kDirectional: {
+      auto& d = static_cast<ConstraintDirectionalSuspension&>(c);
+      out[0] = d.directionParticle0().get();
+      out[1] = d.directionParticle1().get();
+      out[2] = d.particle0().get();
+      out[3] = d.particle1().get();
+      return 4;
+    }
+    case kTwoWay: {
+      auto& t = static_cast<ConstraintDirectionalSuspensionTwoWay&>(c);
+      out[0] = t.directionParticle().get();
+      out[1] = t.particle0().get();
+      out[2] = t.particle1().get();
+      return 3;
+    }
+    case kOtherPin:
+      out[0] = static_cast<ConstraintPosition&>(c).particle.get();
+      return 1;
+    case kOtherWall:
+      out[0] = static_cast<ConstraintVerticalWall&>(c).particle.get();
+      return 1;
+    default:
+      return 0;
+  }
+}
+
+// The particles a scheduled kind reads or writes (any of their fields). A collision's list
+// ends with its ground entry (see CollisionTouched).
 void Touched(IConstraint& c, unsigned char kind, std::vector<Particle*>& out) {
   out.clear();
   if (IsCollision(kind)) {
     CollisionTouched(c, kind, out);
     return;
   }
-  switch (kind) {
-    case kStick:
-    case kSpringDamped:
-    case kOtherStick: {
-      auto& s = static_cast<ConstraintStick&>(c);
-      out.push_back(s.particle0.get());
-      out.push_back(s.particle1.get());
-      return;
-    }
-    case kDamper:
-    case kOtherDamper: {
-      auto& d = static_cast<DamperBase&>(c);
-      out.push_back(d.particles[0].get());
-      out.push_back(d.particles[1].get());
-      return;
-    }
-    case kFold: {
-      auto& f = static_cast<Constraint180&>(c);
-      out.push_back(f.part1.get());
-      out.push_back(f.middle.get());
-      out.push_back(f.part2.get());
-      return;
-    }
-    case kAngular: {
-      auto& a = static_cast<ConstraintAngularSuspension&>(c);
-      out.push_back(a.directionParticle().get());
-      out.push_back(a.particle0().get());
-      out.push_back(a.particle1().get());
-      return;
-    }
-    case kDirectional: {
-      auto& d = static_cast<ConstraintDirectionalSuspension&>(c);
-      out.push_back(d.directionParticle0().get());
-      out.push_back(d.directionParticle1().get());
-      out.push_back(d.particle0().get());
-      out.push_back(d.particle1().get());
-      return;
-    }
-    case kTwoWay: {
-      auto& t = static_cast<ConstraintDirectionalSuspensionTwoWay&>(c);
-      out.push_back(t.directionParticle().get());
-      out.push_back(t.particle0().get());
-      out.push_back(t.particle1().get());
-      return;
-    }
-    case kOtherPin:
-      out.push_back(typeid(c) == typeid(ConstraintPosition) ? static_cast<ConstraintPosition&>(c).particle.get()
-                                                        : static_cast<ConstraintVerticalWall&>(c).particle.get());
-      return;
-    default:
-      return;
-  }
+  Particle* fixed[4];
+  const int n = FixedTouched(c, kind, fixed);
+  out.assign(fixed, fixed + n);
 }
 
 std::vector<const std::type_info*>& PlainBodyClasses() {
@@ -389,8 +405,19 @@ bool PassSchedule::MatchesConstraints(const std::vector<ConstraintPtr>& constrai
     // A constraint never classified is new, even at a freed one's address.
     if (k >= keySize || key_[k] != c || c->passKind_ == kUnclassified) return false;
     ++k;
+    const unsigned char kind = c->passKind_;
+    if (!IsCollision(kind)) {
+      Particle* fixed[4];
+      const size_t n = static_cast<size_t>(FixedTouched(*c, kind, fixed));
+      if (k + n > keySize) return false;
+      for (size_t j = 0; j < n; ++j) {
+        if (key_[k + j] != fixed[j]) return false;
+      }
+      k += n;
+      continue;
+    }
     std::vector<Particle*>& touched = TouchedScratch();
-    Touched(*c, c->passKind_, touched);
+    Touched(*c, kind, touched);
     const size_t n = touched.size();
     if (k + n > keySize) return false;
     for (size_t j = 0; j < n; ++j) {
@@ -511,6 +538,9 @@ void PassSchedule::Run(double tpf) const {
       }
       case kSpringDamped:
         SatisfySpringDamped(*static_cast<ConstraintSpringDamped*>(static_cast<IConstraint*>(s.target)), tpf);
+        break;
+      case kSpring:
+        static_cast<ConstraintSpring*>(static_cast<IConstraint*>(s.target))->ConstraintSpring::Satisfy(tpf);
         break;
       case kDamper:
         static_cast<ConstraintDamper*>(static_cast<IConstraint*>(s.target))->ConstraintDamper::Satisfy(tpf);

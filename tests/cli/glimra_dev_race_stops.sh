@@ -21,7 +21,7 @@ while read -r level tier; do
 done <<'LEVELS'
 forest_first_tracks 7
 forest_loop 7
-forest_ramp_park 12
+forest_ramp_park 10
 sweden_ice_run 9
 sweden_lakes 7
 sweden_night_powder 10

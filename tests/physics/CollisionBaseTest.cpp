@@ -119,6 +119,41 @@ TEST(CollisionBaseTest, EndGatePushesMovingPointsOutOfTheBox) {
   EXPECT_EQ(gate.CheckCollisionsAndRespond(kPass), nullptr);
 }
 
+// A collision calls its ground's queries directly once it knows the ground's class; a ground
+// swapped for another (a height map, a line, another map, a box) is met at once.
+TEST(CollisionBaseTest, SwappedGroundIsMetAtOnce) {
+  PhysicsObject body("b");
+  auto p = body.AddParticle(5, 1, 1);
+  auto first = Flat(0);
+  const std::weak_ptr<CollisionHeightMap> firstGround = first;
+  ConstraintCollisionObject ground(&body, std::move(first), 1, 1);
+  auto crossing = [&](double y) {
+    p->oldPosition = Vector2d(5, y + 0.01);
+    p->position = Vector2d(5, y - 0.01);
+    const IntersectionResult* hit = ground.CheckCollisionsAndRespond(kPass);
+    return hit ? hit->intersectionPoint.y : std::nan("");
+  };
+  EXPECT_NEAR(crossing(0), 0, 1e-12);
+  ground.collisionStructure = std::make_shared<Line>(Vector2d(0, 1), 5.0);
+  EXPECT_TRUE(std::isnan(crossing(0))) << "the old map is not asked any more";
+  EXPECT_TRUE(firstGround.expired()) << "nor kept";
+  EXPECT_NEAR(crossing(5), 5, 1e-12);
+  ground.collisionStructure = Flat(10);
+  EXPECT_NEAR(crossing(10), 10, 1e-12);
+  ground.collisionStructure = std::make_shared<Quad>(Vector2d(0, 3), Vector2d(10, 2));
+  EXPECT_NEAR(crossing(3), 3, 1e-12) << "the box's top";
+  ground.collisionStructure = nullptr;
+  EXPECT_TRUE(std::isnan(crossing(3)));
+
+  ConstraintCollisionEndgate gate(&body, std::make_shared<Quad>(Vector2d(100, 1), Vector2d(102, 0)), 0.01, 0.5);
+  gate.AddCollisionPoint(p, 0.3);
+  p->oldPosition = Vector2d(5.2, 0.5);
+  p->position = Vector2d(5, 0.5);
+  EXPECT_EQ(gate.CheckCollisionsAndRespond(kPass), nullptr) << "far from the gate";
+  gate.collisionStructure = std::make_shared<Quad>(Vector2d(4, 1), Vector2d(6, 0));
+  EXPECT_NE(gate.CheckCollisionsAndRespond(kPass), nullptr) << "the moved gate";
+}
+
 TEST(RollCageTest, JointsTieToFootrestAndFront) {
   struct Rig {
     std::vector<Vector2d> joints;

@@ -1,5 +1,7 @@
 // Lines, the collision height map and the box.
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <memory>
 
 #include <gtest/gtest.h>
@@ -168,6 +170,38 @@ TEST(QuadTest, SphereAndSegmentAgainstTheBox) {
   ASSERT_TRUE(box.IntersectSegment(Vector2d(2, 0.5), Vector2d(0.5, 0.5), r));
   EXPECT_EQ(r.collisionPrimitive, &box.lines[1]) << "enters through the right edge";
   EXPECT_FALSE(box.IntersectSegment(Vector2d(2, 3), Vector2d(2, 0.5), r)) << "crosses edge lines outside the box";
+}
+
+// The end gate's broad test skips the box test: it may call a point far only where the box
+// test misses, for any box (thin, inverted, huge) and radius (zero, tiny, negative, NaN).
+TEST(QuadTest, FarOnlyWhereTheSphereMisses) {
+  LogCapture log;
+  const Quad boxes[] = {Quad(Vector2d(0, 1), Vector2d(1, 0)), Quad(Vector2d(-1e6, 1e6), Vector2d(1e6, -1e6)),
+                        Quad(Vector2d(3, 3), Vector2d(3, 3)), Quad(Vector2d(2, -1), Vector2d(-2, 1))};
+  const double radii[] = {0.0, 1e-300, 0.3, 1.0, 25.0, 1e200, -1.0, std::nan("")};
+  std::uint64_t state = 12345;
+  auto next = [&] {
+    state = state * 6364136223846793005ull + 1442695040888963407ull;
+    return static_cast<double>(state >> 11) / 9007199254740992.0;
+  };
+  int far = 0;
+  for (const Quad& box : boxes) {
+    for (double r : radii) {
+      for (int i = 0; i < 2000; ++i) {
+        // Mostly near the box's edges, where rounding matters, some far out.
+        const double spread = i % 4 == 0 ? 100.0 : 3.0;
+        const Vector2d c(box.corners[i % 2 ? 0 : 2].x + (next() - 0.5) * spread * (std::isfinite(r) ? std::max(1.0, r) : 1.0),
+                         box.corners[i % 3 ? 0 : 2].y + (next() - 0.5) * spread);
+        IntersectionResult hit;
+        if (!box.IsFarFrom(c, r)) continue;
+        ++far;
+        EXPECT_FALSE(box.IntersectSphere(c, c, r, hit)) << "centre " << c.x << ", " << c.y << " radius " << r;
+      }
+    }
+  }
+  EXPECT_GT(far, 10000) << "the broad test skips most far points";
+  EXPECT_TRUE(boxes[0].IsFarFrom(Vector2d(10, 0.5), 1.0));
+  EXPECT_FALSE(boxes[0].IsFarFrom(Vector2d(3.0, 0.5), 1.0)) << "within twice the radius";
 }
 
 TEST(HeightMapTest, WheelOnPieceMeetsOnlyTheGroundAtEdges) {

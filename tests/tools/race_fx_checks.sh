@@ -1,9 +1,8 @@
 #!/usr/bin/env bash
 # The developer race's sounds and snow, as the game runs it headless:
 #   race_fx_checks.sh GLIMRA PNG_REGION_DIFF DATA WORKDIR
-# - the audio log of a held-throttle race (a tier-3 sled, which finishes the park at full throttle)
-#   holds the race playlist, the lane-0 engine start, the
-#   seven loops, a landing impact and the finish sound;
+# - the audio log of a held-throttle race on the level's own sled tier holds the race playlist, the
+#   lane-0 engine start, the seven loops, a landing impact and the finish sound;
 # - 900 frames in, the screenshot shows spray behind the sled: against the same frame without the
 #   sled particles (a content folder without SledParticles.json), the pixels behind the sled
 #   differ and those in front of it hardly do.
@@ -12,7 +11,7 @@ glimra=$1 diff=$2 data=$3 work=$4
 rm -rf "$work" && mkdir -p "$work"
 cd "$work"
 
-"$glimra" --headless --dev-race forest_ramp_park --tier 3 --input hold --audio-log a.jsonl --data-dir "$work/race" > race.txt
+"$glimra" --headless --dev-race forest_ramp_park --input hold --audio-log a.jsonl --data-dir "$work/race" > race.txt
 has() { grep -q -- "$1" a.jsonl || { echo "FAIL: a.jsonl has no $2" >&2; exit 1; }; }
 grep -qE '"event":"playlist".*"name":"race_playlist_random_[12]"' a.jsonl || { echo "FAIL: no switch to a race playlist" >&2; exit 1; }
 has '"clip":"engine_[24]stroke_start","event":"play"' "lane-0 engine start"

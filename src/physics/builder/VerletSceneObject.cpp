@@ -23,15 +23,33 @@ void VerletSceneObject::Start() {
 
 void VerletSceneObject::FixedUpdate() { UpdatePhysics(engine::Time::fixedDeltaTime()); }
 
+const std::vector<VerletSceneObject::BodyClass>& VerletSceneObject::BodyClasses() const {
+  const auto& bodies = physicsSystem->physicsObjects();
+  bool same = bodyClasses_.size() == bodies.size();
+  for (size_t b = 0; same && b < bodies.size(); ++b) {
+    // A body's address and class decide both casts.
+    same = bodyClasses_[b].body == bodies[b].get() && bodyClasses_[b].type == &typeid(*bodies[b]);
+  }
+  if (!same) {
+    bodyClasses_.clear();
+    for (const PhysicsObjectPtr& body : bodies) {
+      bodyClasses_.push_back(
+          {body.get(), &typeid(*body), dynamic_cast<Wheel*>(body.get()), dynamic_cast<const ParticleSki*>(body.get())});
+    }
+  }
+  return bodyClasses_;
+}
+
 bool VerletSceneObject::ReferencePosition(bool skiRule, engine::Vector2& mean) const {
   float sumX = 0.0f, sumY = 0.0f;
   int count = 0;
-  for (const PhysicsObjectPtr& body : physicsSystem->physicsObjects()) {
+  for (const BodyClass& known : BodyClasses()) {
+    const VerletPhysics::PhysicsObject* body = known.body;
     Vector2d p;
-    if (const auto* wheel = dynamic_cast<const Wheel*>(body.get())) {
+    if (const Wheel* wheel = known.wheel) {
       if (!wheel->center) continue;
       p = wheel->center->position;
-    } else if (const auto* ski = skiRule ? dynamic_cast<const ParticleSki*>(body.get()) : nullptr; ski && ski->center) {
+    } else if (const auto* ski = skiRule ? known.ski : nullptr; ski && ski->center) {
       p = ski->center->position;
     } else if (!body->particles.empty()) {
       p = body->particles[0]->position;
@@ -79,8 +97,8 @@ void VerletSceneObject::StoreOldPositions() {
 
 void VerletSceneObject::StoreOldAngles() {
   if (!physicsSystem) return;
-  for (const PhysicsObjectPtr& body : physicsSystem->physicsObjects()) {
-    if (auto* wheel = dynamic_cast<Wheel*>(body.get())) wheel->oldAngleLowFrequency = wheel->angle;
+  for (const BodyClass& known : BodyClasses()) {
+    if (Wheel* wheel = known.wheel) wheel->oldAngleLowFrequency = wheel->angle;
   }
 }
 

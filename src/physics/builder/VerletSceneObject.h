@@ -2,11 +2,17 @@
 // The scene component that owns a physics world, steps it and places its scene object at the
 // bodies' reference position.
 #include <memory>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/Component.h"
 #include "engine/Math.h"
 #include "physics/PhysicsSystem.h"
+
+namespace VerletPhysics {
+class ParticleSki;
+class Wheel;
+}  // namespace VerletPhysics
 
 namespace VerletBuilder {
 
@@ -49,6 +55,16 @@ class VerletSceneObject : public engine::Component {
  private:
   // The mean reference position of the bodies; false when no body has one.
   bool ReferencePosition(bool skiRule, engine::Vector2& mean) const;
+
+  // Each body as a wheel or a ski (else null), found once per body and class.
+  struct BodyClass {
+    const VerletPhysics::PhysicsObject* body;
+    const std::type_info* type;
+    VerletPhysics::Wheel* wheel;
+    const VerletPhysics::ParticleSki* ski;
+  };
+  const std::vector<BodyClass>& BodyClasses() const;
+  mutable std::vector<BodyClass> bodyClasses_;
 };
 
 }  // namespace VerletBuilder

@@ -75,6 +75,7 @@ void GameMode::AddPlayer(Player* player) {
   gameCore->AddPlayer(player);
   if (RaceCamera* camera = raceCamera()) camera->Track(&player->cameraTarget);
   players.push_back(player);
+  InitNameTag(*player);
 }
 
 void GameMode::RemovePlayer(Player* player) { gameCore->RemovePlayer(player); }

@@ -167,6 +167,16 @@ class GameMode : public engine::Component, public ModsGameMode {
   // Set by OnCrossedFinishLine for the current player; counts finishes (tests, harnesses).
   int currentPlayerFinishes = 0;
 
+  // ---- name tags (NameTags.cpp): a participant's tag is set up as it is added, asking this
+  // mode whether names, mod icons and sled power show.
+  static constexpr float nameTagHideDelay = 0.35f;
+  void InitNameTag(Player& player);
+  void InitNameTags();
+  void ShowNameTags();
+  // 0: at once, unanimated.
+  void HideNameTags(float delay);
+  void ShowNameTagBriefly(Player& player, bool isLocal, bool remainVisible);
+
  private:
   // The participant added, and the promise that gives it once `loaded` settles.
   Tessolt::Promise<Player*> Added(Player* player, Tessolt::Deferred<> loaded);

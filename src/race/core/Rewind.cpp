@@ -58,6 +58,7 @@ void Rewind::Open() {
   engine::Time::SetTimeScale(0);
   InitReplays();
   if (view.show) view.show();
+  mode_.HideNameTags(0);
   if (RaceCamera* cam = camera()) currentCameraOffset = cam->errorOffset;
 }
 

@@ -173,6 +173,14 @@ Player* Player::InstantiateReplay(Tessolt::Deferred<> deferred, const RaceTrack&
   return p;
 }
 
+void Player::CameraView::HideNameTag() {
+  if (player_.graphics && player_.graphics->nickCanvas) player_.graphics->nickCanvas->Hide(0);
+}
+
+void Player::CameraView::ShowNameTagBriefly(bool isLocal, bool remainVisible) {
+  if (player_.gameMode) player_.gameMode->ShowNameTagBriefly(player_, isLocal, remainVisible);
+}
+
 void Player::Init(const RaceTrack& track, const Equipment& eq, bool shouldRecordReplay, Type kind) {
   level = &track;
   type = kind;

@@ -122,6 +122,8 @@ class Player : public engine::Component, public StartGateParticipant, public Gho
     explicit CameraView(Player& p) : player_(p) {}
     engine::Vector3 riderPosition() const override { return player_.riderPosition(); }
     bool hasFinishedLoading() const override { return player_.hasFinishedLoading; }
+    void HideNameTag() override;
+    void ShowNameTagBriefly(bool isLocal, bool remainVisible) override;
 
    private:
     Player& player_;

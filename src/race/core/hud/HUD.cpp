@@ -35,6 +35,20 @@ void HUDPointerButton::Set(bool down) {
 
 // ---- HUDGame
 
+namespace {
+
+// "RRGGBB" of a colour, for rich-text tags, into the caller's buffer.
+std::string_view HexOf(const engine::Color& color, char (&out)[7]) {
+    const float channels[] = {color.r, color.g, color.b};
+    for (int i = 0; i < 3; ++i) {
+        const int v = static_cast<int>(std::lround(std::clamp(channels[i], 0.0f, 1.0f) * 255.0f));
+        std::snprintf(out + 2 * i, 3, "%02X", v);
+    }
+    return {out, 6};
+}
+
+}  // namespace
+
 void HUDGame::Show(GameMode* m) {
     if (!m || m->isExiting) return;
     if (gravityDisplay) gravityDisplay->gameObject().SetActive(false);
@@ -49,6 +63,8 @@ void HUDGame::Show(GameMode* m) {
     // The duel's countdowns show in the duel only; there, the challenge's header (not the
     // team race's) heads the race-end countdown.
     const bool duel = m->gameModeType() == GameModeType::Versus;
+    if (topBarCareer) topBarCareer->SetActive(!duel);
+    if (topBarVersus) topBarVersus->SetActive(duel);
     if (versus.root) versus.root->SetActive(duel);
     if (versus.raceEndsInHeaderChallenge) versus.raceEndsInHeaderChallenge->SetActive(true);
     if (versus.raceEndsInHeaderTeams) versus.raceEndsInHeaderTeams->SetActive(false);
@@ -56,6 +72,11 @@ void HUDGame::Show(GameMode* m) {
     if (pauseButton) pauseButton->gameObject().SetActive(action != GameMode::PauseExitAction::None);
     if (pauseButtonPauseIcon) pauseButtonPauseIcon->SetActive(action == GameMode::PauseExitAction::Pause);
     if (pauseButtonExitIcon) pauseButtonExitIcon->SetActive(action == GameMode::PauseExitAction::Exit);
+    if (versus.yourNameLabel) {
+        char hex[7];
+        versus.yourNameLabel->SetText("<color=#" + std::string(HexOf(versus.yellowColor, hex)) + ">" +
+                                      ZarnNet::GlobalSettings::playerUsername() + "</color>");
+    }
     isLoginButtonEnabled(!ZarnNet::GlobalSettings::isLoggedIn() && m->gameModeType() == GameModeType::Career);
     SetHidden(false);
     ShowOnboardingArrows(false);
@@ -133,7 +154,9 @@ void HUDGame::SetTime(float seconds) {
     HUDCallLog::Add("HUDGame.SetTime", {seconds});
     if (seconds == cachedTime) return;
     cachedTime = seconds;
-    if (timeLabel) timeLabel->SetText(hudtext::TimeLabel(seconds, timeLabelText_, timeLabel_));
+    const std::string_view text = hudtext::TimeLabel(seconds, timeLabelText_, timeLabel_);
+    if (timeLabel) timeLabel->SetText(text);
+    if (versus.currentTimeLabel) versus.currentTimeLabel->SetText(text);
     if (seconds > 2 && topBarAnimator) topBarAnimator->SetBool("ShowWarning", false);
 }
 
@@ -143,7 +166,12 @@ void HUDGame::SetLap(int32_t lap, int32_t laps) {
     cachedLapCurrent = lap;
     cachedLapAmount = laps;
     if (lapLabel) lapLabel->SetText(hudtext::LapLabel(lap, laps, lapLabel_));
-    if (lapCounterAnimator) lapCounterAnimator->SetTrigger("Trigger");
+    if (versus.lapLabel) {
+        char hex[7];
+        versus.lapLabel->SetText(hudtext::LapLabel(lap, laps, versusLapLabel_, HexOf(versus.blueColor, hex)));
+    }
+    const bool duel = topBarVersus && topBarVersus->activeSelf();
+    if (engine::Animator* counter = duel ? lapCounterAnimatorVersus : lapCounterAnimatorCareer) counter->SetTrigger("Trigger");
 }
 
 void HUDGame::SetPosition(int32_t place, int32_t count) {
@@ -151,7 +179,14 @@ void HUDGame::SetPosition(int32_t place, int32_t count) {
     if (place == cachedPosition && count == cachedTotal) return;
     cachedPosition = place;
     cachedTotal = count;
-    if (positionLabel) positionLabel->SetText(hudtext::PositionLabel(place, count, HUDColors::yellow, positionLabel_));
+    char hex[7];
+    const std::string_view text = hudtext::PositionLabel(place, count, HexOf(versus.yellowColor, hex), positionLabel_);
+    if (positionLabel) positionLabel->SetText(text);
+    if (versus.positionLabel) versus.positionLabel->SetText(text);
+}
+
+void HUDGame::SetOpponent(std::string_view name) {
+    if (versus.opponentNameLabel) versus.opponentNameLabel->SetText(name);
 }
 
 void HUDGame::ShowMidScreenText(std::string_view text, float duration, float scale) {
@@ -214,12 +249,7 @@ namespace {
 
 std::string Colored(const engine::Color& color, std::string_view text) {
     char hex[7];
-    const float channels[] = {color.r, color.g, color.b};
-    for (int i = 0; i < 3; ++i) {
-        const int v = static_cast<int>(std::lround(std::clamp(channels[i], 0.0f, 1.0f) * 255.0f));
-        std::snprintf(hex + 2 * i, 3, "%02X", v);
-    }
-    return "<color=#" + std::string(hex, 6) + ">" + std::string(text) + "</color>";
+    return "<color=#" + std::string(HexOf(color, hex)) + ">" + std::string(text) + "</color>";
 }
 
 void MoveRow(engine::RectTransform* row, const engine::RectTransform* slot) {

@@ -56,8 +56,17 @@ private:
 
 class HUDGame : public engine::Component {
 public:
-    // The duel's countdowns under the top bar: the challenge's time left, then the race's end.
+    // The duel's top bar: its own place, lap and time, both riders' names, and under it the
+    // countdowns (the challenge's time left, then the race's end) and the two best times.
     struct Versus {
+        engine::Text* positionLabel = nullptr;
+        engine::RectTransform* lapTransform = nullptr;
+        engine::Text* lapLabel = nullptr;
+        engine::RectTransform* currentTimeTransform = nullptr;
+        engine::Text* currentTimeLabel = nullptr;
+        engine::Text* yourNameLabel = nullptr;
+        engine::Text* opponentNameLabel = nullptr;
+        // The countdowns' group.
         engine::GameObject* root = nullptr;
         engine::GameObject* challengeTimeRoot = nullptr;
         engine::Text* challengeTime = nullptr;
@@ -74,6 +83,8 @@ public:
         engine::RectTransform* yourBestTimeObject = nullptr;
         engine::RectTransform* firstPlaceParent = nullptr;
         engine::RectTransform* secondPlaceParent = nullptr;
+        engine::Color yellowColor{255 / 255.0f, 210 / 255.0f, 60 / 255.0f, 1};  // HUDColors::yellow
+        engine::Color blueColor{90 / 255.0f, 180 / 255.0f, 255 / 255.0f, 1};   // HUDColors::blue
         engine::Color redColor{1, 0, 0, 1};
         engine::Color greenColor{0.3f, 1, 0.4f, 1};
         std::optional<double> yourBestTime, opponentBestTime;
@@ -101,7 +112,11 @@ public:
     engine::Text* midScreenText = nullptr;
     engine::Animator* animatorShowMidScreenText = nullptr;
     engine::Animator* topBarAnimator = nullptr;
-    engine::Animator* lapCounterAnimator = nullptr;
+    // The career bar and the duel's; one shows, by the mode. Both bars' labels are written.
+    engine::GameObject* topBarCareer = nullptr;
+    engine::GameObject* topBarVersus = nullptr;
+    engine::Animator* lapCounterAnimatorCareer = nullptr;
+    engine::Animator* lapCounterAnimatorVersus = nullptr;
     engine::Animator* animatorRestart = nullptr;
     engine::Button* pauseButton = nullptr;
     engine::Button* loginButton = nullptr;
@@ -134,6 +149,8 @@ public:
     void SetLap(int32_t lap, int32_t laps);
     void SetPosition(int32_t place, int32_t count);
     void ShowMidScreenText(std::string_view text, float duration, float scale);
+    // The opponent's name on the duel bar.
+    void SetOpponent(std::string_view name);
     void SetGravity(float value, float min, float max);
     // The duel's countdowns, "mm:ss" taken up to the next whole second.
     void SetChallengeTime(float seconds);
@@ -174,7 +191,7 @@ private:
     bool loginSyncingWasAllowed_ = true;
     hudtext::TimeBuffer timeLabelText_{};
     hudtext::CountdownBuffer challengeTimeText_{}, raceEndText_{};
-    hudtext::LabelBuffer timeLabel_{}, lapLabel_{}, positionLabel_{};
+    hudtext::LabelBuffer timeLabel_{}, lapLabel_{}, positionLabel_{}, versusLapLabel_{};
 };
 
 // The spectator HUD, shown while watching runs: time, lap and place of the watched participant,
@@ -275,4 +292,7 @@ HUDGame* BuildGame(engine::Transform& root);
 HUDSpectator* BuildSpectator(engine::Transform& root);
 // The eight speed-boost comment terms.
 const std::vector<std::string>& SpeedBoostCommentKeys();
+// The interface icon atlas (data/UI/Icons, the mods' icons among them), read once; none when
+// it cannot be read (logged).
+const engine::SpriteAtlasRef& InterfaceIcons();
 }  // namespace hudlayout

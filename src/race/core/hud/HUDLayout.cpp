@@ -154,6 +154,8 @@ void DressPanel(RaceButtonHandler& h) {
 
 }  // namespace
 
+const engine::SpriteAtlasRef& InterfaceIcons() { return Icons(); }
+
 const std::vector<std::string>& SpeedBoostCommentKeys() {
     static const std::vector<std::string> keys = {
         "HUD/SpeedBoost/1", "HUD/SpeedBoost/2", "HUD/SpeedBoost/3", "HUD/SpeedBoost/4",
@@ -202,19 +204,56 @@ HUDGame* BuildGame(engine::Transform& root) {
     }
     game->animatorRestart = restartAnim;
 
-    // Top bar: lap, time, place.
+    // Top bars: lap, time and place; the duel's with both riders' names and its countdowns.
     RectTransform* top = Box(s, "TopBar", {0.5f, 1}, {0.5f, 1}, {0, 0}, {1200, 190});
-    game->timeLabel = Label(*Box(*top, "Time", {0.5f, 1}, {0.5f, 1}, {0, -20}, {600, 120}), 96, engine::TextAnchor::MiddleCenter);
-    RectTransform* lap = Box(*top, "Lap", {0.5f, 1}, {0.5f, 1}, {-420, -34}, {220, 96});
-    game->lapLabel = Label(*Box(*lap, "Label", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {220, 96}), 64, engine::TextAnchor::MiddleRight);
-    auto* lapAnim = lap->gameObject().AddComponent<engine::Animator>();
-    lapAnim->SetController(TriggerController("Trigger", Pop("Trigger", "Label", 0.4f, 1.3f)));
-    game->lapCounterAnimator = lapAnim;
-    game->positionLabel = Label(*Box(*top, "Place", {0.5f, 1}, {0.5f, 1}, {420, -34}, {220, 96}), 64, engine::TextAnchor::MiddleLeft);
+    struct BarLabels {
+        engine::Text *time, *lap, *place;
+        RectTransform *timeBox, *lapBox;
+        engine::Animator* lapCounter;
+    };
+    auto bar = [&](const char* name) {
+        RectTransform* b = Box(*top, name, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {1200, 190});
+        BarLabels l{};
+        l.timeBox = Box(*b, "Time", {0.5f, 1}, {0.5f, 1}, {0, -20}, {600, 120});
+        l.time = Label(*l.timeBox, 96, engine::TextAnchor::MiddleCenter);
+        l.lapBox = Box(*b, "Lap", {0.5f, 1}, {0.5f, 1}, {-420, -34}, {220, 96});
+        l.lap = Label(*Box(*l.lapBox, "Label", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {220, 96}), 64,
+                      engine::TextAnchor::MiddleRight);
+        l.lapCounter = l.lapBox->gameObject().AddComponent<engine::Animator>();
+        l.lapCounter->SetController(TriggerController("Trigger", Pop("Trigger", "Label", 0.4f, 1.3f)));
+        l.place = Label(*Box(*b, "Place", {0.5f, 1}, {0.5f, 1}, {420, -34}, {220, 96}), 64, engine::TextAnchor::MiddleLeft);
+        return std::pair{b, l};
+    };
+    auto [careerBar, career] = bar("Career");
+    game->topBarCareer = &careerBar->gameObject();
+    game->timeLabel = career.time;
+    game->lapLabel = career.lap;
+    game->positionLabel = career.place;
+    game->lapCounterAnimatorCareer = career.lapCounter;
+    auto [versusBar, duel] = bar("Versus");
+    game->topBarVersus = &versusBar->gameObject();
+    {
+        HUDGame::Versus& v = game->versus;
+        v.currentTimeTransform = duel.timeBox;
+        v.currentTimeLabel = duel.time;
+        v.lapTransform = duel.lapBox;
+        v.lapLabel = duel.lap;
+        v.positionLabel = duel.place;
+        game->lapCounterAnimatorVersus = duel.lapCounter;
+        // The names under the lap (yours) and the place (the opponent's).
+        v.yourNameLabel = Label(*Box(*versusBar, "YourName", {0.5f, 1}, {0.5f, 1}, {-420, -134}, {360, 50}), 40,
+                                engine::TextAnchor::MiddleRight);
+        v.opponentNameLabel = Label(*Box(*versusBar, "OpponentName", {0.5f, 1}, {0.5f, 1}, {420, -134}, {360, 50}), 40,
+                                    engine::TextAnchor::MiddleLeft);
+    }
+    game->topBarVersus->SetActive(false);
     {
         auto* anim = top->gameObject().AddComponent<engine::Animator>();
         auto c = std::make_shared<engine::AnimatorController>();
-        c->states = {{"HideWarning", nullptr, 1.0f}, {"ShowWarning", Pop("ShowWarning", "Time", 0.5f, 1.15f), 1.0f}};
+        std::vector<engine::CurveBinding> curves = Pop("ShowWarning", "Career/Time", 0.5f, 1.15f)->curves;
+        const engine::AnimationClipRef duelPop = Pop("ShowWarning", "Versus/Time", 0.5f, 1.15f);
+        curves.insert(curves.end(), duelPop->curves.begin(), duelPop->curves.end());
+        c->states = {{"HideWarning", nullptr, 1.0f}, {"ShowWarning", Clip("ShowWarning", 0.5f, false, std::move(curves)), 1.0f}};
         c->parameters = {{"ShowWarning", engine::AnimatorParameterType::Bool, 0}};
         anim->SetController(c);
         game->topBarAnimator = anim;
@@ -227,7 +266,7 @@ HUDGame* BuildGame(engine::Transform& root) {
     // countdown (or overtime) takes its place.
     {
         HUDGame::Versus& v = game->versus;
-        RectTransform* bar = Box(*top, "Versus", {0.5f, 0}, {0.5f, 1}, {0, 0}, {700, 80});
+        RectTransform* bar = Box(*versusBar, "Countdowns", {0.5f, 0}, {0.5f, 1}, {0, 0}, {700, 80});
         v.root = &bar->gameObject();
         RectTransform* challenge = Box(*bar, "ChallengeTime", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {700, 80});
         v.challengeTimeRoot = &challenge->gameObject();

@@ -462,6 +462,107 @@ TEST_F(HUDRaceTest, DuelBestTimeKeepsYourBetterOneAndMovesInOutOverASecond) {
     EXPECT_EQ(v.opponentBestTime, 62.0) << "the opponent's is always replaced";
 }
 
+// Exactly one top bar shows: the duel's in the duel, the career one everywhere else, and a
+// bar shown once is swapped when the HUD is shown again for another mode.
+TEST_F(HUDRaceTest, TheDuelHasItsOwnTopBarAndOtherModesTheCareerOne) {
+    struct Case {
+        GameModeType type;
+        bool duel;
+    };
+    const Case cases[] = {{GameModeType::Versus, true},    {GameModeType::Career, false}, {GameModeType::Unknown, false},
+                          {GameModeType::Event, false},    {GameModeType::Versus, true},  {GameModeType::Drillyard, false},
+                          {GameModeType::DailyDash, false}};
+    for (const Case& c : cases) {
+        mode->type = c.type;
+        HUDGame& game = Shown();
+        const int type = static_cast<int>(c.type);
+        ASSERT_TRUE(game.topBarCareer && game.topBarVersus);
+        EXPECT_EQ(game.topBarVersus->activeInHierarchy(), c.duel) << type;
+        EXPECT_EQ(game.topBarCareer->activeInHierarchy(), !c.duel) << type;
+        EXPECT_EQ(game.versus.currentTimeLabel->gameObject().activeInHierarchy(), c.duel) << type;
+        EXPECT_EQ(game.timeLabel->gameObject().activeInHierarchy(), !c.duel) << type;
+        EXPECT_EQ(game.versus.challengeTimeRoot->activeInHierarchy(), c.duel) << type;
+    }
+    // The duel bar's labels sit where the career ones do, its names under lap and place, all
+    // inside the safe area and clear of the countdowns below.
+    mode->type = GameModeType::Versus;
+    HUDGame& game = Shown();
+    HUDGame::Versus& v = game.versus;
+    const engine::Rect safe = engine::Canvas::SafeArea();
+    const engine::Rect time = ScreenRect(*v.currentTimeLabel->rectTransform());
+    const engine::Rect careerTime = ScreenRect(*game.timeLabel->rectTransform());
+    EXPECT_NEAR(time.x, careerTime.x, 0.5f);
+    EXPECT_NEAR(time.y, careerTime.y, 0.5f);
+    const engine::Rect lap = ScreenRect(*v.lapLabel->rectTransform()), place = ScreenRect(*v.positionLabel->rectTransform());
+    const engine::Rect you = ScreenRect(*v.yourNameLabel->rectTransform());
+    const engine::Rect them = ScreenRect(*v.opponentNameLabel->rectTransform());
+    const engine::Rect countdowns = ScreenRect(*engine::AsRect(v.root->transform()));
+    EXPECT_LT(lap.x + lap.width, time.x + time.width / 2) << "lap left of the time";
+    EXPECT_GT(place.x, time.x + time.width / 2) << "place right of it";
+    EXPECT_LE(you.y + you.height, lap.y + 0.5f) << "your name under the lap";
+    EXPECT_LE(them.y + them.height, place.y + 0.5f) << "the opponent's under the place";
+    EXPECT_LT(you.x + you.width, them.x) << "yours on the left";
+    for (const engine::Rect& r : {you, them}) {
+        EXPECT_GE(r.y, countdowns.y + countdowns.height - 0.5f) << "above the countdowns";
+        EXPECT_GE(r.x, safe.x - 0.5f);
+        EXPECT_LE(r.x + r.width, safe.x + safe.width + 0.5f);
+    }
+}
+
+// Place, lap and time are written into both bars, whichever shows; the lap counter that pops
+// is the visible bar's; the names: yours in the duel's yellow, the opponent's as given.
+TEST_F(HUDRaceTest, BothTopBarsFollowPlaceLapAndTimeAndTheDuelBarNamesBothRiders) {
+    ZarnNet::GlobalSettings::credential = std::make_shared<ZarnNet::Credential>("id", "Maja", "pw", ZarnNet::Authentication::User);
+    for (GameModeType type : {GameModeType::Career, GameModeType::Versus}) {
+        HUD::instance().RemoveGame();
+        mode->type = type;
+        HUDGame& game = Shown();
+        HUDGame::Versus& v = game.versus;
+        const bool duel = type == GameModeType::Versus;
+        struct Step {
+            const char* what;
+            float time;
+            int lap, laps, place, total;
+            const char *timeText, *careerLap, *duelLap, *placeText;
+        };
+        const Step steps[] = {
+            {"the start", 0, 1, 2, 1, 1, "00:00.<size=80%>000</size>", "1<size=60%>/2</size>",
+             "1<color=#5AB4FF><size=60%>/2</size></color>", "-"},
+            {"racing, last", 12.345f, 1, 2, 2, 2, "00:12.<size=80%>345</size>", "1<size=60%>/2</size>",
+             "1<color=#5AB4FF><size=60%>/2</size></color>", "2<size=60%>/2</size>"},
+            {"second lap, leading", 75.5f, 2, 2, 1, 2, "01:15.<size=80%>500</size>", "2<size=60%>/2</size>",
+             "2<color=#5AB4FF><size=60%>/2</size></color>", "<color=#FFD23C>1</color><size=60%>/2</size>"},
+        };
+        for (const Step& s : steps) {
+            game.SetTime(s.time);
+            game.SetLap(s.lap, s.laps);
+            game.SetPosition(s.place, s.total);
+            EXPECT_EQ(game.timeLabel->text(), s.timeText) << s.what;
+            EXPECT_EQ(v.currentTimeLabel->text(), s.timeText) << s.what;
+            EXPECT_EQ(game.lapLabel->text(), s.careerLap) << s.what;
+            EXPECT_EQ(v.lapLabel->text(), s.duelLap) << s.what;
+            EXPECT_EQ(game.positionLabel->text(), s.placeText) << s.what;
+            EXPECT_EQ(v.positionLabel->text(), s.placeText) << s.what;
+        }
+        // A new lap pops the visible bar's counter only.
+        engine::Engine::StepFrames(30);
+        game.SetLap(3, 3);
+        engine::Engine::StepFrames(1);
+        const bool careerPopped = game.lapCounterAnimatorCareer->GetCurrentAnimatorStateInfo().IsName("Trigger");
+        const bool duelPopped = game.lapCounterAnimatorVersus->GetCurrentAnimatorStateInfo().IsName("Trigger");
+        EXPECT_EQ(duelPopped, duel) << static_cast<int>(type);
+        EXPECT_EQ(careerPopped, !duel) << static_cast<int>(type);
+
+        EXPECT_EQ(v.yourNameLabel->text(), "<color=#FFD23C>Maja</color>");
+        game.SetOpponent("Rival");
+        EXPECT_EQ(v.opponentNameLabel->text(), "Rival");
+    }
+    ZarnNet::GlobalSettings::credential.reset();
+    HUD::instance().RemoveGame();
+    mode->type = GameModeType::Versus;
+    EXPECT_EQ(Shown().versus.yourNameLabel->text(), "<color=#FFD23C>You</color>") << "nobody signed in";
+}
+
 class HUDLoginTest : public HUDRaceTest {
 protected:
     void SetUp() override {
