@@ -54,10 +54,12 @@ void BM_DevRaceWithGhosts(benchmark::State& state) {
     double totalSeconds = 0;
     for (auto _ : state) {
         while (!DevRace::IsDone()) {
+            // The frame that finishes loading and puts the riders in is the load's, not the race's.
+            const bool racing = DevRace::state() == DevRace::State::Racing;
             const auto begin = std::chrono::steady_clock::now();
             engine::Engine::StepFrame();  // one 1/60 s fixed step a frame
             const double us = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - begin).count();
-            if (DevRace::state() == DevRace::State::Racing) stepMicros.push_back(us);
+            if (racing) stepMicros.push_back(us);
             totalSeconds += us / 1e6;
             if (stepMicros.size() > 60 * 700) break;
         }

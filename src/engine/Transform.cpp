@@ -13,6 +13,16 @@ namespace engine {
 Transform::Transform() = default;
 Transform::~Transform() = default;
 
+void Transform::DropKept() {
+  if (!tracked_) return;
+  tracked_ = positionKept_ = rotationKept_ = false;
+  for (Transform* c : children_) c->DropKept();
+}
+
+void Transform::Track() const {
+  for (const Transform* t = this; t && !t->tracked_; t = t->parent_) t->tracked_ = true;
+}
+
 Transform& Transform::root() {
   Transform* t = this;
   while (t->parent_) t = t->parent_;
@@ -44,6 +54,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     auto& sib = parent_->children_;
     sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
   }
+  DropKept();
   parent_ = newParent;
   if (parent_)
     parent_->children_.push_back(this);
@@ -57,7 +68,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     auto div = [](float a, float b) { return b == 0 ? 0.0f : a / b; };
     localScale_ = {div(worldScale.x, ps.x), div(worldScale.y, ps.y), div(worldScale.z, ps.z)};
   }
-  hasChanged = true;
+  Changed();
   const bool nowActive = go.activeInHierarchy();
   if (wasActive != nowActive) detail::WorldAccess::ActiveInHierarchyChanged(go, nowActive);
 }
@@ -177,27 +188,53 @@ Vector3 Transform::InverseTransformPoint(Vector3 world) const {
   return p;
 }
 
-Vector3 Transform::position() const { return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_; }
+// A kept value is the very result the walk gives (the same operations on the same values), so
+// keeping changes no bit of any placement.
+Vector3 Transform::position() const {
+  if (!parent_) return localPosition_;
+  if (!positionKept_) {
+    worldPosition_ = parent_->TransformPoint(localPosition_);
+    positionKept_ = true;
+    Track();
+  }
+  return worldPosition_;
+}
 
 void Transform::SetPosition(Vector3 p) {
   localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p;
-  hasChanged = true;
+  Changed();
 }
 
 Quaternion Transform::rotation() const {
   if (!parent_) return localRotation_;
+  if (rotationKept_) return worldRotation_;
+  // Down from the nearest parent with a kept rotation (or the root), keeping each on the way.
   const Transform* chain[kChainRoom];
   int n = 0;
-  if (!RootFirst(this, chain, n)) return Normalized(Mul(parent_->rotation(), localRotation_));
-  Quaternion r = chain[n - 1]->localRotation_;
-  for (int i = n - 2; i >= 0; --i) r = Normalized(Mul(r, chain[i]->localRotation_));
+  const Transform* t = this;
+  for (; t->parent_ && !t->rotationKept_; t = t->parent_) {
+    if (n == kChainRoom) {
+      worldRotation_ = Normalized(Mul(parent_->rotation(), localRotation_));
+      rotationKept_ = true;
+      Track();
+      return worldRotation_;
+    }
+    chain[n++] = t;
+  }
+  Quaternion r = t->parent_ ? t->worldRotation_ : t->localRotation_;
+  for (int i = n - 1; i >= 0; --i) {
+    r = Normalized(Mul(r, chain[i]->localRotation_));
+    chain[i]->worldRotation_ = r;
+    chain[i]->rotationKept_ = true;
+  }
+  Track();
   return r;
 }
 
 void Transform::SetRotation(Quaternion q) {
   q = Normalized(q);
   localRotation_ = parent_ ? Normalized(Mul(Quaternion::Inverse(parent_->rotation()), q)) : q;
-  hasChanged = true;
+  Changed();
 }
 
 Vector3 Transform::lossyScale() const {

@@ -35,11 +35,11 @@ class Transform : public Component {
   void DetachChildren();
 
   Vector3 localPosition() const { return localPosition_; }
-  void SetLocalPosition(Vector3 p) { localPosition_ = p; hasChanged = true; }
+  void SetLocalPosition(Vector3 p) { localPosition_ = p; Changed(); }
   Quaternion localRotation() const { return localRotation_; }
-  void SetLocalRotation(Quaternion q) { localRotation_ = q.normalized(); hasChanged = true; }
+  void SetLocalRotation(Quaternion q) { localRotation_ = q.normalized(); Changed(); }
   Vector3 localScale() const { return localScale_; }
-  void SetLocalScale(Vector3 s) { localScale_ = s; hasChanged = true; }
+  void SetLocalScale(Vector3 s) { localScale_ = s; Changed(); }
   Vector3 localEulerAngles() const { return localRotation_.eulerAngles(); }
   void SetLocalEulerAngles(Vector3 deg) { SetLocalRotation(Quaternion::Euler(deg)); }
 
@@ -68,11 +68,26 @@ class Transform : public Component {
 
  private:
   friend struct detail::WorldAccess;
+  void Changed() {
+    hasChanged = true;
+    if (tracked_) DropKept();
+  }
+  // Forgets the kept world values of this object and everything below it.
+  void DropKept();
+  // Marks this object and its parents as holding kept values (or having children that do), so a
+  // change above reaches them.
+  void Track() const;
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
   Vector3 localPosition_;
   Quaternion localRotation_;
   Vector3 localScale_ = Vector3::one();
+  // Kept world values; tracked_ is set on every object holding one and on all its parents.
+  mutable Vector3 worldPosition_;
+  mutable Quaternion worldRotation_;
+  mutable bool positionKept_ = false;
+  mutable bool rotationKept_ = false;
+  mutable bool tracked_ = false;
 };
 
 }  // namespace engine

@@ -1,6 +1,9 @@
-// Transforms: world placement through parents, reparenting, refused cycles, child order and paths,
+// Transforms: world placement through parents, kept world values, reparenting, refused cycles, child order and paths,
 // Euler round trips.
 #include <cmath>
+#include <functional>
+#include <utility>
+#include <vector>
 
 #include "EngineTest.h"
 #include "engine/Log.h"
@@ -62,6 +65,77 @@ TEST_F(EngineTest, ReparentingKeepsWorldPlacementUnlessAskedNot) {
   EXPECT_EQ(a->transform().childCount(), 1);
   EXPECT_EQ(b->transform().childCount(), 0);
   EXPECT_EQ(a->transform().Find("x"), &x->transform());
+}
+
+// World values kept between queries follow every change above them, bit for bit: each step
+// changes one link of a kept four-deep chain, and the leaf must read exactly what a fresh copy of
+// the chain (never asked before) gives.
+TEST_F(EngineTest, KeptWorldValuesFollowEveryChangeAbove) {
+  struct Link {
+    Vector3 position;
+    Quaternion rotation;
+    Vector3 scale;
+  };
+  auto fresh = [](const std::vector<Link>& links, Vector3& position, Quaternion& rotation) {
+    std::vector<Handle<GameObject>> chain;
+    for (const Link& l : links) {
+      chain.push_back(GameObject::Create("copy"));
+      if (chain.size() > 1) chain.back()->transform().SetParent(&chain[chain.size() - 2]->transform(), false);
+      chain.back()->transform().SetLocalPosition(l.position);
+      chain.back()->transform().SetLocalRotation(l.rotation);
+      chain.back()->transform().SetLocalScale(l.scale);
+    }
+    position = chain.back()->transform().position();
+    rotation = chain.back()->transform().rotation();
+    for (auto& g : chain) Destroy(g.Get());
+  };
+  auto other = GameObject::Create("other");
+  other->transform().SetLocalPosition({-3, 7, 1});
+  other->transform().SetLocalRotation(Quaternion::Euler(10, 20, 30));
+  std::vector<Handle<GameObject>> kept;
+  for (int i = 0; i < 4; ++i) {
+    kept.push_back(GameObject::Create("kept"));
+    if (i) kept.back()->transform().SetParent(&kept[i - 1]->transform(), false);
+    kept.back()->transform().SetLocalPosition({1.5f, 0.25f * i, 0});
+    kept.back()->transform().SetLocalRotation(Quaternion::Euler(0, 5.0f * i, 17.0f + 11.0f * i));
+  }
+  Transform& leaf = kept[3]->transform();
+  auto links = [&] {
+    std::vector<Link> out;
+    const Transform* first = kept[0]->transform().parent();
+    if (first) out.push_back({first->localPosition(), first->localRotation(), first->localScale()});
+    for (auto& g : kept) out.push_back({g->transform().localPosition(), g->transform().localRotation(), g->transform().localScale()});
+    return out;
+  };
+  const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+      {"nothing", [] {}},
+      {"root moved", [&] { kept[0]->transform().SetLocalPosition({4, -2, 0.5f}); }},
+      {"middle turned in the world", [&] { kept[1]->transform().SetRotation(Quaternion::Euler(0, 0, 73)); }},
+      {"middle scaled", [&] { kept[2]->transform().SetLocalScale({2, 0.5f, 1}); }},
+      {"middle placed in the world", [&] { kept[2]->transform().SetPosition({9, 9, 0}); }},
+      {"leaf turned", [&] { leaf.SetLocalRotation(Quaternion::Euler(0, 0, -40)); }},
+      {"root given a parent", [&] { kept[0]->transform().SetParent(&other->transform(), false); }},
+      {"new parent turned", [&] { other->transform().SetLocalRotation(Quaternion::Euler(0, 0, 120)); }},
+  };
+  for (const auto& [what, change] : changes) {
+    // Asked before the change too, so every link holds kept values.
+    (void)leaf.position();
+    (void)kept[1]->transform().rotation();
+    (void)leaf.rotation();
+    change();
+    Vector3 position;
+    Quaternion rotation;
+    fresh(links(), position, rotation);
+    const Vector3 p = leaf.position();
+    const Quaternion r = leaf.rotation();
+    EXPECT_EQ(p.x, position.x) << what;
+    EXPECT_EQ(p.y, position.y) << what;
+    EXPECT_EQ(p.z, position.z) << what;
+    EXPECT_EQ(r.x, rotation.x) << what;
+    EXPECT_EQ(r.y, rotation.y) << what;
+    EXPECT_EQ(r.z, rotation.z) << what;
+    EXPECT_EQ(r.w, rotation.w) << what;
+  }
 }
 
 TEST_F(EngineTest, ParentingUnderOwnDescendantIsRefused) {

@@ -2,6 +2,7 @@
 // refusal; a sled part's loads fall back to their second path and never fail; frame textures.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 
@@ -89,6 +90,33 @@ TEST_F(AssetLoadTest, KeysFallbacksAndRefusals) {
     EXPECT_EQ(refused->reason, "Unable to load asset with key SledParts/nope.");
     EXPECT_TRUE(capture.Contains(engine::LogLevel::Error, "Unable to load asset with key SledParts/nope."));
     EXPECT_TRUE(climbing->rejected) << "keys never leave the bundles folder";
+}
+
+// A folder's names are kept between lookups, yet a file added or removed is seen at once, with
+// the first name of a stem still winning (the folders' time stamps set an hour back, as on
+// shipped content, so the kept listing is used).
+TEST_F(AssetLoadTest, KeptFolderListingsFollowChanges) {
+    const fs::path folder = dir_.path() / "Bundles" / "RiderGear";
+    Put("RiderGear/helmet.png", "png");
+    auto age = [&](int minutes) { fs::last_write_time(folder, fs::file_time_type::clock::now() - std::chrono::minutes(minutes)); };
+    auto found = [](const char* key) {
+        const auto path = DownloadableAssetManager::Locate(key);
+        return path ? fs::path(*path).filename().string() : std::string("<none>");
+    };
+    age(60);
+    EXPECT_EQ(found("RiderGear/helmet"), "helmet.png");
+    EXPECT_EQ(found("RiderGear/boots"), "<none>");
+    Put("RiderGear/boots.obj", "obj");
+    Put("RiderGear/helmet.obj", "obj");
+    age(59);
+    EXPECT_EQ(found("RiderGear/boots"), "boots.obj") << "an added file is found";
+    EXPECT_EQ(found("RiderGear/helmet"), "helmet.obj") << "the first name of the stem wins";
+    fs::remove(folder / "helmet.obj");
+    age(58);
+    EXPECT_EQ(found("RiderGear/helmet"), "helmet.png") << "a removed file is no longer named";
+    fs::remove(folder / "helmet.png");
+    Put("RiderGear/other.txt", "");
+    EXPECT_EQ(found("RiderGear/helmet"), "<none>") << "a folder changed just now is listed again";
 }
 
 TEST_F(AssetLoadTest, SledPartLoadsNeverFail) {

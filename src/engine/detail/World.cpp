@@ -272,6 +272,7 @@ void WorldAccess::Finalize(Object& o) {
       auto& sib = p->children_;
       sib.erase(std::remove(sib.begin(), sib.end(), &t), sib.end());
       t.parent_ = nullptr;
+      t.DropKept();
     }
     w.objectsToCompact = true;  // dropped from the world list by CompactObjects
     return;
