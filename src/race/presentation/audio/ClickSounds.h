@@ -1,5 +1,5 @@
 #pragma once
-// Components a screen template puts beside a button or toggle so that using it plays a named
+// Components a screen template puts beside a button, dropdown or toggle so that using it plays a named
 // sound through the audio service. They never make the service: before it exists, nothing plays.
 #include <functional>
 #include <string>
@@ -8,6 +8,8 @@
 
 namespace engine {
 class Button;
+class Dropdown;
+class TextDropdown;
 class Toggle;
 }  // namespace engine
 
@@ -24,6 +26,24 @@ protected:
 
 private:
     int listener_ = 0;
+};
+
+// Plays on every change of either kind of dropdown on its object (once per change of each).
+class DropdownClickSound : public engine::Component {
+public:
+    std::string sound = "UI_interaction_general";
+    engine::Dropdown* dropdown = nullptr;
+    engine::TextDropdown* tmpDropdown = nullptr;
+
+    void OnClick(int value);
+
+protected:
+    void Awake() override;
+    void OnDestroy() override;
+
+private:
+    int dropdownListener_ = 0;
+    int tmpDropdownListener_ = 0;
 };
 
 class ToggleClickSound : public engine::Component {
