@@ -25,13 +25,15 @@ void ButtonClickSound::OnClick() { PlayIfService(sound); }
 void DropdownClickSound::Awake() {
     dropdown = GetComponent<engine::Dropdown>();
     tmpDropdown = GetComponent<engine::TextDropdown>();
+    dropdownAlive_ = dropdown;
+    tmpDropdownAlive_ = tmpDropdown;
     if (dropdown) dropdownListener_ = dropdown->onValueChanged.AddListener([this](int v) { OnClick(v); });
     if (tmpDropdown) tmpDropdownListener_ = tmpDropdown->onValueChanged.AddListener([this](int v) { OnClick(v); });
 }
 
 void DropdownClickSound::OnDestroy() {
-    if (dropdown && dropdownListener_) dropdown->onValueChanged.RemoveListener(dropdownListener_);
-    if (tmpDropdown && tmpDropdownListener_) tmpDropdown->onValueChanged.RemoveListener(tmpDropdownListener_);
+    if (dropdownAlive_ && dropdownListener_) dropdown->onValueChanged.RemoveListener(dropdownListener_);
+    if (tmpDropdownAlive_ && tmpDropdownListener_) tmpDropdown->onValueChanged.RemoveListener(tmpDropdownListener_);
     dropdownListener_ = tmpDropdownListener_ = 0;
 }
 

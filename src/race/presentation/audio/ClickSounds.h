@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/Component.h"
+#include "engine/Object.h"
 
 namespace engine {
 class Button;
@@ -42,6 +43,9 @@ protected:
     void OnDestroy() override;
 
 private:
+    // A dropdown destroyed first has taken its listeners with it.
+    engine::Handle<engine::Dropdown> dropdownAlive_;
+    engine::Handle<engine::TextDropdown> tmpDropdownAlive_;
     int dropdownListener_ = 0;
     int tmpDropdownListener_ = 0;
 };
