@@ -1,5 +1,6 @@
 #include "race/presentation/audio/ClickSounds.h"
 
+#include "engine/ui/Dropdown.h"
 #include "engine/ui/Selectable.h"
 #include "race/presentation/audio/Audio.h"
 
@@ -20,6 +21,23 @@ void ButtonClickSound::OnDestroy() {
 }
 
 void ButtonClickSound::OnClick() { PlayIfService(sound); }
+
+void DropdownClickSound::Awake() {
+    dropdown = GetComponent<engine::Dropdown>();
+    tmpDropdown = GetComponent<engine::TextDropdown>();
+    dropdownAlive_ = dropdown;
+    tmpDropdownAlive_ = tmpDropdown;
+    if (dropdown) dropdownListener_ = dropdown->onValueChanged.AddListener([this](int v) { OnClick(v); });
+    if (tmpDropdown) tmpDropdownListener_ = tmpDropdown->onValueChanged.AddListener([this](int v) { OnClick(v); });
+}
+
+void DropdownClickSound::OnDestroy() {
+    if (dropdownAlive_ && dropdownListener_) dropdown->onValueChanged.RemoveListener(dropdownListener_);
+    if (tmpDropdownAlive_ && tmpDropdownListener_) tmpDropdown->onValueChanged.RemoveListener(tmpDropdownListener_);
+    dropdownListener_ = tmpDropdownListener_ = 0;
+}
+
+void DropdownClickSound::OnClick(int /*value*/) { PlayIfService(sound); }
 
 void ToggleClickSound::Awake() {
     toggle = GetComponent<engine::Toggle>();

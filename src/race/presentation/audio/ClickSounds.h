@@ -1,13 +1,16 @@
 #pragma once
-// Components a screen template puts beside a button or toggle so that using it plays a named
+// Components a screen template puts beside a button, dropdown or toggle so that using it plays a named
 // sound through the audio service. They never make the service: before it exists, nothing plays.
 #include <functional>
 #include <string>
 
 #include "engine/Component.h"
+#include "engine/Object.h"
 
 namespace engine {
 class Button;
+class Dropdown;
+class TextDropdown;
 class Toggle;
 }  // namespace engine
 
@@ -24,6 +27,27 @@ protected:
 
 private:
     int listener_ = 0;
+};
+
+// Plays on every change of either kind of dropdown on its object (once per change of each).
+class DropdownClickSound : public engine::Component {
+public:
+    std::string sound = "UI_interaction_general";
+    engine::Dropdown* dropdown = nullptr;
+    engine::TextDropdown* tmpDropdown = nullptr;
+
+    void OnClick(int value);
+
+protected:
+    void Awake() override;
+    void OnDestroy() override;
+
+private:
+    // A dropdown destroyed first has taken its listeners with it.
+    engine::Handle<engine::Dropdown> dropdownAlive_;
+    engine::Handle<engine::TextDropdown> tmpDropdownAlive_;
+    int dropdownListener_ = 0;
+    int tmpDropdownListener_ = 0;
 };
 
 class ToggleClickSound : public engine::Component {

@@ -11,6 +11,7 @@
 #include "engine/Transform.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/ui/Dropdown.h"
 #include "engine/ui/Selectable.h"
 #include "level/builder/Level.h"
 #include "race/core/PausePopup.h"
@@ -356,6 +357,52 @@ TEST_F(AudioServiceTest, ClickSoundsNeedTheService) {
     engine::Destroy(go->GetComponent<ButtonClickSound>());
     engine::Engine::StepFrame();
     EXPECT_EQ(button->onClick.listenerCount(), 0);
+}
+
+// Each kind alone and both on one object: one sound per change of each, none without the service.
+TEST_F(AudioServiceTest, DropdownClickSoundPlaysOnEveryValueChange) {
+    struct Case {
+        const char* name;
+        bool plain, rich;
+    };
+    for (const Case c : {Case{"plain", true, false}, Case{"rich", false, true}, Case{"both", true, true}}) {
+        SCOPED_TRACE(c.name);
+        engine::Engine::Reset();
+        Audio::ClearPlayedSounds();
+        auto go = GameObject::Create("dropdown");
+        engine::Dropdown* plain = c.plain ? go->AddComponent<engine::Dropdown>() : nullptr;
+        engine::TextDropdown* rich = c.rich ? go->AddComponent<engine::TextDropdown>() : nullptr;
+        for (engine::DropdownBase* d : std::initializer_list<engine::DropdownBase*>{plain, rich})
+            if (d) d->AddOptions({"a", "b", "c"});
+        auto* sound = go->AddComponent<DropdownClickSound>();
+        EXPECT_EQ(sound->dropdown, plain);
+        EXPECT_EQ(sound->tmpDropdown, rich);
+        auto changeAll = [&](int v) {
+            if (plain) plain->SetValue(v);
+            if (rich) rich->SetValue(v);
+        };
+        changeAll(1);
+        EXPECT_FALSE(Audio::hasInstance()) << "a change never makes the service";
+
+        Audio::EnsureExistance();
+        changeAll(2);
+        changeAll(2);  // no change, no sound
+        if (plain) plain->SetValueWithoutNotify(0);
+        const size_t kinds = (c.plain ? 1u : 0u) + (c.rich ? 1u : 0u);
+        ASSERT_EQ(Audio::playedSounds().size(), kinds);
+        for (const auto& s : Audio::playedSounds()) EXPECT_EQ(s.name, "UI_interaction_general");
+
+        engine::Destroy(sound);
+        engine::Engine::StepFrame();
+        if (plain) {
+            EXPECT_EQ(plain->onValueChanged.listenerCount(), 0);
+        }
+        if (rich) {
+            EXPECT_EQ(rich->onValueChanged.listenerCount(), 0);
+        }
+        changeAll(1);
+        EXPECT_EQ(Audio::playedSounds().size(), kinds) << "removed with the component";
+    }
 }
 
 }  // namespace
