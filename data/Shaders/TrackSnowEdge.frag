@@ -18,7 +18,9 @@ void main() {
     float rows = float(textureSize(_TraceMask, 0).y);
     vec4 trace = textureLod(_TraceMask, vec2(u, (_PlayerIndex + 0.5) / rows), 0.0);
     float cut = max(trace.r, trace.g);
-    if (v_uv.y >= cut) discard;
+    // Nothing where the rider has not cut: the base's edge pixels, their centres just under the
+    // band, would otherwise pass as "below the cut".
+    if (cut <= 0.0 || v_uv.y >= cut) discard;
     float shade = 0.8 + 0.2 * (cut > 0.0 ? v_uv.y / cut : 0.0);
     fragColor = ApplyFog(vec4(_Color.rgb * shade, _Color.a));
 }

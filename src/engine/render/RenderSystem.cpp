@@ -313,9 +313,14 @@ void CollectItems(const Camera& cam, const Mat4& vp) {
     for (int s = 0; s < subMeshes; ++s) {
       const auto& idx = range ? range->subMeshes[static_cast<size_t>(s)] : e.mesh->GetTriangles(s);
       if (range) first = static_cast<uint32_t>(range->subMeshFirstIndex[static_cast<size_t>(s)]);
-      const auto count = static_cast<uint32_t>(idx.size() - idx.size() % 3);
-      const uint32_t at = first;
+      auto count = static_cast<uint32_t>(idx.size() - idx.size() % 3);
+      uint32_t at = first;
       first += static_cast<uint32_t>(idx.size());
+      if (s == 0 && !range && e.renderer->drawnTriangleCount >= 0) {
+        const auto skip = std::min(count, 3 * static_cast<uint32_t>(std::max(e.renderer->drawnFirstTriangle, 0)));
+        at += skip;
+        count = std::min(count - skip, 3 * static_cast<uint32_t>(e.renderer->drawnTriangleCount));
+      }
       if (count == 0) continue;
       const Material* mat = mats[std::min(static_cast<size_t>(s), mats.size() - 1)].get();
       if (!mat) continue;

@@ -31,6 +31,11 @@ class Renderer : public Component, public Registered<Renderer> {
   // With coversViewOf: the bottom part of that view (0..1 of its height) that nearer opaque
   // geometry always hides; the backdrop is not rasterised there.
   float viewHiddenBelow = 0.0f;
+  // With drawnTriangleCount at 0 or more: only that run of its first sub-mesh's triangles is
+  // drawn, from drawnFirstTriangle (a strip whose shader would discard the rest spares their
+  // fill); its box, and so its place in the draw order, stay the whole mesh's.
+  int drawnFirstTriangle = 0;
+  int drawnTriangleCount = -1;
 
   const std::vector<MaterialRef>& sharedMaterials() const { return sharedMaterials_; }
   void SetSharedMaterials(std::vector<MaterialRef> m) { sharedMaterials_ = std::move(m); ownMaterials_ = false; }

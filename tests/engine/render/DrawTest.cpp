@@ -423,6 +423,29 @@ TEST_F(Draw, ABackdropIsNotDrawnInTheRowsItSaysAreHidden) {
   }
 }
 
+// A renderer limited to a run of its mesh's triangles draws only those; the rest of the mesh
+// leaves the background, and a run past the end is cut at it.
+TEST_F(Draw, ARendererDrawsOnlyTheRunOfTrianglesItIsGiven) {
+  // Two quads side by side: triangles 0 and 1 on the left half, 2 and 3 on the right.
+  auto mesh = std::make_shared<Mesh>("two quads");
+  mesh->SetVertices({{-2, -2, 0}, {-2, 2, 0}, {0, -2, 0}, {0, 2, 0}, {2, -2, 0}, {2, 2, 0}});
+  mesh->SetTriangles({0, 1, 2, 2, 1, 3, 2, 3, 4, 4, 3, 5});
+  mesh->RecalculateBounds();
+  auto* r = Quad("two quads", {0, 0, 5}, 0, Unlit(Color(1, 0, 0, 1)), mesh);
+  const struct {
+    int first, count;
+    bool left, right;
+  } cases[] = {{0, -1, true, true}, {0, 2, true, false}, {2, 2, false, true}, {2, 40, false, true}, {1, 0, false, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "from " << c.first << ", " << c.count);
+    r->drawnFirstTriangle = c.first;
+    r->drawnTriangleCount = c.count;
+    Frame();
+    EXPECT_TRUE(Is(graphics->ReadPixel(24, 32), c.left ? kRed : kBlack));
+    EXPECT_TRUE(Is(graphics->ReadPixel(40, 32), c.right ? kRed : kBlack));
+  }
+}
+
 TEST_F(Draw, TexturesAndEditedMeshesReachTheScreen) {
   auto tex = std::make_shared<Texture2D>(2, 2);
   tex->filterMode = FilterMode::Point;

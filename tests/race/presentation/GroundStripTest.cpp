@@ -263,3 +263,61 @@ TEST_F(Strips, RidersOnOneStretchShareTheSnowEdgeStripButNotTheirRows) {
   edges[1]->Rebuild();
   EXPECT_NE(edges[1]->GetComponent<engine::MeshFilter>()->sharedMesh, edges[0]->GetComponent<engine::MeshFilter>()->sharedMesh);
 }
+
+// Each edge draws only the columns around the texels its row of the trace has cut (the shader
+// discards the rest): its own row, a row past the texture's last reading the last one, as the
+// shader's clamped lookup does; nothing cut in its stretch draws nothing.
+TEST_F(Strips, SnowEdgeDrawsOnlyTheColumnsAroundWhatItsRowHasCut) {
+  Make(false);
+  const float length = level->levelData->trackData->totalTrackLength();
+  level->traceResolution = 150;
+  const float texel = length / 150.0f;
+  level->raceCamera->transform().SetPosition({20, 5, -10});
+  auto sled = engine::GameObject::Create("sled");
+  const auto texelAt = [&](float x) { return static_cast<int>(std::floor(x / texel)); };
+  const struct {
+    const char* name;
+    int lane;
+    std::vector<std::pair<float, int>> cuts;  // x, row
+    float from, to;                           // the cut span to cover; none when from > to
+  } cases[] = {
+      {"nothing cut", 2, {}, 1, 0},
+      {"one texel of its row", 2, {{20, 2}}, 20, 20},
+      {"another row's cut", 1, {{20, 2}}, 1, 0},
+      {"both ends of its stretch", 0, {{15.2f, 0}, {24.8f, 0}}, 15.2f, 24.8f},
+      {"a lane past the last row reads the last", 6, {{17, 4}}, 17, 17},
+      {"cut only outside its stretch", 3, {{40, 3}}, 1, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    level->traceTexture = std::make_shared<engine::Texture2D>(150, Level::traceRows, true);
+    level->traceTexture->wrapModeV = engine::TextureWrapMode::Clamp;
+    for (const auto& [x, row] : c.cuts) level->traceTexture->SetPixel(texelAt(x), row, engine::Color(0.5f, 0, 0, 0));
+    Lane lane;
+    lane.lane = c.lane;
+    auto* edge = TrackSnowEdge::Create("Edge", nullptr, 0.45f);
+    edge->leftMargin = edge->rightMargin = 5.0f;
+    edge->followJoints = {&sled->transform()};
+    edge->Init(level, &lane);
+    edge->Rebuild();
+    TrackSnowEdge::LimitToCutColumns();
+    const auto* r = edge->GetComponent<engine::MeshRenderer>();
+    if (c.from > c.to) {
+      EXPECT_EQ(r->drawnTriangleCount, 0);
+    } else {
+      ASSERT_GT(r->drawnTriangleCount, 0);
+      EXPECT_EQ(r->drawnFirstTriangle % 2, 0) << "whole columns";
+      EXPECT_EQ(r->drawnTriangleCount % 2, 0);
+      const auto& v = edge->strip->vertices();
+      const float left = edge->transform().position().x;
+      const float x0 = left + v[static_cast<size_t>(r->drawnFirstTriangle)].x;
+      const float x1 = left + v[static_cast<size_t>(r->drawnFirstTriangle + r->drawnTriangleCount)].x;
+      const float cut0 = static_cast<float>(texelAt(c.from)) * texel, cut1 = static_cast<float>(texelAt(c.to) + 1) * texel;
+      EXPECT_LE(x0, std::max(cut0 - texel, left));
+      EXPECT_GE(x1, std::min(cut1 + texel, left + 10.0f));
+      EXPECT_GE(x0, cut0 - 2 * texel - groundstrip::kStep) << "no more than a texel and a column to spare";
+      EXPECT_LE(x1, cut1 + 2 * texel + groundstrip::kStep);
+    }
+    engine::DestroyImmediate(edge->gameObject());
+  }
+}

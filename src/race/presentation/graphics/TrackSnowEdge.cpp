@@ -9,6 +9,7 @@
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
 #include "engine/render/Curves.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/render/Renderer.h"
 #include "level/builder/Level.h"
 #include "level/builder/LevelCommons.h"
@@ -115,6 +116,7 @@ void TrackSnowEdge::Init(Level* newLevel, const SnowEdgeRider* newPlayer) {
                           level && level->traceResolution > 0 ? 1.0f / static_cast<float>(level->traceResolution) : 0.0f);
   player = newPlayer;
   if (auto* r = GetComponent<engine::MeshRenderer>()) r->SetSharedMaterial(materialClone);
+  engine::RenderSystem::AddBeforeDraw(&TrackSnowEdge::LimitToCutColumns);
 }
 
 void TrackSnowEdge::Rebuild() {
@@ -132,7 +134,8 @@ void TrackSnowEdge::Rebuild() {
   LastStrip& last = Last();
   transform().SetPositionAndRotation(Vector3(left, 0, own.z), engine::Quaternion::identity());
   if (last.mesh && last.level == level && last.left == left && last.right == right && last.height == edgeHeight) {
-    if (meshFilter) meshFilter->sharedMesh = last.mesh;
+    strip = last.mesh;
+    if (meshFilter) meshFilter->sharedMesh = strip;
     return;
   }
   const Level& ground = *level;
@@ -142,6 +145,54 @@ void TrackSnowEdge::Rebuild() {
       [&ground, &water](float x) { return water.At(ground, x); }, buffers);
   mesh->Assign(buffers.vertices, buffers.colors, buffers.uvs, buffers.triangles);
   mesh->RecalculateBounds();
-  if (meshFilter) meshFilter->sharedMesh = mesh;
+  strip = mesh;
+  if (meshFilter) meshFilter->sharedMesh = strip;
   last = LastStrip{level, left, right, edgeHeight, mesh};
+}
+
+void TrackSnowEdge::LimitToCutColumns() {
+  for (TrackSnowEdge* e : registered()) {
+    auto* r = e->IsDestroyed() ? nullptr : e->GetComponent<engine::MeshRenderer>();
+    if (!r) continue;
+    r->drawnFirstTriangle = 0;
+    r->drawnTriangleCount = -1;  // the whole strip, unless its rows are known below
+    const engine::Texture2D* trace = e->level ? e->level->traceTexture.get() : nullptr;
+    const TrackData* track = e->level && e->level->levelData ? e->level->levelData->trackData.get() : nullptr;
+    if (!trace || !track || !e->strip || !e->materialClone || !e->meshFilter || e->meshFilter->sharedMesh != e->strip ||
+        r->sharedMaterial() != e->materialClone)
+      continue;
+    const std::vector<Vector3>& v = e->strip->vertices();
+    const int columns = static_cast<int>(v.size() / 2);
+    const float length = e->materialClone->GetFloat("_TrackLength");
+    const float inverse = e->materialClone->GetFloat("_TraceMaskResolutionInverseX");
+    if (columns < 2 || !(length > 0) || !(inverse > 0) || trace->width() < 1 || trace->height() < 1) continue;
+    // As the shader reads them: the texel column under world x, the row clamped to the texture.
+    const float texel = length * inverse;
+    const float left = e->transform().position().x;
+    const auto texelAt = [&](float x) { return static_cast<long>(std::floor(x / texel)); };
+    const int rows = trace->height(), index = static_cast<int>(std::floor(e->materialClone->GetFloat("_PlayerIndex")));
+    const int row = trace->wrapModeV == engine::TextureWrapMode::Clamp ? std::clamp(index, 0, rows - 1)
+                                                                         : (index % rows + rows) % rows;
+    const long from = std::max(texelAt(left + v.front().x) - 1, 0L);
+    const long to = std::min(texelAt(left + v.back().x) + 1, static_cast<long>(trace->width()) - 1);
+    long first = -1, last = -1;
+    for (long k = from; k <= to; ++k) {
+      const engine::Color32 c = trace->GetPixel32(static_cast<int>(k), row);
+      if (c.r == 0 && c.g == 0) continue;
+      if (first < 0) first = k;
+      last = k;
+    }
+    if (first < 0) {
+      r->drawnTriangleCount = 0;
+      continue;
+    }
+    // A texel more on either side, for the shader's rounding of x to its texel.
+    const float x0 = static_cast<float>(first - 1) * texel - left, x1 = static_cast<float>(last + 2) * texel - left;
+    // Quad q joins columns q and q + 1 with triangles 2q and 2q + 1; columns rise in x.
+    int q0 = 0, q1 = columns - 2;
+    while (q0 < q1 && v[static_cast<size_t>(2 * (q0 + 1))].x <= x0) ++q0;
+    while (q1 > q0 && v[static_cast<size_t>(2 * q1)].x >= x1) --q1;
+    r->drawnFirstTriangle = 2 * q0;
+    r->drawnTriangleCount = 2 * (q1 - q0 + 1);
+  }
 }

@@ -2,13 +2,14 @@
 // The cut edge of the ploughed snow: an upright band 0.33 high standing on the track across the
 // race camera's view, drawn by a shader that shows the sled's row of the level's snow trace.
 // A sled carries a far and a near one. Rebuilt every frame into buffers and one mesh kept for
-// life.
+// life; each draw paints only the columns where its rider's row of the trace is cut.
 #include <vector>
 
 #include "engine/Component.h"
 #include "engine/Math.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/Registered.h"
 #include "race/presentation/graphics/GroundStrip.h"
 
 class Level;
@@ -25,7 +26,7 @@ class SnowEdgeRider {
   virtual int startIndex() const = 0;
 };
 
-class TrackSnowEdge : public engine::Component {
+class TrackSnowEdge : public engine::Component, public engine::Registered<TrackSnowEdge> {
  public:
   static constexpr float edgeHeight = 0.33f;
 
@@ -42,6 +43,7 @@ class TrackSnowEdge : public engine::Component {
   groundstrip::Buffers buffers;  // vertices, uvs, triangles
   engine::MaterialRef material;       // the template's
   engine::MaterialRef materialClone;  // this strip's own
+  engine::MeshRef strip;              // what it showed at its last rebuild (its own or one lent)
 
   // A snow edge object under `parent` at depth z, with its mesh filter and renderer.
   static TrackSnowEdge* Create(const char* name, engine::Transform* parent, float z);
@@ -51,6 +53,10 @@ class TrackSnowEdge : public engine::Component {
   void Init(Level* newLevel, const SnowEdgeRider* newPlayer);
   // What every frame does; nothing before Init.
   void Rebuild();
+  // Limits every edge's draw to the columns of its strip around the texels its rider's row has
+  // cut: the shader discards every other fragment. Drawing calls it first (the engine's
+  // before-draw hook); a test may too.
+  static void LimitToCutColumns();
 
  protected:
   void LateUpdate() override { Rebuild(); }
