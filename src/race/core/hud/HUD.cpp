@@ -60,9 +60,10 @@ void HUDGame::Show(GameMode* m) {
         raceButtonHandler->gameInput = gameInput;
         m->raceButtons = raceButtonHandler;
     }
-    // The duel's countdowns show in the duel only; there, the challenge's header (not the
-    // team race's) heads the race-end countdown.
-    const bool duel = m->gameModeType() == GameModeType::Versus;
+    // The duel, event and league-qualification races have the duel's top bar with its
+    // countdowns; there, the challenge's header (not the team race's) heads the race-end one.
+    const GameModeType type = m->gameModeType();
+    const bool duel = type == GameModeType::Versus || type == GameModeType::Event || type == GameModeType::League;
     if (topBarCareer) topBarCareer->SetActive(!duel);
     if (topBarVersus) topBarVersus->SetActive(duel);
     if (versus.root) versus.root->SetActive(duel);

@@ -462,16 +462,18 @@ TEST_F(HUDRaceTest, DuelBestTimeKeepsYourBetterOneAndMovesInOutOverASecond) {
     EXPECT_EQ(v.opponentBestTime, 62.0) << "the opponent's is always replaced";
 }
 
-// Exactly one top bar shows: the duel's in the duel, the career one everywhere else, and a
-// bar shown once is swapped when the HUD is shown again for another mode.
+// Exactly one top bar shows: the duel's in the duel, event and league-qualification races, the
+// career one everywhere else, and a bar shown once is swapped when the HUD is shown again for
+// another mode.
 TEST_F(HUDRaceTest, TheDuelHasItsOwnTopBarAndOtherModesTheCareerOne) {
     struct Case {
         GameModeType type;
         bool duel;
     };
     const Case cases[] = {{GameModeType::Versus, true},    {GameModeType::Career, false}, {GameModeType::Unknown, false},
-                          {GameModeType::Event, false},    {GameModeType::Versus, true},  {GameModeType::Drillyard, false},
-                          {GameModeType::DailyDash, false}};
+                          {GameModeType::Event, true},     {GameModeType::Versus, true},  {GameModeType::Drillyard, false},
+                          {GameModeType::DailyDash, false}, {GameModeType::League, true}, {GameModeType::Leaderboard, false},
+                          {GameModeType::Career, false}};
     for (const Case& c : cases) {
         mode->type = c.type;
         HUDGame& game = Shown();
