@@ -20,6 +20,17 @@ using Equipment = ZarnNet::Glimra::UserData::Equipment;
 using Bike = Equipment::Bike;
 using Rider = Equipment::Rider;
 
+EquippedMods EquippedModsOf(const Equipment::Mods& m) {
+    EquippedMods mods;
+    mods.trackMod = std::string(ModKinds::Name(ModSlot::Track, m.trackMod));
+    mods.frameMod = std::string(ModKinds::Name(ModSlot::Frame, m.frameMod));
+    mods.skiMod = std::string(ModKinds::Name(ModSlot::Skis, m.skiMod));
+    mods.trackModLevel = m.trackModLevel;
+    mods.frameModLevel = m.frameModLevel;
+    mods.skiModLevel = m.skiModLevel;
+    return mods;
+}
+
 namespace {
 
 int32_t Slot(BikePartType type) { return static_cast<int32_t>(type); }
@@ -658,17 +669,7 @@ void EquipmentTools::FillGarageServices(GarageServices& services, std::function<
     services.isLookedAt = [record](const std::string& itemId) { return record().IsLookedAt(itemId); };
     services.addLookedAt = [record](const std::string& itemId) { record().AddItemToLookedAtList(itemId); };
     services.saveEquipment = save;
-    services.equippedMods = [record] {
-        const Equipment::Mods& m = record().mods;
-        EquippedMods mods;
-        mods.trackMod = std::string(ModKinds::Name(ModSlot::Track, m.trackMod));
-        mods.frameMod = std::string(ModKinds::Name(ModSlot::Frame, m.frameMod));
-        mods.skiMod = std::string(ModKinds::Name(ModSlot::Skis, m.skiMod));
-        mods.trackModLevel = m.trackModLevel;
-        mods.frameModLevel = m.frameModLevel;
-        mods.skiModLevel = m.skiModLevel;
-        return mods;
-    };
+    services.equippedMods = [record] { return EquippedModsOf(record().mods); };
     services.saveEquippedMods = [record, save](const EquippedMods& mods) {
         Equipment::Mods& m = record().mods;
         m.trackMod = ModKinds::Parse(ModSlot::Track, mods.trackMod);

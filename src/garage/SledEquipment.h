@@ -14,9 +14,13 @@
 
 #include "garage/BikePart.h"
 #include "garage/RiderGearManager.h"
+#include "garage/mods/ModItem.h"
 #include "userdata/sections/Equipment.h"
 
 #include <functional>
+
+// The equipment record's fitted mods by kind name, as the garage and the name tags show them.
+EquippedMods EquippedModsOf(const ZarnNet::Glimra::UserData::Equipment::Mods& m);
 
 struct UserDataServices;
 struct GarageServices;

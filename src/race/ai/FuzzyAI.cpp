@@ -44,25 +44,13 @@ class GroundReader {
   float step_;
 };
 
-}  // namespace
-
-Vector2d FuzzyAI::Step(Vector2d position, Vector2d previous, int steps, double dt, double gravity) {
+// The predictor's flight until the wheel meets the ground that groundAt reads.
+template <class Ground>
+FuzzyAI::WheelHit PredictHitOn(const Ground& groundAt, Vector2d position, Vector2d previous, double radius, double dt,
+                               double gravity) {
+  FuzzyAI::WheelHit hit;
   const Vector2d g(0, gravity * dt * dt);
-  for (int i = 0; i < steps; ++i) {
-    const Vector2d next = position + (position - previous) + g;
-    previous = position;
-    position = next;
-  }
-  return position;
-}
-
-FuzzyAI::WheelHit FuzzyAI::PredictHit(Vector2d position, Vector2d previous, double radius, double dt, double gravity) const {
-  WheelHit hit;
-  const Vector2d g(0, gravity * dt * dt);
-  const int steps = StepsFor(kPredictionTime, dt);
-  const TrackData* track = level && level->levelData ? level->levelData->trackData.get() : nullptr;
-  if (!track || track->cachedHeights.empty()) return PredictHitThroughLevel(position, previous, radius, dt, gravity);
-  const GroundReader groundAt(track->cachedHeights, track->cachedHeightsStep);
+  const int steps = StepsFor(FuzzyAI::kPredictionTime, dt);
   for (int i = 1; i <= steps; ++i) {
     const Vector2d next = position + (position - previous) + g;
     previous = position;
@@ -80,26 +68,28 @@ FuzzyAI::WheelHit FuzzyAI::PredictHit(Vector2d position, Vector2d previous, doub
   return hit;
 }
 
-FuzzyAI::WheelHit FuzzyAI::PredictHitThroughLevel(Vector2d position, Vector2d previous, double radius, double dt,
-                                                  double gravity) const {
-  WheelHit hit;
+}  // namespace
+
+Vector2d FuzzyAI::Step(Vector2d position, Vector2d previous, int steps, double dt, double gravity) {
   const Vector2d g(0, gravity * dt * dt);
-  const int steps = StepsFor(kPredictionTime, dt);
-  for (int i = 1; i <= steps; ++i) {
+  for (int i = 0; i < steps; ++i) {
     const Vector2d next = position + (position - previous) + g;
     previous = position;
     position = next;
-    const double ground = GroundHeight(position.x);
-    if (ground + radius > position.y) {
-      hit.didHit = true;
-      hit.time = static_cast<float>(i * dt);
-      hit.oldPosition = {static_cast<float>(previous.x), static_cast<float>(previous.y)};
-      hit.position = {static_cast<float>(position.x), static_cast<float>(position.y)};
-      hit.hitPoint = {static_cast<float>(position.x), static_cast<float>(ground)};
-      return hit;
-    }
   }
-  return hit;
+  return position;
+}
+
+FuzzyAI::WheelHit FuzzyAI::PredictHit(Vector2d position, Vector2d previous, double radius, double dt, double gravity) const {
+  const TrackData* track = level && level->levelData ? level->levelData->trackData.get() : nullptr;
+  if (!track || track->cachedHeights.empty()) return PredictHitThroughLevel(position, previous, radius, dt, gravity);
+  return PredictHitOn(GroundReader(track->cachedHeights, track->cachedHeightsStep), position, previous, radius, dt,
+                      gravity);
+}
+
+FuzzyAI::WheelHit FuzzyAI::PredictHitThroughLevel(Vector2d position, Vector2d previous, double radius, double dt,
+                                                  double gravity) const {
+  return PredictHitOn([this](double x) { return GroundHeight(x); }, position, previous, radius, dt, gravity);
 }
 
 PhysicsInput FuzzyAI::HandleInput() {

@@ -3,6 +3,7 @@
 // a moment after the start, at once when the rewind opens, and shown briefly by the race camera.
 #include <string>
 
+#include "garage/SledEquipment.h"
 #include "garage/mods/ModItem.h"
 #include "garage/mods/ModTypes.h"
 #include "race/core/GameCore.h"
@@ -35,17 +36,6 @@ int SledPower(const Player& player) {
 
 std::string TeamName(const Player& player) { return player.team ? player.team->teamName : std::string(); }
 
-EquippedMods ModsOf(const GameMode::Equipment& equipment) {
-  const GameMode::Equipment::Mods& m = equipment.mods;
-  EquippedMods mods;
-  mods.trackMod = std::string(ModKinds::Name(ModSlot::Track, m.trackMod));
-  mods.frameMod = std::string(ModKinds::Name(ModSlot::Frame, m.frameMod));
-  mods.skiMod = std::string(ModKinds::Name(ModSlot::Skis, m.skiMod));
-  mods.trackModLevel = m.trackModLevel;
-  mods.frameModLevel = m.frameModLevel;
-  mods.skiModLevel = m.skiModLevel;
-  return mods;
-}
 
 }  // namespace
 
@@ -54,7 +44,7 @@ void GameMode::InitNameTag(Player& player) {
   if (!tag) return;
   // The icons are read only once a tag is to show them.
   if (!tag->iconAtlas && showPlayerNames() && allowMods()) tag->iconAtlas = hudlayout::InterfaceIcons();
-  const EquippedMods mods = ModsOf(player.equipment);
+  const EquippedMods mods = EquippedModsOf(player.equipment.mods);
   tag->Init(player.username, player.type == Player::Type::Local, TagModeView(*this), SledPower(player), {}, &mods);
   // One who joins a running race shows its tag as briefly as the others did.
   if (gameCore && gameCore->hasRaceStarted) tag->Hide(nameTagHideDelay);
