@@ -80,8 +80,10 @@ struct State {
 };
 
 State& S() {
-  static State s;
-  return s;
+  // Never destroyed: a source owned by an object that outlives this file's statics still leaves
+  // the set at exit. It holds no resource that needs its destructor (the log flushes every line).
+  static State* s = new State;
+  return *s;
 }
 
 void WarnOnce(const std::string& key, const std::string& text) {
