@@ -15,6 +15,16 @@
 namespace engine {
 namespace {
 
+// Collects every collider whose box a tree query meets.
+struct TreeCollector {
+  b2DynamicTree* tree;
+  std::vector<Collider*>* out;
+  bool QueryCallback(int32 id) {
+    out->push_back(static_cast<Collider*>(tree->GetUserData(id)));
+    return true;
+  }
+};
+
 struct World {
   b2DynamicTree tree;
   std::vector<Collider*> colliders;  // registered (enabled) colliders
@@ -298,14 +308,7 @@ std::vector<RaycastHit> Physics::RaycastAll(Vector3 origin, Vector3 direction, f
     b2AABB box;
     box.lowerBound.Set(origin.x - 0.001f, origin.y - 0.001f);
     box.upperBound.Set(origin.x + 0.001f, origin.y + 0.001f);
-    struct Q {
-      b2DynamicTree* tree;
-      std::vector<Collider*>* out;
-      bool QueryCallback(int32 id) {
-        out->push_back(static_cast<Collider*>(tree->GetUserData(id)));
-        return true;
-      }
-    } q{&w.tree, &candidates};
+    TreeCollector q{&w.tree, &candidates};
     w.tree.Query(&q, box);
   } else {
     struct R {
@@ -338,14 +341,7 @@ std::vector<Collider*> Physics::OverlapBox(const Bounds& box, int layerMask) {
   auto& w = W();
   for (Collider* c : w.colliders) c->SyncProxy();
   std::vector<Collider*> candidates, out;
-  struct Q {
-    b2DynamicTree* tree;
-    std::vector<Collider*>* out;
-    bool QueryCallback(int32 id) {
-      out->push_back(static_cast<Collider*>(tree->GetUserData(id)));
-      return true;
-    }
-  } q{&w.tree, &candidates};
+  TreeCollector q{&w.tree, &candidates};
   w.tree.Query(&q, ToAABB(box));
   for (Collider* c : candidates)
     if (c && InMask(c, layerMask) && c->bounds().Intersects(box)) out.push_back(c);
@@ -364,14 +360,7 @@ void Physics::SimulateTriggers() {
   // each query then reads the synced boxes.
   bool synced = false;
   std::vector<Collider*> candidates;
-  struct Q {
-    b2DynamicTree* tree;
-    std::vector<Collider*>* out;
-    bool QueryCallback(int32 id) {
-      out->push_back(static_cast<Collider*>(tree->GetUserData(id)));
-      return true;
-    }
-  } q{&w.tree, &candidates};
+  TreeCollector q{&w.tree, &candidates};
   for (Collider* trig : colliders) {
     if (!trig->isTrigger) continue;
     const Bounds box = synced && trig->proxy_ >= 0 ? trig->cachedBounds_ : trig->bounds();
