@@ -161,12 +161,15 @@ inline bool RootFirst(const Transform* t, const Transform* (&chain)[kChainRoom],
   return true;
 }
 
+inline bool Finite(Vector3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
 }  // namespace
 
 Vector3 Transform::TransformPoint(Vector3 local) const {
   Vector3 p = local;
   for (const Transform* t = this; t; t = t->parent_)
-    p = Turned(t->localRotation_, Vector3::Scale(t->localScale_, p)) + t->localPosition_;
+    p = t->plain_ && Finite(p) ? p + t->localPosition_
+                               : Turned(t->localRotation_, Vector3::Scale(t->localScale_, p)) + t->localPosition_;
   return p;
 }
 
@@ -182,6 +185,15 @@ Vector3 Transform::InverseTransformPoint(Vector3 world) const {
   }
   for (int i = n - 1; i >= 0; --i) {
     const Transform* t = chain[i];
+    if (t->plain_) {
+      // Turning and dividing by one change a finite difference only where it is a negative zero.
+      const Vector3 d = p - t->localPosition_;
+      if (Finite(d) && !(d.x == 0 && std::signbit(d.x)) && !(d.y == 0 && std::signbit(d.y)) &&
+          !(d.z == 0 && std::signbit(d.z))) {
+        p = d;
+        continue;
+      }
+    }
     p = Turned(Quaternion::Inverse(t->localRotation_), p - t->localPosition_);
     p = {div(p.x, t->localScale_.x), div(p.y, t->localScale_.y), div(p.z, t->localScale_.z)};
   }

@@ -4,6 +4,7 @@
 //
 // Children are reached through raw pointers that stay valid until the child is freed at the end
 // of the frame in which it was destroyed; keep a Handle to hold one longer.
+#include <cmath>
 #include <string_view>
 #include <vector>
 
@@ -70,7 +71,16 @@ class Transform : public Component {
   friend struct detail::WorldAccess;
   void Changed() {
     hasChanged = true;
+    plain_ = IsPlain(localPosition_, localRotation_, localScale_);
     if (tracked_) DropKept();
+  }
+  // A pure shift: no turn, unit scale and no negative zero in the shift. For a finite point the
+  // walk's turn and scale then leave it as it is (up to the sign of a zero, which adding the
+  // shift settles), so the walk may just add the shift and get the same bits.
+  static bool IsPlain(Vector3 p, Quaternion q, Vector3 s) {
+    auto negativeZero = [](float v) { return v == 0 && std::signbit(v); };
+    return q.x == 0 && q.y == 0 && q.z == 0 && q.w == 1 && s.x == 1 && s.y == 1 && s.z == 1 && !negativeZero(p.x) &&
+           !negativeZero(p.y) && !negativeZero(p.z);
   }
   // Forgets the kept world values of this object and everything below it.
   void DropKept();
@@ -88,6 +98,7 @@ class Transform : public Component {
   mutable bool positionKept_ = false;
   mutable bool rotationKept_ = false;
   mutable bool tracked_ = false;
+  bool plain_ = true;
 };
 
 }  // namespace engine

@@ -1,7 +1,10 @@
-// Transforms: world placement through parents, kept world values, reparenting, refused cycles, child order and paths,
-// Euler round trips.
+// Transforms: world placement through parents, kept world values, shift-only links' bits, reparenting, refused
+// cycles, child order and paths, Euler round trips.
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <functional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -201,4 +204,75 @@ TEST(EngineMath, EulerAnglesAreInZeroTo360) {
   Vector3 e = Quaternion::Euler(0, 0, -90).eulerAngles();
   EXPECT_NEAR(e.z, 270.0f, 1e-3f);
   EXPECT_NEAR(e.x, 0.0f, 1e-3f);
+}
+
+// A link that only shifts is added without its turn and scale being applied; every world query
+// must still give exactly the general walk's bits, signed zeros included, for links that shift
+// by zeros of either sign and points with zeros of either sign, under turned and scaled links.
+TEST_F(EngineTest, ShiftOnlyLinksGiveTheGeneralWalksBits) {
+  struct Link {
+    Vector3 position;
+    Quaternion rotation;
+    Vector3 scale;
+  };
+  const Quaternion none = Quaternion::identity(), negativeNone{-0.0f, -0.0f, -0.0f, 1};
+  const Quaternion turned = Quaternion::Euler(0, 0, 37), half = Quaternion::Euler(0, 0, 180);
+  const Vector3 one = Vector3::one();
+  const struct Case {
+    const char* what;
+    std::vector<Link> links;  // root first
+  } cases[] = {
+      {"shifts only", {{{100, 0, 0}, none, one}, {{0, 0, -14}, none, one}, {{0, 0, 0}, none, one}}},
+      {"negative-zero shifts", {{{-0.0f, 5, -0.0f}, none, one}, {{0, -0.0f, 0}, none, one}, {{-0.0f, -0.0f, -0.0f}, none, one}}},
+      {"negative-zero no-turn", {{{3, 0, 0}, negativeNone, one}, {{0, 0, -0.0f}, negativeNone, one}}},
+      {"shift under a turn", {{{1, 2, 0}, turned, one}, {{0, 0.25f, 0}, none, one}, {{0.5f, 0, 0}, none, one}}},
+      {"turn under shifts", {{{0, 0, -14}, none, one}, {{115.25f, 1.75f, 0}, turned, one}, {{0, 0.15f, 0}, none, one}}},
+      {"half turn makes negative zeros", {{{0, 0, 0}, half, one}, {{0, 0, 0}, none, one}, {{0, 0, 0}, none, one}}},
+      {"scaled, then shifts", {{{0, 0, 0}, none, {1.1f, 1.1f, 1.1f}}, {{0.24f, -0.665f, 0}, none, one}, {{-0.0f, 0, 0}, none, one}}},
+      {"unit scale and a turn", {{{2, 0, 0}, turned, {1, 0.5f, 1}}, {{0, 0, 0}, none, one}, {{0, -0.0f, 0}, none, one}}},
+  };
+  const Vector3 points[] = {{0, 0, 0}, {-0.0f, -0.0f, -0.0f}, {0.3f, -0.0f, 0}, {-1.5f, 2.25f, 0.45f}, {0, 0, -0.0f}};
+  auto bits = [](float v) { return std::bit_cast<uint32_t>(v); };
+  auto same = [&](Vector3 a, Vector3 b) { return bits(a.x) == bits(b.x) && bits(a.y) == bits(b.y) && bits(a.z) == bits(b.z); };
+  auto text = [](Vector3 v) {
+    return "(" + std::to_string(v.x) + (std::signbit(v.x) ? "-" : "") + ", " + std::to_string(v.y) + (std::signbit(v.y) ? "-" : "") +
+           ", " + std::to_string(v.z) + (std::signbit(v.z) ? "-" : "") + ")";
+  };
+  for (const Case& c : cases) {
+    std::vector<Handle<GameObject>> chain;
+    for (const Link& l : c.links) {
+      chain.push_back(GameObject::Create("link"));
+      if (chain.size() > 1) chain.back()->transform().SetParent(&chain[chain.size() - 2]->transform(), false);
+      chain.back()->transform().SetLocalPosition(l.position);
+      chain.back()->transform().SetLocalRotation(l.rotation);
+      chain.back()->transform().SetLocalScale(l.scale);
+    }
+    const Transform& leaf = chain.back()->transform();
+    for (const Vector3 point : points) {
+      // The general walks: turn and scale every link, leaf to root and root to leaf.
+      Vector3 world = point;
+      for (size_t i = c.links.size(); i-- > 0;) {
+        const Transform& t = chain[i]->transform();
+        world = t.localRotation() * Vector3::Scale(t.localScale(), world) + t.localPosition();
+      }
+      Vector3 local = point;
+      for (size_t i = 0; i < c.links.size(); ++i) {
+        const Transform& t = chain[i]->transform();
+        local = Quaternion::Inverse(t.localRotation()) * (local - t.localPosition());
+        const Vector3 s = t.localScale();
+        local = {s.x == 0 ? 0.0f : local.x / s.x, s.y == 0 ? 0.0f : local.y / s.y, s.z == 0 ? 0.0f : local.z / s.z};
+      }
+      EXPECT_TRUE(same(leaf.TransformPoint(point), world))
+          << c.what << ": " << text(point) << " gives " << text(leaf.TransformPoint(point)) << ", the walk " << text(world);
+      EXPECT_TRUE(same(leaf.InverseTransformPoint(point), local))
+          << c.what << ": " << text(point) << " gives " << text(leaf.InverseTransformPoint(point)) << ", the walk " << text(local);
+    }
+    Vector3 leafWorld = c.links.back().position;
+    for (size_t i = c.links.size() - 1; i-- > 0;) {
+      const Transform& t = chain[i]->transform();
+      leafWorld = t.localRotation() * Vector3::Scale(t.localScale(), leafWorld) + t.localPosition();
+    }
+    EXPECT_TRUE(same(leaf.position(), leafWorld)) << c.what << ": " << text(leaf.position()) << " vs " << text(leafWorld);
+    for (auto& g : chain) Destroy(g.Get());
+  }
 }
