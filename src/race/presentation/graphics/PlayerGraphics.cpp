@@ -16,6 +16,7 @@
 #include "race/presentation/graphics/BoothRiderSkin.h"
 #include "race/presentation/graphics/PlayerShadow.h"
 #include "race/presentation/graphics/TrackSnowEdge.h"
+#include "race/presentation/graphics/TurnAboutZ.h"
 
 using engine::Quaternion;
 using engine::Vector3;
@@ -236,13 +237,13 @@ void PlayerGraphics::UpdateGraphics(const PlayerSnapshot& s) {
   if (riderRoot) {
     const float turn = s.rider.angle - riderRestAngle_;
     riderRoot->SetPositionAndRotation(Vector3(startLinePosition + s.rider.position.x, s.rider.position.y, z),
-                                      Quaternion::Euler(0, 0, pelvisRestAngle_ + turn));
+                                      graphics::TurnAboutZ(pelvisRestAngle_ + turn));
   }
   if (sledRoot) {
     const auto& f = s.snowmobile.frame;
-    const Quaternion q = Quaternion::Euler(0, 0, f.angle);
+    const Quaternion q = graphics::TurnAboutZ(f.angle);
     const Vector3 at = Vector3(startLinePosition + f.position.x, f.position.y, z) + q * sledRootOffset_;
-    sledRoot->SetPositionAndRotation(at, Quaternion::Euler(0, 0, sledRootAngle_ + f.angle));
+    sledRoot->SetPositionAndRotation(at, graphics::TurnAboutZ(sledRootAngle_ + f.angle));
   }
   if (riderGraphics) riderGraphics->UpdateGraphics(s, engine::Time::fixedDeltaTime());
   if (snowmobileGraphicsLooks) snowmobileGraphicsLooks->UpdateGraphics(s);
@@ -291,7 +292,7 @@ void PlayerGraphics::PoseSkeletonFromDrawnRider(bool afterReach) {
     const Vector3 from = limb.bone->position();
     const Vector3 d = limb.toward ? limb.toward->position() - from : limb.bone->rotation() * Vector3(0, 1, 0);
     if (d.x * d.x + d.y * d.y < 1e-12f) continue;
-    limb.joint->SetRotation(Quaternion::Euler(0, 0, std::atan2(d.y, d.x) * kRadToDeg));
+    limb.joint->SetRotation(graphics::TurnAboutZ(std::atan2(d.y, d.x) * kRadToDeg));
   }
 }
 

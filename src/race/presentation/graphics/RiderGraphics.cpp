@@ -13,6 +13,7 @@
 #include "garage/EffectManager.h"
 #include "race/core/replay/PlayerSnapshot.h"
 #include "race/presentation/graphics/DrawQueue.h"
+#include "race/presentation/graphics/TurnAboutZ.h"
 #include "race/presentation/graphics/effects/TrailEmissionHandler.h"
 #include "userdata/UserDataManager.h"
 
@@ -25,7 +26,7 @@ constexpr float kRadToDeg = 57.29577951308232f;
 constexpr float kDegToRad = 1 / kRadToDeg;
 
 // The physics angle turns the models about z (they face +x).
-Quaternion Turn(float deg) { return Quaternion::Euler(0, 0, deg); }
+Quaternion Turn(float deg) { return graphics::TurnAboutZ(deg); }
 
 float DeltaAngle(float from, float to) {
   float d = std::fmod(to - from, 360.0f);

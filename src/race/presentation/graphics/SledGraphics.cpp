@@ -10,6 +10,7 @@
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "race/core/replay/PlayerSnapshot.h"
 #include "race/mods/PlayerModVisual.h"
+#include "race/presentation/graphics/TurnAboutZ.h"
 #include "userdata/UserDataManager.h"
 
 using engine::Quaternion;
@@ -27,7 +28,7 @@ float Wrap360(float deg) {
 Vector2 XY(Vector3 v) { return {v.x, v.y}; }
 
 // The physics angle turns the model about z (it faces +x).
-Quaternion Pitch(float deg) { return Quaternion::Euler(0, 0, deg); }
+Quaternion Pitch(float deg) { return graphics::TurnAboutZ(deg); }
 }  // namespace
 
 // ---------------------------------------------------------------- suspension
@@ -56,12 +57,12 @@ void SuspensionVisualController::Update() { Tick(engine::Time::deltaTime()); }
 
 void SuspensionVisualController::Tick(float dt) {
   if (!hasRest_) Start();
-  if (rearWheel) rearWheel->SetLocalRotation(rearWheel->localRotation() * Quaternion::Euler(0, 0, -dt * speed * 25));
+  if (rearWheel) rearWheel->SetLocalRotation(rearWheel->localRotation() * Pitch(-dt * speed * 25));
   trackOffset += dt * speed;
   if (teethMaterial) teethMaterial->SetVector("_MainTex_ST", {1, 1, -trackOffset, 0});
   if (frontSuspension) frontSuspension->SetLocalPosition(frontRest_ + Vector3(0, compressionFront * frontTravel, 0));
   if (trackRoot) trackRoot->SetLocalPosition(trackRootRest_ + Vector3(0, compressionTrackRoot * trackRootTravel, 0));
-  if (rearSuspension) rearSuspension->SetLocalRotation(rearRest_ * Quaternion::Euler(0, 0, compressionRear * rearDegrees));
+  if (rearSuspension) rearSuspension->SetLocalRotation(rearRest_ * Pitch(compressionRear * rearDegrees));
 }
 
 // ---------------------------------------------------------------- in-race placement
