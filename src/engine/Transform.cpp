@@ -14,13 +14,29 @@ Transform::Transform() = default;
 Transform::~Transform() = default;
 
 void Transform::DropKept() {
-  if (!tracked_) return;
-  tracked_ = positionKept_ = rotationKept_ = false;
+  if (!positionsTracked_ && !rotationsTracked_) return;
+  positionsTracked_ = rotationsTracked_ = positionKept_ = rotationKept_ = false;
   for (Transform* c : children_) c->DropKept();
 }
 
-void Transform::Track() const {
-  for (const Transform* t = this; t && !t->tracked_; t = t->parent_) t->tracked_ = true;
+void Transform::DropPositions() {
+  if (!positionsTracked_) return;
+  positionsTracked_ = positionKept_ = false;
+  for (Transform* c : children_) c->DropPositions();
+}
+
+void Transform::DropTurned() {
+  for (Transform* c : children_) c->DropKept();
+  rotationKept_ = rotationsTracked_ = false;
+  positionsTracked_ = positionKept_;
+}
+
+void Transform::TrackPosition() const {
+  for (const Transform* t = this; t && !t->positionsTracked_; t = t->parent_) t->positionsTracked_ = true;
+}
+
+void Transform::TrackRotation() const {
+  for (const Transform* t = this; t && !t->rotationsTracked_; t = t->parent_) t->rotationsTracked_ = true;
 }
 
 Transform& Transform::root() {
@@ -207,14 +223,14 @@ Vector3 Transform::position() const {
   if (!positionKept_) {
     worldPosition_ = parent_->TransformPoint(localPosition_);
     positionKept_ = true;
-    Track();
+    TrackPosition();
   }
   return worldPosition_;
 }
 
 void Transform::SetPosition(Vector3 p) {
   localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p;
-  Changed();
+  ChangedShift();
 }
 
 Quaternion Transform::rotation() const {
@@ -228,7 +244,7 @@ Quaternion Transform::rotation() const {
     if (n == kChainRoom) {
       worldRotation_ = Normalized(Mul(parent_->rotation(), localRotation_));
       rotationKept_ = true;
-      Track();
+      TrackRotation();
       return worldRotation_;
     }
     chain[n++] = t;
@@ -239,14 +255,14 @@ Quaternion Transform::rotation() const {
     chain[i]->worldRotation_ = r;
     chain[i]->rotationKept_ = true;
   }
-  Track();
+  TrackRotation();
   return r;
 }
 
 void Transform::SetRotation(Quaternion q) {
   q = Normalized(q);
   localRotation_ = parent_ ? Normalized(Mul(Quaternion::Inverse(parent_->rotation()), q)) : q;
-  Changed();
+  ChangedTurn();
 }
 
 Vector3 Transform::lossyScale() const {

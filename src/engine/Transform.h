@@ -36,9 +36,9 @@ class Transform : public Component {
   void DetachChildren();
 
   Vector3 localPosition() const { return localPosition_; }
-  void SetLocalPosition(Vector3 p) { localPosition_ = p; Changed(); }
+  void SetLocalPosition(Vector3 p) { localPosition_ = p; ChangedShift(); }
   Quaternion localRotation() const { return localRotation_; }
-  void SetLocalRotation(Quaternion q) { localRotation_ = q.normalized(); Changed(); }
+  void SetLocalRotation(Quaternion q) { localRotation_ = q.normalized(); ChangedTurn(); }
   Vector3 localScale() const { return localScale_; }
   void SetLocalScale(Vector3 s) { localScale_ = s; Changed(); }
   Vector3 localEulerAngles() const { return localRotation_.eulerAngles(); }
@@ -72,7 +72,19 @@ class Transform : public Component {
   void Changed() {
     hasChanged = true;
     plain_ = IsPlain(localPosition_, localRotation_, localScale_);
-    if (tracked_) DropKept();
+    if (positionsTracked_ || rotationsTracked_) DropKept();
+  }
+  // A shift alone: world rotations (this object's and below) do not depend on shifts.
+  void ChangedShift() {
+    hasChanged = true;
+    plain_ = IsPlain(localPosition_, localRotation_, localScale_);
+    if (positionsTracked_) DropPositions();
+  }
+  // A turn alone: this object's own world position depends only on its parents and its shift.
+  void ChangedTurn() {
+    hasChanged = true;
+    plain_ = IsPlain(localPosition_, localRotation_, localScale_);
+    if (positionsTracked_ || rotationsTracked_) DropTurned();
   }
   // A pure shift: no turn, unit scale and no negative zero in the shift. For a finite point the
   // walk's turn and scale then leave it as it is (up to the sign of a zero, which adding the
@@ -84,20 +96,27 @@ class Transform : public Component {
   }
   // Forgets the kept world values of this object and everything below it.
   void DropKept();
-  // Marks this object and its parents as holding kept values (or having children that do), so a
-  // change above reaches them.
-  void Track() const;
+  // Forgets the kept world positions of this object and everything below it.
+  void DropPositions();
+  // Forgets this object's kept rotation and everything kept below it.
+  void DropTurned();
+  // Marks this object and its parents as holding a kept position (or rotation), or having
+  // children that do, so a change above reaches them.
+  void TrackPosition() const;
+  void TrackRotation() const;
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
   Vector3 localPosition_;
   Quaternion localRotation_;
   Vector3 localScale_ = Vector3::one();
-  // Kept world values; tracked_ is set on every object holding one and on all its parents.
+  // Kept world values; each tracked flag is set on every object holding that kind of value and
+  // on all its parents.
   mutable Vector3 worldPosition_;
   mutable Quaternion worldRotation_;
   mutable bool positionKept_ = false;
   mutable bool rotationKept_ = false;
-  mutable bool tracked_ = false;
+  mutable bool positionsTracked_ = false;
+  mutable bool rotationsTracked_ = false;
   bool plain_ = true;
 };
 

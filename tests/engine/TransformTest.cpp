@@ -70,16 +70,21 @@ TEST_F(EngineTest, ReparentingKeepsWorldPlacementUnlessAskedNot) {
   EXPECT_EQ(a->transform().Find("x"), &x->transform());
 }
 
-// World values kept between queries follow every change above them, bit for bit: each step
-// changes one link of a kept four-deep chain, and the leaf must read exactly what a fresh copy of
-// the chain (never asked before) gives.
-TEST_F(EngineTest, KeptWorldValuesFollowEveryChangeAbove) {
+// World values kept between queries follow every change, bit for bit: each step changes one link
+// of a kept four-deep chain, and every link must read exactly what a fresh copy of the chain
+// (never asked before) gives, the changed link itself included (a shift keeps its world rotation
+// and a turn its world position).
+TEST_F(EngineTest, KeptWorldValuesFollowEveryChange) {
   struct Link {
     Vector3 position;
     Quaternion rotation;
     Vector3 scale;
   };
-  auto fresh = [](const std::vector<Link>& links, Vector3& position, Quaternion& rotation) {
+  struct World {
+    Vector3 position;
+    Quaternion rotation;
+  };
+  auto fresh = [](const std::vector<Link>& links) {
     std::vector<Handle<GameObject>> chain;
     for (const Link& l : links) {
       chain.push_back(GameObject::Create("copy"));
@@ -88,9 +93,10 @@ TEST_F(EngineTest, KeptWorldValuesFollowEveryChangeAbove) {
       chain.back()->transform().SetLocalRotation(l.rotation);
       chain.back()->transform().SetLocalScale(l.scale);
     }
-    position = chain.back()->transform().position();
-    rotation = chain.back()->transform().rotation();
+    std::vector<World> out;
+    for (auto& g : chain) out.push_back({g->transform().position(), g->transform().rotation()});
     for (auto& g : chain) Destroy(g.Get());
+    return out;
   };
   auto other = GameObject::Create("other");
   other->transform().SetLocalPosition({-3, 7, 1});
@@ -103,41 +109,47 @@ TEST_F(EngineTest, KeptWorldValuesFollowEveryChangeAbove) {
     kept.back()->transform().SetLocalRotation(Quaternion::Euler(0, 5.0f * i, 17.0f + 11.0f * i));
   }
   Transform& leaf = kept[3]->transform();
-  auto links = [&] {
-    std::vector<Link> out;
-    const Transform* first = kept[0]->transform().parent();
-    if (first) out.push_back({first->localPosition(), first->localRotation(), first->localScale()});
-    for (auto& g : kept) out.push_back({g->transform().localPosition(), g->transform().localRotation(), g->transform().localScale()});
+  auto chain = [&] {
+    std::vector<const Transform*> out;
+    if (const Transform* first = kept[0]->transform().parent()) out.push_back(first);
+    for (auto& g : kept) out.push_back(&g->transform());
     return out;
   };
   const std::vector<std::pair<const char*, std::function<void()>>> changes = {
       {"nothing", [] {}},
       {"root moved", [&] { kept[0]->transform().SetLocalPosition({4, -2, 0.5f}); }},
       {"middle turned in the world", [&] { kept[1]->transform().SetRotation(Quaternion::Euler(0, 0, 73)); }},
+      {"middle turned", [&] { kept[2]->transform().SetLocalRotation(Quaternion::Euler(0, 30, -12)); }},
       {"middle scaled", [&] { kept[2]->transform().SetLocalScale({2, 0.5f, 1}); }},
       {"middle placed in the world", [&] { kept[2]->transform().SetPosition({9, 9, 0}); }},
+      {"middle moved", [&] { kept[1]->transform().SetLocalPosition({-0.75f, 2, 0.125f}); }},
       {"leaf turned", [&] { leaf.SetLocalRotation(Quaternion::Euler(0, 0, -40)); }},
+      {"leaf placed in the world", [&] { leaf.SetPosition({-5, 1, 2}); }},
+      {"leaf turned in the world", [&] { leaf.SetRotation(Quaternion::Euler(15, 0, 95)); }},
       {"root given a parent", [&] { kept[0]->transform().SetParent(&other->transform(), false); }},
       {"new parent turned", [&] { other->transform().SetLocalRotation(Quaternion::Euler(0, 0, 120)); }},
+      {"new parent moved", [&] { other->transform().SetPosition({1, -1, 3}); }},
   };
   for (const auto& [what, change] : changes) {
     // Asked before the change too, so every link holds kept values.
-    (void)leaf.position();
-    (void)kept[1]->transform().rotation();
-    (void)leaf.rotation();
+    for (const Transform* t : chain()) (void)t->position(), (void)t->rotation();
     change();
-    Vector3 position;
-    Quaternion rotation;
-    fresh(links(), position, rotation);
-    const Vector3 p = leaf.position();
-    const Quaternion r = leaf.rotation();
-    EXPECT_EQ(p.x, position.x) << what;
-    EXPECT_EQ(p.y, position.y) << what;
-    EXPECT_EQ(p.z, position.z) << what;
-    EXPECT_EQ(r.x, rotation.x) << what;
-    EXPECT_EQ(r.y, rotation.y) << what;
-    EXPECT_EQ(r.z, rotation.z) << what;
-    EXPECT_EQ(r.w, rotation.w) << what;
+    std::vector<Link> links;
+    for (const Transform* t : chain()) links.push_back({t->localPosition(), t->localRotation(), t->localScale()});
+    const std::vector<World> want = fresh(links);
+    const std::vector<const Transform*> got = chain();
+    ASSERT_EQ(got.size(), want.size()) << what;
+    for (size_t i = 0; i < got.size(); ++i) {
+      const Vector3 p = got[i]->position();
+      const Quaternion r = got[i]->rotation();
+      EXPECT_EQ(p.x, want[i].position.x) << what << ", link " << i;
+      EXPECT_EQ(p.y, want[i].position.y) << what << ", link " << i;
+      EXPECT_EQ(p.z, want[i].position.z) << what << ", link " << i;
+      EXPECT_EQ(r.x, want[i].rotation.x) << what << ", link " << i;
+      EXPECT_EQ(r.y, want[i].rotation.y) << what << ", link " << i;
+      EXPECT_EQ(r.z, want[i].rotation.z) << what << ", link " << i;
+      EXPECT_EQ(r.w, want[i].rotation.w) << what << ", link " << i;
+    }
   }
 }
 
