@@ -159,6 +159,52 @@ TEST_F(Strips, ShadowSpansItsJointsAndLiesOnTheGround) {
   EXPECT_EQ(shadow->mesh->GetTriangles(0).size(), 6u * 9u);
 }
 
+// A shadow refilled frame after frame holds just the mesh a new shadow builds in one go, whether
+// its column count stays, grows or shrinks.
+TEST_F(Strips, ARefilledShadowMatchesANewOne) {
+  Make(false);
+  auto a = engine::GameObject::Create("a"), b = engine::GameObject::Create("b");
+  auto* kept = PlayerShadow::Create("Kept", nullptr);
+  kept->followJoints = {&a->transform(), &b->transform()};
+  kept->Init(level);
+  const struct {
+    const char* what;
+    float from, to;
+  } steps[] = {
+      {"first", 10.0f, 11.0f},         {"shifted, same columns", 10.07f, 11.07f}, {"wider", 10.1f, 12.3f},
+      {"narrower", 10.3f, 10.9f},      {"shifted again", 10.33f, 10.93f},          {"on grid points", 12.0f, 13.0f},
+  };
+  for (const auto& s : steps) {
+    a->transform().SetPosition({s.from, 6, 1.5f});
+    b->transform().SetPosition({s.to, 5, 2.5f});
+    kept->Rebuild();
+    auto* fresh = PlayerShadow::Create("Fresh", nullptr);
+    fresh->followJoints = kept->followJoints;
+    fresh->Init(level);
+    fresh->Rebuild();
+    const engine::Mesh& got = *kept->mesh;
+    const engine::Mesh& want = *fresh->mesh;
+    ASSERT_EQ(got.vertexCount(), want.vertexCount()) << s.what;
+    for (int i = 0; i < got.vertexCount(); ++i) {
+      const auto k = static_cast<size_t>(i);
+      EXPECT_EQ(got.vertices()[k].x, want.vertices()[k].x) << s.what << ", vertex " << i;
+      EXPECT_EQ(got.vertices()[k].y, want.vertices()[k].y) << s.what << ", vertex " << i;
+      EXPECT_EQ(got.vertices()[k].z, want.vertices()[k].z) << s.what << ", vertex " << i;
+      EXPECT_EQ(got.colors()[k].a, want.colors()[k].a) << s.what << ", vertex " << i;
+      EXPECT_EQ(got.uv(0)[k].x, want.uv(0)[k].x) << s.what << ", vertex " << i;
+      EXPECT_EQ(got.uv(0)[k].y, want.uv(0)[k].y) << s.what << ", vertex " << i;
+    }
+    EXPECT_EQ(got.colors().size(), want.colors().size()) << s.what;
+    EXPECT_EQ(got.uv(0).size(), want.uv(0).size()) << s.what;
+    EXPECT_TRUE(got.normals().empty()) << s.what;
+    EXPECT_EQ(got.subMeshCount(), 1) << s.what;
+    EXPECT_EQ(got.GetTriangles(0), want.GetTriangles(0)) << s.what;
+    EXPECT_EQ(got.bounds().min().x, want.bounds().min().x) << s.what;
+    EXPECT_EQ(got.bounds().max().y, want.bounds().max().y) << s.what;
+    engine::Destroy(&fresh->gameObject());
+  }
+}
+
 TEST_F(Strips, ShadowFadesAtAPropsDropOff) {
   Make(false);
   // A box from 8 to 12 standing 1 over the track: its drop-off (12 +- 0.25) hides the shadow.

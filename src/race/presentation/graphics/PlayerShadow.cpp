@@ -73,6 +73,15 @@ void PlayerShadow::Rebuild() {
   groundstrip::BuildShadow(left, right, ez, offset,
                            [&ground](float x, float& alpha) { return ground.GetShadowElevation(x, alpha); }, buffers);
   transform().SetPositionAndRotation(Vector3(left, 0, cz), engine::Quaternion::identity());
-  mesh->Assign(buffers.vertices, buffers.colors, buffers.uvs, buffers.triangles);
+  // The triangles follow from the column count alone: with as many vertices as last time only
+  // the per-vertex channels need refilling (the mesh is otherwise just as Assign leaves it).
+  if (mesh->vertexCount() == static_cast<int>(buffers.vertices.size()) && mesh->subMeshCount() == 1 &&
+      mesh->GetTriangles(0).size() == buffers.triangles.size()) {
+    mesh->CopyVertices(buffers.vertices);
+    mesh->CopyColors(buffers.colors);
+    mesh->CopyUVs(0, buffers.uvs);
+  } else {
+    mesh->Assign(buffers.vertices, buffers.colors, buffers.uvs, buffers.triangles);
+  }
   mesh->RecalculateBounds();
 }
