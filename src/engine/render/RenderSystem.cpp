@@ -87,8 +87,10 @@ std::vector<Item> gOpaque;
 std::vector<Item> gTransparent;
 // The skin matrices of this frame's skinned renderers, one run per renderer.
 std::vector<Matrix4x4> gPalette;
-// Whether this pass collected an opaque backdrop that paints every pixel of the view.
+// Whether this pass collected an opaque backdrop that paints every pixel of the view, and the
+// bottom part of the view it says nearer geometry hides (0..1 of its height).
 bool gViewCovered = false;
+float gViewHiddenBelow = 0.0f;
 // Whether a transparent item of this pass fades against the opaque depth ("_InvFade" above 0),
 // and the part of the view (clip x and y, -1 to 1) their boxes cover: only that much of the
 // depth is copied for them (a full-view copy is a whole multisampled pass on a software
@@ -290,6 +292,7 @@ void CollectItems(const Camera& cam, const Mat4& vp) {
   gOpaque.clear();
   gTransparent.clear();
   gViewCovered = false;
+  gViewHiddenBelow = 0.0f;
   gNeedsDepth = false;
   gDepthRect[0] = gDepthRect[1] = 1;
   gDepthRect[2] = gDepthRect[3] = -1;
@@ -340,7 +343,10 @@ void CollectItems(const Camera& cam, const Mat4& vp) {
                       static_cast<uint64_t>(e.renderer->GetInstanceID()) * 64 + static_cast<uint64_t>(std::min(s, 63))};
       (transparent ? gTransparent : gOpaque).push_back(item);
       drawn = true;
-      if (e.renderer->coversViewOf == &cam && !transparent && alphaIsOne) gViewCovered = true;
+      if (e.renderer->coversViewOf == &cam && !transparent && alphaIsOne) {
+        gViewCovered = true;
+        gViewHiddenBelow = std::max(gViewHiddenBelow, std::clamp(e.renderer->viewHiddenBelow, 0.0f, 1.0f));
+      }
     }
     if (drawn) ++gStats.renderers;
   }
@@ -366,6 +372,17 @@ std::vector<GLsizei> gCounts;
 std::vector<const void*> gOffsets;
 
 bool WorldSpaceBatchable(const Item& it) { return !it.entry->batch && it.entry->renderer->batchesInWorldSpace(); }
+
+// The bottom rows of the view an item is not rasterised in: a backdrop's own cut, or the pass's
+// for what lies behind the geometry that makes it.
+int HiddenRows(const Renderer& r, const Pass& pass) {
+  float below = 0.0f;
+  if (r.coversViewOf == pass.camera && r.viewHiddenBelow > 0.0f)
+    below = std::min(r.viewHiddenBelow, 1.0f);
+  else if (r.behindBackdropCut)
+    below = gViewHiddenBelow;
+  return below > 0.0f ? static_cast<int>(std::floor(below * static_cast<float>(pass.height))) : 0;
+}
 
 // Copies the world-space meshes of items[i, j) into one stream mesh, uploaded; returns it.
 const Mesh* MergeWorldSpace(const std::vector<Item>& items, size_t i, size_t j) {
@@ -436,8 +453,12 @@ void DrawItems(const std::vector<Item>& items, const Pass& pass) {
     uint32_t triangles = it.count / 3;
     size_t j = i + 1;
     GLuint vao = it.entry->vao;
+    const Renderer& r = *it.entry->renderer;
+    const int hiddenRows = HiddenRows(r, pass);
+    // Neighbours joined into one call share its scissor.
+    auto sameCut = [&](const Item& other) { return HiddenRows(*other.entry->renderer, pass) == hiddenRows; };
     if (WorldSpaceBatchable(it)) {
-      while (j < items.size() && WorldSpaceBatchable(items[j]) && items[j].material == it.material) {
+      while (j < items.size() && WorldSpaceBatchable(items[j]) && items[j].material == it.material && sameCut(items[j])) {
         triangles += items[j].count / 3;
         ++j;
       }
@@ -453,7 +474,9 @@ void DrawItems(const std::vector<Item>& items, const Pass& pass) {
         add(0, merged->gpuSlot().indexCount);
       }
     } else if (it.entry->batch) {
-      for (; j < items.size() && items[j].entry->batch == it.entry->batch && items[j].material == it.material; ++j) {
+      for (; j < items.size() && items[j].entry->batch == it.entry->batch && items[j].material == it.material &&
+             sameCut(items[j]);
+           ++j) {
         add(items[j].first, items[j].count);
         triangles += items[j].count / 3;
       }
@@ -483,12 +506,7 @@ void DrawItems(const std::vector<Item>& items, const Pass& pass) {
       glUniformMatrix4fv(p.bones, it.entry->boneCount, GL_FALSE, gPalette[static_cast<size_t>(it.entry->boneFirst)].m);
     GLDevice::ApplyMaterial(p, *it.material, gPassSerial);
     GLDevice::BindVertexArray(vao);
-    // A backdrop's rows that nearer geometry hides are cut off: fill spared, picture the same.
-    const Renderer& r = *it.entry->renderer;
-    const int hiddenRows = r.coversViewOf == pass.camera && r.viewHiddenBelow > 0.0f
-                               ? static_cast<int>(std::floor(std::min(r.viewHiddenBelow, 1.0f) *
-                                                             static_cast<float>(pass.height)))
-                               : 0;
+    // The rows that nearer geometry hides are cut off: fill spared, picture the same.
     if (hiddenRows > 0) {
       glEnable(GL_SCISSOR_TEST);
       glScissor(0, hiddenRows, pass.width, pass.height - hiddenRows);

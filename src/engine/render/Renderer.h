@@ -31,6 +31,10 @@ class Renderer : public Component, public Registered<Renderer> {
   // With coversViewOf: the bottom part of that view (0..1 of its height) that nearer opaque
   // geometry always hides; the backdrop is not rasterised there.
   float viewHiddenBelow = 0.0f;
+  // Lies wholly behind the geometry that hides a backdrop's viewHiddenBelow part of the view (a
+  // background band behind the track): scissored off those rows too, in the views of cameras
+  // whose backdrop says so. Its hidden fragments would only be depth-tested and dropped.
+  bool behindBackdropCut = false;
   // With drawnTriangleCount at 0 or more: only that run of its first sub-mesh's triangles is
   // drawn, from drawnFirstTriangle (a strip whose shader would discard the rest spares their
   // fill); its box, and so its place in the draw order, stay the whole mesh's.

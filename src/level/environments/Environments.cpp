@@ -283,6 +283,8 @@ Handle<GameObject> MakeSilhouetteTile(const std::shared_ptr<Assets>& a, const st
     auto* t = tile->AddComponent<LevelTile>();
     t->bendWeight = engine::AnimationCurve::Constant(0, 1, weight);
     auto body = MakeRenderObject("body", Silhouette(name, width, 0, bottom, top, profile), a->vertexLit);
+    // Behind the track's far edge: the rows the track hides under the sky's cut are not drawn.
+    body->GetComponent<engine::MeshRenderer>()->behindBackdropCut = true;
     body->transform().SetParent(&tile->transform(), false);
     body->transform().SetLocalPosition({0, 0, z});
     body->AddComponent<LevelBendableMesh>();
@@ -298,6 +300,7 @@ Handle<GameObject> MakeForestTile(const std::shared_ptr<Assets>& a, uint32_t see
         const float x = 1.5f + static_cast<float>(i) * 3.8f + rnd.NextFloat() * 1.5f;
         const float h = 5.0f + rnd.NextFloat() * 5.0f;
         auto tree = MakeRenderObject("fir", Fir(h, p.needles, p.needleSnow, p.trunk), a->vertexLit);
+        tree->GetComponent<engine::MeshRenderer>()->behindBackdropCut = true;
         tree->transform().SetParent(&tile->transform(), false);
         tree->transform().SetLocalPosition({x, 0.0f, z - 1.0f - rnd.NextFloat() * 3.0f});
         auto* s = tree->AddComponent<LevelPropSettings>();

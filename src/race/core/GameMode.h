@@ -156,6 +156,8 @@ class GameMode : public engine::Component, public ModsGameMode {
   bool shouldAddHighscore(bool isLoggedIn) const;
   // The race event's name under an event mode; none elsewhere.
   virtual const std::string* raceEventName() const { return nullptr; }
+  // Whether the event raced under an event mode is a team event; false elsewhere.
+  virtual bool isTeamEvent() const { return false; }
   // Opens the pause popup over this race (time scale 0) unless a loading screen shows.
   void OpenPausePopup();
   // The menus an exit lands on: with none open, the main menu, the mode hub and the career menu;

@@ -423,6 +423,52 @@ TEST_F(Draw, ABackdropIsNotDrawnInTheRowsItSaysAreHidden) {
   }
 }
 
+// What lies behind the geometry under a backdrop's cut is cut with it, in that backdrop's camera
+// only; a renderer that does not say so is drawn there, and nothing is cut without a backdrop.
+TEST_F(Draw, WhatLiesBehindTheBackdropCutIsNotDrawnInItsRows) {
+  auto otherGo = GameObject::Create("other camera");
+  auto* other = otherGo->AddComponent<Camera>();
+  otherGo->SetActive(false);
+  const struct {
+    const char* name;
+    bool behind;
+    bool backdrop;
+    bool ownCamera;
+    bool bottomDrawn;
+  } cases[] = {
+      {"behind the cut", true, true, true, false},
+      {"not said to be behind", false, true, true, true},
+      {"the backdrop of another camera", true, true, false, true},
+      {"no backdrop", true, false, true, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    camera->backgroundColor = Color(0, 0, 0, 1);
+    auto* wall = Quad("last frame", {0, 0, 10}, 40, Unlit(Color(1, 0, 0, 1)));
+    ASSERT_TRUE(Is(Frame(2, 2), kRed));
+    Destroy(wall->gameObject());
+    Engine::StepFrame();
+    Renderer* backdrop = nullptr;
+    if (c.backdrop) {
+      backdrop = Quad("backdrop", {0, 0, 20}, 80, Unlit(Color(0, 0, 1, 1)));
+      backdrop->coversViewOf = c.ownCamera ? camera : other;
+      backdrop->viewHiddenBelow = 0.5f;
+    }
+    auto* band = Quad("band", {0, 0, 10}, 40, Unlit(Color(0, 1, 0, 1)));
+    band->behindBackdropCut = c.behind;
+    Frame();
+    // Read from the top: the view's upper half first.
+    EXPECT_TRUE(Is(graphics->ReadPixel(32, 2), kGreen));
+    EXPECT_TRUE(Is(graphics->ReadPixel(32, 31), kGreen));
+    const Color32 under = c.ownCamera && c.backdrop ? kRed : kBlue;
+    EXPECT_TRUE(Is(graphics->ReadPixel(32, 33), c.bottomDrawn ? kGreen : under));
+    EXPECT_TRUE(Is(graphics->ReadPixel(32, 62), c.bottomDrawn ? kGreen : under));
+    Destroy(band->gameObject());
+    if (backdrop) Destroy(backdrop->gameObject());
+    Engine::StepFrame();
+  }
+}
+
 // A renderer limited to a run of its mesh's triangles draws only those; the rest of the mesh
 // leaves the background, and a run past the end is cut at it.
 TEST_F(Draw, ARendererDrawsOnlyTheRunOfTrianglesItIsGiven) {

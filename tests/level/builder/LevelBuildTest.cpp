@@ -650,8 +650,9 @@ TEST_F(LevelBuild, CutBandBottomsLookTheSameFromEveryCameraWithinReach) {
     }
 }
 
-// The sky is left out under the track's far edge, where the track hides it: from along the
-// track, low and high, over water and at the ends, the picture is the one of the whole sky.
+// The sky, and the background bands and trees behind the track, are left out under the track's
+// far edge, where the track hides them: from along the track, low and high, over water and at
+// the ends, the picture is the one drawn without the cut.
 TEST_F(LevelBuild, TheSkyCutUnderTheTrackLooksTheSameAsTheWholeSky) {
     for (const char* name : {"norway_fjord", "norway_drops"}) {
         SCOPED_TRACE(name);

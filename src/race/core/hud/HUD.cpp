@@ -19,6 +19,10 @@
 #include "race/core/PlayerInput.h"
 #include "race/core/RaceButtons.h"
 #include "race/core/hud/HUDCallLog.h"
+#include "race/core/standins/ProfilePicture.h"
+#include "race/core/standins/TeamLogo.h"
+#include "net/endpoints/TeamRecords.h"
+#include "userdata/UserDataManager.h"
 
 // ---- HUDPointerButton
 
@@ -47,6 +51,12 @@ std::string_view HexOf(const engine::Color& color, char (&out)[7]) {
     return {out, 6};
 }
 
+// A team's logo, with the colours parsed from the record's texts.
+void ShowTeam(TeamLogo& logo, const ZarnNet::API::Keltrin::Team& team) {
+    logo.Init({}, team.teamId, team.teamName, team.teamLogo, team.teamLogoBackground, team.GetBackgroundColor(),
+              team.GetIconColor());
+}
+
 }  // namespace
 
 void HUDGame::Show(GameMode* m) {
@@ -61,14 +71,16 @@ void HUDGame::Show(GameMode* m) {
         m->raceButtons = raceButtonHandler;
     }
     // The duel, event and league-qualification races have the duel's top bar with its
-    // countdowns; there, the challenge's header (not the team race's) heads the race-end one.
+    // countdowns; there, the challenge's header heads the race-end one, the team race's in a
+    // team event.
     const GameModeType type = m->gameModeType();
     const bool duel = type == GameModeType::Versus || type == GameModeType::Event || type == GameModeType::League;
+    const bool teamEvent = type == GameModeType::Event && m->isTeamEvent();
     if (topBarCareer) topBarCareer->SetActive(!duel);
     if (topBarVersus) topBarVersus->SetActive(duel);
     if (versus.root) versus.root->SetActive(duel);
-    if (versus.raceEndsInHeaderChallenge) versus.raceEndsInHeaderChallenge->SetActive(true);
-    if (versus.raceEndsInHeaderTeams) versus.raceEndsInHeaderTeams->SetActive(false);
+    if (versus.raceEndsInHeaderChallenge) versus.raceEndsInHeaderChallenge->SetActive(!teamEvent);
+    if (versus.raceEndsInHeaderTeams) versus.raceEndsInHeaderTeams->SetActive(teamEvent);
     const auto action = m->pauseExitAction();
     if (pauseButton) pauseButton->gameObject().SetActive(action != GameMode::PauseExitAction::None);
     if (pauseButtonPauseIcon) pauseButtonPauseIcon->SetActive(action == GameMode::PauseExitAction::Pause);
@@ -77,6 +89,14 @@ void HUDGame::Show(GameMode* m) {
         char hex[7];
         versus.yourNameLabel->SetText("<color=#" + std::string(HexOf(versus.yellowColor, hex)) + ">" +
                                       ZarnNet::GlobalSettings::playerUsername() + "</color>");
+    }
+    if (versus.yourTeamLogo) {
+        const bool inTeam = UserDataManager::IsUserInATeam();
+        versus.yourTeamLogo->gameObject().SetActive(inTeam);
+        if (inTeam) {
+            const auto yours = ZarnNet::Glimra::UserData::UserTeamData::FromSection(UserDataManager::teams.data);
+            if (yours.team) ShowTeam(*versus.yourTeamLogo, *yours.team);
+        }
     }
     isLoginButtonEnabled(!ZarnNet::GlobalSettings::isLoggedIn() && m->gameModeType() == GameModeType::Career);
     SetHidden(false);
@@ -186,8 +206,30 @@ void HUDGame::SetPosition(int32_t place, int32_t count) {
     if (versus.positionLabel) versus.positionLabel->SetText(text);
 }
 
-void HUDGame::SetOpponent(std::string_view name) {
+void HUDGame::SetOpponent(std::string_view name, std::shared_ptr<engine::Texture2D> picture,
+                          const ZarnNet::API::Keltrin::Team* team) {
+    HUDCallLog::Add("HUDGame.SetOpponent", {}, name);
+    if (opponentPicture) {
+        // A new opponent without a picture must not keep the last one's.
+        if (!picture) opponentPicture->UseDefaultAvatar();
+        if (engine::RawImage* image = opponentPicture->avatarImage) {
+            image->SetEnabled(picture != nullptr);
+            image->texture = std::move(picture);
+        }
+    }
+    opponentNamed_ = true;
+    if (opponentNameLabel) opponentNameLabel->SetText(name);
     if (versus.opponentNameLabel) versus.opponentNameLabel->SetText(name);
+    if (opponentTeamLogo) {
+        opponentTeamLogo->gameObject().SetActive(team != nullptr);
+        if (team) ShowTeam(*opponentTeamLogo, *team);
+    }
+}
+
+void HUDGame::ShowOpponent(bool show) {
+    HUDCallLog::Add("HUDGame.ShowOpponent", {show ? 1.0f : 0.0f});
+    if (opponentRoot) opponentRoot->SetActive(opponentNamed_ && opponentNameLabel);
+    if (animatorOpponent) animatorOpponent->SetBool("Show", show);
 }
 
 void HUDGame::ShowMidScreenText(std::string_view text, float duration, float scale) {

@@ -7,6 +7,7 @@
 // frame allocates nothing here.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 #include <string>
@@ -29,8 +30,14 @@ class HUD;
 class RaceButtonHandler;
 class RaceCamera;
 class HUDSpectatorCameraControls;
+class ProfilePicture;
+class TeamLogo;
 namespace engine {
 class Camera;
+class Texture2D;
+}
+namespace ZarnNet::API::Keltrin {
+struct Team;
 }
 
 // Colours of the HUD's texts, as "RRGGBB" for rich-text tags.
@@ -65,6 +72,8 @@ public:
         engine::RectTransform* currentTimeTransform = nullptr;
         engine::Text* currentTimeLabel = nullptr;
         engine::Text* yourNameLabel = nullptr;
+        // Shown only while you are in a team.
+        TeamLogo* yourTeamLogo = nullptr;
         engine::Text* opponentNameLabel = nullptr;
         // The countdowns' group.
         engine::GameObject* root = nullptr;
@@ -118,6 +127,13 @@ public:
     engine::Animator* lapCounterAnimatorCareer = nullptr;
     engine::Animator* lapCounterAnimatorVersus = nullptr;
     engine::Animator* animatorRestart = nullptr;
+    // The career bar's opponent row beside the place: picture, name and team logo. Hidden until
+    // an opponent is named; its animator's bool "Show" fades it in and out.
+    engine::GameObject* opponentRoot = nullptr;
+    engine::Animator* animatorOpponent = nullptr;
+    ProfilePicture* opponentPicture = nullptr;
+    engine::Text* opponentNameLabel = nullptr;
+    TeamLogo* opponentTeamLogo = nullptr;
     engine::Button* pauseButton = nullptr;
     engine::Button* loginButton = nullptr;
     engine::GameObject* pauseButtonPauseIcon = nullptr;
@@ -149,8 +165,12 @@ public:
     void SetLap(int32_t lap, int32_t laps);
     void SetPosition(int32_t place, int32_t count);
     void ShowMidScreenText(std::string_view text, float duration, float scale);
-    // The opponent's name on the duel bar.
-    void SetOpponent(std::string_view name);
+    // The opponent on both bars: the name, the picture when one is given (else the default
+    // one), and the team logo only for a team (none: no team).
+    void SetOpponent(std::string_view name, std::shared_ptr<engine::Texture2D> picture,
+                     const ZarnNet::API::Keltrin::Team* team);
+    // The opponent row shows once SetOpponent has named one (an empty name too), faded by `show`.
+    void ShowOpponent(bool show);
     void SetGravity(float value, float min, float max);
     // The duel's countdowns, "mm:ss" taken up to the next whole second.
     void SetChallengeTime(float seconds);
@@ -187,6 +207,7 @@ public:
 
 private:
     void UpdateBestVersusTimes();
+    bool opponentNamed_ = false;
     bool loginExiting_ = false;
     bool loginSyncingWasAllowed_ = true;
     hudtext::TimeBuffer timeLabelText_{};

@@ -14,6 +14,7 @@
 #include "race/core/hud/HUD.h"
 #include "race/core/hud/HUDSpectatorControls.h"
 #include "race/core/standins/ProfilePicture.h"
+#include "race/core/standins/TeamLogo.h"
 
 using engine::AnimatedProperty;
 using engine::RectTransform;
@@ -120,6 +121,39 @@ engine::AnimationClipRef Fade(const std::string& name, const std::string& path, 
 
 engine::AnimationClipRef Hidden(const std::string& path) {
     return Clip("Hidden", 1, true, {Curve(path, AnimatedProperty::Alpha, engine::AnimationCurve::Constant(0, 1, 0))});
+}
+
+// Hidden at first; the bool "Show" fades it in and clearing it fades it out again.
+engine::AnimatorControllerRef FadeShowController(float seconds) {
+    auto c = std::make_shared<engine::AnimatorController>();
+    auto show = Clip("Show", seconds, false, {Curve("", AnimatedProperty::Alpha, engine::AnimationCurve::Linear({{0, 0}, {seconds, 1}}))});
+    auto hide = Clip("Hide", seconds, false, {Curve("", AnimatedProperty::Alpha, engine::AnimationCurve::Linear({{0, 1}, {seconds, 0}}))});
+    c->states = {{"Hidden", Hidden(""), 1.0f}, {"Show", show, 1.0f}, {"Hide", hide, 1.0f}};
+    c->parameters = {{"Show", engine::AnimatorParameterType::Bool, 0}};
+    engine::AnimatorTransition on, off;
+    on.to = "Show";
+    on.conditions = {{"Show", engine::AnimatorCondition::Mode::If, 0}};
+    off.from = "Show";
+    off.to = "Hide";
+    off.conditions = {{"Show", engine::AnimatorCondition::Mode::IfNot, 0}};
+    c->transitions = {on, off};
+    return c;
+}
+
+// A team logo: the tinted background with the icon over it, hidden until a team is given.
+TeamLogo* TeamBadge(engine::Transform& parent, Vector2 anchor, Vector2 pivot, Vector2 position, float size) {
+    RectTransform* rt = Box(parent, "TeamLogo", anchor, pivot, position, {size, size});
+    auto* logo = rt->gameObject().AddComponent<TeamLogo>();
+    logo->bgImage = rt->gameObject().AddComponent<engine::Image>();
+    logo->bgImage->raycastTarget = false;
+    RectTransform* iconRt = Box(*rt, "Icon", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {size * 0.7f, size * 0.7f});
+    logo->iconImage = iconRt->gameObject().AddComponent<engine::Image>();
+    logo->iconImage->raycastTarget = false;
+    logo->iconImage->preserveAspect = true;
+    logo->atlas = Icons();
+    if (Icons()) logo->fallbackIcon = Icons()->GetSprite("trophy");
+    rt->gameObject().SetActive(false);
+    return logo;
 }
 
 // A dark square with an icon over it, hit by the pointer as a whole; anchored and pivoted at
@@ -230,6 +264,31 @@ HUDGame* BuildGame(engine::Transform& root) {
     game->lapLabel = career.lap;
     game->positionLabel = career.place;
     game->lapCounterAnimatorCareer = career.lapCounter;
+    // The opponent under the place: the picture with the team logo a badge on its corner, then
+    // the name.
+    {
+        RectTransform* row = Box(*careerBar, "Opponent", {0.5f, 1}, {0, 1}, {310, -134}, {290, 70});
+        row->gameObject().AddComponent<engine::CanvasGroup>()->alpha = 0;
+        RectTransform* pictureRt = Box(*row, "Picture", {0, 0.5f}, {0, 0.5f}, {0, 0}, {70, 70});
+        auto* frame = pictureRt->gameObject().AddComponent<engine::Image>();
+        frame->color = {0.05f, 0.08f, 0.16f, 0.6f};
+        frame->raycastTarget = false;
+        auto* picture = pictureRt->gameObject().AddComponent<ProfilePicture>();
+        RectTransform* avatar = Box(*pictureRt, "Avatar", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {62, 62});
+        picture->avatarImage = avatar->gameObject().AddComponent<engine::RawImage>();
+        picture->avatarImage->raycastTarget = false;
+        picture->avatarImage->SetEnabled(false);
+        picture->UseDefaultAvatar();
+        game->opponentPicture = picture;
+        game->opponentTeamLogo = TeamBadge(*pictureRt, {1, 0}, {0.5f, 0.5f}, {-4, 4}, 36);
+        game->opponentNameLabel = Label(*Box(*row, "Name", {0, 0.5f}, {0, 0.5f}, {90, 0}, {200, 56}), 38,
+                                        engine::TextAnchor::MiddleLeft);
+        auto* anim = row->gameObject().AddComponent<engine::Animator>();
+        anim->SetController(FadeShowController(0.25f));
+        game->animatorOpponent = anim;
+        row->gameObject().SetActive(false);
+        game->opponentRoot = &row->gameObject();
+    }
     auto [versusBar, duel] = bar("Versus");
     game->topBarVersus = &versusBar->gameObject();
     {
@@ -240,8 +299,9 @@ HUDGame* BuildGame(engine::Transform& root) {
         v.lapLabel = duel.lap;
         v.positionLabel = duel.place;
         game->lapCounterAnimatorVersus = duel.lapCounter;
-        // The names under the lap (yours) and the place (the opponent's).
-        v.yourNameLabel = Label(*Box(*versusBar, "YourName", {0.5f, 1}, {0.5f, 1}, {-420, -134}, {360, 50}), 40,
+        // The names under the lap (yours, after your team logo) and the place (the opponent's).
+        v.yourTeamLogo = TeamBadge(*versusBar, {0.5f, 1}, {0, 1}, {-600, -134}, 50);
+        v.yourNameLabel = Label(*Box(*versusBar, "YourName", {0.5f, 1}, {0, 1}, {-544, -134}, {304, 50}), 40,
                                 engine::TextAnchor::MiddleRight);
         v.opponentNameLabel = Label(*Box(*versusBar, "OpponentName", {0.5f, 1}, {0.5f, 1}, {420, -134}, {360, 50}), 40,
                                     engine::TextAnchor::MiddleLeft);

@@ -1,16 +1,20 @@
 #pragma once
 // A profile picture, until the user-interface framework's comes: it remembers which picture it
 // was asked for (the default one, the player's own, or a user's by id; bots get the default)
-// and draws nothing more.
+// and loads nothing; a picture already at hand is shown through its raw image.
 #include <string>
 #include <string_view>
 
 #include "engine/Component.h"
+#include "engine/ui/Graphic.h"
 #include "net/UserRecords.h"
 
 class ProfilePicture : public engine::Component {
 public:
     enum class Source { None, Default, Own, User };
+
+    // The raw image of the picture; none in a layout that draws no picture.
+    engine::RawImage* avatarImage = nullptr;
 
     void UseDefaultAvatar() { Set(Source::Default, {}); }
     // The signed-in player's own.

@@ -21,7 +21,11 @@
 #include "net/Credential.h"
 #include "net/GlobalSettings.h"
 #include "race/core/GameCore.h"
+#include "race/core/standins/ProfilePicture.h"
 #include "race/core/standins/StandinPopups.h"
+#include "race/core/standins/TeamLogo.h"
+#include "net/endpoints/TeamRecords.h"
+#include "userdata/UserDataManager.h"
 
 namespace {
 
@@ -174,6 +178,8 @@ public:
     PauseExitAction pauseExitAction() const override { return action; }
     GameModeType type = GameModeType::Unknown;
     GameModeType gameModeType() const override { return type; }
+    bool teamEvent = false;
+    bool isTeamEvent() const override { return teamEvent; }
 };
 
 class HUDRaceTest : public HUDEngineTest {
@@ -556,13 +562,187 @@ TEST_F(HUDRaceTest, BothTopBarsFollowPlaceLapAndTimeAndTheDuelBarNamesBothRiders
         EXPECT_EQ(careerPopped, !duel) << static_cast<int>(type);
 
         EXPECT_EQ(v.yourNameLabel->text(), "<color=#FFD23C>Maja</color>");
-        game.SetOpponent("Rival");
+        game.SetOpponent("Rival", nullptr, nullptr);
         EXPECT_EQ(v.opponentNameLabel->text(), "Rival");
     }
     ZarnNet::GlobalSettings::credential.reset();
     HUD::instance().RemoveGame();
     mode->type = GameModeType::Versus;
     EXPECT_EQ(Shown().versus.yourNameLabel->text(), "<color=#FFD23C>You</color>") << "nobody signed in";
+}
+
+// The opponent row of the career bar and the duel bar's name: every call names the opponent on
+// both; the picture shows only when one is given, so a rival without one does not keep the last
+// rival's; the team logo shows only for a team, with its sprites and colours.
+TEST_F(HUDRaceTest, SetOpponentFillsTheRowOnBothBarsPictureAndTeamOnlyWhenGiven) {
+    mode->type = GameModeType::Career;
+    HUDGame& game = Shown();
+    ASSERT_TRUE(game.opponentPicture && game.opponentPicture->avatarImage && game.opponentTeamLogo);
+    auto atlas = std::make_shared<engine::SpriteAtlas>(std::make_shared<engine::Texture2D>(64, 64));
+    const engine::SpriteRef wolf = atlas->Add("wolf", {0, 0, 32, 32}), fallback = atlas->Add("first", {32, 0, 32, 32});
+    const engine::SpriteRef stripes = atlas->Add("stripes", {0, 32, 32, 32});
+    TeamLogo& logo = *game.opponentTeamLogo;
+    logo.atlas = atlas;
+    logo.fallbackIcon = fallback;
+
+    ZarnNet::API::Keltrin::Team wolves("t-1", "Wolves", "wolf");
+    wolves.teamLogoBackground = "stripes";
+    wolves.teamBackgroundColor = "33669980";  // its alpha is dropped
+    wolves.teamIconColor = "FFCC0080";        // its alpha is kept
+    ZarnNet::API::Keltrin::Team strangers("t-2", "Strangers", "no such icon");
+    strangers.teamLogoBackground = "no such background";
+    strangers.teamBackgroundColor = "not a colour";
+    ZarnNet::API::Keltrin::Team nameless("t-3", "", "wolf");
+    const engine::TextureRef face = std::make_shared<engine::Texture2D>(8, 8);
+
+    struct Case {
+        const char* name;
+        bool picture;
+        const ZarnNet::API::Keltrin::Team* team;
+        bool logoShown;
+        engine::SpriteRef icon, background;
+        engine::Color backgroundColor, iconColor;
+    };
+    const engine::Color none{};
+    const Case cases[] = {
+        {"Rival A", true, &wolves, true, wolf, stripes, {0x33 / 255.0f, 0x66 / 255.0f, 0x99 / 255.0f, 1},
+         {1, 0xCC / 255.0f, 0, 0x80 / 255.0f}},
+        {"Rival B", false, &strangers, true, fallback, nullptr, {0, 0, 0, 1}, {1, 1, 1, 1}},
+        {"", true, nullptr, false, nullptr, nullptr, none, none},
+        {"Rival D", false, &wolves, true, wolf, stripes, {0x33 / 255.0f, 0x66 / 255.0f, 0x99 / 255.0f, 1},
+         {1, 0xCC / 255.0f, 0, 0x80 / 255.0f}},
+        {"Rival E", false, &nameless, false, nullptr, nullptr, none, none},
+        {"Rival F", true, nullptr, false, nullptr, nullptr, none, none},
+    };
+    auto near = [](engine::Color a, engine::Color b) {
+        return std::abs(a.r - b.r) < 1e-3f && std::abs(a.g - b.g) < 1e-3f && std::abs(a.b - b.b) < 1e-3f &&
+               std::abs(a.a - b.a) < 1e-3f;
+    };
+    for (const Case& c : cases) {
+        game.SetOpponent(c.name, c.picture ? face : nullptr, c.team);
+        EXPECT_EQ(game.opponentNameLabel->text(), c.name);
+        EXPECT_EQ(game.versus.opponentNameLabel->text(), c.name);
+        const engine::RawImage& image = *game.opponentPicture->avatarImage;
+        EXPECT_EQ(image.enabled(), c.picture) << c.name;
+        EXPECT_EQ(image.texture, c.picture ? face : nullptr) << c.name;
+        if (!c.picture) {
+            EXPECT_EQ(game.opponentPicture->source(), ProfilePicture::Source::Default) << c.name;
+        }
+        EXPECT_EQ(logo.gameObject().activeSelf(), c.logoShown) << c.name;
+        if (c.team) {
+            EXPECT_EQ(logo.teamId, c.team->teamId) << c.name;
+        }
+        if (!c.logoShown) continue;
+        EXPECT_EQ(logo.iconImage->sprite, c.icon) << c.name;
+        EXPECT_EQ(logo.bgImage->sprite, c.background) << c.name;
+        EXPECT_TRUE(near(logo.bgImage->color, c.backgroundColor)) << c.name;
+        EXPECT_TRUE(near(logo.iconImage->color, c.iconColor)) << c.name;
+    }
+
+    // The row sits under the place label, inside the safe area and clear of the time.
+    game.ShowOpponent(true);
+    engine::Canvas::ForceUpdateCanvases();
+    const engine::Rect safe = engine::Canvas::SafeArea();
+    const engine::Rect place = ScreenRect(*game.positionLabel->rectTransform());
+    const engine::Rect time = ScreenRect(*game.timeLabel->rectTransform());
+    const engine::Rect row = ScreenRect(*engine::AsRect(game.opponentRoot->transform()));
+    EXPECT_LE(row.y + row.height, place.y + 0.5f);
+    EXPECT_NEAR(row.x, place.x, 0.5f) << "aligned with the place";
+    EXPECT_GE(row.x, time.x + time.width / 2);
+    EXPECT_LE(row.x + row.width, safe.x + safe.width + 0.5f);
+    const engine::Rect name = ScreenRect(*game.opponentNameLabel->rectTransform());
+    const engine::Rect picture = ScreenRect(*engine::AsRect(game.opponentPicture->transform()));
+    EXPECT_GE(name.x, picture.x + picture.width) << "the name right of the picture";
+}
+
+TEST_F(HUDRaceTest, OpponentRowShowsOnceNamedAnEmptyNameTooAndFadesByShow) {
+    struct Case {
+        const char* what;
+        const char* name;  // none: never named
+        bool show, rootActive;
+        float alpha;
+    };
+    const Case cases[] = {
+        {"never named", nullptr, true, false, 0},
+        {"named", "Rival", true, true, 1},
+        {"an empty name counts as named", "", true, true, 1},
+        {"named, hidden", "Rival", false, true, 0},
+    };
+    mode->type = GameModeType::Career;
+    for (const Case& c : cases) {
+        HUD::instance().RemoveGame();
+        HUDGame& game = Shown();
+        EXPECT_FALSE(game.opponentRoot->activeSelf()) << "a new HUD hides the row: " << c.what;
+        if (c.name) game.SetOpponent(c.name, nullptr, nullptr);
+        game.ShowOpponent(true);
+        engine::Engine::StepFrames(30);
+        if (!c.show) game.ShowOpponent(false);
+        engine::Engine::StepFrames(30);
+        EXPECT_EQ(game.opponentRoot->activeSelf(), c.rootActive) << c.what;
+        EXPECT_EQ(game.animatorOpponent->GetBool("Show"), c.show) << c.what;
+        if (c.rootActive) {
+            EXPECT_NEAR(game.opponentRoot->GetComponent<engine::CanvasGroup>()->alpha, c.alpha, 1e-3f) << c.what;
+        }
+    }
+}
+
+TEST_F(HUDRaceTest, YourTeamLogoOnTheDuelBarOnlyInATeamFromTheTeamSection) {
+    auto& saved = UserDataManager::teams.data;
+    struct Case {
+        const char* what;
+        const char* teamId;
+        bool shown;
+    };
+    const Case cases[] = {{"in a team", "team-7", true}, {"left it", "", false}, {"joined another", "team-8", true}};
+    mode->type = GameModeType::Versus;
+    for (const Case& c : cases) {
+        saved.teamId = std::string(c.teamId);
+        saved.teamName = "Drifters";
+        saved.teamLogo = "wolf";
+        saved.teamLogoBackground = "stripes";
+        saved.teamLogoColor = "FF0000";
+        saved.teamLogoBackgroundColor = "0000FF";
+        HUDGame& game = Shown();
+        ASSERT_TRUE(game.versus.yourTeamLogo);
+        const TeamLogo& logo = *game.versus.yourTeamLogo;
+        EXPECT_EQ(logo.gameObject().activeInHierarchy(), c.shown) << c.what;
+        if (!c.shown) continue;
+        EXPECT_EQ(logo.teamId, c.teamId) << c.what;
+        EXPECT_FLOAT_EQ(logo.iconImage->color.r, 1) << c.what;
+        EXPECT_FLOAT_EQ(logo.iconImage->color.b, 0) << c.what;
+        EXPECT_FLOAT_EQ(logo.bgImage->color.b, 1) << c.what;
+        EXPECT_FLOAT_EQ(logo.bgImage->color.r, 0) << c.what;
+    }
+    // Beside your name, inside the safe area.
+    HUDGame& game = Shown();
+    saved.teamId = saved.teamName = saved.teamLogo = saved.teamLogoBackground = std::nullopt;
+    saved.teamLogoColor = saved.teamLogoBackgroundColor = std::nullopt;
+    const engine::Rect logo = ScreenRect(*engine::AsRect(game.versus.yourTeamLogo->transform()));
+    const engine::Rect you = ScreenRect(*game.versus.yourNameLabel->rectTransform());
+    EXPECT_LE(logo.x + logo.width, you.x + 0.5f);
+    EXPECT_GE(logo.x, engine::Canvas::SafeArea().x - 0.5f);
+    EXPECT_NEAR(logo.y + logo.height, you.y + you.height, 0.5f);
+}
+
+// The race-end countdown's header: the challenge's, except in an event mode racing a team event.
+TEST_F(HUDRaceTest, RaceEndsInHeaderIsTheTeamsOneOnlyInATeamEvent) {
+    struct Case {
+        GameModeType type;
+        bool teamEvent, teamsHeader;
+    };
+    const Case cases[] = {{GameModeType::Event, true, true},    {GameModeType::Event, false, false},
+                          {GameModeType::Versus, true, false},  {GameModeType::League, true, false},
+                          {GameModeType::Event, true, true},    {GameModeType::Versus, false, false}};
+    for (const Case& c : cases) {
+        mode->type = c.type;
+        mode->teamEvent = c.teamEvent;
+        HUDGame& game = Shown();
+        game.SetRaceEndTime(30);
+        const HUDGame::Versus& v = game.versus;
+        const int type = static_cast<int>(c.type);
+        EXPECT_EQ(v.raceEndsInHeaderTeams->activeInHierarchy(), c.teamsHeader) << type << c.teamEvent;
+        EXPECT_EQ(v.raceEndsInHeaderChallenge->activeInHierarchy(), !c.teamsHeader) << type << c.teamEvent;
+    }
 }
 
 class HUDLoginTest : public HUDRaceTest {
