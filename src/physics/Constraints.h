@@ -270,7 +270,11 @@ class Constraint180 : public ConstraintBase, public ITransform2d {
     if (!active_) return;
     const Vector2d a = part2->position - part1->position;
     const Vector2d n(a.y, -a.x);
-    const double t = (middle->position - part1->position).Dot(n) / n.lengthSquared();
+    const double side = (middle->position - part1->position).Dot(n);
+    // Nearly always on its side: only a joint on the wrong one pays for the division (which
+    // gives t < 0 for nothing else: +-0, NaN and anything positive over a length stay >= 0).
+    if (!(side < 0.0)) return;
+    const double t = side / n.lengthSquared();
     if (t < 0.0) middle->position -= n * t;
   }
   Vector2d translation() const override { return middle->position; }

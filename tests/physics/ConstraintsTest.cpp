@@ -1,5 +1,7 @@
 // Sticks, springs, dampers and position limits.
 #include <cmath>
+#include <cstring>
+#include <limits>
 #include <memory>
 
 #include <gtest/gtest.h>
@@ -244,4 +246,19 @@ TEST(LimitTest, PositionWallAndFold) {
   knee->position = Vector2d(1, -0.5);
   fold.Satisfy(kPass);
   EXPECT_EQ(knee->position, Vector2d(1, -0.5));
+
+  // At the edges the joint stays exactly where it is: on the line either way of zero, a wrong
+  // side whose correction rounds to -0 (over a length that overflows), and a knee gone NaN.
+  struct EdgeCase {
+    const char* name;
+    Vector2d footAt, kneeAt;
+  };
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  for (const EdgeCase& c : {EdgeCase{"on the line", {2, 0}, {1, 0}}, EdgeCase{"on the line, -0", {2, 0}, {1, -0.0}},
+                            EdgeCase{"rounding to -0", {1e200, 0}, {1, 1e-300}}, EdgeCase{"NaN", {2, 0}, {nan, 0.5}}}) {
+    foot->position = c.footAt;
+    knee->position = c.kneeAt;
+    fold.Satisfy(kPass);
+    EXPECT_EQ(std::memcmp(&knee->position, &c.kneeAt, sizeof(Vector2d)), 0) << c.name;
+  }
 }

@@ -387,7 +387,8 @@ void Player::Restart(bool inFrontOfStartLine) {
   const float start = level ? level->startLinePosition() : 0.0f;
   const float x = start + (inFrontOfStartLine ? anchorOffset : -anchorOffset);
   const float y = level ? level->GetCachedElevation(x) : 0.0f;
-  if (ragdollRider) SwitchRagdollsToPlaying();
+  // Also without ragdolls: a drowning marks the participant as crashed all the same.
+  if (ragdollRider || isRagdolling) SwitchRagdollsToPlaying();
   numCompletedLaps = -1;
   raceTime = 0;
   lapTimes.clear();

@@ -227,6 +227,26 @@ TEST_F(CrashRespawnTest, RidingIntoWaterOverTheRidersHeadDrownsAndRespawnsBefore
   EXPECT_LT(track->respawnGiven[0], 70) << "out of the water";
 }
 
+TEST_F(CrashRespawnTest, ARestartAfterADrowningWithoutRagdollsRidesAgain) {
+  // Built without ragdolls (as a headless run without their templates): the drowning still
+  // marks the participant crashed, and the restart must bring the sled physics back.
+  Ride(ShapedTrack::Ledge(0, 0));
+  player->ragdollRider = nullptr;
+  player->ragdollSled = nullptr;
+  player->ragdollRollCage = nullptr;
+  track->water = ShapedTrack::Stretch{70, 100};
+  track->waterLevel = 2.5f;
+  mode->harnessInput = [](GameInput& in) { in.SetThrottle(true); };
+  ASSERT_TRUE(FramesUntilCrash(600));
+  mode->Restart();
+  core().StartRace();
+  EXPECT_FALSE(player->isRagdolling);
+  const double x = player->physics->snowmobile->frame->footrest->position.x;
+  for (int i = 0; i < 30; ++i) engine::Engine::StepFrame();
+  EXPECT_FALSE(player->isRagdolling);
+  EXPECT_GT(player->physics->snowmobile->frame->footrest->position.x, x) << "the sled rides again";
+}
+
 TEST_F(CrashRespawnTest, AComputerRiderRespawnsAfterACrashUnlessItIsANetworkRider) {
   struct Case {
     const char* kind;
