@@ -31,6 +31,14 @@ bool Prepared() {
   static const bool ok = [] {
     std::random_device rd;
     const fs::path data = fs::temp_directory_path() / ("glimra-bench-ai-" + std::to_string(rd()) + std::to_string(rd()));
+    // The prepared content is the run's own: removed when the program ends.
+    static const struct Cleanup {
+      fs::path dir;
+      ~Cleanup() {
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+      }
+    } cleanup{data};
     std::string error;
     if (!DevAi::PrepareOffline(GLIMRA_SOURCE_DATA_DIR, data.string(), error)) {
       std::fprintf(stderr, "bench_race_ai: %s\n", error.c_str());

@@ -108,6 +108,7 @@ void Engine::Reset() {
   w.behaviours.clear();
   w.behaviourBasePhases.clear();
   w.behaviourPointers.clear();
+  w.behavioursOff.clear();
   ++w.behavioursGeneration;
   w.pendingStarts.clear();
   w.heldBack.clear();

@@ -139,6 +139,55 @@ void CollisionTouched(IConstraint& c, unsigned char kind, std::vector<Particle*>
   out.push_back(base.collisionCallback || !IsPlainGround(ground) ? KeepInPlace() : Key(ground));
 }
 
+// Whether key[0, avail) begins with CollisionTouched's list, compared in place; n: how many
+// entries matched.
+bool CollisionTouchedMatches(IConstraint& c, unsigned char kind, const void* const* key, size_t avail, size_t& n) {
+  n = 0;
+  auto next = [&](const void* p) {
+    if (n >= avail || key[n] != p) return false;
+    ++n;
+    return true;
+  };
+  auto& base = static_cast<ConstraintCollisionObject&>(c);
+  switch (kind) {
+    case kCollideBody:
+      if (base.physicsObject) {
+        for (const ParticlePtr& p : base.physicsObject->particles) {
+          if (!next(p.get())) return false;
+        }
+      }
+      break;
+    case kCollideParticles:
+      for (const ParticlePtr& p : static_cast<ConstraintCollisionParticles&>(c).particlesArray) {
+        if (!next(p.get())) return false;
+      }
+      break;
+    case kCollideSki:
+      if (const ParticleSki* ski = static_cast<ConstraintCollisionParticleSki&>(c).ski) {
+        for (const auto& node : ski->skiNodes) {
+          if (!next(node.get())) return false;
+        }
+      }
+      break;
+    case kCollideBand:
+      if (const SimpleCaterpillarBand* band = static_cast<ConstraintCollisionCaterpillarBand&>(c).band) {
+        for (const WheelPtr& w : band->wheels) {
+          if (!next(w.get()) || !next(w ? w->center.get() : nullptr)) return false;
+        }
+      }
+      break;
+    case kCollideEndgate:
+      for (const auto& point : static_cast<ConstraintCollisionEndgate&>(c).collisionPoints) {
+        if (!next(point.particle.get())) return false;
+      }
+      break;
+    default:
+      break;
+  }
+  const ICollisionStructure* ground = base.collisionStructure.get();
+  return next(base.collisionCallback || !IsPlainGround(ground) ? KeepInPlace() : Key(ground));
+}
+
 // The particles a scheduled kind other than a collision reads or writes (any of their fields),
 // at most four, into out; returns how many. Beside them its Satisfy reads only its own fields
 // and tpf, and writes only its own fields.
@@ -416,13 +465,8 @@ bool PassSchedule::MatchesConstraints(const std::vector<ConstraintPtr>& constrai
       k += n;
       continue;
     }
-    std::vector<Particle*>& touched = TouchedScratch();
-    Touched(*c, kind, touched);
-    const size_t n = touched.size();
-    if (k + n > keySize) return false;
-    for (size_t j = 0; j < n; ++j) {
-      if (key_[k + j] != touched[j]) return false;
-    }
+    size_t n = 0;
+    if (!CollisionTouchedMatches(*c, kind, key_.data() + k, keySize - k, n)) return false;
     k += n;
   }
   return true;

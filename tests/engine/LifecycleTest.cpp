@@ -1,5 +1,6 @@
 // Component life cycle: callback order from add to destroy, activation, end-of-frame
 // destruction and handles, late starts, exceptions in callbacks, pause and quit.
+#include <functional>
 #include <stdexcept>
 
 #include "EngineTest.h"
@@ -330,4 +331,62 @@ TEST_F(EngineTest, PhasesLeftAloneAreSkippedWithoutLosingOverrides) {
   Engine::StepFrames(2);
   EXPECT_EQ(log, (Lines{"a.Update", "b.Update", "a.Update", "b.Update", "c.Update", "a.Update", "b.Update", "c.Update"}));
   EXPECT_EQ(late.size(), 3u);
+}
+
+namespace {
+// Switches another component on or off in its Update.
+class Switcher : public Component {
+ public:
+  std::function<void()> action;
+
+ protected:
+  void Update() override {
+    if (action) action();
+  }
+};
+}  // namespace
+
+// A component switched off is passed over until it is switched on again, then called in its
+// place in the list: switched by its object or by itself, freed neighbours renumbering the list
+// meanwhile, switched on by one called before it in the same pass, or enabled before its Start.
+TEST_F(EngineTest, SwitchedOffComponentsAreCalledAgainInTheirPlace) {
+  Lines log;
+  auto* switcher = GameObject::Create("switcher")->AddComponent<Switcher>();
+  auto gone = GameObject::Create("gone");
+  gone->AddComponent<Silent>();
+  auto a = GameObject::Create("a");
+  auto* ua = a->AddComponent<UpdateOnly>(&log, "a");
+  auto b = GameObject::Create("b");
+  b->AddComponent<UpdateOnly>(&log, "b");
+  auto late = GameObject::Create("late");
+  auto* ul = late->AddComponent<UpdateOnly>(&log, "late");
+  ul->SetEnabled(false);  // never started
+  Engine::StepFrame();
+  EXPECT_EQ(log, (Lines{"a.Update", "b.Update"}));
+
+  struct Case {
+    const char* what;
+    std::function<void()> before;  // between frames
+    std::function<void()> during;  // in the switcher's Update, ahead of the others
+    Lines expected;                // over two frames
+  };
+  const Case cases[] = {
+      {"object off", [&] { a->SetActive(false); }, nullptr, {"b.Update", "b.Update"}},
+      {"its neighbour freed while off", [&] { Destroy(gone); }, nullptr, {"b.Update", "b.Update"}},
+      {"object on again", [&] { a->SetActive(true); }, nullptr, {"a.Update", "b.Update", "a.Update", "b.Update"}},
+      {"itself off", [&] { ua->SetEnabled(false); }, nullptr, {"b.Update", "b.Update"}},
+      {"on again within the pass", nullptr, [&] { ua->SetEnabled(true); }, {"a.Update", "b.Update", "a.Update", "b.Update"}},
+      {"off within the pass", nullptr, [&] { ua->SetEnabled(false); }, {"b.Update", "b.Update"}},
+      {"started late", [&] { ul->SetEnabled(true); }, nullptr,
+       {"b.Update", "late.Update", "b.Update", "late.Update"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    log.clear();
+    if (c.before) c.before();
+    switcher->action = c.during;
+    Engine::StepFrames(2);
+    switcher->action = nullptr;
+    EXPECT_EQ(log, c.expected);
+  }
 }

@@ -340,6 +340,31 @@ struct RandomWorld {
     }
   }
 
+  // What a ground collision reaches changed in place: a particle or point added to its list,
+  // its contact callback set or cleared, its ground swapped.
+  void ChangeCollisions() {
+    if (collisions.size() < 3) return;
+    ConstraintCollisionObject& c = *collisions[static_cast<size_t>(Int(2, static_cast<int>(collisions.size()) - 1))];
+    const ParticlePtr& q = all[static_cast<size_t>(Int(0, static_cast<int>(all.size()) - 1))];
+    if (auto* list = dynamic_cast<ConstraintCollisionParticles*>(&c)) {
+      list->particlesArray.push_back(q);
+    } else if (auto* gate = dynamic_cast<ConstraintCollisionEndgate*>(&c)) {
+      gate->AddCollisionPoint(q, Real(0.05, 0.5));
+    } else if (Int(0, 1) == 0) {
+      if (c.collisionCallback) {
+        c.collisionCallback = nullptr;
+      } else {
+        c.collisionCallback = [this](const IntersectionResult& hit) {
+          ++callbackCalls;
+          ski_->skiNodes[1]->position.y += 1e-4 * hit.t;
+        };
+      }
+    } else {
+      const double left = Real(-1.5, 0), right = Real(-1.5, 0);
+      c.collisionStructure = std::make_shared<Line>(Vector2d(-20, left), Vector2d(20, right));
+    }
+  }
+
   // NaNs as one value: the sign and payload of a NaN follow the operand order the compiler
   // picks for a commutative operation, which says nothing about the order of corrections.
   std::vector<double> Bits() const {
@@ -421,7 +446,8 @@ TEST(PassScheduleTest, RandomGraphsGiveTheBitsOfTheListedOrder) {
 }
 
 // The ground collisions run next to the constraints and integrations that share no particle
-// (or wheel) with them; a collision with a contact callback stays where it is listed.
+// (or wheel) with them; a collision with a contact callback stays where it is listed, and a
+// change to what a collision reaches reorders the passes.
 TEST(PassScheduleTest, GroundCollisionsGiveTheBitsOfTheListedOrder) {
   int finiteRuns = 0, contactRuns = 0;
   for (unsigned seed = 1; seed <= 40; ++seed) {
@@ -431,6 +457,10 @@ TEST(PassScheduleTest, GroundCollisionsGiveTheBitsOfTheListedOrder) {
       if (update % 15 == 14) {
         scheduled.ChangeStructure();
         reference.ChangeStructure();
+      }
+      if (update % 10 == 6) {
+        scheduled.ChangeCollisions();
+        reference.ChangeCollisions();
       }
       scheduled.world.UpdatePhysics(1.0 / 60);
       ReferenceUpdate(reference.world);

@@ -34,6 +34,15 @@ WorldState& World() {
   return w;
 }
 
+void BehaviourMayRun(const Component& c) {
+  auto& w = World();
+  if (w.behavioursOff.empty()) return;
+  const auto it = w.behavioursOff.find(&c);
+  if (it == w.behavioursOff.end()) return;
+  // The entry stays, so marking it again allocates nothing.
+  if (it->second < w.behaviourBasePhases.size()) w.behaviourBasePhases[it->second] &= static_cast<unsigned char>(~kBehaviourOff);
+}
+
 int SceneHandleOf(const GameObject& go) {
   const Transform* t = &go.transform();
   while (t->parent()) t = t->parent();
@@ -74,6 +83,7 @@ void WorldAccess::EnableCallbacks(Component& c) {
   if (!c.awake_ || c.destroyed_ || c.onEnabled_ || !c.enabled_) return;
   if (!c.gameObject_ || !c.gameObject_->activeInHierarchy()) return;
   c.onEnabled_ = true;
+  BehaviourMayRun(c);
   if (!c.started_) World().pendingStarts.push_back(std::static_pointer_cast<Component>(c.shared_from_this()));
   Call(c, "OnEnable", &Component::OnEnable);
 }
@@ -143,6 +153,7 @@ void WorldAccess::RunStarts() {
       auto c = wc.lock();
       if (!c || c->destroyed_ || c->started_ || !c->onEnabled_) continue;
       c->started_ = true;
+      BehaviourMayRun(*c);
       Call(*c, "Start", &Component::Start);
     }
   }
@@ -171,6 +182,13 @@ bool WorldAccess::LeavesPhaseAlone(Component& c, void (Component::*fn)()) {
   return false;
 #endif
 }
+
+namespace {
+void MarkOff(WorldState& w, uint32_t i, const Component* c) {
+  w.behaviourBasePhases[i] |= kBehaviourOff;
+  w.behavioursOff[c] = i;
+}
+}  // namespace
 
 void WorldAccess::RunPhase(Phase phase) {
   auto& w = World();
@@ -211,10 +229,15 @@ void WorldAccess::RunPhase(Phase phase) {
     runners[kept++] = i;
     const bool once = phase == Phase::FixedUpdate && (flags & kOncePerStep);
     if (once && onceDone) continue;
-    // Most runners are switched off (inactive objects): those are passed over without taking a
-    // reference; one that is called is held through its call, which may destroy it at once.
-    if (w.behaviours[i].expired()) continue;
+    // Many runners are switched off (inactive objects): one found so is passed over by its mark
+    // until it is enabled or started, the others without taking a reference; one that is
+    // called is held through its call, which may destroy it at once.
+    if (flags & kBehaviourOff) continue;
     Component* c = w.behaviourPointers[i];
+    if (w.behaviours[i].expired()) {
+      MarkOff(w, i, c);
+      continue;
+    }
     // The high bits remember a phase of its own.
     if (!(flags & (bit << 4))) {
       if (LeavesPhaseAlone(*c, fn)) {
@@ -225,7 +248,10 @@ void WorldAccess::RunPhase(Phase phase) {
       w.behaviourBasePhases[i] |= static_cast<unsigned char>(bit << 4);
       if (phase == Phase::FixedUpdate && c->fixedUpdateOncePerStep_) w.behaviourBasePhases[i] |= kOncePerStep;
     }
-    if (c->destroyed_ || !c->started_ || !c->onEnabled_) continue;
+    if (c->destroyed_ || !c->started_ || !c->onEnabled_) {
+      MarkOff(w, i, c);
+      continue;
+    }
     if (phase == Phase::FixedUpdate && c->fixedUpdateOncePerStep_) {
       if (onceDone) continue;
       onceDone = true;
@@ -333,6 +359,9 @@ void WorldAccess::EndOfFrame() {
   b.resize(kept);
   phases.resize(kept);
   pointers.resize(kept);
+  w.behavioursOff.clear();
+  for (size_t i = 0; i < kept; ++i)
+    if (phases[i] & kBehaviourOff) w.behavioursOff[pointers[i]] = static_cast<uint32_t>(i);
   ++w.behavioursGeneration;
 }
 

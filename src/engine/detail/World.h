@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/GameObject.h"
@@ -21,7 +22,11 @@ struct WorldState {
   WorldState();
   std::vector<std::shared_ptr<GameObject>> objects;     // every live object, creation order
   std::vector<std::weak_ptr<Component>> behaviours;     // callback receivers, creation order
-  std::vector<unsigned char> behaviourBasePhases;       // per behaviour: phases it leaves alone, has
+  std::vector<unsigned char> behaviourBasePhases;       // per behaviour: phases it leaves alone, has, off
+  // Where the behaviours a pass found switched off (bit kBehaviourOff) are, by component:
+  // enabling or starting one clears its mark. Entries stay until the next compaction rebuilds
+  // the map; one left by a freed component can only clear a mark, which costs one more look.
+  std::unordered_map<const Component*, uint32_t> behavioursOff;
   // Per behaviour, the component itself: read only while its `behaviours` entry has not expired,
   // so a pass looks at a switched-off component without taking a reference.
   std::vector<Component*> behaviourPointers;
@@ -54,6 +59,12 @@ struct WorldState {
 };
 
 WorldState& World();
+
+// In behaviourBasePhases: found switched off (destroyed, not started or not enabled) by a pass,
+// which then passes over it without looking at it until it is enabled or started.
+constexpr unsigned char kBehaviourOff = 128;
+// Clears the mark of c, which may now have become one to call.
+void BehaviourMayRun(const Component& c);
 
 struct WorldAccess {
   static bool& Destroyed(Object& o) { return o.destroyed_; }

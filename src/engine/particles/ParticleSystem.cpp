@@ -225,9 +225,12 @@ void ParticleSystem::Move(Particle& p, float dt) const {
   Vector3 v = p.velocity;
   if (velocityOverLifetime.enabled) {
     const float t = std::clamp(p.normalizedAge(), 0.0f, 1.0f);
-    Vector3 extra(velocityOverLifetime.x.Evaluate(t, PerParticle(p.randomSeed, 1)),
-                  velocityOverLifetime.y.Evaluate(t, PerParticle(p.randomSeed, 2)),
-                  velocityOverLifetime.z.Evaluate(t, PerParticle(p.randomSeed, 3)));
+    // A curve that is not a random pick between two reads no pick: none is made for it.
+    const auto at = [&](const MinMaxCurve& c, uint32_t channel) {
+      const bool random = c.mode == MinMaxCurve::Mode::TwoConstants || c.mode == MinMaxCurve::Mode::TwoCurves;
+      return c.Evaluate(t, random ? PerParticle(p.randomSeed, channel) : 0.0f);
+    };
+    Vector3 extra(at(velocityOverLifetime.x, 1), at(velocityOverLifetime.y, 2), at(velocityOverLifetime.z, 3));
     const bool simWorld = main.simulationSpace == ParticleSystemSimulationSpace::World;
     const bool volWorld = velocityOverLifetime.space == ParticleSystemSimulationSpace::World;
     if (simWorld && !volWorld) extra = transform().TransformDirection(extra);

@@ -357,17 +357,23 @@ void Physics::SimulateTriggers() {
   const auto& colliders = w.colliders;
   // Nothing moves during the tests, so the boxes are brought up to date once, in the order
   // the first trigger's overlap query always used (that trigger, then every collider), and
-  // each query then reads the synced boxes.
-  bool synced = false;
-  std::vector<Collider*> candidates;
-  TreeCollector q{&w.tree, &candidates};
-  for (Collider* trig : colliders) {
-    if (!trig->isTrigger) continue;
-    const Bounds box = synced && trig->proxy_ >= 0 ? trig->cachedBounds_ : trig->bounds();
-    if (!synced) {
-      for (Collider* c : w.colliders) c->SyncProxy();
-      synced = true;
+  // each query then reads the synced boxes. The triggers are listed on the way, so the
+  // colliders are walked once.
+  static std::vector<Collider*> triggers;
+  triggers.clear();
+  const auto firstTrigger = std::find_if(colliders.begin(), colliders.end(), [](const Collider* c) { return c->isTrigger; });
+  Bounds firstBox;
+  if (firstTrigger != colliders.end()) {
+    firstBox = (*firstTrigger)->bounds();
+    for (Collider* c : colliders) {
+      c->SyncProxy();
+      if (c->isTrigger) triggers.push_back(c);
     }
+  }
+  static std::vector<Collider*> candidates;
+  TreeCollector q{&w.tree, &candidates};
+  for (Collider* trig : triggers) {
+    const Bounds box = trig == *firstTrigger ? firstBox : trig->proxy_ >= 0 ? trig->cachedBounds_ : trig->bounds();
     candidates.clear();
     w.tree.Query(&q, ToAABB(box));
     for (Collider* other : candidates) {

@@ -356,21 +356,27 @@ private:
 };
 }  // namespace
 
-float Level::ViewHiddenBelow(const engine::Camera& cam) const {
+Level::CameraSight Level::CameraSight::Of(const engine::Camera& cam) {
+    return {cam.transform().position(), cam.transform().rotation(), cam.fieldOfView, cam.aspect(), cam.orthographic};
+}
+
+float Level::ViewHiddenBelow(const engine::Camera& cam) const { return ViewHiddenBelow(CameraSight::Of(cam)); }
+
+float Level::ViewHiddenBelow(const CameraSight& cam) const {
     if (cam.orthographic || !trackTile || !levelData || !levelData->trackData) return 0.0f;
     const TrackData& track = *levelData->trackData;
     const float step = track.cachedHeightsStep;
     if (!(step > 0.0f)) return 0.0f;
     const float edgeZ = trackTile->transform().position().z + trackTile->trackBounds.max().z;
     const float nearZ = trackTile->transform().position().z + trackTile->trackBounds.min().z;
-    const Vector3 c = cam.transform().position();
+    const Vector3 c = cam.position;
     if (!(nearZ > c.z)) return 0.0f;
-    const Vector3 up = cam.transform().rotation() * Vector3::up();
-    const Vector3 forward = cam.transform().rotation() * Vector3::forward();
+    const Vector3 up = cam.rotation * Vector3::up();
+    const Vector3 forward = cam.rotation * Vector3::forward();
     const float tanV = std::tan(cam.fieldOfView * 0.5f * 3.14159265f / 180.0f);
     // Every line of sight below the cut meets the far edge within this reach of the camera (a
     // generous bound, also for a pitched view).
-    const float reach = (edgeZ - c.z) * tanV * cam.aspect() * 1.5f + 2.0f;
+    const float reach = (edgeZ - c.z) * tanV * cam.aspect * 1.5f + 2.0f;
     const float x0 = c.x - reach, x1 = c.x + reach;
     if (x0 < 0.0f || x1 > track.totalTrackLength()) return 0.0f;
     // The track's lowest top in reach (its heights are straight between samples); water is

@@ -145,6 +145,16 @@ public:
     // The bottom part (0..1 of its height) of `cam`'s view in which the track hides all that
     // lies behind it; 0 when that cannot be told (water, the track's ends or a low view).
     float ViewHiddenBelow(const engine::Camera& cam) const;
+    // What that reads of a camera, kept to answer later for the view as it was.
+    struct CameraSight {
+        engine::Vector3 position;
+        engine::Quaternion rotation;
+        float fieldOfView = 60.0f;
+        float aspect = 1.0f;
+        bool orthographic = false;
+        static CameraSight Of(const engine::Camera& cam);
+    };
+    float ViewHiddenBelow(const CameraSight& cam) const;
     void BuildTrack(const LevelData& data, int trackDetails, const engine::TextureRef& ramp);
     void BuildWater(const std::vector<level::Vec2>& points, float zNear, float zFar);
     void BuildProps(const LevelData& data);

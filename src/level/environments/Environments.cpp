@@ -13,6 +13,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/Registered.h"
 #include "level/builder/Batcher.h"
 #include "level/builder/LapLine.h"
 #include "level/builder/Level.h"
@@ -309,6 +310,48 @@ Handle<GameObject> MakeForestTile(const std::shared_ptr<Assets>& a, uint32_t see
     return tile;
 }
 
+// The sky's far backdrop follows the camera. The part of the view the track hides under its far
+// edge only feeds the draw: it is worked out before a drawn frame, for the camera as the frame
+// left it, so a run that draws nothing never does it.
+struct SkyFollower : engine::Component, engine::Registered<SkyFollower> {
+    void LateUpdate() override {
+        engine::Camera* cam = engine::Camera::main();
+        if (!cam) return;
+        const float d = std::min(cam->farClipPlane * 0.9f, 900.0f);
+        const float h = 2 * d * std::tan(cam->fieldOfView * 0.5f * 3.14159265f / 180.0f) * 1.2f;
+        transform().SetPosition(cam->transform().position() + cam->transform().forward() * d);
+        transform().SetRotation(cam->transform().rotation());
+        transform().SetLocalScale({h * cam->aspect(), h, 1});
+        // 1.2 views tall and wide, opaque: that camera need not clear its colour.
+        if (auto* r = GetComponent<engine::MeshRenderer>()) {
+            r->coversViewOf = cam->orthographic ? nullptr : cam;
+            sight_ = Level::CameraSight::Of(*cam);
+            cutPending_ = true;
+            static const bool hooked = [] {
+                engine::RenderSystem::AddBeforeDraw(&SkyFollower::WorkOutCuts);
+                return true;
+            }();
+            (void)hooked;
+        }
+    }
+
+    static void WorkOutCuts() {
+        for (SkyFollower* s : registered()) {
+            if (!s->cutPending_ || s->IsDestroyed()) continue;
+            s->cutPending_ = false;
+            auto* r = s->GetComponent<engine::MeshRenderer>();
+            if (!r) continue;
+            // Under the track's far edge the track hides the sky.
+            const Level* level = s->GetComponentInParent<Level>();
+            r->viewHiddenBelow = r->coversViewOf && level ? level->ViewHiddenBelow(s->sight_) : 0.0f;
+        }
+    }
+
+private:
+    Level::CameraSight sight_;
+    bool cutPending_ = false;
+};
+
 Handle<GameObject> MakeEnvironment(const Palette& palette) {
     auto a = std::make_shared<Assets>();
     a->pal = palette;
@@ -390,24 +433,6 @@ Handle<GameObject> MakeEnvironment(const Palette& palette) {
     addLayer("Forest", {{forest(3), forest(4)}, {forest(8)}});
 
     // Sky: a far backdrop that follows the camera.
-    struct SkyFollower : engine::Component {
-        void LateUpdate() override {
-            engine::Camera* cam = engine::Camera::main();
-            if (!cam) return;
-            const float d = std::min(cam->farClipPlane * 0.9f, 900.0f);
-            const float h = 2 * d * std::tan(cam->fieldOfView * 0.5f * 3.14159265f / 180.0f) * 1.2f;
-            transform().SetPosition(cam->transform().position() + cam->transform().forward() * d);
-            transform().SetRotation(cam->transform().rotation());
-            transform().SetLocalScale({h * cam->aspect(), h, 1});
-            // 1.2 views tall and wide, opaque: that camera need not clear its colour.
-            if (auto* r = GetComponent<engine::MeshRenderer>()) {
-                r->coversViewOf = cam->orthographic ? nullptr : cam;
-                // Under the track's far edge the track hides the sky.
-                const Level* level = GetComponentInParent<Level>();
-                r->viewHiddenBelow = r->coversViewOf && level ? level->ViewHiddenBelow(*cam) : 0.0f;
-            }
-        }
-    };
     auto sky = MakeRenderObject("Sky", Quad("sky", -0.5f, -0.5f, 0.5f, 0.5f, 0, palette.skyBottom, palette.skyTop), a->sky);
     sky->transform().SetParent(&root->transform(), false);
     sky->transform().SetLocalPosition({0, 0, 900});

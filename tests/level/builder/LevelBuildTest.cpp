@@ -682,7 +682,9 @@ TEST_F(LevelBuild, TheSkyCutUnderTheTrackLooksTheSameAsTheWholeSky) {
                 t.SetPosition({x, track.GetCachedElevation(x) + h, RaceCameraBase::kFramingZ});
                 t.SetRotation(engine::Quaternion::Euler(RaceCameraBase::kFramingPitch, 0, 0));
                 engine::Engine::StepFrame();  // the sky follows the camera
+                engine::RenderSystem::RunBeforeDraw();  // its cut is worked out for a drawn frame
                 const float hidden = sky->viewHiddenBelow;
+                EXPECT_EQ(hidden, level->ViewHiddenBelow(*engine::Camera::main())) << "for the camera as the frame left it";
                 cut += hidden > 0.05f;
                 auto shoot = [&] {
                     graphics->BeginFrame();

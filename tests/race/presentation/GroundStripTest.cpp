@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/Engine.h"
 #include "engine/EngineTest.h"
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
@@ -308,6 +309,42 @@ TEST_F(Strips, RidersOnOneStretchShareTheSnowEdgeStripButNotTheirRows) {
   edges[1]->leftMargin = 2.0f;
   edges[1]->Rebuild();
   EXPECT_NE(edges[1]->GetComponent<engine::MeshFilter>()->sharedMesh, edges[0]->GetComponent<engine::MeshFilter>()->sharedMesh);
+}
+
+// A frame only places the edges; their strip is built before the draw, once, for the stretch the
+// last frame placed them at, also when the edge whose mesh the others borrowed is gone by then.
+TEST_F(Strips, FramesLeaveTheSnowEdgeStripToTheDraw) {
+  Make(true);
+  Lane a, b;
+  auto sled = engine::GameObject::Create("sled");
+  TrackSnowEdge* edges[2] = {TrackSnowEdge::Create("A", nullptr, 0.45f), TrackSnowEdge::Create("B", nullptr, -0.45f)};
+  for (TrackSnowEdge* e : edges) {
+    e->leftMargin = e->rightMargin = 1.0f;
+    e->followJoints = {&sled->transform()};
+  }
+  edges[0]->Init(level, &a);
+  edges[1]->Init(level, &b);
+  const engine::MeshRef lent = edges[0]->mesh;
+  for (float cameraX : {10.0f, 40.0f}) {
+    level->raceCamera->transform().SetPosition({cameraX, 5, -10});
+    engine::Engine::StepFrame();
+    EXPECT_NEAR(edges[1]->transform().position().x, cameraX - 1.0f, 1e-5) << "placed every frame";
+  }
+  ASSERT_EQ(edges[1]->GetComponent<engine::MeshFilter>()->sharedMesh, lent) << "one strip for the stretch";
+  EXPECT_EQ(lent->vertexCount(), 0) << "nothing built without a draw";
+  engine::DestroyImmediate(edges[0]->gameObject());
+  TrackSnowEdge::BuildPendingStrips();
+  const auto& v = lent->vertices();
+  ASSERT_EQ(v.size(), 2u * 12u);
+  EXPECT_NEAR(v[4].y, 0.5f * (39.0f + v[4].x) - 2.0f, 2e-3) << "built for the last frame's camera place";
+  const std::vector<Vector3> drawn = v;
+  // Built at once instead, the same strip.
+  edges[1]->leftMargin = 2.0f;
+  edges[1]->Rebuild();
+  edges[1]->leftMargin = 1.0f;
+  edges[1]->Rebuild();
+  ASSERT_EQ(edges[1]->mesh->vertices().size(), drawn.size());
+  for (size_t i = 0; i < drawn.size(); ++i) EXPECT_EQ(edges[1]->mesh->vertices()[i], drawn[i]) << "vertex " << i;
 }
 
 // Each edge draws only the columns around the texels its row of the trace has cut (the shader

@@ -123,20 +123,27 @@ engine::AnimationClipRef Hidden(const std::string& path) {
     return Clip("Hidden", 1, true, {Curve(path, AnimatedProperty::Alpha, engine::AnimationCurve::Constant(0, 1, 0))});
 }
 
+// Setting the bool `param` moves `from` (any state when empty) to `on`; clearing it moves `on` to `back`.
+void ToggleOnBool(engine::AnimatorController& c, const std::string& param, const std::string& from, const std::string& on,
+                  const std::string& back) {
+    c.parameters = {{param, engine::AnimatorParameterType::Bool, 0}};
+    engine::AnimatorTransition in, out;
+    in.from = from;
+    in.to = on;
+    in.conditions = {{param, engine::AnimatorCondition::Mode::If, 0}};
+    out.from = on;
+    out.to = back;
+    out.conditions = {{param, engine::AnimatorCondition::Mode::IfNot, 0}};
+    c.transitions = {in, out};
+}
+
 // Hidden at first; the bool "Show" fades it in and clearing it fades it out again.
 engine::AnimatorControllerRef FadeShowController(float seconds) {
     auto c = std::make_shared<engine::AnimatorController>();
     auto show = Clip("Show", seconds, false, {Curve("", AnimatedProperty::Alpha, engine::AnimationCurve::Linear({{0, 0}, {seconds, 1}}))});
     auto hide = Clip("Hide", seconds, false, {Curve("", AnimatedProperty::Alpha, engine::AnimationCurve::Linear({{0, 1}, {seconds, 0}}))});
     c->states = {{"Hidden", Hidden(""), 1.0f}, {"Show", show, 1.0f}, {"Hide", hide, 1.0f}};
-    c->parameters = {{"Show", engine::AnimatorParameterType::Bool, 0}};
-    engine::AnimatorTransition on, off;
-    on.to = "Show";
-    on.conditions = {{"Show", engine::AnimatorCondition::Mode::If, 0}};
-    off.from = "Show";
-    off.to = "Hide";
-    off.conditions = {{"Show", engine::AnimatorCondition::Mode::IfNot, 0}};
-    c->transitions = {on, off};
+    ToggleOnBool(*c, "Show", "", "Show", "Hide");
     return c;
 }
 
@@ -225,15 +232,7 @@ HUDGame* BuildGame(engine::Transform& root) {
                            {Curve("", AnimatedProperty::LocalRotationZ,
                                   engine::AnimationCurve::Linear({{0, 0}, {0.15f, 12}, {0.45f, -12}, {0.6f, 0}}))});
         c->states = {{"Idle", nullptr, 1.0f}, {"angry", wiggle, 1.0f}};
-        c->parameters = {{"angry", engine::AnimatorParameterType::Bool, 0}};
-        engine::AnimatorTransition on, off;
-        on.from = "Idle";
-        on.to = "angry";
-        on.conditions = {{"angry", engine::AnimatorCondition::Mode::If, 0}};
-        off.from = "angry";
-        off.to = "Idle";
-        off.conditions = {{"angry", engine::AnimatorCondition::Mode::IfNot, 0}};
-        c->transitions = {on, off};
+        ToggleOnBool(*c, "angry", "Idle", "angry", "Idle");
         restartAnim->SetController(c);
     }
     game->animatorRestart = restartAnim;
@@ -452,15 +451,7 @@ HUDGame* BuildGame(engine::Transform& root) {
                              {Curve("", AnimatedProperty::Alpha, engine::AnimationCurve::Linear({{0, 1}, {0.25f, 0}})),
                               Curve("", AnimatedProperty::AnchoredPositionX, engine::AnimationCurve::Linear({{0, 40}, {0.25f, -600}}))});
             c->states = {{"Hide", hide, 1.0f}, {"Show", show, 1.0f}};
-            c->parameters = {{"Show", engine::AnimatorParameterType::Bool, 0}};
-            engine::AnimatorTransition on, off;
-            on.from = "Hide";
-            on.to = "Show";
-            on.conditions = {{"Show", engine::AnimatorCondition::Mode::If, 0}};
-            off.from = "Show";
-            off.to = "Hide";
-            off.conditions = {{"Show", engine::AnimatorCondition::Mode::IfNot, 0}};
-            c->transitions = {on, off};
+            ToggleOnBool(*c, "Show", "Hide", "Show", "Hide");
             anim->SetController(c);
         }
         toast->animator = anim;
@@ -605,15 +596,7 @@ HUDSpectator* BuildSpectator(engine::Transform& root) {
     auto showController = [](const std::string& path) {
         auto c = std::make_shared<engine::AnimatorController>();
         c->states = {{"Hide", Hidden(path), 1.0f}, {"Show", Clip("Show", 1, true, {}), 1.0f}};
-        c->parameters = {{"Show", engine::AnimatorParameterType::Bool, 0}};
-        engine::AnimatorTransition on, off;
-        on.from = "Hide";
-        on.to = "Show";
-        on.conditions = {{"Show", engine::AnimatorCondition::Mode::If, 0}};
-        off.from = "Show";
-        off.to = "Hide";
-        off.conditions = {{"Show", engine::AnimatorCondition::Mode::IfNot, 0}};
-        c->transitions = {on, off};
+        ToggleOnBool(*c, "Show", "Hide", "Show", "Hide");
         return c;
     };
     {

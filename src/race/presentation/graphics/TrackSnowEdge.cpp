@@ -34,6 +34,33 @@ LastStrip& Last() {
   return last;
 }
 
+// Strips placed by a frame and not yet built: the mesh, the stretch it is for and its level (by
+// handle: the level may go before the draw). Built before the next draw into one scratch set of
+// buffers; a mesh placed again before that is built once, for its last stretch.
+struct PendingStrip {
+  engine::MeshRef mesh;
+  engine::Handle<Level> level;
+  float left = 0, right = 0, height = 0;
+};
+struct PendingStrips {
+  std::vector<PendingStrip> strips;
+  groundstrip::Buffers buffers;
+};
+PendingStrips& Pending() {
+  static PendingStrips pending;
+  static const int reset = engine::Engine::AddResetListener([] { pending.strips.clear(); });
+  (void)reset;
+  return pending;
+}
+void QueueStrip(const engine::MeshRef& mesh, Level& level, float left, float right, float height) {
+  for (PendingStrip& p : Pending().strips)
+    if (p.mesh == mesh) {
+      p = PendingStrip{mesh, engine::Handle<Level>(&level), left, right, height};
+      return;
+    }
+  Pending().strips.push_back({mesh, engine::Handle<Level>(&level), left, right, height});
+}
+
 // The level's water share on the strip grid, read once a column: the ground's materials stay as
 // built, while the camera's window slides over the same columns frame after frame.
 constexpr float kRowMargin = 100.0f;
@@ -78,6 +105,15 @@ WaterRow& Water(const Level& ground) {
   }
   return row;
 }
+void BuildStrip(const Level& ground, float left, float right, float height, groundstrip::Buffers& buffers,
+                engine::Mesh& mesh) {
+  WaterRow& water = Water(ground);
+  groundstrip::BuildSnowEdge(
+      left, right, height, [&ground](float x) { return ground.GetCachedElevation(x); },
+      [&ground, &water](float x) { return water.At(ground, x); }, buffers);
+  mesh.Assign(buffers.vertices, buffers.colors, buffers.uvs, buffers.triangles);
+  mesh.RecalculateBounds();
+}
 }  // namespace
 
 TrackSnowEdge* TrackSnowEdge::Create(const char* name, engine::Transform* parent, float z) {
@@ -116,10 +152,25 @@ void TrackSnowEdge::Init(Level* newLevel, const SnowEdgeRider* newPlayer) {
                           level && level->traceResolution > 0 ? 1.0f / static_cast<float>(level->traceResolution) : 0.0f);
   player = newPlayer;
   if (auto* r = GetComponent<engine::MeshRenderer>()) r->SetSharedMaterial(materialClone);
+  // The strips are built before their draw is limited to the cut columns.
+  engine::RenderSystem::AddBeforeDraw(&TrackSnowEdge::BuildPendingStrips);
   engine::RenderSystem::AddBeforeDraw(&TrackSnowEdge::LimitToCutColumns);
 }
 
 void TrackSnowEdge::Rebuild() {
+  // What earlier frames left is built first, so a strip this one lends is built too.
+  BuildPendingStrips();
+  Place(true);
+}
+
+void TrackSnowEdge::BuildPendingStrips() {
+  PendingStrips& pending = Pending();
+  for (PendingStrip& p : pending.strips)
+    if (const Level* ground = p.level.Get()) BuildStrip(*ground, p.left, p.right, p.height, pending.buffers, *p.mesh);
+  pending.strips.clear();
+}
+
+void TrackSnowEdge::Place(bool buildNow) {
   if (!level || !mesh || !materialClone || !level->levelData || !level->levelData->trackData ||
       level->levelData->trackData->cachedHeights.empty())
     return;
@@ -138,13 +189,11 @@ void TrackSnowEdge::Rebuild() {
     if (meshFilter) meshFilter->sharedMesh = strip;
     return;
   }
-  const Level& ground = *level;
-  WaterRow& water = Water(ground);
-  groundstrip::BuildSnowEdge(
-      left, right, edgeHeight, [&ground](float x) { return ground.GetCachedElevation(x); },
-      [&ground, &water](float x) { return water.At(ground, x); }, buffers);
-  mesh->Assign(buffers.vertices, buffers.colors, buffers.uvs, buffers.triangles);
-  mesh->RecalculateBounds();
+  if (buildNow) {
+    BuildStrip(*level, left, right, edgeHeight, buffers, *mesh);
+  } else {
+    QueueStrip(mesh, *level, left, right, edgeHeight);
+  }
   strip = mesh;
   if (meshFilter) meshFilter->sharedMesh = strip;
   last = LastStrip{level, left, right, edgeHeight, mesh};

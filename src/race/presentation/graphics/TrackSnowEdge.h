@@ -1,8 +1,9 @@
 #pragma once
 // The cut edge of the ploughed snow: an upright band 0.33 high standing on the track across the
 // race camera's view, drawn by a shader that shows the sled's row of the level's snow trace.
-// A sled carries a far and a near one. Rebuilt every frame into buffers and one mesh kept for
-// life; each draw paints only the columns where its rider's row of the trace is cut.
+// A sled carries a far and a near one. Placed every frame; its strip is rebuilt into buffers and
+// one mesh kept for life when a frame is drawn; each draw paints only the columns where its
+// rider's row of the trace is cut.
 #include <vector>
 
 #include "engine/Component.h"
@@ -51,13 +52,21 @@ class TrackSnowEdge : public engine::Component, public engine::Registered<TrackS
   static engine::MaterialRef Material();
 
   void Init(Level* newLevel, const SnowEdgeRider* newPlayer);
-  // What every frame does; nothing before Init.
+  // What every frame does, with the strip built at once; nothing before Init. A frame itself
+  // leaves the strip's build to the draw.
   void Rebuild();
+  // The strips that frames placed since the last draw, each built once for its last stretch.
+  // Drawing calls it first (the engine's before-draw hook, ahead of LimitToCutColumns); a bench
+  // or a test that wants the drawn state without drawing may too.
+  static void BuildPendingStrips();
   // Limits every edge's draw to the columns of its strip around the texels its rider's row has
   // cut: the shader discards every other fragment. Drawing calls it first (the engine's
   // before-draw hook); a test may too.
   static void LimitToCutColumns();
 
  protected:
-  void LateUpdate() override { Rebuild(); }
+  void LateUpdate() override { Place(false); }
+
+ private:
+  void Place(bool buildNow);
 };
