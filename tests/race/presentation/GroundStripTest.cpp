@@ -3,6 +3,7 @@
 // shaders' inputs.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -129,6 +130,18 @@ struct Lane : SnowEdgeRider {
   int lane = 0;
   int startIndex() const override { return lane; }
 };
+
+// One sled's far and near snow edges (0.45 in front and behind), on lanes a and b of the level.
+std::array<TrackSnowEdge*, 2> EdgesOfOneSled(Level* level, engine::Transform& sled, const Lane& a, const Lane& b) {
+  std::array<TrackSnowEdge*, 2> edges = {TrackSnowEdge::Create("A", nullptr, 0.45f), TrackSnowEdge::Create("B", nullptr, -0.45f)};
+  for (TrackSnowEdge* e : edges) {
+    e->leftMargin = e->rightMargin = 1.0f;
+    e->followJoints = {&sled};
+  }
+  edges[0]->Init(level, &a);
+  edges[1]->Init(level, &b);
+  return edges;
+}
 
 }  // namespace
 
@@ -284,13 +297,7 @@ TEST_F(Strips, RidersOnOneStretchShareTheSnowEdgeStripButNotTheirRows) {
   Lane a, b;
   a.lane = 0, b.lane = 5;
   auto sled = engine::GameObject::Create("sled");
-  TrackSnowEdge* edges[2] = {TrackSnowEdge::Create("A", nullptr, 0.45f), TrackSnowEdge::Create("B", nullptr, -0.45f)};
-  for (TrackSnowEdge* e : edges) {
-    e->leftMargin = e->rightMargin = 1.0f;
-    e->followJoints = {&sled->transform()};
-  }
-  edges[0]->Init(level, &a);
-  edges[1]->Init(level, &b);
+  const auto edges = EdgesOfOneSled(level, sled->transform(), a, b);
   for (float cameraX : {10.0f, 40.0f}) {
     level->raceCamera->transform().SetPosition({cameraX, 5, -10});
     for (TrackSnowEdge* e : edges) e->Rebuild();
@@ -317,13 +324,7 @@ TEST_F(Strips, FramesLeaveTheSnowEdgeStripToTheDraw) {
   Make(true);
   Lane a, b;
   auto sled = engine::GameObject::Create("sled");
-  TrackSnowEdge* edges[2] = {TrackSnowEdge::Create("A", nullptr, 0.45f), TrackSnowEdge::Create("B", nullptr, -0.45f)};
-  for (TrackSnowEdge* e : edges) {
-    e->leftMargin = e->rightMargin = 1.0f;
-    e->followJoints = {&sled->transform()};
-  }
-  edges[0]->Init(level, &a);
-  edges[1]->Init(level, &b);
+  const auto edges = EdgesOfOneSled(level, sled->transform(), a, b);
   const engine::MeshRef lent = edges[0]->mesh;
   for (float cameraX : {10.0f, 40.0f}) {
     level->raceCamera->transform().SetPosition({cameraX, 5, -10});
