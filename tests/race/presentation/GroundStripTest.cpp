@@ -76,6 +76,28 @@ TEST(GroundStrip, ColumnsStandOnTheGridBetweenInterpolatedEnds) {
   }
 }
 
+TEST(GroundStrip, ReusedBuffersHoldTheTrianglesOfTheirLatestColumnCount) {
+  // One set of buffers through strips of changing width, both kinds in turn: the triangles kept
+  // from the strip before must be those a fresh build gives.
+  const struct {
+    float left, right;
+  } widths[] = {{1.0f, 2.0f}, {1.07f, 2.07f}, {1.0f, 3.3f}, {1.3f, 1.5f}, {0.7f, 0.7f}, {1.0f, 2.0f}};
+  groundstrip::Buffers reused;
+  auto flat = [](float) { return 0.0f; };
+  for (bool edge : {false, true})
+    for (const auto& w : widths) {
+      groundstrip::Buffers fresh;
+      for (groundstrip::Buffers* b : {&reused, &fresh}) {
+        if (edge)
+          groundstrip::BuildSnowEdge(w.left, w.right, 0.33f, flat, flat, *b);
+        else
+          groundstrip::BuildShadow(w.left, w.right, 0.5f, Vector3(0, 0, 0), Grid{}, *b);
+      }
+      EXPECT_EQ(reused.triangles, fresh.triangles) << (edge ? "edge " : "shadow ") << w.left << ".." << w.right;
+      EXPECT_EQ(reused.vertices.size(), fresh.vertices.size());
+    }
+}
+
 TEST(GroundStrip, AnEndOnAGridPointReadsThatSampleAlone) {
   // Heights that are not linear: an end between samples would blend them.
   groundstrip::Buffers b;
@@ -290,6 +312,11 @@ TEST_F(Strips, SnowEdgeStandsAroundTheRaceCameraAndSinksOverWater) {
   edge->followJoints.clear();
   edge->Rebuild();
   EXPECT_FLOAT_EQ(m.GetFloat("_PlayerIndex"), 1.0f) << "the row is read every frame, joints or not";
+  // Initialised again, the fresh copy gets the row and colour though neither changed.
+  edge->Init(level, &lane);
+  edge->Rebuild();
+  EXPECT_FLOAT_EQ(edge->materialClone->GetFloat("_PlayerIndex"), 1.0f);
+  EXPECT_EQ(edge->materialClone->GetColor("_Color").r, 0.0f) << "the ramp's, not the shader's white";
 }
 
 TEST_F(Strips, RidersOnOneStretchShareTheSnowEdgeStripButNotTheirRows) {

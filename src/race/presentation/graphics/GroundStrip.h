@@ -52,13 +52,23 @@ inline void AddQuad(std::vector<int>& triangles, int i) {
   triangles.insert(triangles.end(), {j - 2, j - 1, j, j - 1, j + 1, j});
 }
 
-// A strip's reused buffers (each cleared, then filled: their storage is kept).
+// The triangles of n columns. They follow from the count alone, so a list of the right length
+// (only ever filled here) is left as it stands.
+inline void FillTriangles(std::vector<int>& triangles, int n) {
+  const size_t count = n > 1 ? 6 * static_cast<size_t>(n - 1) : 0;
+  if (triangles.size() == count) return;
+  triangles.clear();
+  for (int i = 1; i < n; ++i) AddQuad(triangles, i);
+}
+
+// A strip's reused buffers (each cleared, then filled: their storage is kept; the triangles are
+// refilled only when the column count changes).
 struct Buffers {
   std::vector<engine::Vector3> vertices;
   std::vector<engine::Vector2> uvs;
   std::vector<int> triangles;
   std::vector<engine::Color> colors;
-  void Clear() { vertices.clear(), uvs.clear(), triangles.clear(), colors.clear(); }
+  void ClearVertexChannels() { vertices.clear(), uvs.clear(), colors.clear(); }
 };
 
 // The shadow between left and right, `halfDepth` to either side of the object's depth, lifted
@@ -67,7 +77,7 @@ struct Buffers {
 // takes the lower sample's alpha and the far vertex the upper one's.
 template <class Sample>
 void BuildShadow(float left, float right, float halfDepth, engine::Vector3 offset, Sample&& sample, Buffers& out) {
-  out.Clear();
+  out.ClearVertexChannels();
   const int n = ColumnCount(left, right);
   for (int i = 0; i < n; ++i) {
     const Column c = ColumnAt(left, right, i, n);
@@ -88,8 +98,8 @@ void BuildShadow(float left, float right, float halfDepth, engine::Vector3 offse
     out.uvs.push_back({u, 1});
     out.colors.push_back(engine::Color(1, 1, 1, nearAlpha));
     out.colors.push_back(engine::Color(1, 1, 1, farAlpha));
-    if (i > 0) AddQuad(out.triangles, i);
   }
+  FillTriangles(out.triangles, n);
 }
 
 // The snow edge between left and right: a band `height` high on the ground, sunk by twice the
@@ -97,7 +107,7 @@ void BuildShadow(float left, float right, float halfDepth, engine::Vector3 offse
 // `water(x)` the water share 0..1.
 template <class Elevation, class Water>
 void BuildSnowEdge(float left, float right, float height, Elevation&& elevation, Water&& water, Buffers& out) {
-  out.Clear();
+  out.ClearVertexChannels();
   const int n = ColumnCount(left, right);
   for (int i = 0; i < n; ++i) {
     const Column c = ColumnAt(left, right, i, n);
@@ -109,8 +119,8 @@ void BuildSnowEdge(float left, float right, float height, Elevation&& elevation,
     const float u = U(c.x, left, right);
     out.uvs.push_back({u, 0});
     out.uvs.push_back({u, 1});
-    if (i > 0) AddQuad(out.triangles, i);
   }
+  FillTriangles(out.triangles, n);
 }
 
 }  // namespace groundstrip

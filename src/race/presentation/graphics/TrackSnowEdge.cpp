@@ -1,6 +1,9 @@
 #include "race/presentation/graphics/TrackSnowEdge.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
+#include <cstdint>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -176,8 +179,17 @@ void TrackSnowEdge::Place(bool buildNow) {
     return;
   const Vector3 own = transform().position();
   const float slope = level->GetSlope(own.x);
-  materialClone->SetFloat("_PlayerIndex", static_cast<float>(player ? player->startIndex() : 0));
-  materialClone->SetColor("_Color", packedSnowRamp ? packedSnowRamp->Evaluate(slope) : engine::Color::white());
+  // Set only when they change: looking the names up costs more than working the values out.
+  const float index = static_cast<float>(player ? player->startIndex() : 0);
+  const engine::Color color = packedSnowRamp ? packedSnowRamp->Evaluate(slope) : engine::Color::white();
+  const bool sameMaterial = shownOn_ == materialClone;
+  if (!sameMaterial || std::bit_cast<uint32_t>(index) != std::bit_cast<uint32_t>(shownIndex_))
+    materialClone->SetFloat("_PlayerIndex", index);
+  if (!sameMaterial || std::bit_cast<std::array<uint32_t, 4>>(color) != std::bit_cast<std::array<uint32_t, 4>>(shownColor_))
+    materialClone->SetColor("_Color", color);
+  shownOn_ = materialClone;
+  shownIndex_ = index;
+  shownColor_ = color;
   if (followJoints.empty() || !level->raceCamera) return;
   const float cameraX = level->raceCamera->transform().position().x;
   const float left = cameraX - leftMargin, right = cameraX + rightMargin;

@@ -69,4 +69,8 @@ class TrackSnowEdge : public engine::Component, public engine::Registered<TrackS
 
  private:
   void Place(bool buildNow);
+  // The row and colour last set on the material (held, so a new one is told apart).
+  engine::MaterialRef shownOn_;
+  float shownIndex_ = 0;
+  engine::Color shownColor_;
 };
