@@ -1,7 +1,10 @@
 #include "engine/Transform.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -177,6 +180,11 @@ inline bool RootFirst(const Transform* t, const Transform* (&chain)[kChainRoom],
   return true;
 }
 
+// (+0, +0, +0, 1) exactly.
+inline bool IsIdentity(const Quaternion& q) {
+  return std::bit_cast<std::array<uint32_t, 4>>(q) == std::bit_cast<std::array<uint32_t, 4>>(Quaternion::identity());
+}
+
 inline bool Finite(Vector3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
 }  // namespace
@@ -260,6 +268,13 @@ Quaternion Transform::rotation() const {
 }
 
 void Transform::SetRotation(Quaternion q) {
+  // No turn under no turn (a strip laid flat under its unturned holder) is no turn: what the
+  // products below give for it, without them.
+  if (IsIdentity(q) && (!parent_ || IsIdentity(parent_->rotation()))) {
+    localRotation_ = Quaternion::identity();
+    ChangedTurn();
+    return;
+  }
   q = Normalized(q);
   localRotation_ = parent_ ? Normalized(Mul(Quaternion::Inverse(parent_->rotation()), q)) : q;
   ChangedTurn();

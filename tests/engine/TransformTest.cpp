@@ -1,5 +1,6 @@
 // Transforms: world placement through parents, kept world values, shift-only links' bits, reparenting, refused
 // cycles, child order and paths, Euler round trips.
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -285,6 +286,44 @@ TEST_F(EngineTest, ShiftOnlyLinksGiveTheGeneralWalksBits) {
       leafWorld = t.localRotation() * Vector3::Scale(t.localScale(), leafWorld) + t.localPosition();
     }
     EXPECT_TRUE(same(leaf.position(), leafWorld)) << c.what << ": " << text(leaf.position()) << " vs " << text(leafWorld);
+    for (auto& g : chain) Destroy(g.Get());
+  }
+}
+
+TEST_F(EngineTest, SetRotationGivesTheProductsBitsWithOrWithoutTurns) {
+  // The local turn a world turn sets: normalized(inverse(parent's world turn) * normalized(q)),
+  // whatever shortcut the setter takes.
+  const Quaternion none = Quaternion::identity(), negativeNone{-0.0f, -0.0f, -0.0f, 1};
+  const Quaternion turned = Quaternion::Euler(0, 0, 37), unnormalized{0, 0, 0, 2};
+  const struct Case {
+    const char* what;
+    std::vector<Quaternion> parents;  // local turns, root first; none: a root object
+    Quaternion q;
+  } cases[] = {
+      {"no turn, root", {}, none},
+      {"no turn under no turn", {none, none}, none},
+      {"no turn under a turn", {none, turned}, none},
+      {"no turn under a negative-zero no-turn", {negativeNone}, none},
+      {"negative-zero no-turn under no turn", {none}, negativeNone},
+      {"an unnormalized no-turn", {none}, unnormalized},
+      {"a turn under no turn", {none}, turned},
+  };
+  auto bits = [](Quaternion q) { return std::bit_cast<std::array<uint32_t, 4>>(q); };
+  for (const Case& c : cases) {
+    std::vector<Handle<GameObject>> chain;
+    for (const Quaternion& r : c.parents) {
+      chain.push_back(GameObject::Create("parent"));
+      if (chain.size() > 1) chain.back()->transform().SetParent(&chain[chain.size() - 2]->transform(), false);
+      chain.back()->transform().SetLocalRotation(r);
+    }
+    auto child = GameObject::Create("child");
+    if (!chain.empty()) child->transform().SetParent(&chain.back()->transform(), false);
+    child->transform().SetLocalRotation(turned);
+    const Quaternion parent = chain.empty() ? none : chain.back()->transform().rotation();
+    const Quaternion want = (Quaternion::Inverse(parent) * c.q.normalized()).normalized();
+    child->transform().SetRotation(c.q);
+    EXPECT_EQ(bits(child->transform().localRotation()), bits(want)) << c.what;
+    Destroy(child.Get());
     for (auto& g : chain) Destroy(g.Get());
   }
 }

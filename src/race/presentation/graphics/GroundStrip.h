@@ -3,7 +3,9 @@
 // on the track's 0.2 grid between two ends, the end columns interpolated between the two grid
 // samples around them, two vertices a column and two triangles between neighbouring columns.
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 #include "engine/Math.h"
@@ -79,15 +81,29 @@ template <class Sample>
 void BuildShadow(float left, float right, float halfDepth, engine::Vector3 offset, Sample&& sample, Buffers& out) {
   out.ClearVertexChannels();
   const int n = ColumnCount(left, right);
+  // An end column's grid sample is often its neighbour's too (and both of an end on a grid
+  // point): a sample at the very x of the one before is that one again.
+  bool sampled = false;
+  uint32_t lastX = 0;
+  float lastHeight = 0, lastAlpha = 1;
+  auto at = [&](float x, float& alpha) {
+    if (!sampled || std::bit_cast<uint32_t>(x) != lastX) {
+      lastHeight = sample(x, lastAlpha);
+      lastX = std::bit_cast<uint32_t>(x);
+      sampled = true;
+    }
+    alpha = lastAlpha;
+    return lastHeight;
+  };
   for (int i = 0; i < n; ++i) {
     const Column c = ColumnAt(left, right, i, n);
     float nearAlpha = 1, farAlpha = 1, height;
     if (c.end) {
-      const float low = sample(c.lowX, nearAlpha);
-      const float high = sample(c.highX, farAlpha);
+      const float low = at(c.lowX, nearAlpha);
+      const float high = at(c.highX, farAlpha);
       height = low + (high - low) * c.t;
     } else {
-      height = sample(c.x, nearAlpha);
+      height = at(c.x, nearAlpha);
       farAlpha = nearAlpha;
     }
     const float vx = offset.x + c.x - left, vy = height + offset.y;

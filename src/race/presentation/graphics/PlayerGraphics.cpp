@@ -234,10 +234,19 @@ void PlayerGraphics::OnRestart() {
 
 void PlayerGraphics::UpdateGraphics(const PlayerSnapshot& s) {
   const float z = transform().position().z;
+  // Following the drawn rider, the root joint is turned once, by the skeleton's pose below (the
+  // physics turn stands in when the drawn pelvis gives no direction).
+  rootTurnPending_ = false;
   if (riderRoot) {
     const float turn = s.rider.angle - riderRestAngle_;
-    riderRoot->SetPositionAndRotation(Vector3(startLinePosition + s.rider.position.x, s.rider.position.y, z),
-                                      graphics::TurnAboutZ(pelvisRestAngle_ + turn));
+    const Vector3 at(startLinePosition + s.rider.position.x, s.rider.position.y, z);
+    rootTurn_ = pelvisRestAngle_ + turn;
+    if (followsDrawnRider() && !drawnLimbs_.empty()) {
+      riderRoot->SetPosition(at);
+      rootTurnPending_ = true;
+    } else {
+      riderRoot->SetPositionAndRotation(at, graphics::TurnAboutZ(rootTurn_));
+    }
   }
   if (sledRoot) {
     const auto& f = s.snowmobile.frame;
@@ -251,6 +260,10 @@ void PlayerGraphics::UpdateGraphics(const PlayerSnapshot& s) {
   if (drawn && !drawnLimbs_.empty()) {
     PoseSkeletonFromDrawnRider(false);
     skeletonPending_ = true;
+  }
+  if (rootTurnPending_) {
+    rootTurnPending_ = false;
+    riderRoot->SetRotation(graphics::TurnAboutZ(rootTurn_));
   }
   for (ColliderParents& f : colliderParents_) {
     const bool onDrawn = drawn && f.drawn;
@@ -291,7 +304,13 @@ void PlayerGraphics::PoseSkeletonFromDrawnRider(bool afterReach) {
     if (limb.afterReach != afterReach) continue;
     const Vector3 from = limb.bone->position();
     const Vector3 d = limb.toward ? limb.toward->position() - from : limb.bone->rotation() * Vector3(0, 1, 0);
-    if (d.x * d.x + d.y * d.y < 1e-12f) continue;
+    const bool none = d.x * d.x + d.y * d.y < 1e-12f;
+    if (limb.joint == riderRoot && rootTurnPending_) {
+      // Turned once, before anything below it.
+      rootTurnPending_ = false;
+      if (none) riderRoot->SetRotation(graphics::TurnAboutZ(rootTurn_));
+    }
+    if (none) continue;
     limb.joint->SetRotation(graphics::TurnAboutZ(std::atan2(d.y, d.x) * kRadToDeg));
   }
 }

@@ -127,4 +127,6 @@ class PlayerGraphics : public engine::Component {
   void PoseSkeletonFromDrawnRider(bool afterReach);
   void PoseSkeletonIfPending();
   bool skeletonPending_ = false;  // a step followed the drawn rider; the limbs' joints wait
+  float rootTurn_ = 0;            // the physics turn of the root joint (degrees) this step
+  bool rootTurnPending_ = false;  // placed but not yet turned this step
 };

@@ -1,7 +1,10 @@
 #include "race/presentation/graphics/RiderGraphics.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <string_view>
 
 #include "engine/GameObject.h"
@@ -75,11 +78,16 @@ void RiderAnimator::SetTrigger(const std::string& name) {
   if (bindRotations_.size() != bones.size()) {
     bindRotations_.clear();
     onBikePose_.clear();
+    bindApplied_.clear();
+    onBikeApplied_.clear();
     for (engine::Transform* b : bones) {
       const Quaternion bind = b ? b->localRotation() : Quaternion::identity();
       bindRotations_.push_back(bind);
       auto it = b ? onBikeRotations.find(b->gameObject().name) : onBikeRotations.end();
       onBikePose_.push_back(it != onBikeRotations.end() ? (it->second * bind).normalized() : bind);
+      // What a bone holds once given each pose (its setter normalizes once more).
+      bindApplied_.push_back(bindRotations_.back().normalized());
+      onBikeApplied_.push_back(onBikePose_.back().normalized());
     }
   }
   state = name;
@@ -90,8 +98,13 @@ void RiderAnimator::SetTrigger(const std::string& name) {
 void RiderAnimator::ApplyPose() {
   if (pose_ == Pose::Free) return;
   const std::vector<Quaternion>& pose = pose_ == Pose::OnBike ? onBikePose_ : bindRotations_;
+  const std::vector<Quaternion>& applied = pose_ == Pose::OnBike ? onBikeApplied_ : bindApplied_;
+  // A bone nothing turned since it was last given the pose keeps it (and what is kept below it).
+  auto same = [](Quaternion a, Quaternion b) {
+    return std::bit_cast<std::array<uint32_t, 4>>(a) == std::bit_cast<std::array<uint32_t, 4>>(b);
+  };
   for (size_t i = 0; i < bones.size() && i < pose.size(); ++i)
-    if (bones[i]) bones[i]->SetLocalRotation(pose[i]);
+    if (bones[i] && !same(bones[i]->localRotation(), applied[i])) bones[i]->SetLocalRotation(pose[i]);
 }
 
 // ---------------------------------------------------------------- head aim

@@ -1,7 +1,9 @@
 #include "race/presentation/graphics/SledGraphics.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <typeinfo>
 
 #include "engine/GameObject.h"
@@ -105,8 +107,11 @@ void SledGraphicsInGame::UpdateGraphics(const PlayerSnapshot& s) {
   // The snowguard hangs from its pivot at the angle the physics gives it.
   if (snowguardPivot) snowguardPivot->SetRotation(Pitch(frame.snowguardAngle));
 
-  const Quaternion skiTurn =
-      Quaternion::Euler(frontSkiDefaultRotation.x, frontSkiDefaultRotation.y, ski.angle + frontSkiDefaultRotation.z);
+  // With no turn but about z (both others +0, Euler's turns by zero) that is a turn about z.
+  const Vector3 d = frontSkiDefaultRotation;
+  const Quaternion skiTurn = std::bit_cast<uint32_t>(d.x) == 0 && std::bit_cast<uint32_t>(d.y) == 0
+                                 ? graphics::TurnAboutZ(ski.angle + d.z)
+                                 : Quaternion::Euler(d.x, d.y, ski.angle + d.z);
   if (frontMarker) frontMarker->SetPositionAndRotation(world(ski.position), skiTurn);
   for (engine::Transform* t : {skiMeshRight, skiMeshLeft})
     if (t) t->SetRotation(skiTurn);
