@@ -193,7 +193,8 @@ Vector3 Transform::TransformPoint(Vector3 local) const {
   Vector3 p = local;
   for (const Transform* t = this; t; t = t->parent_)
     p = t->plain_ && Finite(p) ? p + t->localPosition_
-                               : Turned(t->localRotation_, Vector3::Scale(t->localScale_, p)) + t->localPosition_;
+                               : Turned(t->localRotation_, t->unitScale_ ? p : Vector3::Scale(t->localScale_, p)) +
+                                     t->localPosition_;
   return p;
 }
 
@@ -219,7 +220,7 @@ Vector3 Transform::InverseTransformPoint(Vector3 world) const {
       }
     }
     p = Turned(Quaternion::Inverse(t->localRotation_), p - t->localPosition_);
-    p = {div(p.x, t->localScale_.x), div(p.y, t->localScale_.y), div(p.z, t->localScale_.z)};
+    if (!t->unitScale_) p = {div(p.x, t->localScale_.x), div(p.y, t->localScale_.y), div(p.z, t->localScale_.z)};
   }
   return p;
 }

@@ -72,6 +72,7 @@ class Transform : public Component {
   void Changed() {
     hasChanged = true;
     plain_ = IsPlain(localPosition_, localRotation_, localScale_);
+    unitScale_ = localScale_.x == 1 && localScale_.y == 1 && localScale_.z == 1;
     if (positionsTracked_ || rotationsTracked_) DropKept();
   }
   // A shift alone: world rotations (this object's and below) do not depend on shifts.
@@ -118,6 +119,8 @@ class Transform : public Component {
   mutable bool positionsTracked_ = false;
   mutable bool rotationsTracked_ = false;
   bool plain_ = true;
+  // A scale of one: the walks' scaling by it (times or over one) leaves every value as it is.
+  bool unitScale_ = true;
 };
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <string>
 #include <utility>
 #include <vector>
@@ -243,8 +244,11 @@ TEST_F(EngineTest, ShiftOnlyLinksGiveTheGeneralWalksBits) {
       {"half turn makes negative zeros", {{{0, 0, 0}, half, one}, {{0, 0, 0}, none, one}, {{0, 0, 0}, none, one}}},
       {"scaled, then shifts", {{{0, 0, 0}, none, {1.1f, 1.1f, 1.1f}}, {{0.24f, -0.665f, 0}, none, one}, {{-0.0f, 0, 0}, none, one}}},
       {"unit scale and a turn", {{{2, 0, 0}, turned, {1, 0.5f, 1}}, {{0, 0, 0}, none, one}, {{0, -0.0f, 0}, none, one}}},
+      {"turns at a scale of one", {{{1, 2, 0}, turned, one}, {{-0.0f, 0.5f, 0}, half, one}, {{0.25f, 0, 0}, turned, one}}},
   };
-  const Vector3 points[] = {{0, 0, 0}, {-0.0f, -0.0f, -0.0f}, {0.3f, -0.0f, 0}, {-1.5f, 2.25f, 0.45f}, {0, 0, -0.0f}};
+  const float inf = std::numeric_limits<float>::infinity();
+  const Vector3 points[] = {{0, 0, 0},  {-0.0f, -0.0f, -0.0f}, {0.3f, -0.0f, 0}, {-1.5f, 2.25f, 0.45f},
+                            {0, 0, -0.0f}, {inf, 1, 0},         {3e38f, -3e38f, 1}};
   auto bits = [](float v) { return std::bit_cast<uint32_t>(v); };
   auto same = [&](Vector3 a, Vector3 b) { return bits(a.x) == bits(b.x) && bits(a.y) == bits(b.y) && bits(a.z) == bits(b.z); };
   auto text = [](Vector3 v) {
