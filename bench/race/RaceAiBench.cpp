@@ -1,7 +1,8 @@
 // Computer riders racing "norway_fjord" through the developer race harness (the participant
 // step, the riders' decisions and the landing predictor; nothing drawn).
 // BM_EightRidersFixedStep: one fixed step of the race with 8 FuzzyAI riders (one engine frame
-// of 1/60 s holds one fixed step); counters give the median and the slowest step in ms.
+// of 1/60 s holds one fixed step: FixedUpdate and the rigid-body step), from the first racing
+// frame on; counters give the median and slowest fixed step and the whole frame's, in ms.
 // BM_HeadlessRace/N: N riders from the open gate to the last finish (or the harness's limit);
 // `x_real_time` is race seconds per wall second.
 #include <benchmark/benchmark.h>
@@ -70,20 +71,26 @@ bool StartRace(benchmark::State& state, int riders) {
 
 void BM_EightRidersFixedStep(benchmark::State& state) {
   if (!StartRace(state, 8)) return;
-  std::vector<double> ms;
-  ms.reserve(1 << 16);
+  std::vector<double> fixedMs, frameMs;
+  fixedMs.reserve(1 << 16);
+  frameMs.reserve(1 << 16);
   for (auto _ : state) {
     if (DevAi::state() == DevAi::State::Done) DevAi::Rerun({});
     const auto t0 = Clock::now();
     engine::Engine::StepFrame();
-    const double seconds = std::chrono::duration<double>(Clock::now() - t0).count();
-    state.SetIterationTime(seconds);
-    ms.push_back(seconds * 1000);
+    const double frame = std::chrono::duration<double>(Clock::now() - t0).count();
+    const double fixed = engine::Engine::lastFixedStepsSeconds();
+    state.SetIterationTime(fixed);
+    fixedMs.push_back(fixed * 1000);
+    frameMs.push_back(frame * 1000);
   }
   DevAi::Stop();
-  std::sort(ms.begin(), ms.end());
-  state.counters["median_ms"] = ms[ms.size() / 2];
-  state.counters["worst_ms"] = ms.back();
+  std::sort(fixedMs.begin(), fixedMs.end());
+  std::sort(frameMs.begin(), frameMs.end());
+  state.counters["fixed_median_ms"] = fixedMs[fixedMs.size() / 2];
+  state.counters["fixed_worst_ms"] = fixedMs.back();
+  state.counters["frame_median_ms"] = frameMs[frameMs.size() / 2];
+  state.counters["frame_worst_ms"] = frameMs.back();
 }
 BENCHMARK(BM_EightRidersFixedStep)->UseManualTime()->Iterations(60 * 60)->Unit(benchmark::kMicrosecond);
 

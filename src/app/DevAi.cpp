@@ -110,27 +110,49 @@ class DevAiMode : public GameMode {
 DevAiMode* gMode = nullptr;
 std::optional<Tessolt::Promise<>> gStartup;
 
+// Opens the race once every rider's looks stand (or failed to), as the game's add operations
+// wait for them: no racing frame composes a rider's looks.
+void GoWhenLoaded(DevAiMode* mode, const std::vector<Tessolt::Promise<>>& loaded) {
+  auto pending = std::make_shared<size_t>(loaded.size());
+  engine::Handle<DevAiMode> handle(mode);
+  auto arrived = [handle, pending] {
+    if (--*pending > 0) return;
+    DevAiMode* m = handle.Get();
+    if (!m || gMode != m || gState != State::Loading) return;
+    m->isLoaded = true;
+    RaceEscape::SetRaceRunning(true);
+    m->Go();
+  };
+  for (const Tessolt::Promise<>& p : loaded) {
+    // A handler added to a settled promise never runs.
+    if (p.State() == Tessolt::DeferredState::Pending)
+      p.Finally(arrived);
+    else
+      arrived();
+  }
+}
+
 void BeginRace(DevAiMode* mode) {
   // The same sleds and the same race every time.
   ZarnothUtils::SharedRandom::InitState(DevAi::kSeed);
   const int tier = mode->gameCore->track->targetSnowmobileTier();
+  std::vector<Tessolt::Promise<>> loaded;
   for (int i = 0; i < mode->config.riders; ++i) {
     // Each rider a common sled of the level's tier, as a developer ride's local rider gets.
     ZarnNet::Glimra::UserData::Equipment equipment;
     equipment.bikeTier = tier;
     equipment.bikes[tier] = BikeTools::CreateRandom(tier, BikePartRarity::Common, BikePartRarity::Common, false, -1);
-    Tessolt::Deferred<> loaded;
+    Tessolt::Deferred<> looks;
     Player* p = mode->config.kind == DevAi::Kind::Neural
-                    ? Player::InstantiateAI<NeuralAI>(loaded, equipment, *mode->gameCore->track)
-                    : Player::InstantiateAI<FuzzyAI>(loaded, equipment, *mode->gameCore->track);
+                    ? Player::InstantiateAI<NeuralAI>(looks, equipment, *mode->gameCore->track)
+                    : Player::InstantiateAI<FuzzyAI>(looks, equipment, *mode->gameCore->track);
+    loaded.push_back(looks.Promise());
     mode->AddPlayer(p);
     mode->riders.push_back(p);
   }
   mode->currentPlayer(mode->riders.front());
   mode->ApplyGenomes(mode->config.genomes);
-  mode->isLoaded = true;
-  RaceEscape::SetRaceRunning(true);
-  mode->Go();
+  GoWhenLoaded(mode, loaded);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // shutdown and reset.
 #include "engine/Engine.h"
 
+#include <chrono>
 #include <functional>
 #include <map>
 #include <utility>
@@ -26,6 +27,8 @@ using detail::WorldAccess;
 // Engine
 
 namespace {
+double gLastFixedStepsSeconds = 0;
+
 std::map<int, std::function<void()>>& ResetListeners() {
   static std::map<int, std::function<void()>> l;
   return l;
@@ -41,12 +44,14 @@ void Engine::StepFrameTicks(int64_t ticks) {
   int steps = detail::TimeAdvance(ticks < 0 ? 0 : ticks);
   detail::InputBeginFrame();
   WorldAccess::RunStarts();
+  const auto fixedFrom = std::chrono::steady_clock::now();
   for (int i = 0; i < steps; ++i) {
     detail::TimeBeginFixedStep();
     WorldAccess::RunPhase(WorldAccess::Phase::FixedUpdate);
     detail::SimulateRigidbodiesFixedStep();
     detail::TimeEndFixedStep();
   }
+  gLastFixedStepsSeconds = steps > 0 ? std::chrono::duration<double>(std::chrono::steady_clock::now() - fixedFrom).count() : 0;
   WorldAccess::RunStarts();
   WorldAccess::RunPhase(WorldAccess::Phase::Update);
   detail::AdvanceTweens();
@@ -58,6 +63,8 @@ void Engine::StepFrameTicks(int64_t ticks) {
   // After the destroyed objects are freed, so what they held counts as unused.
   Assets::RunPendingUnload();
 }
+
+double Engine::lastFixedStepsSeconds() { return gLastFixedStepsSeconds; }
 
 void Engine::StepFrames(int count) {
   for (int i = 0; i < count; ++i) StepFrame();
@@ -118,6 +125,7 @@ void Engine::Reset() {
   queue.clear();
   w.ResetScenes();
   detail::TimeReset();
+  gLastFixedStepsSeconds = 0;
   detail::InputReset();
   Assets::Clear();
   Application::SetQuitting(false);

@@ -28,6 +28,9 @@ class Engine {
   static void StepFrameTicks(int64_t ticks);
   // Steps frames until the condition holds or maxFrames have run; true when it held.
   static bool StepUntil(const std::function<bool()>& condition, int maxFrames);
+  // Wall seconds the last frame spent in its fixed steps (FixedUpdate and the rigid-body step;
+  // 0 for a frame without one), for benchmarks.
+  static double lastFixedStepsSeconds();
 
   // Tells every component the application was paused or resumed (OnApplicationPause).
   static void SetApplicationPaused(bool paused);
