@@ -686,21 +686,6 @@ Collider2D::~Collider2D() {
   ++R().collidersGeneration;
 }
 
-void Collider2D::CreateShapes() {
-  if (!isActiveAndEnabled()) return;
-  auto& w = R();
-  RigidWorldAccess::SyncShapes(*this, gameObject().GetComponent<Rigidbody>(), true);
-  // The pairs of the new proxies are found now, not in the next step (the world is not locked
-  // outside a step; the manager is the world's own, only handed out const).
-  const_cast<b2ContactManager&>(w.world.GetContactManager()).FindNewContacts();
-}
-
-bool Collider2D::hasShapes() const {
-  const auto& records = R().records;
-  const auto it = records.find(const_cast<Collider2D*>(this));
-  return it != records.end() && !it->second.fixtures.empty();
-}
-
 Bounds Collider2D::ComputeWorldBounds() const {
   const auto shapes = MakeShapes();
   const Transform& t = transform();

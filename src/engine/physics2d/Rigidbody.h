@@ -137,11 +137,6 @@ class Collider2D : public Collider {
   bool Raycast(Vector3 origin, Vector3 direction, float maxDistance, RaycastHit& hit) const override;
   // The shapes in the object's frame (scale applied).
   virtual std::vector<std::unique_ptr<b2Shape>> MakeShapes() const = 0;
-  // Puts the shapes into the world now, with their broad-phase pairs, instead of at the next
-  // step: large static ground set up while a race loads. Nothing for a disabled collider.
-  void CreateShapes();
-  // Whether the world holds this collider's shapes.
-  bool hasShapes() const;
 
  protected:
   // Rigid-body shapes only: not in the ray and trigger tree of Physics.

@@ -44,8 +44,6 @@ engine::GameObject* RagdollGround::EnsureChain(Level& level) {
   engine::GameObject* go = MakeChain(0, track.cachedHeightsStep, track.cachedHeights);
   go->transform().SetParent(&level.transform(), false);
   go->transform().SetLocalPosition(engine::Vector3::zero());
-  // Thousands of pieces: made while the race loads, never in a racing step.
-  go->GetComponent<engine::ChainCollider>()->CreateShapes();
   return go;
 }
 

@@ -1,6 +1,5 @@
 // Rigid bodies over the 2D world: falling onto the ground chain, layer filtering, one enter and
-// one exit per collider pair with the impact speed, kinematic moves that see static ground, and
-// ground whose shapes are made ahead of the steps.
+// one exit per collider pair with the impact speed, kinematic moves that see static ground.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -249,48 +248,4 @@ TEST_F(Rigidbodies, RaysHitTheShapesInTheirPlaneWithinTheirDepth) {
     EXPECT_EQ(hit.collider, c.shape);
     EXPECT_NEAR(Vector3::Dot(hit.normal, c.direction), -1, 1e-4f);
   }
-}
-
-TEST_F(Rigidbodies, GroundShapesMadeAtOnceAreMetAsThoseTheStepMakes) {
-  // The same ball dropped on ground whose shapes the step makes, and on ground made at once.
-  struct Run {
-    Vector3 at;
-    int enters = 0;
-  };
-  auto drop = [&](bool atOnce) {
-    Engine::Reset();
-    auto* g = GameObject::Create("ground").Get();
-    auto* chain = g->AddComponent<ChainCollider>();
-    // Bumps every 2.5, so the ball bounces over several pieces.
-    std::vector<float> heights(81, 0.0f);
-    for (size_t i = 1; i < heights.size(); i += 5) heights[i] = 0.3f;
-    chain->SetFromHeights(-20, 0.5f, heights);
-    if (atOnce) {
-      chain->CreateShapes();
-      EXPECT_TRUE(chain->hasShapes()) << "before any step";
-    } else {
-      EXPECT_FALSE(chain->hasShapes()) << "left to the step";
-    }
-    CircleCollider* ball;
-    Contacts* log;
-    Rigidbody* rb = Body("ball", Vector3(0.3f, 3, 0), &ball, &log);
-    ball->Set(Vector3::zero(), 0.4f);
-    rb->SetVelocity(Vector3(2, 0, 0));
-    Seconds(2);
-    EXPECT_TRUE(chain->hasShapes());
-    return Run{rb->transform().position(), log->count(true)};
-  };
-  const Run lazy = drop(false), early = drop(true);
-  EXPECT_GE(early.enters, 1);
-  EXPECT_EQ(early.enters, lazy.enters);
-  EXPECT_EQ(early.at.x, lazy.at.x) << "the same contacts, bit for bit";
-  EXPECT_EQ(early.at.y, lazy.at.y);
-
-  // A switched-off collider gets none.
-  auto* off = GameObject::Create("off").Get();
-  auto* chain = off->AddComponent<ChainCollider>();
-  chain->SetFromHeights(0, 1, {0, 0, 0});
-  off->SetActive(false);
-  chain->CreateShapes();
-  EXPECT_FALSE(chain->hasShapes());
 }

@@ -3,8 +3,7 @@
 // hide the graphics behind thrown ragdolls, freeze the sled physics, and respawn on the first step
 // past one second, behind the crash on flat ground that is neither ramp nor water, while the
 // laps, the race time and the recording go on. A computer rider respawns the same way unless it
-// is a network rider; and the participant and its mode raise the mods hub's events. On a built
-// level the riders' set-up puts the level's ground chain into the world.
+// is a network rider; and the participant and its mode raise the mods hub's events.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -17,15 +16,12 @@
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/physics2d/Rigidbody.h"
-#include "level/LevelData.h"
-#include "level/builder/Level.h"
 #include "race/core/GameCore.h"
 #include "race/core/GameMode.h"
 #include "race/ai/NeuralAI.h"
 #include "race/ai/PedalToTheMetalAI.h"
 #include "race/mods/PlayerModsEventHandler.h"
 #include "race/participant/Player.h"
-#include "race/participant/RaceTrack.h"
 #include "race/participant/RagdollGround.h"
 #include "race/participant/RagdollTemplate.h"
 #include "userdata/UserDataManager.h"
@@ -359,29 +355,4 @@ TEST_F(CrashRespawnTest, TheParticipantAndItsModeRaiseTheModsHubsEvents) {
   engine::Destroy(&mode->gameObject());
   engine::Engine::StepFrame();
   EXPECT_EQ(ModsGameMode::Current(), nullptr) << "no mode between races";
-}
-
-TEST_F(CrashRespawnTest, ABuiltLevelsGroundChainStandsInTheWorldOnceItsRidersAreSetUp) {
-  engine::Engine::Reset();
-  mode = engine::GameObject::Create("mode")->AddComponent<RideMode>();
-  Level* level = engine::GameObject::Create("level")->AddComponent<Level>();
-  level->levelData = std::make_shared<LevelData>(std::make_shared<LevelMeta>());
-  level->levelData->trackData->BuildCache(0.2f);
-  auto owned = std::make_unique<LevelRaceTrack>(*level);
-  const RaceTrack& levelTrack = *owned;
-  mode->gameCore->UseTrack(std::move(owned));
-  for (int i = 0; i < 2; ++i)
-    mode->AddPlayer(Player::InstantiateAI<PedalToTheMetalAI>(Tessolt::Deferred<>(), Player::Equipment{}, levelTrack));
-  mode->isLoaded = true;
-
-  // Thousands of pieces for a long level: none may be left for a racing step to build.
-  engine::Transform* ground = level->transform().Find("RagdollGround");
-  ASSERT_NE(ground, nullptr);
-  auto* chain = ground->gameObject().GetComponent<engine::ChainCollider>();
-  ASSERT_NE(chain, nullptr);
-  EXPECT_EQ(chain->points.size(), level->levelData->trackData->cachedHeights.size());
-  EXPECT_TRUE(chain->hasShapes()) << "in the world before the race steps";
-  int chains = 0;
-  for (engine::Transform* c : level->transform().children()) chains += c->gameObject().name == "RagdollGround";
-  EXPECT_EQ(chains, 1) << "one for every rider";
 }
