@@ -2,8 +2,18 @@
 // Small float vector, quaternion and colour types of the scene model. Rotations are unit
 // quaternions; Euler angles are in degrees, applied Z, then X, then Y.
 #include <cmath>
+#include <cstring>
+#include <type_traits>
 
 namespace engine {
+
+// Whether two values hold the same bits: unlike ==, tells +0 from -0 and NaNs apart, so a skip
+// taken on it gives exactly what the work it skips would have.
+template <class T>
+inline bool SameBits(const T& a, const T& b) {
+  static_assert(std::is_trivially_copyable_v<T>);
+  return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
 
 struct Vector2 {
   float x = 0, y = 0;

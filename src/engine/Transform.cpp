@@ -1,10 +1,7 @@
 #include "engine/Transform.h"
 
 #include <algorithm>
-#include <array>
-#include <bit>
 #include <cmath>
-#include <cstdint>
 
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -181,9 +178,7 @@ inline bool RootFirst(const Transform* t, const Transform* (&chain)[kChainRoom],
 }
 
 // (+0, +0, +0, 1) exactly.
-inline bool IsIdentity(const Quaternion& q) {
-  return std::bit_cast<std::array<uint32_t, 4>>(q) == std::bit_cast<std::array<uint32_t, 4>>(Quaternion::identity());
-}
+inline bool IsIdentity(const Quaternion& q) { return SameBits(q, Quaternion::identity()); }
 
 inline bool Finite(Vector3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 

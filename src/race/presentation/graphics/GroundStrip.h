@@ -3,9 +3,7 @@
 // on the track's 0.2 grid between two ends, the end columns interpolated between the two grid
 // samples around them, two vertices a column and two triangles between neighbouring columns.
 #include <algorithm>
-#include <bit>
 #include <cmath>
-#include <cstdint>
 #include <vector>
 
 #include "engine/Math.h"
@@ -84,12 +82,11 @@ void BuildShadow(float left, float right, float halfDepth, engine::Vector3 offse
   // An end column's grid sample is often its neighbour's too (and both of an end on a grid
   // point): a sample at the very x of the one before is that one again.
   bool sampled = false;
-  uint32_t lastX = 0;
-  float lastHeight = 0, lastAlpha = 1;
+  float lastX = 0, lastHeight = 0, lastAlpha = 1;
   auto at = [&](float x, float& alpha) {
-    if (!sampled || std::bit_cast<uint32_t>(x) != lastX) {
+    if (!sampled || !engine::SameBits(x, lastX)) {
       lastHeight = sample(x, lastAlpha);
-      lastX = std::bit_cast<uint32_t>(x);
+      lastX = x;
       sampled = true;
     }
     alpha = lastAlpha;

@@ -1,8 +1,6 @@
 #include "race/presentation/graphics/RiderGraphics.h"
 
 #include <algorithm>
-#include <array>
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <string_view>
@@ -100,11 +98,8 @@ void RiderAnimator::ApplyPose() {
   const std::vector<Quaternion>& pose = pose_ == Pose::OnBike ? onBikePose_ : bindRotations_;
   const std::vector<Quaternion>& applied = pose_ == Pose::OnBike ? onBikeApplied_ : bindApplied_;
   // A bone nothing turned since it was last given the pose keeps it (and what is kept below it).
-  auto same = [](Quaternion a, Quaternion b) {
-    return std::bit_cast<std::array<uint32_t, 4>>(a) == std::bit_cast<std::array<uint32_t, 4>>(b);
-  };
   for (size_t i = 0; i < bones.size() && i < pose.size(); ++i)
-    if (bones[i] && !same(bones[i]->localRotation(), applied[i])) bones[i]->SetLocalRotation(pose[i]);
+    if (bones[i] && !engine::SameBits(bones[i]->localRotation(), applied[i])) bones[i]->SetLocalRotation(pose[i]);
 }
 
 // ---------------------------------------------------------------- head aim

@@ -1,9 +1,7 @@
 #include "race/presentation/graphics/SledGraphics.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
-#include <cstdint>
 #include <typeinfo>
 
 #include "engine/GameObject.h"
@@ -109,7 +107,7 @@ void SledGraphicsInGame::UpdateGraphics(const PlayerSnapshot& s) {
 
   // With no turn but about z (both others +0, Euler's turns by zero) that is a turn about z.
   const Vector3 d = frontSkiDefaultRotation;
-  const Quaternion skiTurn = std::bit_cast<uint32_t>(d.x) == 0 && std::bit_cast<uint32_t>(d.y) == 0
+  const Quaternion skiTurn = engine::SameBits(d.x, 0.0f) && engine::SameBits(d.y, 0.0f)
                                  ? graphics::TurnAboutZ(ski.angle + d.z)
                                  : Quaternion::Euler(d.x, d.y, ski.angle + d.z);
   if (frontMarker) frontMarker->SetPositionAndRotation(world(ski.position), skiTurn);

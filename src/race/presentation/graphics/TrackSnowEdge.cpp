@@ -1,9 +1,6 @@
 #include "race/presentation/graphics/TrackSnowEdge.h"
 
 #include <algorithm>
-#include <array>
-#include <bit>
-#include <cstdint>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -183,9 +180,9 @@ void TrackSnowEdge::Place(bool buildNow) {
   const float index = static_cast<float>(player ? player->startIndex() : 0);
   const engine::Color color = packedSnowRamp ? packedSnowRamp->Evaluate(slope) : engine::Color::white();
   const bool sameMaterial = shownOn_ == materialClone;
-  if (!sameMaterial || std::bit_cast<uint32_t>(index) != std::bit_cast<uint32_t>(shownIndex_))
+  if (!sameMaterial || !engine::SameBits(index, shownIndex_))
     materialClone->SetFloat("_PlayerIndex", index);
-  if (!sameMaterial || std::bit_cast<std::array<uint32_t, 4>>(color) != std::bit_cast<std::array<uint32_t, 4>>(shownColor_))
+  if (!sameMaterial || !engine::SameBits(color, shownColor_))
     materialClone->SetColor("_Color", color);
   shownOn_ = materialClone;
   shownIndex_ = index;
