@@ -46,7 +46,7 @@ void BM_RenderStartGateFrame(benchmark::State& state) {
     graphics->BeginFrame();
     graphics->DrawScene();
     graphics->EndFrame();
-    if (resolved) graphics->ReadPixel(0, 0);  // a read resolves the multisampled picture
+    if (resolved) graphics->ReadPixel(0, 0);  // a read finishes the picture, as a presented frame is
   };
   frame();  // uploads and programs
   graphics->Finish();
@@ -74,7 +74,7 @@ void BM_RenderStartGateFrame(benchmark::State& state) {
   state.counters["draw_calls"] = stats.drawCalls;
   state.counters["blended_draw_calls"] = stats.blendedDrawCalls;
   state.counters["allocs_per_frame"] = static_cast<double>(allocations) / n;
-  state.SetLabel(graphics->rendererName() + ", " + std::to_string(graphics->samples()) + "x MSAA");
+  state.SetLabel(graphics->rendererName() + (graphics->antiAliasing() ? ", FXAA" : ", no anti-aliasing"));
   if (allocations > 0) state.SkipWithError("a frame after the first allocated on the heap");
   if (errors > 0) state.SkipWithError("a frame raised GL errors");
   engine::Engine::Reset();
@@ -83,7 +83,7 @@ void BM_RenderStartGateFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_RenderStartGateFrame)->ArgName("resolved")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 
-// The floor under any frame: clearing the multisampled target, resolving and finishing.
+// The floor under any frame: clearing the frame target and finishing.
 void BM_EmptyFrame(benchmark::State& state) {
   engine::Engine::Reset();
   auto graphics = engine::Graphics::CreateHeadless(1280, 720);
@@ -100,7 +100,7 @@ void BM_EmptyFrame(benchmark::State& state) {
   }
   state.counters["all_threads_cpu_ms"] =
       1e3 * (CpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - process0) / static_cast<double>(state.iterations());
-  state.SetLabel(std::to_string(graphics->samples()) + "x MSAA");
+  state.SetLabel(graphics->antiAliasing() ? "FXAA" : "no anti-aliasing");
 }
 BENCHMARK(BM_EmptyFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 

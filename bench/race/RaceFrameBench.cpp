@@ -2,8 +2,11 @@
 // headless at 1280x720, ten seconds after the start gate opened. The level is forest_first_tracks:
 // norway_fjord ships without ghosts while its sleds stop on the track.
 //  - BM_RaceFrameDraw: the frame drawn (sleds, riders, shadows, snow edges, name tags, the HUD)
-//    and finished (glFinish); reports the main thread's submit time, all threads' CPU time, the
-//    machine's threads, the triangles and draw calls.
+//    and finished (glFinish) with the default settings (no anti-aliasing); reports the main
+//    thread's submit time, all threads' CPU time, the machine's threads, the triangles and draw
+//    calls.
+//  - BM_RaceFrameDrawFXAA: the same with the settings section's "graphicsFXAA" on (the FXAA
+//    pass over the scene).
 //  - BM_RaceGraphicsStep: one fixed step and frame of graphics for the seven riders: each
 //    participant's graphics placed and posed from its snapshot (sled, suspension, rider pose,
 //    reach and head aim, colliders, tag), then their shadow and snow-edge strips rebuilt.
@@ -30,6 +33,7 @@
 #include "race/presentation/graphics/PlayerShadow.h"
 #include "race/presentation/graphics/TrackSnowEdge.h"
 #include "shared/TempDir.h"
+#include "userdata/UserDataManager.h"
 
 namespace {
 
@@ -88,13 +92,17 @@ Race& MidRace() {
   return race;
 }
 
-void BM_RaceFrameDraw(benchmark::State& state) {
+void DrawFrames(benchmark::State& state, bool fxaa) {
   Race& r = MidRace();
   if (!r.error.empty()) {
     state.SkipWithError(r.error.c_str());
     return;
   }
   engine::Graphics& g = *r.graphics;
+  // As the player's settings section holds it; the frame follows it from the next frame.
+  bool& setting = UserDataManager::settings.data.graphicsFXAA;
+  const bool saved = setting;
+  setting = fxaa;
   auto frame = [&] {
     g.BeginFrame();
     g.DrawScene();
@@ -118,9 +126,17 @@ void BM_RaceFrameDraw(benchmark::State& state) {
   state.counters["triangles"] = stats.triangles;
   state.counters["draw_calls"] = stats.drawCalls;
   state.counters["riders"] = static_cast<double>(r.players.size());
+  state.counters["fxaa"] = g.antiAliasing() ? 1 : 0;
+  state.counters["samples"] = g.samples();
   state.SetLabel(std::string(kLevel) + ", " + g.rendererName());
+  setting = saved;
 }
+
+void BM_RaceFrameDraw(benchmark::State& state) { DrawFrames(state, false); }
 BENCHMARK(BM_RaceFrameDraw)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_RaceFrameDrawFXAA(benchmark::State& state) { DrawFrames(state, true); }
+BENCHMARK(BM_RaceFrameDrawFXAA)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_RaceGraphicsStep(benchmark::State& state) {
   Race& r = MidRace();

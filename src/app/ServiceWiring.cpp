@@ -58,6 +58,10 @@ void WireServices() {
   engineServices.performanceMode = [] {
     return UserDataManager::settings.data.currentGraphicsOptions.performanceMode;
   };
+  // The picture follows the settings section as it stands at each frame. "graphicsQuality",
+  // "graphicsParticleQuality" and "graphicsColorCorrection" are stored and synced only: nothing
+  // in the game reads them.
+  engineServices.antiAliasing = [] { return UserDataManager::settings.data.graphicsFXAA; };
   engine::EngineServices::Install(std::move(engineServices));
 
   ZarnothUtils::FoundationServices foundation;

@@ -13,6 +13,9 @@ struct EngineServices : ServicesRecord<EngineServices> {
   // Whether the player's graphics options have performance mode on (the player-data layer).
   // Required; empty: off.
   std::function<bool()> performanceMode;
+  // Whether the player's settings ask for anti-aliasing (the player-data layer): an FXAA pass
+  // over each frame's scene. Optional; empty: off.
+  std::function<bool()> antiAliasing;
   // The menu background's shop camera, for billboards that turn towards it (the menu layer).
   // Optional; empty or null: billboards keep their own camera.
   std::function<Camera*()> menuBackgroundCamera;

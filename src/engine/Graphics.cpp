@@ -11,6 +11,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/EngineServices.h"
 #include "engine/Log.h"
 #include "engine/render/GLDevice.h"
 #include "engine/render/RenderSystem.h"
@@ -179,7 +180,8 @@ Graphics* gLatest = nullptr;
 
 Graphics* Graphics::latest() { return gLatest; }
 
-Graphics::Graphics() : frame_(std::make_unique<detail::FrameTarget>()) {}
+Graphics::Graphics()
+    : frame_(std::make_unique<detail::FrameTarget>()), output_(std::make_unique<detail::FrameTarget>()) {}
 
 std::unique_ptr<Graphics> Graphics::CreateWindowed(const std::string& title, int width, int height) {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
@@ -194,8 +196,8 @@ std::unique_ptr<Graphics> Graphics::CreateWindowed(const std::string& title, int
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-  // The scene is drawn (multisampled, with depth) into the frame target; the window's own
-  // framebuffer only receives the resolved picture.
+  // The scene is drawn (with depth) into the frame target; the window's own framebuffer only
+  // receives the finished picture.
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
   SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
   g->window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
@@ -266,7 +268,10 @@ bool Graphics::MakeCurrent() {
 
 Graphics::~Graphics() {
   if (gLatest == this) gLatest = nullptr;
-  if (MakeCurrent()) frame_->Release();
+  if (MakeCurrent()) {
+    frame_->Release();
+    output_->Release();
+  }
   if (glContext_) {
     if (gCurrent == glContext_) {
       GLDevice::Detach();
@@ -292,22 +297,53 @@ int Graphics::height() const {
   return h;
 }
 
-int Graphics::samples() const {
-  return frame_->width > 0 ? frame_->samples : std::min(kDefaultSamples, GLDevice::maxSamples());
+int Graphics::samples() const { return frame_->width > 0 ? frame_->samples : 1; }
+
+detail::FrameTarget& Graphics::Output() const {
+  return fxaa_ && output_->generation == GLDevice::generation() ? *output_ : *frame_;
 }
 
 detail::FrameTarget* Graphics::PrepareFrameTarget() {
   if (!MakeCurrent()) return nullptr;
+  const auto& asked = EngineServices::Get().antiAliasing;
+  const bool fxaa = asked && asked();
   const bool fresh = frame_->generation != GLDevice::generation() || frame_->width != width() ||
-                     frame_->height != height();
-  if (!frame_->Ensure(width(), height(), kDefaultSamples, isHeadless())) return nullptr;
+                     frame_->height != height() || fxaa != fxaa_;
+  // The FXAA pass samples the scene's picture: it is then drawn into a texture of its own, and
+  // the pass draws into the final framebuffer (the window's through its own copy).
+  if (!frame_->Ensure(width(), height(), 1, fxaa || isHeadless())) return nullptr;
+  if (fxaa) {
+    if (!output_->Ensure(width(), height(), 1, isHeadless())) return nullptr;
+  } else {
+    output_->Release();
+  }
+  fxaa_ = fxaa;
   glBindFramebuffer(GL_FRAMEBUFFER, frame_->DrawFramebuffer());
   glViewport(0, 0, frame_->width, frame_->height);
   if (fresh) {
     frame_->pendingClear = true;
     frame_->pendingColor = Color(clearColor.r, clearColor.g, clearColor.b, 1.0f);
+    output_->pendingClear = fxaa;
+    output_->pendingColor = frame_->pendingColor;
   }
   return frame_.get();
+}
+
+detail::FrameTarget* Graphics::FinishScene() {
+  if (!fxaa_ || output_->generation != GLDevice::generation()) return frame_.get();
+  frame_->ClearIfPending();
+  // The pass writes every pixel; without its program the picture is copied as it is.
+  if (!GLDevice::DrawFXAA(*frame_, *output_)) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, frame_->FinalFramebuffer());
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, output_->DrawFramebuffer());
+    glBlitFramebuffer(0, 0, frame_->width, frame_->height, 0, 0, output_->width, output_->height, GL_COLOR_BUFFER_BIT,
+                      GL_NEAREST);
+  }
+  output_->pendingClear = false;
+  output_->drawn = true;
+  glBindFramebuffer(GL_FRAMEBUFFER, output_->DrawFramebuffer());
+  glViewport(0, 0, output_->width, output_->height);
+  return output_.get();
 }
 
 void Graphics::BeginFrame() {
@@ -316,20 +352,25 @@ void Graphics::BeginFrame() {
   t->pendingClear = true;
   t->pendingColor = Color(clearColor.r, clearColor.g, clearColor.b, 1.0f);
   t->drawn = true;
+  // A frame that draws no scene still shows the clear.
+  if (fxaa_) {
+    output_->pendingClear = true;
+    output_->pendingColor = t->pendingColor;
+  }
 }
 
 void Graphics::DrawScene() { RenderSystem::Render(*this); }
 
 void Graphics::EndFrame() {
   if (!MakeCurrent() || frame_->generation != GLDevice::generation()) return;
+  detail::FrameTarget& out = Output();
   if (window_) {
-    frame_->Resolve();
-    if (RenderSystem::errorChecks()) GLDevice::CheckErrors("the frame's resolve");
+    out.Resolve();
+    if (RenderSystem::errorChecks()) GLDevice::CheckErrors("the frame's copy to the window");
     SDL_GL_SwapWindow(window_);
-    frame_->resolved = false;  // the back buffer is undefined after a swap
+    out.resolved = false;  // the back buffer is undefined after a swap
   } else {
-    // The multisampled picture is resolved by the first read (Screenshot, ReadPixel(s)).
-    frame_->ClearIfPending();
+    out.ClearIfPending();
     glFlush();
   }
 }
@@ -341,7 +382,7 @@ void Graphics::Finish() {
 bool Graphics::Screenshot(const std::string& pngPath) {
   const int w = width(), h = height();
   std::vector<Color32> pixels(static_cast<size_t>(w) * static_cast<size_t>(h));
-  if (!MakeCurrent() || !frame_->Read(0, 0, w, h, pixels.data())) {
+  if (!MakeCurrent() || !Output().Read(0, 0, w, h, pixels.data())) {
     Log::Error(fmt::format("Screenshot failed: the frame could not be read ({}x{})", w, h));
     return false;
   }
@@ -351,14 +392,17 @@ bool Graphics::Screenshot(const std::string& pngPath) {
 Color32 Graphics::ReadPixel(int x, int yFromTop) {
   Color32 c{0, 0, 0, 0};
   if (!MakeCurrent()) return c;
-  if (!frame_->Read(x, frame_->height - 1 - yFromTop, 1, 1, &c)) return Color32{0, 0, 0, 0};
+  detail::FrameTarget& out = Output();
+  if (!out.Read(x, out.height - 1 - yFromTop, 1, 1, &c)) return Color32{0, 0, 0, 0};
   return c;
 }
 
 bool Graphics::ReadPixels(Texture2D& into) {
-  if (!MakeCurrent() || into.width() != frame_->width || into.height() != frame_->height) return false;
+  if (!MakeCurrent()) return false;
+  detail::FrameTarget& out = Output();
+  if (into.width() != out.width || into.height() != out.height) return false;
   std::vector<Color32> pixels(static_cast<size_t>(into.width()) * static_cast<size_t>(into.height()));
-  if (!frame_->Read(0, 0, into.width(), into.height(), pixels.data())) return false;
+  if (!out.Read(0, 0, into.width(), into.height(), pixels.data())) return false;
   into.SetPixels32(std::move(pixels));
   into.Apply();
   return true;

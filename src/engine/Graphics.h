@@ -1,12 +1,15 @@
 #pragma once
 // The one draw path's output: an OpenGL 3.3 core context, in SDL's GL context of a resizable
 // window or, headless, in an off-screen EGL context (Mesa's surfaceless platform, else the
-// device or default display). Either way the scene is drawn multisampled into a frame target of
-// the output's size and resolved into the final framebuffer (the window's back buffer, or a
-// headless picture), so a headless screenshot shows what the window shows.
-// A frame is BeginFrame (clear), DrawScene, EndFrame (resolve and present). Screenshot and the
-// pixel reads see the final framebuffer of the frame drawn so far. Headless, nothing presents,
-// so the resolve waits for the first read of the frame: frames no one reads skip it.
+// device or default display). Either way the scene is drawn, without multisampling, into a frame
+// target of the output's size that ends in the final framebuffer (the window's back buffer, or a
+// headless picture), so a headless screenshot shows what the window shows. With anti-aliasing on
+// (the player's settings, EngineServices.antiAliasing, looked at every frame) the scene's
+// picture goes through one FXAA pass (data/Shaders/FXAA.frag) into the final framebuffer before
+// the screen canvases draw over it, so the UI stays sharp.
+// A frame is BeginFrame (clear), DrawScene, EndFrame (present). Screenshot and the pixel reads
+// see the final framebuffer of the frame drawn so far. Headless, nothing presents, so any copy
+// into the final picture waits for the first read of the frame: frames no one reads skip it.
 #include <memory>
 #include <string>
 
@@ -25,7 +28,6 @@ class Graphics {
  public:
   static constexpr int kDefaultWidth = 1280;
   static constexpr int kDefaultHeight = 720;
-  static constexpr int kDefaultSamples = 4;
 
   // A resizable window. Null (one error line naming the video driver) when SDL cannot make the
   // window or its GL context.
@@ -46,8 +48,10 @@ class Graphics {
   // Current output size in pixels.
   int width() const;
   int height() const;
-  // Multisample count of the frame (1 = none).
+  // Multisample count of the frame: 1 (none), anti-aliasing or not.
   int samples() const;
+  // Whether the frame drawn last (or the next, before any) goes through the FXAA pass.
+  bool antiAliasing() const { return fxaa_; }
   // The GL renderer ("llvmpipe ...") and how the context was made ("EGL surfaceless", "SDL x11").
   const std::string& rendererName() const { return renderer_; }
   const std::string& driverName() const { return driver_; }
@@ -69,7 +73,10 @@ class Graphics {
   bool ReadPixels(Texture2D& into);
 
   // The draw path's frame target, sized to the output and made current. Null without a context.
+  // It takes the settings' anti-aliasing for the frame.
   detail::FrameTarget* PrepareFrameTarget();
+  // After the cameras: the FXAA pass when it is on. The target the screen canvases draw into.
+  detail::FrameTarget* FinishScene();
 
  private:
   Graphics();
@@ -79,7 +86,11 @@ class Graphics {
   bool ownsVideo_ = false;
   int headlessWidth_ = 0, headlessHeight_ = 0;
   std::string renderer_, driver_;
-  std::unique_ptr<detail::FrameTarget> frame_;
+  // The final picture: the FXAA pass's output when it is on, else the scene's frame target.
+  detail::FrameTarget& Output() const;
+  std::unique_ptr<detail::FrameTarget> frame_;   // the scene
+  std::unique_ptr<detail::FrameTarget> output_;  // the FXAA pass's output (made while it is on)
+  bool fxaa_ = false;
 };
 
 }  // namespace engine

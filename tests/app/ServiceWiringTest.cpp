@@ -89,6 +89,10 @@ TEST_F(Wired, ThePlayersSettingsReachTheLowerLayers) {
     settings.currentGraphicsOptions.performanceMode = on;
     EXPECT_EQ(QualityUtil::memory() == 0, on);
   }
+  for (const bool on : {true, false}) {
+    settings.graphicsFXAA = on;
+    EXPECT_EQ(engine::EngineServices::Get().antiAliasing(), on);
+  }
   settings = saved;
 }
 

@@ -3,6 +3,7 @@
 // scene, and how quads batch.
 #include <memory>
 
+#include "engine/EngineServices.h"
 #include "engine/Graphics.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
@@ -152,6 +153,25 @@ TEST_F(DrawUI, GroupsFadeMasksClipAndScreenCanvasesDrawOverTheScene) {
   cover->gameObject().SetActive(false);
   Frame();
   EXPECT_TRUE(Is(At(300, 170), kBlack)) << "an inactive object draws nothing";
+}
+
+// The anti-aliasing pass smooths the scene before the screen canvases draw: a one-pixel line of
+// the UI (the pass's hardest case) keeps its exact colour beside the black it is drawn over.
+TEST_F(DrawUI, ScreenCanvasesDrawSharpOverTheAntiAliasedScene) {
+  EngineServices::Edit([](EngineServices& s) { s.antiAliasing = [] { return true; }; });
+  struct Restore {
+    ~Restore() {
+      EngineServices::Edit([](EngineServices& s) { s.antiAliasing = {}; });
+    }
+  } restore;
+  Put(*canvas, "line", 100, 20, 1, 100);
+  Frame();
+  ASSERT_TRUE(graphics->antiAliasing());
+  for (int y = 30; y < 110; y += 20) {
+    EXPECT_EQ(At(100, y).r, 255) << y;
+    EXPECT_EQ(At(99, y).r, 0) << y;
+    EXPECT_EQ(At(101, y).r, 0) << y;
+  }
 }
 
 TEST_F(DrawUI, NeighboursOfOneAtlasShareABatchAndTextDrawsFromTheGlyphAtlas) {

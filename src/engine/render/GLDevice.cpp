@@ -666,6 +666,47 @@ bool GLDevice::DrawTexture(RenderTexture& target, const Material& material, cons
   return true;
 }
 
+bool GLDevice::DrawFXAA(const FrameTarget& source, FrameTarget& target) {
+  auto& s = S();
+  if (!live() || source.generation != generation_ || !source.resolveTex || target.generation != generation_)
+    return false;
+  auto it = s.programs.find("FXAA");
+  if (it == s.programs.end()) {
+    it = s.programs.emplace("FXAA", Program{}).first;
+    Build(it->second, "FXAA", {});
+  }
+  Program& p = it->second;
+  if (p.failed) return false;
+  // One triangle over the whole view (clip space as given, the matrices the identity).
+  static Mesh triangle("FXAA triangle");
+  if (triangle.vertexCount() == 0) {
+    triangle.SetVertices({{-1, -1, 0}, {3, -1, 0}, {-1, 3, 0}});
+    triangle.SetUVs(0, {{0, 0}, {2, 0}, {0, 2}});
+    triangle.SetColors({Color::white(), Color::white(), Color::white()});
+    triangle.SetTriangles({0, 1, 2});
+  }
+  if (!UploadMesh(triangle)) return false;
+  glBindFramebuffer(GL_FRAMEBUFFER, target.DrawFramebuffer());
+  glViewport(0, 0, target.width, target.height);
+  BindVao(triangle.gpuSlot().names[0]);
+  UseProgram(p.id);
+  const Mat4 identity;
+  const float identity3[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+  glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, identity.m);
+  glUniformMatrix4fv(p.model, 1, GL_FALSE, identity.m);
+  glUniformMatrix3fv(p.normalMatrix, 1, GL_FALSE, identity3);
+  glUniform2f(p.invScreen, 1.0f / static_cast<float>(source.width), 1.0f / static_cast<float>(source.height));
+  for (const Program::Uniform& u : p.uniforms)
+    if (u.type == GL_SAMPLER_2D && u.name == "_MainTex") BindRawTexture(u.unit, source.resolveTex);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_BLEND);
+  glDepthMask(GL_FALSE);
+  glDrawElements(GL_TRIANGLES, 3, GL_UNSIGNED_INT, nullptr);
+  glDepthMask(GL_TRUE);
+  target.drawn = true;
+  return true;
+}
+
 void GLDevice::BindVertexArray(GLuint vao) { BindVao(vao); }
 
 void GLDevice::BindRawTexture(int unit, GLuint texture) {

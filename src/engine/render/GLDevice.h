@@ -2,7 +2,7 @@
 // Engine-internal (not for game code): the state kept for the current GL context. Graphics makes
 // the context current and attaches it here; the draw path uploads meshes and textures into their
 // GpuSlot, builds the GLSL programs from data/Shaders (embedded at build time), and draws into
-// frame targets (a multisampled colour and depth framebuffer with a single-sample copy).
+// frame targets (a colour and depth framebuffer, multisampled when asked, with a single-sample copy).
 #include <epoxy/gl.h>
 
 #include <cstdint>
@@ -64,8 +64,8 @@ struct Program {
   uint64_t materialSerial = 0;         // the pass in which lastMaterial was set
 };
 
-// Colour and depth of one size, drawn multisampled and resolved into a single-sample copy (or
-// into the window's framebuffer).
+// Colour and depth of one size, drawn (multisampled when asked) into the single-sample copy or
+// resolved into it (or into the window's framebuffer).
 struct FrameTarget {
   int width = 0, height = 0, samples = 1;
   // The depth buffer's bits: 32 (floating point) when asked, else 24; set by the owner before
@@ -77,8 +77,8 @@ struct FrameTarget {
   uint32_t generation = 0;
   bool drawn = false;     // drawn into since the last resolve
   bool resolved = false;  // the single-sample copy holds the last frame
-  // A frame's clear waits for its first camera, which mostly clears anyway (a multisampled clear
-  // is among the dearest steps on a software rasteriser).
+  // A frame's clear waits for its first camera, which mostly clears anyway (a full clear is among
+  // the dearer steps on a software rasteriser).
   bool pendingClear = false;
   Color pendingColor;
   void ClearIfPending();
@@ -96,7 +96,7 @@ struct FrameTarget {
   void Release();
   GLuint DrawFramebuffer() const { return samples > 1 || !ownsResolve ? drawFbo : resolveFbo; }
   GLuint FinalFramebuffer() const { return ownsResolve ? resolveFbo : 0; }
-  // Copies the multisampled picture into the final framebuffer when it changed.
+  // Copies the drawn picture into the final framebuffer when it changed (and they differ).
   void Resolve();
   // The bits of the drawn framebuffer's depth attachment as the driver reports them (0 without one).
   int DepthSize() const;
@@ -133,6 +133,10 @@ class GLDevice {
   // False when there is no context or the target cannot be made.
   static bool DrawTexture(RenderTexture& target, const Material& material, const Texture2D& source, float x, float y,
                           float w, float h, float viewWidth, float viewHeight);
+  // The FXAA pass: the single-sample picture of `source` (its texture) through data/Shaders/
+  // FXAA.frag into every pixel of `target`'s draw framebuffer, without blending or depth. False
+  // (nothing drawn) without a context, a source texture or the program.
+  static bool DrawFXAA(const FrameTarget& source, FrameTarget& target);
   // Resolves the program of a registered shader (the unlit one for unknown names) and whether
   // the shader (or its base) is transparent; null when its program failed to build (logged once).
   // `alphaOne` says whether the shader (or a base) declares that it always writes alpha one.

@@ -93,8 +93,7 @@ bool gViewCovered = false;
 float gViewHiddenBelow = 0.0f;
 // Whether a transparent item of this pass fades against the opaque depth ("_InvFade" above 0),
 // and the part of the view (clip x and y, -1 to 1) their boxes cover: only that much of the
-// depth is copied for them (a full-view copy is a whole multisampled pass on a software
-// rasteriser).
+// depth is copied for them (a full-view copy is a whole pass on a software rasteriser).
 bool gNeedsDepth = false;
 float gDepthRect[4] = {1, 1, -1, -1};  // x0, y0, x1, y1
 
@@ -561,7 +560,7 @@ void DrawCamera(Camera& cam, FrameTarget& frame, int width, int height) {
   const Mat4& vp = pass.viewProj;
   CollectItems(cam, vp);
   if (cam.clearFlags == Camera::ClearFlags::SolidColor && gViewCovered) {
-    // A backdrop paints every pixel: clearing the (multisampled) colour would be wasted fill.
+    // A backdrop paints every pixel: clearing the colour would be wasted fill.
     glClear(GL_DEPTH_BUFFER_BIT);
     target->pendingClear = false;
   } else if (cam.clearFlags == Camera::ClearFlags::SolidColor) {
@@ -664,7 +663,10 @@ void RenderSystem::Render(Graphics& graphics) {
   detail::PrepareCanvases(frame->width, frame->height);
   Gather(true);
   for (Camera* cam : gCameras) DrawCamera(*cam, *frame, frame->width, frame->height);
-  detail::DrawScreenCanvases(*frame);
+  // Anti-aliasing smooths the scene, not the UI drawn over it.
+  FrameTarget* out = graphics.FinishScene();
+  if (gErrorChecks) gStats.glErrors += GLDevice::CheckErrors("the anti-aliasing pass");
+  detail::DrawScreenCanvases(*out);
 }
 
 void RenderSystem::RenderCamera(Camera& camera, Graphics& graphics) {

@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/EngineServices.h"
 #include "engine/EngineTest.h"
 #include "engine/Graphics.h"
 #include "engine/Log.h"
@@ -105,7 +106,7 @@ TEST_F(Draw, TheFrameIsAGLPictureOfTheOutputSize) {
   EXPECT_EQ(graphics->height(), 64);
   EXPECT_FALSE(graphics->rendererName().empty());
   EXPECT_NE(graphics->driverName().find("EGL"), std::string::npos);
-  EXPECT_EQ(graphics->samples(), 4) << "multisampled headless too";
+  EXPECT_EQ(graphics->samples(), 1) << "anti-aliasing is a pass, never multisampling";
   EXPECT_TRUE(Is(Frame(), kBlack)) << "the camera clears to its background";
 }
 
@@ -666,16 +667,37 @@ TEST_F(Draw, DrawTextureFillsTheRectangleCountedFromTheTop) {
   EXPECT_TRUE(Is(graphics->ReadPixel(2, 2), kBlack));
 }
 
-TEST_F(Draw, MultisamplingSmoothsEdges) {
-  // A square turned 30 degrees: its edges leave pixels between the two colours.
+// Off, a tilted square's edges are hard steps of the two colours; the settings' anti-aliasing
+// blends them in one pass over the picture and leaves flat areas as they are. It follows the
+// setting from the next frame on, either way.
+TEST_F(Draw, AntiAliasingFollowsTheSetting) {
+  bool fxaa = false;
+  EngineServices::Edit([&](EngineServices& s) { s.antiAliasing = [&] { return fxaa; }; });
+  struct Restore {
+    ~Restore() {
+      EngineServices::Edit([](EngineServices& s) { s.antiAliasing = {}; });
+    }
+  } restore;
   auto* r = Quad("tilted", {0, 0, 5}, 3, Unlit(Color(1, 1, 1, 1)));
   r->transform().SetRotation(Quaternion::Euler(0, 0, 30));
   Texture2D frame(64, 64);
-  Frame();
-  ASSERT_TRUE(graphics->ReadPixels(frame));
-  int between = 0;
-  for (const Color32& c : frame.pixels()) between += c.r > 20 && c.r < 235;
-  EXPECT_GT(between, 20);
+  for (const bool on : {false, true, false}) {
+    SCOPED_TRACE(on ? "on" : "off");
+    fxaa = on;
+    Frame();
+    EXPECT_EQ(graphics->antiAliasing(), on);
+    EXPECT_EQ(graphics->samples(), 1);
+    ASSERT_TRUE(graphics->ReadPixels(frame));
+    int between = 0;
+    for (const Color32& c : frame.pixels()) between += c.r > 20 && c.r < 235;
+    if (on)
+      EXPECT_GT(between, 20) << "the edges are smoothed";
+    else
+      EXPECT_EQ(between, 0) << "one sample a pixel: nothing between the colours";
+    EXPECT_TRUE(Is(graphics->ReadPixel(32, 32), Color32{255, 255, 255, 255})) << "inside the square";
+    EXPECT_TRUE(Is(graphics->ReadPixel(2, 2), kBlack)) << "away from it";
+    EXPECT_EQ(frame.pixels()[0].a, 255);
+  }
 }
 
 TEST_F(Draw, ABrokenProgramIsReportedAndItsGeometrySkipped) {

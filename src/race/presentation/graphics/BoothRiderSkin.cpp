@@ -8,14 +8,15 @@
 
 bool BoothRiderSkin::Available() { return engine::Resources::Has("SkinGenerator"); }
 
-BoothRiderSkin::BoothRiderSkin(engine::GameObject* holder, const RiderMeta* meta, int riderResolution)
-    : holder_(holder), meta_(meta), resolution_(riderResolution) {}
+BoothRiderSkin::BoothRiderSkin(engine::GameObject* holder, const RiderMeta* meta, int riderResolution,
+                               int bikeResolution)
+    : holder_(holder), meta_(meta), resolution_(riderResolution), bikeResolution_(bikeResolution) {}
 
 Tessolt::Promise<RiderSkinSource::Textures> BoothRiderSkin::GetRiderTexture(
     const engine::Handle<engine::Component>& listener, const RiderEquipment& equipment, int lodLevel) {
   if (!equipment.rider || !holder_)
     return Tessolt::PromiseFactory::StartNewDeferred<Textures>(listener, [](Tessolt::Deferred<Textures> d) { d.Resolve(Textures{}); });
-  SkinGenerator* g = SkinGenerator::Create(&holder_->transform(), resolution_, 256);
+  SkinGenerator* g = SkinGenerator::Create(&holder_->transform(), resolution_, bikeResolution_);
   g->mipChain = mipChain;
   g->riderMeta = meta_;
   engine::Handle<engine::GameObject> booth(&g->gameObject());

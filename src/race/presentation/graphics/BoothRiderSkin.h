@@ -12,8 +12,10 @@ class BoothRiderSkin : public RiderSkinSource {
  public:
   // Whether the booth's resource is registered.
   static bool Available();
-  // meta: the rider mesh catalogue, for a special mesh set's own maps (may be null).
-  explicit BoothRiderSkin(engine::GameObject* holder, const RiderMeta* meta = nullptr, int riderResolution = 512);
+  // meta: the rider mesh catalogue, for a special mesh set's own maps (may be null). The sizes
+  // are the booth's (the race's: QualityUtil's race sizes).
+  explicit BoothRiderSkin(engine::GameObject* holder, const RiderMeta* meta = nullptr, int riderResolution = 512,
+                          int bikeResolution = 256);
   // Without the gear record (or the holder) nothing is photographed: empty textures.
   Tessolt::Promise<Textures> GetRiderTexture(const engine::Handle<engine::Component>& listener,
                                              const RiderEquipment& equipment, int lodLevel) override;
@@ -23,5 +25,5 @@ class BoothRiderSkin : public RiderSkinSource {
  private:
   engine::Handle<engine::GameObject> holder_;
   const RiderMeta* meta_;
-  int resolution_;
+  int resolution_, bikeResolution_;
 };

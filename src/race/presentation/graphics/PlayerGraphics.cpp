@@ -4,6 +4,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/Time.h"
+#include "engine/render/QualityUtil.h"
 #include "engine/render/Renderer.h"
 #include "foundation/promise/PromiseFactory.h"
 #include "engine/Transform.h"
@@ -13,6 +14,7 @@
 #include "race/core/replay/PlayerSnapshot.h"
 #include "race/participant/RagdollGround.h"
 #include "level/effects/LevelEffects.h"
+#include "race/presentation/compose/SledGraphicsComposer.h"
 #include "race/presentation/graphics/BoothRiderSkin.h"
 #include "race/presentation/graphics/PlayerShadow.h"
 #include "race/presentation/graphics/TrackSnowEdge.h"
@@ -55,6 +57,7 @@ PlayerGraphics* PlayerGraphics::Create(const RagdollTemplate& riderT, const Ragd
   r.root->transform().SetParent(&go->transform(), false);
   s.root->transform().SetParent(&go->transform(), false);
   auto* g = go->AddComponent<PlayerGraphics>();
+  SledGraphicsComposer::useSledAndRiderMipMaps = !QualityUtil::shouldSaveMemoryInGarage();
   g->rider = r.root;
   g->snowmobileGraphics = s.root;
   g->riderRoot = r.rootJoint;
@@ -86,7 +89,8 @@ PlayerGraphics* PlayerGraphics::Create(const RagdollTemplate& riderT, const Ragd
     g->riderGraphics = BuildRiderGraphics(looks->rider, &looks->meta, g->sled_, &go->transform());
     if (BoothRiderSkin::Available()) {
       // The rider wears the booth's photographs of its gear, in the rider shader.
-      g->boothSkin_ = std::make_unique<BoothRiderSkin>(go, &looks->meta);
+      g->boothSkin_ = std::make_unique<BoothRiderSkin>(go, &looks->meta, QualityUtil::raceRiderResolution(),
+                                                       QualityUtil::raceBikeResolution());
       g->riderGraphics->skinSource = g->boothSkin_.get();
       for (engine::MaterialRef* m : {&g->riderGraphics->playerIngameLocal, &g->riderGraphics->playerIngameOpponent})
         if (*m) *m = BoothRiderSkin::RiderMaterial(**m);
@@ -95,7 +99,7 @@ PlayerGraphics* PlayerGraphics::Create(const RagdollTemplate& riderT, const Ragd
     }
     if (ComposedSled::Available()) {
       // The composer's look replaces the plain parts; it lands with the equipment.
-      g->composedSled_ = std::make_unique<ComposedSled>(looks->sled, g->sled_);
+      g->composedSled_ = std::make_unique<ComposedSled>(looks->sled, g->sled_, QualityUtil::raceBikeResolution());
       g->sled_.graphics->composer = g->composedSled_.get();
       g->sled_.composer.reset();
     } else {

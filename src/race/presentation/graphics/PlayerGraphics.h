@@ -40,6 +40,9 @@ struct PlayerLooks {
 
 class PlayerGraphics : public engine::Component {
  public:
+  // With the looks, the rider's skin and the sled's atlases are made at the device's race sizes
+  // (QualityUtil::raceRiderResolution, raceBikeResolution), with mip chains unless the device
+  // saves memory (SledGraphicsComposer::useSledAndRiderMipMaps, set by every Create).
   // Throws ZarnothUtils::FormatError when a collider names a joint the rider lacks.
   static PlayerGraphics* Create(const RagdollTemplate& rider, const RagdollTemplate& sled,
                                 const NickCanvasSettings& nameTag = {},

@@ -13,6 +13,7 @@
 #include "foundation/promise/PromiseFactory.h"
 #include "garage/EffectManager.h"
 #include "race/core/replay/PlayerSnapshot.h"
+#include "race/presentation/compose/SledGraphicsComposer.h"
 #include "race/presentation/graphics/DrawQueue.h"
 #include "race/presentation/graphics/TurnAboutZ.h"
 #include "race/presentation/graphics/effects/TrailEmissionHandler.h"
@@ -462,7 +463,7 @@ void RiderGraphics::LockStep() {
     release();
     return;
   }
-  skinSource->mipChain = true;
+  skinSource->mipChain = SledGraphicsComposer::useSledAndRiderMipMaps;
   const auto skin = skinSource->GetRiderTexture(engine::Handle<engine::Component>(this), skinEquipment_, 1);
   skin.Done([this, release](const RiderSkinSource::Textures& t) {
     if (material_) {
