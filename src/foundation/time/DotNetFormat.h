@@ -12,6 +12,8 @@
 #include <string_view>
 #include <variant>
 
+#include "foundation/util/Errors.h"  // FormatError
+
 namespace ZarnothUtils {
 
 class FormatArg {
@@ -34,11 +36,6 @@ public:
 
 private:
     Value value_;
-};
-
-class FormatError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
 };
 
 class DotNetFormat {

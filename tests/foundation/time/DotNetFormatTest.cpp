@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "foundation/time/DotNetFormat.h"
+#include "foundation/util/Errors.h"  // both headers in one file: one FormatError
 
 using ZarnothUtils::DotNetFormat;
 using ZarnothUtils::FormatError;
