@@ -47,6 +47,10 @@ void WireModsServices() {
     };
     s.timeAtLastViewAdToUnlockChest = [] { return Mods().timeAtLastViewAdToUnlockChest; };
     s.saveMods = [] { UserDataManager::mods.Save(); };
+    s.debugClearModProgress = [] {
+      UserDataManager::onboarding.data.modsOnboarding = {};
+      Mods().DebugClearProgress();
+    };
     // One mark for both ways a chest is gained (the garage's and the section's).
     s.markOnboardingChestReceived = [] {
       if (const auto& mark = UserDataServices::Get().markOnboardingChestReceived) mark();

@@ -1,6 +1,8 @@
 #include "app/ServiceWiring.h"
 
+#include "app/AnsweredServices.h"
 #include "app/ModsWiring.h"
+#include "app/ServiceEntries.h"
 
 #include <algorithm>
 
@@ -116,11 +118,10 @@ void WireServices() {
   userData.ownsZone = [](int32_t zone) { return Wallet::instance().OwnsZone(zone); };
   userData.earnHard = [](int64_t amount, const std::string& source) { Wallet::instance().EarnHard(amount, source); };
   userData.earnSoft = [](int64_t amount, const std::string& source) { Wallet::instance().EarnSoft(amount, source); };
-  // As a bought reward's experience: the progression section levels up and saves.
-  userData.earnXp = [](int64_t xp, const std::string&) {
-    auto& progression = UserDataManager::playerProgression;
-    progression.data.AddXp(xp, true);
-    progression.Save();
+  userData.earnExperienceReward = [](int64_t xp, const std::string& source) {
+    Reward reward;
+    reward.xp = static_cast<int32_t>(xp);
+    Wallet::instance().EarnReward(&reward, source, true, "");
   };
   userData.saveAndSyncWallet = [] {
     Wallet& wallet = Wallet::instance();
@@ -201,10 +202,12 @@ void WireServices() {
   // Real-time stopwatches read the reading the game modes refresh once per fixed step.
   Chronos::Install();
   WireModsServices();
+  WireAnsweredServices();
 
   for (const std::string& name : MissingRequiredServices()) {
     engine::Log::Warning("Start-up: the required service " + name + " is not installed");
   }
+  LogWaitingServices();
 }
 
 std::vector<std::string> MissingRequiredServices() {

@@ -53,7 +53,12 @@ Tessolt::Promise<> RunStartupChain() {
             tables.push_back(RiderGearManager::Load(host));
             return Promise<>::All(host, std::move(tables)).Untyped();
         })
-        .Then([](const Value&) { return UserDataManager::DownloadAll(); })
+        .Then([](const Value&) {
+            // The section's default record was made before the catalogue could fit its sled;
+            // made again now, a fresh install starts on a whole sled with nothing to repair.
+            if (!UserDataManager::equipment.isLoaded) UserDataManager::equipment.data = {};
+            return UserDataManager::DownloadAll();
+        })
         .Then([](const Value&) -> Promise<> {
             if (!ProfileFrameManager::Load())
                 return Promise<>::Reject(Value(std::string("the profile frames could not be loaded")));

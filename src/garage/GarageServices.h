@@ -33,6 +33,9 @@ struct GarageServices : engine::ServicesRecord<GarageServices> {
     std::function<ZarnothUtils::DateTime()> timeAtLastViewAdToUnlockChest;
     // Saves the mods section. Optional; empty: nothing is written.
     std::function<void()> saveMods;
+    // The developer reset of the mods section and of the onboarding section's mods record;
+    // saves nothing. Optional; empty: nothing is cleared.
+    std::function<void()> debugClearModProgress;
 
     // --- other player data ---
     // The player's last unlocked career zone. Optional; empty: zone 1.

@@ -4,6 +4,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/render/Texture.h"
+#include "foundation/promise/PromiseFactory.h"
+#include "foundation/promise/Value.h"
 #include "garage/DataAsset.h"
 #include "foundation/util/Log.h"
 #include "garage/GarageWallet.h"
@@ -80,10 +83,21 @@ Tessolt::Promise<std::vector<Tessolt::Value>> ProfileFrameHandler::GetOwnedFrame
         loads.push_back(load);
     }
     auto all = Tessolt::Promise<>::All(std::move(loads));
-    all.Fail([](const Tessolt::Value&) {
-        Log::CrashlyticsLog("Failed to load {0}", "GetOwnedFrameSprites", ZarnothUtils::LogType::Warning);
+    all.Fail([](const Tessolt::Value& reason) {
+        Log::CrashlyticsLog("Failed to load " + Tessolt::ValueText(reason), "GetOwnedFrameSprites",
+                            ZarnothUtils::LogType::Warning);
     });
     return all;
+}
+
+Tessolt::Promise<engine::TextureRef> ProfileFrameHandler::CreateEmptyProfileFrame(const Listener& host) {
+    return Tessolt::PromiseFactory::StartNew<engine::TextureRef>(host, [] {
+        auto texture = std::make_shared<engine::Texture2D>(2, 2);
+        texture->format = engine::TextureFormat::ARGB32;
+        texture->SetPixels32(std::vector<engine::Color32>(4, engine::Color32{0, 0, 0, 0}));
+        texture->Apply();
+        return texture;
+    });
 }
 
 bool ProfileFrameManager::LoadFromText(const std::string& text, std::string* error) {

@@ -7,6 +7,7 @@
 
 #include "engine/Component.h"
 #include "engine/Object.h"
+#include "engine/render/Texture.h"
 #include "foundation/files/DownloadableAssetManager.h"
 #include "foundation/promise/Promise.h"
 
@@ -36,6 +37,8 @@ public:
     Tessolt::Promise<DownloadableAssetPtr> GetFrameSprite(const Listener& host, const std::string& id) const;
     // Fails when any owned frame's texture fails.
     Tessolt::Promise<std::vector<Tessolt::Value>> GetOwnedFrameSprites(const Listener& host) const;
+    // On the next frame: a new 2 x 2 picture, every pixel transparent black (no frame drawn).
+    static Tessolt::Promise<engine::TextureRef> CreateEmptyProfileFrame(const Listener& host);
 };
 
 class ProfileFrameManager {

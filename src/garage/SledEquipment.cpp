@@ -650,6 +650,36 @@ Equipment EquipmentTools::CreateRandom(int32_t tier) {
     return equipment;
 }
 
+Equipment EquipmentTools::CreateBotEquipment(const Equipment& equipment, int32_t botNumber) {
+    static const std::vector<std::string> kNeverOnBots = {"neon_purple", "lively_magenta"};
+    Equipment bot(equipment, Equipment::CopySetting::OnlyEquipped);
+    BikeTools::SetBikeToSingleRandomColor(bot.currentBike(), botNumber, &kNeverOnBots);
+    RiderTools::SetRandomSingleColor(bot.rider, botNumber, &kNeverOnBots, nullptr);
+    return bot;
+}
+
+void EquipmentTools::RepairReplayEquipment(std::optional<ZarnothUtils::Json>& record) {
+    Equipment equipment;
+    bool readable = false;
+    if (record) {
+        try {
+            record->get_to(equipment);
+            readable = true;
+        } catch (const std::exception& e) {
+            // Unreadable equipment is no equipment: the run still races in made-up looks.
+            Log::Warning(std::string("A replay's equipment could not be read: ") + e.what());
+            equipment = Equipment();
+        }
+    }
+    const bool validBike = equipment.hasValidBike();
+    const bool validRider = equipment.hasValidRider();
+    if (readable && validBike && validRider) return;
+    if (!validBike)
+        SetCurrentBike(equipment, BikeTools::CreateRandom(1, BikePartRarity::Common, BikePartRarity::Common, false, -1));
+    if (!validRider) equipment.rider = Equipment().rider;
+    record = ZarnothUtils::Json(equipment);
+}
+
 void EquipmentTools::FillUserDataServices(UserDataServices& services) {
     services.createBasicBike = [](int32_t tier) { return BikeTools::CreateBasic(tier); };
     services.recalculateBikeStats = [](Bike& bike) { BikeTools::ReCalculateStats(bike); };

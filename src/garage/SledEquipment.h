@@ -132,6 +132,14 @@ public:
     static int32_t GetHighestBikePower(const Equipment& equipment);
     static bool SelectedBikeAndRiderEquals(const Equipment* a, const Equipment* b);
     static Equipment CreateRandom(int32_t tier);
+    // A bot's looks: a copy of the equipped items whose current sled and rider are each in one
+    // colour drawn with the bot number as seed, never "neon_purple" or "lively_magenta" (the
+    // rider's decals are not limited), so a bot looks the same every time.
+    static Equipment CreateBotEquipment(const Equipment& equipment, int32_t botNumber);
+    // A read replay's equipment made usable: none becomes a new record; without a valid sled the
+    // current sled becomes an unseeded random tier-1 sled with common engine and track; without
+    // a valid rider the rider becomes a new one.
+    static void RepairReplayEquipment(std::optional<ZarnothUtils::Json>& equipment);
 
     // The player-data layer's hooks into the catalogue (new sleds, values, the repair).
     static void FillUserDataServices(UserDataServices& services);

@@ -6,8 +6,8 @@
 // lacks the key (a player who never saved the section gets a default record).
 //
 // The texts are read with the records' own reader, so a "$type" outside the closed list fails
-// the request instead of building anything. Teams are switched off in this build: another
-// player's team fails one frame later.
+// the request instead of building anything. Another player's team is asked of the teams
+// endpoint, which is switched off in this build: it fails one frame later.
 
 #include <cstdint>
 #include <map>
@@ -22,6 +22,7 @@
 #include "net/GlobalSettings.h"
 #include "net/Credential.h"
 #include "net/ZNRequestHandler.h"
+#include "net/endpoints/TeamEndpoints.h"
 #include "net/endpoints/UserDataEndpoints.h"
 #include "userdata/MyUserDataBlob.inl"
 #include "userdata/UserDataManager.h"
@@ -35,7 +36,7 @@ inline bool IsSignedInPlayer(const std::string& userId) {
 }
 
 // The team of a player: none without an id, the local team for the player's own id, and the
-// switched-off failure for anyone else.
+// backend's GetTeamsByUserIds for anyone else (switched off in this build, so it fails).
 inline Tessolt::Promise<std::shared_ptr<UserTeamData>> DownloadTeam(const Listener& listener,
                                                                     const std::string& userId) {
     Tessolt::Deferred<std::shared_ptr<UserTeamData>> deferred;
@@ -52,7 +53,18 @@ inline Tessolt::Promise<std::shared_ptr<UserTeamData>> DownloadTeam(const Listen
         });
         return deferred.Promise();
     }
-    Tessolt::PromiseFactory::StartNew(listener, [deferred] { deferred.Reject(ZNRequestHandler::DisabledFailure().ToString()); });
+    API::Keltrin::GetTeamsByUserIds::SendRequest(listener, [userId](API::Keltrin::GetTeamsByUserIdsRequest& request) {
+        request.userIds = {userId};
+    })
+        .Fail([deferred](const Tessolt::Value& reason) { deferred.Reject(FailureText(reason)); })
+        .Done([deferred](const std::shared_ptr<API::Keltrin::GetTeamsByUserIdsResponse>& answer) {
+            std::shared_ptr<UserTeamData> team;
+            if (answer && !answer->teams.empty()) {
+                team = std::make_shared<UserTeamData>();
+                team->team = std::make_shared<API::Keltrin::Team>(answer->teams.front().team);
+            }
+            deferred.Resolve(team);
+        });
     return deferred.Promise();
 }
 

@@ -3,9 +3,7 @@
 // see engine/Services.h. Every entry is optional: empty, the section answers as if the feature
 // had nothing to say (no zone owned, no track list cached, no challenges, no known part).
 #include <cstdint>
-#include <cstdint>
 #include <functional>
-#include <optional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -50,6 +48,9 @@ struct UserDataServices : engine::ServicesRecord<UserDataServices> {
     std::function<int32_t(const std::string& itemId)> duplicateSoftCurrency;
     // The sled id of a tier. Optional; empty: "bike_" + tier.
     std::function<std::string(int32_t tier)> bikeId;
+    // The highest sled tier the wallet owns (the sled catalogue's), -1 before the catalogue has
+    // loaded. Optional; empty: the highest of tiers 1 to 19 whose "bike_" + tier is owned.
+    std::function<int32_t()> bestOwnedBikeTier;
     // Whether the id is a mod chest's. Optional; empty: none is.
     std::function<bool(const std::string& itemId)> isModChest;
     // Puts one chest of the id into a free chest slot; false when no slot is free. Optional;
@@ -106,7 +107,9 @@ struct UserDataServices : engine::ServicesRecord<UserDataServices> {
     // Wallet grants of a team goal's reward ("team_goal_<id>", no race id), then its save and sync.
     std::function<void(int64_t amount, const std::string& source)> earnHard;
     std::function<void(int64_t amount, const std::string& source)> earnSoft;
-    std::function<void(int64_t xp, const std::string& source)> earnXp;
+    // A reward of that many experience points through the wallet's EarnReward, which grants no
+    // experience (only bought rewards do).
+    std::function<void(int64_t xp, const std::string& source)> earnExperienceReward;
     std::function<void()> saveAndSyncWallet;
     // The sled power the team board is told about (the equipment's highest over owned sleds).
     std::function<int32_t()> highestBikePower;

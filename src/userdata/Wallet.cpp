@@ -1,5 +1,6 @@
 #include "userdata/Wallet.h"
 
+#include <algorithm>
 #include <exception>
 
 #include "foundation/files/GamePaths.h"
@@ -334,9 +335,13 @@ std::string Wallet::CheckForSledUpgradeId(const std::string& id) const {
     const auto& f = Services().bikeId;
     auto bikeId = [&](int32_t tier) { return f ? f(tier) : "bike_" + std::to_string(tier); };
     int32_t best = 1;  // tier 1 is owned with the first sled
-    for (int32_t tier = 2; tier <= 10; ++tier) {
-        if (OwnsItem(bikeId(tier))) best = tier;
+    if (const auto& owned = Services().bestOwnedBikeTier) {
+        best = std::max(owned(), 1);
+    } else {
+        for (int32_t tier = 2; tier <= 19; ++tier)
+            if (OwnsItem(bikeId(tier))) best = tier;
     }
+    // Up to tier 10 the next sled; a player past it gets the best one again.
     return bikeId(best + 1 >= 11 ? best : best + 1);
 }
 
@@ -357,7 +362,9 @@ bool Wallet::PurchaseModUpgrade(const std::string& modId) {
     }
     SpendModCoins(*cost);
     if (const auto& up = Services().performModUpgrade) up(modId);
-    Analytics::EventPlayerPurchase(CurrencyType::mod_coins, static_cast<double>(*cost), 0, "", modId, "", before, "");
+    // The mod's analytics id: its id and the level it now has.
+    const std::string analyticsId = modId + "_" + std::to_string(UserDataManager::mods.data.GetModLevel(modId));
+    Analytics::EventPlayerPurchase(CurrencyType::mod_coins, static_cast<double>(*cost), 0, "", analyticsId, "", before, "");
     return true;
 }
 

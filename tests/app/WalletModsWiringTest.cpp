@@ -4,12 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 
 #include "app/ServiceWiring.h"
 #include "garage/GarageServices.h"
 #include "garage/mods/ModItemManager.h"
+#include "platform/analytics/AnalyticsSink.h"
 #include "userdata/UserDataManager.h"
 #include "userdata/UserDataServices.h"
 #include "userdata/Wallet.h"
@@ -107,9 +109,14 @@ TEST_F(WalletModsWired, ModUpgradeIsPaidInCoinsAndRefusedWhenShort) {
 
   wallet.EarnModCoins(1, std::string("test"));
   ASSERT_TRUE(wallet.CanAffordModUpgrade("RollCage"));
+  std::filesystem::remove(platform::AnalyticsSink::FilePath());
   EXPECT_TRUE(wallet.PurchaseModUpgrade("RollCage"));
   EXPECT_EQ(wallet.modCoinAmount(), 0);
   EXPECT_EQ(Mods().GetModLevel("RollCage"), 2);
+  // The purchase is reported under the mod's analytics id: its id and its new level.
+  const std::string events = ReadText(platform::AnalyticsSink::FilePath());
+  EXPECT_NE(events.find("\"RollCage_2\""), std::string::npos) << events;
+  EXPECT_EQ(events.find("\"RollCage\""), std::string::npos) << events;
   EXPECT_FALSE(UserDataServices::Get().modUpgradeCost("RollCage")) << "the last row was reached";
   EXPECT_FALSE(wallet.PurchaseModUpgrade("RollCage"));
 }
@@ -146,6 +153,36 @@ TEST_F(WalletModsWired, ChestRollsFollowTheLastZoneTheWalletUnlocked) {
   EXPECT_EQ(GarageServices::Get().lastUnlockedZone(), 2);
 }
 
+// The developer reset leaves the player as before the first chest: the mod unequipped, no levels
+// or cards, a new victory chest alone in its slot, and the mods onboarding to do again.
+TEST_F(WalletModsWired, DebugClearModProgressStartsTheModsAfresh) {
+  GarageServices::Get().earnModCards("RollCage", 15, "test");
+  ASSERT_EQ(Mods().GetModLevel("RollCage"), 1);
+  ModItemManager::GetModItem("RollCage")->Equip();
+  ASSERT_EQ(UserDataManager::equipment.data.mods.frameModLevel, 1);
+  ModItemManager::GainRandomChest();
+  ASSERT_TRUE(UserDataManager::onboarding.data.modsOnboarding.haveRecievedOnboardingChest);
+  Mods().timeAtLastViewAdToUnlockChest = ZarnothUtils::DateTime::UtcNow();
+  Settle();
+  const int64_t modsSaved = UserDataManager::mods.savedTime;
+
+  ModItemManager::DebugClearModProgress();
+  EXPECT_FALSE(ModItemManager::GetModItem("RollCage")->IsEquipped());
+  EXPECT_EQ(Mods().GetModLevel("RollCage"), 0);
+  EXPECT_EQ(Mods().GetCardCount("RollCage"), 0);
+  EXPECT_FALSE(UserDataManager::onboarding.data.modsOnboarding.haveRecievedOnboardingChest);
+  EXPECT_EQ(Mods().timeAtLastViewAdToUnlockChest, ZarnothUtils::DateTime());
+  const auto& slots = *Mods().modChestInstances;
+  ASSERT_EQ(slots.size(), 4u);
+  ASSERT_TRUE(slots[0]);
+  EXPECT_EQ(slots[0]->ID, "victory_chest");
+  EXPECT_EQ(slots[0]->requiredKeysToOpen, 5);
+  EXPECT_EQ(slots[0]->ownedKeys, 0);
+  for (size_t i = 1; i < slots.size(); ++i) EXPECT_FALSE(slots[i]) << "slot " << i;
+  Settle();
+  EXPECT_EQ(UserDataManager::mods.savedTime, modsSaved) << "the reset saves nothing itself";
+}
+
 TEST_F(WalletModsWired, TeamGoalGrantsReachTheWallet) {
   const auto& s = UserDataServices::Get();
   s.earnSoft(120, "team_goal_7");
@@ -153,11 +190,13 @@ TEST_F(WalletModsWired, TeamGoalGrantsReachTheWallet) {
   auto& progression = UserDataManager::playerProgression.data;
   const auto levelBefore = progression.Level();
   const int64_t xpBefore = progression.currentXp;
-  s.earnXp(40, "team_goal_7");
+  // The experience goes through the wallet's EarnReward, which grants none.
+  s.earnExperienceReward(40, "team_goal_7");
   s.saveAndSyncWallet();
   EXPECT_EQ(Wallet::instance().softAmount(), 120);
   EXPECT_EQ(Wallet::instance().hardAmount(), 3);
-  EXPECT_TRUE(progression.Level() != levelBefore || progression.currentXp != xpBefore) << "the xp was credited";
+  EXPECT_EQ(progression.Level(), levelBefore);
+  EXPECT_EQ(progression.currentXp, xpBefore) << "an earned reward grants no experience";
 }
 
 }  // namespace

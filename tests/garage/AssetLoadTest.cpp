@@ -147,12 +147,32 @@ TEST_F(AssetLoadTest, FrameTextures) {
     auto none = Watch(h.GetFrameSprite(listener_, "unknown"));
     player.owned.insert("gold");
     bool listFailed = false;
+    engine::LogCapture log;
     h.GetOwnedFrameSprites(listener_).Fail([&](const Tessolt::Value&) { listFailed = true; });
     engine::Engine::StepFrames(3);
     EXPECT_EQ(Text(gold->asset), "gold");
     EXPECT_TRUE(none->resolved) << "a single frame's texture never fails";
     EXPECT_EQ(none->asset, nullptr);
     EXPECT_TRUE(listFailed) << "the default frame has no picture in this folder, so the list fails";
+    // The list's failure is named in its warning, never a bare placeholder.
+    bool named = false;
+    for (const auto& line : log.lines()) {
+        EXPECT_EQ(line.text.find("{0}"), std::string::npos) << line.text;
+        if (line.text.find("Failed to load ") != std::string::npos && line.text.find("GetOwnedFrameSprites") != std::string::npos)
+            named = true;
+    }
+    EXPECT_TRUE(named);
+
+    // An empty frame: a 2 x 2 transparent picture, handed over on the next frame.
+    engine::TextureRef empty;
+    ProfileFrameHandler::CreateEmptyProfileFrame(listener_).Done([&](const engine::TextureRef& t) { empty = t; });
+    EXPECT_EQ(empty, nullptr);
+    engine::Engine::StepFrames(1);
+    ASSERT_NE(empty, nullptr);
+    EXPECT_EQ(empty->width(), 2);
+    EXPECT_EQ(empty->height(), 2);
+    EXPECT_EQ(empty->format, engine::TextureFormat::ARGB32);
+    for (const auto& pixel : empty->pixels()) EXPECT_EQ(pixel, (engine::Color32{0, 0, 0, 0}));
 }
 
 }  // namespace

@@ -96,7 +96,7 @@ TEST_F(TeamsSection, ClaimingPaysOnceAndAGoalWithoutCurrencyIsJustMarked) {
   UserDataServices::Edit([&grants](auto& s) {
     s.earnHard = [&grants](int64_t n, const std::string& src) { grants.push_back("hard " + std::to_string(n) + " " + src); };
     s.earnSoft = [&grants](int64_t n, const std::string& src) { grants.push_back("soft " + std::to_string(n) + " " + src); };
-    s.earnXp = [&grants](int64_t n, const std::string&) { grants.push_back("xp " + std::to_string(n)); };
+    s.earnExperienceReward = [&grants](int64_t n, const std::string&) { grants.push_back("xp " + std::to_string(n)); };
     s.saveAndSyncWallet = [&grants] { grants.push_back("wallet"); };
   });
   auto paid = Goal("g1", 10, 5);

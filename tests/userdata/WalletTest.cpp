@@ -143,6 +143,9 @@ TEST_F(Wallets, SledUpgradeIsTheNextTierUpToTen) {
   EXPECT_EQ(result.items[0].id, "bike_10");
   EXPECT_TRUE(result.items[0].isDuplicate);
   EXPECT_EQ(wallet().NumItems("bike_10"), 2);
+  // A sled above ten owned: the best owned one, not the tenth.
+  wallet().EarnItems("bike_12", 1, std::nullopt);
+  EXPECT_EQ(wallet().CheckForSledUpgradeId("sled_upgrade"), "bike_12");
 }
 
 TEST_F(Wallets, EarnItemsOfAChestNeedsAFreeSlot) {

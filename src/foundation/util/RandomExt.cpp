@@ -10,7 +10,7 @@ namespace ZarnothUtils {
 
 namespace {
 
-std::string MachineId() {
+std::string ReadMachineId() {
     static const std::string id = [] {
         std::ifstream in("/etc/machine-id");
         std::string text;
@@ -38,6 +38,8 @@ engine::Color RandomExt::color() {
     float b = SharedRandom::value();
     return engine::Color(r, g, b, 1.0f);
 }
+
+std::string RandomExt::MachineId() { return ReadMachineId(); }
 
 std::string RandomExt::UUID() {
     const auto& deviceId = FoundationServices::Get().deviceUniqueIdentifier;

@@ -37,6 +37,8 @@ public:
 
     // "-a-" + device id + "-" + 16 hex digits of UTC ticks + "-" + 8 hex digits of a draw.
     static std::string UUID();
+    // This machine's id (the letters and digits of /etc/machine-id; "0000" without one).
+    static std::string MachineId();
 };
 
 }  // namespace ZarnothUtils

@@ -314,6 +314,12 @@ void ModItemManager::EarnModCard(const std::string& modId, int32_t amount, const
     if (const auto& earn = GarageServices::Get().earnModCards) earn(modId, amount, source);
 }
 
+void ModItemManager::DebugClearModProgress() {
+    for (const auto& mod : modItems)
+        if (mod) mod->Unequip();
+    if (const auto& clear = GarageServices::Get().debugClearModProgress) clear();
+}
+
 std::string ModItemManager::OpenDebugPack(DebugModPacks pack) {
     const char* id = pack == DebugModPacks::SMALL    ? commonChestId
                      : pack == DebugModPacks::MEDIUM ? rareChestId

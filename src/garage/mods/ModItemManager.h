@@ -80,6 +80,9 @@ public:
     static std::optional<ModChestContent> OpenChest(const std::shared_ptr<ModChestInstance>& chest);
     static void EarnModCard(const std::string& modId, int32_t amount, const std::string& source);
     static std::string OpenDebugPack(DebugModPacks pack);
+    // Developer reset: every mod unequipped, then the mods progress and the mods onboarding
+    // cleared (GarageServices.debugClearModProgress); saves nothing itself.
+    static void DebugClearModProgress();
 
     // The chest slots (GarageServices.modChestSlots).
     static int32_t GetNumFreeChestSlots();

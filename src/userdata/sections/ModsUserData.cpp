@@ -144,6 +144,17 @@ void ModsUserData::OnLoad() {
     }
 }
 
+void ModsUserData::DebugClearProgress() {
+    modUpgrades.emplace();
+    ownedModCards.emplace();
+    modChestInstances.emplace(chestSlotCount);
+    timeAtLastViewAdToUnlockChest = ZarnothUtils::DateTime();
+    auto victory = std::make_shared<ModChestInstance>();
+    victory->ID = victoryChestId;
+    victory->requiredKeysToOpen = victoryChestKeys;
+    (*modChestInstances)[victoryChestSlot] = std::move(victory);
+}
+
 // ---------------------------------------------------------------- levels and cards
 
 int32_t ModsUserData::GetModLevel(const std::string& modId) const {

@@ -71,6 +71,9 @@ struct ModsUserData : public IUserData {
     // slot is emptied and its notification removed. Saves; a chest in no slot changes nothing.
     void ConsumeChest(const std::shared_ptr<ModChestInstance>& chest);
     std::shared_ptr<ModChestInstance> GetVictoryChest() const;
+    // Developer reset: no levels, no cards, four empty slots but for a new victory chest, and
+    // the advert unlock time at zero. Does not save.
+    void DebugClearProgress();
 
     // "mod-box-{slot}-ready".
     static std::string ChestNotificationId(int32_t slot);

@@ -406,7 +406,7 @@ bool Teams::ClaimTeamGoalReward(const std::shared_ptr<TeamGoal>& goal) {
     } else {
         return finish();
     }
-    if (goal->rewardRep > 0 && s.earnXp) s.earnXp(goal->rewardRep, source);
+    if (goal->rewardRep > 0 && s.earnExperienceReward) s.earnExperienceReward(goal->rewardRep, source);
     if (s.saveAndSyncWallet) s.saveAndSyncWallet();
     return finish();
 }

@@ -29,17 +29,8 @@ std::string ReasonText(const Tessolt::Value& reason) {
     return Tessolt::ValueText(reason);
 }
 
-// The nation id of a public profile the backend answered with: the record's "nation" member as
-// the backend holds it (the local record does not model it); the player's own from the profile.
-std::string ProfileNationId(const std::string& userId) {
-    if (GlobalSettings::credential && GlobalSettings::credential->IsMe(userId)) return GlobalSettings::nation().value_or("");
-    const auto& infos = UserDataBlob<Profile>::dataInfos;
-    const auto it = infos.find(UserDataBlob<Profile>::GetDataInfoKey(userId));
-    if (it == infos.end()) return {};
-    const auto j = nlohmann::json::parse(it->second.json, nullptr, false);
-    if (!j.is_object() || !j.contains("nation") || !j["nation"].is_string()) return {};
-    return j["nation"].get<std::string>();
-}
+// The nation id of a profile: its "nation" member, the nation record the section writes.
+std::string ProfileNationId(const Profile& profile) { return profile.nation ? profile.nation->id : std::string(); }
 
 ReplayRef ReadReplay(const ReplayDownload::Bytes& bytes) {
     if (!bytes) throw std::runtime_error("The replay download gave no bytes");
@@ -137,8 +128,8 @@ Tessolt::Promise<std::shared_ptr<Opponent>> Opponent::Download(const Listener& l
             profileUser.empty() ? Tessolt::PromiseFactory::StartNewDeferred<Profile>(
                                       listener, [](Tessolt::Deferred<Profile> d) { d.Reject(std::string()); })
                                 : UserDataBlob<Profile>::DownloadPublicUserData(listener, profileUser);
-        profile.Done([opponent, result, profileUser](const Profile&) {
-            if (auto nation = UserNation::GetNation(ProfileNationId(profileUser))) opponent->nation = nation;
+        profile.Done([opponent, result](const Profile& answer) {
+            if (auto nation = UserNation::GetNation(ProfileNationId(answer))) opponent->nation = nation;
             result.Resolve(opponent);
         });
         profile.Fail([result, opponent](const Tessolt::Value& reason) {

@@ -22,6 +22,7 @@
 #include "race/RaceServices.h"
 #include "race/core/replay/Opponent.h"
 #include "race/core/replay/ReplayTestUtil.h"
+#include "userdata/sections/Profile.h"
 #include "shared/Pump.h"
 
 namespace {
@@ -40,6 +41,10 @@ protected:
         NetTest::SetUp();
         std::string error;
         ASSERT_TRUE(UserNation::BuildTable(ReadData("Nations.csv"), ReadData("Regions.csv"), error)) << error;
+        // The profile as its section writes it: the nation is a record, not an id.
+        ZarnNet::Glimra::UserData::Profile profile;
+        profile.nation = UserNation::GetNation("SE");
+        profileText_ = ZarnothUtils::Json(profile).dump();
         Replay run = replaytest::MakeReplay(60, true, 2.0f);
         run.header.equipment = nlohmann::ordered_json{{"sled", "red"}};
         const auto bytes = run.Serialize();
@@ -63,7 +68,7 @@ protected:
                 const auto body = nlohmann::json::parse(req.get_param_value("json"), nullptr, false);
                 if (body.is_object() && body.contains("data") && body["data"].contains("keys"))
                     for (const auto& key : body["data"]["keys"])
-                        answer["fields"][key.get<std::string>()] = R"({"nation":"SE"})";
+                        answer["fields"][key.get<std::string>()] = profileText_;
                 res.set_content(answer.dump(), "application/json");
             } else {
                 res.status = 404;
@@ -115,6 +120,7 @@ protected:
     httplib::Server server_;
     std::thread thread_;
     std::string replayBytes_;
+    std::string profileText_;
     std::mutex mutex_;
     std::map<std::string, int> hits_;
     std::set<std::string> failing_;

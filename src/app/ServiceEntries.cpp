@@ -1,0 +1,149 @@
+#include "app/ServiceEntries.h"
+
+#include <algorithm>
+
+#include "engine/EngineServices.h"
+#include "engine/Log.h"
+#include "foundation/FoundationServices.h"
+#include "garage/GarageServices.h"
+#include "level/LevelServices.h"
+#include "net/NetServices.h"
+#include "race/RaceServices.h"
+#include "userdata/UserDataServices.h"
+
+namespace glimra::app {
+
+namespace {
+
+template <class F>
+bool Filled(const F& entry) {
+  return static_cast<bool>(entry);
+}
+bool Filled(const LevelReplayCodec& codec) { return codec.read && codec.makeEmpty; }
+
+// One row per entry: its name, whether it is filled and its size in the record.
+#define GLIMRA_SERVICE_ENTRY(Name, Type, member) \
+  ServiceEntry { Name "." #member, Filled(Type::Get().member), sizeof(Type::member) }
+
+#define GLIMRA_RECORD(Name, Type, ...) \
+  ServiceRecordEntries { Name, sizeof(Type), { __VA_ARGS__ } }
+
+}  // namespace
+
+std::vector<ServiceRecordEntries> AllServiceEntries() {
+  using engine::EngineServices;
+  using ZarnNet::NetServices;
+  using ZarnothUtils::FoundationServices;
+#define E(member) GLIMRA_SERVICE_ENTRY("EngineServices", EngineServices, member)
+  ServiceRecordEntries engineRecord = GLIMRA_RECORD("EngineServices", EngineServices, E(performanceMode),
+                                                    E(menuBackgroundCamera));
+#undef E
+#define E(member) GLIMRA_SERVICE_ENTRY("FoundationServices", FoundationServices, member)
+  ServiceRecordEntries foundation =
+      GLIMRA_RECORD("FoundationServices", FoundationServices, E(serverTimeRequest), E(dailyGoalsRefresh),
+                    E(firstInstallDate), E(imageDownloader), E(requestFailureInspector), E(remoteUrlRequest),
+                    E(onDiskFull), E(signedInUserId), E(deviceUniqueIdentifier));
+#undef E
+#define E(member) GLIMRA_SERVICE_ENTRY("NetServices", NetServices, member)
+  ServiceRecordEntries net = GLIMRA_RECORD(
+      "NetServices", NetServices, E(nation), E(region), E(isKnownNation), E(isKnownRegion), E(onDeleteFailed),
+      E(readReplay), E(savedTeam), E(profileFrameId), E(highestBikePower), E(nationName), E(botName),
+      E(isRewardTableKey), E(duelSeason), E(completeRaceEvent), E(applyUserDataUpdates));
+#undef E
+#define E(member) GLIMRA_SERVICE_ENTRY("LevelServices", LevelServices, member)
+  ServiceRecordEntries level = GLIMRA_RECORD(
+      "LevelServices", LevelServices, E(replayCodec), E(trackDetails), E(propSpawner), E(currentLevelData),
+      E(connectionErrorText), E(ambientIsMuted), E(playAudioSource), E(playGateSound), E(onStayInMarker),
+      E(onNitroPickedUp));
+#undef E
+#define E(member) GLIMRA_SERVICE_ENTRY("UserDataServices", UserDataServices, member)
+  ServiceRecordEntries userData = GLIMRA_RECORD(
+      "UserDataServices", UserDataServices, E(showAlert), E(modCardsForLevel), E(isKnownModChest),
+      E(markOnboardingChestReceived), E(reportReceivedItem), E(createBasicBike), E(recalculateBikeStats),
+      E(repairFaultyBikeData), E(itemType), E(duplicateSoftCurrency), E(bikeId), E(bestOwnedBikeTier),
+      E(isModChest), E(gainModChest), E(openModChest), E(saveMods), E(modUpgradeCost), E(performModUpgrade),
+      E(itemStoreTitle), E(battlePassExperienceName), E(storeOnLevelUp), E(debugUnlockAllTracks),
+      E(safeAreaWidth), E(updateSafeArea), E(newSessionStarted), E(ownsZone), E(cachedLevelIds),
+      E(trackChallengeIds), E(onSkillTrackCompleted), E(isFreeFromAds), E(updateDailyDashNotification),
+      E(isKnownPart), E(partTypeAndRarity), E(showTeamGoalProgress), E(earnHard), E(earnSoft),
+      E(earnExperienceReward), E(saveAndSyncWallet), E(highestBikePower));
+#undef E
+#define E(member) GLIMRA_SERVICE_ENTRY("GarageServices", GarageServices, member)
+  ServiceRecordEntries garage = GLIMRA_RECORD(
+      "GarageServices", GarageServices, E(modLevel), E(modCardCount), E(earnModCards), E(upgradeMod),
+      E(modChestSlots), E(timeAtLastViewAdToUnlockChest), E(saveMods), E(debugClearModProgress), E(lastUnlockedZone),
+      E(haveReceivedOnboardingChest), E(markOnboardingChestReceived), E(earnModCoins), E(equippedMods),
+      E(saveEquippedMods), E(serverTime), E(sledPowerBoostString), E(updateAllSledModVisuals), E(ownsItem),
+      E(earnItems), E(earnReward), E(saveWallet), E(synchronizeWallet), E(currenciesNeverMoved),
+      E(earnCurrency), E(ownedItemKeys), E(currentBikeHasDecalOverride), E(equippedPartId), E(isLookedAt),
+      E(addLookedAt), E(saveEquipment), E(alternativeBikeUpgradeCosts), E(costSwitchReady), E(saveSettings));
+#undef E
+#define E(member) GLIMRA_SERVICE_ENTRY("RaceServices", RaceServices, member)
+  ServiceRecordEntries race =
+      GLIMRA_RECORD("RaceServices", RaceServices, E(repairEquipment), E(botEquipment), E(createRandomBike));
+#undef E
+  return {engineRecord, foundation, net, level, userData, garage, race};
+}
+
+const std::vector<WaitingService>& WaitingServices() {
+  // Subsystems: 7 the race core's nitro pickup step, 9 the skill school (its track signs),
+  // 12 user-interface framework, 13 front-end menus, 14 career and missions, 15 store and
+  // rewards, 18 race events, 20 duels.
+  static const std::vector<WaitingService> waiting = {
+      {"EngineServices.menuBackgroundCamera", 12},
+      {"FoundationServices.dailyGoalsRefresh", 14},
+      {"NetServices.onDeleteFailed", 12},
+      {"NetServices.botName", 20},
+      {"NetServices.isRewardTableKey", 15},
+      {"NetServices.completeRaceEvent", 18},
+      {"LevelServices.onStayInMarker", 9},
+      {"LevelServices.onNitroPickedUp", 7},
+      {"UserDataServices.showAlert", 12},
+      {"UserDataServices.battlePassExperienceName", 15},
+      {"UserDataServices.storeOnLevelUp", 15},
+      {"UserDataServices.debugUnlockAllTracks", 14},
+      {"UserDataServices.updateSafeArea", 12},
+      {"UserDataServices.cachedLevelIds", 14},
+      {"UserDataServices.trackChallengeIds", 14},
+      {"UserDataServices.onSkillTrackCompleted", 14},
+      {"UserDataServices.updateDailyDashNotification", 13},
+      {"UserDataServices.showTeamGoalProgress", 14},
+      {"GarageServices.updateAllSledModVisuals", 12},
+  };
+  return waiting;
+}
+
+namespace {
+
+const WaitingService* FindWaiting(std::string_view name) {
+  const auto& waiting = WaitingServices();
+  const auto it = std::find_if(waiting.begin(), waiting.end(), [name](const WaitingService& w) { return w.entry == name; });
+  return it == waiting.end() ? nullptr : &*it;
+}
+
+}  // namespace
+
+std::vector<std::string> UnlistedEmptyServices() {
+  std::vector<std::string> out;
+  for (const auto& record : AllServiceEntries())
+    for (const auto& entry : record.entries)
+      if (!entry.filled && !FindWaiting(entry.name)) out.push_back(entry.name);
+  return out;
+}
+
+std::vector<std::string> ListedButFilledServices() {
+  std::vector<std::string> out;
+  for (const auto& record : AllServiceEntries())
+    for (const auto& entry : record.entries)
+      if (entry.filled && FindWaiting(entry.name)) out.push_back(entry.name);
+  return out;
+}
+
+void LogWaitingServices() {
+  for (const auto& record : AllServiceEntries())
+    for (const auto& entry : record.entries)
+      if (const WaitingService* waiting = FindWaiting(entry.name); waiting && !entry.filled)
+        engine::Log::Debug("services waiting: " + entry.name + " (subsystem " + std::to_string(waiting->subsystem) + ")");
+}
+
+}  // namespace glimra::app

@@ -1,0 +1,107 @@
+// Start-up fills every services entry a built layer answers: the entries left empty are exactly
+// the short waiting list, each named with the subsystem that will fill it, and `--verbose`
+// logs them one line each.
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+#include "app/ServiceEntries.h"
+#include "app/ServiceWiring.h"
+#include "engine/EngineServices.h"
+#include "engine/Log.h"
+#include "foundation/FoundationServices.h"
+#include "garage/GarageServices.h"
+#include "level/LevelServices.h"
+#include "net/NetServices.h"
+#include "race/RaceServices.h"
+#include "userdata/UserDataServices.h"
+
+namespace {
+
+using glimra::app::AllServiceEntries;
+using glimra::app::WaitingServices;
+
+class WiredEntries : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    engine_ = engine::EngineServices::Get();
+    foundation_ = ZarnothUtils::FoundationServices::Get();
+    net_ = ZarnNet::NetServices::Get();
+    level_ = LevelServices::Get();
+    userData_ = UserDataServices::Get();
+    garage_ = GarageServices::Get();
+    race_ = RaceServices::Get();
+    glimra::app::WireServices();
+  }
+  void TearDown() override {
+    engine::EngineServices::Install(engine_);
+    ZarnothUtils::FoundationServices::Install(foundation_);
+    ZarnNet::NetServices::Install(net_);
+    LevelServices::Install(level_);
+    UserDataServices::Install(userData_);
+    GarageServices::Install(garage_);
+    RaceServices::Install(race_);
+  }
+
+ private:
+  engine::EngineServices engine_;
+  ZarnothUtils::FoundationServices foundation_;
+  ZarnNet::NetServices net_;
+  LevelServices level_;
+  UserDataServices userData_;
+  GarageServices garage_;
+  RaceServices race_;
+};
+
+// The table names every entry once: its sizes add up to each record's, so an entry added to a
+// record without a row here fails.
+TEST_F(WiredEntries, TheTableNamesEveryEntryOfEveryRecord) {
+  std::set<std::string> names;
+  for (const auto& record : AllServiceEntries()) {
+    std::size_t sum = 0;
+    for (const auto& entry : record.entries) {
+      sum += entry.size;
+      EXPECT_TRUE(names.insert(entry.name).second) << entry.name << " twice";
+      EXPECT_EQ(entry.name.rfind(std::string(record.record) + ".", 0), 0u) << entry.name;
+    }
+    EXPECT_EQ(sum, record.recordSize) << record.record << " has an entry the table does not name";
+  }
+  for (const auto& waiting : WaitingServices()) {
+    EXPECT_TRUE(names.count(std::string(waiting.entry))) << waiting.entry << " is no entry";
+    EXPECT_GE(waiting.subsystem, 1);
+    EXPECT_LE(waiting.subsystem, 25);
+  }
+}
+
+TEST_F(WiredEntries, OnlyTheWaitingEntriesAreLeftEmpty) {
+  EXPECT_EQ(glimra::app::UnlistedEmptyServices(), std::vector<std::string>{})
+      << "filled by no layer and not on the waiting list";
+  EXPECT_EQ(glimra::app::ListedButFilledServices(), std::vector<std::string>{})
+      << "filled now: take it off the waiting list";
+  // The list stays short: most of what the records ask is answered.
+  std::size_t all = 0;
+  for (const auto& record : AllServiceEntries()) all += record.entries.size();
+  EXPECT_LT(WaitingServices().size() * 4, all);
+}
+
+TEST_F(WiredEntries, VerboseStartUpLogsEachWaitingEntryOnce) {
+  engine::LogCapture log;
+  glimra::app::LogWaitingServices();
+  std::vector<std::string> lines;
+  for (const auto& line : log.lines())
+    if (line.level == engine::LogLevel::Debug) lines.push_back(line.text);
+  ASSERT_EQ(lines.size(), WaitingServices().size());
+  EXPECT_EQ(lines.front(), "services waiting: EngineServices.menuBackgroundCamera (subsystem 12)");
+  for (const auto& text : lines) EXPECT_EQ(text.rfind("services waiting: ", 0), 0u) << text;
+
+  // An entry filled after all (a test's, here) is no longer waiting.
+  engine::EngineServices::Edit([](auto& s) { s.menuBackgroundCamera = [] { return nullptr; }; });
+  log.Clear();
+  glimra::app::LogWaitingServices();
+  EXPECT_FALSE(log.Contains(engine::LogLevel::Debug, "menuBackgroundCamera"));
+  EXPECT_EQ(glimra::app::ListedButFilledServices(), std::vector<std::string>{"EngineServices.menuBackgroundCamera"});
+}
+
+}  // namespace
