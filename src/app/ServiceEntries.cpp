@@ -35,7 +35,7 @@ std::vector<ServiceRecordEntries> AllServiceEntries() {
   using ZarnNet::NetServices;
   using ZarnothUtils::FoundationServices;
 #define E(member) GLIMRA_SERVICE_ENTRY("EngineServices", EngineServices, member)
-  ServiceRecordEntries engineRecord = GLIMRA_RECORD("EngineServices", EngineServices, E(performanceMode),
+  ServiceRecordEntries engineRecord = GLIMRA_RECORD("EngineServices", EngineServices, E(performanceMode), E(antiAliasing),
                                                     E(menuBackgroundCamera));
 #undef E
 #define E(member) GLIMRA_SERVICE_ENTRY("FoundationServices", FoundationServices, member)
