@@ -409,6 +409,19 @@ void GameMode::OpenPausePopup() {
   pausePopup.Open(&gameInput);
 }
 
+void GameMode::RewindWasActivated() {
+  ++rewindsUsed;
+  refreshPositionOnCrossingFinishLine = false;
+}
+
+void GameMode::ResetTraceToPlayerPositions() {
+  if (!level || !gameCore) return;
+  const float start = gameCore->track ? gameCore->track->startLinePosition() : 0.0f;
+  for (Player* p : gameCore->players)
+    level->ResetTraceToCurrentPosition(p->snapshot.snowmobile.frontSki.position.x + start, p->startIndex());
+  level->ApplyTrace();
+}
+
 void GameMode::OnCrossedFinishLine(Player& player) {
   if (&player != m_currentPlayer) return;
   ++currentPlayerFinishes;

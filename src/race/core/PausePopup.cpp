@@ -1,9 +1,11 @@
 #include "race/core/PausePopup.h"
 
 #include "engine/Time.h"
+#include "foundation/localization/LocalizationManager.h"
 #include "race/core/GameInput.h"
 #include "race/core/PlayerInput.h"
 #include "race/core/RaceButtons.h"
+#include "race/core/standins/StandinView.h"
 #include "race/presentation/audio/Audio.h"
 
 namespace {
@@ -23,9 +25,30 @@ void PausePopup::Open(GameInput* input) {
     engine::Time::SetTimeScale(0.0f);
     Audio::OnPause();
     Audio::PlaySound(kClick);
+    shown_ = std::make_shared<bool>(true);
+    std::weak_ptr<bool> shown = shown_;
+    // A button acts only while this popup is the one it was drawn for.
+    auto act = [this, shown](void (PausePopup::*what)()) {
+        return [this, shown, what] {
+            if (auto s = shown.lock(); s && *s) (this->*what)();
+        };
+    };
+    StandinView* view = StandinView::Open("PausePopup", "Popup/PausePopup/Title",
+                                          LocalizationManager::GetTranslation("Popup/PausePopup/Keys"),
+                                          {{"Popup/PausePopup/Resume", act(&PausePopup::Resume)},
+                                           {"Popup/PausePopup/Restart", act(&PausePopup::Restart)},
+                                           {"Popup/PausePopup/Exit", act(&PausePopup::Exit)}});
+    view->keepWhile = [shown] {
+        auto s = shown.lock();
+        return s && *s;
+    };
 }
 
-void PausePopup::Close() { open_ = false; }
+void PausePopup::Close() {
+    open_ = false;
+    if (shown_) *shown_ = false;
+    shown_.reset();
+}
 
 void PausePopup::ResumeAudio() { Audio::OnUnpause(currentPlayerAudio ? currentPlayerAudio() : nullptr); }
 

@@ -4,6 +4,7 @@
 // running while a level is loaded, and the window's loop asks QuitsOnEscape.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
 class GameInput;
@@ -17,7 +18,8 @@ class RaceEscape {
 };
 
 // Stops the race's time and its sound effects while it shows; resume, restart and exit close it,
-// each with the general click. Closed without leaving the race (resume, restart), the race's
+// each with the general click. While open it draws a stand-in panel with the three buttons and
+// the keys (Escape resumes, R restarts). Closed without leaving the race (resume, restart), the race's
 // sounds resume for the current player. The mode opens it with the race's level id and zone tier.
 
 class AudioParticipant;
@@ -43,6 +45,8 @@ class PausePopup {
     // Back into the race: its sounds resume.
     void ResumeAudio();
     bool open_ = false;
+    // Shared with the drawn panel, which goes once this is false or gone.
+    std::shared_ptr<bool> shown_;
     GameInput* input_ = nullptr;
 };
 
