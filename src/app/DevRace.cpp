@@ -184,8 +184,10 @@ class DevRaceMode : public PlayMode<DevRaceMode> {
       return;
     }
     if (menu->shown() == EndRaceMenu::Shown::Open &&
-        (engine::Input::GetKeyDown(engine::KeyCode::Return) || engine::Input::GetKeyDown(engine::KeyCode::Escape)))
+        (engine::Input::GetKeyDown(engine::KeyCode::Return) || engine::Input::GetKeyDown(engine::KeyCode::Escape))) {
+      engine::Log::Debug("End-of-race screen: left by key");
       EndRun();
+    }
   }
 
   void EndRun() {

@@ -1,5 +1,6 @@
 #include "race/core/PausePopup.h"
 
+#include "engine/Log.h"
 #include "engine/Time.h"
 #include "foundation/localization/LocalizationManager.h"
 #include "race/core/GameInput.h"
@@ -22,6 +23,7 @@ constexpr const char* kClick = "UI_interaction_general";
 void PausePopup::Open(GameInput* input) {
     input_ = input;
     open_ = true;
+    engine::Log::Debug("Pause popup: open");
     engine::Time::SetTimeScale(0.0f);
     Audio::OnPause();
     Audio::PlaySound(kClick);
@@ -54,6 +56,7 @@ void PausePopup::ResumeAudio() { Audio::OnUnpause(currentPlayerAudio ? currentPl
 
 void PausePopup::Resume() {
     if (!open_) return;
+    engine::Log::Debug("Pause popup: resume");
     Close();
     if (input_) {
         input_->SetIsWaitingForInputToResume(true);
@@ -67,6 +70,7 @@ void PausePopup::Resume() {
 
 void PausePopup::Restart() {
     if (!open_) return;
+    engine::Log::Debug("Pause popup: restart");
     Close();
     engine::Time::SetTimeScale(1.0f);
     if (input_) input_->SetRestart(true);

@@ -85,7 +85,8 @@ void HUDGame::Show(GameMode* m) {
     mode = m;
     isRestartButtonEnabled(m->canRestart());
     gameInput = &m->gameInput;
-    if (m->rewind && !m->rewind->view.show) {
+    const auto unset = [](const Rewind::View& v) { return !v.show && !v.hide && !v.position && !v.setPosition; };
+    if (m->rewind && unset(m->rewind->view)) {
         // This view unless the rewind has one; through a handle, as the mode may outlive this HUD.
         engine::Handle<HUDGame> self(this);
         Rewind::View& v = m->rewind->view;

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "engine/Log.h"
 #include "race/core/GameMode.h"
 #include "race/core/Rewind.h"
 #include "race/core/standins/Menu.h"
@@ -36,6 +37,7 @@ Tessolt::Promise<> EndRaceMenu::InitGeneralPlayMode(GameMode* mode, const UserTr
 }
 
 void EndRaceMenu::Show(std::string table) {
+    engine::Log::Debug("End-of-race screen: shown");
     table_ = std::move(table);
     shown_ = Shown::Open;
     Draw();
@@ -70,6 +72,7 @@ void EndRaceMenu::OnClickRewind() {
 }
 
 void EndRaceMenu::OnClickContinue() {
+    engine::Log::Debug("End-of-race screen: continue");
     if (onContinue) onContinue();
 }
 
