@@ -210,8 +210,7 @@ class DevRaceMode : public PlayMode<DevRaceMode> {
  public:
   // The end screen's rewind scrubs the run that just finished (the finish started a new one).
   void RestoreFinishedRun() {
-    if (finishedRun && currentPlayer() && currentPlayer()->recording && currentPlayer()->recording->frameCount() == 0)
-      currentPlayer()->recording = std::make_shared<::Replay>(*finishedRun);
+    if (awaitingEnd && finishedRun && currentPlayer()) currentPlayer()->recording = std::make_shared<::Replay>(*finishedRun);
   }
 
  private:

@@ -41,3 +41,21 @@ done
 attempts=$("$userdata" dump "$work/race" 2>/dev/null | grep -o '"totalAttempts":[0-9]*' | head -n1)
 [ "$attempts" = '"totalAttempts":1' ] || fail "window race: ${attempts:-no totalAttempts} after one restart"
 echo "ok: paused, resumed, restarted, and the end screen stayed until Enter ($took s): $(head -n1 "$work/race.out")"
+
+# The end screen's rewind: looking back returns to the end screen; rewinding races on to a new
+# finish and a new end screen, one rewind spent.
+set +e
+window --data-dir "$work/end" --dev-race forest_first_tracks --ghosts 0 --verbose \
+  --input "$fixtures/window_end_rewind.txt" >"$work/end.out" 2>"$work/end.err"
+rc=$?
+set -e
+[ "$rc" -eq 0 ] || fail "end-screen rewind: exit $rc: $(tail -3 "$work/end.err")"
+grep -qE '^place 1 of 1 time [0-9]+\.[0-9]{3}$' "$work/end.out" || fail "end-screen rewind: $(cat "$work/end.out")"
+for what in "End-of-race screen: shown|2" "End-of-race screen: back from the rewind|1" "Rewind: open|2" \
+  "Rewind: back to race|2" "End-of-race screen: left by key|1"; do
+  n=$(grep -cF "${what%|*}" "$work/end.err" || true)
+  [ "$n" -eq "${what#*|}" ] || fail "end-screen rewind: \"${what%|*}\" $n times, ${what#*|} expected"
+done
+spent=$("$userdata" dump "$work/end" 2>/dev/null | grep -o '"rewind":{[^}]*}')
+echo "$spent" | grep -q '"spent":1' || fail "end-screen rewind: $spent, one rewind spent expected"
+echo "ok: the end screen's rewind looked back, then raced on to a second finish: $(head -n1 "$work/end.out"), $spent"

@@ -272,7 +272,9 @@ void Rewind::RevertToCurrentPositionAndClose() {
   if (openedFromEndRaceMenu) {
     openedFromEndRaceMenu = false;
     HUD::instance().Hide();
-    engine::Time::SetTimeScale(1);
+    // The race stays over: no input, and no touch to wait for.
+    if (mode_.gameCore) mode_.gameCore->allowPlayerInput = false;
+    mode_.gameInput.Unpause();
     if (EndRaceMenu* menu = EndRaceMenu::instance()) menu->Unstash();
   }
 }

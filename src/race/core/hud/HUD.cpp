@@ -491,7 +491,8 @@ void HUDGame::SetRaceButtonsVisible(bool visible) {
 void HUDGame::UpdateRewindView() {
     HUDRewind& view = *rewindView_;
     RewindWidgets& w = rewindWidgets;
-    if (w.root && w.root->activeSelf() != view.isActive) w.root->SetActive(view.isActive);
+    for (engine::GameObject* o : {w.root, w.background ? &w.background->gameObject() : nullptr})
+        if (o && o->activeSelf() != view.isActive) o->SetActive(view.isActive);
     if (!view.isActive) return;
     // The first finger (the mouse is one) in the touch surface's own space; the timeline is
     // the surface's width.

@@ -230,13 +230,15 @@ void BuildRewindView(HUDGame& game, engine::Transform& safe) {
     root->Stretch();
     w.root = &root->gameObject();
 
-    RectTransform* bg = engine::AsRect(*engine::CreateUIObject("Background", root));
+    // The background under the rest of the HUD, so the top bar shows the scrubbed place, time and lap.
+    RectTransform* bg = engine::AsRect(*engine::CreateUIObject("RewindBackground", &safe));
     bg->Stretch();
+    bg->SetAsFirstSibling();
     w.background = bg->gameObject().AddComponent<engine::RawImage>();
     w.background->material = std::make_shared<engine::Material>(kRewindBackgroundShader);
     w.background->raycastTarget = false;
 
-    w.closeButton = &TextButton(*root, "BackToRace", {0, 1}, {40, -40}, {420, 130}, "HUD/Rewind/BackToRace", "mark_cross",
+    w.closeButton = &TextButton(*root, "BackToRace", {0, 1}, {40, -40}, {500, 130}, "HUD/Rewind/BackToRace", "mark_cross",
                                 [&view] { view.OnClickClose(); })
                          ->gameObject();
     RectTransform* owned = Box(*root, "Rewinds", {1, 1}, {1, 1}, {-40, -40}, {260, 130});
@@ -274,7 +276,8 @@ void BuildRewindView(HUDGame& game, engine::Transform& safe) {
     w.invalidPositionText =
         Label(*Box(*root, "InvalidPosition", {0.5f, 0}, {0.5f, 0}, {0, 540}, {1400, 100}), 52, engine::TextAnchor::MiddleCenter,
               {1.0f, 0.45f, 0.35f, 1.0f});
-    for (engine::GameObject* o : {w.rewindButton, w.buyMoreButton, w.slideToRewind, &w.invalidPositionText->gameObject()})
+    for (engine::GameObject* o : {w.rewindButton, w.buyMoreButton, w.slideToRewind, &w.invalidPositionText->gameObject(),
+                                  &bg->gameObject()})
         o->SetActive(false);
     w.root->SetActive(false);
 }

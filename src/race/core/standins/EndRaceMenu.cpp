@@ -85,6 +85,7 @@ void EndRaceMenu::Stash() {
 
 void EndRaceMenu::Unstash() {
     if (shown_ != Shown::Stashed) return;
+    engine::Log::Debug("End-of-race screen: back from the rewind");
     shown_ = Shown::Open;
     Draw();
 }
