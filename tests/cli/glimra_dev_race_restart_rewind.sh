@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Restart and rewind in a developer race, driven as a player does: R held half a second, the
 # pad's Y held as long, and a tap on the HUD's restart button each make one attempt; a tap on the
-# HUD's rewind button opens the rewind view and its back-to-race control returns to the present
-# (the race still finishes, nothing spent); dragging the timeline back and rewinding spends one.
+# HUD's rewind button (or the pause popup's) opens the rewind view and its back-to-race control
+# returns to the present (the race still finishes, nothing spent); dragging the timeline back
+# and rewinding spends one.
 #   glimra_dev_race_restart_rewind.sh GLIMRA USERDATA CONTENT_DIR FIXTURES WORKDIR
 set -euo pipefail
 glimra=$1 userdata=$2 content=$3 fixtures=$4 work=$5
@@ -38,6 +39,12 @@ backs=$(grep -c 'Rewind: back to race' "$work/rewind_back.err" || true)
 spent=$(dump rewind_back | grep -o '"rewind":{[^}]*}')
 echo "$spent" | grep -q '"spent":0' || fail "rewind_back: looking back spent a rewind: $spent"
 echo "ok: rewind view opened and left: $(head -n1 "$work/rewind_back.out"), $spent"
+
+race rewind_pause rewind_pause.txt --verbose
+for line in "Pause popup: open" "Pause popup: rewind" "Rewind: open" "Rewind: back to race"; do
+  grep -qF "$line" "$work/rewind_pause.err" || fail "rewind_pause: no \"$line\" in the log"
+done
+echo "ok: the pause popup's rewind opened the view: $(head -n1 "$work/rewind_pause.out")"
 
 race rewind_drag rewind_drag.txt --verbose
 spent=$(dump rewind_drag | grep -o '"rewind":{[^}]*}')

@@ -405,6 +405,11 @@ void GameMode::OpenPausePopup() {
   pausePopup.levelId = LevelIdOf(*this);
   pausePopup.zoneTier = zoneTier;
   pausePopup.onExit = [this] { ExitToMenu(); };
+  pausePopup.onRewind = nullptr;
+  if (isRewindEnabled() && rewind && rewind->canOpen())
+    pausePopup.onRewind = [this] {
+      if (rewind && rewind->canOpen() && !isExiting) rewind->Open();
+    };
   pausePopup.currentPlayerAudio = [this]() -> AudioParticipant* { return m_currentPlayer ? &m_currentPlayer->audioView : nullptr; };
   pausePopup.Open(&gameInput);
 }

@@ -20,6 +20,18 @@ namespace {
 constexpr const char* kClick = "UI_interaction_general";
 }
 
+namespace {
+// The panel's buttons, in order; the rewind only while the race can be rewound.
+template <class Act>
+std::vector<StandinView::Action> Actions(const PausePopup& popup, Act act) {
+    std::vector<StandinView::Action> actions{{"Popup/PausePopup/Resume", act(&PausePopup::Resume)},
+                                             {"Popup/PausePopup/Restart", act(&PausePopup::Restart)}};
+    if (popup.onRewind) actions.push_back({"Popup/PausePopup/Rewind", act(&PausePopup::Rewind)});
+    actions.push_back({"Popup/PausePopup/Exit", act(&PausePopup::Exit)});
+    return actions;
+}
+}  // namespace
+
 void PausePopup::Open(GameInput* input) {
     input_ = input;
     open_ = true;
@@ -37,9 +49,7 @@ void PausePopup::Open(GameInput* input) {
     };
     StandinView* view = StandinView::Open("PausePopup", "Popup/PausePopup/Title",
                                           LocalizationManager::GetTranslation("Popup/PausePopup/Keys"),
-                                          {{"Popup/PausePopup/Resume", act(&PausePopup::Resume)},
-                                           {"Popup/PausePopup/Restart", act(&PausePopup::Restart)},
-                                           {"Popup/PausePopup/Exit", act(&PausePopup::Exit)}});
+                                          Actions(*this, act));
     view->keepWhile = [shown] {
         auto s = shown.lock();
         return s && *s;
@@ -76,6 +86,15 @@ void PausePopup::Restart() {
     if (input_) input_->SetRestart(true);
     if (onRestart) onRestart();
     ResumeAudio();
+    Audio::PlaySound(kClick);
+}
+
+void PausePopup::Rewind() {
+    if (!open_ || !onRewind) return;
+    engine::Log::Debug("Pause popup: rewind");
+    Close();
+    // The rewind view keeps the race frozen and its sounds paused until it returns to the race.
+    onRewind();
     Audio::PlaySound(kClick);
 }
 

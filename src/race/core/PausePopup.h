@@ -19,7 +19,7 @@ class RaceEscape {
 
 // Stops the race's time and its sound effects while it shows; resume, restart and exit close it,
 // each with the general click. While open it draws a stand-in panel with the three buttons and
-// the keys (Escape resumes, R restarts). Closed without leaving the race (resume, restart), the race's
+// the keys (Escape resumes, R restarts), and a rewind button while the race can be rewound. Closed without leaving the race (resume, restart), the race's
 // sounds resume for the current player. The mode opens it with the race's level id and zone tier.
 
 class AudioParticipant;
@@ -28,6 +28,8 @@ class PausePopup {
  public:
     std::function<void()> onRestart;
     std::function<void()> onExit;
+    // Set while the race can be rewound: the popup's rewind button leaves it for the rewind view.
+    std::function<void()> onRewind;
     // The mode's current player as the audio service knows it; empty or null: none.
     std::function<AudioParticipant*()> currentPlayerAudio;
     std::string levelId;
@@ -39,6 +41,7 @@ class PausePopup {
     void Resume();
     void Restart();
     void Exit();
+    void Rewind();
 
  private:
     void Close();
