@@ -125,8 +125,9 @@ class DevRaceMode : public PlayMode<DevRaceMode> {
     if (!isLoaded || IsDoneState()) return;
     if (waitingLabel) waitingLabel->SetActive(!gameCore->hasRaceStarted);
     if (awaitingEnd) UpdateEndScreen();
-    // Real frames, not race time: a script goes on while the race is paused or rewound.
-    loadedSeconds += engine::Time::unscaledDeltaTime();
+    // Frames, not race time: a script goes on while the race is paused or rewound. A frame
+    // counts at most as long as the race's clock lets it, so a slow window keeps them in step.
+    loadedSeconds += std::min(engine::Time::unscaledDeltaTime(), engine::Time::maximumDeltaTime());
     // Injected now, the events count from the next frame on.
     while (nextEvent < script.events.size() && script.events[nextEvent].time <= loadedSeconds)
       Inject(script.events[nextEvent++]);

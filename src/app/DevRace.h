@@ -18,7 +18,8 @@ namespace DevRace {
 
 // One line of an input script: "T key down|up NAME", "T touch ID down|move|up X Y" (screen
 // pixels of 1280x720, origin bottom left), "T pad button|axis NAME V"; T is seconds of frames
-// since the level loaded, counted on while the race is paused or rewound; '#' starts a comment. Lines are applied in time order.
+// since the level loaded (each at most the race clock's longest frame), counted on while the
+// race is paused or rewound; '#' starts a comment. Lines are applied in time order.
 struct Event {
   enum class Kind { Key, Touch, PadButton, PadAxis };
   double time = 0;

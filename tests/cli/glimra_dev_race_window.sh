@@ -2,7 +2,8 @@
 # A developer race in a window (a virtual X server): it says what starts it until the throttle
 # does; Escape opens the pause popup and Escape resumes, R in the popup restarts (one attempt);
 # at the finish the end-of-race screen stays, the race over, until Enter, which ends the run
-# with the end screen's lines.
+# with the end screen's lines; its rewind looks back (and returns to it) or races on from an
+# earlier moment to a new finish.
 #   glimra_dev_race_window.sh GLIMRA PNG_COUNT USERDATA CONTENT_DIR FIXTURES WORKDIR
 set -euo pipefail
 glimra=$1 count=$2 userdata=$3 content=$4 fixtures=$5 work=$6
@@ -25,37 +26,32 @@ echo "ok: waiting for throttle is said ($said white pixels, $quiet without)"
 start=$SECONDS
 set +e
 window --data-dir "$work/race" --dev-race forest_first_tracks --ghosts 0 --verbose \
-  --input "$fixtures/window_pause_finish.txt" >"$work/race.out" 2>"$work/race.err"
+  --input "$fixtures/window_race.txt" >"$work/race.out" 2>"$work/race.err"
 rc=$?
 set -e
 took=$((SECONDS - start))
 [ "$rc" -eq 0 ] || fail "window race: exit $rc: $(tail -3 "$work/race.err")"
 grep -qE '^place 1 of 1 time [0-9]+\.[0-9]{3}$' "$work/race.out" || fail "window race: $(cat "$work/race.out")"
-for line in "Pause popup: open" "Pause popup: resume" "Pause popup: restart" "End-of-race screen: shown" \
-  "End-of-race screen: left by key"; do
-  grep -qF "$line" "$work/race.err" || fail "window race: no \"$line\" in the log"
-done
-[ "$(grep -c 'Pause popup: open' "$work/race.err")" -eq 2 ] || fail "window race: the popup opened other than twice"
-# Enter comes 45 s of frames in; a run that closed at the finish would have ended well before.
-[ "$took" -ge 45 ] || fail "window race: ended after $took s, before Enter"
-attempts=$("$userdata" dump "$work/race" 2>/dev/null | grep -o '"totalAttempts":[0-9]*' | head -n1)
+# line|times: two pauses (one resumed, one restarted), two finishes, the end screen's rewind
+# looked back once and rewound once.
+while IFS='|' read -r line times; do
+  n=$(grep -cF "$line" "$work/race.err" || true)
+  [ "$n" -eq "$times" ] || fail "window race: \"$line\" $n times, $times expected"
+done <<'LINES'
+Pause popup: open|2
+Pause popup: resume|1
+Pause popup: restart|1
+End-of-race screen: shown|2
+Rewind: open|2
+Rewind: back to race|2
+End-of-race screen: back from the rewind|1
+End-of-race screen: left by key|1
+LINES
+# The first Enter comes 75 s of frames in; a run that closed at a finish would have ended before.
+[ "$took" -ge 75 ] || fail "window race: ended after $took s, before Enter"
+dump=$("$userdata" dump "$work/race" 2>/dev/null)
+attempts=$(echo "$dump" | grep -o '"totalAttempts":[0-9]*' | head -n1)
 [ "$attempts" = '"totalAttempts":1' ] || fail "window race: ${attempts:-no totalAttempts} after one restart"
-echo "ok: paused, resumed, restarted, and the end screen stayed until Enter ($took s): $(head -n1 "$work/race.out")"
-
-# The end screen's rewind: looking back returns to the end screen; rewinding races on to a new
-# finish and a new end screen, one rewind spent.
-set +e
-window --data-dir "$work/end" --dev-race forest_first_tracks --ghosts 0 --verbose \
-  --input "$fixtures/window_end_rewind.txt" >"$work/end.out" 2>"$work/end.err"
-rc=$?
-set -e
-[ "$rc" -eq 0 ] || fail "end-screen rewind: exit $rc: $(tail -3 "$work/end.err")"
-grep -qE '^place 1 of 1 time [0-9]+\.[0-9]{3}$' "$work/end.out" || fail "end-screen rewind: $(cat "$work/end.out")"
-for what in "End-of-race screen: shown|2" "End-of-race screen: back from the rewind|1" "Rewind: open|2" \
-  "Rewind: back to race|2" "End-of-race screen: left by key|1"; do
-  n=$(grep -cF "${what%|*}" "$work/end.err" || true)
-  [ "$n" -eq "${what#*|}" ] || fail "end-screen rewind: \"${what%|*}\" $n times, ${what#*|} expected"
-done
-spent=$("$userdata" dump "$work/end" 2>/dev/null | grep -o '"rewind":{[^}]*}')
-echo "$spent" | grep -q '"spent":1' || fail "end-screen rewind: $spent, one rewind spent expected"
-echo "ok: the end screen's rewind looked back, then raced on to a second finish: $(head -n1 "$work/end.out"), $spent"
+spent=$(echo "$dump" | grep -o '"rewind":{[^}]*}')
+echo "$spent" | grep -q '"spent":1' || fail "window race: $spent, one rewind spent expected"
+echo "ok: paused, resumed, restarted; the end screen stayed until Enter, its rewind looked back, then raced on ($took s): $(head -n1 "$work/race.out"), $spent"
