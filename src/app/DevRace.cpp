@@ -8,7 +8,9 @@
 
 #include <fmt/format.h>
 
+#include "engine/Application.h"
 #include "engine/GameObject.h"
+#include "engine/input/Input.h"
 #include "engine/Log.h"
 #include "engine/Time.h"
 #include "engine/Transform.h"
@@ -28,6 +30,9 @@
 #include "race/core/RaceButtons.h"
 #include "race/core/replay/LocalReplayCache.h"
 #include "race/core/replay/RandomProfileGenerator.h"
+#include "race/core/Rewind.h"
+#include "race/core/standins/EndRaceMenu.h"
+#include "foundation/localization/LocalizationManager.h"
 #include "race/participant/Player.h"
 #include "race/presentation/audio/PlayerAudio.h"
 #include "race/presentation/camera/CameraLog.h"
@@ -83,6 +88,11 @@ class DevRaceMode : public PlayMode<DevRaceMode> {
   // Fixed steps since the race began: a script that never starts the race still ends.
   long long steps = 0;
   ReplayRef finishedRun;
+  // In the window: the end screen shows its table until Enter or Escape (or its continue).
+  bool awaitingEnd = false;
+  std::string endText;
+  // In the window, before the race starts: what starts it.
+  engine::Handle<engine::GameObject> waitingLabel;
 
   std::string raceId() const override { return options.levelId; }
   bool isRewindEnabled() const override { return true; }
@@ -113,7 +123,11 @@ class DevRaceMode : public PlayMode<DevRaceMode> {
   void Update() override {
     PlayMode<DevRaceMode>::Update();
     if (!isLoaded || IsDoneState()) return;
-    loadedSeconds += engine::Time::deltaTime();
+    if (waitingLabel) waitingLabel->SetActive(!gameCore->hasRaceStarted);
+    if (awaitingEnd) UpdateEndScreen();
+    // Frames, not race time: a script goes on while the race is paused or rewound. A frame
+    // counts at most as long as the race's clock lets it, so a slow window keeps them in step.
+    loadedSeconds += std::min(engine::Time::unscaledDeltaTime(), engine::Time::maximumDeltaTime());
     // Injected now, the events count from the next frame on.
     while (nextEvent < script.events.size() && script.events[nextEvent].time <= loadedSeconds)
       Inject(script.events[nextEvent++]);
@@ -133,6 +147,8 @@ class DevRaceMode : public PlayMode<DevRaceMode> {
 
   void LateUpdate() override {
     if (!isLoaded || !level || !level->raceCamera || !currentPlayer()) return;
+    // Scrubbing, the camera follows the scrubbed rider, not the sled standing at the present.
+    if (rewind && rewind->isShowing) return;
     const float x = currentPlayer()->centerOfMass().x;
     level->raceCamera->transform().SetPosition(
         {x, level->GetCachedElevation(x) + RaceCameraBase::kFramingHeight, RaceCameraBase::kFramingZ});
@@ -161,6 +177,44 @@ class DevRaceMode : public PlayMode<DevRaceMode> {
     }
   }
 
+  void UpdateEndScreen() {
+    EndRaceMenu* menu = EndRaceMenu::instance();
+    if (!menu || menu->shown() == EndRaceMenu::Shown::Closed) {
+      // A rewind from the screen took the race back: it goes on to another finish.
+      awaitingEnd = false;
+      return;
+    }
+    if (menu->shown() == EndRaceMenu::Shown::Open &&
+        (engine::Input::GetKeyDown(engine::KeyCode::Return) || engine::Input::GetKeyDown(engine::KeyCode::Escape))) {
+      engine::Log::Debug("End-of-race screen: left by key");
+      EndRun();
+    }
+  }
+
+  void EndRun() {
+    awaitingEnd = false;
+    if (EndRaceMenu* menu = EndRaceMenu::instance()) menu->Close();
+    gText = endText;
+    gState = State::Finished;
+    gExit = 0;
+  }
+
+  void ShowEndScreen(const UserTrackResult& result) {
+    EndRaceMenu& menu = EndRaceMenu::Open();
+    menu.InitGeneralPlayMode(this, result);
+    menu.onContinue = [this] { EndRun(); };
+    menu.beforeRewind = [this] { RestoreFinishedRun(); };
+    menu.Show(endText);
+    awaitingEnd = true;
+  }
+
+ public:
+  // The end screen's rewind scrubs the run that just finished (the finish started a new one).
+  void RestoreFinishedRun() {
+    if (awaitingEnd && finishedRun && currentPlayer()) currentPlayer()->recording = std::make_shared<::Replay>(*finishedRun);
+  }
+
+ private:
   void Conclude() {
     if (!lastResult) return;
     UserTrackResult result = *lastResult;
@@ -176,9 +230,13 @@ class DevRaceMode : public PlayMode<DevRaceMode> {
                           row.type == UserTrackResult::PlayerType::Player ? "player" : "ghost", row.username, row.time);
     }
     if (!SaveRun()) return;
-    gText = std::move(text);
-    gState = State::Finished;
-    gExit = 0;
+    endText = std::move(text);
+    // Headless runs end at once; in the window the player reads the table first.
+    if (engine::Application::isHeadless()) {
+      EndRun();
+      return;
+    }
+    ShowEndScreen(result);
   }
 
   bool SaveRun() {
@@ -263,6 +321,27 @@ void BeginRace(DevRaceMode* mode, ReplayRef cachedGhost) {
   mode->playerInput = &PlayerInput::CreateWithDefaultBindings();
   if (mode->script.usesPad()) engine::Input::InjectPadAdded(kScriptPad, "Script pad");
   if (mode->hold) mode->harnessInput = [](GameInput& input) { input.SetThrottle(true); };
+
+  if (!engine::Application::isHeadless()) {
+    // Said on the HUD until the race starts.
+    HUDGame* racing = HUD::instance().game();
+    auto label = engine::CreateUIObject("WaitingForThrottle", racing->safeArea ? &racing->safeArea->transform() : &racing->transform());
+    auto* rt = engine::AsRect(*label);
+    rt->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+    rt->SetPivot({0.5f, 0.5f});
+    rt->SetAnchoredPosition({0, 160});
+    rt->SetSizeDelta({1400, 120});
+    auto* text = label->AddComponent<engine::Text>();
+    text->fontSize = 64;
+    text->bold = true;
+    text->alignment = engine::TextAnchor::MiddleCenter;
+    text->color = engine::Color::white();
+    text->outlineWidth = 4;
+    text->outlineColor = {0.05f, 0.08f, 0.16f, 1.0f};
+    text->raycastTarget = false;
+    text->SetText(LocalizationManager::GetTranslation("HUD/DevRace/WaitingForThrottle"));
+    mode->waitingLabel = engine::Handle<engine::GameObject>(label.Get());
+  }
 
   mode->gameCore->Restart();
   // The race audio, with every participant in it, and the saved rider's voice.

@@ -1,9 +1,11 @@
 #pragma once
 // The race's developer harness (`--dev-race ID`): a play mode with the generic finish, rewind
 // and nitro on and name tags shown, racing the local rider against the level's ghosts (all by
-// default) with the shared generator seeded with a fixed value. It is playable in the window;
-// an input script (or "hold") drives it headless. It ends once the finished sled has stopped,
-// with the end screen's lines, or after 10 minutes of race time without a finish.
+// default) with the shared generator seeded with a fixed value. It is playable in the window
+// (it says what starts it, pauses to the pause popup, and at the finish shows the end screen's
+// table until Enter or Escape); an input script (or "hold") drives it headless. It ends once the
+// finished sled has stopped (in the window, once the end screen is left), with the end screen's
+// lines, or after 10 minutes of race time without a finish.
 #include <optional>
 #include <string>
 #include <vector>
@@ -15,8 +17,9 @@
 namespace DevRace {
 
 // One line of an input script: "T key down|up NAME", "T touch ID down|move|up X Y" (screen
-// pixels of 1280x720, origin bottom left), "T pad button|axis NAME V"; T is game seconds since
-// the level loaded; '#' starts a comment. Lines are applied in time order.
+// pixels of 1280x720, origin bottom left), "T pad button|axis NAME V"; T is seconds of frames
+// since the level loaded (each at most the race clock's longest frame), counted on while the
+// race is paused or rewound; '#' starts a comment. Lines are applied in time order.
 struct Event {
   enum class Kind { Key, Touch, PadButton, PadAxis };
   double time = 0;

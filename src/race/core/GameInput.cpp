@@ -45,6 +45,10 @@ float GameInput::AbsMax(std::initializer_list<float> values) {
 }
 
 void GameInput::UpdateControllerInput(const PlayerInput& in) {
+    const bool restartDown = in.Pressed(in.restart), pauseDown = in.Pressed(in.pause);
+    const bool restartPressed = restartDown && !restartHeld_, pausePressed = pauseDown && !pauseHeld_;
+    restartHeld_ = restartDown;
+    pauseHeld_ = pauseDown;
     if (core && !core->allowPlayerInput) return;
     throttle_ = (throttle_ || in.Pressed(in.throttle) || in.Pressed(in.whip)) && allowPlayerToThrottle();
     const bool on = isInputOn();
@@ -53,8 +57,8 @@ void GameInput::UpdateControllerInput(const PlayerInput& in) {
     leanRight_ = (leanRight_ || in.Pressed(in.leanRight)) && on;
     leanUp_ = (leanUp_ || in.Pressed(in.leanUp)) && on;
     leanDown_ = (leanDown_ || in.Pressed(in.leanDown)) && on;
-    restart_ = (restart_ || in.Pressed(in.restart)) && on;
-    pause_ = (pause_ || in.Pressed(in.pause)) && on;
+    restart_ = (restart_ || restartPressed) && on;
+    pause_ = (pause_ || pausePressed) && on;
     whip_ = (whip_ || in.Pressed(in.whip)) && on;
     const engine::Vector2 stick = in.lean2D();
     lean_ = {AbsMax({lean_.x, stick.x}), AbsMax({lean_.y, stick.y})};

@@ -75,7 +75,8 @@ class GameInput {
     bool HasRaceStarted() const { return core && core->hasRaceStarted; }
 
     // Raises the flags the action set presses (never lowers one). Nothing while a core refuses
-    // player input. The local participant calls it after the touch panel has written.
+    // player input. Restart and pause count on the press only: one press is one request, however
+    // many steps it is held. The local participant calls it after the touch panel has written.
     void UpdateControllerInput(const PlayerInput& playerInput);
 
     // The value of largest magnitude, from 0; on equal magnitudes the earlier one.
@@ -95,4 +96,6 @@ class GameInput {
     bool whip_ = false;
     bool nitro_ = false;
     engine::Vector2 lean_{0, 0};
+    // The action set's restart and pause as the last merge saw them.
+    bool restartHeld_ = false, pauseHeld_ = false;
 };

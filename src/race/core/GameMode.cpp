@@ -405,8 +405,26 @@ void GameMode::OpenPausePopup() {
   pausePopup.levelId = LevelIdOf(*this);
   pausePopup.zoneTier = zoneTier;
   pausePopup.onExit = [this] { ExitToMenu(); };
+  pausePopup.onRewind = nullptr;
+  if (isRewindEnabled() && rewind && rewind->canOpen())
+    pausePopup.onRewind = [this] {
+      if (rewind && rewind->canOpen() && !isExiting) rewind->Open();
+    };
   pausePopup.currentPlayerAudio = [this]() -> AudioParticipant* { return m_currentPlayer ? &m_currentPlayer->audioView : nullptr; };
   pausePopup.Open(&gameInput);
+}
+
+void GameMode::RewindWasActivated() {
+  ++rewindsUsed;
+  refreshPositionOnCrossingFinishLine = false;
+}
+
+void GameMode::ResetTraceToPlayerPositions() {
+  if (!level || !gameCore) return;
+  const float start = gameCore->track ? gameCore->track->startLinePosition() : 0.0f;
+  for (Player* p : gameCore->players)
+    level->ResetTraceToCurrentPosition(p->snapshot.snowmobile.frontSki.position.x + start, p->startIndex());
+  level->ApplyTrace();
 }
 
 void GameMode::OnCrossedFinishLine(Player& player) {

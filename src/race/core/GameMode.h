@@ -160,6 +160,10 @@ class GameMode : public engine::Component, public ModsGameMode {
   virtual bool isTeamEvent() const { return false; }
   // Opens the pause popup over this race (time scale 0) unless a loading screen shows.
   void OpenPausePopup();
+  // The rewind's: one more rewind used, and the final place is worked out again at the finish.
+  void RewindWasActivated();
+  // Each participant's snow-trace row cleared ahead of its sled, then the trace uploaded once.
+  void ResetTraceToPlayerPositions();
   // The menus an exit lands on: with none open, the main menu, the mode hub and the career menu;
   // from the main menu the hub and the career menu; otherwise none. Then onComplete.
   static void RecreateMenus(const std::function<void()>& onComplete);

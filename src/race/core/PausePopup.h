@@ -4,6 +4,7 @@
 // running while a level is loaded, and the window's loop asks QuitsOnEscape.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
 class GameInput;
@@ -17,7 +18,8 @@ class RaceEscape {
 };
 
 // Stops the race's time and its sound effects while it shows; resume, restart and exit close it,
-// each with the general click. Closed without leaving the race (resume, restart), the race's
+// each with the general click. While open it draws a stand-in panel with the three buttons and
+// the keys (Escape resumes, R restarts), and a rewind button while the race can be rewound. Closed without leaving the race (resume, restart), the race's
 // sounds resume for the current player. The mode opens it with the race's level id and zone tier.
 
 class AudioParticipant;
@@ -26,6 +28,8 @@ class PausePopup {
  public:
     std::function<void()> onRestart;
     std::function<void()> onExit;
+    // Set while the race can be rewound: the popup's rewind button leaves it for the rewind view.
+    std::function<void()> onRewind;
     // The mode's current player as the audio service knows it; empty or null: none.
     std::function<AudioParticipant*()> currentPlayerAudio;
     std::string levelId;
@@ -37,12 +41,15 @@ class PausePopup {
     void Resume();
     void Restart();
     void Exit();
+    void Rewind();
 
  private:
     void Close();
     // Back into the race: its sounds resume.
     void ResumeAudio();
     bool open_ = false;
+    // Shared with the drawn panel, which goes once this is false or gone.
+    std::shared_ptr<bool> shown_;
     GameInput* input_ = nullptr;
 };
 

@@ -3,11 +3,15 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/Log.h"
 #include "engine/Time.h"
 #include "level/builder/Level.h"
 #include "race/core/GameMode.h"
 #include "race/core/PlayerInput.h"
+#include "race/core/RaceButtons.h"
 #include "race/core/hud/HUD.h"
+#include "race/core/standins/EndRaceMenu.h"
+#include "race/presentation/graphics/effects/SledEffects.h"
 #include "race/presentation/camera/RaceCamera.h"
 #include "race/participant/Player.h"
 #include "race/presentation/audio/Audio.h"
@@ -45,21 +49,45 @@ void Rewind::ResetRecording() {
   displayTime = 0;
 }
 
+namespace {
+// The sleds' snow and effects stand still while the race is frozen behind the view.
+void SetSledParticlesEnabled(const GameMode& mode, bool enabled) {
+  for (Player* p : mode.players)
+    if (p->sledEffects) p->sledEffects->SetEnabled(enabled);
+}
+
+HUDGame* ShownRacingHud() {
+  return HUD::hasInstance() && HUD::instance().isShowingGame() ? HUD::instance().existingGame() : nullptr;
+}
+}  // namespace
+
 void Rewind::Open() {
   if (isShowing) return;
   isShowing = true;
+  engine::Log::Debug("Rewind: open");
   if (!HUD::instance().isShowingGame()) HUD::instance().ShowGame(&mode_);
   if (mode_.gameCore) {
     mode_.gameCore->allowPlayerInput = false;
     mode_.gameCore->isPaused(true);
+  }
+  if (HUDGame* racing = ShownRacingHud()) {
+    // Raised with player input refused: what listens to the pause hears it, no popup opens.
+    racing->OnClickPause();
+    racing->SetRaceButtonsVisible(false);
+    racing->SetTopBarWarningState(false);
   }
   mode_.gameInput.SetIsWaitingForInputToResume(false);
   mode_.gameInput.SetIsResuming(false);
   engine::Time::SetTimeScale(0);
   InitReplays();
   if (view.show) view.show();
+  Audio::OnPause();
+  SetSledParticlesEnabled(mode_, false);
   mode_.HideNameTags(0);
-  if (RaceCamera* cam = camera()) currentCameraOffset = cam->errorOffset;
+  if (RaceCamera* cam = camera()) {
+    currentCameraOffset = cam->errorOffset;
+    cam->OnRestart();
+  }
 }
 
 void Rewind::InitReplays() {
@@ -118,9 +146,10 @@ void Rewind::Tick(float t) {
   }
   shownPlace = 1 + static_cast<int>(std::count_if(others.begin(), others.end(), [&](float d) { return d > myDistance; }));
   if (RaceCamera* cam = camera(); cam && me) cam->Follow(std::fabs(delta), myRider);
-  const int laps = mode_.gameCore && mode_.gameCore->track ? std::max(1, mode_.gameCore->track->laps()) : 1;
-  const float finish = mode_.gameCore && mode_.gameCore->track ? mode_.gameCore->track->finishLinePosition() : 0.0f;
-  const float lapLength = finish / static_cast<float>(laps);
+  const RaceTrack* track = mode_.gameCore ? mode_.gameCore->track.get() : nullptr;
+  const int laps = track ? std::max(1, track->laps()) : 1;
+  // One lap's length, between two lap lines (the first lap's offset is no part of it).
+  const float lapLength = track ? track->GetNextLapLinePositionX(0) - track->GetPreviousLapLinePositionX(0) : 0.0f;
   const int lap = lapLength > 0 ? static_cast<int>(std::floor(myDistance / lapLength)) + 1 : 1;
   if (HUDGame* racing = HUD::instance().isShowingGame() ? HUD::instance().existingGame() : nullptr) {
     racing->SetPosition(shownPlace, static_cast<int>(mode_.players.size()));
@@ -206,12 +235,24 @@ void Rewind::RewindToPositionAndClose() {
     if (each->graphics) each->graphics->UpdateGraphics(each->snapshot);
 
   PlayerInput::didUseNitro = p->recording->hasUsedNitro();
+  // The race goes on instead of the end-of-race screen it was opened from.
+  if (openedFromEndRaceMenu) {
+    openedFromEndRaceMenu = false;
+    if (EndRaceMenu* menu = EndRaceMenu::instance()) menu->Close();
+    HUD::instance().ShowGame(&mode_);
+    PlayerInput::SetMultiTouchEnabled(true);
+  }
   // The run goes on from the restored moment: its sounds start again, the race music back.
   Audio::OnRestartRace();
   Audio::ChangeMusicPlaylist(Audio::PlayLists::RaceMusic, 1, 0.5f, true, 1);
-  ++mode_.rewindsUsed;
-  if (mode_.level) mode_.level->ResetTrace();
+  // The run is no longer finished: its place is computed again.
+  mode_.RewindWasActivated();
+  mode_.ResetTraceToPlayerPositions();
   if (mode_.gameCore) mode_.gameCore->allowPlayerToThrottle = true;
+  if (HUDGame* racing = ShownRacingHud()) {
+    racing->isRestartButtonEnabled(mode_.canRestart());
+    if (racing->raceButtonHandler) racing->raceButtonHandler->UpdateNitroDisplay(true);
+  }
   if (rewinds.spend) {
     rewinds.spend(1);
   } else {
@@ -227,18 +268,33 @@ void Rewind::RevertToCurrentPositionAndClose() {
   Player* p = mode_.currentPlayer();
   if (const ReplayRef own = p ? OwnReplay(*p) : nullptr) Tick(own->recordingLength());
   GoBackToRace();
+  // Back to the end-of-race screen the view was opened from.
+  if (openedFromEndRaceMenu) {
+    openedFromEndRaceMenu = false;
+    HUD::instance().Hide();
+    // The race stays over: no input, and no touch to wait for.
+    if (mode_.gameCore) mode_.gameCore->allowPlayerInput = false;
+    mode_.gameInput.Unpause();
+    if (EndRaceMenu* menu = EndRaceMenu::instance()) menu->Unstash();
+  }
 }
 
 void Rewind::GoBackToRace() {
   if (!isShowing) return;
   isShowing = false;
+  engine::Log::Debug("Rewind: back to race");
   if (mode_.gameCore) {
     mode_.gameCore->allowPlayerInput = true;
     mode_.gameCore->isPaused(false);
   }
+  if (HUDGame* racing = ShownRacingHud()) racing->SetRaceButtonsVisible(true);
   if (view.hide) view.hide();
+  // The racing HUD draws on the screen's own overlay: it has no camera to switch off and on.
   // Frozen (time scale 0) until the player's next touch resumes.
   mode_.gameInput.SetIsWaitingForInputToResume(true);
   mode_.gameInput.SetIsResuming(true);
+  Player* current = mode_.currentPlayer();
+  Audio::OnUnpause(current ? &current->audioView : nullptr);
+  SetSledParticlesEnabled(mode_, true);
   playerReplaysDict.clear();
 }

@@ -52,6 +52,8 @@ class Rewind {
   PlayerPhysicsStatePool physicsStatePool;
   View view;
   Rewinds rewinds;
+  // Opened from the end-of-race screen: a rewind closes that screen, a revert brings it back.
+  bool openedFromEndRaceMenu = false;
   // What the last scrub showed: the current participant's place and whether its run had finished.
   int shownPlace = 1;
   bool shownFinished = false;

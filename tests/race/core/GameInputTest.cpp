@@ -2,6 +2,8 @@
 // the flags the touch panel wrote.
 #include <string>
 
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
 #include "engine/Time.h"
 #include "engine/input/Input.h"
 #include "race/core/RaceInputTestUtil.h"
@@ -207,6 +209,37 @@ TEST_F(ControllerMerge, LocalStepClearsThenPanelThenActions) {
     EXPECT_TRUE(in.throttle());
 }
 
+TEST_F(ControllerMerge, RestartAndPauseCountOnThePressNotWhileHeld) {
+    for (KeyCode key : {KeyCode::R, KeyCode::Escape}) {
+        engine::Engine::Reset();
+        GameInput in;
+        auto requested = [&] { return key == KeyCode::R ? in.restart() : in.pause(); };
+        auto clear = [&] {
+            in.SetRestart(false);
+            in.SetPause(false);
+        };
+        int requests = 0;
+        Input::InjectKey(key, true);
+        // Held for 30 steps: one request, however often the mode reads and clears it.
+        for (int step = 0; step < 30; ++step) {
+            Frame();
+            in.UpdateControllerInput(*actions);
+            requests += requested();
+            clear();
+        }
+        EXPECT_EQ(requests, 1) << engine::KeyCodeName(key);
+        Input::InjectKey(key, false);
+        Frame();
+        in.UpdateControllerInput(*actions);
+        EXPECT_FALSE(requested()) << "released";
+        Input::InjectKey(key, true);
+        Frame();
+        in.UpdateControllerInput(*actions);
+        EXPECT_TRUE(requested()) << "pressed again: a new request";
+        Input::InjectKey(key, false);
+    }
+}
+
 TEST_F(ControllerMerge, EscapeInARaceDoesNotQuitTheWindow) {
     EXPECT_TRUE(RaceEscape::QuitsOnEscape());
     RaceEscape::SetRaceRunning(true);
@@ -224,8 +257,11 @@ TEST_F(GameInputGates, PausePopupStopsTimeAndResumesOnARaceButton) {
 
     popup.Open(&in);
     EXPECT_EQ(engine::Time::timeScale(), 0.0f);
+    EXPECT_NE(engine::GameObject::Find("PausePopup"), nullptr) << "the popup's panel is drawn while it is open";
     popup.Resume();
     EXPECT_FALSE(popup.isOpen());
+    engine::Engine::StepFrame();
+    EXPECT_EQ(engine::GameObject::Find("PausePopup"), nullptr) << "and goes once it closes";
     EXPECT_EQ(engine::Time::timeScale(), 0.0f) << "time waits for a race button";
     EXPECT_TRUE(in.isWaitingForInputToResume() && in.isResuming());
     in.Unpause();

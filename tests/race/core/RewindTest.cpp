@@ -13,6 +13,7 @@
 #include "engine/GameObject.h"
 #include "engine/Time.h"
 #include "race/core/GameMode.h"
+#include "race/core/RaceButtons.h"
 #include "race/core/Rewind.h"
 #include "race/core/hud/HUD.h"
 #include "race/core/hud/HUDRewind.h"
@@ -33,6 +34,8 @@ constexpr float kStep = 1.0f / 60.0f;
 // A long flat course, so a rewind test never reaches the finish.
 struct FlatTrack : racetest::FlatTrack {
   FlatTrack() : racetest::FlatTrack(20000, 2000, 5000) {}
+  int lapCount = 1;
+  int laps() const override { return lapCount; }
 };
 
 class RewindMode : public PlayMode<RewindMode> {
@@ -173,8 +176,35 @@ TEST_F(RewindTest, OpeningFreezesTheRaceAndScrubsAlongTheRunUpToThePresent) {
   EXPECT_FLOAT_EQ(HUD::instance().existingGame()->cachedTime, rewind().displayTime)
       << "the racing HUD shows the scrubbed time";
 
+  HUDGame* racing = HUD::instance().existingGame();
+  ASSERT_TRUE(racing->raceButtonHandler);
+  EXPECT_FALSE(racing->raceButtonHandler->gameObject().activeSelf()) << "the race buttons hide while open";
+
   rewind().Open();
   EXPECT_EQ(rewind().playerReplaysDict.at(player), scrub) << "opening an open view does nothing";
+  rewind().GoBackToRace();
+  EXPECT_TRUE(racing->raceButtonHandler->gameObject().activeSelf()) << "and come back with the race";
+  EXPECT_TRUE(rewind().playerReplaysDict.empty());
+}
+
+TEST_F(RewindTest, TheScrubShowsTheLapByTheLapLength) {
+  // Laps of 4950 from the start line; the finish (2000) has nothing to do with them.
+  track->lapCount = 2;
+  core().hasRaceStarted = true;
+  player->recording = MadeRun(1000, {}, {});
+  player->raceTime = 1000;
+  HUD::instance().ShowGame(mode);
+  rewind().Open();
+  struct Case {
+    float distance;
+    int lap;
+  } cases[] = {{0, 1}, {1000, 1}, {4940, 1}, {4960, 2}, {9890, 2}, {9910, 2} /* a third lap's length: the last lap */};
+  for (const Case& c : cases) {
+    rewind().Tick(c.distance / 10);  // the made run rides 10 a second
+    EXPECT_EQ(HUD::instance().existingGame()->cachedLapCurrent, c.lap) << c.distance;
+    EXPECT_EQ(HUD::instance().existingGame()->cachedLapAmount, 2);
+  }
+  rewind().GoBackToRace();
 }
 
 TEST_F(RewindTest, TheSliderRestsOnARecordedStateOrThePresent) {
@@ -202,11 +232,14 @@ TEST_F(RewindTest, ARewindPutsTheSledClockRecordingAndPoolBackToOneStateAndSpend
   Race(1.5f);
   const float chosen = player->raceTime;
   Race(2.0f);
+  // As after a finish: the final place was taken and stays until a rewind.
+  mode->refreshPositionOnCrossingFinishLine = true;
 
   rewind().Open();
   rewind().Tick(chosen);
   ASSERT_EQ(rewind().GetAvailableState(), Rewind::RewindState::CanRewind);
   rewind().RewindToPositionAndClose();
+  EXPECT_FALSE(mode->refreshPositionOnCrossingFinishLine) << "the place is worked out again at the next finish";
 
   const float t = rewind().physicsStatePool.recordingLength();
   EXPECT_NEAR(t, chosen, 0.05f + 1e-4f) << "the state closest to the chosen moment";

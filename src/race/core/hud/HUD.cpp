@@ -19,6 +19,11 @@
 #include "race/core/PlayerInput.h"
 #include "race/core/RaceButtons.h"
 #include "race/core/hud/HUDCallLog.h"
+#include "race/core/hud/HUDRewind.h"
+#include "race/core/Rewind.h"
+#include "race/presentation/audio/Audio.h"
+#include "engine/input/Input.h"
+#include "foundation/localization/LocalizationManager.h"
 #include "race/core/standins/ProfilePicture.h"
 #include "race/core/standins/TeamLogo.h"
 #include "net/endpoints/TeamRecords.h"
@@ -59,6 +64,20 @@ void ShowTeam(TeamLogo& logo, const ZarnNet::API::Keltrin::Team& team) {
 
 }  // namespace
 
+HUDGame::HUDGame() : rewindView_(std::make_unique<HUDRewind>()) {
+    // The view switches this HUD's own pause, rewind and login buttons off while it is open.
+    rewindView_->readButtons = [this] {
+        return HUDRewind::RacingButtons{isPauseButtonEnabled(), isRewindButtonEnabled(), isLoginButtonEnabled()};
+    };
+    rewindView_->writeButtons = [this](const HUDRewind::RacingButtons& b) {
+        isPauseButtonEnabled(b.pauseActive);
+        isRewindButtonEnabled(b.rewindEnabled);
+        isLoginButtonEnabled(b.loginActive);
+    };
+}
+
+HUDGame::~HUDGame() = default;
+
 void HUDGame::Show(GameMode* m) {
     if (!m || m->isExiting) return;
     if (gravityDisplay) gravityDisplay->gameObject().SetActive(false);
@@ -66,6 +85,25 @@ void HUDGame::Show(GameMode* m) {
     mode = m;
     isRestartButtonEnabled(m->canRestart());
     gameInput = &m->gameInput;
+    const auto unset = [](const Rewind::View& v) { return !v.show && !v.hide && !v.position && !v.setPosition; };
+    if (m->rewind && unset(m->rewind->view)) {
+        // This view unless the rewind has one; through a handle, as the mode may outlive this HUD.
+        engine::Handle<HUDGame> self(this);
+        Rewind::View& v = m->rewind->view;
+        v.show = [self] {
+            if (HUDGame* g = self.Get()) g->rewindView().Show();
+        };
+        v.hide = [self] {
+            if (HUDGame* g = self.Get()) g->rewindView().Hide();
+        };
+        v.position = [self] {
+            HUDGame* g = self.Get();
+            return g ? g->rewindView().normalizedRewindPosition() : 1.0f;
+        };
+        v.setPosition = [self](float p) {
+            if (HUDGame* g = self.Get()) g->rewindView().normalizedRewindPosition(p);
+        };
+    }
     if (raceButtonHandler) {
         raceButtonHandler->gameInput = gameInput;
         m->raceButtons = raceButtonHandler;
@@ -426,9 +464,78 @@ void HUDGame::OnClickPause() {
 void HUDGame::OnClickRestart() {
     HUDCallLog::Add("HUDGame.OnClickRestart");
     if (!gameInput) return;
+    Audio::PlaySound("UI_interaction_general");
     gameInput->SetRestart(true);
     gameInput->Unpause();
 }
+
+void HUDGame::OnClickRewind() {
+    HUDCallLog::Add("HUDGame.OnClickRewind");
+    if (!rewindButton || !rewindButton->gameObject().activeInHierarchy() || !rewindButton->interactable()) return;
+    GameMode* current = GameMode::current;
+    if (!current || current->isExiting || !current->rewind || !current->rewind->canOpen()) return;
+    current->rewind->Open();
+    Audio::PlaySound("UI_interaction_general");
+}
+
+bool HUDGame::isRewindButtonEnabled() const { return rewindButton && rewindButton->interactable(); }
+
+void HUDGame::isRewindButtonEnabled(bool enabled) {
+    if (rewindButton) rewindButton->SetInteractable(enabled);
+}
+
+void HUDGame::SetRaceButtonsVisible(bool visible) {
+    if (raceButtonHandler) raceButtonHandler->gameObject().SetActive(visible);
+}
+
+void HUDGame::UpdateRewindView() {
+    HUDRewind& view = *rewindView_;
+    RewindWidgets& w = rewindWidgets;
+    for (engine::GameObject* o : {w.root, w.background ? &w.background->gameObject() : nullptr})
+        if (o && o->activeSelf() != view.isActive) o->SetActive(view.isActive);
+    if (!view.isActive) return;
+    // The first finger (the mouse is one) in the touch surface's own space; the timeline is
+    // the surface's width.
+    std::optional<engine::Vector2> pointer;
+    if (w.touchSurface) {
+        const engine::Rect surface = w.touchSurface->rect();
+        view.slider.touchSurfaceTransform = surface;
+        view.slider.fillTransform = surface;
+        for (const engine::Touch& t : engine::Input::touches()) {
+            if (t.phase == engine::TouchPhase::Ended || t.phase == engine::TouchPhase::Canceled) continue;
+            engine::Vector2 local;
+            if (engine::RectTransform::ScreenPointToLocalPointInRectangle(*w.touchSurface, t.position, hudCamera, local))
+                pointer = local;
+            break;
+        }
+    }
+    view.Tick(pointer, engine::Time::unscaledDeltaTime());
+    if (w.background && w.background->material) {
+        w.background->material->SetTexture("_FrameTex", view.renderTexture);
+        w.background->material->SetFloat("_Amount", view.greyscaleTint);
+        w.background->SetEnabled(view.renderTexture != nullptr);
+    }
+    if (w.fill) w.fill->fillAmount = view.slider.fillAmount();
+    if (w.handle && w.touchSurface) {
+        const engine::Rect surface = w.touchSurface->rect();
+        const engine::Vector2 at = w.handle->anchoredPosition();
+        w.handle->SetAnchoredPosition({surface.width * view.slider.value(), at.y});
+    }
+    auto show = [](engine::GameObject* o, bool shown) {
+        if (o && o->activeSelf() != shown) o->SetActive(shown);
+    };
+    show(w.rewindButton, view.rewindButtonShown);
+    show(w.buyMoreButton, view.buyMoreButtonShown);
+    show(w.slideToRewind, view.slideToRewindShown);
+    if (w.rewindsText) w.rewindsText->SetText(view.rewindsText);
+    if (w.invalidPositionText) {
+        show(&w.invalidPositionText->gameObject(), view.invalidPositionShown);
+        if (view.invalidPositionShown) w.invalidPositionText->SetText(LocalizationManager::GetTranslation(view.invalidPositionTerm));
+    }
+}
+
+// The view reads the rewind after the frame's other work, the mode's scrub among it.
+void HUDGame::LateUpdate() { UpdateRewindView(); }
 
 void HUDGame::Update() {
     if (shouldUpdateAnimator && topBarAnimator && topBarAnimator->gameObject().activeInHierarchy()) {

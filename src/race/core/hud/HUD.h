@@ -27,6 +27,7 @@
 class GameMode;
 class GameInput;
 class HUD;
+class HUDRewind;
 class RaceButtonHandler;
 class RaceCamera;
 class HUDSpectatorCameraControls;
@@ -103,6 +104,25 @@ public:
     // The race-end countdown turns red from this many seconds left.
     static constexpr float kRaceEndWarningSeconds = 10.0f;
 
+    // The rewind view's widgets (HUDLayout.cpp): the frozen game view, the timeline with its
+    // touch surface, fill and handle, the buttons and the texts.
+    struct RewindWidgets {
+        engine::GameObject* root = nullptr;
+        engine::RawImage* background = nullptr;
+        engine::RectTransform* touchSurface = nullptr;
+        engine::Image* fill = nullptr;
+        engine::RectTransform* handle = nullptr;
+        engine::GameObject* rewindButton = nullptr;
+        engine::GameObject* closeButton = nullptr;
+        engine::GameObject* buyMoreButton = nullptr;
+        engine::Text* rewindsText = nullptr;
+        engine::GameObject* slideToRewind = nullptr;
+        engine::Text* invalidPositionText = nullptr;
+    };
+
+    HUDGame();
+    ~HUDGame() override;
+
     HUD* hud = nullptr;
     GameMode* mode = nullptr;
     GameInput* gameInput = nullptr;
@@ -136,6 +156,9 @@ public:
     TeamLogo* opponentTeamLogo = nullptr;
     engine::Button* pauseButton = nullptr;
     engine::Button* loginButton = nullptr;
+    // On the race button panel's restart and rewind places.
+    engine::Button* restartButton = nullptr;
+    engine::Button* rewindButton = nullptr;
     engine::GameObject* pauseButtonPauseIcon = nullptr;
     engine::GameObject* pauseButtonExitIcon = nullptr;
     engine::GameObject* onboardingArrows = nullptr;
@@ -148,6 +171,9 @@ public:
     // Under the pause button, the first open challenges in track order.
     std::vector<HUDTrackChallengeToast*> trackChallengeToasts;
     Versus versus;
+    RewindWidgets rewindWidgets;
+    // The rewind view, a panel of this HUD; the bound mode's rewind shows and hides it.
+    HUDRewind& rewindView() { return *rewindView_; }
 
     // Binds and lays out the HUD for a mode; nothing for none or an exiting one.
     void Show(GameMode* mode);
@@ -196,17 +222,26 @@ public:
     void isPauseButtonEnabled(bool enabled);
     bool isLoginButtonEnabled() const;
     void isLoginButtonEnabled(bool enabled);
+    // Interactable, as the rewind view leaves it while open.
+    bool isRewindButtonEnabled() const;
+    void isRewindButtonEnabled(bool enabled);
+    // The race button panel, hidden while the rewind view is open.
+    void SetRaceButtonsVisible(bool visible);
 
     // Buttons.
     void OnClickPause();
     void OnClickRestart();
+    void OnClickRewind();
     // Signing in from a career race: the race and the clock stop while the login popup is up.
     void OnClickLogin();
 
     void Update() override;
+    void LateUpdate() override;
 
 private:
     void UpdateBestVersusTimes();
+    void UpdateRewindView();
+    std::unique_ptr<HUDRewind> rewindView_;
     bool opponentNamed_ = false;
     bool loginExiting_ = false;
     bool loginSyncingWasAllowed_ = true;

@@ -12,7 +12,9 @@
 #include "foundation/localization/LocalizationManager.h"
 #include "race/core/RaceButtons.h"
 #include "race/core/hud/HUD.h"
+#include "race/core/hud/HUDRewind.h"
 #include "race/core/hud/HUDSpectatorControls.h"
+#include "engine/render/Material.h"
 #include "race/core/standins/ProfilePicture.h"
 #include "race/core/standins/TeamLogo.h"
 
@@ -193,6 +195,93 @@ void DressPanel(RaceButtonHandler& h) {
     if (h.rewind) SetIcon(h.rewind->gameObject().GetComponent<engine::Image>(), "rewind");
 }
 
+constexpr const char* kRewindBackgroundShader = "Glimra/RewindBackground";
+
+// A dark plate with a label, and an icon before it when one is named; a button when asked.
+RectTransform* TextButton(engine::Transform& parent, const char* name, Vector2 anchor, Vector2 position, Vector2 size,
+                          std::string_view term, std::string_view icon, std::function<void()> onClick) {
+    RectTransform* rt = Box(parent, name, anchor, anchor, position, size);
+    rt->gameObject().AddComponent<engine::Image>()->color = {0.05f, 0.08f, 0.16f, 0.75f};
+    const float iconSize = icon.empty() ? 0.0f : size.y * 0.7f;
+    if (!icon.empty()) {
+        RectTransform* iconRt = Box(*rt, "Icon", {0, 0.5f}, {0, 0.5f}, {size.y * 0.15f, 0}, {iconSize, iconSize});
+        auto* img = iconRt->gameObject().AddComponent<engine::Image>();
+        img->raycastTarget = false;
+        SetIcon(img, icon);
+    }
+    const float left = iconSize > 0 ? iconSize + size.y * 0.2f : 0.0f;
+    RectTransform* labelRt = Box(*rt, "Label", {0, 0.5f}, {0, 0.5f}, {left, 0}, {size.x - left, size.y});
+    Label(*labelRt, size.y * 0.4f, engine::TextAnchor::MiddleCenter)->SetText(LocalizationManager::GetTranslation(term));
+    if (onClick) rt->gameObject().AddComponent<engine::Button>()->onClick.AddListener(std::move(onClick));
+    return rt;
+}
+
+// The rewind view over the whole HUD: the frozen game view fading to greyscale, the way back
+// to the race top left, the rewinds owned top right, the timeline along the bottom with the
+// rewind (or buy-more) button and the messages above it. Hidden until the rewind opens it.
+void BuildRewindView(HUDGame& game, engine::Transform& safe) {
+    if (!engine::Shader::Find(kRewindBackgroundShader))
+        engine::Shader::Register({kRewindBackgroundShader,
+                                  {{"_Color", engine::Color::white()}, {"_FrameTex", engine::RenderTextureRef()}, {"_Amount", 0.0f}},
+                                  3000, "RewindBackground", {}, {}, true});
+    HUDGame::RewindWidgets& w = game.rewindWidgets;
+    HUDRewind& view = game.rewindView();
+    RectTransform* root = engine::AsRect(*engine::CreateUIObject("Rewind", &safe));
+    root->Stretch();
+    w.root = &root->gameObject();
+
+    // The background under the rest of the HUD, so the top bar shows the scrubbed place, time and lap.
+    RectTransform* bg = engine::AsRect(*engine::CreateUIObject("RewindBackground", &safe));
+    bg->Stretch();
+    bg->SetAsFirstSibling();
+    w.background = bg->gameObject().AddComponent<engine::RawImage>();
+    w.background->material = std::make_shared<engine::Material>(kRewindBackgroundShader);
+    w.background->raycastTarget = false;
+
+    w.closeButton = &TextButton(*root, "BackToRace", {0, 1}, {40, -40}, {500, 130}, "HUD/Rewind/BackToRace", "mark_cross",
+                                [&view] { view.OnClickClose(); })
+                         ->gameObject();
+    RectTransform* owned = Box(*root, "Rewinds", {1, 1}, {1, 1}, {-40, -40}, {260, 130});
+    owned->gameObject().AddComponent<engine::Image>()->color = {0.05f, 0.08f, 0.16f, 0.75f};
+    RectTransform* ownedIcon = Box(*owned, "Icon", {0, 0.5f}, {0, 0.5f}, {20, 0}, {90, 90});
+    auto* ownedImg = ownedIcon->gameObject().AddComponent<engine::Image>();
+    ownedImg->raycastTarget = false;
+    SetIcon(ownedImg, "rewind");
+    w.rewindsText = Label(*Box(*owned, "Count", {0, 0.5f}, {0, 0.5f}, {120, 0}, {120, 110}), 64, engine::TextAnchor::MiddleCenter);
+
+    // The timeline spans the touch surface's width; the surface is taller, for the finger.
+    w.touchSurface = Box(*root, "TouchSurface", {0.5f, 0}, {0.5f, 0}, {0, 120}, {1500, 220});
+    RectTransform* line = Box(*w.touchSurface, "Timeline", {0, 0.5f}, {0, 0.5f}, {0, 0}, {1500, 50});
+    auto* lineImg = line->gameObject().AddComponent<engine::Image>();
+    lineImg->color = {0.05f, 0.08f, 0.16f, 0.75f};
+    lineImg->raycastTarget = false;
+    RectTransform* fill = Box(*line, "Fill", {0, 0.5f}, {0, 0.5f}, {0, 0}, {1500, 50});
+    w.fill = fill->gameObject().AddComponent<engine::Image>();
+    w.fill->type = engine::Image::Type::Filled;
+    w.fill->color = {1.0f, 0.82f, 0.24f, 1.0f};
+    w.fill->raycastTarget = false;
+    w.handle = Box(*w.touchSurface, "Handle", {0, 0.5f}, {0.5f, 0.5f}, {1500, 0}, {56, 120});
+    auto* handleImg = w.handle->gameObject().AddComponent<engine::Image>();
+    handleImg->raycastTarget = false;
+
+    w.rewindButton = &TextButton(*root, "RewindButton", {0.5f, 0}, {0, 380}, {460, 130}, "HUD/Rewind/Rewind", "rewind",
+                                 [&view] { view.OnClickRewind(); })
+                          ->gameObject();
+    w.buyMoreButton = &TextButton(*root, "BuyMore", {0.5f, 0}, {0, 380}, {460, 130}, "HUD/Rewind/BuyMore", "currency_hard",
+                                  [&view] { view.OnClickBuyMore(); })
+                           ->gameObject();
+    RectTransform* hint = Box(*root, "SlideToRewind", {0.5f, 0}, {0.5f, 0}, {0, 380}, {1400, 130});
+    Label(*hint, 56, engine::TextAnchor::MiddleCenter)->SetText(LocalizationManager::GetTranslation("HUD/Rewind/SlideToRewind"));
+    w.slideToRewind = &hint->gameObject();
+    w.invalidPositionText =
+        Label(*Box(*root, "InvalidPosition", {0.5f, 0}, {0.5f, 0}, {0, 540}, {1400, 100}), 52, engine::TextAnchor::MiddleCenter,
+              {1.0f, 0.45f, 0.35f, 1.0f});
+    for (engine::GameObject* o : {w.rewindButton, w.buyMoreButton, w.slideToRewind, &w.invalidPositionText->gameObject(),
+                                  &bg->gameObject()})
+        o->SetActive(false);
+    w.root->SetActive(false);
+}
+
 }  // namespace
 
 const engine::SpriteAtlasRef& InterfaceIcons() { return Icons(); }
@@ -236,6 +325,11 @@ HUDGame* BuildGame(engine::Transform& root) {
         restartAnim->SetController(c);
     }
     game->animatorRestart = restartAnim;
+    // The panel leaves the restart and rewind places to the pointer: they are plain buttons.
+    game->restartButton = game->raceButtonHandler->restart->gameObject().AddComponent<engine::Button>();
+    game->restartButton->onClick.AddListener([game] { game->OnClickRestart(); });
+    game->rewindButton = game->raceButtonHandler->rewind->gameObject().AddComponent<engine::Button>();
+    game->rewindButton->onClick.AddListener([game] { game->OnClickRewind(); });
 
     // Top bars: lap, time and place; the duel's with both riders' names and its countdowns.
     RectTransform* top = Box(s, "TopBar", {0.5f, 1}, {0.5f, 1}, {0, 0}, {1200, 190});
@@ -563,6 +657,7 @@ HUDGame* BuildGame(engine::Transform& root) {
         onboarding->gameObject().SetActive(false);
         game->onboardingArrows = &onboarding->gameObject();
     }
+    BuildRewindView(*game, s);
     return game;
 }
 

@@ -72,11 +72,13 @@ void HUDRewind::Show() {
   cam->targetTexture = renderTexture;
   targetTint = 1;
   slider.value(1);
-  if (racingButtons) {
-    wasPauseButtonEnabled = racingButtons->pauseActive;
-    wasRewindButtonEnabled = racingButtons->rewindEnabled;
-    wasLoginButtonEnabled = racingButtons->loginActive;
-    racingButtons->pauseActive = racingButtons->rewindEnabled = racingButtons->loginActive = false;
+  if (racingButtons || readButtons) {
+    const RacingButtons was = racingButtons ? *racingButtons : readButtons();
+    wasPauseButtonEnabled = was.pauseActive;
+    wasRewindButtonEnabled = was.rewindEnabled;
+    wasLoginButtonEnabled = was.loginActive;
+    if (racingButtons) *racingButtons = RacingButtons{false, false, false};
+    else if (writeButtons) writeButtons(RacingButtons{false, false, false});
   }
   RefreshRewindsText();
   isActive = true;
@@ -86,11 +88,9 @@ void HUDRewind::Hide() {
   if (!isActive) return;
   if (engine::Camera* cam = camera(); cam && cam->targetTexture == renderTexture) cam->targetTexture = nullptr;
   greyscaleTint = targetTint = 0;
-  if (racingButtons) {
-    racingButtons->pauseActive = wasPauseButtonEnabled;
-    racingButtons->rewindEnabled = wasRewindButtonEnabled;
-    racingButtons->loginActive = wasLoginButtonEnabled;
-  }
+  const RacingButtons was{wasPauseButtonEnabled, wasRewindButtonEnabled, wasLoginButtonEnabled};
+  if (racingButtons) *racingButtons = was;
+  else if (writeButtons) writeButtons(was);
   isActive = false;
 }
 

@@ -58,6 +58,9 @@ class HUDRewind {
   // between openings at one screen size, so opening allocates nothing).
   engine::RenderTextureRef renderTexture;
   RacingButtons* racingButtons = nullptr;
+  // Without racingButtons: the racing HUD's own buttons, read and written through these.
+  std::function<RacingButtons()> readButtons;
+  std::function<void(const RacingButtons&)> writeButtons;
   bool wasPauseButtonEnabled = false, wasRewindButtonEnabled = false, wasLoginButtonEnabled = false;
 
   // Unset: the current mode's race camera's camera, its rewind, the game's wallet.

@@ -1,0 +1,30 @@
+#pragma once
+// The look of the stand-in screens that have none of their own yet (the pause popup, the
+// end-of-race screen): a panel on its own canvas above the HUD with a title, a text and a row of
+// buttons. It stays while its owner says so and goes by itself once that ends.
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/Component.h"
+#include "engine/ui/Text.h"
+
+class StandinView : public engine::Component {
+public:
+    struct Action {
+        std::string term;
+        std::function<void()> onClick;
+    };
+
+    // Checked every frame: false (or unset) and the view destroys itself.
+    std::function<bool()> keepWhile;
+    engine::Text* title = nullptr;
+    engine::Text* text = nullptr;
+
+    static StandinView* Open(std::string_view name, std::string_view titleTerm, std::string_view body,
+                             std::vector<Action> actions);
+    void SetBody(std::string_view body);
+    void Close();
+    void Update() override;
+};
