@@ -53,10 +53,24 @@ class Statement {
   bool* inUse_ = nullptr;  // set for a kept statement
 };
 
+// While a worker waits for another connection's write lock it holds no CPU turn: the waiter
+// tells the thread's turn keeper it blocks, and takes its turn back once SQLite returns. A thread
+// without a keeper (start-up, tools, tests) just waits.
+class BlockingWaits {
+ public:
+  virtual ~BlockingWaits() = default;
+  virtual void Blocking() = 0;   // about to wait
+  virtual void Runnable() = 0;   // done waiting
+  // The keeper of the calling thread; none clears it.
+  static void SetForThisThread(BlockingWaits* keeper);
+  static BlockingWaits* ForThisThread();
+};
+
 class Database {
  public:
-  // Opens (creating when missing) the file in WAL mode with foreign keys on. A connection that
-  // is never used by two threads at once may leave out SQLite's own per-connection lock.
+  // Opens (creating when missing, readable by its owner only) the file in WAL mode with foreign
+  // keys on and the WAL cut back to journalSizeLimit after each checkpoint. A connection that is
+  // never used by two threads at once may leave out SQLite's own per-connection lock.
   enum class Sharing { AnyThread, OneThreadAtATime };
   explicit Database(const std::string& path, Sharing sharing = Sharing::AnyThread);
   ~Database();
@@ -69,7 +83,15 @@ class Database {
   // Runs SQL without parameters (schema and pragmas only).
   void Exec(const char* sql);
   std::int64_t LastInsertRowId() const;
+  // Rows the last statement inserted, changed or deleted.
+  int Changes() const { return sqlite3_changes(db_); }
   std::string JournalMode();
+  // Copies the WAL back into the database and empties it, waiting at most `wait` for readers.
+  // False when readers or a writer kept it from finishing (it is tried again later).
+  bool CheckpointAndTruncate(int waitMs);
+
+  static constexpr std::int64_t kJournalSizeLimit = std::int64_t{64} << 20;
+  static constexpr int kBusyTimeoutMs = 5000;
 
   // Runs fn inside a transaction; an exception rolls it back.
   template <typename F>
