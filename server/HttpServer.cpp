@@ -462,6 +462,52 @@ bool IsValidUtf8(std::string_view s) {
   return true;
 }
 
+int HexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+// URL-decodes text[from, to) into text from `from` on ("+" is a space, "%XX" a byte, a "%" not
+// followed by two hex digits itself); returns where the decoded text ends.
+std::size_t DecodeInPlace(std::string& text, std::size_t from, std::size_t to) {
+  std::size_t out = from;
+  for (std::size_t i = from; i < to; ++i, ++out) {
+    char c = text[i];
+    if (c == '+') {
+      c = ' ';
+    } else if (c == '%' && i + 2 < to && HexDigit(text[i + 1]) >= 0 && HexDigit(text[i + 2]) >= 0) {
+      c = static_cast<char>(HexDigit(text[i + 1]) * 16 + HexDigit(text[i + 2]));
+      i += 2;
+    }
+    text[out] = c;
+  }
+  return out;
+}
+
+// The first field `name` of a URL-encoded form, decoded in the body's own bytes: a large field
+// costs its size once, not again for a decoded copy.
+std::optional<std::string> TakeFormField(std::string body, std::string_view name) {
+  for (std::size_t start = 0; start <= body.size();) {
+    std::size_t end = body.find('&', start);
+    if (end == std::string::npos) end = body.size();
+    const std::size_t eq = body.find('=', start);
+    const std::size_t keyEnd = eq < end ? eq : end;
+    std::string key = body.substr(start, keyEnd - start);
+    key.resize(DecodeInPlace(key, 0, key.size()));
+    if (key == name) {
+      const std::size_t valueStart = eq < end ? eq + 1 : end;
+      const std::size_t valueEnd = DecodeInPlace(body, valueStart, end);
+      body.resize(valueEnd);
+      body.erase(0, valueStart);
+      return body;
+    }
+    start = end + 1;
+  }
+  return std::nullopt;
+}
+
 // The real path of a served file, or none when the asked path is not a plain relative path to
 // a regular file whose real location is inside the (real) root.
 std::optional<std::string> ResolveServedFile(const std::string& root, const std::string& relative) {
@@ -780,17 +826,21 @@ HttpServer::HttpServer(Backend& backend, HttpLimits limits)
         }
       }
     } else {
+      // Sized once from the head (checked against the limit before any byte was read): a growing
+      // body would hold up to twice its size while it doubles.
       std::string body;
+      const std::uint64_t announced = req.get_header_value<std::uint64_t>("Content-Length");
+      if (announced <= maxBytes) body.reserve(announced);
       read = reader([&](const char* data, std::size_t n) {
         if (!fits(n)) return false;
         body.append(data, n);
         return true;
       });
-      httplib::Params params;
-      if (read) httplib::detail::parse_query_text(body, params);
-      if (auto it = params.find("json"); it != params.end()) {
-        envelope = std::move(it->second);
-        hasEnvelope = true;
+      if (read) {
+        if (auto field = TakeFormField(std::move(body), "json")) {
+          envelope = std::move(*field);
+          hasEnvelope = true;
+        }
       }
     }
     if (!read || tooLarge || res.status == 413) {
