@@ -171,7 +171,10 @@ std::string RequestContext::OptionalString(std::string_view key) const {
   return it->get<std::string>();
 }
 
-Backend::Backend(Options options) : options_(std::move(options)), db_(options_.dbPath), pool_(options_.dbPath) {
+Backend::Backend(Options options)
+    : options_(std::move(options)),
+      db_(options_.dbPath),
+      pool_(options_.dbPath, options_.checkpointEvery.count() <= 0) {
   Accounts::CreateSchema(db_);
   if (!options_.requestLogPath.empty()) {
     // The log holds players' ids and requests: owner-only when it is made.
@@ -185,11 +188,18 @@ Backend::Backend(Options options) : options_(std::move(options)), db_(options_.d
       // Its own connection: the start-up one may be in use by a tool or test meanwhile.
       std::unique_ptr<Database> db;
       std::unique_lock lock(checkpointMutex_);
-      while (!checkpointWake_.wait_for(lock, options_.checkpointEvery, [this] { return stopping_; })) {
+      for (int round = 1; !checkpointWake_.wait_for(lock, options_.checkpointEvery, [this] { return stopping_; });
+           ++round) {
         lock.unlock();
         try {
           if (!db) db = std::make_unique<Database>(options_.dbPath);
-          db->CheckpointAndTruncate(100);
+          // Copied back often beside the writers; emptied now and then between two writes, so
+          // the file does not grow past the journal size limit under steady readers.
+          if (round % kTruncateEvery == 0) {
+            db->CheckpointAndTruncate(100);
+          } else {
+            db->Checkpoint();
+          }
         } catch (const std::exception&) {
           db.reset();  // tried again next time
         }

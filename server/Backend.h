@@ -84,8 +84,9 @@ class Backend {
     std::function<std::int64_t()> clock;      // ms since 1970 UTC; empty: the system clock
     std::optional<platform::SignInKey> signInKey = std::nullopt;  // the local sign-in provider's key
     SessionPolicy sessions = {};
-    // How often the WAL is copied back and emptied while the server runs; 0: never.
-    std::chrono::milliseconds checkpointEvery{5000};
+    // How often the WAL is copied back into the database (and every kTruncateEvery times also
+    // emptied) while the server runs; 0: by each request's connection after a thousand pages.
+    std::chrono::milliseconds checkpointEvery{200};
   };
 
   // The deepest nesting of arrays and objects an envelope may have (the envelope itself is 1).
@@ -135,6 +136,7 @@ class Backend {
   mutable std::mutex urlMutex_;
   std::string publicUrl_;
   std::ofstream requestLog_;
+  static constexpr int kTruncateEvery = 25;
   std::mutex checkpointMutex_;
   std::condition_variable checkpointWake_;
   bool stopping_ = false;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <memory>
 #include <mutex>
 #include <thread>
 
@@ -203,6 +204,10 @@ std::string Database::JournalMode() {
   return st.Step() ? st.Text(0) : std::string();
 }
 
+void Database::Checkpoint() { sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr); }
+
+void Database::SetAutoCheckpoint(bool on) { sqlite3_wal_autocheckpoint(db_, on ? 1000 : 0); }
+
 bool Database::CheckpointAndTruncate(int waitMs) {
   sqlite3_busy_timeout(db_, waitMs);
   int logFrames = 0, copied = 0;
@@ -220,7 +225,9 @@ ConnectionPool::Lease ConnectionPool::Acquire() {
       return Lease(*this, std::move(db));
     }
   }
-  return Lease(*this, std::make_unique<Database>(path_, Database::Sharing::OneThreadAtATime));
+  auto db = std::make_unique<Database>(path_, Database::Sharing::OneThreadAtATime);
+  if (!autoCheckpoint_) db->SetAutoCheckpoint(false);
+  return Lease(*this, std::move(db));
 }
 
 void ConnectionPool::GiveBack(std::unique_ptr<Database> db) {

@@ -86,9 +86,14 @@ class Database {
   // Rows the last statement inserted, changed or deleted.
   int Changes() const { return sqlite3_changes(db_); }
   std::string JournalMode();
-  // Copies the WAL back into the database and empties it, waiting at most `wait` for readers.
-  // False when readers or a writer kept it from finishing (it is tried again later).
+  // Copies what the WAL holds back into the database beside readers and writers. Request
+  // connections leave this to a background thread (SetAutoCheckpoint(false)): a checkpoint run by
+  // the committing writer would hold every other writer behind it.
+  void Checkpoint();
+  // Copies the WAL back and empties it, waiting at most waitMs for readers and writers.
+  // False when readers kept it from finishing (it is tried again later).
   bool CheckpointAndTruncate(int waitMs);
+  void SetAutoCheckpoint(bool on);
 
   static constexpr std::int64_t kJournalSizeLimit = std::int64_t{64} << 20;
   static constexpr int kBusyTimeoutMs = 5000;
@@ -131,7 +136,9 @@ class Database {
 // the busy time-out) does the locking. Connections are opened as needed and kept for reuse.
 class ConnectionPool {
  public:
-  explicit ConnectionPool(std::string path) : path_(std::move(path)) {}
+  // autoCheckpoint: each connection copies the WAL back itself; else someone else does.
+  explicit ConnectionPool(std::string path, bool autoCheckpoint = true)
+      : path_(std::move(path)), autoCheckpoint_(autoCheckpoint) {}
 
   class Lease {
    public:
@@ -155,6 +162,7 @@ class ConnectionPool {
   void GiveBack(std::unique_ptr<Database> db);
 
   std::string path_;
+  bool autoCheckpoint_;
   std::mutex mutex_;
   std::vector<std::unique_ptr<Database>> idle_;
 };

@@ -760,7 +760,7 @@ int CpuTurns::waiting() const {
 namespace {
 HttpLimits Settled(HttpLimits limits) {
   if (limits.workers <= 0) limits.workers = std::max(64, 4 * static_cast<int>(std::thread::hardware_concurrency()));
-  if (limits.connectionsPerClient <= 0) limits.connectionsPerClient = std::max(1, limits.workers / 2);
+  if (limits.connectionsPerClient <= 0) limits.connectionsPerClient = std::max(1, limits.workers * 3 / 4);
   if (limits.bytesInFlight == 0) limits.bytesInFlight = 2 * limits.maxRequestBytes;
   return limits;
 }

@@ -33,7 +33,7 @@ class Listener;
 
 struct HttpLimits {
   int workers = 0;  // 0: four per core, at least 64
-  int connectionsPerClient = 0;  // per client address; 0: half the workers
+  int connectionsPerClient = 0;  // per client address; 0: three quarters of the workers
   int listenBacklog = 1024;
   int keepAliveRequests = 100;
   std::chrono::milliseconds keepAlive{2000};      // wait for the next request on an open connection

@@ -231,7 +231,7 @@ std::vector<std::thread> StartLoops(int port, int clients, Clock::time_point unt
   results.assign(static_cast<std::size_t>(clients), {});
   std::vector<std::thread> threads;
   for (int i = 0; i < clients; ++i) {
-    threads.emplace_back([&, port, until, i] {
+    threads.emplace_back([&results, request, port, until, i] {
       httplib::Client client("127.0.0.1", port);
       client.set_keep_alive(true);
       client.set_tcp_nodelay(true);

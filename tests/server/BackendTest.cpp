@@ -510,3 +510,29 @@ TEST_F(BackendTest, TheDatabaseAndRequestLogAreMadeOwnerOnly) {
 }
 
 }  // namespace
+
+namespace {
+
+// The WAL is copied back and emptied while the server runs, not left to grow with every write.
+TEST(BackendWal, IsEmptiedWhileTheServerRuns) {
+  testkit::TempDir dir("wal");
+  const auto key = servertest::RandomKey();
+  Backend::Options options{(dir / "db.sqlite").string(), "", {}, key, {}};
+  options.checkpointEvery = std::chrono::milliseconds(10);
+  Backend backend(options);
+  glimra::server::RegisterCoreEndpoints(backend);
+  for (int i = 0; i < 50; ++i) {
+    const std::string id = "gp-" + std::to_string(i);
+    const std::string text =
+        servertest::Envelope({{"playerId", id}, {"signInToken", servertest::TokenFor(key, "googleplay", id, backend.Now())}})
+            .dump();
+    ASSERT_NE(backend.Handle("login/googleplay", &text, {}).body.find("SUCCESS"), std::string::npos);
+  }
+  const auto wal = dir / "db.sqlite-wal";
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (std::filesystem::file_size(wal) > 0 && std::chrono::steady_clock::now() < until)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  EXPECT_EQ(std::filesystem::file_size(wal), 0u);
+}
+
+}  // namespace

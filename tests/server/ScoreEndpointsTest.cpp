@@ -205,7 +205,7 @@ TEST(ReplayBlobCheck, RunsMustCoverTheirLevelsCourse) {
 }
 
 TEST(LevelCourse, ReadFromTheTrackSectionOrNone) {
-  const auto shipped = glimra::server::ReadShippedCourses(std::string(GLIMRA_SOURCE_DATA_DIR) + "/Levels");
+  const auto shipped = glimra::server::ReadShippedCourses(std::string(GLIMRA_SOURCE_DATA_DIR "/Levels"));
   EXPECT_EQ(shipped.size(), 8u);
   ASSERT_TRUE(shipped.count("norway_fjord"));
   EXPECT_EQ(shipped.at("norway_fjord").finishX, 1995.0);  // one lap of 2000, offset -5
@@ -467,7 +467,7 @@ TEST_F(Scores, ReplaysAndOwnTimesReadSignedOut) {
 class CourseScores : public Scores {
  protected:
   void SetUp() override {
-    options_.levelsDir = std::string(GLIMRA_SOURCE_DATA_DIR) + "/Levels";
+    options_.levelsDir = std::string(GLIMRA_SOURCE_DATA_DIR "/Levels");
     Scores::SetUp();
   }
   static json On(const std::string& level, double time) {
