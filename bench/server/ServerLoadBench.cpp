@@ -42,14 +42,14 @@ constexpr const char* kBoard = "career-bench";
 
 using testkit::Envelope;
 
-void Seed(const std::string& dbPath) {
+void Seed(const std::string& dbPath, int scores) {
   glimra::server::Database db(dbPath);
   glimra::server::Accounts::CreateSchema(db);
   glimra::server::ScoreStore schema(db);
   std::mt19937 random(7);
   std::uniform_int_distribution<std::int64_t> time(20'000'000, 300'000'000);  // microseconds
   db.Transaction([&] {
-    for (int i = 0; i < kScores; ++i) {
+    for (int i = 0; i < scores; ++i) {
       db.Prepare(
             "INSERT INTO scores (board_id, user_id, time_us, submitted, level_id, nation, national_board, team_id,"
             " is_team, save_bot, ranked, overall, blob_key) VALUES (?1, ?2, ?3, ?4, 'bench', 'se', '', '', 0, 0, 0, 0, '')")
@@ -64,7 +64,7 @@ void Seed(const std::string& dbPath) {
 
 // The server binary on a free port, with every thread on one core unless told otherwise.
 struct Server {
-  explicit Server(bool pinned = true) {
+  explicit Server(bool pinned = true, int scores = kScores) {
     std::random_device rd;
     dir = std::filesystem::temp_directory_path() / ("glimra-load-" + std::to_string(rd()));
     std::filesystem::create_directories(dir);
@@ -73,7 +73,7 @@ struct Server {
     std::ofstream(keyFile) << keyText;
     ::chmod(keyFile.c_str(), 0600);
     const std::string db = (dir / "db.sqlite").string();
-    Seed(db);
+    Seed(db, scores);
 
     int out[2];
     if (::pipe(out) != 0) return;
@@ -260,11 +260,12 @@ LoopResult Merged(const std::vector<LoopResult>& results) {
 
 // 16 clients asking the server time, first alone, then beside 16 uploaders (each its own player
 // sending the second phase of a one-minute run to three boards, both overwrite flags set, so
-// every upload replaces that player's last run and its replay) on a board of 100,000 scores. The
+// every upload replaces that player's last run and its replay) on a board of 100,000 scores (and,
+// to compare, on a fresh database). The
 // server is not pinned: the uploads' work may use the machine, but must leave the clock requests
 // their turns.
 void BM_UploadsBesideServerTime(benchmark::State& state) {
-  Server server(false);
+  Server server(false, static_cast<int>(state.range(1)));
   if (server.port == 0) return state.SkipWithError("glimra-server did not start");
   std::vector<json> logins;
   for (int i = 0; i < kClients; ++i) logins.push_back(server.SignIn("uploader-" + std::to_string(i)));
@@ -316,6 +317,12 @@ void BM_UploadsBesideServerTime(benchmark::State& state) {
 
 BENCHMARK(BM_LeaderboardLoad)->Arg(10)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 BENCHMARK(BM_SetHighscoreSecondPhase)->Iterations(200)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_UploadsBesideServerTime)->Arg(10)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+// Seconds of each phase, and the scores on the board (none: a fresh database).
+BENCHMARK(BM_UploadsBesideServerTime)
+    ->Args({10, kScores})
+    ->Args({10, 0})
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond)
+    ->UseRealTime();
 
 }  // namespace
