@@ -67,9 +67,6 @@ std::string ReadWholeFile(const std::string& path) {
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-// The level readers' shared checks (points sorted within the lap, bounded builder work) are to
-// run here too once they live in src/foundation; until then the file is held to the store's own
-// header and size checks.
 int PublishLevel(glimra::server::Backend& backend, const std::string& metaPath, const std::string& dataPath) {
   std::string metaText = ReadWholeFile(metaPath);
   if (metaText.rfind("\xEF\xBB\xBF", 0) == 0) metaText.erase(0, 3);  // level metas are written with a BOM
