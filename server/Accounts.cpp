@@ -2,6 +2,7 @@
 
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
+#include <openssl/hmac.h>
 #include <openssl/rand.h>
 
 #include <charconv>
@@ -32,13 +33,30 @@ std::string Hex(const Bytes& bytes) {
   return out;
 }
 
-Bytes Pbkdf2(std::string_view secret, const Bytes& salt, int iterations) {
+// HMAC-SHA256 of the secret under the session's salt.
+Bytes KeyedHash(std::string_view secret, const Bytes& salt) {
   Bytes out(32);
-  if (PKCS5_PBKDF2_HMAC(secret.data(), static_cast<int>(secret.size()), salt.data(), static_cast<int>(salt.size()),
-                        iterations, EVP_sha256(), static_cast<int>(out.size()), out.data()) != 1) {
-    throw std::runtime_error("PBKDF2 failed");
+  unsigned int length = 0;
+  if (!HMAC(EVP_sha256(), salt.data(), static_cast<int>(salt.size()), reinterpret_cast<const unsigned char*>(secret.data()),
+            secret.size(), out.data(), &length) ||
+      length != out.size()) {
+    throw std::runtime_error("HMAC failed");
   }
   return out;
+}
+
+// The code point starting at text[i] and its length in bytes; length 0 when it is not UTF-8.
+std::pair<std::uint32_t, std::size_t> DecodeUtf8(std::string_view text, std::size_t i) {
+  const auto lead = static_cast<unsigned char>(text[i]);
+  std::size_t n = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
+  if (n == 0 || i + n > text.size()) return {0, 0};
+  std::uint32_t cp = n == 1 ? lead : n == 2 ? (lead & 0x1Fu) : n == 3 ? (lead & 0x0Fu) : (lead & 0x07u);
+  for (std::size_t k = 1; k < n; ++k) {
+    const auto c = static_cast<unsigned char>(text[i + k]);
+    if ((c >> 6) != 0x2) return {0, 0};
+    cp = (cp << 6) | (c & 0x3Fu);
+  }
+  return {cp, n};
 }
 
 Account ReadAccount(const Statement& st) {
@@ -86,31 +104,15 @@ std::string CutUtf8(std::string_view text, std::size_t maxBytes) {
   return std::string(text.substr(0, end));
 }
 
-SessionCache::Digest SessionCache::Of(std::string_view secret) {
-  Digest digest{};
-  unsigned int length = 0;
-  if (EVP_Digest(secret.data(), secret.size(), digest.data(), &length, EVP_sha256(), nullptr) != 1) {
-    throw std::runtime_error("SHA-256 failed");
+bool IsShowableName(std::string_view utf8) {
+  for (std::size_t i = 0; i < utf8.size();) {
+    const auto [cp, n] = DecodeUtf8(utf8, i);
+    if (n == 0) return false;
+    if (cp < 0x20 || (cp >= 0x7F && cp <= 0x9F)) return false;              // control characters
+    if ((cp >= 0x202A && cp <= 0x202E) || (cp >= 0x2066 && cp <= 0x2069)) return false;  // direction
+    i += n;
   }
-  return digest;
-}
-
-std::optional<SessionCache::Entry> SessionCache::Find(std::int64_t sessionId) const {
-  std::lock_guard lock(mutex_);
-  auto it = entries_.find(sessionId);
-  if (it == entries_.end()) return std::nullopt;
-  return it->second;
-}
-
-void SessionCache::Remember(std::int64_t sessionId, Entry entry) {
-  std::lock_guard lock(mutex_);
-  if (entries_.size() >= kCapacity) entries_.clear();
-  entries_[sessionId] = std::move(entry);
-}
-
-void SessionCache::Forget(const std::vector<std::int64_t>& sessionIds) {
-  std::lock_guard lock(mutex_);
-  for (auto id : sessionIds) entries_.erase(id);
+  return true;
 }
 
 void Accounts::CreateSchema(Database& db) {
@@ -147,10 +149,19 @@ void Accounts::CreateSchema(Database& db) {
     });
   }
   db.Exec("CREATE INDEX IF NOT EXISTS sessions_by_user ON sessions(user_id, id)");
+  db.Exec(R"(
+    CREATE TABLE IF NOT EXISTS used_signin_tokens(
+      digest BLOB PRIMARY KEY,
+      expires INTEGER NOT NULL);
+    CREATE INDEX IF NOT EXISTS used_signin_tokens_by_expiry ON used_signin_tokens(expires);
+  )");
+  // A wrong secret for one of these would cost a slow hash each time it is tried.
+  auto legacy = db.Prepare("DELETE FROM sessions WHERE iterations <> ?1");
+  legacy.Bind(1, std::int64_t{kKeyedHash});
+  legacy.Run();
 }
 
-Accounts::Accounts(Database& db, SessionCache* cache, SessionPolicy policy)
-    : db_(db), cache_(cache), policy_(policy) {}
+Accounts::Accounts(Database& db, SessionPolicy policy) : db_(db), policy_(policy) {}
 
 bool Accounts::UsernameTaken(std::string_view name) {
   auto st = db_.Prepare("SELECT 1 FROM users WHERE username = ?1");
@@ -159,7 +170,7 @@ bool Accounts::UsernameTaken(std::string_view name) {
 }
 
 std::string Accounts::UniqueUsername(std::string_view preferred) {
-  std::string name = CutUtf8(preferred, kMaxUsernameBytes);
+  std::string name = IsShowableName(preferred) ? CutUtf8(preferred, kMaxUsernameBytes) : std::string();
   while (!name.empty() && name.back() == ' ') name.pop_back();
   while (!name.empty() && name.front() == ' ') name.erase(name.begin());
   if (!name.empty() && !UsernameTaken(name)) return name;
@@ -175,19 +186,17 @@ Accounts::Issued Accounts::NewSecret() {
   Issued issued;
   issued.secret = Hex(RandomBytes(24));
   issued.salt = RandomBytes(16);
-  issued.entry.storedHash = Pbkdf2(issued.secret, issued.salt, kIterations);
-  issued.entry.secret = SessionCache::Of(issued.secret);
+  issued.hash = KeyedHash(issued.secret, issued.salt);
   return issued;
 }
 
-std::string Accounts::InsertSession(std::int64_t rowId, std::int64_t now, Issued& issued) {
+std::string Accounts::InsertSession(std::int64_t rowId, std::int64_t now, const Issued& issued) {
   auto st = db_.Prepare(
       "INSERT INTO sessions(user_id, salt, hash, iterations, created, expires) VALUES(?1, ?2, ?3, ?4, ?5, ?6)");
-  st.Bind(1, rowId).BindBlob(2, issued.salt).BindBlob(3, issued.entry.storedHash).Bind(4, kIterations).Bind(5, now);
+  st.Bind(1, rowId).BindBlob(2, issued.salt).BindBlob(3, issued.hash).Bind(4, std::int64_t{kKeyedHash}).Bind(5, now);
   st.Bind(6, now + policy_.lifetimeMs);
   st.Run();
-  issued.sessionId = db_.LastInsertRowId();
-  return std::to_string(issued.sessionId) + "." + issued.secret;
+  return std::to_string(db_.LastInsertRowId()) + "." + issued.secret;
 }
 
 std::vector<std::int64_t> Accounts::DropOldSessions(std::int64_t rowId, std::int64_t now) {
@@ -207,8 +216,7 @@ std::vector<std::int64_t> Accounts::DropOldSessions(std::int64_t rowId, std::int
 
 Accounts::Login Accounts::LoginWithProvider(Provider provider, std::string_view providerId,
                                             std::string_view preferredName, std::int64_t now) {
-  Issued issued = NewSecret();
-  std::vector<std::int64_t> dropped;
+  const Issued issued = NewSecret();
   Login result = db_.Transaction([&] {
     Login login;
     auto find = db_.Prepare(std::string("SELECT ") + kAccountColumns +
@@ -232,13 +240,9 @@ Accounts::Login Accounts::LoginWithProvider(Provider provider, std::string_view 
       login.isNewAccount = true;
     }
     login.password = InsertSession(login.account.rowId, now, issued);
-    dropped = DropOldSessions(login.account.rowId, now);
+    DropOldSessions(login.account.rowId, now);
     return login;
   });
-  if (cache_) {
-    cache_->Forget(dropped);
-    cache_->Remember(issued.sessionId, std::move(issued.entry));
-  }
   return result;
 }
 
@@ -251,7 +255,6 @@ std::optional<Account> Accounts::Verify(std::string_view userId, std::string_vie
   if (ec != std::errc() || end != first + dot) return std::nullopt;
   const std::string_view secret = password.substr(dot + 1);
 
-  // The session must still exist and be current whatever the cache holds.
   static const std::string sql = std::string("SELECT ") + kAccountColumns +
                                  ", s.salt, s.hash, s.iterations FROM sessions s JOIN users u ON u.id = s.user_id"
                                  " WHERE s.id = ?1 AND u.user_key = ?2 AND s.expires > ?3";
@@ -259,23 +262,33 @@ std::optional<Account> Accounts::Verify(std::string_view userId, std::string_vie
   st.Bind(1, sessionId).Bind(2, userId).Bind(3, now);
   if (!st.Step()) return std::nullopt;
 
-  const Bytes salt = st.Blob(5);
+  if (st.Int(7) != kKeyedHash) return std::nullopt;
+  const Bytes computed = KeyedHash(secret, st.Blob(5));
   const Bytes hash = st.Blob(6);
-  const SessionCache::Digest digest = SessionCache::Of(secret);
-  if (cache_) {
-    if (auto known = cache_->Find(sessionId); known && known->storedHash == hash) {
-      if (CRYPTO_memcmp(known->secret.data(), digest.data(), digest.size()) != 0) return std::nullopt;
-      return ReadAccount(st);
-    }
-  }
-  const int iterations = static_cast<int>(st.Int(7));
-  if (iterations <= 0) return std::nullopt;
-  const Bytes computed = Pbkdf2(secret, salt, iterations);
   if (computed.size() != hash.size() || CRYPTO_memcmp(computed.data(), hash.data(), hash.size()) != 0) {
     return std::nullopt;
   }
-  if (cache_) cache_->Remember(sessionId, {hash, digest});
   return ReadAccount(st);
+}
+
+bool Accounts::UseSignInToken(std::string_view token, std::int64_t expiresAt, std::int64_t now) {
+  // The signed part names the token: its signature may be spelt in more than one way.
+  const std::string_view signedPart = token.substr(0, token.rfind('.'));
+  Bytes digest(32);
+  unsigned int length = 0;
+  if (EVP_Digest(signedPart.data(), signedPart.size(), digest.data(), &length, EVP_sha256(), nullptr) != 1) {
+    throw std::runtime_error("SHA-256 failed");
+  }
+  return db_.Transaction([&] {
+    // Expired ones are refused by their age: only the live ones need remembering.
+    auto prune = db_.Prepare("DELETE FROM used_signin_tokens WHERE expires < ?1");
+    prune.Bind(1, now - platform::kClockSkewMs);
+    prune.Run();
+    auto use = db_.Prepare("INSERT OR IGNORE INTO used_signin_tokens(digest, expires) VALUES(?1, ?2)");
+    use.BindBlob(1, digest).Bind(2, expiresAt);
+    use.Run();
+    return db_.Changes() == 1;
+  });
 }
 
 std::optional<Account> Accounts::Find(std::string_view userId) {

@@ -1,19 +1,16 @@
 #pragma once
 // Accounts, sign-in provider links and issued passwords.
 //
-// Every login issues a fresh random password for that session. Only a salted PBKDF2 hash of it
-// is kept; the text handed to the client is "<session id>.<secret>" so a check needs one hash.
-// A session expires, and an account keeps only its newest sessions. A session's secret never
-// changes, so once checked the slow hash is not needed again: the shared SessionCache keeps a
-// fast digest of each checked secret for the life of the process.
+// Every login issues a fresh random password for that session. Only a keyed hash of it (HMAC
+// under the session's own random salt) is kept; the text handed to the client is
+// "<session id>.<secret>", so a check costs one hash whether the secret is right or wrong (the
+// secret is random and long, so a slow hash would add nothing). A session expires, and an account
+// keeps only its newest sessions.
 
-#include <array>
 #include <cstdint>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "Database.h"
@@ -45,30 +42,11 @@ struct SessionPolicy {
   int maxPerAccount = 10;  // a new login drops the oldest beyond this
 };
 
-// Digests of checked session secrets by session id, shared by all requests. An entry also
-// holds the session's stored hash, so it never speaks for another session that later got the
-// same id. Bounded: when full it starts over, which only costs each session one slow hash.
-class SessionCache {
- public:
-  using Digest = std::array<std::uint8_t, 32>;
-  struct Entry {
-    std::vector<std::uint8_t> storedHash;
-    Digest secret{};
-  };
-  static constexpr std::size_t kCapacity = 100000;
-
-  static Digest Of(std::string_view secret);
-  std::optional<Entry> Find(std::int64_t sessionId) const;
-  void Remember(std::int64_t sessionId, Entry entry);
-  void Forget(const std::vector<std::int64_t>& sessionIds);
-
- private:
-  mutable std::mutex mutex_;
-  std::unordered_map<std::int64_t, Entry> entries_;
-};
-
 // Usernames are cut to this many bytes, never inside a UTF-8 character.
 inline constexpr std::size_t kMaxUsernameBytes = 32;
+// A name shown to other players holds no control characters (C0, DEL, C1) and none of the
+// characters that turn the direction of the text around it (embeddings, overrides, isolates).
+bool IsShowableName(std::string_view utf8);
 // The longest prefix of valid UTF-8 text that fits in maxBytes.
 std::string CutUtf8(std::string_view text, std::size_t maxBytes);
 
@@ -77,8 +55,8 @@ class Accounts {
   // Creates the tables when missing and brings older ones up to date.
   static void CreateSchema(Database& db);
 
-  // Works on one connection; the cache may be shared by many Accounts at once.
-  explicit Accounts(Database& db, SessionCache* cache = nullptr, SessionPolicy policy = {});
+  // Works on one connection.
+  explicit Accounts(Database& db, SessionPolicy policy = {});
 
   struct Login {
     Account account;
@@ -87,19 +65,25 @@ class Accounts {
   };
 
   // Signs in the account attached to the provider id, creating it (named after preferredName
-  // when that name is free) on first sight.
+  // when that name is free and showable) on first sight.
   Login LoginWithProvider(Provider provider, std::string_view providerId, std::string_view preferredName,
                           std::int64_t now);
 
   // The account when userId and password match an issued session that has not expired.
   std::optional<Account> Verify(std::string_view userId, std::string_view password, std::int64_t now);
 
+  // Marks a provider's sign-in token used; false when it already was (a token logs in once).
+  // Kept until it expires, when the token is refused for its age anyway.
+  bool UseSignInToken(std::string_view token, std::int64_t expiresAt, std::int64_t now);
+
   std::optional<Account> Find(std::string_view userId);
   // Names compare without letter case, as the table keeps them unique.
   std::optional<Account> FindByName(std::string_view username);
   ProviderLinks Links(std::int64_t rowId);
 
-  static constexpr int kIterations = 10000;
+  // The stored hash's kind: sessions made before keyed hashes (PBKDF2, iterations above 0) are
+  // dropped when the schema is brought up to date; their players sign in again.
+  static constexpr int kKeyedHash = 0;
 
  private:
   std::string UniqueUsername(std::string_view preferred);
@@ -107,16 +91,13 @@ class Accounts {
   struct Issued {
     std::string secret;
     std::vector<std::uint8_t> salt;
-    SessionCache::Entry entry;
-    std::int64_t sessionId = 0;
+    std::vector<std::uint8_t> hash;
   };
-  // The slow hash is made before the write transaction, so it never holds the database lock.
   static Issued NewSecret();
-  std::string InsertSession(std::int64_t rowId, std::int64_t now, Issued& issued);
+  std::string InsertSession(std::int64_t rowId, std::int64_t now, const Issued& issued);
   std::vector<std::int64_t> DropOldSessions(std::int64_t rowId, std::int64_t now);
 
   Database& db_;
-  SessionCache* cache_;
   SessionPolicy policy_;
 };
 

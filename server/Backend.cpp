@@ -1,5 +1,8 @@
 #include "Backend.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cctype>
 #include <chrono>
@@ -127,6 +130,32 @@ int JsonNestingDepth(std::string_view text, int limit) {
   return deepest;
 }
 
+std::size_t JsonElementCount(std::string_view text, std::size_t limit) {
+  // Every value but the first follows a separator or opens a container; every name is followed
+  // by a colon.
+  std::size_t count = 1;
+  bool inString = false;
+  bool escaped = false;
+  for (char c : text) {
+    if (inString) {
+      if (escaped) {
+        escaped = false;
+      } else if (c == '\\') {
+        escaped = true;
+      } else if (c == '"') {
+        inString = false;
+      }
+      continue;
+    }
+    if (c == '"') {
+      inString = true;
+    } else if (c == ',' || c == ':' || c == '[' || c == '{') {
+      if (++count > limit) return count;
+    }
+  }
+  return count;
+}
+
 std::string RequestContext::RequireString(std::string_view key) const {
   auto it = data.find(key);
   if (it == data.end() || !it->is_string() || it->get_ref<const std::string&>().empty()) {
@@ -142,12 +171,51 @@ std::string RequestContext::OptionalString(std::string_view key) const {
   return it->get<std::string>();
 }
 
-Backend::Backend(Options options) : options_(std::move(options)), db_(options_.dbPath), pool_(options_.dbPath) {
+Backend::Backend(Options options)
+    : options_(std::move(options)),
+      db_(options_.dbPath),
+      pool_(options_.dbPath, options_.checkpointEvery.count() <= 0) {
   Accounts::CreateSchema(db_);
   if (!options_.requestLogPath.empty()) {
+    // The log holds players' ids and requests: owner-only when it is made.
+    const int fd = ::open(options_.requestLogPath.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+    if (fd >= 0) ::close(fd);
     requestLog_.open(options_.requestLogPath, std::ios::app);
     if (!requestLog_) throw std::runtime_error("cannot open request log " + options_.requestLogPath);
   }
+  if (options_.checkpointEvery.count() > 0) {
+    checkpointer_ = std::thread([this] {
+      // Its own connection: the start-up one may be in use by a tool or test meanwhile.
+      std::unique_ptr<Database> db;
+      std::unique_lock lock(checkpointMutex_);
+      for (int round = 1; !checkpointWake_.wait_for(lock, options_.checkpointEvery, [this] { return stopping_; });
+           ++round) {
+        lock.unlock();
+        try {
+          if (!db) db = std::make_unique<Database>(options_.dbPath);
+          // Copied back often beside the writers; emptied now and then between two writes, so
+          // the file does not grow past the journal size limit under steady readers.
+          if (round % kTruncateEvery == 0) {
+            db->CheckpointAndTruncate(100);
+          } else {
+            db->Checkpoint();
+          }
+        } catch (const std::exception&) {
+          db.reset();  // tried again next time
+        }
+        lock.lock();
+      }
+    });
+  }
+}
+
+Backend::~Backend() {
+  {
+    std::lock_guard lock(checkpointMutex_);
+    stopping_ = true;
+  }
+  checkpointWake_.notify_all();
+  if (checkpointer_.joinable()) checkpointer_.join();
 }
 
 void Backend::SetPublicUrl(std::string url) {
@@ -246,6 +314,10 @@ HttpAnswer Backend::Handle(std::string_view path, const std::string* envelopeTex
       throw ApiError(ResponseStatus::WRONG_PARAMETERS,
                      "The field \"json\" nests deeper than " + std::to_string(kMaxJsonDepth) + " levels");
     }
+    if (JsonElementCount(*envelopeText, kMaxJsonElements) > kMaxJsonElements) {
+      throw ApiError(ResponseStatus::WRONG_PARAMETERS,
+                     "The field \"json\" holds more than " + std::to_string(kMaxJsonElements) + " values");
+    }
     envelope = Json::parse(*envelopeText, nullptr, false);
     if (envelope.is_discarded() || !envelope.is_object()) {
       envelope = Json();
@@ -268,7 +340,7 @@ HttpAnswer Backend::Handle(std::string_view path, const std::string* envelopeTex
       throw ApiError(ResponseStatus::WRONG_PARAMETERS, "\"userId\" and \"password\" must be texts");
     }
     const ConnectionPool::Lease db = pool_.Acquire();
-    Accounts accounts(*db, &sessionCache_, options_.sessions);
+    Accounts accounts(*db, options_.sessions);
     std::optional<Account> user;
     if (hasUser || hasPassword) {
       if (hasUser && hasPassword) {

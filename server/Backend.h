@@ -5,6 +5,8 @@
 // Requests run side by side: each takes its own database connection from the pool, and only
 // the session cache and the request log's write are shared, each under its own short lock.
 
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <fstream>
 #include <functional>
@@ -14,6 +16,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -81,16 +84,25 @@ class Backend {
     std::function<std::int64_t()> clock;      // ms since 1970 UTC; empty: the system clock
     std::optional<platform::SignInKey> signInKey = std::nullopt;  // the local sign-in provider's key
     SessionPolicy sessions = {};
+    // How often the WAL is copied back into the database (and every kTruncateEvery times also
+    // emptied) while the server runs; 0: by each request's connection after a thousand pages.
+    std::chrono::milliseconds checkpointEvery{200};
   };
 
   // The deepest nesting of arrays and objects an envelope may have (the envelope itself is 1).
   static constexpr int kMaxJsonDepth = 64;
+  // The most values and member names an envelope may hold: its parsed form takes tens of bytes
+  // for each, far more than its text. Save sections travel as strings, one value each.
+  static constexpr std::size_t kMaxJsonElements = 100000;
   // What the envelope's fixed keys must say.
   static constexpr const char* kProtocolVersion = "1.0";
   static constexpr const char* kGame = "glimra-release";
   static constexpr const char* kPlatform = "android";
 
   explicit Backend(Options options);
+  ~Backend();
+  Backend(const Backend&) = delete;
+  Backend& operator=(const Backend&) = delete;
 
   void Register(std::string path, Endpoint endpoint);
   bool Has(std::string_view path) const { return endpoints_.count(std::string(path)) != 0; }
@@ -109,7 +121,6 @@ class Backend {
   // The connection for work outside requests (start-up, command-line tools, tests).
   Database& db() { return db_; }
   ConnectionPool& connections() { return pool_; }
-  SessionCache& sessions() { return sessionCache_; }
 
  private:
   // Moves the reply's fields into the answer.
@@ -120,12 +131,16 @@ class Backend {
   Options options_;
   Database db_;
   ConnectionPool pool_;
-  SessionCache sessionCache_;
   std::map<std::string, Endpoint, std::less<>> endpoints_;
   std::mutex logMutex_;
   mutable std::mutex urlMutex_;
   std::string publicUrl_;
   std::ofstream requestLog_;
+  static constexpr int kTruncateEvery = 25;
+  std::mutex checkpointMutex_;
+  std::condition_variable checkpointWake_;
+  bool stopping_ = false;
+  std::thread checkpointer_;
 };
 
 // Copies the value with every member whose name holds "password", "token" or "secret"
@@ -135,6 +150,10 @@ Json RedactSecrets(const Json& value);
 // The deepest nesting of arrays and objects in JSON text (0 for a scalar), counted without
 // parsing; brackets inside strings do not count. Stops counting past `limit`.
 int JsonNestingDepth(std::string_view text, int limit);
+
+// How many values and member names JSON text holds, counted without parsing (an upper bound for
+// text that is not JSON); brackets and separators inside strings do not count. Stops past `limit`.
+std::size_t JsonElementCount(std::string_view text, std::size_t limit);
 
 // The endpoints of accounts, players' public fields and the server clock.
 void RegisterCoreEndpoints(Backend& backend);

@@ -14,10 +14,15 @@ void CheckSignInToken(const RequestContext& ctx, Provider provider, const std::s
   if (token == ctx.data.end() || !token->is_string() || token->get_ref<const std::string&>().empty()) {
     throw ApiError(ResponseStatus::INVALID_ACCESS_TOKEN, "Missing sign-in token");
   }
-  const auto check = platform::VerifySignInToken(*ctx.signInKey, token->get_ref<const std::string&>(),
-                                                 ProviderName(provider), providerId, ctx.now);
+  const std::string& text = token->get_ref<const std::string&>();
+  platform::SignInClaims claims;
+  const auto check =
+      platform::VerifySignInToken(*ctx.signInKey, text, ProviderName(provider), providerId, ctx.now, &claims);
   if (check == platform::TokenCheck::Expired) throw ApiError(ResponseStatus::INVALID_ACCESS_TOKEN, "Sign-in token expired");
   if (check != platform::TokenCheck::Valid) throw ApiError(ResponseStatus::INVALID_ACCESS_TOKEN, "Invalid sign-in token");
+  // A token seen on the way (a log, a proxy) must not open another session.
+  if (!ctx.accounts.UseSignInToken(text, claims.expiresAt, ctx.now))
+    throw ApiError(ResponseStatus::INVALID_ACCESS_TOKEN, "Sign-in token already used");
 }
 
 Reply LoginAnswer(RequestContext& ctx, Provider provider, const std::string& providerId, const std::string& name) {

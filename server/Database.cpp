@@ -1,6 +1,13 @@
 #include "Database.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <memory>
 #include <mutex>
+#include <thread>
 
 namespace glimra::server {
 
@@ -8,7 +15,54 @@ namespace {
 [[noreturn]] void Fail(sqlite3* db, std::string_view what) {
   throw DatabaseError(std::string(what) + ": " + (db ? sqlite3_errmsg(db) : "no database"));
 }
+
+thread_local BlockingWaits* tKeeper = nullptr;
+thread_local bool tBlocked = false;  // this thread's keeper was told it waits
+
+// SQLite's own waits (a few ms growing to 100 ms, until the time-out), with the thread's CPU turn
+// given up for them.
+int WaitForLock(void*, int count) {
+  static constexpr int delays[] = {1, 2, 5, 10, 15, 20, 25, 25, 25, 50, 50, 100};
+  static constexpr int kSteps = sizeof delays / sizeof delays[0];
+  int waited = 0;
+  for (int i = 0; i < std::min(count, kSteps); ++i) waited += delays[i];
+  if (count > kSteps) waited += (count - kSteps) * delays[kSteps - 1];
+  const int delay = delays[std::min(count, kSteps - 1)];
+  if (waited >= Database::kBusyTimeoutMs) return 0;
+  if (!tBlocked && tKeeper) {
+    tKeeper->Blocking();
+    tBlocked = true;
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(std::min(delay, Database::kBusyTimeoutMs - waited)));
+  return 1;
+}
+
+// After a call that may have waited for a lock: the turn comes back before the work goes on.
+void Resume() {
+  if (!tBlocked) return;
+  tBlocked = false;
+  if (tKeeper) tKeeper->Runnable();
+}
+
+struct ResumeAtEnd {
+  ~ResumeAtEnd() { Resume(); }
+};
+
+// A database file that does not exist yet is made owner-only; SQLite gives its WAL and shared
+// memory files the same mode.
+void CreateOwnerOnly(const std::string& path) {
+  if (path.empty() || path == ":memory:" || path.rfind("file:", 0) == 0) return;
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  if (fd >= 0) ::close(fd);
+}
 }  // namespace
+
+void BlockingWaits::SetForThisThread(BlockingWaits* keeper) {
+  Resume();
+  tKeeper = keeper;
+}
+
+BlockingWaits* BlockingWaits::ForThisThread() { return tKeeper; }
 
 Statement::Statement(sqlite3* db, std::string_view sql) : db_(db) {
   if (sqlite3_prepare_v2(db, sql.data(), static_cast<int>(sql.size()), &stmt_, nullptr) != SQLITE_OK) {
@@ -60,6 +114,7 @@ Statement& Statement::BindNull(int index) {
 }
 
 bool Statement::Step() {
+  ResumeAtEnd resume;
   const int rc = sqlite3_step(stmt_);
   if (rc == SQLITE_ROW) return true;
   if (rc == SQLITE_DONE) return false;
@@ -92,6 +147,7 @@ Database::Database(const std::string& path, Sharing sharing) {
   // reads them. Only possible before SQLite starts, so once and as early as can be.
   static std::once_flag quiet;
   std::call_once(quiet, [] { sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0); });
+  CreateOwnerOnly(path);
   const int threading = sharing == Sharing::AnyThread ? SQLITE_OPEN_FULLMUTEX : SQLITE_OPEN_NOMUTEX;
   if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | threading, nullptr) !=
       SQLITE_OK) {
@@ -100,8 +156,11 @@ Database::Database(const std::string& path, Sharing sharing) {
     db_ = nullptr;
     throw DatabaseError("cannot open " + path + ": " + message);
   }
-  sqlite3_busy_timeout(db_, 5000);
+  sqlite3_busy_handler(db_, WaitForLock, nullptr);
   Exec("PRAGMA journal_mode=WAL");
+  // Under steady readers a WAL that is never reset grows without end; past a checkpoint it is
+  // cut back to this size.
+  Exec(("PRAGMA journal_size_limit=" + std::to_string(kJournalSizeLimit)).c_str());
   Exec("PRAGMA foreign_keys=ON");
   Exec("PRAGMA synchronous=NORMAL");
   // Reads map the file instead of copying every page through pread; each connection shares the
@@ -129,6 +188,7 @@ Statement Database::Prepare(std::string_view sql) {
 }
 
 void Database::Exec(const char* sql) {
+  ResumeAtEnd resume;
   char* error = nullptr;
   if (sqlite3_exec(db_, sql, nullptr, nullptr, &error) != SQLITE_OK) {
     std::string message = error ? error : "unknown error";
@@ -144,6 +204,18 @@ std::string Database::JournalMode() {
   return st.Step() ? st.Text(0) : std::string();
 }
 
+void Database::Checkpoint() { sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr); }
+
+void Database::SetAutoCheckpoint(bool on) { sqlite3_wal_autocheckpoint(db_, on ? 1000 : 0); }
+
+bool Database::CheckpointAndTruncate(int waitMs) {
+  sqlite3_busy_timeout(db_, waitMs);
+  int logFrames = 0, copied = 0;
+  const int rc = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, &logFrames, &copied);
+  sqlite3_busy_handler(db_, WaitForLock, nullptr);
+  return rc == SQLITE_OK;
+}
+
 ConnectionPool::Lease ConnectionPool::Acquire() {
   {
     std::lock_guard lock(mutex_);
@@ -153,7 +225,9 @@ ConnectionPool::Lease ConnectionPool::Acquire() {
       return Lease(*this, std::move(db));
     }
   }
-  return Lease(*this, std::make_unique<Database>(path_, Database::Sharing::OneThreadAtATime));
+  auto db = std::make_unique<Database>(path_, Database::Sharing::OneThreadAtATime);
+  if (!autoCheckpoint_) db->SetAutoCheckpoint(false);
+  return Lease(*this, std::move(db));
 }
 
 void ConnectionPool::GiveBack(std::unique_ptr<Database> db) {

@@ -53,10 +53,24 @@ class Statement {
   bool* inUse_ = nullptr;  // set for a kept statement
 };
 
+// While a worker waits for another connection's write lock it holds no CPU turn: the waiter
+// tells the thread's turn keeper it blocks, and takes its turn back once SQLite returns. A thread
+// without a keeper (start-up, tools, tests) just waits.
+class BlockingWaits {
+ public:
+  virtual ~BlockingWaits() = default;
+  virtual void Blocking() = 0;   // about to wait
+  virtual void Runnable() = 0;   // done waiting
+  // The keeper of the calling thread; none clears it.
+  static void SetForThisThread(BlockingWaits* keeper);
+  static BlockingWaits* ForThisThread();
+};
+
 class Database {
  public:
-  // Opens (creating when missing) the file in WAL mode with foreign keys on. A connection that
-  // is never used by two threads at once may leave out SQLite's own per-connection lock.
+  // Opens (creating when missing, readable by its owner only) the file in WAL mode with foreign
+  // keys on and the WAL cut back to journalSizeLimit after each checkpoint. A connection that is
+  // never used by two threads at once may leave out SQLite's own per-connection lock.
   enum class Sharing { AnyThread, OneThreadAtATime };
   explicit Database(const std::string& path, Sharing sharing = Sharing::AnyThread);
   ~Database();
@@ -69,7 +83,20 @@ class Database {
   // Runs SQL without parameters (schema and pragmas only).
   void Exec(const char* sql);
   std::int64_t LastInsertRowId() const;
+  // Rows the last statement inserted, changed or deleted.
+  int Changes() const { return sqlite3_changes(db_); }
   std::string JournalMode();
+  // Copies what the WAL holds back into the database beside readers and writers. Request
+  // connections leave this to a background thread (SetAutoCheckpoint(false)): a checkpoint run by
+  // the committing writer would hold every other writer behind it.
+  void Checkpoint();
+  // Copies the WAL back and empties it, waiting at most waitMs for readers and writers.
+  // False when readers kept it from finishing (it is tried again later).
+  bool CheckpointAndTruncate(int waitMs);
+  void SetAutoCheckpoint(bool on);
+
+  static constexpr std::int64_t kJournalSizeLimit = std::int64_t{64} << 20;
+  static constexpr int kBusyTimeoutMs = 5000;
 
   // Runs fn inside a transaction; an exception rolls it back.
   template <typename F>
@@ -109,7 +136,9 @@ class Database {
 // the busy time-out) does the locking. Connections are opened as needed and kept for reuse.
 class ConnectionPool {
  public:
-  explicit ConnectionPool(std::string path) : path_(std::move(path)) {}
+  // autoCheckpoint: each connection copies the WAL back itself; else someone else does.
+  explicit ConnectionPool(std::string path, bool autoCheckpoint = true)
+      : path_(std::move(path)), autoCheckpoint_(autoCheckpoint) {}
 
   class Lease {
    public:
@@ -133,6 +162,7 @@ class ConnectionPool {
   void GiveBack(std::unique_ptr<Database> db);
 
   std::string path_;
+  bool autoCheckpoint_;
   std::mutex mutex_;
   std::vector<std::unique_ptr<Database>> idle_;
 };

@@ -13,12 +13,16 @@
 #include <sched.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cctype>
 #include <cerrno>
 #include <condition_variable>
 #include <cstring>
 #include <filesystem>
 #include <optional>
 #include <thread>
+#include <unordered_map>
+#include <vector>
 
 #include "Backend.h"
 
@@ -38,40 +42,222 @@ int PollFor(int fd, short events, std::chrono::milliseconds wait) {
   }
 }
 
-// One connection's socket as the HTTP library reads it, with the request deadline applied to
-// every wait for bytes.
-class DeadlineStream final : public httplib::Stream {
+// The connections being served, by client address: a client past its share has its connection
+// that waits longest for bytes closed, and a stop closes every waiting one at once.
+class Connections {
  public:
-  DeadlineStream(int fd, const HttpLimits& limits, CpuTurns* turns) : fd_(fd), limits_(limits), turns_(turns) {}
-  ~DeadlineStream() { EndTurn(); }
+  struct Entry {
+    int fd = -1;
+    std::string client;
+    std::atomic<bool> waiting{true};  // blocked on the socket, not working
+  };
+
+  explicit Connections(std::size_t perClient) : perClient_(std::max<std::size_t>(perClient, 1)) {}
+
+  // False when the server stops or the client is at its share with none of its connections
+  // waiting (the new one is then closed unserved).
+  bool Add(Entry& entry) {
+    std::lock_guard lock(mutex_);
+    if (stopping_) return false;
+    auto& mine = byClient_[entry.client];
+    if (mine.size() >= perClient_) {
+      const auto oldest = std::find_if(mine.begin(), mine.end(), [](const Entry* e) { return e->waiting.load(); });
+      if (oldest == mine.end()) return false;
+      // Its worker sees the end of the connection at once and lets it go.
+      ::shutdown((*oldest)->fd, SHUT_RDWR);
+      mine.erase(oldest);
+    }
+    mine.push_back(&entry);
+    return true;
+  }
+
+  // Before the socket is closed, under the lock, so a shutdown never meets a reused descriptor.
+  void Remove(Entry& entry) {
+    std::lock_guard lock(mutex_);
+    auto it = byClient_.find(entry.client);
+    if (it == byClient_.end()) return;
+    auto& mine = it->second;
+    mine.erase(std::remove(mine.begin(), mine.end(), &entry), mine.end());
+    if (mine.empty()) byClient_.erase(it);
+  }
+
+  void Stop() {
+    std::lock_guard lock(mutex_);
+    stopping_ = true;
+    for (auto& [client, mine] : byClient_)
+      for (Entry* e : mine)
+        if (e->waiting) ::shutdown(e->fd, SHUT_RDWR);
+  }
+
+  bool stopping() const {
+    std::lock_guard lock(mutex_);
+    return stopping_;
+  }
+
+ private:
+  const std::size_t perClient_;
+  mutable std::mutex mutex_;
+  bool stopping_ = false;
+  std::unordered_map<std::string, std::vector<Entry*>> byClient_;
+};
+
+// Bytes of request bodies being read and worked on at once.
+class ByteBudget {
+ public:
+  explicit ByteBudget(std::size_t total) : total_(total) {}
+  bool Take(std::size_t n) {
+    std::size_t used = used_.load();
+    do {
+      if (n > total_ || used > total_ - n) return false;
+    } while (!used_.compare_exchange_weak(used, used + n));
+    return true;
+  }
+  void Give(std::size_t n) { used_ -= n; }
+
+ private:
+  const std::size_t total_;
+  std::atomic<std::size_t> used_{0};
+};
+
+// What the head of a request says about its body.
+struct HeadInfo {
+  bool chunked = false;
+  bool badLength = false;
+  bool tooLong = false;  // a Content-Length past the limit (or past any number)
+  std::size_t length = 0;
+};
+
+HeadInfo ReadHeadInfo(std::string_view head, std::size_t maxBytes) {
+  HeadInfo info;
+  std::optional<std::size_t> seen;
+  const auto lower = [](std::string_view text) {
+    std::string out(text);
+    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return out;
+  };
+  const auto trim = [](std::string_view text) {
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+    return text;
+  };
+  std::size_t at = head.find("\r\n");  // past the request line
+  while (at != std::string_view::npos && at + 2 < head.size()) {
+    const std::size_t start = at + 2;
+    const std::size_t end = head.find("\r\n", start);
+    const std::string_view line = head.substr(start, (end == std::string_view::npos ? head.size() : end) - start);
+    at = end;
+    const std::size_t colon = line.find(':');
+    if (colon == std::string_view::npos) continue;
+    const std::string name = lower(trim(line.substr(0, colon)));
+    const std::string_view value = trim(line.substr(colon + 1));
+    if (name == "transfer-encoding") {
+      info.chunked = info.chunked || lower(value).find("chunked") != std::string::npos;
+    } else if (name == "content-length") {
+      if (value.empty() || !std::all_of(value.begin(), value.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+        info.badLength = true;
+        continue;
+      }
+      // Counted without overflow: any length past the limit is refused alike.
+      std::size_t n = 0;
+      bool over = false;
+      for (char c : value) {
+        if (n > (maxBytes - static_cast<std::size_t>(c - '0')) / 10) {
+          over = true;
+          break;
+        }
+        n = n * 10 + static_cast<std::size_t>(c - '0');
+      }
+      if (over) {
+        info.tooLong = true;
+        continue;
+      }
+      if (seen && *seen != n) info.badLength = true;
+      seen = n;
+      info.length = n;
+    }
+  }
+  return info;
+}
+
+// One connection's socket as the HTTP library reads it: the head of each request read first
+// within its own deadline and size, then the body with the request deadline applied to every
+// wait for bytes.
+class DeadlineStream final : public httplib::Stream, public BlockingWaits {
+ public:
+  DeadlineStream(Connections::Entry& entry, const HttpLimits& limits, CpuTurns* turns)
+      : fd_(entry.fd), entry_(entry), limits_(limits), turns_(turns) {}
+  ~DeadlineStream() override { EndTurn(); }
 
   // The worker works on this connection's request only in its turn, and gives the turn up
-  // whenever it waits for the socket.
+  // whenever it waits for the socket or for another request's database lock.
   void BeginTurn() {
     if (turns_ && !inTurn_) {
-      turns_->Enter();
+      turnHeavy_ = heavy_;
+      turns_->Enter(turnHeavy_);
       inTurn_ = true;
     }
   }
   void EndTurn() {
     if (turns_ && inTurn_) {
-      turns_->Leave();
+      turns_->Leave(turnHeavy_);
       inTurn_ = false;
     }
+  }
+  // The request being read has a large body: its work is heavy.
+  void SetHeavy(bool heavy) { heavy_ = heavy; }
+  void Blocking() override {
+    if (!inTurn_) return;
+    EndTurn();
+    yieldedForLock_ = true;
+  }
+  void Runnable() override {
+    if (!yieldedForLock_) return;
+    yieldedForLock_ = false;
+    BeginTurn();
   }
 
   // Waits for the first byte of the next request, giving up at once when the server stops.
   bool WaitForRequest(const std::function<bool()>& running) {
-    if (pos_ < len_) return true;
+    if (pos_ < in_.size()) return true;
     const auto until = Clock::now() + limits_.keepAlive;
     while (running()) {
       const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - Clock::now());
       if (left.count() <= 0) return false;
-      const int n = PollFor(fd_, POLLIN, std::min(left, std::chrono::milliseconds(100)));
+      const int n = Wait(POLLIN, std::min(left, std::chrono::milliseconds(100)));
       if (n != 0) return n > 0;
     }
     return false;
   }
+
+  enum class Head { Complete, TooLarge, Failed };
+  // Reads until the request's line and headers are all there, within the head time from now
+  // (trickled bytes do not move it) and the head size. The library then parses them from here.
+  Head ReadHead() {
+    const auto deadline = Clock::now() + limits_.headerTime;
+    std::size_t scanned = pos_;
+    for (;;) {
+      const std::size_t end = in_.find("\r\n\r\n", scanned);
+      if (end != std::string::npos) {
+        headBytes_ = end + 4 - pos_;
+        return headBytes_ > limits_.maxHeadBytes ? Head::TooLarge : Head::Complete;
+      }
+      if (in_.size() - pos_ > limits_.maxHeadBytes) return Head::TooLarge;
+      scanned = in_.size() >= 3 ? std::max(pos_, in_.size() - 3) : pos_;
+      if (pos_ > 0) {
+        in_.erase(0, pos_);
+        scanned -= pos_;
+        pos_ = 0;
+      }
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+      if (left.count() <= 0 || Wait(POLLIN, left) <= 0) return Head::Failed;
+      const std::size_t had = in_.size();
+      in_.resize(had + kChunk);
+      const ssize_t got = Receive(in_.data() + had, kChunk);
+      in_.resize(had + static_cast<std::size_t>(std::max<ssize_t>(got, 0)));
+      if (got <= 0 && !(got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))) return Head::Failed;
+    }
+  }
+  std::string_view head() const { return std::string_view(in_).substr(pos_, headBytes_); }
 
   void BeginRequest() {
     start_ = Clock::now();
@@ -81,11 +267,11 @@ class DeadlineStream final : public httplib::Stream {
   // A read timed out, failed or met the end of the connection.
   bool failed() const { return failed_; }
 
-  bool is_readable() const override { return pos_ < len_ || Wait(POLLIN, ReadBudget()) > 0; }
+  bool is_readable() const override { return pos_ < in_.size() || Wait(POLLIN, ReadBudget()) > 0; }
   bool is_writable() const override { return Wait(POLLOUT, limits_.writeTime) > 0; }
 
   ssize_t read(char* ptr, size_t size) override {
-    if (pos_ == len_) {
+    if (pos_ == in_.size()) {
       if (!out_.empty() && !Flush()) return -1;
       // Bytes that are already there are taken at once (within the deadline); only an empty
       // socket is waited for.
@@ -93,24 +279,27 @@ class DeadlineStream final : public httplib::Stream {
         failed_ = true;
         return -1;
       }
-      ssize_t got = Receive();
+      in_.resize(kChunk);
+      pos_ = 0;
+      ssize_t got = Receive(in_.data(), kChunk);
       if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
         if (Wait(POLLIN, ReadBudget()) <= 0) {
+          in_.clear();
           failed_ = true;
           return -1;
         }
-        got = Receive();
+        got = Receive(in_.data(), kChunk);
       }
       if (got <= 0) {
+        in_.clear();
         failed_ = true;
         return got;
       }
-      pos_ = 0;
-      len_ = static_cast<std::size_t>(got);
-      received_ += len_;
+      in_.resize(static_cast<std::size_t>(got));
+      received_ += in_.size();
     }
-    const std::size_t n = std::min(size, len_ - pos_);
-    std::memcpy(ptr, buffer_ + pos_, n);
+    const std::size_t n = std::min(size, in_.size() - pos_);
+    std::memcpy(ptr, in_.data() + pos_, n);
     pos_ += n;
     return static_cast<ssize_t>(n);
   }
@@ -148,13 +337,20 @@ class DeadlineStream final : public httplib::Stream {
   socket_t socket() const override { return fd_; }
 
  private:
-  // A wait for the socket, out of turn when it has to block.
+  // A wait for the socket, out of turn when it has to block, and marked as waiting meanwhile
+  // (so the connection may be closed for another).
   int Wait(short events, std::chrono::milliseconds wait) const {
-    if (!inTurn_) return PollFor(fd_, events, wait);
-    auto* self = const_cast<DeadlineStream*>(this);
-    self->EndTurn();
-    const int ready = PollFor(fd_, events, wait);
-    self->BeginTurn();
+    entry_.waiting = true;
+    int ready = 0;
+    if (!inTurn_) {
+      ready = PollFor(fd_, events, wait);
+    } else {
+      auto* self = const_cast<DeadlineStream*>(this);
+      self->EndTurn();
+      ready = PollFor(fd_, events, wait);
+      self->BeginTurn();
+    }
+    entry_.waiting = false;
     return ready;
   }
 
@@ -168,10 +364,10 @@ class DeadlineStream final : public httplib::Stream {
     return sent;
   }
 
-  ssize_t Receive() {
+  ssize_t Receive(char* into, std::size_t size) {
     ssize_t got = 0;
     do {
-      got = ::recv(fd_, buffer_, sizeof buffer_, MSG_DONTWAIT);
+      got = ::recv(fd_, into, size, MSG_DONTWAIT);
     } while (got < 0 && errno == EINTR);
     return got;
   }
@@ -208,18 +404,33 @@ class DeadlineStream final : public httplib::Stream {
   }
 
   int fd_;
+  Connections::Entry& entry_;
   const HttpLimits& limits_;
   CpuTurns* turns_;
   bool inTurn_ = false;
+  bool heavy_ = false;
+  bool turnHeavy_ = false;  // the kind of the turn held
+  bool yieldedForLock_ = false;
   Clock::time_point start_ = Clock::now();
   std::size_t received_ = 0;
   bool failed_ = false;
   static constexpr std::size_t kOutBytes = 64 * 1024;
+  static constexpr std::size_t kChunk = 16 * 1024;
   std::string out_;
-  char buffer_[16 * 1024];
+  std::string in_;  // received, not yet read by the library: from pos_ on
   std::size_t pos_ = 0;
-  std::size_t len_ = 0;
+  std::size_t headBytes_ = 0;
 };
+
+// The client's address of a connection (numeric), for its share of the workers.
+std::string PeerAddress(int fd) {
+  sockaddr_storage addr{};
+  socklen_t len = sizeof addr;
+  if (::getpeername(fd, reinterpret_cast<sockaddr*>(&addr), &len) != 0) return {};
+  char host[NI_MAXHOST] = {};
+  if (::getnameinfo(reinterpret_cast<sockaddr*>(&addr), len, host, sizeof host, nullptr, 0, NI_NUMERICHOST) != 0) return {};
+  return host;
+}
 
 bool IsValidUtf8(std::string_view s) {
   for (std::size_t i = 0; i < s.size();) {
@@ -249,6 +460,52 @@ bool IsValidUtf8(std::string_view s) {
     i += n + 1;
   }
   return true;
+}
+
+int HexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+// URL-decodes text[from, to) into text from `from` on ("+" is a space, "%XX" a byte, a "%" not
+// followed by two hex digits itself); returns where the decoded text ends.
+std::size_t DecodeInPlace(std::string& text, std::size_t from, std::size_t to) {
+  std::size_t out = from;
+  for (std::size_t i = from; i < to; ++i, ++out) {
+    char c = text[i];
+    if (c == '+') {
+      c = ' ';
+    } else if (c == '%' && i + 2 < to && HexDigit(text[i + 1]) >= 0 && HexDigit(text[i + 2]) >= 0) {
+      c = static_cast<char>(HexDigit(text[i + 1]) * 16 + HexDigit(text[i + 2]));
+      i += 2;
+    }
+    text[out] = c;
+  }
+  return out;
+}
+
+// The first field `name` of a URL-encoded form, decoded in the body's own bytes: a large field
+// costs its size once, not again for a decoded copy.
+std::optional<std::string> TakeFormField(std::string body, std::string_view name) {
+  for (std::size_t start = 0; start <= body.size();) {
+    std::size_t end = body.find('&', start);
+    if (end == std::string::npos) end = body.size();
+    const std::size_t eq = body.find('=', start);
+    const std::size_t keyEnd = eq < end ? eq : end;
+    std::string key = body.substr(start, keyEnd - start);
+    key.resize(DecodeInPlace(key, 0, key.size()));
+    if (key == name) {
+      const std::size_t valueStart = eq < end ? eq + 1 : end;
+      const std::size_t valueEnd = DecodeInPlace(body, valueStart, end);
+      body.resize(valueEnd);
+      body.erase(0, valueStart);
+      return body;
+    }
+    start = end + 1;
+  }
+  return std::nullopt;
 }
 
 // The real path of a served file, or none when the asked path is not a plain relative path to
@@ -307,14 +564,27 @@ const char* ContentTypeOf(const std::string& path) {
 
 }  // namespace
 
+// Bodies up to this size make light work (every request but uploads of files and sections).
+constexpr std::size_t kLightBodyBytes = 16 * 1024;
+
 // The HTTP library's server with its connection loop replaced: the library parses and routes
 // each request, this loop owns the socket, its waits and its deadlines.
 class Listener : public httplib::Server {
  public:
-  Listener(const HttpLimits& limits, CpuTurns* turns) : limits_(limits), turns_(turns) {}
+  // refusal: the JSON body of an answer refused before it reached the library (status given).
+  Listener(const HttpLimits& limits, CpuTurns* turns, std::function<std::string(int)> refusal)
+      : limits_(limits),
+        turns_(turns),
+        refusal_(std::move(refusal)),
+        connections_(static_cast<std::size_t>(limits.connectionsPerClient)),
+        budget_(limits.bytesInFlight) {}
 
   // A deeper queue of connections not yet accepted than the library's own.
   void SetBacklog(int backlog) { ::listen(svr_sock_.load(), backlog); }
+  void StopServing() {
+    connections_.Stop();
+    stop();
+  }
 
  private:
   bool process_and_close_socket(socket_t sock) override {
@@ -328,31 +598,96 @@ class Listener : public httplib::Server {
     }
     const int yes = 1;
     ::setsockopt(sock, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
-    DeadlineStream stream(sock, limits_, turns_);
+    Connections::Entry entry;
+    entry.fd = sock;
+    entry.client = PeerAddress(sock);
     bool ok = false;
-    for (int left = limits_.keepAliveRequests; left > 0; --left) {
-      if (!stream.WaitForRequest([this] { return is_running(); })) break;
-      stream.BeginRequest();
-      stream.BeginTurn();
-      bool closed = false;
-      ok = process_request(stream, left == 1, closed, nullptr);
-      ok = stream.Flush() && ok;
-      stream.EndTurn();
-      // A request that ran out of time or bytes leaves the connection out of step: close it.
-      if (!ok || closed || stream.failed()) break;
+    if (connections_.Add(entry)) {
+      ok = Serve(entry);
+      connections_.Remove(entry);
     }
     ::shutdown(sock, SHUT_RDWR);
     ::close(sock);
     return ok;
   }
 
+  bool Serve(Connections::Entry& entry) {
+    DeadlineStream stream(entry, limits_, turns_);
+    BlockingWaits::SetForThisThread(&stream);
+    bool ok = false;
+    for (int left = limits_.keepAliveRequests; left > 0; --left) {
+      if (!stream.WaitForRequest([this] { return is_running() && !connections_.stopping(); })) break;
+      const DeadlineStream::Head head = stream.ReadHead();
+      if (head == DeadlineStream::Head::TooLarge) {
+        Refuse(stream, 431, "Request Header Fields Too Large");
+        break;
+      }
+      if (head != DeadlineStream::Head::Complete) break;
+      const HeadInfo info = ReadHeadInfo(stream.head(), limits_.maxRequestBytes);
+      if (info.tooLong || (!info.chunked && info.length > limits_.maxRequestBytes)) {
+        Refuse(stream, 413, "Payload Too Large");
+        break;
+      }
+      if (info.badLength) {
+        Refuse(stream, 400, "Bad Request");
+        break;
+      }
+      // A chunked body's size is known only once read: it is held to the whole limit.
+      const std::size_t reserved = info.chunked ? limits_.maxRequestBytes : info.length;
+      if (!budget_.Take(reserved)) {
+        Refuse(stream, 503, "Service Unavailable");
+        break;
+      }
+      entry.waiting = false;
+      stream.SetHeavy(info.chunked || info.length > kLightBodyBytes);
+      stream.BeginRequest();
+      stream.BeginTurn();
+      bool closed = false;
+      ok = process_request(stream, left == 1, closed, nullptr);
+      ok = stream.Flush() && ok;
+      stream.EndTurn();
+      budget_.Give(reserved);
+      // A request that ran out of time or bytes leaves the connection out of step: close it.
+      if (!ok || closed || stream.failed()) break;
+    }
+    BlockingWaits::SetForThisThread(nullptr);
+    return ok;
+  }
+
+  // Answers a request refused from its head and ends the connection: what the client still
+  // sends is read and dropped for a moment, so the answer is not lost to a reset.
+  void Refuse(DeadlineStream& stream, int status, const char* reason) {
+    const std::string body = refusal_(status);
+    const std::string answer = "HTTP/1.1 " + std::to_string(status) + " " + reason +
+                               "\r\nContent-Type: application/json\r\nContent-Length: " + std::to_string(body.size()) +
+                               "\r\nConnection: close\r\n\r\n" + body;
+    stream.write(answer.data(), answer.size());
+    if (!stream.Flush()) return;
+    const int fd = stream.socket();
+    ::shutdown(fd, SHUT_WR);
+    const auto until = Clock::now() + std::chrono::milliseconds(500);
+    char sink[16 * 1024];
+    std::size_t dropped = 0;
+    while (dropped < (4u << 20)) {
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - Clock::now());
+      if (PollFor(fd, POLLIN, left) <= 0) break;
+      const ssize_t n = ::recv(fd, sink, sizeof sink, MSG_DONTWAIT);
+      if (n <= 0) break;
+      dropped += static_cast<std::size_t>(n);
+    }
+  }
+
   const HttpLimits& limits_;
   CpuTurns* turns_;
+  std::function<std::string(int)> refusal_;
+  Connections connections_;
+  ByteBudget budget_;
 };
 
 struct CpuTurns::Waiter {
   std::condition_variable wake;
   bool admitted = false;
+  bool heavy = false;
   Waiter* next = nullptr;
 };
 
@@ -363,35 +698,50 @@ int CpuTurns::Limit() const {
   return perCore_ * std::max(cores, 1);
 }
 
-void CpuTurns::Enter() {
+void CpuTurns::Enter(bool heavy) {
   if (perCore_ <= 0) return;
   // Read outside the lock: it is a system call, and the set of cores rarely changes.
   const int limit = Limit();
   std::unique_lock lock(mutex_);
-  if (!head_ && running_ < limit) {
+  const bool free = running_ < limit && !light_.head &&
+                    (!heavy || (!heavy_.head && heavyRunning_ < HeavyLimit(limit)));
+  if (free) {
     ++running_;
+    if (heavy) ++heavyRunning_;
     return;
   }
   Waiter me;
-  (tail_ ? tail_->next : head_) = &me;
-  tail_ = &me;
+  me.heavy = heavy;
+  Queue& queue = heavy ? heavy_ : light_;
+  (queue.tail ? queue.tail->next : queue.head) = &me;
+  queue.tail = &me;
   ++waiting_;
   me.wake.wait(lock, [&] { return me.admitted; });
 }
 
-void CpuTurns::Leave() {
+void CpuTurns::Leave(bool heavy) {
   if (perCore_ <= 0) return;
   const int limit = Limit();
   std::lock_guard lock(mutex_);
   --running_;
-  // The turn passes straight to the longest waiting, so none is overtaken. Woken under the
-  // lock: a waiter's wake-up lives on its own stack, which it leaves once admitted.
-  while (head_ && running_ < limit) {
-    Waiter* first = head_;
-    head_ = first->next;
-    if (!head_) tail_ = nullptr;
+  if (heavy) --heavyRunning_;
+  AdmitWaiting(limit);
+}
+
+void CpuTurns::AdmitWaiting(int limit) {
+  // The turn passes straight to the longest waiting, light work first, so none is overtaken
+  // within its kind. Woken under the lock: a waiter's wake-up lives on its own stack, which it
+  // leaves once admitted.
+  while (running_ < limit) {
+    const bool light = light_.head != nullptr;
+    if (!light && !(heavy_.head && heavyRunning_ < HeavyLimit(limit))) break;
+    Queue& queue = light ? light_ : heavy_;
+    Waiter* first = queue.head;
+    queue.head = first->next;
+    if (!queue.head) queue.tail = nullptr;
     --waiting_;
     ++running_;
+    if (first->heavy) ++heavyRunning_;
     first->admitted = true;
     first->wake.notify_one();
   }
@@ -407,12 +757,26 @@ int CpuTurns::waiting() const {
   return waiting_;
 }
 
+namespace {
+HttpLimits Settled(HttpLimits limits) {
+  if (limits.workers <= 0) limits.workers = std::max(64, 4 * static_cast<int>(std::thread::hardware_concurrency()));
+  if (limits.connectionsPerClient <= 0) limits.connectionsPerClient = std::max(1, limits.workers * 3 / 4);
+  if (limits.bytesInFlight == 0) limits.bytesInFlight = 2 * limits.maxRequestBytes;
+  return limits;
+}
+}  // namespace
+
 HttpServer::HttpServer(Backend& backend, HttpLimits limits)
     : backend_(backend),
-      limits_(limits),
+      limits_(Settled(limits)),
       turns_(std::make_unique<CpuTurns>(limits_.runningPerCore)),
-      http_(std::make_unique<Listener>(limits_, turns_.get())) {
-  if (limits_.workers <= 0) limits_.workers = std::max(16, 4 * static_cast<int>(std::thread::hardware_concurrency()));
+      http_(std::make_unique<Listener>(limits_, turns_.get(), [this](int status) {
+        if (status == 413)
+          return backend_.Refusal(ResponseStatus::WRONG_PARAMETERS, ZarnNet::RequestTooLargeMessage()).body;
+        if (status == 431) return backend_.Refusal(ResponseStatus::WRONG_PARAMETERS, "Request headers too large").body;
+        if (status == 503) return backend_.Refusal(ResponseStatus::FAILED, "Server busy: try again").body;
+        return backend_.Refusal(ResponseStatus::WRONG_PARAMETERS, "Malformed request").body;
+      })) {
   const std::size_t workers = static_cast<std::size_t>(limits_.workers);
   http_->new_task_queue = [workers] { return new httplib::ThreadPool(workers); };
   // Our own options replace the library's, which would let a second server share the port.
@@ -462,17 +826,21 @@ HttpServer::HttpServer(Backend& backend, HttpLimits limits)
         }
       }
     } else {
+      // Sized once from the head (checked against the limit before any byte was read): a growing
+      // body would hold up to twice its size while it doubles.
       std::string body;
+      const std::uint64_t announced = req.get_header_value<std::uint64_t>("Content-Length");
+      if (announced <= maxBytes) body.reserve(announced);
       read = reader([&](const char* data, std::size_t n) {
         if (!fits(n)) return false;
         body.append(data, n);
         return true;
       });
-      httplib::Params params;
-      if (read) httplib::detail::parse_query_text(body, params);
-      if (auto it = params.find("json"); it != params.end()) {
-        envelope = std::move(it->second);
-        hasEnvelope = true;
+      if (read) {
+        if (auto field = TakeFormField(std::move(body), "json")) {
+          envelope = std::move(*field);
+          hasEnvelope = true;
+        }
       }
     }
     if (!read || tooLarge || res.status == 413) {
@@ -577,7 +945,7 @@ bool HttpServer::ServeFlags(const std::string& folder) {
 
 bool HttpServer::Run() { return http_->listen_after_bind(); }
 
-void HttpServer::Stop() { http_->stop(); }
+void HttpServer::Stop() { http_->StopServing(); }
 
 void HttpServer::WaitUntilReady() {
   while (!http_->is_running()) std::this_thread::yield();

@@ -2,9 +2,14 @@
 // The HTTP face of the backend: every POST path is looked up in the backend's registry.
 //
 // Built to stay up under hostile clients: many more workers than cores, a deep listen queue,
-// Nagle off, an idle connection dropped after a short keep-alive wait, and a deadline for
-// each request (line, headers and body) that only a steady sender can stretch, so clients
-// that trickle bytes cannot hold the workers.
+// Nagle off, an idle connection dropped after a short keep-alive wait, a request's line and
+// headers read first (at most maxHeadBytes, within a fixed headerTime) and its body within a
+// deadline that only a steady sender can stretch. A client holds at most connectionsPerClient
+// workers: past that its connection that waits longest for bytes is closed for the new one, so
+// clients that trickle bytes or sit idle cannot hold the workers. A body larger than the limit is
+// refused from its Content-Length before any of it is read, and bodies being read together may
+// hold at most bytesInFlight (past it a request is answered 503). Stop closes every connection
+// that waits for bytes at once.
 //
 // Workers only run a request's CPU work (parsing, handling, writing) a few at a time per core
 // the process may use, admitted first come first served; a worker waiting for its socket gives
@@ -12,6 +17,7 @@
 // request with all others, and each would wait for all of them to finish. Workers run as batch
 // threads (SCHED_BATCH), so one woken by its socket does not preempt the one in its turn.
 
+#include <algorithm>
 #include <chrono>
 #include <cstddef>
 #include <memory>
@@ -26,37 +32,49 @@ class Backend;
 class Listener;
 
 struct HttpLimits {
-  int workers = 0;  // 0: four per core, at least 16
+  int workers = 0;  // 0: four per core, at least 64
+  int connectionsPerClient = 0;  // per client address; 0: three quarters of the workers
   int listenBacklog = 1024;
   int keepAliveRequests = 100;
   std::chrono::milliseconds keepAlive{2000};      // wait for the next request on an open connection
-  std::chrono::milliseconds requestTime{10000};   // a request must arrive within this...
+  std::chrono::milliseconds headerTime{5000};     // the line and headers, from their first byte
+  std::size_t maxHeadBytes = 64 * 1024;           // the line and headers: past it 431
+  std::chrono::milliseconds requestTime{10000};   // the body must arrive within this...
   std::size_t bytesPerExtraSecond = 256 * 1024;   // ...plus one second per this many bytes received
   std::chrono::milliseconds writeTime{5000};      // each write of an answer
   std::size_t maxRequestBytes = ZarnNet::kMaxRequestBytes;
+  std::size_t bytesInFlight = 0;  // bodies read at once; 0: twice maxRequestBytes
   int runningPerCore = 1;  // requests worked on at once per usable core; 0: no limit
 };
 
-// Admits at most `perCore` times the calling thread's usable cores at once, in arrival order.
-// Enter blocks until admitted; every Enter is matched by one Leave.
+// Admits at most `perCore` times the calling thread's usable cores at once, each kind in arrival
+// order. Heavy work (a large body: uploads) holds at most half the turns and light work waiting
+// goes first, so a short request never waits behind a row of uploads. Enter blocks until
+// admitted; every Enter is matched by one Leave of the same kind.
 class CpuTurns {
  public:
   explicit CpuTurns(int perCore) : perCore_(perCore) {}
-  void Enter();
-  void Leave();
+  void Enter(bool heavy = false);
+  void Leave(bool heavy = false);
   int running() const;
   int waiting() const;
 
  private:
   struct Waiter;
+  struct Queue {
+    Waiter* head = nullptr;
+    Waiter* tail = nullptr;
+  };
   int Limit() const;
+  static int HeavyLimit(int limit) { return std::max(1, limit / 2); }
+  void AdmitWaiting(int limit);
 
   const int perCore_;
   mutable std::mutex mutex_;
   int running_ = 0;
+  int heavyRunning_ = 0;
   int waiting_ = 0;
-  Waiter* head_ = nullptr;
-  Waiter* tail_ = nullptr;
+  Queue light_, heavy_;
 };
 
 class HttpServer {

@@ -5,11 +5,13 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <map>
 #include <set>
 
 #include <nlohmann/json.hpp>
 
 #include "Backend.h"
+#include "LevelEndpoints.h"
 #include "foundation/replay/ReplayFile.h"
 
 namespace glimra::server {
@@ -204,7 +206,7 @@ bool KeepsNewTime(std::optional<double> kept, double time, bool overwriteFasterS
   return false;
 }
 
-ReplayCheck CheckReplayBlob(const std::string& blob, double time, double maxSpeed) {
+ReplayCheck CheckReplayBlob(const std::string& blob, double time, double maxSpeed, const LevelCourse* course) {
   if (blob.empty()) return {false, "The replay is empty"};
   if (blob.size() > ScoreLimits::maxBlobBytes) return {false, "The replay is larger than 8 MiB"};
   replayfile::Content run;
@@ -250,6 +252,12 @@ ReplayCheck CheckReplayBlob(const std::string& blob, double time, double maxSpee
   const double distance = double(header.distanceTraveled) - shots.front().snowmobile.frame.position.x;
   if (!std::isfinite(distance) || distance > maxSpeed * time)
     return {false, "The replay is faster than the highest speed on average"};
+  if (course) {
+    if (shots.front().snowmobile.frame.position.x > course->startX + ScoreLimits::courseTolerance)
+      return {false, "The replay does not start at the level's start gate"};
+    if (shots[at].snowmobile.frame.position.x < course->finishX - ScoreLimits::courseTolerance)
+      return {false, "The replay does not reach the level's finish line"};
+  }
   return {true, {}};
 }
 
@@ -301,6 +309,8 @@ ScoreStore::ScoreStore(Database& db, bool createSchema, BoardRanks* ranks) : db_
     CREATE INDEX IF NOT EXISTS scores_by_rank ON scores(board_id, time_us, submitted, user_id);
     -- Pages read what they show from this (and users_name_by_key) without visiting the rows.
     CREATE INDEX IF NOT EXISTS scores_page ON scores(board_id, time_us, submitted, user_id, nation, blob_key);
+    -- A replaced run's replay goes when no row keeps it: found by key, not by a walk of every row.
+    CREATE INDEX IF NOT EXISTS scores_by_blob ON scores(blob_key);
     CREATE TABLE IF NOT EXISTS score_blobs(
       blob_key TEXT PRIMARY KEY,
       data BLOB NOT NULL);
@@ -562,11 +572,14 @@ std::int64_t PageSize(const json& data) {
 
 void RegisterScoreEndpoints(Backend& backend, ScoreOptions options) {
   ScoreStore schema(backend.db());
+  LevelStore levels(backend.db());  // runs on published levels are held to their courses
   Backend* server = &backend;
   // Shared by every request of this backend; lives as long as its handlers.
   auto ranks = std::make_shared<BoardRanks>();
+  const auto shipped = std::make_shared<const std::map<std::string, LevelCourse, std::less<>>>(
+      options.levelsDir.empty() ? std::map<std::string, LevelCourse, std::less<>>() : ReadShippedCourses(options.levelsDir));
 
-  backend.Register("glimra/sethighscore", {true, [server, ranks, options](RequestContext& ctx) {
+  backend.Register("glimra/sethighscore", {true, [server, ranks, options, shipped](RequestContext& ctx) {
     ScoreStore store(ctx.db, false, ranks.get());
     const CheckedUpload c = CheckUpload(ctx);
     const bool uploaded = Flag(ctx.data, "uploaded", false);
@@ -581,7 +594,15 @@ void RegisterScoreEndpoints(Backend& backend, ScoreOptions options) {
     for (const auto& file : ctx.files)
       if (file.name == "blob") blob = &file;
     if (!blob) throw Wrong("Missing file: blob");
-    const ReplayCheck check = CheckReplayBlob(blob->content, c.upload.time, options.maxSpeed);
+    // The level's course: a built-in level's, else a published one's (another level id is not
+    // known here, and its runs are held to the speeds only).
+    std::optional<LevelCourse> course;
+    if (auto known = shipped->find(c.upload.levelId); known != shipped->end()) {
+      course = known->second;
+    } else if (IsSafeLevelId(c.upload.levelId)) {
+      if (auto data = LevelStore(ctx.db, false).Data(c.upload.levelId)) course = ReadLevelCourse(*data);
+    }
+    const ReplayCheck check = CheckReplayBlob(blob->content, c.upload.time, options.maxSpeed, course ? &*course : nullptr);
     if (!check.ok) throw Wrong(check.reason);
     // The overwrite rule is checked again inside the write: another upload may have landed
     // since the first phase.
@@ -610,7 +631,10 @@ void RegisterScoreEndpoints(Backend& backend, ScoreOptions options) {
     const std::string me = ctx.user ? ctx.user->userId : std::string();
     OrderedJson scores = OrderedJson::array();
     const auto add = [&](double time, bool slower) {
-      if (!std::isfinite(time)) throw Wrong("A time is not a number");
+      // No kept time is slower than one no run can have; looked at before any arithmetic, which
+      // would overflow on such a time.
+      if (!std::isfinite(time) || (slower && time > ScoreLimits::maxTime)) return;
+      time = std::clamp(time, -1.0, ScoreLimits::maxTime + 1);
       if (auto s = store.Nearest(board, time, slower, me))
         scores.push_back({{"blobKey", s->blobKey}, {"userId", s->userId}, {"time", s->time}, {"nation", s->nation}, {"region", ""}});
     };

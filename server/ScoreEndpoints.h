@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "Database.h"
+#include "LevelCourse.h"
 
 namespace glimra::server {
 
@@ -45,10 +46,16 @@ struct ScoreLimits {
   static constexpr double engineMaxVelocity = 80.0;
   static constexpr double nitroSpeedMultiplier = 1.25;
   static constexpr double defaultMaxSpeed = 2.5 * engineMaxVelocity * nitroSpeedMultiplier;
+  // Units a run's first snapshot may lie past the start gate, and its crossing one short of the
+  // finish line (the sled's frame is behind its skis; a recorded run lies within 0.5 of both).
+  static constexpr double courseTolerance = 5.0;
 };
 
 struct ScoreOptions {
   double maxSpeed = ScoreLimits::defaultMaxSpeed;  // a replay faster than this is refused
+  // The built-in levels (levels.json and Data/), whose runs must cover their course; empty: none.
+  // Runs on published levels are held to the course of their stored data file.
+  std::string levelsDir;
 };
 
 // A board id as the game writes it: "slow|" at most once, then a career-, dailydash- or event-
@@ -68,12 +75,15 @@ bool KeepsNewTime(std::optional<double> kept, double time, bool overwriteFasterS
 // An uploaded replay, read by the game's byte-level reader (exact size, version 5) and checked
 // against the score: finished within 1 ms of the time; snapshots finite and strictly increasing in
 // time; the finish line crossed within one snapshot of the time; never faster than maxSpeed
-// between two snapshots, nor on average over the run (the header's distance over the time).
+// between two snapshots, nor on average over the run (the header's distance over the time); and,
+// when the level's course is known, starting at its start gate and crossing at its finish line,
+// so the run's own snapshots, held to those speeds, cover the whole course.
 struct ReplayCheck {
   bool ok = false;
   std::string reason;
 };
-ReplayCheck CheckReplayBlob(const std::string& blob, double time, double maxSpeed = ScoreLimits::defaultMaxSpeed);
+ReplayCheck CheckReplayBlob(const std::string& blob, double time, double maxSpeed = ScoreLimits::defaultMaxSpeed,
+                            const LevelCourse* course = nullptr);
 
 struct StoredScore {
   std::string boardId;

@@ -110,6 +110,7 @@ int main(int argc, char** argv) {
                  "$GLIMRA_SIGNIN_KEY or signin.key beside the database, and provider logins are refused when "
                  "there is none");
   glimra::server::ScoreOptions scoreOptions;
+  scoreOptions.levelsDir = GLIMRA_SHIPPED_LEVELS_DIR;  // built-in runs are held to their courses
   app.add_option("--max-speed", scoreOptions.maxSpeed,
                  "refuse highscore replays faster than this (units a second) between two snapshots or on average")
       ->check(CLI::PositiveNumber)

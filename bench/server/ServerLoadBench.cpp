@@ -1,6 +1,7 @@
 // glimra-server under load: the server binary pinned to one core, a board of 100,000 scores,
 // 16 keep-alive clients asking signed in for leaderboard pages around random times for 10 s.
-// Also the second phase of a score upload (replay checked and stored on three boards).
+// Also the second phase of a score upload (replay checked and stored on three boards), and 16
+// uploaders beside 16 clock clients on the whole machine.
 
 #include <benchmark/benchmark.h>
 #include <httplib.h>
@@ -16,6 +17,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <random>
 #include <sstream>
@@ -40,14 +42,14 @@ constexpr const char* kBoard = "career-bench";
 
 using testkit::Envelope;
 
-void Seed(const std::string& dbPath) {
+void Seed(const std::string& dbPath, int scores) {
   glimra::server::Database db(dbPath);
   glimra::server::Accounts::CreateSchema(db);
   glimra::server::ScoreStore schema(db);
   std::mt19937 random(7);
   std::uniform_int_distribution<std::int64_t> time(20'000'000, 300'000'000);  // microseconds
   db.Transaction([&] {
-    for (int i = 0; i < kScores; ++i) {
+    for (int i = 0; i < scores; ++i) {
       db.Prepare(
             "INSERT INTO scores (board_id, user_id, time_us, submitted, level_id, nation, national_board, team_id,"
             " is_team, save_bot, ranked, overall, blob_key) VALUES (?1, ?2, ?3, ?4, 'bench', 'se', '', '', 0, 0, 0, 0, '')")
@@ -60,9 +62,9 @@ void Seed(const std::string& dbPath) {
   });
 }
 
-// The server binary on a free port with every thread on one core.
+// The server binary on a free port, with every thread on one core unless told otherwise.
 struct Server {
-  Server() {
+  explicit Server(bool pinned = true, int scores = kScores) {
     std::random_device rd;
     dir = std::filesystem::temp_directory_path() / ("glimra-load-" + std::to_string(rd()));
     std::filesystem::create_directories(dir);
@@ -71,7 +73,7 @@ struct Server {
     std::ofstream(keyFile) << keyText;
     ::chmod(keyFile.c_str(), 0600);
     const std::string db = (dir / "db.sqlite").string();
-    Seed(db);
+    Seed(db, scores);
 
     int out[2];
     if (::pipe(out) != 0) return;
@@ -91,7 +93,7 @@ struct Server {
     while (::read(out[0], &c, 1) == 1 && c != '\n') line += c;
     ::close(out[0]);
     if (std::sscanf(line.c_str(), "listening on %d", &port) != 1) port = 0;
-    Pin();
+    if (pinned) Pin();
   }
   ~Server() {
     if (pid > 0) {
@@ -217,7 +219,110 @@ void BM_SetHighscoreSecondPhase(benchmark::State& state) {
   state.counters["p99_ms"] = Percentile(ms, 0.99);
 }
 
+// Runs `clients` keep-alive loops of `request` side by side until `until`; each loop's latencies
+// in ms, and how many answers were not 200 with "SUCCESS" (of them, how many were 500).
+struct LoopResult {
+  std::vector<double> ms;
+  int failures = 0;
+  int internalErrors = 0;
+};
+std::vector<std::thread> StartLoops(int port, int clients, Clock::time_point until, std::vector<LoopResult>& results,
+                                    const std::function<httplib::Result(httplib::Client&, int)>& request) {
+  results.assign(static_cast<std::size_t>(clients), {});
+  std::vector<std::thread> threads;
+  for (int i = 0; i < clients; ++i) {
+    threads.emplace_back([&results, request, port, until, i] {
+      httplib::Client client("127.0.0.1", port);
+      client.set_keep_alive(true);
+      client.set_tcp_nodelay(true);
+      LoopResult& mine = results[static_cast<std::size_t>(i)];
+      while (Clock::now() < until) {
+        const auto sent = Clock::now();
+        auto answer = request(client, i);
+        mine.ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - sent).count());
+        if (!answer || answer->status != 200 || answer->body.find("\"SUCCESS\"") == std::string::npos) ++mine.failures;
+        if (answer && answer->status == 500) ++mine.internalErrors;
+      }
+    });
+  }
+  return threads;
+}
+
+LoopResult Merged(const std::vector<LoopResult>& results) {
+  LoopResult all;
+  for (const auto& r : results) {
+    all.ms.insert(all.ms.end(), r.ms.begin(), r.ms.end());
+    all.failures += r.failures;
+    all.internalErrors += r.internalErrors;
+  }
+  return all;
+}
+
+// 16 clients asking the server time, first alone, then beside 16 uploaders (each its own player
+// sending the second phase of a one-minute run to three boards, both overwrite flags set, so
+// every upload replaces that player's last run and its replay) on a board of 100,000 scores (and,
+// to compare, on a fresh database). The
+// server is not pinned: the uploads' work may use the machine, but must leave the clock requests
+// their turns.
+void BM_UploadsBesideServerTime(benchmark::State& state) {
+  Server server(false, static_cast<int>(state.range(1)));
+  if (server.port == 0) return state.SkipWithError("glimra-server did not start");
+  std::vector<json> logins;
+  for (int i = 0; i < kClients; ++i) logins.push_back(server.SignIn("uploader-" + std::to_string(i)));
+  for (const auto& login : logins)
+    if (!login.contains("userId")) return state.SkipWithError("sign-in failed");
+  const std::string blob = testkit::RunReplay(60);
+  const std::string clockText = Envelope(json::object()).dump();
+  const auto clock = [&](httplib::Client& client, int) {
+    return client.Post("/getservertime", httplib::Params{{"json", clockText}});
+  };
+  std::vector<std::string> uploadTexts;
+  for (const auto& login : logins) {
+    json data = {{"uploaded", true}, {"boardIds", {"career-bench", "career-bench|nat-se", "career-bench|nat-se|reg-1"}},
+                 {"time", 60.0}, {"levelId", "bench"}, {"country", "se"}, {"overwriteFasterScore", true}};
+    uploadTexts.push_back(Envelope(data, login["userId"], login["password"]).dump());
+  }
+  const auto upload = [&](httplib::Client& client, int i) {
+    httplib::MultipartFormDataItems form = {{"json", uploadTexts[static_cast<std::size_t>(i)], "", ""},
+                                            {"blob", blob, "blob", "application/octet-stream"}};
+    return client.Post("/glimra/sethighscore", form);
+  };
+  const auto seconds = std::chrono::seconds(state.range(0));
+  for (auto _ : state) {
+    std::vector<LoopResult> aloneLoops, clockLoops, uploadLoops;
+    auto start = Clock::now();
+    for (auto& t : StartLoops(server.port, kClients, start + seconds, aloneLoops, clock)) t.join();
+    const double aloneSeconds = std::chrono::duration<double>(Clock::now() - start).count();
+    start = Clock::now();
+    auto uploaders = StartLoops(server.port, kClients, start + seconds, uploadLoops, upload);
+    auto clocks = StartLoops(server.port, kClients, start + seconds, clockLoops, clock);
+    for (auto& t : uploaders) t.join();
+    for (auto& t : clocks) t.join();
+    const double besideSeconds = std::chrono::duration<double>(Clock::now() - start).count();
+    LoopResult alone = Merged(aloneLoops), clocksBeside = Merged(clockLoops), uploads = Merged(uploadLoops);
+    const double aloneRate = static_cast<double>(alone.ms.size()) / aloneSeconds;
+    const double besideRate = static_cast<double>(clocksBeside.ms.size()) / besideSeconds;
+    state.counters["time_alone_per_s"] = aloneRate;
+    state.counters["time_beside_per_s"] = besideRate;
+    state.counters["time_kept_share"] = aloneRate > 0 ? besideRate / aloneRate : 0;
+    state.counters["time_p50_ms"] = Percentile(clocksBeside.ms, 0.50);
+    state.counters["time_p99_ms"] = Percentile(clocksBeside.ms, 0.99);
+    state.counters["uploads_per_s"] = static_cast<double>(uploads.ms.size()) / besideSeconds;
+    state.counters["upload_p50_ms"] = Percentile(uploads.ms, 0.50);
+    state.counters["upload_p99_ms"] = Percentile(uploads.ms, 0.99);
+    state.counters["failures"] = alone.failures + clocksBeside.failures + uploads.failures;
+    state.counters["http_500"] = alone.internalErrors + clocksBeside.internalErrors + uploads.internalErrors;
+  }
+}
+
 BENCHMARK(BM_LeaderboardLoad)->Arg(10)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 BENCHMARK(BM_SetHighscoreSecondPhase)->Iterations(200)->Unit(benchmark::kMillisecond)->UseRealTime();
+// Seconds of each phase, and the scores on the board (none: a fresh database).
+BENCHMARK(BM_UploadsBesideServerTime)
+    ->Args({10, kScores})
+    ->Args({10, 0})
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond)
+    ->UseRealTime();
 
 }  // namespace

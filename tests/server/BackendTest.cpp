@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <httplib.h>
+#include <sys/stat.h>
 
 #include <atomic>
 #include <filesystem>
@@ -456,6 +457,82 @@ TEST_F(BackendTest, TheFileFolderServesItsFilesAndNothingOutsideIt) {
     EXPECT_NE((*r)->status, 200);
     EXPECT_EQ((*r)->body.find("keep out"), std::string::npos);
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(BackendTest, ASignInTokenLogsInOnce) {
+  const std::string token = Token("gp-once");
+  const json data = {{"playerId", "gp-once"}, {"timeZone", "UTC"}, {"signInToken", token}};
+  const json first = Call("login/googleplay", Envelope(data));
+  ASSERT_EQ(first["result"], "SUCCESS") << first;
+  const json again = Call("login/googleplay", Envelope(data));
+  EXPECT_EQ(again["result"], "INVALID_ACCESS_TOKEN") << again;
+  EXPECT_FALSE(again.contains("password"));
+  // Also after a restart.
+  Open(key_);
+  EXPECT_EQ(Call("login/googleplay", Envelope(data))["result"], "INVALID_ACCESS_TOKEN");
+  // A fresh token for the same player signs in, even in the same millisecond.
+  EXPECT_EQ(Login("gp-once")["result"], "SUCCESS");
+  EXPECT_EQ(Login("gp-once")["result"], "SUCCESS");
+}
+
+TEST_F(BackendTest, NamesThatHideOrTurnTextAreNotTaken) {
+  const std::pair<const char*, bool> cases[] = {
+      {"Ann", true},           {"\xC3\x85sa \xE2\x9D\x84", true},  // letters and symbols
+      {"Ann\x01", false},      {"Ann\x7F", false},      {"Ann\xC2\x85", false},  // C0, DEL, C1
+      {"\xE2\x80\xAE" "nnA", false},                    // right-to-left override
+      {"A\xE2\x80\xAA" "b", false},                     // left-to-right embedding
+      {"A\xE2\x81\xA6" "b", false},                     // left-to-right isolate
+      {"A\xE2\x81\xA9", false},                         // pop directional isolate
+  };
+  int i = 0;
+  for (const auto& [name, kept] : cases) {
+    const json login = Login("gp-name-" + std::to_string(i++), name);
+    ASSERT_EQ(login["result"], "SUCCESS") << login;
+    if (kept) {
+      EXPECT_EQ(login["username"], name);
+    } else {
+      EXPECT_EQ(login["username"].get<std::string>().rfind("Player", 0), 0u) << login["username"];
+    }
+  }
+}
+
+TEST_F(BackendTest, TheDatabaseAndRequestLogAreMadeOwnerOnly) {
+  Login("gp-1");
+  for (const char* name : {"db.sqlite", "db.sqlite-wal", "log.jsonl"}) {
+    struct stat st {};
+    ASSERT_EQ(::stat((dir_ / name).c_str(), &st), 0) << name;
+    EXPECT_EQ(st.st_mode & 0777, 0600u) << name;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The WAL is copied back and emptied while the server runs, not left to grow with every write.
+TEST(BackendWal, IsEmptiedWhileTheServerRuns) {
+  testkit::TempDir dir("wal");
+  const auto key = servertest::RandomKey();
+  Backend::Options options{(dir / "db.sqlite").string(), "", {}, key, {}};
+  options.checkpointEvery = std::chrono::milliseconds(10);
+  Backend backend(options);
+  glimra::server::RegisterCoreEndpoints(backend);
+  for (int i = 0; i < 50; ++i) {
+    const std::string id = "gp-" + std::to_string(i);
+    const std::string text =
+        servertest::Envelope({{"playerId", id}, {"signInToken", servertest::TokenFor(key, "googleplay", id, backend.Now())}})
+            .dump();
+    ASSERT_NE(backend.Handle("login/googleplay", &text, {}).body.find("SUCCESS"), std::string::npos);
+  }
+  const auto wal = dir / "db.sqlite-wal";
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (std::filesystem::file_size(wal) > 0 && std::chrono::steady_clock::now() < until)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  EXPECT_EQ(std::filesystem::file_size(wal), 0u);
 }
 
 }  // namespace

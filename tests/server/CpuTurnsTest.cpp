@@ -9,6 +9,7 @@
 #include <chrono>
 #include <functional>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -93,6 +94,43 @@ TEST(CpuTurns, WaitersAreAdmittedInArrivalOrder) {
   turns.Leave();
   for (auto& w : waiters) w.join();
   EXPECT_EQ(order, (std::vector<int>{0, 1, 2, 3, 4}));
+}
+
+// Uploads never take every turn, and a short request waiting goes before the uploads waiting.
+TEST(CpuTurns, HeavyWorkHoldsHalfTheTurnsAndLightWorkGoesFirst) {
+  const OnOneCore pinned;
+  CpuTurns turns(2);  // two turns on the one core: at most one of them heavy
+  std::mutex mutex;
+  std::vector<std::string> order;
+  const auto note = [&](const char* who) {
+    std::lock_guard lock(mutex);
+    order.push_back(who);
+  };
+  turns.Enter(true);
+  std::thread heavy([&] {
+    turns.Enter(true);
+    note("heavy");
+    turns.Leave(true);
+  });
+  WaitUntil([&] { return turns.waiting() == 1; });
+  EXPECT_EQ(turns.running(), 1) << "a second heavy request took the last turn";
+  turns.Enter();  // a light one is admitted at once beside the heavy one
+  EXPECT_EQ(turns.running(), 2);
+
+  // Both turns taken: a light one that comes later is admitted before the waiting heavy one.
+  std::thread light([&] {
+    turns.Enter();
+    note("light");
+    turns.Leave();
+  });
+  WaitUntil([&] { return turns.waiting() == 2; });
+  turns.Leave(true);
+  light.join();
+  turns.Leave();
+  heavy.join();
+  EXPECT_EQ(order, (std::vector<std::string>{"light", "heavy"}));
+  EXPECT_EQ(turns.running(), 0);
+  EXPECT_EQ(turns.waiting(), 0);
 }
 
 TEST(CpuTurns, ZeroTurnsPerCoreAdmitsEveryone) {

@@ -14,6 +14,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <fstream>
 #include <functional>
@@ -144,8 +145,8 @@ constexpr std::size_t kTestLimit = 4u << 20;
 class HttpAttacks : public ::testing::Test {
  protected:
   void SetUp() override {
-    backend_ = std::make_unique<Backend>(Backend::Options{(dir_ / "db.sqlite").string(),
-                                                          (dir_ / "log.jsonl").string(), {}, servertest::RandomKey(), {}});
+    backend_ = std::make_unique<Backend>(
+        Backend::Options{(dir_ / "db.sqlite").string(), (dir_ / "log.jsonl").string(), {}, key_, {}});
     glimra::server::RegisterCoreEndpoints(*backend_);
   }
   void TearDown() override {
@@ -172,6 +173,7 @@ class HttpAttacks : public ::testing::Test {
   }
 
   testkit::TempDir dir_{"http"};
+  platform::SignInKey key_ = servertest::RandomKey();
   std::unique_ptr<Backend> backend_;
   std::unique_ptr<HttpServer> http_;
   std::thread thread_;
@@ -233,6 +235,35 @@ INSTANTIATE_TEST_SUITE_P(
                         chunks + "0\r\n\r\n";
                },
                413, "WRONG_PARAMETERS"},
+        Attack{"HeadersPastTheCap",
+               [] {
+                 std::string lines;
+                 for (int i = 0; lines.size() < 70 * 1024; ++i) lines += "X-" + std::to_string(i) + ": b\r\n";
+                 return Post("getservertime", "application/x-www-form-urlencoded", "json={}", lines);
+               },
+               431, "WRONG_PARAMETERS"},
+        Attack{"ContentLengthPastAnyNumber",
+               [] {
+                 return std::string("POST /getservertime HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: "
+                                    "application/x-www-form-urlencoded\r\nContent-Length: 100000000000000000000\r\n\r\n");
+               },
+               413, "WRONG_PARAMETERS"},
+        Attack{"ContentLengthNotANumber",
+               [] {
+                 return std::string("POST /getservertime HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: 12abc\r\n\r\n");
+               },
+               400, "WRONG_PARAMETERS"},
+        Attack{"TooManyValues",
+               [] {
+                 json e = servertest::Envelope({{"many", "X"}});
+                 std::string text = e.dump();
+                 std::string values = "[0";
+                 for (int i = 0; i < 120'000; ++i) values += ",0";
+                 values += "]";
+                 const auto at = text.find("\"X\"");
+                 return Form("getservertime", text.substr(0, at) + values + text.substr(at + 3));
+               },
+               200, "WRONG_PARAMETERS"},
         Attack{"BrokenMultipart",
                [] { return Post("getservertime", "multipart/form-data; boundary=zz", "--zz\r\nno headers"); }, 400,
                "WRONG_PARAMETERS"},
@@ -271,6 +302,7 @@ TEST_F(HttpAttacks, TricklingAndIdleClientsAreDroppedWhileOthersAreServed) {
   HttpLimits limits;
   limits.workers = 2;
   limits.requestTime = std::chrono::milliseconds(300);
+  limits.headerTime = std::chrono::milliseconds(300);
   limits.keepAlive = std::chrono::milliseconds(300);
   StartServer(limits);
   // More slow connections than workers: one header line now and then, or nothing at all.
@@ -334,6 +366,44 @@ TEST_F(HttpAttacks, AClientStoppingHalfwayDoesNotHoldTheCoresTurn) {
   EXPECT_TRUE(ReadUntilClosed(stalled, text, std::chrono::seconds(20)));
   EXPECT_NE(text.find("\"SUCCESS\""), std::string::npos) << text;
   ::close(stalled);
+}
+
+// On one core with one request worked on at a time, a request waiting for another connection's
+// write lock must not keep the turn: the clock is still answered, and the waiting request
+// succeeds once the lock comes free (instead of "database is locked").
+TEST_F(HttpAttacks, ARequestWaitingForTheWriteLockDoesNotHoldTheCoresTurn) {
+  cpu_set_t before, one;
+  CPU_ZERO(&before);
+  ::sched_getaffinity(0, sizeof before, &before);
+  CPU_ZERO(&one);
+  for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
+    if (CPU_ISSET(cpu, &before)) {
+      CPU_SET(cpu, &one);
+      break;
+    }
+  ::sched_setaffinity(0, sizeof one, &one);
+  HttpLimits limits;
+  limits.runningPerCore = 1;
+  StartServer(limits);
+  ::sched_setaffinity(0, sizeof before, &before);
+
+  glimra::server::Database holder((dir_ / "db.sqlite").string());
+  holder.Exec("BEGIN IMMEDIATE");
+  // A sign-in writes: it waits for the lock.
+  RawAnswer login;
+  const std::string token = servertest::TokenFor(key_, "googleplay", "gp-1", backend_->Now());
+  std::thread writer([&] {
+    login = Exchange(port_, Form("login/googleplay",
+                                 servertest::Envelope({{"playerId", "gp-1"}, {"signInToken", token}}).dump()));
+  });
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  const auto start = Clock::now();
+  EXPECT_EQ(ServerTime()["result"], "SUCCESS");
+  EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(1500)) << "the clock waited for the lock";
+  holder.Exec("COMMIT");
+  writer.join();
+  EXPECT_EQ(login.status, 200) << login.body;
+  EXPECT_EQ(json::parse(login.body, nullptr, false)["result"], "SUCCESS") << login.body;
 }
 
 TEST_F(HttpAttacks, APortInUseIsRefused) {
@@ -415,3 +485,112 @@ TEST(ServerSignals, ATermRightAfterStartUpEndsTheServer) {
     ASSERT_GT(server.port(), 0);
   }
 }
+
+namespace {
+
+// A figure of /proc/PID/status in KiB ("VmHWM": the peak resident size).
+long StatusKiB(pid_t pid, const std::string& field) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/status");
+  std::string line;
+  while (std::getline(in, line))
+    if (line.rfind(field + ":", 0) == 0) return std::atol(line.c_str() + field.size() + 1);
+  return -1;
+}
+
+int StatusOf(const std::string& answer) {
+  int status = 0;
+  std::sscanf(answer.c_str(), "HTTP/1.1 %d", &status);
+  return status;
+}
+
+std::string ClockRequest() { return Form("getservertime", servertest::Envelope(json::object()).dump()); }
+
+// The server binary under the floods a user can aim at it (all on loopback, bounded).
+TEST(ServerUnderFlood, EndlessHeaderLinesGet431AndTheServerStaysSmall) {
+  if (!std::filesystem::exists(testkit::ServerBinary())) GTEST_SKIP() << "glimra-server is not built";
+  testkit::ServerProcess server;
+  ASSERT_GT(server.port(), 0);
+  const int fd = Connect(server.port());
+  ASSERT_GE(fd, 0);
+  std::string lines;
+  while (lines.size() < 32 * 1024) lines += "X-n: b\r\n";
+  std::atomic<bool> done{false};
+  std::size_t sent = 0;
+  std::thread flood([&] {
+    if (!SendAll(fd, "POST /getservertime HTTP/1.1\r\nHost: 127.0.0.1\r\n")) return;
+    while (!done && sent < (std::size_t{150} << 20) && SendAll(fd, lines)) sent += lines.size();
+  });
+  std::string answer;
+  EXPECT_TRUE(ReadUntilClosed(fd, answer, std::chrono::seconds(30))) << "the connection stayed open";
+  done = true;
+  flood.join();
+  ::close(fd);
+  EXPECT_EQ(StatusOf(answer), 431) << answer.substr(0, 200);
+  EXPECT_LT(sent, std::size_t{16} << 20) << "the server read on long past the cap";
+  const long peak = StatusKiB(server.pid(), "VmHWM");
+  EXPECT_GT(peak, 0);
+  EXPECT_LT(peak, 100 * 1024) << "peak resident size in KiB";
+  EXPECT_EQ(Exchange(server.port(), ClockRequest()).status, 200);
+}
+
+TEST(ServerUnderFlood, AContentLengthPastTheLimitIs413AtOnce) {
+  if (!std::filesystem::exists(testkit::ServerBinary())) GTEST_SKIP() << "glimra-server is not built";
+  testkit::ServerProcess server;
+  ASSERT_GT(server.port(), 0);
+  for (const char* length : {"100000000000000000000", "67108865"}) {
+    const int fd = Connect(server.port());
+    ASSERT_GE(fd, 0);
+    const auto start = Clock::now();
+    ASSERT_TRUE(SendAll(fd, std::string("POST /getservertime HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: "
+                                         "application/x-www-form-urlencoded\r\nContent-Length: ") +
+                                length + "\r\n\r\n"));
+    std::string answer;
+    EXPECT_TRUE(ReadUntilClosed(fd, answer, std::chrono::seconds(20)));
+    EXPECT_LT(Clock::now() - start, std::chrono::seconds(1)) << length;
+    ::close(fd);
+    EXPECT_EQ(StatusOf(answer), 413) << length << ": " << answer.substr(0, 200);
+    EXPECT_NE(answer.find("Request too large"), std::string::npos) << answer.substr(0, 300);
+  }
+}
+
+// Hundreds of sockets that trickle a header byte a second or send nothing hold no more than
+// their share of the workers: a fresh request is answered at once, and a stop ends the server
+// at once however many of them are open.
+TEST(ServerUnderFlood, SlowAndIdleSocketsDoNotDelayOthersOrTheStop) {
+  if (!std::filesystem::exists(testkit::ServerBinary())) GTEST_SKIP() << "glimra-server is not built";
+  auto server = std::make_unique<testkit::ServerProcess>();
+  ASSERT_GT(server->port(), 0);
+  std::vector<int> slow, idle;
+  for (int i = 0; i < 200; ++i) {
+    slow.push_back(Connect(server->port()));
+    idle.push_back(Connect(server->port()));
+    SendAll(slow.back(), "POST /getservertime HTTP/1.1\r\n");
+  }
+  std::atomic<bool> stop{false};
+  std::thread trickle([&] {
+    while (!stop) {
+      for (int fd : slow) ::send(fd, "X", 1, MSG_NOSIGNAL | MSG_DONTWAIT);
+      for (int i = 0; i < 10 && !stop; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+  });
+  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+  const auto start = Clock::now();
+  const RawAnswer fresh = Exchange(server->port(), ClockRequest());
+  EXPECT_LT(Clock::now() - start, std::chrono::seconds(2)) << "a fresh request waited behind the slow sockets";
+  EXPECT_EQ(json::parse(fresh.body, nullptr, false)["result"], "SUCCESS") << fresh.body;
+
+  // Fresh idle ones again, then the stop.
+  for (int& fd : idle) {
+    ::close(fd);
+    fd = Connect(server->port());
+  }
+  const auto stopAt = Clock::now();
+  server.reset();
+  EXPECT_LT(Clock::now() - stopAt, std::chrono::seconds(2)) << "the stop waited for idle connections";
+  stop = true;
+  trickle.join();
+  for (int fd : slow) ::close(fd);
+  for (int fd : idle) ::close(fd);
+}
+
+}  // namespace

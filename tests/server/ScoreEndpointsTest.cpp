@@ -10,6 +10,7 @@
 #include <limits>
 
 #include "Backend.h"
+#include "LevelEndpoints.h"
 #include "ScoreEndpoints.h"
 #include "ServerTestSupport.h"
 #include "shared/ServerProcess.h"
@@ -164,6 +165,59 @@ TEST(ReplayBlobCheck, RefusesWhatTheGamesReaderWouldNotTakeOrThatDisagreesWithTh
     EXPECT_FALSE(check.ok) << c.name;
     EXPECT_NE(check.reason.find(c.reason), std::string::npos) << c.name << ": " << check.reason;
   }
+}
+
+// A run is held to its level's course: from the start gate (x 0 in the snapshots) to the finish
+// line, each within the tolerance; without a course only its speeds count.
+TEST(ReplayBlobCheck, RunsMustCoverTheirLevelsCourse) {
+  const glimra::server::LevelCourse fjord{0.0, 1995.0};
+  // 1998 units in 60 s at even steps from just behind the gate, as a raced run covers them.
+  const auto covering = [](ReplayRun& r) {
+    const float step = 1998.0f / static_cast<float>(r.snapshots.size() - 1);
+    for (std::size_t i = 0; i < r.snapshots.size(); ++i) r.snapshots[i].snowmobile.frame.position.x = -3.0f + step * i;
+    r.header.distanceTraveled = r.snapshots.back().snowmobile.frame.position.x;
+  };
+  struct Case {
+    const char* name;
+    std::function<void(ReplayRun&)> edit;
+    const char* refusal;  // none: taken
+  };
+  const Case cases[] = {
+      {"covers it", covering, nullptr},
+      {"crossing within the tolerance", [&](ReplayRun& r) { covering(r); r.snapshots.back().snowmobile.frame.position.x = 1990.5f; }, nullptr},
+      {"starts past the gate",
+       [&](ReplayRun& r) { covering(r); r.snapshots.front().snowmobile.frame.position.x = 5.5f; }, "start gate"},
+      {"stops short of the line", [](ReplayRun&) {}, "finish line"},  // 20 units a second: 1200 units
+  };
+  for (const auto& c : cases) {
+    const auto check = CheckReplayBlob(ReplayBlob(60, c.edit), 60, glimra::server::ScoreLimits::defaultMaxSpeed, &fjord);
+    EXPECT_EQ(check.ok, c.refusal == nullptr) << c.name << ": " << check.reason;
+    if (c.refusal) {
+      EXPECT_NE(check.reason.find(c.refusal), std::string::npos) << c.name << ": " << check.reason;
+    }
+  }
+  // The three-snapshot run of a tenth of a second that once topped the fjord's board.
+  const std::string forged = ReplayBlob(0.1, [](ReplayRun& r) {
+    for (auto& s : r.snapshots) s.snowmobile.frame.position.x = 0;
+  });
+  EXPECT_TRUE(CheckReplayBlob(forged, 0.1).ok) << "without a course only speeds are checked";
+  EXPECT_FALSE(CheckReplayBlob(forged, 0.1, glimra::server::ScoreLimits::defaultMaxSpeed, &fjord).ok);
+}
+
+TEST(LevelCourse, ReadFromTheTrackSectionOrNone) {
+  const auto shipped = glimra::server::ReadShippedCourses(std::string(GLIMRA_SOURCE_DATA_DIR "/Levels"));
+  EXPECT_EQ(shipped.size(), 8u);
+  ASSERT_TRUE(shipped.count("norway_fjord"));
+  EXPECT_EQ(shipped.at("norway_fjord").finishX, 1995.0);  // one lap of 2000, offset -5
+  const std::string twoLaps = Fixture("two_laps.data.glmx");
+  const auto course = glimra::server::ReadLevelCourse(twoLaps);
+  ASSERT_TRUE(course);
+  EXPECT_EQ(course->finishX, 115.0);  // two laps of 60, offset -5
+  for (const std::string& bad : {std::string(), twoLaps.substr(0, 60), std::string(twoLaps.size(), 'x')})
+    EXPECT_FALSE(glimra::server::ReadLevelCourse(bad)) << bad.size();
+  std::string manyPoints = twoLaps;
+  manyPoints[48 + 8] = '\x7f';  // a point count far past the bytes there are
+  EXPECT_FALSE(glimra::server::ReadLevelCourse(manyPoints));
 }
 
 // A backend with the score endpoints, signed-in players and a fake clock.
@@ -408,6 +462,50 @@ TEST_F(Scores, ReplaysAndOwnTimesReadSignedOut) {
   EXPECT_EQ(near["scores"][1]["time"], 42.0);  // faster than 45
   EXPECT_EQ(Call("glimra/gethighscores", {{"boardIds", json(std::vector<std::string>(21, "career-abc"))}, {"userId", "x"}})["result"],
             "WRONG_PARAMETERS");
+}
+
+class CourseScores : public Scores {
+ protected:
+  void SetUp() override {
+    options_.levelsDir = std::string(GLIMRA_SOURCE_DATA_DIR "/Levels");
+    Scores::SetUp();
+  }
+  static json On(const std::string& level, double time) {
+    return Upload(time, {"career-" + level}, {{"levelId", level}});
+  }
+};
+
+TEST_F(CourseScores, BuiltInAndPublishedLevelsTakeOnlyRunsOverTheirCourse) {
+  const json ann = Login("gp-ann", "Ann");
+  // A built-in level: 20 units a second reaches the fjord's line (1995) only after 99.75 s.
+  const json forged = Submit(ann, On("norway_fjord", 0.1), ReplayBlob(0.1));
+  EXPECT_EQ(forged["result"], "WRONG_PARAMETERS") << forged;
+  EXPECT_EQ(Submit(ann, On("norway_fjord", 60), ReplayBlob(60))["result"], "WRONG_PARAMETERS");
+  EXPECT_EQ(Submit(ann, On("norway_fjord", 100), ReplayBlob(100))["result"], "SUCCESS");
+  EXPECT_TRUE(Board({{"boardId", "career-norway_fjord"}})["highscores"].size() == 1u);
+
+  // A published level (two laps of 60, the line at 115).
+  glimra::server::LevelStore(backend_->db()).Publish(
+      {{"id", "pub-1"}, {"name", "Pub"}, {"laps", 2}, {"environment", "Forest"}}, Fixture("two_laps.data.glmx"), now_);
+  EXPECT_EQ(Submit(ann, On("pub-1", 3), ReplayBlob(3))["result"], "WRONG_PARAMETERS");
+  EXPECT_EQ(Submit(ann, On("pub-1", 6), ReplayBlob(6))["result"], "SUCCESS");
+  // A level the server does not know is held to the speeds only.
+  EXPECT_EQ(Submit(ann, On("elsewhere", 3), ReplayBlob(3))["result"], "SUCCESS");
+}
+
+TEST_F(Scores, QueryTimesNoRunCanHaveFindNothingSlower) {
+  const json ann = Login("gp-ann", "Ann");
+  const json bob = Login("gp-bob", "Bob");
+  ASSERT_EQ(Submit(ann, 42)["result"], "SUCCESS");
+  ASSERT_EQ(Submit(ann, Upload(40, {"career-abc|nitro"}), ReplayBlob(40))["result"], "SUCCESS");
+  for (const double t : {1e13, 900.001, -1e300, 1e300}) {
+    const json slower = Call("glimra/gethighscoresbytime", {{"boardId", "career-abc"}, {"slowerThanTimes", {t}}}, &bob);
+    ASSERT_EQ(slower["result"], "SUCCESS") << t;
+    EXPECT_EQ(slower["scores"].size(), t < 0 ? 1u : 0u) << t << ": " << slower;
+  }
+  const json faster = Call("glimra/gethighscoresbytime", {{"boardId", "career-abc"}, {"fasterThanTimes", {1e13}}}, &bob);
+  ASSERT_EQ(faster["scores"].size(), 1u);
+  EXPECT_EQ(faster["scores"][0]["time"], 42.0);
 }
 
 TEST_F(Scores, ABetterRunReplacesTheOldReplay) {

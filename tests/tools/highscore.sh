@@ -10,8 +10,9 @@ fresh "$work"
 GLIMRA_SIGNIN_KEY="highscore-test-key-$RANDOM-$RANDOM-0123456789abcdef"
 export GLIMRA_SIGNIN_KEY
 start_server "$server" "$work/server.db"
-"$make_run" "$work/fast.replay" 12.5
-"$make_run" "$work/slow.replay" 13
+# Runs that cover the fjord from its start gate to its finish line (x 1995).
+"$make_run" "$work/fast.replay" 12.5 1995
+"$make_run" "$work/slow.replay" 13 1995
 
 # run NAME EXPECTED_RC ARGS...: the output in $work/NAME.out.
 run() {

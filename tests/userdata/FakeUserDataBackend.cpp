@@ -113,7 +113,7 @@ Reply FakeUserDataBackend::GetUserData(RequestContext& c) {
 std::pair<std::string, std::string> FakeUserDataBackend::Account(const std::string& label) {
   std::lock_guard lock(mutex_);
   if (auto it = accounts_.find(label); it != accounts_.end()) return it->second;
-  glimra::server::Accounts accounts(backend_->db(), &backend_->sessions());
+  glimra::server::Accounts accounts(backend_->db());
   auto login = accounts.LoginWithProvider(glimra::server::Provider::GooglePlay, "gp-" + label, label, backend_->Now());
   return accounts_[label] = {login.account.userId, login.password};
 }

@@ -4,6 +4,7 @@
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
 #include <openssl/hmac.h>
+#include <openssl/rand.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -151,8 +152,15 @@ const char* ToString(TokenCheck check) {
 }
 
 std::string IssueSignInToken(const SignInKey& key, const SignInClaims& claims) {
-  const nlohmann::json payload = {
-      {"prv", claims.provider}, {"sub", claims.playerId}, {"iat", claims.issuedAt}, {"exp", claims.expiresAt}};
+  // A random nonce: two sign-ins of one player in the same millisecond still get two tokens,
+  // since the backend takes each token once.
+  unsigned char nonce[12];
+  if (RAND_bytes(nonce, sizeof nonce) != 1) throw std::runtime_error("no random bytes");
+  const nlohmann::json payload = {{"prv", claims.provider},
+                                  {"sub", claims.playerId},
+                                  {"iat", claims.issuedAt},
+                                  {"exp", claims.expiresAt},
+                                  {"nce", Base64Url(std::string(reinterpret_cast<const char*>(nonce), sizeof nonce))}};
   std::string token(kPrefix);
   token += Base64Url(payload.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
   token += '.' + Base64Url(Mac(key, token));
