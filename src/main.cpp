@@ -29,6 +29,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/input/InputEvents.h"
 #include "engine/ui/InputPointerSource.h"
+#include "foundation/files/PathUtil.h"
 #include "level/manager/DevLevel.h"
 #include "race/core/PausePopup.h"
 #include "race/mods/ModsDevKeys.h"
@@ -273,6 +274,13 @@ int Run(const Options& opt) {
     }
   }
   engine::Engine::Shutdown();
+  // A developer race that could not save the player's files did not end well (the failed write
+  // was logged when it happened).
+  if (wantsRace && rc == 0 && ZarnothUtils::PathUtil::refusedWrites() > 0) {
+    engine::Log::Error("Developer race: the player's files could not be saved (the data folder refused " +
+                       std::to_string(ZarnothUtils::PathUtil::refusedWrites()) + " write(s))");
+    rc = kRunFailed;
+  }
   engine::audio::AudioSystem::Shutdown();
   engine::InputEvents::CloseGamePads();
   graphics.reset();

@@ -2,8 +2,8 @@
 # One exit-code rule for every program (0 done, 1 failed, 2 a usage error or a refused start) and
 # the tools' folders as a new user meets them: a usage fault is 2 with CLI11's line, a tool run
 # without a command prints its usage, a folder only to be read is never made, a plain file or a
-# folder that cannot be written is a clear error, a second server on one database is refused,
-# and the game says what it does when nothing ends a headless run.
+# folder that cannot be written is a clear error, a race that cannot save fails, a second server
+# on one database is refused, and the game says what it does when nothing ends a headless run.
 #   exit_codes.sh GLIMRA USERDATA CATALOGUE SERVER HIGHSCORE DATA_DIR WORKDIR
 set -euo pipefail
 glimra=$1 userdata=$2 catalogue=$3 server=$4 highscore=$5 data=$6 work=$7
@@ -71,6 +71,25 @@ ran audio_log_unwritable 1 "cannot write the audio log '$work/a-file/audio.jsonl
 ran dev_race_unknown 1 "Developer race 'no_such_level': no built-in level has this id (built-in: " \
   "$glimra" --headless --data-dir "$work/game" --content-dir "$data" --dev-race no_such_level
 grep -qF "forest_loop" "$work/dev_race_unknown.out" || fail "dev_race_unknown: the built-in ids are not listed"
+
+# A race whose save folder refuses writes ends as failed, saying so (root is run as nobody, whom
+# the permission bits stop).
+ro="$work/ro"
+"$glimra" --headless --frames 60 --data-dir "$ro/D" --content-dir "$data" >"$work/ro_first.out" 2>&1 ||
+  fail "a first run to make the save folder: $(tail -3 "$work/ro_first.out")"
+other=()
+if [ "$(id -u)" -eq 0 ] && command -v setpriv >/dev/null; then
+  chown -R 65534:65534 "$ro"
+  other=(setpriv --reuid=65534 --regid=65534 --clear-groups env HOME="$ro" XDG_CACHE_HOME="$ro/xdg-cache")
+fi
+if [ "$(id -u)" -ne 0 ] || [ "${#other[@]}" -gt 0 ]; then
+  chmod 0555 "$ro/D/not-logged-in/Data"
+  ran read_only_saves 1 "Developer race: the player's files could not be saved" \
+    "${other[@]}" "$glimra" --headless --data-dir "$ro/D" --content-dir "$data" --dev-race forest_first_tracks \
+    --input hold --ghosts 0
+  grep -qE "^place 1 of 1 time" "$work/read_only_saves.out" || fail "read_only_saves: the race did not finish"
+  chmod 0755 "$ro/D/not-logged-in/Data"
+fi
 
 # Nothing ends a headless run without --frames: it says so, once, and a signal ends it.
 "$glimra" --headless --data-dir "$work/game" --content-dir "$data" >"$work/endless.out" 2>&1 &

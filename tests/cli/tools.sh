@@ -53,3 +53,16 @@ cp -r "$source/data/Levels" "$source/data/Props" "$work/copy/"
 diff -r "$source/data/Levels" "$work/copy/Levels" >"$work/levelgen_diff.out" 2>&1 ||
   fail "glimra-levelgen changed the shipped levels: $(head -c 2000 "$work/levelgen_diff.out")"
 echo "ok: levelgen keeps the ghosts"
+
+# A level whose track changed drops its ghosts (they were raced on the old one) and says so.
+sed -i 's/{ "x": 30, "y": 4, "material": "Packed" }/{ "x": 30, "y": 7, "material": "Packed" }/' \
+  "$work/copy/Levels/src/forest_loop.json"
+"$levelgen" "$work/copy/Levels" >"$work/levelgen_changed.out" 2>&1 ||
+  fail "glimra-levelgen on a changed track: $(cat "$work/levelgen_changed.out")"
+grep -qF "forest_loop: the track changed, its 6 ghosts are dropped" "$work/levelgen_changed.out" ||
+  fail "glimra-levelgen did not say the changed track's ghosts were dropped: $(cat "$work/levelgen_changed.out")"
+cmp -s "$source/data/Levels/Data/forest_loop.data.glmx" "$work/copy/Levels/Data/forest_loop.data.glmx" &&
+  fail "glimra-levelgen left the changed level's file as it was"
+cmp -s "$source/data/Levels/Data/norway_fjord.data.glmx" "$work/copy/Levels/Data/norway_fjord.data.glmx" ||
+  fail "glimra-levelgen changed an unchanged level's file"
+echo "ok: levelgen drops a changed track's ghosts"

@@ -19,6 +19,7 @@
 
 namespace fs = std::filesystem;
 namespace UD = ZarnNet::Glimra::UserData;
+using ZarnothUtils::FileSaver;
 using udtest::DeviceMillis;
 
 namespace {
