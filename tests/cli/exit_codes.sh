@@ -31,6 +31,7 @@ ran glimra_help 0 "X or Up throttle, C or Down brake" "$glimra" --help
 grep -qF "Space whip, N nitro" "$work/glimra_help.out" || fail "glimra --help lacks the whip and nitro keys"
 ran server_unknown_flag 2 "--bogus" "$server" --bogus
 ran userdata_no_command 2 "" "$userdata"
+ran userdata_chest_without_kind 2 "chest gain needs KIND" "$userdata" chest "$work/unused" gain
 ran catalogue_no_command 2 "Usage:" "$catalogue"
 grep -qF -- "--check" "$work/catalogue_no_command.out" || fail "glimra-catalogue's usage lacks --check"
 ran catalogue_missing_chest 1 "no chest kind nothing" "$catalogue" --content-dir "$data" open-chest nothing --zone 1 --seed 1

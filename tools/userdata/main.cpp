@@ -567,7 +567,7 @@ int main(int argc, char** argv) {
   GLIMRA_CLI_PARSE(app, argc, argv);
   if (*chest && chestAction != "list" && chestArg.empty()) {
     std::cerr << "glimra-userdata: chest " << chestAction << " needs " << (chestAction == "gain" ? "KIND" : "SLOT") << "\n";
-    return 1;
+    return glimra::cli::kUsage;
   }
 
   if (*nations) return Nations(contentDir);

@@ -27,8 +27,7 @@ const char* LogTypeName(LogType type) {
     return "Log";
 }
 
-// Developer chatter: only with --verbose.
-void Log::Verbose(std::string_view message) { engine::Log::Debug(message); }
+void Log::Verbose(std::string_view message) { engine::Log::Info(message); }
 void Log::Warning(std::string_view message) { engine::Log::Warning(message); }
 void Log::Error(std::string_view message) { engine::Log::Error(message); }
 
