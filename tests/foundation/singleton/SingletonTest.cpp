@@ -203,7 +203,7 @@ TEST_F(SingletonTest, GlobalBaseReturnsNullOnceQuitting) {
   {
     LogCapture log;
     engine::Engine::Shutdown();
-    EXPECT_TRUE(log.Contains(LogLevel::Info, "(singleton) SingletonTests.Host"));
+    EXPECT_TRUE(log.Contains(LogLevel::Debug, "(singleton) SingletonTests.Host"));
   }
   LogCapture log;
   for (int i = 0; i < 3; ++i) EXPECT_EQ(Host::Instance(), nullptr);
