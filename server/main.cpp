@@ -2,7 +2,14 @@
 
 #include <CLI/CLI.hpp>
 
+#include "foundation/util/CliExit.h"
+
+#include <fcntl.h>
 #include <pthread.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cerrno>
 
 #include <atomic>
 #include <chrono>
@@ -118,7 +125,7 @@ int main(int argc, char** argv) {
   std::vector<std::string> publish;
   app.add_option("--publish-level", publish, "store a level (META.json DATA.glmx) in the database and exit")
       ->expected(2);
-  CLI11_PARSE(app, argc, argv);
+  GLIMRA_CLI_PARSE(app, argc, argv);
 
   // Everything that can be refused is checked before the database is created.
   std::error_code ec;
@@ -132,18 +139,28 @@ int main(int argc, char** argv) {
   }
   std::optional<platform::SignInKey> signInKey;
   try {
-    if (!signInKeyFile.empty()) {
-      signInKey = platform::SignInKey::FromFile(signInKeyFile);
-    } else if (publish.empty()) {
-      signInKey = platform::SignInKey::FromSettings(std::filesystem::absolute(dbPath).parent_path().string());
+    if (!signInKeyFile.empty() || publish.empty()) {
+      signInKey = platform::SignInKey::Find(signInKeyFile, std::filesystem::absolute(dbPath).parent_path().string());
     }
   } catch (const platform::SignInKeyError& e) {
     std::cerr << "glimra-server: " << e.what() << "\n";
     return 1;
   }
   if (!signInKey && publish.empty()) {
-    std::cerr << "glimra-server: no sign-in key (--signin-key-file, $" << platform::SignInKey::kEnvironmentVariable
-              << " or " << platform::SignInKey::kFileName << " beside the database): provider logins are refused\n";
+    std::cerr << "glimra-server: "
+              << platform::SignInKey::MissingText(std::filesystem::absolute(dbPath).parent_path().string())
+              << ": provider logins are refused\n";
+  }
+
+  // One serving server a database: a second one would answer from the same tables with its own
+  // caches and clocks. The lock lasts as long as the process (the descriptor is never closed, so
+  // SQLite's own locks on the file are never dropped by it).
+  if (publish.empty()) {
+    const int lockFd = ::open(dbPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (lockFd >= 0 && ::flock(lockFd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
+      std::cerr << "glimra-server: the database " << dbPath << " is already served by another glimra-server\n";
+      return glimra::cli::kUsage;
+    }
   }
 
   try {

@@ -3,9 +3,13 @@
 #include <SDL.h>
 
 #include <CLI/CLI.hpp>
+
+#include "foundation/util/CliExit.h"
 #include <signal.h>
 
 #include <csignal>
+#include <filesystem>
+#include <fstream>
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -25,6 +29,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/input/InputEvents.h"
 #include "engine/ui/InputPointerSource.h"
+#include "foundation/files/PathUtil.h"
 #include "level/manager/DevLevel.h"
 #include "race/core/PausePopup.h"
 #include "race/mods/ModsDevKeys.h"
@@ -39,6 +44,7 @@ struct Options {
   std::optional<long long> frames;
   std::string screenshot;
   std::string dataDir;
+  std::string cacheDir;
   std::string contentDir;
   std::string backend;
   std::string devLevel;
@@ -111,6 +117,9 @@ int Run(const Options& opt) {
   engine::Log::SetDebugEnabled(opt.verbose);
   Application::SetHeadless(opt.headless);
   if (!opt.dataDir.empty()) Application::SetPersistentDataPath(opt.dataDir);
+  // The replay cache goes with the data folder unless --cache-dir puts it elsewhere.
+  if (!opt.cacheDir.empty()) Application::SetTemporaryCachePath(opt.cacheDir);
+  else if (!opt.dataDir.empty()) Application::SetTemporaryCachePath((std::filesystem::path(opt.dataDir) / "cache").string());
   if (!opt.contentDir.empty()) Application::SetContentPath(opt.contentDir);
   if (auto problem = glimra::app::CheckDataFolder(Application::PersistentDataPath())) {
     Refuse(*problem + (opt.dataDir.empty() ? "" : " (--data-dir)"));
@@ -120,7 +129,16 @@ int Run(const Options& opt) {
     Refuse(*problem + (opt.contentDir.empty() ? "" : " (--content-dir)"));
     return kStartRefused;
   }
+  if (auto problem = glimra::app::CheckBackendUrl(opt.backend)) {
+    Refuse(*problem + " (--backend)");
+    return kStartRefused;
+  }
   Application::SetBackendUrl(opt.backend);
+  // A log that cannot be written fails the run, as the camera log does.
+  if (!opt.audioLog.empty() && !std::ofstream(opt.audioLog, std::ios::app)) {
+    engine::Log::Error("Audio: cannot write the audio log '" + opt.audioLog + "'");
+    return kRunFailed;
+  }
   InstallQuitSignals();
   glimra::app::WireServices();
   glimra::app::RegisterRaceResources(Application::ContentPath());
@@ -151,6 +169,10 @@ int Run(const Options& opt) {
   if (wantsLevel && !DevLevel::Start(opt.devLevel)) return kRunFailed;
   if (wantsRide && !DevRide::Start(opt.devLevel, opt.devRide, startup)) return kRunFailed;
   const bool wantsRace = !opt.devRace.levelId.empty();
+  if (opt.headless && !opt.frames && !wantsLevel && !wantsRide && !wantsRace && !wantsAi) {
+    engine::Log::Info("Headless with nothing to end the run (no --frames, developer race or level): it runs until "
+                      "stopped (Ctrl+C or SIGTERM)");
+  }
   if (wantsRace) {
     DevRace::Options race = opt.devRace;
     race.ghosts = opt.ghosts;
@@ -252,6 +274,13 @@ int Run(const Options& opt) {
     }
   }
   engine::Engine::Shutdown();
+  // A developer race that could not save the player's files did not end well (the failed write
+  // was logged when it happened).
+  if (wantsRace && rc == 0 && ZarnothUtils::PathUtil::refusedWrites() > 0) {
+    engine::Log::Error("Developer race: the player's files could not be saved (the data folder refused " +
+                       std::to_string(ZarnothUtils::PathUtil::refusedWrites()) + " write(s))");
+    rc = kRunFailed;
+  }
   engine::audio::AudioSystem::Shutdown();
   engine::InputEvents::CloseGamePads();
   graphics.reset();
@@ -272,6 +301,8 @@ int main(int argc, char** argv) {
           "N >= 0"));
   app.add_option("--screenshot", opt.screenshot, "Write the last frame to this PNG file");
   app.add_option("--data-dir", opt.dataDir, "Folder of the player's files (default: the XDG data folder)");
+  app.add_option("--cache-dir", opt.cacheDir,
+                 "Folder of the replay cache (default: DATA_DIR/cache with --data-dir, else the XDG cache folder)");
   app.add_option("--content-dir", opt.contentDir, "Folder of the shipped read-only data");
   app.add_option("--backend", opt.backend, "Base address of the backend service (default: offline)");
   app.add_option("--dev-level", opt.devLevel, "Developer start: build this level and show it from the start gate");
@@ -308,9 +339,12 @@ int main(int argc, char** argv) {
       ->needs(devAi);
   app.add_flag("--verbose", opt.verbose, "Also write debug lines to the log");
   app.add_flag("--dev-keys", ModsDevKeys::enabled, "Developer keys in a race: K toggles and re-arms the roll cage, H closes the rewind view");
-  app.footer("Exit status: 0 when the run ended well, 1 when it failed (the developer level, the screenshot, a "
-             "developer race without a finish in 10 minutes), "
-             "2 when the start was refused (the data or content folder).");
-  CLI11_PARSE(app, argc, argv);
+  app.footer("Keys in a race: X or Up throttle, C or Down brake, A/D or Left/Right lean back and forward, W/S lean\n"
+             "up and down, Space whip, N nitro, E rocket, R restart, Escape pause (Escape again resumes).\n"
+             "Pad: A throttle, X or Back brake, left stick or D-pad lean, Y restart, Start or Guide pause.\n\n"
+             "Exit status: 0 when the run ended well, 1 when it failed (the developer level, the screenshot, a "
+             "developer race without a finish in 10 minutes, a log or save that cannot be written), "
+             "2 for a usage error or a refused start (the data or content folder, the backend address).");
+  GLIMRA_CLI_PARSE(app, argc, argv);
   return Run(opt);
 }

@@ -22,6 +22,7 @@
 #include "level/builder/Level.h"
 #include "level/builder/LevelCommons.h"
 #include "level/environments/Environments.h"
+#include "level/manager/DevLevel.h"
 #include "level/manager/LevelManager.h"
 #include "race/core/GameMode.h"
 #include "race/core/PausePopup.h"
@@ -487,7 +488,15 @@ bool Start(const Options& options, Tessolt::Promise<> startup) {
           level->Batch();
           BeginRace(mode, cachedGhost);
         })
-        .Fail([mode](const Tessolt::Value& r) { Fail("Developer race '" + mode->options.levelId + "': " + ReasonText(r)); });
+        .Fail([mode](const Tessolt::Value& r) {
+          const std::string& id = mode->options.levelId;
+          const std::string head = "Developer race '" + id + "'";
+          // A level that never loaded says where it was looked for; one that failed later says why.
+          const std::string loadFailed = "The level '" + id + "' could not be loaded: ";
+          const std::string reason = ReasonText(r);
+          Fail(reason.rfind(loadFailed, 0) == 0 ? DevLevel::LoadFailureText(head, id, reason.substr(loadFailed.size()))
+                                                : head + ": " + reason);
+        });
   };
   auto load = [host, race, mode] {
     if (mode->options.cacheGhost.empty()) return race(nullptr);

@@ -1,5 +1,6 @@
 #include "app/StartupChecks.h"
 
+#include <curl/curl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -33,6 +34,36 @@ std::optional<std::string> CheckDataFolder(const std::string& path) {
   if (fd < 0) return named + " is not writable: " + std::strerror(errno);
   ::close(fd);
   ::unlink(name.data());
+  return std::nullopt;
+}
+
+std::optional<std::string> CheckExistingDataFolder(const std::string& path) {
+  const std::string named = "the data folder '" + path + "'";
+  if (path.empty()) return std::string("no data folder is set");
+  std::error_code ec;
+  const fs::file_status status = fs::status(path, ec);
+  if (!fs::exists(status)) return named + " does not exist";
+  if (!fs::is_directory(status)) return named + " is not a folder";
+  return std::nullopt;
+}
+
+std::optional<std::string> CheckBackendUrl(const std::string& url) {
+  if (url.empty()) return std::nullopt;
+  const std::string named = "the backend address '" + url + "'";
+  CURLU* u = curl_url();
+  if (!u) return named + " cannot be read";
+  char* scheme = nullptr;
+  char* host = nullptr;
+  const bool parsed = curl_url_set(u, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK &&
+                      curl_url_get(u, CURLUPART_SCHEME, &scheme, 0) == CURLUE_OK &&
+                      curl_url_get(u, CURLUPART_HOST, &host, 0) == CURLUE_OK;
+  const std::string schemeText = scheme ? scheme : "";
+  const bool hasHost = host && *host;
+  curl_free(scheme);
+  curl_free(host);
+  curl_url_cleanup(u);
+  if (!parsed || !hasHost) return named + " is not a URL (want http://HOST:PORT/)";
+  if (schemeText != "http" && schemeText != "https") return named + " is not an http or https URL";
   return std::nullopt;
 }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
+#include "engine/Log.h"
 #include "foundation/util/Log.h"
 #include "foundation/util/SharedRandom.h"
 #include "foundation/util/StringExt.h"
@@ -610,7 +611,7 @@ std::vector<int32_t> EquipmentTools::RepairFaultyBikeData(Equipment& equipment) 
     if (!repaired.empty()) {
         std::string label = "Bikes: ";
         for (size_t i = 0; i < repaired.size(); ++i) label += (i ? "," : "") + std::to_string(repaired[i]);
-        Log::Verbose("Repaired sleds: " + label);
+        engine::Log::Debug("Repaired sleds: " + label);
         platform::AnalyticsSink::LogEvent(
             "trigger", {{"screen", "bikes_menu"}, {"trigger", "repair_faulty_data"}, {"extra", label}});
     }

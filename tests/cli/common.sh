@@ -13,15 +13,19 @@ fresh() {
 }
 
 # start_server SERVER DB: starts glimra-server on a free port; sets server_pid and server_url.
+# The log exists before the server starts; the wait lasts while the server lives (a loaded
+# machine may take long to open its database), up to two minutes.
 start_server() {
   local out="$2.out"
-  "$1" --port 0 --db "$2" >"$out" 2>&1 &
+  : >"$out"
+  "$1" --port 0 --db "$2" >>"$out" 2>&1 &
   server_pid=$!
   trap 'kill "$server_pid" 2>/dev/null || true' EXIT
-  local port=""
-  for _ in $(seq 100); do
+  local port="" alive=1
+  for _ in $(seq 1200); do
     port=$(sed -n 's/.*listening on \([0-9]*\).*/\1/p' "$out" | head -n1)
-    [ -n "$port" ] && break
+    [ -n "$port" ] || [ "$alive" = 0 ] && break
+    kill -0 "$server_pid" 2>/dev/null || alive=0  # one more read after it ended
     sleep 0.1
   done
   [ -n "$port" ] || fail "glimra-server did not start: $(cat "$out")"

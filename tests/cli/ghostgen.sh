@@ -35,9 +35,12 @@ cmp -s "$work/one/Levels/Data/forest_first_tracks.data.glmx" "$source/data/Level
 grep -q '^forest_first_tracks: 6 finishing ghosts' "$work/check.out" || fail "--check: $(cat "$work/check.out")"
 echo "ok: the recording is byte-identical and passes --check"
 
-# glimra-levelgen writes the data files without ghosts.
+# glimra-levelgen drops the ghosts of a level whose track changed.
 copy "$work/bare" forest_first_tracks
+sed -i '0,/"y": [0-9]/s/"y": \([0-9]\)/"y": 1\1/' "$work/bare/Levels/src/forest_first_tracks.json"
 "$levelgen" "$work/bare/Levels" >"$work/levelgen.out" 2>&1 || fail "levelgen: $(cat "$work/levelgen.out")"
+grep -qF "forest_first_tracks: the track changed, its 6 ghosts are dropped" "$work/levelgen.out" ||
+  fail "levelgen: $(cat "$work/levelgen.out")"
 set +e
 "$ghostgen" --check "$work/bare/Levels" >"$work/bare.out" 2>&1
 rc=$?

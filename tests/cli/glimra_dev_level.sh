@@ -42,8 +42,10 @@ case_run unreachable_backend 1 \
   --frames 5 --dev-level no_such_level --backend http://127.0.0.1:1/
 case_run live_backend_unknown 1 "Developer level 'no_such_level': not a built-in level, and the backend $server_url" \
   --frames 5 --dev-level no_such_level --backend "$server_url"
-case_run damaged_built_in 1 "Developer level 'forest_loop': the built-in level's file could not be read" \
+case_run damaged_built_in 1 "Developer level 'forest_loop': the built-in level's file is damaged" \
   --frames 5 --dev-level forest_loop --content-dir "$work/content"
+case_run damaged_built_in_race 1 "Developer race 'forest_loop': the built-in level's file is damaged" \
+  --dev-race forest_loop --content-dir "$work/content"
 # One frame is far too few for the build: the picture waits for the level to stand.
 case_run one_frame_screenshot 0 "Developer level built: forest_loop" --frames 1 --dev-level forest_loop
 verbose=1 case_run verbose_shows_debug 0 "[Debug] mutables time" --frames 1 --dev-level forest_loop --verbose

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # --dev-race as a developer meets it: full throttle on forest_first_tracks prints the end screen
 # (the place among the rider and the level's ghosts, a row each) and exits 0, the same bytes and
-# the same saved run twice; a cache name that climbs out stays one file inside the platform's cache
-# folder ($XDG_CACHE_HOME) and races back as a ghost; a script that brakes never finishes (exit 1);
+# the same saved run twice; a cache name that climbs out stays one file inside the replay cache
+# (DATA_DIR/cache with --data-dir, whatever $XDG_CACHE_HOME says) and races back as a ghost from
+# the folder --cache-dir names; a script that brakes never finishes (exit 1);
 # bad scripts are refused naming their line; --frames stops early with exit 0.
 #   glimra_dev_race.sh GLIMRA CONTENT_DIR WORKDIR
 set -euo pipefail
@@ -48,8 +49,8 @@ XDG_CACHE_HOME="$cachehome" race cache forest_first_tracks --input hold --ghosts
 [ "$rc" -eq 0 ] || fail "--cache-replay: exit $rc: $(tail -3 "$work/cache.err")"
 found=$(find "$work" -name '*.replay' ! -name 'hold?.replay')
 [ "$(echo "$found" | grep -c .)" -eq 1 ] || fail "--cache-replay ../x: files $found"
-case "$found" in "$cachehome"/glimra/*/Replays/*.replay) ;; *) fail "--cache-replay ../x wrote $found, not inside $cachehome" ;; esac
-XDG_CACHE_HOME="$cachehome" "$glimra" --headless --content-dir "$content" --data-dir "$cache" --dev-race forest_first_tracks \
+case "$found" in "$cache"/cache/*/Replays/*.replay) ;; *) fail "--cache-replay ../x wrote $found, not inside $cache/cache" ;; esac
+"$glimra" --headless --content-dir "$content" --data-dir "$work/other-data" --cache-dir "$cache/cache" --dev-race forest_first_tracks \
   --input hold --ghosts 0 --cache-ghost ../x >"$work/ghost.out" 2>"$work/ghost.err" || fail "--cache-ghost: $(tail -3 "$work/ghost.err")"
 grep -qx "place 1 of 2 time $(awk 'NR==1{print $6}' "$work/none.out")" "$work/ghost.out" || fail "--cache-ghost: $(cat "$work/ghost.out")"
 grep -qP '^[12]\tghost\t' "$work/ghost.out" || fail "--cache-ghost: no ghost row: $(cat "$work/ghost.out")"

@@ -45,7 +45,7 @@ fi
 
 snapshot() { find "$dir" -name 'Unencrypted-Equipment*.glmx' -o -name 'Unencrypted-Wallet*.glmx' | sort | xargs -r md5sum; }
 before=$(snapshot)
-"$glimra" --headless --frames 120 --data-dir "$dir" --content-dir "$data" >"$work/run2.log" 2>&1 ||
+"$glimra" --headless --verbose --frames 120 --data-dir "$dir" --content-dir "$data" >"$work/run2.log" 2>&1 ||
   fail "second run exited $?: $(tail -5 "$work/run2.log")"
 after=$(snapshot)
 [ "$before" = "$after" ] || fail "the second run changed files: $(diff <(echo "$before") <(echo "$after"))"

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Folders the game cannot use are refused at start with one clear line and exit code 2, before a
-# frame runs: a data folder that is a file, cannot be made or is not writable, and a content
-# folder that is missing or does not hold the content. A file given as the data folder is left as
-# it was.
+# frame runs: a data folder that is a file, cannot be made or is not writable, a content folder
+# that is missing or does not hold the content, and a backend address that is no http URL. A
+# file given as the data folder is left as it was.
 #   glimra_start_refusals.sh GLIMRA WORKDIR
 set -euo pipefail
 glimra=$1 work=$2
@@ -40,6 +40,10 @@ refused content_dir_missing "the content folder '$work/nowhere' is not a folder 
 refused content_dir_without_content \
   "the content folder '$work/empty-content' does not hold the game's content (no Levels/levels.json) (--content-dir)" \
   --data-dir "$work/data" --content-dir "$work/empty-content"
+refused backend_not_a_url "the backend address 'localhost:8080' is not a URL (want http://HOST:PORT/) (--backend)" \
+  --data-dir "$work/data" --backend localhost:8080
+refused backend_not_http "the backend address 'ftp://127.0.0.1/' is not an http or https URL (--backend)" \
+  --data-dir "$work/data" --backend ftp://127.0.0.1/
 [ "$(cat "$work/a-file")" = "the player's notes" ] || fail "the file given as the data folder was changed"
 [ -z "$(ls -A "$work/data")" ] || fail "a refused start wrote into the data folder"
 [ "$(id -u)" -eq 0 ] || chmod 0755 "$work/read-only"

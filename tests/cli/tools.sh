@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The developer tools as a new user tries them: glimra-dump tells level files, metas and
 # replays apart, refuses a folder and any other file with a clear line and a non-zero exit;
-# glimra-levelgen answers --help.
+# glimra-levelgen answers --help and regenerates the shipped levels with their ghosts.
 #   tools.sh GLIMRA_DUMP GLIMRA_LEVELGEN SOURCE_DIR WORKDIR
 set -euo pipefail
 dump=$1 levelgen=$2 source=$3 work=$4
@@ -45,3 +45,24 @@ rc=$?
 set -e
 [ "$rc" -ne 0 ] || fail "glimra-levelgen without a folder exits 0"
 echo "ok: levelgen help"
+
+# Regenerating the shipped levels keeps their ghosts: the files stay byte for byte the same.
+mkdir -p "$work/copy"
+cp -r "$source/data/Levels" "$source/data/Props" "$work/copy/"
+"$levelgen" "$work/copy/Levels" >"$work/levelgen_run.out" 2>&1 || fail "glimra-levelgen: $(cat "$work/levelgen_run.out")"
+diff -r "$source/data/Levels" "$work/copy/Levels" >"$work/levelgen_diff.out" 2>&1 ||
+  fail "glimra-levelgen changed the shipped levels: $(head -c 2000 "$work/levelgen_diff.out")"
+echo "ok: levelgen keeps the ghosts"
+
+# A level whose track changed drops its ghosts (they were raced on the old one) and says so.
+sed -i 's/{ "x": 30, "y": 4, "material": "Packed" }/{ "x": 30, "y": 7, "material": "Packed" }/' \
+  "$work/copy/Levels/src/forest_loop.json"
+"$levelgen" "$work/copy/Levels" >"$work/levelgen_changed.out" 2>&1 ||
+  fail "glimra-levelgen on a changed track: $(cat "$work/levelgen_changed.out")"
+grep -qF "forest_loop: the track changed, its 6 ghosts are dropped" "$work/levelgen_changed.out" ||
+  fail "glimra-levelgen did not say the changed track's ghosts were dropped: $(cat "$work/levelgen_changed.out")"
+cmp -s "$source/data/Levels/Data/forest_loop.data.glmx" "$work/copy/Levels/Data/forest_loop.data.glmx" &&
+  fail "glimra-levelgen left the changed level's file as it was"
+cmp -s "$source/data/Levels/Data/norway_fjord.data.glmx" "$work/copy/Levels/Data/norway_fjord.data.glmx" ||
+  fail "glimra-levelgen changed an unchanged level's file"
+echo "ok: levelgen drops a changed track's ghosts"

@@ -1,17 +1,17 @@
 // A process killed at any moment while it saves sections every frame leaves only whole files:
 // each parses with its three members in order, its value reads as its record and belongs with
-// its saved time, and the next start loads every section without moving a file aside.
+// its saved time, and the next start loads every section without moving a file aside. The child
+// kills itself at chosen points of its writes (before one, half way through, after one), so the
+// rounds cover the same moments however fast the machine is.
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <filesystem>
-#include <random>
+#include <span>
 #include <string>
-#include <thread>
 
 #include "UserDataFixture.h"
 #include "foundation/files/FileUtil.h"
@@ -19,15 +19,19 @@
 
 namespace fs = std::filesystem;
 namespace UD = ZarnNet::Glimra::UserData;
+using ZarnothUtils::FileSaver;
 using udtest::DeviceMillis;
 
 namespace {
 
 constexpr int64_t kBase = 1'700'000'000'000;
 
-// The child: loads, says so on `ready`, then saves changed records in several sections and the
-// manifest every frame, each value and its saved time taken from one counter. Never returns.
-[[noreturn]] void SaveForever(int ready) {
+enum class KillPoint { BeforeWrite, HalfWritten, AfterWrite };
+
+// The child: loads, then saves changed records in several sections and the manifest every frame,
+// each value and its saved time taken from one counter, until its `killAt`th file write, where it
+// kills itself at `point`. Never returns.
+[[noreturn]] void SaveUntilKilled(int killAt, KillPoint point) {
   const int devNull = ::open("/dev/null", O_WRONLY);
   ::dup2(devNull, STDOUT_FILENO);
   ::dup2(devNull, STDERR_FILENO);
@@ -36,12 +40,19 @@ constexpr int64_t kBase = 1'700'000'000'000;
   bool loaded = false;
   UserDataManager::DownloadAll().Done([&] { loaded = true; });
   if (!engine::Engine::StepUntil([&] { return loaded; }, 600)) ::_exit(3);
-  const char byte = 1;
-  if (::write(ready, &byte, 1) != 1) ::_exit(4);
+  FileSaver::writeFile = [killAt, point, writes = 0](const std::string& path, std::span<const uint8_t> bytes,
+                                                     bool durable) mutable {
+    if (++writes == killAt) {
+      if (point == KillPoint::HalfWritten) FileSaver::DefaultWriteFile(path, bytes.first(bytes.size() / 2), durable);
+      if (point == KillPoint::AfterWrite) FileSaver::DefaultWriteFile(path, bytes, durable);
+      ::kill(::getpid(), SIGKILL);
+    }
+    FileSaver::DefaultWriteFile(path, bytes, durable);
+  };
   UserDataManager::timestamp = 0;
   int64_t counter = 0;
   for (auto* s : UserDataManager::allUserData()) counter = std::max(counter, s->savedTime - kBase);
-  for (;;) {
+  for (int frame = 0; frame < 100'000; ++frame) {
     ++counter;
     DeviceMillis() = kBase + counter;
     UserDataManager::settings.data.graphicsTrackDetails = static_cast<int32_t>(counter);
@@ -60,6 +71,7 @@ constexpr int64_t kBase = 1'700'000'000'000;
     UserDataManager::timestamp = 0;
     engine::Engine::StepFrame();
   }
+  ::_exit(5);  // never reached the chosen write
 }
 
 // The counter a section's value was made from, read through the section's own record type.
@@ -77,31 +89,22 @@ class CrashKill : public udtest::UserDataTest {};
 }  // namespace
 
 TEST_F(CrashKill, FilesStayWholeWhateverMomentTheProcessDies) {
-  std::mt19937 random(12345);
   const fs::path data = GamePaths::userData().unsafePath();
-  int filesChecked = 0;
-  for (int round = 0; round < 250; ++round) {
-    int pipe[2];
-    ASSERT_EQ(::pipe(pipe), 0);
+  // Each round's child goes on from the files the one before left: the kills fall on writes
+  // spread over many frames, each at all three points.
+  constexpr KillPoint kPoints[] = {KillPoint::BeforeWrite, KillPoint::HalfWritten, KillPoint::AfterWrite};
+  for (int round = 0; round < 90; ++round) {
+    const int killAt = 20 + (round / 3) * 7;
+    const KillPoint point = kPoints[round % 3];
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
-    if (child == 0) {
-      ::close(pipe[0]);
-      SaveForever(pipe[1]);
-    }
-    ::close(pipe[1]);
-    // The kill lands while it saves, however long a busy machine makes the load before it.
-    char byte = 0;
-    const bool started = ::read(pipe[0], &byte, 1) == 1;
-    ::close(pipe[0]);
-    if (started)
-      std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(0, 25'000)(random)));
-    ::kill(child, SIGKILL);
+    if (child == 0) SaveUntilKilled(killAt, point);
     int status = 0;
     ::waitpid(child, &status, 0);
-    ASSERT_TRUE(WIFSIGNALED(status)) << "the child ended by itself in round " << round;
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
+        << "the child ended by itself in round " << round << " (status " << status << ")";
 
-    if (!fs::exists(data)) continue;
+    int filesChecked = 0;
     for (const auto& entry : fs::directory_iterator(data)) {
       const std::string name = entry.path().filename().string();
       if (name.size() < 5 || name.substr(name.size() - 5) != ".glmx") continue;  // the saver's temporary files
@@ -120,8 +123,8 @@ TEST_F(CrashKill, FilesStayWholeWhateverMomentTheProcessDies) {
         EXPECT_EQ(kBase + counter, file["savedTime"].get<int64_t>()) << name << " round " << round;
       }
     }
+    EXPECT_GT(filesChecked, 1) << "round " << round << ": the sections' files are gone";
   }
-  EXPECT_GT(filesChecked, 1000);
 
   UserDataManager::ResetForTests();
   ASSERT_TRUE(LoadAll());

@@ -6,6 +6,10 @@
 //   glimra-catalogue [--content-dir DIR] mods | open-chest KIND --zone Z --seed S [--runs N]
 #include <CLI/CLI.hpp>
 
+#include <iostream>
+
+#include "foundation/util/CliExit.h"
+
 #include "GarageCommands.h"
 #include "ModsCommands.h"
 
@@ -17,6 +21,10 @@ int main(int argc, char** argv) {
     app.add_option("--content-dir", contentDir, "the content folder (the game's data/)");
     catalogue::AddGarageCommands(app, contentDir, exitCode);
     AddModsCommands(app, contentDir);
-    CLI11_PARSE(app, argc, argv);
+    GLIMRA_CLI_PARSE(app, argc, argv);
+    if (app.get_subcommands().empty() && app.count("--check") == 0) {
+        std::cerr << app.help();
+        return glimra::cli::kUsage;
+    }
     return exitCode;
 }

@@ -7,6 +7,8 @@
 // The drawing is plain integer arithmetic, so a run writes the same bytes every time.
 #include <CLI/CLI.hpp>
 
+#include "foundation/util/CliExit.h"
+
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -71,7 +73,7 @@ int main(int argc, char** argv) {
     CLI::App app{"Draws the mod chest images and their sprite list"};
     std::string out;
     app.add_option("dir", out, "content folder to write into")->required();
-    CLI11_PARSE(app, argc, argv);
+    GLIMRA_CLI_PARSE(app, argc, argv);
 
     namespace fs = std::filesystem;
     const fs::path chests = fs::path(out) / "Mods" / "Chests";

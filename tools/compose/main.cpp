@@ -10,6 +10,8 @@
 // again on the same model and writes that atlas beside the first (atlas-2.png for atlas.png);
 // each composition prints "compose K: N meshes loaded".
 #include <CLI/CLI.hpp>
+
+#include "foundation/util/CliExit.h"
 #include <fmt/format.h>
 
 #include <filesystem>
@@ -76,7 +78,7 @@ int main(int argc, char** argv) {
   app.add_option("--rider", riderPrefix, "prefix of the rider's three texture PNGs");
   app.add_option("--icon", icon, "PART_ID FILE: a part's icon")->expected(2);
   app.add_flag("--twice", twice, "compose again and write OUT-2");
-  CLI11_PARSE(app, argc, argv);
+  GLIMRA_CLI_PARSE(app, argc, argv);
   if (tierOption->count() == 0 && equipmentOption->count() == 0) {
     std::cerr << "glimra-compose: give --tier N or --equipment FILE\n";
     return 2;

@@ -8,6 +8,8 @@
 
 #include <CLI/CLI.hpp>
 
+#include "foundation/util/CliExit.h"
+
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -29,7 +31,7 @@ int main(int argc, char** argv) {
     app.add_flag("--no-points", noPoints, "leave out the control point list");
     app.add_option("--make-fixtures", fixturesDir, "write the test fixtures into this folder");
     app.add_flag("--endpoints", endpoints, "list every backend endpoint class");
-    CLI11_PARSE(app, argc, argv);
+    GLIMRA_CLI_PARSE(app, argc, argv);
     if (endpoints) {
         for (const ZarnNet::EndpointEntry& entry : ZarnNet::EndpointCatalogue()) std::cout << entry.ToLine() << "\n";
         if (files.empty() && fixturesDir.empty()) return 0;

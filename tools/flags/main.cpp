@@ -9,6 +9,8 @@
 // picture for is named and the run fails, so no nation ships without its flag.
 #include <CLI/CLI.hpp>
 
+#include "foundation/util/CliExit.h"
+
 #include <cctype>
 #include <stdexcept>
 
@@ -130,7 +132,7 @@ int main(int argc, char** argv) {
     app.add_option("nations", nations, "the nation table (Nations.csv)")->required();
     app.add_option("out", out, "folder to write <id>.png into")->required();
     app.add_option("--source", source, "folder of 320x240 flag pictures")->capture_default_str();
-    CLI11_PARSE(app, argc, argv);
+    GLIMRA_CLI_PARSE(app, argc, argv);
 
     namespace fs = std::filesystem;
     std::vector<std::string> ids;

@@ -7,6 +7,8 @@
 #include <random>
 
 #include <CLI/CLI.hpp>
+
+#include "foundation/util/CliExit.h"
 #include <fmt/format.h>
 
 #include "GeneticSearch.h"
@@ -62,7 +64,7 @@ int main(int argc, char** argv) {
   app.add_option("--content-dir", contentDir, "the shipped content the levels come from")->check(CLI::ExistingDirectory);
   app.add_option("--data-dir", dataDir, "folder for the races' player files (default: a fresh temporary folder)");
   app.add_option("--start", start, "a genome file the first pool starts from (default: the placeholder genome)");
-  CLI11_PARSE(app, argc, argv);
+  GLIMRA_CLI_PARSE(app, argc, argv);
 
   Genome result;
   if (placeholder) {

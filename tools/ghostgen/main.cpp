@@ -4,6 +4,8 @@
 // in LEVELS_DIR/Data/<id>.data.glmx. Every run must finish; the same sources give the same bytes.
 // --check: every built-in level holds six finishing ghosts.
 #include <CLI/CLI.hpp>
+
+#include "foundation/util/CliExit.h"
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -177,7 +179,7 @@ int main(int argc, char** argv) {
     app.add_flag("--check", check, "Exit 0 only when every built-in level holds six finishing ghosts");
     app.add_option("--glimra", glimra, "The game program that races them (default: the build's)");
     app.add_option("--level", only, "Record this level only");
-    CLI11_PARSE(app, argc, argv);
+    GLIMRA_CLI_PARSE(app, argc, argv);
     try {
         Replay::InstallLevelCodec();
         if (check) return Check(levelsDir);

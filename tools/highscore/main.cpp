@@ -1,7 +1,8 @@
 // glimra-highscore: talks to a backend the way the game does.
 //
 //   glimra-highscore submit --data-dir D --backend URL --player P --level L --replay FILE [--time T]
-//       signs P in with the local sign-in provider (key: $GLIMRA_SIGNIN_KEY or D/signin.key),
+//       signs P in with the local sign-in provider (key: --signin-key-file, $GLIMRA_SIGNIN_KEY or
+//       D/signin.key),
 //       records the run on career-L in D and uploads it through the highscore store:
 //       "uploaded BOARD TIME best BEST" (exit 0, the score moved to the cache folder) or
 //       "refused RESULT: message" (exit 1, the score kept in the save folder)
@@ -10,12 +11,15 @@
 
 #include <CLI/CLI.hpp>
 
+#include "foundation/util/CliExit.h"
+
 #include <filesystem>
 #include <iostream>
 #include <optional>
 #include <sstream>
 
 #include "app/ServiceWiring.h"
+#include "app/StartupChecks.h"
 #include "engine/Application.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
@@ -57,14 +61,16 @@ ZarnNet::Listener MakeListener() {
 }
 
 struct Submit {
-  std::string dataDir, backend, player, level, replayFile;
+  std::string dataDir, backend, player, level, replayFile, signInKeyFile;
   std::optional<double> time;
 };
 
 int RunSubmit(const Submit& args) {
   namespace fs = std::filesystem;
-  std::error_code ec;
-  fs::create_directories(args.dataDir, ec);
+  if (auto problem = glimra::app::CheckDataFolder(args.dataDir)) {
+    std::cerr << "glimra-highscore: " << *problem << "\n";
+    return 1;
+  }
   engine::Application::SetPersistentDataPath(args.dataDir);
   engine::Application::SetTemporaryCachePath((fs::path(args.dataDir) / "cache").string());
   engine::Application::SetBackendUrl(args.backend);
@@ -82,14 +88,13 @@ int RunSubmit(const Submit& args) {
   }
   std::optional<platform::SignInKey> key;
   try {
-    key = platform::SignInKey::FromSettings(args.dataDir);
+    key = platform::SignInKey::Find(args.signInKeyFile, args.dataDir);
   } catch (const std::exception& e) {
     std::cerr << "glimra-highscore: " << e.what() << "\n";
     return 2;
   }
   if (!key) {
-    std::cerr << "glimra-highscore: no sign-in key ($" << platform::SignInKey::kEnvironmentVariable << " or "
-              << platform::SignInKey::kFileName << " in the data folder)\n";
+    std::cerr << "glimra-highscore: " << platform::SignInKey::MissingText(args.dataDir) << "\n";
     return 2;
   }
   const platform::LocalSignInProvider provider(*key);
@@ -189,6 +194,7 @@ int main(int argc, char** argv) {
   sub->add_option("--backend", submit.backend, "backend URL")->required();
   sub->add_option("--player", submit.player, "player id at the local sign-in provider")->required();
   sub->add_option("--level", submit.level, "level id")->required();
+  sub->add_option("--signin-key-file", submit.signInKeyFile, "the local sign-in provider's key (a file only its owner may read)");
   sub->add_option("--replay", submit.replayFile, "replay file of the run")->required()->check(CLI::ExistingFile);
   auto* timeOption = sub->add_option("--time", time, "the run's time in seconds (default: the replay's finish)");
 
@@ -198,7 +204,7 @@ int main(int argc, char** argv) {
   page->add_option("--backend", backend, "backend URL")->required();
   page->add_option("board", board, "board id")->required();
   auto* aroundOption = page->add_option("--around", around, "centre the page on this time");
-  CLI11_PARSE(app, argc, argv);
+  GLIMRA_CLI_PARSE(app, argc, argv);
 
   int rc = 0;
   if (*sub) {

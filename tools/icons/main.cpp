@@ -11,6 +11,8 @@
 #include <SDL_image.h>
 
 #include <CLI/CLI.hpp>
+
+#include "foundation/util/CliExit.h"
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
@@ -110,7 +112,7 @@ int main(int argc, char** argv) {
   app.add_option("source", source, "folder holding icons.csv and the SVG files")->required();
   app.add_option("png", outPng, "atlas picture to write")->required();
   app.add_option("json", outJson, "sprite list to write")->required();
-  CLI11_PARSE(app, argc, argv);
+  GLIMRA_CLI_PARSE(app, argc, argv);
 
   namespace fs = std::filesystem;
   std::vector<Icon> icons;

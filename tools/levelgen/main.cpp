@@ -3,13 +3,17 @@
 // Sources name their props as the prop registry next to the levels does (LEVELS_DIR/../Props/props.json).
 // The data files carry the track caches the level builder would make (heights and background
 // profile of the track with its extents, one sample every Level::vertexSpacing), so building a
-// built-in level reads them instead of sampling the track again.
+// built-in level reads them instead of sampling the track again. A level whose track is unchanged
+// keeps the ghosts its data file holds.
 #include <CLI/CLI.hpp>
+
+#include "foundation/util/CliExit.h"
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <iterator>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -20,6 +24,7 @@
 #include "level/builder/Level.h"
 #include "level/manager/LevelMetaJson.h"
 #include "level/manager/LevelSource.h"
+#include "race/core/replay/Replay.h"
 
 namespace fs = std::filesystem;
 
@@ -46,6 +51,32 @@ void AddBuildCaches(TrackData& track) {
     track.cachedHeights = std::move(laidOut.cachedHeights);
     track.cachedBackgroundHeights = std::move(laidOut.cachedBackgroundHeights);
 }
+// The ghosts live in the data file next to the track (glimra-ghostgen records them): a level
+// whose track is unchanged keeps them; one whose track changed drops them, as they were raced on
+// the old one.
+void KeepGhosts(const fs::path& dataPath, const std::string& id, LevelData& data) {
+    std::error_code ec;
+    if (!fs::exists(dataPath, ec)) return;
+    std::ifstream in(dataPath, std::ios::binary);
+    const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::shared_ptr<LevelData> old;
+    try {
+        old = LevelDataFormat::Read(data.meta, bytes);
+    } catch (const std::exception& e) {
+        std::cerr << "glimra-levelgen: " << id << ": the old data file could not be read (" << e.what()
+                  << "), its ghosts are dropped: record them again with glimra-ghostgen\n";
+        return;
+    }
+    if (!old || old->replays.empty()) return;
+    std::vector<LevelReplayRef> ghosts = std::move(old->replays);
+    old->replays.clear();
+    if (LevelDataFormat::Write(*old) != LevelDataFormat::Write(data)) {
+        std::cerr << "glimra-levelgen: " << id << ": the track changed, its " << ghosts.size()
+                  << " ghosts are dropped: record them again with glimra-ghostgen\n";
+        return;
+    }
+    data.replays = std::move(ghosts);
+}
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -54,9 +85,10 @@ int main(int argc, char** argv) {
                  "glimra-levelgen"};
     std::string levelsDir;
     app.add_option("LEVELS_DIR", levelsDir, "the levels folder, e.g. data/Levels")->required();
-    CLI11_PARSE(app, argc, argv);
+    GLIMRA_CLI_PARSE(app, argc, argv);
     const fs::path root = levelsDir;
     try {
+        Replay::InstallLevelCodec();
         std::ifstream indexFile(root / "src" / "index.json");
         if (!indexFile) throw std::runtime_error("cannot read " + (root / "src" / "index.json").string());
         const auto index = nlohmann::json::parse(indexFile);
@@ -71,7 +103,9 @@ int main(int argc, char** argv) {
             auto data = LevelSource::FromFile((root / "src" / (id + ".json")).string(), &props);
             if (!data->meta->id || *data->meta->id != id) throw std::runtime_error(id + ": the id inside differs");
             AddBuildCaches(*data->trackData);
-            WriteBytes(root / "Data" / (id + ".data.glmx"), LevelDataFormat::Write(*data));
+            const fs::path dataPath = root / "Data" / (id + ".data.glmx");
+            KeepGhosts(dataPath, id, *data);
+            WriteBytes(dataPath, LevelDataFormat::Write(*data));
             WriteBytes(root / "Meta" / (id + ".meta.glmx"), JsonFileBytes(LevelMetaJson::Write(*data->meta)));
             list["levels"].push_back(id);
             const auto& t = *data->trackData;

@@ -4,6 +4,8 @@
 // The same sources always give the same bytes. A broken source is refused, naming what is wrong,
 // before anything is written.
 #include <CLI/CLI.hpp>
+
+#include "foundation/util/CliExit.h"
 #include <fmt/format.h>
 
 #include <algorithm>
@@ -300,7 +302,7 @@ int main(int argc, char** argv) {
   std::string src, bundles;
   app.add_option("sources", src, "the shape sources (data/Meshes/src)")->required()->check(CLI::ExistingDirectory);
   app.add_option("bundles", bundles, "the bundles folder (data/Bundles)")->required();
-  CLI11_PARSE(app, argc, argv);
+  GLIMRA_CLI_PARSE(app, argc, argv);
   std::vector<Output> out;
   try {
     Sled(src, out);

@@ -7,6 +7,8 @@
 // same bytes every time.
 #include <CLI/CLI.hpp>
 
+#include "foundation/util/CliExit.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -93,7 +95,7 @@ int main(int argc, char** argv) {
   CLI::App app{"Draws the particle sprites"};
   std::string out;
   app.add_option("dir", out, "content folder to write into")->required();
-  CLI11_PARSE(app, argc, argv);
+  GLIMRA_CLI_PARSE(app, argc, argv);
 
   namespace fs = std::filesystem;
   const fs::path dir = fs::path(out) / "Particles";

@@ -2,6 +2,8 @@
 // "maleN.png", each a rider in gear of seeded colours seated on a sled, head and shoulders,
 // drawn headless through a render target. Picture n depends only on n.
 #include <CLI/CLI.hpp>
+
+#include "foundation/util/CliExit.h"
 #include <fmt/format.h>
 
 #include <array>
@@ -49,7 +51,7 @@ int main(int argc, char** argv) {
   app.add_option("OUT_DIR", out, "where the pictures go (e.g. data/Bundles/ProfilePictures)")->required();
   app.add_option("--count", count, "how many pictures")->check(CLI::Range(1, 999));
   app.add_option("--size", size, "their width and height in pixels")->check(CLI::Range(16, 1024));
-  CLI11_PARSE(app, argc, argv);
+  GLIMRA_CLI_PARSE(app, argc, argv);
 
   engine::Application::SetContentPath(content);
   engine::Application::SetHeadless(true);

@@ -7,6 +7,8 @@
 #include <sstream>
 
 #include <CLI/CLI.hpp>
+
+#include "foundation/util/CliExit.h"
 #include <fmt/format.h>
 
 #include "SledSim.h"
@@ -24,7 +26,7 @@ int main(int argc, char** argv) {
   app.add_option("--content-dir", content, "the game's content folder");
   app.add_flag("--roll-cage", rollCage, "build and switch on the roll cage");
   app.add_flag("--check", check, "run the ride checks");
-  CLI11_PARSE(app, argc, argv);
+  GLIMRA_CLI_PARSE(app, argc, argv);
 
   try {
     const SledContent sled = SledContent::Load(std::filesystem::path(content) / "Player");

@@ -8,6 +8,8 @@
 // the list the audio engine reads. A recipe fault names its file and sound and writes nothing.
 #include <CLI/CLI.hpp>
 
+#include "foundation/util/CliExit.h"
+
 #include <iostream>
 
 #include "Synth.h"
@@ -18,7 +20,7 @@ int main(int argc, char** argv) {
   std::vector<std::string> dirs;
   app.add_option("--check", check, "check the sound folder DIR and its sounds.json");
   app.add_option("dirs", dirs, "SOURCE_DIR OUT_DIR")->expected(0, 2);
-  CLI11_PARSE(app, argc, argv);
+  GLIMRA_CLI_PARSE(app, argc, argv);
 
   if (!check.empty()) {
     std::vector<std::string> problems;

@@ -8,6 +8,8 @@
 // folder above OUT). Everything is drawn on integers and a fixed-seed hash, so a run writes the
 // same bytes every time. A bad recipe is refused before anything is written.
 #include <CLI/CLI.hpp>
+
+#include "foundation/util/CliExit.h"
 #include <fmt/format.h>
 
 #include <algorithm>
@@ -277,7 +279,7 @@ int main(int argc, char** argv) {
   app.add_option("SRC", src, "folder with textures.json")->required();
   app.add_option("OUT", out, "bundles folder to write into")->required();
   app.add_option("--content-dir", contentDir, "folder with the garage tables (default: the folder above OUT)");
-  CLI11_PARSE(app, argc, argv);
+  GLIMRA_CLI_PARSE(app, argc, argv);
   if (contentDir.empty()) contentDir = fs::absolute(out).lexically_normal().parent_path().string();
   if (contentDir.empty()) contentDir = ".";
 

@@ -22,6 +22,8 @@
 
 #include <CLI/CLI.hpp>
 
+#include "foundation/util/CliExit.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -35,6 +37,7 @@
 #include <string>
 
 #include "app/ServiceWiring.h"
+#include "app/StartupChecks.h"
 #include "foundation/time/TimeUtil.h"
 #include "garage/mods/ModItemManager.h"
 #include "engine/Application.h"
@@ -126,14 +129,13 @@ int Dump() {
 int SignIn(const std::string& player, const std::string& keyFile, const std::string& dir) {
   std::optional<platform::SignInKey> key;
   try {
-    key = keyFile.empty() ? platform::SignInKey::FromSettings(dir) : platform::SignInKey::FromFile(keyFile);
+    key = platform::SignInKey::Find(keyFile, dir);
   } catch (const std::exception& e) {
     std::cerr << "glimra-userdata: " << e.what() << "\n";
     return 1;
   }
   if (!key) {
-    std::cerr << "glimra-userdata: no sign-in key (--signin-key-file or $" << platform::SignInKey::kEnvironmentVariable
-              << ")\n";
+    std::cerr << "glimra-userdata: " << platform::SignInKey::MissingText(dir) << "\n";
     return 1;
   }
   const platform::LocalSignInProvider provider(*key);
@@ -562,15 +564,21 @@ int main(int argc, char** argv) {
   dailydash->add_option("DIR", dir, "data folder")->required();
   dailydash->add_option("ACTION", action, "move")->required()->check(CLI::IsMember({"move"}));
   dailydash->add_option("DATE", date, "the day, YYYY-MM-DD")->required();
-  CLI11_PARSE(app, argc, argv);
+  GLIMRA_CLI_PARSE(app, argc, argv);
   if (*chest && chestAction != "list" && chestArg.empty()) {
     std::cerr << "glimra-userdata: chest " << chestAction << " needs " << (chestAction == "gain" ? "KIND" : "SLOT") << "\n";
-    return 1;
+    return glimra::cli::kUsage;
   }
 
   if (*nations) return Nations(contentDir);
 
-  fs::create_directories(dir);
+  // Reading a folder never makes it; every other command needs a folder it can write in.
+  const bool readsOnly = *dump || (*chest && chestAction == "list") ||
+                         (*wallet && walletArgs == std::vector<std::string>{"show"});
+  if (auto problem = readsOnly ? glimra::app::CheckExistingDataFolder(dir) : glimra::app::CheckDataFolder(dir)) {
+    std::cerr << "glimra-userdata: " << *problem << "\n";
+    return 1;
+  }
   engine::Application::SetPersistentDataPath(fs::absolute(dir).string());
   engine::Application::SetTemporaryCachePath((fs::absolute(dir) / ".cache").string());
   engine::Application::SetBackendUrl(backend);

@@ -2,11 +2,14 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <fcntl.h>
+#include <unistd.h>
 #include <vorbis/vorbisfile.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <limits>
@@ -257,10 +260,39 @@ void StopVoicesWhere(Pred pred, const char* reason) {
   vs.erase(std::remove_if(vs.begin(), vs.end(), [&](const Voice& v) { return v.channel < 0 && pred(v); }), vs.end());
 }
 
+// The sound library's drivers write their own lines to stderr while they look for a device (ALSA
+// one per missing card): they are held back, and the warning below says what matters.
+class QuietStderr {
+ public:
+  QuietStderr() {
+    std::fflush(stderr);
+    saved_ = ::dup(STDERR_FILENO);
+    const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (saved_ >= 0 && null >= 0) ::dup2(null, STDERR_FILENO);
+    if (null >= 0) ::close(null);
+  }
+  ~QuietStderr() {
+    if (saved_ < 0) return;
+    std::fflush(stderr);
+    ::dup2(saved_, STDERR_FILENO);
+    ::close(saved_);
+  }
+  QuietStderr(const QuietStderr&) = delete;
+  QuietStderr& operator=(const QuietStderr&) = delete;
+
+ private:
+  int saved_ = -1;
+};
+
 bool OpenDevice() {
   auto& s = S();
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 ||
-      Mix_OpenAudio(s.config.sampleRate, AUDIO_S16SYS, 2, s.config.dspBufferSize) != 0) {
+  bool opened = false;
+  {
+    QuietStderr quiet;
+    opened = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 &&
+             Mix_OpenAudio(s.config.sampleRate, AUDIO_S16SYS, 2, s.config.dspBufferSize) == 0;
+  }
+  if (!opened) {
     Log::Warning(std::string("Audio: no sound device (") + SDL_GetError() + "); playing silently");
     return false;
   }

@@ -146,6 +146,26 @@ std::string PathUtil::ToLinuxFriendlyPath(std::string_view input) {
     return path;
 }
 
+namespace {
+int gRefusedWrites = 0;
+
+int ErrnoOf(const std::exception& error) {
+    if (const auto* io = dynamic_cast<const IOError*>(&error)) return io->errorCode;
+    if (const auto* sys = dynamic_cast<const std::system_error*>(&error)) {
+        if (sys->code().category() == std::generic_category() || sys->code().category() == std::system_category())
+            return sys->code().value();
+    }
+    return 0;
+}
+}  // namespace
+
+bool PathUtil::IsUnwritable(const std::exception& error) {
+    const int code = ErrnoOf(error);
+    return code == EACCES || code == EROFS || code == EPERM;
+}
+
+int PathUtil::refusedWrites() { return gRefusedWrites; }
+
 bool PathUtil::IsDiskFull(const std::exception& error) {
     int code = 0;
     uint32_t result = 0;
@@ -165,6 +185,7 @@ bool PathUtil::IsDiskFull(const std::exception& error) {
 
 void PathUtil::HandleIOException(const std::exception& error, const std::string& path, int depth) {
     Log::Warning(std::string_view(error.what()));
+    if (IsUnwritable(error)) ++gRefusedWrites;
     if (IsDiskFull(error)) {
         if (const auto& onDiskFull = FoundationServices::Get().onDiskFull) onDiskFull(path);
         return;

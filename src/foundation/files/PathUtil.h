@@ -40,6 +40,11 @@ public:
     static void HandleIOException(const std::exception_ptr& error, const std::string& path, int depth = 0);
     // Whether this one error (not its causes) says the disk is full.
     static bool IsDiskFull(const std::exception& error);
+    // Whether this one error says the folder refuses writes (no permission, a read-only file system).
+    static bool IsUnwritable(const std::exception& error);
+    // How many errors HandleIOException was given whose cause was a folder refusing writes, since
+    // the start: a developer run that could not save ends as failed.
+    static int refusedWrites();
 
     // A file or folder name for an id that comes from outside (user ids, level ids, cache keys,
     // board ids): letters, digits, "-", "_" and inner "." are kept, every other byte becomes

@@ -27,12 +27,12 @@ class Singleton : public engine::Component {
   static bool applicationIsQuitting() { return applicationIsQuitting_; }
 
   // Called each time Instance registers an object.
-  virtual void OnInit() { engine::Log::Info("Singleton<T>.OnInit - Type=" + ZarnothUtils::FullTypeName<T>()); }
+  virtual void OnInit() { engine::Log::Debug("Singleton<T>.OnInit - Type=" + ZarnothUtils::FullTypeName<T>()); }
 
   void OnApplicationQuit() override {
     applicationIsQuitting_ = true;
-    engine::Log::Info("[Singleton] OnApplicationQuit - name=" + name() +
-                      ", instanceId=" + std::to_string(gameObject().GetInstanceID()));
+    engine::Log::Debug("[Singleton] OnApplicationQuit - name=" + name() +
+                       ", instanceId=" + std::to_string(gameObject().GetInstanceID()));
   }
 
  private:

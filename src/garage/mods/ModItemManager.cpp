@@ -3,6 +3,7 @@
 #include <cctype>
 
 #include "engine/Component.h"
+#include "engine/Log.h"
 #include "foundation/color/ColorScheme.h"
 #include "foundation/csv/CSVReaderStreamingAssets.h"
 #include "foundation/localization/LocalizationManager.h"
@@ -137,7 +138,7 @@ void ReadZoneTable(Table& t, Apply apply) {
 }  // namespace
 
 void ModItemManager::ReadModsUpgradeCost(CSVReaderStreamingAssets& t) {
-    Log::Verbose("start!");
+    engine::Log::Debug("start!");
     while (t.ReadNextLine()) {
         // Each title is compared in turn with the line a previous section reader stopped on.
         if (t.IsFirstPost("Lvl")) ReadLevels(t);
@@ -150,7 +151,7 @@ void ModItemManager::ReadModsUpgradeCost(CSVReaderStreamingAssets& t) {
         if (t.IsFirstPost("Chest Drop Rates"))
             ReadZoneTable(t, [](ModChestData& c, int32_t zone, Table& r) { c.SetDropRateForZone(zone, r.GetNextFloat()); });
     }
-    Log::Verbose("done? " + std::to_string(modChests.size()));
+    engine::Log::Debug("done? " + std::to_string(modChests.size()));
 }
 
 // ---------------------------------------------------------------- catalogue queries

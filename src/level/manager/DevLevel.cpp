@@ -33,23 +33,26 @@ std::string BuiltInIds() {
 
 // Why a level could not be loaded, said for the place it was looked for.
 void FailLoad(const std::string& levelId, const Tessolt::Value& reason) {
-    const std::string head = "Developer level '" + levelId + "'";
+    Fail(DevLevel::LoadFailureText("Developer level '" + levelId + "'", levelId, ReasonText(reason)));
+}
+}  // namespace
+
+std::string DevLevel::LoadFailureText(const std::string& head, const std::string& levelId, const std::string& reason) {
     LevelManager* manager = LevelManager::instance();
     const bool builtIn = manager && manager->bundledLevelMetas.count(levelId) != 0;
     const std::string backend = engine::Application::BackendUrl();
     if (builtIn) {
         // The shipped file failed (its reader logged why); the fallback is a copy from the backend.
-        Fail(head + ": the built-in level's file could not be read, and " +
-             (backend.empty() ? std::string("without --backend no repaired copy can be fetched")
-                              : "the backend " + backend + " did not give a repaired copy: " + ReasonText(reason)));
-    } else if (backend.empty()) {
-        Fail(head + ": no built-in level has this id (built-in: " + BuiltInIds() +
-             "), and without --backend no other level can be fetched");
-    } else {
-        Fail(head + ": not a built-in level, and the backend " + backend + " did not give it: " + ReasonText(reason));
+        return head + ": the built-in level's file is damaged, and " +
+               (backend.empty() ? std::string("without --backend no repaired copy can be fetched")
+                                : "the backend " + backend + " did not give a repaired copy: " + reason);
     }
+    if (backend.empty()) {
+        return head + ": no built-in level has this id (built-in: " + BuiltInIds() +
+               "), and without --backend no other level can be fetched";
+    }
+    return head + ": not a built-in level, and the backend " + backend + " did not give it: " + reason;
 }
-}  // namespace
 
 bool DevLevel::Start(const std::string& levelId) {
     gState = State::Loading;

@@ -14,4 +14,7 @@ State state();
 bool IsReady();
 // The error line of a failed start ("" otherwise).
 const std::string& failure();
+// Why the level of this id could not be loaded, after `head`: its built-in file is damaged, no
+// built-in level has the id (the built-in ids listed), or the backend's `reason`.
+std::string LoadFailureText(const std::string& head, const std::string& levelId, const std::string& reason);
 }  // namespace DevLevel

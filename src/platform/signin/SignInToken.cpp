@@ -138,6 +138,16 @@ std::optional<SignInKey> SignInKey::FromSettings(const std::string& folder) {
   return FromFile(file.string());
 }
 
+std::optional<SignInKey> SignInKey::Find(const std::string& keyFile, const std::string& folder) {
+  if (!keyFile.empty()) return FromFile(keyFile);
+  return FromSettings(folder);
+}
+
+std::string SignInKey::MissingText(const std::string& folder) {
+  return std::string("no sign-in key (--signin-key-file, $") + kEnvironmentVariable + " or " +
+         (std::filesystem::path(folder) / kFileName).string() + ")";
+}
+
 const char* ToString(TokenCheck check) {
   switch (check) {
     case TokenCheck::Valid: return "valid";

@@ -45,6 +45,11 @@ class SignInKey {
   // The key of the settings, in this order: the environment variable, then the key file in
   // the folder. None when neither is set; a set but unusable one throws SignInKeyError.
   static std::optional<SignInKey> FromSettings(const std::string& folder);
+  // The rule every program follows: the key file given on its command line (--signin-key-file),
+  // else the settings of the folder (the server's: beside its database; a tool's: the data folder).
+  static std::optional<SignInKey> Find(const std::string& keyFile, const std::string& folder);
+  // What a program says when Find found none.
+  static std::string MissingText(const std::string& folder);
 
   const std::string& bytes() const { return bytes_; }
 

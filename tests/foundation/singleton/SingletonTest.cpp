@@ -173,7 +173,7 @@ TEST_F(SingletonTest, GlobalBaseCreatesAKeptObjectWithOnInit) {
   ASSERT_NE(host, nullptr);
   EXPECT_EQ(host->gameObject().name, "(singleton) SingletonTests.Host");
   EXPECT_EQ(host->inits, 1);
-  EXPECT_TRUE(log.Contains(LogLevel::Info, "Singleton<T>.OnInit - Type=SingletonTests.Host"));
+  EXPECT_TRUE(log.Contains(LogLevel::Debug, "Singleton<T>.OnInit - Type=SingletonTests.Host"));
   EXPECT_EQ(Host::Instance(), host);
   EXPECT_EQ(host->inits, 1);
 
@@ -203,7 +203,7 @@ TEST_F(SingletonTest, GlobalBaseReturnsNullOnceQuitting) {
   {
     LogCapture log;
     engine::Engine::Shutdown();
-    EXPECT_TRUE(log.Contains(LogLevel::Info, "(singleton) SingletonTests.Host"));
+    EXPECT_TRUE(log.Contains(LogLevel::Debug, "(singleton) SingletonTests.Host"));
   }
   LogCapture log;
   for (int i = 0; i < 3; ++i) EXPECT_EQ(Host::Instance(), nullptr);
