@@ -131,11 +131,11 @@ int main(int argc, char** argv) {
   std::error_code ec;
   if (!filesDir.empty() && !std::filesystem::is_directory(filesDir, ec)) {
     std::cerr << "glimra-server: --files " << filesDir << " is not a folder\n";
-    return 1;
+    return glimra::cli::kUsage;
   }
   if (flagsOption->count() > 0 && !std::filesystem::is_directory(flagsDir, ec)) {
     std::cerr << "glimra-server: --flags " << flagsDir << " is not a folder\n";
-    return 1;
+    return glimra::cli::kUsage;
   }
   std::optional<platform::SignInKey> signInKey;
   try {
@@ -144,7 +144,7 @@ int main(int argc, char** argv) {
     }
   } catch (const platform::SignInKeyError& e) {
     std::cerr << "glimra-server: " << e.what() << "\n";
-    return 1;
+    return glimra::cli::kUsage;
   }
   if (!signInKey && publish.empty()) {
     std::cerr << "glimra-server: "
@@ -173,14 +173,14 @@ int main(int argc, char** argv) {
     glimra::server::HttpServer server(backend);
     if (!filesDir.empty() && !server.ServeFiles(filesDir)) {
       std::cerr << "glimra-server: --files " << filesDir << " is not a folder\n";
-      return 1;
+      return glimra::cli::kUsage;
     }
     // Without --flags the shipped ones are served from where they lie, when they do.
     server.ServeFlags(flagsDir);
     const int bound = server.Bind(host, port);
     if (bound < 0) {
       std::cerr << "glimra-server: " << server.bindError() << "\n";
-      return 1;
+      return glimra::cli::kUsage;
     }
     // Upload URLs name the address clients reach: a wildcard bind is reached on loopback.
     const bool wildcard = host.empty() || host == "0.0.0.0" || host == "::";

@@ -456,12 +456,12 @@ TEST_F(HttpAttacks, TheCommandLineRefusesWhatItCannotServe) {
   const auto err = dir_ / "err.txt";
   const std::string db = (dir_ / "cli.sqlite").string();
   const auto inUse = RunServer({"--port", std::to_string(port_), "--db", db}, err);
-  EXPECT_NE(inUse.first, 0);
+  EXPECT_EQ(inUse.first, 2) << "a refused start";
   EXPECT_NE(inUse.second.find(std::to_string(port_) + " is already in use"), std::string::npos) << inUse.second;
 
   std::filesystem::remove(db);
   const auto noFolder = RunServer({"--port", "0", "--db", db, "--files", (dir_ / "missing").string()}, err);
-  EXPECT_NE(noFolder.first, 0);
+  EXPECT_EQ(noFolder.first, 2);
   EXPECT_NE(noFolder.second.find("is not a folder"), std::string::npos) << noFolder.second;
   EXPECT_FALSE(std::filesystem::exists(db)) << "the database was created before the refusal";
 
@@ -469,7 +469,7 @@ TEST_F(HttpAttacks, TheCommandLineRefusesWhatItCannotServe) {
   std::ofstream(keyFile) << std::string(40, 'k');
   ::chmod(keyFile.c_str(), 0644);
   const auto sharedKey = RunServer({"--port", "0", "--db", db, "--signin-key-file", keyFile.string()}, err);
-  EXPECT_NE(sharedKey.first, 0);
+  EXPECT_EQ(sharedKey.first, 2);
   EXPECT_NE(sharedKey.second.find("other users"), std::string::npos) << sharedKey.second;
   EXPECT_EQ(sharedKey.second.find(std::string(40, 'k')), std::string::npos);
 }
