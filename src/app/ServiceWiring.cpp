@@ -1,6 +1,7 @@
 #include "app/ServiceWiring.h"
 
 #include "app/ModsWiring.h"
+#include "app/NitroWiring.h"
 
 #include <algorithm>
 
@@ -26,6 +27,7 @@
 #include "platform/notifications/LocalNotifications.h"
 #include "platform/remote/RemoteSettings.h"
 #include "race/RaceServices.h"
+#include "race/core/GameMode.h"
 #include "race/core/replay/Replay.h"
 #include "race/participant/RaceClock.h"
 #include "race/presentation/audio/Audio.h"
@@ -102,6 +104,9 @@ void WireServices() {
     if (!source) source = object.AddComponent<engine::audio::AudioSource>();
     source->clip = clip;
     Audio::PlayAudioSource(*source);
+  };
+  level.onNitroPickedUp = [](NitroPickup& pickup) {
+    if (GameMode::current && GameMode::current->gameCore) GameMode::current->gameCore->OnNitroPickedUp(pickup);
   };
   LevelServices::Install(std::move(level));
 
@@ -197,6 +202,7 @@ void WireServices() {
   // Real-time stopwatches read the reading the game modes refresh once per fixed step.
   Chronos::Install();
   WireModsServices();
+  WireNitro();
 
   for (const std::string& name : MissingRequiredServices()) {
     engine::Log::Warning("Start-up: the required service " + name + " is not installed");
