@@ -239,7 +239,11 @@ void OpenWhenLoaded(DevRaceMode* mode, const std::vector<Tessolt::Promise<>>& pa
     if (--*left > 0 || !alive) return;
     // The race's sleds are composed: the atlas rig goes, as the loading screen's start does.
     SledPartAtlasBuilder::Destroy();
-    if (RaceCamera* camera = mode->raceCamera()) camera->PlayStartAnimation();
+    // The first attempt begins from the gate now, whatever the frames of loading did.
+    mode->gameCore->Restart();
+    // The race audio, with every participant in it, and the saved rider's voice.
+    PlayerAudio::UpdateVoiceActor(UserDataManager::equipment.data.rider.isMale);
+    Audio::OnEnterRace(mode->level);
     mode->isLoaded = true;
     RaceEscape::SetRaceRunning(true);
     gState = State::Racing;
@@ -302,10 +306,6 @@ void BeginRace(DevRaceMode* mode, ReplayRef cachedGhost) {
   if (mode->script.usesPad()) engine::Input::InjectPadAdded(kScriptPad, "Script pad");
   if (mode->hold) mode->harnessInput = [](GameInput& input) { input.SetThrottle(true); };
 
-  mode->gameCore->Restart();
-  // The race audio, with every participant in it, and the saved rider's voice.
-  PlayerAudio::UpdateVoiceActor(UserDataManager::equipment.data.rider.isMale);
-  Audio::OnEnterRace(mode->level);
   OpenWhenLoaded(mode, participants);
 }
 
