@@ -739,15 +739,14 @@ void Player::BrakeAfterFinishLine() {
 }
 
 void Player::AddTrackEventsCollider() {
-  static const int layer = [] {
-    int l = engine::LayerMask::NameToLayer(NitroPickup::pickupLayerName);
-    for (int i = 8; l < 0 && i < 32; ++i)
-      if (engine::LayerMask::LayerToName(i).empty()) {
-        engine::LayerMask::SetLayerName(i, NitroPickup::pickupLayerName);
-        l = i;
-      }
-    return l < 0 ? 0 : l;
-  }();
+  // The layer is named on first need (the scene's names may have been reset since).
+  int layer = engine::LayerMask::NameToLayer(NitroPickup::pickupLayerName);
+  for (int i = 8; layer < 0 && i < 32; ++i)
+    if (engine::LayerMask::LayerToName(i).empty()) {
+      engine::LayerMask::SetLayerName(i, NitroPickup::pickupLayerName);
+      layer = i;
+    }
+  if (layer < 0) layer = 0;
   auto object = engine::GameObject::Create("TrackEvents");
   object->layer = layer;
   object->transform().SetParent(&gameObject().transform(), false);
