@@ -38,6 +38,7 @@
 #include "race/presentation/audio/PlayerAudio.h"
 #include "race/presentation/camera/CameraLog.h"
 #include "race/presentation/camera/RaceCamera.h"
+#include "race/presentation/compose/SledPartAtlasBuilder.h"
 #include "userdata/UserDataManager.h"
 
 namespace {
@@ -113,6 +114,8 @@ class DevRaceMode : public PlayMode<DevRaceMode> {
 
   engine::Routine DelayedFinishRace() override {
     UserTrackResult result = BeginGenericFinish(*this);
+    // The podium's confetti for the place at the line (0-based).
+    if (RaceCamera* camera = raceCamera(); camera && PlaceIndex(result) >= 0) camera->StartConfettiFX(PlaceIndex(result));
     while (!CurrentPlayerHasStopped(*this)) co_await engine::NextFrame{};
     EndRaceMusic(result);
     // The closed run stays this object once the finish has started the next recording.
@@ -156,6 +159,14 @@ class DevRaceMode : public PlayMode<DevRaceMode> {
   }
 
  private:
+  static int PlaceIndex(const UserTrackResult& finished) {
+    UserTrackResult sorted = finished;
+    sorted.Sort();
+    for (size_t i = 0; i < sorted.players.size(); ++i)
+      if (sorted.players[i].type == UserTrackResult::PlayerType::Player) return static_cast<int>(i);
+    return -1;
+  }
+
   // The delayed finish: the sounds' end-of-race state, then "jingle" after a win, else "loop".
   static void EndRaceMusic(const UserTrackResult& finished) {
     UserTrackResult sorted = finished;
@@ -270,11 +281,41 @@ class DevRaceMode : public PlayMode<DevRaceMode> {
 
 DevRaceMode* gMode = nullptr;
 
-void AddGhost(DevRaceMode* mode, ReplayRef run, size_t slot) {
+Tessolt::Promise<> AddGhost(DevRaceMode* mode, ReplayRef run, size_t slot) {
   Tessolt::Deferred<> loaded;
   Player* ghost = Player::InstantiateReplay(loaded, *mode->gameCore->track, std::move(run), false);
   ghost->username = GhostName(slot);
   mode->AddPlayer(ghost);
+  return loaded.Promise();
+}
+
+// The race opens once every participant's looks stand (or would not load): nothing steps
+// before, so the gate never opens on a half-made sled.
+void OpenWhenLoaded(DevRaceMode* mode, const std::vector<Tessolt::Promise<>>& participants) {
+  auto left = std::make_shared<size_t>(participants.size() + 1);
+  engine::Handle<engine::Component> alive(mode);
+  auto arrived = [mode, alive, left] {
+    if (--*left > 0 || !alive) return;
+    // The race's sleds are composed: the atlas rig goes, as the loading screen's start does.
+    SledPartAtlasBuilder::Destroy();
+    // The first attempt begins from the gate now, whatever the frames of loading did.
+    mode->gameCore->Restart();
+    // The race audio, with every participant in it, and the saved rider's voice.
+    PlayerAudio::UpdateVoiceActor(UserDataManager::equipment.data.rider.isMale);
+    Audio::OnEnterRace(mode->level);
+    mode->isLoaded = true;
+    RaceEscape::SetRaceRunning(true);
+    gState = State::Racing;
+  };
+  for (const Tessolt::Promise<>& p : participants) {
+    // A handler added to a settled promise never runs: a settled one counts now.
+    if (p.State() != Tessolt::DeferredState::Pending) {
+      arrived();
+      continue;
+    }
+    p.Finally(arrived);
+  }
+  arrived();
 }
 
 void BeginRace(DevRaceMode* mode, ReplayRef cachedGhost) {
@@ -288,6 +329,7 @@ void BeginRace(DevRaceMode* mode, ReplayRef cachedGhost) {
     equipment.bikes[*mode->options.tier] = BikeTools::CreateBasic(*mode->options.tier);
   }
   Tessolt::Deferred<> loaded;
+  std::vector<Tessolt::Promise<>> participants{loaded.Promise()};
   Player* player = Player::InstantiateLocalPlayer(loaded, equipment, *mode->gameCore->track, true,
                                                   !mode->options.tier, PlayerGravity::GravitySettings{}, mode);
   if (player->username.empty()) player->username = "You";
@@ -312,9 +354,9 @@ void BeginRace(DevRaceMode* mode, ReplayRef cachedGhost) {
     if (slot >= wanted) break;
     auto run = std::dynamic_pointer_cast<Replay>(r);
     if (!run || run->frameCount() == 0) continue;
-    AddGhost(mode, run, slot++);
+    participants.push_back(AddGhost(mode, run, slot++));
   }
-  if (cachedGhost) AddGhost(mode, std::move(cachedGhost), slot++);
+  if (cachedGhost) participants.push_back(AddGhost(mode, std::move(cachedGhost), slot++));
 
   // The player's own controls: the racing HUD's touch panel, then the keys and pads.
   HUD::instance().game()->ApplySettings();
@@ -344,13 +386,7 @@ void BeginRace(DevRaceMode* mode, ReplayRef cachedGhost) {
     mode->waitingLabel = engine::Handle<engine::GameObject>(label.Get());
   }
 
-  mode->gameCore->Restart();
-  // The race audio, with every participant in it, and the saved rider's voice.
-  PlayerAudio::UpdateVoiceActor(UserDataManager::equipment.data.rider.isMale);
-  Audio::OnEnterRace(mode->level);
-  mode->isLoaded = true;
-  RaceEscape::SetRaceRunning(true);
-  gState = State::Racing;
+  OpenWhenLoaded(mode, participants);
 }
 
 }  // namespace

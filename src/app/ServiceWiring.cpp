@@ -2,6 +2,7 @@
 
 #include "app/AnsweredServices.h"
 #include "app/ModsWiring.h"
+#include "app/NitroWiring.h"
 #include "app/ServiceEntries.h"
 
 #include <algorithm>
@@ -28,6 +29,7 @@
 #include "platform/notifications/LocalNotifications.h"
 #include "platform/remote/RemoteSettings.h"
 #include "race/RaceServices.h"
+#include "race/core/GameMode.h"
 #include "race/core/replay/Replay.h"
 #include "race/participant/RaceClock.h"
 #include "race/presentation/audio/Audio.h"
@@ -108,6 +110,9 @@ void WireServices() {
     if (!source) source = object.AddComponent<engine::audio::AudioSource>();
     source->clip = clip;
     Audio::PlayAudioSource(*source);
+  };
+  level.onNitroPickedUp = [](NitroPickup& pickup) {
+    if (GameMode::current && GameMode::current->gameCore) GameMode::current->gameCore->OnNitroPickedUp(pickup);
   };
   LevelServices::Install(std::move(level));
 
@@ -203,6 +208,7 @@ void WireServices() {
   Chronos::Install();
   WireModsServices();
   WireAnsweredServices();
+  WireNitro();
 
   for (const std::string& name : MissingRequiredServices()) {
     engine::Log::Warning("Start-up: the required service " + name + " is not installed");

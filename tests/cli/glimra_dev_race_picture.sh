@@ -23,7 +23,7 @@ echo "ok: the sled and its rider are drawn ($red red pixels, $navy navy beside t
 tag=$("$count" "$work/race.png" 200 255 160 235 0 110 0 0 1280 340)
 [ "$tag" -eq 0 ] || fail "$tag yellow name tag pixels twenty seconds in: the tags did not hide after the start"
 "$glimra" --headless --content-dir "$content" --data-dir "$work/data-start" --dev-race norway_fjord --input hold \
-  --frames 46 --screenshot "$work/start.png" >"$work/start.out" 2>"$work/start.err" ||
+  --frames 99 --screenshot "$work/start.png" >"$work/start.out" 2>"$work/start.err" ||
   fail "start: $(tail -3 "$work/start.err")"
 tag=$("$count" "$work/start.png" 200 255 160 235 0 110 0 0 1280 340)
 [ "$tag" -gt 20 ] || fail "only $tag yellow pixels above the sleds at the start: no name tag"
@@ -33,7 +33,7 @@ echo "ok: the name tags show at the start ($tag pixels of the player's) and are 
 # sled in the air. Eleven seconds into norway_drops the player's sled flies high above the snow
 # (its red in the top rows) and its shadow lies dark on the white snow below it.
 "$glimra" --headless --content-dir "$content" --data-dir "$work/data-drops" --dev-race norway_drops --input hold \
-  --frames 700 --screenshot "$work/drops.png" >"$work/drops.out" 2>"$work/drops.err" ||
+  --frames 753 --screenshot "$work/drops.png" >"$work/drops.out" 2>"$work/drops.err" ||
   fail "norway_drops: $(tail -3 "$work/drops.err")"
 high=$("$count" "$work/drops.png" 150 255 0 80 0 80 0 0 1280 300)
 [ "$high" -gt 100 ] || fail "only $high red pixels in the top rows: the sled is not in the air"

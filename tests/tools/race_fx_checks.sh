@@ -3,9 +3,10 @@
 #   race_fx_checks.sh GLIMRA PNG_REGION_DIFF DATA WORKDIR
 # - the audio log of a held-throttle race on the level's own sled tier holds the race playlist, the
 #   lane-0 engine start, the seven loops, a landing impact and the finish sound;
-# - 900 frames in, the screenshot shows spray behind the sled: against the same frame without the
-#   sled particles (a content folder without SledParticles.json), the pixels behind the sled
-#   differ and those in front of it hardly do.
+# - 953 frames in (the race opens 53 frames after the level, once the looks stand), the
+#   screenshot shows spray behind the sled: against the same frame without the sled particles
+#   (a content folder without SledParticles.json), the pixels behind the sled differ and those in
+#   front of it hardly do.
 set -euo pipefail
 glimra=$1 diff=$2 data=$3 work=$4
 rm -rf "$work" && mkdir -p "$work"
@@ -28,8 +29,8 @@ echo "the race's audio log holds the playlist, the engine start, the seven loops
 mkdir -p plain/Player
 for f in "$data"/*; do [ "$(basename "$f")" = Player ] || ln -s "$f" "plain/$(basename "$f")"; done
 for f in "$data"/Player/*; do [ "$(basename "$f")" = SledParticles.json ] || ln -s "$f" "plain/Player/$(basename "$f")"; done
-"$glimra" --headless --dev-race forest_ramp_park --input hold --frames 900 --screenshot fx.png --data-dir "$work/fx" > /dev/null
-"$glimra" --headless --dev-race forest_ramp_park --input hold --frames 900 --screenshot plain.png --data-dir "$work/plain-data" \
+"$glimra" --headless --dev-race forest_ramp_park --input hold --frames 953 --screenshot fx.png --data-dir "$work/fx" > /dev/null
+"$glimra" --headless --dev-race forest_ramp_park --input hold --frames 953 --screenshot plain.png --data-dir "$work/plain-data" \
   --content-dir "$work/plain" > /dev/null 2> plain.err
 # The camera keeps the sled at the picture's middle (1280x720): behind it is the left of the middle.
 behind=$("$diff" fx.png plain.png 440 250 620 470 24)

@@ -4,22 +4,34 @@
 
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/Resources.h"
 #include "engine/Time.h"
+#include "level/LevelMeta.h"
 #include "level/builder/Level.h"
 #include "level/builder/StartingLine.h"
+#include "level/effects/NitroPickup.h"
 #include "level/manager/LevelManager.h"
 #include "race/core/GameMode.h"
+#include "race/core/NitroTrackPlacementList.h"
 #include "race/core/PlayerInput.h"
 #include "race/core/RaceButtons.h"
+#include "race/core/hud/HUD.h"
 #include "race/core/replay/PlayerSnapshot.h"
 #include "race/participant/Player.h"
 #include "race/presentation/audio/Audio.h"
+#include "userdata/UserDataManager.h"
 
 namespace {
 
 std::string ReasonText(const Tessolt::Value& reason) {
   if (const auto* s = std::any_cast<std::string>(&reason)) return *s;
   return Tessolt::ValueText(reason);
+}
+
+void DestroyPickups(std::vector<engine::Handle<NitroPickup>>& pickups) {
+  for (const auto& p : pickups)
+    if (p.IsAlive()) engine::Destroy(&p->gameObject());
+  pickups.clear();
 }
 
 }  // namespace
@@ -56,7 +68,7 @@ Tessolt::Promise<Level*> GameCore::LoadLevel(const std::string& levelId, int zon
   return result.Promise();
 }
 
-Tessolt::Promise<Level*> GameCore::LoadLevel(const LevelDataRef& levelData, int) {
+Tessolt::Promise<Level*> GameCore::LoadLevel(const LevelDataRef& levelData, int zoneNumber) {
   Tessolt::Deferred<Level*> result;
   if (!levelData) {
     result.Reject(Tessolt::Value(std::string("No level data to build")));
@@ -65,7 +77,7 @@ Tessolt::Promise<Level*> GameCore::LoadLevel(const LevelDataRef& levelData, int)
   // A failed environment load or build tears the race down and rejects: the mode learns that
   // its level will not arrive instead of waiting behind its loading screen.
   LevelManager::LoadLevel(*levelData, nullptr)
-      .Then([this, result, levelData](Level* built) {
+      .Then([this, result, levelData, zoneNumber](Level* built) {
         if (!built) {
           Destroy();
           result.Reject(Tessolt::Value(std::string("No environment to build the level in")));
@@ -74,8 +86,9 @@ Tessolt::Promise<Level*> GameCore::LoadLevel(const LevelDataRef& levelData, int)
         level = built;
         InstallRaceCamera(*built);
         built->Build(*levelData, true, true)
-            .Then([this, result, built] {
+            .Then([this, result, built, zoneNumber] {
               track = std::make_unique<LevelRaceTrack>(*built);
+              HUD::instance().game()->OnLoadLevel(zoneNumber, gameMode);
               Restart();
               isLoaded = true;
               LevelManager::ReleaseUnusedLevelAssets();
@@ -139,6 +152,8 @@ void GameCore::StartRace() {
   raceClock.Reset();
   if (gameMode) {
     gameMode->OnStartRace();
+    if (HUD::hasInstance())
+      if (HUDGame* racing = HUD::instance().existingGame()) racing->OnStartRace();
     gameMode->modsHub->CallOnStartRace();
   }
 }
@@ -169,6 +184,37 @@ void GameCore::Restart() {
   if (level && level->startingLine) level->startingLine->Restart();
   if (gameMode && gameMode->raceButtons) gameMode->raceButtons->OnRestart();
   PlayerInput::SetMultiTouchEnabled(true);
+  DestroyPickups(nitroPickupList);
+  PlaceNitroPickups();
+}
+
+void GameCore::PlaceNitroPickups() {
+  if (!level || !level->levelData || !level->levelData->meta || !level->levelData->meta->name || !level->startingLine)
+    return;
+  if (!engine::Resources::Has(kNitroPickupTemplate)) return;
+  const auto placements = engine::Resources::Load<NitroTrackPlacementList>(kNitroPlacementAsset);
+  const NitroPlacement* placement = placements ? placements->GetNitroPlacementInTrack(*level->levelData->meta->name) : nullptr;
+  if (!placement) return;
+  engine::Transform& line = level->startingLine->transform();
+  const engine::Vector3 at = line.position();
+  for (const NitroPackage& package : placement->nitroPackages) {
+    auto* pickup = engine::Resources::Instantiate<NitroPickup>(kNitroPickupTemplate, &line);
+    if (!pickup) continue;
+    pickup->transform().SetPosition(
+        {at.x + package.nitroPickupPosition.x, at.y + package.nitroPickupPosition.y, at.z - 14.0f});
+    pickup->nitroTankFillRate = package.refill;
+    nitroPickupList.emplace_back(pickup);
+  }
+}
+
+void GameCore::OnNitroPickedUp(NitroPickup& nitro) {
+  UserDataManager::nitro.data.RefillNitroTankUsingPickup(nitro.nitroTankFillRate);
+  if (gameMode && gameMode->raceButtons && HUD::hasInstance() && HUD::instance().existingGame())
+    gameMode->raceButtons->UpdateNitroDisplay(true);
+  const auto it = std::find(nitroPickupList.begin(), nitroPickupList.end(), engine::Handle<NitroPickup>(&nitro));
+  if (it == nitroPickupList.end()) return;
+  nitroPickupList.erase(it);
+  engine::Destroy(&nitro.gameObject());
 }
 
 void GameCore::Destroy() {
@@ -182,6 +228,7 @@ void GameCore::Destroy() {
   }
   if (level) engine::Destroy(&level->gameObject());
   level = nullptr;
+  DestroyPickups(nitroPickupList);
   track.reset();
   isLoaded = false;
 }

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/Object.h"
 #include "foundation/promise/Promise.h"
 #include "level/LevelData.h"
 #include "race/core/GameInput.h"
@@ -18,12 +19,15 @@
 
 class GameMode;
 class Level;
+class NitroPickup;
 class Player;
 
 class GameCore : public GameCoreGates {
  public:
   // Snapshots put into the shared pool by every new core.
   static constexpr int kSnapshotPoolSize = 4800;
+  static constexpr const char* kNitroPickupTemplate = "Debug/NitroPickup";
+  static constexpr const char* kNitroPlacementAsset = "Debug/NitroTrackPlacementList";
 
   bool isLoaded = false;
   Level* level = nullptr;
@@ -35,6 +39,8 @@ class GameCore : public GameCoreGates {
   RaceClock raceClock;
   bool overrideTime = false;
   float overrideDeltaTime = 0;
+  // This attempt's nitro pickups, placed by Restart from "Debug/NitroTrackPlacementList".
+  std::vector<engine::Handle<NitroPickup>> nitroPickupList;
 
   explicit GameCore(GameMode* mode);
   ~GameCore();
@@ -62,10 +68,19 @@ class GameCore : public GameCoreGates {
   void Tick(float deltaTime);
   void FixedTick(float deltaTime);
   void Destroy();
+  // A pickup the sled drove through: the tank refilled by its share, the gauge refreshed, and a
+  // pickup of this attempt taken away (so each works once per attempt).
+  void OnNitroPickedUp(NitroPickup& nitro);
+
   // The fixed tick steps by deltaTime (which may be negative) instead of the engine's step.
   void OverrideTick(float deltaTime) {
     overrideTime = true;
     overrideDeltaTime = deltaTime;
   }
   void StopOverrideTick() { overrideTime = false; }
+
+ private:
+  // Restart's last step: the placement of the level meta's name, each pickup under the start
+  // line, in front of every lane.
+  void PlaceNitroPickups();
 };

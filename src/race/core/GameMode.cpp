@@ -23,6 +23,7 @@
 #include "race/participant/Player.h"
 #include "race/participant/RaceClock.h"
 #include "race/presentation/audio/Audio.h"
+#include "race/core/standins/EndRaceMenu.h"
 #include "race/core/standins/LoadingScreen.h"
 #include "race/core/standins/Menu.h"
 #include "race/core/standins/MenuBackground.h"
@@ -57,6 +58,7 @@ void GameMode::Awake() {
 }
 
 void GameMode::OnDestroy() {
+  if (RaceCamera* camera = raceCamera(); camera && camera->gameMode == this) camera->gameMode = nullptr;
   for (Player* p : players) p->gameMode = nullptr;
   if (gameCore) gameCore->Destroy();
   players.clear();
@@ -166,6 +168,8 @@ void GameMode::currentPlayer(Player* player) {
   m_currentPlayer = player;
   if (RaceCamera* camera = raceCamera()) {
     RaceCameraTarget* target = player ? &player->cameraTarget : nullptr;
+    // The mode whose current player lets the camera's ground push-up decay.
+    camera->gameMode = this;
     camera->currentPlayer = target;
     camera->ChangeTarget(target);
   }
@@ -308,12 +312,14 @@ void GameMode::FrameStep(float deltaTime) {
         previousPosition = position;
       }
     }
+    if (racing && racing->opponentArrows) UpdateRivalArrows(*racing->opponentArrows);
     if (m_currentPlayer && trickDetector) {
       const TrickParticipantView view = TrickViewOf(*m_currentPlayer);
       trickDetector->CheckForTricks(&view, level, gameModeType());
     }
   } else if (racing && m_currentPlayer) {
     racing->SetPosition(1, shownTotal());
+    if (racing->opponentArrows) racing->opponentArrows->SetLeadArrows(HUDGameOpponentArrows::Side::None);
   }
   if (racing && m_currentPlayer) {
     const int laps = gameCore->track ? gameCore->track->laps() : 1;
@@ -330,6 +336,40 @@ void GameMode::FrameStep(float deltaTime) {
     watching->SetPosition(gameCore->hasRaceStarted ? localPlayerPosition() : 1, shownTotal());
   }
   UpdateSnowTrace();
+}
+
+void GameMode::UpdateRivalArrows(HUDGameOpponentArrows& arrows) {
+  using Side = HUDGameOpponentArrows::Side;
+  RaceCamera* camera = raceCamera();
+  Player* me = m_currentPlayer;
+  // Before the finish, with a rival beside the player: the one behind the leader, else the leader.
+  if (!camera || !me || me->finished() || players.size() < 2 || !players[0]->isShown() || !players[1]->isShown()) {
+    arrows.SetLeadArrows(Side::None);
+    return;
+  }
+  const engine::Vector3 mine = me->centerOfMass();
+  const bool leading = position == 1;
+  const Player* rival = leading ? players[1] : players[0];
+  engine::Vector3 target = rival->centerOfMass();
+  if (!leading && rival->finished() && gameCore->track) {
+    const RaceTrack& track = *gameCore->track;
+    const float x = track.startLinePosition() + track.finishLinePosition();
+    target = {x, track.GetCachedElevation(x), target.z};
+  }
+  ShowRivalArrow(arrows, *camera, mine, target, leading);
+}
+
+void GameMode::ShowRivalArrow(HUDGameOpponentArrows& arrows, const RaceCamera& camera, engine::Vector3 mine,
+                              engine::Vector3 target, bool leading) {
+  using Side = HUDGameOpponentArrows::Side;
+  if (camera.IsInsideViewfrustum(target)) {
+    arrows.SetLeadArrows(Side::None);
+    return;
+  }
+  const engine::Vector3 at = camera.transform().position();
+  const engine::Vector3 center = camera.ViewCenterInWorld(mine.z).value_or(at);
+  arrows.SetLeadArrows(leading ? Side::Left : Side::Right, static_cast<int32_t>(std::trunc(target.x - mine.x)),
+                       {target.x - center.x, target.y - center.y});
 }
 
 void GameMode::UpdateSnowTrace() {
@@ -430,11 +470,13 @@ void GameMode::ResetTraceToPlayerPositions() {
 void GameMode::OnCrossedFinishLine(Player& player) {
   if (&player != m_currentPlayer) return;
   ++currentPlayerFinishes;
-  if (!player.isPlayersOwnRun()) return;
-  auto& stats = UserDataManager::stats;
-  stats.data.timePlayed += player.raceTime;
-  stats.data.distanceTraveled += player.distanceTraveled();
-  if (stats.isLoaded) stats.Save();
+  if (player.isPlayersOwnRun()) {
+    auto& stats = UserDataManager::stats;
+    stats.data.timePlayed += player.raceTime;
+    stats.data.distanceTraveled += player.distanceTraveled();
+    if (stats.isLoaded) stats.Save();
+  }
+  if (RaceCamera* camera = raceCamera()) camera->PlayFinishLineAnimation();
 }
 
 void GameMode::Restart() {
@@ -455,6 +497,7 @@ void GameMode::Restart() {
     }
   }
   gameCore->Restart();
+  if (RaceCamera* camera = raceCamera()) camera->OnRestart();
   if (rewind) rewind->ResetRecording();
   if (level) level->ResetTrace();
   OnRestart(distance);
@@ -658,6 +701,11 @@ void PlayModeBase::EndGenericFinish(GameMode& mode, UserTrackResult result) {
   HUD::instance().Hide();
   PlayerInput::SetMultiTouchEnabled(false);
   mode.gameCore->allowPlayerInput = false;
+  // The end-of-race screen, taking no touch until it has been set up.
+  EndRaceMenu& screen = EndRaceMenu::Open();
+  screen.interactable = false;
+  screen.InitGeneralPlayMode(&mode, result);
+  screen.interactable = true;
   lastResult = std::move(result);
   if (Player* me = mode.currentPlayer(); me && me->recording) {
     me->recording->FinalizeReplay(me->raceTime, true);

@@ -29,12 +29,13 @@
 #include "race/sled/PlayerPhysics.h"
 #include "userdata/sections/Equipment.h"
 
+class HUDGameOpponentArrows;
 class Player;
 class PlayerInput;
 class Rewind;
 class RaceButtonHandler;
 
-class GameMode : public engine::Component, public ModsGameMode {
+class GameMode : public engine::Component, public ModsGameMode, public RaceCameraGameMode {
  public:
   using Equipment = ZarnNet::Glimra::UserData::Equipment;
   using GameModeType = ::GameModeType;
@@ -112,7 +113,7 @@ class GameMode : public engine::Component, public ModsGameMode {
   virtual Tessolt::Promise<> UpdateCurrentPlayerEquipment(const engine::Handle<engine::Component>& listener);
   // Pausing saves what a killed application would lose: the track statistics and the nitro.
   void OnApplicationPause(bool pausing) override;
-  virtual bool GetHasLoadedOpponents() const { return false; }
+  bool GetHasLoadedOpponents() const override { return false; }
   virtual void RecreateMenusIfNeeded(const std::function<void()>& onComplete) { RecreateMenus(onComplete); }
 
   // ---- ModsGameMode
@@ -158,6 +159,10 @@ class GameMode : public engine::Component, public ModsGameMode {
   virtual const std::string* raceEventName() const { return nullptr; }
   // Whether the event raced under an event mode is a team event; false elsewhere.
   virtual bool isTeamEvent() const { return false; }
+  // The arrow towards a rival at `target` from the player at `mine` (left while leading), none
+  // while the camera sees the rival.
+  static void ShowRivalArrow(HUDGameOpponentArrows& arrows, const RaceCamera& camera, engine::Vector3 mine,
+                             engine::Vector3 target, bool leading);
   // Opens the pause popup over this race (time scale 0) unless a loading screen shows.
   void OpenPausePopup();
   // The rewind's: one more rewind used, and the final place is worked out again at the finish.
@@ -191,6 +196,9 @@ class GameMode : public engine::Component, public ModsGameMode {
   // and the menu background; then `land` (the mode is gone by then).
   void BeginExit(bool fadeMusicToZero, std::function<void()> land);
   void UpdateSnowTrace();
+  // The racing HUD's arrow towards the rival out of view (the leader, or the one behind the
+  // player while leading); none before a rival, after the finish or with the rival in view.
+  void UpdateRivalArrows(HUDGameOpponentArrows& arrows);
   // The stand-in popup draws no buttons: a new press of the pause control resumes, of the
   // restart control restarts. Held presses do not count until released.
   void UpdatePausePopupKeys();

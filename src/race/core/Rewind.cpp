@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/Log.h"
 #include "engine/Time.h"
@@ -126,6 +127,8 @@ void Rewind::Tick(float t) {
   float myDistance = 0, shownTime = t;
   engine::Vector3 myRider;
   std::vector<float> others;
+  float furthest = -std::numeric_limits<float>::infinity();
+  engine::Vector3 furthestRider;
   for (auto& [p, replay] : playerReplaysDict) {
     const PlayerSnapshot& s = replay->Play(t);
     if (p->isRagdolling && !s.isCrashing) p->SwitchRagdollsToPlaying();
@@ -142,10 +145,15 @@ void Rewind::Tick(float t) {
       }
     } else {
       others.push_back(distance);
+      if (distance > furthest) {
+        furthest = distance;
+        furthestRider = {s.rider.position.x + start, s.rider.position.y, p->centerOfMass().z};
+      }
     }
   }
   shownPlace = 1 + static_cast<int>(std::count_if(others.begin(), others.end(), [&](float d) { return d > myDistance; }));
   if (RaceCamera* cam = camera(); cam && me) cam->Follow(std::fabs(delta), myRider);
+  UpdateRivalArrow(shownFinished, furthest, furthestRider, myRider);
   const RaceTrack* track = mode_.gameCore ? mode_.gameCore->track.get() : nullptr;
   const int laps = track ? std::max(1, track->laps()) : 1;
   // One lap's length, between two lap lines (the first lap's offset is no part of it).
@@ -157,6 +165,26 @@ void Rewind::Tick(float t) {
     racing->SetLap(std::clamp(lap, 1, laps), laps);
   }
   displayTime = t;
+}
+
+void Rewind::UpdateRivalArrow(bool finished, float furthest, engine::Vector3 target, engine::Vector3 mine) {
+  HUDGame* racing = HUD::instance().isShowingGame() ? HUD::instance().existingGame() : nullptr;
+  HUDGameOpponentArrows* arrows = racing ? racing->opponentArrows : nullptr;
+  RaceCamera* cam = camera();
+  if (!arrows || !cam) return;
+  const auto& list = mode_.players;
+  if (finished || !std::isfinite(furthest) || list.size() < 2 || !list[0]->isShown() || !list[1]->isShown()) {
+    arrows->SetLeadArrows(HUDGameOpponentArrows::Side::None);
+    return;
+  }
+  const bool leading = shownPlace == 1;
+  const RaceTrack* track = mode_.gameCore ? mode_.gameCore->track.get() : nullptr;
+  if (!leading && track) {
+    const float line = track->startLinePosition() + track->finishLinePosition();
+    if (target.x > line) target = {line, track->GetCachedElevation(line), target.z};
+  }
+  mine.z = target.z;
+  GameMode::ShowRivalArrow(*arrows, *cam, mine, target, leading);
 }
 
 Rewind::RewindState Rewind::GetAvailableState() const {

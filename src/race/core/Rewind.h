@@ -85,6 +85,8 @@ class Rewind {
   ReplayRef ScrubReplayOfCurrent() const;
   void InitReplays();
   int64_t rewindAmount() const;
+  // The scrub's arrow towards the rival furthest along (at `target`, `furthest` along the track).
+  void UpdateRivalArrow(bool finished, float furthest, engine::Vector3 target, engine::Vector3 mine);
 
   GameMode& mode_;
 };

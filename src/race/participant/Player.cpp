@@ -13,12 +13,14 @@
 #include "engine/Resources.h"
 #include "engine/Routine.h"
 #include "engine/Time.h"
+#include "engine/physics2d/Physics.h"
 #include "foundation/promise/PromiseFactory.h"
 #include "foundation/util/SharedRandom.h"
 #include "garage/RiderGearManager.h"
 #include "garage/SledEquipment.h"
 #include "garage/mods/ModTypes.h"
 #include "level/builder/Level.h"
+#include "level/effects/NitroPickup.h"
 #include "net/GlobalSettings.h"
 #include "race/core/PlayerInput.h"
 #include "race/core/GameCore.h"
@@ -27,6 +29,7 @@
 #include "race/core/RaceButtons.h"
 #include "race/core/hud/HUD.h"
 #include "race/ai/NeuralAI.h"
+#include "race/mods/PlayerModVisual.h"
 #include "race/mods/PlayerModsEventHandler.h"
 #include "race/presentation/graphics/effects/SledEffects.h"
 #include "userdata/UserDataManager.h"
@@ -96,8 +99,11 @@ void Player::FinishCreation(Tessolt::Deferred<> deferred, const Equipment& used)
   // A handler added to a settled promise never runs; the first graphics apply at once.
   if (applied.State() == Tessolt::DeferredState::Resolved) {
     deferred.Resolve();
+  } else if (applied.State() == Tessolt::DeferredState::Rejected) {
+    deferred.Reject(std::string("The participant's looks did not load"));
   } else {
     applied.Done([deferred] { deferred.Resolve(); });
+    applied.Fail([deferred](const Tessolt::Value& reason) { deferred.Reject(reason); });
   }
 }
 
@@ -129,6 +135,12 @@ Player* Player::InstantiateLocalPlayer(Tessolt::Deferred<> deferred, const Equip
     used.bikeTier = target;
     used.bikes[target] = BikeTools::CreateRandom(target, BikePartRarity::Common, BikePartRarity::Common, false, -1);
   }
+  // The player's own sled burns the saved tank and takes the track's nitro pickups.
+  if (p->physics)
+    p->physics->participant.burnNitro = [](double seconds) {
+      UserDataManager::nitro.data.BurnNitro(static_cast<float>(seconds));
+    };
+  p->AddTrackEventsCollider();
   p->FinishCreation(std::move(deferred), used);
   return p;
 }
@@ -241,7 +253,7 @@ void Player::FillViews(const RaceTrack& track) {
   ragdollView.startLane = m_startIndex;
   ragdollView.snapshot = &snapshot;
   ragdollView.sledGraphics = graphics ? graphics->sledRoot : nullptr;
-  // The first graphics carry no mod visuals: the cage leaves from the sled's pose.
+  // The cage leaves from the sled's pose, on which its shown bar lies.
   ragdollView.rollCageVisual = nullptr;
 
   modsView.sceneObject = engine::Handle<engine::Object>(&gameObject());
@@ -253,7 +265,16 @@ void Player::FillViews(const RaceTrack& track) {
     const auto water = t->MaterialAt(x).water > 0 ? t->WaterSurfaceAt(x) : std::nullopt;
     return water ? *water : t->GetCachedElevation(x);
   };
-  modsView.getPlayerModVisual = [](PlayerModVisualKind) -> PlayerModVisual* { return nullptr; };
+  modsView.getPlayerModVisual = [this](PlayerModVisualKind kind) -> PlayerModVisual* {
+    SledGraphics* sled = graphics ? graphics->snowmobileGraphicsLooks : nullptr;
+    if (!sled) return nullptr;
+    switch (kind) {
+      case PlayerModVisualKind::Skis: return sled->GetPlayerModVisual<PlayerModVisualSkis>();
+      case PlayerModVisualKind::Track: return sled->GetPlayerModVisual<PlayerModVisualTrack>();
+      case PlayerModVisualKind::RollCage: return sled->GetPlayerModVisual<PlayerModVisualRollCage>();
+    }
+    return nullptr;
+  };
   modsView.shakeCamera = [this](float) { CameraShake(); };
   modsView.resetRollCageRagdoll = [this] {
     if (ragdollRollCage) ragdollRollCage->Reset();
@@ -532,6 +553,11 @@ void Player::ReadInput(float deltaTime) {
       totals = {t.totalBackflips, t.totalFrontflips, t.totalWhips, t.totalAirTime, t.totalWheelieTime, t.totalNosieTime};
     }
     playerGravity->UpdateGravity(deltaTime, totals);
+    if (HUDGame* racing = HUD::hasInstance() && HUD::instance().isShowingGame() ? HUD::instance().existingGame() : nullptr;
+        racing && playerGravity->currentSettings)
+      racing->SetGravity(playerGravity->finalGravity / PlayerGravity::Base_Gravity,
+                         static_cast<float>(playerGravity->currentSettings->minGravityAllowed),
+                         static_cast<float>(playerGravity->currentSettings->maxGravityAllowed));
   }
   if (playerMods) playerMods->UpdateMods(deltaTime);
   nitroSnapshot.isBurningNitro = input && input->nitro() && physics && !physics->snowmobile->isRearBandInAir;
@@ -554,10 +580,16 @@ void Player::FixedTickLocal(float deltaTime) {
   if (physics && !isRagdolling) {
     physics->participant.hasGameInput = gameMode != nullptr;
     GameInput* input = GetGameInput();
-    physics->participant.nitroInput = input && input->nitro();
+    // The race's input is the player's: a computer rider never presses its nitro.
+    physics->participant.nitroInput = !playerAI && input && input->nitro();
+    physics->participant.nitroSpeedMultiplier = UserDataManager::nitro.data.nitroSpeedMultiplier;
     physics->participant.landingBonusMultiplier = landingBonusMultiplier();
     physics->UpdatePhysics(deltaTime);
     isBurningNitro = physics->participant.isBurningNitro;
+    if (physics->participant.didUseNitro) {
+      PlayerInput::didUseNitro = true;
+      physics->participant.didUseNitro = false;
+    }
     broken = physics->snowmobile->isBroken();
   }
 
@@ -618,6 +650,7 @@ void Player::FixedTickLocal(float deltaTime) {
   // 11, 12.
   if (physicsWrapper) physics->UpdateMaterial();
   UpdateSnapshot();
+  PlaceTrackEventsCollider();
   if (physics && graphics) {
     const Snowmobile& sled = *physics->snowmobile;
     JumpStanceInputs in;
@@ -703,6 +736,30 @@ void Player::CheckFinishLine(float deltaTime) {
 
 void Player::BrakeAfterFinishLine() {
   if (physics) physics->brakes->rearBrakeAmount = rearBrakeAmount;
+}
+
+void Player::AddTrackEventsCollider() {
+  // The layer is named on first need (the scene's names may have been reset since).
+  int layer = engine::LayerMask::NameToLayer(NitroPickup::pickupLayerName);
+  for (int i = 8; layer < 0 && i < 32; ++i)
+    if (engine::LayerMask::LayerToName(i).empty()) {
+      engine::LayerMask::SetLayerName(i, NitroPickup::pickupLayerName);
+      layer = i;
+    }
+  if (layer < 0) layer = 0;
+  auto object = engine::GameObject::Create("TrackEvents");
+  object->layer = layer;
+  object->transform().SetParent(&gameObject().transform(), false);
+  auto* box = object->AddComponent<engine::BoxCollider>();
+  // A trigger, so ray casts against the scene never meet it; about the sled's size.
+  box->isTrigger = true;
+  box->Set({0, 0, 0}, {2.4f, 1.6f, 1.0f});
+  trackEvents_ = &object->transform();
+  PlaceTrackEventsCollider();
+}
+
+void Player::PlaceTrackEventsCollider() {
+  if (trackEvents_) trackEvents_->SetPosition(centerOfMass());
 }
 
 void Player::UpdateSnapshot() {
@@ -814,10 +871,12 @@ void Player::FeedSledEffects() {
   in.isReplayBehindClosedGate = type == Type::Replay && !audioView.audioIsGateOpen();
   in.isProtagonist = isProtagonist();
   in.landingBonusAmount = snapshot.landingBonusAmount;
+  // Both bursts take the snow's colour where the drawn sled stands (its frame), as it lands.
+  const float sledX = s.frame.position.x + start;
   if (level && snapshot.hasRearBandContact && !effectsRearContact_)
-    sledEffects->OnLanding(true, GetImpactSpeedSledBandTowardsTrack(snapshot, *level));
+    sledEffects->OnLanding(true, GetImpactSpeedSledBandTowardsTrack(snapshot, *level), sledX);
   if (level && snapshot.hasFrontSkiContact && !effectsFrontContact_)
-    sledEffects->OnLanding(false, GetImpactSpeedSledSkiTowardsTrack(snapshot, *level));
+    sledEffects->OnLanding(false, GetImpactSpeedSledSkiTowardsTrack(snapshot, *level), sledX);
   effectsRearContact_ = snapshot.hasRearBandContact;
   effectsFrontContact_ = snapshot.hasFrontSkiContact;
 }

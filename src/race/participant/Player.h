@@ -300,6 +300,11 @@ class Player : public engine::Component, public StartGateParticipant, public Gho
   void CameraShake();
   void FeedSledEffects();
   bool effectsFrontContact_ = true, effectsRearContact_ = true;
+  // The sled's collider on the "PlayerTrackEvents" layer (nitro pickups), the player's only;
+  // it follows the centre of mass each step.
+  void AddTrackEventsCollider();
+  void PlaceTrackEventsCollider();
+  engine::Transform* trackEvents_ = nullptr;
 };
 
 template <class T>

@@ -14,6 +14,8 @@
 #include "race/core/GameMode.h"
 #include "race/core/hud/HUDCallLog.h"
 #include "race/core/hud/HUD.h"
+#include "race/core/standins/EndRaceMenu.h"
+#include "race/core/standins/Menu.h"
 #include "race/participant/Player.h"
 #include "race/core/FlatRaceTrack.h"
 
@@ -42,6 +44,8 @@ class PlayModeTest : public ::testing::Test {
   void SetUp() override {
     engine::Engine::Reset();
     HUDCallLog::Start();
+    Menu::Reset();
+    EndRaceMenu::Reset();
     mode = engine::GameObject::Create("mode")->AddComponent<TestPlayMode>();
     auto owned = std::make_unique<FlatTrack>();
     track = owned.get();
@@ -119,9 +123,18 @@ TEST_F(PlayModeTest, TheDelayedFinishWaitsForTheSledToStopThenClosesTheRecording
   for (int i = 0; i < 10; ++i) engine::Engine::StepFrame();
   EXPECT_FALSE(mode->lastResult) << "still moving";
   EXPECT_TRUE(mode->gameCore->allowPlayerInput);
+  EXPECT_EQ(EndRaceMenu::instance(), nullptr);
   SetMoving(false);
   engine::Engine::StepFrame();
   ASSERT_TRUE(mode->lastResult);
+  // The end-of-race screen is the current menu, set up with this race and its result.
+  ASSERT_NE(EndRaceMenu::instance(), nullptr);
+  ASSERT_TRUE(Menu::current());
+  EXPECT_EQ(*Menu::current(), EndRaceMenu::menuName);
+  EXPECT_EQ(EndRaceMenu::instance()->mode(), mode);
+  ASSERT_TRUE(EndRaceMenu::instance()->result());
+  EXPECT_EQ(EndRaceMenu::instance()->result()->players.size(), 1u);
+  EXPECT_TRUE(EndRaceMenu::instance()->interactable);
   EXPECT_EQ(mode->lastResult->players.size(), 1u);
   EXPECT_FALSE(mode->gameCore->allowPlayerInput);
   EXPECT_FALSE(HUD::instance().isShowingGame());
@@ -141,6 +154,7 @@ TEST_F(PlayModeTest, ARestartStopsTheDelayedFinishAndAGhostNeverStartsOne) {
   EXPECT_FALSE(mode->isFirstStart);
   for (int i = 0; i < 5; ++i) engine::Engine::StepFrame();
   EXPECT_FALSE(mode->lastResult) << "no end of race after a restart";
+  EXPECT_EQ(EndRaceMenu::instance(), nullptr) << "no end-of-race screen after a restart";
 
   Player* ghost = Player::InstantiateReplay(Tessolt::Deferred<>(), *track, nullptr, false);
   mode->AddPlayer(ghost);

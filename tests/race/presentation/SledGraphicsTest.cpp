@@ -226,6 +226,14 @@ TEST_F(SledGraphicsTest, ShippedShakeCurveByImpactSpeed) {
 }
 
 TEST_F(SledGraphicsTest, AGhostsModVisualsFollowTheRecordingByExactType) {
+  // A built sled carries one visual of each kind, each hidden until a mod shows it.
+  ASSERT_EQ(sled_.graphics->modVisuals.size(), 3u);
+  for (PlayerModVisual* v : sled_.graphics->modVisuals) EXPECT_FALSE(v->isVisualActive());
+  EXPECT_NE(sled_.graphics->GetPlayerModVisual<PlayerModVisualSkis>(), nullptr);
+  EXPECT_NE(sled_.graphics->GetPlayerModVisual<PlayerModVisualTrack>(), nullptr);
+  EXPECT_NE(sled_.graphics->GetPlayerModVisual<PlayerModVisualRollCage>(), nullptr);
+  sled_.graphics->modVisuals.clear();
+
   class SkisSubtype : public PlayerModVisualSkis {};
   auto visual = [&](auto* v) {
     v->visual = engine::GameObject::Create("Visual");

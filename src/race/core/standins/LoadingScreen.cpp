@@ -6,6 +6,7 @@
 #include "engine/Time.h"
 #include "foundation/localization/LocalizationManager.h"
 #include "race/core/hud/SledPowerPanel.h"
+#include "race/presentation/compose/SledPartAtlasBuilder.h"
 
 namespace {
 engine::Handle<LoadingScreen>& Single() {
@@ -80,6 +81,8 @@ void LoadingScreen::OnFinishedLoading() {
 void LoadingScreen::EnterRace() {
     if (!raceButtonEnabled_ || !isShowing()) return;
     raceButtonEnabled_ = false;
+    // The race's sleds are composed by now: the atlas rig goes until the next garage needs it.
+    SledPartAtlasBuilder::Destroy();
     RunAll(onRaceEntered_);
     Close();
 }

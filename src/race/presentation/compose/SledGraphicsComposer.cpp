@@ -145,26 +145,28 @@ Tessolt::Promise<> SledGraphicsComposer::Compose(const Listener& listener, int r
   if (lod == 0) loads.push_back(LoadNormalTextures(listener, *eq).Untyped());
 
   Tessolt::Deferred<> done;
-  Tessolt::Promise<>::All(listener, std::move(loads))
-      .Done([=](const std::vector<Tessolt::Value>& results) {
-        if (!self) return;
-        auto meshes = std::any_cast<BikeMeshData>(results[0]);
-        auto decals = std::any_cast<AtlasTextureData>(results[1]);
-        auto mud = std::any_cast<AtlasTextureData>(results[2]);
-        auto roughness = std::any_cast<AtlasTextureData>(results[3]);
-        std::optional<AtlasTextureData> normals;
-        if (results.size() > 4) normals = std::any_cast<AtlasTextureData>(results[4]);
-        if (serial != self->latestCompose_) {
-          // A newer composition was asked for: it decides the look.
-          ++self->droppedCount;
-          done.Resolve();
-          return;
-        }
-        const LevelEffects* fx = hasEffects ? effects.Get() : nullptr;
-        self->Apply(lod, fx, *eq, highlightPart, resolution, meshes, decals, mud, roughness,
-                    normals ? &*normals : nullptr);
-        done.Resolve();
-      });
+  const auto all = Tessolt::Promise<>::All(listener, std::move(loads));
+  // A part that will not load ends the composition, so nobody waits on it for ever.
+  all.Fail([done](const Tessolt::Value& reason) { done.Reject(reason); });
+  all.Done([=](const std::vector<Tessolt::Value>& results) {
+    if (!self) return;
+    auto meshes = std::any_cast<BikeMeshData>(results[0]);
+    auto decals = std::any_cast<AtlasTextureData>(results[1]);
+    auto mud = std::any_cast<AtlasTextureData>(results[2]);
+    auto roughness = std::any_cast<AtlasTextureData>(results[3]);
+    std::optional<AtlasTextureData> normals;
+    if (results.size() > 4) normals = std::any_cast<AtlasTextureData>(results[4]);
+    if (serial != self->latestCompose_) {
+      // A newer composition was asked for: it decides the look.
+      ++self->droppedCount;
+      done.Resolve();
+      return;
+    }
+    const LevelEffects* fx = hasEffects ? effects.Get() : nullptr;
+    self->Apply(lod, fx, *eq, highlightPart, resolution, meshes, decals, mud, roughness,
+                normals ? &*normals : nullptr);
+    done.Resolve();
+  });
   return done.Promise();
 }
 

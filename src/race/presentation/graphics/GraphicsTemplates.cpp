@@ -1,6 +1,7 @@
 #include "race/presentation/graphics/GraphicsTemplates.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
@@ -13,6 +14,7 @@
 #include "foundation/promise/PromiseFactory.h"
 #include "foundation/util/Errors.h"
 #include "foundation/util/Log.h"
+#include "race/mods/PlayerModVisual.h"
 
 using engine::Quaternion;
 using engine::Vector2;
@@ -250,6 +252,35 @@ Tessolt::Promise<RiderSkinSource::Textures> FlatRiderSkin::GetRiderTexture(const
 
 // ---------------------------------------------------------------- the sled
 
+namespace {
+
+// A mod's look: a flat bar from `from` to `to` (placement space, on the camera's side) under a
+// hidden display object, which the mod shows while its effect is on.
+template <class Visual>
+void AddModVisual(SledGraphics& sled, engine::Transform* placement, const char* name, Vector2 from, Vector2 to,
+                  float halfWidth, engine::Color color) {
+  engine::GameObject* holder = Child(name, placement);
+  auto* visual = holder->AddComponent<Visual>();
+  engine::GameObject* shown = Child("Visual", &holder->transform(), {from.x, from.y, -0.42f});
+  const Vector2 d = to - from;
+  shown->transform().SetLocalRotation(Quaternion::Euler(0, 0, std::atan2(d.y, d.x) * 57.29578f));
+  const float length = d.magnitude();
+  auto mesh = std::make_shared<engine::Mesh>(name);
+  mesh->SetVertices({Vector3(0, -halfWidth, 0), Vector3(length, -halfWidth, 0), Vector3(length, halfWidth, 0),
+                     Vector3(0, halfWidth, 0)});
+  mesh->SetTriangles({0, 2, 1, 0, 3, 2});
+  mesh->RecalculateBounds();
+  shown->AddComponent<engine::MeshFilter>()->sharedMesh = mesh;
+  auto material = std::make_shared<engine::Material>("Glimra/Unlit");
+  material->SetColor(color);
+  shown->AddComponent<engine::MeshRenderer>()->SetSharedMaterial(material);
+  shown->SetActive(false);
+  visual->visual = shown;
+  sled.modVisuals.push_back(visual);
+}
+
+}  // namespace
+
 BuiltSled BuildSledGraphics(const SledGraphicsTemplate& t, engine::Transform* parent) {
   BuiltSled b;
   engine::GameObject* root = Child("SledGraphics", parent);
@@ -307,6 +338,14 @@ BuiltSled BuildSledGraphics(const SledGraphicsTemplate& t, engine::Transform* pa
     b.grips[i] = &Child(i == 0 ? "GripLeft" : "GripRight", model, t.grips[i])->transform();
     b.footrests[i] = &Child(i == 0 ? "FootrestLeft" : "FootrestRight", model, t.footrests[i])->transform();
   }
+  // The ski, track and roll-cage mods' looks: a glow under the ski, one along the band, the
+  // cage's bar over the seat.
+  AddModVisual<PlayerModVisualSkis>(*b.graphics, placement, "ModVisualSkis", {0.75f, -0.64f}, {1.75f, -0.64f}, 0.05f,
+                                    {0.35f, 0.85f, 1.0f, 1.0f});
+  AddModVisual<PlayerModVisualTrack>(*b.graphics, placement, "ModVisualTrack", {-1.12f, -0.34f}, {0.14f, -0.28f}, 0.07f,
+                                     {1.0f, 0.55f, 0.15f, 1.0f});
+  AddModVisual<PlayerModVisualRollCage>(*b.graphics, placement, "ModVisualRollCage", {-0.26f, 0.31f}, {1.18f, 0.70f},
+                                        0.06f, {0.6f, 0.6f, 0.65f, 1.0f});
   b.composer = std::make_unique<PlainSledComposer>();
   b.composer->inGame = g;
   b.graphics->composer = b.composer.get();

@@ -200,13 +200,52 @@ void PlayerGraphics::Init(Level* level, const SnowEdgeRider* snowEdgeRider, Sled
   if (snowmobileGraphicsLooks) snowmobileGraphicsLooks->InitInGameGraphics(startLinePosition, std::move(hooks));
 }
 
+namespace {
+
+// Resolves once every part has, rejects with the first failure; at once when all have settled.
+Tessolt::Promise<> BothLoaded(std::vector<Tessolt::Promise<>> parts) {
+  Tessolt::Deferred<> done;
+  auto left = std::make_shared<size_t>(parts.size());
+  auto arrived = [done, left] {
+    if (*left > 0 && --*left == 0) done.Resolve();
+  };
+  for (const Tessolt::Promise<>& part : parts) {
+    // A handler added to a settled promise never runs: a settled part counts now.
+    switch (part.State()) {
+      case Tessolt::DeferredState::Resolved: arrived(); break;
+      case Tessolt::DeferredState::Rejected:
+        *left = 0;
+        done.Reject(std::string("The participant's looks did not load"));
+        break;
+      default:
+        part.Done(arrived);
+        part.Fail([done, left](const Tessolt::Value& reason) {
+          if (*left == 0) return;
+          *left = 0;
+          done.Reject(reason);
+        });
+    }
+  }
+  if (parts.empty()) done.Resolve();
+  return done.Promise();
+}
+
+}  // namespace
+
 Tessolt::Promise<> PlayerGraphics::SetEquipment(const ZarnNet::Glimra::UserData::Equipment& equipment) {
+  std::vector<Tessolt::Promise<>> parts;
   if (looks_ && composedSled_) {
-    // The race goes on while the look composes; the glows take its material once it lands.
+    // The participant has loaded once its look stands; the glows take its material then.
     engine::Handle<engine::Component> self(this);
-    composedSled_->Compose(equipment, levelEffects_).Done([self, this] {
-      if (self) sled_.graphics->SetupGlow();
-    });
+    Tessolt::Promise<> composed = composedSled_->Compose(equipment, levelEffects_);
+    if (composed.State() == Tessolt::DeferredState::Resolved) {
+      sled_.graphics->SetupGlow();
+    } else {
+      composed.Done([self, this] {
+        if (self) sled_.graphics->SetupGlow();
+      });
+    }
+    parts.push_back(composed);
   } else if (looks_ && sled_.composer) {
     SledGraphicsInGame* g = sled_.graphics->snowmobileGraphicsInGame;
     sled_.composer->Compose(looks_->sled, sled_.model, g->snowguardPivot, g->skiMeshLeft, g->skiMeshRight,
@@ -220,11 +259,9 @@ Tessolt::Promise<> PlayerGraphics::SetEquipment(const ZarnNet::Glimra::UserData:
       riderGraphics->rimColor = setting.fogSkyColor();
       riderGraphics->environment = setting.GetTexture(LevelEffects::EffectTextureTypes::ENVIRONMENT);
     }
-    return riderGraphics->SetEquipment(RiderEquipment::From(equipment.rider));
+    parts.push_back(riderGraphics->SetEquipment(RiderEquipment::From(equipment.rider)));
   }
-  Tessolt::Deferred<> done;
-  done.Resolve();
-  return done.Promise();
+  return BothLoaded(std::move(parts));
 }
 
 void PlayerGraphics::UpdateJumpStance(const JumpStanceInputs& inputs) {

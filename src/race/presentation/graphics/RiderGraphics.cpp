@@ -199,6 +199,8 @@ void RiderGraphics::Init(float startLine, bool local, std::function<float(float)
 void RiderGraphics::OnRestart() {
   PoseForDrawing();
   if (animator) animator->SetTrigger("OnBike");
+  // The helmet trail starts afresh behind the start line, not from where the run ended.
+  if (trailEmissionHandler) trailEmissionHandler->ResetParticles();
   timeFollowingSnapshot = std::numeric_limits<float>::max();
 }
 
@@ -215,6 +217,7 @@ void RiderGraphics::UpdateGraphics(const PlayerSnapshot& s, float dt) {
   if (!pelvis) return;
   const auto& frame = s.snowmobile.frame;
   const Vector3 w(startLinePosition, 0, transform().position().z);
+  if (trailEmissionHandler) trailEmissionHandler->AdjustStartVelocity(s.rider.velocity.x, s.rider.velocity.y, 0);
   const Quaternion r = Turn(-frame.angle);
   Vector3 v = r * Vector3(s.rider.position - frame.position) + positionOffset + jumpStance.position;
   v.x = std::min(v.x, 1.0f);

@@ -8,7 +8,9 @@
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Time.h"
+#include "engine/Resources.h"
 #include "race/core/standins/LoadingScreen.h"
+#include "race/presentation/compose/SledPartAtlasBuilder.h"
 #include "race/core/standins/Menu.h"
 
 namespace {
@@ -52,7 +54,15 @@ TEST_F(StandinsTest, LoadingScreenFadesOnUnscaledTime) {
     screen.EnterRace();  // loading is not done: the button does nothing yet
     EXPECT_EQ(screen.state(), LoadingScreen::State::Shown);
     screen.OnFinishedLoading();
+    // The race's sleds are composed by the start: the atlas rig goes with it.
+    engine::Resources::Register("Renderer/SledPartAtlasBuilder", [] {
+      auto rig = engine::GameObject::Create("rig");
+      rig->AddComponent<SledPartAtlasBuilder>();
+      return rig;
+    });
+    ASSERT_NE(SledPartAtlasBuilder::instance(), nullptr);
     screen.EnterRace();
+    EXPECT_FALSE(SledPartAtlasBuilder::hasInstance());
     EXPECT_EQ(screen.state(), LoadingScreen::State::FadingOut);
     Frames(29);
     EXPECT_TRUE(screen.isShowing());

@@ -369,6 +369,11 @@ void BikeParticlesController::Init(std::unique_ptr<ParticleTrack> t, const Parti
   }
   for (engine::ParticleSystem* n : {nitroRearParticles, nitroFrontParticles})
     if (n) n->Stop(true, engine::ParticleSystemStopBehavior::StopEmitting);
+  // The landing bursts' flag reads the other way round: set, each renderer draws its own copy.
+  for (auto* list : {&impacts.band, &impacts.ski})
+    for (ImpactParticles& e : *list)
+      for (engine::ParticleSystem* ps : {e.splash.Get(), e.debris.Get(), e.smoke.Get()})
+        ApplyParticleMaterial(ps, e.useSharedMaterial, e.useLevelReflectionMap, colours.environment);
 }
 
 void BikeParticlesController::SetEquipment(int totalStats, const std::string& equippedTrailId, bool disableTrailsToggle,
@@ -435,13 +440,13 @@ TrailEmissionHandler* SledEffects::AttachCustomTrail(BikeParticlesController& c,
   return handler;
 }
 
-void BikeParticlesController::OnLanding(bool band, float impactSpeed) {
+void BikeParticlesController::OnLanding(bool band, float impactSpeed, std::optional<float> sledX) {
   if (!track || !bikeParticles) return;
   if (band) {
-    const float x = rearWheelParticles ? rearWheelParticles->position().x : inputs.rearBandHubPosition.x;
+    const float x = sledX.value_or(rearWheelParticles ? rearWheelParticles->position().x : inputs.rearBandHubPosition.x);
     impacts.PlayImpactParticlesBand(impactSpeed, x, *track, *bikeParticles);
   } else {
-    const float x = frontWheelParticles ? frontWheelParticles->position().x : inputs.frontSkiHubPosition.x;
+    const float x = sledX.value_or(frontWheelParticles ? frontWheelParticles->position().x : inputs.frontSkiHubPosition.x);
     impacts.PlayImpactParticlesSki(impactSpeed, x, *track, *bikeParticles);
   }
 }

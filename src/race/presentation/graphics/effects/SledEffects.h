@@ -113,8 +113,9 @@ class BikeParticlesController : public engine::Component {
   // The colour every rider's trail takes: the catalogue colour of the player's own current sled's
   // trail colour id; none when it names no colour.
   static std::optional<engine::Color> SavedTrailColour();
-  // The landing on this step, with the impact speed towards the track.
-  void OnLanding(bool band, float impactSpeed);
+  // The landing on this step, with the impact speed towards the track; the burst takes the snow
+  // colour at the sled's x (sledX; none: at the landing wheel).
+  void OnLanding(bool band, float impactSpeed, std::optional<float> sledX = std::nullopt);
   // The frame's update (also called by benchmarks and tests).
   void UpdateEffects();
 

@@ -6,7 +6,9 @@
 #include "engine/GameObject.h"
 #include "engine/Time.h"
 #include "engine/Transform.h"
+#include "engine/particles/ParticleRenderer.h"
 #include "engine/particles/TrailRenderer.h"
+#include "engine/render/Material.h"
 #include "level/TrackData.h"
 #include "level/builder/Level.h"
 #include "level/effects/LevelEffects.h"
@@ -50,7 +52,16 @@ ParticleColours ParticleColours::FromLevel(Level& level) {
   c.ice = s.iceParticleColor;
   c.ramp = s.rampParticleColor;
   c.water = s.waterParticleColor;
+  c.environment = s.GetTexture(LevelEffects::EffectTextureTypes::ENVIRONMENT);
   return c;
+}
+
+void ApplyParticleMaterial(engine::ParticleSystem* system, bool ownCopy, bool levelReflection,
+                           const engine::TextureRef& environment) {
+  auto* renderer = system ? system->GetComponent<engine::ParticleBillboardRenderer>() : nullptr;
+  if (!renderer) return;
+  const engine::MaterialRef material = ownCopy ? renderer->material() : renderer->sharedMaterial();
+  if (material && levelReflection) material->SetTexture("_Reflection", environment);
 }
 
 // --- ramps ---
@@ -93,6 +104,7 @@ void TrackParticles::Init(const ParticleTrack* t, const ParticleColours& colours
     ParticleSetting& s = particles[i];
     engine::ParticleSystem* ps = s.particleSystem.Get();
     if (!ps) continue;
+    ApplyParticleMaterial(ps, !s.useSharedMaterial, s.useLevelReflectionMap, colours.environment);
     s.defaultStartSize = ps->main.startSizeMultiplier;
     s.defaultStartSpeedMultiplier = ps->main.startSpeedMultiplier;
     s.defaultRateOverTime = ps->emission.rateOverTimeMultiplier;

@@ -13,6 +13,7 @@
 #include "engine/Object.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/render/Curves.h"
+#include "engine/render/Texture.h"
 #include "level/TrackMaterial.h"
 
 namespace engine {
@@ -52,9 +53,16 @@ struct ParticleColours {
   engine::Color fog{0.5f, 0.5f, 0.5f, 1};
   engine::Color packed{0.5f, 0.5f, 0.5f, 1}, powder{0.5f, 0.5f, 0.5f, 1}, ice{0.5f, 0.5f, 0.5f, 1},
       ramp{0.5f, 0.5f, 0.5f, 1}, water{0.5f, 0.5f, 0.5f, 1};
+  // The environment reflection of the level's current setting, for the effects that ask for it.
+  engine::TextureRef environment;
   // Those of the level's current setting; the defaults when it has no effects.
   static ParticleColours FromLevel(Level& level);
 };
+
+// An effect's material as its flags ask: the renderer's own copy or the shared one, with the
+// level's environment reflection on "_Reflection" when asked.
+void ApplyParticleMaterial(engine::ParticleSystem* system, bool ownCopy, bool levelReflection,
+                           const engine::TextureRef& environment);
 
 class TrackParticles : public engine::Component {
  public:

@@ -1,0 +1,25 @@
+#include "app/NitroWiring.h"
+
+#include "race/core/GameInput.h"
+#include "race/core/GameMode.h"
+#include "race/core/RaceButtons.h"
+#include "race/participant/Player.h"
+#include "userdata/UserDataManager.h"
+
+namespace glimra::app {
+
+void WireNitro() {
+  NitroAllowance& nitro = NitroAllowance::current();
+  nitro.hasNitroSection = [] { return UserDataManager::nitro.isLoaded; };
+  nitro.currentModeAllowsNitro = [] { return GameMode::current && GameMode::current->allowNitro(); };
+  nitro.nitroLeftAsPercentage = [] { return UserDataManager::nitro.data.GetNitroLeftAsPercentage(); };
+
+  RaceButtonHooks& buttons = RaceButtonHooks::current();
+  buttons.hasOnboardingSection = [] { return UserDataManager::onboarding.isLoaded; };
+  buttons.currentPlayerTrackOnGround = [] {
+    const Player* p = GameMode::current ? GameMode::current->currentPlayer() : nullptr;
+    return p && p->physics && p->physics->snowmobile && !p->physics->snowmobile->isRearBandInAir;
+  };
+}
+
+}  // namespace glimra::app
