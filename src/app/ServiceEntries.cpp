@@ -97,7 +97,6 @@ const std::vector<WaitingService>& WaitingServices() {
       {"NetServices.isRewardTableKey", 15},
       {"NetServices.completeRaceEvent", 18},
       {"LevelServices.onStayInMarker", 9},
-      {"LevelServices.onNitroPickedUp", 7},
       {"UserDataServices.showAlert", 12},
       {"UserDataServices.battlePassExperienceName", 15},
       {"UserDataServices.storeOnLevelUp", 15},
