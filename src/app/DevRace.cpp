@@ -1,6 +1,8 @@
 #include "app/DevRace.h"
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 #include <cmath>
 #include <fstream>
 #include <sstream>
@@ -132,9 +134,16 @@ class DevRaceMode : public PlayMode<DevRaceMode> {
     // Frames, not race time: a script goes on while the race is paused or rewound. A frame
     // counts at most as long as the race's clock lets it, so a slow window keeps them in step.
     loadedSeconds += std::min(engine::Time::unscaledDeltaTime(), engine::Time::maximumDeltaTime());
-    // Injected now, the events count from the next frame on.
-    while (nextEvent < script.events.size() && script.events[nextEvent].time <= loadedSeconds)
+    // Injected now, the events count from the next frame on. One event a frame for each key,
+    // finger, pad button or axis: a slow frame that reached a touch's down, move and up at once
+    // would show the screen only where it ended; later events wait with it, in their order.
+    std::vector<std::pair<int, int>> sources;
+    while (nextEvent < script.events.size() && script.events[nextEvent].time <= loadedSeconds) {
+      const std::pair<int, int> source = SourceOf(script.events[nextEvent]);
+      if (std::find(sources.begin(), sources.end(), source) != sources.end()) break;
+      sources.push_back(source);
       Inject(script.events[nextEvent++]);
+    }
   }
 
   void FixedUpdate() override {
@@ -177,6 +186,17 @@ class DevRaceMode : public PlayMode<DevRaceMode> {
       Audio::ChangeMusicPlaylist(Audio::PlayLists::EndRace, 1, 0, true, 0, "jingle");
     else
       Audio::ChangeMusicPlaylist(Audio::PlayLists::EndRace, 1, 2, true, 2, "loop");
+  }
+
+  static std::pair<int, int> SourceOf(const DevRace::Event& e) {
+    using K = DevRace::Event::Kind;
+    switch (e.kind) {
+      case K::Key: return {0, static_cast<int>(e.key)};
+      case K::Touch: return {1, e.finger};
+      case K::PadButton: return {2, static_cast<int>(e.button)};
+      case K::PadAxis: return {3, static_cast<int>(e.axis)};
+    }
+    return {4, 0};
   }
 
   static void Inject(const DevRace::Event& e) {

@@ -51,3 +51,10 @@ spent=$(dump rewind_drag | grep -o '"rewind":{[^}]*}')
 echo "$spent" | grep -q '"spent":1' || fail "rewind_drag: $spent, one rewind spent expected"
 grep -q 'Rewind: back to race' "$work/rewind_drag.err" || fail "rewind_drag: the race never went on"
 echo "ok: rewound from the middle of the timeline: $(head -n1 "$work/rewind_drag.out"), $spent"
+
+# A touch's steps due in one frame still come one a frame: the same drag, its steps a
+# millisecond apart, spends its rewind too.
+race rewind_drag_one_frame rewind_drag_one_frame.txt --verbose
+spent=$(dump rewind_drag_one_frame | grep -o '"rewind":{[^}]*}')
+echo "$spent" | grep -q '"spent":1' || fail "rewind_drag_one_frame: $spent, one rewind spent expected"
+echo "ok: a drag within one frame's time still rewinds: $(head -n1 "$work/rewind_drag_one_frame.out"), $spent"
