@@ -48,7 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                                                     ReaderOf<ZarnNet::API::GetPublishedLevelsResponse>());
                 break;
             case 4:
-                (void)ZNRequestHandler::JudgeAnswer(text, "getchallenges", ReaderOf<ZarnNet::API::GetChallengesResponse>());
+                (void)ZNRequestHandler::JudgeAnswer(text, "getchallenges", ReaderOf<ZarnNet::API::Keltrin::Versus::GetChallengesResponse>());
                 break;
             case 5:
                 (void)ZNRequestHandler::JudgeAnswer(text, "getusersdata", ReaderOf<ZarnNet::API::GetUsersDataResponse>());
