@@ -2,6 +2,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstdint>
+#include <limits>
+#include <stdexcept>
+#include <string>
+#include <type_traits>
+
 #include "level/manager/LevelEndpoints.h"
 
 namespace {
@@ -21,7 +27,17 @@ void ReadOpt(const J& j, const char* key, std::optional<T>& out) {
 template <class T, class J>
 void ReadVal(const J& j, const char* key, T& out) {
     auto it = j.find(key);
-    if (it != j.end() && !it->is_null()) out = it->template get<T>();
+    if (it == j.end() || it->is_null()) return;
+    if constexpr (std::is_integral_v<T> && !std::is_same_v<T, bool>) {
+        // Whole numbers within the member's type only: converting a float beyond it is undefined.
+        const bool inRange = it->is_number_unsigned()
+                                 ? it->template get<uint64_t>() <= static_cast<uint64_t>(std::numeric_limits<T>::max())
+                             : it->is_number_integer() ? it->template get<int64_t>() >= std::numeric_limits<T>::min() &&
+                                                             it->template get<int64_t>() <= std::numeric_limits<T>::max()
+                                                       : false;
+        if (!inRange) throw std::runtime_error(std::string("the level meta's \"") + key + "\" is not a whole number in range");
+    }
+    out = it->template get<T>();
 }
 }  // namespace
 
