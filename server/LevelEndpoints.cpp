@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "Backend.h"
+#include "foundation/levelfile/LevelFileCheck.h"
 
 namespace glimra::server {
 
@@ -190,6 +191,12 @@ std::string LevelStore::Publish(const nlohmann::json& meta, const std::string& d
   if (data.empty() || data.size() > LevelLimits::maxDataBytes)
     throw std::invalid_argument("the level data file is empty or larger than 16 MiB");
   if (!LooksLikeLevelData(data)) throw std::invalid_argument("the level data file has no level file header");
+  // The game's reader refuses a track out of order or beyond its bounds: such a level is never stored.
+  try {
+    ZarnothUtils::LevelFileCheck::CheckFile(reinterpret_cast<const std::uint8_t*>(data.data()), data.size());
+  } catch (const ZarnothUtils::LevelFileCheck::Error& e) {
+    throw std::invalid_argument(std::string("the level data file is refused: ") + e.what());
+  }
   const std::int64_t laps = IntField(meta, "laps", 1, 0, LevelLimits::maxLaps);
   const std::int64_t tier = IntField(meta, "targetSnowmobileTier", 1, 0, 100);
   const std::vector<std::uint8_t> blob(data.begin(), data.end());

@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "Backend.h"
+#include "foundation/json/JsonCheck.h"
 
 namespace glimra::server {
 namespace {
@@ -95,7 +96,7 @@ std::vector<Upload> ReadUploads(const json& data) {
     // The depth is counted before parsing, as for the envelope: the value is a string there, so
     // the envelope's own count never looked inside it.
     if (JsonNestingDepth(text, Backend::kMaxJsonDepth) > Backend::kMaxJsonDepth ||
-        !json::accept(text))
+        !ZarnothUtils::JsonCheck::IsJsonValue(text))
       throw Wrong("Field " + name + " is not JSON");
     auto time = field.find("timestamp");
     if (time == field.end()) throw Wrong("Field " + name + " has no timestamp");

@@ -1,6 +1,7 @@
 #include "engine/Preferences.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -75,6 +76,26 @@ bool MoveAside(const std::string& path, std::string& movedTo) {
   return false;
 }
 
+// A save writes "<file>.tmp-<pid>" and renames it over the file; a run killed in between
+// leaves it behind. Those of processes no longer running are removed.
+void RemoveStaleTemporaries(const std::string& path) {
+  const fs::path file(path);
+  const std::string prefix = file.filename().string() + ".tmp-";
+  std::error_code ec;
+  for (fs::directory_iterator it(file.parent_path().empty() ? fs::path(".") : file.parent_path(), ec), end;
+       !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) continue;
+    const std::string digits = name.substr(prefix.size());
+    if (digits.find_first_not_of("0123456789") != std::string::npos || digits.size() > 9) continue;
+    const long pid = std::stol(digits);
+    if (pid != ::getpid() && pid > 0 && ::kill(static_cast<pid_t>(pid), 0) == 0) continue;
+    if (pid != ::getpid() && pid > 0 && errno != ESRCH) continue;
+    std::error_code removeError;
+    if (fs::remove(it->path(), removeError)) Log::Info(fmt::format("Removed {} left by an earlier run", it->path().string()));
+  }
+}
+
 // Reads the entries it can; returns a description of what was wrong, empty when nothing.
 std::string Parse(const std::string& text, std::map<std::string, Value, std::less<>>& out) {
   auto root = nlohmann::json::parse(text, nullptr, false);
@@ -129,6 +150,7 @@ void EnsureLoaded() {
   s.saveBlocked = false;
   s.values.clear();
   s.path = Preferences::FilePath();
+  RemoveStaleTemporaries(s.path);
   std::error_code ec;
   if (!fs::exists(s.path, ec)) return;
 

@@ -5,6 +5,7 @@
 
 #include "engine/Assert.h"
 #include "engine/Log.h"
+#include "foundation/levelfile/LevelFileCheck.h"
 
 using ZarnothUtils::BinaryReader;
 using ZarnothUtils::BinaryWriter;
@@ -178,21 +179,32 @@ LevelDataFormat::ReadState LevelDataFormat::ReadUpToReplays(std::shared_ptr<Leve
             if (laps > static_cast<uint32_t>(TrackData::maxLaps)) Refuse("Track has an invalid lap count");
             if (!Finite(lapOffset)) Refuse("Track has an invalid lap offset");
             if (int64_t{n} * kPointRecordSize > BytesLeft(input)) Refuse("Track section is truncated");
-            std::vector<TrackPointRef> points;
-            points.reserve(static_cast<size_t>(n));
+            std::vector<ZarnothUtils::LevelFileCheck::Point> stored(static_cast<size_t>(n));
+            std::vector<TrackMaterial> materials(static_cast<size_t>(n));
             for (int32_t i = 0; i < n; ++i) {
-                float v[6];
-                for (float& f : v) f = reader.ReadSingle();
+                auto& p = stored[static_cast<size_t>(i)];
+                for (float* f : {&p.x, &p.y, &p.leftX, &p.leftY, &p.rightX, &p.rightY}) *f = reader.ReadSingle();
                 const int32_t material = reader.ReadInt32();
-                for (float f : v) {
+                for (float f : {p.x, p.y, p.leftX, p.leftY, p.rightX, p.rightY}) {
                     if (!Finite(f)) Refuse("Track point " + std::to_string(i) + " is not a finite position");
                 }
                 if (!IsKnownTrackMaterial(material)) {
                     Refuse("Track point " + std::to_string(i) + " has an unknown material " + std::to_string(material));
                 }
-                points.push_back(std::make_shared<TrackPoint>(level::Vec3{v[0], v[1], 0}, level::Vec3{v[2], v[3], 0},
-                                                              level::Vec3{v[4], v[5], 0},
-                                                              static_cast<TrackMaterial>(material)));
+                materials[static_cast<size_t>(i)] = static_cast<TrackMaterial>(material);
+            }
+            // The bounds the server checks too: sorted by x, within the track's limits.
+            try {
+                ZarnothUtils::LevelFileCheck::CheckTrack(laps, stored);
+            } catch (const ZarnothUtils::LevelFileCheck::Error& e) {
+                Refuse(e.what());
+            }
+            std::vector<TrackPointRef> points;
+            points.reserve(static_cast<size_t>(n));
+            for (size_t i = 0; i < stored.size(); ++i) {
+                const auto& p = stored[i];
+                points.push_back(std::make_shared<TrackPoint>(level::Vec3{p.x, p.y, 0}, level::Vec3{p.leftX, p.leftY, 0},
+                                                              level::Vec3{p.rightX, p.rightY, 0}, materials[i]));
             }
             track.laps = static_cast<int32_t>(laps);
             track.lapOffset = lapOffset;
@@ -242,6 +254,11 @@ void LevelDataFormat::ReadTrackCacheHeader(TrackData& track, Reader& reader, int
     BinaryReader& br = reader.binary();
     if (int64_t{n} * kCacheSampleSize > br.BytesLeft()) Refuse("Track cache section is truncated");
     if (n > 0 && !(Finite(step) && step > 0.0f)) Refuse("Track cache has an invalid step");
+    try {
+        ZarnothUtils::LevelFileCheck::CheckTrackCache(static_cast<uint32_t>(track.laps), track.lapLength(), step, n);
+    } catch (const ZarnothUtils::LevelFileCheck::Error& e) {
+        Refuse(e.what());
+    }
     track.cachedHeightsStep = step;
     track.lowestHeight = std::numeric_limits<float>::infinity();
     track.highestHeight = -std::numeric_limits<float>::infinity();
@@ -254,13 +271,15 @@ void LevelDataFormat::ReadTrackCacheHeader(TrackData& track, Reader& reader, int
     count = n;
 }
 
-void LevelDataFormat::ReadTrackCacheSample(TrackData& track, Reader& reader, int32_t index) {
+void LevelDataFormat::ReadTrackCacheSample(TrackData& track, Reader& reader, int32_t index,
+                                           TrackData::LeftOfPosCursor& cursor) {
     const float height = reader.ReadSingle();
     const float background = reader.ReadSingle();
     if (!Finite(height) || !Finite(background)) Refuse("Track cache sample " + std::to_string(index) + " is not finite");
     track.cachedHeights.push_back(height);
     track.cachedBackgroundHeights.push_back(background);
-    track.cachedTrackPoints.push_back(track.GetTrackPointLeftOfPos(track.cachedHeightsStep * static_cast<float>(index)));
+    track.cachedTrackPoints.push_back(
+        track.GetTrackPointLeftOfPos(track.cachedHeightsStep * static_cast<float>(index), cursor));
     // The extremes of the height samples, as sampling the track gives them: the background follows
     // a water surface above a pool's floor, so its values would lift a track lowest under water.
     if (height < track.lowestHeight) track.lowestHeight = height;
@@ -295,7 +314,8 @@ std::shared_ptr<LevelData> LevelDataFormat::Read(std::shared_ptr<LevelMeta> meta
         Section("track cache", [&] {
             int32_t n = 0;
             ReadTrackCacheHeader(track, reader, n);
-            for (int32_t i = 0; i < n; ++i) ReadTrackCacheSample(track, reader, i);
+            TrackData::LeftOfPosCursor cursor;
+            for (int32_t i = 0; i < n; ++i) ReadTrackCacheSample(track, reader, i, cursor);
         });
     }
 
@@ -420,8 +440,9 @@ engine::Routine LevelDataFormatAsync::ReadAsync(std::shared_ptr<LevelMeta> meta,
         SeekSection(input, state.header.trackCachePointer);
         int32_t n = 0;
         Section("track cache", [&] { LevelDataFormat::ReadTrackCacheHeader(track, reader, n); });
+        TrackData::LeftOfPosCursor cursor;
         for (int32_t i = 0; i < n; ++i) {
-            Section("track cache", [&] { LevelDataFormat::ReadTrackCacheSample(track, reader, i); });
+            Section("track cache", [&] { LevelDataFormat::ReadTrackCacheSample(track, reader, i, cursor); });
             if (i > 0 && i % 50 == 0) co_await engine::NextFrame{};
         }
     }

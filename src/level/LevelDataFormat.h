@@ -114,7 +114,9 @@ public:
     // Returns the number of replays the section announces.
     static int32_t BeginReplays(ReadState& state, ZarnothUtils::Stream& input, Reader& reader);
     static void ReadTrackCacheHeader(TrackData& track, Reader& reader, int32_t& count);
-    static void ReadTrackCacheSample(TrackData& track, Reader& reader, int32_t index);
+    // Samples are read in index order; the cursor finds their left points in one sweep.
+    static void ReadTrackCacheSample(TrackData& track, Reader& reader, int32_t index,
+                                     TrackData::LeftOfPosCursor& cursor);
     static void WriteTrack(const TrackData& track, ZarnothUtils::BinaryWriter& writer);
     static void WriteProps(const TrackData& track, ZarnothUtils::BinaryWriter& writer);
     static void WriteTrackCache(const TrackData& track, ZarnothUtils::BinaryWriter& writer);

@@ -19,7 +19,7 @@ using ZarnothUtils::DateTimeKind;
 void to_json(ZarnothUtils::Json& j, const LevelMeta& meta) { j = LevelMetaJson::Write(meta); }
 
 void from_json(const ZarnothUtils::Json& j, LevelMeta& meta) {
-    meta = LevelMetaJson::Read(nlohmann::json::parse(j.dump()));
+    meta = LevelMetaJson::Read(j);
 }
 
 void LevelMeta::CopyFromLevel(const ZarnNet::API::PublishedLevel& level) {

@@ -72,10 +72,12 @@ void TrackData::RebuildCache(float leftX, float rightX) {
     const int64_t first = firstF > 0.0f ? static_cast<int64_t>(firstF) : 0;
     const int64_t last = static_cast<int64_t>(lastF);
     if (last < first) return;
-    auto sample = [this, step](int64_t i, float& h, TrackPointRef& p) {
+    // Samples are taken in increasing index order, so one cursor finds all their left points.
+    LeftOfPosCursor cursor;
+    auto sample = [this, step, &cursor](int64_t i, float& h, TrackPointRef& p) {
         const float x = step * static_cast<float>(i);
         h = GetElevation(x);
-        p = GetTrackPointLeftOfPos(x);
+        p = GetTrackPointLeftOfPos(x, cursor);
         if (h < lowestHeight) lowestHeight = h;
         if (h > highestHeight) highestHeight = h;
     };
@@ -106,8 +108,9 @@ void TrackData::RebuildCachedTrackPoints() {
     cachedTrackPoints.clear();
     if (!(cachedHeightsStep > 0.0f)) return;
     cachedTrackPoints.reserve(cachedHeights.size());
+    LeftOfPosCursor cursor;
     for (size_t i = 0; i < cachedHeights.size(); ++i)
-        cachedTrackPoints.push_back(GetTrackPointLeftOfPos(cachedHeightsStep * static_cast<float>(i)));
+        cachedTrackPoints.push_back(GetTrackPointLeftOfPos(cachedHeightsStep * static_cast<float>(i), cursor));
 }
 
 void TrackData::InvalidateCache() {

@@ -212,6 +212,34 @@ TrackPointRef TrackData::GetTrackPointLeftOfPos(float x) const {
     return endPoints.back();
 }
 
+TrackPointRef TrackData::GetTrackPointLeftOfPos(float x, LeftOfPosCursor& c) const {
+    if (points.empty()) throw std::runtime_error(kNoPoints);
+    // The walk of the plain lookup, resumed: a pair passed for a smaller x fails for this one too.
+    if (c.phase == 0) {
+        for (; c.index + 1 < startPoints.size(); ++c.index) {
+            if (x < startPoints[c.index + 1]->position.x) return startPoints[c.index];
+        }
+        c = {1, 0, 0, startExtentLength()};
+    }
+    if (c.phase == 1) {
+        const float lapLen = lapLength();
+        for (; c.lap < laps; ++c.lap) {
+            for (; c.index + 1 < points.size(); ++c.index) {
+                if (x < c.base + points[c.index + 1]->position.x) return points[c.index];
+            }
+            c.index = 0;
+            c.base += lapLen;
+        }
+        c.phase = 2;
+        c.index = 0;
+    }
+    if (endPoints.empty()) return points.back();
+    for (; c.index + 1 < endPoints.size(); ++c.index) {
+        if (x < c.base + endPoints[c.index + 1]->position.x) return endPoints[c.index];
+    }
+    return endPoints.back();
+}
+
 Vec3 TrackData::GetTangent(float x) const {
     const Vec3 d{(x + 0.1f) - (x - 0.1f), GetElevation(x + 0.1f) - GetElevation(x - 0.1f), 0.0f};
     const float len = d.magnitude();

@@ -76,6 +76,15 @@ public:
     float GetElevation(float x) const;
     TrackMaterial GetMaterial(float x) const;
     TrackPointRef GetTrackPointLeftOfPos(float x) const;
+    // The same answers for positions that never decrease from call to call: each call resumes
+    // where the last one stopped, so a sweep along the track passes every point once.
+    struct LeftOfPosCursor {
+        int phase = 0;  // start extent, laps, end extent
+        int32_t lap = 0;
+        size_t index = 0;
+        float base = 0.0f;
+    };
+    TrackPointRef GetTrackPointLeftOfPos(float x, LeftOfPosCursor& cursor) const;
     level::Vec3 GetTangent(float x) const;
     level::Vec3 GetNormal(float x) const;
     float GetLeftIncline(float x) const;

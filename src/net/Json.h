@@ -8,7 +8,9 @@
 // accepted, as the backend's reader always did; a value of the wrong kind throws ReadError.
 
 #include <cctype>
+#include <cmath>
 #include <cstdint>
+#include <limits>
 #include <map>
 #include <memory>
 #include <optional>
@@ -166,7 +168,10 @@ void ReadNumber(const Reader& v, T& out) {
     } else {
       if (v.is_number_float()) {
         const double d = v.get<double>();
-        if (d != static_cast<double>(static_cast<std::int64_t>(d))) Mismatch(v, "integer");
+        // Range first: converting a double beyond the integer type is undefined.
+        const double end = std::ldexp(1.0, std::numeric_limits<T>::digits);
+        const double begin = std::numeric_limits<T>::is_signed ? -end : 0.0;
+        if (!(d >= begin && d < end) || d != std::trunc(d)) Mismatch(v, "integer");
         out = static_cast<T>(d);
       } else {
         out = v.get<T>();

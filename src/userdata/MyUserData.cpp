@@ -26,6 +26,22 @@ using ZarnothUtils::Log;
 
 namespace {
 
+// Moves an unreadable file aside without replacing an earlier damaged copy: "<file>.corrupt",
+// then "<file>.corrupt-2", "-3" and on (the preferences file's naming). Returns the name it was
+// moved to; throws when it was not moved.
+std::string MoveAside(const std::string& path) {
+    namespace fs = std::filesystem;
+    constexpr int kMaxCopies = 1000;
+    for (int n = 1; n <= kMaxCopies; ++n) {
+        const std::string target = path + ".corrupt" + (n == 1 ? std::string() : "-" + std::to_string(n));
+        std::error_code ec;
+        if (fs::symlink_status(target, ec).type() != fs::file_type::not_found) continue;
+        fs::rename(path, target);
+        return target;
+    }
+    throw std::runtime_error(std::to_string(kMaxCopies) + " damaged copies are kept beside it already");
+}
+
 int64_t ReadTime(const Json& file, const char* key) {
     const auto it = file.find(key);
     if (it == file.end()) return 0;
@@ -213,8 +229,8 @@ bool MyUserDataBlobBase::RestoreFromFile(const std::vector<uint8_t>* bytes) {
     // at the next save: the file goes aside, the section starts fresh and waits for the server.
     const std::string path = savePath().unsafePath();
     try {
-        ZarnothUtils::FileUtil::SafeMoveFile(path, path + ".corrupt");
-        Log::Error("Moved the unreadable " + userDataName() + " file aside to " + path + ".corrupt");
+        const std::string aside = MoveAside(path);
+        Log::Error("Moved the unreadable " + userDataName() + " file aside to " + aside);
     } catch (const std::exception& e) {
         Log::Error("Could not move the unreadable " + userDataName() + " file aside: " + e.what());
     }

@@ -31,7 +31,7 @@ std::string MyUserDataBlob<T>::WriteRecord() const {
 
 template <class T>
 void MyUserDataBlob<T>::ReplaceRecord(const std::string& text) {
-    const auto j = ZarnothUtils::Json::parse(text);
+    const auto j = ParseRecordText(text);
     T record{};
     j.get_to(record);
     data = std::move(record);

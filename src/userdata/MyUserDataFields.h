@@ -109,7 +109,7 @@ public:
             const int64_t stamp = entry->second.timestamp;
             if (stamp > state.savedTime) {
                 try {
-                    ZarnothUtils::Json value = ZarnothUtils::Json::parse(entry->second.value);
+                    ZarnothUtils::Json value = ParseRecordText(entry->second.value);
                     ZarnothUtils::Json candidate = record;
                     candidate[it.key()] = value;
                     T check{};

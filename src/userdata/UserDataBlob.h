@@ -122,7 +122,7 @@ public:
                     info.timestamp = answer->serverTime;
                     try {
                         T record{};
-                        ZarnothUtils::Json::parse(it->second).get_to(record);
+                        ParseRecordText(it->second).get_to(record);
                         info.data = std::move(record);
                     } catch (const std::exception& e) {
                         deferred.Reject(std::string(e.what()));

@@ -185,3 +185,19 @@ TEST_F(PreferencesTest, DataFolderIsCreatedOnSave) {
   ASSERT_TRUE(Preferences::Save());
   EXPECT_TRUE(fs::exists(dir_ / "a" / "b" / "prefs.json"));
 }
+
+TEST_F(PreferencesTest, TemporaryFilesOfKilledRunsAreRemovedAtStart) {
+  // A save writes prefs.json.tmp-<pid> and renames it; a run killed in between leaves it. A live
+  // process's temporary file (here this one's parent's) and other names stay.
+  const pid_t gone = 99999999;  // above any pid the kernel hands out
+  const fs::path stale = dir_ / ("prefs.json.tmp-" + std::to_string(gone));
+  const fs::path live = dir_ / ("prefs.json.tmp-" + std::to_string(::getppid()));
+  const fs::path other = dir_ / "prefs.json.tmp-notes";
+  for (const fs::path& p : {stale, live, other}) WriteFile(p, "{}");
+  Preferences::SetInt("v", 1);
+  EXPECT_FALSE(fs::exists(stale));
+  EXPECT_TRUE(fs::exists(live));
+  EXPECT_TRUE(fs::exists(other));
+  ASSERT_TRUE(Preferences::Save());
+  EXPECT_EQ(Preferences::GetInt("v", 0), 1);
+}

@@ -4,6 +4,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <stdexcept>
+
+#include <nlohmann/json.hpp>
 
 #include "engine/Application.h"
 #include "engine/Engine.h"
@@ -15,6 +18,7 @@
 #include "level/UnsyncedTrackStats.h"
 #include "level/manager/LevelEndpoints.h"
 #include "level/manager/LevelManager.h"
+#include "level/manager/LevelMetaJson.h"
 #include "level/TrackTestUtil.h"
 #include "shared/TempDir.h"
 
@@ -212,4 +216,32 @@ TEST(LevelList, LoadMoreWithoutACursorResolvesNextFrameWithTheSameList) {
     list->Refresh(listener);
     EXPECT_EQ(list->refreshes, 1);
     engine::Engine::Reset();
+}
+
+TEST(LevelMeta, CountsAreWholeNumbersWithinTheirTypes) {
+    const struct {
+        const char* json;
+        bool read;
+    } cases[] = {
+        {R"({"id": "a", "ratingVotes": 9223372036854775807, "laps": 2147483647})", true},
+        {R"({"id": "a", "ratingVotes": 6.6e112})", false},  // beyond int64: converting it is undefined
+        {R"({"id": "a", "ratingVotes": 9223372036854775808})", false},
+        {R"({"id": "a", "laps": 2147483648})", false},
+        {R"({"id": "a", "laps": 2.5})", false},
+        {R"({"id": "a", "globalAttempts": "5"})", false},
+    };
+    for (const auto& c : cases) {
+        for (bool ordered : {false, true}) {
+            bool read = true;
+            try {
+                if (ordered)
+                    (void)LevelMetaJson::Read(nlohmann::ordered_json::parse(c.json));
+                else
+                    (void)LevelMetaJson::Read(nlohmann::json::parse(c.json));
+            } catch (const std::exception&) {
+                read = false;
+            }
+            EXPECT_EQ(read, c.read) << c.json;
+        }
+    }
 }

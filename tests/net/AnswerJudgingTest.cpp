@@ -75,6 +75,11 @@ INSTANTIATE_TEST_SUITE_P(
                    ResponseStatus::OLD_VERSION, "Please update"},
         AnswerCase{"TruncatedBody", R"({"serverTime":5,"result":"SUCC)", ResponseStatus::FAILED, "*"},
         AnswerCase{"WrongFieldType", R"({"serverTime":{"a":1},"result":"SUCCESS"})", ResponseStatus::FAILED, "*"},
+        // A whole float is taken for an integer field, one beyond the field's range never.
+        AnswerCase{"WholeFloatTime", R"({"serverTime":5.0,"result":"SUCCESS"})", std::nullopt, ""},
+        AnswerCase{"TimeBeyondItsType", R"({"serverTime":1e300,"result":"SUCCESS"})", ResponseStatus::FAILED, "*"},
+        AnswerCase{"TimeAtTwoTo63", R"({"serverTime":9223372036854775808.0,"result":"SUCCESS"})", ResponseStatus::FAILED,
+                   "*"},
         AnswerCase{"NotAnObject", R"([1,2,3])", ResponseStatus::FAILED, "*"},
         AnswerCase{"UnknownResultName", R"({"serverTime":5,"result":"MAYBE"})", ResponseStatus::FAILED, "*"}),
     [](const auto& info) { return std::string(info.param.name); });

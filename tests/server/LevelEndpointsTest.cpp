@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include "Backend.h"
 #include "LevelEndpoints.h"
@@ -19,12 +20,18 @@ using glimra::server::Backend;
 using glimra::server::LevelStore;
 using nlohmann::json;
 
-// The smallest bytes the store takes for a level data file: the magic number and a version.
+// The smallest bytes the store takes for a level data file: the magic number, a version and a
+// header whose sections are all absent (the track the store checks included).
 std::string FakeLevelFile(std::size_t size = 64, char fill = 'x') {
   std::string data(size, fill);
   const unsigned char head[] = {0xCE, 0xFA, 0x55, 0x0A, 5, 0, 0, 0};
-  for (std::size_t i = 0; i < sizeof head && i < size; ++i) data[i] = static_cast<char>(head[i]);
+  for (std::size_t i = 0; i < 48 && i < size; ++i) data[i] = i < sizeof head ? static_cast<char>(head[i]) : '\0';
   return data;
+}
+
+std::string FixtureText(const std::string& name) {
+  std::ifstream in(std::string(GLIMRA_FIXTURES_DIR "/") + name, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 json Meta(const std::string& id) {
@@ -166,6 +173,8 @@ TEST_F(LevelEndpoints, PublishingRefusesWhatCouldNotBeServedSafely) {
       {"empty data", Meta("ok"), ""},
       {"not a level file", Meta("ok"), std::string(64, 'x')},
       {"too large", Meta("ok"), FakeLevelFile((16u << 20) + 1)},
+      // The game's reader would refuse it: a track point moved far along x, out of order.
+      {"track out of order", Meta("ok"), FixtureText("level/far_point.data.glmx")},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

@@ -21,7 +21,8 @@ class LevelProgress : public ::testing::Test {
     glimra::server::RegisterLevelEndpoints(*backend_);
     std::string data(64, 'x');
     const unsigned char head[] = {0xCE, 0xFA, 0x55, 0x0A, 5, 0, 0, 0};
-    for (std::size_t i = 0; i < sizeof head; ++i) data[i] = static_cast<char>(head[i]);
+    // Sections all absent: the store checks a track only when the file has one.
+    for (std::size_t i = 0; i < 48; ++i) data[i] = i < sizeof head ? static_cast<char>(head[i]) : '\0';
     glimra::server::LevelStore(backend_->db()).Publish({{"id", "fjord-1"}, {"name", "Fjord"}}, data, now);
   }
   json Login(const std::string& playerId) {

@@ -20,7 +20,8 @@ using nlohmann::json;
 std::string FakeLevelFile() {
   std::string data(64, 'x');
   const unsigned char head[] = {0xCE, 0xFA, 0x55, 0x0A, 5, 0, 0, 0};
-  for (std::size_t i = 0; i < sizeof head; ++i) data[i] = static_cast<char>(head[i]);
+  // Sections all absent: the store checks a track only when the file has one.
+  for (std::size_t i = 0; i < 48; ++i) data[i] = i < sizeof head ? static_cast<char>(head[i]) : '\0';
   return data;
 }
 

@@ -36,4 +36,12 @@ code=$?
 [ "$code" = 1 ] || { cat "$work.out"; fail "--check with a bad colour exits $code, not 1"; }
 grep -q 'Sled - Colors.csv: line [0-9]*: colour pumped_blue' "$work.out" || { cat "$work.out"; fail "the bad colour is not named"; }
 grep -q 'Seat.csv' "$work.out" && { cat "$work.out"; fail "the mended seat table is still named"; }
+
+# The mods tables are read too: a missing one is named.
+cp "$data/Sled - Colors.csv" "$copy/"
+rm "$copy/Mods Upgrade Cost.csv"
+"$tool" --content-dir "$copy" --check >"$work.out" 2>&1
+code=$?
+[ "$code" = 1 ] || { cat "$work.out"; fail "--check without the mods cost table exits $code, not 1"; }
+grep -q 'check: cannot open .*Mods Upgrade Cost.csv' "$work.out" || { cat "$work.out"; fail "the missing mods table is not named"; }
 echo "ok"

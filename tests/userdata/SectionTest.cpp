@@ -227,6 +227,16 @@ TEST_F(Section, UnreadableFilesAreMovedAsideAndTheSectionWaitsForTheServer) {
       {"record text unreadable", R"({"savedValue": "{\"graphicsTrackDetails\":", "syncedTime": 5, "savedTime": 9})"},
       {"record not an object", R"({"savedValue": "17", "syncedTime": 5, "savedTime": 9})"},
       {"times not numbers", R"({"savedValue": "{}", "syncedTime": "soon", "savedTime": 9})"},
+      // The record text is read whole: nothing may follow its value (a NUL ends the reader).
+      {"record text runs on", R"({"savedValue": "{}\u0000junk", "syncedTime": 5, "savedTime": 9})"},
+      {"record text with a second value", R"({"savedValue": "{} {}", "syncedTime": 5, "savedTime": 9})"},
+      // Integer members take whole numbers in their type's range only.
+      {"integer member a fraction", R"({"savedValue": "{\"graphicsTrackDetails\":0.7}", "syncedTime": 5, "savedTime": 9})"},
+      {"integer member 1e30", R"({"savedValue": "{\"graphicsTrackDetails\":1e30}", "syncedTime": 5, "savedTime": 9})"},
+      {"integer member beyond int32",
+       R"({"savedValue": "{\"graphicsTrackDetails\":4294967296}", "syncedTime": 5, "savedTime": 9})"},
+      {"record nested too deep",
+       R"({"savedValue": "{\"x\":)" + std::string(300, '[') + std::string(300, ']') + R"(}", "syncedTime": 5, "savedTime": 9})"},
   };
   for (const Case& c : cases) {
     UserDataManager::ResetForTests();
@@ -247,6 +257,37 @@ TEST_F(Section, UnreadableFilesAreMovedAsideAndTheSectionWaitsForTheServer) {
     EXPECT_EQ(ReadText(path + ".corrupt"), c.content) << c.name;
     const auto manifest = ReadJson(UserDataManager::manifestSavePath().unsafePath());
     EXPECT_EQ(manifest["awaitingServerCopy"], nlohmann::ordered_json::array({"Settings+Data"})) << c.name;
+  }
+  // A second damaged copy is kept beside the first, numbered; the log names where it went.
+  {
+    UserDataManager::ResetForTests();
+    engine::LogCapture log;
+    const std::string path = FileOf(UserDataManager::settings);
+    for (const char* suffix : {".corrupt", ".corrupt-2", ".corrupt-3"}) fs::remove(path + suffix);
+    WriteText(path + ".corrupt", "first damaged copy");
+    WriteText(path, "second damaged copy");
+    ASSERT_TRUE(LoadAll());
+    Settle();
+    EXPECT_EQ(ReadText(path + ".corrupt"), "first damaged copy");
+    EXPECT_EQ(ReadText(path + ".corrupt-2"), "second damaged copy");
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "aside to " + path + ".corrupt-2"));
+  }
+  // A move that fails is said so, never reported as done: here every numbered name is taken.
+  {
+    UserDataManager::ResetForTests();
+    engine::LogCapture log;
+    const std::string path = FileOf(UserDataManager::settings);
+    WriteText(path + ".corrupt", "old");
+    for (int n = 2; n <= 1000; ++n) WriteText(path + ".corrupt-" + std::to_string(n), "old");
+    WriteText(path, "damaged");
+    ASSERT_TRUE(LoadAll());
+    Settle();
+    EXPECT_FALSE(log.Contains(engine::LogLevel::Error, "Moved the unreadable Settings file"));
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "Could not move the unreadable Settings file aside"));
+    EXPECT_EQ(ReadText(path), "damaged");
+    fs::remove(path);
+    fs::remove(path + ".corrupt");
+    for (int n = 2; n <= 1000; ++n) fs::remove(path + ".corrupt-" + std::to_string(n));
   }
   // The mark survives a restart, and a marked section saves locally but uploads nothing.
   UserDataManager::ResetForTests();
@@ -352,4 +393,39 @@ TEST_F(Section, TheGameVersionIsStoredOnceAndClearingKeepsFiles) {
   EXPECT_TRUE(fs::exists(FileOf(UserDataManager::stats)));
   UserDataManager::ClearFiles();
   EXPECT_FALSE(fs::exists(FileOf(UserDataManager::stats)));
+}
+
+TEST_F(Section, WalletCountersOutsideTheirRangeAreRefusedAndTheRecordKept) {
+  ASSERT_TRUE(LoadAll());
+  auto& currencies = UserDataManager::walletCurrencies;
+  auto& items = UserDataManager::walletGeneralItems;
+  currencies.data.soft.earned = 100;
+  items.data.items["ticket"].earned = 2;
+  const struct {
+    const char* name;
+    const char* id;
+    std::string value;
+  } cases[] = {
+      {"a fraction", "WalletCurrencies+Data", R"({"soft":{"earned":0.7,"spent":0,"bought":0}})"},
+      {"1e30", "WalletCurrencies+Data", R"({"soft":{"earned":1e30,"spent":0,"bought":0}})"},
+      {"beyond 2^53", "WalletCurrencies+Data", R"({"hard":{"bought":9007199254740993}})"},
+      {"text", "WalletCurrencies+Data", R"({"hard":{"spent":"5"}})"},
+      {"an item's 1e30", "WalletGeneralItems+Data", R"({"items":{"ticket":{"earned":1e30,"spent":0,"bought":0}}})"},
+      {"an item's int64 maximum", "WalletGeneralItems+Data",
+       R"({"items":{"ticket":{"earned":9223372036854775807,"spent":0,"bought":9223372036854775807}}})"},
+      {"a value running on after its end", "WalletCurrencies+Data", std::string("{}\0junk", 7)},
+  };
+  int64_t stamp = 5000;
+  for (const auto& c : cases) {
+    engine::LogCapture log;
+    UserDataManager::DidDownloadUserData(Answer(c.id, c.value, ++stamp));
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "Refusing the server's")) << c.name;
+    EXPECT_EQ(currencies.data.soft.earned, 100) << c.name;
+    EXPECT_EQ(currencies.data.soft.amount(), 100) << c.name;
+    EXPECT_EQ(items.data.items["ticket"].earned, 2) << c.name;
+  }
+  // Whole numbers within the range are taken.
+  UserDataManager::DidDownloadUserData(
+      Answer("WalletCurrencies+Data", R"({"soft":{"earned":9007199254740992,"spent":1,"bought":0}})", ++stamp));
+  EXPECT_EQ(currencies.data.soft.amount(), 9007199254740991);
 }

@@ -9,9 +9,11 @@
 #include <iostream>
 #include <map>
 #include <set>
+#include <sstream>
 
 #include <nlohmann/json.hpp>
 
+#include "ModsCommands.h"
 #include "foundation/files/PathUtil.h"
 #include "garage/BikeUpgradeManager.h"
 #include "garage/ContentIssues.h"
@@ -21,6 +23,7 @@
 #include "garage/ItemColorManager.h"
 #include "garage/ProfileFrameManager.h"
 #include "garage/RiderGearManager.h"
+#include "garage/mods/ModItemManager.h"
 
 namespace catalogue {
 namespace {
@@ -388,15 +391,22 @@ void AddGarageCommands(CLI::App& app, const std::string& contentDir, int& exitCo
     app.add_flag_callback(
         "--check",
         [dir, code] {
-            const auto faults = CheckGarageContent(*dir);
+            auto faults = CheckGarageContent(*dir);
+            // The mods tables are read by the same reader the game uses; each refusal is a fault.
+            std::ostringstream modsErrors;
+            if (!LoadModsCatalogue(*dir, modsErrors)) {
+                std::istringstream lines(modsErrors.str());
+                for (std::string line; std::getline(lines, line);)
+                    if (!line.empty()) faults.push_back(line);
+            }
             for (const auto& f : faults) std::cerr << "check: " << f << "\n";
             if (faults.empty())
-                std::cout << fmt::format("check: ok ({} parts, {} decals, {} colours, {} gear decals, {} gear sets)\n",
-                                         BikeUpgradeManager::allPartsList.size(),
-                                         BikeUpgradeManager::allPartDecalsList.size(),
-                                         ItemColorManager::allColorsList.size(),
-                                         RiderGearManager::allRiderGearDecalsList.size(),
-                                         RiderGearManager::allRiderGearSetsList.size());
+                std::cout << fmt::format(
+                    "check: ok ({} parts, {} decals, {} colours, {} gear decals, {} gear sets, {} mods, {} mod levels)\n",
+                    BikeUpgradeManager::allPartsList.size(), BikeUpgradeManager::allPartDecalsList.size(),
+                    ItemColorManager::allColorsList.size(), RiderGearManager::allRiderGearDecalsList.size(),
+                    RiderGearManager::allRiderGearSetsList.size(), ModItemManager::modItems.size(),
+                    ModItemManager::modUpgradeCost.size());
             *code = faults.empty() ? 0 : 1;
         },
         "check the tables' invariants; exit 1 naming each fault");

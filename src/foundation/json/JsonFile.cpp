@@ -1,6 +1,10 @@
 #include "foundation/json/JsonFile.h"
 
 #include <cstring>
+#include <stdexcept>
+#include <string>
+
+#include "foundation/json/JsonCheck.h"
 
 namespace ZarnothUtils {
 
@@ -14,6 +18,12 @@ std::vector<uint8_t> JsonFile::TextToFileBytes(std::string_view text) {
 }
 
 Json JsonFile::Parse(const std::vector<uint8_t>& bytes) {
+    // Counted before parsing: a value nested deeper would be walked on the stack by every
+    // recursive operation on it.
+    const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    if (JsonCheck::NestingDepth(text) > JsonCheck::maxDepth) {
+        throw std::runtime_error("JSON nests deeper than " + std::to_string(JsonCheck::maxDepth) + " levels");
+    }
     // The reader skips a leading byte-order mark.
     return Json::parse(bytes.begin(), bytes.end());
 }

@@ -26,7 +26,8 @@ public:
     }
     static std::vector<uint8_t> TextToFileBytes(std::string_view text);
     // Raises std::runtime_error "Failed to convert json to object" for a file that reads as
-    // nothing, or the reader's message for malformed JSON or wrong member types.
+    // nothing, or the reader's message for malformed JSON, nesting deeper than
+    // JsonCheck::maxDepth or wrong member types.
     template <class T>
     static T FromFileBytes(const std::vector<uint8_t>& bytes) {
         Json j = Parse(bytes);

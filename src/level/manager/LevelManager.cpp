@@ -118,8 +118,9 @@ Promise<> LevelManager::LoadBundledLevelMetas(const Listener& listener) {
                                 self->bundledLevelMetas[*meta->id] = meta;
                             else
                                 engine::Log::Warning("Unable to load bundled level at path: " + path.unsafePath());
-                        } catch (const std::exception&) {
-                            engine::Log::Warning("Unable to load bundled level at path: " + path.unsafePath());
+                        } catch (const std::exception& e) {
+                            engine::Log::Warning("Unable to load bundled level at path: " + path.unsafePath() + ": " +
+                                                 e.what());
                         }
                         finish();
                     })
@@ -357,7 +358,7 @@ Promise<LevelDataRef> LevelManager::LoadLocalLevelData(const Listener& listener,
                                                        const std::string& path) {
     Deferred<LevelDataRef> d;
     FileUtil::LoadFile(listener, path)
-        .Then([d, meta](const ZarnothUtils::UrlRequestPtr& r) mutable {
+        .Then([d, meta, path](const ZarnothUtils::UrlRequestPtr& r) mutable {
             try {
                 auto data = LevelDataFormat::Read(meta, r->bytes());
                 if (!data) {
@@ -366,8 +367,9 @@ Promise<LevelDataRef> LevelManager::LoadLocalLevelData(const Listener& listener,
                 }
                 d.Resolve(data);
             } catch (const std::exception& e) {
-                engine::Log::Warning(e.what());
-                d.Reject(std::string(e.what()));
+                const std::string text = "Level data file " + path + " refused: " + e.what();
+                engine::Log::Warning(text);
+                d.Reject(text);
             }
         })
         .Fail([d](const Value& r) mutable { d.Reject(r); });

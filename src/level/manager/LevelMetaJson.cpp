@@ -2,6 +2,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstdint>
+#include <limits>
+#include <stdexcept>
+#include <string>
+#include <type_traits>
+
 #include "level/manager/LevelEndpoints.h"
 
 namespace {
@@ -9,19 +15,29 @@ template <class T>
 nlohmann::ordered_json Opt(const std::optional<T>& v) {
     return v ? nlohmann::ordered_json(*v) : nlohmann::ordered_json(nullptr);
 }
-template <class T>
-void ReadOpt(const nlohmann::json& j, const char* key, std::optional<T>& out) {
+template <class T, class J>
+void ReadOpt(const J& j, const char* key, std::optional<T>& out) {
     auto it = j.find(key);
     if (it == j.end()) return;
     if (it->is_null())
         out.reset();
     else
-        out = it->get<T>();
+        out = it->template get<T>();
 }
-template <class T>
-void ReadVal(const nlohmann::json& j, const char* key, T& out) {
+template <class T, class J>
+void ReadVal(const J& j, const char* key, T& out) {
     auto it = j.find(key);
-    if (it != j.end() && !it->is_null()) out = it->get<T>();
+    if (it == j.end() || it->is_null()) return;
+    if constexpr (std::is_integral_v<T> && !std::is_same_v<T, bool>) {
+        // Whole numbers within the member's type only: converting a float beyond it is undefined.
+        const bool inRange = it->is_number_unsigned()
+                                 ? it->template get<uint64_t>() <= static_cast<uint64_t>(std::numeric_limits<T>::max())
+                             : it->is_number_integer() ? it->template get<int64_t>() >= std::numeric_limits<T>::min() &&
+                                                             it->template get<int64_t>() <= std::numeric_limits<T>::max()
+                                                       : false;
+        if (!inRange) throw std::runtime_error(std::string("the level meta's \"") + key + "\" is not a whole number in range");
+    }
+    out = it->template get<T>();
 }
 }  // namespace
 
@@ -54,13 +70,15 @@ nlohmann::ordered_json LevelMetaJson::Write(const LevelMeta& m) {
     return j;
 }
 
-LevelMeta LevelMetaJson::Read(const nlohmann::json& j) {
+namespace {
+template <class J>
+LevelMeta ReadMeta(const J& j) {
     if (!j.is_object()) throw std::runtime_error("a level meta must be a JSON object");
     LevelMeta m;
     if (auto it = j.find("updated"); it != j.end() && it->is_string())
-        if (auto d = ZarnothUtils::DateTime::TryParseRoundTrip(it->get<std::string>())) m.updated = *d;
+        if (auto d = ZarnothUtils::DateTime::TryParseRoundTrip(it->template get<std::string>())) m.updated = *d;
     if (auto it = j.find("uploaded"); it != j.end() && it->is_string())
-        if (auto d = ZarnothUtils::DateTime::TryParseRoundTrip(it->get<std::string>())) m.uploaded = *d;
+        if (auto d = ZarnothUtils::DateTime::TryParseRoundTrip(it->template get<std::string>())) m.uploaded = *d;
     ReadOpt(j, "id", m.id);
     ReadOpt(j, "name", m.name);
     ReadOpt(j, "creatorId", m.creatorId);
@@ -87,6 +105,10 @@ LevelMeta LevelMetaJson::Read(const nlohmann::json& j) {
     ReadVal(j, "hasWater", m.hasWater);
     return m;
 }
+}  // namespace
+
+LevelMeta LevelMetaJson::Read(const nlohmann::json& j) { return ReadMeta(j); }
+LevelMeta LevelMetaJson::Read(const nlohmann::ordered_json& j) { return ReadMeta(j); }
 
 LevelMeta MetaFromPublishedLevel(const ZarnNet::API::PublishedLevel& l) {
     // The record's own conversion: upload date and the attempts not yet reported included.

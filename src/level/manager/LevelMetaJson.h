@@ -6,6 +6,8 @@
 
 namespace LevelMetaJson {
 nlohmann::ordered_json Write(const LevelMeta& meta);
-// Missing keys keep their defaults; a value of the wrong kind throws.
+// Missing keys keep their defaults; a value of the wrong kind throws. Both forms are read as
+// they are: converting one into the other copies recursively.
 LevelMeta Read(const nlohmann::json& j);
+LevelMeta Read(const nlohmann::ordered_json& j);
 }  // namespace LevelMetaJson

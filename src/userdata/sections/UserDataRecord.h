@@ -6,7 +6,11 @@
 // A record's JSON is an object of its members in declaration order; reading leaves members the
 // text does not mention at their constructor values, and refuses anything but an object.
 
+#include <cstdint>
+#include <limits>
+#include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "foundation/json/JsonFwd.h"
 
@@ -24,6 +28,18 @@ struct IPublicUserData {};
 
 // Raises a JSON type error naming the record when `j` is not an object.
 void RequireRecordObject(const ZarnothUtils::Json& j, std::string_view typeName);
+
+// A record's text parsed whole: anything after the one value (a NUL ends the JSON reader's
+// input) or nesting deeper than the JSON checks allow raises an error.
+ZarnothUtils::Json ParseRecordText(std::string_view text);
+
+// Raises a JSON type error unless `j` is a whole number within [lo, hi]; the record files read
+// integer members through it, so 0.7 or 1e30 never becomes a counter.
+int64_t RequireInteger(const ZarnothUtils::Json& j, std::string_view member, int64_t lo, int64_t hi);
+
+// Wallet counters (earned, spent, bought) are read within plus or minus this, so their sums
+// never overflow.
+inline constexpr int64_t maxCounter = int64_t{1} << 53;
 
 }  // namespace ZarnNet::Glimra::UserData
 

@@ -28,9 +28,9 @@ void to_json(::ZarnothUtils::Json& j, const WalletItems::Item& t) {
 
 void from_json(const ::ZarnothUtils::Json& j, WalletItems::Item& t) {
     RequireRecordObject(j, "WalletItems.Item");
-    if (auto it = j.find("earned"); it != j.end()) it->get_to(t.earned);
-    if (auto it = j.find("spent"); it != j.end()) it->get_to(t.spent);
-    if (auto it = j.find("bought"); it != j.end()) it->get_to(t.bought);
+    if (auto it = j.find("earned"); it != j.end()) t.earned = RequireInteger(*it, "earned", -maxCounter, maxCounter);
+    if (auto it = j.find("spent"); it != j.end()) t.spent = RequireInteger(*it, "spent", -maxCounter, maxCounter);
+    if (auto it = j.find("bought"); it != j.end()) t.bought = RequireInteger(*it, "bought", -maxCounter, maxCounter);
 }
 
 void to_json(::ZarnothUtils::Json& j, const WalletItems& t) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/json/JsonCheck.h"
 #include "foundation/json/JsonFile.h"
 #include "foundation/json/JsonUtil.h"
 
@@ -167,4 +168,38 @@ TEST_F(JsonTest, FileFormIsBomTabsAndNewlines) {
     } catch (const std::runtime_error& e) {
         EXPECT_STREQ(e.what(), "Failed to convert json to object");
     }
+}
+
+TEST(JsonCheck, OneWholeValueIsJson) {
+  using ZarnothUtils::JsonCheck::IsJsonValue;
+  using namespace std::string_literals;
+  const struct {
+    std::string text;
+    bool json;
+  } cases[] = {
+      {"{}", true},
+      {" [1, {\"a\": \"x\\u0000y\"}]\n", true},
+      {"{}\0junk"s, false},  // the reader stops at the NUL; the check does not
+      {"{}\0"s, false},
+      {"{} {}", false},
+      {"{", false},
+      {"", false},
+      {std::string(256, '[') + std::string(256, ']'), true},
+      {std::string(257, '[') + std::string(257, ']'), false},
+      {"\"" + std::string(1000, '[') + "\"", true},  // brackets inside a string are text
+  };
+  for (const auto& c : cases) EXPECT_EQ(IsJsonValue(c.text), c.json) << c.text.substr(0, 40);
+}
+
+TEST(JsonCheck, FilesNestedTooDeepAreRefusedBeforeParsing) {
+  const std::string deep = std::string(1000000, '[') + std::string(1000000, ']');
+  const std::vector<uint8_t> bytes(deep.begin(), deep.end());
+  try {
+    (void)ZarnothUtils::JsonFile::Parse(bytes);
+    FAIL() << "a million levels deep was read";
+  } catch (const std::runtime_error& e) {
+    EXPECT_STREQ(e.what(), "JSON nests deeper than 256 levels");
+  }
+  const std::string fine = "\xEF\xBB\xBF{\"a\": [[[1]]]}";
+  EXPECT_EQ(ZarnothUtils::JsonFile::Parse(std::vector<uint8_t>(fine.begin(), fine.end()))["a"][0][0][0], 1);
 }

@@ -219,9 +219,10 @@ TEST_F(LevelDownload, AnExpiredMetaIsRefreshedWhenTheServerAnswersAndKeptWhenItD
 }
 
 TEST_F(LevelDownload, UnknownAndDamagedLevelsFailWithTheirReasonAndLeaveNoCacheFile) {
-    // A file the server takes (its header is right) but the level reader refuses.
+    // A file the server takes (its header and track bounds are right) but the level reader
+    // refuses: the first point's material (at byte 84) is none the game knows.
     std::string broken = ReadText(kData / "Levels" / "Data" / "forest_loop.data.glmx");
-    broken.resize(40);
+    broken[84] = 9;
     std::ofstream(dir_ / "broken.data.glmx", std::ios::binary) << broken;
     ASSERT_TRUE(server_->Publish("forest_loop", "pub_broken", "Broken", dir_ / "broken.data.glmx"));
     StartServer();
