@@ -17,6 +17,7 @@
 
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "engine/Scene.h"
 #include "race/core/GameCore.h"
 #include "race/core/GameMode.h"
 #include "race/core/PlayerInput.h"
@@ -495,6 +496,31 @@ TEST_F(PlayerTest, AGhostReplaysTheRecordedRunCrashesWithItAndFinishesOnce) {
   for (int i = 0; i < 30; ++i) core().FixedTick(kStep);
   EXPECT_EQ(std::count(mode->finishes.begin(), mode->finishes.end(), ghost), 1) << "the finish handler once";
   EXPECT_EQ(ghost->numCompletedLaps, run->snapshots.back().lap);
+}
+
+TEST_F(PlayerTest, OnlyTheLocalRiderKeepsHeadAndSeatCollidersAGhostHasNone) {
+  std::vector<Player*> ghosts;
+  for (int i = 0; i < 3; ++i) {
+    Player* g = Player::InstantiateReplay(Tessolt::Deferred<>(), *track, nullptr, false);
+    mode->AddPlayer(g);
+    ghosts.push_back(g);
+  }
+  engine::Engine::StepFrame();  // the destroyed colliders go at the end of a frame
+  ASSERT_TRUE(player->graphics);
+  EXPECT_EQ(player->graphics->riderColliders.size(), 2u);
+  for (Player* g : ghosts) {
+    ASSERT_TRUE(g->graphics);
+    EXPECT_TRUE(g->graphics->riderColliders.empty());
+    EXPECT_FALSE(g->graphics->isCollided());
+    g->graphics->SetIsCollided(true);
+    g->graphics->OnRestart();
+  }
+  const auto colliders = engine::FindObjectsOfType<RiderCollision>(true);
+  ASSERT_EQ(colliders.size(), 2u) << "the local rider's head and seat only";
+  for (const RiderCollision* c : colliders)
+    EXPECT_TRUE(std::find(player->graphics->riderColliders.begin(), player->graphics->riderColliders.end(), c) !=
+                player->graphics->riderColliders.end());
+  for (int i = 0; i < 30; ++i) core().FixedTick(kStep);  // the ghosts pose without colliders
 }
 
 TEST_F(PlayerTest, ASledThrownTooHighRunsOutOfOxygenAndCrashesOneSecondLater) {

@@ -191,6 +191,16 @@ void PlayerGraphics::Init(Level* level, const SnowEdgeRider* snowEdgeRider, Sled
     if (e) e->Init(level, snowEdgeRider);
   if (level) levelEffects_ = level->effects;
   if (level && level->levelData && level->levelData->trackData) startLinePosition = level->levelData->startLinePosition();
+  if (hooks.isReplay) {
+    // A ghost hits nothing: only the local rider's head and seat stay in the rigid-body world.
+    for (const auto& c : ownColliders_)
+      if (c) engine::Destroy(&c->gameObject());
+    for (const ColliderParents& f : colliderParents_)
+      if (f.drawn) engine::Destroy(&f.drawn->gameObject());
+    ownColliders_.clear();
+    riderColliders.clear();
+    colliderParents_.clear();
+  }
   for (RiderCollision* c : riderColliders) c->Init(level);
   if (riderGraphics) {
     std::function<float(float)> elevation;

@@ -62,8 +62,8 @@ class PlayerGraphics : public engine::Component {
   SledGraphics* snowmobileGraphicsLooks = nullptr;  // the drawn sled, with the looks
   RiderGraphics* riderGraphics = nullptr;           // the drawn rider, with the looks
 
-  // The colliders move under the level (the scene root without one); the start line comes
-  // from the level. The snow edges read their trace row from the rider (row 0 without one).
+  // The colliders move under the level (the scene root without one); a replay's (`hooks.isReplay`)
+  // are destroyed. The start line comes from the level. The snow edges read their trace row from the rider (row 0 without one).
   void Init(Level* level, const SnowEdgeRider* snowEdgeRider = nullptr, SledGraphicsHooks hooks = {});
   // The sled's parts and the rider's gear; resolves once the rider's mesh and skin stand.
   Tessolt::Promise<> SetEquipment(const ZarnNet::Glimra::UserData::Equipment& equipment);
