@@ -102,9 +102,11 @@ Json RedactSecrets(const Json& value) {
   return out;
 }
 
-int JsonNestingDepth(std::string_view text, int limit) {
-  int depth = 0;
-  int deepest = 0;
+namespace {
+
+// Calls `at` with each character that stands outside a JSON string, until it returns false.
+template <typename At>
+void ForEachOutsideStrings(std::string_view text, At at) {
   bool inString = false;
   bool escaped = false;
   for (char c : text) {
@@ -120,13 +122,25 @@ int JsonNestingDepth(std::string_view text, int limit) {
     }
     if (c == '"') {
       inString = true;
-    } else if (c == '{' || c == '[') {
-      deepest = std::max(deepest, ++depth);
-      if (deepest > limit) return deepest;
-    } else if ((c == '}' || c == ']') && depth > 0) {
-      --depth;
+    } else if (!at(c)) {
+      return;
     }
   }
+}
+
+}  // namespace
+
+int JsonNestingDepth(std::string_view text, int limit) {
+  int depth = 0;
+  int deepest = 0;
+  ForEachOutsideStrings(text, [&](char c) {
+    if (c == '{' || c == '[') {
+      deepest = std::max(deepest, ++depth);
+      return deepest <= limit;
+    }
+    if ((c == '}' || c == ']') && depth > 0) --depth;
+    return true;
+  });
   return deepest;
 }
 
@@ -134,25 +148,10 @@ std::size_t JsonElementCount(std::string_view text, std::size_t limit) {
   // Every value but the first follows a separator or opens a container; every name is followed
   // by a colon.
   std::size_t count = 1;
-  bool inString = false;
-  bool escaped = false;
-  for (char c : text) {
-    if (inString) {
-      if (escaped) {
-        escaped = false;
-      } else if (c == '\\') {
-        escaped = true;
-      } else if (c == '"') {
-        inString = false;
-      }
-      continue;
-    }
-    if (c == '"') {
-      inString = true;
-    } else if (c == ',' || c == ':' || c == '[' || c == '{') {
-      if (++count > limit) return count;
-    }
-  }
+  ForEachOutsideStrings(text, [&](char c) {
+    if (c == ',' || c == ':' || c == '[' || c == '{') return ++count <= limit;
+    return true;
+  });
   return count;
 }
 
