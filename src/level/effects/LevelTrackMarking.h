@@ -5,7 +5,6 @@
 // colours. The chain's first tile handles the trigger events of every tile and colours them all.
 #include <functional>
 #include <map>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,26 +13,9 @@
 #include "engine/physics2d/Triggers.h"
 #include "level/builder/LevelTrack.h"
 #include "level/effects/EffectTextureLoader.h"
+#include "level/effects/PlayerTrackMarkerTrigger.h"
 
 class Level;
-
-// The rider's inputs a marking reads.
-struct TrackMarkerInput {
-    bool brake = false;
-    bool leanLeft = false;
-    bool leanRight = false;
-};
-
-// On the rider's trigger collider: the race participant sets it up for its player (playerInput),
-// after which the markings read the player's current input through it.
-class PlayerTrackMarkerTrigger : public engine::Component {
-public:
-    std::function<std::optional<TrackMarkerInput>()> playerInput;
-    // The player's current input once set up for a player, else none.
-    virtual std::optional<TrackMarkerInput> GetPlayerInput() const {
-        return playerInput ? playerInput() : std::nullopt;
-    }
-};
 
 class LevelTrackMarking : public LevelTrack, public engine::TriggerZoneReceiver {
 public:

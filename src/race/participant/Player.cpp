@@ -472,6 +472,12 @@ float Player::raceClockTime() const { return gameCore ? gameCore->raceClock.paus
 
 GameInput* Player::GetGameInput() { return gameMode ? &gameMode->gameInput : nullptr; }
 
+std::optional<TrackMarkerInput> Player::GetTrackMarkerInput() {
+  const GameInput* input = GetGameInput();
+  if (!input) return std::nullopt;
+  return TrackMarkerInput{input->brake(), input->leanLeft(), input->leanRight()};
+}
+
 void Player::CameraShake() {
   if (RaceCamera* camera = gameMode ? gameMode->raceCamera() : nullptr; camera && camera->cameraShake)
     camera->cameraShake->DoCameraShake(crashCameraShakeSeconds);
@@ -754,6 +760,7 @@ void Player::AddTrackEventsCollider() {
   // A trigger, so ray casts against the scene never meet it; about the sled's size.
   box->isTrigger = true;
   box->Set({0, 0, 0}, {2.4f, 1.6f, 1.0f});
+  object->AddComponent<PlayerTrackMarkerTrigger>()->Initialize(this);
   trackEvents_ = &object->transform();
   PlaceTrackEventsCollider();
 }

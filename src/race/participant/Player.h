@@ -24,7 +24,9 @@
 #include "engine/Routine.h"
 #include "foundation/promise/Promise.h"
 #include "level/builder/StartingLine.h"
+#include "level/effects/PlayerTrackMarkerTrigger.h"
 #include "net/endpoints/TeamRecords.h"
+#include "race/core/GameInput.h"
 #include "race/core/replay/PlayerReplay.h"
 #include "race/core/replay/PlayerSnapshot.h"
 #include "race/core/replay/Replay.h"
@@ -34,7 +36,6 @@
 #include "race/mods/PlayerMod.h"
 #include "race/mods/PlayerModsManager.h"
 #include "race/participant/PhysicsScaleWrapper.h"
-#include "race/participant/PlayerTrackMarkerTrigger.h"
 #include "race/participant/RaceTrack.h"
 #include "race/participant/RagdollRider.h"
 #include "race/participant/RagdollRollCage.h"
@@ -272,8 +273,11 @@ class Player : public engine::Component, public StartGateParticipant, public Gho
   void SetBurningNitro(bool burning) override { isBurningNitro = burning; }
   void ApplySnapshot(const PlayerSnapshot& s) override { SetSnapshot(s); }
 
-  // ---- TrackMarkerRider
-  GameInput* GetGameInput() override;
+  // The race's input while the participant belongs to a mode, else none.
+  GameInput* GetGameInput();
+
+  // ---- TrackMarkerRider: the track markings' view of GetGameInput
+  std::optional<TrackMarkerInput> GetTrackMarkerInput() override;
 
  private:
   static Player* CreateWithParts(Type type, const Equipment& equipment, bool withPhysics);
@@ -300,8 +304,9 @@ class Player : public engine::Component, public StartGateParticipant, public Gho
   void CameraShake();
   void FeedSledEffects();
   bool effectsFrontContact_ = true, effectsRearContact_ = true;
-  // The sled's collider on the "PlayerTrackEvents" layer (nitro pickups), the player's only;
-  // it follows the centre of mass each step.
+  // The sled's collider on the "PlayerTrackEvents" layer (nitro pickups, and through its
+  // PlayerTrackMarkerTrigger the track markings), the player's only; it follows the centre of
+  // mass each step.
   void AddTrackEventsCollider();
   void PlaceTrackEventsCollider();
   engine::Transform* trackEvents_ = nullptr;

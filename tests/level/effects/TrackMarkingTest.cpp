@@ -58,8 +58,10 @@ Handle<GameObject> MakeTemplate(float width, engine::MaterialRef material) {
     });
 }
 
-class Markings : public ::testing::Test {
+// The fixture is the participant its riders' triggers are bound to: it gives the input the test sets.
+class Markings : public ::testing::Test, public TrackMarkerRider {
 protected:
+    std::optional<TrackMarkerInput> GetTrackMarkerInput() override { return input; }
     void SetUp() override {
         engine::Engine::Reset();
         material = std::make_shared<engine::Material>("Glimra/Unlit");
@@ -85,13 +87,13 @@ protected:
         return LevelTrackMarkings::BuildTrackMarkings(*level, *templ->GetComponent<Marking>(), start, end, type, sense,
                                                       &tilesRoot->transform());
     }
-    // A rider's trigger collider with the input the test sets.
+    // A rider's trigger collider bound to the fixture.
     engine::BoxCollider* Rider(const char* name = "rider") {
         auto go = GameObject::Create(name);
         auto* box = go->AddComponent<engine::BoxCollider>();
         box->isTrigger = true;
         box->Set(Vector3::zero(), Vector3(0.5f, 0.5f, 0.5f));
-        go->AddComponent<PlayerTrackMarkerTrigger>()->playerInput = [this] { return input; };
+        go->AddComponent<PlayerTrackMarkerTrigger>()->Initialize(this);
         return box;
     }
     static float Gray(const Marking* tile) { return tile->trackLayers[0]->renderer->sharedMaterial()->GetFloat("_gray"); }
@@ -203,6 +205,26 @@ INSTANTIATE_TEST_SUITE_P(
                       SenseCase{"NoSenseNeverGrey", Marking::SenseType::None, In(false, false, false), 0},
                       SenseCase{"RiderWithoutInputYet", Marking::SenseType::Brake, std::nullopt, 1}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Markings, ATriggerGivesNoInputUntilBoundToAParticipant) {
+    const auto tiles = Chain(1.0f, 0, 2, Marking::SenseType::None);
+    auto* rider = Rider();
+    auto* trigger = rider->GetComponent<PlayerTrackMarkerTrigger>();
+    trigger->Initialize(nullptr);
+    EXPECT_FALSE(trigger->isInitialized);
+    input = In(true, true, true);
+    EXPECT_EQ(trigger->GetPlayerInput(), std::nullopt);
+    tiles[0]->OnZoneEnter(*rider);
+    EXPECT_EQ(tiles[0]->riderTrigger(), trigger) << "an unbound trigger is still the rider's";
+    EXPECT_FALSE(tiles[0]->IsDoingCorrectSense()) << "but gives no input";
+
+    trigger->Initialize(this);
+    EXPECT_TRUE(trigger->isInitialized);
+    EXPECT_EQ(trigger->player, this);
+    ASSERT_TRUE(trigger->GetPlayerInput());
+    EXPECT_TRUE(trigger->GetPlayerInput()->brake);
+    EXPECT_TRUE(tiles[0]->IsDoingCorrectSense());
+}
 
 TEST_F(Markings, StayReevaluatesTheColourAndTellsTheHud) {
     std::vector<Marking::MarkingType> hud;

@@ -1,4 +1,4 @@
-// The race clock on fake stopwatch clocks, the result ranking, the rider trigger, lines and the
+// The race clock on fake stopwatch clocks, the result ranking, lines and the
 // per-update rotation rate.
 #include <gtest/gtest.h>
 
@@ -8,7 +8,6 @@
 
 #include "race/participant/PhysicsScaleWrapper.h"
 #include "race/participant/Plane2.h"
-#include "race/participant/PlayerTrackMarkerTrigger.h"
 #include "race/participant/RaceClock.h"
 #include "race/participant/UserTrackResult.h"
 
@@ -122,24 +121,6 @@ TEST(UserTrackResult, SortRanksByTimeStableWithBrokenTimesLast) {
     for (const auto& p : result.players) rows.push_back(std::stoi(p.username));
     EXPECT_EQ(rows, c.expectedRows);
   }
-}
-
-namespace {
-struct FakeRider : TrackMarkerRider {
-  GameInput input;
-  GameInput* GetGameInput() override { return &input; }
-};
-}  // namespace
-
-TEST(PlayerTrackMarkerTrigger, NoInputUntilBound) {
-  PlayerTrackMarkerTrigger trigger;
-  EXPECT_EQ(trigger.GetPlayerInput(), nullptr);
-  FakeRider rider;
-  trigger.Initialize(&rider);
-  EXPECT_TRUE(trigger.isInitialized);
-  EXPECT_EQ(trigger.GetPlayerInput(), &rider.input);
-  trigger.Initialize(nullptr);
-  EXPECT_EQ(trigger.GetPlayerInput(), nullptr);
 }
 
 TEST(Plane2, LinesFromPointsAndNormals) {
