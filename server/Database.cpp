@@ -64,6 +64,29 @@ void BlockingWaits::SetForThisThread(BlockingWaits* keeper) {
 
 BlockingWaits* BlockingWaits::ForThisThread() { return tKeeper; }
 
+void WriteTurns::Enter() {
+  std::unique_lock lock(mutex_);
+  const std::uint64_t ticket = next_++;
+  if (ticket == serving_) return;
+  const bool giveUp = tKeeper && !tBlocked;
+  if (giveUp) {
+    lock.unlock();
+    tKeeper->Blocking();
+    lock.lock();
+  }
+  turn_.wait(lock, [&] { return serving_ == ticket; });
+  lock.unlock();
+  if (giveUp) tKeeper->Runnable();
+}
+
+void WriteTurns::Leave() {
+  {
+    std::lock_guard lock(mutex_);
+    ++serving_;
+  }
+  turn_.notify_all();
+}
+
 Statement::Statement(sqlite3* db, std::string_view sql) : db_(db) {
   if (sqlite3_prepare_v2(db, sql.data(), static_cast<int>(sql.size()), &stmt_, nullptr) != SQLITE_OK) {
     Fail(db, "prepare");
@@ -166,6 +189,10 @@ Database::Database(const std::string& path, Sharing sharing) {
   // Reads map the file instead of copying every page through pread; each connection shares the
   // system's page cache rather than filling its own.
   Exec("PRAGMA mmap_size=268435456");
+  // Freed pages (a replaced replay's) go on the free list as they are instead of being zeroed
+  // first: a second copy of every deleted replay's size in the WAL, inside the write lock.
+  // Deleted content in the b-tree pages themselves is still zeroed.
+  Exec("PRAGMA secure_delete=FAST");
 }
 
 Database::~Database() {
@@ -227,6 +254,7 @@ ConnectionPool::Lease ConnectionPool::Acquire() {
   }
   auto db = std::make_unique<Database>(path_, Database::Sharing::OneThreadAtATime);
   if (!autoCheckpoint_) db->SetAutoCheckpoint(false);
+  db->ShareWriteTurns(&writeTurns_);
   return Lease(*this, std::move(db));
 }
 

@@ -3,6 +3,7 @@
 
 #include <sqlite3.h>
 
+#include <condition_variable>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -66,6 +67,22 @@ class BlockingWaits {
   static BlockingWaits* ForThisThread();
 };
 
+// Writers of one database within this process queue here, first come first served, before they
+// ask SQLite for its write lock: the next one starts the moment the last commits, where SQLite's
+// busy waits would have it sleep for milliseconds. A thread that has to wait gives up its CPU
+// turn. Other processes still meet SQLite's own lock and busy waits.
+class WriteTurns {
+ public:
+  void Enter();
+  void Leave();
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable turn_;
+  std::uint64_t next_ = 0;     // the ticket the next writer draws
+  std::uint64_t serving_ = 0;  // the ticket that may write
+};
+
 class Database {
  public:
   // Opens (creating when missing, readable by its owner only) the file in WAL mode with foreign
@@ -94,6 +111,8 @@ class Database {
   // False when readers kept it from finishing (it is tried again later).
   bool CheckpointAndTruncate(int waitMs);
   void SetAutoCheckpoint(bool on);
+  // Transactions on this connection take their turn here first (none: SQLite's lock only).
+  void ShareWriteTurns(WriteTurns* turns) { writeTurns_ = turns; }
 
   static constexpr std::int64_t kJournalSizeLimit = std::int64_t{64} << 20;
   static constexpr int kBusyTimeoutMs = 5000;
@@ -101,6 +120,15 @@ class Database {
   // Runs fn inside a transaction; an exception rolls it back.
   template <typename F>
   auto Transaction(F&& fn) {
+    struct Turn {
+      WriteTurns* turns;
+      explicit Turn(WriteTurns* t) : turns(t) {
+        if (turns) turns->Enter();
+      }
+      ~Turn() {
+        if (turns) turns->Leave();
+      }
+    } turn(writeTurns_);
     Exec("BEGIN IMMEDIATE");
     try {
       if constexpr (std::is_void_v<decltype(fn())>) {
@@ -123,6 +151,7 @@ class Database {
     bool inUse = false;
   };
   sqlite3* db_ = nullptr;
+  WriteTurns* writeTurns_ = nullptr;
   // Looked up by the caller's text itself: no copy of the statement per request.
   struct SqlHash {
     using is_transparent = void;
@@ -132,8 +161,8 @@ class Database {
 };
 
 // Connections to one database file for concurrent requests: each request takes one for its
-// whole run and gives it back, so SQLite (WAL: readers never wait, writers take turns within
-// the busy time-out) does the locking. Connections are opened as needed and kept for reuse.
+// whole run and gives it back, so SQLite (WAL: readers never wait) does the locking; its
+// writers queue on the pool's WriteTurns first. Connections are opened as needed and kept for reuse.
 class ConnectionPool {
  public:
   // autoCheckpoint: each connection copies the WAL back itself; else someone else does.
@@ -163,6 +192,7 @@ class ConnectionPool {
 
   std::string path_;
   bool autoCheckpoint_;
+  WriteTurns writeTurns_;
   std::mutex mutex_;
   std::vector<std::unique_ptr<Database>> idle_;
 };
