@@ -6,6 +6,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "foundation/localization/LocalizationManager.h"
+#include "race/core/standins/StandinView.h"
 #include "userdata/Wallet.h"
 
 namespace {
@@ -17,19 +18,6 @@ std::vector<std::string>& Calls() {
 
 LoginPopup* g_login = nullptr;
 ShowStoreOffersPopup* g_store = nullptr;
-
-// Above the HUD (10) and its rewind view.
-constexpr int kPopupSortingOrder = 100;
-
-engine::RectTransform* Box(engine::Transform& parent, const char* name, engine::Vector2 anchor, engine::Vector2 position,
-                           engine::Vector2 size) {
-    engine::RectTransform* rt = engine::AsRect(*engine::CreateUIObject(name, &parent));
-    rt->SetAnchors(anchor, anchor);
-    rt->SetPivot({0.5f, 0.5f});
-    rt->SetAnchoredPosition(position);
-    rt->SetSizeDelta(size);
-    return rt;
-}
 
 engine::Text* Label(engine::RectTransform& rt, float size, bool bold) {
     auto* t = rt.gameObject().AddComponent<engine::Text>();
@@ -63,7 +51,7 @@ T* StandinPopup::Build(std::string_view typeName) {
     static const int resetListener = engine::Engine::AddResetListener([] { g_login = nullptr, g_store = nullptr; });
     (void)resetListener;
     auto root = engine::CreateUIObject(std::string(typeName));
-    root->AddComponent<engine::Canvas>()->sortingOrder = kPopupSortingOrder;
+    root->AddComponent<engine::Canvas>()->sortingOrder = StandinView::kSortingOrder;
     root->AddComponent<engine::CanvasScaler>();
     T* popup = root->AddComponent<T>();
     BuildPanel(*popup);
@@ -77,16 +65,16 @@ void StandinPopup::BuildPanel(StandinPopup& popup) {
     popup.background = backdrop->gameObject().AddComponent<engine::Image>();
     popup.SetOpaqueBackground(false);
 
-    engine::RectTransform* panel = Box(*backdrop, "Panel", {0.5f, 0.5f}, {0, 0}, {1000, 560});
+    engine::RectTransform* panel = StandinView::Box(*backdrop, "Panel", {0.5f, 0.5f}, {0, 0}, {1000, 560});
     auto* panelImage = panel->gameObject().AddComponent<engine::Image>();
     panelImage->color = {0.08f, 0.12f, 0.22f, 0.97f};
-    popup.title = Label(*Box(*panel, "Title", {0.5f, 1}, {0, -80}, {920, 110}), 60, true);
-    popup.message = Label(*Box(*panel, "Message", {0.5f, 0.5f}, {0, 10}, {920, 200}), 44, false);
+    popup.title = Label(*StandinView::Box(*panel, "Title", {0.5f, 1}, {0, -80}, {920, 110}), 60, true);
+    popup.message = Label(*StandinView::Box(*panel, "Message", {0.5f, 0.5f}, {0, 10}, {920, 200}), 44, false);
 
-    engine::RectTransform* close = Box(*panel, "Close", {0.5f, 0}, {0, 90}, {320, 110});
+    engine::RectTransform* close = StandinView::Box(*panel, "Close", {0.5f, 0}, {0, 90}, {320, 110});
     close->gameObject().AddComponent<engine::Image>()->color = {0.25f, 0.6f, 1.0f, 1.0f};
     popup.closeButton = close->gameObject().AddComponent<engine::Button>();
-    Label(*Box(*close, "Label", {0.5f, 0.5f}, {0, 0}, {320, 110}), 48, true)
+    Label(*StandinView::Box(*close, "Label", {0.5f, 0.5f}, {0, 0}, {320, 110}), 48, true)
         ->SetText(LocalizationManager::GetTranslation("General/OK"));
     StandinPopup* self = &popup;
     popup.closeButton->onClick.AddListener([self] { self->Close(); });

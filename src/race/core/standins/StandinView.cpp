@@ -11,19 +11,6 @@
 
 namespace {
 
-// Above the HUD and its rewind view, as the other stand-in popups.
-constexpr int kSortingOrder = 100;
-
-engine::RectTransform* Box(engine::Transform& parent, const char* name, engine::Vector2 anchor, engine::Vector2 position,
-                           engine::Vector2 size) {
-    engine::RectTransform* rt = engine::AsRect(*engine::CreateUIObject(name, &parent));
-    rt->SetAnchors(anchor, anchor);
-    rt->SetPivot({0.5f, 0.5f});
-    rt->SetAnchoredPosition(position);
-    rt->SetSizeDelta(size);
-    return rt;
-}
-
 engine::Text* Label(engine::RectTransform& rt, float size, engine::TextAnchor align) {
     auto* t = rt.gameObject().AddComponent<engine::Text>();
     t->fontSize = size;
@@ -41,6 +28,16 @@ std::string WithoutTabs(std::string_view body) {
 }
 
 }  // namespace
+
+engine::RectTransform* StandinView::Box(engine::Transform& parent, const char* name, engine::Vector2 anchor,
+                                        engine::Vector2 position, engine::Vector2 size) {
+    engine::RectTransform* rt = engine::AsRect(*engine::CreateUIObject(name, &parent));
+    rt->SetAnchors(anchor, anchor);
+    rt->SetPivot({0.5f, 0.5f});
+    rt->SetAnchoredPosition(position);
+    rt->SetSizeDelta(size);
+    return rt;
+}
 
 StandinView* StandinView::Open(std::string_view name, std::string_view titleTerm, std::string_view body,
                                std::vector<Action> actions) {
