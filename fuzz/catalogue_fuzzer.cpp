@@ -45,8 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     };
     const Table& t = tables[data[0] % (sizeof tables / sizeof tables[0])];
     auto cursor = std::make_shared<CSVReaderStreamingAssets>(t.name, t.cells);
-    std::string error;
-    (void)cursor->RunRows(bytes, t.rows, &error);
+    (void)cursor->RunRows(bytes, t.rows);
     ModItemManager::Clear();
     return 0;
 }

@@ -31,7 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         bytes = std::move(stretched);
     }
     CSVReaderStreamingAssets cursor("fuzz.csv", cells);
-    cursor.RunRows(bytes, [](CSVReaderStreamingAssets& t) {
+    (void)cursor.RunRows(bytes, [](CSVReaderStreamingAssets& t) {
         int kind = 0;
         while (t.ReadNextLine()) {
             t.IsRowEmpty();

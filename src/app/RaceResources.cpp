@@ -25,10 +25,9 @@ void RegisterRaceResources(const std::filesystem::path& contentDir) {
     const std::string name = "male" + std::to_string(n);
     engine::Resources::RegisterData<engine::Texture2D>(
         "ProfilePictures/" + name, [path = (contentDir / "Bundles" / "ProfilePictures" / (name + ".png")).string()] {
-          std::string error;
-          engine::TextureRef t = engine::LoadImageFile(path, &error);
-          if (!t) engine::Log::Warning("No profile picture " + path + ": " + error);
-          return t;
+          auto t = engine::LoadImageFile(path);
+          if (!t) engine::Log::Warning("No profile picture " + path + ": " + t.error());
+          return t.value_or(nullptr);
         });
   }
 }

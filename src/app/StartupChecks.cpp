@@ -82,8 +82,8 @@ std::optional<std::string> LoadLevelTable(const std::string& contentPath) {
   std::ifstream in(file, std::ios::binary);
   if (!in) return "the level table '" + file.string() + "' cannot be read";
   const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  std::string error;
-  if (!PlayerLevels::ParseTable(bytes, &error)) return "the level table '" + file.string() + "' is refused: " + error;
+  if (const auto parsed = PlayerLevels::ParseTable(bytes); !parsed)
+    return "the level table '" + file.string() + "' is refused: " + parsed.error();
   return std::nullopt;
 }
 

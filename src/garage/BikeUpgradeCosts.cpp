@@ -54,10 +54,9 @@ void BikeUpgradeCosts::ReadTable(CSVReaderStreamingAssets& t, Table& out) {
     }
 }
 
-bool BikeUpgradeCosts::ParseTable(const std::string& fileName, const std::vector<uint8_t>& bytes, Table& out,
-                                  std::string* error) {
+engine::Result<void> BikeUpgradeCosts::ParseTable(const std::string& fileName, const std::vector<uint8_t>& bytes, Table& out) {
     CSVReaderStreamingAssets cursor(fileName, maxPostsPerLine);
-    return cursor.RunRows(bytes, [&out](CSVReaderStreamingAssets& t) { ReadTable(t, out); }, error);
+    return cursor.RunRows(bytes, [&out](CSVReaderStreamingAssets& t) { ReadTable(t, out); });
 }
 
 Tessolt::Promise<> BikeUpgradeCosts::LoadCosts(const Listener& listener) {

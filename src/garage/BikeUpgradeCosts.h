@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/Result.h"
 #include "engine/Component.h"
 #include "engine/Object.h"
 #include "foundation/promise/Promise.h"
@@ -60,8 +61,7 @@ public:
 
     // The rows action: reads the twelve blocks into `out` (raises on a bad cell).
     static void ReadTable(ZarnothUtils::CSVReaderStreamingAssets& cursor, Table& out);
-    // Parses a whole table text; true and `out` filled, or false with the error text.
-    static bool ParseTable(const std::string& fileName, const std::vector<uint8_t>& bytes, Table& out,
-                           std::string* error = nullptr);
+    // Parses a whole table text: `out` filled, or refused with the error text.
+    static engine::Result<void> ParseTable(const std::string& fileName, const std::vector<uint8_t>& bytes, Table& out);
     static void Clear();
 };

@@ -95,18 +95,17 @@ void BikeUpgradeManager::ReadDecalTable(CSVReaderStreamingAssets& t) {
     }
 }
 
-bool BikeUpgradeManager::ParseTable(const std::string& fileName, const std::vector<uint8_t>& bytes, std::string* error) {
+engine::Result<void> BikeUpgradeManager::ParseTable(const std::string& fileName, const std::vector<uint8_t>& bytes) {
     if (fileName == decalsFilename) {
         CSVReaderStreamingAssets cursor(fileName, decalCellsPerLine);
-        return cursor.RunRows(bytes, [](CSVReaderStreamingAssets& t) { ReadDecalTable(t); }, error);
+        return cursor.RunRows(bytes, [](CSVReaderStreamingAssets& t) { ReadDecalTable(t); });
     }
     for (BikePartType type : kAllBikePartTypes) {
         if (fileName != FileNameFor(type)) continue;
         CSVReaderStreamingAssets cursor(fileName, partCellsPerLine);
-        return cursor.RunRows(bytes, [type](CSVReaderStreamingAssets& t) { ReadPartTable(t, type); }, error);
+        return cursor.RunRows(bytes, [type](CSVReaderStreamingAssets& t) { ReadPartTable(t, type); });
     }
-    if (error) *error = "Not a sled part or decal table: " + fileName;
-    return false;
+    return engine::Failure{"Not a sled part or decal table: " + fileName};
 }
 
 Tessolt::Promise<> BikeUpgradeManager::Load(const Listener& listener) {

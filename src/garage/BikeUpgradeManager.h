@@ -10,6 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/Result.h"
 #include "engine/Component.h"
 #include "engine/Object.h"
 #include "foundation/promise/Promise.h"
@@ -47,8 +48,8 @@ public:
     // The rows actions (one table each; they register as they read).
     static void ReadPartTable(ZarnothUtils::CSVReaderStreamingAssets& cursor, BikePartType type);
     static void ReadDecalTable(ZarnothUtils::CSVReaderStreamingAssets& cursor);
-    // Reads one table from its bytes (the file name tells which); false with the error text.
-    static bool ParseTable(const std::string& fileName, const std::vector<uint8_t>& bytes, std::string* error = nullptr);
+    // Reads one table from its bytes (the file name tells which); refused with the error text.
+    static engine::Result<void> ParseTable(const std::string& fileName, const std::vector<uint8_t>& bytes);
     static void Clear();
 
     static bool OwnsBike(int32_t tier);

@@ -9,7 +9,7 @@
 namespace garage {
 
 bool LoadDataAsset(const char* handlerPath, const char* source, const char* nullText,
-                   const std::function<bool(const std::string& text, std::string* error)>& loadFromText,
+                   const std::function<engine::Result<void>(const std::string& text)>& loadFromText,
                    const std::function<void()>& drop) {
     using ZarnothUtils::Log;
     Log::CrashlyticsLog("Begin", source, ZarnothUtils::LogType::Log);
@@ -18,11 +18,11 @@ bool LoadDataAsset(const char* handlerPath, const char* source, const char* null
     std::ifstream in(path, std::ios::binary);
     std::stringstream text;
     text << in.rdbuf();
-    std::string error;
-    if (!in || !loadFromText(text.str(), &error)) {
+    const engine::Result<void> loaded = in ? loadFromText(text.str()) : engine::Failure{};
+    if (!loaded) {
         drop();
         Log::CrashlyticsLog(nullText, source, ZarnothUtils::LogType::Error, true);
-        if (!error.empty()) Log::Error(path + ": " + error);
+        if (!loaded.error().empty()) Log::Error(path + ": " + loaded.error());
         return false;
     }
     Log::CrashlyticsLog("Done", source, ZarnothUtils::LogType::Log);

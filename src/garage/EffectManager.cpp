@@ -127,13 +127,12 @@ const EffectHandler::NitroPositionOffset& EffectHandler::GetNitroTierPositionOff
     return nitroTierOffset.at(index < nitroTierOffset.size() ? index : 0);
 }
 
-bool EffectManager::LoadFromText(const std::string& text, std::string* error) {
+engine::Result<void> EffectManager::LoadFromText(const std::string& text) {
     try {
         effectHandler = EffectHandler::FromJsonText(text);
-        return true;
+        return {};
     } catch (const std::exception& e) {
-        if (error) *error = e.what();
-        return false;
+        return engine::Failure{e.what()};
     }
 }
 

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/Result.h"
 #include "engine/GameObject.h"
 #include "engine/Math.h"
 #include "engine/Object.h"
@@ -81,7 +82,7 @@ public:
 
     // Reads data/EffectHandler.json; false (with "EffectHandler is null") when missing or bad.
     static bool Load();
-    static bool LoadFromText(const std::string& text, std::string* error = nullptr);
+    static engine::Result<void> LoadFromText(const std::string& text);
     static bool IsATrailReward(const std::string& rewardKey);
     static bool ContainsValue(const std::string& id);
     static std::vector<std::string> Keys();

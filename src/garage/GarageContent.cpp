@@ -64,55 +64,55 @@ std::vector<std::string> GarageContent::Load(const Files& files, BikeUpgradeCost
             errors.push_back(name + ": missing");
             return;
         }
-        std::string error;
-        if (!parse(it->second, error)) errors.push_back(error.empty() ? name + ": cannot be read" : error);
+        const engine::Result<void> parsed = parse(it->second);
+        if (!parsed) errors.push_back(parsed.error().empty() ? name + ": cannot be read" : parsed.error());
     };
+    using Parsed = engine::Result<void>;
     for (BikePartType type : kAllBikePartTypes) {
         const std::string name = BikeUpgradeManager::FileNameFor(type);
-        each(name, [&](const auto& bytes, std::string& e) { return BikeUpgradeManager::ParseTable(name, bytes, &e); });
+        each(name, [&](const auto& bytes) { return BikeUpgradeManager::ParseTable(name, bytes); });
     }
-    each(BikeUpgradeManager::decalsFilename, [](const auto& bytes, std::string& e) {
-        return BikeUpgradeManager::ParseTable(BikeUpgradeManager::decalsFilename, bytes, &e);
+    each(BikeUpgradeManager::decalsFilename, [](const auto& bytes) {
+        return BikeUpgradeManager::ParseTable(BikeUpgradeManager::decalsFilename, bytes);
     });
-    each(BikeUpgradeCosts::costsFileName, [](const auto& bytes, std::string& e) {
+    each(BikeUpgradeCosts::costsFileName, [](const auto& bytes) -> Parsed {
         auto table = std::make_shared<BikeUpgradeCosts::Table>();
-        if (!BikeUpgradeCosts::ParseTable(BikeUpgradeCosts::costsFileName, bytes, *table, &e)) return false;
+        auto parsed = BikeUpgradeCosts::ParseTable(BikeUpgradeCosts::costsFileName, bytes, *table);
+        if (!parsed) return parsed;
         BikeUpgradeCosts::bikes = table;
         BikeUpgradeCosts::currentlyLoadedFilename = BikeUpgradeCosts::costsFileName;
-        return true;
+        return {};
     });
-    each(BikeUpgradeCosts::altCostsFileName, [alternative](const auto& bytes, std::string& e) {
+    each(BikeUpgradeCosts::altCostsFileName, [alternative](const auto& bytes) {
         BikeUpgradeCosts::Table table;
-        const bool ok = BikeUpgradeCosts::ParseTable(BikeUpgradeCosts::altCostsFileName, bytes, table, &e);
-        if (ok && alternative) *alternative = std::move(table);
-        return ok;
+        auto parsed = BikeUpgradeCosts::ParseTable(BikeUpgradeCosts::altCostsFileName, bytes, table);
+        if (parsed && alternative) *alternative = std::move(table);
+        return parsed;
     });
-    each(ItemColorManager::colorsFilename,
-         [](const auto& bytes, std::string& e) { return ItemColorManager::ParseTable(bytes, &e); });
+    each(ItemColorManager::colorsFilename, [](const auto& bytes) { return ItemColorManager::ParseTable(bytes); });
     for (const char* name : {GarageStoreManager::brandPricingFileName, GarageStoreManager::currencyEquivalenceFileName,
                              GarageStoreManager::colorTierPriceFileName})
-        each(name, [name](const auto& bytes, std::string& e) { return GarageStoreManager::ParseTable(name, bytes, &e); });
+        each(name, [name](const auto& bytes) { return GarageStoreManager::ParseTable(name, bytes); });
     for (const char* name : {RiderGearManager::riderGearDecalsFilename, RiderGearManager::riderGearSetsFilename})
-        each(name, [name](const auto& bytes, std::string& e) { return RiderGearManager::ParseTable(name, bytes, &e); });
+        each(name, [name](const auto& bytes) { return RiderGearManager::ParseTable(name, bytes); });
     const std::string effects = std::string(EffectManager::handlerPath) + ".json";
-    each(effects, [&effects](const auto& bytes, std::string& e) {
-        const bool ok = EffectManager::LoadFromText(std::string(bytes.begin(), bytes.end()), &e);
-        if (!ok) e = effects + ": " + e;
-        return ok;
+    each(effects, [&effects](const auto& bytes) -> Parsed {
+        auto loaded = EffectManager::LoadFromText(std::string(bytes.begin(), bytes.end()));
+        if (!loaded) return engine::Failure{effects + ": " + loaded.error()};
+        return loaded;
     });
     const std::string frames = std::string(ProfileFrameManager::handlerPath) + ".json";
-    each(frames, [&frames](const auto& bytes, std::string& e) {
-        const bool ok = ProfileFrameManager::LoadFromText(std::string(bytes.begin(), bytes.end()), &e);
-        if (!ok) e = frames + ": " + e;
-        return ok;
+    each(frames, [&frames](const auto& bytes) -> Parsed {
+        auto loaded = ProfileFrameManager::LoadFromText(std::string(bytes.begin(), bytes.end()));
+        if (!loaded) return engine::Failure{frames + ": " + loaded.error()};
+        return loaded;
     });
-    each("GarageArt.json", [](const auto& bytes, std::string& e) {
+    each("GarageArt.json", [](const auto& bytes) -> Parsed {
         try {
             GarageArt::current = std::make_shared<GarageArt>(GarageArt::FromJsonText(std::string(bytes.begin(), bytes.end())));
-            return true;
+            return {};
         } catch (const std::exception& ex) {
-            e = std::string("GarageArt.json: ") + ex.what();
-            return false;
+            return engine::Failure{std::string("GarageArt.json: ") + ex.what()};
         }
     });
     return errors;

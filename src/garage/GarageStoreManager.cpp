@@ -125,7 +125,7 @@ void GarageStoreManager::ReadColorTierPrice(CSVReaderStreamingAssets& t) {
     }
 }
 
-bool GarageStoreManager::ParseTable(const std::string& fileName, const std::vector<uint8_t>& bytes, std::string* error) {
+engine::Result<void> GarageStoreManager::ParseTable(const std::string& fileName, const std::vector<uint8_t>& bytes) {
     CSVReaderStreamingAssets::RowAction action;
     int32_t cells = 10;
     if (fileName == brandPricingFileName) {
@@ -136,11 +136,10 @@ bool GarageStoreManager::ParseTable(const std::string& fileName, const std::vect
         action = [](CSVReaderStreamingAssets& t) { ReadColorTierPrice(t); };
         cells = 5;
     } else {
-        if (error) *error = "Not a garage price table: " + fileName;
-        return false;
+        return engine::Failure{"Not a garage price table: " + fileName};
     }
     CSVReaderStreamingAssets cursor(fileName, cells);
-    return cursor.RunRows(bytes, action, error);
+    return cursor.RunRows(bytes, action);
 }
 
 Tessolt::Promise<> GarageStoreManager::Load(const Listener& listener) {

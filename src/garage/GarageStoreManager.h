@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/Result.h"
 #include "engine/Component.h"
 #include "engine/Math.h"
 #include "engine/Object.h"
@@ -78,7 +79,7 @@ public:
     static void ReadBrandPricing(ZarnothUtils::CSVReaderStreamingAssets& cursor);
     static void ReadCurrencyEquivalence(ZarnothUtils::CSVReaderStreamingAssets& cursor);
     static void ReadColorTierPrice(ZarnothUtils::CSVReaderStreamingAssets& cursor);
-    static bool ParseTable(const std::string& fileName, const std::vector<uint8_t>& bytes, std::string* error = nullptr);
+    static engine::Result<void> ParseTable(const std::string& fileName, const std::vector<uint8_t>& bytes);
     static void Clear();
 
     // The store's classification of an item id, from the garage's catalogues.

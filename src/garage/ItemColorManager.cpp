@@ -40,9 +40,9 @@ void ItemColorManager::ReadTable(CSVReaderStreamingAssets& t) {
     }
 }
 
-bool ItemColorManager::ParseTable(const std::vector<uint8_t>& bytes, std::string* error) {
+engine::Result<void> ItemColorManager::ParseTable(const std::vector<uint8_t>& bytes) {
     CSVReaderStreamingAssets cursor(colorsFilename, cellsPerLine);
-    return cursor.RunRows(bytes, [](CSVReaderStreamingAssets& t) { ReadTable(t); }, error);
+    return cursor.RunRows(bytes, [](CSVReaderStreamingAssets& t) { ReadTable(t); });
 }
 
 Tessolt::Promise<> ItemColorManager::Load(const Listener& listener) {

@@ -6,6 +6,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/Result.h"
 #include "engine/Component.h"
 #include "engine/Math.h"
 #include "engine/Object.h"
@@ -39,7 +40,7 @@ public:
     using Listener = engine::Handle<engine::Component>;
     static Tessolt::Promise<> Load(const Listener& listener);
     static void ReadTable(ZarnothUtils::CSVReaderStreamingAssets& cursor);
-    static bool ParseTable(const std::vector<uint8_t>& bytes, std::string* error = nullptr);
+    static engine::Result<void> ParseTable(const std::vector<uint8_t>& bytes);
     static const ItemColor* GetItemColor(const std::string& id);
     static void Clear();
 };

@@ -100,13 +100,12 @@ Tessolt::Promise<engine::TextureRef> ProfileFrameHandler::CreateEmptyProfileFram
     });
 }
 
-bool ProfileFrameManager::LoadFromText(const std::string& text, std::string* error) {
+engine::Result<void> ProfileFrameManager::LoadFromText(const std::string& text) {
     try {
         frameHandler = ProfileFrameHandler::FromJsonText(text);
-        return true;
+        return {};
     } catch (const std::exception& e) {
-        if (error) *error = e.what();
-        return false;
+        return engine::Failure{e.what()};
     }
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/Result.h"
 #include "engine/Component.h"
 #include "engine/Object.h"
 #include "engine/render/Texture.h"
@@ -47,7 +48,7 @@ public:
     static std::shared_ptr<ProfileFrameHandler> frameHandler;
 
     static bool Load();
-    static bool LoadFromText(const std::string& text, std::string* error = nullptr);
+    static engine::Result<void> LoadFromText(const std::string& text);
     static bool ContainsValue(const std::string& id);
     static bool HasNewFrames();
     static void AddFramesToSeenItems();

@@ -132,17 +132,16 @@ void RiderGearManager::ReadSetTable(CSVReaderStreamingAssets& t) {
     }
 }
 
-bool RiderGearManager::ParseTable(const std::string& fileName, const std::vector<uint8_t>& bytes, std::string* error) {
+engine::Result<void> RiderGearManager::ParseTable(const std::string& fileName, const std::vector<uint8_t>& bytes) {
     if (fileName == riderGearDecalsFilename) {
         CSVReaderStreamingAssets cursor(fileName, decalCellsPerLine);
-        return cursor.RunRows(bytes, [](CSVReaderStreamingAssets& t) { ReadDecalTable(t); }, error);
+        return cursor.RunRows(bytes, [](CSVReaderStreamingAssets& t) { ReadDecalTable(t); });
     }
     if (fileName == riderGearSetsFilename) {
         CSVReaderStreamingAssets cursor(fileName, setCellsPerLine);
-        return cursor.RunRows(bytes, [](CSVReaderStreamingAssets& t) { ReadSetTable(t); }, error);
+        return cursor.RunRows(bytes, [](CSVReaderStreamingAssets& t) { ReadSetTable(t); });
     }
-    if (error) *error = "Not a rider gear table: " + fileName;
-    return false;
+    return engine::Failure{"Not a rider gear table: " + fileName};
 }
 
 Tessolt::Promise<> RiderGearManager::Load(const Listener& listener) {

@@ -9,6 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/Result.h"
 #include "engine/Component.h"
 #include "engine/Object.h"
 #include "foundation/csv/CSVReaderStreamingAssets.h"
@@ -83,7 +84,7 @@ public:
     static Tessolt::Promise<> Load(const Listener& listener);
     static void ReadDecalTable(ZarnothUtils::CSVReaderStreamingAssets& cursor);
     static void ReadSetTable(ZarnothUtils::CSVReaderStreamingAssets& cursor);
-    static bool ParseTable(const std::string& fileName, const std::vector<uint8_t>& bytes, std::string* error = nullptr);
+    static engine::Result<void> ParseTable(const std::string& fileName, const std::vector<uint8_t>& bytes);
     static void Clear();
 
     static const RiderGearDecal* GetRiderGearDecal(const std::string& id);

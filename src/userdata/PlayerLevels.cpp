@@ -47,12 +47,13 @@ std::vector<UD::PlayerProgression::LevelInfo> ReadRows(CSVReaderStreamingAssets&
 
 }  // namespace
 
-bool PlayerLevels::ParseTable(const std::vector<uint8_t>& bytes, std::string* error) {
+engine::Result<void> PlayerLevels::ParseTable(const std::vector<uint8_t>& bytes) {
     CSVReaderStreamingAssets cursor(fileName, kColumns);
     std::vector<UD::PlayerProgression::LevelInfo> table;
-    if (!cursor.RunRows(bytes, [&](CSVReaderStreamingAssets& t) { table = ReadRows(t); }, error)) return false;
+    auto ran = cursor.RunRows(bytes, [&](CSVReaderStreamingAssets& t) { table = ReadRows(t); });
+    if (!ran) return ran;
     UD::PlayerProgression::levelTable = std::move(table);
-    return true;
+    return {};
 }
 
 Tessolt::Promise<> PlayerLevels::Load(const engine::Handle<engine::Component>& listener) {

@@ -9,6 +9,7 @@
 
 #include "engine/Component.h"
 #include "engine/Object.h"
+#include "engine/Result.h"
 #include "foundation/promise/Promise.h"
 
 class PlayerLevels {
@@ -17,6 +18,6 @@ public:
 
     // Loads the shipped table into PlayerProgression's level table; rejects with the reason.
     static Tessolt::Promise<> Load(const engine::Handle<engine::Component>& listener);
-    // The same over bytes already read; false with the reason, and the table in use left alone.
-    static bool ParseTable(const std::vector<uint8_t>& bytes, std::string* error = nullptr);
+    // The same over bytes already read; refused with the reason, and the table in use left alone.
+    static engine::Result<void> ParseTable(const std::vector<uint8_t>& bytes);
 };

@@ -17,9 +17,9 @@ const std::string kPng = GLIMRA_SOURCE_DATA_DIR "/UI/Icons.png";
 const std::string kList = GLIMRA_SOURCE_DATA_DIR "/UI/Icons.json";
 
 TEST(SpriteAtlasFile, ShippedIconsHoldEveryNamedSprite) {
-  std::string error;
-  SpriteAtlasRef atlas = LoadSpriteAtlas(kPng, kList, &error);
-  ASSERT_TRUE(atlas) << error;
+  const auto loaded = LoadSpriteAtlas(kPng, kList);
+  ASSERT_TRUE(loaded) << loaded.error();
+  SpriteAtlasRef atlas = *loaded;
   for (const char* name : {"pause", "exit", "restart", "rewind", "nitro", "throttle", "brake", "stick", "arrow_left",
                            "arrow_right", "currency soft", "currency hard", "mod_coin", "xp", "battlepass_xp", "bolt",
                            "sort-none", "sort-asc", "sort-desc", "trophy", "ticket_white", "timer"}) {
@@ -55,8 +55,9 @@ TEST(SpriteAtlasFile, RefusesBrokenLists) {
   for (const Case& c : cases) {
     const std::string list = (dir / "a.json").string();
     std::ofstream(list) << c.list;
-    std::string error;
-    SpriteAtlasRef atlas = LoadSpriteAtlas(png, list, &error);
+    const auto loaded = LoadSpriteAtlas(png, list);
+    const std::string& error = loaded.error();
+    SpriteAtlasRef atlas = loaded.value_or(nullptr);
     if (!c.reason) {
       ASSERT_TRUE(atlas) << error;
       // Bottom-left origin: the sprite's first pixel is the picture's bottom-left one.
@@ -67,9 +68,9 @@ TEST(SpriteAtlasFile, RefusesBrokenLists) {
     }
   }
   std::ofstream((dir / "a.json").string()) << cases[0].list;
-  std::string error;
-  EXPECT_FALSE(LoadSpriteAtlas((dir / "none.png").string(), (dir / "a.json").string(), &error));
-  EXPECT_NE(error.find("none.png"), std::string::npos) << error;
+  const auto missing = LoadSpriteAtlas((dir / "none.png").string(), (dir / "a.json").string());
+  EXPECT_FALSE(missing);
+  EXPECT_NE(missing.error().find("none.png"), std::string::npos) << missing.error();
 }
 
 }  // namespace

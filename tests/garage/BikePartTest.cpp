@@ -78,8 +78,9 @@ TEST_F(PartTableTest, BadRowsAndTypeNames) {
     engine::LogCapture capture;
     const std::string table = kHeaders + PartRow({{0, "1"}, {7, "x"}}) + PartRow({{0, "1"}, {2, "fast"}, {7, "y"}}) +
                               PartRow({{0, "1"}, {7, "z"}});
-    std::string error;
-    EXPECT_FALSE(BikeUpgradeManager::ParseTable(BikeUpgradeManager::barFilename, Bytes(table), &error));
+    const auto parsed = BikeUpgradeManager::ParseTable(BikeUpgradeManager::barFilename, Bytes(table));
+    EXPECT_FALSE(parsed);
+    const std::string& error = parsed.error();
     EXPECT_NE(error.find("Sled Upgrades - Bar.csv"), std::string::npos) << error;
     EXPECT_NE(BikeUpgradeManager::GetBikePart("x"), nullptr);
     EXPECT_EQ(BikeUpgradeManager::GetBikePart("z"), nullptr) << "rows after a bad row are not read";

@@ -20,8 +20,8 @@ class EffectsTest : public garagetest::GarageTest {
 protected:
     void SetUp() override {
         GarageTest::SetUp();
-        std::string error;
-        ASSERT_TRUE(EffectManager::LoadFromText(kEffects, &error)) << error;
+        const auto loaded = EffectManager::LoadFromText(kEffects);
+        ASSERT_TRUE(loaded) << loaded.error();
     }
 };
 
@@ -47,8 +47,7 @@ TEST_F(EffectsTest, Lookups) {
     EXPECT_EQ(h.GetNitroTierPositionOffset(0).posOffset[0], 1);
     EXPECT_EQ(h.GetNitroTierPositionOffset(8).posOffset[0], 1);
     EXPECT_EQ(h.GetNitroTierPositionOffset(2).posOffset[0], 2);
-    std::string error;
-    EXPECT_FALSE(EffectManager::LoadFromText(R"({"trailList": []})", &error));
+    EXPECT_FALSE(EffectManager::LoadFromText(R"({"trailList": []})"));
 }
 
 TEST_F(EffectsTest, MissingTrailsAreGrantedOnce) {

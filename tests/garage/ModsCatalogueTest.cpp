@@ -152,8 +152,9 @@ TEST_F(ModsCatalogueTest, WebSafeIdsAndNameParsing) {
 }
 
 TEST_F(ModsCatalogueTest, ABadCellStopsTheLoadWithTheReadersMessage) {
-    std::string error;
-    EXPECT_FALSE(ReadUpgradeCost("Chest Timers,Box,,\nHours,soon,,\nGold,5,,\n", &error));
+    const auto read = ReadUpgradeCost("Chest Timers,Box,,\nHours,soon,,\nGold,5,,\n");
+    EXPECT_FALSE(read);
+    const std::string& error = read.error();
     EXPECT_EQ(error.rfind("Error when loading file Mods Upgrade Cost.csv: ", 0), 0u) << error;
     EXPECT_EQ(ModItemManager::modChests.size(), 1u) << "what was read before stays";
 }

@@ -25,16 +25,16 @@ inline std::string ReadShipped(const std::string& name) {
 }
 
 // Runs one table's rows over a text; false (and the reader's text in `error`) when a row raised.
-inline bool ReadDescription(const std::string& text, std::string* error = nullptr) {
+inline engine::Result<void> ReadDescription(const std::string& text) {
     auto t = std::make_shared<ZarnothUtils::CSVReaderStreamingAssets>(ModItemManager::modsDescFilename,
                                                                       ModItemManager::modsDescCells);
-    return t->RunRows(Bytes(text), ModItemManager::ReadModsDescription, error);
+    return t->RunRows(Bytes(text), ModItemManager::ReadModsDescription);
 }
 
-inline bool ReadUpgradeCost(const std::string& text, std::string* error = nullptr) {
+inline engine::Result<void> ReadUpgradeCost(const std::string& text) {
     auto t = std::make_shared<ZarnothUtils::CSVReaderStreamingAssets>(ModItemManager::modsUpgradeCostFilename,
                                                                       ModItemManager::modsUpgradeCostCells);
-    return t->RunRows(Bytes(text), ModItemManager::ReadModsUpgradeCost, error);
+    return t->RunRows(Bytes(text), ModItemManager::ReadModsUpgradeCost);
 }
 
 inline void LoadShipped() {

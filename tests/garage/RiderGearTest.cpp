@@ -94,9 +94,10 @@ TEST_F(RiderGearTest, ASetBrandWithoutAPieceGivesNoneAndTheDefaultPiece) {
 
 TEST_F(RiderGearTest, ABadKindStopsTheTable) {
     RiderGearManager::Clear();
-    std::string error;
     const std::string decals = "h\nh\n" + GearRow("x", "helmet", "x1", "") + GearRow("x", "cape", "x2", "") + GearRow("x", "boots", "x3", "");
-    EXPECT_FALSE(RiderGearManager::ParseTable(RiderGearManager::riderGearDecalsFilename, Bytes(decals), &error));
+    const auto parsed = RiderGearManager::ParseTable(RiderGearManager::riderGearDecalsFilename, Bytes(decals));
+    EXPECT_FALSE(parsed);
+    const std::string& error = parsed.error();
     EXPECT_NE(error.find("Unknown rider gear decal type for x2 (x2): type=cape"), std::string::npos) << error;
     EXPECT_NE(RiderGearManager::GetRiderGearDecal("x1"), nullptr);
     EXPECT_EQ(RiderGearManager::GetRiderGearDecal("x3"), nullptr);

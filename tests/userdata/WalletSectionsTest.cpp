@@ -116,8 +116,8 @@ TEST_F(Sections, ASessionBeginsAfterMoreThanTheConfiguredGap) {
 
 TEST_F(Sections, TheShippedLevelTableClimbsSteadilyAndAZeroXpTableIsRefused) {
   const auto bytes = Bytes(ReadText(engine::Application::ContentPath() + "/" + PlayerLevels::fileName));
-  std::string error;
-  ASSERT_TRUE(PlayerLevels::ParseTable(bytes, &error)) << error;
+  const auto parsed = PlayerLevels::ParseTable(bytes);
+  ASSERT_TRUE(parsed) << parsed.error();
   const auto& table = UD::PlayerProgression::levelTable;
   ASSERT_GE(table.size(), 98u);
   for (size_t i = 1; i < 98; ++i) EXPECT_GE(table[i].xpForNextLevel, table[i - 1].xpForNextLevel) << i + 1;
@@ -140,10 +140,10 @@ TEST_F(Sections, TheShippedLevelTableClimbsSteadilyAndAZeroXpTableIsRefused) {
       {"a table that stops early", "Level,XP For Next Level,Soft,Hard,Rewind,Nitro\n1,100,0,0,0,0\n"},
   };
   for (const auto& [name, text] : refused) {
-    std::string why;
     UD::PlayerProgression::levelTable = {{100, std::nullopt}};
-    EXPECT_FALSE(PlayerLevels::ParseTable(Bytes(text), &why)) << name;
-    EXPECT_FALSE(why.empty()) << name;
+    const auto parsed = PlayerLevels::ParseTable(Bytes(text));
+    EXPECT_FALSE(parsed) << name;
+    EXPECT_FALSE(parsed.error().empty()) << name;
     EXPECT_EQ(UD::PlayerProgression::levelTable.size(), 1u) << name << ": the table in use stays";
   }
 }

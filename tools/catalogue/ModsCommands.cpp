@@ -38,9 +38,8 @@ bool ReadTable(const std::string& dir, const char* name, int32_t cells,
         return false;
     }
     auto table = std::make_shared<ZarnothUtils::CSVReaderStreamingAssets>(name, cells);
-    std::string error;
-    if (!table->RunRows(bytes, rows, &error)) {
-        err << error << "\n";
+    if (const auto ran = table->RunRows(bytes, rows); !ran) {
+        err << ran.error() << "\n";
         return false;
     }
     return true;

@@ -9,21 +9,14 @@
 
 namespace engine {
 
-namespace {
-TextureRef Fail(std::string* error, std::string why) {
-  if (error) *error = std::move(why);
-  return nullptr;
-}
-}  // namespace
-
-TextureRef DecodeImage(const uint8_t* bytes, size_t size, std::string* error) {
-  if (!bytes || size == 0) return Fail(error, "no picture data");
+Result<TextureRef> DecodeImage(const uint8_t* bytes, size_t size) {
+  if (!bytes || size == 0) return Failure{"no picture data"};
   SDL_RWops* rw = SDL_RWFromConstMem(bytes, static_cast<int>(size));
   SDL_Surface* loaded = rw ? IMG_Load_RW(rw, 1) : nullptr;
-  if (!loaded) return Fail(error, IMG_GetError());
+  if (!loaded) return Failure{IMG_GetError()};
   SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
   SDL_FreeSurface(loaded);
-  if (!rgba) return Fail(error, SDL_GetError());
+  if (!rgba) return Failure{SDL_GetError()};
   auto texture = std::make_shared<Texture2D>(rgba->w, rgba->h, false);
   std::vector<Color32> pixels(static_cast<size_t>(rgba->w) * static_cast<size_t>(rgba->h));
   SDL_LockSurface(rgba);
@@ -41,14 +34,13 @@ TextureRef DecodeImage(const uint8_t* bytes, size_t size, std::string* error) {
   return texture;
 }
 
-TextureRef LoadImageFile(const std::string& path, std::string* error) {
+Result<TextureRef> LoadImageFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
-  if (!in) return Fail(error, "cannot read " + path);
+  if (!in) return Failure{"cannot read " + path};
   std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  std::string why;
-  TextureRef t = DecodeImage(bytes.data(), bytes.size(), &why);
-  if (!t) return Fail(error, path + ": " + why);
-  t->name = path;
+  auto t = DecodeImage(bytes.data(), bytes.size());
+  if (!t) return Failure{path + ": " + t.error()};
+  (*t)->name = path;
   return t;
 }
 

@@ -4,14 +4,15 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/Result.h"
 #include "engine/render/Texture.h"
 
 namespace engine {
 
-// The picture in these bytes as an RGBA texture (row 0 the bottom row), or null with the reason
-// in `error` when they are not a picture.
-TextureRef DecodeImage(const uint8_t* bytes, size_t size, std::string* error = nullptr);
-// The picture in that file, or null with the reason in `error`.
-TextureRef LoadImageFile(const std::string& path, std::string* error = nullptr);
+// The picture in these bytes as an RGBA texture (row 0 the bottom row), or the reason they are
+// not a picture.
+Result<TextureRef> DecodeImage(const uint8_t* bytes, size_t size);
+// The picture in that file, or the reason it cannot be had.
+Result<TextureRef> LoadImageFile(const std::string& path);
 
 }  // namespace engine

@@ -84,12 +84,11 @@ bool AffineRow(const Matrix4x4& m) { return m.at(3, 0) == 0 && m.at(3, 1) == 0 &
 
 }  // namespace
 
-std::optional<MeshFileData> MeshFile::Read(std::span<const uint8_t> bytes, std::string* error) {
+Result<MeshFileData> MeshFile::Read(std::span<const uint8_t> bytes) {
   Cursor c;
   c.bytes = bytes;
-  auto refuse = [&](std::string why) -> std::optional<MeshFileData> {
-    if (error) *error = c.error.empty() ? std::move(why) : c.error;
-    return std::nullopt;
+  auto refuse = [&](std::string why) -> Result<MeshFileData> {
+    return Failure{c.error.empty() ? std::move(why) : c.error};
   };
   char magic[4] = {};
   if (!c.Take(magic, 4, "header") || std::memcmp(magic, kMagic, 4) != 0) return refuse("not a mesh file (no GMSH mark)");
@@ -184,16 +183,12 @@ std::optional<MeshFileData> MeshFile::Read(std::span<const uint8_t> bytes, std::
   return out;
 }
 
-std::optional<MeshFileData> MeshFile::Load(const std::string& path, std::string* error) {
+Result<MeshFileData> MeshFile::Load(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    if (error) *error = "cannot read " + path;
-    return std::nullopt;
-  }
+  if (!in) return Failure{"cannot read " + path};
   const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  std::string why;
-  auto data = Read(bytes, &why);
-  if (!data && error) *error = path + ": " + why;
+  auto data = Read(bytes);
+  if (!data) return Failure{path + ": " + data.error()};
   return data;
 }
 

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/Result.h"
 #include "engine/render/Mesh.h"
 
 namespace engine {
@@ -37,9 +38,9 @@ class MeshFile {
   static constexpr uint32_t kMaxIndices = 3u << 20;
   static constexpr uint32_t kMaxBones = 255;
 
-  // The mesh of the bytes (its bounds computed), or none with `error` saying why.
-  static std::optional<MeshFileData> Read(std::span<const uint8_t> bytes, std::string* error);
-  static std::optional<MeshFileData> Load(const std::string& path, std::string* error);
+  // The mesh of the bytes (its bounds computed), or the reason it is refused.
+  static Result<MeshFileData> Read(std::span<const uint8_t> bytes);
+  static Result<MeshFileData> Load(const std::string& path);
   // The bytes of a mesh, always the same for the same mesh. Channels of the wrong length are
   // left out; a skin is written when the mesh is skinned. Throws std::invalid_argument for what
   // the reader would refuse (bone names or parents not matching the bind poses, bad weights).

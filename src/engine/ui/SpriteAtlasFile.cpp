@@ -8,38 +8,31 @@
 
 namespace engine {
 
-namespace {
-SpriteAtlasRef Fail(std::string* error, std::string why) {
-  if (error) *error = std::move(why);
-  return nullptr;
-}
-}  // namespace
-
-SpriteAtlasRef LoadSpriteAtlas(const std::string& picturePath, const std::string& listPath, std::string* error) {
+Result<SpriteAtlasRef> LoadSpriteAtlas(const std::string& picturePath, const std::string& listPath) {
   std::ifstream in(listPath);
-  if (!in) return Fail(error, "cannot read " + listPath);
+  if (!in) return Failure{"cannot read " + listPath};
   nlohmann::json list = nlohmann::json::parse(in, nullptr, false);
   if (list.is_discarded() || !list.is_object() || !list.contains("sprites") || !list["sprites"].is_array())
-    return Fail(error, listPath + ": not a sprite list");
-  std::string why;
-  TextureRef texture = LoadImageFile(picturePath, &why);
-  if (!texture) return Fail(error, why);
+    return Failure{listPath + ": not a sprite list"};
+  auto loaded = LoadImageFile(picturePath);
+  if (!loaded) return Failure{loaded.error()};
+  TextureRef texture = std::move(loaded).value();
   if (list.value("width", -1) != texture->width() || list.value("height", -1) != texture->height())
-    return Fail(error, listPath + ": the picture is not the size the list gives");
+    return Failure{listPath + ": the picture is not the size the list gives"};
   texture->SetWrapMode(TextureWrapMode::Clamp);
   auto atlas = std::make_shared<SpriteAtlas>(texture);
   try {
   for (const auto& s : list["sprites"]) {
     if (!s.is_object() || !s.contains("name") || !s["name"].is_string())
-      return Fail(error, listPath + ": a sprite without a name");
+      return Failure{listPath + ": a sprite without a name"};
     const std::string name = s["name"].get<std::string>();
     const int x = s.value("x", -1), y = s.value("y", -1), w = s.value("w", 0), h = s.value("h", 0);
     if (x < 0 || y < 0 || w <= 0 || h <= 0 || x + w > texture->width() || y + h > texture->height())
-      return Fail(error, listPath + ": the sprite \"" + name + "\" lies outside the picture");
+      return Failure{listPath + ": the sprite \"" + name + "\" lies outside the picture"};
     atlas->Add(name, Rect{static_cast<float>(x), static_cast<float>(y), static_cast<float>(w), static_cast<float>(h)});
   }
   } catch (const nlohmann::json::exception&) {
-    return Fail(error, listPath + ": a sprite entry is not made of numbers");
+    return Failure{listPath + ": a sprite entry is not made of numbers"};
   }
   return atlas;
 }

@@ -4,13 +4,13 @@
 // with pixel rectangles measured from the picture's bottom-left corner (the textures' rows).
 #include <string>
 
+#include "engine/Result.h"
 #include "engine/ui/Graphic.h"
 
 namespace engine {
 
-// The atlas, or null with the reason in `error` (unreadable files, a malformed list, a rectangle
+// The atlas, or the reason it is refused (unreadable files, a malformed list, a rectangle
 // outside the picture, or a picture of another size than the list says).
-SpriteAtlasRef LoadSpriteAtlas(const std::string& picturePath, const std::string& listPath,
-                               std::string* error = nullptr);
+Result<SpriteAtlasRef> LoadSpriteAtlas(const std::string& picturePath, const std::string& listPath);
 
 }  // namespace engine

@@ -98,8 +98,9 @@ float CachedImage::cacheSeconds() const { return state_->cacheSeconds; }
 bool CachedImage::isLoading() const { return state_->isLoading; }
 
 TextureRef CachedImage::Decode(const std::vector<uint8_t>& bytes) {
-    TextureRef texture = engine::DecodeImage(bytes.data(), bytes.size());
-    if (!texture) throw std::runtime_error("Failed to load image from data");
+    auto decoded = engine::DecodeImage(bytes.data(), bytes.size());
+    if (!decoded) throw std::runtime_error("Failed to load image from data");
+    TextureRef texture = std::move(decoded).value();
     texture->name = "cachedTexture2D";
     return texture;
 }

@@ -11,11 +11,11 @@ Tessolt::Promise<> CSVReaderStreamingAssets::LoadFile(const engine::Handle<engin
     auto self = shared_from_this();
     FileUtil::LoadStreamingAsset(listener, fileName)
         .Then([self, action = std::move(action), deferred](const std::shared_ptr<UrlRequest>& request) mutable {
-            std::string error;
-            if (self->RunRows(request->bytes(), action, &error))
+            const auto ran = self->RunRows(request->bytes(), action);
+            if (ran)
                 deferred.Resolve();
             else
-                deferred.Reject(error);
+                deferred.Reject(ran.error());
         })
         .Fail([deferred](const Tessolt::Value& reason) mutable { deferred.Reject(reason); });
     return deferred.Promise();

@@ -13,8 +13,8 @@ namespace ZarnothUtils {
 CSVReaderStreamingAssets::CSVReaderStreamingAssets(std::string name, int32_t cells)
     : maxPostsPerline(cells < 0 ? 0 : cells), fileName(std::move(name)), posts(static_cast<size_t>(maxPostsPerline)) {}
 
-bool CSVReaderStreamingAssets::RunRows(const std::vector<uint8_t>& bytes, const RowAction& action, std::string* error) {
-    bool ok = true;
+engine::Result<void> CSVReaderStreamingAssets::RunRows(const std::vector<uint8_t>& bytes, const RowAction& action) {
+    engine::Result<void> ran;
     try {
         stream_ = std::make_unique<MemoryStream>(bytes, false);
         reader = std::make_unique<CSVReader>(*stream_);
@@ -22,12 +22,11 @@ bool CSVReaderStreamingAssets::RunRows(const std::vector<uint8_t>& bytes, const 
     } catch (const std::exception& e) {
         std::string text = "Error when loading file " + fileName + ": " + e.what();
         Log::Error(std::string_view(text));
-        if (error) *error = text;
-        ok = false;
+        ran = engine::Failure{std::move(text)};
     }
     reader.reset();
     stream_.reset();
-    return ok;
+    return ran;
 }
 
 bool CSVReaderStreamingAssets::ReadNextLine() {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/Math.h"
+#include "engine/Result.h"
 #include "foundation/csv/CSVReader.h"
 #include "foundation/promise/Promise.h"
 #include "foundation/time/DateTime.h"
@@ -36,9 +37,9 @@ public:
     // does not run) and with "Error when loading file <name>: <message>" when the action or a
     // getter raised (the rows read before stay with the loader).
     Tessolt::Promise<> LoadFile(const engine::Handle<engine::Component>& listener, RowAction action);
-    // The synchronous part of LoadFile over bytes already loaded; false (with the logged text in
-    // `error`) when the action raised.
-    bool RunRows(const std::vector<uint8_t>& bytes, const RowAction& action, std::string* error = nullptr);
+    // The synchronous part of LoadFile over bytes already loaded; refused (with the logged text)
+    // when the action raised.
+    engine::Result<void> RunRows(const std::vector<uint8_t>& bytes, const RowAction& action);
 
     bool ReadNextLine();
     // Also false (with a logged error) when the line's cell count differs from `expectedColumns`.

@@ -68,7 +68,7 @@ bool UserNation::BuildTable(const std::vector<uint8_t>& nationsCsv, const std::v
     std::string rowError;
 
     auto nationsCursor = std::make_shared<ZarnothUtils::CSVReaderStreamingAssets>(nationsPath, 3);
-    bool ok = nationsCursor->RunRows(nationsCsv, [&](ZarnothUtils::CSVReaderStreamingAssets& csv) {
+    auto ran = nationsCursor->RunRows(nationsCsv, [&](ZarnothUtils::CSVReaderStreamingAssets& csv) {
         while (rowError.empty() && csv.ReadNextLine()) {
             if (csv.IsRowEmpty(1)) continue;
             auto nation = std::make_shared<UserNation>();
@@ -81,8 +81,11 @@ bool UserNation::BuildTable(const std::vector<uint8_t>& nationsCsv, const std::v
             }
             table.nations.push_back(std::move(nation));
         }
-    }, &error);
-    if (!ok) return false;
+    });
+    if (!ran) {
+        error = ran.error();
+        return false;
+    }
     if (!rowError.empty()) {
         error = rowError;
         engine::Log::Error(error);
@@ -90,7 +93,7 @@ bool UserNation::BuildTable(const std::vector<uint8_t>& nationsCsv, const std::v
     }
 
     auto regionsCursor = std::make_shared<ZarnothUtils::CSVReaderStreamingAssets>(regionsPath, 4);
-    ok = regionsCursor->RunRows(regionsCsv, [&](ZarnothUtils::CSVReaderStreamingAssets& csv) {
+    ran = regionsCursor->RunRows(regionsCsv, [&](ZarnothUtils::CSVReaderStreamingAssets& csv) {
         std::shared_ptr<UserNation> nation;
         while (rowError.empty() && csv.ReadNextLine()) {
             if (csv.IsRowEmpty(1)) continue;
@@ -114,8 +117,11 @@ bool UserNation::BuildTable(const std::vector<uint8_t>& nationsCsv, const std::v
             }
             nation->AddRegion(std::move(region));
         }
-    }, &error);
-    if (!ok) return false;
+    });
+    if (!ran) {
+        error = ran.error();
+        return false;
+    }
     if (!rowError.empty()) {
         error = rowError;
         engine::Log::Error(error);

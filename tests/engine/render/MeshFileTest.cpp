@@ -56,9 +56,8 @@ void Poke(std::vector<uint8_t>& bytes, size_t at, T v) {
 TEST(MeshFile, WhatIsWrittenReadsBackTheSame) {
   const Mesh m = Sample();
   const auto bytes = SampleBytes();
-  std::string error;
-  auto read = MeshFile::Read(bytes, &error);
-  ASSERT_TRUE(read) << error;
+  auto read = MeshFile::Read(bytes);
+  ASSERT_TRUE(read) << read.error();
   const Mesh& r = *read->mesh;
   EXPECT_EQ(r.name, "sample");
   EXPECT_EQ(r.vertices(), m.vertices());
@@ -78,20 +77,22 @@ TEST(MeshFile, WhatIsWrittenReadsBackTheSame) {
   Mesh plain("plain");
   plain.SetVertices({{0, 0, 0}, {0, 1, 0}, {1, 0, 0}});
   plain.SetTriangles({0, 1, 2});
-  auto p = MeshFile::Read(MeshFile::Write(plain, {}, {}), &error);
-  ASSERT_TRUE(p) << error;
+  auto p = MeshFile::Read(MeshFile::Write(plain, {}, {}));
+  ASSERT_TRUE(p) << p.error();
   EXPECT_TRUE(p->mesh->normals().empty());
   EXPECT_FALSE(p->mesh->isSkinned());
 
   // And from a file.
   const auto dir = std::filesystem::temp_directory_path() /
                    ("meshfile-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-                    std::to_string(reinterpret_cast<uintptr_t>(&error)));
+                    std::to_string(reinterpret_cast<uintptr_t>(&p)));
   std::filesystem::create_directories(dir);
   { std::ofstream(dir / "m.gmesh", std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size())); }
-  EXPECT_TRUE(MeshFile::Load((dir / "m.gmesh").string(), &error)) << error;
-  EXPECT_FALSE(MeshFile::Load((dir / "none.gmesh").string(), &error));
-  EXPECT_NE(error.find("none.gmesh"), std::string::npos);
+  const auto stored = MeshFile::Load((dir / "m.gmesh").string());
+  EXPECT_TRUE(stored) << stored.error();
+  const auto missing = MeshFile::Load((dir / "none.gmesh").string());
+  EXPECT_FALSE(missing);
+  EXPECT_NE(missing.error().find("none.gmesh"), std::string::npos);
   std::filesystem::remove_all(dir);
 }
 
@@ -127,16 +128,16 @@ TEST(MeshFile, BrokenFilesAreRefusedWithTheReason) {
   for (const auto& c : cases) {
     auto bytes = SampleBytes();
     c.breakIt(bytes);
-    std::string error;
-    EXPECT_FALSE(MeshFile::Read(bytes, &error)) << c.name;
-    EXPECT_NE(error.find(c.says), std::string::npos) << c.name << ": " << error;
+    const auto read = MeshFile::Read(bytes);
+    EXPECT_FALSE(read) << c.name;
+    EXPECT_NE(read.error().find(c.says), std::string::npos) << c.name << ": " << read.error();
   }
   // Cut anywhere, the file is refused.
   const auto whole = SampleBytes();
   for (size_t n = 0; n < whole.size(); ++n) {
-    std::string error;
-    EXPECT_FALSE(MeshFile::Read(std::span(whole.data(), n), &error)) << "cut at " << n;
-    EXPECT_FALSE(error.empty());
+    const auto read = MeshFile::Read(std::span(whole.data(), n));
+    EXPECT_FALSE(read) << "cut at " << n;
+    EXPECT_FALSE(read.error().empty());
   }
 }
 
@@ -156,9 +157,8 @@ TEST(MeshFile, TheWriterRefusesWhatTheReaderWould) {
 TEST(MeshFile, TheShippedMeshesReadAndFitTheirRoles) {
   const std::filesystem::path bundles = std::filesystem::path(GLIMRA_SOURCE_DATA_DIR) / "Bundles";
   auto load = [&](const std::string& key) {
-    std::string error;
-    auto m = MeshFile::Load((bundles / (key + ".gmesh")).string(), &error);
-    EXPECT_TRUE(m) << error;
+    auto m = MeshFile::Load((bundles / (key + ".gmesh")).string());
+    EXPECT_TRUE(m) << m.error();
     return m;
   };
   auto triangles = [](const MeshFileData& d) { return d.mesh->triangles().size() / 3; };
@@ -166,9 +166,8 @@ TEST(MeshFile, TheShippedMeshesReadAndFitTheirRoles) {
   for (const char* folder : {"SledParts", "RiderGear"})
     for (const auto& f : std::filesystem::directory_iterator(bundles / folder)) {
       if (f.path().extension() != ".gmesh") continue;  // the parts' textures lie beside them
-      std::string error;
-      auto m = MeshFile::Load(f.path().string(), &error);
-      ASSERT_TRUE(m) << error;
+      auto m = MeshFile::Load(f.path().string());
+      ASSERT_TRUE(m) << m.error();
       for (const auto& uv : m->mesh->uv(0)) ASSERT_TRUE(uv.x >= 0 && uv.x <= 1 && uv.y >= 0 && uv.y <= 1) << f.path();
       ++files;
     }

@@ -115,7 +115,7 @@ TEST(CSVCursor, GettersAndDefaults) {
         t.SkipNext();
         EXPECT_TRUE(t.GetNextBool(true));  // empty cell: the value on empty
         EXPECT_TRUE(t.EndOfRow());
-    });
+    }).ok();
     EXPECT_TRUE(ran);
 }
 
@@ -126,7 +126,7 @@ TEST(CSVCursor, TimeSpans) {
     } cases[] = {{"1h 30m", 90}, {"1:30", 90}, {"90m", 90}, {"2d", 0}, {"2H", 120}, {"0h 0m 1:05", 65}, {"", 0}};
     for (const auto& c : cases) {
         Cursor t("t.csv", 1);
-        t.RunRows(Bytes(std::string(c.cell) + "\n"), [&](Cursor& r) {
+        (void)t.RunRows(Bytes(std::string(c.cell) + "\n"), [&](Cursor& r) {
             r.ReadNextLine();
             EXPECT_EQ(r.GetNextTimeSpan().TotalMinutes(), c.minutes) << c.cell;
         });
@@ -147,7 +147,7 @@ TEST(CSVCursor, RangeChecksAndTimeSpansFollowTheirPatterns) {
     for (const auto& c : cases) {
         Cursor t("t.csv", 2);
         const std::string line = std::string(c.cell) + "," + c.cell + "\n";
-        t.RunRows(Bytes(line), [&](Cursor& r) {
+        (void)t.RunRows(Bytes(line), [&](Cursor& r) {
             ASSERT_TRUE(r.ReadNextLine());
             EXPECT_EQ(r.IsRangeInt(), c.range) << c.cell;
             r.SkipNext();
@@ -183,7 +183,7 @@ TEST(CSVCursor, HugeCellsAreScannedWithoutRecursion) {
             EXPECT_EQ(r.IsRangeInt(), c.range) << c.cell.size();
             r.SkipNext();
             EXPECT_EQ(r.GetNextTimeSpan().TotalMinutes(), c.minutes) << c.cell.size();
-        });
+        }).ok();
         EXPECT_TRUE(ran);
     }
 }
@@ -191,7 +191,7 @@ TEST(CSVCursor, HugeCellsAreScannedWithoutRecursion) {
 TEST(CSVCursor, RowQueriesAndExpectedColumns) {
     Cursor c("table.csv", 3);
     engine::LogCapture capture;
-    c.RunRows(Bytes("id,a,b\n,,\nonly\n1,2,3\n"), [](Cursor& t) {
+    (void)c.RunRows(Bytes("id,a,b\n,,\nonly\n1,2,3\n"), [](Cursor& t) {
         ASSERT_TRUE(t.ReadNextLine(3));
         EXPECT_TRUE(t.IsFirstPost("id"));
         EXPECT_FALSE(t.IsRowEmpty());
@@ -225,15 +225,16 @@ TEST(CSVCursor, ErrorsInTheRowActionAreReported) {
     for (const auto& c : cases) {
         Cursor cur("bad.csv", 2);
         engine::LogCapture capture;
-        std::string error;
-        EXPECT_FALSE(cur.RunRows(Bytes(c.text), c.action, &error)) << c.name;
+        const auto ran = cur.RunRows(Bytes(c.text), c.action);
+        EXPECT_FALSE(ran) << c.name;
+        const std::string& error = ran.error();
         EXPECT_EQ(error.rfind("Error when loading file bad.csv: ", 0), 0u) << c.name << ": " << error;
         EXPECT_NE(error.find(c.message), std::string::npos) << c.name << ": " << error;
         EXPECT_TRUE(capture.Contains(engine::LogLevel::Error, "Error when loading file bad.csv")) << c.name;
     }
     engine::LogCapture capture;
     Cursor cur("bad.csv", 1);
-    cur.RunRows(Bytes("a\n"), [](Cursor& t) {
+    (void)cur.RunRows(Bytes("a\n"), [](Cursor& t) {
         t.ReadNextLine();
         t.GetNextString();
         t.SkipNext();  // logs, does not raise

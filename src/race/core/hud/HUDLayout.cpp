@@ -34,10 +34,9 @@ constexpr int kTrackChallengeToasts = 3;
 const engine::SpriteAtlasRef& Icons() {
     static engine::SpriteAtlasRef atlas = [] {
         const std::string dir = engine::Application::ContentPath() + "/UI/";
-        std::string error;
-        auto a = engine::LoadSpriteAtlas(dir + "Icons.png", dir + "Icons.json", &error);
-        if (!a) engine::Log::Warning("HUD icons not loaded: " + error);
-        return a;
+        auto a = engine::LoadSpriteAtlas(dir + "Icons.png", dir + "Icons.json");
+        if (!a) engine::Log::Warning("HUD icons not loaded: " + a.error());
+        return a.value_or(nullptr);
     }();
     return atlas;
 }

@@ -33,13 +33,13 @@ engine::TextureRef TextureOfAsset(const DownloadableAssetPtr& asset) {
   if (!asset) return nullptr;
   const std::string key = "texture:" + asset->path;
   if (auto t = engine::Assets::Find<engine::Texture2D>(key)) return t;
-  std::string error;
-  auto t = engine::DecodeImage(asset->bytes.data(), asset->bytes.size(), &error);
-  if (!t) {
-    WarnOnce("The texture " + asset->key + " is no picture: " + error);
+  auto decoded = engine::DecodeImage(asset->bytes.data(), asset->bytes.size());
+  if (!decoded) {
+    WarnOnce("The texture " + asset->key + " is no picture: " + decoded.error());
     return nullptr;
   }
   ++composeAssetStats().textureDecodes;
+  engine::TextureRef t = std::move(decoded).value();
   t->name = asset->key;
   return engine::Assets::Add(key, t);
 }
@@ -48,10 +48,9 @@ engine::MeshRef MeshOfAsset(const DownloadableAssetPtr& asset) {
   if (!asset) return nullptr;
   const std::string key = "mesh:" + asset->path;
   if (auto m = engine::Assets::Find<engine::Mesh>(key)) return m;
-  std::string error;
-  auto data = engine::MeshFile::Read(asset->bytes, &error);
+  auto data = engine::MeshFile::Read(asset->bytes);
   if (!data) {
-    WarnOnce("The mesh " + asset->key + " is broken: " + error);
+    WarnOnce("The mesh " + asset->key + " is broken: " + data.error());
     return nullptr;
   }
   ++composeAssetStats().meshDecodes;

@@ -21,10 +21,12 @@ engine::GameObject& Child(engine::Transform& parent, const std::string& name) {
 std::optional<engine::MeshFileData> ReadMesh(const std::string& key) {
   auto path = DownloadableAssetManager::Locate(key);
   if (!path) return std::nullopt;
-  std::string error;
-  auto data = engine::MeshFile::Load(*path, &error);
-  if (!data) engine::Log::Warning("The sled mesh " + key + " is broken: " + error);
-  return data;
+  auto data = engine::MeshFile::Load(*path);
+  if (!data) {
+    engine::Log::Warning("The sled mesh " + key + " is broken: " + data.error());
+    return std::nullopt;
+  }
+  return std::move(data).value();
 }
 
 engine::MeshFilter* Filter(engine::Transform& parent, const std::string& name, const engine::MaterialRef& material,

@@ -26,7 +26,7 @@ RiderGearType GearTypeNamed(const std::string& name) {
 
 engine::TextureRef ResourceTexture(const std::string& key) {
   auto path = DownloadableAssetManager::Locate(key);
-  return path ? engine::LoadImageFile(*path) : nullptr;
+  return path ? engine::LoadImageFile(*path).value_or(nullptr) : nullptr;
 }
 
 }  // namespace

@@ -332,7 +332,7 @@ void SkinGenerator::SetRiderPartNormalmap(RiderGearType type, const RiderTexture
   if (!n) {
     static TextureRef empty;
     if (!empty) {
-      if (auto path = DownloadableAssetManager::Locate("Player/EmptyNormalMap")) empty = engine::LoadImageFile(*path);
+      if (auto path = DownloadableAssetManager::Locate("Player/EmptyNormalMap")) empty = engine::LoadImageFile(*path).value_or(nullptr);
     }
     n = empty;
   }

@@ -48,10 +48,9 @@ engine::SkinnedMeshRenderer* Skinned(const std::string& name, engine::Transform*
   r->SetSharedMaterial(material);
   const auto path = DownloadableAssetManager::Locate(key);
   if (!path) return r;
-  std::string error;
-  auto data = engine::MeshFile::Load(*path, &error);
+  auto data = engine::MeshFile::Load(*path);
   if (!data) {
-    ZarnothUtils::Log::CrashlyticsLog("Failed to load " + key + ": " + error, "ComposedSled", ZarnothUtils::LogType::Warning);
+    ZarnothUtils::Log::CrashlyticsLog("Failed to load " + key + ": " + data.error(), "ComposedSled", ZarnothUtils::LogType::Warning);
     return r;
   }
   std::vector<engine::Transform*> bones;
@@ -117,8 +116,7 @@ ComposedSled::ComposedSled(const SledGraphicsTemplate& t, const BuiltSled& sled,
   c->skiTransforms.rightLod0 = c->skiTransforms.rightLod1 = g->skiMeshRight;
   c->frontplate = Filter("frontplate", model, material);
   if (const auto path = DownloadableAssetManager::Locate("SledParts/frontplate_lod1")) {
-    std::string error;
-    if (auto data = engine::MeshFile::Load(*path, &error)) c->frontplate->sharedMesh = data->mesh;
+    if (auto data = engine::MeshFile::Load(*path)) c->frontplate->sharedMesh = data->mesh;
   }
   c->baseFrameLod1 = Skinned("baseFrameLod1", model, material, "SledParts/baseframe_lod1");
   c->trackMesh0Lod1 = Skinned("trackMesh0Lod1", model, material, "SledParts/track_t1_mesh0_lod1");
@@ -188,12 +186,11 @@ void ComposedSled::FitTrackMesh(const std::string& key) {
                                       ZarnothUtils::LogType::Warning);
     return;
   }
-  std::string error;
-  auto data = engine::MeshFile::Load(*path, &error);
+  auto data = engine::MeshFile::Load(*path);
   SledPartAtlasBuilder* builder = SledPartAtlasBuilder::instance();
   engine::Transform* rect = builder ? builder->subTexture(AtlasSlot::Track) : nullptr;
   if (!data || !rect) {
-    ZarnothUtils::Log::CrashlyticsLog("Failed to load " + key + ": " + error, "ComposedSled", ZarnothUtils::LogType::Warning);
+    ZarnothUtils::Log::CrashlyticsLog("Failed to load " + key + ": " + data.error(), "ComposedSled", ZarnothUtils::LogType::Warning);
     return;
   }
   // Every tier's track is skinned on the same sled skeleton: the renderer keeps its bones.

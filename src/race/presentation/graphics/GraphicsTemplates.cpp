@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
 #include "engine/render/MeshFile.h"
@@ -59,10 +61,9 @@ engine::GameObject* Child(const char* name, engine::Transform* parent, Vector3 l
 engine::MeshRef LoadPartMesh(const std::string& key, std::vector<std::string>* boneNames) {
   const auto path = DownloadableAssetManager::Locate(key);
   if (!path) return nullptr;
-  std::string error;
-  auto data = engine::MeshFile::Load(*path, &error);
+  auto data = engine::MeshFile::Load(*path);
   if (!data) {
-    ZarnothUtils::Log::CrashlyticsLog("Failed to load " + key + ": " + error, "PlainSledComposer:Compose()", ZarnothUtils::LogType::Warning);
+    ZarnothUtils::Log::CrashlyticsLog("Failed to load " + key + ": " + data.error(), "PlainSledComposer:Compose()", ZarnothUtils::LogType::Warning);
     return nullptr;
   }
   if (boneNames) *boneNames = data->boneNames;
@@ -376,8 +377,7 @@ RiderGraphics* BuildRiderGraphics(const RiderGraphicsTemplate& t, RiderMeta* met
   std::vector<int> parents;
   std::vector<engine::Matrix4x4> binds;
   if (const auto path = DownloadableAssetManager::Locate("RiderGear/default_male_torso_lod1")) {
-    std::string error;
-    if (auto data = engine::MeshFile::Load(*path, &error)) {
+    if (auto data = engine::MeshFile::Load(*path)) {
       names = data->boneNames;
       parents = data->boneParents;
       binds = data->mesh->bindposes();

@@ -4,6 +4,8 @@
 #include <cctype>
 #include <memory>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/render/MeshFile.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "foundation/files/DownloadableAssetManager.h"
@@ -18,8 +20,8 @@ namespace {
 constexpr std::array<const char*, kRiderGearSlots> kSlotNames = {"helmet", "goggles", "gloves",
                                                                  "torso",  "pants",   "boots"};
 
-engine::MeshRef ReadMesh(std::span<const uint8_t> bytes, const std::string& name, std::string* error) {
-  auto data = engine::MeshFile::Read(bytes, error);
+engine::MeshRef ReadMesh(std::span<const uint8_t> bytes, const std::string& name) {
+  auto data = engine::MeshFile::Read(bytes);
   if (!data) return nullptr;
   data->mesh->name = name;
   return data->mesh;
@@ -89,9 +91,8 @@ RiderMeta RiderMeta::Load(const std::filesystem::path& file) {
         const std::string key = "RiderGear/" + p.paths[s];
         const auto found = DownloadableAssetManager::Locate(key);
         if (!found) throw ZarnothUtils::IOError(where + ": no mesh " + key);
-        std::string error;
-        auto data = engine::MeshFile::Load(*found, &error);
-        if (!data) throw ZarnothUtils::FormatError(*found + ": " + error);
+        auto data = engine::MeshFile::Load(*found);
+        if (!data) throw ZarnothUtils::FormatError(*found + ": " + data.error());
         data->mesh->name = p.paths[s];
         out[lod].meshes[s] = data->mesh;
       }
@@ -194,8 +195,7 @@ Tessolt::Promise<engine::MeshRef> RiderMeta::LoadRiderMeshAsset(const engine::Ha
   const std::string failed = "Failed to load RiderGear/" + path;
   const auto load = DownloadableAssetManager::LoadAsset(listener, "RiderGear/" + path, "RiderGear/", false);
   load.Done([=](const DownloadableAssetPtr& asset) mutable {
-        std::string error;
-        engine::MeshRef mesh = asset ? ReadMesh(asset->bytes, path, &error) : nullptr;
+        engine::MeshRef mesh = asset ? ReadMesh(asset->bytes, path) : nullptr;
         if (!mesh) {
           ZarnothUtils::Log::CrashlyticsLog(failed, "RiderMeta:LoadRiderMeshAsset()", ZarnothUtils::LogType::Warning);
           mesh = fallback;

@@ -143,8 +143,7 @@ TEST_F(ComposedSledTest, OneBrakeAndOneHeadLightStandWhereTheTemplatePutsThem) {
 
 TEST_F(ComposedSledTest, TheTrackWearsTheEquippedTracksMesh) {
   auto vertices = [](const std::string& key) {
-    std::string error;
-    auto data = engine::MeshFile::Load(*DownloadableAssetManager::Locate(key), &error);
+    auto data = engine::MeshFile::Load(*DownloadableAssetManager::Locate(key));
     return data ? data->mesh->vertices() : std::vector<engine::Vector3>{};
   };
   SledGraphicsComposer* c = composed_->composer();

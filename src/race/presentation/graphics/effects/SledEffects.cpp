@@ -191,9 +191,8 @@ engine::MaterialRef SpriteMaterial(const std::string& texture, bool additive) {
   m->renderQueue = engine::Material::kTransparentQueue;
   if (!texture.empty() && !engine::Application::ContentPath().empty()) {
     const std::string path = engine::Application::ContentPath() + "/Particles/" + texture;
-    std::string why;
-    if (auto t = engine::LoadImageFile(path, &why)) m->SetTexture("_MainTex", t);
-    else engine::Log::Warning("Particle sprite " + path + ": " + why);
+    if (auto t = engine::LoadImageFile(path)) m->SetTexture("_MainTex", *t);
+    else engine::Log::Warning("Particle sprite " + path + ": " + t.error());
   }
   m->SetFloat("_InvFade", 1.0f);
   return m;
