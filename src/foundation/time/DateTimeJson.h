@@ -1,8 +1,10 @@
 #pragma once
 // JSON mapping of dates (ISO 8601 round-trip text) and spans ("[d.]hh:mm:ss[.fffffff]") for
-// records serialised by name.
+// records serialised by name. Written for any JSON type, so the JSON reader itself comes with the
+// code that reads or writes the records.
 
-#include <nlohmann/json.hpp>
+#include <stdexcept>
+#include <string>
 
 #include "foundation/time/DateTime.h"
 

@@ -1,5 +1,7 @@
 #include "race/sled/SledContent.h"
 
+#include <nlohmann/json.hpp>
+
 #include "foundation/json/ContentJson.h"
 
 SledContent SledContent::Load(const std::filesystem::path& dir) {
