@@ -2,6 +2,8 @@
 // The list of every endpoint class of the backend client, one entry per class: its family, name,
 // path, whether it is sent in this build, its base and the JSON of a fresh request record. For
 // glimra-dump --endpoints and the tests that hold the classes to their paths and defaults.
+// Defined in net/endpoints/catalogue (the library glimra_net_catalogue, one file per family),
+// which only those two link: describing every class instantiates all of them.
 
 #include <concepts>
 #include <functional>
