@@ -50,7 +50,8 @@ void GameMode::TickParticipantInput() {
     if (raceButtons) raceButtons->UpdateInput();
     // A key or pad control of the race ends the wait as a race button's touch does; without it a
     // keyboard race stayed frozen after the pause popup or the rewind.
-    if (gameInput.isWaitingForInputToResume() && playerInput && playerInput->AnyRaceControlPressed()) gameInput.Unpause();
+    if (gameInput.isWaitingForInputToResume() && playerInput && playerInput->AnyRaceControlPressed())
+      gameInput.Unpause();
   }
 }
 

@@ -628,7 +628,8 @@ void Player::ReadInput(float deltaTime) {
     physics->HandleInput(in);
   }
   if (playerGravity) {
-    const PlayerGravity::GravityTrickData totals = gameMode ? gameMode->participantTrickTotals() : PlayerGravity::GravityTrickData{};
+    const PlayerGravity::GravityTrickData totals =
+        gameMode ? gameMode->participantTrickTotals() : PlayerGravity::GravityTrickData{};
     playerGravity->UpdateGravity(deltaTime, totals);
     if (gameMode && playerGravity->currentSettings)
       gameMode->ShowParticipantGravity(playerGravity->finalGravity / PlayerGravity::Base_Gravity,
