@@ -14,6 +14,7 @@
 #include "race/core/GameMode.h"
 #include "race/participant/Player.h"
 #include "race/participant/RagdollTemplate.h"
+#include "race/replay/Replay.h"
 #include "race/sled/SledContent.h"
 #include "shared/FlatRaceTrack.h"
 
@@ -56,6 +57,13 @@ inline Player* AddLocalPlayer(GameMode& mode, const LocalPlayerOptions& options 
   mode.AddPlayer(player);
   if (options.current) mode.currentPlayer(player);
   return player;
+}
+
+// A ghost driven by `run` (none: a ghost without a run), added to the mode.
+inline Player* AddGhost(GameMode& mode, ReplayRef run = nullptr) {
+  Player* ghost = Player::InstantiateReplay(Tessolt::Deferred<>(), *mode.gameCore->track, std::move(run), false);
+  mode.AddPlayer(ghost);
+  return ghost;
 }
 
 template <class M, class T>

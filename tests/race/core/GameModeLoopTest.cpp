@@ -373,8 +373,7 @@ TEST_F(GameModeLoopTest, ATestEventNeedsARunAndAnAccountButNoTime) {
 }
 
 TEST_F(GameModeLoopTest, RankEventsFireOnlyWhenTheIndexChanges) {
-  Player* ghost = Player::InstantiateLocalPlayer(Tessolt::Deferred<>(), Player::Equipment{}, *track, false, false, {}, mode);
-  mode->AddPlayer(ghost);
+  Player* ghost = racetest::AddLocalPlayer(*mode, {.recordReplay = false, .current = false});
   StartRace();
   auto rank = [&](float mine, float theirs) {
     player->snapshot.snowmobile.frontSki.position.x = player->snapshot.snowmobile.rearBand.rearWheelPosition.x = mine;

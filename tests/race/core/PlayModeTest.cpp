@@ -151,8 +151,7 @@ TEST_F(PlayModeTest, ARestartStopsTheDelayedFinishAndAGhostNeverStartsOne) {
   EXPECT_FALSE(mode->lastResult) << "no end of race after a restart";
   EXPECT_EQ(EndRaceMenu::instance(), nullptr) << "no end-of-race screen after a restart";
 
-  Player* ghost = Player::InstantiateReplay(Tessolt::Deferred<>(), *track, nullptr, false);
-  mode->AddPlayer(ghost);
+  Player* ghost = racetest::AddGhost(*mode);
   mode->OnCrossedFinishLine(*ghost);
   EXPECT_FALSE(mode->finishRaceRoutine);
 }

@@ -464,8 +464,7 @@ TEST_F(PlayerTest, AGhostReplaysTheRecordedRunCrashesWithItAndFinishesOnce) {
   const float crashStart = run->snapshots[static_cast<size_t>(crashFrom)].timestamp;
   const float crashEnd = run->snapshots[static_cast<size_t>(crashTo)].timestamp;
 
-  Player* ghost = Player::InstantiateReplay(Tessolt::Deferred<>(), *track, run, false);
-  mode->AddPlayer(ghost);
+  Player* ghost = racetest::AddGhost(*mode, run);
   ASSERT_EQ(ghost->physics, nullptr) << "a ghost has no physics";
   mode->harnessInput = nullptr;
   mode->finishes.clear();
@@ -496,8 +495,7 @@ TEST_F(PlayerTest, AGhostReplaysTheRecordedRunCrashesWithItAndFinishesOnce) {
 TEST_F(PlayerTest, OnlyTheLocalRiderKeepsHeadAndSeatCollidersAGhostHasNone) {
   std::vector<Player*> ghosts;
   for (int i = 0; i < 3; ++i) {
-    Player* g = Player::InstantiateReplay(Tessolt::Deferred<>(), *track, nullptr, false);
-    mode->AddPlayer(g);
+    Player* g = racetest::AddGhost(*mode);
     ghosts.push_back(g);
   }
   engine::Engine::StepFrame();  // the destroyed colliders go at the end of a frame
@@ -556,8 +554,7 @@ TEST_F(PlayerTest, TheHudShowsPlaceLapAndTimeAndFixesTheFinalPlaceAtTheFinish) {
   for (const float t : {10.0f, 20.0f, 40.0f}) {
     auto run = std::make_shared<Replay>();
     run->header.finishTime = t;
-    Player* g = Player::InstantiateReplay(Tessolt::Deferred<>(), *track, run, false);
-    mode->AddPlayer(g);
+    Player* g = racetest::AddGhost(*mode, run);
     ghosts.push_back(g);
   }
   ghosts[0]->isShown(false);
