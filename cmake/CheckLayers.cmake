@@ -1,6 +1,8 @@
-# cmake -DSRC_DIR=<src> -DMODULES=<a;b;...> -P CheckLayers.cmake
+# cmake -DSRC_DIR=<src> -DMODULES=<a;b;...> [-DAPART=<from:to,...>] -P CheckLayers.cmake
 # Fails when a file of a layer includes a header of a layer above it, or of a src/ folder that is
-# not a layer at all. MODULES lists the layers bottom up, as GLIMRA_MODULES does.
+# not a layer at all. MODULES lists the layers bottom up, as GLIMRA_MODULES does. Each APART pair
+# names two folders of one layer (paths below src/) of which the first includes nothing of the
+# second.
 if(NOT SRC_DIR OR NOT MODULES)
   message(FATAL_ERROR "usage: cmake -DSRC_DIR=<src> -DMODULES=<a;b;...> -P CheckLayers.cmake")
 endif()
@@ -38,6 +40,29 @@ foreach(i RANGE ${last})
           math(EXPR problems "${problems} + 1")
         endif()
       endif()
+    endforeach()
+  endforeach()
+endforeach()
+
+string(REPLACE "," ";" APART "${APART}")
+foreach(pair IN LISTS APART)
+  if(NOT pair MATCHES "^([^:]+):([^:]+)$")
+    message(FATAL_ERROR "APART takes from:to pairs, not \"${pair}\"")
+  endif()
+  set(from ${CMAKE_MATCH_1})
+  set(to ${CMAKE_MATCH_2})
+  if(NOT IS_DIRECTORY ${SRC_DIR}/${from})
+    message(FATAL_ERROR "APART names src/${from}, which is no folder")
+  endif()
+  file(GLOB_RECURSE files RELATIVE ${SRC_DIR} ${SRC_DIR}/${from}/*.h ${SRC_DIR}/${from}/*.hpp
+       ${SRC_DIR}/${from}/*.cpp ${SRC_DIR}/${from}/*.inl)
+  list(SORT files)
+  foreach(f IN LISTS files)
+    file(STRINGS ${SRC_DIR}/${f} lines REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"]${to}/")
+    foreach(line IN LISTS lines)
+      string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*[<\"]([^>\"]+)[>\"].*$" "\\1" header "${line}")
+      message(NOTICE "${f} includes \"${header}\": ${from} includes nothing of ${to}")
+      math(EXPR problems "${problems} + 1")
     endforeach()
   endforeach()
 endforeach()

@@ -6,7 +6,7 @@
 
 #include "engine/Log.h"
 #include "level/LevelDataFormat.h"
-#include "race/core/replay/Replay.h"
+#include "race/replay/Replay.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const bool ready = [] {

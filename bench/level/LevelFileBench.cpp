@@ -5,7 +5,7 @@
 #include "BenchTrack.h"
 #include "engine/Log.h"
 #include "level/LevelDataFormat.h"
-#include "race/core/replay/Replay.h"
+#include "race/replay/Replay.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // between two stored snapshots most of the time, a cursor step every other lookup).
 #include <benchmark/benchmark.h>
 
-#include "race/core/replay/Replay.h"
+#include "race/replay/Replay.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/audio/AudioSystem.h"
-#include "race/core/replay/PlayerSnapshot.h"
+#include "race/replay/PlayerSnapshot.h"
 #include "race/presentation/audio/Audio.h"
 #include "race/presentation/audio/PlayerAudio.h"
 #include "race/presentation/graphics/effects/SledEffects.h"

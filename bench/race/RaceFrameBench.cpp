@@ -28,6 +28,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/render/RenderSystem.h"
 #include "race/participant/Player.h"
+#include "race/presentation/graphics/PlayerGraphics.h"
 #include "race/presentation/audio/Audio.h"
 #include "race/presentation/graphics/DrawQueue.h"
 #include "race/presentation/graphics/PlayerShadow.h"

@@ -120,7 +120,7 @@ void BM_ParticipantFixedTick(benchmark::State& state) {
     core.FixedTick(1.0f / 60.0f);
     benchmark::DoNotOptimize(player->snapshot.centerOfMass);
     // A new attempt now and then, so the sled rides the level and the recording stays short.
-    if (++steps == 1800 || player->hasCrossedFinishLine() || player->isRagdolling) {
+    if (++steps == 1800 || player->hasCrossedFinishLine() || player->isRagdolling()) {
       state.PauseTiming();
       mode->Restart();
       core.StartRace();

@@ -46,7 +46,7 @@ std::string ReasonText(const Tessolt::Value& reason) {
 constexpr float kStallProgress = 0.5f;
 
 // A rider that can still change its result.
-bool StillRacing(const Player& p) { return !p.hasCrossedFinish && !(p.hasNeuralAI() && p.isRagdolling); }
+bool StillRacing(const Player& p) { return !p.laps.hasCrossedFinishLine && !(p.hasNeuralAI() && p.isRagdolling()); }
 
 // The harness's mode: computer riders only; the race ends when none can still change its result
 // or the race clock reaches the limit.
@@ -80,10 +80,10 @@ class DevAiMode : public GameMode {
     gResults.clear();
     for (const Player* p : riders) {
       DevAi::RiderResult r;
-      r.finished = p->hasCrossedFinish;
-      r.finishTime = p->raceTime;
+      r.finished = p->laps.hasCrossedFinishLine;
+      r.finishTime = p->raceTime();
       r.distance = p->distanceTraveled();
-      r.crashedOut = !r.finished && p->hasNeuralAI() && p->isRagdolling;
+      r.crashedOut = !r.finished && p->hasNeuralAI() && p->isRagdolling();
       gResults.push_back(r);
     }
     gState = State::Done;

@@ -255,7 +255,7 @@ class DevRaceMode : public PlayMode<DevRaceMode> {
     for (size_t i = 0; i < result.players.size(); ++i)
       if (result.players[i].type == UserTrackResult::PlayerType::Player) place = i + 1;
     std::string text = fmt::format("place {} of {} time {:.3f}", place, result.players.size(),
-                                   currentPlayer() ? currentPlayer()->raceTime : 0.0f);
+                                   currentPlayer() ? currentPlayer()->raceTime() : 0.0f);
     for (size_t i = 0; i < result.players.size(); ++i) {
       const auto& row = result.players[i];
       text += fmt::format("\n{}\t{}\t{}\t{:.3f}", i + 1,

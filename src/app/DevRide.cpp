@@ -56,7 +56,7 @@ class DevRideMode : public GameMode {
     if (&player != currentPlayer() || IsDoneState()) return;
     gState = State::Finished;
     gExit = 0;
-    gLine = fmt::format("finish-time {} {:.6f}", levelId, player.raceTime);
+    gLine = fmt::format("finish-time {} {:.6f}", levelId, player.raceTime());
   }
 
   void FixedUpdate() override {

@@ -30,7 +30,7 @@
 #include "platform/remote/RemoteSettings.h"
 #include "race/RaceServices.h"
 #include "race/core/GameMode.h"
-#include "race/core/replay/Replay.h"
+#include "race/replay/Replay.h"
 #include "race/participant/RaceClock.h"
 #include "race/presentation/audio/Audio.h"
 #include "userdata/CachedImageHooks.h"

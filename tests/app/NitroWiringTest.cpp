@@ -14,13 +14,15 @@
 #include "level/builder/Level.h"
 #include "level/builder/StartingLine.h"
 #include "level/effects/NitroPickup.h"
-#include "race/core/FlatRaceTrack.h"
+#include "shared/FlatRaceTrack.h"
 #include "race/core/GameMode.h"
 #include "race/core/NitroTrackPlacementList.h"
 #include "race/core/PlayerInput.h"
 #include "race/participant/Player.h"
+#include "race/sled/SledContent.h"
 #include "shared/TempDir.h"
 #include "userdata/UserDataManager.h"
+#include "shared/RaceFixture.h"
 
 namespace {
 
@@ -33,10 +35,7 @@ class NitroMode : public PlayMode<NitroMode> {
 
 class NitroWired : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    Player::SetPlayerPhysicsTemplate(
-        std::make_shared<SledContent>(SledContent::Load(std::filesystem::path(GLIMRA_SOURCE_DATA_DIR) / "Player")));
-  }
+  static void SetUpTestSuite() { racetest::UseSourceSled(); }
   void SetUp() override {
     savedData_ = engine::Application::PersistentDataPath();
     engine::Application::SetPersistentDataPath((dir_ / "data").string());
@@ -48,13 +47,9 @@ class NitroWired : public ::testing::Test {
     nitro.isLoaded = true;
     nitro.data.nitroLeftInTank = 0;
     PlayerInput::didUseNitro = false;
-    mode = engine::GameObject::Create("mode")->AddComponent<NitroMode>();
-    mode->gameCore->UseTrack(std::make_unique<racetest::FlatTrack>());
-    mode->isLoaded = true;
-    player = Player::InstantiateLocalPlayer(Tessolt::Deferred<>(), Player::Equipment{}, *mode->gameCore->track, true,
-                                            false, {}, mode);
-    mode->AddPlayer(player);
-    mode->currentPlayer(player);
+    mode = racetest::NewMode<NitroMode>();
+    racetest::RaceOn(*mode, std::make_unique<racetest::FlatTrack>());
+    player = racetest::AddLocalPlayer(*mode);
   }
   void TearDown() override {
     engine::Engine::Reset();

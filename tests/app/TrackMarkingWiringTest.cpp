@@ -18,9 +18,11 @@
 #include "level/builder/Level.h"
 #include "level/builder/Prefab.h"
 #include "level/effects/LevelTrackMarking.h"
-#include "race/core/FlatRaceTrack.h"
+#include "shared/FlatRaceTrack.h"
 #include "race/core/GameMode.h"
 #include "race/participant/Player.h"
+#include "race/sled/SledContent.h"
+#include "shared/RaceFixture.h"
 
 namespace {
 
@@ -59,20 +61,13 @@ engine::Handle<engine::GameObject> MarkingTemplate(const engine::MaterialRef& ma
 
 class MarkingsWired : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    Player::SetPlayerPhysicsTemplate(
-        std::make_shared<SledContent>(SledContent::Load(std::filesystem::path(GLIMRA_SOURCE_DATA_DIR) / "Player")));
-  }
+  static void SetUpTestSuite() { racetest::UseSourceSled(); }
   void SetUp() override {
     engine::Engine::Reset();
     glimra::app::WireServices();
-    mode = engine::GameObject::Create("mode")->AddComponent<MarkingMode>();
-    mode->gameCore->UseTrack(std::make_unique<racetest::FlatTrack>());
-    mode->isLoaded = true;
-    player = Player::InstantiateLocalPlayer(Tessolt::Deferred<>(), Player::Equipment{}, *mode->gameCore->track, true,
-                                            false, {}, mode);
-    mode->AddPlayer(player);
-    mode->currentPlayer(player);
+    mode = racetest::NewMode<MarkingMode>();
+    racetest::RaceOn(*mode, std::make_unique<racetest::FlatTrack>());
+    player = racetest::AddLocalPlayer(*mode);
     // The race's level: flat at the race track's height.
     level = engine::GameObject::Create("level")->AddComponent<Level>();
     level->levelData = std::make_shared<LevelData>(std::make_shared<LevelMeta>());

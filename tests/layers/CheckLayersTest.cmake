@@ -21,3 +21,28 @@ foreach(allowed "includes \"low/" "Local.h" "<vector>")
     message(FATAL_ERROR "an allowed include was reported (${allowed}):\n${all}")
   endif()
 endforeach()
+
+# Two folders of one layer kept apart: only the include from the first into the second counts.
+execute_process(COMMAND ${CMAKE_COMMAND} -DSRC_DIR=${TREE} -DMODULES=low,high -DAPART=low/part:low/core -P ${CHECK}
+                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+set(all "${out}${err}")
+foreach(expected
+    "low/part/Part.h includes \"low/core/Core.h\": low/part includes nothing of low/core"
+    "4 include(s) against the layer order")
+  string(FIND "${all}" "${expected}" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "missing \"${expected}\" in:\n${all}")
+  endif()
+endforeach()
+foreach(allowed "includes \"low/Other.h\"" "includes \"low/part/")
+  string(FIND "${all}" "${allowed}" at)
+  if(NOT at EQUAL -1)
+    message(FATAL_ERROR "an allowed include was reported (${allowed}):\n${all}")
+  endif()
+endforeach()
+# A pair naming no folder is refused rather than passing unchecked.
+execute_process(COMMAND ${CMAKE_COMMAND} -DSRC_DIR=${TREE} -DMODULES=low,high -DAPART=low/nowhere:low/core -P ${CHECK}
+                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(rc EQUAL 0 OR NOT "${out}${err}" MATCHES "no folder")
+  message(FATAL_ERROR "a pair naming no folder was accepted:\n${out}${err}")
+endif()

@@ -20,7 +20,7 @@
 #include "net/endpoints/CoreEndpoints.h"
 #include "net/endpoints/ScoreEndpoints.h"
 #include "platform/signin/LocalSignInProvider.h"
-#include "race/core/replay/Replay.h"
+#include "race/replay/Replay.h"
 #include "shared/Pump.h"
 #include "shared/ServerProcess.h"
 

@@ -22,7 +22,7 @@
 #include "net/endpoints/LoginRecords.h"
 #include "net/endpoints/CoreEndpoints.h"
 #include "platform/signin/LocalSignInProvider.h"
-#include "race/core/replay/Replay.h"
+#include "race/replay/Replay.h"
 #include "shared/Pump.h"
 #include "shared/ServerProcess.h"
 

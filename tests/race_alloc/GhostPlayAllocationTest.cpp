@@ -5,8 +5,8 @@
 
 #include <memory>
 
-#include "race/core/replay/PlayerReplay.h"
-#include "race/core/replay/Replay.h"
+#include "race/replay/PlayerReplay.h"
+#include "race/replay/Replay.h"
 #include "shared/HeapCount.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "engine/Transform.h"
 #include "foundation/util/Errors.h"
 #include "foundation/util/SharedRandom.h"
-#include "race/core/replay/PlayerSnapshot.h"
+#include "race/replay/PlayerSnapshot.h"
 #include "race/participant/RagdollRider.h"
 #include "race/participant/RagdollRollCage.h"
 #include "race/participant/RagdollSled.h"

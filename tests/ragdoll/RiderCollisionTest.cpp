@@ -12,7 +12,7 @@
 #include "SledSim.h"
 #include "engine/Application.h"
 #include "engine/Transform.h"
-#include "race/core/replay/PlayerSnapshot.h"
+#include "race/replay/PlayerSnapshot.h"
 #include "race/participant/PhysicsScaleWrapper.h"
 #include "race/participant/RiderCollision.h"
 #include "race/presentation/graphics/DrawQueue.h"

@@ -5,7 +5,7 @@
 #include <fstream>
 #include <iostream>
 
-#include "race/core/replay/Replay.h"
+#include "race/replay/Replay.h"
 
 int main(int argc, char** argv) {
   if (argc != 3 && argc != 4) {

@@ -12,7 +12,7 @@
 
 #include "level/LevelDataFormat.h"
 #include "level/manager/LevelMetaJson.h"
-#include "race/core/replay/Replay.h"
+#include "race/replay/Replay.h"
 
 namespace dump {
 namespace {

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "level/LevelDataFormat.h"
-#include "race/core/replay/Replay.h"
+#include "race/replay/Replay.h"
 
 namespace dump {
 namespace {

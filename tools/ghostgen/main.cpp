@@ -24,7 +24,7 @@
 #include "level/LevelData.h"
 #include "level/LevelDataFormat.h"
 #include "level/manager/LevelMetaJson.h"
-#include "race/core/replay/Replay.h"
+#include "race/replay/Replay.h"
 
 namespace fs = std::filesystem;
 

@@ -24,7 +24,7 @@
 #include "level/builder/Level.h"
 #include "level/manager/LevelMetaJson.h"
 #include "level/manager/LevelSource.h"
-#include "race/core/replay/Replay.h"
+#include "race/replay/Replay.h"
 
 namespace fs = std::filesystem;
 

@@ -18,7 +18,7 @@
 #include "engine/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderTexture.h"
-#include "race/core/replay/PlayerSnapshot.h"
+#include "race/replay/PlayerSnapshot.h"
 #include "race/presentation/graphics/PlayerGraphics.h"
 
 namespace {

@@ -16,7 +16,7 @@
 #include "race/core/PlayerInput.h"
 #include "race/core/RaceButtons.h"
 #include "race/core/hud/HUD.h"
-#include "race/core/replay/PlayerSnapshot.h"
+#include "race/replay/PlayerSnapshot.h"
 #include "race/participant/Player.h"
 #include "race/presentation/audio/Audio.h"
 #include "userdata/UserDataManager.h"
@@ -122,12 +122,12 @@ void GameCore::AddPlayer(Player* player) {
   player->gameCore = this;
   if (level && level->startingLine) level->startingLine->AddPlayer(player, level->batcher());
   // The sounds only while the audio service runs (it is never made here).
-  if (Audio::hasInstance()) Audio::AddPlayer(&player->audioView);
+  if (Audio::hasInstance()) Audio::AddPlayer(&player->audioView());
 }
 
 void GameCore::RemovePlayer(Player* player) {
   if (gameMode)
-    if (RaceCamera* camera = gameMode->raceCamera()) camera->Untrack(&player->cameraTarget);
+    if (RaceCamera* camera = gameMode->raceCamera()) camera->Untrack(&player->cameraTarget());
   if (level && level->startingLine) level->startingLine->RemovePlayer(player, !hasRaceStarted, level->batcher());
   players.erase(std::remove(players.begin(), players.end(), player), players.end());
   if (gameMode) {

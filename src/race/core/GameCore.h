@@ -5,7 +5,8 @@
 // the race on the first start input, advances the clock and then every participant on each
 // fixed step, restarts everything for a new attempt and tears the race down.
 //
-// The gates are the GameCoreGates record the game input reads (race/core/GameInput.h).
+// The gates, the loaded flag, the clock and the participants are the RaceCoreState record that
+// the participants and the game input read (race/participant/RaceCoreState.h).
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,7 +15,7 @@
 #include "foundation/promise/Promise.h"
 #include "level/LevelData.h"
 #include "race/core/GameInput.h"
-#include "race/participant/RaceClock.h"
+#include "race/participant/RaceCoreState.h"
 #include "race/participant/RaceTrack.h"
 
 class GameMode;
@@ -22,21 +23,18 @@ class Level;
 class NitroPickup;
 class Player;
 
-class GameCore : public GameCoreGates {
+class GameCore : public RaceCoreState {
  public:
   // Snapshots put into the shared pool by every new core.
   static constexpr int kSnapshotPoolSize = 4800;
   static constexpr const char* kNitroPickupTemplate = "Debug/NitroPickup";
   static constexpr const char* kNitroPlacementAsset = "Debug/NitroTrackPlacementList";
 
-  bool isLoaded = false;
   Level* level = nullptr;
   // The race's view of the level (the built level's, or a fixture's in tests).
   std::unique_ptr<RaceTrack> track;
-  std::vector<Player*> players;
   bool m_isPaused = false;
   GameMode* gameMode = nullptr;
-  RaceClock raceClock;
   bool overrideTime = false;
   float overrideDeltaTime = 0;
   // This attempt's nitro pickups, placed by Restart from "Debug/NitroTrackPlacementList".

@@ -7,16 +7,10 @@
 #include <initializer_list>
 
 #include "engine/Math.h"
+// The gates the setters check (GameCoreGates).
+#include "race/participant/RaceCoreState.h"
 
 class PlayerInput;
-
-// The two gates and the start flag of the running race. The game core keeps them; input reads
-// them through this record, so it needs nothing else of the core.
-struct GameCoreGates {
-    bool allowPlayerInput = true;
-    bool allowPlayerToThrottle = true;
-    bool hasRaceStarted = false;
-};
 
 // What the nitro rule asks of the running race and the save data. Start-up (or the race core)
 // points these at the current mode and the nitro section; unset, nitro is refused.

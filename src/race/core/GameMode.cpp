@@ -21,6 +21,8 @@
 #include "engine/input/Input.h"
 #include <SDL_keycode.h>
 #include "race/participant/Player.h"
+#include "race/participant/PhysicsScaleWrapper.h"
+#include "race/replay/PlayerReplay.h"
 #include "race/participant/RaceClock.h"
 #include "race/presentation/audio/Audio.h"
 #include "race/core/standins/EndRaceMenu.h"
@@ -75,7 +77,7 @@ void GameMode::FixedUpdate() { FixedStep(engine::Time::fixedDeltaTime()); }
 void GameMode::AddPlayer(Player* player) {
   player->gameMode = this;
   gameCore->AddPlayer(player);
-  if (RaceCamera* camera = raceCamera()) camera->Track(&player->cameraTarget);
+  if (RaceCamera* camera = raceCamera()) camera->Track(&player->cameraTarget());
   players.push_back(player);
   InitNameTag(*player);
 }
@@ -167,7 +169,7 @@ void GameMode::OnApplicationPause(bool pausing) {
 void GameMode::currentPlayer(Player* player) {
   m_currentPlayer = player;
   if (RaceCamera* camera = raceCamera()) {
-    RaceCameraTarget* target = player ? &player->cameraTarget : nullptr;
+    RaceCameraTarget* target = player ? &player->cameraTarget() : nullptr;
     // The mode whose current player lets the camera's ground push-up decay.
     camera->gameMode = this;
     camera->currentPlayer = target;
@@ -198,7 +200,7 @@ bool GameMode::RaceOrderLess(const Player* a, const Player* b) {
     if (std::isnan(y)) return true;
     return ascending ? x < y : x > y;
   };
-  if (fa) return nanLast(a->raceTime, b->raceTime, true);
+  if (fa) return nanLast(a->raceTime(), b->raceTime(), true);
   return nanLast(a->distanceTraveled(), b->distanceTraveled(), false);
 }
 
@@ -221,11 +223,11 @@ TrickParticipantView TrickViewOf(Player& p) {
   TrickParticipantView v;
   v.isLocal = p.type == Player::Type::Local;
   v.isComputerRider = p.playerAI != nullptr;
-  v.hasCrossedFinishLine = p.hasCrossedFinish;
-  v.isRagdolling = p.isRagdolling;
-  v.numCompletedLaps = p.numCompletedLaps;
-  const GameInput* input = p.GetGameInput();
-  v.nitro = input && input->nitro();
+  v.hasCrossedFinishLine = p.laps.hasCrossedFinishLine;
+  v.isRagdolling = p.isRagdolling();
+  v.numCompletedLaps = p.numCompletedLaps();
+  const std::optional<ParticipantInput> input = p.raceInput();
+  v.nitro = input && input->nitro;
   v.snapshot = &p.snapshot;
   if (p.physics && p.physics->snowmobile) {
     const Snowmobile& s = *p.physics->snowmobile;
@@ -290,7 +292,7 @@ void GameMode::FrameStep(float deltaTime) {
       int faster = 0;
       for (const Player* p : players)
         if (p->type == Player::Type::Replay && p->replay && p->replay->replay &&
-            p->replay->replay->header.finishTime < m_currentPlayer->raceTime)
+            p->replay->replay->header.finishTime < m_currentPlayer->raceTime())
           ++faster;
       racing->SetPosition(faster + 1, count);
     }
@@ -323,16 +325,16 @@ void GameMode::FrameStep(float deltaTime) {
   }
   if (racing && m_currentPlayer) {
     const int laps = gameCore->track ? gameCore->track->laps() : 1;
-    racing->SetTime(m_currentPlayer->raceTime);
-    racing->SetLap(std::clamp(m_currentPlayer->numCompletedLaps + 1, 1, laps), laps);
+    racing->SetTime(m_currentPlayer->raceTime());
+    racing->SetLap(std::clamp(m_currentPlayer->numCompletedLaps() + 1, 1, laps), laps);
   }
   // Watching runs: the spectator HUD shows the current participant's the same way, every frame.
   HUDSpectator* watching =
       !racing && HUD::hasInstance() && HUD::instance().isShowingSpectator() ? HUD::instance().existingSpectator() : nullptr;
   if (watching && m_currentPlayer) {
     const int laps = gameCore->track ? gameCore->track->laps() : 1;
-    watching->SetTime(m_currentPlayer->raceTime);
-    watching->SetLap(std::clamp(m_currentPlayer->numCompletedLaps + 1, 1, laps), laps);
+    watching->SetTime(m_currentPlayer->raceTime());
+    watching->SetLap(std::clamp(m_currentPlayer->numCompletedLaps() + 1, 1, laps), laps);
     watching->SetPosition(gameCore->hasRaceStarted ? localPlayerPosition() : 1, shownTotal());
   }
   UpdateSnowTrace();
@@ -450,7 +452,7 @@ void GameMode::OpenPausePopup() {
     pausePopup.onRewind = [this] {
       if (rewind && rewind->canOpen() && !isExiting) rewind->Open();
     };
-  pausePopup.currentPlayerAudio = [this]() -> AudioParticipant* { return m_currentPlayer ? &m_currentPlayer->audioView : nullptr; };
+  pausePopup.currentPlayerAudio = [this]() -> AudioParticipant* { return m_currentPlayer ? &m_currentPlayer->audioView() : nullptr; };
   pausePopup.Open(&gameInput);
 }
 
@@ -472,7 +474,7 @@ void GameMode::OnCrossedFinishLine(Player& player) {
   ++currentPlayerFinishes;
   if (player.isPlayersOwnRun()) {
     auto& stats = UserDataManager::stats;
-    stats.data.timePlayed += player.raceTime;
+    stats.data.timePlayed += player.raceTime();
     stats.data.distanceTraveled += player.distanceTraveled();
     if (stats.isLoaded) stats.Save();
   }
@@ -484,7 +486,7 @@ void GameMode::Restart() {
   previousPosition = -1;
   if (trickDetector) trickDetector->Reset();
   MissionManager::instance().OnAbortCurrentRace(LevelIdOf(*this), gameModeType(),
-                                                 m_currentPlayer ? m_currentPlayer->raceTime : 0.0f,
+                                                 m_currentPlayer ? m_currentPlayer->raceTime() : 0.0f,
                                                  MissionRaceTypeOf(*this), true);
   float distance = 0;
   if (!isWatchingReplay && m_currentPlayer) {
@@ -492,7 +494,7 @@ void GameMode::Restart() {
     if (m_currentPlayer->isPlayersOwnRun()) {
       auto& stats = UserDataManager::stats.data;
       ++stats.totalAttempts;
-      stats.timePlayed += m_currentPlayer->raceTime;
+      stats.timePlayed += m_currentPlayer->raceTime();
       stats.distanceTraveled += distance;
     }
   }
@@ -528,7 +530,7 @@ void GameMode::Unload() {
       HUD::instance().RemoveGame();
   if (level && level->levelData && level->levelData->meta)
     MissionManager::instance().OnAbortCurrentRace(LevelIdOf(*this), gameModeType(),
-                                                   m_currentPlayer ? m_currentPlayer->raceTime : 0.0f,
+                                                   m_currentPlayer ? m_currentPlayer->raceTime() : 0.0f,
                                                    MissionRaceTypeOf(*this), false);
   PlayerInput::SetMultiTouchEnabled(false);
   Audio::OnLeaveRace();
@@ -640,9 +642,9 @@ bool GameMode::shouldAddHighscore(bool isLoggedIn) const {
   }
   if (Player::debugEarlyFinishLinePosition && *Player::debugEarlyFinishLinePosition > 0) return false;
   if (!isLoggedIn) return false;
-  if (!hasRun || m_currentPlayer->raceTime <= 3) return false;
+  if (!hasRun || m_currentPlayer->raceTime() <= 3) return false;
   if (PlayerInput::didUseNitro && !(allowNitro() && allowNitroHighscores())) return false;
-  return m_currentPlayer->raceTime <= 600;
+  return m_currentPlayer->raceTime() <= 600;
 }
 
 // ---------------------------------------------------------------- typed modes
@@ -685,14 +687,14 @@ UserTrackResult PlayModeBase::BeginGenericFinish(GameMode& mode) {
   if (!me) return result;
   if (mode.level && mode.level->levelData && mode.level->levelData->meta) {
     LevelMeta& meta = *mode.level->levelData->meta;
-    const auto earned = static_cast<LevelProgress>(3 - BeatenByCount(mode, me->raceTime));
+    const auto earned = static_cast<LevelProgress>(3 - BeatenByCount(mode, me->raceTime()));
     if (static_cast<int>(meta.progress) < static_cast<int>(earned)) meta.progress = earned;
   }
-  result.players.push_back({UserTrackResult::PlayerType::Player, me->raceTime, me->username, me->equipment, me->team});
+  result.players.push_back({UserTrackResult::PlayerType::Player, me->raceTime(), me->username, me->equipment, me->teamRecord()});
   for (Player* p : mode.players) {
     if (p->type != Player::Type::Replay) continue;
-    const float t = p->replay && p->replay->replay ? p->replay->replay->header.finishTime : p->raceTime;
-    result.players.push_back({UserTrackResult::PlayerType::Replay, t, p->username, p->equipment, p->team});
+    const float t = p->replay && p->replay->replay ? p->replay->replay->header.finishTime : p->raceTime();
+    result.players.push_back({UserTrackResult::PlayerType::Replay, t, p->username, p->equipment, p->teamRecord()});
   }
   return result;
 }
@@ -708,7 +710,7 @@ void PlayModeBase::EndGenericFinish(GameMode& mode, UserTrackResult result) {
   screen.interactable = true;
   lastResult = std::move(result);
   if (Player* me = mode.currentPlayer(); me && me->recording) {
-    me->recording->FinalizeReplay(me->raceTime, true);
+    me->recording->FinalizeReplay(me->raceTime(), true);
     me->recording = std::make_shared<::Replay>(me->level ? me->level->startLinePosition() : 0.0f,
                                                me->recording->header.equipment);
   }
@@ -722,7 +724,7 @@ bool PlayModeBase::CurrentPlayerFinished(const GameMode& mode) {
   return mode.currentPlayer() && mode.currentPlayer()->finished();
 }
 float PlayModeBase::CurrentPlayerRaceTime(const GameMode& mode) {
-  return mode.currentPlayer() ? mode.currentPlayer()->raceTime : 0.0f;
+  return mode.currentPlayer() ? mode.currentPlayer()->raceTime() : 0.0f;
 }
 void PlayModeBase::DeactivateFinishLineEffects(GameMode& mode) {
   if (mode.level && mode.level->finishLineFX) mode.level->finishLineFX->DeactivateFinishLineEffects();

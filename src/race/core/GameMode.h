@@ -19,12 +19,13 @@
 #include "race/core/GameCore.h"
 #include "race/core/GameInput.h"
 #include "race/core/PausePopup.h"
-#include "race/core/replay/Replay.h"
+#include "race/replay/Replay.h"
 #include "race/presentation/audio/Audio.h"
 #include "race/presentation/camera/RaceCamera.h"
 #include "race/mods/PlayerModsEventHandler.h"
 #include "race/tricks/GameModeType.h"
 #include "race/tricks/TrickDetector.h"
+#include "race/participant/ParticipantRace.h"
 #include "race/participant/UserTrackResult.h"
 #include "race/sled/PlayerPhysics.h"
 #include "userdata/sections/Equipment.h"
@@ -35,7 +36,7 @@ class PlayerInput;
 class Rewind;
 class RaceButtonHandler;
 
-class GameMode : public engine::Component, public ModsGameMode, public RaceCameraGameMode {
+class GameMode : public engine::Component, public ModsGameMode, public RaceCameraGameMode, public ParticipantRace {
  public:
   using Equipment = ZarnNet::Glimra::UserData::Equipment;
   using GameModeType = ::GameModeType;
@@ -100,7 +101,7 @@ class GameMode : public engine::Component, public ModsGameMode, public RaceCamer
   void Update() override;
   void FixedUpdate() override;
   virtual void OnOpenPausePopup() {}
-  virtual void OnCrossedFinishLine(Player& player);
+  void OnCrossedFinishLine(Player& player) override;
   virtual void Restart();
   virtual void OnRestart(float distanceTraveled);
   virtual void OnStartRace() { rewindsUsed = 0; }
@@ -119,6 +120,25 @@ class GameMode : public engine::Component, public ModsGameMode, public RaceCamer
   // ---- ModsGameMode
   std::shared_ptr<PlayerModsEventHandler> playerModsEventHandler() override { return modsHub; }
   bool hasRaceStarted() const override { return gameCore && gameCore->hasRaceStarted; }
+
+  // ---- ParticipantRace: what the participants ask of the race (GameModeParticipants.cpp)
+  void BeginParticipantInput() override;
+  void CollectParticipantInput() override;
+  ParticipantInput participantInput() const override;
+  void TickParticipantInput() override;
+  PlayerGravity::GravityTrickData participantTrickTotals() const override;
+  void OnParticipantUsedNitro() override;
+  void OnParticipantDestroyed(Player& player) override;
+  bool isCurrentParticipant(const Player& player) const override { return m_currentPlayer == &player; }
+  ModsGameMode* participantModsMode() override { return this; }
+  PlayerModsEventHandler* participantModsHub() const override { return modsHub.get(); }
+  void ShakeRaceCamera(float strength) override;
+  void ResetParticipantCommentators() override;
+  void PlaySpeedBoostText(engine::Vector3 at) override;
+  void ShowParticipantMidScreenText(const char* text, float seconds, float scale) override;
+  void ShowParticipantGravity(float ratio, float minAllowed, float maxAllowed) override;
+  void RefreshNitroGauge() override;
+  void RestartRaceButtons() override;
 
   // ---- participants: every add goes through AddPlayer; each promise gives the participant once
   // it has loaded. A race without a track yet rejects.
@@ -186,7 +206,7 @@ class GameMode : public engine::Component, public ModsGameMode, public RaceCamer
   void ShowNameTags();
   // 0: at once, unanimated.
   void HideNameTags(float delay);
-  void ShowNameTagBriefly(Player& player, bool isLocal, bool remainVisible);
+  void ShowNameTagBriefly(Player& player, bool isLocal, bool remainVisible) override;
 
  private:
   // The participant added, and the promise that gives it once `loaded` settles.

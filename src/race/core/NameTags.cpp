@@ -10,6 +10,7 @@
 #include "race/core/GameMode.h"
 #include "race/core/hud/HUD.h"
 #include "race/participant/Player.h"
+#include "race/presentation/graphics/PlayerGraphics.h"
 #include "race/presentation/graphics/NickCanvas.h"
 
 namespace {

@@ -15,6 +15,9 @@
 #include "race/presentation/graphics/effects/SledEffects.h"
 #include "race/presentation/camera/RaceCamera.h"
 #include "race/participant/Player.h"
+#include "race/participant/PhysicsScaleWrapper.h"
+#include "race/presentation/graphics/PlayerGraphics.h"
+#include "race/replay/PlayerReplay.h"
 #include "race/presentation/audio/Audio.h"
 #include "userdata/UserDataManager.h"
 #include "userdata/Wallet.h"
@@ -41,7 +44,7 @@ void Rewind::Record() {
       !p->physics)
     return;
   const RaceCamera* cam = camera();
-  physicsStatePool.Record(*p->physics, p->raceTime, cam ? cam->errorOffset : engine::Vector3{},
+  physicsStatePool.Record(*p->physics, p->raceTime(), cam ? cam->errorOffset : engine::Vector3{},
                           UserDataManager::nitro.data.nitroLeftInTank);
 }
 
@@ -99,12 +102,12 @@ void Rewind::InitReplays() {
     if (p == mode_.currentPlayer()) {
       // A copy that ends exactly at the present, so scrubbing to 1 shows where the race stopped.
       r = std::make_shared<::Replay>(*r);
-      if (!r->isFinalized && p->raceTime > r->recordingLength()) {
+      if (!r->isFinalized && p->raceTime() > r->recordingLength()) {
         PlayerSnapshot now = p->snapshot;
-        now.timestamp = p->raceTime;
+        now.timestamp = p->raceTime();
         // Due at once, whatever the frame rate's spacing says.
-        r->lastFrameTime = std::min(r->lastFrameTime, p->raceTime - r->header.secondsPerFrame);
-        r->Record(now, p->nitroSnapshot, p->raceTime);
+        r->lastFrameTime = std::min(r->lastFrameTime, p->raceTime() - r->header.secondsPerFrame);
+        r->Record(now, p->inputState.nitroSnapshot, p->raceTime());
       }
     }
     playerReplaysDict[p] = std::move(r);
@@ -131,7 +134,7 @@ void Rewind::Tick(float t) {
   engine::Vector3 furthestRider;
   for (auto& [p, replay] : playerReplaysDict) {
     const PlayerSnapshot& s = replay->Play(t);
-    if (p->isRagdolling && !s.isCrashing) p->SwitchRagdollsToPlaying();
+    if (p->isRagdolling() && !s.isCrashing) p->SwitchRagdollsToPlaying();
     if (p->graphics) p->graphics->UpdateGraphics(s);
     const float distance = std::max(s.snowmobile.frontSki.position.x, s.snowmobile.rearBand.rearWheelPosition.x);
     if (p == me) {
@@ -248,12 +251,12 @@ void Rewind::RewindToPositionAndClose() {
   p->replay.reset();
   p->type = Player::Type::Local;
   if (mode_.gameCore) mode_.gameCore->raceClock.Restore(restoredTime, restoredTime);
-  p->raceTime = restoredTime;
+  p->laps.raceTime = restoredTime;
 
   p->SetSnapshot(s);
   p->snapshot.timestamp = s.timestamp;
-  p->hasCrossedFinish = false;
-  p->canRespawnAfterCrash = true;
+  p->laps.hasCrossedFinishLine = false;
+  p->physicsState.canRespawnAfterCrash = true;
   if (p->graphics) p->graphics->SetIsCollided(false);
   for (auto& [other, replay] : playerReplaysDict) {
     if (other == p) continue;
@@ -322,7 +325,7 @@ void Rewind::GoBackToRace() {
   mode_.gameInput.SetIsWaitingForInputToResume(true);
   mode_.gameInput.SetIsResuming(true);
   Player* current = mode_.currentPlayer();
-  Audio::OnUnpause(current ? &current->audioView : nullptr);
+  Audio::OnUnpause(current ? &current->audioView() : nullptr);
   SetSledParticlesEnabled(mode_, true);
   playerReplaysDict.clear();
 }

@@ -10,7 +10,7 @@
 #include <map>
 
 #include "engine/Math.h"
-#include "race/core/replay/Replay.h"
+#include "race/replay/Replay.h"
 #include "race/participant/PlayerPhysicsStatePool.h"
 
 class GameMode;

@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "engine/input/Input.h"
-#include "race/core/replay/PlayerSnapshot.h"
+#include "race/replay/PlayerSnapshot.h"
 #include "race/mods/ModsDevKeys.h"
 #include "race/mods/PlayerModsManager.h"
 #include "race/sled/PlayerPhysics.h"

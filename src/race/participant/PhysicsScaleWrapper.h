@@ -3,7 +3,7 @@
 // units, the scene, snapshots and race logic in scene units. Getters scale by verlet2Meters into
 // single precision; setters scale by meters2Verlet back into double precision.
 #include "engine/Math.h"
-#include "race/core/replay/PlayerSnapshot.h"
+#include "race/replay/PlayerSnapshot.h"
 #include "race/sled/PlayerPhysics.h"
 
 // The mods' visual flags a snapshot carries.

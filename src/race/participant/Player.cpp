@@ -21,17 +21,30 @@
 #include "garage/mods/ModTypes.h"
 #include "level/builder/Level.h"
 #include "level/effects/NitroPickup.h"
+#include "level/builder/StartingLine.h"
 #include "net/GlobalSettings.h"
-#include "race/core/PlayerInput.h"
-#include "race/core/GameCore.h"
-#include "race/core/GameMode.h"
-#include "race/core/PausePopup.h"
-#include "race/core/RaceButtons.h"
-#include "race/core/hud/HUD.h"
+#include "net/endpoints/TeamRecords.h"
+#include "race/participant/ParticipantRace.h"
+#include "race/participant/PhysicsScaleWrapper.h"
+#include "race/participant/RaceCoreState.h"
+#include "race/participant/RaceTrack.h"
+#include "race/participant/RagdollRider.h"
+#include "race/participant/RagdollRollCage.h"
+#include "race/participant/RagdollSled.h"
 #include "race/ai/NeuralAI.h"
+#include "race/ai/PlayerAI.h"
+#include "race/mods/PlayerMod.h"
+#include "race/mods/PlayerModsManager.h"
 #include "race/mods/PlayerModVisual.h"
 #include "race/mods/PlayerModsEventHandler.h"
+#include "race/presentation/audio/Audio.h"
+#include "race/presentation/camera/RaceCamera.h"
+#include "race/presentation/graphics/PlayerGraphics.h"
 #include "race/presentation/graphics/effects/SledEffects.h"
+#include "race/replay/PlayerReplay.h"
+#include "race/replay/Replay.h"
+#include "race/sled/PlayerPhysics.h"
+#include "race/sled/SledContent.h"
 #include "userdata/UserDataManager.h"
 
 namespace {
@@ -59,6 +72,79 @@ bool HasRollCage(const Equipment& e) { return e.mods.frameMod == static_cast<int
 float IntoGround(engine::Vector2 v, engine::Vector2 n) { return -(v.x * n.x + v.y * n.y); }
 
 }  // namespace
+
+// What the parts read of this participant. The computer rider's, camera's and sounds' views are
+// separate objects, since their query names are the participant's fields.
+struct Player::Views {
+  class AIView : public AIPlayer {
+   public:
+    explicit AIView(Player& p) : player_(p) {}
+    PlayerPhysics* aiPhysics() const override { return player_.physics; }
+    bool hasCrossedFinishLine() const override { return player_.laps.hasCrossedFinishLine; }
+    bool isRagdolling() const override { return player_.physicsState.isRagdolling; }
+    bool isGameCoreLoaded() const override;
+    bool hasRaceStarted() const override { return player_.raceStarted(); }
+
+   private:
+    Player& player_;
+  };
+  // What the race camera follows (its hasFinishedLoading is the participant's field).
+  class CameraView : public RaceCameraTarget {
+   public:
+    explicit CameraView(Player& p) : player_(p) {}
+    engine::Vector3 riderPosition() const override { return player_.riderPosition(); }
+    bool hasFinishedLoading() const override { return player_.hasFinishedLoading; }
+    void HideNameTag() override;
+    void ShowNameTagBriefly(bool isLocal, bool remainVisible) override;
+
+   private:
+    Player& player_;
+  };
+  // What the audio service and the participant's sound object read.
+  class AudioView : public AudioParticipant {
+   public:
+    explicit AudioView(Player& p) : player_(p) {}
+    engine::GameObject& audioParentObject() override { return player_.gameObject(); }
+    engine::Vector2 audioSledPosition() const override { return player_.snapshot.snowmobile.frame.position; }
+    int audioRacePlace() const override { return 1; }
+    const PlayerSnapshot* audioSnapshot() const override { return &player_.snapshot; }
+    int audioStartIndex() const override { return player_.m_startIndex; }
+    bool audioIsShown() const override { return player_.isShown(); }
+    bool audioIsGateOpen() const override;
+    bool audioIsRagdolling() const override { return player_.physicsState.isRagdolling; }
+    int audioSledTier() const override { return player_.equipment.bikeTier; }
+    std::optional<ZarnNet::Glimra::UserData::EngineTypeAudio> audioEngineType() const override;
+    float audioImpactSpeed(bool frontSki) const override;
+    TrackMaterialProportions audioMaterialAt(float x) const override;
+    float audioStartLinePosition() const override;
+    float audioFootrestX() const override;
+
+   private:
+    Player& player_;
+  };
+
+  explicit Views(Player& p) : ai(p), camera(p), audio(p) {}
+  // What the ragdolls and the mods read; filled by Init.
+  RagdollParticipantView ragdoll;
+  ModsParticipantView mods;
+  AIView ai;
+  CameraView camera;
+  AudioView audio;
+  SnowmobileModVisuals modVisuals;
+};
+
+Player::Player() : views_(std::make_unique<Views>(*this)) {}
+
+Player::~Player() = default;
+
+AIPlayer& Player::aiView() { return views_->ai; }
+RaceCameraTarget& Player::cameraTarget() { return views_->camera; }
+AudioParticipant& Player::audioView() { return views_->audio; }
+
+std::optional<Player::Team> Player::teamRecord() const {
+  if (!team) return std::nullopt;
+  return *team;
+}
 
 // ---------------------------------------------------------------- templates and creation
 
@@ -90,7 +176,7 @@ Player* Player::CreateWithParts(Type kind, const Equipment& equipment, bool with
   p->ragdollSled = engine::Resources::Instantiate<RagdollSled>("Player/RagdollSled", parent);
   if (HasRollCage(equipment)) p->ragdollRollCage = engine::Resources::Instantiate<RagdollRollCage>("Player/RagdollRollCage", parent);
   for (PlayerCrashDetection* d : root->GetComponentsInChildren<PlayerCrashDetection>(true))
-    d->player.setAnimatorBool = [p](const std::string& name, bool value) { p->animatorBools[name] = value; };
+    d->player.setAnimatorBool = [p](const std::string& name, bool value) { p->looks.animatorBools[name] = value; };
   return p;
 }
 
@@ -109,7 +195,7 @@ void Player::FinishCreation(Tessolt::Deferred<> deferred, const Equipment& used)
 
 Player* Player::InstantiateLocalPlayer(Tessolt::Deferred<> deferred, const Equipment& equipment, const RaceTrack& level,
                                        bool shouldRecordReplay, bool shouldForceDefaultBike,
-                                       const PlayerGravity::GravitySettings& gravitySettings, GameMode* mode) {
+                                       const PlayerGravity::GravitySettings& gravitySettings, ParticipantRace* mode) {
   Player* p = CreateWithParts(Type::Local, equipment, true);
   if (const auto& saved = UserDataManager::teams.data; saved.isInTeam()) {
     ZarnNet::API::Keltrin::Team t;
@@ -119,15 +205,15 @@ Player* Player::InstantiateLocalPlayer(Tessolt::Deferred<> deferred, const Equip
     t.teamLogoBackground = saved.teamLogoBackground.str();
     t.teamIconColor = saved.teamLogoColor.str();
     t.teamBackgroundColor = saved.teamLogoBackgroundColor.str();
-    p->team = std::move(t);
+    p->team = std::make_unique<Team>(std::move(t));
   }
   p->playerGravity = std::make_unique<PlayerGravity>();
   p->playerMods = PlayerModsManager::Instantiate(&p->gameObject().transform());
   if (mode) p->gameMode = mode;
   p->Init(level, equipment, shouldRecordReplay, Type::Local);
   p->playerGravity->Init(p->physics, gravitySettings);
-  ModsGameMode* modsMode = mode ? mode : GameMode::current;
-  if (p->playerMods) p->playerMods->Init(&p->modsView, &equipment.mods, p->physics, modsMode);
+  ModsGameMode* modsMode = mode ? mode->participantModsMode() : ModsGameMode::Current();
+  if (p->playerMods) p->playerMods->Init(&p->views_->mods, &equipment.mods, p->physics, modsMode);
   Equipment used = equipment;
   const int target = level.targetSnowmobileTier();
   const Equipment::Bike* current = equipment.FindBike(equipment.bikeTier);
@@ -185,11 +271,11 @@ Player* Player::InstantiateReplay(Tessolt::Deferred<> deferred, const RaceTrack&
   return p;
 }
 
-void Player::CameraView::HideNameTag() {
+void Player::Views::CameraView::HideNameTag() {
   if (player_.graphics && player_.graphics->nickCanvas) player_.graphics->nickCanvas->Hide(0);
 }
 
-void Player::CameraView::ShowNameTagBriefly(bool isLocal, bool remainVisible) {
+void Player::Views::CameraView::ShowNameTagBriefly(bool isLocal, bool remainVisible) {
   if (player_.gameMode) player_.gameMode->ShowNameTagBriefly(player_, isLocal, remainVisible);
 }
 
@@ -204,7 +290,7 @@ void Player::Init(const RaceTrack& track, const Equipment& eq, bool shouldRecord
     const bool holeshot = bike && bike->holeshotDevice;
     physics->Init(track, playerPhysicsTemplate().rig, holeshot, rollCage);
     if (!physicsWrapper) physicsWrapper = std::make_unique<PhysicsScaleWrapper>(*physics);
-    rearBrakeAmount = physics->brakes->rearBrakeAmount;
+    physicsState.rearBrakeAmount = physics->brakes->rearBrakeAmount;
   }
   if (shouldRecordReplay) recording = std::make_shared<::Replay>(track.startLinePosition(), EquipmentJson(eq));
   FillViews(track);
@@ -218,8 +304,7 @@ void Player::Init(const RaceTrack& track, const Equipment& eq, bool shouldRecord
     hooks.impactSpeedSki = [t](const PlayerSnapshot& s) { return GetImpactSpeedSledSkiTowardsTrack(s, *t); };
     hooks.isWaterAt = [t](float x) { return t->MaterialAt(x).water > 0; };
     hooks.shakeCamera = [this](float strength) {
-      if (RaceCamera* camera = gameMode ? gameMode->raceCamera() : nullptr; camera && camera->cameraShake)
-        camera->cameraShake->DoCameraShake(strength);
+      if (gameMode) gameMode->ShakeRaceCamera(strength);
     };
     hooks.skiMod = static_cast<ModKinds::SkiMod>(eq.mods.skiMod);
     hooks.trackMod = static_cast<ModKinds::TrackMod>(eq.mods.trackMod);
@@ -228,7 +313,7 @@ void Player::Init(const RaceTrack& track, const Equipment& eq, bool shouldRecord
   }
   if (Level* built = track.level(); built && graphics && !sledEffects)
     sledEffects = SledEffects::AttachToSled(gameObject(), *built, static_cast<uint32_t>(m_startIndex) * 977u + 17u);
-  if (playerAI) playerAI->Init(&aiView, track.level());
+  if (playerAI) playerAI->Init(&views_->ai, track.level());
   Restart(false);
   InitRagdolls(track);
   // The ragdolls throw snow where they hit the ground, tinted by the snow there.
@@ -249,23 +334,23 @@ void Player::Init(const RaceTrack& track, const Equipment& eq, bool shouldRecord
 }
 
 void Player::FillViews(const RaceTrack& track) {
-  ragdollView.type = static_cast<int>(type);
-  ragdollView.startLane = m_startIndex;
-  ragdollView.snapshot = &snapshot;
-  ragdollView.sledGraphics = graphics ? graphics->sledRoot : nullptr;
+  views_->ragdoll.type = static_cast<int>(type);
+  views_->ragdoll.startLane = m_startIndex;
+  views_->ragdoll.snapshot = &snapshot;
+  views_->ragdoll.sledGraphics = graphics ? graphics->sledRoot : nullptr;
   // The cage leaves from the sled's pose, on which its shown bar lies.
-  ragdollView.rollCageVisual = nullptr;
+  views_->ragdoll.rollCageVisual = nullptr;
 
-  modsView.sceneObject = engine::Handle<engine::Object>(&gameObject());
-  modsView.snapshot = &snapshot;
-  modsView.gameMode = gameMode;
-  modsView.startLinePosition = track.startLinePosition();
+  views_->mods.sceneObject = engine::Handle<engine::Object>(&gameObject());
+  views_->mods.snapshot = &snapshot;
+  views_->mods.gameMode = gameMode ? gameMode->participantModsMode() : nullptr;
+  views_->mods.startLinePosition = track.startLinePosition();
   const RaceTrack* t = &track;
-  modsView.cachedTopSurfaceLevel = [t](float x) {
+  views_->mods.cachedTopSurfaceLevel = [t](float x) {
     const auto water = t->MaterialAt(x).water > 0 ? t->WaterSurfaceAt(x) : std::nullopt;
     return water ? *water : t->GetCachedElevation(x);
   };
-  modsView.getPlayerModVisual = [this](PlayerModVisualKind kind) -> PlayerModVisual* {
+  views_->mods.getPlayerModVisual = [this](PlayerModVisualKind kind) -> PlayerModVisual* {
     SledGraphics* sled = graphics ? graphics->snowmobileGraphicsLooks : nullptr;
     if (!sled) return nullptr;
     switch (kind) {
@@ -275,18 +360,18 @@ void Player::FillViews(const RaceTrack& track) {
     }
     return nullptr;
   };
-  modsView.shakeCamera = [this](float) { CameraShake(); };
-  modsView.resetRollCageRagdoll = [this] {
+  views_->mods.shakeCamera = [this](float) { CameraShake(); };
+  views_->mods.resetRollCageRagdoll = [this] {
     if (ragdollRollCage) ragdollRollCage->Reset();
   };
-  modsView.throwRollCageRagdoll = [this](engine::Vector2 v) {
+  views_->mods.throwRollCageRagdoll = [this](engine::Vector2 v) {
     if (ragdollRollCage) ragdollRollCage->Throw({v.x, v.y, 0});
   };
-  modsView.clearGraphicsCollision = [this] {
+  views_->mods.clearGraphicsCollision = [this] {
     if (graphics) graphics->SetIsCollided(false);
   };
-  modsView.refreshNitroGauge = [this] {
-    if (gameMode && gameMode->raceButtons) gameMode->raceButtons->UpdateNitroDisplay(true);
+  views_->mods.refreshNitroGauge = [this] {
+    if (gameMode) gameMode->RefreshNitroGauge();
   };
 }
 
@@ -302,8 +387,8 @@ void Player::InitRagdolls(const RaceTrack& track) {
     part->gameObject().SetActive(false);
   };
   initInactive(ragdollRider, [&] { ragdollRider->Init(ground); });
-  initInactive(ragdollSled, [&] { ragdollSled->Init(ground, ragdollView); });
-  initInactive(ragdollRollCage, [&] { ragdollRollCage->Init(ragdollView); });
+  initInactive(ragdollSled, [&] { ragdollSled->Init(ground, views_->ragdoll); });
+  initInactive(ragdollRollCage, [&] { ragdollRollCage->Init(views_->ragdoll); });
 }
 
 Tessolt::Promise<> Player::SetEquipment(const Equipment& eq) {
@@ -379,17 +464,12 @@ void Player::Destroy() {
 
 void Player::OnDestroy() {
   isDestroyed = true;
-  Audio::RemovePlayer(&audioView);
+  Audio::RemovePlayer(&views_->audio);
   if (gameCore) {
     auto& list = gameCore->players;
     list.erase(std::remove(list.begin(), list.end(), this), list.end());
   }
-  if (gameMode) {
-    if (RaceCamera* camera = gameMode->raceCamera()) camera->Untrack(&cameraTarget);
-    auto& list = gameMode->players;
-    list.erase(std::remove(list.begin(), list.end(), this), list.end());
-    if (gameMode->currentPlayer() == this) gameMode->currentPlayer(nullptr);
-  }
+  if (gameMode) gameMode->OnParticipantDestroyed(*this);
   gameCore = nullptr;
   gameMode = nullptr;
 }
@@ -409,25 +489,25 @@ void Player::Restart(bool inFrontOfStartLine) {
   const float x = start + (inFrontOfStartLine ? anchorOffset : -anchorOffset);
   const float y = level ? level->GetCachedElevation(x) : 0.0f;
   // Also without ragdolls: a drowning marks the participant as crashed all the same.
-  if (ragdollRider || isRagdolling) SwitchRagdollsToPlaying();
-  numCompletedLaps = -1;
-  raceTime = 0;
-  lapTimes.clear();
+  if (ragdollRider || physicsState.isRagdolling) SwitchRagdollsToPlaying();
+  laps.numCompletedLaps = -1;
+  laps.raceTime = 0;
+  laps.lapTimes.clear();
   if (type == Type::Local && gameCore) gameCore->allowPlayerInput = true;
   if (physics) {
     physics->ResetInterpolationFlag();
     physics->gyro->useNoobGyro = false;
-    physics->brakes->rearBrakeAmount = rearBrakeAmount;
+    physics->brakes->rearBrakeAmount = physicsState.rearBrakeAmount;
     Snowmobile& s = *physics->snowmobile;
     if (s.frontSkiCollision) s.frontSkiCollision->isActive(true);
     if (s.rearBandCollision) s.rearBandCollision->isActive(true);
     if (s.endgateCollision) s.endgateCollision->isActive(true);
   }
   if (recording) recording->Restart(0);
-  hasCrossedFinish = false;
+  laps.hasCrossedFinishLine = false;
   if (graphics) graphics->OnRestart();
-  timeSinceRespawn = 0;
-  canRespawnAfterCrash = true;
+  physicsState.timeSinceRespawn = 0;
+  physicsState.canRespawnAfterCrash = true;
   if (physicsWrapper) {
     physicsWrapper->Restart({x, y});
     physicsWrapper->MakeSnapshot(start, snapshot, ModVisuals());
@@ -470,32 +550,33 @@ bool Player::allowPlayerInput() const { return !gameCore || gameCore->allowPlaye
 bool Player::allowPlayerToThrottle() const { return !gameCore || gameCore->allowPlayerToThrottle; }
 float Player::raceClockTime() const { return gameCore ? gameCore->raceClock.pausableTime : 0.0f; }
 
-GameInput* Player::GetGameInput() { return gameMode ? &gameMode->gameInput : nullptr; }
+std::optional<ParticipantInput> Player::raceInput() const {
+  if (!gameMode) return std::nullopt;
+  return gameMode->participantInput();
+}
 
 std::optional<TrackMarkerInput> Player::GetTrackMarkerInput() {
-  const GameInput* input = GetGameInput();
+  const std::optional<ParticipantInput> input = raceInput();
   if (!input) return std::nullopt;
-  return TrackMarkerInput{input->brake(), input->leanLeft(), input->leanRight()};
+  return TrackMarkerInput{input->brake, input->leanLeft, input->leanRight};
 }
 
 void Player::CameraShake() {
-  if (RaceCamera* camera = gameMode ? gameMode->raceCamera() : nullptr; camera && camera->cameraShake)
-    camera->cameraShake->DoCameraShake(crashCameraShakeSeconds);
+  if (gameMode) gameMode->ShakeRaceCamera(crashCameraShakeSeconds);
 }
 
 engine::Routine Player::NoOxygen() {
-  if (HUDGame* racing = HUD::hasInstance() && HUD::instance().isShowingGame() ? HUD::instance().existingGame() : nullptr)
-    racing->ShowMidScreenText("No Oxygen!", 1, 2);
+  if (gameMode) gameMode->ShowParticipantMidScreenText("No Oxygen!", 1, 2);
   co_await engine::WaitForSeconds{1.0f};
   if (physics) physics->snowmobile->Crash();
   co_await engine::NextFrame{};
-  tooHighCrashRunning = false;
+  physicsState.tooHighCrashRunning = false;
 }
 
 void Player::CrashIfTooHigh() {
-  if (!physics || isRagdolling || tooHighCrashRunning) return;
+  if (!physics || physicsState.isRagdolling || physicsState.tooHighCrashRunning) return;
   if (physics->snowmobile->centerOfMass().y <= tooHighCenterOfMass) return;
-  tooHighCrashRunning = true;
+  physicsState.tooHighCrashRunning = true;
   StartRoutine(NoOxygen());
 }
 
@@ -504,9 +585,9 @@ void Player::FixedTick(float deltaTime) {
   CrashIfTooHigh();
   if (type != Type::Local) {
     if (replay) replay->FixedTick(deltaTime);
-    if (isRagdolling && !snapshot.isCrashing) {
+    if (physicsState.isRagdolling && !snapshot.isCrashing) {
       SwitchRagdollsToPlaying();
-    } else if (!isRagdolling && snapshot.isCrashing) {
+    } else if (!physicsState.isRagdolling && snapshot.isCrashing) {
       SwitchPlayingToRagdolls(snapshot.snowmobile.frame.velocity, snapshot.rider.velocity);
       if (physics) CameraShake();
     }
@@ -518,31 +599,25 @@ void Player::FixedTick(float deltaTime) {
 }
 
 void Player::ReadInput(float deltaTime) {
-  GameInput* input = GetGameInput();
-  RaceButtonHandler* panel = gameMode ? gameMode->raceButtons : nullptr;
-  if (panel) panel->UpdateNitroDisplay(false);
-  if (input) input->ClearRaceButtons();
+  if (gameMode) gameMode->BeginParticipantInput();
   if (!allowPlayerInput()) return;
-  if (input) {
-    if (panel) panel->UpdateInput();
-    if (gameMode->playerInput) input->UpdateControllerInput(*gameMode->playerInput);
-    if (gameMode->harnessInput) gameMode->harnessInput(*input);
-  }
+  if (gameMode) gameMode->CollectParticipantInput();
+  const std::optional<ParticipantInput> input = raceInput();
   if (physics) {
     PhysicsInput in;
     if (playerAI) {
       in = playerAI->HandleInput().WithLeanFromFlags();
     } else if (input) {
-      in.throttle = input->throttle();
-      in.brake = input->brake();
-      in.leanLeft = input->leanLeft();
-      in.leanRight = input->leanRight();
-      in.leanUp = input->leanUp();
-      in.leanDown = input->leanDown();
-      in.whip = input->whip();
-      in.go = input->go();
-      in.nitro = input->nitro();
-      in.lean = input->Lean();
+      in.throttle = input->throttle;
+      in.brake = input->brake;
+      in.leanLeft = input->leanLeft;
+      in.leanRight = input->leanRight;
+      in.leanUp = input->leanUp;
+      in.leanDown = input->leanDown;
+      in.whip = input->whip;
+      in.go = input->go;
+      in.nitro = input->nitro;
+      in.lean = input->lean;
       if (!allowPlayerToThrottle()) {
         in.throttle = false;
         in.brake = true;
@@ -553,20 +628,17 @@ void Player::ReadInput(float deltaTime) {
     physics->HandleInput(in);
   }
   if (playerGravity) {
-    PlayerGravity::GravityTrickData totals;
-    if (gameMode && gameMode->trickDetector) {
-      const TrickDetector::GravityTrickData t = gameMode->trickDetector->GetGravityTrickData();
-      totals = {t.totalBackflips, t.totalFrontflips, t.totalWhips, t.totalAirTime, t.totalWheelieTime, t.totalNosieTime};
-    }
+    const PlayerGravity::GravityTrickData totals =
+        gameMode ? gameMode->participantTrickTotals() : PlayerGravity::GravityTrickData{};
     playerGravity->UpdateGravity(deltaTime, totals);
-    if (HUDGame* racing = HUD::hasInstance() && HUD::instance().isShowingGame() ? HUD::instance().existingGame() : nullptr;
-        racing && playerGravity->currentSettings)
-      racing->SetGravity(playerGravity->finalGravity / PlayerGravity::Base_Gravity,
-                         static_cast<float>(playerGravity->currentSettings->minGravityAllowed),
-                         static_cast<float>(playerGravity->currentSettings->maxGravityAllowed));
+    if (gameMode && playerGravity->currentSettings)
+      gameMode->ShowParticipantGravity(playerGravity->finalGravity / PlayerGravity::Base_Gravity,
+                                       static_cast<float>(playerGravity->currentSettings->minGravityAllowed),
+                                       static_cast<float>(playerGravity->currentSettings->maxGravityAllowed));
   }
   if (playerMods) playerMods->UpdateMods(deltaTime);
-  nitroSnapshot.isBurningNitro = input && input->nitro() && physics && !physics->snowmobile->isRearBandInAir;
+  const std::optional<ParticipantInput> after = raceInput();
+  inputState.nitroSnapshot.isBurningNitro = after && after->nitro && physics && !physics->snowmobile->isRearBandInAir;
 }
 
 void Player::FixedTickLocal(float deltaTime) {
@@ -583,17 +655,17 @@ void Player::FixedTickLocal(float deltaTime) {
 
   // 3. physics
   bool broken = false;
-  if (physics && !isRagdolling) {
+  if (physics && !physicsState.isRagdolling) {
     physics->participant.hasGameInput = gameMode != nullptr;
-    GameInput* input = GetGameInput();
+    const std::optional<ParticipantInput> input = raceInput();
     // The race's input is the player's: a computer rider never presses its nitro.
-    physics->participant.nitroInput = !playerAI && input && input->nitro();
+    physics->participant.nitroInput = !playerAI && input && input->nitro;
     physics->participant.nitroSpeedMultiplier = UserDataManager::nitro.data.nitroSpeedMultiplier;
     physics->participant.landingBonusMultiplier = landingBonusMultiplier();
     physics->UpdatePhysics(deltaTime);
-    isBurningNitro = physics->participant.isBurningNitro;
+    inputState.isBurningNitro = physics->participant.isBurningNitro;
     if (physics->participant.didUseNitro) {
-      PlayerInput::didUseNitro = true;
+      if (gameMode) gameMode->OnParticipantUsedNitro();
       physics->participant.didUseNitro = false;
     }
     broken = physics->snowmobile->isBroken();
@@ -601,8 +673,8 @@ void Player::FixedTickLocal(float deltaTime) {
 
   // 4, 5. laps, respawn timer, last velocity
   DoLapLogic();
-  timeSinceRespawn += deltaTime;
-  oldVelocity = snapshot.snowmobile.frame.velocity;
+  physicsState.timeSinceRespawn += deltaTime;
+  physicsState.oldVelocity = snapshot.snowmobile.frame.velocity;
 
   if (physics) {
     Snowmobile& sled = *physics->snowmobile;
@@ -614,20 +686,20 @@ void Player::FixedTickLocal(float deltaTime) {
       if (graphics) graphics->SetIsCollided(false);
       if (raceStarted()) {
         bool mayRespawn = true;
-        if (!isRagdolling) {
+        if (!physicsState.isRagdolling) {
           if (ragdollRider && ragdollSled) {
             SwitchPlayingToRagdolls(snapshot.snowmobile.frame.velocity, snapshot.rider.velocity);
             CameraShake();
             RaiseCrash();
           }
-          mayRespawn = isRagdolling;
+          mayRespawn = physicsState.isRagdolling;
         }
         if (mayRespawn) {
           const bool staysCrashed = hasNeuralAI();
-          if (!staysCrashed && timeSinceCrash > timeCrashToRespawn && canRespawnAfterCrash) {
+          if (!staysCrashed && physicsState.timeSinceCrash > timeCrashToRespawn && physicsState.canRespawnAfterCrash) {
             Respawn();
           } else {
-            timeSinceCrash += deltaTime;
+            physicsState.timeSinceCrash += deltaTime;
           }
         }
       }
@@ -635,12 +707,12 @@ void Player::FixedTickLocal(float deltaTime) {
   }
 
   // 8. drowning
-  if (physicsWrapper && !isRagdolling && raceStarted()) {
+  if (physicsWrapper && !physicsState.isRagdolling && raceStarted()) {
     const engine::Vector2 shoulder = physicsWrapper->snowmobile.rider.shoulder.position();
     const auto water = level->WaterSurfaceAt(shoulder.x);
     if (level->MaterialAt(shoulder.x).water > 0 && water && *water - shoulder.y > drowningDepth) {
       physics->snowmobile->Crash();
-      canRespawnAfterCrash = true;
+      physicsState.canRespawnAfterCrash = true;
       if (graphics) graphics->SetIsCollided(false);
       SwitchPlayingToRagdolls(snapshot.snowmobile.frame.velocity, snapshot.rider.velocity);
       RaiseCrash();
@@ -651,7 +723,7 @@ void Player::FixedTickLocal(float deltaTime) {
   if (physics) UpdateMaterialEvents();
 
   // 10. finish line
-  if (physicsWrapper && !hasCrossedFinish) CheckFinishLine(deltaTime);
+  if (physicsWrapper && !laps.hasCrossedFinishLine) CheckFinishLine(deltaTime);
 
   // 11, 12.
   if (physicsWrapper) physics->UpdateMaterial();
@@ -670,7 +742,7 @@ void Player::FixedTickLocal(float deltaTime) {
 }
 
 void Player::BrakeBeforeStartLine(float b) {
-  if (!physics || oldVelocity.x >= 0) return;
+  if (!physics || physicsState.oldVelocity.x >= 0) return;
   const double a = std::clamp(1.0 - static_cast<double>(b), 0.0, 1.0);
   for (const auto& body : physics->snowmobile->physicsObjects())
     for (const auto& p : body->particles) p->oldPosition.x = p->position.x - (p->position.x - p->oldPosition.x) * a;
@@ -679,13 +751,13 @@ void Player::BrakeBeforeStartLine(float b) {
 void Player::DoLapLogic() {
   if (!level) return;
   const float p = level->startLinePosition() + distanceTraveled();
-  if (p > level->GetNextLapLinePositionX(numCompletedLaps)) {
-    ++numCompletedLaps;
-    if (numCompletedLaps > static_cast<int32_t>(lapTimes.size()) && type == Type::Local) lapTimes.push_back(raceClockTime());
+  if (p > level->GetNextLapLinePositionX(laps.numCompletedLaps)) {
+    ++laps.numCompletedLaps;
+    if (laps.numCompletedLaps > static_cast<int32_t>(laps.lapTimes.size()) && type == Type::Local) laps.lapTimes.push_back(raceClockTime());
   }
-  if (p < level->GetPreviousLapLinePositionX(numCompletedLaps)) {
-    --numCompletedLaps;
-    if (numCompletedLaps >= 0 && static_cast<int32_t>(lapTimes.size()) > numCompletedLaps) lapTimes.pop_back();
+  if (p < level->GetPreviousLapLinePositionX(laps.numCompletedLaps)) {
+    --laps.numCompletedLaps;
+    if (laps.numCompletedLaps >= 0 && static_cast<int32_t>(laps.lapTimes.size()) > laps.numCompletedLaps) laps.lapTimes.pop_back();
   }
 }
 
@@ -696,9 +768,9 @@ void Player::Respawn() {
   const float y = level->GetCachedElevation(x) + margin + 0.2f;
   physicsWrapper->Respawn({x, y});
   SwitchRagdollsToPlaying();
-  timeSinceRespawn = 0;
+  physicsState.timeSinceRespawn = 0;
   if (graphics) graphics->OnRestart();
-  if (gameMode && gameMode->raceButtons) gameMode->raceButtons->OnRestart();
+  if (gameMode) gameMode->RestartRaceButtons();
 }
 
 void Player::UpdateMaterialEvents() {
@@ -710,13 +782,13 @@ void Player::UpdateMaterialEvents() {
     flag = now;
     if (hub) (hub->*(now ? enter : leave))();
   };
-  change(isBandOnRamp, m.ramp > 0 && snapshot.hasRearBandContact, &PlayerModsEventHandler::CallOnRampEnter,
+  change(physicsState.isBandOnRamp, m.ramp > 0 && snapshot.hasRearBandContact, &PlayerModsEventHandler::CallOnRampEnter,
          &PlayerModsEventHandler::CallOnRampLeave);
-  change(isBandOnIce, m.ice > 0 && snapshot.hasRearBandContact, &PlayerModsEventHandler::CallOnIceEnter,
+  change(physicsState.isBandOnIce, m.ice > 0 && snapshot.hasRearBandContact, &PlayerModsEventHandler::CallOnIceEnter,
          &PlayerModsEventHandler::CallOnIceLeave);
-  change(isSkisOnWater, m.water > 0 && snapshot.hasFrontSkiContact, &PlayerModsEventHandler::CallOnWaterEnter,
+  change(physicsState.isSkisOnWater, m.water > 0 && snapshot.hasFrontSkiContact, &PlayerModsEventHandler::CallOnWaterEnter,
          &PlayerModsEventHandler::CallOnWaterLeave);
-  change(isSkisOnPowder, m.powder > 0 && snapshot.hasFrontSkiContact, &PlayerModsEventHandler::CallOnPowderEnter,
+  change(physicsState.isSkisOnPowder, m.powder > 0 && snapshot.hasFrontSkiContact, &PlayerModsEventHandler::CallOnPowderEnter,
          &PlayerModsEventHandler::CallOnPowderLeave);
   if (hub && physics->snowmobile->isRollCageColliding()) hub->CallOnRollCageCollision();
 }
@@ -724,16 +796,16 @@ void Player::UpdateMaterialEvents() {
 void Player::CheckFinishLine(float deltaTime) {
   const float d = distanceTraveled();
   const float finish = level->finishLinePosition();
-  hasCrossedFinish = d > finish;
-  raceTime = raceClockTime();
-  if (!hasCrossedFinish) return;
+  laps.hasCrossedFinishLine = d > finish;
+  laps.raceTime = raceClockTime();
+  if (!laps.hasCrossedFinishLine) return;
   // The time of the moment within the step at which the line was reached. Kept as it always
   // was: the bracketing snapshots are one step old, so every stored time carries the same
   // one-step lag, and ghosts and highscores compare like with like.
-  const float moved = d - distanceTraveledLastTick;
+  const float moved = d - laps.distanceTraveledLastTick;
   if (moved > std::numeric_limits<float>::denorm_min())
-    raceTime -= (1.0f - (finish - distanceTraveledLastTick) / moved) * deltaTime;
-  canRespawnAfterCrash = false;
+    laps.raceTime -= (1.0f - (finish - laps.distanceTraveledLastTick) / moved) * deltaTime;
+  physicsState.canRespawnAfterCrash = false;
   if (gameMode) gameMode->OnCrossedFinishLine(*this);
   if (gameCore) gameCore->allowPlayerToThrottle = false;
   if (physics) physics->engine->throttling = false;
@@ -741,7 +813,7 @@ void Player::CheckFinishLine(float deltaTime) {
 }
 
 void Player::BrakeAfterFinishLine() {
-  if (physics) physics->brakes->rearBrakeAmount = rearBrakeAmount;
+  if (physics) physics->brakes->rearBrakeAmount = physicsState.rearBrakeAmount;
 }
 
 void Player::AddTrackEventsCollider() {
@@ -770,13 +842,13 @@ void Player::PlaceTrackEventsCollider() {
 }
 
 void Player::UpdateSnapshot() {
-  distanceTraveledLastTick = distanceTraveled();
+  laps.distanceTraveledLastTick = distanceTraveled();
   if (physicsWrapper) {
     physicsWrapper->MakeSnapshot(level->startLinePosition(), snapshot, ModVisuals());
   }
-  snapshot.timestamp = nitroSnapshot.timestamp = raceClockTime();
-  snapshot.lap = numCompletedLaps;
-  snapshot.hasCrossedFinishLine = hasCrossedFinish;
+  snapshot.timestamp = inputState.nitroSnapshot.timestamp = raceClockTime();
+  snapshot.lap = laps.numCompletedLaps;
+  snapshot.hasCrossedFinishLine = laps.hasCrossedFinishLine;
   if (physics) {
     snapshot.isCrashing = physics->snowmobile->isCrashing;
   }
@@ -796,55 +868,45 @@ void Player::UpdateSpeedBoost(float deltaTime) {
   }
   sled.landingBonusAmount = std::max(0.0, sled.landingBonusAmount - deltaTime / physics->lean2DFlatLandingBonusTime);
   PlayerModsEventHandler* hub = modsHub();
-  if (!isSpeedboosting && sled.landingBonusAmount > 0 && snapshot.hasRearBandContact) {
+  if (!physicsState.isSpeedboosting && sled.landingBonusAmount > 0 && snapshot.hasRearBandContact) {
     if (hub) hub->CallSpeedBoostEnter();
-    isSpeedboosting = true;
-  } else if (isSpeedboosting && (sled.landingBonusAmount <= 0 || !snapshot.hasRearBandContact)) {
+    physicsState.isSpeedboosting = true;
+  } else if (physicsState.isSpeedboosting && (sled.landingBonusAmount <= 0 || !snapshot.hasRearBandContact)) {
     if (hub) hub->CallSpeedBoostLeave();
-    isSpeedboosting = false;
+    physicsState.isSpeedboosting = false;
   }
 }
 
 void Player::CommonTail(float deltaTime) {
   if (recording && !recording->isFinalized) {
-    recording->Record(snapshot, nitroSnapshot, raceClockTime());
+    recording->Record(snapshot, inputState.nitroSnapshot, raceClockTime());
     if (physics) physics->ResetInterpolationFlag();
   }
-  if (gameMode && gameMode->currentPlayer() == this && level) {
-    // Read without making the root: a race nobody shows has none.
-    HUD* hud = HUD::hasInstance() ? &HUD::instance() : nullptr;
-    if (HUDGame* racing = hud ? hud->existingGame() : nullptr; racing && racing->commentatorText)
-      racing->commentatorText->ResetAnimationTrigger();
-    if (HUDSpectator* spectator = hud ? hud->existingSpectator() : nullptr; spectator && spectator->commentatorText)
-      spectator->commentatorText->ResetAnimationTrigger();
-    if (snapshot.hasRearBandContact && !hasContactRear) {
-      hasContactRear = true;
-      impactSpeedRear = GetImpactSpeedSledBandTowardsTrack(snapshot, *level);
+  if (gameMode && gameMode->isCurrentParticipant(*this) && level) {
+    gameMode->ResetParticipantCommentators();
+    if (snapshot.hasRearBandContact && !physicsState.hasContactRear) {
+      physicsState.hasContactRear = true;
+      physicsState.impactSpeedRear = GetImpactSpeedSledBandTowardsTrack(snapshot, *level);
     } else if (!snapshot.hasRearBandContact) {
-      hasContactRear = false;
-      impactSpeedRear = 0;
+      physicsState.hasContactRear = false;
+      physicsState.impactSpeedRear = 0;
     }
-    if (snapshot.hasFrontSkiContact && !hasContactFront) {
-      hasContactFront = true;
-      impactSpeedFront = GetImpactSpeedSledSkiTowardsTrack(snapshot, *level);
+    if (snapshot.hasFrontSkiContact && !physicsState.hasContactFront) {
+      physicsState.hasContactFront = true;
+      physicsState.impactSpeedFront = GetImpactSpeedSledSkiTowardsTrack(snapshot, *level);
     } else if (!snapshot.hasFrontSkiContact) {
-      hasContactFront = false;
-      impactSpeedFront = 0;
+      physicsState.hasContactFront = false;
+      physicsState.impactSpeedFront = 0;
     }
     const float comX = snapshot.centerOfMass.x;
-    if (snapshot.landingBonusAmount > landingBonusAmount + speedBoostFlankBias && !hasCrossedFinish && raceStarted() && comX > 10 &&
-        speedBoostCooldown < 0 && std::max(impactSpeedRear, impactSpeedFront) < showUnderImpactSpeedThreshold &&
+    if (snapshot.landingBonusAmount > physicsState.landingBonusAmount + speedBoostFlankBias && !laps.hasCrossedFinishLine && raceStarted() && comX > 10 &&
+        physicsState.speedBoostCooldown < 0 && std::max(physicsState.impactSpeedRear, physicsState.impactSpeedFront) < showUnderImpactSpeedThreshold &&
         level->MaterialAt(comX + level->startLinePosition()).water == 0) {
-      speedBoostCooldown = speedBoostCooldownMax;
-      const engine::Camera* view = nullptr;
-      if (RaceCamera* camera = gameMode->raceCamera()) view = camera->camera();
-      HUDGameCommentatorText* commentator = nullptr;
-      if (hud && hud->isShowingGame()) commentator = hud->existingGame()->commentatorText;
-      else if (hud && hud->isShowingSpectator()) commentator = hud->existingSpectator()->commentatorText;
-      if (commentator) commentator->PlaySpeedBoostText(centerOfMass(), view);
+      physicsState.speedBoostCooldown = speedBoostCooldownMax;
+      gameMode->PlaySpeedBoostText(centerOfMass());
     }
-    landingBonusAmount = snapshot.landingBonusAmount;
-    speedBoostCooldown -= deltaTime;
+    physicsState.landingBonusAmount = snapshot.landingBonusAmount;
+    physicsState.speedBoostCooldown -= deltaTime;
   }
   if (graphics) graphics->UpdateGraphics(snapshot);
   if (sledEffects) FeedSledEffects();
@@ -872,28 +934,28 @@ void Player::FeedSledEffects() {
   in.hasRearBandContact = snapshot.hasRearBandContact;
   in.speed = snapshot.frameSpeed() / 35.0f;
   in.isThrottling = snapshot.input.throttle;
-  in.isCrashing = snapshot.isCrashing || isRagdolling;
+  in.isCrashing = snapshot.isCrashing || physicsState.isRagdolling;
   in.airBorneForTime = snapshot.airborneForTime;
-  in.isBurningNitro = isBurningNitro;
-  in.isReplayBehindClosedGate = type == Type::Replay && !audioView.audioIsGateOpen();
+  in.isBurningNitro = inputState.isBurningNitro;
+  in.isReplayBehindClosedGate = type == Type::Replay && !views_->audio.audioIsGateOpen();
   in.isProtagonist = isProtagonist();
   in.landingBonusAmount = snapshot.landingBonusAmount;
   // Both bursts take the snow's colour where the drawn sled stands (its frame), as it lands.
   const float sledX = s.frame.position.x + start;
-  if (level && snapshot.hasRearBandContact && !effectsRearContact_)
+  if (level && snapshot.hasRearBandContact && !looks.effectsRearContact)
     sledEffects->OnLanding(true, GetImpactSpeedSledBandTowardsTrack(snapshot, *level), sledX);
-  if (level && snapshot.hasFrontSkiContact && !effectsFrontContact_)
+  if (level && snapshot.hasFrontSkiContact && !looks.effectsFrontContact)
     sledEffects->OnLanding(false, GetImpactSpeedSledSkiTowardsTrack(snapshot, *level), sledX);
-  effectsRearContact_ = snapshot.hasRearBandContact;
-  effectsFrontContact_ = snapshot.hasFrontSkiContact;
+  looks.effectsRearContact = snapshot.hasRearBandContact;
+  looks.effectsFrontContact = snapshot.hasFrontSkiContact;
 }
 
 // ---------------------------------------------------------------- crashes
 
 void Player::SwitchPlayingToRagdolls(engine::Vector2 sledVelocity, engine::Vector2 riderVelocity) {
-  if (isPlayersOwnRun() && !hasCrossedFinish) ++UserDataManager::stats.data.crashes;
-  isRagdolling = true;
-  timeSinceCrash = 0;
+  if (isPlayersOwnRun() && !laps.hasCrossedFinishLine) ++UserDataManager::stats.data.crashes;
+  physicsState.isRagdolling = true;
+  physicsState.timeSinceCrash = 0;
   if (graphics) graphics->SetVisible(false);
   if (ragdollRider) {
     ragdollRider->gameObject().SetActive(true);
@@ -920,7 +982,7 @@ void Player::SwitchRagdollsToPlaying() {
     ragdollSled->gameObject().SetActive(false);
     ragdollSled->Exit();
   }
-  isRagdolling = false;
+  physicsState.isRagdolling = false;
 }
 
 void Player::RaiseCrash() {
@@ -928,41 +990,31 @@ void Player::RaiseCrash() {
   if (PlayerModsEventHandler* hub = modsHub()) hub->CallOnCrash();
 }
 
-PlayerModsEventHandler* Player::modsHub() const { return gameMode ? gameMode->modsHub.get() : nullptr; }
+PlayerModsEventHandler* Player::modsHub() const { return gameMode ? gameMode->participantModsHub() : nullptr; }
 
 const SnowmobileModVisuals* Player::ModVisuals() {
   if (!playerMods) return nullptr;
-  modVisuals_.skiModVisualActive = playerMods->isSkiVisualsActive();
-  modVisuals_.trackModVisualActive = playerMods->isTrackVisualsActive();
-  modVisuals_.frameModVisualActive = playerMods->isFrameVisualsActive();
-  return &modVisuals_;
+  views_->modVisuals.skiModVisualActive = playerMods->isSkiVisualsActive();
+  views_->modVisuals.trackModVisualActive = playerMods->isTrackVisualsActive();
+  views_->modVisuals.frameModVisualActive = playerMods->isFrameVisualsActive();
+  return &views_->modVisuals;
 }
 
 bool Player::hasNeuralAI() const { return dynamic_cast<const NeuralAI*>(playerAI) != nullptr; }
 
-bool Player::AIView::isGameCoreLoaded() const { return player_.gameCore && player_.gameCore->isLoaded; }
+bool Player::Views::AIView::isGameCoreLoaded() const { return player_.gameCore && player_.gameCore->isLoaded; }
 
 // ---------------------------------------------------------------- per frame
 
 void Player::Tick() {
   if (isDestroyed) return;
-  GameInput* input = GetGameInput();
-  if (!input) return;
-  if (input->isResuming()) {
-    input->SetIsResuming(false);
-  } else if (input->isWaitingForInputToResume()) {
-    if (gameMode->raceButtons) gameMode->raceButtons->UpdateInput();
-    // A key or pad control of the race ends the wait as a race button's touch does; without it a
-    // keyboard race stayed frozen after the pause popup or the rewind.
-    if (input->isWaitingForInputToResume() && gameMode->playerInput && gameMode->playerInput->AnyRaceControlPressed())
-      input->Unpause();
-  }
+  if (gameMode) gameMode->TickParticipantInput();
 }
 
 void Player::SetSnapshot(const PlayerSnapshot& s) {
   snapshot.Copy(s);
-  numCompletedLaps = s.lap;
-  hasCrossedFinish = s.hasCrossedFinishLine;
+  laps.numCompletedLaps = s.lap;
+  laps.hasCrossedFinishLine = s.hasCrossedFinishLine;
 }
 
 void Player::OnFinishLineCrossed() {
@@ -976,23 +1028,23 @@ float Player::distanceTraveled() const {
 }
 
 engine::Vector3 Player::riderPosition() const {
-  if (isRagdolling && ragdollRider && ragdollRider->pelvis) return ragdollRider->pelvis->position();
+  if (physicsState.isRagdolling && ragdollRider && ragdollRider->pelvis) return ragdollRider->pelvis->position();
   return graphics && graphics->pelvis() ? graphics->pelvis()->position() : engine::Vector3{};
 }
 
 engine::Vector3 Player::bikePosition() const {
-  if (isRagdolling && ragdollSled && ragdollSled->root) return ragdollSled->root->position();
+  if (physicsState.isRagdolling && ragdollSled && ragdollSled->root) return ragdollSled->root->position();
   return graphics && graphics->sledRoot ? graphics->sledRoot->position() : engine::Vector3{};
 }
 
 engine::Vector3 Player::centerOfMass() const {
-  if (isRagdolling && ragdollRider) return ragdollRider->centerOfMass();
+  if (physicsState.isRagdolling && ragdollRider) return ragdollRider->centerOfMass();
   const float start = level ? level->startLinePosition() : 0.0f;
   return {snapshot.centerOfMass.x + start, snapshot.centerOfMass.y, graphics ? graphics->transform().position().z : 0.0f};
 }
 
 bool Player::hasStopped() const {
-  if (isRagdolling) return true;
+  if (physicsState.isRagdolling) return true;
   const engine::Vector2 v = snapshot.snowmobile.frame.velocity;
   return std::abs(v.x) < 0.8f && std::abs(v.y) < 0.8f;
 }
@@ -1046,31 +1098,31 @@ float Player::GetImpactSpeedSledBandTowardsTrack(const PlayerSnapshot& s, const 
 
 // ---------------------------------------------------------------- what the sounds read
 
-bool Player::AudioView::audioIsGateOpen() const {
+bool Player::Views::AudioView::audioIsGateOpen() const {
   const Level* built = player_.level ? player_.level->level() : nullptr;
   if (built && built->startingLine) return built->startingLine->isOpen();
   return player_.gameCore && player_.gameCore->hasRaceStarted;
 }
 
-std::optional<ZarnNet::Glimra::UserData::EngineTypeAudio> Player::AudioView::audioEngineType() const {
+std::optional<ZarnNet::Glimra::UserData::EngineTypeAudio> Player::Views::AudioView::audioEngineType() const {
   const auto* bike = player_.equipment.FindBike(player_.equipment.bikeTier);
   if (!bike) return std::nullopt;
   return bike->engineTypeAudio;
 }
 
-float Player::AudioView::audioImpactSpeed(bool frontSki) const {
+float Player::Views::AudioView::audioImpactSpeed(bool frontSki) const {
   if (!player_.level) return 0.0f;
   return frontSki ? GetImpactSpeedSledSkiTowardsTrack(player_.snapshot, *player_.level)
                   : GetImpactSpeedSledBandTowardsTrack(player_.snapshot, *player_.level);
 }
 
-TrackMaterialProportions Player::AudioView::audioMaterialAt(float x) const {
+TrackMaterialProportions Player::Views::AudioView::audioMaterialAt(float x) const {
   return player_.level ? player_.level->MaterialAt(x) : TrackMaterialProportions{};
 }
 
-float Player::AudioView::audioStartLinePosition() const { return player_.level ? player_.level->startLinePosition() : 0.0f; }
+float Player::Views::AudioView::audioStartLinePosition() const { return player_.level ? player_.level->startLinePosition() : 0.0f; }
 
-float Player::AudioView::audioFootrestX() const {
+float Player::Views::AudioView::audioFootrestX() const {
   if (player_.physicsWrapper) return player_.physicsWrapper->snowmobile.frame.footrest.position().x;
   return player_.snapshot.snowmobile.frame.position.x + audioStartLinePosition();
 }

@@ -6,12 +6,14 @@
 // per fixed step (after the race clock) and once per frame; everything it shows or reports is
 // read from its snapshot, which the fixed step refills and never replaces. Its parts read it
 // through views it fills (ragdolls, mods, computer rider, race camera), never through Player.
+// It reaches the race only through the mode's ParticipantRace and the core's RaceCoreState, so
+// it needs nothing of the race core; its state between steps is in the records of
+// PlayerRecords.h.
 //
 // Positions are scene units; snapshot x is measured from the start line, level queries take
 // absolute x.
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -21,38 +23,50 @@
 #include "engine/Component.h"
 #include "engine/GameObject.h"
 #include "engine/Math.h"
-#include "engine/Routine.h"
 #include "foundation/promise/Promise.h"
-#include "level/builder/StartingLine.h"
+#include "level/builder/StartGateParticipant.h"
 #include "level/effects/PlayerTrackMarkerTrigger.h"
-#include "net/endpoints/TeamRecords.h"
-#include "race/core/GameInput.h"
-#include "race/core/replay/PlayerReplay.h"
-#include "race/core/replay/PlayerSnapshot.h"
-#include "race/core/replay/Replay.h"
-#include "race/presentation/audio/Audio.h"
-#include "race/presentation/camera/RaceCamera.h"
-#include "race/ai/PlayerAI.h"
-#include "race/mods/PlayerMod.h"
-#include "race/mods/PlayerModsManager.h"
-#include "race/participant/PhysicsScaleWrapper.h"
-#include "race/participant/RaceTrack.h"
-#include "race/participant/RagdollRider.h"
-#include "race/participant/RagdollRollCage.h"
-#include "race/participant/RagdollSled.h"
-#include "race/presentation/graphics/PlayerGraphics.h"
-#include "race/sled/PlayerPhysics.h"
-#include "race/sled/SledContent.h"
+#include "race/participant/PlayerRecords.h"
+#include "race/replay/GhostParticipant.h"
+#include "race/replay/PlayerSnapshot.h"
+#include "race/sled/PlayerGravity.h"
 #include "userdata/sections/Equipment.h"
 
+namespace engine {
+class Routine;
+class Transform;
+}  // namespace engine
+namespace ZarnNet::API::Keltrin {
+struct Team;
+}  // namespace ZarnNet::API::Keltrin
+class AIPlayer;
+class AudioParticipant;
 class BikeParticlesController;
-class GameCore;
-class GameMode;
+class ParticipantRace;
+class PhysicsScaleWrapper;
+class PlayerAI;
+class PlayerGraphics;
 class PlayerModsEventHandler;
+class PlayerModsManager;
+class PlayerPhysics;
+class PlayerReplay;
+class RaceCameraTarget;
+class RaceTrack;
+class RagdollRider;
+class RagdollRollCage;
+class RagdollSled;
+class Replay;
+struct SpeedBoostSettings;
+struct ParticipantInput;
+struct RaceCoreState;
+struct SledContent;
+struct SnowmobileModVisuals;
+using ReplayRef = std::shared_ptr<Replay>;
 
 class Player : public engine::Component, public StartGateParticipant, public GhostParticipant, public TrackMarkerRider {
  public:
   using Equipment = ZarnNet::Glimra::UserData::Equipment;
+  using Team = ZarnNet::API::Keltrin::Team;
   enum class Type : int32_t { Local = 0, Replay = 1 };
 
   static constexpr float anchorOffset = 3.4f;
@@ -73,16 +87,20 @@ class Player : public engine::Component, public StartGateParticipant, public Gho
   static const SledContent& playerPhysicsTemplate();
   static void SetPlayerPhysicsTemplate(std::shared_ptr<const SledContent> content);
 
+  Player();
+  ~Player() override;
+
   // ---- kind and links
   Type type = Type::Local;
-  GameCore* gameCore = nullptr;
-  GameMode* gameMode = nullptr;
+  // The race core's state and the mode, while the participant belongs to a race.
+  RaceCoreState* gameCore = nullptr;
+  ParticipantRace* gameMode = nullptr;
   const RaceTrack* level = nullptr;
   int32_t m_startIndex = 0;
   std::string username, userId;
   Equipment equipment;
   // The player's team, from the saved team record, when the player is in one.
-  std::optional<ZarnNet::API::Keltrin::Team> team;
+  std::unique_ptr<Team> team;
   bool isDestroyed = false, hasFinishedLoading = false;
 
   // ---- owned components (each may be absent)
@@ -100,97 +118,28 @@ class Player : public engine::Component, public StartGateParticipant, public Gho
   std::unique_ptr<PlayerReplay> replay;
   const SpeedBoostSettings* speedBoostSettings = nullptr;
 
-  // What the ragdolls and the mods read of this participant; filled by Init.
-  RagdollParticipantView ragdollView;
-  ModsParticipantView modsView;
-  // The computer rider's view: a separate object, since its query names are this class's fields.
-  class AIView : public AIPlayer {
-   public:
-    explicit AIView(Player& p) : player_(p) {}
-    PlayerPhysics* aiPhysics() const override { return player_.physics; }
-    bool hasCrossedFinishLine() const override { return player_.hasCrossedFinish; }
-    bool isRagdolling() const override { return player_.isRagdolling; }
-    bool isGameCoreLoaded() const override;
-    bool hasRaceStarted() const override { return player_.raceStarted(); }
+  // What the computer rider, the race camera and the sounds read of this participant.
+  AIPlayer& aiView();
+  RaceCameraTarget& cameraTarget();
+  AudioParticipant& audioView();
 
-   private:
-    Player& player_;
-  };
-  AIView aiView{*this};
-  // What the race camera follows (its hasFinishedLoading is this class's field).
-  class CameraView : public RaceCameraTarget {
-   public:
-    explicit CameraView(Player& p) : player_(p) {}
-    engine::Vector3 riderPosition() const override { return player_.riderPosition(); }
-    bool hasFinishedLoading() const override { return player_.hasFinishedLoading; }
-    void HideNameTag() override;
-    void ShowNameTagBriefly(bool isLocal, bool remainVisible) override;
-
-   private:
-    Player& player_;
-  };
-  CameraView cameraTarget{*this};
-  // What the audio service and the participant's sound object read.
-  class AudioView : public AudioParticipant {
-   public:
-    explicit AudioView(Player& p) : player_(p) {}
-    engine::GameObject& audioParentObject() override { return player_.gameObject(); }
-    engine::Vector2 audioSledPosition() const override { return player_.snapshot.snowmobile.frame.position; }
-    int audioRacePlace() const override { return 1; }
-    const PlayerSnapshot* audioSnapshot() const override { return &player_.snapshot; }
-    int audioStartIndex() const override { return player_.m_startIndex; }
-    bool audioIsShown() const override { return player_.isShown(); }
-    bool audioIsGateOpen() const override;
-    bool audioIsRagdolling() const override { return player_.isRagdolling; }
-    int audioSledTier() const override { return player_.equipment.bikeTier; }
-    std::optional<ZarnNet::Glimra::UserData::EngineTypeAudio> audioEngineType() const override;
-    float audioImpactSpeed(bool frontSki) const override;
-    TrackMaterialProportions audioMaterialAt(float x) const override;
-    float audioStartLinePosition() const override;
-    float audioFootrestX() const override;
-
-   private:
-    Player& player_;
-  };
-  AudioView audioView{*this};
-
-  // ---- race progress
-  float raceTime = 0;
-  int32_t numCompletedLaps = -1;
-  std::vector<float> lapTimes;
-  bool hasCrossedFinish = false;
-  float distanceTraveledLastTick = 0;
+  // ---- state, by what reads it
+  PlayerInputState inputState;
+  PlayerPhysicsState physicsState;
+  PlayerLaps laps;
+  PlayerLooksState looks;
 
   // ---- snapshots
   PlayerSnapshot snapshot;
-  NitroEvent nitroSnapshot;
   ReplayRef recording;
-  engine::Vector2 oldVelocity;
-
-  // ---- crash and respawn
-  bool isRagdolling = false;
-  float timeSinceCrash = 0, timeSinceRespawn = 0;
-  bool canRespawnAfterCrash = true;
-  bool tooHighCrashRunning = false;
   std::function<void()> onCrash;
-  // The animation controller's booleans that template parts set (the crash detection's
-  // "IsCrashing"); the first graphics draw no animation from them.
-  std::map<std::string, bool> animatorBools;
   // The game mode's mods hub; none outside a race.
   PlayerModsEventHandler* modsHub() const;
-
-  double rearBrakeAmount = 0;
-  bool isBandOnRamp = false, isBandOnIce = false, isSkisOnWater = false, isSkisOnPowder = false;
-  bool isSpeedboosting = false, isBurningNitro = false;
-  float landingBonusAmount = 0;
-  bool hasContactRear = false, hasContactFront = false;
-  float impactSpeedRear = 0, impactSpeedFront = 0;
-  float speedBoostCooldown = 0;
 
   // ---- creation (each resolves `deferred` once the equipment has been applied)
   static Player* InstantiateLocalPlayer(Tessolt::Deferred<> deferred, const Equipment& equipment, const RaceTrack& level,
                                         bool shouldRecordReplay, bool shouldForceDefaultBike,
-                                        const PlayerGravity::GravitySettings& gravitySettings, GameMode* mode = nullptr);
+                                        const PlayerGravity::GravitySettings& gravitySettings, ParticipantRace* mode = nullptr);
   static Player* InstantiateDummyPlayer(Tessolt::Deferred<> deferred, const Equipment& equipment, const RaceTrack& level,
                                         bool shouldRecordReplay);
   template <class T>
@@ -213,7 +162,7 @@ class Player : public engine::Component, public StartGateParticipant, public Gho
   void FixedTick(float deltaTime);
   void Tick();
   void SetSnapshot(const PlayerSnapshot& s);
-  void SetNitroSnapshot(const NitroEvent& e) { nitroSnapshot = e; }
+  void SetNitroSnapshot(const NitroEvent& e) { inputState.nitroSnapshot = e; }
   void UpdateLevel(const RaceTrack& track);
   void Destroy();
   // Leaves the core's and the mode's lists, so neither keeps a participant that is gone.
@@ -229,7 +178,8 @@ class Player : public engine::Component, public StartGateParticipant, public Gho
   // ---- queries
   float distanceTraveled() const;
   bool isProtagonist() const { return m_startIndex == 0; }
-  bool isCrashing() const { return isRagdolling; }
+  bool isCrashing() const { return physicsState.isRagdolling; }
+  bool isRagdolling() const { return physicsState.isRagdolling; }
   engine::Vector3 riderPosition() const;
   engine::Vector3 bikePosition() const;
   engine::Vector3 centerOfMass() const;
@@ -246,8 +196,14 @@ class Player : public engine::Component, public StartGateParticipant, public Gho
   // The player's own run: a Local participant that no computer rider drives. Only such a run
   // reaches the player's statistics and missions.
   bool isPlayersOwnRun() const { return type == Type::Local && playerAI == nullptr; }
-  bool finished() const { return hasCrossedFinish; }
+  bool finished() const { return laps.hasCrossedFinishLine; }
+  float raceTime() const { return laps.raceTime; }
+  int32_t numCompletedLaps() const { return laps.numCompletedLaps; }
   float raceClockTime() const;
+  // The team record as a result row keeps it.
+  std::optional<Team> teamRecord() const;
+  // The race's input while the participant belongs to a mode, else none.
+  std::optional<ParticipantInput> raceInput() const;
 
   // ---- StartGateParticipant
   engine::GameObject& participantObject() override { return gameObject(); }
@@ -265,18 +221,15 @@ class Player : public engine::Component, public StartGateParticipant, public Gho
 
   // ---- GhostParticipant (the replay driver)
   float RacePausableTime() const override { return raceClockTime(); }
-  bool hasCrossedFinishLine() const override { return hasCrossedFinish; }
-  void SetRaceTime(float time) override { raceTime = time; }
-  void SetHasCrossedFinishLine(bool crossed) override { hasCrossedFinish = crossed; }
+  bool hasCrossedFinishLine() const override { return laps.hasCrossedFinishLine; }
+  void SetRaceTime(float time) override { laps.raceTime = time; }
+  void SetHasCrossedFinishLine(bool crossed) override { laps.hasCrossedFinishLine = crossed; }
   void OnFinishLineCrossed() override;
   void SetNitroState(const NitroEvent& state) override { SetNitroSnapshot(state); }
-  void SetBurningNitro(bool burning) override { isBurningNitro = burning; }
+  void SetBurningNitro(bool burning) override { inputState.isBurningNitro = burning; }
   void ApplySnapshot(const PlayerSnapshot& s) override { SetSnapshot(s); }
 
-  // The race's input while the participant belongs to a mode, else none.
-  GameInput* GetGameInput();
-
-  // ---- TrackMarkerRider: the track markings' view of GetGameInput
+  // ---- TrackMarkerRider: the track markings' view of the race input
   std::optional<TrackMarkerInput> GetTrackMarkerInput() override;
 
  private:
@@ -288,7 +241,6 @@ class Player : public engine::Component, public StartGateParticipant, public Gho
   void FillViews(const RaceTrack& track);
   void RaiseCrash();
   const SnowmobileModVisuals* ModVisuals();
-  SnowmobileModVisuals modVisuals_;
   void ReadInput(float deltaTime);
   engine::Routine NoOxygen();
   void DoLapLogic();
@@ -303,13 +255,16 @@ class Player : public engine::Component, public StartGateParticipant, public Gho
   bool allowPlayerToThrottle() const;
   void CameraShake();
   void FeedSledEffects();
-  bool effectsFrontContact_ = true, effectsRearContact_ = true;
   // The sled's collider on the "PlayerTrackEvents" layer (nitro pickups, and through its
   // PlayerTrackMarkerTrigger the track markings), the player's only; it follows the centre of
   // mass each step.
   void AddTrackEventsCollider();
   void PlaceTrackEventsCollider();
   engine::Transform* trackEvents_ = nullptr;
+  // The views the parts read (ragdolls, mods, computer rider, race camera, sounds) and the mods'
+  // visual flags the snapshot takes.
+  struct Views;
+  std::unique_ptr<Views> views_;
 };
 
 template <class T>

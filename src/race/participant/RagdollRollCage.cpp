@@ -3,7 +3,7 @@
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
 #include "foundation/util/SharedRandom.h"
-#include "race/core/replay/PlayerSnapshot.h"
+#include "race/replay/PlayerSnapshot.h"
 
 using engine::Vector3;
 

@@ -4,7 +4,7 @@
 #include "engine/Transform.h"
 #include "engine/render/Renderer.h"
 #include "level/builder/Level.h"
-#include "race/core/replay/PlayerSnapshot.h"
+#include "race/replay/PlayerSnapshot.h"
 #include "race/participant/RagdollRider.h"
 #include "race/presentation/graphics/PlayerGraphics.h"
 #include "race/presentation/graphics/PlayerShadow.h"

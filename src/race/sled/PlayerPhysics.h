@@ -15,6 +15,7 @@
 #include "physics/builder/VerletSceneObject.h"
 #include "race/sled/BikePartAttributes.h"
 #include "race/sled/EngineTorqueFunction.h"
+#include "race/sled/PlayerGravity.h"
 #include "race/sled/Gyro.h"
 #include "race/sled/SledTrack.h"
 #include "race/sled/Snowmobile.h"
@@ -150,32 +151,3 @@ class PlayerPhysics : public VerletBuilder::VerletSceneObject {
   VerletPhysics::Vector2d settleAt_;
 };
 
-// Gravity that tricks change: each trick done changes it once, and a reset force pulls it back.
-class PlayerGravity {
- public:
-  static constexpr float Base_Gravity = -35;
-  struct GravitySettings {
-    double baseGravityInfluence = 1, backflipInfluence = 0, frontflipInfluence = 0, whipInfluence = 0, airTimeInfluence = 0,
-           wheelieInfluence = 0, nosieInfluence = 0, maxGravityAllowed = 3, minGravityAllowed = -3, resetGravityForce = 0;
-  };
-  // The race's trick totals.
-  struct GravityTrickData {
-    int32_t totalBackflips = 0, totalFrontflips = 0, totalWhips = 0;
-    double totalAirTime = 0, totalWheelieTime = 0, totalNosieTime = 0;
-  };
-
-  PlayerPhysics* playerPhysics = nullptr;
-  std::optional<GravitySettings> currentSettings;
-  std::optional<GravityTrickData> lastData;
-  float finalGravity = Base_Gravity;
-
-  void Init(PlayerPhysics* physics, const GravitySettings& settings) {
-    playerPhysics = physics;
-    currentSettings = settings;
-  }
-  // Always within [maxGravityAllowed, minGravityAllowed] x -35; the ragdolls' engine gravity
-  // follows.
-  void UpdateGravity(double deltaTime, const GravityTrickData& totals);
-  // The ragdolls' engine gravity back to (0, -35, 0).
-  static void ResetToBaseGravity();
-};

@@ -5,7 +5,7 @@
 
 #include "engine/Time.h"
 #include "level/builder/Level.h"
-#include "race/core/replay/PlayerSnapshot.h"
+#include "race/replay/PlayerSnapshot.h"
 #include "race/presentation/audio/Audio.h"
 #include "race/tricks/MissionManager.h"
 #include "userdata/UserDataManager.h"

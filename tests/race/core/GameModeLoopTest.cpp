@@ -18,7 +18,7 @@
 #include "engine/GameObject.h"
 #include "engine/Time.h"
 #include "engine/input/Input.h"
-#include "race/core/FlatRaceTrack.h"
+#include "shared/FlatRaceTrack.h"
 #include "race/core/GameMode.h"
 #include "race/core/PlayerInput.h"
 #include "race/core/hud/HUD.h"
@@ -29,9 +29,11 @@
 #include "race/core/standins/TopBar.h"
 #include "race/ai/PedalToTheMetalAI.h"
 #include "race/participant/Player.h"
+#include "race/sled/SledContent.h"
 #include "race/tricks/MissionManager.h"
 #include "shared/TempDir.h"
 #include "userdata/UserDataManager.h"
+#include "shared/RaceFixture.h"
 
 namespace {
 
@@ -56,10 +58,7 @@ class LoopMode : public PlayMode<LoopMode> {
 
 class GameModeLoopTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    Player::SetPlayerPhysicsTemplate(
-        std::make_shared<SledContent>(SledContent::Load(std::filesystem::path(GLIMRA_SOURCE_DATA_DIR) / "Player")));
-  }
+  static void SetUpTestSuite() { racetest::UseSourceSled(); }
   void SetUp() override {
     savedData_ = engine::Application::PersistentDataPath();
     engine::Application::SetPersistentDataPath(dir_.path().string());
@@ -68,14 +67,10 @@ class GameModeLoopTest : public ::testing::Test {
     HUDCallLog::Start();
     Menu::Reset();
     TopBar::Reset();
-    mode = engine::GameObject::Create("mode")->AddComponent<LoopMode>();
-    auto owned = std::make_unique<racetest::FlatTrack>();
-    track = owned.get();
-    mode->gameCore->UseTrack(std::move(owned));
-    mode->isLoaded = true;
-    player = Player::InstantiateLocalPlayer(Tessolt::Deferred<>(), Player::Equipment{}, *track, true, false, {}, mode);
-    mode->AddPlayer(player);
-    mode->currentPlayer(player);
+    const auto race = racetest::MakeRace<LoopMode>(std::make_unique<racetest::FlatTrack>());
+    mode = race.mode;
+    track = race.track;
+    player = race.player;
     HUD::instance().ShowGame(mode);
   }
   void TearDown() override {
@@ -137,7 +132,7 @@ TEST_F(GameModeLoopTest, RequestsCountOnlyInTheirStateAndNeverCarryOver) {
 
   StartRace();
   for (int i = 0; i < 30; ++i) Step();
-  const float raced = player->raceTime;
+  const float raced = player->raceTime();
   mode->gameInput.SetRestart(true);
   Step();
   EXPECT_FALSE(mode->gameCore->hasRaceStarted) << "a restart once the gate is open";
@@ -149,7 +144,7 @@ TEST_F(GameModeLoopTest, RequestsCountOnlyInTheirStateAndNeverCarryOver) {
   // After the line, a mode that refuses restarts there keeps the finished race.
   StartRace();
   mode->restartAfterFinish = false;
-  player->hasCrossedFinish = true;
+  player->laps.hasCrossedFinishLine = true;
   mode->gameInput.SetRestart(true);
   Step();
   EXPECT_TRUE(mode->gameCore->hasRaceStarted);
@@ -326,7 +321,7 @@ TEST_F(GameModeLoopTest, TheApplicationPauseCountsARunningRaceAndSavesTheNitroUs
   for (const Case& c : cases) {
     mode->sessionPauses = 0;
     mode->gameCore->hasRaceStarted = c.started;
-    player->hasCrossedFinish = c.finished;
+    player->laps.hasCrossedFinishLine = c.finished;
     mode->OnApplicationPause(c.pausing);
     EXPECT_EQ(mode->sessionPauses, c.pauses) << c.started << c.finished << c.pausing;
   }
@@ -371,15 +366,14 @@ TEST_F(GameModeLoopTest, ATestEventNeedsARunAndAnAccountButNoTime) {
   for (const Case& c : cases) {
     mode->eventName = c.event;
     player->recording = c.recording ? recording : nullptr;
-    player->raceTime = c.time;
+    player->laps.raceTime = c.time;
     EXPECT_EQ(mode->shouldAddHighscore(c.loggedIn), c.eligible) << c.event.value_or("-") << " " << c.time;
   }
   player->recording = recording;
 }
 
 TEST_F(GameModeLoopTest, RankEventsFireOnlyWhenTheIndexChanges) {
-  Player* ghost = Player::InstantiateLocalPlayer(Tessolt::Deferred<>(), Player::Equipment{}, *track, false, false, {}, mode);
-  mode->AddPlayer(ghost);
+  Player* ghost = racetest::AddLocalPlayer(*mode, {.recordReplay = false, .current = false});
   StartRace();
   auto rank = [&](float mine, float theirs) {
     player->snapshot.snowmobile.frontSki.position.x = player->snapshot.snowmobile.rearBand.rearWheelPosition.x = mine;

@@ -18,15 +18,18 @@
 #include "foundation/localization/LocalizationManager.h"
 #include "garage/mods/ModItem.h"
 #include "garage/mods/ModItemManager.h"
-#include "race/core/FlatRaceTrack.h"
+#include "shared/FlatRaceTrack.h"
 #include "race/core/GameMode.h"
 #include "race/core/Rewind.h"
 #include "race/core/hud/HUD.h"
 #include "race/participant/Player.h"
+#include "race/presentation/graphics/PlayerGraphics.h"
+#include "race/sled/SledContent.h"
 #include "race/participant/RagdollTemplate.h"
 #include "race/presentation/camera/CameraLog.h"
 #include "race/presentation/camera/RaceCamera.h"
 #include "race/presentation/graphics/NickCanvas.h"
+#include "shared/RaceFixture.h"
 
 namespace {
 
@@ -60,11 +63,7 @@ std::vector<CatalogueMod> ShippedMods() {
 
 class NameTagsTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    const auto dir = std::filesystem::path(GLIMRA_SOURCE_DATA_DIR) / "Player";
-    Player::SetPlayerPhysicsTemplate(std::make_shared<SledContent>(SledContent::Load(dir)));
-    RegisterRagdollTemplates(dir);
-  }
+  static void SetUpTestSuite() { racetest::UseSourceSled(true); }
   void SetUp() override {
     engine::Engine::Reset();
     NameTagGameMode::hidePlayerNames = false;
@@ -76,9 +75,8 @@ class NameTagsTest : public ::testing::Test {
       item->iconName = m.icon;
       ModItemManager::modItems.push_back(item);
     }
-    mode = engine::GameObject::Create("mode")->AddComponent<TagMode>();
-    mode->gameCore->UseTrack(std::make_unique<racetest::FlatTrack>(20000, 2000, 5000));
-    mode->isLoaded = true;
+    mode = racetest::NewMode<TagMode>();
+    racetest::RaceOn(*mode, std::make_unique<racetest::FlatTrack>(20000, 2000, 5000));
   }
   void TearDown() override {
     NameTagGameMode::hidePlayerNames = false;
@@ -154,10 +152,10 @@ TEST_F(NameTagsTest, CameraCallsAndTheRewindActOnTheTrackedRidersTags) {
   Player* you = AddLocal();
   Player* ghost = AddGhost("Ghost Sven");
   cam->players.clear();
-  cam->Track(&you->cameraTarget);
-  cam->Track(&ghost->cameraTarget);
+  cam->Track(&you->cameraTarget());
+  cam->Track(&ghost->cameraTarget());
   // The camera's first tracked rider is the one it treats as local.
-  Player* first = cam->players.front() == &you->cameraTarget ? you : ghost;
+  Player* first = cam->players.front() == &you->cameraTarget() ? you : ghost;
   Player* second = first == you ? ghost : you;
 
   enum class Call { HideLocal, ShowLocalStay, ShowLocalBriefly, ShowOtherStay, HideAll, RewindOpens };
@@ -207,7 +205,7 @@ TEST_F(NameTagsTest, CameraCallsAndTheRewindActOnTheTrackedRidersTags) {
   EXPECT_FALSE(Shown(first));
 
   // Without a second tracked rider, focusing the opponent shows nothing.
-  cam->Untrack(&second->cameraTarget);
+  cam->Untrack(&second->cameraTarget());
   Tag(second).HideNow();
   cam->ShowNameTagOnFocusedPlayer(false, true);
   EXPECT_FALSE(Shown(second));

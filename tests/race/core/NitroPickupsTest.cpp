@@ -13,11 +13,13 @@
 #include "level/builder/Level.h"
 #include "level/builder/StartingLine.h"
 #include "level/effects/NitroPickup.h"
-#include "race/core/FlatRaceTrack.h"
+#include "shared/FlatRaceTrack.h"
 #include "race/core/GameMode.h"
 #include "race/core/NitroTrackPlacementList.h"
 #include "race/participant/Player.h"
+#include "race/sled/SledContent.h"
 #include "userdata/UserDataManager.h"
+#include "shared/RaceFixture.h"
 
 namespace {
 
@@ -30,23 +32,16 @@ class PickupMode : public PlayMode<PickupMode> {
 
 class NitroPickupsTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    Player::SetPlayerPhysicsTemplate(
-        std::make_shared<SledContent>(SledContent::Load(std::filesystem::path(GLIMRA_SOURCE_DATA_DIR) / "Player")));
-  }
+  static void SetUpTestSuite() { racetest::UseSourceSled(); }
   void SetUp() override {
     engine::Engine::Reset();
     NitroTrackPlacementList::RegisterResources(GLIMRA_SOURCE_DATA_DIR);
     savedTank_ = UserDataManager::nitro.data.nitroLeftInTank;
     UserDataManager::nitro.data.nitroLeftInTank = 0;
-    mode = engine::GameObject::Create("mode")->AddComponent<PickupMode>();
-    auto owned = std::make_unique<FlatTrack>();
-    track = owned.get();
-    mode->gameCore->UseTrack(std::move(owned));
-    mode->isLoaded = true;
-    player = Player::InstantiateLocalPlayer(Tessolt::Deferred<>(), Player::Equipment{}, *track, true, false, {}, mode);
-    mode->AddPlayer(player);
-    mode->currentPlayer(player);
+    const auto race = racetest::MakeRace<PickupMode>(std::make_unique<FlatTrack>());
+    mode = race.mode;
+    track = race.track;
+    player = race.player;
   }
   void TearDown() override {
     engine::Engine::Reset();

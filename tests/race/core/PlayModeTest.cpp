@@ -17,7 +17,9 @@
 #include "race/core/standins/EndRaceMenu.h"
 #include "race/core/standins/Menu.h"
 #include "race/participant/Player.h"
-#include "race/core/FlatRaceTrack.h"
+#include "race/sled/SledContent.h"
+#include "shared/FlatRaceTrack.h"
+#include "shared/RaceFixture.h"
 
 namespace {
 
@@ -37,23 +39,16 @@ class OtherMode : public TypedGameMode<OtherMode> {
 
 class PlayModeTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    Player::SetPlayerPhysicsTemplate(
-        std::make_shared<SledContent>(SledContent::Load(std::filesystem::path(GLIMRA_SOURCE_DATA_DIR) / "Player")));
-  }
+  static void SetUpTestSuite() { racetest::UseSourceSled(); }
   void SetUp() override {
     engine::Engine::Reset();
     HUDCallLog::Start();
     Menu::Reset();
     EndRaceMenu::Reset();
-    mode = engine::GameObject::Create("mode")->AddComponent<TestPlayMode>();
-    auto owned = std::make_unique<FlatTrack>();
-    track = owned.get();
-    mode->gameCore->UseTrack(std::move(owned));
-    mode->isLoaded = true;
-    player = Player::InstantiateLocalPlayer(Tessolt::Deferred<>(), Player::Equipment{}, *track, true, false, {}, mode);
-    mode->AddPlayer(player);
-    mode->currentPlayer(player);
+    const auto race = racetest::MakeRace<TestPlayMode>(std::make_unique<FlatTrack>());
+    mode = race.mode;
+    track = race.track;
+    player = race.player;
     HUD::instance().ShowGame(mode);
   }
   void TearDown() override {
@@ -97,7 +92,7 @@ TEST_F(PlayModeTest, TheFirstThreeEmbeddedRunsDecideProgressAndJingle) {
       {{20, 25}, LevelProgress::Gold, LevelProgress::Gold, "race_win"},            // never lowered
       {{30, 31}, LevelProgress::None, LevelProgress::Gold, "race_win"},            // an equal time does not beat
   };
-  player->raceTime = 30;
+  player->laps.raceTime = 30;
   for (const Case& c : cases) {
     mode->level = LevelWithRuns(c.runs, c.before);
     mode->playedSounds.clear();
@@ -114,10 +109,10 @@ TEST_F(PlayModeTest, TheFirstThreeEmbeddedRunsDecideProgressAndJingle) {
 
 TEST_F(PlayModeTest, TheDelayedFinishWaitsForTheSledToStopThenClosesTheRecording) {
   auto first = player->recording;
-  first->Record(player->snapshot, player->nitroSnapshot, 0);
+  first->Record(player->snapshot, player->inputState.nitroSnapshot, 0);
   mode->isLoaded = false;  // keep the race loop from refilling the snapshot set here
   SetMoving(true);
-  player->raceTime = 12;
+  player->laps.raceTime = 12;
   mode->OnCrossedFinishLine(*player);
   ASSERT_TRUE(mode->finishRaceRoutine.IsRunning());
   for (int i = 0; i < 10; ++i) engine::Engine::StepFrame();
@@ -156,8 +151,7 @@ TEST_F(PlayModeTest, ARestartStopsTheDelayedFinishAndAGhostNeverStartsOne) {
   EXPECT_FALSE(mode->lastResult) << "no end of race after a restart";
   EXPECT_EQ(EndRaceMenu::instance(), nullptr) << "no end-of-race screen after a restart";
 
-  Player* ghost = Player::InstantiateReplay(Tessolt::Deferred<>(), *track, nullptr, false);
-  mode->AddPlayer(ghost);
+  Player* ghost = racetest::AddGhost(*mode);
   mode->OnCrossedFinishLine(*ghost);
   EXPECT_FALSE(mode->finishRaceRoutine);
 }
@@ -182,8 +176,7 @@ TEST_F(PlayModeTest, ModesComeFromCodeTemplatesOneOfATypeAtATime) {
 namespace {
 
 TEST(BackgroundModeRiders, TheLocalRiderThenComputerRidersUpToTheDebugCountAtMostEight) {
-  Player::SetPlayerPhysicsTemplate(
-      std::make_shared<SledContent>(SledContent::Load(std::filesystem::path(GLIMRA_SOURCE_DATA_DIR) / "Player")));
+  racetest::UseSourceSled();
   struct Case {
     bool use;
     int count, players;

@@ -13,10 +13,12 @@
 #include "level/LevelMeta.h"
 #include "level/builder/Level.h"
 #include "level/builder/StartingLine.h"
-#include "race/core/FlatRaceTrack.h"
+#include "shared/FlatRaceTrack.h"
 #include "race/core/GameMode.h"
 #include "race/core/hud/HUD.h"
 #include "race/participant/Player.h"
+#include "race/sled/SledContent.h"
+#include "shared/RaceFixture.h"
 
 namespace {
 
@@ -27,15 +29,11 @@ class CameraMode : public PlayMode<CameraMode> {
 
 class RaceCameraDrivenTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    Player::SetPlayerPhysicsTemplate(
-        std::make_shared<SledContent>(SledContent::Load(std::filesystem::path(GLIMRA_SOURCE_DATA_DIR) / "Player")));
-  }
+  static void SetUpTestSuite() { racetest::UseSourceSled(); }
   void SetUp() override {
     engine::Engine::Reset();
-    mode = engine::GameObject::Create("mode")->AddComponent<CameraMode>();
-    mode->gameCore->UseTrack(std::make_unique<racetest::FlatTrack>());
-    mode->isLoaded = true;
+    mode = racetest::NewMode<CameraMode>();
+    racetest::RaceOn(*mode, std::make_unique<racetest::FlatTrack>());
     // The level the race camera belongs to: the plain camera of a built level, then the race's.
     Level* level = engine::GameObject::Create("Level")->AddComponent<Level>();
     level->levelData = std::make_shared<LevelData>(std::make_shared<LevelMeta>());
@@ -49,9 +47,7 @@ class RaceCameraDrivenTest : public ::testing::Test {
     camera = RaceCamera::Attach(*level);
     ASSERT_NE(camera, nullptr);
     mode->gameCore->level = level;
-    player = Player::InstantiateLocalPlayer(Tessolt::Deferred<>(), Player::Equipment{}, *mode->gameCore->track, true,
-                                            false, {}, mode);
-    mode->AddPlayer(player);
+    player = racetest::AddLocalPlayer(*mode, {.current = false});
   }
   void TearDown() override { engine::Engine::Reset(); }
 

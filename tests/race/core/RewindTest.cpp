@@ -21,11 +21,13 @@
 #include "engine/Log.h"
 #include "engine/render/Camera.h"
 #include "race/participant/Player.h"
-#include "race/core/FlatRaceTrack.h"
+#include "race/sled/SledContent.h"
+#include "shared/FlatRaceTrack.h"
 #include "engine/audio/AudioSystem.h"
 #include "race/presentation/audio/Audio.h"
 #include "shared/AudioFixture.h"
 #include "shared/TempDir.h"
+#include "shared/RaceFixture.h"
 
 namespace {
 
@@ -65,20 +67,13 @@ ReplayRef MadeRun(float length, std::optional<float> crashAt, std::optional<floa
 
 class RewindTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    Player::SetPlayerPhysicsTemplate(
-        std::make_shared<SledContent>(SledContent::Load(std::filesystem::path(GLIMRA_SOURCE_DATA_DIR) / "Player")));
-  }
+  static void SetUpTestSuite() { racetest::UseSourceSled(); }
   void SetUp() override {
     engine::Engine::Reset();
-    mode = engine::GameObject::Create("mode")->AddComponent<RewindMode>();
-    auto owned = std::make_unique<FlatTrack>();
-    track = owned.get();
-    mode->gameCore->UseTrack(std::move(owned));
-    mode->isLoaded = true;
-    player = Player::InstantiateLocalPlayer(Tessolt::Deferred<>(), Player::Equipment{}, *track, true, false, {}, mode);
-    mode->AddPlayer(player);
-    mode->currentPlayer(player);
+    const auto race = racetest::MakeRace<RewindMode>(std::make_unique<FlatTrack>());
+    mode = race.mode;
+    track = race.track;
+    player = race.player;
     rewind().rewinds.amount = [this] { return wallet; };
     rewind().rewinds.spend = [this](int64_t n) { wallet -= n; };
     rewind().view.position = [this] { return slider; };
@@ -94,7 +89,7 @@ class RewindTest : public ::testing::Test {
     mode->harnessInput = [](GameInput& in) { in.SetThrottle(true); };
     for (int i = 0; i < static_cast<int>(std::lround(seconds / kStep)); ++i) {
       mode->FixedStep(kStep);
-      footrestAt[player->raceTime] = player->physics->snowmobile->frame->footrest->position;
+      footrestAt[player->raceTime()] = player->physics->snowmobile->frame->footrest->position;
     }
   }
 
@@ -131,7 +126,7 @@ TEST_F(RewindTest, WhichMomentsCanBeRewoundTo) {
   core().hasRaceStarted = true;
   for (const Case& c : cases) {
     player->recording = MadeRun(45, c.crashAt, c.finishTime);
-    player->raceTime = 45;
+    player->laps.raceTime = 45;
     wallet = c.rewinds;
     EXPECT_EQ(rewind().GetAvailableState(), S::Disabled) << "closed: " << c.what;
     rewind().Open();
@@ -163,7 +158,7 @@ TEST_F(RewindTest, OpeningFreezesTheRaceAndScrubsAlongTheRunUpToThePresent) {
   EXPECT_TRUE(core().isPaused());
   EXPECT_FALSE(core().allowPlayerInput);
   const ReplayRef& scrub = rewind().playerReplaysDict.at(player);
-  EXPECT_FLOAT_EQ(scrub->recordingLength(), player->raceTime) << "the scrub copy ends at the present";
+  EXPECT_FLOAT_EQ(scrub->recordingLength(), player->raceTime()) << "the scrub copy ends at the present";
   EXPECT_NE(scrub.get(), player->recording.get()) << "a copy, the recording is left alone";
 
   mode->FixedStep(kStep);
@@ -192,7 +187,7 @@ TEST_F(RewindTest, TheScrubShowsTheLapByTheLapLength) {
   track->lapCount = 2;
   core().hasRaceStarted = true;
   player->recording = MadeRun(1000, {}, {});
-  player->raceTime = 1000;
+  player->laps.raceTime = 1000;
   HUD::instance().ShowGame(mode);
   rewind().Open();
   struct Case {
@@ -230,7 +225,7 @@ TEST_F(RewindTest, TheSliderRestsOnARecordedStateOrThePresent) {
 
 TEST_F(RewindTest, ARewindPutsTheSledClockRecordingAndPoolBackToOneStateAndSpendsOne) {
   Race(1.5f);
-  const float chosen = player->raceTime;
+  const float chosen = player->raceTime();
   Race(2.0f);
   // As after a finish: the final place was taken and stays until a rewind.
   mode->refreshPositionOnCrossingFinishLine = true;
@@ -280,7 +275,7 @@ TEST_F(RewindTest, ARewindBringsBackTheRaceMusicAndRevertingLeavesTheMusicAlone)
   })");
   AudioSystem::Start({false, dir.string(), {}});
   Race(1.5f);
-  const float chosen = player->raceTime;
+  const float chosen = player->raceTime();
   Race(2.0f);
   const auto rewindTo = [&](bool take) {
     Audio::ChangeMusicPlaylist(Audio::PlayLists::EndRace, 1, 0, true, 0, "loop");
@@ -349,7 +344,7 @@ class RewindViewTest : public RewindTest {
     view.Attach(rewind());
     core().hasRaceStarted = true;
     player->recording = MadeRun(20, {}, {});
-    player->raceTime = 20;
+    player->laps.raceTime = 20;
     // States at every 0.1 s of the run, so the slider can rest anywhere.
     for (int i = 0; i <= 200; ++i) {
       PlayerPhysicsStatePool::PhysicsState s;

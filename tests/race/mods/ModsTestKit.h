@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/GameObject.h"
-#include "race/core/replay/PlayerSnapshot.h"
+#include "race/replay/PlayerSnapshot.h"
 #include "race/mods/PlayerMods.h"
 #include "race/mods/PlayerModsEventHandler.h"
 #include "race/mods/PlayerModsManager.h"

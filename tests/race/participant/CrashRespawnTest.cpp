@@ -22,9 +22,15 @@
 #include "race/ai/PedalToTheMetalAI.h"
 #include "race/mods/PlayerModsEventHandler.h"
 #include "race/participant/Player.h"
+#include "race/participant/PhysicsScaleWrapper.h"
+#include "race/participant/RagdollRider.h"
+#include "race/participant/RagdollSled.h"
+#include "race/presentation/graphics/PlayerGraphics.h"
+#include "race/sled/SledContent.h"
 #include "race/participant/RagdollGround.h"
 #include "race/participant/RagdollTemplate.h"
 #include "userdata/UserDataManager.h"
+#include "shared/RaceFixture.h"
 
 namespace {
 
@@ -103,11 +109,7 @@ class RideMode : public GameMode {
 
 class CrashRespawnTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    const auto dir = std::filesystem::path(GLIMRA_SOURCE_DATA_DIR) / "Player";
-    Player::SetPlayerPhysicsTemplate(std::make_shared<SledContent>(SledContent::Load(dir)));
-    RegisterRagdollTemplates(dir);
-  }
+  static void SetUpTestSuite() { racetest::UseSourceSled(true); }
   void TearDown() override { engine::Engine::Reset(); }
 
   // `chain`: the rider colliders and ragdolls meet the ground.
@@ -116,16 +118,17 @@ class CrashRespawnTest : public ::testing::Test {
             std::function<Player*(const RaceTrack&)> make = nullptr) {
     engine::Engine::Reset();
     engine::Physics2D::SetGravity(engine::Vector3(0, -35, 0));
-    mode = engine::GameObject::Create("mode")->AddComponent<RideMode>();
+    mode = racetest::NewMode<RideMode>();
     auto owned = std::make_unique<ShapedTrack>(std::move(heights));
-    track = owned.get();
-    if (chain) RagdollGround::MakeChain(0, kSample, track->heights);
-    mode->gameCore->UseTrack(std::move(owned));
-    mode->isLoaded = true;
-    player = make ? make(*track)
-                  : Player::InstantiateLocalPlayer(Tessolt::Deferred<>(), Player::Equipment{}, *track, true, false, {}, mode);
-    mode->AddPlayer(player);
-    mode->currentPlayer(player);
+    if (chain) RagdollGround::MakeChain(0, kSample, owned->heights);
+    track = racetest::RaceOn(*mode, std::move(owned));
+    if (make) {
+      player = make(*track);
+      mode->AddPlayer(player);
+      mode->currentPlayer(player);
+    } else {
+      player = racetest::AddLocalPlayer(*mode);
+    }
     core().StartRace();
   }
   GameCore& core() { return *mode->gameCore; }
@@ -134,8 +137,8 @@ class CrashRespawnTest : public ::testing::Test {
   }
   // Frames until the participant crashes (at most `limit`); false when it never does.
   bool FramesUntilCrash(int limit) {
-    for (int i = 0; i < limit && !player->isRagdolling; ++i) engine::Engine::StepFrame();
-    return player->isRagdolling;
+    for (int i = 0; i < limit && !player->isRagdolling(); ++i) engine::Engine::StepFrame();
+    return player->isRagdolling();
   }
 
   // From the crash on: the switch, the frozen sled, the respawn on the first step past 1 s behind
@@ -149,17 +152,17 @@ class CrashRespawnTest : public ::testing::Test {
     const VerletPhysics::Vector2d frozen = player->physics->snowmobile->frame->footrest->position;
     const engine::Vector3 thrownFrom = player->ragdollRider->pelvis->position();
     const size_t recorded = player->recording->frameCount();
-    const int laps = player->numCompletedLaps;
+    const int laps = player->numCompletedLaps();
 
     float before = 0;
     int frames = 0;
-    while (player->isRagdolling && frames < 200) {
+    while (player->isRagdolling() && frames < 200) {
       EXPECT_EQ(player->physics->snowmobile->frame->footrest->position.x, frozen.x) << "no sled physics while ragdolling";
-      before = player->timeSinceCrash;
+      before = player->physicsState.timeSinceCrash;
       engine::Engine::StepFrame();
       ++frames;
     }
-    ASSERT_FALSE(player->isRagdolling);
+    ASSERT_FALSE(player->isRagdolling());
     EXPECT_GT(before, Player::timeCrashToRespawn) << "respawned only past 1 s";
     EXPECT_LE(before - kStep, Player::timeCrashToRespawn) << "on the first step past 1 s";
     EXPECT_NE(player->ragdollRider->pelvis->position().y, thrownFrom.y) << "the rider ragdoll moved under its own physics";
@@ -175,7 +178,7 @@ class CrashRespawnTest : public ::testing::Test {
     const auto& wheel = player->physicsWrapper->snowmobile.rearBand.rearWheel;
     EXPECT_NEAR(wheel.position().x, x, 2.5f) << "the sled stands there";
     EXPECT_NEAR(wheel.position().y, track->Height(x) + PhysicsScaleWrapper::approxRearWheelRadius, 0.3f) << "on the ground";
-    EXPECT_EQ(player->numCompletedLaps, laps) << "laps go on unchanged";
+    EXPECT_EQ(player->numCompletedLaps(), laps) << "laps go on unchanged";
     EXPECT_GT(core().raceClock.pausableTime, 1.0f) << "the clock never stops for a crash";
     EXPECT_GT(player->recording->frameCount(), recorded) << "recording goes on";
   }
@@ -240,10 +243,10 @@ TEST_F(CrashRespawnTest, ARestartAfterADrowningWithoutRagdollsRidesAgain) {
   ASSERT_TRUE(FramesUntilCrash(600));
   mode->Restart();
   core().StartRace();
-  EXPECT_FALSE(player->isRagdolling);
+  EXPECT_FALSE(player->isRagdolling());
   const double x = player->physics->snowmobile->frame->footrest->position.x;
   for (int i = 0; i < 30; ++i) engine::Engine::StepFrame();
-  EXPECT_FALSE(player->isRagdolling);
+  EXPECT_FALSE(player->isRagdolling());
   EXPECT_GT(player->physics->snowmobile->frame->footrest->position.x, x) << "the sled rides again";
 }
 
@@ -262,16 +265,16 @@ TEST_F(CrashRespawnTest, AComputerRiderRespawnsAfterACrashUnlessItIsANetworkRide
   for (const Case& c : cases) {
     Ride(ShapedTrack::Ledge(0, 0), true, c.make);
     ASSERT_NE(player->playerAI, nullptr) << c.kind;
-    EXPECT_EQ(player->playerAI->player, &player->aiView) << "the rider reads its participant";
-    EXPECT_EQ(player->aiView.aiPhysics(), player->physics);
+    EXPECT_EQ(player->playerAI->player, &player->aiView()) << "the rider reads its participant";
+    EXPECT_EQ(player->aiView().aiPhysics(), player->physics);
     EXPECT_EQ(player->hasNeuralAI(), !c.respawns) << c.kind;
     for (int i = 0; i < 10; ++i) engine::Engine::StepFrame();
     player->graphics->SetIsCollided(true);
     engine::Engine::StepFrame();
-    ASSERT_TRUE(player->isRagdolling) << c.kind;
-    EXPECT_TRUE(player->aiView.isRagdolling());
-    for (int i = 0; i < 90 && player->isRagdolling; ++i) engine::Engine::StepFrame();
-    EXPECT_EQ(player->isRagdolling, !c.respawns) << c.kind;
+    ASSERT_TRUE(player->isRagdolling()) << c.kind;
+    EXPECT_TRUE(player->aiView().isRagdolling());
+    for (int i = 0; i < 90 && player->isRagdolling(); ++i) engine::Engine::StepFrame();
+    EXPECT_EQ(player->isRagdolling(), !c.respawns) << c.kind;
   }
 }
 
@@ -297,10 +300,10 @@ TEST_F(CrashRespawnTest, OnlyThePlayersOwnRunCountsInThePlayersStatistics) {
     EXPECT_EQ(player->isPlayersOwnRun(), c.counts) << c.kind;
     player->graphics->SetIsCollided(true);
     engine::Engine::StepFrame();
-    ASSERT_TRUE(player->isRagdolling) << c.kind;
+    ASSERT_TRUE(player->isRagdolling()) << c.kind;
     EXPECT_EQ(stats.crashes, c.counts ? 1 : 0) << c.kind;
 
-    player->raceTime = 12;
+    player->laps.raceTime = 12;
     mode->OnCrossedFinishLine(*player);
     EXPECT_EQ(stats.timePlayed, c.counts ? 12.0 : 0.0) << c.kind << ": the finish";
     EXPECT_EQ(stats.distanceTraveled, c.counts ? static_cast<double>(player->distanceTraveled()) : 0.0) << c.kind;
@@ -347,7 +350,7 @@ TEST_F(CrashRespawnTest, TheParticipantAndItsModeRaiseTheModsHubsEvents) {
   mode->trickDetector->raiseOnFrontflip();
   player->graphics->SetIsCollided(true);
   engine::Engine::StepFrame();
-  ASSERT_TRUE(player->isRagdolling);
+  ASSERT_TRUE(player->isRagdolling());
   mode->Restart();
   core().StartRace();
   EXPECT_EQ(raised, (std::vector<std::string>{"backflip", "frontflip", "crash", "restart", "start"}));

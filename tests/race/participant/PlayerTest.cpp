@@ -24,8 +24,12 @@
 #include "race/core/hud/HUDCallLog.h"
 #include "race/core/hud/HUD.h"
 #include "race/participant/Player.h"
+#include "race/participant/PhysicsScaleWrapper.h"
+#include "race/presentation/graphics/PlayerGraphics.h"
+#include "race/sled/SledContent.h"
 #include "race/participant/RagdollTemplate.h"
 #include "userdata/UserDataManager.h"
+#include "shared/RaceFixture.h"
 
 namespace {
 
@@ -91,23 +95,14 @@ class TestMode : public GameMode {
 
 class PlayerTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    Player::SetPlayerPhysicsTemplate(
-        std::make_shared<SledContent>(SledContent::Load(std::filesystem::path(GLIMRA_SOURCE_DATA_DIR) / "Player")));
-    RegisterRagdollTemplates(std::filesystem::path(GLIMRA_SOURCE_DATA_DIR) / "Player");
-  }
+  static void SetUpTestSuite() { racetest::UseSourceSled(true); }
   void SetUp() override {
     engine::Engine::Reset();
     HUDCallLog::Start();
-    auto object = engine::GameObject::Create("mode");
-    mode = object->AddComponent<TestMode>();
-    auto owned = std::make_unique<FixtureTrack>();
-    track = owned.get();
-    mode->gameCore->UseTrack(std::move(owned));
-    mode->isLoaded = true;
-    player = Player::InstantiateLocalPlayer(Tessolt::Deferred<>(), Player::Equipment{}, *track, true, false, {}, mode);
-    mode->AddPlayer(player);
-    mode->currentPlayer(player);
+    const auto race = racetest::MakeRace<TestMode>(std::make_unique<FixtureTrack>());
+    mode = race.mode;
+    track = race.track;
+    player = race.player;
     HUD::instance().ShowGame(mode);
   }
   void TearDown() override {
@@ -148,21 +143,21 @@ TEST_F(PlayerTest, RestartPutsTheSledBehindOrInFrontOfTheLineOnTheGroundWithTheR
   player->physicsWrapper->MakeSnapshot(FixtureTrack::kStart, player->snapshot, nullptr);
   const float onLine = player->snapshot.snowmobile.rearBand.rearWheelPosition.x;
   for (const bool inFront : {false, true}) {
-    player->numCompletedLaps = 2;
-    player->raceTime = 31;
-    player->lapTimes = {10, 20};
-    player->hasCrossedFinish = true;
-    player->canRespawnAfterCrash = false;
+    player->laps.numCompletedLaps = 2;
+    player->laps.raceTime = 31;
+    player->laps.lapTimes = {10, 20};
+    player->laps.hasCrossedFinishLine = true;
+    player->physicsState.canRespawnAfterCrash = false;
     player->Restart(inFront);
     const float expected = inFront ? Player::anchorOffset : -Player::anchorOffset;
     EXPECT_NEAR(player->snapshot.snowmobile.rearBand.rearWheelPosition.x - onLine, expected, 0.05f) << inFront << " (the settle rolls it a little)";
     EXPECT_NEAR(player->snapshot.snowmobile.rearBand.rearWheelPosition.y, PhysicsScaleWrapper::approxRearWheelRadius, 0.25f)
         << "on the ground";
-    EXPECT_EQ(player->numCompletedLaps, -1);
-    EXPECT_EQ(player->raceTime, 0);
-    EXPECT_TRUE(player->lapTimes.empty());
+    EXPECT_EQ(player->numCompletedLaps(), -1);
+    EXPECT_EQ(player->raceTime(), 0);
+    EXPECT_TRUE(player->laps.lapTimes.empty());
     EXPECT_FALSE(player->hasCrossedFinishLine());
-    EXPECT_TRUE(player->canRespawnAfterCrash);
+    EXPECT_TRUE(player->physicsState.canRespawnAfterCrash);
   }
 }
 
@@ -183,13 +178,13 @@ TEST_F(PlayerTest, FinishSubStepTakesTheFractionPastTheLineOffTheClock) {
     core().raceClock.pausableTime = 40;
     const float finish = track->finishLinePosition();
     PlaceSnapshot(finish + c.after);
-    player->distanceTraveledLastTick = finish + c.before;
+    player->laps.distanceTraveledLastTick = finish + c.before;
     player->FixedTick(kStep);
     ASSERT_TRUE(player->hasCrossedFinishLine()) << c.before;
-    EXPECT_FLOAT_EQ(player->raceTime, 40 - c.expectedLag * kStep) << c.before << " " << c.after;
+    EXPECT_FLOAT_EQ(player->raceTime(), 40 - c.expectedLag * kStep) << c.before << " " << c.after;
     ASSERT_EQ(mode->finishes.size(), 1u);
     EXPECT_FALSE(core().allowPlayerToThrottle) << "no throttle after the line";
-    EXPECT_FALSE(player->canRespawnAfterCrash);
+    EXPECT_FALSE(player->physicsState.canRespawnAfterCrash);
     core().allowPlayerToThrottle = true;
   }
 }
@@ -212,11 +207,11 @@ TEST_F(PlayerTest, LapsCountBothWaysAndTakeTheirTimesBack) {
     core().raceClock.pausableTime = clock;
     PlaceSnapshot(s.x);
     player->FixedTick(kStep);
-    EXPECT_EQ(player->numCompletedLaps, s.laps) << s.x;
-    EXPECT_EQ(player->lapTimes.size(), s.times) << s.x;
+    EXPECT_EQ(player->numCompletedLaps(), s.laps) << s.x;
+    EXPECT_EQ(player->laps.lapTimes.size(), s.times) << s.x;
     clock += 1;
   }
-  EXPECT_FLOAT_EQ(player->lapTimes[0], 10) << "the time is the one of the crossing step";
+  EXPECT_FLOAT_EQ(player->laps.lapTimes[0], 10) << "the time is the one of the crossing step";
 }
 
 TEST_F(PlayerTest, BackwardMotionBehindTheStartLineIsDampedByDistance) {
@@ -236,7 +231,7 @@ TEST_F(PlayerTest, BackwardMotionBehindTheStartLineIsDampedByDistance) {
     player->Restart(false);
     auto& particles = player->physics->snowmobile->frame->particles;
     player->snapshot.snowmobile.frontSki.position.x = c.x;
-    player->oldVelocity = {c.backwards ? -3.0f : 3.0f, 0};
+    player->physicsState.oldVelocity = {c.backwards ? -3.0f : 3.0f, 0};
     const float p = (c.x + 70) / 65;
     const float f = c.x < -5 ? (p < 0 ? 1.0f : 1.0f - std::min(p, 1.0f)) : 0.0f;
     for (auto& q : particles) q->oldPosition.x = q->position.x + 0.1;  // moving backwards
@@ -263,7 +258,7 @@ TEST_F(PlayerTest, DrownsOnlyWhenTheWaterIsMoreThanTheLimitAboveTheShoulder) {
     player->FixedTick(kStep);
     track->water = nullptr;
     track->material = nullptr;
-    EXPECT_EQ(player->isRagdolling, depth > Player::drowningDepth) << depth;
+    EXPECT_EQ(player->isRagdolling(), depth > Player::drowningDepth) << depth;
     EXPECT_EQ(player->physics->snowmobile->isCrashing, depth > Player::drowningDepth) << depth;
   }
 }
@@ -308,7 +303,7 @@ TEST_F(PlayerTest, HeadHitCrashesIntoRagdollsAndRespawnsBehindOnTheFirstStepPast
   player->onCrash = [&] { ++crashes; };
   player->graphics->SetIsCollided(true);
   core().FixedTick(kStep);
-  ASSERT_TRUE(player->isRagdolling);
+  ASSERT_TRUE(player->isRagdolling());
   EXPECT_EQ(crashes, 1);
   EXPECT_FALSE(player->graphics->isCollided()) << "the hit is taken once";
   const float crashX = player->physicsWrapper->snowmobile.crashPosition().x;
@@ -316,13 +311,13 @@ TEST_F(PlayerTest, HeadHitCrashesIntoRagdollsAndRespawnsBehindOnTheFirstStepPast
 
   float before = 0;
   int steps = 0;
-  while (player->isRagdolling && steps < 200) {
+  while (player->isRagdolling() && steps < 200) {
     EXPECT_EQ(player->physics->snowmobile->frame->footrest->position.x, frozen.x) << "no sled physics while ragdolling";
-    before = player->timeSinceCrash;
+    before = player->physicsState.timeSinceCrash;
     core().FixedTick(kStep);
     ++steps;
   }
-  ASSERT_FALSE(player->isRagdolling);
+  ASSERT_FALSE(player->isRagdolling());
   EXPECT_GT(before, Player::timeCrashToRespawn) << "respawned only past 1 s";
   EXPECT_LE(before - kStep, Player::timeCrashToRespawn) << "on the first step past 1 s";
   ASSERT_EQ(track->respawnAsked.size(), 1u);
@@ -330,29 +325,29 @@ TEST_F(PlayerTest, HeadHitCrashesIntoRagdollsAndRespawnsBehindOnTheFirstStepPast
   EXPECT_NEAR(player->physicsWrapper->snowmobile.rearBand.rearWheel.position().x, crashX - 6, 2.0f);
   EXPECT_GT(core().raceClock.pausableTime, 1.5f) << "the clock never stops for a crash";
   EXPECT_GT(player->recording->frameCount(), recorded) << "recording goes on";
-  EXPECT_EQ(player->timeSinceRespawn, 0) << "reset by the respawn";
+  EXPECT_EQ(player->physicsState.timeSinceRespawn, 0) << "reset by the respawn";
 }
 
 TEST_F(PlayerTest, NoRespawnAfterTheFinishExceptAfterDrowning) {
   core().StartRace();
   core().FixedTick(kStep);
-  player->canRespawnAfterCrash = false;  // as the finish leaves it
+  player->physicsState.canRespawnAfterCrash = false;  // as the finish leaves it
   player->graphics->SetIsCollided(true);
   for (int i = 0; i < 120; ++i) core().FixedTick(kStep);
-  EXPECT_TRUE(player->isRagdolling) << "a crash after the finish is final";
+  EXPECT_TRUE(player->isRagdolling()) << "a crash after the finish is final";
 
   player->Restart(false);
   core().StartRace();
-  player->canRespawnAfterCrash = false;
+  player->physicsState.canRespawnAfterCrash = false;
   track->material = [](float) { return TrackMaterialProportions(0, 0, 0, 0, 1); };
   track->water = [this](float) -> std::optional<float> { return Shoulder().y + 1; };
   core().FixedTick(kStep);
   track->water = nullptr;
   track->material = nullptr;
-  ASSERT_TRUE(player->isRagdolling);
-  EXPECT_TRUE(player->canRespawnAfterCrash) << "drowning re-allows the respawn";
-  for (int i = 0; i < 120 && player->isRagdolling; ++i) core().FixedTick(kStep);
-  EXPECT_FALSE(player->isRagdolling);
+  ASSERT_TRUE(player->isRagdolling());
+  EXPECT_TRUE(player->physicsState.canRespawnAfterCrash) << "drowning re-allows the respawn";
+  for (int i = 0; i < 120 && player->isRagdolling(); ++i) core().FixedTick(kStep);
+  EXPECT_FALSE(player->isRagdolling());
 }
 
 TEST_F(PlayerTest, SpeedBoostTextAtMostEveryTwoSecondsPastTenAndNeverOverWater) {
@@ -374,16 +369,16 @@ TEST_F(PlayerTest, SpeedBoostTextAtMostEveryTwoSecondsPastTenAndNeverOverWater) 
     const float x = FixtureTrack::kStart + c.comX;
     player->physicsWrapper->Respawn({x, 0.5f});
     player->physics->snowmobile->landingBonusAmount = 1;
-    player->landingBonusAmount = 0;
-    player->speedBoostCooldown = c.cooldown;
-    player->hasContactRear = player->hasContactFront = true;
-    player->impactSpeedRear = player->impactSpeedFront = 0;
+    player->physicsState.landingBonusAmount = 0;
+    player->physicsState.speedBoostCooldown = c.cooldown;
+    player->physicsState.hasContactRear = player->physicsState.hasContactFront = true;
+    player->physicsState.impactSpeedRear = player->physicsState.impactSpeedFront = 0;
     track->material = [c](float) { return c.water ? TrackMaterialProportions(0, 0, 0, 0, 1) : TrackMaterialProportions::AllPacked(); };
     player->FixedTick(kStep);
     track->material = nullptr;
     EXPECT_EQ(HUDCallLog::Count("HUDGameCommentatorText.PlaySpeedBoostText"), c.shown ? 1 : 0) << c.comX << " " << c.water << " " << c.cooldown;
     if (c.shown) {
-      EXPECT_FLOAT_EQ(player->speedBoostCooldown, Player::speedBoostCooldownMax - kStep);
+      EXPECT_FLOAT_EQ(player->physicsState.speedBoostCooldown, Player::speedBoostCooldownMax - kStep);
     }
   }
 }
@@ -433,8 +428,8 @@ TEST_F(PlayerTest, RaceOrderIsAStrictWeakOrderingWithBrokenTimesLast) {
   } rows[] = {{false, 0, 50}, {true, nan, 0}, {true, 30, 0}, {false, 0, nan}, {true, 20, 0}, {false, 0, 80}, {true, 30, 0}};
   for (const Row& r : rows) {
     Player* p = Player::InstantiateReplay(Tessolt::Deferred<>(), *track, nullptr, false);
-    p->hasCrossedFinish = r.finished;
-    p->raceTime = r.time;
+    p->laps.hasCrossedFinishLine = r.finished;
+    p->laps.raceTime = r.time;
     p->snapshot.snowmobile.frontSki.position.x = r.distance;
     p->snapshot.snowmobile.rearBand.rearWheelPosition.x = r.distance;
     ps.push_back(p);
@@ -458,7 +453,7 @@ TEST_F(PlayerTest, AGhostReplaysTheRecordedRunCrashesWithItAndFinishesOnce) {
   mode->harnessInput = [](GameInput& in) { in.SetThrottle(true); };
   for (int i = 0; i < 3000 && !player->hasCrossedFinishLine(); ++i) core().FixedTick(kStep);
   ASSERT_TRUE(player->hasCrossedFinishLine()) << "full throttle over 100 of flat snow";
-  const float finishTime = player->raceTime;
+  const float finishTime = player->raceTime();
   for (int i = 0; i < 30; ++i) core().FixedTick(kStep);  // the finished snapshot is stored
   auto run = std::make_shared<Replay>(*player->recording);
   run->FinalizeReplay(finishTime, false);
@@ -469,8 +464,7 @@ TEST_F(PlayerTest, AGhostReplaysTheRecordedRunCrashesWithItAndFinishesOnce) {
   const float crashStart = run->snapshots[static_cast<size_t>(crashFrom)].timestamp;
   const float crashEnd = run->snapshots[static_cast<size_t>(crashTo)].timestamp;
 
-  Player* ghost = Player::InstantiateReplay(Tessolt::Deferred<>(), *track, run, false);
-  mode->AddPlayer(ghost);
+  Player* ghost = racetest::AddGhost(*mode, run);
   ASSERT_EQ(ghost->physics, nullptr) << "a ghost has no physics";
   mode->harnessInput = nullptr;
   mode->finishes.clear();
@@ -481,8 +475,8 @@ TEST_F(PlayerTest, AGhostReplaysTheRecordedRunCrashesWithItAndFinishesOnce) {
   for (int i = 0; i < 3000 && !ghost->hasCrossedFinishLine(); ++i) {
     core().FixedTick(kStep);
     const float t = core().raceClock.pausableTime;
-    if (t > crashStart + 0.05f && t < crashEnd - 0.05f) ragdolledInStretch |= ghost->isRagdolling;
-    if (t > crashEnd + 0.1f) ragdolledOutside |= ghost->isRagdolling;
+    if (t > crashStart + 0.05f && t < crashEnd - 0.05f) ragdolledInStretch |= ghost->isRagdolling();
+    if (t > crashEnd + 0.1f) ragdolledOutside |= ghost->isRagdolling();
     const PlayerSnapshot recorded = run->GetSnapshotAfter(t);
     if (recorded.timestamp == t && t > 0.1f) {
       EXPECT_NEAR(ghost->distanceTraveled(),
@@ -495,14 +489,13 @@ TEST_F(PlayerTest, AGhostReplaysTheRecordedRunCrashesWithItAndFinishesOnce) {
   ASSERT_TRUE(ghost->hasCrossedFinishLine());
   for (int i = 0; i < 30; ++i) core().FixedTick(kStep);
   EXPECT_EQ(std::count(mode->finishes.begin(), mode->finishes.end(), ghost), 1) << "the finish handler once";
-  EXPECT_EQ(ghost->numCompletedLaps, run->snapshots.back().lap);
+  EXPECT_EQ(ghost->numCompletedLaps(), run->snapshots.back().lap);
 }
 
 TEST_F(PlayerTest, OnlyTheLocalRiderKeepsHeadAndSeatCollidersAGhostHasNone) {
   std::vector<Player*> ghosts;
   for (int i = 0; i < 3; ++i) {
-    Player* g = Player::InstantiateReplay(Tessolt::Deferred<>(), *track, nullptr, false);
-    mode->AddPlayer(g);
+    Player* g = racetest::AddGhost(*mode);
     ghosts.push_back(g);
   }
   engine::Engine::StepFrame();  // the destroyed colliders go at the end of a frame
@@ -528,7 +521,7 @@ TEST_F(PlayerTest, ASledThrownTooHighRunsOutOfOxygenAndCrashesOneSecondLater) {
   core().StartRace();
   player->physicsWrapper->Respawn({FixtureTrack::kStart, high});
   engine::Engine::StepFrame();
-  ASSERT_TRUE(player->tooHighCrashRunning);
+  ASSERT_TRUE(player->physicsState.tooHighCrashRunning);
   const auto texts = HudCalls("HUDGame.ShowMidScreenText");
   ASSERT_EQ(texts.size(), 1u);
   EXPECT_EQ(texts[0].ToString(), "HUDGame.ShowMidScreenText \"No Oxygen!\" 1 2");
@@ -538,11 +531,11 @@ TEST_F(PlayerTest, ASledThrownTooHighRunsOutOfOxygenAndCrashesOneSecondLater) {
     ++frames;
   }
   EXPECT_NEAR(frames, 61, 1) << "the crash comes 1 s after the text";
-  EXPECT_TRUE(player->tooHighCrashRunning);
+  EXPECT_TRUE(player->physicsState.tooHighCrashRunning);
   engine::Engine::StepFrame();
   engine::Engine::StepFrame();
-  EXPECT_FALSE(player->tooHighCrashRunning) << "cleared a frame after the crash";
-  EXPECT_TRUE(player->isRagdolling);
+  EXPECT_FALSE(player->physicsState.tooHighCrashRunning) << "cleared a frame after the crash";
+  EXPECT_TRUE(player->isRagdolling());
   EXPECT_EQ(HudCalls("HUDGame.ShowMidScreenText").size(), 1u) << "none while ragdolling";
 }
 
@@ -552,7 +545,7 @@ TEST_F(PlayerTest, TheHudShowsPlaceLapAndTimeAndFixesTheFinalPlaceAtTheFinish) {
   EXPECT_EQ(LastHud("HUDGame.SetPosition")[1], 1) << "alone: place 1 of 1";
   EXPECT_EQ(LastHud("HUDGame.SetLap")[0], 1) << "before the start line: lap 1";
   EXPECT_EQ(LastHud("HUDGame.SetLap")[1], 3);
-  player->numCompletedLaps = 7;
+  player->laps.numCompletedLaps = 7;
   mode->FrameStep(kStep);
   EXPECT_EQ(LastHud("HUDGame.SetLap")[0], 3) << "past the last lap: the lap count";
 
@@ -561,8 +554,7 @@ TEST_F(PlayerTest, TheHudShowsPlaceLapAndTimeAndFixesTheFinalPlaceAtTheFinish) {
   for (const float t : {10.0f, 20.0f, 40.0f}) {
     auto run = std::make_shared<Replay>();
     run->header.finishTime = t;
-    Player* g = Player::InstantiateReplay(Tessolt::Deferred<>(), *track, run, false);
-    mode->AddPlayer(g);
+    Player* g = racetest::AddGhost(*mode, run);
     ghosts.push_back(g);
   }
   ghosts[0]->isShown(false);
@@ -579,8 +571,8 @@ TEST_F(PlayerTest, TheHudShowsPlaceLapAndTimeAndFixesTheFinalPlaceAtTheFinish) {
   EXPECT_EQ(racing->trackChallengeToasts.front()->currentPlayerPosition, LastHud("HUDGame.SetPosition")[0])
       << "the challenge toasts are told the re-ranked place";
 
-  player->hasCrossedFinish = true;
-  player->raceTime = 30;
+  player->laps.hasCrossedFinishLine = true;
+  player->laps.raceTime = 30;
   mode->FrameStep(kStep);
   EXPECT_EQ(LastHud("HUDGame.SetPosition")[0], 3) << "two ghosts were faster: third at the frame of the finish";
   EXPECT_EQ(LastHud("HUDGame.SetPosition")[1], 4);
@@ -592,7 +584,7 @@ TEST_F(PlayerTest, TheHudShowsPlaceLapAndTimeAndFixesTheFinalPlaceAtTheFinish) {
 TEST_F(PlayerTest, WatchingRunsTheSpectatorHudShowsTimeLapAndPlace) {
   HUD::instance().ShowSpectator(mode);
   HUDCallLog::Clear();
-  player->raceTime = 12.5f;
+  player->laps.raceTime = 12.5f;
   mode->FrameStep(kStep);
   EXPECT_FLOAT_EQ(LastHud("HUDSpectator.SetTime")[0], 12.5f);
   EXPECT_EQ(LastHud("HUDSpectator.SetLap")[0], 1);
@@ -625,7 +617,7 @@ TEST_F(PlayerTest, RestartAndPauseRequestsCountOnlyWhenTheyMayAndNeverCarryOver)
   EXPECT_FALSE(core().hasRaceStarted) << "the restart ran";
 
   core().StartRace();
-  player->hasCrossedFinish = true;
+  player->laps.hasCrossedFinishLine = true;
   mode->restartAfterFinish = false;
   step(true, false);
   EXPECT_EQ(mode->restarts, 1) << "no restart after the line in a mode that forbids it";
@@ -651,7 +643,7 @@ TEST_F(PlayerTest, HighscoreEligibilityNeedsAnAccountARecordingAndATimeOverThree
   auto recording = player->recording;
   for (const Case& c : cases) {
     player->recording = c.recording ? recording : nullptr;
-    player->raceTime = c.time;
+    player->laps.raceTime = c.time;
     PlayerInput::didUseNitro = c.usedNitro;
     EXPECT_EQ(mode->shouldAddHighscore(c.loggedIn), c.eligible) << c.time << " " << c.loggedIn << c.recording << c.usedNitro;
   }

@@ -9,7 +9,7 @@
 #include "engine/EngineTest.h"
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
-#include "race/core/replay/PlayerSnapshot.h"
+#include "race/replay/PlayerSnapshot.h"
 #include "race/presentation/graphics/RiderGraphics.h"
 #include "race/presentation/graphics/RiderSolver.h"
 

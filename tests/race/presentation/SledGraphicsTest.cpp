@@ -15,7 +15,7 @@
 #include "engine/Transform.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SkinnedMeshRenderer.h"
-#include "race/core/replay/PlayerSnapshot.h"
+#include "race/replay/PlayerSnapshot.h"
 #include "race/mods/PlayerModVisual.h"
 #include "race/presentation/graphics/GraphicsTemplates.h"
 #include "race/presentation/graphics/SledGraphics.h"

@@ -11,6 +11,7 @@
 #include "race/core/hud/HUD.h"
 #include "race/core/standins/ProfilePicture.h"
 #include "race/participant/Player.h"
+#include "race/replay/PlayerReplay.h"
 #include "race/presentation/camera/RaceCamera.h"
 
 namespace {

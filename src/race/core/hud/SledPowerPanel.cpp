@@ -10,7 +10,7 @@
 #include "engine/Log.h"
 #include "foundation/localization/LocalizationManager.h"
 #include "garage/SledEquipment.h"
-#include "race/core/replay/Replay.h"
+#include "race/replay/Replay.h"
 #include "race/core/standins/UIStandins.h"
 #include "race/participant/Player.h"
 
@@ -134,7 +134,7 @@ void OpponentBikePowerWarning::AddOpponentPlayers(const std::vector<Player*>& pa
         OpponentBikePower* row = opponentsBikePower[static_cast<size_t>(opponentCount)];
         if (!row) break;
         row->gameObject().SetActive(true);
-        row->Init(p->username, p->equipment.bikeTier, SledPower(p->equipment), neutralBikePowerColor, p->team);
+        row->Init(p->username, p->equipment.bikeTier, SledPower(p->equipment), neutralBikePowerColor, p->teamRecord());
         ++opponentCount;
     }
     UpdatePowerColors();

@@ -15,7 +15,7 @@
 #include "engine/Object.h"
 #include "foundation/files/Path.h"
 #include "foundation/promise/Promise.h"
-#include "race/core/replay/Replay.h"
+#include "race/replay/Replay.h"
 
 class LocalReplayCache {
 public:

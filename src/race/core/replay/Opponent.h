@@ -12,8 +12,8 @@
 #include "net/BoardId.h"
 #include "net/endpoints/ScoreRecords.h"
 #include "net/endpoints/TeamRecords.h"
-#include "race/core/replay/PlayerReplay.h"
-#include "race/core/replay/Replay.h"
+#include "race/replay/PlayerReplay.h"
+#include "race/replay/Replay.h"
 #include "userdata/nations/UserNation.h"
 
 class Opponent {

@@ -11,7 +11,7 @@
 #include "engine/physics2d/Rigidbody.h"
 #include "foundation/util/Errors.h"
 #include "level/builder/Level.h"
-#include "race/core/replay/PlayerSnapshot.h"
+#include "race/replay/PlayerSnapshot.h"
 #include "race/participant/RagdollGround.h"
 #include "level/effects/LevelEffects.h"
 #include "race/presentation/compose/SledGraphicsComposer.h"

@@ -12,7 +12,7 @@
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "foundation/promise/PromiseFactory.h"
 #include "garage/EffectManager.h"
-#include "race/core/replay/PlayerSnapshot.h"
+#include "race/replay/PlayerSnapshot.h"
 #include "race/presentation/compose/SledGraphicsComposer.h"
 #include "race/presentation/graphics/DrawQueue.h"
 #include "race/presentation/graphics/TurnAboutZ.h"

@@ -8,7 +8,7 @@
 #include "engine/Time.h"
 #include "engine/Transform.h"
 #include "engine/render/SkinnedMeshRenderer.h"
-#include "race/core/replay/PlayerSnapshot.h"
+#include "race/replay/PlayerSnapshot.h"
 #include "race/mods/PlayerModVisual.h"
 #include "race/presentation/graphics/TurnAboutZ.h"
 #include "userdata/UserDataManager.h"

@@ -25,6 +25,7 @@
 #include "race/core/standins/ProfilePicture.h"
 #include "race/core/standins/UIStandins.h"
 #include "race/participant/Player.h"
+#include "race/replay/PlayerReplay.h"
 #include "race/presentation/camera/CameraLog.h"
 #include "race/presentation/camera/RaceCamera.h"
 

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "engine/Log.h"
-#include "race/core/replay/PlayerReplay.h"
-#include "race/core/replay/Replay.h"
+#include "race/replay/PlayerReplay.h"
+#include "race/replay/Replay.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "level/LevelDataFormat.h"
-#include "race/core/replay/Replay.h"
+#include "race/replay/Replay.h"
 #include "race/core/replay/ReplayTestUtil.h"
 
 using replaytest::MakeReplay;

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "foundation/binary/ObjectSerializer.h"
-#include "race/core/replay/PlayerSnapshot.h"
+#include "race/replay/PlayerSnapshot.h"
 
 using ZarnothUtils::BinaryReader;
 using ZarnothUtils::BinaryWriterNoAlloc;

@@ -11,7 +11,7 @@
 #include "engine/Application.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
-#include "race/core/replay/Replay.h"
+#include "race/replay/Replay.h"
 #include "race/core/replay/ReplayTestUtil.h"
 #include "shared/TempDir.h"
 

@@ -8,7 +8,7 @@
 
 #include "engine/Log.h"
 #include "foundation/binary/ObjectSerializer.h"
-#include "race/core/replay/Replay.h"
+#include "race/replay/Replay.h"
 #include "race/core/replay/ReplayTestUtil.h"
 
 using replaytest::MakeReplay;

@@ -1,7 +1,7 @@
 #pragma once
 // Replays with known contents for the replay and level-file tests.
 
-#include "race/core/replay/Replay.h"
+#include "race/replay/Replay.h"
 
 namespace replaytest {
 

@@ -17,7 +17,7 @@
 #include "engine/input/Input.h"
 #include "foundation/json/ContentJson.h"
 #include "foundation/util/Errors.h"
-#include "race/core/replay/PlayerSnapshot.h"
+#include "race/replay/PlayerSnapshot.h"
 #include "race/mods/ModsDevKeys.h"
 #include "race/presentation/audio/Audio.h"
 #include "race/presentation/audio/PlayerAudio.h"

@@ -1,4 +1,4 @@
-#include "race/core/replay/PlayerSnapshot.h"
+#include "race/replay/PlayerSnapshot.h"
 
 #include <array>
 #include <cmath>

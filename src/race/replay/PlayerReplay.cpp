@@ -1,4 +1,4 @@
-#include "race/core/replay/PlayerReplay.h"
+#include "race/replay/PlayerReplay.h"
 
 void PlayerReplay::Init(GhostParticipant* participant, ReplayRef run) {
     player = participant;

@@ -25,7 +25,7 @@
 #include "foundation/binary/ObjectSerializer.h"
 #include "level/LevelReplay.h"
 #include "foundation/replay/ReplayFile.h"
-#include "race/core/replay/PlayerSnapshot.h"
+#include "race/replay/PlayerSnapshot.h"
 
 class Replay : public LevelReplay {
 public:

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/Log.h"
-#include "race/core/replay/Replay.h"
+#include "race/replay/Replay.h"
 
 namespace {
 

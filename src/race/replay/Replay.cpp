@@ -1,4 +1,4 @@
-#include "race/core/replay/Replay.h"
+#include "race/replay/Replay.h"
 
 #include <algorithm>
 #include <cmath>
