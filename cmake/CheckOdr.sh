@@ -22,8 +22,8 @@ if [ "${1:-}" = "--extract" ]; then
     if [ -s "$c.names" ] && [ -e "$c.syms" ] && [ "$c.names" -nt "$o" ]; then
       continue
     fi
-    # DIEs deeper than five levels (function bodies, members' parameters) name nothing shared.
-    readelf --dwarf-depth=5 --debug-dump=info,rawline "$o" 2>/dev/null | grep -E "$keep" |
+    # Names nest at most six scopes deep here; deeper DIEs (function bodies, parameters) are skipped.
+    readelf --dwarf-depth=7 --debug-dump=info,rawline "$o" 2>/dev/null | grep -E "$keep" |
       awk -v root="$root" -f "$here/OdrNames.awk" > "$c.names.tmp"
     echo "" >> "$c.names.tmp"
     nm --defined-only -g "$o" | awk 'NF == 3 && $2 ~ /^[TDBRGS]$/ { print $3 }' > "$c.syms"

@@ -1,4 +1,4 @@
-# Reads `readelf --dwarf-depth=5 --debug-dump=info,rawline OBJECT` and prints one line per name
+# Reads `readelf --dwarf-depth=7 --debug-dump=info,rawline OBJECT` and prints one line per name
 # with linkage that the object defines:
 #   T <tab> <qualified class, struct, union or enum name> <tab> <file>:<line>
 #   F <tab> <mangled function name> <tab> <file>:<line>
@@ -66,7 +66,9 @@ mode == "info" && cur_depth >= 0 && /^    <[0-9a-f]+> +DW_AT_/ {
 mode == "line" && /^  Offset:/ { lcu++; ltab = ""; next }
 mode == "line" && /^ The Directory Table/ { ltab = "dir"; next }
 mode == "line" && /^ The File Name Table/ { ltab = "file"; next }
-mode == "line" && /^ Line Number Statements/ { ltab = ""; next }
+# Once every unit's file table is read, the line statements that follow are not needed: leaving
+# ends readelf early too.
+mode == "line" && /^ Line Number Statements/ { ltab = ""; if (lcu >= cu) exit; next }
 mode == "line" && ltab == "dir" && /^  [0-9]+\t/ {
   split($0, f, "\t"); n = f[1] + 0; dir[lcu, n] = strip_indirect(f[2]); next
 }
