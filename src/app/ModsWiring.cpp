@@ -4,13 +4,17 @@
 #include "garage/mods/ModItemManager.h"
 #include "userdata/Analytics.h"
 #include "userdata/UserDataManager.h"
+#include "userdata/MyUserData.h"
+#include "userdata/sections/Career.h"
+#include "userdata/sections/ModsUserData.h"
+#include "userdata/sections/Onboarding.h"
 #include "userdata/UserDataServices.h"
 
 namespace glimra::app {
 
 namespace {
 
-ZarnNet::Glimra::UserData::ModsUserData& Mods() { return UserDataManager::mods.data; }
+ZarnNet::Glimra::UserData::ModsUserData& Mods() { return PlayerData().mods.data; }
 
 std::optional<int64_t> ModUpgradeCoins(const std::string& modId) {
   // No price while the cards fall short: the wallet would spend the coins on a refused upgrade.
@@ -27,8 +31,8 @@ std::string OpenModChestText(const std::string& chestId) {
 }
 
 void MarkOnboardingChestReceived() {
-  UserDataManager::onboarding.data.modsOnboarding.haveRecievedOnboardingChest = true;
-  UserDataManager::onboarding.Save();
+  PlayerData().onboarding.data.modsOnboarding.haveRecievedOnboardingChest = true;
+  PlayerData().onboarding.Save();
 }
 
 }  // namespace
@@ -46,9 +50,9 @@ void WireModsServices() {
       return mods.hasLoaded() ? &*mods.modChestInstances : nullptr;
     };
     s.timeAtLastViewAdToUnlockChest = [] { return Mods().timeAtLastViewAdToUnlockChest; };
-    s.saveMods = [] { UserDataManager::mods.Save(); };
+    s.saveMods = [] { PlayerData().mods.Save(); };
     s.debugClearModProgress = [] {
-      UserDataManager::onboarding.data.modsOnboarding = {};
+      PlayerData().onboarding.data.modsOnboarding = {};
       Mods().DebugClearProgress();
     };
     // One mark for both ways a chest is gained (the garage's and the section's).
@@ -56,9 +60,9 @@ void WireModsServices() {
       if (const auto& mark = UserDataServices::Get().markOnboardingChestReceived) mark();
     };
     s.haveReceivedOnboardingChest = [] {
-      return UserDataManager::onboarding.data.modsOnboarding.haveRecievedOnboardingChest;
+      return PlayerData().onboarding.data.modsOnboarding.haveRecievedOnboardingChest;
     };
-    s.lastUnlockedZone = [] { return UserDataManager::career.data.lastUnlockedZone(); };
+    s.lastUnlockedZone = [] { return PlayerData().career.data.lastUnlockedZone(); };
   });
   UserDataServices::Edit([](UserDataServices& s) {
     s.modCardsForLevel = [](int32_t level) -> std::optional<int32_t> {
@@ -78,7 +82,7 @@ void WireModsServices() {
     s.isModChest = [](const std::string& itemId) { return ModItemManager::IsModChestId(itemId); };
     s.gainModChest = [](const std::string& chestId) { return ModItemManager::GainChest(chestId) != nullptr; };
     s.openModChest = OpenModChestText;
-    s.saveMods = [] { UserDataManager::mods.Save(); };
+    s.saveMods = [] { PlayerData().mods.Save(); };
     s.modUpgradeCost = ModUpgradeCoins;
     s.performModUpgrade = [](const std::string& modId) {
       if (const auto mod = ModItemManager::GetModItem(modId)) mod->Upgrade();

@@ -15,6 +15,8 @@
 #include "garage/StartEquipment.h"
 #include "garage/mods/ModItemManager.h"
 #include "userdata/UserDataManager.h"
+#include "userdata/MyUserData.h"
+#include "userdata/sections/Equipment.h"
 #include "userdata/Wallet.h"
 #include "userdata/nations/UserNation.h"
 
@@ -56,8 +58,8 @@ Tessolt::Promise<> RunStartupChain() {
         .Then([](const Value&) {
             // The section's default record was made before the catalogue could fit its sled;
             // made again now, a fresh install starts on a whole sled with nothing to repair.
-            if (!UserDataManager::equipment.isLoaded) UserDataManager::equipment.data = {};
-            return UserDataManager::DownloadAll();
+            if (!PlayerData().equipment.isLoaded) PlayerData().equipment.data = {};
+            return PlayerData().DownloadAll();
         })
         .Then([](const Value&) -> Promise<> {
             if (!ProfileFrameManager::Load())
@@ -66,7 +68,7 @@ Tessolt::Promise<> RunStartupChain() {
             return Wallet::Load();
         })
         .Then([finished](const Value&) {
-            StartEquipment::Take(UserDataManager::equipment.data);
+            StartEquipment::Take(PlayerData().equipment.data);
             gStage = StartupStage::Done;
             finished.Resolve();
         })

@@ -33,6 +33,11 @@
 #include "race/RaceServices.h"
 #include "userdata/UserDataFixture.h"
 #include "userdata/UserDataManager.h"
+#include "userdata/UserDataSections.h"
+#include "userdata/MyUserData.h"
+#include "userdata/sections/Profile.h"
+#include "userdata/sections/Teams.h"
+#include "userdata/sections/Versus.h"
 #include "userdata/UserDataServices.h"
 #include "userdata/Wallet.h"
 #include "userdata/nations/UserNation.h"
@@ -100,7 +105,7 @@ class Answered : public udtest::UserDataTest {
 };
 
 TEST_F(Answered, TheProfileAndTeamSectionsReachTheBackendsRecords) {
-  auto& profile = UserDataManager::profile.data;
+  auto& profile = PlayerData().profile.data;
   profile.nation = UserNation::GetNation("SE");
   ASSERT_TRUE(profile.nation && !profile.nation->regions.empty());
   EXPECT_EQ(ZarnNet::GlobalSettings::nation(), "SE");
@@ -111,7 +116,7 @@ TEST_F(Answered, TheProfileAndTeamSectionsReachTheBackendsRecords) {
 
   // The player's own leaderboard row carries the frame and the team.
   profile.profileFrameId = "frame_gold";
-  auto& teams = UserDataManager::teams.data;
+  auto& teams = PlayerData().teams.data;
   teams.teamId = UD::OptionalText("T7");
   teams.teamName = UD::OptionalText("Fjell");
   teams.teamLogoColor = UD::OptionalText("ff0000");
@@ -134,7 +139,7 @@ TEST_F(Answered, TheProfileAndTeamSectionsReachTheBackendsRecords) {
 
   // The duel requests' protocol follows the saved season.
   for (const auto& [season, protocol] : {std::pair{1, 3}, std::pair{2, 4}}) {
-    UserDataManager::versus.data.season = season;
+    PlayerData().versus.data.season = season;
     EXPECT_EQ(ZarnNet::API::Keltrin::Versus::DuelProtocolVersion(), protocol) << "season " << season;
   }
 }

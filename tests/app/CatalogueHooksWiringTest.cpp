@@ -26,6 +26,11 @@
 #include "platform/remote/RemoteSettings.h"
 #include "userdata/UserDataFixture.h"
 #include "userdata/UserDataManager.h"
+#include "userdata/UserDataSections.h"
+#include "userdata/MyUserData.h"
+#include "userdata/sections/AdsInfo.h"
+#include "userdata/sections/Equipment.h"
+#include "userdata/sections/Settings.h"
 #include "userdata/UserDataServices.h"
 #include "userdata/Wallet.h"
 
@@ -162,7 +167,7 @@ TEST_F(CatalogueHooksWired, TheDeliveryNoticeNamesThePartsTypeAndPlainRarity) {
 
 // The team board and the team list read the same power: the best owned stored sled.
 TEST_F(CatalogueHooksWired, HighestSledPowerCountsOwnedStoredSledsOnly) {
-  auto& equipment = UserDataManager::equipment.data;
+  auto& equipment = PlayerData().equipment.data;
   equipment.bikes.clear();
   EXPECT_EQ(Hooks().highestBikePower(), 0);
   equipment.bikes[1] = Hooks().createBasicBike(1);
@@ -177,7 +182,7 @@ TEST_F(CatalogueHooksWired, HighestSledPowerCountsOwnedStoredSledsOnly) {
 }
 
 TEST_F(CatalogueHooksWired, AdvertExemptionAndTheSessionReset) {
-  auto& ads = UserDataManager::adsInfo.data;
+  auto& ads = PlayerData().adsInfo.data;
   EXPECT_FALSE(Hooks().isFreeFromAds());
   ads.freeFromAdsEndDate = udtest::FakeUtcNow().AddSeconds(3600);
   EXPECT_TRUE(Hooks().isFreeFromAds()) << "ad-free days still running";
@@ -186,13 +191,13 @@ TEST_F(CatalogueHooksWired, AdvertExemptionAndTheSessionReset) {
   Wallet::instance().EarnItems("ad_removal_forever", 1, std::string("test"));
   EXPECT_TRUE(Hooks().isFreeFromAds());
 
-  UserDataManager::settings.data.PokeSessionCount(true);
+  PlayerData().settings.data.PokeSessionCount(true);
   UD::AdsInfo::sessionRacesCompletedCounter = 4;
   udtest::DeviceMillis() += 10'000;
-  EXPECT_FALSE(UserDataManager::settings.data.PokeSessionCount(true)) << "10 s away is the same session";
+  EXPECT_FALSE(PlayerData().settings.data.PokeSessionCount(true)) << "10 s away is the same session";
   EXPECT_EQ(UD::AdsInfo::sessionRacesCompletedCounter, 4);
   udtest::DeviceMillis() += 31'000;
-  EXPECT_TRUE(UserDataManager::settings.data.PokeSessionCount(true));
+  EXPECT_TRUE(PlayerData().settings.data.PokeSessionCount(true));
   EXPECT_EQ(UD::AdsInfo::sessionRacesCompletedCounter, 0);
 }
 
@@ -210,19 +215,19 @@ TEST_F(CatalogueHooksWired, TheCostTableSwitchesOnTheRemoteSettingOnceEverything
       << R"({"economy_alt_bike_upgrade_costs":"true"})";
   ASSERT_TRUE(platform::RemoteSettings::Fetch());
   EXPECT_TRUE(garage.alternativeBikeUpgradeCosts());
-  ASSERT_TRUE(UserDataManager::didLoadAll && UserDataManager::settings.isLoaded);
+  ASSERT_TRUE(PlayerData().didLoadAll && PlayerData().settings.isLoaded);
   EXPECT_TRUE(garage.costSwitchReady());
 
-  UserDataManager::settings.isLoaded = false;
+  PlayerData().settings.isLoaded = false;
   BikeUpgradeCosts::UpdateCostsFromABTests(listener);
   EXPECT_EQ(BikeUpgradeCosts::currentlyLoadedFilename, BikeUpgradeCosts::costsFileName) << "settings not loaded";
-  UserDataManager::settings.isLoaded = true;
+  PlayerData().settings.isLoaded = true;
 
-  UserDataManager::settings.savedValue.reset();
+  PlayerData().settings.savedValue.reset();
   BikeUpgradeCosts::UpdateCostsFromABTests(listener);
   EXPECT_EQ(BikeUpgradeCosts::currentlyLoadedFilename, BikeUpgradeCosts::altCostsFileName);
   Settle();
-  EXPECT_TRUE(UserDataManager::settings.savedValue.has_value()) << "the settings section was saved";
+  EXPECT_TRUE(PlayerData().settings.savedValue.has_value()) << "the settings section was saved";
 }
 
 }  // namespace

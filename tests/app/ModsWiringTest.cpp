@@ -8,6 +8,9 @@
 #include "garage/GarageServices.h"
 #include "garage/mods/ModItemManager.h"
 #include "userdata/UserDataManager.h"
+#include "userdata/UserDataSections.h"
+#include "userdata/MyUserData.h"
+#include "userdata/sections/ModsUserData.h"
 #include "userdata/UserDataServices.h"
 #include "shared/TempDir.h"
 
@@ -22,16 +25,16 @@ class ModsWired : public ::testing::Test {
     userdata_ = UserDataServices::Get();
     glimra::app::WireServices();
     ModItemManager::Clear();
-    UserDataManager::mods.data = {};
+    PlayerData().mods.data = {};
   }
   void TearDown() override {
     ModItemManager::Clear();
-    UserDataManager::mods.data = {};
+    PlayerData().mods.data = {};
     GarageServices::Install(garage_);
     UserDataServices::Install(userdata_);
     engine::Application::SetPersistentDataPath(savedData_);
   }
-  static ZarnNet::Glimra::UserData::ModsUserData& Mods() { return UserDataManager::mods.data; }
+  static ZarnNet::Glimra::UserData::ModsUserData& Mods() { return PlayerData().mods.data; }
 
  private:
   testkit::TempDir dir_{"modswiring"};

@@ -18,6 +18,9 @@
 #include "level/LevelServices.h"
 #include "net/BoardId.h"
 #include "userdata/UserDataManager.h"
+#include "userdata/UserDataSections.h"
+#include "userdata/MyUserData.h"
+#include "userdata/sections/Settings.h"
 #include "userdata/nations/UserNation.h"
 #include "foundation/FoundationServices.h"
 #include "foundation/files/FileUtil.h"
@@ -79,7 +82,7 @@ TEST_F(Wired, StartUpLeavesNoRequiredServiceEmpty) {
 
 // The settings the player chose reach the layers that read them through the records.
 TEST_F(Wired, ThePlayersSettingsReachTheLowerLayers) {
-  auto& settings = UserDataManager::settings.data;
+  auto& settings = PlayerData().settings.data;
   const auto saved = settings;
   for (const int details : {0, 2}) {
     settings.graphicsTrackDetails = details;

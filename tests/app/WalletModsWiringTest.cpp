@@ -13,6 +13,12 @@
 #include "garage/mods/ModItemManager.h"
 #include "platform/analytics/AnalyticsSink.h"
 #include "userdata/UserDataManager.h"
+#include "userdata/UserDataSections.h"
+#include "userdata/MyUserData.h"
+#include "userdata/sections/Equipment.h"
+#include "userdata/sections/ModsUserData.h"
+#include "userdata/sections/Onboarding.h"
+#include "userdata/sections/PlayerProgression.h"
 #include "userdata/UserDataServices.h"
 #include "userdata/Wallet.h"
 #include "userdata/UserDataFixture.h"
@@ -46,7 +52,7 @@ class WalletModsWired : public udtest::UserDataTest {
     UserDataServices::Install(userdata_);
     udtest::UserDataTest::TearDown();
   }
-  static ZarnNet::Glimra::UserData::ModsUserData& Mods() { return UserDataManager::mods.data; }
+  static ZarnNet::Glimra::UserData::ModsUserData& Mods() { return PlayerData().mods.data; }
   static int HeldChests(const std::string& id) {
     int n = 0;
     for (const auto& chest : *Mods().modChestInstances)
@@ -74,7 +80,7 @@ TEST_F(WalletModsWired, EarnedChestsFillFreeSlotsAndBoughtChestsAreOpened) {
   EXPECT_EQ(HeldChests(ModItemManager::commonChestId), freeBefore);
   EXPECT_EQ(ModItemManager::GetNumFreeChestSlots(), 0);
   Settle();
-  const auto saved = ReadJson(FileOf(UserDataManager::mods)).dump();
+  const auto saved = ReadJson(FileOf(PlayerData().mods)).dump();
   EXPECT_NE(saved.find(ModItemManager::commonChestId), std::string::npos) << "the held chests are saved";
 
   // A bought chest is opened at once: its coins reach the wallet, no slot is needed.
@@ -127,20 +133,20 @@ TEST_F(WalletModsWired, TheOnboardingChestIsGivenOnceAndMarkedInTheOnboardingSec
 
   ASSERT_TRUE(ModItemManager::GainRandomChest());
   EXPECT_EQ(HeldChests(ModItemManager::onboardingChestId), 1);
-  EXPECT_TRUE(UserDataManager::onboarding.data.modsOnboarding.haveRecievedOnboardingChest);
+  EXPECT_TRUE(PlayerData().onboarding.data.modsOnboarding.haveRecievedOnboardingChest);
   EXPECT_TRUE(GarageServices::Get().haveReceivedOnboardingChest());
   Settle();
   const auto record = nlohmann::ordered_json::parse(
-      ReadJson(FileOf(UserDataManager::onboarding))["savedValue"].get<std::string>());
+      ReadJson(FileOf(PlayerData().onboarding))["savedValue"].get<std::string>());
   bool markSaved = false;
   for (const auto& [key, group] : record.items())
     if (group.is_object() && group.value("haveRecievedOnboardingChest", false)) markSaved = true;
   EXPECT_TRUE(markSaved) << record.dump();
 
   // The section's own way in marks it too.
-  UserDataManager::onboarding.data.modsOnboarding.haveRecievedOnboardingChest = false;
+  PlayerData().onboarding.data.modsOnboarding.haveRecievedOnboardingChest = false;
   Mods().GainChest(ModItemManager::onboardingChestId);
-  EXPECT_TRUE(UserDataManager::onboarding.data.modsOnboarding.haveRecievedOnboardingChest);
+  EXPECT_TRUE(PlayerData().onboarding.data.modsOnboarding.haveRecievedOnboardingChest);
 }
 
 TEST_F(WalletModsWired, ChestRollsFollowTheLastZoneTheWalletUnlocked) {
@@ -159,18 +165,18 @@ TEST_F(WalletModsWired, DebugClearModProgressStartsTheModsAfresh) {
   GarageServices::Get().earnModCards("RollCage", 15, "test");
   ASSERT_EQ(Mods().GetModLevel("RollCage"), 1);
   ModItemManager::GetModItem("RollCage")->Equip();
-  ASSERT_EQ(UserDataManager::equipment.data.mods.frameModLevel, 1);
+  ASSERT_EQ(PlayerData().equipment.data.mods.frameModLevel, 1);
   ModItemManager::GainRandomChest();
-  ASSERT_TRUE(UserDataManager::onboarding.data.modsOnboarding.haveRecievedOnboardingChest);
+  ASSERT_TRUE(PlayerData().onboarding.data.modsOnboarding.haveRecievedOnboardingChest);
   Mods().timeAtLastViewAdToUnlockChest = ZarnothUtils::DateTime::UtcNow();
   Settle();
-  const int64_t modsSaved = UserDataManager::mods.savedTime;
+  const int64_t modsSaved = PlayerData().mods.savedTime;
 
   ModItemManager::DebugClearModProgress();
   EXPECT_FALSE(ModItemManager::GetModItem("RollCage")->IsEquipped());
   EXPECT_EQ(Mods().GetModLevel("RollCage"), 0);
   EXPECT_EQ(Mods().GetCardCount("RollCage"), 0);
-  EXPECT_FALSE(UserDataManager::onboarding.data.modsOnboarding.haveRecievedOnboardingChest);
+  EXPECT_FALSE(PlayerData().onboarding.data.modsOnboarding.haveRecievedOnboardingChest);
   EXPECT_EQ(Mods().timeAtLastViewAdToUnlockChest, ZarnothUtils::DateTime());
   const auto& slots = *Mods().modChestInstances;
   ASSERT_EQ(slots.size(), 4u);
@@ -180,14 +186,14 @@ TEST_F(WalletModsWired, DebugClearModProgressStartsTheModsAfresh) {
   EXPECT_EQ(slots[0]->ownedKeys, 0);
   for (size_t i = 1; i < slots.size(); ++i) EXPECT_FALSE(slots[i]) << "slot " << i;
   Settle();
-  EXPECT_EQ(UserDataManager::mods.savedTime, modsSaved) << "the reset saves nothing itself";
+  EXPECT_EQ(PlayerData().mods.savedTime, modsSaved) << "the reset saves nothing itself";
 }
 
 TEST_F(WalletModsWired, TeamGoalGrantsReachTheWallet) {
   const auto& s = UserDataServices::Get();
   s.earnSoft(120, "team_goal_7");
   s.earnHard(3, "team_goal_7");
-  auto& progression = UserDataManager::playerProgression.data;
+  auto& progression = PlayerData().playerProgression.data;
   const auto levelBefore = progression.Level();
   const int64_t xpBefore = progression.currentXp;
   // The experience goes through the wallet's EarnReward, which grants none.

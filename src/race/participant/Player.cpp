@@ -33,6 +33,11 @@
 #include "race/mods/PlayerModsEventHandler.h"
 #include "race/presentation/graphics/effects/SledEffects.h"
 #include "userdata/UserDataManager.h"
+#include "userdata/MyUserData.h"
+#include "userdata/sections/Nitro.h"
+#include "userdata/sections/Settings.h"
+#include "userdata/sections/Stats.h"
+#include "userdata/sections/Teams.h"
 
 namespace {
 
@@ -111,7 +116,7 @@ Player* Player::InstantiateLocalPlayer(Tessolt::Deferred<> deferred, const Equip
                                        bool shouldRecordReplay, bool shouldForceDefaultBike,
                                        const PlayerGravity::GravitySettings& gravitySettings, GameMode* mode) {
   Player* p = CreateWithParts(Type::Local, equipment, true);
-  if (const auto& saved = UserDataManager::teams.data; saved.isInTeam()) {
+  if (const auto& saved = PlayerData().teams.data; saved.isInTeam()) {
     ZarnNet::API::Keltrin::Team t;
     t.teamId = saved.teamId.str();
     t.teamName = saved.teamName.str();
@@ -138,7 +143,7 @@ Player* Player::InstantiateLocalPlayer(Tessolt::Deferred<> deferred, const Equip
   // The player's own sled burns the saved tank and takes the track's nitro pickups.
   if (p->physics)
     p->physics->participant.burnNitro = [](double seconds) {
-      UserDataManager::nitro.data.BurnNitro(static_cast<float>(seconds));
+      PlayerData().nitro.data.BurnNitro(static_cast<float>(seconds));
     };
   p->AddTrackEventsCollider();
   p->FinishCreation(std::move(deferred), used);
@@ -588,7 +593,7 @@ void Player::FixedTickLocal(float deltaTime) {
     GameInput* input = GetGameInput();
     // The race's input is the player's: a computer rider never presses its nitro.
     physics->participant.nitroInput = !playerAI && input && input->nitro();
-    physics->participant.nitroSpeedMultiplier = UserDataManager::nitro.data.nitroSpeedMultiplier;
+    physics->participant.nitroSpeedMultiplier = PlayerData().nitro.data.nitroSpeedMultiplier;
     physics->participant.landingBonusMultiplier = landingBonusMultiplier();
     physics->UpdatePhysics(deltaTime);
     isBurningNitro = physics->participant.isBurningNitro;
@@ -854,7 +859,7 @@ void Player::FeedSledEffects() {
   const float start = level ? level->startLinePosition() : 0.0f;
   if (!sledEffects->loadedCustomTrail)
     if (const Equipment::Bike* bike = equipment.FindBike(equipment.bikeTier)) {
-      const auto& settings = UserDataManager::settings.data;
+      const auto& settings = PlayerData().settings.data;
       sledEffects->SetEquipment(bike->totalStats(), bike->equippedTrailId, settings.disableTrailsToggle,
                                 settings.onlyNormalTrailsToggle);
     }
@@ -891,7 +896,7 @@ void Player::FeedSledEffects() {
 // ---------------------------------------------------------------- crashes
 
 void Player::SwitchPlayingToRagdolls(engine::Vector2 sledVelocity, engine::Vector2 riderVelocity) {
-  if (isPlayersOwnRun() && !hasCrossedFinish) ++UserDataManager::stats.data.crashes;
+  if (isPlayersOwnRun() && !hasCrossedFinish) ++PlayerData().stats.data.crashes;
   isRagdolling = true;
   timeSinceCrash = 0;
   if (graphics) graphics->SetVisible(false);

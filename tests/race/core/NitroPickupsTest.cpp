@@ -18,6 +18,9 @@
 #include "race/core/NitroTrackPlacementList.h"
 #include "race/participant/Player.h"
 #include "userdata/UserDataManager.h"
+#include "userdata/UserDataSections.h"
+#include "userdata/MyUserData.h"
+#include "userdata/sections/Nitro.h"
 
 namespace {
 
@@ -37,8 +40,8 @@ class NitroPickupsTest : public ::testing::Test {
   void SetUp() override {
     engine::Engine::Reset();
     NitroTrackPlacementList::RegisterResources(GLIMRA_SOURCE_DATA_DIR);
-    savedTank_ = UserDataManager::nitro.data.nitroLeftInTank;
-    UserDataManager::nitro.data.nitroLeftInTank = 0;
+    savedTank_ = PlayerData().nitro.data.nitroLeftInTank;
+    PlayerData().nitro.data.nitroLeftInTank = 0;
     mode = engine::GameObject::Create("mode")->AddComponent<PickupMode>();
     auto owned = std::make_unique<FlatTrack>();
     track = owned.get();
@@ -50,7 +53,7 @@ class NitroPickupsTest : public ::testing::Test {
   }
   void TearDown() override {
     engine::Engine::Reset();
-    UserDataManager::nitro.data.nitroLeftInTank = savedTank_;
+    PlayerData().nitro.data.nitroLeftInTank = savedTank_;
   }
 
   // A level of that meta name whose start line stands at `line`, raced from now on.
@@ -65,7 +68,7 @@ class NitroPickupsTest : public ::testing::Test {
     level->startingLine = start->AddComponent<StartingLine>();
     mode->gameCore->level = level;
   }
-  float tank() const { return UserDataManager::nitro.data.nitroLeftInTank; }
+  float tank() const { return PlayerData().nitro.data.nitroLeftInTank; }
 
   PickupMode* mode = nullptr;
   FlatTrack* track = nullptr;

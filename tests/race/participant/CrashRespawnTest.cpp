@@ -25,6 +25,9 @@
 #include "race/participant/RagdollGround.h"
 #include "race/participant/RagdollTemplate.h"
 #include "userdata/UserDataManager.h"
+#include "userdata/UserDataSections.h"
+#include "userdata/MyUserData.h"
+#include "userdata/sections/Stats.h"
 
 namespace {
 
@@ -288,7 +291,7 @@ TEST_F(CrashRespawnTest, OnlyThePlayersOwnRunCountsInThePlayersStatistics) {
       {"network", [](const RaceTrack& t) { return Player::InstantiateAI<NeuralAI>(Tessolt::Deferred<>(), Player::Equipment{}, t); },
        false},
   };
-  auto& stats = UserDataManager::stats.data;
+  auto& stats = PlayerData().stats.data;
   for (const Case& c : cases) {
     stats = {};
     Ride(ShapedTrack::Ledge(0, 0), true, c.make);

@@ -18,6 +18,8 @@
 #include "race/presentation/graphics/TurnAboutZ.h"
 #include "race/presentation/graphics/effects/TrailEmissionHandler.h"
 #include "userdata/UserDataManager.h"
+#include "userdata/MyUserData.h"
+#include "userdata/sections/Settings.h"
 
 using engine::Quaternion;
 using engine::Vector2;
@@ -417,7 +419,7 @@ void RiderGraphics::BakeStep() {
     return;
   }
   // The player's sled detail setting picks the gear meshes' level (RiderMeta clamps it).
-  lodLevel = UserDataManager::settings.data.graphicsBikeQuality;
+  lodLevel = PlayerData().settings.data.graphicsBikeQuality;
   meta->LoadMeshes(engine::Handle<engine::Component>(this), bakingEquipment_, lodLevel)
       .Done([this](const RiderMeshes& m) { FinishBake(m); });
 }

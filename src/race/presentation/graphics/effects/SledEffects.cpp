@@ -23,6 +23,8 @@
 #include "level/builder/Level.h"
 #include "race/presentation/graphics/effects/TrailEmissionHandler.h"
 #include "userdata/UserDataManager.h"
+#include "userdata/MyUserData.h"
+#include "userdata/sections/Equipment.h"
 
 using engine::Color;
 using engine::MinMaxCurve;
@@ -392,7 +394,7 @@ void BikeParticlesController::SetEquipment(int totalStats, const std::string& eq
 }
 
 std::optional<Color> BikeParticlesController::SavedTrailColour() {
-  const auto& saved = UserDataManager::equipment.data;
+  const auto& saved = PlayerData().equipment.data;
   const auto* bike = saved.FindBike(saved.bikeTier);
   if (!bike) return std::nullopt;
   const ItemColor* colour = ItemColorManager::GetItemColor(bike->equippedTrailColorId);
