@@ -34,7 +34,7 @@ using ZarnNet::Glimra::UserData::Equipment;
 std::string SledPowerBoostString(const std::string& modId, int32_t level) {
   const Equipment& equipment = PlayerData().equipment.data;
   const Equipment::Bike* bike = equipment.FindBike(equipment.bikeTier);
-  const auto mod = ModItemManager::GetModItem(modId);
+  const auto mod = ModItems().GetModItem(modId);
   if (!bike || !mod) return {};
   const BikePartAttributes bonus = PlayerModsManager::GetAttributeBonusPercentages(*mod, level);
   std::string text;
@@ -101,8 +101,8 @@ void WireAnsweredServices() {
   });
 
   UserDataServices::Edit([](UserDataServices& s) {
-    s.bikeId = BikeUpgradeManager::BikeId;
-    s.bestOwnedBikeTier = BikeUpgradeManager::GetBestOwnedBikeTier;
+    s.bikeId = [](int32_t tier) { return BikeUpgrades().BikeId(tier); };
+    s.bestOwnedBikeTier = [] { return BikeUpgrades().GetBestOwnedBikeTier(); };
     s.safeAreaWidth = SafeAreaReferenceWidth;
   });
 

@@ -5,6 +5,7 @@
 #include "engine/EngineServices.h"
 #include "engine/Log.h"
 #include "foundation/FoundationServices.h"
+#include "garage/GarageCatalogues.h"
 #include "garage/GarageServices.h"
 #include "level/LevelServices.h"
 #include "net/NetServices.h"
@@ -86,7 +87,10 @@ std::vector<ServiceRecordEntries> AllServiceEntries() {
 #define E(member) GLIMRA_SERVICE_ENTRY("UserDataObjects", UserDataObjects, member)
   ServiceRecordEntries userDataObjects = GLIMRA_RECORD("UserDataObjects", UserDataObjects, E(userData));
 #undef E
-  return {engineRecord, foundation, net, level, userData, garage, race, userDataObjects};
+#define E(member) GLIMRA_SERVICE_ENTRY("GarageObjects", GarageObjects, member)
+  ServiceRecordEntries garageObjects = GLIMRA_RECORD("GarageObjects", GarageObjects, E(catalogues));
+#undef E
+  return {engineRecord, foundation, net, level, userData, garage, race, userDataObjects, garageObjects};
 }
 
 const std::vector<WaitingService>& WaitingServices() {

@@ -17,6 +17,7 @@
 #include "foundation/time/TimeUtil.h"
 #include "garage/BikePart.h"
 #include "garage/BikeUpgradeManager.h"
+#include "garage/GarageCatalogues.h"
 #include "garage/GarageRewards.h"
 #include "garage/GarageServices.h"
 #include "garage/SledEquipment.h"
@@ -67,11 +68,17 @@ ZarnNet::ReplayFacts ReadReplayFacts(const std::vector<std::uint8_t>& bytes) {
 
 void WireServices() {
   ZarnNet::GlobalSettings::InstallHooks();
-  // The program's player data: the app makes it once; a test's fresh one in place stays.
+  // The program's player data and garage catalogues: the app makes them once; a test's fresh
+  // ones in place stay.
   if (!UserDataObjects::Get().userData) {
     UserDataObjects objects;
     objects.userData = std::make_shared<UserDataManager>();
     UserDataObjects::Install(std::move(objects));
+  }
+  if (!GarageObjects::Get().catalogues) {
+    GarageObjects objects;
+    objects.catalogues = std::make_shared<GarageCatalogues>();
+    GarageObjects::Install(std::move(objects));
   }
 
   engine::EngineServices engineServices;
@@ -134,8 +141,8 @@ void WireServices() {
 
   UserDataServices userData;
   EquipmentTools::FillUserDataServices(userData);
-  userData.itemType = [](const std::string& id) { return static_cast<int32_t>(GarageStoreManager::GetItemType(id)); };
-  userData.isKnownPart = [](const std::string& id) { return BikeUpgradeManager::GetBikePart(id) != nullptr; };
+  userData.itemType = [](const std::string& id) { return static_cast<int32_t>(GarageStore().GetItemType(id)); };
+  userData.isKnownPart = [](const std::string& id) { return BikeUpgrades().GetBikePart(id) != nullptr; };
   userData.ownsZone = [](int32_t zone) { return Wallet::instance().OwnsZone(zone); };
   userData.earnHard = [](int64_t amount, const std::string& source) { Wallet::instance().EarnHard(amount, source); };
   userData.earnSoft = [](int64_t amount, const std::string& source) { Wallet::instance().EarnSoft(amount, source); };
@@ -156,7 +163,7 @@ void WireServices() {
     return GarageRewards::GetStoreTitle(reward, "", 1);
   };
   userData.partTypeAndRarity = [](const std::string& id) {
-    const BikePart* part = BikeUpgradeManager::GetBikePart(id);
+    const BikePart* part = BikeUpgrades().GetBikePart(id);
     if (!part) return std::pair<std::string, std::string>();
     return std::make_pair(part->localizedType(), BikePartRarityTools::GetLocalizedRarity(part->rarity, false));
   };

@@ -9,8 +9,6 @@
 using ZarnothUtils::CSVReaderStreamingAssets;
 using ZarnothUtils::Log;
 
-std::shared_ptr<const BikeUpgradeCosts::Table> BikeUpgradeCosts::bikes;
-std::optional<std::string> BikeUpgradeCosts::currentlyLoadedFilename;
 
 void BikeUpgradeCosts::Clear() {
     bikes.reset();
@@ -57,7 +55,7 @@ void BikeUpgradeCosts::ReadTable(CSVReaderStreamingAssets& t, Table& out) {
 bool BikeUpgradeCosts::ParseTable(const std::string& fileName, const std::vector<uint8_t>& bytes, Table& out,
                                   std::string* error) {
     CSVReaderStreamingAssets cursor(fileName, maxPostsPerLine);
-    return cursor.RunRows(bytes, [&out](CSVReaderStreamingAssets& t) { ReadTable(t, out); }, error);
+    return cursor.RunRows(bytes, [this, &out](CSVReaderStreamingAssets& t) { ReadTable(t, out); }, error);
 }
 
 Tessolt::Promise<> BikeUpgradeCosts::LoadCosts(const Listener& listener) {
@@ -73,11 +71,11 @@ Tessolt::Promise<> BikeUpgradeCosts::LoadCosts(const Listener& listener) {
     Tessolt::Deferred<> deferred;
     cursor
         ->LoadFile(listener,
-                   [chosen, fresh](CSVReaderStreamingAssets& t) {
+                   [this, chosen, fresh](CSVReaderStreamingAssets& t) {
                        Log::Verbose("Reading file " + chosen);
                        ReadTable(t, *fresh);
                    })
-        .Then([deferred, fresh]() mutable {
+        .Then([this, deferred, fresh]() mutable {
             bikes = fresh;
             deferred.Resolve();
         })

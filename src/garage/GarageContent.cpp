@@ -14,7 +14,7 @@
 
 std::vector<std::string> GarageContent::TableFiles() {
     std::vector<std::string> names;
-    for (BikePartType type : kAllBikePartTypes) names.emplace_back(BikeUpgradeManager::FileNameFor(type));
+    for (BikePartType type : kAllBikePartTypes) names.emplace_back(BikeUpgrades().FileNameFor(type));
     names.insert(names.end(), {BikeUpgradeManager::decalsFilename, BikeUpgradeCosts::costsFileName,
                                BikeUpgradeCosts::altCostsFileName, ItemColorManager::colorsFilename,
                                GarageStoreManager::brandPricingFileName, GarageStoreManager::currencyEquivalenceFileName,
@@ -44,15 +44,15 @@ GarageContent::Files GarageContent::ReadFolder(const std::string& folder, std::v
 }
 
 void GarageContent::ClearAll() {
-    BikeUpgradeManager::Clear();
-    BikeUpgradeCosts::Clear();
-    ItemColorManager::Clear();
-    GarageStoreManager::Clear();
-    RiderGearManager::Clear();
-    EffectManager::effectHandler.reset();
-    ProfileFrameManager::frameHandler.reset();
-    GarageArt::current.reset();
-    ContentIssues::All().clear();
+    BikeUpgrades().Clear();
+    UpgradeCosts().Clear();
+    ItemColors().Clear();
+    GarageStore().Clear();
+    RiderGears().Clear();
+    Effects().effectHandler.reset();
+    ProfileFrames().frameHandler.reset();
+    CurrentGarageArt().reset();
+    GarageContentIssues().All().clear();
 }
 
 std::vector<std::string> GarageContent::Load(const Files& files, BikeUpgradeCosts::Table* alternative) {
@@ -68,47 +68,47 @@ std::vector<std::string> GarageContent::Load(const Files& files, BikeUpgradeCost
         if (!parse(it->second, error)) errors.push_back(error.empty() ? name + ": cannot be read" : error);
     };
     for (BikePartType type : kAllBikePartTypes) {
-        const std::string name = BikeUpgradeManager::FileNameFor(type);
-        each(name, [&](const auto& bytes, std::string& e) { return BikeUpgradeManager::ParseTable(name, bytes, &e); });
+        const std::string name = BikeUpgrades().FileNameFor(type);
+        each(name, [&](const auto& bytes, std::string& e) { return BikeUpgrades().ParseTable(name, bytes, &e); });
     }
     each(BikeUpgradeManager::decalsFilename, [](const auto& bytes, std::string& e) {
-        return BikeUpgradeManager::ParseTable(BikeUpgradeManager::decalsFilename, bytes, &e);
+        return BikeUpgrades().ParseTable(BikeUpgradeManager::decalsFilename, bytes, &e);
     });
     each(BikeUpgradeCosts::costsFileName, [](const auto& bytes, std::string& e) {
         auto table = std::make_shared<BikeUpgradeCosts::Table>();
-        if (!BikeUpgradeCosts::ParseTable(BikeUpgradeCosts::costsFileName, bytes, *table, &e)) return false;
-        BikeUpgradeCosts::bikes = table;
-        BikeUpgradeCosts::currentlyLoadedFilename = BikeUpgradeCosts::costsFileName;
+        if (!UpgradeCosts().ParseTable(BikeUpgradeCosts::costsFileName, bytes, *table, &e)) return false;
+        UpgradeCosts().bikes = table;
+        UpgradeCosts().currentlyLoadedFilename = BikeUpgradeCosts::costsFileName;
         return true;
     });
     each(BikeUpgradeCosts::altCostsFileName, [alternative](const auto& bytes, std::string& e) {
         BikeUpgradeCosts::Table table;
-        const bool ok = BikeUpgradeCosts::ParseTable(BikeUpgradeCosts::altCostsFileName, bytes, table, &e);
+        const bool ok = UpgradeCosts().ParseTable(BikeUpgradeCosts::altCostsFileName, bytes, table, &e);
         if (ok && alternative) *alternative = std::move(table);
         return ok;
     });
     each(ItemColorManager::colorsFilename,
-         [](const auto& bytes, std::string& e) { return ItemColorManager::ParseTable(bytes, &e); });
+         [](const auto& bytes, std::string& e) { return ItemColors().ParseTable(bytes, &e); });
     for (const char* name : {GarageStoreManager::brandPricingFileName, GarageStoreManager::currencyEquivalenceFileName,
                              GarageStoreManager::colorTierPriceFileName})
-        each(name, [name](const auto& bytes, std::string& e) { return GarageStoreManager::ParseTable(name, bytes, &e); });
+        each(name, [name](const auto& bytes, std::string& e) { return GarageStore().ParseTable(name, bytes, &e); });
     for (const char* name : {RiderGearManager::riderGearDecalsFilename, RiderGearManager::riderGearSetsFilename})
-        each(name, [name](const auto& bytes, std::string& e) { return RiderGearManager::ParseTable(name, bytes, &e); });
+        each(name, [name](const auto& bytes, std::string& e) { return RiderGears().ParseTable(name, bytes, &e); });
     const std::string effects = std::string(EffectManager::handlerPath) + ".json";
     each(effects, [&effects](const auto& bytes, std::string& e) {
-        const bool ok = EffectManager::LoadFromText(std::string(bytes.begin(), bytes.end()), &e);
+        const bool ok = Effects().LoadFromText(std::string(bytes.begin(), bytes.end()), &e);
         if (!ok) e = effects + ": " + e;
         return ok;
     });
     const std::string frames = std::string(ProfileFrameManager::handlerPath) + ".json";
     each(frames, [&frames](const auto& bytes, std::string& e) {
-        const bool ok = ProfileFrameManager::LoadFromText(std::string(bytes.begin(), bytes.end()), &e);
+        const bool ok = ProfileFrames().LoadFromText(std::string(bytes.begin(), bytes.end()), &e);
         if (!ok) e = frames + ": " + e;
         return ok;
     });
     each("GarageArt.json", [](const auto& bytes, std::string& e) {
         try {
-            GarageArt::current = std::make_shared<GarageArt>(GarageArt::FromJsonText(std::string(bytes.begin(), bytes.end())));
+            CurrentGarageArt() = std::make_shared<GarageArt>(GarageArt::FromJsonText(std::string(bytes.begin(), bytes.end())));
             return true;
         } catch (const std::exception& ex) {
             e = std::string("GarageArt.json: ") + ex.what();

@@ -14,7 +14,6 @@
 using nlohmann::json;
 using ZarnothUtils::Log;
 
-std::shared_ptr<ProfileFrameHandler> ProfileFrameManager::frameHandler;
 
 bool ProfileFrameHandler::ProfileFrameData::isOwned() const { return isDefault() || GarageWallet::Owns(id); }
 bool ProfileFrameHandler::ProfileFrameData::isNew() const { return GarageWallet::IsNew(id); }
@@ -111,7 +110,8 @@ bool ProfileFrameManager::LoadFromText(const std::string& text, std::string* err
 }
 
 bool ProfileFrameManager::Load() {
-    return garage::LoadDataAsset(handlerPath, "ProfileFrameManager:Load()", "ProfileFrameHandler is null", LoadFromText, [] { frameHandler.reset(); });
+    return garage::LoadDataAsset(handlerPath, "ProfileFrameManager:Load()", "ProfileFrameHandler is null",
+                                 [this](const std::string& text, std::string* error) { return LoadFromText(text, error); }, [this] { frameHandler.reset(); });
 }
 
 bool ProfileFrameManager::ContainsValue(const std::string& id) {

@@ -44,12 +44,15 @@ public:
 class ProfileFrameManager {
 public:
     static constexpr const char* handlerPath = "ProfileFrameHandler";
-    static std::shared_ptr<ProfileFrameHandler> frameHandler;
+    std::shared_ptr<ProfileFrameHandler> frameHandler;
 
-    static bool Load();
-    static bool LoadFromText(const std::string& text, std::string* error = nullptr);
-    static bool ContainsValue(const std::string& id);
-    static bool HasNewFrames();
-    static void AddFramesToSeenItems();
-    static std::vector<std::string> Keys();
+    bool Load();
+    bool LoadFromText(const std::string& text, std::string* error = nullptr);
+    bool ContainsValue(const std::string& id);
+    bool HasNewFrames();
+    void AddFramesToSeenItems();
+    std::vector<std::string> Keys();
 };
+
+// The installed catalogue (garage/GarageCatalogues.h).
+ProfileFrameManager& ProfileFrames();

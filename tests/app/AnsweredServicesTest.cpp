@@ -13,6 +13,7 @@
 #include <sstream>
 #include <string>
 
+#include "shared/FreshGarage.h"
 #include "app/AnsweredServices.h"
 #include "app/ServiceWiring.h"
 #include "engine/Application.h"
@@ -76,15 +77,13 @@ class Answered : public udtest::UserDataTest {
     std::string error;
     ASSERT_TRUE(UserNation::BuildTable(ReadData("Nations.csv"), ReadData("Regions.csv"), error)) << error;
     glimra::app::WireServices();
-    GarageContent::ClearAll();
-    ModItemManager::Clear();
+    glimra::testkit::FreshGarage();
     ASSERT_EQ(GarageContent::Load(GarageContent::ReadFolder(GLIMRA_SOURCE_DATA_DIR)), std::vector<std::string>{});
     ASSERT_TRUE(LoadAll());
     Wallet::ResetForTests();
   }
   void TearDown() override {
-    GarageContent::ClearAll();
-    ModItemManager::Clear();
+    glimra::testkit::FreshGarage();
     Wallet::ResetForTests();
     UserNation::Unload();
     LocalizationManager::Reset();
@@ -181,10 +180,10 @@ TEST_F(Answered, AWideSafeAreaSpreadsTheButtonLayout) {
 
 TEST_F(Answered, AModsAnalyticsIdCarriesItsPowerOnTheCurrentSled) {
   bool loaded = false;
-  ModItemManager::Load(engine::Handle<engine::Component>(Tessolt::PromiseFactory::GlobalHost()))
+  ModItems().Load(engine::Handle<engine::Component>(Tessolt::PromiseFactory::GlobalHost()))
       .Done([&](const std::vector<Tessolt::Value>&) { loaded = true; });
   ASSERT_TRUE(engine::Engine::StepUntil([&] { return loaded; }, 600));
-  const auto mod = ModItemManager::GetModItem("RollCage");
+  const auto mod = ModItems().GetModItem("RollCage");
   ASSERT_TRUE(mod);
   GarageServices::Get().earnModCards("RollCage", 100, "test");
   ASSERT_GE(mod->level(), 1);

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "shared/FreshGarage.h"
 #include "app/ServiceWiring.h"
 #include "engine/Application.h"
 #include "engine/Engine.h"
@@ -50,16 +51,14 @@ class CatalogueHooksWired : public udtest::UserDataTest {
     LocalizationManager::Reset();
     platform::RemoteSettings::ResetFetched();
     glimra::app::WireServices();
-    GarageContent::ClearAll();
-    ModItemManager::Clear();
-    ModItemManager::GetModChestData(ModItemManager::commonChestId, true);
+    glimra::testkit::FreshGarage();
+    ModItems().GetModChestData(ModItemManager::commonChestId, true);
     ASSERT_EQ(GarageContent::Load(GarageContent::ReadFolder(GLIMRA_SOURCE_DATA_DIR)), std::vector<std::string>{});
     ASSERT_TRUE(LoadAll());
     Wallet::ResetForTests();
   }
   void TearDown() override {
-    GarageContent::ClearAll();
-    ModItemManager::Clear();
+    glimra::testkit::FreshGarage();
     Wallet::ResetForTests();
     platform::RemoteSettings::ResetFetched();
     LocalizationManager::Reset();
@@ -88,28 +87,28 @@ TEST_F(CatalogueHooksWired, DuplicatesPayTheSoftCurrencyOfTheirCataloguesTier) {
     return it == table.end() ? 10 : it->second;
   };
   std::map<int32_t, int> decalTiersSeen;
-  for (const auto& decal : BikeUpgradeManager::allPartDecalsList) {
+  for (const auto& decal : BikeUpgrades().allPartDecalsList) {
     ++decalTiersSeen[decal->brandTier];
     EXPECT_EQ(Hooks().duplicateSoftCurrency(decal->id), expected(decalByBrandTier, decal->brandTier)) << decal->id;
   }
   EXPECT_EQ(decalTiersSeen.size(), 5u) << "brand tiers 0-4 are shipped";
-  for (const auto& gear : RiderGearManager::allRiderGearDecalsList)
+  for (const auto& gear : RiderGears().allRiderGearDecalsList)
     EXPECT_EQ(Hooks().duplicateSoftCurrency(gear->id), expected(gearByBrandTier, gear->brandTier)) << gear->id;
-  for (const auto& colour : ItemColorManager::allColorsList)
+  for (const auto& colour : ItemColors().allColorsList)
     EXPECT_EQ(Hooks().duplicateSoftCurrency(colour->id), colour->tier >= 1 && colour->tier <= 4 ? 100 : 10)
         << colour->id;
 
   auto tier5 = std::make_shared<RiderGearDecal>();
   tier5->id = "test_tier5_helmet_decal";
   tier5->brandTier = 5;
-  RiderGearManager::allRiderGearDecalsDict[tier5->id] = tier5;
+  RiderGears().allRiderGearDecalsDict[tier5->id] = tier5;
   EXPECT_EQ(Hooks().duplicateSoftCurrency(tier5->id), 10) << "a brand tier beyond the table";
 
   // Parts, sleds and ids no catalogue holds pay nothing.
-  const BikePart* part = BikeUpgradeManager::GetBikePart(BikePartType::Track, 1, BikePartRarity::Epic);
+  const BikePart* part = BikeUpgrades().GetBikePart(BikePartType::Track, 1, BikePartRarity::Epic);
   ASSERT_NE(part, nullptr);
   EXPECT_EQ(Hooks().duplicateSoftCurrency(part->id), 0);
-  EXPECT_EQ(Hooks().duplicateSoftCurrency(BikeUpgradeManager::BikeId(3)), 0);
+  EXPECT_EQ(Hooks().duplicateSoftCurrency(BikeUpgrades().BikeId(3)), 0);
   EXPECT_EQ(Hooks().duplicateSoftCurrency("no_such_item"), 0);
 
   Wallet& wallet = Wallet::instance();
@@ -126,11 +125,11 @@ TEST_F(CatalogueHooksWired, DuplicatesPayTheSoftCurrencyOfTheirCataloguesTier) {
 // A level reward's text: currencies when there are any, else the first item's store title in
 // the English terms.
 TEST_F(CatalogueHooksWired, RewardTextsNameTheFirstItemFromItsCatalogue) {
-  const BikePart* part = BikeUpgradeManager::GetBikePart(BikePartType::Track, 1, BikePartRarity::Epic);
+  const BikePart* part = BikeUpgrades().GetBikePart(BikePartType::Track, 1, BikePartRarity::Epic);
   ASSERT_NE(part, nullptr);
-  const RiderGearDecal* gear = RiderGearManager::GetRiderGearDecal("hellracer1_helmet_decal");
+  const RiderGearDecal* gear = RiderGears().GetRiderGearDecal("hellracer1_helmet_decal");
   ASSERT_NE(gear, nullptr);
-  const BikePartDecal* decal = BikeUpgradeManager::GetBikePartDecal("mesh1_tier1_vantrel_focus_hood_decal");
+  const BikePartDecal* decal = BikeUpgrades().GetBikePartDecal("mesh1_tier1_vantrel_focus_hood_decal");
   ASSERT_NE(decal, nullptr);
   struct Case {
     std::string item;
@@ -159,7 +158,7 @@ TEST_F(CatalogueHooksWired, RewardTextsNameTheFirstItemFromItsCatalogue) {
 }
 
 TEST_F(CatalogueHooksWired, TheDeliveryNoticeNamesThePartsTypeAndPlainRarity) {
-  const BikePart* part = BikeUpgradeManager::GetBikePart(BikePartType::Track, 2, BikePartRarity::Epic);
+  const BikePart* part = BikeUpgrades().GetBikePart(BikePartType::Track, 2, BikePartRarity::Epic);
   ASSERT_NE(part, nullptr);
   EXPECT_EQ(Hooks().partTypeAndRarity(part->id), std::make_pair(std::string("Track"), std::string("Epic")));
   EXPECT_EQ(Hooks().partTypeAndRarity("no_such_part"), std::make_pair(std::string(), std::string()));
@@ -176,7 +175,7 @@ TEST_F(CatalogueHooksWired, HighestSledPowerCountsOwnedStoredSledsOnly) {
   const int32_t tier5 = equipment.bikes[5].totalStats();
   ASSERT_GT(tier5, tier1);
   EXPECT_EQ(Hooks().highestBikePower(), tier1) << "tier 5 is stored but not owned";
-  Wallet::instance().EarnItems(BikeUpgradeManager::BikeId(5), 1, std::string("test"));
+  Wallet::instance().EarnItems(BikeUpgrades().BikeId(5), 1, std::string("test"));
   EXPECT_EQ(Hooks().highestBikePower(), tier5);
   EXPECT_EQ(ZarnNet::NetServices::Get().highestBikePower(), tier5);
 }
@@ -207,7 +206,7 @@ TEST_F(CatalogueHooksWired, TheCostTableSwitchesOnTheRemoteSettingOnceEverything
   const auto& garage = GarageServices::Get();
   auto host = engine::GameObject::Create("costs");
   engine::Handle<engine::Component> listener(host->AddComponent<Tessolt::PromiseFactory::EmptyScript>());
-  BikeUpgradeCosts::currentlyLoadedFilename = BikeUpgradeCosts::costsFileName;
+  UpgradeCosts().currentlyLoadedFilename = BikeUpgradeCosts::costsFileName;
   EXPECT_FALSE(garage.alternativeBikeUpgradeCosts());
   EXPECT_FALSE(garage.costSwitchReady()) << "no fetch yet";
 
@@ -219,13 +218,13 @@ TEST_F(CatalogueHooksWired, TheCostTableSwitchesOnTheRemoteSettingOnceEverything
   EXPECT_TRUE(garage.costSwitchReady());
 
   PlayerData().settings.isLoaded = false;
-  BikeUpgradeCosts::UpdateCostsFromABTests(listener);
-  EXPECT_EQ(BikeUpgradeCosts::currentlyLoadedFilename, BikeUpgradeCosts::costsFileName) << "settings not loaded";
+  UpgradeCosts().UpdateCostsFromABTests(listener);
+  EXPECT_EQ(UpgradeCosts().currentlyLoadedFilename, BikeUpgradeCosts::costsFileName) << "settings not loaded";
   PlayerData().settings.isLoaded = true;
 
   PlayerData().settings.savedValue.reset();
-  BikeUpgradeCosts::UpdateCostsFromABTests(listener);
-  EXPECT_EQ(BikeUpgradeCosts::currentlyLoadedFilename, BikeUpgradeCosts::altCostsFileName);
+  UpgradeCosts().UpdateCostsFromABTests(listener);
+  EXPECT_EQ(UpgradeCosts().currentlyLoadedFilename, BikeUpgradeCosts::altCostsFileName);
   Settle();
   EXPECT_TRUE(PlayerData().settings.savedValue.has_value()) << "the settings section was saved";
 }

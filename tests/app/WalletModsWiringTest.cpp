@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "shared/FreshGarage.h"
 #include "app/ServiceWiring.h"
 #include "garage/GarageServices.h"
 #include "garage/mods/ModItemManager.h"
@@ -32,21 +33,21 @@ class WalletModsWired : public udtest::UserDataTest {
     garage_ = GarageServices::Get();
     userdata_ = UserDataServices::Get();
     glimra::app::WireServices();
-    ModItemManager::Clear();
+    glimra::testkit::FreshGarage();
     ASSERT_TRUE(LoadAll());
     Wallet::ResetForTests();
 
-    auto common = ModItemManager::GetModChestData(ModItemManager::commonChestId, true);
+    auto common = ModItems().GetModChestData(ModItemManager::commonChestId, true);
     common->minCoins = common->maxCoins = 30;
-    ModItemManager::GetModChestData(ModItemManager::onboardingChestId, true);
+    ModItems().GetModChestData(ModItemManager::onboardingChestId, true);
     auto mod = std::make_shared<ModItem>();
     mod->ID = "RollCage";
     mod->slot = ModSlot::Frame;
-    ModItemManager::modItems.push_back(mod);
-    ModItemManager::modUpgradeCost = {{1, 10, 0}, {2, 16, 50}};
+    ModItems().modItems.push_back(mod);
+    ModItems().modUpgradeCost = {{1, 10, 0}, {2, 16, 50}};
   }
   void TearDown() override {
-    ModItemManager::Clear();
+    glimra::testkit::FreshGarage();
     Wallet::ResetForTests();
     GarageServices::Install(garage_);
     UserDataServices::Install(userdata_);
@@ -68,7 +69,7 @@ class WalletModsWired : public udtest::UserDataTest {
 TEST_F(WalletModsWired, EarnedChestsFillFreeSlotsAndBoughtChestsAreOpened) {
   Wallet& wallet = Wallet::instance();
   ASSERT_TRUE(Mods().hasLoaded());
-  const int freeBefore = ModItemManager::GetNumFreeChestSlots();
+  const int freeBefore = ModItems().GetNumFreeChestSlots();
   ASSERT_GE(freeBefore, 2);
 
   wallet.EarnItems(ModItemManager::commonChestId, 1, std::string("test"));
@@ -78,7 +79,7 @@ TEST_F(WalletModsWired, EarnedChestsFillFreeSlotsAndBoughtChestsAreOpened) {
   // More chests than free slots: the rest are not granted, nothing overwrites a held chest.
   wallet.EarnItems(ModItemManager::commonChestId, 10, std::string("test"));
   EXPECT_EQ(HeldChests(ModItemManager::commonChestId), freeBefore);
-  EXPECT_EQ(ModItemManager::GetNumFreeChestSlots(), 0);
+  EXPECT_EQ(ModItems().GetNumFreeChestSlots(), 0);
   Settle();
   const auto saved = ReadJson(FileOf(PlayerData().mods)).dump();
   EXPECT_NE(saved.find(ModItemManager::commonChestId), std::string::npos) << "the held chests are saved";
@@ -129,9 +130,9 @@ TEST_F(WalletModsWired, ModUpgradeIsPaidInCoinsAndRefusedWhenShort) {
 
 TEST_F(WalletModsWired, TheOnboardingChestIsGivenOnceAndMarkedInTheOnboardingSection) {
   ASSERT_FALSE(GarageServices::Get().haveReceivedOnboardingChest());
-  EXPECT_EQ(ModItemManager::GetRandomChestId(1), ModItemManager::onboardingChestId);
+  EXPECT_EQ(ModItems().GetRandomChestId(1), ModItemManager::onboardingChestId);
 
-  ASSERT_TRUE(ModItemManager::GainRandomChest());
+  ASSERT_TRUE(ModItems().GainRandomChest());
   EXPECT_EQ(HeldChests(ModItemManager::onboardingChestId), 1);
   EXPECT_TRUE(PlayerData().onboarding.data.modsOnboarding.haveRecievedOnboardingChest);
   EXPECT_TRUE(GarageServices::Get().haveReceivedOnboardingChest());
@@ -164,16 +165,16 @@ TEST_F(WalletModsWired, ChestRollsFollowTheLastZoneTheWalletUnlocked) {
 TEST_F(WalletModsWired, DebugClearModProgressStartsTheModsAfresh) {
   GarageServices::Get().earnModCards("RollCage", 15, "test");
   ASSERT_EQ(Mods().GetModLevel("RollCage"), 1);
-  ModItemManager::GetModItem("RollCage")->Equip();
+  ModItems().GetModItem("RollCage")->Equip();
   ASSERT_EQ(PlayerData().equipment.data.mods.frameModLevel, 1);
-  ModItemManager::GainRandomChest();
+  ModItems().GainRandomChest();
   ASSERT_TRUE(PlayerData().onboarding.data.modsOnboarding.haveRecievedOnboardingChest);
   Mods().timeAtLastViewAdToUnlockChest = ZarnothUtils::DateTime::UtcNow();
   Settle();
   const int64_t modsSaved = PlayerData().mods.savedTime;
 
-  ModItemManager::DebugClearModProgress();
-  EXPECT_FALSE(ModItemManager::GetModItem("RollCage")->IsEquipped());
+  ModItems().DebugClearModProgress();
+  EXPECT_FALSE(ModItems().GetModItem("RollCage")->IsEquipped());
   EXPECT_EQ(Mods().GetModLevel("RollCage"), 0);
   EXPECT_EQ(Mods().GetCardCount("RollCage"), 0);
   EXPECT_FALSE(PlayerData().onboarding.data.modsOnboarding.haveRecievedOnboardingChest);

@@ -271,14 +271,14 @@ bool FetchServerTime() {
 bool LoadModsCatalogue() {
   bool settled = false;
   std::string failure;
-  ModItemManager::Load(Host())
+  ModItems().Load(Host())
       .Fail([&](const Tessolt::Value& reason) {
         failure = ZarnNet::Glimra::UserData::FailureText(reason);
         settled = true;
       })
       .Done([&](const auto&) { settled = true; });
   Pump([&] { return settled; });
-  if (!settled || !failure.empty() || ModItemManager::modChests.empty()) {
+  if (!settled || !failure.empty() || ModItems().modChests.empty()) {
     std::cerr << "glimra-userdata: the mods tables did not load"
               << (failure.empty() ? std::string() : ": " + failure) << "\n";
     return false;
@@ -321,7 +321,7 @@ int Chest(const std::string& action, const std::string& arg, bool withBackend) {
   ModChestSlots& slots = *mods.modChestInstances;
   int rc = 0;
   if (action == "gain") {
-    const auto kind = ModItemManager::GetModChestData(arg);
+    const auto kind = ModItems().GetModChestData(arg);
     if (!kind) {
       std::cerr << "glimra-userdata: no chest kind " << arg << "\n";
       return 1;

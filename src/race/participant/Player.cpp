@@ -174,7 +174,7 @@ Player* Player::InstantiateReplay(Tessolt::Deferred<> deferred, const RaceTrack&
   p->replay->Init(p, run);
   p->Init(level, equipment, false, Type::Replay);
   if (randomizeEquipment || !equipment.hasValidRider()) {
-    const auto sets = RiderGearManager::GetAllRiderGearFallbackSets();
+    const auto sets = RiderGears().GetAllRiderGearFallbackSets();
     if (!sets.empty()) {
       RiderTools::SetFromRiderGearSet(equipment.rider, *sets[static_cast<size_t>(ZarnothUtils::SharedRandom::Range(0, static_cast<int>(sets.size())))]);
     } else {

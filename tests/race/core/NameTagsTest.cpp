@@ -10,6 +10,7 @@
 #include <sstream>
 #include <string>
 
+#include "shared/FreshGarage.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Time.h"
@@ -72,9 +73,9 @@ class NameTagsTest : public ::testing::Test {
     for (const CatalogueMod& m : ShippedMods()) {
       auto item = std::make_shared<ModItem>();
       item->ID = m.id;
-      item->slot = ModItemManager::StringToModSlot(m.slot);
+      item->slot = ModItems().StringToModSlot(m.slot);
       item->iconName = m.icon;
-      ModItemManager::modItems.push_back(item);
+      ModItems().modItems.push_back(item);
     }
     mode = engine::GameObject::Create("mode")->AddComponent<TagMode>();
     mode->gameCore->UseTrack(std::make_unique<racetest::FlatTrack>(20000, 2000, 5000));
@@ -82,7 +83,7 @@ class NameTagsTest : public ::testing::Test {
   }
   void TearDown() override {
     NameTagGameMode::hidePlayerNames = false;
-    ModItemManager::Clear();
+    glimra::testkit::FreshGarage();
     engine::Time::SetTimeScale(1);
     engine::Engine::Reset();
   }

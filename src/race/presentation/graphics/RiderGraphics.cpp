@@ -41,7 +41,7 @@ float DeltaAngle(float from, float to) {
 
 // The helmet decal's effect of the given catalogue (the shared one when none).
 const EffectTemplate* HelmetEffect(const EffectHandler* handler, const RiderEquipment& e, bool isInMenus) {
-  if (!handler) handler = EffectManager::effectHandler.get();
+  if (!handler) handler = Effects().effectHandler.get();
   if (!handler || e.helmetDecal.empty()) return nullptr;
   const EffectTemplate* t = handler->GetHelmetEffect(e.helmetDecal, isInMenus);
   return t && !t->empty() ? t : nullptr;

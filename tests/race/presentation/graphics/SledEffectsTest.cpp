@@ -629,8 +629,8 @@ class CustomTrailTest : public ::testing::Test {
  protected:
   void SetUp() override {
     engine::Engine::Reset();
-    saved_ = EffectManager::effectHandler;
-    EffectManager::effectHandler = EffectHandler::FromJsonText(R"({"trailList": [
+    saved_ = Effects().effectHandler;
+    Effects().effectHandler = EffectHandler::FromJsonText(R"({"trailList": [
       {"id": "plain_trail"},
       {"id": "glow_trail", "effect": {"name": "Glow", "rate": 40, "colorStart": "ffffffcc", "colorEnd": "ffffff00"},
        "canChangeColor": true},
@@ -640,15 +640,15 @@ class CustomTrailTest : public ::testing::Test {
     auto red = std::make_shared<ItemColor>();
     red->id = "red";
     red->color = Color(0.9f, 0.1f, 0.1f, 1);
-    ItemColorManager::allColorsDict["red"] = red;
+    ItemColors().allColorsDict["red"] = red;
     savedEquipment_ = PlayerData().equipment.data;
     auto& equipment = PlayerData().equipment.data;
     equipment.bikeTier = 2;
     equipment.bikes[2].equippedTrailColorId = "red";
   }
   void TearDown() override {
-    EffectManager::effectHandler = saved_;
-    ItemColorManager::allColorsDict.erase("red");
+    Effects().effectHandler = saved_;
+    ItemColors().allColorsDict.erase("red");
     PlayerData().equipment.data = savedEquipment_;
     engine::Engine::Reset();
   }

@@ -382,7 +382,7 @@ void BikeParticlesController::SetEquipment(int totalStats, const std::string& eq
                                            bool onlyNormalTrailsToggle) {
   loadedCustomTrail = true;
   if (!bikeParticles) return;
-  if (const auto& handler = EffectManager::effectHandler; handler && !handler->trailList.empty()) {
+  if (const auto& handler = Effects().effectHandler; handler && !handler->trailList.empty()) {
     const auto [groundOnly, effect] = handler->GetTrailEffect(equippedTrailId);
     const bool hasEffect = effect && !effect->empty();
     const bool canChangeColor = handler->GetTrailEffectObject(equippedTrailId).canChangeColor;
@@ -397,7 +397,7 @@ std::optional<Color> BikeParticlesController::SavedTrailColour() {
   const auto& saved = PlayerData().equipment.data;
   const auto* bike = saved.FindBike(saved.bikeTier);
   if (!bike) return std::nullopt;
-  const ItemColor* colour = ItemColorManager::GetItemColor(bike->equippedTrailColorId);
+  const ItemColor* colour = ItemColors().GetItemColor(bike->equippedTrailColorId);
   if (!colour) return std::nullopt;
   return colour->color;
 }
