@@ -32,20 +32,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         Rows rows;
     };
     static const Table tables[] = {
-        {ModItemManager::modsDescFilename, ModItemManager::modsDescCells, &ModItemManager::ReadModsDescription},
-        {ModItemManager::modsUpgradeCostFilename, ModItemManager::modsUpgradeCostCells, &ModItemManager::ReadModsUpgradeCost},
-        {BikeUpgradeManager::seatFilename, BikeUpgradeManager::partCellsPerLine, [](CSVReaderStreamingAssets& c) { BikeUpgradeManager::ReadPartTable(c, BikePartType::Seat); }},
-        {BikeUpgradeManager::decalsFilename, BikeUpgradeManager::decalCellsPerLine, &BikeUpgradeManager::ReadDecalTable},
-        {ItemColorManager::colorsFilename, ItemColorManager::cellsPerLine, &ItemColorManager::ReadTable},
-        {RiderGearManager::riderGearDecalsFilename, RiderGearManager::decalCellsPerLine, &RiderGearManager::ReadDecalTable},
-        {RiderGearManager::riderGearSetsFilename, RiderGearManager::setCellsPerLine, &RiderGearManager::ReadSetTable},
-        {"Garage Brand Pricing.csv", 10, &GarageStoreManager::ReadBrandPricing},
-        {"Garage Currency Equivalence.csv", 10, &GarageStoreManager::ReadCurrencyEquivalence},
-        {"Garage Color Tier Price.csv", 5, &GarageStoreManager::ReadColorTierPrice},
+        {ModItemManager::modsDescFilename, ModItemManager::modsDescCells, [](CSVReaderStreamingAssets& c) { ModItems().ReadModsDescription(c); }},
+        {ModItemManager::modsUpgradeCostFilename, ModItemManager::modsUpgradeCostCells, [](CSVReaderStreamingAssets& c) { ModItems().ReadModsUpgradeCost(c); }},
+        {BikeUpgradeManager::seatFilename, BikeUpgradeManager::partCellsPerLine, [](CSVReaderStreamingAssets& c) { BikeUpgrades().ReadPartTable(c, BikePartType::Seat); }},
+        {BikeUpgradeManager::decalsFilename, BikeUpgradeManager::decalCellsPerLine, [](CSVReaderStreamingAssets& c) { BikeUpgrades().ReadDecalTable(c); }},
+        {ItemColorManager::colorsFilename, ItemColorManager::cellsPerLine, [](CSVReaderStreamingAssets& c) { ItemColors().ReadTable(c); }},
+        {RiderGearManager::riderGearDecalsFilename, RiderGearManager::decalCellsPerLine, [](CSVReaderStreamingAssets& c) { RiderGears().ReadDecalTable(c); }},
+        {RiderGearManager::riderGearSetsFilename, RiderGearManager::setCellsPerLine, [](CSVReaderStreamingAssets& c) { RiderGears().ReadSetTable(c); }},
+        {"Garage Brand Pricing.csv", 10, [](CSVReaderStreamingAssets& c) { GarageStore().ReadBrandPricing(c); }},
+        {"Garage Currency Equivalence.csv", 10, [](CSVReaderStreamingAssets& c) { GarageStore().ReadCurrencyEquivalence(c); }},
+        {"Garage Color Tier Price.csv", 5, [](CSVReaderStreamingAssets& c) { GarageStore().ReadColorTierPrice(c); }},
     };
     const Table& t = tables[data[0] % (sizeof tables / sizeof tables[0])];
     auto cursor = std::make_shared<CSVReaderStreamingAssets>(t.name, t.cells);
     (void)cursor->RunRows(bytes, t.rows);
-    ModItemManager::Clear();
+    ModItems().Clear();
     return 0;
 }

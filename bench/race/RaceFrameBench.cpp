@@ -35,6 +35,9 @@
 #include "race/presentation/graphics/TrackSnowEdge.h"
 #include "shared/TempDir.h"
 #include "userdata/UserDataManager.h"
+#include "userdata/UserDataSections.h"
+#include "userdata/MyUserData.h"
+#include "userdata/sections/Settings.h"
 
 namespace {
 
@@ -101,7 +104,7 @@ void DrawFrames(benchmark::State& state, bool fxaa) {
   }
   engine::Graphics& g = *r.graphics;
   // As the player's settings section holds it; the frame follows it from the next frame.
-  bool& setting = UserDataManager::settings.data.graphicsFXAA;
+  bool& setting = PlayerData().settings.data.graphicsFXAA;
   const bool saved = setting;
   setting = fxaa;
   auto frame = [&] {

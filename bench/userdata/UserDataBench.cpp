@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "shared/FreshUserData.h"
 #include "engine/Application.h"
 #include "engine/Engine.h"
 #include "foundation/files/GamePaths.h"
@@ -16,6 +17,9 @@
 #include "shared/TempDir.h"
 #include "userdata/MyUserDataBlob.inl"
 #include "userdata/UserDataManager.h"
+#include "userdata/UserDataSections.h"
+#include "userdata/MyUserData.h"
+#include "userdata/sections/ZoneProgress.h"
 #include "userdata/sections/RecordJson.h"
 
 namespace {
@@ -36,7 +40,7 @@ std::string SectionText(size_t bytes, int index) {
 }
 
 void WriteSectionFiles(size_t totalBytes) {
-  const auto& all = UserDataManager::allUserData();
+  const auto& all = PlayerData().allUserData();
   const size_t each = totalBytes / all.size();
   int i = 0;
   for (auto* s : all) {
@@ -57,14 +61,14 @@ void BM_LoadAllSectionFiles(benchmark::State& state) {
   for (const auto& e : fs::recursive_directory_iterator(dir.path()))
     if (e.is_regular_file()) bytes += e.file_size();
   for (auto _ : state) {
-    UserDataManager::ResetForTests();
+    glimra::testkit::FreshUserData();
     bool done = false;
-    UserDataManager::DownloadAll().Done([&] { done = true; });
+    PlayerData().DownloadAll().Done([&] { done = true; });
     engine::Engine::StepUntil([&] { return done; }, 600);
-    if (!done || !UserDataManager::careerZoneProgress[5].isLoaded) state.SkipWithError("the load did not finish");
+    if (!done || !PlayerData().careerZoneProgress[5].isLoaded) state.SkipWithError("the load did not finish");
   }
   state.counters["fileBytes"] = static_cast<double>(bytes);
-  UserDataManager::ResetForTests();
+  glimra::testkit::FreshUserData();
   engine::Engine::Reset();
 }
 BENCHMARK(BM_LoadAllSectionFiles)->Unit(benchmark::kMillisecond);
@@ -80,12 +84,12 @@ void BM_UnchangedSave150KB(benchmark::State& state) {
   engine::Application::SetPersistentDataPath(dir.string());
   GamePaths::RefreshFixed();
   engine::Engine::Reset();
-  UserDataManager::ResetForTests();
+  glimra::testkit::FreshUserData();
   UD::MyUserDataBlob<BigRecord> section;
   for (int i = 0; ZarnothUtils::JsonUtil::Serialize(section.data).size() < 150 * 1024; ++i)
     section.data.entries.push_back("entry-" + std::to_string(i) + std::string(40, 'x'));
   section.isLoaded = true;
-  UserDataManager::didLoadAll = true;
+  PlayerData().didLoadAll = true;
   section.Save();  // the first save writes; every later one finds the same text
   const int64_t saved = section.savedTime;
   for (auto _ : state) {
@@ -94,7 +98,7 @@ void BM_UnchangedSave150KB(benchmark::State& state) {
   }
   state.counters["textBytes"] = static_cast<double>(section.savedValue->size());
   engine::Engine::Reset();
-  UserDataManager::ResetForTests();
+  glimra::testkit::FreshUserData();
 }
 BENCHMARK(BM_UnchangedSave150KB)->Unit(benchmark::kMicrosecond);
 

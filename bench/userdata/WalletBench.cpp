@@ -7,12 +7,16 @@
 
 #include <nlohmann/json.hpp>
 
+#include "shared/FreshUserData.h"
 #include "engine/Application.h"
 #include "engine/Engine.h"
 #include "foundation/files/GamePaths.h"
 #include "platform/analytics/AnalyticsSink.h"
 #include "shared/TempDir.h"
 #include "userdata/UserDataManager.h"
+#include "userdata/UserDataSections.h"
+#include "userdata/MyUserData.h"
+#include "userdata/sections/WalletSnowmobileDecals.h"
 #include "userdata/UserDataServices.h"
 #include "userdata/Wallet.h"
 
@@ -23,13 +27,13 @@ void BM_EarnItemsIntoADecalSectionOf1000(benchmark::State& state) {
   engine::Application::SetPersistentDataPath(dir.string());
   GamePaths::RefreshFixed();
   engine::Engine::Reset();
-  UserDataManager::ResetForTests();
+  glimra::testkit::FreshUserData();
   platform::AnalyticsSink::SetCollectionEnabled(true);
   UserDataServices services;
   services.itemType = [](const std::string& id) { return id.rfind("decal_", 0) == 0 ? 2 : 0; };
   UserDataServices::Install(std::move(services));
   bool loaded = false;
-  UserDataManager::DownloadAll().Done([&] { loaded = true; });
+  PlayerData().DownloadAll().Done([&] { loaded = true; });
   engine::Engine::StepUntil([&] { return loaded; }, 600);
   if (!loaded) state.SkipWithError("the sections did not load");
 
@@ -39,7 +43,7 @@ void BM_EarnItemsIntoADecalSectionOf1000(benchmark::State& state) {
                          std::to_string(i),
                      1, std::nullopt);
   engine::Engine::StepFrames(3);
-  if (UserDataManager::walletSnowmobileDecals.data.items.size() != 1000) state.SkipWithError("not 1,000 decals");
+  if (PlayerData().walletSnowmobileDecals.data.items.size() != 1000) state.SkipWithError("not 1,000 decals");
   const std::string id = "decal_mesh3_tier3_brand_500";
   int64_t calls = 0;
   for (auto _ : state) {
@@ -47,10 +51,10 @@ void BM_EarnItemsIntoADecalSectionOf1000(benchmark::State& state) {
     // The queued file writes land as they would between frames.
     if (++calls % 64 == 0) engine::Engine::StepFrames(1);
   }
-  state.counters["textBytes"] = static_cast<double>(UserDataManager::walletSnowmobileDecals.savedValue->size());
+  state.counters["textBytes"] = static_cast<double>(PlayerData().walletSnowmobileDecals.savedValue->size());
   platform::AnalyticsSink::SetCollectionEnabled(false);
   engine::Engine::Reset();
-  UserDataManager::ResetForTests();
+  glimra::testkit::FreshUserData();
   UserDataServices::Install({});
   Wallet::ResetForTests();
 }

@@ -19,6 +19,11 @@
 #include "race/core/GameMode.h"
 #include "race/mods/PlayerModsManager.h"
 #include "userdata/UserDataManager.h"
+#include "userdata/MyUserData.h"
+#include "userdata/sections/Equipment.h"
+#include "userdata/sections/Profile.h"
+#include "userdata/sections/Teams.h"
+#include "userdata/sections/Versus.h"
 #include "userdata/UserDataServices.h"
 #include "userdata/nations/UserNation.h"
 
@@ -27,9 +32,9 @@ namespace glimra::app {
 using ZarnNet::Glimra::UserData::Equipment;
 
 std::string SledPowerBoostString(const std::string& modId, int32_t level) {
-  const Equipment& equipment = UserDataManager::equipment.data;
+  const Equipment& equipment = PlayerData().equipment.data;
   const Equipment::Bike* bike = equipment.FindBike(equipment.bikeTier);
-  const auto mod = ModItemManager::GetModItem(modId);
+  const auto mod = ModItems().GetModItem(modId);
   if (!bike || !mod) return {};
   const BikePartAttributes bonus = PlayerModsManager::GetAttributeBonusPercentages(*mod, level);
   std::string text;
@@ -58,20 +63,20 @@ void WireAnsweredServices() {
 
   ZarnNet::NetServices::Edit([](ZarnNet::NetServices& s) {
     s.nation = []() -> std::optional<std::string> {
-      const auto& nation = UserDataManager::profile.data.nation;
+      const auto& nation = PlayerData().profile.data.nation;
       return nation ? std::optional<std::string>(nation->id) : std::nullopt;
     };
     s.region = []() -> std::optional<std::string> {
-      const auto& region = UserDataManager::profile.data.region;
+      const auto& region = PlayerData().profile.data.region;
       return region ? std::optional<std::string>(region->id) : std::nullopt;
     };
     s.profileFrameId = []() -> std::optional<std::string> {
-      if (!UserDataManager::profile.isLoaded) return std::nullopt;
-      return UserDataManager::profile.data.profileFrameId;
+      if (!PlayerData().profile.isLoaded) return std::nullopt;
+      return PlayerData().profile.data.profileFrameId;
     };
     s.savedTeam = []() -> std::optional<ZarnNet::SavedTeam> {
-      if (!UserDataManager::didLoadAll || !UserDataManager::teams.isLoaded) return std::nullopt;
-      const auto& teams = UserDataManager::teams.data;
+      if (!PlayerData().didLoadAll || !PlayerData().teams.isLoaded) return std::nullopt;
+      const auto& teams = PlayerData().teams.data;
       return ZarnNet::SavedTeam{teams.teamId.str(),        teams.teamName.str(),
                                 teams.teamLogo.str(),      teams.teamLogoBackground.str(),
                                 teams.teamLogoColor.str(), teams.teamLogoBackgroundColor.str()};
@@ -82,8 +87,8 @@ void WireAnsweredServices() {
       return nation ? std::optional<std::string>(nation->name) : std::nullopt;
     };
     s.duelSeason = []() -> std::optional<int> {
-      if (!UserDataManager::didLoadAll || !UserDataManager::versus.isLoaded) return std::nullopt;
-      return UserDataManager::versus.data.season;
+      if (!PlayerData().didLoadAll || !PlayerData().versus.isLoaded) return std::nullopt;
+      return PlayerData().versus.data.season;
     };
   });
 
@@ -96,8 +101,8 @@ void WireAnsweredServices() {
   });
 
   UserDataServices::Edit([](UserDataServices& s) {
-    s.bikeId = BikeUpgradeManager::BikeId;
-    s.bestOwnedBikeTier = BikeUpgradeManager::GetBestOwnedBikeTier;
+    s.bikeId = [](int32_t tier) { return BikeUpgrades().BikeId(tier); };
+    s.bestOwnedBikeTier = [] { return BikeUpgrades().GetBestOwnedBikeTier(); };
     s.safeAreaWidth = SafeAreaReferenceWidth;
   });
 

@@ -42,6 +42,8 @@
 #include "race/presentation/camera/RaceCamera.h"
 #include "race/presentation/compose/SledPartAtlasBuilder.h"
 #include "userdata/UserDataManager.h"
+#include "userdata/MyUserData.h"
+#include "userdata/sections/Equipment.h"
 
 namespace {
 
@@ -321,7 +323,7 @@ void OpenWhenLoaded(DevRaceMode* mode, const std::vector<Tessolt::Promise<>>& pa
     // The first attempt begins from the gate now, whatever the frames of loading did.
     mode->gameCore->Restart();
     // The race audio, with every participant in it, and the saved rider's voice.
-    PlayerAudio::UpdateVoiceActor(UserDataManager::equipment.data.rider.isMale);
+    PlayerAudio::UpdateVoiceActor(PlayerData().equipment.data.rider.isMale);
     Audio::OnEnterRace(mode->level);
     mode->isLoaded = true;
     RaceEscape::SetRaceRunning(true);

@@ -5,17 +5,20 @@
 #include "race/core/RaceButtons.h"
 #include "race/participant/Player.h"
 #include "userdata/UserDataManager.h"
+#include "userdata/MyUserData.h"
+#include "userdata/sections/Nitro.h"
+#include "userdata/sections/Onboarding.h"
 
 namespace glimra::app {
 
 void WireNitro() {
   NitroAllowance& nitro = NitroAllowance::current();
-  nitro.hasNitroSection = [] { return UserDataManager::nitro.isLoaded; };
+  nitro.hasNitroSection = [] { return PlayerData().nitro.isLoaded; };
   nitro.currentModeAllowsNitro = [] { return GameMode::current && GameMode::current->allowNitro(); };
-  nitro.nitroLeftAsPercentage = [] { return UserDataManager::nitro.data.GetNitroLeftAsPercentage(); };
+  nitro.nitroLeftAsPercentage = [] { return PlayerData().nitro.data.GetNitroLeftAsPercentage(); };
 
   RaceButtonHooks& buttons = RaceButtonHooks::current();
-  buttons.hasOnboardingSection = [] { return UserDataManager::onboarding.isLoaded; };
+  buttons.hasOnboardingSection = [] { return PlayerData().onboarding.isLoaded; };
   buttons.currentPlayerTrackOnGround = [] {
     const Player* p = GameMode::current ? GameMode::current->currentPlayer() : nullptr;
     return p && p->physics && p->physics->snowmobile && !p->physics->snowmobile->isRearBandInAir;

@@ -5,10 +5,12 @@
 #include "engine/EngineServices.h"
 #include "engine/Log.h"
 #include "foundation/FoundationServices.h"
+#include "garage/GarageCatalogues.h"
 #include "garage/GarageServices.h"
 #include "level/LevelServices.h"
 #include "net/NetServices.h"
 #include "race/RaceServices.h"
+#include "userdata/UserDataManager.h"
 #include "userdata/UserDataServices.h"
 
 namespace glimra::app {
@@ -66,7 +68,7 @@ std::vector<ServiceRecordEntries> AllServiceEntries() {
       E(safeAreaWidth), E(updateSafeArea), E(newSessionStarted), E(ownsZone), E(cachedLevelIds),
       E(trackChallengeIds), E(onSkillTrackCompleted), E(isFreeFromAds), E(updateDailyDashNotification),
       E(isKnownPart), E(partTypeAndRarity), E(showTeamGoalProgress), E(earnHard), E(earnSoft),
-      E(earnExperienceReward), E(saveAndSyncWallet), E(highestBikePower));
+      E(earnExperienceReward), E(saveAndSyncWallet), E(highestBikePower), E(playerNation));
 #undef E
 #define E(member) GLIMRA_SERVICE_ENTRY("GarageServices", GarageServices, member)
   ServiceRecordEntries garage = GLIMRA_RECORD(
@@ -82,7 +84,13 @@ std::vector<ServiceRecordEntries> AllServiceEntries() {
   ServiceRecordEntries race =
       GLIMRA_RECORD("RaceServices", RaceServices, E(repairEquipment), E(botEquipment), E(createRandomBike));
 #undef E
-  return {engineRecord, foundation, net, level, userData, garage, race};
+#define E(member) GLIMRA_SERVICE_ENTRY("UserDataObjects", UserDataObjects, member)
+  ServiceRecordEntries userDataObjects = GLIMRA_RECORD("UserDataObjects", UserDataObjects, E(userData));
+#undef E
+#define E(member) GLIMRA_SERVICE_ENTRY("GarageObjects", GarageObjects, member)
+  ServiceRecordEntries garageObjects = GLIMRA_RECORD("GarageObjects", GarageObjects, E(catalogues));
+#undef E
+  return {engineRecord, foundation, net, level, userData, garage, race, userDataObjects, garageObjects};
 }
 
 const std::vector<WaitingService>& WaitingServices() {

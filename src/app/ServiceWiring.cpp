@@ -17,6 +17,7 @@
 #include "foundation/time/TimeUtil.h"
 #include "garage/BikePart.h"
 #include "garage/BikeUpgradeManager.h"
+#include "garage/GarageCatalogues.h"
 #include "garage/GarageRewards.h"
 #include "garage/GarageServices.h"
 #include "garage/SledEquipment.h"
@@ -37,6 +38,16 @@
 #include "userdata/DeliveryNotification.h"
 #include "userdata/ServerClockHooks.h"
 #include "userdata/UserDataManager.h"
+#include "userdata/MyUserData.h"
+#include "userdata/sections/AdsInfo.h"
+#include "userdata/sections/Equipment.h"
+#include "userdata/sections/Profile.h"
+#include "userdata/sections/Settings.h"
+#include "userdata/sections/WalletCurrencies.h"
+#include "userdata/sections/WalletGeneralItems.h"
+#include "userdata/sections/WalletRiderGear.h"
+#include "userdata/sections/WalletSnowmobileDecals.h"
+#include "userdata/sections/WalletSnowmobileParts.h"
 #include "userdata/UserDataServices.h"
 #include "userdata/Wallet.h"
 #include "userdata/nations/UserNation.h"
@@ -57,22 +68,34 @@ ZarnNet::ReplayFacts ReadReplayFacts(const std::vector<std::uint8_t>& bytes) {
 
 void WireServices() {
   ZarnNet::GlobalSettings::InstallHooks();
+  // The program's player data and garage catalogues: the app makes them once; a test's fresh
+  // ones in place stay.
+  if (!UserDataObjects::Get().userData) {
+    UserDataObjects objects;
+    objects.userData = std::make_shared<UserDataManager>();
+    UserDataObjects::Install(std::move(objects));
+  }
+  if (!GarageObjects::Get().catalogues) {
+    GarageObjects objects;
+    objects.catalogues = std::make_shared<GarageCatalogues>();
+    GarageObjects::Install(std::move(objects));
+  }
 
   engine::EngineServices engineServices;
   engineServices.performanceMode = [] {
-    return UserDataManager::settings.data.currentGraphicsOptions.performanceMode;
+    return PlayerData().settings.data.currentGraphicsOptions.performanceMode;
   };
   // The picture follows the settings section as it stands at each frame. "graphicsQuality",
   // "graphicsParticleQuality" and "graphicsColorCorrection" are stored and synced only: nothing
   // in the game reads them.
-  engineServices.antiAliasing = [] { return UserDataManager::settings.data.graphicsFXAA; };
+  engineServices.antiAliasing = [] { return PlayerData().settings.data.graphicsFXAA; };
   engine::EngineServices::Install(std::move(engineServices));
 
   ZarnothUtils::FoundationServices foundation;
   ZarnNet::FillFoundationServices(foundation);
   foundation.firstInstallDate = ZarnNet::Glimra::UserData::FirstInstallDateRecorder();
   foundation.imageDownloader = ZarnNet::Glimra::UserData::CachedImageDownloader();
-  foundation.onDiskFull = UserDataManager::DiskFullHandler();
+  foundation.onDiskFull = PlayerData().DiskFullHandler();
   ZarnothUtils::FoundationServices::Install(std::move(foundation));
 
   ZarnNet::NetServices net;
@@ -93,13 +116,13 @@ void WireServices() {
     auto nation = UserNation::GetNation(nationId);
     return nation && nation->GetRegion(regionId) != nullptr;
   };
-  net.applyUserDataUpdates = UserDataManager::UpdatesApplier();
-  net.highestBikePower = [] { return EquipmentTools::GetHighestBikePower(UserDataManager::equipment.data); };
+  net.applyUserDataUpdates = PlayerData().UpdatesApplier();
+  net.highestBikePower = [] { return EquipmentTools::GetHighestBikePower(PlayerData().equipment.data); };
   ZarnNet::NetServices::Install(std::move(net));
 
   LevelServices level;
   level.replayCodec = Replay::LevelCodec();
-  level.trackDetails = [] { return UserDataManager::settings.data.graphicsTrackDetails; };
+  level.trackDetails = [] { return PlayerData().settings.data.graphicsTrackDetails; };
   level.propSpawner = LevelProps::Spawner();
   level.connectionErrorText = [] { return LocalizationUtil::Translate("General/ConnectionErrorTryAgain"); };
   // The level's sounds go through the race audio service.
@@ -118,8 +141,8 @@ void WireServices() {
 
   UserDataServices userData;
   EquipmentTools::FillUserDataServices(userData);
-  userData.itemType = [](const std::string& id) { return static_cast<int32_t>(GarageStoreManager::GetItemType(id)); };
-  userData.isKnownPart = [](const std::string& id) { return BikeUpgradeManager::GetBikePart(id) != nullptr; };
+  userData.itemType = [](const std::string& id) { return static_cast<int32_t>(GarageStore().GetItemType(id)); };
+  userData.isKnownPart = [](const std::string& id) { return BikeUpgrades().GetBikePart(id) != nullptr; };
   userData.ownsZone = [](int32_t zone) { return Wallet::instance().OwnsZone(zone); };
   userData.earnHard = [](int64_t amount, const std::string& source) { Wallet::instance().EarnHard(amount, source); };
   userData.earnSoft = [](int64_t amount, const std::string& source) { Wallet::instance().EarnSoft(amount, source); };
@@ -140,25 +163,26 @@ void WireServices() {
     return GarageRewards::GetStoreTitle(reward, "", 1);
   };
   userData.partTypeAndRarity = [](const std::string& id) {
-    const BikePart* part = BikeUpgradeManager::GetBikePart(id);
+    const BikePart* part = BikeUpgrades().GetBikePart(id);
     if (!part) return std::pair<std::string, std::string>();
     return std::make_pair(part->localizedType(), BikePartRarityTools::GetLocalizedRarity(part->rarity, false));
   };
-  userData.highestBikePower = [] { return EquipmentTools::GetHighestBikePower(UserDataManager::equipment.data); };
+  userData.highestBikePower = [] { return EquipmentTools::GetHighestBikePower(PlayerData().equipment.data); };
   userData.newSessionStarted = [] { ZarnNet::Glimra::UserData::AdsInfo::sessionRacesCompletedCounter = 0; };
   // A bought permanent removal, or ad-free days not yet run out. The later of the server and
   // device clocks decides, so neither an unknown server time nor a device clock set back extends them.
   userData.isFreeFromAds = [] {
     if (Wallet::instance().HasFreeAdsForever()) return true;
     const auto now = std::max(ZarnothUtils::TimeUtil::serverTime(), ZarnothUtils::DateTime::UtcNow());
-    return now < UserDataManager::adsInfo.data.freeFromAdsEndDate;
+    return now < PlayerData().adsInfo.data.freeFromAdsEndDate;
   };
+  userData.playerNation = [] { return PlayerData().profile.data.nation; };
   UserDataServices::Install(std::move(userData));
 
   GarageServices garage;
   EquipmentTools::FillGarageServices(
-      garage, []() -> ZarnNet::Glimra::UserData::Equipment& { return UserDataManager::equipment.data; },
-      [] { UserDataManager::equipment.Save(); });
+      garage, []() -> ZarnNet::Glimra::UserData::Equipment& { return PlayerData().equipment.data; },
+      [] { PlayerData().equipment.Save(); });
   garage.ownsItem = [](const std::string& id) { return Wallet::instance().OwnsItem(id); };
   garage.earnItems = [](const std::string& id, int count, const std::string& source) {
     Wallet::instance().EarnItems(id, count, source, true, "");
@@ -174,7 +198,7 @@ void WireServices() {
   garage.saveWallet = [] { Wallet::instance().Save(); };
   garage.synchronizeWallet = [] { Wallet::instance().Synchronize(); };
   garage.currenciesNeverMoved = [] {
-    const auto& currencies = UserDataManager::walletCurrencies.data;
+    const auto& currencies = PlayerData().walletCurrencies.data;
     return !currencies.soft.everMoved() && !currencies.hard.everMoved();
   };
   garage.earnCurrency = [](const std::string& currency, int64_t amount, const std::string& source) {
@@ -191,17 +215,17 @@ void WireServices() {
       for (const auto& [id, item] : section.data.items)
         if (item.count() > 0) keys.push_back(id);
     };
-    add(UserDataManager::walletGeneralItems);
-    add(UserDataManager::walletSnowmobileDecals);
-    add(UserDataManager::walletSnowmobileParts);
-    add(UserDataManager::walletRiderGear);
+    add(PlayerData().walletGeneralItems);
+    add(PlayerData().walletSnowmobileDecals);
+    add(PlayerData().walletSnowmobileParts);
+    add(PlayerData().walletRiderGear);
     return keys;
   };
   garage.alternativeBikeUpgradeCosts = [] { return platform::GameABTests::Get().economy.isAlternativeBikeUpgradeCosts(); };
   garage.costSwitchReady = [] {
-    return platform::RemoteSettings::isUpToDate() && UserDataManager::didLoadAll && UserDataManager::settings.isLoaded;
+    return platform::RemoteSettings::isUpToDate() && PlayerData().didLoadAll && PlayerData().settings.isLoaded;
   };
-  garage.saveSettings = [] { UserDataManager::settings.Save(); };
+  garage.saveSettings = [] { PlayerData().settings.Save(); };
   GarageServices::Install(std::move(garage));
   RaceServices::Install({});
   // Real-time stopwatches read the reading the game modes refresh once per fixed step.

@@ -15,6 +15,8 @@
 #include "garage/StartEquipment.h"
 #include "garage/mods/ModItemManager.h"
 #include "userdata/UserDataManager.h"
+#include "userdata/MyUserData.h"
+#include "userdata/sections/Equipment.h"
 #include "userdata/Wallet.h"
 #include "userdata/nations/UserNation.h"
 
@@ -43,30 +45,30 @@ Tessolt::Promise<> RunStartupChain() {
     // reject on the next frame.
     UserNation::LoadNations(host)
         .Then([host](const Value&) -> Promise<> {
-            if (!EffectManager::Load()) return Promise<>::Reject(Value(std::string("the effects data asset could not be loaded")));
+            if (!Effects().Load()) return Promise<>::Reject(Value(std::string("the effects data asset could not be loaded")));
             std::vector<Promise<>> tables;
-            tables.push_back(BikeUpgradeManager::Load(host));
-            tables.push_back(ItemColorManager::Load(host));
-            tables.push_back(BikeUpgradeCosts::LoadCosts(host));
-            tables.push_back(GarageStoreManager::Load(host));
-            tables.push_back(ModItemManager::Load(host).Untyped());
-            tables.push_back(RiderGearManager::Load(host));
+            tables.push_back(BikeUpgrades().Load(host));
+            tables.push_back(ItemColors().Load(host));
+            tables.push_back(UpgradeCosts().LoadCosts(host));
+            tables.push_back(GarageStore().Load(host));
+            tables.push_back(ModItems().Load(host).Untyped());
+            tables.push_back(RiderGears().Load(host));
             return Promise<>::All(host, std::move(tables)).Untyped();
         })
         .Then([](const Value&) {
             // The section's default record was made before the catalogue could fit its sled;
             // made again now, a fresh install starts on a whole sled with nothing to repair.
-            if (!UserDataManager::equipment.isLoaded) UserDataManager::equipment.data = {};
-            return UserDataManager::DownloadAll();
+            if (!PlayerData().equipment.isLoaded) PlayerData().equipment.data = {};
+            return PlayerData().DownloadAll();
         })
         .Then([](const Value&) -> Promise<> {
-            if (!ProfileFrameManager::Load())
+            if (!ProfileFrames().Load())
                 return Promise<>::Reject(Value(std::string("the profile frames could not be loaded")));
             // The start equipment is granted through the wallet, so it waits for it.
             return Wallet::Load();
         })
         .Then([finished](const Value&) {
-            StartEquipment::Take(UserDataManager::equipment.data);
+            StartEquipment::Take(PlayerData().equipment.data);
             gStage = StartupStage::Done;
             finished.Resolve();
         })

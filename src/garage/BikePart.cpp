@@ -120,11 +120,11 @@ bool BikePart::isOwned() const { return rarity == BikePartRarity::Common || Gara
 bool BikePart::isEquipped() const {
     const auto& fitted = GarageServices::Get().equippedPartId;
     if (!fitted) return false;
-    const BikePart* part = BikeUpgradeManager::GetBikePart(fitted(tier, static_cast<int>(type)));
+    const BikePart* part = BikeUpgrades().GetBikePart(fitted(tier, static_cast<int>(type)));
     return part && part->Equals(this);
 }
 
-BikeUpgradeCost BikePart::cost() const { return BikeUpgradeCosts::GetCost(tier, type, rarity); }
+BikeUpgradeCost BikePart::cost() const { return UpgradeCosts().GetCost(tier, type, rarity); }
 
 std::string BikePart::localizedType() const {
     return GarageTranslate("Menus/Garage/" + BikePartTypeTools::GetLocalizationKey(type).value_or(""));
@@ -144,7 +144,7 @@ const BikePart* BikePart::GetSledPartForDecal(const BikePartDecal* decal) const 
     const int32_t meshTier = decal->meshTier();
     if (decal->type == type && meshTier == tier) return this;
     if (decal->type == BikePartType::Ecu) return this;
-    for (const auto& p : BikeUpgradeManager::allPartsList)
+    for (const auto& p : BikeUpgrades().allPartsList)
         if (p->type == decal->type && p->tier == meshTier) return p.get();
     return this;
 }
@@ -365,7 +365,7 @@ const std::string& BikePartDecal::brand() const {
 }
 
 bool BikePartDecal::isOwned() const {
-    if (isDefault) return BikeUpgradeManager::OwnsBikePart(type, tier, BikePartRarity::Common);
+    if (isDefault) return BikeUpgrades().OwnsBikePart(type, tier, BikePartRarity::Common);
     return GarageWallet::Owns(id);
 }
 

@@ -9,8 +9,6 @@
 using ZarnothUtils::CSVReaderStreamingAssets;
 using ZarnothUtils::Log;
 
-std::shared_ptr<const BikeUpgradeCosts::Table> BikeUpgradeCosts::bikes;
-std::optional<std::string> BikeUpgradeCosts::currentlyLoadedFilename;
 
 void BikeUpgradeCosts::Clear() {
     bikes.reset();
@@ -56,7 +54,7 @@ void BikeUpgradeCosts::ReadTable(CSVReaderStreamingAssets& t, Table& out) {
 
 engine::Result<void> BikeUpgradeCosts::ParseTable(const std::string& fileName, const std::vector<uint8_t>& bytes, Table& out) {
     CSVReaderStreamingAssets cursor(fileName, maxPostsPerLine);
-    return cursor.RunRows(bytes, [&out](CSVReaderStreamingAssets& t) { ReadTable(t, out); });
+    return cursor.RunRows(bytes, [this, &out](CSVReaderStreamingAssets& t) { ReadTable(t, out); });
 }
 
 Tessolt::Promise<> BikeUpgradeCosts::LoadCosts(const Listener& listener) {
@@ -72,11 +70,11 @@ Tessolt::Promise<> BikeUpgradeCosts::LoadCosts(const Listener& listener) {
     Tessolt::Deferred<> deferred;
     cursor
         ->LoadFile(listener,
-                   [chosen, fresh](CSVReaderStreamingAssets& t) {
+                   [this, chosen, fresh](CSVReaderStreamingAssets& t) {
                        Log::Verbose("Reading file " + chosen);
                        ReadTable(t, *fresh);
                    })
-        .Then([deferred, fresh]() mutable {
+        .Then([this, deferred, fresh]() mutable {
             bikes = fresh;
             deferred.Resolve();
         })

@@ -44,24 +44,27 @@ public:
     static constexpr float rareDeliveryHours = 0.0027777778f;
 
     // The table in use; empty until one was read whole. Replaced only by a table read whole.
-    static std::shared_ptr<const Table> bikes;
+    std::shared_ptr<const Table> bikes;
     // The name last chosen for reading, kept when that read fails (no retry in this run).
-    static std::optional<std::string> currentlyLoadedFilename;
+    std::optional<std::string> currentlyLoadedFilename;
 
     using Listener = engine::Handle<engine::Component>;
-    static Tessolt::Promise<> LoadCosts(const Listener& listener);
+    Tessolt::Promise<> LoadCosts(const Listener& listener);
     // Once the remote settings and save sections are ready and the switch asks for the
     // alternative table that is not loaded: loads it and saves the settings section.
-    static void UpdateCostsFromABTests(const Listener& listener);
+    void UpdateCostsFromABTests(const Listener& listener);
 
     // Common: zeros. An entry the table lacks logs an error and gives zeros.
-    static BikeUpgradeCost GetCost(int32_t tier, BikePartType type, BikePartRarity rarity);
-    static int32_t GetSoftCurrencyCost(int32_t tier);
-    static int32_t GetHardCurrencyCost(int32_t tier);
+    BikeUpgradeCost GetCost(int32_t tier, BikePartType type, BikePartRarity rarity);
+    int32_t GetSoftCurrencyCost(int32_t tier);
+    int32_t GetHardCurrencyCost(int32_t tier);
 
     // The rows action: reads the twelve blocks into `out` (raises on a bad cell).
-    static void ReadTable(ZarnothUtils::CSVReaderStreamingAssets& cursor, Table& out);
+    void ReadTable(ZarnothUtils::CSVReaderStreamingAssets& cursor, Table& out);
     // Parses a whole table text: `out` filled, or refused with the error text.
-    static engine::Result<void> ParseTable(const std::string& fileName, const std::vector<uint8_t>& bytes, Table& out);
-    static void Clear();
+    engine::Result<void> ParseTable(const std::string& fileName, const std::vector<uint8_t>& bytes, Table& out);
+    void Clear();
 };
+
+// The installed catalogue (garage/GarageCatalogues.h).
+BikeUpgradeCosts& UpgradeCosts();

@@ -13,13 +13,6 @@
 using ZarnothUtils::CSVReaderStreamingAssets;
 using ZarnothUtils::Log;
 
-std::map<int32_t, std::string> BikeUpgradeManager::allBikesDict;
-std::unordered_map<std::string, std::shared_ptr<BikePart>> BikeUpgradeManager::allPartsDict;
-std::vector<std::shared_ptr<BikePart>> BikeUpgradeManager::allPartsList;
-std::unordered_map<std::string, std::shared_ptr<BikePartDecal>> BikeUpgradeManager::allPartDecalsDict;
-std::vector<std::shared_ptr<BikePartDecal>> BikeUpgradeManager::allPartDecalsList;
-std::map<BikePartType, std::vector<std::string>> BikeUpgradeManager::brandsByType;
-std::map<std::string, std::vector<std::shared_ptr<BikePartDecal>>> BikeUpgradeManager::decalBySet;
 
 const char* BikeUpgradeManager::FileNameFor(BikePartType type) {
     switch (type) {
@@ -58,7 +51,7 @@ void BikeUpgradeManager::ReadPartTable(CSVReaderStreamingAssets& t, BikePartType
     while (t.ReadNextLine()) {
         int32_t bad = 0;
         auto part = BikePart::ReadRow(t, type, tier, &bad);
-        if (bad) ContentIssues::Add(t.fileName, t.currentLine + 1, "a colour cell that is not a hexadecimal colour");
+        if (bad) GarageContentIssues().Add(t.fileName, t.currentLine + 1, "a colour cell that is not a hexadecimal colour");
         tier = part->tier;
         RegisterPart(part);
     }
@@ -71,7 +64,7 @@ void BikeUpgradeManager::ReadDecalTable(CSVReaderStreamingAssets& t) {
     while (t.ReadNextLine()) {
         int32_t bad = 0;
         auto decal = BikePartDecal::ReadRow(t, &bad);
-        if (bad) ContentIssues::Add(t.fileName, t.currentLine + 1, "a colour cell that is not a hexadecimal colour");
+        if (bad) GarageContentIssues().Add(t.fileName, t.currentLine + 1, "a colour cell that is not a hexadecimal colour");
         auto& known = brands[decal->type];
         auto same = std::find_if(known.begin(), known.end(), [&](const auto& b) { return *b == *decal->brandShared; });
         if (same != known.end())
@@ -81,7 +74,7 @@ void BikeUpgradeManager::ReadDecalTable(CSVReaderStreamingAssets& t) {
         if (allPartDecalsDict.count(decal->id)) {
             Log::Error("Problem when loading decals: It appears " + t.fileName +
                        " contains a duplicate set of a decal with id \"" + decal->id + "\"");
-            ContentIssues::Add(t.fileName, t.currentLine + 1, "decal id " + decal->id + " appears twice");
+            GarageContentIssues().Add(t.fileName, t.currentLine + 1, "decal id " + decal->id + " appears twice");
             continue;
         }
         allPartDecalsDict.emplace(decal->id, decal);
@@ -98,12 +91,12 @@ void BikeUpgradeManager::ReadDecalTable(CSVReaderStreamingAssets& t) {
 engine::Result<void> BikeUpgradeManager::ParseTable(const std::string& fileName, const std::vector<uint8_t>& bytes) {
     if (fileName == decalsFilename) {
         CSVReaderStreamingAssets cursor(fileName, decalCellsPerLine);
-        return cursor.RunRows(bytes, [](CSVReaderStreamingAssets& t) { ReadDecalTable(t); });
+        return cursor.RunRows(bytes, [this](CSVReaderStreamingAssets& t) { ReadDecalTable(t); });
     }
     for (BikePartType type : kAllBikePartTypes) {
         if (fileName != FileNameFor(type)) continue;
         CSVReaderStreamingAssets cursor(fileName, partCellsPerLine);
-        return cursor.RunRows(bytes, [type](CSVReaderStreamingAssets& t) { ReadPartTable(t, type); });
+        return cursor.RunRows(bytes, [this, type](CSVReaderStreamingAssets& t) { ReadPartTable(t, type); });
     }
     return engine::Failure{"Not a sled part or decal table: " + fileName};
 }
@@ -113,10 +106,10 @@ Tessolt::Promise<> BikeUpgradeManager::Load(const Listener& listener) {
     for (BikePartType type : {BikePartType::Bar, BikePartType::Ecu, BikePartType::Seat, BikePartType::Track,
                               BikePartType::Hood, BikePartType::Skis, BikePartType::Engine}) {
         auto cursor = std::make_shared<CSVReaderStreamingAssets>(FileNameFor(type), partCellsPerLine);
-        loads.push_back(cursor->LoadFile(listener, [type](CSVReaderStreamingAssets& t) { ReadPartTable(t, type); }));
+        loads.push_back(cursor->LoadFile(listener, [this, type](CSVReaderStreamingAssets& t) { ReadPartTable(t, type); }));
     }
     auto decals = std::make_shared<CSVReaderStreamingAssets>(decalsFilename, decalCellsPerLine);
-    loads.push_back(decals->LoadFile(listener, [](CSVReaderStreamingAssets& t) { ReadDecalTable(t); }));
+    loads.push_back(decals->LoadFile(listener, [this](CSVReaderStreamingAssets& t) { ReadDecalTable(t); }));
     Tessolt::Deferred<> deferred;
     Tessolt::Promise<>::All(std::move(loads))
         .Then([deferred](const std::vector<Tessolt::Value>&) mutable { deferred.Resolve(); })
@@ -254,7 +247,7 @@ BikePartDecal* BikeUpgradeManager::GetBikePartDecal(const std::string& id) {
 }
 
 const ItemColor* BikeUpgradeManager::GetBikePartColor(const std::string& id) {
-    const ItemColor* c = ItemColorManager::GetItemColor(id);
+    const ItemColor* c = ItemColors().GetItemColor(id);
     if (!c) Log::Warning("Missing color " + id);
     return c;
 }

@@ -12,11 +12,12 @@ struct ContentIssue {
 
 class ContentIssues {
 public:
-    static std::vector<ContentIssue>& All() {
-        static std::vector<ContentIssue> issues;
-        return issues;
-    }
-    static void Add(std::string file, int line, std::string what) {
-        All().push_back({std::move(file), line, std::move(what)});
-    }
+    std::vector<ContentIssue>& All() { return issues_; }
+    void Add(std::string file, int line, std::string what) { issues_.push_back({std::move(file), line, std::move(what)}); }
+
+private:
+    std::vector<ContentIssue> issues_;
 };
+
+// The installed catalogues' list (garage/GarageCatalogues.h).
+ContentIssues& GarageContentIssues();

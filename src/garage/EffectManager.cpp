@@ -13,7 +13,6 @@
 using nlohmann::json;
 using ZarnothUtils::Log;
 
-std::shared_ptr<EffectHandler> EffectManager::effectHandler;
 
 engine::Handle<engine::GameObject> EffectTemplate::Instantiate() const {
     auto go = engine::GameObject::Create(name.empty() ? "Effect" : name);
@@ -137,7 +136,8 @@ engine::Result<void> EffectManager::LoadFromText(const std::string& text) {
 }
 
 bool EffectManager::Load() {
-    return garage::LoadDataAsset(handlerPath, "EffectManager:Load()", "EffectHandler is null", LoadFromText, [] { effectHandler.reset(); });
+    return garage::LoadDataAsset(handlerPath, "EffectManager:Load()", "EffectHandler is null",
+                                 [this](const std::string& text) { return LoadFromText(text); }, [this] { effectHandler.reset(); });
 }
 
 bool EffectManager::IsATrailReward(const std::string& rewardKey) {
@@ -163,7 +163,7 @@ std::vector<std::string> EffectManager::Keys() {
 
 void EffectManager::CheckMissingTrailsForPlayer() {
     if (!effectHandler) return;
-    const auto owned = [](const char* trail) { return effectHandler->GetTrailEffectObject(trail).isOwned(); };
+    const auto owned = [this](const char* trail) { return effectHandler->GetTrailEffectObject(trail).isOwned(); };
     bool granted = false;
     for (auto [decal, trail] : {std::pair{"cyber_plastic_decal", "cyber_trail"},
                                 std::pair{"hellracer1_helmet_decal", "hellracer_fire_trail"}}) {

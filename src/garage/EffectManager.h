@@ -78,16 +78,19 @@ public:
 class EffectManager {
 public:
     static constexpr const char* handlerPath = "EffectHandler";
-    static std::shared_ptr<EffectHandler> effectHandler;
+    std::shared_ptr<EffectHandler> effectHandler;
 
     // Reads data/EffectHandler.json; false (with "EffectHandler is null") when missing or bad.
-    static bool Load();
-    static engine::Result<void> LoadFromText(const std::string& text);
-    static bool IsATrailReward(const std::string& rewardKey);
-    static bool ContainsValue(const std::string& id);
-    static std::vector<std::string> Keys();
+    bool Load();
+    engine::Result<void> LoadFromText(const std::string& text);
+    bool IsATrailReward(const std::string& rewardKey);
+    bool ContainsValue(const std::string& id);
+    std::vector<std::string> Keys();
     // Grants "cyber_trail" to an owner of "cyber_plastic_decal" and "hellracer_fire_trail" to an
     // owner of "hellracer1_helmet_decal", each only while the trail is not owned yet; saves and
     // synchronises the wallet when something was granted.
-    static void CheckMissingTrailsForPlayer();
+    void CheckMissingTrailsForPlayer();
 };
+
+// The installed catalogue (garage/GarageCatalogues.h).
+EffectManager& Effects();

@@ -14,7 +14,7 @@
 
 std::vector<std::string> GarageContent::TableFiles() {
     std::vector<std::string> names;
-    for (BikePartType type : kAllBikePartTypes) names.emplace_back(BikeUpgradeManager::FileNameFor(type));
+    for (BikePartType type : kAllBikePartTypes) names.emplace_back(BikeUpgrades().FileNameFor(type));
     names.insert(names.end(), {BikeUpgradeManager::decalsFilename, BikeUpgradeCosts::costsFileName,
                                BikeUpgradeCosts::altCostsFileName, ItemColorManager::colorsFilename,
                                GarageStoreManager::brandPricingFileName, GarageStoreManager::currencyEquivalenceFileName,
@@ -44,15 +44,15 @@ GarageContent::Files GarageContent::ReadFolder(const std::string& folder, std::v
 }
 
 void GarageContent::ClearAll() {
-    BikeUpgradeManager::Clear();
-    BikeUpgradeCosts::Clear();
-    ItemColorManager::Clear();
-    GarageStoreManager::Clear();
-    RiderGearManager::Clear();
-    EffectManager::effectHandler.reset();
-    ProfileFrameManager::frameHandler.reset();
-    GarageArt::current.reset();
-    ContentIssues::All().clear();
+    BikeUpgrades().Clear();
+    UpgradeCosts().Clear();
+    ItemColors().Clear();
+    GarageStore().Clear();
+    RiderGears().Clear();
+    Effects().effectHandler.reset();
+    ProfileFrames().frameHandler.reset();
+    CurrentGarageArt().reset();
+    GarageContentIssues().All().clear();
 }
 
 std::vector<std::string> GarageContent::Load(const Files& files, BikeUpgradeCosts::Table* alternative) {
@@ -69,47 +69,47 @@ std::vector<std::string> GarageContent::Load(const Files& files, BikeUpgradeCost
     };
     using Parsed = engine::Result<void>;
     for (BikePartType type : kAllBikePartTypes) {
-        const std::string name = BikeUpgradeManager::FileNameFor(type);
-        each(name, [&](const auto& bytes) { return BikeUpgradeManager::ParseTable(name, bytes); });
+        const std::string name = BikeUpgrades().FileNameFor(type);
+        each(name, [&](const auto& bytes) { return BikeUpgrades().ParseTable(name, bytes); });
     }
     each(BikeUpgradeManager::decalsFilename, [](const auto& bytes) {
-        return BikeUpgradeManager::ParseTable(BikeUpgradeManager::decalsFilename, bytes);
+        return BikeUpgrades().ParseTable(BikeUpgradeManager::decalsFilename, bytes);
     });
     each(BikeUpgradeCosts::costsFileName, [](const auto& bytes) -> Parsed {
         auto table = std::make_shared<BikeUpgradeCosts::Table>();
-        auto parsed = BikeUpgradeCosts::ParseTable(BikeUpgradeCosts::costsFileName, bytes, *table);
+        auto parsed = UpgradeCosts().ParseTable(BikeUpgradeCosts::costsFileName, bytes, *table);
         if (!parsed) return parsed;
-        BikeUpgradeCosts::bikes = table;
-        BikeUpgradeCosts::currentlyLoadedFilename = BikeUpgradeCosts::costsFileName;
+        UpgradeCosts().bikes = table;
+        UpgradeCosts().currentlyLoadedFilename = BikeUpgradeCosts::costsFileName;
         return {};
     });
     each(BikeUpgradeCosts::altCostsFileName, [alternative](const auto& bytes) {
         BikeUpgradeCosts::Table table;
-        auto parsed = BikeUpgradeCosts::ParseTable(BikeUpgradeCosts::altCostsFileName, bytes, table);
+        auto parsed = UpgradeCosts().ParseTable(BikeUpgradeCosts::altCostsFileName, bytes, table);
         if (parsed && alternative) *alternative = std::move(table);
         return parsed;
     });
-    each(ItemColorManager::colorsFilename, [](const auto& bytes) { return ItemColorManager::ParseTable(bytes); });
+    each(ItemColorManager::colorsFilename, [](const auto& bytes) { return ItemColors().ParseTable(bytes); });
     for (const char* name : {GarageStoreManager::brandPricingFileName, GarageStoreManager::currencyEquivalenceFileName,
                              GarageStoreManager::colorTierPriceFileName})
-        each(name, [name](const auto& bytes) { return GarageStoreManager::ParseTable(name, bytes); });
+        each(name, [name](const auto& bytes) { return GarageStore().ParseTable(name, bytes); });
     for (const char* name : {RiderGearManager::riderGearDecalsFilename, RiderGearManager::riderGearSetsFilename})
-        each(name, [name](const auto& bytes) { return RiderGearManager::ParseTable(name, bytes); });
+        each(name, [name](const auto& bytes) { return RiderGears().ParseTable(name, bytes); });
     const std::string effects = std::string(EffectManager::handlerPath) + ".json";
     each(effects, [&effects](const auto& bytes) -> Parsed {
-        auto loaded = EffectManager::LoadFromText(std::string(bytes.begin(), bytes.end()));
+        auto loaded = Effects().LoadFromText(std::string(bytes.begin(), bytes.end()));
         if (!loaded) return engine::Failure{effects + ": " + loaded.error()};
         return loaded;
     });
     const std::string frames = std::string(ProfileFrameManager::handlerPath) + ".json";
     each(frames, [&frames](const auto& bytes) -> Parsed {
-        auto loaded = ProfileFrameManager::LoadFromText(std::string(bytes.begin(), bytes.end()));
+        auto loaded = ProfileFrames().LoadFromText(std::string(bytes.begin(), bytes.end()));
         if (!loaded) return engine::Failure{frames + ": " + loaded.error()};
         return loaded;
     });
     each("GarageArt.json", [](const auto& bytes) -> Parsed {
         try {
-            GarageArt::current = std::make_shared<GarageArt>(GarageArt::FromJsonText(std::string(bytes.begin(), bytes.end())));
+            CurrentGarageArt() = std::make_shared<GarageArt>(GarageArt::FromJsonText(std::string(bytes.begin(), bytes.end())));
             return {};
         } catch (const std::exception& ex) {
             return engine::Failure{std::string("GarageArt.json: ") + ex.what()};

@@ -22,9 +22,9 @@ std::string Translated(const std::string& term) { return term.empty() ? std::str
 }  // namespace
 
 int32_t GarageRewards::GetSoftCurrencyForDuplicate(const std::string& itemId) {
-    switch (GarageStoreManager::GetItemType(itemId)) {
+    switch (GarageStore().GetItemType(itemId)) {
         case GarageItemType::RiderGear: {
-            const RiderGearDecal* gear = RiderGearManager::GetRiderGearDecal(itemId);
+            const RiderGearDecal* gear = RiderGears().GetRiderGearDecal(itemId);
             if (!gear) return 0;
             switch (gear->brandTier) {
                 case 1: return 90;
@@ -35,7 +35,7 @@ int32_t GarageRewards::GetSoftCurrencyForDuplicate(const std::string& itemId) {
             }
         }
         case GarageItemType::SledDecal: {
-            const BikePartDecal* decal = BikeUpgradeManager::GetBikePartDecal(itemId);
+            const BikePartDecal* decal = BikeUpgrades().GetBikePartDecal(itemId);
             if (!decal) return 0;
             switch (decal->brandTier) {
                 case 0:
@@ -47,7 +47,7 @@ int32_t GarageRewards::GetSoftCurrencyForDuplicate(const std::string& itemId) {
             }
         }
         case GarageItemType::Color: {
-            const ItemColor* colour = ItemColorManager::GetItemColor(itemId);
+            const ItemColor* colour = ItemColors().GetItemColor(itemId);
             if (!colour) return 0;
             return colour->tier >= 1 && colour->tier <= 4 ? 100 : 10;
         }
@@ -62,19 +62,19 @@ std::string GarageRewards::GetStoreTitle(const Reward& reward, const std::string
     bool hasPart = false;
     for (const auto& [rawId, count] : reward.itemRewards) {
         const std::string id = Trimmed(rawId);
-        if (const BikePart* part = BikeUpgradeManager::GetBikePart(id)) {
+        if (const BikePart* part = BikeUpgrades().GetBikePart(id)) {
             hasPart = true;
             if (single) title = part->localizedName();
-        } else if (const BikePartDecal* decal = BikeUpgradeManager::GetBikePartDecal(id)) {
+        } else if (const BikePartDecal* decal = BikeUpgrades().GetBikePartDecal(id)) {
             if (single) title = decal->localizedNameAndType();
-        } else if (const RiderGearDecal* gear = RiderGearManager::GetRiderGearDecal(id)) {
+        } else if (const RiderGearDecal* gear = RiderGears().GetRiderGearDecal(id)) {
             if (single && title.empty()) {
                 title = Translated(nameLocKey);
                 if (title.empty()) title = gear->localizedName();
             }
-        } else if (const ItemColor* colour = ItemColorManager::GetItemColor(id)) {
+        } else if (const ItemColor* colour = ItemColors().GetItemColor(id)) {
             if (single && title.empty()) title = GarageTranslate(colour->localizationKey);
-        } else if (ModItemManager::IsModChestId(id)) {
+        } else if (ModItems().IsModChestId(id)) {
             title = GarageTranslate("Mods/mod_chest");
         }
     }

@@ -20,11 +20,6 @@ using ZarnothUtils::CSVReaderStreamingAssets;
 using ZarnothUtils::Log;
 using BrandType = GarageStoreManager::BrandType;
 
-std::map<int32_t, std::vector<GarageStoreManager::BrandSledPricing>> GarageStoreManager::sledBrandPricingPerTier;
-std::map<int32_t, std::vector<GarageStoreManager::BrandRiderPricing>> GarageStoreManager::riderBrandPricingPerTier;
-std::map<int32_t, int32_t> GarageStoreManager::colorTierHardCurrency;
-std::map<int32_t, int32_t> GarageStoreManager::colorTierSoftCurrency;
-double GarageStoreManager::hardCurrencyRate = 0;
 
 const char* GarageStoreManager::BrandName(BrandType brand) {
     static const char* const names[brandCount] = {
@@ -129,11 +124,11 @@ engine::Result<void> GarageStoreManager::ParseTable(const std::string& fileName,
     CSVReaderStreamingAssets::RowAction action;
     int32_t cells = 10;
     if (fileName == brandPricingFileName) {
-        action = [](CSVReaderStreamingAssets& t) { ReadBrandPricing(t); };
+        action = [this](CSVReaderStreamingAssets& t) { ReadBrandPricing(t); };
     } else if (fileName == currencyEquivalenceFileName) {
-        action = [](CSVReaderStreamingAssets& t) { ReadCurrencyEquivalence(t); };
+        action = [this](CSVReaderStreamingAssets& t) { ReadCurrencyEquivalence(t); };
     } else if (fileName == colorTierPriceFileName) {
-        action = [](CSVReaderStreamingAssets& t) { ReadColorTierPrice(t); };
+        action = [this](CSVReaderStreamingAssets& t) { ReadColorTierPrice(t); };
         cells = 5;
     } else {
         return engine::Failure{"Not a garage price table: " + fileName};
@@ -147,9 +142,9 @@ Tessolt::Promise<> GarageStoreManager::Load(const Listener& listener) {
     auto rate = std::make_shared<CSVReaderStreamingAssets>(currencyEquivalenceFileName, 10);
     auto colour = std::make_shared<CSVReaderStreamingAssets>(colorTierPriceFileName, 5);
     std::vector<Tessolt::Promise<>> loads{
-        brand->LoadFile(listener, [](CSVReaderStreamingAssets& t) { ReadBrandPricing(t); }),
-        rate->LoadFile(listener, [](CSVReaderStreamingAssets& t) { ReadCurrencyEquivalence(t); }),
-        colour->LoadFile(listener, [](CSVReaderStreamingAssets& t) { ReadColorTierPrice(t); })};
+        brand->LoadFile(listener, [this](CSVReaderStreamingAssets& t) { ReadBrandPricing(t); }),
+        rate->LoadFile(listener, [this](CSVReaderStreamingAssets& t) { ReadCurrencyEquivalence(t); }),
+        colour->LoadFile(listener, [this](CSVReaderStreamingAssets& t) { ReadColorTierPrice(t); })};
     Tessolt::Deferred<> deferred;
     Tessolt::Promise<>::All(std::move(loads))
         .Then([deferred](const std::vector<Tessolt::Value>&) mutable { deferred.Resolve(); })
@@ -158,14 +153,14 @@ Tessolt::Promise<> GarageStoreManager::Load(const Listener& listener) {
 }
 
 GarageItemType GarageStoreManager::GetItemType(const std::string& id) {
-    if (BikeUpgradeManager::GetBikePartDecal(id)) return GarageItemType::SledDecal;
-    if (BikeUpgradeManager::GetBikePart(id)) return GarageItemType::SledPart;
-    if (ItemColorManager::GetItemColor(id)) return GarageItemType::Color;
-    if (RiderGearManager::GetRiderGearDecal(id)) return GarageItemType::RiderGear;
-    for (const auto& [tier, bikeId] : BikeUpgradeManager::allBikesDict)
+    if (BikeUpgrades().GetBikePartDecal(id)) return GarageItemType::SledDecal;
+    if (BikeUpgrades().GetBikePart(id)) return GarageItemType::SledPart;
+    if (ItemColors().GetItemColor(id)) return GarageItemType::Color;
+    if (RiderGears().GetRiderGearDecal(id)) return GarageItemType::RiderGear;
+    for (const auto& [tier, bikeId] : BikeUpgrades().allBikesDict)
         if (bikeId == id) return GarageItemType::Bike;
-    if (EffectManager::ContainsValue(id)) return GarageItemType::Trails;
-    if (ProfileFrameManager::ContainsValue(id)) return GarageItemType::ProfileFrame;
+    if (Effects().ContainsValue(id)) return GarageItemType::Trails;
+    if (ProfileFrames().ContainsValue(id)) return GarageItemType::ProfileFrame;
     return GarageItemType::Unknown;
 }
 
@@ -213,7 +208,7 @@ GaragePrice GarageStoreManager::GetSoftCurrencyPriceIfPossible(const std::string
     }
     switch (kind) {
         case GarageItemType::SledDecal: {
-            const BikePartDecal* decal = BikeUpgradeManager::GetBikePartDecal(id);
+            const BikePartDecal* decal = BikeUpgrades().GetBikePartDecal(id);
             const BrandSledPricing* pricing = decal ? GetSledDecalPricing(decal->brandTier, decal->type) : nullptr;
             if (!pricing) {
                 Log::Error("Item: " + id + " identified as decal but cannot find the pricing");
@@ -222,7 +217,7 @@ GaragePrice GarageStoreManager::GetSoftCurrencyPriceIfPossible(const std::string
             return soft(pricing->softCost);
         }
         case GarageItemType::Color: {
-            const ItemColor* colour = ItemColorManager::GetItemColor(id);
+            const ItemColor* colour = ItemColors().GetItemColor(id);
             auto price = colour ? colorTierSoftCurrency.find(colour->tier) : colorTierSoftCurrency.end();
             if (price == colorTierSoftCurrency.end()) {
                 Log::Error("Missing color " + id);
@@ -232,7 +227,7 @@ GaragePrice GarageStoreManager::GetSoftCurrencyPriceIfPossible(const std::string
         }
         case GarageItemType::Trails: return soft(trailSoftPrice);
         case GarageItemType::RiderGear: {
-            const RiderGearDecal* gear = RiderGearManager::GetRiderGearDecal(id);
+            const RiderGearDecal* gear = RiderGears().GetRiderGearDecal(id);
             if (!gear) return GaragePrice::zero();
             const BrandRiderPricing* pricing = GetRiderGearPricing(gear->brandTier, gear->type);
             if (!pricing) {
@@ -257,36 +252,36 @@ GaragePrice GarageStoreManager::MakePriceHardCurrencyOnly(const GaragePrice& pri
 bool GarageStoreManager::CanBuyItem(const std::string& id) {
     switch (GetItemType(id)) {
         case GarageItemType::SledDecal: {
-            const BikePartDecal* d = BikeUpgradeManager::GetBikePartDecal(id);
+            const BikePartDecal* d = BikeUpgrades().GetBikePartDecal(id);
             return d && d->isPurchasable;
         }
         case GarageItemType::Color: {
-            const ItemColor* c = ItemColorManager::GetItemColor(id);
+            const ItemColor* c = ItemColors().GetItemColor(id);
             return c && c->isPurchasable;
         }
         case GarageItemType::RiderGear: {
-            const RiderGearDecal* g = RiderGearManager::GetRiderGearDecal(id);
+            const RiderGearDecal* g = RiderGears().GetRiderGearDecal(id);
             return g && (g->isPurchasable || g->isRewardedAdReward);
         }
         case GarageItemType::Trails:
-            return EffectManager::effectHandler && EffectManager::effectHandler->GetTrailEffectObject(id).purchasableInGarage;
+            return Effects().effectHandler && Effects().effectHandler->GetTrailEffectObject(id).purchasableInGarage;
         default: return true;
     }
 }
 
 bool GarageStoreManager::OwnsItem(const std::string& id) {
     switch (GetItemType(id)) {
-        case GarageItemType::SledDecal: return BikeUpgradeManager::GetBikePartDecal(id)->isOwned();
-        case GarageItemType::Color: return ItemColorManager::GetItemColor(id)->isOwned();
-        case GarageItemType::RiderGear: return RiderGearManager::GetRiderGearDecal(id)->isOwned();
-        case GarageItemType::Trails: return EffectManager::effectHandler->GetTrailEffectObject(id).isOwned();
+        case GarageItemType::SledDecal: return BikeUpgrades().GetBikePartDecal(id)->isOwned();
+        case GarageItemType::Color: return ItemColors().GetItemColor(id)->isOwned();
+        case GarageItemType::RiderGear: return RiderGears().GetRiderGearDecal(id)->isOwned();
+        case GarageItemType::Trails: return Effects().effectHandler->GetTrailEffectObject(id).isOwned();
         default: return GarageWallet::Owns(id);
     }
 }
 
 bool GarageStoreManager::IsRewardedAdItem(const std::string& id) {
-    if (const RiderGearDecal* g = RiderGearManager::GetRiderGearDecal(id)) return g->isRewardedAdReward;
-    if (const BikePartDecal* d = BikeUpgradeManager::GetBikePartDecal(id)) return d->isRewardedAdReward;
+    if (const RiderGearDecal* g = RiderGears().GetRiderGearDecal(id)) return g->isRewardedAdReward;
+    if (const BikePartDecal* d = BikeUpgrades().GetBikePartDecal(id)) return d->isRewardedAdReward;
     return false;
 }
 

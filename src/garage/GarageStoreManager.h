@@ -44,7 +44,7 @@ public:
         Corvane = 37,
     };
     static constexpr int32_t brandCount = 38;
-    static const char* BrandName(BrandType brand);
+    const char* BrandName(BrandType brand);
     // The keyword tests in their order: (brand, how the id is tested, keyword).
     enum class Test { Contains, StartsWith };
     struct BrandTest {
@@ -52,7 +52,7 @@ public:
         Test test;
         const char* keyword;
     };
-    static const std::vector<BrandTest>& BrandTests();
+    const std::vector<BrandTest>& BrandTests();
 
     struct BrandSledPricing {
         BikePartType type;
@@ -68,30 +68,30 @@ public:
     static constexpr const char* colorTierPriceFileName = "Garage Color Tier Price.csv";
     static constexpr int32_t trailSoftPrice = 200;
 
-    static std::map<int32_t, std::vector<BrandSledPricing>> sledBrandPricingPerTier;
-    static std::map<int32_t, std::vector<BrandRiderPricing>> riderBrandPricingPerTier;
-    static std::map<int32_t, int32_t> colorTierHardCurrency;
-    static std::map<int32_t, int32_t> colorTierSoftCurrency;
-    static double hardCurrencyRate;
+    std::map<int32_t, std::vector<BrandSledPricing>> sledBrandPricingPerTier;
+    std::map<int32_t, std::vector<BrandRiderPricing>> riderBrandPricingPerTier;
+    std::map<int32_t, int32_t> colorTierHardCurrency;
+    std::map<int32_t, int32_t> colorTierSoftCurrency;
+    double hardCurrencyRate = 0;
 
     using Listener = engine::Handle<engine::Component>;
-    static Tessolt::Promise<> Load(const Listener& listener);
-    static void ReadBrandPricing(ZarnothUtils::CSVReaderStreamingAssets& cursor);
-    static void ReadCurrencyEquivalence(ZarnothUtils::CSVReaderStreamingAssets& cursor);
-    static void ReadColorTierPrice(ZarnothUtils::CSVReaderStreamingAssets& cursor);
-    static engine::Result<void> ParseTable(const std::string& fileName, const std::vector<uint8_t>& bytes);
-    static void Clear();
+    Tessolt::Promise<> Load(const Listener& listener);
+    void ReadBrandPricing(ZarnothUtils::CSVReaderStreamingAssets& cursor);
+    void ReadCurrencyEquivalence(ZarnothUtils::CSVReaderStreamingAssets& cursor);
+    void ReadColorTierPrice(ZarnothUtils::CSVReaderStreamingAssets& cursor);
+    engine::Result<void> ParseTable(const std::string& fileName, const std::vector<uint8_t>& bytes);
+    void Clear();
 
     // The store's classification of an item id, from the garage's catalogues.
-    static GarageItemType GetItemType(const std::string& id);
-    static BrandType GetBrandFromItem(const std::string& id);
-    static GaragePrice GetSoftCurrencyPriceIfPossible(const std::string& id);
-    static const BrandSledPricing* GetSledDecalPricing(int32_t brandTier, BikePartType type);
-    static const BrandRiderPricing* GetRiderGearPricing(int32_t brandTier, RiderGearType type);
-    static GaragePrice MakePriceHardCurrencyOnly(const GaragePrice& price);
-    static bool CanBuyItem(const std::string& id);
-    static bool OwnsItem(const std::string& id);
-    static bool IsRewardedAdItem(const std::string& id);
+    GarageItemType GetItemType(const std::string& id);
+    BrandType GetBrandFromItem(const std::string& id);
+    GaragePrice GetSoftCurrencyPriceIfPossible(const std::string& id);
+    const BrandSledPricing* GetSledDecalPricing(int32_t brandTier, BikePartType type);
+    const BrandRiderPricing* GetRiderGearPricing(int32_t brandTier, RiderGearType type);
+    GaragePrice MakePriceHardCurrencyOnly(const GaragePrice& price);
+    bool CanBuyItem(const std::string& id);
+    bool OwnsItem(const std::string& id);
+    bool IsRewardedAdItem(const std::string& id);
 };
 
 // Brand logos (lower-cased brand name -> logo texture asset key).
@@ -131,6 +131,10 @@ struct GarageArt {
     GarageFontsData fonts;
     GaragePlateColorData plateColors;
     static GarageArt FromJsonText(const std::string& text);
-    // The shipped art once read (GarageContent), else null.
-    inline static std::shared_ptr<const GarageArt> current;
 };
+
+// The shipped art once read (GarageContent), else null (garage/GarageCatalogues.h).
+std::shared_ptr<const GarageArt>& CurrentGarageArt();
+
+// The installed catalogue (garage/GarageCatalogues.h).
+GarageStoreManager& GarageStore();

@@ -8,8 +8,6 @@
 
 using ZarnothUtils::CSVReaderStreamingAssets;
 
-std::unordered_map<std::string, std::shared_ptr<ItemColor>> ItemColorManager::allColorsDict;
-std::vector<std::shared_ptr<ItemColor>> ItemColorManager::allColorsList;
 
 bool ItemColor::isOwned() const { return id == defaultId || GarageWallet::Owns(id); }
 bool ItemColor::isNew() const { return GarageWallet::IsNew(id); }
@@ -29,7 +27,7 @@ void ItemColorManager::ReadTable(CSVReaderStreamingAssets& t) {
         c->id = t.GetNextString();
         const std::string cell = t.GetNextString();
         auto parsed = ParseTableColor(cell, true);
-        if (!parsed) ContentIssues::Add(t.fileName, t.currentLine + 1, "colour " + c->id + ": \"" + cell + "\" is not a hexadecimal colour");
+        if (!parsed) GarageContentIssues().Add(t.fileName, t.currentLine + 1, "colour " + c->id + ": \"" + cell + "\" is not a hexadecimal colour");
         c->color = parsed.value_or(engine::Color::clear());
         c->localizationKey = t.GetNextLocalizationKey();
         const std::string availability = GarageLower(t.GetNextString());
@@ -42,12 +40,12 @@ void ItemColorManager::ReadTable(CSVReaderStreamingAssets& t) {
 
 engine::Result<void> ItemColorManager::ParseTable(const std::vector<uint8_t>& bytes) {
     CSVReaderStreamingAssets cursor(colorsFilename, cellsPerLine);
-    return cursor.RunRows(bytes, [](CSVReaderStreamingAssets& t) { ReadTable(t); });
+    return cursor.RunRows(bytes, [this](CSVReaderStreamingAssets& t) { ReadTable(t); });
 }
 
 Tessolt::Promise<> ItemColorManager::Load(const Listener& listener) {
     auto cursor = std::make_shared<CSVReaderStreamingAssets>(colorsFilename, cellsPerLine);
-    return cursor->LoadFile(listener, [](CSVReaderStreamingAssets& t) { ReadTable(t); });
+    return cursor->LoadFile(listener, [this](CSVReaderStreamingAssets& t) { ReadTable(t); });
 }
 
 const ItemColor* ItemColorManager::GetItemColor(const std::string& id) {

@@ -34,13 +34,16 @@ class ItemColorManager {
 public:
     static constexpr const char* colorsFilename = "Sled - Colors.csv";
     static constexpr int32_t cellsPerLine = 50;
-    static std::unordered_map<std::string, std::shared_ptr<ItemColor>> allColorsDict;
-    static std::vector<std::shared_ptr<ItemColor>> allColorsList;
+    std::unordered_map<std::string, std::shared_ptr<ItemColor>> allColorsDict;
+    std::vector<std::shared_ptr<ItemColor>> allColorsList;
 
     using Listener = engine::Handle<engine::Component>;
-    static Tessolt::Promise<> Load(const Listener& listener);
-    static void ReadTable(ZarnothUtils::CSVReaderStreamingAssets& cursor);
-    static engine::Result<void> ParseTable(const std::vector<uint8_t>& bytes);
-    static const ItemColor* GetItemColor(const std::string& id);
-    static void Clear();
+    Tessolt::Promise<> Load(const Listener& listener);
+    void ReadTable(ZarnothUtils::CSVReaderStreamingAssets& cursor);
+    engine::Result<void> ParseTable(const std::vector<uint8_t>& bytes);
+    const ItemColor* GetItemColor(const std::string& id);
+    void Clear();
 };
+
+// The installed catalogue (garage/GarageCatalogues.h).
+ItemColorManager& ItemColors();

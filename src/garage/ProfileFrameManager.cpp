@@ -14,7 +14,6 @@
 using nlohmann::json;
 using ZarnothUtils::Log;
 
-std::shared_ptr<ProfileFrameHandler> ProfileFrameManager::frameHandler;
 
 bool ProfileFrameHandler::ProfileFrameData::isOwned() const { return isDefault() || GarageWallet::Owns(id); }
 bool ProfileFrameHandler::ProfileFrameData::isNew() const { return GarageWallet::IsNew(id); }
@@ -110,7 +109,8 @@ engine::Result<void> ProfileFrameManager::LoadFromText(const std::string& text) 
 }
 
 bool ProfileFrameManager::Load() {
-    return garage::LoadDataAsset(handlerPath, "ProfileFrameManager:Load()", "ProfileFrameHandler is null", LoadFromText, [] { frameHandler.reset(); });
+    return garage::LoadDataAsset(handlerPath, "ProfileFrameManager:Load()", "ProfileFrameHandler is null",
+                                 [this](const std::string& text) { return LoadFromText(text); }, [this] { frameHandler.reset(); });
 }
 
 bool ProfileFrameManager::ContainsValue(const std::string& id) {

@@ -45,12 +45,15 @@ public:
 class ProfileFrameManager {
 public:
     static constexpr const char* handlerPath = "ProfileFrameHandler";
-    static std::shared_ptr<ProfileFrameHandler> frameHandler;
+    std::shared_ptr<ProfileFrameHandler> frameHandler;
 
-    static bool Load();
-    static engine::Result<void> LoadFromText(const std::string& text);
-    static bool ContainsValue(const std::string& id);
-    static bool HasNewFrames();
-    static void AddFramesToSeenItems();
-    static std::vector<std::string> Keys();
+    bool Load();
+    engine::Result<void> LoadFromText(const std::string& text);
+    bool ContainsValue(const std::string& id);
+    bool HasNewFrames();
+    void AddFramesToSeenItems();
+    std::vector<std::string> Keys();
 };
+
+// The installed catalogue (garage/GarageCatalogues.h).
+ProfileFrameManager& ProfileFrames();

@@ -13,12 +13,6 @@
 using ZarnothUtils::CSVReaderStreamingAssets;
 using ZarnothUtils::Log;
 
-std::unordered_map<std::string, std::shared_ptr<RiderGearDecal>> RiderGearManager::allRiderGearDecalsDict;
-std::vector<std::shared_ptr<RiderGearDecal>> RiderGearManager::allRiderGearDecalsList;
-std::unordered_map<std::string, std::shared_ptr<RiderGearSet>> RiderGearManager::allRiderGearSetsDict;
-std::vector<std::shared_ptr<RiderGearSet>> RiderGearManager::allRiderGearSetsList;
-std::map<std::string, std::vector<std::shared_ptr<RiderGearDecal>>> RiderGearManager::riderGearDecalBySetDict;
-std::vector<std::string> RiderGearManager::careerOpponentEnabledGearBrands{"unbranded1"};
 
 const char* RiderGearTypeHelpers::Name(RiderGearType t) {
     switch (t) {
@@ -37,7 +31,7 @@ const char* RiderGearTypeHelpers::Name(RiderGearType t) {
 bool RiderGearDecal::isOwned() const {
     if (GarageWallet::Owns(id)) return true;
     if (duplicateId.empty()) return false;
-    for (const auto& d : RiderGearManager::allRiderGearDecalsList)
+    for (const auto& d : RiderGears().allRiderGearDecalsList)
         if (d.get() != this && d->type == type && d->duplicateId == duplicateId && GarageWallet::Owns(d->id)) return true;
     return false;
 }
@@ -135,11 +129,11 @@ void RiderGearManager::ReadSetTable(CSVReaderStreamingAssets& t) {
 engine::Result<void> RiderGearManager::ParseTable(const std::string& fileName, const std::vector<uint8_t>& bytes) {
     if (fileName == riderGearDecalsFilename) {
         CSVReaderStreamingAssets cursor(fileName, decalCellsPerLine);
-        return cursor.RunRows(bytes, [](CSVReaderStreamingAssets& t) { ReadDecalTable(t); });
+        return cursor.RunRows(bytes, [this](CSVReaderStreamingAssets& t) { ReadDecalTable(t); });
     }
     if (fileName == riderGearSetsFilename) {
         CSVReaderStreamingAssets cursor(fileName, setCellsPerLine);
-        return cursor.RunRows(bytes, [](CSVReaderStreamingAssets& t) { ReadSetTable(t); });
+        return cursor.RunRows(bytes, [this](CSVReaderStreamingAssets& t) { ReadSetTable(t); });
     }
     return engine::Failure{"Not a rider gear table: " + fileName};
 }
@@ -148,8 +142,8 @@ Tessolt::Promise<> RiderGearManager::Load(const Listener& listener) {
     auto decals = std::make_shared<CSVReaderStreamingAssets>(riderGearDecalsFilename, decalCellsPerLine);
     auto sets = std::make_shared<CSVReaderStreamingAssets>(riderGearSetsFilename, setCellsPerLine);
     std::vector<Tessolt::Promise<>> loads{
-        decals->LoadFile(listener, [](CSVReaderStreamingAssets& t) { ReadDecalTable(t); }),
-        sets->LoadFile(listener, [](CSVReaderStreamingAssets& t) { ReadSetTable(t); })};
+        decals->LoadFile(listener, [this](CSVReaderStreamingAssets& t) { ReadDecalTable(t); }),
+        sets->LoadFile(listener, [this](CSVReaderStreamingAssets& t) { ReadSetTable(t); })};
     Tessolt::Deferred<> deferred;
     Tessolt::Promise<>::All(std::move(loads))
         .Then([deferred](const std::vector<Tessolt::Value>&) mutable { deferred.Resolve(); })
@@ -178,7 +172,7 @@ namespace {
 template <class Pred>
 std::vector<const RiderGearSet*> SetsWhere(Pred pred) {
     std::vector<const RiderGearSet*> out;
-    for (const auto& s : RiderGearManager::allRiderGearSetsList)
+    for (const auto& s : RiderGears().allRiderGearSetsList)
         if (pred(*s)) out.push_back(s.get());
     return out;
 }
@@ -196,7 +190,7 @@ std::vector<const RiderGearSet*> RiderGearManager::GetAllRiderEquippableSets() {
 
 std::vector<const RiderGearSet*> RiderGearManager::GetAllOwnedEquippableRiderGearSets() {
     const auto owned = GetAllOwnedRiderGearDecals();
-    return SetsWhere([&owned](const RiderGearSet& s) {
+    return SetsWhere([this, &owned](const RiderGearSet& s) {
         if (!s.isEquippable) return false;
         for (RiderGearType t : kBasicRiderGearTypes) {
             const RiderGearDecal* d = GetRiderGearSetDecal(s, t);
@@ -248,10 +242,10 @@ const RiderGearDecal* RiderGearManager::GetDefaultDecal(RiderGearType type) {
 }
 
 const ItemColor* RiderGearManager::GetRiderGearSetColor0(const RiderGearSet& set, RiderGearType type) {
-    return ItemColorManager::GetItemColor(set.GetColor0(type));
+    return ItemColors().GetItemColor(set.GetColor0(type));
 }
 const ItemColor* RiderGearManager::GetRiderGearSetColor1(const RiderGearSet& set, RiderGearType type) {
-    return ItemColorManager::GetItemColor(set.GetColor1(type));
+    return ItemColors().GetItemColor(set.GetColor1(type));
 }
 
 std::vector<std::string> RiderGearManager::careerOpponentDisabledGearBrands() {

@@ -73,40 +73,43 @@ public:
     static constexpr int32_t decalCellsPerLine = 19;
     static constexpr int32_t setCellsPerLine = 25;
 
-    static std::unordered_map<std::string, std::shared_ptr<RiderGearDecal>> allRiderGearDecalsDict;
-    static std::vector<std::shared_ptr<RiderGearDecal>> allRiderGearDecalsList;
-    static std::unordered_map<std::string, std::shared_ptr<RiderGearSet>> allRiderGearSetsDict;
-    static std::vector<std::shared_ptr<RiderGearSet>> allRiderGearSetsList;
-    static std::map<std::string, std::vector<std::shared_ptr<RiderGearDecal>>> riderGearDecalBySetDict;
-    static std::vector<std::string> careerOpponentEnabledGearBrands;
+    std::unordered_map<std::string, std::shared_ptr<RiderGearDecal>> allRiderGearDecalsDict;
+    std::vector<std::shared_ptr<RiderGearDecal>> allRiderGearDecalsList;
+    std::unordered_map<std::string, std::shared_ptr<RiderGearSet>> allRiderGearSetsDict;
+    std::vector<std::shared_ptr<RiderGearSet>> allRiderGearSetsList;
+    std::map<std::string, std::vector<std::shared_ptr<RiderGearDecal>>> riderGearDecalBySetDict;
+    std::vector<std::string> careerOpponentEnabledGearBrands{"unbranded1"};
 
     using Listener = engine::Handle<engine::Component>;
-    static Tessolt::Promise<> Load(const Listener& listener);
-    static void ReadDecalTable(ZarnothUtils::CSVReaderStreamingAssets& cursor);
-    static void ReadSetTable(ZarnothUtils::CSVReaderStreamingAssets& cursor);
-    static engine::Result<void> ParseTable(const std::string& fileName, const std::vector<uint8_t>& bytes);
-    static void Clear();
+    Tessolt::Promise<> Load(const Listener& listener);
+    void ReadDecalTable(ZarnothUtils::CSVReaderStreamingAssets& cursor);
+    void ReadSetTable(ZarnothUtils::CSVReaderStreamingAssets& cursor);
+    engine::Result<void> ParseTable(const std::string& fileName, const std::vector<uint8_t>& bytes);
+    void Clear();
 
-    static const RiderGearDecal* GetRiderGearDecal(const std::string& id);
-    static const RiderGearSet* GetRiderGearSet(const std::string& id);
-    static std::vector<const RiderGearDecal*> GetAllOwnedRiderGearDecals();
-    static std::vector<const RiderGearSet*> GetAllRiderGearSets();
-    static std::vector<const RiderGearSet*> GetAllRiderGearFallbackSets();
-    static std::vector<const RiderGearSet*> GetAllRiderEquippableSets();
-    static std::vector<const RiderGearSet*> GetAllOwnedEquippableRiderGearSets();
-    static void EarnEquippableRiderGearSet(const std::string& setId, const std::string& source);
+    const RiderGearDecal* GetRiderGearDecal(const std::string& id);
+    const RiderGearSet* GetRiderGearSet(const std::string& id);
+    std::vector<const RiderGearDecal*> GetAllOwnedRiderGearDecals();
+    std::vector<const RiderGearSet*> GetAllRiderGearSets();
+    std::vector<const RiderGearSet*> GetAllRiderGearFallbackSets();
+    std::vector<const RiderGearSet*> GetAllRiderEquippableSets();
+    std::vector<const RiderGearSet*> GetAllOwnedEquippableRiderGearSets();
+    void EarnEquippableRiderGearSet(const std::string& setId, const std::string& source);
     // The set's decal for the kind; none (with an error log) when its brand has no such piece.
-    static const RiderGearDecal* GetRiderGearSetDecal(const RiderGearSet& set, RiderGearType type);
+    const RiderGearDecal* GetRiderGearSetDecal(const RiderGearSet& set, RiderGearType type);
     // The same, with a missing piece dressed by GetDefaultDecal of its kind.
-    static const RiderGearDecal* GetRiderGearSetDecalOrDefault(const RiderGearSet& set, RiderGearType type);
+    const RiderGearDecal* GetRiderGearSetDecalOrDefault(const RiderGearSet& set, RiderGearType type);
     // The first decal of the kind whose brand is "unbranded1", else the first decal of the kind.
-    static const RiderGearDecal* GetDefaultDecal(RiderGearType type);
-    static std::string GetRiderGearDecalIdForBrand(const std::string& brand, RiderGearType type);
-    static const ItemColor* GetRiderGearSetColor0(const RiderGearSet& set, RiderGearType type);
-    static const ItemColor* GetRiderGearSetColor1(const RiderGearSet& set, RiderGearType type);
-    static std::optional<RiderGearType> GetTypeFromString(const std::string& text);
-    static std::vector<std::string> careerOpponentDisabledGearBrands();
+    const RiderGearDecal* GetDefaultDecal(RiderGearType type);
+    std::string GetRiderGearDecalIdForBrand(const std::string& brand, RiderGearType type);
+    const ItemColor* GetRiderGearSetColor0(const RiderGearSet& set, RiderGearType type);
+    const ItemColor* GetRiderGearSetColor1(const RiderGearSet& set, RiderGearType type);
+    std::optional<RiderGearType> GetTypeFromString(const std::string& text);
+    std::vector<std::string> careerOpponentDisabledGearBrands();
     // The developer table downloader's entries: destination paths and display names. No source
     // addresses are shipped, so the downloader has nothing to fetch.
-    static ZarnothUtils::CSVDownloader::CSVDownloadInformation GetRiderGearSpreadsheetsInformation();
+    ZarnothUtils::CSVDownloader::CSVDownloadInformation GetRiderGearSpreadsheetsInformation();
 };
+
+// The installed catalogue (garage/GarageCatalogues.h).
+RiderGearManager& RiderGears();

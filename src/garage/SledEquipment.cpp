@@ -51,8 +51,8 @@ void WriteAcrossTier(Equipment::TextMap& map, const std::string& partId, int32_t
         else
             map.erase(id);
     };
-    if (const BikePart* part = BikeUpgradeManager::GetBikePart(partId))
-        for (BikePart* p : BikeUpgradeManager::GetAllBikePartsOfTypeForTier(part->type, tier)) write(p->id);
+    if (const BikePart* part = BikeUpgrades().GetBikePart(partId))
+        for (BikePart* p : BikeUpgrades().GetAllBikePartsOfTypeForTier(part->type, tier)) write(p->id);
     write(partId);
 }
 
@@ -63,7 +63,7 @@ const ItemColor* PickColor(const std::vector<const ItemColor*>& colors) {
 
 std::vector<const ItemColor*> AllColors() {
     std::vector<const ItemColor*> out;
-    for (const auto& c : ItemColorManager::allColorsList) out.push_back(c.get());
+    for (const auto& c : ItemColors().allColorsList) out.push_back(c.get());
     return out;
 }
 
@@ -83,7 +83,7 @@ void SetBothColors(Bike& bike, const std::string& partId, const ItemColor& color
 }
 
 const RiderGearDecal* FirstUnbranded(RiderGearType type) {
-    for (const auto& d : RiderGearManager::allRiderGearDecalsList)
+    for (const auto& d : RiderGears().allRiderGearDecalsList)
         if (d->type == type && d->brand == RiderGearDecal::defaultBrand) return d.get();
     return nullptr;
 }
@@ -91,7 +91,7 @@ const RiderGearDecal* FirstUnbranded(RiderGearType type) {
 const RiderGearDecal* LookupGearDecal(const Rider::GearMap& map, RiderGearType type) {
     auto it = map.find(Slot(type));
     if (it == map.end() || it->second.empty()) return nullptr;
-    return RiderGearManager::GetRiderGearDecal(it->second);
+    return RiderGears().GetRiderGearDecal(it->second);
 }
 
 std::string Joined(std::initializer_list<std::string> pieces) {
@@ -166,13 +166,13 @@ std::string RiderTools::GearToString(const Rider& rider, RiderGearType type) {
 BikePart* BikeTools::GetPart(const Bike& bike, BikePartType type) {
     BikePart* part = nullptr;
     if (const std::string* id = bike.PartId(Slot(type))) {
-        part = BikeUpgradeManager::GetBikePart(*id);
+        part = BikeUpgrades().GetBikePart(*id);
         if (!part) Log::Warning("Equipped bike part " + *id + " doesn't exist.");
     } else {
         Log::Error("Equipment is missing bike part " + TypeName(type) + ": ");
     }
     if (!part) {
-        auto all = BikeUpgradeManager::GetAllBikePartsOfType(type);
+        auto all = BikeUpgrades().GetAllBikePartsOfType(type);
         if (!all.empty()) part = all.front();
     }
     return part;
@@ -182,7 +182,7 @@ void BikeTools::ReCalculateStats(Bike& bike) {
     bike.speed = bike.acceleration = bike.traction = bike.weight = bike.handling = 0;
     bike.holeshotDevice = false;
     for (const auto& [slot, id] : bike.bikePartsIds) {
-        const BikePart* part = BikeUpgradeManager::GetBikePart(id);
+        const BikePart* part = BikeUpgrades().GetBikePart(id);
         if (!part) {
             Log::Warning("Cannot find BikePart: " + id);
             continue;
@@ -220,11 +220,11 @@ void BikeTools::SetBikePartColor1ToDefault(Bike& bike, const std::string& partId
 
 const ItemColor* BikeTools::GetOverrideBikePartColor0(const Bike& bike, const std::string& partId) {
     auto it = bike.overrideBikePartColor0.find(partId);
-    return it == bike.overrideBikePartColor0.end() ? nullptr : BikeUpgradeManager::GetBikePartColor(it->second);
+    return it == bike.overrideBikePartColor0.end() ? nullptr : BikeUpgrades().GetBikePartColor(it->second);
 }
 const ItemColor* BikeTools::GetOverrideBikePartColor1(const Bike& bike, const std::string& partId) {
     auto it = bike.overrideBikePartColor1.find(partId);
-    return it == bike.overrideBikePartColor1.end() ? nullptr : BikeUpgradeManager::GetBikePartColor(it->second);
+    return it == bike.overrideBikePartColor1.end() ? nullptr : BikeUpgrades().GetBikePartColor(it->second);
 }
 
 void BikeTools::SetOverrideBikePartDecalId(Bike& bike, const std::string& partId, const std::string& decalId,
@@ -233,13 +233,13 @@ void BikeTools::SetOverrideBikePartDecalId(Bike& bike, const std::string& partId
 }
 
 bool BikeTools::SetBikePartDecalToDefault(Bike& bike, const std::string& partId, int32_t tier) {
-    const BikePart* part = BikeUpgradeManager::GetBikePart(partId);
+    const BikePart* part = BikeUpgrades().GetBikePart(partId);
     if (!part) {
         Log::Error("Could not find a bikePart with id " + partId);
         return false;
     }
-    const BikePartDecal* decal = BikeUpgradeManager::GetDefaultBikePartDecal(part->type, tier);
-    if (!decal) decal = BikeUpgradeManager::GetDefaultBikePartDecal(part->type, 1);
+    const BikePartDecal* decal = BikeUpgrades().GetDefaultBikePartDecal(part->type, tier);
+    if (!decal) decal = BikeUpgrades().GetDefaultBikePartDecal(part->type, 1);
     if (!decal) return false;
     const Equipment::TextMap before = bike.overrideBikePartDecal;
     SetOverrideBikePartDecalId(bike, partId, decal->id, tier);
@@ -254,7 +254,7 @@ void BikeTools::SetToDefaultDecals(Bike& bike, int32_t tier) {
 
 BikePartDecal* BikeTools::GetOverrideBikePartDecal(const Bike& bike, const std::string& partId) {
     auto it = bike.overrideBikePartDecal.find(partId);
-    return it == bike.overrideBikePartDecal.end() ? nullptr : BikeUpgradeManager::GetBikePartDecal(it->second);
+    return it == bike.overrideBikePartDecal.end() ? nullptr : BikeUpgrades().GetBikePartDecal(it->second);
 }
 
 bool BikeTools::IsSameAsOverrideBikePartDecal(const Bike& bike, const std::string& partId, const BikePartDecal* decal) {
@@ -275,7 +275,7 @@ std::vector<std::string> BikeTools::GetOverridePartKeys(int32_t tier) {
     std::vector<std::string> keys;
     for (BikePartRarity rarity : kAllBikePartRarities)
         for (BikePartType type : kAllBikePartTypes)
-            if (const BikePart* p = BikeUpgradeManager::GetBikePart(type, tier, rarity)) keys.push_back(p->id);
+            if (const BikePart* p = BikeUpgrades().GetBikePart(type, tier, rarity)) keys.push_back(p->id);
     return keys;
 }
 
@@ -283,14 +283,14 @@ void BikeTools::UpdateBikeExhaustMesh(Bike& bike, bool is4Stroke) {
     bike.engineTypeAudio = is4Stroke ? ZarnNet::Glimra::UserData::EngineTypeAudio::Stroke4
                                      : ZarnNet::Glimra::UserData::EngineTypeAudio::Stroke2;
     if (const std::string* id = bike.PartId(Slot(BikePartType::Engine)))
-        if (BikePart* engine = BikeUpgradeManager::GetBikePart(*id))
+        if (BikePart* engine = BikeUpgrades().GetBikePart(*id))
             engine->mesh1 = is4Stroke ? "base4stroke_mesh1" : "base2stroke_mesh1";
 }
 
 Bike BikeTools::CreateWithRarity(BikePartRarity rarity, int32_t tier, int32_t randomizePlateSeed) {
     Bike bike;
     for (BikePartType type : kAllBikePartTypes)
-        if (const BikePart* p = BikeUpgradeManager::GetBikePartAtMostRarity(type, tier, rarity))
+        if (const BikePart* p = BikeUpgrades().GetBikePartAtMostRarity(type, tier, rarity))
             bike.bikePartsIds[Slot(type)] = p->id;
     SetToDefaultDecals(bike, tier);
     if (randomizePlateSeed != -1) {
@@ -314,7 +314,7 @@ Bike BikeTools::CreateDefaultSled() {
         if (const std::string* id = bike.PartId(Slot(type))) SetOverrideBikePartDecalId(bike, *id, decalId, -1);
     const ItemColor* grey = PickColor(GreyColors());
     const ItemColor* body = PickColor(AllColors());
-    const ItemColor* asphalt = ItemColorManager::GetItemColor("asphalt");
+    const ItemColor* asphalt = ItemColors().GetItemColor("asphalt");
     for (BikePartType type : kAllBikePartTypes) {
         const std::string* id = bike.PartId(Slot(type));
         if (!id) continue;
@@ -332,7 +332,7 @@ Bike BikeTools::CreateRandom(int32_t tier, BikePartRarity engineRarity, BikePart
     Bike bike = CreateWithRarity(BikePartRarity::Common, tier, -1);
     if (randomSeed >= 0) SharedRandom::InitState(randomSeed);
     auto drawSlot = [&](BikePartType type, BikePartRarity rarity) {
-        const auto all = BikeUpgradeManager::GetAllBikePartsOfTypeForTier(type, tier);
+        const auto all = BikeUpgrades().GetAllBikePartsOfTypeForTier(type, tier);
         std::vector<BikePart*> candidates;
         if (anyRarity) {
             candidates = all;
@@ -353,7 +353,7 @@ Bike BikeTools::CreateRandom(int32_t tier, BikePartRarity engineRarity, BikePart
 
 Bike& BikeTools::CreateRandomSledDecals(Bike& bike, int32_t tier) {
     std::vector<const std::vector<std::shared_ptr<BikePartDecal>>*> sets;
-    for (const auto& [name, decals] : BikeUpgradeManager::decalBySet)
+    for (const auto& [name, decals] : BikeUpgrades().decalBySet)
         if (!decals.empty() && decals.front()->brand() != "Default") sets.push_back(&decals);
     if (!sets.empty()) {
         const auto& set = *sets[static_cast<size_t>(SharedRandom::Range(0, static_cast<int32_t>(sets.size())))];
@@ -362,7 +362,7 @@ Bike& BikeTools::CreateRandomSledDecals(Bike& bike, int32_t tier) {
     }
     const ItemColor* body = PickColor(AllColors());
     const auto greys = GreyColors();
-    const ItemColor* asphalt = ItemColorManager::GetItemColor("asphalt");
+    const ItemColor* asphalt = ItemColors().GetItemColor("asphalt");
     for (BikePartType type : kAllBikePartTypes) {
         const ItemColor* color = type == BikePartType::Bar || type == BikePartType::Skis ? PickColor(greys)
                                  : type == BikePartType::Track                           ? asphalt
@@ -399,7 +399,7 @@ std::string BikeTools::SetBikeToSingleRandomColor(Bike& bike, int32_t seed, cons
 
 std::vector<const ItemColor*> BikeTools::GreyColors() {
     std::vector<const ItemColor*> out;
-    for (const auto& c : ItemColorManager::allColorsList)
+    for (const auto& c : ItemColors().allColorsList)
         if (c->id == "asphalt" || c->id == "dark_gray" || c->id == "smoky_white") out.push_back(c.get());
     return out;
 }
@@ -416,13 +416,13 @@ void RiderTools::SetRiderGearDecal(Rider& rider, RiderGearType type, const Rider
 
 const ItemColor* RiderTools::GetRiderGearColor0(const Rider& rider, RiderGearType type) {
     auto it = rider.riderGearColor0.find(Slot(type));
-    return it == rider.riderGearColor0.end() ? nullptr : BikeUpgradeManager::GetBikePartColor(it->second);
+    return it == rider.riderGearColor0.end() ? nullptr : BikeUpgrades().GetBikePartColor(it->second);
 }
 
 const ItemColor* RiderTools::GetRiderGearColor1(const Rider& rider, RiderGearType type) {
     auto it = rider.riderGearColor1.find(Slot(type));
     if (it == rider.riderGearColor1.end() || it->second.empty()) return nullptr;
-    return BikeUpgradeManager::GetBikePartColor(it->second);
+    return BikeUpgrades().GetBikePartColor(it->second);
 }
 
 void RiderTools::SetRiderGearColor0(Rider& rider, RiderGearType type, const ItemColor* color) {
@@ -445,14 +445,14 @@ const RiderGearDecal* RiderTools::GetRiderGearSetDecalStashed(const Rider& rider
 
 Rider RiderTools::CreateBasic() {
     Rider rider;
-    const RiderGearSet* set = RiderGearManager::GetRiderGearSet(RiderGearSet::defaultId);
+    const RiderGearSet* set = RiderGears().GetRiderGearSet(RiderGearSet::defaultId);
     for (RiderGearType type : kBasicRiderGearTypes) {
-        if (const RiderGearDecal* d = RiderGearManager::GetDefaultDecal(type)) rider.riderGearDecal[Slot(type)] = d->id;
+        if (const RiderGearDecal* d = RiderGears().GetDefaultDecal(type)) rider.riderGearDecal[Slot(type)] = d->id;
         rider.riderGearColor0[Slot(type)] = "pumped_blue";
         rider.riderGearColor1[Slot(type)] = "pumped_blue";
         // A set brand lacking a piece is dressed with the kind's default rather than left bare.
         if (set)
-            if (const RiderGearDecal* d = RiderGearManager::GetRiderGearSetDecalOrDefault(*set, type))
+            if (const RiderGearDecal* d = RiderGears().GetRiderGearSetDecalOrDefault(*set, type))
                 rider.riderGearSetDecalStashed[Slot(type)] = d->id;
     }
     return rider;
@@ -485,7 +485,7 @@ void RiderTools::SetFromRiderGearSet(Rider& rider, const RiderGearSet& set) {
     for (RiderGearType type : kBasicRiderGearTypes) {
         rider.riderGearColor0[Slot(type)] = set.GetColor0(type);
         rider.riderGearColor1[Slot(type)] = set.GetColor1(type);
-        if (const RiderGearDecal* d = RiderGearManager::GetRiderGearSetDecalOrDefault(set, type))
+        if (const RiderGearDecal* d = RiderGears().GetRiderGearSetDecalOrDefault(set, type))
             rider.riderGearDecal[Slot(type)] = d->id;
     }
 }
@@ -497,7 +497,7 @@ std::string RiderTools::SetRandomSingleColor(Rider& rider, int32_t seed, const s
     rider.riderGearColor1.clear();
     SharedRandomScope scope(seed);
     std::vector<const RiderGearDecal*> decals;
-    for (const auto& d : RiderGearManager::allRiderGearDecalsList) {
+    for (const auto& d : RiderGears().allRiderGearDecalsList) {
         const bool disabled = disabledDecalSets && std::find(disabledDecalSets->begin(), disabledDecalSets->end(),
                                                              d->decalSetName) != disabledDecalSets->end();
         if (!disabled) decals.push_back(d.get());
@@ -550,7 +550,7 @@ bool RiderTools::Equals(const Rider& a, const Rider& b) {
 int32_t EquipmentTools::TierFromParts(const Bike& bike) {
     int32_t sum = 0;
     for (const auto& [slot, id] : bike.bikePartsIds) {
-        const BikePart* part = BikeUpgradeManager::GetBikePart(id);
+        const BikePart* part = BikeUpgrades().GetBikePart(id);
         sum += part ? part->tier : 1;
     }
     const auto tier = static_cast<int32_t>(std::lround(sum / static_cast<double>(Equipment::kPartTypeCount)));
@@ -565,7 +565,7 @@ void EquipmentTools::SetCurrentBike(Equipment& equipment, Bike bike) {
 
 void EquipmentTools::EquipOwnedOrBorrowBike(Equipment& equipment, int32_t tier) {
     if (tier == equipment.bikeTier) return;
-    if (BikeUpgradeManager::OwnsBike(equipment.bikeTier)) equipment.storedEquippedBikeTier = equipment.bikeTier;
+    if (BikeUpgrades().OwnsBike(equipment.bikeTier)) equipment.storedEquippedBikeTier = equipment.bikeTier;
     equipment.bikeTier = tier;
     SetCurrentBike(equipment, equipment.GetBike(tier));
 }
@@ -574,17 +574,17 @@ std::vector<int32_t> EquipmentTools::RepairFaultyBikeData(Equipment& equipment) 
     std::vector<int32_t> repaired;
     // Without the part tables (a tool that reads the sections alone) every choice would look
     // out of place and be dropped.
-    if (BikeUpgradeManager::allPartsList.empty()) return repaired;
+    if (BikeUpgrades().allPartsList.empty()) return repaired;
     for (auto& [tier, bike] : equipment.bikes) {
         if (tier < 1 || tier > BikePart::maxTier) continue;
         bool fixed = false;
         for (BikePartType type : kAllBikePartTypes) {
             const std::string* id = bike.PartId(Slot(type));
-            const BikePart* part = id ? BikeUpgradeManager::GetBikePart(*id) : nullptr;
+            const BikePart* part = id ? BikeUpgrades().GetBikePart(*id) : nullptr;
             if (!part) continue;
             // A tier without the fitted rarity gives its nearest lower one, written straight in:
             // fitting would refuse a lower rarity and the sled would stay on the wrong tier.
-            const BikePart* same = BikeUpgradeManager::GetBikePartAtMostRarity(type, tier, part->rarity);
+            const BikePart* same = BikeUpgrades().GetBikePartAtMostRarity(type, tier, part->rarity);
             if (!same || same->id == part->id) continue;
             bike.bikePartsIds[Slot(type)] = same->id;
             BikeTools::ReCalculateStats(bike);
@@ -597,7 +597,7 @@ std::vector<int32_t> EquipmentTools::RepairFaultyBikeData(Equipment& equipment) 
             if (!isKey(partId)) {
                 bike.overrideBikePartDecal.erase(partId);
                 fixed = true;
-            } else if (!BikeUpgradeManager::GetBikePartDecal(decalId)) {
+            } else if (!BikeUpgrades().GetBikePartDecal(decalId)) {
                 fixed = BikeTools::SetBikePartDecalToDefault(bike, partId, tier) || fixed;
             }
         }
@@ -622,7 +622,7 @@ int32_t EquipmentTools::GetHighestBikePower(const Equipment& equipment) {
     int32_t best = 0;
     for (int32_t tier = BikePart::maxTier; tier >= 1; --tier) {
         const Bike* bike = equipment.FindBike(tier);
-        if (bike && BikeUpgradeManager::OwnsBike(tier)) best = std::max(best, bike->totalStats());
+        if (bike && BikeUpgrades().OwnsBike(tier)) best = std::max(best, bike->totalStats());
     }
     return best;
 }
@@ -641,7 +641,7 @@ bool EquipmentTools::SelectedBikeAndRiderEquals(const Equipment* a, const Equipm
 
 Equipment EquipmentTools::CreateRandom(int32_t tier) {
     Equipment equipment;
-    const auto fallback = RiderGearManager::GetAllRiderGearFallbackSets();
+    const auto fallback = RiderGears().GetAllRiderGearFallbackSets();
     if (!fallback.empty())
         RiderTools::SetFromRiderGearSet(
             equipment.rider, *fallback[static_cast<size_t>(SharedRandom::Range(0, static_cast<int32_t>(fallback.size())))]);

@@ -65,7 +65,7 @@ StartEquipment::Result StartEquipment::Take(Equipment& equipment) {
         Equipment::Bike bike = BikeTools::CreateBasic(1);
         for (const auto& [slot, id] : bike.bikePartsIds) GarageWallet::Earn(id, 1, source);
         for (size_t i = 0; i < DefaultDecals().size(); ++i)
-            for (BikePart* part : BikeUpgradeManager::GetAllBikePartsOfTypeForTier(decalTypes[i], 1))
+            for (BikePart* part : BikeUpgrades().GetAllBikePartsOfTypeForTier(decalTypes[i], 1))
                 BikeTools::SetOverrideBikePartDecalId(bike, part->id, DefaultDecals()[i], -1);
         EquipmentTools::SetCurrentBike(equipment, std::move(bike));
         result.equipmentChanged = true;

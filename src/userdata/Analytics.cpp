@@ -4,6 +4,8 @@
 
 #include "platform/analytics/AnalyticsSink.h"
 #include "userdata/UserDataManager.h"
+#include "userdata/MyUserData.h"
+#include "userdata/sections/EventsLog.h"
 
 namespace UD = ZarnNet::Glimra::UserData;
 
@@ -16,7 +18,7 @@ bool IsImportant(Analytics::CurrencyType type) {
 
 template <class Record>
 void AppendLog(bool important, const Record& record) {
-    auto& log = UserDataManager::eventsLog;
+    auto& log = PlayerData().eventsLog;
     log.data.AddLog(important, record);
     log.Save();
 }

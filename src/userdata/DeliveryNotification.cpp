@@ -5,6 +5,8 @@
 #include "foundation/localization/LocalizationManager.h"
 #include "platform/notifications/LocalNotifications.h"
 #include "userdata/UserDataManager.h"
+#include "userdata/MyUserData.h"
+#include "userdata/sections/Deliveries.h"
 #include "userdata/UserDataServices.h"
 
 namespace ZarnNet::Glimra::UserData {
@@ -19,7 +21,7 @@ void ReplaceAll(std::string& text, const std::string& what, const std::string& w
 }  // namespace
 
 bool ScheduleNextDeliveryNotification() {
-    const auto& deliveries = UserDataManager::deliveries.data;
+    const auto& deliveries = PlayerData().deliveries.data;
     if (deliveries.shipment.empty()) return false;
     const Deliveries::Shipment* next = nullptr;
     const auto id = deliveries.GetNextDeliveryNotification(&next);

@@ -18,6 +18,7 @@
 #include "net/endpoints/UserDataEndpoints.h"
 #include "userdata/JsonText.h"
 #include "userdata/UserDataManager.h"
+#include "userdata/UserDataUploader.h"
 
 namespace ZarnNet::Glimra::UserData {
 
@@ -55,7 +56,7 @@ int64_t ChooseTimestamp(int64_t savedTime, int64_t syncedTime) {
     using ZarnothUtils::TimeUtil;
     int64_t now = 0;
     if (TimeUtil::hasServerTime()) now = TimeUtil::DateTimeToServerMillis(TimeUtil::serverTime());
-    else if (UserDataManager::timestamp != 0) now = UserDataManager::timestamp + 1;
+    else if (PlayerData().timestamp != 0) now = PlayerData().timestamp + 1;
     else now = TimeUtil::DateTimeToServerMillis(ZarnothUtils::DateTime::UtcNow());
     return std::max(now, std::max(savedTime, syncedTime) + 1);
 }
@@ -90,7 +91,7 @@ void MyUserDataBlobBase::Save() {
         Log::Error("Preventing save of " + userDataName() + " before it was loaded. User data may be lost.");
         return;
     }
-    if (!UserDataManager::didLoadAll) {
+    if (!PlayerData().didLoadAll) {
         Log::Error("Preventing save of " + userDataName() + " before loading all data. User data may be lost.");
         return;
     }
@@ -144,7 +145,7 @@ void MyUserDataBlobBase::UploadUserData() {
     field.value = savedValue.value_or("");
     field.isPublic = isPublic();
     field.timestamp = savedTime;
-    UserDataManager::userDataUploader().EnqueueField(field);
+    PlayerData().userDataUploader().EnqueueField(field);
 }
 
 void MyUserDataBlobBase::DidDownloadUserData(const API::GetUserDataUpdatesResponse& answer) {
@@ -280,12 +281,12 @@ Tessolt::Promise<> MyUserDataBlobBase::LoadLocal(const Listener& listener) {
 Tessolt::Promise<> MyUserDataBlobBase::DownloadSection(const Listener& listener, bool force) {
     Tessolt::Deferred<> deferred;
     LoadLocal(listener).Done([this, deferred, listener, force] {
-        if (!force && !UserDataManager::IsPullDue()) {
+        if (!force && !PlayerData().IsPullDue()) {
             FinishLoading();
             deferred.Resolve();
             return;
         }
-        UserDataManager::Pull()
+        PlayerData().Pull()
             .Fail([this, deferred, listener](const Tessolt::Value& reason) {
                 Log::Warning("Failed to download " + userDataName() + ": " + FailureText(reason));
                 FinishLoading();

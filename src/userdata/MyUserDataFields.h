@@ -21,6 +21,7 @@
 #include "net/endpoints/UserDataEndpoints.h"
 #include "userdata/MyUserData.h"
 #include "userdata/UserDataManager.h"
+#include "userdata/UserDataUploader.h"
 #include "userdata/sections/UserDataRecord.h"
 
 namespace ZarnNet::Glimra::UserData {
@@ -50,7 +51,7 @@ public:
             ZarnothUtils::Log::Error("Preventing save of " + name + " before it was loaded. User data may be lost.");
             return;
         }
-        if (!UserDataManager::didLoadAll) {
+        if (!PlayerData().didLoadAll) {
             ZarnothUtils::Log::Error("Preventing save of " + name + " before loading all data. User data may be lost.");
             return;
         }
@@ -95,7 +96,7 @@ public:
             field.value = state.savedValue.value_or("");
             field.isPublic = std::is_base_of_v<IPublicUserData, T>;
             field.timestamp = state.savedTime;
-            UserDataManager::userDataUploader().EnqueueField(field);
+            PlayerData().userDataUploader().EnqueueField(field);
         }
     }
 

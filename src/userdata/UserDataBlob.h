@@ -26,6 +26,8 @@
 #include "net/endpoints/UserDataEndpoints.h"
 #include "userdata/MyUserDataBlob.inl"
 #include "userdata/UserDataManager.h"
+#include "userdata/MyUserData.h"
+#include "userdata/sections/Teams.h"
 
 namespace ZarnNet::Glimra::UserData {
 
@@ -47,8 +49,8 @@ inline Tessolt::Promise<std::shared_ptr<UserTeamData>> DownloadTeam(const Listen
     if (IsSignedInPlayer(userId)) {
         Tessolt::PromiseFactory::StartNew(listener, [deferred] {
             std::shared_ptr<UserTeamData> team;
-            if (UserDataManager::IsUserInATeam())
-                team = std::make_shared<UserTeamData>(UserTeamData::FromSection(UserDataManager::teams.data));
+            if (PlayerData().IsUserInATeam())
+                team = std::make_shared<UserTeamData>(UserTeamData::FromSection(PlayerData().teams.data));
             deferred.Resolve(team);
         });
         return deferred.Promise();
@@ -71,7 +73,7 @@ inline Tessolt::Promise<std::shared_ptr<UserTeamData>> DownloadTeam(const Listen
 template <class T>
 Tessolt::Promise<T> OwnSection(const Listener& listener, int32_t index) {
     Tessolt::Deferred<T> deferred;
-    auto& section = UserDataManager::Get<T>(index);
+    auto& section = PlayerData().Get<T>(index);
     section.Download(listener)
         .Fail([deferred](const Tessolt::Value& reason) { deferred.Reject(FailureText(reason)); })
         .Done([deferred, &section] { deferred.Resolve(section.data); });

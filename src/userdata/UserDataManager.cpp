@@ -1,4 +1,5 @@
 #include "userdata/UserDataManager.h"
+#include "userdata/MyUserData.h"
 
 #include <algorithm>
 #include <exception>
@@ -17,6 +18,8 @@
 #include "net/GlobalSettings.h"
 #include "net/endpoints/UserDataEndpoints.h"
 #include "userdata/MyUserDataBlob.inl"
+#include "userdata/UserDataSections.h"
+#include "userdata/UserDataUploader.h"
 #include "userdata/UserDataServices.h"
 
 namespace UD = ZarnNet::Glimra::UserData;
@@ -41,41 +44,6 @@ std::array<UserDataManager::Section<UD::ZoneProgress>, UD::kCareerZoneCount> Mak
     }(std::make_index_sequence<UD::kCareerZoneCount>{});
 }
 
-void SetZoneNumbers() {
-    for (auto& zone : UserDataManager::careerZoneProgress) zone.data.zoneNumber = zone.enumeratingIndex + 1;
-}
-
-struct Registry {
-    std::vector<UserDataManager::SectionBase*> list;
-    std::map<std::string, UserDataManager::SectionBase*> byId;
-};
-
-Registry& TheRegistry() {
-    static Registry registry = [] {
-        Registry r;
-        using M = UserDataManager;
-        r.list = {&M::onboarding, &M::equipment, &M::deliveries, &M::career};
-        for (auto& zone : M::careerZoneProgress) r.list.push_back(&zone);
-        for (UserDataManager::SectionBase* s :
-             std::initializer_list<UserDataManager::SectionBase*>{
-                 &M::settings, &M::stats, &M::missions, &M::playerProgression, &M::storeInfo, &M::adsInfo,
-                 &M::versus, &M::profile, &M::events, &M::playerBuffsInfo, &M::achievements, &M::teams,
-                 &M::eventsLog, &M::walletCurrencies, &M::walletGeneralItems, &M::walletSnowmobileDecals,
-                 &M::walletSnowmobileParts, &M::walletRiderGear, &M::drillyardInfo, &M::league, &M::dailyDash,
-                 &M::nitro, &M::mods})
-            r.list.push_back(s);
-        for (auto* s : r.list) r.byId[s->GetUserDataId()] = s;
-        SetZoneNumbers();
-        return r;
-    }();
-    return registry;
-}
-
-engine::Handle<UD::UserDataUploader>& UploaderSlot() {
-    static engine::Handle<UD::UserDataUploader> uploader;
-    return uploader;
-}
-
 UserDataManager::Listener OrGlobalHost(const UserDataManager::Listener& listener) {
     return listener ? listener : UserDataManager::Listener(Tessolt::PromiseFactory::GlobalHost());
 }
@@ -84,7 +52,7 @@ UserDataManager::Listener OrGlobalHost(const UserDataManager::Listener& listener
 // server's copy.
 constexpr const char* kAwaitingKey = "awaitingServerCopy";
 
-void ReadManifest(const std::vector<uint8_t>& bytes) {
+void ReadManifest(UserDataManager& manager, const std::vector<uint8_t>& bytes) {
     Json manifest;
     try {
         manifest = ZarnothUtils::JsonFile::Parse(bytes);
@@ -93,35 +61,36 @@ void ReadManifest(const std::vector<uint8_t>& bytes) {
     }
     if (!manifest.is_object()) return;
     try {
-        if (auto it = manifest.find("timestamp"); it != manifest.end()) UserDataManager::timestamp = it->get<int64_t>();
+        if (auto it = manifest.find("timestamp"); it != manifest.end()) manager.timestamp = it->get<int64_t>();
     } catch (const std::exception& e) {
         Log::Exception(e);
     }
     if (auto it = manifest.find(kAwaitingKey); it != manifest.end() && it->is_array()) {
         for (const auto& id : *it) {
             if (!id.is_string()) continue;
-            if (auto* section = UserDataManager::Find(id.get<std::string>())) section->awaitingServerCopy = true;
+            if (auto* section = manager.Find(id.get<std::string>())) section->awaitingServerCopy = true;
         }
     }
 }
 
 // Asks the server for every marked section's copy (all updates from 0, of which only the
 // marked entries are taken); a failure leaves the marks for the next start.
-Tessolt::Promise<> RecoverMarkedSections(const UserDataManager::Listener& listener) {
+Tessolt::Promise<> RecoverMarkedSections(const std::shared_ptr<UserDataManager>& manager,
+                                         const UserDataManager::Listener& listener) {
     Tessolt::Deferred<> deferred;
     ZarnNet::API::GetUserDataUpdates::SendRequest(listener, [](auto& request) { request.timestamp = 0; })
         .Fail([deferred](const Tessolt::Value& reason) {
             Log::Warning("Could not ask the server for unreadable sections: " + UD::FailureText(reason));
             deferred.Resolve();
         })
-        .Done([deferred](const std::shared_ptr<ZarnNet::API::GetUserDataUpdatesResponse>& answer) {
-            for (auto* section : UserDataManager::allUserData()) {
+        .Done([deferred, manager](const std::shared_ptr<ZarnNet::API::GetUserDataUpdatesResponse>& answer) {
+            for (auto* section : manager->allUserData()) {
                 if (!section->awaitingServerCopy) continue;
                 const auto entry = answer->fields.find(section->GetUserDataId());
                 if (entry == answer->fields.end()) section->AdoptServerCopy(nullptr, 0);
                 else section->AdoptServerCopy(&entry->second.value, entry->second.timestamp);
             }
-            UserDataManager::WriteManifest();
+            manager->WriteManifest();
             deferred.Resolve();
         });
     return deferred.Promise();
@@ -129,40 +98,101 @@ Tessolt::Promise<> RecoverMarkedSections(const UserDataManager::Listener& listen
 
 }  // namespace
 
-UserDataManager::Section<UD::Onboarding> UserDataManager::onboarding;
-UserDataManager::Section<UD::Equipment> UserDataManager::equipment;
-UserDataManager::Section<UD::Deliveries> UserDataManager::deliveries;
-UserDataManager::Section<UD::Career> UserDataManager::career;
-std::array<UserDataManager::Section<UD::ZoneProgress>, UD::kCareerZoneCount> UserDataManager::careerZoneProgress =
-    MakeZones();
-UserDataManager::Section<UD::Settings> UserDataManager::settings;
-UserDataManager::Section<UD::Stats> UserDataManager::stats;
-UserDataManager::Section<UD::Missions> UserDataManager::missions;
-UserDataManager::Section<UD::Achievements> UserDataManager::achievements;
-UserDataManager::Section<UD::PlayerProgression> UserDataManager::playerProgression;
-UserDataManager::Section<UD::StoreInfo> UserDataManager::storeInfo;
-UserDataManager::Section<UD::AdsInfo> UserDataManager::adsInfo;
-UserDataManager::Section<UD::Versus> UserDataManager::versus;
-UserDataManager::Section<UD::Profile> UserDataManager::profile;
-UserDataManager::Section<UD::RaceEvents> UserDataManager::events;
-UserDataManager::Section<UD::PlayerBuffsInfo> UserDataManager::playerBuffsInfo;
-UserDataManager::Section<UD::Teams> UserDataManager::teams;
-UserDataManager::Section<UD::EventsLog> UserDataManager::eventsLog;
-UserDataManager::Section<UD::WalletCurrencies> UserDataManager::walletCurrencies;
-UserDataManager::Section<UD::WalletGeneralItems> UserDataManager::walletGeneralItems;
-UserDataManager::Section<UD::WalletSnowmobileDecals> UserDataManager::walletSnowmobileDecals;
-UserDataManager::Section<UD::WalletSnowmobileParts> UserDataManager::walletSnowmobileParts;
-UserDataManager::Section<UD::WalletRiderGear> UserDataManager::walletRiderGear;
-UserDataManager::Section<UD::DrillyardInfo> UserDataManager::drillyardInfo;
-UserDataManager::Section<UD::League> UserDataManager::league;
-UserDataManager::Section<UD::DailyDash> UserDataManager::dailyDash;
-UserDataManager::Section<UD::Nitro> UserDataManager::nitro;
-UserDataManager::Section<UD::ModsUserData> UserDataManager::mods;
+struct UserDataManager::Sections {
+    Section<UD::Onboarding> onboarding;
+    Section<UD::Equipment> equipment;
+    Section<UD::Deliveries> deliveries;
+    Section<UD::Career> career;
+    std::array<Section<UD::ZoneProgress>, UD::kCareerZoneCount> careerZoneProgress = MakeZones();
+    Section<UD::Settings> settings;
+    Section<UD::Stats> stats;
+    Section<UD::Missions> missions;
+    Section<UD::Achievements> achievements;
+    Section<UD::PlayerProgression> playerProgression;
+    Section<UD::StoreInfo> storeInfo;
+    Section<UD::AdsInfo> adsInfo;
+    Section<UD::Versus> versus;
+    Section<UD::Profile> profile;
+    Section<UD::RaceEvents> events;
+    Section<UD::PlayerBuffsInfo> playerBuffsInfo;
+    Section<UD::Teams> teams;
+    Section<UD::EventsLog> eventsLog;
+    Section<UD::WalletCurrencies> walletCurrencies;
+    Section<UD::WalletGeneralItems> walletGeneralItems;
+    Section<UD::WalletSnowmobileDecals> walletSnowmobileDecals;
+    Section<UD::WalletSnowmobileParts> walletSnowmobileParts;
+    Section<UD::WalletRiderGear> walletRiderGear;
+    Section<UD::DrillyardInfo> drillyardInfo;
+    Section<UD::League> league;
+    Section<UD::DailyDash> dailyDash;
+    Section<UD::Nitro> nitro;
+    Section<UD::ModsUserData> mods;
 
-const std::vector<UserDataManager::SectionBase*>& UserDataManager::allUserData() { return TheRegistry().list; }
+    std::vector<SectionBase*> list;
+    std::map<std::string, SectionBase*> byId;
+    engine::Handle<UD::UserDataUploader> uploader;
 
-UserDataManager::SectionBase* UserDataManager::Find(const std::string& fieldId) {
-    const auto& byId = TheRegistry().byId;
+    void SetZoneNumbers() {
+        for (auto& zone : careerZoneProgress) zone.data.zoneNumber = zone.enumeratingIndex + 1;
+    }
+
+    Sections() {
+        list = {&onboarding, &equipment, &deliveries, &career};
+        for (auto& zone : careerZoneProgress) list.push_back(&zone);
+        for (SectionBase* s : std::initializer_list<SectionBase*>{
+                 &settings, &stats, &missions, &playerProgression, &storeInfo, &adsInfo, &versus, &profile, &events,
+                 &playerBuffsInfo, &achievements, &teams, &eventsLog, &walletCurrencies, &walletGeneralItems,
+                 &walletSnowmobileDecals, &walletSnowmobileParts, &walletRiderGear, &drillyardInfo, &league,
+                 &dailyDash, &nitro, &mods})
+            list.push_back(s);
+        for (auto* s : list) byId[s->GetUserDataId()] = s;
+        SetZoneNumbers();
+    }
+};
+
+UserDataManager::UserDataManager()
+    : sections_(std::make_unique<Sections>()),
+      onboarding(sections_->onboarding),
+      equipment(sections_->equipment),
+      deliveries(sections_->deliveries),
+      career(sections_->career),
+      careerZoneProgress(sections_->careerZoneProgress),
+      settings(sections_->settings),
+      stats(sections_->stats),
+      missions(sections_->missions),
+      achievements(sections_->achievements),
+      playerProgression(sections_->playerProgression),
+      storeInfo(sections_->storeInfo),
+      adsInfo(sections_->adsInfo),
+      versus(sections_->versus),
+      profile(sections_->profile),
+      events(sections_->events),
+      playerBuffsInfo(sections_->playerBuffsInfo),
+      teams(sections_->teams),
+      eventsLog(sections_->eventsLog),
+      walletCurrencies(sections_->walletCurrencies),
+      walletGeneralItems(sections_->walletGeneralItems),
+      walletSnowmobileDecals(sections_->walletSnowmobileDecals),
+      walletSnowmobileParts(sections_->walletSnowmobileParts),
+      walletRiderGear(sections_->walletRiderGear),
+      drillyardInfo(sections_->drillyardInfo),
+      league(sections_->league),
+      dailyDash(sections_->dailyDash),
+      nitro(sections_->nitro),
+      mods(sections_->mods) {}
+
+UserDataManager::~UserDataManager() = default;
+
+UserDataManager& PlayerData() {
+    if (const auto& installed = UserDataObjects::Get().userData) return *installed;
+    UserDataObjects::Edit([](UserDataObjects& r) { r.userData = std::make_shared<UserDataManager>(); });
+    return *UserDataObjects::Get().userData;
+}
+
+const std::vector<UserDataManager::SectionBase*>& UserDataManager::allUserData() const { return sections_->list; }
+
+UserDataManager::SectionBase* UserDataManager::Find(const std::string& fieldId) const {
+    const auto& byId = sections_->byId;
     const auto it = byId.find(fieldId);
     return it == byId.end() ? nullptr : it->second;
 }
@@ -170,7 +200,7 @@ UserDataManager::SectionBase* UserDataManager::Find(const std::string& fieldId) 
 ZarnothUtils::Path UserDataManager::manifestSavePath() { return GamePaths::userData().WithFileName(kManifestFileName); }
 
 UD::UserDataUploader& UserDataManager::userDataUploader() {
-    auto& slot = UploaderSlot();
+    auto& slot = sections_->uploader;
     if (!slot) {
         auto go = engine::GameObject::Create(UD::UserDataUploader::kObjectName);
         engine::DontDestroyOnLoad(go);
@@ -179,7 +209,7 @@ UD::UserDataUploader& UserDataManager::userDataUploader() {
     return *slot;
 }
 
-bool UserDataManager::IsPullDue() {
+bool UserDataManager::IsPullDue() const {
     return ZarnNet::GlobalSettings::isLoggedIn() && ZarnNet::GlobalSettings::isSyncingAllowed &&
            ZarnothUtils::TimeUtil::IsOlderThanSeconds(lastSyncTime, static_cast<float>(syncIntervalSeconds));
 }
@@ -194,42 +224,44 @@ Tessolt::Promise<> UserDataManager::DownloadAll(const Listener& given) {
     const Listener listener = OrGlobalHost(given);
     ZarnNet::GlobalSettings::isSyncingAllowed = true;
     Tessolt::Deferred<> deferred;
+    // The callbacks keep the object alive until the load has finished.
+    const std::shared_ptr<UserDataManager> self = shared_from_this();
 
-    auto finish = [deferred] {
-        didLoadAll = true;
+    auto finish = [self, deferred] {
+        self->didLoadAll = true;
         deferred.Resolve();
     };
     // Every section once its file has been read: the pull (when due) is applied to all of them.
-    auto afterFiles = [listener, finish] {
+    auto afterFiles = [self, listener, finish] {
         bool marked = false;
-        for (auto* s : allUserData()) marked = marked || s->awaitingServerCopy;
-        if (marked) WriteManifest();
-        auto pullIfDue = [finish] {
-            if (!IsPullDue()) {
-                for (auto* s : allUserData()) s->FinishLoading();
+        for (auto* s : self->allUserData()) marked = marked || s->awaitingServerCopy;
+        if (marked) self->WriteManifest();
+        auto pullIfDue = [self, finish] {
+            if (!self->IsPullDue()) {
+                for (auto* s : self->allUserData()) s->FinishLoading();
                 finish();
                 return;
             }
-            Pull()
-                .Fail([finish](const Tessolt::Value& reason) {
+            self->Pull()
+                .Fail([self, finish](const Tessolt::Value& reason) {
                     const std::string message = UD::FailureText(reason);
-                    for (auto* s : allUserData()) {
+                    for (auto* s : self->allUserData()) {
                         Log::Warning("Failed to download " + s->userDataName() + ": " + message);
                         s->FinishLoading();
                     }
                     finish();
                 })
-                .Done([finish] {
-                    for (auto* s : allUserData()) s->FinishLoading();
+                .Done([self, finish] {
+                    for (auto* s : self->allUserData()) s->FinishLoading();
                     finish();
                 });
         };
-        if (marked && ZarnNet::GlobalSettings::isLoggedIn()) RecoverMarkedSections(listener).Done(pullIfDue);
+        if (marked && ZarnNet::GlobalSettings::isLoggedIn()) RecoverMarkedSections(self, listener).Done(pullIfDue);
         else pullIfDue();
     };
-    auto loadSections = [listener, afterFiles] {
-        auto remaining = std::make_shared<int>(static_cast<int>(allUserData().size()));
-        for (auto* s : allUserData()) {
+    auto loadSections = [self, listener, afterFiles] {
+        auto remaining = std::make_shared<int>(static_cast<int>(self->allUserData().size()));
+        for (auto* s : self->allUserData()) {
             s->LoadLocal(listener).Done([remaining, afterFiles] {
                 if (--*remaining == 0) afterFiles();
             });
@@ -248,12 +280,14 @@ Tessolt::Promise<> UserDataManager::DownloadAll(const Listener& given) {
     }
     ZarnothUtils::FileUtil::LoadFile(listener, manifest)
         .Fail([loadSections](const Tessolt::Value&) { loadSections(); })
-        .Done([loadSections](const ZarnothUtils::UrlRequestPtr& request) {
-            ReadManifest(request->bytes());
+        .Done([self, loadSections](const ZarnothUtils::UrlRequestPtr& request) {
+            ReadManifest(*self, request->bytes());
             loadSections();
         });
     return deferred.Promise();
 }
+
+UserDataManager::UpdatesPromise UserDataManager::ForceDownloadAll() { return ForceDownloadAll(Listener{}); }
 
 UserDataManager::UpdatesPromise UserDataManager::ForceDownloadAll(const Listener& listener) {
     ZarnNet::GlobalSettings::isSyncingAllowed = true;
@@ -286,10 +320,12 @@ void UserDataManager::WriteManifest() {
 }
 
 std::function<void(const UserDataManager::UpdatesResponse&)> UserDataManager::UpdatesApplier() {
-    return [](const UpdatesResponse& answer) {
+    return [self = weak_from_this()](const UpdatesResponse& answer) {
+        const auto manager = self.lock();
+        if (!manager) return;
         try {
-            DidDownloadUserData(answer);
-            SaveManifest(answer);
+            manager->DidDownloadUserData(answer);
+            manager->SaveManifest(answer);
         } catch (const std::exception& e) {
             Log::Exception(e);
         }
@@ -302,7 +338,7 @@ void UserDataManager::UploadUserData() {
 
 void UserDataManager::ClearMemoryCache() {
     for (auto* s : allUserData()) s->ClearMemoryCache();
-    SetZoneNumbers();
+    sections_->SetZoneNumbers();
 }
 
 void UserDataManager::ClearFiles() {
@@ -316,7 +352,7 @@ void UserDataManager::UpdateGameVersion() {
     stats.Save();
 }
 
-bool UserDataManager::IsUserInATeam() { return !teams.data.teamId.empty(); }
+bool UserDataManager::IsUserInATeam() const { return !teams.data.teamId.empty(); }
 
 void UserDataManager::AdoptAccountData(const UpdatesResponse& answer) {
     ClearMemoryCache();
@@ -327,9 +363,11 @@ void UserDataManager::AdoptAccountData(const UpdatesResponse& answer) {
 }
 
 std::function<void(const std::string& path)> UserDataManager::DiskFullHandler() {
-    return [](const std::string& path) {
-        showDiskFullPopup = true;
-        diskFullPath = path;
+    return [self = weak_from_this()](const std::string& path) {
+        const auto manager = self.lock();
+        if (!manager) return;
+        manager->showDiskFullPopup = true;
+        manager->diskFullPath = path;
     };
 }
 
@@ -344,22 +382,9 @@ void UserDataManager::ShowDiskFullIfNeeded() {
     hasSeenDiskFullPopupThisSession = true;
 }
 
-void UserDataManager::ResetDiskFullState() {
-    showDiskFullPopup = false;
-    diskFullPath.clear();
-    hasSeenDiskFullPopupThisSession = false;
-}
-
-void UserDataManager::ResetForTests() {
-    for (auto* s : allUserData()) s->ClearMemoryCache();
-    SetZoneNumbers();
-    timestamp = 0;
-    lastSyncTime = ZarnothUtils::DateTime::MinValue();
-    didLoadAll = false;
-    ResetDiskFullState();
-    if (auto& slot = UploaderSlot()) slot->ClearUploadQueue();
-    UploaderSlot() = {};
-    ZarnNet::API::GetUserDataUpdates::ResetPending();
+void UserDataManager::ReleaseUploader() {
+    if (auto& slot = sections_->uploader) slot->ClearUploadQueue();
+    sections_->uploader = {};
 }
 
 // --- the uploader ----------------------------------------------------------------------------
@@ -413,12 +438,12 @@ void UserDataUploader::UploadBatch() {
         .Done([self, batch, ids](const std::shared_ptr<API::SetUserDataResponse>& answer) {
             Log::Verbose("Batch-uploaded userdata successfully:\n" + ids());
             for (const auto& field : *batch) {
-                auto* section = UserDataManager::Find(field.id);
+                auto* section = PlayerData().Find(field.id);
                 if (!section || section->syncedTime >= field.timestamp) continue;
                 section->syncedTime = field.timestamp;
                 section->SaveToFile();
             }
-            if (answer && !answer->outOfDateKeys.empty()) UserDataManager::lastSyncTime = ZarnothUtils::DateTime::MinValue();
+            if (answer && !answer->outOfDateKeys.empty()) PlayerData().lastSyncTime = ZarnothUtils::DateTime::MinValue();
             if (self) {
                 self->lastBatchSize = batch->size();
                 self->lastOutOfDateKeys = answer ? answer->outOfDateKeys : std::vector<std::string>{};

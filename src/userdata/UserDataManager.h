@@ -8,50 +8,33 @@
 // Start-up pulls only after every section file has been read, so a pulled value can never be
 // overwritten by an older file that was still being read. All of it runs on the main thread.
 
+//
+// One object holds them: the program's is installed by start-up (src/app) into the
+// UserDataObjects record and reached through PlayerData(); a test makes a fresh one. This header
+// only declares the sections: include a section's own header to read its record.
+
 #include <array>
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "engine/Component.h"
-#include "foundation/files/Path.h"
+#include "engine/Services.h"
 #include "foundation/promise/Promise.h"
 #include "foundation/time/DateTime.h"
-#include "userdata/MyUserData.h"
-#include "userdata/sections/Achievements.h"
-#include "userdata/sections/AdsInfo.h"
-#include "userdata/sections/Career.h"
-#include "userdata/sections/DailyDash.h"
-#include "userdata/sections/Deliveries.h"
-#include "userdata/sections/DrillyardInfo.h"
-#include "userdata/sections/Equipment.h"
-#include "userdata/sections/EventsLog.h"
-#include "userdata/sections/League.h"
-#include "userdata/sections/Missions.h"
-#include "userdata/sections/ModsUserData.h"
-#include "userdata/sections/Nitro.h"
-#include "userdata/sections/Onboarding.h"
-#include "userdata/sections/PlayerBuffsInfo.h"
-#include "userdata/sections/PlayerProgression.h"
-#include "userdata/sections/Profile.h"
-#include "userdata/sections/RaceEvents.h"
-#include "userdata/sections/Settings.h"
-#include "userdata/sections/Stats.h"
-#include "userdata/sections/StoreInfo.h"
-#include "userdata/sections/Teams.h"
-#include "userdata/sections/Versus.h"
-#include "userdata/sections/WalletCurrencies.h"
-#include "userdata/sections/WalletGeneralItems.h"
-#include "userdata/sections/WalletRiderGear.h"
-#include "userdata/sections/WalletSnowmobileDecals.h"
-#include "userdata/sections/WalletSnowmobileParts.h"
-#include "userdata/sections/ZoneProgress.h"
+
+namespace engine {
+class Component;
+template <class T>
+class Handle;
+}  // namespace engine
+
+namespace ZarnothUtils {
+class Path;
+}
 
 namespace ZarnNet::API {
-struct SetUserDataField;
 struct GetUserDataUpdatesResponse;
 }  // namespace ZarnNet::API
 
@@ -61,132 +44,160 @@ namespace ZarnNet::Glimra::UserData {
 inline constexpr int32_t kCareerZoneCount = 6;
 inline constexpr int32_t kSectionCount = 27 + kCareerZoneCount;
 
-// The scene object that sends the queued sections, one SetUserData request at a time.
-class UserDataUploader : public engine::Component {
-public:
-    static constexpr const char* kObjectName = "UserDataUploader";
+class MyUserDataBlobBase;
+template <class T>
+class MyUserDataBlob;
+class UserDataUploader;
 
-    void EnqueueField(const API::SetUserDataField& field);
-    void ClearUploadQueue();
-    // No upload in flight, syncing allowed, an account signed in, and something queued.
-    bool canUpload() const;
-    bool isUploading() const { return isUploading_; }
-    const std::map<std::string, API::SetUserDataField>& fieldsToUpload() const;
-
-    void LateUpdate() override;
-    // Sends the batch now when it can (the per-frame step; tests call it directly).
-    void UploadBatch();
-
-    ~UserDataUploader() override;
-
-    // What the last answered batch held and which of its ids the server had newer copies of.
-    size_t lastBatchSize = 0;
-    std::vector<std::string> lastOutOfDateKeys;
-
-private:
-    struct Queue;
-    std::unique_ptr<Queue> queue_;
-    bool isUploading_ = false;
-    Queue& queue();
-    const Queue& queue() const;
-};
+struct Onboarding;
+struct Equipment;
+struct Deliveries;
+struct Career;
+struct ZoneProgress;
+struct Settings;
+struct Stats;
+struct Missions;
+struct Achievements;
+struct PlayerProgression;
+struct StoreInfo;
+struct AdsInfo;
+struct Versus;
+struct Profile;
+struct RaceEvents;
+struct PlayerBuffsInfo;
+struct Teams;
+struct EventsLog;
+struct WalletCurrencies;
+struct WalletGeneralItems;
+struct WalletSnowmobileDecals;
+struct WalletSnowmobileParts;
+struct WalletRiderGear;
+struct DrillyardInfo;
+struct League;
+struct DailyDash;
+struct Nitro;
+struct ModsUserData;
 
 }  // namespace ZarnNet::Glimra::UserData
 
-class UserDataManager {
+class UserDataManager : public std::enable_shared_from_this<UserDataManager> {
+    // The sections themselves; the named entries below refer into it.
+    struct Sections;
+    std::unique_ptr<Sections> sections_;
+
 public:
     template <class T>
     using Section = ZarnNet::Glimra::UserData::MyUserDataBlob<T>;
     using SectionBase = ZarnNet::Glimra::UserData::MyUserDataBlobBase;
-    using Listener = ZarnNet::Glimra::UserData::Listener;
+    using Listener = engine::Handle<engine::Component>;
     using UpdatesResponse = ZarnNet::API::GetUserDataUpdatesResponse;
     using UpdatesPromise = Tessolt::Promise<std::shared_ptr<UpdatesResponse>>;
 
+    UserDataManager();
+    ~UserDataManager();
+    UserDataManager(const UserDataManager&) = delete;
+    UserDataManager& operator=(const UserDataManager&) = delete;
+
     // The named entries (declaration order differs from the list order of allUserData).
-    static Section<ZarnNet::Glimra::UserData::Onboarding> onboarding;
-    static Section<ZarnNet::Glimra::UserData::Equipment> equipment;
-    static Section<ZarnNet::Glimra::UserData::Deliveries> deliveries;
-    static Section<ZarnNet::Glimra::UserData::Career> career;
-    static std::array<Section<ZarnNet::Glimra::UserData::ZoneProgress>, ZarnNet::Glimra::UserData::kCareerZoneCount>
+    Section<ZarnNet::Glimra::UserData::Onboarding>& onboarding;
+    Section<ZarnNet::Glimra::UserData::Equipment>& equipment;
+    Section<ZarnNet::Glimra::UserData::Deliveries>& deliveries;
+    Section<ZarnNet::Glimra::UserData::Career>& career;
+    std::array<Section<ZarnNet::Glimra::UserData::ZoneProgress>, ZarnNet::Glimra::UserData::kCareerZoneCount>&
         careerZoneProgress;
-    static Section<ZarnNet::Glimra::UserData::Settings> settings;
-    static Section<ZarnNet::Glimra::UserData::Stats> stats;
-    static Section<ZarnNet::Glimra::UserData::Missions> missions;
-    static Section<ZarnNet::Glimra::UserData::Achievements> achievements;
-    static Section<ZarnNet::Glimra::UserData::PlayerProgression> playerProgression;
-    static Section<ZarnNet::Glimra::UserData::StoreInfo> storeInfo;
-    static Section<ZarnNet::Glimra::UserData::AdsInfo> adsInfo;
-    static Section<ZarnNet::Glimra::UserData::Versus> versus;
-    static Section<ZarnNet::Glimra::UserData::Profile> profile;
-    static Section<ZarnNet::Glimra::UserData::RaceEvents> events;
-    static Section<ZarnNet::Glimra::UserData::PlayerBuffsInfo> playerBuffsInfo;
-    static Section<ZarnNet::Glimra::UserData::Teams> teams;
-    static Section<ZarnNet::Glimra::UserData::EventsLog> eventsLog;
-    static Section<ZarnNet::Glimra::UserData::WalletCurrencies> walletCurrencies;
-    static Section<ZarnNet::Glimra::UserData::WalletGeneralItems> walletGeneralItems;
-    static Section<ZarnNet::Glimra::UserData::WalletSnowmobileDecals> walletSnowmobileDecals;
-    static Section<ZarnNet::Glimra::UserData::WalletSnowmobileParts> walletSnowmobileParts;
-    static Section<ZarnNet::Glimra::UserData::WalletRiderGear> walletRiderGear;
-    static Section<ZarnNet::Glimra::UserData::DrillyardInfo> drillyardInfo;
-    static Section<ZarnNet::Glimra::UserData::League> league;
-    static Section<ZarnNet::Glimra::UserData::DailyDash> dailyDash;
-    static Section<ZarnNet::Glimra::UserData::Nitro> nitro;
-    static Section<ZarnNet::Glimra::UserData::ModsUserData> mods;
+    Section<ZarnNet::Glimra::UserData::Settings>& settings;
+    Section<ZarnNet::Glimra::UserData::Stats>& stats;
+    Section<ZarnNet::Glimra::UserData::Missions>& missions;
+    Section<ZarnNet::Glimra::UserData::Achievements>& achievements;
+    Section<ZarnNet::Glimra::UserData::PlayerProgression>& playerProgression;
+    Section<ZarnNet::Glimra::UserData::StoreInfo>& storeInfo;
+    Section<ZarnNet::Glimra::UserData::AdsInfo>& adsInfo;
+    Section<ZarnNet::Glimra::UserData::Versus>& versus;
+    Section<ZarnNet::Glimra::UserData::Profile>& profile;
+    Section<ZarnNet::Glimra::UserData::RaceEvents>& events;
+    Section<ZarnNet::Glimra::UserData::PlayerBuffsInfo>& playerBuffsInfo;
+    Section<ZarnNet::Glimra::UserData::Teams>& teams;
+    Section<ZarnNet::Glimra::UserData::EventsLog>& eventsLog;
+    Section<ZarnNet::Glimra::UserData::WalletCurrencies>& walletCurrencies;
+    Section<ZarnNet::Glimra::UserData::WalletGeneralItems>& walletGeneralItems;
+    Section<ZarnNet::Glimra::UserData::WalletSnowmobileDecals>& walletSnowmobileDecals;
+    Section<ZarnNet::Glimra::UserData::WalletSnowmobileParts>& walletSnowmobileParts;
+    Section<ZarnNet::Glimra::UserData::WalletRiderGear>& walletRiderGear;
+    Section<ZarnNet::Glimra::UserData::DrillyardInfo>& drillyardInfo;
+    Section<ZarnNet::Glimra::UserData::League>& league;
+    Section<ZarnNet::Glimra::UserData::DailyDash>& dailyDash;
+    Section<ZarnNet::Glimra::UserData::Nitro>& nitro;
+    Section<ZarnNet::Glimra::UserData::ModsUserData>& mods;
 
     static constexpr double syncIntervalSeconds = 120;
     static constexpr const char* kManifestFileName = "Unencrypted-Manifest.glmx";
 
     // The manifest timestamp: server milliseconds of the last applied pull; 0 before any.
-    static inline int64_t timestamp = 0;
+    int64_t timestamp = 0;
     // When the last pull was applied; the minimum makes the next request for data pull.
-    static inline ZarnothUtils::DateTime lastSyncTime = ZarnothUtils::DateTime::MinValue();
-    static inline bool didLoadAll = false;
-    static inline bool showDiskFullPopup = false;
-    static inline std::string diskFullPath;
-    static inline bool hasSeenDiskFullPopupThisSession = false;
+    ZarnothUtils::DateTime lastSyncTime = ZarnothUtils::DateTime::MinValue();
+    bool didLoadAll = false;
+    bool showDiskFullPopup = false;
+    std::string diskFullPath;
+    bool hasSeenDiskFullPopupThisSession = false;
 
     // The 33 sections in list order.
-    static const std::vector<SectionBase*>& allUserData();
-    static SectionBase* Find(const std::string& fieldId);
+    const std::vector<SectionBase*>& allUserData() const;
+    SectionBase* Find(const std::string& fieldId) const;
     template <class T>
-    static Section<T>& Get(int32_t index = -1) {
+    Section<T>& Get(int32_t index = -1) const {
         return static_cast<Section<T>&>(*Find(Section<T>::GetFieldId(index)));
     }
     static ZarnothUtils::Path manifestSavePath();
-    static ZarnNet::Glimra::UserData::UserDataUploader& userDataUploader();
+    // The uploader's scene object, made on first use (UserDataUploader.h).
+    ZarnNet::Glimra::UserData::UserDataUploader& userDataUploader();
 
     // The start-up load (and the refresh after a race): reads the manifest and every section
     // file not read yet, then pulls once when a pull is due. Never fails.
-    static Tessolt::Promise<> DownloadAll();
-    static Tessolt::Promise<> DownloadAll(const Listener& listener);
+    Tessolt::Promise<> DownloadAll();
+    Tessolt::Promise<> DownloadAll(const Listener& listener);
     // Every update of the account from timestamp 0, not applied (the caller decides).
-    static UpdatesPromise ForceDownloadAll(const Listener& listener = {});
+    UpdatesPromise ForceDownloadAll();
+    UpdatesPromise ForceDownloadAll(const Listener& listener);
     // Whether a section asked for now would pull.
-    static bool IsPullDue();
+    bool IsPullDue() const;
     // The shared pull from the manifest timestamp, applied before it resolves.
-    static UpdatesPromise Pull();
+    UpdatesPromise Pull();
 
-    static void DidDownloadUserData(const UpdatesResponse& answer);
-    static void SaveManifest(const UpdatesResponse& answer);
-    static void UploadUserData();
-    static void ClearMemoryCache();
-    static void ClearFiles();
-    static void UpdateGameVersion();
-    static bool IsUserInATeam();
+    void DidDownloadUserData(const UpdatesResponse& answer);
+    void SaveManifest(const UpdatesResponse& answer);
+    void UploadUserData();
+    void ClearMemoryCache();
+    void ClearFiles();
+    void UpdateGameVersion();
+    bool IsUserInATeam() const;
     // Signing in to an existing account: its data replaces the local sections.
-    static void AdoptAccountData(const UpdatesResponse& answer);
+    void AdoptAccountData(const UpdatesResponse& answer);
 
     // Shows the alert once per run when a write found the disk full (UserDataServices::showAlert;
     // without it a log line).
-    static void ShowDiskFullIfNeeded();
-    // Raises the flag for the foundation's disk-full detection (FoundationServices::onDiskFull).
-    static std::function<void(const std::string& path)> DiskFullHandler();
+    void ShowDiskFullIfNeeded();
+    // Raises this object's flag for the foundation's disk-full detection (FoundationServices::onDiskFull).
+    // The handlers and the loads hold the object weakly or shared: make it with std::make_shared.
+    std::function<void(const std::string& path)> DiskFullHandler();
     // What the backend client calls with every pulled answer (NetServices::applyUserDataUpdates).
-    static std::function<void(const UpdatesResponse&)> UpdatesApplier();
+    std::function<void(const UpdatesResponse&)> UpdatesApplier();
 
     // Writes the manifest file from the current state.
-    static void WriteManifest();
-    // Back to the start-of-run state: sections fresh, no manifest state, queue empty (tests).
-    static void ResetForTests();
-    static void ResetDiskFullState();
+    void WriteManifest();
+    // Lets go of the uploader's scene object with its queue emptied (an object replaced by a
+    // fresh one leaves nothing queued behind).
+    void ReleaseUploader();
 };
+
+// Where the layers reach the player data: the program's one UserDataManager. Start-up (src/app)
+// installs its own; a program that installs none (a tool, a benchmark) gets one made on first use.
+struct UserDataObjects : engine::ServicesRecord<UserDataObjects> {
+    // Empty: PlayerData() makes one on first use.
+    std::shared_ptr<UserDataManager> userData;
+
+    std::vector<std::string_view> MissingRequired() const { return {}; }
+};
+
+// The installed player data.
+UserDataManager& PlayerData();

@@ -4,6 +4,7 @@
 // had nothing to say (no zone owned, no track list cached, no challenges, no known part).
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,6 +16,7 @@
 namespace ZarnNet::Glimra::UserData {
 struct TeamGoal;
 }
+class UserNation;
 
 struct UserDataServices : engine::ServicesRecord<UserDataServices> {
     // The alert popup with an OK button and two localised term keys (the UI layer).
@@ -113,6 +115,9 @@ struct UserDataServices : engine::ServicesRecord<UserDataServices> {
     std::function<void()> saveAndSyncWallet;
     // The sled power the team board is told about (the equipment's highest over owned sleds).
     std::function<int32_t()> highestBikePower;
+    // The player's chosen nation, for UserNation::GetRandomNation. Optional; empty: none (the
+    // profile section fills it as it loads when nothing has).
+    std::function<std::shared_ptr<UserNation>()> playerNation;
 
     std::vector<std::string_view> MissingRequired() const { return {}; }
 };

@@ -10,6 +10,14 @@
 #include "net/GlobalSettings.h"
 #include "platform/ui/UiHooks.h"
 #include "userdata/UserDataManager.h"
+#include "userdata/MyUserData.h"
+#include "userdata/sections/ModsUserData.h"
+#include "userdata/sections/PlayerProgression.h"
+#include "userdata/sections/WalletCurrencies.h"
+#include "userdata/sections/WalletGeneralItems.h"
+#include "userdata/sections/WalletRiderGear.h"
+#include "userdata/sections/WalletSnowmobileDecals.h"
+#include "userdata/sections/WalletSnowmobileParts.h"
 #include "userdata/UserDataServices.h"
 #include "userdata/sections/RaceEvents.h"
 
@@ -24,7 +32,7 @@ std::shared_ptr<Wallet>& Slot() {
     return slot;
 }
 
-UD::WalletCurrencies& Currencies() { return UserDataManager::walletCurrencies.data; }
+UD::WalletCurrencies& Currencies() { return PlayerData().walletCurrencies.data; }
 
 const UserDataServices& Services() { return UserDataServices::Get(); }
 
@@ -42,7 +50,7 @@ void SaveMods() {
     if (const auto& f = Services().saveMods) f();
 }
 
-void SaveCurrencies() { UserDataManager::walletCurrencies.Save(); }
+void SaveCurrencies() { PlayerData().walletCurrencies.Save(); }
 
 }  // namespace
 
@@ -173,7 +181,7 @@ RewardResult Wallet::BuyReward(const Reward* rewardIn, const Price& price, const
     grant(cur.modCoins, CurrencyType::mod_coins, reward.modCoin);
 
     if (reward.xp >= 1) {
-        auto& progression = UserDataManager::playerProgression;
+        auto& progression = PlayerData().playerProgression;
         progression.data.AddXp(reward.xp, showPotentialLevelUpPopup);
         progression.Save();
         RewardResult::ItemResult r;
@@ -363,7 +371,7 @@ bool Wallet::PurchaseModUpgrade(const std::string& modId) {
     SpendModCoins(*cost);
     if (const auto& up = Services().performModUpgrade) up(modId);
     // The mod's analytics id: its id and the level it now has.
-    const std::string analyticsId = modId + "_" + std::to_string(UserDataManager::mods.data.GetModLevel(modId));
+    const std::string analyticsId = modId + "_" + std::to_string(PlayerData().mods.data.GetModLevel(modId));
     Analytics::EventPlayerPurchase(CurrencyType::mod_coins, static_cast<double>(*cost), 0, "", analyticsId, "", before, "");
     return true;
 }
@@ -428,9 +436,9 @@ bool Wallet::IsItemSyncedToServer(const StoreProduct& product) const {
 
 Tessolt::Promise<> Wallet::Load() {
     std::vector<Tessolt::Promise<>> loads = {
-        UserDataManager::walletCurrencies.Download(), UserDataManager::walletGeneralItems.Download(),
-        UserDataManager::walletSnowmobileDecals.Download(), UserDataManager::walletSnowmobileParts.Download(),
-        UserDataManager::walletRiderGear.Download()};
+        PlayerData().walletCurrencies.Download(), PlayerData().walletGeneralItems.Download(),
+        PlayerData().walletSnowmobileDecals.Download(), PlayerData().walletSnowmobileParts.Download(),
+        PlayerData().walletRiderGear.Download()};
     Tessolt::Deferred<> done;
     Tessolt::Promise<>::All(std::move(loads))
         .Then([done](const std::vector<Tessolt::Value>&) mutable {
@@ -447,11 +455,11 @@ Tessolt::Promise<> Wallet::Load() {
 
 Tessolt::Promise<> Wallet::Save() {
     return Tessolt::PromiseFactory::StartNew([] {
-        UserDataManager::walletCurrencies.Save();
-        UserDataManager::walletGeneralItems.Save();
-        UserDataManager::walletRiderGear.Save();
-        UserDataManager::walletSnowmobileDecals.Save();
-        UserDataManager::walletSnowmobileParts.Save();
+        PlayerData().walletCurrencies.Save();
+        PlayerData().walletGeneralItems.Save();
+        PlayerData().walletRiderGear.Save();
+        PlayerData().walletSnowmobileDecals.Save();
+        PlayerData().walletSnowmobileParts.Save();
     });
 }
 
@@ -460,7 +468,7 @@ void Wallet::Synchronize(std::function<void(const std::string&)> failedCallback,
     if (isSynchronizing || !ZarnNet::GlobalSettings::isLoggedIn()) return;
     isSynchronizing = true;
     auto self = shared_from_this();
-    UserDataManager::Pull()
+    PlayerData().Pull()
         .Fail([self, failedCallback](const Tessolt::Value& reason) {
             self->isSynchronizing = false;
             self->lastRequestFailureTime = ZarnothUtils::DateTime::UtcNow();

@@ -13,6 +13,7 @@
 #include <sstream>
 #include <string>
 
+#include "shared/FreshGarage.h"
 #include "app/AnsweredServices.h"
 #include "app/ServiceWiring.h"
 #include "engine/Application.h"
@@ -33,6 +34,11 @@
 #include "race/RaceServices.h"
 #include "userdata/UserDataFixture.h"
 #include "userdata/UserDataManager.h"
+#include "userdata/UserDataSections.h"
+#include "userdata/MyUserData.h"
+#include "userdata/sections/Profile.h"
+#include "userdata/sections/Teams.h"
+#include "userdata/sections/Versus.h"
 #include "userdata/UserDataServices.h"
 #include "userdata/Wallet.h"
 #include "userdata/nations/UserNation.h"
@@ -71,15 +77,13 @@ class Answered : public udtest::UserDataTest {
     std::string error;
     ASSERT_TRUE(UserNation::BuildTable(ReadData("Nations.csv"), ReadData("Regions.csv"), error)) << error;
     glimra::app::WireServices();
-    GarageContent::ClearAll();
-    ModItemManager::Clear();
+    glimra::testkit::FreshGarage();
     ASSERT_EQ(GarageContent::Load(GarageContent::ReadFolder(GLIMRA_SOURCE_DATA_DIR)), std::vector<std::string>{});
     ASSERT_TRUE(LoadAll());
     Wallet::ResetForTests();
   }
   void TearDown() override {
-    GarageContent::ClearAll();
-    ModItemManager::Clear();
+    glimra::testkit::FreshGarage();
     Wallet::ResetForTests();
     UserNation::Unload();
     LocalizationManager::Reset();
@@ -100,7 +104,7 @@ class Answered : public udtest::UserDataTest {
 };
 
 TEST_F(Answered, TheProfileAndTeamSectionsReachTheBackendsRecords) {
-  auto& profile = UserDataManager::profile.data;
+  auto& profile = PlayerData().profile.data;
   profile.nation = UserNation::GetNation("SE");
   ASSERT_TRUE(profile.nation && !profile.nation->regions.empty());
   EXPECT_EQ(ZarnNet::GlobalSettings::nation(), "SE");
@@ -111,7 +115,7 @@ TEST_F(Answered, TheProfileAndTeamSectionsReachTheBackendsRecords) {
 
   // The player's own leaderboard row carries the frame and the team.
   profile.profileFrameId = "frame_gold";
-  auto& teams = UserDataManager::teams.data;
+  auto& teams = PlayerData().teams.data;
   teams.teamId = UD::OptionalText("T7");
   teams.teamName = UD::OptionalText("Fjell");
   teams.teamLogoColor = UD::OptionalText("ff0000");
@@ -134,7 +138,7 @@ TEST_F(Answered, TheProfileAndTeamSectionsReachTheBackendsRecords) {
 
   // The duel requests' protocol follows the saved season.
   for (const auto& [season, protocol] : {std::pair{1, 3}, std::pair{2, 4}}) {
-    UserDataManager::versus.data.season = season;
+    PlayerData().versus.data.season = season;
     EXPECT_EQ(ZarnNet::API::Keltrin::Versus::DuelProtocolVersion(), protocol) << "season " << season;
   }
 }
@@ -176,10 +180,10 @@ TEST_F(Answered, AWideSafeAreaSpreadsTheButtonLayout) {
 
 TEST_F(Answered, AModsAnalyticsIdCarriesItsPowerOnTheCurrentSled) {
   bool loaded = false;
-  ModItemManager::Load(engine::Handle<engine::Component>(Tessolt::PromiseFactory::GlobalHost()))
+  ModItems().Load(engine::Handle<engine::Component>(Tessolt::PromiseFactory::GlobalHost()))
       .Done([&](const std::vector<Tessolt::Value>&) { loaded = true; });
   ASSERT_TRUE(engine::Engine::StepUntil([&] { return loaded; }, 600));
-  const auto mod = ModItemManager::GetModItem("RollCage");
+  const auto mod = ModItems().GetModItem("RollCage");
   ASSERT_TRUE(mod);
   GarageServices::Get().earnModCards("RollCage", 100, "test");
   ASSERT_GE(mod->level(), 1);

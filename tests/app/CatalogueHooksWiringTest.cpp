@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "shared/FreshGarage.h"
 #include "app/ServiceWiring.h"
 #include "engine/Application.h"
 #include "engine/Engine.h"
@@ -26,6 +27,11 @@
 #include "platform/remote/RemoteSettings.h"
 #include "userdata/UserDataFixture.h"
 #include "userdata/UserDataManager.h"
+#include "userdata/UserDataSections.h"
+#include "userdata/MyUserData.h"
+#include "userdata/sections/AdsInfo.h"
+#include "userdata/sections/Equipment.h"
+#include "userdata/sections/Settings.h"
 #include "userdata/UserDataServices.h"
 #include "userdata/Wallet.h"
 
@@ -45,16 +51,14 @@ class CatalogueHooksWired : public udtest::UserDataTest {
     LocalizationManager::Reset();
     platform::RemoteSettings::ResetFetched();
     glimra::app::WireServices();
-    GarageContent::ClearAll();
-    ModItemManager::Clear();
-    ModItemManager::GetModChestData(ModItemManager::commonChestId, true);
+    glimra::testkit::FreshGarage();
+    ModItems().GetModChestData(ModItemManager::commonChestId, true);
     ASSERT_EQ(GarageContent::Load(GarageContent::ReadFolder(GLIMRA_SOURCE_DATA_DIR)), std::vector<std::string>{});
     ASSERT_TRUE(LoadAll());
     Wallet::ResetForTests();
   }
   void TearDown() override {
-    GarageContent::ClearAll();
-    ModItemManager::Clear();
+    glimra::testkit::FreshGarage();
     Wallet::ResetForTests();
     platform::RemoteSettings::ResetFetched();
     LocalizationManager::Reset();
@@ -83,28 +87,28 @@ TEST_F(CatalogueHooksWired, DuplicatesPayTheSoftCurrencyOfTheirCataloguesTier) {
     return it == table.end() ? 10 : it->second;
   };
   std::map<int32_t, int> decalTiersSeen;
-  for (const auto& decal : BikeUpgradeManager::allPartDecalsList) {
+  for (const auto& decal : BikeUpgrades().allPartDecalsList) {
     ++decalTiersSeen[decal->brandTier];
     EXPECT_EQ(Hooks().duplicateSoftCurrency(decal->id), expected(decalByBrandTier, decal->brandTier)) << decal->id;
   }
   EXPECT_EQ(decalTiersSeen.size(), 5u) << "brand tiers 0-4 are shipped";
-  for (const auto& gear : RiderGearManager::allRiderGearDecalsList)
+  for (const auto& gear : RiderGears().allRiderGearDecalsList)
     EXPECT_EQ(Hooks().duplicateSoftCurrency(gear->id), expected(gearByBrandTier, gear->brandTier)) << gear->id;
-  for (const auto& colour : ItemColorManager::allColorsList)
+  for (const auto& colour : ItemColors().allColorsList)
     EXPECT_EQ(Hooks().duplicateSoftCurrency(colour->id), colour->tier >= 1 && colour->tier <= 4 ? 100 : 10)
         << colour->id;
 
   auto tier5 = std::make_shared<RiderGearDecal>();
   tier5->id = "test_tier5_helmet_decal";
   tier5->brandTier = 5;
-  RiderGearManager::allRiderGearDecalsDict[tier5->id] = tier5;
+  RiderGears().allRiderGearDecalsDict[tier5->id] = tier5;
   EXPECT_EQ(Hooks().duplicateSoftCurrency(tier5->id), 10) << "a brand tier beyond the table";
 
   // Parts, sleds and ids no catalogue holds pay nothing.
-  const BikePart* part = BikeUpgradeManager::GetBikePart(BikePartType::Track, 1, BikePartRarity::Epic);
+  const BikePart* part = BikeUpgrades().GetBikePart(BikePartType::Track, 1, BikePartRarity::Epic);
   ASSERT_NE(part, nullptr);
   EXPECT_EQ(Hooks().duplicateSoftCurrency(part->id), 0);
-  EXPECT_EQ(Hooks().duplicateSoftCurrency(BikeUpgradeManager::BikeId(3)), 0);
+  EXPECT_EQ(Hooks().duplicateSoftCurrency(BikeUpgrades().BikeId(3)), 0);
   EXPECT_EQ(Hooks().duplicateSoftCurrency("no_such_item"), 0);
 
   Wallet& wallet = Wallet::instance();
@@ -121,11 +125,11 @@ TEST_F(CatalogueHooksWired, DuplicatesPayTheSoftCurrencyOfTheirCataloguesTier) {
 // A level reward's text: currencies when there are any, else the first item's store title in
 // the English terms.
 TEST_F(CatalogueHooksWired, RewardTextsNameTheFirstItemFromItsCatalogue) {
-  const BikePart* part = BikeUpgradeManager::GetBikePart(BikePartType::Track, 1, BikePartRarity::Epic);
+  const BikePart* part = BikeUpgrades().GetBikePart(BikePartType::Track, 1, BikePartRarity::Epic);
   ASSERT_NE(part, nullptr);
-  const RiderGearDecal* gear = RiderGearManager::GetRiderGearDecal("hellracer1_helmet_decal");
+  const RiderGearDecal* gear = RiderGears().GetRiderGearDecal("hellracer1_helmet_decal");
   ASSERT_NE(gear, nullptr);
-  const BikePartDecal* decal = BikeUpgradeManager::GetBikePartDecal("mesh1_tier1_vantrel_focus_hood_decal");
+  const BikePartDecal* decal = BikeUpgrades().GetBikePartDecal("mesh1_tier1_vantrel_focus_hood_decal");
   ASSERT_NE(decal, nullptr);
   struct Case {
     std::string item;
@@ -154,7 +158,7 @@ TEST_F(CatalogueHooksWired, RewardTextsNameTheFirstItemFromItsCatalogue) {
 }
 
 TEST_F(CatalogueHooksWired, TheDeliveryNoticeNamesThePartsTypeAndPlainRarity) {
-  const BikePart* part = BikeUpgradeManager::GetBikePart(BikePartType::Track, 2, BikePartRarity::Epic);
+  const BikePart* part = BikeUpgrades().GetBikePart(BikePartType::Track, 2, BikePartRarity::Epic);
   ASSERT_NE(part, nullptr);
   EXPECT_EQ(Hooks().partTypeAndRarity(part->id), std::make_pair(std::string("Track"), std::string("Epic")));
   EXPECT_EQ(Hooks().partTypeAndRarity("no_such_part"), std::make_pair(std::string(), std::string()));
@@ -162,7 +166,7 @@ TEST_F(CatalogueHooksWired, TheDeliveryNoticeNamesThePartsTypeAndPlainRarity) {
 
 // The team board and the team list read the same power: the best owned stored sled.
 TEST_F(CatalogueHooksWired, HighestSledPowerCountsOwnedStoredSledsOnly) {
-  auto& equipment = UserDataManager::equipment.data;
+  auto& equipment = PlayerData().equipment.data;
   equipment.bikes.clear();
   EXPECT_EQ(Hooks().highestBikePower(), 0);
   equipment.bikes[1] = Hooks().createBasicBike(1);
@@ -171,13 +175,13 @@ TEST_F(CatalogueHooksWired, HighestSledPowerCountsOwnedStoredSledsOnly) {
   const int32_t tier5 = equipment.bikes[5].totalStats();
   ASSERT_GT(tier5, tier1);
   EXPECT_EQ(Hooks().highestBikePower(), tier1) << "tier 5 is stored but not owned";
-  Wallet::instance().EarnItems(BikeUpgradeManager::BikeId(5), 1, std::string("test"));
+  Wallet::instance().EarnItems(BikeUpgrades().BikeId(5), 1, std::string("test"));
   EXPECT_EQ(Hooks().highestBikePower(), tier5);
   EXPECT_EQ(ZarnNet::NetServices::Get().highestBikePower(), tier5);
 }
 
 TEST_F(CatalogueHooksWired, AdvertExemptionAndTheSessionReset) {
-  auto& ads = UserDataManager::adsInfo.data;
+  auto& ads = PlayerData().adsInfo.data;
   EXPECT_FALSE(Hooks().isFreeFromAds());
   ads.freeFromAdsEndDate = udtest::FakeUtcNow().AddSeconds(3600);
   EXPECT_TRUE(Hooks().isFreeFromAds()) << "ad-free days still running";
@@ -186,13 +190,13 @@ TEST_F(CatalogueHooksWired, AdvertExemptionAndTheSessionReset) {
   Wallet::instance().EarnItems("ad_removal_forever", 1, std::string("test"));
   EXPECT_TRUE(Hooks().isFreeFromAds());
 
-  UserDataManager::settings.data.PokeSessionCount(true);
+  PlayerData().settings.data.PokeSessionCount(true);
   UD::AdsInfo::sessionRacesCompletedCounter = 4;
   udtest::DeviceMillis() += 10'000;
-  EXPECT_FALSE(UserDataManager::settings.data.PokeSessionCount(true)) << "10 s away is the same session";
+  EXPECT_FALSE(PlayerData().settings.data.PokeSessionCount(true)) << "10 s away is the same session";
   EXPECT_EQ(UD::AdsInfo::sessionRacesCompletedCounter, 4);
   udtest::DeviceMillis() += 31'000;
-  EXPECT_TRUE(UserDataManager::settings.data.PokeSessionCount(true));
+  EXPECT_TRUE(PlayerData().settings.data.PokeSessionCount(true));
   EXPECT_EQ(UD::AdsInfo::sessionRacesCompletedCounter, 0);
 }
 
@@ -202,7 +206,7 @@ TEST_F(CatalogueHooksWired, TheCostTableSwitchesOnTheRemoteSettingOnceEverything
   const auto& garage = GarageServices::Get();
   auto host = engine::GameObject::Create("costs");
   engine::Handle<engine::Component> listener(host->AddComponent<Tessolt::PromiseFactory::EmptyScript>());
-  BikeUpgradeCosts::currentlyLoadedFilename = BikeUpgradeCosts::costsFileName;
+  UpgradeCosts().currentlyLoadedFilename = BikeUpgradeCosts::costsFileName;
   EXPECT_FALSE(garage.alternativeBikeUpgradeCosts());
   EXPECT_FALSE(garage.costSwitchReady()) << "no fetch yet";
 
@@ -210,19 +214,19 @@ TEST_F(CatalogueHooksWired, TheCostTableSwitchesOnTheRemoteSettingOnceEverything
       << R"({"economy_alt_bike_upgrade_costs":"true"})";
   ASSERT_TRUE(platform::RemoteSettings::Fetch());
   EXPECT_TRUE(garage.alternativeBikeUpgradeCosts());
-  ASSERT_TRUE(UserDataManager::didLoadAll && UserDataManager::settings.isLoaded);
+  ASSERT_TRUE(PlayerData().didLoadAll && PlayerData().settings.isLoaded);
   EXPECT_TRUE(garage.costSwitchReady());
 
-  UserDataManager::settings.isLoaded = false;
-  BikeUpgradeCosts::UpdateCostsFromABTests(listener);
-  EXPECT_EQ(BikeUpgradeCosts::currentlyLoadedFilename, BikeUpgradeCosts::costsFileName) << "settings not loaded";
-  UserDataManager::settings.isLoaded = true;
+  PlayerData().settings.isLoaded = false;
+  UpgradeCosts().UpdateCostsFromABTests(listener);
+  EXPECT_EQ(UpgradeCosts().currentlyLoadedFilename, BikeUpgradeCosts::costsFileName) << "settings not loaded";
+  PlayerData().settings.isLoaded = true;
 
-  UserDataManager::settings.savedValue.reset();
-  BikeUpgradeCosts::UpdateCostsFromABTests(listener);
-  EXPECT_EQ(BikeUpgradeCosts::currentlyLoadedFilename, BikeUpgradeCosts::altCostsFileName);
+  PlayerData().settings.savedValue.reset();
+  UpgradeCosts().UpdateCostsFromABTests(listener);
+  EXPECT_EQ(UpgradeCosts().currentlyLoadedFilename, BikeUpgradeCosts::altCostsFileName);
   Settle();
-  EXPECT_TRUE(UserDataManager::settings.savedValue.has_value()) << "the settings section was saved";
+  EXPECT_TRUE(PlayerData().settings.savedValue.has_value()) << "the settings section was saved";
 }
 
 }  // namespace

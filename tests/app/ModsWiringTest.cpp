@@ -3,11 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include "shared/FreshGarage.h"
 #include "app/ServiceWiring.h"
 #include "engine/Application.h"
 #include "garage/GarageServices.h"
 #include "garage/mods/ModItemManager.h"
 #include "userdata/UserDataManager.h"
+#include "userdata/UserDataSections.h"
+#include "userdata/MyUserData.h"
+#include "userdata/sections/ModsUserData.h"
 #include "userdata/UserDataServices.h"
 #include "shared/TempDir.h"
 
@@ -21,17 +25,17 @@ class ModsWired : public ::testing::Test {
     garage_ = GarageServices::Get();
     userdata_ = UserDataServices::Get();
     glimra::app::WireServices();
-    ModItemManager::Clear();
-    UserDataManager::mods.data = {};
+    glimra::testkit::FreshGarage();
+    PlayerData().mods.data = {};
   }
   void TearDown() override {
-    ModItemManager::Clear();
-    UserDataManager::mods.data = {};
+    glimra::testkit::FreshGarage();
+    PlayerData().mods.data = {};
     GarageServices::Install(garage_);
     UserDataServices::Install(userdata_);
     engine::Application::SetPersistentDataPath(savedData_);
   }
-  static ZarnNet::Glimra::UserData::ModsUserData& Mods() { return UserDataManager::mods.data; }
+  static ZarnNet::Glimra::UserData::ModsUserData& Mods() { return PlayerData().mods.data; }
 
  private:
   testkit::TempDir dir_{"modswiring"};
@@ -43,7 +47,7 @@ class ModsWired : public ::testing::Test {
 TEST_F(ModsWired, TheGarageWorksOnTheSectionAndTheSectionOnTheCatalogue) {
   // Before the section has loaded the garage sees no slots.
   EXPECT_EQ(GarageServices::Get().modChestSlots(), nullptr);
-  EXPECT_EQ(ModItemManager::GainChest("common_chest"), nullptr);
+  EXPECT_EQ(ModItems().GainChest("common_chest"), nullptr);
 
   // Without tables nothing held is taken for unknown.
   Mods().modChestInstances = ZarnNet::Glimra::UserData::ModChestSlots(4);
@@ -53,15 +57,15 @@ TEST_F(ModsWired, TheGarageWorksOnTheSectionAndTheSectionOnTheCatalogue) {
   EXPECT_EQ((*Mods().modChestInstances)[2]->ID, "rare_chest");
 
   // With tables a kind they lack goes at the next load, and rows decide the levels.
-  ModItemManager::GetModChestData("common_chest", true);
-  ModItemManager::modUpgradeCost = {{1, 10, 0}, {2, 16, 50}};
+  ModItems().GetModChestData("common_chest", true);
+  ModItems().modUpgradeCost = {{1, 10, 0}, {2, 16, 50}};
   Mods().OnLoad();
   EXPECT_EQ((*Mods().modChestInstances)[2], nullptr);
 
   ASSERT_EQ(GarageServices::Get().modChestSlots(), &*Mods().modChestInstances);
-  ASSERT_TRUE(ModItemManager::GainChest("common_chest"));
+  ASSERT_TRUE(ModItems().GainChest("common_chest"));
   EXPECT_EQ((*Mods().modChestInstances)[1]->ID, "common_chest");
-  EXPECT_EQ(ModItemManager::GetNumFreeChestSlots(), 2);
+  EXPECT_EQ(ModItems().GetNumFreeChestSlots(), 2);
 
   GarageServices::Get().earnModCards("RollCage", 10, "test");
   EXPECT_EQ(GarageServices::Get().modLevel("RollCage"), 1);

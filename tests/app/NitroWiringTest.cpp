@@ -23,6 +23,9 @@
 #include "shared/TempDir.h"
 #include "userdata/UserDataManager.h"
 #include "shared/RaceFixture.h"
+#include "userdata/UserDataSections.h"
+#include "userdata/MyUserData.h"
+#include "userdata/sections/Nitro.h"
 
 namespace {
 
@@ -42,7 +45,7 @@ class NitroWired : public ::testing::Test {
     engine::Engine::Reset();
     glimra::app::WireServices();
     NitroTrackPlacementList::RegisterResources(GLIMRA_SOURCE_DATA_DIR);
-    auto& nitro = UserDataManager::nitro;
+    auto& nitro = PlayerData().nitro;
     saved_ = {nitro.isLoaded, nitro.data.nitroLeftInTank};
     nitro.isLoaded = true;
     nitro.data.nitroLeftInTank = 0;
@@ -53,12 +56,12 @@ class NitroWired : public ::testing::Test {
   }
   void TearDown() override {
     engine::Engine::Reset();
-    UserDataManager::nitro.isLoaded = saved_.first;
-    UserDataManager::nitro.data.nitroLeftInTank = saved_.second;
+    PlayerData().nitro.isLoaded = saved_.first;
+    PlayerData().nitro.data.nitroLeftInTank = saved_.second;
     PlayerInput::didUseNitro = false;
     engine::Application::SetPersistentDataPath(savedData_);
   }
-  static float tank() { return UserDataManager::nitro.data.nitroLeftInTank; }
+  static float tank() { return PlayerData().nitro.data.nitroLeftInTank; }
   static float full() { return ZarnNet::Glimra::UserData::Nitro::GetFullTankSize(); }
   static void Steps(int n) {
     for (int i = 0; i < n; ++i) engine::Engine::StepFrame();
@@ -78,7 +81,7 @@ TEST_F(NitroWired, NitroNeedsTheModesLeaveAndATankAndBurnsItWhileHeld) {
   input.SetNitro(true);
   EXPECT_FALSE(input.nitro()) << "an empty tank";
 
-  UserDataManager::nitro.data.nitroLeftInTank = 0.5f * full();
+  PlayerData().nitro.data.nitroLeftInTank = 0.5f * full();
   mode->nitroAllowed = false;
   input.SetNitro(true);
   EXPECT_FALSE(input.nitro()) << "a mode without nitro";

@@ -18,6 +18,9 @@
 #include "level/LevelServices.h"
 #include "net/BoardId.h"
 #include "userdata/UserDataManager.h"
+#include "userdata/UserDataSections.h"
+#include "userdata/MyUserData.h"
+#include "userdata/sections/Settings.h"
 #include "userdata/nations/UserNation.h"
 #include "foundation/FoundationServices.h"
 #include "foundation/files/FileUtil.h"
@@ -25,6 +28,8 @@
 #include "net/HTTPRequestHandler.h"
 #include "net/NetTestSupport.h"
 #include "net/Records.h"
+#include "garage/GarageCatalogues.h"
+#include "shared/FreshUserData.h"
 #include "shared/Pump.h"
 
 namespace {
@@ -64,6 +69,30 @@ int ClosedPort() {
 
 }  // namespace
 
+// The player data and the catalogues are made once: wiring again keeps the objects in place,
+// and what the app filled reads whichever object is installed (a test's fresh one too).
+TEST_F(Wired, WiringAgainKeepsThePlayerDataAndCataloguesInPlace) {
+  UserDataObjects::Install({});
+  GarageObjects::Install({});
+  glimra::app::WireServices();
+  const std::shared_ptr<UserDataManager> data = UserDataObjects::Get().userData;
+  const std::shared_ptr<GarageCatalogues> garage = GarageObjects::Get().catalogues;
+  ASSERT_TRUE(data);
+  ASSERT_TRUE(garage);
+  glimra::app::WireServices();
+  EXPECT_EQ(UserDataObjects::Get().userData, data);
+  EXPECT_EQ(GarageObjects::Get().catalogues, garage);
+  data->settings.data.graphicsTrackDetails = 2;
+  EXPECT_EQ(LevelServices::Get().trackDetails(), 2);
+
+  UserDataManager& fresh = glimra::testkit::FreshUserData();
+  fresh.settings.data.graphicsTrackDetails = 1;
+  EXPECT_EQ(LevelServices::Get().trackDetails(), 1);
+  ZarnothUtils::FoundationServices::Get().onDiskFull("/save/full.glmx");
+  EXPECT_TRUE(fresh.showDiskFullPopup);
+  EXPECT_FALSE(data->showDiskFullPopup);
+}
+
 // Every layer's required services are filled at start-up, and what is left empty is named.
 TEST_F(Wired, StartUpLeavesNoRequiredServiceEmpty) {
   EXPECT_EQ(glimra::app::MissingRequiredServices(), std::vector<std::string>{});
@@ -79,7 +108,7 @@ TEST_F(Wired, StartUpLeavesNoRequiredServiceEmpty) {
 
 // The settings the player chose reach the layers that read them through the records.
 TEST_F(Wired, ThePlayersSettingsReachTheLowerLayers) {
-  auto& settings = UserDataManager::settings.data;
+  auto& settings = PlayerData().settings.data;
   const auto saved = settings;
   for (const int details : {0, 2}) {
     settings.graphicsTrackDetails = details;

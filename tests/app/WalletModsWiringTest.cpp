@@ -8,11 +8,18 @@
 #include <memory>
 #include <string>
 
+#include "shared/FreshGarage.h"
 #include "app/ServiceWiring.h"
 #include "garage/GarageServices.h"
 #include "garage/mods/ModItemManager.h"
 #include "platform/analytics/AnalyticsSink.h"
 #include "userdata/UserDataManager.h"
+#include "userdata/UserDataSections.h"
+#include "userdata/MyUserData.h"
+#include "userdata/sections/Equipment.h"
+#include "userdata/sections/ModsUserData.h"
+#include "userdata/sections/Onboarding.h"
+#include "userdata/sections/PlayerProgression.h"
 #include "userdata/UserDataServices.h"
 #include "userdata/Wallet.h"
 #include "userdata/UserDataFixture.h"
@@ -26,27 +33,27 @@ class WalletModsWired : public udtest::UserDataTest {
     garage_ = GarageServices::Get();
     userdata_ = UserDataServices::Get();
     glimra::app::WireServices();
-    ModItemManager::Clear();
+    glimra::testkit::FreshGarage();
     ASSERT_TRUE(LoadAll());
     Wallet::ResetForTests();
 
-    auto common = ModItemManager::GetModChestData(ModItemManager::commonChestId, true);
+    auto common = ModItems().GetModChestData(ModItemManager::commonChestId, true);
     common->minCoins = common->maxCoins = 30;
-    ModItemManager::GetModChestData(ModItemManager::onboardingChestId, true);
+    ModItems().GetModChestData(ModItemManager::onboardingChestId, true);
     auto mod = std::make_shared<ModItem>();
     mod->ID = "RollCage";
     mod->slot = ModSlot::Frame;
-    ModItemManager::modItems.push_back(mod);
-    ModItemManager::modUpgradeCost = {{1, 10, 0}, {2, 16, 50}};
+    ModItems().modItems.push_back(mod);
+    ModItems().modUpgradeCost = {{1, 10, 0}, {2, 16, 50}};
   }
   void TearDown() override {
-    ModItemManager::Clear();
+    glimra::testkit::FreshGarage();
     Wallet::ResetForTests();
     GarageServices::Install(garage_);
     UserDataServices::Install(userdata_);
     udtest::UserDataTest::TearDown();
   }
-  static ZarnNet::Glimra::UserData::ModsUserData& Mods() { return UserDataManager::mods.data; }
+  static ZarnNet::Glimra::UserData::ModsUserData& Mods() { return PlayerData().mods.data; }
   static int HeldChests(const std::string& id) {
     int n = 0;
     for (const auto& chest : *Mods().modChestInstances)
@@ -62,7 +69,7 @@ class WalletModsWired : public udtest::UserDataTest {
 TEST_F(WalletModsWired, EarnedChestsFillFreeSlotsAndBoughtChestsAreOpened) {
   Wallet& wallet = Wallet::instance();
   ASSERT_TRUE(Mods().hasLoaded());
-  const int freeBefore = ModItemManager::GetNumFreeChestSlots();
+  const int freeBefore = ModItems().GetNumFreeChestSlots();
   ASSERT_GE(freeBefore, 2);
 
   wallet.EarnItems(ModItemManager::commonChestId, 1, std::string("test"));
@@ -72,9 +79,9 @@ TEST_F(WalletModsWired, EarnedChestsFillFreeSlotsAndBoughtChestsAreOpened) {
   // More chests than free slots: the rest are not granted, nothing overwrites a held chest.
   wallet.EarnItems(ModItemManager::commonChestId, 10, std::string("test"));
   EXPECT_EQ(HeldChests(ModItemManager::commonChestId), freeBefore);
-  EXPECT_EQ(ModItemManager::GetNumFreeChestSlots(), 0);
+  EXPECT_EQ(ModItems().GetNumFreeChestSlots(), 0);
   Settle();
-  const auto saved = ReadJson(FileOf(UserDataManager::mods)).dump();
+  const auto saved = ReadJson(FileOf(PlayerData().mods)).dump();
   EXPECT_NE(saved.find(ModItemManager::commonChestId), std::string::npos) << "the held chests are saved";
 
   // A bought chest is opened at once: its coins reach the wallet, no slot is needed.
@@ -123,24 +130,24 @@ TEST_F(WalletModsWired, ModUpgradeIsPaidInCoinsAndRefusedWhenShort) {
 
 TEST_F(WalletModsWired, TheOnboardingChestIsGivenOnceAndMarkedInTheOnboardingSection) {
   ASSERT_FALSE(GarageServices::Get().haveReceivedOnboardingChest());
-  EXPECT_EQ(ModItemManager::GetRandomChestId(1), ModItemManager::onboardingChestId);
+  EXPECT_EQ(ModItems().GetRandomChestId(1), ModItemManager::onboardingChestId);
 
-  ASSERT_TRUE(ModItemManager::GainRandomChest());
+  ASSERT_TRUE(ModItems().GainRandomChest());
   EXPECT_EQ(HeldChests(ModItemManager::onboardingChestId), 1);
-  EXPECT_TRUE(UserDataManager::onboarding.data.modsOnboarding.haveRecievedOnboardingChest);
+  EXPECT_TRUE(PlayerData().onboarding.data.modsOnboarding.haveRecievedOnboardingChest);
   EXPECT_TRUE(GarageServices::Get().haveReceivedOnboardingChest());
   Settle();
   const auto record = nlohmann::ordered_json::parse(
-      ReadJson(FileOf(UserDataManager::onboarding))["savedValue"].get<std::string>());
+      ReadJson(FileOf(PlayerData().onboarding))["savedValue"].get<std::string>());
   bool markSaved = false;
   for (const auto& [key, group] : record.items())
     if (group.is_object() && group.value("haveRecievedOnboardingChest", false)) markSaved = true;
   EXPECT_TRUE(markSaved) << record.dump();
 
   // The section's own way in marks it too.
-  UserDataManager::onboarding.data.modsOnboarding.haveRecievedOnboardingChest = false;
+  PlayerData().onboarding.data.modsOnboarding.haveRecievedOnboardingChest = false;
   Mods().GainChest(ModItemManager::onboardingChestId);
-  EXPECT_TRUE(UserDataManager::onboarding.data.modsOnboarding.haveRecievedOnboardingChest);
+  EXPECT_TRUE(PlayerData().onboarding.data.modsOnboarding.haveRecievedOnboardingChest);
 }
 
 TEST_F(WalletModsWired, ChestRollsFollowTheLastZoneTheWalletUnlocked) {
@@ -158,19 +165,19 @@ TEST_F(WalletModsWired, ChestRollsFollowTheLastZoneTheWalletUnlocked) {
 TEST_F(WalletModsWired, DebugClearModProgressStartsTheModsAfresh) {
   GarageServices::Get().earnModCards("RollCage", 15, "test");
   ASSERT_EQ(Mods().GetModLevel("RollCage"), 1);
-  ModItemManager::GetModItem("RollCage")->Equip();
-  ASSERT_EQ(UserDataManager::equipment.data.mods.frameModLevel, 1);
-  ModItemManager::GainRandomChest();
-  ASSERT_TRUE(UserDataManager::onboarding.data.modsOnboarding.haveRecievedOnboardingChest);
+  ModItems().GetModItem("RollCage")->Equip();
+  ASSERT_EQ(PlayerData().equipment.data.mods.frameModLevel, 1);
+  ModItems().GainRandomChest();
+  ASSERT_TRUE(PlayerData().onboarding.data.modsOnboarding.haveRecievedOnboardingChest);
   Mods().timeAtLastViewAdToUnlockChest = ZarnothUtils::DateTime::UtcNow();
   Settle();
-  const int64_t modsSaved = UserDataManager::mods.savedTime;
+  const int64_t modsSaved = PlayerData().mods.savedTime;
 
-  ModItemManager::DebugClearModProgress();
-  EXPECT_FALSE(ModItemManager::GetModItem("RollCage")->IsEquipped());
+  ModItems().DebugClearModProgress();
+  EXPECT_FALSE(ModItems().GetModItem("RollCage")->IsEquipped());
   EXPECT_EQ(Mods().GetModLevel("RollCage"), 0);
   EXPECT_EQ(Mods().GetCardCount("RollCage"), 0);
-  EXPECT_FALSE(UserDataManager::onboarding.data.modsOnboarding.haveRecievedOnboardingChest);
+  EXPECT_FALSE(PlayerData().onboarding.data.modsOnboarding.haveRecievedOnboardingChest);
   EXPECT_EQ(Mods().timeAtLastViewAdToUnlockChest, ZarnothUtils::DateTime());
   const auto& slots = *Mods().modChestInstances;
   ASSERT_EQ(slots.size(), 4u);
@@ -180,14 +187,14 @@ TEST_F(WalletModsWired, DebugClearModProgressStartsTheModsAfresh) {
   EXPECT_EQ(slots[0]->ownedKeys, 0);
   for (size_t i = 1; i < slots.size(); ++i) EXPECT_FALSE(slots[i]) << "slot " << i;
   Settle();
-  EXPECT_EQ(UserDataManager::mods.savedTime, modsSaved) << "the reset saves nothing itself";
+  EXPECT_EQ(PlayerData().mods.savedTime, modsSaved) << "the reset saves nothing itself";
 }
 
 TEST_F(WalletModsWired, TeamGoalGrantsReachTheWallet) {
   const auto& s = UserDataServices::Get();
   s.earnSoft(120, "team_goal_7");
   s.earnHard(3, "team_goal_7");
-  auto& progression = UserDataManager::playerProgression.data;
+  auto& progression = PlayerData().playerProgression.data;
   const auto levelBefore = progression.Level();
   const int64_t xpBefore = progression.currentXp;
   // The experience goes through the wallet's EarnReward, which grants none.

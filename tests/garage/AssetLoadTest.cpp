@@ -139,10 +139,10 @@ TEST_F(AssetLoadTest, SledPartLoadsNeverFail) {
 }
 
 TEST_F(AssetLoadTest, FrameTextures) {
-    ASSERT_TRUE(ProfileFrameManager::LoadFromText(R"({"frameList": [
+    ASSERT_TRUE(ProfileFrames().LoadFromText(R"({"frameList": [
         {"id": "none", "frameReference": "ProfileFrames/none"},
         {"id": "gold", "frameReference": "ProfileFrames/gold"}]})"));
-    const auto& h = *ProfileFrameManager::frameHandler;
+    const auto& h = *ProfileFrames().frameHandler;
     auto gold = Watch(h.GetFrameSprite(listener_, "gold"));
     auto none = Watch(h.GetFrameSprite(listener_, "unknown"));
     player.owned.insert("gold");

@@ -38,8 +38,8 @@ TEST_F(PartTableTest, CellRules) {
         PartRow({{1, "Rare (common look)"}, {7, "b"}, {8, "x_lod0_y_lod0"}, {13, "zz"}, {28, ""}}) +
         PartRow({{0, "4"}, {1, "nothing"}, {7, "c"}, {18, "00ff00"}, {17, "1"}}) +
         PartRow({{1, "EPIC"}, {7, "d"}, {27, "no"}});
-    ASSERT_TRUE(BikeUpgradeManager::ParseTable(BikeUpgradeManager::hoodFilename, Bytes(table)));
-    ASSERT_EQ(BikeUpgradeManager::allPartsList.size(), 4u);
+    ASSERT_TRUE(BikeUpgrades().ParseTable(BikeUpgradeManager::hoodFilename, Bytes(table)));
+    ASSERT_EQ(BikeUpgrades().allPartsList.size(), 4u);
     struct Case {
         const char* id;
         int tier;
@@ -50,45 +50,45 @@ TEST_F(PartTableTest, CellRules) {
                           {"c", 4, BikePartRarity::Common},     // no rarity word
                           {"d", 4, BikePartRarity::Epic}};      // tier repeats, any case
     for (const auto& c : cases) {
-        const BikePart* p = BikeUpgradeManager::GetBikePart(c.id);
+        const BikePart* p = BikeUpgrades().GetBikePart(c.id);
         ASSERT_NE(p, nullptr) << c.id;
         EXPECT_EQ(p->tier, c.tier) << c.id;
         EXPECT_EQ(p->rarity, c.rarity) << c.id;
         EXPECT_EQ(p->type, BikePartType::Hood) << "the file gives the type";
     }
-    const BikePart& a = *BikeUpgradeManager::GetBikePart("a");
+    const BikePart& a = *BikeUpgrades().GetBikePart("a");
     EXPECT_EQ(a.mesh0, "hood_t1_mesh0");
-    EXPECT_EQ(BikeUpgradeManager::GetBikePart("b")->mesh0, "x_y");
+    EXPECT_EQ(BikeUpgrades().GetBikePart("b")->mesh0, "x_y");
     EXPECT_EQ(a.baseDiffuseColor0, engine::Color(0, 0, 1, 1)) << "ff is filled to 0000ff";
     EXPECT_TRUE(a.holeshotDevice);
-    EXPECT_FALSE(BikeUpgradeManager::GetBikePart("d")->holeshotDevice);
+    EXPECT_FALSE(BikeUpgrades().GetBikePart("d")->holeshotDevice);
     EXPECT_EQ(a.localizationKey, "CSV/Hood_A");
-    EXPECT_EQ(BikeUpgradeManager::GetBikePart("b")->localizationKey, "");
+    EXPECT_EQ(BikeUpgrades().GetBikePart("b")->localizationKey, "");
     // The decal tint is not filled with zeros: "#ff" is no colour, only the alpha cell counts.
     EXPECT_EQ(a.decalDiffuseColor, engine::Color(0, 0, 0, 0.5f));
-    EXPECT_EQ(BikeUpgradeManager::GetBikePart("c")->decalDiffuseColor, engine::Color(0, 1, 0, 1));
+    EXPECT_EQ(BikeUpgrades().GetBikePart("c")->decalDiffuseColor, engine::Color(0, 1, 0, 1));
     EXPECT_EQ(a.speed, 5);
     EXPECT_EQ(a.acceleration, 0) << "an empty stat is 0";
-    EXPECT_EQ(BikeUpgradeManager::allBikesDict, (std::map<int32_t, std::string>{{1, "bike_1"}, {4, "bike_4"}}));
+    EXPECT_EQ(BikeUpgrades().allBikesDict, (std::map<int32_t, std::string>{{1, "bike_1"}, {4, "bike_4"}}));
     // Both bad colour cells are counted for the content check ("zz" and the tint "ff").
-    EXPECT_EQ(ContentIssues::All().size(), 2u);
+    EXPECT_EQ(GarageContentIssues().All().size(), 2u);
 }
 
 TEST_F(PartTableTest, BadRowsAndTypeNames) {
     engine::LogCapture capture;
     const std::string table = kHeaders + PartRow({{0, "1"}, {7, "x"}}) + PartRow({{0, "1"}, {2, "fast"}, {7, "y"}}) +
                               PartRow({{0, "1"}, {7, "z"}});
-    const auto parsed = BikeUpgradeManager::ParseTable(BikeUpgradeManager::barFilename, Bytes(table));
+    const auto parsed = BikeUpgrades().ParseTable(BikeUpgradeManager::barFilename, Bytes(table));
     EXPECT_FALSE(parsed);
     const std::string& error = parsed.error();
     EXPECT_NE(error.find("Sled Upgrades - Bar.csv"), std::string::npos) << error;
-    EXPECT_NE(BikeUpgradeManager::GetBikePart("x"), nullptr);
-    EXPECT_EQ(BikeUpgradeManager::GetBikePart("z"), nullptr) << "rows after a bad row are not read";
+    EXPECT_NE(BikeUpgrades().GetBikePart("x"), nullptr);
+    EXPECT_EQ(BikeUpgrades().GetBikePart("z"), nullptr) << "rows after a bad row are not read";
 
     const std::string repeated = kHeaders + PartRow({{0, "1"}, {7, "x"}}) + PartRow({{0, "2"}, {7, "w"}});
-    EXPECT_FALSE(BikeUpgradeManager::ParseTable(BikeUpgradeManager::seatFilename, Bytes(repeated)))
+    EXPECT_FALSE(BikeUpgrades().ParseTable(BikeUpgradeManager::seatFilename, Bytes(repeated)))
         << "ids are unique across the part tables";
-    EXPECT_EQ(BikeUpgradeManager::GetBikePart("w"), nullptr);
+    EXPECT_EQ(BikeUpgrades().GetBikePart("w"), nullptr);
 
     EXPECT_EQ(BikePartTypeTools::Parse("ECU"), BikePartType::Ecu);
     EXPECT_EQ(BikePartTypeTools::Parse("Hood"), BikePartType::Hood);
@@ -107,36 +107,36 @@ TEST_F(PartTableTest, DecalRowsBrandsAndDuplicates) {
         DecalRow({{1, "Brellow"}, {2, "hood"}, {4, "d3"}, {6, "RewardedAd"}, {5, "y"}}) +
         DecalRow({{1, "Cyber"}, {2, "bar"}, {4, "d1"}, {6, "no"}}) +
         DecalRow({{1, "Aurvik"}, {2, "bar"}, {4, "d4"}, {6, "no"}, {18, "true"}});
-    ASSERT_TRUE(BikeUpgradeManager::ParseTable(BikeUpgradeManager::decalsFilename, Bytes(table)));
-    ASSERT_EQ(BikeUpgradeManager::allPartDecalsList.size(), 4u);
+    ASSERT_TRUE(BikeUpgrades().ParseTable(BikeUpgradeManager::decalsFilename, Bytes(table)));
+    ASSERT_EQ(BikeUpgrades().allPartDecalsList.size(), 4u);
     struct Case {
         const char* id;
         bool purchasable, advert;
     };
     for (const Case& c : {Case{"d1", true, false}, Case{"d2", true, false}, Case{"d3", false, true}, Case{"d4", false, false}}) {
-        const BikePartDecal* d = BikeUpgradeManager::GetBikePartDecal(c.id);
+        const BikePartDecal* d = BikeUpgrades().GetBikePartDecal(c.id);
         ASSERT_NE(d, nullptr) << c.id;
         EXPECT_EQ(d->isPurchasable, c.purchasable) << c.id;
         EXPECT_EQ(d->isRewardedAdReward, c.advert) << c.id;
     }
     // The repeated id is logged and dropped; the first row stays, its brand stays registered.
-    EXPECT_EQ(BikeUpgradeManager::GetBikePartDecal("d1")->brand(), "Aurvik");
+    EXPECT_EQ(BikeUpgrades().GetBikePartDecal("d1")->brand(), "Aurvik");
     EXPECT_TRUE(capture.Contains(engine::LogLevel::Error,
                                  "Problem when loading decals: It appears Customization - Sled Part Decals.csv contains a "
                                  "duplicate set of a decal with id \"d1\""));
-    EXPECT_EQ(BikeUpgradeManager::brandsByType[BikePartType::Bar], (std::vector<std::string>{"Cyber", "Aurvik"}));
-    EXPECT_EQ(BikeUpgradeManager::brandsByType[BikePartType::Hood], (std::vector<std::string>{"Aurvik", "Brellow"}));
-    EXPECT_EQ(BikeUpgradeManager::GetBikePartDecal("d1")->brandShared, BikeUpgradeManager::GetBikePartDecal("d2")->brandShared)
+    EXPECT_EQ(BikeUpgrades().brandsByType[BikePartType::Bar], (std::vector<std::string>{"Cyber", "Aurvik"}));
+    EXPECT_EQ(BikeUpgrades().brandsByType[BikePartType::Hood], (std::vector<std::string>{"Aurvik", "Brellow"}));
+    EXPECT_EQ(BikeUpgrades().GetBikePartDecal("d1")->brandShared, BikeUpgrades().GetBikePartDecal("d2")->brandShared)
         << "one brand text per type";
-    EXPECT_EQ(BikeUpgradeManager::GetBikePartDecal("d1")->baseDiffuseColor0, engine::Color(0, 0, 1, 1));
-    EXPECT_EQ(BikeUpgradeManager::GetBikePartDecal("d2")->baseDiffuseColor0, std::nullopt);
-    EXPECT_EQ(BikeUpgradeManager::GetBikePartDecal("d3")->tier, 0) << "an empty decal tier is 0";
-    EXPECT_TRUE(BikeUpgradeManager::GetBikePartDecal("d4")->willEquipFullSet);
-    EXPECT_EQ(BikeUpgradeManager::decalBySet["set"].size(), 1u);
-    EXPECT_EQ(BikeUpgradeManager::decalBySet[""].size(), 3u);
+    EXPECT_EQ(BikeUpgrades().GetBikePartDecal("d1")->baseDiffuseColor0, engine::Color(0, 0, 1, 1));
+    EXPECT_EQ(BikeUpgrades().GetBikePartDecal("d2")->baseDiffuseColor0, std::nullopt);
+    EXPECT_EQ(BikeUpgrades().GetBikePartDecal("d3")->tier, 0) << "an empty decal tier is 0";
+    EXPECT_TRUE(BikeUpgrades().GetBikePartDecal("d4")->willEquipFullSet);
+    EXPECT_EQ(BikeUpgrades().decalBySet["set"].size(), 1u);
+    EXPECT_EQ(BikeUpgrades().decalBySet[""].size(), 3u);
 
     const std::string wheel = kHeaders + DecalRow({{1, "A"}, {2, "Wheel"}, {4, "w"}});
-    EXPECT_FALSE(BikeUpgradeManager::ParseTable(BikeUpgradeManager::decalsFilename, Bytes(wheel)));
+    EXPECT_FALSE(BikeUpgrades().ParseTable(BikeUpgradeManager::decalsFilename, Bytes(wheel)));
     EXPECT_TRUE(capture.Contains(engine::LogLevel::Error, "Wheels shouldnt be!"));
     EXPECT_TRUE(capture.Contains(engine::LogLevel::Error, "Unknown BikePart type \"Wheel\""));
 }
@@ -148,8 +148,8 @@ protected:
         const std::string hoods = kHeaders + PartRow({{0, "3"}, {7, "hood3"}, {8, "hood_t3_mesh0_lod0"}, {15, "own3"}, {20, "r3"}, {24, "n3"}}) +
                                   PartRow({{0, "5"}, {7, "hood5"}, {8, "hood_t5_mesh0"}, {15, "own5"}, {16, "own5b"}, {20, "r5"},
                                            {21, "r5b"}, {22, "0.3"}, {23, "0.7"}, {24, "n5"}});
-        ASSERT_TRUE(BikeUpgradeManager::ParseTable(BikeUpgradeManager::hoodFilename, Bytes(hoods)));
-        hood5 = BikeUpgradeManager::GetBikePart("hood5");
+        ASSERT_TRUE(BikeUpgrades().ParseTable(BikeUpgradeManager::hoodFilename, Bytes(hoods)));
+        hood5 = BikeUpgrades().GetBikePart("hood5");
     }
     BikePartDecal Decal(BikePartType type, std::string texture0, std::string texture1 = "") {
         BikePartDecal d;
@@ -220,7 +220,7 @@ TEST_F(DrawnPartTest, EqualityOrderAndMenuTexts) {
     copy.holeshotDevice = true;
     EXPECT_FALSE(copy == *hood5);
     EXPECT_FALSE(hood5->Equals(nullptr));
-    EXPECT_EQ(BikePart::CompareGarageOrder(*BikeUpgradeManager::GetBikePart("hood3"), *hood5), -1);
+    EXPECT_EQ(BikePart::CompareGarageOrder(*BikeUpgrades().GetBikePart("hood3"), *hood5), -1);
     EXPECT_EQ(BikePart::ToMenuBikeStatComparison(0, false), "0");
     EXPECT_EQ(BikePart::ToMenuBikeStatComparison(5, false), "+5");
     EXPECT_EQ(BikePart::ToMenuBikeStatComparison(5, true), "-5");

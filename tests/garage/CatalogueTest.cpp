@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "shared/FreshGarage.h"
 #include "engine/Application.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
@@ -31,59 +32,59 @@ protected:
 };
 
 TEST_F(CatalogueTest, SledOwnershipAndNextTier) {
-    EXPECT_TRUE(BikeUpgradeManager::OwnsBike(1)) << "tier 1 with an empty wallet";
-    EXPECT_TRUE(BikeUpgradeManager::OwnsBike(0));
-    EXPECT_TRUE(BikeUpgradeManager::OwnsBike(-3));
-    EXPECT_FALSE(BikeUpgradeManager::OwnsBike(2));
+    EXPECT_TRUE(BikeUpgrades().OwnsBike(1)) << "tier 1 with an empty wallet";
+    EXPECT_TRUE(BikeUpgrades().OwnsBike(0));
+    EXPECT_TRUE(BikeUpgrades().OwnsBike(-3));
+    EXPECT_FALSE(BikeUpgrades().OwnsBike(2));
     player.owned.insert("bike_13");
-    EXPECT_FALSE(BikeUpgradeManager::OwnsBike(13)) << "above the highest known tier";
-    EXPECT_EQ(BikeUpgradeManager::GetNextPurchasableTier(), 2);
+    EXPECT_FALSE(BikeUpgrades().OwnsBike(13)) << "above the highest known tier";
+    EXPECT_EQ(BikeUpgrades().GetNextPurchasableTier(), 2);
     for (int t = 2; t <= 10; ++t) player.owned.insert("bike_" + std::to_string(t));
-    EXPECT_EQ(BikeUpgradeManager::GetBestOwnedBikeTier(), 10);
-    EXPECT_EQ(BikeUpgradeManager::GetNextPurchasableTier(), -1) << "even though tiers 11 and 12 exist";
-    GarageContent::ClearAll();
-    EXPECT_FALSE(BikeUpgradeManager::OwnsBike(1)) << "before the tables are loaded";
-    EXPECT_EQ(BikeUpgradeManager::GetBestOwnedBikeTier(), -1);
+    EXPECT_EQ(BikeUpgrades().GetBestOwnedBikeTier(), 10);
+    EXPECT_EQ(BikeUpgrades().GetNextPurchasableTier(), -1) << "even though tiers 11 and 12 exist";
+    glimra::testkit::FreshGarage();
+    EXPECT_FALSE(BikeUpgrades().OwnsBike(1)) << "before the tables are loaded";
+    EXPECT_EQ(BikeUpgrades().GetBestOwnedBikeTier(), -1);
 }
 
 TEST_F(CatalogueTest, RaritiesOfASled) {
-    EXPECT_EQ(BikeUpgradeManager::GetWorstEquipmentRarityForBike(4), BikePartRarity::Legendary) << "no track or engine owned";
-    EXPECT_EQ(BikeUpgradeManager::GetBestEquipmentRarityForBike(4), BikePartRarity::Common);
+    EXPECT_EQ(BikeUpgrades().GetWorstEquipmentRarityForBike(4), BikePartRarity::Legendary) << "no track or engine owned";
+    EXPECT_EQ(BikeUpgrades().GetBestEquipmentRarityForBike(4), BikePartRarity::Common);
     player.owned = {"track_t4_common", "track_t4_epic", "engine_t4_rare", "hood_t4_common", "engine_t5_legendary"};
-    EXPECT_EQ(BikeUpgradeManager::GetWorstEquipmentRarityForBike(4), BikePartRarity::Rare);
-    EXPECT_EQ(BikeUpgradeManager::GetBestEquipmentRarityForBike(4), BikePartRarity::Epic);
-    auto best = BikeUpgradeManager::GetBestOwnedRarityForEachPart(4);
+    EXPECT_EQ(BikeUpgrades().GetWorstEquipmentRarityForBike(4), BikePartRarity::Rare);
+    EXPECT_EQ(BikeUpgrades().GetBestEquipmentRarityForBike(4), BikePartRarity::Epic);
+    auto best = BikeUpgrades().GetBestOwnedRarityForEachPart(4);
     EXPECT_EQ(best, (std::map<BikePartType, BikePartRarity>{{BikePartType::Track, BikePartRarity::Epic},
                                                             {BikePartType::Engine, BikePartRarity::Rare},
                                                             {BikePartType::Hood, BikePartRarity::Common}}));
     // Common parts count as owned with their sled, but the wallet question stays literal.
-    const BikePart* bar = BikeUpgradeManager::GetBikePart(BikePartType::Bar, 4, BikePartRarity::Common);
+    const BikePart* bar = BikeUpgrades().GetBikePart(BikePartType::Bar, 4, BikePartRarity::Common);
     ASSERT_NE(bar, nullptr);
     EXPECT_TRUE(bar->isOwned());
-    EXPECT_FALSE(BikeUpgradeManager::OwnsBikePart(BikePartType::Bar, 4, BikePartRarity::Common));
-    EXPECT_FALSE(BikeUpgradeManager::GetBikePart("track_t4_rare")->isOwned());
+    EXPECT_FALSE(BikeUpgrades().OwnsBikePart(BikePartType::Bar, 4, BikePartRarity::Common));
+    EXPECT_FALSE(BikeUpgrades().GetBikePart("track_t4_rare")->isOwned());
     GarageServices::Edit([](GarageServices& s) {
         s.equippedPartId = [](int tier, int type) {
             return tier == 4 && type == static_cast<int>(BikePartType::Track) ? "track_t4_epic" : "";
         };
     });
-    EXPECT_TRUE(BikeUpgradeManager::GetBikePart("track_t4_epic")->isEquipped());
-    EXPECT_FALSE(BikeUpgradeManager::GetBikePart("track_t4_rare")->isEquipped());
-    EXPECT_TRUE(BikeUpgradeManager::IsPartUpgradable(BikePartType::Track, 4));
-    EXPECT_FALSE(BikeUpgradeManager::IsPartUpgradable(BikePartType::Bar, 4));
+    EXPECT_TRUE(BikeUpgrades().GetBikePart("track_t4_epic")->isEquipped());
+    EXPECT_FALSE(BikeUpgrades().GetBikePart("track_t4_rare")->isEquipped());
+    EXPECT_TRUE(BikeUpgrades().IsPartUpgradable(BikePartType::Track, 4));
+    EXPECT_FALSE(BikeUpgrades().IsPartUpgradable(BikePartType::Bar, 4));
 }
 
 TEST_F(CatalogueTest, NearestLowerRarity) {
-    EXPECT_EQ(BikeUpgradeManager::GetBikePartAtMostRarity(BikePartType::Hood, 3, BikePartRarity::Legendary)->id,
+    EXPECT_EQ(BikeUpgrades().GetBikePartAtMostRarity(BikePartType::Hood, 3, BikePartRarity::Legendary)->id,
               "hood_t3_common");
-    EXPECT_EQ(BikeUpgradeManager::GetBikePartAtMostRarity(BikePartType::Track, 3, BikePartRarity::Epic)->id, "track_t3_epic");
-    EXPECT_EQ(BikeUpgradeManager::GetBikePartAtMostRarity(BikePartType::Track, 13, BikePartRarity::Epic), nullptr);
+    EXPECT_EQ(BikeUpgrades().GetBikePartAtMostRarity(BikePartType::Track, 3, BikePartRarity::Epic)->id, "track_t3_epic");
+    EXPECT_EQ(BikeUpgrades().GetBikePartAtMostRarity(BikePartType::Track, 13, BikePartRarity::Epic), nullptr);
 }
 
 TEST_F(CatalogueTest, AcquiringASledTwice) {
     player.overrides.insert("seat_t3_common");
-    BikeUpgradeManager::OnAquireBike(3);
-    BikeUpgradeManager::OnAquireBike(3);
+    BikeUpgrades().OnAquireBike(3);
+    BikeUpgrades().OnAquireBike(3);
     std::map<std::string, int> counts;
     for (const auto& [id, source] : player.earned) {
         ++counts[id];
@@ -103,17 +104,17 @@ TEST_F(CatalogueTest, ShippedContentFixedPoints) {
     for (BikePartType type : {BikePartType::Track, BikePartType::Engine})
         for (BikePartRarity r : kAllBikePartRarities)
             for (int tier = 1; tier <= 12; ++tier)
-                EXPECT_NE(BikeUpgradeManager::GetBikePart(type, tier, r), nullptr) << tier;
-    EXPECT_EQ(BikeUpgradeManager::allBikesDict.size(), 12u);
-    EXPECT_EQ(BikeUpgradeManager::BikeId(12), "bike_12");
+                EXPECT_NE(BikeUpgrades().GetBikePart(type, tier, r), nullptr) << tier;
+    EXPECT_EQ(BikeUpgrades().allBikesDict.size(), 12u);
+    EXPECT_EQ(BikeUpgrades().BikeId(12), "bike_12");
     // Decal brands keep their order of first appearance; the stock brand comes first.
-    EXPECT_EQ(BikeUpgradeManager::brandsByType[BikePartType::Hood].front(), BikePartDecal::defaultBrand);
+    EXPECT_EQ(BikeUpgrades().brandsByType[BikePartType::Hood].front(), BikePartDecal::defaultBrand);
     // Every decal that names a shipped brand is recognised by that brand (its keyword is in its id).
-    for (const auto& d : BikeUpgradeManager::allPartDecalsList)
-        EXPECT_NE(GarageStoreManager::GetBrandFromItem(d->id), GarageStoreManager::BrandType::None) << d->id;
-    EXPECT_GE(ItemColorManager::allColorsList.size(), 30u);
-    EXPECT_EQ(RiderGearManager::GetRiderGearSet(RiderGearSet::defaultId)->isFallback, true);
-    EXPECT_DOUBLE_EQ(GarageStoreManager::hardCurrencyRate, 0.04);
+    for (const auto& d : BikeUpgrades().allPartDecalsList)
+        EXPECT_NE(GarageStore().GetBrandFromItem(d->id), GarageStoreManager::BrandType::None) << d->id;
+    EXPECT_GE(ItemColors().allColorsList.size(), 30u);
+    EXPECT_EQ(RiderGears().GetRiderGearSet(RiderGearSet::defaultId)->isFallback, true);
+    EXPECT_DOUBLE_EQ(GarageStore().hardCurrencyRate, 0.04);
 }
 
 }  // namespace
@@ -140,11 +141,11 @@ protected:
         auto watch = [&](const char* name, Tessolt::Promise<> p) {
             p.Fail([&failed, name](const Tessolt::Value&) { failed.push_back(name); });
         };
-        watch("parts", BikeUpgradeManager::Load(listener_));
-        watch("colours", ItemColorManager::Load(listener_));
-        watch("costs", BikeUpgradeCosts::LoadCosts(listener_));
-        watch("prices", GarageStoreManager::Load(listener_));
-        watch("gear", RiderGearManager::Load(listener_));
+        watch("parts", BikeUpgrades().Load(listener_));
+        watch("colours", ItemColors().Load(listener_));
+        watch("costs", UpgradeCosts().LoadCosts(listener_));
+        watch("prices", GarageStore().Load(listener_));
+        watch("gear", RiderGears().Load(listener_));
         engine::Engine::StepFrames(6);
         return failed;
     }
@@ -155,31 +156,31 @@ protected:
 
 TEST_F(StartupLoadTest, TheLoadersReadTheShippedFolder) {
     ASSERT_EQ(garagetest::LoadShipped(), std::vector<std::string>{});
-    const size_t parts = BikeUpgradeManager::allPartsList.size(), decals = BikeUpgradeManager::allPartDecalsList.size(),
-                 gear = RiderGearManager::allRiderGearDecalsList.size();
-    GarageContent::ClearAll();
+    const size_t parts = BikeUpgrades().allPartsList.size(), decals = BikeUpgrades().allPartDecalsList.size(),
+                 gear = RiderGears().allRiderGearDecalsList.size();
+    glimra::testkit::FreshGarage();
     engine::Application::SetContentPath(GLIMRA_SOURCE_DATA_DIR);
     EXPECT_EQ(LoadAll(), std::vector<std::string>{});
-    EXPECT_EQ(BikeUpgradeManager::allPartsList.size(), parts);
-    EXPECT_EQ(BikeUpgradeManager::allPartDecalsList.size(), decals);
-    EXPECT_EQ(RiderGearManager::allRiderGearDecalsList.size(), gear);
-    EXPECT_EQ(BikeUpgradeCosts::GetSoftCurrencyCost(12) > BikeUpgradeCosts::GetSoftCurrencyCost(11), true);
-    EXPECT_TRUE(EffectManager::Load());
-    EXPECT_TRUE(ProfileFrameManager::Load());
+    EXPECT_EQ(BikeUpgrades().allPartsList.size(), parts);
+    EXPECT_EQ(BikeUpgrades().allPartDecalsList.size(), decals);
+    EXPECT_EQ(RiderGears().allRiderGearDecalsList.size(), gear);
+    EXPECT_EQ(UpgradeCosts().GetSoftCurrencyCost(12) > UpgradeCosts().GetSoftCurrencyCost(11), true);
+    EXPECT_TRUE(Effects().Load());
+    EXPECT_TRUE(ProfileFrames().Load());
 
     testkit::TempDir empty("garage-empty");
     engine::Application::SetContentPath(empty.string());
-    GarageContent::ClearAll();
+    glimra::testkit::FreshGarage();
     engine::LogCapture capture;
     auto failed = LoadAll();
     std::sort(failed.begin(), failed.end());
     EXPECT_EQ(failed, (std::vector<std::string>{"colours", "costs", "gear", "parts", "prices"}));
-    EXPECT_FALSE(EffectManager::Load());
+    EXPECT_FALSE(Effects().Load());
     EXPECT_TRUE(capture.Contains(engine::LogLevel::Error, "EffectHandler is null"));
 }
 
 TEST(RiderGearDownloads, NoAddressesAreShipped) {
-    const auto info = RiderGearManager::GetRiderGearSpreadsheetsInformation();
+    const auto info = RiderGears().GetRiderGearSpreadsheetsInformation();
     ASSERT_EQ(info.entries.size(), 2u);
     for (const auto& e : info.entries) EXPECT_TRUE(e.url.empty()) << e.displayName;
     EXPECT_EQ(info.entries[0].displayName, "RiderGear - Decals.csv");

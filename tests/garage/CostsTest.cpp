@@ -53,28 +53,28 @@ protected:
 
 TEST_F(CostsTest, BlocksCommonAndAbsentEntries) {
     BikeUpgradeCosts::Table table;
-    ASSERT_TRUE(BikeUpgradeCosts::ParseTable("t.csv", garagetest::Bytes(CostTable(1000)), table));
-    BikeUpgradeCosts::bikes = std::make_shared<BikeUpgradeCosts::Table>(table);
-    EXPECT_EQ(BikeUpgradeCosts::GetSoftCurrencyCost(7), 7000);
-    EXPECT_EQ(BikeUpgradeCosts::GetHardCurrencyCost(7), 70);
+    ASSERT_TRUE(UpgradeCosts().ParseTable("t.csv", garagetest::Bytes(CostTable(1000)), table));
+    UpgradeCosts().bikes = std::make_shared<BikeUpgradeCosts::Table>(table);
+    EXPECT_EQ(UpgradeCosts().GetSoftCurrencyCost(7), 7000);
+    EXPECT_EQ(UpgradeCosts().GetHardCurrencyCost(7), 70);
     for (int tier : {1, 5, 12}) {
-        const auto rare = BikeUpgradeCosts::GetCost(tier, BikePartType::Track, BikePartRarity::Rare);
+        const auto rare = UpgradeCosts().GetCost(tier, BikePartType::Track, BikePartRarity::Rare);
         EXPECT_EQ(rare.soft, 100 * tier);
         EXPECT_EQ(rare.hard, 2);
         EXPECT_FLOAT_EQ(rare.deliveryHours, 10.0f / 3600.0f) << "ten seconds";
         EXPECT_EQ(rare.deliveryCostHard, tier) << "the tier number";
     }
-    const auto legendary = BikeUpgradeCosts::GetCost(3, BikePartType::Engine, BikePartRarity::Legendary);
+    const auto legendary = UpgradeCosts().GetCost(3, BikePartType::Engine, BikePartRarity::Legendary);
     EXPECT_EQ(legendary.soft, 400);
     EXPECT_EQ(legendary.hard, 8);
     EXPECT_FLOAT_EQ(legendary.deliveryHours, 12);
     EXPECT_EQ(legendary.deliveryCostHard, 15);
-    const auto common = BikeUpgradeCosts::GetCost(3, BikePartType::Bar, BikePartRarity::Common);
+    const auto common = UpgradeCosts().GetCost(3, BikePartType::Bar, BikePartRarity::Common);
     EXPECT_EQ(common.soft + common.hard + common.deliveryCostHard, 0) << "Common costs nothing, even for a type not in the table";
     engine::LogCapture capture;
-    const auto absent = BikeUpgradeCosts::GetCost(3, BikePartType::Bar, BikePartRarity::Epic);
+    const auto absent = UpgradeCosts().GetCost(3, BikePartType::Bar, BikePartRarity::Epic);
     EXPECT_EQ(absent.soft + absent.hard, 0);
-    EXPECT_EQ(BikeUpgradeCosts::GetSoftCurrencyCost(13), 0);
+    EXPECT_EQ(UpgradeCosts().GetSoftCurrencyCost(13), 0);
     EXPECT_EQ(capture.Count(engine::LogLevel::Error), 2);
 }
 
@@ -82,49 +82,49 @@ TEST_F(CostsTest, SwitchReadsOnceSwapsWholeAndKeepsTheOldTableOnFailure) {
     Write(BikeUpgradeCosts::costsFileName, CostTable(1000));
     Write(BikeUpgradeCosts::altCostsFileName, CostTable(2000, /*breakLastBlock=*/true));
     bool first = false, second = false;
-    BikeUpgradeCosts::LoadCosts(listener_).Done([&] { first = true; });
-    BikeUpgradeCosts::LoadCosts(listener_).Done([&] { second = true; });
+    UpgradeCosts().LoadCosts(listener_).Done([&] { first = true; });
+    UpgradeCosts().LoadCosts(listener_).Done([&] { second = true; });
     engine::Engine::StepFrames(5);
     ASSERT_TRUE(first);
     EXPECT_TRUE(second) << "the same table again resolves on the next frame";
-    auto baseline = BikeUpgradeCosts::bikes;
+    auto baseline = UpgradeCosts().bikes;
     ASSERT_NE(baseline, nullptr);
 
-    BikeUpgradeCosts::UpdateCostsFromABTests(listener_);
+    UpgradeCosts().UpdateCostsFromABTests(listener_);
     player.alternative = true;
-    BikeUpgradeCosts::UpdateCostsFromABTests(listener_);
-    EXPECT_EQ(*BikeUpgradeCosts::currentlyLoadedFilename, BikeUpgradeCosts::costsFileName) << "not ready yet";
+    UpgradeCosts().UpdateCostsFromABTests(listener_);
+    EXPECT_EQ(*UpgradeCosts().currentlyLoadedFilename, BikeUpgradeCosts::costsFileName) << "not ready yet";
     player.ready = true;
     engine::LogCapture capture;
-    BikeUpgradeCosts::UpdateCostsFromABTests(listener_);
+    UpgradeCosts().UpdateCostsFromABTests(listener_);
     EXPECT_EQ(player.settingsSaves, 1);
     engine::Engine::StepFrames(5);
     // The alternative table breaks in its last block: nothing of it is seen, the baseline stays.
-    EXPECT_EQ(BikeUpgradeCosts::bikes, baseline);
-    EXPECT_EQ(BikeUpgradeCosts::GetSoftCurrencyCost(2), 2000);
+    EXPECT_EQ(UpgradeCosts().bikes, baseline);
+    EXPECT_EQ(UpgradeCosts().GetSoftCurrencyCost(2), 2000);
     EXPECT_TRUE(capture.Contains(engine::LogLevel::Error, "Error when loading file Economy Sheet V3 - Alternative"));
     // No retry in this run, even with the file mended.
     Write(BikeUpgradeCosts::altCostsFileName, CostTable(2000));
-    BikeUpgradeCosts::UpdateCostsFromABTests(listener_);
+    UpgradeCosts().UpdateCostsFromABTests(listener_);
     engine::Engine::StepFrames(5);
-    EXPECT_EQ(BikeUpgradeCosts::bikes, baseline);
+    EXPECT_EQ(UpgradeCosts().bikes, baseline);
     EXPECT_EQ(player.settingsSaves, 1);
     // Turning the switch off changes nothing until the next start.
     player.alternative = false;
-    BikeUpgradeCosts::UpdateCostsFromABTests(listener_);
-    EXPECT_EQ(*BikeUpgradeCosts::currentlyLoadedFilename, BikeUpgradeCosts::altCostsFileName);
+    UpgradeCosts().UpdateCostsFromABTests(listener_);
+    EXPECT_EQ(*UpgradeCosts().currentlyLoadedFilename, BikeUpgradeCosts::altCostsFileName);
 }
 
 TEST_F(CostsTest, AWholeAlternativeTableReplacesTheBaseline) {
     Write(BikeUpgradeCosts::costsFileName, CostTable(1000));
     Write(BikeUpgradeCosts::altCostsFileName, CostTable(3000));
-    BikeUpgradeCosts::LoadCosts(listener_);
+    UpgradeCosts().LoadCosts(listener_);
     engine::Engine::StepFrames(5);
     player.alternative = player.ready = true;
-    BikeUpgradeCosts::UpdateCostsFromABTests(listener_);
-    EXPECT_EQ(BikeUpgradeCosts::GetSoftCurrencyCost(2), 2000) << "readers see the old table until the new one is read";
+    UpgradeCosts().UpdateCostsFromABTests(listener_);
+    EXPECT_EQ(UpgradeCosts().GetSoftCurrencyCost(2), 2000) << "readers see the old table until the new one is read";
     engine::Engine::StepFrames(5);
-    EXPECT_EQ(BikeUpgradeCosts::GetSoftCurrencyCost(2), 6000);
+    EXPECT_EQ(UpgradeCosts().GetSoftCurrencyCost(2), 6000);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "shared/FreshGarage.h"
 #include "foundation/util/SharedRandom.h"
 #include "garage/BikeUpgradeManager.h"
 #include "garage/GarageServices.h"
@@ -197,8 +198,8 @@ TEST_F(EquipmentTest, TierFromParts) {
 TEST_F(EquipmentTest, FittingAndChoicesAcrossATier) {
     Bike b = BikeTools::CreateBasic(2);
     const int32_t before = b.totalStats();
-    const BikePart* rare = BikeUpgradeManager::GetBikePart("engine_t2_rare");
-    const BikePart* common = BikeUpgradeManager::GetBikePart("engine_t2_common");
+    const BikePart* rare = BikeUpgrades().GetBikePart("engine_t2_rare");
+    const BikePart* common = BikeUpgrades().GetBikePart("engine_t2_common");
     ASSERT_TRUE(rare && common);
     EXPECT_FALSE(BikeTools::TryEquipBikePart(b, *common));  // already fitted
     EXPECT_TRUE(BikeTools::TryEquipBikePart(b, *rare));
@@ -206,7 +207,7 @@ TEST_F(EquipmentTest, FittingAndChoicesAcrossATier) {
     EXPECT_FALSE(BikeTools::TryEquipBikePart(b, *common));  // lower rarity
     EXPECT_EQ(*b.PartId(P(BikePartType::Engine)), "engine_t2_rare");
 
-    const ItemColor* green = ItemColorManager::GetItemColor("autumn_green");
+    const ItemColor* green = ItemColors().GetItemColor("autumn_green");
     ASSERT_TRUE(green);
     Bike one;
     BikeTools::SetOverrideBikePartColor0(one, "track_t2_common", *green, -1);
@@ -228,7 +229,7 @@ TEST_F(EquipmentTest, FittingAndChoicesAcrossATier) {
     // The exhaust is the shared catalogue record's: every sled with that engine shows it.
     BikeTools::UpdateBikeExhaustMesh(b, true);
     EXPECT_EQ(b.engineTypeAudio, ZarnNet::Glimra::UserData::EngineTypeAudio::Stroke4);
-    EXPECT_EQ(BikeUpgradeManager::GetBikePart("engine_t2_rare")->mesh1, "base4stroke_mesh1");
+    EXPECT_EQ(BikeUpgrades().GetBikePart("engine_t2_rare")->mesh1, "base4stroke_mesh1");
 
     const auto keys = BikeTools::GetOverridePartKeys(1);
     EXPECT_EQ(keys.size(), 13u);  // seven commons, three rarer tracks and engines
@@ -237,11 +238,11 @@ TEST_F(EquipmentTest, FittingAndChoicesAcrossATier) {
 
 TEST_F(EquipmentTest, RepairPutsSledsBackOnTheirTier) {
     // A rarity tier 3 lacks: a Rare bar of tier 4 exists only in this fixture.
-    auto rareBar = std::make_shared<BikePart>(*BikeUpgradeManager::GetBikePart("bar_t4_common"));
+    auto rareBar = std::make_shared<BikePart>(*BikeUpgrades().GetBikePart("bar_t4_common"));
     rareBar->id = "bar_t4_rare";
     rareBar->rarity = BikePartRarity::Rare;
-    BikeUpgradeManager::allPartsList.push_back(rareBar);
-    BikeUpgradeManager::allPartsDict[rareBar->id] = rareBar;
+    BikeUpgrades().allPartsList.push_back(rareBar);
+    BikeUpgrades().allPartsDict[rareBar->id] = rareBar;
 
     Equipment e;
     Bike b = BikeTools::CreateBasic(3);
@@ -270,7 +271,7 @@ TEST_F(EquipmentTest, RepairPutsSledsBackOnTheirTier) {
     EXPECT_TRUE(EquipmentTools::RepairFaultyBikeData(fresh).empty());
 
     // Without the part tables nothing fits, and nothing may be dropped for it.
-    GarageContent::ClearAll();
+    glimra::testkit::FreshGarage();
     const auto choices = r.overrideBikePartDecal;
     EXPECT_TRUE(EquipmentTools::RepairFaultyBikeData(e).empty());
     EXPECT_EQ(e.bikes.at(3).overrideBikePartDecal, choices);
@@ -360,8 +361,8 @@ TEST_F(EquipmentTest, GeneratedSledsRepeatForOneSeed) {
     EXPECT_TRUE(a["isPlateNumberActivated"].get<bool>());
 
     // A tier lacking the asked rarity gives its nearest lower one.
-    std::erase_if(BikeUpgradeManager::allPartsList, [](const auto& p) { return p->id == "engine_t6_legendary"; });
-    BikeUpgradeManager::allPartsDict.erase("engine_t6_legendary");
+    std::erase_if(BikeUpgrades().allPartsList, [](const auto& p) { return p->id == "engine_t6_legendary"; });
+    BikeUpgrades().allPartsDict.erase("engine_t6_legendary");
     const Bike b = BikeTools::CreateRandom(6, BikePartRarity::Legendary, BikePartRarity::Common, false, 7);
     EXPECT_EQ(*b.PartId(P(BikePartType::Engine)), "engine_t6_epic");
 }
@@ -389,7 +390,7 @@ TEST_F(EquipmentTest, RiderOutfits) {
     e.rider = basic;
     EXPECT_TRUE(e.hasValidRiderAndGearSet());
     EXPECT_EQ(basic.riderGearColor0.at(G(RiderGearType::Boots)), "pumped_blue");
-    for (const auto& [type, id] : basic.riderGearDecal) EXPECT_EQ(RiderGearManager::GetRiderGearDecal(id)->brand, "unbranded1");
+    for (const auto& [type, id] : basic.riderGearDecal) EXPECT_EQ(RiderGears().GetRiderGearDecal(id)->brand, "unbranded1");
 
     Rider worn = basic;
     worn.riderGearDecal[G(RiderGearType::Jersey)] = "retired_jersey";
@@ -425,15 +426,15 @@ TEST_F(EquipmentTest, RiderOutfits) {
     EXPECT_EQ(r1.riderGearDecal.size(), 6u);
     // A disabled list as long as the catalogue leaves the catalogue whole.
     std::vector<std::string> everyColour;
-    for (const auto& c : ItemColorManager::allColorsList) everyColour.push_back(c->id);
+    for (const auto& c : ItemColors().allColorsList) everyColour.push_back(c->id);
     Rider r3;
     EXPECT_EQ(RiderTools::SetRandomSingleColor(r3, 11, &everyColour, nullptr), c1);
 }
 
 TEST_F(EquipmentTest, ASetBrandLackingAPieceIsDressedWithTheKindsDefault) {
-    auto set = RiderGearManager::allRiderGearSetsDict.at(RiderGearSet::defaultId);
+    auto set = RiderGears().allRiderGearSetsDict.at(RiderGearSet::defaultId);
     set->pieces[G(RiderGearType::Boots)].brand = "brand_without_boots";
-    const std::string fallback = RiderGearManager::GetDefaultDecal(RiderGearType::Boots)->id;
+    const std::string fallback = RiderGears().GetDefaultDecal(RiderGearType::Boots)->id;
     const Equipment::Rider basic = RiderTools::CreateBasic();
     EXPECT_EQ(basic.riderGearSetDecalStashed.at(G(RiderGearType::Boots)), fallback);
     EXPECT_EQ(basic.riderGearSetDecalStashed.size(), 6u);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "shared/FreshGarage.h"
 #include "garage/GarageContent.h"
 #include "garage/GarageServices.h"
 
@@ -25,7 +26,7 @@ class GarageTest : public ::testing::Test {
 protected:
     void SetUp() override {
         saved_ = GarageServices::Get();
-        GarageContent::ClearAll();
+        glimra::testkit::FreshGarage();
         GarageServices record;
         FakePlayer* p = &player;
         record.ownsItem = [p](const std::string& id) { return p->owned.count(id) > 0; };
@@ -48,7 +49,7 @@ protected:
         GarageServices::Install(record);
     }
     void TearDown() override {
-        GarageContent::ClearAll();
+        glimra::testkit::FreshGarage();
         GarageServices::Install(saved_);
     }
 

@@ -59,7 +59,7 @@ protected:
     }
     // A four-hour chest opening at once for 80.
     void FourHoursFor80() {
-        auto kind = ModItemManager::GetModChestData("common_chest");
+        auto kind = ModItems().GetModChestData("common_chest");
         kind->unlockTime = Hours(4);
         kind->goldCostToUnlock = 80;
     }
@@ -113,7 +113,7 @@ TEST_F(HeldChestsTest, TimeTextsCountWholeHours) {
         EXPECT_EQ(ModChestRules::GetTimeToUnlockText(chest), c.text) << c.text;
     }
     chest->unlockTime = DateTime();
-    auto kind = ModItemManager::GetModChestData("common_chest");
+    auto kind = ModItems().GetModChestData("common_chest");
     struct Idle {
         TimeSpan span;
         const char* text;
@@ -160,12 +160,12 @@ TEST_F(HeldChestsTest, OneCountdownAtATime) {
 }
 
 TEST_F(HeldChestsTest, VictoryChestTakesKeysAndReArmsAtTheNextServerMidnight) {
-    const auto victory = ModItemManager::GetVictoryChest();
+    const auto victory = ModItems().GetVictoryChest();
     ASSERT_TRUE(victory);
     EXPECT_EQ(victory->ID, "victory_chest");
     EXPECT_EQ(victory->requiredKeysToOpen, 5);
     EXPECT_EQ(saves, 1);
-    EXPECT_EQ(ModItemManager::GetVictoryChest(), victory) << "made once";
+    EXPECT_EQ(ModItems().GetVictoryChest(), victory) << "made once";
     EXPECT_TRUE(ModChestRules::isVictoryChestEnabled(victory)) << "a fresh chest takes keys at once";
     EXPECT_EQ(ModChestRules::GetStatusText(victory), "0/5");
 
@@ -178,7 +178,7 @@ TEST_F(HeldChestsTest, VictoryChestTakesKeysAndReArmsAtTheNextServerMidnight) {
     int32_t coins = 0;
     GarageServices::Edit([&](GarageServices& s) { s.earnModCoins = [&](int32_t c, auto&, auto&) { coins += c; }; });
     *now = DateTime(2026, 3, 14, 23, 59, 0, 0, DateTimeKind::Utc);
-    ASSERT_TRUE(ModItemManager::OpenChest(victory));
+    ASSERT_TRUE(ModItems().OpenChest(victory));
     EXPECT_GT(coins, 0);
     EXPECT_EQ(slots[0], victory) << "the victory chest stays in its slot";
     EXPECT_EQ(victory->ownedKeys, 0);
@@ -200,7 +200,7 @@ TEST_F(HeldChestsTest, VictoryChestTakesKeysAndReArmsAtTheNextServerMidnight) {
     // Opened while the clock is unknown: the keys still go, so they cannot open it again.
     victory->ownedKeys = 5;
     now.reset();
-    ModItemManager::OpenChest(victory);
+    ModItems().OpenChest(victory);
     EXPECT_EQ(victory->ownedKeys, 0);
 }
 
@@ -219,7 +219,7 @@ TEST_F(HeldChestsTest, OpeningATimedChestCreditsItAndEmptiesItsSlot) {
     ASSERT_TRUE(ModChestRules::StartUnlocking(chest));
     *now = *now + Hours(5);
     const int savesBefore = saves;
-    const auto content = ModItemManager::OpenChest(chest);
+    const auto content = ModItems().OpenChest(chest);
     ASSERT_TRUE(content);
     EXPECT_FALSE(slots[2]);
     EXPECT_EQ(saves, savesBefore + 1);
@@ -232,10 +232,10 @@ TEST_F(HeldChestsTest, OpeningATimedChestCreditsItAndEmptiesItsSlot) {
     // A chest in no slot opens but changes no slot and saves nothing.
     auto loose = std::make_shared<ModChestInstance>();
     loose->ID = "rare_chest";
-    EXPECT_TRUE(ModItemManager::OpenChest(loose));
+    EXPECT_TRUE(ModItems().OpenChest(loose));
     EXPECT_EQ(saves, savesBefore + 1);
-    EXPECT_FALSE(ModItemManager::OpenChest("no_such_chest"));
-    EXPECT_FALSE(ModItemManager::OpenChest(std::shared_ptr<ModChestInstance>()));
+    EXPECT_FALSE(ModItems().OpenChest("no_such_chest"));
+    EXPECT_FALSE(ModItems().OpenChest(std::shared_ptr<ModChestInstance>()));
 }
 
 TEST_F(HeldChestsTest, GainedChestsFillFreeSlotsInOrder) {
@@ -243,29 +243,29 @@ TEST_F(HeldChestsTest, GainedChestsFillFreeSlotsInOrder) {
     GarageServices::Edit([&](GarageServices& s) { s.markOnboardingChestReceived = [&] { onboardingMarked = true; }; });
     Put(0, "victory_chest");
     Put(2, "rare_chest");
-    EXPECT_EQ(ModItemManager::GetNumFreeChestSlots(), 2);
-    EXPECT_FALSE(ModItemManager::GainChest(""));
-    EXPECT_FALSE(ModItemManager::GainChest("no_such_chest"));
+    EXPECT_EQ(ModItems().GetNumFreeChestSlots(), 2);
+    EXPECT_FALSE(ModItems().GainChest(""));
+    EXPECT_FALSE(ModItems().GainChest("no_such_chest"));
     EXPECT_EQ(saves, 0);
 
-    ASSERT_TRUE(ModItemManager::GainChest("Common_Chest"));
+    ASSERT_TRUE(ModItems().GainChest("Common_Chest"));
     ASSERT_TRUE(slots[1]);
     EXPECT_EQ(slots[1]->ID, "common_chest");
     EXPECT_EQ(slots[1]->unlockTime, DateTime());
     EXPECT_FALSE(onboardingMarked);
-    ASSERT_TRUE(ModItemManager::GainChest("onboarding_chest"));
+    ASSERT_TRUE(ModItems().GainChest("onboarding_chest"));
     EXPECT_EQ(slots[3]->ID, "onboarding_chest");
     EXPECT_TRUE(onboardingMarked);
     EXPECT_EQ(saves, 2);
 
-    EXPECT_EQ(ModItemManager::GetNumFreeChestSlots(), 0);
-    EXPECT_FALSE(ModItemManager::GainChest("common_chest"));
-    EXPECT_FALSE(ModItemManager::GainRandomChest(1));
+    EXPECT_EQ(ModItems().GetNumFreeChestSlots(), 0);
+    EXPECT_FALSE(ModItems().GainChest("common_chest"));
+    EXPECT_FALSE(ModItems().GainRandomChest(1));
     EXPECT_EQ(saves, 2);
 
     loaded = false;
-    EXPECT_EQ(ModItemManager::GetNumFreeChestSlots(), 0);
-    EXPECT_FALSE(ModItemManager::GetVictoryChest());
+    EXPECT_EQ(ModItems().GetNumFreeChestSlots(), 0);
+    EXPECT_FALSE(ModItems().GetVictoryChest());
 }
 
 TEST_F(HeldChestsTest, AnUnreadableNotificationListIsKeptAndTheCountdownStillStarts) {
@@ -280,13 +280,13 @@ TEST_F(HeldChestsTest, AnUnreadableNotificationListIsKeptAndTheCountdownStillSta
 }
 
 TEST_F(HeldChestsTest, ChestTextsAndTermsResolve) {
-    EXPECT_EQ(ModItemManager::GetLocalizedChestName("rare_chest"), "Rare Mod Chest");
-    EXPECT_EQ(ModItemManager::GetLocalizedChestName("anything"), "Common Mod Chest");
-    EXPECT_EQ(ModItemManager::GetLocalizedChestRarityWithColor("free_chest"), "<color=#ffffff>Free</color>");
-    EXPECT_EQ(ModItemManager::GetLocalizedPayToUnlockAccept(35), "Open for 35");
-    EXPECT_EQ(ModItemManager::GetLocalizedModBoxTitle(engine::Color(1, 0, 0, 1)), "<color=#ff0000>Mod</color> Chests");
-    EXPECT_EQ(ModItemManager::GetLocalizedModRarity(ModRarity::Unknown), "--invalid--");
-    for (const auto& mod : ModItemManager::modItems) {
+    EXPECT_EQ(ModItems().GetLocalizedChestName("rare_chest"), "Rare Mod Chest");
+    EXPECT_EQ(ModItems().GetLocalizedChestName("anything"), "Common Mod Chest");
+    EXPECT_EQ(ModItems().GetLocalizedChestRarityWithColor("free_chest"), "<color=#ffffff>Free</color>");
+    EXPECT_EQ(ModItems().GetLocalizedPayToUnlockAccept(35), "Open for 35");
+    EXPECT_EQ(ModItems().GetLocalizedModBoxTitle(engine::Color(1, 0, 0, 1)), "<color=#ff0000>Mod</color> Chests");
+    EXPECT_EQ(ModItems().GetLocalizedModRarity(ModRarity::Unknown), "--invalid--");
+    for (const auto& mod : ModItems().modItems) {
         EXPECT_NE(mod->displayName(), "Mods/" + mod->nameLocalizationKey) << mod->ID;
         EXPECT_NE(mod->modDescriptionText(), "Mods/" + mod->descLocalizationKey) << mod->ID;
     }

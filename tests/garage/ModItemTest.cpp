@@ -18,7 +18,7 @@ protected:
             s.modLevel = [this](const std::string& id) { return levels[id]; };
             s.modCardCount = [this](const std::string& id) { return cards[id]; };
             s.upgradeMod = [this](const std::string& id) {
-                const auto row = ModItemManager::GetModUpgradeCost(id, levels[id]);
+                const auto row = ModItems().GetModUpgradeCost(id, levels[id]);
                 if (!row || cards[id] < row->cardReq) return false;
                 ++levels[id];
                 return true;
@@ -41,7 +41,7 @@ protected:
 }  // namespace
 
 TEST_F(ModItemTest, UpgradesFollowTheRowsAndStopAtTheLast) {
-    auto cage = ModItemManager::GetModItem("RollCage");
+    auto cage = ModItems().GetModItem("RollCage");
     ASSERT_TRUE(cage);
     EXPECT_FALSE(cage->isOwned());
     EXPECT_EQ(cage->cardsToUpgrade(), 1);
@@ -73,21 +73,21 @@ TEST_F(ModItemTest, UpgradesFollowTheRowsAndStopAtTheLast) {
     EXPECT_EQ(cage->cardProgress(), 1.0f);
     EXPECT_FALSE(cage->CanUpgrade());
     EXPECT_FALSE(cage->Upgrade());
-    EXPECT_FALSE(ModItemManager::CanUpgradeAnyModForSlot(ModSlot::Frame));
+    EXPECT_FALSE(ModItems().CanUpgradeAnyModForSlot(ModSlot::Frame));
     cards["WideSkis"] = 1;
-    EXPECT_TRUE(ModItemManager::CanUpgradeAnyModForSlot(ModSlot::Skis));
-    EXPECT_TRUE(ModItemManager::CanUpgradeAnyMod());
+    EXPECT_TRUE(ModItems().CanUpgradeAnyModForSlot(ModSlot::Skis));
+    EXPECT_TRUE(ModItems().CanUpgradeAnyMod());
 }
 
 TEST_F(ModItemTest, EquippedModsKeepTheirLevelInTheEquipment) {
-    auto tank = ModItemManager::GetModItem("xlnitrotank");
+    auto tank = ModItems().GetModItem("xlnitrotank");
     levels["XlNitroTank"] = 2;
     cards["XlNitroTank"] = 7;
     tank->Equip();
     EXPECT_EQ(equipment.frameMod, "XlNitroTank");
     EXPECT_EQ(equipment.frameModLevel, 2);
-    EXPECT_EQ(ModItemManager::GetEquippedMod(ModSlot::Frame), tank);
-    EXPECT_FALSE(ModItemManager::GetEquippedMod(ModSlot::Track));
+    EXPECT_EQ(ModItems().GetEquippedMod(ModSlot::Frame), tank);
+    EXPECT_FALSE(ModItems().GetEquippedMod(ModSlot::Track));
 
     ASSERT_TRUE(tank->Upgrade());
     EXPECT_EQ(equipment.frameModLevel, 3) << "stored at once";
@@ -95,7 +95,7 @@ TEST_F(ModItemTest, EquippedModsKeepTheirLevelInTheEquipment) {
     EquippedMods other;
     other.frameMod = "XLNITROTANK";
     EXPECT_TRUE(tank->IsEquipped(other));
-    EXPECT_FALSE(ModItemManager::GetModItem("RollCage")->IsEquipped(other));
+    EXPECT_FALSE(ModItems().GetModItem("RollCage")->IsEquipped(other));
 
     tank->Unequip();
     EXPECT_EQ(equipment.frameMod, "None");
@@ -111,7 +111,7 @@ TEST_F(ModItemTest, ValidationTakesOffModsBelowLevelOne) {
     equipment.frameModLevel = 1;
     equipment.skiMod = "WideSkis";
     levels["RollCage"] = 1;
-    ModItemManager::ValidateEquippedMods();
+    ModItems().ValidateEquippedMods();
     EXPECT_EQ(equipment.trackMod, "None");
     EXPECT_EQ(equipment.frameMod, "RollCage");
     EXPECT_EQ(equipment.skiMod, "None");

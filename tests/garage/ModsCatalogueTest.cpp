@@ -58,10 +58,10 @@ TEST_F(ModsCatalogueTest, SectionsInAnyOrderMakeKindsAtFirstMention) {
     ASSERT_TRUE(ReadUpgradeCost(kMultiSection));
 
     std::vector<std::string> ids;
-    for (const auto& c : ModItemManager::modChests) ids.push_back(c->ID);
+    for (const auto& c : ModItems().modChests) ids.push_back(c->ID);
     EXPECT_EQ(ids, (std::vector<std::string>{"big_box", "small_box", "late_box"}));
 
-    const auto small = ModItemManager::GetModChestData("SMALL_BOX");
+    const auto small = ModItems().GetModChestData("SMALL_BOX");
     ASSERT_TRUE(small);
     EXPECT_EQ(small->contentList.at(ModRarity::Common), 5) << "a chest named twice adds up";
     EXPECT_EQ(small->contentList.at(ModRarity::Rare), 1);
@@ -69,28 +69,28 @@ TEST_F(ModsCatalogueTest, SectionsInAnyOrderMakeKindsAtFirstMention) {
     EXPECT_EQ(small->goldCostToUnlock, 15);
     EXPECT_EQ(small->GetNumExtraCardsFromZone(5), 4);
 
-    const auto late = ModItemManager::GetModChestData("late_box");
+    const auto late = ModItems().GetModChestData("late_box");
     ASSERT_TRUE(late);
     EXPECT_EQ(late->unlockTime.ticks, ZarnothUtils::TimeSpan::TicksPerHour * 24);
     EXPECT_EQ(late->minCoins, 50);
     EXPECT_EQ(late->maxCoins, 54);
     EXPECT_FALSE(late->cardUpgradeChanses) << "the weights reach only kinds that existed then";
-    ASSERT_TRUE(ModItemManager::GetModChestData("big_box")->cardUpgradeChanses);
+    ASSERT_TRUE(ModItems().GetModChestData("big_box")->cardUpgradeChanses);
     EXPECT_EQ(*small->cardUpgradeChanses, (std::array<float, 3>{0.5f, 0.25f, 0.125f}));
 
-    ASSERT_EQ(ModItemManager::modMaxLevel(), 2);
-    EXPECT_EQ(ModItemManager::modUpgradeCost[1].coinCost, 10);
-    EXPECT_EQ(ModItemManager::modUpgradeCost[1].cardReq, 5);
-    EXPECT_FALSE(ModItemManager::GetModUpgradeCost("any", 2)) << "no row past the last level";
-    EXPECT_TRUE(ModItemManager::IsModChestId("Big_Box"));
-    EXPECT_FALSE(ModItemManager::IsModChestId("big box"));
+    ASSERT_EQ(ModItems().modMaxLevel(), 2);
+    EXPECT_EQ(ModItems().modUpgradeCost[1].coinCost, 10);
+    EXPECT_EQ(ModItems().modUpgradeCost[1].cardReq, 5);
+    EXPECT_FALSE(ModItems().GetModUpgradeCost("any", 2)) << "no row past the last level";
+    EXPECT_TRUE(ModItems().IsModChestId("Big_Box"));
+    EXPECT_FALSE(ModItems().IsModChestId("big box"));
 }
 
 TEST_F(ModsCatalogueTest, ZoneLookupsFallBackToTheNearestListedZoneBelow) {
     ASSERT_TRUE(ReadUpgradeCost(kMultiSection));
-    const auto big = ModItemManager::GetModChestData("big_box");
-    const auto small = ModItemManager::GetModChestData("small_box");
-    const auto late = ModItemManager::GetModChestData("late_box");
+    const auto big = ModItems().GetModChestData("big_box");
+    const auto small = ModItems().GetModChestData("small_box");
+    const auto late = ModItems().GetModChestData("late_box");
     struct Case {
         int32_t zone;
         float big, small, late;
@@ -108,15 +108,15 @@ TEST_F(ModsCatalogueTest, RandomChestIdFollowsWeightsAndTheOnboardingRule) {
     ASSERT_TRUE(ReadUpgradeCost(kMultiSection));
     // Zone 1: only big_box weighs anything; zone 0: every kind weighs 0 and the first is taken.
     for (int i = 0; i < 50; ++i) {
-        EXPECT_EQ(ModItemManager::GetRandomChestId(1), "big_box");
-        EXPECT_EQ(ModItemManager::GetRandomChestId(0), "big_box");
+        EXPECT_EQ(ModItems().GetRandomChestId(1), "big_box");
+        EXPECT_EQ(ModItems().GetRandomChestId(0), "big_box");
     }
     std::set<std::string> seen;
-    for (int i = 0; i < 400; ++i) seen.insert(*ModItemManager::GetRandomChestId(3));
+    for (int i = 0; i < 400; ++i) seen.insert(*ModItems().GetRandomChestId(3));
     EXPECT_EQ(seen, (std::set<std::string>{"big_box", "small_box"}));
 
     GarageServices::Edit([](GarageServices& s) { s.haveReceivedOnboardingChest = [] { return false; }; });
-    EXPECT_EQ(ModItemManager::GetRandomChestId(3), "onboarding_chest");
+    EXPECT_EQ(ModItems().GetRandomChestId(3), "onboarding_chest");
 }
 
 TEST_F(ModsCatalogueTest, DescriptionKeepsOnlyModsThatFitTheirSlot) {
@@ -128,27 +128,27 @@ TEST_F(ModsCatalogueTest, DescriptionKeepsOnlyModsThatFitTheirSlot) {
         "RollCage,Track,Common,n2,d2,i2,1\n"
         "WideSkis,Wheels,Common,n3,d3,i3,1\n"
         "FlipBoost,SKIS,Legendary,n4,d4,i4,\n"));
-    ASSERT_EQ(ModItemManager::modItems.size(), 2u);
-    const auto& cage = *ModItemManager::modItems[0];
+    ASSERT_EQ(ModItems().modItems.size(), 2u);
+    const auto& cage = *ModItems().modItems[0];
     EXPECT_EQ(cage.ID, "rollcage");
     EXPECT_EQ(cage.slot, ModSlot::Frame);
     EXPECT_EQ(cage.rarity, ModRarity::Rare);
     EXPECT_EQ(cage.unlocksAtZone, 2);
     EXPECT_EQ(cage.ConvertSelfToEnum(), static_cast<int32_t>(ModKinds::FrameMod::RollCage));
-    EXPECT_EQ(ModItemManager::modItems[1]->unlocksAtZone, 0) << "an empty zone cell reads 0";
-    EXPECT_EQ(ModItemManager::GetModItem("ROLLCAGE"), ModItemManager::modItems[0]);
+    EXPECT_EQ(ModItems().modItems[1]->unlocksAtZone, 0) << "an empty zone cell reads 0";
+    EXPECT_EQ(ModItems().GetModItem("ROLLCAGE"), ModItems().modItems[0]);
     EXPECT_TRUE(capture.Contains(engine::LogLevel::Error, "Mod: RollCage can not be converted into an ingame mod"));
     EXPECT_TRUE(capture.Contains(engine::LogLevel::Error, "Mod: WideSkis have an invalid slot"));
     EXPECT_TRUE(capture.Contains(engine::LogLevel::Error, "Mod: WideSkis can not be converted"));
 }
 
 TEST_F(ModsCatalogueTest, WebSafeIdsAndNameParsing) {
-    EXPECT_EQ(ModItemManager::ToWebSafeId("Common Chest"), "common_chest");
-    EXPECT_EQ(ModItemManager::ToWebSafeId("Big  Old\tBox"), "big__old_box");
-    EXPECT_EQ(ModItemManager::StringToModSlot("sKiS"), ModSlot::Skis);
-    EXPECT_EQ(ModItemManager::StringToModSlot("Ski"), ModSlot::Unknown);
-    EXPECT_EQ(ModItemManager::StringToModRarity("LEGENDARY"), ModRarity::Legendary);
-    EXPECT_EQ(ModItemManager::StringToModRarity("Epic"), ModRarity::Unknown);
+    EXPECT_EQ(ModItems().ToWebSafeId("Common Chest"), "common_chest");
+    EXPECT_EQ(ModItems().ToWebSafeId("Big  Old\tBox"), "big__old_box");
+    EXPECT_EQ(ModItems().StringToModSlot("sKiS"), ModSlot::Skis);
+    EXPECT_EQ(ModItems().StringToModSlot("Ski"), ModSlot::Unknown);
+    EXPECT_EQ(ModItems().StringToModRarity("LEGENDARY"), ModRarity::Legendary);
+    EXPECT_EQ(ModItems().StringToModRarity("Epic"), ModRarity::Unknown);
 }
 
 TEST_F(ModsCatalogueTest, ABadCellStopsTheLoadWithTheReadersMessage) {
@@ -156,7 +156,7 @@ TEST_F(ModsCatalogueTest, ABadCellStopsTheLoadWithTheReadersMessage) {
     EXPECT_FALSE(read);
     const std::string& error = read.error();
     EXPECT_EQ(error.rfind("Error when loading file Mods Upgrade Cost.csv: ", 0), 0u) << error;
-    EXPECT_EQ(ModItemManager::modChests.size(), 1u) << "what was read before stays";
+    EXPECT_EQ(ModItems().modChests.size(), 1u) << "what was read before stays";
 }
 
 TEST_F(ModsCatalogueTest, LoadReadsBothShippedTablesAndRejectsABrokenOne) {
@@ -168,7 +168,7 @@ TEST_F(ModsCatalogueTest, LoadReadsBothShippedTablesAndRejectsABrokenOne) {
     auto run = [&](const std::string& contentDir, std::string& failure) {
         engine::Application::SetContentPath(contentDir);
         bool resolved = false, settled = false;
-        auto promise = ModItemManager::Load(listener);
+        auto promise = ModItems().Load(listener);
         promise.Done([&](const std::vector<Tessolt::Value>&) { resolved = settled = true; });
         promise.Fail([&](const Tessolt::Value& v) {
             settled = true;
@@ -179,8 +179,8 @@ TEST_F(ModsCatalogueTest, LoadReadsBothShippedTablesAndRejectsABrokenOne) {
     };
     std::string failure;
     EXPECT_TRUE(run(GLIMRA_SOURCE_DATA_DIR, failure)) << failure;
-    EXPECT_EQ(ModItemManager::modItems.size(), 13u);
-    EXPECT_EQ(ModItemManager::modChests.size(), 6u);
+    EXPECT_EQ(ModItems().modItems.size(), 13u);
+    EXPECT_EQ(ModItems().modChests.size(), 6u);
 
     testkit::TempDir broken("mods-broken");
     auto write = [](const std::filesystem::path& path, const std::string& text) {
@@ -200,7 +200,7 @@ TEST_F(ModsCatalogueTest, LoadReadsBothShippedTablesAndRejectsABrokenOne) {
 
 TEST_F(ModsCatalogueTest, ShippedTablesHoldWhatTheGameNeeds) {
     LoadShipped();
-    const auto& mods = ModItemManager::modItems;
+    const auto& mods = ModItems().modItems;
     ASSERT_EQ(mods.size(), 13u);
     std::set<std::string> kinds;
     std::set<int32_t> zones;
@@ -225,24 +225,24 @@ TEST_F(ModsCatalogueTest, ShippedTablesHoldWhatTheGameNeeds) {
     EXPECT_GE(legendary, 1);
     EXPECT_LE(legendary, 4);
     for (const char* id : {"RollCage", "AerodynamicChassis", "XlNitroTank", "UphillBoost"}) {
-        const auto m = ModItemManager::GetModItem(id);
+        const auto m = ModItems().GetModItem(id);
         ASSERT_TRUE(m) << id;
         EXPECT_EQ(m->unlocksAtZone, 1) << id;
     }
 
-    ASSERT_EQ(ModItemManager::modMaxLevel(), 10);
-    for (size_t i = 0; i < ModItemManager::modUpgradeCost.size(); ++i) {
-        const auto& row = ModItemManager::modUpgradeCost[i];
+    ASSERT_EQ(ModItems().modMaxLevel(), 10);
+    for (size_t i = 0; i < ModItems().modUpgradeCost.size(); ++i) {
+        const auto& row = ModItems().modUpgradeCost[i];
         EXPECT_EQ(row.level, static_cast<int32_t>(i) + 1);
         if (i == 0) continue;
-        EXPECT_GT(row.cardReq, ModItemManager::modUpgradeCost[i - 1].cardReq) << "running totals";
-        EXPECT_GT(row.coinCost, ModItemManager::modUpgradeCost[i - 1].coinCost);
+        EXPECT_GT(row.cardReq, ModItems().modUpgradeCost[i - 1].cardReq) << "running totals";
+        EXPECT_GT(row.coinCost, ModItems().modUpgradeCost[i - 1].coinCost);
     }
 
     for (const char* id : {ModItemManager::victoryChestId, ModItemManager::freeChestId, ModItemManager::commonChestId,
                            ModItemManager::rareChestId, ModItemManager::legendaryChestId,
                            ModItemManager::onboardingChestId}) {
-        const auto c = ModItemManager::GetModChestData(id);
+        const auto c = ModItems().GetModChestData(id);
         ASSERT_TRUE(c) << id;
         EXPECT_EQ(c->ID, id);
         EXPECT_EQ(c->minCoins % 5, 0) << id;
@@ -251,11 +251,11 @@ TEST_F(ModsCatalogueTest, ShippedTablesHoldWhatTheGameNeeds) {
         const bool drops = c->ID == "common_chest" || c->ID == "rare_chest" || c->ID == "legendary_chest";
         for (int32_t zone = 1; zone <= 6; ++zone) EXPECT_EQ(c->GetDropChance(zone) > 0, drops) << id << " zone " << zone;
     }
-    auto hours = [](const char* id) { return ModItemManager::GetModChestData(id)->unlockTime.TotalHours(); };
+    auto hours = [](const char* id) { return ModItems().GetModChestData(id)->unlockTime.TotalHours(); };
     EXPECT_GE(hours("common_chest"), 1.0);
     EXPECT_LE(hours("common_chest"), 5.0);
     EXPECT_NEAR(hours("rare_chest"), 8.0, 1.0);
     EXPECT_EQ(hours("legendary_chest"), 24.0);
     EXPECT_LT(hours("onboarding_chest") * 60, 1.0);
-    EXPECT_EQ(ModItemManager::GetModChestData("onboarding_chest")->goldCostToUnlock, 0);
+    EXPECT_EQ(ModItems().GetModChestData("onboarding_chest")->goldCostToUnlock, 0);
 }

@@ -48,11 +48,11 @@ TEST_F(ModsDrawTest, CoinsAreMultiplesOfFiveBelowTheMaximum) {
 
 TEST_F(ModsDrawTest, OnboardingChestHoldsItsFourModsWhateverTheTablesSay) {
     LoadShipped();
-    auto chest = ModItemManager::GetModChestData("onboarding_chest");
+    auto chest = ModItems().GetModChestData("onboarding_chest");
     chest->AddContent(ModRarity::Legendary, 7);
     for (int32_t seed : {1, 7, 99}) {
         SharedRandomScope scope(seed);
-        const auto content = chest->RollContent(ModItemManager::modItems, 6);
+        const auto content = chest->RollContent(ModItems().modItems, 6);
         EXPECT_EQ(content.mods, (std::vector<std::pair<std::string, int32_t>>{
                                     {"RollCage", 2}, {"AerodynamicChassis", 1}, {"XlNitroTank", 1}, {"UphillBoost", 1}}));
         EXPECT_EQ(content.modCoins % 5, 0);
@@ -62,14 +62,14 @@ TEST_F(ModsDrawTest, OnboardingChestHoldsItsFourModsWhateverTheTablesSay) {
 TEST_F(ModsDrawTest, ShippedChestsKeepTheirLimitsOverManySeeds) {
     LoadShipped();
     for (const char* id : {"common_chest", "rare_chest", "legendary_chest", "victory_chest", "free_chest"}) {
-        const auto chest = ModItemManager::GetModChestData(id);
+        const auto chest = ModItems().GetModChestData(id);
         for (int32_t zone = 1; zone <= 6; ++zone) {
             int32_t listed = 0;
             for (const auto& [rarity, n] : chest->contentList) listed += n;
             listed += chest->GetNumExtraCardsFromZone(zone);
             for (int32_t seed = 0; seed < 300; ++seed) {
                 SharedRandomScope scope(seed * 7919 + zone);
-                const auto content = chest->RollContent(ModItemManager::modItems, zone);
+                const auto content = chest->RollContent(ModItems().modItems, zone);
                 SCOPED_TRACE(std::string(id) + " zone " + std::to_string(zone) + " seed " + std::to_string(seed));
                 EXPECT_EQ(content.modCoins % 5, 0);
                 EXPECT_GE(content.modCoins, chest->minCoins);
@@ -80,7 +80,7 @@ TEST_F(ModsDrawTest, ShippedChestsKeepTheirLimitsOverManySeeds) {
                 std::set<std::string> distinct;
                 int32_t legendary = 0;
                 for (const auto& [modId, cards] : content.mods) {
-                    const auto mod = ModItemManager::GetModItem(modId);
+                    const auto mod = ModItems().GetModItem(modId);
                     ASSERT_TRUE(mod);
                     EXPECT_GE(cards, 1);
                     EXPECT_LE(mod->unlocksAtZone, zone);
@@ -96,11 +96,11 @@ TEST_F(ModsDrawTest, ShippedChestsKeepTheirLimitsOverManySeeds) {
 
 TEST_F(ModsDrawTest, SameSeedSameContent) {
     LoadShipped();
-    const auto chest = ModItemManager::GetModChestData("legendary_chest");
+    const auto chest = ModItems().GetModChestData("legendary_chest");
     auto draw = [&] {
         SharedRandomScope scope(42);
         std::vector<ModChestContent> runs;
-        for (int i = 0; i < 20; ++i) runs.push_back(chest->RollContent(ModItemManager::modItems, 6));
+        for (int i = 0; i < 20; ++i) runs.push_back(chest->RollContent(ModItems().modItems, 6));
         return runs;
     };
     const auto a = draw(), b = draw();

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "shared/FreshGarage.h"
 #include "engine/Log.h"
 #include "foundation/csv/CSVReaderStreamingAssets.h"
 #include "garage/GarageServices.h"
@@ -28,17 +29,17 @@ inline std::string ReadShipped(const std::string& name) {
 inline engine::Result<void> ReadDescription(const std::string& text) {
     auto t = std::make_shared<ZarnothUtils::CSVReaderStreamingAssets>(ModItemManager::modsDescFilename,
                                                                       ModItemManager::modsDescCells);
-    return t->RunRows(Bytes(text), ModItemManager::ReadModsDescription);
+    return t->RunRows(Bytes(text), [](ZarnothUtils::CSVReaderStreamingAssets& c) { ModItems().ReadModsDescription(c); });
 }
 
 inline engine::Result<void> ReadUpgradeCost(const std::string& text) {
     auto t = std::make_shared<ZarnothUtils::CSVReaderStreamingAssets>(ModItemManager::modsUpgradeCostFilename,
                                                                       ModItemManager::modsUpgradeCostCells);
-    return t->RunRows(Bytes(text), ModItemManager::ReadModsUpgradeCost);
+    return t->RunRows(Bytes(text), [](ZarnothUtils::CSVReaderStreamingAssets& c) { ModItems().ReadModsUpgradeCost(c); });
 }
 
 inline void LoadShipped() {
-    ModItemManager::Clear();
+    ModItems().Clear();
     ASSERT_TRUE(ReadDescription(ReadShipped(ModItemManager::modsDescFilename)));
     ASSERT_TRUE(ReadUpgradeCost(ReadShipped(ModItemManager::modsUpgradeCostFilename)));
 }
@@ -47,11 +48,11 @@ class ModsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         saved_ = GarageServices::Get();
-        ModItemManager::Clear();
+        glimra::testkit::FreshGarage();
     }
     void TearDown() override {
         GarageServices::Install(saved_);
-        ModItemManager::Clear();
+        glimra::testkit::FreshGarage();
     }
 
 private:

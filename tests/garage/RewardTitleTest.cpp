@@ -22,13 +22,13 @@ protected:
         engine::Application::SetContentPath(GLIMRA_SOURCE_DATA_DIR);
         LocalizationManager::Reset();
         ASSERT_EQ(garagetest::LoadShipped(), std::vector<std::string>{});
-        ModItemManager::Clear();
-        ModItemManager::GetModChestData(ModItemManager::commonChestId, true);
+        ModItems().Clear();
+        ModItems().GetModChestData(ModItemManager::commonChestId, true);
         LocalizationManager::SetTerm("StoreOffers/test_offer", "Weekend Pack");
         LocalizationManager::SetTerm("StoreOffers/test_rarity_offer", "{[Epic]} Pack");
     }
     void TearDown() override {
-        ModItemManager::Clear();
+        ModItems().Clear();
         LocalizationManager::Reset();
         engine::Application::SetContentPath(oldContent_);
         GarageTest::TearDown();
@@ -37,7 +37,7 @@ protected:
 };
 
 TEST_F(RewardTitle, TheWalkNamesSingleItemsAndFallsBackToTheOffersTerm) {
-    const BikePart* part = BikeUpgradeManager::GetBikePart(BikePartType::Track, 1, BikePartRarity::Epic);
+    const BikePart* part = BikeUpgrades().GetBikePart(BikePartType::Track, 1, BikePartRarity::Epic);
     ASSERT_NE(part, nullptr);
     const std::string decal = "mesh1_tier1_vantrel_focus_hood_decal";
     const std::string gear = "hellracer1_helmet_decal";

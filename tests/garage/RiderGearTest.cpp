@@ -37,10 +37,10 @@ protected:
         }
         decals += GearRow("Brellow", "Helmet", "b_helmet", "brellow", "dup", "maybe");
         decals += GearRow("Brellow", "gloves", "b_gloves", "brellow", "dup");
-        ASSERT_TRUE(RiderGearManager::ParseTable(RiderGearManager::riderGearDecalsFilename, Bytes(decals)));
+        ASSERT_TRUE(RiderGears().ParseTable(RiderGearManager::riderGearDecalsFilename, Bytes(decals)));
         const std::string sets = "h\nh\n" + SetRow("aurvik_set", "AURVIK", "aurvik", true) +
                                  SetRow("broken_set", "aurvik", "brellow", true) + SetRow("plain_set", "unbranded1", "unbranded1", false);
-        ASSERT_TRUE(RiderGearManager::ParseTable(RiderGearManager::riderGearSetsFilename, Bytes(sets)));
+        ASSERT_TRUE(RiderGears().ParseTable(RiderGearManager::riderGearSetsFilename, Bytes(sets)));
     }
 };
 
@@ -51,56 +51,56 @@ TEST_F(RiderGearTest, AcquisitionAndDuplicateOwnership) {
     };
     for (const Case& c : {Case{"a_helmet", true, false}, Case{"a_boots", true, false}, Case{"a_gloves", false, true},
                           Case{"u_helmet", false, false}, Case{"b_helmet", false, false}}) {
-        const RiderGearDecal* d = RiderGearManager::GetRiderGearDecal(c.id);
+        const RiderGearDecal* d = RiderGears().GetRiderGearDecal(c.id);
         ASSERT_NE(d, nullptr) << c.id;
         EXPECT_EQ(d->isPurchasable, c.purchasable) << c.id;
         EXPECT_EQ(d->isRewardedAdReward, c.advert) << c.id;
     }
     player.owned.insert("b_helmet");
-    EXPECT_TRUE(RiderGearManager::GetRiderGearDecal("a_helmet")->isOwned()) << "same kind, same duplicate id";
-    EXPECT_FALSE(RiderGearManager::GetRiderGearDecal("a_helmet")->isNew()) << "owned only through the duplicate";
-    EXPECT_FALSE(RiderGearManager::GetRiderGearDecal("b_gloves")->isOwned()) << "another kind with that duplicate id";
-    EXPECT_EQ(RiderGearManager::GetTypeFromString("Jersey"), RiderGearType::Jersey);
-    EXPECT_EQ(RiderGearManager::GetTypeFromString("set"), std::nullopt);
-    EXPECT_EQ(RiderGearManager::GetTypeFromString("monosuit"), std::nullopt);
-    const auto disabled = RiderGearManager::careerOpponentDisabledGearBrands();
+    EXPECT_TRUE(RiderGears().GetRiderGearDecal("a_helmet")->isOwned()) << "same kind, same duplicate id";
+    EXPECT_FALSE(RiderGears().GetRiderGearDecal("a_helmet")->isNew()) << "owned only through the duplicate";
+    EXPECT_FALSE(RiderGears().GetRiderGearDecal("b_gloves")->isOwned()) << "another kind with that duplicate id";
+    EXPECT_EQ(RiderGears().GetTypeFromString("Jersey"), RiderGearType::Jersey);
+    EXPECT_EQ(RiderGears().GetTypeFromString("set"), std::nullopt);
+    EXPECT_EQ(RiderGears().GetTypeFromString("monosuit"), std::nullopt);
+    const auto disabled = RiderGears().careerOpponentDisabledGearBrands();
     EXPECT_EQ(disabled, std::vector<std::string>{"aurvik"});
 }
 
 TEST_F(RiderGearTest, ASetBrandWithoutAPieceGivesNoneAndTheDefaultPiece) {
-    const RiderGearSet* broken = RiderGearManager::GetRiderGearSet("broken_set");
+    const RiderGearSet* broken = RiderGears().GetRiderGearSet("broken_set");
     ASSERT_NE(broken, nullptr);
     engine::LogCapture capture;
-    EXPECT_EQ(RiderGearManager::GetRiderGearSetDecal(*broken, RiderGearType::Jersey), nullptr);
+    EXPECT_EQ(RiderGears().GetRiderGearSetDecal(*broken, RiderGearType::Jersey), nullptr);
     EXPECT_TRUE(capture.Contains(engine::LogLevel::Error, "broken_set names brand \"brellow\" without a Jersey decal"));
-    EXPECT_EQ(RiderGearManager::GetRiderGearSetDecalOrDefault(*broken, RiderGearType::Jersey)->id, "u_jersey");
-    EXPECT_EQ(RiderGearManager::GetRiderGearSetDecalOrDefault(*broken, RiderGearType::Helmet)->id, "a_helmet");
-    EXPECT_EQ(RiderGearManager::GetDefaultDecal(RiderGearType::Boots)->id, "u_boots");
+    EXPECT_EQ(RiderGears().GetRiderGearSetDecalOrDefault(*broken, RiderGearType::Jersey)->id, "u_jersey");
+    EXPECT_EQ(RiderGears().GetRiderGearSetDecalOrDefault(*broken, RiderGearType::Helmet)->id, "a_helmet");
+    EXPECT_EQ(RiderGears().GetDefaultDecal(RiderGearType::Boots)->id, "u_boots");
 
     // Owning every piece lists the complete set; the broken one never, and earning it gives the
     // pieces it has without failing.
-    RiderGearManager::EarnEquippableRiderGearSet("aurvik_set", "test");
+    RiderGears().EarnEquippableRiderGearSet("aurvik_set", "test");
     EXPECT_EQ(player.earned.size(), 6u);
     std::vector<std::string> owned;
-    for (const RiderGearSet* s : RiderGearManager::GetAllOwnedEquippableRiderGearSets()) owned.push_back(s->id);
+    for (const RiderGearSet* s : RiderGears().GetAllOwnedEquippableRiderGearSets()) owned.push_back(s->id);
     EXPECT_EQ(owned, std::vector<std::string>{"aurvik_set"}) << "brands match ignoring case";
     player.owned.erase("a_jersey");
-    EXPECT_TRUE(RiderGearManager::GetAllOwnedEquippableRiderGearSets().empty());
-    RiderGearManager::EarnEquippableRiderGearSet("broken_set", "test");
+    EXPECT_TRUE(RiderGears().GetAllOwnedEquippableRiderGearSets().empty());
+    RiderGears().EarnEquippableRiderGearSet("broken_set", "test");
     EXPECT_EQ(player.earned.size(), 11u);
-    EXPECT_EQ(RiderGearManager::GetAllRiderEquippableSets().size(), 2u);
-    EXPECT_EQ(RiderGearManager::GetAllRiderGearFallbackSets().size(), 3u);
+    EXPECT_EQ(RiderGears().GetAllRiderEquippableSets().size(), 2u);
+    EXPECT_EQ(RiderGears().GetAllRiderGearFallbackSets().size(), 3u);
 }
 
 TEST_F(RiderGearTest, ABadKindStopsTheTable) {
-    RiderGearManager::Clear();
+    RiderGears().Clear();
     const std::string decals = "h\nh\n" + GearRow("x", "helmet", "x1", "") + GearRow("x", "cape", "x2", "") + GearRow("x", "boots", "x3", "");
-    const auto parsed = RiderGearManager::ParseTable(RiderGearManager::riderGearDecalsFilename, Bytes(decals));
+    const auto parsed = RiderGears().ParseTable(RiderGearManager::riderGearDecalsFilename, Bytes(decals));
     EXPECT_FALSE(parsed);
     const std::string& error = parsed.error();
     EXPECT_NE(error.find("Unknown rider gear decal type for x2 (x2): type=cape"), std::string::npos) << error;
-    EXPECT_NE(RiderGearManager::GetRiderGearDecal("x1"), nullptr);
-    EXPECT_EQ(RiderGearManager::GetRiderGearDecal("x3"), nullptr);
+    EXPECT_NE(RiderGears().GetRiderGearDecal("x1"), nullptr);
+    EXPECT_EQ(RiderGears().GetRiderGearDecal("x3"), nullptr);
 }
 
 }  // namespace

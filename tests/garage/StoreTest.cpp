@@ -41,7 +41,7 @@ TEST_F(StoreTest, BrandOrder) {
         {"unbranded1_helmet_decal", Brand::None},
         {"", Brand::None},
     };
-    for (const auto& c : cases) EXPECT_EQ(GarageStoreManager::GetBrandFromItem(c.id), c.brand) << c.id;
+    for (const auto& c : cases) EXPECT_EQ(GarageStore().GetBrandFromItem(c.id), c.brand) << c.id;
 }
 
 TEST_F(StoreTest, HardCurrencyRounding) {
@@ -56,8 +56,8 @@ TEST_F(StoreTest, HardCurrencyRounding) {
                           {0.05, 50, 0, 0},    // 2.5: halfway, even quotient 0
                           {0.04, 0, 0, 0}};
     for (const auto& c : cases) {
-        GarageStoreManager::hardCurrencyRate = c.rate;
-        const GaragePrice p = GarageStoreManager::MakePriceHardCurrencyOnly({c.soft, c.hard});
+        GarageStore().hardCurrencyRate = c.rate;
+        const GaragePrice p = GarageStore().MakePriceHardCurrencyOnly({c.soft, c.hard});
         EXPECT_EQ(p.hard, c.expected) << c.rate << " x " << c.soft << " + " << c.hard;
         EXPECT_EQ(p.soft, 0);
     }
@@ -66,26 +66,26 @@ TEST_F(StoreTest, HardCurrencyRounding) {
 TEST_F(StoreTest, SoftPricesByKind) {
     ASSERT_EQ(garagetest::LoadShipped(), std::vector<std::string>{});
     engine::LogCapture capture;
-    EXPECT_EQ(GarageStoreManager::GetSoftCurrencyPriceIfPossible("hellracer_fire_trail").soft, 200);
-    const ItemColor* asphalt = ItemColorManager::GetItemColor("asphalt");
+    EXPECT_EQ(GarageStore().GetSoftCurrencyPriceIfPossible("hellracer_fire_trail").soft, 200);
+    const ItemColor* asphalt = ItemColors().GetItemColor("asphalt");
     ASSERT_NE(asphalt, nullptr);
-    EXPECT_EQ(GarageStoreManager::GetSoftCurrencyPriceIfPossible("asphalt").soft,
-              GarageStoreManager::colorTierSoftCurrency.at(asphalt->tier));
-    const BikePartDecal* decal = BikeUpgradeManager::GetBikePartDecal("aurvik_bar_t1_decal");
+    EXPECT_EQ(GarageStore().GetSoftCurrencyPriceIfPossible("asphalt").soft,
+              GarageStore().colorTierSoftCurrency.at(asphalt->tier));
+    const BikePartDecal* decal = BikeUpgrades().GetBikePartDecal("aurvik_bar_t1_decal");
     ASSERT_NE(decal, nullptr);
-    EXPECT_EQ(GarageStoreManager::GetSoftCurrencyPriceIfPossible(decal->id).soft,
-              GarageStoreManager::GetSledDecalPricing(decal->brandTier, BikePartType::Bar)->softCost);
+    EXPECT_EQ(GarageStore().GetSoftCurrencyPriceIfPossible(decal->id).soft,
+              GarageStore().GetSledDecalPricing(decal->brandTier, BikePartType::Bar)->softCost);
     EXPECT_EQ(capture.Count(engine::LogLevel::Error), 0);
 
-    EXPECT_EQ(GarageStoreManager::GetSoftCurrencyPriceIfPossible("no_such_item"), GaragePrice::zero());
+    EXPECT_EQ(GarageStore().GetSoftCurrencyPriceIfPossible("no_such_item"), GaragePrice::zero());
     EXPECT_TRUE(capture.Contains(engine::LogLevel::Error, "Item: no_such_item cannot find type of item"));
     // A decal whose id names no brand has no price, even though its brand tier is priced.
     auto unbranded = std::make_shared<BikePartDecal>(*decal);
     unbranded->id = "plain_bar_decal";
-    BikeUpgradeManager::allPartDecalsDict[unbranded->id] = unbranded;
-    EXPECT_EQ(GarageStoreManager::GetSoftCurrencyPriceIfPossible("plain_bar_decal"), GaragePrice::zero());
+    BikeUpgrades().allPartDecalsDict[unbranded->id] = unbranded;
+    EXPECT_EQ(GarageStore().GetSoftCurrencyPriceIfPossible("plain_bar_decal"), GaragePrice::zero());
     EXPECT_TRUE(capture.Contains(engine::LogLevel::Error, "Item: plain_bar_decal has no brand"));
-    EXPECT_EQ(GarageStoreManager::GetSoftCurrencyPriceIfPossible("bike_3"), GaragePrice::zero()) << "no brand";
+    EXPECT_EQ(GarageStore().GetSoftCurrencyPriceIfPossible("bike_3"), GaragePrice::zero()) << "no brand";
 
     // Colours: "default" owned by everyone, others by the wallet; empty availability sells.
     ItemColor def;
@@ -93,13 +93,13 @@ TEST_F(StoreTest, SoftPricesByKind) {
     EXPECT_TRUE(def.isOwned());
     EXPECT_FALSE(asphalt->isOwned());
     player.owned.insert("asphalt");
-    EXPECT_TRUE(GarageStoreManager::OwnsItem("asphalt"));
+    EXPECT_TRUE(GarageStore().OwnsItem("asphalt"));
     EXPECT_TRUE(asphalt->isNew());
     player.lookedAt.insert("asphalt");
     EXPECT_FALSE(asphalt->isNew());
-    EXPECT_TRUE(GarageStoreManager::CanBuyItem("asphalt"));
-    EXPECT_FALSE(GarageStoreManager::CanBuyItem("team_velmora")) << "availability no";
-    EXPECT_TRUE(GarageStoreManager::CanBuyItem("bike_3")) << "other kinds are always sellable";
+    EXPECT_TRUE(GarageStore().CanBuyItem("asphalt"));
+    EXPECT_FALSE(GarageStore().CanBuyItem("team_velmora")) << "availability no";
+    EXPECT_TRUE(GarageStore().CanBuyItem("bike_3")) << "other kinds are always sellable";
 }
 
 TEST_F(StoreTest, ArtLookups) {
@@ -121,16 +121,16 @@ TEST_F(StoreTest, ArtLookups) {
 TEST_F(StoreTest, PriceTablesRejectRepeatedTiersAndIncompleteBlocks) {
     std::string block;
     for (int i = 0; i < 11; ++i) block += (i ? "" : "2") + std::string(",x,100,4\n");
-    EXPECT_TRUE(GarageStoreManager::ParseTable(GarageStoreManager::brandPricingFileName, garagetest::Bytes("h\n" + block)));
-    EXPECT_EQ(GarageStoreManager::GetRiderGearPricing(2, RiderGearType::Boots)->softCost, 100);
-    EXPECT_EQ(GarageStoreManager::GetSledDecalPricing(3, BikePartType::Bar), nullptr);
-    EXPECT_EQ(GarageStoreManager::GetSledDecalPricing(2, BikePartType::Ecu), nullptr);
-    GarageStoreManager::Clear();
-    EXPECT_FALSE(GarageStoreManager::ParseTable(GarageStoreManager::brandPricingFileName, garagetest::Bytes("h\n" + block + block)));
-    GarageStoreManager::Clear();
-    EXPECT_FALSE(GarageStoreManager::ParseTable(GarageStoreManager::brandPricingFileName,
+    EXPECT_TRUE(GarageStore().ParseTable(GarageStoreManager::brandPricingFileName, garagetest::Bytes("h\n" + block)));
+    EXPECT_EQ(GarageStore().GetRiderGearPricing(2, RiderGearType::Boots)->softCost, 100);
+    EXPECT_EQ(GarageStore().GetSledDecalPricing(3, BikePartType::Bar), nullptr);
+    EXPECT_EQ(GarageStore().GetSledDecalPricing(2, BikePartType::Ecu), nullptr);
+    GarageStore().Clear();
+    EXPECT_FALSE(GarageStore().ParseTable(GarageStoreManager::brandPricingFileName, garagetest::Bytes("h\n" + block + block)));
+    GarageStore().Clear();
+    EXPECT_FALSE(GarageStore().ParseTable(GarageStoreManager::brandPricingFileName,
                                                 garagetest::Bytes("h\n" + block + "3,x,1,1\n")));
-    EXPECT_FALSE(GarageStoreManager::ParseTable(GarageStoreManager::colorTierPriceFileName,
+    EXPECT_FALSE(GarageStore().ParseTable(GarageStoreManager::colorTierPriceFileName,
                                                 garagetest::Bytes("h\n1,5,100\n1,6,120\n")));
 }
 

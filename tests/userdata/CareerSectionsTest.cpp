@@ -5,6 +5,10 @@
 
 #include "userdata/sections/AdsInfo.h"
 #include "userdata/sections/Career.h"
+#include "userdata/MyUserData.h"
+#include "userdata/sections/Achievements.h"
+#include "userdata/sections/ZoneProgress.h"
+#include "userdata/sections/Missions.h"
 
 namespace UD = ZarnNet::Glimra::UserData;
 using ZarnothUtils::DateTime;
@@ -19,8 +23,8 @@ protected:
     ProgressTest::SetUp();
     ASSERT_TRUE(LoadAll());
   }
-  static UD::Career& career() { return UserDataManager::career.data; }
-  static UD::ZoneProgress& zone(int n) { return UserDataManager::careerZoneProgress[static_cast<size_t>(n - 1)].data; }
+  static UD::Career& career() { return PlayerData().career.data; }
+  static UD::ZoneProgress& zone(int n) { return PlayerData().careerZoneProgress[static_cast<size_t>(n - 1)].data; }
   static void OwnZones(int upTo) {
     UserDataServices::Edit([upTo](auto& s) { s.ownsZone = [upTo](int32_t z) { return z <= upTo; }; });
   }
@@ -61,8 +65,8 @@ TEST_F(CareerSections, ANewZoneHasThirtyDefaultTracksAndItsNumber) {
   EXPECT_FALSE(zone(1).GetTrackProgress(30));
   EXPECT_FALSE(zone(1).GetTrackProgress(-1));
   // A record pulled without a zone number gets its section's back on load.
-  UserDataManager::careerZoneProgress[3].SetRecordText(R"({"trackProgress":[null,{"won":true}]})");
-  UserDataManager::careerZoneProgress[3].FinishLoading();
+  PlayerData().careerZoneProgress[3].SetRecordText(R"({"trackProgress":[null,{"won":true}]})");
+  PlayerData().careerZoneProgress[3].FinishLoading();
   zone(4).OnLoad();
   EXPECT_EQ(zone(4).zoneNumber, 4);
   EXPECT_TRUE(zone(4).trackProgress[0]) << "an empty slot is filled";
@@ -166,14 +170,14 @@ TEST_F(CareerSections, DifficultyIsClampedAndTrackCompletionCountsChallenges) {
       return z == 1 && track == 3 ? std::vector<std::string>{"c1", "c2", "c3"} : std::vector<std::string>{};
     };
   });
-  UserDataManager::missions.data.completedTrackChallenges = {"c2", "other"};
+  PlayerData().missions.data.completedTrackChallenges = {"c2", "other"};
   zone(1).GetTrackProgress(2)->bestPlacement = 1;
   EXPECT_FLOAT_EQ(zone(1).GetNormalizedTrackCompletion(2), (2.0f + 1.0f) / 6.0f);
   EXPECT_FLOAT_EQ(zone(1).GetNormalizedTrackCompletion(5), 0.0f);
 }
 
 TEST_F(CareerSections, TheRewardedAdvertPeriodMovesByWholePeriods) {
-  auto& ads = UserDataManager::adsInfo.data;
+  auto& ads = PlayerData().adsInfo.data;
   const DateTime start(2025, 1, 1, 8, 0, 0, 0, DateTimeKind::Utc);
   EXPECT_EQ(ads.CheckMainMenuRewardedAdRefreshTime(start), TimeSpan::FromHours(18)) << "the first period starts";
   EXPECT_FALSE(ads.mainMenuRewardedAdUpdated);
@@ -191,12 +195,12 @@ TEST_F(CareerSections, TheRewardedAdvertPeriodMovesByWholePeriods) {
   EXPECT_EQ(ads.mainMenuRewardedAdRefreshTime, end.AddHours(54)) << "40 hours late: three periods";
   EXPECT_TRUE(ads.mainMenuRewardedAdUpdated);
   Settle();
-  const auto saved = ReadJson(FileOf(UserDataManager::adsInfo));
+  const auto saved = ReadJson(FileOf(PlayerData().adsInfo));
   EXPECT_NE(saved["savedValue"].get<std::string>().find(end.AddHours(54).ToRoundTripString()), std::string::npos);
 }
 
 TEST_F(CareerSections, AnEventIdCountsOncePerGroup) {
-  auto& a = UserDataManager::achievements.data;
+  auto& a = PlayerData().achievements.data;
   EXPECT_FALSE(a.CheckIfEventIdExist(77, "g1"));
   EXPECT_TRUE(a.CheckIfEventIdExist(77, "g1"));
   EXPECT_FALSE(a.CheckIfEventIdExist(77, "g2")) << "another group replaces it";

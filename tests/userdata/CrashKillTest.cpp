@@ -13,9 +13,15 @@
 #include <span>
 #include <string>
 
+#include "shared/FreshUserData.h"
 #include "UserDataFixture.h"
 #include "foundation/files/FileUtil.h"
 #include "userdata/MyUserDataBlob.inl"
+#include "userdata/MyUserData.h"
+#include "userdata/sections/ZoneProgress.h"
+#include "userdata/sections/Settings.h"
+#include "userdata/sections/Stats.h"
+#include "userdata/sections/Teams.h"
 
 namespace fs = std::filesystem;
 namespace UD = ZarnNet::Glimra::UserData;
@@ -35,10 +41,10 @@ enum class KillPoint { BeforeWrite, HalfWritten, AfterWrite };
   const int devNull = ::open("/dev/null", O_WRONLY);
   ::dup2(devNull, STDOUT_FILENO);
   ::dup2(devNull, STDERR_FILENO);
-  UserDataManager::ResetForTests();
+  glimra::testkit::FreshUserData();
   DeviceMillis() = kBase;
   bool loaded = false;
-  UserDataManager::DownloadAll().Done([&] { loaded = true; });
+  PlayerData().DownloadAll().Done([&] { loaded = true; });
   if (!engine::Engine::StepUntil([&] { return loaded; }, 600)) ::_exit(3);
   FileSaver::writeFile = [killAt, point, writes = 0](const std::string& path, std::span<const uint8_t> bytes,
                                                      bool durable) mutable {
@@ -49,26 +55,26 @@ enum class KillPoint { BeforeWrite, HalfWritten, AfterWrite };
     }
     FileSaver::DefaultWriteFile(path, bytes, durable);
   };
-  UserDataManager::timestamp = 0;
+  PlayerData().timestamp = 0;
   int64_t counter = 0;
-  for (auto* s : UserDataManager::allUserData()) counter = std::max(counter, s->savedTime - kBase);
+  for (auto* s : PlayerData().allUserData()) counter = std::max(counter, s->savedTime - kBase);
   for (int frame = 0; frame < 100'000; ++frame) {
     ++counter;
     DeviceMillis() = kBase + counter;
-    UserDataManager::settings.data.graphicsTrackDetails = static_cast<int32_t>(counter);
-    UserDataManager::settings.Save();
-    UserDataManager::stats.data.currentGameVersion = std::to_string(counter);
-    UserDataManager::stats.Save();
-    UserDataManager::teams.data.teamId = "team-" + std::to_string(counter);
-    UserDataManager::teams.Save();
-    for (auto& zone : UserDataManager::careerZoneProgress) {
+    PlayerData().settings.data.graphicsTrackDetails = static_cast<int32_t>(counter);
+    PlayerData().settings.Save();
+    PlayerData().stats.data.currentGameVersion = std::to_string(counter);
+    PlayerData().stats.Save();
+    PlayerData().teams.data.teamId = "team-" + std::to_string(counter);
+    PlayerData().teams.Save();
+    for (auto& zone : PlayerData().careerZoneProgress) {
       zone.data.zoneNumber = static_cast<int32_t>(counter);
       zone.Save();
     }
     // The manifest is written too, but its timestamp must not choose the saved times here.
-    UserDataManager::timestamp = counter;
-    UserDataManager::WriteManifest();
-    UserDataManager::timestamp = 0;
+    PlayerData().timestamp = counter;
+    PlayerData().WriteManifest();
+    PlayerData().timestamp = 0;
     engine::Engine::StepFrame();
   }
   ::_exit(5);  // never reached the chosen write
@@ -126,12 +132,12 @@ TEST_F(CrashKill, FilesStayWholeWhateverMomentTheProcessDies) {
     EXPECT_GT(filesChecked, 1) << "round " << round << ": the sections' files are gone";
   }
 
-  UserDataManager::ResetForTests();
+  glimra::testkit::FreshUserData();
   ASSERT_TRUE(LoadAll());
-  for (auto* s : UserDataManager::allUserData()) {
+  for (auto* s : PlayerData().allUserData()) {
     EXPECT_TRUE(s->isLoaded) << s->GetUserDataId();
     EXPECT_FALSE(s->awaitingServerCopy) << s->GetUserDataId();
   }
-  EXPECT_GT(UserDataManager::settings.savedTime, kBase);
+  EXPECT_GT(PlayerData().settings.savedTime, kBase);
   for (const auto& entry : fs::directory_iterator(data)) EXPECT_NE(entry.path().extension(), ".corrupt") << entry.path();
 }

@@ -4,6 +4,7 @@
 #include "ProgressFixture.h"
 
 #include "userdata/sections/DailyDash.h"
+#include "userdata/MyUserData.h"
 
 namespace UD = ZarnNet::Glimra::UserData;
 using ZarnothUtils::DateTime;
@@ -22,7 +23,7 @@ protected:
     UD::DailyDashClock::SetFixedNow(std::nullopt);
     ProgressTest::TearDown();
   }
-  static UD::DailyDash& dash() { return UserDataManager::dailyDash.data; }
+  static UD::DailyDash& dash() { return PlayerData().dailyDash.data; }
   static void AdFree(bool exempt) {
     UserDataServices::Edit([exempt](auto& s) { s.isFreeFromAds = [exempt] { return exempt; }; });
   }
@@ -157,7 +158,7 @@ TEST_F(DailyDashSection, CompletionAndTheDayThatUnlockedAReward) {
 TEST_F(DailyDashSection, AShortStoredSeasonIsFilledOnLoad) {
   const std::string text =
       R"({"currentDate":"2024-02-10T00:00:00.0000000","seasonProgresses":{"dd-season-2024-02":{"date":"2024-02-03T00:00:00.0000000","claimedRewards":1,"days":[{"date":"2024-02-01T00:00:00.0000000","bestPlacement":1,"attemptsUsed":2}]}}})";
-  UserDataManager::dailyDash.SetRecordText(text);
+  PlayerData().dailyDash.SetRecordText(text);
   dash().OnLoad();
   const auto* season = dash().GetSeasonProgress(DateTime(2024, 2, 3));
   ASSERT_TRUE(season);
@@ -169,9 +170,9 @@ TEST_F(DailyDashSection, AShortStoredSeasonIsFilledOnLoad) {
   Day* day = dash().CreateAndMoveToSeason(DateTime(2024, 2, 29)).GetDay(DateTime(2024, 2, 29));
   ASSERT_TRUE(day);
   EXPECT_EQ(day->bestPlacement, 4);
-  UserDataManager::dailyDash.Save();
+  PlayerData().dailyDash.Save();
   Settle();
-  const auto file = ReadJson(FileOf(UserDataManager::dailyDash));
+  const auto file = ReadJson(FileOf(PlayerData().dailyDash));
   const auto saved = nlohmann::ordered_json::parse(file["savedValue"].get<std::string>());
   EXPECT_EQ(saved["seasonProgresses"]["dd-season-2024-02"]["days"].size(), 29u);
 }

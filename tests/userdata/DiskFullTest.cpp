@@ -9,6 +9,7 @@
 #include <system_error>
 #include <vector>
 
+#include "shared/FreshUserData.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "foundation/FoundationServices.h"
@@ -17,6 +18,7 @@
 #include "foundation/files/PathUtil.h"
 #include "foundation/util/Errors.h"
 #include "userdata/UserDataManager.h"
+#include "userdata/UserDataSections.h"
 #include "userdata/UserDataServices.h"
 
 using namespace ZarnothUtils;
@@ -28,12 +30,12 @@ class DiskFull : public FilesTest {
 protected:
     void SetUp() override {
         FilesTest::SetUp();
-        UserDataManager::ResetDiskFullState();
-        ZarnothUtils::FoundationServices::Edit([](auto& s) { s.onDiskFull = UserDataManager::DiskFullHandler(); });
+        glimra::testkit::FreshUserData();
+        ZarnothUtils::FoundationServices::Edit([](auto& s) { s.onDiskFull = PlayerData().DiskFullHandler(); });
     }
     void TearDown() override {
         FileSaver::writeFile = FileSaver::DefaultWriteFile;
-        UserDataManager::ResetDiskFullState();
+        glimra::testkit::FreshUserData();
         FilesTest::TearDown();
     }
 };
@@ -50,8 +52,8 @@ TEST_F(DiskFull, ThroughTheWriterKeepsTheOldFile) {
     Watch(FileUtil::SaveFile(target, StreamOf("new content")), o);
     engine::Engine::StepFrame();
     engine::Engine::StepFrame();  // the one attempt fails
-    EXPECT_TRUE(UserDataManager::showDiskFullPopup);
-    EXPECT_EQ(UserDataManager::diskFullPath, target);
+    EXPECT_TRUE(PlayerData().showDiskFullPopup);
+    EXPECT_EQ(PlayerData().diskFullPath, target);
     EXPECT_FALSE(o.rejected);
     engine::Engine::StepUntil([&] { return o.resolved || o.rejected; }, 10);
     EXPECT_EQ(o.reason, "File save failed after 1 attempts. Path: " + target);
@@ -77,8 +79,8 @@ TEST_F(DiskFull, OnARealSmallFileSystem) {
     Watch(FileUtil::SaveFile(target, StreamOf(std::string(100000, 'n'))), o);
     engine::Engine::StepUntil([&] { return o.resolved || o.rejected; }, 10);
     EXPECT_EQ(o.reason, "File save failed after 1 attempts. Path: " + target);
-    EXPECT_TRUE(UserDataManager::showDiskFullPopup);
-    EXPECT_EQ(UserDataManager::diskFullPath, target);
+    EXPECT_TRUE(PlayerData().showDiskFullPopup);
+    EXPECT_EQ(PlayerData().diskFullPath, target);
     EXPECT_EQ(ReadText(target), old);
     EXPECT_TRUE(TempLeftovers(mnt).empty());
     // Once there is room again, the same save goes through.
@@ -108,11 +110,11 @@ TEST_F(DiskFull, Detection) {
         {"nested eleven deep", Nested(11, Make(IOError("w", ENOSPC))), false},
     };
     for (const auto& c : cases) {
-        UserDataManager::ResetDiskFullState();
+        glimra::testkit::FreshUserData();
         engine::LogCapture capture;
         PathUtil::HandleIOException(c.error, "/save/x.glmx");
-        EXPECT_EQ(UserDataManager::showDiskFullPopup, c.full) << c.name;
-        EXPECT_EQ(UserDataManager::diskFullPath, c.full ? "/save/x.glmx" : "") << c.name;
+        EXPECT_EQ(PlayerData().showDiskFullPopup, c.full) << c.name;
+        EXPECT_EQ(PlayerData().diskFullPath, c.full ? "/save/x.glmx" : "") << c.name;
         EXPECT_GE(capture.Count(engine::LogLevel::Warning), 1) << c.name;
         if (!c.full) {
             EXPECT_GE(capture.Count(engine::LogLevel::Error), 1) << c.name;  // logged as an exception
@@ -123,15 +125,15 @@ TEST_F(DiskFull, Detection) {
 TEST_F(DiskFull, PopupOncePerSession) {
     std::vector<std::string> shown;
     UserDataServices::Edit([&](auto& s) { s.showAlert = [&](const std::string& h, const std::string& b) { shown.push_back(h + "|" + b); }; });
-    UserDataManager::ShowDiskFullIfNeeded();
+    PlayerData().ShowDiskFullIfNeeded();
     EXPECT_TRUE(shown.empty());
     PathUtil::HandleIOException(Make(IOError("w", ENOSPC)), "/p");
-    UserDataManager::ShowDiskFullIfNeeded();
+    PlayerData().ShowDiskFullIfNeeded();
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0], "General/DiskFullHeader|General/DiskFull");
-    EXPECT_FALSE(UserDataManager::showDiskFullPopup);
+    EXPECT_FALSE(PlayerData().showDiskFullPopup);
     PathUtil::HandleIOException(Make(IOError("w", ENOSPC)), "/p");
-    UserDataManager::ShowDiskFullIfNeeded();
+    PlayerData().ShowDiskFullIfNeeded();
     EXPECT_EQ(shown.size(), 1u);
     UserDataServices::Edit([](auto& s) { s.showAlert = nullptr; });
 }

@@ -7,6 +7,8 @@
 #include "userdata/sections/DrillyardInfo.h"
 #include "userdata/sections/League.h"
 #include "userdata/sections/Versus.h"
+#include "userdata/MyUserData.h"
+#include "userdata/sections/Stats.h"
 
 namespace UD = ZarnNet::Glimra::UserData;
 using ZarnothUtils::DateTime;
@@ -22,7 +24,7 @@ protected:
     ProgressTest::SetUp();
     ASSERT_TRUE(LoadAll());
   }
-  static UD::Versus& versus() { return UserDataManager::versus.data; }
+  static UD::Versus& versus() { return PlayerData().versus.data; }
   static Json Challenge(const std::string& id, int trophies = 0) {
     return Json{{"id", id}, {"trophiesWonOrLost", trophies}};
   }
@@ -46,7 +48,7 @@ TEST_F(DuelSections, SetChallengeKeepsTheFiveNewestDistinctTracksAndSaves) {
   EXPECT_EQ(versus().currentChallengeId.str(), "c1");
   EXPECT_EQ(versus().currentOpponentChallengeId.str(), "o1");
   EXPECT_FALSE(versus().isRacingBot);
-  const int64_t saved = UserDataManager::versus.savedTime;
+  const int64_t saved = PlayerData().versus.savedTime;
   EXPECT_NE(saved, 0) << "SetChallenge saves";
   UD::Versus::SetOpponentChallenge(Challenge("c2"), Challenge("o2"), "u9", "track-a", "Nine", 300, 4, nullptr);
   EXPECT_EQ(versus().lastPlayedTracks, std::vector<std::string>{"track-a"}) << "the same track twice";
@@ -65,7 +67,7 @@ TEST_F(DuelSections, SetChallengeKeepsTheFiveNewestDistinctTracksAndSaves) {
 }
 
 TEST_F(DuelSections, TheLoadedObjectsDecideTheIds) {
-  UserDataManager::versus.SetRecordText(
+  PlayerData().versus.SetRecordText(
       R"({"currentChallengeId":"stale","currentBotChallengeId":9,"currentChallenge":null,
           "currentOpponentChallenge":{"id":"opp"},"currentBotChallenge":null,"season":0})");
   EXPECT_EQ(versus().currentChallengeId.str(), "") << "a null object clears its id";
@@ -88,10 +90,10 @@ TEST_F(DuelSections, ResultsKeepTheTenNewestAndTheLongestStreakReachesTheStats) 
   EXPECT_EQ(versus().matchResults.back().wonOrLostTrophies, 1) << "the oldest dropped";
   EXPECT_EQ(versus().matchResults.front().opponentUsername.str(), "Rival");
   EXPECT_EQ(versus().winStreak, 7);
-  EXPECT_EQ(UserDataManager::stats.data.longestVersusWinStreak, 7);
+  EXPECT_EQ(PlayerData().stats.data.longestVersusWinStreak, 7);
   versus().AddMatchResult(Challenge("c"), false);
   EXPECT_EQ(versus().winStreak, 0);
-  EXPECT_EQ(UserDataManager::stats.data.longestVersusWinStreak, 7);
+  EXPECT_EQ(PlayerData().stats.data.longestVersusWinStreak, 7);
 }
 
 TEST_F(DuelSections, SeasonsAndPlacementRaces) {
@@ -162,7 +164,7 @@ TEST_F(DuelSections, PollingSendsNothingWhenUpToDateAndFailsOverTheSwitchedOffEn
 }
 
 TEST_F(DuelSections, QualifierTimesAndSkillProgress) {
-  auto& league = UserDataManager::league.data;
+  auto& league = PlayerData().league.data;
   EXPECT_FLOAT_EQ(league.GetOverallQualifierTime({}), 0.0f);
   league.AddQualifierTime("q1", 61.5f);
   {
@@ -176,7 +178,7 @@ TEST_F(DuelSections, QualifierTimesAndSkillProgress) {
   EXPECT_FLOAT_EQ(league.GetOverallQualifierTime({"q1", "missing", "q2"}), -1.0f);
   EXPECT_FLOAT_EQ(league.GetQualifierTime("missing"), 0.0f);
 
-  auto& school = UserDataManager::drillyardInfo.data;
+  auto& school = PlayerData().drillyardInfo.data;
   int told = 0;
   UserDataServices::Edit([&told](auto& s) { s.onSkillTrackCompleted = [&told] { ++told; }; });
   EXPECT_TRUE(school.ShouldSeeAnimation("wheelie", 0));

@@ -7,6 +7,7 @@
 #include "engine/Log.h"
 #include "userdata/MyUserDataFields.h"
 #include "userdata/sections/RecordJson.h"
+#include "userdata/UserDataUploader.h"
 
 namespace UD = ZarnNet::Glimra::UserData;
 using udtest::DeviceMillis;
@@ -32,7 +33,7 @@ TEST_F(FieldSection, EachMemberKeepsItsOwnTimesInOneFile) {
   section.isLoaded = true;
   section.Save();
   EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "Preventing save of Pair before loading all data. User data may be lost."));
-  UserDataManager::didLoadAll = true;
+  PlayerData().didLoadAll = true;
 
   section.Save();
   const int64_t first = DeviceMillis();
@@ -69,7 +70,7 @@ TEST_F(FieldSection, EachMemberKeepsItsOwnTimesInOneFile) {
   SignIn("u1");
   ZarnNet::GlobalSettings::isSyncingAllowed = false;
   section.UploadUserData();
-  const auto& queued = UserDataManager::userDataUploader().fieldsToUpload();
+  const auto& queued = PlayerData().userDataUploader().fieldsToUpload();
   ASSERT_EQ(queued.size(), 1u);
   EXPECT_EQ(queued.begin()->first, "Pair+right");
 }

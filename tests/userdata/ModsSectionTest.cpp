@@ -5,11 +5,13 @@
 #include <cctype>
 #include <set>
 
+#include "shared/FreshUserData.h"
 #include "UserDataFixture.h"
 #include "foundation/time/DateTimeJson.h"
 #include "platform/analytics/AnalyticsSink.h"
 #include "platform/notifications/LocalNotifications.h"
 #include "userdata/sections/ModsUserData.h"
+#include "userdata/MyUserData.h"
 
 namespace {
 
@@ -58,9 +60,9 @@ class ModsSection : public udtest::UserDataTest {
     UserDataTest::TearDown();
   }
 
-  static ModsUserData& Mods() { return UserDataManager::mods.data; }
+  static ModsUserData& Mods() { return PlayerData().mods.data; }
   static ModsUserData Read(const std::string& text) {
-    UserDataManager::mods.SetRecordText(text);
+    PlayerData().mods.SetRecordText(text);
     Mods().OnLoad();
     return Mods();
   }
@@ -74,7 +76,7 @@ class ModsSection : public udtest::UserDataTest {
     chest->ID = id;
     return chest;
   }
-  static std::optional<std::string> SavedText() { return UserDataManager::mods.savedValue; }
+  static std::optional<std::string> SavedText() { return PlayerData().mods.savedValue; }
   std::vector<platform::LocalNotification> Notifications() const {
     return platform::LocalNotifications(engine::Application::PersistentDataPath()).List();
   }
@@ -96,7 +98,7 @@ TEST_F(ModsSection, ANewPlayerStartsWithFourSlotsAndAFreshVictoryChestInKeyOrder
 
   Mods().GainChest("common_chest");
   Settle();
-  const auto saved = ReadJson(FileOf(UserDataManager::mods));
+  const auto saved = ReadJson(FileOf(PlayerData().mods));
   const auto value = nlohmann::ordered_json::parse(saved["savedValue"].get<std::string>());
   std::vector<std::string> keys;
   for (const auto& [key, _] : value.items()) keys.push_back(key);
@@ -174,8 +176,8 @@ TEST_F(ModsSection, AShortSlotArrayInTheFileIsPaddedAtStartUp) {
   const std::string value =
       R"({"modUpgrades":{},"ownedModCards":{"XlNitroTank":4},"modChestInstances":[null,{"ID":"rare_chest","unlockTime":"0001-01-01T00:00:00.0000000","requiredKeysToOpen":0,"ownedKeys":0}]})";
   nlohmann::ordered_json file{{"savedValue", value}, {"syncedTime", 0}, {"savedTime", 5}};
-  const std::string path = FileOf(UserDataManager::mods);
-  UserDataManager::ResetForTests();
+  const std::string path = FileOf(PlayerData().mods);
+  glimra::testkit::FreshUserData();
   WriteText(path, file.dump());
   ASSERT_TRUE(LoadAll());
   EXPECT_EQ(Ids(), (std::vector<std::string>{"victory_chest", "rare_chest", "-", "-"}));
@@ -190,7 +192,7 @@ TEST_F(ModsSection, ANewerBackendCopyWithAnEmptySlotArrayIsRepairedBeforeUse) {
   answer.fields["ModsUserData+Data"] = {R"({"modUpgrades":{"RollCage":1},"ownedModCards":{"RollCage":10},"modChestInstances":[]})",
                                         udtest::DeviceMillis() + 60'000};
   answer.timestamp = udtest::DeviceMillis() + 60'005;
-  UserDataManager::DidDownloadUserData(answer);
+  PlayerData().DidDownloadUserData(answer);
   EXPECT_EQ(Mods().GetModLevel("RollCage"), 1) << "the backend copy replaced the local one";
   EXPECT_EQ(Ids(), (std::vector<std::string>{"victory_chest", "-", "-", "-"}));
   Mods().GainChest("rare_chest");
@@ -217,7 +219,7 @@ TEST_F(ModsSection, CardsAndLevels) {
   }
   EXPECT_EQ(reports.front(), (Report{"RollCage", 6, "Open chest: common_chest"}));
   Settle();
-  EXPECT_NE(ReadText(FileOf(UserDataManager::mods)).find(R"(\"ownedModCards\":{\"RollCage\":30})"), std::string::npos);
+  EXPECT_NE(ReadText(FileOf(PlayerData().mods)).find(R"(\"ownedModCards\":{\"RollCage\":30})"), std::string::npos);
 
   // Upgrades keep the cards, stop at the last row, and go by exact ids.
   EXPECT_TRUE(Mods().UpgradeMod("RollCage"));

@@ -11,6 +11,9 @@
 #include "foundation/files/PathUtil.h"
 #include "shared/Pump.h"
 #include "userdata/UserDataBlob.h"
+#include "userdata/MyUserData.h"
+#include "userdata/sections/Stats.h"
+#include "userdata/sections/Teams.h"
 
 namespace UD = ZarnNet::Glimra::UserData;
 
@@ -26,7 +29,7 @@ class OtherPlayers : public udtest::UserDataTest {
     const auto [id, password] = backend_.Account("me");
     ZarnNet::GlobalSettings::credential = std::make_shared<ZarnNet::Credential>(id, "me", password, ZarnNet::Authentication::User);
     bool done = false;
-    UserDataManager::DownloadAll().Done([&] { done = true; });
+    PlayerData().DownloadAll().Done([&] { done = true; });
     ASSERT_TRUE(testkit::Pump([&] { return done; }));
     other_ = backend_.UserId("other");
   }
@@ -76,7 +79,7 @@ TEST_F(OtherPlayers, OnlyPublicSectionsAnswerAndTheRestGiveDefaults) {
 }
 
 TEST_F(OtherPlayers, TheOwnIdReadsTheLocalSectionWithoutAskingForAnotherPlayer) {
-  UserDataManager::stats.data.currentGameVersion = "local";
+  PlayerData().stats.data.currentGameVersion = "local";
   const auto own = Await<UD::Stats>(
       UD::UserDataBlob<UD::Stats>::DownloadPublicUserData(Host(), ZarnNet::GlobalSettings::credential->userId));
   ASSERT_TRUE(own.value);
@@ -101,7 +104,7 @@ TEST_F(OtherPlayers, TeamsAreOffForOthersAndLocalForThePlayer) {
   const auto others = Await<Team>(UD::UserDataBlob<UD::Profile>::DownloadUserTeamData(Host(), other_));
   ASSERT_TRUE(others.failure);
   EXPECT_NE(others.failure->find("Zarnnet requests are disabled in Glimra."), std::string::npos);
-  UserDataManager::teams.data.teamId = "t-7";
+  PlayerData().teams.data.teamId = "t-7";
   const auto mine = Await<Team>(
       UD::UserData<UD::Profile>::DownloadUserTeamData(Host(), ZarnNet::GlobalSettings::credential->userId));
   ASSERT_TRUE(mine.value && *mine.value);

@@ -9,6 +9,7 @@
 #include "userdata/sections/Onboarding.h"
 #include "userdata/sections/Profile.h"
 #include "userdata/sections/Stats.h"
+#include "userdata/MyUserData.h"
 
 namespace UD = ZarnNet::Glimra::UserData;
 using ZarnothUtils::DateTime;
@@ -26,7 +27,7 @@ protected:
     UserNation::Unload();
     ProgressTest::TearDown();
   }
-  static UD::Stats& stats() { return UserDataManager::stats.data; }
+  static UD::Stats& stats() { return PlayerData().stats.data; }
   static void LoadNations(const std::string& nations, const std::string& regions) {
     std::string error;
     ASSERT_TRUE(UserNation::BuildTable(std::vector<uint8_t>(nations.begin(), nations.end()),
@@ -120,7 +121,7 @@ TEST_F(ProfileStatsSections, StreakCountersAndTrackCounts) {
 
 TEST_F(ProfileStatsSections, NationAndRegionAreLookedUpAgainFromTheKeys) {
   LoadNations("SE,Sweden,Sverige\nNO,Norway,Norge\n", "SE,AB,Stockholm,\nNO,03,Oslo,\n");
-  auto& section = UserDataManager::profile;
+  auto& section = PlayerData().profile;
   struct Case {
     const char* text;
     const char* nation;  // "" none
@@ -158,7 +159,7 @@ TEST_F(ProfileStatsSections, NationAndRegionAreLookedUpAgainFromTheKeys) {
 }
 
 TEST_F(ProfileStatsSections, ProfileRules) {
-  auto& p = UserDataManager::profile.data;
+  auto& p = PlayerData().profile.data;
   const DateTime now = Utc(2025, 5, 1, 12, 0);
   EXPECT_TRUE(p.ShouldShowEndRaceAdRewardPopup(now));
   p.StartRewardPopupDeniedTimer(now, 2);
@@ -187,7 +188,7 @@ TEST_F(ProfileStatsSections, ProfileRules) {
 }
 
 TEST_F(ProfileStatsSections, TheOnboardingVariantIsNeverNull) {
-  auto& section = UserDataManager::onboarding;
+  auto& section = PlayerData().onboarding;
   section.SetRecordText(R"({"onboardingVersion":null,"garage":{"hasSeenGoToSledGarage":true}})");
   EXPECT_EQ(section.data.onboardingVersion, 0);
   EXPECT_TRUE(section.data.garage.hasSeenGoToSledGarage);
@@ -213,8 +214,8 @@ TEST_F(ProfileStatsSections, DailyGoalsAreReadBackOnlyAsRegisteredKinds) {
   ZarnothUtils::JsonTypes<UD::DailyGoal>::Register<StreakGoal>("StreakGoal");
   auto goal = std::make_shared<StreakGoal>();
   goal->target = 4;
-  UserDataManager::missions.data.dailyGoals = {goal};
-  const nlohmann::ordered_json j = UserDataManager::missions.data;
+  PlayerData().missions.data.dailyGoals = {goal};
+  const nlohmann::ordered_json j = PlayerData().missions.data;
   EXPECT_EQ(j["dailyGoals"][0].dump(), R"({"$type":"StreakGoal","target":4})");
   const auto back = j.get<UD::Missions>();
   ASSERT_EQ(back.dailyGoals.size(), 1u);

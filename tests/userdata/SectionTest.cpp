@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "shared/FreshUserData.h"
 #include "engine/Log.h"
 #include "foundation/files/FileUtil.h"
 #include "foundation/json/JsonUtil.h"
@@ -15,6 +16,14 @@
 #include "UserDataFixture.h"
 #include "userdata/MyUserDataBlob.inl"
 #include "TestRecords.h"
+#include "userdata/MyUserData.h"
+#include "userdata/sections/ZoneProgress.h"
+#include "userdata/sections/Profile.h"
+#include "userdata/sections/Settings.h"
+#include "userdata/sections/Stats.h"
+#include "userdata/sections/WalletCurrencies.h"
+#include "userdata/sections/WalletGeneralItems.h"
+#include "userdata/UserDataUploader.h"
 
 namespace fs = std::filesystem;
 namespace UD = ZarnNet::Glimra::UserData;
@@ -58,33 +67,48 @@ TEST_F(Section, TheRegistryListsThe33SectionsInOrderWithTheirKind) {
       {"WalletGeneralItems+Data", false}, {"WalletSnowmobileDecals+Data", false},
       {"WalletSnowmobileParts+Data", false}, {"WalletRiderGear+Data", false}, {"DrillyardInfo+Data", true},
       {"League+Data", false}, {"DailyDash+Data", false}, {"Nitro+Data", false}, {"ModsUserData+Data", false}};
-  const auto& all = UserDataManager::allUserData();
+  const auto& all = PlayerData().allUserData();
   ASSERT_EQ(all.size(), expected.size());
   for (size_t i = 0; i < all.size(); ++i) {
     EXPECT_EQ(all[i]->GetUserDataId(), expected[i].first) << i;
     EXPECT_EQ(all[i]->isPublic(), expected[i].second) << expected[i].first;
-    EXPECT_EQ(UserDataManager::Find(expected[i].first), all[i]);
+    EXPECT_EQ(PlayerData().Find(expected[i].first), all[i]);
   }
   for (int i = 0; i < UD::kCareerZoneCount; ++i) {
-    EXPECT_EQ(UserDataManager::careerZoneProgress[i].data.zoneNumber, i + 1);
-    EXPECT_EQ(&UserDataManager::Get<UD::ZoneProgress>(i), &UserDataManager::careerZoneProgress[i]);
+    EXPECT_EQ(PlayerData().careerZoneProgress[i].data.zoneNumber, i + 1);
+    EXPECT_EQ(&PlayerData().Get<UD::ZoneProgress>(i), &PlayerData().careerZoneProgress[i]);
   }
-  EXPECT_EQ(&UserDataManager::Get<UD::Settings>(), &UserDataManager::settings);
-  EXPECT_EQ(UserDataManager::careerZoneProgress[3].userDataName(), "ZoneProgress[3]");
-  EXPECT_EQ(fs::path(FileOf(UserDataManager::careerZoneProgress[3])).filename(),
+  EXPECT_EQ(&PlayerData().Get<UD::Settings>(), &PlayerData().settings);
+  EXPECT_EQ(PlayerData().careerZoneProgress[3].userDataName(), "ZoneProgress[3]");
+  EXPECT_EQ(fs::path(FileOf(PlayerData().careerZoneProgress[3])).filename(),
             "Unencrypted-ZoneProgress+Data000003.glmx");
+}
+
+// A fresh object put in place while a load runs stays untouched: the load finishes on its own.
+TEST_F(Section, ALoadInFlightFinishesOnItsOwnObjectWhenAFreshOneReplacesIt) {
+  const std::shared_ptr<UserDataManager> first = UserDataObjects::Get().userData;
+  ASSERT_TRUE(first);
+  bool done = false;
+  first->DownloadAll().Done([&] { done = true; });
+  EXPECT_FALSE(done);
+  UserDataManager& fresh = glimra::testkit::FreshUserData();
+  ASSERT_TRUE(engine::Engine::StepUntil([&] { return done; }, 600));
+  EXPECT_TRUE(first->didLoadAll);
+  EXPECT_FALSE(fresh.didLoadAll);
+  for (auto* s : fresh.allUserData()) EXPECT_FALSE(s->isLoaded) << s->GetUserDataId();
+  EXPECT_EQ(&PlayerData(), &fresh);
 }
 
 TEST_F(Section, FirstStartLoadsEverythingFreshAndTheFirstSaveWritesTheFile) {
   ASSERT_TRUE(LoadAll());
-  EXPECT_TRUE(UserDataManager::didLoadAll);
-  for (auto* s : UserDataManager::allUserData()) {
+  EXPECT_TRUE(PlayerData().didLoadAll);
+  for (auto* s : PlayerData().allUserData()) {
     EXPECT_TRUE(s->isLoaded) << s->GetUserDataId();
     EXPECT_FALSE(s->savedValue.has_value());
   }
   EXPECT_FALSE(fs::exists(UserDataManager::manifestSavePath().unsafePath()));
 
-  auto& settings = UserDataManager::settings;
+  auto& settings = PlayerData().settings;
   settings.data.graphicsTrackDetails = 2;
   settings.Save();
   Settle();
@@ -107,7 +131,7 @@ TEST_F(Section, FirstStartLoadsEverythingFreshAndTheFirstSaveWritesTheFile) {
 
 TEST_F(Section, TheSavedTimeFollowsTheBestClockKnownAndNeverGoesBack) {
   ASSERT_TRUE(LoadAll());
-  auto& s = UserDataManager::settings;
+  auto& s = PlayerData().settings;
   int details = 0;
   auto saveChange = [&] {
     s.data.graphicsTrackDetails = ++details;
@@ -117,7 +141,7 @@ TEST_F(Section, TheSavedTimeFollowsTheBestClockKnownAndNeverGoesBack) {
   // Neither server time nor manifest: the device clock.
   EXPECT_EQ(saveChange(), DeviceMillis());
   // A manifest timestamp and no server time: just after it.
-  UserDataManager::timestamp = DeviceMillis() + 50'000;
+  PlayerData().timestamp = DeviceMillis() + 50'000;
   EXPECT_EQ(saveChange(), DeviceMillis() + 50'001);
   // The server clock when it is known.
   const int64_t server = DeviceMillis() + 900'000;
@@ -128,7 +152,7 @@ TEST_F(Section, TheSavedTimeFollowsTheBestClockKnownAndNeverGoesBack) {
   // A clock behind the section's own times still moves the saved time on, so the change is
   // never taken for synchronised.
   ZarnothUtils::TimeUtil::ResetState();
-  UserDataManager::timestamp = 0;
+  PlayerData().timestamp = 0;
   s.syncedTime = s.savedTime;
   DeviceMillis() -= 3'600'000;
   const int64_t before = s.savedTime;
@@ -140,25 +164,25 @@ TEST_F(Section, AnUnchangedTextWritesNothingAndQueuesNothing) {
   ASSERT_TRUE(LoadAll());
   SignIn("u1");
   ZarnNet::GlobalSettings::isSyncingAllowed = false;  // the queue is held
-  auto& s = UserDataManager::stats;
+  auto& s = PlayerData().stats;
   s.data.currentGameVersion = "1.0";
   s.Save();
   Settle();
   const int64_t saved = s.savedTime;
-  ASSERT_EQ(UserDataManager::userDataUploader().fieldsToUpload().size(), 1u);
-  UserDataManager::userDataUploader().ClearUploadQueue();
+  ASSERT_EQ(PlayerData().userDataUploader().fieldsToUpload().size(), 1u);
+  PlayerData().userDataUploader().ClearUploadQueue();
   fs::remove(FileOf(s));
   DeviceMillis() += 10'000;
   s.Save();
   Settle();
   EXPECT_FALSE(fs::exists(FileOf(s)));
   EXPECT_EQ(s.savedTime, saved);
-  EXPECT_TRUE(UserDataManager::userDataUploader().fieldsToUpload().empty());
+  EXPECT_TRUE(PlayerData().userDataUploader().fieldsToUpload().empty());
 }
 
 TEST_F(Section, SavesBeforeLoadingAreRefusedWithTheirTexts) {
   engine::LogCapture log;
-  auto& zone = UserDataManager::careerZoneProgress[2];
+  auto& zone = PlayerData().careerZoneProgress[2];
   zone.Save();
   EXPECT_TRUE(log.Contains(engine::LogLevel::Error,
                            "Preventing save of ZoneProgress[2] before it was loaded. User data may be lost."));
@@ -185,30 +209,30 @@ TEST_F(Section, APulledCopyWinsWholeOnlyWhenStrictlyNewer) {
   };
   ASSERT_TRUE(LoadAll());
   for (const Case& c : cases) {
-    auto& s = UserDataManager::settings;
+    auto& s = PlayerData().settings;
     s.data.graphicsTrackDetails = 1;
     s.savedValue = "local";
     s.savedTime = c.localSaved;
     s.syncedTime = c.localSynced;
-    UserDataManager::DidDownloadUserData(Answer("Settings+Data", R"({"graphicsTrackDetails":7})", c.server));
+    PlayerData().DidDownloadUserData(Answer("Settings+Data", R"({"graphicsTrackDetails":7})", c.server));
     EXPECT_EQ(s.data.graphicsTrackDetails, c.adopted ? 7 : 1) << c.name;
     EXPECT_EQ(s.savedTime, c.savedAfter) << c.name;
     EXPECT_EQ(s.syncedTime, c.syncedAfter) << c.name;
     EXPECT_EQ(s.savedValue == R"({"graphicsTrackDetails":7})", c.adopted) << c.name;
   }
   // An answer without the section's entry changes nothing.
-  auto& stats = UserDataManager::stats;
+  auto& stats = PlayerData().stats;
   stats.savedTime = 42;
-  UserDataManager::DidDownloadUserData(Answer("Settings+Data", "{}", 99999));
+  PlayerData().DidDownloadUserData(Answer("Settings+Data", "{}", 99999));
   EXPECT_EQ(stats.savedTime, 42);
   EXPECT_EQ(stats.syncedTime, 0);
 }
 
 TEST_F(Section, AnAdoptedCopyIsWrittenToTheFile) {
   ASSERT_TRUE(LoadAll());
-  UserDataManager::DidDownloadUserData(Answer("Profile+Data", "{}", 5000));
+  PlayerData().DidDownloadUserData(Answer("Profile+Data", "{}", 5000));
   Settle();
-  const auto file = ReadJson(FileOf(UserDataManager::profile));
+  const auto file = ReadJson(FileOf(PlayerData().profile));
   EXPECT_EQ(file["savedValue"], "{}");
   EXPECT_EQ(file["savedTime"], 5000);
   EXPECT_EQ(file["syncedTime"], 5000);
@@ -239,14 +263,14 @@ TEST_F(Section, UnreadableFilesAreMovedAsideAndTheSectionWaitsForTheServer) {
        R"({"savedValue": "{\"x\":)" + std::string(300, '[') + std::string(300, ']') + R"(}", "syncedTime": 5, "savedTime": 9})"},
   };
   for (const Case& c : cases) {
-    UserDataManager::ResetForTests();
+    glimra::testkit::FreshUserData();
     engine::LogCapture log;
-    const std::string path = FileOf(UserDataManager::settings);
+    const std::string path = FileOf(PlayerData().settings);
     fs::remove(path + ".corrupt");
     WriteText(path, c.content);
     ASSERT_TRUE(LoadAll()) << c.name;
     Settle();
-    auto& s = UserDataManager::settings;
+    auto& s = PlayerData().settings;
     EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "Error when parsing UserData of type Settings:")) << c.name;
     EXPECT_TRUE(s.isLoaded) << c.name;
     EXPECT_TRUE(s.awaitingServerCopy) << c.name;
@@ -260,9 +284,9 @@ TEST_F(Section, UnreadableFilesAreMovedAsideAndTheSectionWaitsForTheServer) {
   }
   // A second damaged copy is kept beside the first, numbered; the log names where it went.
   {
-    UserDataManager::ResetForTests();
+    glimra::testkit::FreshUserData();
     engine::LogCapture log;
-    const std::string path = FileOf(UserDataManager::settings);
+    const std::string path = FileOf(PlayerData().settings);
     for (const char* suffix : {".corrupt", ".corrupt-2", ".corrupt-3"}) fs::remove(path + suffix);
     WriteText(path + ".corrupt", "first damaged copy");
     WriteText(path, "second damaged copy");
@@ -274,9 +298,9 @@ TEST_F(Section, UnreadableFilesAreMovedAsideAndTheSectionWaitsForTheServer) {
   }
   // A move that fails is said so, never reported as done: here every numbered name is taken.
   {
-    UserDataManager::ResetForTests();
+    glimra::testkit::FreshUserData();
     engine::LogCapture log;
-    const std::string path = FileOf(UserDataManager::settings);
+    const std::string path = FileOf(PlayerData().settings);
     WriteText(path + ".corrupt", "old");
     for (int n = 2; n <= 1000; ++n) WriteText(path + ".corrupt-" + std::to_string(n), "old");
     WriteText(path, "damaged");
@@ -290,9 +314,9 @@ TEST_F(Section, UnreadableFilesAreMovedAsideAndTheSectionWaitsForTheServer) {
     for (int n = 2; n <= 1000; ++n) fs::remove(path + ".corrupt-" + std::to_string(n));
   }
   // The mark survives a restart, and a marked section saves locally but uploads nothing.
-  UserDataManager::ResetForTests();
+  glimra::testkit::FreshUserData();
   ASSERT_TRUE(LoadAll());
-  auto& s = UserDataManager::settings;
+  auto& s = PlayerData().settings;
   EXPECT_TRUE(s.awaitingServerCopy);
   SignIn("u1");
   ZarnNet::GlobalSettings::isSyncingAllowed = false;
@@ -300,9 +324,9 @@ TEST_F(Section, UnreadableFilesAreMovedAsideAndTheSectionWaitsForTheServer) {
   s.Save();
   Settle();
   EXPECT_EQ(ReadJson(FileOf(s))["savedValue"], *s.savedValue);
-  EXPECT_TRUE(UserDataManager::userDataUploader().fieldsToUpload().empty());
-  UserDataManager::UploadUserData();
-  EXPECT_TRUE(UserDataManager::userDataUploader().fieldsToUpload().empty());
+  EXPECT_TRUE(PlayerData().userDataUploader().fieldsToUpload().empty());
+  PlayerData().UploadUserData();
+  EXPECT_TRUE(PlayerData().userDataUploader().fieldsToUpload().empty());
 }
 
 TEST_F(Section, AForeignTypeTagIsRefusedInFilesAndPulledTexts) {
@@ -317,7 +341,7 @@ TEST_F(Section, AForeignTypeTagIsRefusedInFilesAndPulledTexts) {
   EXPECT_NE(board.Clone().goal, board.data.goal) << "a clone shares nothing";
   // Writing the record back gives the same text.
   board.isLoaded = true;
-  UserDataManager::didLoadAll = true;
+  PlayerData().didLoadAll = true;
   board.savedValue = good;
   board.savedTime = 2;
   board.Save();
@@ -348,26 +372,27 @@ TEST_F(Section, TheDiskFullAlertShowsOncePerRun) {
   std::vector<std::string> shown;
   UserDataServices::Edit([&](auto& s) { s.showAlert = [&](const std::string& h, const std::string& b) { shown.push_back(h + "|" + b); }; });
   for (int i = 1; i <= 3; ++i) {
-    UserDataManager::stats.data.currentGameVersion = std::to_string(i);
-    UserDataManager::stats.Save();
+    PlayerData().stats.data.currentGameVersion = std::to_string(i);
+    PlayerData().stats.Save();
     Settle();
     if (i == 1) {
-      EXPECT_TRUE(UserDataManager::showDiskFullPopup);
+      EXPECT_TRUE(PlayerData().showDiskFullPopup);
     }
-    UserDataManager::ShowDiskFullIfNeeded();
+    PlayerData().ShowDiskFullIfNeeded();
   }
   EXPECT_EQ(shown, std::vector<std::string>{"General/DiskFullHeader|General/DiskFull"});
-  EXPECT_NE(UserDataManager::diskFullPath.find("Unencrypted-Stats+Data.glmx"), std::string::npos);
+  EXPECT_NE(PlayerData().diskFullPath.find("Unencrypted-Stats+Data.glmx"), std::string::npos);
   UserDataServices::Edit([](auto& s) { s.showAlert = nullptr; });
 
-  // Without an alert (headless) one log line, also once.
-  UserDataManager::ResetDiskFullState();
+  // Without an alert (headless) one log line, also once, in a new run.
+  glimra::testkit::FreshUserData();
+  ASSERT_TRUE(LoadAll());
   engine::LogCapture log;
-  UserDataManager::stats.data.currentGameVersion = "again";
-  UserDataManager::stats.Save();
+  PlayerData().stats.data.currentGameVersion = "again";
+  PlayerData().stats.Save();
   Settle();
-  UserDataManager::ShowDiskFullIfNeeded();
-  UserDataManager::ShowDiskFullIfNeeded();
+  PlayerData().ShowDiskFullIfNeeded();
+  PlayerData().ShowDiskFullIfNeeded();
   int lines = 0;
   for (const auto& line : log.lines()) lines += line.text.find("The disk is full") != std::string::npos;
   EXPECT_EQ(lines, 1);
@@ -376,29 +401,29 @@ TEST_F(Section, TheDiskFullAlertShowsOncePerRun) {
 TEST_F(Section, TheGameVersionIsStoredOnceAndClearingKeepsFiles) {
   ASSERT_TRUE(LoadAll());
   // Data an older build wrote.
-  UserDataManager::stats.data.currentGameVersion = "0.0.1 (1)";
-  UserDataManager::UpdateGameVersion();
-  EXPECT_EQ(UserDataManager::stats.data.currentGameVersion, ZarnNet::GlobalSettings::gameVersion);
-  const int64_t saved = UserDataManager::stats.savedTime;
+  PlayerData().stats.data.currentGameVersion = "0.0.1 (1)";
+  PlayerData().UpdateGameVersion();
+  EXPECT_EQ(PlayerData().stats.data.currentGameVersion, ZarnNet::GlobalSettings::gameVersion);
+  const int64_t saved = PlayerData().stats.savedTime;
   EXPECT_NE(saved, 0);
   DeviceMillis() += 1000;
-  UserDataManager::UpdateGameVersion();
-  EXPECT_EQ(UserDataManager::stats.savedTime, saved);
+  PlayerData().UpdateGameVersion();
+  EXPECT_EQ(PlayerData().stats.savedTime, saved);
   Settle();
 
-  UserDataManager::ClearMemoryCache();
-  EXPECT_FALSE(UserDataManager::stats.isLoaded);
-  EXPECT_EQ(UserDataManager::stats.data.currentGameVersion, "");
-  EXPECT_EQ(UserDataManager::careerZoneProgress[5].data.zoneNumber, 6);
-  EXPECT_TRUE(fs::exists(FileOf(UserDataManager::stats)));
-  UserDataManager::ClearFiles();
-  EXPECT_FALSE(fs::exists(FileOf(UserDataManager::stats)));
+  PlayerData().ClearMemoryCache();
+  EXPECT_FALSE(PlayerData().stats.isLoaded);
+  EXPECT_EQ(PlayerData().stats.data.currentGameVersion, "");
+  EXPECT_EQ(PlayerData().careerZoneProgress[5].data.zoneNumber, 6);
+  EXPECT_TRUE(fs::exists(FileOf(PlayerData().stats)));
+  PlayerData().ClearFiles();
+  EXPECT_FALSE(fs::exists(FileOf(PlayerData().stats)));
 }
 
 TEST_F(Section, WalletCountersOutsideTheirRangeAreRefusedAndTheRecordKept) {
   ASSERT_TRUE(LoadAll());
-  auto& currencies = UserDataManager::walletCurrencies;
-  auto& items = UserDataManager::walletGeneralItems;
+  auto& currencies = PlayerData().walletCurrencies;
+  auto& items = PlayerData().walletGeneralItems;
   currencies.data.soft.earned = 100;
   items.data.items["ticket"].earned = 2;
   const struct {
@@ -418,14 +443,14 @@ TEST_F(Section, WalletCountersOutsideTheirRangeAreRefusedAndTheRecordKept) {
   int64_t stamp = 5000;
   for (const auto& c : cases) {
     engine::LogCapture log;
-    UserDataManager::DidDownloadUserData(Answer(c.id, c.value, ++stamp));
+    PlayerData().DidDownloadUserData(Answer(c.id, c.value, ++stamp));
     EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "Refusing the server's")) << c.name;
     EXPECT_EQ(currencies.data.soft.earned, 100) << c.name;
     EXPECT_EQ(currencies.data.soft.amount(), 100) << c.name;
     EXPECT_EQ(items.data.items["ticket"].earned, 2) << c.name;
   }
   // Whole numbers within the range are taken.
-  UserDataManager::DidDownloadUserData(
+  PlayerData().DidDownloadUserData(
       Answer("WalletCurrencies+Data", R"({"soft":{"earned":9007199254740992,"spent":1,"bought":0}})", ++stamp));
   EXPECT_EQ(currencies.data.soft.amount(), 9007199254740991);
 }

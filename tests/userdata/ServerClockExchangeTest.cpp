@@ -1,6 +1,7 @@
 // The clock against a real glimra-server on loopback, through the backend client.
 #include <gtest/gtest.h>
 
+#include "shared/FreshUserData.h"
 #include "engine/Application.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
@@ -16,6 +17,9 @@
 #include "shared/TempDir.h"
 #include "userdata/ServerClockHooks.h"
 #include "userdata/UserDataManager.h"
+#include "userdata/UserDataSections.h"
+#include "userdata/MyUserData.h"
+#include "userdata/sections/Settings.h"
 
 using ZarnothUtils::DateTime;
 using ZarnothUtils::GetServerTimeSpamProtected;
@@ -44,7 +48,7 @@ protected:
         ZarnothUtils::FoundationServices::Install({});
         ZarnNet::ZNRequestHandler::SetServerTimeListener({});
         engine::Application::SetBackendUrl("");
-        UserDataManager::ResetForTests();
+        glimra::testkit::FreshUserData();
         engine::Preferences::DeleteAll();
     }
     testkit::TempDir dir_{"clock"};
@@ -56,9 +60,9 @@ TEST_F(ServerClockExchange, AnswersSetTheClockAndTheFirstInstallDate) {
     testkit::ServerProcess server;
     if (server.port() == 0) GTEST_SKIP() << "glimra-server is not built";
     engine::Application::SetBackendUrl(server.url());
-    UserDataManager::ResetForTests();
-    UserDataManager::settings.isLoaded = true;
-    UserDataManager::didLoadAll = true;
+    glimra::testkit::FreshUserData();
+    PlayerData().settings.isLoaded = true;
+    PlayerData().didLoadAll = true;
 
     auto go = engine::GameObject::Create("asker");
     engine::Handle<engine::Component> a(go->AddComponent<Tessolt::PromiseFactory::EmptyScript>());
@@ -79,10 +83,10 @@ TEST_F(ServerClockExchange, AnswersSetTheClockAndTheFirstInstallDate) {
     EXPECT_LE(sample.Ticks(), after.Ticks());
     EXPECT_EQ(engine::Preferences::GetString(TimeUtil::kServerTimeSampleKey), sample.ToInvariantString());
     // Set from the server time of that first answer.
-    EXPECT_EQ(UserDataManager::settings.data.firstInstallDateUTC, sample.ToFileTimeUtc());
+    EXPECT_EQ(PlayerData().settings.data.firstInstallDateUTC, sample.ToFileTimeUtc());
     // Saved once, with the date in its text.
-    ASSERT_TRUE(UserDataManager::settings.savedValue.has_value());
-    EXPECT_NE(UserDataManager::settings.savedValue->find(std::to_string(sample.ToFileTimeUtc())), std::string::npos);
+    ASSERT_TRUE(PlayerData().settings.savedValue.has_value());
+    EXPECT_NE(PlayerData().settings.savedValue->find(std::to_string(sample.ToFileTimeUtc())), std::string::npos);
 }
 
 TEST_F(ServerClockExchange, AnUnreachableBackendRejectsAndLeavesNothingPending) {

@@ -6,10 +6,21 @@
 #include <filesystem>
 #include <string>
 
+#include "shared/FreshUserData.h"
 #include "FakeUserDataBackend.h"
 #include "UserDataFixture.h"
 #include "engine/Log.h"
 #include "shared/Pump.h"
+#include "userdata/MyUserData.h"
+#include "userdata/sections/ZoneProgress.h"
+#include "userdata/sections/Equipment.h"
+#include "userdata/sections/League.h"
+#include "userdata/sections/Nitro.h"
+#include "userdata/sections/Profile.h"
+#include "userdata/sections/Settings.h"
+#include "userdata/sections/Stats.h"
+#include "userdata/sections/StoreInfo.h"
+#include "userdata/UserDataUploader.h"
 
 namespace fs = std::filesystem;
 namespace UD = ZarnNet::Glimra::UserData;
@@ -29,7 +40,7 @@ class Sync : public udtest::UserDataTest {
   }
   // Frames until the uploader has nothing queued and nothing in flight.
   static bool Uploaded() {
-    auto& uploader = UserDataManager::userDataUploader();
+    auto& uploader = PlayerData().userDataUploader();
     return testkit::Pump([&] { return !uploader.isUploading() && uploader.fieldsToUpload().empty(); });
   }
   void SignIn(const std::string& label) {
@@ -39,7 +50,7 @@ class Sync : public udtest::UserDataTest {
   }
   static bool PumpLoadAll() {
     bool done = false;
-    UserDataManager::DownloadAll().Done([&] { done = true; });
+    PlayerData().DownloadAll().Done([&] { done = true; });
     return testkit::Pump([&] { return done; });
   }
   udtest::FakeUserDataBackend backend_;
@@ -53,16 +64,16 @@ TEST_F(Sync, AtStartUpAllSectionsShareOnePullAndTakeTheirEntries) {
   SignIn("u1");
   ASSERT_TRUE(PumpLoadAll());
   EXPECT_EQ(backend_.Count(kPull), 1);
-  EXPECT_EQ(UserDataManager::settings.data.graphicsTrackDetails, 2);
-  EXPECT_EQ(UserDataManager::settings.savedTime, 5000);
-  EXPECT_TRUE(UserDataManager::settings.isSynchronised());
-  EXPECT_EQ(UserDataManager::careerZoneProgress[4].savedTime, 6000);
-  for (auto* s : UserDataManager::allUserData()) EXPECT_TRUE(s->isLoaded) << s->GetUserDataId();
-  EXPECT_GT(UserDataManager::timestamp, 0);
+  EXPECT_EQ(PlayerData().settings.data.graphicsTrackDetails, 2);
+  EXPECT_EQ(PlayerData().settings.savedTime, 5000);
+  EXPECT_TRUE(PlayerData().settings.isSynchronised());
+  EXPECT_EQ(PlayerData().careerZoneProgress[4].savedTime, 6000);
+  for (auto* s : PlayerData().allUserData()) EXPECT_TRUE(s->isLoaded) << s->GetUserDataId();
+  EXPECT_GT(PlayerData().timestamp, 0);
   Settle();
   const auto manifest = ReadJson(UserDataManager::manifestSavePath().unsafePath());
-  EXPECT_EQ(manifest["timestamp"], UserDataManager::timestamp);
-  EXPECT_NE(FileOf(UserDataManager::settings).find("/" + backend_.UserId("u1") + "/Data/"), std::string::npos);
+  EXPECT_EQ(manifest["timestamp"], PlayerData().timestamp);
+  EXPECT_NE(FileOf(PlayerData().settings).find("/" + backend_.UserId("u1") + "/Data/"), std::string::npos);
 
   // A second load within two minutes pulls nothing.
   DeviceMillis() += 60'000;
@@ -73,7 +84,7 @@ TEST_F(Sync, AtStartUpAllSectionsShareOnePullAndTakeTheirEntries) {
 TEST_F(Sync, ASectionSavedTwiceGoesOutOnceWithTheLaterValue) {
   SignIn("u1");
   ASSERT_TRUE(PumpLoadAll());
-  auto& s = UserDataManager::settings;
+  auto& s = PlayerData().settings;
   s.data.graphicsTrackDetails = 1;
   s.Save();
   DeviceMillis() += 10;
@@ -95,12 +106,12 @@ TEST_F(Sync, AnOutOfDateAnswerMakesTheNextLoadPullAtOnce) {
   ASSERT_TRUE(PumpLoadAll());
   ASSERT_EQ(backend_.Count(kPull), 1);
   // Another device stored a newer copy after this one's last pull.
-  auto& s = UserDataManager::stats;
+  auto& s = PlayerData().stats;
   backend_.Put("u1", "Stats+Data", R"({"currentGameVersion":"other"})", DeviceMillis() + 1'000'000);
   s.data.currentGameVersion = "mine";
   s.Save();
   ASSERT_TRUE(Uploaded());
-  EXPECT_TRUE(UserDataManager::IsPullDue());
+  EXPECT_TRUE(PlayerData().IsPullDue());
   ASSERT_TRUE(PumpLoadAll());
   EXPECT_EQ(backend_.Count(kPull), 2);
   EXPECT_EQ(s.data.currentGameVersion, "other");
@@ -112,39 +123,39 @@ TEST_F(Sync, AFailedBatchWaitsForTheNextChange) {
   ASSERT_TRUE(PumpLoadAll());
   engine::LogCapture log;
   backend_.FailNext(kUpload, "storage offline");
-  UserDataManager::settings.data.graphicsTrackDetails = 4;
-  UserDataManager::settings.Save();
+  PlayerData().settings.data.graphicsTrackDetails = 4;
+  PlayerData().settings.Save();
   ASSERT_TRUE(Uploaded());
   EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "Failed Batch-upload userdata:\n"));
   EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "Settings+Data\n"));
-  EXPECT_FALSE(UserDataManager::settings.isSynchronised());
+  EXPECT_FALSE(PlayerData().settings.isSynchronised());
   engine::Engine::StepFrames(30);
   EXPECT_EQ(backend_.Count(kUpload), 1) << "no retry by itself";
-  UserDataManager::settings.Save();  // unchanged: still nothing
+  PlayerData().settings.Save();  // unchanged: still nothing
   engine::Engine::StepFrames(5);
   EXPECT_EQ(backend_.Count(kUpload), 1);
-  UserDataManager::settings.data.graphicsTrackDetails = 5;
-  UserDataManager::settings.Save();
+  PlayerData().settings.data.graphicsTrackDetails = 5;
+  PlayerData().settings.Save();
   ASSERT_TRUE(Uploaded());
   EXPECT_EQ(backend_.Count(kUpload), 2);
-  EXPECT_TRUE(UserDataManager::settings.isSynchronised());
+  EXPECT_TRUE(PlayerData().settings.isSynchronised());
   // The main menu's UploadUserData queues what is still unsynchronised.
-  UserDataManager::UploadUserData();
-  EXPECT_TRUE(UserDataManager::userDataUploader().fieldsToUpload().empty());
+  PlayerData().UploadUserData();
+  EXPECT_TRUE(PlayerData().userDataUploader().fieldsToUpload().empty());
 }
 
 TEST_F(Sync, APullIsDueAfterTwoMinutesOrWhenTheClockWentBack) {
   SignIn("u1");
   ASSERT_TRUE(PumpLoadAll());
-  EXPECT_FALSE(UserDataManager::IsPullDue());
+  EXPECT_FALSE(PlayerData().IsPullDue());
   DeviceMillis() += 119'000;
-  EXPECT_FALSE(UserDataManager::IsPullDue());
+  EXPECT_FALSE(PlayerData().IsPullDue());
   DeviceMillis() += 2'000;
-  EXPECT_TRUE(UserDataManager::IsPullDue());
+  EXPECT_TRUE(PlayerData().IsPullDue());
   DeviceMillis() -= 121'000 + 5'000;  // set back behind the last pull
-  EXPECT_TRUE(UserDataManager::IsPullDue());
+  EXPECT_TRUE(PlayerData().IsPullDue());
   ZarnNet::GlobalSettings::isSyncingAllowed = false;  // a race is running
-  EXPECT_FALSE(UserDataManager::IsPullDue());
+  EXPECT_FALSE(PlayerData().IsPullDue());
 }
 
 TEST_F(Sync, AFailedPullLeavesTheLocalRecords) {
@@ -155,9 +166,9 @@ TEST_F(Sync, AFailedPullLeavesTheLocalRecords) {
   SignIn("u1");
   ASSERT_TRUE(PumpLoadAll());
   EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "busy"));
-  EXPECT_EQ(UserDataManager::nitro.savedTime, 4);
-  EXPECT_TRUE(UserDataManager::didLoadAll);
-  EXPECT_TRUE(UserDataManager::IsPullDue()) << "the failure did not move the last pull";
+  EXPECT_EQ(PlayerData().nitro.savedTime, 4);
+  EXPECT_TRUE(PlayerData().didLoadAll);
+  EXPECT_TRUE(PlayerData().IsPullDue()) << "the failure did not move the last pull";
 }
 
 TEST_F(Sync, AnUnreadableFileTakesTheServersCopyBackWhateverItsTime) {
@@ -165,13 +176,13 @@ TEST_F(Sync, AnUnreadableFileTakesTheServersCopyBackWhateverItsTime) {
   SignIn("u1");
   ASSERT_TRUE(PumpLoadAll());
   Settle();
-  const std::string path = FileOf(UserDataManager::settings);
+  const std::string path = FileOf(PlayerData().settings);
   // The file breaks (a half-written disk block, say); the manifest says everything was pulled.
   WriteText(path, "\x01\x02garbage");
-  UserDataManager::ResetForTests();
+  glimra::testkit::FreshUserData();
   DeviceMillis() += 10'000;
   ASSERT_TRUE(PumpLoadAll());
-  auto& s = UserDataManager::settings;
+  auto& s = PlayerData().settings;
   EXPECT_EQ(s.data.graphicsTrackDetails, 2);
   EXPECT_EQ(s.savedTime, 1000);
   EXPECT_FALSE(s.awaitingServerCopy);
@@ -192,7 +203,7 @@ TEST_F(Sync, AnUnreadableFileTheServerNeverHadUploadsTheLocalValue) {
   const std::string path = GamePaths::userData().WithFileName("Unencrypted-League+Data.glmx").unsafePath();
   WriteText(path, "not json");
   ASSERT_TRUE(PumpLoadAll());
-  auto& s = UserDataManager::league;
+  auto& s = PlayerData().league;
   EXPECT_FALSE(s.awaitingServerCopy);
   s.Save();
   ASSERT_TRUE(Uploaded());
@@ -204,29 +215,29 @@ TEST_F(Sync, SigningInToAnExistingAccountReplacesTheLocalSections) {
   backend_.Put("u2", "Equipment+Data", "{}", 7000);
   backend_.Put("u2", "Settings+Data", R"({"graphicsTrackDetails":1})", 7100);
   ASSERT_TRUE(PumpLoadAll());  // signed out
-  UserDataManager::stats.data.currentGameVersion = "local";
-  UserDataManager::stats.Save();
+  PlayerData().stats.data.currentGameVersion = "local";
+  PlayerData().stats.Save();
   Settle();
   SignIn("u2");
   std::shared_ptr<ZarnNet::API::GetUserDataUpdatesResponse> answer;
-  UserDataManager::ForceDownloadAll().Done([&](const auto& a) { answer = a; });
+  PlayerData().ForceDownloadAll().Done([&](const auto& a) { answer = a; });
   ASSERT_TRUE(testkit::Pump([&] { return answer != nullptr; }));
-  EXPECT_EQ(UserDataManager::settings.savedTime, 0) << "the forced pull is not applied by itself";
-  UserDataManager::AdoptAccountData(*answer);
-  EXPECT_EQ(UserDataManager::settings.data.graphicsTrackDetails, 1);
-  EXPECT_EQ(UserDataManager::equipment.savedTime, 7000);
-  EXPECT_EQ(UserDataManager::stats.data.currentGameVersion, ZarnNet::GlobalSettings::gameVersion);
-  EXPECT_EQ(UserDataManager::timestamp, answer->timestamp);
+  EXPECT_EQ(PlayerData().settings.savedTime, 0) << "the forced pull is not applied by itself";
+  PlayerData().AdoptAccountData(*answer);
+  EXPECT_EQ(PlayerData().settings.data.graphicsTrackDetails, 1);
+  EXPECT_EQ(PlayerData().equipment.savedTime, 7000);
+  EXPECT_EQ(PlayerData().stats.data.currentGameVersion, ZarnNet::GlobalSettings::gameVersion);
+  EXPECT_EQ(PlayerData().timestamp, answer->timestamp);
   Settle();
-  EXPECT_TRUE(fs::exists(FileOf(UserDataManager::equipment)));
-  EXPECT_FALSE(fs::exists(FileOf(UserDataManager::nitro))) << "what the account lacks has no file";
+  EXPECT_TRUE(fs::exists(FileOf(PlayerData().equipment)));
+  EXPECT_FALSE(fs::exists(FileOf(PlayerData().nitro))) << "what the account lacks has no file";
 }
 
 TEST_F(Sync, ASectionAskedForPullsWhenDueOrForcedAndSharesTheRequest) {
   SignIn("u1");
   ASSERT_TRUE(PumpLoadAll());
   ASSERT_EQ(backend_.Count(kPull), 1);
-  auto& store = UserDataManager::storeInfo;
+  auto& store = PlayerData().storeInfo;
   auto ask = [](auto& section, bool force) {
     bool done = false;
     section.Download(force).Done([&] { done = true; });
@@ -235,14 +246,14 @@ TEST_F(Sync, ASectionAskedForPullsWhenDueOrForcedAndSharesTheRequest) {
   ASSERT_TRUE(ask(store, false));
   EXPECT_EQ(backend_.Count(kPull), 1) << "the last pull is recent";
   backend_.Put("u1", "Profile+Data", "{}", DeviceMillis() + 10);
-  ASSERT_TRUE(ask(UserDataManager::profile, true));
+  ASSERT_TRUE(ask(PlayerData().profile, true));
   EXPECT_EQ(backend_.Count(kPull), 2);
-  EXPECT_EQ(UserDataManager::profile.savedTime, DeviceMillis() + 10);
+  EXPECT_EQ(PlayerData().profile.savedTime, DeviceMillis() + 10);
   // Two sections asking together while a pull is due share one request.
   DeviceMillis() += 121'000;
   int resolved = 0;
   store.Download().Done([&] { ++resolved; });
-  UserDataManager::nitro.Download().Done([&] { ++resolved; });
+  PlayerData().nitro.Download().Done([&] { ++resolved; });
   ASSERT_TRUE(testkit::Pump([&] { return resolved == 2; }));
   EXPECT_EQ(backend_.Count(kPull), 3);
 }

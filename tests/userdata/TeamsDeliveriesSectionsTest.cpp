@@ -8,6 +8,7 @@
 #include "userdata/DeliveryNotification.h"
 #include "userdata/sections/Deliveries.h"
 #include "userdata/sections/Teams.h"
+#include "userdata/MyUserData.h"
 
 namespace UD = ZarnNet::Glimra::UserData;
 using ZarnothUtils::DateTime;
@@ -22,7 +23,7 @@ protected:
     ProgressTest::SetUp();
     ASSERT_TRUE(LoadAll());
   }
-  static UD::Teams& teams() { return UserDataManager::teams.data; }
+  static UD::Teams& teams() { return PlayerData().teams.data; }
   static DateTime LocalNow() { return DateTime::Now(); }
   static std::shared_ptr<UD::TeamGoal> Goal(const std::string& id, int64_t progress, int64_t requirement) {
     auto g = std::make_shared<UD::WinRacesTeamGoal>();
@@ -43,7 +44,7 @@ protected:
       s.isKnownPart = [](const std::string& id) { return id.rfind("part_", 0) == 0; };
     });
   }
-  static UD::Deliveries& deliveries() { return UserDataManager::deliveries.data; }
+  static UD::Deliveries& deliveries() { return PlayerData().deliveries.data; }
   static TimeSpan Minutes(double m) { return TimeSpan::FromMinutes(m); }
 };
 
@@ -59,7 +60,7 @@ TEST_F(TeamsSection, AFreshRecordReadsBackEmptyAndWithoutATeam) {
     EXPECT_TRUE(j[key].is_null()) << key;
   EXPECT_EQ(j["lastSeenMemberType"], 0);
   EXPECT_EQ(j["ticketTimeStamp"], DateTime::MinValue().ToRoundTripString());
-  EXPECT_FALSE(UserDataManager::IsUserInATeam());
+  EXPECT_FALSE(PlayerData().IsUserInATeam());
   EXPECT_FALSE(UD::UserTeamData::FromSection(teams()).team);
 }
 
@@ -126,12 +127,12 @@ TEST_F(TeamsSection, TicketsSpendAndRefill) {
   for (const Spend& s : {Spend{5, 4, true}, Spend{3, 2, false}, Spend{0, 0, false}}) {
     teams().ticketCount = s.before;
     teams().ticketTimeStamp = old;
-    const int64_t savedBefore = UserDataManager::teams.savedTime;
+    const int64_t savedBefore = PlayerData().teams.savedTime;
     udtest::DeviceMillis() += 1000;
     teams().SpendTicket();
     EXPECT_EQ(teams().ticketCount, s.after) << s.before;
     EXPECT_EQ(teams().ticketTimeStamp != old, s.clockRestarts) << s.before;
-    EXPECT_EQ(UserDataManager::teams.savedTime != savedBefore, s.before > 0) << "saved only when spent";
+    EXPECT_EQ(PlayerData().teams.savedTime != savedBefore, s.before > 0) << "saved only when spent";
   }
   teams().ticketCount = 2;
   teams().ticketTimeStamp = LocalNow().AddSeconds(-4000);
@@ -183,9 +184,9 @@ TEST_F(TeamsSection, ReceivedListsKeepLocalProgressToastOnceAndMoveTheWeek) {
   EXPECT_EQ(teams().GetCurrentNumberOfGoals(false), 1) << "an empty list is ignored";
 
   // The stored lists come back as their kinds.
-  UserDataManager::teams.Save();
+  PlayerData().teams.Save();
   Settle();
-  const auto file = ReadJson(FileOf(UserDataManager::teams));
+  const auto file = ReadJson(FileOf(PlayerData().teams));
   const auto back = nlohmann::ordered_json::parse(file["savedValue"].get<std::string>()).get<UD::Teams>();
   ASSERT_EQ(back.teamGoals.at("w1|T1").size(), 1u);
   EXPECT_TRUE(std::dynamic_pointer_cast<UD::WinRacesTeamGoal>(back.teamGoals.at("w1|T1")[0]));

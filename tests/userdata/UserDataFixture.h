@@ -13,6 +13,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "shared/FreshUserData.h"
 #include "engine/Application.h"
 #include "engine/Engine.h"
 #include "engine/Preferences.h"
@@ -30,6 +31,7 @@
 #include "net/endpoints/UserDataEndpoints.h"
 #include "shared/TempDir.h"
 #include "userdata/UserDataManager.h"
+#include "userdata/UserDataSections.h"
 #include "userdata/UserDataServices.h"
 
 namespace udtest {
@@ -61,14 +63,14 @@ class UserDataTest : public ::testing::Test {
     ZarnothUtils::DateTime::SetUtcNowSource(&FakeUtcNow);
     ZarnothUtils::FoundationServices::Edit([](auto& s) {
       ZarnNet::FillFoundationServices(s);
-      s.onDiskFull = UserDataManager::DiskFullHandler();
+      s.onDiskFull = PlayerData().DiskFullHandler();
     });
-    ZarnNet::NetServices::Edit([](auto& s) { s.applyUserDataUpdates = UserDataManager::UpdatesApplier(); });
-    UserDataManager::ResetForTests();
+    ZarnNet::NetServices::Edit([](auto& s) { s.applyUserDataUpdates = PlayerData().UpdatesApplier(); });
+    glimra::testkit::FreshUserData();
   }
   void TearDown() override {
     engine::Engine::Reset();
-    UserDataManager::ResetForTests();
+    glimra::testkit::FreshUserData();
     ZarnNet::NetServices::Edit([](auto& s) { s.applyUserDataUpdates = nullptr; });
     ZarnothUtils::FoundationServices::Install({});
     ZarnothUtils::DateTime::SetUtcNowSource(nullptr);
@@ -84,7 +86,7 @@ class UserDataTest : public ::testing::Test {
   // DownloadAll to its end; false when it did not resolve in time.
   static bool LoadAll(int maxFrames = 600) {
     bool done = false;
-    UserDataManager::DownloadAll().Done([&] { done = true; });
+    PlayerData().DownloadAll().Done([&] { done = true; });
     return engine::Engine::StepUntil([&] { return done; }, maxFrames);
   }
   static void SignIn(const std::string& userId) {

@@ -14,6 +14,7 @@
 #include "engine/Log.h"
 #include "foundation/files/FilesFixture.h"
 #include "foundation/util/SharedRandom.h"
+#include "userdata/UserDataServices.h"
 #include "userdata/nations/UserNation.h"
 
 namespace {
@@ -33,7 +34,7 @@ class UserNationTest : public ::testing::Test {
 protected:
     void TearDown() override {
         UserNation::Unload();
-        UserNation::playerNation = nullptr;
+        UserDataServices::Edit([](auto& s) { s.playerNation = nullptr; });
     }
     static void LoadShipped() {
         std::string error;
@@ -129,9 +130,9 @@ TEST_F(UserNationTest, SeededPicksRepeatAndLeaveTheGeneratorSeeded) {
             ASSERT_TRUE(pick) << seed;
             EXPECT_EQ(pick->id, "US");
         }
-        UserNation::playerNation = [se] { return se; };
+        UserDataServices::Edit([se](auto& s) { s.playerNation = [se] { return se; }; });
         EXPECT_EQ(UserNation::GetRandomNation(seed)->id, own ? "SE" : "US");
-        UserNation::playerNation = nullptr;
+        UserDataServices::Edit([](auto& s) { s.playerNation = nullptr; });
 
         auto region = se->GetRandomRegion(seed);
         ASSERT_TRUE(region);

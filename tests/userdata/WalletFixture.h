@@ -13,6 +13,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "shared/FreshUserData.h"
 #include "UserDataFixture.h"
 #include "platform/analytics/AnalyticsSink.h"
 #include "platform/remote/RemoteSettings.h"
@@ -89,9 +90,9 @@ class WalletTest : public UserDataTest {
   // Every section back to a fresh install, files included.
   static bool FreshSections() {
     Settle();  // pending writes land first
-    UserDataManager::ClearFiles();
+    PlayerData().ClearFiles();
     std::filesystem::remove_all(GamePaths::userData().unsafePath());
-    UserDataManager::ResetForTests();
+    glimra::testkit::FreshUserData();
     return LoadAll();
   }
   static Wallet& wallet() { return Wallet::instance(); }

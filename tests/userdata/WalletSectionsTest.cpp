@@ -11,6 +11,13 @@
 #include "engine/render/DeviceInfo.h"
 #include "userdata/PlayerLevels.h"
 #include "userdata/sections/RaceEvents.h"
+#include "userdata/MyUserData.h"
+#include "userdata/sections/EventsLog.h"
+#include "userdata/sections/Nitro.h"
+#include "userdata/sections/PlayerProgression.h"
+#include "userdata/sections/Settings.h"
+#include "userdata/sections/StoreInfo.h"
+#include "userdata/sections/WalletCurrencies.h"
 
 using udtest::DeviceMillis;
 
@@ -35,7 +42,7 @@ TEST_F(Sections, SettingsAreRepairedOnLoadAndKeepOtherDevicesLayouts) {
   device.deviceModel = "Pixel Test";
   device.systemMemoryMB = 4096;
   engine::DeviceInfo::Override(device);
-  auto& s = UserDataManager::settings;
+  auto& s = PlayerData().settings;
   s.SetRecordText(R"({"version":0,"audioMasterVolume":0.2,"audioEffectsVolume":0.1,"audioMenuMusicVolume":3,
     "controlsLayouts":{"Other Phone":{"scaleLevel":0,"systemMemory":1},
                        "Pixel Test":{"scaleLevel":2,"nitroButtonPosition":{"x":0,"y":0},
@@ -89,7 +96,7 @@ TEST_F(Sections, LayoutsWidenWithTheSafeArea) {
 }
 
 TEST_F(Sections, ASessionBeginsAfterMoreThanTheConfiguredGap) {
-  auto& s = UserDataManager::settings.data;
+  auto& s = PlayerData().settings.data;
   EXPECT_EQ(s.totalSessionCount, 1) << "the first load found no activity time: session 1";
   int resets = 0;
   UserDataServices::Edit([&](auto& r) { r.newSessionStarted = [&] { ++resets; }; });
@@ -125,7 +132,7 @@ TEST_F(Sections, TheShippedLevelTableClimbsSteadilyAndAZeroXpTableIsRefused) {
   EXPECT_GE(table[97].xpForNextLevel, 1000);
   for (size_t i = 1; i < table.size(); ++i) EXPECT_TRUE(table[i].reward.has_value()) << "level " << i + 1;
 
-  auto& p = UserDataManager::playerProgression.data;
+  auto& p = PlayerData().playerProgression.data;
   const auto result = p.AddXp(250, false);
   EXPECT_EQ(result.levelBefore, 1);
   EXPECT_LT(result.levelAfter, 10);
@@ -153,7 +160,7 @@ TEST_F(Sections, AddXpClimbsLevelsWithTheirRewards) {
   platform::UiHooks::SetTopBarHasInstance(true);
   int levelUps = 0;
   UserDataServices::Edit([&](auto& s) { s.storeOnLevelUp = [&](int32_t) { ++levelUps; }; });
-  auto& p = UserDataManager::playerProgression.data;
+  auto& p = PlayerData().playerProgression.data;
   p.currentXp = 40;
   const auto r = p.AddXp(250, true);
   EXPECT_EQ(r.levelBefore, 1);
@@ -176,9 +183,9 @@ TEST_F(Sections, AddXpClimbsLevelsWithTheirRewards) {
   EXPECT_FALSE(top.popup.has_value());
 
   // A stored level of 0 reads as 1 and is written back as 1; "Level" follows the fields.
-  UserDataManager::playerProgression.SetRecordText(R"({"level":0,"currentXp":5})");
-  EXPECT_EQ(UserDataManager::playerProgression.data.Level(), 1);
-  nlohmann::ordered_json j = UserDataManager::playerProgression.data;
+  PlayerData().playerProgression.SetRecordText(R"({"level":0,"currentXp":5})");
+  EXPECT_EQ(PlayerData().playerProgression.data.Level(), 1);
+  nlohmann::ordered_json j = PlayerData().playerProgression.data;
   EXPECT_EQ(j["level"], 1);
   EXPECT_EQ((--j.end()).key(), "Level");
 }
@@ -247,7 +254,7 @@ TEST_F(Sections, TheNitroTankFillsFromTheWallet) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ASSERT_TRUE(FreshSections());
-    auto& nitro = UserDataManager::nitro.data;
+    auto& nitro = PlayerData().nitro.data;
     if (c.walletNitro) wallet().EarnNitro(c.walletNitro, std::nullopt);
     UD::Nitro::maxNitro = c.capacity;
     nitro.nitroLeftInTank = c.tank;
@@ -255,19 +262,19 @@ TEST_F(Sections, TheNitroTankFillsFromTheWallet) {
     EXPECT_FLOAT_EQ(nitro.nitroLeftInTank, c.tankAfter);
     EXPECT_EQ(wallet().nitroAmount(), c.walletAfter);
     if (c.tank > c.capacity) {
-      EXPECT_EQ(UserDataManager::walletCurrencies.data.nitro.bought, 30);
+      EXPECT_EQ(PlayerData().walletCurrencies.data.nitro.bought, 30);
       EXPECT_FLOAT_EQ(nitro.GetNitroSpentInLastAttempt(), 30) << "counted from 130";
     }
   }
   // For free the wallet is not touched.
-  auto& nitro = UserDataManager::nitro.data;
+  auto& nitro = PlayerData().nitro.data;
   nitro.nitroLeftInTank = 10;
   EXPECT_TRUE(nitro.RefillNitroTank(true));
   EXPECT_FLOAT_EQ(nitro.nitroLeftInTank, 100);
 }
 
 TEST_F(Sections, TheBoostMultiplierLastsAsLongAsItsObject) {
-  auto& nitro = UserDataManager::nitro.data;
+  auto& nitro = PlayerData().nitro.data;
   {
     auto mod = engine::GameObject::Create("LargeTankMod");
     UD::Nitro::SetBoostAmountMultiplier(engine::Handle<engine::Object>(mod), 1.5f);
@@ -289,7 +296,7 @@ TEST_F(Sections, TheBoostMultiplierLastsAsLongAsItsObject) {
 }
 
 TEST_F(Sections, TheEventsLogIsBoundedAndSkipsRoutineEarnings) {
-  auto& log = UserDataManager::eventsLog.data;
+  auto& log = PlayerData().eventsLog.data;
   for (int i = 0; i < 201; ++i) log.AddLog(false, "line " + std::to_string(i));
   ASSERT_EQ(log.regularLogs.size(), 200u);
   EXPECT_EQ(log.regularLogs.front(), "line 1");
@@ -313,7 +320,7 @@ TEST_F(Sections, TheEventsLogIsBoundedAndSkipsRoutineEarnings) {
 }
 
 TEST_F(Sections, RankImprovementsOnTrackCardsAndPrizes) {
-  auto& events = UserDataManager::events.data;
+  auto& events = PlayerData().events.data;
   auto& stats = events.GetEventStats(7, "g1");
   EXPECT_EQ(stats.trackAnimationSeen, -1);
   EXPECT_EQ(stats.GetRankImprovement(0, 7, false), 1) << "a first rank";
@@ -374,7 +381,7 @@ TEST_F(Sections, ClaimPrizesMergesTheRangesHoldingTheRank) {
 }
 
 TEST_F(Sections, TheStoreRecordCreatesMissingListsAndSkipsThePowerUpPack) {
-  auto& store = UserDataManager::storeInfo;
+  auto& store = PlayerData().storeInfo;
   store.SetRecordText(R"({"didPurchaseStarterPack":true,"seenDailyDealOfferIds":null})");
   EXPECT_TRUE(store.data.didPurchaseStarterPack);
   EXPECT_TRUE(store.data.seenDailyDealOfferIds.empty());

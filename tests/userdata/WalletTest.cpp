@@ -10,6 +10,13 @@
 #include "WalletFixture.h"
 #include "shared/Pump.h"
 #include "userdata/sections/RaceEvents.h"
+#include "userdata/MyUserData.h"
+#include "userdata/sections/PlayerProgression.h"
+#include "userdata/sections/WalletCurrencies.h"
+#include "userdata/sections/WalletGeneralItems.h"
+#include "userdata/sections/WalletRiderGear.h"
+#include "userdata/sections/WalletSnowmobileDecals.h"
+#include "userdata/sections/WalletSnowmobileParts.h"
 
 using udtest::DeviceMillis;
 
@@ -34,7 +41,7 @@ TEST_F(Wallets, BalancesAreEarnedPlusBoughtMinusSpentAndSpendingNeverRefuses) {
   EXPECT_EQ(wallet().nitroAmount(), 30);
   EXPECT_FALSE(wallet().CanAfford(Price::Soft(1)));
   Settle();
-  const auto file = ReadJson(FileOf(UserDataManager::walletCurrencies));
+  const auto file = ReadJson(FileOf(PlayerData().walletCurrencies));
   const auto record = nlohmann::ordered_json::parse(file["savedValue"].get<std::string>());
   EXPECT_EQ(record["soft"].dump(), R"({"earned":100,"spent":150,"bought":0})");
   EXPECT_FALSE(record["soft"].contains("amount"));
@@ -66,11 +73,11 @@ TEST_F(Wallets, BuyRewardGrantsAsThePriceSays) {
       {"zero price: currencies earned, items bought", [&] { auto r = softReward(); r.AddItem("decal_a", 1); return r; }(),
        Price::zero(), "",
        [](Wallet& w, const RewardResult& res) {
-         const auto& c = UserDataManager::walletCurrencies.data;
+         const auto& c = PlayerData().walletCurrencies.data;
          EXPECT_EQ(c.soft.earned, 40);
          EXPECT_EQ(c.soft.bought, 0);
          EXPECT_EQ(c.hard.earned, 3);
-         EXPECT_EQ(UserDataManager::walletSnowmobileDecals.data.items.at("decal_a").bought, 1);
+         EXPECT_EQ(PlayerData().walletSnowmobileDecals.data.items.at("decal_a").bought, 1);
          ASSERT_EQ(res.items.size(), 2u);
          EXPECT_EQ(res.items[0].id, "soft_currency");
          EXPECT_EQ(res.items[0].regularSoftCurrency, 40);
@@ -79,7 +86,7 @@ TEST_F(Wallets, BuyRewardGrantsAsThePriceSays) {
        }},
       {"paid price: currencies bought with the reward id as source", softReward(), Price::Hard(2), "pack_1",
        [](Wallet&, const RewardResult&) {
-         const auto& c = UserDataManager::walletCurrencies.data;
+         const auto& c = PlayerData().walletCurrencies.data;
          EXPECT_EQ(c.soft.bought, 40);
          EXPECT_EQ(c.soft.earned, 0);
          EXPECT_EQ(c.hard.spent, 2);
@@ -93,21 +100,21 @@ TEST_F(Wallets, BuyRewardGrantsAsThePriceSays) {
          EXPECT_TRUE(res.items[0].isDuplicate);
          EXPECT_EQ(res.items[0].duplicateSoftCurrency, 60);
          EXPECT_EQ(w.NumItems("decal_a"), 2);
-         EXPECT_EQ(UserDataManager::walletCurrencies.data.soft.earned, 60);
+         EXPECT_EQ(PlayerData().walletCurrencies.data.soft.earned, 60);
          EXPECT_EQ(Events("earn_virtual_currency").back()["params"]["source"], "shopduplicate_of_item_decal_a");
        }},
       {"a paid duplicate is bought under the reward id", Items({{"decal_a", 1}}), Price::Soft(5), "",
        [](Wallet&, const RewardResult& res) {
          EXPECT_TRUE(res.items.at(0).isDuplicate);
-         EXPECT_EQ(UserDataManager::walletCurrencies.data.soft.bought, 60);
+         EXPECT_EQ(PlayerData().walletCurrencies.data.soft.bought, 60);
          EXPECT_EQ(Events("earn_virtual_currency").back()["params"]["source"], "decal_aduplicate_of_item_decal_a");
        }},
       {"the reward id joins the item ids and is cut to 100", Items({{"part_a", 1}, {longId, 1}}), Price::Soft(1), "",
        [&](Wallet&, const RewardResult&) {
          const auto purchase = Events("spend_virtual_currency").back();
          EXPECT_EQ(purchase["params"]["item_name"], ("part_a," + longId).substr(0, 100));
-         EXPECT_EQ(UserDataManager::walletSnowmobileParts.data.items.count("part_a"), 1u);
-         EXPECT_EQ(UserDataManager::walletGeneralItems.data.items.count(longId), 1u);
+         EXPECT_EQ(PlayerData().walletSnowmobileParts.data.items.count("part_a"), 1u);
+         EXPECT_EQ(PlayerData().walletGeneralItems.data.items.count(longId), 1u);
        }},
       {"three chests open three times, each credited", Items({{"chest_gold", 3}}), Price::Hard(1), "",
        [this](Wallet& w, const RewardResult& res) {
@@ -116,7 +123,7 @@ TEST_F(Wallets, BuyRewardGrantsAsThePriceSays) {
          EXPECT_EQ(w.modCoinAmount(), 30);
          EXPECT_EQ(modSaves, 1);
          EXPECT_TRUE(res.items.empty());
-         EXPECT_EQ(UserDataManager::walletGeneralItems.data.items.count("chest_gold"), 0u) << "chests are not items";
+         EXPECT_EQ(PlayerData().walletGeneralItems.data.items.count("chest_gold"), 0u) << "chests are not items";
        }},
   };
   for (const Case& c : cases) {
@@ -268,28 +275,28 @@ TEST_F(Wallets, ItemsAreRoutedByTheirTrimmedLowerCaseTypeAndKeptAsGiven) {
   wallet().EarnItems("Zone_3", 1, std::nullopt);
   wallet().EarnItems("ZONE_3", 1, std::nullopt);
   const std::vector<std::pair<std::string, const std::map<std::string, UD::WalletItems::Item>*>> expected = {
-      {" HOOD_7 ", &UserDataManager::walletSnowmobileParts.data.items},
-      {"Decal_9", &UserDataManager::walletSnowmobileDecals.data.items},
-      {"gear_3", &UserDataManager::walletRiderGear.data.items},
-      {"blue", &UserDataManager::walletGeneralItems.data.items},
-      {"bike_2", &UserDataManager::walletGeneralItems.data.items},
-      {"Zone_3", &UserDataManager::walletGeneralItems.data.items},
-      {"ZONE_3", &UserDataManager::walletGeneralItems.data.items},
+      {" HOOD_7 ", &PlayerData().walletSnowmobileParts.data.items},
+      {"Decal_9", &PlayerData().walletSnowmobileDecals.data.items},
+      {"gear_3", &PlayerData().walletRiderGear.data.items},
+      {"blue", &PlayerData().walletGeneralItems.data.items},
+      {"bike_2", &PlayerData().walletGeneralItems.data.items},
+      {"Zone_3", &PlayerData().walletGeneralItems.data.items},
+      {"ZONE_3", &PlayerData().walletGeneralItems.data.items},
   };
   for (const auto& [id, items] : expected) EXPECT_EQ(items->count(id), 1u) << id;
-  EXPECT_EQ(UserDataManager::walletSnowmobileParts.data.items.size(), 1u);
+  EXPECT_EQ(PlayerData().walletSnowmobileParts.data.items.size(), 1u);
   EXPECT_TRUE(wallet().OwnsZone(3));
   EXPECT_FALSE(wallet().OwnsZone(4));
   wallet().SpendItems("unknown", 1);
-  EXPECT_EQ(UserDataManager::walletGeneralItems.data.items.count("unknown"), 0u);
+  EXPECT_EQ(PlayerData().walletGeneralItems.data.items.count("unknown"), 0u);
 
   // "count" is written for readers and ignored on read.
   Settle();
-  const std::string file = FileOf(UserDataManager::walletGeneralItems);
+  const std::string file = FileOf(PlayerData().walletGeneralItems);
   auto j = ReadJson(file);
   EXPECT_NE(j["savedValue"].get<std::string>().find(R"("Zone_3":{"earned":1,"spent":0,"bought":0,"count":1})"),
             std::string::npos);
-  UserDataManager::walletGeneralItems.SetRecordText(R"({"items":{"Zone_3":{"earned":2,"spent":1,"bought":0,"count":99}}})");
+  PlayerData().walletGeneralItems.SetRecordText(R"({"items":{"Zone_3":{"earned":2,"spent":1,"bought":0,"count":99}}})");
   EXPECT_EQ(wallet().NumItems("Zone_3"), 1);
 }
 
@@ -309,7 +316,7 @@ TEST_F(Wallets, TheItemSectionsTextIsTheirJsonDump) {
 }
 
 TEST_F(Wallets, ASectionFileIsWhatTheJsonFileWriterWrites) {
-  auto& s = UserDataManager::walletGeneralItems;
+  auto& s = PlayerData().walletGeneralItems;
   for (const std::optional<std::string>& value :
        std::vector<std::optional<std::string>>{std::nullopt, "", R"({"items":{"a\"b":{"earned":1}}})", "tab\tnl\n\x02",
                                                "back\\slash\b\f\r\x1f\x7f", "zone_å"}) {
@@ -323,15 +330,15 @@ TEST_F(Wallets, ASectionFileIsWhatTheJsonFileWriterWrites) {
 TEST_F(Wallets, SavingTwiceWithTheSameDataWritesTheSameText) {
   wallet().EarnItems("b", 1, std::nullopt);
   wallet().EarnItems("a", 1, std::nullopt);
-  const std::string first = *UserDataManager::walletGeneralItems.savedValue;
-  const int64_t saved = UserDataManager::walletGeneralItems.savedTime;
+  const std::string first = *PlayerData().walletGeneralItems.savedValue;
+  const int64_t saved = PlayerData().walletGeneralItems.savedTime;
   DeviceMillis() += 1000;
   bool done = false;
   wallet().Save().Done([&] { done = true; });
   EXPECT_FALSE(done) << "the save runs on the next frame";
   ASSERT_TRUE(engine::Engine::StepUntil([&] { return done; }, 10));
-  EXPECT_EQ(*UserDataManager::walletGeneralItems.savedValue, first);
-  EXPECT_EQ(UserDataManager::walletGeneralItems.savedTime, saved) << "unchanged text is not written again";
+  EXPECT_EQ(*PlayerData().walletGeneralItems.savedValue, first);
+  EXPECT_EQ(PlayerData().walletGeneralItems.savedTime, saved) << "unchanged text is not written again";
 }
 
 TEST_F(Wallets, EventPurchasesPayAndRecordTheirItems) {
@@ -343,10 +350,10 @@ TEST_F(Wallets, EventPurchasesPayAndRecordTheirItems) {
   wallet().EarnHard(20, std::nullopt);
   wallet().BuyEventSessions(3, Price::Hard(5), event, std::string("event_screen"));
   EXPECT_EQ(wallet().hardAmount(), 15);
-  EXPECT_EQ(UserDataManager::walletGeneralItems.data.items.at("buy_sessions_event_Winter Cup").bought, 1);
+  EXPECT_EQ(PlayerData().walletGeneralItems.data.items.at("buy_sessions_event_Winter Cup").bought, 1);
   EXPECT_EQ(Events("spend_virtual_currency").back()["params"]["item_name"], "buy_sessions_event_42_g7_3");
   wallet().BuyLocationChampionshipTicket(Price::zero(), event, std::string("event_screen"));
-  EXPECT_EQ(UserDataManager::walletGeneralItems.data.items.at("entry_fee_Winter_Cup").earned, 1);
+  EXPECT_EQ(PlayerData().walletGeneralItems.data.items.at("entry_fee_Winter_Cup").earned, 1);
 }
 
 TEST_F(Wallets, EarnRewardGrantsNoExperienceAndReportsNeedToSave) {
@@ -354,7 +361,7 @@ TEST_F(Wallets, EarnRewardGrantsNoExperienceAndReportsNeedToSave) {
   Reward xpOnly;
   xpOnly.xp = 500;
   EXPECT_FALSE(wallet().EarnReward(&xpOnly, std::string("x")).needToSave);
-  EXPECT_EQ(UserDataManager::playerProgression.data.Level(), 1);
+  EXPECT_EQ(PlayerData().playerProgression.data.Level(), 1);
   Reward items = Items({{"decal_x", 1}});
   EXPECT_TRUE(wallet().EarnReward(&items, std::string("x")).needToSave);
   EXPECT_EQ(engine::Preferences::GetInt(platform::UiHooks::kUnseenGarageItemsKey), 1);

@@ -53,15 +53,15 @@ bool LoadOrReport(const std::string& dir, BikeUpgradeCosts::Table* alternative =
 
 int Parts(const std::string& dir, int tier) {
     if (!LoadOrReport(dir)) return 1;
-    for (const auto& [t, bikeId] : BikeUpgradeManager::allBikesDict) {
+    for (const auto& [t, bikeId] : BikeUpgrades().allBikesDict) {
         if (tier > 0 && t != tier) continue;
         int power = 100;
         for (BikePartType type : kAllBikePartTypes)
-            if (BikePart* p = BikeUpgradeManager::GetBikePart(type, t, BikePartRarity::Common)) power += p->totalStats();
+            if (BikePart* p = BikeUpgrades().GetBikePart(type, t, BikePartRarity::Common)) power += p->totalStats();
         std::cout << fmt::format("{} (tier {}): stock power {}, sled {} soft / {} hard\n", bikeId, t, power,
-                                 BikeUpgradeCosts::GetSoftCurrencyCost(t), BikeUpgradeCosts::GetHardCurrencyCost(t));
+                                 UpgradeCosts().GetSoftCurrencyCost(t), UpgradeCosts().GetHardCurrencyCost(t));
         for (BikePartType type : kAllBikePartTypes)
-            for (BikePart* p : BikeUpgradeManager::GetAllBikePartsOfTypeForTier(type, t))
+            for (BikePart* p : BikeUpgrades().GetAllBikePartsOfTypeForTier(type, t))
                 std::cout << fmt::format("  {:<7} {:<10} {:<20} speed {:>3} accel {:>3} traction {:>3} weight {:>3} "
                                          "handling {:>3}{}\n",
                                          TypeName(type), RarityName(p->rarity), p->id, p->speed, p->acceleration,
@@ -72,12 +72,12 @@ int Parts(const std::string& dir, int tier) {
 
 int Decals(const std::string& dir) {
     if (!LoadOrReport(dir)) return 1;
-    for (const auto& d : BikeUpgradeManager::allPartDecalsList)
+    for (const auto& d : BikeUpgrades().allPartDecalsList)
         std::cout << fmt::format("{:<42} tier {:>2} {:<6} brand {:<12} brand tier {} mesh tier {}{}{}{}\n", d->id,
                                  d->tier, TypeName(d->type), d->brand(), d->brandTier, d->meshTier(),
                                  d->isDefault ? " default" : "", d->isPurchasable ? " purchasable" : "",
                                  d->isRewardedAdReward ? " advert" : "");
-    for (const auto& [type, brands] : BikeUpgradeManager::brandsByType) {
+    for (const auto& [type, brands] : BikeUpgrades().brandsByType) {
         std::cout << TypeName(type) << " brands:";
         for (const auto& b : brands) std::cout << " " << b << ";";
         std::cout << "\n";
@@ -100,31 +100,31 @@ void PrintCosts(const char* title, const BikeUpgradeCosts::Table& table) {
 int Costs(const std::string& dir) {
     BikeUpgradeCosts::Table alternative;
     if (!LoadOrReport(dir, &alternative)) return 1;
-    PrintCosts(BikeUpgradeCosts::costsFileName, *BikeUpgradeCosts::bikes);
+    PrintCosts(BikeUpgradeCosts::costsFileName, *UpgradeCosts().bikes);
     PrintCosts(BikeUpgradeCosts::altCostsFileName, alternative);
     return 0;
 }
 
 int Colours(const std::string& dir) {
     if (!LoadOrReport(dir)) return 1;
-    for (const auto& c : ItemColorManager::allColorsList) {
-        auto price = GarageStoreManager::colorTierSoftCurrency.find(c->tier);
+    for (const auto& c : ItemColors().allColorsList) {
+        auto price = GarageStore().colorTierSoftCurrency.find(c->tier);
         std::cout << fmt::format("{:<16} tier {} #{} {}{}\n", c->id, c->tier, Hex(c->color),
-                                 price == GarageStoreManager::colorTierSoftCurrency.end() ? -1 : price->second,
+                                 price == GarageStore().colorTierSoftCurrency.end() ? -1 : price->second,
                                  c->isPurchasable ? " soft" : " (not for sale)");
     }
-    std::cout << fmt::format("hard currency per soft: {}\n", GarageStoreManager::hardCurrencyRate);
+    std::cout << fmt::format("hard currency per soft: {}\n", GarageStore().hardCurrencyRate);
     return 0;
 }
 
 int Gear(const std::string& dir) {
     if (!LoadOrReport(dir)) return 1;
-    for (const auto& d : RiderGearManager::allRiderGearDecalsList)
+    for (const auto& d : RiderGears().allRiderGearDecalsList)
         std::cout << fmt::format("{:<28} {:<8} brand {:<11} set {:<18} brand tier {}{}{}{}\n", d->id,
                                  RiderGearTypeHelpers::Name(d->type), d->brand, d->decalSetName, d->brandTier,
                                  d->isMonosuit ? " monosuit" : "", d->isPurchasable ? " purchasable" : "",
                                  d->isRewardedAdReward ? " advert" : "");
-    for (const auto& s : RiderGearManager::allRiderGearSetsList) {
+    for (const auto& s : RiderGears().allRiderGearSetsList) {
         std::cout << fmt::format("set {:<28}{}{}{}{}:", s->id, s->isFallback ? " fallback" : "",
                                  s->isEquippable ? " equippable" : "", s->isBoss ? " boss" : "",
                                  s->isStartup ? " startup" : "");
@@ -138,7 +138,7 @@ int Gear(const std::string& dir) {
 
 int Trails(const std::string& dir) {
     if (!LoadOrReport(dir)) return 1;
-    const auto& h = *EffectManager::effectHandler;
+    const auto& h = *Effects().effectHandler;
     for (const auto& t : h.trailList)
         std::cout << fmt::format("{:<22} effect {:<10}{}{}{}{}\n", t.id, t.effect.name,
                                  t.purchasableInGarage ? " garage" : "", t.givenAsPrize ? " prize" : "",
@@ -155,7 +155,7 @@ int Trails(const std::string& dir) {
 
 int Frames(const std::string& dir) {
     if (!LoadOrReport(dir)) return 1;
-    for (const auto& f : ProfileFrameManager::frameHandler->frameList)
+    for (const auto& f : ProfileFrames().frameHandler->frameList)
         std::cout << fmt::format("{:<20} {}{}{}\n", f.id, f.frameReference, f.hidden ? " hidden" : "",
                                  f.purchasable ? " purchasable" : "");
     return 0;
@@ -164,24 +164,24 @@ int Frames(const std::string& dir) {
 // Every item the garage sells, with its soft price and the hard price it converts to.
 std::vector<std::string> SellableItems() {
     std::vector<std::string> ids;
-    for (const auto& d : BikeUpgradeManager::allPartDecalsList)
-        if (!d->isDefault && GarageStoreManager::CanBuyItem(d->id)) ids.push_back(d->id);
-    for (const auto& c : ItemColorManager::allColorsList)
-        if (GarageStoreManager::CanBuyItem(c->id)) ids.push_back(c->id);
-    for (const auto& g : RiderGearManager::allRiderGearDecalsList)
-        if (GarageStoreManager::CanBuyItem(g->id)) ids.push_back(g->id);
-    for (const auto& t : EffectManager::effectHandler->trailList)
-        if (GarageStoreManager::CanBuyItem(t.id)) ids.push_back(t.id);
+    for (const auto& d : BikeUpgrades().allPartDecalsList)
+        if (!d->isDefault && GarageStore().CanBuyItem(d->id)) ids.push_back(d->id);
+    for (const auto& c : ItemColors().allColorsList)
+        if (GarageStore().CanBuyItem(c->id)) ids.push_back(c->id);
+    for (const auto& g : RiderGears().allRiderGearDecalsList)
+        if (GarageStore().CanBuyItem(g->id)) ids.push_back(g->id);
+    for (const auto& t : Effects().effectHandler->trailList)
+        if (GarageStore().CanBuyItem(t.id)) ids.push_back(t.id);
     return ids;
 }
 
 int Prices(const std::string& dir) {
     if (!LoadOrReport(dir)) return 1;
     for (const auto& id : SellableItems()) {
-        const GaragePrice soft = GarageStoreManager::GetSoftCurrencyPriceIfPossible(id);
-        const GaragePrice hard = GarageStoreManager::MakePriceHardCurrencyOnly(soft);
+        const GaragePrice soft = GarageStore().GetSoftCurrencyPriceIfPossible(id);
+        const GaragePrice hard = GarageStore().MakePriceHardCurrencyOnly(soft);
         std::cout << fmt::format("{:<34} {:<13} {:>5} soft {:>4} hard\n", id,
-                                 GarageStoreManager::BrandName(GarageStoreManager::GetBrandFromItem(id)), soft.soft,
+                                 GarageStore().BrandName(GarageStore().GetBrandFromItem(id)), soft.soft,
                                  hard.hard);
     }
     return 0;
@@ -208,17 +208,17 @@ std::vector<std::string> CheckGarageContent(const std::string& dir) {
     auto files = GarageContent::ReadFolder(dir, &faults);
     for (const auto& e : GarageContent::Load(files, &alternative))
         if (e.find(": missing") == std::string::npos) faults.push_back(e);
-    for (const auto& issue : ContentIssues::All())
+    for (const auto& issue : GarageContentIssues().All())
         faults.push_back(fmt::format("{}: line {}: {}", issue.file, issue.line, issue.what));
     auto fault = [&faults](std::string text) { faults.push_back(std::move(text)); };
 
     // Tiers 1..highest, each with a Common part of every type (a sled's stock parts).
-    const int32_t highest = BikeUpgradeManager::allBikesDict.empty() ? 0 : BikeUpgradeManager::allBikesDict.rbegin()->first;
+    const int32_t highest = BikeUpgrades().allBikesDict.empty() ? 0 : BikeUpgrades().allBikesDict.rbegin()->first;
     if (highest != BikePart::maxTier) fault(fmt::format("sled parts: the highest tier is {}, not {}", highest, BikePart::maxTier));
     for (int32_t tier = 1; tier <= highest; ++tier)
         for (BikePartType type : kAllBikePartTypes)
-            if (!BikeUpgradeManager::GetBikePart(type, tier, BikePartRarity::Common))
-                fault(fmt::format("{}: tier {} has no Common part", BikeUpgradeManager::FileNameFor(type), tier));
+            if (!BikeUpgrades().GetBikePart(type, tier, BikePartRarity::Common))
+                fault(fmt::format("{}: tier {} has no Common part", BikeUpgrades().FileNameFor(type), tier));
 
     // Stats: each sled stat over its seven parts within 0..1000, part weight at most 400, power
     // rising with tier and rarity.
@@ -227,12 +227,12 @@ std::vector<std::string> CheckGarageContent(const std::string& dir) {
         for (BikePartRarity r : kAllBikePartRarities) {
             int sums[5] = {0, 0, 0, 0, 0};
             for (BikePartType type : kAllBikePartTypes) {
-                const BikePart* p = BikeUpgradeManager::GetBikePartAtMostRarity(type, tier, r);
+                const BikePart* p = BikeUpgrades().GetBikePartAtMostRarity(type, tier, r);
                 if (!p) continue;
                 const int s[5] = {p->speed, p->acceleration, p->traction, p->weight, p->handling};
                 for (int k = 0; k < 5; ++k) sums[k] += s[k];
                 if (p->weight > BikePart::maximumPartWeight)
-                    fault(fmt::format("{}: part {} weighs {} (more than {})", BikeUpgradeManager::FileNameFor(type),
+                    fault(fmt::format("{}: part {} weighs {} (more than {})", BikeUpgrades().FileNameFor(type),
                                       p->id, p->weight, BikePart::maximumPartWeight));
             }
             int power = 100;
@@ -249,19 +249,19 @@ std::vector<std::string> CheckGarageContent(const std::string& dir) {
 
     // Costs: both tables name every upgradable type of every tier with all its upgrades.
     const std::pair<const char*, const BikeUpgradeCosts::Table*> tables[] = {
-        {BikeUpgradeCosts::costsFileName, BikeUpgradeCosts::bikes.get()}, {BikeUpgradeCosts::altCostsFileName, &alternative}};
+        {BikeUpgradeCosts::costsFileName, UpgradeCosts().bikes.get()}, {BikeUpgradeCosts::altCostsFileName, &alternative}};
     for (const auto& [name, table] : tables) {
         if (!table) continue;
         for (int32_t tier = 1; tier <= BikeUpgradeCosts::tiers; ++tier) {
             auto block = table->find(tier);
             for (BikePartType type : kAllBikePartTypes) {
-                if (!BikeUpgradeManager::IsPartUpgradable(type, tier)) continue;
+                if (!BikeUpgrades().IsPartUpgradable(type, tier)) continue;
                 const bool named = block != table->end() && block->second.parts.count(type);
                 if (!named) {
                     fault(fmt::format("{}: tier {} has no {} line", name, tier, TypeName(type)));
                     continue;
                 }
-                for (BikePart* p : BikeUpgradeManager::GetAllBikePartsOfTypeForTier(type, tier))
+                for (BikePart* p : BikeUpgrades().GetAllBikePartsOfTypeForTier(type, tier))
                     if (p->rarity != BikePartRarity::Common && !block->second.parts.at(type).upgrades.count(p->rarity))
                         fault(fmt::format("{}: tier {} has no {} {} cost", name, tier, TypeName(type), RarityName(p->rarity)));
             }
@@ -276,73 +276,73 @@ std::vector<std::string> CheckGarageContent(const std::string& dir) {
         auto [it, fresh] = owner.emplace(id, where);
         if (!fresh) fault(fmt::format("{}: id {} is also used by {}", where, id, it->second));
     };
-    for (const auto& p : BikeUpgradeManager::allPartsList) claim(p->id, BikeUpgradeManager::FileNameFor(p->type));
-    for (const auto& [tier, id] : BikeUpgradeManager::allBikesDict) claim(id, "sled tiers");
-    for (const auto& d : BikeUpgradeManager::allPartDecalsList) claim(d->id, BikeUpgradeManager::decalsFilename);
-    for (const auto& c : ItemColorManager::allColorsList) claim(c->id, ItemColorManager::colorsFilename);
-    for (const auto& g : RiderGearManager::allRiderGearDecalsList) claim(g->id, RiderGearManager::riderGearDecalsFilename);
-    for (const auto& s : RiderGearManager::allRiderGearSetsList) claim(s->id, RiderGearManager::riderGearSetsFilename);
-    if (EffectManager::effectHandler)
-        for (const auto& t : EffectManager::effectHandler->trailList) claim(t.id, "EffectHandler.json");
-    if (ProfileFrameManager::frameHandler)
-        for (const auto& f : ProfileFrameManager::frameHandler->frameList) claim(f.id, "ProfileFrameHandler.json");
+    for (const auto& p : BikeUpgrades().allPartsList) claim(p->id, BikeUpgrades().FileNameFor(p->type));
+    for (const auto& [tier, id] : BikeUpgrades().allBikesDict) claim(id, "sled tiers");
+    for (const auto& d : BikeUpgrades().allPartDecalsList) claim(d->id, BikeUpgradeManager::decalsFilename);
+    for (const auto& c : ItemColors().allColorsList) claim(c->id, ItemColorManager::colorsFilename);
+    for (const auto& g : RiderGears().allRiderGearDecalsList) claim(g->id, RiderGearManager::riderGearDecalsFilename);
+    for (const auto& s : RiderGears().allRiderGearSetsList) claim(s->id, RiderGearManager::riderGearSetsFilename);
+    if (Effects().effectHandler)
+        for (const auto& t : Effects().effectHandler->trailList) claim(t.id, "EffectHandler.json");
+    if (ProfileFrames().frameHandler)
+        for (const auto& f : ProfileFrames().frameHandler->frameList) claim(f.id, "ProfileFrameHandler.json");
 
     // Decals: a default one per decal type and tier; painted for a tier that has that part.
     for (int32_t tier = 1; tier <= highest; ++tier)
         for (BikePartType type : kAllBikePartTypes)
-            if (type != BikePartType::Engine && !BikeUpgradeManager::GetDefaultBikePartDecal(type, tier))
+            if (type != BikePartType::Engine && !BikeUpgrades().GetDefaultBikePartDecal(type, tier))
                 fault(fmt::format("{}: tier {} has no default {} decal", BikeUpgradeManager::decalsFilename, tier, TypeName(type)));
-    for (const auto& d : BikeUpgradeManager::allPartDecalsList)
-        if (d->type != BikePartType::Ecu && !BikeUpgradeManager::GetBikePartOfTypeAndTier(d->type, d->meshTier()))
+    for (const auto& d : BikeUpgrades().allPartDecalsList)
+        if (d->type != BikePartType::Ecu && !BikeUpgrades().GetBikePartOfTypeAndTier(d->type, d->meshTier()))
             fault(fmt::format("{}: decal {} is painted for tier {}, which has no {} part", BikeUpgradeManager::decalsFilename,
                               d->id, d->meshTier(), TypeName(d->type)));
 
     // Prices: every sellable item has a soft price; every colour tier is priced.
-    for (const auto& c : ItemColorManager::allColorsList)
-        if (!GarageStoreManager::colorTierSoftCurrency.count(c->tier))
+    for (const auto& c : ItemColors().allColorsList)
+        if (!GarageStore().colorTierSoftCurrency.count(c->tier))
             fault(fmt::format("{}: colour {} has tier {}, which {} does not price", ItemColorManager::colorsFilename, c->id,
                               c->tier, GarageStoreManager::colorTierPriceFileName));
-    if (EffectManager::effectHandler)
+    if (Effects().effectHandler)
         for (const auto& id : SellableItems())
-            if (GarageStoreManager::GetSoftCurrencyPriceIfPossible(id).soft <= 0)
+            if (GarageStore().GetSoftCurrencyPriceIfPossible(id).soft <= 0)
                 fault(fmt::format("prices: {} is sold in the garage without a soft price", id));
 
     // Rider gear: every brand an equippable or fallback set names is complete; colours exist.
-    for (const auto& s : RiderGearManager::allRiderGearSetsList) {
+    for (const auto& s : RiderGears().allRiderGearSetsList) {
         for (RiderGearType t : kBasicRiderGearTypes) {
-            if ((s->isEquippable || s->isFallback) && RiderGearManager::GetRiderGearDecalIdForBrand(s->GetBrand(t), t).empty())
+            if ((s->isEquippable || s->isFallback) && RiderGears().GetRiderGearDecalIdForBrand(s->GetBrand(t), t).empty())
                 fault(fmt::format("{}: set {} names brand {} without a {} decal", RiderGearManager::riderGearSetsFilename,
                                   s->id, s->GetBrand(t), RiderGearTypeHelpers::Name(t)));
             for (const auto& colour : {s->GetColor0(t), s->GetColor1(t)})
-                if (!ItemColorManager::GetItemColor(colour))
+                if (!ItemColors().GetItemColor(colour))
                     fault(fmt::format("{}: set {} names colour {}, which is not in {}", RiderGearManager::riderGearSetsFilename,
                                       s->id, colour, ItemColorManager::colorsFilename));
         }
     }
     for (RiderGearType t : kBasicRiderGearTypes)
-        if (RiderGearManager::GetRiderGearDecalIdForBrand(RiderGearDecal::defaultBrand, t).empty())
+        if (RiderGears().GetRiderGearDecalIdForBrand(RiderGearDecal::defaultBrand, t).empty())
             fault(fmt::format("{}: no {} {} decal", RiderGearManager::riderGearDecalsFilename, RiderGearDecal::defaultBrand,
                               RiderGearTypeHelpers::Name(t)));
 
     // Ids the game names.
     for (const char* id : {"mesh1_tier1_vantrel_focus_hood_decal", "mesh1_tier1_vantrel_focus_seat_decal",
                            "mesh1_tier1_vantrel_focus_bar_decal", "cyber_plastic_decal"})
-        if (!BikeUpgradeManager::GetBikePartDecal(id)) fault(fmt::format("{}: no decal {}", BikeUpgradeManager::decalsFilename, id));
+        if (!BikeUpgrades().GetBikePartDecal(id)) fault(fmt::format("{}: no decal {}", BikeUpgradeManager::decalsFilename, id));
     for (const char* id : {"pumped_blue", "autumn_green", "asphalt", "dark_gray", "smoky_white"})
-        if (!ItemColorManager::GetItemColor(id)) fault(fmt::format("{}: no colour {}", ItemColorManager::colorsFilename, id));
-    if (!RiderGearManager::GetRiderGearSet(RiderGearSet::defaultId))
+        if (!ItemColors().GetItemColor(id)) fault(fmt::format("{}: no colour {}", ItemColorManager::colorsFilename, id));
+    if (!RiderGears().GetRiderGearSet(RiderGearSet::defaultId))
         fault(fmt::format("{}: no set {}", RiderGearManager::riderGearSetsFilename, RiderGearSet::defaultId));
-    if (!RiderGearManager::GetRiderGearDecal("hellracer1_helmet_decal"))
+    if (!RiderGears().GetRiderGearDecal("hellracer1_helmet_decal"))
         fault(fmt::format("{}: no decal hellracer1_helmet_decal", RiderGearManager::riderGearDecalsFilename));
-    if (const auto& h = EffectManager::effectHandler) {
+    if (const auto& h = Effects().effectHandler) {
         if (h->trailList.front().id != h->defaultTrailId) fault("EffectHandler.json: the first trail is not " + h->defaultTrailId);
         for (const char* id : {"hellracer_fire_trail", "cyber_trail"})
-            if (!EffectManager::ContainsValue(id)) fault(std::string("EffectHandler.json: no trail ") + id);
+            if (!Effects().ContainsValue(id)) fault(std::string("EffectHandler.json: no trail ") + id);
         if (h->nitroTierOffset.size() < 7) fault("EffectHandler.json: nitro placements for fewer than 7 tiers");
     }
-    if (const auto& f = ProfileFrameManager::frameHandler)
+    if (const auto& f = ProfileFrames().frameHandler)
         if (f->frameList.front().id != "none") fault("ProfileFrameHandler.json: the first frame is not none");
-    if (const auto& art = GarageArt::current) {
+    if (const auto& art = CurrentGarageArt()) {
         for (const auto& texture : art->brands.allBrandTextures)
             if (!std::filesystem::is_regular_file(std::filesystem::path(dir) / "Bundles" / (texture + ".png")))
                 fault("GarageArt.json: no picture Bundles/" + texture + ".png");
@@ -360,28 +360,28 @@ std::vector<std::string> CheckGarageContent(const std::string& dir) {
         term("Store/Name_" + TypeName(type), "sled parts");
     }
     for (BikePartRarity r : kAllBikePartRarities) term(std::string("Store/") + RarityName(r) + "_Tier", "sled parts");
-    for (const auto& p : BikeUpgradeManager::allPartsList) term(p->localizationKey, BikeUpgradeManager::FileNameFor(p->type));
-    for (const auto& d : BikeUpgradeManager::allPartDecalsList) {
+    for (const auto& p : BikeUpgrades().allPartsList) term(p->localizationKey, BikeUpgrades().FileNameFor(p->type));
+    for (const auto& d : BikeUpgrades().allPartDecalsList) {
         term(d->localizationKey, BikeUpgradeManager::decalsFilename);
         if (!d->isPurchasable) term(d->localizationIfNotPurchasable, BikeUpgradeManager::decalsFilename);
     }
-    for (const auto& c : ItemColorManager::allColorsList) {
+    for (const auto& c : ItemColors().allColorsList) {
         term(c->localizationKey, ItemColorManager::colorsFilename);
         if (!c->isPurchasable) term(c->localizationIfNotPurchasable, ItemColorManager::colorsFilename);
     }
-    for (const auto& g : RiderGearManager::allRiderGearDecalsList) {
+    for (const auto& g : RiderGears().allRiderGearDecalsList) {
         term(g->localizationKey, RiderGearManager::riderGearDecalsFilename);
         term("CSV/" + g->decalSetName, RiderGearManager::riderGearDecalsFilename);
         if (!g->localizationIfNotPurchasable.empty())
             term("CSV/" + g->localizationIfNotPurchasable, RiderGearManager::riderGearDecalsFilename);
     }
-    if (EffectManager::effectHandler)
-        for (const auto& t : EffectManager::effectHandler->trailList) {
+    if (Effects().effectHandler)
+        for (const auto& t : Effects().effectHandler->trailList) {
             term(t.localizationKey(), "EffectHandler.json");
             if (!t.purchasableInGarage) term(t.localizationIfNotPurchasable(), "EffectHandler.json");
         }
-    if (ProfileFrameManager::frameHandler)
-        for (const auto& f : ProfileFrameManager::frameHandler->frameList) term(f.localizationKey(), "ProfileFrameHandler.json");
+    if (ProfileFrames().frameHandler)
+        for (const auto& f : ProfileFrames().frameHandler->frameList) term(f.localizationKey(), "ProfileFrameHandler.json");
     return faults;
 }
 
@@ -403,10 +403,10 @@ void AddGarageCommands(CLI::App& app, const std::string& contentDir, int& exitCo
             if (faults.empty())
                 std::cout << fmt::format(
                     "check: ok ({} parts, {} decals, {} colours, {} gear decals, {} gear sets, {} mods, {} mod levels)\n",
-                    BikeUpgradeManager::allPartsList.size(), BikeUpgradeManager::allPartDecalsList.size(),
-                    ItemColorManager::allColorsList.size(), RiderGearManager::allRiderGearDecalsList.size(),
-                    RiderGearManager::allRiderGearSetsList.size(), ModItemManager::modItems.size(),
-                    ModItemManager::modUpgradeCost.size());
+                    BikeUpgrades().allPartsList.size(), BikeUpgrades().allPartDecalsList.size(),
+                    ItemColors().allColorsList.size(), RiderGears().allRiderGearDecalsList.size(),
+                    RiderGears().allRiderGearSetsList.size(), ModItems().modItems.size(),
+                    ModItems().modUpgradeCost.size());
             *code = faults.empty() ? 0 : 1;
         },
         "check the tables' invariants; exit 1 naming each fault");

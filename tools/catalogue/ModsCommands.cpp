@@ -52,16 +52,16 @@ std::string Hours(ZarnothUtils::TimeSpan span) {
 }
 
 void PrintCatalogue(std::ostream& out) {
-    out << "mods " << ModItemManager::modItems.size() << "\n";
-    for (const auto& m : ModItemManager::modItems)
+    out << "mods " << ModItems().modItems.size() << "\n";
+    for (const auto& m : ModItems().modItems)
         out << "  " << m->ID << " slot=" << ToString(m->slot) << " rarity=" << ToString(m->rarity)
             << " name=" << m->nameLocalizationKey << " desc=" << m->descLocalizationKey << " icon=" << m->iconName
             << " zone=" << m->unlocksAtZone << "\n";
-    out << "levels " << ModItemManager::modUpgradeCost.size() << "\n";
-    for (const auto& row : ModItemManager::modUpgradeCost)
+    out << "levels " << ModItems().modUpgradeCost.size() << "\n";
+    for (const auto& row : ModItems().modUpgradeCost)
         out << "  level=" << row.level << " cards=" << row.cardReq << " coins=" << row.coinCost << "\n";
-    out << "chests " << ModItemManager::modChests.size() << "\n";
-    for (const auto& c : ModItemManager::modChests) {
+    out << "chests " << ModItems().modChests.size() << "\n";
+    for (const auto& c : ModItems().modChests) {
         auto cards = [&](ModRarity r) {
             auto it = c->contentList.find(r);
             return it == c->contentList.end() ? 0 : it->second;
@@ -86,11 +86,11 @@ void PrintCatalogue(std::ostream& out) {
 }  // namespace
 
 bool LoadModsCatalogue(const std::string& contentDir, std::ostream& err) {
-    ModItemManager::Clear();
+    ModItems().Clear();
     return ReadTable(contentDir, ModItemManager::modsDescFilename, ModItemManager::modsDescCells,
-                     &ModItemManager::ReadModsDescription, err) &&
+                     [](ZarnothUtils::CSVReaderStreamingAssets& c) { ModItems().ReadModsDescription(c); }, err) &&
            ReadTable(contentDir, ModItemManager::modsUpgradeCostFilename, ModItemManager::modsUpgradeCostCells,
-                     &ModItemManager::ReadModsUpgradeCost, err);
+                     [](ZarnothUtils::CSVReaderStreamingAssets& c) { ModItems().ReadModsUpgradeCost(c); }, err);
 }
 
 void AddModsCommands(CLI::App& app, const std::string& contentDir) {
@@ -116,7 +116,7 @@ void AddModsCommands(CLI::App& app, const std::string& contentDir) {
     open->add_option("--runs", options->runs, "chests to open")->check(CLI::Range(1, 1000000));
     open->callback([&contentDir, options] {
         if (!LoadModsCatalogue(contentDir, std::cerr)) throw CLI::RuntimeError(1);
-        if (!ModItemManager::GetModChestData(options->kind)) {
+        if (!ModItems().GetModChestData(options->kind)) {
             std::cerr << "no chest kind " << options->kind << "\n";
             throw CLI::RuntimeError(1);
         }
@@ -124,7 +124,7 @@ void AddModsCommands(CLI::App& app, const std::string& contentDir) {
         GarageServices::Edit([zone](GarageServices& s) { s.lastUnlockedZone = [zone] { return zone; }; });
         ZarnothUtils::SharedRandom::InitState(options->seed);
         for (int32_t i = 0; i < options->runs; ++i) {
-            const auto content = ModItemManager::OpenChest(options->kind);
+            const auto content = ModItems().OpenChest(options->kind);
             std::cout << "coins=" << content->modCoins;
             for (const auto& [id, cards] : content->mods) std::cout << " " << id << ":" << cards;
             std::cout << "\n";

@@ -62,7 +62,7 @@ Canvas Draw(engine::Color32 colour, Look look) {
 }
 
 engine::Color32 ChestColour(const char* id) {
-    const engine::Color c = ModItemManager::GetChestRarityColor(id);
+    const engine::Color c = ModItems().GetChestRarityColor(id);
     auto b = [](float v) { return static_cast<uint8_t>(v * 255.0f); };
     return {b(c.r), b(c.g), b(c.b), 255};
 }

@@ -142,7 +142,7 @@ int main(int argc, char** argv) {
   }
 
   if (!icon.empty()) {
-    const BikePart* part = BikeUpgradeManager::GetBikePart(icon[0]);
+    const BikePart* part = BikeUpgrades().GetBikePart(icon[0]);
     if (!part) {
       std::cerr << "glimra-compose: no part " << icon[0] << "\n";
       return 1;

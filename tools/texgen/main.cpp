@@ -242,20 +242,20 @@ std::set<std::string> Names() {
   auto sled = [&](const std::string& n) {
     if (!n.empty() && n != BikePartDecal::noTexture) names.insert("SledParts/" + n);
   };
-  for (const auto& p : BikeUpgradeManager::allPartsList) {
+  for (const auto& p : BikeUpgrades().allPartsList) {
     for (const auto* n : {&p->decalDiffuse0, &p->decalDiffuse1, &p->roughness0, &p->roughness1, &p->normal0, &p->normal1})
       sled(*n);
     sled(BikePart::DefaultDecalTexture(p->type));
     for (int slot = 0; slot < 2; ++slot) sled(BikePart::DefaultNormalMap(p->type, slot));
   }
-  for (const auto& d : BikeUpgradeManager::allPartDecalsList)
+  for (const auto& d : BikeUpgrades().allPartDecalsList)
     for (const auto* n : {&d->decalDiffuse0, &d->decalDiffuse1}) sled(*n);
   for (const char* n : {"baseframe_diffuse", "baseframe_normal", "track_diffuse", "skis_diffuse", "NoGlow"}) sled(n);
 
   auto gear = [&](const std::string& n) {
     if (!n.empty()) names.insert("RiderGear/" + n);
   };
-  for (const auto& d : RiderGearManager::allRiderGearDecalsList) {
+  for (const auto& d : RiderGears().allRiderGearDecalsList) {
     gear(d->textureMask);
     gear(d->leftTextureDiffuse);
     gear(d->leftTextureMask);
@@ -311,7 +311,7 @@ int main(int argc, char** argv) {
 
     std::set<std::string> names = Names();
     // Glow maps of the glowing brands' sled decals.
-    for (const auto& d : BikeUpgradeManager::allPartDecalsList)
+    for (const auto& d : BikeUpgrades().allPartDecalsList)
       for (const auto* n : {&d->decalDiffuse0, &d->decalDiffuse1}) {
         if (n->empty() || *n == BikePartDecal::noTexture) continue;
         for (const auto& [key, b] : brands)

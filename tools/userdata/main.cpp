@@ -56,6 +56,17 @@
 #include "platform/signin/LocalSignInProvider.h"
 #include "userdata/PlayerLevels.h"
 #include "userdata/UserDataManager.h"
+#include "userdata/UserDataSections.h"
+#include "userdata/MyUserData.h"
+#include "userdata/sections/DailyDash.h"
+#include "userdata/sections/ModsUserData.h"
+#include "userdata/sections/PlayerProgression.h"
+#include "userdata/sections/WalletCurrencies.h"
+#include "userdata/sections/WalletGeneralItems.h"
+#include "userdata/sections/WalletRiderGear.h"
+#include "userdata/sections/WalletSnowmobileDecals.h"
+#include "userdata/sections/WalletSnowmobileParts.h"
+#include "userdata/UserDataUploader.h"
 #include "userdata/Wallet.h"
 #include "userdata/nations/UserNation.h"
 
@@ -94,22 +105,22 @@ bool LoadCredential() {
 
 // Reads every section file without asking the backend.
 void LoadLocally() {
-  int remaining = static_cast<int>(UserDataManager::allUserData().size());
-  for (auto* s : UserDataManager::allUserData()) s->LoadLocal(Host()).Done([&] { --remaining; });
+  int remaining = static_cast<int>(PlayerData().allUserData().size());
+  for (auto* s : PlayerData().allUserData()) s->LoadLocal(Host()).Done([&] { --remaining; });
   Pump([&] { return remaining == 0; });
-  for (auto* s : UserDataManager::allUserData()) s->FinishLoading();
-  UserDataManager::didLoadAll = true;
+  for (auto* s : PlayerData().allUserData()) s->FinishLoading();
+  PlayerData().didLoadAll = true;
 }
 
 bool DownloadAll() {
   bool done = false;
-  UserDataManager::DownloadAll().Done([&] { done = true; });
+  PlayerData().DownloadAll().Done([&] { done = true; });
   return Pump([&] { return done; });
 }
 
 int Init() {
   if (!DownloadAll()) return 1;
-  for (auto* s : UserDataManager::allUserData()) s->Save();
+  for (auto* s : PlayerData().allUserData()) s->Save();
   Settle();
   return 0;
 }
@@ -117,7 +128,7 @@ int Init() {
 int Dump() {
   LoadCredential();
   LoadLocally();
-  for (auto* s : UserDataManager::allUserData()) {
+  for (auto* s : PlayerData().allUserData()) {
     std::printf("%s %s %s savedTime=%lld syncedTime=%lld %s\n", s->GetUserDataId().c_str(),
                 s->isPublic() ? "public" : "private", s->isLoaded ? "loaded" : "unloaded",
                 static_cast<long long>(s->savedTime), static_cast<long long>(s->syncedTime),
@@ -164,7 +175,7 @@ int SignIn(const std::string& player, const std::string& keyFile, const std::str
   // was played signed out and uploads all of it; an existing account's data replaces it.
   std::shared_ptr<ZarnNet::API::GetUserDataUpdatesResponse> answer;
   failure.clear();
-  UserDataManager::ForceDownloadAll()
+  PlayerData().ForceDownloadAll()
       .Fail([&](const Tessolt::Value& reason) { failure = ZarnNet::Glimra::UserData::FailureText(reason); })
       .Done([&](const auto& a) { answer = a; });
   Pump([&] { return answer || !failure.empty(); });
@@ -182,10 +193,10 @@ int SignIn(const std::string& player, const std::string& keyFile, const std::str
       fs::rename(local / "Data", mine / "Data", ec);
     }
     if (ec) std::cerr << "glimra-userdata: could not move " << local << ": " << ec.message() << "\n";
-    UserDataManager::UploadUserData();
+    PlayerData().UploadUserData();
     return 0;
   }
-  UserDataManager::AdoptAccountData(*answer);
+  PlayerData().AdoptAccountData(*answer);
   return 0;
 }
 
@@ -197,7 +208,7 @@ int Sync(const std::string& dir, const std::string& player, const std::string& k
     if (int rc = SignIn(player, keyFile, dir); rc != 0) return rc;
   }
   if (!setId.empty()) {
-    auto* section = UserDataManager::Find(setId);
+    auto* section = PlayerData().Find(setId);
     if (!section) {
       std::cerr << "glimra-userdata: no section " << setId << "\n";
       return 1;
@@ -210,8 +221,8 @@ int Sync(const std::string& dir, const std::string& player, const std::string& k
     }
     section->Save();
   }
-  UserDataManager::UploadUserData();
-  auto& uploader = UserDataManager::userDataUploader();
+  PlayerData().UploadUserData();
+  auto& uploader = PlayerData().userDataUploader();
   const size_t queued = uploader.fieldsToUpload().size();
   const bool sent = queued > 0;
   if (sent && !Pump([&] { return !uploader.isUploading() && uploader.fieldsToUpload().empty(); })) return 1;
@@ -219,7 +230,7 @@ int Sync(const std::string& dir, const std::string& player, const std::string& k
 
   bool pulled = false;
   std::string failure;
-  UserDataManager::Pull()
+  PlayerData().Pull()
       .Fail([&](const Tessolt::Value& reason) {
         failure = ZarnNet::Glimra::UserData::FailureText(reason);
         pulled = true;
@@ -233,7 +244,7 @@ int Sync(const std::string& dir, const std::string& player, const std::string& k
   }
   std::printf("uploaded %zu adopted %lld outOfDate %zu timestamp %lld\n", uploaded,
               static_cast<long long>(ZarnNet::Glimra::UserData::MyUserDataBlobBase::adoptedCount),
-              uploader.lastOutOfDateKeys.size(), static_cast<long long>(UserDataManager::timestamp));
+              uploader.lastOutOfDateKeys.size(), static_cast<long long>(PlayerData().timestamp));
   return sent && uploaded == 0 ? 1 : 0;
 }
 
@@ -260,14 +271,14 @@ bool FetchServerTime() {
 bool LoadModsCatalogue() {
   bool settled = false;
   std::string failure;
-  ModItemManager::Load(Host())
+  ModItems().Load(Host())
       .Fail([&](const Tessolt::Value& reason) {
         failure = ZarnNet::Glimra::UserData::FailureText(reason);
         settled = true;
       })
       .Done([&](const auto&) { settled = true; });
   Pump([&] { return settled; });
-  if (!settled || !failure.empty() || ModItemManager::modChests.empty()) {
+  if (!settled || !failure.empty() || ModItems().modChests.empty()) {
     std::cerr << "glimra-userdata: the mods tables did not load"
               << (failure.empty() ? std::string() : ": " + failure) << "\n";
     return false;
@@ -302,7 +313,7 @@ int Chest(const std::string& action, const std::string& arg, bool withBackend) {
   LoadCredential();
   LoadLocally();
   if (withBackend && !FetchServerTime()) return 1;
-  auto& mods = UserDataManager::mods.data;
+  auto& mods = PlayerData().mods.data;
   if (!mods.hasLoaded()) {
     std::cerr << "glimra-userdata: the mods section did not load\n";
     return 1;
@@ -310,7 +321,7 @@ int Chest(const std::string& action, const std::string& arg, bool withBackend) {
   ModChestSlots& slots = *mods.modChestInstances;
   int rc = 0;
   if (action == "gain") {
-    const auto kind = ModItemManager::GetModChestData(arg);
+    const auto kind = ModItems().GetModChestData(arg);
     if (!kind) {
       std::cerr << "glimra-userdata: no chest kind " << arg << "\n";
       return 1;
@@ -428,7 +439,7 @@ int WalletCommand(const std::vector<std::string>& args, const std::optional<std:
   } else if (verb == "grant") {
     wallet.EarnItems(args[1], amount, source.value_or("glimra-userdata"), true, "");
   } else {
-    const auto& c = UserDataManager::walletCurrencies.data;
+    const auto& c = PlayerData().walletCurrencies.data;
     for (const char* name : {"soft", "hard", "rewind", "nitro", "modCoins"}) {
       const auto& v = c.*(*CurrencyNamed(name));
       std::printf("%s %lld earned=%lld bought=%lld spent=%lld\n", name, static_cast<long long>(v.amount()),
@@ -441,10 +452,10 @@ int WalletCommand(const std::vector<std::string>& args, const std::optional<std:
                     static_cast<long long>(item.bought), static_cast<long long>(item.spent));
       }
     };
-    items("WalletGeneralItems", UserDataManager::walletGeneralItems.data);
-    items("WalletSnowmobileDecals", UserDataManager::walletSnowmobileDecals.data);
-    items("WalletSnowmobileParts", UserDataManager::walletSnowmobileParts.data);
-    items("WalletRiderGear", UserDataManager::walletRiderGear.data);
+    items("WalletGeneralItems", PlayerData().walletGeneralItems.data);
+    items("WalletSnowmobileDecals", PlayerData().walletSnowmobileDecals.data);
+    items("WalletSnowmobileParts", PlayerData().walletSnowmobileParts.data);
+    items("WalletRiderGear", PlayerData().walletRiderGear.data);
   }
   Settle();
   return 0;
@@ -466,7 +477,7 @@ int ProgressionCommand(const std::vector<std::string>& args) {
     return 2;
   }
   if (!LoadOffline()) return 1;
-  auto& progression = UserDataManager::playerProgression;
+  auto& progression = PlayerData().playerProgression;
   const auto result = progression.data.AddXp(xp, false);
   progression.Save();
   Settle();
@@ -516,7 +527,7 @@ int DailyDashMove(const std::string& dateText) {
   }
   LoadCredential();
   LoadLocally();
-  auto& section = UserDataManager::dailyDash;
+  auto& section = PlayerData().dailyDash;
   const auto& season = section.data.CreateAndMoveToSeason(*date);
   section.Save();
   Settle();

@@ -70,7 +70,7 @@ int32_t ModChestData::CountPossibleRewardsOfRarity(const std::vector<std::shared
 
 ModChestContent ModChestData::RollContent() const {
     const auto& zone = GarageServices::Get().lastUnlockedZone;
-    return RollContent(ModItemManager::modItems, zone ? zone() : 1);
+    return RollContent(ModItems().modItems, zone ? zone() : 1);
 }
 
 ModChestContent ModChestData::RollContent(const std::vector<std::shared_ptr<ModItem>>& catalogue,
@@ -140,7 +140,7 @@ ModChestContent ModChestData::RollContent(const std::vector<std::shared_ptr<ModI
 std::string ModChestContent::ToNiceString() const {
     std::string text = "<size=150%>Mod Coins: " + std::to_string(modCoins) + "\n";
     for (const auto& [id, count] : mods) {
-        const auto mod = ModItemManager::GetModItem(id);
+        const auto mod = ModItems().GetModItem(id);
         const ModRarity rarity = mod ? mod->rarity : ModRarity::Common;
         text += rarity == ModRarity::Legendary ? "<color=#FFD400>Legendary: "
                 : rarity == ModRarity::Rare    ? "<color=#00FFFF>Rare: "

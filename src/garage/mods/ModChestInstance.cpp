@@ -66,7 +66,7 @@ int32_t ModChestRules::GetChestSlot(const Chest& chest) {
 bool ModChestRules::isVictoryChest(const Chest& chest) { return GetChestSlot(chest) == victoryChestSlot; }
 
 std::shared_ptr<ModChestData> ModChestRules::chestData(const ModChestInstance& chest) {
-    return ModItemManager::GetModChestData(chest.ID);
+    return ModItems().GetModChestData(chest.ID);
 }
 
 bool ModChestRules::isOnboardingChest(const ModChestInstance& chest) {
@@ -75,7 +75,7 @@ bool ModChestRules::isOnboardingChest(const ModChestInstance& chest) {
 }
 
 std::string ModChestRules::displayName(const ModChestInstance& chest) {
-    return ModItemManager::GetLocalizedChestRarityWithColor(chest.ID);
+    return ModItems().GetLocalizedChestRarityWithColor(chest.ID);
 }
 
 std::string ModChestRules::notificationID(const Chest& chest) {
@@ -156,7 +156,7 @@ std::string ModChestRules::GetStatusText(const Chest& chest) {
         if (!isVictoryChestEnabled(chest)) return LocalizationManager::GetTranslation("Mods/box_state_available_soon");
         return std::to_string(chest->ownedKeys) + "/" + std::to_string(chest->requiredKeysToOpen);
     }
-    if (isBeingUnlocked(chest)) return ModItemManager::GetLocalizedPayToOpen(GetGoldCostToUnlock(chest));
+    if (isBeingUnlocked(chest)) return ModItems().GetLocalizedPayToOpen(GetGoldCostToUnlock(chest));
     return LocalizationManager::GetTranslation("Mods/box_state_unlock");
 }
 

@@ -49,15 +49,15 @@ int32_t ModItem::level() const {
     return get ? get(ID) : 0;
 }
 
-int32_t ModItem::maxLevel() const { return ModItemManager::modMaxLevel(); }
+int32_t ModItem::maxLevel() const { return ModItems().modMaxLevel(); }
 
 int32_t ModItem::GetCoinsAmountToUpgrade() const {
-    const auto row = ModItemManager::GetModUpgradeCost(*this);
+    const auto row = ModItems().GetModUpgradeCost(*this);
     return row ? row->coinCost : 0;
 }
 
 int32_t ModItem::GetCardRequiermentToUpgrade() const {
-    const auto row = ModItemManager::GetModUpgradeCost(*this);
+    const auto row = ModItems().GetModUpgradeCost(*this);
     return row ? row->cardReq : 0;
 }
 
@@ -85,7 +85,7 @@ std::string ModItem::modDescriptionText() const {
     return LocalizationManager::GetTranslation("Mods/" + descLocalizationKey);
 }
 
-std::string ModItem::rarityString() const { return ModItemManager::GetLocalizedModRarity(rarity); }
+std::string ModItem::rarityString() const { return ModItems().GetLocalizedModRarity(rarity); }
 
 std::string ModItem::analyticsID() const { return ID + "_" + std::to_string(level()); }
 

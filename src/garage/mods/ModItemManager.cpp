@@ -14,17 +14,15 @@
 using ZarnothUtils::CSVReaderStreamingAssets;
 using ZarnothUtils::Log;
 
-std::vector<std::shared_ptr<ModItem>> ModItemManager::modItems;
-std::vector<ModUpgradeCost> ModItemManager::modUpgradeCost;
-std::vector<std::shared_ptr<ModChestData>> ModItemManager::modChests;
 
 // ---------------------------------------------------------------- loading
 
 Tessolt::Promise<std::vector<Tessolt::Value>> ModItemManager::Load(const engine::Handle<engine::Component>& listener) {
     auto desc = std::make_shared<CSVReaderStreamingAssets>(modsDescFilename, modsDescCells);
     auto cost = std::make_shared<CSVReaderStreamingAssets>(modsUpgradeCostFilename, modsUpgradeCostCells);
-    return Tessolt::Promise<>::All({desc->LoadFile(listener, ReadModsDescription),
-                                    cost->LoadFile(listener, ReadModsUpgradeCost)});
+    return Tessolt::Promise<>::All(
+        {desc->LoadFile(listener, [this](CSVReaderStreamingAssets& t) { ReadModsDescription(t); }),
+         cost->LoadFile(listener, [this](CSVReaderStreamingAssets& t) { ReadModsUpgradeCost(t); })});
 }
 
 void ModItemManager::Clear() {
@@ -58,7 +56,7 @@ using Table = CSVReaderStreamingAssets;
 bool NextDataLine(Table& t) { return t.ReadNextLine() && !t.IsRowEmpty(3); }
 
 std::shared_ptr<ModChestData> Chest(const std::string& name) {
-    return ModItemManager::GetModChestData(ModItemManager::ToWebSafeId(name), true);
+    return ModItems().GetModChestData(ModItems().ToWebSafeId(name), true);
 }
 
 // Chest names from the current cell up to the first empty cell.
@@ -73,13 +71,13 @@ std::vector<std::shared_ptr<ModChestData>> ChestNames(Table& t) {
 }
 
 void ReadLevels(Table& t) {
-    ModItemManager::modUpgradeCost.clear();
+    ModItems().modUpgradeCost.clear();
     while (NextDataLine(t)) {
         ModUpgradeCost row;
         row.level = t.GetNextInt();
         row.coinCost = t.GetNextInt();
         row.cardReq = t.GetNextInt();
-        ModItemManager::modUpgradeCost.push_back(row);
+        ModItems().modUpgradeCost.push_back(row);
     }
 }
 
@@ -121,7 +119,7 @@ void ReadCardRoll(Table& t) {
         t.SkipNext();
         w = t.GetNextFloat();
     }
-    for (const auto& chest : ModItemManager::modChests) chest->SetCardUpgradeChances(weights[0], weights[1], weights[2]);
+    for (const auto& chest : ModItems().modChests) chest->SetCardUpgradeChances(weights[0], weights[1], weights[2]);
 }
 
 template <class Apply>

@@ -42,65 +42,68 @@ public:
     static constexpr const char* legendaryChestId = "legendary_chest";
     static constexpr const char* onboardingChestId = "onboarding_chest";
 
-    static std::vector<std::shared_ptr<ModItem>> modItems;
-    static std::vector<ModUpgradeCost> modUpgradeCost;
-    static std::vector<std::shared_ptr<ModChestData>> modChests;
+    std::vector<std::shared_ptr<ModItem>> modItems;
+    std::vector<ModUpgradeCost> modUpgradeCost;
+    std::vector<std::shared_ptr<ModChestData>> modChests;
 
     // Reads both tables from the shipped data at the same time; rejects with the table reader's
     // text when a file is missing or a line is bad.
-    static Tessolt::Promise<std::vector<Tessolt::Value>> Load(const engine::Handle<engine::Component>& listener);
+    Tessolt::Promise<std::vector<Tessolt::Value>> Load(const engine::Handle<engine::Component>& listener);
     // The row readers of the two tables (what Load runs on each file).
-    static void ReadModsDescription(ZarnothUtils::CSVReaderStreamingAssets& table);
-    static void ReadModsUpgradeCost(ZarnothUtils::CSVReaderStreamingAssets& table);
+    void ReadModsDescription(ZarnothUtils::CSVReaderStreamingAssets& table);
+    void ReadModsUpgradeCost(ZarnothUtils::CSVReaderStreamingAssets& table);
     // Empties the three lists.
-    static void Clear();
+    void Clear();
 
-    static std::shared_ptr<ModItem> GetModItem(std::string_view modId);
-    static std::shared_ptr<ModItem> GetEquippedMod(ModSlot slot);
-    static std::shared_ptr<ModItem> GetEquippedMod(ModSlot slot, const EquippedMods& equipment);
-    static std::optional<ModUpgradeCost> GetModUpgradeCost(std::string_view modId, int32_t currentLevel);
-    static std::optional<ModUpgradeCost> GetModUpgradeCost(const ModItem& mod);
-    static int32_t modMaxLevel() { return static_cast<int32_t>(modUpgradeCost.size()); }
-    static std::shared_ptr<ModChestData> GetModChestData(std::string_view chestId, bool createIfMissing = false);
-    static bool IsModChestId(std::string_view itemId);
-    static ModSlot StringToModSlot(std::string_view text);
-    static ModRarity StringToModRarity(std::string_view text);
-    static std::string ToWebSafeId(std::string_view rawId);
-    static bool CanUpgradeAnyMod();
-    static bool CanUpgradeAnyModForSlot(ModSlot slot);
-    static void ValidateEquippedMods();
+    std::shared_ptr<ModItem> GetModItem(std::string_view modId);
+    std::shared_ptr<ModItem> GetEquippedMod(ModSlot slot);
+    std::shared_ptr<ModItem> GetEquippedMod(ModSlot slot, const EquippedMods& equipment);
+    std::optional<ModUpgradeCost> GetModUpgradeCost(std::string_view modId, int32_t currentLevel);
+    std::optional<ModUpgradeCost> GetModUpgradeCost(const ModItem& mod);
+    int32_t modMaxLevel() { return static_cast<int32_t>(modUpgradeCost.size()); }
+    std::shared_ptr<ModChestData> GetModChestData(std::string_view chestId, bool createIfMissing = false);
+    bool IsModChestId(std::string_view itemId);
+    ModSlot StringToModSlot(std::string_view text);
+    ModRarity StringToModRarity(std::string_view text);
+    std::string ToWebSafeId(std::string_view rawId);
+    bool CanUpgradeAnyMod();
+    bool CanUpgradeAnyModForSlot(ModSlot slot);
+    void ValidateEquippedMods();
 
     // Chest choice, giving and opening.
-    static std::optional<std::string> GetRandomChestId(int32_t zone);
-    static std::shared_ptr<ModChestData> GainRandomChest();
-    static std::shared_ptr<ModChestData> GainRandomChest(int32_t zone);
-    static std::shared_ptr<ModChestData> GainChest(std::string_view chestId);
-    static std::shared_ptr<ModChestData> GainChest(const std::shared_ptr<ModChestData>& kind);
-    static std::optional<ModChestContent> OpenChest(std::string_view chestId);
-    static std::optional<ModChestContent> OpenChest(const std::shared_ptr<ModChestInstance>& chest);
-    static void EarnModCard(const std::string& modId, int32_t amount, const std::string& source);
-    static std::string OpenDebugPack(DebugModPacks pack);
+    std::optional<std::string> GetRandomChestId(int32_t zone);
+    std::shared_ptr<ModChestData> GainRandomChest();
+    std::shared_ptr<ModChestData> GainRandomChest(int32_t zone);
+    std::shared_ptr<ModChestData> GainChest(std::string_view chestId);
+    std::shared_ptr<ModChestData> GainChest(const std::shared_ptr<ModChestData>& kind);
+    std::optional<ModChestContent> OpenChest(std::string_view chestId);
+    std::optional<ModChestContent> OpenChest(const std::shared_ptr<ModChestInstance>& chest);
+    void EarnModCard(const std::string& modId, int32_t amount, const std::string& source);
+    std::string OpenDebugPack(DebugModPacks pack);
     // Developer reset: every mod unequipped, then the mods progress and the mods onboarding
     // cleared (GarageServices.debugClearModProgress); saves nothing itself.
-    static void DebugClearModProgress();
+    void DebugClearModProgress();
 
     // The chest slots (GarageServices.modChestSlots).
-    static int32_t GetNumFreeChestSlots();
-    static std::shared_ptr<ModChestInstance> GetVictoryChest();
-    static bool CanWatchAdToOpenChest();
-    static bool HaveChestToInteractWith();
-    static bool CanOpenAnyChest();
-    static bool CanStartUnlockingAnyChest();
+    int32_t GetNumFreeChestSlots();
+    std::shared_ptr<ModChestInstance> GetVictoryChest();
+    bool CanWatchAdToOpenChest();
+    bool HaveChestToInteractWith();
+    bool CanOpenAnyChest();
+    bool CanStartUnlockingAnyChest();
 
     // Texts and colours.
-    static std::string GetLocalizedModRarity(ModRarity rarity);
-    static std::string GetChestRarityLocTerm(std::string_view chestId);
-    static engine::Color GetChestRarityColor(std::string_view chestId);
-    static std::string GetLocalizedChestRarityWithColor(std::string_view chestId);
-    static std::string GetLocalizedChestName(std::string_view chestId);
-    static std::string GetLocalizedChestNameWithColor(std::string_view chestId);
-    static std::string GetLocalizedModBoxTitle(engine::Color color);
-    static std::string GetLocalizedPayToOpen(int32_t cost);
-    static std::string GetLocalizedPayToUnlockDesc(int32_t cost);
-    static std::string GetLocalizedPayToUnlockAccept(int32_t cost);
+    std::string GetLocalizedModRarity(ModRarity rarity);
+    std::string GetChestRarityLocTerm(std::string_view chestId);
+    engine::Color GetChestRarityColor(std::string_view chestId);
+    std::string GetLocalizedChestRarityWithColor(std::string_view chestId);
+    std::string GetLocalizedChestName(std::string_view chestId);
+    std::string GetLocalizedChestNameWithColor(std::string_view chestId);
+    std::string GetLocalizedModBoxTitle(engine::Color color);
+    std::string GetLocalizedPayToOpen(int32_t cost);
+    std::string GetLocalizedPayToUnlockDesc(int32_t cost);
+    std::string GetLocalizedPayToUnlockAccept(int32_t cost);
 };
+
+// The installed catalogue (garage/GarageCatalogues.h).
+ModItemManager& ModItems();

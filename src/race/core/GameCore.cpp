@@ -20,6 +20,8 @@
 #include "race/participant/Player.h"
 #include "race/presentation/audio/Audio.h"
 #include "userdata/UserDataManager.h"
+#include "userdata/MyUserData.h"
+#include "userdata/sections/Nitro.h"
 
 namespace {
 
@@ -208,7 +210,7 @@ void GameCore::PlaceNitroPickups() {
 }
 
 void GameCore::OnNitroPickedUp(NitroPickup& nitro) {
-  UserDataManager::nitro.data.RefillNitroTankUsingPickup(nitro.nitroTankFillRate);
+  PlayerData().nitro.data.RefillNitroTankUsingPickup(nitro.nitroTankFillRate);
   if (gameMode && gameMode->raceButtons && HUD::hasInstance() && HUD::instance().existingGame())
     gameMode->raceButtons->UpdateNitroDisplay(true);
   const auto it = std::find(nitroPickupList.begin(), nitroPickupList.end(), engine::Handle<NitroPickup>(&nitro));

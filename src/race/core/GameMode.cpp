@@ -35,6 +35,10 @@
 #include "foundation/promise/PromiseFactory.h"
 #include "level/UnsyncedTrackStats.h"
 #include "userdata/UserDataManager.h"
+#include "userdata/MyUserData.h"
+#include "userdata/sections/Equipment.h"
+#include "userdata/sections/Nitro.h"
+#include "userdata/sections/Stats.h"
 
 GameMode::GameMode() = default;
 
@@ -106,7 +110,7 @@ Tessolt::Promise<Player*> GameMode::Added(Player* player, Tessolt::Deferred<> lo
 }
 
 const GameMode::Equipment& GameMode::SavedEquipment() {
-  auto& saved = UserDataManager::equipment;
+  auto& saved = PlayerData().equipment;
   static const Equipment fallback;
   return saved.isLoaded ? saved.data : fallback;
 }
@@ -163,7 +167,7 @@ Tessolt::Promise<> GameMode::UpdateCurrentPlayerEquipment(const engine::Handle<e
 void GameMode::OnApplicationPause(bool pausing) {
   if (!pausing) return;
   if (UnsyncedTrackStats::isDirty()) UnsyncedTrackStats::Save();
-  if (PlayerInput::didUseNitro && UserDataManager::nitro.isLoaded) UserDataManager::nitro.Save();
+  if (PlayerInput::didUseNitro && PlayerData().nitro.isLoaded) PlayerData().nitro.Save();
 }
 
 void GameMode::currentPlayer(Player* player) {
@@ -473,7 +477,7 @@ void GameMode::OnCrossedFinishLine(Player& player) {
   if (&player != m_currentPlayer) return;
   ++currentPlayerFinishes;
   if (player.isPlayersOwnRun()) {
-    auto& stats = UserDataManager::stats;
+    auto& stats = PlayerData().stats;
     stats.data.timePlayed += player.raceTime();
     stats.data.distanceTraveled += player.distanceTraveled();
     if (stats.isLoaded) stats.Save();
@@ -492,7 +496,7 @@ void GameMode::Restart() {
   if (!isWatchingReplay && m_currentPlayer) {
     distance = m_currentPlayer->distanceTraveled();
     if (m_currentPlayer->isPlayersOwnRun()) {
-      auto& stats = UserDataManager::stats.data;
+      auto& stats = PlayerData().stats.data;
       ++stats.totalAttempts;
       stats.timePlayed += m_currentPlayer->raceTime();
       stats.distanceTraveled += distance;
@@ -508,7 +512,7 @@ void GameMode::Restart() {
 }
 
 void GameMode::OnRestart(float) {
-  auto& nitro = UserDataManager::nitro;
+  auto& nitro = PlayerData().nitro;
   if (nitro.isLoaded) {
     const bool free = giveFreeNitroOnRestart();
     // Topped up from the wallet unless free; what the tank or the race burnt is saved.

@@ -20,6 +20,8 @@
 #include "race/replay/PlayerReplay.h"
 #include "race/presentation/audio/Audio.h"
 #include "userdata/UserDataManager.h"
+#include "userdata/MyUserData.h"
+#include "userdata/sections/Nitro.h"
 #include "userdata/Wallet.h"
 
 RaceCamera* Rewind::camera() const { return mode_.level ? dynamic_cast<RaceCamera*>(mode_.level->raceCamera) : nullptr; }
@@ -45,7 +47,7 @@ void Rewind::Record() {
     return;
   const RaceCamera* cam = camera();
   physicsStatePool.Record(*p->physics, p->raceTime(), cam ? cam->errorOffset : engine::Vector3{},
-                          UserDataManager::nitro.data.nitroLeftInTank);
+                          PlayerData().nitro.data.nitroLeftInTank);
 }
 
 void Rewind::ResetRecording() {
@@ -231,8 +233,8 @@ void Rewind::RewindToPositionAndClose() {
   if (p->physics) {
     if (const auto restored = physicsStatePool.RestoreBikeToTime(*p->physics, displayTime)) {
       if (RaceCamera* cam = camera()) cam->errorOffset = restored->cameraOffset;
-      UserDataManager::nitro.data.nitroLeftInTank = restored->nitroLeftInTank;
-      if (UserDataManager::nitro.isLoaded) UserDataManager::nitro.Save();
+      PlayerData().nitro.data.nitroLeftInTank = restored->nitroLeftInTank;
+      if (PlayerData().nitro.isLoaded) PlayerData().nitro.Save();
     }
   }
   physicsStatePool.Restart(displayTime);

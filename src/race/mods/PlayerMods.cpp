@@ -11,6 +11,8 @@
 #include "race/mods/PlayerModsManager.h"
 #include "race/sled/PlayerPhysics.h"
 #include "userdata/UserDataManager.h"
+#include "userdata/MyUserData.h"
+#include "userdata/sections/Nitro.h"
 
 namespace {
 
@@ -277,7 +279,7 @@ float PlayerModXlNitroTank::tankSizeMultiplier() const {
 void PlayerModXlNitroTank::OnInit() {
   using ZarnNet::Glimra::UserData::Nitro;
   Nitro::SetBoostAmountMultiplier(player ? player->sceneObject : engine::Handle<engine::Object>(), tankSizeMultiplier());
-  if (UserDataManager::nitro.data.RefillNitroTank(false)) UserDataManager::nitro.Save();
+  if (PlayerData().nitro.data.RefillNitroTank(false)) PlayerData().nitro.Save();
   if (player && player->refreshNitroGauge) player->refreshNitroGauge();
 }
 

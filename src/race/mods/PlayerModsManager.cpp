@@ -13,6 +13,8 @@
 #include "race/mods/PlayerMods.h"
 #include "race/mods/PlayerModsEventHandler.h"
 #include "userdata/UserDataManager.h"
+#include "userdata/MyUserData.h"
+#include "userdata/sections/Equipment.h"
 
 using Json = nlohmann::ordered_json;
 using ZarnothUtils::Log;
@@ -160,7 +162,7 @@ void PlayerModsManager::Init(ModsParticipantView* participant, const ModsRecord*
 }
 
 void PlayerModsManager::AddMods() {
-  if (!modsEquipment) modsEquipment = UserDataManager::equipment.data.mods;
+  if (!modsEquipment) modsEquipment = PlayerData().equipment.data.mods;
   playerMods.clear();
   const ModsRecord& r = *modsEquipment;
   auto add = [this](std::unique_ptr<PlayerMod> mod, PlayerMod*& slot) {

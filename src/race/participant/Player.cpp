@@ -46,6 +46,11 @@
 #include "race/sled/PlayerPhysics.h"
 #include "race/sled/SledContent.h"
 #include "userdata/UserDataManager.h"
+#include "userdata/MyUserData.h"
+#include "userdata/sections/Nitro.h"
+#include "userdata/sections/Settings.h"
+#include "userdata/sections/Stats.h"
+#include "userdata/sections/Teams.h"
 
 namespace {
 
@@ -197,7 +202,7 @@ Player* Player::InstantiateLocalPlayer(Tessolt::Deferred<> deferred, const Equip
                                        bool shouldRecordReplay, bool shouldForceDefaultBike,
                                        const PlayerGravity::GravitySettings& gravitySettings, ParticipantRace* mode) {
   Player* p = CreateWithParts(Type::Local, equipment, true);
-  if (const auto& saved = UserDataManager::teams.data; saved.isInTeam()) {
+  if (const auto& saved = PlayerData().teams.data; saved.isInTeam()) {
     ZarnNet::API::Keltrin::Team t;
     t.teamId = saved.teamId.str();
     t.teamName = saved.teamName.str();
@@ -224,7 +229,7 @@ Player* Player::InstantiateLocalPlayer(Tessolt::Deferred<> deferred, const Equip
   // The player's own sled burns the saved tank and takes the track's nitro pickups.
   if (p->physics)
     p->physics->participant.burnNitro = [](double seconds) {
-      UserDataManager::nitro.data.BurnNitro(static_cast<float>(seconds));
+      PlayerData().nitro.data.BurnNitro(static_cast<float>(seconds));
     };
   p->AddTrackEventsCollider();
   p->FinishCreation(std::move(deferred), used);
@@ -255,7 +260,7 @@ Player* Player::InstantiateReplay(Tessolt::Deferred<> deferred, const RaceTrack&
   p->replay->Init(p, run);
   p->Init(level, equipment, false, Type::Replay);
   if (randomizeEquipment || !equipment.hasValidRider()) {
-    const auto sets = RiderGearManager::GetAllRiderGearFallbackSets();
+    const auto sets = RiderGears().GetAllRiderGearFallbackSets();
     if (!sets.empty()) {
       RiderTools::SetFromRiderGearSet(equipment.rider, *sets[static_cast<size_t>(ZarnothUtils::SharedRandom::Range(0, static_cast<int>(sets.size())))]);
     } else {
@@ -660,7 +665,7 @@ void Player::FixedTickLocal(float deltaTime) {
     const std::optional<ParticipantInput> input = raceInput();
     // The race's input is the player's: a computer rider never presses its nitro.
     physics->participant.nitroInput = !playerAI && input && input->nitro;
-    physics->participant.nitroSpeedMultiplier = UserDataManager::nitro.data.nitroSpeedMultiplier;
+    physics->participant.nitroSpeedMultiplier = PlayerData().nitro.data.nitroSpeedMultiplier;
     physics->participant.landingBonusMultiplier = landingBonusMultiplier();
     physics->UpdatePhysics(deltaTime);
     inputState.isBurningNitro = physics->participant.isBurningNitro;
@@ -916,7 +921,7 @@ void Player::FeedSledEffects() {
   const float start = level ? level->startLinePosition() : 0.0f;
   if (!sledEffects->loadedCustomTrail)
     if (const Equipment::Bike* bike = equipment.FindBike(equipment.bikeTier)) {
-      const auto& settings = UserDataManager::settings.data;
+      const auto& settings = PlayerData().settings.data;
       sledEffects->SetEquipment(bike->totalStats(), bike->equippedTrailId, settings.disableTrailsToggle,
                                 settings.onlyNormalTrailsToggle);
     }
@@ -953,7 +958,7 @@ void Player::FeedSledEffects() {
 // ---------------------------------------------------------------- crashes
 
 void Player::SwitchPlayingToRagdolls(engine::Vector2 sledVelocity, engine::Vector2 riderVelocity) {
-  if (isPlayersOwnRun() && !laps.hasCrossedFinishLine) ++UserDataManager::stats.data.crashes;
+  if (isPlayersOwnRun() && !laps.hasCrossedFinishLine) ++PlayerData().stats.data.crashes;
   physicsState.isRagdolling = true;
   physicsState.timeSinceCrash = 0;
   if (graphics) graphics->SetVisible(false);

@@ -9,10 +9,12 @@
 #include "race/presentation/audio/Audio.h"
 #include "race/tricks/MissionManager.h"
 #include "userdata/UserDataManager.h"
+#include "userdata/MyUserData.h"
+#include "userdata/sections/Stats.h"
 
 namespace {
 
-ZarnNet::Glimra::UserData::Stats& Stats() { return UserDataManager::stats.data; }
+ZarnNet::Glimra::UserData::Stats& Stats() { return PlayerData().stats.data; }
 
 const TrackData* TrackOf(const Level& level) {
     return level.levelData ? level.levelData->trackData.get() : nullptr;

@@ -9,6 +9,7 @@
 #include "foundation/csv/CSVReaderStreamingAssets.h"
 #include "foundation/files/FileUtil.h"
 #include "foundation/util/SharedRandom.h"
+#include "userdata/UserDataServices.h"
 
 namespace {
 
@@ -37,7 +38,6 @@ std::string RowError(const char* file, int32_t line, const std::string& what) {
 
 }  // namespace
 
-std::function<std::shared_ptr<UserNation>()> UserNation::playerNation;
 
 void UserNation::AddRegion(std::shared_ptr<UserRegion> region) {
     regionsById[region->id] = region;
@@ -169,7 +169,10 @@ std::shared_ptr<UserNation> UserNation::GetNation(const std::string& nationId) {
 
 std::shared_ptr<UserNation> UserNation::GetRandomNation(int32_t seed) {
     ZarnothUtils::SharedRandom::InitState(seed);
-    if (ZarnothUtils::SharedRandom::value() > 0.75f) return playerNation ? playerNation() : nullptr;
+    if (ZarnothUtils::SharedRandom::value() > 0.75f) {
+        const auto& playerNation = UserDataServices::Get().playerNation;
+        return playerNation ? playerNation() : nullptr;
+    }
     return GetNation("US");
 }
 

@@ -59,10 +59,8 @@ public:
     // None for an empty id; an unknown id is logged as a warning.
     static std::shared_ptr<UserNation> GetNation(const std::string& nationId);
     // Seeds the shared generator with the seed (not restored): above 0.75 the player's own
-    // nation (which may be none), else "US".
+    // nation (UserDataServices::playerNation; may be none), else "US".
     static std::shared_ptr<UserNation> GetRandomNation(int32_t seed);
-    // The player's chosen nation, for GetRandomNation; filled by the profile section.
-    static std::function<std::shared_ptr<UserNation>()> playerNation;
     // Drops the table (tests).
     static void Unload();
 };

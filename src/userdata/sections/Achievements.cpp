@@ -2,6 +2,7 @@
 
 #include "foundation/time/DateTimeJson.h"
 #include "userdata/UserDataManager.h"
+#include "userdata/MyUserData.h"
 #include "userdata/sections/RecordJson.h"
 
 namespace ZarnNet::Glimra::UserData {
@@ -24,7 +25,7 @@ bool Achievements::CheckIfEventIdExist(int64_t eventId, const std::string& group
 
 void Achievements::RemoveEventFromEventIds(int64_t eventId, const std::string& groupId) {
     if (auto it = eventIds.find(std::to_string(eventId)); it != eventIds.end() && it->second == groupId) eventIds.erase(it);
-    UserDataManager::achievements.Save();
+    PlayerData().achievements.Save();
 }
 
 }  // namespace ZarnNet::Glimra::UserData

@@ -5,6 +5,7 @@
 #include "foundation/time/DateTimeJson.h"
 #include "platform/remote/RemoteSettings.h"
 #include "userdata/UserDataManager.h"
+#include "userdata/MyUserData.h"
 #include "userdata/sections/RecordJson.h"
 
 namespace ZarnNet::Glimra::UserData {
@@ -18,7 +19,7 @@ ZarnothUtils::TimeSpan AdsInfo::CheckMainMenuRewardedAdRefreshTime(const Zarnoth
     const int32_t hours = platform::GameABTests::Get().adsMainMenuRewardedRefreshTimeHours();
     if (mainMenuRewardedAdRefreshTime == ZarnothUtils::DateTime::MinValue()) {
         mainMenuRewardedAdRefreshTime = now.AddHours(hours);
-        UserDataManager::adsInfo.Save();
+        PlayerData().adsInfo.Save();
     }
     if (now >= mainMenuRewardedAdRefreshTime) {
         // Single precision, as the period has always been computed.
@@ -28,7 +29,7 @@ ZarnothUtils::TimeSpan AdsInfo::CheckMainMenuRewardedAdRefreshTime(const Zarnoth
         mainMenuRewardedAdRefreshTime = mainMenuRewardedAdRefreshTime.AddHours(add);
         mainMenuRewardedAdNumber = 0;
         mainMenuRewardedAdUpdated = true;
-        UserDataManager::adsInfo.Save();
+        PlayerData().adsInfo.Save();
     }
     return mainMenuRewardedAdRefreshTime - now;
 }

@@ -7,6 +7,8 @@
 #include "foundation/util/Log.h"
 #include "platform/remote/RemoteSettings.h"
 #include "userdata/UserDataManager.h"
+#include "userdata/MyUserData.h"
+#include "userdata/sections/ZoneProgress.h"
 #include "userdata/UserDataServices.h"
 #include "userdata/sections/RecordJson.h"
 
@@ -18,7 +20,7 @@ namespace {
 
 ZoneProgress& ZoneAt(int32_t zone) {
     if (zone < 1 || zone > kCareerZoneCount) throw std::out_of_range("No career zone " + std::to_string(zone));
-    return UserDataManager::careerZoneProgress[static_cast<size_t>(zone - 1)].data;
+    return PlayerData().careerZoneProgress[static_cast<size_t>(zone - 1)].data;
 }
 
 }  // namespace
@@ -80,7 +82,7 @@ void Career::UpdateProgress(int32_t track, int32_t zone, int32_t placement, floa
     }
     if (const auto& cached = UserDataServices::Get().cachedLevelIds) {
         if (const auto ids = cached(zone)) {
-            if (zoneProgress.InitZoneProgress(*ids)) UserDataManager::career.Save();
+            if (zoneProgress.InitZoneProgress(*ids)) PlayerData().career.Save();
         }
     }
 }
@@ -93,7 +95,7 @@ bool Career::DidWinByPlacement(int32_t placement) {
 
 int32_t Career::lastUnlockedZone() const {
     int32_t last = 1;
-    for (auto& zone : UserDataManager::careerZoneProgress) {
+    for (auto& zone : PlayerData().careerZoneProgress) {
         if (!zone.data.isUnlocked()) break;
         last = zone.data.zoneNumber;
     }
@@ -102,7 +104,7 @@ int32_t Career::lastUnlockedZone() const {
 
 int32_t Career::numCompletedTracks() const {
     int32_t n = 0;
-    for (auto& zone : UserDataManager::careerZoneProgress) n += zone.data.completedTracks();
+    for (auto& zone : PlayerData().careerZoneProgress) n += zone.data.completedTracks();
     return n;
 }
 

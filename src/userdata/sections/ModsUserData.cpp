@@ -13,6 +13,7 @@
 #include "platform/analytics/AnalyticsSink.h"
 #include "platform/notifications/LocalNotifications.h"
 #include "userdata/UserDataManager.h"
+#include "userdata/MyUserData.h"
 #include "userdata/UserDataServices.h"
 #include "userdata/sections/RecordJson.h"
 
@@ -89,7 +90,7 @@ namespace {
 
 constexpr const char* kIntent = "modBoxes";
 
-void SaveSection() { UserDataManager::mods.Save(); }
+void SaveSection() { PlayerData().mods.Save(); }
 
 const UserDataServices& Services() { return UserDataServices::Get(); }
 

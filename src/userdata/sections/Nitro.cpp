@@ -6,6 +6,7 @@
 #include "foundation/time/DateTimeJson.h"
 #include "platform/remote/RemoteSettings.h"
 #include "userdata/UserDataManager.h"
+#include "userdata/MyUserData.h"
 #include "userdata/Wallet.h"
 #include "userdata/sections/RecordJson.h"
 
@@ -47,9 +48,9 @@ bool Nitro::RefillNitroTank(bool getNitroForFree) {
         const auto surplus = static_cast<int64_t>(nitroLeftInTank - full);
         nitroInTankAfterLatestFill = nitroLeftInTank;
         // The registered section holds the tank whichever copy is asked.
-        UserDataManager::nitro.data.nitroLeftInTank = full;
-        if (this != &UserDataManager::nitro.data) nitroLeftInTank = full;
-        UserDataManager::nitro.Save();
+        PlayerData().nitro.data.nitroLeftInTank = full;
+        if (this != &PlayerData().nitro.data) nitroLeftInTank = full;
+        PlayerData().nitro.Save();
         wallet.BuyNitro(surplus, std::string("Refill tank"));
         wallet.Save();
         wallet.Synchronize();

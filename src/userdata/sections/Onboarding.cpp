@@ -1,6 +1,8 @@
 #include "userdata/sections/Onboarding.h"
 
 #include "userdata/UserDataManager.h"
+#include "userdata/MyUserData.h"
+#include "userdata/sections/ZoneProgress.h"
 #include "userdata/sections/RecordJson.h"
 
 namespace ZarnNet::Glimra::UserData {
@@ -26,7 +28,7 @@ USERDATA_RECORD_JSON(Onboarding, garage, dailyDash, mainOnboarding, careerTracks
                      onboardingVersion, debugOverrideVersion, hasSeenWhipTutorialPopup, hasSeenChampionshipPopup,
                      hasSeenScrubTutorial, isScrubsUnlocked, isWhipsUnlockedInDrylMode, hasSeenDrylTutorial)
 
-bool Onboarding::hasCompletedTutorial() const { return UserDataManager::careerZoneProgress[1].data.isUnlocked(); }
+bool Onboarding::hasCompletedTutorial() const { return PlayerData().careerZoneProgress[1].data.isUnlocked(); }
 
 void Onboarding::RestartOnboarding() {
     garage = {};

@@ -6,6 +6,8 @@
 #include "foundation/time/DateTimeJson.h"
 #include "net/BuildInfo.h"
 #include "userdata/UserDataManager.h"
+#include "userdata/MyUserData.h"
+#include "userdata/UserDataServices.h"
 #include "userdata/sections/RecordJson.h"
 
 namespace ZarnNet::Glimra::UserData {
@@ -101,7 +103,8 @@ bool Profile::HasUpdatedApp() const { return lastAppUpdate.IsValid() && VersionN
 void Profile::OnLoad() {
     if (profileFrameId.empty()) profileFrameId = "none";
     // The nation of a computer rider seeded to be the player's.
-    if (!UserNation::playerNation) UserNation::playerNation = [] { return UserDataManager::profile.data.nation; };
+    if (!UserDataServices::Get().playerNation)
+        UserDataServices::Edit([](auto& s) { s.playerNation = [] { return PlayerData().profile.data.nation; }; });
     const std::string& nationId = nationKey.str();
     const std::string& regionId = regionKey.str();
     // The stored records are copies; the table's own objects replace them.

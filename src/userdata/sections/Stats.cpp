@@ -3,6 +3,8 @@
 #include "foundation/time/TimeUtil.h"
 #include "net/BuildInfo.h"
 #include "userdata/UserDataManager.h"
+#include "userdata/MyUserData.h"
+#include "userdata/sections/Achievements.h"
 #include "userdata/sections/RecordJson.h"
 
 namespace ZarnNet::Glimra::UserData {
@@ -73,7 +75,7 @@ bool Stats::CheckIfEventIdExist(int64_t eventId, const std::string& groupId) {
 }
 
 void Stats::UpdateChampionshipStats(int32_t rank, int64_t eventId, const std::string& groupId) {
-    if (rank == 0 || UserDataManager::achievements.data.CheckIfEventIdExist(eventId, groupId)) return;
+    if (rank == 0 || PlayerData().achievements.data.CheckIfEventIdExist(eventId, groupId)) return;
     ++championshipsPlayed;
     if (rank == 1) ++championshipsWon;
     if (rank >= 1 && rank <= 3) ++championshipsTop3;

@@ -9,6 +9,7 @@
 #include "net/GlobalSettings.h"
 #include "net/endpoints/TeamEndpoints.h"
 #include "userdata/UserDataManager.h"
+#include "userdata/MyUserData.h"
 #include "userdata/UserDataServices.h"
 #include "userdata/sections/RecordJson.h"
 
@@ -220,7 +221,7 @@ std::shared_ptr<TeamGoal> MakeTeamGoal(const Keltrin::TeamGoal& g) {
 
 bool TeamGoal::IsAlreadyClaimed() const {
     if (hasClaimedReward) return true;
-    const auto& teams = UserDataManager::teams.data;
+    const auto& teams = PlayerData().teams.data;
     if (teams.currentTeamGoalsId.empty()) return false;
     return teams.IsGoalRewardAlreadyClaimed(id, WeekPart(teams.currentTeamGoalsId.str()));
 }
@@ -304,7 +305,7 @@ void Teams::SetTeamGoals(const std::string& listId, const DateTime& startTime, c
         currentTeamGoalsEndTime = endTime;
         currentTeamGoalsStartTime = startTime;
     }
-    UserDataManager::teams.Save();
+    PlayerData().teams.Save();
 }
 
 void Teams::StoreAnswer(const Keltrin::TeamGoals& answer, bool isLatest) {
@@ -395,7 +396,7 @@ bool Teams::ClaimTeamGoalReward(const std::shared_ptr<TeamGoal>& goal) {
     const std::string source = "team_goal_" + goal->id;
     const auto finish = [&] {
         goal->hasClaimedReward = true;
-        UserDataManager::teams.Save();
+        PlayerData().teams.Save();
         return true;
     };
     if (goal->rewardHardCurrency >= 1) {
@@ -458,7 +459,7 @@ void Teams::SpendTicket() {
     timeAtLastUsedTicket = DateTime::UtcNow();
     // Leaving the cap starts the refill clock.
     if (ticketCount == maxTickets - 1) ticketTimeStamp = DateTime::Now();
-    UserDataManager::teams.Save();
+    PlayerData().teams.Save();
 }
 
 void Teams::SpendPendingTicket() {
@@ -483,7 +484,7 @@ void Teams::RefillTickets() {
     const int64_t count = ticketCount + overdue / secondsPerTicket + 1;
     ticketCount = static_cast<int32_t>(std::clamp<int64_t>(count, 0, maxTickets));
     ticketTimeStamp = DateTime::Now().AddSeconds(-static_cast<double>(overdue % secondsPerTicket));
-    UserDataManager::teams.Save();
+    PlayerData().teams.Save();
 }
 
 bool Teams::ShouldSendHighestBikePower() const {
@@ -501,7 +502,7 @@ void Teams::SendHighestBikePower(const Host& host) {
         .Done([this, power](const auto&) {
             isSendingHighestBikePower = false;
             lastSentHighestBikePower = power;
-            if (this == &UserDataManager::teams.data) UserDataManager::teams.Save();
+            if (this == &PlayerData().teams.data) PlayerData().teams.Save();
         });
 }
 

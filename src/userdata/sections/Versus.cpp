@@ -6,6 +6,8 @@
 #include "net/endpoints/DuelEndpoints.h"
 #include "platform/remote/RemoteSettings.h"
 #include "userdata/UserDataManager.h"
+#include "userdata/MyUserData.h"
+#include "userdata/sections/Stats.h"
 #include "userdata/sections/RecordJson.h"
 
 namespace ZarnNet::Glimra::UserData {
@@ -128,7 +130,7 @@ void Versus::ClearChallenge() { SetChallenge(nullptr, nullptr, nullptr, "", "", 
 void Versus::SetChallenge(Json challenge, Json opponentChallenge, Json botChallenge, const std::string& opponentUserId,
                           const std::string& trackId, const std::string& opponentName, int32_t opponentPower,
                           int32_t opponentTier, Json opponentTeam) {
-    auto& section = UserDataManager::versus;
+    auto& section = PlayerData().versus;
     Versus& v = section.data;
     v.setCurrentChallenge(std::move(challenge));
     v.setCurrentOpponentChallenge(std::move(opponentChallenge));
@@ -228,7 +230,7 @@ void Versus::AddMatchResult(const Json& challenge, bool won) {
             result.wonOrLostTrophies = it->get<int32_t>();
     }
     winStreak = won ? winStreak + 1 : 0;
-    auto& stats = UserDataManager::stats;
+    auto& stats = PlayerData().stats;
     if (winStreak > stats.data.longestVersusWinStreak) {
         stats.data.longestVersusWinStreak = winStreak;
         stats.Save();

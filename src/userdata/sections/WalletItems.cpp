@@ -80,6 +80,11 @@ void from_json(const ::ZarnothUtils::Json& j, WalletItems& t) {
 #include <cctype>
 
 #include "userdata/UserDataManager.h"
+#include "userdata/MyUserData.h"
+#include "userdata/sections/WalletGeneralItems.h"
+#include "userdata/sections/WalletRiderGear.h"
+#include "userdata/sections/WalletSnowmobileDecals.h"
+#include "userdata/sections/WalletSnowmobileParts.h"
 #include "userdata/UserDataServices.h"
 
 namespace ZarnNet::Glimra::UserData {
@@ -100,19 +105,19 @@ int32_t ItemType(const std::string& id) {
 
 MyUserDataBlobBase& WalletItemsRouting::GetItemsUserData(const std::string& id) {
     switch (ItemType(id)) {
-        case 1: return UserDataManager::walletSnowmobileParts;
-        case 2: return UserDataManager::walletSnowmobileDecals;
-        case 4: return UserDataManager::walletRiderGear;
-        default: return UserDataManager::walletGeneralItems;
+        case 1: return PlayerData().walletSnowmobileParts;
+        case 2: return PlayerData().walletSnowmobileDecals;
+        case 4: return PlayerData().walletRiderGear;
+        default: return PlayerData().walletGeneralItems;
     }
 }
 
 WalletItems& WalletItemsRouting::GetItemsCollection(const std::string& id) {
     switch (ItemType(id)) {
-        case 1: return UserDataManager::walletSnowmobileParts.data;
-        case 2: return UserDataManager::walletSnowmobileDecals.data;
-        case 4: return UserDataManager::walletRiderGear.data;
-        default: return UserDataManager::walletGeneralItems.data;
+        case 1: return PlayerData().walletSnowmobileParts.data;
+        case 2: return PlayerData().walletSnowmobileDecals.data;
+        case 4: return PlayerData().walletRiderGear.data;
+        default: return PlayerData().walletGeneralItems.data;
     }
 }
 

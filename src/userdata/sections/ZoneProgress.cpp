@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "userdata/UserDataManager.h"
+#include "userdata/MyUserData.h"
+#include "userdata/sections/Missions.h"
 #include "userdata/UserDataServices.h"
 #include "userdata/sections/RecordJson.h"
 
@@ -68,7 +70,7 @@ float ZoneProgress::GetNormalizedTrackCompletion(int32_t track) {
     float score = entry.bestPlacement >= 0 ? static_cast<float>(std::max(3 - entry.bestPlacement, 0)) : 0.0f;
     std::vector<std::string> challenges;
     if (const auto& list = UserDataServices::Get().trackChallengeIds) challenges = list(zoneNumber, track + 1);
-    const auto& completed = UserDataManager::missions.data.completedTrackChallenges;
+    const auto& completed = PlayerData().missions.data.completedTrackChallenges;
     for (const auto& id : challenges)
         if (std::find(completed.begin(), completed.end(), id) != completed.end()) score += 1;
     return score / static_cast<float>(challenges.size() + 3);
@@ -111,7 +113,7 @@ void ZoneProgress::OnLoad() {
     for (auto& slot : trackProgress)
         if (!slot) slot = std::make_shared<TrackProgress>();
     // Records reset or pulled without a zone number get their section's.
-    for (auto& zone : UserDataManager::careerZoneProgress)
+    for (auto& zone : PlayerData().careerZoneProgress)
         if (zone.data.zoneNumber == 0) zone.data.zoneNumber = zone.enumeratingIndex + 1;
 }
 

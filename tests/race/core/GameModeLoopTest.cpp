@@ -34,6 +34,9 @@
 #include "shared/TempDir.h"
 #include "userdata/UserDataManager.h"
 #include "shared/RaceFixture.h"
+#include "userdata/UserDataSections.h"
+#include "userdata/MyUserData.h"
+#include "userdata/sections/Nitro.h"
 
 namespace {
 
@@ -327,10 +330,10 @@ TEST_F(GameModeLoopTest, TheApplicationPauseCountsARunningRaceAndSavesTheNitroUs
   }
 
   // Burnt nitro is saved when the application goes away, so a killed app keeps the tank.
-  auto& nitro = UserDataManager::nitro;
-  const auto kept = std::make_tuple(nitro.isLoaded, UserDataManager::didLoadAll, nitro.data, nitro.savedValue, nitro.savedTime, nitro.syncedTime);
+  auto& nitro = PlayerData().nitro;
+  const auto kept = std::make_tuple(nitro.isLoaded, PlayerData().didLoadAll, nitro.data, nitro.savedValue, nitro.savedTime, nitro.syncedTime);
   nitro.isLoaded = true;
-  UserDataManager::didLoadAll = true;
+  PlayerData().didLoadAll = true;
   const std::string file = nitro.savePath().unsafePath();
   nitro.data.nitroLeftInTank = 0.25f;
   PlayerInput::didUseNitro = false;
@@ -344,7 +347,7 @@ TEST_F(GameModeLoopTest, TheApplicationPauseCountsARunningRaceAndSavesTheNitroUs
   mode->OnApplicationPause(true);
   engine::Engine::StepUntil([&] { return std::filesystem::exists(file); }, 30);
   EXPECT_TRUE(std::filesystem::exists(file)) << file;
-  std::tie(nitro.isLoaded, UserDataManager::didLoadAll, nitro.data, nitro.savedValue, nitro.savedTime, nitro.syncedTime) =
+  std::tie(nitro.isLoaded, PlayerData().didLoadAll, nitro.data, nitro.savedValue, nitro.savedTime, nitro.syncedTime) =
       kept;
 }
 
@@ -462,7 +465,7 @@ TEST_F(GameModeLoopTest, ARestartTopsTheTankUpForAModeThatGivesNitroFree) {
   struct FreeNitroMode : LoopMode {
     bool giveFreeNitroOnRestart() const override { return true; }
   };
-  auto& nitro = UserDataManager::nitro;
+  auto& nitro = PlayerData().nitro;
   const auto kept = std::make_tuple(nitro.isLoaded, nitro.data);
   nitro.isLoaded = true;
   nitro.data.nitroLeftInTank = 0;

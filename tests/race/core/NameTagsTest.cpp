@@ -10,6 +10,7 @@
 #include <sstream>
 #include <string>
 
+#include "shared/FreshGarage.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Time.h"
@@ -71,16 +72,16 @@ class NameTagsTest : public ::testing::Test {
     for (const CatalogueMod& m : ShippedMods()) {
       auto item = std::make_shared<ModItem>();
       item->ID = m.id;
-      item->slot = ModItemManager::StringToModSlot(m.slot);
+      item->slot = ModItems().StringToModSlot(m.slot);
       item->iconName = m.icon;
-      ModItemManager::modItems.push_back(item);
+      ModItems().modItems.push_back(item);
     }
     mode = racetest::NewMode<TagMode>();
     racetest::RaceOn(*mode, std::make_unique<racetest::FlatTrack>(20000, 2000, 5000));
   }
   void TearDown() override {
     NameTagGameMode::hidePlayerNames = false;
-    ModItemManager::Clear();
+    glimra::testkit::FreshGarage();
     engine::Time::SetTimeScale(1);
     engine::Engine::Reset();
   }

@@ -20,6 +20,9 @@
 #include "race/sled/SledContent.h"
 #include "userdata/UserDataManager.h"
 #include "shared/RaceFixture.h"
+#include "userdata/UserDataSections.h"
+#include "userdata/MyUserData.h"
+#include "userdata/sections/Nitro.h"
 
 namespace {
 
@@ -36,8 +39,8 @@ class NitroPickupsTest : public ::testing::Test {
   void SetUp() override {
     engine::Engine::Reset();
     NitroTrackPlacementList::RegisterResources(GLIMRA_SOURCE_DATA_DIR);
-    savedTank_ = UserDataManager::nitro.data.nitroLeftInTank;
-    UserDataManager::nitro.data.nitroLeftInTank = 0;
+    savedTank_ = PlayerData().nitro.data.nitroLeftInTank;
+    PlayerData().nitro.data.nitroLeftInTank = 0;
     const auto race = racetest::MakeRace<PickupMode>(std::make_unique<FlatTrack>());
     mode = race.mode;
     track = race.track;
@@ -45,7 +48,7 @@ class NitroPickupsTest : public ::testing::Test {
   }
   void TearDown() override {
     engine::Engine::Reset();
-    UserDataManager::nitro.data.nitroLeftInTank = savedTank_;
+    PlayerData().nitro.data.nitroLeftInTank = savedTank_;
   }
 
   // A level of that meta name whose start line stands at `line`, raced from now on.
@@ -60,7 +63,7 @@ class NitroPickupsTest : public ::testing::Test {
     level->startingLine = start->AddComponent<StartingLine>();
     mode->gameCore->level = level;
   }
-  float tank() const { return UserDataManager::nitro.data.nitroLeftInTank; }
+  float tank() const { return PlayerData().nitro.data.nitroLeftInTank; }
 
   PickupMode* mode = nullptr;
   FlatTrack* track = nullptr;

@@ -9,6 +9,9 @@
 #include "engine/input/Input.h"
 #include "race/mods/ModsDevKeys.h"
 #include "userdata/UserDataManager.h"
+#include "userdata/UserDataSections.h"
+#include "userdata/MyUserData.h"
+#include "userdata/sections/Nitro.h"
 
 namespace {
 
@@ -320,18 +323,18 @@ TEST(PlayerModXlNitroTank, ATankMultiplierLivesAsLongAsTheParticipant) {
     Nitro::ResetForTests();
     ModsRig rig;
     // A tank as full as the bigger tank holds: neither taken from the wallet nor given back.
-    UserDataManager::nitro.data.nitroLeftInTank = i == 0 ? 105.5f : 150.5f;
+    PlayerData().nitro.data.nitroLeftInTank = i == 0 ? 105.5f : 150.5f;
     int refreshed = 0;
     rig.view.refreshNitroGauge = [&] { ++refreshed; };
     rig.Start(FrameMod::XlNitroTank, i == 0 ? 1 : 10);
     multipliers[i] = Nitro::GetNitroMultiplier();
     EXPECT_EQ(refreshed, 1);
-    EXPECT_EQ(UserDataManager::nitro.data.nitroLeftInTank, i == 0 ? 105.5f : 150.5f);
+    EXPECT_EQ(PlayerData().nitro.data.nitroLeftInTank, i == 0 ? 105.5f : 150.5f);
     engine::Destroy(rig.object.Get());
     EXPECT_EQ(Nitro::GetNitroMultiplier(), 1.0f);
     rig.object = nullptr;
   }
-  UserDataManager::nitro.data.nitroLeftInTank = 0;
+  PlayerData().nitro.data.nitroLeftInTank = 0;
   Nitro::ResetForTests();
   EXPECT_FLOAT_EQ(multipliers[0], 1.05f);
   EXPECT_FLOAT_EQ(multipliers[1], 1.5f);

@@ -31,6 +31,9 @@
 #include "race/participant/RagdollTemplate.h"
 #include "userdata/UserDataManager.h"
 #include "shared/RaceFixture.h"
+#include "userdata/UserDataSections.h"
+#include "userdata/MyUserData.h"
+#include "userdata/sections/Stats.h"
 
 namespace {
 
@@ -291,7 +294,7 @@ TEST_F(CrashRespawnTest, OnlyThePlayersOwnRunCountsInThePlayersStatistics) {
       {"network", [](const RaceTrack& t) { return Player::InstantiateAI<NeuralAI>(Tessolt::Deferred<>(), Player::Equipment{}, t); },
        false},
   };
-  auto& stats = UserDataManager::stats.data;
+  auto& stats = PlayerData().stats.data;
   for (const Case& c : cases) {
     stats = {};
     Ride(ShapedTrack::Ledge(0, 0), true, c.make);

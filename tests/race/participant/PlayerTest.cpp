@@ -30,6 +30,9 @@
 #include "race/participant/RagdollTemplate.h"
 #include "userdata/UserDataManager.h"
 #include "shared/RaceFixture.h"
+#include "userdata/UserDataSections.h"
+#include "userdata/MyUserData.h"
+#include "userdata/sections/Teams.h"
 
 namespace {
 
@@ -653,7 +656,7 @@ TEST_F(PlayerTest, HighscoreEligibilityNeedsAnAccountARecordingAndATimeOverThree
 
 TEST_F(PlayerTest, TheTeamRecordComesFromTheSavedTeamOnlyWhenThePlayerIsInOne) {
   EXPECT_FALSE(player->team) << "in no team: no team record";
-  auto& saved = UserDataManager::teams.data;
+  auto& saved = PlayerData().teams.data;
   saved.teamId = "team-7";
   saved.teamName = "Drifters";
   Player* member = Player::InstantiateLocalPlayer(Tessolt::Deferred<>(), Player::Equipment{}, *track, false, false, {}, mode);

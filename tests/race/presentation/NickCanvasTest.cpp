@@ -7,6 +7,7 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 
+#include "shared/FreshGarage.h"
 #include "engine/EngineTest.h"
 #include "engine/GameObject.h"
 #include "engine/render/Texture.h"
@@ -47,7 +48,7 @@ class NameTag : public EngineTest {
   }
   void TearDown() override {
     NameTagGameMode::hidePlayerNames = false;
-    ModItemManager::Clear();
+    glimra::testkit::FreshGarage();
     EngineTest::TearDown();
   }
   static void AddMod(const char* id, ModSlot slot, const char* icon) {
@@ -55,7 +56,7 @@ class NameTag : public EngineTest {
     m->ID = id;
     m->slot = slot;
     m->iconName = icon;
-    ModItemManager::modItems.push_back(m);
+    ModItems().modItems.push_back(m);
   }
   bool shown() const { return tag->animator->GetBool(NickCanvas::showProperty); }
   bool active() const { return tag->gameObject().activeSelf(); }

@@ -22,6 +22,9 @@
 #include "race/presentation/graphics/RiderGraphics.h"
 #include "race/presentation/graphics/RiderMeta.h"
 #include "userdata/UserDataManager.h"
+#include "userdata/UserDataSections.h"
+#include "userdata/MyUserData.h"
+#include "userdata/sections/Settings.h"
 
 namespace {
 
@@ -188,11 +191,11 @@ TEST_F(RiderMeshTest, BakesTheSixPartsOntoOneSkeleton) {
 }
 
 TEST_F(RiderMeshTest, TheSledDetailSettingPicksTheGearMeshesLevel) {
-  const int32_t saved = UserDataManager::settings.data.graphicsBikeQuality;
+  const int32_t saved = PlayerData().settings.data.graphicsBikeQuality;
   int baked = 0;
   // The setting's level, clamped to the two the meshes have.
   for (auto [setting, lod] : {std::pair{0, 0}, {1, 1}, {4, 1}, {-2, 0}}) {
-    UserDataManager::settings.data.graphicsBikeQuality = setting;
+    PlayerData().settings.data.graphicsBikeQuality = setting;
     RiderGraphics* r = Rider(("Q" + std::to_string(setting)).c_str());
     r->SetEquipment(Gear("q" + std::to_string(setting), false));
     for (int i = 0; i < 10 && r->isBakingMesh; ++i) Frames(1);
@@ -208,7 +211,7 @@ TEST_F(RiderMeshTest, TheSledDetailSettingPicksTheGearMeshesLevel) {
     skin_.pending.back().Resolve(RiderSkinSource::Textures{});
     Frames(1);
   }
-  UserDataManager::settings.data.graphicsBikeQuality = saved;
+  PlayerData().settings.data.graphicsBikeQuality = saved;
 }
 
 // A piece's unit square at depth z: four corners, uvs (0, 0) to (1, 1).

@@ -20,6 +20,9 @@
 #include "race/presentation/graphics/GraphicsTemplates.h"
 #include "race/presentation/graphics/SledGraphics.h"
 #include "userdata/UserDataManager.h"
+#include "userdata/UserDataSections.h"
+#include "userdata/MyUserData.h"
+#include "userdata/sections/Settings.h"
 
 using engine::Vector2;
 using engine::Vector3;
@@ -307,9 +310,9 @@ TEST_F(SledGraphicsTest, RigHelpersClampTheirInputs) {
 TEST_F(SledGraphicsTest, PerformanceModeDrawsTheBaseFrameAndTrackRigid) {
   const std::string previous = engine::Application::ContentPath();
   engine::Application::SetContentPath(GLIMRA_SOURCE_DATA_DIR);
-  const bool saved = UserDataManager::settings.data.currentGraphicsOptions.performanceMode;
+  const bool saved = PlayerData().settings.data.currentGraphicsOptions.performanceMode;
   for (bool performance : {false, true}) {
-    UserDataManager::settings.data.currentGraphicsOptions.performanceMode = performance;
+    PlayerData().settings.data.currentGraphicsOptions.performanceMode = performance;
     engine::GameObject* holder = engine::GameObject::Create("Player").Get();
     BuiltSled sled = BuildSledGraphics(tmpl_, &holder->transform());
     SledGraphicsInGame* g = sled.graphics->snowmobileGraphicsInGame;
@@ -327,7 +330,7 @@ TEST_F(SledGraphicsTest, PerformanceModeDrawsTheBaseFrameAndTrackRigid) {
     EXPECT_EQ(simple->sharedMesh, static_cast<engine::SkinnedMeshRenderer*>(g->baseFrameLod1)->sharedMesh);
     EXPECT_EQ(simple->transform().parent(), sled.model);
   }
-  UserDataManager::settings.data.currentGraphicsOptions.performanceMode = saved;
+  PlayerData().settings.data.currentGraphicsOptions.performanceMode = saved;
   engine::Application::SetContentPath(previous);
 }
 

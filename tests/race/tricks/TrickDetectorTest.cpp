@@ -24,6 +24,9 @@
 #include "race/tricks/TrickDetector.h"
 #include "shared/TempDir.h"
 #include "userdata/UserDataManager.h"
+#include "userdata/UserDataSections.h"
+#include "userdata/MyUserData.h"
+#include "userdata/sections/Stats.h"
 
 namespace {
 
@@ -92,7 +95,7 @@ protected:
         MissionManager::instance().Close();
         std::filesystem::remove(dir_.path() / MissionManager::fileName);
         Audio::ClearPlayedSounds();
-        UserDataManager::stats.data = {};
+        PlayerData().stats.data = {};
         detector = TrickDetector{};
         frontAir_ = rearAir_ = air_ = 0;
         levelObject_ = engine::GameObject::Create("Level");
@@ -106,7 +109,7 @@ protected:
     void TearDown() override {
         MissionManager::instance().Close();
         Audio::ClearPlayedSounds();
-        UserDataManager::stats.data = {};
+        PlayerData().stats.data = {};
         engine::Engine::Reset();
     }
 
@@ -196,7 +199,7 @@ TEST_P(FlipTest, CountsFlipsOfOneJump) {
     EXPECT_EQ(sounds["trick_flip_x1"], c.singles);
     EXPECT_EQ(sounds["trick_flip_x2"], c.doubles);
     EXPECT_EQ(sounds["trick_flip_x3"], c.triples);
-    const auto& stats = UserDataManager::stats.data;
+    const auto& stats = PlayerData().stats.data;
     EXPECT_EQ(back ? stats.backflips : stats.frontflips, c.singles);
     const auto totals = detector.GetGravityTrickData();
     EXPECT_EQ(back ? totals.totalBackflips : totals.totalFrontflips, c.singles);
@@ -302,8 +305,8 @@ TEST_F(TrickDetectorTest, AWheeliePausesForAJumpAndCompletesWithTheSummedTime) {
     EXPECT_EQ(Count("OnWheelieCompleted"), 1);
     EXPECT_NEAR(completed, paused + 20 * kFrame, 1e-4f);
     EXPECT_NEAR(completed, static_cast<float>(wheelieFrames) * kFrame, 1e-4f);
-    EXPECT_NEAR(UserDataManager::stats.data.wheelies, completed, 1e-5);
-    EXPECT_NEAR(UserDataManager::stats.data.longestWheelie, completed, 1e-5);
+    EXPECT_NEAR(PlayerData().stats.data.wheelies, completed, 1e-5);
+    EXPECT_NEAR(PlayerData().stats.data.longestWheelie, completed, 1e-5);
     EXPECT_EQ(detector.wheelieTime, 0.0f);
     EXPECT_NEAR(detector.wheelieTimeCurrent, completed, 1e-6f);
 }
@@ -323,7 +326,7 @@ TEST_F(TrickDetectorTest, ACrashDropsTheRunningWheelieWithoutCompletingIt) {
     EXPECT_EQ(detector.wheelieTime, 0.0f);
     EXPECT_EQ(Count("OnWheelieCompleted"), 0);
     EXPECT_EQ(Count("OnCrash"), 10);
-    EXPECT_EQ(UserDataManager::stats.data.wheelies, 0.0);
+    EXPECT_EQ(PlayerData().stats.data.wheelies, 0.0);
 }
 
 TEST_F(TrickDetectorTest, ANoseWheelieMirrorsTheWheelie) {
@@ -446,8 +449,8 @@ TEST_F(TrickDetectorTest, AirTimeAddsUpAndTheNextJumpStartsAtZero) {
     ASSERT_EQ(completed.size(), 2u);
     EXPECT_NEAR(completed[0], 1.0f, 1e-5f);
     EXPECT_NEAR(completed[1], 10 * kFrame, 1e-5f);
-    EXPECT_NEAR(UserDataManager::stats.data.longestAirtime, 1.0, 1e-5);
-    EXPECT_NEAR(UserDataManager::stats.data.airtime, 1.0 + 10 * kFrame, 1e-5);
+    EXPECT_NEAR(PlayerData().stats.data.longestAirtime, 1.0, 1e-5);
+    EXPECT_NEAR(PlayerData().stats.data.airtime, 1.0 + 10 * kFrame, 1e-5);
     // The second jump's first frame added nothing.
     EXPECT_NEAR(detector.GetGravityTrickData().totalAirTime, 1.0f + 9 * kFrame, 1e-4f);
 }
@@ -474,7 +477,7 @@ TEST_F(TrickDetectorTest, WaterTimeAndDepthOverAWaterStretch) {
     }
     EXPECT_NEAR(depth, 0.4f, 1e-5f);
     EXPECT_NEAR(total, 0.5f, 1e-5f);
-    EXPECT_NEAR(UserDataManager::stats.data.longestWatertime, 0.5, 1e-5);
+    EXPECT_NEAR(PlayerData().stats.data.longestWatertime, 0.5, 1e-5);
     EXPECT_EQ(detector.waterTime, 0.0f);
 }
 
@@ -515,7 +518,7 @@ TEST_F(TrickDetectorTest, AComputerRidersTricksReachNeitherStatisticsNorMissions
     Play(t.frames, GameModeType::Career, true);
     EXPECT_TRUE(Calls().empty());
     EXPECT_TRUE(Audio::playedSounds().empty());
-    const auto& stats = UserDataManager::stats.data;
+    const auto& stats = PlayerData().stats.data;
     EXPECT_EQ(stats.backflips, 0);
     EXPECT_EQ(stats.airtime, 0.0);
     EXPECT_EQ(stats.wheelies, 0.0);

@@ -28,6 +28,8 @@
 #include "race/core/standins/TeamLogo.h"
 #include "net/endpoints/TeamRecords.h"
 #include "userdata/UserDataManager.h"
+#include "userdata/MyUserData.h"
+#include "userdata/sections/Teams.h"
 
 // ---- HUDPointerButton
 
@@ -129,10 +131,10 @@ void HUDGame::Show(GameMode* m) {
                                       ZarnNet::GlobalSettings::playerUsername() + "</color>");
     }
     if (versus.yourTeamLogo) {
-        const bool inTeam = UserDataManager::IsUserInATeam();
+        const bool inTeam = PlayerData().IsUserInATeam();
         versus.yourTeamLogo->gameObject().SetActive(inTeam);
         if (inTeam) {
-            const auto yours = ZarnNet::Glimra::UserData::UserTeamData::FromSection(UserDataManager::teams.data);
+            const auto yours = ZarnNet::Glimra::UserData::UserTeamData::FromSection(PlayerData().teams.data);
             if (yours.team) ShowTeam(*versus.yourTeamLogo, *yours.team);
         }
     }

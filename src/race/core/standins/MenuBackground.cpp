@@ -6,6 +6,8 @@
 #include "engine/Scene.h"
 #include "foundation/promise/PromiseFactory.h"
 #include "userdata/UserDataManager.h"
+#include "userdata/MyUserData.h"
+#include "userdata/sections/Equipment.h"
 
 MenuBackground* MenuBackground::current() {
     if (!engine::SceneManager::GetSceneByName(sceneName).isLoaded()) return nullptr;
@@ -39,5 +41,5 @@ Tessolt::Promise<> MenuBackground::Unload() {
 }
 
 void MenuBackground::ReturnToCurrentBike() {
-    shownBikeTier_ = std::clamp(UserDataManager::equipment.data.bikeTier, 1, 10);
+    shownBikeTier_ = std::clamp(PlayerData().equipment.data.bikeTier, 1, 10);
 }

@@ -1,22 +1,24 @@
 #include "race/core/standins/OptionsPopup.h"
 
 #include "userdata/UserDataManager.h"
+#include "userdata/MyUserData.h"
+#include "userdata/sections/Settings.h"
 
 namespace {
 
 void Changed() {
-  if (UserDataManager::settings.isLoaded) UserDataManager::settings.Save();
+  if (PlayerData().settings.isLoaded) PlayerData().settings.Save();
   OptionsPopup::onTrailOptionClicked.Raise();
 }
 
 }  // namespace
 
 void OptionsPopup::SetDisableTrails(bool on) {
-  UserDataManager::settings.data.disableTrailsToggle = on;
+  PlayerData().settings.data.disableTrailsToggle = on;
   Changed();
 }
 
 void OptionsPopup::SetOnlyNormalTrails(bool on) {
-  UserDataManager::settings.data.onlyNormalTrailsToggle = on;
+  PlayerData().settings.data.onlyNormalTrailsToggle = on;
   Changed();
 }

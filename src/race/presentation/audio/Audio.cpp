@@ -14,6 +14,8 @@
 #include "level/builder/Level.h"
 #include "level/builder/StartingLine.h"
 #include "userdata/UserDataManager.h"
+#include "userdata/MyUserData.h"
+#include "userdata/sections/Settings.h"
 
 using engine::audio::AudioSystem;
 using engine::audio::PlaylistController;
@@ -46,14 +48,14 @@ void Audio::Update() {
     if (!isMusicVolumesInitialized && ZarnNet::Glimra::UserData::Settings::hasLoadedOnce) {
         isMusicVolumesInitialized = true;
         UpdateVolumes();
-        SetMuted(UserDataManager::settings.data.generalDisableSound);
+        SetMuted(PlayerData().settings.data.generalDisableSound);
     }
 }
 
 void Audio::UpdateVolumes() {
     Audio* self = Self();
     if (!self) return;
-    const auto& s = UserDataManager::settings.data;
+    const auto& s = PlayerData().settings.data;
     SetSoundEffectsVolume(s.audioEffectsVolume);
     const float menu = Clamp01(s.audioMenuMusicVolume), race = Clamp01(s.audioRaceMusicVolume);
     self->playListToMaxVolume = {{PlayLists::MenuMusic, menu},        {PlayLists::MenuMusicFallback, menu},

@@ -290,7 +290,7 @@ Tessolt::Promise<RiderTextureData> SkinGenerator::LoadRiderPart(const Listener& 
         .Then([d](const RiderTextureData& data) { d.Resolve(data); })
         .Fail([=](const Tessolt::Value&) {
           engine::Log::Warning(fmt::format("Could not load RiderPart Decal with id \"{}\".", decal ? decal->id : ""));
-          const RiderGearDecal* fallback = enableDefaultFallback ? RiderGearManager::GetDefaultDecal(type) : nullptr;
+          const RiderGearDecal* fallback = enableDefaultFallback ? RiderGears().GetDefaultDecal(type) : nullptr;
           if (!fallback || !self) {
             empty();
             return;

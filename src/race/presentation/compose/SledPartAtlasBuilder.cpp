@@ -134,9 +134,9 @@ Handle<engine::GameObject> SledPartAtlasBuilder::Build(const AtlasRigLayout& lay
   };
   b->sideplateCustomSubTexture = overlay("SideplateCustom", AtlasSlot::Sideplate, layout.sidePlates, b->sidePlates);
   b->frontplateCustomSubTexture = overlay("FrontplateCustom", AtlasSlot::Frontplate, layout.frontPlates, b->frontPlates);
-  if (GarageArt::current) {
-    b->fontsData = GarageArt::current->fonts;
-    b->colorsData = GarageArt::current->plateColors;
+  if (CurrentGarageArt()) {
+    b->fontsData = CurrentGarageArt()->fonts;
+    b->colorsData = CurrentGarageArt()->plateColors;
   }
   if (b->fontsData.fonts.empty()) b->fontsData.fonts.push_back({"DejaVuSans-Bold.ttf", "Sans Bold", ""});
   if (b->colorsData.colorsData.empty()) b->colorsData.colorsData.push_back({Color::white(), Color(0.07f, 0.07f, 0.07f, 1)});

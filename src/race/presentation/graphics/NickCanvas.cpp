@@ -97,7 +97,7 @@ NickCanvasSettings NickCanvasSettings::Load(const std::filesystem::path& file) {
 void ModIcon::Init(const EquippedMods* equipment, ModSlot slot, const engine::SpriteAtlasRef& atlas) {
   engine::SpriteRef sprite;
   if (equipment && atlas)
-    if (auto mod = ModItemManager::GetEquippedMod(slot, *equipment)) sprite = atlas->GetSprite(mod->iconName);
+    if (auto mod = ModItems().GetEquippedMod(slot, *equipment)) sprite = atlas->GetSprite(mod->iconName);
   if (icon && sprite) icon->sprite = sprite;
   if (root) root->SetActive(sprite != nullptr && icon != nullptr);
 }

@@ -18,6 +18,8 @@
 #include "race/presentation/graphics/TurnAboutZ.h"
 #include "race/presentation/graphics/effects/TrailEmissionHandler.h"
 #include "userdata/UserDataManager.h"
+#include "userdata/MyUserData.h"
+#include "userdata/sections/Settings.h"
 
 using engine::Quaternion;
 using engine::Vector2;
@@ -39,7 +41,7 @@ float DeltaAngle(float from, float to) {
 
 // The helmet decal's effect of the given catalogue (the shared one when none).
 const EffectTemplate* HelmetEffect(const EffectHandler* handler, const RiderEquipment& e, bool isInMenus) {
-  if (!handler) handler = EffectManager::effectHandler.get();
+  if (!handler) handler = Effects().effectHandler.get();
   if (!handler || e.helmetDecal.empty()) return nullptr;
   const EffectTemplate* t = handler->GetHelmetEffect(e.helmetDecal, isInMenus);
   return t && !t->empty() ? t : nullptr;
@@ -417,7 +419,7 @@ void RiderGraphics::BakeStep() {
     return;
   }
   // The player's sled detail setting picks the gear meshes' level (RiderMeta clamps it).
-  lodLevel = UserDataManager::settings.data.graphicsBikeQuality;
+  lodLevel = PlayerData().settings.data.graphicsBikeQuality;
   meta->LoadMeshes(engine::Handle<engine::Component>(this), bakingEquipment_, lodLevel)
       .Done([this](const RiderMeshes& m) { FinishBake(m); });
 }

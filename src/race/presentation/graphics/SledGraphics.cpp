@@ -12,6 +12,8 @@
 #include "race/mods/PlayerModVisual.h"
 #include "race/presentation/graphics/TurnAboutZ.h"
 #include "userdata/UserDataManager.h"
+#include "userdata/MyUserData.h"
+#include "userdata/sections/Settings.h"
 
 using engine::Quaternion;
 using engine::Vector2;
@@ -79,7 +81,7 @@ void SledGraphicsInGame::Init(float startLine, SledGraphicsHooks h) {
 }
 
 void SledGraphicsInGame::UpdatePerformanceModeDependantGraphics() {
-  const bool performance = UserDataManager::settings.data.currentGraphicsOptions.performanceMode;
+  const bool performance = PlayerData().settings.data.currentGraphicsOptions.performanceMode;
   for (engine::Renderer* r : {baseFrameLod1, trackMesh0Lod1, trackMesh1Lod1})
     if (r) r->SetEnabled(!performance);
   for (engine::Renderer* r : {baseFrameLod1Simple, trackMesh0Lod1Simple})

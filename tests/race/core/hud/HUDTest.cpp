@@ -26,6 +26,9 @@
 #include "race/core/standins/TeamLogo.h"
 #include "net/endpoints/TeamRecords.h"
 #include "userdata/UserDataManager.h"
+#include "userdata/UserDataSections.h"
+#include "userdata/MyUserData.h"
+#include "userdata/sections/Teams.h"
 
 namespace {
 
@@ -687,7 +690,7 @@ TEST_F(HUDRaceTest, OpponentRowShowsOnceNamedAnEmptyNameTooAndFadesByShow) {
 }
 
 TEST_F(HUDRaceTest, YourTeamLogoOnTheDuelBarOnlyInATeamFromTheTeamSection) {
-    auto& saved = UserDataManager::teams.data;
+    auto& saved = PlayerData().teams.data;
     struct Case {
         const char* what;
         const char* teamId;

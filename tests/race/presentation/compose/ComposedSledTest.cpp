@@ -17,6 +17,9 @@
 #include "race/presentation/graphics/ComposedSled.h"
 #include "race/presentation/compose/ComposeFixture.h"
 #include "userdata/UserDataManager.h"
+#include "userdata/UserDataSections.h"
+#include "userdata/MyUserData.h"
+#include "userdata/sections/Settings.h"
 
 namespace {
 
@@ -90,11 +93,11 @@ TEST_F(ComposedSledTest, ComposingAgainReplacesTheLookWithoutAddingParts) {
 }
 
 TEST_F(ComposedSledTest, PerformanceModeDrawsTheMappedBaseFrameAndTrackRigid) {
-  const bool saved = UserDataManager::settings.data.currentGraphicsOptions.performanceMode;
+  const bool saved = PlayerData().settings.data.currentGraphicsOptions.performanceMode;
   SledGraphicsInGame* g = sled_.graphics->snowmobileGraphicsInGame;
   int triangles[2] = {};
   for (bool performance : {false, true}) {
-    UserDataManager::settings.data.currentGraphicsOptions.performanceMode = performance;
+    PlayerData().settings.data.currentGraphicsOptions.performanceMode = performance;
     g->UpdatePerformanceModeDependantGraphics();
     ASSERT_TRUE(Settle(composed_->Compose(SledOfTier(3), nullptr))) << performance;
     auto* skinned = static_cast<engine::SkinnedMeshRenderer*>(g->baseFrameLod1);
@@ -112,7 +115,7 @@ TEST_F(ComposedSledTest, PerformanceModeDrawsTheMappedBaseFrameAndTrackRigid) {
   // The second track mesh is left out in performance mode.
   EXPECT_LT(triangles[1], triangles[0]);
   EXPECT_GT(triangles[1], 0);
-  UserDataManager::settings.data.currentGraphicsOptions.performanceMode = saved;
+  PlayerData().settings.data.currentGraphicsOptions.performanceMode = saved;
 }
 
 TEST_F(ComposedSledTest, OneBrakeAndOneHeadLightStandWhereTheTemplatePutsThem) {

@@ -30,7 +30,7 @@ class Icons : public ComposeFixture {
     icon = BikePartIconComposer::Build();
     listener = icon;
   }
-  const BikePart* Part(BikePartType type, int tier) { return BikeUpgradeManager::GetBikePartOfTypeAndTier(type, tier); }
+  const BikePart* Part(BikePartType type, int tier) { return BikeUpgrades().GetBikePartOfTypeAndTier(type, tier); }
   BikePartIconComposer* icon = nullptr;
   engine::Handle<engine::Component> listener;
 };

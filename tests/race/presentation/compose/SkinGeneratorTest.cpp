@@ -141,10 +141,10 @@ TEST_F(Skin, AFailedDecalFallsBackToTheDefaultWithTheWarningLines) {
   static RiderGearDecal broken = Decal(RiderGearType::Boots, "nowhere_boots_diffuse");
   broken.textureMask = "nowhere_mask";
   broken.id = "broken_boots";
-  RiderGearManager::allRiderGearDecalsDict[broken.id] = std::make_shared<RiderGearDecal>(broken);
+  RiderGears().allRiderGearDecalsDict[broken.id] = std::make_shared<RiderGearDecal>(broken);
   rider.riderGearDecal[static_cast<int32_t>(RiderGearType::Boots)] = broken.id;
   const RiderTextureData data = Await(generator->LoadRiderPart(listener, RiderGearType::Boots, rider, true, false));
-  RiderGearManager::allRiderGearDecalsDict.erase(broken.id);
+  RiderGears().allRiderGearDecalsDict.erase(broken.id);
   engine::Log::ResetSink();
   EXPECT_TRUE(data.diffuseTexture) << "the default decal's";
   EXPECT_NE(std::find(warnings.begin(), warnings.end(), "Could not load RiderPart Decal with id \"broken_boots\"."),

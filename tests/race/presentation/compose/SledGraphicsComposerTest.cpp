@@ -127,7 +127,7 @@ TEST_F(Composer, OnlyTheLatestCompositionApplies) {
 
 TEST_F(Composer, AHighlightedPartLeavesTheCallersEquipmentAlone) {
   const Equipment e = SledOfTier(2);
-  const BikePart* hood7 = BikeUpgradeManager::GetBikePartOfTypeAndTier(BikePartType::Hood, 7);
+  const BikePart* hood7 = BikeUpgrades().GetBikePartOfTypeAndTier(BikePartType::Hood, 7);
   ASSERT_NE(hood7, nullptr);
   const std::string before = *e.FindBike(2)->PartId(static_cast<int32_t>(BikePartType::Hood));
   Compose(e, 0, hood7);
@@ -175,7 +175,7 @@ struct SinglePartCase {
 class SinglePart : public Composer, public ::testing::WithParamInterface<SinglePartCase> {};
 
 TEST_P(SinglePart, EcuAndEngineHighlightsComposeThePartAlone) {
-  const BikePart* part = BikeUpgradeManager::GetBikePartOfTypeAndTier(GetParam().type, 2);
+  const BikePart* part = BikeUpgrades().GetBikePartOfTypeAndTier(GetParam().type, 2);
   ASSERT_NE(part, nullptr);
   EXPECT_EQ(Compose(SledOfTier(2), 0, part), GetParam().meshLoads);
   EXPECT_EQ(sled->appliedCount, 0) << "no atlas";

@@ -27,6 +27,10 @@
 #include "shared/AudioFixture.h"
 #include "shared/TempDir.h"
 #include "userdata/UserDataManager.h"
+#include "userdata/UserDataSections.h"
+#include "userdata/MyUserData.h"
+#include "userdata/sections/Equipment.h"
+#include "userdata/sections/Settings.h"
 
 using engine::Color;
 using engine::GameObject;
@@ -580,7 +584,7 @@ namespace {
 // The settings' toggles back to off, whatever a test left.
 struct ToggleReset {
   ~ToggleReset() {
-    auto& settings = UserDataManager::settings.data;
+    auto& settings = PlayerData().settings.data;
     settings.disableTrailsToggle = settings.onlyNormalTrailsToggle = false;
   }
 };
@@ -610,7 +614,7 @@ TEST_F(SledEffectsTest, TheTrailOptionsReachEveryLiveSledAndNeverADestroyedOne) 
   for (const Step& st : steps) {
     OptionsPopup::SetDisableTrails(st.disable);
     OptionsPopup::SetOnlyNormalTrails(st.onlyNormal);
-    EXPECT_EQ(UserDataManager::settings.data.disableTrailsToggle, st.disable);
+    EXPECT_EQ(PlayerData().settings.data.disableTrailsToggle, st.disable);
     for (const Sled& s : sleds) EXPECT_EQ(s.trail->activeSelf(), st.speedTrailShown) << st.disable << st.onlyNormal;
   }
 
@@ -625,8 +629,8 @@ class CustomTrailTest : public ::testing::Test {
  protected:
   void SetUp() override {
     engine::Engine::Reset();
-    saved_ = EffectManager::effectHandler;
-    EffectManager::effectHandler = EffectHandler::FromJsonText(R"({"trailList": [
+    saved_ = Effects().effectHandler;
+    Effects().effectHandler = EffectHandler::FromJsonText(R"({"trailList": [
       {"id": "plain_trail"},
       {"id": "glow_trail", "effect": {"name": "Glow", "rate": 40, "colorStart": "ffffffcc", "colorEnd": "ffffff00"},
        "canChangeColor": true},
@@ -636,16 +640,16 @@ class CustomTrailTest : public ::testing::Test {
     auto red = std::make_shared<ItemColor>();
     red->id = "red";
     red->color = Color(0.9f, 0.1f, 0.1f, 1);
-    ItemColorManager::allColorsDict["red"] = red;
-    savedEquipment_ = UserDataManager::equipment.data;
-    auto& equipment = UserDataManager::equipment.data;
+    ItemColors().allColorsDict["red"] = red;
+    savedEquipment_ = PlayerData().equipment.data;
+    auto& equipment = PlayerData().equipment.data;
     equipment.bikeTier = 2;
     equipment.bikes[2].equippedTrailColorId = "red";
   }
   void TearDown() override {
-    EffectManager::effectHandler = saved_;
-    ItemColorManager::allColorsDict.erase("red");
-    UserDataManager::equipment.data = savedEquipment_;
+    Effects().effectHandler = saved_;
+    ItemColors().allColorsDict.erase("red");
+    PlayerData().equipment.data = savedEquipment_;
     engine::Engine::Reset();
   }
   // A sled's effects with a speed trail and one rear setting, on a flat packed track.

@@ -23,6 +23,8 @@
 #include "level/builder/Level.h"
 #include "race/presentation/graphics/effects/TrailEmissionHandler.h"
 #include "userdata/UserDataManager.h"
+#include "userdata/MyUserData.h"
+#include "userdata/sections/Equipment.h"
 
 using engine::Color;
 using engine::MinMaxCurve;
@@ -379,7 +381,7 @@ void BikeParticlesController::SetEquipment(int totalStats, const std::string& eq
                                            bool onlyNormalTrailsToggle) {
   loadedCustomTrail = true;
   if (!bikeParticles) return;
-  if (const auto& handler = EffectManager::effectHandler; handler && !handler->trailList.empty()) {
+  if (const auto& handler = Effects().effectHandler; handler && !handler->trailList.empty()) {
     const auto [groundOnly, effect] = handler->GetTrailEffect(equippedTrailId);
     const bool hasEffect = effect && !effect->empty();
     const bool canChangeColor = handler->GetTrailEffectObject(equippedTrailId).canChangeColor;
@@ -391,10 +393,10 @@ void BikeParticlesController::SetEquipment(int totalStats, const std::string& eq
 }
 
 std::optional<Color> BikeParticlesController::SavedTrailColour() {
-  const auto& saved = UserDataManager::equipment.data;
+  const auto& saved = PlayerData().equipment.data;
   const auto* bike = saved.FindBike(saved.bikeTier);
   if (!bike) return std::nullopt;
-  const ItemColor* colour = ItemColorManager::GetItemColor(bike->equippedTrailColorId);
+  const ItemColor* colour = ItemColors().GetItemColor(bike->equippedTrailColorId);
   if (!colour) return std::nullopt;
   return colour->color;
 }

@@ -15,6 +15,8 @@
 #include "race/core/standins/OptionsPopup.h"
 #include "race/presentation/graphics/effects/TrailEmissionHandler.h"
 #include "userdata/UserDataManager.h"
+#include "userdata/MyUserData.h"
+#include "userdata/sections/Settings.h"
 
 using engine::Color;
 using engine::Gradient;
@@ -166,7 +168,7 @@ void TrackParticles::ApplyTrailToggles(bool disableTrails, bool onlyNormalTrails
 }
 
 void TrackParticles::DisableTrailsOptions() {
-  const auto& settings = UserDataManager::settings.data;
+  const auto& settings = PlayerData().settings.data;
   ApplyTrailToggles(settings.disableTrailsToggle, settings.onlyNormalTrailsToggle);
 }
 
