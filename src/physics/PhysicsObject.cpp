@@ -70,6 +70,28 @@ void PhysicsObject::SaveBodyState(StateWriter& w) const {
   }
 }
 
+void PhysicsObject::SaveMotionState(StateWriter& w) const {
+  w.Put(translation_);
+  w.Put(orientation_);
+  w.Put(velocity);
+  w.Put(angularVelocity);
+  w.Put(oldTranslation);
+  w.Put(oldOrientation);
+  w.Put(centerOfMass_);
+  w.Put(isCenterOfMassDirty);
+}
+
+void PhysicsObject::LoadMotionState(StateReader& r) {
+  translation_ = r.GetVector();
+  orientation_ = r.Get();
+  velocity = r.GetVector();
+  angularVelocity = r.Get();
+  oldTranslation = r.GetVector();
+  oldOrientation = r.Get();
+  centerOfMass_ = r.GetVector();
+  isCenterOfMassDirty = r.GetBool();
+}
+
 void PhysicsObject::LoadBodyState(StateReader& r) {
   translation(r.GetVector());
   orientation(r.Get());

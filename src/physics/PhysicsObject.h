@@ -57,6 +57,10 @@ class PhysicsObject : public ITransform2d {
   // Copy's state, flat: what Copy takes from a body, LoadBodyState takes from the record.
   void SaveBodyState(StateWriter& w) const;
   void LoadBodyState(StateReader& r);
+  // What the body carries from one update to the next besides its particles (its transform and
+  // velocities; a wheel adds its spin and contact memory). The world's initial state keeps it.
+  virtual void SaveMotionState(StateWriter& w) const;
+  virtual void LoadMotionState(StateReader& r);
 
   ParticlePtr AddParticle(ParticlePtr particle);
   ParticlePtr AddParticle(Vector2d position, double particleWeight);

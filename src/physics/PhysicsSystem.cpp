@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "physics/StateBuffer.h"
+
 namespace VerletPhysics {
 
 // The platform's default world gravity; the sled model sets its own before racing.
@@ -63,21 +65,35 @@ void PhysicsSystem::UpdatePhysics(double) {
 void PhysicsSystem::SaveInitialState() {
   initialParticleState_.clear();
   initialParticleState_.reserve(physicsObjects_.size());
+  initialMotionState_.clear();
+  initialMotionState_.reserve(physicsObjects_.size());
   for (const PhysicsObjectPtr& body : physicsObjects_) {
-    std::vector<Particle> saved;
+    std::vector<ParticlePtr> saved;
     saved.reserve(body->particles.size());
-    for (const ParticlePtr& p : body->particles) saved.emplace_back(*p);
+    for (const ParticlePtr& p : body->particles) {
+      saved.push_back(p->CreateSameKind());
+      saved.back()->CopyBodyState(*p);
+    }
     initialParticleState_.push_back(std::move(saved));
+    StateWriter counter;
+    body->SaveMotionState(counter);
+    std::vector<double> motion(counter.count());
+    StateWriter writer(motion.data());
+    body->SaveMotionState(writer);
+    initialMotionState_.push_back(std::move(motion));
   }
 }
 
 void PhysicsSystem::ResetToInitialState(const Vector2d& atPosition) {
   for (size_t b = 0; b < physicsObjects_.size() && b < initialParticleState_.size(); ++b) {
     PhysicsObject& body = *physicsObjects_[b];
-    const std::vector<Particle>& saved = initialParticleState_[b];
+    const std::vector<double>& motion = initialMotionState_[b];
+    StateReader reader(motion.data(), motion.size());
+    body.LoadMotionState(reader);
+    const std::vector<ParticlePtr>& saved = initialParticleState_[b];
     for (size_t i = 0; i < body.particles.size() && i < saved.size(); ++i) {
       Particle& p = *body.particles[i];
-      p.Copy(saved[i]);
+      p.CopyBodyState(*saved[i]);
       p.position += atPosition;
       p.oldPosition += atPosition;
     }

@@ -33,8 +33,10 @@ class PhysicsSystem {
   // tpf is not used: one update is always 17 passes of maximumTimeStep.
   virtual void UpdatePhysics(double tpf);
 
+  // Every particle (of its own kind) and every body's motion state.
   void SaveInitialState();
-  // Puts every particle back at its saved state shifted by atPosition.
+  // Puts every body back in its saved state, the particles shifted by atPosition (the bodies'
+  // transforms as they were saved), so nothing of the motion before carries over.
   void ResetToInitialState(const Vector2d& atPosition);
   void ClearVelocities();
   // Turns every particle (and so its velocity) counter-clockwise about a point.
@@ -50,7 +52,8 @@ class PhysicsSystem {
   Vector2d gravity_;
   Vector2d centerOfMass_;
   double weight_ = 1.0;
-  std::vector<std::vector<Particle>> initialParticleState_;
+  std::vector<std::vector<ParticlePtr>> initialParticleState_;
+  std::vector<std::vector<double>> initialMotionState_;
 };
 
 }  // namespace VerletPhysics

@@ -145,6 +145,42 @@ void Wheel::LoadWheelState(StateReader& r) {
   prevBrakeTorque = r.Get();
 }
 
+void Wheel::SaveMotionState(StateWriter& w) const {
+  PhysicsObject::SaveMotionState(w);
+  w.Put(angle);
+  w.Put(oldAngle);
+  w.Put(previousFrameAngle);
+  w.Put(oldAngleLowFrequency);
+  w.Put(angAcc);
+  w.Put(torque);
+  w.Put(brake);
+  w.Put(prevBrakeTorque);
+  w.Put(fullStoppingForTime);
+  w.Put(permaBrake);
+  w.Put(isThrottling_);
+  w.Put(isBraking_);
+  w.Put(oldCollisionPosition);
+  w.Put(previousSinkDepth);
+}
+
+void Wheel::LoadMotionState(StateReader& r) {
+  PhysicsObject::LoadMotionState(r);
+  angle = r.Get();
+  oldAngle = r.Get();
+  previousFrameAngle = r.Get();
+  oldAngleLowFrequency = r.Get();
+  angAcc = r.Get();
+  torque = r.Get();
+  brake = r.Get();
+  prevBrakeTorque = r.Get();
+  fullStoppingForTime = r.Get();
+  permaBrake = r.GetBool();
+  isThrottling_ = r.GetBool();
+  isBraking_ = r.GetBool();
+  oldCollisionPosition = r.GetVector();
+  previousSinkDepth = r.Get();
+}
+
 void Wheel::Log(const std::string& text) const {
   if (verboseLog) PhysicsLog::Info(fmt::format("{}: {}", PhysicsLog::FrameCount(), text));
 }

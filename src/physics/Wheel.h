@@ -62,6 +62,8 @@ class Wheel : public PhysicsObject {
   void LoadWheelState(StateReader& r);
   void Log(const std::string& text) const;
 
+  void SaveMotionState(StateWriter& w) const override;
+  void LoadMotionState(StateReader& r) override;
   void ApplyForces() override;
   void UpdateTransform() override;
   void AfterPhysicsStep(double tpf) override;

@@ -248,7 +248,7 @@ TEST(GoldenTraceTest, ScriptedWorldsFollowTheirPinnedTrajectories) {
     std::uint64_t hash;
   };
   const Case cases[] = {
-      {"floor sled", &RunScript<ScriptedFloorSled>, 0x23dfb65635a9d509ull},
+      {"floor sled", &RunScript<ScriptedFloorSled>, 0x2b25dd4e457621fcull},
       {"ground sled", &RunScript<ScriptedGroundSled>, 0xb4e518ddbc2cc96full},
       {"assortment", &RunScript<Assortment>, 0x9f2697e3df9299edull},
   };

@@ -1,18 +1,21 @@
 #!/usr/bin/env bash
 # The developer race's sounds and snow, as the game runs it headless:
 #   race_fx_checks.sh GLIMRA PNG_REGION_DIFF DATA WORKDIR
-# - the audio log of a held-throttle race on the level's own sled tier holds the race playlist, the
-#   lane-0 engine start, the seven loops, a landing impact and the finish sound;
-# - 953 frames in (the race opens 53 frames after the level, once the looks stand), the
-#   screenshot shows spray behind the sled: against the same frame without the sled particles
-#   (a content folder without SledParticles.json), the pixels behind the sled differ and those in
-#   front of it hardly do.
+# - the audio log of a full-throttle race (a lean over one jump) on the level's own sled tier
+#   holds the race playlist, the lane-0 engine start, the seven loops, a landing impact and the
+#   finish sound;
+# - as the seven sleds pull away from the gate (every race starts from the same settled sleds),
+#   the screenshots show spray behind them: against the same frames without the sled particles
+#   (a content folder without SledParticles.json), the pixels behind the sled differ and those
+#   in front of it hardly do. Three frames of the first second and a half are added up, so the
+#   check does not hang on one frame's cloud.
 set -euo pipefail
 glimra=$1 diff=$2 data=$3 work=$4
 rm -rf "$work" && mkdir -p "$work"
 cd "$work"
 
-"$glimra" --headless --dev-race forest_ramp_park --input hold --audio-log a.jsonl --data-dir "$work/race" > race.txt
+finish="$(cd "$(dirname "$0")/../fixtures/race" && pwd)/ramp_park_finish.txt"
+"$glimra" --headless --dev-race forest_ramp_park --input "$finish" --audio-log a.jsonl --data-dir "$work/race" > race.txt
 has() { grep -q -- "$1" a.jsonl || { echo "FAIL: a.jsonl has no $2" >&2; exit 1; }; }
 grep -qE '"event":"playlist".*"name":"race_playlist_random_[12]"' a.jsonl || { echo "FAIL: no switch to a race playlist" >&2; exit 1; }
 has '"clip":"engine_[24]stroke_start","event":"play"' "lane-0 engine start"
@@ -29,13 +32,19 @@ echo "the race's audio log holds the playlist, the engine start, the seven loops
 mkdir -p plain/Player
 for f in "$data"/*; do [ "$(basename "$f")" = Player ] || ln -s "$f" "plain/$(basename "$f")"; done
 for f in "$data"/Player/*; do [ "$(basename "$f")" = SledParticles.json ] || ln -s "$f" "plain/Player/$(basename "$f")"; done
-"$glimra" --headless --dev-race forest_ramp_park --input hold --frames 953 --screenshot fx.png --data-dir "$work/fx" > /dev/null
-"$glimra" --headless --dev-race forest_ramp_park --input hold --frames 953 --screenshot plain.png --data-dir "$work/plain-data" \
-  --content-dir "$work/plain" > /dev/null 2> plain.err
 # The camera keeps the sled at the picture's middle (1280x720): behind it is the left of the middle.
-behind=$("$diff" fx.png plain.png 440 250 620 470 24)
-ahead=$("$diff" fx.png plain.png 720 250 900 470 24)
-echo "pixels changed by the snow: behind the sled $behind, ahead of it $ahead"
-[ "$behind" -ge 800 ] || { echo "FAIL: no spray behind the sled" >&2; exit 1; }
-[ "$ahead" -lt "$behind" ] || { echo "FAIL: more snow ahead of the sled than behind it" >&2; exit 1; }
-echo "the screenshot shows spray behind the sled"
+behind=0 ahead=0
+for frames in 100 130 160; do
+  "$glimra" --headless --dev-race forest_ramp_park --input hold --frames "$frames" --screenshot "fx-$frames.png" \
+    --data-dir "$work/fx-$frames" > /dev/null
+  "$glimra" --headless --dev-race forest_ramp_park --input hold --frames "$frames" --screenshot "plain-$frames.png" \
+    --data-dir "$work/plain-data-$frames" --content-dir "$work/plain" > /dev/null 2> plain.err
+  b=$("$diff" "fx-$frames.png" "plain-$frames.png" 440 250 620 470 24)
+  a=$("$diff" "fx-$frames.png" "plain-$frames.png" 720 250 900 470 24)
+  echo "frame $frames: pixels changed by the snow behind the sled $b, ahead of it $a"
+  behind=$((behind + b)) ahead=$((ahead + a))
+done
+# About 3,000 behind and a few dozen ahead today.
+[ "$behind" -ge 1000 ] || { echo "FAIL: no spray behind the sleds ($behind pixels)" >&2; exit 1; }
+[ $((4 * ahead)) -lt "$behind" ] || { echo "FAIL: snow ahead of the sled ($ahead pixels) near that behind it ($behind)" >&2; exit 1; }
+echo "the screenshots show spray behind the sleds"

@@ -514,7 +514,16 @@ void Player::Restart(bool inFrontOfStartLine) {
   physicsState.timeSinceRespawn = 0;
   physicsState.canRespawnAfterCrash = true;
   if (physicsWrapper) {
+    // The respawn settles free of the gate's pins: left where the last placing put them, they
+    // would hold the settling sled there, and every restart would lift the ski's pin once more.
+    // The gate pins the new place after this.
+    Snowmobile& s = *physics->snowmobile;
+    // Nor does the last input held steer the settling brakes.
+    physics->brakes->isThrottling = physics->brakes->isSoftBraking = false;
+    const bool pinned = s.startConstraintsEnabled();
+    s.SetStartConstraintsEnabledState(false);
     physicsWrapper->Restart({x, y});
+    s.SetStartConstraintsEnabledState(pinned);
     physicsWrapper->MakeSnapshot(start, snapshot, ModVisuals());
   }
   if (physics) physics->snowmobile->landingBonusAmount = 0;
@@ -527,6 +536,9 @@ void Player::SetUpForDeterministicStart() {
   physics->gyro->currentLean = physics->gyro->targetLean;
   for (int i = 0; i < 240; ++i) physics->UpdatePhysics(1.0 / 60.0);
   physicsWrapper->ClearVelocity();
+  // The pins hold the sled just off the snow (the ski a little above where it settled), so the
+  // settling counts as time in the air: it is no jump, and gives no air time or landing boost.
+  physics->snowmobile->ClearAirTime();
 }
 
 void Player::RemoveStartConstraints() {

@@ -397,6 +397,16 @@ void Snowmobile::SetStartConstraintsEnabledState(bool isEnabled) {
   if (frontSkiStartPosition) frontSkiStartPosition->isActive(isEnabled);
 }
 
+bool Snowmobile::startConstraintsEnabled() const {
+  return (rearBandStartPosition && rearBandStartPosition->isActive()) || (frontSkiStartPosition && frontSkiStartPosition->isActive());
+}
+
+void Snowmobile::ClearAirTime() {
+  airborneForTime = 0;
+  lastJumpTime = 0;
+  isAirborne = false;
+}
+
 void Snowmobile::Crash() {
   if (isCrashing) return;
   crashPosition = centerOfMass();
@@ -405,7 +415,23 @@ void Snowmobile::Crash() {
   if (frameCollision) frameCollision->isActive(true);
 }
 
+void Snowmobile::SaveInitialState() {
+  PhysicsSystem::SaveInitialState();
+  settled_ = SettledState{frontSkiInAirForTime, rearBandInAirForTime, suspensionPreload, frame->rearLeftSuspension->restLength,
+                          isAirborne, isFrontSkiInAir, isRearBandInAir, isRearBandNearGround};
+}
+
 void Snowmobile::Reset(const Vector2d& atPosition, std::optional<double> angle) {
+  if (settled_) {
+    frontSkiInAirForTime = settled_->frontSkiInAirForTime;
+    rearBandInAirForTime = settled_->rearBandInAirForTime;
+    suspensionPreload = settled_->suspensionPreload;
+    frame->rearLeftSuspension->restLength = settled_->rearRestLength;
+    isAirborne = settled_->isAirborne;
+    isFrontSkiInAir = settled_->isFrontSkiInAir;
+    isRearBandInAir = settled_->isRearBandInAir;
+    isRearBandNearGround = settled_->isRearBandNearGround;
+  }
   isCrashing = false;
   timeSinceRiderCrash = 0;
   lastJumpTime = 0;

@@ -61,6 +61,9 @@ class Snowmobile : public VerletPhysics::PhysicsSystem {
              bool addRollCage);
 
   void UpdatePhysics(double tpf) override;
+  // The world's initial state and the sled's settled air times, contact flags and rear
+  // suspension with it.
+  void SaveInitialState();
   void Reset(const VerletPhysics::Vector2d& atPosition, std::optional<double> angle = std::nullopt);
   void Crash();
   // Moves the whole sled straight up until no ski node and no band wheel is inside the ground
@@ -79,6 +82,9 @@ class Snowmobile : public VerletPhysics::PhysicsSystem {
   void SetRearBandStartConstraint(const VerletPhysics::Vector2d& position);
   void RemoveStartConstraints();
   void SetStartConstraintsEnabledState(bool isEnabled);
+  bool startConstraintsEnabled() const;
+  // No jump under way: the time in the air and the last jump's length back to 0.
+  void ClearAirTime();
   VerletPhysics::Vector2d GetBikeUp() const;
   bool IsParticleNearGround(const VerletPhysics::Particle& particle, double howNear) const;
 
@@ -94,4 +100,11 @@ class Snowmobile : public VerletPhysics::PhysicsSystem {
   void ApplyAirDrag(double tpf);
   void ApplyJumpAndDownForce(double tpf);
   mutable VerletPhysics::IntersectionResult probe_;
+  // What a reset puts back besides the world: the last update's flags and timers are read by
+  // the next one before it sets them, so a respawn would otherwise carry the run before it.
+  struct SettledState {
+    double frontSkiInAirForTime = 0, rearBandInAirForTime = 0, suspensionPreload = 0, rearRestLength = 0;
+    bool isAirborne = false, isFrontSkiInAir = false, isRearBandInAir = false, isRearBandNearGround = false;
+  };
+  std::optional<SettledState> settled_;
 };

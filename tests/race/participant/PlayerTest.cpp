@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <limits>
@@ -18,6 +20,7 @@
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
+#include "physics/Wheel.h"
 #include "race/core/GameCore.h"
 #include "race/core/GameMode.h"
 #include "race/core/PlayerInput.h"
@@ -162,6 +165,63 @@ TEST_F(PlayerTest, RestartPutsTheSledBehindOrInFrontOfTheLineOnTheGroundWithTheR
     EXPECT_FALSE(player->hasCrossedFinishLine());
     EXPECT_TRUE(player->physicsState.canRespawnAfterCrash);
   }
+}
+
+// Each start settles the sled afresh: what the run before it left in the bodies, the wheels, the
+// brakes and the air timers is gone, so a second of full throttle from the start is the same bits
+// every time, and the settling itself is no jump.
+TEST_F(PlayerTest, EveryStartIsTheSameSettledSledWhateverRanBeforeAndTheSettlingIsNoJump) {
+  PlayerPhysics& physics = *player->physics;
+  const Snowmobile& sled = *physics.snowmobile;
+  const auto fromTheStart = [&] {
+    core().Restart();
+    // As the gate does: the sled pinned where the restart put it, the ski's pin a little higher;
+    // it settles pinned and the pins let go.
+    player->RemoveStartConstraints();
+    player->SetRearBandStartConstraint(player->rearBandCenter());
+    const VerletPhysics::Vector2d ski = player->frontSkiCenter();
+    player->SetFrontSkiStartConstraint({ski.x, ski.y + 0.05});
+    player->SetStartConstraintsEnabledState(true);
+    core().StartRace();
+    player->SetStartConstraintsEnabledState(false);
+    EXPECT_EQ(sled.airborneForTime, 0);
+    EXPECT_EQ(sled.lastJumpTime, 0);
+    EXPECT_FALSE(sled.isAirborne);
+    std::uint64_t hash = 0xcbf29ce484222325ull;
+    const auto add = [&hash](double v) {
+      std::uint64_t bits;
+      std::memcpy(&bits, &v, sizeof bits);
+      hash = (hash ^ bits) * 0x100000001b3ull;
+    };
+    PhysicsInput in;
+    in.throttle = true;
+    for (int i = 0; i < 60; ++i) {
+      physics.HandleInput(in);
+      physics.UpdatePhysics(kStep);
+      for (const auto& body : sled.physicsObjects()) {
+        for (const auto& p : body->particles) {
+          add(p->position.x);
+          add(p->position.y);
+        }
+        if (const auto* w = dynamic_cast<const VerletPhysics::Wheel*>(body.get())) add(w->angle);
+      }
+    }
+    return hash;
+  };
+  const std::uint64_t first = fromTheStart();
+  // Between the two starts: full throttle leaning back, then the brake and the throttle together.
+  PhysicsInput run;
+  run.throttle = run.leanLeft = true;
+  run.lean = {-1, 0};
+  for (int i = 0; i < 240; ++i) {
+    if (i == 180) run.brake = true;
+    physics.HandleInput(run);
+    physics.UpdatePhysics(kStep);
+  }
+  EXPECT_EQ(fromTheStart(), first);
+  // A restart while the gate still holds the sled.
+  player->SetStartConstraintsEnabledState(true);
+  EXPECT_EQ(fromTheStart(), first) << "restarted pinned";
 }
 
 // The crossing is placed within the step from the two snapshots that bracket the line, which
