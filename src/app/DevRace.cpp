@@ -160,15 +160,6 @@ class DevRaceMode : public PlayMode<DevRaceMode> {
     }
   }
 
-  void LateUpdate() override {
-    if (!isLoaded || !level || !level->raceCamera || !currentPlayer()) return;
-    // Scrubbing, the camera follows the scrubbed rider, not the sled standing at the present.
-    if (rewind && rewind->isShowing) return;
-    const float x = currentPlayer()->centerOfMass().x;
-    level->raceCamera->transform().SetPosition(
-        {x, level->GetCachedElevation(x) + RaceCameraBase::kFramingHeight, RaceCameraBase::kFramingZ});
-  }
-
  private:
   static int PlaceIndex(const UserTrackResult& finished) {
     UserTrackResult sorted = finished;
@@ -326,6 +317,8 @@ void OpenWhenLoaded(DevRaceMode* mode, const std::vector<Tessolt::Promise<>>& pa
     PlayerAudio::UpdateVoiceActor(PlayerData().equipment.data.rider.isMale);
     Audio::OnEnterRace(mode->level);
     mode->isLoaded = true;
+    // The short start: the camera glides in from its clip's offset onto the rider.
+    if (RaceCamera* camera = mode->raceCamera()) camera->PlayStartAnimation();
     RaceEscape::SetRaceRunning(true);
     gState = State::Racing;
   };

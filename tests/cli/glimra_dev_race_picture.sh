@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Twenty seconds into a full-throttle race of norway_fjord the picture shows the rider's sled (the
 # red of its hood) with the rider's navy gear beside it, and the camera log has one line a fixed
-# step: the camera stays within its slack of the followed rider across, and its distance grows by
+# step: the camera starts its short start clip's offset ahead of the rider and glides in, then
+# stays within its slack of the followed rider across, and its distance grows by
 # the zoom from the zoomed-in offset to the offset, never shrinking. The name tags show at the
 # start and hide shortly after it; a sled's shadow lies on the snow under it.
 #   glimra_dev_race_picture.sh GLIMRA PNG_COUNT CONTENT_DIR WORKDIR
@@ -44,12 +45,16 @@ echo "ok: the flying sled's shadow lies on the snow ($shade dark pixels)"
 [ "$(head -n1 "$work/cam.csv")" = "time,camera_x,camera_y,camera_z,fov,rider_x,rider_y" ] || fail "cam.csv header: $(head -n1 "$work/cam.csv")"
 lines=$(($(wc -l <"$work/cam.csv") - 1))
 [ "$lines" -ge 1100 ] && [ "$lines" -le 1200 ] || fail "cam.csv: $lines steps logged in 1200 frames"
-# The camera asset's offsets and slack (x from -3, 6 wide).
-read -r ox oz zoz < <(python3 -c 'import json,sys; c=json.load(open(sys.argv[1])); print(c["offset"][0], c["offset"][2], c["offsetZoomedIn"][2])' \
+# The camera asset's offsets and slack (x from -3, 6 wide), and its short start clip: the camera
+# begins that clip's x offset ahead (a standing start sits at the slack's back edge without it) and
+# glides onto its framing over the clip's length.
+read -r ox oz zoz clip cx < <(python3 -c 'import json,sys; c=json.load(open(sys.argv[1])); s=c["clips"]["Start NoBillboard"]; print(c["offset"][0], c["offset"][2], c["offsetZoomedIn"][2], s["length"], s["x"][0][1])' \
   "$content/Player/RaceCamera.json")
-awk -F, -v ox="$ox" -v oz="$oz" -v zoz="$zoz" '
+awk -F, -v ox="$ox" -v oz="$oz" -v zoz="$zoz" -v clip="$clip" -v cx="$cx" '
   NR == 1 { next }
-  { d = $2 - $6 - ox; if (d < -3.01 || d > 3.01) { printf "step %d: camera x %s, rider x %s\n", NR - 1, $2, $6; bad = 1; exit 1 } }
+  NR == 2 && $2 - $6 - ox <= -3.01 + cx / 2 { printf "step 1: camera x %s, rider x %s: the start clip did not play\n", $2, $6; bad = 1; exit 1 }
+  { d = $2 - $6 - ox; high = NR - 1 <= clip * 60 + 1 ? 3.01 + cx : 3.01
+    if (d < -3.01 || d > high) { printf "step %d: camera x %s, rider x %s\n", NR - 1, $2, $6; bad = 1; exit 1 } }
   NR == 2 { z0 = $4 }
   NR > 2 && $4 > prev + 0.001 { printf "step %d: the camera came nearer (%s after %s)\n", NR - 1, $4, prev; bad = 1; exit 1 }
   { prev = $4 }

@@ -67,6 +67,10 @@ void GameMode::HideNameTags(float delay) {
 }
 
 void GameMode::ShowNameTagBriefly(Player& player, bool isLocal, bool remainVisible) {
-  if (NickCanvas* tag = TagOf(player))
+  if (NickCanvas* tag = TagOf(player)) {
     tag->ShowBriefly(player.username, isLocal, TagModeView(*this), SledPower(player), TeamName(player), remainVisible);
+    // Shown once the race is under way (a start clip's event after an early start), it goes
+    // again as the start's hiding would have taken it.
+    if (gameCore && gameCore->hasRaceStarted) tag->Hide(nameTagHideDelay);
+  }
 }

@@ -205,6 +205,15 @@ TEST_F(NameTagsTest, CameraCallsAndTheRewindActOnTheTrackedRidersTags) {
   Tag(first).Tick(0.06f);
   EXPECT_FALSE(Shown(first));
 
+  // Once the race is under way (a start clip's event after an early start), even a show to stay
+  // goes again, as the start's hiding took the tags.
+  mode->gameCore->hasRaceStarted = true;
+  cam->ShowNameTagOnFocusedPlayer(true, true);
+  EXPECT_TRUE(Shown(first));
+  EXPECT_TRUE(Tag(first).shouldHide);
+  EXPECT_FLOAT_EQ(Tag(first).hideDelayTime, GameMode::nameTagHideDelay);
+  mode->gameCore->hasRaceStarted = false;
+
   // Without a second tracked rider, focusing the opponent shows nothing.
   cam->Untrack(&second->cameraTarget());
   Tag(second).HideNow();
