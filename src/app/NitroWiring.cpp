@@ -5,18 +5,18 @@
 #include "race/core/RaceButtons.h"
 #include "race/participant/Player.h"
 #include "userdata/UserDataManager.h"
+#include "race/RaceServices.h"
 
 namespace glimra::app {
 
-void WireNitro() {
-  NitroAllowance& nitro = NitroAllowance::current();
+void WireNitro(RaceServices& race) {
+  NitroAllowance& nitro = race.nitroAllowance;
   nitro.hasNitroSection = [] { return UserDataManager::nitro.isLoaded; };
   nitro.currentModeAllowsNitro = [] { return GameMode::current && GameMode::current->allowNitro(); };
   nitro.nitroLeftAsPercentage = [] { return UserDataManager::nitro.data.GetNitroLeftAsPercentage(); };
 
-  RaceButtonHooks& buttons = RaceButtonHooks::current();
-  buttons.hasOnboardingSection = [] { return UserDataManager::onboarding.isLoaded; };
-  buttons.currentPlayerTrackOnGround = [] {
+  race.hasOnboardingSection = [] { return UserDataManager::onboarding.isLoaded; };
+  race.currentPlayerTrackOnGround = [] {
     const Player* p = GameMode::current ? GameMode::current->currentPlayer() : nullptr;
     return p && p->physics && p->physics->snowmobile && !p->physics->snowmobile->isRearBandInAir;
   };

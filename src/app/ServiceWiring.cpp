@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "engine/EngineServices.h"
+#include "engine/ui/InputPointerSource.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/audio/AudioSource.h"
@@ -27,6 +28,8 @@
 #include "net/GlobalSettings.h"
 #include "net/NetServices.h"
 #include "platform/notifications/LocalNotifications.h"
+#include "physics/PhysicsServices.h"
+#include "platform/PlatformServices.h"
 #include "platform/remote/RemoteSettings.h"
 #include "race/RaceServices.h"
 #include "race/core/GameMode.h"
@@ -40,6 +43,8 @@
 #include "userdata/UserDataServices.h"
 #include "userdata/Wallet.h"
 #include "userdata/nations/UserNation.h"
+#include "race/presentation/camera/RaceCamera.h"
+#include "race/participant/Player.h"
 
 namespace glimra::app {
 
@@ -56,8 +61,6 @@ ZarnNet::ReplayFacts ReadReplayFacts(const std::vector<std::uint8_t>& bytes) {
 }
 
 void WireServices() {
-  ZarnNet::GlobalSettings::InstallHooks();
-
   engine::EngineServices engineServices;
   engineServices.performanceMode = [] {
     return UserDataManager::settings.data.currentGraphicsOptions.performanceMode;
@@ -66,16 +69,27 @@ void WireServices() {
   // "graphicsParticleQuality" and "graphicsColorCorrection" are stored and synced only: nothing
   // in the game reads them.
   engineServices.antiAliasing = [] { return UserDataManager::settings.data.graphicsFXAA; };
+  // The UI's event systems read the player's touches and mouse.
+  engineServices.pointerSource = [] { return std::make_shared<engine::InputPointerSource>(); };
   engine::EngineServices::Install(std::move(engineServices));
+
+  platform::PlatformServices platformServices;
+  platformServices.localNow = [] { return ZarnothUtils::DateTime::Now().Ticks(); };
+  platformServices.rescheduleSteps = [] { ZarnNet::Glimra::UserData::ScheduleNextDeliveryNotification(); };
+  platform::PlatformServices::Install(std::move(platformServices));
 
   ZarnothUtils::FoundationServices foundation;
   ZarnNet::FillFoundationServices(foundation);
   foundation.firstInstallDate = ZarnNet::Glimra::UserData::FirstInstallDateRecorder();
+  // Real-time stopwatches read the reading the game modes refresh once per fixed step.
+  Chronos::UpdateTime();
+  foundation.realTimeClock = &Chronos::timeSinceStartup;
   foundation.imageDownloader = ZarnNet::Glimra::UserData::CachedImageDownloader();
   foundation.onDiskFull = UserDataManager::DiskFullHandler();
   ZarnothUtils::FoundationServices::Install(std::move(foundation));
 
   ZarnNet::NetServices net;
+  ZarnNet::GlobalSettings::FillNetServices(net);
   net.readReplay = ReadReplayFacts;
   // Before the table has loaded no id is known; the table logs the ids it does not know.
   net.isKnownNation = [](const std::string& nationId) {
@@ -96,6 +110,8 @@ void WireServices() {
   net.applyUserDataUpdates = UserDataManager::UpdatesApplier();
   net.highestBikePower = [] { return EquipmentTools::GetHighestBikePower(UserDataManager::equipment.data); };
   ZarnNet::NetServices::Install(std::move(net));
+  // The developer settings that answer the physics are not built yet.
+  PhysicsServices::Install({});
 
   LevelServices level;
   level.replayCodec = Replay::LevelCodec();
@@ -203,12 +219,24 @@ void WireServices() {
   };
   garage.saveSettings = [] { UserDataManager::settings.Save(); };
   GarageServices::Install(std::move(garage));
-  RaceServices::Install({});
-  // Real-time stopwatches read the reading the game modes refresh once per fixed step.
-  Chronos::Install();
+  RaceServices race;
+  race.transparentHud = [] { return UserDataManager::settings.data.transparentHud; };
+  race.bestOwnedBikeTier = [] {
+    const auto& best = UserDataServices::Get().bestOwnedBikeTier;
+    return best ? best() : 1;
+  };
+  race.cameraParticipant = []() -> AudioParticipant* {
+    GameMode* mode = GameMode::current;
+    RaceCamera* camera = mode ? mode->raceCamera() : nullptr;
+    if (!camera || !camera->currentTarget) return nullptr;
+    for (Player* player : mode->players)
+      if (player && &player->cameraTarget == camera->currentTarget) return &player->audioView;
+    return nullptr;
+  };
+  WireNitro(race);
+  RaceServices::Install(std::move(race));
   WireModsServices();
   WireAnsweredServices();
-  WireNitro();
 
   for (const std::string& name : MissingRequiredServices()) {
     engine::Log::Warning("Start-up: the required service " + name + " is not installed");
@@ -222,6 +250,8 @@ std::vector<std::string> MissingRequiredServices() {
     for (std::string_view name : names) missing.emplace_back(name);
   };
   add(engine::EngineServices::Get().MissingRequired());
+  add(platform::PlatformServices::Get().MissingRequired());
+  add(PhysicsServices::Get().MissingRequired());
   add(ZarnothUtils::FoundationServices::Get().MissingRequired());
   add(ZarnNet::NetServices::Get().MissingRequired());
   add(LevelServices::Get().MissingRequired());

@@ -40,7 +40,7 @@ enum class KillPoint { BeforeWrite, HalfWritten, AfterWrite };
   bool loaded = false;
   UserDataManager::DownloadAll().Done([&] { loaded = true; });
   if (!engine::Engine::StepUntil([&] { return loaded; }, 600)) ::_exit(3);
-  FileSaver::writeFile = [killAt, point, writes = 0](const std::string& path, std::span<const uint8_t> bytes,
+  ZarnothUtils::FoundationServices::Edit([&](auto& s) { s.writeFile = [killAt, point, writes = 0](const std::string& path, std::span<const uint8_t> bytes,
                                                      bool durable) mutable {
     if (++writes == killAt) {
       if (point == KillPoint::HalfWritten) FileSaver::DefaultWriteFile(path, bytes.first(bytes.size() / 2), durable);
@@ -48,7 +48,7 @@ enum class KillPoint { BeforeWrite, HalfWritten, AfterWrite };
       ::kill(::getpid(), SIGKILL);
     }
     FileSaver::DefaultWriteFile(path, bytes, durable);
-  };
+  }; });
   UserDataManager::timestamp = 0;
   int64_t counter = 0;
   for (auto* s : UserDataManager::allUserData()) counter = std::max(counter, s->savedTime - kBase);

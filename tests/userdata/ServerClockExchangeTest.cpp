@@ -1,6 +1,8 @@
 // The clock against a real glimra-server on loopback, through the backend client.
 #include <gtest/gtest.h>
 
+#include "net/NetServices.h"
+#include "shared/ServicesScope.h"
 #include "engine/Application.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
@@ -32,7 +34,7 @@ protected:
         engine::Preferences::Reload();
         engine::Preferences::DeleteAll();
         TimeUtil::ResetState();
-        ZarnNet::GlobalSettings::InstallHooks();
+        ZarnNet::NetServices::Edit([](auto& s) { ZarnNet::GlobalSettings::FillNetServices(s); });
         ZarnothUtils::FoundationServices::Edit([](auto& services) {
             ZarnNet::FillFoundationServices(services);
             services.firstInstallDate = ZarnNet::Glimra::UserData::FirstInstallDateRecorder();
@@ -42,12 +44,12 @@ protected:
         engine::Engine::Reset();
         TimeUtil::ResetState();
         ZarnothUtils::FoundationServices::Install({});
-        ZarnNet::ZNRequestHandler::SetServerTimeListener({});
         engine::Application::SetBackendUrl("");
         UserDataManager::ResetForTests();
         engine::Preferences::DeleteAll();
     }
     testkit::TempDir dir_{"clock"};
+    ServicesScope<ZarnNet::NetServices> netServices_;
 };
 
 }  // namespace

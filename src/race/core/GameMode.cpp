@@ -33,6 +33,7 @@
 #include "foundation/promise/PromiseFactory.h"
 #include "level/UnsyncedTrackStats.h"
 #include "userdata/UserDataManager.h"
+#include "race/RaceServices.h"
 
 GameMode::GameMode() = default;
 
@@ -53,7 +54,6 @@ void GameMode::Awake() {
     if (auto h = hub.lock()) h->CallOnFrontflip();
   };
   current = this;
-  ModsGameMode::current = [] { return static_cast<ModsGameMode*>(GameMode::current); };
   PlayerInput::didUseNitro = false;
 }
 
@@ -726,4 +726,9 @@ float PlayModeBase::CurrentPlayerRaceTime(const GameMode& mode) {
 }
 void PlayModeBase::DeactivateFinishLineEffects(GameMode& mode) {
   if (mode.level && mode.level->finishLineFX) mode.level->finishLineFX->DeactivateFinishLineEffects();
+}
+
+ModsGameMode* ModsGameMode::Current() {
+  if (const auto& mode = RaceServices::Get().modsGameMode) return mode();
+  return GameMode::current;
 }

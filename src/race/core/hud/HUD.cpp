@@ -28,6 +28,7 @@
 #include "race/core/standins/TeamLogo.h"
 #include "net/endpoints/TeamRecords.h"
 #include "userdata/UserDataManager.h"
+#include "race/RaceServices.h"
 
 // ---- HUDPointerButton
 
@@ -656,7 +657,8 @@ void HUD::DisableAll(bool ignoreGame, bool ignoreSpectator) {
 }
 
 void HUD::UpdateTransparency() {
-    if (m_game) m_game->SetTransparent(transparentHudSetting && transparentHudSetting());
+    const auto& transparent = RaceServices::Get().transparentHud;
+    if (m_game) m_game->SetTransparent(transparent && transparent());
 }
 
 void HUD::Hide() {

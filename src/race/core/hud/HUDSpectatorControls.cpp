@@ -12,6 +12,7 @@
 #include "race/core/standins/ProfilePicture.h"
 #include "race/participant/Player.h"
 #include "race/presentation/camera/RaceCamera.h"
+#include "net/GlobalSettings.h"
 
 namespace {
 
@@ -154,7 +155,7 @@ std::vector<Player*> HUDSpectatorCameraControls::SortedByRun(const std::vector<P
 
 bool HUDSpectatorCameraControls::IsPlayer(const Player& participant) const {
     if (gameMode && gameMode->currentPlayer() == &participant) return true;
-    const std::string me = playerUsername ? playerUsername() : std::string();
+    const std::string me = ZarnNet::GlobalSettings::playerUsername();
     return !me.empty() && participant.username == me;
 }
 

@@ -13,6 +13,7 @@
 #include "race/core/replay/Replay.h"
 #include "race/core/standins/UIStandins.h"
 #include "race/participant/Player.h"
+#include "race/RaceServices.h"
 
 namespace {
 
@@ -82,8 +83,8 @@ void OpponentBikePowerWarning::Init(int32_t zoneNumber, const std::string& tip, 
         if (!recommended) {
             upgradeUnlockButton->Setup(-1, true);
         } else {
-            const bool discovered = TutorialHooks::current().hasDiscoveredUpgrades &&
-                                    TutorialHooks::current().hasDiscoveredUpgrades();
+            const auto& hasDiscoveredUpgrades = RaceServices::Get().hasDiscoveredUpgrades;
+            const bool discovered = hasDiscoveredUpgrades && hasDiscoveredUpgrades();
             upgradeUnlockButton->Setup(*recommended, !discovered);
             if (upgradeUnlockButton->state == UpgradeUnlockBikeButton::State::Unlock) {
                 // The hint replaces the tip; the player's row stays empty.

@@ -14,6 +14,7 @@
 #include "level/builder/Level.h"
 #include "level/builder/StartingLine.h"
 #include "userdata/UserDataManager.h"
+#include "race/RaceServices.h"
 
 using engine::audio::AudioSystem;
 using engine::audio::PlaylistController;
@@ -329,6 +330,7 @@ void Audio::FixedTick(float deltaTime) {
     Audio* self = weakInstance();
     if (!self || !self->level || self->m_isMuted) return;
     const float s = self->level->startingLine ? self->level->startingLine->transform().position().x : 0.0f;
+    const auto& cameraParticipant = RaceServices::Get().cameraParticipant;
     AudioParticipant* followed = cameraParticipant ? cameraParticipant() : nullptr;
     if (!followed && !self->playerAudioMap.empty()) followed = self->playerAudioMap.front().first;
     for (auto& [player, sound] : self->playerAudioMap) {

@@ -27,6 +27,8 @@
 #include "race/participant/Player.h"
 #include "race/presentation/camera/CameraLog.h"
 #include "race/presentation/camera/RaceCamera.h"
+#include "shared/ServicesScope.h"
+#include "race/RaceServices.h"
 
 namespace {
 
@@ -38,6 +40,8 @@ public:
 
 class PanelsTest : public ::testing::Test {
 protected:
+    ServicesScope<RaceServices> raceServices;
+
     void SetUp() override {
         engine::Engine::Reset();
         engine::Canvas::SetScreenSize(1280, 720);
@@ -46,9 +50,6 @@ protected:
     void TearDown() override {
         HUDTrackChallengeToast::hooks = {};
         OpponentBikePowerWarning::source = {};
-        UpgradeUnlockBikeButton::bestOwnedTier = nullptr;
-        TutorialHooks::current() = {};
-        HUDSpectatorCameraControls::playerUsername = nullptr;
         HudInputDeviceManager::Disable();
         engine::Engine::Reset();
     }
@@ -454,8 +455,8 @@ TEST_F(PanelsTest, SledPowerPanelRowsHintAndButtons) {
     // The zone's sled tier not yet owned: the hint with the tier, no player row.
     panel.Reset();
     OpponentBikePowerWarning::source.recommendedTier = [](int32_t, int32_t) { return std::optional<int32_t>(3); };
-    UpgradeUnlockBikeButton::bestOwnedTier = [] { return 1; };
-    TutorialHooks::current().hasDiscoveredUpgrades = [] { return true; };
+    raceServices->bestOwnedBikeTier = [] { return 1; };
+    raceServices->hasDiscoveredUpgrades = [] { return true; };
     panel.Init(2, "a tip", true, true, 1, false, 0);
     EXPECT_EQ(panel.upgradeUnlockButton->state, UpgradeUnlockBikeButton::State::Unlock);
     ASSERT_TRUE(panel.upgradeTipTextParams->gameObject().activeSelf());
