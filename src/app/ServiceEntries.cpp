@@ -109,7 +109,9 @@ std::vector<ServiceRecordEntries> AllServiceEntries() {
                     E(transparentHud), E(bestOwnedBikeTier), E(rewindOffers), E(cameraParticipant),
                     E(controlSettings), E(nitroAllowance), E(wantToHideNitroButton), E(wantToHideRestartButton),
                     E(hasOnboardingSection), E(currentPlayerTrackOnGround), E(hasDiscoveredUpgrades),
-                    S(modsGameMode));
+                    E(playerEquipment), E(playerUserName), E(playerTeam), E(recommendedSledTier),
+                    E(unlockNextTrackPlacementRequirement), E(isTrackChallengeSavedCompleted),
+                    E(trackChallengesCompletedOnCurrentTrack), E(playToastSound), S(modsGameMode));
 #undef E
 #undef S
   return {engineRecord, foundation, net, level, userData, garage, race, platformRecord, physics};
@@ -118,7 +120,7 @@ std::vector<ServiceRecordEntries> AllServiceEntries() {
 const std::vector<WaitingService>& WaitingServices() {
   // Subsystems: 7 the race core's nitro pickup step, 9 the skill school (its track signs),
   // 12 user-interface framework, 13 front-end menus, 14 career and missions, 15 store and
-  // rewards, 18 race events, 20 duels, 22 onboarding and tutorials, 25 developer tools.
+  // rewards, 18 race events, 20 duels, 21 teams, 22 onboarding and tutorials, 25 developer tools.
   static const std::vector<WaitingService> waiting = {
       {"EngineServices.menuBackgroundCamera", 12},
       {"FoundationServices.dailyGoalsRefresh", 14},
@@ -144,6 +146,11 @@ const std::vector<WaitingService>& WaitingServices() {
       {"RaceServices.wantToHideNitroButton", 22},
       {"RaceServices.wantToHideRestartButton", 22},
       {"RaceServices.hasDiscoveredUpgrades", 22},
+      {"RaceServices.playerTeam", 21},
+      {"RaceServices.recommendedSledTier", 14},
+      {"RaceServices.unlockNextTrackPlacementRequirement", 14},
+      {"RaceServices.isTrackChallengeSavedCompleted", 14},
+      {"RaceServices.trackChallengesCompletedOnCurrentTrack", 14},
   };
   return waiting;
 }

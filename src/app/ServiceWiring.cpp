@@ -233,6 +233,9 @@ void WireServices() {
       if (player && &player->cameraTarget == camera->currentTarget) return &player->audioView;
     return nullptr;
   };
+  race.playerEquipment = [] { return UserDataManager::equipment.data; };
+  race.playerUserName = [] { return ZarnNet::GlobalSettings::playerUsername(); };
+  race.playToastSound = [](const std::string& sound) { Audio::PlaySound(sound); };
   WireNitro(race);
   RaceServices::Install(std::move(race));
   WireModsServices();

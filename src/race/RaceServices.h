@@ -15,6 +15,12 @@
 namespace ZarnNet::API {
 struct User;
 }
+namespace ZarnNet::API::Keltrin {
+struct Team;
+}
+namespace ZarnNet::Glimra::UserData {
+struct Equipment;
+}
 class AudioParticipant;
 class ModsGameMode;
 struct RaceControlSettings;
@@ -68,6 +74,22 @@ struct RaceServices : engine::ServicesRecord<RaceServices> {
     // The tutorials: the player has discovered the sled upgrades (the loading screen's panel).
     // Optional; empty: no.
     std::function<bool()> hasDiscoveredUpgrades;
+    // The loading screen's sled-power panel: the player's equipment and user name (the player
+    // data and the signed-in account). Optional; empty: a new equipment record, no name.
+    std::function<ZarnNet::Glimra::UserData::Equipment()> playerEquipment;
+    std::function<std::string()> playerUserName;
+    // Fills in the player's team on the panel; false: none (teams). Optional; empty: no team.
+    std::function<bool(ZarnNet::API::Keltrin::Team& team)> playerTeam;
+    // The zone's and track's recommended sled tier (career). Optional; empty or none: no hint.
+    std::function<std::optional<int32_t>(int32_t zone, int32_t track)> recommendedSledTier;
+    // The track-challenge toasts (career): the placement that unlocks the next track (empty: 1),
+    // whether a challenge is saved as completed (empty: no), how many of the current track's are
+    // completed (empty: 0).
+    std::function<int32_t()> unlockNextTrackPlacementRequirement;
+    std::function<bool(const std::string& challengeId)> isTrackChallengeSavedCompleted;
+    std::function<int32_t()> trackChallengesCompletedOnCurrentTrack;
+    // Plays a toast's sound (the audio service). Optional; empty: silent.
+    std::function<void(const std::string& sound)> playToastSound;
 
     // Seams: the game leaves these at their defaults; tests put their own in.
     // The mods' view of the running game mode. Empty: the running GameMode, none between races.

@@ -149,7 +149,7 @@ void HUDGame::UpdateActiveTrackChallenges(const std::vector<const TrackChallenge
     for (const TrackChallengeView* c : challenges) {
         if (next >= trackChallengeToasts.size()) break;
         if (!c) continue;
-        if (!skillSchool && HUDTrackChallengeToast::hooks.isSavedCompleted && HUDTrackChallengeToast::hooks.isSavedCompleted(c->id()))
+        if (const auto& saved = RaceServices::Get().isTrackChallengeSavedCompleted; !skillSchool && saved && saved(c->id()))
             continue;
         if (c->isCompleted()) continue;
         HUDTrackChallengeToast* toast = trackChallengeToasts[next++];
