@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/Log.h"
+#include "net/NetServices.h"
 #include "net/Records.h"
 #include "net/ZNRequestHandler.h"
 #include "net/endpoints/DuelEndpoints.h"
@@ -29,7 +30,7 @@ ZNRequestHandler::Reader ReaderOf() {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const bool quiet = [] {
         engine::Log::SetSink([](engine::LogLevel, std::string_view) {});
-        ZNRequestHandler::SetServerTimeListener({});
+        ZarnNet::NetServices::Install({});
         return true;
     }();
     (void)quiet;

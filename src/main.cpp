@@ -28,7 +28,6 @@
 #include "engine/Log.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/input/InputEvents.h"
-#include "engine/ui/InputPointerSource.h"
 #include "foundation/files/PathUtil.h"
 #include "level/manager/DevLevel.h"
 #include "race/core/PausePopup.h"
@@ -142,8 +141,6 @@ int Run(const Options& opt) {
   InstallQuitSignals();
   glimra::app::WireServices();
   glimra::app::RegisterRaceResources(Application::ContentPath());
-  // The UI's event systems read the player's touches and mouse.
-  engine::EventSystem::defaultSource = [] { return std::make_shared<engine::InputPointerSource>(); };
   if (auto problem = glimra::app::LoadLevelTable(Application::ContentPath())) {
     Refuse(*problem);
     return kStartRefused;

@@ -9,17 +9,18 @@
 #include "userdata/sections/Nitro.h"
 #include "userdata/sections/Onboarding.h"
 
+#include "race/RaceServices.h"
+
 namespace glimra::app {
 
-void WireNitro() {
-  NitroAllowance& nitro = NitroAllowance::current();
+void WireNitro(RaceServices& race) {
+  NitroAllowance& nitro = race.nitroAllowance;
   nitro.hasNitroSection = [] { return PlayerData().nitro.isLoaded; };
   nitro.currentModeAllowsNitro = [] { return GameMode::current && GameMode::current->allowNitro(); };
   nitro.nitroLeftAsPercentage = [] { return PlayerData().nitro.data.GetNitroLeftAsPercentage(); };
 
-  RaceButtonHooks& buttons = RaceButtonHooks::current();
-  buttons.hasOnboardingSection = [] { return PlayerData().onboarding.isLoaded; };
-  buttons.currentPlayerTrackOnGround = [] {
+  race.hasOnboardingSection = [] { return PlayerData().onboarding.isLoaded; };
+  race.currentPlayerTrackOnGround = [] {
     const Player* p = GameMode::current ? GameMode::current->currentPlayer() : nullptr;
     return p && p->physics && p->physics->snowmobile && !p->physics->snowmobile->isRearBandInAir;
   };

@@ -9,6 +9,8 @@
 #include "garage/GarageServices.h"
 #include "level/LevelServices.h"
 #include "net/NetServices.h"
+#include "physics/PhysicsServices.h"
+#include "platform/PlatformServices.h"
 #include "race/RaceServices.h"
 #include "userdata/UserDataManager.h"
 #include "userdata/UserDataServices.h"
@@ -22,10 +24,17 @@ bool Filled(const F& entry) {
   return static_cast<bool>(entry);
 }
 bool Filled(const LevelReplayCodec& codec) { return codec.read && codec.makeEmpty; }
+bool Filled(const NitroAllowance& nitro) {
+  return nitro.hasNitroSection && nitro.currentModeAllowsNitro && nitro.nitroLeftAsPercentage;
+}
 
 // One row per entry: its name, whether it is filled and its size in the record.
 #define GLIMRA_SERVICE_ENTRY(Name, Type, member) \
   ServiceEntry { Name "." #member, Filled(Type::Get().member), sizeof(Type::member) }
+
+// A seam's row: filled only while a test holds it.
+#define GLIMRA_SERVICE_SEAM(Name, Type, member) \
+  ServiceEntry { Name "." #member, Filled(Type::Get().member), sizeof(Type::member), true }
 
 #define GLIMRA_RECORD(Name, Type, ...) \
   ServiceRecordEntries { Name, sizeof(Type), { __VA_ARGS__ } }
@@ -38,19 +47,34 @@ std::vector<ServiceRecordEntries> AllServiceEntries() {
   using ZarnothUtils::FoundationServices;
 #define E(member) GLIMRA_SERVICE_ENTRY("EngineServices", EngineServices, member)
   ServiceRecordEntries engineRecord = GLIMRA_RECORD("EngineServices", EngineServices, E(performanceMode), E(antiAliasing),
-                                                    E(menuBackgroundCamera));
+                                                    E(menuBackgroundCamera), E(pointerSource));
 #undef E
+#define E(member) GLIMRA_SERVICE_ENTRY("PlatformServices", platform::PlatformServices, member)
+#define S(member) GLIMRA_SERVICE_SEAM("PlatformServices", platform::PlatformServices, member)
+  ServiceRecordEntries platformRecord =
+      GLIMRA_RECORD("PlatformServices", platform::PlatformServices, E(localNow), E(rescheduleSteps), S(analyticsClock));
+#undef E
+#undef S
 #define E(member) GLIMRA_SERVICE_ENTRY("FoundationServices", FoundationServices, member)
+#define S(member) GLIMRA_SERVICE_SEAM("FoundationServices", FoundationServices, member)
   ServiceRecordEntries foundation =
       GLIMRA_RECORD("FoundationServices", FoundationServices, E(serverTimeRequest), E(dailyGoalsRefresh),
                     E(firstInstallDate), E(imageDownloader), E(requestFailureInspector), E(remoteUrlRequest),
-                    E(onDiskFull), E(signedInUserId), E(deviceUniqueIdentifier));
+                    E(onDiskFull), E(signedInUserId), E(deviceUniqueIdentifier), E(realTimeClock),
+                    S(gameClock), S(retryWait), S(writeFile));
 #undef E
+#undef S
 #define E(member) GLIMRA_SERVICE_ENTRY("NetServices", NetServices, member)
+#define S(member) GLIMRA_SERVICE_SEAM("NetServices", NetServices, member)
   ServiceRecordEntries net = GLIMRA_RECORD(
       "NetServices", NetServices, E(nation), E(region), E(isKnownNation), E(isKnownRegion), E(onDeleteFailed),
       E(readReplay), E(savedTeam), E(profileFrameId), E(highestBikePower), E(nationName), E(botName),
-      E(isRewardTableKey), E(duelSeason), E(completeRaceEvent), E(applyUserDataUpdates));
+      E(isRewardTableKey), E(duelSeason), E(completeRaceEvent), E(applyUserDataUpdates), E(onServerTime),
+      E(translate), S(webRequestClock), S(onScoreUploadFinished));
+#undef E
+#undef S
+#define E(member) GLIMRA_SERVICE_ENTRY("PhysicsServices", PhysicsServices, member)
+  ServiceRecordEntries physics = GLIMRA_RECORD("PhysicsServices", PhysicsServices, E(slowerScrubs));
 #undef E
 #define E(member) GLIMRA_SERVICE_ENTRY("LevelServices", LevelServices, member)
   ServiceRecordEntries level = GLIMRA_RECORD(
@@ -81,22 +105,30 @@ std::vector<ServiceRecordEntries> AllServiceEntries() {
       E(addLookedAt), E(saveEquipment), E(alternativeBikeUpgradeCosts), E(costSwitchReady), E(saveSettings));
 #undef E
 #define E(member) GLIMRA_SERVICE_ENTRY("RaceServices", RaceServices, member)
+#define S(member) GLIMRA_SERVICE_SEAM("RaceServices", RaceServices, member)
   ServiceRecordEntries race =
-      GLIMRA_RECORD("RaceServices", RaceServices, E(repairEquipment), E(botEquipment), E(createRandomBike));
+      GLIMRA_RECORD("RaceServices", RaceServices, E(repairEquipment), E(botEquipment), E(createRandomBike),
+                    E(transparentHud), E(bestOwnedBikeTier), E(rewindOffers), E(cameraParticipant),
+                    E(controlSettings), E(nitroAllowance), E(wantToHideNitroButton), E(wantToHideRestartButton),
+                    E(hasOnboardingSection), E(currentPlayerTrackOnGround), E(hasDiscoveredUpgrades),
+                    E(playerEquipment), E(playerUserName), E(playerTeam), E(recommendedSledTier),
+                    E(unlockNextTrackPlacementRequirement), E(isTrackChallengeSavedCompleted),
+                    E(trackChallengesCompletedOnCurrentTrack), E(playToastSound), S(modsGameMode));
 #undef E
+#undef S
 #define E(member) GLIMRA_SERVICE_ENTRY("UserDataObjects", UserDataObjects, member)
   ServiceRecordEntries userDataObjects = GLIMRA_RECORD("UserDataObjects", UserDataObjects, E(userData));
 #undef E
 #define E(member) GLIMRA_SERVICE_ENTRY("GarageObjects", GarageObjects, member)
   ServiceRecordEntries garageObjects = GLIMRA_RECORD("GarageObjects", GarageObjects, E(catalogues));
 #undef E
-  return {engineRecord, foundation, net, level, userData, garage, race, userDataObjects, garageObjects};
+  return {engineRecord, foundation, net, level, userData, garage, race, platformRecord, physics, userDataObjects, garageObjects};
 }
 
 const std::vector<WaitingService>& WaitingServices() {
   // Subsystems: 7 the race core's nitro pickup step, 9 the skill school (its track signs),
   // 12 user-interface framework, 13 front-end menus, 14 career and missions, 15 store and
-  // rewards, 18 race events, 20 duels.
+  // rewards, 18 race events, 20 duels, 21 teams, 22 onboarding and tutorials, 25 developer tools.
   static const std::vector<WaitingService> waiting = {
       {"EngineServices.menuBackgroundCamera", 12},
       {"FoundationServices.dailyGoalsRefresh", 14},
@@ -104,6 +136,7 @@ const std::vector<WaitingService>& WaitingServices() {
       {"NetServices.botName", 20},
       {"NetServices.isRewardTableKey", 15},
       {"NetServices.completeRaceEvent", 18},
+      {"PhysicsServices.slowerScrubs", 25},
       {"LevelServices.onStayInMarker", 9},
       {"UserDataServices.showAlert", 12},
       {"UserDataServices.battlePassExperienceName", 15},
@@ -116,6 +149,16 @@ const std::vector<WaitingService>& WaitingServices() {
       {"UserDataServices.updateDailyDashNotification", 13},
       {"UserDataServices.showTeamGoalProgress", 14},
       {"GarageServices.updateAllSledModVisuals", 12},
+      {"RaceServices.rewindOffers", 15},
+      {"RaceServices.controlSettings", 13},
+      {"RaceServices.wantToHideNitroButton", 22},
+      {"RaceServices.wantToHideRestartButton", 22},
+      {"RaceServices.hasDiscoveredUpgrades", 22},
+      {"RaceServices.playerTeam", 21},
+      {"RaceServices.recommendedSledTier", 14},
+      {"RaceServices.unlockNextTrackPlacementRequirement", 14},
+      {"RaceServices.isTrackChallengeSavedCompleted", 14},
+      {"RaceServices.trackChallengesCompletedOnCurrentTrack", 14},
   };
   return waiting;
 }
@@ -134,7 +177,7 @@ std::vector<std::string> UnlistedEmptyServices() {
   std::vector<std::string> out;
   for (const auto& record : AllServiceEntries())
     for (const auto& entry : record.entries)
-      if (!entry.filled && !FindWaiting(entry.name)) out.push_back(entry.name);
+      if (!entry.filled && !entry.seam && !FindWaiting(entry.name)) out.push_back(entry.name);
   return out;
 }
 

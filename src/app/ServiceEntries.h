@@ -13,6 +13,9 @@ struct ServiceEntry {
   std::string name;  // "Record.entry"
   bool filled = false;
   std::size_t size = 0;  // bytes the entry takes in its record
+  // A seam: the game leaves it at its documented default and tests put their own in, so it
+  // counts as neither filled nor waiting.
+  bool seam = false;
 };
 
 struct ServiceRecordEntries {
@@ -32,7 +35,8 @@ struct WaitingService {
 };
 const std::vector<WaitingService>& WaitingServices();
 
-// The empty entries that are not on the waiting list, and the listed ones that are filled.
+// The empty entries that are neither seams nor on the waiting list, and the listed ones that are
+// filled.
 std::vector<std::string> UnlistedEmptyServices();
 std::vector<std::string> ListedButFilledServices();
 

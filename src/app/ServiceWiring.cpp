@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "engine/EngineServices.h"
+#include "engine/ui/InputPointerSource.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/audio/AudioSource.h"
@@ -28,6 +29,8 @@
 #include "net/GlobalSettings.h"
 #include "net/NetServices.h"
 #include "platform/notifications/LocalNotifications.h"
+#include "physics/PhysicsServices.h"
+#include "platform/PlatformServices.h"
 #include "platform/remote/RemoteSettings.h"
 #include "race/RaceServices.h"
 #include "race/core/GameMode.h"
@@ -51,6 +54,8 @@
 #include "userdata/UserDataServices.h"
 #include "userdata/Wallet.h"
 #include "userdata/nations/UserNation.h"
+#include "race/presentation/camera/RaceCamera.h"
+#include "race/participant/Player.h"
 
 namespace glimra::app {
 
@@ -67,7 +72,6 @@ ZarnNet::ReplayFacts ReadReplayFacts(const std::vector<std::uint8_t>& bytes) {
 }
 
 void WireServices() {
-  ZarnNet::GlobalSettings::InstallHooks();
   // The program's player data and garage catalogues: the app makes them once; a test's fresh
   // ones in place stay.
   if (!UserDataObjects::Get().userData) {
@@ -89,16 +93,27 @@ void WireServices() {
   // "graphicsParticleQuality" and "graphicsColorCorrection" are stored and synced only: nothing
   // in the game reads them.
   engineServices.antiAliasing = [] { return PlayerData().settings.data.graphicsFXAA; };
+  // The UI's event systems read the player's touches and mouse.
+  engineServices.pointerSource = [] { return std::make_shared<engine::InputPointerSource>(); };
   engine::EngineServices::Install(std::move(engineServices));
+
+  platform::PlatformServices platformServices;
+  platformServices.localNow = [] { return ZarnothUtils::DateTime::Now().Ticks(); };
+  platformServices.rescheduleSteps = [] { ZarnNet::Glimra::UserData::ScheduleNextDeliveryNotification(); };
+  platform::PlatformServices::Install(std::move(platformServices));
 
   ZarnothUtils::FoundationServices foundation;
   ZarnNet::FillFoundationServices(foundation);
   foundation.firstInstallDate = ZarnNet::Glimra::UserData::FirstInstallDateRecorder();
+  // Real-time stopwatches read the reading the game modes refresh once per fixed step.
+  Chronos::UpdateTime();
+  foundation.realTimeClock = &Chronos::timeSinceStartup;
   foundation.imageDownloader = ZarnNet::Glimra::UserData::CachedImageDownloader();
   foundation.onDiskFull = PlayerData().DiskFullHandler();
   ZarnothUtils::FoundationServices::Install(std::move(foundation));
 
   ZarnNet::NetServices net;
+  ZarnNet::GlobalSettings::FillNetServices(net);
   net.readReplay = ReadReplayFacts;
   // Before the table has loaded no id is known; the table logs the ids it does not know.
   net.isKnownNation = [](const std::string& nationId) {
@@ -119,6 +134,8 @@ void WireServices() {
   net.applyUserDataUpdates = PlayerData().UpdatesApplier();
   net.highestBikePower = [] { return EquipmentTools::GetHighestBikePower(PlayerData().equipment.data); };
   ZarnNet::NetServices::Install(std::move(net));
+  // The developer settings that answer the physics are not built yet.
+  PhysicsServices::Install({});
 
   LevelServices level;
   level.replayCodec = Replay::LevelCodec();
@@ -227,12 +244,27 @@ void WireServices() {
   };
   garage.saveSettings = [] { PlayerData().settings.Save(); };
   GarageServices::Install(std::move(garage));
-  RaceServices::Install({});
-  // Real-time stopwatches read the reading the game modes refresh once per fixed step.
-  Chronos::Install();
+  RaceServices race;
+  race.transparentHud = [] { return PlayerData().settings.data.transparentHud; };
+  race.bestOwnedBikeTier = [] {
+    const auto& best = UserDataServices::Get().bestOwnedBikeTier;
+    return best ? best() : 1;
+  };
+  race.cameraParticipant = []() -> AudioParticipant* {
+    GameMode* mode = GameMode::current;
+    RaceCamera* camera = mode ? mode->raceCamera() : nullptr;
+    if (!camera || !camera->currentTarget) return nullptr;
+    for (Player* player : mode->players)
+      if (player && &player->cameraTarget() == camera->currentTarget) return &player->audioView();
+    return nullptr;
+  };
+  race.playerEquipment = [] { return PlayerData().equipment.data; };
+  race.playerUserName = [] { return ZarnNet::GlobalSettings::playerUsername(); };
+  race.playToastSound = [](const std::string& sound) { Audio::PlaySound(sound); };
+  WireNitro(race);
+  RaceServices::Install(std::move(race));
   WireModsServices();
   WireAnsweredServices();
-  WireNitro();
 
   for (const std::string& name : MissingRequiredServices()) {
     engine::Log::Warning("Start-up: the required service " + name + " is not installed");
@@ -246,6 +278,8 @@ std::vector<std::string> MissingRequiredServices() {
     for (std::string_view name : names) missing.emplace_back(name);
   };
   add(engine::EngineServices::Get().MissingRequired());
+  add(platform::PlatformServices::Get().MissingRequired());
+  add(PhysicsServices::Get().MissingRequired());
   add(ZarnothUtils::FoundationServices::Get().MissingRequired());
   add(ZarnNet::NetServices::Get().MissingRequired());
   add(LevelServices::Get().MissingRequired());

@@ -3,10 +3,12 @@
 // of its failures, the signed-in account, and the player data's disk-full flag. Start-up
 // installs it once (src/app); see engine/Services.h.
 #include <any>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -53,6 +55,17 @@ struct FoundationServices : engine::ServicesRecord<FoundationServices> {
     // The device's unique identifier inside generated ids (phone services).
     // Optional; empty: this machine's id.
     std::function<std::string()> deviceUniqueIdentifier;
+    // The real-time stopwatches' clock: seconds of real time, read once per fixed step by the
+    // race clock (the race layer's cached reading). Optional; empty: the engine's real time.
+    std::function<float()> realTimeClock;
+
+    // Seams: the game leaves these at their defaults; tests put their own in.
+    // The game-time stopwatches' clock. Empty: the engine's fixed-step time.
+    std::function<float()> gameClock;
+    // The wait between a file write's retries. Empty: the thread sleeps.
+    std::function<void(std::chrono::milliseconds)> retryWait;
+    // Every write of a file saver's attempt. Empty: FileSaver::DefaultWriteFile.
+    std::function<void(const std::string& path, std::span<const uint8_t> data, bool durable)> writeFile;
 
     std::vector<std::string_view> MissingRequired() const {
         std::vector<std::string_view> missing;

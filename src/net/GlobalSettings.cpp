@@ -48,14 +48,14 @@ void GlobalSettings::SetPlayerEmail(const std::string& email) {
   engine::Preferences::Save();
 }
 
-void GlobalSettings::InstallHooks() {
+void GlobalSettings::FillNetServices(NetServices& net) {
   // The shared clock learns the server time of every successful answer, and asks the backend
   // for it through the server-time endpoint.
-  ZNRequestHandler::SetServerTimeListener([](UtcTime time) {
+  net.onServerTime = [](UtcTime time) {
     ZarnothUtils::TimeUtil::UpdateServerTime(
         ZarnothUtils::TimeUtil::ServerMillisToDateTime(time.time_since_epoch().count()));
-  });
-  NetText::translate = [](std::string_view term) { return LocalizationUtil::Translate(term); };
+  };
+  net.translate = [](std::string_view term) { return LocalizationUtil::Translate(term); };
 }
 
 void GlobalSettings::DeleteAllLocalGameData(bool shouldQuit) {

@@ -8,6 +8,10 @@
 #include <string>
 
 namespace ZarnNet {
+struct NetServices;
+}
+
+namespace ZarnNet {
 
 class Credential;
 
@@ -48,10 +52,10 @@ class GlobalSettings {
   static void DeleteAllLocalGameData(bool shouldQuit);
   // A failure other than a file or folder goes to NetServices::onDeleteFailed.
 
-  // Wires the backend client's own parts (start-up calls it once): the shared clock gets every
-  // answer's server time and texts come from the localisation tables. What the layers below
-  // need of the client is in FillFoundationServices (net/FoundationHooks.h).
-  static void InstallHooks();
+  // The backend client's own entries of its record (start-up fills them once): the shared clock
+  // gets every answer's server time and texts come from the localisation tables. What the
+  // layers below need of the client is in FillFoundationServices (net/FoundationHooks.h).
+  static void FillNetServices(NetServices& net);
 
   // Back to the start-of-run state (tests).
   static void Reset();

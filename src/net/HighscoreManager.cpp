@@ -193,7 +193,7 @@ void Notify(State& s, const std::string& boardId, std::optional<double> bestTime
 }
 
 void Report(HM::UploadReport report) {
-  if (HM::onUploadFinished) HM::onUploadFinished(report);
+  if (const auto& finished = NetServices::Get().onScoreUploadFinished) finished(report);
 }
 
 // The unsynced score of the board, from the table or its file.
@@ -564,7 +564,6 @@ bool HM::isUploadingScore() { return S().uploading; }
 
 void HM::Reset() {
   CurrentState().reset();
-  onUploadFinished = {};
 }
 
 }  // namespace ZarnNet

@@ -25,6 +25,16 @@
 
 namespace ZarnNet {
 
+// How one upload ended, for a caller that waits for it (the command-line tool): the server's
+// best time when the score went up or was not wanted, else the failure.
+struct ScoreUploadReport {
+  std::string boardId;
+  bool replaySent = false;
+  std::optional<double> bestTime;
+  std::optional<RequestFailure> failure;
+  std::string error;  // a local failure, such as a replay file that cannot be read
+};
+
 class HighscoreManager {
  public:
   enum class BoardSettings : std::int32_t { AllBoards = 0, AllBoardsRanked = 1, GlobalOnly = 2, GlobalOnlyRanked = 3 };
@@ -109,16 +119,8 @@ class HighscoreManager {
   static std::string CachedScorePath(const std::string& boardId);
   static std::string CachedReplayPath(const std::string& boardId);
 
-  // How one upload ended, for a caller that waits for it (the command-line tool): the server's
-  // best time when the score went up or was not wanted, else the failure.
-  struct UploadReport {
-    std::string boardId;
-    bool replaySent = false;
-    std::optional<double> bestTime;
-    std::optional<RequestFailure> failure;
-    std::string error;  // a local failure, such as a replay file that cannot be read
-  };
-  static inline std::function<void(const UploadReport&)> onUploadFinished;
+  // How one upload ended (NetServices::onScoreUploadFinished).
+  using UploadReport = ScoreUploadReport;
 
   // Queue length and whether an upload is in flight (diagnostics and tests).
   static std::size_t queuedCount();

@@ -2,6 +2,7 @@
 // What the backend client asks of the layers above it: the profile's nation and region, where a
 // failed data deletion is shown, and the game's replay reader. Start-up installs it once (src/app); see
 // engine/Services.h.
+#include <chrono>
 #include <functional>
 #include <optional>
 #include <string>
@@ -25,6 +26,7 @@ struct ReplayFacts {
 namespace API {
 struct GetUserDataUpdatesResponse;
 }
+struct ScoreUploadReport;
 
 struct NetServices : engine::ServicesRecord<NetServices> {
     // The profile's nation and region ids (the player-data layer). Optional; empty: none.
@@ -64,6 +66,18 @@ struct NetServices : engine::ServicesRecord<NetServices> {
     // Applies a pulled save-section answer to every section and saves the manifest, before any
     // other handler of that answer runs (the player-data layer). Optional; empty: not applied.
     std::function<void(const API::GetUserDataUpdatesResponse&)> applyUserDataUpdates;
+    // Told the server time of every successful answer (the shared clock of the foundation, wired
+    // by GlobalSettings::FillNetServices). Optional; empty: the time is not passed on.
+    std::function<void(std::chrono::sys_time<std::chrono::milliseconds> serverTime)> onServerTime;
+    // A player-visible text by localisation term (the localisation tables, wired by
+    // GlobalSettings::FillNetServices). Optional; empty or no text: the English fallback.
+    std::function<std::string(std::string_view term)> translate;
+
+    // Seams: the game leaves these at their defaults; tests and tools put their own in.
+    // Seconds on the clock that drives the transfers' time-outs. Empty: a monotonic wall clock.
+    std::function<double()> webRequestClock;
+    // Told how each score upload ended (the command-line tool waits for it). Empty: nobody.
+    std::function<void(const ScoreUploadReport&)> onScoreUploadFinished;
 
     std::vector<std::string_view> MissingRequired() const { return {}; }
 };

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "net/Json.h"
+#include "net/NetServices.h"
 
 namespace Zarnoth::Net {
 
@@ -105,12 +106,11 @@ ZN_ENUM_NAMES(ZarnNet::Authentication, "User", "Moderator", "Admin")
 
 namespace ZarnNet {
 
-// Player-visible texts by localisation term. The localisation layer installs translate at
-// start-up; until then the English fallback is used.
+// Player-visible texts by localisation term, through NetServices::translate; until start-up
+// fills it the English fallback is used.
 struct NetText {
-  static inline std::function<std::string(std::string_view term)> translate;
   static std::string Get(std::string_view term, std::string_view fallback) {
-    if (translate) {
+    if (const auto& translate = NetServices::Get().translate) {
       std::string text = translate(term);
       if (!text.empty() && text != term) return text;
     }

@@ -12,6 +12,7 @@
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Time.h"
+#include "net/NetServices.h"
 #include "net/Records.h"
 #include "net/RequestLimits.h"
 
@@ -57,11 +58,6 @@ double WallSeconds() {
   using namespace std::chrono;
   static const auto start = steady_clock::now();
   return duration<double>(steady_clock::now() - start).count();
-}
-
-std::function<double()>& ClockFn() {
-  static std::function<double()> clock;
-  return clock;
 }
 
 // The one multi handle of the process. Never destroyed: transfers left over at exit die with it.
@@ -219,10 +215,9 @@ std::string HttpResponse::Text() const {
   return text;
 }
 
-void WebRequest::SetClock(std::function<double()> clock) { detail::ClockFn() = std::move(clock); }
 
 double WebRequest::Now() {
-  auto& clock = detail::ClockFn();
+  const auto& clock = NetServices::Get().webRequestClock;
   return clock ? clock() : detail::WallSeconds();
 }
 

@@ -80,9 +80,8 @@ class WebRequest : public engine::Component {
   float uploadProgress = 0;
   float startTime = 0;
 
-  // Seconds on the clock that drives the time-outs (default: a monotonic wall clock). Tests
-  // install the engine's fake clock so a time-out needs no waiting.
-  static void SetClock(std::function<double()> clock);
+  // Seconds on the clock that drives the time-outs (default: a monotonic wall clock; tests put
+  // the engine's fake clock in NetServices::webRequestClock so a time-out needs no waiting).
   static double Now();
 
   // Blocks until a running transfer's socket is ready or the time is up; returns at once when

@@ -8,17 +8,13 @@
 #include "engine/Application.h"
 #include "engine/Log.h"
 #include "foundation/promise/PromiseFactory.h"
+#include "net/NetServices.h"
 #include "net/Credential.h"
 #include "net/GlobalSettings.h"
 
 namespace ZarnNet {
 
 namespace {
-
-std::function<void(UtcTime)>& ServerTimeListener() {
-  static std::function<void(UtcTime)> listener;
-  return listener;
-}
 
 std::string Lower(std::string s) {
   std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
@@ -94,9 +90,6 @@ bool ZNRequestHandler::IsBackendAddress(const std::string& url) {
   return a.ok && b.ok && a.scheme == b.scheme && a.host == b.host && a.port == b.port;
 }
 
-void ZNRequestHandler::SetServerTimeListener(std::function<void(UtcTime)> listener) {
-  ServerTimeListener() = std::move(listener);
-}
 
 Json::Writer ZNRequestHandler::MakeEnvelope(Json::Writer data) {
   Json::Writer envelope = Json::Writer::object();
@@ -230,7 +223,7 @@ ZNRequestHandler::Judgement ZNRequestHandler::JudgeAnswer(const std::string& tex
     const Json::Reader json = Json::Reader::parse(text);
     std::shared_ptr<ResponseBase> response = read(json);
     if (response->result == ResponseStatus::SUCCESS) {
-      if (auto& listener = ServerTimeListener()) listener(response->serverTimeReal());
+      if (const auto& listener = NetServices::Get().onServerTime) listener(response->serverTimeReal());
       response->OnLoad();
       judgement.response = std::move(response);
     } else {

@@ -37,9 +37,6 @@ class ZNRequestHandler {
   // True when the address has the scheme, host and port of the base address.
   static bool IsBackendAddress(const std::string& url);
 
-  // Receives the server time of every successful answer (the shared clock installs itself).
-  static void SetServerTimeListener(std::function<void(UtcTime)> listener);
-
   // The envelope: version, game, gameVersion, platform, userId, password, data, in this order.
   static Json::Writer MakeEnvelope(Json::Writer data);
 

@@ -7,6 +7,7 @@
 #include <fmt/format.h>
 
 #include "physics/PhysicsLog.h"
+#include "physics/PhysicsServices.h"
 
 namespace VerletPhysics {
 namespace {
@@ -148,7 +149,9 @@ void ParticleWheel::ApplyForces() {
 }
 
 void ScrubRearParticleWheel::SetHeavyWeight(bool heavy) {
-  const bool slower = slowerScrubsSetting ? slowerScrubsSetting() : true;
+  // The developer switch (PhysicsServices::slowerScrubs) keeps the wheel light.
+  const auto& slowerScrubs = PhysicsServices::Get().slowerScrubs;
+  const bool slower = slowerScrubs ? slowerScrubs() : true;
   const bool light = !heavy || slower;
   const double chosenWheel = light ? 0.1 : 1.0;
   const double chosenCenter = light ? 0.02 : 0.5;

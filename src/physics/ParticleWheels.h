@@ -67,9 +67,6 @@ class ParticleWheel : public ParticleWheelBody {
 
 class ScrubRearParticleWheel : public ParticleWheel {
  public:
-  // The developer switch that keeps scrub wheels light; unset reads as on (its start value).
-  static inline bool (*slowerScrubsSetting)() = nullptr;
-
   // The rim's total weight.
   double wheelWeight = 0.0;
 

@@ -15,7 +15,10 @@
 #include "garage/GarageServices.h"
 #include "level/LevelServices.h"
 #include "net/NetServices.h"
+#include "physics/PhysicsServices.h"
+#include "platform/PlatformServices.h"
 #include "race/RaceServices.h"
+#include "shared/ServicesScope.h"
 #include "userdata/UserDataServices.h"
 
 namespace {
@@ -25,34 +28,19 @@ using glimra::app::WaitingServices;
 
 class WiredEntries : public ::testing::Test {
  protected:
-  void SetUp() override {
-    engine_ = engine::EngineServices::Get();
-    foundation_ = ZarnothUtils::FoundationServices::Get();
-    net_ = ZarnNet::NetServices::Get();
-    level_ = LevelServices::Get();
-    userData_ = UserDataServices::Get();
-    garage_ = GarageServices::Get();
-    race_ = RaceServices::Get();
-    glimra::app::WireServices();
-  }
-  void TearDown() override {
-    engine::EngineServices::Install(engine_);
-    ZarnothUtils::FoundationServices::Install(foundation_);
-    ZarnNet::NetServices::Install(net_);
-    LevelServices::Install(level_);
-    UserDataServices::Install(userData_);
-    GarageServices::Install(garage_);
-    RaceServices::Install(race_);
-  }
+  void SetUp() override { glimra::app::WireServices(); }
 
  private:
-  engine::EngineServices engine_;
-  ZarnothUtils::FoundationServices foundation_;
-  ZarnNet::NetServices net_;
-  LevelServices level_;
-  UserDataServices userData_;
-  GarageServices garage_;
-  RaceServices race_;
+  // Fresh records, wired by the test and put back after it.
+  ServicesScope<engine::EngineServices> engine_;
+  ServicesScope<platform::PlatformServices> platform_;
+  ServicesScope<PhysicsServices> physics_;
+  ServicesScope<ZarnothUtils::FoundationServices> foundation_;
+  ServicesScope<ZarnNet::NetServices> net_;
+  ServicesScope<LevelServices> level_;
+  ServicesScope<UserDataServices> userData_;
+  ServicesScope<GarageServices> garage_;
+  ServicesScope<RaceServices> race_;
 };
 
 // The table names every entry once: its sizes add up to each record's, so an entry added to a
@@ -80,6 +68,13 @@ TEST_F(WiredEntries, OnlyTheWaitingEntriesAreLeftEmpty) {
       << "filled by no layer and not on the waiting list";
   EXPECT_EQ(glimra::app::ListedButFilledServices(), std::vector<std::string>{})
       << "filled now: take it off the waiting list";
+  // A seam is the game's default left in place: start-up fills none and none waits.
+  for (const auto& record : AllServiceEntries())
+    for (const auto& entry : record.entries)
+      if (entry.seam) {
+        EXPECT_FALSE(entry.filled) << entry.name << " is a seam, yet start-up fills it";
+        for (const auto& waiting : WaitingServices()) EXPECT_NE(waiting.entry, entry.name);
+      }
   // The list stays short: most of what the records ask is answered.
   std::size_t all = 0;
   for (const auto& record : AllServiceEntries()) all += record.entries.size();

@@ -30,7 +30,14 @@
 #include "net/Records.h"
 #include "garage/GarageCatalogues.h"
 #include "shared/FreshUserData.h"
+#include "foundation/time/DateTime.h"
+#include "foundation/time/TimeZoneInfo.h"
+#include "physics/PhysicsServices.h"
+#include "platform/PlatformServices.h"
+#include "platform/notifications/LocalNotifications.h"
+#include "race/RaceServices.h"
 #include "shared/Pump.h"
+#include "shared/ServicesScope.h"
 
 namespace {
 
@@ -42,6 +49,10 @@ using ZarnothUtils::UrlRequestPtr;
 
 class Wired : public nettest::NetTest {
  protected:
+  ServicesScope<platform::PlatformServices> platform_;
+  ServicesScope<PhysicsServices> physics_;
+  ServicesScope<RaceServices> race_;
+
   void SetUp() override {
     NetTest::SetUp();
     glimra::app::WireServices();
@@ -122,7 +133,22 @@ TEST_F(Wired, ThePlayersSettingsReachTheLowerLayers) {
     settings.graphicsFXAA = on;
     EXPECT_EQ(engine::EngineServices::Get().antiAliasing(), on);
   }
+  for (const bool on : {true, false}) {
+    settings.transparentHud = on;
+    EXPECT_EQ(RaceServices::Get().transparentHud(), on);
+  }
   settings = saved;
+}
+
+// The device's notifications run on the game's clock: its time-zone override and device time.
+TEST_F(Wired, NotificationsFollowTheGamesClock) {
+  static const ZarnothUtils::DateTime kNow(2031, 7, 4, 21, 15, 30);
+  ZarnothUtils::DateTime::SetUtcNowSource([] { return kNow; });
+  ZarnothUtils::TimeZoneInfo::SetLocalOverride(ZarnothUtils::TimeZoneInfo("Test/Device", "DEV-1"));
+  EXPECT_EQ(platform::SystemNotifications::LocalNowTicks(), ZarnothUtils::DateTime::Now().Ticks());
+  EXPECT_NE(ZarnothUtils::DateTime::Now().Ticks(), 0);
+  ZarnothUtils::TimeZoneInfo::SetLocalOverride(std::nullopt);
+  ZarnothUtils::DateTime::SetUtcNowSource(nullptr);
 }
 
 TEST_F(Wired, RequestFailuresGetThePlayersTexts) {

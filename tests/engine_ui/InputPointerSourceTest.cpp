@@ -9,7 +9,9 @@
 #include "engine/input/Input.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/InputPointerSource.h"
+#include "engine/EngineServices.h"
 #include "engine_ui/UITest.h"
+#include "shared/ServicesScope.h"
 
 using namespace engine;
 
@@ -33,16 +35,16 @@ using Lines = std::vector<std::string>;
 
 class InputPointers : public UITest {
  protected:
+  ServicesScope<EngineServices> services;
   void SetUp() override {
     UITest::SetUp();
-    EventSystem::defaultSource = [] { return std::make_shared<InputPointerSource>(); };
+    services->pointerSource = [] { return std::make_shared<InputPointerSource>(); };
     canvas = MakeCanvas();
     Button("left", {200, 200});
     Button("right", {1000, 200});
     Canvas::ForceUpdateCanvases();
   }
   void TearDown() override {
-    EventSystem::defaultSource = nullptr;
     UITest::TearDown();
   }
   // A 100 px square target centred at a screen point (the canvas is the whole screen).

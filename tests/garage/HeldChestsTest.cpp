@@ -11,6 +11,7 @@
 #include "foundation/time/TimeUtil.h"
 #include "platform/notifications/LocalNotifications.h"
 #include "shared/TempDir.h"
+#include "platform/PlatformServices.h"
 
 using namespace modstest;
 using ZarnothUtils::DateTime;
@@ -34,7 +35,7 @@ protected:
         LocalizationManager::Reset();
         LoadShipped();
         // The device's clock: the morning of the tests' server times, so no ready time is past.
-        platform::SystemNotifications::localNow = [] { return DateTime(2026, 3, 14, 0, 0, 0).Ticks(); };
+        platform::PlatformServices::Edit([](auto& s) { s.localNow = [] { return DateTime(2026, 3, 14, 0, 0, 0).Ticks(); }; });
         slots.assign(4, nullptr);
         GarageServices::Edit([this](GarageServices& s) {
             s.modChestSlots = [this] { return loaded ? &slots : nullptr; };
@@ -43,7 +44,7 @@ protected:
         });
     }
     void TearDown() override {
-        platform::SystemNotifications::localNow = nullptr;
+        platform::PlatformServices::Install({});
         LocalizationManager::Reset();
         engine::Application::SetPersistentDataPath(oldData_);
         engine::Application::SetContentPath(oldContent_);

@@ -7,9 +7,11 @@
 #include <string>
 
 #include "engine/Log.h"
+#include "net/NetServices.h"
 #include "net/Records.h"
 #include "net/ZNRequestHandler.h"
 #include "net/endpoints/LoginRecords.h"
+#include "shared/ServicesScope.h"
 
 namespace {
 
@@ -96,12 +98,13 @@ TEST(AnswerJudging, EscapedCharactersReachTheRecordDecoded) {
 
 TEST(AnswerJudging, SuccessHandsTheServerTimeOnAndFailureDoesNot) {
   std::vector<std::int64_t> seen;
-  ZNRequestHandler::SetServerTimeListener([&](ZarnNet::UtcTime t) { seen.push_back(t.time_since_epoch().count()); });
+  ServicesScope<ZarnNet::NetServices> services([&](ZarnNet::NetServices& s) {
+    s.onServerTime = [&](ZarnNet::UtcTime t) { seen.push_back(t.time_since_epoch().count()); };
+  });
   ZNRequestHandler::JudgeAnswer(R"({"serverTime":1700000000000,"result":"SUCCESS"})", "getservertime",
                                 ReaderOf<ZarnNet::EmptyResponse>());
   auto failed = ZNRequestHandler::JudgeAnswer(R"({"serverTime":1800000000000,"result":"OLD_VERSION"})",
                                               "getservertime", ReaderOf<ZarnNet::EmptyResponse>());
-  ZNRequestHandler::SetServerTimeListener({});
   EXPECT_EQ(seen, std::vector<std::int64_t>{1700000000000});
   ASSERT_TRUE(failed.failure);
   EXPECT_EQ(failed.failure->result, ResponseStatus::OLD_VERSION);

@@ -145,7 +145,7 @@ TEST_F(WithServer, LargeRequestsArriveAndOnesOverTheLimitAreRefusedBeforeSending
 
 TEST_F(WithServer, ServerTimeReachesTheClockAndTheRequestIsLogged) {
   std::vector<ZarnNet::UtcTime> times;
-  ZarnNet::ZNRequestHandler::SetServerTimeListener([&](ZarnNet::UtcTime t) { times.push_back(t); });
+  netServices->onServerTime = [&](ZarnNet::UtcTime t) { times.push_back(t); };
   Outcome<std::shared_ptr<ZarnNet::EmptyResponse>> answer;
   answer.Watch(ZarnNet::API::GetServerTime::SendRequest(listener_));
   ASSERT_TRUE(testkit::Pump([&] { return answer.settled(); }));
@@ -162,7 +162,7 @@ TEST_F(WithServer, ServerTimeReachesTheClockAndTheRequestIsLogged) {
 
 TEST_F(WithServer, TheSharedClockAsksAndLearnsTheServerTime) {
   ZarnothUtils::TimeUtil::ResetState();
-  ZarnNet::GlobalSettings::InstallHooks();
+  ZarnNet::NetServices::Edit([](auto& s) { ZarnNet::GlobalSettings::FillNetServices(s); });
   ZarnothUtils::FoundationServices::Edit([](auto& s) { ZarnNet::FillFoundationServices(s); });
   ASSERT_FALSE(ZarnothUtils::TimeUtil::hasServerTime());
   bool known = false;
@@ -171,10 +171,8 @@ TEST_F(WithServer, TheSharedClockAsksAndLearnsTheServerTime) {
   EXPECT_TRUE(ZarnothUtils::TimeUtil::hasServerTime());
   const auto log = ReadLog(server_->requestLog());
   EXPECT_EQ(log.back()["path"], "getservertime");
-  ZarnNet::ZNRequestHandler::SetServerTimeListener({});
   ZarnothUtils::FoundationServices::Install({});
   ZarnothUtils::TimeUtil::ResetState();
-  ZarnNet::NetText::translate = {};
 }
 
 TEST_F(WithServer, SignInThenSignedRequestsAndAWrongPasswordIsRefused) {
@@ -309,7 +307,7 @@ TEST_F(Scripted, AServerThatNeverAnswersTimesOutOnTheTransportClock) {
   const int port = ntohs(addr.sin_port);
 
   double now = 0;
-  ZarnNet::WebRequest::SetClock([&] { return now; });
+  netServices->webRequestClock = [&] { return now; };
   Outcome<ZarnNet::HttpResponsePtr> answer;
   answer.Watch(ZarnNet::HTTPRequestHandler::Post(listener_, "http://127.0.0.1:" + std::to_string(port) + "/x", nullptr));
   ASSERT_FALSE(testkit::Pump([&] { return answer.settled(); }, 10));

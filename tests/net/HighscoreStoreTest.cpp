@@ -200,7 +200,7 @@ class HighscoreUploads : public nettest::NetTest {
     engine::Application::SetBackendUrl(server_->url());
     HM::Reset();
     ZarnNet::NetServices::Edit([](ZarnNet::NetServices& s) { s.readReplay = glimra::app::ReadReplayFacts; });
-    HM::onUploadFinished = [this](const HM::UploadReport& r) {
+    netServices->onScoreUploadFinished = [this](const HM::UploadReport& r) {
       reports_.push_back(r);
       reportTimes_.push_back(engine::Time::realtimeSinceStartupAsDouble());
     };
@@ -397,7 +397,7 @@ TEST_F(HighscoreUploads, AfterARestartABoardWithUnderscoresUploadsOnceFromItsFil
 
   // A restart: the table and the replay bytes in memory are gone; the files stay.
   HM::Reset();
-  HM::onUploadFinished = [this](const HM::UploadReport& r) { reports_.push_back(r); };
+  netServices->onScoreUploadFinished = [this](const HM::UploadReport& r) { reports_.push_back(r); };
   ZarnNet::GlobalSettings::isSyncingAllowed = true;
   HM::SyncNow();
   engine::Engine::StepFrame();  // the folder scan
@@ -438,7 +438,7 @@ TEST_F(HighscoreUploads, TheNewestBoardGoesFirstAndAMissingReplayIsSkippedWithou
   Record(kept, 40.0f);
   Record(gone, 41.0f);
   HM::Reset();
-  HM::onUploadFinished = [this](const HM::UploadReport& r) {
+  netServices->onScoreUploadFinished = [this](const HM::UploadReport& r) {
     reports_.push_back(r);
     reportTimes_.push_back(engine::Time::realtimeSinceStartupAsDouble());
   };
@@ -494,7 +494,7 @@ TEST_F(HighscoreUploads, FailuresPauseEightSecondsAndOnlyALostConnectionIsQueued
     HM::Reset();
     reports_.clear();
     reportTimes_.clear();
-    HM::onUploadFinished = [this](const HM::UploadReport& r) {
+    netServices->onScoreUploadFinished = [this](const HM::UploadReport& r) {
       reports_.push_back(r);
       reportTimes_.push_back(engine::Time::realtimeSinceStartupAsDouble());
     };

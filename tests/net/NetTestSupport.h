@@ -14,8 +14,10 @@
 #include "engine/Time.h"
 #include "net/Credential.h"
 #include "net/GlobalSettings.h"
+#include "net/NetServices.h"
 #include "net/WebRequest.h"
 #include "net/ZNRequestHandler.h"
+#include "shared/ServicesScope.h"
 #include "shared/TempDir.h"
 
 namespace nettest {
@@ -23,6 +25,9 @@ namespace nettest {
 // A clean engine, data folder, session and backend address for each test.
 class NetTest : public ::testing::Test {
  protected:
+  // A fresh backend-client record per test.
+  ServicesScope<ZarnNet::NetServices> netServices;
+
   void SetUp() override {
     engine::Engine::Reset();
     savedData_ = engine::Application::PersistentDataPath();
@@ -36,8 +41,6 @@ class NetTest : public ::testing::Test {
     // Tests never reach the desktop's secret store: the key file, unless a test sets a fake.
     ZarnNet::CredentialKeyStore::SetSecretStore(nullptr);
     ZarnNet::GlobalSettings::Reset();
-    ZarnNet::WebRequest::SetClock({});
-    ZarnNet::ZNRequestHandler::SetServerTimeListener({});
     host_ = engine::GameObject::Create("listener");
     listener_ = host_->AddComponent<HostComponent>();
   }
@@ -45,8 +48,6 @@ class NetTest : public ::testing::Test {
     engine::Engine::Reset();
     ZarnNet::CredentialKeyStore::SetSecretStore(nullptr);
     ZarnNet::GlobalSettings::Reset();
-    ZarnNet::WebRequest::SetClock({});
-    ZarnNet::ZNRequestHandler::SetServerTimeListener({});
     engine::Application::SetPersistentDataPath(savedData_);
     engine::Application::SetTemporaryCachePath(savedCache_);
     engine::Application::SetBackendUrl(savedBackend_);

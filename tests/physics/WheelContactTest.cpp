@@ -9,7 +9,9 @@
 
 #include "physics/ParticleWheels.h"
 #include "physics/PhysicsLog.h"
+#include "physics/PhysicsServices.h"
 #include "physics/PhysicsSystem.h"
+#include "shared/ServicesScope.h"
 #include "shared/SledRigs.h"
 
 using namespace VerletPhysics;
@@ -235,9 +237,10 @@ TEST(ParticleWheelTest, ScrubWheelDoesNotFallAndRearWheelStaysLight) {
   rear.SetHeavyWeight(true);
   EXPECT_EQ(rear.wheelWeight, 0.1) << "the developer switch keeps it light";
   EXPECT_DOUBLE_EQ(rear.stokes[0]->weight, 0.1 / 14);
-  ScrubRearParticleWheel::slowerScrubsSetting = [] { return false; };
-  rear.SetHeavyWeight(true);
-  ScrubRearParticleWheel::slowerScrubsSetting = nullptr;
+  {
+    ServicesScope<PhysicsServices> services([](PhysicsServices& s) { s.slowerScrubs = [] { return false; }; });
+    rear.SetHeavyWeight(true);
+  }
   EXPECT_EQ(rear.wheelWeight, 1);
   EXPECT_EQ(rear.center->weight, 0.5);
 }

@@ -14,6 +14,8 @@
 #include "platform/analytics/AnalyticsSink.h"
 #include "platform/remote/RemoteSettings.h"
 #include "shared/TempDir.h"
+#include "shared/ServicesScope.h"
+#include "platform/PlatformServices.h"
 
 namespace {
 
@@ -25,15 +27,16 @@ using platform::RemoteSettings;
 
 class DeviceStandInsTest : public ::testing::Test {
 protected:
+    ServicesScope<platform::PlatformServices> services;
+
     void SetUp() override {
         old_ = engine::Application::PersistentDataPath();
         engine::Application::SetPersistentDataPath(dir_.string());
         AnalyticsSink::SetCollectionEnabled(true);
-        AnalyticsSink::SetClock([] { return std::chrono::system_clock::time_point(std::chrono::milliseconds(1700000000123)); });
+        services->analyticsClock = [] { return std::chrono::system_clock::time_point(std::chrono::milliseconds(1700000000123)); };
         RemoteSettings::ResetFetched();
     }
     void TearDown() override {
-        AnalyticsSink::SetClock(nullptr);
         AnalyticsSink::SetCollectionEnabled(true);
         RemoteSettings::ResetFetched();
         engine::Application::SetPersistentDataPath(old_);

@@ -11,6 +11,8 @@
 #include "engine/Log.h"
 #include "platform/notifications/LocalNotifications.h"
 #include "shared/TempDir.h"
+#include "shared/ServicesScope.h"
+#include "platform/PlatformServices.h"
 
 using platform::LocalNotification;
 using platform::LocalNotifications;
@@ -24,17 +26,15 @@ const int64_t kNow = *SystemNotifications::ParseLocalTime("2030-05-01T12:00:00.0
 
 class LocalNotificationsTest : public ::testing::Test {
 protected:
+    ServicesScope<platform::PlatformServices> services{[](platform::PlatformServices& s) { s.localNow = [] { return kNow; }; }};
+
     void SetUp() override {
-        SystemNotifications::localNow = [] { return kNow; };
         SystemNotifications::enabled = true;
         SystemNotifications::CancelAll();
-        LocalNotifications::rescheduleSteps = nullptr;
     }
     void TearDown() override {
-        SystemNotifications::localNow = nullptr;
         SystemNotifications::enabled = true;
         SystemNotifications::CancelAll();
-        LocalNotifications::rescheduleSteps = nullptr;
     }
     static std::string Read(const std::string& path) {
         std::ifstream in(path);
@@ -65,7 +65,7 @@ TEST_F(LocalNotificationsTest, ReplaceKeepsThePlaceIdenticalIsLeftAlonePastIsIgn
     store.Schedule("a", kNow + kHour, "A", "i");
     store.Schedule("b", kNow + 2 * kHour, "B", "i");
     int rebuilds = 0;
-    LocalNotifications::rescheduleSteps = [&] { ++rebuilds; };
+    services->rescheduleSteps = [&] { ++rebuilds; };
 
     const std::string before = Read(store.path());
     store.Schedule("a", kNow + kHour, "A", "i");
@@ -95,7 +95,7 @@ TEST_F(LocalNotificationsTest, TheRebuildDropsPastEntriesAndSavesTheRest) {
     LocalNotifications store(dir.string());
     store.Schedule("soon", kNow + kHour, "Soon", "i");
     store.Schedule("later", kNow + 5 * kHour, "Later", "i");
-    SystemNotifications::localNow = [] { return kNow + 2 * kHour; };
+    services->localNow = [] { return kNow + 2 * kHour; };
     store.RescheduleLocalNotifications();
     const auto list = LocalNotifications(dir.string()).List();
     ASSERT_EQ(list.size(), 1u);

@@ -46,7 +46,7 @@ enum class KillPoint { BeforeWrite, HalfWritten, AfterWrite };
   bool loaded = false;
   PlayerData().DownloadAll().Done([&] { loaded = true; });
   if (!engine::Engine::StepUntil([&] { return loaded; }, 600)) ::_exit(3);
-  FileSaver::writeFile = [killAt, point, writes = 0](const std::string& path, std::span<const uint8_t> bytes,
+  ZarnothUtils::FoundationServices::Edit([&](auto& s) { s.writeFile = [killAt, point, writes = 0](const std::string& path, std::span<const uint8_t> bytes,
                                                      bool durable) mutable {
     if (++writes == killAt) {
       if (point == KillPoint::HalfWritten) FileSaver::DefaultWriteFile(path, bytes.first(bytes.size() / 2), durable);
@@ -54,7 +54,7 @@ enum class KillPoint { BeforeWrite, HalfWritten, AfterWrite };
       ::kill(::getpid(), SIGKILL);
     }
     FileSaver::DefaultWriteFile(path, bytes, durable);
-  };
+  }; });
   PlayerData().timestamp = 0;
   int64_t counter = 0;
   for (auto* s : PlayerData().allUserData()) counter = std::max(counter, s->savedTime - kBase);

@@ -34,7 +34,6 @@ protected:
         ZarnothUtils::FoundationServices::Edit([](auto& s) { s.onDiskFull = PlayerData().DiskFullHandler(); });
     }
     void TearDown() override {
-        FileSaver::writeFile = FileSaver::DefaultWriteFile;
         glimra::testkit::FreshUserData();
         FilesTest::TearDown();
     }
@@ -45,7 +44,7 @@ protected:
 TEST_F(DiskFull, ThroughTheWriterKeepsTheOldFile) {
     std::string target = root + "/data/full.glmx";
     WriteText(target, "old");
-    FileSaver::writeFile = [](const std::string& p, std::span<const uint8_t>, bool) {
+    services->writeFile = [](const std::string& p, std::span<const uint8_t>, bool) {
         throw IOError("Could not write '" + p + "': No space left on device", ENOSPC);
     };
     Outcome o;

@@ -12,6 +12,7 @@
 #include "platform/notifications/LocalNotifications.h"
 #include "userdata/sections/ModsUserData.h"
 #include "userdata/MyUserData.h"
+#include "platform/PlatformServices.h"
 
 namespace {
 
@@ -32,7 +33,7 @@ class ModsSection : public udtest::UserDataTest {
   void SetUp() override {
     UserDataTest::SetUp();
     // The device clock before the chests' times, so their reminders are in the future.
-    platform::SystemNotifications::localNow = [] { return DateTime(2026, 3, 14, 0, 0, 0).Ticks(); };
+    platform::PlatformServices::Edit([](auto& s) { s.localNow = [] { return DateTime(2026, 3, 14, 0, 0, 0).Ticks(); }; });
     saved_ = UserDataServices::Get();
     UserDataServices::Edit([this](UserDataServices& s) {
       // Level 1 needs 10 cards, level 2 needs 16 (running totals); there is no level 3.
@@ -55,7 +56,7 @@ class ModsSection : public udtest::UserDataTest {
     ASSERT_TRUE(LoadAll());
   }
   void TearDown() override {
-    platform::SystemNotifications::localNow = nullptr;
+    platform::PlatformServices::Install({});
     UserDataServices::Install(saved_);
     UserDataTest::TearDown();
   }

@@ -42,7 +42,6 @@ class Section : public udtest::UserDataTest {
     udtest::RegisterGoalTypes();
   }
   void TearDown() override {
-    ZarnothUtils::FileSaver::writeFile = ZarnothUtils::FileSaver::DefaultWriteFile;
     UserDataTest::TearDown();
   }
   static GetUserDataUpdatesResponse Answer(const std::string& id, const std::string& value, int64_t stamp) {
@@ -366,9 +365,9 @@ TEST_F(Section, AForeignTypeTagIsRefusedInFilesAndPulledTexts) {
 
 TEST_F(Section, TheDiskFullAlertShowsOncePerRun) {
   ASSERT_TRUE(LoadAll());
-  ZarnothUtils::FileSaver::writeFile = [](const std::string& p, std::span<const uint8_t>, bool) {
+  ZarnothUtils::FoundationServices::Edit([](auto& s) { s.writeFile = [](const std::string& p, std::span<const uint8_t>, bool) {
     throw ZarnothUtils::IOError("Could not write '" + p + "': No space left on device", ENOSPC);
-  };
+  }; });
   std::vector<std::string> shown;
   UserDataServices::Edit([&](auto& s) { s.showAlert = [&](const std::string& h, const std::string& b) { shown.push_back(h + "|" + b); }; });
   for (int i = 1; i <= 3; ++i) {

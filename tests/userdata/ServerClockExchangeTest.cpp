@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "shared/FreshUserData.h"
+#include "net/NetServices.h"
+#include "shared/ServicesScope.h"
 #include "engine/Application.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
@@ -36,7 +38,7 @@ protected:
         engine::Preferences::Reload();
         engine::Preferences::DeleteAll();
         TimeUtil::ResetState();
-        ZarnNet::GlobalSettings::InstallHooks();
+        ZarnNet::NetServices::Edit([](auto& s) { ZarnNet::GlobalSettings::FillNetServices(s); });
         ZarnothUtils::FoundationServices::Edit([](auto& services) {
             ZarnNet::FillFoundationServices(services);
             services.firstInstallDate = ZarnNet::Glimra::UserData::FirstInstallDateRecorder();
@@ -46,12 +48,12 @@ protected:
         engine::Engine::Reset();
         TimeUtil::ResetState();
         ZarnothUtils::FoundationServices::Install({});
-        ZarnNet::ZNRequestHandler::SetServerTimeListener({});
         engine::Application::SetBackendUrl("");
         glimra::testkit::FreshUserData();
         engine::Preferences::DeleteAll();
     }
     testkit::TempDir dir_{"clock"};
+    ServicesScope<ZarnNet::NetServices> netServices_;
 };
 
 }  // namespace

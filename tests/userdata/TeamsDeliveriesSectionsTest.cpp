@@ -9,6 +9,8 @@
 #include "userdata/sections/Deliveries.h"
 #include "userdata/sections/Teams.h"
 #include "userdata/MyUserData.h"
+#include "shared/ServicesScope.h"
+#include "platform/PlatformServices.h"
 
 namespace UD = ZarnNet::Glimra::UserData;
 using ZarnothUtils::DateTime;
@@ -262,7 +264,8 @@ TEST_F(DeliveriesSection, TheNextArrivalIsHandedToTheDeviceInLocalTime) {
   UserDataServices::Edit([](auto& s) {
     s.partTypeAndRarity = [](const std::string&) { return std::make_pair(std::string("Track"), std::string("Epic")); };
   });
-  platform::SystemNotifications::localNow = [] { return DateTime::Now().Ticks(); };
+  ServicesScope<platform::PlatformServices> platformServices(
+      [](platform::PlatformServices& s) { s.localNow = [] { return DateTime::Now().Ticks(); }; });
   platform::SystemNotifications::CancelAll();
   EXPECT_FALSE(UD::ScheduleNextDeliveryNotification()) << "no shipments";
   deliveries().Deliver("part_q", Minutes(45));
@@ -274,5 +277,4 @@ TEST_F(DeliveriesSection, TheNextArrivalIsHandedToTheDeviceInLocalTime) {
   EXPECT_EQ(held.text.find("{["), std::string::npos) << held.text;
   EXPECT_NE(held.text.find("Epic"), std::string::npos) << held.text;
   platform::SystemNotifications::CancelAll();
-  platform::SystemNotifications::localNow = nullptr;
 }

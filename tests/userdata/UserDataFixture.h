@@ -76,7 +76,6 @@ class UserDataTest : public ::testing::Test {
     ZarnothUtils::DateTime::SetUtcNowSource(nullptr);
     ZarnothUtils::TimeUtil::ResetState();
     ZarnNet::GlobalSettings::Reset();
-    ZarnNet::ZNRequestHandler::SetServerTimeListener({});
     engine::Application::SetPersistentDataPath(savedData_);
     engine::Application::SetBackendUrl(savedBackend_);
     GamePaths::RefreshFixed();

@@ -26,6 +26,7 @@
 #include "engine/Preferences.h"
 #include "foundation/files/FileIO.h"
 #include "foundation/promise/PromiseFactory.h"
+#include "net/NetServices.h"
 #include "net/Credential.h"
 #include "net/GlobalSettings.h"
 #include "net/HighscoreManager.h"
@@ -119,9 +120,11 @@ int RunSubmit(const Submit& args) {
   const std::string boardText = board.ToString();
   const float time = static_cast<float>(args.time.value_or(facts.finishTime));
   std::optional<HighscoreManager::UploadReport> report;
-  HighscoreManager::onUploadFinished = [&](const HighscoreManager::UploadReport& r) {
-    if (r.boardId == boardText) report = r;
-  };
+  ZarnNet::NetServices::Edit([&](ZarnNet::NetServices& s) {
+    s.onScoreUploadFinished = [&](const HighscoreManager::UploadReport& r) {
+      if (r.boardId == boardText) report = r;
+    };
+  });
   HighscoreManager::AddHighscore(args.level, board, replay, time, HighscoreManager::BoardSettings::GlobalOnly, false,
                                  true);
   if (!HighscoreManager::HasUnsynchedScore(boardText)) {

@@ -1,4 +1,5 @@
 #include "engine/ui/EventSystem.h"
+#include "engine/EngineServices.h"
 
 #include <algorithm>
 
@@ -29,10 +30,9 @@ EventSystem* EventSystem::current() {
   return all.empty() ? nullptr : all.back();
 }
 
-std::function<std::shared_ptr<PointerSource>()> EventSystem::defaultSource;
-
 void EventSystem::OnEnable() {
-  if (!source && defaultSource) source = defaultSource();
+  if (!source)
+    if (const auto& pointerSource = EngineServices::Get().pointerSource) source = pointerSource();
   auto& all = Systems();
   all.erase(std::remove(all.begin(), all.end(), this), all.end());
   all.push_back(this);

@@ -131,9 +131,8 @@ class EventSystem : public Component {
   static EventSystem* current();
 
   std::shared_ptr<PointerSource> source;
-  // What an event system without a source of its own takes when it is enabled (the game sets
-  // engine input's; tests leave it empty and feed their own).
-  static std::function<std::shared_ptr<PointerSource>()> defaultSource;
+  // Without a source of its own, an event system takes EngineServices::pointerSource's when it
+  // is enabled (the game's is engine input's; tests leave it empty and feed their own).
   // Pixels a pressed pointer moves before a drag begins.
   float pixelDragThreshold = 10.0f;
 

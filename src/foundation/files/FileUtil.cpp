@@ -131,9 +131,6 @@ void FileUtil::MarkWritten(const std::string& path, uint64_t sequence) {
 
 // ---- Saver ----
 
-std::function<void(const std::string&, std::span<const uint8_t>, bool)> FileSaver::writeFile =
-    FileSaver::DefaultWriteFile;
-
 void FileSaver::DefaultWriteFile(const std::string& path, std::span<const uint8_t> data, bool durable) {
     FileIO::WriteAllBytes(path, data, durable);
 }
@@ -173,13 +170,20 @@ void RemoveStaleTempFiles(const fs::path& dir, const std::string& targetName) {
     }
 }
 
+void WriteFile(const std::string& path, std::span<const uint8_t> data, bool durable) {
+    if (const auto& write = FoundationServices::Get().writeFile)
+        write(path, data, durable);
+    else
+        FileSaver::DefaultWriteFile(path, data, durable);
+}
+
 }  // namespace
 
 FileSaver::AttemptResult FileSaver::WriteAttempt(const std::string& path, std::span<const uint8_t> data,
                                                  bool atomically, bool verify) {
     if (!atomically) {
         try {
-            writeFile(path, data, false);
+            WriteFile(path, data, false);
             if (verify && !SameContent(path, path, data)) return AttemptResult::Retry;
             return AttemptResult::Written;
         } catch (const std::exception& e) {
@@ -208,7 +212,7 @@ FileSaver::AttemptResult FileSaver::WriteAttempt(const std::string& path, std::s
         return AttemptResult::TempFileFailed;
     }
     try {
-        writeFile(temp, data, true);
+        WriteFile(temp, data, true);
         if (verify && !SameContent(temp, path, data)) {
             RemoveQuietly(temp);
             return AttemptResult::Retry;

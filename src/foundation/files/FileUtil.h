@@ -69,8 +69,7 @@ public:
     // Errors are passed to PathUtil::HandleIOException; nothing is left behind but the target.
     static AttemptResult WriteAttempt(const std::string& path, std::span<const uint8_t> data, bool atomically,
                                       bool verify);
-    // The writer used for every write of an attempt (replaced by tests to simulate failures).
-    static std::function<void(const std::string& path, std::span<const uint8_t> data, bool durable)> writeFile;
+    // The writer of every write of an attempt: FoundationServices::writeFile, else this one.
     static void DefaultWriteFile(const std::string& path, std::span<const uint8_t> data, bool durable);
     // Whether a name is one of the saver's temporary files of `target`.
     static bool IsTempFileOf(const std::string& fileName, const std::string& targetName);

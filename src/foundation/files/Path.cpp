@@ -5,6 +5,7 @@
 #include <thread>
 #include <cerrno>
 
+#include "foundation/FoundationServices.h"
 #include "foundation/files/FileIO.h"
 #include "foundation/files/PathUtil.h"
 #include "foundation/util/Errors.h"
@@ -12,10 +13,6 @@
 namespace fs = std::filesystem;
 
 namespace ZarnothUtils {
-
-std::function<void(std::chrono::milliseconds)> Path::retryWait = [](std::chrono::milliseconds ms) {
-    std::this_thread::sleep_for(ms);
-};
 
 Path Path::FromFilepath(const std::string& filePath) {
     fs::path p(filePath);
@@ -71,7 +68,10 @@ void Path::WriteData(const std::vector<uint8_t>& bytes) const {
         } catch (const std::exception&) {
             if (retries == 0) throw;
         }
-        if (retryWait) retryWait(std::chrono::milliseconds(100));
+        if (const auto& wait = FoundationServices::Get().retryWait)
+            wait(std::chrono::milliseconds(100));
+        else
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
         --retries;
     }
 }

@@ -48,9 +48,6 @@ public:
 
     std::string dir;
     std::optional<std::string> filename;
-
-    // The wait between write retries (replaced by tests so they never sleep).
-    static std::function<void(std::chrono::milliseconds)> retryWait;
 };
 
 }  // namespace ZarnothUtils

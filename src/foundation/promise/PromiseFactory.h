@@ -75,8 +75,9 @@ class PromiseFactory {
                     Cancellation cancellation);
 
  private:
+  using Work = std::function<void()>;
   template <class D>
-  static std::function<void()> Bind(std::function<void(D)> action, D deferred) {
+  static Work Bind(std::function<void(D)> action, D deferred) {
     if (!action) return {};
     return [action = std::move(action), deferred]() { action(deferred); };
   }

@@ -1,28 +1,22 @@
 #include "foundation/time/StopWatch.h"
 
 #include "engine/Time.h"
+#include "foundation/FoundationServices.h"
 
 namespace ZarnothUtils {
 
-namespace {
-std::function<float()>& FixedClock() {
-    static std::function<float()> clock;
-    return clock;
+float StopWatch::Clock() {
+    const auto& clock = FoundationServices::Get().gameClock;
+    return clock ? clock() : engine::Time::fixedTime();
 }
-std::function<float()>& RealClock() {
-    static std::function<float()> clock;
-    return clock;
-}
-}  // namespace
-
-float StopWatch::Clock() { return FixedClock() ? FixedClock()() : engine::Time::fixedTime(); }
-void StopWatch::SetClock(std::function<float()> clock) { FixedClock() = std::move(clock); }
 float StopWatch::time() const { return Clock() - referenceTime; }
 void StopWatch::Reset() { referenceTime = Clock(); }
 void StopWatch::Restore(float time) { referenceTime = Clock() - time; }
 
-float StopWatchRealTime::Clock() { return RealClock() ? RealClock()() : engine::Time::realtimeSinceStartup(); }
-void StopWatchRealTime::SetClock(std::function<float()> clock) { RealClock() = std::move(clock); }
+float StopWatchRealTime::Clock() {
+    const auto& clock = FoundationServices::Get().realTimeClock;
+    return clock ? clock() : engine::Time::realtimeSinceStartup();
+}
 float StopWatchRealTime::time() const { return Clock() - referenceTime; }
 void StopWatchRealTime::Reset() { referenceTime = Clock(); }
 void StopWatchRealTime::Restore(float time) { referenceTime = Clock() - time; }

@@ -1,9 +1,7 @@
 #pragma once
 // The race clock's stopwatches: StopWatch runs on the fixed-step simulation clock, and
 // StopWatchRealTime on the cached real-time reading that the game modes refresh every fixed step
-// (the sled layer installs that reading with SetClock; until then the engine's real-time clock).
-
-#include <functional>
+// (FoundationServices::realTimeClock; until then the engine's real-time clock).
 
 namespace ZarnothUtils {
 
@@ -15,9 +13,8 @@ public:
     // time() reads the given value at once and runs on from there.
     void Restore(float time);
 
-    // Seconds of game time at the latest fixed step; replaceable for tests.
+    // Seconds of game time at the latest fixed step (FoundationServices::gameClock for tests).
     static float Clock();
-    static void SetClock(std::function<float()> clock);
 
 private:
     float referenceTime = 0.0f;
@@ -31,7 +28,6 @@ public:
     void Restore(float time);
 
     static float Clock();
-    static void SetClock(std::function<float()> clock);
 
 private:
     float referenceTime = 0.0f;

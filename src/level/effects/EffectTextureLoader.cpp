@@ -5,9 +5,6 @@
 #include "engine/Time.h"
 
 std::shared_ptr<EffectTextureLoadState> EffectTextureLoader::Start(const std::string& key) {
-    if (load) {
-        if (auto s = load(key)) return s;
-    }
     auto state = std::make_shared<EffectTextureLoadState>();
     const int64_t readyFrame = engine::Time::frameCount() + 1;
     state->poll = [key, readyFrame](EffectTextureLoadState& s) {

@@ -1,9 +1,8 @@
 #pragma once
 // Asynchronous texture loads by asset key, as the environment effects and the track markings
-// use them. The platform's asset manager fills EffectTextureLoader::load at start-up; without
-// it a key names a texture data resource (engine::Resources::RegisterData<Texture2D>), found one
-// frame after the request, as the asset manager answers. An unknown key fails with "Unable to
-// load asset with key <key>" (logged) and counts as finished.
+// use them. A key names a texture data resource (engine::Resources::RegisterData<Texture2D>),
+// found one frame after the request, as an asset manager answers. An unknown key fails with
+// "Unable to load asset with key <key>" (logged) and counts as finished.
 #include <functional>
 #include <memory>
 #include <string>
@@ -25,9 +24,7 @@ struct EffectTextureLoadState {
 
 class EffectTextureLoader {
 public:
-    using LoadFunction = std::function<std::shared_ptr<EffectTextureLoadState>(const std::string& key)>;
-    static inline LoadFunction load;
-    // Starts a load of the key through load, or the resource fall-back.
+    // Starts a load of the key from the resources.
     static std::shared_ptr<EffectTextureLoadState> Start(const std::string& key);
 };
 

@@ -1,4 +1,5 @@
 #include "platform/analytics/AnalyticsSink.h"
+#include "platform/PlatformServices.h"
 
 #include <cstdio>
 #include <ctime>
@@ -20,11 +21,6 @@ bool& Enabled() {
     return enabled;
 }
 
-std::function<std::chrono::system_clock::time_point()>& Clock() {
-    static std::function<std::chrono::system_clock::time_point()> clock;
-    return clock;
-}
-
 // UTC, ISO 8601 with milliseconds.
 std::string TimeText(std::chrono::system_clock::time_point now) {
     using namespace std::chrono;
@@ -43,17 +39,14 @@ std::string TimeText(std::chrono::system_clock::time_point now) {
 void AnalyticsSink::SetCollectionEnabled(bool enabled) { Enabled() = enabled; }
 bool AnalyticsSink::collectionEnabled() { return Enabled(); }
 
-void AnalyticsSink::SetClock(std::function<std::chrono::system_clock::time_point()> clock) {
-    Clock() = std::move(clock);
-}
-
 std::string AnalyticsSink::FilePath() {
     return (fs::path(engine::Application::PersistentDataPath()) / fileName).string();
 }
 
 bool AnalyticsSink::LogEvent(std::string_view event, const nlohmann::ordered_json& params) {
     if (!Enabled()) return false;
-    const auto now = Clock() ? Clock()() : std::chrono::system_clock::now();
+    const auto& clock = PlatformServices::Get().analyticsClock;
+    const auto now = clock ? clock() : std::chrono::system_clock::now();
     nlohmann::ordered_json line{{"time", TimeText(now)}, {"event", event}, {"params", params}};
     std::string text = line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     text += '\n';

@@ -26,8 +26,6 @@ public:
     static bool LogEvent(std::string_view event, const nlohmann::ordered_json& params);
     // The file in the current data folder.
     static std::string FilePath();
-    // Tests pin the time written.
-    static void SetClock(std::function<std::chrono::system_clock::time_point()> clock);
 };
 
 }  // namespace platform

@@ -1,4 +1,5 @@
 #include "platform/notifications/LocalNotifications.h"
+#include "platform/PlatformServices.h"
 
 #include <algorithm>
 #include <chrono>
@@ -55,7 +56,7 @@ std::vector<LocalNotification>& Held() {
 }  // namespace
 
 int64_t SystemNotifications::LocalNowTicks() {
-    if (localNow) return localNow();
+    if (const auto& localNow = PlatformServices::Get().localNow) return localNow();
     const std::time_t t = std::time(nullptr);
     std::tm local{};
     localtime_r(&t, &local);
@@ -210,7 +211,7 @@ void LocalNotifications::RescheduleLocalNotifications() {
     const auto dropped = std::erase_if(list, [&](const LocalNotification& n) { return n.localTime < now; });
     for (const auto& n : list) SystemNotifications::Schedule(n.localTime, n.text, n.intent);
     if (dropped > 0) Write(list);
-    if (rescheduleSteps) rescheduleSteps();
+    if (const auto& steps = PlatformServices::Get().rescheduleSteps) steps();
 }
 
 }  // namespace platform

@@ -39,9 +39,8 @@ public:
 
     // The device's notification permission; off: every scheduling is refused.
     static inline bool enabled = true;
-    // The device's local now in ticks; empty: the machine's clock and zone. Start-up and tests
-    // point it at the game's clock.
-    static inline std::function<int64_t()> localNow;
+    // The device's local now in ticks: PlatformServices::localNow, else the machine's clock and
+    // zone.
     static int64_t LocalNowTicks();
 
     // The text form of a local time, and back (none for a malformed text).
@@ -60,10 +59,6 @@ class LocalNotifications {
 public:
     static constexpr const char* fileName = "notifications.glmx";
 
-    // Steps the rebuild runs after the stored list (the game's own reminders, such as the next
-    // part arrival); installed at start-up.
-    static inline std::function<void()> rescheduleSteps;
-
     explicit LocalNotifications(std::string dataFolder);
 
     // All throw NotificationStoreError when the list cannot be read or written.
@@ -77,6 +72,7 @@ public:
     std::vector<LocalNotification> List() const;
     // The device's schedule rebuilt from the list: past entries dropped (saved then), the rest
     // scheduled again, then rescheduleSteps.
+    // Schedules the stored list again, then runs PlatformServices::rescheduleSteps.
     void RescheduleLocalNotifications();
 
     const std::string& path() const { return path_; }

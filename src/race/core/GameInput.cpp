@@ -5,11 +5,6 @@
 #include "engine/Time.h"
 #include "race/core/PlayerInput.h"
 
-NitroAllowance& NitroAllowance::current() {
-    static NitroAllowance a;
-    return a;
-}
-
 bool NitroAllowance::Allows() const {
     return hasNitroSection && hasNitroSection() && currentModeAllowsNitro && currentModeAllowsNitro() &&
            nitroLeftAsPercentage && nitroLeftAsPercentage() > 0.0f;
@@ -17,7 +12,7 @@ bool NitroAllowance::Allows() const {
 
 void GameInput::SetNitro(bool v) {
     const bool gatesOpen = !core || (core->allowPlayerInput && core->allowPlayerToThrottle);
-    if (v && gatesOpen && NitroAllowance::current().Allows()) {
+    if (v && gatesOpen && RaceServices::Get().nitroAllowance.Allows()) {
         nitro_ = true;
         throttle_ = allowPlayerToThrottle();
     } else {

@@ -9,18 +9,11 @@
 #include "engine/Math.h"
 // The gates the setters check (GameCoreGates).
 #include "race/participant/RaceCoreState.h"
+#include "race/RaceServices.h"
 
 class PlayerInput;
 
-// What the nitro rule asks of the running race and the save data. Start-up (or the race core)
-// points these at the current mode and the nitro section; unset, nitro is refused.
-struct NitroAllowance {
-    std::function<bool()> hasNitroSection;        // the nitro save section exists
-    std::function<bool()> currentModeAllowsNitro;  // a current mode exists and its allowNitro
-    std::function<float()> nitroLeftAsPercentage;  // Nitro.GetNitroLeftAsPercentage, 0..1
-    static NitroAllowance& current();
-    bool Allows() const;
-};
+// The nitro rule's questions are RaceServices::nitroAllowance.
 
 class GameInput {
  public:

@@ -39,6 +39,7 @@
 #include "userdata/sections/Equipment.h"
 #include "userdata/sections/Nitro.h"
 #include "userdata/sections/Stats.h"
+#include "race/RaceServices.h"
 
 GameMode::GameMode() = default;
 
@@ -59,7 +60,6 @@ void GameMode::Awake() {
     if (auto h = hub.lock()) h->CallOnFrontflip();
   };
   current = this;
-  ModsGameMode::current = [] { return static_cast<ModsGameMode*>(GameMode::current); };
   PlayerInput::didUseNitro = false;
 }
 
@@ -732,4 +732,9 @@ float PlayModeBase::CurrentPlayerRaceTime(const GameMode& mode) {
 }
 void PlayModeBase::DeactivateFinishLineEffects(GameMode& mode) {
   if (mode.level && mode.level->finishLineFX) mode.level->finishLineFX->DeactivateFinishLineEffects();
+}
+
+ModsGameMode* ModsGameMode::Current() {
+  if (const auto& mode = RaceServices::Get().modsGameMode) return mode();
+  return GameMode::current;
 }

@@ -8,6 +8,7 @@
 #include "engine/input/Input.h"
 #include "race/core/GameInput.h"
 #include "race/core/PlayerInput.h"
+#include "race/RaceServices.h"
 
 using engine::Vector2;
 using engine::Vector3;
@@ -22,19 +23,9 @@ void SetShown(engine::RectTransform* t, bool shown) {
 
 }  // namespace
 
-std::function<RaceControlSettings()>& RaceControlSettingsSource() {
-    static std::function<RaceControlSettings()> source;
-    return source;
-}
-
 RaceControlSettings CurrentRaceControlSettings() {
-    auto& source = RaceControlSettingsSource();
+    const auto& source = RaceServices::Get().controlSettings;
     return source ? source() : RaceControlSettings{};
-}
-
-RaceButtonHooks& RaceButtonHooks::current() {
-    static RaceButtonHooks hooks;
-    return hooks;
 }
 
 // ---- RaceButton
@@ -160,8 +151,8 @@ void RaceButtonHandler::Init(const RaceControlSettings& s) {
     if (whipButton) whipButton->SetIsEnabled(false);
     SetShown(throttleWhipIcon, false);
     SetShown(autoThrottleWhipIcon, false);
-    const auto& hooks = RaceButtonHooks::current();
-    const bool nitroShown = Ask(NitroAllowance::current().currentModeAllowsNitro) && !Ask(hooks.wantToHideNitroButton);
+    const auto& hooks = RaceServices::Get();
+    const bool nitroShown = Ask(hooks.nitroAllowance.currentModeAllowsNitro) && !Ask(hooks.wantToHideNitroButton);
     if (nitroButton) {
         nitroButton->gameObject().SetActive(nitroShown);
         if (nitroShown) nitroButton->SetIsEnabled(Ask(hooks.hasOnboardingSection));
@@ -207,7 +198,7 @@ void RaceButtonHandler::SetButtonPositions(const RaceControlSettings& s) {
 
 void RaceButtonHandler::UpdateButtonsEnabledState() {
     if (restart)
-        restart->gameObject().SetActive(isRestartButtonEnabled && !Ask(RaceButtonHooks::current().wantToHideRestartButton));
+        restart->gameObject().SetActive(isRestartButtonEnabled && !Ask(RaceServices::Get().wantToHideRestartButton));
     SetLeanEnabled(false);
     Set2DLeanEnabled(true);
     if (brake) brake->SetIsEnabled(true);
@@ -312,10 +303,10 @@ void RaceButtonHandler::UpdateNitroDisplay(bool forceRefresh) {
         if (!nitroIsRefilling) nitroBarTimer += engine::Time::deltaTime();
         shouldShow = nitroBarTimer < secondsBeforeHidingNitroBar;
     }
-    shouldShow = shouldShow && Ask(RaceButtonHooks::current().currentPlayerTrackOnGround);
+    shouldShow = shouldShow && Ask(RaceServices::Get().currentPlayerTrackOnGround);
     if (nitroBarGauge && shouldShow != nitroBarGauge->activeSelf()) nitroBarGauge->SetActive(shouldShow || nitroIsRefilling);
     if (!forceRefresh && !gameInput->nitro()) return;
-    const auto& left = NitroAllowance::current().nitroLeftAsPercentage;
+    const auto& left = RaceServices::Get().nitroAllowance.nitroLeftAsPercentage;
     float fraction = left ? left() : 0.0f;
     if (!(fraction >= 0.0f)) fraction = 0.0f;  // NaN too
     fraction = std::min(fraction, 1.0f);

@@ -48,20 +48,10 @@ struct RaceControlSettings {
     RaceControlLayout controlsCurrentLayout;
 };
 
-// Where the panel reads the player's control settings; start-up points it at the settings
-// section. Unset: the defaults above.
-std::function<RaceControlSettings()>& RaceControlSettingsSource();
+// The player's control settings (RaceServices::controlSettings); unset: the defaults above.
 RaceControlSettings CurrentRaceControlSettings();
 
-// What the panel asks of the running race and the tutorials. Unset: no, no, no, none, no.
-struct RaceButtonHooks {
-    std::function<bool()> wantToHideNitroButton;
-    std::function<bool()> wantToHideRestartButton;
-    std::function<bool()> hasOnboardingSection;
-    // A current mode with a current player exists and its sled's rear track is on the ground.
-    std::function<bool()> currentPlayerTrackOnGround;
-    static RaceButtonHooks& current();
-};
+// What the panel asks of the running race and the tutorials is in RaceServices.
 
 class RaceButton : public engine::Component {
  public:

@@ -25,9 +25,8 @@ class ModsGameMode {
   // The game core's race has started (its gate opened); false without a game core.
   virtual bool hasRaceStarted() const = 0;
 
-  // The current game mode, none between races; the game mode installs the answer.
-  static inline std::function<ModsGameMode*()> current;
-  static ModsGameMode* Current() { return current ? current() : nullptr; }
+  // The current game mode, none between races (RaceServices::modsGameMode for tests).
+  static ModsGameMode* Current();
 };
 
 // One event: callbacks in subscription order.

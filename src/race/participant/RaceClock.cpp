@@ -10,10 +10,6 @@ float cachedRealTime = 0;
 
 float Chronos::timeSinceStartup() { return cachedRealTime; }
 void Chronos::UpdateTime() { cachedRealTime = engine::Time::realtimeSinceStartup(); }
-void Chronos::Install() {
-  UpdateTime();
-  ZarnothUtils::StopWatchRealTime::SetClock([] { return cachedRealTime; });
-}
 
 void RaceClock::Reset() {
   maxTime = std::numeric_limits<float>::infinity();

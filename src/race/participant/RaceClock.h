@@ -11,9 +11,9 @@ class Chronos {
  public:
   // The engine's real time since start-up, as of the last UpdateTime.
   static float timeSinceStartup();
+  // Caches the engine's real time; start-up makes the cached reading the real-time
+  // stopwatches' clock (FoundationServices::realTimeClock).
   static void UpdateTime();
-  // Makes the cached reading the real-time stopwatches' clock.
-  static void Install();
 };
 
 class RaceClock {

@@ -21,10 +21,6 @@ namespace {
 
 class FileUtilTest : public FilesTest {
 protected:
-    void TearDown() override {
-        FileSaver::writeFile = FileSaver::DefaultWriteFile;
-        FilesTest::TearDown();
-    }
 };
 
 }  // namespace
@@ -108,7 +104,7 @@ TEST_F(FileUtilTest, BadStreamsRejectAtOnce) {
 TEST_F(FileUtilTest, RetryWritesTheWholeContentAgain) {
     std::string target = root + "/data/r.glmx";
     int calls = 0;
-    FileSaver::writeFile = [&](const std::string& p, std::span<const uint8_t> d, bool durable) {
+    services->writeFile = [&](const std::string& p, std::span<const uint8_t> d, bool durable) {
         if (++calls == 1) throw IOError("transient", EIO);
         FileSaver::DefaultWriteFile(p, d, durable);
     };
@@ -125,7 +121,7 @@ TEST_F(FileUtilTest, VerificationHappensBeforeTheTargetIsReplaced) {
     std::string target = root + "/data/v.glmx";
     WriteText(target, "previous");
     int writes = 0;
-    FileSaver::writeFile = [&](const std::string& p, std::span<const uint8_t> d, bool durable) {
+    services->writeFile = [&](const std::string& p, std::span<const uint8_t> d, bool durable) {
         ++writes;
         std::vector<uint8_t> bad(d.begin(), d.end());
         bad[0] ^= 1;  // the device returns other bytes
@@ -145,7 +141,7 @@ TEST_F(FileUtilTest, VerificationHappensBeforeTheTargetIsReplaced) {
 TEST_F(FileUtilTest, LaterSaveWinsOverAnOlderRetryingSave) {
     std::string target = root + "/data/order.glmx";
     int olderFailures = 0;
-    FileSaver::writeFile = [&](const std::string& p, std::span<const uint8_t> d, bool durable) {
+    services->writeFile = [&](const std::string& p, std::span<const uint8_t> d, bool durable) {
         if (!d.empty() && d[0] == 'o' && olderFailures++ == 0) throw IOError("busy", EIO);
         FileSaver::DefaultWriteFile(p, d, durable);
     };
@@ -254,7 +250,7 @@ TEST_F(FileUtilTest, SafeMoveAcrossFileSystems) {
 TEST_F(FileUtilTest, SavesWithinAFrameWriteTheLatestContentOnce) {
     std::string target = root + "/data/frame.glmx";
     std::vector<std::string> written;
-    FileSaver::writeFile = [&](const std::string& p, std::span<const uint8_t> d, bool durable) {
+    services->writeFile = [&](const std::string& p, std::span<const uint8_t> d, bool durable) {
         written.emplace_back(d.begin(), d.end());
         FileSaver::DefaultWriteFile(p, d, durable);
     };
@@ -279,7 +275,7 @@ TEST_F(FileUtilTest, SavesWithinAFrameWriteTheLatestContentOnce) {
 TEST_F(FileUtilTest, SavesThatCannotJoinKeepTheirOwnOutcome) {
     std::string target = root + "/data/apart.glmx";
     std::vector<std::string> written;
-    FileSaver::writeFile = [&](const std::string& p, std::span<const uint8_t> d, bool durable) {
+    services->writeFile = [&](const std::string& p, std::span<const uint8_t> d, bool durable) {
         written.emplace_back(d.begin(), d.end());
         FileSaver::DefaultWriteFile(p, d, durable);
     };

@@ -22,10 +22,13 @@
 #include "foundation/files/GamePaths.h"
 #include "foundation/files/PathUtil.h"
 #include "foundation/promise/PromiseFactory.h"
+#include "shared/ServicesScope.h"
 #include "shared/TempDir.h"
 
 class FilesTest : public ::testing::Test {
 protected:
+    // A fresh foundation record per test: its seams (the writer, the retry wait) start empty.
+    ServicesScope<ZarnothUtils::FoundationServices> services;
     void SetUp() override {
         namespace fs = std::filesystem;
         root = dir_.string();

@@ -59,15 +59,13 @@ TEST_F(PathTest, WriteReadDeleteAndMove) {
 
 TEST_F(PathTest, WriteDataRetriesSixTimesThenRaises) {
     int waits = 0;
-    auto saved = Path::retryWait;
-    Path::retryWait = [&](std::chrono::milliseconds ms) {
+    services->retryWait = [&](std::chrono::milliseconds ms) {
         EXPECT_EQ(ms.count(), 100);
         ++waits;
     };
     WriteText(root + "/blocker", "x");  // a file where the folder should be
     EXPECT_THROW(Path(root + "/blocker/sub").WithFileName("f").WriteData({1}), std::exception);
     EXPECT_EQ(waits, 5);
-    Path::retryWait = saved;
 }
 
 TEST_F(PathTest, TextCleanUp) {

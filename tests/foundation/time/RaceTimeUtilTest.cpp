@@ -8,6 +8,8 @@
 
 #include "foundation/time/RaceTimeUtil.h"
 #include "foundation/time/StopWatch.h"
+#include "foundation/FoundationServices.h"
+#include "shared/ServicesScope.h"
 
 using ZarnothUtils::RaceTimeUtil;
 using OptF = std::optional<float>;
@@ -92,8 +94,10 @@ TEST(RaceTimeUtilBetter, OnlyValidTimesCount) {
 
 TEST(StopWatches, ResetAndRestoreOnTheirClocks) {
     float fixedClock = 100.0f, realClock = 5.0f;
-    ZarnothUtils::StopWatch::SetClock([&] { return fixedClock; });
-    ZarnothUtils::StopWatchRealTime::SetClock([&] { return realClock; });
+    ServicesScope<ZarnothUtils::FoundationServices> services([&](ZarnothUtils::FoundationServices& s) {
+        s.gameClock = [&] { return fixedClock; };
+        s.realTimeClock = [&] { return realClock; };
+    });
 
     ZarnothUtils::StopWatch watch;
     EXPECT_EQ(watch.time(), 100.0f);  // a new stopwatch reads the clock itself
@@ -110,7 +114,4 @@ TEST(StopWatches, ResetAndRestoreOnTheirClocks) {
     EXPECT_EQ(real.time(), 2.0f);
     realClock += 0.5f;
     EXPECT_EQ(real.time(), 2.5f);
-
-    ZarnothUtils::StopWatch::SetClock(nullptr);
-    ZarnothUtils::StopWatchRealTime::SetClock(nullptr);
 }

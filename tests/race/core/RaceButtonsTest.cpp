@@ -10,6 +10,7 @@
 #include "engine/render/DeviceInfo.h"
 #include "engine/ui/Canvas.h"
 #include "race/core/RaceInputTestUtil.h"
+#include "race/RaceServices.h"
 
 using engine::Input;
 using engine::TouchPhase;
@@ -23,8 +24,8 @@ class RacePanel : public RaceInputTest {
         RaceInputTest::SetUp();
         engine::DeviceInfo::Override(engine::DeviceInfo{});
         engine::Canvas::SetScreenSize(1280, 720);
-        RaceButtonHooks::current().hasOnboardingSection = [] { return true; };
-        RaceButtonHooks::current().currentPlayerTrackOnGround = [this] { return onGround; };
+        raceServices->hasOnboardingSection = [] { return true; };
+        raceServices->currentPlayerTrackOnGround = [this] { return onGround; };
     }
     void TearDown() override {
         RaceInputTest::TearDown();
@@ -304,7 +305,7 @@ TEST_F(RacePanel, LayoutComesFromTheSettings) {
     s.controlsCurrentLayout.isVirtualStickVisualAid = true;
     s.controlsCurrentLayout.nitroButtonPosition = {900, 111};
     s.controlsCurrentLayout.leanVStickPosition = {222, 333};
-    RaceControlSettingsSource() = [s] { return s; };
+    raceServices->controlSettings = [s] { return s; };
     Make(CurrentRaceControlSettings());
     EXPECT_EQ(panel->nitroButton->anchoredPosition(), (Vector2{900, 111}));
     EXPECT_EQ(panel->leanVStick->anchoredPosition(), (Vector2{222, 333}));

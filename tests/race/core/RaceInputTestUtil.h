@@ -11,16 +11,21 @@
 #include "race/core/PlayerInput.h"
 #include "race/core/RaceButtons.h"
 #include "shared/TempDir.h"
+#include "race/RaceServices.h"
+#include "shared/ServicesScope.h"
 
 class RaceInputTest : public ::testing::Test {
  protected:
+    // A fresh race record per test: the nitro rule's answers below, the panel's unset.
+    ServicesScope<RaceServices> raceServices;
+
     void SetUp() override {
         engine::Engine::Reset();
         engine::Application::SetPersistentDataPath((dir_.path() / "data").string());
         engine::Preferences::Reload();
         engine::Preferences::DeleteAll();
         ResetRaceInputState();
-        auto& n = NitroAllowance::current();
+        auto& n = raceServices->nitroAllowance;
         n.hasNitroSection = [this] { return hasNitroSection; };
         n.currentModeAllowsNitro = [this] { return modeAllowsNitro; };
         n.nitroLeftAsPercentage = [this] { return nitroLeft; };
@@ -33,9 +38,6 @@ class RaceInputTest : public ::testing::Test {
     static void ResetRaceInputState() {
         PlayerInput::Clearbindings();
         HudInputDeviceManager::Disable();
-        NitroAllowance::current() = {};
-        RaceButtonHooks::current() = {};
-        RaceControlSettingsSource() = {};
         RaceEscape::SetRaceRunning(false);
         RaceButtonHandler::autoThrottleCooldownTime = 1.0f;
         RaceButtonHandler::keepAutoThrottleCooldown = true;

@@ -7,6 +7,8 @@
 
 #include "ModsTestKit.h"
 #include "race/mods/PlayerModsEventHandler.h"
+#include "shared/ServicesScope.h"
+#include "race/RaceServices.h"
 
 namespace {
 
@@ -14,7 +16,7 @@ using modstest::FakeGameMode;
 
 class ModsEventHandlerTest : public ::testing::Test {
  protected:
-  void TearDown() override { ModsGameMode::current = nullptr; }
+  ServicesScope<RaceServices> raceServices;
 };
 
 // Every raise operation, by name.
@@ -85,7 +87,7 @@ TEST_F(ModsEventHandlerTest, InstanceIsTheCurrentModesHubElseAThrowAwayOne) {
   int calls = 0;
   // No current game mode: the subscription lands on a hub nobody holds.
   PlayerModsEventHandler::instance()->OnRestart.Subscribe([&] { ++calls; });
-  ModsGameMode::current = [&] { return &mode; };
+  raceServices->modsGameMode = [&] { return &mode; };
   EXPECT_EQ(PlayerModsEventHandler::instance(), mode.hub);
   mode.hub->CallOnRestart();
   EXPECT_EQ(calls, 0);

@@ -16,6 +16,8 @@
 #include "race/sled/PlayerPhysics.h"
 #include "race/sled/SledContent.h"
 #include "race/sled/SledTrack.h"
+#include "shared/ServicesScope.h"
+#include "race/RaceServices.h"
 
 namespace modstest {
 
@@ -40,7 +42,7 @@ class ModsRig {
         track(400, ground),
         settings(PlayerModSettings::Load(PlayerDir() + "/PlayerModSettings.json")),
         tables(PlayerModsManagerTemplate::Load(PlayerDir() + "/PlayerModsManager.json")) {
-    ModsGameMode::current = [this] { return &mode; };
+    raceServices_->modsGameMode = [this] { return &mode; };
     object = engine::GameObject::Create("Participant");
     physics = object->AddComponent<PlayerPhysics>();
     physics->playerPhysicsSettings = content.playerPhysicsSettings;
@@ -77,7 +79,6 @@ class ModsRig {
     view.clearGraphicsCollision = [this] { ++graphicsCollisionCleared; };
   }
   ~ModsRig() {
-    ModsGameMode::current = nullptr;
     PlayerModsManager::SetSettings(nullptr);
     for (auto& c : children_) engine::Destroy(c.Get());
     if (graphics) engine::Destroy(graphics.Get());
@@ -123,6 +124,7 @@ class ModsRig {
     return (physics->snowmobile->rearBand->damperAttachmentLeft()->position.x - startX) * SledTrack::verlet2Meters;
   }
 
+  ServicesScope<RaceServices> raceServices_;  // the mods reach the rig's fake mode through it
   SledContent content;
   FlatSledTrack track;
   PlayerModSettings settings;

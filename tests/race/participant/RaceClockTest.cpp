@@ -6,28 +6,27 @@
 #include <limits>
 #include <vector>
 
+#include "foundation/FoundationServices.h"
 #include "race/participant/PhysicsScaleWrapper.h"
 #include "race/participant/Plane2.h"
 #include "race/participant/RaceClock.h"
 #include "race/participant/UserTrackResult.h"
+#include "shared/ServicesScope.h"
 
 namespace {
 
+using ZarnothUtils::FoundationServices;
 using ZarnothUtils::StopWatch;
 using ZarnothUtils::StopWatchRealTime;
 
 // Both stopwatch clocks under the test's hand.
 class RaceClockTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    StopWatch::SetClock([this] { return fixed; });
-    StopWatchRealTime::SetClock([this] { return real; });
-  }
-  void TearDown() override {
-    StopWatch::SetClock({});
-    StopWatchRealTime::SetClock({});
-  }
   float fixed = 100, real = 500;
+  ServicesScope<FoundationServices> services{[this](FoundationServices& s) {
+    s.gameClock = [this] { return fixed; };
+    s.realTimeClock = [this] { return real; };
+  }};
 };
 
 constexpr float kStep = 1.0f / 60.0f;
@@ -88,12 +87,12 @@ TEST_F(RaceClockTest, RestoreContinuesBothTimesFromTheGivenValues) {
 }
 
 TEST(Chronos, InstalledReadingHoldsUntilTheNextUpdate) {
-  Chronos::Install();
+  ServicesScope<FoundationServices> services([](FoundationServices& s) { s.realTimeClock = &Chronos::timeSinceStartup; });
+  Chronos::UpdateTime();
   const float cached = Chronos::timeSinceStartup();
   EXPECT_FLOAT_EQ(StopWatchRealTime::Clock(), cached);
   Chronos::UpdateTime();
   EXPECT_FLOAT_EQ(StopWatchRealTime::Clock(), Chronos::timeSinceStartup());
-  StopWatchRealTime::SetClock({});
 }
 
 TEST(UserTrackResult, SortRanksByTimeStableWithBrokenTimesLast) {

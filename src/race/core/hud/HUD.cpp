@@ -30,6 +30,7 @@
 #include "userdata/UserDataManager.h"
 #include "userdata/MyUserData.h"
 #include "userdata/sections/Teams.h"
+#include "race/RaceServices.h"
 
 // ---- HUDPointerButton
 
@@ -150,7 +151,7 @@ void HUDGame::UpdateActiveTrackChallenges(const std::vector<const TrackChallenge
     for (const TrackChallengeView* c : challenges) {
         if (next >= trackChallengeToasts.size()) break;
         if (!c) continue;
-        if (!skillSchool && HUDTrackChallengeToast::hooks.isSavedCompleted && HUDTrackChallengeToast::hooks.isSavedCompleted(c->id()))
+        if (const auto& saved = RaceServices::Get().isTrackChallengeSavedCompleted; !skillSchool && saved && saved(c->id()))
             continue;
         if (c->isCompleted()) continue;
         HUDTrackChallengeToast* toast = trackChallengeToasts[next++];
@@ -658,7 +659,8 @@ void HUD::DisableAll(bool ignoreGame, bool ignoreSpectator) {
 }
 
 void HUD::UpdateTransparency() {
-    if (m_game) m_game->SetTransparent(transparentHudSetting && transparentHudSetting());
+    const auto& transparent = RaceServices::Get().transparentHud;
+    if (m_game) m_game->SetTransparent(transparent && transparent());
 }
 
 void HUD::Hide() {

@@ -327,8 +327,7 @@ public:
     // The racing HUD's images and texts drawn or not by the "transparentHud" setting.
     void UpdateTransparency();
     void RemoveGame();
-    // Where UpdateTransparency reads the setting; start-up points it at the settings section.
-    static inline std::function<bool()> transparentHudSetting;
+    // UpdateTransparency reads the setting through RaceServices::transparentHud.
 
     void Awake() override;
     void OnEnable() override { inputEnabled = true; }

@@ -13,6 +13,7 @@
 #include "race/participant/Player.h"
 #include "race/replay/PlayerReplay.h"
 #include "race/presentation/camera/RaceCamera.h"
+#include "net/GlobalSettings.h"
 
 namespace {
 
@@ -155,7 +156,7 @@ std::vector<Player*> HUDSpectatorCameraControls::SortedByRun(const std::vector<P
 
 bool HUDSpectatorCameraControls::IsPlayer(const Player& participant) const {
     if (gameMode && gameMode->currentPlayer() == &participant) return true;
-    const std::string me = playerUsername ? playerUsername() : std::string();
+    const std::string me = ZarnNet::GlobalSettings::playerUsername();
     return !me.empty() && participant.username == me;
 }
 

@@ -47,8 +47,6 @@ public:
     HUDSpectator* spectator = nullptr;
     std::string currentlyFollowingUserName;
     std::vector<Player*> sortedPlayers;
-    // The signed-in player's user name; unset or empty matches nobody.
-    static inline std::function<std::string()> playerUsername;
 
     bool isShowing() const { return m_isShowing; }
     void isShowing(bool show);

@@ -10,6 +10,7 @@
 #include "engine/Time.h"
 #include "foundation/localization/LocalizationManager.h"
 #include "race/presentation/audio/Audio.h"
+#include "race/RaceServices.h"
 
 namespace {
 
@@ -44,7 +45,8 @@ void HUDTrackChallengeToast::Setup(const TrackChallengeView* challenge, bool unl
     isRaceStarted = false;
     worstAllowedPlayerPosition = std::max(0, worstAllowed);
     isSaved = false;
-    if (checkSaved && hooks.isSavedCompleted && hooks.isSavedCompleted(challenge->id())) {
+    const auto& isSavedCompleted = RaceServices::Get().isTrackChallengeSavedCompleted;
+    if (checkSaved && isSavedCompleted && isSavedCompleted(challenge->id())) {
         isSaved = true;
         SetActive(progressBar, false);
     }
@@ -70,7 +72,8 @@ void HUDTrackChallengeToast::Setup(const TrackChallengeView* challenge, bool unl
 }
 
 void HUDTrackChallengeToast::Init(const TrackChallengeView* challenge, bool unlocked) {
-    const int32_t placement = hooks.unlockNextTrackPlacementRequirement ? hooks.unlockNextTrackPlacementRequirement() : 1;
+    const auto& unlockPlacement = RaceServices::Get().unlockNextTrackPlacementRequirement;
+    const int32_t placement = unlockPlacement ? unlockPlacement() : 1;
     Setup(challenge, unlocked, placement, true);
 }
 
@@ -134,10 +137,11 @@ void HUDTrackChallengeToast::Tick(float dt) {
     const bool green = status == Status::InTheGreen;
     SetActive(glowBackground, green);
     if (green && checkmarkNode && !checkmarkNode->activeSelf()) {
-        const int32_t done = hooks.completedOnCurrentTrack ? hooks.completedOnCurrentTrack() : 0;
+        const auto& completed = RaceServices::Get().trackChallengesCompletedOnCurrentTrack;
+        const int32_t done = completed ? completed() : 0;
         if (done >= 1 && done <= 3) {
             const std::string sound = "UI_challenge_complete" + std::to_string(done);
-            if (hooks.playSound) hooks.playSound(sound);
+            if (const auto& play = RaceServices::Get().playToastSound) play(sound);
             else Audio::PlaySound(sound);
         }
     }

@@ -36,15 +36,7 @@ public:
     static constexpr float thresholdLeave = 1.0f, thresholdEnter = 0.1f, thresholdCompleted = 10.0f;
     static constexpr float percentPerSecondInc = 0.3f, percentPerSecondDec = 1.5f;
 
-    // The game's answers; unset: placement 1, nothing saved, none completed on the track, and
-    // sounds through the race's audio service.
-    struct Hooks {
-        std::function<int32_t()> unlockNextTrackPlacementRequirement;
-        std::function<bool(const std::string& challengeId)> isSavedCompleted;
-        std::function<int32_t()> completedOnCurrentTrack;
-        std::function<void(const std::string& sound)> playSound;
-    };
-    static inline Hooks hooks;
+    // What the toasts ask of the career and the audio is in RaceServices.
 
     engine::Animator* animator = nullptr;  // bool "Show"
     engine::Text* titleLabel = nullptr;

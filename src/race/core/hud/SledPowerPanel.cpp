@@ -13,6 +13,7 @@
 #include "race/replay/Replay.h"
 #include "race/core/standins/UIStandins.h"
 #include "race/participant/Player.h"
+#include "race/RaceServices.h"
 
 namespace {
 
@@ -77,13 +78,14 @@ void OpponentBikePowerWarning::Init(int32_t zoneNumber, const std::string& tip, 
     if (upgradeTipTextParams) upgradeTipTextParams->gameObject().SetActive(false);
 
     std::optional<int32_t> recommended;
-    if (zoneNumber != -1 && source.recommendedTier) recommended = source.recommendedTier(zoneNumber, trackNumber);
+    const auto& recommendedTier = RaceServices::Get().recommendedSledTier;
+    if (zoneNumber != -1 && recommendedTier) recommended = recommendedTier(zoneNumber, trackNumber);
     if (upgradeUnlockButton) {
         if (!recommended) {
             upgradeUnlockButton->Setup(-1, true);
         } else {
-            const bool discovered = TutorialHooks::current().hasDiscoveredUpgrades &&
-                                    TutorialHooks::current().hasDiscoveredUpgrades();
+            const auto& hasDiscoveredUpgrades = RaceServices::Get().hasDiscoveredUpgrades;
+            const bool discovered = hasDiscoveredUpgrades && hasDiscoveredUpgrades();
             upgradeUnlockButton->Setup(*recommended, !discovered);
             if (upgradeUnlockButton->state == UpgradeUnlockBikeButton::State::Unlock) {
                 // The hint replaces the tip; the player's row stays empty.
@@ -105,11 +107,14 @@ void OpponentBikePowerWarning::Init(int32_t zoneNumber, const std::string& tip, 
 void OpponentBikePowerWarning::AddLocalPlayer() {
     if (!playerPower) return;
     playerPower->gameObject().SetActive(true);
-    const Equipment equipment = source.equipment ? source.equipment() : Equipment{};
+    const RaceServices& services = RaceServices::Get();
+    const Equipment equipment = services.playerEquipment ? services.playerEquipment() : Equipment{};
     playerBikePower = SledPower(equipment);
     bikeTier = equipment.bikeTier;
-    playerPower->Init(source.userName ? source.userName() : std::string(), bikeTier, playerBikePower,
-                      neutralBikePowerColor, source.team ? source.team() : std::nullopt);
+    std::optional<ZarnNet::API::Keltrin::Team> team;
+    if (ZarnNet::API::Keltrin::Team found; services.playerTeam && services.playerTeam(found)) team = std::move(found);
+    playerPower->Init(services.playerUserName ? services.playerUserName() : std::string(), bikeTier, playerBikePower,
+                      neutralBikePowerColor, std::move(team));
     hasLocalPlayer = true;
     UpdatePowerColors();
 }

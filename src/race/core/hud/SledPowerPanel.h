@@ -40,15 +40,7 @@ public:
 class OpponentBikePowerWarning : public engine::Component {
 public:
     using Equipment = ZarnNet::Glimra::UserData::Equipment;
-    // What the panel reads of the player; unset: a new equipment record, no name, no team.
-    struct PlayerSource {
-        std::function<Equipment()> equipment;
-        std::function<std::string()> userName;
-        std::function<std::optional<ZarnNet::API::Keltrin::Team>()> team;
-        // The zone's and track's recommended sled tier; unset or none: no hint.
-        std::function<std::optional<int32_t>(int32_t zone, int32_t track)> recommendedTier;
-    };
-    static inline PlayerSource source;
+    // What the panel reads of the player is in RaceServices.
 
     OpponentBikePower* playerPower = nullptr;
     std::vector<OpponentBikePower*> opponentsBikePower;

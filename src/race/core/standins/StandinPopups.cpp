@@ -8,6 +8,7 @@
 #include "foundation/localization/LocalizationManager.h"
 #include "race/core/standins/StandinView.h"
 #include "userdata/Wallet.h"
+#include "race/RaceServices.h"
 
 namespace {
 
@@ -137,6 +138,7 @@ ShowStoreOffersPopup* ShowStoreOffersPopup::current() { return g_store; }
 void ShowStoreOffersPopup::InitBuyMoreRewind() {
     titleTerm.assign(kRewindsTitle);
     rewindCount = Wallet::instance().rewindAmount();
+    const auto& rewindOffers = RaceServices::Get().rewindOffers;
     offers = rewindOffers ? rewindOffers() : std::vector<std::string>{};
     if (title) title->SetText(LocalizationManager::GetTranslation(titleTerm));
     std::string text = std::to_string(rewindCount);

@@ -78,10 +78,6 @@ protected:
 class ShowStoreOffersPopup : public StandinPopup {
 public:
     static constexpr std::string_view kRewindsTitle = "Popup/ShowStoreOffersPopup/GetRewindsTitle";
-    // The store's current offers that are available consumable offers of rewinds, by name.
-    // Unset: none.
-    static inline std::function<std::vector<std::string>()> rewindOffers;
-
     std::string titleTerm;
     int64_t rewindCount = 0;
     std::vector<std::string> offers;

@@ -6,14 +6,12 @@
 
 #include "engine/Component.h"
 #include "engine/GameObject.h"
+#include "race/RaceServices.h"
 
 // The garage's upgrade-or-unlock sled button.
 class UpgradeUnlockBikeButton : public engine::Component {
 public:
     enum class State : int32_t { Null = 0, Unlock = 1, Upgrade = 2 };
-    // The best sled tier the player owns; unset: tier 1.
-    static inline std::function<int32_t()> bestOwnedTier;
-
     int32_t tier = -1;
     bool forceShowNothing = false;
     State state = State::Null;
@@ -23,6 +21,7 @@ public:
     void Setup(int32_t forTier, bool showNothing) {
         tier = forTier;
         forceShowNothing = showNothing;
+        const auto& bestOwnedTier = RaceServices::Get().bestOwnedBikeTier;  // the best sled tier owned
         const int32_t best = bestOwnedTier ? bestOwnedTier() : 1;
         state = forTier < 1 ? State::Null : forTier > best ? State::Unlock : State::Upgrade;
     }
@@ -34,11 +33,3 @@ public:
     }
 };
 
-// The tutorials' questions the loading screen's panel asks. Unset: no.
-struct TutorialHooks {
-    std::function<bool()> hasDiscoveredUpgrades;
-    static TutorialHooks& current() {
-        static TutorialHooks hooks;
-        return hooks;
-    }
-};

@@ -16,6 +16,7 @@
 #include "userdata/UserDataManager.h"
 #include "userdata/MyUserData.h"
 #include "userdata/sections/Settings.h"
+#include "race/RaceServices.h"
 
 using engine::audio::AudioSystem;
 using engine::audio::PlaylistController;
@@ -331,6 +332,7 @@ void Audio::FixedTick(float deltaTime) {
     Audio* self = weakInstance();
     if (!self || !self->level || self->m_isMuted) return;
     const float s = self->level->startingLine ? self->level->startingLine->transform().position().x : 0.0f;
+    const auto& cameraParticipant = RaceServices::Get().cameraParticipant;
     AudioParticipant* followed = cameraParticipant ? cameraParticipant() : nullptr;
     if (!followed && !self->playerAudioMap.empty()) followed = self->playerAudioMap.front().first;
     for (auto& [player, sound] : self->playerAudioMap) {

@@ -92,8 +92,7 @@ public:
     // The "optional" downloadable asset group is on the device; without it the menu music
     // takes its fallback kind.
     static inline bool hasOptionalAssets = false;
-    // The participant the race camera follows; empty or null: the first one added.
-    static inline std::function<AudioParticipant*()> cameraParticipant;
+    // The listener follows RaceServices::cameraParticipant, else the first participant added.
 
     // Reads and sets the mute (muting in a race stops all sound; see SetMuted). Written as a
     // flag, `Audio::isMuted = true`, as the callers do.

@@ -52,13 +52,13 @@ void ToggleClickSound::OnDestroy() {
 // The toolkit has no multi-state toggle yet: a toggle counts as switched on when it is on.
 void ToggleClickSound::OnValueChanged(bool isOn) { PlayIfService(isOn ? soundOn : soundOff); }
 
-std::function<void()> PlayGeneralClickSound::OnClick(engine::Button& /*button*/, const std::string& sound) {
+PlayGeneralClickSound::ClickAction PlayGeneralClickSound::OnClick(engine::Button& /*button*/, const std::string& sound) {
     return [sound] {
         if (Audio::hasInstance()) Audio::PlaySoundCoolDown(sound, coolDown);
     };
 }
 
-std::function<void(bool)> PlayGeneralClickSound::OnClickToggle(engine::Toggle& /*toggle*/, const std::string& sound) {
+PlayGeneralClickSound::ToggleAction PlayGeneralClickSound::OnClickToggle(engine::Toggle& /*toggle*/, const std::string& sound) {
     return [sound](bool) {
         if (Audio::hasInstance()) Audio::PlaySoundCoolDown(sound, coolDown);
     };

@@ -76,7 +76,9 @@ class ButtonSilencer : public engine::Component {};
 class PlayGeneralClickSound : public engine::Component {
 public:
     static constexpr float coolDown = 0.2f;
+    using ClickAction = std::function<void()>;
+    using ToggleAction = std::function<void(bool)>;
     // Callbacks that play the sound with the cool-down when the service exists.
-    static std::function<void()> OnClick(engine::Button& button, const std::string& sound);
-    static std::function<void(bool)> OnClickToggle(engine::Toggle& toggle, const std::string& sound);
+    static ClickAction OnClick(engine::Button& button, const std::string& sound);
+    static ToggleAction OnClickToggle(engine::Toggle& toggle, const std::string& sound);
 };

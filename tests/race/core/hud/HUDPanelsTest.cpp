@@ -28,6 +28,8 @@
 #include "race/replay/PlayerReplay.h"
 #include "race/presentation/camera/CameraLog.h"
 #include "race/presentation/camera/RaceCamera.h"
+#include "shared/ServicesScope.h"
+#include "race/RaceServices.h"
 
 namespace {
 
@@ -39,17 +41,14 @@ public:
 
 class PanelsTest : public ::testing::Test {
 protected:
+    ServicesScope<RaceServices> raceServices;
+
     void SetUp() override {
         engine::Engine::Reset();
         engine::Canvas::SetScreenSize(1280, 720);
         mode = engine::GameObject::Create("mode")->AddComponent<TestMode>();
     }
     void TearDown() override {
-        HUDTrackChallengeToast::hooks = {};
-        OpponentBikePowerWarning::source = {};
-        UpgradeUnlockBikeButton::bestOwnedTier = nullptr;
-        TutorialHooks::current() = {};
-        HUDSpectatorCameraControls::playerUsername = nullptr;
         HudInputDeviceManager::Disable();
         engine::Engine::Reset();
     }
@@ -351,9 +350,9 @@ TEST_F(ToastTest, BarsFillAt30AndEmptyAt150PercentASecondAndFreezeWhenFailed) {
 
 TEST_F(ToastTest, CompletionSoundsOnceStaysUpTenSecondsAndFollowsThePlacement) {
     std::vector<std::string> sounds;
-    HUDTrackChallengeToast::hooks.playSound = [&](const std::string& s) { sounds.push_back(s); };
-    HUDTrackChallengeToast::hooks.completedOnCurrentTrack = [] { return 2; };
-    HUDTrackChallengeToast::hooks.unlockNextTrackPlacementRequirement = [] { return 1; };
+    raceServices->playToastSound = [&](const std::string& s) { sounds.push_back(s); };
+    raceServices->trackChallengesCompletedOnCurrentTrack = [] { return 2; };
+    raceServices->unlockNextTrackPlacementRequirement = [] { return 1; };
     Challenge c;
     toast->gameObject().SetActive(true);
     toast->Init(&c, true);
@@ -390,7 +389,7 @@ TEST_F(ToastTest, CompletionSoundsOnceStaysUpTenSecondsAndFollowsThePlacement) {
 }
 
 TEST_F(ToastTest, OpenChallengesTakeTheToastsInTrackOrder) {
-    HUDTrackChallengeToast::hooks.isSavedCompleted = [](const std::string& id) { return id == "saved"; };
+    raceServices->isTrackChallengeSavedCompleted = [](const std::string& id) { return id == "saved"; };
     std::vector<Challenge> cs(6);
     const char* names[] = {"saved", "a", "done", "b", "c", "d"};
     for (size_t i = 0; i < cs.size(); ++i) cs[i].name = names[i];
@@ -428,7 +427,7 @@ TEST_F(PanelsTest, SledPowerPanelRowsHintAndButtons) {
     LoadingScreen& screen = LoadingScreen::Open();
     OpponentBikePowerWarning& panel = *screen.sledPowerPanel();
     const size_t rows = panel.opponentsBikePower.size();
-    OpponentBikePowerWarning::source.userName = [] { return std::string("me"); };
+    raceServices->playerUserName = [] { return std::string("me"); };
     screen.InitOpponentBikePowerWarning(true, true, true);
     EXPECT_TRUE(panel.hasLocalPlayer);
     EXPECT_EQ(panel.playerBikePower, OpponentBikePowerWarning::SledPower(ZarnNet::Glimra::UserData::Equipment{}));
@@ -454,9 +453,9 @@ TEST_F(PanelsTest, SledPowerPanelRowsHintAndButtons) {
 
     // The zone's sled tier not yet owned: the hint with the tier, no player row.
     panel.Reset();
-    OpponentBikePowerWarning::source.recommendedTier = [](int32_t, int32_t) { return std::optional<int32_t>(3); };
-    UpgradeUnlockBikeButton::bestOwnedTier = [] { return 1; };
-    TutorialHooks::current().hasDiscoveredUpgrades = [] { return true; };
+    raceServices->recommendedSledTier = [](int32_t, int32_t) { return std::optional<int32_t>(3); };
+    raceServices->bestOwnedBikeTier = [] { return 1; };
+    raceServices->hasDiscoveredUpgrades = [] { return true; };
     panel.Init(2, "a tip", true, true, 1, false, 0);
     EXPECT_EQ(panel.upgradeUnlockButton->state, UpgradeUnlockBikeButton::State::Unlock);
     ASSERT_TRUE(panel.upgradeTipTextParams->gameObject().activeSelf());

@@ -29,6 +29,8 @@
 #include "userdata/UserDataSections.h"
 #include "userdata/MyUserData.h"
 #include "userdata/sections/Teams.h"
+#include "shared/ServicesScope.h"
+#include "race/RaceServices.h"
 
 namespace {
 
@@ -277,9 +279,10 @@ TEST_F(HUDRaceTest, ButtonsPressedThroughTheEventSystemAndThePanel) {
 
     // With the transparency setting on nothing is drawn, but the buttons still work.
     mode->gameInput.SetPause(false);
-    HUD::transparentHudSetting = [] { return true; };
-    HUD::instance().UpdateTransparency();
-    HUD::transparentHudSetting = nullptr;
+    {
+        ServicesScope<RaceServices> services([](RaceServices& s) { s.transparentHud = [] { return true; }; });
+        HUD::instance().UpdateTransparency();
+    }
     EXPECT_TRUE(game.isTransparent());
     engine::Canvas::ForceUpdateCanvases();
     for (const engine::Color& c : game.hudCanvas->build().colors) ASSERT_EQ(c.a, 0) << "nothing of the HUD shows";

@@ -12,6 +12,8 @@
 #include "foundation/localization/LocalizationManager.h"
 #include "race/core/standins/StandinPopups.h"
 #include "userdata/Wallet.h"
+#include "shared/ServicesScope.h"
+#include "race/RaceServices.h"
 
 namespace {
 
@@ -27,7 +29,6 @@ protected:
         events = engine::CreateUIObject("EventSystem")->AddComponent<engine::EventSystem>();
     }
     void TearDown() override {
-        ShowStoreOffersPopup::rewindOffers = nullptr;
         Wallet::ResetForTests();
         StandinPopupCalls::Clear();
         engine::Engine::Reset();
@@ -48,7 +49,9 @@ protected:
 
 TEST_F(StandinPopupsTest, StoreOffersForRewindsShowsTheCountAndClosesOnce) {
     LocalizationManager::SetTerm(ShowStoreOffersPopup::kRewindsTitle, "Get more rewinds");
-    ShowStoreOffersPopup::rewindOffers = [] { return std::vector<std::string>{"rewinds_5", "rewinds_20"}; };
+    ServicesScope<RaceServices> services([](RaceServices& s) {
+        s.rewindOffers = [] { return std::vector<std::string>{"rewinds_5", "rewinds_20"}; };
+    });
     int closed = 0;
     ShowStoreOffersPopup* popup = ShowStoreOffersPopup::Open();
     popup->InitBuyMoreRewind();

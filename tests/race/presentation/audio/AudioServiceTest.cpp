@@ -19,6 +19,8 @@
 #include "race/presentation/audio/ClickSounds.h"
 #include "shared/AudioFixture.h"
 #include "shared/TempDir.h"
+#include "shared/ServicesScope.h"
+#include "race/RaceServices.h"
 
 using engine::GameObject;
 using engine::audio::AudioSystem;
@@ -49,6 +51,7 @@ public:
 
 class AudioServiceTest : public ::testing::Test {
 protected:
+    ServicesScope<RaceServices> raceServices;
     void SetUp() override {
         engine::Engine::Reset();
         testkit::WriteWav(dir / "one.wav", 1.0);
@@ -76,7 +79,6 @@ protected:
         Audio::ClearPlayedSounds();
         Audio::menuTheme = Audio::raceTheme = Audio::Theme::Default;
         Audio::hasOptionalAssets = false;
-        Audio::cameraParticipant = nullptr;
     }
     void TearDown() override {
         engine::Resources::Unregister(Audio::playerAudioTemplatePath);
@@ -302,7 +304,7 @@ TEST_F(AudioServiceTest, FixedTickPlacesTheListenerAtTheFollowedSled) {
     FakeParticipant lane0({10, 2}), lane1({4, 1});
     Audio::AddPlayer(&lane0);
     Audio::AddPlayer(&lane1);
-    Audio::cameraParticipant = [&]() -> AudioParticipant* { return &lane1; };
+    raceServices->cameraParticipant = [&]() -> AudioParticipant* { return &lane1; };
     Audio::FixedTick(1.0f / 60);
     EXPECT_EQ(SoundOf(lane0)->steps, 0);  // not in a race yet
     Audio::OnEnterRace(MakeLevel());

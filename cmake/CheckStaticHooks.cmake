@@ -1,0 +1,50 @@
+# cmake -DSRC_DIR=<src> [-DPENDING=<a.h,b.h>] -P CheckStaticHooks.cmake
+# Fails when a static callback (a static std::function, or a static function pointer) is
+# declared outside a services record's header: a lower layer reaches a higher one only through
+# its services record (engine/Services.h), which start-up fills and tests replace per test.
+# A services record's header is named *Services.h and declares a ServicesRecord<...>.
+# PENDING names files (relative to SRC_DIR) whose hooks are being moved into their record.
+cmake_minimum_required(VERSION 3.20)
+if(NOT SRC_DIR)
+  message(FATAL_ERROR "usage: cmake -DSRC_DIR=<src> [-DPENDING=<a,b>] -P CheckStaticHooks.cmake")
+endif()
+string(REPLACE "," ";" PENDING "${PENDING}")
+
+set(ws "[ \t]")
+set(qualifiers "((inline|const|constexpr|thread_local)${ws}+)*")
+# static [inline ...] std::function<   (also: inline static std::function<)
+set(function_hook "(^|[^A-Za-z0-9_])(${qualifiers}static${ws}+${qualifiers}std::function${ws}*<)")
+# static <return type> (*name)(   : a function pointer kept in static storage
+set(pointer_hook "(^|[^A-Za-z0-9_])static${ws}+[^;(]*\\(${ws}*\\*${ws}*[A-Za-z_][A-Za-z0-9_]*${ws}*\\)${ws}*\\(")
+
+file(GLOB_RECURSE files RELATIVE ${SRC_DIR} ${SRC_DIR}/*.h ${SRC_DIR}/*.hpp ${SRC_DIR}/*.cpp ${SRC_DIR}/*.inl)
+list(SORT files)
+set(problems 0)
+foreach(f IN LISTS files)
+  if(f IN_LIST PENDING)
+    continue()
+  endif()
+  if(f MATCHES "Services\\.h$")
+    file(STRINGS ${SRC_DIR}/${f} record REGEX "ServicesRecord<")
+    if(record)
+      continue()
+    endif()
+  endif()
+  file(STRINGS ${SRC_DIR}/${f} lines REGEX "static")
+  foreach(line IN LISTS lines)
+    if(line MATCHES "^${ws}*//")
+      continue()
+    endif()
+    if(line MATCHES "${function_hook}" OR line MATCHES "${pointer_hook}")
+      string(STRIP "${line}" text)
+      message(NOTICE "${f}: a static callback outside a services record: ${text}")
+      math(EXPR problems "${problems} + 1")
+    endif()
+  endforeach()
+endforeach()
+
+if(problems GREATER 0)
+  message(NOTICE "${problems} static callback(s) outside the services records")
+  message(FATAL_ERROR "static hook check failed")
+endif()
+message(STATUS "No static callback outside the services records")

@@ -1,0 +1,30 @@
+#pragma once
+// What the phone and vendor stand-ins ask of the layers above them: the game's clock and its own
+// reminders for the local notifications. Start-up installs it once (src/app); see
+// engine/Services.h.
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <string_view>
+#include <vector>
+
+#include "engine/Services.h"
+
+namespace platform {
+
+struct PlatformServices : engine::ServicesRecord<PlatformServices> {
+    // The device's local now in ticks (the foundation's clock, which follows the time-zone
+    // override and the tests' clock). Optional; empty: the machine's clock and zone.
+    std::function<int64_t()> localNow;
+    // The steps the notifications' rebuild runs after the stored list: the game's own reminders,
+    // such as the next part arrival (the player data). Optional; empty: none.
+    std::function<void()> rescheduleSteps;
+
+    // Seams: the game leaves these at their defaults; tests put their own in.
+    // The time written with each analytics event. Empty: the system clock.
+    std::function<std::chrono::system_clock::time_point()> analyticsClock;
+
+    std::vector<std::string_view> MissingRequired() const { return {}; }
+};
+
+}  // namespace platform
