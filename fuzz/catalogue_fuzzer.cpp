@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/Log.h"
+#include "core/Log.h"
 #include "foundation/csv/CSVReaderStreamingAssets.h"
 #include "garage/BikePartTypes.h"
 #include "garage/BikeUpgradeManager.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <unistd.h>
 
-#include "engine/Log.h"
+#include "core/Log.h"
 #include "net/Credential.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

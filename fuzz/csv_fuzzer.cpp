@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/Log.h"
+#include "core/Log.h"
 #include "foundation/csv/CSVReader.h"
 #include "foundation/csv/CSVReaderStreamingAssets.h"
 

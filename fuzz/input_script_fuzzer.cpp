@@ -6,7 +6,7 @@
 
 #include "app/DevRace.h"
 #include "app/DevRide.h"
-#include "engine/Log.h"
+#include "core/Log.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const bool quiet = [] {

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "engine/Log.h"
+#include "core/Log.h"
 #include "level/LevelDataFormat.h"
 #include "race/replay/Replay.h"
 

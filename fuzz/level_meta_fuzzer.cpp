@@ -7,7 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/Log.h"
+#include "core/Log.h"
 #include "foundation/json/JsonFile.h"
 #include "level/manager/LevelMetaJson.h"
 

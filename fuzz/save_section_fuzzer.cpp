@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/Log.h"
+#include "core/Log.h"
 #include "foundation/json/JsonFile.h"
 #include "userdata/sections/Career.h"
 #include "userdata/sections/DailyDash.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/Log.h"
+#include "core/Log.h"
 #include "net/NetServices.h"
 #include "net/Records.h"
 #include "net/ZNRequestHandler.h"

@@ -1,11 +1,11 @@
 // Cost of one headless frame with many live objects, each with a per-frame callback and a routine.
 #include <benchmark/benchmark.h>
 
-#include "engine/Component.h"
-#include "engine/Engine.h"
-#include "engine/GameObject.h"
-#include "engine/Routine.h"
-#include "engine/Time.h"
+#include "core/Component.h"
+#include "core/Engine.h"
+#include "core/GameObject.h"
+#include "core/Routine.h"
+#include "core/Time.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <unistd.h>
 
-#include "engine/Application.h"
-#include "engine/Engine.h"
+#include "core/Application.h"
+#include "core/Engine.h"
 #include "engine/Graphics.h"
 #include "engine/render/RenderSystem.h"
 #include "level/manager/DevLevel.h"

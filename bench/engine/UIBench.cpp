@@ -6,8 +6,8 @@
 #include <cstdio>
 #include <memory>
 
-#include "engine/Engine.h"
-#include "engine/GameObject.h"
+#include "core/Engine.h"
+#include "core/GameObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasBuild.h"
 #include "engine/ui/Graphic.h"

@@ -3,7 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include "BenchTrack.h"
-#include "engine/Log.h"
+#include "core/Log.h"
 #include "level/LevelDataFormat.h"
 #include "race/replay/Replay.h"
 

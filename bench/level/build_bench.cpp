@@ -4,8 +4,8 @@
 
 #include <ctime>
 
-#include "engine/Application.h"
-#include "engine/Engine.h"
+#include "core/Application.h"
+#include "core/Engine.h"
 #include "level/builder/Level.h"
 #include "level/environments/Environments.h"
 #include "level/environments/Props.h"

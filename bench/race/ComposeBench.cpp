@@ -7,8 +7,8 @@
 
 #include <memory>
 
-#include "engine/Application.h"
-#include "engine/Engine.h"
+#include "core/Application.h"
+#include "core/Engine.h"
 #include "engine/Graphics.h"
 #include "garage/GarageContent.h"
 #include "garage/SledEquipment.h"

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "app/DevAi.h"
-#include "engine/Engine.h"
+#include "core/Engine.h"
 #include "race/core/GameMode.h"
 
 namespace {

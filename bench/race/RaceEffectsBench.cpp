@@ -9,8 +9,8 @@
 #include <memory>
 #include <vector>
 
-#include "engine/Engine.h"
-#include "engine/GameObject.h"
+#include "core/Engine.h"
+#include "core/GameObject.h"
 #include "engine/audio/AudioSystem.h"
 #include "race/replay/PlayerSnapshot.h"
 #include "race/presentation/audio/Audio.h"

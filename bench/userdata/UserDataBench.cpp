@@ -10,8 +10,8 @@
 #include <nlohmann/json.hpp>
 
 #include "shared/FreshUserData.h"
-#include "engine/Application.h"
-#include "engine/Engine.h"
+#include "core/Application.h"
+#include "core/Engine.h"
 #include "foundation/files/GamePaths.h"
 #include "foundation/json/JsonUtil.h"
 #include "shared/TempDir.h"

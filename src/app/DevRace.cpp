@@ -10,12 +10,12 @@
 
 #include <fmt/format.h>
 
-#include "engine/Application.h"
-#include "engine/GameObject.h"
+#include "core/Application.h"
+#include "core/GameObject.h"
 #include "engine/input/Input.h"
-#include "engine/Log.h"
-#include "engine/Time.h"
-#include "engine/Transform.h"
+#include "core/Log.h"
+#include "core/Time.h"
+#include "core/Transform.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "foundation/util/SharedRandom.h"

@@ -7,10 +7,10 @@
 
 #include <fmt/format.h>
 
-#include "engine/GameObject.h"
-#include "engine/Log.h"
+#include "core/GameObject.h"
+#include "core/Log.h"
 #include "foundation/util/SharedRandom.h"
-#include "engine/Transform.h"
+#include "core/Transform.h"
 #include "level/builder/Level.h"
 #include "level/builder/LevelCommons.h"
 #include "level/environments/Environments.h"

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "engine/Log.h"
-#include "engine/Resources.h"
+#include "core/Log.h"
+#include "core/Resources.h"
 #include "engine/render/ImageFile.h"
 
 #include "race/core/BackgroundMode.h"

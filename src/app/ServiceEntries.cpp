@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/EngineServices.h"
-#include "engine/Log.h"
+#include "core/Log.h"
 #include "foundation/FoundationServices.h"
 #include "garage/GarageCatalogues.h"
 #include "garage/GarageServices.h"

@@ -9,8 +9,8 @@
 
 #include "engine/EngineServices.h"
 #include "engine/ui/InputPointerSource.h"
-#include "engine/GameObject.h"
-#include "engine/Log.h"
+#include "core/GameObject.h"
+#include "core/Log.h"
 #include "engine/audio/AudioSource.h"
 #include "foundation/FoundationServices.h"
 #include "foundation/localization/LocalizationUtil.h"

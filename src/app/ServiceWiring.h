@@ -1,5 +1,5 @@
 #pragma once
-// Installs the services record of every layer (engine/Services.h), each with one call, and logs
+// Installs the services record of every layer (core/Services.h), each with one call, and logs
 // the required entries left empty. Start-up calls it once, before the first frame.
 #include <cstdint>
 #include <string>

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/Services.h"
+#include "core/Services.h"
 
 namespace engine {
 class Camera;

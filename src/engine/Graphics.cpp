@@ -12,7 +12,7 @@
 #include <fmt/format.h>
 
 #include "engine/EngineServices.h"
-#include "engine/Log.h"
+#include "core/Log.h"
 #include "engine/render/GLDevice.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/RenderTexture.h"

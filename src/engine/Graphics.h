@@ -13,7 +13,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/Math.h"
+#include "core/Math.h"
 #include "engine/render/Texture.h"
 
 struct SDL_Window;

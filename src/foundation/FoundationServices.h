@@ -1,7 +1,7 @@
 #pragma once
 // What the foundation asks of the layers above it: the backend's clock and downloads, the texts
 // of its failures, the signed-in account, and the player data's disk-full flag. Start-up
-// installs it once (src/app); see engine/Services.h.
+// installs it once (src/app); see core/Services.h.
 #include <any>
 #include <chrono>
 #include <cstdint>
@@ -13,9 +13,9 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/Component.h"
-#include "engine/Object.h"
-#include "engine/Services.h"
+#include "core/Component.h"
+#include "core/Object.h"
+#include "core/Services.h"
 #include "foundation/promise/Promise.h"
 #include "foundation/util/ErrorUtil.h"
 

@@ -8,9 +8,9 @@
 #include <string>
 #include <tuple>
 
-#include "engine/Component.h"
-#include "engine/Math.h"
-#include "engine/Object.h"
+#include "core/Component.h"
+#include "core/Math.h"
+#include "core/Object.h"
 #include "foundation/files/DownloadableAssetManager.h"
 #include "foundation/promise/Promise.h"
 #include "garage/BikePartTypes.h"

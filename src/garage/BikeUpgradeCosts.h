@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/Result.h"
-#include "engine/Component.h"
-#include "engine/Object.h"
+#include "core/Result.h"
+#include "core/Component.h"
+#include "core/Object.h"
 #include "foundation/promise/Promise.h"
 #include "garage/BikePartTypes.h"
 

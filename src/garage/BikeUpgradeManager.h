@@ -10,9 +10,9 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/Result.h"
-#include "engine/Component.h"
-#include "engine/Object.h"
+#include "core/Result.h"
+#include "core/Component.h"
+#include "core/Object.h"
 #include "foundation/promise/Promise.h"
 #include "garage/BikePart.h"
 

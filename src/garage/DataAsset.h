@@ -3,7 +3,7 @@
 #include <functional>
 #include <string>
 
-#include "engine/Result.h"
+#include "core/Result.h"
 
 namespace garage {
 

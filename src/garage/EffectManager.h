@@ -9,10 +9,10 @@
 #include <utility>
 #include <vector>
 
-#include "engine/Result.h"
-#include "engine/GameObject.h"
-#include "engine/Math.h"
-#include "engine/Object.h"
+#include "core/Result.h"
+#include "core/GameObject.h"
+#include "core/Math.h"
+#include "core/Object.h"
 
 // A particle effect as the designers describe it; Instantiate builds it as an engine particle
 // system (not playing until enabled in a scene).

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/Services.h"
+#include "core/Services.h"
 #include "garage/BikeUpgradeCosts.h"
 #include "garage/BikeUpgradeManager.h"
 #include "garage/ContentIssues.h"

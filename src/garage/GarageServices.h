@@ -1,6 +1,6 @@
 #pragma once
 // What the garage layer asks of the layers above it. Start-up installs it once (src/app); see
-// engine/Services.h. The wallet, the settings, the remote settings, the player's mods section,
+// core/Services.h. The wallet, the settings, the remote settings, the player's mods section,
 // career zone and onboarding flag live above the catalogues; the saved equipment is answered
 // through EquipmentTools::FillGarageServices. Until they are wired every entry has an inert
 // default.
@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/Services.h"
+#include "core/Services.h"
 #include "foundation/time/DateTime.h"
 #include "garage/mods/ModChestInstance.h"
 #include "garage/mods/ModItem.h"

@@ -6,10 +6,10 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/Result.h"
-#include "engine/Component.h"
-#include "engine/Math.h"
-#include "engine/Object.h"
+#include "core/Result.h"
+#include "core/Component.h"
+#include "core/Math.h"
+#include "core/Object.h"
 #include "foundation/promise/Promise.h"
 
 namespace ZarnothUtils {

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
-#include "engine/Log.h"
+#include "core/Log.h"
 #include "foundation/util/Log.h"
 #include "foundation/util/SharedRandom.h"
 #include "foundation/util/StringExt.h"

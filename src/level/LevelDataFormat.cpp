@@ -3,8 +3,8 @@
 #include <cmath>
 #include <limits>
 
-#include "engine/Assert.h"
-#include "engine/Log.h"
+#include "core/Assert.h"
+#include "core/Log.h"
 #include "foundation/levelfile/LevelFileCheck.h"
 
 using ZarnothUtils::BinaryReader;

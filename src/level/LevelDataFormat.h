@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/Component.h"
-#include "engine/Routine.h"
+#include "core/Component.h"
+#include "core/Routine.h"
 #include "foundation/binary/BinaryIO.h"
 #include "foundation/binary/Stream.h"
 #include "level/LevelData.h"

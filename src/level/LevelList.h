@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/Object.h"
+#include "core/Object.h"
 #include "foundation/promise/Promise.h"
 #include "foundation/promise/PromiseFactory.h"
 #include "level/LevelMeta.h"

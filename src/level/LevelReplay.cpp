@@ -1,6 +1,6 @@
 #include "level/LevelReplay.h"
 
-#include "engine/Assert.h"
+#include "core/Assert.h"
 #include "level/LevelServices.h"
 
 bool LevelReplays::HasCodec() {

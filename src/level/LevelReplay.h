@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/Routine.h"
+#include "core/Routine.h"
 #include "foundation/binary/BinaryIO.h"
 
 class LevelReplay {

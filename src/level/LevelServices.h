@@ -1,14 +1,14 @@
 #pragma once
 // What the level layer asks of the layers above it: the player's track-detail setting, the prop
 // spawner, the running race's level, texts, sounds, and the race's and HUD's event handlers.
-// Start-up installs it once (src/app); see engine/Services.h.
+// Start-up installs it once (src/app); see core/Services.h.
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "engine/Services.h"
+#include "core/Services.h"
 #include "level/LevelReplay.h"
 #include "level/effects/LevelTrackMarking.h"
 

@@ -6,7 +6,7 @@
 #include <numbers>
 #include <stdexcept>
 
-#include "engine/Assert.h"
+#include "core/Assert.h"
 #include "foundation/math/Bezier.h"
 #include "foundation/math/MathUtil.h"
 #include "level/TrackData.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/Routine.h"
+#include "core/Routine.h"
 #include "level/TrackData.h"
 
 engine::Routine TrackData::BuildCacheRoutine(float step) {

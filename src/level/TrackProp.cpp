@@ -8,9 +8,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/GameObject.h"
-#include "engine/Log.h"
-#include "engine/Resources.h"
+#include "core/GameObject.h"
+#include "core/Log.h"
+#include "core/Resources.h"
 #include "level/LevelData.h"
 #include "level/LevelServices.h"
 

@@ -11,9 +11,9 @@
 
 #include <nlohmann/json_fwd.hpp>
 
-#include "engine/Component.h"
-#include "engine/Routine.h"
-#include "engine/Transform.h"
+#include "core/Component.h"
+#include "core/Routine.h"
+#include "core/Transform.h"
 #include "level/PropCollision.h"
 #include "level/TrackPropData.h"
 

@@ -1,7 +1,7 @@
 #include "level/UnsyncedTrackStats.h"
 
-#include "engine/GameObject.h"
-#include "engine/Log.h"
+#include "core/GameObject.h"
+#include "core/Log.h"
 #include "foundation/files/FileUtil.h"
 #include "foundation/files/GamePaths.h"
 #include "foundation/json/JsonFile.h"

@@ -1,7 +1,7 @@
 #pragma once
 // Vector types of the track model: the engine's single-precision vectors.
 
-#include "engine/Math.h"
+#include "core/Math.h"
 
 namespace level {
 using Vec2 = engine::Vector2;

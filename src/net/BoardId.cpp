@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "engine/Log.h"
+#include "core/Log.h"
 #include "net/GlobalSettings.h"
 #include "net/NetServices.h"
 

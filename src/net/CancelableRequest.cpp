@@ -1,6 +1,6 @@
 #include "net/CancelableRequest.h"
 
-#include "engine/GameObject.h"
+#include "core/GameObject.h"
 
 engine::Handle<CancelableRequest> CancelableRequest::CancelAndMakeNewRequest(
     const engine::Handle<engine::Component>& owner, const engine::Handle<CancelableRequest>& previous,

@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "engine/Component.h"
-#include "engine/Object.h"
+#include "core/Component.h"
+#include "core/Object.h"
 
 class CancelableRequest : public engine::Component {
  public:

@@ -11,8 +11,8 @@
 #include <filesystem>
 #include <stdexcept>
 
-#include "engine/Application.h"
-#include "engine/Log.h"
+#include "core/Application.h"
+#include "core/Log.h"
 #include "foundation/files/FileIO.h"
 #include "foundation/promise/PromiseFactory.h"
 #include "net/endpoints/LoginRecords.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/Object.h"
+#include "core/Object.h"
 #include "foundation/FoundationServices.h"
 #include "foundation/files/FileUtil.h"
 #include "net/WebRequest.h"

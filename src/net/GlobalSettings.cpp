@@ -3,9 +3,9 @@
 #include <filesystem>
 #include <system_error>
 
-#include "engine/Application.h"
-#include "engine/Log.h"
-#include "engine/Preferences.h"
+#include "core/Application.h"
+#include "core/Log.h"
+#include "core/Preferences.h"
 #include "foundation/files/GamePaths.h"
 #include "foundation/localization/LocalizationUtil.h"
 #include "net/Credential.h"

@@ -4,7 +4,7 @@
 #include <stdexcept>
 #include <string_view>
 
-#include "engine/Log.h"
+#include "core/Log.h"
 
 namespace ZarnNet {
 

@@ -1,7 +1,7 @@
 #pragma once
 // What the backend client asks of the layers above it: the profile's nation and region, where a
 // failed data deletion is shown, and the game's replay reader. Start-up installs it once (src/app); see
-// engine/Services.h.
+// core/Services.h.
 #include <chrono>
 #include <functional>
 #include <optional>
@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/Services.h"
+#include "core/Services.h"
 #include "net/Json.h"
 #include "net/SavedTeam.h"
 

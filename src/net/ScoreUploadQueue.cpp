@@ -1,6 +1,6 @@
 #include "net/ScoreUploadQueue.h"
 
-#include "engine/Log.h"
+#include "core/Log.h"
 
 namespace ZarnNet {
 

@@ -17,8 +17,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/Log.h"
-#include "engine/Object.h"
+#include "core/Log.h"
+#include "core/Object.h"
 #include "foundation/promise/Promise.h"
 #include "foundation/promise/PromiseFactory.h"
 #include "net/CancelableRequest.h"

@@ -4,7 +4,7 @@
 #include <cctype>
 #include <charconv>
 
-#include "engine/Log.h"
+#include "core/Log.h"
 #include "foundation/time/TimeUtil.h"
 #include "net/NetServices.h"
 

@@ -4,7 +4,7 @@
 #include <nlohmann/json.hpp>
 #include <system_error>
 
-#include "engine/Log.h"
+#include "core/Log.h"
 #include "foundation/files/FileIO.h"
 #include "foundation/files/PathUtil.h"
 

@@ -8,10 +8,10 @@
 #include <map>
 #include <set>
 
-#include "engine/Application.h"
-#include "engine/Engine.h"
-#include "engine/Log.h"
-#include "engine/Time.h"
+#include "core/Application.h"
+#include "core/Engine.h"
+#include "core/Log.h"
+#include "core/Time.h"
 #include "net/NetServices.h"
 #include "net/Records.h"
 #include "net/RequestLimits.h"

@@ -17,8 +17,8 @@
 #include <utility>
 #include <vector>
 
-#include "engine/Component.h"
-#include "engine/GameObject.h"
+#include "core/Component.h"
+#include "core/GameObject.h"
 #include "foundation/promise/Promise.h"
 #include "net/Records.h"
 

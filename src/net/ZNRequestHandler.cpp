@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <cctype>
 
-#include "engine/Application.h"
-#include "engine/Log.h"
+#include "core/Application.h"
+#include "core/Log.h"
 #include "foundation/promise/PromiseFactory.h"
 #include "net/NetServices.h"
 #include "net/Credential.h"

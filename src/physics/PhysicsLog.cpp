@@ -1,7 +1,7 @@
 #include "physics/PhysicsLog.h"
 
-#include "engine/Log.h"
-#include "engine/Time.h"
+#include "core/Log.h"
+#include "core/Time.h"
 
 namespace VerletPhysics::PhysicsLog {
 namespace {

@@ -1,11 +1,11 @@
 #pragma once
 // What the physics asks of the layers above it: the developer settings it reads. Start-up
-// installs it once (src/app); see engine/Services.h.
+// installs it once (src/app); see core/Services.h.
 #include <functional>
 #include <string_view>
 #include <vector>
 
-#include "engine/Services.h"
+#include "core/Services.h"
 
 struct PhysicsServices : engine::ServicesRecord<PhysicsServices> {
     // The developer switch that keeps the scrub rear wheel light whatever its load (the

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <string>
 
-#include "engine/Math.h"
+#include "core/Math.h"
 
 namespace VerletPhysics {
 

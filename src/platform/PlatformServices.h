@@ -1,14 +1,14 @@
 #pragma once
 // What the phone and vendor stand-ins ask of the layers above them: the game's clock and its own
 // reminders for the local notifications. Start-up installs it once (src/app); see
-// engine/Services.h.
+// core/Services.h.
 #include <chrono>
 #include <cstdint>
 #include <functional>
 #include <string_view>
 #include <vector>
 
-#include "engine/Services.h"
+#include "core/Services.h"
 
 namespace platform {
 

@@ -1,6 +1,6 @@
 #pragma once
 // What the race layer asks of the layers above it. Start-up installs it once (src/app); see
-// engine/Services.h.
+// core/Services.h.
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -10,7 +10,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
-#include "engine/Services.h"
+#include "core/Services.h"
 
 namespace ZarnNet::API {
 struct User;

@@ -2,7 +2,7 @@
 
 #include <any>
 
-#include "foundation/cache/CachedImage.h"
+#include "enginekit/cache/CachedImage.h"
 #include "net/HTTPRequestHandler.h"
 #include "net/Records.h"
 

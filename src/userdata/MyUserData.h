@@ -20,8 +20,8 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/Component.h"
-#include "engine/Object.h"
+#include "core/Component.h"
+#include "core/Object.h"
 #include "foundation/files/Path.h"
 #include "foundation/json/JsonFwd.h"
 #include "foundation/promise/Promise.h"

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/Component.h"
-#include "engine/Object.h"
-#include "engine/Result.h"
+#include "core/Component.h"
+#include "core/Object.h"
+#include "core/Result.h"
 #include "foundation/promise/Promise.h"
 
 class PlayerLevels {

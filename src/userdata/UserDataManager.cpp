@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <memory>
 
-#include "engine/GameObject.h"
+#include "core/GameObject.h"
 #include "foundation/files/FileUtil.h"
 #include "foundation/files/GamePaths.h"
 #include "foundation/json/JsonFile.h"

@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/Services.h"
+#include "core/Services.h"
 #include "foundation/promise/Promise.h"
 #include "foundation/time/DateTime.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 // What the player-data layer asks of the layers above it. Start-up installs it once (src/app);
-// see engine/Services.h. Every entry is optional: empty, the section answers as if the feature
+// see core/Services.h. Every entry is optional: empty, the section answers as if the feature
 // had nothing to say (no zone owned, no track list cached, no challenges, no known part).
 #include <cstdint>
 #include <functional>
@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/Services.h"
+#include "core/Services.h"
 #include "userdata/sections/Equipment.h"
 
 namespace ZarnNet::Glimra::UserData {

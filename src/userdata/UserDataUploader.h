@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/Component.h"
+#include "core/Component.h"
 
 namespace ZarnNet::API {
 struct SetUserDataField;

@@ -10,9 +10,9 @@
 
 #include "shared/FreshGarage.h"
 #include "app/ServiceWiring.h"
-#include "engine/Application.h"
-#include "engine/Engine.h"
-#include "engine/GameObject.h"
+#include "core/Application.h"
+#include "core/Engine.h"
+#include "core/GameObject.h"
 #include "foundation/localization/LocalizationManager.h"
 #include "foundation/promise/PromiseFactory.h"
 #include "garage/BikePart.h"

@@ -5,7 +5,7 @@
 
 #include "shared/FreshGarage.h"
 #include "app/ServiceWiring.h"
-#include "engine/Application.h"
+#include "core/Application.h"
 #include "garage/GarageServices.h"
 #include "garage/mods/ModItemManager.h"
 #include "userdata/UserDataManager.h"

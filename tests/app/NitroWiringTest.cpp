@@ -7,9 +7,9 @@
 #include <memory>
 
 #include "app/ServiceWiring.h"
-#include "engine/Application.h"
-#include "engine/Engine.h"
-#include "engine/GameObject.h"
+#include "core/Application.h"
+#include "core/Engine.h"
+#include "core/GameObject.h"
 #include "level/LevelMeta.h"
 #include "level/builder/Level.h"
 #include "level/builder/StartingLine.h"

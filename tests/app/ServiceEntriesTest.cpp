@@ -10,7 +10,7 @@
 #include "app/ServiceEntries.h"
 #include "app/ServiceWiring.h"
 #include "engine/EngineServices.h"
-#include "engine/Log.h"
+#include "core/Log.h"
 #include "foundation/FoundationServices.h"
 #include "garage/GarageServices.h"
 #include "level/LevelServices.h"

@@ -13,7 +13,7 @@
 
 #include "app/ServiceWiring.h"
 #include "engine/EngineServices.h"
-#include "engine/Log.h"
+#include "core/Log.h"
 #include "engine/render/QualityUtil.h"
 #include "level/LevelServices.h"
 #include "net/BoardId.h"

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "app/ServiceWiring.h"
-#include "engine/Engine.h"
-#include "engine/GameObject.h"
-#include "engine/Resources.h"
+#include "core/Engine.h"
+#include "core/GameObject.h"
+#include "core/Resources.h"
 #include "engine/physics2d/Physics.h"
 #include "level/LevelData.h"
 #include "level/LevelMeta.h"

@@ -2,8 +2,8 @@
 // names the message, the condition and the place, then abort (debug) or InvariantError (release).
 #include <gtest/gtest.h>
 
-#include "engine/Assert.h"
-#include "engine/Log.h"
+#include "core/Assert.h"
+#include "core/Log.h"
 
 namespace {
 

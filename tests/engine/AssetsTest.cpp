@@ -5,8 +5,8 @@
 #include <memory>
 #include <string>
 
-#include "engine/Assets.h"
-#include "engine/Engine.h"
+#include "core/Assets.h"
+#include "core/Engine.h"
 
 using engine::Assets;
 

@@ -1,7 +1,7 @@
 // Colours to hue, saturation and value and back.
 #include <gtest/gtest.h>
 
-#include "engine/Math.h"
+#include "core/Math.h"
 
 using engine::Color;
 

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/Component.h"
-#include "engine/Engine.h"
-#include "engine/GameObject.h"
-#include "engine/Time.h"
+#include "core/Component.h"
+#include "core/Engine.h"
+#include "core/GameObject.h"
+#include "core/Time.h"
 
 class EngineTest : public ::testing::Test {
  protected:

@@ -4,9 +4,9 @@
 #include <stdexcept>
 
 #include "EngineTest.h"
-#include "engine/Application.h"
-#include "engine/Log.h"
-#include "engine/Resources.h"
+#include "core/Application.h"
+#include "core/Log.h"
+#include "core/Resources.h"
 
 using namespace engine;
 using Lines = std::vector<std::string>;

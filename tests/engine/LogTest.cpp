@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/Log.h"
+#include "core/Log.h"
 
 namespace {
 

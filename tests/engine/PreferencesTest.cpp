@@ -9,9 +9,9 @@
 #include <sstream>
 
 #include "EngineTest.h"
-#include "engine/Application.h"
-#include "engine/Log.h"
-#include "engine/Preferences.h"
+#include "core/Application.h"
+#include "core/Log.h"
+#include "core/Preferences.h"
 #include "shared/TempDir.h"
 
 using namespace engine;

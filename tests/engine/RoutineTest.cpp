@@ -3,8 +3,8 @@
 #include <stdexcept>
 
 #include "EngineTest.h"
-#include "engine/Log.h"
-#include "engine/Routine.h"
+#include "core/Log.h"
+#include "core/Routine.h"
 
 using namespace engine;
 using Lines = std::vector<std::string>;

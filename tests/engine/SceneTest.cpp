@@ -1,9 +1,9 @@
 // Scenes and resources: single and additive loads, DontDestroyOnLoad, unknown scenes, Find,
 // typed data resources.
 #include "EngineTest.h"
-#include "engine/Log.h"
-#include "engine/Resources.h"
-#include "engine/Scene.h"
+#include "core/Log.h"
+#include "core/Resources.h"
+#include "core/Scene.h"
 
 using namespace engine;
 

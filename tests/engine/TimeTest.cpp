@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "EngineTest.h"
-#include "engine/Routine.h"
+#include "core/Routine.h"
 
 using namespace engine;
 

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "EngineTest.h"
-#include "engine/Log.h"
-#include "engine/Math.h"
+#include "core/Log.h"
+#include "core/Math.h"
 
 using namespace engine;
 

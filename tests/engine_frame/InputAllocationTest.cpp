@@ -2,7 +2,7 @@
 // fingers dragging, the mouse pressing and lifting, keys and a pad's buttons and stick.
 #include <gtest/gtest.h>
 
-#include "engine/Engine.h"
+#include "core/Engine.h"
 #include "engine/input/Input.h"
 #include "shared/HeapCount.h"
 

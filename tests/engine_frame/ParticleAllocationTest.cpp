@@ -6,10 +6,10 @@
 
 #include <memory>
 
-#include "engine/Engine.h"
-#include "engine/GameObject.h"
+#include "core/Engine.h"
+#include "core/GameObject.h"
 #include "engine/Graphics.h"
-#include "engine/Transform.h"
+#include "core/Transform.h"
 #include "engine/particles/ParticleRenderer.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/particles/TrailRenderer.h"

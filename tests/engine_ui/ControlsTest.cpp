@@ -2,7 +2,7 @@
 #include <map>
 #include <string>
 
-#include "engine/Time.h"
+#include "core/Time.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"

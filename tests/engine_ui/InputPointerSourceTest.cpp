@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/Engine.h"
+#include "core/Engine.h"
 #include "engine/input/Input.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/InputPointerSource.h"

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "engine/Engine.h"
-#include "engine/GameObject.h"
+#include "core/Engine.h"
+#include "core/GameObject.h"
 #include "engine/render/DeviceInfo.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"

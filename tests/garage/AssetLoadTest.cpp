@@ -6,10 +6,10 @@
 #include <filesystem>
 #include <fstream>
 
-#include "engine/Application.h"
-#include "engine/Engine.h"
-#include "engine/GameObject.h"
-#include "engine/Log.h"
+#include "core/Application.h"
+#include "core/Engine.h"
+#include "core/GameObject.h"
+#include "core/Log.h"
 #include "foundation/files/DownloadableAssetManager.h"
 #include "foundation/promise/PromiseFactory.h"
 #include "garage/BikePart.h"

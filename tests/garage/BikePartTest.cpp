@@ -3,8 +3,8 @@
 // textures are drawn under a decal.
 #include <gtest/gtest.h>
 
-#include "engine/Application.h"
-#include "engine/Log.h"
+#include "core/Application.h"
+#include "core/Log.h"
 #include "foundation/localization/LocalizationManager.h"
 #include "garage/BikeUpgradeManager.h"
 #include "garage/ContentIssues.h"

@@ -6,7 +6,7 @@
 #include <fstream>
 
 #include "ModsFixture.h"
-#include "engine/Application.h"
+#include "core/Application.h"
 #include "foundation/localization/LocalizationManager.h"
 #include "foundation/time/TimeUtil.h"
 #include "platform/notifications/LocalNotifications.h"

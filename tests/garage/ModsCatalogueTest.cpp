@@ -4,9 +4,9 @@
 #include <set>
 
 #include "ModsFixture.h"
-#include "engine/Application.h"
-#include "engine/Engine.h"
-#include "engine/GameObject.h"
+#include "core/Application.h"
+#include "core/Engine.h"
+#include "core/GameObject.h"
 #include "foundation/files/FileIO.h"
 #include "foundation/promise/PromiseFactory.h"
 #include "shared/TempDir.h"

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "shared/FreshGarage.h"
-#include "engine/Log.h"
+#include "core/Log.h"
 #include "foundation/csv/CSVReaderStreamingAssets.h"
 #include "garage/GarageServices.h"
 #include "garage/mods/ModItemManager.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "GarageTestKit.h"
-#include "engine/Application.h"
+#include "core/Application.h"
 #include "foundation/localization/LocalizationManager.h"
 #include "garage/BikeUpgradeManager.h"
 #include "garage/GarageRewards.h"

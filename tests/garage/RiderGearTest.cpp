@@ -2,7 +2,7 @@
 // brand lacks a piece (none with an error, dressed with the default piece of its kind).
 #include <gtest/gtest.h>
 
-#include "engine/Log.h"
+#include "core/Log.h"
 #include "garage/RiderGearManager.h"
 #include "GarageTestKit.h"
 

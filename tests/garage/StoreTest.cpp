@@ -2,7 +2,7 @@
 // conversion's rounding, colour ownership and availability, and the art assets' lookups.
 #include <gtest/gtest.h>
 
-#include "engine/Log.h"
+#include "core/Log.h"
 #include "garage/BikeUpgradeManager.h"
 #include "garage/EffectManager.h"
 #include "garage/GarageStoreManager.h"

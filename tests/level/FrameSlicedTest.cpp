@@ -4,9 +4,9 @@
 #include <fstream>
 #include <iterator>
 
-#include "engine/Engine.h"
-#include "engine/GameObject.h"
-#include "engine/Log.h"
+#include "core/Engine.h"
+#include "core/GameObject.h"
+#include "core/Log.h"
 #include "level/LevelDataFormat.h"
 #include "level/TrackTestUtil.h"
 

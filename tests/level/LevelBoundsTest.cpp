@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/Log.h"
+#include "core/Log.h"
 #include "foundation/levelfile/LevelFileCheck.h"
 #include "level/LevelDataFormat.h"
 #include "level/TrackTestUtil.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/Log.h"
+#include "core/Log.h"
 #include "level/LevelDataFormat.h"
 #include "level/TrackTestUtil.h"
 #include "shared/Invariant.h"

@@ -8,9 +8,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/Application.h"
-#include "engine/Engine.h"
-#include "engine/GameObject.h"
+#include "core/Application.h"
+#include "core/Engine.h"
+#include "core/GameObject.h"
 #include "foundation/files/GamePaths.h"
 #include "level/LevelData.h"
 #include "level/LevelList.h"

@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "engine/Log.h"
+#include "core/Log.h"
 #include "level/SiblingTrackFormats.h"
 #include "level/TrackTestUtil.h"
 

@@ -3,10 +3,10 @@
 
 #include <numbers>
 
-#include "engine/Engine.h"
-#include "engine/GameObject.h"
-#include "engine/Log.h"
-#include "engine/Resources.h"
+#include "core/Engine.h"
+#include "core/GameObject.h"
+#include "core/Log.h"
+#include "core/Resources.h"
 #include "level/LevelData.h"
 #include "level/LevelServices.h"
 #include "level/TrackProp.h"

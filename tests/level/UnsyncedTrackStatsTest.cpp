@@ -6,8 +6,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "engine/Application.h"
-#include "engine/Engine.h"
+#include "core/Application.h"
+#include "core/Engine.h"
 #include "foundation/files/GamePaths.h"
 #include "foundation/json/JsonUtil.h"
 #include "level/UnsyncedTrackStats.h"

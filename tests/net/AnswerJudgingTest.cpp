@@ -6,7 +6,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "engine/Log.h"
+#include "core/Log.h"
 #include "net/NetServices.h"
 #include "net/Records.h"
 #include "net/ZNRequestHandler.h"

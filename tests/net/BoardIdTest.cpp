@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/Log.h"
+#include "core/Log.h"
 #include "net/BoardId.h"
 #include "net/NetServices.h"
 

@@ -10,7 +10,7 @@
 
 #include "shared/TempDir.h"
 #include "NetTestSupport.h"
-#include "engine/Log.h"
+#include "core/Log.h"
 #include "net/Json.h"
 #include "net/LastOnline.h"
 #include "net/SecretStore.h"

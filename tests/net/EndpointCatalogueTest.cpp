@@ -8,7 +8,7 @@
 #include <set>
 
 #include "NetTestSupport.h"
-#include "engine/Log.h"
+#include "core/Log.h"
 #include "net/NetServices.h"
 #include "net/endpoints/AccountEndpoints.h"
 #include "net/endpoints/DuelEndpoints.h"

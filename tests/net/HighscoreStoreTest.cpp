@@ -15,7 +15,7 @@
 
 #include "NetTestSupport.h"
 #include "app/ServiceWiring.h"
-#include "engine/Time.h"
+#include "core/Time.h"
 #include "foundation/files/FileIO.h"
 #include "net/HighscoreManager.h"
 #include "net/NetServices.h"

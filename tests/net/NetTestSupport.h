@@ -7,11 +7,11 @@
 #include <filesystem>
 #include <string>
 
-#include "engine/Application.h"
-#include "engine/Engine.h"
-#include "engine/GameObject.h"
-#include "engine/Preferences.h"
-#include "engine/Time.h"
+#include "core/Application.h"
+#include "core/Engine.h"
+#include "core/GameObject.h"
+#include "core/Preferences.h"
+#include "core/Time.h"
 #include "net/Credential.h"
 #include "net/GlobalSettings.h"
 #include "net/NetServices.h"

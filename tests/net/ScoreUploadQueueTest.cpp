@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/Log.h"
+#include "core/Log.h"
 #include "net/ScoreUploadQueue.h"
 #include "shared/TempDir.h"
 

@@ -5,7 +5,7 @@
 #include "NetTestSupport.h"
 #include "shared/Pump.h"
 #include "shared/ServerProcess.h"
-#include "engine/Log.h"
+#include "core/Log.h"
 #include "net/HTTPRequestHandler.h"
 #include "net/Servlet.h"
 #include "net/endpoints/CoreEndpoints.h"

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/Log.h"
+#include "core/Log.h"
 #include "foundation/json/JsonFwd.h"
 #include "net/UnsyncedScores.h"
 #include "shared/TempDir.h"

@@ -5,11 +5,11 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/Engine.h"
-#include "engine/GameObject.h"
-#include "engine/Log.h"
-#include "engine/Scene.h"
-#include "engine/Transform.h"
+#include "core/Engine.h"
+#include "core/GameObject.h"
+#include "core/Log.h"
+#include "core/Scene.h"
+#include "core/Transform.h"
 #include "physics/ParticleSki.h"
 #include "physics/ParticleWheels.h"
 #include "physics/builder/ModelBuilder.h"

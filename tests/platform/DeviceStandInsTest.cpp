@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/Application.h"
-#include "engine/Log.h"
+#include "core/Application.h"
+#include "core/Log.h"
 #include "platform/analytics/AnalyticsSink.h"
 #include "platform/remote/RemoteSettings.h"
 #include "shared/TempDir.h"

@@ -8,7 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/Log.h"
+#include "core/Log.h"
 #include "platform/notifications/LocalNotifications.h"
 #include "shared/TempDir.h"
 #include "shared/ServicesScope.h"

@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <string>
 
-#include "engine/Application.h"
-#include "engine/Preferences.h"
+#include "core/Application.h"
+#include "core/Preferences.h"
 #include "platform/ui/UiHooks.h"
 #include "shared/TempDir.h"
 

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "SledSim.h"
-#include "engine/GameObject.h"
+#include "core/GameObject.h"
 #include "level/builder/Level.h"
 #include "level/builder/StartingLine.h"
 #include "race/ai/PlayerAI.h"

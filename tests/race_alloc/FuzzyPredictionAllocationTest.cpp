@@ -3,7 +3,7 @@
 
 #include <filesystem>
 
-#include "engine/GameObject.h"
+#include "core/GameObject.h"
 #include "level/builder/Level.h"
 #include "race/ai/FuzzyAI.h"
 #include "race/sled/SledContent.h"

@@ -4,8 +4,8 @@
 
 #include <memory>
 
-#include "engine/GameObject.h"
-#include "engine/Transform.h"
+#include "core/GameObject.h"
+#include "core/Transform.h"
 #include "level/builder/Level.h"
 #include "level/builder/LevelCommons.h"
 #include "race/presentation/graphics/PlayerShadow.h"

@@ -8,8 +8,8 @@
 #include <map>
 
 #include "RagdollTestUtil.h"
-#include "engine/Resources.h"
-#include "engine/Transform.h"
+#include "core/Resources.h"
+#include "core/Transform.h"
 #include "foundation/util/Errors.h"
 #include "foundation/util/SharedRandom.h"
 #include "race/replay/PlayerSnapshot.h"

@@ -10,8 +10,8 @@
 
 #include "RagdollTestUtil.h"
 #include "SledSim.h"
-#include "engine/Application.h"
-#include "engine/Transform.h"
+#include "core/Application.h"
+#include "core/Transform.h"
 #include "race/replay/PlayerSnapshot.h"
 #include "race/participant/PhysicsScaleWrapper.h"
 #include "race/participant/RiderCollision.h"

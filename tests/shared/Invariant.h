@@ -1,9 +1,9 @@
 #pragma once
-// A broken invariant (engine/Assert.h) throws engine::InvariantError in release builds and
+// A broken invariant (core/Assert.h) throws engine::InvariantError in release builds and
 // aborts in debug builds; tests that provoke one check whichever the build does.
 #include <gtest/gtest.h>
 
-#include "engine/Assert.h"
+#include "core/Assert.h"
 
 #ifdef NDEBUG
 #define EXPECT_INVARIANT(statement) EXPECT_THROW(statement, ::engine::InvariantError)

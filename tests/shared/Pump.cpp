@@ -1,6 +1,6 @@
 #include "shared/Pump.h"
 
-#include "engine/Engine.h"
+#include "core/Engine.h"
 #include "net/WebRequest.h"
 
 namespace testkit {

@@ -9,7 +9,7 @@
 #include <memory>
 #include <utility>
 
-#include "engine/GameObject.h"
+#include "core/GameObject.h"
 #include "race/core/GameCore.h"
 #include "race/core/GameMode.h"
 #include "race/participant/Player.h"

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
-#include "engine/GameObject.h"
+#include "core/GameObject.h"
 #include "foundation/util/Errors.h"
 #include "race/sled/BikeMeta.h"
 #include "race/sled/EngineTorqueFunction.h"

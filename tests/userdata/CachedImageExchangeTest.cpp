@@ -7,7 +7,7 @@
 
 #include "foundation/FoundationServices.h"
 #include "foundation/cache/CacheTestSupport.h"
-#include "foundation/cache/CachedImage.h"
+#include "enginekit/cache/CachedImage.h"
 #include "shared/Pump.h"
 #include "shared/ServerProcess.h"
 #include "userdata/CachedImageHooks.h"

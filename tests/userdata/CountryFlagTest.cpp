@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/Application.h"
-#include "engine/Log.h"
-#include "engine/Time.h"
+#include "core/Application.h"
+#include "core/Log.h"
+#include "core/Time.h"
 #include "engine/ui/RectTransform.h"
 #include "foundation/FoundationServices.h"
 #include "foundation/cache/CacheTestSupport.h"

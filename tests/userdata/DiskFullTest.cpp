@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "shared/FreshUserData.h"
-#include "engine/Engine.h"
-#include "engine/Log.h"
+#include "core/Engine.h"
+#include "core/Log.h"
 #include "foundation/FoundationServices.h"
 #include "foundation/files/FileUtil.h"
 #include "foundation/files/FilesFixture.h"

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "UserDataFixture.h"
-#include "engine/Log.h"
+#include "core/Log.h"
 #include "userdata/MyUserDataFields.h"
 #include "userdata/sections/RecordJson.h"
 #include "userdata/UserDataUploader.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "shared/FreshUserData.h"
-#include "engine/Log.h"
+#include "core/Log.h"
 #include "foundation/files/FileUtil.h"
 #include "foundation/json/JsonUtil.h"
 #include "foundation/util/Errors.h"

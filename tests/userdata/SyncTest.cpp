@@ -9,7 +9,7 @@
 #include "shared/FreshUserData.h"
 #include "FakeUserDataBackend.h"
 #include "UserDataFixture.h"
-#include "engine/Log.h"
+#include "core/Log.h"
 #include "shared/Pump.h"
 #include "userdata/MyUserData.h"
 #include "userdata/sections/ZoneProgress.h"

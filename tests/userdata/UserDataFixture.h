@@ -14,9 +14,9 @@
 #include <nlohmann/json.hpp>
 
 #include "shared/FreshUserData.h"
-#include "engine/Application.h"
-#include "engine/Engine.h"
-#include "engine/Preferences.h"
+#include "core/Application.h"
+#include "core/Engine.h"
+#include "core/Preferences.h"
 #include "foundation/FoundationServices.h"
 #include "foundation/files/FileUtil.h"
 #include "foundation/files/GamePaths.h"

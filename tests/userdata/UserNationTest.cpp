@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/Engine.h"
-#include "engine/GameObject.h"
-#include "engine/Log.h"
+#include "core/Engine.h"
+#include "core/GameObject.h"
+#include "core/Log.h"
 #include "foundation/files/FilesFixture.h"
 #include "foundation/util/SharedRandom.h"
 #include "userdata/UserDataServices.h"

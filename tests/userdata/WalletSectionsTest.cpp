@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "WalletFixture.h"
-#include "engine/GameObject.h"
+#include "core/GameObject.h"
 #include "engine/render/DeviceInfo.h"
 #include "userdata/PlayerLevels.h"
 #include "userdata/sections/RaceEvents.h"

@@ -20,10 +20,10 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "engine/Application.h"
-#include "engine/Engine.h"
+#include "core/Application.h"
+#include "core/Engine.h"
 #include "engine/Graphics.h"
-#include "engine/Log.h"
+#include "core/Log.h"
 #include "engine/render/RenderTexture.h"
 #include "foundation/promise/PromiseFactory.h"
 #include "garage/BikeUpgradeManager.h"

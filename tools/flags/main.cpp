@@ -25,7 +25,7 @@
 
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Texture.h"
-#include "foundation/cache/CachedImage.h"
+#include "enginekit/cache/CachedImage.h"
 
 namespace {
 

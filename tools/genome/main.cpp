@@ -15,8 +15,8 @@
 #include "GenomesFile.h"
 #include "PlaceholderGenome.h"
 #include "app/DevAi.h"
-#include "engine/Engine.h"
-#include "engine/Log.h"
+#include "core/Engine.h"
+#include "core/Log.h"
 #include "level/builder/Level.h"
 #include "race/core/GameMode.h"
 

@@ -11,11 +11,11 @@
 #include <memory>
 #include <random>
 
-#include "engine/Application.h"
-#include "engine/Engine.h"
-#include "engine/GameObject.h"
+#include "core/Application.h"
+#include "core/Engine.h"
+#include "core/GameObject.h"
 #include "engine/Graphics.h"
-#include "engine/Transform.h"
+#include "core/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderTexture.h"
 #include "race/replay/PlayerSnapshot.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/GameObject.h"
+#include "core/GameObject.h"
 #include "race/sled/PlayerPhysics.h"
 #include "race/sled/SledContent.h"
 

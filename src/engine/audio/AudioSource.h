@@ -4,7 +4,7 @@
 // listener when spatial. Its time runs on the game clock at `pitch` clip seconds per second.
 #include <string>
 
-#include "engine/Component.h"
+#include "core/Component.h"
 
 namespace engine::audio {
 

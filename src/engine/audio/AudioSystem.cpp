@@ -20,8 +20,8 @@
 #include <random>
 #include <set>
 
-#include "engine/Log.h"
-#include "engine/Transform.h"
+#include "core/Log.h"
+#include "core/Transform.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/Resample.h"
 

@@ -14,7 +14,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/Math.h"
+#include "core/Math.h"
 #include "engine/audio/SoundCatalogue.h"
 
 namespace engine::audio {

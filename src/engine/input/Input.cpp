@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/Assert.h"
+#include "core/Assert.h"
 
 namespace engine {
 

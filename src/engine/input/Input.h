@@ -22,7 +22,7 @@
 #include <span>
 #include <string>
 
-#include "engine/Math.h"
+#include "core/Math.h"
 #include "engine/input/InputCodes.h"
 
 namespace engine {

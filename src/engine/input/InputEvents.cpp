@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "engine/Engine.h"
-#include "engine/Log.h"
+#include "core/Engine.h"
+#include "core/Log.h"
 #include "engine/input/Input.h"
 
 namespace engine {

@@ -16,7 +16,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/Math.h"
+#include "core/Math.h"
 #include "engine/render/Renderer.h"
 
 namespace engine {

@@ -4,10 +4,10 @@
 #include <cmath>
 #include <numbers>
 
-#include "engine/Engine.h"
-#include "engine/GameObject.h"
-#include "engine/Time.h"
-#include "engine/Transform.h"
+#include "core/Engine.h"
+#include "core/GameObject.h"
+#include "core/Time.h"
+#include "core/Transform.h"
 #include "engine/particles/ParticleRenderer.h"
 
 namespace engine {

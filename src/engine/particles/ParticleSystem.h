@@ -21,9 +21,9 @@
 #include <span>
 #include <vector>
 
-#include "engine/Component.h"
-#include "engine/Math.h"
-#include "engine/render/Curves.h"
+#include "core/Component.h"
+#include "core/Math.h"
+#include "core/Curves.h"
 
 namespace engine {
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/Time.h"
-#include "engine/Transform.h"
+#include "core/Time.h"
+#include "core/Transform.h"
 #include "engine/render/RenderSystem.h"
 
 namespace engine {

@@ -15,8 +15,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/Math.h"
-#include "engine/render/Curves.h"
+#include "core/Math.h"
+#include "core/Curves.h"
 #include "engine/render/Renderer.h"
 
 namespace engine {

@@ -8,9 +8,9 @@
 #include <set>
 #include <utility>
 
-#include "engine/GameObject.h"
-#include "engine/Time.h"
-#include "engine/Transform.h"
+#include "core/GameObject.h"
+#include "core/Time.h"
+#include "core/Transform.h"
 
 namespace engine {
 namespace {

@@ -12,8 +12,8 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/Component.h"
-#include "engine/Math.h"
+#include "core/Component.h"
+#include "core/Math.h"
 #include "engine/render/Bounds.h"
 #include "engine/render/Mesh.h"
 

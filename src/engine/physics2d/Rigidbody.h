@@ -18,8 +18,8 @@
 #include <memory>
 #include <vector>
 
-#include "engine/Component.h"
-#include "engine/Math.h"
+#include "core/Component.h"
+#include "core/Math.h"
 #include "engine/physics2d/Physics.h"
 
 class b2Body;

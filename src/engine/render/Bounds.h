@@ -2,7 +2,7 @@
 // An axis-aligned box by centre and half sizes, as meshes and renderers report it.
 #include <algorithm>
 
-#include "engine/Math.h"
+#include "core/Math.h"
 
 namespace engine {
 

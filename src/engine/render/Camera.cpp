@@ -4,9 +4,9 @@
 #include <cmath>
 #include <numbers>
 
-#include "engine/GameObject.h"
-#include "engine/Scene.h"
-#include "engine/Transform.h"
+#include "core/GameObject.h"
+#include "core/Scene.h"
+#include "core/Transform.h"
 
 namespace engine {
 Vector3 Camera::WorldToCameraPoint(Vector3 world) const {

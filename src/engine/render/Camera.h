@@ -6,8 +6,8 @@
 #include <optional>
 #include <vector>
 
-#include "engine/Component.h"
-#include "engine/Math.h"
+#include "core/Component.h"
+#include "core/Math.h"
 #include "engine/render/Registered.h"
 #include "engine/render/RenderLayers.h"
 #include "engine/render/RenderTexture.h"

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "engine/GameObject.h"
-#include "engine/Transform.h"
+#include "core/GameObject.h"
+#include "core/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/DeviceInfo.h"
 

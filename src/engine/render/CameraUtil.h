@@ -1,7 +1,7 @@
 #pragma once
 // Conversions between physical sizes (inches, centimetres), screen pixels and world units, for
 // finger-sized tolerances and drags. The screen density comes from DeviceInfo.
-#include "engine/Math.h"
+#include "core/Math.h"
 
 namespace engine {
 class Camera;

@@ -6,7 +6,7 @@
 
 #include <fmt/format.h>
 
-#include "engine/Log.h"
+#include "core/Log.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/RenderTexture.h"

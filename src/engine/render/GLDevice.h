@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/Math.h"
+#include "core/Math.h"
 #include "engine/render/GpuSlot.h"
 
 namespace engine {

@@ -4,7 +4,7 @@
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Texture.h"
 #include "engine/render/Rect.h"
-#include "engine/tween/Tween.h"
+#include "core/tween/Tween.h"
 
 namespace ZarnothUtils {
 

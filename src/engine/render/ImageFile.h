@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/Result.h"
+#include "core/Result.h"
 #include "engine/render/Texture.h"
 
 namespace engine {

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "engine/Transform.h"
+#include "core/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
 

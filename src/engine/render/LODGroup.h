@@ -5,8 +5,8 @@
 // drawn and the renderers of the others are left out; below the last threshold nothing is.
 #include <vector>
 
-#include "engine/Component.h"
-#include "engine/Object.h"
+#include "core/Component.h"
+#include "core/Object.h"
 
 namespace engine {
 

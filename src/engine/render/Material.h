@@ -17,7 +17,7 @@
 #include <variant>
 #include <vector>
 
-#include "engine/Math.h"
+#include "core/Math.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Texture.h"
 

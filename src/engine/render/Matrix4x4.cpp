@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "engine/Transform.h"
+#include "core/Transform.h"
 
 namespace engine {
 

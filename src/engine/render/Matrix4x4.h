@@ -1,6 +1,6 @@
 #pragma once
 // A 4x4 float matrix, column-major as GL takes it: bind poses, bone and combine transforms.
-#include "engine/Math.h"
+#include "core/Math.h"
 
 namespace engine {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/Math.h"
+#include "core/Math.h"
 #include "engine/render/Bounds.h"
 #include "engine/render/GpuSlot.h"
 #include "engine/render/Matrix4x4.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/Transform.h"
+#include "core/Transform.h"
 #include "engine/render/Matrix4x4.h"
 #include "engine/render/Renderer.h"
 

@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/Result.h"
+#include "core/Result.h"
 #include "engine/render/Mesh.h"
 
 namespace engine {

@@ -2,7 +2,7 @@
 // A rectangle: x, y of its lower left corner and its size.
 #include <algorithm>
 
-#include "engine/Math.h"
+#include "core/Math.h"
 
 namespace engine {
 

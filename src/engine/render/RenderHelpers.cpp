@@ -7,9 +7,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/GameObject.h"
-#include "engine/Object.h"
-#include "engine/Transform.h"
+#include "core/GameObject.h"
+#include "core/Object.h"
+#include "core/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/DeviceInfo.h"
 #include "engine/render/Material.h"

@@ -5,9 +5,9 @@
 #include <functional>
 #include <string>
 
-#include "engine/Component.h"
-#include "engine/Math.h"
-#include "engine/render/Curves.h"
+#include "core/Component.h"
+#include "core/Math.h"
+#include "core/Curves.h"
 
 namespace engine {
 class Camera;

@@ -10,10 +10,10 @@
 #include <variant>
 #include <vector>
 
-#include "engine/GameObject.h"
+#include "core/GameObject.h"
 #include "engine/Graphics.h"
-#include "engine/Scene.h"
-#include "engine/Transform.h"
+#include "core/Scene.h"
+#include "core/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/GLDevice.h"
 #include "engine/render/LODGroup.h"

@@ -9,7 +9,7 @@
 
 #include <fmt/format.h>
 
-#include "engine/Log.h"
+#include "core/Log.h"
 #include "engine/render/GLDevice.h"
 
 namespace engine {

@@ -2,8 +2,8 @@
 
 #include <array>
 
-#include "engine/GameObject.h"
-#include "engine/Transform.h"
+#include "core/GameObject.h"
+#include "core/Transform.h"
 #include "engine/render/LODGroup.h"
 
 namespace engine {

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/Component.h"
-#include "engine/Math.h"
+#include "core/Component.h"
+#include "core/Math.h"
 #include "engine/render/Bounds.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"

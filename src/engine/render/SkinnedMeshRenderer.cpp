@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/Transform.h"
+#include "core/Transform.h"
 
 namespace engine {
 

@@ -6,7 +6,7 @@
 // "SKINNED" variant: a shader program with a vertex stage of its own does not skin.
 #include <vector>
 
-#include "engine/Object.h"
+#include "core/Object.h"
 #include "engine/render/Matrix4x4.h"
 #include "engine/render/Renderer.h"
 

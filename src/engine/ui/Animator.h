@@ -13,15 +13,15 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/Component.h"
-#include "engine/render/Curves.h"
+#include "core/Component.h"
+#include "core/Curves.h"
 #include "engine/ui/EventSystem.h"
 
 namespace engine {
 
 class Transform;
 
-// Keyframes and curves are the scene's (engine/render/Curves.h).
+// Keyframes and curves are the scene's (core/Curves.h).
 
 enum class AnimatedProperty {
   AnchoredPositionX, AnchoredPositionY, SizeDeltaX, SizeDeltaY,

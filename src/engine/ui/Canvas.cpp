@@ -4,7 +4,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "engine/GameObject.h"
+#include "core/GameObject.h"
 #include "engine/render/Camera.h"
 #include "engine/render/DeviceInfo.h"
 #include "engine/ui/CanvasBuild.h"

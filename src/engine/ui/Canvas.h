@@ -10,8 +10,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/Component.h"
-#include "engine/Object.h"
+#include "core/Component.h"
+#include "core/Object.h"
 #include "engine/render/Rect.h"
 #include "engine/render/Registered.h"
 #include "engine/ui/RectTransform.h"

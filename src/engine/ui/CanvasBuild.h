@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/Math.h"
-#include "engine/Object.h"
+#include "core/Math.h"
+#include "core/Object.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/Rect.h"
 #include "engine/render/Texture.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/GameObject.h"
+#include "core/GameObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
 

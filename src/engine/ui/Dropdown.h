@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/Object.h"
+#include "core/Object.h"
 #include "engine/ui/Selectable.h"
 
 namespace engine {

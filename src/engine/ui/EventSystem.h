@@ -12,10 +12,10 @@
 #include <memory>
 #include <vector>
 
-#include "engine/Component.h"
-#include "engine/GameObject.h"
-#include "engine/Math.h"
-#include "engine/Object.h"
+#include "core/Component.h"
+#include "core/GameObject.h"
+#include "core/Math.h"
+#include "core/Object.h"
 
 namespace engine {
 

@@ -7,7 +7,7 @@
 #include <atomic>
 #include <filesystem>
 
-#include "engine/Log.h"
+#include "core/Log.h"
 
 namespace engine {
 

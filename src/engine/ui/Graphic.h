@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/Component.h"
-#include "engine/Math.h"
+#include "core/Component.h"
+#include "core/Math.h"
 #include "engine/render/Material.h"
 #include "engine/render/Rect.h"
 #include "engine/render/Texture.h"

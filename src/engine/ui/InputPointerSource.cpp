@@ -1,6 +1,6 @@
 #include "engine/ui/InputPointerSource.h"
 
-#include "engine/Time.h"
+#include "core/Time.h"
 #include "engine/input/Input.h"
 
 namespace engine {

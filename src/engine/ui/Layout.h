@@ -7,7 +7,7 @@
 // A child's sizes: a LayoutElement's values where set, else a layout group's totals, else its
 // graphic's preferred size (an image's sprite, a text's laid-out size), else zero. A group that
 // does not control a child's size uses the child's own size and only places it.
-#include "engine/Component.h"
+#include "core/Component.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 

@@ -7,9 +7,9 @@
 // localPosition's x and y follow from the layout values and the parent's rectangle: they are
 // refreshed on every change here and by the canvas before it lays out, draws or hit-tests, so a
 // plain SetLocalPosition on a rect transform does not last.
-#include "engine/GameObject.h"
-#include "engine/Math.h"
-#include "engine/Transform.h"
+#include "core/GameObject.h"
+#include "core/Math.h"
+#include "core/Transform.h"
 #include "engine/render/Rect.h"
 
 namespace engine {

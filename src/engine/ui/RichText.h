@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/Math.h"
+#include "core/Math.h"
 
 namespace engine {
 

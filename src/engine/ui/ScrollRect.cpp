@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/GameObject.h"
-#include "engine/Time.h"
+#include "core/GameObject.h"
+#include "core/Time.h"
 
 namespace engine {
 

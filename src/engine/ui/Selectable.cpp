@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/GameObject.h"
+#include "core/GameObject.h"
 #include "engine/ui/Canvas.h"
 
 namespace engine {

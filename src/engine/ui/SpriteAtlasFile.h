@@ -4,7 +4,7 @@
 // with pixel rectangles measured from the picture's bottom-left corner (the textures' rows).
 #include <string>
 
-#include "engine/Result.h"
+#include "core/Result.h"
 #include "engine/ui/Graphic.h"
 
 namespace engine {

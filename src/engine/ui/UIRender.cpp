@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/GameObject.h"
+#include "core/GameObject.h"
 #include "engine/render/Camera.h"
 #include "engine/render/GLDevice.h"
 #include "engine/render/Material.h"

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/Component.h"
-#include "engine/Object.h"
+#include "core/Component.h"
+#include "core/Object.h"
 #include "foundation/files/FileUtil.h"
 #include "foundation/files/Path.h"
 #include "foundation/promise/Promise.h"

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "engine/Log.h"
-#include "engine/Resources.h"
+#include "core/Log.h"
+#include "core/Resources.h"
 #include "foundation/math/MathUtil.h"
 #include "foundation/time/DotNetFormat.h"
 

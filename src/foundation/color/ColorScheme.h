@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/Math.h"
+#include "core/Math.h"
 #include "foundation/singleton/DataAssetSingleton.h"
 
 class ColorScheme : public DataAssetSingleton<ColorScheme> {

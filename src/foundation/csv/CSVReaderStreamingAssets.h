@@ -13,8 +13,8 @@
 #include <utility>
 #include <vector>
 
-#include "engine/Math.h"
-#include "engine/Result.h"
+#include "core/Math.h"
+#include "core/Result.h"
 #include "foundation/csv/CSVReader.h"
 #include "foundation/promise/Promise.h"
 #include "foundation/time/DateTime.h"

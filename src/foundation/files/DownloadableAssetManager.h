@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/Component.h"
-#include "engine/Object.h"
+#include "core/Component.h"
+#include "core/Object.h"
 #include "foundation/promise/Promise.h"
 
 struct DownloadableAsset {

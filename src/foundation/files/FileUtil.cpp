@@ -12,8 +12,8 @@
 
 #include <fmt/format.h>
 
-#include "engine/GameObject.h"
-#include "engine/Time.h"
+#include "core/GameObject.h"
+#include "core/Time.h"
 #include "foundation/FoundationServices.h"
 #include "foundation/files/FileIO.h"
 #include "foundation/files/PathUtil.h"

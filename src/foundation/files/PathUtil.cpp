@@ -10,7 +10,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "engine/Application.h"
+#include "core/Application.h"
 #include "foundation/FoundationServices.h"
 #include "foundation/files/FileIO.h"
 #include "foundation/util/Errors.h"

@@ -3,8 +3,8 @@
 
 #include <cstdint>
 
-#include "engine/Component.h"
-#include "engine/Routine.h"
+#include "core/Component.h"
+#include "core/Routine.h"
 
 namespace ZarnothUtils {
 

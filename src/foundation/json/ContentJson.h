@@ -7,7 +7,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
-#include "engine/render/Curves.h"
+#include "core/Curves.h"
 
 namespace ZarnothUtils {
 

@@ -7,8 +7,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/Application.h"
-#include "engine/Log.h"
+#include "core/Application.h"
+#include "core/Log.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/Math.h"
+#include "core/Math.h"
 
 namespace ZarnothUtils {
 

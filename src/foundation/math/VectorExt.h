@@ -1,7 +1,7 @@
 #pragma once
 // Rotations of the engine's vectors about Z, and the serialised 2D position of save sections.
 
-#include "engine/Math.h"
+#include "core/Math.h"
 
 class VectorExt {
 public:

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/Preferences.h"
+#include "core/Preferences.h"
 #include "foundation/singleton/TypeNames.h"
 
 namespace ZarnothUtils {

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <exception>
 
-#include "engine/Preferences.h"
+#include "core/Preferences.h"
 #include "foundation/util/Log.h"
 
 using ZarnothUtils::Log;

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/Math.h"
+#include "core/Math.h"
 
 class StoredPrefsUtil {
 public:

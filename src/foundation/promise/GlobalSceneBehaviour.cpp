@@ -1,6 +1,6 @@
 #include "foundation/promise/GlobalSceneBehaviour.h"
 
-#include "engine/Log.h"
+#include "core/Log.h"
 
 void GlobalSceneBehaviour::Initialize() { engine::Log::Info("Initializing..."); }
 

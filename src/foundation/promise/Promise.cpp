@@ -1,6 +1,6 @@
 #include "foundation/promise/Promise.h"
 
-#include "engine/Log.h"
+#include "core/Log.h"
 
 namespace Tessolt {
 namespace detail {

@@ -3,7 +3,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/Routine.h"
+#include "core/Routine.h"
 #include "foundation/promise/Promise.h"
 #include "foundation/promise/PromiseFactory.h"
 

@@ -2,7 +2,7 @@
 
 #include <exception>
 
-#include "engine/Log.h"
+#include "core/Log.h"
 #include "foundation/promise/GlobalSceneBehaviour.h"
 
 namespace Tessolt {

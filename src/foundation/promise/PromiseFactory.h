@@ -11,9 +11,9 @@
 #include <functional>
 #include <utility>
 
-#include "engine/Component.h"
-#include "engine/Object.h"
-#include "engine/Routine.h"
+#include "core/Component.h"
+#include "core/Object.h"
+#include "core/Routine.h"
 #include "foundation/promise/Promise.h"
 
 namespace Tessolt {

@@ -4,8 +4,8 @@
 #include <exception>
 #include <functional>
 
-#include "engine/Component.h"
-#include "engine/Routine.h"
+#include "core/Component.h"
+#include "core/Routine.h"
 
 class RoutineUtils {
  public:

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/Log.h"
+#include "core/Log.h"
 
 void AnimationEventDispatcher::CallEvent(int id) {
   if (id < 0 || static_cast<std::size_t>(id) >= eventList.size()) {

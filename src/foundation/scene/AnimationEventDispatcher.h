@@ -4,7 +4,7 @@
 #include <functional>
 #include <vector>
 
-#include "engine/Component.h"
+#include "core/Component.h"
 
 class AnimationEventDispatcher : public engine::Component {
  public:

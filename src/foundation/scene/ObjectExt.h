@@ -5,7 +5,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "engine/Object.h"
+#include "core/Object.h"
 #include "foundation/promise/Value.h"
 
 class ObjectExt {

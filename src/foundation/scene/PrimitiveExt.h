@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/Log.h"
+#include "core/Log.h"
 #include "foundation/promise/Value.h"
 #include "foundation/singleton/TypeNames.h"
 

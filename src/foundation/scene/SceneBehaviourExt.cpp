@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "engine/Routine.h"
+#include "core/Routine.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // component: when it is disabled or destroyed first, the action never runs.
 #include <functional>
 
-#include "engine/Component.h"
+#include "core/Component.h"
 
 class SceneBehaviourExt {
  public:

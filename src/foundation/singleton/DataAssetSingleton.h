@@ -5,8 +5,8 @@
 #include <memory>
 #include <string>
 
-#include "engine/Log.h"
-#include "engine/Resources.h"
+#include "core/Log.h"
+#include "core/Resources.h"
 #include "foundation/singleton/TypeNames.h"
 
 template <class T>

@@ -16,11 +16,11 @@
 #include <string>
 #include <string_view>
 
-#include "engine/Component.h"
-#include "engine/GameObject.h"
-#include "engine/Log.h"
-#include "engine/Resources.h"
-#include "engine/Scene.h"
+#include "core/Component.h"
+#include "core/GameObject.h"
+#include "core/Log.h"
+#include "core/Resources.h"
+#include "core/Scene.h"
 #include "foundation/singleton/TypeNames.h"
 
 namespace ZarnothUtils {

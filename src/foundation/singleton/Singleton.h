@@ -6,11 +6,11 @@
 #include <mutex>
 #include <string>
 
-#include "engine/Component.h"
-#include "engine/Engine.h"
-#include "engine/GameObject.h"
-#include "engine/Log.h"
-#include "engine/Scene.h"
+#include "core/Component.h"
+#include "core/Engine.h"
+#include "core/GameObject.h"
+#include "core/Log.h"
+#include "core/Scene.h"
 #include "foundation/singleton/TypeNames.h"
 
 template <class T>

@@ -1,6 +1,6 @@
 #include "foundation/singleton/TypeNames.h"
 
-#include "engine/Object.h"
+#include "core/Object.h"
 
 namespace ZarnothUtils {
 

@@ -1,6 +1,6 @@
 #include "foundation/time/StopWatch.h"
 
-#include "engine/Time.h"
+#include "core/Time.h"
 #include "foundation/FoundationServices.h"
 
 namespace ZarnothUtils {

@@ -7,8 +7,8 @@
 #include <map>
 #include <stdexcept>
 
-#include "engine/Preferences.h"
-#include "engine/Time.h"
+#include "core/Preferences.h"
+#include "core/Time.h"
 #include "foundation/FoundationServices.h"
 #include "foundation/localization/LocalizationManager.h"
 #include "foundation/localization/LocalizationUtil.h"

@@ -14,8 +14,8 @@
 #include <optional>
 #include <string>
 
-#include "engine/Component.h"
-#include "engine/Object.h"
+#include "core/Component.h"
+#include "core/Object.h"
 #include "foundation/promise/Promise.h"
 #include "foundation/time/DateTime.h"
 #include "foundation/time/TimeZoneInfo.h"

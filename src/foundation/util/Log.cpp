@@ -2,7 +2,7 @@
 
 #include <typeinfo>
 
-#include "engine/Log.h"
+#include "core/Log.h"
 #include "foundation/promise/Value.h"
 
 namespace ZarnothUtils {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/Math.h"
+#include "core/Math.h"
 #include "foundation/util/SharedRandom.h"
 
 namespace ZarnothUtils {

@@ -3,7 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/render/Texture.h"
-#include "foundation/cache/CachedImage.h"
+#include "enginekit/cache/CachedImage.h"
 #include "foundation/files/FileIO.h"
 #include "foundation/files/PathUtil.h"
 #include "foundation/util/Errors.h"

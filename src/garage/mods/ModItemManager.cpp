@@ -2,8 +2,8 @@
 
 #include <cctype>
 
-#include "engine/Component.h"
-#include "engine/Log.h"
+#include "core/Component.h"
+#include "core/Log.h"
 #include "foundation/color/ColorScheme.h"
 #include "foundation/csv/CSVReaderStreamingAssets.h"
 #include "foundation/localization/LocalizationManager.h"

@@ -14,7 +14,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/Math.h"
+#include "core/Math.h"
 #include "garage/mods/ModChestData.h"
 #include "garage/mods/ModChestInstance.h"
 #include "garage/mods/ModItem.h"

@@ -5,9 +5,9 @@
 
 #include <fmt/format.h>
 
-#include "engine/GameObject.h"
-#include "engine/Log.h"
-#include "engine/Transform.h"
+#include "core/GameObject.h"
+#include "core/Log.h"
+#include "core/Transform.h"
 
 using engine::GameObject;
 using engine::Renderer;

@@ -6,7 +6,7 @@
 #include <map>
 #include <vector>
 
-#include "engine/Component.h"
+#include "core/Component.h"
 #include "engine/render/Renderer.h"
 
 class BatchSettings : public engine::Component {

@@ -1,8 +1,8 @@
 #pragma once
 // A lap or finish line: a flat strip across the track whose height follows the ground, rebuilt
 // from the line's template mesh by Init. The finish line also carries the end gate box.
-#include "engine/Component.h"
-#include "engine/Math.h"
+#include "core/Component.h"
+#include "core/Math.h"
 #include "engine/physics2d/Physics.h"
 #include "engine/render/Renderer.h"
 

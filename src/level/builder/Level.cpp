@@ -9,9 +9,9 @@
 
 #include <fmt/format.h>
 
-#include "engine/Log.h"
-#include "engine/Scene.h"
-#include "engine/Transform.h"
+#include "core/Log.h"
+#include "core/Scene.h"
+#include "core/Transform.h"
 #include "level/LevelServices.h"
 #include "level/builder/Batcher.h"
 #include "level/builder/LapLine.h"

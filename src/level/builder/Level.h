@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/Component.h"
-#include "engine/GameObject.h"
-#include "engine/Routine.h"
+#include "core/Component.h"
+#include "core/GameObject.h"
+#include "core/Routine.h"
 #include "engine/physics2d/Physics.h"
 #include "engine/render/Material.h"
 #include "engine/render/Texture.h"

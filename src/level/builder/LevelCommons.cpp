@@ -1,7 +1,7 @@
 #include "level/builder/LevelCommons.h"
 
-#include "engine/GameObject.h"
-#include "engine/Transform.h"
+#include "core/GameObject.h"
+#include "core/Transform.h"
 #include "level/builder/Level.h"
 #include "level/builder/StartingLine.h"
 

@@ -2,7 +2,7 @@
 // The shared race objects attached to every environment: start gate, lap line template, finish
 // line with its end gate box and the race camera. The race presentation's camera derives from
 // RaceCameraBase; the commons bring a plain one that frames the start gate.
-#include "engine/Component.h"
+#include "core/Component.h"
 #include "engine/render/Camera.h"
 
 class Level;

@@ -6,10 +6,10 @@
 #include <random>
 #include <vector>
 
-#include "engine/Component.h"
+#include "core/Component.h"
 #include "engine/physics2d/Physics.h"
 #include "engine/render/Bounds.h"
-#include "engine/render/Curves.h"
+#include "core/Curves.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/Renderer.h"
 #include "level/TrackMaterial.h"

@@ -4,9 +4,9 @@
 // The copy carries the same Prefab, so copies can be copied again.
 #include <functional>
 
-#include "engine/GameObject.h"
-#include "engine/Resources.h"
-#include "engine/Transform.h"
+#include "core/GameObject.h"
+#include "core/Resources.h"
+#include "core/Transform.h"
 
 class Prefab : public engine::Component {
 public:

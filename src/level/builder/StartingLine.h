@@ -5,9 +5,9 @@
 #include <memory>
 #include <vector>
 
-#include "engine/Component.h"
-#include "engine/GameObject.h"
-#include "engine/Math.h"
+#include "core/Component.h"
+#include "core/GameObject.h"
+#include "core/Math.h"
 #include "engine/physics2d/Physics.h"
 #include "level/builder/StartGateParticipant.h"
 #include "physics/Vector2d.h"

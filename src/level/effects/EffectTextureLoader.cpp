@@ -1,8 +1,8 @@
 #include "level/effects/EffectTextureLoader.h"
 
-#include "engine/Log.h"
-#include "engine/Resources.h"
-#include "engine/Time.h"
+#include "core/Log.h"
+#include "core/Resources.h"
+#include "core/Time.h"
 
 std::shared_ptr<EffectTextureLoadState> EffectTextureLoader::Start(const std::string& key) {
     auto state = std::make_shared<EffectTextureLoadState>();

@@ -7,8 +7,8 @@
 #include <set>
 #include <vector>
 
-#include "engine/Resources.h"
-#include "engine/Transform.h"
+#include "core/Resources.h"
+#include "core/Transform.h"
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/RenderSystem.h"

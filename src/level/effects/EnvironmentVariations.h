@@ -7,7 +7,7 @@
 // mountains, and a moonlit lighting ramp for the track.
 #include <string>
 
-#include "engine/GameObject.h"
+#include "core/GameObject.h"
 
 class LevelEffects;
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/Transform.h"
+#include "core/Transform.h"
 #include "engine/physics2d/Physics.h"
 
 namespace {

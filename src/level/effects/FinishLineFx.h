@@ -6,9 +6,9 @@
 // the track is built.
 #include <vector>
 
-#include "engine/Component.h"
-#include "engine/GameObject.h"
-#include "engine/Routine.h"
+#include "core/Component.h"
+#include "core/GameObject.h"
+#include "core/Routine.h"
 #include "engine/particles/ParticleSystem.h"
 
 class FinishLineFxHandler : public engine::Component {

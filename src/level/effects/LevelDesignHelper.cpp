@@ -4,9 +4,9 @@
 #include <cmath>
 #include <random>
 
-#include "engine/GameObject.h"
-#include "engine/Scene.h"
-#include "engine/Transform.h"
+#include "core/GameObject.h"
+#include "core/Scene.h"
+#include "core/Transform.h"
 #include "engine/physics2d/Physics.h"
 
 void LevelDesignHelper::Start() { engine::Destroy(this); }

@@ -4,7 +4,7 @@
 // removes itself when its scene starts.
 #include <string>
 
-#include "engine/Component.h"
+#include "core/Component.h"
 
 class LevelDesignHelper : public engine::Component {
 public:

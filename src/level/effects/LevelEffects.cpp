@@ -7,8 +7,8 @@
 
 #include <fmt/format.h>
 
-#include "engine/GameObject.h"
-#include "engine/Log.h"
+#include "core/GameObject.h"
+#include "core/Log.h"
 #include "level/builder/Level.h"
 #include "level/builder/LevelTrack.h"
 #include "level/effects/WeatherParticles.h"

@@ -11,9 +11,9 @@
 #include <utility>
 #include <vector>
 
-#include "engine/Component.h"
-#include "engine/Routine.h"
-#include "engine/render/Curves.h"
+#include "core/Component.h"
+#include "core/Routine.h"
+#include "core/Curves.h"
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"

@@ -1,8 +1,8 @@
 #include "level/effects/LevelRandomParticle.h"
 
-#include "engine/Engine.h"
-#include "engine/GameObject.h"
-#include "engine/Time.h"
+#include "core/Engine.h"
+#include "core/GameObject.h"
+#include "core/Time.h"
 #include "level/LevelServices.h"
 
 std::mt19937& LevelRandomParticle::random() {

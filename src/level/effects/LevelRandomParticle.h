@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/Component.h"
-#include "engine/Math.h"
+#include "core/Component.h"
+#include "core/Math.h"
 #include "engine/particles/ParticleSystem.h"
 
 class LevelRandomParticle : public engine::Component {

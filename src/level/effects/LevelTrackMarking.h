@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/Component.h"
-#include "engine/Math.h"
+#include "core/Component.h"
+#include "core/Math.h"
 #include "engine/physics2d/Triggers.h"
 #include "level/builder/LevelTrack.h"
 #include "level/effects/EffectTextureLoader.h"

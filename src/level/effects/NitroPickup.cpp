@@ -1,6 +1,6 @@
 #include "level/effects/NitroPickup.h"
 
-#include "engine/GameObject.h"
+#include "core/GameObject.h"
 #include "level/LevelServices.h"
 
 void NitroPickup::Awake() {

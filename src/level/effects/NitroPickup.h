@@ -4,7 +4,7 @@
 // tank, refreshes the nitro display and removes the pickup.
 #include <functional>
 
-#include "engine/Component.h"
+#include "core/Component.h"
 #include "engine/physics2d/Triggers.h"
 
 class NitroPickup : public engine::Component, public engine::TriggerZoneReceiver {

@@ -5,7 +5,7 @@
 // the projection they need (TrackMarkerInput).
 #include <optional>
 
-#include "engine/Component.h"
+#include "core/Component.h"
 
 // The rider's inputs a marking reads.
 struct TrackMarkerInput {

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "engine/GameObject.h"
-#include "engine/Resources.h"
+#include "core/GameObject.h"
+#include "core/Resources.h"
 #include "engine/particles/ParticleSystem.h"
 #include "level/effects/FinishLineFx.h"
 #include "level/effects/WeatherParticles.h"

@@ -2,7 +2,7 @@
 // The effect content of the shared race objects, built in code: the finish celebration (flares
 // along the finish line lit in sequence, confetti at once) and the weather's particle systems
 // around the race camera.
-#include "engine/Transform.h"
+#include "core/Transform.h"
 
 class FinishLineFxHandler;
 class RaceCameraBase;

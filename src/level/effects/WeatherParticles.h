@@ -2,8 +2,8 @@
 // The weather's particle systems (snow storm, snow fog, wind trails), kept around the race
 // camera: every frame the object stands at the camera's x and y plus the offset, at the
 // offset's depth.
-#include "engine/Component.h"
-#include "engine/Math.h"
+#include "core/Component.h"
+#include "core/Math.h"
 #include "engine/particles/ParticleSystem.h"
 
 class RaceCameraBase;

@@ -5,9 +5,9 @@
 #include <memory>
 #include <vector>
 
-#include "engine/GameObject.h"
-#include "engine/Resources.h"
-#include "engine/Transform.h"
+#include "core/GameObject.h"
+#include "core/Resources.h"
+#include "core/Transform.h"
 #include "engine/physics2d/Physics.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"

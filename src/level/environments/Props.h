@@ -8,7 +8,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
-#include "engine/GameObject.h"
+#include "core/GameObject.h"
 
 class Level;
 class TrackProp;

@@ -1,8 +1,8 @@
 #include "level/manager/DevLevel.h"
 
-#include "engine/Application.h"
-#include "engine/GameObject.h"
-#include "engine/Log.h"
+#include "core/Application.h"
+#include "core/GameObject.h"
+#include "core/Log.h"
 #include "level/builder/Level.h"
 #include "level/builder/LevelCommons.h"
 #include "level/environments/Environments.h"

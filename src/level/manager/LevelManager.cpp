@@ -5,9 +5,9 @@
 #include <filesystem>
 #include <fstream>
 
-#include "engine/Log.h"
-#include "engine/Resources.h"
-#include "engine/Transform.h"
+#include "core/Log.h"
+#include "core/Resources.h"
+#include "core/Transform.h"
 #include "foundation/cache/Cached.h"
 #include "foundation/files/FileUtil.h"
 #include "foundation/files/GamePaths.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/GameObject.h"
+#include "core/GameObject.h"
 #include "foundation/files/Path.h"
 #include "foundation/promise/Promise.h"
 #include "foundation/singleton/SceneSingleton.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/Math.h"
+#include "core/Math.h"
 #include "foundation/time/DateTime.h"
 #include "net/Json.h"
 #include "net/Records.h"

@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <typeinfo>
 
-#include "engine/Log.h"
-#include "engine/Scene.h"
+#include "core/Log.h"
+#include "core/Scene.h"
 #include "physics/ParticleWheels.h"
 
 namespace VerletBuilder {

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/Component.h"
-#include "engine/GameObject.h"
-#include "engine/Math.h"
-#include "engine/Object.h"
-#include "engine/Transform.h"
+#include "core/Component.h"
+#include "core/GameObject.h"
+#include "core/Math.h"
+#include "core/Object.h"
+#include "core/Transform.h"
 #include "physics/Collision.h"
 #include "physics/Constraints.h"
 #include "physics/PhysicsSystem.h"

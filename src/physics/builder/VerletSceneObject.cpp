@@ -3,10 +3,10 @@
 #include <cmath>
 #include <numbers>
 
-#include "engine/GameObject.h"
-#include "engine/Log.h"
-#include "engine/Time.h"
-#include "engine/Transform.h"
+#include "core/GameObject.h"
+#include "core/Log.h"
+#include "core/Time.h"
+#include "core/Transform.h"
 #include "physics/ParticleSki.h"
 #include "physics/Wheel.h"
 

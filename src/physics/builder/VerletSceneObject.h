@@ -5,8 +5,8 @@
 #include <typeinfo>
 #include <vector>
 
-#include "engine/Component.h"
-#include "engine/Math.h"
+#include "core/Component.h"
+#include "core/Math.h"
 #include "physics/PhysicsSystem.h"
 
 namespace VerletPhysics {

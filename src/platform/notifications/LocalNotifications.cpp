@@ -11,7 +11,7 @@
 #include <nlohmann/json.hpp>
 #include <unistd.h>
 
-#include "engine/Log.h"
+#include "core/Log.h"
 
 namespace fs = std::filesystem;
 

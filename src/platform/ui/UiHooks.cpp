@@ -1,7 +1,7 @@
 #include "platform/ui/UiHooks.h"
 
-#include "engine/Log.h"
-#include "engine/Preferences.h"
+#include "core/Log.h"
+#include "core/Preferences.h"
 
 namespace platform {
 

@@ -3,7 +3,7 @@
 // to hold its speed; with the ski up it keeps the nose from climbing too far; in the air it
 // predicts where it lands (free particles stepped by position Verlet over the level's cached
 // heights, at most 3 s ahead) and leans to meet the landing slope.
-#include "engine/Math.h"
+#include "core/Math.h"
 #include "race/ai/PlayerAI.h"
 
 class FuzzyAI : public PlayerAI {

@@ -5,7 +5,7 @@
 
 #include <fmt/format.h>
 
-#include "engine/Log.h"
+#include "core/Log.h"
 #include "race/participant/PhysicsScaleWrapper.h"
 
 namespace {

@@ -3,7 +3,7 @@
 // allows input) for the step's input instead of reading the controls, and applies it with
 // `PhysicsInput::WithLeanFromFlags`. A rider reads its participant through `AIPlayer` and the
 // ground through the level's cached heights only; it keeps no pointer it does not get in Init.
-#include "engine/Component.h"
+#include "core/Component.h"
 #include "physics/Vector2d.h"
 #include "race/sled/PlayerPhysics.h"
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/Scene.h"
+#include "core/Scene.h"
 #include "level/builder/Level.h"
 #include "level/manager/LevelManager.h"
 #include "race/ai/FuzzyAI.h"

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "engine/GameObject.h"
-#include "engine/Log.h"
-#include "engine/Resources.h"
-#include "engine/Time.h"
+#include "core/GameObject.h"
+#include "core/Log.h"
+#include "core/Resources.h"
+#include "core/Time.h"
 #include "level/LevelMeta.h"
 #include "level/builder/Level.h"
 #include "level/builder/StartingLine.h"

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/Object.h"
+#include "core/Object.h"
 #include "foundation/promise/Promise.h"
 #include "level/LevelData.h"
 #include "race/core/GameInput.h"

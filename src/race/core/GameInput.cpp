@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "engine/Time.h"
+#include "core/Time.h"
 #include "race/core/PlayerInput.h"
 
 bool NitroAllowance::Allows() const {

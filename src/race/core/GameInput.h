@@ -6,7 +6,7 @@
 #include <functional>
 #include <initializer_list>
 
-#include "engine/Math.h"
+#include "core/Math.h"
 // The gates the setters check (GameCoreGates).
 #include "race/participant/RaceCoreState.h"
 #include "race/RaceServices.h"

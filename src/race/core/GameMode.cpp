@@ -5,11 +5,11 @@
 #include <cctype>
 #include <cmath>
 
-#include "engine/GameObject.h"
-#include "engine/Log.h"
+#include "core/GameObject.h"
+#include "core/Log.h"
 #include "level/effects/FinishLineFx.h"
 #include <map>
-#include "engine/Time.h"
+#include "core/Time.h"
 #include "level/builder/Level.h"
 #include "level/builder/StartingLine.h"
 #include "race/core/PausePopup.h"
@@ -31,7 +31,7 @@
 #include "race/core/standins/MenuBackground.h"
 #include "race/core/standins/TopBar.h"
 #include "race/tricks/MissionManager.h"
-#include "engine/Assets.h"
+#include "core/Assets.h"
 #include "foundation/promise/PromiseFactory.h"
 #include "level/UnsyncedTrackStats.h"
 #include "userdata/UserDataManager.h"

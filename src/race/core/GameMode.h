@@ -12,9 +12,9 @@
 #include <type_traits>
 #include <vector>
 
-#include "engine/Component.h"
-#include "engine/Routine.h"
-#include "engine/Scene.h"
+#include "core/Component.h"
+#include "core/Routine.h"
+#include "core/Scene.h"
 #include "foundation/promise/Promise.h"
 #include "race/core/GameCore.h"
 #include "race/core/GameInput.h"

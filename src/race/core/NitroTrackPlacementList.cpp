@@ -2,9 +2,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/GameObject.h"
-#include "engine/Log.h"
-#include "engine/Resources.h"
+#include "core/GameObject.h"
+#include "core/Log.h"
+#include "core/Resources.h"
 #include "engine/physics2d/Physics.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/Math.h"
+#include "core/Math.h"
 
 struct NitroPackage {
   engine::Vector2 nitroPickupPosition;  // from the start line, world units

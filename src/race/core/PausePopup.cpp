@@ -1,7 +1,7 @@
 #include "race/core/PausePopup.h"
 
-#include "engine/Log.h"
-#include "engine/Time.h"
+#include "core/Log.h"
+#include "core/Time.h"
 #include "foundation/localization/LocalizationManager.h"
 #include "race/core/GameInput.h"
 #include "race/core/PlayerInput.h"

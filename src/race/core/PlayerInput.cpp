@@ -7,8 +7,8 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 
-#include "engine/Log.h"
-#include "engine/Preferences.h"
+#include "core/Log.h"
+#include "core/Preferences.h"
 #include "engine/input/Input.h"
 
 using engine::Input;

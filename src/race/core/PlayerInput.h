@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/Math.h"
+#include "core/Math.h"
 #include "engine/input/InputCodes.h"
 
 // One control an action listens to: a key, a pad button, or one direction of a pad axis.

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <string>
 
-#include "engine/GameObject.h"
-#include "engine/Time.h"
+#include "core/GameObject.h"
+#include "core/Time.h"
 #include "engine/input/Input.h"
 #include "race/core/GameInput.h"
 #include "race/core/PlayerInput.h"

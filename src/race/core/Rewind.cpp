@@ -4,8 +4,8 @@
 #include <cmath>
 #include <limits>
 
-#include "engine/Log.h"
-#include "engine/Time.h"
+#include "core/Log.h"
+#include "core/Time.h"
 #include "level/builder/Level.h"
 #include "race/core/GameMode.h"
 #include "race/core/PlayerInput.h"

@@ -9,7 +9,7 @@
 #include <functional>
 #include <map>
 
-#include "engine/Math.h"
+#include "core/Math.h"
 #include "race/replay/Replay.h"
 #include "race/participant/PlayerPhysicsStatePool.h"
 

@@ -6,8 +6,8 @@
 #include <memory>
 #include <string>
 
-#include "engine/Math.h"
-#include "engine/Object.h"
+#include "core/Math.h"
+#include "core/Object.h"
 #include "race/mods/PlayerModSettings.h"
 #include "race/mods/PlayerModVisual.h"
 #include "race/sled/BikePartAttributes.h"

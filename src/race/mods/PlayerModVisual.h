@@ -2,8 +2,8 @@
 // A mod's look on the sled: a component of the sled's graphics holding one child display object
 // (`visual`) that is shown while the mod's effect is on. Every sled's graphics carries one of
 // each kind and hands it out through ModsParticipantView::getPlayerModVisual.
-#include "engine/Component.h"
-#include "engine/GameObject.h"
+#include "core/Component.h"
+#include "core/GameObject.h"
 
 struct ModsParticipantView;
 

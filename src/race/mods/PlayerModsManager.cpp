@@ -4,9 +4,9 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
-#include "engine/Application.h"
-#include "engine/GameObject.h"
-#include "engine/Resources.h"
+#include "core/Application.h"
+#include "core/GameObject.h"
+#include "core/Resources.h"
 #include "foundation/json/ContentJson.h"
 #include "foundation/util/Errors.h"
 #include "foundation/util/Log.h"

@@ -10,7 +10,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
-#include "engine/Component.h"
+#include "core/Component.h"
 #include "garage/mods/ModItem.h"
 #include "garage/mods/ModTypes.h"
 #include "race/mods/PlayerMod.h"

@@ -5,7 +5,7 @@
 // participant belongs to a mode.
 #include <optional>
 
-#include "engine/Math.h"
+#include "core/Math.h"
 #include "race/sled/PlayerGravity.h"
 
 class ModsGameMode;

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/Time.h"
+#include "core/Time.h"
 
 namespace {
 

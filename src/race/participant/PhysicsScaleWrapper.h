@@ -2,7 +2,7 @@
 // The participant's view of its sled in scene units: the physics front end works in physics
 // units, the scene, snapshots and race logic in scene units. Getters scale by verlet2Meters into
 // single precision; setters scale by meters2Verlet back into double precision.
-#include "engine/Math.h"
+#include "core/Math.h"
 #include "race/replay/PlayerSnapshot.h"
 #include "race/sled/PlayerPhysics.h"
 

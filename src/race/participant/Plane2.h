@@ -1,6 +1,6 @@
 #pragma once
 // A line in the plane: the points p with p . normal + d = 0.
-#include "engine/Math.h"
+#include "core/Math.h"
 
 struct Plane2 {
   engine::Vector2 normal;

@@ -8,11 +8,11 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/Application.h"
-#include "engine/Log.h"
-#include "engine/Resources.h"
-#include "engine/Routine.h"
-#include "engine/Time.h"
+#include "core/Application.h"
+#include "core/Log.h"
+#include "core/Resources.h"
+#include "core/Routine.h"
+#include "core/Time.h"
 #include "engine/physics2d/Physics.h"
 #include "foundation/promise/PromiseFactory.h"
 #include "foundation/util/SharedRandom.h"

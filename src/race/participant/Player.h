@@ -20,9 +20,9 @@
 #include <typeinfo>
 #include <vector>
 
-#include "engine/Component.h"
-#include "engine/GameObject.h"
-#include "engine/Math.h"
+#include "core/Component.h"
+#include "core/GameObject.h"
+#include "core/Math.h"
 #include "foundation/promise/Promise.h"
 #include "level/builder/StartGateParticipant.h"
 #include "level/effects/PlayerTrackMarkerTrigger.h"

@@ -7,7 +7,7 @@
 #include <optional>
 #include <vector>
 
-#include "engine/Math.h"
+#include "core/Math.h"
 #include "race/sled/PlayerPhysics.h"
 
 class PlayerPhysicsStatePool {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/Math.h"
+#include "core/Math.h"
 #include "foundation/replay/ReplayEvents.h"
 
 // What the participant took of the race's input in its last step.

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/Time.h"
+#include "core/Time.h"
 
 namespace {
 float cachedRealTime = 0;

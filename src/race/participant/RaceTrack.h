@@ -3,7 +3,7 @@
 // the start and finish lines, the lap lines, the cached ground height, the respawn search and
 // the ground normal. A built level answers it (LevelRaceTrack); tests race small fixture tracks.
 // Positions are absolute scene x unless named "from the start line".
-#include "engine/Math.h"
+#include "core/Math.h"
 #include "race/sled/SledTrack.h"
 
 class Level;

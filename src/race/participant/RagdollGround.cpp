@@ -1,6 +1,6 @@
 #include "race/participant/RagdollGround.h"
 
-#include "engine/Transform.h"
+#include "core/Transform.h"
 #include "engine/physics2d/Rigidbody.h"
 #include "level/builder/Level.h"
 

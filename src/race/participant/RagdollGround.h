@@ -7,8 +7,8 @@
 #include <optional>
 #include <vector>
 
-#include "engine/GameObject.h"
-#include "engine/Math.h"
+#include "core/GameObject.h"
+#include "core/Math.h"
 #include "engine/physics2d/Rigidbody.h"
 #include "level/TrackMaterial.h"
 #include "race/sled/SledTrack.h"

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "engine/GameObject.h"
-#include "engine/Time.h"
-#include "engine/Transform.h"
+#include "core/GameObject.h"
+#include "core/Time.h"
+#include "core/Transform.h"
 #include "engine/render/Renderer.h"
 #include "foundation/util/Errors.h"
 #include "foundation/util/SharedRandom.h"

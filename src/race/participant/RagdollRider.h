@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/Component.h"
+#include "core/Component.h"
 #include "engine/physics2d/Rigidbody.h"
 #include "race/participant/RagdollGround.h"
 #include "race/participant/RagdollTemplate.h"

@@ -1,7 +1,7 @@
 #include "race/participant/RagdollRollCage.h"
 
-#include "engine/GameObject.h"
-#include "engine/Transform.h"
+#include "core/GameObject.h"
+#include "core/Transform.h"
 #include "foundation/util/SharedRandom.h"
 #include "race/replay/PlayerSnapshot.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // The roll cage after it breaks off: one rigid body, thrown from the cage's pose once until it is
 // reset (hidden again).
-#include "engine/Component.h"
+#include "core/Component.h"
 #include "engine/physics2d/Rigidbody.h"
 #include "race/participant/RagdollSled.h"
 #include "race/participant/RagdollTemplate.h"

@@ -1,7 +1,7 @@
 #include "race/participant/RagdollSled.h"
 
-#include "engine/GameObject.h"
-#include "engine/Transform.h"
+#include "core/GameObject.h"
+#include "core/Transform.h"
 #include "engine/render/Renderer.h"
 #include "level/builder/Level.h"
 #include "race/replay/PlayerSnapshot.h"

@@ -4,9 +4,9 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 
-#include "engine/Log.h"
-#include "engine/Resources.h"
-#include "engine/Transform.h"
+#include "core/Log.h"
+#include "core/Resources.h"
+#include "core/Transform.h"
 #include "engine/physics2d/Rigidbody.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"

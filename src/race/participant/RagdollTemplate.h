@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/GameObject.h"
-#include "engine/Math.h"
+#include "core/GameObject.h"
+#include "core/Math.h"
 
 struct RagdollBodyTemplate {
   std::string name;

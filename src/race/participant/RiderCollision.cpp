@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "engine/GameObject.h"
-#include "engine/Log.h"
-#include "engine/Transform.h"
+#include "core/GameObject.h"
+#include "core/Log.h"
+#include "core/Transform.h"
 #include "level/builder/Level.h"
 
 using engine::Vector3;

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/Component.h"
+#include "core/Component.h"
 #include "engine/physics2d/Rigidbody.h"
 
 class Level;

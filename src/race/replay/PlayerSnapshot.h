@@ -7,7 +7,7 @@
 #include <queue>
 #include <unordered_set>
 
-#include "engine/Math.h"
+#include "core/Math.h"
 #include "foundation/binary/ObjectSerializer.h"
 
 class PlayerSnapshot : public ZarnothUtils::IObjectSerializable {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/Log.h"
+#include "core/Log.h"
 #include "foundation/files/FileUtil.h"
 #include "foundation/binary/Stream.h"
 #include "level/LevelServices.h"

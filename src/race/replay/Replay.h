@@ -18,7 +18,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/Routine.h"
+#include "core/Routine.h"
 #include "foundation/files/Path.h"
 #include "foundation/promise/Promise.h"
 #include "foundation/binary/BinaryIO.h"

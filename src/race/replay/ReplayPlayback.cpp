@@ -5,7 +5,7 @@
 #include <cmath>
 #include <vector>
 
-#include "engine/Log.h"
+#include "core/Log.h"
 #include "race/replay/Replay.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <array>
 #include <memory>
 
-#include "engine/Math.h"
+#include "core/Math.h"
 #include "physics/Forces.h"
 #include "physics/Vector2d.h"
 

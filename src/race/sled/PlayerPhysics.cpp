@@ -6,7 +6,7 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
-#include "engine/Transform.h"
+#include "core/Transform.h"
 #include "engine/physics2d/Rigidbody.h"
 #include "foundation/util/Errors.h"
 

@@ -11,7 +11,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
-#include "engine/Math.h"
+#include "core/Math.h"
 #include "physics/builder/VerletSceneObject.h"
 #include "race/sled/BikePartAttributes.h"
 #include "race/sled/EngineTorqueFunction.h"

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/physics2d/Physics.h"
-#include "engine/Transform.h"
+#include "core/Transform.h"
 #include "level/builder/Level.h"
 
 namespace {

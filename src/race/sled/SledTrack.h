@@ -5,7 +5,7 @@
 #include <memory>
 #include <optional>
 
-#include "engine/Math.h"
+#include "core/Math.h"
 #include "level/TrackMaterial.h"
 #include "physics/Collision.h"
 

@@ -7,7 +7,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
-#include "engine/Math.h"
+#include "core/Math.h"
 #include "physics/Vector2d.h"
 
 struct SnowmobilePhysicsRig {

@@ -3,7 +3,7 @@
 // frame's speed and by the share of band wheels in contact. The bonus is their product.
 #include <nlohmann/json_fwd.hpp>
 
-#include "engine/render/Curves.h"
+#include "core/Curves.h"
 
 struct SpeedBoostSettings {
   engine::AnimationCurve speedBoostFactorAtImpact;

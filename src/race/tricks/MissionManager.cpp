@@ -5,8 +5,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/Application.h"
-#include "engine/Log.h"
+#include "core/Application.h"
+#include "core/Log.h"
 #include "foundation/files/GamePaths.h"
 #include "level/builder/Level.h"
 #include "race/tricks/TrickDetector.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <numbers>
 
-#include "engine/Time.h"
+#include "core/Time.h"
 #include "level/builder/Level.h"
 #include "race/replay/PlayerSnapshot.h"
 #include "race/presentation/audio/Audio.h"

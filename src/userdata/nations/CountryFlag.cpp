@@ -6,8 +6,8 @@
 #include <iterator>
 #include <vector>
 
-#include "engine/Application.h"
-#include "engine/Time.h"
+#include "core/Application.h"
+#include "core/Time.h"
 #include "engine/ui/RectTransform.h"
 #include "foundation/files/GamePaths.h"
 #include "foundation/util/Log.h"

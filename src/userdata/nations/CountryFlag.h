@@ -9,11 +9,11 @@
 #include <optional>
 #include <string>
 
-#include "engine/Component.h"
-#include "engine/Object.h"
+#include "core/Component.h"
+#include "core/Object.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/SpriteBundle.h"
-#include "foundation/cache/CachedImage.h"
+#include "enginekit/cache/CachedImage.h"
 #include "userdata/nations/UserNation.h"
 
 namespace ZarnNet {

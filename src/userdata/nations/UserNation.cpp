@@ -5,7 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/Log.h"
+#include "core/Log.h"
 #include "foundation/csv/CSVReaderStreamingAssets.h"
 #include "foundation/files/FileUtil.h"
 #include "foundation/util/SharedRandom.h"

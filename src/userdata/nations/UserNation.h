@@ -12,7 +12,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
-#include "engine/Object.h"
+#include "core/Object.h"
 #include "foundation/promise/Promise.h"
 
 struct UserRegion {

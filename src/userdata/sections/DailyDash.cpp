@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "engine/Time.h"
+#include "core/Time.h"
 #include "foundation/time/DateTimeJson.h"
 #include "foundation/time/TimeUtil.h"
 #include "platform/remote/RemoteSettings.h"

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "engine/Object.h"
+#include "core/Object.h"
 #include "foundation/time/DateTime.h"
 #include "userdata/sections/UserDataRecord.h"
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <charconv>
 
-#include "engine/Preferences.h"
+#include "core/Preferences.h"
 #include "engine/render/DeviceInfo.h"
 #include "foundation/time/TimeUtil.h"
 #include "foundation/util/Log.h"

@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/Component.h"
-#include "engine/Object.h"
+#include "core/Component.h"
+#include "core/Object.h"
 #include "foundation/json/JsonUtil.h"
 #include "foundation/promise/Promise.h"
 #include "foundation/time/DateTime.h"

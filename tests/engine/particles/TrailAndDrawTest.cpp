@@ -11,7 +11,7 @@
 
 #include "engine/EngineTest.h"
 #include "engine/Graphics.h"
-#include "engine/Transform.h"
+#include "core/Transform.h"
 #include "engine/particles/ParticleRenderer.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/particles/TrailRenderer.h"

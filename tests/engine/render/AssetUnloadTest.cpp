@@ -5,11 +5,11 @@
 
 #include <memory>
 
-#include "engine/Assets.h"
+#include "core/Assets.h"
 #include "engine/EngineTest.h"
-#include "engine/GameObject.h"
+#include "core/GameObject.h"
 #include "engine/Graphics.h"
-#include "engine/Transform.h"
+#include "core/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/Engine.h"
-#include "engine/GameObject.h"
+#include "core/Engine.h"
+#include "core/GameObject.h"
 #include "engine/render/Camera.h"
 
 namespace {

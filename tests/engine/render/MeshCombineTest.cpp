@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/EngineTest.h"
-#include "engine/Transform.h"
+#include "core/Transform.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshCombine.h"
 #include "engine/render/Renderer.h"

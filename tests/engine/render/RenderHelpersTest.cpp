@@ -6,9 +6,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/Engine.h"
-#include "engine/GameObject.h"
-#include "engine/Transform.h"
+#include "core/Engine.h"
+#include "core/GameObject.h"
+#include "core/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/CameraUtil.h"
 #include "engine/render/DeviceInfo.h"

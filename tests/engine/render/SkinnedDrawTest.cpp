@@ -11,7 +11,7 @@
 
 #include "engine/EngineTest.h"
 #include "engine/Graphics.h"
-#include "engine/Transform.h"
+#include "core/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/LODGroup.h"
 #include "engine/render/Material.h"

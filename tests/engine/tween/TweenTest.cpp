@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/EngineTest.h"
-#include "engine/Log.h"
+#include "core/Log.h"
 #include "engine/tween/TweenTestUtil.h"
 
 using namespace engine;

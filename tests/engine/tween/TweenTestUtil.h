@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/Time.h"
-#include "engine/tween/Tween.h"
+#include "core/Time.h"
+#include "core/tween/Tween.h"
 
 struct TweenLog {
   std::vector<std::pair<int64_t, float>> updates;  // (frame, eased progress)

@@ -7,10 +7,10 @@
 #include <functional>
 #include <string>
 
-#include "engine/Application.h"
-#include "engine/Engine.h"
-#include "engine/GameObject.h"
-#include "engine/Preferences.h"
+#include "core/Application.h"
+#include "core/Engine.h"
+#include "core/GameObject.h"
+#include "core/Preferences.h"
 #include "foundation/promise/PromiseFactory.h"
 #include "foundation/time/DateTime.h"
 #include "foundation/time/TimeUtil.h"

@@ -1,7 +1,7 @@
 // The colour scheme's lookups and ColorUtil's hex and overlay texts.
 #include <gtest/gtest.h>
 
-#include "engine/Resources.h"
+#include "core/Resources.h"
 #include "foundation/color/ColorScheme.h"
 
 using Enum = ColorScheme::ColorEnum;

@@ -4,8 +4,8 @@
 
 #include <filesystem>
 
-#include "engine/GameObject.h"
-#include "engine/Log.h"
+#include "core/GameObject.h"
+#include "core/Log.h"
 #include "foundation/csv/CSVReader.h"
 #include "foundation/csv/CSVReaderStreamingAssets.h"
 #include "foundation/files/FilesFixture.h"

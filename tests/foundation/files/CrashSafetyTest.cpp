@@ -15,7 +15,7 @@
 #include <random>
 
 #include "foundation/FoundationServices.h"
-#include "engine/Log.h"
+#include "core/Log.h"
 #include "foundation/files/FileUtil.h"
 #include "foundation/files/FilesFixture.h"
 #include "foundation/files/PathUtil.h"

@@ -6,8 +6,8 @@
 #include <cstring>
 #include <filesystem>
 
-#include "engine/GameObject.h"
-#include "engine/Log.h"
+#include "core/GameObject.h"
+#include "core/Log.h"
 #include "foundation/files/FileUtil.h"
 #include "foundation/files/FilesFixture.h"
 #include "foundation/files/PathUtil.h"

@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "foundation/FoundationServices.h"
-#include "engine/Application.h"
-#include "engine/Engine.h"
+#include "core/Application.h"
+#include "core/Engine.h"
 #include "foundation/binary/Stream.h"
 #include "foundation/files/FileIO.h"
 #include "foundation/files/GamePaths.h"

@@ -1,5 +1,5 @@
 // JSON files: save and load round trip, and the failures.
-#include "engine/GameObject.h"
+#include "core/GameObject.h"
 #include "foundation/files/FileUtil.h"
 #include "foundation/files/FilesFixture.h"
 #include "foundation/json/JsonFile.h"

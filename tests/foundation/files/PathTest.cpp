@@ -4,7 +4,7 @@
 #include <filesystem>
 
 #include "foundation/FoundationServices.h"
-#include "engine/Log.h"
+#include "core/Log.h"
 #include "foundation/files/FilesFixture.h"
 #include "foundation/files/Path.h"
 #include "foundation/files/PathUtil.h"

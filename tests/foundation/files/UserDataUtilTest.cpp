@@ -1,8 +1,8 @@
 // UserDataUtil: other players' old and future-dated files expire, one per frame.
 #include <filesystem>
 
-#include "engine/GameObject.h"
-#include "engine/Log.h"
+#include "core/GameObject.h"
+#include "core/Log.h"
 #include "foundation/files/FilesFixture.h"
 #include "foundation/files/UserDataUtil.h"
 #include "foundation/promise/PromiseFactory.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/Application.h"
+#include "core/Application.h"
 #include "foundation/localization/LocalizationUtil.h"
 
 namespace {

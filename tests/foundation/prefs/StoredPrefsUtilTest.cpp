@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/Application.h"
-#include "engine/Log.h"
-#include "engine/Preferences.h"
+#include "core/Application.h"
+#include "core/Log.h"
+#include "core/Preferences.h"
 #include "foundation/prefs/QuickVars.h"
 #include "foundation/prefs/StoredPrefsUtil.h"
 #include "shared/TempDir.h"

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/Engine.h"
-#include "engine/GameObject.h"
-#include "engine/Log.h"
-#include "engine/Time.h"
+#include "core/Engine.h"
+#include "core/GameObject.h"
+#include "core/Log.h"
+#include "core/Time.h"
 #include "foundation/promise/PromiseFactory.h"
 
 using engine::LogCapture;

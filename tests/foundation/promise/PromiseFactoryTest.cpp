@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/Application.h"
-#include "engine/Engine.h"
-#include "engine/GameObject.h"
-#include "engine/Log.h"
-#include "engine/Scene.h"
-#include "engine/Time.h"
+#include "core/Application.h"
+#include "core/Engine.h"
+#include "core/GameObject.h"
+#include "core/Log.h"
+#include "core/Scene.h"
+#include "core/Time.h"
 #include "foundation/promise/GlobalSceneBehaviour.h"
 #include "foundation/promise/PromiseFactory.h"
 #include "foundation/promise/RoutineUtils.h"

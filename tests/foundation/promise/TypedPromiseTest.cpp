@@ -7,7 +7,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "engine/Log.h"
+#include "core/Log.h"
 #include "foundation/promise/Promise.h"
 
 using engine::LogCapture;

@@ -4,12 +4,12 @@
 #include <stdexcept>
 #include <string>
 
-#include "engine/Application.h"
-#include "engine/Engine.h"
-#include "engine/GameObject.h"
-#include "engine/Log.h"
-#include "engine/Resources.h"
-#include "engine/Scene.h"
+#include "core/Application.h"
+#include "core/Engine.h"
+#include "core/GameObject.h"
+#include "core/Log.h"
+#include "core/Resources.h"
+#include "core/Scene.h"
 #include "foundation/singleton/DataAssetSingleton.h"
 #include "foundation/singleton/SceneSingleton.h"
 #include "foundation/singleton/Singleton.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/Log.h"
+#include "core/Log.h"
 #include "foundation/FoundationServices.h"
 #include "foundation/promise/Value.h"
 #include "foundation/util/Collections.h"

@@ -10,11 +10,11 @@
 #include <memory>
 #include <tuple>
 
-#include "engine/Application.h"
-#include "engine/Engine.h"
+#include "core/Application.h"
+#include "core/Engine.h"
 #include "engine/Graphics.h"
-#include "engine/Resources.h"
-#include "engine/Transform.h"
+#include "core/Resources.h"
+#include "core/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
 #include "foundation/files/GamePaths.h"

@@ -12,12 +12,12 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/Application.h"
-#include "engine/Engine.h"
+#include "core/Application.h"
+#include "core/Engine.h"
 #include "engine/Graphics.h"
-#include "engine/Log.h"
-#include "engine/Resources.h"
-#include "engine/Scene.h"
+#include "core/Log.h"
+#include "core/Resources.h"
+#include "core/Scene.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
 #include "level/TrackProp.h"

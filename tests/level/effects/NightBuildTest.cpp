@@ -6,10 +6,10 @@
 #include <memory>
 #include <string>
 
-#include "engine/Engine.h"
+#include "core/Engine.h"
 #include "engine/Graphics.h"
-#include "engine/Resources.h"
-#include "engine/Transform.h"
+#include "core/Resources.h"
+#include "core/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
 #include "level/LevelData.h"

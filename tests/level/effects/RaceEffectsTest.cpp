@@ -4,10 +4,10 @@
 
 #include <string>
 
-#include "engine/Engine.h"
-#include "engine/GameObject.h"
+#include "core/Engine.h"
+#include "core/GameObject.h"
 #include "engine/Graphics.h"
-#include "engine/Transform.h"
+#include "core/Transform.h"
 #include "engine/physics2d/Physics.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"

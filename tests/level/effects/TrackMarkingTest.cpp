@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/Engine.h"
-#include "engine/GameObject.h"
-#include "engine/Resources.h"
-#include "engine/Transform.h"
+#include "core/Engine.h"
+#include "core/GameObject.h"
+#include "core/Resources.h"
+#include "core/Transform.h"
 #include "engine/physics2d/Physics.h"
 #include "level/LevelData.h"
 #include "level/LevelServices.h"

@@ -5,11 +5,11 @@
 #include <memory>
 #include <string>
 
-#include "engine/Engine.h"
-#include "engine/GameObject.h"
+#include "core/Engine.h"
+#include "core/GameObject.h"
 #include "engine/Graphics.h"
-#include "engine/Log.h"
-#include "engine/Transform.h"
+#include "core/Log.h"
+#include "core/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/RenderSystem.h"

@@ -10,8 +10,8 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 
-#include "engine/Application.h"
-#include "engine/Engine.h"
+#include "core/Application.h"
+#include "core/Engine.h"
 #include "foundation/files/GamePaths.h"
 #include "foundation/time/DateTime.h"
 #include "level/LevelServices.h"

@@ -7,8 +7,8 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 
-#include "engine/Application.h"
-#include "engine/Engine.h"
+#include "core/Application.h"
+#include "core/Engine.h"
 #include "foundation/files/GamePaths.h"
 #include "level/environments/Environments.h"
 #include "level/manager/LevelManager.h"

@@ -2,9 +2,9 @@
 // the flags the touch panel wrote.
 #include <string>
 
-#include "engine/Engine.h"
-#include "engine/GameObject.h"
-#include "engine/Time.h"
+#include "core/Engine.h"
+#include "core/GameObject.h"
+#include "core/Time.h"
 #include "engine/input/Input.h"
 #include "race/core/RaceInputTestUtil.h"
 

@@ -13,10 +13,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/Application.h"
-#include "engine/Engine.h"
-#include "engine/GameObject.h"
-#include "engine/Time.h"
+#include "core/Application.h"
+#include "core/Engine.h"
+#include "core/GameObject.h"
+#include "core/Time.h"
 #include "engine/input/Input.h"
 #include "shared/FlatRaceTrack.h"
 #include "race/core/GameMode.h"

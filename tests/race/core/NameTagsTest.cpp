@@ -11,9 +11,9 @@
 #include <string>
 
 #include "shared/FreshGarage.h"
-#include "engine/Engine.h"
-#include "engine/GameObject.h"
-#include "engine/Time.h"
+#include "core/Engine.h"
+#include "core/GameObject.h"
+#include "core/Time.h"
 #include "engine/ui/Animator.h"
 #include "engine/ui/Text.h"
 #include "foundation/localization/LocalizationManager.h"

@@ -6,9 +6,9 @@
 #include <filesystem>
 #include <memory>
 
-#include "engine/Engine.h"
-#include "engine/GameObject.h"
-#include "engine/Resources.h"
+#include "core/Engine.h"
+#include "core/GameObject.h"
+#include "core/Resources.h"
 #include "level/LevelMeta.h"
 #include "level/builder/Level.h"
 #include "level/builder/StartingLine.h"

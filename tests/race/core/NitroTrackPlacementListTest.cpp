@@ -8,8 +8,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/Engine.h"
-#include "engine/Resources.h"
+#include "core/Engine.h"
+#include "core/Resources.h"
 #include "engine/physics2d/Physics.h"
 #include "foundation/util/Errors.h"
 #include "level/effects/NitroPickup.h"

@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <memory>
 
-#include "engine/Engine.h"
-#include "engine/GameObject.h"
+#include "core/Engine.h"
+#include "core/GameObject.h"
 #include "level/builder/Level.h"
 #include "race/ai/FuzzyAI.h"
 #include "race/core/BackgroundMode.h"

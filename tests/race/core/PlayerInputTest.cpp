@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/Log.h"
+#include "core/Log.h"
 #include "engine/input/Input.h"
 #include "race/core/RaceInputTestUtil.h"
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/GameObject.h"
-#include "engine/Time.h"
+#include "core/GameObject.h"
+#include "core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/render/DeviceInfo.h"
 #include "engine/ui/Canvas.h"

@@ -3,9 +3,9 @@
 // test fills.
 #include <gtest/gtest.h>
 
-#include "engine/Application.h"
-#include "engine/Engine.h"
-#include "engine/Preferences.h"
+#include "core/Application.h"
+#include "core/Engine.h"
+#include "core/Preferences.h"
 #include "race/core/GameInput.h"
 #include "race/core/PausePopup.h"
 #include "race/core/PlayerInput.h"

@@ -9,16 +9,16 @@
 #include <map>
 #include <optional>
 
-#include "engine/Engine.h"
-#include "engine/GameObject.h"
-#include "engine/Time.h"
+#include "core/Engine.h"
+#include "core/GameObject.h"
+#include "core/Time.h"
 #include "race/core/GameMode.h"
 #include "race/core/RaceButtons.h"
 #include "race/core/Rewind.h"
 #include "race/core/hud/HUD.h"
 #include "race/core/hud/HUDRewind.h"
 #include "race/core/standins/StandinPopups.h"
-#include "engine/Log.h"
+#include "core/Log.h"
 #include "engine/render/Camera.h"
 #include "race/participant/Player.h"
 #include "race/sled/SledContent.h"

@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/GameObject.h"
+#include "core/GameObject.h"
 #include "race/replay/PlayerSnapshot.h"
 #include "race/mods/PlayerMods.h"
 #include "race/mods/PlayerModsEventHandler.h"

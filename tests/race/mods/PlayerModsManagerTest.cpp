@@ -9,8 +9,8 @@
 #include <nlohmann/json.hpp>
 
 #include "ModsTestKit.h"
-#include "engine/Application.h"
-#include "engine/Resources.h"
+#include "core/Application.h"
+#include "core/Resources.h"
 #include "foundation/util/Errors.h"
 #include "shared/TempDir.h"
 

@@ -5,7 +5,7 @@
 #include <SDL_keycode.h>
 
 #include "ModsTestKit.h"
-#include "engine/Engine.h"
+#include "core/Engine.h"
 #include "engine/input/Input.h"
 #include "race/mods/ModsDevKeys.h"
 #include "userdata/UserDataManager.h"

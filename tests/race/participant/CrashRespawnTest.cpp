@@ -13,8 +13,8 @@
 #include <optional>
 #include <vector>
 
-#include "engine/Engine.h"
-#include "engine/GameObject.h"
+#include "core/Engine.h"
+#include "core/GameObject.h"
 #include "engine/physics2d/Rigidbody.h"
 #include "race/core/GameCore.h"
 #include "race/core/GameMode.h"

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/Engine.h"
-#include "engine/GameObject.h"
+#include "core/Engine.h"
+#include "core/GameObject.h"
 #include "race/participant/ParticipantRace.h"
 #include "race/participant/Player.h"
 #include "race/participant/RaceCoreState.h"

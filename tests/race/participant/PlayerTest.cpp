@@ -17,9 +17,9 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/Engine.h"
-#include "engine/GameObject.h"
-#include "engine/Scene.h"
+#include "core/Engine.h"
+#include "core/GameObject.h"
+#include "core/Scene.h"
 #include "physics/Wheel.h"
 #include "race/core/GameCore.h"
 #include "race/core/GameMode.h"

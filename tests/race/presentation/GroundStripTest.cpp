@@ -8,11 +8,11 @@
 #include <memory>
 #include <vector>
 
-#include "engine/Engine.h"
+#include "core/Engine.h"
 #include "engine/EngineTest.h"
-#include "engine/GameObject.h"
-#include "engine/Transform.h"
-#include "engine/render/Curves.h"
+#include "core/GameObject.h"
+#include "core/Transform.h"
+#include "core/Curves.h"
 #include "engine/render/Renderer.h"
 #include "level/TrackTestUtil.h"
 #include "level/builder/Level.h"

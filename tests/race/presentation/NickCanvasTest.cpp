@@ -9,7 +9,7 @@
 
 #include "shared/FreshGarage.h"
 #include "engine/EngineTest.h"
-#include "engine/GameObject.h"
+#include "core/GameObject.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/Animator.h"
 #include "engine/ui/Canvas.h"

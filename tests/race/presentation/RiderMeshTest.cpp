@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/Application.h"
+#include "core/Application.h"
 #include "engine/EngineTest.h"
-#include "engine/GameObject.h"
-#include "engine/Log.h"
-#include "engine/Transform.h"
+#include "core/GameObject.h"
+#include "core/Log.h"
+#include "core/Transform.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "foundation/promise/PromiseFactory.h"
 #include "garage/EffectManager.h"

@@ -7,8 +7,8 @@
 #include <limits>
 
 #include "engine/EngineTest.h"
-#include "engine/GameObject.h"
-#include "engine/Transform.h"
+#include "core/GameObject.h"
+#include "core/Transform.h"
 #include "race/replay/PlayerSnapshot.h"
 #include "race/presentation/graphics/RiderGraphics.h"
 #include "race/presentation/graphics/RiderSolver.h"

@@ -6,7 +6,7 @@
 
 #include "engine/EngineTest.h"
 #include "engine/Graphics.h"
-#include "engine/Transform.h"
+#include "core/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/RenderSystem.h"

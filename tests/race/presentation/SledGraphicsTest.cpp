@@ -9,10 +9,10 @@
 #include <memory>
 #include <vector>
 
-#include "engine/Application.h"
+#include "core/Application.h"
 #include "engine/EngineTest.h"
-#include "engine/GameObject.h"
-#include "engine/Transform.h"
+#include "core/GameObject.h"
+#include "core/Transform.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "race/replay/PlayerSnapshot.h"

@@ -8,7 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/Application.h"
+#include "core/Application.h"
 #include "race/tricks/MissionManager.h"
 #include "shared/TempDir.h"
 

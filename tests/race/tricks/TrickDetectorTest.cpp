@@ -13,9 +13,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/Application.h"
-#include "engine/Engine.h"
-#include "engine/GameObject.h"
+#include "core/Application.h"
+#include "core/Engine.h"
+#include "core/GameObject.h"
 #include "level/builder/Level.h"
 #include "race/replay/PlayerSnapshot.h"
 #include "race/replay/Replay.h"

@@ -4,11 +4,11 @@
 #include <cmath>
 #include <cstdio>
 
-#include "engine/Engine.h"
-#include "engine/GameObject.h"
-#include "engine/Log.h"
-#include "engine/Time.h"
-#include "engine/tween/Tween.h"
+#include "core/Engine.h"
+#include "core/GameObject.h"
+#include "core/Log.h"
+#include "core/Time.h"
+#include "core/tween/Tween.h"
 #include "engine/ui/EventSystem.h"
 #include "foundation/time/RaceTimeUtil.h"
 #include "net/GlobalSettings.h"

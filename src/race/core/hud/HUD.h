@@ -13,8 +13,8 @@
 #include <string>
 #include <string_view>
 
-#include "engine/Component.h"
-#include "engine/Object.h"
+#include "core/Component.h"
+#include "core/Object.h"
 #include "engine/ui/Animator.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"

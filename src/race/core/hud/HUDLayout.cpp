@@ -5,9 +5,9 @@
 // Every text is white (or yellow) with a dark outline, so it reads over snow and over sky.
 #include <memory>
 
-#include "engine/Application.h"
-#include "engine/GameObject.h"
-#include "engine/Log.h"
+#include "core/Application.h"
+#include "core/GameObject.h"
+#include "core/Log.h"
 #include "engine/ui/SpriteAtlasFile.h"
 #include "foundation/localization/LocalizationManager.h"
 #include "race/core/RaceButtons.h"

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <memory>
 
-#include "engine/GameObject.h"
-#include "engine/Log.h"
+#include "core/GameObject.h"
+#include "core/Log.h"
 #include "engine/render/Camera.h"
 #include "level/builder/Level.h"
 #include "level/builder/LevelCommons.h"

@@ -10,7 +10,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/Math.h"
+#include "core/Math.h"
 #include "engine/render/Rect.h"
 #include "engine/render/RenderTexture.h"
 #include "race/core/Rewind.h"

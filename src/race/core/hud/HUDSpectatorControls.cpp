@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/GameObject.h"
-#include "engine/Time.h"
+#include "core/GameObject.h"
+#include "core/Time.h"
 #include "engine/ui/Canvas.h"
 #include "race/core/GameCore.h"
 #include "race/core/GameMode.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/Component.h"
+#include "core/Component.h"
 #include "engine/ui/Animator.h"
 #include "engine/ui/Text.h"
 

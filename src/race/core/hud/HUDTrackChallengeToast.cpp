@@ -6,8 +6,8 @@
 
 #include <fmt/format.h>
 
-#include "engine/GameObject.h"
-#include "engine/Time.h"
+#include "core/GameObject.h"
+#include "core/Time.h"
 #include "foundation/localization/LocalizationManager.h"
 #include "race/presentation/audio/Audio.h"
 #include "race/RaceServices.h"

@@ -8,7 +8,7 @@
 #include <functional>
 #include <string>
 
-#include "engine/Component.h"
+#include "core/Component.h"
 #include "engine/ui/Animator.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"

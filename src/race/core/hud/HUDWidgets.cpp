@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/GameObject.h"
-#include "engine/Time.h"
+#include "core/GameObject.h"
+#include "core/Time.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "foundation/localization/LocalizationManager.h"

@@ -4,10 +4,10 @@
 
 #include <fmt/format.h>
 
-#include "engine/GameObject.h"
+#include "core/GameObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/Log.h"
+#include "core/Log.h"
 #include "foundation/localization/LocalizationManager.h"
 #include "garage/SledEquipment.h"
 #include "race/replay/Replay.h"

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/Component.h"
-#include "engine/Math.h"
+#include "core/Component.h"
+#include "core/Math.h"
 #include "engine/ui/Animator.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"

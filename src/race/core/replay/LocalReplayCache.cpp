@@ -3,7 +3,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "engine/Log.h"
+#include "core/Log.h"
 #include "foundation/files/FileUtil.h"
 #include "foundation/files/GamePaths.h"
 #include "foundation/files/PathUtil.h"

@@ -12,7 +12,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/Object.h"
+#include "core/Object.h"
 #include "foundation/files/Path.h"
 #include "foundation/promise/Promise.h"
 #include "race/replay/Replay.h"

@@ -2,7 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/Log.h"
+#include "core/Log.h"
 #include "foundation/promise/PromiseFactory.h"
 #include "net/GlobalSettings.h"
 #include "net/NetServices.h"

@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/Object.h"
+#include "core/Object.h"
 #include "foundation/promise/Promise.h"
 #include "net/BoardId.h"
 #include "net/endpoints/ScoreRecords.h"

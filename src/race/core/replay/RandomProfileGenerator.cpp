@@ -7,9 +7,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/Log.h"
-#include "engine/Preferences.h"
-#include "engine/Resources.h"
+#include "core/Log.h"
+#include "core/Preferences.h"
+#include "core/Resources.h"
 #include "foundation/files/PathUtil.h"
 #include "foundation/util/SharedRandom.h"
 

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "engine/Log.h"
+#include "core/Log.h"
 #include "race/core/GameMode.h"
 #include "race/core/Rewind.h"
 #include "race/core/standins/Menu.h"

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "engine/Log.h"
+#include "core/Log.h"
 
 namespace {
 std::unique_ptr<GenericErrorPopup>& Single() {

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "engine/GameObject.h"
-#include "engine/Time.h"
+#include "core/GameObject.h"
+#include "core/Time.h"
 #include "foundation/localization/LocalizationManager.h"
 #include "race/core/hud/SledPowerPanel.h"
 #include "race/presentation/compose/SledPartAtlasBuilder.h"

@@ -13,9 +13,9 @@
 #include <type_traits>
 #include <vector>
 
-#include "engine/Component.h"
-#include "engine/Object.h"
-#include "engine/Time.h"
+#include "core/Component.h"
+#include "core/Object.h"
+#include "core/Time.h"
 
 class OpponentBikePowerWarning;
 class Player;

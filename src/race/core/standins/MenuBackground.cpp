@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "engine/GameObject.h"
-#include "engine/Scene.h"
+#include "core/GameObject.h"
+#include "core/Scene.h"
 #include "foundation/promise/PromiseFactory.h"
 #include "userdata/UserDataManager.h"
 #include "userdata/MyUserData.h"

@@ -2,7 +2,7 @@
 // The three-dimensional menu background, until the front end's comes: an additive scene
 // ("MenuBackground") with one root object carrying this component. Load adds it (or finds it
 // still loaded), Unload removes it; current is none while it is unloaded.
-#include "engine/Component.h"
+#include "core/Component.h"
 #include "foundation/promise/Promise.h"
 
 class MenuBackground : public engine::Component {

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/Component.h"
-#include "engine/Transform.h"
+#include "core/Component.h"
+#include "core/Transform.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/ui/EventSystem.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/Component.h"
+#include "core/Component.h"
 #include "engine/ui/Graphic.h"
 #include "net/UserRecords.h"
 

@@ -1,8 +1,8 @@
 #include "race/core/standins/StandinPopups.h"
 
-#include "engine/Engine.h"
-#include "engine/GameObject.h"
-#include "engine/Log.h"
+#include "core/Engine.h"
+#include "core/GameObject.h"
+#include "core/Log.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "foundation/localization/LocalizationManager.h"

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/Component.h"
+#include "core/Component.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"

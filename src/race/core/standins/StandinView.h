@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/Component.h"
+#include "core/Component.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 

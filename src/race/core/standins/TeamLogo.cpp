@@ -1,6 +1,6 @@
 #include "race/core/standins/TeamLogo.h"
 
-#include "engine/GameObject.h"
+#include "core/GameObject.h"
 
 void TeamLogo::Init(std::string_view, std::string_view id, std::string_view teamName, std::string_view teamLogo,
                     std::string_view teamLogoBackground, engine::Color backgroundColor, engine::Color iconColor) {

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/Component.h"
+#include "core/Component.h"
 #include "engine/ui/Graphic.h"
 
 class TeamLogo : public engine::Component {

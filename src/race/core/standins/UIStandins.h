@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <functional>
 
-#include "engine/Component.h"
-#include "engine/GameObject.h"
+#include "core/Component.h"
+#include "core/GameObject.h"
 #include "race/RaceServices.h"
 
 // The garage's upgrade-or-unlock sled button.

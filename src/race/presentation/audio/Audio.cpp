@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/GameObject.h"
-#include "engine/Log.h"
-#include "engine/Resources.h"
-#include "engine/Scene.h"
-#include "engine/Time.h"
-#include "engine/Transform.h"
+#include "core/GameObject.h"
+#include "core/Log.h"
+#include "core/Resources.h"
+#include "core/Scene.h"
+#include "core/Time.h"
+#include "core/Transform.h"
 #include "engine/audio/AudioSource.h"
 #include "foundation/util/SharedRandom.h"
 #include "level/builder/Level.h"

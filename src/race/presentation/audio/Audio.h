@@ -11,8 +11,8 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/Component.h"
-#include "engine/Math.h"
+#include "core/Component.h"
+#include "core/Math.h"
 #include "engine/audio/AudioSystem.h"
 #include "foundation/singleton/SceneSingleton.h"
 #include "level/TrackMaterial.h"

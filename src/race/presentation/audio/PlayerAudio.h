@@ -18,9 +18,9 @@
 
 #include <nlohmann/json_fwd.hpp>
 
-#include "engine/Component.h"
+#include "core/Component.h"
 #include "engine/audio/AudioSource.h"
-#include "engine/render/Curves.h"
+#include "core/Curves.h"
 #include "race/presentation/audio/Audio.h"
 
 enum class VoiceActor : int32_t { Tavren = 0, Solk = 1, Imbar = 2, Veska = 3, Ondrel = 4, Pirra = 5, Dromek = 6, Quillon = 7, Zuvane = 8, Muted = 9 };

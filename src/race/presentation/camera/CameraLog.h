@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/Math.h"
+#include "core/Math.h"
 
 class CameraLog {
 public:

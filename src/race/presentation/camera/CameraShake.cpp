@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "engine/Time.h"
-#include "engine/Transform.h"
+#include "core/Time.h"
+#include "core/Transform.h"
 
 void CameraShake::Awake() {
     if (!cameraTransform) cameraTransform = &transform();

@@ -4,8 +4,8 @@
 // shakes for the next second.
 #include <cstdint>
 
-#include "engine/Component.h"
-#include "engine/Math.h"
+#include "core/Component.h"
+#include "core/Math.h"
 
 namespace engine {
 class Transform;

@@ -4,10 +4,10 @@
 #include <cmath>
 #include <limits>
 
-#include "engine/GameObject.h"
-#include "engine/Preferences.h"
-#include "engine/Time.h"
-#include "engine/Transform.h"
+#include "core/GameObject.h"
+#include "core/Preferences.h"
+#include "core/Time.h"
+#include "core/Transform.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/render/Camera.h"
 #include "level/LevelData.h"

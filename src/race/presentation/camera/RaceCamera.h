@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/Component.h"
-#include "engine/Math.h"
+#include "core/Component.h"
+#include "core/Math.h"
 #include "level/builder/LevelCommons.h"
 #include "race/presentation/camera/CameraShake.h"
 #include "race/presentation/camera/RaceCameraAnimator.h"

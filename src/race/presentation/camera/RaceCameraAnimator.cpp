@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/Log.h"
+#include "core/Log.h"
 #include "race/presentation/camera/RaceCamera.h"
 
 float RaceCameraAnimator::GetFloat(const std::string& name) const {

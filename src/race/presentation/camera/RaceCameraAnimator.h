@@ -6,8 +6,8 @@
 #include <map>
 #include <string>
 
-#include "engine/Component.h"
-#include "engine/Math.h"
+#include "core/Component.h"
+#include "core/Math.h"
 #include "race/presentation/camera/RaceCameraAsset.h"
 
 class RaceCamera;

@@ -9,8 +9,8 @@
 
 #include <nlohmann/json_fwd.hpp>
 
-#include "engine/Math.h"
-#include "engine/render/Curves.h"
+#include "core/Math.h"
+#include "core/Curves.h"
 
 struct RaceCameraClipEvent {
     float time = 0;

@@ -4,7 +4,7 @@
 // dirtiness, roughness textures and factors, or normal textures.
 #include <array>
 
-#include "engine/Math.h"
+#include "core/Math.h"
 #include "engine/render/Texture.h"
 
 enum class AtlasSlot : int { Bar = 0, BaseFrame, Seat, Track, Hood, Skis, Frontplate, Sideplate };

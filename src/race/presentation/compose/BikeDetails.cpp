@@ -1,7 +1,7 @@
 #include "race/presentation/compose/BikeDetails.h"
 
-#include "engine/GameObject.h"
-#include "engine/Transform.h"
+#include "core/GameObject.h"
+#include "core/Transform.h"
 #include "garage/BikePart.h"
 #include "garage/SledEquipment.h"
 

@@ -6,9 +6,9 @@
 #include <functional>
 #include <string>
 
-#include "engine/Component.h"
-#include "engine/Math.h"
-#include "engine/Object.h"
+#include "core/Component.h"
+#include "core/Math.h"
+#include "core/Object.h"
 #include "engine/ui/Animator.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"

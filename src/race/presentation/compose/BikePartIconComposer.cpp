@@ -3,9 +3,9 @@
 #include <memory>
 #include <string>
 
-#include "engine/GameObject.h"
-#include "engine/Time.h"
-#include "engine/Transform.h"
+#include "core/GameObject.h"
+#include "core/Time.h"
+#include "core/Transform.h"
 #include "engine/render/OffscreenCamera.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/RenderTargetPool.h"

@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/Component.h"
-#include "engine/Math.h"
-#include "engine/Object.h"
+#include "core/Component.h"
+#include "core/Math.h"
+#include "core/Object.h"
 #include "engine/render/Camera.h"
-#include "engine/render/Curves.h"
+#include "core/Curves.h"
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
 #include "foundation/promise/Promise.h"

@@ -4,10 +4,10 @@
 #include <map>
 #include <set>
 
-#include "engine/Assets.h"
-#include "engine/Engine.h"
+#include "core/Assets.h"
+#include "core/Engine.h"
 #include "foundation/promise/PromiseFactory.h"
-#include "engine/Log.h"
+#include "core/Log.h"
 #include "engine/render/ImageFile.h"
 #include "engine/render/MeshFile.h"
 #include "garage/ItemColorManager.h"

@@ -8,7 +8,7 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "engine/Resources.h"
+#include "core/Resources.h"
 #include "race/presentation/compose/MeshSets.h"
 #include "race/presentation/compose/PartTextureBuilders.h"
 #include "race/presentation/compose/SkinGenerator.h"

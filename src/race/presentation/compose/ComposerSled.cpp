@@ -1,8 +1,8 @@
 #include <string>
 
-#include "engine/GameObject.h"
-#include "engine/Log.h"
-#include "engine/Transform.h"
+#include "core/GameObject.h"
+#include "core/Log.h"
+#include "core/Transform.h"
 #include "engine/render/MeshFile.h"
 #include "foundation/files/DownloadableAssetManager.h"
 #include "race/presentation/compose/ComposeShaders.h"

@@ -6,8 +6,8 @@
 #include <numbers>
 #include <stdexcept>
 
-#include "engine/GameObject.h"
-#include "engine/Transform.h"
+#include "core/GameObject.h"
+#include "core/Transform.h"
 #include "engine/render/ImageFile.h"
 #include "foundation/files/DownloadableAssetManager.h"
 #include "race/presentation/compose/ComposeShaders.h"

@@ -2,10 +2,10 @@
 
 #include <memory>
 
-#include "engine/GameObject.h"
-#include "engine/Log.h"
-#include "engine/Resources.h"
-#include "engine/Transform.h"
+#include "core/GameObject.h"
+#include "core/Log.h"
+#include "core/Resources.h"
+#include "core/Transform.h"
 #include "engine/render/OffscreenCamera.h"
 #include "foundation/promise/PromiseFactory.h"
 #include "engine/render/RenderLayers.h"

@@ -6,8 +6,8 @@
 //   settles; the loaded textures are kept by the asset registry.
 // - TextureToTextureRenderer ("Renderer/TextureToTextureRenderer"): any material on a plane into
 //   a texture of a given size.
-#include "engine/Component.h"
-#include "engine/Object.h"
+#include "core/Component.h"
+#include "core/Object.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"

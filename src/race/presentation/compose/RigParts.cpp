@@ -1,6 +1,6 @@
 #include "race/presentation/compose/RigParts.h"
 
-#include "engine/Transform.h"
+#include "core/Transform.h"
 #include "engine/render/RenderLayers.h"
 
 namespace compose {

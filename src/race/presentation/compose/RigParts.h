@@ -4,8 +4,8 @@
 // so a quad's local position and scale are its rectangle in the picture), and unit quads.
 #include <string>
 
-#include "engine/GameObject.h"
-#include "engine/Math.h"
+#include "core/GameObject.h"
+#include "core/Math.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"

@@ -8,10 +8,10 @@
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
-#include "engine/GameObject.h"
-#include "engine/Log.h"
-#include "engine/Resources.h"
-#include "engine/Transform.h"
+#include "core/GameObject.h"
+#include "core/Log.h"
+#include "core/Resources.h"
+#include "core/Transform.h"
 #include "engine/render/ImageFile.h"
 #include "engine/render/OffscreenCamera.h"
 #include "engine/render/RenderLayers.h"

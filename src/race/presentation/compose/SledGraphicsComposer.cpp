@@ -2,10 +2,10 @@
 
 #include <utility>
 
-#include "engine/Assets.h"
-#include "engine/Log.h"
-#include "engine/Resources.h"
-#include "engine/Transform.h"
+#include "core/Assets.h"
+#include "core/Log.h"
+#include "core/Resources.h"
+#include "core/Transform.h"
 #include "engine/render/DeviceInfo.h"
 #include "foundation/files/DownloadableAssetManager.h"
 #include "foundation/promise/PromiseFactory.h"

@@ -18,9 +18,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/Component.h"
-#include "engine/GameObject.h"
-#include "engine/Object.h"
+#include "core/Component.h"
+#include "core/GameObject.h"
+#include "core/Object.h"
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SkinnedMeshRenderer.h"

@@ -1,7 +1,7 @@
 #include "race/presentation/graphics/BoothRiderSkin.h"
 
-#include "engine/Resources.h"
-#include "engine/Transform.h"
+#include "core/Resources.h"
+#include "core/Transform.h"
 #include "foundation/promise/PromiseFactory.h"
 #include "race/presentation/compose/ComposeShaders.h"
 #include "race/presentation/compose/SkinGenerator.h"

@@ -4,8 +4,8 @@
 // samples (both read the rider mesh catalogue's texture layout). A generator is made under the
 // holder for each request and destroyed once its photographs are taken: nothing of the booth
 // stays for the race.
-#include "engine/GameObject.h"
-#include "engine/Object.h"
+#include "core/GameObject.h"
+#include "core/Object.h"
 #include "race/presentation/graphics/RiderGraphics.h"
 
 class BoothRiderSkin : public RiderSkinSource {

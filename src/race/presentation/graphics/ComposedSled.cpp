@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "engine/GameObject.h"
-#include "engine/Resources.h"
-#include "engine/Transform.h"
+#include "core/GameObject.h"
+#include "core/Resources.h"
+#include "core/Transform.h"
 #include "engine/render/MeshFile.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SkinnedMeshRenderer.h"

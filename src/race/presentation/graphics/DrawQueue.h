@@ -4,7 +4,7 @@
 // before-draw hook). A run that draws nothing never does that work; a drawn frame shows exactly
 // what doing it every time would have shown, so what is queued must read only state that stays
 // as it was until the draw (or keep its own copy of it).
-#include "engine/Component.h"
+#include "core/Component.h"
 
 namespace drawqueue {
 

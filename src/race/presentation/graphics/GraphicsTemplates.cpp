@@ -5,8 +5,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/GameObject.h"
-#include "engine/Transform.h"
+#include "core/GameObject.h"
+#include "core/Transform.h"
 #include "engine/render/MeshFile.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SkinnedMeshRenderer.h"

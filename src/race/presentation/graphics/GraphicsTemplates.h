@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/Math.h"
-#include "engine/render/Curves.h"
+#include "core/Math.h"
+#include "core/Curves.h"
 #include "race/presentation/graphics/RiderGraphics.h"
 #include "race/presentation/graphics/SledGraphics.h"
 

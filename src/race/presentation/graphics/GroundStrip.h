@@ -6,7 +6,7 @@
 #include <cmath>
 #include <vector>
 
-#include "engine/Math.h"
+#include "core/Math.h"
 
 namespace groundstrip {
 

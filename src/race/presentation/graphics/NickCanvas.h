@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "engine/Component.h"
-#include "engine/Math.h"
+#include "core/Component.h"
+#include "core/Math.h"
 #include "engine/ui/Graphic.h"
 #include "garage/mods/ModTypes.h"
 

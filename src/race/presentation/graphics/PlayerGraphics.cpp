@@ -2,12 +2,12 @@
 
 #include <cmath>
 
-#include "engine/GameObject.h"
-#include "engine/Time.h"
+#include "core/GameObject.h"
+#include "core/Time.h"
 #include "engine/render/QualityUtil.h"
 #include "engine/render/Renderer.h"
 #include "foundation/promise/PromiseFactory.h"
-#include "engine/Transform.h"
+#include "core/Transform.h"
 #include "engine/physics2d/Rigidbody.h"
 #include "foundation/util/Errors.h"
 #include "level/builder/Level.h"

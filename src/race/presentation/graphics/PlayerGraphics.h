@@ -14,7 +14,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/Component.h"
+#include "core/Component.h"
 #include "race/participant/RagdollTemplate.h"
 #include "race/participant/RiderCollision.h"
 #include "race/presentation/graphics/ComposedSled.h"

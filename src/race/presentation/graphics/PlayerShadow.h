@@ -4,8 +4,8 @@
 // extent plus margins, rebuilt every frame into buffers and one mesh kept for life.
 #include <vector>
 
-#include "engine/Component.h"
-#include "engine/Math.h"
+#include "core/Component.h"
+#include "core/Math.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "race/presentation/graphics/GroundStrip.h"

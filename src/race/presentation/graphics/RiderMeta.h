@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/Component.h"
-#include "engine/Math.h"
+#include "core/Component.h"
+#include "core/Math.h"
 #include "engine/render/Mesh.h"
 #include "foundation/promise/Promise.h"
 #include "garage/RiderGearManager.h"

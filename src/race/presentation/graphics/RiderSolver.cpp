@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/Transform.h"
+#include "core/Transform.h"
 
 using engine::Quaternion;
 using engine::Vector3;

@@ -4,7 +4,7 @@
 // solver turning a bone's axis towards a goal by a position weight.
 #include <array>
 
-#include "engine/Math.h"
+#include "core/Math.h"
 
 namespace engine {
 class Transform;

@@ -4,9 +4,9 @@
 #include <cmath>
 #include <typeinfo>
 
-#include "engine/GameObject.h"
-#include "engine/Time.h"
-#include "engine/Transform.h"
+#include "core/GameObject.h"
+#include "core/Time.h"
+#include "core/Transform.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "race/replay/PlayerSnapshot.h"
 #include "race/mods/PlayerModVisual.h"

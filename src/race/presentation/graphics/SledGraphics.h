@@ -13,9 +13,9 @@
 #include <optional>
 #include <vector>
 
-#include "engine/Component.h"
-#include "engine/Math.h"
-#include "engine/render/Curves.h"
+#include "core/Component.h"
+#include "core/Math.h"
+#include "core/Curves.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "garage/BikePartTypes.h"

@@ -1,7 +1,7 @@
 #pragma once
 // The ground strips' shaders, both blended over the scene: the soft shadow
 // (data/Shaders/PlayerShadow.frag) and the snow edge (data/Shaders/TrackSnowEdge.frag).
-#include "engine/Math.h"
+#include "core/Math.h"
 #include "engine/render/Material.h"
 
 namespace StripShaders {

@@ -5,10 +5,10 @@
 #include <limits>
 #include <vector>
 
-#include "engine/Engine.h"
-#include "engine/GameObject.h"
-#include "engine/Transform.h"
-#include "engine/render/Curves.h"
+#include "core/Engine.h"
+#include "core/GameObject.h"
+#include "core/Transform.h"
+#include "core/Curves.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Renderer.h"
 #include "level/builder/Level.h"

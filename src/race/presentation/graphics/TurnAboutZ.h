@@ -5,7 +5,7 @@
 // product by zero stays (it keeps the signs of zeros and NaNs); those by one the compiler drops.
 #include <cmath>
 
-#include "engine/Math.h"
+#include "core/Math.h"
 
 namespace graphics {
 

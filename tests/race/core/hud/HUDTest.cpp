@@ -6,8 +6,8 @@
 #include <memory>
 #include <string>
 
-#include "engine/Engine.h"
-#include "engine/GameObject.h"
+#include "core/Engine.h"
+#include "core/GameObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasBuild.h"
 #include "engine/ui/EventSystem.h"
@@ -16,7 +16,7 @@
 #include "race/core/RaceButtons.h"
 #include "race/core/hud/HUD.h"
 #include "race/core/hud/HUDCallLog.h"
-#include "engine/Time.h"
+#include "core/Time.h"
 #include "foundation/time/RaceTimeUtil.h"
 #include "net/Credential.h"
 #include "net/GlobalSettings.h"

@@ -8,7 +8,7 @@
 #include <random>
 #include <vector>
 
-#include "engine/Log.h"
+#include "core/Log.h"
 #include "race/replay/PlayerReplay.h"
 #include "race/replay/Replay.h"
 

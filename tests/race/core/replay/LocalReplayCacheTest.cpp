@@ -11,8 +11,8 @@
 #include <optional>
 #include <random>
 
-#include "engine/GameObject.h"
-#include "engine/Log.h"
+#include "core/GameObject.h"
+#include "core/Log.h"
 #include "foundation/files/FileUtil.h"
 #include "foundation/files/FilesFixture.h"
 #include "race/core/replay/LocalReplayCache.h"

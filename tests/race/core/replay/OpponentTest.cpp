@@ -15,7 +15,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/Log.h"
+#include "core/Log.h"
 #include "net/NetServices.h"
 #include "net/UserRecords.h"
 #include "net/NetTestSupport.h"

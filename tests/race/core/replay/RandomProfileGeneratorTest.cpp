@@ -7,8 +7,8 @@
 #include <set>
 #include <sstream>
 
-#include "engine/Preferences.h"
-#include "engine/Resources.h"
+#include "core/Preferences.h"
+#include "core/Resources.h"
 #include "foundation/files/FilesFixture.h"
 #include "foundation/util/SharedRandom.h"
 #include "race/core/replay/RandomProfileGenerator.h"

@@ -8,9 +8,9 @@
 #include <sstream>
 
 #include "Dump.h"
-#include "engine/Application.h"
-#include "engine/Engine.h"
-#include "engine/Log.h"
+#include "core/Application.h"
+#include "core/Engine.h"
+#include "core/Log.h"
 #include "race/replay/Replay.h"
 #include "race/core/replay/ReplayTestUtil.h"
 #include "shared/TempDir.h"

@@ -6,7 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "engine/Log.h"
+#include "core/Log.h"
 #include "foundation/binary/ObjectSerializer.h"
 #include "race/replay/Replay.h"
 #include "race/core/replay/ReplayTestUtil.h"

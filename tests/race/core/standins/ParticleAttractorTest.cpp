@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/Engine.h"
-#include "engine/GameObject.h"
+#include "core/Engine.h"
+#include "core/GameObject.h"
 #include "race/core/standins/ParticleAttractor.h"
 
 namespace {

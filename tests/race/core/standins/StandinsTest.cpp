@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/Engine.h"
-#include "engine/GameObject.h"
-#include "engine/Time.h"
-#include "engine/Resources.h"
+#include "core/Engine.h"
+#include "core/GameObject.h"
+#include "core/Time.h"
+#include "core/Resources.h"
 #include "race/core/standins/LoadingScreen.h"
 #include "race/presentation/compose/SledPartAtlasBuilder.h"
 #include "race/core/standins/Menu.h"

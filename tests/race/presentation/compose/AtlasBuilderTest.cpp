@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-#include "engine/Transform.h"
+#include "core/Transform.h"
 #include "race/presentation/compose/ComposeFixture.h"
 
 using engine::Color;

@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/Application.h"
+#include "core/Application.h"
 #include "engine/EngineTest.h"
 #include "engine/Graphics.h"
 #include "engine/render/RenderSystem.h"

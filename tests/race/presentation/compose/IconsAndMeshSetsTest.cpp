@@ -8,8 +8,8 @@
 #include <numbers>
 #include <sstream>
 
-#include "engine/Application.h"
-#include "engine/Transform.h"
+#include "core/Application.h"
+#include "core/Transform.h"
 #include "garage/BikeUpgradeManager.h"
 #include "race/presentation/compose/BikeDetails.h"
 #include "race/presentation/compose/BikePartIconComposer.h"

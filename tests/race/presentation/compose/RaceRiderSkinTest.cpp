@@ -6,8 +6,8 @@
 
 #include <memory>
 
-#include "engine/GameObject.h"
-#include "engine/Transform.h"
+#include "core/GameObject.h"
+#include "core/Transform.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "garage/SledEquipment.h"
 #include "race/presentation/compose/ComposeFixture.h"

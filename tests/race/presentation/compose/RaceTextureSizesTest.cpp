@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/EngineServices.h"
-#include "engine/Resources.h"
+#include "core/Resources.h"
 #include "engine/render/DeviceInfo.h"
 #include "race/participant/RagdollTemplate.h"
 #include "race/presentation/compose/ComposeFixture.h"

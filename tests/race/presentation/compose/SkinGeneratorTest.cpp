@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/Log.h"
-#include "engine/Transform.h"
+#include "core/Log.h"
+#include "core/Transform.h"
 #include "garage/ItemColorManager.h"
 #include "race/presentation/compose/ComposeAssets.h"
 #include "race/presentation/compose/ComposeFixture.h"

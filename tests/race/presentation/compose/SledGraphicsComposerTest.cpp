@@ -6,8 +6,8 @@
 #include <fstream>
 #include <set>
 
-#include "engine/Assets.h"
-#include "engine/Transform.h"
+#include "core/Assets.h"
+#include "core/Transform.h"
 #include "engine/render/DeviceInfo.h"
 #include "foundation/files/DownloadableAssetManager.h"
 #include "garage/BikeUpgradeManager.h"

@@ -7,9 +7,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/Engine.h"
-#include "engine/GameObject.h"
-#include "engine/Transform.h"
+#include "core/Engine.h"
+#include "core/GameObject.h"
+#include "core/Transform.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/particles/ParticleSystem.h"

@@ -7,7 +7,7 @@
 #include <limits>
 #include <vector>
 
-#include "engine/Math.h"
+#include "core/Math.h"
 #include "race/presentation/graphics/TurnAboutZ.h"
 
 TEST(TurnAboutZ, SameBitsAsEulerAboutZ) {

@@ -1,8 +1,8 @@
 #include "race/presentation/graphics/effects/EffectComponents.h"
 
-#include "engine/GameObject.h"
-#include "engine/Time.h"
-#include "engine/Transform.h"
+#include "core/GameObject.h"
+#include "core/Time.h"
+#include "core/Transform.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/ui/Animator.h"
 

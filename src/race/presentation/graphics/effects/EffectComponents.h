@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <random>
 
-#include "engine/Component.h"
+#include "core/Component.h"
 
 namespace engine {
 class Animator;

@@ -7,10 +7,10 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
-#include "engine/Application.h"
-#include "engine/GameObject.h"
-#include "engine/Log.h"
-#include "engine/Transform.h"
+#include "core/Application.h"
+#include "core/GameObject.h"
+#include "core/Log.h"
+#include "core/Transform.h"
 #include "engine/particles/ParticleRenderer.h"
 #include "engine/particles/TrailRenderer.h"
 #include "engine/render/ImageFile.h"

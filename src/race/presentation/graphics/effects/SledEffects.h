@@ -15,8 +15,8 @@
 
 #include <nlohmann/json_fwd.hpp>
 
-#include "engine/Component.h"
-#include "engine/Math.h"
+#include "core/Component.h"
+#include "core/Math.h"
 #include "engine/particles/ParticleSystem.h"
 #include "race/presentation/graphics/effects/SledImpactParticles.h"
 #include "race/presentation/graphics/effects/TrackParticles.h"

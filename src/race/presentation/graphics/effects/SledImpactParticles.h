@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/Object.h"
+#include "core/Object.h"
 #include "engine/particles/ParticleSystem.h"
-#include "engine/render/Curves.h"
+#include "core/Curves.h"
 #include "level/TrackMaterial.h"
 
 class TrackParticles;

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/GameObject.h"
-#include "engine/Time.h"
-#include "engine/Transform.h"
+#include "core/GameObject.h"
+#include "core/Time.h"
+#include "core/Transform.h"
 #include "engine/particles/ParticleRenderer.h"
 #include "engine/particles/TrailRenderer.h"
 #include "engine/render/Material.h"

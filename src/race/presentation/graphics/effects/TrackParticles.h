@@ -9,10 +9,10 @@
 #include <optional>
 #include <vector>
 
-#include "engine/Component.h"
-#include "engine/Object.h"
+#include "core/Component.h"
+#include "core/Object.h"
 #include "engine/particles/ParticleSystem.h"
-#include "engine/render/Curves.h"
+#include "core/Curves.h"
 #include "engine/render/Texture.h"
 #include "level/TrackMaterial.h"
 

@@ -1,6 +1,6 @@
 #include "race/presentation/graphics/effects/TrailEmissionHandler.h"
 
-#include "engine/Time.h"
+#include "core/Time.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/particles/TrailRenderer.h"

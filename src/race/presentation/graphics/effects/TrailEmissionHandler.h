@@ -6,8 +6,8 @@
 #include <optional>
 #include <vector>
 
-#include "engine/Component.h"
-#include "engine/render/Curves.h"
+#include "core/Component.h"
+#include "core/Curves.h"
 #include "race/presentation/graphics/effects/TrackParticles.h"
 
 namespace engine {

@@ -1,0 +1,145 @@
+// The frame loop: starts, fixed steps, updates, tweens, routines, end of frame; pause,
+// shutdown and reset.
+#include "core/Engine.h"
+
+#include <chrono>
+#include <functional>
+#include <map>
+#include <utility>
+
+#include "core/Application.h"
+#include "core/Assets.h"
+#include "core/GameObject.h"
+#include "core/Time.h"
+#include "core/Transform.h"
+#include "engine/audio/AudioSystem.h"
+#include "core/detail/World.h"
+#include "engine/input/Input.h"
+#include "engine/physics2d/Rigidbody.h"
+#include "core/tween/Tween.h"
+
+namespace engine {
+
+using detail::World;
+using detail::WorldAccess;
+
+// ---------------------------------------------------------------------------------------------
+// Engine
+
+namespace {
+double gLastFixedStepsSeconds = 0;
+
+std::map<int, std::function<void()>>& ResetListeners() {
+  static std::map<int, std::function<void()>> l;
+  return l;
+}
+}  // namespace
+
+void Engine::StepFrame(double seconds) {
+  if (!(seconds > 0)) seconds = 0;  // also not-a-number
+  StepFrameTicks(Time::ToTicks(seconds));
+}
+
+void Engine::StepFrameTicks(int64_t ticks) {
+  int steps = detail::TimeAdvance(ticks < 0 ? 0 : ticks);
+  detail::InputBeginFrame();
+  WorldAccess::RunStarts();
+  const auto fixedFrom = std::chrono::steady_clock::now();
+  for (int i = 0; i < steps; ++i) {
+    detail::TimeBeginFixedStep();
+    WorldAccess::RunPhase(WorldAccess::Phase::FixedUpdate);
+    detail::SimulateRigidbodiesFixedStep();
+    detail::TimeEndFixedStep();
+  }
+  gLastFixedStepsSeconds = steps > 0 ? std::chrono::duration<double>(std::chrono::steady_clock::now() - fixedFrom).count() : 0;
+  WorldAccess::RunStarts();
+  WorldAccess::RunPhase(WorldAccess::Phase::Update);
+  detail::AdvanceTweens();
+  // Sounds and sources on the game clock, music on the unscaled one.
+  audio::AudioSystem::Step(Time::deltaTime(), Time::unscaledDeltaTime());
+  detail::RunRoutines();
+  WorldAccess::RunPhase(WorldAccess::Phase::LateUpdate);
+  WorldAccess::EndOfFrame();
+  // After the destroyed objects are freed, so what they held counts as unused.
+  Assets::RunPendingUnload();
+}
+
+double Engine::lastFixedStepsSeconds() { return gLastFixedStepsSeconds; }
+
+void Engine::StepFrames(int count) {
+  for (int i = 0; i < count; ++i) StepFrame();
+}
+
+bool Engine::StepUntil(const std::function<bool()>& condition, int maxFrames) {
+  for (int i = 0; i < maxFrames; ++i) {
+    if (condition()) return true;
+    StepFrame();
+  }
+  return condition();
+}
+
+void Engine::SetApplicationPaused(bool paused) {
+  auto& w = World();
+  if (w.paused == paused) return;
+  w.paused = paused;
+  WorldAccess::SendApplicationPause(paused);
+}
+
+bool Engine::isApplicationPaused() { return World().paused; }
+
+void Engine::Shutdown() {
+  if (!Application::isQuitting()) {
+    Application::SetQuitting(true);
+    WorldAccess::SendApplicationQuit();
+  }
+  auto objs = World().objects;
+  for (auto& g : objs)
+    if (!g->transform().parent()) Destroy(g.get());
+  WorldAccess::EndOfFrame();
+  detail::SavePreferencesIfChanged();
+}
+
+void Engine::Reset() {
+  auto& w = World();
+  detail::DropAllRoutines();
+  for (auto& g : w.objects) {
+    WorldAccess::Destroyed(*g) = true;
+    for (auto& c : WorldAccess::ComponentsOf(*g)) WorldAccess::Destroyed(*c) = true;
+  }
+  for (auto& o : w.destroyQueue) WorldAccess::Destroyed(*o) = true;
+  // Free children before parents do not matter: no callbacks run, the hierarchy goes as a whole.
+  auto objects = std::move(w.objects);
+  auto queue = std::move(w.destroyQueue);
+  w.objects.clear();
+  w.destroyQueue.clear();
+  w.behaviours.clear();
+  w.behaviourBasePhases.clear();
+  w.behaviourPointers.clear();
+  w.behavioursOff.clear();
+  ++w.behavioursGeneration;
+  w.pendingStarts.clear();
+  w.heldBack.clear();
+  w.constructionDepth = 0;
+  w.paused = false;
+  objects.clear();
+  queue.clear();
+  w.ResetScenes();
+  detail::TimeReset();
+  gLastFixedStepsSeconds = 0;
+  detail::InputReset();
+  Assets::Clear();
+  Application::SetQuitting(false);
+  Application::ClearQuitRequest();
+  auto listeners = ResetListeners();
+  for (auto& [id, fn] : listeners) fn();
+}
+
+int Engine::AddResetListener(std::function<void()> listener) {
+  int id = World().nextListenerId++;
+  ResetListeners()[id] = std::move(listener);
+  return id;
+}
+
+void Engine::RemoveResetListener(int id) { ResetListeners().erase(id); }
+
+}  // namespace engine
