@@ -1,7 +1,7 @@
 # glimra_module(<name> [DEPS <targets>...] [EXCLUDE <regex>])
 # One static library per src/ folder: every .cpp below src/<name>/ is part of it, except those
 # whose path matches EXCLUDE (a part the folder builds as a library of its own).
-# Targets are named glimra_<name>; includes are rooted at src/ ("engine/GameObject.h").
+# Targets are named glimra_<name>; includes are rooted at src/ ("core/GameObject.h").
 function(glimra_module name)
   cmake_parse_arguments(ARG "" "EXCLUDE" "DEPS" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)

@@ -10,12 +10,10 @@
 #include "core/Application.h"
 #include "core/Assets.h"
 #include "core/GameObject.h"
+#include "core/FrameStages.h"
 #include "core/Time.h"
 #include "core/Transform.h"
-#include "engine/audio/AudioSystem.h"
 #include "core/detail/World.h"
-#include "engine/input/Input.h"
-#include "engine/physics2d/Rigidbody.h"
 #include "core/tween/Tween.h"
 
 namespace engine {
@@ -41,14 +39,15 @@ void Engine::StepFrame(double seconds) {
 }
 
 void Engine::StepFrameTicks(int64_t ticks) {
+  const FrameStages& stages = FrameStages::Get();
   int steps = detail::TimeAdvance(ticks < 0 ? 0 : ticks);
-  detail::InputBeginFrame();
+  if (stages.inputBeginFrame) stages.inputBeginFrame();
   WorldAccess::RunStarts();
   const auto fixedFrom = std::chrono::steady_clock::now();
   for (int i = 0; i < steps; ++i) {
     detail::TimeBeginFixedStep();
     WorldAccess::RunPhase(WorldAccess::Phase::FixedUpdate);
-    detail::SimulateRigidbodiesFixedStep();
+    if (stages.fixedStep) stages.fixedStep();
     detail::TimeEndFixedStep();
   }
   gLastFixedStepsSeconds = steps > 0 ? std::chrono::duration<double>(std::chrono::steady_clock::now() - fixedFrom).count() : 0;
@@ -56,7 +55,7 @@ void Engine::StepFrameTicks(int64_t ticks) {
   WorldAccess::RunPhase(WorldAccess::Phase::Update);
   detail::AdvanceTweens();
   // Sounds and sources on the game clock, music on the unscaled one.
-  audio::AudioSystem::Step(Time::deltaTime(), Time::unscaledDeltaTime());
+  if (stages.audioStep) stages.audioStep(Time::deltaTime(), Time::unscaledDeltaTime());
   detail::RunRoutines();
   WorldAccess::RunPhase(WorldAccess::Phase::LateUpdate);
   WorldAccess::EndOfFrame();
@@ -126,7 +125,7 @@ void Engine::Reset() {
   w.ResetScenes();
   detail::TimeReset();
   gLastFixedStepsSeconds = 0;
-  detail::InputReset();
+  if (const auto& inputReset = FrameStages::Get().inputReset) inputReset();
   Assets::Clear();
   Application::SetQuitting(false);
   Application::ClearQuitRequest();

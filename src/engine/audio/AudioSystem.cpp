@@ -21,6 +21,7 @@
 #include <set>
 
 #include "core/Log.h"
+#include "core/FrameStages.h"
 #include "core/Transform.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/Resample.h"
@@ -828,5 +829,13 @@ void AudioSource::Advance(double seconds) {
     time_ = 0;
   }
 }
+
+namespace {
+// The frame loop's audio step, there as soon as audio is linked in.
+[[maybe_unused]] const bool kFrameStagesFilled = [] {
+  FrameStages::Edit([](FrameStages& stages) { stages.audioStep = AudioSystem::Step; });
+  return true;
+}();
+}  // namespace
 
 }  // namespace engine::audio

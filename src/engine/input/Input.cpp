@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/Assert.h"
+#include "core/FrameStages.h"
 
 namespace engine {
 
@@ -608,5 +609,16 @@ std::optional<PadAxis> PadAxisFromName(std::string_view name) {
   if (a == SDL_CONTROLLER_AXIS_INVALID) return std::nullopt;
   return static_cast<PadAxis>(a);
 }
+
+namespace {
+// The frame loop's input stages, there as soon as input is linked in.
+[[maybe_unused]] const bool kFrameStagesFilled = [] {
+  FrameStages::Edit([](FrameStages& stages) {
+    stages.inputBeginFrame = detail::InputBeginFrame;
+    stages.inputReset = detail::InputReset;
+  });
+  return true;
+}();
+}  // namespace
 
 }  // namespace engine

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "core/Engine.h"
+#include "core/FrameStages.h"
 #include "core/GameObject.h"
 #include "core/Log.h"
 #include "core/Time.h"
@@ -877,5 +878,13 @@ void DetachColliderShapes(Collider* collider) {
 void ColliderEnabled() { ++R().collidersGeneration; }
 
 }  // namespace detail
+
+namespace {
+// The frame loop's fixed step of the bodies and colliders, there as soon as they are linked in.
+[[maybe_unused]] const bool kFrameStagesFilled = [] {
+  FrameStages::Edit([](FrameStages& stages) { stages.fixedStep = detail::SimulateRigidbodiesFixedStep; });
+  return true;
+}();
+}  // namespace
 
 }  // namespace engine

@@ -1,0 +1,23 @@
+#pragma once
+// The frame loop's stages that belong to the engine above the core: input, the rigid bodies'
+// fixed step and the audio. Each part of the engine fills its own entries as a program links it
+// (a static initialiser beside the code), so a program without that part simply has no such
+// stage, and one with it needs no start-up call. Every entry is optional; empty: skipped.
+#include <functional>
+
+#include "core/Services.h"
+
+namespace engine {
+
+struct FrameStages : ServicesRecord<FrameStages> {
+  // First thing in a frame, after the clocks: the frame's touches, keys and pad edges.
+  std::function<void()> inputBeginFrame;
+  // In Engine::Reset: no touches, keys, pads or waiting events.
+  std::function<void()> inputReset;
+  // After each fixed step's FixedUpdate: the rigid-body and collider step.
+  std::function<void()> fixedStep;
+  // After the tweens: game-clock and unscaled seconds of the frame.
+  std::function<void(double, double)> audioStep;
+};
+
+}  // namespace engine

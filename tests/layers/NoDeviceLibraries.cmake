@@ -1,0 +1,22 @@
+# cmake -DNM=<nm> -DPROGRAMS=<a;b;...> -P NoDeviceLibraries.cmake
+# Fails when a program holds a symbol of SDL, libepoxy or SDL_mixer: the physics and foundation
+# tests link the core and nothing that opens a window, draws or plays.
+string(REPLACE "," ";" PROGRAMS "${PROGRAMS}")
+set(problems 0)
+foreach(program IN LISTS PROGRAMS)
+  execute_process(COMMAND ${NM} ${program} RESULT_VARIABLE rc OUTPUT_VARIABLE symbols ERROR_VARIABLE err)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "${NM} ${program} failed: ${err}")
+  endif()
+  string(REGEX MATCHALL "[^\n]*([Ss][Dd][Ll]_|[Ee][Pp][Oo][Xx][Yy]|[Mm][Ii][Xx]_)[^\n]*" found "${symbols}")
+  list(LENGTH found count)
+  if(count GREATER 0)
+    list(SUBLIST found 0 5 some)
+    string(REPLACE ";" "\n  " some "${some}")
+    message(NOTICE "${program}: ${count} symbol(s) of SDL, epoxy or the mixer, among them\n  ${some}")
+    math(EXPR problems "${problems} + 1")
+  endif()
+endforeach()
+if(problems GREATER 0)
+  message(FATAL_ERROR "a program that must not link the device libraries does")
+endif()
