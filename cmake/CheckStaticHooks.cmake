@@ -1,7 +1,7 @@
 # cmake -DSRC_DIR=<src> [-DPENDING=<a.h,b.h>] -P CheckStaticHooks.cmake
 # Fails when a static callback (a static std::function, or a static function pointer) is
 # declared outside a services record's header: a lower layer reaches a higher one only through
-# its services record (engine/Services.h), which start-up fills and tests replace per test.
+# its services record (core/Services.h), which start-up fills and tests replace per test.
 # A services record's header is named *Services.h and declares a ServicesRecord<...>.
 # PENDING names files (relative to SRC_DIR) whose hooks are being moved into their record.
 cmake_minimum_required(VERSION 3.20)
