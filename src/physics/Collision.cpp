@@ -88,7 +88,8 @@ bool CollisionHeightMap::IntersectPointOnPiece(const Vector2d& center, double ra
   // A concave corner keeps the line, which lies under the neighbouring piece.
   const double x0 = scale_.x * static_cast<double>(i);
   const double foot = result.intersectionPoint.x;
-  const bool left = foot < x0, right = foot > x0 + scale_.x;
+  const bool left = foot < x0;
+  const bool right = foot > x0 + scale_.x;
   // A centre under the line is inside the ground: the line pushes it out.
   if ((!left && !right) || !(result.t > 0.0)) return true;
   const std::int64_t j = left ? i - 1 : i + 1;
