@@ -37,8 +37,8 @@ std::string Hex(const Bytes& bytes) {
 Bytes KeyedHash(std::string_view secret, const Bytes& salt) {
   Bytes out(32);
   unsigned int length = 0;
-  if (!HMAC(EVP_sha256(), salt.data(), static_cast<int>(salt.size()), reinterpret_cast<const unsigned char*>(secret.data()),
-            secret.size(), out.data(), &length) ||
+  if (!HMAC(EVP_sha256(), salt.data(), static_cast<int>(salt.size()),
+            reinterpret_cast<const unsigned char*>(secret.data()), secret.size(), out.data(), &length) ||
       length != out.size()) {
     throw std::runtime_error("HMAC failed");
   }
@@ -82,10 +82,14 @@ bool HasColumn(Database& db, std::string_view table, std::string_view column) {
 std::string_view ProviderName(Provider p) {
   namespace names = platform::SignInProviders;
   switch (p) {
-    case Provider::GooglePlay: return names::kGooglePlay;
-    case Provider::GameCenter: return names::kGameCenter;
-    case Provider::Apple: return names::kApple;
-    case Provider::GoogleSignIn: return names::kGoogleSignIn;
+    case Provider::GooglePlay:
+      return names::kGooglePlay;
+    case Provider::GameCenter:
+      return names::kGameCenter;
+    case Provider::Apple:
+      return names::kApple;
+    case Provider::GoogleSignIn:
+      return names::kGoogleSignIn;
   }
   return "unknown";
 }
@@ -94,7 +98,11 @@ std::string CutUtf8(std::string_view text, std::size_t maxBytes) {
   std::size_t end = 0;
   while (end < text.size()) {
     const auto lead = static_cast<unsigned char>(text[end]);
-    const std::size_t length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
+    const std::size_t length = lead < 0x80           ? 1
+                               : (lead >> 5) == 0x6  ? 2
+                               : (lead >> 4) == 0xE  ? 3
+                               : (lead >> 3) == 0x1E ? 4
+                                                     : 0;
     if (length == 0 || end + length > text.size() || end + length > maxBytes) break;
     bool whole = true;
     for (std::size_t i = 1; i < length; ++i) whole = whole && (static_cast<unsigned char>(text[end + i]) >> 6) == 0x2;
@@ -108,7 +116,7 @@ bool IsShowableName(std::string_view utf8) {
   for (std::size_t i = 0; i < utf8.size();) {
     const auto [cp, n] = DecodeUtf8(utf8, i);
     if (n == 0) return false;
-    if (cp < 0x20 || (cp >= 0x7F && cp <= 0x9F)) return false;              // control characters
+    if (cp < 0x20 || (cp >= 0x7F && cp <= 0x9F)) return false;                           // control characters
     if ((cp >= 0x202A && cp <= 0x202E) || (cp >= 0x2066 && cp <= 0x2069)) return false;  // direction
     i += n;
   }

@@ -307,7 +307,8 @@ HttpAnswer Backend::Handle(std::string_view path, const std::string* envelopeTex
     if (!envelopeText) throw ApiError(ResponseStatus::WRONG_PARAMETERS, "Missing form field \"json\"");
     std::size_t size = envelopeText->size();
     for (const auto& f : files) size += f.name.size() + f.content.size();
-    if (size > ZarnNet::kMaxRequestBytes) throw ApiError(ResponseStatus::WRONG_PARAMETERS, ZarnNet::RequestTooLargeMessage());
+    if (size > ZarnNet::kMaxRequestBytes)
+      throw ApiError(ResponseStatus::WRONG_PARAMETERS, ZarnNet::RequestTooLargeMessage());
     // Counted before parsing, so nothing (parser, redaction, logging) walks a hostile depth.
     if (JsonNestingDepth(*envelopeText, kMaxJsonDepth) > kMaxJsonDepth) {
       throw ApiError(ResponseStatus::WRONG_PARAMETERS,
@@ -349,7 +350,14 @@ HttpAnswer Backend::Handle(std::string_view path, const std::string* envelopeTex
     } else if (endpoint->second.signedIn) {
       throw ApiError(ResponseStatus::INVALID_CREDENTIALS, "Not signed in");
     }
-    RequestContext context{std::string(path), envelope, *data, std::move(user), files, now, *db, accounts,
+    RequestContext context{std::string(path),
+                           envelope,
+                           *data,
+                           std::move(user),
+                           files,
+                           now,
+                           *db,
+                           accounts,
                            options_.signInKey ? &*options_.signInKey : nullptr};
     reply = endpoint->second.handle(context);
     status = ResponseStatus::SUCCESS;

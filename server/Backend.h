@@ -47,11 +47,11 @@ struct UploadedFile {
 struct RequestContext {
   std::string path;
   const Json& envelope;
-  const Json& data;  // always an object
+  const Json& data;             // always an object
   std::optional<Account> user;  // set for a signed-in request whose credential checked out
   const std::vector<UploadedFile>& files;
   std::int64_t now;  // the server time of this request, ms since 1970 UTC
-  Database& db;  // this request's own connection
+  Database& db;      // this request's own connection
   Accounts& accounts;
   const platform::SignInKey* signInKey;  // none: this server takes no provider logins
 
@@ -62,7 +62,7 @@ struct RequestContext {
 
 struct Reply {
   OrderedJson fields = OrderedJson::object();  // written after "serverTime" and "result"
-  std::optional<std::string> rawBody;            // a download: these bytes instead of JSON
+  std::optional<std::string> rawBody;          // a download: these bytes instead of JSON
 };
 
 struct Endpoint {
@@ -80,8 +80,8 @@ class Backend {
  public:
   struct Options {
     std::string dbPath;
-    std::string requestLogPath;               // JSON lines, one per request; empty: none
-    std::function<std::int64_t()> clock;      // ms since 1970 UTC; empty: the system clock
+    std::string requestLogPath;                                   // JSON lines, one per request; empty: none
+    std::function<std::int64_t()> clock;                          // ms since 1970 UTC; empty: the system clock
     std::optional<platform::SignInKey> signInKey = std::nullopt;  // the local sign-in provider's key
     SessionPolicy sessions = {};
     // How often the WAL is copied back into the database (and every kTruncateEvery times also

@@ -18,8 +18,10 @@ void CheckSignInToken(const RequestContext& ctx, Provider provider, const std::s
   platform::SignInClaims claims;
   const auto check =
       platform::VerifySignInToken(*ctx.signInKey, text, ProviderName(provider), providerId, ctx.now, &claims);
-  if (check == platform::TokenCheck::Expired) throw ApiError(ResponseStatus::INVALID_ACCESS_TOKEN, "Sign-in token expired");
-  if (check != platform::TokenCheck::Valid) throw ApiError(ResponseStatus::INVALID_ACCESS_TOKEN, "Invalid sign-in token");
+  if (check == platform::TokenCheck::Expired)
+    throw ApiError(ResponseStatus::INVALID_ACCESS_TOKEN, "Sign-in token expired");
+  if (check != platform::TokenCheck::Valid)
+    throw ApiError(ResponseStatus::INVALID_ACCESS_TOKEN, "Invalid sign-in token");
   // A token seen on the way (a log, a proxy) must not open another session.
   if (!ctx.accounts.UseSignInToken(text, claims.expiresAt, ctx.now))
     throw ApiError(ResponseStatus::INVALID_ACCESS_TOKEN, "Sign-in token already used");
@@ -53,42 +55,47 @@ void RegisterCoreEndpoints(Backend& backend) {
   backend.Register("getservertime", {false, [](RequestContext&) { return Reply{}; }});
 
   backend.Register("login/googleplay", {false, [](RequestContext& ctx) {
-                     return LoginAnswer(ctx, Provider::GooglePlay, ctx.RequireString("playerId"),
-                                        ctx.OptionalString("name"));
-                   }});
+                                          return LoginAnswer(ctx, Provider::GooglePlay, ctx.RequireString("playerId"),
+                                                             ctx.OptionalString("name"));
+                                        }});
   backend.Register("login/gamecenter", {false, [](RequestContext& ctx) {
-                     return LoginAnswer(ctx, Provider::GameCenter, ctx.RequireString("playerId"),
-                                        ctx.OptionalString("name"));
-                   }});
+                                          return LoginAnswer(ctx, Provider::GameCenter, ctx.RequireString("playerId"),
+                                                             ctx.OptionalString("name"));
+                                        }});
   // Apple and Google Sign-In give no display name; the account starts with a generated one.
   backend.Register("login/apple", {false, [](RequestContext& ctx) {
-                     return LoginAnswer(ctx, Provider::Apple, ctx.RequireString("appleId"), "");
-                   }});
+                                     return LoginAnswer(ctx, Provider::Apple, ctx.RequireString("appleId"), "");
+                                   }});
   backend.Register("login/logingooglesignin", {false, [](RequestContext& ctx) {
-                     return LoginAnswer(ctx, Provider::GoogleSignIn, ctx.RequireString("googleSignInId"), "");
-                   }});
+                                                 return LoginAnswer(ctx, Provider::GoogleSignIn,
+                                                                    ctx.RequireString("googleSignInId"), "");
+                                               }});
 
   // A player's public fields, by id or else by name; never sessions, logins or provider ids.
   backend.Register("glimra/getuser", {false, [](RequestContext& ctx) {
-                     const std::string userId = ctx.OptionalString("userId");
-                     const std::string username = ctx.OptionalString("username");
-                     if (userId.size() > 64 || username.size() > 64)
-                       throw ApiError(ResponseStatus::WRONG_PARAMETERS, "Parameter too long");
-                     std::optional<Account> account;
-                     if (!userId.empty()) account = ctx.accounts.Find(userId);
-                     else if (!username.empty()) account = ctx.accounts.FindByName(username);
-                     else throw ApiError(ResponseStatus::WRONG_PARAMETERS, "Missing parameter: userId");
-                     if (!account) throw ApiError(ResponseStatus::FAILED, "No such user");
-                     Reply reply;
-                     reply.fields["user"] = {{"userId", account->userId},
-                                             {"username", account->username},
-                                             {"avatarUrl", ""},
-                                             {"hasChosenAvatar", false},
-                                             {"authentication", static_cast<int>(account->authentication)},
-                                             {"properties", OrderedJson::object()}};
-                     reply.fields["team"] = nullptr;
-                     return reply;
-                   }});
+                                        const std::string userId = ctx.OptionalString("userId");
+                                        const std::string username = ctx.OptionalString("username");
+                                        if (userId.size() > 64 || username.size() > 64)
+                                          throw ApiError(ResponseStatus::WRONG_PARAMETERS, "Parameter too long");
+                                        std::optional<Account> account;
+                                        if (!userId.empty())
+                                          account = ctx.accounts.Find(userId);
+                                        else if (!username.empty())
+                                          account = ctx.accounts.FindByName(username);
+                                        else
+                                          throw ApiError(ResponseStatus::WRONG_PARAMETERS, "Missing parameter: userId");
+                                        if (!account) throw ApiError(ResponseStatus::FAILED, "No such user");
+                                        Reply reply;
+                                        reply.fields["user"] = {
+                                            {"userId", account->userId},
+                                            {"username", account->username},
+                                            {"avatarUrl", ""},
+                                            {"hasChosenAvatar", false},
+                                            {"authentication", static_cast<int>(account->authentication)},
+                                            {"properties", OrderedJson::object()}};
+                                        reply.fields["team"] = nullptr;
+                                        return reply;
+                                      }});
 }
 
 }  // namespace glimra::server

@@ -60,8 +60,8 @@ class Statement {
 class BlockingWaits {
  public:
   virtual ~BlockingWaits() = default;
-  virtual void Blocking() = 0;   // about to wait
-  virtual void Runnable() = 0;   // done waiting
+  virtual void Blocking() = 0;  // about to wait
+  virtual void Runnable() = 0;  // done waiting
   // The keeper of the calling thread; none clears it.
   static void SetForThisThread(BlockingWaits* keeper);
   static BlockingWaits* ForThisThread();

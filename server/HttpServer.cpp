@@ -428,7 +428,8 @@ std::string PeerAddress(int fd) {
   socklen_t len = sizeof addr;
   if (::getpeername(fd, reinterpret_cast<sockaddr*>(&addr), &len) != 0) return {};
   char host[NI_MAXHOST] = {};
-  if (::getnameinfo(reinterpret_cast<sockaddr*>(&addr), len, host, sizeof host, nullptr, 0, NI_NUMERICHOST) != 0) return {};
+  if (::getnameinfo(reinterpret_cast<sockaddr*>(&addr), len, host, sizeof host, nullptr, 0, NI_NUMERICHOST) != 0)
+    return {};
   return host;
 }
 
@@ -703,8 +704,7 @@ void CpuTurns::Enter(bool heavy) {
   // Read outside the lock: it is a system call, and the set of cores rarely changes.
   const int limit = Limit();
   std::unique_lock lock(mutex_);
-  const bool free = running_ < limit && !light_.head &&
-                    (!heavy || (!heavy_.head && heavyRunning_ < HeavyLimit(limit)));
+  const bool free = running_ < limit && !light_.head && (!heavy || (!heavy_.head && heavyRunning_ < HeavyLimit(limit)));
   if (free) {
     ++running_;
     if (heavy) ++heavyRunning_;
@@ -858,20 +858,20 @@ HttpServer::HttpServer(Backend& backend, HttpLimits limits)
   });
   // Whatever the library refuses on its own (a bad request line, oversized headers) still
   // gets an answer the client can read.
-  http_->set_error_handler(httplib::Server::HandlerWithResponse([this](const httplib::Request& req,
-                                                                         httplib::Response& res) {
-    if (!res.body.empty()) return httplib::Server::HandlerResponse::Unhandled;
-    if (req.method == "GET" || req.method == "HEAD") {
-      res.set_header("Connection", "close");
-      res.set_content("Not found", "text/plain");
-    } else {
-      const HttpAnswer answer = backend_.Refusal(
-          res.status == 413 ? ResponseStatus::WRONG_PARAMETERS : ResponseStatus::FAILED,
-          res.status == 413 ? ZarnNet::RequestTooLargeMessage() : "HTTP error " + std::to_string(res.status));
-      res.set_content(answer.body, answer.contentType.c_str());
-    }
-    return httplib::Server::HandlerResponse::Handled;
-  }));
+  http_->set_error_handler(
+      httplib::Server::HandlerWithResponse([this](const httplib::Request& req, httplib::Response& res) {
+        if (!res.body.empty()) return httplib::Server::HandlerResponse::Unhandled;
+        if (req.method == "GET" || req.method == "HEAD") {
+          res.set_header("Connection", "close");
+          res.set_content("Not found", "text/plain");
+        } else {
+          const HttpAnswer answer = backend_.Refusal(
+              res.status == 413 ? ResponseStatus::WRONG_PARAMETERS : ResponseStatus::FAILED,
+              res.status == 413 ? ZarnNet::RequestTooLargeMessage() : "HTTP error " + std::to_string(res.status));
+          res.set_content(answer.body, answer.contentType.c_str());
+        }
+        return httplib::Server::HandlerResponse::Handled;
+      }));
   http_->set_exception_handler([this](const httplib::Request&, httplib::Response& res, std::exception_ptr) {
     const HttpAnswer answer = backend_.Refusal(ResponseStatus::FAILED, "Internal error");
     res.status = 500;

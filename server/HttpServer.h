@@ -32,19 +32,19 @@ class Backend;
 class Listener;
 
 struct HttpLimits {
-  int workers = 0;  // 0: four per core, at least 64
+  int workers = 0;               // 0: four per core, at least 64
   int connectionsPerClient = 0;  // per client address; 0: three quarters of the workers
   int listenBacklog = 1024;
   int keepAliveRequests = 100;
-  std::chrono::milliseconds keepAlive{2000};      // wait for the next request on an open connection
-  std::chrono::milliseconds headerTime{5000};     // the line and headers, from their first byte
-  std::size_t maxHeadBytes = 64 * 1024;           // the line and headers: past it 431
-  std::chrono::milliseconds requestTime{10000};   // the body must arrive within this...
-  std::size_t bytesPerExtraSecond = 256 * 1024;   // ...plus one second per this many bytes received
-  std::chrono::milliseconds writeTime{5000};      // each write of an answer
+  std::chrono::milliseconds keepAlive{2000};     // wait for the next request on an open connection
+  std::chrono::milliseconds headerTime{5000};    // the line and headers, from their first byte
+  std::size_t maxHeadBytes = 64 * 1024;          // the line and headers: past it 431
+  std::chrono::milliseconds requestTime{10000};  // the body must arrive within this...
+  std::size_t bytesPerExtraSecond = 256 * 1024;  // ...plus one second per this many bytes received
+  std::chrono::milliseconds writeTime{5000};     // each write of an answer
   std::size_t maxRequestBytes = ZarnNet::kMaxRequestBytes;
   std::size_t bytesInFlight = 0;  // bodies read at once; 0: twice maxRequestBytes
-  int runningPerCore = 1;  // requests worked on at once per usable core; 0: no limit
+  int runningPerCore = 1;         // requests worked on at once per usable core; 0: no limit
 };
 
 // Admits at most `perCore` times the calling thread's usable cores at once, each kind in arrival

@@ -18,7 +18,8 @@ std::string TextField(const nlohmann::json& meta, const char* key, const std::st
   if (it == meta.end() || it->is_null()) return fallback;
   if (!it->is_string()) throw std::invalid_argument(std::string("\"") + key + "\" is not a text");
   std::string value = it->get<std::string>();
-  if (value.size() > LevelLimits::maxTextLength) throw std::invalid_argument(std::string("\"") + key + "\" is too long");
+  if (value.size() > LevelLimits::maxTextLength)
+    throw std::invalid_argument(std::string("\"") + key + "\" is too long");
   return value;
 }
 
@@ -48,9 +49,9 @@ bool LooksLikeLevelData(const std::string& data) {
   return little || big;
 }
 
-#define GLIMRA_LEVEL_COLUMNS                                                                                  \
+#define GLIMRA_LEVEL_COLUMNS                                                                                     \
   "SELECT id, name, creator_id, creator_name, uploaded, laps, target_tier, environment, environment_variation, " \
-  "is_immortalized, rating_ratio, rating_votes, global_attempts, has_powder, has_ice, has_ramps, has_water "    \
+  "is_immortalized, rating_ratio, rating_votes, global_attempts, has_powder, has_ice, has_ramps, has_water "     \
   "FROM published_levels "
 constexpr const char* selectColumns = GLIMRA_LEVEL_COLUMNS "WHERE id = ?1";
 
@@ -58,15 +59,24 @@ constexpr const char* selectColumns = GLIMRA_LEVEL_COLUMNS "WHERE id = ?1";
 const char* OrderClause(PublishedLevel::Order order) {
   using O = PublishedLevel::Order;
   switch (order) {
-    case O::NameAsc: return "ORDER BY name ASC, id ASC";
-    case O::NameDesc: return "ORDER BY name DESC, id ASC";
-    case O::UploadedAsc: return "ORDER BY uploaded ASC, id ASC";
-    case O::UploadedDesc: return "ORDER BY uploaded DESC, id ASC";
-    case O::RatingAsc: return "ORDER BY rating_ratio ASC, id ASC";
-    case O::RatingDesc: return "ORDER BY rating_ratio DESC, id ASC";
-    case O::AttemptsAsc: return "ORDER BY global_attempts ASC, id ASC";
-    case O::AttemptsDesc: return "ORDER BY global_attempts DESC, id ASC";
-    case O::None: break;
+    case O::NameAsc:
+      return "ORDER BY name ASC, id ASC";
+    case O::NameDesc:
+      return "ORDER BY name DESC, id ASC";
+    case O::UploadedAsc:
+      return "ORDER BY uploaded ASC, id ASC";
+    case O::UploadedDesc:
+      return "ORDER BY uploaded DESC, id ASC";
+    case O::RatingAsc:
+      return "ORDER BY rating_ratio ASC, id ASC";
+    case O::RatingDesc:
+      return "ORDER BY rating_ratio DESC, id ASC";
+    case O::AttemptsAsc:
+      return "ORDER BY global_attempts ASC, id ASC";
+    case O::AttemptsDesc:
+      return "ORDER BY global_attempts DESC, id ASC";
+    case O::None:
+      break;
   }
   return "ORDER BY id ASC";
 }
@@ -100,9 +110,8 @@ std::int64_t ReadCursor(const nlohmann::json& data) {
   if (!it->is_string()) throw ApiError(ResponseStatus::WRONG_PARAMETERS, "Bad parameter: cursor");
   const std::string text = it->get<std::string>();
   if (text.empty()) return 0;
-  const bool digits = text.size() <= 9 && std::all_of(text.begin(), text.end(), [](unsigned char c) {
-    return c >= '0' && c <= '9';
-  });
+  const bool digits =
+      text.size() <= 9 && std::all_of(text.begin(), text.end(), [](unsigned char c) { return c >= '0' && c <= '9'; });
   if (!digits) throw ApiError(ResponseStatus::WRONG_PARAMETERS, "Bad parameter: cursor");
   return std::stoll(text);
 }
@@ -247,7 +256,7 @@ std::optional<std::string> LevelStore::Data(const std::string& id) {
 }
 
 std::vector<PublishedLevel> LevelStore::ByCreator(const std::string& creatorId, PublishedLevel::Order order,
-                                                 std::int64_t offset, std::int64_t limit) {
+                                                  std::int64_t offset, std::int64_t limit) {
   Statement st = db_.Prepare(std::string(GLIMRA_LEVEL_COLUMNS "WHERE creator_id = ?1 ") + OrderClause(order) +
                              " LIMIT ?2 OFFSET ?3");
   st.Bind(1, creatorId).Bind(2, limit).Bind(3, offset);
@@ -261,97 +270,106 @@ void RegisterLevelEndpoints(Backend& backend) {
   // Each request works on its own connection.
   const auto storeOf = [](RequestContext& ctx) { return LevelStore(ctx.db, false); };
 
-  backend.Register("glimra/getpublishedlevelsfromids", {false, [storeOf](RequestContext& ctx) {
-    LevelStore store = storeOf(ctx);
-    auto ids = ctx.data.find("levelIds");
-    if (ids == ctx.data.end() || !ids->is_array())
-      throw ApiError(ResponseStatus::WRONG_PARAMETERS, "Missing parameter: levelIds");
-    if (ids->size() > LevelLimits::maxIdsPerRequest)
-      throw ApiError(ResponseStatus::WRONG_PARAMETERS, "Too many level ids");
-    ZarnNet::API::GetPublishedLevelsFromIdsResponse answer;
-    std::set<std::string> seen;
-    for (const auto& value : *ids) {
-      if (!value.is_string()) throw ApiError(ResponseStatus::WRONG_PARAMETERS, "A level id is not a text");
-      const std::string id = value.get<std::string>();
-      if (!seen.insert(id).second) continue;
-      // An id no level can have is simply not known.
-      if (auto level = store.Find(id)) {
-        if (ctx.user) store.FillProgress(*level, ctx.user->userId);
-        answer.levels[id] = *level;
-      } else {
-        answer.missingLevels.push_back(id);
-      }
-    }
-    Reply reply;
-    answer.WriteJson(reply.fields);
-    reply.fields.erase("serverTime");
-    reply.fields.erase("result");
-    return reply;
-  }});
+  backend.Register("glimra/getpublishedlevelsfromids",
+                   {false, [storeOf](RequestContext& ctx) {
+                      LevelStore store = storeOf(ctx);
+                      auto ids = ctx.data.find("levelIds");
+                      if (ids == ctx.data.end() || !ids->is_array())
+                        throw ApiError(ResponseStatus::WRONG_PARAMETERS, "Missing parameter: levelIds");
+                      if (ids->size() > LevelLimits::maxIdsPerRequest)
+                        throw ApiError(ResponseStatus::WRONG_PARAMETERS, "Too many level ids");
+                      ZarnNet::API::GetPublishedLevelsFromIdsResponse answer;
+                      std::set<std::string> seen;
+                      for (const auto& value : *ids) {
+                        if (!value.is_string())
+                          throw ApiError(ResponseStatus::WRONG_PARAMETERS, "A level id is not a text");
+                        const std::string id = value.get<std::string>();
+                        if (!seen.insert(id).second) continue;
+                        // An id no level can have is simply not known.
+                        if (auto level = store.Find(id)) {
+                          if (ctx.user) store.FillProgress(*level, ctx.user->userId);
+                          answer.levels[id] = *level;
+                        } else {
+                          answer.missingLevels.push_back(id);
+                        }
+                      }
+                      Reply reply;
+                      answer.WriteJson(reply.fields);
+                      reply.fields.erase("serverTime");
+                      reply.fields.erase("result");
+                      return reply;
+                    }});
 
   // An empty user id names the signed-in caller.
-  backend.Register("glimra/getpublishedlevelsfromuser", {false, [storeOf](RequestContext& ctx) {
-    LevelStore store = storeOf(ctx);
-    std::string userId = ctx.OptionalString("userId");
-    if (userId.empty() && ctx.user) userId = ctx.user->userId;
-    if (userId.empty()) throw ApiError(ResponseStatus::WRONG_PARAMETERS, "Missing parameter: userId");
-    const auto order = ReadOrder(ctx.data);
-    const std::int64_t pageSize = ReadPageSize(ctx.data);
-    const std::int64_t offset = ReadCursor(ctx.data);
-    // One row more than the page tells whether another page follows.
-    auto levels = store.ByCreator(userId, order, offset, pageSize + 1);
-    ZarnNet::API::GetPublishedLevelsFromUserResponse answer;
-    if (static_cast<std::int64_t>(levels.size()) > pageSize) {
-      levels.resize(static_cast<std::size_t>(pageSize));
-      answer.cursor = std::to_string(offset + pageSize);
-    }
-    if (ctx.user)
-      for (auto& level : levels) store.FillProgress(level, ctx.user->userId);
-    answer.levels = std::move(levels);
-    Reply reply;
-    answer.WriteJson(reply.fields);
-    reply.fields.erase("serverTime");
-    reply.fields.erase("result");
-    return reply;
-  }});
+  backend.Register("glimra/getpublishedlevelsfromuser",
+                   {false, [storeOf](RequestContext& ctx) {
+                      LevelStore store = storeOf(ctx);
+                      std::string userId = ctx.OptionalString("userId");
+                      if (userId.empty() && ctx.user) userId = ctx.user->userId;
+                      if (userId.empty()) throw ApiError(ResponseStatus::WRONG_PARAMETERS, "Missing parameter: userId");
+                      const auto order = ReadOrder(ctx.data);
+                      const std::int64_t pageSize = ReadPageSize(ctx.data);
+                      const std::int64_t offset = ReadCursor(ctx.data);
+                      // One row more than the page tells whether another page follows.
+                      auto levels = store.ByCreator(userId, order, offset, pageSize + 1);
+                      ZarnNet::API::GetPublishedLevelsFromUserResponse answer;
+                      if (static_cast<std::int64_t>(levels.size()) > pageSize) {
+                        levels.resize(static_cast<std::size_t>(pageSize));
+                        answer.cursor = std::to_string(offset + pageSize);
+                      }
+                      if (ctx.user)
+                        for (auto& level : levels) store.FillProgress(level, ctx.user->userId);
+                      answer.levels = std::move(levels);
+                      Reply reply;
+                      answer.WriteJson(reply.fields);
+                      reply.fields.erase("serverTime");
+                      reply.fields.erase("result");
+                      return reply;
+                    }});
 
   // Sent by the track statistics' upload: attempts since the last call and the medal reached.
-  backend.Register("glimra/updatelevelprogress", {true, [storeOf](RequestContext& ctx) {
-    LevelStore store = storeOf(ctx);
-    const std::string id = ctx.RequireString("levelId");
-    if (!IsSafeLevelId(id)) throw ApiError(ResponseStatus::WRONG_PARAMETERS, "Bad level id");
-    std::int64_t attempts = 0;
-    if (auto it = ctx.data.find("attemptsSinceLastUpdate"); it != ctx.data.end() && !it->is_null()) {
-      if (!it->is_number_integer()) throw ApiError(ResponseStatus::WRONG_PARAMETERS, "Bad attemptsSinceLastUpdate");
-      attempts = it->get<std::int64_t>();
-      if (attempts < 0 || attempts > LevelLimits::maxAttemptsPerUpdate)
-        throw ApiError(ResponseStatus::WRONG_PARAMETERS, "attemptsSinceLastUpdate must be 0 to 10000");
-    }
-    std::optional<std::int32_t> progress;
-    if (auto it = ctx.data.find("progress"); it != ctx.data.end() && !it->is_null()) {
-      static constexpr const char* names[] = {"None", "Bronze", "Silver", "Gold"};
-      if (it->is_number_integer() && it->get<std::int64_t>() >= 0 && it->get<std::int64_t>() <= 3) {
-        progress = static_cast<std::int32_t>(it->get<std::int64_t>());
-      } else if (it->is_string()) {
-        for (std::int32_t i = 0; i < 4; ++i)
-          if (it->get_ref<const std::string&>() == names[i]) progress = i;
-      }
-      if (!progress) throw ApiError(ResponseStatus::WRONG_PARAMETERS, "Bad progress");
-    }
-    store.AddProgress(id, ctx.user->userId, attempts, progress);
-    return Reply{};
-  }});
+  backend.Register("glimra/updatelevelprogress",
+                   {true, [storeOf](RequestContext& ctx) {
+                      LevelStore store = storeOf(ctx);
+                      const std::string id = ctx.RequireString("levelId");
+                      if (!IsSafeLevelId(id)) throw ApiError(ResponseStatus::WRONG_PARAMETERS, "Bad level id");
+                      std::int64_t attempts = 0;
+                      if (auto it = ctx.data.find("attemptsSinceLastUpdate"); it != ctx.data.end() && !it->is_null()) {
+                        if (!it->is_number_integer())
+                          throw ApiError(ResponseStatus::WRONG_PARAMETERS, "Bad attemptsSinceLastUpdate");
+                        attempts = it->get<std::int64_t>();
+                        if (attempts < 0 || attempts > LevelLimits::maxAttemptsPerUpdate)
+                          throw ApiError(ResponseStatus::WRONG_PARAMETERS,
+                                         "attemptsSinceLastUpdate must be 0 to 10000");
+                      }
+                      std::optional<std::int32_t> progress;
+                      if (auto it = ctx.data.find("progress"); it != ctx.data.end() && !it->is_null()) {
+                        static constexpr const char* names[] = {"None", "Bronze", "Silver", "Gold"};
+                        if (it->is_number_integer() && it->get<std::int64_t>() >= 0 && it->get<std::int64_t>() <= 3) {
+                          progress = static_cast<std::int32_t>(it->get<std::int64_t>());
+                        } else if (it->is_string()) {
+                          for (std::int32_t i = 0; i < 4; ++i)
+                            if (it->get_ref<const std::string&>() == names[i]) progress = i;
+                        }
+                        if (!progress) throw ApiError(ResponseStatus::WRONG_PARAMETERS, "Bad progress");
+                      }
+                      store.AddProgress(id, ctx.user->userId, attempts, progress);
+                      return Reply{};
+                    }});
 
   backend.Register("glimra/downloadlevel", {false, [storeOf](RequestContext& ctx) {
-    LevelStore store = storeOf(ctx);
-    const std::string id = ctx.RequireString("levelId");
-    if (!IsSafeLevelId(id)) throw ApiError(ResponseStatus::WRONG_PARAMETERS, "Bad level id");
-    auto data = store.Data(id);
-    if (!data) throw ApiError(ResponseStatus::FAILED, "No published level with id " + id);
-    Reply reply;
-    reply.rawBody = std::move(*data);
-    return reply;
-  }});
+                                              LevelStore store = storeOf(ctx);
+                                              const std::string id = ctx.RequireString("levelId");
+                                              if (!IsSafeLevelId(id))
+                                                throw ApiError(ResponseStatus::WRONG_PARAMETERS, "Bad level id");
+                                              auto data = store.Data(id);
+                                              if (!data)
+                                                throw ApiError(ResponseStatus::FAILED,
+                                                               "No published level with id " + id);
+                                              Reply reply;
+                                              reply.rawBody = std::move(*data);
+                                              return reply;
+                                            }});
 }
 
 }  // namespace glimra::server

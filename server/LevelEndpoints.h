@@ -19,8 +19,8 @@ class Backend;
 // Limits on what is stored and served.
 struct LevelLimits {
   static constexpr std::size_t maxIdLength = 64;
-  static constexpr std::size_t maxTextLength = 128;        // names and environment texts
-  static constexpr std::size_t maxDataBytes = 16u << 20;    // one level data file
+  static constexpr std::size_t maxTextLength = 128;       // names and environment texts
+  static constexpr std::size_t maxDataBytes = 16u << 20;  // one level data file
   static constexpr std::size_t maxIdsPerRequest = 200;
   static constexpr std::int64_t maxLaps = 10000;
   static constexpr std::int32_t defaultPageSize = 25;

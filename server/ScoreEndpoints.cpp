@@ -139,7 +139,7 @@ StoredScore ReadScore(Statement& st) {
 std::int64_t Micros(double time) { return static_cast<std::int64_t>(std::llround(time * 1e6)); }
 
 // Names come from the covering index of users (Accounts::CreateSchema), not from its rows.
-#define GLIMRA_SCORE_COLUMNS \
+#define GLIMRA_SCORE_COLUMNS                                                                             \
   "SELECT s.board_id, s.user_id, s.time_us, s.submitted, s.nation, s.blob_key, u.username FROM scores s" \
   " LEFT JOIN users u INDEXED BY users_name_by_key ON u.user_key = s.user_id "
 
@@ -163,7 +163,8 @@ std::optional<BoardText> ParseBoardText(std::string_view text) {
   if (i >= parts.size()) return std::nullopt;
   const std::string_view head = parts[i];
   bool isEvent = false, known = false;
-  for (std::string_view token : {std::string_view("career-"), std::string_view("dailydash-"), std::string_view("event-")}) {
+  for (std::string_view token :
+       {std::string_view("career-"), std::string_view("dailydash-"), std::string_view("event-")}) {
     if (head.starts_with(token) && head.size() > token.size()) {
       known = true;
       isEvent = token == "event-";
@@ -244,8 +245,9 @@ ReplayCheck CheckReplayBlob(const std::string& blob, double time, double maxSpee
   // lies at most one snapshot after the time (or, when the recording stops at the line, the last
   // snapshot at most one before it).
   const std::size_t at = crossing.value_or(shots.size() - 1);
-  const double gap = std::min(at > 0 ? double(shots[at].timestamp) - shots[at - 1].timestamp : ScoreLimits::longestSnapshotGap,
-                              ScoreLimits::longestSnapshotGap);
+  const double gap =
+      std::min(at > 0 ? double(shots[at].timestamp) - shots[at - 1].timestamp : ScoreLimits::longestSnapshotGap,
+               ScoreLimits::longestSnapshotGap);
   const double offset = crossing ? shots[at].timestamp - time : time - shots[at].timestamp;
   if (offset < -ScoreLimits::finishTolerance || offset > gap + ScoreLimits::finishTolerance)
     return {false, "The replay crosses the finish line more than one snapshot away from the score's time"};
@@ -281,8 +283,9 @@ const std::vector<BoardRanks::Key>& BoardRanks::Load(Database& db, const std::st
   if (board != boards_.end()) return board->second;
   if (boards_.size() >= kMaxBoards) boards_.clear();
   std::vector<Key> rows;
-  Statement st = db.Prepare("SELECT time_us, submitted, user_id FROM scores WHERE board_id = ?1"
-                            " ORDER BY time_us, submitted, user_id");
+  Statement st = db.Prepare(
+      "SELECT time_us, submitted, user_id FROM scores WHERE board_id = ?1"
+      " ORDER BY time_us, submitted, user_id");
   st.Bind(1, boardId);
   while (st.Step()) rows.push_back({st.Int(0), st.Int(1), st.Text(2)});
   return boards_.emplace(boardId, std::move(rows)).first->second;
@@ -339,9 +342,8 @@ std::int64_t ScoreStore::CountFaster(const std::string& boardId, double time) {
 
 std::int64_t ScoreStore::CountRows(const std::string& boardId) {
   if (ranks_) {
-    return ranks_->With(db_, boardId, [](const std::vector<BoardRanks::Key>& rows) {
-      return static_cast<std::int64_t>(rows.size());
-    });
+    return ranks_->With(
+        db_, boardId, [](const std::vector<BoardRanks::Key>& rows) { return static_cast<std::int64_t>(rows.size()); });
   }
   Statement st = db_.Prepare("SELECT COUNT(*) FROM scores WHERE board_id = ?1");
   st.Bind(1, boardId);
@@ -423,7 +425,8 @@ std::size_t ScoreStore::Store(const Upload& upload, const std::vector<Write>& ca
       if (auto old = Find(boards[i].boardId, upload.userId)) replaced.insert(old->blobKey);
       db_.Prepare(
              "INSERT INTO scores (board_id, user_id, time_us, submitted, level_id, nation, national_board, team_id,"
-             " is_team, save_bot, ranked, overall, blob_key) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13)"
+             " is_team, save_bot, ranked, overall, blob_key) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, "
+             "?12, ?13)"
              " ON CONFLICT(board_id, user_id) DO UPDATE SET time_us = excluded.time_us, submitted = excluded.submitted,"
              " level_id = excluded.level_id, nation = excluded.nation, national_board = excluded.national_board,"
              " team_id = excluded.team_id, is_team = excluded.is_team, save_bot = excluded.save_bot,"
@@ -445,7 +448,8 @@ std::size_t ScoreStore::Store(const Upload& upload, const std::vector<Write>& ca
     }
     // A replay no board keeps any more goes.
     for (const auto& old : replaced) {
-      db_.Prepare("DELETE FROM score_blobs WHERE blob_key = ?1 AND NOT EXISTS (SELECT 1 FROM scores WHERE blob_key = ?1)")
+      db_.Prepare(
+             "DELETE FROM score_blobs WHERE blob_key = ?1 AND NOT EXISTS (SELECT 1 FROM scores WHERE blob_key = ?1)")
           .Bind(1, old)
           .Run();
     }
@@ -471,7 +475,8 @@ bool ScoreStore::Remove(const std::string& userId, const std::vector<std::string
       removed = true;
     }
     for (const auto& key : keys) {
-      db_.Prepare("DELETE FROM score_blobs WHERE blob_key = ?1 AND NOT EXISTS (SELECT 1 FROM scores WHERE blob_key = ?1)")
+      db_.Prepare(
+             "DELETE FROM score_blobs WHERE blob_key = ?1 AND NOT EXISTS (SELECT 1 FROM scores WHERE blob_key = ?1)")
           .Bind(1, key)
           .Run();
     }
@@ -577,158 +582,178 @@ void RegisterScoreEndpoints(Backend& backend, ScoreOptions options) {
   // Shared by every request of this backend; lives as long as its handlers.
   auto ranks = std::make_shared<BoardRanks>();
   const auto shipped = std::make_shared<const std::map<std::string, LevelCourse, std::less<>>>(
-      options.levelsDir.empty() ? std::map<std::string, LevelCourse, std::less<>>() : ReadShippedCourses(options.levelsDir));
+      options.levelsDir.empty() ? std::map<std::string, LevelCourse, std::less<>>()
+                                : ReadShippedCourses(options.levelsDir));
 
-  backend.Register("glimra/sethighscore", {true, [server, ranks, options, shipped](RequestContext& ctx) {
-    ScoreStore store(ctx.db, false, ranks.get());
-    const CheckedUpload c = CheckUpload(ctx);
-    const bool uploaded = Flag(ctx.data, "uploaded", false);
-    if (!uploaded) {
-      // Ask for the replay only when the time would be kept somewhere.
-      if (KeptOn(store, c).empty()) return Fields({{"uploadUrl", ""}, {"bestTime", BestTime(store, c)}});
-      const std::string url = server->PublicUrl();
-      if (url.empty()) throw ApiError(ResponseStatus::FAILED, "The server has no public address for uploads");
-      return Fields({{"uploadUrl", url + "glimra/sethighscore"}, {"bestTime", BestTime(store, c)}});
-    }
-    const UploadedFile* blob = nullptr;
-    for (const auto& file : ctx.files)
-      if (file.name == "blob") blob = &file;
-    if (!blob) throw Wrong("Missing file: blob");
-    // The level's course: a built-in level's, else a published one's (another level id is not
-    // known here, and its runs are held to the speeds only).
-    std::optional<LevelCourse> course;
-    if (auto known = shipped->find(c.upload.levelId); known != shipped->end()) {
-      course = known->second;
-    } else if (IsSafeLevelId(c.upload.levelId)) {
-      if (auto data = LevelStore(ctx.db, false).Data(c.upload.levelId)) course = ReadLevelCourse(*data);
-    }
-    const ReplayCheck check = CheckReplayBlob(blob->content, c.upload.time, options.maxSpeed, course ? &*course : nullptr);
-    if (!check.ok) throw Wrong(check.reason);
-    // The overwrite rule is checked again inside the write: another upload may have landed
-    // since the first phase.
-    store.Store(c.upload, c.boards, blob->content, ctx.now, [&](std::optional<double> kept) {
-      return KeepsNewTime(kept, c.upload.time, c.overwriteFaster, c.overwriteSlower);
-    });
-    return Fields({{"uploadUrl", ""}, {"bestTime", BestTime(store, c)}});
-  }});
+  backend.Register("glimra/sethighscore",
+                   {true, [server, ranks, options, shipped](RequestContext& ctx) {
+                      ScoreStore store(ctx.db, false, ranks.get());
+                      const CheckedUpload c = CheckUpload(ctx);
+                      const bool uploaded = Flag(ctx.data, "uploaded", false);
+                      if (!uploaded) {
+                        // Ask for the replay only when the time would be kept somewhere.
+                        if (KeptOn(store, c).empty())
+                          return Fields({{"uploadUrl", ""}, {"bestTime", BestTime(store, c)}});
+                        const std::string url = server->PublicUrl();
+                        if (url.empty())
+                          throw ApiError(ResponseStatus::FAILED, "The server has no public address for uploads");
+                        return Fields({{"uploadUrl", url + "glimra/sethighscore"}, {"bestTime", BestTime(store, c)}});
+                      }
+                      const UploadedFile* blob = nullptr;
+                      for (const auto& file : ctx.files)
+                        if (file.name == "blob") blob = &file;
+                      if (!blob) throw Wrong("Missing file: blob");
+                      // The level's course: a built-in level's, else a published one's (another level id is not
+                      // known here, and its runs are held to the speeds only).
+                      std::optional<LevelCourse> course;
+                      if (auto known = shipped->find(c.upload.levelId); known != shipped->end()) {
+                        course = known->second;
+                      } else if (IsSafeLevelId(c.upload.levelId)) {
+                        if (auto data = LevelStore(ctx.db, false).Data(c.upload.levelId))
+                          course = ReadLevelCourse(*data);
+                      }
+                      const ReplayCheck check =
+                          CheckReplayBlob(blob->content, c.upload.time, options.maxSpeed, course ? &*course : nullptr);
+                      if (!check.ok) throw Wrong(check.reason);
+                      // The overwrite rule is checked again inside the write: another upload may have landed
+                      // since the first phase.
+                      store.Store(c.upload, c.boards, blob->content, ctx.now, [&](std::optional<double> kept) {
+                        return KeepsNewTime(kept, c.upload.time, c.overwriteFaster, c.overwriteSlower);
+                      });
+                      return Fields({{"uploadUrl", ""}, {"bestTime", BestTime(store, c)}});
+                    }});
 
-  backend.Register("glimra/gethighscores", {false, [ranks](RequestContext& ctx) {
-    ScoreStore store(ctx.db, false, ranks.get());
-    std::string userId = Text(ctx.data, "userId");
-    if (userId.empty() && ctx.user) userId = ctx.user->userId;
-    if (userId.empty()) throw Wrong("Missing parameter: userId");
-    OrderedJson scores = OrderedJson::array();
-    for (const auto& board : TextList(ctx.data, "boardIds", ScoreLimits::maxReadBoards)) {
-      if (!ParseBoardText(board)) throw Wrong("Bad board id");
-      if (auto s = store.Find(board, userId)) scores.push_back({{"blobKey", s->blobKey}, {"userId", s->userId}, {"time", s->time}});
-    }
-    return Fields({{"scores", std::move(scores)}});
-  }});
+  backend.Register("glimra/gethighscores",
+                   {false, [ranks](RequestContext& ctx) {
+                      ScoreStore store(ctx.db, false, ranks.get());
+                      std::string userId = Text(ctx.data, "userId");
+                      if (userId.empty() && ctx.user) userId = ctx.user->userId;
+                      if (userId.empty()) throw Wrong("Missing parameter: userId");
+                      OrderedJson scores = OrderedJson::array();
+                      for (const auto& board : TextList(ctx.data, "boardIds", ScoreLimits::maxReadBoards)) {
+                        if (!ParseBoardText(board)) throw Wrong("Bad board id");
+                        if (auto s = store.Find(board, userId))
+                          scores.push_back({{"blobKey", s->blobKey}, {"userId", s->userId}, {"time", s->time}});
+                      }
+                      return Fields({{"scores", std::move(scores)}});
+                    }});
 
-  backend.Register("glimra/gethighscoresbytime", {false, [ranks](RequestContext& ctx) {
-    ScoreStore store(ctx.db, false, ranks.get());
-    const std::string board = ReadBoard(ctx.data, "boardId");
-    const std::string me = ctx.user ? ctx.user->userId : std::string();
-    OrderedJson scores = OrderedJson::array();
-    const auto add = [&](double time, bool slower) {
-      // No kept time is slower than one no run can have; looked at before any arithmetic, which
-      // would overflow on such a time.
-      if (!std::isfinite(time) || (slower && time > ScoreLimits::maxTime)) return;
-      time = std::clamp(time, -1.0, ScoreLimits::maxTime + 1);
-      if (auto s = store.Nearest(board, time, slower, me))
-        scores.push_back({{"blobKey", s->blobKey}, {"userId", s->userId}, {"time", s->time}, {"nation", s->nation}, {"region", ""}});
-    };
-    for (double t : NumberList(ctx.data, "slowerThanTimes", ScoreLimits::maxReadTimes)) add(t, true);
-    for (double t : NumberList(ctx.data, "fasterThanTimes", ScoreLimits::maxReadTimes)) add(t, false);
-    return Fields({{"scores", std::move(scores)}});
-  }});
+  backend.Register("glimra/gethighscoresbytime",
+                   {false, [ranks](RequestContext& ctx) {
+                      ScoreStore store(ctx.db, false, ranks.get());
+                      const std::string board = ReadBoard(ctx.data, "boardId");
+                      const std::string me = ctx.user ? ctx.user->userId : std::string();
+                      OrderedJson scores = OrderedJson::array();
+                      const auto add = [&](double time, bool slower) {
+                        // No kept time is slower than one no run can have; looked at before any arithmetic, which
+                        // would overflow on such a time.
+                        if (!std::isfinite(time) || (slower && time > ScoreLimits::maxTime)) return;
+                        time = std::clamp(time, -1.0, ScoreLimits::maxTime + 1);
+                        if (auto s = store.Nearest(board, time, slower, me))
+                          scores.push_back({{"blobKey", s->blobKey},
+                                            {"userId", s->userId},
+                                            {"time", s->time},
+                                            {"nation", s->nation},
+                                            {"region", ""}});
+                      };
+                      for (double t : NumberList(ctx.data, "slowerThanTimes", ScoreLimits::maxReadTimes)) add(t, true);
+                      for (double t : NumberList(ctx.data, "fasterThanTimes", ScoreLimits::maxReadTimes)) add(t, false);
+                      return Fields({{"scores", std::move(scores)}});
+                    }});
 
-  backend.Register("glimra/getleaderboard", {false, [ranks](RequestContext& ctx) {
-    ScoreStore store(ctx.db, false, ranks.get());
-    const std::string board = ReadBoard(ctx.data, "boardId");
-    const std::int64_t pageSize = PageSize(ctx.data);
-    std::int64_t offset = 0;
-    std::optional<double> centre;
-    if (Flag(ctx.data, "aroundMyTime", false)) centre = Number(ctx.data, "myTime", 0);
-    else if (Flag(ctx.data, "aroundSpecificTime", false))
-      centre = Number(ctx.data, "specificTime", std::numeric_limits<double>::max());
-    if (centre) {
-      if (std::isnan(*centre)) throw Wrong("The centre time is not a number");
-      const double clamped = std::clamp(*centre, 0.0, ScoreLimits::maxTime + 1);
-      offset = std::max<std::int64_t>(0, store.CountFaster(board, clamped) - pageSize / 2);
-      const std::int64_t total = store.CountRows(board);
-      offset = std::max<std::int64_t>(0, std::min(offset, total - pageSize));
-    }
-    // One row more than the page tells whether another follows.
-    auto rows = store.Page(board, offset, pageSize + 1);
-    const bool more = static_cast<std::int64_t>(rows.size()) > pageSize;
-    if (more) rows.pop_back();
-    OrderedJson list = OrderedJson::array();
-    list.get_ref<OrderedJson::array_t&>().reserve(rows.size());
-    for (auto& row : rows) list.push_back(Row(std::move(row)));
-    // Room for the three members first: a growing member list would copy the page.
-    Reply reply;
-    auto& fields = reply.fields.get_ref<OrderedJson::object_t&>();
-    fields.reserve(3);
-    fields.emplace_back("highscores", std::move(list));
-    fields.emplace_back("topCursor", offset > 0 ? std::to_string(offset) : std::string());
-    fields.emplace_back("bottomCursor", more ? std::to_string(offset + pageSize) : std::string());
-    return reply;
-  }});
+  backend.Register("glimra/getleaderboard",
+                   {false, [ranks](RequestContext& ctx) {
+                      ScoreStore store(ctx.db, false, ranks.get());
+                      const std::string board = ReadBoard(ctx.data, "boardId");
+                      const std::int64_t pageSize = PageSize(ctx.data);
+                      std::int64_t offset = 0;
+                      std::optional<double> centre;
+                      if (Flag(ctx.data, "aroundMyTime", false))
+                        centre = Number(ctx.data, "myTime", 0);
+                      else if (Flag(ctx.data, "aroundSpecificTime", false))
+                        centre = Number(ctx.data, "specificTime", std::numeric_limits<double>::max());
+                      if (centre) {
+                        if (std::isnan(*centre)) throw Wrong("The centre time is not a number");
+                        const double clamped = std::clamp(*centre, 0.0, ScoreLimits::maxTime + 1);
+                        offset = std::max<std::int64_t>(0, store.CountFaster(board, clamped) - pageSize / 2);
+                        const std::int64_t total = store.CountRows(board);
+                        offset = std::max<std::int64_t>(0, std::min(offset, total - pageSize));
+                      }
+                      // One row more than the page tells whether another follows.
+                      auto rows = store.Page(board, offset, pageSize + 1);
+                      const bool more = static_cast<std::int64_t>(rows.size()) > pageSize;
+                      if (more) rows.pop_back();
+                      OrderedJson list = OrderedJson::array();
+                      list.get_ref<OrderedJson::array_t&>().reserve(rows.size());
+                      for (auto& row : rows) list.push_back(Row(std::move(row)));
+                      // Room for the three members first: a growing member list would copy the page.
+                      Reply reply;
+                      auto& fields = reply.fields.get_ref<OrderedJson::object_t&>();
+                      fields.reserve(3);
+                      fields.emplace_back("highscores", std::move(list));
+                      fields.emplace_back("topCursor", offset > 0 ? std::to_string(offset) : std::string());
+                      fields.emplace_back("bottomCursor", more ? std::to_string(offset + pageSize) : std::string());
+                      return reply;
+                    }});
 
-  backend.Register("glimra/getleaderboardrank", {false, [ranks](RequestContext& ctx) {
-    ScoreStore store(ctx.db, false, ranks.get());
-    const auto boards = TextList(ctx.data, "boardIds", ScoreLimits::maxReadBoards);
-    const auto times = NumberList(ctx.data, "scores", ScoreLimits::maxReadBoards);
-    OrderedJson ranks = OrderedJson::array();
-    for (std::size_t i = 0; i < boards.size(); ++i) {
-      if (!ParseBoardText(boards[i])) throw Wrong("Bad board id");
-      std::optional<double> time;
-      if (ctx.user)
-        if (auto mine = store.Find(boards[i], ctx.user->userId)) time = mine->time;
-      if (!time && i < times.size() && ValidTime(times[i])) time = times[i];
-      const std::int64_t total = store.CountRows(boards[i]);
-      const std::int64_t rank = time ? store.CountFaster(boards[i], *time) + 1 : 0;
-      ranks.push_back({{"boardId", boards[i]}, {"rank", rank}, {"totalPlayers", total}});
-    }
-    return Fields({{"ranks", std::move(ranks)}});
-  }});
+  backend.Register("glimra/getleaderboardrank",
+                   {false, [ranks](RequestContext& ctx) {
+                      ScoreStore store(ctx.db, false, ranks.get());
+                      const auto boards = TextList(ctx.data, "boardIds", ScoreLimits::maxReadBoards);
+                      const auto times = NumberList(ctx.data, "scores", ScoreLimits::maxReadBoards);
+                      OrderedJson ranks = OrderedJson::array();
+                      for (std::size_t i = 0; i < boards.size(); ++i) {
+                        if (!ParseBoardText(boards[i])) throw Wrong("Bad board id");
+                        std::optional<double> time;
+                        if (ctx.user)
+                          if (auto mine = store.Find(boards[i], ctx.user->userId)) time = mine->time;
+                        if (!time && i < times.size() && ValidTime(times[i])) time = times[i];
+                        const std::int64_t total = store.CountRows(boards[i]);
+                        const std::int64_t rank = time ? store.CountFaster(boards[i], *time) + 1 : 0;
+                        ranks.push_back({{"boardId", boards[i]}, {"rank", rank}, {"totalPlayers", total}});
+                      }
+                      return Fields({{"ranks", std::move(ranks)}});
+                    }});
 
   backend.Register("glimra/gethighscoreblob", {false, [ranks](RequestContext& ctx) {
-    ScoreStore store(ctx.db, false, ranks.get());
-    const std::string board = ReadBoard(ctx.data, "boardId");
-    const std::string userId = ctx.RequireString("userId");
-    const auto score = store.Find(board, userId);
-    auto blob = score ? store.Blob(score->blobKey) : std::nullopt;
-    if (!blob) throw ApiError(ResponseStatus::FAILED, "No replay for this board and user");
-    Reply reply;
-    reply.rawBody = std::move(*blob);
-    return reply;
-  }});
+                                                 ScoreStore store(ctx.db, false, ranks.get());
+                                                 const std::string board = ReadBoard(ctx.data, "boardId");
+                                                 const std::string userId = ctx.RequireString("userId");
+                                                 const auto score = store.Find(board, userId);
+                                                 auto blob = score ? store.Blob(score->blobKey) : std::nullopt;
+                                                 if (!blob)
+                                                   throw ApiError(ResponseStatus::FAILED,
+                                                                  "No replay for this board and user");
+                                                 Reply reply;
+                                                 reply.rawBody = std::move(*blob);
+                                                 return reply;
+                                               }});
 
   backend.Register("getblob", {false, [ranks](RequestContext& ctx) {
-    ScoreStore store(ctx.db, false, ranks.get());
-    const std::string key = ctx.RequireString("blobKey");
-    auto blob = key.size() <= ScoreLimits::maxTextLength ? store.Blob(key) : std::nullopt;
-    if (!blob) throw ApiError(ResponseStatus::FAILED, "No blob with this key");
-    Reply reply;
-    reply.rawBody = std::move(*blob);
-    return reply;
-  }});
+                                 ScoreStore store(ctx.db, false, ranks.get());
+                                 const std::string key = ctx.RequireString("blobKey");
+                                 auto blob = key.size() <= ScoreLimits::maxTextLength ? store.Blob(key) : std::nullopt;
+                                 if (!blob) throw ApiError(ResponseStatus::FAILED, "No blob with this key");
+                                 Reply reply;
+                                 reply.rawBody = std::move(*blob);
+                                 return reply;
+                               }});
 
-  backend.Register("glimra/removehighscore", {true, [ranks](RequestContext& ctx) {
-    ScoreStore store(ctx.db, false, ranks.get());
-    std::string userId = Text(ctx.data, "userId");
-    if (userId.empty()) userId = ctx.user->userId;
-    // Another player's scores only for moderators and admins.
-    if (userId != ctx.user->userId && ctx.user->authentication == ZarnNet::Authentication::User)
-      throw ApiError(ResponseStatus::BELONGS_TO_OTHER_USER, "The score belongs to another user");
-    auto boards = TextList(ctx.data, "boardIds", ScoreLimits::maxReadBoards);
-    for (auto& id : TextList(ctx.data, "overallIds", ScoreLimits::maxOverallBoards)) boards.push_back(std::move(id));
-    for (const auto& id : boards)
-      if (!ParseBoardText(id)) throw Wrong("Bad board id");
-    return Fields({{"uploadUrl", ""}, {"success", store.Remove(userId, boards)}});
-  }});
+  backend.Register("glimra/removehighscore",
+                   {true, [ranks](RequestContext& ctx) {
+                      ScoreStore store(ctx.db, false, ranks.get());
+                      std::string userId = Text(ctx.data, "userId");
+                      if (userId.empty()) userId = ctx.user->userId;
+                      // Another player's scores only for moderators and admins.
+                      if (userId != ctx.user->userId && ctx.user->authentication == ZarnNet::Authentication::User)
+                        throw ApiError(ResponseStatus::BELONGS_TO_OTHER_USER, "The score belongs to another user");
+                      auto boards = TextList(ctx.data, "boardIds", ScoreLimits::maxReadBoards);
+                      for (auto& id : TextList(ctx.data, "overallIds", ScoreLimits::maxOverallBoards))
+                        boards.push_back(std::move(id));
+                      for (const auto& id : boards)
+                        if (!ParseBoardText(id)) throw Wrong("Bad board id");
+                      return Fields({{"uploadUrl", ""}, {"success", store.Remove(userId, boards)}});
+                    }});
 }
 
 }  // namespace glimra::server

@@ -135,7 +135,8 @@ class ScoreStore {
   std::int64_t CountRows(const std::string& boardId);
   std::vector<StoredScore> Page(const std::string& boardId, std::int64_t offset, std::int64_t limit);
   // The fastest run of another player slower (or faster) than the time.
-  std::optional<StoredScore> Nearest(const std::string& boardId, double time, bool slower, const std::string& exceptUser);
+  std::optional<StoredScore> Nearest(const std::string& boardId, double time, bool slower,
+                                     const std::string& exceptUser);
   std::optional<std::string> Blob(const std::string& key);
 
   struct Write {

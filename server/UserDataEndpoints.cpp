@@ -190,8 +190,7 @@ Reply GetUserData(RequestContext& ctx) {
   {
     ReadSnapshot snapshot(ctx.db);
     for (const std::string& key : readable) {
-      Statement st =
-          ctx.db.Prepare("SELECT value FROM user_data WHERE user_id = ?1 AND field_id = ?2 AND public = 1");
+      Statement st = ctx.db.Prepare("SELECT value FROM user_data WHERE user_id = ?1 AND field_id = ?2 AND public = 1");
       st.Bind(1, userId).Bind(2, key);
       if (st.Step()) fields[key] = st.Text(0);
     }

@@ -109,8 +109,9 @@ int main(int argc, char** argv) {
   std::string filesDir;
   app.add_option("--files", filesDir, "serve the files of this folder with GET under /files/");
   std::string flagsDir = GLIMRA_SHIPPED_FLAGS_DIR;
-  CLI::Option* flagsOption = app.add_option("--flags", flagsDir, "serve the nation flags (<id>.png) of this folder under /flags/png250px/")
-      ->capture_default_str();
+  CLI::Option* flagsOption =
+      app.add_option("--flags", flagsDir, "serve the nation flags (<id>.png) of this folder under /flags/png250px/")
+          ->capture_default_str();
   std::string signInKeyFile;
   app.add_option("--signin-key-file", signInKeyFile,
                  "the local sign-in provider's key (a file only its owner may read); without it the key comes from "

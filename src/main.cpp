@@ -93,9 +93,15 @@ void PollWindowEvents(const engine::Graphics& graphics) {
   while (SDL_PollEvent(&e)) {
     engine::InputEvents::Handle(e);
     switch (e.type) {
-      case SDL_QUIT: engine::Application::Quit(); break;
-      case SDL_APP_WILLENTERBACKGROUND: engine::Engine::SetApplicationPaused(true); break;
-      case SDL_APP_DIDENTERFOREGROUND: engine::Engine::SetApplicationPaused(false); break;
+      case SDL_QUIT:
+        engine::Application::Quit();
+        break;
+      case SDL_APP_WILLENTERBACKGROUND:
+        engine::Engine::SetApplicationPaused(true);
+        break;
+      case SDL_APP_DIDENTERFOREGROUND:
+        engine::Engine::SetApplicationPaused(false);
+        break;
       case SDL_KEYDOWN:
         if (e.key.keysym.sym == SDLK_ESCAPE && RaceEscape::QuitsOnEscape()) engine::Application::Quit();
         break;
@@ -106,7 +112,8 @@ void PollWindowEvents(const engine::Graphics& graphics) {
           engine::Engine::SetApplicationPaused(false);
         if (e.window.event == SDL_WINDOWEVENT_CLOSE) engine::Application::Quit();
         break;
-      default: break;
+      default:
+        break;
     }
   }
 }
@@ -117,8 +124,10 @@ int Run(const Options& opt) {
   Application::SetHeadless(opt.headless);
   if (!opt.dataDir.empty()) Application::SetPersistentDataPath(opt.dataDir);
   // The replay cache goes with the data folder unless --cache-dir puts it elsewhere.
-  if (!opt.cacheDir.empty()) Application::SetTemporaryCachePath(opt.cacheDir);
-  else if (!opt.dataDir.empty()) Application::SetTemporaryCachePath((std::filesystem::path(opt.dataDir) / "cache").string());
+  if (!opt.cacheDir.empty())
+    Application::SetTemporaryCachePath(opt.cacheDir);
+  else if (!opt.dataDir.empty())
+    Application::SetTemporaryCachePath((std::filesystem::path(opt.dataDir) / "cache").string());
   if (!opt.contentDir.empty()) Application::SetContentPath(opt.contentDir);
   if (auto problem = glimra::app::CheckDataFolder(Application::PersistentDataPath())) {
     Refuse(*problem + (opt.dataDir.empty() ? "" : " (--data-dir)"));
@@ -167,8 +176,9 @@ int Run(const Options& opt) {
   if (wantsRide && !DevRide::Start(opt.devLevel, opt.devRide, startup)) return kRunFailed;
   const bool wantsRace = !opt.devRace.levelId.empty();
   if (opt.headless && !opt.frames && !wantsLevel && !wantsRide && !wantsRace && !wantsAi) {
-    engine::Log::Info("Headless with nothing to end the run (no --frames, developer race or level): it runs until "
-                      "stopped (Ctrl+C or SIGTERM)");
+    engine::Log::Info(
+        "Headless with nothing to end the run (no --frames, developer race or level): it runs until "
+        "stopped (Ctrl+C or SIGTERM)");
   }
   if (wantsRace) {
     DevRace::Options race = opt.devRace;
@@ -294,8 +304,7 @@ int main(int argc, char** argv) {
   app.add_flag("--headless", opt.headless, "Run without a window or sound on a fixed 1/60 s clock");
   app.add_option("--frames", opt.frames, "Run this many frames, then quit")
       ->check(CLI::Validator(
-          [](std::string& v) { return !v.empty() && v[0] != '-' ? std::string() : "must be 0 or more"; },
-          "N >= 0"));
+          [](std::string& v) { return !v.empty() && v[0] != '-' ? std::string() : "must be 0 or more"; }, "N >= 0"));
   app.add_option("--screenshot", opt.screenshot, "Write the last frame to this PNG file");
   app.add_option("--data-dir", opt.dataDir, "Folder of the player's files (default: the XDG data folder)");
   app.add_option("--cache-dir", opt.cacheDir,
@@ -315,33 +324,39 @@ int main(int argc, char** argv) {
       ->needs("--dev-race");
   app.add_option("--save-replay", opt.devRace.saveReplay, "With --dev-race: write the finished run to this file")
       ->needs("--dev-race");
-  app.add_option("--cache-replay", opt.devRace.cacheReplay, "With --dev-race: keep the finished run in the replay cache under this name")
+  app.add_option("--cache-replay", opt.devRace.cacheReplay,
+                 "With --dev-race: keep the finished run in the replay cache under this name")
       ->needs("--dev-race");
   app.add_option("--cache-ghost", opt.devRace.cacheGhost, "With --dev-race: also race the cached run of this name")
       ->needs("--dev-race");
   app.add_option("--camera-log", opt.devRace.cameraLog,
-                 "With --dev-race: write the race camera's place, field of view and followed rider to this CSV file every fixed step");
+                 "With --dev-race: write the race camera's place, field of view and followed rider to this CSV file "
+                 "every fixed step");
   app.add_option("--tier", opt.devRace.tier, "With --dev-race: the rider's sled tier, a basic sled (glimra-ghostgen)")
       ->needs("--dev-race");
   app.add_option("--seed", opt.devRace.seed, "With --dev-race: the shared generator's seed (glimra-ghostgen)")
       ->needs("--dev-race");
-  app.add_option("--audio-log", opt.audioLog, "Write the sounds' plays, stops, volumes, pitches and playlist switches to this file as JSON lines");
+  app.add_option("--audio-log", opt.audioLog,
+                 "Write the sounds' plays, stops, volumes, pitches and playlist switches to this file as JSON lines");
   auto* devAi = app.add_option("--dev-ai", opt.devAi,
                                "With --dev-level: race this many computer riders (1 to 8) from an open gate")
                     ->check(CLI::Range(1, DevAi::kMaxRiders))
                     ->needs("--dev-level")
                     ->excludes("--dev-ride");
-  app.add_option("--dev-ai-kind", opt.devAiKind, "With --dev-ai: the riders' kind, fuzzy or neural (the shipped genome)")
+  app.add_option("--dev-ai-kind", opt.devAiKind,
+                 "With --dev-ai: the riders' kind, fuzzy or neural (the shipped genome)")
       ->check(CLI::IsMember({"fuzzy", "neural"}))
       ->needs(devAi);
   app.add_flag("--verbose", opt.verbose, "Also write debug lines to the log");
-  app.add_flag("--dev-keys", ModsDevKeys::enabled, "Developer keys in a race: K toggles and re-arms the roll cage, H closes the rewind view");
-  app.footer("Keys in a race: X or Up throttle, C or Down brake, A/D or Left/Right lean back and forward, W/S lean\n"
-             "up and down, Space whip, N nitro, E rocket, R restart, Escape pause (Escape again resumes).\n"
-             "Pad: A throttle, X or Back brake, left stick or D-pad lean, Y restart, Start or Guide pause.\n\n"
-             "Exit status: 0 when the run ended well, 1 when it failed (the developer level, the screenshot, a "
-             "developer race without a finish in 10 minutes, a log or save that cannot be written), "
-             "2 for a usage error or a refused start (the data or content folder, the backend address).");
+  app.add_flag("--dev-keys", ModsDevKeys::enabled,
+               "Developer keys in a race: K toggles and re-arms the roll cage, H closes the rewind view");
+  app.footer(
+      "Keys in a race: X or Up throttle, C or Down brake, A/D or Left/Right lean back and forward, W/S lean\n"
+      "up and down, Space whip, N nitro, E rocket, R restart, Escape pause (Escape again resumes).\n"
+      "Pad: A throttle, X or Back brake, left stick or D-pad lean, Y restart, Start or Guide pause.\n\n"
+      "Exit status: 0 when the run ended well, 1 when it failed (the developer level, the screenshot, a "
+      "developer race without a finish in 10 minutes, a log or save that cannot be written), "
+      "2 for a usage error or a refused start (the data or content folder, the backend address).");
   GLIMRA_CLI_PARSE(app, argc, argv);
   return Run(opt);
 }

@@ -1,6 +1,7 @@
 // One frame of the longest built-in level at the start gate, 1280x720 headless: drawn and
-// finished (glFinish) per iteration; with resolved:1 also resolved as a presented (or read) frame is. Reports the main thread's CPU time spent submitting,
-// and fails when a frame after the first allocates on the heap or raises a GL error.
+// finished (glFinish) per iteration; with resolved:1 also resolved as a presented (or read) frame is. Reports the main
+// thread's CPU time spent submitting, and fails when a frame after the first allocates on the heap or raises a GL
+// error.
 #include <benchmark/benchmark.h>
 
 #include <ctime>
@@ -81,7 +82,13 @@ void BM_RenderStartGateFrame(benchmark::State& state) {
   graphics.reset();
   std::filesystem::remove_all(tmp);
 }
-BENCHMARK(BM_RenderStartGateFrame)->ArgName("resolved")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_RenderStartGateFrame)
+    ->ArgName("resolved")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(2.0);
 
 // The floor under any frame: clearing the frame target and finishing.
 void BM_EmptyFrame(benchmark::State& state) {

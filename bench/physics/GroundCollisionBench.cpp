@@ -26,11 +26,11 @@ struct BandRig {
   double wheelRadius = 0.15;
 };
 struct Settings {
-  double frontSkiFriction = 0.01, frontSkiElasticity = 0.01, frontSkiBuoyancy = 0, frontSkiArea = 0, frontSkiSurfaceTensionFactor = 1,
-         frontSkiFluidDragFactor = 1;
-  double tracksFriction = 1, tracksElasticity = 0.01, tracksAngularDamp = 0.998, tracksRollingDamp = 0.998, tracksBuoyancy = 0,
-         tracksMaxFrictionCap = 8.16, tracksGroundToWheelWeightRatio = 0.85, tracksArea = 0, tracksSurfaceTensionFactor = 1,
-         tracksFluidDragFactor = 1;
+  double frontSkiFriction = 0.01, frontSkiElasticity = 0.01, frontSkiBuoyancy = 0, frontSkiArea = 0,
+         frontSkiSurfaceTensionFactor = 1, frontSkiFluidDragFactor = 1;
+  double tracksFriction = 1, tracksElasticity = 0.01, tracksAngularDamp = 0.998, tracksRollingDamp = 0.998,
+         tracksBuoyancy = 0, tracksMaxFrictionCap = 8.16, tracksGroundToWheelWeightRatio = 0.85, tracksArea = 0,
+         tracksSurfaceTensionFactor = 1, tracksFluidDragFactor = 1;
 };
 
 struct DrivingSled {

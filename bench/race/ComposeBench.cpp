@@ -84,4 +84,3 @@ void BM_RiderSkin(benchmark::State& state) {
 BENCHMARK(BM_RiderSkin)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-

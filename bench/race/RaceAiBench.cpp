@@ -31,7 +31,8 @@ constexpr int kLoadFrames = 60 * 60;
 bool Prepared() {
   static const bool ok = [] {
     std::random_device rd;
-    const fs::path data = fs::temp_directory_path() / ("glimra-bench-ai-" + std::to_string(rd()) + std::to_string(rd()));
+    const fs::path data =
+        fs::temp_directory_path() / ("glimra-bench-ai-" + std::to_string(rd()) + std::to_string(rd()));
     // The prepared content is the run's own: removed when the program ends.
     static const struct Cleanup {
       fs::path dir;

@@ -8,27 +8,27 @@
 namespace {
 
 void BM_GhostPlay(benchmark::State& state) {
-    Replay run;
-    for (int i = 0; i < 1800; ++i) {
-        PlayerSnapshot s;
-        s.timestamp = static_cast<float>(i) / 30.0f;
-        s.snowmobile.frame.position = {static_cast<float>(i) * 0.5f, 2.0f};
-        s.snowmobile.frame.angle = static_cast<float>(i % 360);
-        s.rider.angle = static_cast<float>((i * 7) % 360);
-        run.snapshots.push_back(s);
+  Replay run;
+  for (int i = 0; i < 1800; ++i) {
+    PlayerSnapshot s;
+    s.timestamp = static_cast<float>(i) / 30.0f;
+    s.snowmobile.frame.position = {static_cast<float>(i) * 0.5f, 2.0f};
+    s.snowmobile.frame.angle = static_cast<float>(i % 360);
+    s.rider.angle = static_cast<float>((i * 7) % 360);
+    run.snapshots.push_back(s);
+  }
+  const float end = run.recordingLength();
+  float t = 0;
+  for (auto _ : state) {
+    t += 1.0f / 60.0f;
+    if (t > end) {
+      // A new race on the same run: the cursor starts over.
+      t = 0;
+      run.snapshotIndex = 0;
     }
-    const float end = run.recordingLength();
-    float t = 0;
-    for (auto _ : state) {
-        t += 1.0f / 60.0f;
-        if (t > end) {
-            // A new race on the same run: the cursor starts over.
-            t = 0;
-            run.snapshotIndex = 0;
-        }
-        benchmark::DoNotOptimize(run.Play(t).snowmobile.frame.position.x);
-    }
-    state.SetItemsProcessed(state.iterations());
+    benchmark::DoNotOptimize(run.Play(t).snowmobile.frame.position.x);
+  }
+  state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_GhostPlay);
 

@@ -80,7 +80,9 @@ class BenchRider : public AudioParticipant {
   int audioRacePlace() const override { return 1; }
   const PlayerSnapshot* audioSnapshot() const override { return &snapshot; }
   int audioStartIndex() const override { return lane; }
-  TrackMaterialProportions audioMaterialAt(float x) const override { return x > 50 ? TrackMaterialProportions::AllPacked() : TrackMaterialProportions(0, 1, 0, 0, 0); }
+  TrackMaterialProportions audioMaterialAt(float x) const override {
+    return x > 50 ? TrackMaterialProportions::AllPacked() : TrackMaterialProportions(0, 1, 0, 0, 0);
+  }
   float audioImpactSpeed(bool) const override { return 8; }
   engine::Handle<engine::GameObject> object;
   PlayerSnapshot snapshot;

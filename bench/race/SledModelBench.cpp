@@ -15,7 +15,9 @@
 namespace {
 
 struct Fjord {
-  Fjord() : levels(GLIMRA_SLEDSIM_DATA_DIR), content(SledContent::Load(std::filesystem::path(GLIMRA_SLEDSIM_DATA_DIR) / "Player")) {
+  Fjord()
+      : levels(GLIMRA_SLEDSIM_DATA_DIR),
+        content(SledContent::Load(std::filesystem::path(GLIMRA_SLEDSIM_DATA_DIR) / "Player")) {
     std::string error;
     level = levels.Build("norway_fjord", error);
     if (level) track = std::make_unique<LevelSledTrack>(*level);

@@ -52,7 +52,8 @@ void Seed(const std::string& dbPath, int scores) {
     for (int i = 0; i < scores; ++i) {
       db.Prepare(
             "INSERT INTO scores (board_id, user_id, time_us, submitted, level_id, nation, national_board, team_id,"
-            " is_team, save_bot, ranked, overall, blob_key) VALUES (?1, ?2, ?3, ?4, 'bench', 'se', '', '', 0, 0, 0, 0, '')")
+            " is_team, save_bot, ranked, overall, blob_key) VALUES (?1, ?2, ?3, ?4, 'bench', 'se', '', '', 0, 0, 0, 0, "
+            "'')")
           .Bind(1, std::string_view(kBoard))
           .Bind(2, "bot-user-" + std::to_string(i))
           .Bind(3, time(random))
@@ -114,12 +115,14 @@ struct Server {
     }
   }
   json SignIn(const std::string& player) const {
-    const std::string token = platform::LocalSignInProvider(platform::SignInKey::FromText(keyText)).SignIn("googleplay", player);
+    const std::string token =
+        platform::LocalSignInProvider(platform::SignInKey::FromText(keyText)).SignIn("googleplay", player);
     httplib::Client client("127.0.0.1", port);
-    auto answer = client.Post("/login/googleplay",
-                              httplib::Params{{"json", Envelope({{"playerId", player}, {"name", player},
-                                                                 {"timeZone", "UTC"}, {"signInToken", token}})
-                                                           .dump()}});
+    auto answer = client.Post(
+        "/login/googleplay",
+        httplib::Params{
+            {"json",
+             Envelope({{"playerId", player}, {"name", player}, {"timeZone", "UTC"}, {"signInToken", token}}).dump()}});
     return answer ? json::parse(answer->body) : json();
   }
 
@@ -172,9 +175,10 @@ void BM_LeaderboardLoad(benchmark::State& state) {
         std::mt19937 random(static_cast<unsigned>(i));
         std::uniform_real_distribution<double> time(20, 300);
         while (Clock::now() - start < seconds) {
-          const std::string text = Envelope({{"boardId", kBoard}, {"aroundSpecificTime", true}, {"specificTime", time(random)}},
-                                            logins[i]["userId"], logins[i]["password"])
-                                       .dump();
+          const std::string text =
+              Envelope({{"boardId", kBoard}, {"aroundSpecificTime", true}, {"specificTime", time(random)}},
+                       logins[i]["userId"], logins[i]["password"])
+                  .dump();
           const auto sent = Clock::now();
           auto answer = client.Post("/glimra/getleaderboard", httplib::Params{{"json", text}});
           latencies[i].push_back(std::chrono::duration<double, std::milli>(Clock::now() - sent).count());
@@ -207,7 +211,8 @@ void BM_SetHighscoreSecondPhase(benchmark::State& state) {
   for (auto _ : state) {
     // Both overwrite flags: every board keeps every run, so each request writes three rows.
     json data = {{"uploaded", true}, {"boardIds", {"career-bench", "career-bench|nat-se", "career-bench|nat-se|reg-1"}},
-                 {"time", 60.0}, {"levelId", "bench"}, {"country", "se"}, {"overwriteFasterScore", true}};
+                 {"time", 60.0},     {"levelId", "bench"},
+                 {"country", "se"},  {"overwriteFasterScore", true}};
     const std::string text = Envelope(data, login["userId"], login["password"]).dump();
     httplib::MultipartFormDataItems form = {{"json", text, "", ""}, {"blob", blob, "blob", "application/octet-stream"}};
     const auto sent = Clock::now();
@@ -279,7 +284,8 @@ void BM_UploadsBesideServerTime(benchmark::State& state) {
   std::vector<std::string> uploadTexts;
   for (const auto& login : logins) {
     json data = {{"uploaded", true}, {"boardIds", {"career-bench", "career-bench|nat-se", "career-bench|nat-se|reg-1"}},
-                 {"time", 60.0}, {"levelId", "bench"}, {"country", "se"}, {"overwriteFasterScore", true}};
+                 {"time", 60.0},     {"levelId", "bench"},
+                 {"country", "se"},  {"overwriteFasterScore", true}};
     uploadTexts.push_back(Envelope(data, login["userId"], login["password"]).dump());
   }
   const auto upload = [&](httplib::Client& client, int i) {

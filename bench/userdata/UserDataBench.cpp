@@ -34,8 +34,10 @@ std::string SectionText(size_t bytes, int index) {
   j["zoneNumber"] = index + 1;
   auto& rows = j["trackProgress"] = nlohmann::ordered_json::array();
   while (j.dump().size() < bytes)
-    rows.push_back({{"levelId", "track-" + std::to_string(rows.size())}, {"bestTime", 61.25 + rows.size()},
-                    {"stars", rows.size() % 4}, {"won", rows.size() % 2 == 0}});
+    rows.push_back({{"levelId", "track-" + std::to_string(rows.size())},
+                    {"bestTime", 61.25 + rows.size()},
+                    {"stars", rows.size() % 4},
+                    {"won", rows.size() % 2 == 0}});
   return j.dump();
 }
 

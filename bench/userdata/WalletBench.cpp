@@ -39,9 +39,9 @@ void BM_EarnItemsIntoADecalSectionOf1000(benchmark::State& state) {
 
   Wallet& wallet = Wallet::instance();
   for (int i = 0; i < 1000; ++i)
-    wallet.EarnItems("decal_mesh" + std::to_string(i % 7) + "_tier" + std::to_string(i % 10) + "_brand_" +
-                         std::to_string(i),
-                     1, std::nullopt);
+    wallet.EarnItems(
+        "decal_mesh" + std::to_string(i % 7) + "_tier" + std::to_string(i % 10) + "_brand_" + std::to_string(i), 1,
+        std::nullopt);
   engine::Engine::StepFrames(3);
   if (PlayerData().walletSnowmobileDecals.data.items.size() != 1000) state.SkipWithError("not 1,000 decals");
   const std::string id = "decal_mesh3_tier3_brand_500";
@@ -69,6 +69,5 @@ void BM_DecalSectionTextOf1000(benchmark::State& state) {
   state.counters["textBytes"] = static_cast<double>(bytes);
 }
 BENCHMARK(BM_DecalSectionTextOf1000)->Unit(benchmark::kMicrosecond);
-
 
 }  // namespace

@@ -120,7 +120,8 @@ void WireAnsweredServices() {
       if (!record) return;
       Equipment equipment;
       record->get_to(equipment);
-      *record = nlohmann::ordered_json(EquipmentTools::CreateBotEquipment(equipment, ZarnNet::API::GetBotNumber(bot.userId)));
+      *record =
+          nlohmann::ordered_json(EquipmentTools::CreateBotEquipment(equipment, ZarnNet::API::GetBotNumber(bot.userId)));
     };
     s.createRandomBike = [](int tier) -> std::optional<nlohmann::ordered_json> {
       // The sled as the equipment record writes it.

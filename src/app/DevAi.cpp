@@ -216,12 +216,9 @@ bool Start(const Config& configIn, Tessolt::Promise<> startup) {
         .Fail([levelId](const Tessolt::Value& r) { Fail("Developer race '" + levelId + "': " + ReasonText(r)); });
   };
   auto afterStartup = [host, load, levelId] {
-    LevelManager::instance()
-        ->LoadBundledLevelMetas(host)
-        .Then(load)
-        .Fail([levelId](const Tessolt::Value& r) {
-          Fail("Developer race '" + levelId + "': the built-in level list could not be read: " + ReasonText(r));
-        });
+    LevelManager::instance()->LoadBundledLevelMetas(host).Then(load).Fail([levelId](const Tessolt::Value& r) {
+      Fail("Developer race '" + levelId + "': the built-in level list could not be read: " + ReasonText(r));
+    });
   };
   // A settled chain goes on at once: its promise may belong to a scene a reset dropped.
   const auto stage = glimra::app::startupStage();

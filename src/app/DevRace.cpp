@@ -119,7 +119,8 @@ class DevRaceMode : public PlayMode<DevRaceMode> {
   engine::Routine DelayedFinishRace() override {
     UserTrackResult result = BeginGenericFinish(*this);
     // The podium's confetti for the place at the line (0-based).
-    if (RaceCamera* camera = raceCamera(); camera && PlaceIndex(result) >= 0) camera->StartConfettiFX(PlaceIndex(result));
+    if (RaceCamera* camera = raceCamera(); camera && PlaceIndex(result) >= 0)
+      camera->StartConfettiFX(PlaceIndex(result));
     while (!CurrentPlayerHasStopped(*this)) co_await engine::NextFrame{};
     EndRaceMusic(result);
     // The closed run stays this object once the finish has started the next recording.
@@ -184,10 +185,14 @@ class DevRaceMode : public PlayMode<DevRaceMode> {
   static std::pair<int, int> SourceOf(const DevRace::Event& e) {
     using K = DevRace::Event::Kind;
     switch (e.kind) {
-      case K::Key: return {0, static_cast<int>(e.key)};
-      case K::Touch: return {1, e.finger};
-      case K::PadButton: return {2, static_cast<int>(e.button)};
-      case K::PadAxis: return {3, static_cast<int>(e.axis)};
+      case K::Key:
+        return {0, static_cast<int>(e.key)};
+      case K::Touch:
+        return {1, e.finger};
+      case K::PadButton:
+        return {2, static_cast<int>(e.button)};
+      case K::PadAxis:
+        return {3, static_cast<int>(e.axis)};
     }
     return {4, 0};
   }
@@ -195,10 +200,18 @@ class DevRaceMode : public PlayMode<DevRaceMode> {
   static void Inject(const DevRace::Event& e) {
     using K = DevRace::Event::Kind;
     switch (e.kind) {
-      case K::Key: engine::Input::InjectKey(e.key, e.down); break;
-      case K::Touch: engine::Input::InjectTouch(e.finger, e.phase, {e.x, e.y}); break;
-      case K::PadButton: engine::Input::InjectPadButton(kScriptPad, e.button, e.value != 0); break;
-      case K::PadAxis: engine::Input::InjectPadAxis(kScriptPad, e.axis, e.value); break;
+      case K::Key:
+        engine::Input::InjectKey(e.key, e.down);
+        break;
+      case K::Touch:
+        engine::Input::InjectTouch(e.finger, e.phase, {e.x, e.y});
+        break;
+      case K::PadButton:
+        engine::Input::InjectPadButton(kScriptPad, e.button, e.value != 0);
+        break;
+      case K::PadAxis:
+        engine::Input::InjectPadAxis(kScriptPad, e.axis, e.value);
+        break;
     }
   }
 
@@ -236,7 +249,8 @@ class DevRaceMode : public PlayMode<DevRaceMode> {
  public:
   // The end screen's rewind scrubs the run that just finished (the finish started a new one).
   void RestoreFinishedRun() {
-    if (awaitingEnd && finishedRun && currentPlayer()) currentPlayer()->recording = std::make_shared<::Replay>(*finishedRun);
+    if (awaitingEnd && finishedRun && currentPlayer())
+      currentPlayer()->recording = std::make_shared<::Replay>(*finishedRun);
   }
 
  private:
@@ -345,8 +359,8 @@ void BeginRace(DevRaceMode* mode, ReplayRef cachedGhost) {
   }
   Tessolt::Deferred<> loaded;
   std::vector<Tessolt::Promise<>> participants{loaded.Promise()};
-  Player* player = Player::InstantiateLocalPlayer(loaded, equipment, *mode->gameCore->track, true,
-                                                  !mode->options.tier, PlayerGravity::GravitySettings{}, mode);
+  Player* player = Player::InstantiateLocalPlayer(loaded, equipment, *mode->gameCore->track, true, !mode->options.tier,
+                                                  PlayerGravity::GravitySettings{}, mode);
   if (player->username.empty()) player->username = "You";
   mode->AddPlayer(player);
   mode->currentPlayer(player);
@@ -383,7 +397,8 @@ void BeginRace(DevRaceMode* mode, ReplayRef cachedGhost) {
   if (!engine::Application::isHeadless()) {
     // Said on the HUD until the race starts.
     HUDGame* racing = HUD::instance().game();
-    auto label = engine::CreateUIObject("WaitingForThrottle", racing->safeArea ? &racing->safeArea->transform() : &racing->transform());
+    auto label = engine::CreateUIObject("WaitingForThrottle",
+                                        racing->safeArea ? &racing->safeArea->transform() : &racing->transform());
     auto* rt = engine::AsRect(*label);
     rt->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
     rt->SetPivot({0.5f, 0.5f});
@@ -440,10 +455,14 @@ Script Script::Parse(const std::string& text) {
       if (!(idField >> e.finger) || !(fields >> phase >> e.x >> e.y) || (fields >> rest) || e.finger < 0 ||
           !std::isfinite(e.x) || !std::isfinite(e.y) || e.x < 0 || e.x > 1280 || e.y < 0 || e.y > 720)
         throw bad("expected \"T touch ID down|move|up X Y\" within 1280x720");
-      if (phase == "down") e.phase = engine::TouchPhase::Began;
-      else if (phase == "move") e.phase = engine::TouchPhase::Moved;
-      else if (phase == "up") e.phase = engine::TouchPhase::Ended;
-      else throw bad("expected \"T touch ID down|move|up X Y\"");
+      if (phase == "down")
+        e.phase = engine::TouchPhase::Began;
+      else if (phase == "move")
+        e.phase = engine::TouchPhase::Moved;
+      else if (phase == "up")
+        e.phase = engine::TouchPhase::Ended;
+      else
+        throw bad("expected \"T touch ID down|move|up X Y\"");
     } else if (kind == "pad") {
       std::string name;
       if (!(fields >> name >> e.value) || (fields >> rest) || !std::isfinite(e.value) || std::abs(e.value) > 1)
@@ -471,9 +490,8 @@ Script Script::Parse(const std::string& text) {
 }
 
 bool Script::usesPad() const {
-  return std::any_of(events.begin(), events.end(), [](const Event& e) {
-    return e.kind == Event::Kind::PadButton || e.kind == Event::Kind::PadAxis;
-  });
+  return std::any_of(events.begin(), events.end(),
+                     [](const Event& e) { return e.kind == Event::Kind::PadButton || e.kind == Event::Kind::PadAxis; });
 }
 
 bool Start(const Options& options, Tessolt::Promise<> startup) {
@@ -558,12 +576,9 @@ bool Start(const Options& options, Tessolt::Promise<> startup) {
         });
   };
   startup.Finally([host, load, levelId] {
-    LevelManager::instance()
-        ->LoadBundledLevelMetas(host)
-        .Then(load)
-        .Fail([levelId](const Tessolt::Value& r) {
-          Fail("Developer race '" + levelId + "': the built-in level list could not be read: " + ReasonText(r));
-        });
+    LevelManager::instance()->LoadBundledLevelMetas(host).Then(load).Fail([levelId](const Tessolt::Value& r) {
+      Fail("Developer race '" + levelId + "': the built-in level list could not be read: " + ReasonText(r));
+    });
   });
   return true;
 }

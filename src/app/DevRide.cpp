@@ -71,7 +71,9 @@ class DevRideMode : public GameMode {
     }
   }
 
-  static bool IsDoneState() { return gState == State::Finished || gState == State::NotFinished || gState == State::Failed; }
+  static bool IsDoneState() {
+    return gState == State::Finished || gState == State::NotFinished || gState == State::Failed;
+  }
 };
 
 DevRideMode* gMode = nullptr;
@@ -117,11 +119,12 @@ Script Script::Parse(const std::string& text) {
     int throttle = 0, brake = 0;
     std::string rest;
     if (!(fields >> k.time >> throttle >> brake >> k.leanX >> k.leanY) || (fields >> rest) || !std::isfinite(k.time) ||
-        !std::isfinite(k.leanX) || !std::isfinite(k.leanY) || (throttle != 0 && throttle != 1) || (brake != 0 && brake != 1) ||
-        std::abs(k.leanX) > 1 || std::abs(k.leanY) > 1 || k.time < 0)
+        !std::isfinite(k.leanX) || !std::isfinite(k.leanY) || (throttle != 0 && throttle != 1) ||
+        (brake != 0 && brake != 1) || std::abs(k.leanX) > 1 || std::abs(k.leanY) > 1 || k.time < 0)
       throw std::runtime_error(
           fmt::format("line {}: expected \"time throttle(0|1) brake(0|1) leanX leanY\" with leans in -1..1", n));
-    if (!s.keys.empty() && k.time < s.keys.back().time) throw std::runtime_error(fmt::format("line {}: time goes back", n));
+    if (!s.keys.empty() && k.time < s.keys.back().time)
+      throw std::runtime_error(fmt::format("line {}: time goes back", n));
     k.throttle = throttle != 0;
     k.brake = brake != 0;
     s.keys.push_back(k);
@@ -189,12 +192,9 @@ bool Start(const std::string& levelId, const std::string& scriptArg, Tessolt::Pr
   // The sled is drawn from the catalogues, which the start-up chain loads; a failed chain is
   // logged there and the ride goes on with what loaded.
   startup.Finally([host, load, levelId] {
-    LevelManager::instance()
-        ->LoadBundledLevelMetas(host)
-        .Then(load)
-        .Fail([levelId](const Tessolt::Value& r) {
-          Fail("Developer ride '" + levelId + "': the built-in level list could not be read: " + ReasonText(r));
-        });
+    LevelManager::instance()->LoadBundledLevelMetas(host).Then(load).Fail([levelId](const Tessolt::Value& r) {
+      Fail("Developer ride '" + levelId + "': the built-in level list could not be read: " + ReasonText(r));
+    });
   });
   return true;
 }

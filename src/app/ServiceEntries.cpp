@@ -36,8 +36,10 @@ bool Filled(const NitroAllowance& nitro) {
 #define GLIMRA_SERVICE_SEAM(Name, Type, member) \
   ServiceEntry { Name "." #member, Filled(Type::Get().member), sizeof(Type::member), true }
 
-#define GLIMRA_RECORD(Name, Type, ...) \
-  ServiceRecordEntries { Name, sizeof(Type), { __VA_ARGS__ } }
+#define GLIMRA_RECORD(Name, Type, ...)  \
+  ServiceRecordEntries {                \
+    Name, sizeof(Type), { __VA_ARGS__ } \
+  }
 
 }  // namespace
 
@@ -46,8 +48,8 @@ std::vector<ServiceRecordEntries> AllServiceEntries() {
   using ZarnNet::NetServices;
   using ZarnothUtils::FoundationServices;
 #define E(member) GLIMRA_SERVICE_ENTRY("EngineServices", EngineServices, member)
-  ServiceRecordEntries engineRecord = GLIMRA_RECORD("EngineServices", EngineServices, E(performanceMode), E(antiAliasing),
-                                                    E(menuBackgroundCamera), E(pointerSource));
+  ServiceRecordEntries engineRecord = GLIMRA_RECORD("EngineServices", EngineServices, E(performanceMode),
+                                                    E(antiAliasing), E(menuBackgroundCamera), E(pointerSource));
 #undef E
 #define E(member) GLIMRA_SERVICE_ENTRY("PlatformServices", platform::PlatformServices, member)
 #define S(member) GLIMRA_SERVICE_SEAM("PlatformServices", platform::PlatformServices, member)
@@ -57,11 +59,10 @@ std::vector<ServiceRecordEntries> AllServiceEntries() {
 #undef S
 #define E(member) GLIMRA_SERVICE_ENTRY("FoundationServices", FoundationServices, member)
 #define S(member) GLIMRA_SERVICE_SEAM("FoundationServices", FoundationServices, member)
-  ServiceRecordEntries foundation =
-      GLIMRA_RECORD("FoundationServices", FoundationServices, E(serverTimeRequest), E(dailyGoalsRefresh),
-                    E(firstInstallDate), E(imageDownloader), E(requestFailureInspector), E(remoteUrlRequest),
-                    E(onDiskFull), E(signedInUserId), E(deviceUniqueIdentifier), E(realTimeClock),
-                    S(gameClock), S(retryWait), S(writeFile));
+  ServiceRecordEntries foundation = GLIMRA_RECORD(
+      "FoundationServices", FoundationServices, E(serverTimeRequest), E(dailyGoalsRefresh), E(firstInstallDate),
+      E(imageDownloader), E(requestFailureInspector), E(remoteUrlRequest), E(onDiskFull), E(signedInUserId),
+      E(deviceUniqueIdentifier), E(realTimeClock), S(gameClock), S(retryWait), S(writeFile));
 #undef E
 #undef S
 #define E(member) GLIMRA_SERVICE_ENTRY("NetServices", NetServices, member)
@@ -69,51 +70,49 @@ std::vector<ServiceRecordEntries> AllServiceEntries() {
   ServiceRecordEntries net = GLIMRA_RECORD(
       "NetServices", NetServices, E(nation), E(region), E(isKnownNation), E(isKnownRegion), E(onDeleteFailed),
       E(readReplay), E(savedTeam), E(profileFrameId), E(highestBikePower), E(nationName), E(botName),
-      E(isRewardTableKey), E(duelSeason), E(completeRaceEvent), E(applyUserDataUpdates), E(onServerTime),
-      E(translate), S(webRequestClock), S(onScoreUploadFinished));
+      E(isRewardTableKey), E(duelSeason), E(completeRaceEvent), E(applyUserDataUpdates), E(onServerTime), E(translate),
+      S(webRequestClock), S(onScoreUploadFinished));
 #undef E
 #undef S
 #define E(member) GLIMRA_SERVICE_ENTRY("PhysicsServices", PhysicsServices, member)
   ServiceRecordEntries physics = GLIMRA_RECORD("PhysicsServices", PhysicsServices, E(slowerScrubs));
 #undef E
 #define E(member) GLIMRA_SERVICE_ENTRY("LevelServices", LevelServices, member)
-  ServiceRecordEntries level = GLIMRA_RECORD(
-      "LevelServices", LevelServices, E(replayCodec), E(trackDetails), E(propSpawner), E(currentLevelData),
-      E(connectionErrorText), E(ambientIsMuted), E(playAudioSource), E(playGateSound), E(onStayInMarker),
-      E(onNitroPickedUp));
+  ServiceRecordEntries level =
+      GLIMRA_RECORD("LevelServices", LevelServices, E(replayCodec), E(trackDetails), E(propSpawner),
+                    E(currentLevelData), E(connectionErrorText), E(ambientIsMuted), E(playAudioSource),
+                    E(playGateSound), E(onStayInMarker), E(onNitroPickedUp));
 #undef E
 #define E(member) GLIMRA_SERVICE_ENTRY("UserDataServices", UserDataServices, member)
   ServiceRecordEntries userData = GLIMRA_RECORD(
       "UserDataServices", UserDataServices, E(showAlert), E(modCardsForLevel), E(isKnownModChest),
       E(markOnboardingChestReceived), E(reportReceivedItem), E(createBasicBike), E(recalculateBikeStats),
-      E(repairFaultyBikeData), E(itemType), E(duplicateSoftCurrency), E(bikeId), E(bestOwnedBikeTier),
-      E(isModChest), E(gainModChest), E(openModChest), E(saveMods), E(modUpgradeCost), E(performModUpgrade),
-      E(itemStoreTitle), E(battlePassExperienceName), E(storeOnLevelUp), E(debugUnlockAllTracks),
-      E(safeAreaWidth), E(updateSafeArea), E(newSessionStarted), E(ownsZone), E(cachedLevelIds),
-      E(trackChallengeIds), E(onSkillTrackCompleted), E(isFreeFromAds), E(updateDailyDashNotification),
-      E(isKnownPart), E(partTypeAndRarity), E(showTeamGoalProgress), E(earnHard), E(earnSoft),
-      E(earnExperienceReward), E(saveAndSyncWallet), E(highestBikePower), E(playerNation));
+      E(repairFaultyBikeData), E(itemType), E(duplicateSoftCurrency), E(bikeId), E(bestOwnedBikeTier), E(isModChest),
+      E(gainModChest), E(openModChest), E(saveMods), E(modUpgradeCost), E(performModUpgrade), E(itemStoreTitle),
+      E(battlePassExperienceName), E(storeOnLevelUp), E(debugUnlockAllTracks), E(safeAreaWidth), E(updateSafeArea),
+      E(newSessionStarted), E(ownsZone), E(cachedLevelIds), E(trackChallengeIds), E(onSkillTrackCompleted),
+      E(isFreeFromAds), E(updateDailyDashNotification), E(isKnownPart), E(partTypeAndRarity), E(showTeamGoalProgress),
+      E(earnHard), E(earnSoft), E(earnExperienceReward), E(saveAndSyncWallet), E(highestBikePower), E(playerNation));
 #undef E
 #define E(member) GLIMRA_SERVICE_ENTRY("GarageServices", GarageServices, member)
   ServiceRecordEntries garage = GLIMRA_RECORD(
-      "GarageServices", GarageServices, E(modLevel), E(modCardCount), E(earnModCards), E(upgradeMod),
-      E(modChestSlots), E(timeAtLastViewAdToUnlockChest), E(saveMods), E(debugClearModProgress), E(lastUnlockedZone),
+      "GarageServices", GarageServices, E(modLevel), E(modCardCount), E(earnModCards), E(upgradeMod), E(modChestSlots),
+      E(timeAtLastViewAdToUnlockChest), E(saveMods), E(debugClearModProgress), E(lastUnlockedZone),
       E(haveReceivedOnboardingChest), E(markOnboardingChestReceived), E(earnModCoins), E(equippedMods),
       E(saveEquippedMods), E(serverTime), E(sledPowerBoostString), E(updateAllSledModVisuals), E(ownsItem),
-      E(earnItems), E(earnReward), E(saveWallet), E(synchronizeWallet), E(currenciesNeverMoved),
-      E(earnCurrency), E(ownedItemKeys), E(currentBikeHasDecalOverride), E(equippedPartId), E(isLookedAt),
-      E(addLookedAt), E(saveEquipment), E(alternativeBikeUpgradeCosts), E(costSwitchReady), E(saveSettings));
+      E(earnItems), E(earnReward), E(saveWallet), E(synchronizeWallet), E(currenciesNeverMoved), E(earnCurrency),
+      E(ownedItemKeys), E(currentBikeHasDecalOverride), E(equippedPartId), E(isLookedAt), E(addLookedAt),
+      E(saveEquipment), E(alternativeBikeUpgradeCosts), E(costSwitchReady), E(saveSettings));
 #undef E
 #define E(member) GLIMRA_SERVICE_ENTRY("RaceServices", RaceServices, member)
 #define S(member) GLIMRA_SERVICE_SEAM("RaceServices", RaceServices, member)
-  ServiceRecordEntries race =
-      GLIMRA_RECORD("RaceServices", RaceServices, E(repairEquipment), E(botEquipment), E(createRandomBike),
-                    E(transparentHud), E(bestOwnedBikeTier), E(rewindOffers), E(cameraParticipant),
-                    E(controlSettings), E(nitroAllowance), E(wantToHideNitroButton), E(wantToHideRestartButton),
-                    E(hasOnboardingSection), E(currentPlayerTrackOnGround), E(hasDiscoveredUpgrades),
-                    E(playerEquipment), E(playerUserName), E(playerTeam), E(recommendedSledTier),
-                    E(unlockNextTrackPlacementRequirement), E(isTrackChallengeSavedCompleted),
-                    E(trackChallengesCompletedOnCurrentTrack), E(playToastSound), S(modsGameMode));
+  ServiceRecordEntries race = GLIMRA_RECORD(
+      "RaceServices", RaceServices, E(repairEquipment), E(botEquipment), E(createRandomBike), E(transparentHud),
+      E(bestOwnedBikeTier), E(rewindOffers), E(cameraParticipant), E(controlSettings), E(nitroAllowance),
+      E(wantToHideNitroButton), E(wantToHideRestartButton), E(hasOnboardingSection), E(currentPlayerTrackOnGround),
+      E(hasDiscoveredUpgrades), E(playerEquipment), E(playerUserName), E(playerTeam), E(recommendedSledTier),
+      E(unlockNextTrackPlacementRequirement), E(isTrackChallengeSavedCompleted),
+      E(trackChallengesCompletedOnCurrentTrack), E(playToastSound), S(modsGameMode));
 #undef E
 #undef S
 #define E(member) GLIMRA_SERVICE_ENTRY("UserDataObjects", UserDataObjects, member)
@@ -122,7 +121,8 @@ std::vector<ServiceRecordEntries> AllServiceEntries() {
 #define E(member) GLIMRA_SERVICE_ENTRY("GarageObjects", GarageObjects, member)
   ServiceRecordEntries garageObjects = GLIMRA_RECORD("GarageObjects", GarageObjects, E(catalogues));
 #undef E
-  return {engineRecord, foundation, net, level, userData, garage, race, platformRecord, physics, userDataObjects, garageObjects};
+  return {engineRecord, foundation,     net,     level,           userData,     garage,
+          race,         platformRecord, physics, userDataObjects, garageObjects};
 }
 
 const std::vector<WaitingService>& WaitingServices() {
@@ -167,7 +167,8 @@ namespace {
 
 const WaitingService* FindWaiting(std::string_view name) {
   const auto& waiting = WaitingServices();
-  const auto it = std::find_if(waiting.begin(), waiting.end(), [name](const WaitingService& w) { return w.entry == name; });
+  const auto it =
+      std::find_if(waiting.begin(), waiting.end(), [name](const WaitingService& w) { return w.entry == name; });
   return it == waiting.end() ? nullptr : &*it;
 }
 
@@ -193,7 +194,8 @@ void LogWaitingServices() {
   for (const auto& record : AllServiceEntries())
     for (const auto& entry : record.entries)
       if (const WaitingService* waiting = FindWaiting(entry.name); waiting && !entry.filled)
-        engine::Log::Debug("services waiting: " + entry.name + " (subsystem " + std::to_string(waiting->subsystem) + ")");
+        engine::Log::Debug("services waiting: " + entry.name + " (subsystem " + std::to_string(waiting->subsystem) +
+                           ")");
 }
 
 }  // namespace glimra::app

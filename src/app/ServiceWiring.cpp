@@ -86,9 +86,7 @@ void WireServices() {
   }
 
   engine::EngineServices engineServices;
-  engineServices.performanceMode = [] {
-    return PlayerData().settings.data.currentGraphicsOptions.performanceMode;
-  };
+  engineServices.performanceMode = [] { return PlayerData().settings.data.currentGraphicsOptions.performanceMode; };
   // The picture follows the settings section as it stands at each frame. "graphicsQuality",
   // "graphicsParticleQuality" and "graphicsColorCorrection" are stored and synced only: nothing
   // in the game reads them.
@@ -220,11 +218,16 @@ void WireServices() {
   };
   garage.earnCurrency = [](const std::string& currency, int64_t amount, const std::string& source) {
     Wallet& wallet = Wallet::instance();
-    if (currency == "soft") wallet.EarnSoft(amount, source);
-    else if (currency == "hard") wallet.EarnHard(amount, source);
-    else if (currency == "rewind") wallet.EarnRewind(amount, source);
-    else if (currency == "nitro") wallet.EarnNitro(amount, source);
-    else engine::Log::Warning("Start equipment: unknown currency " + currency);
+    if (currency == "soft")
+      wallet.EarnSoft(amount, source);
+    else if (currency == "hard")
+      wallet.EarnHard(amount, source);
+    else if (currency == "rewind")
+      wallet.EarnRewind(amount, source);
+    else if (currency == "nitro")
+      wallet.EarnNitro(amount, source);
+    else
+      engine::Log::Warning("Start equipment: unknown currency " + currency);
   };
   garage.ownedItemKeys = [] {
     std::vector<std::string> keys;
@@ -238,7 +241,9 @@ void WireServices() {
     add(PlayerData().walletRiderGear);
     return keys;
   };
-  garage.alternativeBikeUpgradeCosts = [] { return platform::GameABTests::Get().economy.isAlternativeBikeUpgradeCosts(); };
+  garage.alternativeBikeUpgradeCosts = [] {
+    return platform::GameABTests::Get().economy.isAlternativeBikeUpgradeCosts();
+  };
   garage.costSwitchReady = [] {
     return platform::RemoteSettings::isUpToDate() && PlayerData().didLoadAll && PlayerData().settings.isLoaded;
   };

@@ -20,7 +20,7 @@ class InvariantError : public std::logic_error {
 
 }  // namespace engine
 
-#define GLIMRA_ASSERT(condition, message)                                                  \
-  do {                                                                                     \
+#define GLIMRA_ASSERT(condition, message)                                                                \
+  do {                                                                                                   \
     if (!(condition)) ::engine::InvariantFailed(#condition, (message), std::source_location::current()); \
   } while (false)

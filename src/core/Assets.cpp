@@ -14,8 +14,8 @@ struct Entry {
 
 struct Registry {
   std::map<std::string, Entry, std::less<>> assets;
-  uint64_t asked = 0;  // tickets handed out
-  uint64_t swept = 0;  // the last ticket a sweep has served
+  uint64_t asked = 0;               // tickets handed out
+  uint64_t swept = 0;               // the last ticket a sweep has served
   std::map<uint64_t, int> dropped;  // per sweep's ticket: what it dropped
   uint64_t forgotten = 0;           // tickets up to this one were served by sweeps no longer kept
 };

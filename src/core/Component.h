@@ -73,9 +73,9 @@ class Component : public Object {
   friend struct detail::WorldAccess;
   GameObject* gameObject_ = nullptr;
   bool enabled_ = true;
-  bool awake_ = false;       // Awake has run
-  bool started_ = false;     // Start has run
-  bool onEnabled_ = false;   // OnEnable ran without a matching OnDisable
+  bool awake_ = false;             // Awake has run
+  bool started_ = false;           // Start has run
+  bool onEnabled_ = false;         // OnEnable ran without a matching OnDisable
   bool receivesCallbacks_ = true;  // false for Transform
   std::vector<std::weak_ptr<detail::RoutineState>> routines_;
 };

@@ -50,7 +50,8 @@ void Engine::StepFrameTicks(int64_t ticks) {
     if (stages.fixedStep) stages.fixedStep();
     detail::TimeEndFixedStep();
   }
-  gLastFixedStepsSeconds = steps > 0 ? std::chrono::duration<double>(std::chrono::steady_clock::now() - fixedFrom).count() : 0;
+  gLastFixedStepsSeconds =
+      steps > 0 ? std::chrono::duration<double>(std::chrono::steady_clock::now() - fixedFrom).count() : 0;
   WorldAccess::RunStarts();
   WorldAccess::RunPhase(WorldAccess::Phase::Update);
   detail::AdvanceTweens();

@@ -109,12 +109,24 @@ Color Color::HSVToRGB(float h, float s, float v, bool hdr) {
   const float p = v * (1 - s), q = v * (1 - s * f), t = v * (1 - s * (1 - f));
   Color c;
   switch (i) {
-    case 0: c = {v, t, p}; break;
-    case 1: c = {q, v, p}; break;
-    case 2: c = {p, v, t}; break;
-    case 3: c = {p, q, v}; break;
-    case 4: c = {t, p, v}; break;
-    default: c = {v, p, q}; break;
+    case 0:
+      c = {v, t, p};
+      break;
+    case 1:
+      c = {q, v, p};
+      break;
+    case 2:
+      c = {p, v, t};
+      break;
+    case 3:
+      c = {p, q, v};
+      break;
+    case 4:
+      c = {t, p, v};
+      break;
+    default:
+      c = {v, p, q};
+      break;
   }
   if (!hdr) c = {std::clamp(c.r, 0.0f, 1.0f), std::clamp(c.g, 0.0f, 1.0f), std::clamp(c.b, 0.0f, 1.0f), 1.0f};
   return c;

@@ -53,10 +53,14 @@ bool FloatFromJson(const nlohmann::json& j, float& out) {
   }
   if (j.is_string()) {
     const auto& s = j.get_ref<const std::string&>();
-    if (s == "NaN") out = std::numeric_limits<float>::quiet_NaN();
-    else if (s == "Infinity") out = std::numeric_limits<float>::infinity();
-    else if (s == "-Infinity") out = -std::numeric_limits<float>::infinity();
-    else return false;
+    if (s == "NaN")
+      out = std::numeric_limits<float>::quiet_NaN();
+    else if (s == "Infinity")
+      out = std::numeric_limits<float>::infinity();
+    else if (s == "-Infinity")
+      out = -std::numeric_limits<float>::infinity();
+    else
+      return false;
     return true;
   }
   return false;
@@ -92,7 +96,8 @@ void RemoveStaleTemporaries(const std::string& path) {
     if (pid != ::getpid() && pid > 0 && ::kill(static_cast<pid_t>(pid), 0) == 0) continue;
     if (pid != ::getpid() && pid > 0 && errno != ESRCH) continue;
     std::error_code removeError;
-    if (fs::remove(it->path(), removeError)) Log::Info(fmt::format("Removed {} left by an earlier run", it->path().string()));
+    if (fs::remove(it->path(), removeError))
+      Log::Info(fmt::format("Removed {} left by an earlier run", it->path().string()));
   }
 }
 
@@ -161,22 +166,26 @@ void EnsureLoaded() {
   } else {
     std::ostringstream ss;
     ss << in.rdbuf();
-    if (in.bad()) problem = "cannot be read";
-    else problem = Parse(ss.str(), s.values);
+    if (in.bad())
+      problem = "cannot be read";
+    else
+      problem = Parse(ss.str(), s.values);
   }
   if (problem.empty()) return;
 
   std::string movedTo;
   if (MoveAside(s.path, movedTo)) {
-    Log::Error(fmt::format("Preferences file {} is damaged ({}); it was kept as {} and the preferences it "
-                           "did not hold start from their defaults.",
-                           s.path, problem, movedTo));
+    Log::Error(
+        fmt::format("Preferences file {} is damaged ({}); it was kept as {} and the preferences it "
+                    "did not hold start from their defaults.",
+                    s.path, problem, movedTo));
     s.dirty = !s.values.empty();
   } else {
     s.saveBlocked = true;
-    Log::Error(fmt::format("Preferences file {} is damaged ({}) and could not be moved aside; preferences "
-                           "start from their defaults and will not be saved over it.",
-                           s.path, problem));
+    Log::Error(
+        fmt::format("Preferences file {} is damaged ({}) and could not be moved aside; preferences "
+                    "start from their defaults and will not be saved over it.",
+                    s.path, problem));
   }
 }
 
@@ -260,13 +269,15 @@ bool Preferences::Save() {
     Log::Error("Preferences were not saved: the damaged file " + s.path + " is still in the way.");
     return false;
   }
-  nlohmann::json root = {{"int", nlohmann::json::object()},
-                         {"float", nlohmann::json::object()},
-                         {"string", nlohmann::json::object()}};
+  nlohmann::json root = {
+      {"int", nlohmann::json::object()}, {"float", nlohmann::json::object()}, {"string", nlohmann::json::object()}};
   for (auto& [key, v] : s.values) {
-    if (auto* i = std::get_if<int>(&v)) root["int"][key] = *i;
-    else if (auto* f = std::get_if<float>(&v)) root["float"][key] = FloatToJson(*f);
-    else root["string"][key] = std::get<std::string>(v);
+    if (auto* i = std::get_if<int>(&v))
+      root["int"][key] = *i;
+    else if (auto* f = std::get_if<float>(&v))
+      root["float"][key] = FloatToJson(*f);
+    else
+      root["string"][key] = std::get<std::string>(v);
   }
   std::string text = root.dump(1, '\t', false, nlohmann::json::error_handler_t::replace) + "\n";
 

@@ -34,9 +34,13 @@ class [[nodiscard]] Result {
   const T* operator->() const { return &*value_; }
   // The value, or `fallback` for a caller that has its own answer to a refusal.
   template <class U>
-  T value_or(U&& fallback) const& { return value_.value_or(std::forward<U>(fallback)); }
+  T value_or(U&& fallback) const& {
+    return value_.value_or(std::forward<U>(fallback));
+  }
   template <class U>
-  T value_or(U&& fallback) && { return std::move(value_).value_or(std::forward<U>(fallback)); }
+  T value_or(U&& fallback) && {
+    return std::move(value_).value_or(std::forward<U>(fallback));
+  }
 
   // Why the data was refused; empty when it was taken.
   const std::string& error() const { return error_; }

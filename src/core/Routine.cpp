@@ -143,9 +143,12 @@ bool Ready(RoutineState& s) {
   const int64_t frame = Time::frameCount();
   switch (s.wait) {
     case WaitKind::None:
-    case WaitKind::NextFrame: return frame > s.waitFrame;
-    case WaitKind::GameTime: return frame > s.waitFrame && Time::timeTicks() >= s.waitTarget;
-    case WaitKind::RealTime: return frame > s.waitFrame && Time::unscaledTimeTicks() >= s.waitTarget;
+    case WaitKind::NextFrame:
+      return frame > s.waitFrame;
+    case WaitKind::GameTime:
+      return frame > s.waitFrame && Time::timeTicks() >= s.waitTarget;
+    case WaitKind::RealTime:
+      return frame > s.waitFrame && Time::unscaledTimeTicks() >= s.waitTarget;
     case WaitKind::Until:
       if (frame <= s.waitFrame) return false;
       try {
@@ -200,9 +203,10 @@ void DropAllRoutines() {
 RoutineHandle Component::StartRoutine(Routine routine) {
   if (!routine.valid()) return {};
   if (!isActiveAndEnabled()) {
-    Log::Warning(fmt::format("A routine of {} was not started: the component is disabled, destroyed or its "
-                             "object is inactive.",
-                             GetName()));
+    Log::Warning(
+        fmt::format("A routine of {} was not started: the component is disabled, destroyed or its "
+                    "object is inactive.",
+                    GetName()));
     return {};
   }
   auto& w = detail::World();

@@ -40,8 +40,8 @@ struct RoutineState {
   std::function<bool()> until;
   std::weak_ptr<RoutineState> awaited;
   std::exception_ptr waitError;  // thrown by a WaitUntil condition; rethrown inside the routine
-  bool finished = false;  // ended normally, by an exception, or stopped
-  bool running = false;   // inside a step (the frame must not be destroyed now)
+  bool finished = false;         // ended normally, by an exception, or stopped
+  bool running = false;          // inside a step (the frame must not be destroyed now)
   bool stopRequested = false;
   int64_t order = 0;
 
@@ -144,7 +144,9 @@ class RoutineHandle {
 // Resume on the next frame.
 struct NextFrame {
   bool await_ready() const noexcept { return false; }
-  void await_suspend(Routine::CoHandle h) const { detail::BeginWait(h.promise().state, detail::WaitKind::NextFrame, 0); }
+  void await_suspend(Routine::CoHandle h) const {
+    detail::BeginWait(h.promise().state, detail::WaitKind::NextFrame, 0);
+  }
   void await_resume() const noexcept {}
 };
 
@@ -153,7 +155,9 @@ struct NextFrame {
 struct WaitForSeconds {
   float seconds = 0;
   bool await_ready() const noexcept { return false; }
-  void await_suspend(Routine::CoHandle h) const { detail::BeginWait(h.promise().state, detail::WaitKind::GameTime, seconds); }
+  void await_suspend(Routine::CoHandle h) const {
+    detail::BeginWait(h.promise().state, detail::WaitKind::GameTime, seconds);
+  }
   void await_resume() const noexcept {}
 };
 
@@ -161,7 +165,9 @@ struct WaitForSeconds {
 struct WaitForSecondsRealtime {
   float seconds = 0;
   bool await_ready() const noexcept { return false; }
-  void await_suspend(Routine::CoHandle h) const { detail::BeginWait(h.promise().state, detail::WaitKind::RealTime, seconds); }
+  void await_suspend(Routine::CoHandle h) const {
+    detail::BeginWait(h.promise().state, detail::WaitKind::RealTime, seconds);
+  }
   void await_resume() const noexcept {}
 };
 

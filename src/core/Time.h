@@ -25,11 +25,11 @@ class Time {
   static float fixedDeltaTime() { return 1.0f / 60.0f; }
   static float maximumDeltaTime() { return 1.0f / 3.0f; }
 
-  static float time();            // game time at the start of this frame (fixedTime in FixedUpdate)
+  static float time();  // game time at the start of this frame (fixedTime in FixedUpdate)
   static double timeAsDouble();
   static float unscaledTime();
   static double unscaledTimeAsDouble();
-  static float fixedTime();       // fixedStepCount * fixedDeltaTime
+  static float fixedTime();  // fixedStepCount * fixedDeltaTime
   static double fixedTimeAsDouble();
   static float realtimeSinceStartup();  // the unscaled clock (the fake clock when headless)
   static double realtimeSinceStartupAsDouble();

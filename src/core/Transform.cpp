@@ -147,10 +147,8 @@ namespace {
 // The world queries walk the parents on every call: the quaternion products of Math.cpp, here
 // inline and in the same order of operations, so every result keeps its bits.
 inline Quaternion Mul(const Quaternion& a, const Quaternion& o) {
-  return {a.w * o.x + a.x * o.w + a.y * o.z - a.z * o.y,
-          a.w * o.y - a.x * o.z + a.y * o.w + a.z * o.x,
-          a.w * o.z + a.x * o.y - a.y * o.x + a.z * o.w,
-          a.w * o.w - a.x * o.x - a.y * o.y - a.z * o.z};
+  return {a.w * o.x + a.x * o.w + a.y * o.z - a.z * o.y, a.w * o.y - a.x * o.z + a.y * o.w + a.z * o.x,
+          a.w * o.z + a.x * o.y - a.y * o.x + a.z * o.w, a.w * o.w - a.x * o.x - a.y * o.y - a.z * o.z};
 }
 
 inline Vector3 Turned(const Quaternion& a, Vector3 v) {
@@ -187,9 +185,9 @@ inline bool Finite(Vector3 v) { return std::isfinite(v.x) && std::isfinite(v.y) 
 Vector3 Transform::TransformPoint(Vector3 local) const {
   Vector3 p = local;
   for (const Transform* t = this; t; t = t->parent_)
-    p = t->plain_ && Finite(p) ? p + t->localPosition_
-                               : Turned(t->localRotation_, t->unitScale_ ? p : Vector3::Scale(t->localScale_, p)) +
-                                     t->localPosition_;
+    p = t->plain_ && Finite(p)
+            ? p + t->localPosition_
+            : Turned(t->localRotation_, t->unitScale_ ? p : Vector3::Scale(t->localScale_, p)) + t->localPosition_;
   return p;
 }
 

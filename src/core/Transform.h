@@ -36,11 +36,20 @@ class Transform : public Component {
   void DetachChildren();
 
   Vector3 localPosition() const { return localPosition_; }
-  void SetLocalPosition(Vector3 p) { localPosition_ = p; ChangedShift(); }
+  void SetLocalPosition(Vector3 p) {
+    localPosition_ = p;
+    ChangedShift();
+  }
   Quaternion localRotation() const { return localRotation_; }
-  void SetLocalRotation(Quaternion q) { localRotation_ = q.normalized(); ChangedTurn(); }
+  void SetLocalRotation(Quaternion q) {
+    localRotation_ = q.normalized();
+    ChangedTurn();
+  }
   Vector3 localScale() const { return localScale_; }
-  void SetLocalScale(Vector3 s) { localScale_ = s; Changed(); }
+  void SetLocalScale(Vector3 s) {
+    localScale_ = s;
+    Changed();
+  }
   Vector3 localEulerAngles() const { return localRotation_.eulerAngles(); }
   void SetLocalEulerAngles(Vector3 deg) { SetLocalRotation(Quaternion::Euler(deg)); }
 

@@ -19,51 +19,51 @@ class CSVReaderStreamingAssets;
 }
 
 struct BikeUpgradeCost {
-    int32_t soft = 0;
-    int32_t hard = 0;
-    float deliveryHours = 0;
-    int32_t deliveryCostHard = 0;
+  int32_t soft = 0;
+  int32_t hard = 0;
+  float deliveryHours = 0;
+  int32_t deliveryCostHard = 0;
 };
 
 class BikeUpgradeCosts {
-public:
-    using BikeUpgradeCost = ::BikeUpgradeCost;
-    struct BikePartCosts {
-        std::map<BikePartRarity, BikeUpgradeCost> upgrades;
-    };
-    struct BikeCosts {
-        int32_t hard = 0, soft = 0;
-        std::map<BikePartType, BikePartCosts> parts;
-    };
-    using Table = std::map<int32_t, BikeCosts>;
+ public:
+  using BikeUpgradeCost = ::BikeUpgradeCost;
+  struct BikePartCosts {
+    std::map<BikePartRarity, BikeUpgradeCost> upgrades;
+  };
+  struct BikeCosts {
+    int32_t hard = 0, soft = 0;
+    std::map<BikePartType, BikePartCosts> parts;
+  };
+  using Table = std::map<int32_t, BikeCosts>;
 
-    static constexpr const char* costsFileName = "Economy Sheet V3 - Baseline - Sled Upgrade Cost.csv";
-    static constexpr const char* altCostsFileName = "Economy Sheet V3 - Alternative - Sled Upgrade Cost.csv";
-    static constexpr int32_t maxPostsPerLine = 60;
-    static constexpr int32_t tiers = 12;
-    static constexpr float rareDeliveryHours = 0.0027777778f;
+  static constexpr const char* costsFileName = "Economy Sheet V3 - Baseline - Sled Upgrade Cost.csv";
+  static constexpr const char* altCostsFileName = "Economy Sheet V3 - Alternative - Sled Upgrade Cost.csv";
+  static constexpr int32_t maxPostsPerLine = 60;
+  static constexpr int32_t tiers = 12;
+  static constexpr float rareDeliveryHours = 0.0027777778f;
 
-    // The table in use; empty until one was read whole. Replaced only by a table read whole.
-    std::shared_ptr<const Table> bikes;
-    // The name last chosen for reading, kept when that read fails (no retry in this run).
-    std::optional<std::string> currentlyLoadedFilename;
+  // The table in use; empty until one was read whole. Replaced only by a table read whole.
+  std::shared_ptr<const Table> bikes;
+  // The name last chosen for reading, kept when that read fails (no retry in this run).
+  std::optional<std::string> currentlyLoadedFilename;
 
-    using Listener = engine::Handle<engine::Component>;
-    Tessolt::Promise<> LoadCosts(const Listener& listener);
-    // Once the remote settings and save sections are ready and the switch asks for the
-    // alternative table that is not loaded: loads it and saves the settings section.
-    void UpdateCostsFromABTests(const Listener& listener);
+  using Listener = engine::Handle<engine::Component>;
+  Tessolt::Promise<> LoadCosts(const Listener& listener);
+  // Once the remote settings and save sections are ready and the switch asks for the
+  // alternative table that is not loaded: loads it and saves the settings section.
+  void UpdateCostsFromABTests(const Listener& listener);
 
-    // Common: zeros. An entry the table lacks logs an error and gives zeros.
-    BikeUpgradeCost GetCost(int32_t tier, BikePartType type, BikePartRarity rarity);
-    int32_t GetSoftCurrencyCost(int32_t tier);
-    int32_t GetHardCurrencyCost(int32_t tier);
+  // Common: zeros. An entry the table lacks logs an error and gives zeros.
+  BikeUpgradeCost GetCost(int32_t tier, BikePartType type, BikePartRarity rarity);
+  int32_t GetSoftCurrencyCost(int32_t tier);
+  int32_t GetHardCurrencyCost(int32_t tier);
 
-    // The rows action: reads the twelve blocks into `out` (raises on a bad cell).
-    void ReadTable(ZarnothUtils::CSVReaderStreamingAssets& cursor, Table& out);
-    // Parses a whole table text: `out` filled, or refused with the error text.
-    engine::Result<void> ParseTable(const std::string& fileName, const std::vector<uint8_t>& bytes, Table& out);
-    void Clear();
+  // The rows action: reads the twelve blocks into `out` (raises on a bad cell).
+  void ReadTable(ZarnothUtils::CSVReaderStreamingAssets& cursor, Table& out);
+  // Parses a whole table text: `out` filled, or refused with the error text.
+  engine::Result<void> ParseTable(const std::string& fileName, const std::vector<uint8_t>& bytes, Table& out);
+  void Clear();
 };
 
 // The installed catalogue (garage/GarageCatalogues.h).

@@ -13,245 +13,251 @@
 using ZarnothUtils::CSVReaderStreamingAssets;
 using ZarnothUtils::Log;
 
-
 const char* BikeUpgradeManager::FileNameFor(BikePartType type) {
-    switch (type) {
-        case BikePartType::Bar: return barFilename;
-        case BikePartType::Seat: return seatFilename;
-        case BikePartType::Ecu: return ecuFilename;
-        case BikePartType::Skis: return skisFilename;
-        case BikePartType::Track: return trackFilename;
-        case BikePartType::Hood: return hoodFilename;
-        case BikePartType::Engine: return engineFilename;
-    }
-    return barFilename;
+  switch (type) {
+    case BikePartType::Bar:
+      return barFilename;
+    case BikePartType::Seat:
+      return seatFilename;
+    case BikePartType::Ecu:
+      return ecuFilename;
+    case BikePartType::Skis:
+      return skisFilename;
+    case BikePartType::Track:
+      return trackFilename;
+    case BikePartType::Hood:
+      return hoodFilename;
+    case BikePartType::Engine:
+      return engineFilename;
+  }
+  return barFilename;
 }
 
 void BikeUpgradeManager::Clear() {
-    allBikesDict.clear();
-    allPartsDict.clear();
-    allPartsList.clear();
-    allPartDecalsDict.clear();
-    allPartDecalsList.clear();
-    brandsByType.clear();
-    decalBySet.clear();
+  allBikesDict.clear();
+  allPartsDict.clear();
+  allPartsList.clear();
+  allPartDecalsDict.clear();
+  allPartDecalsList.clear();
+  brandsByType.clear();
+  decalBySet.clear();
 }
 
 void BikeUpgradeManager::RegisterPart(const std::shared_ptr<BikePart>& part) {
-    allBikesDict.try_emplace(part->tier, "bike_" + std::to_string(part->tier));
-    if (!allPartsDict.emplace(part->id, part).second)
-        throw ZarnothUtils::FormatError("Duplicate part id " + part->id);
-    allPartsList.push_back(part);
+  allBikesDict.try_emplace(part->tier, "bike_" + std::to_string(part->tier));
+  if (!allPartsDict.emplace(part->id, part).second) throw ZarnothUtils::FormatError("Duplicate part id " + part->id);
+  allPartsList.push_back(part);
 }
 
 void BikeUpgradeManager::ReadPartTable(CSVReaderStreamingAssets& t, BikePartType type) {
-    t.ReadNextLine();
-    t.ReadNextLine();
-    int32_t tier = 1;
-    while (t.ReadNextLine()) {
-        int32_t bad = 0;
-        auto part = BikePart::ReadRow(t, type, tier, &bad);
-        if (bad) GarageContentIssues().Add(t.fileName, t.currentLine + 1, "a colour cell that is not a hexadecimal colour");
-        tier = part->tier;
-        RegisterPart(part);
-    }
+  t.ReadNextLine();
+  t.ReadNextLine();
+  int32_t tier = 1;
+  while (t.ReadNextLine()) {
+    int32_t bad = 0;
+    auto part = BikePart::ReadRow(t, type, tier, &bad);
+    if (bad) GarageContentIssues().Add(t.fileName, t.currentLine + 1, "a colour cell that is not a hexadecimal colour");
+    tier = part->tier;
+    RegisterPart(part);
+  }
 }
 
 void BikeUpgradeManager::ReadDecalTable(CSVReaderStreamingAssets& t) {
-    std::map<BikePartType, std::vector<std::shared_ptr<const std::string>>> brands;
-    t.ReadNextLine();
-    t.ReadNextLine();
-    while (t.ReadNextLine()) {
-        int32_t bad = 0;
-        auto decal = BikePartDecal::ReadRow(t, &bad);
-        if (bad) GarageContentIssues().Add(t.fileName, t.currentLine + 1, "a colour cell that is not a hexadecimal colour");
-        auto& known = brands[decal->type];
-        auto same = std::find_if(known.begin(), known.end(), [&](const auto& b) { return *b == *decal->brandShared; });
-        if (same != known.end())
-            decal->brandShared = *same;
-        else
-            known.push_back(decal->brandShared);
-        if (allPartDecalsDict.count(decal->id)) {
-            Log::Error("Problem when loading decals: It appears " + t.fileName +
-                       " contains a duplicate set of a decal with id \"" + decal->id + "\"");
-            GarageContentIssues().Add(t.fileName, t.currentLine + 1, "decal id " + decal->id + " appears twice");
-            continue;
-        }
-        allPartDecalsDict.emplace(decal->id, decal);
-        allPartDecalsList.push_back(decal);
-        decalBySet[decal->decalSetName].push_back(decal);
+  std::map<BikePartType, std::vector<std::shared_ptr<const std::string>>> brands;
+  t.ReadNextLine();
+  t.ReadNextLine();
+  while (t.ReadNextLine()) {
+    int32_t bad = 0;
+    auto decal = BikePartDecal::ReadRow(t, &bad);
+    if (bad) GarageContentIssues().Add(t.fileName, t.currentLine + 1, "a colour cell that is not a hexadecimal colour");
+    auto& known = brands[decal->type];
+    auto same = std::find_if(known.begin(), known.end(), [&](const auto& b) { return *b == *decal->brandShared; });
+    if (same != known.end())
+      decal->brandShared = *same;
+    else
+      known.push_back(decal->brandShared);
+    if (allPartDecalsDict.count(decal->id)) {
+      Log::Error("Problem when loading decals: It appears " + t.fileName +
+                 " contains a duplicate set of a decal with id \"" + decal->id + "\"");
+      GarageContentIssues().Add(t.fileName, t.currentLine + 1, "decal id " + decal->id + " appears twice");
+      continue;
     }
-    for (const auto& [type, list] : brands) {
-        auto& names = brandsByType[type];
-        names.clear();
-        for (const auto& b : list) names.push_back(*b);
-    }
+    allPartDecalsDict.emplace(decal->id, decal);
+    allPartDecalsList.push_back(decal);
+    decalBySet[decal->decalSetName].push_back(decal);
+  }
+  for (const auto& [type, list] : brands) {
+    auto& names = brandsByType[type];
+    names.clear();
+    for (const auto& b : list) names.push_back(*b);
+  }
 }
 
 engine::Result<void> BikeUpgradeManager::ParseTable(const std::string& fileName, const std::vector<uint8_t>& bytes) {
-    if (fileName == decalsFilename) {
-        CSVReaderStreamingAssets cursor(fileName, decalCellsPerLine);
-        return cursor.RunRows(bytes, [this](CSVReaderStreamingAssets& t) { ReadDecalTable(t); });
-    }
-    for (BikePartType type : kAllBikePartTypes) {
-        if (fileName != FileNameFor(type)) continue;
-        CSVReaderStreamingAssets cursor(fileName, partCellsPerLine);
-        return cursor.RunRows(bytes, [this, type](CSVReaderStreamingAssets& t) { ReadPartTable(t, type); });
-    }
-    return engine::Failure{"Not a sled part or decal table: " + fileName};
+  if (fileName == decalsFilename) {
+    CSVReaderStreamingAssets cursor(fileName, decalCellsPerLine);
+    return cursor.RunRows(bytes, [this](CSVReaderStreamingAssets& t) { ReadDecalTable(t); });
+  }
+  for (BikePartType type : kAllBikePartTypes) {
+    if (fileName != FileNameFor(type)) continue;
+    CSVReaderStreamingAssets cursor(fileName, partCellsPerLine);
+    return cursor.RunRows(bytes, [this, type](CSVReaderStreamingAssets& t) { ReadPartTable(t, type); });
+  }
+  return engine::Failure{"Not a sled part or decal table: " + fileName};
 }
 
 Tessolt::Promise<> BikeUpgradeManager::Load(const Listener& listener) {
-    std::vector<Tessolt::Promise<>> loads;
-    for (BikePartType type : {BikePartType::Bar, BikePartType::Ecu, BikePartType::Seat, BikePartType::Track,
-                              BikePartType::Hood, BikePartType::Skis, BikePartType::Engine}) {
-        auto cursor = std::make_shared<CSVReaderStreamingAssets>(FileNameFor(type), partCellsPerLine);
-        loads.push_back(cursor->LoadFile(listener, [this, type](CSVReaderStreamingAssets& t) { ReadPartTable(t, type); }));
-    }
-    auto decals = std::make_shared<CSVReaderStreamingAssets>(decalsFilename, decalCellsPerLine);
-    loads.push_back(decals->LoadFile(listener, [this](CSVReaderStreamingAssets& t) { ReadDecalTable(t); }));
-    Tessolt::Deferred<> deferred;
-    Tessolt::Promise<>::All(std::move(loads))
-        .Then([deferred](const std::vector<Tessolt::Value>&) mutable { deferred.Resolve(); })
-        .Fail([deferred](const Tessolt::Value& reason) mutable { deferred.Reject(reason); });
-    return deferred.Promise();
+  std::vector<Tessolt::Promise<>> loads;
+  for (BikePartType type : {BikePartType::Bar, BikePartType::Ecu, BikePartType::Seat, BikePartType::Track,
+                            BikePartType::Hood, BikePartType::Skis, BikePartType::Engine}) {
+    auto cursor = std::make_shared<CSVReaderStreamingAssets>(FileNameFor(type), partCellsPerLine);
+    loads.push_back(cursor->LoadFile(listener, [this, type](CSVReaderStreamingAssets& t) { ReadPartTable(t, type); }));
+  }
+  auto decals = std::make_shared<CSVReaderStreamingAssets>(decalsFilename, decalCellsPerLine);
+  loads.push_back(decals->LoadFile(listener, [this](CSVReaderStreamingAssets& t) { ReadDecalTable(t); }));
+  Tessolt::Deferred<> deferred;
+  Tessolt::Promise<>::All(std::move(loads))
+      .Then([deferred](const std::vector<Tessolt::Value>&) mutable { deferred.Resolve(); })
+      .Fail([deferred](const Tessolt::Value& reason) mutable { deferred.Reject(reason); });
+  return deferred.Promise();
 }
 
 bool BikeUpgradeManager::OwnsBike(int32_t tier) {
-    if (tier <= 0) return true;
-    if (tier > static_cast<int32_t>(allBikesDict.size())) return false;
-    if (tier == 1) return true;
-    return GarageWallet::Owns(BikeId(tier));
+  if (tier <= 0) return true;
+  if (tier > static_cast<int32_t>(allBikesDict.size())) return false;
+  if (tier == 1) return true;
+  return GarageWallet::Owns(BikeId(tier));
 }
 
 std::string BikeUpgradeManager::BikeId(int32_t tier) {
-    auto it = allBikesDict.find(tier);
-    return it == allBikesDict.end() ? "bike_" + std::to_string(tier) : it->second;
+  auto it = allBikesDict.find(tier);
+  return it == allBikesDict.end() ? "bike_" + std::to_string(tier) : it->second;
 }
 
 int32_t BikeUpgradeManager::GetBestOwnedBikeTier() {
-    for (int32_t tier = 19; tier >= 1; --tier)
-        if (OwnsBike(tier)) return tier;
-    return -1;
+  for (int32_t tier = 19; tier >= 1; --tier)
+    if (OwnsBike(tier)) return tier;
+  return -1;
 }
 
 int32_t BikeUpgradeManager::GetNextPurchasableTier() {
-    const int32_t next = GetBestOwnedBikeTier() + 1;
-    return next > 10 ? -1 : next;
+  const int32_t next = GetBestOwnedBikeTier() + 1;
+  return next > 10 ? -1 : next;
 }
 
 void BikeUpgradeManager::OnAquireBike(int32_t tier) {
-    const std::string source = "comes with bike " + std::to_string(tier);
-    const auto& services = GarageServices::Get();
-    for (BikePartType type : kAllBikePartTypes) {
-        BikePart* part = GetBikePart(type, tier, BikePartRarity::Common);
-        if (!part) {
-            Log::Error("Sled tier {0} has no Common {1} part", tier, BikePartTypeTools::GetLocalizationKey(type).value_or("?"));
-            continue;
-        }
-        if (!GarageWallet::Owns(part->id)) {
-            GarageWallet::Earn(part->id, 1, source);
-            GarageWallet::Save();
-        }
-        if (services.currentBikeHasDecalOverride && services.currentBikeHasDecalOverride(part->id)) continue;
-        if (BikePartDecal* decal = GetDefaultBikePartDecal(type, tier)) {
-            GarageWallet::Earn(decal->id, 1, source);
-            GarageWallet::Save();
-        }
+  const std::string source = "comes with bike " + std::to_string(tier);
+  const auto& services = GarageServices::Get();
+  for (BikePartType type : kAllBikePartTypes) {
+    BikePart* part = GetBikePart(type, tier, BikePartRarity::Common);
+    if (!part) {
+      Log::Error("Sled tier {0} has no Common {1} part", tier,
+                 BikePartTypeTools::GetLocalizationKey(type).value_or("?"));
+      continue;
     }
+    if (!GarageWallet::Owns(part->id)) {
+      GarageWallet::Earn(part->id, 1, source);
+      GarageWallet::Save();
+    }
+    if (services.currentBikeHasDecalOverride && services.currentBikeHasDecalOverride(part->id)) continue;
+    if (BikePartDecal* decal = GetDefaultBikePartDecal(type, tier)) {
+      GarageWallet::Earn(decal->id, 1, source);
+      GarageWallet::Save();
+    }
+  }
 }
 
 BikePart* BikeUpgradeManager::GetBikePart(const std::string& id) {
-    auto it = allPartsDict.find(id);
-    return it == allPartsDict.end() ? nullptr : it->second.get();
+  auto it = allPartsDict.find(id);
+  return it == allPartsDict.end() ? nullptr : it->second.get();
 }
 
 BikePart* BikeUpgradeManager::GetBikePart(BikePartType type, int32_t tier, BikePartRarity rarity) {
-    for (const auto& p : allPartsList)
-        if (p->type == type && p->tier == tier && p->rarity == rarity) return p.get();
-    return nullptr;
+  for (const auto& p : allPartsList)
+    if (p->type == type && p->tier == tier && p->rarity == rarity) return p.get();
+  return nullptr;
 }
 
 BikePart* BikeUpgradeManager::GetBikePartAtMostRarity(BikePartType type, int32_t tier, BikePartRarity rarity) {
-    for (int32_t r = static_cast<int32_t>(rarity); r >= 0; --r)
-        if (BikePart* p = GetBikePart(type, tier, static_cast<BikePartRarity>(r))) return p;
-    return nullptr;
+  for (int32_t r = static_cast<int32_t>(rarity); r >= 0; --r)
+    if (BikePart* p = GetBikePart(type, tier, static_cast<BikePartRarity>(r))) return p;
+  return nullptr;
 }
 
 BikePart* BikeUpgradeManager::GetBikePartOfTypeAndTier(BikePartType type, int32_t tier) {
-    for (const auto& p : allPartsList)
-        if (p->type == type && p->tier == tier) return p.get();
-    return nullptr;
+  for (const auto& p : allPartsList)
+    if (p->type == type && p->tier == tier) return p.get();
+  return nullptr;
 }
 
 std::vector<BikePart*> BikeUpgradeManager::GetAllBikePartsOfType(BikePartType type) {
-    std::vector<BikePart*> out;
-    for (const auto& p : allPartsList)
-        if (p->type == type) out.push_back(p.get());
-    return out;
+  std::vector<BikePart*> out;
+  for (const auto& p : allPartsList)
+    if (p->type == type) out.push_back(p.get());
+  return out;
 }
 
 std::vector<BikePart*> BikeUpgradeManager::GetAllBikePartsOfTypeForTier(BikePartType type, int32_t tier) {
-    std::vector<BikePart*> out;
-    for (const auto& p : allPartsList)
-        if (p->type == type && p->tier == tier) out.push_back(p.get());
-    return out;
+  std::vector<BikePart*> out;
+  for (const auto& p : allPartsList)
+    if (p->type == type && p->tier == tier) out.push_back(p.get());
+  return out;
 }
 
 bool BikeUpgradeManager::OwnsBikePart(BikePartType type, int32_t tier, BikePartRarity rarity) {
-    BikePart* p = GetBikePart(type, tier, rarity);
-    return p && GarageWallet::Owns(p->id);
+  BikePart* p = GetBikePart(type, tier, rarity);
+  return p && GarageWallet::Owns(p->id);
 }
 
 bool BikeUpgradeManager::IsPartUpgradable(BikePartType type, int32_t tier) {
-    int count = 0;
-    for (const auto& p : allPartsList)
-        if (p->type == type && p->tier == tier && ++count > 1) return true;
-    return false;
+  int count = 0;
+  for (const auto& p : allPartsList)
+    if (p->type == type && p->tier == tier && ++count > 1) return true;
+  return false;
 }
 
 BikePartRarity BikeUpgradeManager::GetBestEquipmentRarityForBike(int32_t tier) {
-    BikePartRarity best = BikePartRarity::Common;
-    for (const auto& p : allPartsList)
-        if (p->tier == tier && p->rarity > best && GarageWallet::Owns(p->id)) best = p->rarity;
-    return best;
+  BikePartRarity best = BikePartRarity::Common;
+  for (const auto& p : allPartsList)
+    if (p->tier == tier && p->rarity > best && GarageWallet::Owns(p->id)) best = p->rarity;
+  return best;
 }
 
 std::map<BikePartType, BikePartRarity> BikeUpgradeManager::GetBestOwnedRarityForEachPart(int32_t tier) {
-    std::map<BikePartType, BikePartRarity> best;
-    for (const auto& p : allPartsList) {
-        if (p->tier != tier || !GarageWallet::Owns(p->id)) continue;
-        auto [it, fresh] = best.emplace(p->type, p->rarity);
-        if (!fresh && p->rarity > it->second) it->second = p->rarity;
-    }
-    return best;
+  std::map<BikePartType, BikePartRarity> best;
+  for (const auto& p : allPartsList) {
+    if (p->tier != tier || !GarageWallet::Owns(p->id)) continue;
+    auto [it, fresh] = best.emplace(p->type, p->rarity);
+    if (!fresh && p->rarity > it->second) it->second = p->rarity;
+  }
+  return best;
 }
 
 BikePartRarity BikeUpgradeManager::GetWorstEquipmentRarityForBike(int32_t tier) {
-    BikePartRarity worst = BikePartRarity::Legendary;
-    const auto best = GetBestOwnedRarityForEachPart(tier);
-    for (BikePartType type : {BikePartType::Track, BikePartType::Engine})
-        if (auto it = best.find(type); it != best.end() && it->second < worst) worst = it->second;
-    return worst;
+  BikePartRarity worst = BikePartRarity::Legendary;
+  const auto best = GetBestOwnedRarityForEachPart(tier);
+  for (BikePartType type : {BikePartType::Track, BikePartType::Engine})
+    if (auto it = best.find(type); it != best.end() && it->second < worst) worst = it->second;
+  return worst;
 }
 
 BikePartDecal* BikeUpgradeManager::GetDefaultBikePartDecal(BikePartType type, int32_t tier) {
-    for (const auto& d : allPartDecalsList)
-        if (d->isDefault && d->type == type && d->tier == tier) return d.get();
-    return nullptr;
+  for (const auto& d : allPartDecalsList)
+    if (d->isDefault && d->type == type && d->tier == tier) return d.get();
+  return nullptr;
 }
 
 BikePartDecal* BikeUpgradeManager::GetBikePartDecal(const std::string& id) {
-    auto it = allPartDecalsDict.find(id);
-    return it == allPartDecalsDict.end() ? nullptr : it->second.get();
+  auto it = allPartDecalsDict.find(id);
+  return it == allPartDecalsDict.end() ? nullptr : it->second.get();
 }
 
 const ItemColor* BikeUpgradeManager::GetBikePartColor(const std::string& id) {
-    const ItemColor* c = ItemColors().GetItemColor(id);
-    if (!c) Log::Warning("Missing color " + id);
-    return c;
+  const ItemColor* c = ItemColors().GetItemColor(id);
+  if (!c) Log::Warning("Missing color " + id);
+  return c;
 }
 
 std::string BikeUpgradeManager::PadZeroesLeft(const std::string& text) {
-    return text.size() >= 6 ? text : std::string(6 - text.size(), '0') + text;
+  return text.size() >= 6 ? text : std::string(6 - text.size(), '0') + text;
 }

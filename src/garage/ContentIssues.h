@@ -5,18 +5,20 @@
 #include <vector>
 
 struct ContentIssue {
-    std::string file;
-    int line = 0;
-    std::string what;
+  std::string file;
+  int line = 0;
+  std::string what;
 };
 
 class ContentIssues {
-public:
-    std::vector<ContentIssue>& All() { return issues_; }
-    void Add(std::string file, int line, std::string what) { issues_.push_back({std::move(file), line, std::move(what)}); }
+ public:
+  std::vector<ContentIssue>& All() { return issues_; }
+  void Add(std::string file, int line, std::string what) {
+    issues_.push_back({std::move(file), line, std::move(what)});
+  }
 
-private:
-    std::vector<ContentIssue> issues_;
+ private:
+  std::vector<ContentIssue> issues_;
 };
 
 // The installed catalogues' list (garage/GarageCatalogues.h).

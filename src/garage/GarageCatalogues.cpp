@@ -1,9 +1,9 @@
 #include "garage/GarageCatalogues.h"
 
 GarageCatalogues& Garage() {
-    if (const auto& installed = GarageObjects::Get().catalogues) return *installed;
-    GarageObjects::Edit([](GarageObjects& r) { r.catalogues = std::make_shared<GarageCatalogues>(); });
-    return *GarageObjects::Get().catalogues;
+  if (const auto& installed = GarageObjects::Get().catalogues) return *installed;
+  GarageObjects::Edit([](GarageObjects& r) { r.catalogues = std::make_shared<GarageCatalogues>(); });
+  return *GarageObjects::Get().catalogues;
 }
 
 BikeUpgradeManager& BikeUpgrades() { return Garage().bikeUpgrades; }

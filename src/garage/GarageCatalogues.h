@@ -20,25 +20,25 @@
 #include "garage/mods/ModItemManager.h"
 
 struct GarageCatalogues {
-    BikeUpgradeManager bikeUpgrades;
-    BikeUpgradeCosts upgradeCosts;
-    ItemColorManager itemColors;
-    GarageStoreManager store;
-    RiderGearManager riderGear;
-    EffectManager effects;
-    ProfileFrameManager profileFrames;
-    ModItemManager mods;
-    // The shipped garage art once read (GarageContent), else null.
-    std::shared_ptr<const GarageArt> art;
-    ContentIssues contentIssues;
+  BikeUpgradeManager bikeUpgrades;
+  BikeUpgradeCosts upgradeCosts;
+  ItemColorManager itemColors;
+  GarageStoreManager store;
+  RiderGearManager riderGear;
+  EffectManager effects;
+  ProfileFrameManager profileFrames;
+  ModItemManager mods;
+  // The shipped garage art once read (GarageContent), else null.
+  std::shared_ptr<const GarageArt> art;
+  ContentIssues contentIssues;
 };
 
 // Where the layers reach the garage catalogues.
 struct GarageObjects : engine::ServicesRecord<GarageObjects> {
-    // Empty: the accessors make one on first use (a tool, a benchmark).
-    std::shared_ptr<GarageCatalogues> catalogues;
+  // Empty: the accessors make one on first use (a tool, a benchmark).
+  std::shared_ptr<GarageCatalogues> catalogues;
 
-    std::vector<std::string_view> MissingRequired() const { return {}; }
+  std::vector<std::string_view> MissingRequired() const { return {}; }
 };
 
 // The installed catalogues.

@@ -20,314 +20,349 @@ using ZarnothUtils::CSVReaderStreamingAssets;
 using ZarnothUtils::Log;
 using BrandType = GarageStoreManager::BrandType;
 
-
 const char* GarageStoreManager::BrandName(BrandType brand) {
-    static const char* const names[brandCount] = {
-        "None",      "Default",   "Aurvik",     "Brellow",  "Cindervale", "Drift Kings", "Eskerline", "Frostpeak",
-        "Glacier Forge", "Hollowpine", "Isbrand", "Junivo",  "Kelvra",     "Vantrel",    "Vantrel Pro", "Lumentra",
-        "Morainex",  "Nordvalt",  "Obrika",     "Pelmont",  "Quillmark",  "Rimeworks",   "Sastrudi",  "Taigen",
-        "Ulvesk",    "Verglane",  "Windhollow", "Xylert",   "Yeti Tech",  "Zephyra",     "Hellracer", "Cyber",
-        "Snowdrac",  "Tundrix",   "Ridgewell",  "Avalant",  "velmora",    "Corvane"};
-    const int32_t i = static_cast<int32_t>(brand);
-    return i >= 0 && i < brandCount ? names[i] : "None";
+  static const char* const names[brandCount] = {
+      "None",          "Default",    "Aurvik",     "Brellow", "Cindervale", "Drift Kings", "Eskerline",   "Frostpeak",
+      "Glacier Forge", "Hollowpine", "Isbrand",    "Junivo",  "Kelvra",     "Vantrel",     "Vantrel Pro", "Lumentra",
+      "Morainex",      "Nordvalt",   "Obrika",     "Pelmont", "Quillmark",  "Rimeworks",   "Sastrudi",    "Taigen",
+      "Ulvesk",        "Verglane",   "Windhollow", "Xylert",  "Yeti Tech",  "Zephyra",     "Hellracer",   "Cyber",
+      "Snowdrac",      "Tundrix",    "Ridgewell",  "Avalant", "velmora",    "Corvane"};
+  const int32_t i = static_cast<int32_t>(brand);
+  return i >= 0 && i < brandCount ? names[i] : "None";
 }
 
 const std::vector<GarageStoreManager::BrandTest>& GarageStoreManager::BrandTests() {
-    using T = Test;
-    // A keyword that contains another brand's keyword comes first ("vantrel pro" before
-    // "vantrel"); "default" follows the first eighteen brands, so they win over it.
-    static const std::vector<BrandTest> tests = {
-        {BrandType::VantrelPro, T::Contains, "vantrel pro"},   {BrandType::VantrelPro, T::Contains, "vantrel_pro"},
-        {BrandType::VantrelPro, T::Contains, "vantrelpro"},    {BrandType::Vantrel, T::Contains, "vantrel"},
-        {BrandType::Hellracer, T::Contains, "hellracer"},      {BrandType::Cyber, T::Contains, "cyber"},
-        {BrandType::Aurvik, T::Contains, "aurvik"},            {BrandType::Brellow, T::Contains, "brellow"},
-        {BrandType::Cindervale, T::Contains, "cindervale"},    {BrandType::DriftKings, T::Contains, "drift kings"},
-        {BrandType::DriftKings, T::Contains, "drift_kings"},   {BrandType::DriftKings, T::Contains, "driftkings"},
-        {BrandType::Eskerline, T::Contains, "eskerline"},      {BrandType::Frostpeak, T::Contains, "frostpeak"},
-        {BrandType::GlacierForge, T::Contains, "glacier forge"}, {BrandType::GlacierForge, T::Contains, "glacier_forge"},
-        {BrandType::GlacierForge, T::Contains, "glacierforge"}, {BrandType::Hollowpine, T::Contains, "hollowpine"},
-        {BrandType::Isbrand, T::Contains, "isbrand"},          {BrandType::Junivo, T::Contains, "junivo"},
-        {BrandType::Kelvra, T::StartsWith, "kelvra"},          {BrandType::Kelvra, T::Contains, "kv900"},
-        {BrandType::Kelvra, T::Contains, "kv1100"},            {BrandType::Kelvra, T::Contains, "kv1300"},
-        {BrandType::Lumentra, T::Contains, "lumentra"},        {BrandType::Morainex, T::Contains, "morainex"},
-        {BrandType::Nordvalt, T::Contains, "nordvalt"},        {BrandType::Default, T::Contains, "default"},
-        {BrandType::Obrika, T::Contains, "obrika"},            {BrandType::Pelmont, T::Contains, "pelmont"},
-        {BrandType::Quillmark, T::Contains, "quillmark"},      {BrandType::Rimeworks, T::Contains, "rimeworks"},
-        {BrandType::Sastrudi, T::Contains, "sastrudi"},        {BrandType::Taigen, T::Contains, "taigen"},
-        {BrandType::Ulvesk, T::Contains, "ulvesk"},            {BrandType::Verglane, T::Contains, "verglane"},
-        {BrandType::Windhollow, T::Contains, "windhollow"},    {BrandType::Xylert, T::Contains, "xylert"},
-        {BrandType::YetiTech, T::Contains, "yeti tech"},       {BrandType::YetiTech, T::Contains, "yeti_tech"},
-        {BrandType::YetiTech, T::Contains, "yetitech"},        {BrandType::Zephyra, T::Contains, "zephyra"},
-        {BrandType::Snowdrac, T::Contains, "snowdrac"},        {BrandType::Tundrix, T::Contains, "tundrix"},
-        {BrandType::Ridgewell, T::Contains, "ridgewell"},      {BrandType::Avalant, T::Contains, "avalant"},
-        {BrandType::velmora, T::Contains, "velmora"},          {BrandType::Corvane, T::Contains, "corvane"},
-    };
-    return tests;
+  using T = Test;
+  // A keyword that contains another brand's keyword comes first ("vantrel pro" before
+  // "vantrel"); "default" follows the first eighteen brands, so they win over it.
+  static const std::vector<BrandTest> tests = {
+      {BrandType::VantrelPro, T::Contains, "vantrel pro"},
+      {BrandType::VantrelPro, T::Contains, "vantrel_pro"},
+      {BrandType::VantrelPro, T::Contains, "vantrelpro"},
+      {BrandType::Vantrel, T::Contains, "vantrel"},
+      {BrandType::Hellracer, T::Contains, "hellracer"},
+      {BrandType::Cyber, T::Contains, "cyber"},
+      {BrandType::Aurvik, T::Contains, "aurvik"},
+      {BrandType::Brellow, T::Contains, "brellow"},
+      {BrandType::Cindervale, T::Contains, "cindervale"},
+      {BrandType::DriftKings, T::Contains, "drift kings"},
+      {BrandType::DriftKings, T::Contains, "drift_kings"},
+      {BrandType::DriftKings, T::Contains, "driftkings"},
+      {BrandType::Eskerline, T::Contains, "eskerline"},
+      {BrandType::Frostpeak, T::Contains, "frostpeak"},
+      {BrandType::GlacierForge, T::Contains, "glacier forge"},
+      {BrandType::GlacierForge, T::Contains, "glacier_forge"},
+      {BrandType::GlacierForge, T::Contains, "glacierforge"},
+      {BrandType::Hollowpine, T::Contains, "hollowpine"},
+      {BrandType::Isbrand, T::Contains, "isbrand"},
+      {BrandType::Junivo, T::Contains, "junivo"},
+      {BrandType::Kelvra, T::StartsWith, "kelvra"},
+      {BrandType::Kelvra, T::Contains, "kv900"},
+      {BrandType::Kelvra, T::Contains, "kv1100"},
+      {BrandType::Kelvra, T::Contains, "kv1300"},
+      {BrandType::Lumentra, T::Contains, "lumentra"},
+      {BrandType::Morainex, T::Contains, "morainex"},
+      {BrandType::Nordvalt, T::Contains, "nordvalt"},
+      {BrandType::Default, T::Contains, "default"},
+      {BrandType::Obrika, T::Contains, "obrika"},
+      {BrandType::Pelmont, T::Contains, "pelmont"},
+      {BrandType::Quillmark, T::Contains, "quillmark"},
+      {BrandType::Rimeworks, T::Contains, "rimeworks"},
+      {BrandType::Sastrudi, T::Contains, "sastrudi"},
+      {BrandType::Taigen, T::Contains, "taigen"},
+      {BrandType::Ulvesk, T::Contains, "ulvesk"},
+      {BrandType::Verglane, T::Contains, "verglane"},
+      {BrandType::Windhollow, T::Contains, "windhollow"},
+      {BrandType::Xylert, T::Contains, "xylert"},
+      {BrandType::YetiTech, T::Contains, "yeti tech"},
+      {BrandType::YetiTech, T::Contains, "yeti_tech"},
+      {BrandType::YetiTech, T::Contains, "yetitech"},
+      {BrandType::Zephyra, T::Contains, "zephyra"},
+      {BrandType::Snowdrac, T::Contains, "snowdrac"},
+      {BrandType::Tundrix, T::Contains, "tundrix"},
+      {BrandType::Ridgewell, T::Contains, "ridgewell"},
+      {BrandType::Avalant, T::Contains, "avalant"},
+      {BrandType::velmora, T::Contains, "velmora"},
+      {BrandType::Corvane, T::Contains, "corvane"},
+  };
+  return tests;
 }
 
 void GarageStoreManager::Clear() {
-    sledBrandPricingPerTier.clear();
-    riderBrandPricingPerTier.clear();
-    colorTierHardCurrency.clear();
-    colorTierSoftCurrency.clear();
-    hardCurrencyRate = 0;
+  sledBrandPricingPerTier.clear();
+  riderBrandPricingPerTier.clear();
+  colorTierHardCurrency.clear();
+  colorTierSoftCurrency.clear();
+  hardCurrencyRate = 0;
 }
 
 void GarageStoreManager::ReadBrandPricing(CSVReaderStreamingAssets& t) {
-    static constexpr BikePartType sledOrder[] = {BikePartType::Seat, BikePartType::Hood, BikePartType::Bar,
-                                                 BikePartType::Skis, BikePartType::Track};
-    static constexpr RiderGearType riderOrder[] = {RiderGearType::Jersey, RiderGearType::Helmet, RiderGearType::Pants,
-                                                   RiderGearType::Gloves, RiderGearType::Goggles, RiderGearType::Boots};
-    t.ReadNextLine();
-    while (t.ReadNextLine()) {
-        const int32_t tier = t.GetNextInt();
-        std::vector<BrandSledPricing> sled;
-        std::vector<BrandRiderPricing> rider;
-        for (int line = 0; line < 11; ++line) {
-            if (line > 0 && !t.ReadNextLine())
-                throw ZarnothUtils::FormatError("The block of brand tier " + std::to_string(tier) + " is not complete.");
-            t.MoveCurrentPostIndex(2);
-            const int32_t soft = t.GetNextInt();
-            const int32_t hard = t.GetNextInt();
-            if (line < 5)
-                sled.push_back({sledOrder[line], soft, hard});
-            else
-                rider.push_back({riderOrder[line - 5], soft, hard});
-        }
-        if (sledBrandPricingPerTier.count(tier))
-            throw ZarnothUtils::FormatError("Brand tier " + std::to_string(tier) + " appears twice.");
-        sledBrandPricingPerTier[tier] = std::move(sled);
-        riderBrandPricingPerTier[tier] = std::move(rider);
+  static constexpr BikePartType sledOrder[] = {BikePartType::Seat, BikePartType::Hood, BikePartType::Bar,
+                                               BikePartType::Skis, BikePartType::Track};
+  static constexpr RiderGearType riderOrder[] = {RiderGearType::Jersey, RiderGearType::Helmet,  RiderGearType::Pants,
+                                                 RiderGearType::Gloves, RiderGearType::Goggles, RiderGearType::Boots};
+  t.ReadNextLine();
+  while (t.ReadNextLine()) {
+    const int32_t tier = t.GetNextInt();
+    std::vector<BrandSledPricing> sled;
+    std::vector<BrandRiderPricing> rider;
+    for (int line = 0; line < 11; ++line) {
+      if (line > 0 && !t.ReadNextLine())
+        throw ZarnothUtils::FormatError("The block of brand tier " + std::to_string(tier) + " is not complete.");
+      t.MoveCurrentPostIndex(2);
+      const int32_t soft = t.GetNextInt();
+      const int32_t hard = t.GetNextInt();
+      if (line < 5)
+        sled.push_back({sledOrder[line], soft, hard});
+      else
+        rider.push_back({riderOrder[line - 5], soft, hard});
     }
+    if (sledBrandPricingPerTier.count(tier))
+      throw ZarnothUtils::FormatError("Brand tier " + std::to_string(tier) + " appears twice.");
+    sledBrandPricingPerTier[tier] = std::move(sled);
+    riderBrandPricingPerTier[tier] = std::move(rider);
+  }
 }
 
 void GarageStoreManager::ReadCurrencyEquivalence(CSVReaderStreamingAssets& t) {
-    for (int i = 0; i < 3; ++i)
-        if (!t.ReadNextLine()) throw ZarnothUtils::FormatError("The currency rate line is missing.");
-    t.SkipNext();
-    hardCurrencyRate = t.GetNextDecimal(0);
+  for (int i = 0; i < 3; ++i)
+    if (!t.ReadNextLine()) throw ZarnothUtils::FormatError("The currency rate line is missing.");
+  t.SkipNext();
+  hardCurrencyRate = t.GetNextDecimal(0);
 }
 
 void GarageStoreManager::ReadColorTierPrice(CSVReaderStreamingAssets& t) {
-    t.ReadNextLine();
-    while (t.ReadNextLine()) {
-        const int32_t tier = t.GetNextInt();
-        const int32_t hard = t.GetNextInt();
-        const int32_t soft = t.GetNextInt();
-        if (!colorTierSoftCurrency.emplace(tier, soft).second)
-            throw ZarnothUtils::FormatError("Colour tier " + std::to_string(tier) + " appears twice.");
-        colorTierHardCurrency[tier] = hard;
-    }
+  t.ReadNextLine();
+  while (t.ReadNextLine()) {
+    const int32_t tier = t.GetNextInt();
+    const int32_t hard = t.GetNextInt();
+    const int32_t soft = t.GetNextInt();
+    if (!colorTierSoftCurrency.emplace(tier, soft).second)
+      throw ZarnothUtils::FormatError("Colour tier " + std::to_string(tier) + " appears twice.");
+    colorTierHardCurrency[tier] = hard;
+  }
 }
 
 engine::Result<void> GarageStoreManager::ParseTable(const std::string& fileName, const std::vector<uint8_t>& bytes) {
-    CSVReaderStreamingAssets::RowAction action;
-    int32_t cells = 10;
-    if (fileName == brandPricingFileName) {
-        action = [this](CSVReaderStreamingAssets& t) { ReadBrandPricing(t); };
-    } else if (fileName == currencyEquivalenceFileName) {
-        action = [this](CSVReaderStreamingAssets& t) { ReadCurrencyEquivalence(t); };
-    } else if (fileName == colorTierPriceFileName) {
-        action = [this](CSVReaderStreamingAssets& t) { ReadColorTierPrice(t); };
-        cells = 5;
-    } else {
-        return engine::Failure{"Not a garage price table: " + fileName};
-    }
-    CSVReaderStreamingAssets cursor(fileName, cells);
-    return cursor.RunRows(bytes, action);
+  CSVReaderStreamingAssets::RowAction action;
+  int32_t cells = 10;
+  if (fileName == brandPricingFileName) {
+    action = [this](CSVReaderStreamingAssets& t) { ReadBrandPricing(t); };
+  } else if (fileName == currencyEquivalenceFileName) {
+    action = [this](CSVReaderStreamingAssets& t) { ReadCurrencyEquivalence(t); };
+  } else if (fileName == colorTierPriceFileName) {
+    action = [this](CSVReaderStreamingAssets& t) { ReadColorTierPrice(t); };
+    cells = 5;
+  } else {
+    return engine::Failure{"Not a garage price table: " + fileName};
+  }
+  CSVReaderStreamingAssets cursor(fileName, cells);
+  return cursor.RunRows(bytes, action);
 }
 
 Tessolt::Promise<> GarageStoreManager::Load(const Listener& listener) {
-    auto brand = std::make_shared<CSVReaderStreamingAssets>(brandPricingFileName, 10);
-    auto rate = std::make_shared<CSVReaderStreamingAssets>(currencyEquivalenceFileName, 10);
-    auto colour = std::make_shared<CSVReaderStreamingAssets>(colorTierPriceFileName, 5);
-    std::vector<Tessolt::Promise<>> loads{
-        brand->LoadFile(listener, [this](CSVReaderStreamingAssets& t) { ReadBrandPricing(t); }),
-        rate->LoadFile(listener, [this](CSVReaderStreamingAssets& t) { ReadCurrencyEquivalence(t); }),
-        colour->LoadFile(listener, [this](CSVReaderStreamingAssets& t) { ReadColorTierPrice(t); })};
-    Tessolt::Deferred<> deferred;
-    Tessolt::Promise<>::All(std::move(loads))
-        .Then([deferred](const std::vector<Tessolt::Value>&) mutable { deferred.Resolve(); })
-        .Fail([deferred](const Tessolt::Value& reason) mutable { deferred.Reject(reason); });
-    return deferred.Promise();
+  auto brand = std::make_shared<CSVReaderStreamingAssets>(brandPricingFileName, 10);
+  auto rate = std::make_shared<CSVReaderStreamingAssets>(currencyEquivalenceFileName, 10);
+  auto colour = std::make_shared<CSVReaderStreamingAssets>(colorTierPriceFileName, 5);
+  std::vector<Tessolt::Promise<>> loads{
+      brand->LoadFile(listener, [this](CSVReaderStreamingAssets& t) { ReadBrandPricing(t); }),
+      rate->LoadFile(listener, [this](CSVReaderStreamingAssets& t) { ReadCurrencyEquivalence(t); }),
+      colour->LoadFile(listener, [this](CSVReaderStreamingAssets& t) { ReadColorTierPrice(t); })};
+  Tessolt::Deferred<> deferred;
+  Tessolt::Promise<>::All(std::move(loads))
+      .Then([deferred](const std::vector<Tessolt::Value>&) mutable { deferred.Resolve(); })
+      .Fail([deferred](const Tessolt::Value& reason) mutable { deferred.Reject(reason); });
+  return deferred.Promise();
 }
 
 GarageItemType GarageStoreManager::GetItemType(const std::string& id) {
-    if (BikeUpgrades().GetBikePartDecal(id)) return GarageItemType::SledDecal;
-    if (BikeUpgrades().GetBikePart(id)) return GarageItemType::SledPart;
-    if (ItemColors().GetItemColor(id)) return GarageItemType::Color;
-    if (RiderGears().GetRiderGearDecal(id)) return GarageItemType::RiderGear;
-    for (const auto& [tier, bikeId] : BikeUpgrades().allBikesDict)
-        if (bikeId == id) return GarageItemType::Bike;
-    if (Effects().ContainsValue(id)) return GarageItemType::Trails;
-    if (ProfileFrames().ContainsValue(id)) return GarageItemType::ProfileFrame;
-    return GarageItemType::Unknown;
+  if (BikeUpgrades().GetBikePartDecal(id)) return GarageItemType::SledDecal;
+  if (BikeUpgrades().GetBikePart(id)) return GarageItemType::SledPart;
+  if (ItemColors().GetItemColor(id)) return GarageItemType::Color;
+  if (RiderGears().GetRiderGearDecal(id)) return GarageItemType::RiderGear;
+  for (const auto& [tier, bikeId] : BikeUpgrades().allBikesDict)
+    if (bikeId == id) return GarageItemType::Bike;
+  if (Effects().ContainsValue(id)) return GarageItemType::Trails;
+  if (ProfileFrames().ContainsValue(id)) return GarageItemType::ProfileFrame;
+  return GarageItemType::Unknown;
 }
 
 BrandType GarageStoreManager::GetBrandFromItem(const std::string& id) {
-    const std::string lower = GarageLower(id);
-    for (const BrandTest& test : BrandTests()) {
-        const bool match = test.test == Test::StartsWith ? lower.rfind(test.keyword, 0) == 0
-                                                         : lower.find(test.keyword) != std::string::npos;
-        if (match) return test.brand;
-    }
-    return BrandType::None;
+  const std::string lower = GarageLower(id);
+  for (const BrandTest& test : BrandTests()) {
+    const bool match = test.test == Test::StartsWith ? lower.rfind(test.keyword, 0) == 0
+                                                     : lower.find(test.keyword) != std::string::npos;
+    if (match) return test.brand;
+  }
+  return BrandType::None;
 }
 
-const GarageStoreManager::BrandSledPricing* GarageStoreManager::GetSledDecalPricing(int32_t brandTier, BikePartType type) {
-    auto it = sledBrandPricingPerTier.find(brandTier);
-    if (it == sledBrandPricingPerTier.end()) return nullptr;
-    for (const auto& p : it->second)
-        if (p.type == type) return &p;
-    return nullptr;
+const GarageStoreManager::BrandSledPricing* GarageStoreManager::GetSledDecalPricing(int32_t brandTier,
+                                                                                    BikePartType type) {
+  auto it = sledBrandPricingPerTier.find(brandTier);
+  if (it == sledBrandPricingPerTier.end()) return nullptr;
+  for (const auto& p : it->second)
+    if (p.type == type) return &p;
+  return nullptr;
 }
 
-const GarageStoreManager::BrandRiderPricing* GarageStoreManager::GetRiderGearPricing(int32_t brandTier, RiderGearType type) {
-    auto it = riderBrandPricingPerTier.find(brandTier);
-    if (it == riderBrandPricingPerTier.end()) return nullptr;
-    for (const auto& p : it->second)
-        if (p.type == type) return &p;
-    return nullptr;
+const GarageStoreManager::BrandRiderPricing* GarageStoreManager::GetRiderGearPricing(int32_t brandTier,
+                                                                                     RiderGearType type) {
+  auto it = riderBrandPricingPerTier.find(brandTier);
+  if (it == riderBrandPricingPerTier.end()) return nullptr;
+  for (const auto& p : it->second)
+    if (p.type == type) return &p;
+  return nullptr;
 }
 
 GaragePrice GarageStoreManager::GetSoftCurrencyPriceIfPossible(const std::string& id) {
-    const BrandType brand = GetBrandFromItem(id);
-    const GarageItemType kind = GetItemType(id);
-    auto soft = [](int32_t value) {
-        GaragePrice p;
-        p.soft = value;
-        return p;
-    };
-    if (kind == GarageItemType::Unknown) {
-        Log::Error("Item: " + id + " cannot find type of item");
+  const BrandType brand = GetBrandFromItem(id);
+  const GarageItemType kind = GetItemType(id);
+  auto soft = [](int32_t value) {
+    GaragePrice p;
+    p.soft = value;
+    return p;
+  };
+  if (kind == GarageItemType::Unknown) {
+    Log::Error("Item: " + id + " cannot find type of item");
+    return GaragePrice::zero();
+  }
+  if (brand == BrandType::None && kind != GarageItemType::Color && kind != GarageItemType::Trails) {
+    Log::Error("Item: " + id + " has no brand");
+    return GaragePrice::zero();
+  }
+  switch (kind) {
+    case GarageItemType::SledDecal: {
+      const BikePartDecal* decal = BikeUpgrades().GetBikePartDecal(id);
+      const BrandSledPricing* pricing = decal ? GetSledDecalPricing(decal->brandTier, decal->type) : nullptr;
+      if (!pricing) {
+        Log::Error("Item: " + id + " identified as decal but cannot find the pricing");
         return GaragePrice::zero();
+      }
+      return soft(pricing->softCost);
     }
-    if (brand == BrandType::None && kind != GarageItemType::Color && kind != GarageItemType::Trails) {
-        Log::Error("Item: " + id + " has no brand");
+    case GarageItemType::Color: {
+      const ItemColor* colour = ItemColors().GetItemColor(id);
+      auto price = colour ? colorTierSoftCurrency.find(colour->tier) : colorTierSoftCurrency.end();
+      if (price == colorTierSoftCurrency.end()) {
+        Log::Error("Missing color " + id);
         return GaragePrice::zero();
+      }
+      return soft(price->second);
     }
-    switch (kind) {
-        case GarageItemType::SledDecal: {
-            const BikePartDecal* decal = BikeUpgrades().GetBikePartDecal(id);
-            const BrandSledPricing* pricing = decal ? GetSledDecalPricing(decal->brandTier, decal->type) : nullptr;
-            if (!pricing) {
-                Log::Error("Item: " + id + " identified as decal but cannot find the pricing");
-                return GaragePrice::zero();
-            }
-            return soft(pricing->softCost);
-        }
-        case GarageItemType::Color: {
-            const ItemColor* colour = ItemColors().GetItemColor(id);
-            auto price = colour ? colorTierSoftCurrency.find(colour->tier) : colorTierSoftCurrency.end();
-            if (price == colorTierSoftCurrency.end()) {
-                Log::Error("Missing color " + id);
-                return GaragePrice::zero();
-            }
-            return soft(price->second);
-        }
-        case GarageItemType::Trails: return soft(trailSoftPrice);
-        case GarageItemType::RiderGear: {
-            const RiderGearDecal* gear = RiderGears().GetRiderGearDecal(id);
-            if (!gear) return GaragePrice::zero();
-            const BrandRiderPricing* pricing = GetRiderGearPricing(gear->brandTier, gear->type);
-            if (!pricing) {
-                Log::Error("Item: " + id + " identified as decal but cannot find the pricing");
-                return GaragePrice::zero();
-            }
-            return soft(pricing->softCost);
-        }
-        default: Log::Error("item: " + id + " cannot find what type of item it is"); return GaragePrice::zero();
+    case GarageItemType::Trails:
+      return soft(trailSoftPrice);
+    case GarageItemType::RiderGear: {
+      const RiderGearDecal* gear = RiderGears().GetRiderGearDecal(id);
+      if (!gear) return GaragePrice::zero();
+      const BrandRiderPricing* pricing = GetRiderGearPricing(gear->brandTier, gear->type);
+      if (!pricing) {
+        Log::Error("Item: " + id + " identified as decal but cannot find the pricing");
+        return GaragePrice::zero();
+      }
+      return soft(pricing->softCost);
     }
+    default:
+      Log::Error("item: " + id + " cannot find what type of item it is");
+      return GaragePrice::zero();
+  }
 }
 
 GaragePrice GarageStoreManager::MakePriceHardCurrencyOnly(const GaragePrice& price) {
-    const float v = static_cast<float>(hardCurrencyRate * static_cast<double>(price.soft) + static_cast<double>(price.hard));
-    // Halfway values go to the even multiple (the default rounding mode rounds half to even).
-    const float fives = std::nearbyint(v / 5.0f);
-    GaragePrice out;
-    out.hard = static_cast<int32_t>(fives) * 5;
-    return out;
+  const float v =
+      static_cast<float>(hardCurrencyRate * static_cast<double>(price.soft) + static_cast<double>(price.hard));
+  // Halfway values go to the even multiple (the default rounding mode rounds half to even).
+  const float fives = std::nearbyint(v / 5.0f);
+  GaragePrice out;
+  out.hard = static_cast<int32_t>(fives) * 5;
+  return out;
 }
 
 bool GarageStoreManager::CanBuyItem(const std::string& id) {
-    switch (GetItemType(id)) {
-        case GarageItemType::SledDecal: {
-            const BikePartDecal* d = BikeUpgrades().GetBikePartDecal(id);
-            return d && d->isPurchasable;
-        }
-        case GarageItemType::Color: {
-            const ItemColor* c = ItemColors().GetItemColor(id);
-            return c && c->isPurchasable;
-        }
-        case GarageItemType::RiderGear: {
-            const RiderGearDecal* g = RiderGears().GetRiderGearDecal(id);
-            return g && (g->isPurchasable || g->isRewardedAdReward);
-        }
-        case GarageItemType::Trails:
-            return Effects().effectHandler && Effects().effectHandler->GetTrailEffectObject(id).purchasableInGarage;
-        default: return true;
+  switch (GetItemType(id)) {
+    case GarageItemType::SledDecal: {
+      const BikePartDecal* d = BikeUpgrades().GetBikePartDecal(id);
+      return d && d->isPurchasable;
     }
+    case GarageItemType::Color: {
+      const ItemColor* c = ItemColors().GetItemColor(id);
+      return c && c->isPurchasable;
+    }
+    case GarageItemType::RiderGear: {
+      const RiderGearDecal* g = RiderGears().GetRiderGearDecal(id);
+      return g && (g->isPurchasable || g->isRewardedAdReward);
+    }
+    case GarageItemType::Trails:
+      return Effects().effectHandler && Effects().effectHandler->GetTrailEffectObject(id).purchasableInGarage;
+    default:
+      return true;
+  }
 }
 
 bool GarageStoreManager::OwnsItem(const std::string& id) {
-    switch (GetItemType(id)) {
-        case GarageItemType::SledDecal: return BikeUpgrades().GetBikePartDecal(id)->isOwned();
-        case GarageItemType::Color: return ItemColors().GetItemColor(id)->isOwned();
-        case GarageItemType::RiderGear: return RiderGears().GetRiderGearDecal(id)->isOwned();
-        case GarageItemType::Trails: return Effects().effectHandler->GetTrailEffectObject(id).isOwned();
-        default: return GarageWallet::Owns(id);
-    }
+  switch (GetItemType(id)) {
+    case GarageItemType::SledDecal:
+      return BikeUpgrades().GetBikePartDecal(id)->isOwned();
+    case GarageItemType::Color:
+      return ItemColors().GetItemColor(id)->isOwned();
+    case GarageItemType::RiderGear:
+      return RiderGears().GetRiderGearDecal(id)->isOwned();
+    case GarageItemType::Trails:
+      return Effects().effectHandler->GetTrailEffectObject(id).isOwned();
+    default:
+      return GarageWallet::Owns(id);
+  }
 }
 
 bool GarageStoreManager::IsRewardedAdItem(const std::string& id) {
-    if (const RiderGearDecal* g = RiderGears().GetRiderGearDecal(id)) return g->isRewardedAdReward;
-    if (const BikePartDecal* d = BikeUpgrades().GetBikePartDecal(id)) return d->isRewardedAdReward;
-    return false;
+  if (const RiderGearDecal* g = RiderGears().GetRiderGearDecal(id)) return g->isRewardedAdReward;
+  if (const BikePartDecal* d = BikeUpgrades().GetBikePartDecal(id)) return d->isRewardedAdReward;
+  return false;
 }
 
 void GarageBrandsData::Init() {
-    appBrandsTextureDictionary.clear();
-    for (size_t i = 0; i < allBrandNames.size() && i < allBrandTextures.size(); ++i)
-        appBrandsTextureDictionary[GarageLower(allBrandNames[i])] = allBrandTextures[i];
+  appBrandsTextureDictionary.clear();
+  for (size_t i = 0; i < allBrandNames.size() && i < allBrandTextures.size(); ++i)
+    appBrandsTextureDictionary[GarageLower(allBrandNames[i])] = allBrandTextures[i];
 }
 
 std::optional<std::string> GarageBrandsData::GetTextureForBrand(const std::string& brand) const {
-    if (brand.empty()) return std::nullopt;
-    auto it = appBrandsTextureDictionary.find(GarageLower(brand));
-    if (it == appBrandsTextureDictionary.end()) return std::nullopt;
-    return it->second;
+  if (brand.empty()) return std::nullopt;
+  auto it = appBrandsTextureDictionary.find(GarageLower(brand));
+  if (it == appBrandsTextureDictionary.end()) return std::nullopt;
+  return it->second;
 }
 
 const GarageFontsData::FontData& GarageFontsData::GetFont(int32_t index) const {
-    const int32_t last = static_cast<int32_t>(fonts.size()) - 1;
-    return fonts.at(static_cast<size_t>(std::clamp(index, 0, last)));
+  const int32_t last = static_cast<int32_t>(fonts.size()) - 1;
+  return fonts.at(static_cast<size_t>(std::clamp(index, 0, last)));
 }
 
 const GaragePlateColorData::ColorData& GaragePlateColorData::GetColorData(int32_t index) const {
-    const int32_t last = static_cast<int32_t>(colorsData.size()) - 1;
-    return colorsData.at(static_cast<size_t>(std::clamp(index, 0, last)));
+  const int32_t last = static_cast<int32_t>(colorsData.size()) - 1;
+  return colorsData.at(static_cast<size_t>(std::clamp(index, 0, last)));
 }
 
 GarageArt GarageArt::FromJsonText(const std::string& text) {
-    const auto j = nlohmann::json::parse(text);
-    GarageArt art;
-    const auto& b = j.at("GarageBrandsData");
-    art.brands.allBrandNames = b.at("allBrandNames").get<std::vector<std::string>>();
-    art.brands.allBrandTextures = b.at("allBrandTextures").get<std::vector<std::string>>();
-    art.brands.subBrandsTextures = b.value("subBrandsTextures", std::vector<std::string>());
-    art.brands.Init();
-    const auto& f = j.at("GarageFontsData");
-    for (const auto& font : f.at("fonts"))
-        art.fonts.fonts.push_back({font.at("font").get<std::string>(), font.at("fontName").get<std::string>(),
-                                   font.value("logo", std::string())});
-    art.fonts.availableFontsCount = f.value("availableFontsCount", static_cast<int32_t>(art.fonts.fonts.size()));
-    for (const auto& c : j.at("GaragePlateColorData").at("colorsData")) {
-        auto bg = ParseTableColor(c.at("background").get<std::string>(), false);
-        auto fg = ParseTableColor(c.at("fontColor").get<std::string>(), false);
-        if (!bg || !fg) throw std::runtime_error("a plate colour is not a hexadecimal colour");
-        art.plateColors.colorsData.push_back({*bg, *fg});
-    }
-    if (art.fonts.fonts.empty() || art.plateColors.colorsData.empty())
-        throw std::runtime_error("the garage art needs at least one font and one plate colour");
-    return art;
+  const auto j = nlohmann::json::parse(text);
+  GarageArt art;
+  const auto& b = j.at("GarageBrandsData");
+  art.brands.allBrandNames = b.at("allBrandNames").get<std::vector<std::string>>();
+  art.brands.allBrandTextures = b.at("allBrandTextures").get<std::vector<std::string>>();
+  art.brands.subBrandsTextures = b.value("subBrandsTextures", std::vector<std::string>());
+  art.brands.Init();
+  const auto& f = j.at("GarageFontsData");
+  for (const auto& font : f.at("fonts"))
+    art.fonts.fonts.push_back({font.at("font").get<std::string>(), font.at("fontName").get<std::string>(),
+                               font.value("logo", std::string())});
+  art.fonts.availableFontsCount = f.value("availableFontsCount", static_cast<int32_t>(art.fonts.fonts.size()));
+  for (const auto& c : j.at("GaragePlateColorData").at("colorsData")) {
+    auto bg = ParseTableColor(c.at("background").get<std::string>(), false);
+    auto fg = ParseTableColor(c.at("fontColor").get<std::string>(), false);
+    if (!bg || !fg) throw std::runtime_error("a plate colour is not a hexadecimal colour");
+    art.plateColors.colorsData.push_back({*bg, *fg});
+  }
+  if (art.fonts.fonts.empty() || art.plateColors.colorsData.empty())
+    throw std::runtime_error("the garage art needs at least one font and one plate colour");
+  return art;
 }

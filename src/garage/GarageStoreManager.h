@@ -23,114 +23,156 @@ class CSVReaderStreamingAssets;
 
 // A garage price in the two currencies.
 struct GaragePrice {
-    int32_t soft = 0;
-    int32_t hard = 0;
-    static GaragePrice zero() { return {}; }
-    bool operator==(const GaragePrice&) const = default;
+  int32_t soft = 0;
+  int32_t hard = 0;
+  static GaragePrice zero() { return {}; }
+  bool operator==(const GaragePrice&) const = default;
 };
 
-enum class GarageItemType { Unknown, SledPart, SledDecal, Color, RiderGear, Bike, Trails, ProfileFrame, SledUpgrade, ModChest };
+enum class GarageItemType {
+  Unknown,
+  SledPart,
+  SledDecal,
+  Color,
+  RiderGear,
+  Bike,
+  Trails,
+  ProfileFrame,
+  SledUpgrade,
+  ModChest
+};
 
 class GarageStoreManager {
-public:
-    // The garage brands; the shipped names, keywords and test order are content (BrandTests).
-    enum class BrandType : int32_t {
-        None = 0, Default = 1,
-        Aurvik = 2, Brellow = 3, Cindervale = 4, DriftKings = 5, Eskerline = 6, Frostpeak = 7, GlacierForge = 8,
-        Hollowpine = 9, Isbrand = 10, Junivo = 11, Kelvra = 12, Vantrel = 13, VantrelPro = 14, Lumentra = 15,
-        Morainex = 16, Nordvalt = 17, Obrika = 18, Pelmont = 19, Quillmark = 20, Rimeworks = 21, Sastrudi = 22,
-        Taigen = 23, Ulvesk = 24, Verglane = 25, Windhollow = 26, Xylert = 27, YetiTech = 28, Zephyra = 29,
-        Hellracer = 30, Cyber = 31, Snowdrac = 32, Tundrix = 33, Ridgewell = 34, Avalant = 35, velmora = 36,
-        Corvane = 37,
-    };
-    static constexpr int32_t brandCount = 38;
-    const char* BrandName(BrandType brand);
-    // The keyword tests in their order: (brand, how the id is tested, keyword).
-    enum class Test { Contains, StartsWith };
-    struct BrandTest {
-        BrandType brand;
-        Test test;
-        const char* keyword;
-    };
-    const std::vector<BrandTest>& BrandTests();
+ public:
+  // The garage brands; the shipped names, keywords and test order are content (BrandTests).
+  enum class BrandType : int32_t {
+    None = 0,
+    Default = 1,
+    Aurvik = 2,
+    Brellow = 3,
+    Cindervale = 4,
+    DriftKings = 5,
+    Eskerline = 6,
+    Frostpeak = 7,
+    GlacierForge = 8,
+    Hollowpine = 9,
+    Isbrand = 10,
+    Junivo = 11,
+    Kelvra = 12,
+    Vantrel = 13,
+    VantrelPro = 14,
+    Lumentra = 15,
+    Morainex = 16,
+    Nordvalt = 17,
+    Obrika = 18,
+    Pelmont = 19,
+    Quillmark = 20,
+    Rimeworks = 21,
+    Sastrudi = 22,
+    Taigen = 23,
+    Ulvesk = 24,
+    Verglane = 25,
+    Windhollow = 26,
+    Xylert = 27,
+    YetiTech = 28,
+    Zephyra = 29,
+    Hellracer = 30,
+    Cyber = 31,
+    Snowdrac = 32,
+    Tundrix = 33,
+    Ridgewell = 34,
+    Avalant = 35,
+    velmora = 36,
+    Corvane = 37,
+  };
+  static constexpr int32_t brandCount = 38;
+  const char* BrandName(BrandType brand);
+  // The keyword tests in their order: (brand, how the id is tested, keyword).
+  enum class Test { Contains, StartsWith };
+  struct BrandTest {
+    BrandType brand;
+    Test test;
+    const char* keyword;
+  };
+  const std::vector<BrandTest>& BrandTests();
 
-    struct BrandSledPricing {
-        BikePartType type;
-        int32_t softCost = 0, hardCost = 0;
-    };
-    struct BrandRiderPricing {
-        RiderGearType type;
-        int32_t softCost = 0, hardCost = 0;
-    };
+  struct BrandSledPricing {
+    BikePartType type;
+    int32_t softCost = 0, hardCost = 0;
+  };
+  struct BrandRiderPricing {
+    RiderGearType type;
+    int32_t softCost = 0, hardCost = 0;
+  };
 
-    static constexpr const char* brandPricingFileName = "Garage Brand Pricing.csv";
-    static constexpr const char* currencyEquivalenceFileName = "Garage Currency Equivalence.csv";
-    static constexpr const char* colorTierPriceFileName = "Garage Color Tier Price.csv";
-    static constexpr int32_t trailSoftPrice = 200;
+  static constexpr const char* brandPricingFileName = "Garage Brand Pricing.csv";
+  static constexpr const char* currencyEquivalenceFileName = "Garage Currency Equivalence.csv";
+  static constexpr const char* colorTierPriceFileName = "Garage Color Tier Price.csv";
+  static constexpr int32_t trailSoftPrice = 200;
 
-    std::map<int32_t, std::vector<BrandSledPricing>> sledBrandPricingPerTier;
-    std::map<int32_t, std::vector<BrandRiderPricing>> riderBrandPricingPerTier;
-    std::map<int32_t, int32_t> colorTierHardCurrency;
-    std::map<int32_t, int32_t> colorTierSoftCurrency;
-    double hardCurrencyRate = 0;
+  std::map<int32_t, std::vector<BrandSledPricing>> sledBrandPricingPerTier;
+  std::map<int32_t, std::vector<BrandRiderPricing>> riderBrandPricingPerTier;
+  std::map<int32_t, int32_t> colorTierHardCurrency;
+  std::map<int32_t, int32_t> colorTierSoftCurrency;
+  double hardCurrencyRate = 0;
 
-    using Listener = engine::Handle<engine::Component>;
-    Tessolt::Promise<> Load(const Listener& listener);
-    void ReadBrandPricing(ZarnothUtils::CSVReaderStreamingAssets& cursor);
-    void ReadCurrencyEquivalence(ZarnothUtils::CSVReaderStreamingAssets& cursor);
-    void ReadColorTierPrice(ZarnothUtils::CSVReaderStreamingAssets& cursor);
-    engine::Result<void> ParseTable(const std::string& fileName, const std::vector<uint8_t>& bytes);
-    void Clear();
+  using Listener = engine::Handle<engine::Component>;
+  Tessolt::Promise<> Load(const Listener& listener);
+  void ReadBrandPricing(ZarnothUtils::CSVReaderStreamingAssets& cursor);
+  void ReadCurrencyEquivalence(ZarnothUtils::CSVReaderStreamingAssets& cursor);
+  void ReadColorTierPrice(ZarnothUtils::CSVReaderStreamingAssets& cursor);
+  engine::Result<void> ParseTable(const std::string& fileName, const std::vector<uint8_t>& bytes);
+  void Clear();
 
-    // The store's classification of an item id, from the garage's catalogues.
-    GarageItemType GetItemType(const std::string& id);
-    BrandType GetBrandFromItem(const std::string& id);
-    GaragePrice GetSoftCurrencyPriceIfPossible(const std::string& id);
-    const BrandSledPricing* GetSledDecalPricing(int32_t brandTier, BikePartType type);
-    const BrandRiderPricing* GetRiderGearPricing(int32_t brandTier, RiderGearType type);
-    GaragePrice MakePriceHardCurrencyOnly(const GaragePrice& price);
-    bool CanBuyItem(const std::string& id);
-    bool OwnsItem(const std::string& id);
-    bool IsRewardedAdItem(const std::string& id);
+  // The store's classification of an item id, from the garage's catalogues.
+  GarageItemType GetItemType(const std::string& id);
+  BrandType GetBrandFromItem(const std::string& id);
+  GaragePrice GetSoftCurrencyPriceIfPossible(const std::string& id);
+  const BrandSledPricing* GetSledDecalPricing(int32_t brandTier, BikePartType type);
+  const BrandRiderPricing* GetRiderGearPricing(int32_t brandTier, RiderGearType type);
+  GaragePrice MakePriceHardCurrencyOnly(const GaragePrice& price);
+  bool CanBuyItem(const std::string& id);
+  bool OwnsItem(const std::string& id);
+  bool IsRewardedAdItem(const std::string& id);
 };
 
 // Brand logos (lower-cased brand name -> logo texture asset key).
 class GarageBrandsData {
-public:
-    std::vector<std::string> allBrandNames, allBrandTextures, subBrandsTextures;
-    std::map<std::string, std::string> appBrandsTextureDictionary;
-    void Init();
-    // The logo of the brand ignoring case; none for an unknown brand or an empty name.
-    std::optional<std::string> GetTextureForBrand(const std::string& brand) const;
+ public:
+  std::vector<std::string> allBrandNames, allBrandTextures, subBrandsTextures;
+  std::map<std::string, std::string> appBrandsTextureDictionary;
+  void Init();
+  // The logo of the brand ignoring case; none for an unknown brand or an empty name.
+  std::optional<std::string> GetTextureForBrand(const std::string& brand) const;
 };
 
 // Number-plate fonts and colours.
 class GarageFontsData {
-public:
-    struct FontData {
-        std::string font, fontName, logo;
-    };
-    std::vector<FontData> fonts;
-    int32_t availableFontsCount = 0;
-    // The font at the index clamped into the list (which must not be empty).
-    const FontData& GetFont(int32_t index) const;
+ public:
+  struct FontData {
+    std::string font, fontName, logo;
+  };
+  std::vector<FontData> fonts;
+  int32_t availableFontsCount = 0;
+  // The font at the index clamped into the list (which must not be empty).
+  const FontData& GetFont(int32_t index) const;
 };
 
 class GaragePlateColorData {
-public:
-    struct ColorData {
-        engine::Color background, fontColor;
-    };
-    std::vector<ColorData> colorsData;
-    const ColorData& GetColorData(int32_t index) const;
+ public:
+  struct ColorData {
+    engine::Color background, fontColor;
+  };
+  std::vector<ColorData> colorsData;
+  const ColorData& GetColorData(int32_t index) const;
 };
 
 // The three garage art assets from data/GarageArt.json; raises on a malformed text.
 struct GarageArt {
-    GarageBrandsData brands;
-    GarageFontsData fonts;
-    GaragePlateColorData plateColors;
-    static GarageArt FromJsonText(const std::string& text);
+  GarageBrandsData brands;
+  GarageFontsData fonts;
+  GaragePlateColorData plateColors;
+  static GarageArt FromJsonText(const std::string& text);
 };
 
 // The shipped art once read (GarageContent), else null (garage/GarageCatalogues.h).

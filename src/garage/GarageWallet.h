@@ -9,32 +9,32 @@
 namespace GarageWallet {
 
 inline bool Owns(const std::string& id) {
-    const auto& s = GarageServices::Get();
-    return s.ownsItem && s.ownsItem(id);
+  const auto& s = GarageServices::Get();
+  return s.ownsItem && s.ownsItem(id);
 }
 inline void Earn(const std::string& id, int count, const std::string& source) {
-    const auto& s = GarageServices::Get();
-    if (s.earnItems)
-        s.earnItems(id, count, source);
-    else
-        ZarnothUtils::Log::Warning("No wallet to earn " + id + " (" + source + ")");
+  const auto& s = GarageServices::Get();
+  if (s.earnItems)
+    s.earnItems(id, count, source);
+  else
+    ZarnothUtils::Log::Warning("No wallet to earn " + id + " (" + source + ")");
 }
 inline void EarnReward(const std::string& id, const std::string& source) {
-    const auto& s = GarageServices::Get();
-    if (s.earnReward)
-        s.earnReward(id, source);
-    else
-        Earn(id, 1, source);
+  const auto& s = GarageServices::Get();
+  if (s.earnReward)
+    s.earnReward(id, source);
+  else
+    Earn(id, 1, source);
 }
 inline void Save() {
-    if (const auto& f = GarageServices::Get().saveWallet) f();
+  if (const auto& f = GarageServices::Get().saveWallet) f();
 }
 inline void Synchronize() {
-    if (const auto& f = GarageServices::Get().synchronizeWallet) f();
+  if (const auto& f = GarageServices::Get().synchronizeWallet) f();
 }
 inline bool IsLookedAt(const std::string& id) {
-    const auto& f = GarageServices::Get().isLookedAt;
-    return f && f(id);
+  const auto& f = GarageServices::Get().isLookedAt;
+  return f && f(id);
 }
 // Owned by its own id and not yet looked at.
 inline bool IsNew(const std::string& id) { return Owns(id) && !IsLookedAt(id); }

@@ -17,32 +17,32 @@ class CSVReaderStreamingAssets;
 }
 
 class ItemColor {
-public:
-    static constexpr const char* defaultId = "default";
-    int32_t tier = 0;
-    std::string id, name;
-    engine::Color color;
-    std::string localizationKey;
-    bool isPurchasable = true;
-    std::string localizationIfNotPurchasable;
+ public:
+  static constexpr const char* defaultId = "default";
+  int32_t tier = 0;
+  std::string id, name;
+  engine::Color color;
+  std::string localizationKey;
+  bool isPurchasable = true;
+  std::string localizationIfNotPurchasable;
 
-    bool isOwned() const;
-    bool isNew() const;
+  bool isOwned() const;
+  bool isNew() const;
 };
 
 class ItemColorManager {
-public:
-    static constexpr const char* colorsFilename = "Sled - Colors.csv";
-    static constexpr int32_t cellsPerLine = 50;
-    std::unordered_map<std::string, std::shared_ptr<ItemColor>> allColorsDict;
-    std::vector<std::shared_ptr<ItemColor>> allColorsList;
+ public:
+  static constexpr const char* colorsFilename = "Sled - Colors.csv";
+  static constexpr int32_t cellsPerLine = 50;
+  std::unordered_map<std::string, std::shared_ptr<ItemColor>> allColorsDict;
+  std::vector<std::shared_ptr<ItemColor>> allColorsList;
 
-    using Listener = engine::Handle<engine::Component>;
-    Tessolt::Promise<> Load(const Listener& listener);
-    void ReadTable(ZarnothUtils::CSVReaderStreamingAssets& cursor);
-    engine::Result<void> ParseTable(const std::vector<uint8_t>& bytes);
-    const ItemColor* GetItemColor(const std::string& id);
-    void Clear();
+  using Listener = engine::Handle<engine::Component>;
+  Tessolt::Promise<> Load(const Listener& listener);
+  void ReadTable(ZarnothUtils::CSVReaderStreamingAssets& cursor);
+  engine::Result<void> ParseTable(const std::vector<uint8_t>& bytes);
+  const ItemColor* GetItemColor(const std::string& id);
+  void Clear();
 };
 
 // The installed catalogue (garage/GarageCatalogues.h).

@@ -13,253 +13,262 @@
 using ZarnothUtils::CSVReaderStreamingAssets;
 using ZarnothUtils::Log;
 
-
 const char* RiderGearTypeHelpers::Name(RiderGearType t) {
-    switch (t) {
-        case RiderGearType::Helmet: return "Helmet";
-        case RiderGearType::Goggles: return "Goggles";
-        case RiderGearType::Gloves: return "Gloves";
-        case RiderGearType::Jersey: return "Jersey";
-        case RiderGearType::Pants: return "Pants";
-        case RiderGearType::Boots: return "Boots";
-        case RiderGearType::Set: return "Set";
-        case RiderGearType::Monosuit: return "Monosuit";
-    }
-    return "";
+  switch (t) {
+    case RiderGearType::Helmet:
+      return "Helmet";
+    case RiderGearType::Goggles:
+      return "Goggles";
+    case RiderGearType::Gloves:
+      return "Gloves";
+    case RiderGearType::Jersey:
+      return "Jersey";
+    case RiderGearType::Pants:
+      return "Pants";
+    case RiderGearType::Boots:
+      return "Boots";
+    case RiderGearType::Set:
+      return "Set";
+    case RiderGearType::Monosuit:
+      return "Monosuit";
+  }
+  return "";
 }
 
 bool RiderGearDecal::isOwned() const {
-    if (GarageWallet::Owns(id)) return true;
-    if (duplicateId.empty()) return false;
-    for (const auto& d : RiderGears().allRiderGearDecalsList)
-        if (d.get() != this && d->type == type && d->duplicateId == duplicateId && GarageWallet::Owns(d->id)) return true;
-    return false;
+  if (GarageWallet::Owns(id)) return true;
+  if (duplicateId.empty()) return false;
+  for (const auto& d : RiderGears().allRiderGearDecalsList)
+    if (d.get() != this && d->type == type && d->duplicateId == duplicateId && GarageWallet::Owns(d->id)) return true;
+  return false;
 }
 bool RiderGearDecal::isNew() const { return GarageWallet::IsNew(id); }
 std::string RiderGearDecal::localizedName() const { return GarageTranslate(localizationKey); }
 std::string RiderGearDecal::localizedSetName() const { return GarageTranslate("CSV/" + decalSetName); }
 std::string RiderGearDecal::localizedRiderGear() { return GarageTranslate("Store/Rider_Gear"); }
 std::string RiderGearDecal::localizedRiderGearType(RiderGearType type) {
-    return GarageTranslate(std::string("Store/RiderGear_") + RiderGearTypeHelpers::Name(type));
+  return GarageTranslate(std::string("Store/RiderGear_") + RiderGearTypeHelpers::Name(type));
 }
 
 std::string RiderGearSet::GetBrand(RiderGearType t) const {
-    return RiderGearTypeHelpers::IsNonBasicRiderGearType(t) ? std::string() : pieces[static_cast<int>(t)].brand;
+  return RiderGearTypeHelpers::IsNonBasicRiderGearType(t) ? std::string() : pieces[static_cast<int>(t)].brand;
 }
 std::string RiderGearSet::GetColor0(RiderGearType t) const {
-    return RiderGearTypeHelpers::IsNonBasicRiderGearType(t) ? std::string() : pieces[static_cast<int>(t)].color0;
+  return RiderGearTypeHelpers::IsNonBasicRiderGearType(t) ? std::string() : pieces[static_cast<int>(t)].color0;
 }
 std::string RiderGearSet::GetColor1(RiderGearType t) const {
-    return RiderGearTypeHelpers::IsNonBasicRiderGearType(t) ? std::string() : pieces[static_cast<int>(t)].color1;
+  return RiderGearTypeHelpers::IsNonBasicRiderGearType(t) ? std::string() : pieces[static_cast<int>(t)].color1;
 }
 
 void RiderGearManager::Clear() {
-    allRiderGearDecalsDict.clear();
-    allRiderGearDecalsList.clear();
-    allRiderGearSetsDict.clear();
-    allRiderGearSetsList.clear();
-    riderGearDecalBySetDict.clear();
+  allRiderGearDecalsDict.clear();
+  allRiderGearDecalsList.clear();
+  allRiderGearSetsDict.clear();
+  allRiderGearSetsList.clear();
+  riderGearDecalBySetDict.clear();
 }
 
 std::optional<RiderGearType> RiderGearManager::GetTypeFromString(const std::string& text) {
-    const std::string lower = GarageLower(text);
-    for (RiderGearType t : kBasicRiderGearTypes)
-        if (lower == GarageLower(RiderGearTypeHelpers::Name(t))) return t;
-    return std::nullopt;
+  const std::string lower = GarageLower(text);
+  for (RiderGearType t : kBasicRiderGearTypes)
+    if (lower == GarageLower(RiderGearTypeHelpers::Name(t))) return t;
+  return std::nullopt;
 }
 
 void RiderGearManager::ReadDecalTable(CSVReaderStreamingAssets& t) {
-    t.ReadNextLine();
-    t.ReadNextLine();
-    while (t.ReadNextLine()) {
-        auto d = std::make_shared<RiderGearDecal>();
-        d->brand = t.GetNextString();
-        d->subBrandTexture = t.GetNextString();
-        const std::string kind = t.GetNextString();
-        d->name = t.GetNextString();
-        d->id = t.GetNextString();
-        auto type = GetTypeFromString(kind);
-        if (!type)
-            throw ZarnothUtils::FormatError("Unknown rider gear decal type for " + d->name + " (" + d->id + "): type=" + kind);
-        d->type = *type;
-        d->decalSetName = t.GetNextString();
-        d->duplicateId = t.GetNextString();
-        d->isPartOfSet = t.GetNextBool(false);
-        const std::string acquisition = GarageLower(t.GetNextString());
-        d->isPurchasable = acquisition.empty() || acquisition == "yes";
-        d->isRewardedAdReward = acquisition == "rewardedad";
-        d->localizationIfNotPurchasable = t.GetNextString();
-        d->textureDiffuse = t.GetNextString();
-        d->textureMask = t.GetNextString();
-        d->isMonosuit = t.GetNextBool(false);
-        d->localizationKey = t.GetNextLocalizationKey();
-        d->brandTier = t.GetNextInt(0);
-        d->leftTextureDiffuse = t.GetNextString();
-        d->leftTextureMask = t.GetNextString();
-        d->overrideMeshSet = t.GetNextString();
-        if (!allRiderGearDecalsDict.emplace(d->id, d).second)
-            throw ZarnothUtils::FormatError("Duplicate rider gear decal id " + d->id);
-        allRiderGearDecalsList.push_back(d);
-        if (!d->decalSetName.empty()) riderGearDecalBySetDict[d->decalSetName].push_back(d);
-    }
+  t.ReadNextLine();
+  t.ReadNextLine();
+  while (t.ReadNextLine()) {
+    auto d = std::make_shared<RiderGearDecal>();
+    d->brand = t.GetNextString();
+    d->subBrandTexture = t.GetNextString();
+    const std::string kind = t.GetNextString();
+    d->name = t.GetNextString();
+    d->id = t.GetNextString();
+    auto type = GetTypeFromString(kind);
+    if (!type)
+      throw ZarnothUtils::FormatError("Unknown rider gear decal type for " + d->name + " (" + d->id +
+                                      "): type=" + kind);
+    d->type = *type;
+    d->decalSetName = t.GetNextString();
+    d->duplicateId = t.GetNextString();
+    d->isPartOfSet = t.GetNextBool(false);
+    const std::string acquisition = GarageLower(t.GetNextString());
+    d->isPurchasable = acquisition.empty() || acquisition == "yes";
+    d->isRewardedAdReward = acquisition == "rewardedad";
+    d->localizationIfNotPurchasable = t.GetNextString();
+    d->textureDiffuse = t.GetNextString();
+    d->textureMask = t.GetNextString();
+    d->isMonosuit = t.GetNextBool(false);
+    d->localizationKey = t.GetNextLocalizationKey();
+    d->brandTier = t.GetNextInt(0);
+    d->leftTextureDiffuse = t.GetNextString();
+    d->leftTextureMask = t.GetNextString();
+    d->overrideMeshSet = t.GetNextString();
+    if (!allRiderGearDecalsDict.emplace(d->id, d).second)
+      throw ZarnothUtils::FormatError("Duplicate rider gear decal id " + d->id);
+    allRiderGearDecalsList.push_back(d);
+    if (!d->decalSetName.empty()) riderGearDecalBySetDict[d->decalSetName].push_back(d);
+  }
 }
 
 void RiderGearManager::ReadSetTable(CSVReaderStreamingAssets& t) {
-    t.ReadNextLine();
-    t.ReadNextLine();
-    while (t.ReadNextLine()) {
-        auto s = std::make_shared<RiderGearSet>();
-        s->name = t.GetNextString();
-        s->id = t.GetNextString();
-        s->isFallback = t.GetNextBool(false);
-        s->isBoss = t.GetNextBool(false);
-        s->isStartup = t.GetNextBool(false);
-        s->isEquippable = t.GetNextBool(false);
-        for (auto& piece : s->pieces) {
-            piece.brand = t.GetNextString();
-            piece.color0 = t.GetNextString();
-            piece.color1 = t.GetNextString();
-        }
-        if (!allRiderGearSetsDict.emplace(s->id, s).second)
-            throw ZarnothUtils::FormatError("Duplicate rider gear set id " + s->id);
-        allRiderGearSetsList.push_back(s);
+  t.ReadNextLine();
+  t.ReadNextLine();
+  while (t.ReadNextLine()) {
+    auto s = std::make_shared<RiderGearSet>();
+    s->name = t.GetNextString();
+    s->id = t.GetNextString();
+    s->isFallback = t.GetNextBool(false);
+    s->isBoss = t.GetNextBool(false);
+    s->isStartup = t.GetNextBool(false);
+    s->isEquippable = t.GetNextBool(false);
+    for (auto& piece : s->pieces) {
+      piece.brand = t.GetNextString();
+      piece.color0 = t.GetNextString();
+      piece.color1 = t.GetNextString();
     }
+    if (!allRiderGearSetsDict.emplace(s->id, s).second)
+      throw ZarnothUtils::FormatError("Duplicate rider gear set id " + s->id);
+    allRiderGearSetsList.push_back(s);
+  }
 }
 
 engine::Result<void> RiderGearManager::ParseTable(const std::string& fileName, const std::vector<uint8_t>& bytes) {
-    if (fileName == riderGearDecalsFilename) {
-        CSVReaderStreamingAssets cursor(fileName, decalCellsPerLine);
-        return cursor.RunRows(bytes, [this](CSVReaderStreamingAssets& t) { ReadDecalTable(t); });
-    }
-    if (fileName == riderGearSetsFilename) {
-        CSVReaderStreamingAssets cursor(fileName, setCellsPerLine);
-        return cursor.RunRows(bytes, [this](CSVReaderStreamingAssets& t) { ReadSetTable(t); });
-    }
-    return engine::Failure{"Not a rider gear table: " + fileName};
+  if (fileName == riderGearDecalsFilename) {
+    CSVReaderStreamingAssets cursor(fileName, decalCellsPerLine);
+    return cursor.RunRows(bytes, [this](CSVReaderStreamingAssets& t) { ReadDecalTable(t); });
+  }
+  if (fileName == riderGearSetsFilename) {
+    CSVReaderStreamingAssets cursor(fileName, setCellsPerLine);
+    return cursor.RunRows(bytes, [this](CSVReaderStreamingAssets& t) { ReadSetTable(t); });
+  }
+  return engine::Failure{"Not a rider gear table: " + fileName};
 }
 
 Tessolt::Promise<> RiderGearManager::Load(const Listener& listener) {
-    auto decals = std::make_shared<CSVReaderStreamingAssets>(riderGearDecalsFilename, decalCellsPerLine);
-    auto sets = std::make_shared<CSVReaderStreamingAssets>(riderGearSetsFilename, setCellsPerLine);
-    std::vector<Tessolt::Promise<>> loads{
-        decals->LoadFile(listener, [this](CSVReaderStreamingAssets& t) { ReadDecalTable(t); }),
-        sets->LoadFile(listener, [this](CSVReaderStreamingAssets& t) { ReadSetTable(t); })};
-    Tessolt::Deferred<> deferred;
-    Tessolt::Promise<>::All(std::move(loads))
-        .Then([deferred](const std::vector<Tessolt::Value>&) mutable { deferred.Resolve(); })
-        .Fail([deferred](const Tessolt::Value& reason) mutable { deferred.Reject(reason); });
-    return deferred.Promise();
+  auto decals = std::make_shared<CSVReaderStreamingAssets>(riderGearDecalsFilename, decalCellsPerLine);
+  auto sets = std::make_shared<CSVReaderStreamingAssets>(riderGearSetsFilename, setCellsPerLine);
+  std::vector<Tessolt::Promise<>> loads{
+      decals->LoadFile(listener, [this](CSVReaderStreamingAssets& t) { ReadDecalTable(t); }),
+      sets->LoadFile(listener, [this](CSVReaderStreamingAssets& t) { ReadSetTable(t); })};
+  Tessolt::Deferred<> deferred;
+  Tessolt::Promise<>::All(std::move(loads))
+      .Then([deferred](const std::vector<Tessolt::Value>&) mutable { deferred.Resolve(); })
+      .Fail([deferred](const Tessolt::Value& reason) mutable { deferred.Reject(reason); });
+  return deferred.Promise();
 }
 
 const RiderGearDecal* RiderGearManager::GetRiderGearDecal(const std::string& id) {
-    auto it = allRiderGearDecalsDict.find(id);
-    return it == allRiderGearDecalsDict.end() ? nullptr : it->second.get();
+  auto it = allRiderGearDecalsDict.find(id);
+  return it == allRiderGearDecalsDict.end() ? nullptr : it->second.get();
 }
 
 const RiderGearSet* RiderGearManager::GetRiderGearSet(const std::string& id) {
-    auto it = allRiderGearSetsDict.find(id);
-    return it == allRiderGearSetsDict.end() ? nullptr : it->second.get();
+  auto it = allRiderGearSetsDict.find(id);
+  return it == allRiderGearSetsDict.end() ? nullptr : it->second.get();
 }
 
 std::vector<const RiderGearDecal*> RiderGearManager::GetAllOwnedRiderGearDecals() {
-    std::vector<const RiderGearDecal*> out;
-    for (const auto& d : allRiderGearDecalsList)
-        if (GarageWallet::Owns(d->id)) out.push_back(d.get());
-    return out;
+  std::vector<const RiderGearDecal*> out;
+  for (const auto& d : allRiderGearDecalsList)
+    if (GarageWallet::Owns(d->id)) out.push_back(d.get());
+  return out;
 }
 
 namespace {
 template <class Pred>
 std::vector<const RiderGearSet*> SetsWhere(Pred pred) {
-    std::vector<const RiderGearSet*> out;
-    for (const auto& s : RiderGears().allRiderGearSetsList)
-        if (pred(*s)) out.push_back(s.get());
-    return out;
+  std::vector<const RiderGearSet*> out;
+  for (const auto& s : RiderGears().allRiderGearSetsList)
+    if (pred(*s)) out.push_back(s.get());
+  return out;
 }
 }  // namespace
 
 std::vector<const RiderGearSet*> RiderGearManager::GetAllRiderGearSets() {
-    return SetsWhere([](const RiderGearSet&) { return true; });
+  return SetsWhere([](const RiderGearSet&) { return true; });
 }
 std::vector<const RiderGearSet*> RiderGearManager::GetAllRiderGearFallbackSets() {
-    return SetsWhere([](const RiderGearSet& s) { return s.isFallback; });
+  return SetsWhere([](const RiderGearSet& s) { return s.isFallback; });
 }
 std::vector<const RiderGearSet*> RiderGearManager::GetAllRiderEquippableSets() {
-    return SetsWhere([](const RiderGearSet& s) { return s.isEquippable; });
+  return SetsWhere([](const RiderGearSet& s) { return s.isEquippable; });
 }
 
 std::vector<const RiderGearSet*> RiderGearManager::GetAllOwnedEquippableRiderGearSets() {
-    const auto owned = GetAllOwnedRiderGearDecals();
-    return SetsWhere([this, &owned](const RiderGearSet& s) {
-        if (!s.isEquippable) return false;
-        for (RiderGearType t : kBasicRiderGearTypes) {
-            const RiderGearDecal* d = GetRiderGearSetDecal(s, t);
-            if (!d || std::find(owned.begin(), owned.end(), d) == owned.end()) return false;
-        }
-        return true;
-    });
+  const auto owned = GetAllOwnedRiderGearDecals();
+  return SetsWhere([this, &owned](const RiderGearSet& s) {
+    if (!s.isEquippable) return false;
+    for (RiderGearType t : kBasicRiderGearTypes) {
+      const RiderGearDecal* d = GetRiderGearSetDecal(s, t);
+      if (!d || std::find(owned.begin(), owned.end(), d) == owned.end()) return false;
+    }
+    return true;
+  });
 }
 
 void RiderGearManager::EarnEquippableRiderGearSet(const std::string& setId, const std::string& source) {
-    const RiderGearSet* set = GetRiderGearSet(setId);
-    if (!set) {
-        Log::Error("No rider gear set " + setId);
-        return;
-    }
-    for (RiderGearType t : kBasicRiderGearTypes)
-        if (const RiderGearDecal* d = GetRiderGearSetDecal(*set, t)) GarageWallet::Earn(d->id, 1, source);
+  const RiderGearSet* set = GetRiderGearSet(setId);
+  if (!set) {
+    Log::Error("No rider gear set " + setId);
+    return;
+  }
+  for (RiderGearType t : kBasicRiderGearTypes)
+    if (const RiderGearDecal* d = GetRiderGearSetDecal(*set, t)) GarageWallet::Earn(d->id, 1, source);
 }
 
 std::string RiderGearManager::GetRiderGearDecalIdForBrand(const std::string& brand, RiderGearType type) {
-    const std::string lower = GarageLower(brand);
-    for (const auto& d : allRiderGearDecalsList)
-        if (d->type == type && GarageLower(d->brand) == lower) return d->id;
-    return {};
+  const std::string lower = GarageLower(brand);
+  for (const auto& d : allRiderGearDecalsList)
+    if (d->type == type && GarageLower(d->brand) == lower) return d->id;
+  return {};
 }
 
 const RiderGearDecal* RiderGearManager::GetRiderGearSetDecal(const RiderGearSet& set, RiderGearType type) {
-    const std::string id = GetRiderGearDecalIdForBrand(GarageLower(set.GetBrand(type)), type);
-    const RiderGearDecal* d = id.empty() ? nullptr : GetRiderGearDecal(id);
-    if (!d)
-        Log::Error("Rider gear set " + set.id + " names brand \"" + set.GetBrand(type) + "\" without a " +
-                   RiderGearTypeHelpers::Name(type) + " decal");
-    return d;
+  const std::string id = GetRiderGearDecalIdForBrand(GarageLower(set.GetBrand(type)), type);
+  const RiderGearDecal* d = id.empty() ? nullptr : GetRiderGearDecal(id);
+  if (!d)
+    Log::Error("Rider gear set " + set.id + " names brand \"" + set.GetBrand(type) + "\" without a " +
+               RiderGearTypeHelpers::Name(type) + " decal");
+  return d;
 }
 
 const RiderGearDecal* RiderGearManager::GetRiderGearSetDecalOrDefault(const RiderGearSet& set, RiderGearType type) {
-    const RiderGearDecal* d = GetRiderGearSetDecal(set, type);
-    return d ? d : GetDefaultDecal(type);
+  const RiderGearDecal* d = GetRiderGearSetDecal(set, type);
+  return d ? d : GetDefaultDecal(type);
 }
 
 const RiderGearDecal* RiderGearManager::GetDefaultDecal(RiderGearType type) {
-    const RiderGearDecal* first = nullptr;
-    for (const auto& d : allRiderGearDecalsList) {
-        if (d->type != type) continue;
-        if (d->brand == RiderGearDecal::defaultBrand) return d.get();
-        if (!first) first = d.get();
-    }
-    return first;
+  const RiderGearDecal* first = nullptr;
+  for (const auto& d : allRiderGearDecalsList) {
+    if (d->type != type) continue;
+    if (d->brand == RiderGearDecal::defaultBrand) return d.get();
+    if (!first) first = d.get();
+  }
+  return first;
 }
 
 const ItemColor* RiderGearManager::GetRiderGearSetColor0(const RiderGearSet& set, RiderGearType type) {
-    return ItemColors().GetItemColor(set.GetColor0(type));
+  return ItemColors().GetItemColor(set.GetColor0(type));
 }
 const ItemColor* RiderGearManager::GetRiderGearSetColor1(const RiderGearSet& set, RiderGearType type) {
-    return ItemColors().GetItemColor(set.GetColor1(type));
+  return ItemColors().GetItemColor(set.GetColor1(type));
 }
 
 std::vector<std::string> RiderGearManager::careerOpponentDisabledGearBrands() {
-    std::vector<std::string> out;
-    for (const auto& d : allRiderGearDecalsList) {
-        if (d->type != RiderGearType::Jersey) continue;
-        if (std::find(careerOpponentEnabledGearBrands.begin(), careerOpponentEnabledGearBrands.end(), d->decalSetName) ==
-            careerOpponentEnabledGearBrands.end())
-            out.push_back(d->decalSetName);
-    }
-    return out;
+  std::vector<std::string> out;
+  for (const auto& d : allRiderGearDecalsList) {
+    if (d->type != RiderGearType::Jersey) continue;
+    if (std::find(careerOpponentEnabledGearBrands.begin(), careerOpponentEnabledGearBrands.end(), d->decalSetName) ==
+        careerOpponentEnabledGearBrands.end())
+      out.push_back(d->decalSetName);
+  }
+  return out;
 }
 
 ZarnothUtils::CSVDownloader::CSVDownloadInformation RiderGearManager::GetRiderGearSpreadsheetsInformation() {
-    using Info = ZarnothUtils::CSVDownloader::CSVDownloadInformation;
-    return Info("", riderGearDecalsFilename, riderGearDecalsFilename) + Info("", riderGearSetsFilename, riderGearSetsFilename);
+  using Info = ZarnothUtils::CSVDownloader::CSVDownloadInformation;
+  return Info("", riderGearDecalsFilename, riderGearDecalsFilename) +
+         Info("", riderGearSetsFilename, riderGearSetsFilename);
 }

@@ -8,17 +8,17 @@
 #include "userdata/sections/Equipment.h"
 
 class StartEquipment {
-public:
-    static constexpr const char* source = "startup_gift";
-    // The start decals of the tier-1 sled, one per part type (hood, seat, bar).
-    static const std::vector<std::string>& DefaultDecals();
-    static const std::vector<std::string>& DefaultColors();
+ public:
+  static constexpr const char* source = "startup_gift";
+  // The start decals of the tier-1 sled, one per part type (hood, seat, bar).
+  static const std::vector<std::string>& DefaultDecals();
+  static const std::vector<std::string>& DefaultColors();
 
-    struct Result {
-        bool equipmentChanged = false;
-        bool walletChanged = false;
-    };
-    // Grants and fills; saves the equipment (GarageServices::saveEquipment) and the wallet when
-    // they changed.
-    static Result Take(ZarnNet::Glimra::UserData::Equipment& equipment);
+  struct Result {
+    bool equipmentChanged = false;
+    bool walletChanged = false;
+  };
+  // Grants and fills; saves the equipment (GarageServices::saveEquipment) and the wallet when
+  // they changed.
+  static Result Take(ZarnNet::Glimra::UserData::Equipment& equipment);
 };

@@ -15,35 +15,35 @@
 
 template <class T>
 class LevelList : public std::enable_shared_from_this<LevelList<T>> {
-public:
-    using Listener = engine::Handle<engine::Component>;
-    using ListPromise = Tessolt::Promise<std::shared_ptr<T>>;
+ public:
+  using Listener = engine::Handle<engine::Component>;
+  using ListPromise = Tessolt::Promise<std::shared_ptr<T>>;
 
-    std::optional<std::string> cursor;  // none when there are no more pages
-    PublishedLevelOrder order = PublishedLevelOrder::None;
-    std::vector<std::shared_ptr<LevelMeta>> levelMetas;
+  std::optional<std::string> cursor;  // none when there are no more pages
+  PublishedLevelOrder order = PublishedLevelOrder::None;
+  std::vector<std::shared_ptr<LevelMeta>> levelMetas;
 
-    virtual ~LevelList() = default;
+  virtual ~LevelList() = default;
 
-    ListPromise Refresh(const Listener& listener) {
-        Tessolt::Deferred<std::shared_ptr<T>> deferred;
-        OnRefresh(listener, deferred);
-        return deferred.Promise();
+  ListPromise Refresh(const Listener& listener) {
+    Tessolt::Deferred<std::shared_ptr<T>> deferred;
+    OnRefresh(listener, deferred);
+    return deferred.Promise();
+  }
+
+  // The next page; without a cursor the list itself, one frame later.
+  ListPromise LoadMore(const Listener& listener) {
+    if (cursor) {
+      Tessolt::Deferred<std::shared_ptr<T>> deferred;
+      OnLoadMore(listener, deferred);
+      return deferred.Promise();
     }
+    std::shared_ptr<T> self = std::static_pointer_cast<T>(this->shared_from_this());
+    return Tessolt::PromiseFactory::StartNewDeferred<std::shared_ptr<T>>(
+        listener, [self](Tessolt::Deferred<std::shared_ptr<T>> d) { d.Resolve(self); });
+  }
 
-    // The next page; without a cursor the list itself, one frame later.
-    ListPromise LoadMore(const Listener& listener) {
-        if (cursor) {
-            Tessolt::Deferred<std::shared_ptr<T>> deferred;
-            OnLoadMore(listener, deferred);
-            return deferred.Promise();
-        }
-        std::shared_ptr<T> self = std::static_pointer_cast<T>(this->shared_from_this());
-        return Tessolt::PromiseFactory::StartNewDeferred<std::shared_ptr<T>>(
-            listener, [self](Tessolt::Deferred<std::shared_ptr<T>> d) { d.Resolve(self); });
-    }
-
-protected:
-    virtual void OnRefresh(const Listener& listener, Tessolt::Deferred<std::shared_ptr<T>> deferred) = 0;
-    virtual void OnLoadMore(const Listener& listener, Tessolt::Deferred<std::shared_ptr<T>> deferred) = 0;
+ protected:
+  virtual void OnRefresh(const Listener& listener, Tessolt::Deferred<std::shared_ptr<T>> deferred) = 0;
+  virtual void OnLoadMore(const Listener& listener, Tessolt::Deferred<std::shared_ptr<T>> deferred) = 0;
 };

@@ -6,15 +6,15 @@
 #include "level/TrackData.h"
 
 engine::Routine TrackData::BuildCacheRoutine(float step) {
-    ResetCacheForBuild(step);
-    const float total = totalTrackLength();
-    float chunkStart = 0.0f;
-    float chunkEnd = 20.0f;
-    while (chunkStart < total) {
-        chunkEnd = std::min(chunkEnd, total);
-        RebuildCache(chunkStart, chunkEnd);
-        chunkStart = chunkEnd;
-        chunkEnd += 20.0f;
-        co_await engine::NextFrame{};
-    }
+  ResetCacheForBuild(step);
+  const float total = totalTrackLength();
+  float chunkStart = 0.0f;
+  float chunkEnd = 20.0f;
+  while (chunkStart < total) {
+    chunkEnd = std::min(chunkEnd, total);
+    RebuildCache(chunkStart, chunkEnd);
+    chunkStart = chunkEnd;
+    chunkEnd += 20.0f;
+    co_await engine::NextFrame{};
+  }
 }

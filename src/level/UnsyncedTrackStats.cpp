@@ -10,26 +10,25 @@
 
 using ZarnothUtils::FileUtil;
 
-
 void to_json(ZarnothUtils::Json& j, const UnsyncedTrackStats::TrackStat& s) {
-    j = ZarnothUtils::Json::object();
-    j["newAttempts"] = s.newAttempts;
+  j = ZarnothUtils::Json::object();
+  j["newAttempts"] = s.newAttempts;
 }
 
 void from_json(const ZarnothUtils::Json& j, UnsyncedTrackStats::TrackStat& s) {
-    if (!j.is_object()) throw std::runtime_error("A track stat must be an object");
-    s.newAttempts = j.value("newAttempts", 0);
+  if (!j.is_object()) throw std::runtime_error("A track stat must be an object");
+  s.newAttempts = j.value("newAttempts", 0);
 }
 
 namespace {
 
 // The loader's host: an empty component on the global host's object.
 engine::Handle<engine::Component> Host() {
-    engine::Component* global = Tessolt::PromiseFactory::GlobalHost();
-    if (global == nullptr) return {};
-    auto* host = global->gameObject().GetComponent<Tessolt::PromiseFactory::EmptyScript>();
-    if (host == nullptr) host = global->gameObject().AddComponent<Tessolt::PromiseFactory::EmptyScript>();
-    return engine::Handle<engine::Component>(host);
+  engine::Component* global = Tessolt::PromiseFactory::GlobalHost();
+  if (global == nullptr) return {};
+  auto* host = global->gameObject().GetComponent<Tessolt::PromiseFactory::EmptyScript>();
+  if (host == nullptr) host = global->gameObject().AddComponent<Tessolt::PromiseFactory::EmptyScript>();
+  return engine::Handle<engine::Component>(host);
 }
 
 ZarnothUtils::Path FilePath() { return GamePaths::userData().WithFileName(UnsyncedTrackStats::fileName); }
@@ -37,90 +36,90 @@ ZarnothUtils::Path FilePath() { return GamePaths::userData().WithFileName(Unsync
 }  // namespace
 
 void UnsyncedTrackStats::Reset() {
-    dirty_ = loaded_ = loading_ = false;
-    load_.reset();
-    stats_.clear();
+  dirty_ = loaded_ = loading_ = false;
+  load_.reset();
+  stats_.clear();
 }
 
 Tessolt::Promise<> UnsyncedTrackStats::LoadIfNeeded() {
-    if (loaded_ || loading_) {
-        if (load_) return *load_;
-    }
-    loading_ = true;
-    const engine::Handle<engine::Component> host = Host();
-    load_ = Tessolt::PromiseFactory::StartNewDeferred(host, [host](Tessolt::Deferred<> done) {
-        FileUtil::LoadJsonFile<std::map<std::string, ZarnothUtils::Json>>(host, FilePath())
-            .Then([done](const std::map<std::string, ZarnothUtils::Json>& file) mutable {
-                loaded_ = true;
-                loading_ = false;
-                for (const auto& [id, entry] : file) {
-                    std::optional<TrackStat> stored;
-                    try {
-                        stored = entry.get<TrackStat>();
-                    } catch (const std::exception&) {
-                        stored.reset();  // a malformed entry counts as absent
-                    }
-                    auto it = stats_.find(id);
-                    if (it != stats_.end()) {
-                        it->second.MergeWith(stored);
-                    } else if (stored) {
-                        stats_[id] = *stored;
-                    }
-                }
-                done.Resolve();
-            })
-            .Fail([done](const Tessolt::Value&) mutable {
-                loaded_ = true;  // no file yet, or unreadable: nothing to merge
-                loading_ = false;
-                done.Resolve();
-            });
-    });
-    return *load_;
+  if (loaded_ || loading_) {
+    if (load_) return *load_;
+  }
+  loading_ = true;
+  const engine::Handle<engine::Component> host = Host();
+  load_ = Tessolt::PromiseFactory::StartNewDeferred(host, [host](Tessolt::Deferred<> done) {
+    FileUtil::LoadJsonFile<std::map<std::string, ZarnothUtils::Json>>(host, FilePath())
+        .Then([done](const std::map<std::string, ZarnothUtils::Json>& file) mutable {
+          loaded_ = true;
+          loading_ = false;
+          for (const auto& [id, entry] : file) {
+            std::optional<TrackStat> stored;
+            try {
+              stored = entry.get<TrackStat>();
+            } catch (const std::exception&) {
+              stored.reset();  // a malformed entry counts as absent
+            }
+            auto it = stats_.find(id);
+            if (it != stats_.end()) {
+              it->second.MergeWith(stored);
+            } else if (stored) {
+              stats_[id] = *stored;
+            }
+          }
+          done.Resolve();
+        })
+        .Fail([done](const Tessolt::Value&) mutable {
+          loaded_ = true;  // no file yet, or unreadable: nothing to merge
+          loading_ = false;
+          done.Resolve();
+        });
+  });
+  return *load_;
 }
 
 int32_t UnsyncedTrackStats::GetNewAttempts(const std::string& levelId) {
-    LoadIfNeeded();
-    auto it = stats_.find(levelId);
-    return it == stats_.end() ? 0 : it->second.newAttempts;
+  LoadIfNeeded();
+  auto it = stats_.find(levelId);
+  return it == stats_.end() ? 0 : it->second.newAttempts;
 }
 
 int32_t UnsyncedTrackStats::IncrementAttempts(const std::string& levelId) {
-    dirty_ = true;
-    LoadIfNeeded();
-    return ++stats_[levelId].newAttempts;
+  dirty_ = true;
+  LoadIfNeeded();
+  return ++stats_[levelId].newAttempts;
 }
 
 void UnsyncedTrackStats::Write() {
-    dirty_ = false;
-    FileUtil::SaveJsonFile(FilePath(), stats_, true, false, 1);
+  dirty_ = false;
+  FileUtil::SaveJsonFile(FilePath(), stats_, true, false, 1);
 }
 
 void UnsyncedTrackStats::Save() {
-    if (loaded_) {
-        Write();
-        return;
-    }
-    LoadIfNeeded().Then([] { Write(); });
+  if (loaded_) {
+    Write();
+    return;
+  }
+  LoadIfNeeded().Then([] { Write(); });
 }
 
 void UnsyncedTrackStats::UploadAttempts(const std::string& levelId) {
-    const int32_t n = stats_[levelId].newAttempts;
-    if (n <= 0) return;
-    if (dirty_) Save();
-    stats_[levelId].newAttempts = 0;
-    if (!uploadSender) {
-        engine::Log::Warning("No backend to report level attempts to");
+  const int32_t n = stats_[levelId].newAttempts;
+  if (n <= 0) return;
+  if (dirty_) Save();
+  stats_[levelId].newAttempts = 0;
+  if (!uploadSender) {
+    engine::Log::Warning("No backend to report level attempts to");
+    stats_[levelId].newAttempts += n;
+    return;
+  }
+  uploadSender(levelId, n)
+      .Then([levelId] {
+        auto it = stats_.find(levelId);
+        if (it != stats_.end() && it->second.newAttempts == 0) stats_.erase(it);
+        Save();
+      })
+      .Fail([levelId, n](const Tessolt::Value&) {
         stats_[levelId].newAttempts += n;
-        return;
-    }
-    uploadSender(levelId, n)
-        .Then([levelId] {
-            auto it = stats_.find(levelId);
-            if (it != stats_.end() && it->second.newAttempts == 0) stats_.erase(it);
-            Save();
-        })
-        .Fail([levelId, n](const Tessolt::Value&) {
-            stats_[levelId].newAttempts += n;
-            Save();
-        });
+        Save();
+      });
 }

@@ -12,41 +12,41 @@
 #include "foundation/promise/Promise.h"
 
 class UnsyncedTrackStats {
-public:
-    struct TrackStat {
-        int32_t newAttempts = 0;
-        void MergeWith(const std::optional<TrackStat>& other) {
-            if (other) newAttempts += other->newAttempts;
-        }
-    };
+ public:
+  struct TrackStat {
+    int32_t newAttempts = 0;
+    void MergeWith(const std::optional<TrackStat>& other) {
+      if (other) newAttempts += other->newAttempts;
+    }
+  };
 
-    // Sends a level's attempt count to the backend; the net layer installs it at start-up.
-    using UploadSender = std::function<Tessolt::Promise<>(const std::string& levelId, int64_t attemptsSinceLastUpdate)>;
-    static inline UploadSender uploadSender;
+  // Sends a level's attempt count to the backend; the net layer installs it at start-up.
+  using UploadSender = std::function<Tessolt::Promise<>(const std::string& levelId, int64_t attemptsSinceLastUpdate)>;
+  static inline UploadSender uploadSender;
 
-    static bool isDirty() { return dirty_; }
-    static bool isLoaded() { return loaded_; }
-    static const std::map<std::string, TrackStat>& stats() { return stats_; }
+  static bool isDirty() { return dirty_; }
+  static bool isLoaded() { return loaded_; }
+  static const std::map<std::string, TrackStat>& stats() { return stats_; }
 
-    // Starts loading the file once; calls made while it loads share that load.
-    static Tessolt::Promise<> LoadIfNeeded();
-    static int32_t GetNewAttempts(const std::string& levelId);
-    static int32_t IncrementAttempts(const std::string& levelId);
-    static void Save();
-    static void Clear(const std::string& levelId) { stats_.erase(levelId); }
-    static void UploadAttempts(const std::string& levelId);
+  // Starts loading the file once; calls made while it loads share that load.
+  static Tessolt::Promise<> LoadIfNeeded();
+  static int32_t GetNewAttempts(const std::string& levelId);
+  static int32_t IncrementAttempts(const std::string& levelId);
+  static void Save();
+  static void Clear(const std::string& levelId) { stats_.erase(levelId); }
+  static void UploadAttempts(const std::string& levelId);
 
-    static constexpr const char* fileName = "TrackStats.glmx";
-    // Forgets all state (tests and sign-out).
-    static void Reset();
+  static constexpr const char* fileName = "TrackStats.glmx";
+  // Forgets all state (tests and sign-out).
+  static void Reset();
 
-private:
-    static void Write();
-    static inline bool dirty_ = false;
-    static inline bool loaded_ = false;
-    static inline bool loading_ = false;
-    static inline std::optional<Tessolt::Promise<>> load_;
-    static inline std::map<std::string, TrackStat> stats_;
+ private:
+  static void Write();
+  static inline bool dirty_ = false;
+  static inline bool loaded_ = false;
+  static inline bool loading_ = false;
+  static inline std::optional<Tessolt::Promise<>> load_;
+  static inline std::map<std::string, TrackStat> stats_;
 };
 
 void to_json(ZarnothUtils::Json& j, const UnsyncedTrackStats::TrackStat& s);

@@ -32,7 +32,9 @@ bool KnownRegion(const std::string& nation, const std::string& region) {
 
 }  // namespace
 
-BoardId BoardId::GetCareerBoardId(std::string_view levelId) { return BoardId(std::string(careerToken) + std::string(levelId)); }
+BoardId BoardId::GetCareerBoardId(std::string_view levelId) {
+  return BoardId(std::string(careerToken) + std::string(levelId));
+}
 
 BoardId BoardId::GetDailyDashBoardId(std::string_view dayKey) {
   return BoardId(std::string(dailyDashToken) + std::string(dayKey));

@@ -55,8 +55,8 @@ void LogFileFallbackOnce(const std::string& why) {
   SecretStoreChoice& c = Choice();
   if (c.fallbackLogged) return;
   c.fallbackLogged = true;
-  engine::Log::Warning("Credential key store: " + why + "; the key is kept in a file of the data folder: " +
-                       CredentialKeyStore::KeyPath());
+  engine::Log::Warning("Credential key store: " + why +
+                       "; the key is kept in a file of the data folder: " + CredentialKeyStore::KeyPath());
 }
 
 using Bytes = std::vector<std::uint8_t>;
@@ -127,8 +127,7 @@ Bytes DecodeKey(const std::string& text) {
   try {
     Bytes key = Json::Base64Decode(text);
     if (key.size() == kKeySize) return key;
-  } catch (const std::exception&) {
-  }
+  } catch (const std::exception&) {}
   return {};
 }
 
@@ -217,14 +216,14 @@ std::string CredentialKeyStore::Seal(const std::string& password, const std::str
   out.resize(kNonceSize + password.size() + kTagSize);
   int len = 0;
   int total = 0;
-  bool ok = c.ctx && EVP_EncryptInit_ex(c.ctx, EVP_aes_256_gcm(), nullptr, nullptr, nullptr) == 1 &&
-            EVP_CIPHER_CTX_ctrl(c.ctx, EVP_CTRL_GCM_SET_IVLEN, static_cast<int>(kNonceSize), nullptr) == 1 &&
-            EVP_EncryptInit_ex(c.ctx, nullptr, nullptr, key.data(), nonce.data()) == 1 &&
-            EVP_EncryptUpdate(c.ctx, nullptr, &len, reinterpret_cast<const unsigned char*>(userId.data()),
-                              static_cast<int>(userId.size())) == 1 &&
-            EVP_EncryptUpdate(c.ctx, out.data() + kNonceSize, &len,
-                              reinterpret_cast<const unsigned char*>(password.data()),
-                              static_cast<int>(password.size())) == 1;
+  bool ok =
+      c.ctx && EVP_EncryptInit_ex(c.ctx, EVP_aes_256_gcm(), nullptr, nullptr, nullptr) == 1 &&
+      EVP_CIPHER_CTX_ctrl(c.ctx, EVP_CTRL_GCM_SET_IVLEN, static_cast<int>(kNonceSize), nullptr) == 1 &&
+      EVP_EncryptInit_ex(c.ctx, nullptr, nullptr, key.data(), nonce.data()) == 1 &&
+      EVP_EncryptUpdate(c.ctx, nullptr, &len, reinterpret_cast<const unsigned char*>(userId.data()),
+                        static_cast<int>(userId.size())) == 1 &&
+      EVP_EncryptUpdate(c.ctx, out.data() + kNonceSize, &len, reinterpret_cast<const unsigned char*>(password.data()),
+                        static_cast<int>(password.size())) == 1;
   total = len;
   ok = ok && EVP_EncryptFinal_ex(c.ctx, out.data() + kNonceSize + total, &len) == 1;
   total += len;

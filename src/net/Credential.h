@@ -43,7 +43,9 @@ class Credential {
   Credential(std::string userId, std::string username, std::string password, Authentication authentication);
   explicit Credential(const API::LoginResponse& login);
 
-  bool isModerator() const { return authentication == Authentication::Moderator || authentication == Authentication::Admin; }
+  bool isModerator() const {
+    return authentication == Authentication::Moderator || authentication == Authentication::Admin;
+  }
   bool isAdmin() const { return authentication == Authentication::Admin; }
   bool IsMe(const std::string& id) const { return id == userId; }
   // "userId=<id> username=<name>"; never the password.

@@ -54,19 +54,44 @@ std::string RemoteUrlRequest::StatusError(long statusCode) {
   if (statusCode >= 200 && statusCode < 300) return {};
   const char* reason = "HTTP Error";
   switch (statusCode) {
-    case 400: reason = "Bad Request"; break;
-    case 401: reason = "Unauthorized"; break;
-    case 403: reason = "Forbidden"; break;
-    case 404: reason = "Not Found"; break;
-    case 408: reason = "Request Timeout"; break;
-    case 410: reason = "Gone"; break;
-    case 413: reason = "Payload Too Large"; break;
-    case 429: reason = "Too Many Requests"; break;
-    case 500: reason = "Internal Server Error"; break;
-    case 502: reason = "Bad Gateway"; break;
-    case 503: reason = "Service Unavailable"; break;
-    case 504: reason = "Gateway Timeout"; break;
-    default: break;
+    case 400:
+      reason = "Bad Request";
+      break;
+    case 401:
+      reason = "Unauthorized";
+      break;
+    case 403:
+      reason = "Forbidden";
+      break;
+    case 404:
+      reason = "Not Found";
+      break;
+    case 408:
+      reason = "Request Timeout";
+      break;
+    case 410:
+      reason = "Gone";
+      break;
+    case 413:
+      reason = "Payload Too Large";
+      break;
+    case 429:
+      reason = "Too Many Requests";
+      break;
+    case 500:
+      reason = "Internal Server Error";
+      break;
+    case 502:
+      reason = "Bad Gateway";
+      break;
+    case 503:
+      reason = "Service Unavailable";
+      break;
+    case 504:
+      reason = "Gateway Timeout";
+      break;
+    default:
+      break;
   }
   return std::to_string(statusCode) + " " + reason;
 }

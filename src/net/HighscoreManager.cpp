@@ -40,10 +40,14 @@ constexpr const char* kUploaderName = "HighscoreManager";
 
 const char* SettingsName(HM::BoardSettings s) {
   switch (s) {
-    case HM::BoardSettings::AllBoards: return "AllBoards";
-    case HM::BoardSettings::AllBoardsRanked: return "AllBoardsRanked";
-    case HM::BoardSettings::GlobalOnly: return "GlobalOnly";
-    case HM::BoardSettings::GlobalOnlyRanked: return "GlobalOnlyRanked";
+    case HM::BoardSettings::AllBoards:
+      return "AllBoards";
+    case HM::BoardSettings::AllBoardsRanked:
+      return "AllBoardsRanked";
+    case HM::BoardSettings::GlobalOnly:
+      return "GlobalOnly";
+    case HM::BoardSettings::GlobalOnlyRanked:
+      return "GlobalOnlyRanked";
   }
   return "GlobalOnly";
 }
@@ -288,8 +292,8 @@ void EnsureUploader(State& s) {
 void FillRequest(API::SetHighscoreRequest& r, const HM::CachedUnsyncedHighscore& score) {
   const Glimra::BoardId board = Glimra::BoardId::Parse(score.highscore.boardId);
   const Glimra::BoardId overall = board.CreateOverallBoardId(score.overallId);
-  const bool all = score.boardSettings == HM::BoardSettings::AllBoards ||
-                   score.boardSettings == HM::BoardSettings::AllBoardsRanked;
+  const bool all =
+      score.boardSettings == HM::BoardSettings::AllBoards || score.boardSettings == HM::BoardSettings::AllBoardsRanked;
   const bool ranked = score.boardSettings == HM::BoardSettings::AllBoardsRanked ||
                       score.boardSettings == HM::BoardSettings::GlobalOnlyRanked;
   r.boardIds = all ? board.ToAllBoardIdStringArray() : board.ToGlobalBoardIdStringArray();
@@ -377,25 +381,25 @@ void UploadStep(const std::shared_ptr<State>& state) {
       },
       API::SetHighscore::LoadFiles(readReplay));
   upload.Done([state, alive, score, sent, popped](const std::shared_ptr<API::SetHighscoreResponse>& answer) {
-        if (!alive()) return;
-        const std::optional<double> best = answer ? answer->bestTime : std::nullopt;
-        Notify(*state, popped, best);
-        MoveToCache(*state, score, sent);
-        state->uploading = false;
-        Report({score.highscore.boardId, true, best, std::nullopt, {}});
-      });
+    if (!alive()) return;
+    const std::optional<double> best = answer ? answer->bestTime : std::nullopt;
+    Notify(*state, popped, best);
+    MoveToCache(*state, score, sent);
+    state->uploading = false;
+    Report({score.highscore.boardId, true, best, std::nullopt, {}});
+  });
   upload.Fail([state, alive, popped, boardId](const Tessolt::Value& reason) {
-        if (!alive()) return;
-        state->uploading = false;
-        if (const auto* failure = std::any_cast<RequestFailure>(&reason)) {
-          state->queue.Failed(engine::Time::realtimeSinceStartupAsDouble(), popped, failure->result,
-                              failure->errorMessage, *state->table);
-          Report({boardId, false, std::nullopt, *failure, {}});
-          return;
-        }
-        // The replay file could not be read: no pause (already logged and skipped).
-        Report({boardId, false, std::nullopt, std::nullopt, Tessolt::ValueText(reason)});
-      });
+    if (!alive()) return;
+    state->uploading = false;
+    if (const auto* failure = std::any_cast<RequestFailure>(&reason)) {
+      state->queue.Failed(engine::Time::realtimeSinceStartupAsDouble(), popped, failure->result, failure->errorMessage,
+                          *state->table);
+      Report({boardId, false, std::nullopt, *failure, {}});
+      return;
+    }
+    // The replay file could not be read: no pause (already logged and skipped).
+    Report({boardId, false, std::nullopt, std::nullopt, Tessolt::ValueText(reason)});
+  });
 }
 
 std::optional<int> SledTierOf(const std::vector<std::uint8_t>& replay) {
@@ -471,7 +475,8 @@ Tessolt::Promise<> HM::AddHighscore(Run run) {
     const std::string path = UnsyncedReplayPath(boardId);
     std::error_code ec;
     fs::create_directories(fs::path(path).parent_path(), ec);
-    result = ZarnothUtils::FileUtil::SaveFile(path, std::make_shared<ZarnothUtils::MemoryStream>(*bytes), true, false, 1);
+    result =
+        ZarnothUtils::FileUtil::SaveFile(path, std::make_shared<ZarnothUtils::MemoryStream>(*bytes), true, false, 1);
   } else {
     s.replayData.erase(boardId);
   }
@@ -510,36 +515,36 @@ Tessolt::Promise<HM::LocalHighscore> HM::LoadHighscore(const Listener& listener,
             listener, [boardId](API::GetHighscoresRequest& r) { r.boardIds = {boardId}; });
         sent.Fail([d](const RequestFailure& failure) { d.Reject(failure.ToString()); });
         sent.Done([d, listener, boardId, userId](const std::shared_ptr<API::GetHighscoresResponse>& answer) {
-              if (!answer || answer->scores.empty() || answer->scores[0].userId.empty()) {
-                d.Reject(std::string("Response was empty."));
-                return;
-              }
-              const double time = answer->scores[0].time;
-              auto download = Glimra::ReplayDownload::Download(listener, Glimra::BoardId::Parse(boardId), userId, time);
-              download.Fail([d](const std::string& why) { d.Reject(why); });
-              download.Done([d, boardId, time](const Bytes& replay) {
-                    CachedUnsyncedHighscore cached;
-                    cached.highscore = {static_cast<float>(time), "", boardId, false};
-                    try {
-                      const std::string replayPath = CachedReplayPath(boardId);
-                      std::error_code ec;
-                      fs::create_directories(fs::path(replayPath).parent_path(), ec);
-                      if (replay)
-                        ZarnothUtils::FileUtil::SaveFile(replayPath,
-                                                         std::make_shared<ZarnothUtils::MemoryStream>(*replay));
-                      WriteScoreFile(CachedScorePath(boardId), ToJson(cached, false));
-                    } catch (const std::exception& e) {
-                      ZarnothUtils::PathUtil::HandleIOException(e, CachedScorePath(boardId));
-                    }
-                    d.Resolve(LocalHighscore{cached.highscore});
-                  });
-            });
+          if (!answer || answer->scores.empty() || answer->scores[0].userId.empty()) {
+            d.Reject(std::string("Response was empty."));
+            return;
+          }
+          const double time = answer->scores[0].time;
+          auto download = Glimra::ReplayDownload::Download(listener, Glimra::BoardId::Parse(boardId), userId, time);
+          download.Fail([d](const std::string& why) { d.Reject(why); });
+          download.Done([d, boardId, time](const Bytes& replay) {
+            CachedUnsyncedHighscore cached;
+            cached.highscore = {static_cast<float>(time), "", boardId, false};
+            try {
+              const std::string replayPath = CachedReplayPath(boardId);
+              std::error_code ec;
+              fs::create_directories(fs::path(replayPath).parent_path(), ec);
+              if (replay)
+                ZarnothUtils::FileUtil::SaveFile(replayPath, std::make_shared<ZarnothUtils::MemoryStream>(*replay));
+              WriteScoreFile(CachedScorePath(boardId), ToJson(cached, false));
+            } catch (const std::exception& e) {
+              ZarnothUtils::PathUtil::HandleIOException(e, CachedScorePath(boardId));
+            }
+            d.Resolve(LocalHighscore{cached.highscore});
+          });
+        });
       }));
 }
 
 bool HM::HasLocalHighscore(const std::string& boardId) {
   std::error_code ec;
-  return S().table->Has(boardId) || fs::exists(CachedScorePath(boardId), ec) || fs::exists(UnsyncedScorePath(boardId), ec);
+  return S().table->Has(boardId) || fs::exists(CachedScorePath(boardId), ec) ||
+         fs::exists(UnsyncedScorePath(boardId), ec);
 }
 
 bool HM::HasUnsynchedScore(const std::string& boardId) { return S().table->Has(boardId); }
@@ -562,8 +567,6 @@ void HM::SyncNow() {
 std::size_t HM::queuedCount() { return S().queue.size(); }
 bool HM::isUploadingScore() { return S().uploading; }
 
-void HM::Reset() {
-  CurrentState().reset();
-}
+void HM::Reset() { CurrentState().reset(); }
 
 }  // namespace ZarnNet

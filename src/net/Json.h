@@ -37,10 +37,10 @@ class ReadError : public std::runtime_error {
 template <typename E>
 struct EnumNames;
 
-#define ZN_ENUM_NAMES(E, ...)                                      \
-  template <>                                                      \
-  struct ZarnNet::Json::EnumNames<E> {                             \
-    static constexpr std::string_view names[] = {__VA_ARGS__};     \
+#define ZN_ENUM_NAMES(E, ...)                                  \
+  template <>                                                  \
+  struct ZarnNet::Json::EnumNames<E> {                         \
+    static constexpr std::string_view names[] = {__VA_ARGS__}; \
   };
 
 template <typename E>
@@ -54,8 +54,7 @@ std::string EnumName(E value) {
 inline bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i) {
-    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-      return false;
+    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
   }
   return true;
 }
@@ -73,8 +72,8 @@ template <typename T, typename = void>
 struct IsRecord : std::false_type {};
 template <typename T>
 struct IsRecord<T, std::void_t<decltype(std::declval<const T&>().WriteJson(std::declval<Writer&>())),
-                               decltype(std::declval<T&>().ReadJson(std::declval<const Reader&>()))>>
-    : std::true_type {};
+                               decltype(std::declval<T&>().ReadJson(std::declval<const Reader&>()))>> : std::true_type {
+};
 
 template <typename T>
 struct IsOptional : std::false_type {};
@@ -114,9 +113,9 @@ inline bool IsSecretKey(std::string_view key) {
   for (std::string_view suffix : {"pw", "pwd", "pass"}) {
     if (k.size() > suffix.size() && k.compare(k.size() - suffix.size(), suffix.size(), suffix) == 0) return true;
   }
-  for (std::string_view part : {"password", "passwd", "passphrase", "token", "secret", "sessionkey", "sessionid",
-                                "apikey", "privatekey", "accesskey", "signature", "cookie", "credential",
-                                "authorization"}) {
+  for (std::string_view part :
+       {"password", "passwd", "passphrase", "token", "secret", "sessionkey", "sessionid", "apikey", "privatekey",
+        "accesskey", "signature", "cookie", "credential", "authorization"}) {
     if (k.find(part) != std::string::npos) return true;
   }
   return false;
@@ -137,15 +136,23 @@ inline const Reader* FindKey(const Reader& obj, std::string_view key) {
 // may be a password or a session key.
 inline const char* KindName(const Reader& v) {
   switch (v.type()) {
-    case nlohmann::json::value_t::null: return "null";
-    case nlohmann::json::value_t::object: return "an object";
-    case nlohmann::json::value_t::array: return "a list";
-    case nlohmann::json::value_t::string: return "a text";
-    case nlohmann::json::value_t::boolean: return "a boolean";
+    case nlohmann::json::value_t::null:
+      return "null";
+    case nlohmann::json::value_t::object:
+      return "an object";
+    case nlohmann::json::value_t::array:
+      return "a list";
+    case nlohmann::json::value_t::string:
+      return "a text";
+    case nlohmann::json::value_t::boolean:
+      return "a boolean";
     case nlohmann::json::value_t::number_integer:
-    case nlohmann::json::value_t::number_unsigned: return "an integer";
-    case nlohmann::json::value_t::number_float: return "a number";
-    default: return "a value";
+    case nlohmann::json::value_t::number_unsigned:
+      return "an integer";
+    case nlohmann::json::value_t::number_float:
+      return "a number";
+    default:
+      return "a value";
   }
 }
 
@@ -196,8 +203,7 @@ void ReadNumber(const Reader& v, T& out) {
           return;
         }
       }
-    } catch (const std::logic_error&) {
-    }
+    } catch (const std::logic_error&) {}
   }
   Mismatch(v, "number");
 }
@@ -372,24 +378,24 @@ T FromJson(const Reader& j) {
 // Field lists of wire records. ZN_FIELDS(a, b, c) in a record without a base;
 // ZN_FIELDS_DERIVED(Base, a, b) after the base's fields; ZN_NO_FIELDS(Base) for a derived
 // record that adds none.
-#define ZN_FIELDS(...)                                                               \
-  void WriteJson(::ZarnNet::Json::Writer& zn_out) const {                            \
-    NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(ZN_JSON_WRITE_FIELD, __VA_ARGS__))      \
-  }                                                                                  \
-  void ReadJson(const ::ZarnNet::Json::Reader& zn_in) {                              \
-    NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(ZN_JSON_READ_FIELD, __VA_ARGS__))       \
+#define ZN_FIELDS(...)                                                          \
+  void WriteJson(::ZarnNet::Json::Writer& zn_out) const {                       \
+    NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(ZN_JSON_WRITE_FIELD, __VA_ARGS__)) \
+  }                                                                             \
+  void ReadJson(const ::ZarnNet::Json::Reader& zn_in) {                         \
+    NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(ZN_JSON_READ_FIELD, __VA_ARGS__))  \
   }
 
-#define ZN_FIELDS_DERIVED(Base, ...)                                                 \
-  void WriteJson(::ZarnNet::Json::Writer& zn_out) const {                            \
-    Base::WriteJson(zn_out);                                                         \
-    NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(ZN_JSON_WRITE_FIELD, __VA_ARGS__))      \
-  }                                                                                  \
-  void ReadJson(const ::ZarnNet::Json::Reader& zn_in) {                              \
-    Base::ReadJson(zn_in);                                                           \
-    NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(ZN_JSON_READ_FIELD, __VA_ARGS__))       \
+#define ZN_FIELDS_DERIVED(Base, ...)                                            \
+  void WriteJson(::ZarnNet::Json::Writer& zn_out) const {                       \
+    Base::WriteJson(zn_out);                                                    \
+    NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(ZN_JSON_WRITE_FIELD, __VA_ARGS__)) \
+  }                                                                             \
+  void ReadJson(const ::ZarnNet::Json::Reader& zn_in) {                         \
+    Base::ReadJson(zn_in);                                                      \
+    NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(ZN_JSON_READ_FIELD, __VA_ARGS__))  \
   }
 
-#define ZN_NO_FIELDS()                                                               \
-  void WriteJson(::ZarnNet::Json::Writer&) const {}                                  \
+#define ZN_NO_FIELDS()                              \
+  void WriteJson(::ZarnNet::Json::Writer&) const {} \
   void ReadJson(const ::ZarnNet::Json::Reader&) {}

@@ -33,9 +33,8 @@ enum class ResponseStatus : std::int32_t {
 }  // namespace Zarnoth::Net
 
 ZN_ENUM_NAMES(Zarnoth::Net::ResponseStatus, "INVALID_RESPONSE", "SUCCESS", "INVALID_CREDENTIALS",
-              "INVALID_ACCESS_TOKEN", "DEVICE_NOT_VERIFIED", "DEVICE_BANNED", "EXTERNAL_SERVICE_TIMEOUT",
-              "OLD_VERSION", "USER_MESSAGE", "WRONG_PARAMETERS", "FAILED", "BELONGS_TO_OTHER_USER",
-              "WEBREQUEST_ERROR")
+              "INVALID_ACCESS_TOKEN", "DEVICE_NOT_VERIFIED", "DEVICE_BANNED", "EXTERNAL_SERVICE_TIMEOUT", "OLD_VERSION",
+              "USER_MESSAGE", "WRONG_PARAMETERS", "FAILED", "BELONGS_TO_OTHER_USER", "WEBREQUEST_ERROR")
 
 namespace ZarnNet {
 
@@ -64,9 +63,7 @@ struct RequestFailure : ResponseBase {
   bool doesNotExist = false;
 
   RequestFailure() = default;
-  RequestFailure(ResponseStatus status, std::string message) : errorMessage(std::move(message)) {
-    result = status;
-  }
+  RequestFailure(ResponseStatus status, std::string message) : errorMessage(std::move(message)) { result = status; }
 
   // "No connection" (localised) for a lost connection, else "RESULT: message".
   std::string ToString() const;

@@ -32,7 +32,9 @@ std::string ReasonText(const Tessolt::Value& reason) {
 
 }  // namespace
 
-void to_json(Json& j, const Blob& blob) { j = {{"userId", blob.userId}, {"boardId", blob.boardId}, {"time", blob.time}}; }
+void to_json(Json& j, const Blob& blob) {
+  j = {{"userId", blob.userId}, {"boardId", blob.boardId}, {"time", blob.time}};
+}
 
 void from_json(const Json& j, Blob& blob) {
   blob.userId = j.at("userId").get<std::string>();
@@ -57,7 +59,8 @@ bool Blob::IsCacheValid(const Blob& loaded) const {
   return loaded.userId == userId && loaded.boardId == boardId && !(loaded.time - time > tiny) && time > tiny;
 }
 
-void Blob::OnCacheRefresh(const ZarnothUtils::CacheListener& listener, Tessolt::Deferred<std::shared_ptr<Blob>> deferred) {
+void Blob::OnCacheRefresh(const ZarnothUtils::CacheListener& listener,
+                          Tessolt::Deferred<std::shared_ptr<Blob>> deferred) {
   Refresh(listener)
       .Then([deferred]() { deferred.Resolve(std::shared_ptr<Blob>()); })
       .Fail([deferred](const Tessolt::Value& reason) { deferred.Reject(ReasonText(reason)); });

@@ -29,8 +29,8 @@ std::optional<std::string> ScoreUploadQueue::Pop() {
   return id;
 }
 
-void ScoreUploadQueue::Failed(double now, const std::string& boardId, ResponseStatus result,
-                              std::string_view message, UnsyncedScoreTable& table) {
+void ScoreUploadQueue::Failed(double now, const std::string& boardId, ResponseStatus result, std::string_view message,
+                              UnsyncedScoreTable& table) {
   engine::Log::Warning("Highscore failed to upload: " + std::string(message));
   lastFailureTime_ = now;
   if (result == ResponseStatus::WEBREQUEST_ERROR) {

@@ -15,7 +15,14 @@ const SecretSchema* Schema() {
       "org.glimra.Secret",
       SECRET_SCHEMA_NONE,
       {{"name", SECRET_SCHEMA_ATTRIBUTE_STRING}, {nullptr, SECRET_SCHEMA_ATTRIBUTE_STRING}},
-      0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
+      0,
+      nullptr,
+      nullptr,
+      nullptr,
+      nullptr,
+      nullptr,
+      nullptr,
+      nullptr};
   return &schema;
 }
 
@@ -56,8 +63,8 @@ class SecretServiceStore final : public SecretStore {
   bool Keep(const std::string& name, const std::string& label, const std::string& secret) override {
     if (!SessionBusReachable()) return false;
     GError* error = nullptr;
-    const gboolean kept = secret_password_store_sync(Schema(), SECRET_COLLECTION_DEFAULT, label.c_str(),
-                                                     secret.c_str(), nullptr, &error, "name", name.c_str(), nullptr);
+    const gboolean kept = secret_password_store_sync(Schema(), SECRET_COLLECTION_DEFAULT, label.c_str(), secret.c_str(),
+                                                     nullptr, &error, "name", name.c_str(), nullptr);
     if (error) g_error_free(error);
     return kept && !error;
   }

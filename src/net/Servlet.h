@@ -201,34 +201,34 @@ class UploadServlet {
     auto firstPhase = ZNRequestHandler::Post<T2, T3>(listener, path, *request, disableCache);
     firstPhase.Fail([deferred](const Tessolt::Value& reason) mutable { deferred.Reject(reason); });
     firstPhase.Done([=](const std::shared_ptr<T3>& first) mutable {
-          if (handleResponse && !handleResponse(*first)) return;
-          if (first->uploadUrl.empty()) {
-            deferred.Reject(RequestFailure(
-                ResponseStatus::INVALID_RESPONSE,
-                shortName + ": Response didn't have an upload URL. You need to send all required files, mark the "
-                            "file as 'optional' if it's not required server-side."));
-            return;
-          }
-          // The second phase carries the password again: only to the backend itself.
-          if (!ZNRequestHandler::IsBackendAddress(first->uploadUrl)) {
-            deferred.Reject(RequestFailure(ResponseStatus::INVALID_RESPONSE,
-                                           shortName + ": The upload URL is not on the backend's host."));
-            return;
-          }
-          const std::string uploadUrl = first->uploadUrl;
-          Tessolt::Promise<Files> files = loadFiles ? loadFiles() : Tessolt::Deferred<Files>().Promise();
-          files.Done([=](const Files& list) mutable {
-            if (auto failure = CheckUploadFiles(shortName, list, required, optional)) {
-              deferred.Reject(*failure);
-              return;
-            }
-            request->uploaded = true;
-            auto secondPhase = ZNRequestHandler::Post<T2, T3>(listener, uploadUrl, *request, disableCache, list);
-            secondPhase.Fail([deferred](const Tessolt::Value& reason) mutable { deferred.Reject(reason); });
-            secondPhase.Done([deferred](const std::shared_ptr<T3>& second) mutable { deferred.Resolve(second); });
-          });
-          files.Fail([deferred](const Tessolt::Value& reason) mutable { deferred.Reject(reason); });
-        });
+      if (handleResponse && !handleResponse(*first)) return;
+      if (first->uploadUrl.empty()) {
+        deferred.Reject(RequestFailure(
+            ResponseStatus::INVALID_RESPONSE,
+            shortName + ": Response didn't have an upload URL. You need to send all required files, mark the "
+                        "file as 'optional' if it's not required server-side."));
+        return;
+      }
+      // The second phase carries the password again: only to the backend itself.
+      if (!ZNRequestHandler::IsBackendAddress(first->uploadUrl)) {
+        deferred.Reject(RequestFailure(ResponseStatus::INVALID_RESPONSE,
+                                       shortName + ": The upload URL is not on the backend's host."));
+        return;
+      }
+      const std::string uploadUrl = first->uploadUrl;
+      Tessolt::Promise<Files> files = loadFiles ? loadFiles() : Tessolt::Deferred<Files>().Promise();
+      files.Done([=](const Files& list) mutable {
+        if (auto failure = CheckUploadFiles(shortName, list, required, optional)) {
+          deferred.Reject(*failure);
+          return;
+        }
+        request->uploaded = true;
+        auto secondPhase = ZNRequestHandler::Post<T2, T3>(listener, uploadUrl, *request, disableCache, list);
+        secondPhase.Fail([deferred](const Tessolt::Value& reason) mutable { deferred.Reject(reason); });
+        secondPhase.Done([deferred](const std::shared_ptr<T3>& second) mutable { deferred.Resolve(second); });
+      });
+      files.Fail([deferred](const Tessolt::Value& reason) mutable { deferred.Reject(reason); });
+    });
     return deferred.Promise();
   }
 };

@@ -50,7 +50,8 @@ std::optional<engine::Color> ParseHtmlColor(const std::string& text) {
     if (!std::isxdigit(static_cast<unsigned char>(c))) return std::nullopt;
   }
   auto digit = [](char c) {
-    return std::isdigit(static_cast<unsigned char>(c)) ? c - '0' : std::tolower(static_cast<unsigned char>(c)) - 'a' + 10;
+    return std::isdigit(static_cast<unsigned char>(c)) ? c - '0'
+                                                       : std::tolower(static_cast<unsigned char>(c)) - 'a' + 10;
   };
   float channels[4] = {1, 1, 1, 1};
   if (hex.size() == 3 || hex.size() == 4) {
@@ -94,10 +95,14 @@ std::optional<std::string> Team::teamCountryName() const {
 
 std::string Team::GetTypeAsReadableString() const {
   switch (type) {
-    case 0: return NetText::Get("Teams/Teams_teamMenu_openToJoin", "Open to join");
-    case 1: return NetText::Get("Teams/Teams_teamMenu_requestOnly", "Request only");
-    case 2: return NetText::Get("Teams/Teams_teamMenu_closedToJoin", "Closed to join");
-    default: return "";
+    case 0:
+      return NetText::Get("Teams/Teams_teamMenu_openToJoin", "Open to join");
+    case 1:
+      return NetText::Get("Teams/Teams_teamMenu_requestOnly", "Request only");
+    case 2:
+      return NetText::Get("Teams/Teams_teamMenu_closedToJoin", "Closed to join");
+    default:
+      return "";
   }
 }
 
@@ -130,9 +135,12 @@ int Team::CompareByTeamRank(const Team& a, const Team& b) {
 
 std::string KeltrinTeamMember::GetTranslatedRank() const {
   switch (memberRank) {
-    case MemberRank::TeamOwner: return NetText::Get("Teams/Teams_teamMenu_teamOwner", "Team owner");
-    case MemberRank::Manager: return NetText::Get("Teams/Teams_teamMenu_manager", "Manager");
-    default: return NetText::Get("Teams/Teams_teamMenu_member", "Member");
+    case MemberRank::TeamOwner:
+      return NetText::Get("Teams/Teams_teamMenu_teamOwner", "Team owner");
+    case MemberRank::Manager:
+      return NetText::Get("Teams/Teams_teamMenu_manager", "Manager");
+    default:
+      return NetText::Get("Teams/Teams_teamMenu_member", "Member");
   }
 }
 

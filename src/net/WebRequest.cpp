@@ -215,7 +215,6 @@ std::string HttpResponse::Text() const {
   return text;
 }
 
-
 double WebRequest::Now() {
   const auto& clock = NetServices::Get().webRequestClock;
   return clock ? clock() : detail::WallSeconds();

@@ -90,7 +90,6 @@ bool ZNRequestHandler::IsBackendAddress(const std::string& url) {
   return a.ok && b.ok && a.scheme == b.scheme && a.host == b.host && a.port == b.port;
 }
 
-
 Json::Writer ZNRequestHandler::MakeEnvelope(Json::Writer data) {
   Json::Writer envelope = Json::Writer::object();
   envelope["version"] = GlobalSettings::protocolVersion;
@@ -187,7 +186,8 @@ std::string ZNRequestHandler::LoggableAnswer(std::string_view text) {
     std::size_t colon = i;
     while (colon < n && isSpace(text[colon])) ++colon;
     if (colon >= n || text[colon] != ':') continue;
-    const std::string_view key = token.substr(1, token.size() >= 2 && token.back() == '"' ? token.size() - 2 : token.size() - 1);
+    const std::string_view key =
+        token.substr(1, token.size() >= 2 && token.back() == '"' ? token.size() - 2 : token.size() - 1);
     if (!Json::IsSecretKey(key)) continue;
     std::size_t value = colon + 1;
     while (value < n && isSpace(text[value])) ++value;
@@ -244,7 +244,8 @@ ZNRequestHandler::Judgement ZNRequestHandler::JudgeAnswer(const std::string& tex
 
 ZNRequestHandler::Judgement ZNRequestHandler::JudgeDownload(const std::vector<std::uint8_t>& body) {
   Judgement judgement;
-  const std::string head(body.begin(), body.begin() + static_cast<std::ptrdiff_t>(std::min<std::size_t>(body.size(), 50)));
+  const std::string head(body.begin(),
+                         body.begin() + static_cast<std::ptrdiff_t>(std::min<std::size_t>(body.size(), 50)));
   std::optional<RequestFailure> failure;
   if (head.empty()) {
     failure = RequestFailure(ResponseStatus::INVALID_RESPONSE, "The server response was null or empty");

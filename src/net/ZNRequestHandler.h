@@ -65,8 +65,7 @@ class ZNRequestHandler {
 
   // A download: resolves with the body as a file named "blob" unless it is an error answer.
   template <typename TRequest>
-  static Tessolt::Promise<std::shared_ptr<ZNFile>> PostDownload(const Listener& listener,
-                                                                std::string_view servletPath,
+  static Tessolt::Promise<std::shared_ptr<ZNFile>> PostDownload(const Listener& listener, std::string_view servletPath,
                                                                 const TRequest& request, bool disableCache = false,
                                                                 const std::vector<ZNFile>& files = {}) {
     auto http = SendForm(listener, servletPath, MakeEnvelope(Json::ToJson(request)), disableCache, files);

@@ -11,15 +11,16 @@
 namespace VerletPhysics {
 
 void SimpleCaterpillarBand::Build(const Vector2d& position, const Vector2d& supportPoint, const Vector2d& pivotPoint,
-                                  const std::vector<Vector2d>& wheelPoints, double rigWheelRadius, double weight, double xScale,
-                                  double yScale, double wheelScale) {
+                                  const std::vector<Vector2d>& wheelPoints, double rigWheelRadius, double weight,
+                                  double xScale, double yScale, double wheelScale) {
   auto place = [&](const Vector2d& p) { return Vector2d(position.x + p.x * xScale, position.y + p.y * yScale); };
   support = AddParticle(place(supportPoint), supportWeightRatio * weight);
   attachment = AddParticle(place(pivotPoint), supportWeightRatio * weight);
   const size_t n = wheelPoints.size();
   wheels.assign(n, nullptr);
   wheelRadius = rigWheelRadius * wheelScale;
-  const double wheelWeight = (weight - attachmentWeightRatio * weight - supportWeightRatio * weight) / static_cast<double>(n);
+  const double wheelWeight =
+      (weight - attachmentWeightRatio * weight - supportWeightRatio * weight) / static_cast<double>(n);
   for (size_t i = 0; i < n; ++i) {
     auto wheel = std::make_shared<Wheel>(fmt::format("caterpillarWheel_{}", i));
     wheel->Init(place(wheelPoints[i]), wheelWeight, wheelRadius, 1.0, 0.995, 0.9998);
@@ -84,8 +85,9 @@ bool SimpleCaterpillarBand::isBroken() const {
   return false;
 }
 
-ConstraintCollisionCaterpillarBand::ConstraintCollisionCaterpillarBand(SimpleCaterpillarBand* body, CollisionStructurePtr structure,
-                                                                       double bounce, double grip)
+ConstraintCollisionCaterpillarBand::ConstraintCollisionCaterpillarBand(SimpleCaterpillarBand* body,
+                                                                       CollisionStructurePtr structure, double bounce,
+                                                                       double grip)
     : ConstraintCollisionObject(body, std::move(structure), bounce, grip), band(body) {
   waterContact_.normal = Vector2d(0, 1);
   waterContact_.t = 1.0;
@@ -110,7 +112,8 @@ const IntersectionResult* ConstraintCollisionCaterpillarBand::CheckCollisionsAnd
   isInContact = false;
   wheelsInContact_ = 0;
   if (!band || band->wheels.empty()) return nullptr;
-  const Vector2d orientation = (band->wheels.front()->center->position - band->wheels.back()->center->position).normalized();
+  const Vector2d orientation =
+      (band->wheels.front()->center->position - band->wheels.back()->center->position).normalized();
   Vector2d pointSum, normalSum;
   double depthSum = 0.0, angleSum = 0.0;
   int count = 0;
@@ -144,8 +147,8 @@ const IntersectionResult* ConstraintCollisionCaterpillarBand::CheckCollisionsAnd
   return &lastCollision;
 }
 
-const IntersectionResult* ConstraintCollisionCaterpillarBand::CheckWheelCollisionsAndRespond(double tpf, Wheel& wheel,
-                                                                                             const Vector2d& bandOrientation) {
+const IntersectionResult* ConstraintCollisionCaterpillarBand::CheckWheelCollisionsAndRespond(
+    double tpf, Wheel& wheel, const Vector2d& bandOrientation) {
   const Particle& c = *wheel.center;
   const double r = wheel.radius;
   const Vector2d probe = c.position == c.oldPosition ? Vector2d(0.0, -r) : (c.position - c.oldPosition).WithLength(r);
@@ -174,7 +177,8 @@ double ConstraintCollisionCaterpillarBand::SharedRolling(double vt, double rim) 
   return x < -maxFrictionCap ? -maxFrictionCap : x > maxFrictionCap ? maxFrictionCap : x;
 }
 
-void ConstraintCollisionCaterpillarBand::RespondHard(Wheel& wheel, const IntersectionResult& hit, double, const Vector2d& bandOrientation) {
+void ConstraintCollisionCaterpillarBand::RespondHard(Wheel& wheel, const IntersectionResult& hit, double,
+                                                     const Vector2d& bandOrientation) {
   Particle& c = *wheel.center;
   const double r = wheel.radius;
   const Vector2d n = hit.normal;
@@ -198,7 +202,8 @@ void ConstraintCollisionCaterpillarBand::RespondHard(Wheel& wheel, const Interse
   } else if (vn > 0.0 || depth <= 0.05) {
     corr = excess - vn * materialDensity * area;
   } else {
-    corr = excess + std::min(-vn, std::min(newSink, std::max(0.0, materialDensity * (buoyancy + v.length())) - vn * fill));
+    corr =
+        excess + std::min(-vn, std::min(newSink, std::max(0.0, materialDensity * (buoyancy + v.length())) - vn * fill));
   }
   const double shared = SharedRolling(vt, rim);
   const double f = friction * materialFrictionFactor * std::max(0.0, corr);
@@ -211,7 +216,8 @@ void ConstraintCollisionCaterpillarBand::RespondHard(Wheel& wheel, const Interse
   wheel.previousSinkDepth = std::max(0.0, depth - corr);
 }
 
-void ConstraintCollisionCaterpillarBand::RespondFluid(Wheel& wheel, double, double sinkDepth, const Vector2d& bandOrientation) {
+void ConstraintCollisionCaterpillarBand::RespondFluid(Wheel& wheel, double, double sinkDepth,
+                                                      const Vector2d& bandOrientation) {
   Particle& c = *wheel.center;
   const double r = wheel.radius;
   // The ground normal of the most recent ground hit of any band wheel.

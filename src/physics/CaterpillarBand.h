@@ -28,11 +28,12 @@ class SimpleCaterpillarBand : public PhysicsObject {
   void Init(const Vector2d& position, const Rig& rig, double weight, double xScale, double yScale, double wheelScale) {
     std::vector<Vector2d> points;
     for (const auto& w : rig.wheels) points.emplace_back(w.x, w.y);
-    Build(position, Vector2d(rig.support.x, rig.support.y), Vector2d(rig.centerPivot.x, rig.centerPivot.y), points, rig.wheelRadius,
-          weight, xScale, yScale, wheelScale);
+    Build(position, Vector2d(rig.support.x, rig.support.y), Vector2d(rig.centerPivot.x, rig.centerPivot.y), points,
+          rig.wheelRadius, weight, xScale, yScale, wheelScale);
   }
-  void Build(const Vector2d& position, const Vector2d& supportPoint, const Vector2d& pivotPoint, const std::vector<Vector2d>& wheelPoints,
-             double rigWheelRadius, double weight, double xScale, double yScale, double wheelScale);
+  void Build(const Vector2d& position, const Vector2d& supportPoint, const Vector2d& pivotPoint,
+             const std::vector<Vector2d>& wheelPoints, double rigWheelRadius, double weight, double xScale,
+             double yScale, double wheelScale);
 
   const ParticlePtr& damperAttachmentLeft() const { return wheels.back()->center; }
   const ParticlePtr& damperAttachmentRight() const { return wheels.front()->center; }
@@ -59,7 +60,8 @@ class ConstraintCollisionCaterpillarBand : public ConstraintCollisionObject {
   double groundToWheelWeightRatio = 0.0;
   double area = 0.0;
 
-  ConstraintCollisionCaterpillarBand(SimpleCaterpillarBand* body, CollisionStructurePtr structure, double bounce, double grip);
+  ConstraintCollisionCaterpillarBand(SimpleCaterpillarBand* body, CollisionStructurePtr structure, double bounce,
+                                     double grip);
 
   int wheelsInContact() const { return wheelsInContact_; }
   void wheelsInContact(int value) { wheelsInContact_ = value; }

@@ -23,8 +23,8 @@ bool Line::IntersectSphere(const Vector2d& center, const Vector2d&, double radiu
   return IntersectSegment(center, center - normal * radius, result);
 }
 
-bool Line::IntersectSphereWhereCenterNotGuaranteedAboveLine(const Vector2d& center, const Vector2d& oldCenter, double radius,
-                                                             IntersectionResult& result) const {
+bool Line::IntersectSphereWhereCenterNotGuaranteedAboveLine(const Vector2d& center, const Vector2d& oldCenter,
+                                                            double radius, IntersectionResult& result) const {
   if (IntersectSphere(center, oldCenter, radius, result)) return true;
   return IntersectSegment(center + normal * radius, center, result);
 }
@@ -64,7 +64,8 @@ void CollisionHeightMap::Initialize() {
   invXScale = 1.0 / scale_.x;
 }
 
-bool CollisionHeightMap::IntersectPointOnPiece(const Vector2d& center, double radius, double lineX, IntersectionResult& result) const {
+bool CollisionHeightMap::IntersectPointOnPiece(const Vector2d& center, double radius, double lineX,
+                                               IntersectionResult& result) const {
   std::int64_t i = LineIndex(lineX);
   bool hit = IntersectPointAt(i, center, radius, result);
   const std::int64_t count = static_cast<std::int64_t>(lines.size());
@@ -117,8 +118,8 @@ bool CollisionHeightMap::IntersectPointOnPiece(const Vector2d& center, double ra
   return true;
 }
 
-bool CollisionHeightMap::IntersectSphere(const Vector2d& center, const Vector2d& oldCenter, double radius, IntersectionResult& result,
-                                         bool wheelCenterAboveLine) const {
+bool CollisionHeightMap::IntersectSphere(const Vector2d& center, const Vector2d& oldCenter, double radius,
+                                         IntersectionResult& result, bool wheelCenterAboveLine) const {
   const double reach = std::ceil(radius * invXScale);
   const std::int64_t span = std::isinf(reach) ? 0 : 2 * ToIndex(reach);
   const std::int64_t k = ToIndex(std::nearbyint(center.x * invXScale));
@@ -134,8 +135,9 @@ bool CollisionHeightMap::IntersectSphere(const Vector2d& center, const Vector2d&
     const std::int64_t j = ascending ? first + step : first + span - 1 - step;
     if (j < 0 || j >= count) continue;
     const Line& line = lines[static_cast<size_t>(j)];
-    const bool hit = wheelCenterAboveLine ? line.IntersectSphere(center, oldCenter, radius, result)
-                                          : line.IntersectSphereWhereCenterNotGuaranteedAboveLine(center, oldCenter, radius, result);
+    const bool hit = wheelCenterAboveLine
+                         ? line.IntersectSphere(center, oldCenter, radius, result)
+                         : line.IntersectSphereWhereCenterNotGuaranteedAboveLine(center, oldCenter, radius, result);
     if (!hit) continue;
     const double left = scale_.x * static_cast<double>(j);
     const double right = scale_.x * static_cast<double>(j + 1);
@@ -191,8 +193,12 @@ bool Quad::IntersectSegment(const Vector2d& start, const Vector2d& end, Intersec
 
 bool Quad::IntersectSphere(const Vector2d& center, const Vector2d&, double radius, IntersectionResult& result) const {
   const double left = corners[0].x, right = corners[2].x, top = corners[0].y, bottom = corners[2].y;
-  const Vector2d closest(center.x > right ? right : center.x < left ? left : center.x,
-                         center.y > top ? top : center.y < bottom ? bottom : center.y);
+  const Vector2d closest(center.x > right  ? right
+                         : center.x < left ? left
+                                           : center.x,
+                         center.y > top      ? top
+                         : center.y < bottom ? bottom
+                                             : center.y);
   const Vector2d v = center - closest;
   const double vv = v.lengthSquared();
   if (vv > radius * radius) return false;

@@ -37,14 +37,17 @@ class ICollisionStructure {
   // Does the segment cross the surface from outside to inside.
   virtual bool IntersectSegment(const Vector2d& start, const Vector2d& end, IntersectionResult& result) const = 0;
   // Does the circle overlap the surface.
-  virtual bool IntersectSphere(const Vector2d& center, const Vector2d& oldCenter, double radius, IntersectionResult& result) const = 0;
+  virtual bool IntersectSphere(const Vector2d& center, const Vector2d& oldCenter, double radius,
+                               IntersectionResult& result) const = 0;
   // Is the point closer than radius above the surface, or below it.
-  virtual bool IntersectPoint(const Vector2d& center, double radius, double lineX, IntersectionResult& result) const = 0;
+  virtual bool IntersectPoint(const Vector2d& center, double radius, double lineX,
+                              IntersectionResult& result) const = 0;
   // As IntersectPoint, but when the nearest point of the line under lineX lies off that piece
   // of surface (a wheel just before a convex edge, "inside" the line of the face beyond it),
   // the piece under the centre answers instead; past a convex edge the wheel meets the edge
   // itself (or the neighbouring piece when that is nearer), never the face's infinite line.
-  virtual bool IntersectPointOnPiece(const Vector2d& center, double radius, double lineX, IntersectionResult& result) const {
+  virtual bool IntersectPointOnPiece(const Vector2d& center, double radius, double lineX,
+                                     IntersectionResult& result) const {
     return IntersectPoint(center, radius, lineX, result);
   }
 };
@@ -75,7 +78,8 @@ class Line final : public ICollisionStructure {
     result.normal = normal;
     return true;
   }
-  bool IntersectSphere(const Vector2d& center, const Vector2d& oldCenter, double radius, IntersectionResult& result) const override;
+  bool IntersectSphere(const Vector2d& center, const Vector2d& oldCenter, double radius,
+                       IntersectionResult& result) const override;
   bool IntersectPoint(const Vector2d& center, double radius, double, IntersectionResult& result) const override {
     const double f = SignedDistance(center);
     if (!(f < radius)) return false;
@@ -84,8 +88,8 @@ class Line final : public ICollisionStructure {
     result.normal = normal;
     return true;
   }
-  bool IntersectSphereWhereCenterNotGuaranteedAboveLine(const Vector2d& center, const Vector2d& oldCenter, double radius,
-                                                        IntersectionResult& result) const;
+  bool IntersectSphereWhereCenterNotGuaranteedAboveLine(const Vector2d& center, const Vector2d& oldCenter,
+                                                        double radius, IntersectionResult& result) const;
 };
 
 // Height samples and their scale: x = spacing between samples, y = factor on every sample.
@@ -139,7 +143,8 @@ class CollisionHeightMap final : public HeightMap, public ICollisionStructure {
     result.collisionPrimitive = &line;
     return true;
   }
-  bool IntersectSphere(const Vector2d& center, const Vector2d& oldCenter, double radius, IntersectionResult& result) const override {
+  bool IntersectSphere(const Vector2d& center, const Vector2d& oldCenter, double radius,
+                       IntersectionResult& result) const override {
     return IntersectSphere(center, oldCenter, radius, result, true);
   }
   bool IntersectSphere(const Vector2d& center, const Vector2d& oldCenter, double radius, IntersectionResult& result,
@@ -148,7 +153,8 @@ class CollisionHeightMap final : public HeightMap, public ICollisionStructure {
   bool IntersectPoint(const Vector2d& center, double radius, double lineX, IntersectionResult& result) const override {
     return IntersectPointAt(LineIndex(lineX), center, radius, result);
   }
-  bool IntersectPointOnPiece(const Vector2d& center, double radius, double lineX, IntersectionResult& result) const override;
+  bool IntersectPointOnPiece(const Vector2d& center, double radius, double lineX,
+                             IntersectionResult& result) const override;
 
  private:
   // The segment index under x; out-of-range and non-finite values give the lowest integer.
@@ -195,7 +201,8 @@ class Quad final : public ICollisionStructure {
   static double Clamp(double value, double min, double max) { return value > max ? max : value < min ? min : value; }
 
   bool IntersectSegment(const Vector2d& start, const Vector2d& end, IntersectionResult& result) const override;
-  bool IntersectSphere(const Vector2d& center, const Vector2d& oldCenter, double radius, IntersectionResult& result) const override;
+  bool IntersectSphere(const Vector2d& center, const Vector2d& oldCenter, double radius,
+                       IntersectionResult& result) const override;
   bool IntersectPoint(const Vector2d&, double, double, IntersectionResult&) const override { return false; }
 
   // True only where IntersectSphere surely misses: the centre lies further than twice the

@@ -33,8 +33,8 @@ void ConstraintCollisionObject::Recognise() {
   box_ = dynamic_cast<const Quad*>(knownPointer_);
 }
 
-const IntersectionResult* ConstraintCollisionObject::CheckParticles(const std::vector<ParticlePtr>& ps, IntersectionResult& scratch,
-                                                                    double tpf) {
+const IntersectionResult* ConstraintCollisionObject::CheckParticles(const std::vector<ParticlePtr>& ps,
+                                                                    IntersectionResult& scratch, double tpf) {
   if (!collisionStructure) return nullptr;
   const CollisionHeightMap* map = heightMap();
   bool hit = false;

@@ -116,7 +116,9 @@ class ConstraintCollisionEndgate : public ConstraintCollisionObject {
   ConstraintCollisionEndgate(PhysicsObject* body, CollisionStructurePtr structure, double bounce, double grip)
       : ConstraintCollisionObject(body, std::move(structure), bounce, grip) {}
 
-  void AddCollisionPoint(ParticlePtr particle, double radius) { collisionPoints.push_back({std::move(particle), radius}); }
+  void AddCollisionPoint(ParticlePtr particle, double radius) {
+    collisionPoints.push_back({std::move(particle), radius});
+  }
   const IntersectionResult* CheckCollisionsAndRespond(double tpf) override;
 };
 
@@ -136,8 +138,8 @@ class RollCage : public PhysicsObject {
     for (const auto& joint : rig.joints) joints.emplace_back(joint.x, joint.y);
     Build(position, joints, frame.footrest, frame.front, xScale, yScale);
   }
-  void Build(const Vector2d& position, const std::vector<Vector2d>& joints, const ParticlePtr& footrest, const ParticlePtr& front,
-             double xScale, double yScale);
+  void Build(const Vector2d& position, const std::vector<Vector2d>& joints, const ParticlePtr& footrest,
+             const ParticlePtr& front, double xScale, double yScale);
 };
 
 }  // namespace VerletPhysics

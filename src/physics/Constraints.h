@@ -109,7 +109,8 @@ class ConstraintSpring : public ConstraintStick {
  protected:
   // The spring correction with its denominator floored at the smallest positive double.
   void SpringCorrection(const Vector2d& d, double len, double tpf) {
-    const double k = stiffness * (len - restLength) / std::max(len * invWeightTotal, std::numeric_limits<double>::denorm_min()) * tpf;
+    const double k = stiffness * (len - restLength) /
+                     std::max(len * invWeightTotal, std::numeric_limits<double>::denorm_min()) * tpf;
     Move(d, k);
   }
 };
@@ -204,7 +205,9 @@ class ConstraintAssymetricDamper : public DamperBase {
   double shorteningDamping;
   double lengtheningDamping;
   ConstraintAssymetricDamper(ParticlePtr first, ParticlePtr second, double shortening, double lengthening)
-      : DamperBase(std::move(first), std::move(second)), shorteningDamping(shortening), lengtheningDamping(lengthening) {}
+      : DamperBase(std::move(first), std::move(second)),
+        shorteningDamping(shortening),
+        lengtheningDamping(lengthening) {}
   void Satisfy(double tpf) override;
 };
 
@@ -251,7 +254,8 @@ class ConstraintVerticalWall : public ConstraintBase {
   double xPosition;
   ParticlePtr particle;
   bool isRightWall;
-  ConstraintVerticalWall(double x, ParticlePtr p, bool rightWall) : xPosition(x), particle(std::move(p)), isRightWall(rightWall) {}
+  ConstraintVerticalWall(double x, ParticlePtr p, bool rightWall)
+      : xPosition(x), particle(std::move(p)), isRightWall(rightWall) {}
   void Satisfy(double tpf) override;
 };
 

@@ -7,7 +7,7 @@ namespace VerletPhysics {
 namespace {
 // 2^149: an immediate switch.
 const double kImmediateRate = std::ldexp(1.0, 149);
-}
+}  // namespace
 
 GradualTransition::GradualTransition(double secondsToFullyTrue, double secondsToFullyFalse)
     : rateOfChangeTrue(secondsToFullyTrue == 0.0 ? kImmediateRate : 1.0 / secondsToFullyTrue),

@@ -22,7 +22,8 @@ ParticleSki::SkiParticlePtr ParticleSki::AddSkiParticle(const Vector2d& position
   return node;
 }
 
-void ParticleSki::Build(const Vector2d& position, const std::array<Vector2d, 5>& points, double weight, double xScale, double yScale) {
+void ParticleSki::Build(const Vector2d& position, const std::array<Vector2d, 5>& points, double weight, double xScale,
+                        double yScale) {
   auto place = [&](const Vector2d& p) { return Vector2d(position.x + p.x * xScale, position.y + p.y * yScale); };
   const double nodeWeight = std::max(0.1, weight - supportWeight) * 0.25;
   for (size_t i = 0; i < skiNodes.size(); ++i) skiNodes[i] = AddSkiParticle(place(points[i]), nodeWeight);
@@ -67,8 +68,8 @@ bool ParticleSki::isBroken() const {
   return false;
 }
 
-ConstraintCollisionParticleSki::ConstraintCollisionParticleSki(ParticleSki* body, CollisionStructurePtr structure, double bounce,
-                                                               double grip)
+ConstraintCollisionParticleSki::ConstraintCollisionParticleSki(ParticleSki* body, CollisionStructurePtr structure,
+                                                               double bounce, double grip)
     : ConstraintCollisionObject(body, std::move(structure), bounce, grip), ski(body) {
   waterContact_.normal = Vector2d(0, 1);
   waterContact_.t = 1.0;
@@ -108,7 +109,8 @@ const IntersectionResult* ConstraintCollisionParticleSki::CheckCollisionsAndResp
   return collided ? &lastCollision : nullptr;
 }
 
-void ConstraintCollisionParticleSki::RespondHard(ParticleSki::SkiParticle& particle, const IntersectionResult& hit, double) {
+void ConstraintCollisionParticleSki::RespondHard(ParticleSki::SkiParticle& particle, const IntersectionResult& hit,
+                                                 double) {
   const Vector2d n = hit.normal;
   const Vector2d g = n.perpendicular();
   const Vector2d v = particle.position - particle.oldCollisionPosition;

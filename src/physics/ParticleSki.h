@@ -58,11 +58,14 @@ class ParticleSki : public PhysicsObject {
   // rig: leftEnd, attachment, bend, rightEnd and support, relative to the sled.
   template <class Rig>
   void Init(const Vector2d& position, const Rig& rig, double weight, double xScale, double yScale) {
-    Build(position, {ToVector(rig.leftEnd), ToVector(rig.attachment), ToVector(rig.bend), ToVector(rig.rightEnd), ToVector(rig.support)},
+    Build(position,
+          {ToVector(rig.leftEnd), ToVector(rig.attachment), ToVector(rig.bend), ToVector(rig.rightEnd),
+           ToVector(rig.support)},
           weight, xScale, yScale);
   }
   // points: left end, attachment, bend, right end, support.
-  void Build(const Vector2d& position, const std::array<Vector2d, 5>& points, double weight, double xScale, double yScale);
+  void Build(const Vector2d& position, const std::array<Vector2d, 5>& points, double weight, double xScale,
+             double yScale);
 
   SkiParticlePtr AddSkiParticle(const Vector2d& position, double weight);
   const ParticlePtr& support() const { return support_; }

@@ -31,7 +31,8 @@ void BuildRing(ParticleWheelBody& body, const Vector2d& position, double weight,
   };
   for (int i = 0; i < n; ++i) {
     const double a = 2.0 * std::numbers::pi * i / n;
-    ParticlePtr spoke = body.AddParticle(body.center->position + body.radius * Vector2d(std::cos(a), std::sin(a)), rim / n);
+    ParticlePtr spoke =
+        body.AddParticle(body.center->position + body.radius * Vector2d(std::cos(a), std::sin(a)), rim / n);
     body.stokes.push_back(spoke);
     if (i >= 1) addRim(body.stokes[static_cast<size_t>(i - 1)], spoke);
     if (i == n - 1) addRim(spoke, body.stokes[0]);
@@ -45,7 +46,8 @@ void BuildRing(ParticleWheelBody& body, const Vector2d& position, double weight,
       body.AddForce(brake);
     }
   }
-  for (int i = 0; i < n; ++i) addRim(body.stokes[static_cast<size_t>(i)], body.stokes[static_cast<size_t>((i + body.reinforcement) % n)]);
+  for (int i = 0; i < n; ++i)
+    addRim(body.stokes[static_cast<size_t>(i)], body.stokes[static_cast<size_t>((i + body.reinforcement) % n)]);
   body.SetCoordinateFrameDefines(body.center, body.stokes[0]);
 }
 
@@ -86,8 +88,8 @@ void ParticleWheel::Init(const Vector2d& position, bool driven, double weight, d
   brakingForces.clear();
   throttlingForces.clear();
   BuildRing<ConstraintStickDamper2>(
-      *this, position, weight, rimDamp, driven, [this](int i) { return ThrottleName(i); }, [this](int i) { return BrakeName(i); },
-      &throttlingForces, &brakingForces);
+      *this, position, weight, rimDamp, driven, [this](int i) { return ThrottleName(i); },
+      [this](int i) { return BrakeName(i); }, &throttlingForces, &brakingForces);
 }
 
 void ParticleWheel::SetThrottleParticle(ParticlePtr drive) {
@@ -183,7 +185,9 @@ void ScrubParticleWheel::Integrate(double) {
   isCenterOfMassDirty = true;
 }
 
-bool ConstraintCollisionParticleWheel::HasContact(float margin) const { return ContactWithin(*wheelCenter, radius, lastCollision, margin); }
+bool ConstraintCollisionParticleWheel::HasContact(float margin) const {
+  return ContactWithin(*wheelCenter, radius, lastCollision, margin);
+}
 float ConstraintCollisionParticleWheel::contactAngle() const { return AngleTo(*wheelCenter, lastCollision); }
 
 bool ConstraintCollisionParticleWheel::CheckCollisionOnHeightMap() const {
@@ -217,7 +221,9 @@ const IntersectionResult* ConstraintCollisionParticleWheel::CheckCollisionsAndRe
   return nullptr;
 }
 
-bool ConstraintCollisionWheel::HasContact(float margin) const { return ContactWithin(*wheel->center, wheel->radius, lastCollision, margin); }
+bool ConstraintCollisionWheel::HasContact(float margin) const {
+  return ContactWithin(*wheel->center, wheel->radius, lastCollision, margin);
+}
 float ConstraintCollisionWheel::contactAngle() const { return AngleTo(*wheel->center, lastCollision); }
 
 const IntersectionResult* ConstraintCollisionWheel::CheckCollisionsAndRespond(double tpf) {
@@ -256,7 +262,8 @@ void ConstraintCollisionWheel::Respond(double tpf) {
   const Vector2d push = n * ((1.0 - t) * r) * elasticity * tpf;
   c.position += push;
   // The harder the push, the more grip.
-  const double k = std::clamp((std::pow(2.0, 2.0 * push.length() / tpf) - 1.0) / 3.0 * (friction * materialFrictionFactor / 1.7), 0.0, 1.0);
+  const double k = std::clamp(
+      (std::pow(2.0, 2.0 * push.length() / tpf) - 1.0) / 3.0 * (friction * materialFrictionFactor / 1.7), 0.0, 1.0);
   const double dA = k * -(tv + rim) / r;
   wheel->angle += dA;
   const double e = Sqrt(wheel->inertia * dA * dA / c.weight);

@@ -60,7 +60,9 @@ class ParticleWheel : public ParticleWheelBody {
   void Integrate(double tpf) override { IntegrateRelativeToHub(tpf); }
 
  protected:
-  ParticleWheel(std::string wheelName, double hubWeight) : ParticleWheelBody(std::move(wheelName), 14, hubWeight) { damp = 0.999999; }
+  ParticleWheel(std::string wheelName, double hubWeight) : ParticleWheelBody(std::move(wheelName), 14, hubWeight) {
+    damp = 0.999999;
+  }
   virtual std::string ThrottleName(int i) const;
   virtual std::string BrakeName(int i) const;
 };
@@ -87,7 +89,8 @@ class ScrubRearParticleWheel : public ParticleWheel {
 // Six plain sticks, no drive; moves only by its last displacement (no gravity, no forces).
 class ScrubParticleWheel : public ParticleWheelBody {
  public:
-  explicit ScrubParticleWheel(std::string wheelName) : ParticleWheelBody(std::move(wheelName), 6, static_cast<double>(0.02f)) {
+  explicit ScrubParticleWheel(std::string wheelName)
+      : ParticleWheelBody(std::move(wheelName), 6, static_cast<double>(0.02f)) {
     damp = 0.999999;
   }
   void Init(const Vector2d& position, double weight, double wheelRadius);
@@ -103,8 +106,11 @@ class ConstraintCollisionParticleWheel : public ConstraintCollisionObject {
   ParticlePtr wheelCenter;
   double radius = 0.0;
 
-  ConstraintCollisionParticleWheel(ParticleWheelBody* bikeWheel, CollisionStructurePtr structure, double bounce, double grip)
-      : ConstraintCollisionObject(bikeWheel, std::move(structure), bounce, grip), wheelCenter(bikeWheel->center), radius(bikeWheel->radius) {}
+  ConstraintCollisionParticleWheel(ParticleWheelBody* bikeWheel, CollisionStructurePtr structure, double bounce,
+                                   double grip)
+      : ConstraintCollisionObject(bikeWheel, std::move(structure), bounce, grip),
+        wheelCenter(bikeWheel->center),
+        radius(bikeWheel->radius) {}
 
   void SetStickToGroundForce(double value) { stickToGroundForce = value; }
   const IntersectionResult& GetLastCollision() const { return lastCollision; }
@@ -124,8 +130,11 @@ class ConstraintCollisionWheel : public ConstraintCollisionObject {
   IntersectionResult result;
   Wheel* wheel;
 
-  ConstraintCollisionWheel(Wheel* rolling, CollisionStructurePtr structure, double bounce, double grip, double resistance)
-      : ConstraintCollisionObject(rolling, std::move(structure), bounce, grip), rollingResistance(resistance), wheel(rolling) {}
+  ConstraintCollisionWheel(Wheel* rolling, CollisionStructurePtr structure, double bounce, double grip,
+                           double resistance)
+      : ConstraintCollisionObject(rolling, std::move(structure), bounce, grip),
+        rollingResistance(resistance),
+        wheel(rolling) {}
 
   void SetStickToGroundForce(double value) { stickToGroundForce = value; }
   bool IsStickToGround() const { return stickToGroundForce > 0.01; }

@@ -64,10 +64,10 @@ OpKind Classify(const IConstraint& c) {
   if (type == typeid(ConstraintDirectionalSuspension)) return kDirectional;
   if (type == typeid(ConstraintDirectionalSuspensionTwoWay)) return kTwoWay;
   // Each of these reads and writes only its two particles, its own fields and tpf.
-  if (type == typeid(ConstraintDummyStick) || type == typeid(ConstraintPushingStick) || type == typeid(ConstraintPullingStick) ||
-      type == typeid(ConstraintHoleshotDevice) || type == typeid(ConstraintPushingSpring) ||
-      type == typeid(ConstraintPullingSpring) || type == typeid(ConstraintPushingSpringDamped) ||
-      type == typeid(ConstraintPullingSpringDamped))
+  if (type == typeid(ConstraintDummyStick) || type == typeid(ConstraintPushingStick) ||
+      type == typeid(ConstraintPullingStick) || type == typeid(ConstraintHoleshotDevice) ||
+      type == typeid(ConstraintPushingSpring) || type == typeid(ConstraintPullingSpring) ||
+      type == typeid(ConstraintPushingSpringDamped) || type == typeid(ConstraintPullingSpringDamped))
     return kOtherStick;
   if (type == typeid(ConstraintAssymetricDamper) || type == typeid(ConstraintStickDamper)) return kOtherDamper;
   if (type == typeid(ConstraintPosition)) return kOtherPin;
@@ -130,7 +130,8 @@ void CollisionTouched(IConstraint& c, unsigned char kind, std::vector<Particle*>
       }
       break;
     case kCollideEndgate:
-      for (const auto& point : static_cast<ConstraintCollisionEndgate&>(c).collisionPoints) out.push_back(point.particle.get());
+      for (const auto& point : static_cast<ConstraintCollisionEndgate&>(c).collisionPoints)
+        out.push_back(point.particle.get());
       break;
     default:
       break;
@@ -328,7 +329,8 @@ const void* ModeKey(BodyMode mode) { return reinterpret_cast<const void*>(static
   const double len = d.length();
   s.currentLength = len;
   if (len == s.restLength) return;
-  const double k = s.stiffness * (len - s.restLength) / std::max(len * s.invWeightTotal, std::numeric_limits<double>::denorm_min()) * tpf;
+  const double k = s.stiffness * (len - s.restLength) /
+                   std::max(len * s.invWeightTotal, std::numeric_limits<double>::denorm_min()) * tpf;
   a += d * (k * s.invWeight0);
   b -= d * (k * s.invWeight1);
   const Vector2d e = b - a;
@@ -374,7 +376,8 @@ void PassSchedule::Begin() {
 }
 
 void PassSchedule::Flush() {
-  std::stable_sort(segment_.begin(), segment_.end(), [](const Pending& a, const Pending& b) { return a.depth < b.depth; });
+  std::stable_sort(segment_.begin(), segment_.end(),
+                   [](const Pending& a, const Pending& b) { return a.depth < b.depth; });
   // Two sticks of one depth touch four distinct particles (unless one joins a particle to
   // itself): they run as a pair.
   auto pairable = [](const Pending& p) {
@@ -593,7 +596,8 @@ void PassSchedule::Run(double tpf) const {
         static_cast<Constraint180*>(static_cast<IConstraint*>(s.target))->Constraint180::Satisfy(tpf);
         break;
       case kAngular:
-        static_cast<ConstraintAngularSuspension*>(static_cast<IConstraint*>(s.target))->ConstraintAngularSuspension::Satisfy(tpf);
+        static_cast<ConstraintAngularSuspension*>(static_cast<IConstraint*>(s.target))
+            ->ConstraintAngularSuspension::Satisfy(tpf);
         break;
       case kDirectional:
         static_cast<ConstraintDirectionalSuspension*>(static_cast<IConstraint*>(s.target))

@@ -40,6 +40,8 @@ void SetSink(Sink sink) { CurrentSink() = std::move(sink); }
 void Info(std::string_view text) { Write(PhysicsLogLevel::Info, text); }
 void Error(std::string_view text) { Write(PhysicsLogLevel::Error, text); }
 void SetFrameCounter(FrameCounter counter) { CurrentCounter() = counter; }
-long long FrameCount() { return CurrentCounter() ? CurrentCounter()() : static_cast<long long>(engine::Time::frameCount()); }
+long long FrameCount() {
+  return CurrentCounter() ? CurrentCounter()() : static_cast<long long>(engine::Time::frameCount());
+}
 
 }  // namespace VerletPhysics::PhysicsLog

@@ -142,7 +142,8 @@ void PhysicsObject::AddPreciseConstraint(std::shared_ptr<IConstraintPrecise> con
 }
 
 void PhysicsObject::RemoveConstraint(const IConstraint* constraint) {
-  auto it = std::find_if(constraints.begin(), constraints.end(), [&](const ConstraintPtr& c) { return c.get() == constraint; });
+  auto it = std::find_if(constraints.begin(), constraints.end(),
+                         [&](const ConstraintPtr& c) { return c.get() == constraint; });
   if (it != constraints.end()) constraints.erase(it);
 }
 

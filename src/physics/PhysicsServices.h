@@ -8,9 +8,9 @@
 #include "core/Services.h"
 
 struct PhysicsServices : engine::ServicesRecord<PhysicsServices> {
-    // The developer switch that keeps the scrub rear wheel light whatever its load (the
-    // developer settings). Optional; empty: on, its start value.
-    std::function<bool()> slowerScrubs;
+  // The developer switch that keeps the scrub rear wheel light whatever its load (the
+  // developer settings). Optional; empty: on, its start value.
+  std::function<bool()> slowerScrubs;
 
-    std::vector<std::string_view> MissingRequired() const { return {}; }
+  std::vector<std::string_view> MissingRequired() const { return {}; }
 };

@@ -21,7 +21,8 @@ void PhysicsSystem::AddPhysicsObject(PhysicsObjectPtr obj) {
 }
 
 bool PhysicsSystem::RemovePhysicsObject(const PhysicsObject* obj) {
-  auto it = std::find_if(physicsObjects_.begin(), physicsObjects_.end(), [&](const PhysicsObjectPtr& b) { return b.get() == obj; });
+  auto it = std::find_if(physicsObjects_.begin(), physicsObjects_.end(),
+                         [&](const PhysicsObjectPtr& b) { return b.get() == obj; });
   if (it == physicsObjects_.end()) return false;
   physicsObjects_.erase(it);
   return true;

@@ -20,7 +20,8 @@ double StrutCorrection(double len, double rest, double stiffness, double minLeng
 
 }  // namespace
 
-ConstraintAngularSuspension::ConstraintAngularSuspension(ParticlePtr directionParticle, ParticlePtr particle0, ParticlePtr particle1)
+ConstraintAngularSuspension::ConstraintAngularSuspension(ParticlePtr directionParticle, ParticlePtr particle0,
+                                                         ParticlePtr particle1)
     : direction_(std::move(directionParticle)), p0_(std::move(particle0)), p1_(std::move(particle1)) {
   const double theta = MeasureAngle();
   baseRestAngle = theta;
@@ -89,9 +90,13 @@ void ConstraintAngularSuspension::Satisfy(double) {
   dir.oldPosition = hinge.oldPosition + RotateVector(uo, -omega * damping * weight1OverTotalWeight);
 }
 
-ConstraintDirectionalSuspension::ConstraintDirectionalSuspension(ParticlePtr directionParticle0, ParticlePtr directionParticle1,
-                                                                 ParticlePtr particle0, ParticlePtr particle1)
-    : dir0_(std::move(directionParticle0)), dir1_(std::move(directionParticle1)), p0_(std::move(particle0)), p1_(std::move(particle1)) {
+ConstraintDirectionalSuspension::ConstraintDirectionalSuspension(ParticlePtr directionParticle0,
+                                                                 ParticlePtr directionParticle1, ParticlePtr particle0,
+                                                                 ParticlePtr particle1)
+    : dir0_(std::move(directionParticle0)),
+      dir1_(std::move(directionParticle1)),
+      p0_(std::move(particle0)),
+      p1_(std::move(particle1)) {
   restLength = (p1_->position - p0_->position).length();
   minLength = 0.0;
   maxLength = restLength * 2.0;
@@ -140,7 +145,8 @@ void ConstraintDirectionalSuspension::Satisfy(double) {
   b.oldPosition += along * k * p0WeightOverTotalWeight;
 }
 
-ConstraintDirectionalSuspensionTwoWay::ConstraintDirectionalSuspensionTwoWay(ParticlePtr directionParticle, ParticlePtr particle0,
+ConstraintDirectionalSuspensionTwoWay::ConstraintDirectionalSuspensionTwoWay(ParticlePtr directionParticle,
+                                                                             ParticlePtr particle0,
                                                                              ParticlePtr particle1)
     : dir_(std::move(directionParticle)), p0_(std::move(particle0)), p1_(std::move(particle1)) {
   restLength = (p1_->position - p0_->position).length();

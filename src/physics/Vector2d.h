@@ -62,7 +62,6 @@ struct Vector2d {
   [[gnu::cold, gnu::noinline]] Vector2d DivideByZero() const;
 
  public:
-
   friend constexpr bool operator==(const Vector2d& a, const Vector2d& b) { return a.x == b.x && a.y == b.y; }
   friend constexpr bool operator!=(const Vector2d& a, const Vector2d& b) { return !(a == b); }
   friend constexpr Vector2d operator+(const Vector2d& a, const Vector2d& b) { return {a.x + b.x, a.y + b.y}; }
@@ -73,9 +72,21 @@ struct Vector2d {
   friend Vector2d operator/(const Vector2d& a, double s) { return a.Divide(s); }
   friend constexpr Vector2d operator*(const Vector2d& a, const Vector2d& b) { return {a.x * b.x, a.y * b.y}; }
   friend constexpr Vector2d operator/(const Vector2d& a, const Vector2d& b) { return {a.x / b.x, a.y / b.y}; }
-  Vector2d& operator+=(const Vector2d& b) { x += b.x; y += b.y; return *this; }
-  Vector2d& operator-=(const Vector2d& b) { x -= b.x; y -= b.y; return *this; }
-  Vector2d& operator*=(double s) { x *= s; y *= s; return *this; }
+  Vector2d& operator+=(const Vector2d& b) {
+    x += b.x;
+    y += b.y;
+    return *this;
+  }
+  Vector2d& operator-=(const Vector2d& b) {
+    x -= b.x;
+    y -= b.y;
+    return *this;
+  }
+  Vector2d& operator*=(double s) {
+    x *= s;
+    y *= s;
+    return *this;
+  }
 };
 
 inline const Vector2d Vector2d::zero{0.0, 0.0};

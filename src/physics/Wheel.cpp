@@ -21,8 +21,8 @@ Wheel::Wheel(const Wheel& other) : PhysicsObject(other.name) {
   Copy(other);
 }
 
-void Wheel::Init(const Vector2d& position, double wheelWeight, double wheelRadius, double inertiaFactor, double angularDamp,
-                 double rollingDamp) {
+void Wheel::Init(const Vector2d& position, double wheelWeight, double wheelRadius, double inertiaFactor,
+                 double angularDamp, double rollingDamp) {
   radius = wheelRadius;
   angDamp = angularDamp;
   rollDamp = rollingDamp;

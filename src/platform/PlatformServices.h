@@ -13,18 +13,18 @@
 namespace platform {
 
 struct PlatformServices : engine::ServicesRecord<PlatformServices> {
-    // The device's local now in ticks (the foundation's clock, which follows the time-zone
-    // override and the tests' clock). Optional; empty: the machine's clock and zone.
-    std::function<int64_t()> localNow;
-    // The steps the notifications' rebuild runs after the stored list: the game's own reminders,
-    // such as the next part arrival (the player data). Optional; empty: none.
-    std::function<void()> rescheduleSteps;
+  // The device's local now in ticks (the foundation's clock, which follows the time-zone
+  // override and the tests' clock). Optional; empty: the machine's clock and zone.
+  std::function<int64_t()> localNow;
+  // The steps the notifications' rebuild runs after the stored list: the game's own reminders,
+  // such as the next part arrival (the player data). Optional; empty: none.
+  std::function<void()> rescheduleSteps;
 
-    // Seams: the game leaves these at their defaults; tests put their own in.
-    // The time written with each analytics event. Empty: the system clock.
-    std::function<std::chrono::system_clock::time_point()> analyticsClock;
+  // Seams: the game leaves these at their defaults; tests put their own in.
+  // The time written with each analytics event. Empty: the system clock.
+  std::function<std::chrono::system_clock::time_point()> analyticsClock;
 
-    std::vector<std::string_view> MissingRequired() const { return {}; }
+  std::vector<std::string_view> MissingRequired() const { return {}; }
 };
 
 }  // namespace platform

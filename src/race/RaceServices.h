@@ -27,73 +27,73 @@ struct RaceControlSettings;
 
 // What the nitro rule asks of the running race and the save data; unset, nitro is refused.
 struct NitroAllowance {
-    std::function<bool()> hasNitroSection;        // the nitro save section exists
-    std::function<bool()> currentModeAllowsNitro;  // a current mode exists and its allowNitro
-    std::function<float()> nitroLeftAsPercentage;  // Nitro.GetNitroLeftAsPercentage, 0..1
-    bool Allows() const;
+  std::function<bool()> hasNitroSection;         // the nitro save section exists
+  std::function<bool()> currentModeAllowsNitro;  // a current mode exists and its allowNitro
+  std::function<float()> nitroLeftAsPercentage;  // Nitro.GetNitroLeftAsPercentage, 0..1
+  bool Allows() const;
 };
 
 struct RaceServices : engine::ServicesRecord<RaceServices> {
-    // Fills a replay header's equipment in after a read: a missing record, an invalid sled or
-    // rider (the garage layer). Optional; empty: what was stored is kept.
-    std::function<void(std::optional<nlohmann::ordered_json>&)> repairEquipment;
-    // Replaces a bot run's equipment with the bot's recoloured copy holding only the equipped
-    // items (the bot number seeds the colour, so a bot looks the same every time). Optional;
-    // empty: the run's equipment is kept.
-    std::function<void(const ZarnNet::API::User& bot, std::optional<nlohmann::ordered_json>& equipment)> botEquipment;
+  // Fills a replay header's equipment in after a read: a missing record, an invalid sled or
+  // rider (the garage layer). Optional; empty: what was stored is kept.
+  std::function<void(std::optional<nlohmann::ordered_json>&)> repairEquipment;
+  // Replaces a bot run's equipment with the bot's recoloured copy holding only the equipped
+  // items (the bot number seeds the colour, so a bot looks the same every time). Optional;
+  // empty: the run's equipment is kept.
+  std::function<void(const ZarnNet::API::User& bot, std::optional<nlohmann::ordered_json>& equipment)> botEquipment;
 
-    // A new random sled of a tier with common engine and track, as its equipment record (the
-    // garage layer's random sled). Optional; empty: a catalogue record gives no sled.
-    std::function<std::optional<nlohmann::ordered_json>(int tier)> createRandomBike;
+  // A new random sled of a tier with common engine and track, as its equipment record (the
+  // garage layer's random sled). Optional; empty: a catalogue record gives no sled.
+  std::function<std::optional<nlohmann::ordered_json>(int tier)> createRandomBike;
 
-    // The settings section's "transparentHud": the racing HUD drawn see-through (the player
-    // data). Optional; empty: opaque.
-    std::function<bool()> transparentHud;
-    // The best sled tier the player owns, for the garage's upgrade-or-unlock button (the
-    // garage layer). Optional; empty: tier 1.
-    std::function<int32_t()> bestOwnedBikeTier;
-    // The store's current offers that are available consumable offers of rewinds, by name (the
-    // store). Optional; empty: none.
-    std::function<std::vector<std::string>()> rewindOffers;
-    // The participant the race camera follows, where the audio puts its listener. Optional;
-    // empty or null: the first participant added.
-    std::function<AudioParticipant*()> cameraParticipant;
-    // The player's control settings the touch panel applies (the settings section, once the
-    // controls editor of the menus writes it). Optional; empty: the panel's defaults.
-    std::function<RaceControlSettings()> controlSettings;
-    // The nitro rule's questions (the current mode and the nitro section, app/NitroWiring.cpp).
-    // Optional; empty: nitro is refused.
-    NitroAllowance nitroAllowance;
-    // The touch panel's questions to the tutorials (hide the nitro or the restart button), the
-    // onboarding section (loaded) and the running race (the current player's rear track is on
-    // the ground). Optional; empty: no.
-    std::function<bool()> wantToHideNitroButton;
-    std::function<bool()> wantToHideRestartButton;
-    std::function<bool()> hasOnboardingSection;
-    std::function<bool()> currentPlayerTrackOnGround;
-    // The tutorials: the player has discovered the sled upgrades (the loading screen's panel).
-    // Optional; empty: no.
-    std::function<bool()> hasDiscoveredUpgrades;
-    // The loading screen's sled-power panel: the player's equipment and user name (the player
-    // data and the signed-in account). Optional; empty: a new equipment record, no name.
-    std::function<ZarnNet::Glimra::UserData::Equipment()> playerEquipment;
-    std::function<std::string()> playerUserName;
-    // Fills in the player's team on the panel; false: none (teams). Optional; empty: no team.
-    std::function<bool(ZarnNet::API::Keltrin::Team& team)> playerTeam;
-    // The zone's and track's recommended sled tier (career). Optional; empty or none: no hint.
-    std::function<std::optional<int32_t>(int32_t zone, int32_t track)> recommendedSledTier;
-    // The track-challenge toasts (career): the placement that unlocks the next track (empty: 1),
-    // whether a challenge is saved as completed (empty: no), how many of the current track's are
-    // completed (empty: 0).
-    std::function<int32_t()> unlockNextTrackPlacementRequirement;
-    std::function<bool(const std::string& challengeId)> isTrackChallengeSavedCompleted;
-    std::function<int32_t()> trackChallengesCompletedOnCurrentTrack;
-    // Plays a toast's sound (the audio service). Optional; empty: silent.
-    std::function<void(const std::string& sound)> playToastSound;
+  // The settings section's "transparentHud": the racing HUD drawn see-through (the player
+  // data). Optional; empty: opaque.
+  std::function<bool()> transparentHud;
+  // The best sled tier the player owns, for the garage's upgrade-or-unlock button (the
+  // garage layer). Optional; empty: tier 1.
+  std::function<int32_t()> bestOwnedBikeTier;
+  // The store's current offers that are available consumable offers of rewinds, by name (the
+  // store). Optional; empty: none.
+  std::function<std::vector<std::string>()> rewindOffers;
+  // The participant the race camera follows, where the audio puts its listener. Optional;
+  // empty or null: the first participant added.
+  std::function<AudioParticipant*()> cameraParticipant;
+  // The player's control settings the touch panel applies (the settings section, once the
+  // controls editor of the menus writes it). Optional; empty: the panel's defaults.
+  std::function<RaceControlSettings()> controlSettings;
+  // The nitro rule's questions (the current mode and the nitro section, app/NitroWiring.cpp).
+  // Optional; empty: nitro is refused.
+  NitroAllowance nitroAllowance;
+  // The touch panel's questions to the tutorials (hide the nitro or the restart button), the
+  // onboarding section (loaded) and the running race (the current player's rear track is on
+  // the ground). Optional; empty: no.
+  std::function<bool()> wantToHideNitroButton;
+  std::function<bool()> wantToHideRestartButton;
+  std::function<bool()> hasOnboardingSection;
+  std::function<bool()> currentPlayerTrackOnGround;
+  // The tutorials: the player has discovered the sled upgrades (the loading screen's panel).
+  // Optional; empty: no.
+  std::function<bool()> hasDiscoveredUpgrades;
+  // The loading screen's sled-power panel: the player's equipment and user name (the player
+  // data and the signed-in account). Optional; empty: a new equipment record, no name.
+  std::function<ZarnNet::Glimra::UserData::Equipment()> playerEquipment;
+  std::function<std::string()> playerUserName;
+  // Fills in the player's team on the panel; false: none (teams). Optional; empty: no team.
+  std::function<bool(ZarnNet::API::Keltrin::Team& team)> playerTeam;
+  // The zone's and track's recommended sled tier (career). Optional; empty or none: no hint.
+  std::function<std::optional<int32_t>(int32_t zone, int32_t track)> recommendedSledTier;
+  // The track-challenge toasts (career): the placement that unlocks the next track (empty: 1),
+  // whether a challenge is saved as completed (empty: no), how many of the current track's are
+  // completed (empty: 0).
+  std::function<int32_t()> unlockNextTrackPlacementRequirement;
+  std::function<bool(const std::string& challengeId)> isTrackChallengeSavedCompleted;
+  std::function<int32_t()> trackChallengesCompletedOnCurrentTrack;
+  // Plays a toast's sound (the audio service). Optional; empty: silent.
+  std::function<void(const std::string& sound)> playToastSound;
 
-    // Seams: the game leaves these at their defaults; tests put their own in.
-    // The mods' view of the running game mode. Empty: the running GameMode, none between races.
-    std::function<ModsGameMode*()> modsGameMode;
+  // Seams: the game leaves these at their defaults; tests put their own in.
+  // The mods' view of the running game mode. Empty: the running GameMode, none between races.
+  std::function<ModsGameMode*()> modsGameMode;
 
-    std::vector<std::string_view> MissingRequired() const { return {}; }
+  std::vector<std::string_view> MissingRequired() const { return {}; }
 };

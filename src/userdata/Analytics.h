@@ -7,30 +7,30 @@
 #include <string>
 
 class Analytics {
-public:
-    enum class CurrencyType : int32_t {
-        hard_currency = 0,
-        soft_currency = 1,
-        real_cash = 2,
-        combination_currency = 3,
-        nitro = 4,
-        rewind = 5,
-        mod_coins = 6,
-    };
-    static const char* Name(CurrencyType type);
-    static constexpr size_t kItemIdLimit = 100;
+ public:
+  enum class CurrencyType : int32_t {
+    hard_currency = 0,
+    soft_currency = 1,
+    real_cash = 2,
+    combination_currency = 3,
+    nitro = 4,
+    rewind = 5,
+    mod_coins = 6,
+  };
+  static const char* Name(CurrencyType type);
+  static constexpr size_t kItemIdLimit = 100;
 
-    static void EventPlayerEarnings(const std::string& raceId, CurrencyType type, int64_t amount, int64_t newBalance,
-                                    const std::string& source);
-    static void EventPlayerBattlepassXPEarnings(const std::string& raceId, int64_t amount, int64_t newBalance,
-                                                const std::string& source);
-    static void EventPlayerPurchase(CurrencyType type, double amount, double spreadsheetDollarPrice,
-                                    const std::string& isoCurrencyCode, const std::string& rewardId,
-                                    const std::string& source, int64_t balanceBeforePurchase,
-                                    const std::string& productWalletId);
-    static void EventReceivedItem(const std::string& raceId, const std::string& itemId,
-                                  const std::string& productWalletId, int64_t amount, const std::string& rewardId,
+  static void EventPlayerEarnings(const std::string& raceId, CurrencyType type, int64_t amount, int64_t newBalance,
                                   const std::string& source);
-    // A sign-in finished, from where ("login_from_race") and how.
-    static void EventLogin(const std::string& event, bool success, const std::string& method);
+  static void EventPlayerBattlepassXPEarnings(const std::string& raceId, int64_t amount, int64_t newBalance,
+                                              const std::string& source);
+  static void EventPlayerPurchase(CurrencyType type, double amount, double spreadsheetDollarPrice,
+                                  const std::string& isoCurrencyCode, const std::string& rewardId,
+                                  const std::string& source, int64_t balanceBeforePurchase,
+                                  const std::string& productWalletId);
+  static void EventReceivedItem(const std::string& raceId, const std::string& itemId,
+                                const std::string& productWalletId, int64_t amount, const std::string& rewardId,
+                                const std::string& source);
+  // A sign-in finished, from where ("login_from_race") and how.
+  static void EventLogin(const std::string& event, bool success, const std::string& method);
 };

@@ -13,11 +13,11 @@
 #include "foundation/promise/Promise.h"
 
 class PlayerLevels {
-public:
-    static constexpr const char* fileName = "Player Levels.csv";
+ public:
+  static constexpr const char* fileName = "Player Levels.csv";
 
-    // Loads the shipped table into PlayerProgression's level table; rejects with the reason.
-    static Tessolt::Promise<> Load(const engine::Handle<engine::Component>& listener);
-    // The same over bytes already read; refused with the reason, and the table in use left alone.
-    static engine::Result<void> ParseTable(const std::vector<uint8_t>& bytes);
+  // Loads the shipped table into PlayerProgression's level table; rejects with the reason.
+  static Tessolt::Promise<> Load(const engine::Handle<engine::Component>& listener);
+  // The same over bytes already read; refused with the reason, and the table in use left alone.
+  static engine::Result<void> ParseTable(const std::vector<uint8_t>& bytes);
 };

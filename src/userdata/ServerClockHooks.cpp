@@ -8,12 +8,12 @@
 namespace ZarnNet::Glimra::UserData {
 
 std::function<void(const ZarnothUtils::DateTime& serverTime)> FirstInstallDateRecorder() {
-    return [](const ZarnothUtils::DateTime& serverTime) {
-        auto& settings = PlayerData().settings;
-        if (!settings.isLoaded || settings.data.firstInstallDateUTC != 0) return;
-        settings.data.firstInstallDateUTC = serverTime.ToFileTimeUtc();
-        settings.Save();
-    };
+  return [](const ZarnothUtils::DateTime& serverTime) {
+    auto& settings = PlayerData().settings;
+    if (!settings.isLoaded || settings.data.firstInstallDateUTC != 0) return;
+    settings.data.firstInstallDateUTC = serverTime.ToFileTimeUtc();
+    settings.Save();
+  };
 }
 
 }  // namespace ZarnNet::Glimra::UserData

@@ -81,122 +81,122 @@ struct ModsUserData;
 }  // namespace ZarnNet::Glimra::UserData
 
 class UserDataManager : public std::enable_shared_from_this<UserDataManager> {
-    // The sections themselves; the named entries below refer into it.
-    struct Sections;
-    std::unique_ptr<Sections> sections_;
+  // The sections themselves; the named entries below refer into it.
+  struct Sections;
+  std::unique_ptr<Sections> sections_;
 
-public:
-    template <class T>
-    using Section = ZarnNet::Glimra::UserData::MyUserDataBlob<T>;
-    using SectionBase = ZarnNet::Glimra::UserData::MyUserDataBlobBase;
-    using Listener = engine::Handle<engine::Component>;
-    using UpdatesResponse = ZarnNet::API::GetUserDataUpdatesResponse;
-    using UpdatesPromise = Tessolt::Promise<std::shared_ptr<UpdatesResponse>>;
+ public:
+  template <class T>
+  using Section = ZarnNet::Glimra::UserData::MyUserDataBlob<T>;
+  using SectionBase = ZarnNet::Glimra::UserData::MyUserDataBlobBase;
+  using Listener = engine::Handle<engine::Component>;
+  using UpdatesResponse = ZarnNet::API::GetUserDataUpdatesResponse;
+  using UpdatesPromise = Tessolt::Promise<std::shared_ptr<UpdatesResponse>>;
 
-    UserDataManager();
-    ~UserDataManager();
-    UserDataManager(const UserDataManager&) = delete;
-    UserDataManager& operator=(const UserDataManager&) = delete;
+  UserDataManager();
+  ~UserDataManager();
+  UserDataManager(const UserDataManager&) = delete;
+  UserDataManager& operator=(const UserDataManager&) = delete;
 
-    // The named entries (declaration order differs from the list order of allUserData).
-    Section<ZarnNet::Glimra::UserData::Onboarding>& onboarding;
-    Section<ZarnNet::Glimra::UserData::Equipment>& equipment;
-    Section<ZarnNet::Glimra::UserData::Deliveries>& deliveries;
-    Section<ZarnNet::Glimra::UserData::Career>& career;
-    std::array<Section<ZarnNet::Glimra::UserData::ZoneProgress>, ZarnNet::Glimra::UserData::kCareerZoneCount>&
-        careerZoneProgress;
-    Section<ZarnNet::Glimra::UserData::Settings>& settings;
-    Section<ZarnNet::Glimra::UserData::Stats>& stats;
-    Section<ZarnNet::Glimra::UserData::Missions>& missions;
-    Section<ZarnNet::Glimra::UserData::Achievements>& achievements;
-    Section<ZarnNet::Glimra::UserData::PlayerProgression>& playerProgression;
-    Section<ZarnNet::Glimra::UserData::StoreInfo>& storeInfo;
-    Section<ZarnNet::Glimra::UserData::AdsInfo>& adsInfo;
-    Section<ZarnNet::Glimra::UserData::Versus>& versus;
-    Section<ZarnNet::Glimra::UserData::Profile>& profile;
-    Section<ZarnNet::Glimra::UserData::RaceEvents>& events;
-    Section<ZarnNet::Glimra::UserData::PlayerBuffsInfo>& playerBuffsInfo;
-    Section<ZarnNet::Glimra::UserData::Teams>& teams;
-    Section<ZarnNet::Glimra::UserData::EventsLog>& eventsLog;
-    Section<ZarnNet::Glimra::UserData::WalletCurrencies>& walletCurrencies;
-    Section<ZarnNet::Glimra::UserData::WalletGeneralItems>& walletGeneralItems;
-    Section<ZarnNet::Glimra::UserData::WalletSnowmobileDecals>& walletSnowmobileDecals;
-    Section<ZarnNet::Glimra::UserData::WalletSnowmobileParts>& walletSnowmobileParts;
-    Section<ZarnNet::Glimra::UserData::WalletRiderGear>& walletRiderGear;
-    Section<ZarnNet::Glimra::UserData::DrillyardInfo>& drillyardInfo;
-    Section<ZarnNet::Glimra::UserData::League>& league;
-    Section<ZarnNet::Glimra::UserData::DailyDash>& dailyDash;
-    Section<ZarnNet::Glimra::UserData::Nitro>& nitro;
-    Section<ZarnNet::Glimra::UserData::ModsUserData>& mods;
+  // The named entries (declaration order differs from the list order of allUserData).
+  Section<ZarnNet::Glimra::UserData::Onboarding>& onboarding;
+  Section<ZarnNet::Glimra::UserData::Equipment>& equipment;
+  Section<ZarnNet::Glimra::UserData::Deliveries>& deliveries;
+  Section<ZarnNet::Glimra::UserData::Career>& career;
+  std::array<Section<ZarnNet::Glimra::UserData::ZoneProgress>, ZarnNet::Glimra::UserData::kCareerZoneCount>&
+      careerZoneProgress;
+  Section<ZarnNet::Glimra::UserData::Settings>& settings;
+  Section<ZarnNet::Glimra::UserData::Stats>& stats;
+  Section<ZarnNet::Glimra::UserData::Missions>& missions;
+  Section<ZarnNet::Glimra::UserData::Achievements>& achievements;
+  Section<ZarnNet::Glimra::UserData::PlayerProgression>& playerProgression;
+  Section<ZarnNet::Glimra::UserData::StoreInfo>& storeInfo;
+  Section<ZarnNet::Glimra::UserData::AdsInfo>& adsInfo;
+  Section<ZarnNet::Glimra::UserData::Versus>& versus;
+  Section<ZarnNet::Glimra::UserData::Profile>& profile;
+  Section<ZarnNet::Glimra::UserData::RaceEvents>& events;
+  Section<ZarnNet::Glimra::UserData::PlayerBuffsInfo>& playerBuffsInfo;
+  Section<ZarnNet::Glimra::UserData::Teams>& teams;
+  Section<ZarnNet::Glimra::UserData::EventsLog>& eventsLog;
+  Section<ZarnNet::Glimra::UserData::WalletCurrencies>& walletCurrencies;
+  Section<ZarnNet::Glimra::UserData::WalletGeneralItems>& walletGeneralItems;
+  Section<ZarnNet::Glimra::UserData::WalletSnowmobileDecals>& walletSnowmobileDecals;
+  Section<ZarnNet::Glimra::UserData::WalletSnowmobileParts>& walletSnowmobileParts;
+  Section<ZarnNet::Glimra::UserData::WalletRiderGear>& walletRiderGear;
+  Section<ZarnNet::Glimra::UserData::DrillyardInfo>& drillyardInfo;
+  Section<ZarnNet::Glimra::UserData::League>& league;
+  Section<ZarnNet::Glimra::UserData::DailyDash>& dailyDash;
+  Section<ZarnNet::Glimra::UserData::Nitro>& nitro;
+  Section<ZarnNet::Glimra::UserData::ModsUserData>& mods;
 
-    static constexpr double syncIntervalSeconds = 120;
-    static constexpr const char* kManifestFileName = "Unencrypted-Manifest.glmx";
+  static constexpr double syncIntervalSeconds = 120;
+  static constexpr const char* kManifestFileName = "Unencrypted-Manifest.glmx";
 
-    // The manifest timestamp: server milliseconds of the last applied pull; 0 before any.
-    int64_t timestamp = 0;
-    // When the last pull was applied; the minimum makes the next request for data pull.
-    ZarnothUtils::DateTime lastSyncTime = ZarnothUtils::DateTime::MinValue();
-    bool didLoadAll = false;
-    bool showDiskFullPopup = false;
-    std::string diskFullPath;
-    bool hasSeenDiskFullPopupThisSession = false;
+  // The manifest timestamp: server milliseconds of the last applied pull; 0 before any.
+  int64_t timestamp = 0;
+  // When the last pull was applied; the minimum makes the next request for data pull.
+  ZarnothUtils::DateTime lastSyncTime = ZarnothUtils::DateTime::MinValue();
+  bool didLoadAll = false;
+  bool showDiskFullPopup = false;
+  std::string diskFullPath;
+  bool hasSeenDiskFullPopupThisSession = false;
 
-    // The 33 sections in list order.
-    const std::vector<SectionBase*>& allUserData() const;
-    SectionBase* Find(const std::string& fieldId) const;
-    template <class T>
-    Section<T>& Get(int32_t index = -1) const {
-        return static_cast<Section<T>&>(*Find(Section<T>::GetFieldId(index)));
-    }
-    static ZarnothUtils::Path manifestSavePath();
-    // The uploader's scene object, made on first use (UserDataUploader.h).
-    ZarnNet::Glimra::UserData::UserDataUploader& userDataUploader();
+  // The 33 sections in list order.
+  const std::vector<SectionBase*>& allUserData() const;
+  SectionBase* Find(const std::string& fieldId) const;
+  template <class T>
+  Section<T>& Get(int32_t index = -1) const {
+    return static_cast<Section<T>&>(*Find(Section<T>::GetFieldId(index)));
+  }
+  static ZarnothUtils::Path manifestSavePath();
+  // The uploader's scene object, made on first use (UserDataUploader.h).
+  ZarnNet::Glimra::UserData::UserDataUploader& userDataUploader();
 
-    // The start-up load (and the refresh after a race): reads the manifest and every section
-    // file not read yet, then pulls once when a pull is due. Never fails.
-    Tessolt::Promise<> DownloadAll();
-    Tessolt::Promise<> DownloadAll(const Listener& listener);
-    // Every update of the account from timestamp 0, not applied (the caller decides).
-    UpdatesPromise ForceDownloadAll();
-    UpdatesPromise ForceDownloadAll(const Listener& listener);
-    // Whether a section asked for now would pull.
-    bool IsPullDue() const;
-    // The shared pull from the manifest timestamp, applied before it resolves.
-    UpdatesPromise Pull();
+  // The start-up load (and the refresh after a race): reads the manifest and every section
+  // file not read yet, then pulls once when a pull is due. Never fails.
+  Tessolt::Promise<> DownloadAll();
+  Tessolt::Promise<> DownloadAll(const Listener& listener);
+  // Every update of the account from timestamp 0, not applied (the caller decides).
+  UpdatesPromise ForceDownloadAll();
+  UpdatesPromise ForceDownloadAll(const Listener& listener);
+  // Whether a section asked for now would pull.
+  bool IsPullDue() const;
+  // The shared pull from the manifest timestamp, applied before it resolves.
+  UpdatesPromise Pull();
 
-    void DidDownloadUserData(const UpdatesResponse& answer);
-    void SaveManifest(const UpdatesResponse& answer);
-    void UploadUserData();
-    void ClearMemoryCache();
-    void ClearFiles();
-    void UpdateGameVersion();
-    bool IsUserInATeam() const;
-    // Signing in to an existing account: its data replaces the local sections.
-    void AdoptAccountData(const UpdatesResponse& answer);
+  void DidDownloadUserData(const UpdatesResponse& answer);
+  void SaveManifest(const UpdatesResponse& answer);
+  void UploadUserData();
+  void ClearMemoryCache();
+  void ClearFiles();
+  void UpdateGameVersion();
+  bool IsUserInATeam() const;
+  // Signing in to an existing account: its data replaces the local sections.
+  void AdoptAccountData(const UpdatesResponse& answer);
 
-    // Shows the alert once per run when a write found the disk full (UserDataServices::showAlert;
-    // without it a log line).
-    void ShowDiskFullIfNeeded();
-    // Raises this object's flag for the foundation's disk-full detection (FoundationServices::onDiskFull).
-    // The handlers and the loads hold the object weakly or shared: make it with std::make_shared.
-    std::function<void(const std::string& path)> DiskFullHandler();
-    // What the backend client calls with every pulled answer (NetServices::applyUserDataUpdates).
-    std::function<void(const UpdatesResponse&)> UpdatesApplier();
+  // Shows the alert once per run when a write found the disk full (UserDataServices::showAlert;
+  // without it a log line).
+  void ShowDiskFullIfNeeded();
+  // Raises this object's flag for the foundation's disk-full detection (FoundationServices::onDiskFull).
+  // The handlers and the loads hold the object weakly or shared: make it with std::make_shared.
+  std::function<void(const std::string& path)> DiskFullHandler();
+  // What the backend client calls with every pulled answer (NetServices::applyUserDataUpdates).
+  std::function<void(const UpdatesResponse&)> UpdatesApplier();
 
-    // Writes the manifest file from the current state.
-    void WriteManifest();
-    // Lets go of the uploader's scene object with its queue emptied (an object replaced by a
-    // fresh one leaves nothing queued behind).
-    void ReleaseUploader();
+  // Writes the manifest file from the current state.
+  void WriteManifest();
+  // Lets go of the uploader's scene object with its queue emptied (an object replaced by a
+  // fresh one leaves nothing queued behind).
+  void ReleaseUploader();
 };
 
 // Where the layers reach the player data: the program's one UserDataManager. Start-up (src/app)
 // installs its own; a program that installs none (a tool, a benchmark) gets one made on first use.
 struct UserDataObjects : engine::ServicesRecord<UserDataObjects> {
-    // Empty: PlayerData() makes one on first use.
-    std::shared_ptr<UserDataManager> userData;
+  // Empty: PlayerData() makes one on first use.
+  std::shared_ptr<UserDataManager> userData;
 
-    std::vector<std::string_view> MissingRequired() const { return {}; }
+  std::vector<std::string_view> MissingRequired() const { return {}; }
 };
 
 // The installed player data.

@@ -151,7 +151,7 @@ TEST_F(Answered, SledUpgradeRewardsFollowTheBestOwnedTier) {
     int earned;  // 0: nothing more
     const char* upgrade;
   };
-  const Step steps[] = {{0, "bike_2"}, {4, "bike_5"}, {2, "bike_5"}, {9, "bike_10"},
+  const Step steps[] = {{0, "bike_2"},   {4, "bike_5"},   {2, "bike_5"},  {9, "bike_10"},
                         {10, "bike_10"}, {11, "bike_11"}, {12, "bike_12"}};
   Wallet& wallet = Wallet::instance();
   for (const Step& step : steps) {
@@ -180,7 +180,8 @@ TEST_F(Answered, AWideSafeAreaSpreadsTheButtonLayout) {
 
 TEST_F(Answered, AModsAnalyticsIdCarriesItsPowerOnTheCurrentSled) {
   bool loaded = false;
-  ModItems().Load(engine::Handle<engine::Component>(Tessolt::PromiseFactory::GlobalHost()))
+  ModItems()
+      .Load(engine::Handle<engine::Component>(Tessolt::PromiseFactory::GlobalHost()))
       .Done([&](const std::vector<Tessolt::Value>&) { loaded = true; });
   ASSERT_TRUE(engine::Engine::StepUntil([&] { return loaded; }, 600));
   const auto mod = ModItems().GetModItem("RollCage");

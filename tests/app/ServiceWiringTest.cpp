@@ -159,10 +159,12 @@ TEST_F(Wired, RequestFailuresGetThePlayersTexts) {
     std::string detail;
   };
   const Case cases[] = {
-      {RequestFailure(ResponseStatus::WEBREQUEST_ERROR, "Couldn't connect to server"), "No connection", "No connection"},
+      {RequestFailure(ResponseStatus::WEBREQUEST_ERROR, "Couldn't connect to server"), "No connection",
+       "No connection"},
       {RequestFailure(ResponseStatus::FAILED, ""), P + "FAILED", "FAILED: "},
       {RequestFailure(ResponseStatus::FAILED, "bad"), P + "bad", "FAILED: bad"},
-      {RequestFailure(ResponseStatus::WRONG_PARAMETERS, "Missing id"), P + "Missing id", "WRONG_PARAMETERS: Missing id"},
+      {RequestFailure(ResponseStatus::WRONG_PARAMETERS, "Missing id"), P + "Missing id",
+       "WRONG_PARAMETERS: Missing id"},
   };
   for (const Case& c : cases) {
     const Tessolt::Value value(c.failure);
@@ -290,7 +292,8 @@ TEST_F(Wired, BoardIdsAskTheNationTable) {
   engine::LogCapture log;
   EXPECT_FALSE(BoardId::Parse("career-norway_fjord|nat-SE|reg-AB").nation());  // not loaded yet
   std::string error;
-  ASSERT_TRUE(UserNation::BuildTable(Bytes("SE,Sweden,Sverige\nNO,Norway,Norge\n"), Bytes("SE,AB,Stockholm,\n"), error));
+  ASSERT_TRUE(
+      UserNation::BuildTable(Bytes("SE,Sweden,Sverige\nNO,Norway,Norge\n"), Bytes("SE,AB,Stockholm,\n"), error));
   auto id = BoardId::Parse("career-norway_fjord|nat-SE|reg-AB");
   EXPECT_EQ(id.nation().value_or(""), "SE");
   EXPECT_EQ(id.region().value_or(""), "AB");

@@ -137,8 +137,8 @@ TEST_F(WalletModsWired, TheOnboardingChestIsGivenOnceAndMarkedInTheOnboardingSec
   EXPECT_TRUE(PlayerData().onboarding.data.modsOnboarding.haveRecievedOnboardingChest);
   EXPECT_TRUE(GarageServices::Get().haveReceivedOnboardingChest());
   Settle();
-  const auto record = nlohmann::ordered_json::parse(
-      ReadJson(FileOf(PlayerData().onboarding))["savedValue"].get<std::string>());
+  const auto record =
+      nlohmann::ordered_json::parse(ReadJson(FileOf(PlayerData().onboarding))["savedValue"].get<std::string>());
   bool markSaved = false;
   for (const auto& [key, group] : record.items())
     if (group.is_object() && group.value("haveRecievedOnboardingChest", false)) markSaved = true;

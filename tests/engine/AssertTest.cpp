@@ -25,8 +25,9 @@ TEST(AssertTest, ABrokenInvariantIsLoggedWithItsPlaceAndThrows) {
     Checked(-1);
     FAIL() << "no InvariantError";
   } catch (const engine::InvariantError& e) {
-    EXPECT_NE(std::string(e.what()).find("a count is never negative (value >= 0) at engine/AssertTest.cpp:") ,
-              std::string::npos) << e.what();
+    EXPECT_NE(std::string(e.what()).find("a count is never negative (value >= 0) at engine/AssertTest.cpp:"),
+              std::string::npos)
+        << e.what();
   }
   ASSERT_EQ(log.Count(engine::LogLevel::Error), 1);
   EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "Invariant failed: a count is never negative"));

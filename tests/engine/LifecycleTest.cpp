@@ -56,7 +56,8 @@ TEST_F(EngineTest, DestroyedInUpdateIsGoneAtOnceAndFreedAtEndOfFrame) {
   EXPECT_FALSE(freedInFrame);
   EXPECT_TRUE(freed);
   EXPECT_EQ(GameObject::Find("victim"), nullptr);
-  EXPECT_EQ(log, (Lines{"v.Awake", "v.OnEnable", "v.Start", "v.FixedUpdate", "v.Update", "v.OnDisable", "v.OnDestroy"}));
+  EXPECT_EQ(log,
+            (Lines{"v.Awake", "v.OnEnable", "v.Start", "v.FixedUpdate", "v.Update", "v.OnDisable", "v.OnDestroy"}));
 }
 
 TEST_F(EngineTest, DestroyingAParentTakesItsChildrenAlong) {
@@ -316,8 +317,8 @@ TEST_F(EngineTest, PhasesLeftAloneAreSkippedWithoutLosingOverrides) {
   b->AddComponent<Silent>();
   b->AddComponent<UpdateAndLate>(&log, "b")->late = &late;
   Engine::StepFrames(3);
-  EXPECT_EQ(log, (Lines{"a.Update", "gone.Update", "b.Update", "a.Update", "gone.Update", "b.Update", "a.Update", "gone.Update",
-                        "b.Update"}));
+  EXPECT_EQ(log, (Lines{"a.Update", "gone.Update", "b.Update", "a.Update", "gone.Update", "b.Update", "a.Update",
+                        "gone.Update", "b.Update"}));
   EXPECT_EQ(late.size(), 3u);
 
   // Freed at the end of this frame: the list shrinks in front of b.
@@ -329,7 +330,8 @@ TEST_F(EngineTest, PhasesLeftAloneAreSkippedWithoutLosingOverrides) {
   auto c = GameObject::Create("c");
   c->AddComponent<UpdateOnly>(&log, "c");
   Engine::StepFrames(2);
-  EXPECT_EQ(log, (Lines{"a.Update", "b.Update", "a.Update", "b.Update", "c.Update", "a.Update", "b.Update", "c.Update"}));
+  EXPECT_EQ(log,
+            (Lines{"a.Update", "b.Update", "a.Update", "b.Update", "c.Update", "a.Update", "b.Update", "c.Update"}));
   EXPECT_EQ(late.size(), 3u);
 }
 
@@ -375,10 +377,12 @@ TEST_F(EngineTest, SwitchedOffComponentsAreCalledAgainInTheirPlace) {
       {"its neighbour freed while off", [&] { Destroy(gone); }, nullptr, {"b.Update", "b.Update"}},
       {"object on again", [&] { a->SetActive(true); }, nullptr, {"a.Update", "b.Update", "a.Update", "b.Update"}},
       {"itself off", [&] { ua->SetEnabled(false); }, nullptr, {"b.Update", "b.Update"}},
-      {"on again within the pass", nullptr, [&] { ua->SetEnabled(true); }, {"a.Update", "b.Update", "a.Update", "b.Update"}},
+      {"on again within the pass",
+       nullptr,
+       [&] { ua->SetEnabled(true); },
+       {"a.Update", "b.Update", "a.Update", "b.Update"}},
       {"off within the pass", nullptr, [&] { ua->SetEnabled(false); }, {"b.Update", "b.Update"}},
-      {"started late", [&] { ul->SetEnabled(true); }, nullptr,
-       {"b.Update", "late.Update", "b.Update", "late.Update"}},
+      {"started late", [&] { ul->SetEnabled(true); }, nullptr, {"b.Update", "late.Update", "b.Update", "late.Update"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -62,7 +62,8 @@ TEST_F(PreferencesTest, ValuesSurviveSaveAndReload) {
   Preferences::SetString("Empty", "");
   ASSERT_TRUE(Preferences::Save());
   EXPECT_TRUE(fs::exists(file()));
-  for (auto& e : fs::directory_iterator(dir_.path())) EXPECT_EQ(e.path().filename(), "prefs.json") << "no temporary file left";
+  for (auto& e : fs::directory_iterator(dir_.path()))
+    EXPECT_EQ(e.path().filename(), "prefs.json") << "no temporary file left";
 
   Preferences::Reload();
   EXPECT_EQ(Preferences::GetInt("AgreedToTOS"), 1);
@@ -139,13 +140,12 @@ TEST_P(CorruptPreferences, BadFileIsKeptAsideAndDefaultsApply) {
 
 INSTANTIATE_TEST_SUITE_P(
     Engine, CorruptPreferences,
-    ::testing::Values(CorruptCase{"NotJson", "{\"int\": {\"AgreedToTOS\": 1", nullptr},
-                      CorruptCase{"Empty", "", nullptr},
-                      CorruptCase{"Binary", "\x01\xff\x13\x80garbage", nullptr},
-                      CorruptCase{"NotAnObject", "[1, 2, 3]", nullptr},
-                      CorruptCase{"WrongEntryType", "{\"int\": {\"AgreedToTOS\": \"yes\"}, \"string\": {\"s\": \"ok\"}}", "s"},
-                      CorruptCase{"IntOutOfRange", "{\"int\": {\"AgreedToTOS\": 99999999999}, \"string\": {\"s\": \"ok\"}}", "s"},
-                      CorruptCase{"UnknownSection", "{\"bool\": {\"x\": true}, \"string\": {\"s\": \"ok\"}}", "s"}),
+    ::testing::Values(
+        CorruptCase{"NotJson", "{\"int\": {\"AgreedToTOS\": 1", nullptr}, CorruptCase{"Empty", "", nullptr},
+        CorruptCase{"Binary", "\x01\xff\x13\x80garbage", nullptr}, CorruptCase{"NotAnObject", "[1, 2, 3]", nullptr},
+        CorruptCase{"WrongEntryType", "{\"int\": {\"AgreedToTOS\": \"yes\"}, \"string\": {\"s\": \"ok\"}}", "s"},
+        CorruptCase{"IntOutOfRange", "{\"int\": {\"AgreedToTOS\": 99999999999}, \"string\": {\"s\": \"ok\"}}", "s"},
+        CorruptCase{"UnknownSection", "{\"bool\": {\"x\": true}, \"string\": {\"s\": \"ok\"}}", "s"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PreferencesTest, SecondDamagedFileDoesNotOverwriteTheFirstCopy) {

@@ -81,20 +81,20 @@ TEST_P(RoutineOwnerLoss, RoutineStopsWithItsOwner) {
   EXPECT_EQ(steps, 2);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Engine, RoutineOwnerLoss,
-    ::testing::Values(OwnerLoss{"ObjectDestroyed", [](Host& h) { Destroy(h.gameObject()); }},
-                      OwnerLoss{"ComponentDestroyed", [](Host& h) { Destroy(h); }},
-                      OwnerLoss{"ObjectDeactivated", [](Host& h) { h.gameObject().SetActive(false); }},
-                      OwnerLoss{"ParentDeactivated",
-                                [](Host& h) {
-                                  auto p = GameObject::Create("parent");
-                                  h.transform().SetParent(&p->transform());
-                                  p->SetActive(false);
-                                }},
-                      OwnerLoss{"ComponentDisabled", [](Host& h) { h.SetEnabled(false); }},
-                      OwnerLoss{"StoppedByHandle", [](Host& h) { h.StopAllRoutines(); }}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Engine, RoutineOwnerLoss,
+                         ::testing::Values(OwnerLoss{"ObjectDestroyed", [](Host& h) { Destroy(h.gameObject()); }},
+                                           OwnerLoss{"ComponentDestroyed", [](Host& h) { Destroy(h); }},
+                                           OwnerLoss{"ObjectDeactivated",
+                                                     [](Host& h) { h.gameObject().SetActive(false); }},
+                                           OwnerLoss{"ParentDeactivated",
+                                                     [](Host& h) {
+                                                       auto p = GameObject::Create("parent");
+                                                       h.transform().SetParent(&p->transform());
+                                                       p->SetActive(false);
+                                                     }},
+                                           OwnerLoss{"ComponentDisabled", [](Host& h) { h.SetEnabled(false); }},
+                                           OwnerLoss{"StoppedByHandle", [](Host& h) { h.StopAllRoutines(); }}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(EngineTest, RoutineThatDestroysItsOwnOwnerEndsAtItsNextWait) {
   int after = 0;

@@ -56,14 +56,11 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(StepCase{"Sixtieth", 1.0 / 60, 1.0f, {1, 1, 1, 1}},
                       StepCase{"Thirtieth", 1.0 / 30, 1.0f, {2, 2, 2}},
                       StepCase{"HundredTwentieth", 1.0 / 120, 1.0f, {0, 1, 0, 1}},
-                      StepCase{"TenthOfASecond", 0.1, 1.0f, {6, 6}},
-                      StepCase{"QuarterSecond", 0.25, 1.0f, {15, 15}},
+                      StepCase{"TenthOfASecond", 0.1, 1.0f, {6, 6}}, StepCase{"QuarterSecond", 0.25, 1.0f, {15, 15}},
                       StepCase{"FiveSecondHitchIsCapped", 5.0, 1.0f, {20, 20}},
                       StepCase{"HalfSpeed", 1.0 / 60, 0.5f, {0, 1, 0, 1}},
-                      StepCase{"DoubleSpeed", 1.0 / 60, 2.0f, {2, 2}},
-                      StepCase{"Stopped", 1.0 / 60, 0.0f, {0, 0, 0}},
-                      StepCase{"ZeroLengthFrame", 0.0, 1.0f, {0, 0}},
-                      StepCase{"NegativeLengthFrame", -1.0, 1.0f, {0}}),
+                      StepCase{"DoubleSpeed", 1.0 / 60, 2.0f, {2, 2}}, StepCase{"Stopped", 1.0 / 60, 0.0f, {0, 0, 0}},
+                      StepCase{"ZeroLengthFrame", 0.0, 1.0f, {0, 0}}, StepCase{"NegativeLengthFrame", -1.0, 1.0f, {0}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(EngineTest, HitchAdvancesGameTimeByTheBoundOnly) {

@@ -21,8 +21,8 @@ namespace {
 ::testing::AssertionResult Near(Vector3 a, Vector3 b, float eps = 1e-4f) {
   if (std::fabs(a.x - b.x) <= eps && std::fabs(a.y - b.y) <= eps && std::fabs(a.z - b.z) <= eps)
     return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << "(" << a.x << ", " << a.y << ", " << a.z << ") vs (" << b.x << ", "
-                                       << b.y << ", " << b.z << ")";
+  return ::testing::AssertionFailure() << "(" << a.x << ", " << a.y << ", " << a.z << ") vs (" << b.x << ", " << b.y
+                                       << ", " << b.z << ")";
 }
 
 }  // namespace
@@ -119,18 +119,36 @@ TEST_F(EngineTest, KeptWorldValuesFollowEveryChange) {
   };
   const std::vector<std::pair<const char*, std::function<void()>>> changes = {
       {"nothing", [] {}},
-      {"root moved", [&] { kept[0]->transform().SetLocalPosition({4, -2, 0.5f}); }},
+      {"root moved",
+       [&] {
+         kept[0]->transform().SetLocalPosition({4, -2, 0.5f});
+       }},
       {"middle turned in the world", [&] { kept[1]->transform().SetRotation(Quaternion::Euler(0, 0, 73)); }},
       {"middle turned", [&] { kept[2]->transform().SetLocalRotation(Quaternion::Euler(0, 30, -12)); }},
-      {"middle scaled", [&] { kept[2]->transform().SetLocalScale({2, 0.5f, 1}); }},
-      {"middle placed in the world", [&] { kept[2]->transform().SetPosition({9, 9, 0}); }},
-      {"middle moved", [&] { kept[1]->transform().SetLocalPosition({-0.75f, 2, 0.125f}); }},
+      {"middle scaled",
+       [&] {
+         kept[2]->transform().SetLocalScale({2, 0.5f, 1});
+       }},
+      {"middle placed in the world",
+       [&] {
+         kept[2]->transform().SetPosition({9, 9, 0});
+       }},
+      {"middle moved",
+       [&] {
+         kept[1]->transform().SetLocalPosition({-0.75f, 2, 0.125f});
+       }},
       {"leaf turned", [&] { leaf.SetLocalRotation(Quaternion::Euler(0, 0, -40)); }},
-      {"leaf placed in the world", [&] { leaf.SetPosition({-5, 1, 2}); }},
+      {"leaf placed in the world",
+       [&] {
+         leaf.SetPosition({-5, 1, 2});
+       }},
       {"leaf turned in the world", [&] { leaf.SetRotation(Quaternion::Euler(15, 0, 95)); }},
       {"root given a parent", [&] { kept[0]->transform().SetParent(&other->transform(), false); }},
       {"new parent turned", [&] { other->transform().SetLocalRotation(Quaternion::Euler(0, 0, 120)); }},
-      {"new parent moved", [&] { other->transform().SetPosition({1, -1, 3}); }},
+      {"new parent moved",
+       [&] {
+         other->transform().SetPosition({1, -1, 3});
+       }},
   };
   for (const auto& [what, change] : changes) {
     // Asked before the change too, so every link holds kept values.
@@ -200,19 +218,17 @@ TEST_P(EulerRoundTrip, QuaternionGivesBackTheSameRotation) {
   EXPECT_TRUE(Near(q * v, expected));
 }
 
-INSTANTIATE_TEST_SUITE_P(Engine, EulerRoundTrip,
-                         ::testing::Values(Vector3{0, 0, 0}, Vector3{0, 0, 90}, Vector3{30, 0, 0},
-                                           Vector3{0, 200, 0}, Vector3{10, 20, 30}, Vector3{-45, 120, -170},
-                                           Vector3{90, 30, 0}, Vector3{-90, 0, 45}),
-                         // "X-45 Y120 Z-170" is named Xm45_Y120_Zm170.
-                         [](const ::testing::TestParamInfo<Vector3>& info) {
-                           auto axis = [](const char* name, float degrees) {
-                             return std::string(name) + (degrees < 0 ? "m" : "") +
-                                    std::to_string(static_cast<int>(std::abs(degrees)));
-                           };
-                           return axis("X", info.param.x) + "_" + axis("Y", info.param.y) + "_" +
-                                  axis("Z", info.param.z);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Engine, EulerRoundTrip,
+    ::testing::Values(Vector3{0, 0, 0}, Vector3{0, 0, 90}, Vector3{30, 0, 0}, Vector3{0, 200, 0}, Vector3{10, 20, 30},
+                      Vector3{-45, 120, -170}, Vector3{90, 30, 0}, Vector3{-90, 0, 45}),
+    // "X-45 Y120 Z-170" is named Xm45_Y120_Zm170.
+    [](const ::testing::TestParamInfo<Vector3>& info) {
+      auto axis = [](const char* name, float degrees) {
+        return std::string(name) + (degrees < 0 ? "m" : "") + std::to_string(static_cast<int>(std::abs(degrees)));
+      };
+      return axis("X", info.param.x) + "_" + axis("Y", info.param.y) + "_" + axis("Z", info.param.z);
+    });
 
 TEST(EngineMath, EulerAnglesAreInZeroTo360) {
   Vector3 e = Quaternion::Euler(0, 0, -90).eulerAngles();
@@ -237,23 +253,29 @@ TEST_F(EngineTest, ShiftOnlyLinksGiveTheGeneralWalksBits) {
     std::vector<Link> links;  // root first
   } cases[] = {
       {"shifts only", {{{100, 0, 0}, none, one}, {{0, 0, -14}, none, one}, {{0, 0, 0}, none, one}}},
-      {"negative-zero shifts", {{{-0.0f, 5, -0.0f}, none, one}, {{0, -0.0f, 0}, none, one}, {{-0.0f, -0.0f, -0.0f}, none, one}}},
+      {"negative-zero shifts",
+       {{{-0.0f, 5, -0.0f}, none, one}, {{0, -0.0f, 0}, none, one}, {{-0.0f, -0.0f, -0.0f}, none, one}}},
       {"negative-zero no-turn", {{{3, 0, 0}, negativeNone, one}, {{0, 0, -0.0f}, negativeNone, one}}},
       {"shift under a turn", {{{1, 2, 0}, turned, one}, {{0, 0.25f, 0}, none, one}, {{0.5f, 0, 0}, none, one}}},
       {"turn under shifts", {{{0, 0, -14}, none, one}, {{115.25f, 1.75f, 0}, turned, one}, {{0, 0.15f, 0}, none, one}}},
       {"half turn makes negative zeros", {{{0, 0, 0}, half, one}, {{0, 0, 0}, none, one}, {{0, 0, 0}, none, one}}},
-      {"scaled, then shifts", {{{0, 0, 0}, none, {1.1f, 1.1f, 1.1f}}, {{0.24f, -0.665f, 0}, none, one}, {{-0.0f, 0, 0}, none, one}}},
-      {"unit scale and a turn", {{{2, 0, 0}, turned, {1, 0.5f, 1}}, {{0, 0, 0}, none, one}, {{0, -0.0f, 0}, none, one}}},
-      {"turns at a scale of one", {{{1, 2, 0}, turned, one}, {{-0.0f, 0.5f, 0}, half, one}, {{0.25f, 0, 0}, turned, one}}},
+      {"scaled, then shifts",
+       {{{0, 0, 0}, none, {1.1f, 1.1f, 1.1f}}, {{0.24f, -0.665f, 0}, none, one}, {{-0.0f, 0, 0}, none, one}}},
+      {"unit scale and a turn",
+       {{{2, 0, 0}, turned, {1, 0.5f, 1}}, {{0, 0, 0}, none, one}, {{0, -0.0f, 0}, none, one}}},
+      {"turns at a scale of one",
+       {{{1, 2, 0}, turned, one}, {{-0.0f, 0.5f, 0}, half, one}, {{0.25f, 0, 0}, turned, one}}},
   };
   const float inf = std::numeric_limits<float>::infinity();
-  const Vector3 points[] = {{0, 0, 0},  {-0.0f, -0.0f, -0.0f}, {0.3f, -0.0f, 0}, {-1.5f, 2.25f, 0.45f},
-                            {0, 0, -0.0f}, {inf, 1, 0},         {3e38f, -3e38f, 1}};
+  const Vector3 points[] = {{0, 0, 0},     {-0.0f, -0.0f, -0.0f}, {0.3f, -0.0f, 0},  {-1.5f, 2.25f, 0.45f},
+                            {0, 0, -0.0f}, {inf, 1, 0},           {3e38f, -3e38f, 1}};
   auto bits = [](float v) { return std::bit_cast<uint32_t>(v); };
-  auto same = [&](Vector3 a, Vector3 b) { return bits(a.x) == bits(b.x) && bits(a.y) == bits(b.y) && bits(a.z) == bits(b.z); };
+  auto same = [&](Vector3 a, Vector3 b) {
+    return bits(a.x) == bits(b.x) && bits(a.y) == bits(b.y) && bits(a.z) == bits(b.z);
+  };
   auto text = [](Vector3 v) {
-    return "(" + std::to_string(v.x) + (std::signbit(v.x) ? "-" : "") + ", " + std::to_string(v.y) + (std::signbit(v.y) ? "-" : "") +
-           ", " + std::to_string(v.z) + (std::signbit(v.z) ? "-" : "") + ")";
+    return "(" + std::to_string(v.x) + (std::signbit(v.x) ? "-" : "") + ", " + std::to_string(v.y) +
+           (std::signbit(v.y) ? "-" : "") + ", " + std::to_string(v.z) + (std::signbit(v.z) ? "-" : "") + ")";
   };
   for (const Case& c : cases) {
     std::vector<Handle<GameObject>> chain;
@@ -280,16 +302,19 @@ TEST_F(EngineTest, ShiftOnlyLinksGiveTheGeneralWalksBits) {
         local = {s.x == 0 ? 0.0f : local.x / s.x, s.y == 0 ? 0.0f : local.y / s.y, s.z == 0 ? 0.0f : local.z / s.z};
       }
       EXPECT_TRUE(same(leaf.TransformPoint(point), world))
-          << c.what << ": " << text(point) << " gives " << text(leaf.TransformPoint(point)) << ", the walk " << text(world);
+          << c.what << ": " << text(point) << " gives " << text(leaf.TransformPoint(point)) << ", the walk "
+          << text(world);
       EXPECT_TRUE(same(leaf.InverseTransformPoint(point), local))
-          << c.what << ": " << text(point) << " gives " << text(leaf.InverseTransformPoint(point)) << ", the walk " << text(local);
+          << c.what << ": " << text(point) << " gives " << text(leaf.InverseTransformPoint(point)) << ", the walk "
+          << text(local);
     }
     Vector3 leafWorld = c.links.back().position;
     for (size_t i = c.links.size() - 1; i-- > 0;) {
       const Transform& t = chain[i]->transform();
       leafWorld = t.localRotation() * Vector3::Scale(t.localScale(), leafWorld) + t.localPosition();
     }
-    EXPECT_TRUE(same(leaf.position(), leafWorld)) << c.what << ": " << text(leaf.position()) << " vs " << text(leafWorld);
+    EXPECT_TRUE(same(leaf.position(), leafWorld))
+        << c.what << ": " << text(leaf.position()) << " vs " << text(leafWorld);
     for (auto& g : chain) Destroy(g.Get());
   }
 }

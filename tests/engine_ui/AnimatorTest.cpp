@@ -98,17 +98,13 @@ TEST_F(UITest, ParametersAndExitTimesDriveTransitions) {
                       {"lap", AnimatorParameterType::Int}};
   using M = AnimatorCondition::Mode;
   ctrl->states = {{"Idle", Clip("Idle", 1, true)},       {"Selected", Clip("Selected", 1, true)},
-                  {"Flash", Clip("Flash", 0.5f, false)},  {"Fast", Clip("Fast", 1, true)},
+                  {"Flash", Clip("Flash", 0.5f, false)}, {"Fast", Clip("Fast", 1, true)},
                   {"LastLap", Clip("LastLap", 1, true)}, {"Pulse", Clip("Pulse", 1, true)}};
   ctrl->transitions = {
-      {"Idle", "Selected", {{"selected", M::If}}},
-      {"Selected", "Idle", {{"selected", M::IfNot}}},
-      {"", "Flash", {{"Trigger", M::If}}},
-      {"Flash", "Idle", {}, true, 1.0f},
-      {"Idle", "Fast", {{"speed", M::Greater, 30}}},
-      {"Fast", "Idle", {{"speed", M::Less, 10}}},
-      {"Idle", "LastLap", {{"lap", M::Equals, 3}}},
-      {"LastLap", "Pulse", {}, true, 0.5f},
+      {"Idle", "Selected", {{"selected", M::If}}},   {"Selected", "Idle", {{"selected", M::IfNot}}},
+      {"", "Flash", {{"Trigger", M::If}}},           {"Flash", "Idle", {}, true, 1.0f},
+      {"Idle", "Fast", {{"speed", M::Greater, 30}}}, {"Fast", "Idle", {{"speed", M::Less, 10}}},
+      {"Idle", "LastLap", {{"lap", M::Equals, 3}}},  {"LastLap", "Pulse", {}, true, 0.5f},
   };
   auto* anim = go->AddComponent<Animator>();
   anim->SetController(ctrl);
@@ -151,8 +147,9 @@ TEST_F(UITest, ACrossfadeBlendsTheTwoStatesOverItsDuration) {
   auto go = CreateUIObject("panel");
   auto* rt = AsRect(*go);
   auto ctrl = std::make_shared<AnimatorController>();
-  ctrl->states = {{"Low", Clip("Low", 1, true, {Bind("", P::AnchoredPositionX, AnimationCurve::Constant(0, 1, 0))})},
-                  {"High", Clip("High", 1, true, {Bind("", P::AnchoredPositionX, AnimationCurve::Constant(0, 1, 100))})}};
+  ctrl->states = {
+      {"Low", Clip("Low", 1, true, {Bind("", P::AnchoredPositionX, AnimationCurve::Constant(0, 1, 0))})},
+      {"High", Clip("High", 1, true, {Bind("", P::AnchoredPositionX, AnimationCurve::Constant(0, 1, 100))})}};
   auto* anim = go->AddComponent<Animator>();
   anim->SetController(ctrl);
   anim->CrossFade("High", 0.5f);

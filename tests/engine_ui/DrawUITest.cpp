@@ -63,7 +63,8 @@ class DrawUI : public UITest {
       std::abs(got.b - want.b) <= tolerance)
     return ::testing::AssertionSuccess();
   return ::testing::AssertionFailure() << "pixel (" << int(got.r) << ", " << int(got.g) << ", " << int(got.b)
-                                       << "), wanted (" << int(want.r) << ", " << int(want.g) << ", " << int(want.b) << ")";
+                                       << "), wanted (" << int(want.r) << ", " << int(want.g) << ", " << int(want.b)
+                                       << ")";
 }
 
 const Color32 kBlack{0, 0, 0, 255}, kRed{255, 0, 0, 255}, kGreen{0, 255, 0, 255}, kBlue{0, 0, 255, 255},

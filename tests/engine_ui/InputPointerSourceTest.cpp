@@ -44,9 +44,7 @@ class InputPointers : public UITest {
     Button("right", {1000, 200});
     Canvas::ForceUpdateCanvases();
   }
-  void TearDown() override {
-    UITest::TearDown();
-  }
+  void TearDown() override { UITest::TearDown(); }
   // A 100 px square target centred at a screen point (the canvas is the whole screen).
   void Button(const char* name, Vector2 centre) {
     auto* rt = Child(*canvas, name, {100, 100});

@@ -20,14 +20,16 @@ TEST(SpriteAtlasFile, ShippedIconsHoldEveryNamedSprite) {
   const auto loaded = LoadSpriteAtlas(kPng, kList);
   ASSERT_TRUE(loaded) << loaded.error();
   SpriteAtlasRef atlas = *loaded;
-  for (const char* name : {"pause", "exit", "restart", "rewind", "nitro", "throttle", "brake", "stick", "arrow_left",
-                           "arrow_right", "currency soft", "currency hard", "mod_coin", "xp", "battlepass_xp", "bolt",
-                           "sort-none", "sort-asc", "sort-desc", "trophy", "ticket_white", "timer"}) {
+  for (const char* name : {"pause",     "exit",   "restart",       "rewind",      "nitro",         "throttle",
+                           "brake",     "stick",  "arrow_left",    "arrow_right", "currency soft", "currency hard",
+                           "mod_coin",  "xp",     "battlepass_xp", "bolt",        "sort-none",     "sort-asc",
+                           "sort-desc", "trophy", "ticket_white",  "timer"}) {
     SpriteRef s = atlas->GetSprite(name);
     ASSERT_TRUE(s) << name;
     // Something is drawn in the middle of each icon, and its clear border stays clear.
     const Texture2D& t = *atlas->texture();
-    const int cx = static_cast<int>(s->rect.x + s->rect.width / 2), cy = static_cast<int>(s->rect.y + s->rect.height / 2);
+    const int cx = static_cast<int>(s->rect.x + s->rect.width / 2),
+              cy = static_cast<int>(s->rect.y + s->rect.height / 2);
     int drawn = 0;
     for (int dy = -8; dy <= 8; ++dy)
       for (int dx = -8; dx <= 8; ++dx) drawn += t.GetPixel32(cx + dx, cy + dy).a > 0;

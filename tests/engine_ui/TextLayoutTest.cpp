@@ -22,18 +22,28 @@ TEST_F(UITest, TextIsLaidOutAgainOnlyWhenSomethingItDependsOnChanges) {
       {"another frame", [] {}, false},
       {"the same text again", [&] { text->SetText("00:00.000"); }, false},
       {"a colour", [&] { text->color = Color(1, 0, 0, 0.5f); }, false},
-      {"a move", [&] { rt->SetAnchoredPosition({50, 20}); }, false},
+      {"a move",
+       [&] {
+         rt->SetAnchoredPosition({50, 20});
+       },
+       false},
       {"the outline's colour", [&] { text->outlineColor = Color(0, 1, 0, 1); }, false},
       {"new text", [&] { text->SetText("00:01.017"); }, true},
-      {"a width", [&] { rt->SetSizeDelta({250, 80}); }, true},
+      {"a width",
+       [&] {
+         rt->SetSizeDelta({250, 80});
+       },
+       true},
       {"the font size", [&] { text->fontSize = 40; }, true},
       {"bold", [&] { text->bold = true; }, true},
       {"an outline", [&] { text->outlineWidth = 2; }, true},
       {"alignment", [&] { text->alignment = TextAnchor::MiddleRight; }, true},
-      {"the canvas's scale", [&] {
+      {"the canvas's scale",
+       [&] {
          auto* s = canvas->gameObject().AddComponent<CanvasScaler>();
          s->referenceResolution = {640, 360};
-       }, true},
+       },
+       true},
   };
   for (const Step& s : steps) {
     SCOPED_TRACE(s.what);
@@ -108,7 +118,9 @@ TEST_F(UITest, AFontThatCannotBeOpenedDrawsNothingAndBadBytesDoNotStopAText) {
   EXPECT_TRUE(Font::Locate("NoSuchFont.ttf").empty());
   EXPECT_FALSE(Font::Locate("DejaVuSans.ttf").empty());
   text->font = nullptr;
-  text->SetText(std::string("a\xff\xfe" "b\xc3") + "\xa9" + "\xe2\x82");  // invalid, a split euro, cut short
+  text->SetText(std::string("a\xff\xfe"
+                            "b\xc3") +
+                "\xa9" + "\xe2\x82");  // invalid, a split euro, cut short
   g.Clear();
   text->PopulateMesh(g, 1);
   EXPECT_GE(g.quads().size(), 3u) << "a, b and the e-acute at least";

@@ -18,113 +18,115 @@ namespace {
 
 // A cost table of twelve blocks; `tierSoft` is the tier's sled price in soft currency.
 std::string CostTable(int tierSoftBase, bool breakLastBlock = false) {
-    std::string text;
-    for (int tier = 1; tier <= 12; ++tier) {
-        text += "Tier\n";
-        text += "Sled," + std::to_string(tierSoftBase * tier) + ",,,,,,," + std::to_string(tier * 10) + "\n";
-        text += "Part\n";
-        text += "Track," + std::to_string(100 * tier) + ",,,2,300,,,6,1.5,7,800,,,16,24,30\n";
-        text += std::string(breakLastBlock && tier == 12 ? "Engine,lots" : "Engine,50") + ",,,1,150,,,3,0.5,4,400,,,8,12,15\n";
-        if (tier < 12) text += "-\n-\n";
-    }
-    return text;
+  std::string text;
+  for (int tier = 1; tier <= 12; ++tier) {
+    text += "Tier\n";
+    text += "Sled," + std::to_string(tierSoftBase * tier) + ",,,,,,," + std::to_string(tier * 10) + "\n";
+    text += "Part\n";
+    text += "Track," + std::to_string(100 * tier) + ",,,2,300,,,6,1.5,7,800,,,16,24,30\n";
+    text +=
+        std::string(breakLastBlock && tier == 12 ? "Engine,lots" : "Engine,50") + ",,,1,150,,,3,0.5,4,400,,,8,12,15\n";
+    if (tier < 12) text += "-\n-\n";
+  }
+  return text;
 }
 
 class CostsTest : public garagetest::GarageTest {
-protected:
-    void SetUp() override {
-        GarageTest::SetUp();
-        previousContent_ = engine::Application::ContentPath();
-        engine::Application::SetContentPath(dir_.string());
-        host_ = engine::GameObject::Create("costs");
-        listener_ = engine::Handle<engine::Component>(host_->AddComponent<Tessolt::PromiseFactory::EmptyScript>());
-    }
-    void TearDown() override {
-        engine::Application::SetContentPath(previousContent_);
-        GarageTest::TearDown();
-    }
-    void Write(const std::string& name, const std::string& text) { std::ofstream(dir_.path() / name) << text; }
+ protected:
+  void SetUp() override {
+    GarageTest::SetUp();
+    previousContent_ = engine::Application::ContentPath();
+    engine::Application::SetContentPath(dir_.string());
+    host_ = engine::GameObject::Create("costs");
+    listener_ = engine::Handle<engine::Component>(host_->AddComponent<Tessolt::PromiseFactory::EmptyScript>());
+  }
+  void TearDown() override {
+    engine::Application::SetContentPath(previousContent_);
+    GarageTest::TearDown();
+  }
+  void Write(const std::string& name, const std::string& text) { std::ofstream(dir_.path() / name) << text; }
 
-    testkit::TempDir dir_{"garage-costs"};
-    std::string previousContent_;
-    engine::Handle<engine::GameObject> host_;
-    engine::Handle<engine::Component> listener_;
+  testkit::TempDir dir_{"garage-costs"};
+  std::string previousContent_;
+  engine::Handle<engine::GameObject> host_;
+  engine::Handle<engine::Component> listener_;
 };
 
 TEST_F(CostsTest, BlocksCommonAndAbsentEntries) {
-    BikeUpgradeCosts::Table table;
-    ASSERT_TRUE(UpgradeCosts().ParseTable("t.csv", garagetest::Bytes(CostTable(1000)), table));
-    UpgradeCosts().bikes = std::make_shared<BikeUpgradeCosts::Table>(table);
-    EXPECT_EQ(UpgradeCosts().GetSoftCurrencyCost(7), 7000);
-    EXPECT_EQ(UpgradeCosts().GetHardCurrencyCost(7), 70);
-    for (int tier : {1, 5, 12}) {
-        const auto rare = UpgradeCosts().GetCost(tier, BikePartType::Track, BikePartRarity::Rare);
-        EXPECT_EQ(rare.soft, 100 * tier);
-        EXPECT_EQ(rare.hard, 2);
-        EXPECT_FLOAT_EQ(rare.deliveryHours, 10.0f / 3600.0f) << "ten seconds";
-        EXPECT_EQ(rare.deliveryCostHard, tier) << "the tier number";
-    }
-    const auto legendary = UpgradeCosts().GetCost(3, BikePartType::Engine, BikePartRarity::Legendary);
-    EXPECT_EQ(legendary.soft, 400);
-    EXPECT_EQ(legendary.hard, 8);
-    EXPECT_FLOAT_EQ(legendary.deliveryHours, 12);
-    EXPECT_EQ(legendary.deliveryCostHard, 15);
-    const auto common = UpgradeCosts().GetCost(3, BikePartType::Bar, BikePartRarity::Common);
-    EXPECT_EQ(common.soft + common.hard + common.deliveryCostHard, 0) << "Common costs nothing, even for a type not in the table";
-    engine::LogCapture capture;
-    const auto absent = UpgradeCosts().GetCost(3, BikePartType::Bar, BikePartRarity::Epic);
-    EXPECT_EQ(absent.soft + absent.hard, 0);
-    EXPECT_EQ(UpgradeCosts().GetSoftCurrencyCost(13), 0);
-    EXPECT_EQ(capture.Count(engine::LogLevel::Error), 2);
+  BikeUpgradeCosts::Table table;
+  ASSERT_TRUE(UpgradeCosts().ParseTable("t.csv", garagetest::Bytes(CostTable(1000)), table));
+  UpgradeCosts().bikes = std::make_shared<BikeUpgradeCosts::Table>(table);
+  EXPECT_EQ(UpgradeCosts().GetSoftCurrencyCost(7), 7000);
+  EXPECT_EQ(UpgradeCosts().GetHardCurrencyCost(7), 70);
+  for (int tier : {1, 5, 12}) {
+    const auto rare = UpgradeCosts().GetCost(tier, BikePartType::Track, BikePartRarity::Rare);
+    EXPECT_EQ(rare.soft, 100 * tier);
+    EXPECT_EQ(rare.hard, 2);
+    EXPECT_FLOAT_EQ(rare.deliveryHours, 10.0f / 3600.0f) << "ten seconds";
+    EXPECT_EQ(rare.deliveryCostHard, tier) << "the tier number";
+  }
+  const auto legendary = UpgradeCosts().GetCost(3, BikePartType::Engine, BikePartRarity::Legendary);
+  EXPECT_EQ(legendary.soft, 400);
+  EXPECT_EQ(legendary.hard, 8);
+  EXPECT_FLOAT_EQ(legendary.deliveryHours, 12);
+  EXPECT_EQ(legendary.deliveryCostHard, 15);
+  const auto common = UpgradeCosts().GetCost(3, BikePartType::Bar, BikePartRarity::Common);
+  EXPECT_EQ(common.soft + common.hard + common.deliveryCostHard, 0)
+      << "Common costs nothing, even for a type not in the table";
+  engine::LogCapture capture;
+  const auto absent = UpgradeCosts().GetCost(3, BikePartType::Bar, BikePartRarity::Epic);
+  EXPECT_EQ(absent.soft + absent.hard, 0);
+  EXPECT_EQ(UpgradeCosts().GetSoftCurrencyCost(13), 0);
+  EXPECT_EQ(capture.Count(engine::LogLevel::Error), 2);
 }
 
 TEST_F(CostsTest, SwitchReadsOnceSwapsWholeAndKeepsTheOldTableOnFailure) {
-    Write(BikeUpgradeCosts::costsFileName, CostTable(1000));
-    Write(BikeUpgradeCosts::altCostsFileName, CostTable(2000, /*breakLastBlock=*/true));
-    bool first = false, second = false;
-    UpgradeCosts().LoadCosts(listener_).Done([&] { first = true; });
-    UpgradeCosts().LoadCosts(listener_).Done([&] { second = true; });
-    engine::Engine::StepFrames(5);
-    ASSERT_TRUE(first);
-    EXPECT_TRUE(second) << "the same table again resolves on the next frame";
-    auto baseline = UpgradeCosts().bikes;
-    ASSERT_NE(baseline, nullptr);
+  Write(BikeUpgradeCosts::costsFileName, CostTable(1000));
+  Write(BikeUpgradeCosts::altCostsFileName, CostTable(2000, /*breakLastBlock=*/true));
+  bool first = false, second = false;
+  UpgradeCosts().LoadCosts(listener_).Done([&] { first = true; });
+  UpgradeCosts().LoadCosts(listener_).Done([&] { second = true; });
+  engine::Engine::StepFrames(5);
+  ASSERT_TRUE(first);
+  EXPECT_TRUE(second) << "the same table again resolves on the next frame";
+  auto baseline = UpgradeCosts().bikes;
+  ASSERT_NE(baseline, nullptr);
 
-    UpgradeCosts().UpdateCostsFromABTests(listener_);
-    player.alternative = true;
-    UpgradeCosts().UpdateCostsFromABTests(listener_);
-    EXPECT_EQ(*UpgradeCosts().currentlyLoadedFilename, BikeUpgradeCosts::costsFileName) << "not ready yet";
-    player.ready = true;
-    engine::LogCapture capture;
-    UpgradeCosts().UpdateCostsFromABTests(listener_);
-    EXPECT_EQ(player.settingsSaves, 1);
-    engine::Engine::StepFrames(5);
-    // The alternative table breaks in its last block: nothing of it is seen, the baseline stays.
-    EXPECT_EQ(UpgradeCosts().bikes, baseline);
-    EXPECT_EQ(UpgradeCosts().GetSoftCurrencyCost(2), 2000);
-    EXPECT_TRUE(capture.Contains(engine::LogLevel::Error, "Error when loading file Economy Sheet V3 - Alternative"));
-    // No retry in this run, even with the file mended.
-    Write(BikeUpgradeCosts::altCostsFileName, CostTable(2000));
-    UpgradeCosts().UpdateCostsFromABTests(listener_);
-    engine::Engine::StepFrames(5);
-    EXPECT_EQ(UpgradeCosts().bikes, baseline);
-    EXPECT_EQ(player.settingsSaves, 1);
-    // Turning the switch off changes nothing until the next start.
-    player.alternative = false;
-    UpgradeCosts().UpdateCostsFromABTests(listener_);
-    EXPECT_EQ(*UpgradeCosts().currentlyLoadedFilename, BikeUpgradeCosts::altCostsFileName);
+  UpgradeCosts().UpdateCostsFromABTests(listener_);
+  player.alternative = true;
+  UpgradeCosts().UpdateCostsFromABTests(listener_);
+  EXPECT_EQ(*UpgradeCosts().currentlyLoadedFilename, BikeUpgradeCosts::costsFileName) << "not ready yet";
+  player.ready = true;
+  engine::LogCapture capture;
+  UpgradeCosts().UpdateCostsFromABTests(listener_);
+  EXPECT_EQ(player.settingsSaves, 1);
+  engine::Engine::StepFrames(5);
+  // The alternative table breaks in its last block: nothing of it is seen, the baseline stays.
+  EXPECT_EQ(UpgradeCosts().bikes, baseline);
+  EXPECT_EQ(UpgradeCosts().GetSoftCurrencyCost(2), 2000);
+  EXPECT_TRUE(capture.Contains(engine::LogLevel::Error, "Error when loading file Economy Sheet V3 - Alternative"));
+  // No retry in this run, even with the file mended.
+  Write(BikeUpgradeCosts::altCostsFileName, CostTable(2000));
+  UpgradeCosts().UpdateCostsFromABTests(listener_);
+  engine::Engine::StepFrames(5);
+  EXPECT_EQ(UpgradeCosts().bikes, baseline);
+  EXPECT_EQ(player.settingsSaves, 1);
+  // Turning the switch off changes nothing until the next start.
+  player.alternative = false;
+  UpgradeCosts().UpdateCostsFromABTests(listener_);
+  EXPECT_EQ(*UpgradeCosts().currentlyLoadedFilename, BikeUpgradeCosts::altCostsFileName);
 }
 
 TEST_F(CostsTest, AWholeAlternativeTableReplacesTheBaseline) {
-    Write(BikeUpgradeCosts::costsFileName, CostTable(1000));
-    Write(BikeUpgradeCosts::altCostsFileName, CostTable(3000));
-    UpgradeCosts().LoadCosts(listener_);
-    engine::Engine::StepFrames(5);
-    player.alternative = player.ready = true;
-    UpgradeCosts().UpdateCostsFromABTests(listener_);
-    EXPECT_EQ(UpgradeCosts().GetSoftCurrencyCost(2), 2000) << "readers see the old table until the new one is read";
-    engine::Engine::StepFrames(5);
-    EXPECT_EQ(UpgradeCosts().GetSoftCurrencyCost(2), 6000);
+  Write(BikeUpgradeCosts::costsFileName, CostTable(1000));
+  Write(BikeUpgradeCosts::altCostsFileName, CostTable(3000));
+  UpgradeCosts().LoadCosts(listener_);
+  engine::Engine::StepFrames(5);
+  player.alternative = player.ready = true;
+  UpgradeCosts().UpdateCostsFromABTests(listener_);
+  EXPECT_EQ(UpgradeCosts().GetSoftCurrencyCost(2), 2000) << "readers see the old table until the new one is read";
+  engine::Engine::StepFrames(5);
+  EXPECT_EQ(UpgradeCosts().GetSoftCurrencyCost(2), 6000);
 }
 
 }  // namespace

@@ -15,55 +15,55 @@
 namespace garagetest {
 
 struct FakePlayer {
-    std::set<std::string> owned, lookedAt, overrides;
-    std::vector<std::pair<std::string, std::string>> earned;  // (item, source)
-    int saves = 0, syncs = 0;
-    bool alternative = false, ready = false;
-    int settingsSaves = 0;
+  std::set<std::string> owned, lookedAt, overrides;
+  std::vector<std::pair<std::string, std::string>> earned;  // (item, source)
+  int saves = 0, syncs = 0;
+  bool alternative = false, ready = false;
+  int settingsSaves = 0;
 };
 
 class GarageTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        saved_ = GarageServices::Get();
-        glimra::testkit::FreshGarage();
-        GarageServices record;
-        FakePlayer* p = &player;
-        record.ownsItem = [p](const std::string& id) { return p->owned.count(id) > 0; };
-        record.earnItems = [p](const std::string& id, int, const std::string& source) {
-            p->owned.insert(id);
-            p->earned.emplace_back(id, source);
-        };
-        record.earnReward = [p](const std::string& id, const std::string& source) {
-            p->owned.insert(id);
-            p->earned.emplace_back(id, source);
-        };
-        record.saveWallet = [p] { ++p->saves; };
-        record.synchronizeWallet = [p] { ++p->syncs; };
-        record.currentBikeHasDecalOverride = [p](const std::string& id) { return p->overrides.count(id) > 0; };
-        record.isLookedAt = [p](const std::string& id) { return p->lookedAt.count(id) > 0; };
-        record.addLookedAt = [p](const std::string& id) { p->lookedAt.insert(id); };
-        record.alternativeBikeUpgradeCosts = [p] { return p->alternative; };
-        record.costSwitchReady = [p] { return p->ready; };
-        record.saveSettings = [p] { ++p->settingsSaves; };
-        GarageServices::Install(record);
-    }
-    void TearDown() override {
-        glimra::testkit::FreshGarage();
-        GarageServices::Install(saved_);
-    }
+ protected:
+  void SetUp() override {
+    saved_ = GarageServices::Get();
+    glimra::testkit::FreshGarage();
+    GarageServices record;
+    FakePlayer* p = &player;
+    record.ownsItem = [p](const std::string& id) { return p->owned.count(id) > 0; };
+    record.earnItems = [p](const std::string& id, int, const std::string& source) {
+      p->owned.insert(id);
+      p->earned.emplace_back(id, source);
+    };
+    record.earnReward = [p](const std::string& id, const std::string& source) {
+      p->owned.insert(id);
+      p->earned.emplace_back(id, source);
+    };
+    record.saveWallet = [p] { ++p->saves; };
+    record.synchronizeWallet = [p] { ++p->syncs; };
+    record.currentBikeHasDecalOverride = [p](const std::string& id) { return p->overrides.count(id) > 0; };
+    record.isLookedAt = [p](const std::string& id) { return p->lookedAt.count(id) > 0; };
+    record.addLookedAt = [p](const std::string& id) { p->lookedAt.insert(id); };
+    record.alternativeBikeUpgradeCosts = [p] { return p->alternative; };
+    record.costSwitchReady = [p] { return p->ready; };
+    record.saveSettings = [p] { ++p->settingsSaves; };
+    GarageServices::Install(record);
+  }
+  void TearDown() override {
+    glimra::testkit::FreshGarage();
+    GarageServices::Install(saved_);
+  }
 
-    FakePlayer player;
+  FakePlayer player;
 
-private:
-    GarageServices saved_;
+ private:
+  GarageServices saved_;
 };
 
 inline std::vector<uint8_t> Bytes(const std::string& text) { return {text.begin(), text.end()}; }
 
 // The shipped content, read once per call into the catalogues.
 inline std::vector<std::string> LoadShipped() {
-    return GarageContent::Load(GarageContent::ReadFolder(GLIMRA_SOURCE_DATA_DIR));
+  return GarageContent::Load(GarageContent::ReadFolder(GLIMRA_SOURCE_DATA_DIR));
 }
 
 }  // namespace garagetest

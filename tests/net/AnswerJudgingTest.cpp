@@ -61,8 +61,8 @@ INSTANTIATE_TEST_SUITE_P(
     Answers, AnswerTable,
     ::testing::Values(
         AnswerCase{"Empty", "", ResponseStatus::INVALID_RESPONSE, "The server response was null or empty"},
-        AnswerCase{"HtmlInCapitals", "   <HTML><HEAD><TITLE>502</TITLE></HEAD></HTML>", ResponseStatus::WEBREQUEST_ERROR,
-                   "Got HTML but expected JSON"},
+        AnswerCase{"HtmlInCapitals", "   <HTML><HEAD><TITLE>502</TITLE></HEAD></HTML>",
+                   ResponseStatus::WEBREQUEST_ERROR, "Got HTML but expected JSON"},
         AnswerCase{"Doctype", "\r\n<!DOCTYPE html><html></html>", ResponseStatus::WEBREQUEST_ERROR,
                    "Got HTML but expected JSON"},
         AnswerCase{"OtherTagIsNotHtml", "<answer>1</answer>", ResponseStatus::FAILED, "*"},
@@ -80,8 +80,8 @@ INSTANTIATE_TEST_SUITE_P(
         // A whole float is taken for an integer field, one beyond the field's range never.
         AnswerCase{"WholeFloatTime", R"({"serverTime":5.0,"result":"SUCCESS"})", std::nullopt, ""},
         AnswerCase{"TimeBeyondItsType", R"({"serverTime":1e300,"result":"SUCCESS"})", ResponseStatus::FAILED, "*"},
-        AnswerCase{"TimeAtTwoTo63", R"({"serverTime":9223372036854775808.0,"result":"SUCCESS"})", ResponseStatus::FAILED,
-                   "*"},
+        AnswerCase{"TimeAtTwoTo63", R"({"serverTime":9223372036854775808.0,"result":"SUCCESS"})",
+                   ResponseStatus::FAILED, "*"},
         AnswerCase{"NotAnObject", R"([1,2,3])", ResponseStatus::FAILED, "*"},
         AnswerCase{"UnknownResultName", R"({"serverTime":5,"result":"MAYBE"})", ResponseStatus::FAILED, "*"}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -103,8 +103,8 @@ TEST(AnswerJudging, SuccessHandsTheServerTimeOnAndFailureDoesNot) {
   });
   ZNRequestHandler::JudgeAnswer(R"({"serverTime":1700000000000,"result":"SUCCESS"})", "getservertime",
                                 ReaderOf<ZarnNet::EmptyResponse>());
-  auto failed = ZNRequestHandler::JudgeAnswer(R"({"serverTime":1800000000000,"result":"OLD_VERSION"})",
-                                              "getservertime", ReaderOf<ZarnNet::EmptyResponse>());
+  auto failed = ZNRequestHandler::JudgeAnswer(R"({"serverTime":1800000000000,"result":"OLD_VERSION"})", "getservertime",
+                                              ReaderOf<ZarnNet::EmptyResponse>());
   EXPECT_EQ(seen, std::vector<std::int64_t>{1700000000000});
   ASSERT_TRUE(failed.failure);
   EXPECT_EQ(failed.failure->result, ResponseStatus::OLD_VERSION);
@@ -116,8 +116,7 @@ struct ThrowingLoad : ZarnNet::ResponseBase {
 
 TEST(AnswerJudging, ALoadHookThatThrowsFails) {
   engine::LogCapture log;
-  auto judged =
-      ZNRequestHandler::JudgeAnswer(R"({"serverTime":1,"result":"SUCCESS"})", "x", ReaderOf<ThrowingLoad>());
+  auto judged = ZNRequestHandler::JudgeAnswer(R"({"serverTime":1,"result":"SUCCESS"})", "x", ReaderOf<ThrowingLoad>());
   ASSERT_TRUE(judged.failure);
   EXPECT_EQ(judged.failure->result, ResponseStatus::FAILED);
   EXPECT_EQ(judged.failure->errorMessage, "half a record");
@@ -153,7 +152,8 @@ TEST(AnswerJudging, LoggableAnswerRedactsEverySecretValueWhateverItsKind) {
            Case{R"({"Password" : true })", R"({"Password":"<redacted>" })"},
            Case{R"({"token":{"a":"hunter2","b":["}",{"c":1}]},"x":2})", R"({"token":"<redacted>","x":2})"},
            Case{R"({"secret":["hunter2",["x"]],"y":"z"})", R"({"secret":"<redacted>","y":"z"})"},
-           Case{R"({"data":{"credential":{"password":"hunter2"}},"ok":1})", R"({"data":{"credential":"<redacted>"},"ok":1})"},
+           Case{R"({"data":{"credential":{"password":"hunter2"}},"ok":1})",
+                R"({"data":{"credential":"<redacted>"},"ok":1})"},
            // Cut answers: the secret runs to the end of the text.
            Case{R"({"result":"SUCCESS","pw":"hunter)", R"({"result":"SUCCESS","pw":"<redacted>")"},
            Case{R"({"sessionKey":{"a":"hunter2")", R"({"sessionKey":"<redacted>")"},
@@ -219,7 +219,8 @@ INSTANTIATE_TEST_SUITE_P(
         DownloadCase{"HtmlErrorPage", "<html><body>Error</body></html>", ResponseStatus::WEBREQUEST_ERROR,
                      "The server encountered an error and could not complete your request. Please try again in 30 "
                      "seconds."},
-        DownloadCase{"FailureRecord", R"(  {"serverTime":3,"result":"FAILED","errorMessage":"gone","doesNotExist":true})",
+        DownloadCase{"FailureRecord",
+                     R"(  {"serverTime":3,"result":"FAILED","errorMessage":"gone","doesNotExist":true})",
                      ResponseStatus::FAILED, "gone", true},
         DownloadCase{"BraceButNotJson", std::string("{\x01\x02\x03 binary", 12), std::nullopt, ""},
         DownloadCase{"Bytes", std::string("\x0A\x55\xFA\xCE\x00\x05rest", 10), std::nullopt, ""}),

@@ -65,15 +65,22 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         ParseCase{"Plain", "career-abc", "career-abc", nullptr, nullptr, false, "career-abc"},
         ParseCase{"AnyOrder", "career-abc|nitro|nat-se", "career-abc", "se", nullptr, true, "career-abc|nat-se|nitro"},
-        ParseCase{"Full", "career-abc|reg-1|nitro|nat-se", "career-abc", "se", "1", true, "career-abc|nat-se|reg-1|nitro"},
+        ParseCase{"Full", "career-abc|reg-1|nitro|nat-se", "career-abc", "se", "1", true,
+                  "career-abc|nat-se|reg-1|nitro"},
         ParseCase{"UnknownNation", "career-abc|nitro|nat-xx", "career-abc", nullptr, nullptr, true, "career-abc|nitro"},
         ParseCase{"UnknownRegion", "career-abc|nat-se|reg-9", "career-abc", "se", nullptr, false, "career-abc|nat-se"},
-        ParseCase{"RegionWithUnknownNation", "career-abc|nat-xx|reg-1", "career-abc", nullptr, nullptr, false, "career-abc"},
-        ParseCase{"RegionWithoutNation", "slow|slow|event-7|reg-2", "slow|slow|event-7", nullptr, nullptr, false, "slow|slow|event-7"},
-        ParseCase{"ExtraPartsStayInBase", "career-abc|extra|nat-se", "career-abc|extra", "se", nullptr, false, "career-abc|extra|nat-se"},
-        ParseCase{"PrefixesMatchTheStart", "career-abc|nitrous|nat-nat-se", "career-abc", "se", nullptr, true, "career-abc|nat-se|nitro"},
-        ParseCase{"LaterNationWins", "career-abc|nat-xx|nat-se", "career-abc", "se", nullptr, false, "career-abc|nat-se"},
-        ParseCase{"EventTrack", "event-42|track7|nat-se", "event-42|track7", "se", nullptr, false, "event-42|track7|nat-se"},
+        ParseCase{"RegionWithUnknownNation", "career-abc|nat-xx|reg-1", "career-abc", nullptr, nullptr, false,
+                  "career-abc"},
+        ParseCase{"RegionWithoutNation", "slow|slow|event-7|reg-2", "slow|slow|event-7", nullptr, nullptr, false,
+                  "slow|slow|event-7"},
+        ParseCase{"ExtraPartsStayInBase", "career-abc|extra|nat-se", "career-abc|extra", "se", nullptr, false,
+                  "career-abc|extra|nat-se"},
+        ParseCase{"PrefixesMatchTheStart", "career-abc|nitrous|nat-nat-se", "career-abc", "se", nullptr, true,
+                  "career-abc|nat-se|nitro"},
+        ParseCase{"LaterNationWins", "career-abc|nat-xx|nat-se", "career-abc", "se", nullptr, false,
+                  "career-abc|nat-se"},
+        ParseCase{"EventTrack", "event-42|track7|nat-se", "event-42|track7", "se", nullptr, false,
+                  "event-42|track7|nat-se"},
         ParseCase{"TrackIdReadAsNitro", "event-42|nitrotrack", "event-42", nullptr, nullptr, true, "event-42|nitro"},
         ParseCase{"EmptyPartsKept", "career-a||b", "career-a||b", nullptr, nullptr, false, "career-a||b"},
         ParseCase{"OnlySlow", "slow|slow", "slow|slow", nullptr, nullptr, false, "slow|slow"},
@@ -87,7 +94,10 @@ TEST_F(BoardIds, UnknownNationIsLoggedByTheTable) {
 }
 
 TEST_F(BoardIds, WithoutANationTableNoNationIsKept) {
-  NetServices::Edit([](NetServices& s) { s.isKnownNation = {}; s.isKnownRegion = {}; });
+  NetServices::Edit([](NetServices& s) {
+    s.isKnownNation = {};
+    s.isKnownRegion = {};
+  });
   engine::LogCapture log;
   EXPECT_EQ(BoardId::Parse("career-abc|nat-se|reg-1").ToString(), "career-abc");
   EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "Unknown nation id=se"));

@@ -338,8 +338,8 @@ TEST_F(Session, DeletingLocalDataEmptiesBothFoldersAndThePreferences) {
   WriteText((cache / "Flags" / "se.png").string(), "x");
   engine::Preferences::SetString("k", "v");
   GlobalSettings::DeleteAllLocalGameData(false);
-  EXPECT_TRUE(std::filesystem::is_empty(data) || std::filesystem::directory_iterator(data)->path().filename() ==
-                                                     "prefs.json");
+  EXPECT_TRUE(std::filesystem::is_empty(data) ||
+              std::filesystem::directory_iterator(data)->path().filename() == "prefs.json");
   EXPECT_TRUE(std::filesystem::is_empty(cache));
   EXPECT_FALSE(engine::Preferences::HasKey("k"));
 }

@@ -60,9 +60,10 @@ TEST(EndpointCatalogue, ClassesAreUniqueAndPathsBelongToTheirFamily) {
 }
 
 TEST(EndpointCatalogue, OnlyTheClassesMeantToBeSentAreSwitchedOn) {
-  const std::set<std::string> coreOff = {"API::CreateFeedEvent", "API::GetAttachedLoginMethods", "API::GetCountryCode",
-                                         "API::GetFeed",         "API::ListLevels",               "API::LoginFacebook",
-                                         "API::LoginGuest",      "API::LoginTwitter",             "API::RevokeAppleToken"};
+  const std::set<std::string> coreOff = {
+      "API::CreateFeedEvent", "API::GetAttachedLoginMethods", "API::GetCountryCode", "API::GetFeed",
+      "API::ListLevels",      "API::LoginFacebook",           "API::LoginGuest",     "API::LoginTwitter",
+      "API::RevokeAppleToken"};
   const std::set<std::string> gameOff = {"API::GetUsersData", "API::GetUsersLeaderboard",
                                          "API::Events::BuyRaceEventSessions"};
   const std::set<std::string> siblingOn = {"API::Keltrin::GetHighscoreBlob", "API::Keltrin::DeletePublishedLevel"};
@@ -93,10 +94,10 @@ TEST(EndpointCatalogue, UploadsNameTheirFilesAndPlainRequestsWithUploadRecordsSt
   for (const auto& e : EndpointCatalogue()) {
     if (e.kind == "upload") uploads.insert(e.className);
   }
-  EXPECT_EQ(uploads, (std::set<std::string>{"API::UploadAvatar", "API::PublishLevel", "API::SetHighscore",
-                                            "API::UpdatePublishedLevel", "API::UploadLevelDraft",
-                                            "API::Keltrin::SetHighscore", "API::Keltrin::Versus::UpdateChallenge",
-                                            "API::Keltrin::Ladder::UploadReplay"}));
+  EXPECT_EQ(uploads,
+            (std::set<std::string>{"API::UploadAvatar", "API::PublishLevel", "API::SetHighscore",
+                                   "API::UpdatePublishedLevel", "API::UploadLevelDraft", "API::Keltrin::SetHighscore",
+                                   "API::Keltrin::Versus::UpdateChallenge", "API::Keltrin::Ladder::UploadReplay"}));
   // Same path as the avatar upload, sent in one plain request.
   EXPECT_EQ(Find("API::ClearAvatar").kind, "plain");
   EXPECT_EQ(Find("API::ClearAvatar").path, Find("API::UploadAvatar").path);
@@ -121,36 +122,34 @@ TEST_P(FreshRequests, CarryTheirStartingValues) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, FreshRequests,
-    ::testing::Values(
-        StartingValue{"API::GetLeaderboard", "/pageSize", 25},
-        StartingValue{"API::GetLeaderboard", "/specificTime", 1.7976931348623157e308},
-        StartingValue{"API::Keltrin::GetLeaderboard", "/pageSize", 25},
-        StartingValue{"API::Keltrin::GetFollowingLeaderboard", "/specificTime", 1.7976931348623157e308},
-        StartingValue{"API::Keltrin::ListTeams", "/live", "Release"},
-        StartingValue{"API::Keltrin::GetTeam", "/live", "Release"},
-        StartingValue{"API::Keltrin::Events::GetRaceEvents", "/limitPlayerCount", true},
-        StartingValue{"API::Events::EnterRaceEvent", "/live", "Release"},
-        StartingValue{"API::Events::EnterRaceEvent", "/limitPlayerCount", true},
-        StartingValue{"API::Events::GetRaceEvents", "/live", "Release"},
-        StartingValue{"API::Events::GetRaceEventByName", "/limitPlayerCount", true},
-        StartingValue{"API::GetFeed", "/count", 50},
-        StartingValue{"API::ListLevels", "/usedBy", true},
-        StartingValue{"API::GetPublishedLevels", "/pageSize", 25},
-        StartingValue{"API::GetPublishedLevels", "/order", "None"},
-        StartingValue{"API::GetPublishedLevelsFromUser", "/pageSize", 25},
-        StartingValue{"API::Keltrin::GetFavoriteLevels", "/pageSize", 500},
-        StartingValue{"API::Keltrin::GetBuilders", "/pageSize", 25},
-        StartingValue{"API::SetHighscore", "/overwriteSlowerScore", true},
-        StartingValue{"API::SetHighscore", "/uploaded", false},
-        StartingValue{"API::ClearAvatar", "/clearAvatar", true},
-        StartingValue{"API::ClearAvatar", "/uploaded", false},
-        StartingValue{"API::GetUsernameSuggestion", "/serverTime", 0},
-        StartingValue{"API::GetUsernameSuggestion", "/result", "INVALID_RESPONSE"},
-        StartingValue{"API::DeleteAccount", "/appleIdentityToken", nullptr},
-        StartingValue{"API::UpdateLevelProgress", "/progress", nullptr},
-        StartingValue{"API::SetUserProperties", "/propertyValues", nlohmann::json::array()},
-        StartingValue{"API::IsUsernameAvailable", "/loginMethod/googleSignInId", ""},
-        StartingValue{"API::Keltrin::Versus::StartChallenge", "/version", 4}),
+    ::testing::Values(StartingValue{"API::GetLeaderboard", "/pageSize", 25},
+                      StartingValue{"API::GetLeaderboard", "/specificTime", 1.7976931348623157e308},
+                      StartingValue{"API::Keltrin::GetLeaderboard", "/pageSize", 25},
+                      StartingValue{"API::Keltrin::GetFollowingLeaderboard", "/specificTime", 1.7976931348623157e308},
+                      StartingValue{"API::Keltrin::ListTeams", "/live", "Release"},
+                      StartingValue{"API::Keltrin::GetTeam", "/live", "Release"},
+                      StartingValue{"API::Keltrin::Events::GetRaceEvents", "/limitPlayerCount", true},
+                      StartingValue{"API::Events::EnterRaceEvent", "/live", "Release"},
+                      StartingValue{"API::Events::EnterRaceEvent", "/limitPlayerCount", true},
+                      StartingValue{"API::Events::GetRaceEvents", "/live", "Release"},
+                      StartingValue{"API::Events::GetRaceEventByName", "/limitPlayerCount", true},
+                      StartingValue{"API::GetFeed", "/count", 50}, StartingValue{"API::ListLevels", "/usedBy", true},
+                      StartingValue{"API::GetPublishedLevels", "/pageSize", 25},
+                      StartingValue{"API::GetPublishedLevels", "/order", "None"},
+                      StartingValue{"API::GetPublishedLevelsFromUser", "/pageSize", 25},
+                      StartingValue{"API::Keltrin::GetFavoriteLevels", "/pageSize", 500},
+                      StartingValue{"API::Keltrin::GetBuilders", "/pageSize", 25},
+                      StartingValue{"API::SetHighscore", "/overwriteSlowerScore", true},
+                      StartingValue{"API::SetHighscore", "/uploaded", false},
+                      StartingValue{"API::ClearAvatar", "/clearAvatar", true},
+                      StartingValue{"API::ClearAvatar", "/uploaded", false},
+                      StartingValue{"API::GetUsernameSuggestion", "/serverTime", 0},
+                      StartingValue{"API::GetUsernameSuggestion", "/result", "INVALID_RESPONSE"},
+                      StartingValue{"API::DeleteAccount", "/appleIdentityToken", nullptr},
+                      StartingValue{"API::UpdateLevelProgress", "/progress", nullptr},
+                      StartingValue{"API::SetUserProperties", "/propertyValues", nlohmann::json::array()},
+                      StartingValue{"API::IsUsernameAvailable", "/loginMethod/googleSignInId", ""},
+                      StartingValue{"API::Keltrin::Versus::StartChallenge", "/version", 4}),
     [](const auto& info) {
       std::string name = std::string(info.param.className) + info.param.pointer;
       for (char& c : name) {

@@ -48,7 +48,8 @@ TEST_F(Envelope, FilesBecomeBinaryPartsAndTheLastOfANameWins) {
 TEST_F(Envelope, BaseAddressAndFullAddresses) {
   engine::Application::SetBackendUrl("http://127.0.0.1:9000");
   EXPECT_EQ(ZNRequestHandler::GetUrlFromServletPath("getservertime"), "http://127.0.0.1:9000/getservertime");
-  EXPECT_EQ(ZNRequestHandler::GetUrlFromServletPath("https://up.example/_ah/upload/1"), "https://up.example/_ah/upload/1");
+  EXPECT_EQ(ZNRequestHandler::GetUrlFromServletPath("https://up.example/_ah/upload/1"),
+            "https://up.example/_ah/upload/1");
   EXPECT_TRUE(ZNRequestHandler::IsBackendAddress("http://127.0.0.1:9000/_ah/upload/x"));
   EXPECT_FALSE(ZNRequestHandler::IsBackendAddress("http://127.0.0.1:9001/_ah/upload/x"));
   EXPECT_FALSE(ZNRequestHandler::IsBackendAddress("https://127.0.0.1:9000/x"));
@@ -108,8 +109,7 @@ TEST(WireRecords, TypeErrorsNameTheFieldAndKindButNeverQuoteTheValue) {
            Case{R"({"kind":")" + secret + R"("})", "Error converting a text to type 'enumeration'. Path 'kind'"},
            Case{R"({"maybe":{"pw":")" + secret + R"("}})", "Error converting an object to type 'string'. Path 'maybe'"},
            Case{R"({"bytes":[")" + secret + R"("]})", "Error converting a list to type 'bytes'. Path 'bytes'"},
-           Case{R"({"counts":{"a":")" + secret + R"("}})",
-                "Error converting a text to type 'number'. Path 'counts'"},
+           Case{R"({"counts":{"a":")" + secret + R"("}})", "Error converting a text to type 'number'. Path 'counts'"},
            Case{R"({"big":true})", "Error converting a boolean to type 'number'. Path 'big'"},
        }) {
     try {
@@ -125,8 +125,8 @@ TEST(WireRecords, TypeErrorsNameTheFieldAndKindButNeverQuoteTheValue) {
 
 TEST(WireRecords, SecretKeysInAnyCaseAndSpelling) {
   for (const char* key : {"password", "pw", "PW", "pwd", "newPw", "user_pass", "sessionKey", "session_key",
-                          "SESSION-ID", "accessToken", "id_token", "clientSecret", "apiKey", "privateKey",
-                          "signature", "Cookie", "credential", "Authorization", "auth"}) {
+                          "SESSION-ID", "accessToken", "id_token", "clientSecret", "apiKey", "privateKey", "signature",
+                          "Cookie", "credential", "Authorization", "auth"}) {
     EXPECT_TRUE(ZarnNet::Json::IsSecretKey(key)) << key;
   }
   for (const char* key : {"userId", "username", "authentication", "key", "levelId", "serverTime", "result",

@@ -101,7 +101,8 @@ platform::LocalSignInProvider* WithServer::provider_ = nullptr;
 testkit::TempDir* WithServer::keyDir_ = nullptr;
 
 TEST_F(WithServer, ALoginWithoutTheProvidersTokenIsRefused) {
-  for (const std::string& token : {std::string(), provider_->SignIn(platform::SignInProviders::kGooglePlay, "gp-other")}) {
+  for (const std::string& token :
+       {std::string(), provider_->SignIn(platform::SignInProviders::kGooglePlay, "gp-other")}) {
     Outcome<std::shared_ptr<ZarnNet::API::LoginResponse>> login;
     login.Watch(ZarnNet::API::LoginGooglePlay::SendRequest(listener_, [&](ZarnNet::API::LoginGooglePlayRequest& r) {
       r.playerId = "gp-victim";
@@ -119,14 +120,16 @@ TEST_F(WithServer, LargeRequestsArriveAndOnesOverTheLimitAreRefusedBeforeSending
   PaddedRequest large;
   large.pad.assign(1u << 20, '{');  // escaped to three bytes each in the form
   Outcome<std::shared_ptr<ZarnNet::EmptyResponse>> served;
-  served.Watch(ZarnNet::ZNRequestHandler::Post<PaddedRequest, ZarnNet::EmptyResponse>(listener_, "getservertime", large));
+  served.Watch(
+      ZarnNet::ZNRequestHandler::Post<PaddedRequest, ZarnNet::EmptyResponse>(listener_, "getservertime", large));
   ASSERT_TRUE(testkit::Pump([&] { return served.settled(); }));
   EXPECT_TRUE(served.value) << served.failure->errorMessage;
 
   const std::size_t logged = ReadLog(server_->requestLog()).size();
   large.pad.assign(ZarnNet::kMaxRequestBytes / 3 + 1, '{');
   Outcome<std::shared_ptr<ZarnNet::EmptyResponse>> refused;
-  refused.Watch(ZarnNet::ZNRequestHandler::Post<PaddedRequest, ZarnNet::EmptyResponse>(listener_, "getservertime", large));
+  refused.Watch(
+      ZarnNet::ZNRequestHandler::Post<PaddedRequest, ZarnNet::EmptyResponse>(listener_, "getservertime", large));
   EXPECT_EQ(ZarnNet::WebRequest::ActiveTransfers(), 0);
   ASSERT_TRUE(testkit::Pump([&] { return refused.settled(); }, 3));
   ASSERT_TRUE(refused.failure);
@@ -136,7 +139,8 @@ TEST_F(WithServer, LargeRequestsArriveAndOnesOverTheLimitAreRefusedBeforeSending
   // A file part counts too.
   Outcome<std::shared_ptr<ZarnNet::EmptyResponse>> file;
   file.Watch(ZarnNet::ZNRequestHandler::Post<ZarnNet::EmptyResponse>(
-      listener_, "getservertime", false, {ZarnNet::ZNFile{"blob", std::vector<std::uint8_t>(ZarnNet::kMaxRequestBytes)}}));
+      listener_, "getservertime", false,
+      {ZarnNet::ZNFile{"blob", std::vector<std::uint8_t>(ZarnNet::kMaxRequestBytes)}}));
   ASSERT_TRUE(testkit::Pump([&] { return file.settled(); }, 3));
   ASSERT_TRUE(file.failure);
   EXPECT_EQ(file.failure->result, ResponseStatus::WRONG_PARAMETERS);
@@ -236,7 +240,8 @@ class Scripted : public nettest::NetTest {
     });
     server_.Post("/echo", [this](const httplib::Request& req, httplib::Response& res) {
       multipart_ = req.is_multipart_form_data();
-      json_ = multipart_ ? (req.has_file("json") ? req.get_file_value("json").content : "") : req.get_param_value("json");
+      json_ =
+          multipart_ ? (req.has_file("json") ? req.get_file_value("json").content : "") : req.get_param_value("json");
       if (req.has_file("blob")) blob_ = req.get_file_value("blob").content;
       res.set_content(R"({"serverTime":1,"result":"SUCCESS"})", "application/json");
     });
@@ -276,8 +281,8 @@ TEST_F(Scripted, FormsAreUrlEncodedUntilAFileMakesThemMultipart) {
   EXPECT_EQ(nlohmann::json::parse(json_)["game"], "glimra-release");
 
   Outcome<std::shared_ptr<ZarnNet::EmptyResponse>> withFile;
-  withFile.Watch(ZarnNet::ZNRequestHandler::Post<ZarnNet::EmptyResponse>(
-      listener_, "echo", false, {ZarnNet::ZNFile{"blob", {0, 1, 2, 255}}}));
+  withFile.Watch(ZarnNet::ZNRequestHandler::Post<ZarnNet::EmptyResponse>(listener_, "echo", false,
+                                                                         {ZarnNet::ZNFile{"blob", {0, 1, 2, 255}}}));
   ASSERT_TRUE(testkit::Pump([&] { return withFile.settled(); }));
   EXPECT_TRUE(multipart_);
   EXPECT_EQ(nlohmann::json::parse(json_)["version"], "1.0");
@@ -309,7 +314,8 @@ TEST_F(Scripted, AServerThatNeverAnswersTimesOutOnTheTransportClock) {
   double now = 0;
   netServices->webRequestClock = [&] { return now; };
   Outcome<ZarnNet::HttpResponsePtr> answer;
-  answer.Watch(ZarnNet::HTTPRequestHandler::Post(listener_, "http://127.0.0.1:" + std::to_string(port) + "/x", nullptr));
+  answer.Watch(
+      ZarnNet::HTTPRequestHandler::Post(listener_, "http://127.0.0.1:" + std::to_string(port) + "/x", nullptr));
   ASSERT_FALSE(testkit::Pump([&] { return answer.settled(); }, 10));
   now = 599;
   ASSERT_FALSE(testkit::Pump([&] { return answer.settled(); }, 3));

@@ -30,8 +30,8 @@ namespace {
 
 namespace fs = std::filesystem;
 using HM = ZarnNet::HighscoreManager;
-using ZarnNet::Glimra::BoardId;
 using ZarnNet::ResponseStatus;
+using ZarnNet::Glimra::BoardId;
 
 // The game's replay bytes of a finished run of that many seconds, on a sled of `tier`.
 std::vector<std::uint8_t> FinishedRun(float seconds, std::optional<int> tier = std::nullopt) {
@@ -83,8 +83,8 @@ class LocalStore : public nettest::NetTest {
   }
 
   void Record(const std::string& board, float time, bool faster, bool slower, std::string level = "lvl") {
-    HM::AddHighscore(std::move(level), BoardId::Parse(board), std::nullopt, time, HM::BoardSettings::GlobalOnly,
-                     faster, slower);
+    HM::AddHighscore(std::move(level), BoardId::Parse(board), std::nullopt, time, HM::BoardSettings::GlobalOnly, faster,
+                     slower);
   }
 };
 
@@ -127,10 +127,10 @@ TEST_F(LocalStore, TheOverwriteFlagsDecideWhichRunIsKept) {
 TEST_F(LocalStore, TheUnsyncedScoreWinsATieWithTheCachedOneAndLosesToABetterOne) {
   const auto writeCached = [](const std::string& board, float time) {
     fs::create_directories(fs::path(HM::CachedScorePath(board)).parent_path());
-    std::ofstream(HM::CachedScorePath(board))
-        << nlohmann::json{{"highscore", {{"time", time}, {"levelId", "cached"}, {"boardId", board}, {"saveBot", false}}},
-                          {"lastUpdated", 0}, {"boardSettings", "GlobalOnly"}}
-               .dump();
+    std::ofstream(HM::CachedScorePath(board)) << nlohmann::json{
+        {"highscore", {{"time", time}, {"levelId", "cached"}, {"boardId", board}, {"saveBot", false}}},
+        {"lastUpdated", 0},
+        {"boardSettings", "GlobalOnly"}}.dump();
   };
   const std::string tie = UniqueBoard("tie");
   Record(tie, 61.2f, false, true, "unsynced");
@@ -486,7 +486,8 @@ TEST_F(HighscoreUploads, FailuresPauseEightSecondsAndOnlyALostConnectionIsQueued
   };
   const Case cases[] = {
       {"a lost connection goes back on top", Setup::NoConnection, ResponseStatus::WEBREQUEST_ERROR, true, true},
-      {"a signed-out upload waits for the next refill", Setup::SignedOut, ResponseStatus::INVALID_CREDENTIALS, false, true},
+      {"a signed-out upload waits for the next refill", Setup::SignedOut, ResponseStatus::INVALID_CREDENTIALS, false,
+       true},
       {"a refused time waits for the next start", Setup::RefusedTime, ResponseStatus::WRONG_PARAMETERS, false, false},
   };
   for (const Case& c : cases) {
@@ -502,7 +503,8 @@ TEST_F(HighscoreUploads, FailuresPauseEightSecondsAndOnlyALostConnectionIsQueued
     engine::Application::SetBackendUrl(server_->url());
     // Each case its own player, so no earlier case's score is in its folder.
     if (c.setup != Setup::SignedOut) SignIn("gp-hs-fail-" + std::to_string(static_cast<int>(c.setup)));
-    if (c.setup == Setup::NoConnection) engine::Application::SetBackendUrl("http://127.0.0.1:" + std::to_string(ClosedPort()) + "/");
+    if (c.setup == Setup::NoConnection)
+      engine::Application::SetBackendUrl("http://127.0.0.1:" + std::to_string(ClosedPort()) + "/");
     const std::string board = UniqueBoard("fail");
     if (c.setup == Setup::RefusedTime) {
       HM::Run run;

@@ -23,9 +23,9 @@ TEST(ScoreKeeping, ValidTimesComeFirstThenTheSmaller) {
     int sign;
   };
   const std::vector<Case> cases = {
-      {60.0f, 61.0f, -1}, {61.0f, 60.0f, 1},  {60.0f, 60.0f, 0},    {900.0f, 0.0f, -1},
-      {900.0f, 900.5f, -1}, {0.0f, 60.0f, 1}, {-3.0f, 60.0f, 1},   {kNaN, 60.0f, 1},
-      {kNaN, kNaN, 0},     {kNaN, 901.0f, -1}, {-1.0f, 950.0f, -1},
+      {60.0f, 61.0f, -1},   {61.0f, 60.0f, 1},  {60.0f, 60.0f, 0},   {900.0f, 0.0f, -1},
+      {900.0f, 900.5f, -1}, {0.0f, 60.0f, 1},   {-3.0f, 60.0f, 1},   {kNaN, 60.0f, 1},
+      {kNaN, kNaN, 0},      {kNaN, 901.0f, -1}, {-1.0f, 950.0f, -1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.a << " vs " << c.b);
@@ -43,7 +43,7 @@ TEST(ScoreKeeping, OverwriteFlagsDecideWhetherTheNewRunIsKept) {
   const float kept = 61.2f;
   const std::vector<Case> cases = {
       {false, false, 50.0f, false}, {false, true, 60.0f, true},  {false, true, 61.2f, false},
-      {false, true, 62.0f, false},  {false, true, kNaN, false}, {true, false, 62.0f, true},
+      {false, true, 62.0f, false},  {false, true, kNaN, false},  {true, false, 62.0f, true},
       {true, false, 61.2f, false},  {true, false, 60.0f, false}, {true, true, 61.2f, true},
       {true, true, 62.0f, true},    {true, true, 0.0f, true},
   };

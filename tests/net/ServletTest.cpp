@@ -73,10 +73,12 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         FileCase{"Fits", {"blob"}, ""},
         FileCase{"Duplicate", {"blob", "blob"}, "SetHighscore: Duplicate files sent: \"blob\""},
-        FileCase{"Unacceptable", {"blob", "replay"},
+        FileCase{"Unacceptable",
+                 {"blob", "replay"},
                  "SetHighscore: Unacceptable file sent: \"replay\". Files needs to be registered in the servlet as "
                  "'required' or 'optional'"},
-        FileCase{"Missing", {},
+        FileCase{"Missing",
+                 {},
                  "SetHighscore: Missing 1 files. You need to send all required files, mark the file as 'optional' "
                  "if it's not required server-side."}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -98,8 +100,8 @@ TEST_F(Endpoints, GetWithBinaryDataThrowsAndLogs) {
   ZarnNet::HTTPRequestHandler::Parameters p;
   p.SetData("blob", std::vector<std::uint8_t>{1});
   EXPECT_THROW(ZarnNet::HTTPRequestHandler::Get(listener_, "https://h/x", &p), std::invalid_argument);
-  EXPECT_TRUE(log.Contains(engine::LogLevel::Error,
-                           "Request was not sent due to: Cannot send binary data in GET request"));
+  EXPECT_TRUE(
+      log.Contains(engine::LogLevel::Error, "Request was not sent due to: Cannot send binary data in GET request"));
   EXPECT_EQ(host_->GetComponent<ZarnNet::WebRequest>(), nullptr);
 }
 
@@ -120,7 +122,9 @@ TEST_F(Endpoints, ARequestThroughAHolderAbandonsTheHoldersPreviousRequest) {
   EXPECT_EQ(first->gameObject().name, "Cancelable Request");
   EXPECT_EQ(first->transform().parent(), &host_->transform());
 
-  GetServerTime::SendRequest(listener_, holder).Done([&](const std::shared_ptr<ZarnNet::EmptyResponse>& r) { second = r; });
+  GetServerTime::SendRequest(listener_, holder).Done([&](const std::shared_ptr<ZarnNet::EmptyResponse>& r) {
+    second = r;
+  });
   EXPECT_FALSE(first.IsAlive()) << "the previous holder is cancelled";
   ASSERT_TRUE(holder.IsAlive());
   ASSERT_TRUE(testkit::Pump([&] { return second != nullptr; }));

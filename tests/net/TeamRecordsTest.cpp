@@ -67,7 +67,8 @@ TEST(TeamGoalKinds, TheFirstMatchingPatternBuildsTheGoal) {
   };
   using K = TeamGoal::Kind;
   const std::vector<Case> cases = {
-      {"win_races_qualify", K::WinRaces, [](const TeamGoal& g) { return g.winRacesType == TeamGoal::WinRacesType::Career; }},
+      {"win_races_qualify", K::WinRaces,
+       [](const TeamGoal& g) { return g.winRacesType == TeamGoal::WinRacesType::Career; }},
       {"win_races_duel", K::WinRaces, [](const TeamGoal& g) { return g.winRacesType == TeamGoal::WinRacesType::Duel; }},
       {"win_races", K::WinRaces, [](const TeamGoal& g) { return g.winRacesType == TeamGoal::WinRacesType::Any; }},
       {"team_tickets", K::Tickets, [](const TeamGoal& g) { return g.amount == 12; }},
@@ -230,7 +231,8 @@ TEST(TeamSorting, NamesIgnoreCaseWithEmptyFirstAndCountsPutTheLargerFirst) {
     for (const auto& t : teams) out.push_back(t.teamName);
     return out;
   };
-  std::stable_sort(teams.begin(), teams.end(), [](const Team& a, const Team& b) { return Team::CompareByTeamName(a, b) < 0; });
+  std::stable_sort(teams.begin(), teams.end(),
+                   [](const Team& a, const Team& b) { return Team::CompareByTeamName(a, b) < 0; });
   EXPECT_EQ(names(), (std::vector<std::string>{"", "Alpha", "bravo", "charlie"}));
   std::stable_sort(teams.begin(), teams.end(),
                    [](const Team& a, const Team& b) { return Team::CompareByMemberCount(a, b) < 0; });
@@ -248,7 +250,9 @@ TEST(TeamSorting, NamesIgnoreCaseWithEmptyFirstAndCountsPutTheLargerFirst) {
 
 TEST_F(Records, TeamTextsComeFromTheTermsAndTheNationTable) {
   NetServices::Edit([](NetServices& s) {
-    s.nationName = [](const std::string& id) { return id == "no" ? std::optional<std::string>("Norway") : std::nullopt; };
+    s.nationName = [](const std::string& id) {
+      return id == "no" ? std::optional<std::string>("Norway") : std::nullopt;
+    };
   });
   Team team;
   EXPECT_EQ(team.teamCountryName(), "Any") << "an empty nation is any nation";
@@ -291,20 +295,20 @@ TEST(EventPrizes, IncludeRanksFromOneWithinTheirBounds) {
 }
 
 TEST_F(Records, APrizeLineGivesItsRewardByType) {
-  NetServices::Edit([](NetServices& s) { s.isRewardTableKey = [](const std::string& key) { return key == "chest_gold"; }; });
+  NetServices::Edit(
+      [](NetServices& s) { s.isRewardTableKey = [](const std::string& key) { return key == "chest_gold"; }; });
   using R = EventPrize::Reward;
   struct Case {
     const char* type;
     const char* value;
     R reward;
   };
-  for (const Case& c : {Case{"softCurrency", "250", {R::Kind::SoftCurrency, "", 250}},
-                        Case{"softCurrency", "lots", {R::Kind::SoftCurrency, "", 0}},
-                        Case{"hardCurrency", "12", {R::Kind::HardCurrency, "", 12}},
-                        Case{"xp", "99999999999", {R::Kind::Xp, "", 0}},
-                        Case{"item", "chest_gold", {R::Kind::TableReward, "chest_gold", 0}},
-                        Case{"item", "sled_12", {R::Kind::Item, "sled_12", 1}},
-                        Case{"coupon", "5", {}}}) {
+  for (const Case& c :
+       {Case{"softCurrency", "250", {R::Kind::SoftCurrency, "", 250}},
+        Case{"softCurrency", "lots", {R::Kind::SoftCurrency, "", 0}},
+        Case{"hardCurrency", "12", {R::Kind::HardCurrency, "", 12}}, Case{"xp", "99999999999", {R::Kind::Xp, "", 0}},
+        Case{"item", "chest_gold", {R::Kind::TableReward, "chest_gold", 0}},
+        Case{"item", "sled_12", {R::Kind::Item, "sled_12", 1}}, Case{"coupon", "5", {}}}) {
     EventPrize prize;
     prize.rewardType = c.type;
     prize.rewardValue = c.value;

@@ -112,8 +112,8 @@ TEST_F(Uploads, TheFilesGoToTheAddressOfTheFirstAnswer) {
 }
 
 TEST_F(Uploads, AnUploadAddressOnAnotherHostIsRefused) {
-  for (const std::string& elsewhere :
-       {std::string("http://127.0.0.2:") + std::to_string(port_) + "/_ah/upload/abc", std::string("https://uploads.example/x")}) {
+  for (const std::string& elsewhere : {std::string("http://127.0.0.2:") + std::to_string(port_) + "/_ah/upload/abc",
+                                       std::string("https://uploads.example/x")}) {
     Script(elsewhere);
     auto r = Run(ScoreUpload::SendRequest(listener_, {ZarnNet::ZNFile{"blob", {1}}}));
     ASSERT_TRUE(r.failure) << elsewhere;
@@ -138,13 +138,12 @@ TEST_F(Uploads, NoUploadAddressOrWrongFilesStopAfterTheFirstRequest) {
 
 TEST_F(Uploads, AFinalFirstAnswerMakesOneRequestAndStaysPending) {
   bool asked = false;
-  auto r = Run(ScoreUpload::SendRequest(
-                   listener_,
-                   [&](const ZarnNet::UploadResponse&) {
-                     asked = true;
-                     return false;
-                   },
-                   {ZarnNet::ZNFile{"blob", {1}}}),
+  auto r = Run(ScoreUpload::SendRequest(listener_,
+                                        [&](const ZarnNet::UploadResponse&) {
+                                          asked = true;
+                                          return false;
+                                        },
+                                        {ZarnNet::ZNFile{"blob", {1}}}),
                200);
   EXPECT_TRUE(asked);
   EXPECT_FALSE(r.settled());

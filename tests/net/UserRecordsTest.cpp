@@ -37,9 +37,9 @@ TEST(Bots, AreEmptyIdsOrBotPrefixedWithTheNumberAfterThePrefix) {
     bool bot;
     int number;
   };
-  for (const Case& c : {Case{"", true, 0}, Case{"bot:17", true, 17}, Case{"bot:x", true, 0}, Case{"bot:", true, 0},
-                        Case{"bot:12a", true, 0}, Case{"u-bot:3", false, 0}, Case{"Bot:3", false, 0},
-                        Case{"player", false, 0}}) {
+  for (const Case& c :
+       {Case{"", true, 0}, Case{"bot:17", true, 17}, Case{"bot:x", true, 0}, Case{"bot:", true, 0},
+        Case{"bot:12a", true, 0}, Case{"u-bot:3", false, 0}, Case{"Bot:3", false, 0}, Case{"player", false, 0}}) {
     EXPECT_EQ(IsBot(c.id), c.bot) << c.id;
     EXPECT_EQ(GetBotNumber(c.id), c.number) << c.id;
   }
@@ -72,7 +72,8 @@ TEST_F(Users, ThePlayersRowCarriesTheFrameAndTheSavedTeamWhenLoaded) {
   NetServices::Edit([](NetServices& s) {
     s.profileFrameId = [] { return std::optional<std::string>("frame_gold"); };
     s.savedTeam = [] {
-      return std::optional<ZarnNet::SavedTeam>(ZarnNet::SavedTeam{"t-1", "Fjord", "wolf", "shield", "ffffff", "000000"});
+      return std::optional<ZarnNet::SavedTeam>(
+          ZarnNet::SavedTeam{"t-1", "Fjord", "wolf", "shield", "ffffff", "000000"});
     };
   });
   LeaderboardUser user;

@@ -168,10 +168,9 @@ TEST(BandTest, SharedRollingTermFollowsTheWeightRatio) {
   };
   const double r = 0.15;
   const Case cases[] = {
-      {1, 0.02, 0.004, 8, 0.01},  // ground speed only
-      {0, 0.02, 0.004, 8, 0.002},  // rim speed only
-      {0.5, 0.02, 0.004, 8, 0.006},
-      {1, 0.02, 0.004, 0.003, 0.003},  // never beyond the cap
+      {1, 0.02, 0.004, 8, 0.01},                                         // ground speed only
+      {0, 0.02, 0.004, 8, 0.002},                                        // rim speed only
+      {0.5, 0.02, 0.004, 8, 0.006},     {1, 0.02, 0.004, 0.003, 0.003},  // never beyond the cap
       {1, -0.02, 0.004, 0.003, -0.003},
   };
   for (const Case& c : cases) {

@@ -55,8 +55,8 @@ TEST(LineTest, PointAndSegmentTable) {
     bool hit;
     double t;
   };
-  for (const SegCase& c : {SegCase{1, -1, true, 0.5}, SegCase{0, -1, true, 0}, SegCase{1, 0, false, 0}, SegCase{-1, -2, false, 0},
-                           SegCase{-1, 1, false, 0}}) {
+  for (const SegCase& c : {SegCase{1, -1, true, 0.5}, SegCase{0, -1, true, 0}, SegCase{1, 0, false, 0},
+                           SegCase{-1, -2, false, 0}, SegCase{-1, 1, false, 0}}) {
     IntersectionResult r;
     EXPECT_EQ(line.IntersectSegment(Vector2d(0, c.y0), Vector2d(0, c.y1), r), c.hit) << c.y0 << " -> " << c.y1;
     if (c.hit) {
@@ -108,8 +108,8 @@ TEST(HeightMapTest, QueriesAtSampleEdgesAndOutsideTheMap) {
     double x;
     bool hit;
   };
-  for (const Case& c : {Case{0, true}, Case{2.999, true}, Case{3, false}, Case{-0.001, false}, Case{1e300, false}, Case{-INFINITY, false},
-                        Case{NAN, false}}) {
+  for (const Case& c : {Case{0, true}, Case{2.999, true}, Case{3, false}, Case{-0.001, false}, Case{1e300, false},
+                        Case{-INFINITY, false}, Case{NAN, false}}) {
     IntersectionResult r;
     EXPECT_EQ(map->IntersectPoint(Vector2d(1, -1), 0, c.x, r), c.hit) << "point, lineX " << c.x;
     EXPECT_EQ(map->IntersectSegment(Vector2d(1, 1), Vector2d(c.x, -1), r), c.hit) << "segment ending at " << c.x;
@@ -190,8 +190,9 @@ TEST(QuadTest, FarOnlyWhereTheSphereMisses) {
       for (int i = 0; i < 2000; ++i) {
         // Mostly near the box's edges, where rounding matters, some far out.
         const double spread = i % 4 == 0 ? 100.0 : 3.0;
-        const Vector2d c(box.corners[i % 2 ? 0 : 2].x + (next() - 0.5) * spread * (std::isfinite(r) ? std::max(1.0, r) : 1.0),
-                         box.corners[i % 3 ? 0 : 2].y + (next() - 0.5) * spread);
+        const Vector2d c(
+            box.corners[i % 2 ? 0 : 2].x + (next() - 0.5) * spread * (std::isfinite(r) ? std::max(1.0, r) : 1.0),
+            box.corners[i % 3 ? 0 : 2].y + (next() - 0.5) * spread);
         IntersectionResult hit;
         if (!box.IsFarFrom(c, r)) continue;
         ++far;
@@ -231,7 +232,13 @@ TEST(HeightMapTest, WheelOnPieceMeetsOnlyTheGroundAtEdges) {
       {"looking ahead over the edge", drop, {1.8, 2.3}, 2.3, true, 0.3, {0, 1}},
       {"concave bend keeps the line", bend, {0.9, 1.2}, 0.9, true, 0.3 / std::sqrt(2.0), {-r2, r2}},
       {"inside the ground keeps the line", steepening, {0.95, -0.2}, 0.95, true, -0.25 / std::sqrt(2.0), {r2, r2}},
-      {"the gentle piece is nearer than the edge", gentle, {1.1, 0.85}, 1.1, true, (0.5 * 1.1 - 0.15) / std::sqrt(1.25), gentleNormal},
+      {"the gentle piece is nearer than the edge",
+       gentle,
+       {1.1, 0.85},
+       1.1,
+       true,
+       (0.5 * 1.1 - 0.15) / std::sqrt(1.25),
+       gentleNormal},
   };
   for (const Case& c : cases) {
     IntersectionResult r;

@@ -50,8 +50,9 @@ TEST(StickTest, OneSidedMembersActOnlyOnTheirSide) {
     bool acts;
   };
   const Case cases[] = {
-      {"pushing", 1.5, false}, {"pushing", 0.5, true}, {"pulling", 0.5, false},     {"pulling", 1.5, true},
-      {"pushingSpring", 1.5, false}, {"pushingSpring", 0.5, true}, {"pullingSpring", 0.5, false}, {"pullingSpring", 1.5, true},
+      {"pushing", 1.5, false},       {"pushing", 0.5, true},        {"pulling", 0.5, false},
+      {"pulling", 1.5, true},        {"pushingSpring", 1.5, false}, {"pushingSpring", 0.5, true},
+      {"pullingSpring", 0.5, false}, {"pullingSpring", 1.5, true},
   };
   for (const Case& c : cases) {
     auto a = At(0, 0);
@@ -144,7 +145,7 @@ TEST(DamperTest, CorrectionsPerPass) {
   struct Case {
     const char* kind;
     double separation;
-    double v;  // relative displacement of the second particle along x
+    double v;          // relative displacement of the second particle along x
     double wantShift;  // x move of the first particle (the second mirrors it for equal weights)
   };
   const double k = 50;

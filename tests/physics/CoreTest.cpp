@@ -115,7 +115,8 @@ namespace {
 // A stick that records its turn instead of correcting.
 class JournalStick : public ConstraintStick {
  public:
-  JournalStick(const ConstraintStick& from, std::vector<std::string>* journal) : ConstraintStick(from), journal_(journal) {}
+  JournalStick(const ConstraintStick& from, std::vector<std::string>* journal)
+      : ConstraintStick(from), journal_(journal) {}
   void Satisfy(double) override { journal_->push_back(name); }
 
  private:
@@ -175,7 +176,8 @@ TEST(PhysicsObjectTest, APassGivesTheBitsOfSatisfyingEachConstraintInTurn) {
     }
     std::vector<double> Bits() const {
       std::vector<double> out;
-      for (const ParticlePtr& q : p) out.insert(out.end(), {q->position.x, q->position.y, q->oldPosition.x, q->oldPosition.y});
+      for (const ParticlePtr& q : p)
+        out.insert(out.end(), {q->position.x, q->position.y, q->oldPosition.x, q->oldPosition.y});
       return out;
     }
   };

@@ -58,7 +58,7 @@ TEST(TorqueTest, TurnsIntoAPerpendicularForceOfMagnitudeOverArm) {
     Vector2d want;
   };
   const Case cases[] = {
-      {{0.5, 0}, 2, {0, 4}},   // counter-clockwise: up on the right
+      {{0.5, 0}, 2, {0, 4}},  // counter-clockwise: up on the right
       {{-0.5, 0}, 2, {0, -4}},
       {{0, 2}, 1, {-0.5, 0}},
       {{0.5, 0}, -2, {0, -4}},

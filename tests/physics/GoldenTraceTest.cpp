@@ -143,7 +143,8 @@ struct Assortment {
 
   Assortment() {
     world.gravity(Vector2d(0, -35));
-    for (int i = 0; i < 12; ++i) p.push_back(chain->AddParticle(0.35 * i, 1.5 + 0.3 * std::sin(i * 0.9), 0.1 + 0.05 * (i % 4)));
+    for (int i = 0; i < 12; ++i)
+      p.push_back(chain->AddParticle(0.35 * i, 1.5 + 0.3 * std::sin(i * 0.9), 0.1 + 0.05 * (i % 4)));
     auto k = [&](auto c) {
       chain->AddConstraint(c);
       return c;
@@ -175,7 +176,8 @@ struct Assortment {
     auto pin = std::make_shared<ConstraintPosition>(p[5]->position, p[5]);
     k(pin);
 
-    auto gate = std::make_shared<ConstraintCollisionEndgate>(chain.get(), std::make_shared<Quad>(Vector2d(0.5, 0.6), Vector2d(1.5, 0.0)), 0.5, 1);
+    auto gate = std::make_shared<ConstraintCollisionEndgate>(
+        chain.get(), std::make_shared<Quad>(Vector2d(0.5, 0.6), Vector2d(1.5, 0.0)), 0.5, 1);
     gate->AddCollisionPoint(p[2], 0.1);
     gate->AddCollisionPoint(p[3], 0.1);
     k(gate);
@@ -203,7 +205,8 @@ struct Assortment {
     scrub->Init(Vector2d(12, 0.5), 0.3, 0.3);
     scrub->AddConstraint(std::make_shared<ConstraintCollisionParticleWheel>(scrub.get(), map, 0.5, 1));
 
-    for (const PhysicsObjectPtr& body : std::vector<PhysicsObjectPtr>{chain, wheel, rollerBody, roller, driven, scrub}) {
+    for (const PhysicsObjectPtr& body :
+         std::vector<PhysicsObjectPtr>{chain, wheel, rollerBody, roller, driven, scrub}) {
       world.AddPhysicsObject(body);
     }
   }
@@ -211,8 +214,10 @@ struct Assortment {
   void Script(int i) {
     wheel->SetTorque(i % 120 < 60 ? -4.0 : 0.0);
     if (i % 120 >= 90) wheel->SetBrake(3.0);
-    if (i % 100 < 50) driven->SetThrottleAmount(20.0);
-    else if (i % 100 < 70) driven->SetBrake(800.0);
+    if (i % 100 < 50)
+      driven->SetThrottleAmount(20.0);
+    else if (i % 100 < 70)
+      driven->SetBrake(800.0);
     if (i % 60 == 30) p[8]->oldPosition += Vector2d(-0.01, 0.02);
     // Alternate squeezes and stretches for the one-sided kinds.
     if (i % 20 == 0) {

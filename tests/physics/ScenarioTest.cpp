@@ -20,7 +20,8 @@ using Sled = testkit::GroundSled;
 std::vector<double> State(const Sled& sled) {
   std::vector<double> out;
   for (const PhysicsObjectPtr& body : sled.world.physicsObjects()) {
-    for (const ParticlePtr& p : body->particles) out.insert(out.end(), {p->position.x, p->position.y, p->oldPosition.x, p->oldPosition.y});
+    for (const ParticlePtr& p : body->particles)
+      out.insert(out.end(), {p->position.x, p->position.y, p->oldPosition.x, p->oldPosition.y});
     if (auto* w = dynamic_cast<Wheel*>(body.get())) out.insert(out.end(), {w->angle, w->oldAngle});
   }
   return out;
@@ -49,7 +50,9 @@ TEST(ScenarioTest, AnUpdateAllocatesNothing) {
 }
 
 TEST(ScenarioTest, RepeatedRunsAreIdenticalToTheLastBit) {
-  auto ground = Profile(200, 0.461574, [](double x) { return x < 30 ? 0.0 : x < 31 ? (x - 30) * 1.5 : 1.5 - 0.2 * (x - 31); });
+  auto ground = Profile(200, 0.461574, [](double x) {
+    return x < 30 ? 0.0 : x < 31 ? (x - 30) * 1.5 : 1.5 - 0.2 * (x - 31);
+  });
   auto run = [&] {
     Sled sled(ground);
     for (int i = 0; i < 150; ++i) {
@@ -68,7 +71,8 @@ TEST(ScenarioTest, RepeatedRunsAreIdenticalToTheLastBit) {
 TEST(ScenarioTest, SledWithRollCageSettlesOnFlatGroundAndOverAStep) {
   for (bool step : {false, true}) {
     // The step rises 0.4 over about two units, as a track sampled from a curve does.
-    auto ground = Profile(80, 0.461574, [step](double x) { return step ? 0.4 * std::clamp((x - 8.0) / 2.0, 0.0, 1.0) : 0.0; });
+    auto ground =
+        Profile(80, 0.461574, [step](double x) { return step ? 0.4 * std::clamp((x - 8.0) / 2.0, 0.0, 1.0) : 0.0; });
     Sled sled(ground, Vector2d(10, 1.5));
     for (int i = 0; i < 240; ++i) sled.world.UpdatePhysics(1.0 / 60);
     EXPECT_FALSE(sled.ski->isBroken()) << "step " << step;

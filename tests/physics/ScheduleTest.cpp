@@ -86,19 +86,27 @@ class RegisteredBody : public PhysicsObject {
 // One of the two-particle classes beside the common ones, each with its own Satisfy.
 ConstraintPtr OtherTwoParticle(int kind, const ParticlePtr& a, const ParticlePtr& b, double k, double damping) {
   switch (kind) {
-    case 0: return std::make_shared<ConstraintDummyStick>(a, b);
-    case 1: return std::make_shared<ConstraintPushingStick>(a, b);
-    case 2: return std::make_shared<ConstraintPullingStick>(a, b);
+    case 0:
+      return std::make_shared<ConstraintDummyStick>(a, b);
+    case 1:
+      return std::make_shared<ConstraintPushingStick>(a, b);
+    case 2:
+      return std::make_shared<ConstraintPullingStick>(a, b);
     case 3: {
       auto h = std::make_shared<ConstraintHoleshotDevice>(a, b);
       h->releasable = true;
       return h;
     }
-    case 4: return std::make_shared<ConstraintPushingSpring>(a, b, k);
-    case 5: return std::make_shared<ConstraintPullingSpring>(a, b, k);
-    case 6: return std::make_shared<ConstraintPushingSpringDamped>(a, b, k, damping);
-    case 7: return std::make_shared<ConstraintPullingSpringDamped>(a, b, k, damping);
-    default: return std::make_shared<ConstraintAssymetricDamper>(a, b, damping * 0.1, damping * 0.2);
+    case 4:
+      return std::make_shared<ConstraintPushingSpring>(a, b, k);
+    case 5:
+      return std::make_shared<ConstraintPullingSpring>(a, b, k);
+    case 6:
+      return std::make_shared<ConstraintPushingSpringDamped>(a, b, k, damping);
+    case 7:
+      return std::make_shared<ConstraintPullingSpringDamped>(a, b, k, damping);
+    default:
+      return std::make_shared<ConstraintAssymetricDamper>(a, b, damping * 0.1, damping * 0.2);
   }
 }
 
@@ -120,10 +128,18 @@ struct RandomWorld {
     for (int b = 0; b < bodyCount; ++b) {
       PhysicsObjectPtr body;
       switch (Int(0, 5)) {
-        case 0: body = std::make_shared<NudgedBody>("n"); break;
-        case 1: body = std::make_shared<RegisteredBody>("r"); break;
-        case 2: body = std::make_shared<LateRegisteredBody>("l"); break;
-        default: body = std::make_shared<PhysicsObject>("b"); break;
+        case 0:
+          body = std::make_shared<NudgedBody>("n");
+          break;
+        case 1:
+          body = std::make_shared<RegisteredBody>("r");
+          break;
+        case 2:
+          body = std::make_shared<LateRegisteredBody>("l");
+          break;
+        default:
+          body = std::make_shared<PhysicsObject>("b");
+          break;
       }
       bodies.push_back(body);
       const int n = Int(2, 9);
@@ -162,10 +178,11 @@ struct RandomWorld {
     RegisterPlainBody<ParticleSki>();
     RegisterPlainBody<SimpleCaterpillarBand>();
     auto ski = std::make_shared<ParticleSki>("ski");
-    ski->Build(at, {Vector2d(-0.6, 0), Vector2d(-0.2, -0.05), Vector2d(0.3, 0), Vector2d(0.6, 0.2), Vector2d(0, 0.3)}, 0.5, 1, 1);
+    ski->Build(at, {Vector2d(-0.6, 0), Vector2d(-0.2, -0.05), Vector2d(0.3, 0), Vector2d(0.6, 0.2), Vector2d(0, 0.3)},
+               0.5, 1, 1);
     auto band = std::make_shared<SimpleCaterpillarBand>("band");
-    band->Build(at + Vector2d(-2, 0), Vector2d(0, 0.5), Vector2d(0.2, 0.3), {Vector2d(0.6, 0), Vector2d(0, -0.1), Vector2d(-0.6, 0)}, 0.15,
-                3, 1, 1, 1);
+    band->Build(at + Vector2d(-2, 0), Vector2d(0, 0.5), Vector2d(0.2, 0.3),
+                {Vector2d(0.6, 0), Vector2d(0, -0.1), Vector2d(-0.6, 0)}, 0.15, 3, 1, 1, 1);
     for (const ParticlePtr& p : ski->particles) all.push_back(p);
     for (const ParticlePtr& p : band->particles) all.push_back(p);
     world.AddPhysicsObject(ski);
@@ -225,7 +242,8 @@ struct RandomWorld {
   double Real(double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(rng); }
   // Mostly the body's own particles, sometimes another body's.
   ParticlePtr Pick(const PhysicsObject& body) {
-    if (Int(0, 4) == 0 || body.particles.empty()) return all[static_cast<size_t>(Int(0, static_cast<int>(all.size()) - 1))];
+    if (Int(0, 4) == 0 || body.particles.empty())
+      return all[static_cast<size_t>(Int(0, static_cast<int>(all.size()) - 1))];
     return body.particles[static_cast<size_t>(Int(0, static_cast<int>(body.particles.size()) - 1))];
   }
   // Distinct particles: a zero-length constraint turns the world into NaNs.
@@ -281,7 +299,8 @@ struct RandomWorld {
         c = std::make_shared<ConstraintDirectionalSuspensionTwoWay>(p[0], p[1], p[2]);
         break;
       case 10:
-        c = Int(0, 1) ? ConstraintPtr(std::make_shared<HalfStick>(p[0], p[1])) : ConstraintPtr(std::make_shared<ConstraintSpring>(p[0], p[1], 20));
+        c = Int(0, 1) ? ConstraintPtr(std::make_shared<HalfStick>(p[0], p[1]))
+                      : ConstraintPtr(std::make_shared<ConstraintSpring>(p[0], p[1], 20));
         break;
       case 11:
         c = Int(0, 1) ? ConstraintPtr(std::make_shared<ConstraintVerticalWall>(Real(-2, 2), p[0], Int(0, 1) == 0))
@@ -289,14 +308,16 @@ struct RandomWorld {
         break;
       case 12:
         if (!sticks.empty()) {
-          c = std::make_shared<LengthFollower>(sticks[static_cast<size_t>(Int(0, static_cast<int>(sticks.size()) - 1))], p[0]);
+          c = std::make_shared<LengthFollower>(sticks[static_cast<size_t>(Int(0, static_cast<int>(sticks.size()) - 1))],
+                                               p[0]);
         } else {
           c = std::make_shared<ConstraintStickDamper>(p[0], p[1], 0.5);
         }
         break;
       default:
         if (!body.constraints.empty()) {
-          c = std::make_shared<Toggler>(body.constraints[static_cast<size_t>(Int(0, static_cast<int>(body.constraints.size()) - 1))]);
+          c = std::make_shared<Toggler>(
+              body.constraints[static_cast<size_t>(Int(0, static_cast<int>(body.constraints.size()) - 1))]);
         } else {
           c = std::make_shared<ConstraintStick>(p[0], p[1]);
         }
@@ -314,7 +335,9 @@ struct RandomWorld {
         for (int i = 0; i < 3; ++i) AddRandomConstraint(body);
         break;
       case 1:
-        if (!body.constraints.empty()) body.RemoveConstraint(body.constraints[static_cast<size_t>(Int(0, static_cast<int>(body.constraints.size()) - 1))]);
+        if (!body.constraints.empty())
+          body.RemoveConstraint(
+              body.constraints[static_cast<size_t>(Int(0, static_cast<int>(body.constraints.size()) - 1))]);
         break;
       case 2:
         // A constraint's particle replaced in place.
@@ -333,7 +356,8 @@ struct RandomWorld {
       }
       default:
         if (!body.constraints.empty()) {
-          IConstraint& c = *body.constraints[static_cast<size_t>(Int(0, static_cast<int>(body.constraints.size()) - 1))];
+          IConstraint& c =
+              *body.constraints[static_cast<size_t>(Int(0, static_cast<int>(body.constraints.size()) - 1))];
           c.isActive(!c.isActive());
         }
         break;

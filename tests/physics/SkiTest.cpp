@@ -105,7 +105,7 @@ TEST(SkiTest, HardResponseTable) {
     const char* what;
     double maxSink, density, area, buoyancy;
     double previousSink;
-    double depth;  // below the ground now
+    double depth;   // below the ground now
     double vn, vt;  // motion since the last check
     double wantC;   // normal correction
     double wantVt;
@@ -154,7 +154,7 @@ TEST(SkiTest, FluidResponseTable) {
       {0.5, 1, 0, -0.1, 0, -0.1 * (1 - d1) + 0.05},
       {1, 1, 0, -0.1, 0, 0.1 * d1},  // from a tension of 1 up it no longer falls
       {3, 1, 0, -0.1, 0, 0.1 * d1},
-      {0, 1e9, 0.5, -0.1, 0.4, -0.08},  // the drag never exceeds 0.2
+      {0, 1e9, 0.5, -0.1, 0.4, -0.08},                   // the drag never exceeds 0.2
       {0, 1, 0.5, 0.1, 0.5 * (1 - d1), 0.1 * (1 - d1)},  // rising: no lift
   };
   for (const Case& c : cases) {

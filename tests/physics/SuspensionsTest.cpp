@@ -21,8 +21,12 @@ TEST(AngularSuspensionTest, ClosesByTheSoftHalfPlusTheOvershoot) {
   };
   const double beyond = 0.5 - 0.39269909262657166;
   const Case cases[] = {
-      {0.1, 0.05, 1, 1},  {0.1, 0.05, 1, 5},   {0.6, 0.3, 1, 1},
-      {-0.6, -0.3, 2, 1}, {1.0, 1.0 * (0.5 + beyond), 1, 1}, {1.0, 1.0 * (0.5 + beyond), 3, 0.2},
+      {0.1, 0.05, 1, 1},
+      {0.1, 0.05, 1, 5},
+      {0.6, 0.3, 1, 1},
+      {-0.6, -0.3, 2, 1},
+      {1.0, 1.0 * (0.5 + beyond), 1, 1},
+      {1.0, 1.0 * (0.5 + beyond), 3, 0.2},
   };
   for (const Case& c : cases) {
     auto dir = At(1, 0, c.w0);
@@ -61,7 +65,8 @@ TEST(AngularSuspensionTest, NormalizeAngleRange) {
   struct Case {
     double in, out;
   };
-  for (const Case& c : {Case{M_PI, -M_PI}, Case{-M_PI, -M_PI}, Case{3 * M_PI + 0.5, -M_PI + 0.5}, Case{-4.0, -4.0 + 2 * M_PI}}) {
+  for (const Case& c :
+       {Case{M_PI, -M_PI}, Case{-M_PI, -M_PI}, Case{3 * M_PI + 0.5, -M_PI + 0.5}, Case{-4.0, -4.0 + 2 * M_PI}}) {
     EXPECT_NEAR(ConstraintAngularSuspension::NormalizeAngle(c.in), c.out, 1e-12) << c.in;
   }
 }
@@ -191,10 +196,10 @@ TEST(DirectionalSuspensionTest, DampingMovesOldPositionsByTheChangeOfLength) {
     double want0, want1;  // old y of p0 and p1 afterwards
   };
   const Case cases[] = {
-      {1.0, 0.9, 0.5, 1, 1, -0.025, 0.925},   // extending at the rest length
-      {1.0, 1.2, 0.5, 1, 1, 0.05, 1.15},      // compressing
-      {1.4, 1.4, 0.5, 1, 1, 0.05, 1.35},      // still, but the correction shortens it to 1.2
-      {1.0, 0.9, 0.5, 1, 3, -0.0375, 0.9125}, // the heavy end moves less
+      {1.0, 0.9, 0.5, 1, 1, -0.025, 0.925},    // extending at the rest length
+      {1.0, 1.2, 0.5, 1, 1, 0.05, 1.15},       // compressing
+      {1.4, 1.4, 0.5, 1, 1, 0.05, 1.35},       // still, but the correction shortens it to 1.2
+      {1.0, 0.9, 0.5, 1, 3, -0.0375, 0.9125},  // the heavy end moves less
       {1.0, 0.9, 0.0, 1, 1, 0, 0.9},
   };
   for (const Case& c : cases) {

@@ -46,8 +46,8 @@ TEST(CollisionWheelTest, FrictionTradesSlipForSpinByTheGripOfThePush) {
   // takes k of the slip and the centre gives up the same energy.
   struct Case {
     const char* name;
-    double y;      // centre height = contact fraction t
-    double spin;   // angle change over the last pass
+    double y;     // centre height = contact fraction t
+    double spin;  // angle change over the last pass
     double friction, material, rollingResistance, inertiaFactor;
     double wantAngle, wantX;
     bool energyError;
@@ -55,7 +55,8 @@ TEST(CollisionWheelTest, FrictionTradesSlipForSpinByTheGripOfThePush) {
   const double kLight = 0.021484210209381387;  // k of a push of 0.1 r at elasticity 0.75
   const Case cases[] = {
       {"a light push slips", 0.9, 0, 1, 1, 0, 1, -0.00021484210209381387, 4.9997851578979065, false},
-      {"grip grows with friction times material", 0.9, 0, 2, 1.5, 0, 1, -0.0006445263062814416, 4.9993554736937185, false},
+      {"grip grows with friction times material", 0.9, 0, 2, 1.5, 0, 1, -0.0006445263062814416, 4.9993554736937185,
+       false},
       {"a hard push grips fully", 0.5, 0, 100, 1, 0, 1, -0.01, 4.99, false},
       {"rolling at ground speed has no slip", 0.9, -0.01, 1, 1, 0, 1, 0, 5, false},
       {"rolling resistance takes a share of the ground speed", 0.9, 0, 1, 1, 0.5, 1, -kLight * 0.01,
@@ -80,7 +81,8 @@ TEST(CollisionWheelTest, FrictionTradesSlipForSpinByTheGripOfThePush) {
     EXPECT_NEAR(wheel->angle, c.wantAngle, 1e-12) << c.name;
     EXPECT_NEAR(wheel->center->position.x, c.wantX, 1e-12) << c.name;
     const double t = std::max(c.y, 0.85);
-    EXPECT_NEAR(wheel->center->position.y, t + (1 - t) * 0.75 * kPass, 1e-12) << c.name << ": the push is along the normal";
+    EXPECT_NEAR(wheel->center->position.y, t + (1 - t) * 0.75 * kPass, 1e-12)
+        << c.name << ": the push is along the normal";
     EXPECT_EQ(!errors.empty(), c.energyError) << c.name;
     if (c.energyError && !errors.empty()) {
       EXPECT_EQ(errors[0].rfind("FUCKUP, ENERGY ADDED: bigger: ", 0), 0u);
@@ -186,7 +188,8 @@ TEST(ParticleWheelTest, ChainDriveThrottleSetsTheDriveSpringsForOneUpdate) {
     size_t spoke;
     double rest, stiffness;
   };
-  for (const Case& c : {Case{0, 4, 0}, Case{3, 1, 0.02501274826187394}, Case{7, 1, 0}, Case{10, 4, 0.02501274826187394}}) {
+  for (const Case& c :
+       {Case{0, 4, 0}, Case{3, 1, 0.02501274826187394}, Case{7, 1, 0}, Case{10, 4, 0.02501274826187394}}) {
     const ConstraintSpring& spring = *w.throttleSprings[c.spoke];
     EXPECT_TRUE(spring.isActive()) << c.spoke;
     EXPECT_DOUBLE_EQ(spring.restLength, c.rest) << c.spoke;

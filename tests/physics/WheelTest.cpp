@@ -33,7 +33,7 @@ TEST(WheelTest, InitSetsInertiaAndCentre) {
 TEST(WheelTest, AngularIntegrationTable) {
   struct Case {
     const char* what;
-    double step;      // angle - oldAngle before the pass
+    double step;  // angle - oldAngle before the pass
     double torque;
     double brake;
     double wantStep;  // angle change in the pass

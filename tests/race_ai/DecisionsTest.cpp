@@ -26,7 +26,10 @@ double PitchOf(const Snowmobile& s) {
 
 class RiderDecisions : public ::testing::Test {
  protected:
-  RiderDecisions() : flat_(400, TrackMaterialProportions::AllPacked()), ride_(flat_, aitest::Content(), kMid, false, 20), who_(&ride_.physics()) {}
+  RiderDecisions()
+      : flat_(400, TrackMaterialProportions::AllPacked()),
+        ride_(flat_, aitest::Content(), kMid, false, 20),
+        who_(&ride_.physics()) {}
 
   Snowmobile& sled() { return ride_.sled(); }
   PlayerPhysics& physics() { return ride_.physics(); }
@@ -38,7 +41,9 @@ class RiderDecisions : public ::testing::Test {
     sled().SetRotation(sled().rearBand->position(), (degrees - PitchOf(sled())) / kDeg);
     ASSERT_NEAR(PitchOf(sled()), degrees, 1e-6);
   }
-  void Level(std::function<float(float)> h, bool gate = false) { level_ = std::make_unique<aitest::FixtureLevel>(400, h, gate); }
+  void Level(std::function<float(float)> h, bool gate = false) {
+    level_ = std::make_unique<aitest::FixtureLevel>(400, h, gate);
+  }
   template <class T>
   std::unique_ptr<T> Rider() {
     auto ai = std::make_unique<T>();

@@ -141,7 +141,8 @@ TEST_F(NetworkRider, ThePlaceholderGenomeThrottlesAndLeansAgainstThePitch) {
     const char* flags;
   };
   // The bike angle grows as the nose goes down; leaning left lifts it.
-  for (const Case& c : {Case{0, "throttle"}, Case{8, "throttle"}, Case{15, "throttle leanLeft"}, Case{-15, "throttle leanRight"}}) {
+  for (const Case& c :
+       {Case{0, "throttle"}, Case{8, "throttle"}, Case{15, "throttle leanLeft"}, Case{-15, "throttle leanRight"}}) {
     ride_.physics().gyro->bikeAngle = c.bikeAngleDegrees * 3.14159265358979 / 180.0;
     EXPECT_EQ(Flags(ai_.HandleInput()), c.flags) << c.bikeAngleDegrees;
   }
@@ -191,9 +192,7 @@ TEST(GenomeFile, BadGenomesAreRefusedWithTheirReason) {
   }
   testkit::TempDir dir;
   EXPECT_THROW(Genome::Load(dir.path() / "missing.json"), ZarnothUtils::IOError);
-  {
-    std::ofstream(dir.path() / "huge.json") << std::string(2 << 20, ' ');
-  }
+  { std::ofstream(dir.path() / "huge.json") << std::string(2 << 20, ' '); }
   EXPECT_THROW(Genome::Load(dir.path() / "huge.json"), ZarnothUtils::FormatError);
 }
 

@@ -94,9 +94,8 @@ TEST(FuzzyPredictor, LooksAtMostThreeSecondsAhead) {
 TEST(FuzzyPredictor, ReadsTheCachedHeightsInPlaceToTheLevelsOwnValues) {
   // Bumps between the cells and a step between them; flights that start before the track's
   // first height, land past its last one, or fly out over either end without landing.
-  aitest::FixtureLevel level(60, [](float x) {
-    return 2.0f * std::sin(x * 1.7f) + 0.37f * std::sin(x * 13.1f) + (x > 31.05f ? 1.5f : 0.0f);
-  });
+  aitest::FixtureLevel level(
+      60, [](float x) { return 2.0f * std::sin(x * 1.7f) + 0.37f * std::sin(x * 13.1f) + (x > 31.05f ? 1.5f : 0.0f); });
   FuzzyAI ai;
   ai.Init(nullptr, level.level);
   const double m = SledTrack::meters2Verlet;

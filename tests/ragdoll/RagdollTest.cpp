@@ -63,7 +63,8 @@ TEST_F(Ragdolls, BadTemplatesAreRefusedWithTheFileNamed) {
     const char* json;
   } cases[] = {
       {"not json", "{"},
-      {"unknown parent", R"({"bodies":[{"name":"A","from":[0,0],"to":[1,0]},{"name":"B","parent":"X","from":[0,0],"to":[1,0]}]})"},
+      {"unknown parent",
+       R"({"bodies":[{"name":"A","from":[0,0],"to":[1,0]},{"name":"B","parent":"X","from":[0,0],"to":[1,0]}]})"},
       {"no length", R"({"bodies":[{"name":"A","from":[0,0],"to":[0,0]}]})"},
       {"mass 0", R"({"bodies":[{"name":"A","from":[0,0],"to":[1,0],"mass":0}]})"},
       {"two roots", R"({"bodies":[{"name":"A","from":[0,0],"to":[1,0]},{"name":"B","from":[0,0],"to":[1,0]}]})"},
@@ -91,14 +92,17 @@ TEST_F(Ragdolls, BadTemplatesAreRefusedWithTheFileNamed) {
 TEST_F(Ragdolls, ThrowFromPhysicsGivesEachBodyItsParticleVelocity) {
   const SledContent content = SledContent::Load(std::filesystem::path(GLIMRA_SOURCE_DATA_DIR) / "Player");
   auto samples = std::make_shared<std::vector<float>>(200, 0.0f);
-  Snowmobile sled(VerletPhysics::Vector2d(20, 0), std::make_shared<VerletPhysics::CollisionHeightMap>(samples, VerletPhysics::Vector2d(0.46, 1)),
+  Snowmobile sled(VerletPhysics::Vector2d(20, 0),
+                  std::make_shared<VerletPhysics::CollisionHeightMap>(samples, VerletPhysics::Vector2d(0.46, 1)),
                   content.rig, false);
   BikeRider& rider = *sled.rider;
   // Every particle moved by its own amount since the last physics step.
-  const VerletPhysics::ParticlePtr particles[10] = {rider.ass,      rider.leftKnee,  rider.leftFoot,   rider.rightKnee, rider.rightFoot,
-                                                    rider.shoulder, rider.leftElbow, rider.leftHand,   rider.rightElbow, rider.rightHand};
+  const VerletPhysics::ParticlePtr particles[10] = {rider.ass,        rider.leftKnee, rider.leftFoot,  rider.rightKnee,
+                                                    rider.rightFoot,  rider.shoulder, rider.leftElbow, rider.leftHand,
+                                                    rider.rightElbow, rider.rightHand};
   for (int i = 0; i < 10; ++i) {
-    particles[i]->oldPositionLowFrequency = particles[i]->position - VerletPhysics::Vector2d(0.01 * (i + 1), -0.002 * (i + 1));
+    particles[i]->oldPositionLowFrequency =
+        particles[i]->position - VerletPhysics::Vector2d(0.01 * (i + 1), -0.002 * (i + 1));
   }
   RagdollRider* r = RagdollRider::Create(ragdolltest::Rider());
   r->ThrowRider(rider);
@@ -367,7 +371,9 @@ TEST_F(Ragdolls, EquipmentCopiesTheGraphicsLooksIntoEveryJoint) {
   paint(FindJoint(g->sledRoot, "Ski"), engine::Color(0, 0, 1));
   r->SetEquipment(*g);
   s->SetEquipment(*g);
-  auto colour = [](engine::Rigidbody* b) { return b->gameObject().GetComponent<engine::MeshRenderer>()->sharedMaterial()->color(); };
+  auto colour = [](engine::Rigidbody* b) {
+    return b->gameObject().GetComponent<engine::MeshRenderer>()->sharedMaterial()->color();
+  };
   EXPECT_EQ(colour(r->bodies[2]).g, 1);
   for (auto* b : s->bodies) {
     if (b->gameObject().name == "Ski") {

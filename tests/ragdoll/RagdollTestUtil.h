@@ -19,7 +19,8 @@ inline const RagdollTemplate& Template(const char* file) {
   static std::map<std::string, RagdollTemplate> cache;
   auto it = cache.find(file);
   if (it == cache.end())
-    it = cache.emplace(file, RagdollTemplate::Load(std::filesystem::path(GLIMRA_SOURCE_DATA_DIR) / "Player" / file)).first;
+    it = cache.emplace(file, RagdollTemplate::Load(std::filesystem::path(GLIMRA_SOURCE_DATA_DIR) / "Player" / file))
+             .first;
   return it->second;
 }
 inline const RagdollTemplate& Rider() { return Template("RagdollRider.json"); }
@@ -30,17 +31,20 @@ class Track : public SledTrack {
  public:
   static constexpr float kStep = 0.2f;
   // waterFrom: water (surface at waterLevel) from that x on.
-  explicit Track(std::vector<float> heights, float waterFrom = std::numeric_limits<float>::infinity(), float waterLevel = 0)
+  explicit Track(std::vector<float> heights, float waterFrom = std::numeric_limits<float>::infinity(),
+                 float waterLevel = 0)
       : heights_(std::move(heights)), waterFrom_(waterFrom), waterLevel_(waterLevel) {
     auto data = std::make_shared<std::vector<float>>(heights_);
-    ground_ = std::make_shared<VerletPhysics::CollisionHeightMap>(data, VerletPhysics::Vector2d(kStep * meters2Verlet, meters2Verlet));
+    ground_ = std::make_shared<VerletPhysics::CollisionHeightMap>(
+        data, VerletPhysics::Vector2d(kStep * meters2Verlet, meters2Verlet));
   }
   static std::vector<float> Flat(float length, float height = 0) {
     return std::vector<float>(static_cast<size_t>(length / kStep) + 1, height);
   }
   std::shared_ptr<VerletPhysics::CollisionHeightMap> CollisionGround() const override { return ground_; }
   TrackMaterialProportions MaterialAt(float x) const override {
-    return x >= waterFrom_ ? TrackMaterialProportions::FromBytes(0, 0, 0, 0, 255) : TrackMaterialProportions::AllPacked();
+    return x >= waterFrom_ ? TrackMaterialProportions::FromBytes(0, 0, 0, 0, 255)
+                           : TrackMaterialProportions::AllPacked();
   }
   std::optional<float> WaterSurfaceAt(float x) const override {
     if (x >= waterFrom_) return waterLevel_;

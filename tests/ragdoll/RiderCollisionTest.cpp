@@ -87,7 +87,8 @@ class Rig {
   // Turns the sled about a scene point (degrees, counter-clockwise) and lifts it; at rest.
   void Place(engine::Vector2 around, float degrees, float lift) {
     Snowmobile& s = ride.sled();
-    s.SetRotation(Vector2d(around.x * SledTrack::meters2Verlet, around.y * SledTrack::meters2Verlet), degrees * 3.14159265 / 180);
+    s.SetRotation(Vector2d(around.x * SledTrack::meters2Verlet, around.y * SledTrack::meters2Verlet),
+                  degrees * 3.14159265 / 180);
     for (const auto& body : s.physicsObjects())
       for (const auto& p : body->particles) {
         p->position.y += lift * SledTrack::meters2Verlet;
@@ -204,7 +205,8 @@ TEST_F(RiderColliders, GraphicsArePosedFromTheSnapshot) {
   EXPECT_NEAR(shoulder.y, 2 + spine->to.x, 1e-3f);
   // The sled's footrest point (the frame position) is where the snapshot puts it.
   const auto& chassis = ragdolltest::Sled().bodies[0];
-  const Vector3 footrest = g->sledRoot->position() - engine::Quaternion::Euler(0, 0, 20) * Vector3(chassis.from.x, chassis.from.y, 0);
+  const Vector3 footrest =
+      g->sledRoot->position() - engine::Quaternion::Euler(0, 0, 20) * Vector3(chassis.from.x, chassis.from.y, 0);
   EXPECT_LT(Vector3::Distance(footrest, Vector3(106, 1, 0)), 1e-3f);
 
   g->SetVisible(false);
@@ -217,77 +219,78 @@ TEST_F(RiderColliders, GraphicsArePosedFromTheSnapshot) {
 }
 
 TEST_F(RiderColliders, RidingALandingAndAWheelieNeverTouchTheGround) {
- for (bool drawn : {false, true}) {
-  SCOPED_TRACE(drawn ? "on the drawn rider" : "on the physics-posed skeleton");
-  Track track(CliffTrack());
-  {
-    Rig rig(track, 20, MakeGraphics(drawn));
-    PhysicsInput hold;
-    hold.throttle = true;
-    bool flew = false;
-    int hit = -1;
-    for (int i = 0; i < 8 * 60 && hit < 0; ++i) {
-      if (rig.Step(hold)) hit = i;
-      flew = flew || rig.ride.sled().isAirborne;
+  for (bool drawn : {false, true}) {
+    SCOPED_TRACE(drawn ? "on the drawn rider" : "on the physics-posed skeleton");
+    Track track(CliffTrack());
+    {
+      Rig rig(track, 20, MakeGraphics(drawn));
+      PhysicsInput hold;
+      hold.throttle = true;
+      bool flew = false;
+      int hit = -1;
+      for (int i = 0; i < 8 * 60 && hit < 0; ++i) {
+        if (rig.Step(hold)) hit = i;
+        flew = flew || rig.ride.sled().isAirborne;
+      }
+      EXPECT_EQ(hit, -1) << "riding and landing off the drop";
+      EXPECT_GT(rig.snapshot.snowmobile.frame.position.x, 100) << "the ride passed the drop";
+      EXPECT_TRUE(flew);
     }
-    EXPECT_EQ(hit, -1) << "riding and landing off the drop";
-    EXPECT_GT(rig.snapshot.snowmobile.frame.position.x, 100) << "the ride passed the drop";
-    EXPECT_TRUE(flew);
-  }
-  // Nose up on the band, with the throttle held at the lower angles. (Steeper, the heavy rider
-  // is behind the band's contact and the sled goes over onto its back: a crash.)
-  struct Case {
-    float degrees;
-    bool throttle;
-  } wheelies[] = {{15, true}, {25, true}, {35, false}, {40, false}};
-  for (const auto& c : wheelies) {
+    // Nose up on the band, with the throttle held at the lower angles. (Steeper, the heavy rider
+    // is behind the band's contact and the sled goes over onto its back: a crash.)
+    struct Case {
+      float degrees;
+      bool throttle;
+    } wheelies[] = {{15, true}, {25, true}, {35, false}, {40, false}};
+    for (const auto& c : wheelies) {
+      SetUp();
+      Track flat(Track::Flat(200));
+      Rig rig(flat, 40, MakeGraphics(drawn));
+      // Up on the band about the rear wheel's ground point.
+      const engine::Vector2 rear = rig.snapshot.snowmobile.rearBand.rearWheelPosition;
+      rig.Place(engine::Vector2(rear.x, 0), c.degrees, 0.05f);
+      EXPECT_GT(rig.ride.physics().frameAngle(), c.degrees - 10) << "nose up";
+      PhysicsInput gas;
+      gas.throttle = c.throttle;
+      const int hit = rig.Run(3, gas);
+      EXPECT_EQ(hit, -1) << c.degrees << " frame angle " << rig.ride.physics().frameAngle() << " head "
+                         << rig.graphics->riderColliders[0]->isCollided << " seat "
+                         << rig.graphics->riderColliders[1]->isCollided << " head y "
+                         << rig.graphics->riderColliders[0]->transform().position().y << " seat y "
+                         << rig.graphics->riderColliders[1]->transform().position().y;
+    }
     SetUp();
-    Track flat(Track::Flat(200));
-    Rig rig(flat, 40, MakeGraphics(drawn));
-    // Up on the band about the rear wheel's ground point.
-    const engine::Vector2 rear = rig.snapshot.snowmobile.rearBand.rearWheelPosition;
-    rig.Place(engine::Vector2(rear.x, 0), c.degrees, 0.05f);
-    EXPECT_GT(rig.ride.physics().frameAngle(), c.degrees - 10) << "nose up";
-    PhysicsInput gas;
-    gas.throttle = c.throttle;
-    const int hit = rig.Run(3, gas);
-    EXPECT_EQ(hit, -1) << c.degrees << " frame angle " << rig.ride.physics().frameAngle() << " head "
-                       << rig.graphics->riderColliders[0]->isCollided << " seat " << rig.graphics->riderColliders[1]->isCollided
-                       << " head y " << rig.graphics->riderColliders[0]->transform().position().y << " seat y "
-                       << rig.graphics->riderColliders[1]->transform().position().y;
   }
-  SetUp();
- }
 }
 
 TEST_F(RiderColliders, ARollOntoTheBackAndANoseDiveTouchTheGround) {
- for (bool drawn : {false, true}) {
-  SCOPED_TRACE(drawn ? "on the drawn rider" : "on the physics-posed skeleton");
-  Track flat(Track::Flat(200));
-  {
-    Rig rig(flat, 40, MakeGraphics(drawn));
-    const engine::Vector2 at = rig.snapshot.snowmobile.frame.position;
-    // Upside down, a little above the ground.
-    rig.Place(engine::Vector2(at.x, at.y + 1.4f), 180, 0);
-    EXPECT_GT(std::abs(rig.ride.physics().frameAngle()), 150);
-    EXPECT_GE(rig.Run(2), 0) << "on its back";
-  }
-  {
-    SetUp();
-    Rig rig(flat, 40, MakeGraphics(drawn));
-    const auto& ski = *rig.ride.sled().frontSki;
-    engine::Vector2 tip = PhysicsScaleWrapper::ToScene(ski.particles.front()->position);
-    for (const auto& p : ski.particles) {
-      const engine::Vector2 q = PhysicsScaleWrapper::ToScene(p->position);
-      if (q.x > tip.x) tip = q;
+  for (bool drawn : {false, true}) {
+    SCOPED_TRACE(drawn ? "on the drawn rider" : "on the physics-posed skeleton");
+    Track flat(Track::Flat(200));
+    {
+      Rig rig(flat, 40, MakeGraphics(drawn));
+      const engine::Vector2 at = rig.snapshot.snowmobile.frame.position;
+      // Upside down, a little above the ground.
+      rig.Place(engine::Vector2(at.x, at.y + 1.4f), 180, 0);
+      EXPECT_GT(std::abs(rig.ride.physics().frameAngle()), 150);
+      EXPECT_GE(rig.Run(2), 0) << "on its back";
     }
-    // Nose down past upright onto the ski's tip, dropped from a little height.
-    rig.Place(tip, -100, 1.0f);
-    EXPECT_LT(rig.ride.physics().frameAngle(), -60) << "nose down";
-    EXPECT_GE(rig.Run(3), 0) << "nose dive";
+    {
+      SetUp();
+      Rig rig(flat, 40, MakeGraphics(drawn));
+      const auto& ski = *rig.ride.sled().frontSki;
+      engine::Vector2 tip = PhysicsScaleWrapper::ToScene(ski.particles.front()->position);
+      for (const auto& p : ski.particles) {
+        const engine::Vector2 q = PhysicsScaleWrapper::ToScene(p->position);
+        if (q.x > tip.x) tip = q;
+      }
+      // Nose down past upright onto the ski's tip, dropped from a little height.
+      rig.Place(tip, -100, 1.0f);
+      EXPECT_LT(rig.ride.physics().frameAngle(), -60) << "nose down";
+      EXPECT_GE(rig.Run(3), 0) << "nose dive";
+    }
+    SetUp();
   }
-  SetUp();
- }
 }
 
 TEST_F(RiderColliders, OnTheDrawnRiderTheJumpStanceMovesTheCollidersAndTheRagdollPose) {
@@ -329,7 +332,8 @@ TEST_F(RiderColliders, OnTheDrawnRiderTheJumpStanceMovesTheCollidersAndTheRagdol
   EXPECT_NEAR(moved.y, 0.1f, 1e-3f);
   EXPECT_GT(Vector3::Distance(seat->transform().position(), seatBefore), 0.3f) << "the seat goes with the hips";
   EXPECT_LT(Vector3::Distance(seat->transform().position(), seat->GetParent()->position()), 1e-4f);
-  EXPECT_GT(Vector3::Distance(head->transform().position(), headBefore), 0.3f) << "the head turns forward with the pelvis";
+  EXPECT_GT(Vector3::Distance(head->transform().position(), headBefore), 0.3f)
+      << "the head turns forward with the pelvis";
   const float turned = angleOf(spine->rotation() * Vector3(1, 0, 0)) - drawnSpine;
   EXPECT_NEAR(turned, -20, 1e-2f) << "the ragdoll starts in the stance";
 }
@@ -354,8 +358,8 @@ TEST_F(RiderColliders, OnTheDrawnRiderDrawingChangesNothingTheRaceReads) {
       s.rider.velocity = engine::Vector2(9, 3 * std::cos(3 * t));
       s.rider.angle = 60 + 15 * std::cos(5 * t);
       // A jump stance in and out, and the head's goal blending back and forth.
-      g->UpdateJumpStance(JumpStanceInputs{step == 10, step >= 10 && step < 20 ? 0.12 : 0.0, step > 50 ? 0.9f : 0.5f,
-                                           1.0f / 60});
+      g->UpdateJumpStance(
+          JumpStanceInputs{step == 10, step >= 10 && step < 20 ? 0.12 : 0.0, step > 50 ? 0.9f : 0.5f, 1.0f / 60});
       g->riderGraphics->riderHeadAim->moveIkGoalToScriptGoal = (step / 25) % 2 == 0;
       g->UpdateGraphics(s);
       if (drawEveryStep) drawqueue::Run();

@@ -18,17 +18,13 @@ namespace {
 
 using glimra::server::Backend;
 using glimra::server::HttpAnswer;
-using Zarnoth::Net::ResponseStatus;
 using nlohmann::json;
+using Zarnoth::Net::ResponseStatus;
 
 class BackendTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    Open();
-  }
-  void TearDown() override {
-    backend_.reset();
-  }
+  void SetUp() override { Open(); }
+  void TearDown() override { backend_.reset(); }
   void Open(std::optional<platform::SignInKey> key = servertest::RandomKey()) {
     backend_.reset();
     if (key) key_ = key;
@@ -48,8 +44,9 @@ class BackendTest : public ::testing::Test {
     return servertest::TokenFor(*key_, provider, playerId, now_);
   }
   json Login(const std::string& playerId, const std::string& name = "") {
-    return Call("login/googleplay", Envelope({{"playerId", playerId}, {"name", name}, {"timeZone", "UTC"},
-                                              {"signInToken", Token(playerId)}}));
+    return Call(
+        "login/googleplay",
+        Envelope({{"playerId", playerId}, {"name", name}, {"timeZone", "UTC"}, {"signInToken", Token(playerId)}}));
   }
   json SignedServerTime(const json& login) {
     return Call("getservertime", Envelope(json::object(), login["userId"], login["password"]));
@@ -110,24 +107,24 @@ std::string DeeplyNested(std::size_t depth) {
   return head.substr(0, at) + std::string(depth, '[') + std::string(depth, ']') + head.substr(at + 4);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, MalformedRequests,
-    ::testing::Values(Malformed{"NoJsonField", std::nullopt}, Malformed{"NotJson", std::string("{\"version\":")},
-                      Malformed{"NotAnObject", std::string("[1,2]")},
-                      Malformed{"DataNotAnObject", EnvelopeWith("data", "x")},
-                      Malformed{"UserIdNotText", EnvelopeWith("userId", 5)},
-                      Malformed{"Binary", std::string("\xff\xfe\x00{", 4)},
-                      Malformed{"NoVersion", EnvelopeWith("version", nullptr)},
-                      Malformed{"OtherVersion", EnvelopeWith("version", "2.0")},
-                      Malformed{"VersionNotText", EnvelopeWith("version", 1.0)},
-                      Malformed{"OtherGame", EnvelopeWith("game", "another-game")},
-                      Malformed{"NoGameVersion", EnvelopeWith("gameVersion", nullptr)},
-                      Malformed{"GameVersionNotDotted", EnvelopeWith("gameVersion", "1.4.12")},
-                      Malformed{"GameVersionWithLetters", EnvelopeWith("gameVersion", "1.4.12.b")},
-                      Malformed{"OtherPlatform", EnvelopeWith("platform", "toaster")},
-                      Malformed{"NestedOneTooDeep", DeeplyNested(Backend::kMaxJsonDepth - 1)},
-                      Malformed{"NestedThousandsDeep", DeeplyNested(29'375)}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, MalformedRequests,
+                         ::testing::Values(Malformed{"NoJsonField", std::nullopt},
+                                           Malformed{"NotJson", std::string("{\"version\":")},
+                                           Malformed{"NotAnObject", std::string("[1,2]")},
+                                           Malformed{"DataNotAnObject", EnvelopeWith("data", "x")},
+                                           Malformed{"UserIdNotText", EnvelopeWith("userId", 5)},
+                                           Malformed{"Binary", std::string("\xff\xfe\x00{", 4)},
+                                           Malformed{"NoVersion", EnvelopeWith("version", nullptr)},
+                                           Malformed{"OtherVersion", EnvelopeWith("version", "2.0")},
+                                           Malformed{"VersionNotText", EnvelopeWith("version", 1.0)},
+                                           Malformed{"OtherGame", EnvelopeWith("game", "another-game")},
+                                           Malformed{"NoGameVersion", EnvelopeWith("gameVersion", nullptr)},
+                                           Malformed{"GameVersionNotDotted", EnvelopeWith("gameVersion", "1.4.12")},
+                                           Malformed{"GameVersionWithLetters", EnvelopeWith("gameVersion", "1.4.12.b")},
+                                           Malformed{"OtherPlatform", EnvelopeWith("platform", "toaster")},
+                                           Malformed{"NestedOneTooDeep", DeeplyNested(Backend::kMaxJsonDepth - 1)},
+                                           Malformed{"NestedThousandsDeep", DeeplyNested(29'375)}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(BackendTest, NestingUpToTheLimitIsServedAndLogged) {
   const std::string text = DeeplyNested(Backend::kMaxJsonDepth - 2);
@@ -187,9 +184,11 @@ TEST_F(BackendTest, ProviderLoginsNeedATokenForThatVeryId) {
       {"TokenNotText", "login/googleplay", {{"playerId", "gp-victim"}, {"signInToken", 7}}},
       {"Garbage", "login/googleplay", {{"playerId", "gp-victim"}, {"signInToken", "glsi1.e30.AAAA"}}},
       {"AttackersOwnToken", "login/googleplay", {{"playerId", "gp-victim"}, {"signInToken", Token("gp-attacker")}}},
-      {"OtherProvidersToken", "login/googleplay",
+      {"OtherProvidersToken",
+       "login/googleplay",
        {{"playerId", "gp-victim"}, {"signInToken", Token("gp-victim", "gamecenter")}}},
-      {"OtherKey", "login/googleplay",
+      {"OtherKey",
+       "login/googleplay",
        {{"playerId", "gp-victim"}, {"signInToken", servertest::TokenFor(otherKey, "googleplay", "gp-victim", now_)}}},
       {"Expired", "login/googleplay", {{"playerId", "gp-victim"}, {"signInToken", expiredToken}}},
       {"AppleWithGooglePlayToken", "login/apple", {{"appleId", "gp-victim"}, {"signInToken", Token("gp-victim")}}},
@@ -200,12 +199,12 @@ TEST_F(BackendTest, ProviderLoginsNeedATokenForThatVeryId) {
     EXPECT_FALSE(answer.contains("password")) << c.name;
   }
   // Every provider login works with its own token, and the victim's session is untouched.
-  for (const auto& [path, key, provider] :
-       std::vector<std::tuple<std::string, std::string, std::string>>{{"login/gamecenter", "playerId", "gamecenter"},
-                                                                      {"login/apple", "appleId", "apple"},
-                                                                      {"login/logingooglesignin", "googleSignInId",
-                                                                       "googlesignin"}}) {
-    const json answer = Call(path, Envelope({{key, "id-" + provider}, {"signInToken", Token("id-" + provider, provider)}}));
+  for (const auto& [path, key, provider] : std::vector<std::tuple<std::string, std::string, std::string>>{
+           {"login/gamecenter", "playerId", "gamecenter"},
+           {"login/apple", "appleId", "apple"},
+           {"login/logingooglesignin", "googleSignInId", "googlesignin"}}) {
+    const json answer =
+        Call(path, Envelope({{key, "id-" + provider}, {"signInToken", Token("id-" + provider, provider)}}));
     EXPECT_EQ(answer["result"], "SUCCESS") << path << ": " << answer;
   }
   EXPECT_EQ(SignedServerTime(victim)["result"], "SUCCESS");
@@ -255,9 +254,10 @@ TEST_F(BackendTest, NamesAreCutAtCharacterBoundariesAndTheirPlayersLogInAgain) {
     std::string text;
     std::string expected;
   };
-  const std::string cyrillic = "\xD0\x90\xD0\xBB\xD0\xB5\xD0\xBA\xD1\x81\xD0\xB0\xD0\xBD\xD0\xB4\xD1\x80";  // 9 letters, 18 bytes
-  const std::string cjk = "\xE9\x9B\xAA";                                                                   // 3 bytes
-  const std::string emoji = "\xF0\x9F\x8F\x82";                                                            // 4 bytes
+  const std::string cyrillic =
+      "\xD0\x90\xD0\xBB\xD0\xB5\xD0\xBA\xD1\x81\xD0\xB0\xD0\xBD\xD0\xB4\xD1\x80";  // 9 letters, 18 bytes
+  const std::string cjk = "\xE9\x9B\xAA";                                          // 3 bytes
+  const std::string emoji = "\xF0\x9F\x8F\x82";                                    // 4 bytes
   const std::vector<Case> cases = {
       {"Ascii", std::string(40, 'a'), std::string(32, 'a')},
       {"Cyrillic", cyrillic + cyrillic, cyrillic + cyrillic.substr(0, 14)},
@@ -390,8 +390,7 @@ TEST_F(BackendTest, TheDatabaseRunsInWalMode) { EXPECT_EQ(backend_->db().Journal
 TEST_F(BackendTest, TheRequestLogHasOneLinePerRequestWithoutSecrets) {
   const json login = Login("gp-1", "Aurora");
   Call("getservertime", Envelope(json::object(), login["userId"], login["password"]));
-  Call("getservertime", Envelope({{"accessToken", "tok-123"}}, login["userId"], "1.bad"),
-       {{"blob", "bytes"}});
+  Call("getservertime", Envelope({{"accessToken", "tok-123"}}, login["userId"], "1.bad"), {{"blob", "bytes"}});
   std::vector<json> lines;
   std::ifstream in(dir_ / "log.jsonl");
   for (std::string line; std::getline(in, line);) lines.push_back(json::parse(line));
@@ -417,8 +416,8 @@ TEST_F(BackendTest, HttpFormsInBothEncodingsReachTheBackend) {
   httplib::Client client("127.0.0.1", port);
   const std::string envelope = Envelope(json::object()).dump();
   auto plain = client.Post("/getservertime", httplib::Params{{"json", envelope}});
-  auto multipart = client.Post("/getservertime", httplib::MultipartFormDataItems{{"json", envelope, "", ""},
-                                                                                 {"blob", "x", "blob", ""}});
+  auto multipart = client.Post("/getservertime",
+                               httplib::MultipartFormDataItems{{"json", envelope, "", ""}, {"blob", "x", "blob", ""}});
   auto get = client.Get("/getservertime");
   http.Stop();
   thread.join();
@@ -481,12 +480,21 @@ TEST_F(BackendTest, ASignInTokenLogsInOnce) {
 
 TEST_F(BackendTest, NamesThatHideOrTurnTextAreNotTaken) {
   const std::pair<const char*, bool> cases[] = {
-      {"Ann", true},           {"\xC3\x85sa \xE2\x9D\x84", true},  // letters and symbols
-      {"Ann\x01", false},      {"Ann\x7F", false},      {"Ann\xC2\x85", false},  // C0, DEL, C1
-      {"\xE2\x80\xAE" "nnA", false},                    // right-to-left override
-      {"A\xE2\x80\xAA" "b", false},                     // left-to-right embedding
-      {"A\xE2\x81\xA6" "b", false},                     // left-to-right isolate
-      {"A\xE2\x81\xA9", false},                         // pop directional isolate
+      {"Ann", true},
+      {"\xC3\x85sa \xE2\x9D\x84", true},  // letters and symbols
+      {"Ann\x01", false},
+      {"Ann\x7F", false},
+      {"Ann\xC2\x85", false},  // C0, DEL, C1
+      {"\xE2\x80\xAE"
+       "nnA",
+       false},  // right-to-left override
+      {"A\xE2\x80\xAA"
+       "b",
+       false},  // left-to-right embedding
+      {"A\xE2\x81\xA6"
+       "b",
+       false},                   // left-to-right isolate
+      {"A\xE2\x81\xA9", false},  // pop directional isolate
   };
   int i = 0;
   for (const auto& [name, kept] : cases) {
@@ -524,7 +532,8 @@ TEST(BackendWal, IsEmptiedWhileTheServerRuns) {
   for (int i = 0; i < 50; ++i) {
     const std::string id = "gp-" + std::to_string(i);
     const std::string text =
-        servertest::Envelope({{"playerId", id}, {"signInToken", servertest::TokenFor(key, "googleplay", id, backend.Now())}})
+        servertest::Envelope(
+            {{"playerId", id}, {"signInToken", servertest::TokenFor(key, "googleplay", id, backend.Now())}})
             .dump();
     ASSERT_NE(backend.Handle("login/googleplay", &text, {}).body.find("SUCCESS"), std::string::npos);
   }

@@ -57,8 +57,7 @@ TEST(CpuTurns, NoMoreAtOnceThanTurnsPerUsableCore) {
           turns.Enter();
           const int now = ++inside;
           int seen = most.load();
-          while (now > seen && !most.compare_exchange_weak(seen, now)) {
-          }
+          while (now > seen && !most.compare_exchange_weak(seen, now)) {}
           std::this_thread::yield();
           --inside;
           turns.Leave();

@@ -117,8 +117,10 @@ std::string Form(const std::string& path, const std::string& envelope) {
 std::string Multipart(const std::string& path, const std::string& envelope) {
   const std::string boundary = "glimraTestBoundary7";
   const std::string body = "--" + boundary + "\r\nContent-Disposition: form-data; name=\"json\"\r\n\r\n" + envelope +
-                           "\r\n--" + boundary + "\r\nContent-Disposition: form-data; name=\"blob\"; filename=\"blob\"\r\n"
-                           "Content-Type: application/octet-stream\r\n\r\nbytes\r\n--" + boundary + "--\r\n";
+                           "\r\n--" + boundary +
+                           "\r\nContent-Disposition: form-data; name=\"blob\"; filename=\"blob\"\r\n"
+                           "Content-Type: application/octet-stream\r\n\r\nbytes\r\n--" +
+                           boundary + "--\r\n";
   return Post(path, "multipart/form-data; boundary=" + boundary, body);
 }
 
@@ -220,11 +222,13 @@ TEST_P(RefusedRequests, AreAnsweredClearlyAndTheServerServesOn) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, RefusedRequests,
     ::testing::Values(
-        Attack{"DeepDataInMultipart", [] { return Multipart("getservertime", Nested(29'375)); }, 200, "WRONG_PARAMETERS"},
+        Attack{"DeepDataInMultipart", [] { return Multipart("getservertime", Nested(29'375)); }, 200,
+               "WRONG_PARAMETERS"},
         Attack{"DeepDataUrlEncoded", [] { return Form("getservertime", Nested(100'000)); }, 200, "WRONG_PARAMETERS"},
-        Attack{"OverTheLimit",
-               [] { return Post("getservertime", "application/x-www-form-urlencoded", FormBodyOfSize(kTestLimit + 1)); },
-               413, "WRONG_PARAMETERS"},
+        Attack{
+            "OverTheLimit",
+            [] { return Post("getservertime", "application/x-www-form-urlencoded", FormBodyOfSize(kTestLimit + 1)); },
+            413, "WRONG_PARAMETERS"},
         Attack{"ChunkedOverTheLimit",
                [] {
                  std::string chunks;
@@ -244,8 +248,9 @@ INSTANTIATE_TEST_SUITE_P(
                431, "WRONG_PARAMETERS"},
         Attack{"ContentLengthPastAnyNumber",
                [] {
-                 return std::string("POST /getservertime HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: "
-                                    "application/x-www-form-urlencoded\r\nContent-Length: 100000000000000000000\r\n\r\n");
+                 return std::string(
+                     "POST /getservertime HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: "
+                     "application/x-www-form-urlencoded\r\nContent-Length: 100000000000000000000\r\n\r\n");
                },
                413, "WRONG_PARAMETERS"},
         Attack{"ContentLengthNotANumber",
@@ -275,8 +280,10 @@ INSTANTIATE_TEST_SUITE_P(
                },
                200, "WRONG_PARAMETERS"},
         Attack{"LoginWithoutToken",
-               [] { return Form("login/googleplay", servertest::Envelope({{"playerId", "gp-victim"}}).dump()); }, 200,
-               "INVALID_ACCESS_TOKEN"},
+               [] {
+                 return Form("login/googleplay", servertest::Envelope({{"playerId", "gp-victim"}}).dump());
+               },
+               200, "INVALID_ACCESS_TOKEN"},
         Attack{"FileThroughLinkedFolder", [] { return Get("/files/linked/secret.txt"); }, 404, nullptr},
         Attack{"FileThroughLink", [] { return Get("/files/secret-link.txt"); }, 404, nullptr},
         Attack{"NulCutsTheName", [] { return Get("/files/img/a.png%00.txt"); }, 404, nullptr},
@@ -291,8 +298,10 @@ TEST_F(HttpAttacks, FormsUpToTheLimitAreServedInBothEncodings) {
   limits.maxRequestBytes = kTestLimit;
   StartServer(limits);
   for (const std::size_t size : {std::size_t{8193}, std::size_t{1} << 20, kTestLimit}) {
-    const RawAnswer answer = Exchange(port_, Post("getservertime", "application/x-www-form-urlencoded", FormBodyOfSize(size)));
-    EXPECT_EQ(json::parse(answer.body, nullptr, false)["result"], "SUCCESS") << size << ": " << answer.body.substr(0, 200);
+    const RawAnswer answer =
+        Exchange(port_, Post("getservertime", "application/x-www-form-urlencoded", FormBodyOfSize(size)));
+    EXPECT_EQ(json::parse(answer.body, nullptr, false)["result"], "SUCCESS")
+        << size << ": " << answer.body.substr(0, 200);
   }
   const RawAnswer multipart = Exchange(port_, Multipart("getservertime", Nested(10) + std::string(1 << 20, ' ')));
   EXPECT_EQ(json::parse(multipart.body, nullptr, false)["result"], "SUCCESS") << multipart.body.substr(0, 200);
@@ -393,8 +402,8 @@ TEST_F(HttpAttacks, ARequestWaitingForTheWriteLockDoesNotHoldTheCoresTurn) {
   RawAnswer login;
   const std::string token = servertest::TokenFor(key_, "googleplay", "gp-1", backend_->Now());
   std::thread writer([&] {
-    login = Exchange(port_, Form("login/googleplay",
-                                 servertest::Envelope({{"playerId", "gp-1"}, {"signInToken", token}}).dump()));
+    login = Exchange(
+        port_, Form("login/googleplay", servertest::Envelope({{"playerId", "gp-1"}, {"signInToken", token}}).dump()));
   });
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
   const auto start = Clock::now();
@@ -542,7 +551,7 @@ TEST(ServerUnderFlood, AContentLengthPastTheLimitIs413AtOnce) {
     ASSERT_GE(fd, 0);
     const auto start = Clock::now();
     ASSERT_TRUE(SendAll(fd, std::string("POST /getservertime HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: "
-                                         "application/x-www-form-urlencoded\r\nContent-Length: ") +
+                                        "application/x-www-form-urlencoded\r\nContent-Length: ") +
                                 length + "\r\n\r\n"));
     std::string answer;
     EXPECT_TRUE(ReadUntilClosed(fd, answer, std::chrono::seconds(20)));

@@ -35,20 +35,27 @@ std::string FixtureText(const std::string& name) {
 }
 
 json Meta(const std::string& id) {
-  return {{"updated", "0001-01-01T00:00:00.0000000"}, {"id", id}, {"name", "Fjord"}, {"creatorId", nullptr},
-          {"creatorName", "Glimra"}, {"targetSnowmobileTier", 2}, {"laps", 3}, {"environment", "Norway"},
-          {"environmentVariation", "default"}, {"isImmortalized", false}, {"ratingRatio", 0.0}, {"hasPowderSnow", true},
-          {"hasIce", false}, {"hasRamps", true}, {"hasWater", true}};
+  return {{"updated", "0001-01-01T00:00:00.0000000"},
+          {"id", id},
+          {"name", "Fjord"},
+          {"creatorId", nullptr},
+          {"creatorName", "Glimra"},
+          {"targetSnowmobileTier", 2},
+          {"laps", 3},
+          {"environment", "Norway"},
+          {"environmentVariation", "default"},
+          {"isImmortalized", false},
+          {"ratingRatio", 0.0},
+          {"hasPowderSnow", true},
+          {"hasIce", false},
+          {"hasRamps", true},
+          {"hasWater", true}};
 }
 
 class LevelEndpoints : public ::testing::Test {
  protected:
-  void SetUp() override {
-    Open();
-  }
-  void TearDown() override {
-    backend_.reset();
-  }
+  void SetUp() override { Open(); }
+  void TearDown() override { backend_.reset(); }
   void Open() {
     backend_.reset();
     backend_ = std::make_unique<Backend>(Backend::Options{(dir_ / "db.sqlite").string(), "", [] { return now; }});
@@ -74,8 +81,8 @@ TEST_F(LevelEndpoints, RecordsOfKnownIdsAndTheMissingOnesReadAsTheClientsAnswer)
   const auto http = Call("glimra/getpublishedlevelsfromids",
                          {{"levelIds", {"fjord-1", "nope", "ramp_2", "fjord-1", "x' OR '1'='1", "../fjord-1"}}});
   ASSERT_EQ(http.status, 200) << http.body;
-  const auto answer = ZarnNet::Json::FromJson<ZarnNet::API::GetPublishedLevelsFromIdsResponse>(
-      ZarnNet::Json::Reader::parse(http.body));
+  const auto answer =
+      ZarnNet::Json::FromJson<ZarnNet::API::GetPublishedLevelsFromIdsResponse>(ZarnNet::Json::Reader::parse(http.body));
   EXPECT_EQ(answer.result, Zarnoth::Net::ResponseStatus::SUCCESS);
   ASSERT_EQ(answer.levels.size(), 2u);
   const auto& l = answer.levels.at("fjord-1");

@@ -26,7 +26,9 @@ class LevelProgress : public ::testing::Test {
     glimra::server::LevelStore(backend_->db()).Publish({{"id", "fjord-1"}, {"name", "Fjord"}}, data, now);
   }
   json Login(const std::string& playerId) {
-    return Call("login/googleplay", {{"playerId", playerId}, {"name", playerId}, {"timeZone", "UTC"},
+    return Call("login/googleplay", {{"playerId", playerId},
+                                     {"name", playerId},
+                                     {"timeZone", "UTC"},
                                      {"signInToken", servertest::TokenFor(*key_, "googleplay", playerId, now)}});
   }
   json Call(const std::string& path, const json& data, const json* login = nullptr) {
@@ -47,11 +49,19 @@ class LevelProgress : public ::testing::Test {
 TEST_F(LevelProgress, AttemptsAddUpAndTheBestMedalStays) {
   const json ann = Login("gp-ann");
   const json bob = Login("gp-bob");
-  ASSERT_EQ(Call("glimra/updatelevelprogress", {{"levelId", "fjord-1"}, {"attemptsSinceLastUpdate", 3}, {"progress", "Silver"}}, &ann)["result"], "SUCCESS");
-  ASSERT_EQ(Call("glimra/updatelevelprogress", {{"levelId", "fjord-1"}, {"attemptsSinceLastUpdate", 2}, {"progress", 1}}, &ann)["result"], "SUCCESS");
-  ASSERT_EQ(Call("glimra/updatelevelprogress", {{"levelId", "fjord-1"}, {"attemptsSinceLastUpdate", 10000}}, &bob)["result"], "SUCCESS");
+  ASSERT_EQ(Call("glimra/updatelevelprogress",
+                 {{"levelId", "fjord-1"}, {"attemptsSinceLastUpdate", 3}, {"progress", "Silver"}}, &ann)["result"],
+            "SUCCESS");
+  ASSERT_EQ(Call("glimra/updatelevelprogress",
+                 {{"levelId", "fjord-1"}, {"attemptsSinceLastUpdate", 2}, {"progress", 1}}, &ann)["result"],
+            "SUCCESS");
+  ASSERT_EQ(
+      Call("glimra/updatelevelprogress", {{"levelId", "fjord-1"}, {"attemptsSinceLastUpdate", 10000}}, &bob)["result"],
+      "SUCCESS");
   // Built-in levels are not published but their progress is kept.
-  EXPECT_EQ(Call("glimra/updatelevelprogress", {{"levelId", "norway_fjord"}, {"attemptsSinceLastUpdate", 1}}, &ann)["result"], "SUCCESS");
+  EXPECT_EQ(
+      Call("glimra/updatelevelprogress", {{"levelId", "norway_fjord"}, {"attemptsSinceLastUpdate", 1}}, &ann)["result"],
+      "SUCCESS");
 
   const json mine = Level(&ann);
   EXPECT_EQ(mine["playerAttempts"], 5);

@@ -34,9 +34,16 @@ std::string ReplayBlob(double finishTime, const std::function<void(ReplayRun&)>&
 
 // Bare framing around a header of one's own (for headers the game could not have written).
 std::string FramedHeader(json changes, std::size_t recordBytes = 300) {
-  json header = {{"magicNumber", 0x1BADFA11}, {"versionNumber", 5}, {"didFinish", true},
-                 {"secondsPerFrame", 1.0 / 30}, {"frameCount", 10}, {"finishTime", 60.0f},
-                 {"distanceTraveled", 100.0}, {"equipment", nullptr}, {"whipFrameCount", 0}, {"nitroFrameCount", 0},
+  json header = {{"magicNumber", 0x1BADFA11},
+                 {"versionNumber", 5},
+                 {"didFinish", true},
+                 {"secondsPerFrame", 1.0 / 30},
+                 {"frameCount", 10},
+                 {"finishTime", 60.0f},
+                 {"distanceTraveled", 100.0},
+                 {"equipment", nullptr},
+                 {"whipFrameCount", 0},
+                 {"nitroFrameCount", 0},
                  {"totalSnapshotByteSize", recordBytes}};
   header.update(changes);
   return testkit::ReplayBytes(header, recordBytes);
@@ -53,15 +60,26 @@ TEST(BoardText, GrammarOfUploadableBoards) {
     bool ok;
   };
   const Case cases[] = {
-      {"career-abc", true}, {"career-norway_fjord|nat-se|reg-1|nitro", true}, {"slow|career-abc|nat-se", true},
-      {"dailydash-dd-day-2025-03-03", true}, {"event-42|track7|nat-se", true}, {"event-9|overall|nitro", true},
+      {"career-abc", true},
+      {"career-norway_fjord|nat-se|reg-1|nitro", true},
+      {"slow|career-abc|nat-se", true},
+      {"dailydash-dd-day-2025-03-03", true},
+      {"event-42|track7|nat-se", true},
+      {"event-9|overall|nitro", true},
       {"career-abc|nitro", true},
-      {"", false}, {"career-", false}, {"slow|slow|career-abc", false}, {"slow", false}, {"other-abc", false},
-      {"career-abc|nitro|nat-se", false},   // out of order
-      {"career-abc|reg-1", false},          // a region without a nation
-      {"career-abc|extra", false},          // only event bases carry more parts
-      {"career-abc|nat-", false}, {"career-abc|nitrous", false}, {"event-1||x", false},
-      {"career-a b", false}, {"career-abc\n", false},
+      {"", false},
+      {"career-", false},
+      {"slow|slow|career-abc", false},
+      {"slow", false},
+      {"other-abc", false},
+      {"career-abc|nitro|nat-se", false},  // out of order
+      {"career-abc|reg-1", false},         // a region without a nation
+      {"career-abc|extra", false},         // only event bases carry more parts
+      {"career-abc|nat-", false},
+      {"career-abc|nitrous", false},
+      {"event-1||x", false},
+      {"career-a b", false},
+      {"career-abc\n", false},
   };
   for (const auto& c : cases) EXPECT_EQ(ParseBoardText(c.text).has_value(), c.ok) << c.text;
   EXPECT_FALSE(ParseBoardText("career-" + std::string(122, 'x')));
@@ -101,10 +119,12 @@ TEST(ReplayBlobCheck, TakesRunsTheGameRecordsWithinTheTolerances) {
   // The recording may stop at the line, before a snapshot past it.
   EXPECT_TRUE(CheckReplayBlob(ReplayBlob(10.01, [](ReplayRun& r) { r.snapshots.pop_back(); }), 10.01).ok);
   // A long frame between two snapshots (a hitch) leaves the crossing further from the time.
-  EXPECT_TRUE(CheckReplayBlob(ReplayBlob(10.01, [](ReplayRun& r) {
-                                auto& s = r.snapshots;
-                                s.erase(s.end() - 6, s.end() - 1);
-                              }), 10.01)
+  EXPECT_TRUE(CheckReplayBlob(ReplayBlob(10.01,
+                                         [](ReplayRun& r) {
+                                           auto& s = r.snapshots;
+                                           s.erase(s.end() - 6, s.end() - 1);
+                                         }),
+                              10.01)
                   .ok);
   // The game's own fixture of a one-minute run; the speed limit is the server's option.
   const std::string minute = Fixture("run_one_minute.replay");
@@ -130,7 +150,8 @@ TEST(ReplayBlobCheck, RefusesWhatTheGamesReaderWouldNotTakeOrThatDisagreesWithTh
       {"records not snapshots", "cannot be read", FramedHeader(json::object())},
       // A byte a record: read, it would be many times the upload's size.
       {"more snapshots than a run", "more snapshots", FramedHeader({{"frameCount", 60 * 900 + 1}}, 60 * 900 + 1)},
-      {"more events than a run", "more events", FramedHeader({{"frameCount", 1}, {"whipFrameCount", 240 * 900 + 2}}, 240 * 900 + 2)},
+      {"more events than a run", "more events",
+       FramedHeader({{"frameCount", 1}, {"whipFrameCount", 240 * 900 + 2}}, 240 * 900 + 2)},
       {"magic", "cannot be read", at(60, [](ReplayRun& r) { r.header.magicNumber = 1; })},
       {"version", "version 5", at(60, [](ReplayRun& r) { r.header.versionNumber = 4; })},
       {"unfinished", "did not finish", at(60, [](ReplayRun& r) { r.header.didFinish = false; })},
@@ -141,23 +162,36 @@ TEST(ReplayBlobCheck, RefusesWhatTheGamesReaderWouldNotTakeOrThatDisagreesWithTh
       {"fixture: truncated", "cannot be read", Fixture("run_truncated.replay"), 10.0},
       {"fixture: mistimed", "one snapshot", Fixture("run_mistimed.replay"), 10.0},
       {"fixture: teleporting", "between two", Fixture("run_teleporting.replay"), 10.0},
-      {"time goes back", "strictly increasing", at(60, [](ReplayRun& r) { std::swap(r.snapshots[40].timestamp, r.snapshots[41].timestamp); })},
-      {"time stands still", "strictly increasing", at(60, [](ReplayRun& r) { r.snapshots[41].timestamp = r.snapshots[40].timestamp; })},
+      {"time goes back", "strictly increasing",
+       at(60, [](ReplayRun& r) { std::swap(r.snapshots[40].timestamp, r.snapshots[41].timestamp); })},
+      {"time stands still", "strictly increasing",
+       at(60, [](ReplayRun& r) { r.snapshots[41].timestamp = r.snapshots[40].timestamp; })},
       {"time not finite", "not finite", at(60, [nan](ReplayRun& r) { r.snapshots[41].timestamp = nan; })},
-      {"position not finite", "not finite", at(60, [nan](ReplayRun& r) { r.snapshots[41].snowmobile.frame.position.y = nan; })},
-      {"crossed a second early", "one snapshot", at(60, [](ReplayRun& r) {
-         for (std::size_t i = r.snapshots.size() - 31; i < r.snapshots.size(); ++i) r.snapshots[i].hasCrossedFinishLine = true;
-       })},
-      {"crossed the line at the start", "one snapshot", at(60, [](ReplayRun& r) { r.snapshots.front().hasCrossedFinishLine = true; })},
-      {"stops a second before the line", "one snapshot", at(60, [](ReplayRun& r) {
-         r.snapshots.resize(r.snapshots.size() - 30);
-         r.snapshots.back().hasCrossedFinishLine = false;
-       })},
-      {"records past the time without crossing", "one snapshot", at(59, [](ReplayRun& r) {
-         for (auto& s : r.snapshots) s.hasCrossedFinishLine = false;
-         r.header.finishTime = 58.0f;
-       }), 58.0},
-      {"one jump between two snapshots", "between two", at(60, [](ReplayRun& r) { r.snapshots[100].snowmobile.frame.position.x += 50; })},
+      {"position not finite", "not finite",
+       at(60, [nan](ReplayRun& r) { r.snapshots[41].snowmobile.frame.position.y = nan; })},
+      {"crossed a second early", "one snapshot",
+       at(60,
+          [](ReplayRun& r) {
+            for (std::size_t i = r.snapshots.size() - 31; i < r.snapshots.size(); ++i)
+              r.snapshots[i].hasCrossedFinishLine = true;
+          })},
+      {"crossed the line at the start", "one snapshot",
+       at(60, [](ReplayRun& r) { r.snapshots.front().hasCrossedFinishLine = true; })},
+      {"stops a second before the line", "one snapshot",
+       at(60,
+          [](ReplayRun& r) {
+            r.snapshots.resize(r.snapshots.size() - 30);
+            r.snapshots.back().hasCrossedFinishLine = false;
+          })},
+      {"records past the time without crossing", "one snapshot",
+       at(59,
+          [](ReplayRun& r) {
+            for (auto& s : r.snapshots) s.hasCrossedFinishLine = false;
+            r.header.finishTime = 58.0f;
+          }),
+       58.0},
+      {"one jump between two snapshots", "between two",
+       at(60, [](ReplayRun& r) { r.snapshots[100].snowmobile.frame.position.x += 50; })},
       {"too far on average", "on average", at(60, [](ReplayRun& r) { r.header.distanceTraveled = 250.0f * 61; })},
   };
   for (const auto& c : cases) {
@@ -184,13 +218,23 @@ TEST(ReplayBlobCheck, RunsMustCoverTheirLevelsCourse) {
   };
   const Case cases[] = {
       {"covers it", covering, nullptr},
-      {"crossing within the tolerance", [&](ReplayRun& r) { covering(r); r.snapshots.back().snowmobile.frame.position.x = 1990.5f; }, nullptr},
+      {"crossing within the tolerance",
+       [&](ReplayRun& r) {
+         covering(r);
+         r.snapshots.back().snowmobile.frame.position.x = 1990.5f;
+       },
+       nullptr},
       {"starts past the gate",
-       [&](ReplayRun& r) { covering(r); r.snapshots.front().snowmobile.frame.position.x = 5.5f; }, "start gate"},
+       [&](ReplayRun& r) {
+         covering(r);
+         r.snapshots.front().snowmobile.frame.position.x = 5.5f;
+       },
+       "start gate"},
       {"stops short of the line", [](ReplayRun&) {}, "finish line"},  // 20 units a second: 1200 units
   };
   for (const auto& c : cases) {
-    const auto check = CheckReplayBlob(ReplayBlob(60, c.edit), 60, glimra::server::ScoreLimits::defaultMaxSpeed, &fjord);
+    const auto check =
+        CheckReplayBlob(ReplayBlob(60, c.edit), 60, glimra::server::ScoreLimits::defaultMaxSpeed, &fjord);
     EXPECT_EQ(check.ok, c.refusal == nullptr) << c.name << ": " << check.reason;
     if (c.refusal) {
       EXPECT_NE(check.reason.find(c.refusal), std::string::npos) << c.name << ": " << check.reason;
@@ -225,15 +269,17 @@ class Scores : public ::testing::Test {
  protected:
   void SetUp() override {
     key_ = servertest::RandomKey();
-    backend_ = std::make_unique<Backend>(
-        Backend::Options{(dir_ / "db.sqlite").string(), "", [this] { return now_; }, key_});
+    backend_ =
+        std::make_unique<Backend>(Backend::Options{(dir_ / "db.sqlite").string(), "", [this] { return now_; }, key_});
     glimra::server::RegisterCoreEndpoints(*backend_);
     glimra::server::RegisterScoreEndpoints(*backend_, options_);
     backend_->SetPublicUrl("http://127.0.0.1:9");
   }
 
   json Login(const std::string& playerId, const std::string& name) {
-    return Call("login/googleplay", {{"playerId", playerId}, {"name", name}, {"timeZone", "UTC"},
+    return Call("login/googleplay", {{"playerId", playerId},
+                                     {"name", name},
+                                     {"timeZone", "UTC"},
                                      {"signInToken", servertest::TokenFor(*key_, "googleplay", playerId, now_)}});
   }
   json Call(const std::string& path, const json& data, const json* login = nullptr,
@@ -243,8 +289,8 @@ class Scores : public ::testing::Test {
     return json::parse(backend_->Handle(path, &text, files).body);
   }
   static json Upload(double time, json boards = {"career-abc"}, json more = json::object()) {
-    json data = {{"uploaded", false}, {"boardIds", std::move(boards)}, {"time", time}, {"levelId", "abc"},
-                 {"country", "se"}};
+    json data = {
+        {"uploaded", false}, {"boardIds", std::move(boards)}, {"time", time}, {"levelId", "abc"}, {"country", "se"}};
     data.update(more);
     return data;
   }
@@ -259,9 +305,7 @@ class Scores : public ::testing::Test {
   json Submit(const json& login, double time, json boards = {"career-abc"}) {
     return Submit(login, Upload(time, std::move(boards)), ReplayBlob(time));
   }
-  json Board(json request) {
-    return Call("glimra/getleaderboard", request);
-  }
+  json Board(json request) { return Call("glimra/getleaderboard", request); }
   static std::vector<std::string> Names(const json& page) {
     std::vector<std::string> names;
     for (const auto& row : page["highscores"]) names.push_back(row["user"]["username"]);
@@ -331,8 +375,10 @@ TEST_F(Scores, RefusalTable) {
       {"long level id", Upload(60, {"career-abc"}, {{"levelId", longText}}), ReplayBlob(60)},
       {"long team id", Upload(60, {"career-abc"}, {{"teamId", longText}}), ReplayBlob(60)},
       {"no boards", Upload(60, json::array()), ReplayBlob(60)},
-      {"four boards", Upload(60, {"career-abc", "career-abc|nitro", "career-abc|nat-se", "career-abc|nat-se|nitro"}), ReplayBlob(60)},
-      {"four overall", Upload(60, {"career-abc"}, {{"overallIds", {"event-1", "event-2", "event-3", "event-4"}}}), ReplayBlob(60)},
+      {"four boards", Upload(60, {"career-abc", "career-abc|nitro", "career-abc|nat-se", "career-abc|nat-se|nitro"}),
+       ReplayBlob(60)},
+      {"four overall", Upload(60, {"career-abc"}, {{"overallIds", {"event-1", "event-2", "event-3", "event-4"}}}),
+       ReplayBlob(60)},
       {"bad board", Upload(60, {"career-abc|nitro|nat-se"}), ReplayBlob(60)},
       {"other level", Upload(60, {"career-xyz"}), ReplayBlob(60)},
       {"slow other level", Upload(60, {"slow|career-xyz"}), ReplayBlob(60)},
@@ -340,7 +386,8 @@ TEST_F(Scores, RefusalTable) {
       {"board not text", Upload(60, {7}), ReplayBlob(60)},
       {"mistimed replay", Upload(60), ReplayBlob(61)},
       {"unfinished replay", Upload(60), ReplayBlob(60, [](ReplayRun& r) { r.header.didFinish = false; })},
-      {"teleporting replay", Upload(60), ReplayBlob(60, [](ReplayRun& r) { r.snapshots[9].snowmobile.frame.position.x += 900; })},
+      {"teleporting replay", Upload(60),
+       ReplayBlob(60, [](ReplayRun& r) { r.snapshots[9].snowmobile.frame.position.x += 900; })},
       {"replay out of time order", Upload(60), ReplayBlob(60, [](ReplayRun& r) { r.snapshots[9].timestamp = 0; })},
       {"truncated replay", Upload(60), ReplayBlob(60).substr(0, 100)},
   };
@@ -386,8 +433,8 @@ TEST_F(Scores, TheScoreIsAlwaysTheCallers) {
 TEST_F(Scores, PagesOrderTiesByEarlierSubmissionThenUserAndCentreOnATime) {
   std::vector<json> players;
   // Times 10, 20, 20, 30, ... in steps of 10 from the fourth player on; Cid submits 20 before Bea.
-  const std::vector<std::pair<std::string, double>> runs = {
-      {"Ann", 10}, {"Cid", 20}, {"Bea", 20}, {"Dan", 30}, {"Eve", 40}, {"Fay", 50}, {"Gus", 60}};
+  const std::vector<std::pair<std::string, double>> runs = {{"Ann", 10}, {"Cid", 20}, {"Bea", 20}, {"Dan", 30},
+                                                            {"Eve", 40}, {"Fay", 50}, {"Gus", 60}};
   for (const auto& [name, time] : runs) {
     now_ += 1000;
     const json login = Login("gp-" + name, name);
@@ -411,7 +458,8 @@ TEST_F(Scores, PagesOrderTiesByEarlierSubmissionThenUserAndCentreOnATime) {
   EXPECT_EQ(Names(bottom), (V{"Fay", "Gus"}));
   EXPECT_EQ(bottom["bottomCursor"], "");
 
-  for (int size : {-1, 101}) EXPECT_EQ(Board({{"boardId", "career-abc"}, {"pageSize", size}})["result"], "WRONG_PARAMETERS");
+  for (int size : {-1, 101})
+    EXPECT_EQ(Board({{"boardId", "career-abc"}, {"pageSize", size}})["result"], "WRONG_PARAMETERS");
   EXPECT_EQ(Names(Board({{"boardId", "career-abc"}, {"pageSize", 100}})).size(), 7u);
   EXPECT_EQ(Board({{"boardId", "career-abc' OR 1=1 --"}})["result"], "WRONG_PARAMETERS");
 }
@@ -431,7 +479,9 @@ TEST_F(Scores, RanksOfTheCallersBestElseTheGivenTimeElseNone) {
   const json signedOut = Call("glimra/getleaderboardrank", request);
   EXPECT_EQ(signedOut["ranks"][0]["rank"], 2);  // 25: after Bob's 20
   EXPECT_EQ(signedOut["ranks"][1]["rank"], 1);  // 5
-  EXPECT_EQ(Call("glimra/getleaderboardrank", {{"boardIds", json::array({"career-abc"}) }, {"scores", json(std::vector<int>(21, 1))}})["result"], "WRONG_PARAMETERS");
+  EXPECT_EQ(Call("glimra/getleaderboardrank",
+                 {{"boardIds", json::array({"career-abc"})}, {"scores", json(std::vector<int>(21, 1))}})["result"],
+            "WRONG_PARAMETERS");
 }
 
 TEST_F(Scores, ReplaysAndOwnTimesReadSignedOut) {
@@ -445,7 +495,8 @@ TEST_F(Scores, ReplaysAndOwnTimesReadSignedOut) {
   const auto download = backend_->Handle("glimra/gethighscoreblob", &text, {});
   EXPECT_EQ(download.body, blob);
 
-  const json own = Call("glimra/gethighscores", {{"boardIds", {"career-abc", "career-abc|nitro"}}, {"userId", ann["userId"]}});
+  const json own =
+      Call("glimra/gethighscores", {{"boardIds", {"career-abc", "career-abc|nitro"}}, {"userId", ann["userId"]}});
   ASSERT_EQ(own["scores"].size(), 1u);
   EXPECT_EQ(own["scores"][0]["time"], 42.0);
   const std::string key = own["scores"][0]["blobKey"];
@@ -455,12 +506,14 @@ TEST_F(Scores, ReplaysAndOwnTimesReadSignedOut) {
   EXPECT_EQ(Call("getblob", {{"blobKey", "0000"}})["result"], "FAILED");
 
   // Ghosts near given times are other players' runs.
-  const json near = Call("glimra/gethighscoresbytime",
-                         {{"boardId", "career-abc"}, {"slowerThanTimes", {30, 45, 60}}, {"fasterThanTimes", {45}}}, &bob);
+  const json near =
+      Call("glimra/gethighscoresbytime",
+           {{"boardId", "career-abc"}, {"slowerThanTimes", {30, 45, 60}}, {"fasterThanTimes", {45}}}, &bob);
   ASSERT_EQ(near["scores"].size(), 2u);
   EXPECT_EQ(near["scores"][0]["time"], 42.0);  // slower than 30: Ann (Bob's own 50 left out)
   EXPECT_EQ(near["scores"][1]["time"], 42.0);  // faster than 45
-  EXPECT_EQ(Call("glimra/gethighscores", {{"boardIds", json(std::vector<std::string>(21, "career-abc"))}, {"userId", "x"}})["result"],
+  EXPECT_EQ(Call("glimra/gethighscores",
+                 {{"boardIds", json(std::vector<std::string>(21, "career-abc"))}, {"userId", "x"}})["result"],
             "WRONG_PARAMETERS");
 }
 
@@ -485,8 +538,9 @@ TEST_F(CourseScores, BuiltInAndPublishedLevelsTakeOnlyRunsOverTheirCourse) {
   EXPECT_TRUE(Board({{"boardId", "career-norway_fjord"}})["highscores"].size() == 1u);
 
   // A published level (two laps of 60, the line at 115).
-  glimra::server::LevelStore(backend_->db()).Publish(
-      {{"id", "pub-1"}, {"name", "Pub"}, {"laps", 2}, {"environment", "Forest"}}, Fixture("two_laps.data.glmx"), now_);
+  glimra::server::LevelStore(backend_->db())
+      .Publish({{"id", "pub-1"}, {"name", "Pub"}, {"laps", 2}, {"environment", "Forest"}},
+               Fixture("two_laps.data.glmx"), now_);
   EXPECT_EQ(Submit(ann, On("pub-1", 3), ReplayBlob(3))["result"], "WRONG_PARAMETERS");
   EXPECT_EQ(Submit(ann, On("pub-1", 6), ReplayBlob(6))["result"], "SUCCESS");
   // A level the server does not know is held to the speeds only.
@@ -503,7 +557,8 @@ TEST_F(Scores, QueryTimesNoRunCanHaveFindNothingSlower) {
     ASSERT_EQ(slower["result"], "SUCCESS") << t;
     EXPECT_EQ(slower["scores"].size(), t < 0 ? 1u : 0u) << t << ": " << slower;
   }
-  const json faster = Call("glimra/gethighscoresbytime", {{"boardId", "career-abc"}, {"fasterThanTimes", {1e13}}}, &bob);
+  const json faster =
+      Call("glimra/gethighscoresbytime", {{"boardId", "career-abc"}, {"fasterThanTimes", {1e13}}}, &bob);
   ASSERT_EQ(faster["scores"].size(), 1u);
   EXPECT_EQ(faster["scores"][0]["time"], 42.0);
 }
@@ -511,7 +566,8 @@ TEST_F(Scores, QueryTimesNoRunCanHaveFindNothingSlower) {
 TEST_F(Scores, ABetterRunReplacesTheOldReplay) {
   const json ann = Login("gp-ann", "Ann");
   ASSERT_EQ(Submit(ann, 50)["result"], "SUCCESS");
-  const std::string oldKey = Call("glimra/gethighscores", {{"boardIds", {"career-abc"}}, {"userId", ann["userId"]}})["scores"][0]["blobKey"];
+  const std::string oldKey =
+      Call("glimra/gethighscores", {{"boardIds", {"career-abc"}}, {"userId", ann["userId"]}})["scores"][0]["blobKey"];
   ASSERT_EQ(Submit(ann, 40)["result"], "SUCCESS");
   EXPECT_EQ(Call("getblob", {{"blobKey", oldKey}})["result"], "FAILED");
 }
@@ -528,7 +584,10 @@ TEST_F(Scores, RemovingOthersScoresNeedsAModerator) {
 
   const json own = Call("glimra/removehighscore", {{"boardIds", {"career-abc"}}}, &bob);
   EXPECT_EQ(own["success"], true);
-  backend_->db().Prepare("UPDATE users SET authentication = 1 WHERE user_key = ?1").Bind(1, std::string(bob["userId"])).Run();
+  backend_->db()
+      .Prepare("UPDATE users SET authentication = 1 WHERE user_key = ?1")
+      .Bind(1, std::string(bob["userId"]))
+      .Run();
   const json moderated = Call("glimra/removehighscore", removeAnn, &bob);
   EXPECT_EQ(moderated["result"], "SUCCESS");
   EXPECT_EQ(moderated["success"], true);
@@ -562,8 +621,9 @@ TEST_F(Scores, PagesAndRanksFollowWritesAfterTheBoardWasRead) {
   ASSERT_EQ(Submit(bob, 20)["result"], "SUCCESS");  // Bob's old row goes, the new one comes
   ASSERT_EQ(Submit(cid, 30)["result"], "SUCCESS");  // ties Ann, submitted later
   EXPECT_EQ(Names(Board({{"boardId", "career-abc"}})), (V{"Bob", "Ann", "Cid"}));
-  EXPECT_EQ(Names(Board({{"boardId", "career-abc"}, {"pageSize", 1}, {"aroundSpecificTime", true}, {"specificTime", 30}})),
-            (V{"Ann"}));
+  EXPECT_EQ(
+      Names(Board({{"boardId", "career-abc"}, {"pageSize", 1}, {"aroundSpecificTime", true}, {"specificTime", 30}})),
+      (V{"Ann"}));
   const auto rank = [&](const json& who) {
     return Call("glimra/getleaderboardrank", {{"boardIds", {"career-abc"}}}, &who)["ranks"][0];
   };

@@ -39,7 +39,9 @@ class UserData : public ::testing::Test {
   }
 
   json Login(const std::string& playerId) {
-    json login = Call("login/googleplay", {{"playerId", playerId}, {"name", playerId}, {"timeZone", "UTC"},
+    json login = Call("login/googleplay", {{"playerId", playerId},
+                                           {"name", playerId},
+                                           {"timeZone", "UTC"},
                                            {"signInToken", servertest::TokenFor(*key_, "googleplay", playerId, now_)}});
     EXPECT_EQ(login["result"], "SUCCESS");
     return login;
@@ -49,7 +51,9 @@ class UserData : public ::testing::Test {
                                    : servertest::Envelope(data).dump();
     return json::parse(backend_->Handle(path, &text, {}).body);
   }
-  json Set(const json& login, json fields) { return Call("glimra/setuserdata", {{"fields", std::move(fields)}}, &login); }
+  json Set(const json& login, json fields) {
+    return Call("glimra/setuserdata", {{"fields", std::move(fields)}}, &login);
+  }
   json Pull(const json& login, json timestamp) {
     return Call("glimra/getuserdataupdates", {{"timestamp", std::move(timestamp)}}, &login);
   }
@@ -112,8 +116,7 @@ TEST_F(UserData, RefusalTable) {
       {"negative timestamp", json::array({Field("Career+Data", ok, -1)})},
       {"fractional timestamp", json::array({With(Field("Career+Data", ok, 1), "timestamp", 1.5)})},
       {"timestamp a text", json::array({With(Field("Career+Data", ok, 1), "timestamp", "1")})},
-      {"timestamp past 64 bits",
-       json::array({With(Field("Career+Data", ok, 1), "timestamp", std::uint64_t{1} << 63)})},
+      {"timestamp past 64 bits", json::array({With(Field("Career+Data", ok, 1), "timestamp", std::uint64_t{1} << 63)})},
   };
   for (const auto& c : uploads) {
     const json answer = c.fields.is_null() ? Call("glimra/setuserdata", json::object(), &ann) : Set(ann, c.fields);
@@ -196,10 +199,10 @@ TEST_F(UserData, NewerIsStoredOlderIsListedEqualIsKept) {
     bool listed;
   };
   const Case cases[] = {
-      {"Career+Data", 101, R"({"v":"upload"})", false},  // newer: stored
-      {"Stats+Data", 99, R"({"v":"server"})", true},     // older: the server's copy stays and is named
-      {"Profile+Data", 100, R"({"v":"server"})", false}, // equal: kept, not named
-      {"Missions+Data", 0, R"({"v":"upload"})", false},  // never stored: any time is newer
+      {"Career+Data", 101, R"({"v":"upload"})", false},   // newer: stored
+      {"Stats+Data", 99, R"({"v":"server"})", true},      // older: the server's copy stays and is named
+      {"Profile+Data", 100, R"({"v":"server"})", false},  // equal: kept, not named
+      {"Missions+Data", 0, R"({"v":"upload"})", false},   // never stored: any time is newer
   };
   json fields = json::array();
   for (const auto& c : cases) fields.push_back(Field(c.id, R"({"v":"upload"})", c.timestamp));

@@ -28,14 +28,12 @@ std::string FakeLevelFile() {
 class UserLevels : public ::testing::Test {
  protected:
   void SetUp() override {
-    backend_ = std::make_unique<Backend>(Backend::Options{
-        (dir_ / "db.sqlite").string(), "", [] { return kNow; }, key_, {}});
+    backend_ =
+        std::make_unique<Backend>(Backend::Options{(dir_ / "db.sqlite").string(), "", [] { return kNow; }, key_, {}});
     glimra::server::RegisterCoreEndpoints(*backend_);
     glimra::server::RegisterLevelEndpoints(*backend_);
   }
-  void TearDown() override {
-    backend_.reset();
-  }
+  void TearDown() override { backend_.reset(); }
   void Publish(const std::string& id, const std::string& name, const std::string& creator, std::int64_t uploaded) {
     LevelStore(backend_->db()).Publish({{"id", id}, {"name", name}, {"creatorId", creator}}, FakeLevelFile(), uploaded);
   }
@@ -70,17 +68,32 @@ TEST_F(UserLevels, PagesComeInTheAskedOrderWithTiesByIdAndACursorUntilTheLastPag
   PublishAll();
   const std::vector<PageCase> cases = {
       {"first page", {{"userId", "u-7"}, {"order", "UploadedDesc"}, {"pageSize", 2}}, {"a2", "a4"}, "2"},
-      {"next page", {{"userId", "u-7"}, {"order", "UploadedDesc"}, {"pageSize", 2}, {"cursor", "2"}}, {"a3", "a1"}, "4"},
-      {"last page", {{"userId", "u-7"}, {"order", "UploadedDesc"}, {"pageSize", 2}, {"cursor", "4"}}, {"a5"}, std::nullopt},
+      {"next page",
+       {{"userId", "u-7"}, {"order", "UploadedDesc"}, {"pageSize", 2}, {"cursor", "2"}},
+       {"a3", "a1"},
+       "4"},
+      {"last page",
+       {{"userId", "u-7"}, {"order", "UploadedDesc"}, {"pageSize", 2}, {"cursor", "4"}},
+       {"a5"},
+       std::nullopt},
       {"past the end", {{"userId", "u-7"}, {"order", "None"}, {"pageSize", 2}, {"cursor", "40"}}, {}, std::nullopt},
-      {"exactly full", {{"userId", "u-7"}, {"order", "None"}, {"pageSize", 5}}, {"a1", "a2", "a3", "a4", "a5"}, std::nullopt},
+      {"exactly full",
+       {{"userId", "u-7"}, {"order", "None"}, {"pageSize", 5}},
+       {"a1", "a2", "a3", "a4", "a5"},
+       std::nullopt},
       {"name ascending", {{"userId", "u-7"}, {"order", "NameAsc"}}, {"a2", "a5", "a1", "a3", "a4"}, std::nullopt},
       {"name descending", {{"userId", "u-7"}, {"order", "NameDesc"}}, {"a4", "a1", "a3", "a2", "a5"}, std::nullopt},
-      {"uploaded ascending", {{"userId", "u-7"}, {"order", "UploadedAsc"}}, {"a5", "a1", "a3", "a2", "a4"}, std::nullopt},
+      {"uploaded ascending",
+       {{"userId", "u-7"}, {"order", "UploadedAsc"}},
+       {"a5", "a1", "a3", "a2", "a4"},
+       std::nullopt},
       {"order by number", {{"userId", "u-7"}, {"order", 2}}, {"a4", "a1", "a3", "a2", "a5"}, std::nullopt},
       {"no order, no page size", {{"userId", "u-7"}}, {"a1", "a2", "a3", "a4", "a5"}, std::nullopt},
       {"page size below one", {{"userId", "u-7"}, {"pageSize", 0}}, {"a1"}, "1"},
-      {"page size above the bound", {{"userId", "u-7"}, {"pageSize", 100000}}, {"a1", "a2", "a3", "a4", "a5"}, std::nullopt},
+      {"page size above the bound",
+       {{"userId", "u-7"}, {"pageSize", 100000}},
+       {"a1", "a2", "a3", "a4", "a5"},
+       std::nullopt},
       {"another user", {{"userId", "u-8"}}, {"b1"}, std::nullopt},
       {"unknown user", {{"userId", "u-9"}, {"order", "NameAsc"}}, {}, std::nullopt},
       {"SQL-looking user", {{"userId", "u-7' OR '1'='1"}}, {}, std::nullopt},
@@ -118,9 +131,12 @@ TEST_F(UserLevels, MalformedCursorsOrdersAndUsersAreWrongParameters) {
 }
 
 TEST_F(UserLevels, AnEmptyUserIdNamesTheSignedInCaller) {
-  const std::string text = servertest::Envelope({{"playerId", "gp-1"}, {"name", "Aurora"}, {"timeZone", "UTC"},
-                                                 {"signInToken", servertest::TokenFor(key_, "googleplay", "gp-1", kNow)}})
-                               .dump();
+  const std::string text =
+      servertest::Envelope({{"playerId", "gp-1"},
+                            {"name", "Aurora"},
+                            {"timeZone", "UTC"},
+                            {"signInToken", servertest::TokenFor(key_, "googleplay", "gp-1", kNow)}})
+          .dump();
   const json login = json::parse(backend_->Handle("login/googleplay", &text, {}).body);
   ASSERT_EQ(login["result"], "SUCCESS") << login;
   const std::string me = login["userId"];

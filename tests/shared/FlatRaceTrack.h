@@ -14,7 +14,8 @@ class FlatTrack : public RaceTrack {
   explicit FlatTrack(size_t samples = 5000, float finish = 100, float nextLapLine = 150)
       : finish_(finish), nextLapLine_(nextLapLine) {
     auto heights = std::make_shared<std::vector<float>>(samples, 0.0f);
-    ground_ = std::make_shared<VerletPhysics::CollisionHeightMap>(heights, VerletPhysics::Vector2d(0.2 * meters2Verlet, meters2Verlet));
+    ground_ = std::make_shared<VerletPhysics::CollisionHeightMap>(
+        heights, VerletPhysics::Vector2d(0.2 * meters2Verlet, meters2Verlet));
   }
   std::shared_ptr<VerletPhysics::CollisionHeightMap> CollisionGround() const override { return ground_; }
   TrackMaterialProportions MaterialAt(float) const override { return TrackMaterialProportions::AllPacked(); }

@@ -43,7 +43,8 @@ std::string ReadFirstLine(int fd) {
   std::string line;
   const auto deadline = std::chrono::steady_clock::now() + kStartLimit;
   while (line.size() < 256) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
     if (left.count() <= 0) break;
     pollfd p{fd, POLLIN, 0};
     const int ready = ::poll(&p, 1, static_cast<int>(left.count()));

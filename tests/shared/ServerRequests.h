@@ -13,9 +13,11 @@
 
 namespace testkit {
 
-inline nlohmann::json Envelope(nlohmann::json data, nlohmann::json userId = nullptr, nlohmann::json password = nullptr) {
-  return {{"version", "1.0"}, {"game", "glimra-release"}, {"gameVersion", "1.4.12.2149"}, {"platform", "android"},
-          {"userId", std::move(userId)}, {"password", std::move(password)}, {"data", std::move(data)}};
+inline nlohmann::json Envelope(nlohmann::json data, nlohmann::json userId = nullptr,
+                               nlohmann::json password = nullptr) {
+  return {{"version", "1.0"},       {"game", "glimra-release"},    {"gameVersion", "1.4.12.2149"},
+          {"platform", "android"},  {"userId", std::move(userId)}, {"password", std::move(password)},
+          {"data", std::move(data)}};
 }
 
 // A replay's bytes: its JSON header behind a 7-bit length prefix, then records of that size.

@@ -14,7 +14,8 @@ FloorSled::FloorSled()
       ski(std::make_shared<PhysicsObject>("ski")),
       band(std::make_shared<PhysicsObject>("band")) {
   world.gravity(Vector2d(0, -35));
-  for (int i = 0; i < 10; ++i) f.push_back(frame->AddParticle(2.0 * std::cos(i * 0.6), 1.0 + 0.8 * std::sin(i * 0.6), 0.3));
+  for (int i = 0; i < 10; ++i)
+    f.push_back(frame->AddParticle(2.0 * std::cos(i * 0.6), 1.0 + 0.8 * std::sin(i * 0.6), 0.3));
   for (int i = 0; i < 10; ++i) frame->AddConstraint(std::make_shared<ConstraintStick>(f[i], f[(i + 1) % 10]));
   for (int i = 0; i < 5; ++i) frame->AddConstraint(std::make_shared<ConstraintStick>(f[i], f[i + 5]));
   hinge = std::make_shared<ConstraintAngularSuspension>(f[0], f[1], f[2]);
@@ -24,7 +25,8 @@ FloorSled::FloorSled()
 
   for (int i = 0; i < 10; ++i) r.push_back(rider->AddParticle(0.3 * i - 1.0, 2.5 + 0.4 * std::sin(i * 1.3), 0.2));
   for (int i = 0; i + 1 < 10; ++i) rider->AddConstraint(std::make_shared<ConstraintStick>(r[i], r[i + 1]));
-  for (int i = 0; i + 2 < 10; i += 2) rider->AddConstraint(std::make_shared<ConstraintSpringDamped>(r[i], r[i + 2], 36, 2));
+  for (int i = 0; i + 2 < 10; i += 2)
+    rider->AddConstraint(std::make_shared<ConstraintSpringDamped>(r[i], r[i + 2], 36, 2));
   for (int i = 0; i + 2 < 10; i += 3) {
     auto limit = std::make_shared<Constraint180>(r[i], r[i + 1], r[i + 2]);
     limit->isActive(true);
@@ -102,7 +104,8 @@ GroundSled::GroundSled(CollisionStructurePtr ground, Vector2d at)
   frame->AddConstraint(std::make_shared<ConstraintSpringDamped>(parts.front, ski->leftEdge(), 300, 10));
   frame->AddConstraint(std::make_shared<ConstraintSpringDamped>(parts.front, ski->bend(), 300, 10));
   // Band hung under the footrest and the seat.
-  frame->AddConstraint(std::make_shared<ConstraintSpringDamped>(parts.footrest, band->damperAttachmentRight(), 300, 10));
+  frame->AddConstraint(
+      std::make_shared<ConstraintSpringDamped>(parts.footrest, band->damperAttachmentRight(), 300, 10));
   frame->AddConstraint(std::make_shared<ConstraintSpringDamped>(seat, band->damperAttachmentLeft(), 300, 10));
   frame->AddConstraint(std::make_shared<ConstraintStick>(seat, band->attachment));
   frame->AddConstraint(std::make_shared<ConstraintStick>(parts.footrest, band->attachment));

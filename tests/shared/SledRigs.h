@@ -32,11 +32,11 @@ struct BandRig {
 };
 
 struct PhysicsSettings {
-  double frontSkiFriction = 0.01, frontSkiElasticity = 0.01, frontSkiBuoyancy = 0, frontSkiArea = 0, frontSkiSurfaceTensionFactor = 1,
-         frontSkiFluidDragFactor = 1;
-  double tracksFriction = 1, tracksElasticity = 0.01, tracksAngularDamp = 0.998, tracksRollingDamp = 0.998, tracksBuoyancy = 0,
-         tracksMaxFrictionCap = 8.16, tracksGroundToWheelWeightRatio = 0.85, tracksArea = 0, tracksSurfaceTensionFactor = 1,
-         tracksFluidDragFactor = 1;
+  double frontSkiFriction = 0.01, frontSkiElasticity = 0.01, frontSkiBuoyancy = 0, frontSkiArea = 0,
+         frontSkiSurfaceTensionFactor = 1, frontSkiFluidDragFactor = 1;
+  double tracksFriction = 1, tracksElasticity = 0.01, tracksAngularDamp = 0.998, tracksRollingDamp = 0.998,
+         tracksBuoyancy = 0, tracksMaxFrictionCap = 8.16, tracksGroundToWheelWeightRatio = 0.85, tracksArea = 0,
+         tracksSurfaceTensionFactor = 1, tracksFluidDragFactor = 1;
 };
 
 // Heights from a function of x sampled every `spacing` units over [0, length].

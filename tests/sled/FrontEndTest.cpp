@@ -30,7 +30,9 @@ class TestTrack : public SledTrack {
   TrackMaterialProportions MaterialAt(float) const override { return TrackMaterialProportions::AllPacked(); }
   std::optional<float> WaterSurfaceAt(float) const override { return std::nullopt; }
   bool BoostZoneAt(engine::Vector2 p) const override { return p.x >= boostFrom_ && p.x < boostFrom_ + 10; }
-  float GroundAt(float x) const override { return heights_[static_cast<size_t>(std::clamp(x / 0.2f, 0.0f, heights_.size() - 1.0f))]; }
+  float GroundAt(float x) const override {
+    return heights_[static_cast<size_t>(std::clamp(x / 0.2f, 0.0f, heights_.size() - 1.0f))];
+  }
 
  private:
   std::vector<float> heights_;
@@ -121,7 +123,8 @@ TEST(SledFrontEnd, LeaningTakesTorqueOnlyWithTheLeaningEndOnTheGround) {
     float stickX;
     double skiAir, bandAir, factor;
   };
-  for (const Case& c : {Case{-1, 0, 0, 0.89}, Case{1, 0, 0, 0.89}, Case{-1, 0.03, 0, 1.0}, Case{1, 0, 0.03, 1.0}, Case{0, 0, 0, 1.0}}) {
+  for (const Case& c :
+       {Case{-1, 0, 0, 0.89}, Case{1, 0, 0, 0.89}, Case{-1, 0.03, 0, 1.0}, Case{1, 0, 0.03, 1.0}, Case{0, 0, 0, 1.0}}) {
     p.gyro->SetStance({c.stickX, 0});
     p.snowmobile->frontSkiInAirForTime = c.skiAir;
     p.snowmobile->rearBandInAirForTime = c.bandAir;
@@ -231,7 +234,8 @@ TEST(SledRide, ScriptParsingRefusesBadLines) {
 
 TEST(SledRide, FlatRideChecksPass) {
   FlatSledTrack flat(3000, TrackMaterialProportions::AllPacked());
-  for (const auto& [attrs, lo, hi] : {std::tuple{BikePartAttributes{}, 18.0, 24.0}, std::tuple{BikePartAttributes{1, 1, 1, 1, 1}, 30.0, 40.0}}) {
+  for (const auto& [attrs, lo, hi] :
+       {std::tuple{BikePartAttributes{}, 18.0, 24.0}, std::tuple{BikePartAttributes{1, 1, 1, 1, 1}, 30.0, 40.0}}) {
     sledsim::Ride ride(flat, sledtest::Content(), attrs, false, 20);
     PhysicsInput hold;
     hold.throttle = true;

@@ -25,8 +25,8 @@ TEST(SledGyro, StanceMapsTheStickOntoTheRiderPose) {
   struct Case {
     float x, y, sensitivity, wantX, wantY;
   };
-  for (const Case& c : {Case{1, 1, 1, 0, 0}, Case{-1, -1, 1, 1, 1}, Case{0, 0, 1, 0.5f, 0.5f}, Case{0.5f, 0, 2, 0, 0.5f},
-                        Case{-0.5f, 0.5f, 1, 0.75f, 0.25f}}) {
+  for (const Case& c : {Case{1, 1, 1, 0, 0}, Case{-1, -1, 1, 1, 1}, Case{0, 0, 1, 0.5f, 0.5f},
+                        Case{0.5f, 0, 2, 0, 0.5f}, Case{-0.5f, 0.5f, 1, 0.75f, 0.25f}}) {
     r.gyro.lean2DStickSensitivity = c.sensitivity;
     r.gyro.SetStance({c.x, c.y});
     EXPECT_FLOAT_EQ(r.gyro.targetLean.x, c.wantX) << c.x << " " << c.y;
@@ -53,7 +53,8 @@ TEST(SledGyro, SmoothingMovesTheRiderAtItsRate) {
 
 TEST(SledGyro, TargetAngleIsClampedIntoOneTurn) {
   Rig r;
-  for (const auto& [in, out] : {std::pair{7.0, 7.0 - 2 * std::numbers::pi}, std::pair{3.5, 3.5 - 2 * std::numbers::pi}}) {
+  for (const auto& [in, out] :
+       {std::pair{7.0, 7.0 - 2 * std::numbers::pi}, std::pair{3.5, 3.5 - 2 * std::numbers::pi}}) {
     r.gyro.Reset();
     r.gyro.lean2DGroundedTiltStrength = 0;
     r.gyro.lean2DThrottleGroundedTiltStrength = 0;

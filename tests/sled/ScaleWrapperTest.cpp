@@ -52,7 +52,9 @@ TEST(ScaleWrapper, SnapshotIsInSceneUnitsFromTheStartLine) {
   wrapper.MakeSnapshot(start, snap, &mods);
 
   const float k = 0.4333f;
-  const auto scene = [&](const Vector2d& v) { return engine::Vector2(static_cast<float>(v.x * k) - start, static_cast<float>(v.y * k)); };
+  const auto scene = [&](const Vector2d& v) {
+    return engine::Vector2(static_cast<float>(v.x * k) - start, static_cast<float>(v.y * k));
+  };
   ExpectNear(snap.snowmobile.frame.position, scene(s.frame->translation()), "frame");
   ExpectNear(snap.rider.position, scene(s.rider->ass->position), "seat");
   ExpectNear(snap.snowmobile.rearBand.rearWheelPosition, scene(s.rearBand->centerParticle()->position), "rear wheel");
@@ -72,7 +74,8 @@ TEST(ScaleWrapper, SnapshotIsInSceneUnitsFromTheStartLine) {
   EXPECT_TRUE(snap.trackModVisualActive);
   EXPECT_FALSE(snap.skiModVisualActive);
   EXPECT_FLOAT_EQ(snap.snowmobile.frame.angle, p.frameAngle());
-  EXPECT_NEAR(snap.snowmobile.frame.angularVelocity, PhysicsScaleWrapper::RotationRate(prevFrame, p.frameAngle()), 1e-5);
+  EXPECT_NEAR(snap.snowmobile.frame.angularVelocity, PhysicsScaleWrapper::RotationRate(prevFrame, p.frameAngle()),
+              1e-5);
   EXPECT_FLOAT_EQ(p.prevFrameAngle, p.frameAngle());
   EXPECT_FLOAT_EQ(p.prevRiderAngle, p.riderAngle());
 

@@ -34,8 +34,8 @@ TEST(SledModel, BuildsItsBodiesInWorldOrderAndStandsUpright) {
 TEST(SledModel, AirborneFromThe13thUpdateWithoutContactAndGroundedAfterReset) {
   // The ground lies far below: the sled falls free.
   auto low = std::make_shared<std::vector<float>>(200, -10000.0f);
-  Snowmobile s(Vector2d(20, 0), std::make_shared<VerletPhysics::CollisionHeightMap>(low, Vector2d(0.461574, 1)), sledtest::Content().rig,
-               false);
+  Snowmobile s(Vector2d(20, 0), std::make_shared<VerletPhysics::CollisionHeightMap>(low, Vector2d(0.461574, 1)),
+               sledtest::Content().rig, false);
   s.SetPhysicsSettings(sledtest::Content().playerPhysicsSettings.minSnowmobilePhysicsSettings);
   int firstAirborne = 0;
   for (int i = 1; i <= 20 && !firstAirborne; ++i) {
@@ -196,7 +196,10 @@ TEST(SledRider, PosesBlendAndClampAndWeightsKeepTheirShare) {
   EXPECT_EQ(rig.LerpedRiderPose(Vector2d(1, 1)).shoulder.x, static_cast<float>(rig.riderStandingLeft.shoulder.x));
   EXPECT_EQ(rig.LerpedRiderPose(Vector2d(0, 0)).ass.y, static_cast<float>(rig.riderSeatedRight.ass.y));
   const float mid = rig.LerpedRiderPose(Vector2d(0.5, 0.5)).knee.x;
-  EXPECT_NEAR(mid, (rig.riderStandingLeft.knee.x + rig.riderStandingRight.knee.x + rig.riderSeatedLeft.knee.x + rig.riderSeatedRight.knee.x) / 4,
+  EXPECT_NEAR(mid,
+              (rig.riderStandingLeft.knee.x + rig.riderStandingRight.knee.x + rig.riderSeatedLeft.knee.x +
+               rig.riderSeatedRight.knee.x) /
+                  4,
               1e-4);
   // A standing rider is about 1.8 scene units tall (feet to shoulder and a head).
   const double tall = (rig.riderStandingRight.shoulder.y - rig.riderStandingRight.foot.y) * 0.03 * 0.4333;

@@ -24,8 +24,8 @@ TEST(SledRecords, TorqueCurveRisesToTwiceTheStandstillTorqueThenStepsDown) {
   struct Case {
     double v, torque;
   };
-  for (const Case& c : {Case{-5, 270}, Case{0, 270}, Case{35.5, 405}, Case{71, 540}, Case{71.0 + 1e-9, 350}, Case{75.5, 198},
-                        Case{80, 46}, Case{81, 46}, Case{1e6, 46}}) {
+  for (const Case& c : {Case{-5, 270}, Case{0, 270}, Case{35.5, 405}, Case{71, 540}, Case{71.0 + 1e-9, 350},
+                        Case{75.5, 198}, Case{80, 46}, Case{81, 46}, Case{1e6, 46}}) {
     EXPECT_NEAR(e.GetTorque(c.v), c.torque, 1e-6) << "v " << c.v;
   }
   e.torqueMultiplier = 1.5;
@@ -134,7 +134,8 @@ TEST(SledRecords, MaterialBlendWeighsEachMaterialByItsShare) {
   const TrackMaterialSettings half = TrackMaterialSettings::Lerp(a, b, 0.5);
   EXPECT_EQ(half.friction, static_cast<double>(0.1f + (0.7f - 0.1f) * 0.5f)) << "blended in single precision";
   EXPECT_EQ(half.name, "Tha Groovy Material");
-  EXPECT_EQ(TrackMaterialSettings::Lerp(a, b, 2).friction, static_cast<double>(0.1f + (0.7f - 0.1f) * 2.0f)) << "not clamped";
+  EXPECT_EQ(TrackMaterialSettings::Lerp(a, b, 2).friction, static_cast<double>(0.1f + (0.7f - 0.1f) * 2.0f))
+      << "not clamped";
 }
 
 TEST(SledRecords, AttributesArithmetic) {
@@ -181,8 +182,8 @@ TEST(SledRecords, CatalogueSledComesFromTheGarageServiceWhenWired) {
 TEST(SledRecords, ShippedDataLoadsAndBadDataIsRefusedByName) {
   const SledContent& c = sledtest::Content();
   const auto& map = c.playerPhysicsSettings.attributeToPhysicsMap;
-  for (const auto* row : {&map.topSpeedInfluence, &map.accelerationInfluence, &map.tractionInfluence, &map.suspensionInfluence,
-                          &map.tiltingInfluence, &map.brakingInfluence})
+  for (const auto* row : {&map.topSpeedInfluence, &map.accelerationInfluence, &map.tractionInfluence,
+                          &map.suspensionInfluence, &map.tiltingInfluence, &map.brakingInfluence})
     EXPECT_NEAR(row->speed + row->acceleration + row->traction + row->weight + row->handling, 1.0, 1e-12);
   EXPECT_GE(c.rig.band.wheels.size(), 4u);
   EXPECT_NEAR((c.rig.ski.rightEnd.x - (c.rig.band.wheels.back().x - c.rig.band.wheelRadius)), 241, 1);
@@ -191,9 +192,9 @@ TEST(SledRecords, ShippedDataLoadsAndBadDataIsRefusedByName) {
   EXPECT_EQ(c.speedBoost.speedBoostFactorAtImpact.Evaluate(13), 0);
   EXPECT_EQ(c.speedBoost.speedBoostFactorAtImpact.Evaluate(20), 0);
   const auto& min = c.playerPhysicsSettings.minSnowmobilePhysicsSettings;
-  for (double v : {min.lean2DFlatLandingMaxBonus, min.lean2DFlatLandingBonusTime, min.lean2DJumpForce, min.lean2DDownForce,
-                   min.lean2DMomentLeanForce, min.lean2DLeanDrag, min.lean2DAirDragCoefficient, min.frontSkiArea, min.tracksArea,
-                   min.frontSkiBuoyancy, min.tracksBuoyancy})
+  for (double v : {min.lean2DFlatLandingMaxBonus, min.lean2DFlatLandingBonusTime, min.lean2DJumpForce,
+                   min.lean2DDownForce, min.lean2DMomentLeanForce, min.lean2DLeanDrag, min.lean2DAirDragCoefficient,
+                   min.frontSkiArea, min.tracksArea, min.frontSkiBuoyancy, min.tracksBuoyancy})
     EXPECT_GT(v, 0) << "what the defaults switch off is on";
 
   struct Bad {
@@ -201,8 +202,9 @@ TEST(SledRecords, ShippedDataLoadsAndBadDataIsRefusedByName) {
     Json json;
     const char* says;
   };
-  for (const Bad& b : {Bad{"unknown", Json{{"engineMinTorqe", 1}}, "engineMinTorqe"}, Bad{"text", Json{{"assWeight", "x"}}, "assWeight"},
-                       Bad{"array", Json::array(), "not an object"}}) {
+  for (const Bad& b :
+       {Bad{"unknown", Json{{"engineMinTorqe", 1}}, "engineMinTorqe"},
+        Bad{"text", Json{{"assWeight", "x"}}, "assWeight"}, Bad{"array", Json::array(), "not an object"}}) {
     try {
       SnowmobilePhysicsSettings::FromJson(b.json, "settings.json");
       ADD_FAILURE() << b.name;
@@ -213,8 +215,8 @@ TEST(SledRecords, ShippedDataLoadsAndBadDataIsRefusedByName) {
   }
   Json half = Json::parse(R"({"speed": 0.5, "acceleration": 0, "traction": 0, "weight": 0, "handling": 0})");
   Json maps;
-  for (const char* row : {"topSpeedInfluence", "accelerationInfluence", "tractionInfluence", "suspensionInfluence", "tiltingInfluence",
-                          "brakingInfluence"})
+  for (const char* row : {"topSpeedInfluence", "accelerationInfluence", "tractionInfluence", "suspensionInfluence",
+                          "tiltingInfluence", "brakingInfluence"})
     maps[row] = Json::parse(R"({"speed": 1, "acceleration": 0, "traction": 0, "weight": 0, "handling": 0})");
   maps["brakingInfluence"] = half;
   EXPECT_THROW(AttributeToPhysicsMap::FromJson(maps, "map"), ZarnothUtils::FormatError) << "a row adding up to 0.5";

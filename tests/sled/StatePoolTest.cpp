@@ -45,7 +45,8 @@ TEST(StatePool, ClosestStateTiesGoToTheEarlier) {
   const auto pool = PoolAt({0.0f, 0.5f, 1.0f});
   struct Case {
     float time, expected;
-  } cases[] = {{0.25f, 0.0f}, {0.3f, 0.5f}, {0.2f, 0.0f}, {0.75f, 0.5f}, {0.76f, 1.0f}, {2, 1.0f}, {-1, 0.0f}, {1.0f, 1.0f}};
+  } cases[] = {{0.25f, 0.0f}, {0.3f, 0.5f}, {0.2f, 0.0f}, {0.75f, 0.5f},
+               {0.76f, 1.0f}, {2, 1.0f},    {-1, 0.0f},   {1.0f, 1.0f}};
   for (const Case& c : cases) {
     EXPECT_FLOAT_EQ(pool.GetClosestStateTime(c.time), c.expected) << c.time;
     EXPECT_FLOAT_EQ(pool.GetCameraOffsetAtTime(c.time, {9, 9, 9}).x, c.expected) << c.time;
@@ -153,7 +154,8 @@ TEST(StatePool, RestoreThenRecordGivesTheSameFlatState) {
   ASSERT_EQ(pool.states.size(), 2u);
   const std::vector<double>& again = pool.states[1].physicsState;
   ASSERT_EQ(again.size(), first.size());
-  for (size_t i = 0; i < first.size(); ++i) ASSERT_EQ(std::memcmp(&again[i], &first[i], sizeof(double)), 0) << "number " << i;
+  for (size_t i = 0; i < first.size(); ++i)
+    ASSERT_EQ(std::memcmp(&again[i], &first[i], sizeof(double)), 0) << "number " << i;
 }
 
 TEST(StatePool, AStateOfAnotherLayoutIsNotRestored) {

@@ -38,10 +38,10 @@ TEST(SoundgenSubstitute, ReplacesNumbersTextAndArithmetic) {
     const char* in;
     json out;
   } cases[] = {
-      {R"("$f")", 200.0},          {R"("$f*2")", 400.0},
-      {R"("$f/4")", 50.0},         {R"("$f+1.5")", 201.5},
-      {R"("$f-100")", 100.0},      {R"("rider_voice_${voice}")", "rider_voice_veska"},
-      {R"("$other")", "$other"},   {R"([1, {"a": "$f"}])", J(R"([1, {"a": 200.0}])")},
+      {R"("$f")", 200.0},        {R"("$f*2")", 400.0},
+      {R"("$f/4")", 50.0},       {R"("$f+1.5")", 201.5},
+      {R"("$f-100")", 100.0},    {R"("rider_voice_${voice}")", "rider_voice_veska"},
+      {R"("$other")", "$other"}, {R"([1, {"a": "$f"}])", J(R"([1, {"a": 200.0}])")},
   };
   for (const Case& c : cases) EXPECT_EQ(soundgen::Substitute(J(c.in), vars), c.out) << c.in;
   EXPECT_THROW(soundgen::Substitute(J(R"("$voice*2")"), vars), RecipeError);
@@ -96,7 +96,8 @@ TEST(SoundgenRecipe, TheSameRecipeGivesTheSameSamplesAndTheSeedChangesNoise) {
 // makes the last sample run on into the first.
 TEST(SoundgenRecipe, ACrossfadedLoopRunsOnFromItsLastSampleIntoItsFirst) {
   auto render = [](const char* loop) {
-    std::string e = std::string(R"({"length": 1.0, "gain": 0.8, )") + loop + R"("node": {"type": "osc", "freq": 441.37, "phase": 0.25}})";
+    std::string e = std::string(R"({"length": 1.0, "gain": 0.8, )") + loop +
+                    R"("node": {"type": "osc", "freq": 441.37, "phase": 0.25}})";
     return soundgen::RenderSound(J(e.c_str()), json::object(), 1);
   };
   auto maxStep = [](const std::vector<std::int16_t>& x) {
@@ -188,7 +189,8 @@ TEST(SoundgenBuild, ListsSoundsWithVariationsClipsAndPlaylists) {
       {"name": "tick_${n}", "each": [{"n": "1"}, {"n": "2"}], "length": 0.05, "node": {"type": "osc"}},
       {"name": "thud", "variations": 2, "length": 0.05, "node": {"type": "noise"}},
       {"name": "hum", "length": 0.2, "loop": {"crossfade": 0.05}, "node": {"type": "osc"}}]})");
-  dir.Put("b.json", R"({"kind": "clip", "sounds": [{"name": "engine_idle", "length": 0.1, "node": {"type": "engine"}}]})");
+  dir.Put("b.json",
+          R"({"kind": "clip", "sounds": [{"name": "engine_idle", "length": 0.1, "node": {"type": "engine"}}]})");
   dir.Put("c.json", R"({"kind": "song", "sounds": [{"name": "tune", "length": 0.1, "node": {"type": "osc"}}]})");
   dir.Put("playlists.json", R"({"playlists": [{"name": "menu", "songs": ["tune"]}]})");
   soundgen::Library lib = soundgen::Build(dir.path);
@@ -216,7 +218,8 @@ TEST(SoundgenBuild, RefusesListsThatCannotBePlayed) {
       {R"({"folder": "..", "sounds": []})", nullptr, "plain names"},
       {R"({"kind": "song", "sounds": [{"name": "s", "length": 0.1, "node": {"type": "osc"}}]})",
        R"({"playlists": [{"name": "p", "songs": ["s", "gone"]}]})", "names the song \"gone\""},
-      {R"({"sounds": [{"name": "bad", "length": 0.1, "node": {"type": "drum"}}]})", nullptr, "a.json: \"bad\": unknown node type"},
+      {R"({"sounds": [{"name": "bad", "length": 0.1, "node": {"type": "drum"}}]})", nullptr,
+       "a.json: \"bad\": unknown node type"},
   };
   for (const Case& c : cases) {
     TempDir dir;

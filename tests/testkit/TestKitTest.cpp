@@ -97,7 +97,8 @@ TEST(ServerProcess, CommandsReportTheirExitCode) {
   if (!fs::exists(testkit::ServerBinary())) GTEST_SKIP() << "glimra-server is not built";
   testkit::TempDir dir("kit");
   const std::string db = (dir / "db.sqlite").string();
-  EXPECT_NE(testkit::RunServerCommand({"--db", db, "--publish-level", (dir / "none").string(), (dir / "none").string()}), 0);
+  EXPECT_NE(
+      testkit::RunServerCommand({"--db", db, "--publish-level", (dir / "none").string(), (dir / "none").string()}), 0);
   EXPECT_NE(testkit::RunServerCommand({"--no-such-option"}), 0);
   EXPECT_EQ(testkit::RunServerCommand({"--help"}), 0);
 }

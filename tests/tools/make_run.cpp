@@ -15,7 +15,8 @@ int main(int argc, char** argv) {
   const int frames = static_cast<int>(std::atof(argv[2]) * 30);
   const bool course = argc == 4;
   const float startX = course ? -3.0f : 0.0f;
-  const float step = course && frames > 0 ? (static_cast<float>(std::atof(argv[3])) - startX) / static_cast<float>(frames) : 0.5f;
+  const float step =
+      course && frames > 0 ? (static_cast<float>(std::atof(argv[3])) - startX) / static_cast<float>(frames) : 0.5f;
   Replay replay;
   for (int i = 0; i <= frames; ++i) {
     PlayerSnapshot& s = replay.snapshots.emplace_back();

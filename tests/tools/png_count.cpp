@@ -22,7 +22,9 @@ bool In(const uint8_t* p, const int* box) {
 int main(int argc, char** argv) {
   const bool near = argc == 16 && std::strcmp(argv[8], "NEAR") == 0;
   if (argc != 8 && argc != 12 && !near) {
-    std::fprintf(stderr, "usage: %s A.png RMIN RMAX GMIN GMAX BMIN BMAX [X Y W H | NEAR RMIN RMAX GMIN GMAX BMIN BMAX R]\n", argv[0]);
+    std::fprintf(stderr,
+                 "usage: %s A.png RMIN RMAX GMIN GMAX BMIN BMAX [X Y W H | NEAR RMIN RMAX GMIN GMAX BMIN BMAX R]\n",
+                 argv[0]);
     return 2;
   }
   int region[4] = {0, 0, 1 << 30, 1 << 30};
@@ -48,10 +50,13 @@ int main(int argc, char** argv) {
   // A summed-area table of the second box's pixels answers "any within the square" at once.
   const int w = s->w, h = s->h;
   std::vector<long> sum(near ? static_cast<size_t>(w + 1) * static_cast<size_t>(h + 1) : 0, 0);
-  auto at = [&](int x, int y) -> long& { return sum[static_cast<size_t>(y) * static_cast<size_t>(w + 1) + static_cast<size_t>(x)]; };
+  auto at = [&](int x, int y) -> long& {
+    return sum[static_cast<size_t>(y) * static_cast<size_t>(w + 1) + static_cast<size_t>(x)];
+  };
   if (near)
     for (int y = 0; y < h; ++y)
-      for (int x = 0; x < w; ++x) at(x + 1, y + 1) = (In(pixel(x, y), nearBox) ? 1 : 0) + at(x, y + 1) + at(x + 1, y) - at(x, y);
+      for (int x = 0; x < w; ++x)
+        at(x + 1, y + 1) = (In(pixel(x, y), nearBox) ? 1 : 0) + at(x, y + 1) + at(x + 1, y) - at(x, y);
   auto nearAny = [&](int x, int y) {
     const int x0 = x - radius < 0 ? 0 : x - radius, y0 = y - radius < 0 ? 0 : y - radius;
     const int x1 = x + radius + 1 > w ? w : x + radius + 1, y1 = y + radius + 1 > h ? h : y + radius + 1;

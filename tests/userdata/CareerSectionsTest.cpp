@@ -18,7 +18,7 @@ using ZarnothUtils::TimeSpan;
 namespace {
 
 class CareerSections : public udtest::ProgressTest {
-protected:
+ protected:
   void SetUp() override {
     ProgressTest::SetUp();
     ASSERT_TRUE(LoadAll());
@@ -89,14 +89,14 @@ TEST_F(CareerSections, UpdateProgressRecordsPlacementsTimesAndFailedAttempts) {
   };
   // One track, raced in order.
   const Race races[] = {
-      {5, 70.0f, false, false, 5, 70.0f, -1.0f, 1, false},   // first placement, a loss
-      {3, 72.0f, false, false, 3, 70.0f, -1.0f, 2, false},   // better placement, still a loss: counted
-      {4, 0.0f, false, false, 3, 70.0f, -1.0f, 3, false},    // worse, no time
-      {2, 65.0f, true, true, 2, 70.0f, 65.0f, 3, true},      // the win, with nitro
-      {6, 60.0f, false, false, 2, 60.0f, 65.0f, 3, true},    // a loss on a won track is not counted
-      {1, 68.0f, true, true, 1, 60.0f, 65.0f, 3, true},      // nitro slower than the nitro best...
-      {1, 62.0f, true, true, 1, 60.0f, 62.0f, 3, true},      // ...or faster
-      {3, 64.0f, true, true, 1, 60.0f, 62.0f, 3, true},      // nitro, beats neither best
+      {5, 70.0f, false, false, 5, 70.0f, -1.0f, 1, false},  // first placement, a loss
+      {3, 72.0f, false, false, 3, 70.0f, -1.0f, 2, false},  // better placement, still a loss: counted
+      {4, 0.0f, false, false, 3, 70.0f, -1.0f, 3, false},   // worse, no time
+      {2, 65.0f, true, true, 2, 70.0f, 65.0f, 3, true},     // the win, with nitro
+      {6, 60.0f, false, false, 2, 60.0f, 65.0f, 3, true},   // a loss on a won track is not counted
+      {1, 68.0f, true, true, 1, 60.0f, 65.0f, 3, true},     // nitro slower than the nitro best...
+      {1, 62.0f, true, true, 1, 60.0f, 62.0f, 3, true},     // ...or faster
+      {3, 64.0f, true, true, 1, 60.0f, 62.0f, 3, true},     // nitro, beats neither best
   };
   int n = 0;
   for (const Race& r : races) {

@@ -25,8 +25,8 @@
 
 namespace fs = std::filesystem;
 namespace UD = ZarnNet::Glimra::UserData;
-using ZarnothUtils::FileSaver;
 using udtest::DeviceMillis;
+using ZarnothUtils::FileSaver;
 
 namespace {
 
@@ -46,15 +46,17 @@ enum class KillPoint { BeforeWrite, HalfWritten, AfterWrite };
   bool loaded = false;
   PlayerData().DownloadAll().Done([&] { loaded = true; });
   if (!engine::Engine::StepUntil([&] { return loaded; }, 600)) ::_exit(3);
-  ZarnothUtils::FoundationServices::Edit([&](auto& s) { s.writeFile = [killAt, point, writes = 0](const std::string& path, std::span<const uint8_t> bytes,
-                                                     bool durable) mutable {
-    if (++writes == killAt) {
-      if (point == KillPoint::HalfWritten) FileSaver::DefaultWriteFile(path, bytes.first(bytes.size() / 2), durable);
-      if (point == KillPoint::AfterWrite) FileSaver::DefaultWriteFile(path, bytes, durable);
-      ::kill(::getpid(), SIGKILL);
-    }
-    FileSaver::DefaultWriteFile(path, bytes, durable);
-  }; });
+  ZarnothUtils::FoundationServices::Edit([&](auto& s) {
+    s.writeFile = [killAt, point, writes = 0](const std::string& path, std::span<const uint8_t> bytes,
+                                              bool durable) mutable {
+      if (++writes == killAt) {
+        if (point == KillPoint::HalfWritten) FileSaver::DefaultWriteFile(path, bytes.first(bytes.size() / 2), durable);
+        if (point == KillPoint::AfterWrite) FileSaver::DefaultWriteFile(path, bytes, durable);
+        ::kill(::getpid(), SIGKILL);
+      }
+      FileSaver::DefaultWriteFile(path, bytes, durable);
+    };
+  });
   PlayerData().timestamp = 0;
   int64_t counter = 0;
   for (auto* s : PlayerData().allUserData()) counter = std::max(counter, s->savedTime - kBase);
@@ -122,7 +124,8 @@ TEST_F(CrashKill, FilesStayWholeWhateverMomentTheProcessDies) {
         EXPECT_TRUE(file["timestamp"].is_number_integer()) << name;
         continue;
       }
-      ASSERT_EQ(keys, (std::vector<std::string>{"savedValue", "syncedTime", "savedTime"})) << name << " round " << round;
+      ASSERT_EQ(keys, (std::vector<std::string>{"savedValue", "syncedTime", "savedTime"}))
+          << name << " round " << round;
       const std::string id = name.substr(std::string("Unencrypted-").size(), name.size() - 5 - 12);
       const int64_t counter = CounterOf(id, file["savedValue"].get<std::string>());
       if (counter >= 0) {
@@ -139,5 +142,6 @@ TEST_F(CrashKill, FilesStayWholeWhateverMomentTheProcessDies) {
     EXPECT_FALSE(s->awaitingServerCopy) << s->GetUserDataId();
   }
   EXPECT_GT(PlayerData().settings.savedTime, kBase);
-  for (const auto& entry : fs::directory_iterator(data)) EXPECT_NE(entry.path().extension(), ".corrupt") << entry.path();
+  for (const auto& entry : fs::directory_iterator(data))
+    EXPECT_NE(entry.path().extension(), ".corrupt") << entry.path();
 }

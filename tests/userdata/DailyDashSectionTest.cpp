@@ -13,7 +13,7 @@ using Day = UD::DailyDash::Day;
 namespace {
 
 class DailyDashSection : public udtest::ProgressTest {
-protected:
+ protected:
   void SetUp() override {
     ProgressTest::SetUp();
     UD::DailyDashClock::SetFixedNow(DateTime(2024, 2, 10, 9, 0, 0));
@@ -32,8 +32,10 @@ protected:
 }  // namespace
 
 TEST_F(DailyDashSection, ASeasonHasADayPerCalendarDay) {
-  const std::pair<DateTime, size_t> months[] = {
-      {DateTime(2024, 2, 10), 29}, {DateTime(2023, 2, 10), 28}, {DateTime(2024, 4, 30), 30}, {DateTime(2024, 12, 1), 31}};
+  const std::pair<DateTime, size_t> months[] = {{DateTime(2024, 2, 10), 29},
+                                                {DateTime(2023, 2, 10), 28},
+                                                {DateTime(2024, 4, 30), 30},
+                                                {DateTime(2024, 12, 1), 31}};
   for (const auto& [date, days] : months) {
     const auto& season = dash().CreateSeasonProgress(date);
     ASSERT_EQ(season.days.size(), days) << date.ToRoundTripString();

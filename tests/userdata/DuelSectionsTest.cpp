@@ -19,7 +19,7 @@ using ZarnothUtils::TimeSpan;
 namespace {
 
 class DuelSections : public udtest::ProgressTest {
-protected:
+ protected:
   void SetUp() override {
     ProgressTest::SetUp();
     ASSERT_TRUE(LoadAll());
@@ -121,7 +121,8 @@ TEST_F(DuelSections, SeasonsAndPlacementRaces) {
   versus().SetPlacementResult(Json{{"placementWins", {true, false}}, {"trophies", 40}, {"tier", 2}});
   EXPECT_EQ(versus().placementRace(), 2);
   EXPECT_EQ(versus().trophies, 0) << "mid-placement from season 4 on: trophies wait";
-  versus().SetPlacementResult(Json{{"placementWins", {true, false, true, true, false, true}}, {"trophies", 40}, {"tier", 2}});
+  versus().SetPlacementResult(
+      Json{{"placementWins", {true, false, true, true, false, true}}, {"trophies", 40}, {"tier", 2}});
   EXPECT_EQ(versus().trophies, 40);
   EXPECT_EQ(versus().tier, 2);
   EXPECT_FALSE(versus().SetPlacementWins(std::vector<bool>(6, false))) << "same length";

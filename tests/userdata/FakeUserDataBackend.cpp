@@ -49,8 +49,9 @@ void FakeUserDataBackend::Enter(RequestContext& c) {
 
 std::int64_t FakeUserDataBackend::NextStamp(const std::string& user) {
   auto& last = lastStamp_[user];
-  const std::int64_t now = std::chrono::duration_cast<std::chrono::milliseconds>(
-                                std::chrono::system_clock::now().time_since_epoch()).count();
+  const std::int64_t now =
+      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+          .count();
   last = std::max(last + 1, now);
   return last;
 }

@@ -29,10 +29,12 @@ TEST_F(FieldSection, EachMemberKeepsItsOwnTimesInOneFile) {
   UD::MyUserData<Pair> section;
   engine::LogCapture log;
   section.Save();
-  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "Preventing save of Pair before it was loaded. User data may be lost."));
+  EXPECT_TRUE(
+      log.Contains(engine::LogLevel::Error, "Preventing save of Pair before it was loaded. User data may be lost."));
   section.isLoaded = true;
   section.Save();
-  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "Preventing save of Pair before loading all data. User data may be lost."));
+  EXPECT_TRUE(
+      log.Contains(engine::LogLevel::Error, "Preventing save of Pair before loading all data. User data may be lost."));
   PlayerData().didLoadAll = true;
 
   section.Save();

@@ -33,7 +33,8 @@ class ModsSection : public udtest::UserDataTest {
   void SetUp() override {
     UserDataTest::SetUp();
     // The device clock before the chests' times, so their reminders are in the future.
-    platform::PlatformServices::Edit([](auto& s) { s.localNow = [] { return DateTime(2026, 3, 14, 0, 0, 0).Ticks(); }; });
+    platform::PlatformServices::Edit(
+        [](auto& s) { s.localNow = [] { return DateTime(2026, 3, 14, 0, 0, 0).Ticks(); }; });
     saved_ = UserDataServices::Get();
     UserDataServices::Edit([this](UserDataServices& s) {
       // Level 1 needs 10 cards, level 2 needs 16 (running totals); there is no level 3.
@@ -121,10 +122,14 @@ TEST_F(ModsSection, ANewPlayerStartsWithFourSlotsAndAFreshVictoryChestInKeyOrder
 }
 
 TEST_F(ModsSection, RepairsAfterLoading) {
-  const std::string victory = R"({"ID":"victory_chest","unlockTime":"0001-01-01T00:00:00.0000000","requiredKeysToOpen":5,"ownedKeys":3})";
-  const std::string common = R"({"ID":"common_chest","unlockTime":"0001-01-01T00:00:00.0000000","requiredKeysToOpen":0,"ownedKeys":0})";
-  const std::string gone = R"({"ID":"golden_chest","unlockTime":"0001-01-01T00:00:00.0000000","requiredKeysToOpen":0,"ownedKeys":0})";
-  const std::string shouting = R"({"ID":"Victory_Chest","unlockTime":"0001-01-01T00:00:00.0000000","requiredKeysToOpen":5,"ownedKeys":4})";
+  const std::string victory =
+      R"({"ID":"victory_chest","unlockTime":"0001-01-01T00:00:00.0000000","requiredKeysToOpen":5,"ownedKeys":3})";
+  const std::string common =
+      R"({"ID":"common_chest","unlockTime":"0001-01-01T00:00:00.0000000","requiredKeysToOpen":0,"ownedKeys":0})";
+  const std::string gone =
+      R"({"ID":"golden_chest","unlockTime":"0001-01-01T00:00:00.0000000","requiredKeysToOpen":0,"ownedKeys":0})";
+  const std::string shouting =
+      R"({"ID":"Victory_Chest","unlockTime":"0001-01-01T00:00:00.0000000","requiredKeysToOpen":5,"ownedKeys":4})";
   struct Case {
     const char* what;
     std::string slots;  // the "modChestInstances" value; empty: the key is absent
@@ -138,15 +143,27 @@ TEST_F(ModsSection, RepairsAfterLoading) {
       {"empty array", "[]", {"victory_chest", "-", "-", "-"}, 0, 3},
       {"only the victory chest", "[" + victory + "]", {"victory_chest", "-", "-", "-"}, 3, 3},
       {"two slots", "[" + victory + "," + common + "]", {"victory_chest", "common_chest", "-", "-"}, 3, 2},
-      {"longer array kept", "[" + victory + ",null," + common + ",null," + common + "]",
-       {"victory_chest", "-", "common_chest", "-", "common_chest"}, 3, 2},
-      {"timed chest in the victory slot", "[" + common + "," + common + ",null,null]",
-       {"victory_chest", "common_chest", "-", "-"}, 0, 2},
+      {"longer array kept",
+       "[" + victory + ",null," + common + ",null," + common + "]",
+       {"victory_chest", "-", "common_chest", "-", "common_chest"},
+       3,
+       2},
+      {"timed chest in the victory slot",
+       "[" + common + "," + common + ",null,null]",
+       {"victory_chest", "common_chest", "-", "-"},
+       0,
+       2},
       {"victory id compared exactly", "[" + shouting + ",null,null,null]", {"victory_chest", "-", "-", "-"}, 0, 3},
-      {"kind no longer in the catalogue", "[" + victory + "," + gone + "," + common + "," + gone + "]",
-       {"victory_chest", "-", "common_chest", "-"}, 3, 2},
-      {"victory chest in a timed slot stays", "[" + victory + "," + victory + ",null,null]",
-       {"victory_chest", "victory_chest", "-", "-"}, 3, 2},
+      {"kind no longer in the catalogue",
+       "[" + victory + "," + gone + "," + common + "," + gone + "]",
+       {"victory_chest", "-", "common_chest", "-"},
+       3,
+       2},
+      {"victory chest in a timed slot stays",
+       "[" + victory + "," + victory + ",null,null]",
+       {"victory_chest", "victory_chest", "-", "-"},
+       3,
+       2},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -165,7 +182,8 @@ TEST_F(ModsSection, RepairsAfterLoading) {
     if (c.freeSlots > 0) {
       Mods().GainChest("rare_chest");
       const auto& slots = *Mods().modChestInstances;
-      const auto first = std::find_if(slots.begin() + 1, slots.end(), [](const auto& s) { return s && s->ID == "rare_chest"; });
+      const auto first =
+          std::find_if(slots.begin() + 1, slots.end(), [](const auto& s) { return s && s->ID == "rare_chest"; });
       ASSERT_NE(first, slots.end());
       EXPECT_EQ(std::count(c.ids.begin() + 1, c.ids.begin() + (first - slots.begin()), "-"), 0);
       EXPECT_EQ(Mods().GetNumFreeChestSlots(), c.freeSlots - 1);
@@ -190,8 +208,9 @@ TEST_F(ModsSection, AShortSlotArrayInTheFileIsPaddedAtStartUp) {
 TEST_F(ModsSection, ANewerBackendCopyWithAnEmptySlotArrayIsRepairedBeforeUse) {
   Mods().GainChest("common_chest");
   ZarnNet::API::GetUserDataUpdatesResponse answer;
-  answer.fields["ModsUserData+Data"] = {R"({"modUpgrades":{"RollCage":1},"ownedModCards":{"RollCage":10},"modChestInstances":[]})",
-                                        udtest::DeviceMillis() + 60'000};
+  answer.fields["ModsUserData+Data"] = {
+      R"({"modUpgrades":{"RollCage":1},"ownedModCards":{"RollCage":10},"modChestInstances":[]})",
+      udtest::DeviceMillis() + 60'000};
   answer.timestamp = udtest::DeviceMillis() + 60'005;
   PlayerData().DidDownloadUserData(answer);
   EXPECT_EQ(Mods().GetModLevel("RollCage"), 1) << "the backend copy replaced the local one";
@@ -209,7 +228,7 @@ TEST_F(ModsSection, CardsAndLevels) {
   };
   // First cards make level 1 only once they reach its 10; later cards never raise the level,
   // even past level 2's 16; nothing and negative amounts change nothing and report nothing.
-  const std::vector<Step> steps = {{0, 0, 0, 0}, {-3, 0, 0, 0}, {6, 6, 0, 1}, {3, 9, 0, 2},
+  const std::vector<Step> steps = {{0, 0, 0, 0},  {-3, 0, 0, 0},  {6, 6, 0, 1}, {3, 9, 0, 2},
                                    {1, 10, 1, 3}, {20, 30, 1, 4}, {0, 30, 1, 4}};
   for (const auto& s : steps) {
     SCOPED_TRACE(s.amount);

@@ -27,7 +27,8 @@ class OtherPlayers : public udtest::UserDataTest {
     engine::Application::SetBackendUrl(backend_.url());
     backend_.publicIds = {"Stats+Data", "Profile+Data", "GoalBoard+Data"};
     const auto [id, password] = backend_.Account("me");
-    ZarnNet::GlobalSettings::credential = std::make_shared<ZarnNet::Credential>(id, "me", password, ZarnNet::Authentication::User);
+    ZarnNet::GlobalSettings::credential =
+        std::make_shared<ZarnNet::Credential>(id, "me", password, ZarnNet::Authentication::User);
     bool done = false;
     PlayerData().DownloadAll().Done([&] { done = true; });
     ASSERT_TRUE(testkit::Pump([&] { return done; }));
@@ -89,12 +90,14 @@ TEST_F(OtherPlayers, TheOwnIdReadsTheLocalSectionWithoutAskingForAnotherPlayer) 
 
 TEST_F(OtherPlayers, AForeignTypeTagInAnotherPlayersTextFailsTheRequest) {
   backend_.Put("other", "GoalBoard+Data", R"({"goal":{"$type":"Shell.Command","amount":1}})", 100);
-  const auto board = Await<udtest::GoalBoard>(UD::UserDataBlob<udtest::GoalBoard>::DownloadPublicUserData(Host(), other_));
+  const auto board =
+      Await<udtest::GoalBoard>(UD::UserDataBlob<udtest::GoalBoard>::DownloadPublicUserData(Host(), other_));
   EXPECT_FALSE(board.value);
   ASSERT_TRUE(board.failure);
   EXPECT_NE(board.failure->find("Shell.Command"), std::string::npos) << *board.failure;
   backend_.Put("other", "GoalBoard+Data", R"({"goal":{"$type":"FlipGoal","amount":1,"flips":4}})", 200);
-  const auto good = Await<udtest::GoalBoard>(UD::UserDataBlob<udtest::GoalBoard>::DownloadPublicUserData(Host(), other_));
+  const auto good =
+      Await<udtest::GoalBoard>(UD::UserDataBlob<udtest::GoalBoard>::DownloadPublicUserData(Host(), other_));
   ASSERT_TRUE(good.value);
   EXPECT_NE(std::dynamic_pointer_cast<udtest::FlipGoal>(good.value->goal), nullptr);
 }
@@ -105,8 +108,8 @@ TEST_F(OtherPlayers, TeamsAreOffForOthersAndLocalForThePlayer) {
   ASSERT_TRUE(others.failure);
   EXPECT_NE(others.failure->find("Zarnnet requests are disabled in Glimra."), std::string::npos);
   PlayerData().teams.data.teamId = "t-7";
-  const auto mine = Await<Team>(
-      UD::UserData<UD::Profile>::DownloadUserTeamData(Host(), ZarnNet::GlobalSettings::credential->userId));
+  const auto mine =
+      Await<Team>(UD::UserData<UD::Profile>::DownloadUserTeamData(Host(), ZarnNet::GlobalSettings::credential->userId));
   ASSERT_TRUE(mine.value && *mine.value);
   ASSERT_TRUE((*mine.value)->team);
   EXPECT_EQ((*mine.value)->team->teamId, "t-7");

@@ -18,7 +18,7 @@ using ZarnothUtils::DateTimeKind;
 namespace {
 
 class ProfileStatsSections : public udtest::ProgressTest {
-protected:
+ protected:
   void SetUp() override {
     ProgressTest::SetUp();
     ASSERT_TRUE(LoadAll());
@@ -34,7 +34,9 @@ protected:
                                        std::vector<uint8_t>(regions.begin(), regions.end()), error))
         << error;
   }
-  static DateTime Utc(int y, int mo, int d, int h, int mi) { return DateTime(y, mo, d, h, mi, 0, 0, DateTimeKind::Utc); }
+  static DateTime Utc(int y, int mo, int d, int h, int mi) {
+    return DateTime(y, mo, d, h, mi, 0, 0, DateTimeKind::Utc);
+  }
 };
 
 }  // namespace
@@ -50,10 +52,10 @@ TEST_F(ProfileStatsSections, TheLoginStreakFollowsTheServersUtcCalendar) {
     int32_t daysSince;
   };
   const Login logins[] = {
-      {Utc(2025, 1, 10, 23, 59), true, 0, 0},   // the first login ever
-      {Utc(2025, 1, 11, 0, 1), true, 1, 0},     // two minutes later, past midnight
-      {Utc(2025, 1, 11, 22, 0), false, 1, 0},   // the same day
-      {Utc(2025, 1, 13, 8, 0), true, 0, 2},     // a day skipped
+      {Utc(2025, 1, 10, 23, 59), true, 0, 0},  // the first login ever
+      {Utc(2025, 1, 11, 0, 1), true, 1, 0},    // two minutes later, past midnight
+      {Utc(2025, 1, 11, 22, 0), false, 1, 0},  // the same day
+      {Utc(2025, 1, 13, 8, 0), true, 0, 2},    // a day skipped
       {Utc(2025, 1, 14, 0, 0), true, 1, 0},
   };
   for (const Login& l : logins) {

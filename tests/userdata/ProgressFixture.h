@@ -11,7 +11,7 @@
 namespace udtest {
 
 class ProgressTest : public UserDataTest {
-protected:
+ protected:
   void SetUp() override {
     UserDataTest::SetUp();
     services_ = UserDataServices::Get();

@@ -41,9 +41,7 @@ class Section : public udtest::UserDataTest {
     UserDataTest::SetUp();
     udtest::RegisterGoalTypes();
   }
-  void TearDown() override {
-    UserDataTest::TearDown();
-  }
+  void TearDown() override { UserDataTest::TearDown(); }
   static GetUserDataUpdatesResponse Answer(const std::string& id, const std::string& value, int64_t stamp) {
     GetUserDataUpdatesResponse answer;
     answer.fields[id] = {value, stamp};
@@ -55,17 +53,39 @@ class Section : public udtest::UserDataTest {
 }  // namespace
 
 TEST_F(Section, TheRegistryListsThe33SectionsInOrderWithTheirKind) {
-  const std::vector<std::pair<std::string, bool>> expected = {
-      {"Onboarding+Data", false}, {"Equipment+Data", true}, {"Deliveries+Data", true}, {"Career+Data", true},
-      {"ZoneProgress+Data000000", true}, {"ZoneProgress+Data000001", true}, {"ZoneProgress+Data000002", true},
-      {"ZoneProgress+Data000003", true}, {"ZoneProgress+Data000004", true}, {"ZoneProgress+Data000005", true},
-      {"Settings+Data", false}, {"Stats+Data", true}, {"Missions+Data", false}, {"PlayerProgression+Data", true},
-      {"StoreInfo+Data", false}, {"AdsInfo+Data", false}, {"Versus+Data", false}, {"Profile+Data", true},
-      {"RaceEvents+Data", false}, {"PlayerBuffsInfo+Data", false}, {"Achievements+Data", true},
-      {"Teams+Data", false}, {"EventsLog+Data", false}, {"WalletCurrencies+Data", false},
-      {"WalletGeneralItems+Data", false}, {"WalletSnowmobileDecals+Data", false},
-      {"WalletSnowmobileParts+Data", false}, {"WalletRiderGear+Data", false}, {"DrillyardInfo+Data", true},
-      {"League+Data", false}, {"DailyDash+Data", false}, {"Nitro+Data", false}, {"ModsUserData+Data", false}};
+  const std::vector<std::pair<std::string, bool>> expected = {{"Onboarding+Data", false},
+                                                              {"Equipment+Data", true},
+                                                              {"Deliveries+Data", true},
+                                                              {"Career+Data", true},
+                                                              {"ZoneProgress+Data000000", true},
+                                                              {"ZoneProgress+Data000001", true},
+                                                              {"ZoneProgress+Data000002", true},
+                                                              {"ZoneProgress+Data000003", true},
+                                                              {"ZoneProgress+Data000004", true},
+                                                              {"ZoneProgress+Data000005", true},
+                                                              {"Settings+Data", false},
+                                                              {"Stats+Data", true},
+                                                              {"Missions+Data", false},
+                                                              {"PlayerProgression+Data", true},
+                                                              {"StoreInfo+Data", false},
+                                                              {"AdsInfo+Data", false},
+                                                              {"Versus+Data", false},
+                                                              {"Profile+Data", true},
+                                                              {"RaceEvents+Data", false},
+                                                              {"PlayerBuffsInfo+Data", false},
+                                                              {"Achievements+Data", true},
+                                                              {"Teams+Data", false},
+                                                              {"EventsLog+Data", false},
+                                                              {"WalletCurrencies+Data", false},
+                                                              {"WalletGeneralItems+Data", false},
+                                                              {"WalletSnowmobileDecals+Data", false},
+                                                              {"WalletSnowmobileParts+Data", false},
+                                                              {"WalletRiderGear+Data", false},
+                                                              {"DrillyardInfo+Data", true},
+                                                              {"League+Data", false},
+                                                              {"DailyDash+Data", false},
+                                                              {"Nitro+Data", false},
+                                                              {"ModsUserData+Data", false}};
   const auto& all = PlayerData().allUserData();
   ASSERT_EQ(all.size(), expected.size());
   for (size_t i = 0; i < all.size(); ++i) {
@@ -254,12 +274,13 @@ TEST_F(Section, UnreadableFilesAreMovedAsideAndTheSectionWaitsForTheServer) {
       {"record text runs on", R"({"savedValue": "{}\u0000junk", "syncedTime": 5, "savedTime": 9})"},
       {"record text with a second value", R"({"savedValue": "{} {}", "syncedTime": 5, "savedTime": 9})"},
       // Integer members take whole numbers in their type's range only.
-      {"integer member a fraction", R"({"savedValue": "{\"graphicsTrackDetails\":0.7}", "syncedTime": 5, "savedTime": 9})"},
+      {"integer member a fraction",
+       R"({"savedValue": "{\"graphicsTrackDetails\":0.7}", "syncedTime": 5, "savedTime": 9})"},
       {"integer member 1e30", R"({"savedValue": "{\"graphicsTrackDetails\":1e30}", "syncedTime": 5, "savedTime": 9})"},
       {"integer member beyond int32",
        R"({"savedValue": "{\"graphicsTrackDetails\":4294967296}", "syncedTime": 5, "savedTime": 9})"},
-      {"record nested too deep",
-       R"({"savedValue": "{\"x\":)" + std::string(300, '[') + std::string(300, ']') + R"(}", "syncedTime": 5, "savedTime": 9})"},
+      {"record nested too deep", R"({"savedValue": "{\"x\":)" + std::string(300, '[') + std::string(300, ']') +
+                                     R"(}", "syncedTime": 5, "savedTime": 9})"},
   };
   for (const Case& c : cases) {
     glimra::testkit::FreshUserData();
@@ -348,15 +369,18 @@ TEST_F(Section, AForeignTypeTagIsRefusedInFilesAndPulledTexts) {
 
   // A pulled text naming a class outside the list changes nothing.
   engine::LogCapture log;
-  board.DidDownloadUserData(Answer("GoalBoard+Data", R"({"goal":{"$type":"System.Diagnostics.Process","amount":9}})", 50));
+  board.DidDownloadUserData(
+      Answer("GoalBoard+Data", R"({"goal":{"$type":"System.Diagnostics.Process","amount":9}})", 50));
   EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "Refusing the server's GoalBoard"));
   EXPECT_EQ(board.data.goal->amount, 2);
   EXPECT_EQ(board.savedTime, 2);
   EXPECT_EQ(board.syncedTime, 1) << "not counted as synchronised with a copy nobody can read";
 
   // In a file the same tag makes the file unreadable.
-  const std::string bad = nlohmann::ordered_json(
-      {{"savedValue", R"({"goal":{"$type":"Evil","amount":9}})"}, {"syncedTime", 1}, {"savedTime", 2}}).dump();
+  const std::string bad =
+      nlohmann::ordered_json(
+          {{"savedValue", R"({"goal":{"$type":"Evil","amount":9}})"}, {"syncedTime", 1}, {"savedTime", 2}})
+          .dump();
   const std::vector<uint8_t> badBytes(bad.begin(), bad.end());
   UD::MyUserDataBlob<GoalBoard> other;
   EXPECT_FALSE(other.RestoreFromFile(&badBytes));
@@ -365,11 +389,15 @@ TEST_F(Section, AForeignTypeTagIsRefusedInFilesAndPulledTexts) {
 
 TEST_F(Section, TheDiskFullAlertShowsOncePerRun) {
   ASSERT_TRUE(LoadAll());
-  ZarnothUtils::FoundationServices::Edit([](auto& s) { s.writeFile = [](const std::string& p, std::span<const uint8_t>, bool) {
-    throw ZarnothUtils::IOError("Could not write '" + p + "': No space left on device", ENOSPC);
-  }; });
+  ZarnothUtils::FoundationServices::Edit([](auto& s) {
+    s.writeFile = [](const std::string& p, std::span<const uint8_t>, bool) {
+      throw ZarnothUtils::IOError("Could not write '" + p + "': No space left on device", ENOSPC);
+    };
+  });
   std::vector<std::string> shown;
-  UserDataServices::Edit([&](auto& s) { s.showAlert = [&](const std::string& h, const std::string& b) { shown.push_back(h + "|" + b); }; });
+  UserDataServices::Edit([&](auto& s) {
+    s.showAlert = [&](const std::string& h, const std::string& b) { shown.push_back(h + "|" + b); };
+  });
   for (int i = 1; i <= 3; ++i) {
     PlayerData().stats.data.currentGameVersion = std::to_string(i);
     PlayerData().stats.Save();

@@ -161,7 +161,10 @@ TEST_F(Sync, APullIsDueAfterTwoMinutesOrWhenTheClockWentBack) {
 TEST_F(Sync, AFailedPullLeavesTheLocalRecords) {
   backend_.FailNext(kPull, "busy");
   engine::LogCapture log;
-  const std::string file = GamePaths::GetUserSavePath(backend_.UserId("u1")).AppendDir("Data").WithFileName("Unencrypted-Nitro+Data.glmx").unsafePath();
+  const std::string file = GamePaths::GetUserSavePath(backend_.UserId("u1"))
+                               .AppendDir("Data")
+                               .WithFileName("Unencrypted-Nitro+Data.glmx")
+                               .unsafePath();
   WriteText(file, R"({"savedValue": "{}", "syncedTime": 3, "savedTime": 4})");
   SignIn("u1");
   ASSERT_TRUE(PumpLoadAll());

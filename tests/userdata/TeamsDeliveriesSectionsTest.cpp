@@ -20,7 +20,7 @@ using ZarnothUtils::TimeSpan;
 namespace {
 
 class TeamsSection : public udtest::ProgressTest {
-protected:
+ protected:
   void SetUp() override {
     ProgressTest::SetUp();
     ASSERT_TRUE(LoadAll());
@@ -37,14 +37,13 @@ protected:
 };
 
 class DeliveriesSection : public udtest::ProgressTest {
-protected:
+ protected:
   void SetUp() override {
     ProgressTest::SetUp();
     ASSERT_TRUE(LoadAll());
     SetServerTime(udtest::FakeUtcNow());
-    UserDataServices::Edit([](auto& s) {
-      s.isKnownPart = [](const std::string& id) { return id.rfind("part_", 0) == 0; };
-    });
+    UserDataServices::Edit(
+        [](auto& s) { s.isKnownPart = [](const std::string& id) { return id.rfind("part_", 0) == 0; }; });
   }
   static UD::Deliveries& deliveries() { return PlayerData().deliveries.data; }
   static TimeSpan Minutes(double m) { return TimeSpan::FromMinutes(m); }
@@ -58,7 +57,8 @@ TEST_F(TeamsSection, AFreshRecordReadsBackEmptyAndWithoutATeam) {
   EXPECT_TRUE(j["teamGoals"].is_object() && j["teamGoals"].empty());
   EXPECT_EQ(j["currentTeamGoalsId"], "");
   EXPECT_EQ(j["previousTeamGoalsId"], "");
-  for (const char* key : {"teamId", "teamName", "teamLogo", "teamLogoBackground", "teamLogoColor", "teamLogoBackgroundColor"})
+  for (const char* key :
+       {"teamId", "teamName", "teamLogo", "teamLogoBackground", "teamLogoColor", "teamLogoBackgroundColor"})
     EXPECT_TRUE(j[key].is_null()) << key;
   EXPECT_EQ(j["lastSeenMemberType"], 0);
   EXPECT_EQ(j["ticketTimeStamp"], DateTime::MinValue().ToRoundTripString());
@@ -97,8 +97,12 @@ TEST_F(TeamsSection, ClaimingPaysOnceAndAGoalWithoutCurrencyIsJustMarked) {
   teams().teamId = "T1";
   std::vector<std::string> grants;
   UserDataServices::Edit([&grants](auto& s) {
-    s.earnHard = [&grants](int64_t n, const std::string& src) { grants.push_back("hard " + std::to_string(n) + " " + src); };
-    s.earnSoft = [&grants](int64_t n, const std::string& src) { grants.push_back("soft " + std::to_string(n) + " " + src); };
+    s.earnHard = [&grants](int64_t n, const std::string& src) {
+      grants.push_back("hard " + std::to_string(n) + " " + src);
+    };
+    s.earnSoft = [&grants](int64_t n, const std::string& src) {
+      grants.push_back("soft " + std::to_string(n) + " " + src);
+    };
     s.earnExperienceReward = [&grants](int64_t n, const std::string&) { grants.push_back("xp " + std::to_string(n)); };
     s.saveAndSyncWallet = [&grants] { grants.push_back("wallet"); };
   });
@@ -156,7 +160,8 @@ TEST_F(TeamsSection, TicketsSpendAndRefill) {
 TEST_F(TeamsSection, ReceivedListsKeepLocalProgressToastOnceAndMoveTheWeek) {
   teams().teamId = "T1";
   std::vector<std::string> toasts;
-  UserDataServices::Edit([&toasts](auto& s) { s.showTeamGoalProgress = [&toasts](const UD::TeamGoal& g) { toasts.push_back(g.id); }; });
+  UserDataServices::Edit(
+      [&toasts](auto& s) { s.showTeamGoalProgress = [&toasts](const UD::TeamGoal& g) { toasts.push_back(g.id); }; });
   auto mine = Goal("a", 3, 5);
   mine->localPlayerProgress = 2;
   mine->hasClaimedReward = true;

@@ -105,12 +105,15 @@ TEST(UserDataTool, ARecordSetOnOneDeviceArrivesOnAnother) {
   ::chmod(keyFile.c_str(), 0600);
   testkit::ServerProcess server({"--signin-key-file", keyFile.string()});
   if (server.port() == 0) GTEST_SKIP() << "glimra-server is not built";
-  const std::string common = " --backend " + server.url() + " --player dev-player --signin-key-file " + Quote(keyFile.string());
+  const std::string common =
+      " --backend " + server.url() + " --player dev-player --signin-key-file " + Quote(keyFile.string());
 
   testkit::TempDir a("devA"), b("devB");
   ASSERT_EQ(Tool("init " + Quote(a.string())).rc, 0);
-  const ToolRun first = Tool("sync " + Quote(a.string()) + common + " --set Settings+Data " + Quote(R"({"graphicsTrackDetails":1})"));
-  if (first.out.find("Unknown endpoint") != std::string::npos) GTEST_SKIP() << "the server has no save-section endpoints yet";
+  const ToolRun first =
+      Tool("sync " + Quote(a.string()) + common + " --set Settings+Data " + Quote(R"({"graphicsTrackDetails":1})"));
+  if (first.out.find("Unknown endpoint") != std::string::npos)
+    GTEST_SKIP() << "the server has no save-section endpoints yet";
   ASSERT_EQ(first.rc, 0) << first.out;
   EXPECT_NE(first.out.find("uploaded 33 adopted 0 outOfDate 0 timestamp "), std::string::npos) << first.out;
   EXPECT_FALSE(fs::exists(a / "not-logged-in")) << "the new account took the files over";
@@ -122,6 +125,7 @@ TEST(UserDataTool, ARecordSetOnOneDeviceArrivesOnAnother) {
   EXPECT_NE(line.find(R"("graphicsTrackDetails":1,)"), std::string::npos) << dump.out;
   EXPECT_NE(second.out.find(" adopted 33 "), std::string::npos) << second.out;
   // Synchronised: the saved and the synced time are the same.
-  const auto saved = line.substr(line.find("savedTime=") + 10, line.find(' ', line.find("savedTime=")) - line.find("savedTime=") - 10);
+  const auto saved =
+      line.substr(line.find("savedTime=") + 10, line.find(' ', line.find("savedTime=")) - line.find("savedTime=") - 10);
   EXPECT_NE(line.find("syncedTime=" + saved + " "), std::string::npos) << line;
 }

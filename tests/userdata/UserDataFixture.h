@@ -89,8 +89,8 @@ class UserDataTest : public ::testing::Test {
     return engine::Engine::StepUntil([&] { return done; }, maxFrames);
   }
   static void SignIn(const std::string& userId) {
-    ZarnNet::GlobalSettings::credential =
-        std::make_shared<ZarnNet::Credential>(userId, "player-" + userId, "pw-" + userId, ZarnNet::Authentication::User);
+    ZarnNet::GlobalSettings::credential = std::make_shared<ZarnNet::Credential>(
+        userId, "player-" + userId, "pw-" + userId, ZarnNet::Authentication::User);
   }
   // Frames until every pending file write has landed.
   static void Settle() { engine::Engine::StepFrames(3); }

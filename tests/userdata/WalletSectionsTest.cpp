@@ -85,8 +85,10 @@ TEST_F(Sections, LayoutsWidenWithTheSafeArea) {
     SCOPED_TRACE(std::to_string(c.width) + (c.mirrored ? " mirrored" : ""));
     UserDataServices::Edit([&](auto& s) { s.safeAreaWidth = [w = c.width] { return w; }; });
     UD::ControlLayout layout;
-    if (c.mirrored) layout.SetMirroredButtonPositions();
-    else layout.SetDefaultButtonPositions();
+    if (c.mirrored)
+      layout.SetMirroredButtonPositions();
+    else
+      layout.SetDefaultButtonPositions();
     EXPECT_EQ(layout.isMirrored, c.mirrored);
     EXPECT_FLOAT_EQ(layout.throttleButtonPosition.x, c.throttleX);
     EXPECT_FLOAT_EQ(layout.restartButtonPosition.x, c.restartX);
@@ -138,7 +140,8 @@ TEST_F(Sections, TheShippedLevelTableClimbsSteadilyAndAZeroXpTableIsRefused) {
   EXPECT_LT(result.levelAfter, 10);
 
   const std::vector<std::pair<std::string, std::string>> refused = {
-      {"level 40 needs no XP", [] {
+      {"level 40 needs no XP",
+       [] {
          std::string t = FlatTable(100);
          const auto at = t.find("\n40,100,");
          return t.replace(at, 8, "\n40,0,");

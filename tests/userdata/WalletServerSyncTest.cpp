@@ -54,9 +54,9 @@ class WalletServerSync : public udtest::WalletTest {
       r.name = player;
       r.timeZone = "UTC";
       r.signInToken = provider.SignIn(platform::SignInProviders::kGooglePlay, player);
-    })
-        .Fail([&](const Tessolt::Value&) { failed = true; })
-        .Done([&](const std::shared_ptr<ZarnNet::API::LoginResponse>& r) { login = r; });
+    }).Fail([&](const Tessolt::Value&) {
+        failed = true;
+      }).Done([&](const std::shared_ptr<ZarnNet::API::LoginResponse>& r) { login = r; });
     if (!testkit::Pump([&] { return login || failed; }) || !login) return false;
     ZarnNet::GlobalSettings::credential = std::make_shared<ZarnNet::Credential>(*login);
     return true;
@@ -70,9 +70,9 @@ class WalletServerSync : public udtest::WalletTest {
       field.value = value;
       field.timestamp = savedTime;
       r.fields.push_back(field);
-    })
-        .Fail([&](const Tessolt::Value&) { failed = true; })
-        .Done([&](const std::shared_ptr<ZarnNet::API::SetUserDataResponse>&) { done = true; });
+    }).Fail([&](const Tessolt::Value&) {
+        failed = true;
+      }).Done([&](const std::shared_ptr<ZarnNet::API::SetUserDataResponse>&) { done = true; });
     return testkit::Pump([&] { return done || failed; }) && done;
   }
   bool SyncToItsEnd(std::string* failure = nullptr) {
@@ -97,9 +97,10 @@ TEST_F(WalletServerSync, TheServersNewerWalletIsAdoptedAndAFailureRetriesAfterSe
   ASSERT_TRUE(SyncToItsEnd()) << "a first pull of a new account";
   EXPECT_EQ(wallet().softAmount(), 0);
 
-  ASSERT_TRUE(UploadFromOtherDevice("WalletCurrencies+Data",
-                                    R"({"soft":{"earned":900,"spent":0,"bought":0},"hard":{"earned":7,"spent":2,"bought":0}})",
-                                    DeviceMillis() + 60'000));
+  ASSERT_TRUE(
+      UploadFromOtherDevice("WalletCurrencies+Data",
+                            R"({"soft":{"earned":900,"spent":0,"bought":0},"hard":{"earned":7,"spent":2,"bought":0}})",
+                            DeviceMillis() + 60'000));
   DeviceMillis() += 301'000;
   ASSERT_TRUE(wallet().isTimeToSynchronize());
   ASSERT_TRUE(SyncToItsEnd());

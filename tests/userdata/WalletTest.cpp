@@ -67,10 +67,20 @@ TEST_F(Wallets, BuyRewardGrantsAsThePriceSays) {
     std::string rewardId;
     std::function<void(Wallet&, const RewardResult&)> check;
   };
-  auto softReward = [] { Reward r; r.soft = 40; r.hard = 3; return r; };
+  auto softReward = [] {
+    Reward r;
+    r.soft = 40;
+    r.hard = 3;
+    return r;
+  };
   const std::string longId(150, 'x');
   const std::vector<Case> cases = {
-      {"zero price: currencies earned, items bought", [&] { auto r = softReward(); r.AddItem("decal_a", 1); return r; }(),
+      {"zero price: currencies earned, items bought",
+       [&] {
+         auto r = softReward();
+         r.AddItem("decal_a", 1);
+         return r;
+       }(),
        Price::zero(), "",
        [](Wallet& w, const RewardResult& res) {
          const auto& c = PlayerData().walletCurrencies.data;
@@ -174,7 +184,8 @@ TEST_F(Wallets, PurchaseReportsFollowThePriceShape) {
   struct Shape {
     const char* name;
     Price price;
-    std::vector<std::tuple<std::string, double, double, std::string, int64_t>> reports;  // type, value, usd, code, before
+    std::vector<std::tuple<std::string, double, double, std::string, int64_t>>
+        reports;  // type, value, usd, code, before
   };
   auto price = [](int32_t soft, int32_t hard, double usd, double local) {
     Price p;
@@ -190,7 +201,8 @@ TEST_F(Wallets, PurchaseReportsFollowThePriceShape) {
       {"local price with soft", price(5, 0, 1.99, 21.0), {{"combination_currency", 0, 0, "SEK", 0}}},
       {"soft only: balance before is read after paying", price(50, 0, 0, 0), {{"soft_currency", 50, 0, "", 80}}},
       {"hard only", price(0, 4, 0, 0), {{"hard_currency", 4, 0, "", 10}}},
-      {"soft and hard: two reports", price(50, 4, 0, 0),
+      {"soft and hard: two reports",
+       price(50, 4, 0, 0),
        {{"soft_currency", 50, 0, "", 80}, {"hard_currency", 4, 0, "", 10}}},
       {"sheet price only", price(0, 0, 0.99, 0), {{"real_cash", 0, 0.99, "SEK", 0}}},
       {"sheet price with hard", price(0, 4, 0.99, 0), {{"combination_currency", 0, 0, "SEK", 0}}},
@@ -246,7 +258,8 @@ TEST_F(Wallets, AMoneyTransactionIsAppliedOncePerWalletId) {
   gems.transactionId = "a";
   gems.localizedPrice = 10;
   EXPECT_TRUE(wallet().BuyRealMoneyItem(gems, pack, "gems", 0.99, std::string("store"), 1, false));
-  EXPECT_FALSE(wallet().BuyRealMoneyItem(gems, pack, "gems", 0.99, std::string("store"), 1, false)) << "delivered twice";
+  EXPECT_FALSE(wallet().BuyRealMoneyItem(gems, pack, "gems", 0.99, std::string("store"), 1, false))
+      << "delivered twice";
   gems.transactionId = "b";
   EXPECT_TRUE(wallet().BuyRealMoneyItem(gems, pack, "gems", 0.99, std::string("store"), 1, false));
   EXPECT_EQ(wallet().hardAmount(), 300);
@@ -302,8 +315,8 @@ TEST_F(Wallets, ItemsAreRoutedByTheirTrimmedLowerCaseTypeAndKeptAsGiven) {
 
 TEST_F(Wallets, TheItemSectionsTextIsTheirJsonDump) {
   UD::WalletItems items;
-  for (const std::string& id : std::vector<std::string>{"plain", "quote\"d", "back\\slash", "tab\tnew\nline", std::string("nul\x01"),
-                               "åäö_decal", ""}) {
+  for (const std::string& id : std::vector<std::string>{"plain", "quote\"d", "back\\slash", "tab\tnew\nline",
+                                                        std::string("nul\x01"), "åäö_decal", ""}) {
     items.items[id].earned = 3;
     items.items[id].spent = 1;
   }

@@ -8,8 +8,8 @@
 namespace dump {
 
 struct Options {
-    bool points = true;      // list every control point
-    bool snapshots = false;  // list every snapshot of every replay
+  bool points = true;      // list every control point
+  bool snapshots = false;  // list every snapshot of every replay
 };
 
 // Both print a description and return false (after printing the refusal) for a file the

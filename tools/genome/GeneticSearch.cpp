@@ -10,7 +10,11 @@
 namespace genome {
 
 GeneticSearch::GeneticSearch(SearchConfig config, std::vector<Genome> pool, RaceFn race)
-    : config_(std::move(config)), pool_(std::move(pool)), scored_(pool_.size(), false), race_(std::move(race)), rng_(config_.seed) {
+    : config_(std::move(config)),
+      pool_(std::move(pool)),
+      scored_(pool_.size(), false),
+      race_(std::move(race)),
+      rng_(config_.seed) {
   if (config_.riders < 1 || config_.poolSize < 1 || config_.levels.empty())
     throw std::invalid_argument("a search needs riders, a pool and levels");
 }
@@ -28,7 +32,8 @@ Genome GeneticSearch::Mutated(const Genome& parent) {
   // A copy holds the network's count: a longer parent gives its first values, a shorter one
   // repeats as the rider would.
   child.chromosomes.resize(Genome::kChromosomeCount);
-  for (size_t i = 0; i < child.chromosomes.size(); ++i) child.chromosomes[i] = parent.chromosomes[i % parent.chromosomes.size()];
+  for (size_t i = 0; i < child.chromosomes.size(); ++i)
+    child.chromosomes[i] = parent.chromosomes[i % parent.chromosomes.size()];
   std::uniform_int_distribution<int> count(config_.mutationMinCount, config_.mutationMaxCount);
   std::uniform_int_distribution<int> index(0, Genome::kChromosomeCount - 1);
   std::uniform_real_distribution<float> change(-config_.mutationPower, config_.mutationPower);

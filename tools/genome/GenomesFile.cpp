@@ -30,27 +30,32 @@ std::vector<Genome> ReadGenomesFile(const std::filesystem::path& path) {
   size_t at = 0;
   auto readInt = [&](const char* what) {
     int32_t v = 0;
-    if (bytes.size() - at < sizeof v) throw ZarnothUtils::FormatError(fmt::format("{}: ends inside {}", path.string(), what));
+    if (bytes.size() - at < sizeof v)
+      throw ZarnothUtils::FormatError(fmt::format("{}: ends inside {}", path.string(), what));
     std::memcpy(&v, bytes.data() + at, sizeof v);
     at += sizeof v;
     return v;
   };
   const int32_t count = readInt("the count");
   if (count < 0 || count > kMaxPoolGenomes)
-    throw ZarnothUtils::FormatError(fmt::format("{}: {} genomes, expected 0 to {}", path.string(), count, kMaxPoolGenomes));
+    throw ZarnothUtils::FormatError(
+        fmt::format("{}: {} genomes, expected 0 to {}", path.string(), count, kMaxPoolGenomes));
   std::vector<Genome> pool;
   for (int32_t g = 0; g < count; ++g) {
     const int32_t length = readInt("a genome's length");
     if (length < 1 || length > kMaxGenomeLength)
-      throw ZarnothUtils::FormatError(fmt::format("{}: genome {} holds {} values, expected 1 to {}", path.string(), g, length, kMaxGenomeLength));
+      throw ZarnothUtils::FormatError(
+          fmt::format("{}: genome {} holds {} values, expected 1 to {}", path.string(), g, length, kMaxGenomeLength));
     const size_t n = static_cast<size_t>(length) * sizeof(float);
-    if (bytes.size() - at < n) throw ZarnothUtils::FormatError(fmt::format("{}: ends inside genome {}", path.string(), g));
+    if (bytes.size() - at < n)
+      throw ZarnothUtils::FormatError(fmt::format("{}: ends inside genome {}", path.string(), g));
     Genome genome;
     genome.chromosomes.resize(static_cast<size_t>(length));
     std::memcpy(genome.chromosomes.data(), bytes.data() + at, n);
     at += n;
     for (float v : genome.chromosomes)
-      if (!std::isfinite(v)) throw ZarnothUtils::FormatError(fmt::format("{}: genome {} holds a non-finite value", path.string(), g));
+      if (!std::isfinite(v))
+        throw ZarnothUtils::FormatError(fmt::format("{}: genome {} holds a non-finite value", path.string(), g));
     pool.push_back(std::move(genome));
   }
   // Anything after the counted genomes is an older, longer pool's tail.

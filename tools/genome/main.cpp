@@ -57,11 +57,13 @@ int main(int argc, char** argv) {
   app.add_flag("--placeholder", placeholder, "write the hand-set placeholder genome");
   app.add_option("--out", out, "the genome file to write (default: standard output)");
   auto* seedOption = app.add_option("--seed", seed, "seed of the evolutionary search");
-  auto* generationsOption =
-      app.add_option("--generations", generations, "generations of the evolutionary search")->check(CLI::Range(1, 100000));
-  app.add_option("--genomes", genomesPath, "the search's pool file, read when present and written after every generation");
+  auto* generationsOption = app.add_option("--generations", generations, "generations of the evolutionary search")
+                                ->check(CLI::Range(1, 100000));
+  app.add_option("--genomes", genomesPath,
+                 "the search's pool file, read when present and written after every generation");
   app.add_option("--pool", search.poolSize, "genomes kept in the pool")->check(CLI::Range(8, 100));
-  app.add_option("--content-dir", contentDir, "the shipped content the levels come from")->check(CLI::ExistingDirectory);
+  app.add_option("--content-dir", contentDir, "the shipped content the levels come from")
+      ->check(CLI::ExistingDirectory);
   app.add_option("--data-dir", dataDir, "folder for the races' player files (default: a fresh temporary folder)");
   app.add_option("--start", start, "a genome file the first pool starts from (default: the placeholder genome)");
   GLIMRA_CLI_PARSE(app, argc, argv);

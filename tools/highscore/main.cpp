@@ -137,8 +137,8 @@ int RunSubmit(const Submit& args) {
     return 1;
   }
   if (report->failure) {
-    std::cout << "refused " << ZarnNet::Json::EnumName(report->failure->result) << ": "
-              << report->failure->errorMessage << "\n";
+    std::cout << "refused " << ZarnNet::Json::EnumName(report->failure->result) << ": " << report->failure->errorMessage
+              << "\n";
     return 1;
   }
   if (!report->error.empty()) {
@@ -197,7 +197,8 @@ int main(int argc, char** argv) {
   sub->add_option("--backend", submit.backend, "backend URL")->required();
   sub->add_option("--player", submit.player, "player id at the local sign-in provider")->required();
   sub->add_option("--level", submit.level, "level id")->required();
-  sub->add_option("--signin-key-file", submit.signInKeyFile, "the local sign-in provider's key (a file only its owner may read)");
+  sub->add_option("--signin-key-file", submit.signInKeyFile,
+                  "the local sign-in provider's key (a file only its owner may read)");
   sub->add_option("--replay", submit.replayFile, "replay file of the run")->required()->check(CLI::ExistingFile);
   auto* timeOption = sub->add_option("--time", time, "the run's time in seconds (default: the replay's finish)");
 

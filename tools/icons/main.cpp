@@ -131,7 +131,8 @@ int main(int argc, char** argv) {
   int height = 1;
   while (height < top + shelf + kPad) height *= 2;
 
-  std::vector<engine::Color32> atlas(static_cast<size_t>(kWidth) * static_cast<size_t>(height), engine::Color32{0, 0, 0, 0});
+  std::vector<engine::Color32> atlas(static_cast<size_t>(kWidth) * static_cast<size_t>(height),
+                                     engine::Color32{0, 0, 0, 0});
   nlohmann::ordered_json list;
   list["width"] = kWidth;
   list["height"] = height;
@@ -143,11 +144,8 @@ int main(int argc, char** argv) {
         atlas[static_cast<size_t>(row) * kWidth + static_cast<size_t>(icon.x + c)] =
             icon.px[static_cast<size_t>(y) * static_cast<size_t>(icon.size) + static_cast<size_t>(c)];
       }
-    list["sprites"].push_back({{"name", icon.name},
-                               {"x", icon.x},
-                               {"y", height - icon.top - icon.size},
-                               {"w", icon.size},
-                               {"h", icon.size}});
+    list["sprites"].push_back(
+        {{"name", icon.name}, {"x", icon.x}, {"y", height - icon.top - icon.size}, {"w", icon.size}, {"h", icon.size}});
   }
   if (!engine::WritePNG(outPng, kWidth, height, atlas.data(), true)) return 1;
   std::ofstream out(outJson, std::ios::binary);

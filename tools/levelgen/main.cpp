@@ -30,92 +30,93 @@ namespace fs = std::filesystem;
 
 namespace {
 void WriteBytes(const fs::path& path, const std::vector<uint8_t>& bytes) {
-    fs::create_directories(path.parent_path());
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    if (!out) throw std::runtime_error("cannot write " + path.string());
+  fs::create_directories(path.parent_path());
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  if (!out) throw std::runtime_error("cannot write " + path.string());
 }
 
 // JSON files of the game: UTF-8 with a byte-order mark, tab indents, "\n" line ends.
 std::vector<uint8_t> JsonFileBytes(const nlohmann::ordered_json& j) {
-    return ZarnothUtils::JsonFile::TextToFileBytes(j.dump(1, '\t') + "\n");
+  return ZarnothUtils::JsonFile::TextToFileBytes(j.dump(1, '\t') + "\n");
 }
 
 // The height and background samples of the track as the builder lays it out: with its start
 // and end extents. The file keeps the track itself without them, as every level file does.
 void AddBuildCaches(TrackData& track) {
-    TrackData laidOut(track);
-    laidOut.AddExtents();
-    laidOut.BuildCache(Level::vertexSpacing);
-    track.cachedHeightsStep = laidOut.cachedHeightsStep;
-    track.cachedHeights = std::move(laidOut.cachedHeights);
-    track.cachedBackgroundHeights = std::move(laidOut.cachedBackgroundHeights);
+  TrackData laidOut(track);
+  laidOut.AddExtents();
+  laidOut.BuildCache(Level::vertexSpacing);
+  track.cachedHeightsStep = laidOut.cachedHeightsStep;
+  track.cachedHeights = std::move(laidOut.cachedHeights);
+  track.cachedBackgroundHeights = std::move(laidOut.cachedBackgroundHeights);
 }
 // The ghosts live in the data file next to the track (glimra-ghostgen records them): a level
 // whose track is unchanged keeps them; one whose track changed drops them, as they were raced on
 // the old one.
 void KeepGhosts(const fs::path& dataPath, const std::string& id, LevelData& data) {
-    std::error_code ec;
-    if (!fs::exists(dataPath, ec)) return;
-    std::ifstream in(dataPath, std::ios::binary);
-    const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    std::shared_ptr<LevelData> old;
-    try {
-        old = LevelDataFormat::Read(data.meta, bytes);
-    } catch (const std::exception& e) {
-        std::cerr << "glimra-levelgen: " << id << ": the old data file could not be read (" << e.what()
-                  << "), its ghosts are dropped: record them again with glimra-ghostgen\n";
-        return;
-    }
-    if (!old || old->replays.empty()) return;
-    std::vector<LevelReplayRef> ghosts = std::move(old->replays);
-    old->replays.clear();
-    if (LevelDataFormat::Write(*old) != LevelDataFormat::Write(data)) {
-        std::cerr << "glimra-levelgen: " << id << ": the track changed, its " << ghosts.size()
-                  << " ghosts are dropped: record them again with glimra-ghostgen\n";
-        return;
-    }
-    data.replays = std::move(ghosts);
+  std::error_code ec;
+  if (!fs::exists(dataPath, ec)) return;
+  std::ifstream in(dataPath, std::ios::binary);
+  const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  std::shared_ptr<LevelData> old;
+  try {
+    old = LevelDataFormat::Read(data.meta, bytes);
+  } catch (const std::exception& e) {
+    std::cerr << "glimra-levelgen: " << id << ": the old data file could not be read (" << e.what()
+              << "), its ghosts are dropped: record them again with glimra-ghostgen\n";
+    return;
+  }
+  if (!old || old->replays.empty()) return;
+  std::vector<LevelReplayRef> ghosts = std::move(old->replays);
+  old->replays.clear();
+  if (LevelDataFormat::Write(*old) != LevelDataFormat::Write(data)) {
+    std::cerr << "glimra-levelgen: " << id << ": the track changed, its " << ghosts.size()
+              << " ghosts are dropped: record them again with glimra-ghostgen\n";
+    return;
+  }
+  data.replays = std::move(ghosts);
 }
 }  // namespace
 
 int main(int argc, char** argv) {
-    CLI::App app{"Writes the built-in levels' metas, data files (with their track caches) and levels.json\n"
-                 "from LEVELS_DIR/src/index.json and the sources it lists.",
-                 "glimra-levelgen"};
-    std::string levelsDir;
-    app.add_option("LEVELS_DIR", levelsDir, "the levels folder, e.g. data/Levels")->required();
-    GLIMRA_CLI_PARSE(app, argc, argv);
-    const fs::path root = levelsDir;
-    try {
-        Replay::InstallLevelCodec();
-        std::ifstream indexFile(root / "src" / "index.json");
-        if (!indexFile) throw std::runtime_error("cannot read " + (root / "src" / "index.json").string());
-        const auto index = nlohmann::json::parse(indexFile);
-        const fs::path propsPath = root / ".." / "Props" / "props.json";
-        std::ifstream propsFile(propsPath);
-        if (!propsFile) throw std::runtime_error("cannot read " + propsPath.string());
-        const TrackPropList props = TrackPropList::FromJson(nlohmann::json::parse(propsFile));
-        nlohmann::ordered_json list;
-        list["levels"] = nlohmann::ordered_json::array();
-        for (const auto& idJson : index.at("levels")) {
-            const std::string id = idJson.get<std::string>();
-            auto data = LevelSource::FromFile((root / "src" / (id + ".json")).string(), &props);
-            if (!data->meta->id || *data->meta->id != id) throw std::runtime_error(id + ": the id inside differs");
-            AddBuildCaches(*data->trackData);
-            const fs::path dataPath = root / "Data" / (id + ".data.glmx");
-            KeepGhosts(dataPath, id, *data);
-            WriteBytes(dataPath, LevelDataFormat::Write(*data));
-            WriteBytes(root / "Meta" / (id + ".meta.glmx"), JsonFileBytes(LevelMetaJson::Write(*data->meta)));
-            list["levels"].push_back(id);
-            const auto& t = *data->trackData;
-            std::printf("%-22s %7.1f units, %d lap(s), %zu prop(s) a lap\n", id.c_str(),
-                        t.lapLength() * static_cast<float>(t.laps), t.laps, t.trackProps.size());
-        }
-        WriteBytes(root / "levels.json", JsonFileBytes(list));
-    } catch (const std::exception& e) {
-        std::cerr << "glimra-levelgen: " << e.what() << "\n";
-        return 1;
+  CLI::App app{
+      "Writes the built-in levels' metas, data files (with their track caches) and levels.json\n"
+      "from LEVELS_DIR/src/index.json and the sources it lists.",
+      "glimra-levelgen"};
+  std::string levelsDir;
+  app.add_option("LEVELS_DIR", levelsDir, "the levels folder, e.g. data/Levels")->required();
+  GLIMRA_CLI_PARSE(app, argc, argv);
+  const fs::path root = levelsDir;
+  try {
+    Replay::InstallLevelCodec();
+    std::ifstream indexFile(root / "src" / "index.json");
+    if (!indexFile) throw std::runtime_error("cannot read " + (root / "src" / "index.json").string());
+    const auto index = nlohmann::json::parse(indexFile);
+    const fs::path propsPath = root / ".." / "Props" / "props.json";
+    std::ifstream propsFile(propsPath);
+    if (!propsFile) throw std::runtime_error("cannot read " + propsPath.string());
+    const TrackPropList props = TrackPropList::FromJson(nlohmann::json::parse(propsFile));
+    nlohmann::ordered_json list;
+    list["levels"] = nlohmann::ordered_json::array();
+    for (const auto& idJson : index.at("levels")) {
+      const std::string id = idJson.get<std::string>();
+      auto data = LevelSource::FromFile((root / "src" / (id + ".json")).string(), &props);
+      if (!data->meta->id || *data->meta->id != id) throw std::runtime_error(id + ": the id inside differs");
+      AddBuildCaches(*data->trackData);
+      const fs::path dataPath = root / "Data" / (id + ".data.glmx");
+      KeepGhosts(dataPath, id, *data);
+      WriteBytes(dataPath, LevelDataFormat::Write(*data));
+      WriteBytes(root / "Meta" / (id + ".meta.glmx"), JsonFileBytes(LevelMetaJson::Write(*data->meta)));
+      list["levels"].push_back(id);
+      const auto& t = *data->trackData;
+      std::printf("%-22s %7.1f units, %d lap(s), %zu prop(s) a lap\n", id.c_str(),
+                  t.lapLength() * static_cast<float>(t.laps), t.laps, t.trackProps.size());
     }
-    return 0;
+    WriteBytes(root / "levels.json", JsonFileBytes(list));
+  } catch (const std::exception& e) {
+    std::cerr << "glimra-levelgen: " << e.what() << "\n";
+    return 1;
+  }
+  return 0;
 }

@@ -27,7 +27,8 @@ BoneWeight Blend(int a, int b, float share) {
 
 void MeshBuilder::Face(const std::vector<Vector3>& p, Vector3 inside, const std::vector<float>& along) {
   Vector3 n;
-  for (size_t i = 1; i + 1 < p.size() && n.sqrMagnitude() < 1e-12f; ++i) n = Vector3::Cross(p[i] - p[0], p[i + 1] - p[0]);
+  for (size_t i = 1; i + 1 < p.size() && n.sqrMagnitude() < 1e-12f; ++i)
+    n = Vector3::Cross(p[i] - p[0], p[i + 1] - p[0]);
   if (n.sqrMagnitude() < 1e-12f) return;  // degenerate: nothing to draw
   n = n.normalized();
   Vector3 mid;
@@ -51,9 +52,7 @@ void MeshBuilder::Box(Vector3 c, Vector3 s, float taper, float lean, float angle
   const float hx = s.x * 0.5f, hy = s.y * 0.5f, hz = s.z * 0.5f;
   const float rad = angle * std::numbers::pi_v<float> / 180.0f;
   const float cs = std::cos(rad), sn = std::sin(rad);
-  auto at = [&](float x, float y, float z) {
-    return Vector3(c.x + x * cs - y * sn, c.y + x * sn + y * cs, c.z + z);
-  };
+  auto at = [&](float x, float y, float z) { return Vector3(c.x + x * cs - y * sn, c.y + x * sn + y * cs, c.z + z); };
   Vector3 k[8];
   for (int i = 0; i < 8; ++i) {
     const bool top = (i & 2) != 0;
@@ -92,7 +91,8 @@ void MeshBuilder::Ball(Vector3 c, Vector3 r, int segments) {
   auto at = [&](int ring, int seg) {
     const float phi = std::numbers::pi_v<float> * static_cast<float>(ring) / static_cast<float>(rings);
     const float th = 2.0f * std::numbers::pi_v<float> * static_cast<float>(seg) / static_cast<float>(segments);
-    return Vector3(c.x + r.x * std::sin(phi) * std::cos(th), c.y + r.y * std::cos(phi), c.z + r.z * std::sin(phi) * std::sin(th));
+    return Vector3(c.x + r.x * std::sin(phi) * std::cos(th), c.y + r.y * std::cos(phi),
+                   c.z + r.z * std::sin(phi) * std::sin(th));
   };
   for (int ring = 0; ring < rings; ++ring)
     for (int seg = 0; seg < segments; ++seg) {

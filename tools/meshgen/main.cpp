@@ -58,7 +58,8 @@ const json& Pick(const json& v, const Context& c, const std::string& where, json
     }
     if (a.is_array() && b.is_array() && a.size() == b.size()) {
       scratch = json::array();
-      for (size_t i = 0; i < a.size(); ++i) scratch.push_back(a[i].get<float>() + (b[i].get<float>() - a[i].get<float>()) * t);
+      for (size_t i = 0; i < a.size(); ++i)
+        scratch.push_back(a[i].get<float>() + (b[i].get<float>() - a[i].get<float>()) * t);
       return scratch;
     }
     throw SourceError(where + ": \"from\" and \"to\" must both be numbers or lists of one length");
@@ -134,7 +135,8 @@ Weigh PieceWeights(const json& piece, const Skeleton* sk, const std::string& whe
     const json& b = piece["blend"];
     if (!b.contains("bones") || !b["bones"].is_array() || b["bones"].size() != 2)
       throw SourceError(where + ".blend: needs two \"bones\"");
-    const int a = sk->Find(b["bones"][0].get<std::string>(), where), c = sk->Find(b["bones"][1].get<std::string>(), where);
+    const int a = sk->Find(b["bones"][0].get<std::string>(), where),
+              c = sk->Find(b["bones"][1].get<std::string>(), where);
     const int axis = b.value("axis", 0);
     const float lo = b.value("lo", 0.0f), hi = b.value("hi", 1.0f);
     if (axis < 0 || axis > 2 || hi <= lo) throw SourceError(where + ".blend: axis 0..2 and lo below hi");
@@ -178,7 +180,8 @@ void AddPieces(MeshBuilder& mb, const json& pieces, const Context& c, int lod, c
       step = Vec(p["repeat"], "step", c, at + ".repeat");
       if (count < 0 || count > 64) throw SourceError(at + ".repeat: count must be 0..64");
     }
-    const int seg = static_cast<int>(segments[static_cast<size_t>(std::min(lod, static_cast<int>(segments.size()) - 1))]);
+    const int seg =
+        static_cast<int>(segments[static_cast<size_t>(std::min(lod, static_cast<int>(segments.size()) - 1))]);
     const int sides = p.contains("segments") ? p["segments"][static_cast<size_t>(std::min(lod, 1))].get<int>() : seg;
     mb.weigh = PieceWeights(p, sk, at, fallbackBone);
     const bool mirror = p.value("mirror", false);
@@ -194,7 +197,8 @@ void AddPieces(MeshBuilder& mb, const json& pieces, const Context& c, int lod, c
         } else if (p.contains("tube")) {
           const json& t = p["tube"];
           const float ra = Number(t, "ra", c, at, kRequired);
-          mb.Tube(flip(Vec(t, "a", c, at) + off), flip(Vec(t, "b", c, at) + off), ra, Number(t, "rb", c, at, ra), sides);
+          mb.Tube(flip(Vec(t, "a", c, at) + off), flip(Vec(t, "b", c, at) + off), ra, Number(t, "rb", c, at, ra),
+                  sides);
         } else if (p.contains("ball")) {
           const json& b = p["ball"];
           mb.Ball(flip(Vec(b, "center", c, at) + off), Vec(b, "radius", c, at), sides);
@@ -231,8 +235,8 @@ void Emit(std::vector<Output>& out, const std::string& folder, const std::string
           const Skeleton* sk, const std::string& where) {
   if (mb.empty()) throw SourceError(fmt::format("{}: {} has no pieces", where, name));
   const engine::Mesh m = mb.Finish(name, sk ? &sk->bindposes : nullptr);
-  out.push_back({folder + "/" + name + ".gmesh", sk ? engine::MeshFile::Write(m, sk->names, sk->parents)
-                                                    : engine::MeshFile::Write(m, {}, {})});
+  out.push_back({folder + "/" + name + ".gmesh",
+                 sk ? engine::MeshFile::Write(m, sk->names, sk->parents) : engine::MeshFile::Write(m, {}, {})});
 }
 
 // sled.json: "tiers", "segments", "skeleton" (bones of the skinned level-1 frame and tracks),
@@ -288,7 +292,8 @@ void Riders(const fs::path& src, std::vector<Output>& out) {
       for (const auto& body : bodies)
         for (int lod = 0; lod < 2; ++lod) {
           MeshBuilder mb;
-          AddPieces(mb, pieces[type], Context{1, 1, body}, lod, segments, &sk, fmt::format("{}.{}.{}", where, set, type), "");
+          AddPieces(mb, pieces[type], Context{1, 1, body}, lod, segments, &sk,
+                    fmt::format("{}.{}.{}", where, set, type), "");
           Emit(out, "RiderGear", fmt::format("{}_{}_{}_lod{}", set, body, type, lod), mb, &sk, where);
         }
     }

@@ -25,9 +25,18 @@ namespace {
 
 // Gear colours the pictures draw from: saturated team colours and plain ones.
 constexpr std::array<engine::Color, 12> kPalette = {{
-    {0.85f, 0.12f, 0.1f, 1}, {0.1f, 0.3f, 0.8f, 1},   {0.1f, 0.6f, 0.25f, 1}, {0.95f, 0.75f, 0.1f, 1},
-    {0.1f, 0.1f, 0.12f, 1},  {0.9f, 0.9f, 0.92f, 1},  {0.55f, 0.2f, 0.7f, 1}, {0.95f, 0.45f, 0.1f, 1},
-    {0.2f, 0.25f, 0.5f, 1},  {0.1f, 0.65f, 0.75f, 1}, {0.6f, 0.6f, 0.62f, 1}, {0.8f, 0.2f, 0.5f, 1},
+    {0.85f, 0.12f, 0.1f, 1},
+    {0.1f, 0.3f, 0.8f, 1},
+    {0.1f, 0.6f, 0.25f, 1},
+    {0.95f, 0.75f, 0.1f, 1},
+    {0.1f, 0.1f, 0.12f, 1},
+    {0.9f, 0.9f, 0.92f, 1},
+    {0.55f, 0.2f, 0.7f, 1},
+    {0.95f, 0.45f, 0.1f, 1},
+    {0.2f, 0.25f, 0.5f, 1},
+    {0.1f, 0.65f, 0.75f, 1},
+    {0.6f, 0.6f, 0.62f, 1},
+    {0.8f, 0.2f, 0.5f, 1},
 }};
 
 RiderEquipment Gear(int n, std::mt19937& random) {
@@ -111,8 +120,9 @@ int main(int argc, char** argv) {
     const engine::Color& back = kPalette[random() % kPalette.size()];
     camera->backgroundColor = engine::Color(0.55f + 0.45f * back.r, 0.55f + 0.45f * back.g, 0.55f + 0.45f * back.b, 1);
     // Head and shoulders, from the camera's side, a little from the front.
-    const engine::Vector3 head = rider->riderHeadAim && rider->riderHeadAim->neck ? rider->riderHeadAim->neck->position()
-                                                                                  : engine::Vector3(0, 1, 0);
+    const engine::Vector3 head = rider->riderHeadAim && rider->riderHeadAim->neck
+                                     ? rider->riderHeadAim->neck->position()
+                                     : engine::Vector3(0, 1, 0);
     camGo->transform().SetPositionAndRotation(head + engine::Vector3(0.9f, -0.05f, -2.2f),
                                               engine::Quaternion::Euler(0, -22, 0));
     graphics->BeginFrame();

@@ -96,11 +96,13 @@ InputScript InputScript::Parse(const std::string& text) {
       throw std::runtime_error(fmt::format("input line {}: expected \"time throttle brake leanX leanY\"", n));
     }
     std::string rest;
-    if (!(fields >> throttle >> brake >> k.leanX >> k.leanY) || (fields >> rest) || !std::isfinite(k.time) || !std::isfinite(k.leanX) ||
-        !std::isfinite(k.leanY) || (throttle != 0 && throttle != 1) || (brake != 0 && brake != 1) || std::abs(k.leanX) > 1 ||
-        std::abs(k.leanY) > 1)
-      throw std::runtime_error(fmt::format("input line {}: expected \"time throttle(0|1) brake(0|1) leanX leanY\" with leans in -1..1", n));
-    if (!s.keys.empty() && k.time < s.keys.back().time) throw std::runtime_error(fmt::format("input line {}: time goes back", n));
+    if (!(fields >> throttle >> brake >> k.leanX >> k.leanY) || (fields >> rest) || !std::isfinite(k.time) ||
+        !std::isfinite(k.leanX) || !std::isfinite(k.leanY) || (throttle != 0 && throttle != 1) ||
+        (brake != 0 && brake != 1) || std::abs(k.leanX) > 1 || std::abs(k.leanY) > 1)
+      throw std::runtime_error(
+          fmt::format("input line {}: expected \"time throttle(0|1) brake(0|1) leanX leanY\" with leans in -1..1", n));
+    if (!s.keys.empty() && k.time < s.keys.back().time)
+      throw std::runtime_error(fmt::format("input line {}: time goes back", n));
     k.throttle = throttle != 0;
     k.brake = brake != 0;
     s.keys.push_back(k);
@@ -130,7 +132,8 @@ PhysicsInput InputScript::At(double time) const {
 
 // ---------------------------------------------------------------- ride
 
-Ride::Ride(const SledTrack& track, const SledContent& content, const BikePartAttributes& attributes, bool rollCage, float startX)
+Ride::Ride(const SledTrack& track, const SledContent& content, const BikePartAttributes& attributes, bool rollCage,
+           float startX)
     : track_(track) {
   object_ = engine::GameObject::Create("Sled");
   physics_ = object_->AddComponent<PlayerPhysics>();
@@ -187,14 +190,18 @@ void Ride::Hash() {
   add(physics_->gyro->angle);
 }
 
-Vector2d Ride::FramePosition() const { return physics_->snowmobile->frame->footrest->position * SledTrack::verlet2Meters; }
+Vector2d Ride::FramePosition() const {
+  return physics_->snowmobile->frame->footrest->position * SledTrack::verlet2Meters;
+}
 
 Vector2d Ride::FrameVelocity() const {
   const auto& p = *physics_->snowmobile->frame->footrest;
   return (p.position - p.oldPositionLowFrequency) * (SledTrack::verlet2Meters / kStep);
 }
 
-Vector2d Ride::ShoulderPosition() const { return physics_->snowmobile->rider->shoulder->position * SledTrack::verlet2Meters; }
+Vector2d Ride::ShoulderPosition() const {
+  return physics_->snowmobile->rider->shoulder->position * SledTrack::verlet2Meters;
+}
 
 bool Ride::AllFinite() const {
   for (const auto& body : physics_->snowmobile->physicsObjects())
@@ -225,8 +232,9 @@ namespace {
 
 const BikePartAttributes kWeakest{0, 0, 0, 0, 0};
 const BikePartAttributes kStrongest{1, 1, 1, 1, 1};
-const std::vector<std::string> kLevels = {"forest_first_tracks", "forest_loop",    "forest_ramp_park", "sweden_lakes",
-                                          "sweden_ice_run",      "sweden_night_powder", "norway_drops", "norway_fjord"};
+const std::vector<std::string> kLevels = {"forest_first_tracks", "forest_loop",    "forest_ramp_park",
+                                          "sweden_lakes",        "sweden_ice_run", "sweden_night_powder",
+                                          "norway_drops",        "norway_fjord"};
 
 double Wrap180(double a) {
   while (a > 180) a -= 360;
@@ -240,7 +248,8 @@ struct Reporter {
   void operator()(const std::string& name, double value, double lo, double hi) {
     const bool ok = value >= lo && value <= hi;
     all = all && ok;
-    out << (ok ? "PASS " : "FAIL ") << name << " " << fmt::format("{:.3f}", value) << " " << fmt::format("{}..{}", lo, hi) << "\n";
+    out << (ok ? "PASS " : "FAIL ") << name << " " << fmt::format("{:.3f}", value) << " "
+        << fmt::format("{}..{}", lo, hi) << "\n";
     out.flush();
   }
 };
@@ -297,7 +306,7 @@ bool RunChecks(Levels& levels, const SledContent& content, std::ostream& out) {
   // Flat packed snow, full throttle, neutral lean.
   FlatSledTrack flat(3000, TrackMaterialProportions::AllPacked());
   for (const auto& [name, attrs, lo, hi] : {std::tuple{"flat_top_speed_min", kWeakest, 18.0, 24.0},
-                                             std::tuple{"flat_top_speed_max", kStrongest, 30.0, 40.0}}) {
+                                            std::tuple{"flat_top_speed_max", kStrongest, 30.0, 40.0}}) {
     Ride ride(flat, content, attrs, false, 20);
     double top = 0, worstAngle = 0;
     for (int i = 0; i < 20 * 60; ++i) {
@@ -367,11 +376,14 @@ bool RunChecks(Levels& levels, const SledContent& content, std::ostream& out) {
       }
       passed += over;
       if (!over)
-        out << fmt::format("  climb_{} from x {:.0f} to {:.0f} (rise {:.1f}, up to {:.1f} degrees) not passed: started at {:.0f}, got to {:.1f}{}\n",
-                           id, c.foot, c.top, c.rise, std::atan(c.steepest) * 180 / 3.14159265, startX, furthest,
-                           ride.sled().isBroken() ? ", broken" : "");
+        out << fmt::format(
+            "  climb_{} from x {:.0f} to {:.0f} (rise {:.1f}, up to {:.1f} degrees) not passed: started at {:.0f}, got "
+            "to {:.1f}{}\n",
+            id, c.foot, c.top, c.rise, std::atan(c.steepest) * 180 / 3.14159265, startX, furthest,
+            ride.sled().isBroken() ? ", broken" : "");
     }
-    report("climb_" + id + "_failed_climbs_of_" + std::to_string(climbs.size()), static_cast<double>(climbs.size() - passed), 0, 0);
+    report("climb_" + id + "_failed_climbs_of_" + std::to_string(climbs.size()),
+           static_cast<double>(climbs.size() - passed), 0, 0);
   }
 
   // Ramps of forest_ramp_park.
@@ -383,7 +395,12 @@ bool RunChecks(Levels& levels, const SledContent& content, std::ostream& out) {
     std::vector<Jump> jumps;
     {
       Ride ride(track, content, kWeakest, false, startX);
-      jumps = Jumps(ride, 90, endX, [](Ride&, bool) { return engine::Vector2{0, 0}; }, broken);
+      jumps = Jumps(
+          ride, 90, endX,
+          [](Ride&, bool) {
+            return engine::Vector2{0, 0};
+          },
+          broken);
     }
     std::vector<Jump> big;
     for (const Jump& j : jumps)
@@ -393,8 +410,8 @@ bool RunChecks(Levels& levels, const SledContent& content, std::ostream& out) {
     double worstTurn = 0;
     const Jump* biggest = nullptr;
     for (const Jump& j : big) {
-      out << fmt::format("  jump from x {:.1f}: {:.2f} s in the air, turned {:.0f} degrees, {} first\n", j.takeoffX, j.airTime, j.turn,
-                         j.bandFirst ? "band" : "ski");
+      out << fmt::format("  jump from x {:.1f}: {:.2f} s in the air, turned {:.0f} degrees, {} first\n", j.takeoffX,
+                         j.airTime, j.turn, j.bandFirst ? "band" : "ski");
       bandFirst += j.bandFirst;
       worstTurn = std::max(worstTurn, std::abs(j.turn));
       if (!biggest || j.airTime > biggest->airTime) biggest = &j;
@@ -410,7 +427,8 @@ bool RunChecks(Levels& levels, const SledContent& content, std::ostream& out) {
           ride, 90, static_cast<float>(takeoff + 60),
           [&](Ride& r, bool inAir) {
             if (!done && r.FramePosition().x > takeoff - 0.5) leaning = true;
-            if (leaning && !inAir && r.sled().airborneForTime == 0 && r.FramePosition().x > takeoff + 2) done = true, leaning = false;
+            if (leaning && !inAir && r.sled().airborneForTime == 0 && r.FramePosition().x > takeoff + 2)
+              done = true, leaning = false;
             return leaning ? engine::Vector2{-1, 0} : engine::Vector2{0, 0};
           },
           broken);

@@ -56,7 +56,8 @@ class Ride {
  public:
   static constexpr double kStep = 1.0 / 60.0;
   // Settles the sled and puts its rear wheel on the ground at scene x.
-  Ride(const SledTrack& track, const SledContent& content, const BikePartAttributes& attributes, bool rollCage, float startX);
+  Ride(const SledTrack& track, const SledContent& content, const BikePartAttributes& attributes, bool rollCage,
+       float startX);
   ~Ride();
   // The material under ski and band, the input, one fixed step.
   void Step(const PhysicsInput& input);

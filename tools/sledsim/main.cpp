@@ -37,8 +37,8 @@ int main(int argc, char** argv) {
     {
       char c1, c2, c3, c4;
       std::istringstream in(attributes);
-      if (!(in >> a.speed >> c1 >> a.acceleration >> c2 >> a.traction >> c3 >> a.weight >> c4 >> a.handling) || c1 != ',' || c2 != ',' ||
-          c3 != ',' || c4 != ',') {
+      if (!(in >> a.speed >> c1 >> a.acceleration >> c2 >> a.traction >> c3 >> a.weight >> c4 >> a.handling) ||
+          c1 != ',' || c2 != ',' || c3 != ',' || c4 != ',') {
         std::cerr << "--attributes: expected five numbers s,a,t,w,h\n";
         return 2;
       }
@@ -74,8 +74,8 @@ int main(int argc, char** argv) {
     for (int i = 0; i < steps; ++i) {
       ride.Step(script.At(i / 60.0));
       const sledsim::Row r = ride.row();
-      std::cout << fmt::format("{},{:.4f},{:.4f},{:.3f},{:.4f},{},{},{},{}\n", r.step, r.x, r.y, r.angle, r.speed, int(r.airborne),
-                               int(r.skiContact), int(r.bandContact), int(r.broken));
+      std::cout << fmt::format("{},{:.4f},{:.4f},{:.3f},{:.4f},{},{},{},{}\n", r.step, r.x, r.y, r.angle, r.speed,
+                               int(r.airborne), int(r.skiContact), int(r.bandContact), int(r.broken));
     }
     std::cout << fmt::format("state-hash 0x{:016x}\n", ride.hash());
   } catch (const std::exception& e) {

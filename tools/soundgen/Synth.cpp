@@ -198,7 +198,8 @@ Buf RenderNode(const json& node, std::size_t n, Ctx& ctx);
 
 const json& Input(const json& node) {
   auto it = node.find("input");
-  if (it == node.end() || !it->is_object()) Fail("\"" + node.value("type", std::string()) + "\" needs an \"input\" node");
+  if (it == node.end() || !it->is_object())
+    Fail("\"" + node.value("type", std::string()) + "\" needs an \"input\" node");
   return *it;
 }
 
@@ -209,7 +210,8 @@ void AddChild(Buf& out, const json& child, Ctx& ctx) {
   std::size_t off = std::size_t(std::llround(at * kRate));
   if (off >= out.size()) return;
   std::size_t m = out.size() - off;
-  if (child.contains("length")) m = std::min(m, std::size_t(std::llround(NumIn(child, "length", 0, 0, kMaxSeconds) * kRate)));
+  if (child.contains("length"))
+    m = std::min(m, std::size_t(std::llround(NumIn(child, "length", 0, 0, kMaxSeconds) * kRate)));
   Buf b = RenderNode(child, m, ctx);
   for (std::size_t i = 0; i < m; ++i) out[off + i] += b[i];
 }
@@ -231,7 +233,8 @@ Buf Osc(const json& node, std::size_t n, Ctx&) {
 
 Buf Noise(const json& node, std::size_t n, Ctx& ctx) {
   const std::string color = node.value("color", std::string("white"));
-  if (color != "white" && color != "pink" && color != "brown") Fail("unknown noise colour \"" + color + "\" (white, pink, brown)");
+  if (color != "white" && color != "pink" && color != "brown")
+    Fail("unknown noise colour \"" + color + "\" (white, pink, brown)");
   Random rnd(node.contains("seed") ? std::uint64_t(Num(node, "seed", 0)) ^ ctx.seed : ctx.NextSeed());
   Param amp = ParseParam(node, "amp", 1);
   double b0 = 0, b1 = 0, b2 = 0, b3 = 0, b4 = 0, b5 = 0, b6 = 0, brown = 0;
@@ -348,7 +351,8 @@ Buf Echo(const json& node, std::size_t n, Ctx& ctx) {
 
 // A sung or shouted vowel: a glottal pulse train and breath through three formant filters.
 Buf Voice(const json& node, std::size_t n, Ctx& ctx) {
-  Param pitch = ParseParam(node, "pitch", 140), amp = ParseParam(node, "amp", 1), formant = ParseParam(node, "formant", 1);
+  Param pitch = ParseParam(node, "pitch", 140), amp = ParseParam(node, "amp", 1),
+        formant = ParseParam(node, "formant", 1);
   Param breath = ParseParam(node, "breath", 0.15);
   double vibRate = NumIn(node, "vibratoRate", 5.5, 0, 30), vibDepth = NumIn(node, "vibrato", 0.15, 0, 12);
   double jitter = NumIn(node, "jitter", 0.02, 0, 0.5);
@@ -393,7 +397,8 @@ Buf Voice(const json& node, std::size_t n, Ctx& ctx) {
       for (int j = 0; j < 3; ++j) res[j].Set("bandpass", f.f[j] * scale, f.f[j] * scale / f.bw[j]);
     }
     wobble += (rnd.Signed() - wobble) * 0.002;
-    double f0 = pitch.At(t) * std::pow(2.0, vibDepth / 12 * std::sin(2 * kPi * vibRate * t)) * (1 + jitter * wobble * 8);
+    double f0 =
+        pitch.At(t) * std::pow(2.0, vibDepth / 12 * std::sin(2 * kPi * vibRate * t)) * (1 + jitter * wobble * 8);
     double dt = std::clamp(f0 / kRate, 1e-6, 0.5);
     double src = -(2 * ph - 1 - Blep(ph, dt));  // falling saw: the sharp closure of the folds
     ph += dt;
@@ -463,7 +468,8 @@ Buf Engine(const json& node, std::size_t n, Ctx& ctx) {
 // Grains at random times (snow crunch, rasp, bubbles): each a short burst of noise, or of a
 // tone when "tone" is set, decaying over "decay" seconds.
 Buf Crackle(const json& node, std::size_t n, Ctx& ctx) {
-  Param density = ParseParam(node, "density", 200), amp = ParseParam(node, "amp", 1), tone = ParseParam(node, "tone", 0);
+  Param density = ParseParam(node, "density", 200), amp = ParseParam(node, "amp", 1),
+        tone = ParseParam(node, "tone", 0);
   double decay = NumIn(node, "decay", 0.004, 0.0002, 2), spread = NumIn(node, "spread", 0.6, 0, 1);
   Random rnd(ctx.NextSeed());
   double level = 0, k = std::exp(-1.0 / (decay * kRate)), ph = 0, f = 0, glide = 1;
@@ -495,8 +501,10 @@ double NoteFrequency(const std::string& tok) {
   if (tok.size() < 2 || tok[0] < 'A' || tok[0] > 'G') Fail("\"" + tok + "\" is not a note (C4, F#3, Bb2, x)");
   int s = semis[tok[0] - 'A'];
   std::size_t p = 1;
-  if (tok[p] == '#') s += 1, ++p;
-  else if (tok[p] == 'b') s -= 1, ++p;
+  if (tok[p] == '#')
+    s += 1, ++p;
+  else if (tok[p] == 'b')
+    s -= 1, ++p;
   if (p >= tok.size() || !std::isdigit(static_cast<unsigned char>(tok[p])) || p + 1 != tok.size())
     Fail("\"" + tok + "\" is not a note (C4, F#3, Bb2, x)");
   int octave = tok[p] - '0';
@@ -589,7 +597,8 @@ Buf RenderNode(const json& node, std::size_t n, Ctx& ctx) {
   if (node.contains("use")) {
     if (!node["use"].is_string()) Fail("\"use\" must name a definition");
     const std::string name = node["use"].get<std::string>();
-    if (!ctx.defs.is_object() || !ctx.defs.contains(name)) Fail("\"use\" names \"" + name + "\", which is not in \"defs\"");
+    if (!ctx.defs.is_object() || !ctx.defs.contains(name))
+      Fail("\"use\" names \"" + name + "\", which is not in \"defs\"");
     Vars with;
     if (node.contains("with")) {
       if (!node["with"].is_object()) Fail("\"with\" must be an object of variables");
@@ -597,22 +606,37 @@ Buf RenderNode(const json& node, std::size_t n, Ctx& ctx) {
     }
     out = RenderNode(Substitute(ctx.defs[name], with), n, ctx);
   } else {
-    if (!node.contains("type") || !node["type"].is_string()) Fail("a node needs a \"type\": " + node.dump().substr(0, 120));
+    if (!node.contains("type") || !node["type"].is_string())
+      Fail("a node needs a \"type\": " + node.dump().substr(0, 120));
     const std::string type = node["type"].get<std::string>();
-    if (type == "osc") out = Osc(node, n, ctx);
-    else if (type == "noise") out = Noise(node, n, ctx);
-    else if (type == "filter") out = Filter(node, n, ctx);
-    else if (type == "env") out = Env(node, n, ctx);
-    else if (type == "amp") out = Amp(node, n, ctx);
-    else if (type == "mix") out = Mix(node, n, ctx);
-    else if (type == "mul") out = Mul(node, n, ctx);
-    else if (type == "drive") out = Drive(node, n, ctx);
-    else if (type == "echo") out = Echo(node, n, ctx);
-    else if (type == "voice") out = Voice(node, n, ctx);
-    else if (type == "engine") out = Engine(node, n, ctx);
-    else if (type == "sequence") out = Sequence(node, n, ctx);
-    else if (type == "crackle") out = Crackle(node, n, ctx);
-    else Fail("unknown node type \"" + type + "\"");
+    if (type == "osc")
+      out = Osc(node, n, ctx);
+    else if (type == "noise")
+      out = Noise(node, n, ctx);
+    else if (type == "filter")
+      out = Filter(node, n, ctx);
+    else if (type == "env")
+      out = Env(node, n, ctx);
+    else if (type == "amp")
+      out = Amp(node, n, ctx);
+    else if (type == "mix")
+      out = Mix(node, n, ctx);
+    else if (type == "mul")
+      out = Mul(node, n, ctx);
+    else if (type == "drive")
+      out = Drive(node, n, ctx);
+    else if (type == "echo")
+      out = Echo(node, n, ctx);
+    else if (type == "voice")
+      out = Voice(node, n, ctx);
+    else if (type == "engine")
+      out = Engine(node, n, ctx);
+    else if (type == "sequence")
+      out = Sequence(node, n, ctx);
+    else if (type == "crackle")
+      out = Crackle(node, n, ctx);
+    else
+      Fail("unknown node type \"" + type + "\"");
   }
   double gain = Num(node, "gain", 1);
   if (gain != 1)
@@ -622,8 +646,9 @@ Buf RenderNode(const json& node, std::size_t n, Ctx& ctx) {
 }
 
 bool PlainName(const std::string& s) {
-  return !s.empty() && s.size() <= 64 &&
-         std::all_of(s.begin(), s.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; });
+  return !s.empty() && s.size() <= 64 && std::all_of(s.begin(), s.end(), [](char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
+  });
 }
 
 json ReadJson(const std::filesystem::path& p) {
@@ -668,11 +693,16 @@ json Substitute(const json& value, const Vars& vars) {
       Fail("\"" + s + "\" is not \"$name\" or \"$name*number\"");
     }
     switch (op) {
-      case '*': return x * k;
-      case '/': return k != 0 ? x / k : (Fail("\"" + s + "\" divides by 0"), 0.0);
-      case '+': return x + k;
-      case '-': return x - k;
-      default: Fail("\"" + s + "\" is not \"$name\" or \"$name*number\"");
+      case '*':
+        return x * k;
+      case '/':
+        return k != 0 ? x / k : (Fail("\"" + s + "\" divides by 0"), 0.0);
+      case '+':
+        return x + k;
+      case '-':
+        return x - k;
+      default:
+        Fail("\"" + s + "\" is not \"$name\" or \"$name*number\"");
     }
   }
   std::string out;
@@ -771,21 +801,24 @@ Library Build(const std::filesystem::path& srcDir) {
     if (k == 3) Fail(where + ": \"kind\" is \"sound\", \"clip\" or \"song\", not \"" + kind + "\"");
     const std::string group = recipe.value("group", file.stem().string());
     const std::string folder = recipe.value("folder", file.stem().string());
-    if (!PlainName(group) || !PlainName(folder)) Fail(where + ": \"group\" and \"folder\" are plain names (letters, digits, _)");
+    if (!PlainName(group) || !PlainName(folder))
+      Fail(where + ": \"group\" and \"folder\" are plain names (letters, digits, _)");
     const json defs = recipe.value("defs", json::object());
     if (kind == "sound") {
       const std::string bus = recipe.value("bus", std::string("Sfx"));
       if (bus != "Sfx" && bus != "Music") Fail(where + ": \"bus\" is \"Sfx\" or \"Music\"");
       json g = {{"volume", NumIn(recipe, "volume", 1, 0, 1)}};
       if (bus != "Sfx") g["bus"] = bus;
-      if (groups.contains(group) && groups[group] != g) Fail(where + ": the group \"" + group + "\" is set up twice, differently");
+      if (groups.contains(group) && groups[group] != g)
+        Fail(where + ": the group \"" + group + "\" is set up twice, differently");
       groups[group] = g;
     }
     for (const json& raw : recipe["sounds"]) {
       if (!raw.is_object()) Fail(where + ": a sound entry must be an object");
       std::vector<Vars> expansions{Vars{}};
       if (raw.contains("each")) {
-        if (!raw["each"].is_array() || raw["each"].empty()) Fail(where + ": \"each\" must be a non-empty list of variables");
+        if (!raw["each"].is_array() || raw["each"].empty())
+          Fail(where + ": \"each\" must be a non-empty list of variables");
         expansions.clear();
         for (const json& v : raw["each"]) {
           if (!v.is_object()) Fail(where + ": \"each\" entries are objects of variables");
@@ -932,15 +965,45 @@ namespace {
 const char* const kVoices[] = {"tavren", "solk", "imbar", "veska", "ondrel", "pirra", "dromek", "quillon", "zuvane"};
 
 std::vector<std::string> RequiredSounds() {
-  std::vector<std::string> v = {
-      "UI_interaction_general", "UI_interaction_back", "UI_popup", "UI_claim", "UI_reward_receive", "UI_levelup",
-      "UI_shop_purchase", "UI_shop_enter", "UI_garage_select", "UI_garage_category", "UI_garage_equip",
-      "UI_bag_openanimation", "UI_bag_presentcard", "UI_challenge_complete1", "UI_challenge_complete2",
-      "UI_challenge_complete3", "UI_start_race", "gate_drop", "goal_gate_rider_slam", "goal_gate_sled_slam",
-      "race_win", "race_lose", "trick_flip_x1", "trick_flip_x2", "trick_flip_x3", "load_high",
-      "impact_packed_weak", "impact_powder_weak", "impact_ramp_weak", "impact_water_weak", "impact_packed_strong",
-      "impact_powder_strong", "impact_ramp_strong", "impact_water_strong", "impact_mechanics_weak_front",
-      "impact_mechanics_weak_rear", "impact_mechanics_strong", "landing_speed_boost", "rider_voice_drowning_general"};
+  std::vector<std::string> v = {"UI_interaction_general",
+                                "UI_interaction_back",
+                                "UI_popup",
+                                "UI_claim",
+                                "UI_reward_receive",
+                                "UI_levelup",
+                                "UI_shop_purchase",
+                                "UI_shop_enter",
+                                "UI_garage_select",
+                                "UI_garage_category",
+                                "UI_garage_equip",
+                                "UI_bag_openanimation",
+                                "UI_bag_presentcard",
+                                "UI_challenge_complete1",
+                                "UI_challenge_complete2",
+                                "UI_challenge_complete3",
+                                "UI_start_race",
+                                "gate_drop",
+                                "goal_gate_rider_slam",
+                                "goal_gate_sled_slam",
+                                "race_win",
+                                "race_lose",
+                                "trick_flip_x1",
+                                "trick_flip_x2",
+                                "trick_flip_x3",
+                                "load_high",
+                                "impact_packed_weak",
+                                "impact_powder_weak",
+                                "impact_ramp_weak",
+                                "impact_water_weak",
+                                "impact_packed_strong",
+                                "impact_powder_strong",
+                                "impact_ramp_strong",
+                                "impact_water_strong",
+                                "impact_mechanics_weak_front",
+                                "impact_mechanics_weak_rear",
+                                "impact_mechanics_strong",
+                                "landing_speed_boost",
+                                "rider_voice_drowning_general"};
   for (const char* voice : kVoices) {
     v.push_back(std::string("rider_voice_impact_") + voice);
     v.push_back(std::string("rider_voice_flight_") + voice);
@@ -951,9 +1014,9 @@ std::vector<std::string> RequiredSounds() {
 const char* const kLoops[] = {"burnout_loop",    "slide_loop_packed", "slide_loop_powder", "slide_loop_ice",
                               "slide_loop_ramp", "slide_loop_water",  "howl_loop"};
 
-const char* const kPlaylists[] = {"menu_playlist",          "menu_playlist_fallback", "race_playlist",
-                                  "race_playlist_random_1", "race_playlist_random_2", "race_playlist_fallback",
-                                  "end_race_playlist",      "boss_playlist",          "halloween_menu_playlist",
+const char* const kPlaylists[] = {"menu_playlist",          "menu_playlist_fallback",  "race_playlist",
+                                  "race_playlist_random_1", "race_playlist_random_2",  "race_playlist_fallback",
+                                  "end_race_playlist",      "boss_playlist",           "halloween_menu_playlist",
                                   "holiday_menu_playlist",  "halloween_race_playlist", "holiday_race_playlist"};
 
 }  // namespace
@@ -983,12 +1046,14 @@ bool Check(const std::filesystem::path& dir, std::vector<std::string>& problems)
   for (const auto& [name, s] : section("sounds").items()) {
     if (!s.is_object()) continue;
     const std::string group = s.value("group", std::string());
-    if (!groups.contains(group)) problems.push_back("the sound \"" + name + "\" names the group \"" + group + "\", which is not listed");
+    if (!groups.contains(group))
+      problems.push_back("the sound \"" + name + "\" names the group \"" + group + "\", which is not listed");
     bool any = false;
     if (s.contains("file") && s["file"].is_string()) files.push_back(s["file"].get<std::string>()), any = true;
     if (s.contains("variations") && s["variations"].is_array())
       for (const json& v : s["variations"])
-        if (v.is_object() && v.contains("file") && v["file"].is_string()) files.push_back(v["file"].get<std::string>()), any = true;
+        if (v.is_object() && v.contains("file") && v["file"].is_string())
+          files.push_back(v["file"].get<std::string>()), any = true;
     if (!any) problems.push_back("the sound \"" + name + "\" has no file");
     sounds[name] = s.value("loop", false);
   }
@@ -1009,13 +1074,16 @@ bool Check(const std::filesystem::path& dir, std::vector<std::string>& problems)
   for (const std::string& name : RequiredSounds())
     if (!sounds.count(name)) problems.push_back("the sound \"" + name + "\" is missing");
   for (const char* name : kLoops) {
-    if (!sounds.count(name)) problems.push_back(std::string("the loop \"") + name + "\" is missing");
-    else if (!sounds[name]) problems.push_back(std::string("\"") + name + "\" is not marked as a loop");
+    if (!sounds.count(name))
+      problems.push_back(std::string("the loop \"") + name + "\" is missing");
+    else if (!sounds[name])
+      problems.push_back(std::string("\"") + name + "\" is not marked as a loop");
   }
   for (const char* name : kPlaylists)
     if (!playlists.count(name)) problems.push_back(std::string("the playlist \"") + name + "\" is missing");
   for (const char* name : {"race_playlist_random_1", "race_playlist_random_2"})
-    if (playlists.count(name) && playlists[name].size() < 2) problems.push_back(std::string("\"") + name + "\" has fewer than two songs");
+    if (playlists.count(name) && playlists[name].size() < 2)
+      problems.push_back(std::string("\"") + name + "\" has fewer than two songs");
   for (const char* clip : {"jingle", "loop"}) {
     const auto& end = playlists["end_race_playlist"];
     if (std::find(end.begin(), end.end(), clip) == end.end())
@@ -1059,7 +1127,8 @@ bool Check(const std::filesystem::path& dir, std::vector<std::string>& problems)
   }
   Mix_CloseAudio();
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
-  if (total > kMaxTotalBytes) problems.push_back("the listed files come to " + std::to_string(total / 1024) + " KiB, above 20 MiB");
+  if (total > kMaxTotalBytes)
+    problems.push_back("the listed files come to " + std::to_string(total / 1024) + " KiB, above 20 MiB");
   return problems.empty();
 }
 

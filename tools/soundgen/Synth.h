@@ -53,8 +53,7 @@ struct Library {
 Library Build(const std::filesystem::path& srcDir);
 
 // Renders one sound entry of a recipe file (used by Build and the tests).
-std::vector<std::int16_t> RenderSound(const nlohmann::json& entry, const nlohmann::json& defs,
-                                      std::uint64_t seed);
+std::vector<std::int16_t> RenderSound(const nlohmann::json& entry, const nlohmann::json& defs, std::uint64_t seed);
 
 std::vector<std::uint8_t> EncodeWav(const std::vector<std::int16_t>& samples);
 

@@ -83,18 +83,18 @@ bool Matches(const std::string& pattern, const std::string& text) {
 // 5 x 7 dot font: rows top to bottom, five bits each (bit 4 the leftmost dot).
 const std::map<char, std::array<uint8_t, 7>>& Font() {
   static const std::map<char, std::array<uint8_t, 7>> f = {
-      {'0', {14, 17, 19, 21, 25, 17, 14}}, {'1', {4, 12, 4, 4, 4, 4, 14}},   {'2', {14, 17, 1, 2, 4, 8, 31}},
-      {'3', {30, 1, 1, 14, 1, 1, 30}},     {'4', {2, 6, 10, 18, 31, 2, 2}},  {'5', {31, 16, 30, 1, 1, 17, 14}},
-      {'6', {6, 8, 16, 30, 17, 17, 14}},   {'7', {31, 1, 2, 4, 8, 8, 8}},    {'8', {14, 17, 17, 14, 17, 17, 14}},
+      {'0', {14, 17, 19, 21, 25, 17, 14}}, {'1', {4, 12, 4, 4, 4, 4, 14}},      {'2', {14, 17, 1, 2, 4, 8, 31}},
+      {'3', {30, 1, 1, 14, 1, 1, 30}},     {'4', {2, 6, 10, 18, 31, 2, 2}},     {'5', {31, 16, 30, 1, 1, 17, 14}},
+      {'6', {6, 8, 16, 30, 17, 17, 14}},   {'7', {31, 1, 2, 4, 8, 8, 8}},       {'8', {14, 17, 17, 14, 17, 17, 14}},
       {'9', {14, 17, 17, 15, 1, 2, 12}},   {'A', {14, 17, 17, 31, 17, 17, 17}}, {'B', {30, 17, 17, 30, 17, 17, 30}},
       {'C', {14, 17, 16, 16, 16, 17, 14}}, {'D', {30, 17, 17, 17, 17, 17, 30}}, {'E', {31, 16, 16, 30, 16, 16, 31}},
       {'F', {31, 16, 16, 30, 16, 16, 16}}, {'G', {14, 17, 16, 23, 17, 17, 15}}, {'H', {17, 17, 17, 31, 17, 17, 17}},
-      {'I', {14, 4, 4, 4, 4, 4, 14}},      {'J', {7, 2, 2, 2, 2, 18, 12}},   {'K', {17, 18, 20, 24, 20, 18, 17}},
+      {'I', {14, 4, 4, 4, 4, 4, 14}},      {'J', {7, 2, 2, 2, 2, 18, 12}},      {'K', {17, 18, 20, 24, 20, 18, 17}},
       {'L', {16, 16, 16, 16, 16, 16, 31}}, {'M', {17, 27, 21, 21, 17, 17, 17}}, {'N', {17, 17, 25, 21, 19, 17, 17}},
       {'O', {14, 17, 17, 17, 17, 17, 14}}, {'P', {30, 17, 17, 30, 16, 16, 16}}, {'Q', {14, 17, 17, 17, 21, 18, 13}},
-      {'R', {30, 17, 17, 30, 20, 18, 17}}, {'S', {15, 16, 16, 14, 1, 1, 30}}, {'T', {31, 4, 4, 4, 4, 4, 4}},
-      {'U', {17, 17, 17, 17, 17, 17, 14}}, {'V', {17, 17, 17, 17, 17, 10, 4}}, {'W', {17, 17, 17, 21, 21, 21, 10}},
-      {'X', {17, 17, 10, 4, 10, 17, 17}},  {'Y', {17, 17, 10, 4, 4, 4, 4}},   {'Z', {31, 1, 2, 4, 8, 16, 31}},
+      {'R', {30, 17, 17, 30, 20, 18, 17}}, {'S', {15, 16, 16, 14, 1, 1, 30}},   {'T', {31, 4, 4, 4, 4, 4, 4}},
+      {'U', {17, 17, 17, 17, 17, 17, 14}}, {'V', {17, 17, 17, 17, 17, 10, 4}},  {'W', {17, 17, 17, 21, 21, 21, 10}},
+      {'X', {17, 17, 10, 4, 10, 17, 17}},  {'Y', {17, 17, 10, 4, 4, 4, 4}},     {'Z', {31, 1, 2, 4, 8, 16, 31}},
       {' ', {0, 0, 0, 0, 0, 0, 0}},        {'-', {0, 0, 0, 31, 0, 0, 0}}};
   return f;
 }
@@ -169,7 +169,8 @@ Color32 Colour(const json& v, const Context& ctx) {
 }
 
 void Paint(Canvas& c, const json& layer, const Context& ctx) {
-  if (!layer.is_object() || layer.size() != 1) throw std::runtime_error("a layer is one of fill, stripes, chevrons, number, logo, noise");
+  if (!layer.is_object() || layer.size() != 1)
+    throw std::runtime_error("a layer is one of fill, stripes, chevrons, number, logo, noise");
   const auto& [kind, v] = *layer.items().begin();
   const int n = c.size();
   if (kind == "fill") {
@@ -243,7 +244,8 @@ std::set<std::string> Names() {
     if (!n.empty() && n != BikePartDecal::noTexture) names.insert("SledParts/" + n);
   };
   for (const auto& p : BikeUpgrades().allPartsList) {
-    for (const auto* n : {&p->decalDiffuse0, &p->decalDiffuse1, &p->roughness0, &p->roughness1, &p->normal0, &p->normal1})
+    for (const auto* n :
+         {&p->decalDiffuse0, &p->decalDiffuse1, &p->roughness0, &p->roughness1, &p->normal0, &p->normal1})
       sled(*n);
     sled(BikePart::DefaultDecalTexture(p->type));
     for (int slot = 0; slot < 2; ++slot) sled(BikePart::DefaultNormalMap(p->type, slot));

@@ -157,9 +157,9 @@ int SignIn(const std::string& player, const std::string& keyFile, const std::str
     r.name = player;
     r.timeZone = "UTC";
     r.signInToken = provider.SignIn(platform::SignInProviders::kGooglePlay, player);
-  })
-      .Fail([&](const Tessolt::Value& reason) { failure = ZarnNet::Glimra::UserData::FailureText(reason); })
-      .Done([&](const std::shared_ptr<ZarnNet::API::LoginResponse>& r) { login = r; });
+  }).Fail([&](const Tessolt::Value& reason) {
+      failure = ZarnNet::Glimra::UserData::FailureText(reason);
+    }).Done([&](const std::shared_ptr<ZarnNet::API::LoginResponse>& r) { login = r; });
   Pump([&] { return login || !failure.empty(); });
   if (!login) {
     std::cerr << "glimra-userdata: sign-in failed: " << (failure.empty() ? "no answer" : failure) << "\n";
@@ -175,7 +175,8 @@ int SignIn(const std::string& player, const std::string& keyFile, const std::str
   // was played signed out and uploads all of it; an existing account's data replaces it.
   std::shared_ptr<ZarnNet::API::GetUserDataUpdatesResponse> answer;
   failure.clear();
-  PlayerData().ForceDownloadAll()
+  PlayerData()
+      .ForceDownloadAll()
       .Fail([&](const Tessolt::Value& reason) { failure = ZarnNet::Glimra::UserData::FailureText(reason); })
       .Done([&](const auto& a) { answer = a; });
   Pump([&] { return answer || !failure.empty(); });
@@ -230,7 +231,8 @@ int Sync(const std::string& dir, const std::string& player, const std::string& k
 
   bool pulled = false;
   std::string failure;
-  PlayerData().Pull()
+  PlayerData()
+      .Pull()
       .Fail([&](const Tessolt::Value& reason) {
         failure = ZarnNet::Glimra::UserData::FailureText(reason);
         pulled = true;
@@ -247,7 +249,6 @@ int Sync(const std::string& dir, const std::string& player, const std::string& k
               uploader.lastOutOfDateKeys.size(), static_cast<long long>(PlayerData().timestamp));
   return sent && uploaded == 0 ? 1 : 0;
 }
-
 
 // The server time from the backend; false when it did not answer.
 bool FetchServerTime() {
@@ -271,7 +272,8 @@ bool FetchServerTime() {
 bool LoadModsCatalogue() {
   bool settled = false;
   std::string failure;
-  ModItems().Load(Host())
+  ModItems()
+      .Load(Host())
       .Fail([&](const Tessolt::Value& reason) {
         failure = ZarnNet::Glimra::UserData::FailureText(reason);
         settled = true;
@@ -279,8 +281,8 @@ bool LoadModsCatalogue() {
       .Done([&](const auto&) { settled = true; });
   Pump([&] { return settled; });
   if (!settled || !failure.empty() || ModItems().modChests.empty()) {
-    std::cerr << "glimra-userdata: the mods tables did not load"
-              << (failure.empty() ? std::string() : ": " + failure) << "\n";
+    std::cerr << "glimra-userdata: the mods tables did not load" << (failure.empty() ? std::string() : ": " + failure)
+              << "\n";
     return false;
   }
   return true;
@@ -380,7 +382,8 @@ bool LoadOffline() {
   return loaded;
 }
 
-using CurrencyRef = ZarnNet::Glimra::UserData::WalletCurrencies::Currency ZarnNet::Glimra::UserData::WalletCurrencies::*;
+using CurrencyRef =
+    ZarnNet::Glimra::UserData::WalletCurrencies::Currency ZarnNet::Glimra::UserData::WalletCurrencies::*;
 
 std::optional<CurrencyRef> CurrencyNamed(const std::string& name) {
   using C = ZarnNet::Glimra::UserData::WalletCurrencies;
@@ -427,14 +430,19 @@ int WalletCommand(const std::vector<std::string>& args, const std::optional<std:
   if (verb == "earn") {
     using W = Wallet;
     const std::map<std::string, void (W::*)(int64_t, const W::Source&, const std::string&)> earn = {
-        {"soft", &W::EarnSoft}, {"hard", &W::EarnHard}, {"rewind", &W::EarnRewind},
-        {"nitro", &W::EarnNitro}, {"modCoins", &W::EarnModCoins}};
+        {"soft", &W::EarnSoft},
+        {"hard", &W::EarnHard},
+        {"rewind", &W::EarnRewind},
+        {"nitro", &W::EarnNitro},
+        {"modCoins", &W::EarnModCoins}};
     (wallet.*earn.at(args[1]))(amount, source, "");
   } else if (verb == "spend") {
     using W = Wallet;
-    const std::map<std::string, void (W::*)(int64_t)> spend = {{"soft", &W::SpendSoft}, {"hard", &W::SpendHard},
-                                                              {"rewind", &W::SpendRewind}, {"nitro", &W::SpendNitro},
-                                                              {"modCoins", &W::SpendModCoins}};
+    const std::map<std::string, void (W::*)(int64_t)> spend = {{"soft", &W::SpendSoft},
+                                                               {"hard", &W::SpendHard},
+                                                               {"rewind", &W::SpendRewind},
+                                                               {"nitro", &W::SpendNitro},
+                                                               {"modCoins", &W::SpendModCoins}};
     (wallet.*spend.at(args[1]))(amount);
   } else if (verb == "grant") {
     wallet.EarnItems(args[1], amount, source.value_or("glimra-userdata"), true, "");
@@ -498,8 +506,8 @@ std::vector<uint8_t> ReadBytes(const fs::path& path, std::string& error) {
 int Nations(const std::string& contentDir) {
   std::string error;
   const auto nations = ReadBytes(fs::path(contentDir) / UserNation::nationsPath, error);
-  const auto regions = error.empty() ? ReadBytes(fs::path(contentDir) / UserNation::regionsPath, error)
-                                     : std::vector<uint8_t>();
+  const auto regions =
+      error.empty() ? ReadBytes(fs::path(contentDir) / UserNation::regionsPath, error) : std::vector<uint8_t>();
   if (!error.empty() || !UserNation::BuildTable(nations, regions, error)) {
     std::cerr << "glimra-userdata: " << error << "\n";
     return 1;
@@ -555,7 +563,9 @@ int main(int argc, char** argv) {
   std::string chestAction, chestArg, contentDir;
   auto* chest = app.add_subcommand("chest", "the held mod chests: gain KIND, start SLOT or list");
   chest->add_option("DIR", dir, "data folder")->required();
-  chest->add_option("ACTION", chestAction, "gain, start or list")->required()->check(CLI::IsMember({"gain", "start", "list"}));
+  chest->add_option("ACTION", chestAction, "gain, start or list")
+      ->required()
+      ->check(CLI::IsMember({"gain", "start", "list"}));
   chest->add_option("ARG", chestArg, "the chest kind (gain) or the slot (start)");
   chest->add_option("--backend", backend, "the backend's address, for the server time");
   chest->add_option("--content-dir", contentDir, "the content folder (the game's data/)");
@@ -577,15 +587,16 @@ int main(int argc, char** argv) {
   dailydash->add_option("DATE", date, "the day, YYYY-MM-DD")->required();
   GLIMRA_CLI_PARSE(app, argc, argv);
   if (*chest && chestAction != "list" && chestArg.empty()) {
-    std::cerr << "glimra-userdata: chest " << chestAction << " needs " << (chestAction == "gain" ? "KIND" : "SLOT") << "\n";
+    std::cerr << "glimra-userdata: chest " << chestAction << " needs " << (chestAction == "gain" ? "KIND" : "SLOT")
+              << "\n";
     return glimra::cli::kUsage;
   }
 
   if (*nations) return Nations(contentDir);
 
   // Reading a folder never makes it; every other command needs a folder it can write in.
-  const bool readsOnly = *dump || (*chest && chestAction == "list") ||
-                         (*wallet && walletArgs == std::vector<std::string>{"show"});
+  const bool readsOnly =
+      *dump || (*chest && chestAction == "list") || (*wallet && walletArgs == std::vector<std::string>{"show"});
   if (auto problem = readsOnly ? glimra::app::CheckExistingDataFolder(dir) : glimra::app::CheckDataFolder(dir)) {
     std::cerr << "glimra-userdata: " << *problem << "\n";
     return 1;
@@ -599,13 +610,20 @@ int main(int argc, char** argv) {
   glimra::app::WireServices();
 
   int rc = 1;
-  if (*init) rc = Init();
-  else if (*dump) rc = Dump();
-  else if (*wallet) rc = WalletCommand(walletArgs, sourceOption->count() ? std::optional<std::string>(source) : std::nullopt);
-  else if (*progression) rc = ProgressionCommand(progressionArgs);
-  else if (*sync) rc = Sync(dir, player, keyFile, set.empty() ? "" : set[0], set.size() > 1 ? set[1] : "");
-  else if (*chest) rc = Chest(chestAction, chestArg, !backend.empty());
-  else if (*dailydash) rc = DailyDashMove(date);
+  if (*init)
+    rc = Init();
+  else if (*dump)
+    rc = Dump();
+  else if (*wallet)
+    rc = WalletCommand(walletArgs, sourceOption->count() ? std::optional<std::string>(source) : std::nullopt);
+  else if (*progression)
+    rc = ProgressionCommand(progressionArgs);
+  else if (*sync)
+    rc = Sync(dir, player, keyFile, set.empty() ? "" : set[0], set.size() > 1 ? set[1] : "");
+  else if (*chest)
+    rc = Chest(chestAction, chestArg, !backend.empty());
+  else if (*dailydash)
+    rc = DailyDashMove(date);
   std::fflush(stdout);
   engine::Engine::Shutdown();
   return rc;

@@ -40,7 +40,8 @@ void BehaviourMayRun(const Component& c) {
   const auto it = w.behavioursOff.find(&c);
   if (it == w.behavioursOff.end()) return;
   // The entry stays, so marking it again allocates nothing.
-  if (it->second < w.behaviourBasePhases.size()) w.behaviourBasePhases[it->second] &= static_cast<unsigned char>(~kBehaviourOff);
+  if (it->second < w.behaviourBasePhases.size())
+    w.behaviourBasePhases[it->second] &= static_cast<unsigned char>(~kBehaviourOff);
 }
 
 int SceneHandleOf(const GameObject& go) {
@@ -197,9 +198,24 @@ void WorldAccess::RunPhase(Phase phase) {
   unsigned char bit = 0;
   size_t slot = 0;
   switch (phase) {
-    case Phase::FixedUpdate: fn = &Component::FixedUpdate; what = "FixedUpdate"; bit = 1; slot = 0; break;
-    case Phase::Update: fn = &Component::Update; what = "Update"; bit = 2; slot = 1; break;
-    case Phase::LateUpdate: fn = &Component::LateUpdate; what = "LateUpdate"; bit = 4; slot = 2; break;
+    case Phase::FixedUpdate:
+      fn = &Component::FixedUpdate;
+      what = "FixedUpdate";
+      bit = 1;
+      slot = 0;
+      break;
+    case Phase::Update:
+      fn = &Component::Update;
+      what = "Update";
+      bit = 2;
+      slot = 1;
+      break;
+    case Phase::LateUpdate:
+      fn = &Component::LateUpdate;
+      what = "LateUpdate";
+      bit = 4;
+      slot = 2;
+      break;
   }
   // Most components leave every phase alone: once found so, one leaves this phase's list of
   // runners, so the loop below meets only those that may have the phase. The list keeps the
@@ -261,7 +277,8 @@ void WorldAccess::RunPhase(Phase phase) {
   }
   if (w.behavioursGeneration != generation) return;
   // Whatever a nested pass appended stays after the kept ones.
-  runners.erase(runners.begin() + static_cast<std::ptrdiff_t>(kept), runners.begin() + static_cast<std::ptrdiff_t>(count));
+  runners.erase(runners.begin() + static_cast<std::ptrdiff_t>(kept),
+                runners.begin() + static_cast<std::ptrdiff_t>(count));
 }
 
 void WorldAccess::Finalize(Object& o) {
@@ -313,9 +330,9 @@ void WorldAccess::Finalize(Object& o) {
     if (c->awake_) Call(*c, "OnDestroy", &Component::OnDestroy);
     if (GameObject* g = c->gameObject_) {
       auto& comps = g->components_;
-      comps.erase(std::remove_if(comps.begin(), comps.end(),
-                                 [&](const std::shared_ptr<Component>& x) { return x.get() == c; }),
-                  comps.end());
+      comps.erase(
+          std::remove_if(comps.begin(), comps.end(), [&](const std::shared_ptr<Component>& x) { return x.get() == c; }),
+          comps.end());
     }
     return;
   }
@@ -327,8 +344,9 @@ void WorldAccess::CompactObjects() {
   if (!w.objectsToCompact) return;
   w.objectsToCompact = false;
   auto& list = w.objects;
-  list.erase(std::remove_if(list.begin(), list.end(), [](const std::shared_ptr<GameObject>& g) { return g->finalized_; }),
-             list.end());
+  list.erase(
+      std::remove_if(list.begin(), list.end(), [](const std::shared_ptr<GameObject>& g) { return g->finalized_; }),
+      list.end());
 }
 
 void WorldAccess::EndOfFrame() {

@@ -20,9 +20,9 @@ struct SceneRecord {
 
 struct WorldState {
   WorldState();
-  std::vector<std::shared_ptr<GameObject>> objects;     // every live object, creation order
-  std::vector<std::weak_ptr<Component>> behaviours;     // callback receivers, creation order
-  std::vector<unsigned char> behaviourBasePhases;       // per behaviour: phases it leaves alone, has, off
+  std::vector<std::shared_ptr<GameObject>> objects;  // every live object, creation order
+  std::vector<std::weak_ptr<Component>> behaviours;  // callback receivers, creation order
+  std::vector<unsigned char> behaviourBasePhases;    // per behaviour: phases it leaves alone, has, off
   // Where the behaviours a pass found switched off (bit kBehaviourOff) are, by component:
   // enabling or starting one clears its mark. Entries stay until the next compaction rebuilds
   // the map; one left by a freed component can only clear a mark, which costs one more look.
@@ -34,7 +34,7 @@ struct WorldState {
   std::vector<std::shared_ptr<Object>> destroyQueue;    // destroyed, freed at end of frame
   std::vector<std::weak_ptr<Component>> heldBack;       // Awake waiting for a ConstructionScope
   int constructionDepth = 0;
-  bool objectsToCompact = false;  // finalized objects are still in `objects`
+  bool objectsToCompact = false;     // finalized objects are still in `objects`
   bool behavioursToCompact = false;  // `behaviours` may hold finalized or freed components
   // Per phase (FixedUpdate, Update, LateUpdate): the indices into `behaviours`, in order, not yet
   // found to leave that phase alone, covering the first `phaseCovered` behaviours. A compaction

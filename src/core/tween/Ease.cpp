@@ -8,11 +8,16 @@ float Evaluate(Ease ease, float t) {
   constexpr float kPi = 3.14159265358979f;
   constexpr float kBack = 1.70158f;
   switch (ease) {
-    case Ease::Linear: return t;
-    case Ease::InQuad: return t * t;
-    case Ease::OutQuad: return t * (2.0f - t);
-    case Ease::InOutQuad: return t < 0.5f ? 2.0f * t * t : 1.0f - 2.0f * (1.0f - t) * (1.0f - t);
-    case Ease::InCubic: return t * t * t;
+    case Ease::Linear:
+      return t;
+    case Ease::InQuad:
+      return t * t;
+    case Ease::OutQuad:
+      return t * (2.0f - t);
+    case Ease::InOutQuad:
+      return t < 0.5f ? 2.0f * t * t : 1.0f - 2.0f * (1.0f - t) * (1.0f - t);
+    case Ease::InCubic:
+      return t * t * t;
     case Ease::OutCubic: {
       const float u = 1.0f - t;
       return 1.0f - u * u * u;
@@ -22,9 +27,12 @@ float Evaluate(Ease ease, float t) {
       const float u = 1.0f - t;
       return 1.0f - 4.0f * u * u * u;
     }
-    case Ease::InSine: return 1.0f - std::cos(t * kPi * 0.5f);
-    case Ease::OutSine: return std::sin(t * kPi * 0.5f);
-    case Ease::InOutSine: return 0.5f * (1.0f - std::cos(t * kPi));
+    case Ease::InSine:
+      return 1.0f - std::cos(t * kPi * 0.5f);
+    case Ease::OutSine:
+      return std::sin(t * kPi * 0.5f);
+    case Ease::InOutSine:
+      return 0.5f * (1.0f - std::cos(t * kPi));
     case Ease::OutBack: {
       const float u = t - 1.0f;
       return 1.0f + u * u * ((kBack + 1.0f) * u + kBack);

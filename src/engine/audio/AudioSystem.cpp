@@ -52,8 +52,8 @@ struct Clip {
 struct Voice {
   int id = 0;
   std::string sound, group, path;
-  float baseVolume = 1.0f;  // sound x variation
-  float volume = 1.0f;      // the play's own
+  float baseVolume = 1.0f;     // sound x variation
+  float volume = 1.0f;         // the play's own
   float loggedVolume = -1.0f;  // the last volume change written to the log
   float pitch = 1.0f;
   double startAt = 0, endAt = 0;
@@ -137,7 +137,8 @@ double DecodeLength(const std::string& path) {
   Uint32 len = 0;
   if (!SDL_LoadWAV(path.c_str(), &spec, &buf, &len)) return -1;
   const int bytes = SDL_AUDIO_BITSIZE(spec.format) / 8;
-  const double t = spec.freq > 0 && spec.channels > 0 && bytes > 0 ? double(len) / (double(spec.freq) * spec.channels * bytes) : -1;
+  const double t =
+      spec.freq > 0 && spec.channels > 0 && bytes > 0 ? double(len) / (double(spec.freq) * spec.channels * bytes) : -1;
   SDL_FreeWAV(buf);
   return t;
 }
@@ -349,12 +350,16 @@ void AudioSystem::Start(const StartOptions& options) {
     s.log.open(options.logPath, std::ios::trunc);
     if (!s.log) Log::Error("Audio: cannot write the audio log '" + options.logPath + "'");
   }
-  if (options.device) s.device = OpenDevice();
-  else Log::Info("Audio: headless, sounds are silent and run on the game clock");
+  if (options.device)
+    s.device = OpenDevice();
+  else
+    Log::Info("Audio: headless, sounds are silent and run on the game clock");
   if (!options.catalogueFolder.empty()) {
     auto r = LoadSoundCatalogue(options.catalogueFolder);
-    if (r.catalogue) s.catalogue = std::move(r.catalogue);
-    else Log::Warning("Audio: no sounds: " + r.error);
+    if (r.catalogue)
+      s.catalogue = std::move(r.catalogue);
+    else
+      Log::Warning("Audio: no sounds: " + r.error);
   }
 }
 
@@ -382,7 +387,8 @@ AudioConfiguration AudioSystem::GetConfiguration() { return S().config; }
 
 void AudioSystem::Reset(const AudioConfiguration& configuration) {
   auto& s = S();
-  const bool changed = configuration.dspBufferSize != s.config.dspBufferSize || configuration.sampleRate != s.config.sampleRate;
+  const bool changed =
+      configuration.dspBufferSize != s.config.dspBufferSize || configuration.sampleRate != s.config.sampleRate;
   s.config = configuration;
   if (!s.device || !changed) return;
   // Chunks are decoded for the device's format, so they go with it and come back on use.
@@ -396,7 +402,8 @@ void AudioSystem::Reset(const AudioConfiguration& configuration) {
     if (v.started) {
       Clip* c = LoadClip(v.path);
       const double at = std::max(0.0, s.gameClock - v.startAt) * v.pitch;
-      v.channel = StartChannel(c ? c->chunk : nullptr, v.loop, c && c->length > 0 ? std::fmod(at, c->length) : 0, v.pitch, false);
+      v.channel = StartChannel(c ? c->chunk : nullptr, v.loop, c && c->length > 0 ? std::fmod(at, c->length) : 0,
+                               v.pitch, false);
     }
   for (auto* src : s.sources)
     if (src->playing_) {
@@ -446,9 +453,15 @@ PlayResult AudioSystem::PlaySound(std::string_view name, const PlayOptions& opti
   v.loop = e->loop;
   auto g = s.catalogue->groups.find(e->group);
   v.bus = g == s.catalogue->groups.end() ? Bus::Sfx : g->second.bus;
-  v.startAt = options.scheduledTime ? std::max(*options.scheduledTime, s.gameClock) : s.gameClock + std::max(0.0f, options.delay);
+  v.startAt = options.scheduledTime ? std::max(*options.scheduledTime, s.gameClock)
+                                    : s.gameClock + std::max(0.0f, options.delay);
   v.endAt = v.loop ? kForever : v.startAt + clip->length / v.pitch;
-  Emit({{"event", "play"}, {"sound", v.sound}, {"variation", var->name}, {"voice", v.id}, {"volume", v.volume}, {"pitch", v.pitch},
+  Emit({{"event", "play"},
+        {"sound", v.sound},
+        {"variation", var->name},
+        {"voice", v.id},
+        {"volume", v.volume},
+        {"pitch", v.pitch},
         {"delay", v.startAt - s.gameClock}});
   if (v.startAt <= s.gameClock) StartVoice(v);
   s.voices.push_back(std::move(v));
@@ -553,7 +566,8 @@ void AudioSystem::Step(double gameSeconds, double unscaledSeconds) {
     if (!v.started && v.startAt <= s.gameClock) StartVoice(v);
     if (v.started && s.gameClock >= v.endAt) EndVoice(v, nullptr);
   }
-  vs.erase(std::remove_if(vs.begin(), vs.end(), [&](const Voice& v) { return v.started && s.gameClock >= v.endAt; }), vs.end());
+  vs.erase(std::remove_if(vs.begin(), vs.end(), [&](const Voice& v) { return v.started && s.gameClock >= v.endAt; }),
+           vs.end());
   for (auto& v : vs) {
     const float g = VoiceGain(v);
     SetChannelGain(v.channel, g, g, v.pitch);
@@ -563,8 +577,8 @@ void AudioSystem::Step(double gameSeconds, double unscaledSeconds) {
     if (!src->playing_) continue;
     src->Advance(gameSeconds);
     if (!src->playing_) continue;
-    const StereoGain sg = SpatialGain(src->transform().position(), s.listenerPos, src->spatialBlend, src->minDistance,
-                                      src->maxDistance);
+    const StereoGain sg =
+        SpatialGain(src->transform().position(), s.listenerPos, src->spatialBlend, src->minDistance, src->maxDistance);
     const float g = src->volume_ * sfx;
     SetChannelGain(src->channel_, g * sg.left, g * sg.right, src->pitch_);
   }
@@ -610,7 +624,8 @@ void PlaylistController::ChangePlaylist(const std::string& name, bool playFirstC
   if (!clipName.empty()) {
     for (size_t i = 0; i < songs_.size(); ++i)
       if (songs_[i].name == clipName) first = int(i);
-    if (first < 0) WarnOnce("song:" + name + "/" + clipName, "Audio: the playlist '" + name + "' has no song '" + clipName + "'");
+    if (first < 0)
+      WarnOnce("song:" + name + "/" + clipName, "Audio: the playlist '" + name + "' has no song '" + clipName + "'");
   }
   if (first < 0) first = playFirstClip ? 0 : std::uniform_int_distribution<int>(0, int(songs_.size()) - 1)(st.rng);
   BuildOrder(first);

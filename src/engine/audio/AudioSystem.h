@@ -25,16 +25,16 @@ struct AudioConfiguration {
 };
 
 struct StartOptions {
-  bool device = true;          // false: silent and state-only (headless)
+  bool device = true;           // false: silent and state-only (headless)
   std::string catalogueFolder;  // empty: no sounds until SetCatalogue
   std::string logPath;          // JSON lines of plays, stops, volume and pitch changes, playlist switches
 };
 
 struct PlayOptions {
   float volume = 1.0f;
-  std::optional<float> pitch;  // none: the sound's own
-  float delay = 0.0f;          // seconds on the game clock
-  std::string variation;       // empty: one at random
+  std::optional<float> pitch;           // none: the sound's own
+  float delay = 0.0f;                   // seconds on the game clock
+  std::string variation;                // empty: one at random
   std::optional<double> scheduledTime;  // an absolute time on the audio clock instead of the delay
 };
 

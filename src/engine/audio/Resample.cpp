@@ -5,8 +5,8 @@
 
 namespace engine::audio {
 
-void ResampleInto(const int16_t* src, size_t srcFrames, int channels, ResampleCursor& cursor, double step,
-                  bool loop, float gainLeft, float gainRight, int16_t* out, size_t outFrames) {
+void ResampleInto(const int16_t* src, size_t srcFrames, int channels, ResampleCursor& cursor, double step, bool loop,
+                  float gainLeft, float gainRight, int16_t* out, size_t outFrames) {
   channels = std::clamp(channels, 1, 2);
   if (!(step > 0) || !std::isfinite(step)) step = 0;
   const float mono = 0.5f * (gainLeft + gainRight);

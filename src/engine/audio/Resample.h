@@ -15,7 +15,7 @@ struct ResampleCursor {
 // Writes `outFrames` interleaved frames of `channels` (1 or 2) into `out` from `src`
 // (`srcFrames` frames of the same layout). Past the end: silence, or the start again when
 // `loop`. With two channels gainLeft and gainRight scale the sides; with one, their mean.
-void ResampleInto(const int16_t* src, size_t srcFrames, int channels, ResampleCursor& cursor, double step,
-                  bool loop, float gainLeft, float gainRight, int16_t* out, size_t outFrames);
+void ResampleInto(const int16_t* src, size_t srcFrames, int channels, ResampleCursor& cursor, double step, bool loop,
+                  float gainLeft, float gainRight, int16_t* out, size_t outFrames);
 
 }  // namespace engine::audio

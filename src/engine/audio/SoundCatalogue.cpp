@@ -51,8 +51,10 @@ SoundCatalogue Parse(const json& root, std::string folder) {
       SoundGroup group{name, ReadFactor(g, "volume", 1.0f, 0.0f, 1.0f, where), Bus::Sfx};
       if (g.contains("bus")) {
         const auto bus = g.at("bus").is_string() ? g.at("bus").get<std::string>() : std::string();
-        if (bus == "Music") group.bus = Bus::Music;
-        else if (bus != "Sfx") throw std::runtime_error(where + ": the bus is neither \"Sfx\" nor \"Music\"");
+        if (bus == "Music")
+          group.bus = Bus::Music;
+        else if (bus != "Sfx")
+          throw std::runtime_error(where + ": the bus is neither \"Sfx\" nor \"Music\"");
       }
       c.groups.emplace(name, std::move(group));
     }
@@ -131,7 +133,9 @@ const std::string* SoundCatalogue::FindClip(std::string_view name) const {
   return it == clips.end() ? nullptr : &it->second;
 }
 
-std::string SoundCatalogue::PathOf(const std::string& file) const { return folder.empty() ? file : folder + "/" + file; }
+std::string SoundCatalogue::PathOf(const std::string& file) const {
+  return folder.empty() ? file : folder + "/" + file;
+}
 
 CatalogueResult ParseSoundCatalogue(std::string_view text, std::string folder) {
   CatalogueResult r;

@@ -43,8 +43,8 @@ enum class Kind : uint8_t {
 
 struct Event {
   Kind kind;
-  int id = 0;     // finger or pad id
-  int code = 0;   // key code, pad button or axis; a pad's name index
+  int id = 0;    // finger or pad id
+  int code = 0;  // key code, pad button or axis; a pad's name index
   Vector2 position;
   float value = 0;
 };
@@ -201,7 +201,8 @@ void ApplyTouch(const Event& e) {
         t->phase = TouchPhase::Canceled;
       }
       return;
-    default: return;
+    default:
+      return;
   }
 }
 
@@ -292,7 +293,8 @@ void ApplyPad(const Event& e) {
       }
       return;
     }
-    default: return;
+    default:
+      return;
   }
 }
 
@@ -323,11 +325,16 @@ Vector2 PadStickOf(const PadState& p, PadStick stick) {
 
 float PadAxisOf(const PadState& p, PadAxis axis) {
   switch (axis) {
-    case PadAxis::LeftX: return PadStickOf(p, PadStick::Left).x;
-    case PadAxis::LeftY: return PadStickOf(p, PadStick::Left).y;
-    case PadAxis::RightX: return PadStickOf(p, PadStick::Right).x;
-    case PadAxis::RightY: return PadStickOf(p, PadStick::Right).y;
-    default: return TriggerValue(p.axes[static_cast<size_t>(axis)], S().deadZone);
+    case PadAxis::LeftX:
+      return PadStickOf(p, PadStick::Left).x;
+    case PadAxis::LeftY:
+      return PadStickOf(p, PadStick::Left).y;
+    case PadAxis::RightX:
+      return PadStickOf(p, PadStick::Right).x;
+    case PadAxis::RightY:
+      return PadStickOf(p, PadStick::Right).y;
+    default:
+      return TriggerValue(p.axes[static_cast<size_t>(axis)], S().deadZone);
   }
 }
 
@@ -396,15 +403,18 @@ std::span<const GamePad> Input::pads() { return S().padList; }
 bool Input::IsPadConnected(int padId) { return FindPad(padId) != nullptr; }
 
 bool Input::GetPadButton(int padId, PadButton button) {
-  return AnyPadFlag(padId, button, [](const PadState& p) -> const auto& { return p.held; });
+  return AnyPadFlag(
+      padId, button, [](const PadState& p) -> const auto& { return p.held; });
 }
 
 bool Input::GetPadButtonDown(int padId, PadButton button) {
-  return AnyPadFlag(padId, button, [](const PadState& p) -> const auto& { return p.down; });
+  return AnyPadFlag(
+      padId, button, [](const PadState& p) -> const auto& { return p.down; });
 }
 
 bool Input::GetPadButtonUp(int padId, PadButton button) {
-  return AnyPadFlag(padId, button, [](const PadState& p) -> const auto& { return p.up; });
+  return AnyPadFlag(
+      padId, button, [](const PadState& p) -> const auto& { return p.up; });
 }
 
 float Input::GetPadAxis(int padId, PadAxis axis) {
@@ -437,11 +447,20 @@ void Input::SetPadDeadZone(float zone) { S().deadZone = Clamp(zone, 0, kMaxDeadZ
 void Input::InjectTouch(int fingerId, TouchPhase phase, Vector2 position) {
   Kind kind;
   switch (phase) {
-    case TouchPhase::Began: kind = Kind::TouchBegan; break;
-    case TouchPhase::Moved: kind = Kind::TouchMoved; break;
-    case TouchPhase::Ended: kind = Kind::TouchEnded; break;
-    case TouchPhase::Canceled: kind = Kind::TouchCanceled; break;
-    default: return;
+    case TouchPhase::Began:
+      kind = Kind::TouchBegan;
+      break;
+    case TouchPhase::Moved:
+      kind = Kind::TouchMoved;
+      break;
+    case TouchPhase::Ended:
+      kind = Kind::TouchEnded;
+      break;
+    case TouchPhase::Canceled:
+      kind = Kind::TouchCanceled;
+      break;
+    default:
+      return;
   }
   Push(Event{kind, fingerId, 0, position, 0});
 }
@@ -536,11 +555,19 @@ void InputBeginFrame() {
       case Kind::TouchBegan:
       case Kind::TouchMoved:
       case Kind::TouchEnded:
-      case Kind::TouchCanceled: ApplyTouch(e); break;
-      case Kind::CancelAll: ApplyCancelAll(); break;
+      case Kind::TouchCanceled:
+        ApplyTouch(e);
+        break;
+      case Kind::CancelAll:
+        ApplyCancelAll();
+        break;
       case Kind::KeyDown:
-      case Kind::KeyUp: ApplyKey(e); break;
-      default: ApplyPad(e); break;
+      case Kind::KeyUp:
+        ApplyKey(e);
+        break;
+      default:
+        ApplyPad(e);
+        break;
     }
   }
   s.pending.swap(s.carry);
@@ -581,14 +608,22 @@ std::optional<KeyCode> KeyCodeFromName(std::string_view name) {
   // keyboard, so a headless run reads a script as the window does.
   const SDL_Scancode sc = SDL_GetScancodeFromName(text.c_str());
   switch (sc) {
-    case SDL_SCANCODE_UNKNOWN: return std::nullopt;
-    case SDL_SCANCODE_RETURN: return static_cast<KeyCode>(SDLK_RETURN);
-    case SDL_SCANCODE_ESCAPE: return KeyCode::Escape;
-    case SDL_SCANCODE_BACKSPACE: return KeyCode::Backspace;
-    case SDL_SCANCODE_TAB: return static_cast<KeyCode>(SDLK_TAB);
-    case SDL_SCANCODE_SPACE: return KeyCode::Space;
-    case SDL_SCANCODE_DELETE: return KeyCode::Delete;
-    default: return static_cast<KeyCode>(SDL_SCANCODE_TO_KEYCODE(sc));
+    case SDL_SCANCODE_UNKNOWN:
+      return std::nullopt;
+    case SDL_SCANCODE_RETURN:
+      return static_cast<KeyCode>(SDLK_RETURN);
+    case SDL_SCANCODE_ESCAPE:
+      return KeyCode::Escape;
+    case SDL_SCANCODE_BACKSPACE:
+      return KeyCode::Backspace;
+    case SDL_SCANCODE_TAB:
+      return static_cast<KeyCode>(SDLK_TAB);
+    case SDL_SCANCODE_SPACE:
+      return KeyCode::Space;
+    case SDL_SCANCODE_DELETE:
+      return KeyCode::Delete;
+    default:
+      return static_cast<KeyCode>(SDL_SCANCODE_TO_KEYCODE(sc));
   }
 }
 
@@ -596,7 +631,8 @@ std::string KeyCodeName(KeyCode key) { return SDL_GetKeyName(static_cast<SDL_Key
 
 std::optional<PadButton> PadButtonFromName(std::string_view name) {
   std::string text(name);
-  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  std::transform(text.begin(), text.end(), text.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   const SDL_GameControllerButton b = SDL_GameControllerGetButtonFromString(text.c_str());
   if (b == SDL_CONTROLLER_BUTTON_INVALID) return std::nullopt;
   return static_cast<PadButton>(b);
@@ -604,7 +640,8 @@ std::optional<PadButton> PadButtonFromName(std::string_view name) {
 
 std::optional<PadAxis> PadAxisFromName(std::string_view name) {
   std::string text(name);
-  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  std::transform(text.begin(), text.end(), text.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   const SDL_GameControllerAxis a = SDL_GameControllerGetAxisFromString(text.c_str());
   if (a == SDL_CONTROLLER_AXIS_INVALID) return std::nullopt;
   return static_cast<PadAxis>(a);

@@ -91,8 +91,8 @@ float AxisValue(Uint8 axis, Sint16 raw) {
 void AddController(int deviceIndex) {
   SDL_GameController* c = SDL_GameControllerOpen(deviceIndex);
   if (!c) {
-    Log::Warning(std::string("Game controller ") + std::to_string(deviceIndex) + " could not be opened: " +
-                 SDL_GetError());
+    Log::Warning(std::string("Game controller ") + std::to_string(deviceIndex) +
+                 " could not be opened: " + SDL_GetError());
     return;
   }
   const SDL_JoystickID id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(c));
@@ -141,8 +141,12 @@ bool InputEvents::Handle(const SDL_Event& e) {
     case SDL_KEYUP:
       if (e.key.repeat == 0) Input::InjectKey(static_cast<KeyCode>(e.key.keysym.sym), e.type == SDL_KEYDOWN);
       return true;
-    case SDL_CONTROLLERDEVICEADDED: AddController(e.cdevice.which); return true;
-    case SDL_CONTROLLERDEVICEREMOVED: RemoveController(e.cdevice.which); return true;
+    case SDL_CONTROLLERDEVICEADDED:
+      AddController(e.cdevice.which);
+      return true;
+    case SDL_CONTROLLERDEVICEREMOVED:
+      RemoveController(e.cdevice.which);
+      return true;
     case SDL_CONTROLLERAXISMOTION:
       Input::InjectPadAxis(e.caxis.which, static_cast<PadAxis>(e.caxis.axis), AxisValue(e.caxis.axis, e.caxis.value));
       return true;
@@ -159,7 +163,8 @@ bool InputEvents::Handle(const SDL_Event& e) {
         Input::InjectCancelTouches();
       }
       return false;
-    default: return false;
+    default:
+      return false;
   }
 }
 

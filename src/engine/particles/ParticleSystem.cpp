@@ -315,7 +315,8 @@ void ParticleSystem::EmitCycleInterval(double from, double to, double endAge, do
       ++burstCyclesDone_[b];
       if (at < from) continue;  // before the cycle piece began (a late-added burst)
       const float roll = Random01();
-      const int count = static_cast<int>(std::lround(burst.count.Evaluate(static_cast<float>(at / duration), Random01())));
+      const int count =
+          static_cast<int>(std::lround(burst.count.Evaluate(static_cast<float>(at / duration), Random01())));
       if (roll >= burst.probability && burst.probability < 1) continue;
       const double age = (to - at) + endAge;
       for (int i = 0; i < count; ++i) EmitAt(at, age, emitterAt(age));
@@ -437,13 +438,16 @@ Color ParticleSystem::GetCurrentColor(const Particle& p) const {
 
 void ParticleSystem::SetParticles(std::span<const Particle> live) {
   const size_t n = std::min(live.size(), static_cast<size_t>(std::max(main.maxParticles, 0)));
-  if (live.data() == particles_.data()) particles_.resize(n);  // its own particles, cut short
-  else particles_.assign(live.begin(), live.begin() + static_cast<std::ptrdiff_t>(n));
+  if (live.data() == particles_.data())
+    particles_.resize(n);  // its own particles, cut short
+  else
+    particles_.assign(live.begin(), live.begin() + static_cast<std::ptrdiff_t>(n));
   ++version_;
 }
 
 Vector3 ParticleSystem::WorldPosition(const Particle& p) const {
-  return main.simulationSpace == ParticleSystemSimulationSpace::World ? p.position : transform().TransformPoint(p.position);
+  return main.simulationSpace == ParticleSystemSimulationSpace::World ? p.position
+                                                                      : transform().TransformPoint(p.position);
 }
 
 }  // namespace engine

@@ -58,7 +58,7 @@ struct MinMaxGradient {
   engine::Gradient gradientMax;  // the gradient of Mode::Gradient
 
   MinMaxGradient() = default;
-  MinMaxGradient(engine::Color c) : colorMin(c), colorMax(c) {}  // NOLINT
+  MinMaxGradient(engine::Color c) : colorMin(c), colorMax(c) {}                            // NOLINT
   MinMaxGradient(engine::Gradient g) : mode(Mode::Gradient), gradientMax(std::move(g)) {}  // NOLINT
   static MinMaxGradient Between(engine::Color a, engine::Color b);
   static MinMaxGradient BetweenGradients(engine::Gradient a, engine::Gradient b);
@@ -129,7 +129,7 @@ class ParticleSystem : public Component {
     bool enabled = true;
     ParticleSystemShapeType shapeType = ParticleSystemShapeType::Cone;
     float radius = 1;
-    float angle = 25;                 // cone: the opening half-angle in degrees, along +z
+    float angle = 25;                  // cone: the opening half-angle in degrees, along +z
     Vector3 boxSize = Vector3::one();  // box: emits along +z from a point inside
     Vector3 position;                  // offset of the shape
     bool randomDirection = false;      // any direction instead of the shape's own
@@ -154,15 +154,14 @@ class ParticleSystem : public Component {
 
   // Starts emitting from the beginning of the cycle (a system that is already emitting goes on).
   void Play(bool withChildren = true);
-  void Stop(bool withChildren = true,
-            ParticleSystemStopBehavior behavior = ParticleSystemStopBehavior::StopEmitting);
+  void Stop(bool withChildren = true, ParticleSystemStopBehavior behavior = ParticleSystemStopBehavior::StopEmitting);
   // Removes every live particle; emission goes on.
   void Clear(bool withChildren = true);
   // What an Emit call sets instead of the system's own start values; unset fields keep them.
   struct EmitParams {
-    std::optional<Vector3> position;  // world space; replaces the shape's start point
+    std::optional<Vector3> position;    // world space; replaces the shape's start point
     bool applyShapeToPosition = false;  // the shape's start point is added to `position`
-    std::optional<Vector3> velocity;  // world space; replaces the shape's direction x start speed
+    std::optional<Vector3> velocity;    // world space; replaces the shape's direction x start speed
     std::optional<float> startSize;
     std::optional<float> startLifetime;
     std::optional<float> rotation;  // radians

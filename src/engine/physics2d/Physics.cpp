@@ -27,7 +27,7 @@ struct TreeCollector {
 
 struct World {
   b2DynamicTree tree;
-  std::vector<Collider*> colliders;  // registered (enabled) colliders
+  std::vector<Collider*> colliders;                    // registered (enabled) colliders
   std::set<std::pair<Collider*, Collider*>> overlaps;  // (trigger, other)
   int64_t lastTriggerStep = -1;
 };
@@ -361,7 +361,8 @@ void Physics::SimulateTriggers() {
   // colliders are walked once.
   static std::vector<Collider*> triggers;
   triggers.clear();
-  const auto firstTrigger = std::find_if(colliders.begin(), colliders.end(), [](const Collider* c) { return c->isTrigger; });
+  const auto firstTrigger =
+      std::find_if(colliders.begin(), colliders.end(), [](const Collider* c) { return c->isTrigger; });
   Bounds firstBox;
   if (firstTrigger != colliders.end()) {
     firstBox = (*firstTrigger)->bounds();

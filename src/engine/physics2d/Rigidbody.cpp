@@ -63,7 +63,7 @@ struct Event {
   bool enter = true;
   Collider* a = nullptr;
   Collider* b = nullptr;
-  Vector3 relativeVelocity;  // a minus b
+  Vector3 relativeVelocity;            // a minus b
   std::vector<ContactPoint> contacts;  // normals from a to b
 };
 
@@ -86,7 +86,7 @@ struct RigidWorld {
   std::vector<Collider2D*> shapes2d;
   std::vector<HingeJoint*> hinges;
   std::unordered_map<Collider*, ShapeRecord> records;
-  std::map<Pair, int> touches;   // Box2D contacts plus kinematic overlaps per pair
+  std::map<Pair, int> touches;  // Box2D contacts plus kinematic overlaps per pair
   std::set<Pair> kinematicOverlaps;
   std::vector<Event> pending;
   // The colliders of every body's object (body order), then the 2D shapes: rebuilt when a
@@ -522,7 +522,10 @@ struct RigidWorldAccess {
                 const float z = collider->transform().position().z;
                 b2Vec2 nn = out.pointB - out.pointA;  // zero when the cores overlap
                 if (nn.Normalize() < b2_epsilon) nn = b2Vec2(0, -1);
-                firstTouch[key] = {true, collider, other, PointVelocity(fk->GetBody(), pt),
+                firstTouch[key] = {true,
+                                   collider,
+                                   other,
+                                   PointVelocity(fk->GetBody(), pt),
                                    {{Vector3(pt.x, pt.y, z), Vector3(nn.x, nn.y, 0)}}};
               }
             }

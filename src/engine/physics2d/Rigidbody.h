@@ -36,10 +36,10 @@ struct ContactPoint {
 };
 
 struct Collision {
-  Collider* collider = nullptr;      // the other collider
-  Rigidbody* rigidbody = nullptr;    // the other collider's body, none for static ground
+  Collider* collider = nullptr;    // the other collider
+  Rigidbody* rigidbody = nullptr;  // the other collider's body, none for static ground
   Collider* thisCollider = nullptr;
-  Vector3 relativeVelocity;          // this body's velocity at the contact minus the other's
+  Vector3 relativeVelocity;  // this body's velocity at the contact minus the other's
   std::vector<ContactPoint> contacts;
   float relativeSpeed() const { return relativeVelocity.magnitude(); }
   GameObject& gameObject() const { return collider->gameObject(); }

@@ -16,7 +16,6 @@ namespace engine {
 
 class Camera : public Component, public Registered<Camera> {
  public:
-
   enum class ClearFlags { SolidColor, Nothing };
 
   bool orthographic = false;
@@ -37,7 +36,9 @@ class Camera : public Component, public Registered<Camera> {
   // texture) each frame.
   int pixelWidth = 1280;
   int pixelHeight = 720;
-  float aspect() const { return pixelHeight > 0 ? static_cast<float>(pixelWidth) / static_cast<float>(pixelHeight) : 1.0f; }
+  float aspect() const {
+    return pixelHeight > 0 ? static_cast<float>(pixelWidth) / static_cast<float>(pixelHeight) : 1.0f;
+  }
 
   // World point to camera space (x right, y up, z forward).
   Vector3 WorldToCameraPoint(Vector3 world) const;

@@ -143,7 +143,8 @@ bool UploadScratch(GpuSlot& slot, uint64_t version, bool dynamic = false) {
     glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, ibytes, s.indices.data());
   }
   slot.indexCount = static_cast<uint32_t>(s.indices.size());
-  slot.opaqueColors = std::all_of(s.vertices.begin(), s.vertices.end(), [](const GpuVertex& g) { return g.color[3] >= 1.0f; });
+  slot.opaqueColors =
+      std::all_of(s.vertices.begin(), s.vertices.end(), [](const GpuVertex& g) { return g.color[3] >= 1.0f; });
   slot.version = version;
   slot.valid = true;
   return slot.indexCount > 0;
@@ -222,7 +223,8 @@ void Build(Program& p, const std::string& program, const std::vector<std::string
   }
   std::string log;
   const GLuint vs = Compile(GL_VERTEX_SHADER, header + std::string(vert), vertName, log);
-  const GLuint fs = Compile(GL_FRAGMENT_SHADER, header + std::string(common) + "\n" + std::string(frag), program + ".frag", log);
+  const GLuint fs =
+      Compile(GL_FRAGMENT_SHADER, header + std::string(common) + "\n" + std::string(frag), program + ".frag", log);
   if (!vs || !fs) {
     if (vs) glDeleteShader(vs);
     if (fs) glDeleteShader(fs);
@@ -490,7 +492,7 @@ bool GLDevice::TextureIsOpaque(const Texture2D& texture) {
 }
 
 Program* GLDevice::ProgramFor(std::string_view shaderName, bool* transparent, bool* alphaOne, bool* additive,
-                             bool skinned) {
+                              bool skinned) {
   auto& s = S();
   if (s.registryVersion != Shader::registryVersion()) {
     s.byShader.clear();
@@ -574,7 +576,8 @@ void GLDevice::ApplyMaterial(Program& p, const Material& m, uint64_t passSerial)
         if (!same && u.setLocation >= 0) glUniform1i(u.setLocation, tex || (rt && *rt) ? 1 : 0);
         break;
       }
-      default: break;
+      default:
+        break;
     }
   }
   p.lastMaterial = &m;
@@ -844,7 +847,8 @@ int FrameTarget::DepthSize() const {
   if (!fbo) return 0;
   GLint bits = 0;
   glBindFramebuffer(GL_FRAMEBUFFER, fbo);
-  glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE, &bits);
+  glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE,
+                                        &bits);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   return bits;
 }
@@ -860,7 +864,8 @@ GLuint FrameTarget::CopyDepth(int x0, int y0, int x1, int y1) {
     if (builtDepthBits == 32)
       glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT32F, width, height, 0, GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
     else
-      glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, width, height, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, width, height, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
+                   nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -918,8 +923,7 @@ bool FrameTarget::Read(int x, int y, int w, int h, void* rgba) {
     return false;
   Resolve();
   // Earlier errors belong to whoever raised them (the passes' checks report those).
-  for (int i = 0; i < 16 && glGetError() != GL_NO_ERROR; ++i) {
-  }
+  for (int i = 0; i < 16 && glGetError() != GL_NO_ERROR; ++i) {}
   glBindFramebuffer(GL_READ_FRAMEBUFFER, FinalFramebuffer());
   glReadBuffer(FinalFramebuffer() == 0 ? GL_BACK : GL_COLOR_ATTACHMENT0);
   glReadPixels(x, y, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rgba);

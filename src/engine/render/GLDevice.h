@@ -41,7 +41,7 @@ struct Program {
     std::string name;  // the material property
     GLint location = -1;
     GLenum type = 0;
-    int unit = -1;     // texture unit of a sampler
+    int unit = -1;           // texture unit of a sampler
     GLint setLocation = -1;  // "<name>_Set" of a sampler
   };
   GLuint id = 0;
@@ -59,9 +59,9 @@ struct Program {
   GLint depthParams = -1, invScreen = -1, sceneDepth = -1;
   std::vector<Uniform> uniforms;
   int textureUnits = 0;
-  uint64_t cameraSerial = 0;           // the camera whose matrices it holds
+  uint64_t cameraSerial = 0;  // the camera whose matrices it holds
   const Material* lastMaterial = nullptr;
-  uint64_t materialSerial = 0;         // the pass in which lastMaterial was set
+  uint64_t materialSerial = 0;  // the pass in which lastMaterial was set
 };
 
 // Colour and depth of one size, drawn (multisampled when asked) into the single-sample copy or
@@ -71,8 +71,8 @@ struct FrameTarget {
   // The depth buffer's bits: 32 (floating point) when asked, else 24; set by the owner before
   // Ensure, which remakes the framebuffers when it changed.
   int depthBits = 24, builtDepthBits = 0;
-  bool ownsResolve = true;         // false: resolves into framebuffer 0 (the window)
-  GLuint drawFbo = 0, colorRb = 0, depthRb = 0;    // multisampled (when samples > 1)
+  bool ownsResolve = true;                                  // false: resolves into framebuffer 0 (the window)
+  GLuint drawFbo = 0, colorRb = 0, depthRb = 0;             // multisampled (when samples > 1)
   GLuint resolveFbo = 0, resolveTex = 0, resolveDepth = 0;  // single-sample
   uint32_t generation = 0;
   bool drawn = false;     // drawn into since the last resolve

@@ -22,9 +22,9 @@ class GpuSlot {
 
   // The device's fields.
   Kind kind = Kind::None;
-  bool valid = false;         // names hold the content of `version`
-  uint32_t generation = 0;    // of the context that made the names; 0 = none
-  uint32_t names[4] = {};     // vertex array, vertex buffer, index buffer, skin buffer; or the texture
+  bool valid = false;       // names hold the content of `version`
+  uint32_t generation = 0;  // of the context that made the names; 0 = none
+  uint32_t names[4] = {};   // vertex array, vertex buffer, index buffer, skin buffer; or the texture
   uint64_t version = 0;
   uint32_t capacity[3] = {};  // bytes allocated in the vertex, index and skin buffers
   uint32_t indexCount = 0;    // valid indices uploaded

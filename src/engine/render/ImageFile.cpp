@@ -21,7 +21,8 @@ Result<TextureRef> DecodeImage(const uint8_t* bytes, size_t size) {
   std::vector<Color32> pixels(static_cast<size_t>(rgba->w) * static_cast<size_t>(rgba->h));
   SDL_LockSurface(rgba);
   for (int y = 0; y < rgba->h; ++y) {
-    const auto* row = static_cast<const uint8_t*>(rgba->pixels) + static_cast<size_t>(y) * static_cast<size_t>(rgba->pitch);
+    const auto* row =
+        static_cast<const uint8_t*>(rgba->pixels) + static_cast<size_t>(y) * static_cast<size_t>(rgba->pitch);
     // The picture's top row is the texture's last row.
     const size_t outRow = static_cast<size_t>(rgba->h - 1 - y) * static_cast<size_t>(rgba->w);
     for (int x = 0; x < rgba->w; ++x)

@@ -58,7 +58,8 @@ void Mesh::CopyTriangles(std::span<const int> indices, int subMesh) {
 
 int Mesh::GetIndexStart(int subMesh) const {
   int at = 0;
-  for (int s = 0; s < subMesh && s < subMeshCount(); ++s) at += static_cast<int>(subMeshes_[static_cast<size_t>(s)].size());
+  for (int s = 0; s < subMesh && s < subMeshCount(); ++s)
+    at += static_cast<int>(subMeshes_[static_cast<size_t>(s)].size());
   return at;
 }
 
@@ -159,10 +160,14 @@ void Mesh::Assign(const std::vector<Vector3>& vertices, const std::vector<Color>
     if (i < 0 || i >= n) throw std::out_of_range("triangle index outside the vertex list");
   vertices_.assign(vertices.begin(), vertices.end());
   normals_.clear();
-  if (colors.size() == vertices.size()) colors_.assign(colors.begin(), colors.end());
-  else colors_.clear();
-  if (uv0.size() == vertices.size()) uvs_[0].assign(uv0.begin(), uv0.end());
-  else uvs_[0].clear();
+  if (colors.size() == vertices.size())
+    colors_.assign(colors.begin(), colors.end());
+  else
+    colors_.clear();
+  if (uv0.size() == vertices.size())
+    uvs_[0].assign(uv0.begin(), uv0.end());
+  else
+    uvs_[0].clear();
   for (int ch = 1; ch < 4; ++ch) uvs_[ch].clear();
   boneWeights_.clear();
   bindposes_.clear();

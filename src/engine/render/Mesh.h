@@ -90,7 +90,9 @@ class Mesh {
     bindposes_ = std::move(b);
     ++version_;
   }
-  bool isSkinned() const { return !bindposes_.empty() && boneWeights_.size() == vertices_.size() && !vertices_.empty(); }
+  bool isSkinned() const {
+    return !bindposes_.empty() && boneWeights_.size() == vertices_.size() && !vertices_.empty();
+  }
 
   // Dynamic meshes are refilled every frame or so: their device buffers are made for updates
   // and refills copy into the storage they already have (neither side reallocates once grown).

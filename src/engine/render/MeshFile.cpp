@@ -91,7 +91,8 @@ Result<MeshFileData> MeshFile::Read(std::span<const uint8_t> bytes) {
     return Failure{c.error.empty() ? std::move(why) : c.error};
   };
   char magic[4] = {};
-  if (!c.Take(magic, 4, "header") || std::memcmp(magic, kMagic, 4) != 0) return refuse("not a mesh file (no GMSH mark)");
+  if (!c.Take(magic, 4, "header") || std::memcmp(magic, kMagic, 4) != 0)
+    return refuse("not a mesh file (no GMSH mark)");
   const auto version = c.Read<uint32_t>("header");
   const auto flags = c.Read<uint32_t>("header");
   const auto vertexCount = c.Read<uint32_t>("header");
@@ -110,7 +111,8 @@ Result<MeshFileData> MeshFile::Read(std::span<const uint8_t> bytes) {
   const size_t n = vertexCount;
   // Each channel is checked against what is left before it is allocated.
   auto channel = [&](auto& list, size_t floatsPerVertex, const char* what) {
-    if (c.bytes.size() - c.at < n * floatsPerVertex * sizeof(float)) return c.Fail(fmt::format("the file ends inside the {}", what));
+    if (c.bytes.size() - c.at < n * floatsPerVertex * sizeof(float))
+      return c.Fail(fmt::format("the file ends inside the {}", what));
     list.resize(n);
     return c.Floats(reinterpret_cast<float*>(list.data()), n * floatsPerVertex, what);
   };
@@ -168,8 +170,10 @@ Result<MeshFileData> MeshFile::Read(std::span<const uint8_t> bytes) {
       const auto parent = c.Read<int16_t>("bone");
       c.Floats(bind[b].m, 16, "bind pose");
       if (!c.error.empty()) return refuse({});
-      if (name.empty() || !seen.insert(name).second) return refuse(fmt::format("bone {} has an empty or repeated name", b));
-      if (parent < -1 || parent >= static_cast<int>(b)) return refuse(fmt::format("bone {} has parent {}, not an earlier bone", b, parent));
+      if (name.empty() || !seen.insert(name).second)
+        return refuse(fmt::format("bone {} has an empty or repeated name", b));
+      if (parent < -1 || parent >= static_cast<int>(b))
+        return refuse(fmt::format("bone {} has parent {}, not an earlier bone", b, parent));
       if (!AffineRow(bind[b])) return refuse(fmt::format("the bind pose of bone {} is not affine", b));
       out.boneNames.push_back(std::move(name));
       out.boneParents.push_back(parent);

@@ -194,7 +194,8 @@ void Gather(bool cameras) {
     const auto* skinned = e.batch ? nullptr : dynamic_cast<const SkinnedMeshRenderer*>(e.renderer);
     if (skinned && e.mesh->isSkinned()) {
       // The bones place the vertices in the world: no model matrix.
-      if (gPalette.size() < bones + SkinnedMeshRenderer::kMaxBones) gPalette.resize(bones + SkinnedMeshRenderer::kMaxBones);
+      if (gPalette.size() < bones + SkinnedMeshRenderer::kMaxBones)
+        gPalette.resize(bones + SkinnedMeshRenderer::kMaxBones);
       e.boneFirst = static_cast<int>(bones);
       e.boneCount = skinned->SkinMatrices(&gPalette[bones], SkinnedMeshRenderer::kMaxBones, &e.bounds);
       bones += static_cast<size_t>(e.boneCount);
@@ -209,7 +210,8 @@ void Gather(bool cameras) {
       for (int c = 0; c < 3; ++c)
         e.normal[c * 3 + 0] = rx[c].x, e.normal[c * 3 + 1] = rx[c].y, e.normal[c * 3 + 2] = rx[c].z;
       // A plain mesh renderer's box from its mesh's, through the matrix just made.
-      e.bounds = typeid(*e.renderer) == typeid(MeshRenderer) ? WorldBox(e.model, e.mesh->bounds()) : e.renderer->bounds();
+      e.bounds =
+          typeid(*e.renderer) == typeid(MeshRenderer) ? WorldBox(e.model, e.mesh->bounds()) : e.renderer->bounds();
     } else {
       e.bounds = e.renderer->bounds();
     }
@@ -337,8 +339,17 @@ void CollectItems(const Camera& cam, const Mat4& vp) {
       const bool opaqueColors = (e.batch ? e.batch->gpu : e.mesh->gpuSlot()).opaqueColors;
       const bool alphaIsOne = alphaOne || (program->alphaOfColors && opaqueColors && mat->color().a >= 1.0f &&
                                            AlphaTextureOpaque(*program, *mat));
-      const Item item{&e, mat, program, at, count, mat->renderQueue, e.layer, e.renderer->sortingOrder, depth,
-                      transparent || !alphaIsOne, transparent && additive,
+      const Item item{&e,
+                      mat,
+                      program,
+                      at,
+                      count,
+                      mat->renderQueue,
+                      e.layer,
+                      e.renderer->sortingOrder,
+                      depth,
+                      transparent || !alphaIsOne,
+                      transparent && additive,
                       static_cast<uint64_t>(e.renderer->GetInstanceID()) * 64 + static_cast<uint64_t>(std::min(s, 63))};
       (transparent ? gTransparent : gOpaque).push_back(item);
       drawn = true;
@@ -457,7 +468,8 @@ void DrawItems(const std::vector<Item>& items, const Pass& pass) {
     // Neighbours joined into one call share its scissor.
     auto sameCut = [&](const Item& other) { return HiddenRows(*other.entry->renderer, pass) == hiddenRows; };
     if (WorldSpaceBatchable(it)) {
-      while (j < items.size() && WorldSpaceBatchable(items[j]) && items[j].material == it.material && sameCut(items[j])) {
+      while (j < items.size() && WorldSpaceBatchable(items[j]) && items[j].material == it.material &&
+             sameCut(items[j])) {
         triangles += items[j].count / 3;
         ++j;
       }
@@ -608,8 +620,13 @@ void RenderSystem::RegisterBuiltinShaders() {
   done = true;
   Shader::Register({"Glimra/Unlit", {{"_Color", Color::white()}, {"_MainTex", TextureRef()}}, 2000, "Unlit", {}, {}});
   Shader::Register({"Glimra/Lit", {{"_Color", Color::white()}, {"_MainTex", TextureRef()}}, 2000, "Lit", {}, {}});
-  Shader::Register({"Glimra/UnlitTransparent", {{"_Color", Color::white()}, {"_MainTex", TextureRef()}}, 3000, "Unlit",
-                    {}, {}, true});
+  Shader::Register({"Glimra/UnlitTransparent",
+                    {{"_Color", Color::white()}, {"_MainTex", TextureRef()}},
+                    3000,
+                    "Unlit",
+                    {},
+                    {},
+                    true});
   // Particles and trails: camera-facing, alpha blended or additive, soft against opaque depth
   // when "_InvFade" is above 0.
   const std::vector<std::pair<std::string, MaterialValue>> fx = {

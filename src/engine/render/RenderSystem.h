@@ -26,11 +26,11 @@ class Graphics;
 
 struct RenderStats {
   int cameras = 0;
-  int renderers = 0;   // drawn after culling
-  int triangles = 0;   // submitted
+  int renderers = 0;  // drawn after culling
+  int triangles = 0;  // submitted
   int drawCalls = 0;
   int blendedDrawCalls = 0;
-  int glErrors = 0;    // seen by the checks after each pass (when they are on)
+  int glErrors = 0;  // seen by the checks after each pass (when they are on)
 };
 
 class RenderSystem {

@@ -15,7 +15,9 @@
 namespace engine {
 
 RenderTexture::RenderTexture(int width, int height, int antiAliasing)
-    : width_(std::max(width, 1)), height_(std::max(height, 1)), antiAliasing_(std::max(antiAliasing, 1)),
+    : width_(std::max(width, 1)),
+      height_(std::max(height, 1)),
+      antiAliasing_(std::max(antiAliasing, 1)),
       target_(std::make_unique<detail::FrameTarget>()) {}
 
 RenderTexture::~RenderTexture() { target_->Release(); }

@@ -20,7 +20,6 @@ class LODGroup;
 
 class Renderer : public Component, public Registered<Renderer> {
  public:
-
   std::string sortingLayerName = "Default";
   int sortingOrder = 0;
   // x, y scale and z, w offset of the light map lookup.
@@ -42,13 +41,19 @@ class Renderer : public Component, public Registered<Renderer> {
   int drawnTriangleCount = -1;
 
   const std::vector<MaterialRef>& sharedMaterials() const { return sharedMaterials_; }
-  void SetSharedMaterials(std::vector<MaterialRef> m) { sharedMaterials_ = std::move(m); ownMaterials_ = false; }
+  void SetSharedMaterials(std::vector<MaterialRef> m) {
+    sharedMaterials_ = std::move(m);
+    ownMaterials_ = false;
+  }
   MaterialRef sharedMaterial() const { return sharedMaterials_.empty() ? nullptr : sharedMaterials_[0]; }
   void SetSharedMaterial(MaterialRef m) { SetSharedMaterials({std::move(m)}); }
   // The renderer's own copies: made from the shared ones on first use, then kept.
   const std::vector<MaterialRef>& materials();
   MaterialRef material();
-  void SetMaterials(std::vector<MaterialRef> m) { sharedMaterials_ = std::move(m); ownMaterials_ = true; }
+  void SetMaterials(std::vector<MaterialRef> m) {
+    sharedMaterials_ = std::move(m);
+    ownMaterials_ = true;
+  }
 
   // World-space box of what it draws.
   virtual Bounds bounds() const = 0;
@@ -85,7 +90,10 @@ class MeshFilter : public Component {
   MeshRef sharedMesh;
   // The filter's own copy, made from the shared mesh on first use.
   MeshRef mesh();
-  void SetMesh(MeshRef m) { sharedMesh = std::move(m); ownMesh_ = true; }
+  void SetMesh(MeshRef m) {
+    sharedMesh = std::move(m);
+    ownMesh_ = true;
+  }
 
  private:
   bool ownMesh_ = false;

@@ -13,9 +13,7 @@ std::vector<Transform*> SkinnedMeshRenderer::bones() const {
   return out;
 }
 
-void SkinnedMeshRenderer::SetBones(const std::vector<Transform*>& bones) {
-  bones_.assign(bones.begin(), bones.end());
-}
+void SkinnedMeshRenderer::SetBones(const std::vector<Transform*>& bones) { bones_.assign(bones.begin(), bones.end()); }
 
 namespace {
 void Join(Bounds& box, bool& first, const Matrix4x4& m, const Bounds& local) {

@@ -17,7 +17,9 @@ int Wrap(int i, int n, TextureWrapMode mode) {
 Color32 Color32::From(Color c) { return {Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)}; }
 
 Texture2D::Texture2D(int width, int height, bool mipChain)
-    : width_(std::max(width, 1)), height_(std::max(height, 1)), mipChain_(mipChain),
+    : width_(std::max(width, 1)),
+      height_(std::max(height, 1)),
+      mipChain_(mipChain),
       pixels_(static_cast<size_t>(width_) * static_cast<size_t>(height_), Color32{0, 0, 0, 255}) {}
 
 Color32 Texture2D::GetPixel32(int x, int y) const {

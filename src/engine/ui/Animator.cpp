@@ -25,30 +25,90 @@ bool GetValue(Transform& t, AnimatedProperty p, float& out) {
   GameObject& go = t.gameObject();
   auto* rt = AsRect(t);
   switch (p) {
-    case AnimatedProperty::AnchoredPositionX: if (!rt) return false; out = rt->anchoredPosition().x; return true;
-    case AnimatedProperty::AnchoredPositionY: if (!rt) return false; out = rt->anchoredPosition().y; return true;
-    case AnimatedProperty::SizeDeltaX: if (!rt) return false; out = rt->sizeDelta().x; return true;
-    case AnimatedProperty::SizeDeltaY: if (!rt) return false; out = rt->sizeDelta().y; return true;
-    case AnimatedProperty::LocalPositionX: out = t.localPosition().x; return true;
-    case AnimatedProperty::LocalPositionY: out = t.localPosition().y; return true;
-    case AnimatedProperty::LocalPositionZ: out = t.localPosition().z; return true;
-    case AnimatedProperty::LocalScaleX: out = t.localScale().x; return true;
-    case AnimatedProperty::LocalScaleY: out = t.localScale().y; return true;
-    case AnimatedProperty::LocalScaleZ: out = t.localScale().z; return true;
+    case AnimatedProperty::AnchoredPositionX:
+      if (!rt) return false;
+      out = rt->anchoredPosition().x;
+      return true;
+    case AnimatedProperty::AnchoredPositionY:
+      if (!rt) return false;
+      out = rt->anchoredPosition().y;
+      return true;
+    case AnimatedProperty::SizeDeltaX:
+      if (!rt) return false;
+      out = rt->sizeDelta().x;
+      return true;
+    case AnimatedProperty::SizeDeltaY:
+      if (!rt) return false;
+      out = rt->sizeDelta().y;
+      return true;
+    case AnimatedProperty::LocalPositionX:
+      out = t.localPosition().x;
+      return true;
+    case AnimatedProperty::LocalPositionY:
+      out = t.localPosition().y;
+      return true;
+    case AnimatedProperty::LocalPositionZ:
+      out = t.localPosition().z;
+      return true;
+    case AnimatedProperty::LocalScaleX:
+      out = t.localScale().x;
+      return true;
+    case AnimatedProperty::LocalScaleY:
+      out = t.localScale().y;
+      return true;
+    case AnimatedProperty::LocalScaleZ:
+      out = t.localScale().z;
+      return true;
     case AnimatedProperty::LocalRotationZ: {
       float z = t.localEulerAngles().z;
       if (z > 180) z -= 360;
       out = z;
       return true;
     }
-    case AnimatedProperty::Alpha: if (auto* g = go.GetComponent<CanvasGroup>()) { out = g->alpha; return true; } return false;
-    case AnimatedProperty::ColorR: if (auto* g = go.GetComponent<Graphic>()) { out = g->color.r; return true; } return false;
-    case AnimatedProperty::ColorG: if (auto* g = go.GetComponent<Graphic>()) { out = g->color.g; return true; } return false;
-    case AnimatedProperty::ColorB: if (auto* g = go.GetComponent<Graphic>()) { out = g->color.b; return true; } return false;
-    case AnimatedProperty::ColorA: if (auto* g = go.GetComponent<Graphic>()) { out = g->color.a; return true; } return false;
-    case AnimatedProperty::FillAmount: if (auto* g = go.GetComponent<Image>()) { out = g->fillAmount; return true; } return false;
-    case AnimatedProperty::FieldOfView: if (auto* c = go.GetComponent<Camera>()) { out = c->fieldOfView; return true; } return false;
-    case AnimatedProperty::Float: return false;
+    case AnimatedProperty::Alpha:
+      if (auto* g = go.GetComponent<CanvasGroup>()) {
+        out = g->alpha;
+        return true;
+      }
+      return false;
+    case AnimatedProperty::ColorR:
+      if (auto* g = go.GetComponent<Graphic>()) {
+        out = g->color.r;
+        return true;
+      }
+      return false;
+    case AnimatedProperty::ColorG:
+      if (auto* g = go.GetComponent<Graphic>()) {
+        out = g->color.g;
+        return true;
+      }
+      return false;
+    case AnimatedProperty::ColorB:
+      if (auto* g = go.GetComponent<Graphic>()) {
+        out = g->color.b;
+        return true;
+      }
+      return false;
+    case AnimatedProperty::ColorA:
+      if (auto* g = go.GetComponent<Graphic>()) {
+        out = g->color.a;
+        return true;
+      }
+      return false;
+    case AnimatedProperty::FillAmount:
+      if (auto* g = go.GetComponent<Image>()) {
+        out = g->fillAmount;
+        return true;
+      }
+      return false;
+    case AnimatedProperty::FieldOfView:
+      if (auto* c = go.GetComponent<Camera>()) {
+        out = c->fieldOfView;
+        return true;
+      }
+      return false;
+    case AnimatedProperty::Float:
+      return false;
   }
   return false;
 }
@@ -67,30 +127,65 @@ void SetValue(Transform& t, AnimatedProperty p, float v) {
     t.SetLocalScale(s);
   };
   switch (p) {
-    case AnimatedProperty::AnchoredPositionX: if (rt) rt->SetAnchoredPosition({v, rt->anchoredPosition().y}); break;
-    case AnimatedProperty::AnchoredPositionY: if (rt) rt->SetAnchoredPosition({rt->anchoredPosition().x, v}); break;
-    case AnimatedProperty::SizeDeltaX: if (rt) rt->SetSizeDelta({v, rt->sizeDelta().y}); break;
-    case AnimatedProperty::SizeDeltaY: if (rt) rt->SetSizeDelta({rt->sizeDelta().x, v}); break;
-    case AnimatedProperty::LocalPositionX: pos(0); break;
-    case AnimatedProperty::LocalPositionY: pos(1); break;
-    case AnimatedProperty::LocalPositionZ: pos(2); break;
-    case AnimatedProperty::LocalScaleX: scale(0); break;
-    case AnimatedProperty::LocalScaleY: scale(1); break;
-    case AnimatedProperty::LocalScaleZ: scale(2); break;
+    case AnimatedProperty::AnchoredPositionX:
+      if (rt) rt->SetAnchoredPosition({v, rt->anchoredPosition().y});
+      break;
+    case AnimatedProperty::AnchoredPositionY:
+      if (rt) rt->SetAnchoredPosition({rt->anchoredPosition().x, v});
+      break;
+    case AnimatedProperty::SizeDeltaX:
+      if (rt) rt->SetSizeDelta({v, rt->sizeDelta().y});
+      break;
+    case AnimatedProperty::SizeDeltaY:
+      if (rt) rt->SetSizeDelta({rt->sizeDelta().x, v});
+      break;
+    case AnimatedProperty::LocalPositionX:
+      pos(0);
+      break;
+    case AnimatedProperty::LocalPositionY:
+      pos(1);
+      break;
+    case AnimatedProperty::LocalPositionZ:
+      pos(2);
+      break;
+    case AnimatedProperty::LocalScaleX:
+      scale(0);
+      break;
+    case AnimatedProperty::LocalScaleY:
+      scale(1);
+      break;
+    case AnimatedProperty::LocalScaleZ:
+      scale(2);
+      break;
     case AnimatedProperty::LocalRotationZ: {
       Vector3 e = t.localEulerAngles();
       e.z = v;
       t.SetLocalEulerAngles(e);
       break;
     }
-    case AnimatedProperty::Alpha: if (auto* g = go.GetComponent<CanvasGroup>()) g->alpha = v; break;
-    case AnimatedProperty::ColorR: if (auto* g = go.GetComponent<Graphic>()) g->color.r = v; break;
-    case AnimatedProperty::ColorG: if (auto* g = go.GetComponent<Graphic>()) g->color.g = v; break;
-    case AnimatedProperty::ColorB: if (auto* g = go.GetComponent<Graphic>()) g->color.b = v; break;
-    case AnimatedProperty::ColorA: if (auto* g = go.GetComponent<Graphic>()) g->color.a = v; break;
-    case AnimatedProperty::FillAmount: if (auto* g = go.GetComponent<Image>()) g->fillAmount = v; break;
-    case AnimatedProperty::FieldOfView: if (auto* c = go.GetComponent<Camera>()) c->fieldOfView = v; break;
-    case AnimatedProperty::Float: break;
+    case AnimatedProperty::Alpha:
+      if (auto* g = go.GetComponent<CanvasGroup>()) g->alpha = v;
+      break;
+    case AnimatedProperty::ColorR:
+      if (auto* g = go.GetComponent<Graphic>()) g->color.r = v;
+      break;
+    case AnimatedProperty::ColorG:
+      if (auto* g = go.GetComponent<Graphic>()) g->color.g = v;
+      break;
+    case AnimatedProperty::ColorB:
+      if (auto* g = go.GetComponent<Graphic>()) g->color.b = v;
+      break;
+    case AnimatedProperty::ColorA:
+      if (auto* g = go.GetComponent<Graphic>()) g->color.a = v;
+      break;
+    case AnimatedProperty::FillAmount:
+      if (auto* g = go.GetComponent<Image>()) g->fillAmount = v;
+      break;
+    case AnimatedProperty::FieldOfView:
+      if (auto* c = go.GetComponent<Camera>()) c->fieldOfView = v;
+      break;
+    case AnimatedProperty::Float:
+      break;
   }
 }
 
@@ -124,8 +219,10 @@ void Animator::SetController(AnimatorControllerRef controller) {
 }
 
 void Animator::SetFloat(std::string_view name, float v) {
-  if (auto it = params_.find(name); it != params_.end()) it->second.value = v;
-  else Log::Warning("Animator on '" + gameObject().name + "': no parameter '" + std::string(name) + "'.");
+  if (auto it = params_.find(name); it != params_.end())
+    it->second.value = v;
+  else
+    Log::Warning("Animator on '" + gameObject().name + "': no parameter '" + std::string(name) + "'.");
 }
 void Animator::SetInteger(std::string_view name, int v) { SetFloat(name, static_cast<float>(v)); }
 void Animator::SetBool(std::string_view name, bool v) { SetFloat(name, v ? 1.0f : 0.0f); }
@@ -148,9 +245,7 @@ void Animator::RegisterMethod(std::string name, std::function<void(const Animati
   methods_[std::move(name)] = std::move(method);
 }
 
-float Animator::Length(const Playing& p) const {
-  return p.state && p.state->clip ? p.state->clip->length : 0.0f;
-}
+float Animator::Length(const Playing& p) const { return p.state && p.state->clip ? p.state->clip->length : 0.0f; }
 
 AnimatorStateInfo Animator::GetCurrentAnimatorStateInfo() const {
   AnimatorStateInfo info;
@@ -249,12 +344,24 @@ bool Animator::Conditions(const AnimatorTransition& t) {
     const float v = it->second.value;
     bool ok = false;
     switch (c.mode) {
-      case AnimatorCondition::Mode::If: ok = v != 0; break;
-      case AnimatorCondition::Mode::IfNot: ok = v == 0; break;
-      case AnimatorCondition::Mode::Greater: ok = v > c.threshold; break;
-      case AnimatorCondition::Mode::Less: ok = v < c.threshold; break;
-      case AnimatorCondition::Mode::Equals: ok = std::lround(v) == std::lround(c.threshold); break;
-      case AnimatorCondition::Mode::NotEqual: ok = std::lround(v) != std::lround(c.threshold); break;
+      case AnimatorCondition::Mode::If:
+        ok = v != 0;
+        break;
+      case AnimatorCondition::Mode::IfNot:
+        ok = v == 0;
+        break;
+      case AnimatorCondition::Mode::Greater:
+        ok = v > c.threshold;
+        break;
+      case AnimatorCondition::Mode::Less:
+        ok = v < c.threshold;
+        break;
+      case AnimatorCondition::Mode::Equals:
+        ok = std::lround(v) == std::lround(c.threshold);
+        break;
+      case AnimatorCondition::Mode::NotEqual:
+        ok = std::lround(v) != std::lround(c.threshold);
+        break;
     }
     if (!ok) return false;
   }
@@ -327,12 +434,11 @@ void Animator::ApplyClip(const AnimationClip& clip, float time, float weight) {
 void Animator::Apply() {
   if (current_.state && current_.state->clip) ApplyClip(*current_.state->clip, current_.time, 1.0f);
   if (next_.state && next_.state->clip)
-    ApplyClip(*next_.state->clip, next_.time, fadeDuration_ > 0 ? std::clamp(fadeTime_ / fadeDuration_, 0.0f, 1.0f) : 1.0f);
+    ApplyClip(*next_.state->clip, next_.time,
+              fadeDuration_ > 0 ? std::clamp(fadeTime_ / fadeDuration_, 0.0f, 1.0f) : 1.0f);
 }
 
-void Animator::Update() {
-  Step(updateMode == UpdateMode::Normal ? Time::deltaTime() : Time::unscaledDeltaTime());
-}
+void Animator::Update() { Step(updateMode == UpdateMode::Normal ? Time::deltaTime() : Time::unscaledDeltaTime()); }
 
 void Animator::Step(float seconds) {
   if (!controller_ || !current_.state) return;

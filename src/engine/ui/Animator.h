@@ -24,14 +24,25 @@ class Transform;
 // Keyframes and curves are the scene's (core/Curves.h).
 
 enum class AnimatedProperty {
-  AnchoredPositionX, AnchoredPositionY, SizeDeltaX, SizeDeltaY,
-  LocalPositionX, LocalPositionY, LocalPositionZ,
-  LocalScaleX, LocalScaleY, LocalScaleZ, LocalRotationZ,  // degrees
-  Alpha,                                                  // CanvasGroup
-  ColorR, ColorG, ColorB, ColorA,                         // Graphic
-  FillAmount,                                             // Image
-  FieldOfView,                                            // Camera
-  Float,                                                  // a named float of the animator
+  AnchoredPositionX,
+  AnchoredPositionY,
+  SizeDeltaX,
+  SizeDeltaY,
+  LocalPositionX,
+  LocalPositionY,
+  LocalPositionZ,
+  LocalScaleX,
+  LocalScaleY,
+  LocalScaleZ,
+  LocalRotationZ,  // degrees
+  Alpha,           // CanvasGroup
+  ColorR,
+  ColorG,
+  ColorB,
+  ColorA,       // Graphic
+  FillAmount,   // Image
+  FieldOfView,  // Camera
+  Float,        // a named float of the animator
 };
 
 struct CurveBinding {
@@ -78,8 +89,8 @@ struct AnimatorTransition {
   std::string to;
   std::vector<AnimatorCondition> conditions;
   bool hasExitTime = false;
-  float exitTime = 1.0f;  // normalised
-  float duration = 0.0f;  // seconds of crossfade
+  float exitTime = 1.0f;             // normalised
+  float duration = 0.0f;             // seconds of crossfade
   bool canTransitionToSelf = false;  // for transitions from any state
 };
 

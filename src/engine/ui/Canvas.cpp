@@ -155,8 +155,9 @@ void Canvas::PlaceRoot() {
   }
   // Fills the camera's view at planeDistance: one output pixel spans `unit` world units there.
   const float d = std::max(planeDistance, cam->nearClipPlane + 1e-3f);
-  const float viewH = cam->orthographic ? 2.0f * cam->orthographicSize
-                                        : 2.0f * d * std::tan(cam->fieldOfView * 0.5f * std::numbers::pi_v<float> / 180.0f);
+  const float viewH = cam->orthographic
+                          ? 2.0f * cam->orthographicSize
+                          : 2.0f * d * std::tan(cam->fieldOfView * 0.5f * std::numbers::pi_v<float> / 180.0f);
   const float unit = viewH / h * s;
   const Transform& ct = cam->transform();
   rt->SetPosition(ct.position() + ct.forward() * d);
@@ -171,7 +172,8 @@ void Canvas::ForceUpdateCanvases() {
   roots.clear();
   for (Canvas* c : registered())
     if (c->isActiveAndEnabled() && c->isRootCanvas()) roots.push_back(c);
-  std::sort(roots.begin(), roots.end(), [](const Canvas* a, const Canvas* b) { return a->GetInstanceID() < b->GetInstanceID(); });
+  std::sort(roots.begin(), roots.end(),
+            [](const Canvas* a, const Canvas* b) { return a->GetInstanceID() < b->GetInstanceID(); });
   for (Canvas* c : roots) c->build_->Rebuild(*c);
 }
 
@@ -219,7 +221,8 @@ struct Walk {
 // Output pixels of a rectangle's corners: their bounding box.
 Rect PixelBox(const Affine& m, const Rect& r, const Camera* camera) {
   float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
-  const Vector3 c[4] = {{r.xMin(), r.yMin(), 0}, {r.xMin(), r.yMax(), 0}, {r.xMax(), r.yMax(), 0}, {r.xMax(), r.yMin(), 0}};
+  const Vector3 c[4] = {
+      {r.xMin(), r.yMin(), 0}, {r.xMin(), r.yMax(), 0}, {r.xMax(), r.yMax(), 0}, {r.xMax(), r.yMin(), 0}};
   for (const Vector3& p : c) {
     Vector3 w = m.Apply(p);
     if (camera) w = camera->WorldToScreenPoint(w);
@@ -247,7 +250,8 @@ void Visit(Walk& w, Transform& t, const Affine& parent, float alpha, bool blocke
   }
   if (auto* g = LivePart(parts.graphic); g && rt) {
     w.b.hits.push_back({g, clip, clipped, blocked});
-    const bool hidden = clipped && (clip.width <= 0 || clip.height <= 0 || !clip.Overlaps(PixelBox(m, rt->rect(), w.camera)));
+    const bool hidden =
+        clipped && (clip.width <= 0 || clip.height <= 0 || !clip.Overlaps(PixelBox(m, rt->rect(), w.camera)));
     if (!hidden && alpha > 0) {
       w.b.scratch.Clear();
       g->PopulateMesh(w.b.scratch, w.ppu);
@@ -302,14 +306,16 @@ void CanvasBuild::Rebuild(Canvas& canvas) {
   batches.clear();
   hits.clear();
   const bool world = canvas.renderMode == RenderMode::WorldSpace;
-  const Camera* cam = canvas.renderMode == RenderMode::ScreenSpaceCamera && canvas.worldCamera ? canvas.worldCamera.Get() : nullptr;
+  const Camera* cam =
+      canvas.renderMode == RenderMode::ScreenSpaceCamera && canvas.worldCamera ? canvas.worldCamera.Get() : nullptr;
   Walk w{*this, canvas, cam, canvas.pixelsPerUnit()};
   // Screen canvases in output pixels (through the camera for camera canvases), world canvases
   // in their own space.
   const Affine start = world ? Affine{} : Affine::World(canvas.transform());
   Visit(w, canvas.transform(), start, 1.0f, false, false, {}, true);
   // An unchanged picture keeps its mesh (and its buffers on the device).
-  meshChanged = !(positions == mesh.vertices() && colors == mesh.colors() && uvs == mesh.uv(0) && indices == lastIndices);
+  meshChanged =
+      !(positions == mesh.vertices() && colors == mesh.colors() && uvs == mesh.uv(0) && indices == lastIndices);
   if (meshChanged) {
     mesh.Assign(positions, colors, uvs, indices);
     lastIndices.assign(indices.begin(), indices.end());

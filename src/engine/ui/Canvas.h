@@ -34,7 +34,7 @@ class Canvas : public Component, public Registered<Canvas> {
   ~Canvas() override;
 
   RenderMode renderMode = RenderMode::ScreenSpaceOverlay;
-  Handle<Camera> worldCamera;   // camera canvases: the camera; world canvases: the one events use
+  Handle<Camera> worldCamera;  // camera canvases: the camera; world canvases: the one events use
   float planeDistance = 100.0f;
   int sortingOrder = 0;
   // World canvases: output pixels per canvas unit that text is rasterised at; 0 takes it from

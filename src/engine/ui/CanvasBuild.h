@@ -24,7 +24,7 @@ struct FrameTarget;
 // A graphic as the raycaster sees it, in draw order.
 struct UIHitTarget {
   Graphic* graphic = nullptr;
-  Rect clip;            // output pixels; meaningful when clipped
+  Rect clip;  // output pixels; meaningful when clipped
   bool clipped = false;
   bool blocked = false;  // a group above does not block raycasts
 };

@@ -170,14 +170,16 @@ void EventSystem::Process(const PointerSample& s) {
       d.dragging = false;
       d.useDragThreshold = true;
       d.pressEventCamera = d.pointerCurrentRaycast.canvas ? d.pointerCurrentRaycast.canvas->eventCamera() : nullptr;
-      GameObject* press = ExecuteEvents::ExecuteHierarchy<IPointerDownHandler>(target, [&](IPointerDownHandler& h) { h.OnPointerDown(d); });
+      GameObject* press = ExecuteEvents::ExecuteHierarchy<IPointerDownHandler>(
+          target, [&](IPointerDownHandler& h) { h.OnPointerDown(d); });
       if (!press) press = ExecuteEvents::GetEventHandler<IPointerClickHandler>(target);
       d.pointerPress = press;
       d.rawPointerPress = target;
       GameObject* drag = ExecuteEvents::GetEventHandler<IDragHandler>(target);
       d.pointerDrag = drag;
       if (drag)
-        ExecuteEvents::Execute<IInitializePotentialDragHandler>(drag, [&](IInitializePotentialDragHandler& h) { h.OnInitializePotentialDrag(d); });
+        ExecuteEvents::Execute<IInitializePotentialDragHandler>(
+            drag, [&](IInitializePotentialDragHandler& h) { h.OnInitializePotentialDrag(d); });
       break;
     }
     case PointerSample::Phase::Moved: {
@@ -191,7 +193,8 @@ void EventSystem::Process(const PointerSample& s) {
       }
       // A drag taken by another object ends the press: no click after it.
       if (d.pointerPress && d.pointerPress.Get() != d.pointerDrag.Get()) {
-        ExecuteEvents::Execute<IPointerUpHandler>(d.pointerPress.Get(), [&](IPointerUpHandler& h) { h.OnPointerUp(d); });
+        ExecuteEvents::Execute<IPointerUpHandler>(d.pointerPress.Get(),
+                                                  [&](IPointerUpHandler& h) { h.OnPointerUp(d); });
         d.pointerPress = nullptr;
       }
       if (d.pointerPress.Get() != d.pointerDrag.Get()) d.eligibleForClick = false;

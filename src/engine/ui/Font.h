@@ -42,7 +42,7 @@ struct Glyph {
   Rect uv;             // in the atlas
   // Ink box relative to the pen on the baseline, pixels, y up.
   float x = 0, y = 0, width = 0, height = 0;
-  float advance = 0;   // pixels
+  float advance = 0;  // pixels
 };
 
 struct FontMetrics {

@@ -114,7 +114,8 @@ float Image::preferredWidth() { return sprite ? sprite->rect.width / std::max(sp
 float Image::preferredHeight() { return sprite ? sprite->rect.height / std::max(sprite->pixelsPerUnit, 1e-6f) : -1; }
 
 void RawImage::PopulateMesh(UIGeometry& out, float) {
-  if (RectTransform* rt = rectTransform()) out.AddQuad(texture ? &texture : nullptr, material.get(), rt->rect(), uvRect, color);
+  if (RectTransform* rt = rectTransform())
+    out.AddQuad(texture ? &texture : nullptr, material.get(), rt->rect(), uvRect, color);
 }
 
 }  // namespace engine

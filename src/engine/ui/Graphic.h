@@ -60,7 +60,10 @@ class Graphic : public Component {
   // Appends its quads in its own space; `pixelsPerUnit` is the output's pixels per unit.
   virtual void PopulateMesh(UIGeometry& out, float pixelsPerUnit) = 0;
   // A local point that hits its rectangle also hits the graphic unless this says no.
-  virtual bool IsRaycastLocationValid(Vector2 localPoint) const { (void)localPoint; return true; }
+  virtual bool IsRaycastLocationValid(Vector2 localPoint) const {
+    (void)localPoint;
+    return true;
+  }
   // Preferred size for layout groups and fitters (-1: none).
   virtual float preferredWidth() { return -1; }
   virtual float preferredHeight() { return -1; }

@@ -12,11 +12,20 @@ void InputPointerSource::Drain(std::vector<PointerSample>& out) {
   for (const Touch& t : Input::touches()) {
     PointerSample::Phase phase;
     switch (t.phase) {
-      case TouchPhase::Began: phase = PointerSample::Phase::Began; break;
-      case TouchPhase::Moved: phase = PointerSample::Phase::Moved; break;
-      case TouchPhase::Ended: phase = PointerSample::Phase::Ended; break;
-      case TouchPhase::Canceled: phase = PointerSample::Phase::Canceled; break;
-      default: continue;
+      case TouchPhase::Began:
+        phase = PointerSample::Phase::Began;
+        break;
+      case TouchPhase::Moved:
+        phase = PointerSample::Phase::Moved;
+        break;
+      case TouchPhase::Ended:
+        phase = PointerSample::Phase::Ended;
+        break;
+      case TouchPhase::Canceled:
+        phase = PointerSample::Phase::Canceled;
+        break;
+      default:
+        continue;
     }
     out.push_back({t.fingerId, phase, t.position});
   }

@@ -36,8 +36,10 @@ void SetChildAlongAxis(RectTransform& c, int axis, float pos, float size, bool w
   SetAxis(amax, axis, axis ? 1.0f : 0.0f);
   if (amin != c.anchorMin() || amax != c.anchorMax()) c.SetAnchors(amin, amax);
   Vector2 sd = c.sizeDelta();
-  if (withSize) SetAxis(sd, axis, size);
-  else size = Axis(sd, axis);
+  if (withSize)
+    SetAxis(sd, axis, size);
+  else
+    size = Axis(sd, axis);
   if (sd != c.sizeDelta()) c.SetSizeDelta(sd);
   Vector2 ap = c.anchoredPosition();
   SetAxis(ap, axis, axis == 0 ? pos + size * c.pivot().x : -pos - size * (1 - c.pivot().y));
@@ -116,7 +118,8 @@ void HorizontalOrVerticalLayoutGroup::CalculateLayout(int axis) {
   for (Transform* t : transform().children()) {
     if (!Counts(*t)) continue;
     RectTransform& c = *AsRect(*t);
-    LayoutSizes s = control ? GetLayoutSizes(c, axis) : LayoutSizes{Axis(c.sizeDelta(), axis), Axis(c.sizeDelta(), axis), 0};
+    LayoutSizes s =
+        control ? GetLayoutSizes(c, axis) : LayoutSizes{Axis(c.sizeDelta(), axis), Axis(c.sizeDelta(), axis), 0};
     if (expand) s.flexible = std::max(s.flexible, 1.0f);
     if (across) {
       tMin = std::max(tMin, s.min + pad);
@@ -148,7 +151,8 @@ void HorizontalOrVerticalLayoutGroup::SetLayout(int axis) {
   const float align = Alignment(childAlignment, axis);
   const float pad = axis ? padding.top + padding.bottom : padding.left + padding.right;
   auto sizes = [&](RectTransform& c) {
-    LayoutSizes s = control ? GetLayoutSizes(c, axis) : LayoutSizes{Axis(c.sizeDelta(), axis), Axis(c.sizeDelta(), axis), 0};
+    LayoutSizes s =
+        control ? GetLayoutSizes(c, axis) : LayoutSizes{Axis(c.sizeDelta(), axis), Axis(c.sizeDelta(), axis), 0};
     if (expand) s.flexible = std::max(s.flexible, 1.0f);
     return s;
   };
@@ -176,7 +180,9 @@ void HorizontalOrVerticalLayoutGroup::SetLayout(int axis) {
     else
       flexMultiplier = surplus / flexible_[axis];
   }
-  const float lerp = min_[axis] != preferred_[axis] ? std::clamp((size - min_[axis]) / (preferred_[axis] - min_[axis]), 0.0f, 1.0f) : 0.0f;
+  const float lerp = min_[axis] != preferred_[axis]
+                         ? std::clamp((size - min_[axis]) / (preferred_[axis] - min_[axis]), 0.0f, 1.0f)
+                         : 0.0f;
   for (Transform* t : transform().children()) {
     if (!Counts(*t)) continue;
     RectTransform& c = *AsRect(*t);
@@ -203,8 +209,8 @@ void GridLayoutGroup::CalculateLayout(int axis) {
   int n = 0;
   for (Transform* t : transform().children()) n += Counts(*t) ? 1 : 0;
   const int cols = Columns(n);
-  const int count = axis == 0 ? (constraint == Constraint::Flexible ? 1 : std::min(cols, std::max(n, 1)))
-                              : (n + cols - 1) / cols;
+  const int count =
+      axis == 0 ? (constraint == Constraint::Flexible ? 1 : std::min(cols, std::max(n, 1))) : (n + cols - 1) / cols;
   const float cell = Axis(cellSize, axis), gap = Axis(spacing, axis);
   const float pad = axis ? padding.top + padding.bottom : padding.left + padding.right;
   const float total = pad + count * cell + std::max(0, count - 1) * gap;
@@ -218,7 +224,8 @@ void GridLayoutGroup::SetLayout(int axis) {
   if (n == 0) return;
   const int cols = std::min(Columns(n), n);
   const int rows = (n + cols - 1) / cols;
-  const float used = axis == 0 ? cols * cellSize.x + (cols - 1) * spacing.x : rows * cellSize.y + (rows - 1) * spacing.y;
+  const float used =
+      axis == 0 ? cols * cellSize.x + (cols - 1) * spacing.x : rows * cellSize.y + (rows - 1) * spacing.y;
   const float start = startOffset(axis, used);
   int i = 0;
   for (Transform* t : transform().children()) {

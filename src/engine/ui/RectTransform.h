@@ -46,12 +46,31 @@ class RectTransform : public Transform {
   Vector2 anchoredPosition() const { return anchoredPosition_; }
   Vector2 sizeDelta() const { return sizeDelta_; }
   Vector2 pivot() const { return pivot_; }
-  void SetAnchorMin(Vector2 v) { anchorMin_ = v; Changed(); }
-  void SetAnchorMax(Vector2 v) { anchorMax_ = v; Changed(); }
-  void SetAnchors(Vector2 min, Vector2 max) { anchorMin_ = min; anchorMax_ = max; Changed(); }
-  void SetAnchoredPosition(Vector2 v) { anchoredPosition_ = v; Changed(); }
-  void SetSizeDelta(Vector2 v) { sizeDelta_ = v; Changed(); }
-  void SetPivot(Vector2 v) { pivot_ = v; Changed(); }
+  void SetAnchorMin(Vector2 v) {
+    anchorMin_ = v;
+    Changed();
+  }
+  void SetAnchorMax(Vector2 v) {
+    anchorMax_ = v;
+    Changed();
+  }
+  void SetAnchors(Vector2 min, Vector2 max) {
+    anchorMin_ = min;
+    anchorMax_ = max;
+    Changed();
+  }
+  void SetAnchoredPosition(Vector2 v) {
+    anchoredPosition_ = v;
+    Changed();
+  }
+  void SetSizeDelta(Vector2 v) {
+    sizeDelta_ = v;
+    Changed();
+  }
+  void SetPivot(Vector2 v) {
+    pivot_ = v;
+    Changed();
+  }
 
   // Edges relative to the anchors: lower left and upper right corners.
   Vector2 offsetMin() const;
@@ -93,8 +112,6 @@ class RectTransform : public Transform {
   Vector2 pivot_{0.5f, 0.5f};
   UIParts parts_;
 };
-
-
 
 // Makes a UI object (with a rect transform) under `parent` (none: a root object).
 Handle<GameObject> CreateUIObject(std::string name, Transform* parent = nullptr);

@@ -59,9 +59,14 @@ bool RichText::ParseColor(std::string_view v, Color& out) {
   static const struct {
     const char* name;
     Color c;
-  } kNames[] = {{"black", {0, 0, 0, 1}},        {"blue", {0, 0, 1, 1}},   {"green", {0, 1, 0, 1}},
-                {"orange", {1, 0.5f, 0, 1}},     {"purple", {0.63f, 0.13f, 0.94f, 1}},
-                {"red", {1, 0, 0, 1}},           {"white", {1, 1, 1, 1}},  {"yellow", {1, 1, 0, 1}}};
+  } kNames[] = {{"black", {0, 0, 0, 1}},
+                {"blue", {0, 0, 1, 1}},
+                {"green", {0, 1, 0, 1}},
+                {"orange", {1, 0.5f, 0, 1}},
+                {"purple", {0.63f, 0.13f, 0.94f, 1}},
+                {"red", {1, 0, 0, 1}},
+                {"white", {1, 1, 1, 1}},
+                {"yellow", {1, 1, 0, 1}}};
   for (const auto& n : kNames)
     if (EqualsNoCase(v, n.name)) {
       out = n.c;
@@ -92,8 +97,8 @@ void RichText::Parse(std::string_view text, float baseSize, Color baseColor, boo
     if (s.empty()) return;
     if (used > 0) {
       RichRun& last = out[used - 1];
-      if (last.kind == RichRun::Kind::Text && last.color == color() && last.size == size() &&
-          last.bold == (bold > 0) && last.italic == (italic > 0)) {
+      if (last.kind == RichRun::Kind::Text && last.color == color() && last.size == size() && last.bold == (bold > 0) &&
+          last.italic == (italic > 0)) {
         last.text.append(s);
         return;
       }
@@ -106,8 +111,10 @@ void RichText::Parse(std::string_view text, float baseSize, Color baseColor, boo
     r.italic = italic > 0;
   };
   auto pushColor = [&](Color c) {
-    if (nColors < kDepth) colors[nColors++] = c;
-    else colors[kDepth - 1] = c;
+    if (nColors < kDepth)
+      colors[nColors++] = c;
+    else
+      colors[kDepth - 1] = c;
   };
 
   size_t i = 0;
@@ -166,8 +173,10 @@ void RichText::Parse(std::string_view text, float baseSize, Color baseColor, boo
       }
       ok = ok && s >= 0;
       if (ok) {
-        if (nSizes < kDepth) sizes[nSizes++] = s;
-        else sizes[kDepth - 1] = s;
+        if (nSizes < kDepth)
+          sizes[nSizes++] = s;
+        else
+          sizes[kDepth - 1] = s;
       } else {
         known = false;
       }
@@ -189,7 +198,8 @@ void RichText::Parse(std::string_view text, float baseSize, Color baseColor, boo
     } else if (tag.size() > 7 && EqualsNoCase(tag.substr(0, 7), "sprite ")) {
       const std::string_view rest = Trim(tag.substr(7));
       const size_t e = rest.find('=');
-      if (e != std::string_view::npos && EqualsNoCase(Trim(rest.substr(0, e)), "name") && !Unquote(rest.substr(e + 1)).empty()) {
+      if (e != std::string_view::npos && EqualsNoCase(Trim(rest.substr(0, e)), "name") &&
+          !Unquote(rest.substr(e + 1)).empty()) {
         RichRun& r = next();
         r.kind = RichRun::Kind::Sprite;
         r.text.assign(Unquote(rest.substr(e + 1)));

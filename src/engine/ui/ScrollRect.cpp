@@ -110,7 +110,8 @@ void ScrollRect::OnDrag(PointerEventData& e) {
     Rect cb, vb;
     Bounds(cb, vb);
     auto rubber = [](float overStretch, float viewSize) {
-      return (1 - 1 / (std::fabs(overStretch) * 0.55f / std::max(viewSize, 1.0f) + 1)) * viewSize * (overStretch < 0 ? -1.0f : 1.0f);
+      return (1 - 1 / (std::fabs(overStretch) * 0.55f / std::max(viewSize, 1.0f) + 1)) * viewSize *
+             (overStretch < 0 ? -1.0f : 1.0f);
     };
     if (off.x != 0) pos.x = pos.x + off.x - rubber(off.x, vb.width);
     if (off.y != 0) pos.y = pos.y + off.y - rubber(off.y, vb.height);
@@ -189,7 +190,8 @@ void RecyclingList::Refresh() {
   const float pitch = std::max(itemHeight + spacing, 1e-3f);
   // The content hangs from the view's top; its height holds every row.
   const float height = itemCount_ > 0 ? itemCount_ * pitch - spacing : 0;
-  if (content->anchorMin() != Vector2(0, 1) || content->anchorMax() != Vector2(1, 1) || content->pivot() != Vector2(0.5f, 1)) {
+  if (content->anchorMin() != Vector2(0, 1) || content->anchorMax() != Vector2(1, 1) ||
+      content->pivot() != Vector2(0.5f, 1)) {
     content->SetAnchors({0, 1}, {1, 1});
     content->SetPivot({0.5f, 1});
   }
@@ -197,7 +199,8 @@ void RecyclingList::Refresh() {
   const float viewH = view ? view->rect().height : 0;
   // A shorter list than before: the scroll position comes back inside it.
   const float maxScroll = std::max(0.0f, height - viewH);
-  if (content->anchoredPosition().y > maxScroll) content->SetAnchoredPosition({content->anchoredPosition().x, maxScroll});
+  if (content->anchoredPosition().y > maxScroll)
+    content->SetAnchoredPosition({content->anchoredPosition().x, maxScroll});
   const float scrolled = std::max(0.0f, content->anchoredPosition().y);
   first_ = std::clamp(static_cast<int>(std::floor(scrolled / pitch)), 0, itemCount_);
   last_ = std::clamp(static_cast<int>(std::ceil((scrolled + viewH) / pitch)), first_, itemCount_);
@@ -229,7 +232,8 @@ void RecyclingList::Refresh() {
   for (int k = 0; k < n; ++k)
     if (!used[static_cast<size_t>(k)]) {
       pool_[static_cast<size_t>(k)].index = -1;
-      if (pool_[static_cast<size_t>(k)].rt->gameObject().activeSelf()) pool_[static_cast<size_t>(k)].rt->gameObject().SetActive(false);
+      if (pool_[static_cast<size_t>(k)].rt->gameObject().activeSelf())
+        pool_[static_cast<size_t>(k)].rt->gameObject().SetActive(false);
     }
 }
 

@@ -46,10 +46,18 @@ void Selectable::ApplyState() {
   Graphic* g = graphic();
   if (!g) return;
   switch (currentState()) {
-    case State::Normal: g->stateTint = colors.normalColor; break;
-    case State::Highlighted: g->stateTint = colors.highlightedColor; break;
-    case State::Pressed: g->stateTint = colors.pressedColor; break;
-    case State::Disabled: g->stateTint = colors.disabledColor; break;
+    case State::Normal:
+      g->stateTint = colors.normalColor;
+      break;
+    case State::Highlighted:
+      g->stateTint = colors.highlightedColor;
+      break;
+    case State::Pressed:
+      g->stateTint = colors.pressedColor;
+      break;
+    case State::Disabled:
+      g->stateTint = colors.disabledColor;
+      break;
   }
 }
 
@@ -84,7 +92,8 @@ Toggle::~Toggle() { SetGroup(nullptr); }
 
 void Toggle::SetGroup(ToggleGroup* g) {
   if (group_ == g) return;
-  if (group_) group_->toggles_.erase(std::remove(group_->toggles_.begin(), group_->toggles_.end(), this), group_->toggles_.end());
+  if (group_)
+    group_->toggles_.erase(std::remove(group_->toggles_.begin(), group_->toggles_.end(), this), group_->toggles_.end());
   group_ = g;
   if (!g) return;
   g->toggles_.push_back(this);
@@ -165,7 +174,8 @@ void Slider::UpdateVisuals() {
 }
 
 void Slider::FromPointer(const PointerEventData& e) {
-  RectTransform* area = handleRect && AsRect(*handleRect->parent()) ? AsRect(*handleRect->parent()) : AsRect(transform());
+  RectTransform* area =
+      handleRect && AsRect(*handleRect->parent()) ? AsRect(*handleRect->parent()) : AsRect(transform());
   if (!area) return;
   Vector2 local;
   if (!RectTransform::ScreenPointToLocalPointInRectangle(*area, e.position, e.pressEventCamera, local)) return;

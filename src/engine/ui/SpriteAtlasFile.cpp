@@ -22,15 +22,16 @@ Result<SpriteAtlasRef> LoadSpriteAtlas(const std::string& picturePath, const std
   texture->SetWrapMode(TextureWrapMode::Clamp);
   auto atlas = std::make_shared<SpriteAtlas>(texture);
   try {
-  for (const auto& s : list["sprites"]) {
-    if (!s.is_object() || !s.contains("name") || !s["name"].is_string())
-      return Failure{listPath + ": a sprite without a name"};
-    const std::string name = s["name"].get<std::string>();
-    const int x = s.value("x", -1), y = s.value("y", -1), w = s.value("w", 0), h = s.value("h", 0);
-    if (x < 0 || y < 0 || w <= 0 || h <= 0 || x + w > texture->width() || y + h > texture->height())
-      return Failure{listPath + ": the sprite \"" + name + "\" lies outside the picture"};
-    atlas->Add(name, Rect{static_cast<float>(x), static_cast<float>(y), static_cast<float>(w), static_cast<float>(h)});
-  }
+    for (const auto& s : list["sprites"]) {
+      if (!s.is_object() || !s.contains("name") || !s["name"].is_string())
+        return Failure{listPath + ": a sprite without a name"};
+      const std::string name = s["name"].get<std::string>();
+      const int x = s.value("x", -1), y = s.value("y", -1), w = s.value("w", 0), h = s.value("h", 0);
+      if (x < 0 || y < 0 || w <= 0 || h <= 0 || x + w > texture->width() || y + h > texture->height())
+        return Failure{listPath + ": the sprite \"" + name + "\" lies outside the picture"};
+      atlas->Add(name,
+                 Rect{static_cast<float>(x), static_cast<float>(y), static_cast<float>(w), static_cast<float>(h)});
+    }
   } catch (const nlohmann::json::exception&) {
     return Failure{listPath + ": a sprite entry is not made of numbers"};
   }

@@ -59,9 +59,9 @@ void Text::EnsureLayout(float ppu) {
   const FontRef regular = font ? font : Font::Sans();
   const bool same = layoutCount_ > 0 && k.text == text_ && k.fontSize == fontSize && k.width == r.width &&
                     k.height == r.height && k.ppu == ppu && k.lineSpacing == lineSpacing && k.outline == outlineWidth &&
-                    k.bold == bold && k.rich == richText && k.wrap == wrap && k.alignment == static_cast<int>(alignment) &&
-                    k.font == regular.get() && k.atlas == spriteAtlas.get() &&
-                    k.atlasGeneration == GlyphAtlas::Instance().generation();
+                    k.bold == bold && k.rich == richText && k.wrap == wrap &&
+                    k.alignment == static_cast<int>(alignment) && k.font == regular.get() &&
+                    k.atlas == spriteAtlas.get() && k.atlasGeneration == GlyphAtlas::Instance().generation();
   if (same) return;
   Layout(r.width, r.height, ppu);
 }
@@ -168,7 +168,10 @@ void Text::Layout(float width, float height, float ppu) {
   auto close = [&](int end, int next) {
     cur.end = end;
     cur.width = 0;
-    for (int k = cur.first; k < end; ++k) cur.width = std::max(cur.width, els[static_cast<size_t>(k)].x + (els[static_cast<size_t>(k)].space ? 0 : els[static_cast<size_t>(k)].advance));
+    for (int k = cur.first; k < end; ++k)
+      cur.width =
+          std::max(cur.width, els[static_cast<size_t>(k)].x +
+                                  (els[static_cast<size_t>(k)].space ? 0 : els[static_cast<size_t>(k)].advance));
     lines.push_back(cur);
     cur = Line{};
     cur.first = next;
@@ -231,7 +234,12 @@ void Text::Layout(float width, float height, float ppu) {
       if (!e.fill || e.fill->width <= 0) continue;
       if (e.outline && e.outline->width > 0) {
         const Glyph& g = *e.outline;
-        items_.push_back({{left + e.x + g.x / e.ppu, baseline + g.y / e.ppu, g.width / e.ppu, g.height / e.ppu}, g.uv, e.color, own, false, true});
+        items_.push_back({{left + e.x + g.x / e.ppu, baseline + g.y / e.ppu, g.width / e.ppu, g.height / e.ppu},
+                          g.uv,
+                          e.color,
+                          own,
+                          false,
+                          true});
       }
     }
     top -= l.height;
@@ -245,13 +253,22 @@ void Text::Layout(float width, float height, float ppu) {
       const Element& e = els[static_cast<size_t>(k)];
       if (e.sprite) {
         const bool own = !(e.color == kNoColor);
-        items_.push_back({{left + e.x, baseline - e.spriteSize * 0.2f, e.advance, e.spriteSize}, e.sprite->uv(),
-                          own ? e.color : Color::white(), own, true, false});
+        items_.push_back({{left + e.x, baseline - e.spriteSize * 0.2f, e.advance, e.spriteSize},
+                          e.sprite->uv(),
+                          own ? e.color : Color::white(),
+                          own,
+                          true,
+                          false});
         continue;
       }
       if (!e.fill || e.fill->width <= 0) continue;
       const Glyph& g = *e.fill;
-      items_.push_back({{left + e.x + g.x / e.ppu, baseline + g.y / e.ppu, g.width / e.ppu, g.height / e.ppu}, g.uv, e.color, !(e.color == kNoColor), false, false});
+      items_.push_back({{left + e.x + g.x / e.ppu, baseline + g.y / e.ppu, g.width / e.ppu, g.height / e.ppu},
+                        g.uv,
+                        e.color,
+                        !(e.color == kNoColor),
+                        false,
+                        false});
     }
     top -= l.height;
   }

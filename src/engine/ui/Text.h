@@ -15,7 +15,17 @@
 
 namespace engine {
 
-enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
+enum class TextAnchor {
+  UpperLeft,
+  UpperCenter,
+  UpperRight,
+  MiddleLeft,
+  MiddleCenter,
+  MiddleRight,
+  LowerLeft,
+  LowerCenter,
+  LowerRight
+};
 
 class Text : public Graphic {
  public:
@@ -52,12 +62,12 @@ class Text : public Graphic {
 
  private:
   struct Item {
-    Rect rect;       // units, relative to the rectangle's pivot
+    Rect rect;  // units, relative to the rectangle's pivot
     Rect uv;
     Color color;
-    bool ownColor;   // a colour tag: otherwise the text's colour
-    bool sprite;     // from the sprite atlas (else the glyph atlas)
-    bool outline;    // the outline pass of a glyph
+    bool ownColor;  // a colour tag: otherwise the text's colour
+    bool sprite;    // from the sprite atlas (else the glyph atlas)
+    bool outline;   // the outline pass of a glyph
   };
   struct Key {
     std::string text;

@@ -28,7 +28,8 @@ class WorldCanvasRenderer : public Renderer {
     const Vector3 lo = mesh->bounds().min(), hi = mesh->bounds().max();
     Bounds out(transform().TransformPoint(lo), Vector3::zero());
     for (int i = 1; i < 8; ++i)
-      out.Encapsulate(transform().TransformPoint({(i & 1) ? hi.x : lo.x, (i & 2) ? hi.y : lo.y, (i & 4) ? hi.z : lo.z}));
+      out.Encapsulate(
+          transform().TransformPoint({(i & 1) ? hi.x : lo.x, (i & 2) ? hi.y : lo.y, (i & 4) ? hi.z : lo.z}));
     return out;
   }
   const Mesh* drawMesh() const override { return mesh; }
@@ -72,7 +73,8 @@ void HandToRenderer(Canvas& canvas) {
     b.mesh.SetSubMeshCount(static_cast<int>(b.batches.size()));
     for (size_t i = 0; i < b.batches.size(); ++i) {
       const detail::UIBatch& batch = b.batches[i];
-      std::vector<int> tri(b.indices.begin() + batch.firstIndex, b.indices.begin() + batch.firstIndex + batch.indexCount);
+      std::vector<int> tri(b.indices.begin() + batch.firstIndex,
+                           b.indices.begin() + batch.firstIndex + batch.indexCount);
       b.mesh.SetTriangles(std::move(tri), static_cast<int>(i));
     }
     b.mesh.RecalculateBounds();
@@ -81,8 +83,8 @@ void HandToRenderer(Canvas& canvas) {
     const detail::UIBatch& batch = b.batches[i];
     {
       const Material& m = *r->sharedMaterials()[i];
-      same = m.mainTexture() == batch.texture && (batch.material ? m.shaderName() == batch.material->shaderName()
-                                                                  : m.shaderName() == kUIShader);
+      same = m.mainTexture() == batch.texture &&
+             (batch.material ? m.shaderName() == batch.material->shaderName() : m.shaderName() == kUIShader);
     }
   }
   if (same) return;
@@ -146,8 +148,10 @@ void DrawScreenCanvases(FrameTarget& frame) {
     for (const UIBatch& batch : b.batches) {
       if (batch.indexCount == 0) continue;
       if (batch.clipped) {
-        const int x0 = static_cast<int>(std::floor(batch.clip.xMin())), y0 = static_cast<int>(std::floor(batch.clip.yMin()));
-        const int x1 = static_cast<int>(std::ceil(batch.clip.xMax())), y1 = static_cast<int>(std::ceil(batch.clip.yMax()));
+        const int x0 = static_cast<int>(std::floor(batch.clip.xMin())),
+                  y0 = static_cast<int>(std::floor(batch.clip.yMin()));
+        const int x1 = static_cast<int>(std::ceil(batch.clip.xMax())),
+                  y1 = static_cast<int>(std::ceil(batch.clip.yMax()));
         if (x1 <= x0 || y1 <= y0) continue;
         if (!scissor) glEnable(GL_SCISSOR_TEST);
         scissor = true;

@@ -44,8 +44,7 @@ class SceneObjectExt {
     }
   }
   template <class T>
-    requires(!std::is_base_of_v<engine::Object, T>)
-  static bool IsNullOrDestroyed(const T* obj, bool raiseError = true) {
+  requires(!std::is_base_of_v<engine::Object, T>) static bool IsNullOrDestroyed(const T* obj, bool raiseError = true) {
     (void)raiseError;
     return obj == nullptr;
   }

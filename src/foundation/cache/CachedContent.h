@@ -21,22 +21,22 @@ using CacheListener = engine::Handle<engine::Component>;
 
 template <class T>
 class ICached {
-public:
-    virtual ~ICached() = default;
-    virtual Path cachedPath() const = 0;
-    // Seconds the content stays fresh when stored without an explicit duration.
-    virtual float cachedDefaultDuration() const = 0;
-    // Downloads the content anew into this object; resolves the deferred with it (or with null,
-    // meaning this object) or rejects with a text.
-    virtual void OnCacheRefresh(const CacheListener& listener, Tessolt::Deferred<std::shared_ptr<T>> deferred) = 0;
-    // Whether a loaded content belongs to this object (for example the same id).
-    virtual bool IsCacheValid(const T& loaded) const = 0;
+ public:
+  virtual ~ICached() = default;
+  virtual Path cachedPath() const = 0;
+  // Seconds the content stays fresh when stored without an explicit duration.
+  virtual float cachedDefaultDuration() const = 0;
+  // Downloads the content anew into this object; resolves the deferred with it (or with null,
+  // meaning this object) or rejects with a text.
+  virtual void OnCacheRefresh(const CacheListener& listener, Tessolt::Deferred<std::shared_ptr<T>> deferred) = 0;
+  // Whether a loaded content belongs to this object (for example the same id).
+  virtual bool IsCacheValid(const T& loaded) const = 0;
 };
 
 class ICacheLimitedBase {
-public:
-    virtual ~ICacheLimitedBase() = default;
-    virtual void Collect(int extra = 0) = 0;
+ public:
+  virtual ~ICacheLimitedBase() = default;
+  virtual void Collect(int extra = 0) = 0;
 };
 
 template <class T>
@@ -50,27 +50,26 @@ std::vector<std::string> MatchingEntriesOldestFirst(const std::string& folder, c
 
 template <class T>
 class FileLimitedCache : public ICached<T>, public ICacheLimited<T> {
-public:
-    virtual int32_t fileLimit() const = 0;
-    Path cachedPath() const override = 0;
-    float cachedDefaultDuration() const override = 0;
-    // A regular expression that the full path of each cache file of this type matches.
-    virtual std::string filenamePattern() const = 0;
-    // Deletes one cache file; types with companion files delete those too.
-    virtual void Collect(const std::string& fullPath) { FileUtil::SafeDeleteFile(fullPath); }
-    // Leaves at most fileLimit - extra matching entries; any error ends the pass silently.
-    void Collect(int extra = 0) override {
-        try {
-            const std::vector<std::string> entries =
-                cache_detail::MatchingEntriesOldestFirst(cachedPath().dir, filenamePattern());
-            // Room for `extra` new files: at most fileLimit - extra entries stay.
-            const long long excess = static_cast<long long>(entries.size()) - (fileLimit() - extra);
-            for (long long i = 0; i < excess; ++i) Collect(entries[static_cast<size_t>(i)]);
-        } catch (...) {
-        }
-    }
-    bool IsCacheValid(const T& loaded) const override = 0;
-    void OnCacheRefresh(const CacheListener& listener, Tessolt::Deferred<std::shared_ptr<T>> deferred) override = 0;
+ public:
+  virtual int32_t fileLimit() const = 0;
+  Path cachedPath() const override = 0;
+  float cachedDefaultDuration() const override = 0;
+  // A regular expression that the full path of each cache file of this type matches.
+  virtual std::string filenamePattern() const = 0;
+  // Deletes one cache file; types with companion files delete those too.
+  virtual void Collect(const std::string& fullPath) { FileUtil::SafeDeleteFile(fullPath); }
+  // Leaves at most fileLimit - extra matching entries; any error ends the pass silently.
+  void Collect(int extra = 0) override {
+    try {
+      const std::vector<std::string> entries =
+          cache_detail::MatchingEntriesOldestFirst(cachedPath().dir, filenamePattern());
+      // Room for `extra` new files: at most fileLimit - extra entries stay.
+      const long long excess = static_cast<long long>(entries.size()) - (fileLimit() - extra);
+      for (long long i = 0; i < excess; ++i) Collect(entries[static_cast<size_t>(i)]);
+    } catch (...) {}
+  }
+  bool IsCacheValid(const T& loaded) const override = 0;
+  void OnCacheRefresh(const CacheListener& listener, Tessolt::Deferred<std::shared_ptr<T>> deferred) override = 0;
 };
 
 template <class T>

@@ -13,24 +13,24 @@
 #include "foundation/promise/Promise.h"
 
 struct DownloadableAsset {
-    std::string key;
-    std::string path;
-    std::vector<uint8_t> bytes;
+  std::string key;
+  std::string path;
+  std::vector<uint8_t> bytes;
 };
 using DownloadableAssetPtr = std::shared_ptr<const DownloadableAsset>;
 
 class DownloadableAssetManager {
-public:
-    using Listener = engine::Handle<engine::Component>;
-    static constexpr const char* bundlesFolder = "Bundles";
+ public:
+  using Listener = engine::Handle<engine::Component>;
+  static constexpr const char* bundlesFolder = "Bundles";
 
-    // One frame later: the asset of the key, else of the fallback key (when not empty); with
-    // neither, resolves with null when missing assets are allowed, otherwise logs
-    // "Unable to load asset with key {0}." and rejects with that text. A file that cannot be
-    // read rejects with a text naming its path.
-    static Tessolt::Promise<DownloadableAssetPtr> LoadAsset(const Listener& listener, const std::string& key,
-                                                            const std::string& fallbackKey = "",
-                                                            bool missingAssetAllowed = false);
-    // The file a key names, or none. Keys that climb out of the bundles folder name nothing.
-    static std::optional<std::string> Locate(const std::string& key);
+  // One frame later: the asset of the key, else of the fallback key (when not empty); with
+  // neither, resolves with null when missing assets are allowed, otherwise logs
+  // "Unable to load asset with key {0}." and rejects with that text. A file that cannot be
+  // read rejects with a text naming its path.
+  static Tessolt::Promise<DownloadableAssetPtr> LoadAsset(const Listener& listener, const std::string& key,
+                                                          const std::string& fallbackKey = "",
+                                                          bool missingAssetAllowed = false);
+  // The file a key names, or none. Keys that climb out of the bundles folder name nothing.
+  static std::optional<std::string> Locate(const std::string& key);
 };

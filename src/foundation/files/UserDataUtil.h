@@ -9,12 +9,12 @@
 namespace ZarnothUtils {
 
 class UserDataUtil {
-public:
-    static constexpr int32_t expireAfterSeconds = 604800;  // 7 days
+ public:
+  static constexpr int32_t expireAfterSeconds = 604800;  // 7 days
 
-    // Starts the expiry routine on the listener: one deletion per frame.
-    static void DeleteOtherPlayersData(engine::Component& listener);
-    static engine::Routine DeleteOtherPlayersDataRoutine();
+  // Starts the expiry routine on the listener: one deletion per frame.
+  static void DeleteOtherPlayersData(engine::Component& listener);
+  static engine::Routine DeleteOtherPlayersDataRoutine();
 };
 
 }  // namespace ZarnothUtils

@@ -14,8 +14,8 @@ namespace ZarnothUtils::LevelFileCheck {
 
 // A track the checks refuse; the message says why.
 class Error : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
+ public:
+  using std::runtime_error::runtime_error;
 };
 
 // Laps are walked by every per-step race query.
@@ -31,7 +31,7 @@ inline constexpr double extentsLength = 400.0;
 
 // A main point as stored: position and the two handles relative to it.
 struct Point {
-    float x = 0, y = 0, leftX = 0, leftY = 0, rightX = 0, rightY = 0;
+  float x = 0, y = 0, leftX = 0, leftY = 0, rightX = 0, rightY = 0;
 };
 
 // The track's main points: finite, sorted by x, every coordinate and handle within the track's

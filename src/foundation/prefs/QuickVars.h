@@ -11,16 +11,18 @@ namespace ZarnothUtils {
 
 template <class T>
 class QuickVars {
-public:
-    static std::string Key(std::string_view name) { return FullTypeName<T>() + "_" + std::string(name); }
+ public:
+  static std::string Key(std::string_view name) { return FullTypeName<T>() + "_" + std::string(name); }
 
-    static void Store(std::string_view name, int value) {
-        engine::Preferences::SetInt(Key(name), value);
-        engine::Preferences::Save();
-    }
-    static void Store(std::string_view name, bool value) { Store(name, value ? 1 : 0); }
-    static int Fetch(std::string_view name, int defaultValue) { return engine::Preferences::GetInt(Key(name), defaultValue); }
-    static bool Fetch(std::string_view name, bool defaultValue) { return Fetch(name, defaultValue ? 1 : 0) != 0; }
+  static void Store(std::string_view name, int value) {
+    engine::Preferences::SetInt(Key(name), value);
+    engine::Preferences::Save();
+  }
+  static void Store(std::string_view name, bool value) { Store(name, value ? 1 : 0); }
+  static int Fetch(std::string_view name, int defaultValue) {
+    return engine::Preferences::GetInt(Key(name), defaultValue);
+  }
+  static bool Fetch(std::string_view name, bool defaultValue) { return Fetch(name, defaultValue ? 1 : 0) != 0; }
 };
 
 }  // namespace ZarnothUtils

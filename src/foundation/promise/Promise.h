@@ -93,7 +93,9 @@ struct SingleArg<R (*)(A), void> {
 };
 
 template <typename F>
-concept HasSingleArg = requires { typename SingleArg<std::decay_t<F>>::type; };
+concept HasSingleArg = requires {
+  typename SingleArg<std::decay_t<F>>::type;
+};
 
 template <typename F>
 struct DeducedFail {
@@ -126,7 +128,7 @@ class Promise<void> {
   // another type (a new typed view), or a callback that returns nothing (pass-through);
   // Then(action): a pass-through action without arguments.
   template <typename F>
-    requires std::invocable<F&, const Value&> || std::invocable<F&>
+  requires std::invocable<F&, const Value&> || std::invocable<F&>
   auto Then(F f) const {
     if constexpr (std::invocable<F&, const Value&>) {
       using R = std::decay_t<std::invoke_result_t<F&, const Value&>>;
@@ -157,7 +159,7 @@ class Promise<void> {
 
   // Done(callback(value)) or Done(action); ends a chain.
   template <typename F>
-    requires std::invocable<F&, const Value&> || std::invocable<F&>
+  requires std::invocable<F&, const Value&> || std::invocable<F&>
   void Done(F f) const {
     if constexpr (std::invocable<F&, const Value&>) {
       core_->AddDone([f = std::move(f)](const Value& v) mutable { f(v); });
@@ -169,12 +171,11 @@ class Promise<void> {
   // Fail(handler(reason)) or Fail(action): catch-all. A handler whose one parameter is a
   // concrete type other than Value is registered for that exact type, as Fail<TFail>.
   template <typename F>
-    requires std::invocable<F&, const Value&> || std::invocable<F&> || detail::HasSingleArg<F>
-  Promise Fail(F f) const {
+  requires std::invocable<F&, const Value&> || std::invocable<F&> || detail::HasSingleArg<F> Promise Fail(F f)
+  const {
     if constexpr (std::invocable<F&>) {
       core_->AddFailHandler(CatchAllType(), [f = std::move(f)](const Value&) mutable { f(); });
-    } else if constexpr (detail::HasSingleArg<F> &&
-                         !std::is_same_v<typename detail::DeducedFail<F>::type, Value>) {
+    } else if constexpr (detail::HasSingleArg<F> && !std::is_same_v<typename detail::DeducedFail<F>::type, Value>) {
       return Fail<typename detail::DeducedFail<F>::type>(std::move(f));
     } else {
       core_->AddFailHandler(CatchAllType(), [f = std::move(f)](const Value& r) mutable { f(r); });
@@ -184,22 +185,20 @@ class Promise<void> {
 
   // Fail<TFail>(handler(TFail)): runs for reasons whose exact type is TFail.
   template <typename TFail, typename F>
-    requires std::invocable<F&, const TFail&>
-  Promise Fail(F f) const {
+  requires std::invocable<F&, const TFail&> Promise Fail(F f)
+  const {
     if constexpr (std::is_same_v<TFail, Value>) {
       core_->AddFailHandler(CatchAllType(), [f = std::move(f)](const Value& r) mutable { f(r); });
     } else {
-      core_->AddFailHandler(typeid(TFail), [f = std::move(f)](const Value& r) mutable {
-        f(ConvertTo<TFail>(r));
-      });
+      core_->AddFailHandler(typeid(TFail), [f = std::move(f)](const Value& r) mutable { f(ConvertTo<TFail>(r)); });
     }
     return *this;
   }
 
   // Finally(callback(value or reason)) or Finally(action): Done, then a catch-all Fail.
   template <typename F>
-    requires std::invocable<F&, const Value&> || std::invocable<F&>
-  Promise Finally(F f) const {
+  requires std::invocable<F&, const Value&> || std::invocable<F&> Promise Finally(F f)
+  const {
     auto shared = std::make_shared<F>(std::move(f));
     if constexpr (std::invocable<F&, const Value&>) {
       core_->AddDone([shared](const Value& v) { (*shared)(v); });
@@ -212,8 +211,8 @@ class Promise<void> {
   }
 
   template <typename F>
-    requires std::invocable<F&, const Value&>
-  Promise Progress(F f) const {
+  requires std::invocable<F&, const Value&> Promise Progress(F f)
+  const {
     core_->AddProgress([f = std::move(f)](const Value& v) mutable { f(v); });
     return *this;
   }
@@ -324,7 +323,7 @@ class Promise : public Promise<void> {
   // Then(step(T)): to T (this view), to a promise (the chain waits for it), to another type
   // (a new view); a callback(T) returning nothing passes the value on; Then(action) likewise.
   template <typename F>
-    requires std::invocable<F&, const T&> || std::invocable<F&>
+  requires std::invocable<F&, const T&> || std::invocable<F&>
   auto Then(F f) const {
     if constexpr (std::invocable<F&, const T&>) {
       using R = std::decay_t<std::invoke_result_t<F&, const T&>>;
@@ -351,7 +350,7 @@ class Promise : public Promise<void> {
   }
 
   template <typename F>
-    requires std::invocable<F&, const T&> || std::invocable<F&>
+  requires std::invocable<F&, const T&> || std::invocable<F&>
   void Done(F f) const {
     if constexpr (std::invocable<F&, const T&>) {
       core_->AddDone([f = std::move(f)](const Value& v) mutable { f(ConvertTo<T>(v)); });
@@ -378,8 +377,8 @@ class Promise : public Promise<void> {
 
   // Progress(callback(T)), or Progress<TInput>(callback(TInput)).
   template <typename TInput = T, typename F>
-    requires std::invocable<F&, const TInput&>
-  Promise Progress(F f) const {
+  requires std::invocable<F&, const TInput&> Promise Progress(F f)
+  const {
     core_->AddProgress([f = std::move(f)](const Value& v) mutable { f(ConvertTo<TInput>(v)); });
     return *this;
   }

@@ -30,8 +30,8 @@ class PromiseFactory {
                                     Cancellation cancellation = {});
   static Promise<> StartNewDeferred(std::function<void(Deferred<>)> action, Deferred<> deferred, float delay = 0,
                                     Cancellation cancellation = {});
-  static Promise<> StartNewDeferred(const Listener& listener, std::function<void(Deferred<>)> action,
-                                    float delay = 0, Cancellation cancellation = {});
+  static Promise<> StartNewDeferred(const Listener& listener, std::function<void(Deferred<>)> action, float delay = 0,
+                                    Cancellation cancellation = {});
   // The action (if given), then Resolve without a value.
   static Promise<> StartNew(std::function<void()> action, float delay = 0, Cancellation cancellation = {});
   static Promise<> StartNew(const Listener& listener, std::function<void()> action, float delay = 0,
@@ -43,14 +43,14 @@ class PromiseFactory {
     return StartNewDeferred<T>(std::move(action), Deferred<T>(), delay, std::move(cancellation));
   }
   template <class T>
-  static Promise<T> StartNewDeferred(std::function<void(Deferred<T>)> action, Deferred<T> deferred,
-                                     float delay = 0, Cancellation cancellation = {}) {
+  static Promise<T> StartNewDeferred(std::function<void(Deferred<T>)> action, Deferred<T> deferred, float delay = 0,
+                                     Cancellation cancellation = {}) {
     Start(GlobalHost(), deferred, Bind(std::move(action), deferred), delay, std::move(cancellation));
     return deferred.Promise();
   }
   template <class T>
-  static Promise<T> StartNewDeferred(const Listener& listener, std::function<void(Deferred<T>)> action,
-                                     float delay = 0, Cancellation cancellation = {}) {
+  static Promise<T> StartNewDeferred(const Listener& listener, std::function<void(Deferred<T>)> action, float delay = 0,
+                                     Cancellation cancellation = {}) {
     Deferred<T> deferred;
     Start(listener.Get(), deferred, Bind(std::move(action), deferred), delay, std::move(cancellation));
     return deferred.Promise();
@@ -60,9 +60,7 @@ class PromiseFactory {
   static Promise<T> StartNew(const Listener& listener, std::function<T()> function, float delay = 0,
                              Cancellation cancellation = {}) {
     Deferred<T> deferred;
-    std::function<void()> work = [function = std::move(function), deferred]() mutable {
-      deferred.Resolve(function());
-    };
+    std::function<void()> work = [function = std::move(function), deferred]() mutable { deferred.Resolve(function()); };
     Start(listener.Get(), deferred, std::move(work), delay, std::move(cancellation));
     return deferred.Promise();
   }

@@ -11,8 +11,7 @@
 
 namespace Tessolt {
 
-CaughtException::CaughtException(std::exception_ptr ptr, const std::type_info& type,
-                                 std::string message)
+CaughtException::CaughtException(std::exception_ptr ptr, const std::type_info& type, std::string message)
     : ptr_(std::move(ptr)), type_(&type), message_(std::move(message)) {}
 
 CaughtException CaughtException::Current() {
@@ -23,8 +22,7 @@ CaughtException CaughtException::Current() {
     throw;
   } catch (const std::exception& e) {
     message = e.what();
-  } catch (...) {
-  }
+  } catch (...) {}
   return CaughtException(std::move(ptr), type ? *type : typeid(CaughtException), std::move(message));
 }
 
@@ -84,8 +82,8 @@ Value Normalize(Value value) {
 namespace detail {
 
 void ThrowInvalidCast(const Value& value, const std::type_info& target) {
-  throw InvalidCastException("Unable to cast value of type '" + TypeName(ExactType(value)) +
-                             "' to type '" + TypeName(target) + "'.");
+  throw InvalidCastException("Unable to cast value of type '" + TypeName(ExactType(value)) + "' to type '" +
+                             TypeName(target) + "'.");
 }
 
 void ThrowNullReference(const std::type_info& target) {

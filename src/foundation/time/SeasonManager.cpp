@@ -9,23 +9,23 @@ namespace {
 DateTime now() { return DateTime::UtcNow(); }
 
 bool On(int month, int day) {
-    const DateTime t = now();
-    return t.Month() == month && t.Day() == day;
+  const DateTime t = now();
+  return t.Month() == month && t.Day() == day;
 }
 
 // From (m1, d1) through (m2, d2), both days included, possibly across the new year.
 bool Between(int m1, int d1, int m2, int d2) {
-    const DateTime t = now();
-    const int key = t.Month() * 100 + t.Day(), from = m1 * 100 + d1, to = m2 * 100 + d2;
-    return from <= to ? (key >= from && key <= to) : (key >= from || key <= to);
+  const DateTime t = now();
+  const int key = t.Month() * 100 + t.Day(), from = m1 * 100 + d1, to = m2 * 100 + d2;
+  return from <= to ? (key >= from && key <= to) : (key >= from || key <= to);
 }
 
 }  // namespace
 
 bool SeasonManager::isNewYear() {
-    const DateTime t = now();
-    return (t.Month() == 12 && t.Day() == 31 && t.Hour() >= 23 && t.Minute() >= 55) ||
-           (t.Month() == 1 && t.Day() == 1 && t.Hour() < 4);
+  const DateTime t = now();
+  return (t.Month() == 12 && t.Day() == 31 && t.Hour() >= 23 && t.Minute() >= 55) ||
+         (t.Month() == 1 && t.Day() == 1 && t.Hour() < 4);
 }
 bool SeasonManager::isNationalHugDay() { return On(1, 21); }
 bool SeasonManager::isWorldCancerDay() { return On(2, 4); }

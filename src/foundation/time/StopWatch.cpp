@@ -6,16 +6,16 @@
 namespace ZarnothUtils {
 
 float StopWatch::Clock() {
-    const auto& clock = FoundationServices::Get().gameClock;
-    return clock ? clock() : engine::Time::fixedTime();
+  const auto& clock = FoundationServices::Get().gameClock;
+  return clock ? clock() : engine::Time::fixedTime();
 }
 float StopWatch::time() const { return Clock() - referenceTime; }
 void StopWatch::Reset() { referenceTime = Clock(); }
 void StopWatch::Restore(float time) { referenceTime = Clock() - time; }
 
 float StopWatchRealTime::Clock() {
-    const auto& clock = FoundationServices::Get().realTimeClock;
-    return clock ? clock() : engine::Time::realtimeSinceStartup();
+  const auto& clock = FoundationServices::Get().realTimeClock;
+  return clock ? clock() : engine::Time::realtimeSinceStartup();
 }
 float StopWatchRealTime::time() const { return Clock() - referenceTime; }
 void StopWatchRealTime::Reset() { referenceTime = Clock(); }

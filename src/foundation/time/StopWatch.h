@@ -6,31 +6,31 @@
 namespace ZarnothUtils {
 
 class StopWatch {
-public:
-    StopWatch() = default;
-    float time() const;
-    void Reset();
-    // time() reads the given value at once and runs on from there.
-    void Restore(float time);
+ public:
+  StopWatch() = default;
+  float time() const;
+  void Reset();
+  // time() reads the given value at once and runs on from there.
+  void Restore(float time);
 
-    // Seconds of game time at the latest fixed step (FoundationServices::gameClock for tests).
-    static float Clock();
+  // Seconds of game time at the latest fixed step (FoundationServices::gameClock for tests).
+  static float Clock();
 
-private:
-    float referenceTime = 0.0f;
+ private:
+  float referenceTime = 0.0f;
 };
 
 class StopWatchRealTime {
-public:
-    StopWatchRealTime() = default;
-    float time() const;
-    void Reset();
-    void Restore(float time);
+ public:
+  StopWatchRealTime() = default;
+  float time() const;
+  void Reset();
+  void Restore(float time);
 
-    static float Clock();
+  static float Clock();
 
-private:
-    float referenceTime = 0.0f;
+ private:
+  float referenceTime = 0.0f;
 };
 
 }  // namespace ZarnothUtils

@@ -22,9 +22,9 @@ inline int ExitFor(const CLI::App& app, const CLI::ParseError& e) {
 }  // namespace glimra::cli
 
 // CLI11_PARSE with the shared exit codes.
-#define GLIMRA_CLI_PARSE(app, argc, argv)                  \
-  try {                                                    \
-    (app).parse((argc), (argv));                           \
-  } catch (const CLI::ParseError& e) {                     \
-    return glimra::cli::ExitFor((app), e);                 \
+#define GLIMRA_CLI_PARSE(app, argc, argv)  \
+  try {                                    \
+    (app).parse((argc), (argv));           \
+  } catch (const CLI::ParseError& e) {     \
+    return glimra::cli::ExitFor((app), e); \
   }

@@ -14,38 +14,37 @@
 using ZarnothUtils::CSVReaderStreamingAssets;
 using ZarnothUtils::Log;
 
-
 // ---------------------------------------------------------------- loading
 
 Tessolt::Promise<std::vector<Tessolt::Value>> ModItemManager::Load(const engine::Handle<engine::Component>& listener) {
-    auto desc = std::make_shared<CSVReaderStreamingAssets>(modsDescFilename, modsDescCells);
-    auto cost = std::make_shared<CSVReaderStreamingAssets>(modsUpgradeCostFilename, modsUpgradeCostCells);
-    return Tessolt::Promise<>::All(
-        {desc->LoadFile(listener, [this](CSVReaderStreamingAssets& t) { ReadModsDescription(t); }),
-         cost->LoadFile(listener, [this](CSVReaderStreamingAssets& t) { ReadModsUpgradeCost(t); })});
+  auto desc = std::make_shared<CSVReaderStreamingAssets>(modsDescFilename, modsDescCells);
+  auto cost = std::make_shared<CSVReaderStreamingAssets>(modsUpgradeCostFilename, modsUpgradeCostCells);
+  return Tessolt::Promise<>::All(
+      {desc->LoadFile(listener, [this](CSVReaderStreamingAssets& t) { ReadModsDescription(t); }),
+       cost->LoadFile(listener, [this](CSVReaderStreamingAssets& t) { ReadModsUpgradeCost(t); })});
 }
 
 void ModItemManager::Clear() {
-    modItems.clear();
-    modUpgradeCost.clear();
-    modChests.clear();
+  modItems.clear();
+  modUpgradeCost.clear();
+  modChests.clear();
 }
 
 void ModItemManager::ReadModsDescription(CSVReaderStreamingAssets& t) {
-    modItems.clear();
-    t.ReadNextLine();
-    t.ReadNextLine();
-    while (t.ReadNextLine()) {
-        auto mod = std::make_shared<ModItem>();
-        mod->ID = t.GetNextString();
-        mod->slot = StringToModSlot(t.GetNextString());
-        mod->rarity = StringToModRarity(t.GetNextString());
-        mod->nameLocalizationKey = t.GetNextString();
-        mod->descLocalizationKey = t.GetNextString();
-        mod->iconName = t.GetNextString();
-        mod->unlocksAtZone = t.GetNextInt(0);
-        if (mod->ValidateMod()) modItems.push_back(std::move(mod));
-    }
+  modItems.clear();
+  t.ReadNextLine();
+  t.ReadNextLine();
+  while (t.ReadNextLine()) {
+    auto mod = std::make_shared<ModItem>();
+    mod->ID = t.GetNextString();
+    mod->slot = StringToModSlot(t.GetNextString());
+    mod->rarity = StringToModRarity(t.GetNextString());
+    mod->nameLocalizationKey = t.GetNextString();
+    mod->descLocalizationKey = t.GetNextString();
+    mod->iconName = t.GetNextString();
+    mod->unlocksAtZone = t.GetNextInt(0);
+    if (mod->ValidateMod()) modItems.push_back(std::move(mod));
+  }
 }
 
 namespace {
@@ -56,323 +55,323 @@ using Table = CSVReaderStreamingAssets;
 bool NextDataLine(Table& t) { return t.ReadNextLine() && !t.IsRowEmpty(3); }
 
 std::shared_ptr<ModChestData> Chest(const std::string& name) {
-    return ModItems().GetModChestData(ModItems().ToWebSafeId(name), true);
+  return ModItems().GetModChestData(ModItems().ToWebSafeId(name), true);
 }
 
 // Chest names from the current cell up to the first empty cell.
 std::vector<std::shared_ptr<ModChestData>> ChestNames(Table& t) {
-    std::vector<std::shared_ptr<ModChestData>> chests;
-    while (!t.EndOfRow()) {
-        const std::string name = t.GetNextString();
-        if (name.empty()) break;
-        chests.push_back(Chest(name));
-    }
-    return chests;
+  std::vector<std::shared_ptr<ModChestData>> chests;
+  while (!t.EndOfRow()) {
+    const std::string name = t.GetNextString();
+    if (name.empty()) break;
+    chests.push_back(Chest(name));
+  }
+  return chests;
 }
 
 void ReadLevels(Table& t) {
-    ModItems().modUpgradeCost.clear();
-    while (NextDataLine(t)) {
-        ModUpgradeCost row;
-        row.level = t.GetNextInt();
-        row.coinCost = t.GetNextInt();
-        row.cardReq = t.GetNextInt();
-        ModItems().modUpgradeCost.push_back(row);
-    }
+  ModItems().modUpgradeCost.clear();
+  while (NextDataLine(t)) {
+    ModUpgradeCost row;
+    row.level = t.GetNextInt();
+    row.coinCost = t.GetNextInt();
+    row.cardReq = t.GetNextInt();
+    ModItems().modUpgradeCost.push_back(row);
+  }
 }
 
 void ReadCards(Table& t) {
-    t.ReadNextLine();  // headings
-    while (NextDataLine(t)) {
-        auto chest = Chest(t.GetNextString());
-        chest->AddContent(ModRarity::Common, t.GetNextInt());
-        chest->AddContent(ModRarity::Rare, t.GetNextInt());
-        chest->AddContent(ModRarity::Legendary, t.GetNextInt());
-    }
+  t.ReadNextLine();  // headings
+  while (NextDataLine(t)) {
+    auto chest = Chest(t.GetNextString());
+    chest->AddContent(ModRarity::Common, t.GetNextInt());
+    chest->AddContent(ModRarity::Rare, t.GetNextInt());
+    chest->AddContent(ModRarity::Legendary, t.GetNextInt());
+  }
 }
 
 void ReadCoins(Table& t) {
-    t.ReadNextLine();  // headings
-    while (NextDataLine(t)) {
-        auto chest = Chest(t.GetNextString());
-        chest->minCoins = t.GetNextInt();
-        chest->maxCoins = t.GetNextInt();
-    }
+  t.ReadNextLine();  // headings
+  while (NextDataLine(t)) {
+    auto chest = Chest(t.GetNextString());
+    chest->minCoins = t.GetNextInt();
+    chest->maxCoins = t.GetNextInt();
+  }
 }
 
 void ReadTimers(Table& t) {
-    t.SkipNext();
-    const auto chests = ChestNames(t);
-    if (!t.ReadNextLine()) return;
-    t.SkipNext();
-    for (const auto& chest : chests)
-        chest->unlockTime = ZarnothUtils::TimeSpan::FromHours(static_cast<double>(t.GetNextFloat()));
-    if (!t.ReadNextLine()) return;
-    t.SkipNext();
-    for (const auto& chest : chests) chest->goldCostToUnlock = t.GetNextInt();
+  t.SkipNext();
+  const auto chests = ChestNames(t);
+  if (!t.ReadNextLine()) return;
+  t.SkipNext();
+  for (const auto& chest : chests)
+    chest->unlockTime = ZarnothUtils::TimeSpan::FromHours(static_cast<double>(t.GetNextFloat()));
+  if (!t.ReadNextLine()) return;
+  t.SkipNext();
+  for (const auto& chest : chests) chest->goldCostToUnlock = t.GetNextInt();
 }
 
 void ReadCardRoll(Table& t) {
-    float weights[3] = {0, 0, 0};
-    for (float& w : weights) {
-        if (!t.ReadNextLine()) break;
-        t.SkipNext();
-        w = t.GetNextFloat();
-    }
-    for (const auto& chest : ModItems().modChests) chest->SetCardUpgradeChances(weights[0], weights[1], weights[2]);
+  float weights[3] = {0, 0, 0};
+  for (float& w : weights) {
+    if (!t.ReadNextLine()) break;
+    t.SkipNext();
+    w = t.GetNextFloat();
+  }
+  for (const auto& chest : ModItems().modChests) chest->SetCardUpgradeChances(weights[0], weights[1], weights[2]);
 }
 
 template <class Apply>
 void ReadZoneTable(Table& t, Apply apply) {
-    if (!t.ReadNextLine()) return;
-    t.SkipNext();
-    const auto chests = ChestNames(t);
-    while (NextDataLine(t)) {
-        const int32_t zone = t.GetNextInt();
-        for (const auto& chest : chests) apply(*chest, zone, t);
-    }
+  if (!t.ReadNextLine()) return;
+  t.SkipNext();
+  const auto chests = ChestNames(t);
+  while (NextDataLine(t)) {
+    const int32_t zone = t.GetNextInt();
+    for (const auto& chest : chests) apply(*chest, zone, t);
+  }
 }
 
 }  // namespace
 
 void ModItemManager::ReadModsUpgradeCost(CSVReaderStreamingAssets& t) {
-    engine::Log::Debug("start!");
-    while (t.ReadNextLine()) {
-        // Each title is compared in turn with the line a previous section reader stopped on.
-        if (t.IsFirstPost("Lvl")) ReadLevels(t);
-        if (t.IsFirstPost("Number of cards in Chests")) ReadCards(t);
-        if (t.IsFirstPost("Mod Coins in Chests")) ReadCoins(t);
-        if (t.IsFirstPost("Chest Timers")) ReadTimers(t);
-        if (t.IsFirstPost("Card Roll distribution")) ReadCardRoll(t);
-        if (t.IsFirstPost("Extra Random Cards"))
-            ReadZoneTable(t, [](ModChestData& c, int32_t zone, Table& r) { c.AddExtraCardsForZone(zone, r.GetNextInt()); });
-        if (t.IsFirstPost("Chest Drop Rates"))
-            ReadZoneTable(t, [](ModChestData& c, int32_t zone, Table& r) { c.SetDropRateForZone(zone, r.GetNextFloat()); });
-    }
-    engine::Log::Debug("done? " + std::to_string(modChests.size()));
+  engine::Log::Debug("start!");
+  while (t.ReadNextLine()) {
+    // Each title is compared in turn with the line a previous section reader stopped on.
+    if (t.IsFirstPost("Lvl")) ReadLevels(t);
+    if (t.IsFirstPost("Number of cards in Chests")) ReadCards(t);
+    if (t.IsFirstPost("Mod Coins in Chests")) ReadCoins(t);
+    if (t.IsFirstPost("Chest Timers")) ReadTimers(t);
+    if (t.IsFirstPost("Card Roll distribution")) ReadCardRoll(t);
+    if (t.IsFirstPost("Extra Random Cards"))
+      ReadZoneTable(t, [](ModChestData& c, int32_t zone, Table& r) { c.AddExtraCardsForZone(zone, r.GetNextInt()); });
+    if (t.IsFirstPost("Chest Drop Rates"))
+      ReadZoneTable(t, [](ModChestData& c, int32_t zone, Table& r) { c.SetDropRateForZone(zone, r.GetNextFloat()); });
+  }
+  engine::Log::Debug("done? " + std::to_string(modChests.size()));
 }
 
 // ---------------------------------------------------------------- catalogue queries
 
 std::shared_ptr<ModItem> ModItemManager::GetModItem(std::string_view modId) {
-    for (const auto& mod : modItems)
-        if (ModText::EqualsIgnoreCase(mod->ID, modId)) return mod;
-    return nullptr;
+  for (const auto& mod : modItems)
+    if (ModText::EqualsIgnoreCase(mod->ID, modId)) return mod;
+  return nullptr;
 }
 
 std::shared_ptr<ModItem> ModItemManager::GetEquippedMod(ModSlot slot) {
-    const auto& get = GarageServices::Get().equippedMods;
-    return GetEquippedMod(slot, get ? get() : EquippedMods{});
+  const auto& get = GarageServices::Get().equippedMods;
+  return GetEquippedMod(slot, get ? get() : EquippedMods{});
 }
 
 std::shared_ptr<ModItem> ModItemManager::GetEquippedMod(ModSlot slot, const EquippedMods& equipment) {
-    for (const auto& mod : modItems)
-        if (mod->slot == slot && mod->IsEquipped(equipment)) return mod;
-    return nullptr;
+  for (const auto& mod : modItems)
+    if (mod->slot == slot && mod->IsEquipped(equipment)) return mod;
+  return nullptr;
 }
 
 std::optional<ModUpgradeCost> ModItemManager::GetModUpgradeCost(std::string_view, int32_t currentLevel) {
-    for (const auto& row : modUpgradeCost)
-        if (row.level == currentLevel + 1) return row;
-    return std::nullopt;
+  for (const auto& row : modUpgradeCost)
+    if (row.level == currentLevel + 1) return row;
+  return std::nullopt;
 }
 
 std::optional<ModUpgradeCost> ModItemManager::GetModUpgradeCost(const ModItem& mod) {
-    return GetModUpgradeCost(mod.ID, mod.level());
+  return GetModUpgradeCost(mod.ID, mod.level());
 }
 
 std::shared_ptr<ModChestData> ModItemManager::GetModChestData(std::string_view chestId, bool createIfMissing) {
-    for (const auto& chest : modChests)
-        if (ModText::EqualsIgnoreCase(chest->ID, chestId)) return chest;
-    if (!createIfMissing) return nullptr;
-    auto chest = std::make_shared<ModChestData>();
-    chest->ID = std::string(chestId);
-    modChests.push_back(chest);
-    return chest;
+  for (const auto& chest : modChests)
+    if (ModText::EqualsIgnoreCase(chest->ID, chestId)) return chest;
+  if (!createIfMissing) return nullptr;
+  auto chest = std::make_shared<ModChestData>();
+  chest->ID = std::string(chestId);
+  modChests.push_back(chest);
+  return chest;
 }
 
 bool ModItemManager::IsModChestId(std::string_view itemId) { return GetModChestData(itemId) != nullptr; }
 
 ModSlot ModItemManager::StringToModSlot(std::string_view text) {
-    for (ModSlot s : {ModSlot::Unknown, ModSlot::Track, ModSlot::Frame, ModSlot::Skis})
-        if (ModText::EqualsIgnoreCase(ToString(s), text)) return s;
-    return ModSlot::Unknown;
+  for (ModSlot s : {ModSlot::Unknown, ModSlot::Track, ModSlot::Frame, ModSlot::Skis})
+    if (ModText::EqualsIgnoreCase(ToString(s), text)) return s;
+  return ModSlot::Unknown;
 }
 
 ModRarity ModItemManager::StringToModRarity(std::string_view text) {
-    for (ModRarity r : {ModRarity::Unknown, ModRarity::Common, ModRarity::Rare, ModRarity::Legendary})
-        if (ModText::EqualsIgnoreCase(ToString(r), text)) return r;
-    return ModRarity::Unknown;
+  for (ModRarity r : {ModRarity::Unknown, ModRarity::Common, ModRarity::Rare, ModRarity::Legendary})
+    if (ModText::EqualsIgnoreCase(ToString(r), text)) return r;
+  return ModRarity::Unknown;
 }
 
 std::string ModItemManager::ToWebSafeId(std::string_view rawId) {
-    std::string id(rawId);
-    for (char& c : id) {
-        if (std::isspace(static_cast<unsigned char>(c))) c = '_';
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    }
-    return id;
+  std::string id(rawId);
+  for (char& c : id) {
+    if (std::isspace(static_cast<unsigned char>(c))) c = '_';
+    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  }
+  return id;
 }
 
 bool ModItemManager::CanUpgradeAnyMod() {
-    for (const auto& mod : modItems)
-        if (mod->CanUpgrade()) return true;
-    return false;
+  for (const auto& mod : modItems)
+    if (mod->CanUpgrade()) return true;
+  return false;
 }
 
 bool ModItemManager::CanUpgradeAnyModForSlot(ModSlot slot) {
-    for (const auto& mod : modItems)
-        if (mod->slot == slot && mod->CanUpgrade()) return true;
-    return false;
+  for (const auto& mod : modItems)
+    if (mod->slot == slot && mod->CanUpgrade()) return true;
+  return false;
 }
 
 void ModItemManager::ValidateEquippedMods() {
-    for (ModSlot slot : {ModSlot::Frame, ModSlot::Track, ModSlot::Skis})
-        if (auto mod = GetEquippedMod(slot); mod && mod->level() < 1) mod->Unequip();
-    const auto& services = GarageServices::Get();
-    if (services.updateAllSledModVisuals)
-        services.updateAllSledModVisuals(services.equippedMods ? services.equippedMods() : EquippedMods{});
+  for (ModSlot slot : {ModSlot::Frame, ModSlot::Track, ModSlot::Skis})
+    if (auto mod = GetEquippedMod(slot); mod && mod->level() < 1) mod->Unequip();
+  const auto& services = GarageServices::Get();
+  if (services.updateAllSledModVisuals)
+    services.updateAllSledModVisuals(services.equippedMods ? services.equippedMods() : EquippedMods{});
 }
 
 // ---------------------------------------------------------------- chests
 
 std::optional<std::string> ModItemManager::GetRandomChestId(int32_t zone) {
-    const auto& received = GarageServices::Get().haveReceivedOnboardingChest;
-    if (received && !received()) return std::string(onboardingChestId);
-    float sum = 0;
-    for (const auto& chest : modChests) sum += chest->GetDropChance(zone);
-    float r = ZarnothUtils::SharedRandom::Range(0.0f, sum);
-    for (const auto& chest : modChests) {
-        const float chance = chest->GetDropChance(zone);
-        if (r <= chance) return chest->ID;
-        r -= chance;
-    }
-    return std::nullopt;
+  const auto& received = GarageServices::Get().haveReceivedOnboardingChest;
+  if (received && !received()) return std::string(onboardingChestId);
+  float sum = 0;
+  for (const auto& chest : modChests) sum += chest->GetDropChance(zone);
+  float r = ZarnothUtils::SharedRandom::Range(0.0f, sum);
+  for (const auto& chest : modChests) {
+    const float chance = chest->GetDropChance(zone);
+    if (r <= chance) return chest->ID;
+    r -= chance;
+  }
+  return std::nullopt;
 }
 
 std::shared_ptr<ModChestData> ModItemManager::GainRandomChest() {
-    const auto& zone = GarageServices::Get().lastUnlockedZone;
-    return GainRandomChest(zone ? zone() : 1);
+  const auto& zone = GarageServices::Get().lastUnlockedZone;
+  return GainRandomChest(zone ? zone() : 1);
 }
 
 std::shared_ptr<ModChestData> ModItemManager::GainRandomChest(int32_t zone) {
-    if (GetNumFreeChestSlots() == 0) return nullptr;
-    const auto id = GetRandomChestId(zone);
-    return id ? GainChest(*id) : nullptr;
+  if (GetNumFreeChestSlots() == 0) return nullptr;
+  const auto id = GetRandomChestId(zone);
+  return id ? GainChest(*id) : nullptr;
 }
 
 std::shared_ptr<ModChestData> ModItemManager::GainChest(std::string_view chestId) {
-    if (chestId.empty() || GetNumFreeChestSlots() == 0) return nullptr;
-    return GainChest(GetModChestData(chestId));
+  if (chestId.empty() || GetNumFreeChestSlots() == 0) return nullptr;
+  return GainChest(GetModChestData(chestId));
 }
 
 std::shared_ptr<ModChestData> ModItemManager::GainChest(const std::shared_ptr<ModChestData>& kind) {
-    if (!kind || GetNumFreeChestSlots() == 0) return nullptr;
-    ModChestSlots& slots = *ModChestRules::Slots();
-    for (size_t i = 0; i < slots.size(); ++i) {
-        if (static_cast<int32_t>(i) == ModChestRules::victoryChestSlot || slots[i]) continue;
-        auto chest = std::make_shared<ModChestInstance>();
-        chest->ID = kind->ID;
-        slots[i] = chest;
-        break;
-    }
-    const auto& services = GarageServices::Get();
-    if (kind->isOnboardingChest() && services.markOnboardingChestReceived) services.markOnboardingChestReceived();
-    if (services.saveMods) services.saveMods();
-    return kind;
+  if (!kind || GetNumFreeChestSlots() == 0) return nullptr;
+  ModChestSlots& slots = *ModChestRules::Slots();
+  for (size_t i = 0; i < slots.size(); ++i) {
+    if (static_cast<int32_t>(i) == ModChestRules::victoryChestSlot || slots[i]) continue;
+    auto chest = std::make_shared<ModChestInstance>();
+    chest->ID = kind->ID;
+    slots[i] = chest;
+    break;
+  }
+  const auto& services = GarageServices::Get();
+  if (kind->isOnboardingChest() && services.markOnboardingChestReceived) services.markOnboardingChestReceived();
+  if (services.saveMods) services.saveMods();
+  return kind;
 }
 
 std::optional<ModChestContent> ModItemManager::OpenChest(std::string_view chestId) {
-    const auto kind = GetModChestData(chestId);
-    if (!kind) return std::nullopt;
-    ModChestContent content = kind->RollContent();
-    const std::string id(chestId);
-    if (const auto& earn = GarageServices::Get().earnModCoins) earn(content.modCoins, "Open chest: " + id, "");
-    for (const auto& [modId, cards] : content.mods) EarnModCard(modId, cards, id);
-    return content;
+  const auto kind = GetModChestData(chestId);
+  if (!kind) return std::nullopt;
+  ModChestContent content = kind->RollContent();
+  const std::string id(chestId);
+  if (const auto& earn = GarageServices::Get().earnModCoins) earn(content.modCoins, "Open chest: " + id, "");
+  for (const auto& [modId, cards] : content.mods) EarnModCard(modId, cards, id);
+  return content;
 }
 
 std::optional<ModChestContent> ModItemManager::OpenChest(const std::shared_ptr<ModChestInstance>& chest) {
-    if (!chest) return std::nullopt;
-    auto content = OpenChest(chest->ID);
-    ModChestSlots* slots = ModChestRules::Slots();
-    if (!slots) return content;
-    const int32_t slot = ModChestRules::GetChestSlot(chest);
-    if (slot < 0) return content;
-    if (slot == ModChestRules::victoryChestSlot) {
-        ModChestRules::ReArmVictoryChest(chest);
-    } else {
-        ModChestRules::ClearChestNotifications(chest);
-        (*slots)[static_cast<size_t>(slot)].reset();
-    }
-    if (const auto& save = GarageServices::Get().saveMods) save();
-    return content;
+  if (!chest) return std::nullopt;
+  auto content = OpenChest(chest->ID);
+  ModChestSlots* slots = ModChestRules::Slots();
+  if (!slots) return content;
+  const int32_t slot = ModChestRules::GetChestSlot(chest);
+  if (slot < 0) return content;
+  if (slot == ModChestRules::victoryChestSlot) {
+    ModChestRules::ReArmVictoryChest(chest);
+  } else {
+    ModChestRules::ClearChestNotifications(chest);
+    (*slots)[static_cast<size_t>(slot)].reset();
+  }
+  if (const auto& save = GarageServices::Get().saveMods) save();
+  return content;
 }
 
 void ModItemManager::EarnModCard(const std::string& modId, int32_t amount, const std::string& source) {
-    if (const auto& earn = GarageServices::Get().earnModCards) earn(modId, amount, source);
+  if (const auto& earn = GarageServices::Get().earnModCards) earn(modId, amount, source);
 }
 
 void ModItemManager::DebugClearModProgress() {
-    for (const auto& mod : modItems)
-        if (mod) mod->Unequip();
-    if (const auto& clear = GarageServices::Get().debugClearModProgress) clear();
+  for (const auto& mod : modItems)
+    if (mod) mod->Unequip();
+  if (const auto& clear = GarageServices::Get().debugClearModProgress) clear();
 }
 
 std::string ModItemManager::OpenDebugPack(DebugModPacks pack) {
-    const char* id = pack == DebugModPacks::SMALL    ? commonChestId
-                     : pack == DebugModPacks::MEDIUM ? rareChestId
-                     : pack == DebugModPacks::LARGE  ? legendaryChestId
-                                                     : nullptr;
-    if (!id) return std::string();
-    const auto content = OpenChest(id);
-    return content ? content->ToNiceString() : std::string();
+  const char* id = pack == DebugModPacks::SMALL    ? commonChestId
+                   : pack == DebugModPacks::MEDIUM ? rareChestId
+                   : pack == DebugModPacks::LARGE  ? legendaryChestId
+                                                   : nullptr;
+  if (!id) return std::string();
+  const auto content = OpenChest(id);
+  return content ? content->ToNiceString() : std::string();
 }
 
 // ---------------------------------------------------------------- held chests
 
 int32_t ModItemManager::GetNumFreeChestSlots() {
-    const ModChestSlots* slots = ModChestRules::Slots();
-    if (!slots) return 0;
-    int32_t free = 0;
-    for (size_t i = 0; i < slots->size(); ++i)
-        if (static_cast<int32_t>(i) != ModChestRules::victoryChestSlot && !(*slots)[i]) ++free;
-    return free;
+  const ModChestSlots* slots = ModChestRules::Slots();
+  if (!slots) return 0;
+  int32_t free = 0;
+  for (size_t i = 0; i < slots->size(); ++i)
+    if (static_cast<int32_t>(i) != ModChestRules::victoryChestSlot && !(*slots)[i]) ++free;
+  return free;
 }
 
 std::shared_ptr<ModChestInstance> ModItemManager::GetVictoryChest() {
-    ModChestSlots* slots = ModChestRules::Slots();
-    if (!slots || slots->empty()) return nullptr;
-    auto& chest = (*slots)[ModChestRules::victoryChestSlot];
-    if (!chest) {
-        chest = std::make_shared<ModChestInstance>();
-        chest->ID = victoryChestId;
-        chest->requiredKeysToOpen = ModChestRules::victoryChestKeys;
-        if (const auto& save = GarageServices::Get().saveMods) save();
-    }
-    return chest;
+  ModChestSlots* slots = ModChestRules::Slots();
+  if (!slots || slots->empty()) return nullptr;
+  auto& chest = (*slots)[ModChestRules::victoryChestSlot];
+  if (!chest) {
+    chest = std::make_shared<ModChestInstance>();
+    chest->ID = victoryChestId;
+    chest->requiredKeysToOpen = ModChestRules::victoryChestKeys;
+    if (const auto& save = GarageServices::Get().saveMods) save();
+  }
+  return chest;
 }
 
 bool ModItemManager::CanWatchAdToOpenChest() {
-    const auto now = ModChestRules::ServerTime();
-    const auto& last = GarageServices::Get().timeAtLastViewAdToUnlockChest;
-    return now && *now > (last ? last() : ZarnothUtils::DateTime());
+  const auto now = ModChestRules::ServerTime();
+  const auto& last = GarageServices::Get().timeAtLastViewAdToUnlockChest;
+  return now && *now > (last ? last() : ZarnothUtils::DateTime());
 }
 
 bool ModItemManager::CanOpenAnyChest() {
-    const ModChestSlots* slots = ModChestRules::Slots();
-    if (!slots || !ModChestRules::ServerTime()) return false;
-    for (const auto& chest : *slots)
-        if (chest && ModChestRules::canBeOpened(chest)) return true;
-    return false;
+  const ModChestSlots* slots = ModChestRules::Slots();
+  if (!slots || !ModChestRules::ServerTime()) return false;
+  for (const auto& chest : *slots)
+    if (chest && ModChestRules::canBeOpened(chest)) return true;
+  return false;
 }
 
 bool ModItemManager::CanStartUnlockingAnyChest() {
-    const ModChestSlots* slots = ModChestRules::Slots();
-    if (!slots || !ModChestRules::ServerTime()) return false;
-    for (const auto& chest : *slots)
-        if (chest && ModChestRules::CanStartUnlocking(chest)) return true;
-    return false;
+  const ModChestSlots* slots = ModChestRules::Slots();
+  if (!slots || !ModChestRules::ServerTime()) return false;
+  for (const auto& chest : *slots)
+    if (chest && ModChestRules::CanStartUnlocking(chest)) return true;
+  return false;
 }
 
 bool ModItemManager::HaveChestToInteractWith() { return CanStartUnlockingAnyChest() || CanOpenAnyChest(); }
@@ -384,64 +383,68 @@ namespace {
 std::string Translate(std::string_view term) { return LocalizationManager::GetTranslation(term); }
 
 std::string ReplaceAll(std::string text, std::string_view from, const std::string& to) {
-    for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
-        text.replace(at, from.size(), to);
-    return text;
+  for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+    text.replace(at, from.size(), to);
+  return text;
 }
 
 }  // namespace
 
 std::string ModItemManager::GetLocalizedModRarity(ModRarity rarity) {
-    switch (rarity) {
-        case ModRarity::Common: return Translate("Mods/chest_rarity_common");
-        case ModRarity::Rare: return Translate("Mods/chest_rarity_rare");
-        case ModRarity::Legendary: return Translate("Mods/chest_rarity_legendary");
-        case ModRarity::Unknown: break;
-    }
-    return "--invalid--";
+  switch (rarity) {
+    case ModRarity::Common:
+      return Translate("Mods/chest_rarity_common");
+    case ModRarity::Rare:
+      return Translate("Mods/chest_rarity_rare");
+    case ModRarity::Legendary:
+      return Translate("Mods/chest_rarity_legendary");
+    case ModRarity::Unknown:
+      break;
+  }
+  return "--invalid--";
 }
 
 std::string ModItemManager::GetChestRarityLocTerm(std::string_view chestId) {
-    if (chestId == victoryChestId) return "Mods/chest_rarity_victory";
-    if (chestId == rareChestId) return "Mods/chest_rarity_rare";
-    if (chestId == legendaryChestId) return "Mods/chest_rarity_legendary";
-    if (chestId == freeChestId) return "Mods/chest_rarity_free";
-    return "Mods/chest_rarity_common";
+  if (chestId == victoryChestId) return "Mods/chest_rarity_victory";
+  if (chestId == rareChestId) return "Mods/chest_rarity_rare";
+  if (chestId == legendaryChestId) return "Mods/chest_rarity_legendary";
+  if (chestId == freeChestId) return "Mods/chest_rarity_free";
+  return "Mods/chest_rarity_common";
 }
 
 engine::Color ModItemManager::GetChestRarityColor(std::string_view chestId) {
-    if (chestId == victoryChestId) return {0.9450981f, 0.9411765f, 0.3176471f, 1};
-    if (chestId == rareChestId) return {0.4745098f, 0.9411765f, 0.7686275f, 1};
-    if (chestId == legendaryChestId) return {0.9803922f, 0.7333333f, 0.4039216f, 1};
-    if (chestId == freeChestId) return {1, 1, 1, 1};
-    return {0.627451f, 0.7333333f, 0.8000001f, 1};
+  if (chestId == victoryChestId) return {0.9450981f, 0.9411765f, 0.3176471f, 1};
+  if (chestId == rareChestId) return {0.4745098f, 0.9411765f, 0.7686275f, 1};
+  if (chestId == legendaryChestId) return {0.9803922f, 0.7333333f, 0.4039216f, 1};
+  if (chestId == freeChestId) return {1, 1, 1, 1};
+  return {0.627451f, 0.7333333f, 0.8000001f, 1};
 }
 
 std::string ModItemManager::GetLocalizedChestRarityWithColor(std::string_view chestId) {
-    return "<color=" + ColorUtil::AsHexString(GetChestRarityColor(chestId)) + ">" +
-           Translate(GetChestRarityLocTerm(chestId)) + "</color>";
+  return "<color=" + ColorUtil::AsHexString(GetChestRarityColor(chestId)) + ">" +
+         Translate(GetChestRarityLocTerm(chestId)) + "</color>";
 }
 
 std::string ModItemManager::GetLocalizedChestName(std::string_view chestId) {
-    return Translate(GetChestRarityLocTerm(chestId)) + " " + Translate("Mods/mod_chest");
+  return Translate(GetChestRarityLocTerm(chestId)) + " " + Translate("Mods/mod_chest");
 }
 
 std::string ModItemManager::GetLocalizedChestNameWithColor(std::string_view chestId) {
-    return GetLocalizedChestRarityWithColor(chestId) + " " + Translate("Mods/mod_chest");
+  return GetLocalizedChestRarityWithColor(chestId) + " " + Translate("Mods/mod_chest");
 }
 
 std::string ModItemManager::GetLocalizedModBoxTitle(engine::Color color) {
-    return ReplaceAll(Translate("Mods/mod_boxes"), "{[COLOR]}", ColorUtil::AsHexString(color));
+  return ReplaceAll(Translate("Mods/mod_boxes"), "{[COLOR]}", ColorUtil::AsHexString(color));
 }
 
 std::string ModItemManager::GetLocalizedPayToOpen(int32_t cost) {
-    return ReplaceAll(Translate("Mods/box_state_pay_to_open"), "{[0]}", std::to_string(cost));
+  return ReplaceAll(Translate("Mods/box_state_pay_to_open"), "{[0]}", std::to_string(cost));
 }
 
 std::string ModItemManager::GetLocalizedPayToUnlockDesc(int32_t cost) {
-    return ReplaceAll(Translate("Mods/pay_to_unlock_description"), "{[0]}", std::to_string(cost));
+  return ReplaceAll(Translate("Mods/pay_to_unlock_description"), "{[0]}", std::to_string(cost));
 }
 
 std::string ModItemManager::GetLocalizedPayToUnlockAccept(int32_t cost) {
-    return ReplaceAll(Translate("Mods/pay_to_unlock_accept"), "{[0]}", std::to_string(cost));
+  return ReplaceAll(Translate("Mods/pay_to_unlock_accept"), "{[0]}", std::to_string(cost));
 }

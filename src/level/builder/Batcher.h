@@ -10,44 +10,45 @@
 #include "engine/render/Renderer.h"
 
 class BatchSettings : public engine::Component {
-public:
-    bool isDynamic = false;
-    bool isTransparent = false;
-    float sortingOffset = 0.0f;
+ public:
+  bool isDynamic = false;
+  bool isTransparent = false;
+  float sortingOffset = 0.0f;
 };
 
 class Batch {
-public:
-    Batch(bool dynamic, bool transparent) : isDynamic(dynamic), isTransparent(transparent) {}
-    int32_t vertexCount = 0;
-    bool isDynamic;
-    bool isTransparent;
-    std::vector<engine::Renderer*> renderers;
-    std::map<engine::Renderer*, float> rendererOffset;
-    float closestZPosition() const { return closestZPosition_; }
+ public:
+  Batch(bool dynamic, bool transparent) : isDynamic(dynamic), isTransparent(transparent) {}
+  int32_t vertexCount = 0;
+  bool isDynamic;
+  bool isTransparent;
+  std::vector<engine::Renderer*> renderers;
+  std::map<engine::Renderer*, float> rendererOffset;
+  float closestZPosition() const { return closestZPosition_; }
 
-    void SortFrontToBack();
-    void SortBackToFront();
-    void SortLeftToRight();
+  void SortFrontToBack();
+  void SortBackToFront();
+  void SortLeftToRight();
 
-private:
-    float closestZPosition_ = 0.0f;
+ private:
+  float closestZPosition_ = 0.0f;
 };
 
 class Batcher : public engine::Component {
-public:
-    enum class Mode { Disabled = 0, Sort = 1, SortCombine = 2, SortCombineDebug = 3 };
-    static constexpr int kMaxVertices = 60000;
-    class IsBatched : public engine::Component {};
-    struct MeshResult {
-        int32_t staticMeshCount = 0;
-        int32_t dynamicMeshCount = 0;
-    };
+ public:
+  enum class Mode { Disabled = 0, Sort = 1, SortCombine = 2, SortCombineDebug = 3 };
+  static constexpr int kMaxVertices = 60000;
+  class IsBatched : public engine::Component {};
+  struct MeshResult {
+    int32_t staticMeshCount = 0;
+    int32_t dynamicMeshCount = 0;
+  };
 
-    void Batch(Mode mode);
-    void SetMaterialsEditFriendly() { RenderQueuePass(false); }
+  void Batch(Mode mode);
+  void SetMaterialsEditFriendly() { RenderQueuePass(false); }
 
-private:
-    void RenderQueuePass(bool allToGeometry);
-    MeshResult Combine(std::vector<::Batch>& list, int startOrder, Mode mode, engine::GameObject* debugRoot, int& endOrder);
+ private:
+  void RenderQueuePass(bool allToGeometry);
+  MeshResult Combine(std::vector<::Batch>& list, int startOrder, Mode mode, engine::GameObject* debugRoot,
+                     int& endOrder);
 };

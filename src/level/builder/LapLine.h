@@ -9,15 +9,18 @@
 class Level;
 
 class LapLine : public engine::Component {
-public:
-    engine::MeshFilter* meshFilter = nullptr;
-    engine::Vector3 offset;
-    bool flipUV = false;
-    engine::BoxCollider* endgateCollider = nullptr;
+ public:
+  engine::MeshFilter* meshFilter = nullptr;
+  engine::Vector3 offset;
+  bool flipUV = false;
+  engine::BoxCollider* endgateCollider = nullptr;
 
-    void Init(const Level& level);
-    // Columns of a strip of this template width: floor(w / 0.2) + 2.
-    static int ColumnCount(float width);
-protected:
-    void Awake() override { if (!meshFilter) meshFilter = GetComponent<engine::MeshFilter>(); }
+  void Init(const Level& level);
+  // Columns of a strip of this template width: floor(w / 0.2) + 2.
+  static int ColumnCount(float width);
+
+ protected:
+  void Awake() override {
+    if (!meshFilter) meshFilter = GetComponent<engine::MeshFilter>();
+  }
 };

@@ -11,38 +11,38 @@
 
 // The state of one load, shared by its holders.
 struct EffectTextureLoadState {
-    bool finished = false;
-    bool succeeded = false;
-    engine::TextureRef texture;
-    std::string error;
-    // Polled by holders while not finished; may finish the load.
-    std::function<void(EffectTextureLoadState&)> poll;
-    // Called once by Release.
-    std::function<void()> release;
-    bool released = false;
+  bool finished = false;
+  bool succeeded = false;
+  engine::TextureRef texture;
+  std::string error;
+  // Polled by holders while not finished; may finish the load.
+  std::function<void(EffectTextureLoadState&)> poll;
+  // Called once by Release.
+  std::function<void()> release;
+  bool released = false;
 };
 
 class EffectTextureLoader {
-public:
-    // Starts a load of the key from the resources.
-    static std::shared_ptr<EffectTextureLoadState> Start(const std::string& key);
+ public:
+  // Starts a load of the key from the resources.
+  static std::shared_ptr<EffectTextureLoadState> Start(const std::string& key);
 };
 
 // One texture load by asset reference (a value: copies share the load).
 class LevelEffectTexture {
-public:
-    LevelEffectTexture() = default;
-    explicit LevelEffectTexture(std::shared_ptr<EffectTextureLoadState> state) : state_(std::move(state)) {}
-    static LevelEffectTexture Load(const std::string& key) { return LevelEffectTexture(EffectTextureLoader::Start(key)); }
+ public:
+  LevelEffectTexture() = default;
+  explicit LevelEffectTexture(std::shared_ptr<EffectTextureLoadState> state) : state_(std::move(state)) {}
+  static LevelEffectTexture Load(const std::string& key) { return LevelEffectTexture(EffectTextureLoader::Start(key)); }
 
-    // The texture when the load finished successfully, else null.
-    engine::TextureRef GetTexture() const;
-    // Whether the load has finished, successfully or not.
-    bool IsLoaded() const;
-    bool isValid() const { return state_ && !state_->released; }
-    // Releases the load when the handle is valid.
-    void Unload();
+  // The texture when the load finished successfully, else null.
+  engine::TextureRef GetTexture() const;
+  // Whether the load has finished, successfully or not.
+  bool IsLoaded() const;
+  bool isValid() const { return state_ && !state_->released; }
+  // Releases the load when the handle is valid.
+  void Unload();
 
-private:
-    std::shared_ptr<EffectTextureLoadState> state_;
+ private:
+  std::shared_ptr<EffectTextureLoadState> state_;
 };

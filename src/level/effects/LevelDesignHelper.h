@@ -7,14 +7,14 @@
 #include "core/Component.h"
 
 class LevelDesignHelper : public engine::Component {
-public:
-    std::string snapToGroundObjectName;
-    bool randomizeRotationY = false;
-    float randomRotation = 15;  // not used
+ public:
+  std::string snapToGroundObjectName;
+  bool randomizeRotationY = false;
+  float randomRotation = 15;  // not used
 
-    // Returns the number of objects moved.
-    int SnapToGround();
+  // Returns the number of objects moved.
+  int SnapToGround();
 
-protected:
-    void Start() override;
+ protected:
+  void Start() override;
 };

@@ -8,17 +8,17 @@
 #include "engine/physics2d/Triggers.h"
 
 class NitroPickup : public engine::Component, public engine::TriggerZoneReceiver {
-public:
-    static constexpr const char* pickupLayerName = "PlayerTrackEvents";
+ public:
+  static constexpr const char* pickupLayerName = "PlayerTrackEvents";
 
-    float nitroTankFillRate = 1;  // the share of a full tank it gives
+  float nitroTankFillRate = 1;  // the share of a full tank it gives
 
-    void Init(float percentageOfAFullTank) { nitroTankFillRate = percentageOfAFullTank; }
-    float GetTankFillRate() const { return nitroTankFillRate; }
-    void OnPickedUp();
+  void Init(float percentageOfAFullTank) { nitroTankFillRate = percentageOfAFullTank; }
+  float GetTankFillRate() const { return nitroTankFillRate; }
+  void OnPickedUp();
 
-    void OnZoneEnter(engine::Collider& other) override;
+  void OnZoneEnter(engine::Collider& other) override;
 
-protected:
-    void Awake() override;
+ protected:
+  void Awake() override;
 };

@@ -9,16 +9,16 @@
 class RaceCameraBase;
 
 class WeatherParticles : public engine::Component {
-public:
-    RaceCameraBase* raceCamera = nullptr;
-    engine::Vector3 weatherOffset;
-    engine::ParticleSystem* snowStormParticles = nullptr;
-    engine::ParticleSystem* snowFogParticles = nullptr;
-    engine::ParticleSystem* windTrailsParticles = nullptr;
+ public:
+  RaceCameraBase* raceCamera = nullptr;
+  engine::Vector3 weatherOffset;
+  engine::ParticleSystem* snowStormParticles = nullptr;
+  engine::ParticleSystem* snowFogParticles = nullptr;
+  engine::ParticleSystem* windTrailsParticles = nullptr;
 
-    // Follows the camera now (also done every frame).
-    void Follow();
+  // Follows the camera now (also done every frame).
+  void Follow();
 
-protected:
-    void Update() override { Follow(); }
+ protected:
+  void Update() override { Follow(); }
 };

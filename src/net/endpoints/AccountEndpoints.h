@@ -72,8 +72,8 @@ struct IsConnectedRequest {
   std::string appleId;
   std::string googleSignInId;
 
-  ZN_FIELDS(facebookId, appFacebookId, facebookAccessToken, twitterId, email, googlePlayId, gameCenterId,
-            gameCircleId, steamId, appleId, googleSignInId)
+  ZN_FIELDS(facebookId, appFacebookId, facebookAccessToken, twitterId, email, googlePlayId, gameCenterId, gameCircleId,
+            steamId, appleId, googleSignInId)
 };
 
 struct ClearAvatarRequest : UploadRequest {
@@ -134,8 +134,7 @@ struct GetAttachedLoginMethodsResponse : ResponseBase {
   bool hasAttachedGoogleId = false;
 
   ZN_FIELDS_DERIVED(ResponseBase, hasAttachedFacebook, hasAttachedTwitter, hasAttachedGameCenter, hasAttachedGooglePlay,
-                    hasAttachedGameCircle, hasAttachedSteam, hasAttachedEmail, hasAttachedAppleId,
-                    hasAttachedGoogleId)
+                    hasAttachedGameCircle, hasAttachedSteam, hasAttachedEmail, hasAttachedAppleId, hasAttachedGoogleId)
 };
 
 struct GetAttachedLoginMethods

@@ -258,8 +258,7 @@ struct GetVersusLeaderboardResponse : ResponseBase {
   ZN_FIELDS_DERIVED(ResponseBase, scores, topCursor, bottomCursor)
 };
 
-struct GetVersusLeaderboard
-    : Servlet<GetVersusLeaderboard, GetVersusLeaderboardRequest, GetVersusLeaderboardResponse> {
+struct GetVersusLeaderboard : Servlet<GetVersusLeaderboard, GetVersusLeaderboardRequest, GetVersusLeaderboardResponse> {
   std::string servletPath() const override { return "keltrin/versus/getversusleaderboard"; }
 };
 
@@ -286,8 +285,8 @@ struct MatchmakeBotChallengeResponse : ResponseBase {
   std::int32_t opponentBikeTier = 0;
   std::int32_t opponentBikePower = 0;
 
-  ZN_FIELDS_DERIVED(ResponseBase, opponentUserId, levelId, botId, opponentTrophyCount, useBundledReplay, opponentBikeTier,
-                    opponentBikePower)
+  ZN_FIELDS_DERIVED(ResponseBase, opponentUserId, levelId, botId, opponentTrophyCount, useBundledReplay,
+                    opponentBikeTier, opponentBikePower)
 };
 
 // Its request record carries "serverTime" and "result" too.
@@ -381,8 +380,8 @@ struct MatchmakeFriendResponse : ResponseBase {
   std::string challengeUuid;
 
   ZN_FIELDS_DERIVED(ResponseBase, levelId, challengeSeconds, opponentConnected, opponentBikeTier, opponentBikePower,
-                    opponentReadyToStart, opponentReadyToCountdown, readyToStart, youCanceledRace,
-                    opponentCanceledRace, opponentLevelId, opponentTimedOut, opponentBestBikeTier, challengeUuid)
+                    opponentReadyToStart, opponentReadyToCountdown, readyToStart, youCanceledRace, opponentCanceledRace,
+                    opponentLevelId, opponentTimedOut, opponentBestBikeTier, challengeUuid)
 };
 
 struct MatchmakeFriend : Servlet<MatchmakeFriend, MatchmakeFriendRequest, MatchmakeFriendResponse> {

@@ -23,8 +23,8 @@ struct EndpointEntry {
   std::string family;     // "core", "glimra" or "keltrin"
   std::string className;  // qualified below ZarnNet
   std::string path;
-  bool on = false;           // sent in this build (downloads always are)
-  std::string kind;          // "plain", "upload" or "download"
+  bool on = false;             // sent in this build (downloads always are)
+  std::string kind;            // "plain", "upload" or "download"
   std::string defaultRequest;  // what a request record holds when created
 
   // Sends a fresh request record (no files) and reports how it settled: the failure, or none.

@@ -205,8 +205,8 @@ struct PublishLevelRequest : UploadRequest {
   bool hasRamps = false;
   bool hasWater = false;
 
-  ZN_FIELDS_DERIVED(UploadRequest, name, laps, environment, environmentVariation, targetSnowmobileTier, hasPowderSnow, hasIce,
-                    hasRamps, hasWater)
+  ZN_FIELDS_DERIVED(UploadRequest, name, laps, environment, environmentVariation, targetSnowmobileTier, hasPowderSnow,
+                    hasIce, hasRamps, hasWater)
 };
 
 struct PublishLevelResponse : UploadResponse {
@@ -245,8 +245,8 @@ struct UpdatePublishedLevelRequest : UploadRequest {
   bool hasRamps = false;
   bool hasWater = false;
 
-  ZN_FIELDS_DERIVED(UploadRequest, name, laps, environment, environmentVariation, customLevelId, hasPowderSnow, hasIce, hasRamps,
-                    hasWater)
+  ZN_FIELDS_DERIVED(UploadRequest, name, laps, environment, environmentVariation, customLevelId, hasPowderSnow, hasIce,
+                    hasRamps, hasWater)
 };
 
 struct UpdatePublishedLevelResponse : UploadResponse {
@@ -302,8 +302,7 @@ struct BuyRaceEventSessionsResponse : ResponseBase {
   ZN_FIELDS_DERIVED(ResponseBase, userStats, newlyBoughtSessions)
 };
 
-struct BuyRaceEventSessions
-    : Servlet<BuyRaceEventSessions, BuyRaceEventSessionsRequest, BuyRaceEventSessionsResponse> {
+struct BuyRaceEventSessions : Servlet<BuyRaceEventSessions, BuyRaceEventSessionsRequest, BuyRaceEventSessionsResponse> {
   std::string servletPath() const override { return "glimra/events/buyraceeventsessions"; }
 };
 

@@ -31,7 +31,6 @@ namespace ZarnNet::API {
 
 enum class LevelProgress : std::int32_t { None = 0, Bronze = 1, Silver = 2, Gold = 3 };
 
-
 // One of the player's track drafts on the server; times in milliseconds since 1970-01-01 UTC.
 struct LevelDraft {
   std::string id;

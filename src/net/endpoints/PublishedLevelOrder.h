@@ -5,13 +5,13 @@
 #include <cstdint>
 
 enum class PublishedLevelOrder : std::int32_t {
-    None = 0,
-    NameAsc = 1,
-    NameDesc = 2,
-    UploadedAsc = 3,
-    UploadedDesc = 4,
-    RatingAsc = 5,
-    RatingDesc = 6,
-    AttemptsAsc = 7,
-    AttemptsDesc = 8,
+  None = 0,
+  NameAsc = 1,
+  NameDesc = 2,
+  UploadedAsc = 3,
+  UploadedDesc = 4,
+  RatingAsc = 5,
+  RatingDesc = 6,
+  AttemptsAsc = 7,
+  AttemptsDesc = 8,
 };

@@ -276,7 +276,8 @@ struct GetIsPublishedLevelNameAvailableResponse : ResponseBase {
 };
 
 struct GetIsPublishedLevelNameAvailable
-    : Servlet<GetIsPublishedLevelNameAvailable, GetIsPublishedLevelNameAvailableRequest, GetIsPublishedLevelNameAvailableResponse> {
+    : Servlet<GetIsPublishedLevelNameAvailable, GetIsPublishedLevelNameAvailableRequest,
+              GetIsPublishedLevelNameAvailableResponse> {
   std::string servletPath() const override { return "keltrin/getispublishedlevelnameavailable"; }
 };
 
@@ -421,8 +422,7 @@ struct DeletePublishedLevelResponse : ResponseBase {
 
 // Sent: the track information popup deletes a published track with it.
 
-struct DeletePublishedLevel
-    : Servlet<DeletePublishedLevel, DeletePublishedLevelRequest, DeletePublishedLevelResponse> {
+struct DeletePublishedLevel : Servlet<DeletePublishedLevel, DeletePublishedLevelRequest, DeletePublishedLevelResponse> {
   std::string servletPath() const override { return "glimra/deletepublishedlevel"; }
   bool isEnabled() const override { return true; }
 };
@@ -518,8 +518,7 @@ struct BuyRaceEventSessionsRequest {
 // The sibling game's event records are the game's own.
 using ZarnNet::API::Events::BuyRaceEventSessionsResponse;
 
-struct BuyRaceEventSessions
-    : Servlet<BuyRaceEventSessions, BuyRaceEventSessionsRequest, BuyRaceEventSessionsResponse> {
+struct BuyRaceEventSessions : Servlet<BuyRaceEventSessions, BuyRaceEventSessionsRequest, BuyRaceEventSessionsResponse> {
   std::string servletPath() const override { return "keltrin/events/buyraceeventsessions"; }
 };
 

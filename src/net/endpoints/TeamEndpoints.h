@@ -39,8 +39,8 @@ struct CreateTeamRequest {
   std::int32_t teamCreatorsHighestBikePower = 0;
   std::string getSocialUserId;
 
-  ZN_FIELDS(teamName, teamBackgroundColor, teamIconColor, teamLogo, teamLogoBackground, teamCountry, teamType,
-            language, message, minBikePower, teamCreatorsHighestBikePower, getSocialUserId)
+  ZN_FIELDS(teamName, teamBackgroundColor, teamIconColor, teamLogo, teamLogoBackground, teamCountry, teamType, language,
+            message, minBikePower, teamCreatorsHighestBikePower, getSocialUserId)
 };
 
 struct CreateTeamResponse : ResponseBase {
@@ -233,8 +233,7 @@ struct ListTeamApplicationsResponse : ResponseBase {
   ZN_FIELDS_DERIVED(ResponseBase, teamApplicationsUsers)
 };
 
-struct ListTeamApplications
-    : Servlet<ListTeamApplications, ListTeamApplicationsRequest, ListTeamApplicationsResponse> {
+struct ListTeamApplications : Servlet<ListTeamApplications, ListTeamApplicationsRequest, ListTeamApplicationsResponse> {
   std::string servletPath() const override { return "keltrin/teams/listteamapplications"; }
 };
 

@@ -143,7 +143,11 @@ struct TeamGoal {
     flip_and_win = 5,
   };
   enum class WheelieState : std::int32_t { Rear = 0, Front = 1 };
-  enum class WheelieDurationType : std::int32_t { duration = 0, count_min_time_per_wheelie = 1, count_min_time_total = 2 };
+  enum class WheelieDurationType : std::int32_t {
+    duration = 0,
+    count_min_time_per_wheelie = 1,
+    count_min_time_total = 2
+  };
   enum class WinRacesType : std::int32_t { Jam = 0, Career = 1, Duel = 2, Championship = 3, Any = 4 };
   enum class WhipRaceType : std::int32_t { Jam = 0, Championship = 1, TeamJam = 2, Any = 3 };
   enum class RaceTimeType : std::int32_t { Jam = 0, TeamJam = 1, Qualify = 2, Duel = 3, Championship = 4, Any = 5 };
@@ -151,8 +155,8 @@ struct TeamGoal {
 
   Kind kind = Kind::CompleteAllOther;
   // Arguments; each kind reads its own.
-  std::int32_t amount = 0;         // the first requirement as int32: flips, tickets, bags, seconds, races, minutes
-  std::int64_t perRace = 0;        // the second requirement: flips in one race, count target, amount per race
+  std::int32_t amount = 0;   // the first requirement as int32: flips, tickets, bags, seconds, races, minutes
+  std::int64_t perRace = 0;  // the second requirement: flips in one race, count target, amount per race
   bool needsToWin = false;
   FlipState flipState = FlipState::Backflips;
   FlipVariant flipVariant = FlipVariant::normal_flip;

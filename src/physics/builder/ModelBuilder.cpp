@@ -114,7 +114,8 @@ void BuilderStateMachine::Start() {
 
   heightMaps.clear();
   for (HeightMap* map : engine::FindObjectsOfType<HeightMap>()) {
-    map->physicsHeightMap = std::make_shared<CollisionHeightMap>(std::make_shared<std::vector<float>>(map->heightData), Vector2d(1, 1));
+    map->physicsHeightMap =
+        std::make_shared<CollisionHeightMap>(std::make_shared<std::vector<float>>(map->heightData), Vector2d(1, 1));
     heightMaps.emplace_back(map);
   }
   engine::Log::Info("Created " + std::to_string(heightMaps.size()) + " heightmaps");
@@ -132,7 +133,8 @@ void BuilderStateMachine::Start() {
       wheelPart->physicsParticle = wheel->center;
       for (const engine::Handle<HeightMap>& map : wheelPart->heightMaps) {
         if (!map) continue;
-        wheel->AddConstraint(std::make_shared<ConstraintCollisionWheel>(wheel.get(), map->physicsHeightMap, 0.75, 1.0, 0.0));
+        wheel->AddConstraint(
+            std::make_shared<ConstraintCollisionWheel>(wheel.get(), map->physicsHeightMap, 0.75, 1.0, 0.0));
       }
       ++wheels;
     } else {
@@ -160,7 +162,8 @@ void BuilderStateMachine::Start() {
     consumed.push_back(&stick->gameObject());
   }
   for (Wheel* wheelPart : engine::FindObjectsOfType<Wheel>()) {
-    if (wheelPart->driveStick && wheelPart->physicsWheel) wheelPart->physicsWheel->driveStick = wheelPart->driveStick->physicsStick;
+    if (wheelPart->driveStick && wheelPart->physicsWheel)
+      wheelPart->physicsWheel->driveStick = wheelPart->driveStick->physicsStick;
   }
   engine::Log::Info("Created " + std::to_string(sticks) + " sticks");
 
@@ -170,7 +173,8 @@ void BuilderStateMachine::Start() {
   sceneObject = mirror;
 
   for (const engine::Handle<HeightMap>& map : heightMaps) {
-    physicsObject->AddConstraint(std::make_shared<ConstraintCollisionObject>(physicsObject.get(), map->physicsHeightMap, 0.75, 1.0));
+    physicsObject->AddConstraint(
+        std::make_shared<ConstraintCollisionObject>(physicsObject.get(), map->physicsHeightMap, 0.75, 1.0));
   }
 
   for (engine::Transform* child : transform().children()) {
@@ -225,7 +229,8 @@ void ModelConverter::ConvertParticles(engine::GameObject& object, const VerletPh
     engine::GameObject& child = CreateChild(name, object.transform());
     Particle* part = child.AddComponent<Particle>();
     part->Init(p->weight);
-    child.transform().SetPosition(engine::Vector3(static_cast<float>(p->position.x), static_cast<float>(p->position.y), 0));
+    child.transform().SetPosition(
+        engine::Vector3(static_cast<float>(p->position.x), static_cast<float>(p->position.y), 0));
     converted_.emplace_back(p.get(), part);
   }
 }
@@ -238,8 +243,10 @@ void ModelConverter::ConvertConstraints(engine::GameObject& object, const Verlet
     engine::GameObject& child = CreateChild(name, object.transform());
     Stick* part = child.AddComponent<Stick>();
     part->Init(Converted(stick->particle0.get()), Converted(stick->particle1.get()));
-    if (const auto* spring = dynamic_cast<const VerletPhysics::ConstraintSpring*>(stick)) part->stiffness = spring->stiffness;
-    if (const auto* damped = dynamic_cast<const VerletPhysics::ConstraintSpringDamped*>(stick)) part->damping = damped->damping;
+    if (const auto* spring = dynamic_cast<const VerletPhysics::ConstraintSpring*>(stick))
+      part->stiffness = spring->stiffness;
+    if (const auto* damped = dynamic_cast<const VerletPhysics::ConstraintSpringDamped*>(stick))
+      part->damping = damped->damping;
   }
 }
 

@@ -140,7 +140,8 @@ bool VerletSceneObject::isSane() const {
   if (!physicsSystem) return true;
   for (const PhysicsObjectPtr& body : physicsSystem->physicsObjects()) {
     for (const auto& p : body->particles) {
-      if (std::isnan(p->position.x) || std::isnan(p->position.y) || std::isnan(p->oldPosition.x) || std::isnan(p->oldPosition.y)) {
+      if (std::isnan(p->position.x) || std::isnan(p->position.y) || std::isnan(p->oldPosition.x) ||
+          std::isnan(p->oldPosition.y)) {
         return false;
       }
     }

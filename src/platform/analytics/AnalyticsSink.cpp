@@ -17,21 +17,21 @@ namespace {
 namespace fs = std::filesystem;
 
 bool& Enabled() {
-    static bool enabled = true;
-    return enabled;
+  static bool enabled = true;
+  return enabled;
 }
 
 // UTC, ISO 8601 with milliseconds.
 std::string TimeText(std::chrono::system_clock::time_point now) {
-    using namespace std::chrono;
-    auto ms = duration_cast<milliseconds>(now.time_since_epoch()).count();
-    std::time_t seconds = static_cast<std::time_t>(ms / 1000);
-    std::tm utc{};
-    gmtime_r(&seconds, &utc);
-    char text[96];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ", utc.tm_year + 1900, utc.tm_mon + 1,
-                  utc.tm_mday, utc.tm_hour, utc.tm_min, utc.tm_sec, static_cast<int>(ms % 1000));
-    return text;
+  using namespace std::chrono;
+  auto ms = duration_cast<milliseconds>(now.time_since_epoch()).count();
+  std::time_t seconds = static_cast<std::time_t>(ms / 1000);
+  std::tm utc{};
+  gmtime_r(&seconds, &utc);
+  char text[96];
+  std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ", utc.tm_year + 1900, utc.tm_mon + 1,
+                utc.tm_mday, utc.tm_hour, utc.tm_min, utc.tm_sec, static_cast<int>(ms % 1000));
+  return text;
 }
 
 }  // namespace
@@ -40,29 +40,29 @@ void AnalyticsSink::SetCollectionEnabled(bool enabled) { Enabled() = enabled; }
 bool AnalyticsSink::collectionEnabled() { return Enabled(); }
 
 std::string AnalyticsSink::FilePath() {
-    return (fs::path(engine::Application::PersistentDataPath()) / fileName).string();
+  return (fs::path(engine::Application::PersistentDataPath()) / fileName).string();
 }
 
 bool AnalyticsSink::LogEvent(std::string_view event, const nlohmann::ordered_json& params) {
-    if (!Enabled()) return false;
-    const auto& clock = PlatformServices::Get().analyticsClock;
-    const auto now = clock ? clock() : std::chrono::system_clock::now();
-    nlohmann::ordered_json line{{"time", TimeText(now)}, {"event", event}, {"params", params}};
-    std::string text = line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-    text += '\n';
+  if (!Enabled()) return false;
+  const auto& clock = PlatformServices::Get().analyticsClock;
+  const auto now = clock ? clock() : std::chrono::system_clock::now();
+  nlohmann::ordered_json line{{"time", TimeText(now)}, {"event", event}, {"params", params}};
+  std::string text = line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  text += '\n';
 
-    const fs::path path = FilePath();
-    std::error_code ec;
-    const auto size = fs::file_size(path, ec);
-    if (!ec && size + text.size() > rotateBytes) {
-        fs::rename(path, path.parent_path() / rotatedFileName, ec);
-        if (ec) engine::Log::Warning("Analytics: could not rotate " + path.string() + ": " + ec.message());
-    }
-    std::FILE* file = std::fopen(path.string().c_str(), "ab");
-    bool ok = file && std::fwrite(text.data(), 1, text.size(), file) == text.size();
-    if (file && std::fclose(file) != 0) ok = false;
-    if (!ok) engine::Log::Error("Analytics: could not write event " + std::string(event) + " to " + path.string());
-    return ok;
+  const fs::path path = FilePath();
+  std::error_code ec;
+  const auto size = fs::file_size(path, ec);
+  if (!ec && size + text.size() > rotateBytes) {
+    fs::rename(path, path.parent_path() / rotatedFileName, ec);
+    if (ec) engine::Log::Warning("Analytics: could not rotate " + path.string() + ": " + ec.message());
+  }
+  std::FILE* file = std::fopen(path.string().c_str(), "ab");
+  bool ok = file && std::fwrite(text.data(), 1, text.size(), file) == text.size();
+  if (file && std::fclose(file) != 0) ok = false;
+  if (!ok) engine::Log::Error("Analytics: could not write event " + std::string(event) + " to " + path.string());
+  return ok;
 }
 
 }  // namespace platform

@@ -15,17 +15,17 @@
 namespace platform {
 
 class AnalyticsSink {
-public:
-    static constexpr size_t rotateBytes = 4u * 1024u * 1024u;
-    static constexpr const char* fileName = "analytics.jsonl";
-    static constexpr const char* rotatedFileName = "analytics.1.jsonl";
+ public:
+  static constexpr size_t rotateBytes = 4u * 1024u * 1024u;
+  static constexpr const char* fileName = "analytics.jsonl";
+  static constexpr const char* rotatedFileName = "analytics.1.jsonl";
 
-    static void SetCollectionEnabled(bool enabled);
-    static bool collectionEnabled();
-    // Appends the event; false when collection is off or the write failed (logged).
-    static bool LogEvent(std::string_view event, const nlohmann::ordered_json& params);
-    // The file in the current data folder.
-    static std::string FilePath();
+  static void SetCollectionEnabled(bool enabled);
+  static bool collectionEnabled();
+  // Appends the event; false when collection is off or the write failed (logged).
+  static bool LogEvent(std::string_view event, const nlohmann::ordered_json& params);
+  // The file in the current data folder.
+  static std::string FilePath();
 };
 
 }  // namespace platform

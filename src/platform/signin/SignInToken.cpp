@@ -56,9 +56,9 @@ std::optional<std::string> FromBase64Url(std::string_view text) {
   const std::size_t padding = (4 - standard.size() % 4) % 4;
   standard.append(padding, '=');
   std::string out(standard.size() / 4 * 3, '\0');
-  const int n = EVP_DecodeBlock(reinterpret_cast<unsigned char*>(out.data()),
-                                reinterpret_cast<const unsigned char*>(standard.data()),
-                                static_cast<int>(standard.size()));
+  const int n =
+      EVP_DecodeBlock(reinterpret_cast<unsigned char*>(out.data()),
+                      reinterpret_cast<const unsigned char*>(standard.data()), static_cast<int>(standard.size()));
   if (n < 0) return std::nullopt;
   // The decoder counts the padding as data.
   out.resize(static_cast<std::size_t>(n) - padding);
@@ -150,13 +150,20 @@ std::string SignInKey::MissingText(const std::string& folder) {
 
 const char* ToString(TokenCheck check) {
   switch (check) {
-    case TokenCheck::Valid: return "valid";
-    case TokenCheck::Malformed: return "malformed";
-    case TokenCheck::BadSignature: return "bad signature";
-    case TokenCheck::Expired: return "expired";
-    case TokenCheck::BadLifetime: return "has an impossible lifetime";
-    case TokenCheck::WrongProvider: return "issued for another provider";
-    case TokenCheck::WrongPlayer: return "issued for another player";
+    case TokenCheck::Valid:
+      return "valid";
+    case TokenCheck::Malformed:
+      return "malformed";
+    case TokenCheck::BadSignature:
+      return "bad signature";
+    case TokenCheck::Expired:
+      return "expired";
+    case TokenCheck::BadLifetime:
+      return "has an impossible lifetime";
+    case TokenCheck::WrongProvider:
+      return "issued for another provider";
+    case TokenCheck::WrongPlayer:
+      return "issued for another player";
   }
   return "unknown";
 }
@@ -212,7 +219,8 @@ TokenCheck VerifySignInToken(const SignInKey& key, std::string_view token, std::
   if (*prv != provider) return TokenCheck::WrongProvider;
   if (*sub != playerId) return TokenCheck::WrongPlayer;
   if (now >= *exp) return TokenCheck::Expired;
-  if (*iat > now + kClockSkewMs || *exp - *iat > kMaxTokenLifetimeMs || *exp > now + kMaxTokenLifetimeMs + kClockSkewMs) {
+  if (*iat > now + kClockSkewMs || *exp - *iat > kMaxTokenLifetimeMs ||
+      *exp > now + kMaxTokenLifetimeMs + kClockSkewMs) {
     return TokenCheck::BadLifetime;
   }
   return TokenCheck::Valid;

@@ -8,18 +8,18 @@ namespace platform {
 namespace {
 
 struct State {
-    std::vector<UiCall> calls;
-    bool topBar = false;
+  std::vector<UiCall> calls;
+  bool topBar = false;
 };
 
 State& state() {
-    static State s;
-    return s;
+  static State s;
+  return s;
 }
 
 void Record(std::string kind, std::string detail, int32_t fontSize = 0) {
-    engine::Log::Debug("UI: " + kind + " " + detail);
-    state().calls.push_back({std::move(kind), std::move(detail), fontSize});
+  engine::Log::Debug("UI: " + kind + " " + detail);
+  state().calls.push_back({std::move(kind), std::move(detail), fontSize});
 }
 
 }  // namespace
@@ -29,15 +29,15 @@ void UiHooks::Clear() { state() = State{}; }
 
 void UiHooks::ShowNonLocalizedAlert(int32_t type, const std::string& title, const std::string& message,
                                     const std::string& yes, const std::string& no, int32_t largestFontSize) {
-    Record("alert", std::to_string(type) + "|" + title + "|" + message + "|" + yes + "|" + no, largestFontSize);
+  Record("alert", std::to_string(type) + "|" + title + "|" + message + "|" + yes + "|" + no, largestFontSize);
 }
 
 void UiHooks::ShowLevelUpPopup(int32_t oldLevel, int32_t newLevel) {
-    Record("levelUp", std::to_string(oldLevel) + "->" + std::to_string(newLevel));
+  Record("levelUp", std::to_string(oldLevel) + "->" + std::to_string(newLevel));
 }
 
 void UiHooks::ShowModUnboxingPopup(const std::string& chestId, const std::string& content) {
-    Record("unboxing", chestId + "|" + content);
+  Record("unboxing", chestId + "|" + content);
 }
 
 void UiHooks::InitBuyMoreModCoins(int64_t coinsNeeded) { Record("buyMoreModCoins", std::to_string(coinsNeeded)); }
@@ -48,16 +48,16 @@ bool UiHooks::TopBarHasInstance() { return state().topBar; }
 void UiHooks::SetTopBarHasInstance(bool value) { state().topBar = value; }
 
 void UiHooks::TopBarAddXpProgress(int32_t levelBefore, int32_t levelAfter, int64_t xpBefore, int64_t xpAfter) {
-    Record("xpProgress", std::to_string(levelBefore) + "->" + std::to_string(levelAfter) + " " +
-                             std::to_string(xpBefore) + "->" + std::to_string(xpAfter));
+  Record("xpProgress", std::to_string(levelBefore) + "->" + std::to_string(levelAfter) + " " +
+                           std::to_string(xpBefore) + "->" + std::to_string(xpAfter));
 }
 
 bool UiHooks::SetGarageUnseenFlag(bool value) {
-    engine::Preferences::SetInt(kUnseenGarageItemsKey, value ? 1 : 0);
-    const bool saved = engine::Preferences::Save();
-    if (!saved) engine::Log::Error("Could not save the unseen-garage flag");
-    if (state().topBar) Record("garageUnseen", value ? "true" : "false");
-    return saved;
+  engine::Preferences::SetInt(kUnseenGarageItemsKey, value ? 1 : 0);
+  const bool saved = engine::Preferences::Save();
+  if (!saved) engine::Log::Error("Could not save the unseen-garage flag");
+  if (state().topBar) Record("garageUnseen", value ? "true" : "false");
+  return saved;
 }
 
 }  // namespace platform

@@ -11,32 +11,32 @@
 namespace platform {
 
 struct UiCall {
-    std::string kind;    // "alert", "levelUp", "unboxing", "buyMoreModCoins", "garageDot", ...
-    std::string detail;  // the call's arguments as one text
-    int32_t fontSize = 0;
+  std::string kind;    // "alert", "levelUp", "unboxing", "buyMoreModCoins", "garageDot", ...
+  std::string detail;  // the call's arguments as one text
+  int32_t fontSize = 0;
 };
 
 class UiHooks {
-public:
-    static constexpr const char* kUnseenGarageItemsKey = "hasUnseenGarageItems";
+ public:
+  static constexpr const char* kUnseenGarageItemsKey = "hasUnseenGarageItems";
 
-    static const std::vector<UiCall>& calls();
-    static void Clear();
+  static const std::vector<UiCall>& calls();
+  static void Clear();
 
-    // An alert shown without localisation; type 1 is a single OK button.
-    static void ShowNonLocalizedAlert(int32_t type, const std::string& title, const std::string& message,
-                                      const std::string& yes, const std::string& no, int32_t largestFontSize);
-    static void ShowLevelUpPopup(int32_t oldLevel, int32_t newLevel);
-    static void ShowModUnboxingPopup(const std::string& chestId, const std::string& content);
-    static void InitBuyMoreModCoins(int64_t coinsNeeded);
-    static void UpdateGarageDot();
+  // An alert shown without localisation; type 1 is a single OK button.
+  static void ShowNonLocalizedAlert(int32_t type, const std::string& title, const std::string& message,
+                                    const std::string& yes, const std::string& no, int32_t largestFontSize);
+  static void ShowLevelUpPopup(int32_t oldLevel, int32_t newLevel);
+  static void ShowModUnboxingPopup(const std::string& chestId, const std::string& content);
+  static void InitBuyMoreModCoins(int64_t coinsNeeded);
+  static void UpdateGarageDot();
 
-    // The top bar exists only where a menu made it; the hooks start without one.
-    static bool TopBarHasInstance();
-    static void SetTopBarHasInstance(bool value);
-    static void TopBarAddXpProgress(int32_t levelBefore, int32_t levelAfter, int64_t xpBefore, int64_t xpAfter);
-    // Stores the preference and saves the preferences; false when the save failed (logged).
-    static bool SetGarageUnseenFlag(bool value);
+  // The top bar exists only where a menu made it; the hooks start without one.
+  static bool TopBarHasInstance();
+  static void SetTopBarHasInstance(bool value);
+  static void TopBarAddXpProgress(int32_t levelBefore, int32_t levelAfter, int64_t xpBefore, int64_t xpAfter);
+  // Stores the preference and saves the preferences; false when the save failed (logged).
+  static bool SetGarageUnseenFlag(bool value);
 };
 
 }  // namespace platform

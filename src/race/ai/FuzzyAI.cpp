@@ -80,7 +80,8 @@ Vector2d FuzzyAI::Step(Vector2d position, Vector2d previous, int steps, double d
   return position;
 }
 
-FuzzyAI::WheelHit FuzzyAI::PredictHit(Vector2d position, Vector2d previous, double radius, double dt, double gravity) const {
+FuzzyAI::WheelHit FuzzyAI::PredictHit(Vector2d position, Vector2d previous, double radius, double dt,
+                                      double gravity) const {
   const TrackData* track = level && level->levelData ? level->levelData->trackData.get() : nullptr;
   if (!track || track->cachedHeights.empty()) return PredictHitThroughLevel(position, previous, radius, dt, gravity);
   return PredictHitOn(GroundReader(track->cachedHeights, track->cachedHeightsStep), position, previous, radius, dt,

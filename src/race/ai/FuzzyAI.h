@@ -35,8 +35,8 @@ class FuzzyAI : public PlayerAI {
   WheelHit PredictHitThroughLevel(VerletPhysics::Vector2d position, VerletPhysics::Vector2d previous, double radius,
                                   double dt, double gravity) const;
   // The particle's position after `steps` steps of `dt`.
-  static VerletPhysics::Vector2d Step(VerletPhysics::Vector2d position, VerletPhysics::Vector2d previous, int steps, double dt,
-                                      double gravity);
+  static VerletPhysics::Vector2d Step(VerletPhysics::Vector2d position, VerletPhysics::Vector2d previous, int steps,
+                                      double dt, double gravity);
 
  private:
   void Airborne(const PlayerPhysics& physics, double pitch, PhysicsInput& input) const;

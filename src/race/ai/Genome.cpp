@@ -29,7 +29,8 @@ Genome Genome::FromJsonText(const std::string& text, const std::string& what) {
     throw FormatError(fmt::format("{}: expected an object with a \"chromosomes\" array", what));
   const auto& values = j["chromosomes"];
   if (values.empty() || values.size() > static_cast<size_t>(kChromosomeCount))
-    throw FormatError(fmt::format("{}: \"chromosomes\" holds {} values, expected 1 to {}", what, values.size(), kChromosomeCount));
+    throw FormatError(
+        fmt::format("{}: \"chromosomes\" holds {} values, expected 1 to {}", what, values.size(), kChromosomeCount));
   Genome g;
   g.chromosomes.reserve(values.size());
   for (size_t i = 0; i < values.size(); ++i) {
@@ -51,7 +52,8 @@ Genome Genome::Load(const std::filesystem::path& path) {
   if (!in) throw ZarnothUtils::IOError("Cannot read " + path.string());
   in.seekg(0, std::ios::end);
   const std::streamoff size = in.tellg();
-  if (size > kMaxFileBytes) throw FormatError(fmt::format("{}: {} bytes is too large for a genome", path.string(), size));
+  if (size > kMaxFileBytes)
+    throw FormatError(fmt::format("{}: {} bytes is too large for a genome", path.string(), size));
   in.seekg(0);
   std::stringstream text;
   text << in.rdbuf();

@@ -33,15 +33,16 @@ void NeuralAI::FillInputs() {
   in[1] = static_cast<float>(physics.gyro->bikeAngle) / 6.2831855f;
   in[2] = HeightInput(band.y, CachedElevation(band.x));
   in[3] = HeightInput(ski.y, CachedElevation(ski.x));
-  for (int k = 3; k <= 6; ++k) in[static_cast<size_t>(k + 1)] = HeightInput(band.y, CachedElevation(band.x + static_cast<float>(k)));
+  for (int k = 3; k <= 6; ++k)
+    in[static_cast<size_t>(k + 1)] = HeightInput(band.y, CachedElevation(band.x + static_cast<float>(k)));
   in[8] = static_cast<float>(sled.frame->velocity.x) / 20.0f;
 }
 
 PhysicsInput NeuralAI::HandleInput() {
   PhysicsInput out;
   const PlayerPhysics* physics = player ? player->aiPhysics() : nullptr;
-  if (!neural || !physics || !physics->snowmobile || !level || !player->isGameCoreLoaded() || !player->hasRaceStarted() ||
-      player->hasCrossedFinishLine() || player->isRagdolling())
+  if (!neural || !physics || !physics->snowmobile || !level || !player->isGameCoreLoaded() ||
+      !player->hasRaceStarted() || player->hasCrossedFinishLine() || player->isRagdolling())
     return out;
   FillInputs();
   neural->Evaluate();

@@ -56,7 +56,8 @@ NeuralNetwork::NeuralNetwork(int inputCount, int outputCount, const std::vector<
 
 void NeuralNetwork::SetWeights(const std::vector<float>& w) {
   if (w.size() < static_cast<size_t>(weightCount))
-    throw std::invalid_argument("the network needs " + std::to_string(weightCount) + " weights, got " + std::to_string(w.size()));
+    throw std::invalid_argument("the network needs " + std::to_string(weightCount) + " weights, got " +
+                                std::to_string(w.size()));
   size_t k = 0;
   for (NeuronLayer& l : layers) {
     for (Neuron& n : l.neurons) {

@@ -16,7 +16,8 @@ void BackgroundMode::AddRiders() {
   Equipment none;
   const Equipment& used = equipment ? *equipment : none;
   Tessolt::Deferred<> local;
-  Player* player = Player::InstantiateLocalPlayer(local, used, *gameCore->track, false, true, PlayerGravity::GravitySettings{}, this);
+  Player* player = Player::InstantiateLocalPlayer(local, used, *gameCore->track, false, true,
+                                                  PlayerGravity::GravitySettings{}, this);
   AddPlayer(player);
   currentPlayer(player);
   while (static_cast<int>(players.size()) < TargetPlayers()) {
@@ -41,7 +42,8 @@ Tessolt::Promise<> BackgroundMode::StartGame() {
     return result.Promise();
   }
   auto meta = std::make_shared<LevelMeta>();
-  if (level->levelData && level->levelData->meta) meta->environmentVariation = level->levelData->meta->environmentVariation;
+  if (level->levelData && level->levelData->meta)
+    meta->environmentVariation = level->levelData->meta->environmentVariation;
   LevelDataRef data = LevelManager::GenerateLevelData(meta);
   if (!data) {
     result.Reject(Tessolt::Value(std::string("The level could not be generated")));

@@ -59,9 +59,9 @@ Tessolt::Promise<Level*> GameCore::LoadLevel(const std::string& levelId, int zon
   engine::Handle<engine::Component> listener(gameMode);
   LevelManager::LoadLevelData(listener, levelId)
       .Then([this, result, zoneNumber](const LevelDataRef& data) {
-        LoadLevel(data, zoneNumber).Then([result](Level* l) { result.Resolve(l); }).Fail([result](const Tessolt::Value& r) {
-          result.Reject(r);
-        });
+        LoadLevel(data, zoneNumber)
+            .Then([result](Level* l) { result.Resolve(l); })
+            .Fail([result](const Tessolt::Value& r) { result.Reject(r); });
       })
       .Fail([this, result, levelId](const Tessolt::Value& r) {
         Destroy();
@@ -167,7 +167,8 @@ void GameCore::FixedTick(float deltaTime) {
   if (hasRaceStarted) raceClock.IncreasePausableTime(deltaTime);
   for (Player* p : players) p->FixedTick(deltaTime);
   Audio::FixedTick(deltaTime);
-  if (!hasRaceStarted && allowPlayerInput && allowPlayerToThrottle && gameMode && gameMode->gameInput.startRace()) StartRace();
+  if (!hasRaceStarted && allowPlayerInput && allowPlayerToThrottle && gameMode && gameMode->gameInput.startRace())
+    StartRace();
   if (level) level->LateFixedTick(deltaTime);
 }
 
@@ -195,7 +196,8 @@ void GameCore::PlaceNitroPickups() {
     return;
   if (!engine::Resources::Has(kNitroPickupTemplate)) return;
   const auto placements = engine::Resources::Load<NitroTrackPlacementList>(kNitroPlacementAsset);
-  const NitroPlacement* placement = placements ? placements->GetNitroPlacementInTrack(*level->levelData->meta->name) : nullptr;
+  const NitroPlacement* placement =
+      placements ? placements->GetNitroPlacementInTrack(*level->levelData->meta->name) : nullptr;
   if (!placement) return;
   engine::Transform& line = level->startingLine->transform();
   const engine::Vector3 at = line.position();

@@ -92,9 +92,12 @@ namespace {
 // Handlers added to a settled promise never run: one already settled is given again a frame later.
 Tessolt::Promise<> Unsettled(const Tessolt::Promise<>& promise) {
   switch (promise.State()) {
-    case Tessolt::DeferredState::Resolved: return Tessolt::PromiseFactory::StartNew([] {});
-    case Tessolt::DeferredState::Rejected: return Tessolt::Promise<>::Reject(std::string("The participant did not load"));
-    default: return promise;
+    case Tessolt::DeferredState::Resolved:
+      return Tessolt::PromiseFactory::StartNew([] {});
+    case Tessolt::DeferredState::Rejected:
+      return Tessolt::Promise<>::Reject(std::string("The participant did not load"));
+    default:
+      return promise;
   }
 }
 }  // namespace
@@ -236,7 +239,7 @@ TrickParticipantView TrickViewOf(Player& p) {
   if (p.physics && p.physics->snowmobile) {
     const Snowmobile& s = *p.physics->snowmobile;
     v.bikeAngle = static_cast<float>(p.physics->gyro->bikeAngle);
-    v.sled = {s.isAirborne, s.isFrontSkiInAir, s.isRearBandInAir, s.isCrashing,
+    v.sled = {s.isAirborne,      s.isFrontSkiInAir,      s.isRearBandInAir,     s.isCrashing,
               s.airborneForTime, s.frontSkiInAirForTime, s.rearBandInAirForTime};
   }
   if (p.physicsWrapper) {
@@ -258,9 +261,12 @@ std::string LevelIdOf(const GameMode& mode) {
 MissionManager::MissionRaceType MissionRaceTypeOf(const GameMode& mode) {
   using R = MissionManager::MissionRaceType;
   switch (mode.gameModeType()) {
-    case GameModeType::Career: return R::Qualify;
-    case GameModeType::Versus: return R::Duel;
-    default: return R::Unknown;
+    case GameModeType::Career:
+      return R::Qualify;
+    case GameModeType::Versus:
+      return R::Duel;
+    default:
+      return R::Unknown;
   }
 }
 }  // namespace
@@ -333,8 +339,9 @@ void GameMode::FrameStep(float deltaTime) {
     racing->SetLap(std::clamp(m_currentPlayer->numCompletedLaps() + 1, 1, laps), laps);
   }
   // Watching runs: the spectator HUD shows the current participant's the same way, every frame.
-  HUDSpectator* watching =
-      !racing && HUD::hasInstance() && HUD::instance().isShowingSpectator() ? HUD::instance().existingSpectator() : nullptr;
+  HUDSpectator* watching = !racing && HUD::hasInstance() && HUD::instance().isShowingSpectator()
+                               ? HUD::instance().existingSpectator()
+                               : nullptr;
   if (watching && m_currentPlayer) {
     const int laps = gameCore->track ? gameCore->track->laps() : 1;
     watching->SetTime(m_currentPlayer->raceTime());
@@ -390,14 +397,17 @@ void GameMode::UpdateSnowTrace() {
     if (s.hasFrontSkiContact) {
       const float x = s.snowmobile.frontSki.position.x + start;
       if (level->GetTrackMaterialProportions(x).water < 128) {
-        const float depth = std::clamp((level->GetCachedElevation(x) - s.snowmobile.frontSki.position.y) * 10.0f, 0.0f, 1.0f);
-        for (const auto& [dx, share] : kSkiWedge) level->TouchTrace(x + dx, row, depth * share, Level::TraceChannel::ski);
+        const float depth =
+            std::clamp((level->GetCachedElevation(x) - s.snowmobile.frontSki.position.y) * 10.0f, 0.0f, 1.0f);
+        for (const auto& [dx, share] : kSkiWedge)
+          level->TouchTrace(x + dx, row, depth * share, Level::TraceChannel::ski);
       }
     }
     if (s.hasRearBandContact) {
       const auto& band = s.snowmobile.rearBand;
       const float x = (band.rearWheelPosition.x + band.frontWheelPosition.x) / 2 + start;
-      level->AppendTrace(x, row, std::fabs(band.rearWheelVelocity.magnitude()) * 0.02f + 0.05f, Level::TraceChannel::band);
+      level->AppendTrace(x, row, std::fabs(band.rearWheelVelocity.magnitude()) * 0.02f + 0.05f,
+                         Level::TraceChannel::band);
     }
   }
   level->ApplyTrace();
@@ -413,7 +423,8 @@ void GameMode::FixedStep(float deltaTime) {
   gameInput.SetPause(false);
   const bool pauseCounts = pause && gameCore->allowPlayerToThrottle;
   const bool gateOpen = level && level->startingLine ? level->startingLine->isOpen() : gameCore->hasRaceStarted;
-  if (restart && canRestart() && m_currentPlayer && gateOpen && !(m_currentPlayer->finished() && !canRestartAfterFinishLine())) {
+  if (restart && canRestart() && m_currentPlayer && gateOpen &&
+      !(m_currentPlayer->finished() && !canRestartAfterFinishLine())) {
     Restart();
     return;
   }
@@ -424,8 +435,11 @@ void GameMode::FixedStep(float deltaTime) {
         OnOpenPausePopup();
         OpenPausePopup();
         break;
-      case PauseExitAction::Exit: ExitToMenu(); break;
-      case PauseExitAction::None: break;
+      case PauseExitAction::Exit:
+        ExitToMenu();
+        break;
+      case PauseExitAction::None:
+        break;
     }
   }
 }
@@ -456,7 +470,9 @@ void GameMode::OpenPausePopup() {
     pausePopup.onRewind = [this] {
       if (rewind && rewind->canOpen() && !isExiting) rewind->Open();
     };
-  pausePopup.currentPlayerAudio = [this]() -> AudioParticipant* { return m_currentPlayer ? &m_currentPlayer->audioView() : nullptr; };
+  pausePopup.currentPlayerAudio = [this]() -> AudioParticipant* {
+    return m_currentPlayer ? &m_currentPlayer->audioView() : nullptr;
+  };
   pausePopup.Open(&gameInput);
 }
 
@@ -490,8 +506,8 @@ void GameMode::Restart() {
   previousPosition = -1;
   if (trickDetector) trickDetector->Reset();
   MissionManager::instance().OnAbortCurrentRace(LevelIdOf(*this), gameModeType(),
-                                                 m_currentPlayer ? m_currentPlayer->raceTime() : 0.0f,
-                                                 MissionRaceTypeOf(*this), true);
+                                                m_currentPlayer ? m_currentPlayer->raceTime() : 0.0f,
+                                                MissionRaceTypeOf(*this), true);
   float distance = 0;
   if (!isWatchingReplay && m_currentPlayer) {
     distance = m_currentPlayer->distanceTraveled();
@@ -534,8 +550,8 @@ void GameMode::Unload() {
       HUD::instance().RemoveGame();
   if (level && level->levelData && level->levelData->meta)
     MissionManager::instance().OnAbortCurrentRace(LevelIdOf(*this), gameModeType(),
-                                                   m_currentPlayer ? m_currentPlayer->raceTime() : 0.0f,
-                                                   MissionRaceTypeOf(*this), false);
+                                                  m_currentPlayer ? m_currentPlayer->raceTime() : 0.0f,
+                                                  MissionRaceTypeOf(*this), false);
   PlayerInput::SetMultiTouchEnabled(false);
   Audio::OnLeaveRace();
   RaceEscape::SetRaceRunning(false);
@@ -562,9 +578,8 @@ void GameMode::BeginExit(bool fadeMusicToZero, std::function<void()> land) {
       engine::Assets::UnloadUnusedAssets();
       land();
     });
-    background.Fail([](const Tessolt::Value& reason) {
-      engine::Log::Error("Leaving the race: " + Tessolt::ValueText(reason));
-    });
+    background.Fail(
+        [](const Tessolt::Value& reason) { engine::Log::Error("Leaving the race: " + Tessolt::ValueText(reason)); });
   };
 }
 
@@ -641,7 +656,8 @@ bool GameMode::shouldAddHighscore(bool isLoggedIn) const {
   // refused by the server all the same.
   if (const std::string* event = raceEventName()) {
     std::string lower = *event;
-    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     if (lower.find("test") != std::string::npos) return hasRun && isLoggedIn;
   }
   if (Player::debugEarlyFinishLinePosition && *Player::debugEarlyFinishLinePosition > 0) return false;
@@ -660,7 +676,9 @@ std::map<std::string, GameModeTemplates::Factory>& Templates() {
 }
 }  // namespace
 
-void GameModeTemplates::Add(const std::string& name, Factory factory) { Templates()["GameModes/" + name] = std::move(factory); }
+void GameModeTemplates::Add(const std::string& name, Factory factory) {
+  Templates()["GameModes/" + name] = std::move(factory);
+}
 
 GameMode* GameModeTemplates::Instantiate(const std::string& path) {
   const auto it = Templates().find(path);
@@ -694,7 +712,8 @@ UserTrackResult PlayModeBase::BeginGenericFinish(GameMode& mode) {
     const auto earned = static_cast<LevelProgress>(3 - BeatenByCount(mode, me->raceTime()));
     if (static_cast<int>(meta.progress) < static_cast<int>(earned)) meta.progress = earned;
   }
-  result.players.push_back({UserTrackResult::PlayerType::Player, me->raceTime(), me->username, me->equipment, me->teamRecord()});
+  result.players.push_back(
+      {UserTrackResult::PlayerType::Player, me->raceTime(), me->username, me->equipment, me->teamRecord()});
   for (Player* p : mode.players) {
     if (p->type != Player::Type::Replay) continue;
     const float t = p->replay && p->replay->replay ? p->replay->replay->header.finishTime : p->raceTime();
@@ -715,8 +734,8 @@ void PlayModeBase::EndGenericFinish(GameMode& mode, UserTrackResult result) {
   lastResult = std::move(result);
   if (Player* me = mode.currentPlayer(); me && me->recording) {
     me->recording->FinalizeReplay(me->raceTime(), true);
-    me->recording = std::make_shared<::Replay>(me->level ? me->level->startLinePosition() : 0.0f,
-                                               me->recording->header.equipment);
+    me->recording =
+        std::make_shared<::Replay>(me->level ? me->level->startLinePosition() : 0.0f, me->recording->header.equipment);
   }
   finishRaceRoutine = {};
 }

@@ -332,7 +332,8 @@ class PlayMode : public TypedGameMode<T>, public PlayModeBase {
     isFirstStart = false;
   }
   void OnApplicationPause(bool pausing) override {
-    if (pausing && this->currentPlayer() && this->gameCore && this->gameCore->hasRaceStarted && !CurrentPlayerFinished(*this))
+    if (pausing && this->currentPlayer() && this->gameCore && this->gameCore->hasRaceStarted &&
+        !CurrentPlayerFinished(*this))
       ++sessionPauses;
     GameMode::OnApplicationPause(pausing);
   }

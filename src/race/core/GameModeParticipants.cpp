@@ -89,8 +89,10 @@ void GameMode::PlaySpeedBoostText(engine::Vector3 at) {
   const engine::Camera* view = nullptr;
   if (RaceCamera* camera = raceCamera()) view = camera->camera();
   HUDGameCommentatorText* commentator = nullptr;
-  if (hud && hud->isShowingGame()) commentator = hud->existingGame()->commentatorText;
-  else if (hud && hud->isShowingSpectator()) commentator = hud->existingSpectator()->commentatorText;
+  if (hud && hud->isShowingGame())
+    commentator = hud->existingGame()->commentatorText;
+  else if (hud && hud->isShowingSpectator())
+    commentator = hud->existingSpectator()->commentatorText;
   if (commentator) commentator->PlaySpeedBoostText(at, view);
 }
 

@@ -37,7 +37,6 @@ int SledPower(const Player& player) {
 
 std::string TeamName(const Player& player) { return player.team ? player.team->teamName : std::string(); }
 
-
 }  // namespace
 
 void GameMode::InitNameTag(Player& player) {

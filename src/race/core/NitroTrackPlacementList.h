@@ -13,7 +13,7 @@
 
 struct NitroPackage {
   engine::Vector2 nitroPickupPosition;  // from the start line, world units
-  float refill = 1;             // share of a full tank
+  float refill = 1;                     // share of a full tank
 };
 
 struct NitroPlacement {

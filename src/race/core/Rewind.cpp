@@ -24,7 +24,9 @@
 #include "userdata/sections/Nitro.h"
 #include "userdata/Wallet.h"
 
-RaceCamera* Rewind::camera() const { return mode_.level ? dynamic_cast<RaceCamera*>(mode_.level->raceCamera) : nullptr; }
+RaceCamera* Rewind::camera() const {
+  return mode_.level ? dynamic_cast<RaceCamera*>(mode_.level->raceCamera) : nullptr;
+}
 
 ReplayRef Rewind::OwnReplay(const Player& p) const {
   if (p.replay && p.replay->replay) return p.replay->replay;
@@ -42,8 +44,8 @@ int64_t Rewind::rewindAmount() const { return rewinds.amount ? rewinds.amount() 
 
 void Rewind::Record() {
   Player* p = mode_.currentPlayer();
-  if (isShowing || !mode_.isRewindEnabled() || !mode_.gameCore || mode_.gameCore->isPaused() || mode_.isWatchingReplay || !p ||
-      !p->physics)
+  if (isShowing || !mode_.isRewindEnabled() || !mode_.gameCore || mode_.gameCore->isPaused() ||
+      mode_.isWatchingReplay || !p || !p->physics)
     return;
   const RaceCamera* cam = camera();
   physicsStatePool.Record(*p->physics, p->raceTime(), cam ? cam->errorOffset : engine::Vector3{},
@@ -156,7 +158,8 @@ void Rewind::Tick(float t) {
       }
     }
   }
-  shownPlace = 1 + static_cast<int>(std::count_if(others.begin(), others.end(), [&](float d) { return d > myDistance; }));
+  shownPlace =
+      1 + static_cast<int>(std::count_if(others.begin(), others.end(), [&](float d) { return d > myDistance; }));
   if (RaceCamera* cam = camera(); cam && me) cam->Follow(std::fabs(delta), myRider);
   UpdateRivalArrow(shownFinished, furthest, furthestRider, myRider);
   const RaceTrack* track = mode_.gameCore ? mode_.gameCore->track.get() : nullptr;
@@ -244,7 +247,8 @@ void Rewind::RewindToPositionAndClose() {
   recording->Restart(restoredTime);
   // The cut keeps the first snapshot after the time, a moment of the run given up: the run goes
   // on from the restored state, so it ends there.
-  while (recording->snapshots.size() > 1 && recording->snapshots.back().timestamp > restoredTime) recording->snapshots.pop_back();
+  while (recording->snapshots.size() > 1 && recording->snapshots.back().timestamp > restoredTime)
+    recording->snapshots.pop_back();
   if (!recording->snapshots.empty()) {
     recording->lastFrameTime = recording->snapshots.back().timestamp;
     recording->snapshotIndex = static_cast<int32_t>(recording->snapshots.size()) - 1;

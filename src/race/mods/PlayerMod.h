@@ -67,7 +67,9 @@ class PlayerMod {
 
   // min + (max - min) * clamp((level - 1) / 9, 0, 1), in single precision.
   float effectLevelScale() const { return LevelScale(minEffectScale(), maxEffectScale(), level); }
-  float attributeBonusLevelScale() const { return LevelScale(minAttributeBonusScale(), maxAttributeBonusScale(), level); }
+  float attributeBonusLevelScale() const {
+    return LevelScale(minAttributeBonusScale(), maxAttributeBonusScale(), level);
+  }
   static float LevelScale(float min, float max, int level);
 
  protected:

@@ -32,7 +32,9 @@ double Number(const Json& o, const char* what, const std::string& name, const st
   return j.get<double>();
 }
 
-float Float(const Json& o, const char* what, const char* name) { return static_cast<float>(Number(o, what, name, name)); }
+float Float(const Json& o, const char* what, const char* name) {
+  return static_cast<float>(Number(o, what, name, name));
+}
 
 BikePartAttributes Attributes(const Json& o, const char* what, const char* name) {
   const Json& a = Member(o, what, name);

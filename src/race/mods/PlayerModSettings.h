@@ -10,21 +10,26 @@
 #include "race/sled/TrackMaterialSettings.h"
 
 struct PlayerModSettings {
-  BikePartAttributes comebackBoostPassiveAttributeBonus, comebackBoostEffectAttributePercentage, comebackBoostEffectAttributeAdditive;
+  BikePartAttributes comebackBoostPassiveAttributeBonus, comebackBoostEffectAttributePercentage,
+      comebackBoostEffectAttributeAdditive;
   TrackMaterialSettings studdedTrackOverrideIceMaterial;
   BikePartAttributes studdedTrackPassiveAttributeBonus;
-  BikePartAttributes fastTrackPassiveAttributeBonus, fastTrackEffectAttributePercentage, fastTrackEffectAttributeAdditive;
-  BikePartAttributes uphillBoostPassiveAttributeBonus, uphillBoostEffectAttributePercentage, uphillBoostEffectAttributeAdditive;
+  BikePartAttributes fastTrackPassiveAttributeBonus, fastTrackEffectAttributePercentage,
+      fastTrackEffectAttributeAdditive;
+  BikePartAttributes uphillBoostPassiveAttributeBonus, uphillBoostEffectAttributePercentage,
+      uphillBoostEffectAttributeAdditive;
   float uphillBoostStartTimer = 0;
   TrackMaterialSettings floatingSkisOverrideWaterMaterial;
   BikePartAttributes floatingSkisPassiveAttributeBonus;
   float landingBoostEffectMultiplierPercentage = 1;
   BikePartAttributes landingBoostPassiveAttributeBonus;
   float flipBoostSingleFlipTime = 0;
-  BikePartAttributes flipBoostPassiveAttributeBonus, flipBoostEffectAttributePercentage, flipBoostEffectAttributeAdditive;
+  BikePartAttributes flipBoostPassiveAttributeBonus, flipBoostEffectAttributePercentage,
+      flipBoostEffectAttributeAdditive;
   TrackMaterialSettings wideSkisOverridePowderMaterial;
   BikePartAttributes wideSkisPassiveAttributeBonus;
-  BikePartAttributes downhillBoostPassiveAttributeBonus, downhillBoostEffectAttributePercentage, downhillBoostEffectAttributeAdditive;
+  BikePartAttributes downhillBoostPassiveAttributeBonus, downhillBoostEffectAttributePercentage,
+      downhillBoostEffectAttributeAdditive;
   float xlNitroTankSizeMultiplier = 1;
   BikePartAttributes xlNitroTankPassiveAttributeBonus;
   float carbonFiberChassisMaxLevelLeanDragMultiplier = 1, carbonFiberChassisMinLevelLeanDragMultiplier = 1;

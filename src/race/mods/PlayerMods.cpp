@@ -38,8 +38,8 @@ float PlayerMod::LevelScale(float min, float max, int level) {
   return min + (max - min) * t;
 }
 
-void PlayerModCommon::Init(ModsParticipantView* participant, PlayerPhysics* playerPhysics, const PlayerModSettings& modSettings,
-                           PlayerModsManager* modsManager) {
+void PlayerModCommon::Init(ModsParticipantView* participant, PlayerPhysics* playerPhysics,
+                           const PlayerModSettings& modSettings, PlayerModsManager* modsManager) {
   player = participant;
   physics = playerPhysics;
   settings = &modSettings;
@@ -66,7 +66,8 @@ void PlayerModCommon::Init(ModsParticipantView* participant, PlayerPhysics* play
 void PlayerModCommon::SwitchOn(double strength) {
   isBoostOn = true;
   if (!physics) return;
-  physics->SetMultiplicativeBikePartAttributes(key(), effectMultiplicativeBikePartAttributes * strength + attributeBonusPercentages);
+  physics->SetMultiplicativeBikePartAttributes(
+      key(), effectMultiplicativeBikePartAttributes * strength + attributeBonusPercentages);
   physics->SetAdditiveBikePartAttributes(key(), effectAdditiveBikePartAttributes * strength);
 }
 
@@ -126,7 +127,8 @@ void PlayerModMaterial::OnInit() { RewriteMaterial(); }
 void PlayerModMaterial::RewriteMaterial() {
   if (!manager || !settings) return;
   const auto i = static_cast<size_t>(MaterialIndex());
-  WorkingTable().physicsSettings[i].LerpAssign(manager->originalTrackMaterials.physicsSettings[i], OverrideMaterial(), effectLevelScale());
+  WorkingTable().physicsSettings[i].LerpAssign(manager->originalTrackMaterials.physicsSettings[i], OverrideMaterial(),
+                                               effectLevelScale());
   HandTableOver();
 }
 
@@ -206,7 +208,8 @@ void PlayerModDownhillBoost::Subscribe(PlayerModsEventHandler& hub) {
 void PlayerModDownhillBoost::UpdateMod(double) {
   const PlayerSnapshot& s = snapshot();
   float strength = 0;
-  if (s.hasFrontSkiContact && !s.isCrashing && player) strength = std::min((SlopeUnderBand(*player, s) + 0.1f) / -0.4f, 1.0f);
+  if (s.hasFrontSkiContact && !s.isCrashing && player)
+    strength = std::min((SlopeUnderBand(*player, s) + 0.1f) / -0.4f, 1.0f);
   if (strength > 0) {
     SwitchOn(strength);
     ShowVisual(true);
@@ -278,7 +281,8 @@ float PlayerModXlNitroTank::tankSizeMultiplier() const {
 
 void PlayerModXlNitroTank::OnInit() {
   using ZarnNet::Glimra::UserData::Nitro;
-  Nitro::SetBoostAmountMultiplier(player ? player->sceneObject : engine::Handle<engine::Object>(), tankSizeMultiplier());
+  Nitro::SetBoostAmountMultiplier(player ? player->sceneObject : engine::Handle<engine::Object>(),
+                                  tankSizeMultiplier());
   if (PlayerData().nitro.data.RefillNitroTank(false)) PlayerData().nitro.Save();
   if (player && player->refreshNitroGauge) player->refreshNitroGauge();
 }
@@ -316,7 +320,9 @@ int PlayerModRollCage::HitPointsFor(float scale, int maximum) {
   return std::clamp(rounded, 1, std::max(1, maximum));
 }
 
-bool PlayerModRollCage::cageEnabled() const { return physics && physics->snowmobile && physics->snowmobile->isRollCageEnabled(); }
+bool PlayerModRollCage::cageEnabled() const {
+  return physics && physics->snowmobile && physics->snowmobile->isRollCageEnabled();
+}
 
 void PlayerModRollCage::OnInit() {
   maximumHitPoints = HitPointsFor(effectLevelScale(), settings->rollCageMaximumHitPoints);
@@ -350,12 +356,14 @@ void PlayerModRollCage::OnCollision() {
 }
 
 void PlayerModRollCage::UpdateMod(double deltaTime) {
-  if (ModsDevKeys::enabled && engine::Input::GetKeyDown(static_cast<engine::KeyCode>(SDLK_k)) && physics && physics->snowmobile) {
+  if (ModsDevKeys::enabled && engine::Input::GetKeyDown(static_cast<engine::KeyCode>(SDLK_k)) && physics &&
+      physics->snowmobile) {
     physics->snowmobile->isRollCageEnabled(!cageEnabled());
     ShowVisual(cageEnabled());
   }
   collisionCooldownTimer -= deltaTime;
-  if (settings->rollCageMaximumHitPoints != 0 && currentCollisions >= maximumHitPoints && collisionCooldownTimer <= 0) Break(true);
+  if (settings->rollCageMaximumHitPoints != 0 && currentCollisions >= maximumHitPoints && collisionCooldownTimer <= 0)
+    Break(true);
 }
 
 void PlayerModRollCage::Break(bool shake) {

@@ -13,7 +13,8 @@ class PlayerModCommon : public PlayerMod {
  public:
   using PlayerMod::PlayerMod;
 
-  BikePartAttributes attributeBonusPercentages, effectMultiplicativeBikePartAttributes, effectAdditiveBikePartAttributes;
+  BikePartAttributes attributeBonusPercentages, effectMultiplicativeBikePartAttributes,
+      effectAdditiveBikePartAttributes;
   bool isBoostOn = false;
 
   bool isVisualActive() const override { return visuals && visuals->isVisualActive(); }
@@ -67,7 +68,9 @@ class PlayerModComebackBoost : public PlayerModCommon {
 
  protected:
   AttributeField PassiveBonus() const override { return &PlayerModSettings::comebackBoostPassiveAttributeBonus; }
-  AttributeField EffectPercentage() const override { return &PlayerModSettings::comebackBoostEffectAttributePercentage; }
+  AttributeField EffectPercentage() const override {
+    return &PlayerModSettings::comebackBoostEffectAttributePercentage;
+  }
   AttributeField EffectAdditive() const override { return &PlayerModSettings::comebackBoostEffectAttributeAdditive; }
   bool hasVisual() const override { return true; }
   PlayerModVisualKind visualKind() const override { return PlayerModVisualKind::Track; }
@@ -224,7 +227,9 @@ class PlayerModDownhillBoost : public PlayerModCommon {
 
  protected:
   AttributeField PassiveBonus() const override { return &PlayerModSettings::downhillBoostPassiveAttributeBonus; }
-  AttributeField EffectPercentage() const override { return &PlayerModSettings::downhillBoostEffectAttributePercentage; }
+  AttributeField EffectPercentage() const override {
+    return &PlayerModSettings::downhillBoostEffectAttributePercentage;
+  }
   AttributeField EffectAdditive() const override { return &PlayerModSettings::downhillBoostEffectAttributeAdditive; }
   bool hasVisual() const override { return true; }
   void Subscribe(PlayerModsEventHandler& hub) override;
@@ -251,8 +256,12 @@ class PlayerModCarbonFiberChassis : public PlayerModCommon {
  public:
   using PlayerModCommon::PlayerModCommon;
   // The lean drag multipliers of levels 1 and 10 (1 and 1 before Init).
-  float minEffectScale() const override { return settings ? settings->carbonFiberChassisMinLevelLeanDragMultiplier : 1.0f; }
-  float maxEffectScale() const override { return settings ? settings->carbonFiberChassisMaxLevelLeanDragMultiplier : 1.0f; }
+  float minEffectScale() const override {
+    return settings ? settings->carbonFiberChassisMinLevelLeanDragMultiplier : 1.0f;
+  }
+  float maxEffectScale() const override {
+    return settings ? settings->carbonFiberChassisMaxLevelLeanDragMultiplier : 1.0f;
+  }
   const char* key() const override { return "CarbonFiberChassis"; }
   void UpdateMod(double deltaTime) override;
 
@@ -282,7 +291,9 @@ class PlayerModRollCage : public PlayerModCommon {
   double collisionCooldownTimer = 0.5;
   // From 1 to rollCageMaximumHitPoints (1 before Init).
   float minEffectScale() const override { return 1.0f; }
-  float maxEffectScale() const override { return settings ? static_cast<float>(settings->rollCageMaximumHitPoints) : 1.0f; }
+  float maxEffectScale() const override {
+    return settings ? static_cast<float>(settings->rollCageMaximumHitPoints) : 1.0f;
+  }
   const char* key() const override { return "RollCage"; }
   void UpdateMod(double deltaTime) override;
   // The scale rounded to the nearest whole number, ties to the even one, within 1..maximum.

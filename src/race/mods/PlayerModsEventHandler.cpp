@@ -8,9 +8,9 @@ std::shared_ptr<PlayerModsEventHandler> PlayerModsEventHandler::instance() {
 }
 
 void PlayerModsEventHandler::Reset() {
-  for (Event* e : {&OnBackflip, &OnFrontflip, &OnCrash, &OnSpeedBoostEnter, &OnSpeedBoostLeave, &OnWaterEnter, &OnWaterLeave,
-                   &OnPowderEnter, &OnPowderLeave, &OnIceEnter, &OnIceLeave, &OnRampEnter, &OnRampLeave, &OnRestart, &OnStartRace,
-                   &OnRollCageCollision})
+  for (Event* e : {&OnBackflip, &OnFrontflip, &OnCrash, &OnSpeedBoostEnter, &OnSpeedBoostLeave, &OnWaterEnter,
+                   &OnWaterLeave, &OnPowderEnter, &OnPowderLeave, &OnIceEnter, &OnIceLeave, &OnRampEnter, &OnRampLeave,
+                   &OnRestart, &OnStartRace, &OnRollCageCollision})
     e->Clear();
   OnPositionChanged.Clear();
 }

@@ -1,6 +1,5 @@
 #include "race/mods/PlayerModsManager.h"
 
-
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
@@ -37,15 +36,17 @@ std::unique_ptr<PlayerMod> Make(int level) {
 }
 
 // Indexed by kind; entry 0 is None.
-constexpr PlayerModsManager::ModClass kTrackClasses[] = {nullptr, Make<PlayerModComebackBoost>, Make<PlayerModStuddedTrack>,
-                                                         Make<PlayerModFastTrack>, Make<PlayerModUphillBoost>};
+constexpr PlayerModsManager::ModClass kTrackClasses[] = {nullptr, Make<PlayerModComebackBoost>,
+                                                         Make<PlayerModStuddedTrack>, Make<PlayerModFastTrack>,
+                                                         Make<PlayerModUphillBoost>};
 constexpr PlayerModsManager::ModClass kSkiClasses[] = {nullptr,
                                                        Make<PlayerModFloatingSkis>,
                                                        Make<PlayerModLandingBoost>,
                                                        Make<PlayerModFlipBoost>,
                                                        Make<PlayerModWideSkis>,
                                                        Make<PlayerModDownhillBoost>};
-constexpr PlayerModsManager::ModClass kFrameClasses[] = {nullptr, Make<PlayerModXlNitroTank>, Make<PlayerModCarbonFiberChassis>,
+constexpr PlayerModsManager::ModClass kFrameClasses[] = {nullptr, Make<PlayerModXlNitroTank>,
+                                                         Make<PlayerModCarbonFiberChassis>,
                                                          Make<PlayerModAerodynamicChassis>, Make<PlayerModRollCage>};
 
 template <size_t N>
@@ -117,7 +118,8 @@ PlayerModsManager* PlayerModsManager::Instantiate(engine::Transform* parent) {
       auto& tables = cache->tables;
       if (!cache->tried) {
         cache->tried = true;
-        const auto file = std::filesystem::path(engine::Application::ContentPath()) / "Player" / "PlayerModsManager.json";
+        const auto file =
+            std::filesystem::path(engine::Application::ContentPath()) / "Player" / "PlayerModsManager.json";
         try {
           tables = std::make_shared<const PlayerModsManagerTemplate>(PlayerModsManagerTemplate::Load(file));
         } catch (const std::exception& e) {
@@ -203,9 +205,15 @@ BikePartAttributes PlayerModsManager::GetAttributeBonusPercentages(const ModItem
   return GetAttributeBonusPercentages(item, item.level());
 }
 
-PlayerModsManager::ModClass PlayerModsManager::ClassOf(TrackMod kind) { return Lookup(kTrackClasses, static_cast<int32_t>(kind)); }
-PlayerModsManager::ModClass PlayerModsManager::ClassOf(SkiMod kind) { return Lookup(kSkiClasses, static_cast<int32_t>(kind)); }
-PlayerModsManager::ModClass PlayerModsManager::ClassOf(FrameMod kind) { return Lookup(kFrameClasses, static_cast<int32_t>(kind)); }
+PlayerModsManager::ModClass PlayerModsManager::ClassOf(TrackMod kind) {
+  return Lookup(kTrackClasses, static_cast<int32_t>(kind));
+}
+PlayerModsManager::ModClass PlayerModsManager::ClassOf(SkiMod kind) {
+  return Lookup(kSkiClasses, static_cast<int32_t>(kind));
+}
+PlayerModsManager::ModClass PlayerModsManager::ClassOf(FrameMod kind) {
+  return Lookup(kFrameClasses, static_cast<int32_t>(kind));
+}
 
 std::unique_ptr<PlayerMod> PlayerModsManager::CreateMod(FrameMod kind, int level) {
   return CreateModInstanceFromType(ClassOf(kind), level);

@@ -90,7 +90,9 @@ class PlayerModsManager : public engine::Component {
   static std::unique_ptr<PlayerMod> CreateMod(FrameMod kind, int level);
   static std::unique_ptr<PlayerMod> CreateMod(SkiMod kind, int level);
   static std::unique_ptr<PlayerMod> CreateMod(TrackMod kind, int level);
-  static std::unique_ptr<PlayerMod> CreateModInstanceFromType(ModClass type, int level) { return type ? type(level) : nullptr; }
+  static std::unique_ptr<PlayerMod> CreateModInstanceFromType(ModClass type, int level) {
+    return type ? type(level) : nullptr;
+  }
   // The class of a kind; null for None and values outside the enumeration.
   static ModClass ClassOf(TrackMod kind);
   static ModClass ClassOf(SkiMod kind);

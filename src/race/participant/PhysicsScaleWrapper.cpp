@@ -73,12 +73,15 @@ float PhysicsScaleWrapper::RotationRate(float previous, float current) {
   return c > 180.0f ? c - 360.0f : c;
 }
 
-void PhysicsScaleWrapper::MakeSnapshot(float xOffset, PlayerSnapshot& snapshot, const SnowmobileModVisuals* mods) const {
+void PhysicsScaleWrapper::MakeSnapshot(float xOffset, PlayerSnapshot& snapshot,
+                                       const SnowmobileModVisuals* mods) const {
   const ::Snowmobile& s = *snowmobile.physical;
   const float step = engine::Time::fixedDeltaTime();
   const engine::Vector2 offset{xOffset, 0};
   auto at = [&](const VerletPhysics::Vector2d& p) { return ToScene(p) - offset; };
-  auto velocity = [&](const VerletPhysics::Particle& p) { return ToScene(p.position - p.oldPositionLowFrequency) / step; };
+  auto velocity = [&](const VerletPhysics::Particle& p) {
+    return ToScene(p.position - p.oldPositionLowFrequency) / step;
+  };
 
   snapshot.dontInterpolate = physics->dontInterpolateThisFrame;
   snapshot.input.throttle = physics->engine && physics->engine->throttling;

@@ -79,7 +79,8 @@ class PhysicsScaleWrapper {
   class Rider : public PhysicsObject {
    public:
     Particle rightHand, leftHand, rightElbow, leftElbow, shoulder, ass, rightKnee, leftKnee, rightFoot, leftFoot;
-    ConstraintStick leftCalf, leftLowerArm, leftThigh, leftUpperArm, rightCalf, rightLowerArm, rightThigh, rightUpperArm, torso;
+    ConstraintStick leftCalf, leftLowerArm, leftThigh, leftUpperArm, rightCalf, rightLowerArm, rightThigh,
+        rightUpperArm, torso;
   };
   class Snowmobile {
    public:

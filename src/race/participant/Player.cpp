@@ -68,7 +68,8 @@ std::optional<nlohmann::ordered_json> EquipmentJson(const Equipment& e) {
 }
 
 BikePartAttributes AttributesOf(const Equipment::Bike& b) {
-  return BikePartAttributes{b.speed / 1000.0, b.acceleration / 1000.0, b.traction / 1000.0, b.weight / 1000.0, b.handling / 1000.0};
+  return BikePartAttributes{b.speed / 1000.0, b.acceleration / 1000.0, b.traction / 1000.0, b.weight / 1000.0,
+                            b.handling / 1000.0};
 }
 
 bool HasRollCage(const Equipment& e) { return e.mods.frameMod == static_cast<int32_t>(ModKinds::FrameMod::RollCage); }
@@ -162,7 +163,9 @@ const SledContent& Player::playerPhysicsTemplate() {
   return *slot;
 }
 
-void Player::SetPlayerPhysicsTemplate(std::shared_ptr<const SledContent> content) { TemplateSlot() = std::move(content); }
+void Player::SetPlayerPhysicsTemplate(std::shared_ptr<const SledContent> content) {
+  TemplateSlot() = std::move(content);
+}
 
 Player* Player::CreateWithParts(Type kind, const Equipment& equipment, bool withPhysics) {
   Player* p = Create<Player>(nullptr);
@@ -179,7 +182,8 @@ Player* Player::CreateWithParts(Type kind, const Equipment& equipment, bool with
   }
   p->ragdollRider = engine::Resources::Instantiate<RagdollRider>("Player/RagdollRider", parent);
   p->ragdollSled = engine::Resources::Instantiate<RagdollSled>("Player/RagdollSled", parent);
-  if (HasRollCage(equipment)) p->ragdollRollCage = engine::Resources::Instantiate<RagdollRollCage>("Player/RagdollRollCage", parent);
+  if (HasRollCage(equipment))
+    p->ragdollRollCage = engine::Resources::Instantiate<RagdollRollCage>("Player/RagdollRollCage", parent);
   for (PlayerCrashDetection* d : root->GetComponentsInChildren<PlayerCrashDetection>(true))
     d->player.setAnimatorBool = [p](const std::string& name, bool value) { p->looks.animatorBools[name] = value; };
   return p;
@@ -244,7 +248,8 @@ Player* Player::InstantiateDummyPlayer(Tessolt::Deferred<> deferred, const Equip
   return p;
 }
 
-Player* Player::InstantiateReplay(Tessolt::Deferred<> deferred, const RaceTrack& level, ReplayRef run, bool randomizeEquipment) {
+Player* Player::InstantiateReplay(Tessolt::Deferred<> deferred, const RaceTrack& level, ReplayRef run,
+                                  bool randomizeEquipment) {
   Equipment equipment;
   bool hasHeaderEquipment = false;
   if (run && run->header.equipment) {
@@ -262,7 +267,9 @@ Player* Player::InstantiateReplay(Tessolt::Deferred<> deferred, const RaceTrack&
   if (randomizeEquipment || !equipment.hasValidRider()) {
     const auto sets = RiderGears().GetAllRiderGearFallbackSets();
     if (!sets.empty()) {
-      RiderTools::SetFromRiderGearSet(equipment.rider, *sets[static_cast<size_t>(ZarnothUtils::SharedRandom::Range(0, static_cast<int>(sets.size())))]);
+      RiderTools::SetFromRiderGearSet(
+          equipment.rider,
+          *sets[static_cast<size_t>(ZarnothUtils::SharedRandom::Range(0, static_cast<int>(sets.size())))]);
     } else {
       RiderTools::SetRandomSingleColor(equipment.rider, ZarnothUtils::SharedRandom::Range(1, 9999), nullptr, nullptr);
     }
@@ -323,7 +330,8 @@ void Player::Init(const RaceTrack& track, const Equipment& eq, bool shouldRecord
   InitRagdolls(track);
   // The ragdolls throw snow where they hit the ground, tinted by the snow there.
   if (Level* built = track.level(); built && sledEffects && ragdollRider && !ragdollRider->riderParticles) {
-    if (TrackParticles* snow = SledEffects::AttachRagdollSnow(gameObject(), *built, static_cast<uint32_t>(m_startIndex) * 977u + 29u)) {
+    if (TrackParticles* snow =
+            SledEffects::AttachRagdollSnow(gameObject(), *built, static_cast<uint32_t>(m_startIndex) * 977u + 29u)) {
       engine::Handle<TrackParticles> h(snow);
       const RagdollParticleSink sink = [h](const RagdollParticleEmit& e) {
         if (TrackParticles* m = h.Get()) {
@@ -359,9 +367,12 @@ void Player::FillViews(const RaceTrack& track) {
     SledGraphics* sled = graphics ? graphics->snowmobileGraphicsLooks : nullptr;
     if (!sled) return nullptr;
     switch (kind) {
-      case PlayerModVisualKind::Skis: return sled->GetPlayerModVisual<PlayerModVisualSkis>();
-      case PlayerModVisualKind::Track: return sled->GetPlayerModVisual<PlayerModVisualTrack>();
-      case PlayerModVisualKind::RollCage: return sled->GetPlayerModVisual<PlayerModVisualRollCage>();
+      case PlayerModVisualKind::Skis:
+        return sled->GetPlayerModVisual<PlayerModVisualSkis>();
+      case PlayerModVisualKind::Track:
+        return sled->GetPlayerModVisual<PlayerModVisualTrack>();
+      case PlayerModVisualKind::RollCage:
+        return sled->GetPlayerModVisual<PlayerModVisualRollCage>();
     }
     return nullptr;
   };
@@ -383,8 +394,9 @@ void Player::FillViews(const RaceTrack& track) {
 void Player::InitRagdolls(const RaceTrack& track) {
   // A test track has no level: the ragdolls ask the track itself (which outlives the race).
   if (Level* built = track.level()) RagdollGround::EnsureChain(*built);
-  const auto ground = track.level() ? RagdollGround::For(*track.level())
-                                    : RagdollGround::For(std::shared_ptr<const SledTrack>(std::shared_ptr<void>(), &track));
+  const auto ground = track.level()
+                          ? RagdollGround::For(*track.level())
+                          : RagdollGround::For(std::shared_ptr<const SledTrack>(std::shared_ptr<void>(), &track));
   auto initInactive = [](engine::Component* part, const auto& init) {
     if (!part) return;
     part->gameObject().SetActive(true);
@@ -488,7 +500,8 @@ void Player::UpdateLevel(const RaceTrack& track) {
 
 void Player::Restart(bool inFrontOfStartLine) {
   PlayerGravity::ResetToBaseGravity();
-  if (physics && physics->snowmobile) physics->snowmobile->gravity(VerletPhysics::Vector2d(0, PlayerGravity::Base_Gravity));
+  if (physics && physics->snowmobile)
+    physics->snowmobile->gravity(VerletPhysics::Vector2d(0, PlayerGravity::Base_Gravity));
   if (playerGravity) playerGravity->finalGravity = PlayerGravity::Base_Gravity;
   const float start = level ? level->startLinePosition() : 0.0f;
   const float x = start + (inFrontOfStartLine ? anchorOffset : -anchorOffset);
@@ -770,11 +783,13 @@ void Player::DoLapLogic() {
   const float p = level->startLinePosition() + distanceTraveled();
   if (p > level->GetNextLapLinePositionX(laps.numCompletedLaps)) {
     ++laps.numCompletedLaps;
-    if (laps.numCompletedLaps > static_cast<int32_t>(laps.lapTimes.size()) && type == Type::Local) laps.lapTimes.push_back(raceClockTime());
+    if (laps.numCompletedLaps > static_cast<int32_t>(laps.lapTimes.size()) && type == Type::Local)
+      laps.lapTimes.push_back(raceClockTime());
   }
   if (p < level->GetPreviousLapLinePositionX(laps.numCompletedLaps)) {
     --laps.numCompletedLaps;
-    if (laps.numCompletedLaps >= 0 && static_cast<int32_t>(laps.lapTimes.size()) > laps.numCompletedLaps) laps.lapTimes.pop_back();
+    if (laps.numCompletedLaps >= 0 && static_cast<int32_t>(laps.lapTimes.size()) > laps.numCompletedLaps)
+      laps.lapTimes.pop_back();
   }
 }
 
@@ -794,7 +809,8 @@ void Player::UpdateMaterialEvents() {
   const float x = snapshot.snowmobile.frontSki.position.x + level->startLinePosition();
   const TrackMaterialProportions m = level->MaterialAt(x);
   PlayerModsEventHandler* hub = modsHub();
-  auto change = [hub](bool& flag, bool now, void (PlayerModsEventHandler::*enter)(), void (PlayerModsEventHandler::*leave)()) {
+  auto change = [hub](bool& flag, bool now, void (PlayerModsEventHandler::*enter)(),
+                      void (PlayerModsEventHandler::*leave)()) {
     if (now == flag) return;
     flag = now;
     if (hub) (hub->*(now ? enter : leave))();
@@ -803,10 +819,10 @@ void Player::UpdateMaterialEvents() {
          &PlayerModsEventHandler::CallOnRampLeave);
   change(physicsState.isBandOnIce, m.ice > 0 && snapshot.hasRearBandContact, &PlayerModsEventHandler::CallOnIceEnter,
          &PlayerModsEventHandler::CallOnIceLeave);
-  change(physicsState.isSkisOnWater, m.water > 0 && snapshot.hasFrontSkiContact, &PlayerModsEventHandler::CallOnWaterEnter,
-         &PlayerModsEventHandler::CallOnWaterLeave);
-  change(physicsState.isSkisOnPowder, m.powder > 0 && snapshot.hasFrontSkiContact, &PlayerModsEventHandler::CallOnPowderEnter,
-         &PlayerModsEventHandler::CallOnPowderLeave);
+  change(physicsState.isSkisOnWater, m.water > 0 && snapshot.hasFrontSkiContact,
+         &PlayerModsEventHandler::CallOnWaterEnter, &PlayerModsEventHandler::CallOnWaterLeave);
+  change(physicsState.isSkisOnPowder, m.powder > 0 && snapshot.hasFrontSkiContact,
+         &PlayerModsEventHandler::CallOnPowderEnter, &PlayerModsEventHandler::CallOnPowderLeave);
   if (hub && physics->snowmobile->isRollCageColliding()) hub->CallOnRollCageCollision();
 }
 
@@ -875,13 +891,16 @@ void Player::UpdateSpeedBoost(float deltaTime) {
   if (!physics || physics->lean2DFlatLandingBonusTime <= 0) return;
   Snowmobile& sled = *physics->snowmobile;
   if (!sled.isAirborne && sled.lastJumpTime > 0.5 && sled.groundedForTime < 0.1 && speedBoostSettings && level) {
-    const float i = std::max(GetImpactSpeedSledSkiTowardsTrack(snapshot, *level), GetImpactSpeedSledBandTowardsTrack(snapshot, *level));
+    const float i = std::max(GetImpactSpeedSledSkiTowardsTrack(snapshot, *level),
+                             GetImpactSpeedSledBandTowardsTrack(snapshot, *level));
     const float s = snapshot.frameSpeed();
     const auto& wheels = sled.rearBand->wheels;
-    const float c = wheels.empty() || !sled.rearBandCollision
-                        ? 0.0f
-                        : static_cast<float>(sled.rearBandCollision->wheelsInContact()) / static_cast<float>(wheels.size());
-    sled.landingBonusAmount = std::max(sled.landingBonusAmount, static_cast<double>(speedBoostSettings->Evaluate(i, s, c)));
+    const float c =
+        wheels.empty() || !sled.rearBandCollision
+            ? 0.0f
+            : static_cast<float>(sled.rearBandCollision->wheelsInContact()) / static_cast<float>(wheels.size());
+    sled.landingBonusAmount =
+        std::max(sled.landingBonusAmount, static_cast<double>(speedBoostSettings->Evaluate(i, s, c)));
   }
   sled.landingBonusAmount = std::max(0.0, sled.landingBonusAmount - deltaTime / physics->lean2DFlatLandingBonusTime);
   PlayerModsEventHandler* hub = modsHub();
@@ -916,8 +935,9 @@ void Player::CommonTail(float deltaTime) {
       physicsState.impactSpeedFront = 0;
     }
     const float comX = snapshot.centerOfMass.x;
-    if (snapshot.landingBonusAmount > physicsState.landingBonusAmount + speedBoostFlankBias && !laps.hasCrossedFinishLine && raceStarted() && comX > 10 &&
-        physicsState.speedBoostCooldown < 0 && std::max(physicsState.impactSpeedRear, physicsState.impactSpeedFront) < showUnderImpactSpeedThreshold &&
+    if (snapshot.landingBonusAmount > physicsState.landingBonusAmount + speedBoostFlankBias &&
+        !laps.hasCrossedFinishLine && raceStarted() && comX > 10 && physicsState.speedBoostCooldown < 0 &&
+        std::max(physicsState.impactSpeedRear, physicsState.impactSpeedFront) < showUnderImpactSpeedThreshold &&
         level->MaterialAt(comX + level->startLinePosition()).water == 0) {
       physicsState.speedBoostCooldown = speedBoostCooldownMax;
       gameMode->PlaySpeedBoostText(centerOfMass());
@@ -1057,7 +1077,8 @@ engine::Vector3 Player::bikePosition() const {
 engine::Vector3 Player::centerOfMass() const {
   if (physicsState.isRagdolling && ragdollRider) return ragdollRider->centerOfMass();
   const float start = level ? level->startLinePosition() : 0.0f;
-  return {snapshot.centerOfMass.x + start, snapshot.centerOfMass.y, graphics ? graphics->transform().position().z : 0.0f};
+  return {snapshot.centerOfMass.x + start, snapshot.centerOfMass.y,
+          graphics ? graphics->transform().position().z : 0.0f};
 }
 
 bool Player::hasStopped() const {
@@ -1137,7 +1158,9 @@ TrackMaterialProportions Player::Views::AudioView::audioMaterialAt(float x) cons
   return player_.level ? player_.level->MaterialAt(x) : TrackMaterialProportions{};
 }
 
-float Player::Views::AudioView::audioStartLinePosition() const { return player_.level ? player_.level->startLinePosition() : 0.0f; }
+float Player::Views::AudioView::audioStartLinePosition() const {
+  return player_.level ? player_.level->startLinePosition() : 0.0f;
+}
 
 float Player::Views::AudioView::audioFootrestX() const {
   if (player_.physicsWrapper) return player_.physicsWrapper->snowmobile.frame.footrest.position().x;

@@ -137,11 +137,12 @@ class Player : public engine::Component, public StartGateParticipant, public Gho
   PlayerModsEventHandler* modsHub() const;
 
   // ---- creation (each resolves `deferred` once the equipment has been applied)
-  static Player* InstantiateLocalPlayer(Tessolt::Deferred<> deferred, const Equipment& equipment, const RaceTrack& level,
-                                        bool shouldRecordReplay, bool shouldForceDefaultBike,
-                                        const PlayerGravity::GravitySettings& gravitySettings, ParticipantRace* mode = nullptr);
-  static Player* InstantiateDummyPlayer(Tessolt::Deferred<> deferred, const Equipment& equipment, const RaceTrack& level,
-                                        bool shouldRecordReplay);
+  static Player* InstantiateLocalPlayer(Tessolt::Deferred<> deferred, const Equipment& equipment,
+                                        const RaceTrack& level, bool shouldRecordReplay, bool shouldForceDefaultBike,
+                                        const PlayerGravity::GravitySettings& gravitySettings,
+                                        ParticipantRace* mode = nullptr);
+  static Player* InstantiateDummyPlayer(Tessolt::Deferred<> deferred, const Equipment& equipment,
+                                        const RaceTrack& level, bool shouldRecordReplay);
   template <class T>
   static Player* InstantiateAI(Tessolt::Deferred<> deferred, const Equipment& equipment, const RaceTrack& level) {
     Player* p = CreateWithParts(Type::Local, equipment, true);
@@ -150,7 +151,8 @@ class Player : public engine::Component, public StartGateParticipant, public Gho
     p->FinishCreation(std::move(deferred), equipment);
     return p;
   }
-  static Player* InstantiateReplay(Tessolt::Deferred<> deferred, const RaceTrack& level, ReplayRef replay, bool randomizeEquipment);
+  static Player* InstantiateReplay(Tessolt::Deferred<> deferred, const RaceTrack& level, ReplayRef replay,
+                                   bool randomizeEquipment);
   // A new scene object named after T, under `parent` (none: a root), with a T component.
   template <class T>
   static T* Create(engine::GameObject* parent);

@@ -66,7 +66,8 @@ void PlayerPhysicsStatePool::Restart(float fromTime) {
   nextFrameTime = states.back().raceTime + timestep;
 }
 
-std::optional<PlayerPhysicsStatePool::Restored> PlayerPhysicsStatePool::RestoreBikeToTime(PlayerPhysics& physics, float time) {
+std::optional<PlayerPhysicsStatePool::Restored> PlayerPhysicsStatePool::RestoreBikeToTime(PlayerPhysics& physics,
+                                                                                          float time) {
   const auto id = GetStateIdClosestToTime(time);
   if (!id) {
     engine::Log::Warning("Didn't restore bike state because no state was recorded");

@@ -10,9 +10,9 @@ class Player;
 
 // The two gates and the start flag of the running race.
 struct GameCoreGates {
-    bool allowPlayerInput = true;
-    bool allowPlayerToThrottle = true;
-    bool hasRaceStarted = false;
+  bool allowPlayerInput = true;
+  bool allowPlayerToThrottle = true;
+  bool hasRaceStarted = false;
 };
 
 struct RaceCoreState : GameCoreGates {

@@ -6,7 +6,9 @@ LevelRaceTrack::LevelRaceTrack(Level& level) : level_(level), sled_(level) {}
 
 float LevelRaceTrack::startLinePosition() const { return level_.levelData->startLinePosition(); }
 float LevelRaceTrack::finishLinePosition() const { return level_.levelData->finishLinePosition(); }
-float LevelRaceTrack::GetNextLapLinePositionX(int completedLaps) const { return level_.GetNextLapLinePositionX(completedLaps); }
+float LevelRaceTrack::GetNextLapLinePositionX(int completedLaps) const {
+  return level_.GetNextLapLinePositionX(completedLaps);
+}
 float LevelRaceTrack::GetPreviousLapLinePositionX(int completedLaps) const {
   return level_.GetPreviousLapLinePositionX(completedLaps);
 }

@@ -29,7 +29,9 @@ class RaceTrack : public SledTrack {
 class LevelRaceTrack : public RaceTrack {
  public:
   explicit LevelRaceTrack(Level& level);
-  std::shared_ptr<VerletPhysics::CollisionHeightMap> CollisionGround() const override { return sled_.CollisionGround(); }
+  std::shared_ptr<VerletPhysics::CollisionHeightMap> CollisionGround() const override {
+    return sled_.CollisionGround();
+  }
   TrackMaterialProportions MaterialAt(float x) const override { return sled_.MaterialAt(x); }
   std::optional<float> WaterSurfaceAt(float x) const override { return sled_.WaterSurfaceAt(x); }
   bool BoostZoneAt(engine::Vector2 point) const override { return sled_.BoostZoneAt(point); }

@@ -39,7 +39,8 @@ RagdollRider* RagdollRider::Create(const RagdollTemplate& t) {
   if (t.bodies.size() < kBodyCount) throw ZarnothUtils::FormatError(t.name + ": a rider ragdoll needs eleven bodies");
   for (int i = 0; i < kBodyCount; ++i)
     if (t.bodies[static_cast<size_t>(i)].name != kBodyNames[static_cast<size_t>(i)])
-      throw ZarnothUtils::FormatError(t.name + ": body " + std::to_string(i) + " must be " + std::string(kBodyNames[static_cast<size_t>(i)]));
+      throw ZarnothUtils::FormatError(t.name + ": body " + std::to_string(i) + " must be " +
+                                      std::string(kBodyNames[static_cast<size_t>(i)]));
   BuiltRagdoll built = BuildRagdoll(t, true);
   auto* r = built.root->AddComponent<RagdollRider>();
   r->pelvis = built.rootJoint;
@@ -98,8 +99,8 @@ void RagdollRider::CopyRig(const engine::Transform& graphicsPelvis) {
 void RagdollRider::ThrowRider(const BikeRider& rider) {
   const float dt = engine::Time::deltaTime() > 0 ? engine::Time::deltaTime() : engine::Time::fixedDeltaTime();
   const VerletPhysics::Particle* source[kBodyCount] = {
-      rider.ass.get(),      rider.leftKnee.get(),  rider.leftFoot.get(),   rider.rightKnee.get(),
-      rider.rightFoot.get(), rider.shoulder.get(), rider.leftElbow.get(),  rider.leftHand.get(),
+      rider.ass.get(),        rider.leftKnee.get(),  rider.leftFoot.get(),  rider.rightKnee.get(),
+      rider.rightFoot.get(),  rider.shoulder.get(),  rider.leftElbow.get(), rider.leftHand.get(),
       rider.rightElbow.get(), rider.rightHand.get(), rider.shoulder.get()};
   for (size_t i = 0; i < bodies.size() && i < kBodyCount; ++i) {
     if (!bodies[i] || !source[i]) continue;

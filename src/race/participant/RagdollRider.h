@@ -24,7 +24,7 @@ class RagdollRider : public engine::Component {
   // The bodies, pelvis first and head last, each on the limb of the particle whose velocity it
   // takes (the head takes the shoulder's).
   static constexpr std::array<std::string_view, kBodyCount> kBodyNames{
-      "Pelvis", "LeftThigh", "LeftCalf", "RightThigh", "RightCalf", "Spine",
+      "Pelvis",       "LeftThigh",   "LeftCalf",      "RightThigh",   "RightCalf", "Spine",
       "LeftUpperArm", "LeftForearm", "RightUpperArm", "RightForearm", "Head"};
 
   // A new ragdoll from the template; throws ZarnothUtils::FormatError when the template's first

@@ -25,7 +25,6 @@ namespace {
 
 constexpr float kRadToDeg = 57.29577951308232f;
 
-
 Vector2 ReadPoint(const nlohmann::json& j) {
   if (!j.is_array() || j.size() != 2 || !j[0].is_number() || !j[1].is_number())
     throw std::invalid_argument("a point is [x, y]");
@@ -85,15 +84,19 @@ RagdollTemplate RagdollTemplate::Load(const std::filesystem::path& file) {
         body.color = engine::Color(c.at(0).get<float>(), c.at(1).get<float>(), c.at(2).get<float>(),
                                    c.size() > 3 ? c.at(3).get<float>() : 1.0f);
       }
-      for (const auto& bone : b.value("riderBones", nlohmann::json::array())) body.riderBones.push_back(bone.get<std::string>());
+      for (const auto& bone : b.value("riderBones", nlohmann::json::array()))
+        body.riderBones.push_back(bone.get<std::string>());
       if (body.riderBones.size() > 2) throw std::invalid_argument("body " + body.name + ": at most two rider bones");
       if (body.name.empty()) throw std::invalid_argument("a body without a name");
       if (!body.parent.empty() && !t.Find(body.parent))
         throw std::invalid_argument("body " + body.name + ": parent " + body.parent + " is not an earlier body");
-      if (body.parent.empty() && !t.bodies.empty()) throw std::invalid_argument("body " + body.name + " is a second root");
+      if (body.parent.empty() && !t.bodies.empty())
+        throw std::invalid_argument("body " + body.name + " is a second root");
       if (t.Find(body.name)) throw std::invalid_argument("body " + body.name + " twice");
-      if (!(Vector2::Distance(body.from, body.to) > 1e-3f)) throw std::invalid_argument("body " + body.name + " has no length");
-      if (!(body.mass > 0) || !(body.radius > 0)) throw std::invalid_argument("body " + body.name + ": mass and radius above 0");
+      if (!(Vector2::Distance(body.from, body.to) > 1e-3f))
+        throw std::invalid_argument("body " + body.name + " has no length");
+      if (!(body.mass > 0) || !(body.radius > 0))
+        throw std::invalid_argument("body " + body.name + ": mass and radius above 0");
       if (body.shape != "capsule" && body.shape != "box" && body.shape != "circle")
         throw std::invalid_argument("body " + body.name + ": unknown shape " + body.shape);
       t.bodies.push_back(std::move(body));
@@ -157,7 +160,8 @@ BuiltRagdoll BuildRagdoll(const RagdollTemplate& t, bool physics) {
       if (b.shape == "capsule") {
         go->AddComponent<engine::CapsuleCollider>()->Set(Vector3(length * 0.5f, 0, 0), b.radius, length, 0);
       } else if (b.shape == "box") {
-        go->AddComponent<engine::BoxCollider>()->Set(Vector3(length * 0.5f, 0, 0), Vector3(length, 2 * b.radius, 2 * b.radius));
+        go->AddComponent<engine::BoxCollider>()->Set(Vector3(length * 0.5f, 0, 0),
+                                                     Vector3(length, 2 * b.radius, 2 * b.radius));
       } else {
         go->AddComponent<engine::CircleCollider>()->Set(Vector3(length * 0.5f, 0, 0), length * 0.5f);
       }
@@ -233,8 +237,8 @@ void RegisterRagdollTemplates(const std::filesystem::path& playerDir) {
     }
     return l;
   };
-  engine::Resources::Register("Player/PlayerGraphics", [rider = cached("RagdollRider.json"), sled = cached("RagdollSled.json"),
-                                                        looks]() mutable {
+  engine::Resources::Register("Player/PlayerGraphics", [rider = cached("RagdollRider.json"),
+                                                        sled = cached("RagdollSled.json"), looks]() mutable {
     return engine::Handle<engine::GameObject>(PlayerGraphics::Create(rider(), sled(), {}, looks())->gameObject());
   });
 }

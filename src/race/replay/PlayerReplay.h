@@ -11,14 +11,14 @@
 #include "race/replay/Replay.h"
 
 class PlayerReplay {
-public:
-    GhostParticipant* player = nullptr;
-    ReplayRef replay;
-    // The sum of the step lengths it was ticked with; the lookup does not use it.
-    float internalTime = 0;
+ public:
+  GhostParticipant* player = nullptr;
+  ReplayRef replay;
+  // The sum of the step lengths it was ticked with; the lookup does not use it.
+  float internalTime = 0;
 
-    void Init(GhostParticipant* participant, ReplayRef run);
-    // Once per fixed step, after the race clock has advanced. Without a participant or a run it
-    // does nothing.
-    void FixedTick(float deltaTime);
+  void Init(GhostParticipant* participant, ReplayRef run);
+  // Once per fixed step, after the race clock has advanced. Without a participant or a run it
+  // does nothing.
+  void FixedTick(float deltaTime);
 };

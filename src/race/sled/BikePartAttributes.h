@@ -13,16 +13,20 @@ struct BikePartAttributes {
   double handling = 0.0;
 
   friend BikePartAttributes operator+(const BikePartAttributes& a, const BikePartAttributes& b) {
-    return {a.speed + b.speed, a.acceleration + b.acceleration, a.traction + b.traction, a.weight + b.weight, a.handling + b.handling};
+    return {a.speed + b.speed, a.acceleration + b.acceleration, a.traction + b.traction, a.weight + b.weight,
+            a.handling + b.handling};
   }
   friend BikePartAttributes operator-(const BikePartAttributes& a, const BikePartAttributes& b) {
-    return {a.speed - b.speed, a.acceleration - b.acceleration, a.traction - b.traction, a.weight - b.weight, a.handling - b.handling};
+    return {a.speed - b.speed, a.acceleration - b.acceleration, a.traction - b.traction, a.weight - b.weight,
+            a.handling - b.handling};
   }
   friend BikePartAttributes operator*(const BikePartAttributes& a, const BikePartAttributes& b) {
-    return {a.speed * b.speed, a.acceleration * b.acceleration, a.traction * b.traction, a.weight * b.weight, a.handling * b.handling};
+    return {a.speed * b.speed, a.acceleration * b.acceleration, a.traction * b.traction, a.weight * b.weight,
+            a.handling * b.handling};
   }
   friend BikePartAttributes operator/(const BikePartAttributes& a, const BikePartAttributes& b) {
-    return {a.speed / b.speed, a.acceleration / b.acceleration, a.traction / b.traction, a.weight / b.weight, a.handling / b.handling};
+    return {a.speed / b.speed, a.acceleration / b.acceleration, a.traction / b.traction, a.weight / b.weight,
+            a.handling / b.handling};
   }
   friend BikePartAttributes operator*(const BikePartAttributes& a, double s) {
     return {a.speed * s, a.acceleration * s, a.traction * s, a.weight * s, a.handling * s};
@@ -50,7 +54,8 @@ struct AttributeToPhysicsMap {
   InfluenceFromPartAttribute brakingInfluence{0, 0, 0.5, 0, 0.5};
 
   static double CalcPhysicsParameters(const BikePartAttributes& a, const InfluenceFromPartAttribute& w) {
-    return a.speed * w.speed + a.acceleration * w.acceleration + a.traction * w.traction + a.weight * w.weight + a.handling * w.handling;
+    return a.speed * w.speed + a.acceleration * w.acceleration + a.traction * w.traction + a.weight * w.weight +
+           a.handling * w.handling;
   }
   double GetTopSpeed(const BikePartAttributes& a) const { return CalcPhysicsParameters(a, topSpeedInfluence); }
   double GetAcceleration(const BikePartAttributes& a) const { return CalcPhysicsParameters(a, accelerationInfluence); }

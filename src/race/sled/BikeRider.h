@@ -23,18 +23,19 @@ class BikeRider : public VerletPhysics::PhysicsObject {
   static constexpr double relativeAssAndShoulderWeight = 31;
   static constexpr std::array<double, 10> relativeWeights{0.5, 0.5, 1.5, 1.5, 21, 10, 3, 3, 1, 1};
 
-  VerletPhysics::ParticlePtr rightHand, leftHand, rightElbow, leftElbow, shoulder, ass, rightKnee, leftKnee, rightFoot, leftFoot;
+  VerletPhysics::ParticlePtr rightHand, leftHand, rightElbow, leftElbow, shoulder, ass, rightKnee, leftKnee, rightFoot,
+      leftFoot;
   std::array<std::array<double, numberOfMuscles>, 4> riderPoseKeyframes{};
   std::array<std::shared_ptr<VerletPhysics::ConstraintSpringDamped>, numberOfMuscles> muscles;
   std::shared_ptr<VerletPhysics::ConstraintDamper> assDamper;
   std::vector<VerletPhysics::ConstraintPtr> deactivateOnCrash;
   std::vector<std::shared_ptr<VerletPhysics::ConstraintSpring>> footRestHolders, handHolders;
-  std::shared_ptr<VerletPhysics::ConstraintStick> leftCalf, leftLowerArm, leftThigh, leftUpperArm, rightCalf, rightLowerArm, rightThigh,
-      rightUpperArm, torso;
+  std::shared_ptr<VerletPhysics::ConstraintStick> leftCalf, leftLowerArm, leftThigh, leftUpperArm, rightCalf,
+      rightLowerArm, rightThigh, rightUpperArm, torso;
   double initialDamp = 0.0;
 
-  BikeRider(const VerletPhysics::Vector2d& position, double weight, const SnowmobilePhysicsRig& rig, const SnowmobileFrame& frame,
-            double xScale, double yScale);
+  BikeRider(const VerletPhysics::Vector2d& position, double weight, const SnowmobilePhysicsRig& rig,
+            const SnowmobileFrame& frame, double xScale, double yScale);
 
   // Clamped to the four poses; no extrapolation.
   void LerpPose(double sitAmount, double leanLeftAmount);

@@ -19,8 +19,8 @@ class EngineTorqueFunction {
   double torqueMultiplier = 1.0;
   bool throttling = false;
 
-  EngineTorqueFunction(VerletPhysics::SimpleCaterpillarBand* rearBand, double peakVel, double maxVel, double minT, double peakT,
-                       double maxVelT);
+  EngineTorqueFunction(VerletPhysics::SimpleCaterpillarBand* rearBand, double peakVel, double maxVel, double minT,
+                       double peakT, double maxVelT);
 
   void CalcSlopes();
   // v: the band's forward spin (the negated angular velocity of its rear wheel).

@@ -28,7 +28,11 @@ void Brakes::Tick(double) {
 }
 
 Gyro::Gyro(Snowmobile* sled, EngineTorqueFunction* torque, Brakes* brake, bool noobGyro)
-    : snowmobile(sled), frame(sled ? sled->frame.get() : nullptr), engine(torque), brakes(brake), useNoobGyro(noobGyro) {
+    : snowmobile(sled),
+      frame(sled ? sled->frame.get() : nullptr),
+      engine(torque),
+      brakes(brake),
+      useNoobGyro(noobGyro) {
   rearForce = std::make_shared<Force>();
   frontForce = std::make_shared<Force>();
   rearForce->name("gyro_rearForce");
@@ -41,7 +45,9 @@ Gyro::Gyro(Snowmobile* sled, EngineTorqueFunction* torque, Brakes* brake, bool n
   }
 }
 
-Gyro::Gyro(const Gyro& other) : rearForce(std::make_shared<Force>()), frontForce(std::make_shared<Force>()) { Copy(other); }
+Gyro::Gyro(const Gyro& other) : rearForce(std::make_shared<Force>()), frontForce(std::make_shared<Force>()) {
+  Copy(other);
+}
 
 void Gyro::Copy(const Gyro& o) {
   angle = o.angle;

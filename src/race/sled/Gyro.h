@@ -50,9 +50,10 @@ class Gyro {
   bool isReversing = false;
   bool useNoobGyro = false;
   double lean2DThrottleGroundedTiltStrength = 1.0 / 60.0, lean2DThrottleAirborneTiltStrength = 0.02,
-         lean2DGroundedTiltStrength = 0.025, lean2DAirborneTiltStrength = 1.0 / 30.0, lean2DGroundedMaxTiltForce = 35.0 / 6.0,
-         lean2DAirborneMaxTiltForce = 35.0 / 6.0, lean2DForceDistribution = 0.5, lean2DMomentLeanForce = 0, lean2DLeanDrag = 0,
-         lean2DStickSensitivity = 1, lean2DRiderSmoothing = 0.15;
+         lean2DGroundedTiltStrength = 0.025, lean2DAirborneTiltStrength = 1.0 / 30.0,
+         lean2DGroundedMaxTiltForce = 35.0 / 6.0, lean2DAirborneMaxTiltForce = 35.0 / 6.0,
+         lean2DForceDistribution = 0.5, lean2DMomentLeanForce = 0, lean2DLeanDrag = 0, lean2DStickSensitivity = 1,
+         lean2DRiderSmoothing = 0.15;
   double lean2DLeanDragMultiplierViaModCarbonFiberChassis = 1;
   VerletPhysics::Vector2d riderLeanAmount, previousRiderLeanAmount;
   Leaning leaning = Leaning::None;

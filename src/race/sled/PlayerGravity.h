@@ -9,8 +9,9 @@ class PlayerGravity {
  public:
   static constexpr float Base_Gravity = -35;
   struct GravitySettings {
-    double baseGravityInfluence = 1, backflipInfluence = 0, frontflipInfluence = 0, whipInfluence = 0, airTimeInfluence = 0,
-           wheelieInfluence = 0, nosieInfluence = 0, maxGravityAllowed = 3, minGravityAllowed = -3, resetGravityForce = 0;
+    double baseGravityInfluence = 1, backflipInfluence = 0, frontflipInfluence = 0, whipInfluence = 0,
+           airTimeInfluence = 0, wheelieInfluence = 0, nosieInfluence = 0, maxGravityAllowed = 3,
+           minGravityAllowed = -3, resetGravityForce = 0;
   };
   // The race's trick totals.
   struct GravityTrickData {

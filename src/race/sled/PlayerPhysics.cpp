@@ -49,19 +49,22 @@ void PlayerPhysics::SetupBike(const SnowmobilePhysicsRig& rig, bool addRollCage)
   gyro = std::make_unique<Gyro>(snowmobile.get(), engine.get(), brakes.get(), false);
 }
 
-void PlayerPhysics::Init(const SledTrack& track, const SnowmobilePhysicsRig& rig, bool activateHoleshot, bool activateRollCage) {
+void PlayerPhysics::Init(const SledTrack& track, const SnowmobilePhysicsRig& rig, bool activateHoleshot,
+                         bool activateRollCage) {
   if (isInitialized) return;
   level = &track;
   holeshotActivated = activateHoleshotOnRespawn = activateHoleshot;
   // Settled on the ground a little into the track, so that every wheel has ground under it; the
   // settled shape is then moved back to the origin, from where every respawn places it.
-  settleAt_ = Vector2d(kSettleX * SledTrack::meters2Verlet, track.GroundAt(static_cast<float>(kSettleX)) * SledTrack::meters2Verlet);
+  settleAt_ = Vector2d(kSettleX * SledTrack::meters2Verlet,
+                       track.GroundAt(static_cast<float>(kSettleX)) * SledTrack::meters2Verlet);
   SetupBike(rig, activateRollCage);
   snowmobile->isRollCageEnabled(activateRollCage);
   if (auto box = track.Endgate()) {
     const double m = SledTrack::meters2Verlet;
     const engine::Vector2 c = box->center, h{box->size.x * 0.5f, box->size.y * 0.5f};
-    snowmobile->SetEndgateCollision(Vector2d((c.x - h.x) * m, (c.y + h.y) * m), Vector2d((c.x + h.x) * m, (c.y - h.y) * m));
+    snowmobile->SetEndgateCollision(Vector2d((c.x - h.x) * m, (c.y + h.y) * m),
+                                    Vector2d((c.x + h.x) * m, (c.y - h.y) * m));
   }
   SetSettings(false);
   InitMaterial();
@@ -131,7 +134,8 @@ void PlayerPhysics::SetMultiplicativeBikePartAttributes(const std::string& key, 
   settingsChanged = true;
 }
 
-void PlayerPhysics::SetMultiplicativePhysicsMod(const std::string& key, float tilt, float airborneTilt, float maxTilt, float maxAirborneTilt) {
+void PlayerPhysics::SetMultiplicativePhysicsMod(const std::string& key, float tilt, float airborneTilt, float maxTilt,
+                                                float maxAirborneTilt) {
   multiplicativePhysicsMods[key] = PhysicsMod{tilt, airborneTilt, maxTilt, maxAirborneTilt};
   settingsChanged = true;
 }
@@ -164,9 +168,9 @@ SnowmobilePhysicsSettings PlayerPhysics::GetPhysicsSettingsFromBikePartAttribute
   const BikePartAttributes& a = finalBikePartAttributes;
   SnowmobilePhysicsSettings r = SnowmobilePhysicsSettings::LerpPhysicsSettings(min, max, 0);
   const std::pair<SettingsGroup, double> groups[] = {
-      {SettingsGroup::TopSpeed, map.GetTopSpeed(a)},     {SettingsGroup::Acceleration, map.GetAcceleration(a)},
-      {SettingsGroup::Traction, map.GetTraction(a)},     {SettingsGroup::Suspension, map.GetSuspension(a)},
-      {SettingsGroup::Tilting, map.GetTilting(a)},       {SettingsGroup::Braking, map.GetBraking(a)}};
+      {SettingsGroup::TopSpeed, map.GetTopSpeed(a)}, {SettingsGroup::Acceleration, map.GetAcceleration(a)},
+      {SettingsGroup::Traction, map.GetTraction(a)}, {SettingsGroup::Suspension, map.GetSuspension(a)},
+      {SettingsGroup::Tilting, map.GetTilting(a)},   {SettingsGroup::Braking, map.GetBraking(a)}};
   for (const auto& [group, t] : groups) {
     const SnowmobilePhysicsSettings s = SnowmobilePhysicsSettings::LerpPhysicsSettings(min, max, t);
     for (const auto& f : SnowmobilePhysicsSettings::Fields())
@@ -265,7 +269,8 @@ void PlayerPhysics::UpdateTransform() {
   if (gyro) gyro->UpdateBikeAngle();
 }
 
-void PlayerPhysics::SetCollisionMaterial(VerletPhysics::ConstraintCollisionObject& c, const TrackMaterialSettings& m, double water) {
+void PlayerPhysics::SetCollisionMaterial(VerletPhysics::ConstraintCollisionObject& c, const TrackMaterialSettings& m,
+                                         double water) {
   c.materialFrictionFactor = m.friction;
   c.materialRollDamp = m.tracksRollDamp;
   c.materialDensity = m.density;
@@ -279,23 +284,28 @@ void PlayerPhysics::InitMaterial() {
   trackMaterials.GetMaterialBlend(TrackMaterialProportions::AllPacked(), frontMaterialSettings);
   trackMaterials.GetMaterialBlend(TrackMaterialProportions::AllPacked(), rearMaterialSettings);
   if (snowmobile->frontSkiCollision)
-    SetCollisionMaterial(*snowmobile->frontSkiCollision, frontMaterialSettings, VerletPhysics::ConstraintCollisionObject::kNoWater);
+    SetCollisionMaterial(*snowmobile->frontSkiCollision, frontMaterialSettings,
+                         VerletPhysics::ConstraintCollisionObject::kNoWater);
   if (snowmobile->rearBandCollision)
-    SetCollisionMaterial(*snowmobile->rearBandCollision, rearMaterialSettings, VerletPhysics::ConstraintCollisionObject::kNoWater);
+    SetCollisionMaterial(*snowmobile->rearBandCollision, rearMaterialSettings,
+                         VerletPhysics::ConstraintCollisionObject::kNoWater);
 }
 
 void PlayerPhysics::UpdateMaterial() {
   if (!level || !snowmobile) return;
-  auto apply = [&](const TrackMaterials* over, double physicsX, TrackMaterialSettings& into, VerletPhysics::ConstraintCollisionObject* c) {
+  auto apply = [&](const TrackMaterials* over, double physicsX, TrackMaterialSettings& into,
+                   VerletPhysics::ConstraintCollisionObject* c) {
     const TrackMaterials& materials = over ? *over : trackMaterials;
     const float x = static_cast<float>(physicsX * SledTrack::verlet2Meters);
     materials.GetMaterialBlend(level->MaterialAt(x), into);
     const auto water = level->WaterSurfaceAt(x);
     if (c)
       SetCollisionMaterial(*c, into,
-                           water ? static_cast<double>(*water) * SledTrack::meters2Verlet : VerletPhysics::ConstraintCollisionObject::kNoWater);
+                           water ? static_cast<double>(*water) * SledTrack::meters2Verlet
+                                 : VerletPhysics::ConstraintCollisionObject::kNoWater);
   };
-  apply(overrideSkiMaterialSettings, snowmobile->frontSki->center->position.x, frontMaterialSettings, snowmobile->frontSkiCollision.get());
+  apply(overrideSkiMaterialSettings, snowmobile->frontSki->center->position.x, frontMaterialSettings,
+        snowmobile->frontSkiCollision.get());
   apply(overrideTracksMaterialSettings, snowmobile->rearBand->damperAttachmentLeft()->position.x, rearMaterialSettings,
         snowmobile->rearBandCollision.get());
 }
@@ -342,16 +352,22 @@ float PlayerPhysics::frameAngle() const {
   return DirectionDegrees(f.rearDamperAnchor->position, f.handlebar->position) - f.offsetAngle;
 }
 
-float PlayerPhysics::riderAngle() const { return DirectionDegrees(snowmobile->rider->ass->position, snowmobile->rider->shoulder->position); }
+float PlayerPhysics::riderAngle() const {
+  return DirectionDegrees(snowmobile->rider->ass->position, snowmobile->rider->shoulder->position);
+}
 
 float PlayerPhysics::snowguardAngle() const {
   const auto& f = *snowmobile->frame;
   return DirectionDegrees(f.snowguard->position, f.rearDamperDirection->position);
 }
 
-float PlayerPhysics::frontSkiAngle() const { return static_cast<float>(snowmobile->frontSki->orientation() * kRadToDeg); }
+float PlayerPhysics::frontSkiAngle() const {
+  return static_cast<float>(snowmobile->frontSki->orientation() * kRadToDeg);
+}
 
-float PlayerPhysics::rearBandAngle() const { return static_cast<float>(snowmobile->rearBand->orientation() * kRadToDeg); }
+float PlayerPhysics::rearBandAngle() const {
+  return static_cast<float>(snowmobile->rearBand->orientation() * kRadToDeg);
+}
 
 void PlayerGravity::UpdateGravity(double deltaTime, const GravityTrickData& D) {
   if (!currentSettings || !playerPhysics || !playerPhysics->snowmobile) return;
@@ -378,8 +394,9 @@ void PlayerGravity::UpdateGravity(double deltaTime, const GravityTrickData& D) {
     const double cap = std::abs(s.resetGravityForce * Base_Gravity * deltaTime);
     if (r != 0) r = std::clamp(r, -cap, cap);
     G = clamp(G + r -
-              35 * (s.airTimeInfluence * d.totalAirTime + s.backflipInfluence * d.totalBackflips + s.frontflipInfluence * d.totalFrontflips +
-                    s.whipInfluence * d.totalWhips + s.wheelieInfluence * d.totalWheelieTime + s.nosieInfluence * d.totalNosieTime));
+              35 * (s.airTimeInfluence * d.totalAirTime + s.backflipInfluence * d.totalBackflips +
+                    s.frontflipInfluence * d.totalFrontflips + s.whipInfluence * d.totalWhips +
+                    s.wheelieInfluence * d.totalWheelieTime + s.nosieInfluence * d.totalNosieTime));
   }
   lastData = D;
   finalGravity = static_cast<float>(G);

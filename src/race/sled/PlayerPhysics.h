@@ -24,8 +24,8 @@
 
 // One step's input.
 struct PhysicsInput {
-  bool throttle = false, brake = false, leanLeft = false, leanRight = false, leanUp = false, leanDown = false, scrub = false,
-       rocket = false, go = false, whip = false;
+  bool throttle = false, brake = false, leanLeft = false, leanRight = false, leanUp = false, leanDown = false,
+       scrub = false, rocket = false, go = false, whip = false;
   // The analogue lean, each axis -1..1 (x right, y up).
   engine::Vector2 lean;
   bool nitro = false;
@@ -36,7 +36,8 @@ struct PhysicsInput {
   PhysicsInput WithLeanFromFlags() const {
     PhysicsInput in = *this;
     if (in.lean.x == 0 && in.lean.y == 0)
-      in.lean = {static_cast<float>(leanRight) - static_cast<float>(leanLeft), static_cast<float>(leanUp) - static_cast<float>(leanDown)};
+      in.lean = {static_cast<float>(leanRight) - static_cast<float>(leanLeft),
+                 static_cast<float>(leanUp) - static_cast<float>(leanDown)};
     return in;
   }
 };
@@ -109,7 +110,8 @@ class PlayerPhysics : public VerletBuilder::VerletSceneObject {
   void SetEquipment(const BikePartAttributes& stats);
   void SetAdditiveBikePartAttributes(const std::string& key, const BikePartAttributes& a);
   void SetMultiplicativeBikePartAttributes(const std::string& key, const BikePartAttributes& a);
-  void SetMultiplicativePhysicsMod(const std::string& key, float tilt, float airborneTilt, float maxTilt, float maxAirborneTilt);
+  void SetMultiplicativePhysicsMod(const std::string& key, float tilt, float airborneTilt, float maxTilt,
+                                   float maxAirborneTilt);
   void OverrideMaterialSettings(const TrackMaterials* ski, const TrackMaterials* band) {
     overrideSkiMaterialSettings = ski;
     overrideTracksMaterialSettings = band;
@@ -121,8 +123,8 @@ class PlayerPhysics : public VerletBuilder::VerletSceneObject {
   void UpdateTransform() override;
   void InitMaterial();
   void UpdateMaterial();
-  static void SetCollisionMaterial(VerletPhysics::ConstraintCollisionObject& collision, const TrackMaterialSettings& material,
-                                   double waterSurfaceLevel);
+  static void SetCollisionMaterial(VerletPhysics::ConstraintCollisionObject& collision,
+                                   const TrackMaterialSettings& material, double waterSurfaceLevel);
   void UpdateLevel(const SledTrack& track);
   void Restart(double x, double y);
   void Respawn(double x, double y, std::optional<double> angle = std::nullopt);
@@ -150,4 +152,3 @@ class PlayerPhysics : public VerletBuilder::VerletSceneObject {
   static constexpr double kSettleX = 10;
   VerletPhysics::Vector2d settleAt_;
 };
-

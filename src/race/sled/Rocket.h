@@ -13,7 +13,11 @@ class Rocket {
   Snowmobile* snowmobile = nullptr;
 
   Rocket(Snowmobile* sled, double strength_, double duration_, double powerStrength_, double powerDuration_)
-      : strength(strength_), duration(duration_), powerStrength(powerStrength_), powerDuration(powerDuration_), snowmobile(sled) {}
+      : strength(strength_),
+        duration(duration_),
+        powerStrength(powerStrength_),
+        powerDuration(powerDuration_),
+        snowmobile(sled) {}
 
   void Fire() {
     if (isBoosting) return;

@@ -21,12 +21,14 @@
 #include "race/sled/TrackMaterials.h"
 
 using Json = nlohmann::ordered_json;
-using ZarnothUtils::FormatError;
 using VerletPhysics::Vector2d;
+using ZarnothUtils::FormatError;
 
 namespace {
 
-[[noreturn]] void Fail(const char* what, const std::string& detail) { throw FormatError(fmt::format("{}: {}", what, detail)); }
+[[noreturn]] void Fail(const char* what, const std::string& detail) {
+  throw FormatError(fmt::format("{}: {}", what, detail));
+}
 
 double Number(const Json& j, const char* what, const std::string& name) {
   if (!j.is_number()) Fail(what, fmt::format("\"{}\" is not a number", name));
@@ -47,7 +49,9 @@ Vector2d Point(const Json& j, const char* what, const std::string& name) {
   return {Number(j[0], what, name), Number(j[1], what, name)};
 }
 
-Vector2d PointMember(const Json& o, const char* what, const char* name) { return Point(Member(o, what, name), what, name); }
+Vector2d PointMember(const Json& o, const char* what, const char* name) {
+  return Point(Member(o, what, name), what, name);
+}
 
 std::vector<Vector2d> Points(const Json& o, const char* what, const char* name) {
   const Json& list = Member(o, what, name);
@@ -64,7 +68,8 @@ void ReadDisplay(const Json& o, SnowmobilePhysicsRig::Display& d) {
   }
 }
 
-engine::Vector2 Blend(const Vector2d& sl, const Vector2d& stl, const Vector2d& sr, const Vector2d& str, const Vector2d& lean) {
+engine::Vector2 Blend(const Vector2d& sl, const Vector2d& stl, const Vector2d& sr, const Vector2d& str,
+                      const Vector2d& lean) {
   const Vector2d L = sl + (stl - sl) * lean.y;
   const Vector2d R = sr + (str - sr) * lean.y;
   const Vector2d r = L + (R - L) * (1.0 - lean.x);
@@ -75,7 +80,8 @@ engine::Vector2 Blend(const Vector2d& sl, const Vector2d& stl, const Vector2d& s
 
 // --- settings -------------------------------------------------------------------------------
 
-const std::array<SnowmobilePhysicsSettings::FieldInfo, SnowmobilePhysicsSettings::kFieldCount>& SnowmobilePhysicsSettings::Fields() {
+const std::array<SnowmobilePhysicsSettings::FieldInfo, SnowmobilePhysicsSettings::kFieldCount>&
+SnowmobilePhysicsSettings::Fields() {
   static const std::array<FieldInfo, kFieldCount> fields = {{
 #define GLIMRA_SLED_INFO(name, value, group) {#name, &SnowmobilePhysicsSettings::name, SettingsGroup::group},
       GLIMRA_SLED_SETTINGS(GLIMRA_SLED_INFO)
@@ -108,7 +114,8 @@ SnowmobilePhysicsSettings SnowmobilePhysicsSettings::FromJson(const Json& object
 
 SnowmobilePhysicsRig::RiderPosePoints SnowmobilePhysicsRig::LerpedRiderPose(const Vector2d& lean) const {
   const RiderPose &sl = riderSeatedLeft, &stl = riderStandingLeft, &sr = riderSeatedRight, &str = riderStandingRight;
-  return {Blend(sl.elbow, stl.elbow, sr.elbow, str.elbow, lean), Blend(sl.shoulder, stl.shoulder, sr.shoulder, str.shoulder, lean),
+  return {Blend(sl.elbow, stl.elbow, sr.elbow, str.elbow, lean),
+          Blend(sl.shoulder, stl.shoulder, sr.shoulder, str.shoulder, lean),
           Blend(sl.ass, stl.ass, sr.ass, str.ass, lean), Blend(sl.knee, stl.knee, sr.knee, str.knee, lean),
           Blend(sl.foot, stl.foot, sr.foot, str.foot, lean)};
 }
@@ -162,7 +169,8 @@ SnowmobilePhysicsRig SnowmobilePhysicsRig::FromJson(const Json& o, const char* w
         if (n.is_string()) rig.tracksLine.joints.push_back(n.get<std::string>());
     ReadDisplay(*it, rig.tracksLine);
   }
-  if (!(rig.frame.front.x > rig.frame.rearDamperDirection.x)) Fail(what, "the frame's front must lie ahead of rearDamperDirection");
+  if (!(rig.frame.front.x > rig.frame.rearDamperDirection.x))
+    Fail(what, "the frame's front must lie ahead of rearDamperDirection");
   return rig;
 }
 
@@ -191,9 +199,14 @@ AttributeToPhysicsMap AttributeToPhysicsMap::FromJson(const Json& o, const char*
 
 // --- engine ----------------------------------------------------------------------------------
 
-EngineTorqueFunction::EngineTorqueFunction(VerletPhysics::SimpleCaterpillarBand* rearBand, double peakVel, double maxVel, double minT,
-                                           double peakT, double maxVelT)
-    : band(rearBand), peakVelocity(peakVel), maxVelocity(maxVel), minTorque(minT), peakTorque(peakT), maxVelTorque(maxVelT) {
+EngineTorqueFunction::EngineTorqueFunction(VerletPhysics::SimpleCaterpillarBand* rearBand, double peakVel,
+                                           double maxVel, double minT, double peakT, double maxVelT)
+    : band(rearBand),
+      peakVelocity(peakVel),
+      maxVelocity(maxVel),
+      minTorque(minT),
+      peakTorque(peakT),
+      maxVelTorque(maxVelT) {
   CalcSlopes();
 }
 
@@ -242,7 +255,8 @@ void TrackMaterials::GetMaterialBlend(const TrackMaterialProportions& proportion
 
 TrackMaterials TrackMaterials::FromJson(const Json& o, const char* what) {
   const Json& list = Member(o, what, "physicsSettings");
-  if (!list.is_array() || list.size() != kMaterialCount) Fail(what, "\"physicsSettings\" must list the five materials in order");
+  if (!list.is_array() || list.size() != kMaterialCount)
+    Fail(what, "\"physicsSettings\" must list the five materials in order");
   TrackMaterials t;
   for (size_t i = 0; i < list.size(); ++i) {
     const Json& e = list[i];

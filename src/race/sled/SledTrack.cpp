@@ -52,7 +52,8 @@ float LevelSledTrack::GroundAt(float x) const {
   const int i = static_cast<int>(f);
   if (i >= n - 1) return h.heightData.back();
   const float t = f - static_cast<float>(i);
-  return h.heightData[static_cast<size_t>(i)] + (h.heightData[static_cast<size_t>(i + 1)] - h.heightData[static_cast<size_t>(i)]) * t;
+  return h.heightData[static_cast<size_t>(i)] +
+         (h.heightData[static_cast<size_t>(i + 1)] - h.heightData[static_cast<size_t>(i)]) * t;
 }
 
 FlatSledTrack::FlatSledTrack(float length, TrackMaterialProportions material) : material_(material) {

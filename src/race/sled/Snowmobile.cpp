@@ -12,15 +12,20 @@ namespace {
 // Degrees to radians as the settings' single-precision factor.
 constexpr double kDegToRad = static_cast<double>(0.017453292f);
 
-Vector2d Place(const Vector2d& at, const Vector2d& q, double sx, double sy) { return {at.x + q.x * sx, at.y + q.y * sy}; }
+Vector2d Place(const Vector2d& at, const Vector2d& q, double sx, double sy) {
+  return {at.x + q.x * sx, at.y + q.y * sy};
+}
 
 }  // namespace
 
-SnowmobileFrame::SnowmobileFrame(const Vector2d& position, const SnowmobilePhysicsRig::Frame& rig, ParticleSki& frontSki,
-                                 SimpleCaterpillarBand& band, double xScale, double yScale, double weight)
+SnowmobileFrame::SnowmobileFrame(const Vector2d& position, const SnowmobilePhysicsRig::Frame& rig,
+                                 ParticleSki& frontSki, SimpleCaterpillarBand& band, double xScale, double yScale,
+                                 double weight)
     : PhysicsObject("Frame") {
   initialDamp = damp;
-  auto add = [&](const Vector2d& q, int i) { return AddParticle(Place(position, q, xScale, yScale), relativeWeights[i] * weight / 8.001); };
+  auto add = [&](const Vector2d& q, int i) {
+    return AddParticle(Place(position, q, xScale, yScale), relativeWeights[i] * weight / 8.001);
+  };
   handlebar = add(rig.handleBar, 0);
   footrest = add(rig.footrest, 1);
   rearDamperAnchor = add(rig.rearDamperAnchor, 2);
@@ -35,7 +40,9 @@ SnowmobileFrame::SnowmobileFrame(const Vector2d& position, const SnowmobilePhysi
   rearAxle = band.damperAttachmentLeft();
   frontAxle = frontSki.center;
 
-  auto stick = [&](const ParticlePtr& a, const ParticlePtr& b) { AddConstraint(std::make_shared<ConstraintStick>(a, b)); };
+  auto stick = [&](const ParticlePtr& a, const ParticlePtr& b) {
+    AddConstraint(std::make_shared<ConstraintStick>(a, b));
+  };
   stick(footrest, handlebar);
   stick(front, handlebar);
   stick(front, rearDamperAnchor);
@@ -68,16 +75,16 @@ SnowmobileFrame::SnowmobileFrame(const Vector2d& position, const SnowmobilePhysi
   stick(band.damperAttachmentLeft(), band.attachment);
   stick(band.damperAttachmentRight(), front);
 
-  rearLeftSuspension = std::make_shared<ConstraintDirectionalSuspension>(handlebar, frontDamperDirection, rearDamperAnchor,
-                                                                         band.damperAttachmentLeft());
+  rearLeftSuspension = std::make_shared<ConstraintDirectionalSuspension>(handlebar, frontDamperDirection,
+                                                                         rearDamperAnchor, band.damperAttachmentLeft());
   rearShockLeftOriginalLength = rearLeftSuspension->restLength;
   rearLeftSuspension->SetOriginalRestLength(1.2 * rearShockLeftOriginalLength);
   rearLeftSuspension->minLength = 0.5 * rearShockLeftOriginalLength;
   rearLeftSuspension->maxLength = 1.5 * rearShockLeftOriginalLength;
   AddConstraint(rearLeftSuspension);
 
-  rearRightSuspension = std::make_shared<ConstraintDirectionalSuspension>(handlebar, frontDamperDirection, frontDamperDirection,
-                                                                          band.damperAttachmentRight());
+  rearRightSuspension = std::make_shared<ConstraintDirectionalSuspension>(
+      handlebar, frontDamperDirection, frontDamperDirection, band.damperAttachmentRight());
   rearShockRightOriginalLength = rearRightSuspension->restLength;
   rearRightSuspension->SetOriginalRestLength(1.5 * rearShockRightOriginalLength);
   rearRightSuspension->minLength = 0.95 * rearShockRightOriginalLength;
@@ -96,15 +103,16 @@ void SnowmobileFrame::SetPhysicsSettings(const SnowmobilePhysicsSettings& s) {
   fork.minLength = s.frontSuspensionMinLength * frontForkSpringOriginalLength;
   fork.maxLength = s.frontSuspensionMaxLength * frontForkSpringOriginalLength;
 
-  auto shock = [](ConstraintDirectionalSuspension& c, double L, double stiffness, double damping, double rest, double mn, double mx) {
+  auto shock = [](ConstraintDirectionalSuspension& c, double L, double stiffness, double damping, double rest,
+                  double mn, double mx) {
     c.stiffness = stiffness;
     c.damping = damping;
     c.SetOriginalRestLength(rest * L);
     c.minLength = mn * L;
     c.maxLength = mx * L;
   };
-  shock(*rearLeftSuspension, rearShockLeftOriginalLength, s.tracksShockStiffnessLeft, s.tracksShockDampingLeft, s.tracksShockLengthLeft,
-        s.tracksShockMinLengthLeft, s.tracksShockMaxLengthLeft);
+  shock(*rearLeftSuspension, rearShockLeftOriginalLength, s.tracksShockStiffnessLeft, s.tracksShockDampingLeft,
+        s.tracksShockLengthLeft, s.tracksShockMinLengthLeft, s.tracksShockMaxLengthLeft);
   shock(*rearRightSuspension, rearShockRightOriginalLength, s.tracksShockStiffnessRight, s.tracksShockDampingRight,
         s.tracksShockLengthRight, s.tracksShockMinLengthRight, s.tracksShockMaxLengthRight);
 
@@ -126,8 +134,8 @@ void SnowmobileFrame::SetPhysicsSettings(const SnowmobilePhysicsSettings& s) {
   guard.stiffness = s.snowguardJointStiffness;
 }
 
-BikeRider::BikeRider(const Vector2d& position, double W, const SnowmobilePhysicsRig& rig, const SnowmobileFrame& F, double xScale,
-                     double yScale)
+BikeRider::BikeRider(const Vector2d& position, double W, const SnowmobilePhysicsRig& rig, const SnowmobileFrame& F,
+                     double xScale, double yScale)
     : PhysicsObject("Rider") {
   initialDamp = damp;
   const auto start = rig.LerpedRiderPose(Vector2d(0.5, 0.5));
@@ -145,14 +153,15 @@ BikeRider::BikeRider(const Vector2d& position, double W, const SnowmobilePhysics
   rightFoot = add(at(start.foot), 8);
   leftFoot = add(at(start.foot), 9);
 
-  const SnowmobilePhysicsRig::RiderPose* poses[4] = {&rig.riderStandingLeft, &rig.riderStandingRight, &rig.riderSeatedRight,
-                                                     &rig.riderSeatedLeft};
+  const SnowmobilePhysicsRig::RiderPose* poses[4] = {&rig.riderStandingLeft, &rig.riderStandingRight,
+                                                     &rig.riderSeatedRight, &rig.riderSeatedLeft};
   for (int k = 0; k < 4; ++k) {
     const Vector2d S = Place(position, poses[k]->shoulder, xScale, yScale);
     const Vector2d A = Place(position, poses[k]->ass, xScale, yScale);
     const Vector2d K = Place(position, poses[k]->knee, xScale, yScale);
-    riderPoseKeyframes[k] = {(A - rightFoot->position).length(), (rightHand->position - S).length(), (rightHand->position - A).length(),
-                             (K - F.front->position).length(),   (K - F.front->position).length(),   (S - F.front->position).length()};
+    riderPoseKeyframes[k] = {(A - rightFoot->position).length(), (rightHand->position - S).length(),
+                             (rightHand->position - A).length(), (K - F.front->position).length(),
+                             (K - F.front->position).length(),   (S - F.front->position).length()};
   }
 
   auto crashable = [&](ConstraintPtr c) {
@@ -213,8 +222,8 @@ BikeRider::BikeRider(const Vector2d& position, double W, const SnowmobilePhysics
   assDamper = std::make_shared<ConstraintDamper>(ass, F.rearDamperDirection, 40.0);
   AddConstraint(assDamper);
 
-  const ParticlePtr ends[numberOfMuscles][2] = {{rightFoot, ass},       {rightHand, shoulder}, {rightHand, ass},
-                                                {rightKnee, F.front},   {leftKnee, F.front},   {shoulder, F.front}};
+  const ParticlePtr ends[numberOfMuscles][2] = {{rightFoot, ass},     {rightHand, shoulder}, {rightHand, ass},
+                                                {rightKnee, F.front}, {leftKnee, F.front},   {shoulder, F.front}};
   const double stiffness[numberOfMuscles] = {0.375 * W, 3.75 * W, 3.75 * W, 0.375 * W, 0.375 * W, 2.0625 * W};
   for (int i = 0; i < numberOfMuscles; ++i) {
     muscles[i] = std::make_shared<ConstraintSpringDamped>(ends[i][0], ends[i][1], stiffness[i], (i == 5 ? 6 : 4) * W);
@@ -227,14 +236,17 @@ BikeRider::BikeRider(const Vector2d& position, double W, const SnowmobilePhysics
 void BikeRider::LerpPose(double sitAmount, double leanLeftAmount) {
   const auto& k = riderPoseKeyframes;
   for (int i = 0; i < numberOfMuscles; ++i) {
-    const double stand = leanLeftAmount <= 0   ? k[standLeanRightKeyframeIndex][i]
-                         : leanLeftAmount >= 1 ? k[standLeanLeftKeyframeIndex][i]
-                                               : k[standLeanRightKeyframeIndex][i] +
-                                                     (k[standLeanLeftKeyframeIndex][i] - k[standLeanRightKeyframeIndex][i]) * leanLeftAmount;
-    const double seat = leanLeftAmount <= 0   ? k[sitLeanRightKeyframeIndex][i]
-                        : leanLeftAmount >= 1 ? k[sitLeanLeftKeyframeIndex][i]
-                                              : k[sitLeanRightKeyframeIndex][i] +
-                                                    (k[sitLeanLeftKeyframeIndex][i] - k[sitLeanRightKeyframeIndex][i]) * leanLeftAmount;
+    const double stand =
+        leanLeftAmount <= 0 ? k[standLeanRightKeyframeIndex][i]
+        : leanLeftAmount >= 1
+            ? k[standLeanLeftKeyframeIndex][i]
+            : k[standLeanRightKeyframeIndex][i] +
+                  (k[standLeanLeftKeyframeIndex][i] - k[standLeanRightKeyframeIndex][i]) * leanLeftAmount;
+    const double seat = leanLeftAmount <= 0 ? k[sitLeanRightKeyframeIndex][i]
+                        : leanLeftAmount >= 1
+                            ? k[sitLeanLeftKeyframeIndex][i]
+                            : k[sitLeanRightKeyframeIndex][i] +
+                                  (k[sitLeanLeftKeyframeIndex][i] - k[sitLeanRightKeyframeIndex][i]) * leanLeftAmount;
     muscles[i]->restLength = sitAmount <= 0 ? stand : sitAmount >= 1 ? seat : stand + (seat - stand) * sitAmount;
   }
 }
@@ -253,7 +265,8 @@ void BikeRider::Reset() {
   damp = initialDamp;
 }
 
-Snowmobile::Snowmobile(const Vector2d& P, CollisionStructurePtr ground, const SnowmobilePhysicsRig& rig, bool addRollCage)
+Snowmobile::Snowmobile(const Vector2d& P, CollisionStructurePtr ground, const SnowmobilePhysicsRig& rig,
+                       bool addRollCage)
     : structure(std::move(ground)), physicsRig(rig) {
   // None of the sled's bodies but the wheels integrates other than PhysicsObject does.
   RegisterPlainBody<ParticleSki>();
@@ -298,7 +311,8 @@ Snowmobile::Snowmobile(const Vector2d& P, CollisionStructurePtr ground, const Sn
     rollCage->Init(P, rig.rollCage, *frame, s, s);
     AddPhysicsObject(rollCage);
     if (structure) {
-      rollcageCollision = std::make_shared<ConstraintCollisionParticles>(rollCage.get(), rollCage->particles, structure);
+      rollcageCollision =
+          std::make_shared<ConstraintCollisionParticles>(rollCage.get(), rollCage->particles, structure);
       rollcageCollision->elasticity = 0.5;
       rollcageCollision->friction = 30;
       frame->AddConstraint(rollcageCollision);
@@ -398,7 +412,8 @@ void Snowmobile::SetStartConstraintsEnabledState(bool isEnabled) {
 }
 
 bool Snowmobile::startConstraintsEnabled() const {
-  return (rearBandStartPosition && rearBandStartPosition->isActive()) || (frontSkiStartPosition && frontSkiStartPosition->isActive());
+  return (rearBandStartPosition && rearBandStartPosition->isActive()) ||
+         (frontSkiStartPosition && frontSkiStartPosition->isActive());
 }
 
 void Snowmobile::ClearAirTime() {
@@ -417,8 +432,9 @@ void Snowmobile::Crash() {
 
 void Snowmobile::SaveInitialState() {
   PhysicsSystem::SaveInitialState();
-  settled_ = SettledState{frontSkiInAirForTime, rearBandInAirForTime, suspensionPreload, frame->rearLeftSuspension->restLength,
-                          isAirborne, isFrontSkiInAir, isRearBandInAir, isRearBandNearGround};
+  settled_ =
+      SettledState{frontSkiInAirForTime, rearBandInAirForTime, suspensionPreload, frame->rearLeftSuspension->restLength,
+                   isAirborne,           isFrontSkiInAir,      isRearBandInAir,   isRearBandNearGround};
 }
 
 void Snowmobile::Reset(const Vector2d& atPosition, std::optional<double> angle) {
@@ -524,12 +540,14 @@ void Snowmobile::ApplyJumpAndDownForce(double tpf) {
     } else if (suspensionPreload > 0.5) {
       suspensionPreload = std::max(0.5, suspensionPreload - tpf / lean2DJumpPreloadTime);
     }
-    const Vector2d push = Vector2d(0, 1) * ((p0 - suspensionPreload) * lean2DJumpForceCoefficient * foot.invWeight / tpf);
+    const Vector2d push =
+        Vector2d(0, 1) * ((p0 - suspensionPreload) * lean2DJumpForceCoefficient * foot.invWeight / tpf);
     foot.acceleration += push;
     isJumping = push.y > jumpStanceForceLimit;
   } else {
     frame->rearLeftSuspension->LerpRestLength(0.5);
-    if (riderLean.y > 0.5) foot.acceleration += Vector2d(0, -1) * (dy * lean2DDownForceCoefficient * foot.invWeight / tpf);
+    if (riderLean.y > 0.5)
+      foot.acceleration += Vector2d(0, -1) * (dy * lean2DDownForceCoefficient * foot.invWeight / tpf);
   }
 }
 
@@ -554,7 +572,8 @@ void Snowmobile::UpdatePhysics(double tpf) {
     }
   }
 
-  const bool contact = (frameCollision && frameCollision->isInContact) || (frontSkiCollision && frontSkiCollision->isInContact) ||
+  const bool contact = (frameCollision && frameCollision->isInContact) ||
+                       (frontSkiCollision && frontSkiCollision->isInContact) ||
                        (rearBandCollision && rearBandCollision->isInContact) || isRollCageColliding();
   if (contact) {
     airborneForTime = 0;

@@ -47,8 +47,8 @@ class Snowmobile : public VerletPhysics::PhysicsSystem {
   VerletPhysics::Vector2d riderLean, previousRiderLean;
   VerletPhysics::Vector2d boostDirection, perpBoostDirection, boost0DistanceVec, boost1DistanceVec;
   double boostMagnitude = 0;
-  double lean2DAirDragCoefficient = 0, lean2DDownForceCoefficient = 0, lean2DJumpForceCoefficient = 0, lean2DJumpPreloadTime = 0,
-         lean2DJumpPreloadRange = 1.0;
+  double lean2DAirDragCoefficient = 0, lean2DDownForceCoefficient = 0, lean2DJumpForceCoefficient = 0,
+         lean2DJumpPreloadTime = 0, lean2DJumpPreloadRange = 1.0;
   bool forcesEnabled = true;
   double suspensionPreload = 0;
   double landingBonusAmount = 0;
@@ -57,8 +57,8 @@ class Snowmobile : public VerletPhysics::PhysicsSystem {
   VerletPhysics::Vector2d endgateTopLeft, endgateBottomRight;
   double bikeUpCorrection = 0;
 
-  Snowmobile(const VerletPhysics::Vector2d& position, VerletPhysics::CollisionStructurePtr ground, const SnowmobilePhysicsRig& rig,
-             bool addRollCage);
+  Snowmobile(const VerletPhysics::Vector2d& position, VerletPhysics::CollisionStructurePtr ground,
+             const SnowmobilePhysicsRig& rig, bool addRollCage);
 
   void UpdatePhysics(double tpf) override;
   // The world's initial state and the sled's settled air times, contact flags and rear
@@ -91,7 +91,9 @@ class Snowmobile : public VerletPhysics::PhysicsSystem {
   bool hasRollCage() const { return rollCage != nullptr; }
   bool isRollCageEnabled() const { return rollCage && m_isRollCageEnabled; }
   void isRollCageEnabled(bool value);
-  bool isRollCageColliding() const { return isRollCageEnabled() && rollcageCollision && rollcageCollision->isInContact; }
+  bool isRollCageColliding() const {
+    return isRollCageEnabled() && rollcageCollision && rollcageCollision->isInContact;
+  }
   // Any body torn apart: the ski or the band broken off.
   bool isBroken() const { return frontSki->isBroken() || rearBand->isBroken(); }
 

@@ -29,8 +29,9 @@ class SnowmobileFrame : public VerletPhysics::PhysicsObject {
   double frontForkSpringOriginalLength = 0.0;
   double initialDamp = 0.0;
 
-  SnowmobileFrame(const VerletPhysics::Vector2d& position, const SnowmobilePhysicsRig::Frame& rig, VerletPhysics::ParticleSki& frontSki,
-                  VerletPhysics::SimpleCaterpillarBand& band, double xScale, double yScale, double weight);
+  SnowmobileFrame(const VerletPhysics::Vector2d& position, const SnowmobilePhysicsRig::Frame& rig,
+                  VerletPhysics::ParticleSki& frontSki, VerletPhysics::SimpleCaterpillarBand& band, double xScale,
+                  double yScale, double weight);
 
   void SetPhysicsSettings(const SnowmobilePhysicsSettings& s);
   void Reset() { damp = initialDamp; }

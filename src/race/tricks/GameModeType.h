@@ -4,12 +4,12 @@
 #include <cstdint>
 
 enum class GameModeType : int32_t {
-    Unknown = 0,
-    Career = 1,
-    Versus = 2,
-    Event = 3,
-    Leaderboard = 4,
-    Drillyard = 5,  // the skill school
-    League = 6,
-    DailyDash = 7,
+  Unknown = 0,
+  Career = 1,
+  Versus = 2,
+  Event = 3,
+  Leaderboard = 4,
+  Drillyard = 5,  // the skill school
+  League = 6,
+  DailyDash = 7,
 };

@@ -26,93 +26,93 @@ class PlayerSnapshot;
 
 // The sled's contact state (the participant's Snowmobile): timers in seconds, double precision.
 struct TrickSledState {
-    bool isAirborne = false;
-    bool isFrontSkiInAir = false;
-    bool isRearBandInAir = false;
-    bool isCrashing = false;
-    double airborneForTime = 0;
-    double frontSkiInAirForTime = 0;
-    double rearBandInAirForTime = 0;
+  bool isAirborne = false;
+  bool isFrontSkiInAir = false;
+  bool isRearBandInAir = false;
+  bool isCrashing = false;
+  double airborneForTime = 0;
+  double frontSkiInAirForTime = 0;
+  double rearBandInAirForTime = 0;
 };
 
 // What the detector reads of the current participant (Player).
 struct TrickParticipantView {
-    bool isLocal = true;                // Player.type is Local
-    bool isComputerRider = false;       // a computer rider drives it: its tricks are not the player's
-    bool hasCrossedFinishLine = false;  // Player.hasCrossedFinishLine
-    bool isRagdolling = false;          // Player.isRagdolling
-    float bikeAngle = 0;                // Player.bikeAngle: the gyro's sled angle, radians
-    int32_t numCompletedLaps = -1;      // Player.numCompletedLaps
-    bool nitro = false;                 // the player's GameInput.nitro this frame
-    const PlayerSnapshot* snapshot = nullptr;  // Player.snapshot
-    TrickSledState sled;                // Player.physics->snowmobile
-    // From the participant's scaled physics view (PhysicsScaleWrapper), scene units.
-    float frontSkiCenterY = 0;   // frontSki.position().y
-    float rearWheelY = 0;        // rearBand.rearWheel.position().y
-    // Player's static impact speeds (speed into the ground at the snapshot's contact points).
-    float (*GetImpactSpeedSledBandTowardsTrack)(const PlayerSnapshot&, const Level&) = nullptr;
-    float (*GetImpactSpeedSledSkiTowardsTrack)(const PlayerSnapshot&, const Level&) = nullptr;
+  bool isLocal = true;                       // Player.type is Local
+  bool isComputerRider = false;              // a computer rider drives it: its tricks are not the player's
+  bool hasCrossedFinishLine = false;         // Player.hasCrossedFinishLine
+  bool isRagdolling = false;                 // Player.isRagdolling
+  float bikeAngle = 0;                       // Player.bikeAngle: the gyro's sled angle, radians
+  int32_t numCompletedLaps = -1;             // Player.numCompletedLaps
+  bool nitro = false;                        // the player's GameInput.nitro this frame
+  const PlayerSnapshot* snapshot = nullptr;  // Player.snapshot
+  TrickSledState sled;                       // Player.physics->snowmobile
+  // From the participant's scaled physics view (PhysicsScaleWrapper), scene units.
+  float frontSkiCenterY = 0;  // frontSki.position().y
+  float rearWheelY = 0;       // rearBand.rearWheel.position().y
+  // Player's static impact speeds (speed into the ground at the snapshot's contact points).
+  float (*GetImpactSpeedSledBandTowardsTrack)(const PlayerSnapshot&, const Level&) = nullptr;
+  float (*GetImpactSpeedSledSkiTowardsTrack)(const PlayerSnapshot&, const Level&) = nullptr;
 };
 
 class TrickDetector {
-public:
-    // Tuning read from Player's statics.
-    static constexpr float speedBoostFlankBias = 0.25f;
-    static constexpr float showUnderImpactSpeedThreshold = 13.0f;
-    static constexpr float speedBoostCooldownMax = 2.0f;
-    static constexpr double wheelieThreshold = 0.2;
+ public:
+  // Tuning read from Player's statics.
+  static constexpr float speedBoostFlankBias = 0.25f;
+  static constexpr float showUnderImpactSpeedThreshold = 13.0f;
+  static constexpr float speedBoostCooldownMax = 2.0f;
+  static constexpr double wheelieThreshold = 0.2;
 
-    struct TrickData {
-        float backFlipAngle = 0, frontflipAngle = 0, airTime = 0, airTotalTime = 0, wheelieTime = 0,
-              wheelieTimeCurrent = 0, wheelieTotalTime = 0, nosieTime = 0, nosieTimeCurrent = 0, whipTime = 0,
-              scrubTime = 0, waterTime = 0, waterTotalTime = 0;
-        int32_t lastLap = 0;
-    };
-    struct GravityTrickData {
-        int32_t totalBackflips = 0, totalFrontflips = 0, totalWhips = 0;
-        float totalAirTime = 0, totalWheelieTime = 0, totalNosieTime = 0;
-    };
-
-    // The game mode's mods hub (PlayerModsEventHandler): raise OnBackflip / OnFrontflip when it
-    // has subscribers. Empty: no hub.
-    std::function<void()> raiseOnBackflip;
-    std::function<void()> raiseOnFrontflip;
-
-    // One frame of detection; the frame delta is the engine's (engine::Time::deltaTime).
-    void CheckForTricks(const TrickParticipantView* player, const Level* level, GameModeType mode);
-    TrickData GetTrickData() const;
-    GravityTrickData GetGravityTrickData() const;
-    // Race restart.
-    void Reset();
-    // The player's crash as the career, daily dash and skill-school modes report it.
-    void OnCrash();
-
-    // The level's meta id, empty when it has none.
-    static const std::string& TrackIdOf(const Level& level);
-
-    float backFlipAngle = 0, frontflipAngle = 0;
-    float airTime = 0, airTotalTime = 0;
-    float wheelieTime = 0, wheelieTimeCurrent = 0, wheelieTotalTime = 0;
-    float nosieTime = 0, nosieTimeCurrent = 0, nosieTotalTime = 0;
-    float whipTime = 0, scrubTime = 0;
-    float waterTime = 0, waterTotalTime = 0;
+  struct TrickData {
+    float backFlipAngle = 0, frontflipAngle = 0, airTime = 0, airTotalTime = 0, wheelieTime = 0, wheelieTimeCurrent = 0,
+          wheelieTotalTime = 0, nosieTime = 0, nosieTimeCurrent = 0, whipTime = 0, scrubTime = 0, waterTime = 0,
+          waterTotalTime = 0;
     int32_t lastLap = 0;
-    bool wasOnGroundLastFrame = true, wasInAirLastFrame = false, wasInWaterLastFrame = false;
-    bool hasCrossedFinishLine = false;
-    int32_t backflipCounter = 0, frontflipCounter = 0;
-    int32_t backflipTotalCounter = 0, frontflipTotalCounter = 0, whipTotalCounter = 0, scrubTotalCounter = 0;
-    bool hasContactRear = false, hasContactFront = false;
-    float impactSpeedRear = 0, impactSpeedFront = 0;
-    float landingBonusAmount = 0;
-    float speedBoostCooldown = 0;
+  };
+  struct GravityTrickData {
+    int32_t totalBackflips = 0, totalFrontflips = 0, totalWhips = 0;
+    float totalAirTime = 0, totalWheelieTime = 0, totalNosieTime = 0;
+  };
 
-    // The flip rule on a running angle c and the orientation v; true when a flip completes.
-    static bool CheckForFlip(float& c, float v);
+  // The game mode's mods hub (PlayerModsEventHandler): raise OnBackflip / OnFrontflip when it
+  // has subscribers. Empty: no hub.
+  std::function<void()> raiseOnBackflip;
+  std::function<void()> raiseOnFrontflip;
 
-private:
-    void CheckForWheelie(const TrickParticipantView& player, const Level& level, GameModeType mode, float dt);
-    void CheckForNosie(const TrickParticipantView& player, const Level& level, GameModeType mode, float dt);
-    bool CheckForPerfectLanding(const TrickParticipantView& player, const Level& level, float dt);
-    void CheckWater(const TrickParticipantView& player, const Level& level, const std::string& trackId,
-                    GameModeType mode, float dt);
+  // One frame of detection; the frame delta is the engine's (engine::Time::deltaTime).
+  void CheckForTricks(const TrickParticipantView* player, const Level* level, GameModeType mode);
+  TrickData GetTrickData() const;
+  GravityTrickData GetGravityTrickData() const;
+  // Race restart.
+  void Reset();
+  // The player's crash as the career, daily dash and skill-school modes report it.
+  void OnCrash();
+
+  // The level's meta id, empty when it has none.
+  static const std::string& TrackIdOf(const Level& level);
+
+  float backFlipAngle = 0, frontflipAngle = 0;
+  float airTime = 0, airTotalTime = 0;
+  float wheelieTime = 0, wheelieTimeCurrent = 0, wheelieTotalTime = 0;
+  float nosieTime = 0, nosieTimeCurrent = 0, nosieTotalTime = 0;
+  float whipTime = 0, scrubTime = 0;
+  float waterTime = 0, waterTotalTime = 0;
+  int32_t lastLap = 0;
+  bool wasOnGroundLastFrame = true, wasInAirLastFrame = false, wasInWaterLastFrame = false;
+  bool hasCrossedFinishLine = false;
+  int32_t backflipCounter = 0, frontflipCounter = 0;
+  int32_t backflipTotalCounter = 0, frontflipTotalCounter = 0, whipTotalCounter = 0, scrubTotalCounter = 0;
+  bool hasContactRear = false, hasContactFront = false;
+  float impactSpeedRear = 0, impactSpeedFront = 0;
+  float landingBonusAmount = 0;
+  float speedBoostCooldown = 0;
+
+  // The flip rule on a running angle c and the orientation v; true when a flip completes.
+  static bool CheckForFlip(float& c, float v);
+
+ private:
+  void CheckForWheelie(const TrickParticipantView& player, const Level& level, GameModeType mode, float dt);
+  void CheckForNosie(const TrickParticipantView& player, const Level& level, GameModeType mode, float dt);
+  bool CheckForPerfectLanding(const TrickParticipantView& player, const Level& level, float dt);
+  void CheckWater(const TrickParticipantView& player, const Level& level, const std::string& trackId, GameModeType mode,
+                  float dt);
 };

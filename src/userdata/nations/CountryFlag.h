@@ -19,51 +19,51 @@
 namespace ZarnNet {
 
 class CountryFlag : public engine::Component {
-public:
-    enum class Aspect { BasedOnHeight = 0, BasedOnWidth = 1 };
+ public:
+  enum class Aspect { BasedOnHeight = 0, BasedOnWidth = 1 };
 
-    static constexpr float DownloadCooldownSeconds = 5.0f;
-    static constexpr float CacheSeconds = 2'592'000.0f;  // 30 days
+  static constexpr float DownloadCooldownSeconds = 5.0f;
+  static constexpr float CacheSeconds = 2'592'000.0f;  // 30 days
 
-    Aspect aspect = Aspect::BasedOnHeight;
-    engine::Handle<engine::RawImage> rawImage;
-    engine::Handle<engine::Image> image;
-    std::shared_ptr<engine::SpriteBundle> builtInFlags;
+  Aspect aspect = Aspect::BasedOnHeight;
+  engine::Handle<engine::RawImage> rawImage;
+  engine::Handle<engine::Image> image;
+  std::shared_ptr<engine::SpriteBundle> builtInFlags;
 
-    const std::shared_ptr<UserNation>& nation() const { return m_nation; }
-    // Another nation (by id) starts over: the downloaded texture is dropped and hidden.
-    void SetNation(std::shared_ptr<UserNation> value);
+  const std::shared_ptr<UserNation>& nation() const { return m_nation; }
+  // Another nation (by id) starts over: the downloaded texture is dropped and hidden.
+  void SetNation(std::shared_ptr<UserNation> value);
 
-    void SetSprite(const engine::SpriteRef& sprite);
-    void SetTexture(const engine::TextureRef& texture);
+  void SetSprite(const engine::SpriteRef& sprite);
+  void SetTexture(const engine::TextureRef& texture);
 
-    bool isLoaded() const { return isLoaded_; }
-    float downloadCooldown() const { return downloadCooldown_; }
-    const std::optional<ZarnothUtils::CachedImage>& cachedImage() const { return cachedImage_; }
+  bool isLoaded() const { return isLoaded_; }
+  float downloadCooldown() const { return downloadCooldown_; }
+  const std::optional<ZarnothUtils::CachedImage>& cachedImage() const { return cachedImage_; }
 
-    // The lower-case id when it is two ASCII letters, else none.
-    static std::optional<std::string> SafeId(const std::string& nationId);
-    // Where the flag of a (safe, lower-case) id is downloaded from and kept.
-    static std::string DownloadUrl(const std::string& id);
-    static ZarnothUtils::Path DiskPath(const std::string& id);
-    // The flags shipped in the content folder ("Flags/<id>.png"), one bundle for all, each
-    // decoded on its first ask; for templates that show many nations without downloads.
-    static std::shared_ptr<engine::SpriteBundle> ShippedFlags();
+  // The lower-case id when it is two ASCII letters, else none.
+  static std::optional<std::string> SafeId(const std::string& nationId);
+  // Where the flag of a (safe, lower-case) id is downloaded from and kept.
+  static std::string DownloadUrl(const std::string& id);
+  static ZarnothUtils::Path DiskPath(const std::string& id);
+  // The flags shipped in the content folder ("Flags/<id>.png"), one bundle for all, each
+  // decoded on its first ask; for templates that show many nations without downloads.
+  static std::shared_ptr<engine::SpriteBundle> ShippedFlags();
 
-protected:
-    void Awake() override;
-    void Update() override;
+ protected:
+  void Awake() override;
+  void Update() override;
 
-private:
-    engine::RawImage* RawElement();
-    void Resize(engine::RectTransform* rt, int width, int height) const;
+ private:
+  engine::RawImage* RawElement();
+  void Resize(engine::RectTransform* rt, int width, int height) const;
 
-    std::shared_ptr<UserNation> m_nation;
-    std::optional<ZarnothUtils::CachedImage> cachedImage_;
-    bool isLoaded_ = false;
-    bool hasCheckedForBuiltInImage_ = false;
-    bool refused_ = false;
-    float downloadCooldown_ = 0.0f;
+  std::shared_ptr<UserNation> m_nation;
+  std::optional<ZarnothUtils::CachedImage> cachedImage_;
+  bool isLoaded_ = false;
+  bool hasCheckedForBuiltInImage_ = false;
+  bool refused_ = false;
+  float downloadCooldown_ = 0.0f;
 };
 
 }  // namespace ZarnNet

@@ -17,137 +17,136 @@ using NationList = std::vector<std::shared_ptr<UserNation>>;
 using NationMap = std::unordered_map<std::string, std::shared_ptr<UserNation>>;
 
 struct Table {
-    NationList nations;
-    NationMap byId;
+  NationList nations;
+  NationMap byId;
 };
 
 std::optional<Table>& LoadedTable() {
-    static std::optional<Table> table;
-    return table;
+  static std::optional<Table> table;
+  return table;
 }
 
 const Table& RequireTable() {
-    if (!LoadedTable()) throw std::logic_error("Nations are not yet loaded.");
-    return *LoadedTable();
+  if (!LoadedTable()) throw std::logic_error("Nations are not yet loaded.");
+  return *LoadedTable();
 }
 
 // A bad row names its file and line (1-based, as an editor shows it) and the offending id.
 std::string RowError(const char* file, int32_t line, const std::string& what) {
-    return std::string(file) + " line " + std::to_string(line + 1) + ": " + what;
+  return std::string(file) + " line " + std::to_string(line + 1) + ": " + what;
 }
 
 }  // namespace
 
-
 void UserNation::AddRegion(std::shared_ptr<UserRegion> region) {
-    regionsById[region->id] = region;
-    regions.push_back(std::move(region));
+  regionsById[region->id] = region;
+  regions.push_back(std::move(region));
 }
 
 std::shared_ptr<UserRegion> UserNation::GetRegion(const std::string& regionId) const {
-    if (regionId.empty()) return nullptr;
-    auto it = regionsById.find(regionId);
-    if (it != regionsById.end()) return it->second;
-    engine::Log::Error("Unknown region=" + regionId + " in nation=" + id);
-    return nullptr;
+  if (regionId.empty()) return nullptr;
+  auto it = regionsById.find(regionId);
+  if (it != regionsById.end()) return it->second;
+  engine::Log::Error("Unknown region=" + regionId + " in nation=" + id);
+  return nullptr;
 }
 
 std::shared_ptr<UserRegion> UserNation::GetRandomRegion(int32_t seed) const {
-    ZarnothUtils::SharedRandom::InitState(seed);
-    if (regions.empty()) return nullptr;
-    int32_t index = ZarnothUtils::SharedRandom::Range(0, static_cast<int32_t>(regions.size()));
-    return regions[static_cast<size_t>(index)];
+  ZarnothUtils::SharedRandom::InitState(seed);
+  if (regions.empty()) return nullptr;
+  int32_t index = ZarnothUtils::SharedRandom::Range(0, static_cast<int32_t>(regions.size()));
+  return regions[static_cast<size_t>(index)];
 }
 
 bool UserNation::BuildTable(const std::vector<uint8_t>& nationsCsv, const std::vector<uint8_t>& regionsCsv,
                             std::string& error) {
-    // Built aside and installed only when whole, so a bad row leaves no half table behind.
-    Table table;
-    table.nations.reserve(250);
-    table.byId.reserve(250);
-    std::string rowError;
+  // Built aside and installed only when whole, so a bad row leaves no half table behind.
+  Table table;
+  table.nations.reserve(250);
+  table.byId.reserve(250);
+  std::string rowError;
 
-    auto nationsCursor = std::make_shared<ZarnothUtils::CSVReaderStreamingAssets>(nationsPath, 3);
-    auto ran = nationsCursor->RunRows(nationsCsv, [&](ZarnothUtils::CSVReaderStreamingAssets& csv) {
-        while (rowError.empty() && csv.ReadNextLine()) {
-            if (csv.IsRowEmpty(1)) continue;
-            auto nation = std::make_shared<UserNation>();
-            nation->id = csv.GetNextString();
-            nation->name = csv.GetNextString();
-            nation->nativeName = csv.GetNextString();
-            if (!table.byId.emplace(nation->id, nation).second) {
-                rowError = RowError(nationsPath, csv.currentLine, "nation id " + nation->id + " is repeated");
-                break;
-            }
-            table.nations.push_back(std::move(nation));
-        }
-    });
-    if (!ran) {
-        error = ran.error();
-        return false;
+  auto nationsCursor = std::make_shared<ZarnothUtils::CSVReaderStreamingAssets>(nationsPath, 3);
+  auto ran = nationsCursor->RunRows(nationsCsv, [&](ZarnothUtils::CSVReaderStreamingAssets& csv) {
+    while (rowError.empty() && csv.ReadNextLine()) {
+      if (csv.IsRowEmpty(1)) continue;
+      auto nation = std::make_shared<UserNation>();
+      nation->id = csv.GetNextString();
+      nation->name = csv.GetNextString();
+      nation->nativeName = csv.GetNextString();
+      if (!table.byId.emplace(nation->id, nation).second) {
+        rowError = RowError(nationsPath, csv.currentLine, "nation id " + nation->id + " is repeated");
+        break;
+      }
+      table.nations.push_back(std::move(nation));
     }
-    if (!rowError.empty()) {
-        error = rowError;
-        engine::Log::Error(error);
-        return false;
-    }
+  });
+  if (!ran) {
+    error = ran.error();
+    return false;
+  }
+  if (!rowError.empty()) {
+    error = rowError;
+    engine::Log::Error(error);
+    return false;
+  }
 
-    auto regionsCursor = std::make_shared<ZarnothUtils::CSVReaderStreamingAssets>(regionsPath, 4);
-    ran = regionsCursor->RunRows(regionsCsv, [&](ZarnothUtils::CSVReaderStreamingAssets& csv) {
-        std::shared_ptr<UserNation> nation;
-        while (rowError.empty() && csv.ReadNextLine()) {
-            if (csv.IsRowEmpty(1)) continue;
-            std::string nationId = csv.GetNextString();
-            if (!nation || nation->id != nationId) {
-                auto it = table.byId.find(nationId);
-                if (it == table.byId.end()) {
-                    rowError = RowError(regionsPath, csv.currentLine, "nation id " + nationId + " is not in " + nationsPath);
-                    break;
-                }
-                nation = it->second;
-            }
-            auto region = std::make_shared<UserRegion>();
-            region->id = csv.GetNextString();
-            region->name = csv.GetNextString();
-            region->nativeName = csv.GetNextString();
-            if (nation->regionsById.count(region->id)) {
-                rowError = RowError(regionsPath, csv.currentLine,
-                                    "region id " + region->id + " is repeated in nation " + nationId);
-                break;
-            }
-            nation->AddRegion(std::move(region));
+  auto regionsCursor = std::make_shared<ZarnothUtils::CSVReaderStreamingAssets>(regionsPath, 4);
+  ran = regionsCursor->RunRows(regionsCsv, [&](ZarnothUtils::CSVReaderStreamingAssets& csv) {
+    std::shared_ptr<UserNation> nation;
+    while (rowError.empty() && csv.ReadNextLine()) {
+      if (csv.IsRowEmpty(1)) continue;
+      std::string nationId = csv.GetNextString();
+      if (!nation || nation->id != nationId) {
+        auto it = table.byId.find(nationId);
+        if (it == table.byId.end()) {
+          rowError = RowError(regionsPath, csv.currentLine, "nation id " + nationId + " is not in " + nationsPath);
+          break;
         }
-    });
-    if (!ran) {
-        error = ran.error();
-        return false;
+        nation = it->second;
+      }
+      auto region = std::make_shared<UserRegion>();
+      region->id = csv.GetNextString();
+      region->name = csv.GetNextString();
+      region->nativeName = csv.GetNextString();
+      if (nation->regionsById.count(region->id)) {
+        rowError =
+            RowError(regionsPath, csv.currentLine, "region id " + region->id + " is repeated in nation " + nationId);
+        break;
+      }
+      nation->AddRegion(std::move(region));
     }
-    if (!rowError.empty()) {
-        error = rowError;
-        engine::Log::Error(error);
-        return false;
-    }
-    LoadedTable() = std::move(table);
-    return true;
+  });
+  if (!ran) {
+    error = ran.error();
+    return false;
+  }
+  if (!rowError.empty()) {
+    error = rowError;
+    engine::Log::Error(error);
+    return false;
+  }
+  LoadedTable() = std::move(table);
+  return true;
 }
 
 Tessolt::Promise<> UserNation::LoadNations(const engine::Handle<engine::Component>& listener) {
-    using Tessolt::Value;
-    auto nationsLoad = ZarnothUtils::FileUtil::LoadStreamingAsset(listener, nationsPath);
-    auto regionsLoad = ZarnothUtils::FileUtil::LoadStreamingAsset(listener, regionsPath);
-    Tessolt::Deferred<> done;
-    Tessolt::Promise<>::All(listener, {nationsLoad.Untyped(), regionsLoad.Untyped()})
-        .Then([done](const std::vector<Value>& results) mutable {
-            const auto& nations = Tessolt::ConvertTo<ZarnothUtils::UrlRequestPtr>(results.at(0));
-            const auto& regions = Tessolt::ConvertTo<ZarnothUtils::UrlRequestPtr>(results.at(1));
-            std::string error;
-            if (BuildTable(nations->bytes(), regions->bytes(), error))
-                done.Resolve();
-            else
-                done.Reject(error);
-        })
-        .Fail([done](const Value& reason) mutable { done.Reject(reason); });
-    return done.Promise();
+  using Tessolt::Value;
+  auto nationsLoad = ZarnothUtils::FileUtil::LoadStreamingAsset(listener, nationsPath);
+  auto regionsLoad = ZarnothUtils::FileUtil::LoadStreamingAsset(listener, regionsPath);
+  Tessolt::Deferred<> done;
+  Tessolt::Promise<>::All(listener, {nationsLoad.Untyped(), regionsLoad.Untyped()})
+      .Then([done](const std::vector<Value>& results) mutable {
+        const auto& nations = Tessolt::ConvertTo<ZarnothUtils::UrlRequestPtr>(results.at(0));
+        const auto& regions = Tessolt::ConvertTo<ZarnothUtils::UrlRequestPtr>(results.at(1));
+        std::string error;
+        if (BuildTable(nations->bytes(), regions->bytes(), error))
+          done.Resolve();
+        else
+          done.Reject(error);
+      })
+      .Fail([done](const Value& reason) mutable { done.Reject(reason); });
+  return done.Promise();
 }
 
 bool UserNation::IsLoaded() { return LoadedTable().has_value(); }
@@ -155,52 +154,52 @@ bool UserNation::IsLoaded() { return LoadedTable().has_value(); }
 const std::vector<std::shared_ptr<UserNation>>& UserNation::nations() { return RequireTable().nations; }
 
 const std::unordered_map<std::string, std::shared_ptr<UserNation>>& UserNation::nationsById() {
-    return RequireTable().byId;
+  return RequireTable().byId;
 }
 
 std::shared_ptr<UserNation> UserNation::GetNation(const std::string& nationId) {
-    const Table& table = RequireTable();
-    if (nationId.empty()) return nullptr;
-    auto it = table.byId.find(nationId);
-    if (it != table.byId.end()) return it->second;
-    engine::Log::Warning("Unknown nation id=" + nationId);
-    return nullptr;
+  const Table& table = RequireTable();
+  if (nationId.empty()) return nullptr;
+  auto it = table.byId.find(nationId);
+  if (it != table.byId.end()) return it->second;
+  engine::Log::Warning("Unknown nation id=" + nationId);
+  return nullptr;
 }
 
 std::shared_ptr<UserNation> UserNation::GetRandomNation(int32_t seed) {
-    ZarnothUtils::SharedRandom::InitState(seed);
-    if (ZarnothUtils::SharedRandom::value() > 0.75f) {
-        const auto& playerNation = UserDataServices::Get().playerNation;
-        return playerNation ? playerNation() : nullptr;
-    }
-    return GetNation("US");
+  ZarnothUtils::SharedRandom::InitState(seed);
+  if (ZarnothUtils::SharedRandom::value() > 0.75f) {
+    const auto& playerNation = UserDataServices::Get().playerNation;
+    return playerNation ? playerNation() : nullptr;
+  }
+  return GetNation("US");
 }
 
 void UserNation::Unload() { LoadedTable().reset(); }
 
 void to_json(nlohmann::ordered_json& j, const UserRegion& region) {
-    j = nlohmann::ordered_json{{"id", region.id}, {"name", region.name}, {"nativeName", region.nativeName}};
+  j = nlohmann::ordered_json{{"id", region.id}, {"name", region.name}, {"nativeName", region.nativeName}};
 }
 
 void from_json(const nlohmann::ordered_json& j, UserRegion& region) {
-    region.id = j.value("id", std::string());
-    region.name = j.value("name", std::string());
-    region.nativeName = j.value("nativeName", std::string());
+  region.id = j.value("id", std::string());
+  region.name = j.value("name", std::string());
+  region.nativeName = j.value("nativeName", std::string());
 }
 
 void to_json(nlohmann::ordered_json& j, const UserNation& nation) {
-    nlohmann::ordered_json regions = nlohmann::ordered_json::array();
-    for (const auto& region : nation.regions) regions.push_back(*region);
-    j = nlohmann::ordered_json{
-        {"id", nation.id}, {"name", nation.name}, {"nativeName", nation.nativeName}, {"regions", std::move(regions)}};
+  nlohmann::ordered_json regions = nlohmann::ordered_json::array();
+  for (const auto& region : nation.regions) regions.push_back(*region);
+  j = nlohmann::ordered_json{
+      {"id", nation.id}, {"name", nation.name}, {"nativeName", nation.nativeName}, {"regions", std::move(regions)}};
 }
 
 void from_json(const nlohmann::ordered_json& j, UserNation& nation) {
-    nation.id = j.value("id", std::string());
-    nation.name = j.value("name", std::string());
-    nation.nativeName = j.value("nativeName", std::string());
-    nation.regions.clear();
-    nation.regionsById.clear();
-    if (auto it = j.find("regions"); it != j.end() && it->is_array())
-        for (const auto& region : *it) nation.regions.push_back(std::make_shared<UserRegion>(region.get<UserRegion>()));
+  nation.id = j.value("id", std::string());
+  nation.name = j.value("name", std::string());
+  nation.nativeName = j.value("nativeName", std::string());
+  nation.regions.clear();
+  nation.regionsById.clear();
+  if (auto it = j.find("regions"); it != j.end() && it->is_array())
+    for (const auto& region : *it) nation.regions.push_back(std::make_shared<UserRegion>(region.get<UserRegion>()));
 }

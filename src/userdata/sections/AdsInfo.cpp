@@ -16,23 +16,22 @@ USERDATA_RECORD_JSON(AdsInfo, freeFromAdsEndDate, adFreeDaysToAdd, levelComplete
                      mainMenuRewardedAdUpdated, timeAtLastViewAdToEarnRewindInStore, timeWhenClaimingLastNitro)
 
 ZarnothUtils::TimeSpan AdsInfo::CheckMainMenuRewardedAdRefreshTime(const ZarnothUtils::DateTime& now) {
-    const int32_t hours = platform::GameABTests::Get().adsMainMenuRewardedRefreshTimeHours();
-    if (mainMenuRewardedAdRefreshTime == ZarnothUtils::DateTime::MinValue()) {
-        mainMenuRewardedAdRefreshTime = now.AddHours(hours);
-        PlayerData().adsInfo.Save();
-    }
-    if (now >= mainMenuRewardedAdRefreshTime) {
-        // Single precision, as the period has always been computed.
-        const float elapsed = static_cast<float>((now - mainMenuRewardedAdRefreshTime).TotalHours());
-        const float periods = std::ceil(elapsed / static_cast<float>(hours));
-        const float add = periods * static_cast<float>(hours);
-        mainMenuRewardedAdRefreshTime = mainMenuRewardedAdRefreshTime.AddHours(add);
-        mainMenuRewardedAdNumber = 0;
-        mainMenuRewardedAdUpdated = true;
-        PlayerData().adsInfo.Save();
-    }
-    return mainMenuRewardedAdRefreshTime - now;
+  const int32_t hours = platform::GameABTests::Get().adsMainMenuRewardedRefreshTimeHours();
+  if (mainMenuRewardedAdRefreshTime == ZarnothUtils::DateTime::MinValue()) {
+    mainMenuRewardedAdRefreshTime = now.AddHours(hours);
+    PlayerData().adsInfo.Save();
+  }
+  if (now >= mainMenuRewardedAdRefreshTime) {
+    // Single precision, as the period has always been computed.
+    const float elapsed = static_cast<float>((now - mainMenuRewardedAdRefreshTime).TotalHours());
+    const float periods = std::ceil(elapsed / static_cast<float>(hours));
+    const float add = periods * static_cast<float>(hours);
+    mainMenuRewardedAdRefreshTime = mainMenuRewardedAdRefreshTime.AddHours(add);
+    mainMenuRewardedAdNumber = 0;
+    mainMenuRewardedAdUpdated = true;
+    PlayerData().adsInfo.Save();
+  }
+  return mainMenuRewardedAdRefreshTime - now;
 }
 
 }  // namespace ZarnNet::Glimra::UserData
-

@@ -11,29 +11,29 @@
 namespace ZarnNet::Glimra::UserData {
 
 struct AdsInfo : public IUserData {
-    static constexpr std::string_view kTypeName = "AdsInfo";
+  static constexpr std::string_view kTypeName = "AdsInfo";
 
-    ZarnothUtils::DateTime freeFromAdsEndDate;
-    float adFreeDaysToAdd = 0;
-    int64_t levelCompletedCounter = 0;
-    int32_t rewardCounter = 0;
-    int64_t totalRewardedStarted = 0;
-    ZarnothUtils::DateTime resetTime;
-    ZarnothUtils::DateTime timeWhenLastInterstitialPlayed;
-    ZarnothUtils::DateTime timeWhenLastRewardedPlayed;
-    ZarnothUtils::DateTime lastEndraceAdTime;
-    int32_t mainMenuRewardedAdNumber = 0;
-    ZarnothUtils::DateTime mainMenuRewardedAdRefreshTime = ZarnothUtils::DateTime::MinValue();
-    bool mainMenuRewardedAdUpdated = false;
-    ZarnothUtils::DateTime timeAtLastViewAdToEarnRewindInStore;
-    ZarnothUtils::DateTime timeWhenClaimingLastNitro = ZarnothUtils::DateTime::MinValue();
+  ZarnothUtils::DateTime freeFromAdsEndDate;
+  float adFreeDaysToAdd = 0;
+  int64_t levelCompletedCounter = 0;
+  int32_t rewardCounter = 0;
+  int64_t totalRewardedStarted = 0;
+  ZarnothUtils::DateTime resetTime;
+  ZarnothUtils::DateTime timeWhenLastInterstitialPlayed;
+  ZarnothUtils::DateTime timeWhenLastRewardedPlayed;
+  ZarnothUtils::DateTime lastEndraceAdTime;
+  int32_t mainMenuRewardedAdNumber = 0;
+  ZarnothUtils::DateTime mainMenuRewardedAdRefreshTime = ZarnothUtils::DateTime::MinValue();
+  bool mainMenuRewardedAdUpdated = false;
+  ZarnothUtils::DateTime timeAtLastViewAdToEarnRewindInStore;
+  ZarnothUtils::DateTime timeWhenClaimingLastNitro = ZarnothUtils::DateTime::MinValue();
 
-    // Races completed in this session; the settings section resets it per session. Not saved.
-    static inline int32_t sessionRacesCompletedCounter = 0;
+  // Races completed in this session; the settings section resets it per session. Not saved.
+  static inline int32_t sessionRacesCompletedCounter = 0;
 
-    // Starts or advances the period by whole periods (saving then); the time left in it.
-    ZarnothUtils::TimeSpan CheckMainMenuRewardedAdRefreshTime(const ZarnothUtils::DateTime& now);
-    void ResetMainMenuRewardedAdNumber() { mainMenuRewardedAdNumber = 0; }
+  // Starts or advances the period by whole periods (saving then); the time left in it.
+  ZarnothUtils::TimeSpan CheckMainMenuRewardedAdRefreshTime(const ZarnothUtils::DateTime& now);
+  void ResetMainMenuRewardedAdNumber() { mainMenuRewardedAdNumber = 0; }
 };
 USERDATA_DECLARE_RECORD_JSON(AdsInfo)
 

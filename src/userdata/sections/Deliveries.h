@@ -16,42 +16,42 @@
 namespace ZarnNet::Glimra::UserData {
 
 struct Deliveries : public IUserData, public IPublicUserData {
-    static constexpr std::string_view kTypeName = "Deliveries";
+  static constexpr std::string_view kTypeName = "Deliveries";
 
-    struct Shipment {
-        static constexpr int minNotificationMinutes = 5;
-        static constexpr int mergeNotificationMinutes = 30;
+  struct Shipment {
+    static constexpr int minNotificationMinutes = 5;
+    static constexpr int mergeNotificationMinutes = 30;
 
-        ZarnothUtils::TimeSpan deliveryTimeSpan;
-        ZarnothUtils::DateTime arrivalDate;  // UTC, server clock
+    ZarnothUtils::TimeSpan deliveryTimeSpan;
+    ZarnothUtils::DateTime arrivalDate;  // UTC, server clock
 
-        bool hasNotification() const;
-        bool CanMergeNotification(const Shipment& other) const;
-        // The arrival, in the device's local time, is more than 5 minutes ahead of the device.
-        bool isEnoughTimeForNotification() const;
-        bool operator==(const Shipment& o) const {
-            return deliveryTimeSpan == o.deliveryTimeSpan && arrivalDate == o.arrivalDate;
-        }
-    };
+    bool hasNotification() const;
+    bool CanMergeNotification(const Shipment& other) const;
+    // The arrival, in the device's local time, is more than 5 minutes ahead of the device.
+    bool isEnoughTimeForNotification() const;
+    bool operator==(const Shipment& o) const {
+      return deliveryTimeSpan == o.deliveryTimeSpan && arrivalDate == o.arrivalDate;
+    }
+  };
 
-    std::map<std::string, Shipment> shipment;
-    std::optional<Shipment> lastNotification;
-    std::map<std::string, ZarnothUtils::TimeSpan> bikePartTimeReductions;
+  std::map<std::string, Shipment> shipment;
+  std::optional<Shipment> lastNotification;
+  std::map<std::string, ZarnothUtils::TimeSpan> bikePartTimeReductions;
 
-    // Starts a delivery arriving after the span; an id already shipping keeps its shipment
-    // (logged) and gets it back.
-    Shipment& Deliver(const std::string& partId, ZarnothUtils::TimeSpan span);
-    bool IsDelivering(const std::string& partId) const { return shipment.count(partId) != 0; }
-    const Shipment* GetShipmentById(const std::string& partId) const;
-    // Negative once arrived; the largest span for an id without a shipment.
-    ZarnothUtils::TimeSpan TimeLeftUntilArrived(const std::string& partId) const;
-    bool hasPartsToDeliver() const;
-    // The arrived known parts in map order; removes every arrived shipment. The flag: the
-    // announced arrival was among them (the notifications must be scheduled again).
-    std::vector<std::string> PopArrivedBikeParts(bool& notificationChanged);
-    void ForceArrive(const std::string& partId, bool& notificationChanged);
-    // The id of the shipment to announce next, or none.
-    std::optional<std::string> GetNextDeliveryNotification(const Shipment** next) const;
+  // Starts a delivery arriving after the span; an id already shipping keeps its shipment
+  // (logged) and gets it back.
+  Shipment& Deliver(const std::string& partId, ZarnothUtils::TimeSpan span);
+  bool IsDelivering(const std::string& partId) const { return shipment.count(partId) != 0; }
+  const Shipment* GetShipmentById(const std::string& partId) const;
+  // Negative once arrived; the largest span for an id without a shipment.
+  ZarnothUtils::TimeSpan TimeLeftUntilArrived(const std::string& partId) const;
+  bool hasPartsToDeliver() const;
+  // The arrived known parts in map order; removes every arrived shipment. The flag: the
+  // announced arrival was among them (the notifications must be scheduled again).
+  std::vector<std::string> PopArrivedBikeParts(bool& notificationChanged);
+  void ForceArrive(const std::string& partId, bool& notificationChanged);
+  // The id of the shipment to announce next, or none.
+  std::optional<std::string> GetNextDeliveryNotification(const Shipment** next) const;
 };
 USERDATA_DECLARE_RECORD_JSON(Deliveries::Shipment)
 USERDATA_DECLARE_RECORD_JSON(Deliveries)

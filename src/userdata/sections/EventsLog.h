@@ -12,40 +12,40 @@
 namespace ZarnNet::Glimra::UserData {
 
 struct EventsLog : public IUserData {
-    static constexpr std::string_view kTypeName = "EventsLog";
-    static constexpr size_t MaxImportantLogs = 400;
-    static constexpr size_t MaxRegularLogs = 200;
+  static constexpr std::string_view kTypeName = "EventsLog";
+  static constexpr size_t MaxImportantLogs = 400;
+  static constexpr size_t MaxRegularLogs = 200;
 
-    struct PurchaseLog {
-        std::string currencyType;
-        double amount = 0;
-        std::string isoCurrencyCode, rewardId, source, productWalletId;
-        std::string Line() const;
-    };
-    struct PlayerEarningsLog {
-        std::string raceId, currencyType;
-        int64_t amount = 0;
-        std::string source;
-        std::string Line() const;
-    };
-    struct ReceivedItemLog {
-        std::string productWalletId, rewardId;
-        int64_t amount = 0;
-        std::string source;
-        std::string Line() const;
-    };
+  struct PurchaseLog {
+    std::string currencyType;
+    double amount = 0;
+    std::string isoCurrencyCode, rewardId, source, productWalletId;
+    std::string Line() const;
+  };
+  struct PlayerEarningsLog {
+    std::string raceId, currencyType;
+    int64_t amount = 0;
+    std::string source;
+    std::string Line() const;
+  };
+  struct ReceivedItemLog {
+    std::string productWalletId, rewardId;
+    int64_t amount = 0;
+    std::string source;
+    std::string Line() const;
+  };
 
-    std::vector<std::string> importantLogs;
-    std::vector<std::string> regularLogs;
+  std::vector<std::string> importantLogs;
+  std::vector<std::string> regularLogs;
 
-    void AddLog(bool isImportant, const std::string& line);
-    template <class Record>
-    void AddLog(bool isImportant, const Record& record) {
-        AddLog(isImportant, record.Line());
-    }
+  void AddLog(bool isImportant, const std::string& line);
+  template <class Record>
+  void AddLog(bool isImportant, const Record& record) {
+    AddLog(isImportant, record.Line());
+  }
 
-    // The server time in the lines, in the general date-and-time pattern.
-    static std::string TimeText();
+  // The server time in the lines, in the general date-and-time pattern.
+  static std::string TimeText();
 };
 USERDATA_DECLARE_RECORD_JSON(EventsLog)
 

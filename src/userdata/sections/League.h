@@ -12,22 +12,22 @@
 namespace ZarnNet::Glimra::UserData {
 
 struct League : public IUserData {
-    static constexpr std::string_view kTypeName = "League";
+  static constexpr std::string_view kTypeName = "League";
 
-    bool hasSeenLeagueTutorial = false;
-    int32_t leagueClass = 0;
-    std::map<std::string, float> qualifiersTimes;  // seconds per track id
+  bool hasSeenLeagueTutorial = false;
+  int32_t leagueClass = 0;
+  std::map<std::string, float> qualifiersTimes;  // seconds per track id
 
-    // A second time for a track is refused (logged); the first stays.
-    void AddQualifierTime(const std::string& trackId, float time);
-    float GetQualifierTime(const std::string& trackId) const;
-    // The sum over the tracks, -1 as soon as one has no time.
-    float GetOverallQualifierTime(const std::vector<std::string>& trackIds) const;
-    bool HasSeenLeagueTutorial() const { return hasSeenLeagueTutorial; }
-    void SetHasSeenLeagueTutorial() { hasSeenLeagueTutorial = true; }
-    int32_t GetLeagueClass() const { return leagueClass; }
-    void SetLeagueClass(int32_t value) { leagueClass = value; }
-    void DebugClearData() {}
+  // A second time for a track is refused (logged); the first stays.
+  void AddQualifierTime(const std::string& trackId, float time);
+  float GetQualifierTime(const std::string& trackId) const;
+  // The sum over the tracks, -1 as soon as one has no time.
+  float GetOverallQualifierTime(const std::vector<std::string>& trackIds) const;
+  bool HasSeenLeagueTutorial() const { return hasSeenLeagueTutorial; }
+  void SetHasSeenLeagueTutorial() { hasSeenLeagueTutorial = true; }
+  int32_t GetLeagueClass() const { return leagueClass; }
+  void SetLeagueClass(int32_t value) { leagueClass = value; }
+  void DebugClearData() {}
 };
 USERDATA_DECLARE_RECORD_JSON(League)
 

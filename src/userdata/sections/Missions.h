@@ -15,16 +15,16 @@ namespace ZarnNet::Glimra::UserData {
 
 // The mission system's daily goal; its kinds derive from this and register themselves.
 struct DailyGoal {
-    virtual ~DailyGoal() = default;
+  virtual ~DailyGoal() = default;
 };
 
 struct Missions : public IUserData {
-    static constexpr std::string_view kTypeName = "Missions";
+  static constexpr std::string_view kTypeName = "Missions";
 
-    std::vector<std::shared_ptr<DailyGoal>> dailyGoals;
-    std::vector<std::string> completedTrackChallenges;
-    ZarnothUtils::DateTime receivedDailyMissionsTime;
-    bool hasSeenTodaysDailyGoals = false;
+  std::vector<std::shared_ptr<DailyGoal>> dailyGoals;
+  std::vector<std::string> completedTrackChallenges;
+  ZarnothUtils::DateTime receivedDailyMissionsTime;
+  bool hasSeenTodaysDailyGoals = false;
 };
 USERDATA_DECLARE_RECORD_JSON(Missions)
 

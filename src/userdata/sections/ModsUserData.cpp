@@ -31,57 +31,66 @@ namespace {
 
 template <class T>
 void WriteOptional(Json& j, const char* key, const std::optional<T>& value) {
-    if (value) j[key] = *value;
-    else j[key] = nullptr;
+  if (value)
+    j[key] = *value;
+  else
+    j[key] = nullptr;
 }
 
 template <class T>
 void ReadOptional(const Json& j, const char* key, std::optional<T>& value) {
-    const auto it = j.find(key);
-    if (it == j.end()) return;
-    if (it->is_null()) value.reset();
-    else value = it->template get<T>();
+  const auto it = j.find(key);
+  if (it == j.end()) return;
+  if (it->is_null())
+    value.reset();
+  else
+    value = it->template get<T>();
 }
 
 Json SlotsToJson(const ModChestSlots& slots) {
-    Json array = Json::array();
-    for (const auto& chest : slots) array.push_back(chest ? Json(*chest) : Json(nullptr));
-    return array;
+  Json array = Json::array();
+  for (const auto& chest : slots) array.push_back(chest ? Json(*chest) : Json(nullptr));
+  return array;
 }
 
 ModChestSlots SlotsFromJson(const Json& j) {
-    if (!j.is_array()) throw ZarnothUtils::JsonTypeError("Expected an array for modChestInstances, got " +
-                                                         std::string(j.type_name()) + ".");
-    ModChestSlots slots;
-    for (const auto& entry : j)
-        slots.push_back(entry.is_null() ? nullptr : std::make_shared<ModChestInstance>(entry.get<ModChestInstance>()));
-    return slots;
+  if (!j.is_array())
+    throw ZarnothUtils::JsonTypeError("Expected an array for modChestInstances, got " + std::string(j.type_name()) +
+                                      ".");
+  ModChestSlots slots;
+  for (const auto& entry : j)
+    slots.push_back(entry.is_null() ? nullptr : std::make_shared<ModChestInstance>(entry.get<ModChestInstance>()));
+  return slots;
 }
 
 }  // namespace
 
 void to_json(Json& j, const ModsUserData& t) {
-    j = Json::object();
-    WriteOptional(j, "modUpgrades", t.modUpgrades);
-    WriteOptional(j, "ownedModCards", t.ownedModCards);
-    if (t.modChestInstances) j["modChestInstances"] = SlotsToJson(*t.modChestInstances);
-    else j["modChestInstances"] = nullptr;
-    j["timeAtLastViewAdToEarnModChestInStore"] = t.timeAtLastViewAdToEarnModChestInStore;
-    j["timeAtLastViewAdToUnlockChest"] = t.timeAtLastViewAdToUnlockChest;
+  j = Json::object();
+  WriteOptional(j, "modUpgrades", t.modUpgrades);
+  WriteOptional(j, "ownedModCards", t.ownedModCards);
+  if (t.modChestInstances)
+    j["modChestInstances"] = SlotsToJson(*t.modChestInstances);
+  else
+    j["modChestInstances"] = nullptr;
+  j["timeAtLastViewAdToEarnModChestInStore"] = t.timeAtLastViewAdToEarnModChestInStore;
+  j["timeAtLastViewAdToUnlockChest"] = t.timeAtLastViewAdToUnlockChest;
 }
 
 void from_json(const Json& j, ModsUserData& t) {
-    RequireRecordObject(j, ModsUserData::kTypeName);
-    ReadOptional(j, "modUpgrades", t.modUpgrades);
-    ReadOptional(j, "ownedModCards", t.ownedModCards);
-    if (const auto it = j.find("modChestInstances"); it != j.end()) {
-        if (it->is_null()) t.modChestInstances.reset();
-        else t.modChestInstances = SlotsFromJson(*it);
-    }
-    if (const auto it = j.find("timeAtLastViewAdToEarnModChestInStore"); it != j.end())
-        it->get_to(t.timeAtLastViewAdToEarnModChestInStore);
-    if (const auto it = j.find("timeAtLastViewAdToUnlockChest"); it != j.end())
-        it->get_to(t.timeAtLastViewAdToUnlockChest);
+  RequireRecordObject(j, ModsUserData::kTypeName);
+  ReadOptional(j, "modUpgrades", t.modUpgrades);
+  ReadOptional(j, "ownedModCards", t.ownedModCards);
+  if (const auto it = j.find("modChestInstances"); it != j.end()) {
+    if (it->is_null())
+      t.modChestInstances.reset();
+    else
+      t.modChestInstances = SlotsFromJson(*it);
+  }
+  if (const auto it = j.find("timeAtLastViewAdToEarnModChestInStore"); it != j.end())
+    it->get_to(t.timeAtLastViewAdToEarnModChestInStore);
+  if (const auto it = j.find("timeAtLastViewAdToUnlockChest"); it != j.end())
+    it->get_to(t.timeAtLastViewAdToUnlockChest);
 }
 
 // ---------------------------------------------------------------- helpers
@@ -95,20 +104,20 @@ void SaveSection() { PlayerData().mods.Save(); }
 const UserDataServices& Services() { return UserDataServices::Get(); }
 
 platform::LocalNotifications Notifications() {
-    return platform::LocalNotifications(ZarnothUtils::PathUtil::SavePath());
+  return platform::LocalNotifications(ZarnothUtils::PathUtil::SavePath());
 }
 
 void ReportReceived(const std::string& modId, int32_t amount, const std::string& source) {
-    if (const auto& report = Services().reportReceivedItem) {
-        report(modId, amount, source);
-        return;
-    }
-    nlohmann::ordered_json params;
-    params["item_id"] = modId.substr(0, 100);
-    params["amount"] = amount;
-    params["purchase_id"] = "";
-    params["source"] = source;
-    platform::AnalyticsSink::LogEvent("received_item", params);
+  if (const auto& report = Services().reportReceivedItem) {
+    report(modId, amount, source);
+    return;
+  }
+  nlohmann::ordered_json params;
+  params["item_id"] = modId.substr(0, 100);
+  params["amount"] = amount;
+  params["purchase_id"] = "";
+  params["source"] = source;
+  platform::AnalyticsSink::LogEvent("received_item", params);
 }
 
 }  // namespace
@@ -118,132 +127,131 @@ std::string ModsUserData::ChestNotificationId(int32_t slot) { return "mod-box-" 
 // ---------------------------------------------------------------- loading
 
 void ModsUserData::OnLoad() {
-    if (!modUpgrades) modUpgrades.emplace();
-    if (!ownedModCards) ownedModCards.emplace();
-    if (!modChestInstances) modChestInstances.emplace();
-    // A short array (from a file or the backend) would leave the victory slot or timed slots
-    // out of reach; a longer one keeps what it holds.
-    ModChestSlots& slots = *modChestInstances;
-    if (slots.size() < static_cast<size_t>(chestSlotCount)) slots.resize(chestSlotCount);
+  if (!modUpgrades) modUpgrades.emplace();
+  if (!ownedModCards) ownedModCards.emplace();
+  if (!modChestInstances) modChestInstances.emplace();
+  // A short array (from a file or the backend) would leave the victory slot or timed slots
+  // out of reach; a longer one keeps what it holds.
+  ModChestSlots& slots = *modChestInstances;
+  if (slots.size() < static_cast<size_t>(chestSlotCount)) slots.resize(chestSlotCount);
 
-    const auto& known = Services().isKnownModChest;
-    for (size_t i = 0; i < slots.size(); ++i) {
-        auto& chest = slots[i];
-        if (!chest) continue;
-        if (known && !known(chest->ID)) {
-            Log::Warning("Mods: dropped a held chest of the unknown kind " + chest->ID);
-            chest.reset();
-        } else if (static_cast<int32_t>(i) == victoryChestSlot && chest->ID != victoryChestId) {
-            chest.reset();
-        }
+  const auto& known = Services().isKnownModChest;
+  for (size_t i = 0; i < slots.size(); ++i) {
+    auto& chest = slots[i];
+    if (!chest) continue;
+    if (known && !known(chest->ID)) {
+      Log::Warning("Mods: dropped a held chest of the unknown kind " + chest->ID);
+      chest.reset();
+    } else if (static_cast<int32_t>(i) == victoryChestSlot && chest->ID != victoryChestId) {
+      chest.reset();
     }
-    auto& victory = slots[victoryChestSlot];
-    if (!victory) {
-        victory = std::make_shared<ModChestInstance>();
-        victory->ID = victoryChestId;
-        victory->requiredKeysToOpen = victoryChestKeys;
-    }
+  }
+  auto& victory = slots[victoryChestSlot];
+  if (!victory) {
+    victory = std::make_shared<ModChestInstance>();
+    victory->ID = victoryChestId;
+    victory->requiredKeysToOpen = victoryChestKeys;
+  }
 }
 
 void ModsUserData::DebugClearProgress() {
-    modUpgrades.emplace();
-    ownedModCards.emplace();
-    modChestInstances.emplace(chestSlotCount);
-    timeAtLastViewAdToUnlockChest = ZarnothUtils::DateTime();
-    auto victory = std::make_shared<ModChestInstance>();
-    victory->ID = victoryChestId;
-    victory->requiredKeysToOpen = victoryChestKeys;
-    (*modChestInstances)[victoryChestSlot] = std::move(victory);
+  modUpgrades.emplace();
+  ownedModCards.emplace();
+  modChestInstances.emplace(chestSlotCount);
+  timeAtLastViewAdToUnlockChest = ZarnothUtils::DateTime();
+  auto victory = std::make_shared<ModChestInstance>();
+  victory->ID = victoryChestId;
+  victory->requiredKeysToOpen = victoryChestKeys;
+  (*modChestInstances)[victoryChestSlot] = std::move(victory);
 }
 
 // ---------------------------------------------------------------- levels and cards
 
 int32_t ModsUserData::GetModLevel(const std::string& modId) const {
-    if (!hasLoaded()) return 0;
-    const auto it = modUpgrades->find(modId);
-    return it == modUpgrades->end() ? 0 : it->second;
+  if (!hasLoaded()) return 0;
+  const auto it = modUpgrades->find(modId);
+  return it == modUpgrades->end() ? 0 : it->second;
 }
 
 int32_t ModsUserData::GetCardCount(const std::string& modId) const {
-    if (!hasLoaded()) return 0;
-    const auto it = ownedModCards->find(modId);
-    return it == ownedModCards->end() ? 0 : it->second;
+  if (!hasLoaded()) return 0;
+  const auto it = ownedModCards->find(modId);
+  return it == ownedModCards->end() ? 0 : it->second;
 }
 
 void ModsUserData::EarnModCards(const std::string& modId, int32_t amount, const std::string& source) {
-    if (amount <= 0 || !hasLoaded()) return;
-    (*ownedModCards)[modId] += amount;
-    ReportReceived(modId, amount, source);
-    if (GetModLevel(modId) < 1) UpgradeMod(modId);
-    SaveSection();
+  if (amount <= 0 || !hasLoaded()) return;
+  (*ownedModCards)[modId] += amount;
+  ReportReceived(modId, amount, source);
+  if (GetModLevel(modId) < 1) UpgradeMod(modId);
+  SaveSection();
 }
 
 bool ModsUserData::UpgradeMod(const std::string& modId) {
-    if (!hasLoaded()) return false;
-    const auto& cardsFor = Services().modCardsForLevel;
-    const auto need = cardsFor ? cardsFor(GetModLevel(modId) + 1) : std::nullopt;
-    if (!need || GetCardCount(modId) < *need) return false;
-    ++(*modUpgrades)[modId];
-    return true;
+  if (!hasLoaded()) return false;
+  const auto& cardsFor = Services().modCardsForLevel;
+  const auto need = cardsFor ? cardsFor(GetModLevel(modId) + 1) : std::nullopt;
+  if (!need || GetCardCount(modId) < *need) return false;
+  ++(*modUpgrades)[modId];
+  return true;
 }
 
 // ---------------------------------------------------------------- chests
 
 int32_t ModsUserData::GetNumFreeChestSlots() const {
-    if (!hasLoaded()) return 0;
-    int32_t free = 0;
-    for (size_t i = 0; i < modChestInstances->size(); ++i)
-        if (static_cast<int32_t>(i) != victoryChestSlot && !(*modChestInstances)[i]) ++free;
-    return free;
+  if (!hasLoaded()) return 0;
+  int32_t free = 0;
+  for (size_t i = 0; i < modChestInstances->size(); ++i)
+    if (static_cast<int32_t>(i) != victoryChestSlot && !(*modChestInstances)[i]) ++free;
+  return free;
 }
 
 void ModsUserData::GainChest(const std::string& chestId) {
-    if (GetNumFreeChestSlots() == 0) return;
-    ModChestSlots& slots = *modChestInstances;
-    for (size_t i = 0; i < slots.size(); ++i) {
-        if (static_cast<int32_t>(i) == victoryChestSlot || slots[i]) continue;
-        slots[i] = std::make_shared<ModChestInstance>();
-        slots[i]->ID = chestId;
-        break;
-    }
-    if (chestId == onboardingChestId) {
-        if (const auto& mark = Services().markOnboardingChestReceived) mark();
-    }
-    SaveSection();
+  if (GetNumFreeChestSlots() == 0) return;
+  ModChestSlots& slots = *modChestInstances;
+  for (size_t i = 0; i < slots.size(); ++i) {
+    if (static_cast<int32_t>(i) == victoryChestSlot || slots[i]) continue;
+    slots[i] = std::make_shared<ModChestInstance>();
+    slots[i]->ID = chestId;
+    break;
+  }
+  if (chestId == onboardingChestId) {
+    if (const auto& mark = Services().markOnboardingChestReceived) mark();
+  }
+  SaveSection();
 }
 
 void ModsUserData::ConsumeChest(const std::shared_ptr<ModChestInstance>& chest) {
-    if (!chest || !hasLoaded()) return;
-    ModChestSlots& slots = *modChestInstances;
-    const auto it = std::find(slots.begin(), slots.end(), chest);
-    if (it == slots.end()) return;
-    const int32_t slot = static_cast<int32_t>(it - slots.begin());
-    const std::string id = ChestNotificationId(slot);
-    try {
-        platform::LocalNotifications notifications = Notifications();
-        if (slot == victoryChestSlot) {
-            // The keys go with the opening even without a clock, so the same keys never open it twice.
-            chest->ownedKeys = 0;
-            if (ZarnothUtils::TimeUtil::hasServerTime()) {
-                chest->unlockTime = ZarnothUtils::TimeUtil::serverTime().Date().AddDays(1);
-                notifications.Schedule(id, chest->unlockTime.ToLocalTime().Ticks(),
-                                       LocalizationManager::GetTranslation("Notifications/Local/NewVictoryChest"),
-                                       kIntent);
-            }
-        } else {
-            it->reset();
-            if (notifications.HaveScheduledNotification(id)) notifications.Unschedule(id);
-        }
-    } catch (const platform::NotificationStoreError& e) {
-        // The chest's own state has changed already; only the reminder is lost.
-        Log::Error("Could not update the notification " + id + ": " + e.what());
+  if (!chest || !hasLoaded()) return;
+  ModChestSlots& slots = *modChestInstances;
+  const auto it = std::find(slots.begin(), slots.end(), chest);
+  if (it == slots.end()) return;
+  const int32_t slot = static_cast<int32_t>(it - slots.begin());
+  const std::string id = ChestNotificationId(slot);
+  try {
+    platform::LocalNotifications notifications = Notifications();
+    if (slot == victoryChestSlot) {
+      // The keys go with the opening even without a clock, so the same keys never open it twice.
+      chest->ownedKeys = 0;
+      if (ZarnothUtils::TimeUtil::hasServerTime()) {
+        chest->unlockTime = ZarnothUtils::TimeUtil::serverTime().Date().AddDays(1);
+        notifications.Schedule(id, chest->unlockTime.ToLocalTime().Ticks(),
+                               LocalizationManager::GetTranslation("Notifications/Local/NewVictoryChest"), kIntent);
+      }
+    } else {
+      it->reset();
+      if (notifications.HaveScheduledNotification(id)) notifications.Unschedule(id);
     }
-    SaveSection();
+  } catch (const platform::NotificationStoreError& e) {
+    // The chest's own state has changed already; only the reminder is lost.
+    Log::Error("Could not update the notification " + id + ": " + e.what());
+  }
+  SaveSection();
 }
 
 std::shared_ptr<ModChestInstance> ModsUserData::GetVictoryChest() const {
-    if (!hasLoaded() || modChestInstances->empty()) return nullptr;
-    return (*modChestInstances)[victoryChestSlot];
+  if (!hasLoaded() || modChestInstances->empty()) return nullptr;
+  return (*modChestInstances)[victoryChestSlot];
 }
 
 }  // namespace ZarnNet::Glimra::UserData

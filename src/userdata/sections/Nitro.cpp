@@ -24,81 +24,81 @@ engine::Handle<engine::Object> boostOwner;
 float Nitro::GetFullTankSize() { return maxNitro * GetNitroMultiplier(); }
 
 float Nitro::GetNitroMultiplier() {
-    if (boostOwner.IsAlive()) return boostMultiplier;
-    boostOwner = nullptr;
-    boostMultiplier = 1;
-    return 1;
+  if (boostOwner.IsAlive()) return boostMultiplier;
+  boostOwner = nullptr;
+  boostMultiplier = 1;
+  return 1;
 }
 
 void Nitro::SetBoostAmountMultiplier(const engine::Handle<engine::Object>& owner, float amount) {
-    boostOwner = owner;
-    boostMultiplier = std::max(0.01f, amount);
+  boostOwner = owner;
+  boostMultiplier = std::max(0.01f, amount);
 }
 
 void Nitro::ResetForTests() {
-    maxNitro = 100;
-    boostOwner = nullptr;
-    boostMultiplier = 1;
+  maxNitro = 100;
+  boostOwner = nullptr;
+  boostMultiplier = 1;
 }
 
 bool Nitro::RefillNitroTank(bool getNitroForFree) {
-    const float full = GetFullTankSize();
-    auto& wallet = Wallet::instance();
-    if (nitroLeftInTank >= full + 1) {
-        const auto surplus = static_cast<int64_t>(nitroLeftInTank - full);
-        nitroInTankAfterLatestFill = nitroLeftInTank;
-        // The registered section holds the tank whichever copy is asked.
-        PlayerData().nitro.data.nitroLeftInTank = full;
-        if (this != &PlayerData().nitro.data) nitroLeftInTank = full;
-        PlayerData().nitro.Save();
-        wallet.BuyNitro(surplus, std::string("Refill tank"));
-        wallet.Save();
-        wallet.Synchronize();
-        return true;
-    }
-    const auto need = static_cast<int64_t>(std::ceil(full - nitroLeftInTank));
-    if (need <= 0) {
-        nitroInTankAfterLatestFill = nitroLeftInTank;
-        return false;
-    }
-    int64_t amount = need;
-    if (!getNitroForFree) {
-        amount = std::min(need, wallet.nitroAmount());
-        if (amount <= 0) {
-            nitroInTankAfterLatestFill = nitroLeftInTank;
-            return false;
-        }
-        wallet.SpendNitro(amount);
-        wallet.Save();
-        wallet.Synchronize();
-    }
-    nitroLeftInTank = std::clamp(std::trunc(nitroLeftInTank) + static_cast<float>(amount), 0.0f, full);
+  const float full = GetFullTankSize();
+  auto& wallet = Wallet::instance();
+  if (nitroLeftInTank >= full + 1) {
+    const auto surplus = static_cast<int64_t>(nitroLeftInTank - full);
     nitroInTankAfterLatestFill = nitroLeftInTank;
+    // The registered section holds the tank whichever copy is asked.
+    PlayerData().nitro.data.nitroLeftInTank = full;
+    if (this != &PlayerData().nitro.data) nitroLeftInTank = full;
+    PlayerData().nitro.Save();
+    wallet.BuyNitro(surplus, std::string("Refill tank"));
+    wallet.Save();
+    wallet.Synchronize();
     return true;
+  }
+  const auto need = static_cast<int64_t>(std::ceil(full - nitroLeftInTank));
+  if (need <= 0) {
+    nitroInTankAfterLatestFill = nitroLeftInTank;
+    return false;
+  }
+  int64_t amount = need;
+  if (!getNitroForFree) {
+    amount = std::min(need, wallet.nitroAmount());
+    if (amount <= 0) {
+      nitroInTankAfterLatestFill = nitroLeftInTank;
+      return false;
+    }
+    wallet.SpendNitro(amount);
+    wallet.Save();
+    wallet.Synchronize();
+  }
+  nitroLeftInTank = std::clamp(std::trunc(nitroLeftInTank) + static_cast<float>(amount), 0.0f, full);
+  nitroInTankAfterLatestFill = nitroLeftInTank;
+  return true;
 }
 
 void Nitro::RefillNitroTankUsingPickup(float fraction) {
-    const float full = GetFullTankSize();
-    nitroLeftInTank = std::min(nitroLeftInTank + full * fraction, full);
+  const float full = GetFullTankSize();
+  nitroLeftInTank = std::min(nitroLeftInTank + full * fraction, full);
 }
 
 float Nitro::GetNitroLeftAsPercentage() const {
-    const float full = GetFullTankSize();
-    if (full <= 0) return 0;
-    return std::clamp(nitroLeftInTank / full, 0.0f, 1.0f);
+  const float full = GetFullTankSize();
+  if (full <= 0) return 0;
+  return std::clamp(nitroLeftInTank / full, 0.0f, 1.0f);
 }
 
 void Nitro::BurnNitro(float seconds) {
-    if (nitroLeftInTank <= 0) return;
-    const float full = GetFullTankSize();
-    nitroLeftInTank = std::max(0.0f, nitroLeftInTank - full * seconds / (secondsForFullTank * GetNitroMultiplier()));
+  if (nitroLeftInTank <= 0) return;
+  const float full = GetFullTankSize();
+  nitroLeftInTank = std::max(0.0f, nitroLeftInTank - full * seconds / (secondsForFullTank * GetNitroMultiplier()));
 }
 
 void Nitro::OnLoad() {
-    const auto& remote = platform::GameABTests::Get().nitro;
-    maxNitro = remote.tankCapacity();
-    secondsForFullTank = remote.secondsForFullTank();
-    nitroSpeedMultiplier = remote.speedMultiplier();
+  const auto& remote = platform::GameABTests::Get().nitro;
+  maxNitro = remote.tankCapacity();
+  secondsForFullTank = remote.secondsForFullTank();
+  nitroSpeedMultiplier = remote.speedMultiplier();
 }
 
 }  // namespace ZarnNet::Glimra::UserData

@@ -11,37 +11,37 @@
 namespace ZarnNet::Glimra::UserData {
 
 struct Nitro : public IUserData {
-    static constexpr std::string_view kTypeName = "Nitro";
+  static constexpr std::string_view kTypeName = "Nitro";
 
-    float nitroLeftInTank = 0;
-    float secondsForFullTank = 5;
-    float nitroSpeedMultiplier = 1.25f;
-    ZarnothUtils::DateTime timeAtLastViewAdToEarnNitroPopup;
-    bool didDeclineViewAdToEarnNitroLastTime = false;
-    ZarnothUtils::DateTime timeAtLastViewAdToEarnNitroAfterLosing;
-    ZarnothUtils::DateTime timeAtLastViewAdToEarnNitroInStore;
+  float nitroLeftInTank = 0;
+  float secondsForFullTank = 5;
+  float nitroSpeedMultiplier = 1.25f;
+  ZarnothUtils::DateTime timeAtLastViewAdToEarnNitroPopup;
+  bool didDeclineViewAdToEarnNitroLastTime = false;
+  ZarnothUtils::DateTime timeAtLastViewAdToEarnNitroAfterLosing;
+  ZarnothUtils::DateTime timeAtLastViewAdToEarnNitroInStore;
 
-    // Not written: the tank after the latest fill.
-    float nitroInTankAfterLatestFill = 0;
+  // Not written: the tank after the latest fill.
+  float nitroInTankAfterLatestFill = 0;
 
-    // Process-wide: the capacity and the boost of a live object (a sled mod).
-    static inline float maxNitro = 100;
-    static float GetFullTankSize();
-    // The boost while its object lives; 1 (and forgotten) once it is gone.
-    static float GetNitroMultiplier();
-    static void SetBoostAmountMultiplier(const engine::Handle<engine::Object>& owner, float amount);
-    static void ResetForTests();
+  // Process-wide: the capacity and the boost of a live object (a sled mod).
+  static inline float maxNitro = 100;
+  static float GetFullTankSize();
+  // The boost while its object lives; 1 (and forgotten) once it is gone.
+  static float GetNitroMultiplier();
+  static void SetBoostAmountMultiplier(const engine::Handle<engine::Object>& owner, float amount);
+  static void ResetForTests();
 
-    // Fills the tank from the wallet (or for free); a tank above capacity gives the surplus
-    // back to the wallet. True when the tank changed; the caller saves the section then.
-    bool RefillNitroTank(bool getNitroForFree);
-    void RefillNitroTankUsingPickup(float fraction);
-    void EmptyNitroTank() { nitroLeftInTank = 0; }
-    float GetNitroLeftAsPercentage() const;
-    float GetNitroSpentInLastAttempt() const { return nitroInTankAfterLatestFill - nitroLeftInTank; }
-    void BurnNitro(float seconds);
+  // Fills the tank from the wallet (or for free); a tank above capacity gives the surplus
+  // back to the wallet. True when the tank changed; the caller saves the section then.
+  bool RefillNitroTank(bool getNitroForFree);
+  void RefillNitroTankUsingPickup(float fraction);
+  void EmptyNitroTank() { nitroLeftInTank = 0; }
+  float GetNitroLeftAsPercentage() const;
+  float GetNitroSpentInLastAttempt() const { return nitroInTankAfterLatestFill - nitroLeftInTank; }
+  void BurnNitro(float seconds);
 
-    void OnLoad() override;
+  void OnLoad() override;
 };
 USERDATA_DECLARE_RECORD_JSON(Nitro)
 

@@ -15,63 +15,63 @@
 
 // A race event as the event screens know it (only what this section reads).
 struct EventPrize {
-    int64_t fromRank = 1;  // inclusive
-    int64_t toRank = 1;    // inclusive
-    Reward reward;
-    bool Includes(int64_t rank) const { return rank >= fromRank && rank <= toRank; }
+  int64_t fromRank = 1;  // inclusive
+  int64_t toRank = 1;    // inclusive
+  Reward reward;
+  bool Includes(int64_t rank) const { return rank >= fromRank && rank <= toRank; }
 };
 struct RaceEvent {
-    int64_t id = 0;
-    std::optional<std::string> groupId;
-    std::string name;
-    std::string idForTracking;
-    std::vector<EventPrize> parsedEventPrizes;
+  int64_t id = 0;
+  std::optional<std::string> groupId;
+  std::string name;
+  std::string idForTracking;
+  std::vector<EventPrize> parsedEventPrizes;
 };
 
 namespace ZarnNet::Glimra::UserData {
 
 struct RaceEvents : public IUserData {
-    static constexpr std::string_view kTypeName = "RaceEvents";
+  static constexpr std::string_view kTypeName = "RaceEvents";
 
-    // Track tables are keyed by the track's 0-based index as decimal text.
-    struct EventStats {
-        std::string groupId;
-        std::map<std::string, float> freeSeconds;
-        std::map<std::string, float> boughtSeconds;
-        std::map<std::string, int32_t> secondsPurchaseCount;
-        std::map<std::string, float> usedSeconds;
-        std::map<std::string, int64_t> lastRanks;
-        std::map<std::string, int64_t> lastRanksForLeaderboard;
-        std::map<std::string, int64_t> rankImprovements;
-        int32_t startedTrackIndex = 0;
-        int32_t trackAnimationSeen = -1;
-        int64_t prizeLastRank = -1;
-        int64_t prizeRankImprovement = 0;
+  // Track tables are keyed by the track's 0-based index as decimal text.
+  struct EventStats {
+    std::string groupId;
+    std::map<std::string, float> freeSeconds;
+    std::map<std::string, float> boughtSeconds;
+    std::map<std::string, int32_t> secondsPurchaseCount;
+    std::map<std::string, float> usedSeconds;
+    std::map<std::string, int64_t> lastRanks;
+    std::map<std::string, int64_t> lastRanksForLeaderboard;
+    std::map<std::string, int64_t> rankImprovements;
+    int32_t startedTrackIndex = 0;
+    int32_t trackAnimationSeen = -1;
+    int64_t prizeLastRank = -1;
+    int64_t prizeRankImprovement = 0;
 
-        float GetFreeSeconds(int32_t track) const;
-        float GetBoughtSeconds(int32_t track) const;
-        float GetUsedSeconds(int32_t track) const;
-        int32_t GetSecondsPurchaseCount(int32_t track) const;
-        float GetTotalSeconds(int32_t track) const { return GetFreeSeconds(track) + GetBoughtSeconds(track); }
-        bool SetFreeSeconds(int32_t track, float value);
-        bool SetBoughtSeconds(int32_t track, float value);
-        bool SetUsedSeconds(int32_t track, float value);
-        bool SetSecondsPurchaseCount(int32_t track, int32_t value);
-        bool SetStartedTrackIndex(int32_t track);
-        bool SetTrackAnimationSeen(int32_t track);
-        void SetLastRankForLeaderBoard(int32_t track, int64_t rank);
-        int64_t GetLastRankForLeaderboard(int32_t track, int64_t newRank);
-        int64_t GetRankImprovement(int32_t track, int64_t rank, bool percentage);
-        int64_t GetPrizeRankImprovement(int64_t rank);
-    };
+    float GetFreeSeconds(int32_t track) const;
+    float GetBoughtSeconds(int32_t track) const;
+    float GetUsedSeconds(int32_t track) const;
+    int32_t GetSecondsPurchaseCount(int32_t track) const;
+    float GetTotalSeconds(int32_t track) const { return GetFreeSeconds(track) + GetBoughtSeconds(track); }
+    bool SetFreeSeconds(int32_t track, float value);
+    bool SetBoughtSeconds(int32_t track, float value);
+    bool SetUsedSeconds(int32_t track, float value);
+    bool SetSecondsPurchaseCount(int32_t track, int32_t value);
+    bool SetStartedTrackIndex(int32_t track);
+    bool SetTrackAnimationSeen(int32_t track);
+    void SetLastRankForLeaderBoard(int32_t track, int64_t rank);
+    int64_t GetLastRankForLeaderboard(int32_t track, int64_t newRank);
+    int64_t GetRankImprovement(int32_t track, int64_t rank, bool percentage);
+    int64_t GetPrizeRankImprovement(int64_t rank);
+  };
 
-    std::map<std::string, EventStats> eventStats;
+  std::map<std::string, EventStats> eventStats;
 
-    // The event's record for this group; a new group of the same event starts from scratch.
-    EventStats& GetEventStats(int64_t eventId, const std::string& groupId);
-    // Grants the prizes whose rank range holds the rank, merged, as earned; none when no prize
-    // applies (the wallet is untouched then).
-    static std::optional<Reward> ClaimPrizes(const RaceEvent& event, int64_t playerRank);
+  // The event's record for this group; a new group of the same event starts from scratch.
+  EventStats& GetEventStats(int64_t eventId, const std::string& groupId);
+  // Grants the prizes whose rank range holds the rank, merged, as earned; none when no prize
+  // applies (the wallet is untouched then).
+  static std::optional<Reward> ClaimPrizes(const RaceEvent& event, int64_t playerRank);
 };
 USERDATA_DECLARE_RECORD_JSON(RaceEvents::EventStats)
 USERDATA_DECLARE_RECORD_JSON(RaceEvents)

@@ -17,39 +17,39 @@
 namespace ZarnNet::Glimra::UserData {
 
 struct StoreInfo : public IUserData {
-    static constexpr std::string_view kTypeName = "StoreInfo";
-    // Never recorded as seen: it may be offered again.
-    static constexpr std::string_view kPowerUpPackDeal = "Daily Deal Power Up Pack";
+  static constexpr std::string_view kTypeName = "StoreInfo";
+  // Never recorded as seen: it may be offered again.
+  static constexpr std::string_view kPowerUpPackDeal = "Daily Deal Power Up Pack";
 
-    struct SalePurchase {
-        int32_t storeOfferHash = 0;
-        std::string rewardKey;
-        std::string saleName;
-    };
-    struct SaleOfferCounter {
-        int32_t counter = 0;
-        ZarnothUtils::DateTime timer;
-    };
+  struct SalePurchase {
+    int32_t storeOfferHash = 0;
+    std::string rewardKey;
+    std::string saleName;
+  };
+  struct SaleOfferCounter {
+    int32_t counter = 0;
+    ZarnothUtils::DateTime timer;
+  };
 
-    // The store catalogue's offer records, kept as the catalogue wrote them.
-    std::vector<ZarnothUtils::Json> currentStoreOffers;
-    std::vector<int32_t> seenNonRepeatableOffersHash;
-    std::string currentAffordableBikePart;
-    bool didViewAffordableBikePart = false;
-    bool didPurchaseStarterPack = false;
-    bool hasSeenFirstBikeOffer = false;
-    bool hasUnseenSpecialOffersInStore = false;
-    bool hasUnseenDailyOffersInStore = false;
-    bool hasUnseenLimitedOffersInStore = false;
-    bool hasUnseenLimitedSaleOffersInStore = false;
-    ZarnothUtils::DateTime starterPackPopupCooldown;
-    int32_t starterPackPopupCounter = 0;
-    std::vector<std::string> seenDailyDealOfferIds;
-    std::vector<std::string> currentDailyDealOfferIds;
-    std::vector<SalePurchase> salePurchaseHistory;
-    std::map<std::string, SaleOfferCounter> saleOffersShownCounters;
+  // The store catalogue's offer records, kept as the catalogue wrote them.
+  std::vector<ZarnothUtils::Json> currentStoreOffers;
+  std::vector<int32_t> seenNonRepeatableOffersHash;
+  std::string currentAffordableBikePart;
+  bool didViewAffordableBikePart = false;
+  bool didPurchaseStarterPack = false;
+  bool hasSeenFirstBikeOffer = false;
+  bool hasUnseenSpecialOffersInStore = false;
+  bool hasUnseenDailyOffersInStore = false;
+  bool hasUnseenLimitedOffersInStore = false;
+  bool hasUnseenLimitedSaleOffersInStore = false;
+  ZarnothUtils::DateTime starterPackPopupCooldown;
+  int32_t starterPackPopupCounter = 0;
+  std::vector<std::string> seenDailyDealOfferIds;
+  std::vector<std::string> currentDailyDealOfferIds;
+  std::vector<SalePurchase> salePurchaseHistory;
+  std::map<std::string, SaleOfferCounter> saleOffersShownCounters;
 
-    void AddSeenDailyDeal(const std::string& offerName);
+  void AddSeenDailyDeal(const std::string& offerName);
 };
 USERDATA_DECLARE_RECORD_JSON(StoreInfo::SalePurchase)
 USERDATA_DECLARE_RECORD_JSON(StoreInfo::SaleOfferCounter)

@@ -17,10 +17,10 @@
 namespace ZarnNet::Glimra::UserData {
 
 struct IUserData {
-    virtual ~IUserData() = default;
-    // An idempotent repair (missing collections and the like); runs many times.
-    virtual void OnLoad() {}
-    virtual void BeforeSave() {}
+  virtual ~IUserData() = default;
+  // An idempotent repair (missing collections and the like); runs many times.
+  virtual void OnLoad() {}
+  virtual void BeforeSave() {}
 };
 
 // Records of this kind are sent with "isPublic" set; the backend lets other players read them.
@@ -45,6 +45,6 @@ inline constexpr int64_t maxCounter = int64_t{1} << 53;
 
 // Declares the record's JSON conversion; the record's .cpp defines it with
 // USERDATA_RECORD_JSON or USERDATA_EMPTY_RECORD_JSON (userdata/sections/RecordJson.h).
-#define USERDATA_DECLARE_RECORD_JSON(Type)                 \
-    void to_json(::ZarnothUtils::Json& j, const Type& t);  \
-    void from_json(const ::ZarnothUtils::Json& j, Type& t);
+#define USERDATA_DECLARE_RECORD_JSON(Type)              \
+  void to_json(::ZarnothUtils::Json& j, const Type& t); \
+  void from_json(const ::ZarnothUtils::Json& j, Type& t);

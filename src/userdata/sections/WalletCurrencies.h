@@ -10,21 +10,21 @@
 namespace ZarnNet::Glimra::UserData {
 
 struct WalletCurrencies : public IUserData {
-    static constexpr std::string_view kTypeName = "WalletCurrencies";
+  static constexpr std::string_view kTypeName = "WalletCurrencies";
 
-    struct Currency {
-        int64_t earned = 0;
-        int64_t spent = 0;
-        int64_t bought = 0;
-        int64_t amount() const { return bought + earned - spent; }
-        bool everMoved() const { return earned != 0 || spent != 0 || bought != 0; }
-    };
+  struct Currency {
+    int64_t earned = 0;
+    int64_t spent = 0;
+    int64_t bought = 0;
+    int64_t amount() const { return bought + earned - spent; }
+    bool everMoved() const { return earned != 0 || spent != 0 || bought != 0; }
+  };
 
-    Currency soft;
-    Currency hard;
-    Currency rewind;
-    Currency nitro;
-    Currency modCoins;
+  Currency soft;
+  Currency hard;
+  Currency rewind;
+  Currency nitro;
+  Currency modCoins;
 };
 USERDATA_DECLARE_RECORD_JSON(WalletCurrencies::Currency)
 USERDATA_DECLARE_RECORD_JSON(WalletCurrencies)

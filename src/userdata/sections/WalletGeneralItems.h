@@ -1,5 +1,6 @@
 #pragma once
-// The WalletGeneralItems save section's record: the wallet's counters of every item id not held by the other three item sections.
+// The WalletGeneralItems save section's record: the wallet's counters of every item id not held by the other three item
+// sections.
 
 #include <string_view>
 

@@ -323,12 +323,12 @@ TEST(SpatialGainTest, PanAndDistance) {
     float blend;
     float left, right;
   } cases[] = {
-      {{0, 0, 0}, 1, 1, 1},       // at the listener
-      {{10, 0, 0}, 1, 0, 0.1f},   // right of it, ten units: full pan, 1 / 10
-      {{-5, 0, 0}, 1, 0.2f, 0.1f},  // left, half pan, 1 / 5
+      {{0, 0, 0}, 1, 1, 1},            // at the listener
+      {{10, 0, 0}, 1, 0, 0.1f},        // right of it, ten units: full pan, 1 / 10
+      {{-5, 0, 0}, 1, 0.2f, 0.1f},     // left, half pan, 1 / 5
       {{0, 0, 8}, 1, 0.125f, 0.125f},  // behind at the lane depth
-      {{0, 0, 600}, 1, 0, 0},     // past the maximum distance
-      {{10, 0, 0}, 0, 1, 1},      // not spatial
+      {{0, 0, 600}, 1, 0, 0},          // past the maximum distance
+      {{10, 0, 0}, 0, 1, 1},           // not spatial
       {{10, 0, 0}, 0.5f, 0.275f, 0.55f},
   };
   for (const auto& c : cases) {

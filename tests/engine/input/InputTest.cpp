@@ -346,8 +346,8 @@ TEST_F(InputTest, PadAxesPassARoundDeadZoneAndRiseFromItsEdge) {
   };
   // Default zone 0.15: the rest of the travel is scaled to 0..1.
   const std::vector<Case> cases = {
-      {0.10f, 0.00f, {0, 0}},     {0.15f, 0.00f, {0, 0}},       {0.575f, 0.0f, {0.5f, 0}},
-      {1.00f, 0.00f, {1, 0}},     {-1.0f, 0.00f, {-1, 0}},      {0.10f, 0.10f, {0, 0}},
+      {0.10f, 0.00f, {0, 0}},       {0.15f, 0.00f, {0, 0}},      {0.575f, 0.0f, {0.5f, 0}},
+      {1.00f, 0.00f, {1, 0}},       {-1.0f, 0.00f, {-1, 0}},     {0.10f, 0.10f, {0, 0}},
       {0.60f, 0.80f, {0.6f, 0.8f}}, {0.0f, -0.575f, {0, -0.5f}}, {3.0f, 0.0f, {1, 0}},
   };
   for (const Case& c : cases) {

@@ -392,8 +392,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(MultiplierCase{"Neutral", 10, 1, 2, 1, 20}, MultiplierCase{"HalfTime", 10, 0.5f, 0, 1, 5},
                       MultiplierCase{"DoubleTime", 10, 2, 0, 1, 20}, MultiplierCase{"TimeSilenced", 10, 0, 2, 1, 10},
                       MultiplierCase{"DistanceSilenced", 10, 1, 2, 0, 10},
-                      MultiplierCase{"DistanceTripled", 0, 1, 2, 3, 30},
-                      MultiplierCase{"BothSilenced", 10, 0, 2, 0, 0},
+                      MultiplierCase{"DistanceTripled", 0, 1, 2, 3, 30}, MultiplierCase{"BothSilenced", 10, 0, 2, 0, 0},
                       MultiplierCase{"NegativeIsNothing", 10, -1, 2, -1, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -233,16 +233,15 @@ TEST_F(Rigidbodies, RaysHitTheShapesInTheirPlaneWithinTheirDepth) {
     bool hits;
     float distance;
   } cases[] = {
-      {ground, {3, 10, 0}, {0, -1, 0}, true, 10},
-      {ground, {3, -10, 0}, {0, 1, 0}, true, 10},
-      {ground, {3, 10, 0}, {0, 1, 0}, false, 0},
-      {ball, {0, 2, 0}, {1, 0, 0}, true, 4.5f},
-      {ball, {0, 2, 2}, {1, 0, 0}, false, 0},  // beside its depth
+      {ground, {3, 10, 0}, {0, -1, 0}, true, 10}, {ground, {3, -10, 0}, {0, 1, 0}, true, 10},
+      {ground, {3, 10, 0}, {0, 1, 0}, false, 0},  {ball, {0, 2, 0}, {1, 0, 0}, true, 4.5f},
+      {ball, {0, 2, 2}, {1, 0, 0}, false, 0},   // beside its depth
       {ball, {5, 2, -9}, {0, 0, 1}, false, 0},  // along z: no extent in the plane
   };
   for (const auto& c : cases) {
     RaycastHit hit;
-    ASSERT_EQ(c.shape->Raycast(c.origin, c.direction, 100, hit), c.hits) << c.origin.x << " " << c.origin.y << " " << c.origin.z;
+    ASSERT_EQ(c.shape->Raycast(c.origin, c.direction, 100, hit), c.hits)
+        << c.origin.x << " " << c.origin.y << " " << c.origin.z;
     if (!c.hits) continue;
     EXPECT_NEAR(hit.distance, c.distance, 1e-4f);
     EXPECT_EQ(hit.collider, c.shape);

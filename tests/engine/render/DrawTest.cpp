@@ -215,8 +215,8 @@ TEST_F(Draw, TransparentGeometryBlendsOverWhatIsBehindItInItsOrder) {
 // blends and still waits for what is behind it; an opaque material's alpha blends over what was
 // drawn before it, unless its shader (or a base) declares that it always writes alpha one.
 TEST_F(Draw, BlendingFollowsTheShaderWhateverTheQueue) {
-  Shader::Register({"Test/AlphaOne", {{"_Color", Color::white()}, {"_MainTex", TextureRef()}}, 2000, "Unlit", {}, {},
-                    false, true});
+  Shader::Register(
+      {"Test/AlphaOne", {{"_Color", Color::white()}, {"_MainTex", TextureRef()}}, 2000, "Unlit", {}, {}, false, true});
   Shader::Register({"Test/AlphaOneByBase", {{"_Color", Color::white()}}, 2000, "", {}, "Test/AlphaOne"});
   Shader::Register({"Test/TransparentOverAlphaOne", {{"_Color", Color::white()}}, 2000, "", {}, "Test/AlphaOne", true});
   struct Case {
@@ -230,7 +230,10 @@ TEST_F(Draw, BlendingFollowsTheShaderWhateverTheQueue) {
       {"opaque shader with alpha, drawn after the back", "Glimra/Unlit", 0, 1, {128, 0, 128, 255}},
       {"opaque shader declaring alpha one", "Test/AlphaOne", 0, 1, {255, 0, 0, 255}},
       {"its alpha one inherited from the base", "Test/AlphaOneByBase", 0, 1, {255, 0, 0, 255}},
-      {"alpha one declared by a transparent shader's base is ignored", "Test/TransparentOverAlphaOne", 1, 0,
+      {"alpha one declared by a transparent shader's base is ignored",
+       "Test/TransparentOverAlphaOne",
+       1,
+       0,
        {128, 0, 128, 255}},
   };
   for (const Case& c : cases) {
@@ -482,7 +485,8 @@ TEST_F(Draw, ARendererDrawsOnlyTheRunOfTrianglesItIsGiven) {
   const struct {
     int first, count;
     bool left, right;
-  } cases[] = {{0, -1, true, true}, {0, 2, true, false}, {2, 2, false, true}, {2, 40, false, true}, {1, 0, false, false}};
+  } cases[] = {
+      {0, -1, true, true}, {0, 2, true, false}, {2, 2, false, true}, {2, 40, false, true}, {1, 0, false, false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(::testing::Message() << "from " << c.first << ", " << c.count);
     r->drawnFirstTriangle = c.first;

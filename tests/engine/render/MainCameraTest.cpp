@@ -40,10 +40,17 @@ TEST_P(MainCamera, FollowsTagsStateAndSceneOrder) {
   for (size_t i = 0; i < c.cameras.size(); ++i) {
     engine::GameObject& go = cams[i]->gameObject();
     switch (c.cameras[i].state) {
-      case CameraSpec::Usable: break;
-      case CameraSpec::Disabled: cams[i]->SetEnabled(false); break;
-      case CameraSpec::Inactive: go.SetActive(false); break;
-      case CameraSpec::Destroyed: engine::Destroy(&go); break;
+      case CameraSpec::Usable:
+        break;
+      case CameraSpec::Disabled:
+        cams[i]->SetEnabled(false);
+        break;
+      case CameraSpec::Inactive:
+        go.SetActive(false);
+        break;
+      case CameraSpec::Destroyed:
+        engine::Destroy(&go);
+        break;
       case CameraSpec::DestroyedNow:
         engine::DestroyImmediate(&go);
         cams[i] = nullptr;
@@ -59,17 +66,15 @@ constexpr bool T = true, F = false;
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, MainCamera,
-    ::testing::Values(
-        MainCase{"no camera", {}, -1},
-        MainCase{"one untagged", {{F}}, 0},
-        MainCase{"the tagged one among untagged", {{F}, {T}, {F}}, 1},
-        MainCase{"first of two tagged", {{F}, {T}, {T}}, 1},
-        MainCase{"first of several untagged", {{F}, {F}, {F}}, 0},
-        MainCase{"scene order after the first is freed", {{F, S::DestroyedNow}, {F}, {F}}, 1},
-        MainCase{"tagged, scene order after a free", {{T, S::DestroyedNow}, {T}, {F}, {T}}, 1},
-        MainCase{"a destroyed tagged one is passed over", {{T, S::Destroyed}, {F}}, 1},
-        MainCase{"a disabled tagged one is passed over", {{F}, {T, S::Disabled}, {F}}, 0},
-        MainCase{"an inactive tagged one is passed over", {{T, S::Inactive}, {T}}, 1},
-        MainCase{"nothing usable", {{T, S::Disabled}, {F, S::Inactive}, {F, S::Destroyed}}, -1}));
+    ::testing::Values(MainCase{"no camera", {}, -1}, MainCase{"one untagged", {{F}}, 0},
+                      MainCase{"the tagged one among untagged", {{F}, {T}, {F}}, 1},
+                      MainCase{"first of two tagged", {{F}, {T}, {T}}, 1},
+                      MainCase{"first of several untagged", {{F}, {F}, {F}}, 0},
+                      MainCase{"scene order after the first is freed", {{F, S::DestroyedNow}, {F}, {F}}, 1},
+                      MainCase{"tagged, scene order after a free", {{T, S::DestroyedNow}, {T}, {F}, {T}}, 1},
+                      MainCase{"a destroyed tagged one is passed over", {{T, S::Destroyed}, {F}}, 1},
+                      MainCase{"a disabled tagged one is passed over", {{F}, {T, S::Disabled}, {F}}, 0},
+                      MainCase{"an inactive tagged one is passed over", {{T, S::Inactive}, {T}}, 1},
+                      MainCase{"nothing usable", {{T, S::Disabled}, {F, S::Inactive}, {F, S::Destroyed}}, -1}));
 
 }  // namespace

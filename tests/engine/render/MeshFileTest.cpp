@@ -87,7 +87,10 @@ TEST(MeshFile, WhatIsWrittenReadsBackTheSame) {
                    ("meshfile-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
                     std::to_string(reinterpret_cast<uintptr_t>(&p)));
   std::filesystem::create_directories(dir);
-  { std::ofstream(dir / "m.gmesh", std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size())); }
+  {
+    std::ofstream(dir / "m.gmesh", std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  }
   const auto stored = MeshFile::Load((dir / "m.gmesh").string());
   EXPECT_TRUE(stored) << stored.error();
   const auto missing = MeshFile::Load((dir / "none.gmesh").string());
@@ -119,7 +122,8 @@ TEST(MeshFile, BrokenFilesAreRefusedWithTheReason) {
       {"weights that add up to more than one", [](auto& b) { Poke<float>(b, kSkinAt + 4, 1.5f); }, "add up to one"},
       {"a negative weight", [](auto& b) { Poke<float>(b, kSkinAt + 20 * 2 + 8, -0.25f); }, "add up to one"},
       {"a weight on a missing bone", [](auto& b) { b[kSkinAt + 20 * 2 + 1] = 7; }, "bone 7 of 2"},
-      {"a bone whose parent comes after it", [](auto& b) { Poke<int16_t>(b, kBonesAt + 2 + 4, 1); }, "not an earlier bone"},
+      {"a bone whose parent comes after it", [](auto& b) { Poke<int16_t>(b, kBonesAt + 2 + 4, 1); },
+       "not an earlier bone"},
       {"two bones of one name", [](auto& b) { std::memcpy(b.data() + kBonesAt + 2 + 4 + 2 + 64 + 2, "hips", 4); },
        "repeated name"},
       {"a bind pose that is not affine", [](auto& b) { Poke<float>(b, kBonesAt + 2 + 4 + 2 + 3 * 4, 1.0f); }, "affine"},
@@ -198,7 +202,8 @@ TEST(MeshFile, TheShippedMeshesReadAndFitTheirRoles) {
         for (int lod = 0; lod < 2; ++lod) {
           const bool special = std::string(set) == "monosuit";
           if (special && std::string(type) != "torso" && std::string(type) != "pants") continue;
-          const std::string key = std::string("RiderGear/") + set + "_" + body + "_" + type + "_lod" + std::to_string(lod);
+          const std::string key =
+              std::string("RiderGear/") + set + "_" + body + "_" + type + "_lod" + std::to_string(lod);
           auto m = load(key);
           ASSERT_TRUE(m && m->mesh->isSkinned()) << key;
           if (skeleton.empty()) skeleton = m->boneNames;

@@ -119,14 +119,26 @@ TEST_F(SkinnedDraw, VerticesFollowTheirBonesFromTheBindPose) {
   const Case cases[] = {
       {"at the bind pose", {1, 0, 0}, 0, {0, 0, 0}, {{-0.7f, 0, 0}, {0.7f, 0.7f, 0}}, {{1.5f, 0, 0}, {0, 1.5f, 0}}},
       // The right corners at (1, 1) and (1, 3): a parallelogram leaning up.
-      {"right bone raised", {1, 2, 0}, 0, {0, 0, 0}, {{0.7f, 2.3f, 0}, {-0.7f, 0, 0}},
+      {"right bone raised",
+       {1, 2, 0},
+       0,
+       {0, 0, 0},
+       {{0.7f, 2.3f, 0}, {-0.7f, 0, 0}},
        {{0.7f, -0.7f, 0}, {-0.7f, 2.3f, 0}}},
       {"right bone pulled out", {2.5f, 0, 0}, 0, {0, 0, 0}, {{2.2f, 0, 0}, {0, 0, 0}}, {{3.0f, 0, 0}, {0, 1.5f, 0}}},
       // A quarter turn about its own place folds the right corners onto (2, 0) and (0, 0): a
       // triangle pointing right.
-      {"right bone turned", {1, 0, 0}, 90, {0, 0, 0}, {{-0.5f, 0, 0}, {0.5f, 0, 0}},
+      {"right bone turned",
+       {1, 0, 0},
+       90,
+       {0, 0, 0},
+       {{-0.5f, 0, 0}, {0.5f, 0, 0}},
        {{0.7f, -0.8f, 0}, {0.7f, 0.8f, 0}}},
-      {"the whole rig moved", {1, 0, 0}, 0, {-2, 1.5f, 0}, {{-2.5f, 2.0f, 0}, {-1.5f, 1.0f, 0}},
+      {"the whole rig moved",
+       {1, 0, 0},
+       0,
+       {-2, 1.5f, 0},
+       {{-2.5f, 2.0f, 0}, {-1.5f, 1.0f, 0}},
        {{0, 0, 0}, {0.5f, 1.5f, 0}}},
   };
   for (const auto& c : cases) {
@@ -210,8 +222,11 @@ TEST_F(SkinnedDraw, ALODGroupDrawsOneLevelByScreenHeight) {
     int forced;
     Color32 want;
   };
-  const Case cases[] = {{2, -1, {255, 0, 0, 255}},  {5, -1, {0, 255, 0, 255}}, {30, -1, {0, 0, 0, 255}},
-                        {30, 0, {255, 0, 0, 255}}, {2, 1, {0, 255, 0, 255}}};
+  const Case cases[] = {{2, -1, {255, 0, 0, 255}},
+                        {5, -1, {0, 255, 0, 255}},
+                        {30, -1, {0, 0, 0, 255}},
+                        {30, 0, {255, 0, 0, 255}},
+                        {2, 1, {0, 255, 0, 255}}};
   for (const auto& c : cases) {
     go->transform().SetPosition({0, 0, -10 + c.distance});
     group->ForceLOD(c.forced);

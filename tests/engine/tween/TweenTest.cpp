@@ -23,12 +23,18 @@ TEST(EaseTest, CurvesHitTheirEndsAndKnownMidpoints) {
     float quarter, half;
   };
   const Case cases[] = {
-      {Ease::Linear, 0.25f, 0.5f},         {Ease::InQuad, 0.0625f, 0.25f},
-      {Ease::OutQuad, 0.4375f, 0.75f},     {Ease::InOutQuad, 0.125f, 0.5f},
-      {Ease::InCubic, 0.015625f, 0.125f},  {Ease::OutCubic, 0.578125f, 0.875f},
-      {Ease::InOutCubic, 0.0625f, 0.5f},   {Ease::InSine, 0.0761205f, 0.2928932f},
-      {Ease::OutSine, 0.3826834f, 0.7071068f}, {Ease::InOutSine, 0.1464466f, 0.5f},
-      {Ease::OutBack, 0.8174097f, 1.0876975f}, {Ease::InOutExpo, 0.015625f, 0.5f},
+      {Ease::Linear, 0.25f, 0.5f},
+      {Ease::InQuad, 0.0625f, 0.25f},
+      {Ease::OutQuad, 0.4375f, 0.75f},
+      {Ease::InOutQuad, 0.125f, 0.5f},
+      {Ease::InCubic, 0.015625f, 0.125f},
+      {Ease::OutCubic, 0.578125f, 0.875f},
+      {Ease::InOutCubic, 0.0625f, 0.5f},
+      {Ease::InSine, 0.0761205f, 0.2928932f},
+      {Ease::OutSine, 0.3826834f, 0.7071068f},
+      {Ease::InOutSine, 0.1464466f, 0.5f},
+      {Ease::OutBack, 0.8174097f, 1.0876975f},
+      {Ease::InOutExpo, 0.015625f, 0.5f},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.ease));
@@ -269,8 +275,7 @@ TEST_F(TweenTest, TimeScaleAndUnscaledTime) {
     int64_t completeFrame;  // -1: not within 60 frames
   };
   const Case cases[] = {
-      {1.0f, false, 10}, {0.5f, false, 20}, {2.0f, false, 5},
-      {0.0f, false, -1}, {0.0f, true, 10},  {0.5f, true, 10},
+      {1.0f, false, 10}, {0.5f, false, 20}, {2.0f, false, 5}, {0.0f, false, -1}, {0.0f, true, 10}, {0.5f, true, 10},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.timeScale << (c.unscaled ? " unscaled" : ""));

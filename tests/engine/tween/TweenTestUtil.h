@@ -11,7 +11,8 @@ struct TweenLog {
   std::vector<int64_t> completes;                  // frames
 
   engine::Tween Make(int frames) {
-    return engine::Tween::Create(frames / 60.0f).OnUpdate([this](float v) { updates.emplace_back(engine::Time::frameCount(), v); })
+    return engine::Tween::Create(frames / 60.0f)
+        .OnUpdate([this](float v) { updates.emplace_back(engine::Time::frameCount(), v); })
         .OnComplete([this] { completes.push_back(engine::Time::frameCount()); });
   }
   // The frame before the first one that showed progress above 0 (when it began to move); -1: never.

@@ -58,7 +58,8 @@ TEST_F(SceneHelpersTest, InvokeAfterFrames) {
   for (const Case c : {Case{0, 0}, Case{-2, 0}, Case{1, 1}, Case{3, 3}}) {
     SCOPED_TRACE(c.frames);
     bool ran = false;
-    SceneBehaviourExt::InvokeAfterFrames(*MakeProbe(), [&] { ran = true; }, c.frames);
+    SceneBehaviourExt::InvokeAfterFrames(
+        *MakeProbe(), [&] { ran = true; }, c.frames);
     EXPECT_EQ(FramesUntil(ran), c.expected);
   }
 }
@@ -73,19 +74,22 @@ TEST_F(SceneHelpersTest, InvokeAfterTimeUsesGameTime) {
     SCOPED_TRACE(c.seconds);
     engine::Time::SetTimeScale(c.timeScale);
     bool ran = false;
-    SceneBehaviourExt::InvokeAfterTime(*MakeProbe(), [&] { ran = true; }, c.seconds);
+    SceneBehaviourExt::InvokeAfterTime(
+        *MakeProbe(), [&] { ran = true; }, c.seconds);
     EXPECT_EQ(FramesUntil(ran), c.expected);
   }
 }
 
 TEST_F(SceneHelpersTest, InvokeWhenTestsOncePerFrame) {
   bool ran = false;
-  SceneBehaviourExt::InvokeWhen(*MakeProbe(), [&] { ran = true; }, [] { return true; });
+  SceneBehaviourExt::InvokeWhen(
+      *MakeProbe(), [&] { ran = true; }, [] { return true; });
   EXPECT_TRUE(ran);  // already true: inside the call
 
   ran = false;
   int tests = 0;
-  SceneBehaviourExt::InvokeWhen(*MakeProbe(), [&] { ran = true; }, [&] { return ++tests >= 4; });
+  SceneBehaviourExt::InvokeWhen(
+      *MakeProbe(), [&] { ran = true; }, [&] { return ++tests >= 4; });
   EXPECT_EQ(FramesUntil(ran), 3);
   EXPECT_EQ(tests, 4);
 }
@@ -105,10 +109,13 @@ TEST_F(SceneHelpersTest, DelayedActionsStopWithTheirOwner) {
     SCOPED_TRACE(c.name);
     int runs = 0;
     Probe* owner = MakeProbe();
-    SceneBehaviourExt::InvokeAfterFrames(*owner, [&] { ++runs; }, 5);
-    SceneBehaviourExt::InvokeAfterTime(*owner, [&] { ++runs; }, 0.2f);
+    SceneBehaviourExt::InvokeAfterFrames(
+        *owner, [&] { ++runs; }, 5);
+    SceneBehaviourExt::InvokeAfterTime(
+        *owner, [&] { ++runs; }, 0.2f);
     const int64_t start = engine::Time::frameCount();
-    SceneBehaviourExt::InvokeWhen(*owner, [&] { ++runs; }, [start] { return engine::Time::frameCount() > start + 20; });
+    SceneBehaviourExt::InvokeWhen(
+        *owner, [&] { ++runs; }, [start] { return engine::Time::frameCount() > start + 20; });
     engine::Engine::StepFrames(2);
     c.end(owner);
     engine::Engine::StepFrames(40);
@@ -122,8 +129,8 @@ TEST_F(SceneHelpersTest, IsInLayerMask) {
     int mask;
     bool expected;
   };
-  for (const Case c : {Case{0, 1, true}, Case{0, 2, false}, Case{5, 32, true}, Case{37, 32, true},
-                       Case{31, -1, false}, Case{31, INT_MIN, false}, Case{31, INT_MAX, false}, Case{30, -1, true}}) {
+  for (const Case c : {Case{0, 1, true}, Case{0, 2, false}, Case{5, 32, true}, Case{37, 32, true}, Case{31, -1, false},
+                       Case{31, INT_MIN, false}, Case{31, INT_MAX, false}, Case{30, -1, true}}) {
     SCOPED_TRACE(testing::Message() << "layer " << c.layer << " mask " << c.mask);
     auto go = engine::GameObject::Create("o");
     go->layer = c.layer;
@@ -303,9 +310,9 @@ TEST(PrimitiveExt, FlagsChecksAndTexts) {
     const char* start;
     const char* end;
   };
-  for (const TrimCase c : {TrimCase{"ababc", "ab", "c", "ababc"}, TrimCase{"cabab", "ab", "cabab", "c"},
-                           TrimCase{"abab", "ab", "", ""}, TrimCase{"text", "", "text", "text"},
-                           TrimCase{"a", "abc", "a", "a"}}) {
+  for (const TrimCase c :
+       {TrimCase{"ababc", "ab", "c", "ababc"}, TrimCase{"cabab", "ab", "cabab", "c"}, TrimCase{"abab", "ab", "", ""},
+        TrimCase{"text", "", "text", "text"}, TrimCase{"a", "abc", "a", "a"}}) {
     SCOPED_TRACE(c.target);
     EXPECT_EQ(PrimitiveExt::TrimStart(c.target, c.trim), c.start);
     EXPECT_EQ(PrimitiveExt::TrimEnd(c.target, c.trim), c.end);
@@ -315,9 +322,9 @@ TEST(PrimitiveExt, FlagsChecksAndTexts) {
     double value;
     int expected;
   };
-  for (const DecimalCase c : {DecimalCase{0, 0}, DecimalCase{100, 0}, DecimalCase{0.25, 2}, DecimalCase{-123.456, 3},
-                              DecimalCase{0.1, 1}, DecimalCase{1e-5, 5}, DecimalCase{1.5e-6, 5}, DecimalCase{1e-7, 0},
-                              DecimalCase{1.25e30, 6}}) {
+  for (const DecimalCase c :
+       {DecimalCase{0, 0}, DecimalCase{100, 0}, DecimalCase{0.25, 2}, DecimalCase{-123.456, 3}, DecimalCase{0.1, 1},
+        DecimalCase{1e-5, 5}, DecimalCase{1.5e-6, 5}, DecimalCase{1e-7, 0}, DecimalCase{1.25e30, 6}}) {
     SCOPED_TRACE(c.value);
     EXPECT_EQ(PrimitiveExt::CountDecimals(c.value), c.expected);
   }

@@ -53,7 +53,8 @@ TEST_F(UIHelpersTest, AnImageGetsOneMaterialCopyOfItsOwn) {
   EXPECT_NE(first, engine::DefaultUIMaterial());
   EXPECT_EQ(ImageExt::GetMaterialInstance(*plain), first) << "a second call makes no second copy";
   EXPECT_EQ(first->shaderName(), engine::DefaultUIMaterial()->shaderName());
-  EXPECT_EQ(engine::DefaultUIMaterial()->name.find(" (Clone)"), std::string::npos) << "the shared material is untouched";
+  EXPECT_EQ(engine::DefaultUIMaterial()->name.find(" (Clone)"), std::string::npos)
+      << "the shared material is untouched";
 
   auto* own = engine::CreateUIObject("own")->AddComponent<engine::Image>();
   auto shared = std::make_shared<engine::Material>(engine::DefaultUIMaterial()->shaderName());

@@ -20,42 +20,40 @@ namespace cachetest {
 
 // The device clock: the real one moved by an offset, so file times and "now" agree.
 inline ZarnothUtils::TimeSpan& Offset() {
-    static ZarnothUtils::TimeSpan offset;
-    return offset;
+  static ZarnothUtils::TimeSpan offset;
+  return offset;
 }
 inline ZarnothUtils::DateTime RealNow() {
-    const auto since = std::chrono::system_clock::now().time_since_epoch();
-    return ZarnothUtils::DateTime(ZarnothUtils::DateTime::UnixEpochTicks +
-                                      std::chrono::duration_cast<std::chrono::microseconds>(since).count() * 10,
-                                  ZarnothUtils::DateTimeKind::Utc);
+  const auto since = std::chrono::system_clock::now().time_since_epoch();
+  return ZarnothUtils::DateTime(ZarnothUtils::DateTime::UnixEpochTicks +
+                                    std::chrono::duration_cast<std::chrono::microseconds>(since).count() * 10,
+                                ZarnothUtils::DateTimeKind::Utc);
 }
 inline ZarnothUtils::DateTime ShiftedNow() { return RealNow() + Offset(); }
 
 class CacheTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        engine::Engine::Reset();
-        engine::Application::SetPersistentDataPath((dir_ / "data").string());
-        engine::Application::SetTemporaryCachePath((dir_ / "tmp").string());
-        engine::Preferences::Reload();
-        Offset() = ZarnothUtils::TimeSpan();
-        ZarnothUtils::DateTime::SetUtcNowSource(&ShiftedNow);
-        ZarnothUtils::TimeUtil::ResetState();
-        host_ = engine::GameObject::Create("host");
-        listener_ = engine::Handle<engine::Component>(host_->AddComponent<Tessolt::PromiseFactory::EmptyScript>());
-    }
-    void TearDown() override {
-        engine::Engine::Reset();
-        ZarnothUtils::DateTime::SetUtcNowSource(nullptr);
-        ZarnothUtils::TimeUtil::ResetState();
-    }
-    // Steps frames until the condition holds (file work is done by per-frame workers).
-    static bool Frames(const std::function<bool()>& done, int max = 120) {
-        return engine::Engine::StepUntil(done, max);
-    }
-    testkit::TempDir dir_{"cache"};
-    engine::Handle<engine::GameObject> host_;
-    engine::Handle<engine::Component> listener_;
+ protected:
+  void SetUp() override {
+    engine::Engine::Reset();
+    engine::Application::SetPersistentDataPath((dir_ / "data").string());
+    engine::Application::SetTemporaryCachePath((dir_ / "tmp").string());
+    engine::Preferences::Reload();
+    Offset() = ZarnothUtils::TimeSpan();
+    ZarnothUtils::DateTime::SetUtcNowSource(&ShiftedNow);
+    ZarnothUtils::TimeUtil::ResetState();
+    host_ = engine::GameObject::Create("host");
+    listener_ = engine::Handle<engine::Component>(host_->AddComponent<Tessolt::PromiseFactory::EmptyScript>());
+  }
+  void TearDown() override {
+    engine::Engine::Reset();
+    ZarnothUtils::DateTime::SetUtcNowSource(nullptr);
+    ZarnothUtils::TimeUtil::ResetState();
+  }
+  // Steps frames until the condition holds (file work is done by per-frame workers).
+  static bool Frames(const std::function<bool()>& done, int max = 120) { return engine::Engine::StepUntil(done, max); }
+  testkit::TempDir dir_{"cache"};
+  engine::Handle<engine::GameObject> host_;
+  engine::Handle<engine::Component> listener_;
 };
 
 }  // namespace cachetest

@@ -127,11 +127,10 @@ TEST(Deferred, ReturnedPromiseRejectedReachesHandlersAndKeepsStepsQueued) {
   Deferred<> outer;
   Deferred<> inner;
   std::vector<std::string> calls;
-  outer.Then([&](const Value&) { return inner.Promise(); })
-      .Then([&](const Value& v) {
-        calls.push_back("next step " + std::to_string(AsInt(v)));
-        return v;
-      });
+  outer.Then([&](const Value&) { return inner.Promise(); }).Then([&](const Value& v) {
+    calls.push_back("next step " + std::to_string(AsInt(v)));
+    return v;
+  });
   outer.Fail([&](const Value& r) { calls.push_back("any " + std::any_cast<std::string>(r)); });
   outer.Fail<std::string>([&](const std::string& s) { calls.push_back("text " + s); });
 
@@ -151,11 +150,10 @@ TEST(Deferred, ThrowingStepLeavesPendingWithStepsQueued) {
   LogCapture log;
   Deferred<> d;
   std::vector<std::string> calls;
-  d.Then([](const Value&) -> Value { throw std::runtime_error("boom"); })
-      .Then([&](const Value& v) {
-        calls.push_back("step " + std::to_string(AsInt(v)));
-        return v;
-      });
+  d.Then([](const Value&) -> Value { throw std::runtime_error("boom"); }).Then([&](const Value& v) {
+    calls.push_back("step " + std::to_string(AsInt(v)));
+    return v;
+  });
   d.Done([&] { calls.push_back("done"); });
   Value reason;
   d.Fail([&](const Value& r) { reason = r; });
@@ -266,7 +264,10 @@ TEST(Deferred, NoReplayAndWarningsAfterSettlement) {
     Deferred<> d;
     int calls = 0;
     d.Fail([] {});
-    if (c.reject) d.Reject("r"); else d.Resolve(1);
+    if (c.reject)
+      d.Reject("r");
+    else
+      d.Resolve(1);
     const DeferredState settled = d.State();
     EXPECT_EQ(settled, c.reject ? DeferredState::Rejected : DeferredState::Resolved);
     EXPECT_TRUE(log.lines().empty());

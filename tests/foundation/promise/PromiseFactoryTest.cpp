@@ -101,15 +101,14 @@ TEST_P(DelayedWork, WaitsInGameTime) {
   EXPECT_EQ(ranAtFrame, c.expectedFrame);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, DelayedWork,
-    ::testing::Values(DelayCase{"Zero", 0.0f, {}, 1}, DelayCase{"Negative", -3.0f, {}, 1},
-                      DelayCase{"TwoAndAHalf", 2.5f, {}, 150},
-                      DelayCase{"HalfSpeed", 2.5f, {{1, 0.5f}}, 300},
-                      DelayCase{"DoubleSpeed", 2.5f, {{1, 2.0f}}, 75},
-                      DelayCase{"StoppedForOneSecond", 2.5f, {{1, 0.0f}, {61, 1.0f}}, 210},
-                      DelayCase{"SlowedHalfway", 2.5f, {{76, 0.25f}}, 375}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, DelayedWork,
+                         ::testing::Values(DelayCase{"Zero", 0.0f, {}, 1}, DelayCase{"Negative", -3.0f, {}, 1},
+                                           DelayCase{"TwoAndAHalf", 2.5f, {}, 150},
+                                           DelayCase{"HalfSpeed", 2.5f, {{1, 0.5f}}, 300},
+                                           DelayCase{"DoubleSpeed", 2.5f, {{1, 2.0f}}, 75},
+                                           DelayCase{"StoppedForOneSecond", 2.5f, {{1, 0.0f}, {61, 1.0f}}, 210},
+                                           DelayCase{"SlowedHalfway", 2.5f, {{76, 0.25f}}, 375}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PromiseFactoryTest, CancellationIsAskedWhenTheWorkWouldRun) {
   struct Case {
@@ -118,8 +117,8 @@ TEST_F(PromiseFactoryTest, CancellationIsAskedWhenTheWorkWouldRun) {
     bool cancelAtEnd;
     bool expectRun;
   };
-  for (const Case c : {Case{"true during the wait", false, true, false}, Case{"true at the call only", true, false, true},
-                       Case{"never", false, false, true}}) {
+  for (const Case c : {Case{"true during the wait", false, true, false},
+                       Case{"true at the call only", true, false, true}, Case{"never", false, false, true}}) {
     SCOPED_TRACE(c.name);
     LogCapture log;
     bool cancel = c.cancelAtCall;
@@ -162,10 +161,10 @@ TEST_F(PromiseFactoryTest, ListenerGoneMeansNothingRuns) {
   auto destroy = [](PromiseFactory::EmptyScript* l) { engine::Destroy(&l->gameObject()); };
   auto deactivate = [](PromiseFactory::EmptyScript* l) { l->gameObject().SetActive(false); };
   auto destroyComponent = [](PromiseFactory::EmptyScript* l) { engine::Destroy(l); };
-  for (const Case c : {Case{"destroyed during the wait", false, +destroy},
-                       Case{"deactivated during the wait", false, +deactivate},
-                       Case{"component destroyed during the wait", false, +destroyComponent},
-                       Case{"destroyed before the call", true, +destroy}}) {
+  for (const Case c :
+       {Case{"destroyed during the wait", false, +destroy}, Case{"deactivated during the wait", false, +deactivate},
+        Case{"component destroyed during the wait", false, +destroyComponent},
+        Case{"destroyed before the call", true, +destroy}}) {
     SCOPED_TRACE(c.name);
     engine::Engine::Reset();
     auto* listener = MakeListener();
@@ -175,10 +174,13 @@ TEST_F(PromiseFactoryTest, ListenerGoneMeansNothingRuns) {
       c.end(listener);
       engine::Engine::StepFrame();
     }
-    Promise<> p = PromiseFactory::StartNewDeferred(handle, [&](Deferred<> d) {
-      ++calls;
-      d.Resolve();
-    }, 0.5f);
+    Promise<> p = PromiseFactory::StartNewDeferred(
+        handle,
+        [&](Deferred<> d) {
+          ++calls;
+          d.Resolve();
+        },
+        0.5f);
     p.Finally([&] { ++calls; });
     if (!c.beforeCall) {
       engine::Engine::StepFrames(10);
@@ -195,8 +197,9 @@ TEST_F(PromiseFactoryTest, TypedFormsResolveOnTheNextFrame) {
   int fromFunction = 0;
   PromiseFactory::StartNew<int>(listener, [] { return 42; }).Done([&](int v) { fromFunction = v; });
   std::string fromDeferred;
-  PromiseFactory::StartNewDeferred<std::string>([](Deferred<std::string> d) { d.Resolve(std::string("made")); })
-      .Done([&](const std::string& s) { fromDeferred = s; });
+  PromiseFactory::StartNewDeferred<std::string>([](Deferred<std::string> d) {
+    d.Resolve(std::string("made"));
+  }).Done([&](const std::string& s) { fromDeferred = s; });
   Deferred<int> own;
   Promise<int> ownPromise = PromiseFactory::StartNewDeferred<int>([](Deferred<int> d) { d.Resolve(7); }, own);
   EXPECT_TRUE(ownPromise == own.Promise());
@@ -218,10 +221,13 @@ TEST_F(PromiseFactoryTest, ThrowingWorkRejectsWithTheException) {
       {"StartNew", [] { return PromiseFactory::StartNew([] { throw std::runtime_error("bad work"); }); }},
       {"StartNewDeferred on a listener",
        [] {
-         return PromiseFactory::StartNewDeferred(MakeListener(), [](Deferred<>) { throw std::runtime_error("bad work"); });
+         return PromiseFactory::StartNewDeferred(MakeListener(),
+                                                 [](Deferred<>) { throw std::runtime_error("bad work"); });
        }},
       {"StartNew<T>",
-       [] { return PromiseFactory::StartNew<int>(MakeListener(), []() -> int { throw std::runtime_error("bad work"); }); }},
+       [] {
+         return PromiseFactory::StartNew<int>(MakeListener(), []() -> int { throw std::runtime_error("bad work"); });
+       }},
       {"cancellation test",
        [] { return PromiseFactory::StartNew({}, 0, []() -> bool { throw std::runtime_error("bad work"); }); }},
   };

@@ -221,7 +221,8 @@ TEST_F(SingletonTest, DataAssetIsLoadedByItsTypeName) {
     EXPECT_EQ(MissingAsset::Instance(), nullptr);
     EXPECT_EQ(MissingAsset::Instance(), nullptr);
     EXPECT_EQ(log.Count(LogLevel::Error), 2);  // looked for again at every access
-    EXPECT_TRUE(log.Contains(LogLevel::Error, "[DataAssetSingleton] No instance of SingletonTests.MissingAsset found!"));
+    EXPECT_TRUE(
+        log.Contains(LogLevel::Error, "[DataAssetSingleton] No instance of SingletonTests.MissingAsset found!"));
   }
   int made = 0;
   engine::Resources::RegisterData<Palette>("SingletonTests.Palette", [&made] {

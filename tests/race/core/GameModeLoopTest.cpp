@@ -107,7 +107,9 @@ class GameModeLoopTest : public ::testing::Test {
     return out;
   }
   // Frames until the exit has landed (the loading screen fades on the unscaled clock).
-  void RunExit() { engine::Engine::StepUntil([] { return LoadingScreen::instance() && !LoadingScreen::instance()->isShowing(); }, 240); }
+  void RunExit() {
+    engine::Engine::StepUntil([] { return LoadingScreen::instance() && !LoadingScreen::instance()->isShowing(); }, 240);
+  }
 
   testkit::TempDir dir_{"gamemode-loop"};
   std::string savedData_;
@@ -236,10 +238,18 @@ TEST_F(GameModeLoopTest, ExitsUnloadTheRaceAndLandOnTheirMenus) {
     mode->onExitToMenuCompleted = [&completed] { ++completed; };
     mode->pausePopup.Open(&mode->gameInput);
     switch (c.exit) {
-      case 0: mode->ExitToMenu(); break;
-      case 1: mode->ExitToMenuWithOptions(false); break;
-      case 2: mode->ExitToCareerMenu(); break;
-      default: mode->ForceExitToMenu(); break;
+      case 0:
+        mode->ExitToMenu();
+        break;
+      case 1:
+        mode->ExitToMenuWithOptions(false);
+        break;
+      case 2:
+        mode->ExitToCareerMenu();
+        break;
+      default:
+        mode->ForceExitToMenu();
+        break;
     }
     EXPECT_EQ(engine::Time::timeScale(), 1.0f) << c.name << ": the exit ends the pause";
     EXPECT_TRUE(mode->isExiting) << c.name;
@@ -331,7 +341,8 @@ TEST_F(GameModeLoopTest, TheApplicationPauseCountsARunningRaceAndSavesTheNitroUs
 
   // Burnt nitro is saved when the application goes away, so a killed app keeps the tank.
   auto& nitro = PlayerData().nitro;
-  const auto kept = std::make_tuple(nitro.isLoaded, PlayerData().didLoadAll, nitro.data, nitro.savedValue, nitro.savedTime, nitro.syncedTime);
+  const auto kept = std::make_tuple(nitro.isLoaded, PlayerData().didLoadAll, nitro.data, nitro.savedValue,
+                                    nitro.savedTime, nitro.syncedTime);
   nitro.isLoaded = true;
   PlayerData().didLoadAll = true;
   const std::string file = nitro.savePath().unsafePath();
@@ -358,12 +369,10 @@ TEST_F(GameModeLoopTest, ATestEventNeedsARunAndAnAccountButNoTime) {
     float time;
     bool eligible;
   } cases[] = {
-      {"Weekend TEST cup", true, true, 1.0f, true},  // any time
-      {"Contest", true, true, 900.0f, true},
-      {"Contest", false, true, 30.0f, false},  // no account
-      {"Test", true, false, 30.0f, false},     // no recording
-      {"Weekend cup", true, true, 1.0f, false},
-      {std::nullopt, true, true, 30.0f, true},
+      {"Weekend TEST cup", true, true, 1.0f, true},                                          // any time
+      {"Contest", true, true, 900.0f, true},        {"Contest", false, true, 30.0f, false},  // no account
+      {"Test", true, false, 30.0f, false},                                                   // no recording
+      {"Weekend cup", true, true, 1.0f, false},     {std::nullopt, true, true, 30.0f, true},
   };
   auto recording = player->recording;
   for (const Case& c : cases) {

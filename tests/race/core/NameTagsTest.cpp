@@ -86,7 +86,8 @@ class NameTagsTest : public ::testing::Test {
     engine::Engine::Reset();
   }
   Player* AddLocal(const Player::Equipment& equipment = {}) {
-    Player* p = Player::InstantiateLocalPlayer(Tessolt::Deferred<>(), equipment, *mode->gameCore->track, true, false, {}, mode);
+    Player* p =
+        Player::InstantiateLocalPlayer(Tessolt::Deferred<>(), equipment, *mode->gameCore->track, true, false, {}, mode);
     p->username = "Astrid";
     mode->AddPlayer(p);
     if (!mode->currentPlayer()) mode->currentPlayer(p);
@@ -172,17 +173,31 @@ TEST_F(NameTagsTest, CameraCallsAndTheRewindActOnTheTrackedRidersTags) {
       {"the clip shows it again, to stay", Call::ShowLocalStay, true, false, true, false, true, false},
       {"a brief show arms the hide", Call::ShowLocalBriefly, true, true, true, false, true, false},
       {"the start hides every tag a moment later", Call::HideAll, true, true, true, true, true, false},
-      {"focusing the opponent shows its tag and power, to stay", Call::ShowOtherStay, true, true, true, false, true, true},
-      {"the rewind hides all at once, pending hides dropped", Call::RewindOpens, false, false, false, false, true, true},
+      {"focusing the opponent shows its tag and power, to stay", Call::ShowOtherStay, true, true, true, false, true,
+       true},
+      {"the rewind hides all at once, pending hides dropped", Call::RewindOpens, false, false, false, false, true,
+       true},
   };
   for (const Step& s : steps) {
     switch (s.call) {
-      case Call::HideLocal: cam->HideNameTagOnLocalPlayer(); break;
-      case Call::ShowLocalStay: cam->ShowNameTagOnFocusedPlayer(true, true); break;
-      case Call::ShowLocalBriefly: cam->ShowNameTagOnFocusedPlayer(true, false); break;
-      case Call::ShowOtherStay: cam->ShowNameTagOnFocusedPlayer(false, true); break;
-      case Call::HideAll: mode->HideNameTags(GameMode::nameTagHideDelay); break;
-      case Call::RewindOpens: mode->rewind->Open(); break;
+      case Call::HideLocal:
+        cam->HideNameTagOnLocalPlayer();
+        break;
+      case Call::ShowLocalStay:
+        cam->ShowNameTagOnFocusedPlayer(true, true);
+        break;
+      case Call::ShowLocalBriefly:
+        cam->ShowNameTagOnFocusedPlayer(true, false);
+        break;
+      case Call::ShowOtherStay:
+        cam->ShowNameTagOnFocusedPlayer(false, true);
+        break;
+      case Call::HideAll:
+        mode->HideNameTags(GameMode::nameTagHideDelay);
+        break;
+      case Call::RewindOpens:
+        mode->rewind->Open();
+        break;
     }
     EXPECT_EQ(Shown(first), s.firstShown) << s.what;
     EXPECT_EQ(Tag(first).shouldHide, s.firstPending) << s.what;
@@ -258,8 +273,8 @@ TEST_F(NameTagsTest, ATagShowsTheRidersModIconsWhenTheModeAllowsMods) {
     if (c.allowMods) {
       ASSERT_TRUE(tag.iconAtlas) << "the interface icons";
     }
-    const std::pair<ModIcon*, const char*> slots[] = {{&tag.trackModIcon, c.track}, {&tag.skiModIcon, c.ski},
-                                                      {&tag.frameModIcon, c.frame}};
+    const std::pair<ModIcon*, const char*> slots[] = {
+        {&tag.trackModIcon, c.track}, {&tag.skiModIcon, c.ski}, {&tag.frameModIcon, c.frame}};
     for (auto [icon, name] : slots) {
       EXPECT_EQ(icon->root->activeSelf(), name != nullptr) << c.what;
       if (name) {

@@ -36,7 +36,8 @@ TEST(NitroTrackPlacementList, ShippedPlacementsLieOnBuiltInTracks) {
   const NitroTrackPlacementList list = NitroTrackPlacementList::Load(kData / "Race" / "NitroTrackPlacementList.json");
   std::map<std::string, nlohmann::json> tracks;  // level name -> control points
   for (const auto& e : std::filesystem::directory_iterator(kData / "Levels" / "src")) {
-    if (e.path().extension() != ".json" || e.path().filename() == "index.json" || e.path().filename() == "ghosts.json") continue;
+    if (e.path().extension() != ".json" || e.path().filename() == "index.json" || e.path().filename() == "ghosts.json")
+      continue;
     const nlohmann::json level = nlohmann::json::parse(std::ifstream(e.path()));
     tracks[level["name"].get<std::string>()] = level["points"];
   }

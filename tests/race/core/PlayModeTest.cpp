@@ -192,7 +192,8 @@ TEST(BackgroundModeRiders, TheLocalRiderThenComputerRidersUpToTheDebugCountAtMos
     ASSERT_EQ(static_cast<int>(mode->players.size()), c.players) << c.use << " " << c.count;
     EXPECT_EQ(mode->currentPlayer(), mode->players.front());
     EXPECT_EQ(mode->currentPlayer()->playerAI, nullptr) << "the local rider comes first";
-    for (size_t i = 1; i < mode->players.size(); ++i) EXPECT_NE(dynamic_cast<FuzzyAI*>(mode->players[i]->playerAI), nullptr);
+    for (size_t i = 1; i < mode->players.size(); ++i)
+      EXPECT_NE(dynamic_cast<FuzzyAI*>(mode->players[i]->playerAI), nullptr);
     EXPECT_TRUE(mode->isLoaded);
     EXPECT_FALSE(mode->gameCore->hasRaceStarted);
   }

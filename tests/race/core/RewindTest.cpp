@@ -243,7 +243,8 @@ TEST_F(RewindTest, ARewindPutsTheSledClockRecordingAndPoolBackToOneStateAndSpend
   EXPECT_LE(player->recording->recordingLength(), t) << "the recording keeps nothing of the future given up";
   EXPECT_GE(player->recording->recordingLength(), t - 0.05f - 1e-4f);
   ASSERT_TRUE(footrestAt.count(t));
-  EXPECT_EQ(player->physics->snowmobile->frame->footrest->position.x, footrestAt[t].x) << "the sled as it was at that time";
+  EXPECT_EQ(player->physics->snowmobile->frame->footrest->position.x, footrestAt[t].x)
+      << "the sled as it was at that time";
   EXPECT_EQ(player->physics->snowmobile->frame->footrest->position.y, footrestAt[t].y);
   EXPECT_EQ(wallet, 2) << "exactly one rewind spent";
   EXPECT_EQ(mode->rewindsUsed, 1);
@@ -412,7 +413,8 @@ TEST_F(RewindViewTest, DraggingAndLettingGoSnapsToARecordedMomentAndOffersTheRew
   Frame(std::nullopt);  // let go
   EXPECT_FALSE(view.isSliderScrolling());
   const float length = player->recording->recordingLength();
-  EXPECT_FLOAT_EQ(view.slider.targetValue, rewind().physicsStatePool.GetClosestStateTime(view.slider.targetValue * length) / length);
+  EXPECT_FLOAT_EQ(view.slider.targetValue,
+                  rewind().physicsStatePool.GetClosestStateTime(view.slider.targetValue * length) / length);
   for (int i = 0; i < 5; ++i) Frame(std::nullopt);
   EXPECT_EQ(rewind().GetAvailableState(), Rewind::RewindState::CanRewind);
   EXPECT_TRUE(view.rewindButtonShown);
@@ -435,10 +437,8 @@ TEST_F(RewindViewTest, APointerOffTheTouchSurfaceLeavesTheSlider) {
     engine::Vector2 at;
     bool moves;
   } cases[] = {
-      {"over the timeline, below the surface", {500, 19}, false},
-      {"on the right edge (excluded)", {900, 60}, false},
-      {"on the top edge (excluded)", {500, 120}, false},
-      {"on the left edge (included)", {100, 60}, true},
+      {"over the timeline, below the surface", {500, 19}, false}, {"on the right edge (excluded)", {900, 60}, false},
+      {"on the top edge (excluded)", {500, 120}, false},          {"on the left edge (included)", {100, 60}, true},
       {"on the bottom edge (included)", {500, 20}, true},
   };
   for (const Case& c : cases) {

@@ -60,13 +60,15 @@ TEST_F(ModsEventHandlerTest, EachRaiseReachesOnlyItsOwnEventAndNoSubscribersIsFi
   hub.OnPowderLeave.Subscribe(note("powder-"));
   hub.OnRampEnter.Subscribe(note("ramp+"));
   hub.OnRampLeave.Subscribe(note("ramp-"));
-  hub.OnPositionChanged.Subscribe([&](int p, int n) { calls.push_back("position " + std::to_string(p) + "/" + std::to_string(n)); });
+  hub.OnPositionChanged.Subscribe(
+      [&](int p, int n) { calls.push_back("position " + std::to_string(p) + "/" + std::to_string(n)); });
   hub.OnRestart.Subscribe(note("restart"));
   hub.OnStartRace.Subscribe(note("start"));
   hub.OnRollCageCollision.Subscribe(note("cage"));
   RaiseAll(hub);
-  EXPECT_EQ(calls, (std::vector<std::string>{"backflip", "frontflip", "crash", "boost+", "boost-", "water+", "water-", "ice+", "ice-",
-                                              "powder+", "powder-", "ramp+", "ramp-", "position 2/8", "restart", "start", "cage"}));
+  EXPECT_EQ(calls, (std::vector<std::string>{"backflip", "frontflip", "crash", "boost+", "boost-", "water+", "water-",
+                                             "ice+", "ice-", "powder+", "powder-", "ramp+", "ramp-", "position 2/8",
+                                             "restart", "start", "cage"}));
 
   hub.Reset();
   calls.clear();

@@ -92,9 +92,15 @@ class ModsRig {
     PlayerModsManager::SetSettings(std::make_shared<const PlayerModSettings>(settings));
     manager->Init(&view, &record, physics, &mode);
   }
-  void Start(PlayerModsManager::TrackMod kind, int level) { Start(Record{static_cast<int32_t>(kind), 0, 0, level, 0, 0}); }
-  void Start(PlayerModsManager::SkiMod kind, int level) { Start(Record{0, static_cast<int32_t>(kind), 0, 0, level, 0}); }
-  void Start(PlayerModsManager::FrameMod kind, int level) { Start(Record{0, 0, static_cast<int32_t>(kind), 0, 0, level}); }
+  void Start(PlayerModsManager::TrackMod kind, int level) {
+    Start(Record{static_cast<int32_t>(kind), 0, 0, level, 0, 0});
+  }
+  void Start(PlayerModsManager::SkiMod kind, int level) {
+    Start(Record{0, static_cast<int32_t>(kind), 0, 0, level, 0});
+  }
+  void Start(PlayerModsManager::FrameMod kind, int level) {
+    Start(Record{0, 0, static_cast<int32_t>(kind), 0, 0, level});
+  }
 
   template <class T>
   T& Mod() {
@@ -105,7 +111,9 @@ class ModsRig {
   void Steps(int n, double dt = kStep) {
     for (int i = 0; i < n; ++i) manager->UpdateMods(dt);
   }
-  BikePartAttributes Multiplicative(const std::string& key) const { return physics->multiplicativeBikePartAttributes.at(key); }
+  BikePartAttributes Multiplicative(const std::string& key) const {
+    return physics->multiplicativeBikePartAttributes.at(key);
+  }
   BikePartAttributes Additive(const std::string& key) const { return physics->additiveBikePartAttributes.at(key); }
   bool VisualShown(PlayerModVisualKind k) { return visuals[k]->isVisualActive(); }
 

@@ -34,7 +34,8 @@ struct ScaleCase {
 };
 
 TEST(PlayerModLevelScale, GrowsLinearlyInSinglePrecisionAndClampsOutsideOneToTen) {
-  const ScaleCase cases[] = {{1, 0.2f}, {5, 0.2f + 0.8f * (4.0f / 9.0f)}, {10, 1.0f}, {0, 0.2f}, {12, 1.0f}, {-3, 0.2f}};
+  const ScaleCase cases[] = {{1, 0.2f}, {5, 0.2f + 0.8f * (4.0f / 9.0f)}, {10, 1.0f}, {0, 0.2f}, {12, 1.0f},
+                             {-3, 0.2f}};
   for (const auto& c : cases) {
     // Exact: the single-precision sum, not a double one rounded afterwards.
     EXPECT_EQ(PlayerMod::LevelScale(0.2f, 1.0f, c.level), c.expected) << "level " << c.level;
@@ -43,7 +44,8 @@ TEST(PlayerModLevelScale, GrowsLinearlyInSinglePrecisionAndClampsOutsideOneToTen
   }
   // Each level in between adds one ninth of the range.
   for (int level = 1; level < 10; ++level)
-    EXPECT_NEAR(PlayerMod::LevelScale(0.5f, 1.5f, level + 1) - PlayerMod::LevelScale(0.5f, 1.5f, level), 1.0f / 9.0f, 1e-6f);
+    EXPECT_NEAR(PlayerMod::LevelScale(0.5f, 1.5f, level + 1) - PlayerMod::LevelScale(0.5f, 1.5f, level), 1.0f / 9.0f,
+                1e-6f);
 }
 
 TEST(PlayerModLevelScale, EachClassDeclaresItsScales) {
@@ -82,7 +84,8 @@ TEST(PlayerModLevelScale, EachClassDeclaresItsScales) {
 
 TEST(PlayerModsManager, ARecordMakesItsModsInSlotOrderAndEmptySlotsStayEmpty) {
   ModsRig rig;
-  rig.Start(ModsRig::Record{static_cast<int32_t>(TrackMod::ComebackBoost), 0, static_cast<int32_t>(FrameMod::RollCage), 4, 0, 7});
+  rig.Start(ModsRig::Record{static_cast<int32_t>(TrackMod::ComebackBoost), 0, static_cast<int32_t>(FrameMod::RollCage),
+                            4, 0, 7});
   ASSERT_EQ(rig.manager->playerMods.size(), 2u);
   EXPECT_NE(dynamic_cast<PlayerModComebackBoost*>(rig.manager->playerMods[0].get()), nullptr);
   EXPECT_NE(dynamic_cast<PlayerModRollCage*>(rig.manager->playerMods[1].get()), nullptr);
@@ -96,13 +99,18 @@ TEST(PlayerModsManager, ARecordMakesItsModsInSlotOrderAndEmptySlotsStayEmpty) {
   EXPECT_TRUE(rig.manager->isFrameVisualsActive());
   EXPECT_FALSE(rig.manager->isTrackVisualsActive());
   // Initialised: the passive entries are set.
-  EXPECT_EQ(rig.Multiplicative("comebackBoost"), rig.settings.comebackBoostPassiveAttributeBonus * static_cast<double>(PlayerMod::LevelScale(0.5f, 1.5f, 4)));
+  EXPECT_EQ(rig.Multiplicative("comebackBoost"), rig.settings.comebackBoostPassiveAttributeBonus *
+                                                     static_cast<double>(PlayerMod::LevelScale(0.5f, 1.5f, 4)));
   EXPECT_TRUE(rig.physics->multiplicativeBikePartAttributes.count("RollCage"));
 }
 
 TEST(PlayerModsManager, NoModsWithoutAGameModeThatAllowsThemOrWithoutSettings) {
-  const ModsRig::Record record{static_cast<int32_t>(TrackMod::FastTrack), static_cast<int32_t>(SkiMod::FlipBoost),
-                               static_cast<int32_t>(FrameMod::RollCage), 10, 10, 10};
+  const ModsRig::Record record{static_cast<int32_t>(TrackMod::FastTrack),
+                               static_cast<int32_t>(SkiMod::FlipBoost),
+                               static_cast<int32_t>(FrameMod::RollCage),
+                               10,
+                               10,
+                               10};
   {
     ModsRig rig;
     rig.mode.mods = false;
@@ -143,7 +151,8 @@ TEST(PlayerModsManager, TheTemplateResourceGivesTheContentsTablesOrAManagerWitho
     PlayerModsManager* manager = PlayerModsManager::Instantiate();
     ASSERT_NE(manager, nullptr);
     EXPECT_TRUE(manager->hasTemplate);
-    EXPECT_EQ(manager->originalTrackMaterials.physicsSettings[2].friction, rig.tables.originalTrackMaterials.physicsSettings[2].friction);
+    EXPECT_EQ(manager->originalTrackMaterials.physicsSettings[2].friction,
+              rig.tables.originalTrackMaterials.physicsSettings[2].friction);
     PlayerModsManager::SetSettings(std::make_shared<const PlayerModSettings>(rig.settings));
     manager->Init(&rig.view, &record, rig.physics, &rig.mode);
     EXPECT_EQ(manager->playerMods.size(), 1u);
@@ -181,7 +190,8 @@ TEST(PlayerModsManager, UpdateModsStepsOnlyWithAGameMode) {
 }
 
 TEST(PlayerModsManager, GarageBonusQueriesReadTheItemsSlotAndIdIgnoringCase) {
-  const auto settings = std::make_shared<const PlayerModSettings>(PlayerModSettings::Load(modstest::PlayerDir() + "/PlayerModSettings.json"));
+  const auto settings = std::make_shared<const PlayerModSettings>(
+      PlayerModSettings::Load(modstest::PlayerDir() + "/PlayerModSettings.json"));
   PlayerModsManager::SetSettings(settings);
   auto item = [](ModSlot slot, std::string id) {
     ModItem m;
@@ -239,7 +249,8 @@ TEST(PlayerModContent, ShippedSettingsSetEveryFieldWithSensibleSizes) {
   }
   // Overrides change their material plainly: studs grip ice, floating skis ride water higher,
   // wide skis sink less in powder.
-  const TrackMaterials plain = TrackMaterials::FromJson(ReadJson(modstest::PlayerDir() + "/TrackMaterials.json"), "plain");
+  const TrackMaterials plain =
+      TrackMaterials::FromJson(ReadJson(modstest::PlayerDir() + "/TrackMaterials.json"), "plain");
   EXPECT_GT(s.studdedTrackOverrideIceMaterial.friction, plain.physicsSettings[2].friction + 0.3);
   EXPECT_GT(s.floatingSkisOverrideWaterMaterial.surfaceTension, plain.physicsSettings[4].surfaceTension);
   EXPECT_LT(s.floatingSkisOverrideWaterMaterial.maxSinkDepth, plain.physicsSettings[4].maxSinkDepth);
@@ -277,10 +288,11 @@ TEST(PlayerModContent, BadSettingsAreRefusedWithTheirName) {
 
 TEST(PlayerModContent, TemplateTablesListTheFiveMaterialsAndThePlainOneIsTheSledsOwn) {
   const auto t = PlayerModsManagerTemplate::Load(modstest::PlayerDir() + "/PlayerModsManager.json");
-  const TrackMaterials sled = TrackMaterials::FromJson(ReadJson(modstest::PlayerDir() + "/TrackMaterials.json"), "plain");
+  const TrackMaterials sled =
+      TrackMaterials::FromJson(ReadJson(modstest::PlayerDir() + "/TrackMaterials.json"), "plain");
   const char* names[] = {"Packed", "Powder", "Ice", "Ramp", "Water"};
-  for (const TrackMaterials* table : {&t.studdedTrackTrackMaterials, &t.floatingSkisTrackMaterials, &t.wideSkisTrackMaterials,
-                                      &t.originalTrackMaterials})
+  for (const TrackMaterials* table : {&t.studdedTrackTrackMaterials, &t.floatingSkisTrackMaterials,
+                                      &t.wideSkisTrackMaterials, &t.originalTrackMaterials})
     for (int i = 0; i < TrackMaterials::kMaterialCount; ++i) EXPECT_EQ(table->physicsSettings[i].name, names[i]);
   for (int i = 0; i < TrackMaterials::kMaterialCount; ++i) {
     const auto& a = t.originalTrackMaterials.physicsSettings[i];

@@ -32,7 +32,8 @@ void ExpectNear(const BikePartAttributes& a, const BikePartAttributes& b) {
 }
 void ExpectEffect(ModsRig& rig, PlayerModCommon& mod, double s) {
   EXPECT_TRUE(mod.isBoostOn);
-  ExpectNear(rig.Multiplicative(mod.key()), mod.effectMultiplicativeBikePartAttributes * s + mod.attributeBonusPercentages);
+  ExpectNear(rig.Multiplicative(mod.key()),
+             mod.effectMultiplicativeBikePartAttributes * s + mod.attributeBonusPercentages);
   ExpectNear(rig.Additive(mod.key()), mod.effectAdditiveBikePartAttributes * s);
 }
 void ExpectOff(ModsRig& rig, PlayerModCommon& mod) {
@@ -241,19 +242,16 @@ struct MaterialCase {
 TEST(PlayerModMaterials, LevelTenChangesTheMaterialMoreThanLevelOne) {
   const MaterialCase cases[] = {
       {"studded track on ice", TrackMaterialProportions::FromBytes(0, 0, 255, 0, 0),
-       [](ModsRig& r, int l) { r.Start(TrackMod::StuddedTrack, l); }, [](const PlayerPhysics& p) -> const TrackMaterialSettings& {
-         return p.rearMaterialSettings;
-       },
+       [](ModsRig& r, int l) { r.Start(TrackMod::StuddedTrack, l); },
+       [](const PlayerPhysics& p) -> const TrackMaterialSettings& { return p.rearMaterialSettings; },
        [](const TrackMaterialSettings& m) { return m.friction; }},
       {"floating skis on water", TrackMaterialProportions::FromBytes(0, 0, 0, 0, 255),
-       [](ModsRig& r, int l) { r.Start(SkiMod::FloatingSkis, l); }, [](const PlayerPhysics& p) -> const TrackMaterialSettings& {
-         return p.frontMaterialSettings;
-       },
+       [](ModsRig& r, int l) { r.Start(SkiMod::FloatingSkis, l); },
+       [](const PlayerPhysics& p) -> const TrackMaterialSettings& { return p.frontMaterialSettings; },
        [](const TrackMaterialSettings& m) { return m.surfaceTension; }},
       {"wide skis in powder", TrackMaterialProportions::FromBytes(0, 255, 0, 0, 0),
-       [](ModsRig& r, int l) { r.Start(SkiMod::WideSkis, l); }, [](const PlayerPhysics& p) -> const TrackMaterialSettings& {
-         return p.frontMaterialSettings;
-       },
+       [](ModsRig& r, int l) { r.Start(SkiMod::WideSkis, l); },
+       [](const PlayerPhysics& p) -> const TrackMaterialSettings& { return p.frontMaterialSettings; },
        [](const TrackMaterialSettings& m) { return -m.maxSinkDepth; }},
   };
   for (const auto& c : cases) {
@@ -272,7 +270,8 @@ TEST(PlayerModMaterials, LevelTenChangesTheMaterialMoreThanLevelOne) {
 
 TEST(PlayerModMaterials, EachRewritesItsEntryAndSetsTheOverridesItUses) {
   ModsRig rig;
-  rig.Start(ModsRig::Record{static_cast<int32_t>(TrackMod::StuddedTrack), static_cast<int32_t>(SkiMod::WideSkis), 0, 1, 10, 0});
+  rig.Start(ModsRig::Record{static_cast<int32_t>(TrackMod::StuddedTrack), static_cast<int32_t>(SkiMod::WideSkis), 0, 1,
+                            10, 0});
   const auto& m = *rig.manager;
   // Studded track, level 1: a fifth of the way to the override.
   TrackMaterialSettings ice;
@@ -415,7 +414,8 @@ TEST(PlayerModRollCage, HitPointsRoundHalfToEvenWithinOneToTheMaximum) {
     float scale;
     int maximum, expected;
   };
-  const Case cases[] = {{2.5f, 4, 2}, {3.5f, 4, 4}, {1.5f, 3, 2}, {2.49f, 4, 2}, {0.2f, 3, 1}, {9.0f, 3, 3}, {1.0f, 1, 1}};
+  const Case cases[] = {{2.5f, 4, 2}, {3.5f, 4, 4}, {1.5f, 3, 2}, {2.49f, 4, 2},
+                        {0.2f, 3, 1}, {9.0f, 3, 3}, {1.0f, 1, 1}};
   for (const auto& c : cases) EXPECT_EQ(PlayerModRollCage::HitPointsFor(c.scale, c.maximum), c.expected) << c.scale;
   for (int level : {1, 10}) {
     ModsRig rig;

@@ -54,8 +54,8 @@ class ShapedTrack : public RaceTrack {
   mutable std::vector<float> respawnAsked, respawnGiven;
 
   explicit ShapedTrack(std::vector<float> h) : heights(std::move(h)) {
-    ground_ = std::make_shared<VerletPhysics::CollisionHeightMap>(std::make_shared<std::vector<float>>(heights),
-                                                                  VerletPhysics::Vector2d(kSample * meters2Verlet, meters2Verlet));
+    ground_ = std::make_shared<VerletPhysics::CollisionHeightMap>(
+        std::make_shared<std::vector<float>>(heights), VerletPhysics::Vector2d(kSample * meters2Verlet, meters2Verlet));
   }
   // Flat at `low`, raised to `high` below x.
   // Falling over `drop` metres of x.
@@ -63,8 +63,10 @@ class ShapedTrack : public RaceTrack {
     std::vector<float> h(static_cast<size_t>(length / kSample) + 1, low);
     for (size_t i = 0; i < h.size(); ++i) {
       const float at = static_cast<float>(i) * kSample;
-      if (at < x) h[i] = high;
-      else if (at < x + drop) h[i] = high + (low - high) * (at - x) / drop;
+      if (at < x)
+        h[i] = high;
+      else if (at < x + drop)
+        h[i] = high + (low - high) * (at - x) / drop;
     }
     return h;
   }
@@ -76,7 +78,9 @@ class ShapedTrack : public RaceTrack {
     if (In(ramp, x)) return TrackMaterialProportions(0, 0, 0, 1, 0);
     return TrackMaterialProportions::AllPacked();
   }
-  std::optional<float> WaterSurfaceAt(float x) const override { return In(water, x) ? std::optional<float>(waterLevel) : std::nullopt; }
+  std::optional<float> WaterSurfaceAt(float x) const override {
+    return In(water, x) ? std::optional<float>(waterLevel) : std::nullopt;
+  }
   bool BoostZoneAt(engine::Vector2) const override { return false; }
   float GroundAt(float x) const override { return Height(x); }
   float startLinePosition() const override { return kStart; }
@@ -117,8 +121,7 @@ class CrashRespawnTest : public ::testing::Test {
 
   // `chain`: the rider colliders and ragdolls meet the ground.
   // `make`: the participant (a local player without one).
-  void Ride(std::vector<float> heights, bool chain = true,
-            std::function<Player*(const RaceTrack&)> make = nullptr) {
+  void Ride(std::vector<float> heights, bool chain = true, std::function<Player*(const RaceTrack&)> make = nullptr) {
     engine::Engine::Reset();
     engine::Physics2D::SetGravity(engine::Vector3(0, -35, 0));
     mode = racetest::NewMode<RideMode>();
@@ -160,7 +163,8 @@ class CrashRespawnTest : public ::testing::Test {
     float before = 0;
     int frames = 0;
     while (player->isRagdolling() && frames < 200) {
-      EXPECT_EQ(player->physics->snowmobile->frame->footrest->position.x, frozen.x) << "no sled physics while ragdolling";
+      EXPECT_EQ(player->physics->snowmobile->frame->footrest->position.x, frozen.x)
+          << "no sled physics while ragdolling";
       before = player->physicsState.timeSinceCrash;
       engine::Engine::StepFrame();
       ++frames;
@@ -168,7 +172,8 @@ class CrashRespawnTest : public ::testing::Test {
     ASSERT_FALSE(player->isRagdolling());
     EXPECT_GT(before, Player::timeCrashToRespawn) << "respawned only past 1 s";
     EXPECT_LE(before - kStep, Player::timeCrashToRespawn) << "on the first step past 1 s";
-    EXPECT_NE(player->ragdollRider->pelvis->position().y, thrownFrom.y) << "the rider ragdoll moved under its own physics";
+    EXPECT_NE(player->ragdollRider->pelvis->position().y, thrownFrom.y)
+        << "the rider ragdoll moved under its own physics";
     EXPECT_FALSE(RagdollsShown());
     EXPECT_TRUE(player->graphics->isVisible());
     EXPECT_FALSE(player->ragdollSled->hasCrashed) << "the sled ragdoll left its crash";
@@ -180,7 +185,8 @@ class CrashRespawnTest : public ::testing::Test {
     EXPECT_TRUE(track->IsFlat(x) && !ShapedTrack::In(track->ramp, x) && !ShapedTrack::In(track->water, x)) << x;
     const auto& wheel = player->physicsWrapper->snowmobile.rearBand.rearWheel;
     EXPECT_NEAR(wheel.position().x, x, 2.5f) << "the sled stands there";
-    EXPECT_NEAR(wheel.position().y, track->Height(x) + PhysicsScaleWrapper::approxRearWheelRadius, 0.3f) << "on the ground";
+    EXPECT_NEAR(wheel.position().y, track->Height(x) + PhysicsScaleWrapper::approxRearWheelRadius, 0.3f)
+        << "on the ground";
     EXPECT_EQ(player->numCompletedLaps(), laps) << "laps go on unchanged";
     EXPECT_GT(core().raceClock.pausableTime, 1.0f) << "the clock never stops for a crash";
     EXPECT_GT(player->recording->frameCount(), recorded) << "recording goes on";
@@ -260,9 +266,14 @@ TEST_F(CrashRespawnTest, AComputerRiderRespawnsAfterACrashUnlessItIsANetworkRide
     bool respawns;
   } cases[] = {
       {"pedal to the metal",
-       [](const RaceTrack& t) { return Player::InstantiateAI<PedalToTheMetalAI>(Tessolt::Deferred<>(), Player::Equipment{}, t); },
+       [](const RaceTrack& t) {
+         return Player::InstantiateAI<PedalToTheMetalAI>(Tessolt::Deferred<>(), Player::Equipment{}, t);
+       },
        true},
-      {"network", [](const RaceTrack& t) { return Player::InstantiateAI<NeuralAI>(Tessolt::Deferred<>(), Player::Equipment{}, t); },
+      {"network",
+       [](const RaceTrack& t) {
+         return Player::InstantiateAI<NeuralAI>(Tessolt::Deferred<>(), Player::Equipment{}, t);
+       },
        false},
   };
   for (const Case& c : cases) {
@@ -289,9 +300,14 @@ TEST_F(CrashRespawnTest, OnlyThePlayersOwnRunCountsInThePlayersStatistics) {
   } cases[] = {
       {"the player", nullptr, true},
       {"pedal to the metal",
-       [](const RaceTrack& t) { return Player::InstantiateAI<PedalToTheMetalAI>(Tessolt::Deferred<>(), Player::Equipment{}, t); },
+       [](const RaceTrack& t) {
+         return Player::InstantiateAI<PedalToTheMetalAI>(Tessolt::Deferred<>(), Player::Equipment{}, t);
+       },
        false},
-      {"network", [](const RaceTrack& t) { return Player::InstantiateAI<NeuralAI>(Tessolt::Deferred<>(), Player::Equipment{}, t); },
+      {"network",
+       [](const RaceTrack& t) {
+         return Player::InstantiateAI<NeuralAI>(Tessolt::Deferred<>(), Player::Equipment{}, t);
+       },
        false},
   };
   auto& stats = PlayerData().stats.data;

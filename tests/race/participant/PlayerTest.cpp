@@ -53,7 +53,8 @@ class FixtureTrack : public RaceTrack {
 
   FixtureTrack() {
     auto samples = std::make_shared<std::vector<float>>(static_cast<size_t>(kLength / 0.2f) + 2, 0.0f);
-    ground_ = std::make_shared<VerletPhysics::CollisionHeightMap>(samples, VerletPhysics::Vector2d(0.2 * meters2Verlet, meters2Verlet));
+    ground_ = std::make_shared<VerletPhysics::CollisionHeightMap>(
+        samples, VerletPhysics::Vector2d(0.2 * meters2Verlet, meters2Verlet));
   }
   std::shared_ptr<VerletPhysics::CollisionHeightMap> CollisionGround() const override { return ground_; }
   TrackMaterialProportions MaterialAt(float x) const override {
@@ -156,8 +157,10 @@ TEST_F(PlayerTest, RestartPutsTheSledBehindOrInFrontOfTheLineOnTheGroundWithTheR
     player->physicsState.canRespawnAfterCrash = false;
     player->Restart(inFront);
     const float expected = inFront ? Player::anchorOffset : -Player::anchorOffset;
-    EXPECT_NEAR(player->snapshot.snowmobile.rearBand.rearWheelPosition.x - onLine, expected, 0.05f) << inFront << " (the settle rolls it a little)";
-    EXPECT_NEAR(player->snapshot.snowmobile.rearBand.rearWheelPosition.y, PhysicsScaleWrapper::approxRearWheelRadius, 0.25f)
+    EXPECT_NEAR(player->snapshot.snowmobile.rearBand.rearWheelPosition.x - onLine, expected, 0.05f)
+        << inFront << " (the settle rolls it a little)";
+    EXPECT_NEAR(player->snapshot.snowmobile.rearBand.rearWheelPosition.y, PhysicsScaleWrapper::approxRearWheelRadius,
+                0.25f)
         << "on the ground";
     EXPECT_EQ(player->numCompletedLaps(), -1);
     EXPECT_EQ(player->raceTime(), 0);
@@ -284,11 +287,10 @@ TEST_F(PlayerTest, BackwardMotionBehindTheStartLineIsDampedByDistance) {
     bool backwards;
     double kept;
   } cases[] = {
-      {-80, true, 0.0},   // 70 or more behind: removed
-      {-70, true, 0.0},
-      {-37.5f, true, 1 - std::pow(0.5, 4)},  // halfway
-      {-4, true, 1.0},    // within 5: left alone
-      {-80, false, 1.0},  // rolling forwards is never damped
+      {-80, true, 0.0},                                         // 70 or more behind: removed
+      {-70, true, 0.0},  {-37.5f, true, 1 - std::pow(0.5, 4)},  // halfway
+      {-4, true, 1.0},                                          // within 5: left alone
+      {-80, false, 1.0},                                        // rolling forwards is never damped
   };
   for (const Case& c : cases) {
     player->Restart(false);
@@ -422,9 +424,9 @@ TEST_F(PlayerTest, SpeedBoostTextAtMostEveryTwoSecondsPastTenAndNeverOverWater) 
     bool shown;
   } cases[] = {
       {20, false, -0.1f, true},
-      {8, false, -0.1f, false},   // 10 or less past the start line
-      {20, true, -0.1f, false},   // over water
-      {20, false, 0.5f, false},   // within 2 s of the last one
+      {8, false, -0.1f, false},  // 10 or less past the start line
+      {20, true, -0.1f, false},  // over water
+      {20, false, 0.5f, false},  // within 2 s of the last one
   };
   core().StartRace();
   for (const Case& c : cases) {
@@ -436,10 +438,13 @@ TEST_F(PlayerTest, SpeedBoostTextAtMostEveryTwoSecondsPastTenAndNeverOverWater) 
     player->physicsState.speedBoostCooldown = c.cooldown;
     player->physicsState.hasContactRear = player->physicsState.hasContactFront = true;
     player->physicsState.impactSpeedRear = player->physicsState.impactSpeedFront = 0;
-    track->material = [c](float) { return c.water ? TrackMaterialProportions(0, 0, 0, 0, 1) : TrackMaterialProportions::AllPacked(); };
+    track->material = [c](float) {
+      return c.water ? TrackMaterialProportions(0, 0, 0, 0, 1) : TrackMaterialProportions::AllPacked();
+    };
     player->FixedTick(kStep);
     track->material = nullptr;
-    EXPECT_EQ(HUDCallLog::Count("HUDGameCommentatorText.PlaySpeedBoostText"), c.shown ? 1 : 0) << c.comX << " " << c.water << " " << c.cooldown;
+    EXPECT_EQ(HUDCallLog::Count("HUDGameCommentatorText.PlaySpeedBoostText"), c.shown ? 1 : 0)
+        << c.comX << " " << c.water << " " << c.cooldown;
     if (c.shown) {
       EXPECT_FLOAT_EQ(player->physicsState.speedBoostCooldown, Player::speedBoostCooldownMax - kStep);
     }
@@ -488,7 +493,8 @@ TEST_F(PlayerTest, RaceOrderIsAStrictWeakOrderingWithBrokenTimesLast) {
   struct Row {
     bool finished;
     float time, distance;
-  } rows[] = {{false, 0, 50}, {true, nan, 0}, {true, 30, 0}, {false, 0, nan}, {true, 20, 0}, {false, 0, 80}, {true, 30, 0}};
+  } rows[] = {{false, 0, 50}, {true, nan, 0}, {true, 30, 0}, {false, 0, nan},
+              {true, 20, 0},  {false, 0, 80}, {true, 30, 0}};
   for (const Row& r : rows) {
     Player* p = Player::InstantiateReplay(Tessolt::Deferred<>(), *track, nullptr, false);
     p->laps.hasCrossedFinishLine = r.finished;
@@ -543,7 +549,8 @@ TEST_F(PlayerTest, AGhostReplaysTheRecordedRunCrashesWithItAndFinishesOnce) {
     const PlayerSnapshot recorded = run->GetSnapshotAfter(t);
     if (recorded.timestamp == t && t > 0.1f) {
       EXPECT_NEAR(ghost->distanceTraveled(),
-                  std::max(recorded.snowmobile.frontSki.position.x, recorded.snowmobile.rearBand.rearWheelPosition.x), 1e-3f)
+                  std::max(recorded.snowmobile.frontSki.position.x, recorded.snowmobile.rearBand.rearWheelPosition.x),
+                  1e-3f)
           << t;
     }
   }
@@ -695,20 +702,19 @@ TEST_F(PlayerTest, HighscoreEligibilityNeedsAnAccountARecordingAndATimeOverThree
     float time;
     bool eligible;
   } cases[] = {
-      {true, true, false, 3.0f, false},   // exactly 3 s: not
-      {true, true, false, 3.01f, true},
-      {true, true, false, 600.0f, true},  // exactly 600 s: still
-      {true, true, false, 600.5f, false},
-      {false, true, false, 30, false},    // no account
-      {true, false, false, 30, false},    // no recording
-      {true, true, true, 30, false},      // nitro in a mode without nitro highscores
+      {true, true, false, 3.0f, false},                                       // exactly 3 s: not
+      {true, true, false, 3.01f, true},   {true, true, false, 600.0f, true},  // exactly 600 s: still
+      {true, true, false, 600.5f, false}, {false, true, false, 30, false},    // no account
+      {true, false, false, 30, false},                                        // no recording
+      {true, true, true, 30, false},  // nitro in a mode without nitro highscores
   };
   auto recording = player->recording;
   for (const Case& c : cases) {
     player->recording = c.recording ? recording : nullptr;
     player->laps.raceTime = c.time;
     PlayerInput::didUseNitro = c.usedNitro;
-    EXPECT_EQ(mode->shouldAddHighscore(c.loggedIn), c.eligible) << c.time << " " << c.loggedIn << c.recording << c.usedNitro;
+    EXPECT_EQ(mode->shouldAddHighscore(c.loggedIn), c.eligible)
+        << c.time << " " << c.loggedIn << c.recording << c.usedNitro;
   }
   PlayerInput::didUseNitro = false;
   player->recording = recording;
@@ -719,7 +725,8 @@ TEST_F(PlayerTest, TheTeamRecordComesFromTheSavedTeamOnlyWhenThePlayerIsInOne) {
   auto& saved = PlayerData().teams.data;
   saved.teamId = "team-7";
   saved.teamName = "Drifters";
-  Player* member = Player::InstantiateLocalPlayer(Tessolt::Deferred<>(), Player::Equipment{}, *track, false, false, {}, mode);
+  Player* member =
+      Player::InstantiateLocalPlayer(Tessolt::Deferred<>(), Player::Equipment{}, *track, false, false, {}, mode);
   saved.teamId = {};
   saved.teamName = {};
   ASSERT_TRUE(member->team);

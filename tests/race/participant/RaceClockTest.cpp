@@ -87,7 +87,8 @@ TEST_F(RaceClockTest, RestoreContinuesBothTimesFromTheGivenValues) {
 }
 
 TEST(Chronos, InstalledReadingHoldsUntilTheNextUpdate) {
-  ServicesScope<FoundationServices> services([](FoundationServices& s) { s.realTimeClock = &Chronos::timeSinceStartup; });
+  ServicesScope<FoundationServices> services(
+      [](FoundationServices& s) { s.realTimeClock = &Chronos::timeSinceStartup; });
   Chronos::UpdateTime();
   const float cached = Chronos::timeSinceStartup();
   EXPECT_FLOAT_EQ(StopWatchRealTime::Clock(), cached);
@@ -164,9 +165,10 @@ TEST(PhysicsScaleWrapper, RotationRateIsPerUpdateAndTakesTheShortWay) {
   struct Case {
     float previous, current, expected;
   } cases[] = {
-      {359, 1, -2}, {1, 359, 2}, {10, 10, 0}, {30, 10, 20}, {10, 30, -20},
+      {359, 1, -2},  {1, 359, 2},   {10, 10, 0}, {30, 10, 20},   {10, 30, -20},
       {0, 180, 180}, {0, 181, 179}, {720, 0, 0}, {-90, 90, 180}, {-10, 10, -20},
   };
   for (const Case& c : cases)
-    EXPECT_NEAR(PhysicsScaleWrapper::RotationRate(c.previous, c.current), c.expected, 1e-4) << c.previous << " -> " << c.current;
+    EXPECT_NEAR(PhysicsScaleWrapper::RotationRate(c.previous, c.current), c.expected, 1e-4)
+        << c.previous << " -> " << c.current;
 }

@@ -102,7 +102,8 @@ TEST(GroundStrip, AnEndOnAGridPointReadsThatSampleAlone) {
   // Heights that are not linear: an end between samples would blend them.
   groundstrip::Buffers b;
   auto bumpy = [](float x) { return std::lround(x / 0.2f) % 2 == 0 ? 0.0f : 1.0f; };
-  groundstrip::BuildSnowEdge(0.4f, 0.7f, 0.33f, bumpy, [](float) { return 0.0f; }, b);
+  groundstrip::BuildSnowEdge(
+      0.4f, 0.7f, 0.33f, bumpy, [](float) { return 0.0f; }, b);
   ASSERT_EQ(b.vertices.size(), 6u);
   EXPECT_EQ(b.vertices[0].y, 0.0f) << "factor 0 at the grid point 0.4";
   EXPECT_NEAR(b.vertices[2].y, 1.0f, 1e-6) << "0.6";
@@ -136,8 +137,10 @@ class Strips : public EngineTest {
     level = levelObject->AddComponent<Level>();
     level->levelData = std::make_shared<LevelData>(nullptr);
     using tracktest::P;
-    auto track = water ? tracktest::Track({{0, 0}, {19.9f, 9.95f}, {20, 10, TrackMaterial::Water}, {60, 30, TrackMaterial::Water}})
-                       : tracktest::Track({{0, 0}, {60, 30}});
+    auto track =
+        water
+            ? tracktest::Track({{0, 0}, {19.9f, 9.95f}, {20, 10, TrackMaterial::Water}, {60, 30, TrackMaterial::Water}})
+            : tracktest::Track({{0, 0}, {60, 30}});
     track->BuildCache(0.2f);
     track->GenerateTrackMaterialMap(2);
     level->levelData->trackData = std::move(track);
@@ -155,7 +158,8 @@ struct Lane : SnowEdgeRider {
 
 // One sled's far and near snow edges (0.45 in front and behind), on lanes a and b of the level.
 std::array<TrackSnowEdge*, 2> EdgesOfOneSled(Level* level, engine::Transform& sled, const Lane& a, const Lane& b) {
-  std::array<TrackSnowEdge*, 2> edges = {TrackSnowEdge::Create("A", nullptr, 0.45f), TrackSnowEdge::Create("B", nullptr, -0.45f)};
+  std::array<TrackSnowEdge*, 2> edges = {TrackSnowEdge::Create("A", nullptr, 0.45f),
+                                         TrackSnowEdge::Create("B", nullptr, -0.45f)};
   for (TrackSnowEdge* e : edges) {
     e->leftMargin = e->rightMargin = 1.0f;
     e->followJoints = {&sled};
@@ -207,8 +211,8 @@ TEST_F(Strips, ARefilledShadowMatchesANewOne) {
     const char* what;
     float from, to;
   } steps[] = {
-      {"first", 10.0f, 11.0f},         {"shifted, same columns", 10.07f, 11.07f}, {"wider", 10.1f, 12.3f},
-      {"narrower", 10.3f, 10.9f},      {"shifted again", 10.33f, 10.93f},          {"on grid points", 12.0f, 13.0f},
+      {"first", 10.0f, 11.0f},    {"shifted, same columns", 10.07f, 11.07f}, {"wider", 10.1f, 12.3f},
+      {"narrower", 10.3f, 10.9f}, {"shifted again", 10.33f, 10.93f},         {"on grid points", 12.0f, 13.0f},
   };
   for (const auto& s : steps) {
     a->transform().SetPosition({s.from, 6, 1.5f});
@@ -342,7 +346,8 @@ TEST_F(Strips, RidersOnOneStretchShareTheSnowEdgeStripButNotTheirRows) {
   // Another stretch builds its own.
   edges[1]->leftMargin = 2.0f;
   edges[1]->Rebuild();
-  EXPECT_NE(edges[1]->GetComponent<engine::MeshFilter>()->sharedMesh, edges[0]->GetComponent<engine::MeshFilter>()->sharedMesh);
+  EXPECT_NE(edges[1]->GetComponent<engine::MeshFilter>()->sharedMesh,
+            edges[0]->GetComponent<engine::MeshFilter>()->sharedMesh);
 }
 
 // A frame only places the edges; their strip is built before the draw, once, for the stretch the
@@ -423,7 +428,8 @@ TEST_F(Strips, SnowEdgeDrawsOnlyTheColumnsAroundWhatItsRowHasCut) {
       const float left = edge->transform().position().x;
       const float x0 = left + v[static_cast<size_t>(r->drawnFirstTriangle)].x;
       const float x1 = left + v[static_cast<size_t>(r->drawnFirstTriangle + r->drawnTriangleCount)].x;
-      const float cut0 = static_cast<float>(texelAt(c.from)) * texel, cut1 = static_cast<float>(texelAt(c.to) + 1) * texel;
+      const float cut0 = static_cast<float>(texelAt(c.from)) * texel,
+                  cut1 = static_cast<float>(texelAt(c.to) + 1) * texel;
       EXPECT_LE(x0, std::max(cut0 - texel, left));
       EXPECT_GE(x1, std::min(cut1 + texel, left + 10.0f));
       EXPECT_GE(x0, cut0 - 2 * texel - groundstrip::kStep) << "no more than a texel and a column to spare";

@@ -197,7 +197,8 @@ TEST(NameTagAsset, TheShippedTagAndItsTermLoad) {
   EXPECT_EQ(table.value(NickCanvas::powerTerm, std::string()), "Sled power");
 
   const testkit::TempDir dir("nickcanvas");
-  std::ofstream(dir / "bad.json") << R"({"playerNameColor": [1, 1], "opponentNameColor": [1, 1, 1], "positionOffset": [0, 1, 0]})";
+  std::ofstream(dir / "bad.json")
+      << R"({"playerNameColor": [1, 1], "opponentNameColor": [1, 1, 1], "positionOffset": [0, 1, 0]})";
   EXPECT_THROW(NickCanvasSettings::Load(dir / "bad.json"), ZarnothUtils::FormatError);
   EXPECT_THROW(NickCanvasSettings::Load(dir / "missing.json"), ZarnothUtils::IOError);
 }

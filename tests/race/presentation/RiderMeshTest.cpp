@@ -107,7 +107,8 @@ TEST_F(RiderMeshTest, PathsBySetBodyAndLevel) {
   for (const auto& c : cases) EXPECT_EQ(meta_.MeshPathFor(c.set, c.slot, c.lod, c.male), c.path) << c.what;
 
   // A female rider of a set without female meshes wears the male ones.
-  meta_.AddMesh("maleonly", RiderMeshPaths{{"", "", "", "a_lod0", "", ""}}, RiderMeshPaths{{"", "", "", "a_lod1", "", ""}});
+  meta_.AddMesh("maleonly", RiderMeshPaths{{"", "", "", "a_lod0", "", ""}},
+                RiderMeshPaths{{"", "", "", "a_lod1", "", ""}});
   EXPECT_EQ(meta_.MeshPathFor("maleonly", RiderGearSlot::Torso, 1, false), "a_lod1");
 }
 
@@ -158,7 +159,8 @@ TEST_F(RiderMeshTest, AMissingMeshFallsBackToTheBodysDefault) {
   engine::GameObject* host = engine::GameObject::Create("Host").Get();
   engine::Handle<engine::Component> listener(host->AddComponent<Tessolt::PromiseFactory::EmptyScript>());
   engine::MeshRef got;
-  meta_.AddMesh("broken", RiderMeshPaths{{"", "", "", "no_such_mesh", "", ""}}, RiderMeshPaths{{"", "", "", "no_such_mesh", "", ""}});
+  meta_.AddMesh("broken", RiderMeshPaths{{"", "", "", "no_such_mesh", "", ""}},
+                RiderMeshPaths{{"", "", "", "no_such_mesh", "", ""}});
   meta_.GetMesh(listener, 1, false, "broken", RiderGearSlot::Torso).Done([&](const engine::MeshRef& m) { got = m; });
   Frames(3);
   ASSERT_TRUE(got);
@@ -176,7 +178,8 @@ TEST_F(RiderMeshTest, BakesTheSixPartsOntoOneSkeleton) {
   EXPECT_TRUE(c->sharedMesh->isSkinned());
   // Every bone appears once, by name.
   std::set<std::string> names;
-  for (engine::Transform* b : c->bones()) EXPECT_TRUE(names.insert(b->gameObject().name).second) << b->gameObject().name;
+  for (engine::Transform* b : c->bones())
+    EXPECT_TRUE(names.insert(b->gameObject().name).second) << b->gameObject().name;
   EXPECT_EQ(c->sharedMesh->bindposes().size(), c->bones().size());
   size_t vertices = 0;
   for (RiderGearSlot s : {RiderGearSlot::Helmet, RiderGearSlot::Goggles, RiderGearSlot::Gloves, RiderGearSlot::Pants,
@@ -272,7 +275,8 @@ TEST(RiderTextureLayout, TheCatalogueSectionIsCheckedRegionByRegion) {
       R"("helmet": [0, 0.5, 0.5, 0.5], "goggles": [0.5, 0.75, 0.25, 0.25], "torso": [0, 0, 0.5, 0.5],
          "gloves": [0.5, 0.5, 0.125, 0.25], "pants": [0.5, 0, 0.5, 0.5], "boots": [0.75, 0.75, 0.25, 0.25],
          "bootsLeft": [0.75, 0.5, 0.25, 0.25])";
-  const auto ok = compose::RiderTextureLayout::FromJsonText("{" + good + R"(, "glovesLeft": [0.625, 0.5, 0.125, 0.25]})");
+  const auto ok =
+      compose::RiderTextureLayout::FromJsonText("{" + good + R"(, "glovesLeft": [0.625, 0.5, 0.125, 0.25]})");
   EXPECT_EQ(ok.Region(RiderGearType::Boots, true), (compose::RigRect{0.75f, 0.5f, 0.25f, 0.25f}));
   EXPECT_EQ(ok.Region(RiderGearType::Helmet, true), ok.Region(RiderGearType::Helmet, false))
       << "a piece without a left region uses its own";

@@ -149,10 +149,8 @@ TEST(RiderHeadAim, SignedAngleAndLimits) {
     float a;
     float expected;  // with the head's own angle 0
   } limits[] = {
-      {"0 degrees: at the look-up limit", 0, -30},
-      {"just below the window", 29, -30},
-      {"past the look-down limit", 120, -110},
-      {"far past the look-down limit", 200, -110},
+      {"0 degrees: at the look-up limit", 0, -30},       {"just below the window", 29, -30},
+      {"past the look-down limit", 120, -110},           {"far past the look-down limit", 200, -110},
       {"nearly opposite the window's middle", 240, -80},
   };
   for (const auto& l : limits) EXPECT_NEAR(RiderHeadAim::LimitedAngle(l.a, 0, 30, 110), l.expected, 1e-3f) << l.what;
@@ -170,7 +168,7 @@ TEST_F(EngineTest, HeadGoalAtZeroDegreesGoesToTheLimit) {
   h->lookAheadVelocityFactor = 0;
   h->face->SetPosition({0, 1, 0});
   h->neck->SetRotation(engine::Quaternion::Euler(0, 0, -90));  // the spine's axis along +x
-  h->Init(0, [](float) { return 0.0f; });  // the look point (8, 1): straight along the neck
+  h->Init(0, [](float) { return 0.0f; });                      // the look point (8, 1): straight along the neck
   PlayerSnapshot s;
   h->UpdateGraphics(s, kStep);
   const Vector3 d = h->scriptIkGoalHead->position() - h->face->position();

@@ -197,7 +197,8 @@ TEST_F(SledGraphicsTest, OneImpactPerLandingAndNoShakeOnWater) {
   ground.hasRearBandContact = ground.hasFrontSkiContact = true;
   impact_ = 25;
   // The first contact after initialisation is a landing.
-  for (const PlayerSnapshot* s : {&ground, &ground, &ground, &air, &air, &ground, &ground}) sled_.graphics->UpdateGraphics(*s);
+  for (const PlayerSnapshot* s : {&ground, &ground, &ground, &air, &air, &ground, &ground})
+    sled_.graphics->UpdateGraphics(*s);
   EXPECT_EQ(effects_.band, (std::vector<float>{25, 25}));
   EXPECT_EQ(effects_.ski, (std::vector<float>{12.5f, 12.5f}));
   EXPECT_EQ(shakes_.size(), 2u);
@@ -290,21 +291,28 @@ TEST_F(SledGraphicsTest, RigHelpersClampTheirInputs) {
   struct Case {
     float steering, front, rear;
     float yaw, lift, rearTurn;
-  } cases[] = {{-1, 0, 0, -35, 0, 0}, {1, 1, 1, 35, 0.22f, -20}, {3, 2, -1, 35, 0.22f, 0}, {0, 0.5f, 0.5f, 0, 0.11f, -10}};
+  } cases[] = {
+      {-1, 0, 0, -35, 0, 0}, {1, 1, 1, 35, 0.22f, -20}, {3, 2, -1, 35, 0.22f, 0}, {0, 0.5f, 0.5f, 0, 0.11f, -10}};
   for (const auto& k : cases) {
     c->steering = k.steering;
     c->frontSuspension = k.front;
     c->rearSuspension = k.rear;
     c->Tick(0);
-    EXPECT_NEAR(engine::Quaternion::Angle(c->steeringTransform->localRotation(), engine::Quaternion::Euler(0, k.yaw, 0)), 0, 0.01f);
+    EXPECT_NEAR(
+        engine::Quaternion::Angle(c->steeringTransform->localRotation(), engine::Quaternion::Euler(0, k.yaw, 0)), 0,
+        0.01f);
     EXPECT_NEAR(c->frontSuspensionTransform->localPosition().y, k.lift, 1e-5f);
-    EXPECT_NEAR(engine::Quaternion::Angle(c->rearSuspensionTransform->localRotation(), engine::Quaternion::Euler(0, 0, k.rearTurn)), 0, 0.01f);
+    EXPECT_NEAR(engine::Quaternion::Angle(c->rearSuspensionTransform->localRotation(),
+                                          engine::Quaternion::Euler(0, 0, k.rearTurn)),
+                0, 0.01f);
   }
   auto* g = holder_->AddComponent<BikeGraphicsControls>();
   g->rearSuspensionTransform = t("Rear2");
   g->rearSuspension = 0;
   g->Tick(0);
-  EXPECT_NEAR(engine::Quaternion::Angle(g->rearSuspensionTransform->localRotation(), engine::Quaternion::Euler(0, 0, 10)), 0, 0.01f);
+  EXPECT_NEAR(
+      engine::Quaternion::Angle(g->rearSuspensionTransform->localRotation(), engine::Quaternion::Euler(0, 0, 10)), 0,
+      0.01f);
 }
 
 TEST_F(SledGraphicsTest, PerformanceModeDrawsTheBaseFrameAndTrackRigid) {

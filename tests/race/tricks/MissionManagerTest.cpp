@@ -17,53 +17,53 @@ namespace {
 namespace fs = std::filesystem;
 
 class MissionManagerTest : public ::testing::Test {
-protected:
-    void SetUp() override { Use(dir_.path() / "data"); }
-    void TearDown() override { MissionManager::instance().Close(); }
-    static void Use(const fs::path& folder) {
-        MissionManager::instance().Close();
-        engine::Application::SetPersistentDataPath(folder.string());
-    }
-    static int Lines(const fs::path& file) {
-        std::ifstream in(file);
-        int n = 0;
-        for (std::string line; std::getline(in, line);) ++n;
-        return n;
-    }
-    testkit::TempDir dir_{"missions"};
+ protected:
+  void SetUp() override { Use(dir_.path() / "data"); }
+  void TearDown() override { MissionManager::instance().Close(); }
+  static void Use(const fs::path& folder) {
+    MissionManager::instance().Close();
+    engine::Application::SetPersistentDataPath(folder.string());
+  }
+  static int Lines(const fs::path& file) {
+    std::ifstream in(file);
+    int n = 0;
+    for (std::string line; std::getline(in, line);) ++n;
+    return n;
+  }
+  testkit::TempDir dir_{"missions"};
 };
 
 TEST_F(MissionManagerTest, TheLogMovesAsideOnceItPassesItsLimit) {
-    auto& missions = MissionManager::instance();
-    const fs::path log = dir_.path() / "data" / MissionManager::fileName;
-    const fs::path rotated = dir_.path() / "data" / MissionManager::rotatedFileName;
-    int calls = 0;
-    while (!fs::exists(rotated)) {
-        missions.OnNitroCompleted("forest_loop", GameModeType::Career);
-        ASSERT_LT(++calls, 1000000);
-    }
-    missions.Flush();
-    EXPECT_LE(fs::file_size(rotated), MissionManager::rotateBytes);
-    EXPECT_GT(fs::file_size(rotated), MissionManager::rotateBytes - 200);
-    EXPECT_EQ(Lines(rotated) + Lines(log), calls);
-    EXPECT_EQ(Lines(log), 1);
+  auto& missions = MissionManager::instance();
+  const fs::path log = dir_.path() / "data" / MissionManager::fileName;
+  const fs::path rotated = dir_.path() / "data" / MissionManager::rotatedFileName;
+  int calls = 0;
+  while (!fs::exists(rotated)) {
+    missions.OnNitroCompleted("forest_loop", GameModeType::Career);
+    ASSERT_LT(++calls, 1000000);
+  }
+  missions.Flush();
+  EXPECT_LE(fs::file_size(rotated), MissionManager::rotateBytes);
+  EXPECT_GT(fs::file_size(rotated), MissionManager::rotateBytes - 200);
+  EXPECT_EQ(Lines(rotated) + Lines(log), calls);
+  EXPECT_EQ(Lines(log), 1);
 }
 
 TEST_F(MissionManagerTest, AFolderItCannotWriteToLosesOnlyTheLog) {
-    const fs::path blocker = dir_.path() / "file";
-    std::ofstream(blocker) << "not a folder";
-    Use(blocker / "data");
-    auto& missions = MissionManager::instance();
-    EXPECT_NO_THROW({
-        missions.OnBackflipCompleted("forest_loop", GameModeType::Career);
-        missions.OnLap(0, 1, "forest_loop", GameModeType::Career);
-        missions.Flush();
-    });
-
-    Use(dir_.path() / "data");  // a writable folder again: the log resumes there
+  const fs::path blocker = dir_.path() / "file";
+  std::ofstream(blocker) << "not a folder";
+  Use(blocker / "data");
+  auto& missions = MissionManager::instance();
+  EXPECT_NO_THROW({
     missions.OnBackflipCompleted("forest_loop", GameModeType::Career);
+    missions.OnLap(0, 1, "forest_loop", GameModeType::Career);
     missions.Flush();
-    EXPECT_EQ(Lines(dir_.path() / "data" / MissionManager::fileName), 1);
+  });
+
+  Use(dir_.path() / "data");  // a writable folder again: the log resumes there
+  missions.OnBackflipCompleted("forest_loop", GameModeType::Career);
+  missions.Flush();
+  EXPECT_EQ(Lines(dir_.path() / "data" / MissionManager::fileName), 1);
 }
 
 }  // namespace
@@ -71,18 +71,20 @@ TEST_F(MissionManagerTest, AFolderItCannotWriteToLosesOnlyTheLog) {
 // The per-frame lines are written without a JSON value when nothing needs escaping: each must
 // read back as the JSON dump of its fields, escapes and the invalid-UTF-8 replacement included.
 TEST_F(MissionManagerTest, FrameLinesAreTheJsonOfTheirFields) {
-    const std::string ids[] = {"norway_fjord", "a\"quote", "back\\slash", "new\nline", "tab\there", "fj\xc3\xb6rd", "bad\xff", "", "del\x7f"};
-    auto& missions = MissionManager::instance();
-    const fs::path log = dir_.path() / "data" / MissionManager::fileName;
-    for (const std::string& id : ids) {
-        for (const GameModeType mode : {GameModeType::Career, GameModeType::Event}) {
-            missions.AfterTrickDetection(id, mode);
-            missions.Flush();
-            std::ifstream in(log);
-            std::string line, last;
-            while (std::getline(in, line)) last = line;
-            const nlohmann::ordered_json expected{{"call", "AfterTrickDetection"}, {"trackId", id}, {"mode", static_cast<int>(mode)}};
-            EXPECT_EQ(last, expected.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)) << id;
-        }
+  const std::string ids[] = {"norway_fjord", "a\"quote", "back\\slash", "new\nline", "tab\there", "fj\xc3\xb6rd",
+                             "bad\xff",      "",         "del\x7f"};
+  auto& missions = MissionManager::instance();
+  const fs::path log = dir_.path() / "data" / MissionManager::fileName;
+  for (const std::string& id : ids) {
+    for (const GameModeType mode : {GameModeType::Career, GameModeType::Event}) {
+      missions.AfterTrickDetection(id, mode);
+      missions.Flush();
+      std::ifstream in(log);
+      std::string line, last;
+      while (std::getline(in, line)) last = line;
+      const nlohmann::ordered_json expected{
+          {"call", "AfterTrickDetection"}, {"trackId", id}, {"mode", static_cast<int>(mode)}};
+      EXPECT_EQ(last, expected.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)) << id;
     }
+  }
 }

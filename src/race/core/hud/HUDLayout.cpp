@@ -32,166 +32,173 @@ constexpr int kSpectatorAvatars = 8;
 constexpr int kTrackChallengeToasts = 3;
 
 const engine::SpriteAtlasRef& Icons() {
-    static engine::SpriteAtlasRef atlas = [] {
-        const std::string dir = engine::Application::ContentPath() + "/UI/";
-        auto a = engine::LoadSpriteAtlas(dir + "Icons.png", dir + "Icons.json");
-        if (!a) engine::Log::Warning("HUD icons not loaded: " + a.error());
-        return a.value_or(nullptr);
-    }();
-    return atlas;
+  static engine::SpriteAtlasRef atlas = [] {
+    const std::string dir = engine::Application::ContentPath() + "/UI/";
+    auto a = engine::LoadSpriteAtlas(dir + "Icons.png", dir + "Icons.json");
+    if (!a) engine::Log::Warning("HUD icons not loaded: " + a.error());
+    return a.value_or(nullptr);
+  }();
+  return atlas;
 }
 
 void SetIcon(engine::Image* image, std::string_view name) {
-    if (!image || !Icons()) return;
-    image->sprite = Icons()->GetSprite(name);
-    image->preserveAspect = true;
+  if (!image || !Icons()) return;
+  image->sprite = Icons()->GetSprite(name);
+  image->preserveAspect = true;
 }
 
 RectTransform* Box(engine::Transform& parent, const char* name, Vector2 anchor, Vector2 pivot, Vector2 position,
                    Vector2 size) {
-    RectTransform* rt = engine::AsRect(*engine::CreateUIObject(name, &parent));
-    rt->SetAnchors(anchor, anchor);
-    rt->SetPivot(pivot);
-    rt->SetAnchoredPosition(position);
-    rt->SetSizeDelta(size);
-    return rt;
+  RectTransform* rt = engine::AsRect(*engine::CreateUIObject(name, &parent));
+  rt->SetAnchors(anchor, anchor);
+  rt->SetPivot(pivot);
+  rt->SetAnchoredPosition(position);
+  rt->SetSizeDelta(size);
+  return rt;
 }
 
-engine::Text* Label(RectTransform& rt, float size, engine::TextAnchor align, engine::Color color = engine::Color::white()) {
-    auto* t = rt.gameObject().AddComponent<engine::Text>();
-    t->fontSize = size;
-    t->bold = true;
-    t->wrap = false;
-    t->alignment = align;
-    t->color = color;
-    t->outlineWidth = size >= 80 ? 5.0f : 3.0f;
-    t->outlineColor = {0.05f, 0.08f, 0.16f, 1.0f};
-    t->shadow = true;
-    t->raycastTarget = false;
-    t->spriteAtlas = Icons();
-    return t;
+engine::Text* Label(RectTransform& rt, float size, engine::TextAnchor align,
+                    engine::Color color = engine::Color::white()) {
+  auto* t = rt.gameObject().AddComponent<engine::Text>();
+  t->fontSize = size;
+  t->bold = true;
+  t->wrap = false;
+  t->alignment = align;
+  t->color = color;
+  t->outlineWidth = size >= 80 ? 5.0f : 3.0f;
+  t->outlineColor = {0.05f, 0.08f, 0.16f, 1.0f};
+  t->shadow = true;
+  t->raycastTarget = false;
+  t->spriteAtlas = Icons();
+  return t;
 }
 
 engine::AnimationClipRef Clip(std::string name, float length, bool loop, std::vector<engine::CurveBinding> curves) {
-    auto c = std::make_shared<engine::AnimationClip>();
-    c->name = std::move(name);
-    c->length = length;
-    c->loop = loop;
-    c->curves = std::move(curves);
-    return c;
+  auto c = std::make_shared<engine::AnimationClip>();
+  c->name = std::move(name);
+  c->length = length;
+  c->loop = loop;
+  c->curves = std::move(curves);
+  return c;
 }
 
 engine::CurveBinding Curve(std::string path, AnimatedProperty p, engine::AnimationCurve curve) {
-    engine::CurveBinding b;
-    b.path = std::move(path);
-    b.property = p;
-    b.curve = std::move(curve);
-    return b;
+  engine::CurveBinding b;
+  b.path = std::move(path);
+  b.property = p;
+  b.curve = std::move(curve);
+  return b;
 }
 
 // An idle state and one that a trigger plays from any state, back to idle at its end.
 engine::AnimatorControllerRef TriggerController(const std::string& trigger, engine::AnimationClipRef clip,
                                                 engine::AnimationClipRef idle = nullptr) {
-    auto c = std::make_shared<engine::AnimatorController>();
-    c->states = {{"Idle", std::move(idle), 1.0f}, {trigger, std::move(clip), 1.0f}};
-    c->parameters = {{trigger, engine::AnimatorParameterType::Trigger, 0}};
-    engine::AnimatorTransition in;
-    in.to = trigger;
-    in.conditions = {{trigger, engine::AnimatorCondition::Mode::If, 0}};
-    in.canTransitionToSelf = true;
-    engine::AnimatorTransition out;
-    out.from = trigger;
-    out.to = "Idle";
-    out.hasExitTime = true;
-    out.exitTime = 1.0f;
-    c->transitions = {in, out};
-    return c;
+  auto c = std::make_shared<engine::AnimatorController>();
+  c->states = {{"Idle", std::move(idle), 1.0f}, {trigger, std::move(clip), 1.0f}};
+  c->parameters = {{trigger, engine::AnimatorParameterType::Trigger, 0}};
+  engine::AnimatorTransition in;
+  in.to = trigger;
+  in.conditions = {{trigger, engine::AnimatorCondition::Mode::If, 0}};
+  in.canTransitionToSelf = true;
+  engine::AnimatorTransition out;
+  out.from = trigger;
+  out.to = "Idle";
+  out.hasExitTime = true;
+  out.exitTime = 1.0f;
+  c->transitions = {in, out};
+  return c;
 }
 
 engine::AnimationClipRef Pop(const std::string& name, const std::string& path, float length, float peak) {
-    return Clip(name, length, false,
-                {Curve(path, AnimatedProperty::LocalScaleX, engine::AnimationCurve::Linear({{0, 1}, {length * 0.3f, peak}, {length, 1}})),
-                 Curve(path, AnimatedProperty::LocalScaleY, engine::AnimationCurve::Linear({{0, 1}, {length * 0.3f, peak}, {length, 1}}))});
+  return Clip(name, length, false,
+              {Curve(path, AnimatedProperty::LocalScaleX,
+                     engine::AnimationCurve::Linear({{0, 1}, {length * 0.3f, peak}, {length, 1}})),
+               Curve(path, AnimatedProperty::LocalScaleY,
+                     engine::AnimationCurve::Linear({{0, 1}, {length * 0.3f, peak}, {length, 1}}))});
 }
 
 engine::AnimationClipRef Fade(const std::string& name, const std::string& path, float length) {
-    return Clip(name, length, false,
-                {Curve(path, AnimatedProperty::Alpha,
-                       engine::AnimationCurve::Linear({{0, 0}, {length * 0.1f, 1}, {length * 0.75f, 1}, {length, 0}}))});
+  return Clip(name, length, false,
+              {Curve(path, AnimatedProperty::Alpha,
+                     engine::AnimationCurve::Linear({{0, 0}, {length * 0.1f, 1}, {length * 0.75f, 1}, {length, 0}}))});
 }
 
 engine::AnimationClipRef Hidden(const std::string& path) {
-    return Clip("Hidden", 1, true, {Curve(path, AnimatedProperty::Alpha, engine::AnimationCurve::Constant(0, 1, 0))});
+  return Clip("Hidden", 1, true, {Curve(path, AnimatedProperty::Alpha, engine::AnimationCurve::Constant(0, 1, 0))});
 }
 
 // Setting the bool `param` moves `from` (any state when empty) to `on`; clearing it moves `on` to `back`.
-void ToggleOnBool(engine::AnimatorController& c, const std::string& param, const std::string& from, const std::string& on,
-                  const std::string& back) {
-    c.parameters = {{param, engine::AnimatorParameterType::Bool, 0}};
-    engine::AnimatorTransition in, out;
-    in.from = from;
-    in.to = on;
-    in.conditions = {{param, engine::AnimatorCondition::Mode::If, 0}};
-    out.from = on;
-    out.to = back;
-    out.conditions = {{param, engine::AnimatorCondition::Mode::IfNot, 0}};
-    c.transitions = {in, out};
+void ToggleOnBool(engine::AnimatorController& c, const std::string& param, const std::string& from,
+                  const std::string& on, const std::string& back) {
+  c.parameters = {{param, engine::AnimatorParameterType::Bool, 0}};
+  engine::AnimatorTransition in, out;
+  in.from = from;
+  in.to = on;
+  in.conditions = {{param, engine::AnimatorCondition::Mode::If, 0}};
+  out.from = on;
+  out.to = back;
+  out.conditions = {{param, engine::AnimatorCondition::Mode::IfNot, 0}};
+  c.transitions = {in, out};
 }
 
 // Hidden at first; the bool "Show" fades it in and clearing it fades it out again.
 engine::AnimatorControllerRef FadeShowController(float seconds) {
-    auto c = std::make_shared<engine::AnimatorController>();
-    auto show = Clip("Show", seconds, false, {Curve("", AnimatedProperty::Alpha, engine::AnimationCurve::Linear({{0, 0}, {seconds, 1}}))});
-    auto hide = Clip("Hide", seconds, false, {Curve("", AnimatedProperty::Alpha, engine::AnimationCurve::Linear({{0, 1}, {seconds, 0}}))});
-    c->states = {{"Hidden", Hidden(""), 1.0f}, {"Show", show, 1.0f}, {"Hide", hide, 1.0f}};
-    ToggleOnBool(*c, "Show", "", "Show", "Hide");
-    return c;
+  auto c = std::make_shared<engine::AnimatorController>();
+  auto show = Clip("Show", seconds, false,
+                   {Curve("", AnimatedProperty::Alpha, engine::AnimationCurve::Linear({{0, 0}, {seconds, 1}}))});
+  auto hide = Clip("Hide", seconds, false,
+                   {Curve("", AnimatedProperty::Alpha, engine::AnimationCurve::Linear({{0, 1}, {seconds, 0}}))});
+  c->states = {{"Hidden", Hidden(""), 1.0f}, {"Show", show, 1.0f}, {"Hide", hide, 1.0f}};
+  ToggleOnBool(*c, "Show", "", "Show", "Hide");
+  return c;
 }
 
 // A team logo: the tinted background with the icon over it, hidden until a team is given.
 TeamLogo* TeamBadge(engine::Transform& parent, Vector2 anchor, Vector2 pivot, Vector2 position, float size) {
-    RectTransform* rt = Box(parent, "TeamLogo", anchor, pivot, position, {size, size});
-    auto* logo = rt->gameObject().AddComponent<TeamLogo>();
-    logo->bgImage = rt->gameObject().AddComponent<engine::Image>();
-    logo->bgImage->raycastTarget = false;
-    RectTransform* iconRt = Box(*rt, "Icon", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {size * 0.7f, size * 0.7f});
-    logo->iconImage = iconRt->gameObject().AddComponent<engine::Image>();
-    logo->iconImage->raycastTarget = false;
-    logo->iconImage->preserveAspect = true;
-    logo->atlas = Icons();
-    if (Icons()) logo->fallbackIcon = Icons()->GetSprite("trophy");
-    rt->gameObject().SetActive(false);
-    return logo;
+  RectTransform* rt = Box(parent, "TeamLogo", anchor, pivot, position, {size, size});
+  auto* logo = rt->gameObject().AddComponent<TeamLogo>();
+  logo->bgImage = rt->gameObject().AddComponent<engine::Image>();
+  logo->bgImage->raycastTarget = false;
+  RectTransform* iconRt = Box(*rt, "Icon", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {size * 0.7f, size * 0.7f});
+  logo->iconImage = iconRt->gameObject().AddComponent<engine::Image>();
+  logo->iconImage->raycastTarget = false;
+  logo->iconImage->preserveAspect = true;
+  logo->atlas = Icons();
+  if (Icons()) logo->fallbackIcon = Icons()->GetSprite("trophy");
+  rt->gameObject().SetActive(false);
+  return logo;
 }
 
 // A dark square with an icon over it, hit by the pointer as a whole; anchored and pivoted at
 // `anchor`.
 RectTransform* IconButton(engine::Transform& parent, const char* name, Vector2 anchor, Vector2 position, float size,
                           std::string_view icon) {
-    RectTransform* rt = Box(parent, name, anchor, anchor, position, {size, size});
-    rt->gameObject().AddComponent<engine::Image>()->color = {0.05f, 0.08f, 0.16f, 0.45f};
-    RectTransform* iconRt = Box(*rt, "Icon", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {size * 0.77f, size * 0.77f});
-    auto* img = iconRt->gameObject().AddComponent<engine::Image>();
-    img->raycastTarget = false;
-    SetIcon(img, icon);
-    return rt;
+  RectTransform* rt = Box(parent, name, anchor, anchor, position, {size, size});
+  rt->gameObject().AddComponent<engine::Image>()->color = {0.05f, 0.08f, 0.16f, 0.45f};
+  RectTransform* iconRt = Box(*rt, "Icon", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {size * 0.77f, size * 0.77f});
+  auto* img = iconRt->gameObject().AddComponent<engine::Image>();
+  img->raycastTarget = false;
+  SetIcon(img, icon);
+  return rt;
 }
 
 void DressPanel(RaceButtonHandler& h) {
-    const std::pair<RaceButton*, const char*> icons[] = {
-        {h.throttle, "throttle"},       {h.goButton, "throttle"},     {h.brake, "brake"},
-        {h.brakeOpposite, "brake"},     {h.antiThrottle, "brake"},    {h.leanLeft, "arrow_left"},
-        {h.leanRight, "arrow_right"},   {h.nitroButton, "nitro"},     {h.whipButton, "bolt"},
-        {h.leanVStickVisualAid, "stick"}};
-    for (auto [button, icon] : icons)
-        if (button) SetIcon(button->graphic, icon);
-    if (h.leanVStick) {
-        SetIcon(h.leanVStick->graphic, "stick_base");
-        if (h.leanVStick->knobTransform) SetIcon(h.leanVStick->knobTransform->gameObject().GetComponent<engine::Image>(), "stick");
-        if (h.leanVStick->bgTransform) SetIcon(h.leanVStick->bgTransform->gameObject().GetComponent<engine::Image>(), "stick_base");
-    }
-    if (h.restart) SetIcon(h.restart->gameObject().GetComponent<engine::Image>(), "restart");
-    if (h.rewind) SetIcon(h.rewind->gameObject().GetComponent<engine::Image>(), "rewind");
+  const std::pair<RaceButton*, const char*> icons[] = {{h.throttle, "throttle"},     {h.goButton, "throttle"},
+                                                       {h.brake, "brake"},           {h.brakeOpposite, "brake"},
+                                                       {h.antiThrottle, "brake"},    {h.leanLeft, "arrow_left"},
+                                                       {h.leanRight, "arrow_right"}, {h.nitroButton, "nitro"},
+                                                       {h.whipButton, "bolt"},       {h.leanVStickVisualAid, "stick"}};
+  for (auto [button, icon] : icons)
+    if (button) SetIcon(button->graphic, icon);
+  if (h.leanVStick) {
+    SetIcon(h.leanVStick->graphic, "stick_base");
+    if (h.leanVStick->knobTransform)
+      SetIcon(h.leanVStick->knobTransform->gameObject().GetComponent<engine::Image>(), "stick");
+    if (h.leanVStick->bgTransform)
+      SetIcon(h.leanVStick->bgTransform->gameObject().GetComponent<engine::Image>(), "stick_base");
+  }
+  if (h.restart) SetIcon(h.restart->gameObject().GetComponent<engine::Image>(), "restart");
+  if (h.rewind) SetIcon(h.rewind->gameObject().GetComponent<engine::Image>(), "rewind");
 }
 
 constexpr const char* kRewindBackgroundShader = "Glimra/RewindBackground";
@@ -199,86 +206,95 @@ constexpr const char* kRewindBackgroundShader = "Glimra/RewindBackground";
 // A dark plate with a label, and an icon before it when one is named; a button when asked.
 RectTransform* TextButton(engine::Transform& parent, const char* name, Vector2 anchor, Vector2 position, Vector2 size,
                           std::string_view term, std::string_view icon, std::function<void()> onClick) {
-    RectTransform* rt = Box(parent, name, anchor, anchor, position, size);
-    rt->gameObject().AddComponent<engine::Image>()->color = {0.05f, 0.08f, 0.16f, 0.75f};
-    const float iconSize = icon.empty() ? 0.0f : size.y * 0.7f;
-    if (!icon.empty()) {
-        RectTransform* iconRt = Box(*rt, "Icon", {0, 0.5f}, {0, 0.5f}, {size.y * 0.15f, 0}, {iconSize, iconSize});
-        auto* img = iconRt->gameObject().AddComponent<engine::Image>();
-        img->raycastTarget = false;
-        SetIcon(img, icon);
-    }
-    const float left = iconSize > 0 ? iconSize + size.y * 0.2f : 0.0f;
-    RectTransform* labelRt = Box(*rt, "Label", {0, 0.5f}, {0, 0.5f}, {left, 0}, {size.x - left, size.y});
-    Label(*labelRt, size.y * 0.4f, engine::TextAnchor::MiddleCenter)->SetText(LocalizationManager::GetTranslation(term));
-    if (onClick) rt->gameObject().AddComponent<engine::Button>()->onClick.AddListener(std::move(onClick));
-    return rt;
+  RectTransform* rt = Box(parent, name, anchor, anchor, position, size);
+  rt->gameObject().AddComponent<engine::Image>()->color = {0.05f, 0.08f, 0.16f, 0.75f};
+  const float iconSize = icon.empty() ? 0.0f : size.y * 0.7f;
+  if (!icon.empty()) {
+    RectTransform* iconRt = Box(*rt, "Icon", {0, 0.5f}, {0, 0.5f}, {size.y * 0.15f, 0}, {iconSize, iconSize});
+    auto* img = iconRt->gameObject().AddComponent<engine::Image>();
+    img->raycastTarget = false;
+    SetIcon(img, icon);
+  }
+  const float left = iconSize > 0 ? iconSize + size.y * 0.2f : 0.0f;
+  RectTransform* labelRt = Box(*rt, "Label", {0, 0.5f}, {0, 0.5f}, {left, 0}, {size.x - left, size.y});
+  Label(*labelRt, size.y * 0.4f, engine::TextAnchor::MiddleCenter)->SetText(LocalizationManager::GetTranslation(term));
+  if (onClick) rt->gameObject().AddComponent<engine::Button>()->onClick.AddListener(std::move(onClick));
+  return rt;
 }
 
 // The rewind view over the whole HUD: the frozen game view fading to greyscale, the way back
 // to the race top left, the rewinds owned top right, the timeline along the bottom with the
 // rewind (or buy-more) button and the messages above it. Hidden until the rewind opens it.
 void BuildRewindView(HUDGame& game, engine::Transform& safe) {
-    if (!engine::Shader::Find(kRewindBackgroundShader))
-        engine::Shader::Register({kRewindBackgroundShader,
-                                  {{"_Color", engine::Color::white()}, {"_FrameTex", engine::RenderTextureRef()}, {"_Amount", 0.0f}},
-                                  3000, "RewindBackground", {}, {}, true});
-    HUDGame::RewindWidgets& w = game.rewindWidgets;
-    HUDRewind& view = game.rewindView();
-    RectTransform* root = engine::AsRect(*engine::CreateUIObject("Rewind", &safe));
-    root->Stretch();
-    w.root = &root->gameObject();
+  if (!engine::Shader::Find(kRewindBackgroundShader))
+    engine::Shader::Register(
+        {kRewindBackgroundShader,
+         {{"_Color", engine::Color::white()}, {"_FrameTex", engine::RenderTextureRef()}, {"_Amount", 0.0f}},
+         3000,
+         "RewindBackground",
+         {},
+         {},
+         true});
+  HUDGame::RewindWidgets& w = game.rewindWidgets;
+  HUDRewind& view = game.rewindView();
+  RectTransform* root = engine::AsRect(*engine::CreateUIObject("Rewind", &safe));
+  root->Stretch();
+  w.root = &root->gameObject();
 
-    // The background under the rest of the HUD, so the top bar shows the scrubbed place, time and lap.
-    RectTransform* bg = engine::AsRect(*engine::CreateUIObject("RewindBackground", &safe));
-    bg->Stretch();
-    bg->SetAsFirstSibling();
-    w.background = bg->gameObject().AddComponent<engine::RawImage>();
-    w.background->material = std::make_shared<engine::Material>(kRewindBackgroundShader);
-    w.background->raycastTarget = false;
+  // The background under the rest of the HUD, so the top bar shows the scrubbed place, time and lap.
+  RectTransform* bg = engine::AsRect(*engine::CreateUIObject("RewindBackground", &safe));
+  bg->Stretch();
+  bg->SetAsFirstSibling();
+  w.background = bg->gameObject().AddComponent<engine::RawImage>();
+  w.background->material = std::make_shared<engine::Material>(kRewindBackgroundShader);
+  w.background->raycastTarget = false;
 
-    w.closeButton = &TextButton(*root, "BackToRace", {0, 1}, {40, -40}, {500, 130}, "HUD/Rewind/BackToRace", "mark_cross",
-                                [&view] { view.OnClickClose(); })
-                         ->gameObject();
-    RectTransform* owned = Box(*root, "Rewinds", {1, 1}, {1, 1}, {-40, -40}, {260, 130});
-    owned->gameObject().AddComponent<engine::Image>()->color = {0.05f, 0.08f, 0.16f, 0.75f};
-    RectTransform* ownedIcon = Box(*owned, "Icon", {0, 0.5f}, {0, 0.5f}, {20, 0}, {90, 90});
-    auto* ownedImg = ownedIcon->gameObject().AddComponent<engine::Image>();
-    ownedImg->raycastTarget = false;
-    SetIcon(ownedImg, "rewind");
-    w.rewindsText = Label(*Box(*owned, "Count", {0, 0.5f}, {0, 0.5f}, {120, 0}, {120, 110}), 64, engine::TextAnchor::MiddleCenter);
+  w.closeButton =
+      &TextButton(*root, "BackToRace", {0, 1}, {40, -40}, {500, 130}, "HUD/Rewind/BackToRace", "mark_cross", [&view] {
+         view.OnClickClose();
+       })->gameObject();
+  RectTransform* owned = Box(*root, "Rewinds", {1, 1}, {1, 1}, {-40, -40}, {260, 130});
+  owned->gameObject().AddComponent<engine::Image>()->color = {0.05f, 0.08f, 0.16f, 0.75f};
+  RectTransform* ownedIcon = Box(*owned, "Icon", {0, 0.5f}, {0, 0.5f}, {20, 0}, {90, 90});
+  auto* ownedImg = ownedIcon->gameObject().AddComponent<engine::Image>();
+  ownedImg->raycastTarget = false;
+  SetIcon(ownedImg, "rewind");
+  w.rewindsText =
+      Label(*Box(*owned, "Count", {0, 0.5f}, {0, 0.5f}, {120, 0}, {120, 110}), 64, engine::TextAnchor::MiddleCenter);
 
-    // The timeline spans the touch surface's width; the surface is taller, for the finger.
-    w.touchSurface = Box(*root, "TouchSurface", {0.5f, 0}, {0.5f, 0}, {0, 120}, {1500, 220});
-    RectTransform* line = Box(*w.touchSurface, "Timeline", {0, 0.5f}, {0, 0.5f}, {0, 0}, {1500, 50});
-    auto* lineImg = line->gameObject().AddComponent<engine::Image>();
-    lineImg->color = {0.05f, 0.08f, 0.16f, 0.75f};
-    lineImg->raycastTarget = false;
-    RectTransform* fill = Box(*line, "Fill", {0, 0.5f}, {0, 0.5f}, {0, 0}, {1500, 50});
-    w.fill = fill->gameObject().AddComponent<engine::Image>();
-    w.fill->type = engine::Image::Type::Filled;
-    w.fill->color = {1.0f, 0.82f, 0.24f, 1.0f};
-    w.fill->raycastTarget = false;
-    w.handle = Box(*w.touchSurface, "Handle", {0, 0.5f}, {0.5f, 0.5f}, {1500, 0}, {56, 120});
-    auto* handleImg = w.handle->gameObject().AddComponent<engine::Image>();
-    handleImg->raycastTarget = false;
+  // The timeline spans the touch surface's width; the surface is taller, for the finger.
+  w.touchSurface = Box(*root, "TouchSurface", {0.5f, 0}, {0.5f, 0}, {0, 120}, {1500, 220});
+  RectTransform* line = Box(*w.touchSurface, "Timeline", {0, 0.5f}, {0, 0.5f}, {0, 0}, {1500, 50});
+  auto* lineImg = line->gameObject().AddComponent<engine::Image>();
+  lineImg->color = {0.05f, 0.08f, 0.16f, 0.75f};
+  lineImg->raycastTarget = false;
+  RectTransform* fill = Box(*line, "Fill", {0, 0.5f}, {0, 0.5f}, {0, 0}, {1500, 50});
+  w.fill = fill->gameObject().AddComponent<engine::Image>();
+  w.fill->type = engine::Image::Type::Filled;
+  w.fill->color = {1.0f, 0.82f, 0.24f, 1.0f};
+  w.fill->raycastTarget = false;
+  w.handle = Box(*w.touchSurface, "Handle", {0, 0.5f}, {0.5f, 0.5f}, {1500, 0}, {56, 120});
+  auto* handleImg = w.handle->gameObject().AddComponent<engine::Image>();
+  handleImg->raycastTarget = false;
 
-    w.rewindButton = &TextButton(*root, "RewindButton", {0.5f, 0}, {0, 380}, {460, 130}, "HUD/Rewind/Rewind", "rewind",
-                                 [&view] { view.OnClickRewind(); })
-                          ->gameObject();
-    w.buyMoreButton = &TextButton(*root, "BuyMore", {0.5f, 0}, {0, 380}, {460, 130}, "HUD/Rewind/BuyMore", "currency_hard",
-                                  [&view] { view.OnClickBuyMore(); })
-                           ->gameObject();
-    RectTransform* hint = Box(*root, "SlideToRewind", {0.5f, 0}, {0.5f, 0}, {0, 380}, {1400, 130});
-    Label(*hint, 56, engine::TextAnchor::MiddleCenter)->SetText(LocalizationManager::GetTranslation("HUD/Rewind/SlideToRewind"));
-    w.slideToRewind = &hint->gameObject();
-    w.invalidPositionText =
-        Label(*Box(*root, "InvalidPosition", {0.5f, 0}, {0.5f, 0}, {0, 540}, {1400, 100}), 52, engine::TextAnchor::MiddleCenter,
-              {1.0f, 0.45f, 0.35f, 1.0f});
-    for (engine::GameObject* o : {w.rewindButton, w.buyMoreButton, w.slideToRewind, &w.invalidPositionText->gameObject(),
-                                  &bg->gameObject()})
-        o->SetActive(false);
-    w.root->SetActive(false);
+  w.rewindButton =
+      &TextButton(*root, "RewindButton", {0.5f, 0}, {0, 380}, {460, 130}, "HUD/Rewind/Rewind", "rewind", [&view] {
+         view.OnClickRewind();
+       })->gameObject();
+  w.buyMoreButton =
+      &TextButton(*root, "BuyMore", {0.5f, 0}, {0, 380}, {460, 130}, "HUD/Rewind/BuyMore", "currency_hard", [&view] {
+         view.OnClickBuyMore();
+       })->gameObject();
+  RectTransform* hint = Box(*root, "SlideToRewind", {0.5f, 0}, {0.5f, 0}, {0, 380}, {1400, 130});
+  Label(*hint, 56, engine::TextAnchor::MiddleCenter)
+      ->SetText(LocalizationManager::GetTranslation("HUD/Rewind/SlideToRewind"));
+  w.slideToRewind = &hint->gameObject();
+  w.invalidPositionText = Label(*Box(*root, "InvalidPosition", {0.5f, 0}, {0.5f, 0}, {0, 540}, {1400, 100}), 52,
+                                engine::TextAnchor::MiddleCenter, {1.0f, 0.45f, 0.35f, 1.0f});
+  for (engine::GameObject* o :
+       {w.rewindButton, w.buyMoreButton, w.slideToRewind, &w.invalidPositionText->gameObject(), &bg->gameObject()})
+    o->SetActive(false);
+  w.root->SetActive(false);
 }
 
 }  // namespace
@@ -286,489 +302,509 @@ void BuildRewindView(HUDGame& game, engine::Transform& safe) {
 const engine::SpriteAtlasRef& InterfaceIcons() { return Icons(); }
 
 const std::vector<std::string>& SpeedBoostCommentKeys() {
-    static const std::vector<std::string> keys = {
-        "HUD/SpeedBoost/1", "HUD/SpeedBoost/2", "HUD/SpeedBoost/3", "HUD/SpeedBoost/4",
-        "HUD/SpeedBoost/5", "HUD/SpeedBoost/6", "HUD/SpeedBoost/7", "HUD/SpeedBoost/8"};
-    return keys;
+  static const std::vector<std::string> keys = {"HUD/SpeedBoost/1", "HUD/SpeedBoost/2", "HUD/SpeedBoost/3",
+                                                "HUD/SpeedBoost/4", "HUD/SpeedBoost/5", "HUD/SpeedBoost/6",
+                                                "HUD/SpeedBoost/7", "HUD/SpeedBoost/8"};
+  return keys;
 }
 
 engine::Handle<engine::GameObject> BuildRoot() { return engine::GameObject::Create("HUD"); }
 
 HUDGame* BuildGame(engine::Transform& root) {
-    auto canvasObject = engine::CreateUIObject("HUDGame", &root);
-    auto* canvas = canvasObject->AddComponent<engine::Canvas>();
-    canvas->sortingOrder = 10;
-    canvasObject->AddComponent<engine::CanvasScaler>();
-    auto* game = canvasObject->AddComponent<HUDGame>();
-    game->hudCanvas = canvas;
+  auto canvasObject = engine::CreateUIObject("HUDGame", &root);
+  auto* canvas = canvasObject->AddComponent<engine::Canvas>();
+  canvas->sortingOrder = 10;
+  canvasObject->AddComponent<engine::CanvasScaler>();
+  auto* game = canvasObject->AddComponent<HUDGame>();
+  game->hudCanvas = canvas;
 
-    RectTransform* safe = engine::AsRect(*engine::CreateUIObject("SafeArea", &canvasObject->transform()));
-    safe->Stretch();
-    safe->gameObject().AddComponent<engine::SafeAreaFitter>();
-    game->safeArea = safe;
-    engine::Transform& s = *safe;
+  RectTransform* safe = engine::AsRect(*engine::CreateUIObject("SafeArea", &canvasObject->transform()));
+  safe->Stretch();
+  safe->gameObject().AddComponent<engine::SafeAreaFitter>();
+  game->safeArea = safe;
+  engine::Transform& s = *safe;
 
-    // The race buttons first, so the HUD's own buttons are hit above them.
-    game->raceButtonHandler = RaceButtonHandler::Create(s, {1920, 1080});
-    engine::AsRect(game->raceButtonHandler->transform())->SetAnchors({0, 0}, {0, 0});
-    engine::AsRect(game->raceButtonHandler->transform())->SetAnchoredPosition({0, 0});
-    DressPanel(*game->raceButtonHandler);
-    auto* restartAnim = game->raceButtonHandler->restart->gameObject().AddComponent<engine::Animator>();
-    {
-        auto c = std::make_shared<engine::AnimatorController>();
-        auto wiggle = Clip("angry", 0.6f, true,
-                           {Curve("", AnimatedProperty::LocalRotationZ,
-                                  engine::AnimationCurve::Linear({{0, 0}, {0.15f, 12}, {0.45f, -12}, {0.6f, 0}}))});
-        c->states = {{"Idle", nullptr, 1.0f}, {"angry", wiggle, 1.0f}};
-        ToggleOnBool(*c, "angry", "Idle", "angry", "Idle");
-        restartAnim->SetController(c);
-    }
-    game->animatorRestart = restartAnim;
-    // The panel leaves the restart and rewind places to the pointer: they are plain buttons.
-    game->restartButton = game->raceButtonHandler->restart->gameObject().AddComponent<engine::Button>();
-    game->restartButton->onClick.AddListener([game] { game->OnClickRestart(); });
-    game->rewindButton = game->raceButtonHandler->rewind->gameObject().AddComponent<engine::Button>();
-    game->rewindButton->onClick.AddListener([game] { game->OnClickRewind(); });
+  // The race buttons first, so the HUD's own buttons are hit above them.
+  game->raceButtonHandler = RaceButtonHandler::Create(s, {1920, 1080});
+  engine::AsRect(game->raceButtonHandler->transform())->SetAnchors({0, 0}, {0, 0});
+  engine::AsRect(game->raceButtonHandler->transform())->SetAnchoredPosition({0, 0});
+  DressPanel(*game->raceButtonHandler);
+  auto* restartAnim = game->raceButtonHandler->restart->gameObject().AddComponent<engine::Animator>();
+  {
+    auto c = std::make_shared<engine::AnimatorController>();
+    auto wiggle = Clip("angry", 0.6f, true,
+                       {Curve("", AnimatedProperty::LocalRotationZ,
+                              engine::AnimationCurve::Linear({{0, 0}, {0.15f, 12}, {0.45f, -12}, {0.6f, 0}}))});
+    c->states = {{"Idle", nullptr, 1.0f}, {"angry", wiggle, 1.0f}};
+    ToggleOnBool(*c, "angry", "Idle", "angry", "Idle");
+    restartAnim->SetController(c);
+  }
+  game->animatorRestart = restartAnim;
+  // The panel leaves the restart and rewind places to the pointer: they are plain buttons.
+  game->restartButton = game->raceButtonHandler->restart->gameObject().AddComponent<engine::Button>();
+  game->restartButton->onClick.AddListener([game] { game->OnClickRestart(); });
+  game->rewindButton = game->raceButtonHandler->rewind->gameObject().AddComponent<engine::Button>();
+  game->rewindButton->onClick.AddListener([game] { game->OnClickRewind(); });
 
-    // Top bars: lap, time and place; the duel's with both riders' names and its countdowns.
-    RectTransform* top = Box(s, "TopBar", {0.5f, 1}, {0.5f, 1}, {0, 0}, {1200, 190});
-    struct BarLabels {
-        engine::Text *time, *lap, *place;
-        RectTransform *timeBox, *lapBox;
-        engine::Animator* lapCounter;
-    };
-    auto bar = [&](const char* name) {
-        RectTransform* b = Box(*top, name, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {1200, 190});
-        BarLabels l{};
-        l.timeBox = Box(*b, "Time", {0.5f, 1}, {0.5f, 1}, {0, -20}, {600, 120});
-        l.time = Label(*l.timeBox, 96, engine::TextAnchor::MiddleCenter);
-        l.lapBox = Box(*b, "Lap", {0.5f, 1}, {0.5f, 1}, {-420, -34}, {220, 96});
-        l.lap = Label(*Box(*l.lapBox, "Label", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {220, 96}), 64,
-                      engine::TextAnchor::MiddleRight);
-        l.lapCounter = l.lapBox->gameObject().AddComponent<engine::Animator>();
-        l.lapCounter->SetController(TriggerController("Trigger", Pop("Trigger", "Label", 0.4f, 1.3f)));
-        l.place = Label(*Box(*b, "Place", {0.5f, 1}, {0.5f, 1}, {420, -34}, {220, 96}), 64, engine::TextAnchor::MiddleLeft);
-        return std::pair{b, l};
-    };
-    auto [careerBar, career] = bar("Career");
-    game->topBarCareer = &careerBar->gameObject();
-    game->timeLabel = career.time;
-    game->lapLabel = career.lap;
-    game->positionLabel = career.place;
-    game->lapCounterAnimatorCareer = career.lapCounter;
-    // The opponent under the place: the picture with the team logo a badge on its corner, then
-    // the name.
-    {
-        RectTransform* row = Box(*careerBar, "Opponent", {0.5f, 1}, {0, 1}, {310, -134}, {290, 70});
-        row->gameObject().AddComponent<engine::CanvasGroup>()->alpha = 0;
-        RectTransform* pictureRt = Box(*row, "Picture", {0, 0.5f}, {0, 0.5f}, {0, 0}, {70, 70});
-        auto* frame = pictureRt->gameObject().AddComponent<engine::Image>();
-        frame->color = {0.05f, 0.08f, 0.16f, 0.6f};
-        frame->raycastTarget = false;
-        auto* picture = pictureRt->gameObject().AddComponent<ProfilePicture>();
-        RectTransform* avatar = Box(*pictureRt, "Avatar", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {62, 62});
-        picture->avatarImage = avatar->gameObject().AddComponent<engine::RawImage>();
-        picture->avatarImage->raycastTarget = false;
-        picture->avatarImage->SetEnabled(false);
-        picture->UseDefaultAvatar();
-        game->opponentPicture = picture;
-        game->opponentTeamLogo = TeamBadge(*pictureRt, {1, 0}, {0.5f, 0.5f}, {-4, 4}, 36);
-        game->opponentNameLabel = Label(*Box(*row, "Name", {0, 0.5f}, {0, 0.5f}, {90, 0}, {200, 56}), 38,
-                                        engine::TextAnchor::MiddleLeft);
-        auto* anim = row->gameObject().AddComponent<engine::Animator>();
-        anim->SetController(FadeShowController(0.25f));
-        game->animatorOpponent = anim;
-        row->gameObject().SetActive(false);
-        game->opponentRoot = &row->gameObject();
-    }
-    auto [versusBar, duel] = bar("Versus");
-    game->topBarVersus = &versusBar->gameObject();
-    {
-        HUDGame::Versus& v = game->versus;
-        v.currentTimeTransform = duel.timeBox;
-        v.currentTimeLabel = duel.time;
-        v.lapTransform = duel.lapBox;
-        v.lapLabel = duel.lap;
-        v.positionLabel = duel.place;
-        game->lapCounterAnimatorVersus = duel.lapCounter;
-        // The names under the lap (yours, after your team logo) and the place (the opponent's).
-        v.yourTeamLogo = TeamBadge(*versusBar, {0.5f, 1}, {0, 1}, {-600, -134}, 50);
-        v.yourNameLabel = Label(*Box(*versusBar, "YourName", {0.5f, 1}, {0, 1}, {-544, -134}, {304, 50}), 40,
-                                engine::TextAnchor::MiddleRight);
-        v.opponentNameLabel = Label(*Box(*versusBar, "OpponentName", {0.5f, 1}, {0.5f, 1}, {420, -134}, {360, 50}), 40,
-                                    engine::TextAnchor::MiddleLeft);
-    }
-    game->topBarVersus->SetActive(false);
-    {
-        auto* anim = top->gameObject().AddComponent<engine::Animator>();
-        auto c = std::make_shared<engine::AnimatorController>();
-        std::vector<engine::CurveBinding> curves = Pop("ShowWarning", "Career/Time", 0.5f, 1.15f)->curves;
-        const engine::AnimationClipRef duelPop = Pop("ShowWarning", "Versus/Time", 0.5f, 1.15f);
-        curves.insert(curves.end(), duelPop->curves.begin(), duelPop->curves.end());
-        c->states = {{"HideWarning", nullptr, 1.0f}, {"ShowWarning", Clip("ShowWarning", 0.5f, false, std::move(curves)), 1.0f}};
-        c->parameters = {{"ShowWarning", engine::AnimatorParameterType::Bool, 0}};
-        anim->SetController(c);
-        game->topBarAnimator = anim;
-    }
-    game->SetTime(0);
-    game->SetLap(1, 1);
-    game->SetPosition(1, 1);
-
-    // The duel's countdowns under the time: the challenge's time left until the race-end
-    // countdown (or overtime) takes its place.
-    {
-        HUDGame::Versus& v = game->versus;
-        RectTransform* bar = Box(*versusBar, "Countdowns", {0.5f, 0}, {0.5f, 1}, {0, 0}, {700, 80});
-        v.root = &bar->gameObject();
-        RectTransform* challenge = Box(*bar, "ChallengeTime", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {700, 80});
-        v.challengeTimeRoot = &challenge->gameObject();
-        RectTransform* timer = Box(*challenge, "Icon", {0.5f, 0.5f}, {1, 0.5f}, {-70, 0}, {64, 64});
-        auto* timerImg = timer->gameObject().AddComponent<engine::Image>();
-        timerImg->raycastTarget = false;
-        SetIcon(timerImg, "timer");
-        v.challengeTime = Label(*Box(*challenge, "Time", {0.5f, 0.5f}, {0, 0.5f}, {-60, 0}, {260, 80}), 60,
+  // Top bars: lap, time and place; the duel's with both riders' names and its countdowns.
+  RectTransform* top = Box(s, "TopBar", {0.5f, 1}, {0.5f, 1}, {0, 0}, {1200, 190});
+  struct BarLabels {
+    engine::Text *time, *lap, *place;
+    RectTransform *timeBox, *lapBox;
+    engine::Animator* lapCounter;
+  };
+  auto bar = [&](const char* name) {
+    RectTransform* b = Box(*top, name, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {1200, 190});
+    BarLabels l{};
+    l.timeBox = Box(*b, "Time", {0.5f, 1}, {0.5f, 1}, {0, -20}, {600, 120});
+    l.time = Label(*l.timeBox, 96, engine::TextAnchor::MiddleCenter);
+    l.lapBox = Box(*b, "Lap", {0.5f, 1}, {0.5f, 1}, {-420, -34}, {220, 96});
+    l.lap = Label(*Box(*l.lapBox, "Label", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {220, 96}), 64,
+                  engine::TextAnchor::MiddleRight);
+    l.lapCounter = l.lapBox->gameObject().AddComponent<engine::Animator>();
+    l.lapCounter->SetController(TriggerController("Trigger", Pop("Trigger", "Label", 0.4f, 1.3f)));
+    l.place = Label(*Box(*b, "Place", {0.5f, 1}, {0.5f, 1}, {420, -34}, {220, 96}), 64, engine::TextAnchor::MiddleLeft);
+    return std::pair{b, l};
+  };
+  auto [careerBar, career] = bar("Career");
+  game->topBarCareer = &careerBar->gameObject();
+  game->timeLabel = career.time;
+  game->lapLabel = career.lap;
+  game->positionLabel = career.place;
+  game->lapCounterAnimatorCareer = career.lapCounter;
+  // The opponent under the place: the picture with the team logo a badge on its corner, then
+  // the name.
+  {
+    RectTransform* row = Box(*careerBar, "Opponent", {0.5f, 1}, {0, 1}, {310, -134}, {290, 70});
+    row->gameObject().AddComponent<engine::CanvasGroup>()->alpha = 0;
+    RectTransform* pictureRt = Box(*row, "Picture", {0, 0.5f}, {0, 0.5f}, {0, 0}, {70, 70});
+    auto* frame = pictureRt->gameObject().AddComponent<engine::Image>();
+    frame->color = {0.05f, 0.08f, 0.16f, 0.6f};
+    frame->raycastTarget = false;
+    auto* picture = pictureRt->gameObject().AddComponent<ProfilePicture>();
+    RectTransform* avatar = Box(*pictureRt, "Avatar", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {62, 62});
+    picture->avatarImage = avatar->gameObject().AddComponent<engine::RawImage>();
+    picture->avatarImage->raycastTarget = false;
+    picture->avatarImage->SetEnabled(false);
+    picture->UseDefaultAvatar();
+    game->opponentPicture = picture;
+    game->opponentTeamLogo = TeamBadge(*pictureRt, {1, 0}, {0.5f, 0.5f}, {-4, 4}, 36);
+    game->opponentNameLabel =
+        Label(*Box(*row, "Name", {0, 0.5f}, {0, 0.5f}, {90, 0}, {200, 56}), 38, engine::TextAnchor::MiddleLeft);
+    auto* anim = row->gameObject().AddComponent<engine::Animator>();
+    anim->SetController(FadeShowController(0.25f));
+    game->animatorOpponent = anim;
+    row->gameObject().SetActive(false);
+    game->opponentRoot = &row->gameObject();
+  }
+  auto [versusBar, duel] = bar("Versus");
+  game->topBarVersus = &versusBar->gameObject();
+  {
+    HUDGame::Versus& v = game->versus;
+    v.currentTimeTransform = duel.timeBox;
+    v.currentTimeLabel = duel.time;
+    v.lapTransform = duel.lapBox;
+    v.lapLabel = duel.lap;
+    v.positionLabel = duel.place;
+    game->lapCounterAnimatorVersus = duel.lapCounter;
+    // The names under the lap (yours, after your team logo) and the place (the opponent's).
+    v.yourTeamLogo = TeamBadge(*versusBar, {0.5f, 1}, {0, 1}, {-600, -134}, 50);
+    v.yourNameLabel = Label(*Box(*versusBar, "YourName", {0.5f, 1}, {0, 1}, {-544, -134}, {304, 50}), 40,
+                            engine::TextAnchor::MiddleRight);
+    v.opponentNameLabel = Label(*Box(*versusBar, "OpponentName", {0.5f, 1}, {0.5f, 1}, {420, -134}, {360, 50}), 40,
                                 engine::TextAnchor::MiddleLeft);
-        RectTransform* end = Box(*bar, "RaceEndTime", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {700, 80});
-        v.raceEndTimeRoot = &end->gameObject();
-        RectTransform* endsIn = Box(*end, "RaceEndsIn", {0.5f, 0.5f}, {1, 0.5f}, {40, 0}, {420, 80});
-        v.raceEndsInHeader = &endsIn->gameObject();
-        const std::pair<const char*, const char*> headers[] = {{"Challenge", "HUD/Versus/RaceEndsIn"},
-                                                               {"Teams", "HUD/Versus/TeamRaceEndsIn"}};
-        for (auto [name, term] : headers) {
-            RectTransform* h = Box(*endsIn, name, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {420, 80});
-            Label(*h, 40, engine::TextAnchor::MiddleRight)->SetText(LocalizationManager::GetTranslation(term));
-            (std::string_view(name) == "Teams" ? v.raceEndsInHeaderTeams : v.raceEndsInHeaderChallenge) = &h->gameObject();
-        }
-        v.raceEndsInHeaderTeams->SetActive(false);
-        RectTransform* overtime = Box(*end, "Overtime", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {700, 80});
-        Label(*overtime, 52, engine::TextAnchor::MiddleCenter, {1.0f, 0.82f, 0.24f, 1.0f})
-            ->SetText(LocalizationManager::GetTranslation("HUD/Versus/Overtime"));
-        v.raceEndOvertimeHeader = &overtime->gameObject();
-        v.raceendTime = Label(*Box(*end, "Time", {0.5f, 0.5f}, {0, 0.5f}, {60, 0}, {240, 80}), 60,
-                              engine::TextAnchor::MiddleLeft);
-        v.raceEndTimeRoot->SetActive(false);
-        // Best times at the bar's right, the better one on top; the rows glide between slots.
-        RectTransform* best = Box(*bar, "BestTimes", {1, 1}, {0, 1}, {20, 0}, {300, 100});
-        v.firstPlaceParent = Box(*best, "FirstPlace", {0, 1}, {0, 1}, {0, 0}, {300, 50});
-        v.secondPlaceParent = Box(*best, "SecondPlace", {0, 1}, {0, 1}, {0, -50}, {300, 50});
-        for (bool yours : {true, false}) {
-            RectTransform* row = Box(*best, yours ? "YourBestTime" : "OpponentBestTime", {0, 1}, {0, 1},
-                                     yours ? Vector2{0, 0} : Vector2{0, -50}, {300, 50});
-            engine::Text* t = Label(*row, 40, engine::TextAnchor::MiddleLeft);
-            (yours ? v.yourBestTimeObject : v.opponentBestTimeObject) = row;
-            (yours ? v.yourBestTimelabel : v.opponentBestTimeLabel) = t;
-        }
-        v.root->SetActive(false);
-    }
+  }
+  game->topBarVersus->SetActive(false);
+  {
+    auto* anim = top->gameObject().AddComponent<engine::Animator>();
+    auto c = std::make_shared<engine::AnimatorController>();
+    std::vector<engine::CurveBinding> curves = Pop("ShowWarning", "Career/Time", 0.5f, 1.15f)->curves;
+    const engine::AnimationClipRef duelPop = Pop("ShowWarning", "Versus/Time", 0.5f, 1.15f);
+    curves.insert(curves.end(), duelPop->curves.begin(), duelPop->curves.end());
+    c->states = {{"HideWarning", nullptr, 1.0f},
+                 {"ShowWarning", Clip("ShowWarning", 0.5f, false, std::move(curves)), 1.0f}};
+    c->parameters = {{"ShowWarning", engine::AnimatorParameterType::Bool, 0}};
+    anim->SetController(c);
+    game->topBarAnimator = anim;
+  }
+  game->SetTime(0);
+  game->SetLap(1, 1);
+  game->SetPosition(1, 1);
 
-    // Pause top left, its icon by the mode's pause action.
-    RectTransform* pause = Box(s, "Pause", {0, 1}, {0, 1}, {40, -40}, {130, 130});
-    auto* pauseBg = pause->gameObject().AddComponent<engine::Image>();
-    pauseBg->color = {0.05f, 0.08f, 0.16f, 0.45f};
-    game->pauseButton = pause->gameObject().AddComponent<engine::Button>();
-    game->pauseButton->onClick.AddListener([game] { game->OnClickPause(); });
-    for (auto [name, icon] : {std::pair{"PauseIcon", "pause"}, std::pair{"ExitIcon", "exit"}}) {
-        RectTransform* rt = Box(*pause, name, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {100, 100});
-        auto* img = rt->gameObject().AddComponent<engine::Image>();
-        img->raycastTarget = false;
-        SetIcon(img, icon);
-        (std::string_view(name) == "PauseIcon" ? game->pauseButtonPauseIcon : game->pauseButtonExitIcon) = &rt->gameObject();
+  // The duel's countdowns under the time: the challenge's time left until the race-end
+  // countdown (or overtime) takes its place.
+  {
+    HUDGame::Versus& v = game->versus;
+    RectTransform* bar = Box(*versusBar, "Countdowns", {0.5f, 0}, {0.5f, 1}, {0, 0}, {700, 80});
+    v.root = &bar->gameObject();
+    RectTransform* challenge = Box(*bar, "ChallengeTime", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {700, 80});
+    v.challengeTimeRoot = &challenge->gameObject();
+    RectTransform* timer = Box(*challenge, "Icon", {0.5f, 0.5f}, {1, 0.5f}, {-70, 0}, {64, 64});
+    auto* timerImg = timer->gameObject().AddComponent<engine::Image>();
+    timerImg->raycastTarget = false;
+    SetIcon(timerImg, "timer");
+    v.challengeTime = Label(*Box(*challenge, "Time", {0.5f, 0.5f}, {0, 0.5f}, {-60, 0}, {260, 80}), 60,
+                            engine::TextAnchor::MiddleLeft);
+    RectTransform* end = Box(*bar, "RaceEndTime", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {700, 80});
+    v.raceEndTimeRoot = &end->gameObject();
+    RectTransform* endsIn = Box(*end, "RaceEndsIn", {0.5f, 0.5f}, {1, 0.5f}, {40, 0}, {420, 80});
+    v.raceEndsInHeader = &endsIn->gameObject();
+    const std::pair<const char*, const char*> headers[] = {{"Challenge", "HUD/Versus/RaceEndsIn"},
+                                                           {"Teams", "HUD/Versus/TeamRaceEndsIn"}};
+    for (auto [name, term] : headers) {
+      RectTransform* h = Box(*endsIn, name, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {420, 80});
+      Label(*h, 40, engine::TextAnchor::MiddleRight)->SetText(LocalizationManager::GetTranslation(term));
+      (std::string_view(name) == "Teams" ? v.raceEndsInHeaderTeams : v.raceEndsInHeaderChallenge) = &h->gameObject();
     }
+    v.raceEndsInHeaderTeams->SetActive(false);
+    RectTransform* overtime = Box(*end, "Overtime", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {700, 80});
+    Label(*overtime, 52, engine::TextAnchor::MiddleCenter, {1.0f, 0.82f, 0.24f, 1.0f})
+        ->SetText(LocalizationManager::GetTranslation("HUD/Versus/Overtime"));
+    v.raceEndOvertimeHeader = &overtime->gameObject();
+    v.raceendTime =
+        Label(*Box(*end, "Time", {0.5f, 0.5f}, {0, 0.5f}, {60, 0}, {240, 80}), 60, engine::TextAnchor::MiddleLeft);
+    v.raceEndTimeRoot->SetActive(false);
+    // Best times at the bar's right, the better one on top; the rows glide between slots.
+    RectTransform* best = Box(*bar, "BestTimes", {1, 1}, {0, 1}, {20, 0}, {300, 100});
+    v.firstPlaceParent = Box(*best, "FirstPlace", {0, 1}, {0, 1}, {0, 0}, {300, 50});
+    v.secondPlaceParent = Box(*best, "SecondPlace", {0, 1}, {0, 1}, {0, -50}, {300, 50});
+    for (bool yours : {true, false}) {
+      RectTransform* row = Box(*best, yours ? "YourBestTime" : "OpponentBestTime", {0, 1}, {0, 1},
+                               yours ? Vector2{0, 0} : Vector2{0, -50}, {300, 50});
+      engine::Text* t = Label(*row, 40, engine::TextAnchor::MiddleLeft);
+      (yours ? v.yourBestTimeObject : v.opponentBestTimeObject) = row;
+      (yours ? v.yourBestTimelabel : v.opponentBestTimeLabel) = t;
+    }
+    v.root->SetActive(false);
+  }
 
-    // Sign in, beside pause; shown by the mode and the signed-in state.
+  // Pause top left, its icon by the mode's pause action.
+  RectTransform* pause = Box(s, "Pause", {0, 1}, {0, 1}, {40, -40}, {130, 130});
+  auto* pauseBg = pause->gameObject().AddComponent<engine::Image>();
+  pauseBg->color = {0.05f, 0.08f, 0.16f, 0.45f};
+  game->pauseButton = pause->gameObject().AddComponent<engine::Button>();
+  game->pauseButton->onClick.AddListener([game] { game->OnClickPause(); });
+  for (auto [name, icon] : {std::pair{"PauseIcon", "pause"}, std::pair{"ExitIcon", "exit"}}) {
+    RectTransform* rt = Box(*pause, name, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {100, 100});
+    auto* img = rt->gameObject().AddComponent<engine::Image>();
+    img->raycastTarget = false;
+    SetIcon(img, icon);
+    (std::string_view(name) == "PauseIcon" ? game->pauseButtonPauseIcon : game->pauseButtonExitIcon) =
+        &rt->gameObject();
+  }
+
+  // Sign in, beside pause; shown by the mode and the signed-in state.
+  {
+    RectTransform* login = Box(s, "Login", {0, 1}, {0, 1}, {190, -40}, {260, 130});
+    login->gameObject().AddComponent<engine::Image>()->color = {0.05f, 0.08f, 0.16f, 0.45f};
+    Label(*Box(*login, "Label", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {240, 110}), 44, engine::TextAnchor::MiddleCenter)
+        ->SetText(LocalizationManager::GetTranslation("Popup/LoginPopup/Title"));
+    game->loginButton = login->gameObject().AddComponent<engine::Button>();
+    game->loginButton->onClick.AddListener([game] { game->OnClickLogin(); });
+    login->gameObject().SetActive(false);
+  }
+
+  // Track-challenge toasts under the pause button, sliding in from the left edge.
+  for (int i = 0; i < kTrackChallengeToasts; ++i) {
+    RectTransform* root =
+        Box(s, "TrackChallengeToast", {0, 1}, {0, 1}, {40, -200 - 130.0f * static_cast<float>(i)}, {600, 116});
+    auto* group = root->gameObject().AddComponent<engine::CanvasGroup>();
+    group->alpha = 0;
+    auto* bg = root->gameObject().AddComponent<engine::Image>();
+    bg->color = {0.05f, 0.08f, 0.16f, 0.6f};
+    bg->raycastTarget = false;
+    auto* toast = root->gameObject().AddComponent<HUDTrackChallengeToast>();
+    RectTransform* glow = Box(*root, "Glow", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {612, 128});
+    auto* glowImg = glow->gameObject().AddComponent<engine::Image>();
+    glowImg->color = {0.3f, 1.0f, 0.4f, 0.35f};
+    glowImg->raycastTarget = false;
+    glow->gameObject().SetActive(false);
+    toast->glowBackground = &glow->gameObject();
+    toast->titleLabel =
+        Label(*Box(*root, "Title", {0, 1}, {0, 1}, {100, -8}, {480, 50}), 34, engine::TextAnchor::MiddleLeft);
+    RectTransform* bar = Box(*root, "ProgressBar", {0, 0}, {0, 0}, {100, 16}, {360, 22});
+    toast->progressBar = &bar->gameObject();
+    const std::pair<const char*, engine::Color> fills[] = {{"Stored", {0.35f, 0.45f, 0.6f, 1}},
+                                                           {"Current", {1.0f, 0.82f, 0.24f, 1}}};
+    for (auto [name, colour] : fills) {
+      RectTransform* track = Box(*bar, name, {0, 0}, {0, 0}, {0, 0}, {360, 22});
+      RectTransform* fill = Box(*track, "Fill", {0, 0}, {0, 0.5f}, {0, 11}, {0, 22});
+      auto* img = fill->gameObject().AddComponent<engine::Image>();
+      img->color = colour;
+      img->raycastTarget = false;
+      auto* slider = track->gameObject().AddComponent<engine::Slider>();
+      slider->fillRect = fill;
+      slider->SetInteractable(false);
+      (std::string_view(name) == "Stored" ? toast->storedSlider : toast->currentSlider) = slider;
+    }
+    RectTransform* label = Box(*root, "Progress", {1, 0}, {1, 0}, {-12, 6}, {140, 44});
+    toast->progressLabelNode = &label->gameObject();
+    toast->progressText = Label(*label, 30, engine::TextAnchor::MiddleRight);
+    const char* statusIcons[] = {"timer", "mark_check", "mark_cross"};
+    for (size_t k = 0; k < toast->statusNodes.size(); ++k) {
+      RectTransform* icon = Box(*root, "Status", {0, 0.5f}, {0, 0.5f}, {14, 0}, {76, 76});
+      auto* img = icon->gameObject().AddComponent<engine::Image>();
+      img->raycastTarget = false;
+      SetIcon(img, statusIcons[k]);
+      icon->gameObject().SetActive(k == 0);
+      toast->statusNodes[k] = &icon->gameObject();
+    }
+    toast->checkmarkNode = toast->statusNodes[1];
+    toast->failedNode = toast->statusNodes[2];
+    RectTransform* bigger = Box(*root, "BiggerProgress", {1, 0.5f}, {0, 0.5f}, {12, 0}, {200, 90});
+    toast->biggerProgressTextLabel = Label(*bigger, 64, engine::TextAnchor::MiddleLeft);
+    bigger->gameObject().SetActive(false);
+    toast->biggerProgressTextParent = &bigger->gameObject();
+    auto* anim = root->gameObject().AddComponent<engine::Animator>();
     {
-        RectTransform* login = Box(s, "Login", {0, 1}, {0, 1}, {190, -40}, {260, 130});
-        login->gameObject().AddComponent<engine::Image>()->color = {0.05f, 0.08f, 0.16f, 0.45f};
-        Label(*Box(*login, "Label", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {240, 110}), 44, engine::TextAnchor::MiddleCenter)
-            ->SetText(LocalizationManager::GetTranslation("Popup/LoginPopup/Title"));
-        game->loginButton = login->gameObject().AddComponent<engine::Button>();
-        game->loginButton->onClick.AddListener([game] { game->OnClickLogin(); });
-        login->gameObject().SetActive(false);
+      auto c = std::make_shared<engine::AnimatorController>();
+      auto show = Clip(
+          "Show", 0.25f, false,
+          {Curve("", AnimatedProperty::Alpha, engine::AnimationCurve::Linear({{0, 0}, {0.25f, 1}})),
+           Curve("", AnimatedProperty::AnchoredPositionX, engine::AnimationCurve::Linear({{0, -600}, {0.25f, 40}}))});
+      auto hide = Clip(
+          "Hide", 0.25f, false,
+          {Curve("", AnimatedProperty::Alpha, engine::AnimationCurve::Linear({{0, 1}, {0.25f, 0}})),
+           Curve("", AnimatedProperty::AnchoredPositionX, engine::AnimationCurve::Linear({{0, 40}, {0.25f, -600}}))});
+      c->states = {{"Hide", hide, 1.0f}, {"Show", show, 1.0f}};
+      ToggleOnBool(*c, "Show", "Hide", "Show", "Hide");
+      anim->SetController(c);
     }
+    toast->animator = anim;
+    root->gameObject().SetActive(false);
+    game->trackChallengeToasts.push_back(toast);
+  }
 
-    // Track-challenge toasts under the pause button, sliding in from the left edge.
-    for (int i = 0; i < kTrackChallengeToasts; ++i) {
-        RectTransform* root = Box(s, "TrackChallengeToast", {0, 1}, {0, 1}, {40, -200 - 130.0f * static_cast<float>(i)}, {600, 116});
-        auto* group = root->gameObject().AddComponent<engine::CanvasGroup>();
-        group->alpha = 0;
-        auto* bg = root->gameObject().AddComponent<engine::Image>();
-        bg->color = {0.05f, 0.08f, 0.16f, 0.6f};
-        bg->raycastTarget = false;
-        auto* toast = root->gameObject().AddComponent<HUDTrackChallengeToast>();
-        RectTransform* glow = Box(*root, "Glow", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {612, 128});
-        auto* glowImg = glow->gameObject().AddComponent<engine::Image>();
-        glowImg->color = {0.3f, 1.0f, 0.4f, 0.35f};
-        glowImg->raycastTarget = false;
-        glow->gameObject().SetActive(false);
-        toast->glowBackground = &glow->gameObject();
-        toast->titleLabel = Label(*Box(*root, "Title", {0, 1}, {0, 1}, {100, -8}, {480, 50}), 34, engine::TextAnchor::MiddleLeft);
-        RectTransform* bar = Box(*root, "ProgressBar", {0, 0}, {0, 0}, {100, 16}, {360, 22});
-        toast->progressBar = &bar->gameObject();
-        const std::pair<const char*, engine::Color> fills[] = {{"Stored", {0.35f, 0.45f, 0.6f, 1}}, {"Current", {1.0f, 0.82f, 0.24f, 1}}};
-        for (auto [name, colour] : fills) {
-            RectTransform* track = Box(*bar, name, {0, 0}, {0, 0}, {0, 0}, {360, 22});
-            RectTransform* fill = Box(*track, "Fill", {0, 0}, {0, 0.5f}, {0, 11}, {0, 22});
-            auto* img = fill->gameObject().AddComponent<engine::Image>();
-            img->color = colour;
-            img->raycastTarget = false;
-            auto* slider = track->gameObject().AddComponent<engine::Slider>();
-            slider->fillRect = fill;
-            slider->SetInteractable(false);
-            (std::string_view(name) == "Stored" ? toast->storedSlider : toast->currentSlider) = slider;
-        }
-        RectTransform* label = Box(*root, "Progress", {1, 0}, {1, 0}, {-12, 6}, {140, 44});
-        toast->progressLabelNode = &label->gameObject();
-        toast->progressText = Label(*label, 30, engine::TextAnchor::MiddleRight);
-        const char* statusIcons[] = {"timer", "mark_check", "mark_cross"};
-        for (size_t k = 0; k < toast->statusNodes.size(); ++k) {
-            RectTransform* icon = Box(*root, "Status", {0, 0.5f}, {0, 0.5f}, {14, 0}, {76, 76});
-            auto* img = icon->gameObject().AddComponent<engine::Image>();
-            img->raycastTarget = false;
-            SetIcon(img, statusIcons[k]);
-            icon->gameObject().SetActive(k == 0);
-            toast->statusNodes[k] = &icon->gameObject();
-        }
-        toast->checkmarkNode = toast->statusNodes[1];
-        toast->failedNode = toast->statusNodes[2];
-        RectTransform* bigger = Box(*root, "BiggerProgress", {1, 0.5f}, {0, 0.5f}, {12, 0}, {200, 90});
-        toast->biggerProgressTextLabel = Label(*bigger, 64, engine::TextAnchor::MiddleLeft);
-        bigger->gameObject().SetActive(false);
-        toast->biggerProgressTextParent = &bigger->gameObject();
-        auto* anim = root->gameObject().AddComponent<engine::Animator>();
-        {
-            auto c = std::make_shared<engine::AnimatorController>();
-            auto show = Clip("Show", 0.25f, false,
-                             {Curve("", AnimatedProperty::Alpha, engine::AnimationCurve::Linear({{0, 0}, {0.25f, 1}})),
-                              Curve("", AnimatedProperty::AnchoredPositionX, engine::AnimationCurve::Linear({{0, -600}, {0.25f, 40}}))});
-            auto hide = Clip("Hide", 0.25f, false,
-                             {Curve("", AnimatedProperty::Alpha, engine::AnimationCurve::Linear({{0, 1}, {0.25f, 0}})),
-                              Curve("", AnimatedProperty::AnchoredPositionX, engine::AnimationCurve::Linear({{0, 40}, {0.25f, -600}}))});
-            c->states = {{"Hide", hide, 1.0f}, {"Show", show, 1.0f}};
-            ToggleOnBool(*c, "Show", "Hide", "Show", "Hide");
-            anim->SetController(c);
-        }
-        toast->animator = anim;
-        root->gameObject().SetActive(false);
-        game->trackChallengeToasts.push_back(toast);
-    }
+  // Nitro bar, bottom centre between the lean and the pedal buttons.
+  {
+    RectTransform* bar = Box(s, "NitroBar", {0.5f, 0}, {0.5f, 0}, {0, 36}, {600, 40});
+    auto* bg = bar->gameObject().AddComponent<engine::Image>();
+    bg->color = {0.05f, 0.08f, 0.16f, 0.55f};
+    bg->raycastTarget = false;
+    auto* nitro = bar->gameObject().AddComponent<NitroBar>();
+    RectTransform* fillRt = Box(*bar, "Fill", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {588, 30});
+    nitro->fill = fillRt->gameObject().AddComponent<engine::Image>();
+    nitro->fill->type = engine::Image::Type::Filled;
+    nitro->fill->fillAmount = 0;
+    nitro->fill->color = {0.2f, 0.85f, 1.0f, 1.0f};
+    nitro->fill->raycastTarget = false;
+    nitro->minPos = Box(*bar, "Min", {0.5f, 0.5f}, {0.5f, 0.5f}, {-294, 0}, {1, 1});
+    nitro->maxPos = Box(*bar, "Max", {0.5f, 0.5f}, {0.5f, 0.5f}, {294, 0}, {1, 1});
+    RectTransform* burn = Box(*bar, "Burn", {0.5f, 0.5f}, {0.5f, 0.5f}, {-294, 0}, {56, 56});
+    auto* burnImg = burn->gameObject().AddComponent<engine::Image>();
+    burnImg->raycastTarget = false;
+    SetIcon(burnImg, "nitro");
+    burn->gameObject().SetActive(false);
+    nitro->burnEffect = &burn->gameObject();
+    RectTransform* icon = Box(*bar, "Icon", {0, 0.5f}, {1, 0.5f}, {-8, 0}, {60, 60});
+    SetIcon(icon->gameObject().AddComponent<engine::Image>(), "nitro");
+    nitro->nitroText =
+        Label(*Box(*bar, "Percent", {1, 0.5f}, {0, 0.5f}, {10, 0}, {120, 50}), 40, engine::TextAnchor::MiddleLeft);
+    nitro->nitroText->SetText("0");
+    game->nitroBar = nitro;
+  }
 
-    // Nitro bar, bottom centre between the lean and the pedal buttons.
-    {
-        RectTransform* bar = Box(s, "NitroBar", {0.5f, 0}, {0.5f, 0}, {0, 36}, {600, 40});
-        auto* bg = bar->gameObject().AddComponent<engine::Image>();
-        bg->color = {0.05f, 0.08f, 0.16f, 0.55f};
-        bg->raycastTarget = false;
-        auto* nitro = bar->gameObject().AddComponent<NitroBar>();
-        RectTransform* fillRt = Box(*bar, "Fill", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {588, 30});
-        nitro->fill = fillRt->gameObject().AddComponent<engine::Image>();
-        nitro->fill->type = engine::Image::Type::Filled;
-        nitro->fill->fillAmount = 0;
-        nitro->fill->color = {0.2f, 0.85f, 1.0f, 1.0f};
-        nitro->fill->raycastTarget = false;
-        nitro->minPos = Box(*bar, "Min", {0.5f, 0.5f}, {0.5f, 0.5f}, {-294, 0}, {1, 1});
-        nitro->maxPos = Box(*bar, "Max", {0.5f, 0.5f}, {0.5f, 0.5f}, {294, 0}, {1, 1});
-        RectTransform* burn = Box(*bar, "Burn", {0.5f, 0.5f}, {0.5f, 0.5f}, {-294, 0}, {56, 56});
-        auto* burnImg = burn->gameObject().AddComponent<engine::Image>();
-        burnImg->raycastTarget = false;
-        SetIcon(burnImg, "nitro");
-        burn->gameObject().SetActive(false);
-        nitro->burnEffect = &burn->gameObject();
-        RectTransform* icon = Box(*bar, "Icon", {0, 0.5f}, {1, 0.5f}, {-8, 0}, {60, 60});
-        SetIcon(icon->gameObject().AddComponent<engine::Image>(), "nitro");
-        nitro->nitroText = Label(*Box(*bar, "Percent", {1, 0.5f}, {0, 0.5f}, {10, 0}, {120, 50}), 40, engine::TextAnchor::MiddleLeft);
-        nitro->nitroText->SetText("0");
-        game->nitroBar = nitro;
+  // Rival arrows at the side edges, "123m" under each.
+  {
+    auto* arrows = safe->gameObject().AddComponent<HUDGameOpponentArrows>();
+    arrows->safeArea = safe;
+    for (bool left : {true, false}) {
+      RectTransform* a = Box(s, left ? "ArrowLeft" : "ArrowRight", {left ? 0.0f : 1.0f, 0.5f}, {0.5f, 0.5f},
+                             {left ? 80.0f : -80.0f, 0}, {110, 110});
+      auto* img = a->gameObject().AddComponent<engine::Image>();
+      img->raycastTarget = false;
+      SetIcon(img, left ? "arrow_left" : "arrow_right");
+      engine::Text* t =
+          Label(*Box(*a, "Distance", {0.5f, 0}, {0.5f, 1}, {0, -4}, {200, 56}), 44, engine::TextAnchor::UpperCenter);
+      a->gameObject().SetActive(false);
+      (left ? arrows->distanceLeadLeftArrow : arrows->distanceLeadRightArrow) = a;
+      (left ? arrows->distanceLeadLeftArrowLabel : arrows->distanceLeadRightArrowLabel) = t;
     }
+    game->opponentArrows = arrows;
+  }
 
-    // Rival arrows at the side edges, "123m" under each.
-    {
-        auto* arrows = safe->gameObject().AddComponent<HUDGameOpponentArrows>();
-        arrows->safeArea = safe;
-        for (bool left : {true, false}) {
-            RectTransform* a = Box(s, left ? "ArrowLeft" : "ArrowRight", {left ? 0.0f : 1.0f, 0.5f}, {0.5f, 0.5f},
-                                   {left ? 80.0f : -80.0f, 0}, {110, 110});
-            auto* img = a->gameObject().AddComponent<engine::Image>();
-            img->raycastTarget = false;
-            SetIcon(img, left ? "arrow_left" : "arrow_right");
-            engine::Text* t = Label(*Box(*a, "Distance", {0.5f, 0}, {0.5f, 1}, {0, -4}, {200, 56}), 44, engine::TextAnchor::UpperCenter);
-            a->gameObject().SetActive(false);
-            (left ? arrows->distanceLeadLeftArrow : arrows->distanceLeadRightArrow) = a;
-            (left ? arrows->distanceLeadLeftArrowLabel : arrows->distanceLeadRightArrowLabel) = t;
-        }
-        game->opponentArrows = arrows;
-    }
+  // Gravity indicator, top right beside the restart button: a needle over a dial.
+  {
+    RectTransform* dial = Box(s, "Gravity", {1, 1}, {1, 1}, {-220, -40}, {120, 120});
+    auto* bg = dial->gameObject().AddComponent<engine::Image>();
+    bg->color = {0.05f, 0.08f, 0.16f, 0.45f};
+    bg->raycastTarget = false;
+    RectTransform* needle = Box(*dial, "Needle", {0.5f, 0.5f}, {0.5f, 0}, {0, 0}, {10, 54});
+    needle->gameObject().AddComponent<engine::Image>()->raycastTarget = false;
+    auto* anim = dial->gameObject().AddComponent<engine::Animator>();
+    auto c = std::make_shared<engine::AnimatorController>();
+    c->states = {
+        {"HudGravity",
+         Clip("HudGravity", 1, false,
+              {Curve("Needle", AnimatedProperty::LocalRotationZ, engine::AnimationCurve::Linear({{0, 90}, {1, -90}}))}),
+         0.0f}};
+    anim->SetController(c);
+    auto* gravity = dial->gameObject().AddComponent<GravityDisplay>();
+    gravity->gravityAnimator = anim;
+    anim->speed = 0;
+    dial->gameObject().SetActive(false);
+    game->gravityDisplay = gravity;
+  }
 
-    // Gravity indicator, top right beside the restart button: a needle over a dial.
-    {
-        RectTransform* dial = Box(s, "Gravity", {1, 1}, {1, 1}, {-220, -40}, {120, 120});
-        auto* bg = dial->gameObject().AddComponent<engine::Image>();
-        bg->color = {0.05f, 0.08f, 0.16f, 0.45f};
-        bg->raycastTarget = false;
-        RectTransform* needle = Box(*dial, "Needle", {0.5f, 0.5f}, {0.5f, 0}, {0, 0}, {10, 54});
-        needle->gameObject().AddComponent<engine::Image>()->raycastTarget = false;
-        auto* anim = dial->gameObject().AddComponent<engine::Animator>();
-        auto c = std::make_shared<engine::AnimatorController>();
-        c->states = {{"HudGravity",
-                      Clip("HudGravity", 1, false,
-                           {Curve("Needle", AnimatedProperty::LocalRotationZ, engine::AnimationCurve::Linear({{0, 90}, {1, -90}}))}),
-                      0.0f}};
-        anim->SetController(c);
-        auto* gravity = dial->gameObject().AddComponent<GravityDisplay>();
-        gravity->gravityAnimator = anim;
-        anim->speed = 0;
-        dial->gameObject().SetActive(false);
-        game->gravityDisplay = gravity;
-    }
+  // Mid-screen flash text.
+  {
+    RectTransform* mid = Box(s, "MidScreen", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 140}, {1400, 200});
+    mid->gameObject().AddComponent<engine::CanvasGroup>()->alpha = 0;
+    game->midScreenText = Label(*mid, 120, engine::TextAnchor::MiddleCenter);
+    auto* anim = mid->gameObject().AddComponent<engine::Animator>();
+    anim->SetController(TriggerController("ShowFlashText", Fade("ShowFlashText", "", 1.0f), Hidden("")));
+    game->animatorShowMidScreenText = anim;
+  }
 
-    // Mid-screen flash text.
-    {
-        RectTransform* mid = Box(s, "MidScreen", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 140}, {1400, 200});
-        mid->gameObject().AddComponent<engine::CanvasGroup>()->alpha = 0;
-        game->midScreenText = Label(*mid, 120, engine::TextAnchor::MiddleCenter);
-        auto* anim = mid->gameObject().AddComponent<engine::Animator>();
-        anim->SetController(TriggerController("ShowFlashText", Fade("ShowFlashText", "", 1.0f), Hidden("")));
-        game->animatorShowMidScreenText = anim;
-    }
+  // The commentator's comment, placed over the rider.
+  {
+    RectTransform* base = Box(s, "Commentator", {0, 0}, {0.5f, 0.5f}, {960, 540}, {10, 10});
+    RectTransform* labelRt = Box(*base, "Label", {0.5f, 0.5f}, {0.5f, 0}, {0, 80}, {800, 90});
+    labelRt->gameObject().AddComponent<engine::CanvasGroup>()->alpha = 0;
+    auto* commentator = base->gameObject().AddComponent<HUDGameCommentatorText>();
+    commentator->animationBasePosition = base;
+    commentator->safeArea = safe;
+    commentator->label = Label(*labelRt, 60, engine::TextAnchor::MiddleCenter, {1.0f, 0.86f, 0.25f, 1.0f});
+    commentator->speedBoostCommentLocalizationKeys = SpeedBoostCommentKeys();
+    auto* anim = base->gameObject().AddComponent<engine::Animator>();
+    auto clip = Clip(
+        "go", 1.4f, false,
+        {Curve("Label", AnimatedProperty::Alpha,
+               engine::AnimationCurve::Linear({{0, 0}, {0.1f, 1}, {1.1f, 1}, {1.4f, 0}})),
+         Curve("Label", AnimatedProperty::AnchoredPositionY, engine::AnimationCurve::Linear({{0, 60}, {1.4f, 140}}))});
+    anim->SetController(TriggerController("go", clip, Hidden("Label")));
+    commentator->animator = anim;
+    game->commentatorText = commentator;
+  }
 
-    // The commentator's comment, placed over the rider.
-    {
-        RectTransform* base = Box(s, "Commentator", {0, 0}, {0.5f, 0.5f}, {960, 540}, {10, 10});
-        RectTransform* labelRt = Box(*base, "Label", {0.5f, 0.5f}, {0.5f, 0}, {0, 80}, {800, 90});
-        labelRt->gameObject().AddComponent<engine::CanvasGroup>()->alpha = 0;
-        auto* commentator = base->gameObject().AddComponent<HUDGameCommentatorText>();
-        commentator->animationBasePosition = base;
-        commentator->safeArea = safe;
-        commentator->label = Label(*labelRt, 60, engine::TextAnchor::MiddleCenter, {1.0f, 0.86f, 0.25f, 1.0f});
-        commentator->speedBoostCommentLocalizationKeys = SpeedBoostCommentKeys();
-        auto* anim = base->gameObject().AddComponent<engine::Animator>();
-        auto clip = Clip("go", 1.4f, false,
-                         {Curve("Label", AnimatedProperty::Alpha,
-                                engine::AnimationCurve::Linear({{0, 0}, {0.1f, 1}, {1.1f, 1}, {1.4f, 0}})),
-                          Curve("Label", AnimatedProperty::AnchoredPositionY, engine::AnimationCurve::Linear({{0, 60}, {1.4f, 140}}))});
-        anim->SetController(TriggerController("go", clip, Hidden("Label")));
-        commentator->animator = anim;
-        game->commentatorText = commentator;
-    }
-
-    // Onboarding arrows over the pedals and lean buttons, hidden until a tutorial asks.
-    {
-        RectTransform* onboarding = Box(s, "OnboardingArrows", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {10, 10});
-        onboarding->gameObject().SetActive(false);
-        game->onboardingArrows = &onboarding->gameObject();
-    }
-    BuildRewindView(*game, s);
-    return game;
+  // Onboarding arrows over the pedals and lean buttons, hidden until a tutorial asks.
+  {
+    RectTransform* onboarding = Box(s, "OnboardingArrows", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {10, 10});
+    onboarding->gameObject().SetActive(false);
+    game->onboardingArrows = &onboarding->gameObject();
+  }
+  BuildRewindView(*game, s);
+  return game;
 }
 
 HUDSpectator* BuildSpectator(engine::Transform& root) {
-    auto canvasObject = engine::CreateUIObject("HUDSpectator", &root);
-    canvasObject->AddComponent<engine::Canvas>()->sortingOrder = 10;
-    canvasObject->AddComponent<engine::CanvasScaler>();
-    auto* spectator = canvasObject->AddComponent<HUDSpectator>();
-    RectTransform* safe = engine::AsRect(*engine::CreateUIObject("SafeArea", &canvasObject->transform()));
-    safe->Stretch();
-    safe->gameObject().AddComponent<engine::SafeAreaFitter>();
-    RectTransform* top = Box(*safe, "TopBar", {0.5f, 1}, {0.5f, 1}, {0, 0}, {1200, 190});
-    spectator->timeLabel = Label(*Box(*top, "Time", {0.5f, 1}, {0.5f, 1}, {0, -20}, {600, 120}), 96, engine::TextAnchor::MiddleCenter);
-    spectator->lapLabel = Label(*Box(*top, "Lap", {0.5f, 1}, {0.5f, 1}, {-420, -34}, {220, 96}), 64, engine::TextAnchor::MiddleRight);
-    spectator->positionLabel = Label(*Box(*top, "Place", {0.5f, 1}, {0.5f, 1}, {420, -34}, {220, 96}), 64, engine::TextAnchor::MiddleLeft);
+  auto canvasObject = engine::CreateUIObject("HUDSpectator", &root);
+  canvasObject->AddComponent<engine::Canvas>()->sortingOrder = 10;
+  canvasObject->AddComponent<engine::CanvasScaler>();
+  auto* spectator = canvasObject->AddComponent<HUDSpectator>();
+  RectTransform* safe = engine::AsRect(*engine::CreateUIObject("SafeArea", &canvasObject->transform()));
+  safe->Stretch();
+  safe->gameObject().AddComponent<engine::SafeAreaFitter>();
+  RectTransform* top = Box(*safe, "TopBar", {0.5f, 1}, {0.5f, 1}, {0, 0}, {1200, 190});
+  spectator->timeLabel =
+      Label(*Box(*top, "Time", {0.5f, 1}, {0.5f, 1}, {0, -20}, {600, 120}), 96, engine::TextAnchor::MiddleCenter);
+  spectator->lapLabel =
+      Label(*Box(*top, "Lap", {0.5f, 1}, {0.5f, 1}, {-420, -34}, {220, 96}), 64, engine::TextAnchor::MiddleRight);
+  spectator->positionLabel =
+      Label(*Box(*top, "Place", {0.5f, 1}, {0.5f, 1}, {420, -34}, {220, 96}), 64, engine::TextAnchor::MiddleLeft);
 
-    // Pause top left and restart top right, as in the race; each holds its control while pressed.
-    const std::pair<const char*, Vector2> corner[] = {{"pause", {0, 1}}, {"restart", {1, 1}}};
-    for (auto [icon, anchor] : corner) {
-        RectTransform* b = IconButton(*safe, icon, anchor, {anchor.x > 0 ? -40.0f : 40.0f, -40}, 130, icon);
-        auto* press = b->gameObject().AddComponent<HUDPointerButton>();
-        const bool pause = std::string_view(icon) == "pause";
-        press->onPress = [spectator, pause](bool down) {
-            if (pause) spectator->OnPointerPause(down);
-            else spectator->OnPointerRestart(down);
-        };
-        (pause ? spectator->pauseButton : spectator->restartButton) = press;
-    }
-
-    // Progress over the longest run, bottom centre; shown with the picker after a scrub.
-    auto showController = [](const std::string& path) {
-        auto c = std::make_shared<engine::AnimatorController>();
-        c->states = {{"Hide", Hidden(path), 1.0f}, {"Show", Clip("Show", 1, true, {}), 1.0f}};
-        ToggleOnBool(*c, "Show", "Hide", "Show", "Hide");
-        return c;
+  // Pause top left and restart top right, as in the race; each holds its control while pressed.
+  const std::pair<const char*, Vector2> corner[] = {{"pause", {0, 1}}, {"restart", {1, 1}}};
+  for (auto [icon, anchor] : corner) {
+    RectTransform* b = IconButton(*safe, icon, anchor, {anchor.x > 0 ? -40.0f : 40.0f, -40}, 130, icon);
+    auto* press = b->gameObject().AddComponent<HUDPointerButton>();
+    const bool pause = std::string_view(icon) == "pause";
+    press->onPress = [spectator, pause](bool down) {
+      if (pause)
+        spectator->OnPointerPause(down);
+      else
+        spectator->OnPointerRestart(down);
     };
-    {
-        RectTransform* bar = Box(*safe, "Progress", {0.5f, 0}, {0.5f, 0}, {0, 60}, {1200, 24});
-        bar->gameObject().AddComponent<engine::CanvasGroup>();
-        auto* bg = bar->gameObject().AddComponent<engine::Image>();
-        bg->color = {0.05f, 0.08f, 0.16f, 0.55f};
-        RectTransform* fill = Box(*bar, "Fill", {0, 0}, {0, 0.5f}, {0, 12}, {0, 24});
-        fill->gameObject().AddComponent<engine::Image>()->color = {0.35f, 0.7f, 1.0f, 1.0f};
-        auto* slider = bar->gameObject().AddComponent<engine::Slider>();
-        slider->fillRect = fill;
-        slider->SetInteractable(false);
-        spectator->progressBar = slider;
-        auto* anim = bar->gameObject().AddComponent<engine::Animator>();
-        anim->SetController(showController(""));
-        spectator->progressBarAnimator = anim;
+    (pause ? spectator->pauseButton : spectator->restartButton) = press;
+  }
+
+  // Progress over the longest run, bottom centre; shown with the picker after a scrub.
+  auto showController = [](const std::string& path) {
+    auto c = std::make_shared<engine::AnimatorController>();
+    c->states = {{"Hide", Hidden(path), 1.0f}, {"Show", Clip("Show", 1, true, {}), 1.0f}};
+    ToggleOnBool(*c, "Show", "Hide", "Show", "Hide");
+    return c;
+  };
+  {
+    RectTransform* bar = Box(*safe, "Progress", {0.5f, 0}, {0.5f, 0}, {0, 60}, {1200, 24});
+    bar->gameObject().AddComponent<engine::CanvasGroup>();
+    auto* bg = bar->gameObject().AddComponent<engine::Image>();
+    bg->color = {0.05f, 0.08f, 0.16f, 0.55f};
+    RectTransform* fill = Box(*bar, "Fill", {0, 0}, {0, 0.5f}, {0, 12}, {0, 24});
+    fill->gameObject().AddComponent<engine::Image>()->color = {0.35f, 0.7f, 1.0f, 1.0f};
+    auto* slider = bar->gameObject().AddComponent<engine::Slider>();
+    slider->fillRect = fill;
+    slider->SetInteractable(false);
+    spectator->progressBar = slider;
+    auto* anim = bar->gameObject().AddComponent<engine::Animator>();
+    anim->SetController(showController(""));
+    spectator->progressBarAnimator = anim;
+  }
+  // The avatar picker above it, one avatar a participant, and the camera buttons.
+  {
+    RectTransform* picker = Box(*safe, "AvatarPicker", {0.5f, 0}, {0.5f, 0}, {0, 110}, {1400, 150});
+    spectator->avatarPickerCanvasGroup = picker->gameObject().AddComponent<engine::CanvasGroup>();
+    auto* anim = picker->gameObject().AddComponent<engine::Animator>();
+    anim->SetController(showController(""));
+    spectator->avatarPickerAnimator = anim;
+    auto* controls = picker->gameObject().AddComponent<HUDSpectatorCameraControls>();
+    controls->playerNameLabel =
+        Label(*Box(*picker, "Name", {0.5f, 1}, {0.5f, 0}, {0, 4}, {800, 60}), 44, engine::TextAnchor::MiddleCenter);
+    for (int i = 0; i < kSpectatorAvatars; ++i) {
+      RectTransform* slot = Box(*picker, "Avatar", {0.5f, 0.5f}, {0.5f, 0.5f},
+                                {(static_cast<float>(i) - (kSpectatorAvatars - 1) / 2.0f) * 150.0f, 0}, {120, 120});
+      auto* img = slot->gameObject().AddComponent<engine::Image>();
+      img->color = {0.05f, 0.08f, 0.16f, 0.6f};
+      auto* avatar = slot->gameObject().AddComponent<HudSpectatorPlayerAvatar>();
+      avatar->avatar = slot->gameObject().AddComponent<ProfilePicture>();
+      RectTransform* selected = Box(*slot, "Selected", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {136, 136});
+      auto* ring = selected->gameObject().AddComponent<engine::Image>();
+      ring->color = {1.0f, 0.82f, 0.24f, 0.9f};
+      ring->raycastTarget = false;
+      selected->gameObject().SetActive(false);
+      avatar->selectedGraphicsObject = &selected->gameObject();
+      RectTransform* you = Box(*slot, "IsPlayer", {0.5f, 0}, {0.5f, 1}, {0, -2}, {30, 30});
+      SetIcon(you->gameObject().AddComponent<engine::Image>(), "bolt");
+      you->gameObject().SetActive(false);
+      avatar->isPlayerGraphicsObject = &you->gameObject();
+      auto* button = slot->gameObject().AddComponent<engine::Button>();
+      button->onClick.AddListener([avatar] { avatar->OnClick(); });
+      slot->gameObject().SetActive(false);
+      controls->playerAvatars.push_back(avatar);
     }
-    // The avatar picker above it, one avatar a participant, and the camera buttons.
-    {
-        RectTransform* picker = Box(*safe, "AvatarPicker", {0.5f, 0}, {0.5f, 0}, {0, 110}, {1400, 150});
-        spectator->avatarPickerCanvasGroup = picker->gameObject().AddComponent<engine::CanvasGroup>();
-        auto* anim = picker->gameObject().AddComponent<engine::Animator>();
-        anim->SetController(showController(""));
-        spectator->avatarPickerAnimator = anim;
-        auto* controls = picker->gameObject().AddComponent<HUDSpectatorCameraControls>();
-        controls->playerNameLabel =
-            Label(*Box(*picker, "Name", {0.5f, 1}, {0.5f, 0}, {0, 4}, {800, 60}), 44, engine::TextAnchor::MiddleCenter);
-        for (int i = 0; i < kSpectatorAvatars; ++i) {
-            RectTransform* slot = Box(*picker, "Avatar", {0.5f, 0.5f}, {0.5f, 0.5f},
-                                      {(static_cast<float>(i) - (kSpectatorAvatars - 1) / 2.0f) * 150.0f, 0}, {120, 120});
-            auto* img = slot->gameObject().AddComponent<engine::Image>();
-            img->color = {0.05f, 0.08f, 0.16f, 0.6f};
-            auto* avatar = slot->gameObject().AddComponent<HudSpectatorPlayerAvatar>();
-            avatar->avatar = slot->gameObject().AddComponent<ProfilePicture>();
-            RectTransform* selected = Box(*slot, "Selected", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {136, 136});
-            auto* ring = selected->gameObject().AddComponent<engine::Image>();
-            ring->color = {1.0f, 0.82f, 0.24f, 0.9f};
-            ring->raycastTarget = false;
-            selected->gameObject().SetActive(false);
-            avatar->selectedGraphicsObject = &selected->gameObject();
-            RectTransform* you = Box(*slot, "IsPlayer", {0.5f, 0}, {0.5f, 1}, {0, -2}, {30, 30});
-            SetIcon(you->gameObject().AddComponent<engine::Image>(), "bolt");
-            you->gameObject().SetActive(false);
-            avatar->isPlayerGraphicsObject = &you->gameObject();
-            auto* button = slot->gameObject().AddComponent<engine::Button>();
-            button->onClick.AddListener([avatar] { avatar->OnClick(); });
-            slot->gameObject().SetActive(false);
-            controls->playerAvatars.push_back(avatar);
-        }
-        const std::pair<const char*, float> buttons[] = {{"arrow_left", -780}, {"arrow_right", 780}};
-        for (auto [icon, x] : buttons) {
-            RectTransform* b = Box(*picker, icon, {0.5f, 0.5f}, {0.5f, 0.5f}, {x, 0}, {110, 110});
-            SetIcon(b->gameObject().AddComponent<engine::Image>(), icon);
-            auto* button = b->gameObject().AddComponent<engine::Button>();
-            const bool next = x > 0;
-            button->onClick.AddListener([controls, next] {
-                if (next) controls->OnClickCameraFollowNext();
-                else controls->OnClickCameraFollowPrevious();
-            });
-        }
-        // Follow the leader and follow the action, at the right edge.
-        RectTransform* cameraButtons = Box(*safe, "CameraButtons", {1, 0.5f}, {1, 0.5f}, {-40, 0}, {130, 290});
-        controls->cameraButtons = &cameraButtons->gameObject();
-        const std::pair<const char*, float> cameraModes[] = {{"trophy", 80}, {"bolt", -80}};
-        for (auto [icon, y] : cameraModes) {
-            RectTransform* b = IconButton(*cameraButtons, icon, {0.5f, 0.5f}, {0, y}, 120, icon);
-            auto* button = b->gameObject().AddComponent<engine::Button>();
-            const bool lead = y > 0;
-            button->onClick.AddListener([controls, lead] {
-                if (lead) controls->OnClickCameraLead();
-                else controls->OnClickCameraAction();
-            });
-        }
-        spectator->cameraControls = controls;
+    const std::pair<const char*, float> buttons[] = {{"arrow_left", -780}, {"arrow_right", 780}};
+    for (auto [icon, x] : buttons) {
+      RectTransform* b = Box(*picker, icon, {0.5f, 0.5f}, {0.5f, 0.5f}, {x, 0}, {110, 110});
+      SetIcon(b->gameObject().AddComponent<engine::Image>(), icon);
+      auto* button = b->gameObject().AddComponent<engine::Button>();
+      const bool next = x > 0;
+      button->onClick.AddListener([controls, next] {
+        if (next)
+          controls->OnClickCameraFollowNext();
+        else
+          controls->OnClickCameraFollowPrevious();
+      });
     }
-    spectator->HideScrubTimeHudElements();
-    spectator->SetTime(0);
-    return spectator;
+    // Follow the leader and follow the action, at the right edge.
+    RectTransform* cameraButtons = Box(*safe, "CameraButtons", {1, 0.5f}, {1, 0.5f}, {-40, 0}, {130, 290});
+    controls->cameraButtons = &cameraButtons->gameObject();
+    const std::pair<const char*, float> cameraModes[] = {{"trophy", 80}, {"bolt", -80}};
+    for (auto [icon, y] : cameraModes) {
+      RectTransform* b = IconButton(*cameraButtons, icon, {0.5f, 0.5f}, {0, y}, 120, icon);
+      auto* button = b->gameObject().AddComponent<engine::Button>();
+      const bool lead = y > 0;
+      button->onClick.AddListener([controls, lead] {
+        if (lead)
+          controls->OnClickCameraLead();
+        else
+          controls->OnClickCameraAction();
+      });
+    }
+    spectator->cameraControls = controls;
+  }
+  spectator->HideScrubTimeHudElements();
+  spectator->SetTime(0);
+  return spectator;
 }
 
 }  // namespace hudlayout

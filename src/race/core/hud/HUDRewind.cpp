@@ -16,8 +16,8 @@
 void RewindSlider::Tick(std::optional<engine::Vector2> pointer, float unscaledDeltaTime) {
   const engine::Rect& surface = touchSurfaceTransform;
   // Left and bottom edges belong to the surface, right and top do not.
-  const bool dragging = pointer && pointer->x >= surface.xMin() && pointer->x < surface.xMax() && pointer->y >= surface.yMin() &&
-                        pointer->y < surface.yMax();
+  const bool dragging = pointer && pointer->x >= surface.xMin() && pointer->x < surface.xMax() &&
+                        pointer->y >= surface.yMin() && pointer->y < surface.yMax();
   if (dragging) {
     const float width = fillTransform.width;
     targetValue = width > 0 ? std::clamp((pointer->x - fillTransform.x) / width, 0.0f, 1.0f) : 0.0f;
@@ -77,8 +77,10 @@ void HUDRewind::Show() {
     wasPauseButtonEnabled = was.pauseActive;
     wasRewindButtonEnabled = was.rewindEnabled;
     wasLoginButtonEnabled = was.loginActive;
-    if (racingButtons) *racingButtons = RacingButtons{false, false, false};
-    else if (writeButtons) writeButtons(RacingButtons{false, false, false});
+    if (racingButtons)
+      *racingButtons = RacingButtons{false, false, false};
+    else if (writeButtons)
+      writeButtons(RacingButtons{false, false, false});
   }
   RefreshRewindsText();
   isActive = true;
@@ -89,8 +91,10 @@ void HUDRewind::Hide() {
   if (engine::Camera* cam = camera(); cam && cam->targetTexture == renderTexture) cam->targetTexture = nullptr;
   greyscaleTint = targetTint = 0;
   const RacingButtons was{wasPauseButtonEnabled, wasRewindButtonEnabled, wasLoginButtonEnabled};
-  if (racingButtons) *racingButtons = was;
-  else if (writeButtons) writeButtons(was);
+  if (racingButtons)
+    *racingButtons = was;
+  else if (writeButtons)
+    writeButtons(was);
   isActive = false;
 }
 
@@ -128,7 +132,8 @@ void HUDRewind::Tick(std::optional<engine::Vector2> pointer, float unscaledDelta
   slider.Tick(pointer, unscaledDeltaTime);
   // Half a second of real time for a full fade, also while the game's time stands still.
   const float step = 2 * unscaledDeltaTime;
-  greyscaleTint = greyscaleTint < targetTint ? std::min(targetTint, greyscaleTint + step) : std::max(targetTint, greyscaleTint - step);
+  greyscaleTint = greyscaleTint < targetTint ? std::min(targetTint, greyscaleTint + step)
+                                             : std::max(targetTint, greyscaleTint - step);
 
   const Rewind* r = currentRewind();
   const Rewind::RewindState state = r ? r->GetAvailableState() : Rewind::RewindState::Disabled;
@@ -146,8 +151,14 @@ void HUDRewind::Tick(std::optional<engine::Vector2> pointer, float unscaledDelta
   buyMoreButtonShown = state == Rewind::RewindState::ErrorNoRewinds;
   invalidPositionShown = moved || state == Rewind::RewindState::ErrorNoRewinds;
   switch (state) {
-    case Rewind::RewindState::ErrorTooCloseToStart: invalidPositionTerm = "HUD/Rewind/TooCloseToStart"; break;
-    case Rewind::RewindState::ErrorNoRewinds: invalidPositionTerm = "HUD/Rewind/OutOfRewinds"; break;
-    default: invalidPositionTerm = "HUD/Rewind/InvalidPosition"; break;
+    case Rewind::RewindState::ErrorTooCloseToStart:
+      invalidPositionTerm = "HUD/Rewind/TooCloseToStart";
+      break;
+    case Rewind::RewindState::ErrorNoRewinds:
+      invalidPositionTerm = "HUD/Rewind/OutOfRewinds";
+      break;
+    default:
+      invalidPositionTerm = "HUD/Rewind/InvalidPosition";
+      break;
   }
 }

@@ -19,8 +19,8 @@ namespace {
 
 // "<color=#RRGGBB>{power}</color>"
 std::string Coloured(int32_t power, engine::Color c) {
-    auto byte = [](float v) { return static_cast<int>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
-    return fmt::format("<color=#{:02X}{:02X}{:02X}>{}</color>", byte(c.r), byte(c.g), byte(c.b), power);
+  auto byte = [](float v) { return static_cast<int>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
+  return fmt::format("<color=#{:02X}{:02X}{:02X}>{}</color>", byte(c.r), byte(c.g), byte(c.b), power);
 }
 
 }  // namespace
@@ -29,239 +29,243 @@ std::string Coloured(int32_t power, engine::Color c) {
 
 void OpponentBikePower::Init(const std::string& userName, int32_t tierNumber, int32_t shownPower, engine::Color color,
                              std::optional<ZarnNet::API::Keltrin::Team> team) {
-    power = shownPower;
-    gameObject().SetActive(true);
-    this->userName = userName;
-    opponentUsername.SetUsername(userName, team ? std::string_view(team->teamName) : std::string_view());
-    if (tier) {
-        LocalizationParamsManager params;
-        params.SetParameterValue("TIER", std::to_string(tierNumber), false);
-        tier->SetText(params.Apply("LoadingScreen/SledPower/Tier"));
-    }
-    ChangeColor(color);
-    if (animator) animator->SetTrigger("Reveal");
+  power = shownPower;
+  gameObject().SetActive(true);
+  this->userName = userName;
+  opponentUsername.SetUsername(userName, team ? std::string_view(team->teamName) : std::string_view());
+  if (tier) {
+    LocalizationParamsManager params;
+    params.SetParameterValue("TIER", std::to_string(tierNumber), false);
+    tier->SetText(params.Apply("LoadingScreen/SledPower/Tier"));
+  }
+  ChangeColor(color);
+  if (animator) animator->SetTrigger("Reveal");
 }
 
 void OpponentBikePower::ChangeColor(engine::Color color) {
-    if (stats) stats->SetText(Coloured(power, color));
+  if (stats) stats->SetText(Coloured(power, color));
 }
 
 void OpponentBikePower::Reset() {
-    userName.clear();
-    opponentUsername.SetUsername("", "");
-    if (animator && animator->enabled() && animator->gameObject().activeInHierarchy()) animator->ResetTrigger("Reveal");
+  userName.clear();
+  opponentUsername.SetUsername("", "");
+  if (animator && animator->enabled() && animator->gameObject().activeInHierarchy()) animator->ResetTrigger("Reveal");
 }
 
 // ---- OpponentBikePowerWarning
 
 int32_t OpponentBikePowerWarning::SledPower(Equipment equipment) {
-    if (!equipment.FindBike(equipment.bikeTier)) return Equipment::Bike::BasePower;
-    Equipment::Bike& bike = equipment.currentBike();
-    BikeTools::ReCalculateStats(bike);
-    return bike.totalStats();
+  if (!equipment.FindBike(equipment.bikeTier)) return Equipment::Bike::BasePower;
+  Equipment::Bike& bike = equipment.currentBike();
+  BikeTools::ReCalculateStats(bike);
+  return bike.totalStats();
 }
 
 engine::Color OpponentBikePowerWarning::PowerColor(int32_t player, int32_t strongest) const {
-    if (strongest + 10 < player) return betterBikePowerColor;
-    if (player < strongest - 10) return warningBikePowerColor;
-    return neutralBikePowerColor;
+  if (strongest + 10 < player) return betterBikePowerColor;
+  if (player < strongest - 10) return warningBikePowerColor;
+  return neutralBikePowerColor;
 }
 
 void OpponentBikePowerWarning::Init(int32_t zoneNumber, const std::string& tip, bool showGarageButton, bool showPlayer,
                                     int32_t opponents, bool onboarding, int32_t trackNumber) {
-    if (upgradeUnlockButton) upgradeUnlockButton->gameObject().SetActive(showGarageButton);
-    opponentCount = 0;
-    hasLocalPlayer = false;
-    if (playerPower) playerPower->gameObject().SetActive(showPlayer);
-    for (size_t i = 0; i < opponentsBikePower.size(); ++i)
-        if (opponentsBikePower[i]) opponentsBikePower[i]->gameObject().SetActive(static_cast<int32_t>(i) < opponents);
-    if (upgradeTipTextParams) upgradeTipTextParams->gameObject().SetActive(false);
+  if (upgradeUnlockButton) upgradeUnlockButton->gameObject().SetActive(showGarageButton);
+  opponentCount = 0;
+  hasLocalPlayer = false;
+  if (playerPower) playerPower->gameObject().SetActive(showPlayer);
+  for (size_t i = 0; i < opponentsBikePower.size(); ++i)
+    if (opponentsBikePower[i]) opponentsBikePower[i]->gameObject().SetActive(static_cast<int32_t>(i) < opponents);
+  if (upgradeTipTextParams) upgradeTipTextParams->gameObject().SetActive(false);
 
-    std::optional<int32_t> recommended;
-    const auto& recommendedTier = RaceServices::Get().recommendedSledTier;
-    if (zoneNumber != -1 && recommendedTier) recommended = recommendedTier(zoneNumber, trackNumber);
-    if (upgradeUnlockButton) {
-        if (!recommended) {
-            upgradeUnlockButton->Setup(-1, true);
-        } else {
-            const auto& hasDiscoveredUpgrades = RaceServices::Get().hasDiscoveredUpgrades;
-            const bool discovered = hasDiscoveredUpgrades && hasDiscoveredUpgrades();
-            upgradeUnlockButton->Setup(*recommended, !discovered);
-            if (upgradeUnlockButton->state == UpgradeUnlockBikeButton::State::Unlock) {
-                // The hint replaces the tip; the player's row stays empty.
-                if (upgradeTipTextParams) {
-                    upgradeTipTextParams->gameObject().SetActive(true);
-                    LocalizationParamsManager params;
-                    params.SetParameterValue("tier", std::to_string(*recommended), false);
-                    upgradeTipTextParams->SetText(params.Apply("LoadingScreen/SledPower/UnlockTip"));
-                }
-                return;
-            }
+  std::optional<int32_t> recommended;
+  const auto& recommendedTier = RaceServices::Get().recommendedSledTier;
+  if (zoneNumber != -1 && recommendedTier) recommended = recommendedTier(zoneNumber, trackNumber);
+  if (upgradeUnlockButton) {
+    if (!recommended) {
+      upgradeUnlockButton->Setup(-1, true);
+    } else {
+      const auto& hasDiscoveredUpgrades = RaceServices::Get().hasDiscoveredUpgrades;
+      const bool discovered = hasDiscoveredUpgrades && hasDiscoveredUpgrades();
+      upgradeUnlockButton->Setup(*recommended, !discovered);
+      if (upgradeUnlockButton->state == UpgradeUnlockBikeButton::State::Unlock) {
+        // The hint replaces the tip; the player's row stays empty.
+        if (upgradeTipTextParams) {
+          upgradeTipTextParams->gameObject().SetActive(true);
+          LocalizationParamsManager params;
+          params.SetParameterValue("tier", std::to_string(*recommended), false);
+          upgradeTipTextParams->SetText(params.Apply("LoadingScreen/SledPower/UnlockTip"));
         }
+        return;
+      }
     }
-    UpdateTipText(tip);
-    if (onboarding && upgradeUnlockButton) upgradeUnlockButton->gameObject().SetActive(false);
-    if (showPlayer) AddLocalPlayer();
+  }
+  UpdateTipText(tip);
+  if (onboarding && upgradeUnlockButton) upgradeUnlockButton->gameObject().SetActive(false);
+  if (showPlayer) AddLocalPlayer();
 }
 
 void OpponentBikePowerWarning::AddLocalPlayer() {
-    if (!playerPower) return;
-    playerPower->gameObject().SetActive(true);
-    const RaceServices& services = RaceServices::Get();
-    const Equipment equipment = services.playerEquipment ? services.playerEquipment() : Equipment{};
-    playerBikePower = SledPower(equipment);
-    bikeTier = equipment.bikeTier;
-    std::optional<ZarnNet::API::Keltrin::Team> team;
-    if (ZarnNet::API::Keltrin::Team found; services.playerTeam && services.playerTeam(found)) team = std::move(found);
-    playerPower->Init(services.playerUserName ? services.playerUserName() : std::string(), bikeTier, playerBikePower,
-                      neutralBikePowerColor, std::move(team));
-    hasLocalPlayer = true;
-    UpdatePowerColors();
+  if (!playerPower) return;
+  playerPower->gameObject().SetActive(true);
+  const RaceServices& services = RaceServices::Get();
+  const Equipment equipment = services.playerEquipment ? services.playerEquipment() : Equipment{};
+  playerBikePower = SledPower(equipment);
+  bikeTier = equipment.bikeTier;
+  std::optional<ZarnNet::API::Keltrin::Team> team;
+  if (ZarnNet::API::Keltrin::Team found; services.playerTeam && services.playerTeam(found)) team = std::move(found);
+  playerPower->Init(services.playerUserName ? services.playerUserName() : std::string(), bikeTier, playerBikePower,
+                    neutralBikePowerColor, std::move(team));
+  hasLocalPlayer = true;
+  UpdatePowerColors();
 }
 
 void OpponentBikePowerWarning::UpdatePowerColors() {
-    if (!hasLocalPlayer || !playerPower) return;
-    if (opponentCount == 0) {
-        playerPower->ChangeColor(neutralBikePowerColor);
-        return;
-    }
-    int32_t strongest = opponentsBikePower.empty() || !opponentsBikePower[0] ? 0 : opponentsBikePower[0]->power;
-    for (int32_t i = 0; i < opponentCount; ++i)
-        if (OpponentBikePower* row = opponentsBikePower[static_cast<size_t>(i)]) strongest = std::max(strongest, row->power);
-    playerPower->ChangeColor(PowerColor(playerBikePower, strongest));
+  if (!hasLocalPlayer || !playerPower) return;
+  if (opponentCount == 0) {
+    playerPower->ChangeColor(neutralBikePowerColor);
+    return;
+  }
+  int32_t strongest = opponentsBikePower.empty() || !opponentsBikePower[0] ? 0 : opponentsBikePower[0]->power;
+  for (int32_t i = 0; i < opponentCount; ++i)
+    if (OpponentBikePower* row = opponentsBikePower[static_cast<size_t>(i)])
+      strongest = std::max(strongest, row->power);
+  playerPower->ChangeColor(PowerColor(playerBikePower, strongest));
 }
 
 void OpponentBikePowerWarning::AddOpponentPlayers(const std::vector<Player*>& participants) {
-    if (participants.empty()) return;
-    for (const Player* p : participants) {
-        if (!p) continue;
-        if (opponentCount >= static_cast<int32_t>(opponentsBikePower.size())) break;  // more than rows: dropped
-        OpponentBikePower* row = opponentsBikePower[static_cast<size_t>(opponentCount)];
-        if (!row) break;
-        row->gameObject().SetActive(true);
-        row->Init(p->username, p->equipment.bikeTier, SledPower(p->equipment), neutralBikePowerColor, p->teamRecord());
-        ++opponentCount;
-    }
-    UpdatePowerColors();
+  if (participants.empty()) return;
+  for (const Player* p : participants) {
+    if (!p) continue;
+    if (opponentCount >= static_cast<int32_t>(opponentsBikePower.size())) break;  // more than rows: dropped
+    OpponentBikePower* row = opponentsBikePower[static_cast<size_t>(opponentCount)];
+    if (!row) break;
+    row->gameObject().SetActive(true);
+    row->Init(p->username, p->equipment.bikeTier, SledPower(p->equipment), neutralBikePowerColor, p->teamRecord());
+    ++opponentCount;
+  }
+  UpdatePowerColors();
 }
 
 void OpponentBikePowerWarning::AddFromReplay(const std::string& userName, const Replay& replay) {
-    if (opponentCount >= static_cast<int32_t>(opponentsBikePower.size())) return;
-    OpponentBikePower* row = opponentsBikePower[static_cast<size_t>(opponentCount)];
-    if (!row) return;
-    Equipment equipment;
-    if (replay.header.equipment) {
-        try {
-            ZarnNet::Glimra::UserData::from_json(*replay.header.equipment, equipment);
-        } catch (const std::exception& e) {
-            engine::Log::Warning(std::string("A run's equipment could not be read for the sled-power panel: ") + e.what());
-        }
+  if (opponentCount >= static_cast<int32_t>(opponentsBikePower.size())) return;
+  OpponentBikePower* row = opponentsBikePower[static_cast<size_t>(opponentCount)];
+  if (!row) return;
+  Equipment equipment;
+  if (replay.header.equipment) {
+    try {
+      ZarnNet::Glimra::UserData::from_json(*replay.header.equipment, equipment);
+    } catch (const std::exception& e) {
+      engine::Log::Warning(std::string("A run's equipment could not be read for the sled-power panel: ") + e.what());
     }
-    row->Init(userName, equipment.bikeTier, SledPower(equipment), neutralBikePowerColor, std::nullopt);
-    ++opponentCount;
+  }
+  row->Init(userName, equipment.bikeTier, SledPower(equipment), neutralBikePowerColor, std::nullopt);
+  ++opponentCount;
 }
 
 void OpponentBikePowerWarning::UpdateTipText(const std::string& tip) {
-    if (upgradeTipText) upgradeTipText->SetText(tip);
+  if (upgradeTipText) upgradeTipText->SetText(tip);
 }
 
 void OpponentBikePowerWarning::FinishedLoading(bool onboarding) {
-    if (upgradeUnlockButton) upgradeUnlockButton->Activate();
-    if (menuButton) {
-        menuButton->gameObject().SetActive(!onboarding);
-        menuButton->SetInteractable(true);
-    }
-    if (playerPower) playerPower->gameObject().SetActive(hasLocalPlayer);
-    for (size_t i = 0; i < opponentsBikePower.size(); ++i)
-        if (opponentsBikePower[i]) opponentsBikePower[i]->gameObject().SetActive(static_cast<int32_t>(i) < opponentCount);
+  if (upgradeUnlockButton) upgradeUnlockButton->Activate();
+  if (menuButton) {
+    menuButton->gameObject().SetActive(!onboarding);
+    menuButton->SetInteractable(true);
+  }
+  if (playerPower) playerPower->gameObject().SetActive(hasLocalPlayer);
+  for (size_t i = 0; i < opponentsBikePower.size(); ++i)
+    if (opponentsBikePower[i]) opponentsBikePower[i]->gameObject().SetActive(static_cast<int32_t>(i) < opponentCount);
 }
 
 void OpponentBikePowerWarning::Reset() {
-    if (upgradeUnlockButton) upgradeUnlockButton->Reset();
-    if (menuButton) menuButton->SetInteractable(false);
-    for (OpponentBikePower* row : opponentsBikePower)
-        if (row) row->Reset();
+  if (upgradeUnlockButton) upgradeUnlockButton->Reset();
+  if (menuButton) menuButton->SetInteractable(false);
+  for (OpponentBikePower* row : opponentsBikePower)
+    if (row) row->Reset();
 }
 
 void OpponentBikePowerWarning::OnMenuClicked() {
-    if (onMenu) onMenu();
+  if (onMenu) onMenu();
 }
 
 namespace sledpower {
 
 namespace {
 
-engine::RectTransform* Box(engine::Transform& parent, const char* name, engine::Vector2 position, engine::Vector2 size) {
-    engine::RectTransform* rt = engine::AsRect(*engine::CreateUIObject(name, &parent));
-    rt->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
-    rt->SetAnchoredPosition(position);
-    rt->SetSizeDelta(size);
-    return rt;
+engine::RectTransform* Box(engine::Transform& parent, const char* name, engine::Vector2 position,
+                           engine::Vector2 size) {
+  engine::RectTransform* rt = engine::AsRect(*engine::CreateUIObject(name, &parent));
+  rt->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+  rt->SetAnchoredPosition(position);
+  rt->SetSizeDelta(size);
+  return rt;
 }
 
 engine::Text* Label(engine::RectTransform& rt, float size, engine::TextAnchor align) {
-    auto* t = rt.gameObject().AddComponent<engine::Text>();
-    t->fontSize = size;
-    t->bold = true;
-    t->wrap = false;
-    t->alignment = align;
-    t->outlineWidth = 3.0f;
-    t->outlineColor = {0.05f, 0.08f, 0.16f, 1.0f};
-    t->raycastTarget = false;
-    return t;
+  auto* t = rt.gameObject().AddComponent<engine::Text>();
+  t->fontSize = size;
+  t->bold = true;
+  t->wrap = false;
+  t->alignment = align;
+  t->outlineWidth = 3.0f;
+  t->outlineColor = {0.05f, 0.08f, 0.16f, 1.0f};
+  t->raycastTarget = false;
+  return t;
 }
 
 OpponentBikePower* Row(engine::Transform& parent, const char* name, float y) {
-    engine::RectTransform* row = Box(parent, name, {0, y}, {1100, 80});
-    auto* r = row->gameObject().AddComponent<OpponentBikePower>();
-    r->opponentUsername.text = Label(*Box(*row, "Name", {-250, 0}, {600, 80}), 48, engine::TextAnchor::MiddleLeft);
-    r->tier = Label(*Box(*row, "Tier", {180, 0}, {240, 80}), 40, engine::TextAnchor::MiddleCenter);
-    r->stats = Label(*Box(*row, "Power", {440, 0}, {220, 80}), 56, engine::TextAnchor::MiddleRight);
-    auto* anim = row->gameObject().AddComponent<engine::Animator>();
-    auto c = std::make_shared<engine::AnimatorController>();
-    auto reveal = std::make_shared<engine::AnimationClip>();
-    reveal->name = "Reveal";
-    reveal->length = 0.3f;
-    for (auto p : {engine::AnimatedProperty::LocalScaleX, engine::AnimatedProperty::LocalScaleY}) {
-        engine::CurveBinding b;
-        b.property = p;
-        b.curve = engine::AnimationCurve::Linear({{0, 0.6f}, {0.2f, 1.1f}, {0.3f, 1}});
-        reveal->curves.push_back(std::move(b));
-    }
-    c->states = {{"Idle", nullptr, 1.0f}, {"Reveal", reveal, 1.0f}};
-    c->parameters = {{"Reveal", engine::AnimatorParameterType::Trigger, 0}};
-    engine::AnimatorTransition in;
-    in.to = "Reveal";
-    in.conditions = {{"Reveal", engine::AnimatorCondition::Mode::If, 0}};
-    in.canTransitionToSelf = true;
-    c->transitions = {in};
-    anim->SetController(c);
-    r->animator = anim;
-    row->gameObject().SetActive(false);
-    return r;
+  engine::RectTransform* row = Box(parent, name, {0, y}, {1100, 80});
+  auto* r = row->gameObject().AddComponent<OpponentBikePower>();
+  r->opponentUsername.text = Label(*Box(*row, "Name", {-250, 0}, {600, 80}), 48, engine::TextAnchor::MiddleLeft);
+  r->tier = Label(*Box(*row, "Tier", {180, 0}, {240, 80}), 40, engine::TextAnchor::MiddleCenter);
+  r->stats = Label(*Box(*row, "Power", {440, 0}, {220, 80}), 56, engine::TextAnchor::MiddleRight);
+  auto* anim = row->gameObject().AddComponent<engine::Animator>();
+  auto c = std::make_shared<engine::AnimatorController>();
+  auto reveal = std::make_shared<engine::AnimationClip>();
+  reveal->name = "Reveal";
+  reveal->length = 0.3f;
+  for (auto p : {engine::AnimatedProperty::LocalScaleX, engine::AnimatedProperty::LocalScaleY}) {
+    engine::CurveBinding b;
+    b.property = p;
+    b.curve = engine::AnimationCurve::Linear({{0, 0.6f}, {0.2f, 1.1f}, {0.3f, 1}});
+    reveal->curves.push_back(std::move(b));
+  }
+  c->states = {{"Idle", nullptr, 1.0f}, {"Reveal", reveal, 1.0f}};
+  c->parameters = {{"Reveal", engine::AnimatorParameterType::Trigger, 0}};
+  engine::AnimatorTransition in;
+  in.to = "Reveal";
+  in.conditions = {{"Reveal", engine::AnimatorCondition::Mode::If, 0}};
+  in.canTransitionToSelf = true;
+  c->transitions = {in};
+  anim->SetController(c);
+  r->animator = anim;
+  row->gameObject().SetActive(false);
+  return r;
 }
 
 }  // namespace
 
 OpponentBikePowerWarning* BuildPanel(engine::Transform& parent) {
-    auto root = engine::CreateUIObject("OpponentBikePowerWarning", &parent);
-    engine::AsRect(*root)->SetSizeDelta({1920, 1080});
-    auto* panel = root->AddComponent<OpponentBikePowerWarning>();
-    panel->playerPower = Row(root->transform(), "Player", 330);
-    for (int i = 0; i < kOpponentRows; ++i)
-        panel->opponentsBikePower.push_back(Row(root->transform(), "Opponent", 220 - 95.0f * static_cast<float>(i)));
-    panel->upgradeTipText = Label(*Box(root->transform(), "Tip", {0, -400}, {1500, 90}), 40, engine::TextAnchor::MiddleCenter);
-    panel->upgradeTipTextParams = Label(*Box(root->transform(), "UnlockTip", {0, -400}, {1500, 90}), 40, engine::TextAnchor::MiddleCenter);
-    panel->upgradeTipTextParams->gameObject().SetActive(false);
-    auto upgrade = Box(root->transform(), "UpgradeUnlock", {-700, -480}, {300, 100});
-    upgrade->gameObject().AddComponent<engine::Image>()->color = {0.2f, 0.6f, 1.0f, 1.0f};
-    panel->upgradeUnlockButton = upgrade->gameObject().AddComponent<UpgradeUnlockBikeButton>();
-    auto menu = Box(root->transform(), "Menu", {700, -480}, {300, 100});
-    menu->gameObject().AddComponent<engine::Image>()->color = {0.05f, 0.08f, 0.16f, 0.8f};
-    panel->menuButton = menu->gameObject().AddComponent<engine::Button>();
-    panel->menuButton->onClick.AddListener([panel] { panel->OnMenuClicked(); });
-    panel->menuButton->SetInteractable(false);
-    return panel;
+  auto root = engine::CreateUIObject("OpponentBikePowerWarning", &parent);
+  engine::AsRect(*root)->SetSizeDelta({1920, 1080});
+  auto* panel = root->AddComponent<OpponentBikePowerWarning>();
+  panel->playerPower = Row(root->transform(), "Player", 330);
+  for (int i = 0; i < kOpponentRows; ++i)
+    panel->opponentsBikePower.push_back(Row(root->transform(), "Opponent", 220 - 95.0f * static_cast<float>(i)));
+  panel->upgradeTipText =
+      Label(*Box(root->transform(), "Tip", {0, -400}, {1500, 90}), 40, engine::TextAnchor::MiddleCenter);
+  panel->upgradeTipTextParams =
+      Label(*Box(root->transform(), "UnlockTip", {0, -400}, {1500, 90}), 40, engine::TextAnchor::MiddleCenter);
+  panel->upgradeTipTextParams->gameObject().SetActive(false);
+  auto upgrade = Box(root->transform(), "UpgradeUnlock", {-700, -480}, {300, 100});
+  upgrade->gameObject().AddComponent<engine::Image>()->color = {0.2f, 0.6f, 1.0f, 1.0f};
+  panel->upgradeUnlockButton = upgrade->gameObject().AddComponent<UpgradeUnlockBikeButton>();
+  auto menu = Box(root->transform(), "Menu", {700, -480}, {300, 100});
+  menu->gameObject().AddComponent<engine::Image>()->color = {0.05f, 0.08f, 0.16f, 0.8f};
+  panel->menuButton = menu->gameObject().AddComponent<engine::Button>();
+  panel->menuButton->onClick.AddListener([panel] { panel->OnMenuClicked(); });
+  panel->menuButton->SetInteractable(false);
+  return panel;
 }
 
 }  // namespace sledpower

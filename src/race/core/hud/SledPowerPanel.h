@@ -22,59 +22,59 @@ class Replay;
 class UpgradeUnlockBikeButton;
 
 class OpponentBikePower : public engine::Component {
-public:
-    TeamUserNameAndLogoLabel opponentUsername;
-    std::string userName;
-    engine::Text* tier = nullptr;  // "TIER {tier}"
-    engine::Animator* animator = nullptr;  // trigger "Reveal"
-    engine::Text* stats = nullptr;
-    int32_t power = 0;
+ public:
+  TeamUserNameAndLogoLabel opponentUsername;
+  std::string userName;
+  engine::Text* tier = nullptr;          // "TIER {tier}"
+  engine::Animator* animator = nullptr;  // trigger "Reveal"
+  engine::Text* stats = nullptr;
+  int32_t power = 0;
 
-    void Init(const std::string& userName, int32_t tierNumber, int32_t shownPower, engine::Color color,
-              std::optional<ZarnNet::API::Keltrin::Team> team);
-    void DisplayNoOpponent() { gameObject().SetActive(false); }
-    void ChangeColor(engine::Color color);
-    void Reset();
+  void Init(const std::string& userName, int32_t tierNumber, int32_t shownPower, engine::Color color,
+            std::optional<ZarnNet::API::Keltrin::Team> team);
+  void DisplayNoOpponent() { gameObject().SetActive(false); }
+  void ChangeColor(engine::Color color);
+  void Reset();
 };
 
 class OpponentBikePowerWarning : public engine::Component {
-public:
-    using Equipment = ZarnNet::Glimra::UserData::Equipment;
-    // What the panel reads of the player is in RaceServices.
+ public:
+  using Equipment = ZarnNet::Glimra::UserData::Equipment;
+  // What the panel reads of the player is in RaceServices.
 
-    OpponentBikePower* playerPower = nullptr;
-    std::vector<OpponentBikePower*> opponentsBikePower;
-    engine::Text* upgradeTipTextParams = nullptr;  // the unlock hint
-    engine::Text* upgradeTipText = nullptr;         // the loading tip
-    UpgradeUnlockBikeButton* upgradeUnlockButton = nullptr;
-    engine::Button* menuButton = nullptr;
-    engine::Color warningBikePowerColor{1.0f, 0.3f, 0.3f, 1};
-    engine::Color betterBikePowerColor{0.3f, 1.0f, 0.4f, 1};
-    engine::Color neutralBikePowerColor{1, 1, 1, 1};
-    int32_t playerBikePower = 0, bikeTier = 0;
-    int32_t opponentCount = 0;
-    bool hasLocalPlayer = false;
-    // The menu button: the race is left before it starts.
-    std::function<void()> onMenu;
+  OpponentBikePower* playerPower = nullptr;
+  std::vector<OpponentBikePower*> opponentsBikePower;
+  engine::Text* upgradeTipTextParams = nullptr;  // the unlock hint
+  engine::Text* upgradeTipText = nullptr;        // the loading tip
+  UpgradeUnlockBikeButton* upgradeUnlockButton = nullptr;
+  engine::Button* menuButton = nullptr;
+  engine::Color warningBikePowerColor{1.0f, 0.3f, 0.3f, 1};
+  engine::Color betterBikePowerColor{0.3f, 1.0f, 0.4f, 1};
+  engine::Color neutralBikePowerColor{1, 1, 1, 1};
+  int32_t playerBikePower = 0, bikeTier = 0;
+  int32_t opponentCount = 0;
+  bool hasLocalPlayer = false;
+  // The menu button: the race is left before it starts.
+  std::function<void()> onMenu;
 
-    void Init(const std::string& tip, bool showGarageButton, bool showPlayer, int32_t opponents, bool onboarding) {
-        Init(-1, tip, showGarageButton, showPlayer, opponents, onboarding, -1);
-    }
-    void Init(int32_t zoneNumber, const std::string& tip, bool showGarageButton, bool showPlayer, int32_t opponents,
-              bool onboarding, int32_t trackNumber);
-    void AddLocalPlayer();
-    void AddOpponentPlayers(const std::vector<Player*>& participants);
-    void AddFromReplay(const std::string& userName, const Replay& replay);
-    void UpdatePowerColors();
-    void UpdateTipText(const std::string& tip);
-    void FinishedLoading(bool onboarding);
-    void Reset();
-    void OnMenuClicked();
+  void Init(const std::string& tip, bool showGarageButton, bool showPlayer, int32_t opponents, bool onboarding) {
+    Init(-1, tip, showGarageButton, showPlayer, opponents, onboarding, -1);
+  }
+  void Init(int32_t zoneNumber, const std::string& tip, bool showGarageButton, bool showPlayer, int32_t opponents,
+            bool onboarding, int32_t trackNumber);
+  void AddLocalPlayer();
+  void AddOpponentPlayers(const std::vector<Player*>& participants);
+  void AddFromReplay(const std::string& userName, const Replay& replay);
+  void UpdatePowerColors();
+  void UpdateTipText(const std::string& tip);
+  void FinishedLoading(bool onboarding);
+  void Reset();
+  void OnMenuClicked();
 
-    // The player's colour against the strongest opponent shown.
-    engine::Color PowerColor(int32_t player, int32_t strongestOpponent) const;
-    // The total power of an equipment's current sled, its stats worked out again from the parts.
-    static int32_t SledPower(Equipment equipment);
+  // The player's colour against the strongest opponent shown.
+  engine::Color PowerColor(int32_t player, int32_t strongestOpponent) const;
+  // The total power of an equipment's current sled, its stats worked out again from the parts.
+  static int32_t SledPower(Equipment equipment);
 };
 
 namespace sledpower {

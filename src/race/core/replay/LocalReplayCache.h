@@ -18,17 +18,17 @@
 #include "race/replay/Replay.h"
 
 class LocalReplayCache {
-public:
-    static constexpr std::string_view replayFileExtension = ".replay";
-    using Listener = engine::Handle<engine::Component>;
+ public:
+  static constexpr std::string_view replayFileExtension = ".replay";
+  using Listener = engine::Handle<engine::Component>;
 
-    static ZarnothUtils::Path PathFor(std::string_view name);
-    // Throws std::runtime_error naming the cache entry when the file cannot be written or the
-    // replay has no snapshots (no reader would take it); the old file then stays as it was.
-    static void SaveReplay(std::string_view name, Replay& replay);
-    // Rejects with the loader's text (no such file) or the reader's message (logged as a
-    // warning); a loaded replay has start-line position 0.
-    static Tessolt::Promise<ReplayRef> LoadReplay(const Listener& listener, std::string_view name);
-    // Logs instead of failing.
-    static void DeleteReplay(std::string_view name);
+  static ZarnothUtils::Path PathFor(std::string_view name);
+  // Throws std::runtime_error naming the cache entry when the file cannot be written or the
+  // replay has no snapshots (no reader would take it); the old file then stays as it was.
+  static void SaveReplay(std::string_view name, Replay& replay);
+  // Rejects with the loader's text (no such file) or the reader's message (logged as a
+  // warning); a loaded replay has start-line position 0.
+  static Tessolt::Promise<ReplayRef> LoadReplay(const Listener& listener, std::string_view name);
+  // Logs instead of failing.
+  static void DeleteReplay(std::string_view name);
 };

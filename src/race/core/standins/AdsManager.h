@@ -6,19 +6,19 @@
 #include "foundation/promise/Promise.h"
 
 class AdsManager {
-public:
-    static bool hasInstance() { return true; }
-    static inline bool autoRequest = true;
+ public:
+  static bool hasInstance() { return true; }
+  static inline bool autoRequest = true;
 
-    static Tessolt::Promise<> LevelCompleted(const std::string& placementOrMode);
-    static Tessolt::Promise<> RaceStarting(const std::string& gameMode);
-    static int levelsCompleted() { return levelsCompleted_; }
-    // Tests.
-    static void Reset() {
-        autoRequest = true;
-        levelsCompleted_ = 0;
-    }
+  static Tessolt::Promise<> LevelCompleted(const std::string& placementOrMode);
+  static Tessolt::Promise<> RaceStarting(const std::string& gameMode);
+  static int levelsCompleted() { return levelsCompleted_; }
+  // Tests.
+  static void Reset() {
+    autoRequest = true;
+    levelsCompleted_ = 0;
+  }
 
-private:
-    static inline int levelsCompleted_ = 0;
+ private:
+  static inline int levelsCompleted_ = 0;
 };

@@ -6,18 +6,18 @@
 #include "foundation/promise/Promise.h"
 
 class MenuBackground : public engine::Component {
-public:
-    static constexpr const char* sceneName = "MenuBackground";
+ public:
+  static constexpr const char* sceneName = "MenuBackground";
 
-    static MenuBackground* current();
-    static bool isLoading() { return false; }  // the scene loads within the call
-    static Tessolt::Promise<> Load();
-    static Tessolt::Promise<> Unload();
+  static MenuBackground* current();
+  static bool isLoading() { return false; }  // the scene loads within the call
+  static Tessolt::Promise<> Load();
+  static Tessolt::Promise<> Unload();
 
-    // Shows the rider and the player's current sled tier, clamped to 1..10.
-    void ReturnToCurrentBike();
-    int shownBikeTier() const { return shownBikeTier_; }
+  // Shows the rider and the player's current sled tier, clamped to 1..10.
+  void ReturnToCurrentBike();
+  int shownBikeTier() const { return shownBikeTier_; }
 
-private:
-    int shownBikeTier_ = 0;
+ private:
+  int shownBikeTier_ = 0;
 };

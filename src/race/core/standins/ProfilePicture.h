@@ -10,30 +10,32 @@
 #include "net/UserRecords.h"
 
 class ProfilePicture : public engine::Component {
-public:
-    enum class Source { None, Default, Own, User };
+ public:
+  enum class Source { None, Default, Own, User };
 
-    // The raw image of the picture; none in a layout that draws no picture.
-    engine::RawImage* avatarImage = nullptr;
+  // The raw image of the picture; none in a layout that draws no picture.
+  engine::RawImage* avatarImage = nullptr;
 
-    void UseDefaultAvatar() { Set(Source::Default, {}); }
-    // The signed-in player's own.
-    void LoadAvatar() { Set(Source::Own, {}); }
-    void LoadAvatar(std::string_view userId);
+  void UseDefaultAvatar() { Set(Source::Default, {}); }
+  // The signed-in player's own.
+  void LoadAvatar() { Set(Source::Own, {}); }
+  void LoadAvatar(std::string_view userId);
 
-    Source source() const { return source_; }
-    const std::string& userId() const { return userId_; }
+  Source source() const { return source_; }
+  const std::string& userId() const { return userId_; }
 
-private:
-    void Set(Source s, std::string_view id) {
-        source_ = s;
-        userId_.assign(id);
-    }
-    Source source_ = Source::None;
-    std::string userId_;
+ private:
+  void Set(Source s, std::string_view id) {
+    source_ = s;
+    userId_.assign(id);
+  }
+  Source source_ = Source::None;
+  std::string userId_;
 };
 
 inline void ProfilePicture::LoadAvatar(std::string_view userId) {
-    if (userId.empty() || ZarnNet::API::IsBot(userId)) UseDefaultAvatar();
-    else Set(Source::User, userId);
+  if (userId.empty() || ZarnNet::API::IsBot(userId))
+    UseDefaultAvatar();
+  else
+    Set(Source::User, userId);
 }

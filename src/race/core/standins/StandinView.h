@@ -12,26 +12,26 @@
 #include "engine/ui/Text.h"
 
 class StandinView : public engine::Component {
-public:
-    struct Action {
-        std::string term;
-        std::function<void()> onClick;
-    };
+ public:
+  struct Action {
+    std::string term;
+    std::function<void()> onClick;
+  };
 
-    // Checked every frame: false (or unset) and the view destroys itself.
-    std::function<bool()> keepWhile;
-    engine::Text* title = nullptr;
-    engine::Text* text = nullptr;
+  // Checked every frame: false (or unset) and the view destroys itself.
+  std::function<bool()> keepWhile;
+  engine::Text* title = nullptr;
+  engine::Text* text = nullptr;
 
-    // Above the HUD and its rewind view, as every stand-in popup.
-    static constexpr int kSortingOrder = 100;
+  // Above the HUD and its rewind view, as every stand-in popup.
+  static constexpr int kSortingOrder = 100;
 
-    static StandinView* Open(std::string_view name, std::string_view titleTerm, std::string_view body,
-                             std::vector<Action> actions);
-    // A rectangle of `size` centred on `position` from `anchor` of `parent`: the panels' one layout.
-    static engine::RectTransform* Box(engine::Transform& parent, const char* name, engine::Vector2 anchor,
-                                      engine::Vector2 position, engine::Vector2 size);
-    void SetBody(std::string_view body);
-    void Close();
-    void Update() override;
+  static StandinView* Open(std::string_view name, std::string_view titleTerm, std::string_view body,
+                           std::vector<Action> actions);
+  // A rectangle of `size` centred on `position` from `anchor` of `parent`: the panels' one layout.
+  static engine::RectTransform* Box(engine::Transform& parent, const char* name, engine::Vector2 anchor,
+                                    engine::Vector2 position, engine::Vector2 size);
+  void SetBody(std::string_view body);
+  void Close();
+  void Update() override;
 };

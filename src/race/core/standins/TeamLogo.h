@@ -10,15 +10,15 @@
 #include "engine/ui/Graphic.h"
 
 class TeamLogo : public engine::Component {
-public:
-    engine::Image* bgImage = nullptr;
-    engine::Image* iconImage = nullptr;
-    engine::SpriteAtlasRef atlas;
-    engine::SpriteRef fallbackIcon;
-    // The shown team's id.
-    std::string teamId;
+ public:
+  engine::Image* bgImage = nullptr;
+  engine::Image* iconImage = nullptr;
+  engine::SpriteAtlasRef atlas;
+  engine::SpriteRef fallbackIcon;
+  // The shown team's id.
+  std::string teamId;
 
-    // Without a team name the whole logo hides.
-    void Init(std::string_view teamCountry, std::string_view id, std::string_view teamName, std::string_view teamLogo,
-              std::string_view teamLogoBackground, engine::Color backgroundColor, engine::Color iconColor);
+  // Without a team name the whole logo hides.
+  void Init(std::string_view teamCountry, std::string_view id, std::string_view teamName, std::string_view teamLogo,
+            std::string_view teamLogoBackground, engine::Color backgroundColor, engine::Color iconColor);
 };

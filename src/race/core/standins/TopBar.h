@@ -3,16 +3,16 @@
 // menus; the upgrade shortcut from a race switches it to its minimal tabs and remembers that the
 // player goes back to the race. Nothing is drawn.
 class TopBar {
-public:
-    static bool hasInstance() { return true; }
-    static bool isActive();
-    static void SetActive(bool active);
-    static void Show() { SetActive(true); }
-    // Regular tabs back.
-    static void RestoreTabs();
-    static void OnClickUpgradeFromRace();
-    static bool showsMinimalTabs();
-    static bool returnsToRace();
-    // Tests: shown, regular tabs.
-    static void Reset();
+ public:
+  static bool hasInstance() { return true; }
+  static bool isActive();
+  static void SetActive(bool active);
+  static void Show() { SetActive(true); }
+  // Regular tabs back.
+  static void RestoreTabs();
+  static void OnClickUpgradeFromRace();
+  static bool showsMinimalTabs();
+  static bool returnsToRace();
+  // Tests: shown, regular tabs.
+  static void Reset();
 };

@@ -10,26 +10,25 @@
 
 // The garage's upgrade-or-unlock sled button.
 class UpgradeUnlockBikeButton : public engine::Component {
-public:
-    enum class State : int32_t { Null = 0, Unlock = 1, Upgrade = 2 };
-    int32_t tier = -1;
-    bool forceShowNothing = false;
-    State state = State::Null;
+ public:
+  enum class State : int32_t { Null = 0, Unlock = 1, Upgrade = 2 };
+  int32_t tier = -1;
+  bool forceShowNothing = false;
+  State state = State::Null;
 
-    // Unlock when the tier is above the best owned one, else upgrade; no tier (below 1): Null.
-    // showNothing keeps the button hidden whatever its state.
-    void Setup(int32_t forTier, bool showNothing) {
-        tier = forTier;
-        forceShowNothing = showNothing;
-        const auto& bestOwnedTier = RaceServices::Get().bestOwnedBikeTier;  // the best sled tier owned
-        const int32_t best = bestOwnedTier ? bestOwnedTier() : 1;
-        state = forTier < 1 ? State::Null : forTier > best ? State::Unlock : State::Upgrade;
-    }
-    void Activate() { gameObject().SetActive(state != State::Null && !forceShowNothing); }
-    void Reset() {
-        tier = -1;
-        forceShowNothing = false;
-        state = State::Null;
-    }
+  // Unlock when the tier is above the best owned one, else upgrade; no tier (below 1): Null.
+  // showNothing keeps the button hidden whatever its state.
+  void Setup(int32_t forTier, bool showNothing) {
+    tier = forTier;
+    forceShowNothing = showNothing;
+    const auto& bestOwnedTier = RaceServices::Get().bestOwnedBikeTier;  // the best sled tier owned
+    const int32_t best = bestOwnedTier ? bestOwnedTier() : 1;
+    state = forTier < 1 ? State::Null : forTier > best ? State::Unlock : State::Upgrade;
+  }
+  void Activate() { gameObject().SetActive(state != State::Null && !forceShowNothing); }
+  void Reset() {
+    tier = -1;
+    forceShowNothing = false;
+    state = State::Null;
+  }
 };
-

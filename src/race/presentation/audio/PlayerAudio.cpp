@@ -37,7 +37,8 @@ AnimationCurve ReadCurve(const Json& o, const std::string& what, const char* nam
 
 void ReadNumber(const Json& o, const std::string& what, const char* name, float& into) {
   if (!o.contains(name)) return;
-  if (!o.at(name).is_number() || !std::isfinite(o.at(name).get<double>())) Fail(what, fmt::format("\"{}\" is not a number", name));
+  if (!o.at(name).is_number() || !std::isfinite(o.at(name).get<double>()))
+    Fail(what, fmt::format("\"{}\" is not a number", name));
   into = o.at(name).get<float>();
 }
 
@@ -88,16 +89,26 @@ uint32_t NextSeed() {
 
 std::string VoiceActorName(VoiceActor voice) {
   switch (voice) {
-    case VoiceActor::Tavren: return "tavren";
-    case VoiceActor::Solk: return "solk";
-    case VoiceActor::Imbar: return "imbar";
-    case VoiceActor::Veska: return "veska";
-    case VoiceActor::Ondrel: return "ondrel";
-    case VoiceActor::Pirra: return "pirra";
-    case VoiceActor::Dromek: return "dromek";
-    case VoiceActor::Quillon: return "quillon";
-    case VoiceActor::Zuvane: return "zuvane";
-    case VoiceActor::Muted: break;
+    case VoiceActor::Tavren:
+      return "tavren";
+    case VoiceActor::Solk:
+      return "solk";
+    case VoiceActor::Imbar:
+      return "imbar";
+    case VoiceActor::Veska:
+      return "veska";
+    case VoiceActor::Ondrel:
+      return "ondrel";
+    case VoiceActor::Pirra:
+      return "pirra";
+    case VoiceActor::Dromek:
+      return "dromek";
+    case VoiceActor::Quillon:
+      return "quillon";
+    case VoiceActor::Zuvane:
+      return "zuvane";
+    case VoiceActor::Muted:
+      break;
   }
   return {};
 }
@@ -109,7 +120,8 @@ float PlayerAudioSettings::NormalBandSpeed(int tier) const {
     static bool warned = false;
     if (!warned) {
       warned = true;
-      engine::Log::Warning("PlayerAudioSettings: \"normalBandSpeedAtTier\" is empty; the engine pitch takes a normal band speed of 0");
+      engine::Log::Warning(
+          "PlayerAudioSettings: \"normalBandSpeedAtTier\" is empty; the engine pitch takes a normal band speed of 0");
     }
     return 0.0f;
   }
@@ -162,7 +174,8 @@ PlayerAudioTemplate PlayerAudioTemplate::FromJson(const Json& o, const std::stri
   t.settings = PlayerAudioSettings::FromJson(o.value("settings", Json::object()), what);
   ReadNumber(o, what, "bandSpeedBias", t.bandSpeedBias);
   if (o.contains("isJumpLenghtRiderVoiceScream")) {
-    if (!o.at("isJumpLenghtRiderVoiceScream").is_boolean()) Fail(what, "\"isJumpLenghtRiderVoiceScream\" is not true or false");
+    if (!o.at("isJumpLenghtRiderVoiceScream").is_boolean())
+      Fail(what, "\"isJumpLenghtRiderVoiceScream\" is not true or false");
     t.isJumpLenghtRiderVoiceScream = o.at("isJumpLenghtRiderVoiceScream").get<bool>();
   }
   if (!o.contains("engineAudioQuorvel") || !o.contains("engineAudio4Stroke"))
@@ -181,7 +194,7 @@ PlayerAudioTemplate PlayerAudioTemplate::Load(const std::filesystem::path& folde
 
 EngineAudio::EngineAudio(engine::GameObject& holder, const std::string& name, EngineAudioClips clips, uint32_t seed)
     : clips_(std::move(clips)), random_(seed) {
-  static const char* names[6] = {"sourceRevStartup", "sourceStartup", "sourceIdle",
+  static const char* names[6] = {"sourceRevStartup", "sourceStartup",  "sourceIdle",
                                  "sourceAccelerate", "sourceLoadLoop", "sourceDecelerate"};
   for (int i = 0; i < 6; ++i) {
     auto go = engine::GameObject::Create(name + "/" + names[i]);
@@ -371,7 +384,8 @@ void EngineAudio::FrameUpdate() {
         PlayIdle();
       }
       break;
-    default: break;
+    default:
+      break;
   }
 }
 
@@ -401,15 +415,21 @@ engine::Handle<engine::GameObject> PlayerAudio::MakeObject(std::shared_ptr<const
   a->bandSpeedBias = a->content->bandSpeedBias;
   a->isJumpLenghtRiderVoiceScream = a->content->isJumpLenghtRiderVoiceScream;
   a->random_.seed(NextSeed());
-  a->engineAudioQuorvel = std::make_unique<EngineAudio>(*go, "engineAudioQuorvel", a->content->engineAudioQuorvel, NextSeed());
-  a->engineAudio4Stroke = std::make_unique<EngineAudio>(*go, "engineAudio4Stroke", a->content->engineAudio4Stroke, NextSeed());
+  a->engineAudioQuorvel =
+      std::make_unique<EngineAudio>(*go, "engineAudioQuorvel", a->content->engineAudioQuorvel, NextSeed());
+  a->engineAudio4Stroke =
+      std::make_unique<EngineAudio>(*go, "engineAudio4Stroke", a->content->engineAudio4Stroke, NextSeed());
   a->engine = a->engineAudioQuorvel.get();
   return go;
 }
 
-void PlayerAudio::UpdateVoiceActor(bool riderIsMale) { voiceActor = riderIsMale ? VoiceActor::Dromek : VoiceActor::Veska; }
+void PlayerAudio::UpdateVoiceActor(bool riderIsMale) {
+  voiceActor = riderIsMale ? VoiceActor::Dromek : VoiceActor::Veska;
+}
 
-Audio::PlayResult PlayerAudio::TestCurrentVoice(const std::string& soundName) { return Audio::PlaySound(VoicedName(soundName), 1.0f); }
+Audio::PlayResult PlayerAudio::TestCurrentVoice(const std::string& soundName) {
+  return Audio::PlaySound(VoicedName(soundName), 1.0f);
+}
 
 const PlayerAudioSettings& PlayerAudio::settings() const {
   static const PlayerAudioSettings none;
@@ -418,15 +438,18 @@ const PlayerAudioSettings& PlayerAudio::settings() const {
 
 EngineAudio* PlayerAudio::ChooseEngine(const AudioParticipant& player) const {
   switch (player.audioStartIndex() == 0 ? debugEngineLocal : debugEngineReplay) {
-    case DebugEngineTypeAudio::Mute: return nullptr;
+    case DebugEngineTypeAudio::Mute:
+      return nullptr;
     case DebugEngineTypeAudio::Quorvel:
-    case DebugEngineTypeAudio::Force4s: return engineAudioQuorvel.get();
+    case DebugEngineTypeAudio::Force4s:
+      return engineAudioQuorvel.get();
     case DebugEngineTypeAudio::Exhaust:
-    case DebugEngineTypeAudio::Force2sR: break;
+    case DebugEngineTypeAudio::Force2sR:
+      break;
   }
   const auto type = player.audioEngineType();
   return type && *type == ZarnNet::Glimra::UserData::EngineTypeAudio::Stroke4 ? engineAudio4Stroke.get()
-                                                                               : engineAudioQuorvel.get();
+                                                                              : engineAudioQuorvel.get();
 }
 
 void PlayerAudio::FixedTick(float deltaTime, AudioParticipant& player, const Level*, int) {
@@ -472,10 +495,12 @@ void PlayerAudio::FixedTick(float deltaTime, AudioParticipant& player, const Lev
   if (!lane0 && !gateOpen) return;
 
   // Key Y is a throttle for the engine sound only among the developer keys.
-  const bool throttle = s.input.throttle || (ModsDevKeys::enabled && engine::Input::GetKey(static_cast<engine::KeyCode>(SDLK_y)));
+  const bool throttle =
+      s.input.throttle || (ModsDevKeys::enabled && engine::Input::GetKey(static_cast<engine::KeyCode>(SDLK_y)));
   // Lane 0's throttle waits for the engine start to have played: a throttle held from the first
   // step would otherwise skip the start for the whole race.
-  const bool awaitsStart = lane0 && (!isEngineStarted || (engine && engine->engineState == EngineAudio::EngineState::Startup));
+  const bool awaitsStart =
+      lane0 && (!isEngineStarted || (engine && engine->engineState == EngineAudio::EngineState::Startup));
   if (!awaitsStart && throttle && !isThrottling) {
     isThrottling = isEngineStarted = true;
     if (engine) {
@@ -488,8 +513,9 @@ void PlayerAudio::FixedTick(float deltaTime, AudioParticipant& player, const Lev
   }
 
   if (engine)
-    engine->SetVolume(lane0 ? (hasCrossedFinishLine ? cfg.localEnginePostFinishVolumeFactor : cfg.localEngineVolumeFactor)
-                            : cfg.opponentVolumeFactor);
+    engine->SetVolume(lane0
+                          ? (hasCrossedFinishLine ? cfg.localEnginePostFinishVolumeFactor : cfg.localEngineVolumeFactor)
+                          : cfg.opponentVolumeFactor);
 
   if (s.hasRearBandContact && !hasContactRear) {
     if (lane0) PlayLanding(player, s, false);
@@ -520,9 +546,11 @@ void PlayerAudio::FixedTick(float deltaTime, AudioParticipant& player, const Lev
 void PlayerAudio::PlayLanding(const AudioParticipant& player, const PlayerSnapshot& s, bool frontSki) {
   const PlayerAudioSettings& c = settings();
   const float v = player.audioImpactSpeed(frontSki);
-  const TrackMaterialProportions m = player.audioMaterialAt(s.snowmobile.frontSki.position.x + player.audioStartLinePosition());
+  const TrackMaterialProportions m =
+      player.audioMaterialAt(s.snowmobile.frontSki.position.x + player.audioStartLinePosition());
   const float packed = m.packed01(), powder = m.powder01(), ramp = m.ramp01(), water = m.water01();
-  if (v > c.impactSpeedThresholdStopRiderVoiceScream && isJumpLenghtRiderVoiceScream) Audio::StopSound(VoicedName("rider_voice_flight"));
+  if (v > c.impactSpeedThresholdStopRiderVoiceScream && isJumpLenghtRiderVoiceScream)
+    Audio::StopSound(VoicedName("rider_voice_flight"));
   const auto& W = c.impactTrackWeakVolumeAtSpeed;
   const auto& S = c.impactTrackStrongVolumeAtSpeed;
   // Some rows scale the curve's argument by the share instead of its result, as tuned.
@@ -537,7 +565,8 @@ void PlayerAudio::PlayLanding(const AudioParticipant& player, const PlayerSnapsh
   Audio::PlaySound(frontSki ? "impact_mechanics_weak_front" : "impact_mechanics_weak_rear",
                    c.impactMechanicsWeakVolumeAtSpeed.Evaluate(v));
   Audio::PlaySound("impact_mechanics_strong", c.impactMechanicsStrongVolumeAtSpeed.Evaluate(v));
-  if (voiceActor != VoiceActor::Muted) Audio::PlaySound(VoicedName("rider_voice_impact"), c.impactRiderVoiceVolumeAtSpeed.Evaluate(v));
+  if (voiceActor != VoiceActor::Muted)
+    Audio::PlaySound(VoicedName("rider_voice_impact"), c.impactRiderVoiceVolumeAtSpeed.Evaluate(v));
 }
 
 void PlayerAudio::PlayCrash(const AudioParticipant& player, const PlayerSnapshot& s) {
@@ -549,11 +578,13 @@ void PlayerAudio::PlayCrash(const AudioParticipant& player, const PlayerSnapshot
   Audio::PlaySound("impact_packed_strong", S.Evaluate(speed) * at.packed01());
   Audio::PlaySound("impact_powder_strong", S.Evaluate(speed) * at.powder01());
   Audio::PlaySound("impact_ramp_strong", S.Evaluate(speed * at.ramp01()));
-  const TrackMaterialProportions ski = player.audioMaterialAt(s.snowmobile.frontSki.position.x + player.audioStartLinePosition());
+  const TrackMaterialProportions ski =
+      player.audioMaterialAt(s.snowmobile.frontSki.position.x + player.audioStartLinePosition());
   if (ski.water01() > 0.5f) {
     Audio::PlaySound("rider_voice_drowning_general", 1.0f);
   } else if (voiceActor != VoiceActor::Muted) {
-    Audio::PlaySound(VoicedName("rider_voice_impact"), c.crashRiderVolumeAtSpeed.Evaluate(s.rider.velocity.magnitude()));
+    Audio::PlaySound(VoicedName("rider_voice_impact"),
+                     c.crashRiderVolumeAtSpeed.Evaluate(s.rider.velocity.magnitude()));
   }
 }
 
@@ -572,15 +603,17 @@ void PlayerAudio::UpdateLoops(const AudioParticipant& player, const PlayerSnapsh
     if (!isDelayedFinishRace) {
       const auto& band = s.snowmobile.rearBand;
       const float wheel = band.rearWheelVelocity.magnitude() * (band.rearWheelVelocity.x < 0 ? -1.0f : 1.0f);
-      const float p = s.groundedForTime > 1.0f && !s.isCrashing ? player.audioMaterialAt(band.rearWheelPosition.x + start).packed01() : 0.0f;
+      const float p = s.groundedForTime > 1.0f && !s.isCrashing
+                          ? player.audioMaterialAt(band.rearWheelPosition.x + start).packed01()
+                          : 0.0f;
       volume = p * c.skiddingVolumeAtSpeedDiff.Evaluate(wheel - band.rotationSpeed * bandSpeedBias);
     }
     SetLoopVolume(continousBurnout, volume);
   }
 
   const TrackMaterialProportions m = player.audioMaterialAt(s.snowmobile.frontSki.position.x + start);
-  const Audio::PlayResult* slides[5] = {&continousSlidePacked, &continousSlidePowder, &continousSlideIce, &continousSlideRamp,
-                                        &continousSlideWater};
+  const Audio::PlayResult* slides[5] = {&continousSlidePacked, &continousSlidePowder, &continousSlideIce,
+                                        &continousSlideRamp, &continousSlideWater};
   const bool silent = isDelayedFinishRace || player.audioIsRagdolling();
   const float sliding = c.slidingVolumeAtSpeed.Evaluate(frameSpeed);
   for (int i = 0; i < 5; ++i) {

@@ -23,7 +23,18 @@
 #include "core/Curves.h"
 #include "race/presentation/audio/Audio.h"
 
-enum class VoiceActor : int32_t { Tavren = 0, Solk = 1, Imbar = 2, Veska = 3, Ondrel = 4, Pirra = 5, Dromek = 6, Quillon = 7, Zuvane = 8, Muted = 9 };
+enum class VoiceActor : int32_t {
+  Tavren = 0,
+  Solk = 1,
+  Imbar = 2,
+  Veska = 3,
+  Ondrel = 4,
+  Pirra = 5,
+  Dromek = 6,
+  Quillon = 7,
+  Zuvane = 8,
+  Muted = 9
+};
 enum class DebugEngineTypeAudio : int32_t { Exhaust = 0, Mute = 1, Quorvel = 2, Force2sR = 3, Force4s = 4 };
 
 // The lower-case name of a voice set ("dromek"); empty for Muted.
@@ -82,7 +93,15 @@ struct PlayerAudioTemplate {
 // hands the accelerate, load loop, decelerate and idle sounds over to each other.
 class EngineAudio {
  public:
-  enum class EngineState : int32_t { Void = 0, RevStartup = 1, Startup = 2, Idle = 3, Accelerate = 4, LoadLoop = 5, Decelerate = 6 };
+  enum class EngineState : int32_t {
+    Void = 0,
+    RevStartup = 1,
+    Startup = 2,
+    Idle = 3,
+    Accelerate = 4,
+    LoadLoop = 5,
+    Decelerate = 6
+  };
 
   EngineAudio(engine::GameObject& holder, const std::string& name, EngineAudioClips clips, uint32_t seed);
 

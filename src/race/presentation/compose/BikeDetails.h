@@ -19,7 +19,7 @@
 class BikeDetails : public engine::Component {
  public:
   enum class State : int { Locked = 0, Equipped = 1, Normal = 2 };
-  static constexpr std::array<BikePartType, 7> types = {BikePartType::Hood, BikePartType::Bar,   BikePartType::Seat,
+  static constexpr std::array<BikePartType, 7> types = {BikePartType::Hood,  BikePartType::Bar,  BikePartType::Seat,
                                                         BikePartType::Track, BikePartType::Skis, BikePartType::Ecu,
                                                         BikePartType::Engine};
   static constexpr float kHiddenY = 2000.0f;

@@ -70,13 +70,19 @@ BikePartIconComposer* BikePartIconComposer::Build(engine::Transform* parent) {
 engine::MeshFilter* BikePartIconComposer::GetMeshFilter(const BikePart& part, int meshIndex) const {
   const bool first = meshIndex == 0;
   switch (part.type) {
-    case BikePartType::Bar: return first ? bar.Get() : frontplate.Get();
-    case BikePartType::Seat: return first ? seat.Get() : seatFlap.Get();
-    case BikePartType::Skis: return skiLeft.Get();
-    case BikePartType::Track: return track.Get();
-    case BikePartType::Hood: return first ? hood.Get() : sideplate.Get();
+    case BikePartType::Bar:
+      return first ? bar.Get() : frontplate.Get();
+    case BikePartType::Seat:
+      return first ? seat.Get() : seatFlap.Get();
+    case BikePartType::Skis:
+      return skiLeft.Get();
+    case BikePartType::Track:
+      return track.Get();
+    case BikePartType::Hood:
+      return first ? hood.Get() : sideplate.Get();
     case BikePartType::Ecu:
-    case BikePartType::Engine: return nullptr;
+    case BikePartType::Engine:
+      return nullptr;
   }
   return nullptr;
 }
@@ -150,7 +156,8 @@ Tessolt::Promise<> BikePartIconComposer::HighlightPart(const Listener& listener,
                                                        const BikePartDecal* decal) {
   Tessolt::Deferred<> result;
   const Listener host = Tessolt::PromiseFactory::GlobalHost();
-  Tessolt::Promise<> previous = lastPromise ? *lastPromise : Tessolt::PromiseFactory::StartNew(host, std::function<void()>([] {}));
+  Tessolt::Promise<> previous =
+      lastPromise ? *lastPromise : Tessolt::PromiseFactory::StartNew(host, std::function<void()>([] {}));
   // This request's link in the queue: settles when the request is over, however it ended, so
   // the next one always starts.
   Tessolt::Deferred<> link;

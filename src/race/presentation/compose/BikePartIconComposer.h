@@ -27,7 +27,8 @@ class BikePartIconComposer : public engine::Component {
   using Listener = engine::Handle<engine::Component>;
 
   engine::MaterialRef bikeMaterial, bikeMaterialBar, darkBikeMaterial, spokesMaterial, darkSpokesMaterial;
-  engine::Handle<engine::MeshFilter> hood, bar, seat, seatFlap, track, skiLeft, skiRight, baseFrame, frontplate, sideplate;
+  engine::Handle<engine::MeshFilter> hood, bar, seat, seatFlap, track, skiLeft, skiRight, baseFrame, frontplate,
+      sideplate;
 
   std::optional<Tessolt::Promise<>> lastPromise;
   std::optional<compose::Equipment> equipment;

@@ -90,7 +90,8 @@ Tessolt::Promise<engine::TextureRef> LoadCached(const BikePart::Listener& listen
     engine::TextureRef t = known->second.empty() ? nullptr : engine::Assets::Find<engine::Texture2D>(known->second);
     // A texture swept from the registry is loaded again.
     if (t || known->second.empty())
-      return Tessolt::PromiseFactory::StartNew<engine::TextureRef>(listener, std::function<engine::TextureRef()>([t] { return t; }));
+      return Tessolt::PromiseFactory::StartNew<engine::TextureRef>(
+          listener, std::function<engine::TextureRef()>([t] { return t; }));
   }
   Tessolt::Deferred<engine::TextureRef> d;
   load()
@@ -113,7 +114,8 @@ Tessolt::Promise<engine::TextureRef> LoadPartTexture(const BikePart::Listener& l
 }
 
 Tessolt::Promise<engine::TextureRef> LoadSledPartTexture(const BikePart::Listener& listener, const std::string& name) {
-  return LoadCached(listener, "SledParts/" + name, [=] { return BikePart::LoadSledPartAsset(listener, name, "", "", true); });
+  return LoadCached(listener, "SledParts/" + name,
+                    [=] { return BikePart::LoadSledPartAsset(listener, name, "", "", true); });
 }
 
 Tessolt::Promise<engine::TextureRef> LoadGearTexture(const BikePart::Listener& listener, const std::string& key,

@@ -28,9 +28,9 @@ std::string ReadText(const std::filesystem::path& file) {
 
 const std::map<std::string, std::pair<BikePartType, int32_t>>& MeshMembers() {
   static const std::map<std::string, std::pair<BikePartType, int32_t>> m = {
-      {"hood0", {BikePartType::Hood, 0}},  {"hood1", {BikePartType::Hood, 1}},   {"bar0", {BikePartType::Bar, 0}},
-      {"bar1", {BikePartType::Bar, 1}},    {"skis0", {BikePartType::Skis, 0}},   {"skis1", {BikePartType::Skis, 1}},
-      {"skis2", {BikePartType::Skis, 2}},  {"seat0", {BikePartType::Seat, 0}},   {"seat1", {BikePartType::Seat, 1}},
+      {"hood0", {BikePartType::Hood, 0}},   {"hood1", {BikePartType::Hood, 1}},  {"bar0", {BikePartType::Bar, 0}},
+      {"bar1", {BikePartType::Bar, 1}},     {"skis0", {BikePartType::Skis, 0}},  {"skis1", {BikePartType::Skis, 1}},
+      {"skis2", {BikePartType::Skis, 2}},   {"seat0", {BikePartType::Seat, 0}},  {"seat1", {BikePartType::Seat, 1}},
       {"track0", {BikePartType::Track, 0}}, {"track1", {BikePartType::Track, 1}}};
   return m;
 }
@@ -44,7 +44,8 @@ std::shared_ptr<CustomBikeMeshes> CustomBikeMeshesFromJsonText(const std::string
     auto& meshes = out->sets[set];
     for (const auto& [member, mesh] : members.items()) {
       auto m = MeshMembers().find(member);
-      if (m == MeshMembers().end()) throw std::runtime_error("the mesh set " + set + " has no member \"" + member + "\"");
+      if (m == MeshMembers().end())
+        throw std::runtime_error("the mesh set " + set + " has no member \"" + member + "\"");
       const std::string name = mesh.get<std::string>();
       if (!name.empty()) meshes[m->second] = name;
     }

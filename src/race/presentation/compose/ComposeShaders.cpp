@@ -10,7 +10,8 @@ void RegisterComposeShaders() {
     using engine::Color;
     using engine::TextureRef;
     engine::RenderSystem::RegisterBuiltinShaders();
-    auto reg = [](const char* name, const char* program, std::vector<std::pair<std::string, engine::MaterialValue>> props) {
+    auto reg = [](const char* name, const char* program,
+                  std::vector<std::pair<std::string, engine::MaterialValue>> props) {
       engine::ShaderDefinition d;
       d.name = name;
       d.program = program;

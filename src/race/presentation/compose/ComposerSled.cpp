@@ -86,8 +86,8 @@ SledGraphicsComposer* compose::BuildComposerSled(const std::string& name, engine
   c->trackLod0 = Filter(t, "trackLod0", material, "SledParts/track_t1_mesh0_lod0");
   c->baseFrameLod1 = Skinned(t, "baseFrameLod1", material, "SledParts/baseframe_lod1");
   c->trackMesh0Lod1 = Skinned(t, "trackMesh0Lod1", material, "SledParts/track_t1_mesh0_lod1");
-  c->trackMesh1Lod1 = Skinned(t, "trackMesh1Lod1", std::make_shared<engine::Material>(kSledShader),
-                              "SledParts/track_mesh1_lod1");
+  c->trackMesh1Lod1 =
+      Skinned(t, "trackMesh1Lod1", std::make_shared<engine::Material>(kSledShader), "SledParts/track_mesh1_lod1");
   auto skiAnchor = [&](const char* n, engine::Vector3 at) {
     auto& go = Child(t, n);
     go.transform().SetLocalPosition(at);

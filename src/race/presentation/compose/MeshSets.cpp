@@ -16,8 +16,8 @@ namespace {
 
 RiderGearType GearTypeNamed(const std::string& name) {
   static const std::map<std::string, RiderGearType> kNames = {
-      {"helmet", RiderGearType::Helmet}, {"goggles", RiderGearType::Goggles}, {"gloves", RiderGearType::Gloves},
-      {"jersey", RiderGearType::Jersey}, {"pants", RiderGearType::Pants},     {"boots", RiderGearType::Boots},
+      {"helmet", RiderGearType::Helmet}, {"goggles", RiderGearType::Goggles},  {"gloves", RiderGearType::Gloves},
+      {"jersey", RiderGearType::Jersey}, {"pants", RiderGearType::Pants},      {"boots", RiderGearType::Boots},
       {"set", RiderGearType::Set},       {"monosuit", RiderGearType::Monosuit}};
   auto it = kNames.find(name);
   if (it == kNames.end()) throw std::runtime_error("no gear type \"" + name + "\"");
@@ -57,26 +57,40 @@ MeshPairHandler MeshPairHandler::FromJsonText(const std::string& text) {
 
 std::string SkinBase::GetBasePath(SkinPart part) const {
   switch (part) {
-    case SkinPart::helmet: return helmetBase;
-    case SkinPart::goggles: return gogglesBase;
-    case SkinPart::shirt: return shirtBase;
-    case SkinPart::gloves: return glovesBase;
-    case SkinPart::pants: return pantsBase;
-    case SkinPart::boots: return bootsBase;
-    case SkinPart::full: return {};
+    case SkinPart::helmet:
+      return helmetBase;
+    case SkinPart::goggles:
+      return gogglesBase;
+    case SkinPart::shirt:
+      return shirtBase;
+    case SkinPart::gloves:
+      return glovesBase;
+    case SkinPart::pants:
+      return pantsBase;
+    case SkinPart::boots:
+      return bootsBase;
+    case SkinPart::full:
+      return {};
   }
   return {};
 }
 
 std::string SkinBase::GetMaskPath(SkinPart part) const {
   switch (part) {
-    case SkinPart::helmet: return helmetMask;
-    case SkinPart::goggles: return gogglesMask;
-    case SkinPart::shirt: return shirtMask;
-    case SkinPart::gloves: return glovesMask;
-    case SkinPart::pants: return pantsMask;
-    case SkinPart::boots: return bootsMask;
-    case SkinPart::full: return {};
+    case SkinPart::helmet:
+      return helmetMask;
+    case SkinPart::goggles:
+      return gogglesMask;
+    case SkinPart::shirt:
+      return shirtMask;
+    case SkinPart::gloves:
+      return glovesMask;
+    case SkinPart::pants:
+      return pantsMask;
+    case SkinPart::boots:
+      return bootsMask;
+    case SkinPart::full:
+      return {};
   }
   return {};
 }
@@ -161,7 +175,8 @@ void MaterialSetter::BaseTextureChanged(const SkinBase& skinBase) {
   }
 }
 
-void BikeGraphicsUtil::SetSharedBikeMesh(engine::SkinnedMeshRenderer& target, const engine::SkinnedMeshRenderer& source) {
+void BikeGraphicsUtil::SetSharedBikeMesh(engine::SkinnedMeshRenderer& target,
+                                         const engine::SkinnedMeshRenderer& source) {
   target.sharedMesh = source.sharedMesh;
   const std::vector<engine::Transform*> b = source.bones();
   std::vector<engine::Transform*> c = target.bones();

@@ -79,9 +79,9 @@ TextureRef BikePartTextureBuilder::Bake() {
 }
 
 Tessolt::Promise<TextureRef> BikePartTextureBuilder::BuildTexture(const BikePart::Listener& listener,
-                                                                 const BikePart& part, int textureIndex,
-                                                                 engine::Color mudColor,
-                                                                 const compose::Equipment* equipment) {
+                                                                  const BikePart& part, int textureIndex,
+                                                                  engine::Color mudColor,
+                                                                  const compose::Equipment* equipment) {
   const BikePartLook look = LookFor(part, equipment);
   Handle<BikePartTextureBuilder> self = this;
   const BikePart* p = &part;
@@ -106,17 +106,23 @@ Tessolt::Promise<TextureRef> BikePartTextureBuilder::BuildTexture(const BikePart
     };
     // A failed load bakes with its slot empty, as the atlas bakes do.
     LoadPartTexture(listener, *p, p->DecalDiffuseTexture(textureIndex, look.decal))
-        .Then([=](const TextureRef& t) { join->decal = t; done(); })
+        .Then([=](const TextureRef& t) {
+          join->decal = t;
+          done();
+        })
         .Fail([=](const Tessolt::Value&) { done(); });
     LoadPartTexture(listener, *p, p->RoughnessTexture(textureIndex, look.decal))
-        .Then([=](const TextureRef& t) { join->roughness = t; done(); })
+        .Then([=](const TextureRef& t) {
+          join->roughness = t;
+          done();
+        })
         .Fail([=](const Tessolt::Value&) { done(); });
   });
 }
 
 Tessolt::Promise<TextureRef> BikePartTextureBuilder::BuildGlowTexture(const BikePart::Listener& listener,
-                                                                     const BikePart& part, int textureIndex,
-                                                                     const compose::Equipment* equipment) {
+                                                                      const BikePart& part, int textureIndex,
+                                                                      const compose::Equipment* equipment) {
   const BikePartLook look = LookFor(part, equipment);
   Handle<BikePartTextureBuilder> self = this;
   const BikePart* p = &part;

@@ -32,13 +32,20 @@ namespace {
 
 const char* GearStem(RiderGearType type) {
   switch (type) {
-    case RiderGearType::Helmet: return "helmet";
-    case RiderGearType::Goggles: return "goggles";
-    case RiderGearType::Gloves: return "gloves";
-    case RiderGearType::Jersey: return "jersey";
-    case RiderGearType::Pants: return "pants";
-    case RiderGearType::Boots: return "boots";
-    default: return nullptr;
+    case RiderGearType::Helmet:
+      return "helmet";
+    case RiderGearType::Goggles:
+      return "goggles";
+    case RiderGearType::Gloves:
+      return "gloves";
+    case RiderGearType::Jersey:
+      return "jersey";
+    case RiderGearType::Pants:
+      return "pants";
+    case RiderGearType::Boots:
+      return "boots";
+    default:
+      return nullptr;
   }
 }
 
@@ -55,7 +62,8 @@ int SlotIndex(RiderGearType type, bool isLeft) {
 
 }  // namespace
 
-SkinBoothLayout SkinBoothLayout::FromJsonText(const compose::RiderTextureLayout& riderLayout, const std::string& boothText) {
+SkinBoothLayout SkinBoothLayout::FromJsonText(const compose::RiderTextureLayout& riderLayout,
+                                              const std::string& boothText) {
   const auto j = nlohmann::json::parse(boothText);
   SkinBoothLayout l;
   const auto& slots = j.at("slots");
@@ -121,7 +129,8 @@ Handle<engine::GameObject> SkinGenerator::Build(const SkinBoothLayout& layout) {
     materials.push_back(m);
   }
   g->riderQuadMesh->SetSharedMaterials(materials);
-  g->bikeQuadMesh = MakeRigQuad(booth->transform(), "BikeQuad", {0, 0, 1, 1}, std::make_shared<engine::Material>(kRiderPatternShader));
+  g->bikeQuadMesh = MakeRigQuad(booth->transform(), "BikeQuad", {0, 0, 1, 1},
+                                std::make_shared<engine::Material>(kRiderPatternShader));
   SetLayerRecursively(*booth, engine::kOffscreenRigLayer);
   booth->SetActive(false);
   return root;
@@ -152,7 +161,8 @@ void SkinGenerator::Init(int rider, int bike) {
   std::vector<engine::MaterialRef> own;
   const auto& shared = riderQuadMesh->sharedMaterials();
   for (size_t i = 0; i < kSlots.size(); ++i) {
-    auto m = i < shared.size() && shared[i] ? shared[i]->Clone() : std::make_shared<engine::Material>(unlitPatternShader);
+    auto m =
+        i < shared.size() && shared[i] ? shared[i]->Clone() : std::make_shared<engine::Material>(unlitPatternShader);
     riderPartMaterials[kSlots[i]] = m;
     shadingTextures[kSlots[i]] = m->GetTexture("_Shading");
     own.push_back(m);
@@ -192,13 +202,15 @@ TextureRef SkinGenerator::AllocateBikeTexture() const {
   return t;
 }
 
-Tessolt::Promise<TextureRef> SkinGenerator::LoadTexture(const Listener& listener, std::string key, std::string fallbackKey) {
+Tessolt::Promise<TextureRef> SkinGenerator::LoadTexture(const Listener& listener, std::string key,
+                                                        std::string fallbackKey) {
   if (key.empty()) {
     key = std::move(fallbackKey);
     fallbackKey.clear();
   }
   if (key.empty())
-    return Tessolt::PromiseFactory::StartNew<TextureRef>(listener, std::function<TextureRef()>([] { return TextureRef(); }));
+    return Tessolt::PromiseFactory::StartNew<TextureRef>(listener,
+                                                         std::function<TextureRef()>([] { return TextureRef(); }));
   return LoadGearTexture(listener, key, fallbackKey);
 }
 
@@ -211,7 +223,8 @@ Tessolt::Promise<RiderTextureData> SkinGenerator::LoadRiderPartWithDecal(const L
   base.color0 = itemColor0 ? itemColor0->color : riderGearDefaultColor;
   base.color1 = itemColor1 ? itemColor1->color : riderGearDefaultColor;
   if (!decal)
-    return Tessolt::PromiseFactory::StartNew<RiderTextureData>(listener, std::function<RiderTextureData()>([base] { return base; }));
+    return Tessolt::PromiseFactory::StartNew<RiderTextureData>(
+        listener, std::function<RiderTextureData()>([base] { return base; }));
   const std::string prefix = "RiderGear/";
   auto gear = [&](const std::string& name) { return name.empty() ? std::string() : prefix + name; };
   const std::string& T = decal->textureDiffuse;
@@ -226,13 +239,19 @@ Tessolt::Promise<RiderTextureData> SkinGenerator::LoadRiderPartWithDecal(const L
   if (!own(&CustomMeshInfo::roughness).empty())
     loads.push_back(LoadTexture(listener, own(&CustomMeshInfo::roughness), roughnessDefault));
   else
-    loads.push_back(LoadTexture(listener, T.empty() ? roughnessDefault : prefix + T + "_roughness", T.empty() ? "" : roughnessDefault));
-  const std::string diffuse = checkForMirrorTextures && !decal->leftTextureDiffuse.empty() ? decal->leftTextureDiffuse : T;
+    loads.push_back(LoadTexture(listener, T.empty() ? roughnessDefault : prefix + T + "_roughness",
+                                T.empty() ? "" : roughnessDefault));
+  const std::string diffuse =
+      checkForMirrorTextures && !decal->leftTextureDiffuse.empty() ? decal->leftTextureDiffuse : T;
   loads.push_back(LoadTexture(listener, prefix + diffuse, ""));
-  const std::string mask = checkForMirrorTextures && !decal->leftTextureMask.empty() ? decal->leftTextureMask : decal->textureMask;
+  const std::string mask =
+      checkForMirrorTextures && !decal->leftTextureMask.empty() ? decal->leftTextureMask : decal->textureMask;
   loads.push_back(LoadTexture(listener, gear(mask), ""));
   const std::string normal = own(&CustomMeshInfo::normal);
-  loads.push_back(LoadTexture(listener, !normal.empty() ? normal : T.empty() ? std::string() : prefix + T + "_Normal",
+  loads.push_back(LoadTexture(listener,
+                              !normal.empty() ? normal
+                              : T.empty()     ? std::string()
+                                              : prefix + T + "_Normal",
                               gear(NormalmapFilename(type))));
   if (!T.empty()) {
     const std::string ao = own(&CustomMeshInfo::AO);
@@ -283,26 +302,29 @@ Tessolt::Promise<RiderTextureData> SkinGenerator::LoadRiderPart(const Listener& 
   const ItemColor* c0 = RiderTools::GetRiderGearColor0(rider, type);
   const ItemColor* c1 = RiderTools::GetRiderGearColor1(rider, type);
   Handle<SkinGenerator> self = this;
-  return Tessolt::PromiseFactory::StartNewDeferred<RiderTextureData>(listener, [=](Tessolt::Deferred<RiderTextureData> d) {
-    if (!self) return;
-    auto empty = [d] { d.Resolve(RiderTextureData{}); };
-    self->LoadRiderPartWithDecal(listener, type, decal, c0, c1, checkForMirrorTextures)
-        .Then([d](const RiderTextureData& data) { d.Resolve(data); })
-        .Fail([=](const Tessolt::Value&) {
-          engine::Log::Warning(fmt::format("Could not load RiderPart Decal with id \"{}\".", decal ? decal->id : ""));
-          const RiderGearDecal* fallback = enableDefaultFallback ? RiderGears().GetDefaultDecal(type) : nullptr;
-          if (!fallback || !self) {
-            empty();
-            return;
-          }
-          self->LoadRiderPartWithDecal(listener, type, fallback, c0, c1, checkForMirrorTextures)
-              .Then([d](const RiderTextureData& data) { d.Resolve(data); })
-              .Fail([=](const Tessolt::Value&) {
-                engine::Log::Warning(fmt::format("Could not load RiderPart fallback Decal with id \"{}\".", fallback->id));
+  return Tessolt::PromiseFactory::StartNewDeferred<RiderTextureData>(
+      listener, [=](Tessolt::Deferred<RiderTextureData> d) {
+        if (!self) return;
+        auto empty = [d] { d.Resolve(RiderTextureData{}); };
+        self->LoadRiderPartWithDecal(listener, type, decal, c0, c1, checkForMirrorTextures)
+            .Then([d](const RiderTextureData& data) { d.Resolve(data); })
+            .Fail([=](const Tessolt::Value&) {
+              engine::Log::Warning(
+                  fmt::format("Could not load RiderPart Decal with id \"{}\".", decal ? decal->id : ""));
+              const RiderGearDecal* fallback = enableDefaultFallback ? RiderGears().GetDefaultDecal(type) : nullptr;
+              if (!fallback || !self) {
                 empty();
-              });
-        });
-  });
+                return;
+              }
+              self->LoadRiderPartWithDecal(listener, type, fallback, c0, c1, checkForMirrorTextures)
+                  .Then([d](const RiderTextureData& data) { d.Resolve(data); })
+                  .Fail([=](const Tessolt::Value&) {
+                    engine::Log::Warning(
+                        fmt::format("Could not load RiderPart fallback Decal with id \"{}\".", fallback->id));
+                    empty();
+                  });
+            });
+      });
 }
 
 void SkinGenerator::SetRiderPart(RiderGearType type, const RiderTextureData& data, bool isLeft) {
@@ -332,7 +354,8 @@ void SkinGenerator::SetRiderPartNormalmap(RiderGearType type, const RiderTexture
   if (!n) {
     static TextureRef empty;
     if (!empty) {
-      if (auto path = DownloadableAssetManager::Locate("Player/EmptyNormalMap")) empty = engine::LoadImageFile(*path).value_or(nullptr);
+      if (auto path = DownloadableAssetManager::Locate("Player/EmptyNormalMap"))
+        empty = engine::LoadImageFile(*path).value_or(nullptr);
     }
     n = empty;
   }
@@ -367,36 +390,38 @@ Tessolt::Promise<RiderTextures> SkinGenerator::GetRiderTexture(const Listener& l
     loads.push_back(LoadRiderPart(listener, type, rider, enableDefaultFallback, isLeft).Untyped());
   Handle<SkinGenerator> self = this;
   Tessolt::Deferred<RiderTextures> d;
-  Tessolt::Promise<>::All(listener, std::move(loads))
-      .Done([=](const std::vector<Tessolt::Value>& v) {
-        if (!self) return;
-        auto slots = std::make_shared<std::vector<RiderTextureData>>();
-        for (const auto& x : v) slots->push_back(std::any_cast<RiderTextureData>(x));
-        Tessolt::Promise<> mesh = genderChanger ? genderChanger()
-                                                : Tessolt::PromiseFactory::StartNew(listener, std::function<void()>([] {}));
-        mesh.Done([=]() {
-          if (!self) return;
-          SkinGenerator& g = *self;
-          auto pass = [&](const std::string& shader, auto set) {
-            for (size_t i = 0; i < kSlots.size(); ++i) {
-              auto m = g.material(kSlots[i].first, kSlots[i].second);
-              *m = engine::Material(shader);
-              set(kSlots[i].first, (*slots)[i], kSlots[i].second);
-            }
-          };
-          RiderTextures out;
-          pass(g.unlitNormalmapShader, [&](RiderGearType t, const RiderTextureData& s, bool l) { g.SetRiderPartNormalmap(t, s, l); });
-          out.normal = g.SnapPhoto(textureNormalmap ? textureNormalmap : g.AllocateRiderTextureNoAlpha(true), g.riderQuadMesh.Get());
-          out.normal->name = "riderNormals_skinGenerator";
-          pass(g.unlitPatternGlowShader, [&](RiderGearType t, const RiderTextureData& s, bool l) { g.SetRiderPartGlow(t, s, l); });
-          out.glow = g.SnapPhoto(textureGlow ? textureGlow : g.AllocateRiderTextureNoAlpha(true), g.riderQuadMesh.Get());
-          out.glow->name = "riderGlow_skinGenerator";
-          pass(g.unlitPatternShader, [&](RiderGearType t, const RiderTextureData& s, bool l) { g.SetRiderPart(t, s, l); });
-          out.diffuse = g.SnapPhoto(texture ? texture : g.AllocateRiderTexture(), g.riderQuadMesh.Get());
-          for (auto& s : *slots) s.assets.clear();
-          for (const auto& [t, l] : kSlots) g.UnSetRiderPart(t, l);
-          d.Resolve(out);
-        });
-      });
+  Tessolt::Promise<>::All(listener, std::move(loads)).Done([=](const std::vector<Tessolt::Value>& v) {
+    if (!self) return;
+    auto slots = std::make_shared<std::vector<RiderTextureData>>();
+    for (const auto& x : v) slots->push_back(std::any_cast<RiderTextureData>(x));
+    Tessolt::Promise<> mesh =
+        genderChanger ? genderChanger() : Tessolt::PromiseFactory::StartNew(listener, std::function<void()>([] {}));
+    mesh.Done([=]() {
+      if (!self) return;
+      SkinGenerator& g = *self;
+      auto pass = [&](const std::string& shader, auto set) {
+        for (size_t i = 0; i < kSlots.size(); ++i) {
+          auto m = g.material(kSlots[i].first, kSlots[i].second);
+          *m = engine::Material(shader);
+          set(kSlots[i].first, (*slots)[i], kSlots[i].second);
+        }
+      };
+      RiderTextures out;
+      pass(g.unlitNormalmapShader,
+           [&](RiderGearType t, const RiderTextureData& s, bool l) { g.SetRiderPartNormalmap(t, s, l); });
+      out.normal =
+          g.SnapPhoto(textureNormalmap ? textureNormalmap : g.AllocateRiderTextureNoAlpha(true), g.riderQuadMesh.Get());
+      out.normal->name = "riderNormals_skinGenerator";
+      pass(g.unlitPatternGlowShader,
+           [&](RiderGearType t, const RiderTextureData& s, bool l) { g.SetRiderPartGlow(t, s, l); });
+      out.glow = g.SnapPhoto(textureGlow ? textureGlow : g.AllocateRiderTextureNoAlpha(true), g.riderQuadMesh.Get());
+      out.glow->name = "riderGlow_skinGenerator";
+      pass(g.unlitPatternShader, [&](RiderGearType t, const RiderTextureData& s, bool l) { g.SetRiderPart(t, s, l); });
+      out.diffuse = g.SnapPhoto(texture ? texture : g.AllocateRiderTexture(), g.riderQuadMesh.Get());
+      for (auto& s : *slots) s.assets.clear();
+      for (const auto& [t, l] : kSlots) g.UnSetRiderPart(t, l);
+      d.Resolve(out);
+    });
+  });
   return d.Promise();
 }

@@ -93,13 +93,20 @@ engine::TextureRef SledGraphicsComposer::normalAtlas() const {
 engine::MeshFilter* SledGraphicsComposer::GetMeshFilter(BikePartType type, int meshIndex) const {
   const bool first = meshIndex == 0;
   switch (type) {
-    case BikePartType::Bar: return first ? bar.Get() : frontplate.Get();
-    case BikePartType::Seat: return first ? seatMesh0.Get() : seatMesh1.Get();
-    case BikePartType::Ecu: return ecu.Get();
-    case BikePartType::Skis: return skiRight.Get();
-    case BikePartType::Hood: return first ? hood.Get() : sideplate.Get();
-    case BikePartType::Engine: return engineFilter.Get();
-    case BikePartType::Track: return nullptr;
+    case BikePartType::Bar:
+      return first ? bar.Get() : frontplate.Get();
+    case BikePartType::Seat:
+      return first ? seatMesh0.Get() : seatMesh1.Get();
+    case BikePartType::Ecu:
+      return ecu.Get();
+    case BikePartType::Skis:
+      return skiRight.Get();
+    case BikePartType::Hood:
+      return first ? hood.Get() : sideplate.Get();
+    case BikePartType::Engine:
+      return engineFilter.Get();
+    case BikePartType::Track:
+      return nullptr;
   }
   return nullptr;
 }
@@ -124,9 +131,8 @@ void SledGraphicsComposer::SetMaterialOnMesh(engine::MeshFilter* filter, const e
 }
 
 Tessolt::Promise<> SledGraphicsComposer::Compose(const Listener& listener, int resolution, bool /*combineMeshes*/,
-                                                 int lod, const LevelEffects* levelEffects,
-                                                 const Equipment& equipment, const BikePart* highlightPart,
-                                                 const BikePartDecal* decal) {
+                                                 int lod, const LevelEffects* levelEffects, const Equipment& equipment,
+                                                 const BikePart* highlightPart, const BikePartDecal* decal) {
   if (highlightPart && (highlightPart->type == BikePartType::Ecu || highlightPart->type == BikePartType::Engine))
     return Compose(listener, *highlightPart, lod, &equipment);
 
@@ -163,15 +169,14 @@ Tessolt::Promise<> SledGraphicsComposer::Compose(const Listener& listener, int r
       return;
     }
     const LevelEffects* fx = hasEffects ? effects.Get() : nullptr;
-    self->Apply(lod, fx, *eq, highlightPart, resolution, meshes, decals, mud, roughness,
-                normals ? &*normals : nullptr);
+    self->Apply(lod, fx, *eq, highlightPart, resolution, meshes, decals, mud, roughness, normals ? &*normals : nullptr);
     done.Resolve();
   });
   return done.Promise();
 }
 
-Tessolt::Promise<SledGraphicsComposer::BikeMeshData> SledGraphicsComposer::LoadMeshes(const Listener& listener,
-                                                                                      int lod, Equipment& equipment) {
+Tessolt::Promise<SledGraphicsComposer::BikeMeshData> SledGraphicsComposer::LoadMeshes(const Listener& listener, int lod,
+                                                                                      Equipment& equipment) {
   auto eq = std::make_shared<Equipment>(equipment);
   Handle<SledGraphicsComposer> self = this;
   return Tessolt::PromiseFactory::StartNewDeferred<BikeMeshData>(listener, [=](Tessolt::Deferred<BikeMeshData> d) {
@@ -241,120 +246,124 @@ enum class Column { Decal, Roughness, Normal };
 Tessolt::Promise<AtlasTextureData> LoadColumn(const SledGraphicsComposer::Listener& listener,
                                               std::shared_ptr<Equipment> eq, Column column,
                                               const BikePart* highlightPart, const BikePartDecal* decal) {
-  return Tessolt::PromiseFactory::StartNewDeferred<AtlasTextureData>(listener, [=](Tessolt::Deferred<AtlasTextureData> d) {
-    auto join = std::make_shared<Join<AtlasTextureData>>();
-    join->deferred = d;
-    const BikePart* bar = CurrentPart(*eq, BikePartType::Bar);
-    const BikePart* seat = CurrentPart(*eq, BikePartType::Seat);
-    const BikePart* track = CurrentPart(*eq, BikePartType::Track);
-    const BikePart* hood = CurrentPart(*eq, BikePartType::Hood);
-    const BikePart* skis = CurrentPart(*eq, BikePartType::Skis);
-    auto look = [&](const BikePart* p) {
-      BikePartLook l = p ? LookOf(*eq, *p) : BikePartLook{};
-      if (decal && highlightPart && p && p->id == highlightPart->id) l.decal = decal;
-      return l;
-    };
-    struct Load {
-      AtlasSlot slot;
-      const BikePart* part;  // null: the named sled part asset
-      int index;
-      const char* asset;
-    };
-    std::vector<Load> loads;
-    auto add = [&](AtlasSlot s, const BikePart* p, int i, const char* asset = nullptr) { loads.push_back({s, p, i, asset}); };
-    // Colours and values of the record.
-    auto& r = join->record;
-    auto colour = [&](AtlasSlot s, const BikePart* p, int i) {
-      if (p) r.color(s) = p->GetBaseDiffuseColor(i, look(p));
-    };
-    auto factor = [&](AtlasSlot s, const BikePart* p, int i) {
-      if (p) r.value(s) = p->GetRoughnessFallbackValue(i);
-    };
-    switch (column) {
-      case Column::Decal:
-        add(AtlasSlot::Bar, bar, 0), add(AtlasSlot::BaseFrame, nullptr, 0, "baseframe_diffuse");
-        add(AtlasSlot::Seat, seat, 0), add(AtlasSlot::Track, nullptr, 0, "track_diffuse");
-        add(AtlasSlot::Hood, hood, 0), add(AtlasSlot::Skis, nullptr, 0, "skis_diffuse");
-        add(AtlasSlot::Frontplate, bar, 1), add(AtlasSlot::Sideplate, hood, 1);
-        colour(AtlasSlot::Bar, bar, 0), colour(AtlasSlot::BaseFrame, skis, 0), colour(AtlasSlot::Seat, seat, 0);
-        colour(AtlasSlot::Track, track, 0), colour(AtlasSlot::Hood, hood, 0), colour(AtlasSlot::Skis, skis, 0);
-        colour(AtlasSlot::Frontplate, bar, 1), colour(AtlasSlot::Sideplate, hood, 1);
-        break;
-      case Column::Roughness:
-        add(AtlasSlot::Bar, bar, 0), add(AtlasSlot::Seat, seat, 0), add(AtlasSlot::Track, track, 0);
-        add(AtlasSlot::Hood, hood, 0), add(AtlasSlot::Skis, skis, 0), add(AtlasSlot::Frontplate, bar, 1);
-        add(AtlasSlot::Sideplate, hood, 1);
-        factor(AtlasSlot::Bar, bar, 0), factor(AtlasSlot::Seat, seat, 0), factor(AtlasSlot::Track, track, 0);
-        factor(AtlasSlot::Hood, hood, 0), factor(AtlasSlot::Skis, skis, 0), factor(AtlasSlot::Frontplate, bar, 1);
-        factor(AtlasSlot::Sideplate, hood, 1);
-        r.value(AtlasSlot::BaseFrame) = 0.5f;
-        break;
-      case Column::Normal:
-        add(AtlasSlot::Bar, bar, 0), add(AtlasSlot::BaseFrame, nullptr, 0, "baseframe_normal");
-        add(AtlasSlot::Seat, seat, 0), add(AtlasSlot::Track, track, 0), add(AtlasSlot::Hood, hood, 0);
-        add(AtlasSlot::Skis, skis, 0), add(AtlasSlot::Frontplate, bar, 1), add(AtlasSlot::Sideplate, hood, 1);
-        break;
-    }
-    std::erase_if(loads, [](const Load& l) { return !l.part && !l.asset; });
-    join->pending = static_cast<int>(loads.size());
-    if (loads.empty()) {
-      join->Settle();
-      return;
-    }
-    for (const Load& l : loads) {
-      auto start = [&]() {
-        if (l.asset) return LoadSledPartTexture(listener, l.asset);
-        const BikePartLook lk = look(l.part);
-        const auto request = column == Column::Decal       ? l.part->DecalDiffuseTexture(l.index, lk.decal)
-                             : column == Column::Roughness ? l.part->RoughnessTexture(l.index, lk.decal)
-                                                           : l.part->NormalTexture(l.index, lk.decal);
-        return LoadPartTexture(listener, *l.part, request);
-      };
-      Tessolt::Promise<TextureRef> p = start();
-      const AtlasSlot slot = l.slot;
-      p.Then([join, slot](const TextureRef& t) {
-         if (join->settled) return;
-         join->record.texture(slot) = t;
-         join->Arrived();
-       }).Fail([join](const Tessolt::Value&) { join->Failed(); });
-    }
-  });
+  return Tessolt::PromiseFactory::StartNewDeferred<AtlasTextureData>(
+      listener, [=](Tessolt::Deferred<AtlasTextureData> d) {
+        auto join = std::make_shared<Join<AtlasTextureData>>();
+        join->deferred = d;
+        const BikePart* bar = CurrentPart(*eq, BikePartType::Bar);
+        const BikePart* seat = CurrentPart(*eq, BikePartType::Seat);
+        const BikePart* track = CurrentPart(*eq, BikePartType::Track);
+        const BikePart* hood = CurrentPart(*eq, BikePartType::Hood);
+        const BikePart* skis = CurrentPart(*eq, BikePartType::Skis);
+        auto look = [&](const BikePart* p) {
+          BikePartLook l = p ? LookOf(*eq, *p) : BikePartLook{};
+          if (decal && highlightPart && p && p->id == highlightPart->id) l.decal = decal;
+          return l;
+        };
+        struct Load {
+          AtlasSlot slot;
+          const BikePart* part;  // null: the named sled part asset
+          int index;
+          const char* asset;
+        };
+        std::vector<Load> loads;
+        auto add = [&](AtlasSlot s, const BikePart* p, int i, const char* asset = nullptr) {
+          loads.push_back({s, p, i, asset});
+        };
+        // Colours and values of the record.
+        auto& r = join->record;
+        auto colour = [&](AtlasSlot s, const BikePart* p, int i) {
+          if (p) r.color(s) = p->GetBaseDiffuseColor(i, look(p));
+        };
+        auto factor = [&](AtlasSlot s, const BikePart* p, int i) {
+          if (p) r.value(s) = p->GetRoughnessFallbackValue(i);
+        };
+        switch (column) {
+          case Column::Decal:
+            add(AtlasSlot::Bar, bar, 0), add(AtlasSlot::BaseFrame, nullptr, 0, "baseframe_diffuse");
+            add(AtlasSlot::Seat, seat, 0), add(AtlasSlot::Track, nullptr, 0, "track_diffuse");
+            add(AtlasSlot::Hood, hood, 0), add(AtlasSlot::Skis, nullptr, 0, "skis_diffuse");
+            add(AtlasSlot::Frontplate, bar, 1), add(AtlasSlot::Sideplate, hood, 1);
+            colour(AtlasSlot::Bar, bar, 0), colour(AtlasSlot::BaseFrame, skis, 0), colour(AtlasSlot::Seat, seat, 0);
+            colour(AtlasSlot::Track, track, 0), colour(AtlasSlot::Hood, hood, 0), colour(AtlasSlot::Skis, skis, 0);
+            colour(AtlasSlot::Frontplate, bar, 1), colour(AtlasSlot::Sideplate, hood, 1);
+            break;
+          case Column::Roughness:
+            add(AtlasSlot::Bar, bar, 0), add(AtlasSlot::Seat, seat, 0), add(AtlasSlot::Track, track, 0);
+            add(AtlasSlot::Hood, hood, 0), add(AtlasSlot::Skis, skis, 0), add(AtlasSlot::Frontplate, bar, 1);
+            add(AtlasSlot::Sideplate, hood, 1);
+            factor(AtlasSlot::Bar, bar, 0), factor(AtlasSlot::Seat, seat, 0), factor(AtlasSlot::Track, track, 0);
+            factor(AtlasSlot::Hood, hood, 0), factor(AtlasSlot::Skis, skis, 0), factor(AtlasSlot::Frontplate, bar, 1);
+            factor(AtlasSlot::Sideplate, hood, 1);
+            r.value(AtlasSlot::BaseFrame) = 0.5f;
+            break;
+          case Column::Normal:
+            add(AtlasSlot::Bar, bar, 0), add(AtlasSlot::BaseFrame, nullptr, 0, "baseframe_normal");
+            add(AtlasSlot::Seat, seat, 0), add(AtlasSlot::Track, track, 0), add(AtlasSlot::Hood, hood, 0);
+            add(AtlasSlot::Skis, skis, 0), add(AtlasSlot::Frontplate, bar, 1), add(AtlasSlot::Sideplate, hood, 1);
+            break;
+        }
+        std::erase_if(loads, [](const Load& l) { return !l.part && !l.asset; });
+        join->pending = static_cast<int>(loads.size());
+        if (loads.empty()) {
+          join->Settle();
+          return;
+        }
+        for (const Load& l : loads) {
+          auto start = [&]() {
+            if (l.asset) return LoadSledPartTexture(listener, l.asset);
+            const BikePartLook lk = look(l.part);
+            const auto request = column == Column::Decal       ? l.part->DecalDiffuseTexture(l.index, lk.decal)
+                                 : column == Column::Roughness ? l.part->RoughnessTexture(l.index, lk.decal)
+                                                               : l.part->NormalTexture(l.index, lk.decal);
+            return LoadPartTexture(listener, *l.part, request);
+          };
+          Tessolt::Promise<TextureRef> p = start();
+          const AtlasSlot slot = l.slot;
+          p.Then([join, slot](const TextureRef& t) {
+             if (join->settled) return;
+             join->record.texture(slot) = t;
+             join->Arrived();
+           }).Fail([join](const Tessolt::Value&) { join->Failed(); });
+        }
+      });
 }
 
 }  // namespace
 
 Tessolt::Promise<AtlasTextureData> SledGraphicsComposer::LoadDecalTextures(const Listener& listener,
-                                                                          Equipment& equipment,
-                                                                          const BikePart* highlightPart,
-                                                                          const BikePartDecal* decal) {
+                                                                           Equipment& equipment,
+                                                                           const BikePart* highlightPart,
+                                                                           const BikePartDecal* decal) {
   return LoadColumn(listener, std::make_shared<Equipment>(equipment), Column::Decal, highlightPart, decal);
 }
 
 Tessolt::Promise<AtlasTextureData> SledGraphicsComposer::LoadMudData(const Listener& listener, Equipment& equipment) {
   auto eq = std::make_shared<Equipment>(equipment);
-  return Tessolt::PromiseFactory::StartNewDeferred<AtlasTextureData>(listener, [eq](Tessolt::Deferred<AtlasTextureData> d) {
-    AtlasTextureData r;
-    r.colors.fill(HardcodedMudColor);
-    auto dirt = [&](BikePartType t) {
-      const BikePart* p = CurrentPart(*eq, t);
-      return p ? p->dirtyness : 0.0f;
-    };
-    r.value(AtlasSlot::Bar) = r.value(AtlasSlot::Frontplate) = dirt(BikePartType::Bar);
-    r.value(AtlasSlot::BaseFrame) = r.value(AtlasSlot::Skis) = dirt(BikePartType::Skis);
-    r.value(AtlasSlot::Seat) = dirt(BikePartType::Seat);
-    r.value(AtlasSlot::Track) = dirt(BikePartType::Track);
-    r.value(AtlasSlot::Hood) = r.value(AtlasSlot::Sideplate) = dirt(BikePartType::Hood);
-    d.Resolve(r);
-  });
+  return Tessolt::PromiseFactory::StartNewDeferred<AtlasTextureData>(
+      listener, [eq](Tessolt::Deferred<AtlasTextureData> d) {
+        AtlasTextureData r;
+        r.colors.fill(HardcodedMudColor);
+        auto dirt = [&](BikePartType t) {
+          const BikePart* p = CurrentPart(*eq, t);
+          return p ? p->dirtyness : 0.0f;
+        };
+        r.value(AtlasSlot::Bar) = r.value(AtlasSlot::Frontplate) = dirt(BikePartType::Bar);
+        r.value(AtlasSlot::BaseFrame) = r.value(AtlasSlot::Skis) = dirt(BikePartType::Skis);
+        r.value(AtlasSlot::Seat) = dirt(BikePartType::Seat);
+        r.value(AtlasSlot::Track) = dirt(BikePartType::Track);
+        r.value(AtlasSlot::Hood) = r.value(AtlasSlot::Sideplate) = dirt(BikePartType::Hood);
+        d.Resolve(r);
+      });
 }
 
 Tessolt::Promise<AtlasTextureData> SledGraphicsComposer::LoadRoughnessTextures(const Listener& listener,
-                                                                              Equipment& equipment) {
+                                                                               Equipment& equipment) {
   return LoadColumn(listener, std::make_shared<Equipment>(equipment), Column::Roughness, nullptr, nullptr);
 }
 
 Tessolt::Promise<AtlasTextureData> SledGraphicsComposer::LoadNormalTextures(const Listener& listener,
-                                                                           Equipment& equipment) {
+                                                                            Equipment& equipment) {
   return LoadColumn(listener, std::make_shared<Equipment>(equipment), Column::Normal, nullptr, nullptr);
 }
 
@@ -489,40 +498,43 @@ Tessolt::Promise<> SledGraphicsComposer::Compose(const Listener& listener, const
     if (!f) continue;
     const size_t at = subs->size();
     subs->push_back({f, {}});
-    loads.push_back(Tessolt::PromiseFactory::StartNewDeferred<SubMeshData>(listener, [=](Tessolt::Deferred<SubMeshData> d) {
-      auto join = std::make_shared<Join<SubMeshData>>();
-      join->deferred = d;
-      join->pending = 3;
-      const int t = BikePartTypeTools::GetTextureIndexForMesh(p->type, i);
-      BikePartLook look;
-      if (eq) {
-        Equipment copy = *eq;
-        look = LookOf(copy, *p);
-      }
-      ++composeAssetStats().meshLoads;
-      p->LoadMesh(listener, i, lod, BikePartLook{}, custom.get())
-          .Then([join](const DownloadableAssetPtr& a) {
-            if (join->settled) return;
-            join->record.mesh = MeshOfAsset(a);
-            join->record.mesh ? join->Arrived() : join->Failed();
-          })
-          .Fail([join](const Tessolt::Value&) { join->Failed(); });
-      LoadPartTexture(listener, *p, p->NormalTexture(t, look.decal))
-          .Then([join](const TextureRef& tex) {
-            if (join->settled) return;
-            join->record.normal = tex;
-            join->Arrived();
-          })
-          .Fail([join](const Tessolt::Value&) { join->Failed(); });
-      BikePartTextureBuilder::instance()
-          ->BuildTexture(listener, *p, t, HardcodedMudColor, eq.get())
-          .Then([join](const TextureRef& tex) {
-            if (join->settled) return;
-            join->record.diffuse = tex;
-            join->Arrived();
-          })
-          .Fail([join](const Tessolt::Value&) { join->Failed(); });
-    }).Then([subs, at](const SubMeshData& data) { (*subs)[at].data = data; }).Untyped());
+    loads.push_back(
+        Tessolt::PromiseFactory::StartNewDeferred<SubMeshData>(listener, [=](Tessolt::Deferred<SubMeshData> d) {
+          auto join = std::make_shared<Join<SubMeshData>>();
+          join->deferred = d;
+          join->pending = 3;
+          const int t = BikePartTypeTools::GetTextureIndexForMesh(p->type, i);
+          BikePartLook look;
+          if (eq) {
+            Equipment copy = *eq;
+            look = LookOf(copy, *p);
+          }
+          ++composeAssetStats().meshLoads;
+          p->LoadMesh(listener, i, lod, BikePartLook{}, custom.get())
+              .Then([join](const DownloadableAssetPtr& a) {
+                if (join->settled) return;
+                join->record.mesh = MeshOfAsset(a);
+                join->record.mesh ? join->Arrived() : join->Failed();
+              })
+              .Fail([join](const Tessolt::Value&) { join->Failed(); });
+          LoadPartTexture(listener, *p, p->NormalTexture(t, look.decal))
+              .Then([join](const TextureRef& tex) {
+                if (join->settled) return;
+                join->record.normal = tex;
+                join->Arrived();
+              })
+              .Fail([join](const Tessolt::Value&) { join->Failed(); });
+          BikePartTextureBuilder::instance()
+              ->BuildTexture(listener, *p, t, HardcodedMudColor, eq.get())
+              .Then([join](const TextureRef& tex) {
+                if (join->settled) return;
+                join->record.diffuse = tex;
+                join->Arrived();
+              })
+              .Fail([join](const Tessolt::Value&) { join->Failed(); });
+        }).Then([subs, at](const SubMeshData& data) {
+            (*subs)[at].data = data;
+          }).Untyped());
   }
   Handle<SledGraphicsComposer> self = this;
   Tessolt::Deferred<> done;
@@ -544,7 +556,9 @@ Tessolt::Promise<> SledGraphicsComposer::Compose(const Listener& listener, const
   if (loads.empty())
     Tessolt::PromiseFactory::StartNew(listener, finish);
   else
-    Tessolt::Promise<>::All(listener, std::move(loads)).Done([finish](const std::vector<Tessolt::Value>&) { finish(); });
+    Tessolt::Promise<>::All(listener, std::move(loads)).Done([finish](const std::vector<Tessolt::Value>&) {
+      finish();
+    });
   return done.Promise();
 }
 

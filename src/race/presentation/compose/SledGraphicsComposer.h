@@ -93,7 +93,9 @@ class SledGraphicsComposer : public engine::Component {
   void ComposeRagdoll(const SledGraphicsComposer& other);
 
   engine::MeshFilter* GetMeshFilter(BikePartType type, int meshIndex) const;
-  engine::MeshFilter* GetMeshFilter(const BikePart& part, int meshIndex) const { return GetMeshFilter(part.type, meshIndex); }
+  engine::MeshFilter* GetMeshFilter(const BikePart& part, int meshIndex) const {
+    return GetMeshFilter(part.type, meshIndex);
+  }
   void SetPartsActive(bool active);
   static void SetMaterialOnMesh(engine::Renderer* renderer, const engine::MaterialRef& material, bool shareMaterial);
   static void SetMaterialOnMesh(engine::MeshFilter* filter, const engine::MaterialRef& material, bool shareMaterial);

@@ -47,7 +47,8 @@ CustomNumberPlateRenderer* MakePlate(engine::Transform& parent, const std::strin
   auto bg = std::make_shared<engine::Material>("Glimra/Unlit");
   // Within the plate rectangle: design fractions to atlas units.
   auto inPlate = [&](RigRect r) {
-    return RigRect{plateRect.x + r.x * plateRect.w, plateRect.y + r.y * plateRect.h, r.w * plateRect.w, r.h * plateRect.h};
+    return RigRect{plateRect.x + r.x * plateRect.w, plateRect.y + r.y * plateRect.h, r.w * plateRect.w,
+                   r.h * plateRect.h};
   };
   plate->background = MakeRigQuad(go->transform(), "Background", inPlate(design.background), bg, 0.01f);
   const RigRect t = inPlate(design.text);
@@ -121,7 +122,8 @@ Handle<engine::GameObject> SledPartAtlasBuilder::Build(const AtlasRigLayout& lay
   b->fullTexture = &MakeRigQuad(root->transform(), "FullTexture", {0, 0, 1, 1}, nullptr)->gameObject();
   for (int i = 0; i < kAtlasSlotCount; ++i)
     b->subTextures[static_cast<size_t>(i)] =
-        &MakeRigQuad(root->transform(), std::string(kAtlasSlotNames[i]) + "SubTexture", layout.rectangles[static_cast<size_t>(i)], nullptr)
+        &MakeRigQuad(root->transform(), std::string(kAtlasSlotNames[i]) + "SubTexture",
+                     layout.rectangles[static_cast<size_t>(i)], nullptr)
              ->transform();
   auto overlay = [&](const char* name, AtlasSlot slot, const std::vector<AtlasRigLayout::PlateDesign>& designs,
                      std::vector<Handle<CustomNumberPlateRenderer>>& out) {
@@ -133,13 +135,15 @@ Handle<engine::GameObject> SledPartAtlasBuilder::Build(const AtlasRigLayout& lay
     return go;
   };
   b->sideplateCustomSubTexture = overlay("SideplateCustom", AtlasSlot::Sideplate, layout.sidePlates, b->sidePlates);
-  b->frontplateCustomSubTexture = overlay("FrontplateCustom", AtlasSlot::Frontplate, layout.frontPlates, b->frontPlates);
+  b->frontplateCustomSubTexture =
+      overlay("FrontplateCustom", AtlasSlot::Frontplate, layout.frontPlates, b->frontPlates);
   if (CurrentGarageArt()) {
     b->fontsData = CurrentGarageArt()->fonts;
     b->colorsData = CurrentGarageArt()->plateColors;
   }
   if (b->fontsData.fonts.empty()) b->fontsData.fonts.push_back({"DejaVuSans-Bold.ttf", "Sans Bold", ""});
-  if (b->colorsData.colorsData.empty()) b->colorsData.colorsData.push_back({Color::white(), Color(0.07f, 0.07f, 0.07f, 1)});
+  if (b->colorsData.colorsData.empty())
+    b->colorsData.colorsData.push_back({Color::white(), Color(0.07f, 0.07f, 0.07f, 1)});
   SetLayerRecursively(*root, engine::kOffscreenRigLayer);
   root->SetActive(false);
   return root;
@@ -149,7 +153,8 @@ SledPartAtlasBuilder* SledPartAtlasBuilder::instance() {
   if (hasInstance()) return gInstance.Get();
   auto go = engine::Resources::Instantiate("Renderer/SledPartAtlasBuilder");
   if (!go) {
-    engine::Log::Error("The resource Renderer/SledPartAtlasBuilder is not registered: the sled atlas is baked without its layout");
+    engine::Log::Error(
+        "The resource Renderer/SledPartAtlasBuilder is not registered: the sled atlas is baked without its layout");
     go = Build(AtlasRigLayout{{}, {AtlasRigLayout::PlateDesign{}}, {AtlasRigLayout::PlateDesign{}}});
   }
   go->name = "BikePartAtlasBuilder";
@@ -197,9 +202,9 @@ void SledPartAtlasBuilder::ShowPlate(std::vector<Handle<CustomNumberPlateRendere
 
 void SledPartAtlasBuilder::Pose(const MaterialRef& material) {
   PoseRig(gameObject());
-  static constexpr AtlasSlot kOrder[] = {AtlasSlot::Bar,        AtlasSlot::BaseFrame, AtlasSlot::Seat,
-                                         AtlasSlot::Track,      AtlasSlot::Frontplate, AtlasSlot::Hood,
-                                         AtlasSlot::Sideplate,  AtlasSlot::Skis};
+  static constexpr AtlasSlot kOrder[] = {AtlasSlot::Bar,       AtlasSlot::BaseFrame,  AtlasSlot::Seat,
+                                         AtlasSlot::Track,     AtlasSlot::Frontplate, AtlasSlot::Hood,
+                                         AtlasSlot::Sideplate, AtlasSlot::Skis};
   for (AtlasSlot s : kOrder)
     if (auto* r = quadRenderer(s)) r->SetSharedMaterial(material->Clone());
 }
@@ -307,7 +312,8 @@ void SledPartAtlasBuilder::TransformUVsToAtlas(engine::MeshFilter& filter, const
   if (auto m = filter.mesh()) TransformUVs(*m, rectangle);
 }
 
-void SledPartAtlasBuilder::TransformUVsToAtlas(engine::SkinnedMeshRenderer& renderer, const engine::Transform& rectangle) {
+void SledPartAtlasBuilder::TransformUVsToAtlas(engine::SkinnedMeshRenderer& renderer,
+                                               const engine::Transform& rectangle) {
   if (!renderer.sharedMesh) return;
   auto copy = renderer.sharedMesh->Clone();
   TransformUVs(*copy, rectangle);

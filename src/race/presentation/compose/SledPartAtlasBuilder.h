@@ -71,8 +71,8 @@ class SledPartAtlasBuilder : public engine::Component {
 
   void BuildDiffuseAndRoughnessAtlas(AtlasTextureData& decal, AtlasTextureData& mud, AtlasTextureData& roughness,
                                      engine::Texture2D& target, bool isPlateNumberActivated,
-                                     const std::string& customPlateNumber, int fontIndex, int colorIndex,
-                                     int hoodTier, int barTier);
+                                     const std::string& customPlateNumber, int fontIndex, int colorIndex, int hoodTier,
+                                     int barTier);
   void BuildNormalAtlas(AtlasTextureData& normal, engine::Texture2D& target);
   void BuildDiffuseAndRoughnessSingleTexture(engine::TextureRef decal, engine::TextureRef roughness,
                                              engine::Texture2D& target, engine::Color color, engine::Color decalColor,

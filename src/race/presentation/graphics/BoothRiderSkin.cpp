@@ -15,7 +15,8 @@ BoothRiderSkin::BoothRiderSkin(engine::GameObject* holder, const RiderMeta* meta
 Tessolt::Promise<RiderSkinSource::Textures> BoothRiderSkin::GetRiderTexture(
     const engine::Handle<engine::Component>& listener, const RiderEquipment& equipment, int lodLevel) {
   if (!equipment.rider || !holder_)
-    return Tessolt::PromiseFactory::StartNewDeferred<Textures>(listener, [](Tessolt::Deferred<Textures> d) { d.Resolve(Textures{}); });
+    return Tessolt::PromiseFactory::StartNewDeferred<Textures>(
+        listener, [](Tessolt::Deferred<Textures> d) { d.Resolve(Textures{}); });
   SkinGenerator* g = SkinGenerator::Create(&holder_->transform(), resolution_, bikeResolution_);
   g->mipChain = mipChain;
   g->riderMeta = meta_;

@@ -50,7 +50,8 @@ engine::SkinnedMeshRenderer* Skinned(const std::string& name, engine::Transform*
   if (!path) return r;
   auto data = engine::MeshFile::Load(*path);
   if (!data) {
-    ZarnothUtils::Log::CrashlyticsLog("Failed to load " + key + ": " + data.error(), "ComposedSled", ZarnothUtils::LogType::Warning);
+    ZarnothUtils::Log::CrashlyticsLog("Failed to load " + key + ": " + data.error(), "ComposedSled",
+                                      ZarnothUtils::LogType::Warning);
     return r;
   }
   std::vector<engine::Transform*> bones;
@@ -153,7 +154,8 @@ Tessolt::Promise<> ComposedSled::Compose(const ZarnNet::Glimra::UserData::Equipm
   {
     ZarnNet::Glimra::UserData::Equipment copy = equipment;
     if (const BikePart* track = compose::CurrentPart(copy, BikePartType::Track))
-      trackKey = "SledParts/" + track->GetMeshPath(0, 1, compose::LookOf(copy, *track).decal, c->customBikeMeshes.get());
+      trackKey =
+          "SledParts/" + track->GetMeshPath(0, 1, compose::LookOf(copy, *track).decal, c->customBikeMeshes.get());
   }
   const uint64_t serial = ++composeSerial_;
   auto done = c->Compose(engine::Handle<engine::Component>(c), resolution_, false, 1, levelEffects, equipment);
@@ -190,7 +192,8 @@ void ComposedSled::FitTrackMesh(const std::string& key) {
   SledPartAtlasBuilder* builder = SledPartAtlasBuilder::instance();
   engine::Transform* rect = builder ? builder->subTexture(AtlasSlot::Track) : nullptr;
   if (!data || !rect) {
-    ZarnothUtils::Log::CrashlyticsLog("Failed to load " + key + ": " + data.error(), "ComposedSled", ZarnothUtils::LogType::Warning);
+    ZarnothUtils::Log::CrashlyticsLog("Failed to load " + key + ": " + data.error(), "ComposedSled",
+                                      ZarnothUtils::LogType::Warning);
     return;
   }
   // Every tier's track is skinned on the same sled skeleton: the renderer keeps its bones.

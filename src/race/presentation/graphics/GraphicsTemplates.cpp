@@ -25,7 +25,9 @@ using nlohmann::json;
 
 namespace {
 
-Vector3 V3(const json& j) { return {j.at(0).get<float>(), j.at(1).get<float>(), j.size() > 2 ? j.at(2).get<float>() : 0.0f}; }
+Vector3 V3(const json& j) {
+  return {j.at(0).get<float>(), j.at(1).get<float>(), j.size() > 2 ? j.at(2).get<float>() : 0.0f};
+}
 Vector2 V2(const json& j) { return {j.at(0).get<float>(), j.at(1).get<float>()}; }
 
 // Straight lines through [time, value] points.
@@ -63,7 +65,8 @@ engine::MeshRef LoadPartMesh(const std::string& key, std::vector<std::string>* b
   if (!path) return nullptr;
   auto data = engine::MeshFile::Load(*path);
   if (!data) {
-    ZarnothUtils::Log::CrashlyticsLog("Failed to load " + key + ": " + data.error(), "PlainSledComposer:Compose()", ZarnothUtils::LogType::Warning);
+    ZarnothUtils::Log::CrashlyticsLog("Failed to load " + key + ": " + data.error(), "PlainSledComposer:Compose()",
+                                      ZarnothUtils::LogType::Warning);
     return nullptr;
   }
   if (boneNames) *boneNames = data->boneNames;
@@ -150,7 +153,8 @@ RiderGraphicsTemplate RiderGraphicsTemplate::Load(const std::filesystem::path& f
     t.lookAheadVelocityFactor = h.at("lookAheadVelocityFactor").get<float>();
     t.lookUpLimitAngle = h.at("lookUpLimitAngle").get<float>();
     t.lookDownLimitAngle = h.at("lookDownLimitAngle").get<float>();
-    for (auto it = j.at("material").begin(); it != j.at("material").end(); ++it) t.materialFloats[it.key()] = it->get<float>();
+    for (auto it = j.at("material").begin(); it != j.at("material").end(); ++it)
+      t.materialFloats[it.key()] = it->get<float>();
     return t;
   });
 }
@@ -245,10 +249,11 @@ void PlainSledComposer::Compose(const SledGraphicsTemplate& t, engine::Transform
   }
 }
 
-Tessolt::Promise<RiderSkinSource::Textures> FlatRiderSkin::GetRiderTexture(const engine::Handle<engine::Component>& listener,
-                                                                           const RiderEquipment&, int) {
+Tessolt::Promise<RiderSkinSource::Textures> FlatRiderSkin::GetRiderTexture(
+    const engine::Handle<engine::Component>& listener, const RiderEquipment&, int) {
   // The gear's colours ride on the combined mesh's vertices; the maps stay plain.
-  return Tessolt::PromiseFactory::StartNewDeferred<Textures>(listener, [](Tessolt::Deferred<Textures> d) { d.Resolve(Textures{}); });
+  return Tessolt::PromiseFactory::StartNewDeferred<Textures>(
+      listener, [](Tessolt::Deferred<Textures> d) { d.Resolve(Textures{}); });
 }
 
 // ---------------------------------------------------------------- the sled

@@ -27,7 +27,7 @@ struct SuspensionJointTemplate {
 };
 
 struct SledGraphicsTemplate {
-  engine::Vector3 modelOffset;     // the model's root under the placement (the physics frame)
+  engine::Vector3 modelOffset;  // the model's root under the placement (the physics frame)
   float modelScale = 1;
   engine::Vector3 snowguardPivot;  // in model space
   engine::Vector3 skiOffset;       // the ski pivot's place from the physics ski

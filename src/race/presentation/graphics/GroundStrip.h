@@ -13,16 +13,14 @@ namespace groundstrip {
 constexpr float kStep = 0.2f;
 
 struct Column {
-  float x = 0;      // where the column stands
-  float lowX = 0;   // the grid samples it reads: both equal to x inside the strip
+  float x = 0;     // where the column stands
+  float lowX = 0;  // the grid samples it reads: both equal to x inside the strip
   float highX = 0;
-  float t = 0;      // from lowX towards highX, 0 when they coincide
-  bool end = false; // the first or the last column
+  float t = 0;       // from lowX towards highX, 0 when they coincide
+  bool end = false;  // the first or the last column
 };
 
-inline int ColumnCount(float left, float right) {
-  return static_cast<int>(std::floor((right - left) / kStep)) + 2;
-}
+inline int ColumnCount(float left, float right) { return static_cast<int>(std::floor((right - left) / kStep)) + 2; }
 
 inline Column ColumnAt(float left, float right, int i, int n) {
   Column c;

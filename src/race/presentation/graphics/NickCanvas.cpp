@@ -24,7 +24,8 @@ using engine::Vector3;
 namespace {
 
 Color ReadColor(const nlohmann::json& j) {
-  if (!j.is_array() || (j.size() != 3 && j.size() != 4)) throw std::invalid_argument("a colour is [r, g, b] or [r, g, b, a]");
+  if (!j.is_array() || (j.size() != 3 && j.size() != 4))
+    throw std::invalid_argument("a colour is [r, g, b] or [r, g, b, a]");
   return Color(j[0].get<float>(), j[1].get<float>(), j[2].get<float>(), j.size() == 4 ? j[3].get<float>() : 1.0f);
 }
 
@@ -53,7 +54,8 @@ engine::AnimatorControllerRef FadeController(float showSeconds, float hideSecond
     auto c = std::make_shared<engine::AnimationClip>();
     c->name = name;
     c->length = std::max(seconds, 1e-3f);
-    c->curves.push_back({"", engine::AnimatedProperty::Alpha, "", engine::AnimationCurve::Linear({{0, from}, {c->length, to}})});
+    c->curves.push_back(
+        {"", engine::AnimatedProperty::Alpha, "", engine::AnimationCurve::Linear({{0, from}, {c->length, to}})});
     return c;
   };
   auto ctl = std::make_shared<engine::AnimatorController>();
@@ -137,7 +139,8 @@ NickCanvas* NickCanvas::Create(const NickCanvasSettings& settings, engine::Trans
   ModIcon* icons[] = {&tag->trackModIcon, &tag->skiModIcon, &tag->frameModIcon};
   const char* names[] = {"TrackModIcon", "SkiModIcon", "FrameModIcon"};
   for (int i = 0; i < 3; ++i) {
-    auto* r = Child(&go->transform(), names[i], {(static_cast<float>(i) - 1.0f) * f * 1.3f, f * 0.7f}, {f * 1.1f, f * 1.1f});
+    auto* r =
+        Child(&go->transform(), names[i], {(static_cast<float>(i) - 1.0f) * f * 1.3f, f * 0.7f}, {f * 1.1f, f * 1.1f});
     icons[i]->root = &r->gameObject();
     icons[i]->icon = r->gameObject().AddComponent<engine::Image>();
     icons[i]->icon->preserveAspect = true;

@@ -26,7 +26,9 @@ using engine::Vector3;
 namespace {
 constexpr float kRadToDeg = 57.29577951308232f;
 
-float Direction(engine::Vector2 from, engine::Vector2 to) { return std::atan2(to.y - from.y, to.x - from.x) * kRadToDeg; }
+float Direction(engine::Vector2 from, engine::Vector2 to) {
+  return std::atan2(to.y - from.y, to.x - from.x) * kRadToDeg;
+}
 
 // The snow edges stand on the sled's two ski lines.
 constexpr float kSnowEdgeFarZ = 0.45f, kSnowEdgeNearZ = -0.45f;
@@ -103,7 +105,8 @@ PlayerGraphics* PlayerGraphics::Create(const RagdollTemplate& riderT, const Ragd
       g->sled_.graphics->composer = g->composedSled_.get();
       g->sled_.composer.reset();
     } else {
-      g->sled_.composer->Compose(looks->sled, g->sled_.model, g->sled_.graphics->snowmobileGraphicsInGame->snowguardPivot,
+      g->sled_.composer->Compose(looks->sled, g->sled_.model,
+                                 g->sled_.graphics->snowmobileGraphicsInGame->snowguardPivot,
                                  g->sled_.graphics->snowmobileGraphicsInGame->skiMeshLeft,
                                  g->sled_.graphics->snowmobileGraphicsInGame->skiMeshRight, 1, 1);
     }
@@ -163,7 +166,8 @@ PlayerGraphics* PlayerGraphics::Create(const RagdollTemplate& riderT, const Ragd
     g->riderColliders.push_back(rc);
     g->ownColliders_.push_back(rc);
     ColliderParents follow{rc, joint, two, nullptr, circle, c.radius, c.riderRadius > 0 ? c.riderRadius : c.radius};
-    if (engine::Transform* bone = g->riderGraphics ? FindJoint(&g->riderGraphics->transform(), c.riderJoint) : nullptr) {
+    if (engine::Transform* bone =
+            g->riderGraphics ? FindJoint(&g->riderGraphics->transform(), c.riderJoint) : nullptr) {
       engine::GameObject* point = engine::GameObject::Create(c.name + "Point").Get();
       point->transform().SetParent(bone, false);
       point->transform().SetLocalPosition(c.riderPoint);
@@ -190,7 +194,8 @@ void PlayerGraphics::Init(Level* level, const SnowEdgeRider* snowEdgeRider, Sled
   for (TrackSnowEdge* e : {trackSnowEdgeFar, trackSnowEdgeNear})
     if (e) e->Init(level, snowEdgeRider);
   if (level) levelEffects_ = level->effects;
-  if (level && level->levelData && level->levelData->trackData) startLinePosition = level->levelData->startLinePosition();
+  if (level && level->levelData && level->levelData->trackData)
+    startLinePosition = level->levelData->startLinePosition();
   if (hooks.isReplay) {
     // A ghost hits nothing: only the local rider's head and seat stay in the rigid-body world.
     for (const auto& c : ownColliders_)
@@ -222,7 +227,9 @@ Tessolt::Promise<> BothLoaded(std::vector<Tessolt::Promise<>> parts) {
   for (const Tessolt::Promise<>& part : parts) {
     // A handler added to a settled promise never runs: a settled part counts now.
     switch (part.State()) {
-      case Tessolt::DeferredState::Resolved: arrived(); break;
+      case Tessolt::DeferredState::Resolved:
+        arrived();
+        break;
       case Tessolt::DeferredState::Rejected:
         *left = 0;
         done.Reject(std::string("The participant's looks did not load"));
@@ -320,7 +327,8 @@ void PlayerGraphics::UpdateGraphics(const PlayerSnapshot& s) {
     const bool onDrawn = drawn && f.drawn;
     f.collider->parent = onDrawn ? f.drawn : f.joint;
     f.collider->parentTwo = onDrawn ? nullptr : f.jointTwo;
-    if (onDrawn != f.onDrawn && f.circle && f.radius != f.drawnRadius) f.circle->Set(Vector3::zero(), onDrawn ? f.drawnRadius : f.radius);
+    if (onDrawn != f.onDrawn && f.circle && f.radius != f.drawnRadius)
+      f.circle->Set(Vector3::zero(), onDrawn ? f.drawnRadius : f.radius);
     f.onDrawn = onDrawn;
   }
   for (RiderCollision* c : riderColliders) c->UpdatePosition(s.rider.velocity);

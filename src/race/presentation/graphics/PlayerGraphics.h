@@ -45,14 +45,13 @@ class PlayerGraphics : public engine::Component {
   // saves memory (SledGraphicsComposer::useSledAndRiderMipMaps, set by every Create).
   // Throws ZarnothUtils::FormatError when a collider names a joint the rider lacks.
   static PlayerGraphics* Create(const RagdollTemplate& rider, const RagdollTemplate& sled,
-                                const NickCanvasSettings& nameTag = {},
-                                std::shared_ptr<PlayerLooks> looks = nullptr);
+                                const NickCanvasSettings& nameTag = {}, std::shared_ptr<PlayerLooks> looks = nullptr);
 
   engine::GameObject* rider = nullptr;               // the rider skeleton's holder
   engine::GameObject* snowmobileGraphics = nullptr;  // the sled skeleton's holder
   engine::Transform* riderRoot = nullptr;            // the rider's pelvis joint (the ragdoll copies it)
   engine::Transform* sledRoot = nullptr;
-  std::vector<RiderCollision*> riderColliders;       // head, then seat
+  std::vector<RiderCollision*> riderColliders;  // head, then seat
   float startLinePosition = 0;
   PlayerShadow* shadow = nullptr;       // under the sled
   PlayerShadow* riderShadow = nullptr;  // under the rider
@@ -63,7 +62,8 @@ class PlayerGraphics : public engine::Component {
   RiderGraphics* riderGraphics = nullptr;           // the drawn rider, with the looks
 
   // The colliders move under the level (the scene root without one); a replay's (`hooks.isReplay`)
-  // are destroyed. The start line comes from the level. The snow edges read their trace row from the rider (row 0 without one).
+  // are destroyed. The start line comes from the level. The snow edges read their trace row from the rider (row 0
+  // without one).
   void Init(Level* level, const SnowEdgeRider* snowEdgeRider = nullptr, SledGraphicsHooks hooks = {});
   // The sled's parts and the rider's gear; resolves once the rider's mesh and skin stand.
   Tessolt::Promise<> SetEquipment(const ZarnNet::Glimra::UserData::Equipment& equipment);
@@ -102,8 +102,8 @@ class PlayerGraphics : public engine::Component {
   const LevelEffects* levelEffects_ = nullptr;
   FlatRiderSkin flatSkin_;
   std::unique_ptr<RiderSkinSource> boothSkin_;  // with the booth's resource
-  float riderRestAngle_ = 0;   // torso direction of the template (degrees)
-  float pelvisRestAngle_ = 0;  // the pelvis joint's own template angle
+  float riderRestAngle_ = 0;                    // torso direction of the template (degrees)
+  float pelvisRestAngle_ = 0;                   // the pelvis joint's own template angle
   engine::Vector3 sledRootOffset_;
   float sledRootAngle_ = 0;
   // The rider skeleton's joints in template order, each with the drawn bones it follows.

@@ -70,8 +70,9 @@ void PlayerShadow::Rebuild() {
   const float left = cx - ex - leftMargin, right = cx + ex + rightMargin;
 
   const Level& ground = *level;
-  groundstrip::BuildShadow(left, right, ez, offset,
-                           [&ground](float x, float& alpha) { return ground.GetShadowElevation(x, alpha); }, buffers);
+  groundstrip::BuildShadow(
+      left, right, ez, offset, [&ground](float x, float& alpha) { return ground.GetShadowElevation(x, alpha); },
+      buffers);
   transform().SetPositionAndRotation(Vector3(left, 0, cz), engine::Quaternion::identity());
   // The triangles follow from the column count alone: with as many vertices as last time only
   // the per-vertex channels need refilling (the mesh is otherwise just as Assign leaves it).

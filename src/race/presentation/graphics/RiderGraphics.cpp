@@ -62,12 +62,18 @@ Quaternion Lerp(Quaternion a, Quaternion b, float t) {
 
 RiderGearType GearTypeOfSlot(RiderGearSlot slot) {
   switch (slot) {
-    case RiderGearSlot::Helmet: return RiderGearType::Helmet;
-    case RiderGearSlot::Goggles: return RiderGearType::Goggles;
-    case RiderGearSlot::Gloves: return RiderGearType::Gloves;
-    case RiderGearSlot::Torso: return RiderGearType::Jersey;
-    case RiderGearSlot::Pants: return RiderGearType::Pants;
-    case RiderGearSlot::Boots: return RiderGearType::Boots;
+    case RiderGearSlot::Helmet:
+      return RiderGearType::Helmet;
+    case RiderGearSlot::Goggles:
+      return RiderGearType::Goggles;
+    case RiderGearSlot::Gloves:
+      return RiderGearType::Gloves;
+    case RiderGearSlot::Torso:
+      return RiderGearType::Jersey;
+    case RiderGearSlot::Pants:
+      return RiderGearType::Pants;
+    case RiderGearSlot::Boots:
+      return RiderGearType::Boots;
   }
   return RiderGearType::Helmet;
 }
@@ -251,7 +257,8 @@ void RiderGraphics::UpdateGraphics(const PlayerSnapshot& s, float dt) {
     pelvis->SetLocalRotation(Lerp(q, Turn(rotationGoal), timeFollowingNeutral * 6));
     snapshotGoalLerp = Vector3::Lerp(snapshotGoalLerp, neutralSnapshot, std::clamp(dt * 3, 0.0f, 1.0f));
   }
-  pelvis->SetPosition(Vector3(w.x + frame.position.x, frame.position.y, w.z) + Quaternion::Inverse(r) * snapshotGoalLerp);
+  pelvis->SetPosition(Vector3(w.x + frame.position.x, frame.position.y, w.z) +
+                      Quaternion::Inverse(r) * snapshotGoalLerp);
   // The spine, the neck and the head are posed in every step: the colliders ride on them.
   if (animator) animator->ApplyPose();
   if (riderHeadAim) riderHeadAim->UpdateGraphics(s, dt);
@@ -283,7 +290,8 @@ void RiderGraphics::PoseForDrawing() {
   if (!posePending_) return;
   posePending_ = false;
   if (pendingIk_)
-    for (size_t i = 0; i < ik.chains.size(); ++i) ik.chains[i].Solve(pendingGoalPositions_[i], pendingGoalRotations_[i]);
+    for (size_t i = 0; i < ik.chains.size(); ++i)
+      ik.chains[i].Solve(pendingGoalPositions_[i], pendingGoalRotations_[i]);
   if (afterLimbPose) afterLimbPose();
 }
 
@@ -351,7 +359,8 @@ Tessolt::Promise<> RiderGraphics::SetEquipment(const RiderEquipment& equipment) 
   Tessolt::Deferred<> result;
   const uint32_t h = GetEquipmentHash(equipment);
   if (didBuildMesh && h == lastBuiltEquipment && !isBakingMesh) {
-    Tessolt::PromiseFactory::StartNew(engine::Handle<engine::Component>(this), [result]() mutable { result.Resolve(); });
+    Tessolt::PromiseFactory::StartNew(engine::Handle<engine::Component>(this),
+                                      [result]() mutable { result.Resolve(); });
     return result.Promise();
   }
   SpawnHelmetEffect(equipment);
@@ -492,7 +501,8 @@ void RiderGraphics::Combine(const RiderMeshes& m) {
   std::vector<engine::CombineInstance> entries;
   std::vector<engine::Color> colors;  // each part in its gear's first colour
   // Each piece's unit square into its region of the rider texture, the skin booth's layout.
-  const compose::RiderTextureLayout* layout = meta && !meta->textureLayout.regions.empty() ? &meta->textureLayout : nullptr;
+  const compose::RiderTextureLayout* layout =
+      meta && !meta->textureLayout.regions.empty() ? &meta->textureLayout : nullptr;
   std::vector<engine::Vector2> uvs;
   for (RiderGearSlot slot : {RiderGearSlot::Boots, RiderGearSlot::Pants, RiderGearSlot::Torso, RiderGearSlot::Gloves,
                              RiderGearSlot::Goggles, RiderGearSlot::Helmet}) {
@@ -514,7 +524,8 @@ void RiderGraphics::Combine(const RiderMeshes& m) {
     for (engine::BoneWeight w : mesh->boneWeights()) {
       for (int k = 0; k < 4; ++k) {
         int& index = w.boneIndex[k];
-        if (index >= 0) index = index < static_cast<int>(remap.size()) ? std::max(remap[static_cast<size_t>(index)], 0) : 0;
+        if (index >= 0)
+          index = index < static_cast<int>(remap.size()) ? std::max(remap[static_cast<size_t>(index)], 0) : 0;
       }
       weights.push_back(w);
     }

@@ -45,7 +45,7 @@ class RiderAnimator : public engine::Component {
 
  private:
   enum class Pose { Bind, OnBike, Free };
-  std::vector<engine::Quaternion> bindRotations_, onBikePose_;  // by bone, taken on the first trigger
+  std::vector<engine::Quaternion> bindRotations_, onBikePose_;   // by bone, taken on the first trigger
   std::vector<engine::Quaternion> bindApplied_, onBikeApplied_;  // the same as the bones hold them
   Pose pose_ = Pose::Bind;
 };

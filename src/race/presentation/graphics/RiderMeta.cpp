@@ -40,13 +40,20 @@ RiderMeshPaths PathsOf(const nlohmann::json& j, const std::string& where) {
 
 std::optional<RiderGearSlot> SlotOfGearType(RiderGearType type) {
   switch (type) {
-    case RiderGearType::Helmet: return RiderGearSlot::Helmet;
-    case RiderGearType::Goggles: return RiderGearSlot::Goggles;
-    case RiderGearType::Gloves: return RiderGearSlot::Gloves;
-    case RiderGearType::Jersey: return RiderGearSlot::Torso;
-    case RiderGearType::Pants: return RiderGearSlot::Pants;
-    case RiderGearType::Boots: return RiderGearSlot::Boots;
-    default: return std::nullopt;
+    case RiderGearType::Helmet:
+      return RiderGearSlot::Helmet;
+    case RiderGearType::Goggles:
+      return RiderGearSlot::Goggles;
+    case RiderGearType::Gloves:
+      return RiderGearSlot::Gloves;
+    case RiderGearType::Jersey:
+      return RiderGearSlot::Torso;
+    case RiderGearType::Pants:
+      return RiderGearSlot::Pants;
+    case RiderGearType::Boots:
+      return RiderGearSlot::Boots;
+    default:
+      return std::nullopt;
   }
 }
 
@@ -84,7 +91,8 @@ RiderMeta RiderMeta::Load(const std::filesystem::path& file) {
   RiderMeta meta;
   auto defaults = [&](const char* member, std::array<RiderMeshes, 2>& out) {
     const auto& lods = j.at(member);
-    if (!lods.is_array() || lods.size() != 2) throw ZarnothUtils::FormatError(where + "." + member + ": expected two levels");
+    if (!lods.is_array() || lods.size() != 2)
+      throw ZarnothUtils::FormatError(where + "." + member + ": expected two levels");
     for (size_t lod = 0; lod < 2; ++lod) {
       const RiderMeshPaths p = PathsOf(lods[lod], where + "." + member);
       for (size_t s = 0; s < kRiderGearSlots; ++s) {
@@ -179,13 +187,13 @@ const RiderMeshes& RiderMeta::Fallbacks(int lod, bool male) const {
 }
 
 Tessolt::Promise<engine::MeshRef> RiderMeta::GetMesh(const engine::Handle<engine::Component>& listener, int lod,
-                                                      bool male, const std::string& meshSet, RiderGearSlot slot) const {
+                                                     bool male, const std::string& meshSet, RiderGearSlot slot) const {
   return LoadRiderMeshAsset(listener, MeshPathFor(meshSet, slot, lod, male), slot, Fallbacks(lod, male));
 }
 
 Tessolt::Promise<engine::MeshRef> RiderMeta::LoadRiderMeshAsset(const engine::Handle<engine::Component>& listener,
-                                                                 const std::string& path, RiderGearSlot slot,
-                                                                 const RiderMeshes& fallbacks) {
+                                                                const std::string& path, RiderGearSlot slot,
+                                                                const RiderMeshes& fallbacks) {
   const engine::MeshRef fallback = fallbacks[slot];
   if (path.empty()) {
     return Tessolt::PromiseFactory::StartNewDeferred<engine::MeshRef>(
@@ -195,13 +203,13 @@ Tessolt::Promise<engine::MeshRef> RiderMeta::LoadRiderMeshAsset(const engine::Ha
   const std::string failed = "Failed to load RiderGear/" + path;
   const auto load = DownloadableAssetManager::LoadAsset(listener, "RiderGear/" + path, "RiderGear/", false);
   load.Done([=](const DownloadableAssetPtr& asset) mutable {
-        engine::MeshRef mesh = asset ? ReadMesh(asset->bytes, path) : nullptr;
-        if (!mesh) {
-          ZarnothUtils::Log::CrashlyticsLog(failed, "RiderMeta:LoadRiderMeshAsset()", ZarnothUtils::LogType::Warning);
-          mesh = fallback;
-        }
-        deferred.Resolve(mesh);
-      });
+    engine::MeshRef mesh = asset ? ReadMesh(asset->bytes, path) : nullptr;
+    if (!mesh) {
+      ZarnothUtils::Log::CrashlyticsLog(failed, "RiderMeta:LoadRiderMeshAsset()", ZarnothUtils::LogType::Warning);
+      mesh = fallback;
+    }
+    deferred.Resolve(mesh);
+  });
   load.Fail([=]() mutable {
     ZarnothUtils::Log::CrashlyticsLog(failed, "RiderMeta:LoadRiderMeshAsset()", ZarnothUtils::LogType::Warning);
     deferred.Resolve(fallback);

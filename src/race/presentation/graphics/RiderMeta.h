@@ -68,7 +68,7 @@ struct CustomMeshInfo {
 class RiderMeta {
  public:
   std::array<RiderMeshes, 2> maleLods, femaleLods;  // the defaults, by level of detail
-  std::map<std::string, RiderMeshList> meshDict;     // special set name -> its paths
+  std::map<std::string, RiderMeshList> meshDict;    // special set name -> its paths
   std::vector<CustomMeshInfo> customMeshInfo;
   // Where each piece's texture coordinates land in the rider texture (the skin booth's too).
   compose::RiderTextureLayout textureLayout;

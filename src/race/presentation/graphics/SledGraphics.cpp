@@ -89,7 +89,8 @@ void SledGraphicsInGame::UpdatePerformanceModeDependantGraphics() {
 }
 
 float SledGraphicsInGame::RearBandWheel::radius() {
-  if (!radius_) radius_ = transform && radiusPoint ? Vector3::Distance(transform->position(), radiusPoint->position()) : 0.0f;
+  if (!radius_)
+    radius_ = transform && radiusPoint ? Vector3::Distance(transform->position(), radiusPoint->position()) : 0.0f;
   return *radius_;
 }
 
@@ -121,7 +122,8 @@ void SledGraphicsInGame::UpdateGraphics(const PlayerSnapshot& s) {
   if (animationsEnabled && suspensionVisualController) {
     SuspensionVisualController& c = *suspensionVisualController;
     c.compressionFront = std::clamp(suspensionMapping.front.Map(Vector2(w.x, 0) + ski.position), -1.0f, 1.0f);
-    c.compressionTrackRoot = std::clamp(suspensionMapping.mid.Map(Vector2(w.x, 0) + band.frontWheelPosition), 0.0f, 1.0f);
+    c.compressionTrackRoot =
+        std::clamp(suspensionMapping.mid.Map(Vector2(w.x, 0) + band.frontWheelPosition), 0.0f, 1.0f);
     c.compressionRear = std::clamp(suspensionMapping.rear.Map(Vector2(w.x, 0) + band.rearWheelPosition), -1.0f, 1.0f);
   }
 
@@ -186,7 +188,8 @@ void SledGraphicsInGame::UpdateGraphics(const PlayerSnapshot& s) {
   }
 
   if (effects && skiMeshRight) effects->PlaceSkiSplash(skiMeshRight->position(), skiMeshRight->rotation());
-  if (impactSplashSki && skiMeshRight) impactSplashSki->SetPositionAndRotation(skiMeshRight->position(), skiMeshRight->rotation());
+  if (impactSplashSki && skiMeshRight)
+    impactSplashSki->SetPositionAndRotation(skiMeshRight->position(), skiMeshRight->rotation());
 }
 
 // ---------------------------------------------------------------- the sled
@@ -234,7 +237,8 @@ void SledGraphics::UpdateGlow(float dt) {
   if (bikePartGlows.empty()) return;
   for (auto it = bikePartGlows.begin(); it != bikePartGlows.end();) {
     BikePartGlow& g = it->second;
-    const float v = diffuseIntensityNormal + std::clamp(g.cooldown, 0.0f, 1.0f) * (diffuseIntensityGlowing - diffuseIntensityNormal);
+    const float v = diffuseIntensityNormal +
+                    std::clamp(g.cooldown, 0.0f, 1.0f) * (diffuseIntensityGlowing - diffuseIntensityNormal);
     for (const auto& m : g.materials)
       if (m) m->SetFloat("_DiffuseIntensity", v);
     g.cooldown -= dt;
@@ -262,16 +266,20 @@ void BikeControls::Tick(float dt) {
 void BikeGraphicsControls::Update() { Tick(engine::Time::deltaTime()); }
 
 void BikeGraphicsControls::Tick(float dt) {
-  if (currentLod != currentLodIndex && meshRenderer && currentLod >= 0 && currentLod < static_cast<int>(meshLods.size())) {
+  if (currentLod != currentLodIndex && meshRenderer && currentLod >= 0 &&
+      currentLod < static_cast<int>(meshLods.size())) {
     meshRenderer->sharedMesh = meshLods[static_cast<size_t>(currentLod)];
     currentLodIndex = currentLod;
   }
   if (frontSuspensionTransform)
     frontSuspensionTransform->SetLocalPosition({0, std::clamp(frontSuspension, 0.0f, 1.0f) * 0.22f, 0});
   if (rearSuspensionTransform)
-    rearSuspensionTransform->SetLocalRotation(Quaternion::Euler(0, 0, std::clamp(rearSuspension, 0.0f, 1.0f) * -30 + 10));
+    rearSuspensionTransform->SetLocalRotation(
+        Quaternion::Euler(0, 0, std::clamp(rearSuspension, 0.0f, 1.0f) * -30 + 10));
   if (frontWheel)
-    frontWheel->SetLocalRotation(frontWheel->localRotation() * Quaternion::Euler(angularVelocityFrontWheel * kRadToDeg * dt, 0, 0));
+    frontWheel->SetLocalRotation(frontWheel->localRotation() *
+                                 Quaternion::Euler(angularVelocityFrontWheel * kRadToDeg * dt, 0, 0));
   if (rearWheel)
-    rearWheel->SetLocalRotation(rearWheel->localRotation() * Quaternion::Euler(angularVelocityRearWheel * kRadToDeg * dt, 0, 0));
+    rearWheel->SetLocalRotation(rearWheel->localRotation() *
+                                Quaternion::Euler(angularVelocityRearWheel * kRadToDeg * dt, 0, 0));
 }

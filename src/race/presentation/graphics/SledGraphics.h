@@ -222,7 +222,6 @@ class BikeControls : public engine::Component {
   void Update() override;
 };
 
-
 class BikeGraphicsControls : public engine::Component {
  public:
   float frontSuspension = 0, rearSuspension = 0;

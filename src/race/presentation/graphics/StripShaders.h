@@ -12,7 +12,8 @@ inline constexpr const char* kSnowEdge = "Glimra/TrackSnowEdge";
 // Registers both once.
 inline void Register() {
   static const bool done = [] {
-    engine::Shader::Register({kShadow, {{"_Color", engine::Color(0.02f, 0.03f, 0.08f, 0.55f)}}, 3000, "PlayerShadow", {}, {}, true});
+    engine::Shader::Register(
+        {kShadow, {{"_Color", engine::Color(0.02f, 0.03f, 0.08f, 0.55f)}}, 3000, "PlayerShadow", {}, {}, true});
     engine::Shader::Register({kSnowEdge,
                               {{"_Color", engine::Color::white()},
                                {"_TraceMask", engine::TextureRef()},
@@ -20,7 +21,11 @@ inline void Register() {
                                {"_EdgeHeight", 0.33f},
                                {"_TraceMaskResolutionInverseX", 0.0f},
                                {"_PlayerIndex", 0.0f}},
-                              3000, "TrackSnowEdge", {}, {}, true});
+                              3000,
+                              "TrackSnowEdge",
+                              {},
+                              {},
+                              true});
     return true;
   }();
   (void)done;

@@ -148,8 +148,9 @@ void TrackSnowEdge::Init(Level* newLevel, const SnowEdgeRider* newPlayer) {
   materialClone->SetFloat("_TrackLength", hasTrack ? level->levelData->trackData->totalTrackLength() : 0.0f);
   materialClone->SetTexture("_TraceMask", level ? level->traceTexture : nullptr);
   materialClone->SetFloat("_EdgeHeight", edgeHeight);
-  materialClone->SetFloat("_TraceMaskResolutionInverseX",
-                          level && level->traceResolution > 0 ? 1.0f / static_cast<float>(level->traceResolution) : 0.0f);
+  materialClone->SetFloat("_TraceMaskResolutionInverseX", level && level->traceResolution > 0
+                                                              ? 1.0f / static_cast<float>(level->traceResolution)
+                                                              : 0.0f);
   player = newPlayer;
   if (auto* r = GetComponent<engine::MeshRenderer>()) r->SetSharedMaterial(materialClone);
   // The strips are built before their draw is limited to the cut columns.
@@ -180,10 +181,8 @@ void TrackSnowEdge::Place(bool buildNow) {
   const float index = static_cast<float>(player ? player->startIndex() : 0);
   const engine::Color color = packedSnowRamp ? packedSnowRamp->Evaluate(slope) : engine::Color::white();
   const bool sameMaterial = shownOn_ == materialClone;
-  if (!sameMaterial || !engine::SameBits(index, shownIndex_))
-    materialClone->SetFloat("_PlayerIndex", index);
-  if (!sameMaterial || !engine::SameBits(color, shownColor_))
-    materialClone->SetColor("_Color", color);
+  if (!sameMaterial || !engine::SameBits(index, shownIndex_)) materialClone->SetFloat("_PlayerIndex", index);
+  if (!sameMaterial || !engine::SameBits(color, shownColor_)) materialClone->SetColor("_Color", color);
   shownOn_ = materialClone;
   shownIndex_ = index;
   shownColor_ = color;
@@ -230,7 +229,7 @@ void TrackSnowEdge::LimitToCutColumns() {
     const auto texelAt = [&](float x) { return static_cast<long>(std::floor(x / texel)); };
     const int rows = trace->height(), index = static_cast<int>(std::floor(e->materialClone->GetFloat("_PlayerIndex")));
     const int row = trace->wrapModeV == engine::TextureWrapMode::Clamp ? std::clamp(index, 0, rows - 1)
-                                                                         : (index % rows + rows) % rows;
+                                                                       : (index % rows + rows) % rows;
     const long from = std::max(texelAt(left + v.front().x) - 1, 0L);
     const long to = std::min(texelAt(left + v.back().x) + 1, static_cast<long>(trace->width()) - 1);
     long first = -1, last = -1;

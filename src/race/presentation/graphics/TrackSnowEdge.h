@@ -41,7 +41,7 @@ class TrackSnowEdge : public engine::Component, public engine::Registered<TrackS
   engine::MeshRef mesh;
   Level* level = nullptr;
   const SnowEdgeRider* player = nullptr;
-  groundstrip::Buffers buffers;  // vertices, uvs, triangles
+  groundstrip::Buffers buffers;       // vertices, uvs, triangles
   engine::MaterialRef material;       // the template's
   engine::MaterialRef materialClone;  // this strip's own
   engine::MeshRef strip;              // what it showed at its last rebuild (its own or one lent)

@@ -30,11 +30,14 @@ using ZarnNet::Glimra::UserData::EngineTypeAudio;
 
 namespace {
 
-const std::vector<std::string> kSounds = {
-    "landing_speed_boost", "impact_packed_weak", "impact_powder_weak", "impact_ramp_weak", "impact_water_weak",
-    "impact_packed_strong", "impact_powder_strong", "impact_ramp_strong", "impact_water_strong",
-    "impact_mechanics_weak_front", "impact_mechanics_weak_rear", "impact_mechanics_strong", "rider_voice_impact_dromek",
-    "rider_voice_flight_dromek", "rider_voice_drowning_general"};
+const std::vector<std::string> kSounds = {"landing_speed_boost",         "impact_packed_weak",
+                                          "impact_powder_weak",          "impact_ramp_weak",
+                                          "impact_water_weak",           "impact_packed_strong",
+                                          "impact_powder_strong",        "impact_ramp_strong",
+                                          "impact_water_strong",         "impact_mechanics_weak_front",
+                                          "impact_mechanics_weak_rear",  "impact_mechanics_strong",
+                                          "rider_voice_impact_dromek",   "rider_voice_flight_dromek",
+                                          "rider_voice_drowning_general"};
 const std::vector<std::string> kLoops = {"burnout_loop",    "slide_loop_packed", "slide_loop_powder", "slide_loop_ice",
                                          "slide_loop_ramp", "slide_loop_water",  "howl_loop"};
 
@@ -51,7 +54,9 @@ class FakeRider : public AudioParticipant {
   int audioSledTier() const override { return 1; }
   std::optional<EngineTypeAudio> audioEngineType() const override { return engineType; }
   float audioImpactSpeed(bool front) const override { return front ? impactFront : impactRear; }
-  TrackMaterialProportions audioMaterialAt(float x) const override { return x < footrestX + 0.5f && x > footrestX - 0.5f ? underFootrest : ground; }
+  TrackMaterialProportions audioMaterialAt(float x) const override {
+    return x < footrestX + 0.5f && x > footrestX - 0.5f ? underFootrest : ground;
+  }
   float audioStartLinePosition() const override { return 100; }
   float audioFootrestX() const override { return footrestX; }
 
@@ -61,12 +66,15 @@ class FakeRider : public AudioParticipant {
   bool gateOpen = true, ragdoll = false;
   std::optional<EngineTypeAudio> engineType;
   float impactFront = 0, impactRear = 0;
-  TrackMaterialProportions ground = TrackMaterialProportions::AllPacked(), underFootrest = TrackMaterialProportions::AllPacked();
+  TrackMaterialProportions ground = TrackMaterialProportions::AllPacked(),
+                           underFootrest = TrackMaterialProportions::AllPacked();
   float footrestX = -1000;
 };
 
 // Straight-line curves, so the expected volumes read off the keys.
-engine::AnimationCurve Line(float t0, float v0, float t1, float v1) { return engine::AnimationCurve::Linear(t0, v0, t1, v1); }
+engine::AnimationCurve Line(float t0, float v0, float t1, float v1) {
+  return engine::AnimationCurve::Linear(t0, v0, t1, v1);
+}
 
 std::shared_ptr<PlayerAudioTemplate> TestTemplate() {
   auto t = std::make_shared<PlayerAudioTemplate>();
@@ -160,9 +168,12 @@ TEST(PlayerAudioSettingsTest, NormalBandSpeedByTier) {
     int tier;
     float expected;
   } cases[] = {
-      {{10, 20, 30}, 1, 10}, {{10, 20, 30}, 3, 30}, {{10, 20, 30}, 7, 30},  // shorter list: the last
-      {{10, 20, 30}, 0, 10}, {{10, 20, 30}, -2, 10},                        // tier 0 and below: the first
-      {{}, 4, 0},                                                           // none: 0, no crash
+      {{10, 20, 30}, 1, 10},
+      {{10, 20, 30}, 3, 30},
+      {{10, 20, 30}, 7, 30},  // shorter list: the last
+      {{10, 20, 30}, 0, 10},
+      {{10, 20, 30}, -2, 10},  // tier 0 and below: the first
+      {{}, 4, 0},              // none: 0, no crash
   };
   for (const Case& c : cases) {
     PlayerAudioSettings s;
@@ -191,7 +202,8 @@ TEST(PlayerAudioTemplateTest, ShippedTemplateFitsTheCatalogue) {
   const auto catalogue = ZarnothUtils::ReadContentJson(data / "Audio" / "sounds.json");
   for (const EngineAudioClips* e : {&t.engineAudioQuorvel, &t.engineAudio4Stroke}) {
     std::vector<std::string> clips = {e->startup, e->idle, e->loadLoop};
-    for (const auto* list : {&e->revStartup, &e->accelerate, &e->decelerate}) clips.insert(clips.end(), list->begin(), list->end());
+    for (const auto* list : {&e->revStartup, &e->accelerate, &e->decelerate})
+      clips.insert(clips.end(), list->begin(), list->end());
     for (const auto& c : clips) EXPECT_TRUE(catalogue["clips"].contains(c)) << c;
   }
   for (const auto& n : kSounds) EXPECT_TRUE(catalogue["sounds"].contains(n)) << n;
@@ -205,9 +217,10 @@ TEST(PlayerAudioTemplateTest, ShippedTemplateFitsTheCatalogue) {
 }
 
 TEST(PlayerAudioTemplateTest, BadTemplatesNameTheFault) {
-  const nlohmann::json engineSet = {{"startup", "a"}, {"idle", "b"}, {"loadLoop", "c"},
+  const nlohmann::json engineSet = {{"startup", "a"},      {"idle", "b"},         {"loadLoop", "c"},
                                     {"revStartup", {"d"}}, {"accelerate", {"e"}}, {"decelerate", {"f"}}};
-  const nlohmann::json good = {{"engineAudioQuorvel", engineSet}, {"engineAudio4Stroke", engineSet}, {"settings", nlohmann::json::object()}};
+  const nlohmann::json good = {
+      {"engineAudioQuorvel", engineSet}, {"engineAudio4Stroke", engineSet}, {"settings", nlohmann::json::object()}};
   EXPECT_NO_THROW(PlayerAudioTemplate::FromJson(good, "t"));
   struct Case {
     const char* name;
@@ -321,13 +334,17 @@ TEST_F(PlayerAudioTest, LandingsPlayTheirMaterialRows) {
     TrackMaterialProportions ground;
     std::map<std::string, float> expected;
   } cases[] = {
-      {"front ski on water", true, TrackMaterialProportions(0, 0, 0, 0, 1),
+      {"front ski on water",
+       true,
+       TrackMaterialProportions(0, 0, 0, 0, 1),
        {{"impact_water_weak", W(v)},
         {"impact_water_strong", S(v)},
         {"impact_mechanics_weak_front", 0.25f},
         {"impact_mechanics_strong", 0.125f},
         {"rider_voice_impact_dromek", 0.4f}}},
-      {"rear band on half packed, half ramp", false, TrackMaterialProportions(0.5f, 0, 0, 0.5f, 0),
+      {"rear band on half packed, half ramp",
+       false,
+       TrackMaterialProportions(0.5f, 0, 0, 0.5f, 0),
        {{"impact_packed_weak", W(v) * 0.5f},
         {"impact_ramp_weak", W(v) * 0.5f},
         {"impact_packed_strong", S(v * 0.5f)},  // the share scales the argument on the band
@@ -335,7 +352,9 @@ TEST_F(PlayerAudioTest, LandingsPlayTheirMaterialRows) {
         {"impact_mechanics_weak_rear", 0.25f},
         {"impact_mechanics_strong", 0.125f},
         {"rider_voice_impact_dromek", 0.4f}}},
-      {"front ski on powder", true, TrackMaterialProportions(0, 1, 0, 0, 0),
+      {"front ski on powder",
+       true,
+       TrackMaterialProportions(0, 1, 0, 0, 0),
        {{"impact_powder_weak", W(v)},
         {"impact_powder_strong", S(v)},
         {"impact_mechanics_weak_front", 0.25f},
@@ -367,7 +386,8 @@ TEST_F(PlayerAudioTest, CrashVoiceDependsOnTheWaterUnderTheSki) {
     float volume;
     const char* notPlayed;
   } cases[] = {
-      {TrackMaterialProportions(0.4f, 0, 0, 0, 0.6f), "rider_voice_drowning_general", 1.0f, "rider_voice_impact_dromek"},
+      {TrackMaterialProportions(0.4f, 0, 0, 0, 0.6f), "rider_voice_drowning_general", 1.0f,
+       "rider_voice_impact_dromek"},
       {TrackMaterialProportions(1, 0, 0, 0, 0), "rider_voice_impact_dromek", 0.5f, "rider_voice_drowning_general"},
   };
   for (const Case& c : cases) {
@@ -385,16 +405,17 @@ TEST_F(PlayerAudioTest, CrashVoiceDependsOnTheWaterUnderTheSki) {
     EXPECT_FLOAT_EQ(played[c.voice], c.volume) << c.voice;
     EXPECT_EQ(played.count(c.notPlayed), 0u) << c.voice;
     // The strong impacts take the mix at the footrest: powder only there.
-    EXPECT_FLOAT_EQ(played["impact_powder_strong"], audio->content->settings.impactTrackStrongVolumeAtSpeed.Evaluate(20));
+    EXPECT_FLOAT_EQ(played["impact_powder_strong"],
+                    audio->content->settings.impactTrackStrongVolumeAtSpeed.Evaluate(20));
     EXPECT_EQ(played.count("impact_packed_strong"), 0u);
   }
 }
 
 TEST_F(PlayerAudioTest, LoopsFollowTheSledAndFallSilentAtTheEnd) {
   audio->StartContinousSounds(rider);
-  std::vector<Audio::PlayResult*> loops = {&audio->continousBurnout,   &audio->continousSlidePacked, &audio->continousSlidePowder,
-                                           &audio->continousSlideIce,  &audio->continousSlideRamp,   &audio->continousSlideWater,
-                                           &audio->continousHowl};
+  std::vector<Audio::PlayResult*> loops = {
+      &audio->continousBurnout,   &audio->continousSlidePacked, &audio->continousSlidePowder, &audio->continousSlideIce,
+      &audio->continousSlideRamp, &audio->continousSlideWater,  &audio->continousHowl};
   for (auto* l : loops) {
     ASSERT_NE(l->voice, 0);
     EXPECT_EQ(AudioSystem::VoiceVolume(l->voice), 0.0f);
@@ -406,7 +427,7 @@ TEST_F(PlayerAudioTest, LoopsFollowTheSledAndFallSilentAtTheEnd) {
   rider.snapshot.hasRearBandContact = true;
   rider.snapshot.airborneForTime = 1;
   Step();
-  EXPECT_EQ(volume(audio->continousSlidePowder), 0.0f);  // the front ski is off the snow
+  EXPECT_EQ(volume(audio->continousSlidePowder), 0.0f);                 // the front ski is off the snow
   EXPECT_NEAR(volume(audio->continousSlideWater), 0.5f * 0.5f, 1e-3f);  // water counts for the band too
   EXPECT_NEAR(volume(audio->continousHowl), 0.5f * 0.5f, 1e-3f);
   rider.snapshot.hasFrontSkiContact = true;
@@ -525,7 +546,8 @@ TEST_F(PlayerAudioTest, TheEnginePitchRisesWhileTheBandIsInTheAirAndAPressThereK
     const float first = 1.0f + (c.target - 1.0f) * 0.2f;
     EXPECT_NEAR(audio->lowPassPitch, first, 1e-5f) << c.name;
     EXPECT_NEAR(e.sourceAccelerate()->pitch(), first, 1e-5f) << c.name;
-    EXPECT_NEAR(e.sourceLoadLoop()->pitch(), first, 1e-5f) << c.name << ": the press's reset to 1 comes before the pitch step";
+    EXPECT_NEAR(e.sourceLoadLoop()->pitch(), first, 1e-5f)
+        << c.name << ": the press's reset to 1 comes before the pitch step";
     for (int i = 0; i < 90; ++i) Step();
     EXPECT_NEAR(audio->lowPassPitch, c.target, 1e-4f) << c.name;
     EXPECT_NEAR(e.sourceLoadLoop()->pitch(), c.target, 1e-4f) << c.name;

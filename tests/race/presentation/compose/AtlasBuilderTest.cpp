@@ -44,11 +44,11 @@ TEST_P(AtlasPixels, EachRectangleShowsItsSlot) {
   decal.colors.fill(Color(0, 0, 0, 1));
   decal.color(AtlasSlot::Bar) = Color(1, 0, 0, 1);
   decal.color(AtlasSlot::Seat) = Color(0, 0, 1, 1);
-  decal.texture(AtlasSlot::Seat) = Solid(Color(0, 1, 0, 1));              // a coloured decal keeps its colour
+  decal.texture(AtlasSlot::Seat) = Solid(Color(0, 1, 0, 1));  // a coloured decal keeps its colour
   decal.color(AtlasSlot::Skis) = Color(1, 1, 0, 1);
-  decal.texture(AtlasSlot::Skis) = Solid(Color(0.5f, 0.5f, 0.5f, 1));     // a grey decal shades the colour
+  decal.texture(AtlasSlot::Skis) = Solid(Color(0.5f, 0.5f, 0.5f, 1));  // a grey decal shades the colour
   decal.color(AtlasSlot::Track) = Color(1, 1, 1, 1);
-  decal.texture(AtlasSlot::Track) = Solid(Color(0, 1, 0, 0));             // fully transparent: no decal
+  decal.texture(AtlasSlot::Track) = Solid(Color(0, 1, 0, 0));  // fully transparent: no decal
   decal.color(AtlasSlot::Hood) = Color(1, 1, 1, 1);
   mud.colors.fill(SledGraphicsComposer::HardcodedMudColor);
   mud.value(AtlasSlot::Hood) = 1.0f;
@@ -73,7 +73,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(PixelCase{"bar_base_colour", AtlasSlot::Bar, 0.5f, 0.9f, {255, 0, 0, 0}},
                       PixelCase{"seat_coloured_decal", AtlasSlot::Seat, 0.5f, 0.9f, {0, 255, 0, 0}},
                       PixelCase{"skis_grey_decal_shades", AtlasSlot::Skis, 0.5f, 0.9f, {128, 128, 0, 0}},
-                      PixelCase{"track_clear_decal_and_roughness_texture", AtlasSlot::Track, 0.5f, 0.9f, {255, 255, 255, 51}},
+                      PixelCase{
+                          "track_clear_decal_and_roughness_texture", AtlasSlot::Track, 0.5f, 0.9f, {255, 255, 255, 51}},
                       PixelCase{"base_frame_roughness_value", AtlasSlot::BaseFrame, 0.5f, 0.9f, {0, 0, 0, 128}},
                       PixelCase{"hood_top_clean", AtlasSlot::Hood, 0.5f, 0.9f, {255, 255, 255, 204}},
                       PixelCase{"hood_bottom_mud", AtlasSlot::Hood, 0.5f, 0.01f, {64, 26, 0, 204}}),
@@ -109,7 +110,8 @@ TEST_P(Plates, TierPicksTheDesignAndDashesAreDropped) {
   engine::Texture2D atlas(64, 64);
   b->BuildDiffuseAndRoughnessAtlas(decal, mud, roughness, atlas, true, GetParam().number, 0, 1, GetParam().hoodTier,
                                    GetParam().barTier);
-  const int lastSide = static_cast<int>(b->sidePlates.size()) - 1, lastFront = static_cast<int>(b->frontPlates.size()) - 1;
+  const int lastSide = static_cast<int>(b->sidePlates.size()) - 1,
+            lastFront = static_cast<int>(b->frontPlates.size()) - 1;
   EXPECT_EQ(b->shownSidePlate, GetParam().side < 0 ? lastSide : GetParam().side);
   EXPECT_EQ(b->shownFrontPlate, GetParam().front < 0 ? lastFront : GetParam().front);
   const auto& plate = b->sidePlates[static_cast<size_t>(b->shownSidePlate)];
@@ -182,10 +184,12 @@ TEST_P(BadLayout, IsRefusedSayingWhy) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Layouts, BadLayout,
-    ::testing::Values(LayoutCase{"missing_rectangle", R"({"rectangles": {}, "sidePlates": [], "frontPlates": []})", "\"bar\""},
-                      LayoutCase{"outside", R"({"rectangles": {"bar": [0.9, 0, 0.5, 0.5]}})", "inside the unit square"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Layouts, BadLayout,
+                         ::testing::Values(LayoutCase{"missing_rectangle",
+                                                      R"({"rectangles": {}, "sidePlates": [], "frontPlates": []})",
+                                                      "\"bar\""},
+                                           LayoutCase{"outside", R"({"rectangles": {"bar": [0.9, 0, 0.5, 0.5]}})",
+                                                      "inside the unit square"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

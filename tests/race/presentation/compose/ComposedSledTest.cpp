@@ -60,8 +60,12 @@ TEST_F(ComposedSledTest, TheLookLandsLaterAndEveryPartDrawsWithTheBakedAtlas) {
     parts.insert({m.type, m.meshIndex});
     EXPECT_EQ(m.material, composed_->composer()->runtimeMaterial);
   }
-  for (auto want : {std::pair{BikePartType::Hood, 0}, {BikePartType::Bar, 0}, {BikePartType::Seat, 0},
-                    {BikePartType::Seat, 1}, {BikePartType::Skis, 0}, {BikePartType::Track, 0},
+  for (auto want : {std::pair{BikePartType::Hood, 0},
+                    {BikePartType::Bar, 0},
+                    {BikePartType::Seat, 0},
+                    {BikePartType::Seat, 1},
+                    {BikePartType::Skis, 0},
+                    {BikePartType::Track, 0},
                     {BikePartType::Engine, 0}})
     EXPECT_TRUE(parts.count(want)) << static_cast<int>(want.first) << "/" << want.second;
   ASSERT_NE(composed_->composer()->diffuseAtlas(), nullptr);

@@ -66,7 +66,8 @@ TEST_F(Icons, AFailedRequestRejectsAndTheNextOneStillRuns) {
   testkit::TempDir dir("icons");
   fs::create_directories(dir.path() / "Bundles" / "SledParts");
   for (const auto& f : fs::directory_iterator(Data() / "Bundles" / "SledParts"))
-    if (f.path().filename().string().rfind("hood_t4_mesh0_lod0", 0) != 0) fs::create_symlink(f.path(), dir.path() / "Bundles" / "SledParts" / f.path().filename());
+    if (f.path().filename().string().rfind("hood_t4_mesh0_lod0", 0) != 0)
+      fs::create_symlink(f.path(), dir.path() / "Bundles" / "SledParts" / f.path().filename());
   std::ofstream(dir.path() / "Bundles" / "SledParts" / "hood_t4_mesh0_lod0.gmesh") << "broken";
   engine::Application::SetContentPath(dir.string());
 
@@ -78,7 +79,8 @@ TEST_F(Icons, AFailedRequestRejectsAndTheNextOneStillRuns) {
     reason = r;
   });
   icon->HighlightPart(listener, e, nullptr, *Part(BikePartType::Hood, 3), nullptr).Then([&] { second = true; });
-  ASSERT_TRUE(engine::Engine::StepUntil([&] { return failed && second; }, 120)) << "failed " << failed << ", second " << second;
+  ASSERT_TRUE(engine::Engine::StepUntil([&] { return failed && second; }, 120))
+      << "failed " << failed << ", second " << second;
   EXPECT_NE(reason.find(Part(BikePartType::Hood, 4)->id), std::string::npos) << reason;
   EXPECT_FALSE(icon->lastPromise);
   bool third = false;
@@ -140,8 +142,8 @@ INSTANTIATE_TEST_SUITE_P(Indices, MeshSetPaths,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(MeshPairs, TheFirstPairHoldingTheGearTypeAnswers) {
-  const auto h = MeshPairHandler::FromJsonText(
-      R"({"sets": {"team": [["jersey", "pants"], ["pants", "boots"], ["gloves"]]}})");
+  const auto h =
+      MeshPairHandler::FromJsonText(R"({"sets": {"team": [["jersey", "pants"], ["pants", "boots"], ["gloves"]]}})");
   RiderGearDecal d;
   d.decalSetName = "team";
   struct Case {
@@ -169,7 +171,8 @@ TEST(ShippedMeshSets, ReadAndNameShippedMeshes) {
   for (const auto& [set, parts] : meshes->sets)
     for (const auto& [key, mesh] : parts)
       for (int lod = 0; lod < 2; ++lod)
-        EXPECT_TRUE(fs::exists(fs::path(GLIMRA_SOURCE_DATA_DIR) / "Bundles" / "SledParts" / (mesh + "_lod" + std::to_string(lod) + ".gmesh")))
+        EXPECT_TRUE(fs::exists(fs::path(GLIMRA_SOURCE_DATA_DIR) / "Bundles" / "SledParts" /
+                               (mesh + "_lod" + std::to_string(lod) + ".gmesh")))
             << set << ": " << mesh;
   std::ifstream pairs(dir / "MeshPairHandler.json");
   std::stringstream ptext;
@@ -282,11 +285,13 @@ TEST_P(Details, ALockedSledShowsTheCommonColoursWhateverItsRarity) {
   EXPECT_EQ(node->transform().localPosition().y, 40);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    States, Details,
-    ::testing::Values(DetailsCase{"locked_rare", BikePartRarity::Rare, BikeDetails::State::Locked, BikePartRarity::Common, 1},
-                      DetailsCase{"normal_rare_dark_text", BikePartRarity::Rare, BikeDetails::State::Normal, BikePartRarity::Rare, 0},
-                      DetailsCase{"equipped_epic", BikePartRarity::Epic, BikeDetails::State::Equipped, BikePartRarity::Epic, 1}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(States, Details,
+                         ::testing::Values(DetailsCase{"locked_rare", BikePartRarity::Rare, BikeDetails::State::Locked,
+                                                       BikePartRarity::Common, 1},
+                                           DetailsCase{"normal_rare_dark_text", BikePartRarity::Rare,
+                                                       BikeDetails::State::Normal, BikePartRarity::Rare, 0},
+                                           DetailsCase{"equipped_epic", BikePartRarity::Epic,
+                                                       BikeDetails::State::Equipped, BikePartRarity::Epic, 1}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

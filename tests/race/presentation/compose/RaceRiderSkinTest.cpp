@@ -83,7 +83,8 @@ TEST_F(RaceRiderSkinTest, TheRiderWearsTheBoothsPhotographsWhereItsPiecesSample)
   ASSERT_TRUE(Settle(p));
   ASSERT_TRUE(own.diffuse);
   for (int y = 4; y < 128; y += 8)
-    for (int x = 4; x < 128; x += 8) ASSERT_EQ(diffuse->GetPixel32(x, y), own.diffuse->GetPixel32(x, y)) << x << "," << y;
+    for (int x = 4; x < 128; x += 8)
+      ASSERT_EQ(diffuse->GetPixel32(x, y), own.diffuse->GetPixel32(x, y)) << x << "," << y;
 
   // The helmet comes last in the combined mesh: its coordinates fall in the booth's helmet slot,
   // and every coordinate of the rider falls in some slot.

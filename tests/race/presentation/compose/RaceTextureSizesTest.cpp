@@ -33,10 +33,8 @@ TEST_F(RaceTextureSizes, SkinAndAtlasFollowTheDevicesMemoryAndPerformanceMode) {
     bool mips;
   };
   const Case cases[] = {
-      {"plenty of memory", 16000, false, 512, true},
-      {"8000 MB is below the larger size", 8000, false, 256, true},
-      {"8001 MB", 8001, false, 512, true},
-      {"a device that saves memory", 2999, false, 256, false},
+      {"plenty of memory", 16000, false, 512, true}, {"8000 MB is below the larger size", 8000, false, 256, true},
+      {"8001 MB", 8001, false, 512, true},           {"a device that saves memory", 2999, false, 256, false},
       {"performance mode", 16000, true, 256, false},
   };
   RegisterRagdollTemplates(Data() / "Player");

@@ -60,19 +60,20 @@ class Mirror : public Skin, public ::testing::WithParamInterface<MirrorCase> {};
 
 TEST_P(Mirror, ALeftSlotUsesTheLeftTexturesWhenTheDecalHasThem) {
   const RiderGearDecal d = Decal(RiderGearType::Gloves, "velmora_gloves_diffuse", GetParam().left);
-  const RiderTextureData data =
-      Await(generator->LoadRiderPartWithDecal(listener, RiderGearType::Gloves, &d, nullptr, nullptr, GetParam().mirrored));
+  const RiderTextureData data = Await(
+      generator->LoadRiderPartWithDecal(listener, RiderGearType::Gloves, &d, nullptr, nullptr, GetParam().mirrored));
   ASSERT_TRUE(data.diffuseTexture);
   EXPECT_EQ(data.diffuseTexture->name, GetParam().expectedDiffuse);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Slots, Mirror,
-    ::testing::Values(MirrorCase{"right_slot", "velmora_monosuit_left_diffuse", false, "RiderGear/velmora_gloves_diffuse"},
-                      MirrorCase{"left_slot_with_left_texture", "velmora_monosuit_left_diffuse", true,
-                                 "RiderGear/velmora_monosuit_left_diffuse"},
-                      MirrorCase{"left_slot_without_left_texture", "", true, "RiderGear/velmora_gloves_diffuse"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Slots, Mirror,
+                         ::testing::Values(MirrorCase{"right_slot", "velmora_monosuit_left_diffuse", false,
+                                                      "RiderGear/velmora_gloves_diffuse"},
+                                           MirrorCase{"left_slot_with_left_texture", "velmora_monosuit_left_diffuse",
+                                                      true, "RiderGear/velmora_monosuit_left_diffuse"},
+                                           MirrorCase{"left_slot_without_left_texture", "", true,
+                                                      "RiderGear/velmora_gloves_diffuse"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Skin, AMissingColourIsGreyAndADecalWithoutDiffuseLoadsNoOcclusionOrGlow) {
   const RiderGearDecal full = Decal(RiderGearType::Helmet, "aurvik_helmet_diffuse");
@@ -112,7 +113,8 @@ TEST_F(Skin, ASpecialMeshsOwnMapsReplaceTheDecalsNamedOnes) {
     std::string set;
     std::string normal, roughness, ao;
   } cases[] = {
-      {"all three maps of the mesh", RiderGearType::Jersey, "monosuit", own + "_Normal", own + "_roughness", own + "_AO"},
+      {"all three maps of the mesh", RiderGearType::Jersey, "monosuit", own + "_Normal", own + "_roughness",
+       own + "_AO"},
       {"only the normal map of the mesh", RiderGearType::Pants, "monosuit", own + "_Normal", named + "_roughness",
        named + "_AO"},
       {"a slot the set leaves alone", RiderGearType::Gloves, "monosuit", named + "_Normal", named + "_roughness",
@@ -122,7 +124,8 @@ TEST_F(Skin, ASpecialMeshsOwnMapsReplaceTheDecalsNamedOnes) {
   for (const auto& c : cases) {
     RiderGearDecal d = Decal(c.type, "velmora_monosuit_diffuse");
     d.overrideMeshSet = c.set;
-    const RiderTextureData data = Await(generator->LoadRiderPartWithDecal(listener, c.type, &d, nullptr, nullptr, false));
+    const RiderTextureData data =
+        Await(generator->LoadRiderPartWithDecal(listener, c.type, &d, nullptr, nullptr, false));
     ASSERT_TRUE(data.normalMap && data.roughnessTexture && data.aoTexture) << c.what;
     EXPECT_EQ(data.normalMap->name, c.normal) << c.what;
     EXPECT_EQ(data.roughnessTexture->name, c.roughness) << c.what;
@@ -163,7 +166,8 @@ TEST_F(Skin, ThreePhotographsAtTheirSizesAndTheSlotsClearedAfter) {
   EXPECT_EQ(t.glow->name, "riderGlow_skinGenerator");
   // Every slot is drawn: no pixel of the colour texture is left at the cleared black.
   const auto helmet = generator->SlotRect(RiderGearType::Helmet, false);
-  const Color32 c = t.diffuse->GetPixel32(static_cast<int>((helmet.x + helmet.w / 2) * 128), static_cast<int>((helmet.y + helmet.h / 2) * 128));
+  const Color32 c = t.diffuse->GetPixel32(static_cast<int>((helmet.x + helmet.w / 2) * 128),
+                                          static_cast<int>((helmet.y + helmet.h / 2) * 128));
   EXPECT_GT(c.r + c.g + c.b, 0);
   const Color32 n = t.normal->GetPixel32(32, 32);
   EXPECT_GT(n.b, 128) << "normal maps point out of the surface";

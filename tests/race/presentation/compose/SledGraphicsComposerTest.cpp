@@ -34,8 +34,11 @@ class Composer : public ComposeFixture {
   }
   // How many of the five cached slots have another mesh path on the second sled.
   long ChangedSlots(Equipment a, Equipment b) const {
-    static constexpr std::pair<BikePartType, int> kSlots[] = {
-        {BikePartType::Bar, 0}, {BikePartType::Seat, 0}, {BikePartType::Seat, 1}, {BikePartType::Hood, 0}, {BikePartType::Skis, 0}};
+    static constexpr std::pair<BikePartType, int> kSlots[] = {{BikePartType::Bar, 0},
+                                                              {BikePartType::Seat, 0},
+                                                              {BikePartType::Seat, 1},
+                                                              {BikePartType::Hood, 0},
+                                                              {BikePartType::Skis, 0}};
     auto path = [&](Equipment& e, BikePartType type, int index) {
       const BikePart* p = BikeTools::GetPart(e.currentBike(), type);
       return p->GetMeshPath(index, 0, compose::LookOf(e, *p).decal, sled->customBikeMeshes.get());
@@ -91,8 +94,8 @@ TEST_F(Composer, BothSkisAreMappedOnceFromTheLoadedMesh) {
 
 TEST_F(Composer, LoadedMeshAssetsKeepTheirCoordinates) {
   Compose(SledOfTier(1));
-  auto asset = engine::Assets::Find<engine::Mesh>(
-      "mesh:" + *DownloadableAssetManager::Locate("SledParts/hood_t1_mesh0_lod0"));
+  auto asset =
+      engine::Assets::Find<engine::Mesh>("mesh:" + *DownloadableAssetManager::Locate("SledParts/hood_t1_mesh0_lod0"));
   ASSERT_TRUE(asset);
   float maxU = 0;
   for (const auto& uv : asset->uv(0)) maxU = std::max(maxU, uv.x);
@@ -122,7 +125,8 @@ TEST_F(Composer, OnlyTheLatestCompositionApplies) {
   EXPECT_EQ(sled->appliedCount, 1);
   EXPECT_EQ(sled->droppedCount, 1);
   const BikePart* hood6 = BikeTools::GetPart(SledOfTier(6).currentBike(), BikePartType::Hood);
-  EXPECT_EQ(sled->loadedMeshHashes.at(Type::Hood), SledGraphicsComposer::PathHash(hood6->GetMeshPath(0, 0, nullptr, nullptr)));
+  EXPECT_EQ(sled->loadedMeshHashes.at(Type::Hood),
+            SledGraphicsComposer::PathHash(hood6->GetMeshPath(0, 0, nullptr, nullptr)));
 }
 
 TEST_F(Composer, AHighlightedPartLeavesTheCallersEquipmentAlone) {
@@ -132,7 +136,8 @@ TEST_F(Composer, AHighlightedPartLeavesTheCallersEquipmentAlone) {
   const std::string before = *e.FindBike(2)->PartId(static_cast<int32_t>(BikePartType::Hood));
   Compose(e, 0, hood7);
   EXPECT_EQ(*e.FindBike(2)->PartId(static_cast<int32_t>(BikePartType::Hood)), before);
-  EXPECT_EQ(sled->loadedMeshHashes.at(Type::Hood), SledGraphicsComposer::PathHash(hood7->GetMeshPath(0, 0, nullptr, nullptr)));
+  EXPECT_EQ(sled->loadedMeshHashes.at(Type::Hood),
+            SledGraphicsComposer::PathHash(hood7->GetMeshPath(0, 0, nullptr, nullptr)));
   EXPECT_FALSE(sled->diffuseAtlas()->mipChain()) << "previews bake without mips";
 }
 

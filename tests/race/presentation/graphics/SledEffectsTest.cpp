@@ -78,8 +78,9 @@ class SledEffectsTest : public ::testing::Test {
     Setting s;
     s.part = part;
     s.particleSystem = go->AddComponent<ParticleSystem>();
-    for (auto* c : {&s.emissionByTrackMoisture, &s.sizeByTrackMoisture, &s.emissionByTrackHardness, &s.sizeByTrackHardness,
-                    &s.alphaByTrackHardness, &s.speedByBikeSpeed, &s.sizeByBikeSpeed, &s.emissionByBikeSpeed})
+    for (auto* c :
+         {&s.emissionByTrackMoisture, &s.sizeByTrackMoisture, &s.emissionByTrackHardness, &s.sizeByTrackHardness,
+          &s.alphaByTrackHardness, &s.speedByBikeSpeed, &s.sizeByBikeSpeed, &s.emissionByBikeSpeed})
       *c = engine::AnimationCurve::Constant(0, 1, 1);
     model->particles.push_back(s);
     return model->particles.back();
@@ -91,7 +92,8 @@ class SledEffectsTest : public ::testing::Test {
     model->Init(&track, colours, 7);
   }
   void Update(bool front, bool rear, float speed, bool throttle, bool crashing = false, float airborne = 0) {
-    model->UpdateParticles(track.mix, track.mix, {0, 2, 0}, {-1, 2, 0}, front, rear, speed, throttle, crashing, airborne);
+    model->UpdateParticles(track.mix, track.mix, {0, 2, 0}, {-1, 2, 0}, front, rear, speed, throttle, crashing,
+                           airborne);
   }
   static float Rate(const Setting& s) { return s.particleSystem->emission.rateOverTimeMultiplier; }
 
@@ -115,12 +117,15 @@ TEST(TrackParticlesRateTest, EmissionRateRules) {
   } cases[] = {
       {"throttle only, not throttling", true, true, true, true, 0, 0, Mix(1, 0, 0, 0, 0), false, false, 0, 0},
       {"throttle only, throttling", true, true, true, true, 0, 0, Mix(1, 0, 0, 0, 0), true, false, 0, 0.5f},
-      {"filter leaves powder out", false, true, false, true, 0, 0, Mix(0.4f, 0.6f, 0, 0, 0), false, false, 0, 0.5f * 0.4f},
+      {"filter leaves powder out", false, true, false, true, 0, 0, Mix(0.4f, 0.6f, 0, 0, 0), false, false, 0,
+       0.5f * 0.4f},
       {"shares clamp to 1", false, true, true, true, 0, 0, Mix(1, 0, 0, 0, 1), false, false, 0, 0.5f},
       {"equal air times never emit", false, true, true, true, 0.5f, 0.5f, Mix(1, 0, 0, 0, 0), false, true, 0, 0},
-      {"in air: full at the start time", false, true, true, true, 0.2f, 1.2f, Mix(1, 0, 0, 0, 0), false, true, 0.2f, 0.5f},
+      {"in air: full at the start time", false, true, true, true, 0.2f, 1.2f, Mix(1, 0, 0, 0, 0), false, true, 0.2f,
+       0.5f},
       {"in air: half way", false, true, true, true, 0.2f, 1.2f, Mix(1, 0, 0, 0, 0), false, true, 0.7f, 0.25f},
-      {"in air: nothing at the stop time", false, true, true, true, 0.2f, 1.2f, Mix(1, 0, 0, 0, 0), false, true, 1.2f, 0},
+      {"in air: nothing at the stop time", false, true, true, true, 0.2f, 1.2f, Mix(1, 0, 0, 0, 0), false, true, 1.2f,
+       0},
   };
   for (const Case& c : cases) {
     s.playWhileThrottlingOnly = c.throttleOnly;
@@ -145,9 +150,7 @@ TEST_F(SledEffectsTest, EmissionTableByPartAndContact) {
     bool front, rear, throttle, crashing;
     float front_, rear_, burnout_;
   } cases[] = {
-      {true, false, false, false, 1, 0, 0},
-      {false, true, false, false, 0, 1, 0},
-      {false, true, true, false, 0, 1, 1},
+      {true, false, false, false, 1, 0, 0}, {false, true, false, false, 0, 1, 0}, {false, true, true, false, 0, 1, 1},
       {false, true, true, true, 0, 1, 0},  // a crash is no throttle for the burnout
       {false, false, true, false, 0, 0, 0},
   };
@@ -211,7 +214,7 @@ TEST_F(SledEffectsTest, ExhaustKicksOnThrottleAndSwitchesItsBurstAtTheCrossing) 
   struct Step {
     float speed;
     int cycleCount;
-  } steps[] = {{0.0f, 7}, {0.2f, 1}, {0.1f, 0}, {0.1f, 0}, {0.2f, 0},  // from exactly 0.1 is no crossing
+  } steps[] = {{0.0f, 7},  {0.2f, 1},  {0.1f, 0}, {0.1f, 0}, {0.2f, 0},  // from exactly 0.1 is no crossing
                {0.05f, 0}, {0.15f, 1}, {0.1f, 0}};
   for (const Step& s : steps) {
     Update(false, true, s.speed, false);
@@ -234,12 +237,14 @@ TEST_F(SledEffectsTest, GroundFollowingSitsOnWaterAndLooksUpOncePerSide) {
   struct Case {
     TrackMaterialProportions mix;
     float height;
-  } cases[] = {{Mix(0, 0, 0, 0, 1), 3}, {Mix(0.05f, 0, 0, 0, 0.95f), 3}, {Mix(0.2f, 0, 0, 0, 0.8f), 1}, {Mix(1, 0, 0, 0, 0), 1}};
+  } cases[] = {
+      {Mix(0, 0, 0, 0, 1), 3}, {Mix(0.05f, 0, 0, 0, 0.95f), 3}, {Mix(0.2f, 0, 0, 0, 0.8f), 1}, {Mix(1, 0, 0, 0, 0), 1}};
   for (const Case& c : cases) {
     track.mix = c.mix;
     track.elevationLookups = 0;
     Update(true, true, 0.5f, false);
-    for (const Setting* s : {&front, &frontToo, &rear}) EXPECT_FLOAT_EQ(s->particleSystem->transform().position().y, c.height);
+    for (const Setting* s : {&front, &frontToo, &rear})
+      EXPECT_FLOAT_EQ(s->particleSystem->transform().position().y, c.height);
     EXPECT_LE(track.elevationLookups, 2);
   }
 }
@@ -314,13 +319,17 @@ TEST_F(SledEffectsTest, ImpactBurstsFollowThresholdMaterialAndQuantity) {
     float v;
     bool plays;
   } cases[] = {
-      {"exactly at the threshold", TrackMaterial::Packed, 10, true},   {"just below", TrackMaterial::Packed, 9.99f, false},
-      {"powder", TrackMaterial::Powder, 12, true},                      {"ice", TrackMaterial::Ice, 12, true},
-      {"ramp (off by default)", TrackMaterial::Ramp, 12, false},        {"water (off by default)", TrackMaterial::Water, 12, false},
+      {"exactly at the threshold", TrackMaterial::Packed, 10, true},
+      {"just below", TrackMaterial::Packed, 9.99f, false},
+      {"powder", TrackMaterial::Powder, 12, true},
+      {"ice", TrackMaterial::Ice, 12, true},
+      {"ramp (off by default)", TrackMaterial::Ramp, 12, false},
+      {"water (off by default)", TrackMaterial::Water, 12, false},
   };
   for (const Case& c : cases) {
     track.kind = c.material;
-    for (auto* e : {&impacts.band[0], &impacts.ski[0]}) e->splash->Stop(true, engine::ParticleSystemStopBehavior::StopEmittingAndClear);
+    for (auto* e : {&impacts.band[0], &impacts.ski[0]})
+      e->splash->Stop(true, engine::ParticleSystemStopBehavior::StopEmittingAndClear);
     impacts.PlayImpactParticlesBand(c.v, 0, track, *model);
     EXPECT_EQ(impacts.band[0].splash->isPlaying(), c.plays) << c.name;
   }
@@ -398,7 +407,6 @@ TEST_F(SledEffectsTest, TrailHandlerGroundResetColoursAndSound) {
   EXPECT_TRUE(ps->isEmitting());
   h->UpdateEmitters(1, false, 0.6f);
   EXPECT_FALSE(ps->isEmitting());
-
 }
 
 TEST(TrailEmissionHandlerTest, SoundStartsOnTheFifthCallAndStopsWithTheTrail) {
@@ -438,7 +446,8 @@ TEST(SledEffectsContentTest, ShippedContentBuildsEveryPart) {
   const SledEffectsContent c = SledEffectsContent::Load(std::filesystem::path(GLIMRA_SOURCE_DATA_DIR) / "Player");
   std::set<Part> parts;
   for (const auto& d : c.sled) parts.insert(d.setting.part);
-  EXPECT_EQ(parts, (std::set<Part>{Part::FrontWheel, Part::RearWheel, Part::RearWheelBurnout, Part::Exhaust, Part::Trail}));
+  EXPECT_EQ(parts,
+            (std::set<Part>{Part::FrontWheel, Part::RearWheel, Part::RearWheelBurnout, Part::Exhaust, Part::Trail}));
   ASSERT_FALSE(c.ragdoll.empty());
   ASSERT_FALSE(c.bandImpacts.empty());
   ASSERT_FALSE(c.skiImpacts.empty());
@@ -562,8 +571,9 @@ TEST_F(SledEffectsTest, TrailTogglesAndAGroundOnlyCustomTrail) {
   Setting wheel;
   wheel.part = Part::RearWheel;
   wheel.particleSystem = handlerObject->AddComponent<ParticleSystem>();
-  for (auto* curve : {&wheel.emissionByTrackMoisture, &wheel.emissionByTrackHardness, &wheel.emissionByBikeSpeed, &wheel.speedByBikeSpeed,
-                      &wheel.sizeByBikeSpeed, &wheel.sizeByTrackMoisture, &wheel.sizeByTrackHardness, &wheel.alphaByTrackHardness})
+  for (auto* curve : {&wheel.emissionByTrackMoisture, &wheel.emissionByTrackHardness, &wheel.emissionByBikeSpeed,
+                      &wheel.speedByBikeSpeed, &wheel.sizeByBikeSpeed, &wheel.sizeByTrackMoisture,
+                      &wheel.sizeByTrackHardness, &wheel.alphaByTrackHardness})
     *curve = engine::AnimationCurve::Constant(0, 1, 1);
   handler->particleSettings = {wheel};
   model->customTrailEmission = handler;
@@ -689,7 +699,8 @@ TEST_F(CustomTrailTest, AGarageTrailWithAnEffectBecomesTheSledsCustomTrail) {
     EXPECT_TRUE(fx->loadedCustomTrail);
     ASSERT_EQ(model.customTrail != nullptr, c.hasEffect) << c.trail;
     EXPECT_EQ(model.speedTrail->gameObject().activeSelf(), !c.hasEffect) << c.trail << ": the speed trail gives way";
-    EXPECT_NEAR(model.bikePowerMaxSpeed, (150 * TrackParticles::powerCoefficent + TrackParticles::lowestBikeMaxSpeed) / 35, 1e-6f);
+    EXPECT_NEAR(model.bikePowerMaxSpeed,
+                (150 * TrackParticles::powerCoefficent + TrackParticles::lowestBikeMaxSpeed) / 35, 1e-6f);
     if (!c.hasEffect) continue;
     TrailEmissionHandler& handler = *model.customTrailEmission;
     EXPECT_EQ(&handler.gameObject(), &model.customTrail->gameObject()) << "the toggles switch the whole effect";
@@ -714,10 +725,12 @@ TEST_F(CustomTrailTest, AGarageTrailWithAnEffectBecomesTheSledsCustomTrail) {
     }
     ASSERT_TRUE(model.shouldEmitTrail) << c.trail;
     if (c.groundOnly) {
-      EXPECT_GT(model.particles.back().particleSystem->emission.rateOverTimeMultiplier, 0.0f) << "on the ground it emits";
+      EXPECT_GT(model.particles.back().particleSystem->emission.rateOverTimeMultiplier, 0.0f)
+          << "on the ground it emits";
       fx->inputs.hasRearBandContact = false;
       fx->UpdateEffects();
-      EXPECT_EQ(model.particles.back().particleSystem->emission.rateOverTimeMultiplier, 0.0f) << "in the air it does not";
+      EXPECT_EQ(model.particles.back().particleSystem->emission.rateOverTimeMultiplier, 0.0f)
+          << "in the air it does not";
     } else {
       EXPECT_TRUE(model.customTrail->emitting) << c.trail;
       EXPECT_TRUE(handler.particleSystems[0]->isPlaying());

@@ -27,11 +27,19 @@ void ParticleLocalStartRotation::UpdateRotation() {
   const engine::Vector3 e = transform().eulerAngles();
   float a = 0;
   switch (affectedAxis) {
-    case Axis::x: a = e.x; break;
-    case Axis::y: a = e.y; break;
-    case Axis::z: a = e.z; break;
-    default: return;
+    case Axis::x:
+      a = e.x;
+      break;
+    case Axis::y:
+      a = e.y;
+      break;
+    case Axis::z:
+      a = e.z;
+      break;
+    default:
+      return;
   }
-  const float r = randomRotation > 0 ? std::uniform_real_distribution<float>(-randomRotation, randomRotation)(random_) : 0.0f;
+  const float r =
+      randomRotation > 0 ? std::uniform_real_distribution<float>(-randomRotation, randomRotation)(random_) : 0.0f;
   ps->main.startRotation = engine::MinMaxCurve((offset + r - a) * 3.14159265f / 180.0f);
 }

@@ -28,7 +28,7 @@ class ParticleLocalStartRotation : public engine::Component {
   engine::ParticleSystem* ps = nullptr;
   Axis affectedAxis = Axis::z;
   float randomRotation = 0;
-  float offset = 0;  // degrees
+  float offset = 0;        // degrees
   int updateInterval = 5;  // frames
 
   // The start rotation for the object's angle a on the axis: (offset + r - a) in radians, with r

@@ -32,7 +32,9 @@ using Json = nlohmann::json;
 
 namespace {
 
-[[noreturn]] void Fail(const std::string& what, const std::string& text) { throw ZarnothUtils::FormatError(what + ": " + text); }
+[[noreturn]] void Fail(const std::string& what, const std::string& text) {
+  throw ZarnothUtils::FormatError(what + ": " + text);
+}
 
 float Num(const Json& o, const std::string& what, const char* name, float fallback) {
   if (!o.contains(name)) return fallback;
@@ -50,7 +52,8 @@ bool Flag(const Json& o, const std::string& what, const char* name, bool fallbac
 void Range(const Json& o, const std::string& what, const char* name, float& lo, float& hi) {
   if (!o.contains(name)) return;
   const Json& v = o.at(name);
-  if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number()) Fail(what, fmt::format("\"{}\" is not [min, max]", name));
+  if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number())
+    Fail(what, fmt::format("\"{}\" is not [min, max]", name));
   lo = v[0].get<float>();
   hi = v[1].get<float>();
 }
@@ -109,16 +112,22 @@ ParticleSystemDesc ReadSystem(const Json& o, const std::string& what) {
 
 TrackParticles::Part ReadPart(const std::string& name, const std::string& what) {
   static const std::map<std::string, TrackParticles::Part> parts = {
-      {"FrontWheel", TrackParticles::Part::FrontWheel}, {"RearWheel", TrackParticles::Part::RearWheel},
-      {"RearWheelBurnout", TrackParticles::Part::RearWheelBurnout}, {"Ragdoll", TrackParticles::Part::Ragdoll},
-      {"Exhaust", TrackParticles::Part::Exhaust}, {"Trail", TrackParticles::Part::Trail}, {"Chassis", TrackParticles::Part::Chassis}};
+      {"FrontWheel", TrackParticles::Part::FrontWheel},
+      {"RearWheel", TrackParticles::Part::RearWheel},
+      {"RearWheelBurnout", TrackParticles::Part::RearWheelBurnout},
+      {"Ragdoll", TrackParticles::Part::Ragdoll},
+      {"Exhaust", TrackParticles::Part::Exhaust},
+      {"Trail", TrackParticles::Part::Trail},
+      {"Chassis", TrackParticles::Part::Chassis}};
   auto it = parts.find(name);
-  if (it == parts.end()) Fail(what, "\"part\" is not one of FrontWheel, RearWheel, RearWheelBurnout, Ragdoll, Exhaust, Trail, Chassis");
+  if (it == parts.end())
+    Fail(what, "\"part\" is not one of FrontWheel, RearWheel, RearWheelBurnout, Ragdoll, Exhaust, Trail, Chassis");
   return it->second;
 }
 
 ParticleSettingDesc ReadSetting(const Json& o, const std::string& what) {
-  if (!o.is_object() || !o.contains("part") || !o.at("part").is_string()) Fail(what, "a particle setting needs a \"part\"");
+  if (!o.is_object() || !o.contains("part") || !o.at("part").is_string())
+    Fail(what, "a particle setting needs a \"part\"");
   ParticleSettingDesc d;
   d.system = ReadSystem(o.value("system", Json::object()), what);
   auto& s = d.setting;
@@ -152,7 +161,8 @@ ParticleSettingDesc ReadSetting(const Json& o, const std::string& what) {
 ImpactEntryDesc ReadImpact(const Json& o, const std::string& what) {
   if (!o.is_object()) Fail(what, "an impact entry is not an object");
   ImpactEntryDesc d;
-  for (auto [name, desc] : {std::pair{"splash", &d.splash}, std::pair{"debris", &d.debris}, std::pair{"smoke", &d.smoke}}) {
+  for (auto [name, desc] :
+       {std::pair{"splash", &d.splash}, std::pair{"debris", &d.debris}, std::pair{"smoke", &d.smoke}}) {
     if (!o.contains(name)) Fail(what, fmt::format("an impact entry needs \"{}\"", name));
     *desc = ReadSystem(o.at(name), what + " " + name);
     desc->name = name;
@@ -193,13 +203,14 @@ engine::MaterialRef SpriteMaterial(const std::string& texture, bool additive) {
   m->renderQueue = engine::Material::kTransparentQueue;
   if (!texture.empty() && !engine::Application::ContentPath().empty()) {
     const std::string path = engine::Application::ContentPath() + "/Particles/" + texture;
-    if (auto t = engine::LoadImageFile(path)) m->SetTexture("_MainTex", *t);
-    else engine::Log::Warning("Particle sprite " + path + ": " + t.error());
+    if (auto t = engine::LoadImageFile(path))
+      m->SetTexture("_MainTex", *t);
+    else
+      engine::Log::Warning("Particle sprite " + path + ": " + t.error());
   }
   m->SetFloat("_InvFade", 1.0f);
   return m;
 }
-
 
 }  // namespace
 
@@ -232,7 +243,8 @@ std::shared_ptr<const SledEffectsContent> SledEffectsContent::Shipped() {
   if (!tried) {
     tried = true;
     try {
-      content = std::make_shared<const SledEffectsContent>(Load(std::filesystem::path(engine::Application::ContentPath()) / "Player"));
+      content = std::make_shared<const SledEffectsContent>(
+          Load(std::filesystem::path(engine::Application::ContentPath()) / "Player"));
     } catch (const std::exception& e) {
       engine::Log::Error(std::string("Sled particles are off: ") + e.what());
     }
@@ -324,7 +336,7 @@ BikeParticlesController* SledEffects::Attach(engine::GameObject& parent, const S
   model->transform().SetParent(&go->transform(), false);
   c->bikeParticles = model->AddComponent<TrackParticles>();
   for (const ParticleSettingDesc& d : content.sled) {
-    engine::Transform* at = d.setting.part == TrackParticles::Part::FrontWheel        ? c->frontWheelParticles
+    engine::Transform* at = d.setting.part == TrackParticles::Part::FrontWheel         ? c->frontWheelParticles
                             : d.setting.part == TrackParticles::Part::RearWheelBurnout ? c->rearWheelBurnoutParticles
                                                                                        : c->rearWheelParticles;
     AddSettings(*c->bikeParticles, *at, {d});
@@ -361,12 +373,13 @@ TrackParticles* SledEffects::AttachRagdoll(engine::GameObject& parent, const Sle
 
 // --- the controller ---
 
-void BikeParticlesController::Init(std::unique_ptr<ParticleTrack> t, const ParticleColours& colours, bool showDirtParticles,
-                                   uint32_t seed) {
+void BikeParticlesController::Init(std::unique_ptr<ParticleTrack> t, const ParticleColours& colours,
+                                   bool showDirtParticles, uint32_t seed) {
   track = std::move(t);
   if (bikeParticles) {
     bikeParticles->Init(track.get(), colours, seed);
-    bikeParticles->quality(showDirtParticles ? TrackParticles::EffectQuality::High : TrackParticles::EffectQuality::Off);
+    bikeParticles->quality(showDirtParticles ? TrackParticles::EffectQuality::High
+                                             : TrackParticles::EffectQuality::Off);
   }
   for (engine::ParticleSystem* n : {nitroRearParticles, nitroFrontParticles})
     if (n) n->Stop(true, engine::ParticleSystemStopBehavior::StopEmitting);
@@ -385,7 +398,8 @@ void BikeParticlesController::SetEquipment(int totalStats, const std::string& eq
     const auto [groundOnly, effect] = handler->GetTrailEffect(equippedTrailId);
     const bool hasEffect = effect && !effect->empty();
     const bool canChangeColor = handler->GetTrailEffectObject(equippedTrailId).canChangeColor;
-    if (hasEffect && !bikeParticles->customTrailEmission) SledEffects::AttachCustomTrail(*this, *effect, groundOnly, canChangeColor);
+    if (hasEffect && !bikeParticles->customTrailEmission)
+      SledEffects::AttachCustomTrail(*this, *effect, groundOnly, canChangeColor);
     bikeParticles->SetCustomTrail(hasEffect, groundOnly, canChangeColor ? SavedTrailColour() : std::nullopt, 0x7a11u);
   }
   bikeParticles->SetTrailRules(static_cast<float>(totalStats));
@@ -401,8 +415,8 @@ std::optional<Color> BikeParticlesController::SavedTrailColour() {
   return colour->color;
 }
 
-TrailEmissionHandler* SledEffects::AttachCustomTrail(BikeParticlesController& c, const EffectTemplate& effect, bool groundOnly,
-                                                     bool canChangeColor) {
+TrailEmissionHandler* SledEffects::AttachCustomTrail(BikeParticlesController& c, const EffectTemplate& effect,
+                                                     bool groundOnly, bool canChangeColor) {
   if (!c.bikeParticles || !c.rearWheelParticles) return nullptr;
   // The root carries the ribbon and the handler, so the toggles switch the whole effect.
   auto root = engine::GameObject::Create("customTrail");
@@ -444,10 +458,12 @@ TrailEmissionHandler* SledEffects::AttachCustomTrail(BikeParticlesController& c,
 void BikeParticlesController::OnLanding(bool band, float impactSpeed, std::optional<float> sledX) {
   if (!track || !bikeParticles) return;
   if (band) {
-    const float x = sledX.value_or(rearWheelParticles ? rearWheelParticles->position().x : inputs.rearBandHubPosition.x);
+    const float x =
+        sledX.value_or(rearWheelParticles ? rearWheelParticles->position().x : inputs.rearBandHubPosition.x);
     impacts.PlayImpactParticlesBand(impactSpeed, x, *track, *bikeParticles);
   } else {
-    const float x = sledX.value_or(frontWheelParticles ? frontWheelParticles->position().x : inputs.frontSkiHubPosition.x);
+    const float x =
+        sledX.value_or(frontWheelParticles ? frontWheelParticles->position().x : inputs.frontSkiHubPosition.x);
     impacts.PlayImpactParticlesSki(impactSpeed, x, *track, *bikeParticles);
   }
 }
@@ -476,8 +492,8 @@ void BikeParticlesController::UpdateEffects() {
     bikeParticles->transform().SetPosition(front);
     const TrackMaterialProportions frontMix = track->MaterialAt(front.x), rearMix = track->MaterialAt(rear.x);
     const bool throttling = in.isThrottling && !in.isReplayBehindClosedGate;
-    bikeParticles->UpdateParticles(frontMix, rearMix, front, rear, in.hasFrontSkiContact, in.hasRearBandContact, in.speed,
-                                   throttling, in.isCrashing, in.airBorneForTime);
+    bikeParticles->UpdateParticles(frontMix, rearMix, front, rear, in.hasFrontSkiContact, in.hasRearBandContact,
+                                   in.speed, throttling, in.isCrashing, in.airBorneForTime);
   }
   auto nitro = [](engine::ParticleSystem* ps, bool play) {
     if (!ps) return;
@@ -493,7 +509,8 @@ BikeParticlesController* SledEffects::AttachToSled(engine::GameObject& parent, L
   const auto content = SledEffectsContent::Shipped();
   if (!content) return nullptr;
   BikeParticlesController* c = Attach(parent, *content);
-  c->Init(std::make_unique<LevelParticleTrack>(level), ParticleColours::FromLevel(level), QualityUtil::showDirtParticles(), seed);
+  c->Init(std::make_unique<LevelParticleTrack>(level), ParticleColours::FromLevel(level),
+          QualityUtil::showDirtParticles(), seed);
   return c;
 }
 
@@ -504,6 +521,7 @@ TrackParticles* SledEffects::AttachRagdollSnow(engine::GameObject& parent, Level
   TrackParticles* model = AttachRagdoll(parent, *content);
   model->ownedTrack = std::make_shared<LevelParticleTrack>(level);
   model->Init(model->ownedTrack.get(), ParticleColours::FromLevel(level), seed);
-  model->quality(QualityUtil::showDirtParticles() ? TrackParticles::EffectQuality::High : TrackParticles::EffectQuality::Off);
+  model->quality(QualityUtil::showDirtParticles() ? TrackParticles::EffectQuality::High
+                                                  : TrackParticles::EffectQuality::Off);
   return model;
 }

@@ -40,8 +40,8 @@ struct ParticleSystemDesc {
   int maxParticles = 200;
   float coneAngle = 20, coneRadius = 0.1f;
   float directionDegrees = 90;  // where the cone opens in the x-y plane (0: +x, 90: up)
-  float gravity = 0;             // added to the vertical velocity over a particle's life
-  float fadeOut = 1;             // 1: the alpha falls to 0 over the life
+  float gravity = 0;            // added to the vertical velocity over a particle's life
+  float fadeOut = 1;            // 1: the alpha falls to 0 over the life
   std::vector<engine::ParticleBurst> bursts;
   bool looping = true;
 };
@@ -103,13 +103,15 @@ class BikeParticlesController : public engine::Component {
   float trailTime = 0.4f, trailWidth = 0.3f;
 
   // Dirt particles off (the device's quality switch): the model's quality is Off.
-  void Init(std::unique_ptr<ParticleTrack> track, const ParticleColours& colours, bool showDirtParticles, uint32_t seed);
+  void Init(std::unique_ptr<ParticleTrack> track, const ParticleColours& colours, bool showDirtParticles,
+            uint32_t seed);
   bool loadedCustomTrail = false;
   // Once, on the first step with equipment: the equipped trail's cosmetic object (when its
   // catalogue entry has an effect) behind the band, in the trail colour of the player's own
   // saved sled when the trail takes colours; the trail rule from the sled's total stats; the
   // player's trail toggles.
-  void SetEquipment(int totalStats, const std::string& equippedTrailId, bool disableTrailsToggle, bool onlyNormalTrailsToggle);
+  void SetEquipment(int totalStats, const std::string& equippedTrailId, bool disableTrailsToggle,
+                    bool onlyNormalTrailsToggle);
   // The colour every rider's trail takes: the catalogue colour of the player's own current sled's
   // trail colour id; none when it names no colour.
   static std::optional<engine::Color> SavedTrailColour();
@@ -140,7 +142,7 @@ engine::ParticleSystem* MakeSystem(engine::Transform& parent, const ParticleSyst
 // and the TrailEmissionHandler over both, which the snow model then drives as its custom trail.
 // A ground-only trail's particles emit through the handler's particle setting (the track's
 // contact); its colours follow the trail colour when `canChangeColor`.
-TrailEmissionHandler* AttachCustomTrail(BikeParticlesController& controller, const EffectTemplate& effect, bool groundOnly,
-                                        bool canChangeColor);
+TrailEmissionHandler* AttachCustomTrail(BikeParticlesController& controller, const EffectTemplate& effect,
+                                        bool groundOnly, bool canChangeColor);
 
 }  // namespace SledEffects

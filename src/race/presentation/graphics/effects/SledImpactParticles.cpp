@@ -9,11 +9,16 @@ using engine::MinMaxCurve;
 
 bool ImpactParticles::PlaysOn(TrackMaterial material) const {
   switch (material) {
-    case TrackMaterial::Packed: return playOnPacked;
-    case TrackMaterial::Powder: return playOnPowder;
-    case TrackMaterial::Ice: return playOnIce;
-    case TrackMaterial::Ramp: return playOnRamp;
-    case TrackMaterial::Water: return playOnWater;
+    case TrackMaterial::Packed:
+      return playOnPacked;
+    case TrackMaterial::Powder:
+      return playOnPowder;
+    case TrackMaterial::Ice:
+      return playOnIce;
+    case TrackMaterial::Ramp:
+      return playOnRamp;
+    case TrackMaterial::Water:
+      return playOnWater;
   }
   return true;
 }
@@ -26,14 +31,15 @@ uint16_t SledImpactParticles::BurstCount(float value) {
   return static_cast<uint16_t>(t);
 }
 
-void SledImpactParticles::Play(std::vector<ImpactParticles>& entries, bool isBand, float v, float x, const ParticleTrack& track,
-                               const TrackParticles& colours) {
+void SledImpactParticles::Play(std::vector<ImpactParticles>& entries, bool isBand, float v, float x,
+                               const ParticleTrack& track, const TrackParticles& colours) {
   const float slope = track.SlopeAt(x);
   const TrackMaterial material = track.MaterialKindAt(x);
   const engine::Color colour = colours.GetRampByMaterial(material).Evaluate(slope);
   for (ImpactParticles& e : entries) {
     if (!(e.impactSpeedNeeded <= v) || !e.PlaysOn(material)) continue;
-    const float q = e.quantityAtImpactSpeed.Evaluate(v), s = e.speedAtImpactSpeed.Evaluate(v), f = e.sizeAtImpactSpeed.Evaluate(v);
+    const float q = e.quantityAtImpactSpeed.Evaluate(v), s = e.speedAtImpactSpeed.Evaluate(v),
+                f = e.sizeAtImpactSpeed.Evaluate(v);
     struct Row {
       engine::ParticleSystem* ps;
       float countMin, countMax, speedMin, speedMax, sxMin, sxMax, syMin, syMax;
@@ -50,8 +56,10 @@ void SledImpactParticles::Play(std::vector<ImpactParticles>& entries, bool isBan
       burst.time = 0.01f;
       burst.count = MinMaxCurve::Between(BurstCount(r.countMin), BurstCount(r.countMax));
       burst.cycleCount = 1;
-      if (r.ps->emission.bursts.empty()) r.ps->emission.bursts.push_back(burst);
-      else r.ps->emission.bursts.front() = burst;
+      if (r.ps->emission.bursts.empty())
+        r.ps->emission.bursts.push_back(burst);
+      else
+        r.ps->emission.bursts.front() = burst;
       r.ps->main.startSpeed = MinMaxCurve::Between(r.speedMin, r.speedMax);
       r.ps->main.startSize3D = true;
       r.ps->main.startSizeX = MinMaxCurve::Between(r.sxMin, r.sxMax);

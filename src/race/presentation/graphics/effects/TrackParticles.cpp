@@ -35,12 +35,14 @@ float OverlayChannel(float base, float top) { return base < 0.5f ? 2 * base * to
 
 TrackMaterialProportions LevelParticleTrack::MaterialAt(float x) const { return level_.GetTrackMaterialProportions(x); }
 TrackMaterial LevelParticleTrack::MaterialKindAt(float x) const {
-  return level_.levelData && level_.levelData->trackData ? level_.levelData->trackData->GetMaterial(x) : TrackMaterial::Packed;
+  return level_.levelData && level_.levelData->trackData ? level_.levelData->trackData->GetMaterial(x)
+                                                         : TrackMaterial::Packed;
 }
 float LevelParticleTrack::SlopeAt(float x) const { return level_.GetSlope(x); }
 float LevelParticleTrack::ElevationAt(float x) const { return level_.GetElevation(x); }
 float LevelParticleTrack::WaterSurfaceAt(float x) const {
-  return level_.levelData && level_.levelData->trackData ? level_.levelData->trackData->GetWaterSurfaceLevel(x) : level_.GetElevation(x);
+  return level_.levelData && level_.levelData->trackData ? level_.levelData->trackData->GetWaterSurfaceLevel(x)
+                                                         : level_.GetElevation(x);
 }
 
 ParticleColours ParticleColours::FromLevel(Level& level) {
@@ -81,11 +83,16 @@ Gradient TrackParticles::BuildRamp(const Gradient& lighting, Color particle, Col
 
 const Gradient& TrackParticles::GetRampByMaterial(TrackMaterial material) const {
   switch (material) {
-    case TrackMaterial::Powder: return colorRampPowder;
-    case TrackMaterial::Ice: return colorRampIce;
-    case TrackMaterial::Ramp: return colorRampRamps;
-    case TrackMaterial::Water: return colorRampWater;
-    default: return colorRampPacked;
+    case TrackMaterial::Powder:
+      return colorRampPowder;
+    case TrackMaterial::Ice:
+      return colorRampIce;
+    case TrackMaterial::Ramp:
+      return colorRampRamps;
+    case TrackMaterial::Water:
+      return colorRampWater;
+    default:
+      return colorRampPacked;
   }
 }
 
@@ -126,14 +133,24 @@ void TrackParticles::Init(const ParticleTrack* t, const ParticleColours& colours
 void TrackParticles::quality(EffectQuality q) {
   quality_ = q;
   switch (q) {
-    case EffectQuality::Low: lodMultiplier = 0.25f; break;
-    case EffectQuality::Medium: lodMultiplier = 0.5f; break;
-    case EffectQuality::High: lodMultiplier = 1.0f; break;
-    default: lodMultiplier = 0.0f; break;
+    case EffectQuality::Low:
+      lodMultiplier = 0.25f;
+      break;
+    case EffectQuality::Medium:
+      lodMultiplier = 0.5f;
+      break;
+    case EffectQuality::High:
+      lodMultiplier = 1.0f;
+      break;
+    default:
+      lodMultiplier = 0.0f;
+      break;
   }
 }
 
-void TrackParticles::SetTrailRules(float totalStats) { bikePowerMaxSpeed = (totalStats * powerCoefficent + lowestBikeMaxSpeed) / 35.0f; }
+void TrackParticles::SetTrailRules(float totalStats) {
+  bikePowerMaxSpeed = (totalStats * powerCoefficent + lowestBikeMaxSpeed) / 35.0f;
+}
 
 void TrackParticles::SetCustomTrail(bool hasEffect, bool showOnlyOnGround, std::optional<Color> colour, uint32_t seed) {
   if (!hasEffect) return;
@@ -199,16 +216,20 @@ void TrackParticles::CheckWheelies(bool frontContact, bool rearContact, bool cra
 
 // --- the emission rate ---
 
-float TrackParticles::ParticleSetting::GetEmissionRate(const TrackMaterialProportions& mix, float moist, float hard, float speed,
-                                                       bool throttling, bool inAir, float airborneTime) const {
+float TrackParticles::ParticleSetting::GetEmissionRate(const TrackMaterialProportions& mix, float moist, float hard,
+                                                       float speed, bool throttling, bool inAir,
+                                                       float airborneTime) const {
   if (playWhileThrottlingOnly && !throttling) return 0.0f;
   float air = 1.0f;
   if (inAir) {
     air = playInAirStartAttuniateTime == playInAirStopAttuniateTime
               ? 0.0f
-              : std::clamp((airborneTime - playInAirStopAttuniateTime) / (playInAirStartAttuniateTime - playInAirStopAttuniateTime), 0.0f, 1.0f);
+              : std::clamp((airborneTime - playInAirStopAttuniateTime) /
+                               (playInAirStartAttuniateTime - playInAirStopAttuniateTime),
+                           0.0f, 1.0f);
   }
-  const float curves = emissionByTrackMoisture.Evaluate(moist) * emissionByTrackHardness.Evaluate(hard) * emissionByBikeSpeed.Evaluate(speed);
+  const float curves = emissionByTrackMoisture.Evaluate(moist) * emissionByTrackHardness.Evaluate(hard) *
+                       emissionByBikeSpeed.Evaluate(speed);
   float share = 0;
   if (packedSnow) share += mix.packed01();
   if (powderSnow) share += mix.powder01();
@@ -230,7 +251,8 @@ void TrackParticles::CheckAcceleration(float speed) {
   }
 }
 
-void TrackParticles::UpdateColor(const TrackMaterialProportions& front, const TrackMaterialProportions& rear, float slope) {
+void TrackParticles::UpdateColor(const TrackMaterialProportions& front, const TrackMaterialProportions& rear,
+                                 float slope) {
   const Color c[5] = {colorRampPacked.Evaluate(slope), colorRampPowder.Evaluate(slope), colorRampIce.Evaluate(slope),
                       colorRampRamps.Evaluate(slope), colorRampWater.Evaluate(slope)};
   Color tf = Color::clear(), tr = Color::clear();
@@ -252,7 +274,8 @@ void TrackParticles::UpdateColor(const TrackMaterialProportions& front, const Tr
   }
 }
 
-void TrackParticles::UpdateExhaust(ParticleSetting& s, const TrackMaterialProportions& rearMix, float speed, bool throttling) {
+void TrackParticles::UpdateExhaust(ParticleSetting& s, const TrackMaterialProportions& rearMix, float speed,
+                                   bool throttling) {
   engine::ParticleSystem* ps = s.particleSystem.Get();
   if (!ps) return;
   const bool crossed = (speed >= 0.1f && previousSpeed < 0.1f) || (speed <= 0.1f && previousSpeed > 0.1f);
@@ -264,7 +287,8 @@ void TrackParticles::UpdateExhaust(ParticleSetting& s, const TrackMaterialPropor
   } else {
     throttleTime = 0;
   }
-  const float rate = std::clamp(s.GetEmissionRate(rearMix, s.moisture, s.hardness, speed, throttling, true, 0.0f) + kick, 0.0f, 1.0f);
+  const float rate =
+      std::clamp(s.GetEmissionRate(rearMix, s.moisture, s.hardness, speed, throttling, true, 0.0f) + kick, 0.0f, 1.0f);
   ps->emission.rateOverTimeMultiplier = lodMultiplier * s.defaultRateOverTime * rate;
   ps->emission.rateOverDistanceMultiplier = s.defaultRateOverDistance * rate * lodMultiplier;
 }
@@ -295,7 +319,8 @@ void TrackParticles::FollowGround(const TrackMaterialProportions& frontMix, cons
 
 void TrackParticles::UpdateParticles(const TrackMaterialProportions& frontMix, const TrackMaterialProportions& rearMix,
                                      engine::Vector3 frontPosition, engine::Vector3 rearPosition, bool frontContact,
-                                     bool rearContact, float speed, bool throttling, bool crashing, float airborneTime) {
+                                     bool rearContact, float speed, bool throttling, bool crashing,
+                                     float airborneTime) {
   const float slope = track ? track->SlopeAt(transform().position().x) : 0.0f;
   isCurrentlyThrottling = throttling;
   isCrashing = crashing;
@@ -309,8 +334,9 @@ void TrackParticles::UpdateParticles(const TrackMaterialProportions& frontMix, c
     engine::ParticleSystem* ps = s.particleSystem.Get();
     if (!ps) continue;
     ps->main.startSpeedMultiplier = s.speedByBikeSpeed.Evaluate(speed) * s.defaultStartSpeedMultiplier;
-    ps->main.startSizeMultiplier = s.sizeByTrackMoisture.Evaluate(s.moisture) * s.sizeByTrackHardness.Evaluate(s.hardness) *
-                                   s.sizeByBikeSpeed.Evaluate(speed) * s.defaultStartSize;
+    ps->main.startSizeMultiplier = s.sizeByTrackMoisture.Evaluate(s.moisture) *
+                                   s.sizeByTrackHardness.Evaluate(s.hardness) * s.sizeByBikeSpeed.Evaluate(speed) *
+                                   s.defaultStartSize;
   }
   for (ParticleSetting& s : particles) {
     engine::ParticleSystem* ps = s.particleSystem.Get();
@@ -321,11 +347,18 @@ void TrackParticles::UpdateParticles(const TrackMaterialProportions& frontMix, c
     }
     bool emits = false;
     switch (s.part) {
-      case Part::FrontWheel: emits = frontContact; break;
+      case Part::FrontWheel:
+        emits = frontContact;
+        break;
       case Part::RearWheel:
-      case Part::Trail: emits = rearContact || s.alsoPlayWhileInAir; break;
-      case Part::RearWheelBurnout: emits = rearContact && throttlingNow; break;
-      default: break;
+      case Part::Trail:
+        emits = rearContact || s.alsoPlayWhileInAir;
+        break;
+      case Part::RearWheelBurnout:
+        emits = rearContact && throttlingNow;
+        break;
+      default:
+        break;
     }
     if (s.isUsedAsSpeedTrail) emits = emits && shouldEmitTrail;
     float rate = 0;

@@ -66,7 +66,15 @@ void ApplyParticleMaterial(engine::ParticleSystem* system, bool ownCopy, bool le
 
 class TrackParticles : public engine::Component {
  public:
-  enum class Part : int32_t { FrontWheel = 0, RearWheel = 1, RearWheelBurnout = 2, Ragdoll = 3, Exhaust = 4, Trail = 5, Chassis = 6 };
+  enum class Part : int32_t {
+    FrontWheel = 0,
+    RearWheel = 1,
+    RearWheelBurnout = 2,
+    Ragdoll = 3,
+    Exhaust = 4,
+    Trail = 5,
+    Chassis = 6
+  };
   enum class EffectQuality : int32_t { Off = 0, Low = 1, Medium = 2, High = 3 };
   static constexpr float powerCoefficent = 0.00165f;
   static constexpr float lowestBikeMaxSpeed = 20.9195f;
@@ -77,7 +85,8 @@ class TrackParticles : public engine::Component {
     engine::Color colorMin = engine::Color::white(), colorMax = engine::Color::white();
     engine::AnimationCurve emissionByTrackMoisture, sizeByTrackMoisture, emissionByTrackHardness, sizeByTrackHardness,
         alphaByTrackHardness, speedByBikeSpeed, sizeByBikeSpeed, emissionByBikeSpeed;
-    bool playWhileThrottlingOnly = false, isUsedAsSpeedTrail = false, alsoPlayWhileInAir = false, followGroundLevel = false;
+    bool playWhileThrottlingOnly = false, isUsedAsSpeedTrail = false, alsoPlayWhileInAir = false,
+         followGroundLevel = false;
     bool useSharedMaterial = true, useLevelReflectionMap = false;
     bool packedSnow = true, powderSnow = true, ice = true, ramp = true, water = true;
     float playInAirStartAttuniateTime = 0, playInAirStopAttuniateTime = 0;
@@ -86,8 +95,8 @@ class TrackParticles : public engine::Component {
     engine::Color startColorMin = engine::Color::white(), startColorMax = engine::Color::white();
     float moisture = 0, hardness = 0;
 
-    float GetEmissionRate(const TrackMaterialProportions& mix, float moisture, float hardness, float speed, bool throttling,
-                          bool alsoPlayWhileInAir, float airborneTime) const;
+    float GetEmissionRate(const TrackMaterialProportions& mix, float moisture, float hardness, float speed,
+                          bool throttling, bool alsoPlayWhileInAir, float airborneTime) const;
   };
 
   engine::Gradient colorRampPacked, colorRampPowder, colorRampIce, colorRampRamps, colorRampWater;
