@@ -27,12 +27,14 @@ using ZarnothUtils::Json;
 using ZarnothUtils::Log;
 
 // The registry's record types are compiled once here.
-#define USERDATA_SECTION_TYPES(X)                                                                                   \
-  X(Onboarding)                                                                                                     \
-  X(Equipment) X(Deliveries) X(Career) X(ZoneProgress) X(Settings) X(Stats) X(Missions) X(PlayerProgression)        \
-      X(StoreInfo) X(AdsInfo) X(Versus) X(Profile) X(RaceEvents) X(PlayerBuffsInfo) X(Achievements) X(Teams)        \
-          X(EventsLog) X(WalletCurrencies) X(WalletGeneralItems) X(WalletSnowmobileDecals) X(WalletSnowmobileParts) \
-              X(WalletRiderGear) X(DrillyardInfo) X(League) X(DailyDash) X(Nitro) X(ModsUserData)
+// clang-format off
+#define USERDATA_SECTION_TYPES(X) \
+  X(Onboarding) X(Equipment) X(Deliveries) X(Career) X(ZoneProgress) X(Settings) X(Stats) \
+  X(Missions) X(PlayerProgression) X(StoreInfo) X(AdsInfo) X(Versus) X(Profile) X(RaceEvents) \
+  X(PlayerBuffsInfo) X(Achievements) X(Teams) X(EventsLog) X(WalletCurrencies) X(WalletGeneralItems) \
+  X(WalletSnowmobileDecals) X(WalletSnowmobileParts) X(WalletRiderGear) X(DrillyardInfo) \
+  X(League) X(DailyDash) X(Nitro) X(ModsUserData)
+// clang-format on
 #define USERDATA_INSTANTIATE(T) template class ZarnNet::Glimra::UserData::MyUserDataBlob<ZarnNet::Glimra::UserData::T>;
 USERDATA_SECTION_TYPES(USERDATA_INSTANTIATE)
 
