@@ -35,7 +35,7 @@ using ZarnNet::Glimra::BoardId;
 
 // The game's replay bytes of a finished run of that many seconds, on a sled of `tier`.
 std::vector<std::uint8_t> FinishedRun(float seconds, std::optional<int> tier = std::nullopt) {
-  std::optional<Replay::Json> equipment;
+  ZarnothUtils::OptionalJson equipment;
   if (tier) equipment = Replay::Json{{"bikeTier", *tier}};
   Replay replay(0.0f, equipment);
   const int frames = static_cast<int>(seconds * 30);

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include <nlohmann/json.hpp>
+
 #include "foundation/binary/Stream.h"
 #include "foundation/replay/SnapshotLayout.h"
 

@@ -20,10 +20,10 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "foundation/binary/BinaryIO.h"
 #include "foundation/binary/ObjectSerializer.h"
+#include "foundation/json/JsonFwd.h"
+#include "foundation/json/OptionalJson.h"
 #include "foundation/replay/ReplayEvents.h"
 
 class ReplayFormatError : public std::runtime_error {
@@ -36,7 +36,7 @@ namespace replayfile {
 inline constexpr int32_t magicNumber = 0x1BADFA11;
 inline constexpr int32_t versionNumber = 5;
 
-using Json = nlohmann::ordered_json;
+using Json = ZarnothUtils::Json;
 
 }  // namespace replayfile
 
@@ -51,7 +51,7 @@ class ReplayHeader {
   int32_t frameCount = 0;
   float finishTime = 0;
   float distanceTraveled = 0;
-  std::optional<Json> equipment;  // the equipped sled and rider of the run, as stored
+  ZarnothUtils::OptionalJson equipment;  // the equipped sled and rider of the run, as stored
   int32_t whipFrameCount = 0;
   int32_t nitroFrameCount = 0;
   int64_t totalSnapshotByteSize = 0;

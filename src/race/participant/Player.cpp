@@ -61,10 +61,10 @@ std::shared_ptr<const SledContent>& TemplateSlot() {
   return content;
 }
 
-std::optional<nlohmann::ordered_json> EquipmentJson(const Equipment& e) {
+ZarnothUtils::OptionalJson EquipmentJson(const Equipment& e) {
   ZarnothUtils::Json j;
   ZarnNet::Glimra::UserData::to_json(j, e);
-  return j;
+  return ZarnothUtils::OptionalJson(std::move(j));
 }
 
 BikePartAttributes AttributesOf(const Equipment::Bike& b) {

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <nlohmann/json.hpp>
+
 #include "core/Log.h"
 #include "foundation/files/FileUtil.h"
 #include "foundation/binary/Stream.h"
@@ -23,11 +25,19 @@ const char* const kHeaderWarning =
 
 [[noreturn]] void Refuse(const std::string& message) { throw ReplayFormatError(message); }
 
+void RepairEquipment(ZarnothUtils::OptionalJson& equipment) {
+  const auto& repair = RaceServices::Get().repairEquipment;
+  if (!repair) return;
+  std::optional<ZarnothUtils::Json> record = equipment.TakeOptional();
+  repair(record);
+  equipment = ZarnothUtils::OptionalJson::FromOptional(std::move(record));
+}
+
 }  // namespace
 
 // --- Construction -------------------------------------------------------------------------------
 
-Replay::Replay(float startLine, std::optional<Json> equipment) : startLinePosition(startLine) {
+Replay::Replay(float startLine, ZarnothUtils::OptionalJson equipment) : startLinePosition(startLine) {
   snapshots.reserve(1200);
   whips.reserve(1000);
   nitroEvents.reserve(1000);
@@ -58,7 +68,7 @@ Replay::Replay(const Replay& other) : Replay(other.startLinePosition) {
   SetEquipment(other.header.equipment);
 }
 
-void Replay::SetEquipment(const std::optional<Json>& equipment) {
+void Replay::SetEquipment(const ZarnothUtils::OptionalJson& equipment) {
   if (equipment) header.equipment = *equipment;
 }
 
@@ -303,7 +313,7 @@ void Replay::Deserialize(BinaryReader& reader, int forceVersion, bool requireExa
   if (forceVersion >= 0 && header.versionNumber < forceVersion) header.versionNumber = forceVersion;
   const int64_t recordsStart = reader.BaseStream().Position();
   replayfile::CheckHeader(reader, header);
-  if (const auto& repair = RaceServices::Get().repairEquipment) repair(header.equipment);
+  RepairEquipment(header.equipment);
   const int32_t version = header.versionNumber;
   snapshots.reserve(static_cast<size_t>(std::min(header.frameCount, 4096)));  // grows with what is really read
   for (int32_t i = 0; i < header.frameCount; ++i) {
@@ -331,7 +341,7 @@ engine::Routine Replay::DeserializeAsync(BinaryReader& reader) {
   ReadHeader(reader, false);
   const int64_t recordsStart = reader.BaseStream().Position();
   replayfile::CheckHeader(reader, header);
-  if (const auto& repair = RaceServices::Get().repairEquipment) repair(header.equipment);
+  RepairEquipment(header.equipment);
   const int32_t version = header.versionNumber;
   snapshots.reserve(static_cast<size_t>(std::min(header.frameCount, 4096)));  // grows with what is really read
   for (int32_t i = 0; i < header.frameCount; ++i) {

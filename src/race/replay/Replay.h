@@ -16,14 +16,13 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "core/Routine.h"
 #include "foundation/files/Path.h"
 #include "foundation/promise/Promise.h"
 #include "foundation/binary/BinaryIO.h"
 #include "foundation/binary/ObjectSerializer.h"
 #include "level/LevelReplay.h"
+#include "foundation/json/OptionalJson.h"
 #include "foundation/replay/ReplayFile.h"
 #include "race/replay/PlayerSnapshot.h"
 
@@ -33,7 +32,7 @@ class Replay : public LevelReplay {
   static constexpr int32_t versionNumber = replayfile::versionNumber;
   static inline bool loggedFaltyDataWarning = false;
 
-  using Json = nlohmann::ordered_json;
+  using Json = ZarnothUtils::Json;
 
   // The header's record and its JSON forms live with the byte-level reader.
   using Header = ReplayHeader;
@@ -57,7 +56,7 @@ class Replay : public LevelReplay {
   std::vector<NitroEvent> nitroEvents;
   NitroEvent nitroSnapshot;
 
-  explicit Replay(float startLinePosition = 0, std::optional<Json> equipment = std::nullopt);
+  explicit Replay(float startLinePosition = 0, ZarnothUtils::OptionalJson equipment = std::nullopt);
   // Reads one record from bytes (no forced version).
   Replay(const std::vector<uint8_t>& data, float startLinePosition);
   // Reads one record from the reader; forceVersion < 0 means none.
@@ -66,7 +65,7 @@ class Replay : public LevelReplay {
   Replay(const Replay& other);
   Replay& operator=(const Replay&) = delete;
 
-  void SetEquipment(const std::optional<Json>& equipment);
+  void SetEquipment(const ZarnothUtils::OptionalJson& equipment);
 
   int32_t frameCount() const { return static_cast<int32_t>(snapshots.size()); }
   float recordingLength() const { return snapshots.empty() ? 0.0f : snapshots.back().timestamp; }

@@ -9,6 +9,7 @@
 #include "foundation/json/JsonCheck.h"
 #include "foundation/json/JsonFile.h"
 #include "foundation/json/JsonUtil.h"
+#include "foundation/json/OptionalJson.h"
 
 using namespace ZarnothUtils;
 
@@ -201,4 +202,35 @@ TEST(JsonCheck, FilesNestedTooDeepAreRefusedBeforeParsing) {
   }
   const std::string fine = "\xEF\xBB\xBF{\"a\": [[[1]]]}";
   EXPECT_EQ(ZarnothUtils::JsonFile::Parse(std::vector<uint8_t>(fine.begin(), fine.end()))["a"][0][0][0], 1);
+}
+
+// A replay header's equipment is copied with the replay: a copy owns its own value.
+TEST(OptionalJson, CopiesOwnTheirValueAndEmptinessTravels) {
+  OptionalJson empty;
+  EXPECT_FALSE(empty);
+  OptionalJson copyOfEmpty = empty;
+  EXPECT_FALSE(copyOfEmpty.has_value());
+
+  OptionalJson original = Json{{"bikeTier", 3}};
+  OptionalJson copy = original;
+  (*copy)["bikeTier"] = 7;
+  EXPECT_EQ((*original)["bikeTier"], 3);
+  copy = original;
+  EXPECT_EQ(copy->dump(), original->dump());
+  copy = copy;  // self-assignment keeps the value
+  EXPECT_EQ((*copy)["bikeTier"], 3);
+
+  std::optional<Json> taken = copy.TakeOptional();
+  ASSERT_TRUE(taken);
+  EXPECT_FALSE(copy);
+  EXPECT_EQ((*taken)["bikeTier"], 3);
+  copy = OptionalJson::FromOptional(std::move(taken));
+  ASSERT_TRUE(copy);
+  EXPECT_EQ((*copy)["bikeTier"], 3);
+  EXPECT_FALSE(OptionalJson::FromOptional(std::nullopt));
+  EXPECT_FALSE(empty.TakeOptional());
+
+  copy = std::nullopt;
+  EXPECT_FALSE(copy);
+  EXPECT_TRUE(original);
 }

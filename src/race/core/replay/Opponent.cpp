@@ -84,8 +84,12 @@ Tessolt::Promise<std::shared_ptr<Opponent>> Opponent::Download(const Listener& l
         opponent->nation = key.nation;
         opponent->userId = key.userId;
         // A bot looks the same every time: its recoloured copy of the equipment.
-        if (const auto& recolour = RaceServices::Get().botEquipment)
-          recolour(*opponent->user, opponent->replay->header.equipment);
+        if (const auto& recolour = RaceServices::Get().botEquipment) {
+          auto& equipment = opponent->replay->header.equipment;
+          std::optional<ZarnothUtils::Json> record = equipment.TakeOptional();
+          recolour(*opponent->user, record);
+          equipment = ZarnothUtils::OptionalJson::FromOptional(std::move(record));
+        }
       } catch (const std::exception& e) {
         opponent->replay.reset();
         engine::Log::Error(e.what());
