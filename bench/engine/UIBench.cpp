@@ -79,9 +79,9 @@ static void BM_RacingHudFrame(benchmark::State& state) {
     void OnBackButton() override {}
   };
   auto* mode = modeObject->AddComponent<BenchMode>();
-  HUD::instance().game()->ApplySettings();
-  HUD::instance().ShowGame(mode);
-  HUDGame& game = *HUD::instance().game();
+  HUD::instance()->game()->ApplySettings();
+  HUD::instance()->ShowGame(mode);
+  HUDGame& game = *HUD::instance()->game();
   game.SetGravity(1.5f, 0, 0);
   game.opponentArrows->SetLeadArrows(HUDGameOpponentArrows::Side::Right, 42, {30, 4});
   int frame = 0;

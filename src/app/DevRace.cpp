@@ -388,15 +388,15 @@ void BeginRace(DevRaceMode* mode, ReplayRef cachedGhost) {
   if (cachedGhost) participants.push_back(AddGhost(mode, std::move(cachedGhost), slot++));
 
   // The player's own controls: the racing HUD's touch panel, then the keys and pads.
-  HUD::instance().game()->ApplySettings();
-  HUD::instance().ShowGame(mode);
+  HUD::instance()->game()->ApplySettings();
+  HUD::instance()->ShowGame(mode);
   mode->playerInput = &PlayerInput::CreateWithDefaultBindings();
   if (mode->script.usesPad()) engine::Input::InjectPadAdded(kScriptPad, "Script pad");
   if (mode->hold) mode->harnessInput = [](GameInput& input) { input.SetThrottle(true); };
 
   if (!engine::Application::isHeadless()) {
     // Said on the HUD until the race starts.
-    HUDGame* racing = HUD::instance().game();
+    HUDGame* racing = HUD::instance()->game();
     auto label = engine::CreateUIObject("WaitingForThrottle",
                                         racing->safeArea ? &racing->safeArea->transform() : &racing->transform());
     auto* rt = engine::AsRect(*label);

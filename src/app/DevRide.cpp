@@ -87,7 +87,7 @@ void BeginRide(DevRideMode* mode) {
                                                   PlayerGravity::GravitySettings{}, mode);
   mode->AddPlayer(player);
   mode->currentPlayer(player);
-  HUD::instance().ShowGame(mode);
+  HUD::instance()->ShowGame(mode);
   mode->harnessInput = [mode](GameInput& input) {
     const DevRide::Key* k = mode->script.At(mode->gameCore->raceClock.pausableTime);
     if (!k) return;

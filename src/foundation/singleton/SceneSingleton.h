@@ -9,6 +9,10 @@
 //     void Init() override;  // once each time this object becomes the registered instance
 //   };
 //
+// A type that makes its own object (a rig built in code where its resource is missing, under a
+// name of its own) says so with `static engine::Handle<engine::GameObject> CreateInstanceObject()`;
+// that object's component is then the instance.
+//
 // Derived classes that override Awake or OnDestroy call the base versions. The object is not
 // kept across scene loads unless the service marks it itself.
 #include <concepts>
@@ -34,6 +38,11 @@ struct TemplateAttribute {
 template <class T>
 concept HasTemplateAttribute = requires {
   { T::templateAttribute.path } -> std::convertible_to<std::string_view>;
+};
+
+template <class T>
+concept MakesOwnInstanceObject = requires {
+  { T::CreateInstanceObject() } -> std::convertible_to<engine::Handle<engine::GameObject>>;
 };
 
 template <class T>
@@ -66,7 +75,10 @@ T* SceneSingleton<T>::instance() {
   if (m_instance.IsAlive()) return m_instance.Get();
   T* candidate = engine::FindObjectOfType<T>();
   if (!candidate) {
-    if constexpr (HasTemplateAttribute<T>) {
+    if constexpr (MakesOwnInstanceObject<T>) {
+      engine::Handle<engine::GameObject> go = T::CreateInstanceObject();
+      candidate = go ? go->template GetComponent<T>() : nullptr;
+    } else if constexpr (HasTemplateAttribute<T>) {
       candidate = FromTemplate();
     } else {
       const std::string name = FullTypeName<T>();

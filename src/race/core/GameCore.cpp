@@ -90,7 +90,7 @@ Tessolt::Promise<Level*> GameCore::LoadLevel(const LevelDataRef& levelData, int 
         built->Build(*levelData, true, true)
             .Then([this, result, built, zoneNumber] {
               track = std::make_unique<LevelRaceTrack>(*built);
-              HUD::instance().game()->OnLoadLevel(zoneNumber, gameMode);
+              HUD::instance()->game()->OnLoadLevel(zoneNumber, gameMode);
               Restart();
               isLoaded = true;
               LevelManager::ReleaseUnusedLevelAssets();
@@ -155,7 +155,7 @@ void GameCore::StartRace() {
   if (gameMode) {
     gameMode->OnStartRace();
     if (HUD::hasInstance())
-      if (HUDGame* racing = HUD::instance().existingGame()) racing->OnStartRace();
+      if (HUDGame* racing = HUD::instance()->existingGame()) racing->OnStartRace();
     gameMode->modsHub->CallOnStartRace();
   }
 }
@@ -213,7 +213,7 @@ void GameCore::PlaceNitroPickups() {
 
 void GameCore::OnNitroPickedUp(NitroPickup& nitro) {
   PlayerData().nitro.data.RefillNitroTankUsingPickup(nitro.nitroTankFillRate);
-  if (gameMode && gameMode->raceButtons && HUD::hasInstance() && HUD::instance().existingGame())
+  if (gameMode && gameMode->raceButtons && HUD::hasInstance() && HUD::instance()->existingGame())
     gameMode->raceButtons->UpdateNitroDisplay(true);
   const auto it = std::find(nitroPickupList.begin(), nitroPickupList.end(), engine::Handle<NitroPickup>(&nitro));
   if (it == nitroPickupList.end()) return;

@@ -292,7 +292,7 @@ void GameMode::FrameStep(float deltaTime) {
   }
   const int count = static_cast<int>(players.size());
   // Read without making the root: a race nobody shows (computer riders, benchmarks) has none.
-  HUDGame* racing = HUD::hasInstance() && HUD::instance().isShowingGame() ? HUD::instance().existingGame() : nullptr;
+  HUDGame* racing = HUD::hasInstance() && HUD::instance()->isShowingGame() ? HUD::instance()->existingGame() : nullptr;
   auto shownTotal = [&] { return count >= 2 && players[0]->isShown() && players[1]->isShown() ? count : 1; };
   if (gameCore->hasRaceStarted) {
     updatePositionTimer += deltaTime;
@@ -339,8 +339,8 @@ void GameMode::FrameStep(float deltaTime) {
     racing->SetLap(std::clamp(m_currentPlayer->numCompletedLaps() + 1, 1, laps), laps);
   }
   // Watching runs: the spectator HUD shows the current participant's the same way, every frame.
-  HUDSpectator* watching = !racing && HUD::hasInstance() && HUD::instance().isShowingSpectator()
-                               ? HUD::instance().existingSpectator()
+  HUDSpectator* watching = !racing && HUD::hasInstance() && HUD::instance()->isShowingSpectator()
+                               ? HUD::instance()->existingSpectator()
                                : nullptr;
   if (watching && m_currentPlayer) {
     const int laps = gameCore->track ? gameCore->track->laps() : 1;
@@ -431,7 +431,7 @@ void GameMode::FixedStep(float deltaTime) {
   if (pauseCounts && !isExiting) {
     switch (pauseExitAction()) {
       case PauseExitAction::Pause:
-        if (LoadingScreen::hasInstance() && LoadingScreen::instance()->isShowing()) break;
+        if (LoadingScreen::hasInstance() && LoadingScreen::weakInstance()->isShowing()) break;
         OnOpenPausePopup();
         OpenPausePopup();
         break;
@@ -534,20 +534,20 @@ void GameMode::OnRestart(float) {
     // Topped up from the wallet unless free; what the tank or the race burnt is saved.
     const bool refilled = nitro.data.RefillNitroTank(free);
     if (!free && (refilled || PlayerInput::didUseNitro)) nitro.Save();
-    if (refilled && raceButtons && HUD::instance().isShowingGame()) {
+    if (refilled && raceButtons && HUD::instance()->isShowingGame()) {
       raceButtons->ShowNitroManaFlowSequence();
       raceButtons->UpdateNitroDisplay(true);
     }
   }
   PlayerInput::didUseNitro = false;
-  if (HUDGame* racing = HUD::instance().game()) racing->OnRestart();
+  if (HUDGame* racing = HUD::instance()->game()) racing->OnRestart();
 }
 
 void GameMode::Unload() {
   // A newer mode may already show the racing HUD: only this mode's own HUD goes with it.
   if (HUD::hasInstance())
-    if (HUDGame* racing = HUD::instance().existingGame(); racing && (!racing->mode || racing->mode == this))
-      HUD::instance().RemoveGame();
+    if (HUDGame* racing = HUD::instance()->existingGame(); racing && (!racing->mode || racing->mode == this))
+      HUD::instance()->RemoveGame();
   if (level && level->levelData && level->levelData->meta)
     MissionManager::instance().OnAbortCurrentRace(LevelIdOf(*this), gameModeType(),
                                                   m_currentPlayer ? m_currentPlayer->raceTime() : 0.0f,
@@ -589,10 +589,10 @@ void GameMode::ExitToMenu() {
     LoadingScreen::Open().InitStandard(true);
     Menu::Unstash([] {
       RecreateMenus([] {
-        if (LoadingScreen* screen = LoadingScreen::instance()) screen->Close();
+        if (LoadingScreen* screen = LoadingScreen::weakInstance()) screen->Close();
       });
     });
-    HUD::instance().Hide();
+    HUD::instance()->Hide();
   });
 }
 
@@ -604,14 +604,14 @@ void GameMode::ExitToMenuWithOptions(bool openBattlepassMenu) {
   BeginExit(true, [completed] {
     LoadingScreen::OpenImmediate().InitStandard(true);
     Menu::Unstash([] {
-      if (LoadingScreen* screen = LoadingScreen::instance()) screen->Close();
+      if (LoadingScreen* screen = LoadingScreen::weakInstance()) screen->Close();
     });
     if (!Menu::current()) {
       Menu::Open(Menu::mainMenuName);
     } else if (completed) {
       completed();
     }
-    HUD::instance().Hide();
+    HUD::instance()->Hide();
   });
 }
 
@@ -622,7 +622,7 @@ void GameMode::ExitToCareerMenu() {
     LoadingScreen::OpenImmediate().InitStandard(false);
     Menu::Unstash();
     auto opened = [completed] {
-      if (LoadingScreen* screen = LoadingScreen::instance()) screen->Close();
+      if (LoadingScreen* screen = LoadingScreen::weakInstance()) screen->Close();
       if (completed) completed();
     };
     const std::string* menu = Menu::current();
@@ -633,7 +633,7 @@ void GameMode::ExitToCareerMenu() {
       Menu::OpenImmediate(gameModeHubMenuName);
     }
     Menu::Open(careerMenuName, opened);
-    HUD::instance().Hide();
+    HUD::instance()->Hide();
   });
 }
 
@@ -723,7 +723,7 @@ UserTrackResult PlayModeBase::BeginGenericFinish(GameMode& mode) {
 }
 
 void PlayModeBase::EndGenericFinish(GameMode& mode, UserTrackResult result) {
-  HUD::instance().Hide();
+  HUD::instance()->Hide();
   PlayerInput::SetMultiTouchEnabled(false);
   mode.gameCore->allowPlayerInput = false;
   // The end-of-race screen, taking no touch until it has been set up.

@@ -12,7 +12,7 @@ namespace {
 
 // The racing HUD while it shows; read without making the root (a race nobody shows has none).
 HUDGame* ShowingRacingHud() {
-  return HUD::hasInstance() && HUD::instance().isShowingGame() ? HUD::instance().existingGame() : nullptr;
+  return HUD::hasInstance() && HUD::instance()->isShowingGame() ? HUD::instance()->existingGame() : nullptr;
 }
 
 }  // namespace
@@ -77,7 +77,7 @@ void GameMode::ShakeRaceCamera(float strength) {
 }
 
 void GameMode::ResetParticipantCommentators() {
-  HUD* hud = HUD::hasInstance() ? &HUD::instance() : nullptr;
+  HUD* hud = HUD::weakInstance();
   if (HUDGame* racing = hud ? hud->existingGame() : nullptr; racing && racing->commentatorText)
     racing->commentatorText->ResetAnimationTrigger();
   if (HUDSpectator* spectator = hud ? hud->existingSpectator() : nullptr; spectator && spectator->commentatorText)
@@ -85,7 +85,7 @@ void GameMode::ResetParticipantCommentators() {
 }
 
 void GameMode::PlaySpeedBoostText(engine::Vector3 at) {
-  HUD* hud = HUD::hasInstance() ? &HUD::instance() : nullptr;
+  HUD* hud = HUD::weakInstance();
   const engine::Camera* view = nullptr;
   if (RaceCamera* camera = raceCamera()) view = camera->camera();
   HUDGameCommentatorText* commentator = nullptr;

@@ -65,7 +65,7 @@ void SetSledParticlesEnabled(const GameMode& mode, bool enabled) {
 }
 
 HUDGame* ShownRacingHud() {
-  return HUD::hasInstance() && HUD::instance().isShowingGame() ? HUD::instance().existingGame() : nullptr;
+  return HUD::hasInstance() && HUD::instance()->isShowingGame() ? HUD::instance()->existingGame() : nullptr;
 }
 }  // namespace
 
@@ -73,7 +73,7 @@ void Rewind::Open() {
   if (isShowing) return;
   isShowing = true;
   engine::Log::Debug("Rewind: open");
-  if (!HUD::instance().isShowingGame()) HUD::instance().ShowGame(&mode_);
+  if (!HUD::instance()->isShowingGame()) HUD::instance()->ShowGame(&mode_);
   if (mode_.gameCore) {
     mode_.gameCore->allowPlayerInput = false;
     mode_.gameCore->isPaused(true);
@@ -167,7 +167,7 @@ void Rewind::Tick(float t) {
   // One lap's length, between two lap lines (the first lap's offset is no part of it).
   const float lapLength = track ? track->GetNextLapLinePositionX(0) - track->GetPreviousLapLinePositionX(0) : 0.0f;
   const int lap = lapLength > 0 ? static_cast<int>(std::floor(myDistance / lapLength)) + 1 : 1;
-  if (HUDGame* racing = HUD::instance().isShowingGame() ? HUD::instance().existingGame() : nullptr) {
+  if (HUDGame* racing = HUD::instance()->isShowingGame() ? HUD::instance()->existingGame() : nullptr) {
     racing->SetPosition(shownPlace, static_cast<int>(mode_.players.size()));
     racing->SetTime(shownTime);
     racing->SetLap(std::clamp(lap, 1, laps), laps);
@@ -176,7 +176,7 @@ void Rewind::Tick(float t) {
 }
 
 void Rewind::UpdateRivalArrow(bool finished, float furthest, engine::Vector3 target, engine::Vector3 mine) {
-  HUDGame* racing = HUD::instance().isShowingGame() ? HUD::instance().existingGame() : nullptr;
+  HUDGame* racing = HUD::instance()->isShowingGame() ? HUD::instance()->existingGame() : nullptr;
   HUDGameOpponentArrows* arrows = racing ? racing->opponentArrows : nullptr;
   RaceCamera* cam = camera();
   if (!arrows || !cam) return;
@@ -276,7 +276,7 @@ void Rewind::RewindToPositionAndClose() {
   if (openedFromEndRaceMenu) {
     openedFromEndRaceMenu = false;
     if (EndRaceMenu* menu = EndRaceMenu::instance()) menu->Close();
-    HUD::instance().ShowGame(&mode_);
+    HUD::instance()->ShowGame(&mode_);
     PlayerInput::SetMultiTouchEnabled(true);
   }
   // The run goes on from the restored moment: its sounds start again, the race music back.
@@ -308,7 +308,7 @@ void Rewind::RevertToCurrentPositionAndClose() {
   // Back to the end-of-race screen the view was opened from.
   if (openedFromEndRaceMenu) {
     openedFromEndRaceMenu = false;
-    HUD::instance().Hide();
+    HUD::instance()->Hide();
     // The race stays over: no input, and no touch to wait for.
     if (mode_.gameCore) mode_.gameCore->allowPlayerInput = false;
     mode_.gameInput.Unpause();

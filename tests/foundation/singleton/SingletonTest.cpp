@@ -57,6 +57,23 @@ class ThrowingTemplate : public ZarnothUtils::SceneSingleton<ThrowingTemplate> {
   static constexpr ZarnothUtils::TemplateAttribute templateAttribute{"Tests/ThrowingTemplate"};
 };
 
+// Makes its own rig, named as it likes, even though it also names a template.
+class OwnRig : public ZarnothUtils::SceneSingleton<OwnRig> {
+ public:
+  static constexpr ZarnothUtils::TemplateAttribute templateAttribute{"Tests/Templated"};
+  static inline int made = 0;
+  int inits = 0;
+  static engine::Handle<engine::GameObject> CreateInstanceObject() {
+    ++made;
+    auto go = engine::GameObject::Create("rig built here");
+    go->AddComponent<OwnRig>();
+    return go;
+  }
+
+ protected:
+  void Init() override { ++inits; }
+};
+
 class Host : public Singleton<Host> {
  public:
   int inits = 0;
@@ -165,6 +182,27 @@ TEST_F(SingletonTest, BrokenTemplatesAreReportedAndRegisterNothing) {
   }
   engine::Engine::StepFrame();
   EXPECT_EQ(engine::GameObject::Find("no component"), nullptr);  // the unusable copy is not left behind
+}
+
+TEST_F(SingletonTest, ATypeThatMakesItsOwnObjectKeepsItsNameAndIsMadeAgainAfterDestruction) {
+  OwnRig::made = 0;
+  LogCapture log;
+  OwnRig* first = OwnRig::instance();
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first->gameObject().name, "rig built here");
+  EXPECT_EQ(first->inits, 1);
+  EXPECT_EQ(OwnRig::instance(), first);
+  EXPECT_EQ(OwnRig::made, 1);
+  EXPECT_EQ(log.Count(LogLevel::Info), 0);  // no bare-creation line, no template read
+
+  engine::Destroy(&first->gameObject());
+  EXPECT_FALSE(OwnRig::hasInstance());
+  OwnRig* second = OwnRig::instance();
+  ASSERT_NE(second, nullptr);
+  EXPECT_NE(second, first);
+  EXPECT_EQ(OwnRig::made, 2);
+  engine::Engine::StepFrame();
+  EXPECT_EQ(OwnRig::weakInstance(), second);
 }
 
 TEST_F(SingletonTest, GlobalBaseCreatesAKeptObjectWithOnInit) {

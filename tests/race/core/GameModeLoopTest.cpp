@@ -74,7 +74,7 @@ class GameModeLoopTest : public ::testing::Test {
     mode = race.mode;
     track = race.track;
     player = race.player;
-    HUD::instance().ShowGame(mode);
+    HUD::instance()->ShowGame(mode);
   }
   void TearDown() override {
     MissionManager::instance().Flush();
@@ -108,7 +108,8 @@ class GameModeLoopTest : public ::testing::Test {
   }
   // Frames until the exit has landed (the loading screen fades on the unscaled clock).
   void RunExit() {
-    engine::Engine::StepUntil([] { return LoadingScreen::instance() && !LoadingScreen::instance()->isShowing(); }, 240);
+    engine::Engine::StepUntil(
+        [] { return LoadingScreen::weakInstance() && !LoadingScreen::weakInstance()->isShowing(); }, 240);
   }
 
   testkit::TempDir dir_{"gamemode-loop"};
@@ -163,8 +164,8 @@ TEST_F(GameModeLoopTest, APauseOpensThePopupThatStopsTimeUnlessALoadingScreenSho
   Step();
   EXPECT_EQ(mode->pausesOpened, 0) << "dropped behind a loading screen";
   EXPECT_FALSE(mode->pausePopup.isOpen());
-  LoadingScreen::instance()->Close();
-  engine::Engine::StepUntil([] { return !LoadingScreen::instance()->isShowing(); }, 120);
+  LoadingScreen::weakInstance()->Close();
+  engine::Engine::StepUntil([] { return !LoadingScreen::weakInstance()->isShowing(); }, 120);
 
   mode->gameInput.SetPause(true);
   Step();
@@ -258,7 +259,7 @@ TEST_F(GameModeLoopTest, ExitsUnloadTheRaceAndLandOnTheirMenus) {
     EXPECT_EQ(GameMode::current, nullptr) << c.name;
     EXPECT_TRUE(MenuBackground::current()) << c.name;
     EXPECT_TRUE(TopBar::isActive()) << c.name;
-    EXPECT_FALSE(HUD::hasInstance() && HUD::instance().isShowingGame()) << c.name;
+    EXPECT_FALSE(HUD::hasInstance() && HUD::instance()->isShowingGame()) << c.name;
     EXPECT_EQ(Menu::openMenus(), c.after) << c.name;
     EXPECT_EQ(completed, c.completedCalls) << c.name;
     EXPECT_EQ(MissionLines("OnAbortCurrentRace").size(), 0u) << c.name << ": a level without meta reports no abort";

@@ -49,7 +49,7 @@ class PlayModeTest : public ::testing::Test {
     mode = race.mode;
     track = race.track;
     player = race.player;
-    HUD::instance().ShowGame(mode);
+    HUD::instance()->ShowGame(mode);
   }
   void TearDown() override {
     engine::Engine::Reset();
@@ -132,7 +132,7 @@ TEST_F(PlayModeTest, TheDelayedFinishWaitsForTheSledToStopThenClosesTheRecording
   EXPECT_TRUE(EndRaceMenu::instance()->interactable);
   EXPECT_EQ(mode->lastResult->players.size(), 1u);
   EXPECT_FALSE(mode->gameCore->allowPlayerInput);
-  EXPECT_FALSE(HUD::instance().isShowingGame());
+  EXPECT_FALSE(HUD::instance()->isShowingGame());
   EXPECT_TRUE(first->isFinalized);
   EXPECT_NE(player->recording, first) << "a new recording for the next attempt";
   EXPECT_FALSE(player->recording->isFinalized);

@@ -167,11 +167,11 @@ TEST_F(RewindTest, OpeningFreezesTheRaceAndScrubsAlongTheRunUpToThePresent) {
   slider = 0.5f;
   mode->FrameStep(0);
   EXPECT_FLOAT_EQ(rewind().displayTime, 0.5f * scrub->recordingLength()) << "the frame step scrubs to the slider";
-  ASSERT_NE(HUD::instance().existingGame(), nullptr) << "opening shows the racing HUD";
-  EXPECT_FLOAT_EQ(HUD::instance().existingGame()->cachedTime, rewind().displayTime)
+  ASSERT_NE(HUD::instance()->existingGame(), nullptr) << "opening shows the racing HUD";
+  EXPECT_FLOAT_EQ(HUD::instance()->existingGame()->cachedTime, rewind().displayTime)
       << "the racing HUD shows the scrubbed time";
 
-  HUDGame* racing = HUD::instance().existingGame();
+  HUDGame* racing = HUD::instance()->existingGame();
   ASSERT_TRUE(racing->raceButtonHandler);
   EXPECT_FALSE(racing->raceButtonHandler->gameObject().activeSelf()) << "the race buttons hide while open";
 
@@ -188,7 +188,7 @@ TEST_F(RewindTest, TheScrubShowsTheLapByTheLapLength) {
   core().hasRaceStarted = true;
   player->recording = MadeRun(1000, {}, {});
   player->laps.raceTime = 1000;
-  HUD::instance().ShowGame(mode);
+  HUD::instance()->ShowGame(mode);
   rewind().Open();
   struct Case {
     float distance;
@@ -196,8 +196,8 @@ TEST_F(RewindTest, TheScrubShowsTheLapByTheLapLength) {
   } cases[] = {{0, 1}, {1000, 1}, {4940, 1}, {4960, 2}, {9890, 2}, {9910, 2} /* a third lap's length: the last lap */};
   for (const Case& c : cases) {
     rewind().Tick(c.distance / 10);  // the made run rides 10 a second
-    EXPECT_EQ(HUD::instance().existingGame()->cachedLapCurrent, c.lap) << c.distance;
-    EXPECT_EQ(HUD::instance().existingGame()->cachedLapAmount, 2);
+    EXPECT_EQ(HUD::instance()->existingGame()->cachedLapCurrent, c.lap) << c.distance;
+    EXPECT_EQ(HUD::instance()->existingGame()->cachedLapAmount, 2);
   }
   rewind().GoBackToRace();
 }

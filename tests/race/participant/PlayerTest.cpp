@@ -110,7 +110,7 @@ class PlayerTest : public ::testing::Test {
     mode = race.mode;
     track = race.track;
     player = race.player;
-    HUD::instance().ShowGame(mode);
+    HUD::instance()->ShowGame(mode);
   }
   void TearDown() override {
     engine::Engine::Reset();
@@ -635,7 +635,7 @@ TEST_F(PlayerTest, TheHudShowsPlaceLapAndTimeAndFixesTheFinalPlaceAtTheFinish) {
 
   core().hasRaceStarted = true;
   for (int i = 0; i < 20; ++i) mode->FrameStep(kStep);  // past a re-ranking
-  HUDGame* racing = HUD::instance().existingGame();
+  HUDGame* racing = HUD::instance()->existingGame();
   ASSERT_NE(racing, nullptr);
   ASSERT_FALSE(racing->trackChallengeToasts.empty());
   EXPECT_EQ(racing->trackChallengeToasts.front()->currentPlayerPosition, LastHud("HUDGame.SetPosition")[0])
@@ -652,7 +652,7 @@ TEST_F(PlayerTest, TheHudShowsPlaceLapAndTimeAndFixesTheFinalPlaceAtTheFinish) {
 }
 
 TEST_F(PlayerTest, WatchingRunsTheSpectatorHudShowsTimeLapAndPlace) {
-  HUD::instance().ShowSpectator(mode);
+  HUD::instance()->ShowSpectator(mode);
   HUDCallLog::Clear();
   player->laps.raceTime = 12.5f;
   mode->FrameStep(kStep);

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstdio>
 
-#include "core/Engine.h"
 #include "core/GameObject.h"
 #include "core/Log.h"
 #include "core/Time.h"
@@ -591,30 +590,21 @@ void HUDSpectator::SetPosition(int32_t place, int32_t count) {
 
 // ---- HUD
 
-HUD& HUD::instance() {
-  // A reset drops every object without callbacks: forget the root with them.
-  static const int resetListener = engine::Engine::AddResetListener([] { m_instance = nullptr; });
-  (void)resetListener;
-  if (!m_instance) {
-    auto root = hudlayout::BuildRoot();
-    root->AddComponent<HUD>();
-  }
-  return *m_instance;
+engine::Handle<engine::GameObject> HUD::CreateInstanceObject() {
+  auto root = hudlayout::BuildRoot();
+  root->AddComponent<HUD>();
+  return root;
 }
 
 void HUD::Awake() {
-  if (m_instance && m_instance != this) {
+  if (hasInstance() && weakInstance() != this) {
     engine::Destroy(gameObject());
     return;
   }
-  m_instance = this;
+  SceneSingleton::Awake();
   engine::DontDestroyOnLoad(gameObject());
   DisableAll(false, false);
   if (!engine::EventSystem::current()) engine::CreateUIObject("EventSystem")->AddComponent<engine::EventSystem>();
-}
-
-void HUD::OnDestroy() {
-  if (m_instance == this) m_instance = nullptr;
 }
 
 HUDGame* HUD::game() {

@@ -20,6 +20,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "foundation/singleton/SceneSingleton.h"
 #include "race/core/hud/HUDText.h"
 #include "race/core/hud/HUDTrackChallengeToast.h"
 #include "race/core/hud/HUDWidgets.h"
@@ -306,13 +307,12 @@ class HUDSpectator : public engine::Component {
   hudtext::LabelBuffer timeLabel_{}, lapLabel_{}, positionLabel_{};
 };
 
-class HUD : public engine::Component {
+class HUD : public ZarnothUtils::SceneSingleton<HUD> {
  public:
   bool inputEnabled = false;
 
-  // The root, made from "HUD/HUD" on first use.
-  static HUD& instance();
-  static bool hasInstance() { return m_instance != nullptr; }
+  // The root (hudlayout::BuildRoot) with the HUD on it; instance() makes it on first use.
+  static engine::Handle<engine::GameObject> CreateInstanceObject();
 
   HUDGame* game();
   HUDSpectator* spectator();
@@ -331,12 +331,11 @@ class HUD : public engine::Component {
   void RemoveGame();
   // UpdateTransparency reads the setting through RaceServices::transparentHud.
 
+  // A second HUD destroys itself.
   void Awake() override;
   void OnEnable() override { inputEnabled = true; }
-  void OnDestroy() override;
 
  private:
-  static inline HUD* m_instance = nullptr;
   engine::Handle<HUDGame> m_game;
   engine::Handle<HUDSpectator> m_spectator;
 };

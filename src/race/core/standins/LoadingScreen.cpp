@@ -8,23 +8,14 @@
 #include "race/core/hud/SledPowerPanel.h"
 #include "race/presentation/compose/SledPartAtlasBuilder.h"
 
-namespace {
-engine::Handle<LoadingScreen>& Single() {
-  static engine::Handle<LoadingScreen> single;
-  return single;
+engine::Handle<engine::GameObject> LoadingScreen::CreateInstanceObject() {
+  auto go = engine::GameObject::Create("LoadingScreen");
+  engine::DontDestroyOnLoad(go);
+  go->AddComponent<LoadingScreen>()->panel_ = sledpower::BuildPanel(go->transform());
+  return go;
 }
-}  // namespace
-
-LoadingScreen* LoadingScreen::instance() { return Single().Get(); }
-bool LoadingScreen::hasInstance() { return instance() != nullptr; }
 
 LoadingScreen& LoadingScreen::Open() {
-  if (!hasInstance()) {
-    auto go = engine::GameObject::Create("LoadingScreen");
-    engine::DontDestroyOnLoad(go);
-    Single() = go->AddComponent<LoadingScreen>();
-    instance()->panel_ = sledpower::BuildPanel(go->transform());
-  }
   LoadingScreen& screen = *instance();
   if (screen.state_ == State::Hidden && screen.panel_) screen.panel_->Reset();
   if (screen.state_ != State::Shown) screen.state_ = State::FadingIn;
@@ -127,8 +118,4 @@ void LoadingScreen::Update() {
     case State::Shown:
       break;
   }
-}
-
-void LoadingScreen::OnDestroy() {
-  if (Single().Identity() == this) Single().Reset();
 }

@@ -16,11 +16,12 @@
 #include "core/Component.h"
 #include "core/Object.h"
 #include "core/Time.h"
+#include "foundation/singleton/SceneSingleton.h"
 
 class OpponentBikePowerWarning;
 class Player;
 
-class LoadingScreen : public engine::Component {
+class LoadingScreen : public ZarnothUtils::SceneSingleton<LoadingScreen> {
  public:
   // Both fades take this long; a fade started midway runs from where the other stopped.
   static constexpr float fadeSeconds = 0.5f;
@@ -31,8 +32,8 @@ class LoadingScreen : public engine::Component {
   static LoadingScreen& Open();
   // Shown at once; the fade-in event runs on the next frame.
   static LoadingScreen& OpenImmediate();
-  static bool hasInstance();
-  static LoadingScreen* instance();
+  // The screen on its own object kept across scene loads, with its panel (what Open makes).
+  static engine::Handle<engine::GameObject> CreateInstanceObject();
 
   bool isShowing() const { return state_ != State::Hidden; }
   State state() const { return state_; }
@@ -73,7 +74,6 @@ class LoadingScreen : public engine::Component {
 
  protected:
   void Update() override;
-  void OnDestroy() override;
 
  private:
   static void RunAll(std::vector<std::function<void()>>& actions);

@@ -377,9 +377,9 @@ void RaceCamera::OnRestart() {
 // --- start, finish, confetti, name tags --------------------------------------------------------
 
 void RaceCamera::AfterLoadingScreen(std::function<void()> action) {
-  if (LoadingScreen::hasInstance() && LoadingScreen::instance() && LoadingScreen::instance()->isShowing()) {
+  if (LoadingScreen::hasInstance() && LoadingScreen::weakInstance() && LoadingScreen::weakInstance()->isShowing()) {
     engine::Handle<RaceCamera> self(this);
-    LoadingScreen::instance()->AddOnFadeOutComplete([self, action = std::move(action)] {
+    LoadingScreen::weakInstance()->AddOnFadeOutComplete([self, action = std::move(action)] {
       if (self.IsAlive()) action();
     });
     return;
@@ -467,7 +467,7 @@ void RaceCamera::ShowNameTagOnFocusedPlayer(bool focusOnLocalPlayer, bool remain
 }
 
 void RaceCamera::ShowHUD() {
-  if (HUDGame* game = HUD::instance().existingGame()) game->SetHidden(false);
+  if (HUDGame* game = HUD::instance()->existingGame()) game->SetHidden(false);
 }
 
 // --- view queries ------------------------------------------------------------------------------

@@ -18,17 +18,12 @@ using namespace compose;
 
 namespace {
 
-Handle<BikePartTextureBuilder> gPartBuilder;
-Handle<TextureToTextureRenderer> gTextureRenderer;
-
 template <class T>
-T* Singleton(Handle<T>& kept, const char* resource, const char* objectName) {
-  if (kept) return kept.Get();
+Handle<engine::GameObject> RigObject(const char* resource, const char* objectName) {
   auto go = engine::Resources::Instantiate(resource);
   if (!go) go = T::Build();
   go->name = objectName;
-  kept = go->template GetComponent<T>();
-  return kept.Get();
+  return go;
 }
 
 BikePartLook LookFor(const BikePart& part, const compose::Equipment* equipment) {
@@ -51,19 +46,14 @@ Handle<engine::GameObject> BikePartTextureBuilder::Build() {
   return root;
 }
 
-BikePartTextureBuilder* BikePartTextureBuilder::instance() {
-  const bool made = !gPartBuilder;
-  auto* b = Singleton(gPartBuilder, "Renderer/BikePartTextureBuilder", "BikePartTextureBuilder");
-  if (made && b) {
+Handle<engine::GameObject> BikePartTextureBuilder::CreateInstanceObject() {
+  auto go = RigObject<BikePartTextureBuilder>("Renderer/BikePartTextureBuilder", "BikePartTextureBuilder");
+  if (auto* b = go->GetComponent<BikePartTextureBuilder>()) {
     b->material = b->material ? b->material->Clone() : std::make_shared<engine::Material>(kAtlasDiffuseShader);
     if (b->plane) b->plane->SetSharedMaterial(b->material);
     b->gameObject().SetActive(false);
   }
-  return b;
-}
-
-void BikePartTextureBuilder::OnDestroy() {
-  if (gPartBuilder.Get() == this) gPartBuilder = {};
+  return go;
 }
 
 TextureRef BikePartTextureBuilder::Bake() {
@@ -154,12 +144,8 @@ Handle<engine::GameObject> TextureToTextureRenderer::Build() {
   return root;
 }
 
-TextureToTextureRenderer* TextureToTextureRenderer::instance() {
-  return Singleton(gTextureRenderer, "Renderer/TextureToTextureRenderer", "TextureToTextureRenderer");
-}
-
-void TextureToTextureRenderer::OnDestroy() {
-  if (gTextureRenderer.Get() == this) gTextureRenderer = {};
+Handle<engine::GameObject> TextureToTextureRenderer::CreateInstanceObject() {
+  return RigObject<TextureToTextureRenderer>("Renderer/TextureToTextureRenderer", "TextureToTextureRenderer");
 }
 
 TextureRef TextureToTextureRenderer::Render(const engine::MaterialRef& material, int width, int height,

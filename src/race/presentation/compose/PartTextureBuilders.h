@@ -12,19 +12,20 @@
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
 #include "foundation/promise/Promise.h"
+#include "foundation/singleton/SceneSingleton.h"
 #include "garage/BikePart.h"
 #include "race/presentation/compose/ComposeAssets.h"
 
-class BikePartTextureBuilder : public engine::Component {
+class BikePartTextureBuilder : public ZarnothUtils::SceneSingleton<BikePartTextureBuilder> {
  public:
   static constexpr int kSize = 256;
   engine::Handle<engine::Camera> camera;
   engine::MaterialRef material;
   engine::Handle<engine::MeshRenderer> plane;
 
-  static BikePartTextureBuilder* instance();
   static engine::Handle<engine::GameObject> Build();
-  void OnDestroy() override;
+  // The resource's rig (else one built here) with a material of its own, inactive.
+  static engine::Handle<engine::GameObject> CreateInstanceObject();
 
   Tessolt::Promise<engine::TextureRef> BuildTexture(const BikePart::Listener& listener, const BikePart& part,
                                                     int textureIndex, engine::Color mudColor,
@@ -36,14 +37,14 @@ class BikePartTextureBuilder : public engine::Component {
   engine::TextureRef Bake();
 };
 
-class TextureToTextureRenderer : public engine::Component {
+class TextureToTextureRenderer : public ZarnothUtils::SceneSingleton<TextureToTextureRenderer> {
  public:
   engine::Handle<engine::Camera> camera;
   engine::Handle<engine::MeshRenderer> plane;
 
-  static TextureToTextureRenderer* instance();
   static engine::Handle<engine::GameObject> Build();
-  void OnDestroy() override;
+  // The resource's rig, else one built here.
+  static engine::Handle<engine::GameObject> CreateInstanceObject();
   // Photographs the plane showing the material into outTexture (its size) and returns it.
   engine::TextureRef Render(const engine::MaterialRef& material, int width, int height, engine::TextureRef outTexture);
 };

@@ -23,8 +23,6 @@ using namespace compose;
 
 namespace {
 
-Handle<SledPartAtlasBuilder> gInstance;
-
 // Canvas units per rig unit of a plate's text: the toolkit rasterises text at the canvas's
 // pixels per unit, which follows this.
 constexpr float kPlateCanvasUnits = 256.0f;
@@ -149,8 +147,7 @@ Handle<engine::GameObject> SledPartAtlasBuilder::Build(const AtlasRigLayout& lay
   return root;
 }
 
-SledPartAtlasBuilder* SledPartAtlasBuilder::instance() {
-  if (hasInstance()) return gInstance.Get();
+Handle<engine::GameObject> SledPartAtlasBuilder::CreateInstanceObject() {
   auto go = engine::Resources::Instantiate("Renderer/SledPartAtlasBuilder");
   if (!go) {
     engine::Log::Error(
@@ -158,20 +155,11 @@ SledPartAtlasBuilder* SledPartAtlasBuilder::instance() {
     go = Build(AtlasRigLayout{{}, {AtlasRigLayout::PlateDesign{}}, {AtlasRigLayout::PlateDesign{}}});
   }
   go->name = "BikePartAtlasBuilder";
-  gInstance = go->GetComponent<SledPartAtlasBuilder>();
-  return gInstance.Get();
+  return go;
 }
-
-bool SledPartAtlasBuilder::hasInstance() { return static_cast<bool>(gInstance); }
 
 void SledPartAtlasBuilder::Destroy() {
-  if (!gInstance) return;
-  engine::Destroy(&gInstance->gameObject());
-  gInstance = {};
-}
-
-void SledPartAtlasBuilder::OnDestroy() {
-  if (gInstance.Get() == this) gInstance = {};
+  if (SledPartAtlasBuilder* b = weakInstance()) engine::Destroy(&b->gameObject());
 }
 
 engine::MeshRenderer* SledPartAtlasBuilder::quadRenderer(AtlasSlot s) const {

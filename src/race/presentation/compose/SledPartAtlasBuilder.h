@@ -17,6 +17,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/ui/Font.h"
+#include "foundation/singleton/SceneSingleton.h"
 #include "engine/ui/Text.h"
 #include "garage/GarageStoreManager.h"
 #include "race/presentation/compose/AtlasTextureData.h"
@@ -47,7 +48,7 @@ struct AtlasRigLayout {
   static AtlasRigLayout FromJsonText(const std::string& text);
 };
 
-class SledPartAtlasBuilder : public engine::Component {
+class SledPartAtlasBuilder : public ZarnothUtils::SceneSingleton<SledPartAtlasBuilder> {
  public:
   engine::Handle<engine::Camera> camera;
   engine::MaterialRef sledPartAtlasBuilderDiffuseAndRoughness, sledPartAtlasBuilderNormal, sledPartAtlasBuilderGlow;
@@ -60,8 +61,8 @@ class SledPartAtlasBuilder : public engine::Component {
   GarageFontsData fontsData;
   GaragePlateColorData colorsData;
 
-  static SledPartAtlasBuilder* instance();
-  static bool hasInstance();
+  // The resource's rig (else one without its layout, reported), named "BikePartAtlasBuilder".
+  static engine::Handle<engine::GameObject> CreateInstanceObject();
   static void Destroy();
   // The rig from a layout (what the resource's factory does).
   static engine::Handle<engine::GameObject> Build(const AtlasRigLayout& layout);
@@ -94,8 +95,6 @@ class SledPartAtlasBuilder : public engine::Component {
   // The plate design indices the last diffuse bake showed (clamped tiers).
   int shownSidePlate = -1, shownFrontPlate = -1;
   std::string shownPlateText;
-
-  void OnDestroy() override;
 
  private:
   void Photograph(engine::Texture2D& target);

@@ -118,9 +118,9 @@ TEST_F(PanelsTest, SpectatorPickerSortsByRunWithRidersWithoutRunsLast) {
   EXPECT_EQ(Names(HUDSpectatorCameraControls::SortedByRun(mode->players)),
             (std::vector<std::string>{"fast", "me", "slow", "none"}));
 
-  HUD::instance().ShowSpectator(mode);
-  HUDSpectator& spectator = *HUD::instance().spectator();
-  EXPECT_TRUE(HUD::instance().isShowingSpectator());
+  HUD::instance()->ShowSpectator(mode);
+  HUDSpectator& spectator = *HUD::instance()->spectator();
+  EXPECT_TRUE(HUD::instance()->isShowingSpectator());
   EXPECT_FLOAT_EQ(spectator.maxTime, 40) << "the longest recording; a rider without a run counts 0";
   HUDSpectatorCameraControls& controls = *spectator.cameraControls;
   EXPECT_EQ(controls.currentlyFollowingUserName, "me") << "the player is followed first";
@@ -159,17 +159,17 @@ TEST_F(PanelsTest, SpectatorPickerSortsByRunWithRidersWithoutRunsLast) {
 }
 
 TEST_F(PanelsTest, SpectatorWithMoreRidersThanAvatarsNoneOrNoRuns) {
-  HUDSpectator& spectator = *HUD::instance().spectator();
+  HUDSpectator& spectator = *HUD::instance()->spectator();
   const size_t avatars = spectator.cameraControls->playerAvatars.size();
 
-  HUD::instance().ShowSpectator(mode);  // nobody to watch
+  HUD::instance()->ShowSpectator(mode);  // nobody to watch
   EXPECT_FLOAT_EQ(spectator.maxTime, 0);
   EXPECT_TRUE(spectator.cameraControls->currentlyFollowingUserName.empty());
   spectator.Tick(0.1f);
   EXPECT_FLOAT_EQ(spectator.progressBar->value(), 0) << "no longest run: the bar shows 0";
 
   for (size_t i = 0; i < avatars + 3; ++i) Rider("r" + std::to_string(i), -1);
-  HUD::instance().ShowSpectator(mode);
+  HUD::instance()->ShowSpectator(mode);
   EXPECT_FLOAT_EQ(spectator.maxTime, 0);
   mode->gameCore->raceClock.pausableTime = 4;
   spectator.Tick(0.1f);
@@ -180,7 +180,7 @@ TEST_F(PanelsTest, SpectatorWithMoreRidersThanAvatarsNoneOrNoRuns) {
   spectator.cameraControls->OnClickCameraFollowPrevious();
   EXPECT_EQ(spectator.cameraControls->currentlyFollowingUserName, "r" + std::to_string(avatars + 2));
 
-  HUD::instance().ShowSpectator(mode, false);
+  HUD::instance()->ShowSpectator(mode, false);
   EXPECT_FALSE(spectator.cameraControls->gameObject().activeSelf());
 }
 
@@ -189,8 +189,8 @@ TEST_F(PanelsTest, SpectatorWithMoreRidersThanAvatarsNoneOrNoRuns) {
 TEST_F(PanelsTest, SpectatorPauseAndRestartHoldTheHudControllerWhilePressed) {
   using Phase = engine::PointerSample::Phase;
   Rider("a", 10);
-  HUD::instance().ShowSpectator(mode);
-  HUDSpectator& spectator = *HUD::instance().spectator();
+  HUD::instance()->ShowSpectator(mode);
+  HUDSpectator& spectator = *HUD::instance()->spectator();
   const engine::Vector2 pause = Centre(spectator.pauseButton->transform());
   const engine::Vector2 restart = Centre(spectator.restartButton->transform());
   Pointer(0, Phase::Began, pause);  // no controller: nothing to press
@@ -225,7 +225,7 @@ TEST_F(PanelsTest, SpectatorPauseAndRestartHoldTheHudControllerWhilePressed) {
   Pointer(2, Phase::Ended, pause);
   EXPECT_FALSE(device.pause);
   EXPECT_TRUE(device.restart);
-  HUD::instance().Hide();
+  HUD::instance()->Hide();
   EXPECT_FALSE(device.restart) << "a hidden button holds nothing";
 }
 
@@ -239,8 +239,8 @@ TEST_F(PanelsTest, SpectatorCameraButtonsFollowTheLeaderOrTheAction) {
   auto* camera = cameraObject->AddComponent<RaceCamera>();
   level->raceCamera = camera;
   mode->gameCore->level = level;
-  HUD::instance().ShowSpectator(mode);
-  HUDSpectatorCameraControls& controls = *HUD::instance().spectator()->cameraControls;
+  HUD::instance()->ShowSpectator(mode);
+  HUDSpectatorCameraControls& controls = *HUD::instance()->spectator()->cameraControls;
   ASSERT_NE(controls.cameraButtons, nullptr);
   ASSERT_EQ(controls.cameraButtons->transform().childCount(), 2);
   EXPECT_EQ(camera->mode(), RaceCamera::Mode::SpectatePlayer) << "a rider followed at first";
@@ -262,7 +262,7 @@ TEST_F(PanelsTest, SpectatorCameraButtonsFollowTheLeaderOrTheAction) {
     EXPECT_TRUE(at.x > safe.x + safe.width / 2 && at.x < safe.x + safe.width) << "at the right edge";
   }
 
-  HUD::instance().ShowSpectator(mode, false);
+  HUD::instance()->ShowSpectator(mode, false);
   EXPECT_FALSE(controls.cameraButtons->activeSelf()) << "hidden with the camera controls";
   mode->gameCore->level = nullptr;
 }
@@ -270,8 +270,8 @@ TEST_F(PanelsTest, SpectatorCameraButtonsFollowTheLeaderOrTheAction) {
 TEST_F(PanelsTest, ScrubbingRunsTheRaceClockAtTheStepUpToTheLongestRun) {
   Rider("a", 1.0f);
   Rider("b", 0.5f);
-  HUD::instance().ShowSpectator(mode);
-  HUDSpectator& spectator = *HUD::instance().spectator();
+  HUD::instance()->ShowSpectator(mode);
+  HUDSpectator& spectator = *HUD::instance()->spectator();
   GameCore& core = *mode->gameCore;
   core.isLoaded = true;
   core.hasRaceStarted = true;
@@ -311,9 +311,9 @@ class ToastTest : public PanelsTest {
  protected:
   void SetUp() override {
     PanelsTest::SetUp();
-    HUD::instance().game()->ApplySettings();
-    HUD::instance().ShowGame(mode);
-    game = HUD::instance().game();
+    HUD::instance()->game()->ApplySettings();
+    HUD::instance()->ShowGame(mode);
+    game = HUD::instance()->game();
     ASSERT_GE(game->trackChallengeToasts.size(), 2u);
     toast = game->trackChallengeToasts[0];
   }
@@ -406,7 +406,7 @@ TEST_F(ToastTest, OpenChallengesTakeTheToastsInTrackOrder) {
   expected.resize(std::min(expected.size(), game->trackChallengeToasts.size()));
   EXPECT_EQ(shown, expected);
 
-  HUD::instance().ShowGame(mode);
+  HUD::instance()->ShowGame(mode);
   for (HUDTrackChallengeToast* t : game->trackChallengeToasts)
     EXPECT_FALSE(t->gameObject().activeSelf()) << "showing hides them";
 }

@@ -195,10 +195,10 @@ class HUDRaceTest : public HUDEngineTest {
     mode = engine::GameObject::Create("mode")->AddComponent<TestMode>();
   }
   HUDGame& Shown() {
-    HUD::instance().game()->ApplySettings();
-    HUD::instance().ShowGame(mode);
+    HUD::instance()->game()->ApplySettings();
+    HUD::instance()->ShowGame(mode);
     engine::Canvas::ForceUpdateCanvases();
-    return *HUD::instance().game();
+    return *HUD::instance()->game();
   }
   static engine::Rect ScreenRect(const engine::RectTransform& rt) {
     engine::Vector3 c[4];
@@ -214,7 +214,7 @@ class HUDRaceTest : public HUDEngineTest {
 
 TEST_F(HUDRaceTest, ShowBindsTheModeAndLaysOutInsideTheSafeArea) {
   HUDGame& game = Shown();
-  EXPECT_TRUE(HUD::instance().isShowingGame());
+  EXPECT_TRUE(HUD::instance()->isShowingGame());
   EXPECT_EQ(game.mode, mode);
   EXPECT_EQ(mode->raceButtons, game.raceButtonHandler) << "the mode reads the HUD's touch panel";
   EXPECT_EQ(game.raceButtonHandler->gameInput, &mode->gameInput);
@@ -246,11 +246,11 @@ TEST_F(HUDRaceTest, ShowBindsTheModeAndLaysOutInsideTheSafeArea) {
   EXPECT_GT(Centre(*engine::AsRect(game.pauseButton->transform())).y, 600);
 
   // Hiding takes the HUD away; a mode that is leaving cannot bring it back.
-  HUD::instance().Hide();
-  EXPECT_FALSE(HUD::instance().isShowingGame());
+  HUD::instance()->Hide();
+  EXPECT_FALSE(HUD::instance()->isShowingGame());
   mode->isExiting = true;
-  HUD::instance().game()->Show(mode);
-  EXPECT_FALSE(HUD::instance().isShowingGame());
+  HUD::instance()->game()->Show(mode);
+  EXPECT_FALSE(HUD::instance()->isShowingGame());
 }
 
 TEST_F(HUDRaceTest, PauseIconFollowsTheModesPauseAction) {
@@ -283,7 +283,7 @@ TEST_F(HUDRaceTest, ButtonsPressedThroughTheEventSystemAndThePanel) {
   mode->gameInput.SetPause(false);
   {
     ServicesScope<RaceServices> services([](RaceServices& s) { s.transparentHud = [] { return true; }; });
-    HUD::instance().UpdateTransparency();
+    HUD::instance()->UpdateTransparency();
   }
   EXPECT_TRUE(game.isTransparent());
   engine::Canvas::ForceUpdateCanvases();
@@ -326,10 +326,10 @@ TEST_F(HUDRaceTest, ValuesReachTheLabelsOnlyWhenTheyChange) {
   EXPECT_FLOAT_EQ(game.midScreenText->transform().localScale().x, 2);
 
   // Removing the racing HUD makes a fresh one next time.
-  HUD::instance().RemoveGame();
-  EXPECT_EQ(HUD::instance().existingGame(), nullptr);
-  EXPECT_FALSE(HUD::instance().isShowingGame());
-  EXPECT_EQ(HUD::instance().game()->cachedTime, 0) << "the new one starts from its template";
+  HUD::instance()->RemoveGame();
+  EXPECT_EQ(HUD::instance()->existingGame(), nullptr);
+  EXPECT_FALSE(HUD::instance()->isShowingGame());
+  EXPECT_EQ(HUD::instance()->game()->cachedTime, 0) << "the new one starts from its template";
 }
 
 TEST_F(HUDRaceTest, GravityTopBarAndRestartAnimations) {
@@ -434,7 +434,7 @@ TEST_F(HUDRaceTest, DuelBestTimesColourTheBetterAndGlideItsRowToTheTop) {
       {"only yours", 62.5, {}, "<color=#4DFF66>" + t62 + "</color>", none, 0},
   };
   for (const Case& c : cases) {
-    HUD::instance().RemoveGame();
+    HUD::instance()->RemoveGame();
     HUDGame& game = Shown();
     HUDGame::Versus& v = game.versus;
     ASSERT_TRUE(v.yourBestTimelabel && v.opponentBestTimeLabel && v.firstPlaceParent && v.secondPlaceParent);
@@ -542,7 +542,7 @@ TEST_F(HUDRaceTest, BothTopBarsFollowPlaceLapAndTimeAndTheDuelBarNamesBothRiders
   ZarnNet::GlobalSettings::credential =
       std::make_shared<ZarnNet::Credential>("id", "Maja", "pw", ZarnNet::Authentication::User);
   for (GameModeType type : {GameModeType::Career, GameModeType::Versus}) {
-    HUD::instance().RemoveGame();
+    HUD::instance()->RemoveGame();
     mode->type = type;
     HUDGame& game = Shown();
     HUDGame::Versus& v = game.versus;
@@ -586,7 +586,7 @@ TEST_F(HUDRaceTest, BothTopBarsFollowPlaceLapAndTimeAndTheDuelBarNamesBothRiders
     EXPECT_EQ(v.opponentNameLabel->text(), "Rival");
   }
   ZarnNet::GlobalSettings::credential.reset();
-  HUD::instance().RemoveGame();
+  HUD::instance()->RemoveGame();
   mode->type = GameModeType::Versus;
   EXPECT_EQ(Shown().versus.yourNameLabel->text(), "<color=#FFD23C>You</color>") << "nobody signed in";
 }
@@ -702,7 +702,7 @@ TEST_F(HUDRaceTest, OpponentRowShowsOnceNamedAnEmptyNameTooAndFadesByShow) {
   };
   mode->type = GameModeType::Career;
   for (const Case& c : cases) {
-    HUD::instance().RemoveGame();
+    HUD::instance()->RemoveGame();
     HUDGame& game = Shown();
     EXPECT_FALSE(game.opponentRoot->activeSelf()) << "a new HUD hides the row: " << c.what;
     if (c.name) game.SetOpponent(c.name, nullptr, nullptr);
@@ -881,7 +881,7 @@ class HUDCallLogTest : public HUDRaceTest {
 };
 
 TEST_F(HUDCallLogTest, KeepsEveryCallWithItsArgumentsAndNothingWhenOff) {
-  HUD::instance().game();  // its template's first texts
+  HUD::instance()->game();  // its template's first texts
   HUDCallLog::Clear();
   HUDGame& game = Shown();
   game.ShowMidScreenText("GO!", 1.0f, 1.5f);
@@ -892,7 +892,7 @@ TEST_F(HUDCallLogTest, KeepsEveryCallWithItsArgumentsAndNothingWhenOff) {
   game.commentatorText->ResetAnimationTrigger();
   game.commentatorText->PlaySpeedBoostText({4, 5, -10}, nullptr);
   game.opponentArrows->SetLeadArrows(HUDGameOpponentArrows::Side::Right, 12, {3, -1});
-  HUD::instance().Hide();
+  HUD::instance()->Hide();
 
   std::vector<std::string> texts;
   for (const auto& call : HUDCallLog::Calls()) texts.push_back(call.ToString());

@@ -294,8 +294,8 @@ TEST_F(RaceCameraTest, TargetModes) {
 }
 
 TEST_F(RaceCameraTest, ShortStartWaitsForTheLoadingScreenAndItsClipShowsHUDAndNameTag) {
-  HUD::instance().game()->SetHidden(true);
-  ASSERT_FALSE(HUD::instance().isShowingGame());
+  HUD::instance()->game()->SetHidden(true);
+  ASSERT_FALSE(HUD::instance()->isShowingGame());
   HUDCallLog::Clear();
   Rider a, b;
   a.position.z = -14, b.position.z = -10;
@@ -308,7 +308,7 @@ TEST_F(RaceCameraTest, ShortStartWaitsForTheLoadingScreenAndItsClipShowsHUDAndNa
   Steps(30);
   EXPECT_EQ(started, 0) << "behind the loading screen";
   EXPECT_NEAR(camera->camAnimScript->PositionOffset().x, 6.0f, 1e-4f) << "held on the clip's first frame";
-  LoadingScreen::instance()->Close();
+  LoadingScreen::weakInstance()->Close();
   for (int i = 0; i < 40; ++i) engine::Engine::StepFrame();
   EXPECT_EQ(started, 1);
 
@@ -320,13 +320,13 @@ TEST_F(RaceCameraTest, ShortStartWaitsForTheLoadingScreenAndItsClipShowsHUDAndNa
   Steps(30);
   EXPECT_EQ(HUDCallLog::Count("HUDGame.SetHidden"), shown + 1);
   EXPECT_EQ(HUDCallLog::Calls().back().ToString(), "HUDGame.SetHidden 0");
-  EXPECT_TRUE(HUD::instance().isShowingGame());
+  EXPECT_TRUE(HUD::instance()->isShowingGame());
   EXPECT_NEAR(camera->camAnimScript->PositionOffset().x, 0.0f, 1e-5f) << "the clip ends on the follow position";
 }
 
 TEST_F(RaceCameraTest, WithTheStartAnimationSwitchedOffTheHUDShowsAndTheStartActionRuns) {
-  HUD::instance().game()->SetHidden(true);
-  ASSERT_FALSE(HUD::instance().isShowingGame());
+  HUD::instance()->game()->SetHidden(true);
+  ASSERT_FALSE(HUD::instance()->isShowingGame());
   HUDCallLog::Clear();
   engine::Preferences::SetInt(RaceCamera::kStartAnimationPreference, 0);
   Mode mode;
@@ -335,7 +335,7 @@ TEST_F(RaceCameraTest, WithTheStartAnimationSwitchedOffTheHUDShowsAndTheStartAct
   camera->PlayStartAnimation(&mode, RaceCameraAnimator::RaceCamAnimationType::FocusOnYou, [&] { ++started; });
   EXPECT_EQ(started, 2);
   EXPECT_EQ(HUDCallLog::Count("HUDGame.SetHidden"), 2);
-  EXPECT_TRUE(HUD::instance().isShowingGame());
+  EXPECT_TRUE(HUD::instance()->isShowingGame());
   EXPECT_FALSE(camera->camAnimScript->animatorEnabled);
 }
 
