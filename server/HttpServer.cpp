@@ -124,6 +124,7 @@ struct HeadInfo {
   bool chunked = false;
   bool badLength = false;
   bool tooLong = false;  // a Content-Length past the limit (or past any number)
+  bool expects = false;  // an Expect header: the client may wait for an answer before its body
   std::size_t length = 0;
 };
 
@@ -150,7 +151,9 @@ HeadInfo ReadHeadInfo(std::string_view head, std::size_t maxBytes) {
     if (colon == std::string_view::npos) continue;
     const std::string name = lower(trim(line.substr(0, colon)));
     const std::string_view value = trim(line.substr(colon + 1));
-    if (name == "transfer-encoding") {
+    if (name == "expect") {
+      info.expects = true;
+    } else if (name == "transfer-encoding") {
       info.chunked = info.chunked || lower(value).find("chunked") != std::string::npos;
     } else if (name == "content-length") {
       if (value.empty() || !std::all_of(value.begin(), value.end(), [](char c) { return c >= '0' && c <= '9'; })) {
@@ -249,10 +252,19 @@ class DeadlineStream final : public httplib::Stream, public BlockingWaits {
         pos_ = 0;
       }
       const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
-      if (left.count() <= 0 || Wait(POLLIN, left) <= 0) return Head::Failed;
+      if (left.count() <= 0) return Head::Failed;
+      // Bytes already there are taken without a wait (the next request has usually arrived
+      // when it was waited for): only an empty socket is polled.
       const std::size_t had = in_.size();
       in_.resize(had + kChunk);
-      const ssize_t got = Receive(in_.data() + had, kChunk);
+      ssize_t got = Receive(in_.data() + had, kChunk);
+      if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+        if (Wait(POLLIN, left) <= 0) {
+          in_.resize(had);
+          return Head::Failed;
+        }
+        got = Receive(in_.data() + had, kChunk);
+      }
       in_.resize(had + static_cast<std::size_t>(std::max<ssize_t>(got, 0)));
       if (got <= 0 && !(got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))) return Head::Failed;
     }
@@ -262,6 +274,41 @@ class DeadlineStream final : public httplib::Stream, public BlockingWaits {
   void BeginRequest() {
     start_ = Clock::now();
     received_ = 0;
+  }
+
+  // Receives the request's body of `length` bytes before it is worked on, waiting for the
+  // socket out of turn: a body arriving in pieces would otherwise give its turn up and queue
+  // again at every piece. Stops at the request's deadline or the connection's end, where the
+  // library's own read then fails as it would have.
+  void ReceiveBody(std::size_t length) {
+    const std::size_t end = pos_ + headBytes_ + length;
+    if (in_.size() >= end) return;
+    in_.reserve(end);
+    while (in_.size() < end) {
+      if (ReadBudget().count() <= 0) return;
+      const std::size_t had = in_.size();
+      in_.resize(end);
+      ssize_t got = Receive(in_.data() + had, end - had);
+      if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+        const auto left = ReadBudget();
+        if (left.count() <= 0 || Wait(POLLIN, left) <= 0) {
+          in_.resize(had);
+          return;
+        }
+        got = Receive(in_.data() + had, end - had);
+      }
+      in_.resize(had + static_cast<std::size_t>(std::max<ssize_t>(got, 0)));
+      if (got <= 0) return;
+      received_ += static_cast<std::size_t>(got);
+    }
+  }
+
+  // After a request: a buffer grown for a large body is let go once it is all read.
+  void EndRequest() {
+    if (pos_ < in_.size()) return;
+    in_.clear();
+    pos_ = 0;
+    if (in_.capacity() > kKeptBytes) std::string().swap(in_);
   }
 
   // A read timed out, failed or met the end of the connection.
@@ -416,6 +463,7 @@ class DeadlineStream final : public httplib::Stream, public BlockingWaits {
   bool failed_ = false;
   static constexpr std::size_t kOutBytes = 64 * 1024;
   static constexpr std::size_t kChunk = 16 * 1024;
+  static constexpr std::size_t kKeptBytes = 64 * 1024;
   std::string out_;
   std::string in_;  // received, not yet read by the library: from pos_ on
   std::size_t pos_ = 0;
@@ -642,11 +690,14 @@ class Listener : public httplib::Server {
       entry.waiting = false;
       stream.SetHeavy(info.chunked || info.length > kLightBodyBytes);
       stream.BeginRequest();
+      // A client told to wait for "100 Continue" sends its body only once answered.
+      if (!info.chunked && !info.expects) stream.ReceiveBody(info.length);
       stream.BeginTurn();
       bool closed = false;
       ok = process_request(stream, left == 1, closed, nullptr);
       ok = stream.Flush() && ok;
       stream.EndTurn();
+      stream.EndRequest();
       budget_.Give(reserved);
       // A request that ran out of time or bytes leaves the connection out of step: close it.
       if (!ok || closed || stream.failed()) break;
@@ -693,15 +744,23 @@ struct CpuTurns::Waiter {
 };
 
 int CpuTurns::Limit() const {
-  cpu_set_t usable;
-  CPU_ZERO(&usable);
-  const int cores = ::sched_getaffinity(0, sizeof usable, &usable) == 0 ? CPU_COUNT(&usable) : 0;
-  return perCore_ * std::max(cores, 1);
+  // The calling thread's usable cores, looked up again at most every 100 ms: asking the kernel
+  // on every turn cost a system call per Enter and Leave.
+  thread_local int cores = 0;
+  thread_local Clock::time_point checked{};
+  const auto now = Clock::now();
+  if (cores == 0 || now - checked >= std::chrono::milliseconds(100)) {
+    cpu_set_t usable;
+    CPU_ZERO(&usable);
+    cores = std::max(::sched_getaffinity(0, sizeof usable, &usable) == 0 ? CPU_COUNT(&usable) : 0, 1);
+    checked = now;
+  }
+  return perCore_ * cores;
 }
 
 void CpuTurns::Enter(bool heavy) {
   if (perCore_ <= 0) return;
-  // Read outside the lock: it is a system call, and the set of cores rarely changes.
+  // Read outside the lock: the set of cores rarely changes.
   const int limit = Limit();
   std::unique_lock lock(mutex_);
   const bool free = running_ < limit && !light_.head && (!heavy || (!heavy_.head && heavyRunning_ < HeavyLimit(limit)));

@@ -307,6 +307,34 @@ TEST_F(HttpAttacks, FormsUpToTheLimitAreServedInBothEncodings) {
   EXPECT_EQ(json::parse(multipart.body, nullptr, false)["result"], "SUCCESS") << multipart.body.substr(0, 200);
 }
 
+// A client that sends its body only once told to go on is told so: the body is not waited for
+// before the request is looked at.
+TEST_F(HttpAttacks, ABodyAwaitingContinueIsAskedForAndServed) {
+  StartServer();
+  const std::string body = FormBodyOfSize(std::size_t{1} << 20);
+  const std::string request =
+      Post("getservertime", "application/x-www-form-urlencoded", body, "Expect: 100-continue\r\n");
+  const int fd = Connect(port_);
+  ASSERT_GE(fd, 0);
+  ASSERT_TRUE(SendAll(fd, request.substr(0, request.size() - body.size())));
+  std::string text;
+  const auto until = Clock::now() + std::chrono::seconds(5);
+  while (text.find("\r\n\r\n") == std::string::npos && Clock::now() < until) {
+    pollfd p{fd, POLLIN, 0};
+    if (::poll(&p, 1, 100) <= 0) continue;
+    char buffer[4096];
+    const ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
+    if (n <= 0) break;
+    text.append(buffer, static_cast<std::size_t>(n));
+  }
+  EXPECT_EQ(text.rfind("HTTP/1.1 100", 0), 0u) << text;
+  ASSERT_TRUE(SendAll(fd, body));
+  text.clear();
+  EXPECT_TRUE(ReadUntilClosed(fd, text, std::chrono::seconds(20)));
+  ::close(fd);
+  EXPECT_NE(text.find("\"SUCCESS\""), std::string::npos) << text.substr(0, 300);
+}
+
 TEST_F(HttpAttacks, TricklingAndIdleClientsAreDroppedWhileOthersAreServed) {
   HttpLimits limits;
   limits.workers = 2;
