@@ -54,7 +54,7 @@ int64_t BinaryReader::BytesLeft() const {
   return left < 0 ? 0 : left;
 }
 
-void BinaryReader::ReadExactly(void* target, size_t size) {
+void BinaryReader::ReadExactlyFromStream(void* target, size_t size) {
   auto* p = static_cast<uint8_t*>(target);
   size_t got = 0;
   while (got < size) {

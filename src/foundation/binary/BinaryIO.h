@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "foundation/binary/Stream.h"
@@ -107,7 +108,8 @@ class BinaryWriterNoAlloc : public BinaryWriter {
 
 class BinaryReader {
  public:
-  explicit BinaryReader(Stream& input) : in_(&input) {}
+  explicit BinaryReader(Stream& input)
+      : in_(&input), memory_(typeid(input) == typeid(MemoryStream) ? static_cast<MemoryStream*>(&input) : nullptr) {}
   virtual ~BinaryReader() = default;
   BinaryReader(const BinaryReader&) = delete;
   BinaryReader& operator=(const BinaryReader&) = delete;
@@ -129,7 +131,9 @@ class BinaryReader {
   virtual double ReadDouble();
   // Refuses a count larger than the bytes left before allocating.
   std::vector<uint8_t> ReadBytes(int64_t count);
-  void ReadExactly(void* target, size_t size);
+  void ReadExactly(void* target, size_t size) {
+    if (!memory_ || !memory_->TryReadExactly(target, size)) ReadExactlyFromStream(target, size);
+  }
   std::string ReadString();
   int32_t Read7BitEncodedInt();
   int32_t Read7BitEncodedInt(int& bytesRead);
@@ -155,6 +159,10 @@ class BinaryReader {
     return value;
   }
   Stream* in_;
+
+ private:
+  void ReadExactlyFromStream(void* target, size_t size);
+  MemoryStream* memory_;
 };
 
 // The binary extensions used by the level and replay formats.

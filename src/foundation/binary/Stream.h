@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <span>
 #include <vector>
 
@@ -50,6 +51,13 @@ class MemoryStream : public Stream {
   // The bytes 0..Length() (the buffer itself, not a copy).
   const std::vector<uint8_t>& GetBuffer() const { return data_; }
   std::vector<uint8_t> ToArray() const { return data_; }
+  // All of size bytes at once, or false (nothing read) when fewer are left or it is closed.
+  bool TryReadExactly(void* out, size_t size) {
+    if (disposed_ || pos_ > data_.size() || data_.size() - pos_ < size) return false;
+    if (size > 0) std::memcpy(out, data_.data() + pos_, size);
+    pos_ += size;
+    return true;
+  }
   // Direct access for single-byte reads on hot paths.
   bool ReadByte(uint8_t& out) {
     if (pos_ >= data_.size()) return false;
