@@ -16,7 +16,7 @@ if [ "${1:-}" = "--extract" ]; then
   # --extract <source-root> <work-dir> <object>...: one worker's share of the objects.
   root=$2 work=$3
   shift 3
-  keep='^ <|DW_AT_(name|linkage_name|declaration|specification|abstract_origin|external|decl_file|decl_line) *:|^Raw dump|^  Compilation Unit|^  Offset:|^ The (Directory|File Name) Table|^ Line Number Statements|^  [0-9]+	'
+  keep='^ <|DW_AT_(name|linkage_name|declaration|spec[a-z]*|abstract_origin|external|decl_file|decl_line) *:|^Raw dump|^  Compilation Unit|^  Offset:|^ The (Directory|File Name) Table|^ Line Number Statements|^  [0-9]+	'
   for o in "$@"; do
     c="$work/cache/$(printf '%s' "$o" | tr '/' '%')"
     if [ -s "$c.names" ] && [ -e "$c.syms" ] && [ "$c.names" -nt "$o" ]; then

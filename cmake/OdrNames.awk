@@ -11,7 +11,7 @@ function finish_die(   q, i, key) {
   kind = ""
   if (cur_tag ~ /^DW_TAG_(class_type|structure_type|union_type|enumeration_type)$/ && cur_name != "" && !cur_decl)
     kind = "T"
-  else if (cur_tag == "DW_TAG_subprogram" && cur_external && !cur_decl && !cur_spec && cur_name != "")
+  else if (cur_tag == "DW_TAG_subprogram" && cur_external && !cur_decl && !cur_refers_back && cur_name != "")
     kind = "F"
   if (kind != "" && cur_file != "" && cur_line != "") {
     q = ""
@@ -43,7 +43,7 @@ mode == "info" && /^ <[0-9]+><[0-9a-f]+>: Abbrev Number: / {
   d = $1; sub(/^</, "", d); sub(/>.*/, "", d); d += 0
   if ($0 ~ /Abbrev Number: 0/) { cur_depth = -1; next }
   tag = $0; sub(/^.*\(/, "", tag); sub(/\).*$/, "", tag)
-  cur_depth = d; cur_tag = tag; cur_name = ""; cur_decl = 0; cur_spec = 0; cur_external = 0
+  cur_depth = d; cur_tag = tag; cur_name = ""; cur_decl = 0; cur_refers_back = 0; cur_external = 0
   cur_file = ""; cur_line = ""; cur_link = ""
   # The scope this DIE opens for its children.
   stack_name[d] = ""
@@ -57,7 +57,7 @@ mode == "info" && cur_depth >= 0 && /^    <[0-9a-f]+> +DW_AT_/ {
   if (attr == "DW_AT_name") { cur_name = value($0); stack_name[cur_depth] = cur_name }
   else if (attr == "DW_AT_linkage_name" || attr == "DW_AT_MIPS_linkage_name") cur_link = value($0)
   else if (attr == "DW_AT_declaration") cur_decl = 1
-  else if (attr == "DW_AT_specification" || attr == "DW_AT_abstract_origin") cur_spec = 1
+  else if (attr ~ /^DW_AT_spec/ || attr == "DW_AT_abstract_origin") cur_refers_back = 1
   else if (attr == "DW_AT_external") cur_external = 1
   else if (attr == "DW_AT_decl_file") cur_file = $NF
   else if (attr == "DW_AT_decl_line") cur_line = $NF
