@@ -37,7 +37,7 @@ void BM_EarnItemsIntoADecalSectionOf1000(benchmark::State& state) {
   engine::Engine::StepUntil([&] { return loaded; }, 600);
   if (!loaded) state.SkipWithError("the sections did not load");
 
-  Wallet& wallet = Wallet::instance();
+  Wallet& wallet = PlayerData().wallet();
   for (int i = 0; i < 1000; ++i)
     wallet.EarnItems(
         "decal_mesh" + std::to_string(i % 7) + "_tier" + std::to_string(i % 10) + "_brand_" + std::to_string(i), 1,
@@ -56,7 +56,6 @@ void BM_EarnItemsIntoADecalSectionOf1000(benchmark::State& state) {
   engine::Engine::Reset();
   glimra::testkit::FreshUserData();
   UserDataServices::Install({});
-  Wallet::ResetForTests();
 }
 BENCHMARK(BM_EarnItemsIntoADecalSectionOf1000)->Unit(benchmark::kMicrosecond);
 

@@ -158,16 +158,16 @@ void WireServices() {
   EquipmentTools::FillUserDataServices(userData);
   userData.itemType = [](const std::string& id) { return static_cast<int32_t>(GarageStore().GetItemType(id)); };
   userData.isKnownPart = [](const std::string& id) { return BikeUpgrades().GetBikePart(id) != nullptr; };
-  userData.ownsZone = [](int32_t zone) { return Wallet::instance().OwnsZone(zone); };
-  userData.earnHard = [](int64_t amount, const std::string& source) { Wallet::instance().EarnHard(amount, source); };
-  userData.earnSoft = [](int64_t amount, const std::string& source) { Wallet::instance().EarnSoft(amount, source); };
+  userData.ownsZone = [](int32_t zone) { return PlayerData().wallet().OwnsZone(zone); };
+  userData.earnHard = [](int64_t amount, const std::string& source) { PlayerData().wallet().EarnHard(amount, source); };
+  userData.earnSoft = [](int64_t amount, const std::string& source) { PlayerData().wallet().EarnSoft(amount, source); };
   userData.earnExperienceReward = [](int64_t xp, const std::string& source) {
     Reward reward;
     reward.xp = static_cast<int32_t>(xp);
-    Wallet::instance().EarnReward(&reward, source, true, "");
+    PlayerData().wallet().EarnReward(&reward, source, true, "");
   };
   userData.saveAndSyncWallet = [] {
-    Wallet& wallet = Wallet::instance();
+    Wallet& wallet = PlayerData().wallet();
     wallet.Save();
     wallet.Synchronize();
   };
@@ -183,11 +183,11 @@ void WireServices() {
     return std::make_pair(part->localizedType(), BikePartRarityTools::GetLocalizedRarity(part->rarity, false));
   };
   userData.highestBikePower = [] { return EquipmentTools::GetHighestBikePower(PlayerData().equipment.data); };
-  userData.newSessionStarted = [] { ZarnNet::Glimra::UserData::AdsInfo::sessionRacesCompletedCounter = 0; };
+  userData.newSessionStarted = [] { PlayerData().sessionRacesCompletedCounter = 0; };
   // A bought permanent removal, or ad-free days not yet run out. The later of the server and
   // device clocks decides, so neither an unknown server time nor a device clock set back extends them.
   userData.isFreeFromAds = [] {
-    if (Wallet::instance().HasFreeAdsForever()) return true;
+    if (PlayerData().wallet().HasFreeAdsForever()) return true;
     const auto now = std::max(ZarnothUtils::TimeUtil::serverTime(), ZarnothUtils::DateTime::UtcNow());
     return now < PlayerData().adsInfo.data.freeFromAdsEndDate;
   };
@@ -198,26 +198,26 @@ void WireServices() {
   EquipmentTools::FillGarageServices(
       garage, []() -> ZarnNet::Glimra::UserData::Equipment& { return PlayerData().equipment.data; },
       [] { PlayerData().equipment.Save(); });
-  garage.ownsItem = [](const std::string& id) { return Wallet::instance().OwnsItem(id); };
+  garage.ownsItem = [](const std::string& id) { return PlayerData().wallet().OwnsItem(id); };
   garage.earnItems = [](const std::string& id, int count, const std::string& source) {
-    Wallet::instance().EarnItems(id, count, source, true, "");
+    PlayerData().wallet().EarnItems(id, count, source, true, "");
   };
   garage.earnReward = [](const std::string& id, const std::string& source) {
     Reward reward;
     reward.AddItem(id, 1);
-    Wallet::instance().EarnReward(&reward, source, true, "");
+    PlayerData().wallet().EarnReward(&reward, source, true, "");
   };
   garage.earnModCoins = [](int32_t amount, const std::string& source, const std::string& raceId) {
-    Wallet::instance().EarnModCoins(amount, source, raceId);
+    PlayerData().wallet().EarnModCoins(amount, source, raceId);
   };
-  garage.saveWallet = [] { Wallet::instance().Save(); };
-  garage.synchronizeWallet = [] { Wallet::instance().Synchronize(); };
+  garage.saveWallet = [] { PlayerData().wallet().Save(); };
+  garage.synchronizeWallet = [] { PlayerData().wallet().Synchronize(); };
   garage.currenciesNeverMoved = [] {
     const auto& currencies = PlayerData().walletCurrencies.data;
     return !currencies.soft.everMoved() && !currencies.hard.everMoved();
   };
   garage.earnCurrency = [](const std::string& currency, int64_t amount, const std::string& source) {
-    Wallet& wallet = Wallet::instance();
+    Wallet& wallet = PlayerData().wallet();
     if (currency == "soft")
       wallet.EarnSoft(amount, source);
     else if (currency == "hard")

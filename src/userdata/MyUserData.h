@@ -100,8 +100,8 @@ class MyUserDataBlobBase : public MyUserDataBase {
   // Replaces the live record with this text read as the record (throws when it cannot be
   // read); the caller saves.
   void SetRecordText(const std::string& text) { ReplaceRecord(text); }
-  // Sections that took a value from the server in this run.
-  static inline int64_t adoptedCount = 0;
+  // Times this section took a value from the server.
+  int64_t adoptedCount = 0;
   // The three file members, in file order.
   ZarnothUtils::Json ToDictionary() const;
   // The file's bytes: ToDictionary as the JSON file writer writes it, built directly (the

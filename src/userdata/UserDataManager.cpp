@@ -21,6 +21,7 @@
 #include "userdata/UserDataSections.h"
 #include "userdata/UserDataUploader.h"
 #include "userdata/UserDataServices.h"
+#include "userdata/Wallet.h"
 
 namespace UD = ZarnNet::Glimra::UserData;
 using ZarnothUtils::Json;
@@ -137,6 +138,9 @@ struct UserDataManager::Sections {
   std::vector<SectionBase*> list;
   std::map<std::string, SectionBase*> byId;
   engine::Handle<UD::UserDataUploader> uploader;
+  ZarnNet::API::GetUserDataUpdates::Requests pulls;
+  UD::NitroTank nitroTank;
+  std::shared_ptr<Wallet> wallet;
 
   void SetZoneNumbers() {
     for (auto& zone : careerZoneProgress) zone.data.zoneNumber = zone.enumeratingIndex + 1;
@@ -215,6 +219,21 @@ UserDataManager& PlayerData() {
 
 const std::vector<UserDataManager::SectionBase*>& UserDataManager::allUserData() const { return sections_->list; }
 
+int64_t UserDataManager::adoptedCount() const {
+  int64_t count = 0;
+  for (const auto* s : allUserData()) count += s->adoptedCount;
+  return count;
+}
+
+UD::NitroTank& UserDataManager::nitroTank() const { return sections_->nitroTank; }
+
+Wallet& UserDataManager::wallet() {
+  if (!sections_->wallet) sections_->wallet = std::make_shared<Wallet>();
+  return *sections_->wallet;
+}
+
+void UserDataManager::SetWallet(std::shared_ptr<Wallet> wallet) { sections_->wallet = std::move(wallet); }
+
 UserDataManager::SectionBase* UserDataManager::Find(const std::string& fieldId) const {
   const auto& byId = sections_->byId;
   const auto it = byId.find(fieldId);
@@ -239,7 +258,7 @@ bool UserDataManager::IsPullDue() const {
 }
 
 UserDataManager::UpdatesPromise UserDataManager::Pull() {
-  return ZarnNet::API::GetUserDataUpdates::SendRequestOrWaitForCurrent(timestamp);
+  return sections_->pulls.SendRequestOrWaitForCurrent(timestamp);
 }
 
 Tessolt::Promise<> UserDataManager::DownloadAll() { return DownloadAll(Listener{}); }

@@ -77,8 +77,11 @@ struct League;
 struct DailyDash;
 struct Nitro;
 struct ModsUserData;
+struct NitroTank;
 
 }  // namespace ZarnNet::Glimra::UserData
+
+class Wallet;
 
 class UserDataManager : public std::enable_shared_from_this<UserDataManager> {
   // The sections themselves; the named entries below refer into it.
@@ -140,6 +143,20 @@ class UserDataManager : public std::enable_shared_from_this<UserDataManager> {
   bool showDiskFullPopup = false;
   std::string diskFullPath;
   bool hasSeenDiskFullPopupThisSession = false;
+
+  // Kept for this run only, never written: a fresh object starts them again.
+  // Races completed in this session (the ads section's counter); a new session sets it to 0.
+  int32_t sessionRacesCompletedCounter = 0;
+  // The settings section's first load in this run counts a session; later loads do not.
+  bool settingsHaveLoadedOnce = false;
+  // Sections that took a value from the server.
+  int64_t adoptedCount() const;
+  // The nitro tank's capacity and a live object's boost (Nitro's static functions).
+  ZarnNet::Glimra::UserData::NitroTank& nitroTank() const;
+  // The wallet over the five wallet sections (Wallet.h), made on first use; Wallet::Load
+  // replaces it with a new one.
+  Wallet& wallet();
+  void SetWallet(std::shared_ptr<Wallet> wallet);
 
   // The 33 sections in list order.
   const std::vector<SectionBase*>& allUserData() const;

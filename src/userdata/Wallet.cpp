@@ -27,11 +27,6 @@ using Routing = UD::WalletItemsRouting;
 
 namespace {
 
-std::shared_ptr<Wallet>& Slot() {
-  static std::shared_ptr<Wallet> slot;
-  return slot;
-}
-
 UD::WalletCurrencies& Currencies() { return PlayerData().walletCurrencies.data; }
 
 const UserDataServices& Services() { return UserDataServices::Get(); }
@@ -53,16 +48,6 @@ void SaveMods() {
 void SaveCurrencies() { PlayerData().walletCurrencies.Save(); }
 
 }  // namespace
-
-Wallet& Wallet::instance() { return *shared(); }
-
-std::shared_ptr<Wallet> Wallet::shared() {
-  if (!Slot()) Slot() = std::make_shared<Wallet>();
-  return Slot();
-}
-
-void Wallet::SetInstance(std::shared_ptr<Wallet> wallet) { Slot() = std::move(wallet); }
-void Wallet::ResetForTests() { Slot().reset(); }
 
 std::string Wallet::savePath() { return GamePaths::userData().WithFileName("Unencrypted-Wallet.glmx").unsafePath(); }
 
@@ -443,14 +428,15 @@ Tessolt::Promise<> Wallet::Load() {
       PlayerData().walletSnowmobileDecals.Download(), PlayerData().walletSnowmobileParts.Download(),
       PlayerData().walletRiderGear.Download()};
   Tessolt::Deferred<> done;
+  const std::shared_ptr<UserDataManager> player = PlayerData().shared_from_this();
   Tessolt::Promise<>::All(std::move(loads))
-      .Then([done](const std::vector<Tessolt::Value>&) mutable {
-        SetInstance(std::make_shared<Wallet>());
+      .Then([done, player](const std::vector<Tessolt::Value>&) mutable {
+        player->SetWallet(std::make_shared<Wallet>());
         done.Resolve();
       })
-      .Fail([done](const Tessolt::Value& reason) mutable {
+      .Fail([done, player](const Tessolt::Value& reason) mutable {
         Log::Error("Failed to load wallet: " + UD::FailureText(reason));
-        SetInstance(std::make_shared<Wallet>());
+        player->SetWallet(std::make_shared<Wallet>());
         done.Resolve();
       });
   return done.Promise();

@@ -1,8 +1,8 @@
 #pragma once
-// The one façade through which the game earns, buys, spends and checks currencies and owned
-// items. Every currency and item is three ever-growing counters (earned, bought, spent) in the
-// five wallet sections; the balance is always computed. The object itself holds only the state
-// of its synchronisation with the backend: replacing it never changes a balance.
+// The player data's wallet (PlayerData().wallet()): the one façade through which the game earns, buys, spends and
+// checks currencies and owned items. Every currency and item is three ever-growing counters (earned, bought, spent) in
+// the five wallet sections; the balance is always computed. The object itself holds only the state of its
+// synchronisation with the backend: replacing it never changes a balance.
 //
 // The wallet never refuses a spend: callers check CanAfford first. Every operation saves its
 // section at once; Save adds a deferred save of all five on the next frame.
@@ -56,11 +56,6 @@ class Wallet : public std::enable_shared_from_this<Wallet> {
   int32_t failureCount = 0;
   int64_t modificationDate = 0;
 
-  // The shared wallet (a fresh one until Load made it).
-  static Wallet& instance();
-  static std::shared_ptr<Wallet> shared();
-  static void SetInstance(std::shared_ptr<Wallet> wallet);
-  static void ResetForTests();
   // The older single-file wallet, never written here.
   static std::string savePath();
 
@@ -125,7 +120,7 @@ class Wallet : public std::enable_shared_from_this<Wallet> {
                         double csvDollarPrice, const Source& source, int32_t amount, bool isRestoringPurchase);
   bool IsItemSyncedToServer(const StoreProduct& product) const;
 
-  // Reads the five sections (whatever their outcome) and makes a new shared wallet.
+  // Reads the five sections (whatever their outcome) and gives the player data a new wallet.
   static Tessolt::Promise<> Load();
   // Saves the five sections on the next frame.
   Tessolt::Promise<> Save();

@@ -80,11 +80,9 @@ class Answered : public udtest::UserDataTest {
     glimra::testkit::FreshGarage();
     ASSERT_EQ(GarageContent::Load(GarageContent::ReadFolder(GLIMRA_SOURCE_DATA_DIR)), std::vector<std::string>{});
     ASSERT_TRUE(LoadAll());
-    Wallet::ResetForTests();
   }
   void TearDown() override {
     glimra::testkit::FreshGarage();
-    Wallet::ResetForTests();
     UserNation::Unload();
     LocalizationManager::Reset();
     engine::Application::SetContentPath(content_);
@@ -153,7 +151,7 @@ TEST_F(Answered, SledUpgradeRewardsFollowTheBestOwnedTier) {
   };
   const Step steps[] = {{0, "bike_2"},   {4, "bike_5"},   {2, "bike_5"},  {9, "bike_10"},
                         {10, "bike_10"}, {11, "bike_11"}, {12, "bike_12"}};
-  Wallet& wallet = Wallet::instance();
+  Wallet& wallet = PlayerData().wallet();
   for (const Step& step : steps) {
     if (step.earned) wallet.EarnItems("bike_" + std::to_string(step.earned), 1, std::nullopt);
     EXPECT_EQ(wallet.CheckForSledUpgradeId("sled_upgrade"), step.upgrade) << "after bike_" << step.earned;

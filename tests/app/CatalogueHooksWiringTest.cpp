@@ -55,11 +55,9 @@ class CatalogueHooksWired : public udtest::UserDataTest {
     ModItems().GetModChestData(ModItemManager::commonChestId, true);
     ASSERT_EQ(GarageContent::Load(GarageContent::ReadFolder(GLIMRA_SOURCE_DATA_DIR)), std::vector<std::string>{});
     ASSERT_TRUE(LoadAll());
-    Wallet::ResetForTests();
   }
   void TearDown() override {
     glimra::testkit::FreshGarage();
-    Wallet::ResetForTests();
     platform::RemoteSettings::ResetFetched();
     LocalizationManager::Reset();
     engine::Application::SetContentPath(content_);
@@ -111,7 +109,7 @@ TEST_F(CatalogueHooksWired, DuplicatesPayTheSoftCurrencyOfTheirCataloguesTier) {
   EXPECT_EQ(Hooks().duplicateSoftCurrency(BikeUpgrades().BikeId(3)), 0);
   EXPECT_EQ(Hooks().duplicateSoftCurrency("no_such_item"), 0);
 
-  Wallet& wallet = Wallet::instance();
+  Wallet& wallet = PlayerData().wallet();
   Reward reward;
   reward.AddItem("pumped_blue", 1);
   wallet.BuyReward(&reward, Price::zero(), "colour_offer", std::string("test"));
@@ -175,7 +173,7 @@ TEST_F(CatalogueHooksWired, HighestSledPowerCountsOwnedStoredSledsOnly) {
   const int32_t tier5 = equipment.bikes[5].totalStats();
   ASSERT_GT(tier5, tier1);
   EXPECT_EQ(Hooks().highestBikePower(), tier1) << "tier 5 is stored but not owned";
-  Wallet::instance().EarnItems(BikeUpgrades().BikeId(5), 1, std::string("test"));
+  PlayerData().wallet().EarnItems(BikeUpgrades().BikeId(5), 1, std::string("test"));
   EXPECT_EQ(Hooks().highestBikePower(), tier5);
   EXPECT_EQ(ZarnNet::NetServices::Get().highestBikePower(), tier5);
 }
@@ -187,17 +185,17 @@ TEST_F(CatalogueHooksWired, AdvertExemptionAndTheSessionReset) {
   EXPECT_TRUE(Hooks().isFreeFromAds()) << "ad-free days still running";
   udtest::DeviceMillis() += 3'601'000;
   EXPECT_FALSE(Hooks().isFreeFromAds()) << "ad-free days ran out";
-  Wallet::instance().EarnItems("ad_removal_forever", 1, std::string("test"));
+  PlayerData().wallet().EarnItems("ad_removal_forever", 1, std::string("test"));
   EXPECT_TRUE(Hooks().isFreeFromAds());
 
   PlayerData().settings.data.PokeSessionCount(true);
-  UD::AdsInfo::sessionRacesCompletedCounter = 4;
+  PlayerData().sessionRacesCompletedCounter = 4;
   udtest::DeviceMillis() += 10'000;
   EXPECT_FALSE(PlayerData().settings.data.PokeSessionCount(true)) << "10 s away is the same session";
-  EXPECT_EQ(UD::AdsInfo::sessionRacesCompletedCounter, 4);
+  EXPECT_EQ(PlayerData().sessionRacesCompletedCounter, 4);
   udtest::DeviceMillis() += 31'000;
   EXPECT_TRUE(PlayerData().settings.data.PokeSessionCount(true));
-  EXPECT_EQ(UD::AdsInfo::sessionRacesCompletedCounter, 0);
+  EXPECT_EQ(PlayerData().sessionRacesCompletedCounter, 0);
 }
 
 // The alternative cost table follows the remote switch once the remote settings and every

@@ -35,7 +35,6 @@ class WalletModsWired : public udtest::UserDataTest {
     glimra::app::WireServices();
     glimra::testkit::FreshGarage();
     ASSERT_TRUE(LoadAll());
-    Wallet::ResetForTests();
 
     auto common = ModItems().GetModChestData(ModItemManager::commonChestId, true);
     common->minCoins = common->maxCoins = 30;
@@ -48,7 +47,6 @@ class WalletModsWired : public udtest::UserDataTest {
   }
   void TearDown() override {
     glimra::testkit::FreshGarage();
-    Wallet::ResetForTests();
     GarageServices::Install(garage_);
     UserDataServices::Install(userdata_);
     udtest::UserDataTest::TearDown();
@@ -67,7 +65,7 @@ class WalletModsWired : public udtest::UserDataTest {
 };
 
 TEST_F(WalletModsWired, EarnedChestsFillFreeSlotsAndBoughtChestsAreOpened) {
-  Wallet& wallet = Wallet::instance();
+  Wallet& wallet = PlayerData().wallet();
   ASSERT_TRUE(Mods().hasLoaded());
   const int freeBefore = ModItems().GetNumFreeChestSlots();
   ASSERT_GE(freeBefore, 2);
@@ -93,7 +91,7 @@ TEST_F(WalletModsWired, EarnedChestsFillFreeSlotsAndBoughtChestsAreOpened) {
 }
 
 TEST_F(WalletModsWired, ModUpgradeIsPaidInCoinsAndRefusedWhenShort) {
-  Wallet& wallet = Wallet::instance();
+  Wallet& wallet = PlayerData().wallet();
   GarageServices::Get().earnModCards("RollCage", 15, "test");
   ASSERT_EQ(Mods().GetModLevel("RollCage"), 1);
 
@@ -152,11 +150,11 @@ TEST_F(WalletModsWired, TheOnboardingChestIsGivenOnceAndMarkedInTheOnboardingSec
 
 TEST_F(WalletModsWired, ChestRollsFollowTheLastZoneTheWalletUnlocked) {
   EXPECT_EQ(GarageServices::Get().lastUnlockedZone(), 1);
-  Wallet::instance().UnlockZone(1, std::string("test"));
-  Wallet::instance().UnlockZone(2, std::string("test"));
+  PlayerData().wallet().UnlockZone(1, std::string("test"));
+  PlayerData().wallet().UnlockZone(2, std::string("test"));
   EXPECT_EQ(GarageServices::Get().lastUnlockedZone(), 2);
   // A gap stops the count: zone 4 without zone 3 is not reached.
-  Wallet::instance().UnlockZone(4, std::string("test"));
+  PlayerData().wallet().UnlockZone(4, std::string("test"));
   EXPECT_EQ(GarageServices::Get().lastUnlockedZone(), 2);
 }
 
@@ -200,8 +198,8 @@ TEST_F(WalletModsWired, TeamGoalGrantsReachTheWallet) {
   // The experience goes through the wallet's EarnReward, which grants none.
   s.earnExperienceReward(40, "team_goal_7");
   s.saveAndSyncWallet();
-  EXPECT_EQ(Wallet::instance().softAmount(), 120);
-  EXPECT_EQ(Wallet::instance().hardAmount(), 3);
+  EXPECT_EQ(PlayerData().wallet().softAmount(), 120);
+  EXPECT_EQ(PlayerData().wallet().hardAmount(), 3);
   EXPECT_EQ(progression.Level(), levelBefore);
   EXPECT_EQ(progression.currentXp, xpBefore) << "an earned reward grants no experience";
 }

@@ -1,7 +1,7 @@
 #pragma once
-// A loaded registry with a fresh wallet: analytics on (its lines read back), the popup hooks
-// emptied, a catalogue of a few item types installed, and the process-wide nitro, settings and
-// level-table state reset.
+// A loaded registry with a fresh wallet (the fresh player data's): analytics on (its lines read
+// back), the popup hooks emptied, a catalogue of a few item types installed, and the level
+// table emptied.
 
 #include <gtest/gtest.h>
 
@@ -32,9 +32,6 @@ class WalletTest : public UserDataTest {
     platform::RemoteSettings::ResetFetched();
     platform::UiHooks::Clear();
     platform::AnalyticsSink::SetCollectionEnabled(true);
-    Wallet::ResetForTests();
-    UD::Nitro::ResetForTests();
-    UD::Settings::hasLoadedOnce = false;
     savedLevels_ = UD::PlayerProgression::levelTable;
     UD::PlayerProgression::levelTable.clear();
     InstallCatalogue({});
@@ -45,8 +42,6 @@ class WalletTest : public UserDataTest {
     platform::AnalyticsSink::SetCollectionEnabled(false);
     platform::UiHooks::Clear();
     UserDataServices::Install({});
-    Wallet::ResetForTests();
-    UD::Nitro::ResetForTests();
     UserDataTest::TearDown();
   }
 
@@ -95,7 +90,7 @@ class WalletTest : public UserDataTest {
     glimra::testkit::FreshUserData();
     return LoadAll();
   }
-  static Wallet& wallet() { return Wallet::instance(); }
+  static Wallet& wallet() { return PlayerData().wallet(); }
   // The analytics lines written so far, optionally only one event's.
   static std::vector<nlohmann::json> Events(const std::string& event = "") {
     std::vector<nlohmann::json> out;

@@ -9,6 +9,7 @@
 #include "WalletFixture.h"
 #include "core/GameObject.h"
 #include "engine/render/DeviceInfo.h"
+#include "net/endpoints/UserDataEndpoints.h"
 #include "userdata/PlayerLevels.h"
 #include "userdata/sections/RaceEvents.h"
 #include "userdata/MyUserData.h"
@@ -259,7 +260,7 @@ TEST_F(Sections, TheNitroTankFillsFromTheWallet) {
     ASSERT_TRUE(FreshSections());
     auto& nitro = PlayerData().nitro.data;
     if (c.walletNitro) wallet().EarnNitro(c.walletNitro, std::nullopt);
-    UD::Nitro::maxNitro = c.capacity;
+    PlayerData().nitroTank().maxNitro = c.capacity;
     nitro.nitroLeftInTank = c.tank;
     EXPECT_EQ(nitro.RefillNitroTank(false), c.changed);
     EXPECT_FLOAT_EQ(nitro.nitroLeftInTank, c.tankAfter);
@@ -285,6 +286,12 @@ TEST_F(Sections, TheBoostMultiplierLastsAsLongAsItsObject) {
     nitro.nitroLeftInTank = 150;
     nitro.BurnNitro(1.0f);  // a full tank lasts 5 × 1.5 s
     EXPECT_FLOAT_EQ(nitro.nitroLeftInTank, 130);
+    // A newer copy pulled from the server replaces the record, not the tank's boost.
+    ZarnNet::API::GetUserDataUpdatesResponse answer;
+    answer.fields[PlayerData().nitro.GetUserDataId()] = {R"({"nitroLeftInTank":40})", PlayerData().nitro.savedTime + 1};
+    PlayerData().nitro.DidDownloadUserData(answer);
+    EXPECT_FLOAT_EQ(nitro.nitroLeftInTank, 40);
+    EXPECT_FLOAT_EQ(UD::Nitro::GetFullTankSize(), 150);
     engine::Destroy(mod);
     engine::Engine::StepFrames(1);
   }

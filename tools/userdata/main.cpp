@@ -245,8 +245,8 @@ int Sync(const std::string& dir, const std::string& player, const std::string& k
     return 1;
   }
   std::printf("uploaded %zu adopted %lld outOfDate %zu timestamp %lld\n", uploaded,
-              static_cast<long long>(ZarnNet::Glimra::UserData::MyUserDataBlobBase::adoptedCount),
-              uploader.lastOutOfDateKeys.size(), static_cast<long long>(PlayerData().timestamp));
+              static_cast<long long>(PlayerData().adoptedCount()), uploader.lastOutOfDateKeys.size(),
+              static_cast<long long>(PlayerData().timestamp));
   return sent && uploaded == 0 ? 1 : 0;
 }
 
@@ -426,7 +426,7 @@ int WalletCommand(const std::vector<std::string>& args, const std::optional<std:
     }
   }
   if (!LoadOffline()) return 1;
-  Wallet& wallet = Wallet::instance();
+  Wallet& wallet = PlayerData().wallet();
   if (verb == "earn") {
     using W = Wallet;
     const std::map<std::string, void (W::*)(int64_t, const W::Source&, const std::string&)> earn = {

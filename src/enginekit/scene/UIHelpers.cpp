@@ -61,38 +61,23 @@ Tessolt::Promise<> ResourcesUtil::UnloadUnusedAssets(engine::Component& listener
   return deferred.Promise();
 }
 
-engine::Handle<EventSystemManager>& EventSystemManager::Instance() {
-  static engine::Handle<EventSystemManager> instance;
-  return instance;
+engine::Handle<engine::GameObject> EventSystemManager::CreateInstanceObject() {
+  for (engine::EventSystem* stray : engine::FindObjectsOfType<engine::EventSystem>(true))
+    engine::Destroy(engine::Handle<engine::GameObject>(&stray->gameObject()));
+  if (auto* keeper = engine::Resources::Instantiate<EventSystemManager>("EventSystem"))
+    return engine::Handle<engine::GameObject>(&keeper->gameObject());
+  auto go = engine::GameObject::Create("EventSystem");
+  go->AddComponent<engine::EventSystem>();
+  go->AddComponent<EventSystemManager>();
+  return go;
 }
 
-EventSystemManager* EventSystemManager::instance() { return Instance().Get(); }
-
-void EventSystemManager::Register() {
-  EventSystemManager* current = Instance().Get();
-  if (current == this) return;
-  if (current) {
+void EventSystemManager::Awake() {
+  if (hasInstance() && weakInstance() != this) {
     engine::Destroy(engine::Handle<engine::GameObject>(&gameObject()));
     return;
   }
-  Instance() = engine::Handle<EventSystemManager>(this);
-}
-
-void EventSystemManager::OnDestroy() {
-  if (Instance().Get() == this) Instance() = nullptr;
-}
-
-void EventSystemManager::EnsureExistance() {
-  if (instance()) return;
-  for (engine::EventSystem* stray : engine::FindObjectsOfType<engine::EventSystem>(true))
-    engine::Destroy(engine::Handle<engine::GameObject>(&stray->gameObject()));
-  EventSystemManager* keeper = engine::Resources::Instantiate<EventSystemManager>("EventSystem");
-  if (!keeper) {
-    auto go = engine::GameObject::Create("EventSystem");
-    go->AddComponent<engine::EventSystem>();
-    keeper = go->AddComponent<EventSystemManager>();
-  }
-  Instance() = engine::Handle<EventSystemManager>(keeper);
+  SceneSingleton::Awake();
 }
 
 void EventSystemManager::DisableEventSystem() {

@@ -6,6 +6,7 @@
 #include "core/Component.h"
 #include "core/Object.h"
 #include "engine/ui/Graphic.h"
+#include "foundation/singleton/SceneSingleton.h"
 #include "foundation/promise/Promise.h"
 
 class ImageExt {
@@ -40,23 +41,16 @@ class ResourcesUtil {
 
 // The keeper of the UI's event system: one object that holds the engine::EventSystem, so
 // screens can switch all interface input off and on.
-class EventSystemManager : public engine::Component {
+class EventSystemManager : public ZarnothUtils::SceneSingleton<EventSystemManager> {
  public:
-  // The registered keeper while it lives, else null.
-  static EventSystemManager* instance();
-  // Makes a keeper when there is none: a stray event system object is destroyed first, then
-  // the "EventSystem" resource is instantiated (a bare keeper object when there is none).
-  static void EnsureExistance();
+  // The keeper made when the scenes hold none: a stray event system object is destroyed first,
+  // then the "EventSystem" resource is instantiated (a bare keeper object when there is none).
+  static engine::Handle<engine::GameObject> CreateInstanceObject();
   // Deactivates (activates) the keeper's object, making one first when needed.
   static void DisableEventSystem();
   static void EnableEventSystem();
 
  protected:
-  void Awake() override { Register(); }
-  void OnEnable() override { Register(); }
-  void OnDestroy() override;
-
- private:
-  void Register();
-  static engine::Handle<EventSystemManager>& Instance();
+  // A second keeper destroys its object.
+  void Awake() override;
 };

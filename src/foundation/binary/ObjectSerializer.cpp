@@ -1,15 +1,15 @@
 #include "foundation/binary/ObjectSerializer.h"
 
 #include <cmath>
-#include <stdexcept>
+
+#include "core/Assert.h"
 
 namespace ZarnothUtils {
 
 namespace {
 
-void CheckByteCount(int n) {
-  if (n < 0 || n > 8) throw std::invalid_argument("Quantised floats take 0 to 8 bytes.");
-}
+// The widths are the callers' constants, never read from data.
+void CheckByteCount(int n) { GLIMRA_ASSERT(n >= 0 && n <= 8, "quantised floats take 0 to 8 bytes"); }
 
 // 2^(8 (n mod 8)) - 1 in single precision.
 float QuantizationSteps(int n) {

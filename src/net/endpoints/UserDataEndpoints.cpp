@@ -5,16 +5,9 @@
 
 namespace ZarnNet::API {
 
-namespace {
-std::map<std::int64_t, Tessolt::Promise<GetUserDataUpdates::ResponsePtr>>& Pending() {
-  static std::map<std::int64_t, Tessolt::Promise<GetUserDataUpdates::ResponsePtr>> pending;
-  return pending;
-}
-}  // namespace
-
-Tessolt::Promise<GetUserDataUpdates::ResponsePtr> GetUserDataUpdates::SendRequestOrWaitForCurrent(
+Tessolt::Promise<GetUserDataUpdates::ResponsePtr> GetUserDataUpdates::Requests::SendRequestOrWaitForCurrent(
     std::int64_t timestamp) {
-  auto& pending = Pending();
+  auto& pending = *pending_;
   if (auto it = pending.find(timestamp); it != pending.end()) {
     if (it->second.State() == Tessolt::DeferredState::Pending) return it->second;
     pending.erase(it);
@@ -23,20 +16,16 @@ Tessolt::Promise<GetUserDataUpdates::ResponsePtr> GetUserDataUpdates::SendReques
   pending.insert_or_assign(timestamp, deferred.Promise());
   const Listener host(Tessolt::PromiseFactory::GlobalHost());
   SendRequest(host, [timestamp](GetUserDataUpdatesRequest& request) { request.timestamp = timestamp; })
-      .Fail([deferred, timestamp](const Tessolt::Value& reason) mutable {
-        Pending().erase(timestamp);
+      .Fail([deferred, timestamp, table = pending_](const Tessolt::Value& reason) mutable {
+        table->erase(timestamp);
         deferred.Reject(reason);
       })
-      .Done([deferred, timestamp](const ResponsePtr& response) mutable {
-        Pending().erase(timestamp);
+      .Done([deferred, timestamp, table = pending_](const ResponsePtr& response) mutable {
+        table->erase(timestamp);
         if (const auto& apply = NetServices::Get().applyUserDataUpdates; apply && response) apply(*response);
         deferred.Resolve(response);
       });
   return deferred.Promise();
 }
-
-bool GetUserDataUpdates::HasPendingRequest(std::int64_t timestamp) { return Pending().count(timestamp) != 0; }
-
-void GetUserDataUpdates::ResetPending() { Pending().clear(); }
 
 }  // namespace ZarnNet::API

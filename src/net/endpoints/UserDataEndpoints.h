@@ -60,14 +60,21 @@ struct GetUserDataUpdates : Servlet<GetUserDataUpdates, GetUserDataUpdatesReques
   std::string servletPath() const override { return "glimra/getuserdataupdates"; }
   bool isEnabled() const override { return true; }
 
-  // One request per timestamp: a caller asking while the request for that timestamp is still
-  // pending shares it. On success the player data applies the answer
+  // The requests of one player data (UserDataManager holds its table, so a fresh one has none
+  // pending): one request per timestamp, and a caller asking while the request for that
+  // timestamp is still pending shares it. On success the player data applies the answer
   // (NetServices::applyUserDataUpdates) before any caller's handler runs; a failure rejects
   // with the RequestFailure. Sent on the global host.
-  static Tessolt::Promise<ResponsePtr> SendRequestOrWaitForCurrent(std::int64_t timestamp);
-  static bool HasPendingRequest(std::int64_t timestamp);
-  // Forgets every pending request (tests).
-  static void ResetPending();
+  class Requests {
+   public:
+    Tessolt::Promise<ResponsePtr> SendRequestOrWaitForCurrent(std::int64_t timestamp);
+    bool HasPendingRequest(std::int64_t timestamp) const { return pending_->count(timestamp) != 0; }
+
+   private:
+    using Table = std::map<std::int64_t, Tessolt::Promise<ResponsePtr>>;
+    // Shared with the answers' handlers, which may outlive the table's owner.
+    std::shared_ptr<Table> pending_ = std::make_shared<Table>();
+  };
 };
 
 struct GetUserDataRequest {

@@ -40,7 +40,9 @@ ReplayRef Rewind::ScrubReplayOfCurrent() const {
   return it == playerReplaysDict.end() ? nullptr : it->second;
 }
 
-int64_t Rewind::rewindAmount() const { return rewinds.amount ? rewinds.amount() : Wallet::instance().rewindAmount(); }
+int64_t Rewind::rewindAmount() const {
+  return rewinds.amount ? rewinds.amount() : PlayerData().wallet().rewindAmount();
+}
 
 void Rewind::Record() {
   Player* p = mode_.currentPlayer();
@@ -293,7 +295,7 @@ void Rewind::RewindToPositionAndClose() {
   if (rewinds.spend) {
     rewinds.spend(1);
   } else {
-    Wallet::instance().SpendRewind(1);
+    PlayerData().wallet().SpendRewind(1);
   }
   PlayModeBase::DeactivateFinishLineEffects(mode_);
   GoBackToRace();

@@ -28,8 +28,8 @@ struct AdsInfo : public IUserData {
   ZarnothUtils::DateTime timeAtLastViewAdToEarnRewindInStore;
   ZarnothUtils::DateTime timeWhenClaimingLastNitro = ZarnothUtils::DateTime::MinValue();
 
-  // Races completed in this session; the settings section resets it per session. Not saved.
-  static inline int32_t sessionRacesCompletedCounter = 0;
+  // The races completed in this session are counted by the player data
+  // (UserDataManager::sessionRacesCompletedCounter), not the record: never saved.
 
   // Starts or advances the period by whole periods (saving then); the time left in it.
   ZarnothUtils::TimeSpan CheckMainMenuRewardedAdRefreshTime(const ZarnothUtils::DateTime& now);

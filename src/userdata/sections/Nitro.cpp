@@ -16,34 +16,25 @@ USERDATA_RECORD_JSON(Nitro, nitroLeftInTank, secondsForFullTank, nitroSpeedMulti
                      didDeclineViewAdToEarnNitroLastTime, timeAtLastViewAdToEarnNitroAfterLosing,
                      timeAtLastViewAdToEarnNitroInStore)
 
-namespace {
-float boostMultiplier = 1;
-engine::Handle<engine::Object> boostOwner;
-}  // namespace
-
-float Nitro::GetFullTankSize() { return maxNitro * GetNitroMultiplier(); }
+float Nitro::GetFullTankSize() { return PlayerData().nitroTank().maxNitro * GetNitroMultiplier(); }
 
 float Nitro::GetNitroMultiplier() {
-  if (boostOwner.IsAlive()) return boostMultiplier;
-  boostOwner = nullptr;
-  boostMultiplier = 1;
+  auto& tank = PlayerData().nitroTank();
+  if (tank.boostOwner.IsAlive()) return tank.boostMultiplier;
+  tank.boostOwner = nullptr;
+  tank.boostMultiplier = 1;
   return 1;
 }
 
 void Nitro::SetBoostAmountMultiplier(const engine::Handle<engine::Object>& owner, float amount) {
-  boostOwner = owner;
-  boostMultiplier = std::max(0.01f, amount);
-}
-
-void Nitro::ResetForTests() {
-  maxNitro = 100;
-  boostOwner = nullptr;
-  boostMultiplier = 1;
+  auto& tank = PlayerData().nitroTank();
+  tank.boostOwner = owner;
+  tank.boostMultiplier = std::max(0.01f, amount);
 }
 
 bool Nitro::RefillNitroTank(bool getNitroForFree) {
   const float full = GetFullTankSize();
-  auto& wallet = Wallet::instance();
+  auto& wallet = PlayerData().wallet();
   if (nitroLeftInTank >= full + 1) {
     const auto surplus = static_cast<int64_t>(nitroLeftInTank - full);
     nitroInTankAfterLatestFill = nitroLeftInTank;
@@ -96,7 +87,7 @@ void Nitro::BurnNitro(float seconds) {
 
 void Nitro::OnLoad() {
   const auto& remote = platform::GameABTests::Get().nitro;
-  maxNitro = remote.tankCapacity();
+  PlayerData().nitroTank().maxNitro = remote.tankCapacity();
   secondsForFullTank = remote.secondsForFullTank();
   nitroSpeedMultiplier = remote.speedMultiplier();
 }

@@ -10,6 +10,15 @@
 
 namespace ZarnNet::Glimra::UserData {
 
+// The tank's capacity (from the remote settings at each load) and the boost of a live object (a
+// sled mod): the player data's for the run (UserDataManager::nitroTank), not the record's, so
+// they stay when a pulled copy replaces the record and every copy of it sees the same tank.
+struct NitroTank {
+  float maxNitro = 100;
+  float boostMultiplier = 1;
+  engine::Handle<engine::Object> boostOwner;
+};
+
 struct Nitro : public IUserData {
   static constexpr std::string_view kTypeName = "Nitro";
 
@@ -24,13 +33,11 @@ struct Nitro : public IUserData {
   // Not written: the tank after the latest fill.
   float nitroInTankAfterLatestFill = 0;
 
-  // Process-wide: the capacity and the boost of a live object (a sled mod).
-  static inline float maxNitro = 100;
+  // The installed player data's tank (NitroTank): its capacity times the boost.
   static float GetFullTankSize();
   // The boost while its object lives; 1 (and forgotten) once it is gone.
   static float GetNitroMultiplier();
   static void SetBoostAmountMultiplier(const engine::Handle<engine::Object>& owner, float amount);
-  static void ResetForTests();
 
   // Fills the tank from the wallet (or for free); a tank above capacity gives the surplus
   // back to the wallet. True when the tank changed; the caller saves the section then.

@@ -5,6 +5,7 @@
 #include "foundation/time/DateTimeJson.h"
 #include "platform/ui/UiHooks.h"
 #include "userdata/UserDataServices.h"
+#include "userdata/UserDataManager.h"
 #include "userdata/Wallet.h"
 #include "userdata/sections/RecordJson.h"
 
@@ -96,7 +97,7 @@ PlayerProgression::ProgressionResult PlayerProgression::AddXp(int64_t xp, bool s
       currentXp = 0;
       SetLevel(Level() + 1);
       if (auto info = GetLevelInfo(level); info.reward) {
-        Wallet::instance().EarnReward(&*info.reward, "Level " + std::to_string(level), true, "");
+        PlayerData().wallet().EarnReward(&*info.reward, "Level " + std::to_string(level), true, "");
       }
     }
   }

@@ -1,5 +1,6 @@
 #include "userdata/sections/RaceEvents.h"
 
+#include "userdata/UserDataManager.h"
 #include "userdata/Wallet.h"
 #include "userdata/sections/RecordJson.h"
 
@@ -106,7 +107,7 @@ std::optional<Reward> RaceEvents::ClaimPrizes(const RaceEvent& event, int64_t pl
   if (won.empty()) return std::nullopt;
   Reward merged = Reward::Merge(won);
   const std::string id = std::to_string(event.id);
-  auto& wallet = Wallet::instance();
+  auto& wallet = PlayerData().wallet();
   wallet.EarnReward(&merged, "event_reward_" + id, true, id);
   wallet.Save();
   return merged;

@@ -9,6 +9,7 @@
 #include "foundation/util/Log.h"
 #include "net/BuildInfo.h"
 #include "platform/remote/RemoteSettings.h"
+#include "userdata/UserDataManager.h"
 #include "userdata/UserDataServices.h"
 #include "userdata/sections/RecordJson.h"
 
@@ -176,8 +177,9 @@ void Settings::OnLoad() {
   ClampAudioVolume();
   // Keep the repaired entries in the tables the file holds.
   controlsLayouts[model] = controlsCurrentLayout;
-  PokeSessionCount(!hasLoadedOnce);
-  hasLoadedOnce = true;
+  auto& player = PlayerData();
+  PokeSessionCount(!player.settingsHaveLoadedOnce);
+  player.settingsHaveLoadedOnce = true;
 }
 
 void Settings::BeforeSave() {

@@ -92,8 +92,8 @@ struct Settings : public IUserData {
   // Not written: the running device's entries.
   ControlLayout controlsCurrentLayout;
   GraphicsOptions currentGraphicsOptions;
-  // The first load of this run counts a session; later loads only refresh the activity.
-  static inline bool hasLoadedOnce = false;
+  // The first load of this run counts a session; later loads only refresh the activity
+  // (UserDataManager::settingsHaveLoadedOnce).
 
   bool AddAbTest(const std::string& name);
   void ClampAudioVolume();

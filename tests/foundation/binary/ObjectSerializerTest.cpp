@@ -6,6 +6,7 @@
 
 #include "foundation/binary/BinaryIO.h"
 #include "foundation/binary/ObjectSerializer.h"
+#include "shared/Invariant.h"
 
 using namespace ZarnothUtils;
 
@@ -158,6 +159,9 @@ TEST(ObjectSerializer, QuantizedFloats) {
     uint64_t q = ObjectSerializer::Writer::Quantize(1.0f, 0.0f, 1.0f, n);
     EXPECT_EQ(ObjectSerializer::Reader::Dequantize(q, 0.0f, 1.0f, n), 1.0f) << n;
   }
+  // A width outside 0..8 bytes is a caller's bug.
+  EXPECT_INVARIANT(ObjectSerializer::Writer::Quantize(1.0f, 0.0f, 1.0f, 9));
+  EXPECT_INVARIANT(ObjectSerializer::Reader::Dequantize(0, 0.0f, 1.0f, -1));
 }
 
 // A code read back and written again stays the same code, at every code of one and two bytes.

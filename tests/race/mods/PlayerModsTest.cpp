@@ -8,6 +8,7 @@
 #include "core/Engine.h"
 #include "engine/input/Input.h"
 #include "race/mods/ModsDevKeys.h"
+#include "shared/FreshUserData.h"
 #include "userdata/UserDataManager.h"
 #include "userdata/UserDataSections.h"
 #include "userdata/MyUserData.h"
@@ -319,7 +320,7 @@ TEST(PlayerModXlNitroTank, ATankMultiplierLivesAsLongAsTheParticipant) {
   using ZarnNet::Glimra::UserData::Nitro;
   float multipliers[2];
   for (int i = 0; i < 2; ++i) {
-    Nitro::ResetForTests();
+    glimra::testkit::FreshUserData();  // the tank and its boost start afresh
     ModsRig rig;
     // A tank as full as the bigger tank holds: neither taken from the wallet nor given back.
     PlayerData().nitro.data.nitroLeftInTank = i == 0 ? 105.5f : 150.5f;
@@ -333,8 +334,7 @@ TEST(PlayerModXlNitroTank, ATankMultiplierLivesAsLongAsTheParticipant) {
     EXPECT_EQ(Nitro::GetNitroMultiplier(), 1.0f);
     rig.object = nullptr;
   }
-  PlayerData().nitro.data.nitroLeftInTank = 0;
-  Nitro::ResetForTests();
+  glimra::testkit::FreshUserData();
   EXPECT_FLOAT_EQ(multipliers[0], 1.05f);
   EXPECT_FLOAT_EQ(multipliers[1], 1.5f);
 }

@@ -11,6 +11,7 @@
 #include "level/builder/LevelCommons.h"
 #include "race/core/GameMode.h"
 #include "race/core/standins/StandinPopups.h"
+#include "userdata/UserDataManager.h"
 #include "userdata/Wallet.h"
 
 void RewindSlider::Tick(std::optional<engine::Vector2> pointer, float unscaledDeltaTime) {
@@ -54,7 +55,7 @@ Rewind* HUDRewind::currentRewind() const {
 }
 
 void HUDRewind::RefreshRewindsText() {
-  rewindsText = std::to_string(rewindAmount ? rewindAmount() : Wallet::instance().rewindAmount());
+  rewindsText = std::to_string(rewindAmount ? rewindAmount() : PlayerData().wallet().rewindAmount());
 }
 
 void HUDRewind::Show() {

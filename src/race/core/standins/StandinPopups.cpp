@@ -7,6 +7,7 @@
 #include "engine/ui/RectTransform.h"
 #include "foundation/localization/LocalizationManager.h"
 #include "race/core/standins/StandinView.h"
+#include "userdata/UserDataManager.h"
 #include "userdata/Wallet.h"
 #include "race/RaceServices.h"
 
@@ -138,7 +139,7 @@ ShowStoreOffersPopup* ShowStoreOffersPopup::current() { return g_store; }
 
 void ShowStoreOffersPopup::InitBuyMoreRewind() {
   titleTerm.assign(kRewindsTitle);
-  rewindCount = Wallet::instance().rewindAmount();
+  rewindCount = PlayerData().wallet().rewindAmount();
   const auto& rewindOffers = RaceServices::Get().rewindOffers;
   offers = rewindOffers ? rewindOffers() : std::vector<std::string>{};
   if (title) title->SetText(LocalizationManager::GetTranslation(titleTerm));

@@ -46,7 +46,7 @@ void Audio::Init() {
 
 void Audio::Update() {
   // Once more when the settings section has loaded after the service was made.
-  if (!isMusicVolumesInitialized && ZarnNet::Glimra::UserData::Settings::hasLoadedOnce) {
+  if (!isMusicVolumesInitialized && PlayerData().settingsHaveLoadedOnce) {
     isMusicVolumesInitialized = true;
     UpdateVolumes();
     SetMuted(PlayerData().settings.data.generalDisableSound);

@@ -11,7 +11,7 @@
 #include "engine/ui/EventSystem.h"
 #include "foundation/localization/LocalizationManager.h"
 #include "race/core/standins/StandinPopups.h"
-#include "userdata/Wallet.h"
+#include "shared/FreshUserData.h"
 #include "shared/ServicesScope.h"
 #include "race/RaceServices.h"
 
@@ -24,12 +24,11 @@ class StandinPopupsTest : public ::testing::Test {
   void SetUp() override {
     engine::Engine::Reset();
     engine::Canvas::SetScreenSize(1280, 720);
-    Wallet::ResetForTests();
+    glimra::testkit::FreshUserData();
     StandinPopupCalls::Clear();
     events = engine::CreateUIObject("EventSystem")->AddComponent<engine::EventSystem>();
   }
   void TearDown() override {
-    Wallet::ResetForTests();
     StandinPopupCalls::Clear();
     engine::Engine::Reset();
   }
