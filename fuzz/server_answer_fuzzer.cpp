@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/Log.h"
+#include "net/Json.h"
 #include "net/NetServices.h"
 #include "net/Records.h"
 #include "net/ZNRequestHandler.h"

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+// RaceServices passes optional JSON values, which its entries' function types need complete.
+#include <nlohmann/json.hpp>
+
 #include "engine/EngineServices.h"
 #include "core/Log.h"
 #include "foundation/FoundationServices.h"

@@ -13,6 +13,7 @@
 #include "core/Log.h"
 #include "engine/audio/AudioSource.h"
 #include "foundation/FoundationServices.h"
+#include "foundation/json/JsonUtil.h"
 #include "foundation/localization/LocalizationUtil.h"
 #include "foundation/time/DateTime.h"
 #include "foundation/time/TimeUtil.h"

@@ -15,6 +15,7 @@
 #include "core/Log.h"
 #include "foundation/files/FileIO.h"
 #include "foundation/promise/PromiseFactory.h"
+#include "net/Json.h"
 #include "net/endpoints/LoginRecords.h"
 
 namespace ZarnNet {

@@ -1,8 +1,31 @@
 #include "net/Json.h"
 
+#include <memory>
+
 #include <openssl/evp.h>
 
 namespace ZarnNet::Json {
+
+Object::Object() : value_(std::make_unique<Reader>(Reader::object())) {}
+Object::Object(const Object& other) : value_(std::make_unique<Reader>(*other)) {}
+Object::Object(Object&& other) noexcept = default;
+Object::~Object() = default;
+
+Object& Object::operator=(const Object& other) {
+  if (this != &other) value_ = std::make_unique<Reader>(*other);
+  return *this;
+}
+Object& Object::operator=(Object&& other) noexcept = default;
+
+Reader& Object::operator*() {
+  if (!value_) value_ = std::make_unique<Reader>();
+  return *value_;
+}
+
+const Reader& Object::operator*() const {
+  static const Reader null;
+  return value_ ? *value_ : null;
+}
 
 std::string Base64Encode(const Bytes& bytes) {
   if (bytes.empty()) return {};

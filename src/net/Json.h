@@ -1,20 +1,20 @@
 #pragma once
-// Wire JSON of the backend records. Header-only but for base64 (net/Json.cpp), so the test
-// server can share the record types by compiling that one file instead of linking the game.
+// Wire JSON of the backend records: the reader and writer, for the files that write or read
+// JSON (record headers include net/JsonFields.h only). Header-only but for base64 and the
+// records' bodies (net/Json.cpp and the files beside the record headers), which the test server
+// compiles too instead of linking the game.
 //
 // Writing: every field by its exact name, null for empty optionals and pointers, enumerations
 // by member name, byte arrays as base64 text. Reading: the exact key first, else the same key
 // in another letter case; enumerations by name or number; numbers given as quoted text are
 // accepted, as the backend's reader always did; a value of the wrong kind throws ReadError.
 
-#include <cctype>
 #include <cmath>
 #include <cstdint>
 #include <limits>
 #include <map>
 #include <memory>
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -22,51 +22,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "net/JsonFields.h"
+
 namespace ZarnNet::Json {
-
-using Writer = nlohmann::ordered_json;
-using Reader = nlohmann::json;
-
-class ReadError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
-
-// Enumeration names: specialise EnumNames<E> with `static constexpr std::string_view names[]`
-// for enumerations numbered 0, 1, 2, ... (ZN_ENUM_NAMES does it).
-template <typename E>
-struct EnumNames;
-
-#define ZN_ENUM_NAMES(E, ...)                                  \
-  template <>                                                  \
-  struct ZarnNet::Json::EnumNames<E> {                         \
-    static constexpr std::string_view names[] = {__VA_ARGS__}; \
-  };
-
-template <typename E>
-std::string EnumName(E value) {
-  const auto i = static_cast<std::int64_t>(value);
-  const auto count = static_cast<std::int64_t>(std::size(EnumNames<E>::names));
-  if (i >= 0 && i < count) return std::string(EnumNames<E>::names[i]);
-  return std::to_string(i);
-}
-
-inline bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
-  }
-  return true;
-}
-
-template <typename E>
-std::optional<E> EnumParse(std::string_view name) {
-  const auto& names = EnumNames<E>::names;
-  for (std::size_t i = 0; i < std::size(names); ++i) {
-    if (EqualsIgnoreCase(names[i], name)) return static_cast<E>(i);
-  }
-  return std::nullopt;
-}
 
 template <typename T, typename = void>
 struct IsRecord : std::false_type {};
@@ -91,35 +49,6 @@ template <typename T>
 struct IsStringMap : std::false_type {};
 template <typename T, typename C, typename A>
 struct IsStringMap<std::map<std::string, T, C, A>> : std::true_type {};
-
-using Bytes = std::vector<std::uint8_t>;
-
-// Standard base64 with padding (net/Json.cpp); Decode throws ReadError on malformed text.
-std::string Base64Encode(const Bytes& bytes);
-Bytes Base64Decode(std::string_view text);
-
-// Whether a JSON key names a secret that logs and messages must not show: passwords ("password",
-// "pw", "pwd", "passwd", ...), tokens, secrets, session, API and private keys, signatures, cookies
-// and credentials; in any letter case, with or without "_" or "-" between the words.
-inline bool IsSecretKey(std::string_view key) {
-  std::string k;
-  for (char c : key) {
-    if (c == '_' || c == '-' || c == ' ') continue;
-    k.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
-  }
-  for (std::string_view exact : {"pw", "pwd", "pass", "pin", "sid", "auth", "sig"}) {
-    if (k == exact) return true;
-  }
-  for (std::string_view suffix : {"pw", "pwd", "pass"}) {
-    if (k.size() > suffix.size() && k.compare(k.size() - suffix.size(), suffix.size(), suffix) == 0) return true;
-  }
-  for (std::string_view part :
-       {"password", "passwd", "passphrase", "token", "secret", "sessionkey", "sessionid", "apikey", "privatekey",
-        "accesskey", "signature", "cookie", "credential", "authorization"}) {
-    if (k.find(part) != std::string::npos) return true;
-  }
-  return false;
-}
 
 // The value of key in obj: the exact key, else the first key equal to it in another case.
 inline const Reader* FindKey(const Reader& obj, std::string_view key) {
@@ -372,30 +301,8 @@ T FromJson(const Reader& j) {
 
 }  // namespace ZarnNet::Json
 
-#define ZN_JSON_WRITE_FIELD(f) ::ZarnNet::Json::WriteField(zn_out, #f, this->f);
-#define ZN_JSON_READ_FIELD(f) ::ZarnNet::Json::ReadField(zn_in, #f, this->f);
-
-// Field lists of wire records. ZN_FIELDS(a, b, c) in a record without a base;
-// ZN_FIELDS_DERIVED(Base, a, b) after the base's fields; ZN_NO_FIELDS(Base) for a derived
-// record that adds none.
-#define ZN_FIELDS(...)                                                          \
-  void WriteJson(::ZarnNet::Json::Writer& zn_out) const {                       \
-    NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(ZN_JSON_WRITE_FIELD, __VA_ARGS__)) \
-  }                                                                             \
-  void ReadJson(const ::ZarnNet::Json::Reader& zn_in) {                         \
-    NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(ZN_JSON_READ_FIELD, __VA_ARGS__))  \
-  }
-
-#define ZN_FIELDS_DERIVED(Base, ...)                                            \
-  void WriteJson(::ZarnNet::Json::Writer& zn_out) const {                       \
-    Base::WriteJson(zn_out);                                                    \
-    NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(ZN_JSON_WRITE_FIELD, __VA_ARGS__)) \
-  }                                                                             \
-  void ReadJson(const ::ZarnNet::Json::Reader& zn_in) {                         \
-    Base::ReadJson(zn_in);                                                      \
-    NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(ZN_JSON_READ_FIELD, __VA_ARGS__))  \
-  }
-
-#define ZN_NO_FIELDS()                              \
-  void WriteJson(::ZarnNet::Json::Writer&) const {} \
-  void ReadJson(const ::ZarnNet::Json::Reader&) {}
+// The bodies of a record's WriteJson and ReadJson, from the field list its ZN_FIELDS names:
+// once per record, in the file beside its header (a test's own record may leave one unused).
+#define ZN_RECORD_JSON(Record)                                                                              \
+  [[maybe_unused]] void Record::WriteJson(::ZarnNet::Json::Writer& zn_out) const { ZnWriteFields(zn_out); } \
+  [[maybe_unused]] void Record::ReadJson(const ::ZarnNet::Json::Reader& zn_in) { ZnReadFields(zn_in); }

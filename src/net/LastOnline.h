@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "net/GlobalSettings.h"
-#include "net/Json.h"
+#include "net/JsonFields.h"
 
 namespace ZarnNet {
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "core/Services.h"
-#include "net/Json.h"
+#include "net/JsonFields.h"
 #include "net/SavedTeam.h"
 
 namespace ZarnNet {

@@ -1,6 +1,6 @@
 #pragma once
 // Answer and upload records shared by every endpoint, and the result codes of the backend.
-// Header-only: the test server reads and writes the same records.
+// The test server reads and writes the same records, compiling net/Records.cpp (their JSON).
 
 #include <chrono>
 #include <cstdint>
@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "net/Json.h"
+#include "net/JsonFields.h"
 #include "net/NetServices.h"
 
 namespace Zarnoth::Net {

@@ -6,6 +6,7 @@
 
 #include "core/Log.h"
 #include "foundation/time/TimeUtil.h"
+#include "net/Json.h"
 #include "net/NetServices.h"
 
 namespace ZarnNet::API::Keltrin {
@@ -275,3 +276,17 @@ std::string TeamPoints::PointsToString(std::int64_t points) {
 }
 
 }  // namespace ZarnNet::API::Keltrin::Versus
+
+// The records' JSON bodies.
+ZN_RECORD_JSON(ZarnNet::API::Keltrin::Team)
+ZN_RECORD_JSON(ZarnNet::API::Keltrin::KeltrinTeamMember)
+ZN_RECORD_JSON(ZarnNet::API::Keltrin::TeamApplication)
+ZN_RECORD_JSON(ZarnNet::API::Keltrin::TeamTicket)
+ZN_RECORD_JSON(ZarnNet::API::Keltrin::TeamGoals)
+ZN_RECORD_JSON(ZarnNet::API::Keltrin::EventPrize)
+ZN_RECORD_JSON(ZarnNet::API::Keltrin::BikeUnlockDate)
+ZN_RECORD_JSON(ZarnNet::API::Keltrin::Versus::TeamPoints)
+ZN_RECORD_JSON(ZarnNet::API::Keltrin::Versus::Score)
+ZN_RECORD_JSON(ZarnNet::API::Keltrin::Versus::PlacementResult)
+ZN_RECORD_JSON(ZarnNet::Keltrin::Versus::PlayVsFriendLevel)
+ZN_RECORD_JSON(ZarnNet::Keltrin::Versus::PlayVsFriendLevelsBundle)

@@ -11,6 +11,7 @@
 #include "net/NetServices.h"
 #include "net/Credential.h"
 #include "net/GlobalSettings.h"
+#include "net/Json.h"
 
 namespace ZarnNet {
 
@@ -37,6 +38,13 @@ std::string ReaderMessage(const nlohmann::json::parse_error& e) {
   const auto lastRead = message.find("; last read: '");
   if (lastRead != std::string::npos) message.erase(lastRead);
   return message;
+}
+
+// A request record as a JSON object, as Json::ToJson writes a record.
+Json::Writer RecordJson(const void* record, void (*write)(const void*, Json::Writer&)) {
+  Json::Writer out = Json::Writer::object();
+  write(record, out);
+  return out;
 }
 
 }  // namespace
@@ -105,6 +113,23 @@ Json::Writer ZNRequestHandler::MakeEnvelope(Json::Writer data) {
   }
   envelope["data"] = data.is_object() ? std::move(data) : Json::Writer::object();
   return envelope;
+}
+
+void ZNRequestHandler::ReadRecord(const Json::Reader& json, void* record, RecordReader read) {
+  if (json.is_null()) return;
+  if (!json.is_object()) Json::Mismatch(json, "object");
+  read(record, json);
+}
+
+HTTPRequestHandler::Parameters ZNRequestHandler::MakeRecordForm(const void* record, RecordWriter write,
+                                                                const std::vector<ZNFile>& files) {
+  return MakeForm(MakeEnvelope(RecordJson(record, write)), files);
+}
+
+Tessolt::Promise<HttpResponsePtr> ZNRequestHandler::SendRecord(const Listener& listener, std::string_view servletPath,
+                                                               const void* record, RecordWriter write,
+                                                               bool disableCache, const std::vector<ZNFile>& files) {
+  return SendForm(listener, servletPath, MakeEnvelope(RecordJson(record, write)), disableCache, files);
 }
 
 HTTPRequestHandler::Parameters ZNRequestHandler::MakeForm(const Json::Writer& envelope,

@@ -15,7 +15,7 @@
 
 #include "foundation/promise/Promise.h"
 #include "net/HTTPRequestHandler.h"
-#include "net/Json.h"
+#include "net/JsonFields.h"
 #include "net/Records.h"
 #include "net/WebRequest.h"
 
@@ -44,14 +44,14 @@ class ZNRequestHandler {
   static HTTPRequestHandler::Parameters MakeParameters(const TRequest& data, std::string_view servletPath,
                                                        const std::vector<ZNFile>& files = {}) {
     (void)servletPath;
-    return MakeForm(MakeEnvelope(Json::ToJson(data)), files);
+    return MakeRecordForm(&data, &WriteRecord<TRequest>, files);
   }
 
   template <typename TRequest, typename TResponse>
   static Tessolt::Promise<std::shared_ptr<TResponse>> Post(const Listener& listener, std::string_view servletPath,
                                                            const TRequest& request, bool disableCache = false,
                                                            const std::vector<ZNFile>& files = {}) {
-    auto http = SendForm(listener, servletPath, MakeEnvelope(Json::ToJson(request)), disableCache, files);
+    auto http = SendRecord(listener, servletPath, &request, &WriteRecord<TRequest>, disableCache, files);
     return HandleHTTPResponse<TResponse>(http, std::string(servletPath));
   }
 
@@ -68,7 +68,7 @@ class ZNRequestHandler {
   static Tessolt::Promise<std::shared_ptr<ZNFile>> PostDownload(const Listener& listener, std::string_view servletPath,
                                                                 const TRequest& request, bool disableCache = false,
                                                                 const std::vector<ZNFile>& files = {}) {
-    auto http = SendForm(listener, servletPath, MakeEnvelope(Json::ToJson(request)), disableCache, files);
+    auto http = SendRecord(listener, servletPath, &request, &WriteRecord<TRequest>, disableCache, files);
     return HandleDownload(http);
   }
 
@@ -78,7 +78,7 @@ class ZNRequestHandler {
     Tessolt::Deferred<std::shared_ptr<TResponse>> deferred;
     Reader read = [](const Json::Reader& json) -> std::shared_ptr<ResponseBase> {
       auto response = std::make_shared<TResponse>();
-      Json::Read(json, *response);
+      ReadRecord(json, response.get(), &ReadInto<TResponse>);
       return response;
     };
     Wrap wrap = [](const std::shared_ptr<ResponseBase>& response) {
@@ -118,6 +118,26 @@ class ZNRequestHandler {
   static void RejectPrevented(Tessolt::Deferred<> deferred, std::string_view servletPath);
 
  private:
+  // The request and answer records cross into ZNRequestHandler.cpp as a pointer and the record's
+  // own WriteJson or ReadJson, so the templates above need no JSON machinery where they are used.
+  using RecordWriter = void (*)(const void* record, Json::Writer& out);
+  using RecordReader = void (*)(void* record, const Json::Reader& in);
+  template <typename T>
+  static void WriteRecord(const void* record, Json::Writer& out) {
+    static_cast<const T*>(record)->WriteJson(out);
+  }
+  template <typename T>
+  static void ReadInto(void* record, const Json::Reader& in) {
+    static_cast<T*>(record)->ReadJson(in);
+  }
+  // An answer read into a fresh record: null leaves it as it is, an object is read, anything
+  // else throws Json::ReadError.
+  static void ReadRecord(const Json::Reader& json, void* record, RecordReader read);
+  static HTTPRequestHandler::Parameters MakeRecordForm(const void* record, RecordWriter write,
+                                                       const std::vector<ZNFile>& files);
+  static Tessolt::Promise<HttpResponsePtr> SendRecord(const Listener& listener, std::string_view servletPath,
+                                                      const void* record, RecordWriter write, bool disableCache,
+                                                      const std::vector<ZNFile>& files);
   static HTTPRequestHandler::Parameters MakeForm(const Json::Writer& envelope, const std::vector<ZNFile>& files);
   static Tessolt::Promise<HttpResponsePtr> SendForm(const Listener& listener, std::string_view servletPath,
                                                     const Json::Writer& envelope, bool disableCache,

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/Log.h"
+#include "net/Json.h"
 #include "net/NetServices.h"
 #include "net/Records.h"
 #include "net/ZNRequestHandler.h"

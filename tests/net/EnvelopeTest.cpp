@@ -72,6 +72,8 @@ ZN_ENUM_NAMES(Sample::Kind, "Alpha", "Beta")
 
 namespace {
 
+ZN_RECORD_JSON(Sample)
+
 TEST(WireRecords, WriteNullsAndNamesAndReadBack) {
   Sample s;
   s.big = 9007199254740993;  // not exact as a double

@@ -16,6 +16,7 @@
 #include "foundation/time/TimeUtil.h"
 #include "net/FoundationHooks.h"
 #include "net/HTTPRequestHandler.h"
+#include "net/Json.h"
 #include "net/RequestLimits.h"
 #include "net/endpoints/CoreEndpoints.h"
 #include "net/endpoints/ScoreEndpoints.h"
@@ -53,6 +54,7 @@ struct PaddedRequest {
   std::string pad;
   ZN_FIELDS(pad)
 };
+ZN_RECORD_JSON(PaddedRequest)
 
 class WithServer : public nettest::NetTest {
  protected:

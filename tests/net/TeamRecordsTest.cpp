@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "net/Json.h"
 #include "net/NetServices.h"
 #include "net/endpoints/GameEndpoints.h"
 #include "net/endpoints/TeamRecords.h"

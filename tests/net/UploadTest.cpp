@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "NetTestSupport.h"
+#include "net/Json.h"
 #include "net/Servlet.h"
 #include "shared/Pump.h"
 
@@ -19,6 +20,7 @@ struct ScoreUploadRequest : ZarnNet::UploadRequest {
   int score = 0;
   ZN_FIELDS_DERIVED(ZarnNet::UploadRequest, score)
 };
+ZN_RECORD_JSON(ScoreUploadRequest)
 
 struct ScoreUpload : ZarnNet::UploadServlet<ScoreUpload, ScoreUploadRequest, ZarnNet::UploadResponse> {
   std::vector<std::string> requiredFiles() const override { return {"blob"}; }

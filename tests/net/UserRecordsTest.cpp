@@ -10,6 +10,7 @@
 #include "NetTestSupport.h"
 #include "net/Credential.h"
 #include "net/GlobalSettings.h"
+#include "net/Json.h"
 #include "net/NetServices.h"
 #include "net/UserRecords.h"
 

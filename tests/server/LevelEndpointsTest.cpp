@@ -10,6 +10,7 @@
 #include "Backend.h"
 #include "LevelEndpoints.h"
 #include "ServerTestSupport.h"
+#include "net/Json.h"
 #include "net/endpoints/LevelRecords.h"
 #include "shared/ServerProcess.h"
 #include "shared/TempDir.h"

@@ -8,6 +8,7 @@
 #include "Backend.h"
 #include "LevelEndpoints.h"
 #include "ServerTestSupport.h"
+#include "net/Json.h"
 #include "net/endpoints/LevelRecords.h"
 #include "shared/TempDir.h"
 

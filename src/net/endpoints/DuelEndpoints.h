@@ -22,22 +22,7 @@ struct Challenge : OpaqueRecord {
   float secondsUsed = 0;
   bool isCheating = false;
 
-  void WriteJson(Json::Writer& out) const {
-    OpaqueRecord::WriteJson(out);
-    Json::WriteField(out, "id", id);
-    Json::WriteField(out, "finishTime", finishTime);
-    Json::WriteField(out, "distance", distance);
-    Json::WriteField(out, "secondsUsed", secondsUsed);
-    Json::WriteField(out, "isCheating", isCheating);
-  }
-  void ReadJson(const Json::Reader& in) {
-    OpaqueRecord::ReadJson(in);
-    Json::ReadField(in, "id", id);
-    Json::ReadField(in, "finishTime", finishTime);
-    Json::ReadField(in, "distance", distance);
-    Json::ReadField(in, "secondsUsed", secondsUsed);
-    Json::ReadField(in, "isCheating", isCheating);
-  }
+  ZN_FIELDS_DERIVED(OpaqueRecord, id, finishTime, distance, secondsUsed, isCheating)
 };
 
 // Records of the duel layer, kept whole.

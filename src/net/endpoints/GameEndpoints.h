@@ -350,7 +350,7 @@ struct GetRaceEventByNameResponse : ResponseBase {
   std::optional<RaceEvent> raceEvent;
   void OnLoad() override {
     const auto& complete = NetServices::Get().completeRaceEvent;
-    if (complete && raceEvent) complete(raceEvent->members);
+    if (complete && raceEvent) complete(*raceEvent->members);
   }
 
   ZN_FIELDS_DERIVED(ResponseBase, raceEvent)
@@ -374,7 +374,7 @@ struct GetRaceEventsResponse : ResponseBase {
   // Callers only ever see completed events.
   void OnLoad() override {
     if (const auto& complete = NetServices::Get().completeRaceEvent) {
-      for (RaceEvent& event : raceEvents) complete(event.members);
+      for (RaceEvent& event : raceEvents) complete(*event.members);
     }
   }
 

@@ -1,6 +1,7 @@
 #pragma once
 // Records of the game's own endpoints: published levels and drafts, and the race-event and duel
-// records the endpoints carry whole. Header-only, like every wire record.
+// records the endpoints carry whole. The JSON bodies are in GameRecords.cpp, like every wire
+// record's beside its header.
 
 #include <cstdint>
 #include <map>
@@ -8,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "net/Json.h"
+#include "net/JsonFields.h"
 #include "net/Records.h"
 #include "net/endpoints/LevelRecords.h"
 
@@ -17,12 +18,10 @@ namespace ZarnNet {
 // A record owned by a layer above the backend client: kept as the JSON object it came in, so a
 // round trip loses no member; that layer reads the members it knows.
 struct OpaqueRecord {
-  Json::Reader members = Json::Reader::object();
+  Json::Object members;
 
-  void WriteJson(Json::Writer& out) const {
-    for (auto it = members.begin(); it != members.end(); ++it) out[it.key()] = Json::Writer::parse(it.value().dump());
-  }
-  void ReadJson(const Json::Reader& in) { members = in; }
+  void WriteJson(Json::Writer& out) const;
+  void ReadJson(const Json::Reader& in);
 };
 
 }  // namespace ZarnNet

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "net/Json.h"
+#include "net/JsonFields.h"
 #include "net/LastOnline.h"
 #include "net/Records.h"
 

@@ -557,7 +557,7 @@ struct GetRaceEventsResponse : ResponseBase {
   std::vector<RaceEvent> raceEvents;
   void OnLoad() override {
     if (const auto& complete = NetServices::Get().completeRaceEvent) {
-      for (RaceEvent& event : raceEvents) complete(event.members);
+      for (RaceEvent& event : raceEvents) complete(*event.members);
     }
   }
 

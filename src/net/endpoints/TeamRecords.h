@@ -1,7 +1,7 @@
 #pragma once
 // Team, duel and prize records of the sibling-game endpoints, and the race-event prize line.
-// The wire fields are header-only; the operations that need the player's data, texts or the
-// reward table are in net/TeamRecords.cpp and reach those through NetServices.
+// The field lists are here; their JSON bodies and the operations that need the player's data,
+// texts or the reward table are in net/TeamRecords.cpp, which reaches those through NetServices.
 
 #include <cstdint>
 #include <map>
@@ -11,7 +11,7 @@
 
 #include "core/Math.h"
 #include "foundation/time/DateTime.h"
-#include "net/Json.h"
+#include "net/JsonFields.h"
 #include "net/Records.h"
 #include "net/SavedTeam.h"
 #include "net/endpoints/ScoreRecords.h"

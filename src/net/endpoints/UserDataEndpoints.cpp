@@ -1,6 +1,7 @@
 #include "net/endpoints/UserDataEndpoints.h"
 
 #include "foundation/promise/PromiseFactory.h"
+#include "net/Json.h"
 #include "net/NetServices.h"
 
 namespace ZarnNet::API {
@@ -29,3 +30,13 @@ Tessolt::Promise<GetUserDataUpdates::ResponsePtr> GetUserDataUpdates::Requests::
 }
 
 }  // namespace ZarnNet::API
+
+// The records' JSON bodies.
+ZN_RECORD_JSON(ZarnNet::API::SetUserDataField)
+ZN_RECORD_JSON(ZarnNet::API::SetUserDataRequest)
+ZN_RECORD_JSON(ZarnNet::API::SetUserDataResponse)
+ZN_RECORD_JSON(ZarnNet::API::GetUserDataUpdatesRequest)
+ZN_RECORD_JSON(ZarnNet::API::GetUserDataUpdatesField)
+ZN_RECORD_JSON(ZarnNet::API::GetUserDataUpdatesResponse)
+ZN_RECORD_JSON(ZarnNet::API::GetUserDataRequest)
+ZN_RECORD_JSON(ZarnNet::API::GetUserDataResponse)

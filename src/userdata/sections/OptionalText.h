@@ -1,10 +1,9 @@
 #pragma once
-// A text member that may be none (JSON null), as distinct from the empty text.
+// A text member that may be none (JSON null), as distinct from the empty text. Its JSON
+// conversion is a template, so this header needs nothing of the JSON type.
 
 #include <optional>
 #include <string>
-
-#include <nlohmann/json.hpp>
 
 namespace ZarnNet::Glimra::UserData {
 

@@ -5,6 +5,13 @@
 
 namespace ZarnNet::Glimra::UserData {
 
+StoreInfo::StoreInfo() = default;
+StoreInfo::StoreInfo(const StoreInfo& other) = default;
+StoreInfo::StoreInfo(StoreInfo&& other) noexcept = default;
+StoreInfo& StoreInfo::operator=(const StoreInfo& other) = default;
+StoreInfo& StoreInfo::operator=(StoreInfo&& other) noexcept = default;
+StoreInfo::~StoreInfo() = default;
+
 USERDATA_RECORD_JSON(StoreInfo::SalePurchase, storeOfferHash, rewardKey, saleName)
 USERDATA_RECORD_JSON(StoreInfo::SaleOfferCounter, counter, timer)
 

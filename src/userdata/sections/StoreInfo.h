@@ -8,8 +8,6 @@
 #include <string_view>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "foundation/json/JsonFwd.h"
 #include "foundation/time/DateTime.h"
 #include "userdata/sections/UserDataRecord.h"
@@ -48,6 +46,14 @@ struct StoreInfo : public IUserData {
   std::vector<std::string> currentDailyDealOfferIds;
   std::vector<SalePurchase> salePurchaseHistory;
   std::map<std::string, SaleOfferCounter> saleOffersShownCounters;
+
+  // Out of line (StoreInfo.cpp), where the offers' JSON type is complete.
+  StoreInfo();
+  StoreInfo(const StoreInfo& other);
+  StoreInfo(StoreInfo&& other) noexcept;
+  StoreInfo& operator=(const StoreInfo& other);
+  StoreInfo& operator=(StoreInfo&& other) noexcept;
+  ~StoreInfo() override;
 
   void AddSeenDailyDeal(const std::string& offerName);
 };

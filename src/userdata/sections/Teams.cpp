@@ -7,6 +7,7 @@
 #include "foundation/util/Log.h"
 #include "net/Credential.h"
 #include "net/GlobalSettings.h"
+#include "net/Json.h"
 #include "net/endpoints/TeamEndpoints.h"
 #include "userdata/UserDataManager.h"
 #include "userdata/MyUserData.h"

@@ -14,7 +14,6 @@
 
 #include "core/Component.h"
 #include "core/Object.h"
-#include "foundation/json/JsonUtil.h"
 #include "foundation/time/DateTime.h"
 #include "net/endpoints/TeamRecords.h"
 #include "userdata/sections/OptionalText.h"

@@ -1,0 +1,62 @@
+# cmake -DSRC_DIR=<src> -DALLOWED=<a.h,b.h> -P CheckJsonHeaders.cmake
+# Fails when a header brings in the whole JSON library (<nlohmann/json.hpp>), itself or through
+# the headers it includes, without being named in ALLOWED (relative to SRC_DIR): the JSON
+# machinery and the templates that write or read JSON. A header that only names the JSON type
+# includes <nlohmann/json_fwd.hpp> (foundation/json/JsonFwd.h, net/JsonFields.h), so the files
+# including it do not all parse the library.
+cmake_minimum_required(VERSION 3.20)
+if(NOT SRC_DIR)
+  message(FATAL_ERROR "usage: cmake -DSRC_DIR=<src> -DALLOWED=<a.h,b.h> -P CheckJsonHeaders.cmake")
+endif()
+string(REPLACE "," ";" ALLOWED "${ALLOWED}")
+get_filename_component(SRC_DIR "${SRC_DIR}" ABSOLUTE)
+
+file(GLOB_RECURSE headers RELATIVE ${SRC_DIR} ${SRC_DIR}/*.h ${SRC_DIR}/*.hpp ${SRC_DIR}/*.inl)
+list(SORT headers)
+# heavy: the headers known to bring the library in; via_<header>: what brings it into that one.
+set(heavy "")
+foreach(h IN LISTS headers)
+  file(STRINGS ${SRC_DIR}/${h} lines REGEX "^[ \t]*#[ \t]*include")
+  set(includes_${h} "")
+  foreach(line IN LISTS lines)
+    if(line MATCHES "<nlohmann/json\\.hpp>")
+      list(APPEND heavy ${h})
+      set(via_${h} "<nlohmann/json.hpp>")
+    elseif(line MATCHES "\"([^\"]+)\"")
+      list(APPEND includes_${h} ${CMAKE_MATCH_1})
+    endif()
+  endforeach()
+endforeach()
+# Through the includes, until nothing more is found.
+set(grew TRUE)
+while(grew)
+  set(grew FALSE)
+  foreach(h IN LISTS headers)
+    if(h IN_LIST heavy)
+      continue()
+    endif()
+    foreach(i IN LISTS includes_${h})
+      if(i IN_LIST heavy)
+        list(APPEND heavy ${h})
+        set(via_${h} "${i}")
+        set(grew TRUE)
+        break()
+      endif()
+    endforeach()
+  endforeach()
+endwhile()
+
+list(SORT heavy)
+set(problems 0)
+foreach(h IN LISTS heavy)
+  if(NOT h IN_LIST ALLOWED)
+    message(NOTICE "${h}: brings in the whole JSON header (through ${via_${h}})")
+    math(EXPR problems "${problems} + 1")
+  endif()
+endforeach()
+if(problems GREATER 0)
+  message(NOTICE "${problems} header(s) bring in the whole JSON header; name the JSON type through "
+                 "<nlohmann/json_fwd.hpp>, or move the JSON work into a .cpp file")
+  message(FATAL_ERROR "JSON header check failed")
+endif()
+message(STATUS "The whole JSON header comes only through the JSON machinery")
