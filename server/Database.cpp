@@ -131,6 +131,13 @@ Statement& Statement::BindBlob(int index, const std::vector<std::uint8_t>& blob)
   return *this;
 }
 
+Statement& Statement::BindBlobInPlace(int index, std::string_view bytes) {
+  if (sqlite3_bind_blob(stmt_, index, bytes.data(), static_cast<int>(bytes.size()), SQLITE_STATIC) != SQLITE_OK) {
+    Fail(db_, "bind");
+  }
+  return *this;
+}
+
 Statement& Statement::BindNull(int index) {
   if (sqlite3_bind_null(stmt_, index) != SQLITE_OK) Fail(db_, "bind");
   return *this;

@@ -37,6 +37,9 @@ class Statement {
   Statement& Bind(int index, std::int64_t value);
   Statement& Bind(int index, std::string_view text);
   Statement& BindBlob(int index, const std::vector<std::uint8_t>& blob);
+  // Bound without a copy (a replay's hundreds of kB): the bytes must stay until the statement
+  // has run.
+  Statement& BindBlobInPlace(int index, std::string_view bytes);
   Statement& BindNull(int index);
 
   // True while a row is available; false when the statement has finished.

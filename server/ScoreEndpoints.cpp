@@ -407,22 +407,21 @@ std::size_t ScoreStore::Store(const Upload& upload, const std::vector<Write>& ca
   const std::size_t stored = db_.Transaction([&] {
     changes.clear();
     std::vector<Write> boards;
+    std::set<std::string> replaced;  // the replays of the runs this one replaces
     for (const auto& board : candidates) {
-      const auto old = Find(board.boardId, upload.userId);
+      auto old = Find(board.boardId, upload.userId);
       if (!keeps(old ? std::optional<double>(old->time) : std::nullopt)) continue;
       boards.push_back(board);
       Change change{board.boardId, std::nullopt, BoardRanks::Key{Micros(upload.time), now, upload.userId}};
-      if (old) change.removed = BoardRanks::Key{old->timeMicros, old->submitted, upload.userId};
+      if (old) {
+        change.removed = BoardRanks::Key{old->timeMicros, old->submitted, upload.userId};
+        replaced.insert(std::move(old->blobKey));
+      }
       changes.push_back(std::move(change));
     }
     if (boards.empty()) return boards.size();
-    db_.Prepare("INSERT INTO score_blobs (blob_key, data) VALUES (?1, ?2)")
-        .Bind(1, key)
-        .BindBlob(2, std::vector<std::uint8_t>(blob.begin(), blob.end()))
-        .Run();
-    std::set<std::string> replaced;
+    db_.Prepare("INSERT INTO score_blobs (blob_key, data) VALUES (?1, ?2)").Bind(1, key).BindBlobInPlace(2, blob).Run();
     for (std::size_t i = 0; i < boards.size(); ++i) {
-      if (auto old = Find(boards[i].boardId, upload.userId)) replaced.insert(old->blobKey);
       db_.Prepare(
              "INSERT INTO scores (board_id, user_id, time_us, submitted, level_id, nation, national_board, team_id,"
              " is_team, save_bot, ranked, overall, blob_key) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, "

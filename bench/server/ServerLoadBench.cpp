@@ -15,6 +15,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -82,7 +83,9 @@ struct Server {
     if (pid == 0) {
       ::dup2(out[1], 1);
       ::close(out[0]);
-      const std::string bin = GLIMRA_SERVER_BINARY;
+      // Another build of the server (an older one, to compare in turns) when GLIMRA_LOAD_SERVER names it.
+      const char* other = std::getenv("GLIMRA_LOAD_SERVER");
+      const std::string bin = other && *other ? other : GLIMRA_SERVER_BINARY;
       const std::string key = keyFile.string();
       ::execl(bin.c_str(), bin.c_str(), "--port", "0", "--db", db.c_str(), "--signin-key-file", key.c_str(),
               static_cast<char*>(nullptr));
@@ -321,10 +324,63 @@ void BM_UploadsBesideServerTime(benchmark::State& state) {
   }
 }
 
+// The 16 uploaders of BM_UploadsBesideServerTime alone, counting the server's CPU time (user and
+// system, every thread, the WAL's checkpoints included) per upload: what the board's size costs an
+// upload, told apart from the machine's load better than by the rate.
+void BM_UploadServerCpu(benchmark::State& state) {
+  Server server(false, static_cast<int>(state.range(1)));
+  if (server.port == 0) return state.SkipWithError("glimra-server did not start");
+  std::vector<json> logins;
+  for (int i = 0; i < kClients; ++i) logins.push_back(server.SignIn("uploader-" + std::to_string(i)));
+  for (const auto& login : logins)
+    if (!login.contains("userId")) return state.SkipWithError("sign-in failed");
+  const std::string blob = testkit::RunReplay(60);
+  std::vector<std::string> uploadTexts;
+  for (const auto& login : logins) {
+    json data = {{"uploaded", true}, {"boardIds", {"career-bench", "career-bench|nat-se", "career-bench|nat-se|reg-1"}},
+                 {"time", 60.0},     {"levelId", "bench"},
+                 {"country", "se"},  {"overwriteFasterScore", true}};
+    uploadTexts.push_back(Envelope(data, login["userId"], login["password"]).dump());
+  }
+  const auto upload = [&](httplib::Client& client, int i) {
+    httplib::MultipartFormDataItems form = {{"json", uploadTexts[static_cast<std::size_t>(i)], "", ""},
+                                            {"blob", blob, "blob", "application/octet-stream"}};
+    return client.Post("/glimra/sethighscore", form);
+  };
+  // One upload each first: every later one replaces a run, as in the benchmark beside the clock.
+  for (int i = 0; i < kClients; ++i) {
+    httplib::Client client("127.0.0.1", server.port);
+    auto answer = upload(client, i);
+    if (!answer || answer->status != 200) return state.SkipWithError("first upload failed");
+  }
+  const auto seconds = std::chrono::seconds(state.range(0));
+  for (auto _ : state) {
+    std::vector<LoopResult> loops;
+    const double cpuBefore = CpuSeconds(server.pid);
+    const auto start = Clock::now();
+    for (auto& t : StartLoops(server.port, kClients, start + seconds, loops, upload)) t.join();
+    const double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
+    const double cpu = CpuSeconds(server.pid) - cpuBefore;
+    LoopResult uploads = Merged(loops);
+    state.counters["uploads_per_s"] = static_cast<double>(uploads.ms.size()) / elapsed;
+    state.counters["cpu_us_per_upload"] = uploads.ms.empty() ? 0 : 1e6 * cpu / static_cast<double>(uploads.ms.size());
+    state.counters["upload_p50_ms"] = Percentile(uploads.ms, 0.50);
+    state.counters["upload_p99_ms"] = Percentile(uploads.ms, 0.99);
+    state.counters["failures"] = uploads.failures;
+  }
+}
+
 BENCHMARK(BM_LeaderboardLoad)->Arg(10)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 BENCHMARK(BM_SetHighscoreSecondPhase)->Iterations(200)->Unit(benchmark::kMillisecond)->UseRealTime();
 // Seconds of each phase, and the scores on the board (none: a fresh database).
 BENCHMARK(BM_UploadsBesideServerTime)
+    ->Args({10, kScores})
+    ->Args({10, 0})
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond)
+    ->UseRealTime();
+
+BENCHMARK(BM_UploadServerCpu)
     ->Args({10, kScores})
     ->Args({10, 0})
     ->Iterations(1)
