@@ -372,7 +372,6 @@ void PassSchedule::Begin() {
   gates_.clear();
   key_.clear();
   segment_.clear();
-  preds_.clear();
   lastOf_.clear();
   built_ = false;
 }
@@ -402,7 +401,6 @@ void PassSchedule::Flush() {
   });
   for (std::uint32_t i : order) Emit(segment_[i].kind, segment_[i].op);
   segment_.clear();
-  preds_.clear();
   lastOf_.clear();
 }
 
@@ -415,22 +413,19 @@ void PassSchedule::Barrier(unsigned char kind, const Op& op) {
 }
 
 void PassSchedule::Schedule(unsigned char kind, const Op& op, Particle* const* touched, int count) {
-  const auto index = static_cast<std::uint32_t>(segment_.size());
-  const auto predBegin = static_cast<std::uint32_t>(preds_.size());
   std::uint32_t depth = 0;
   for (int j = 0; j < count; ++j) {
-    auto it = std::find_if(lastOf_.begin(), lastOf_.end(), [&](const auto& e) { return e.first == touched[j]; });
-    if (it == lastOf_.end()) {
-      lastOf_.emplace_back(touched[j], index);
-      continue;
+    for (const auto& [p, d] : lastOf_) {
+      if (p == touched[j]) depth = std::max(depth, d + 1);
     }
-    const std::uint32_t pred = it->second;
-    it->second = index;
-    // A particle named twice by one operation.
-    if (pred == index) continue;
-    if (std::find(preds_.begin() + predBegin, preds_.end(), pred) != preds_.end()) continue;
-    preds_.push_back(pred);
-    depth = std::max(depth, segment_[pred].depth + 1);
+  }
+  for (int j = 0; j < count; ++j) {
+    auto it = std::find_if(lastOf_.begin(), lastOf_.end(), [&](const auto& e) { return e.first == touched[j]; });
+    if (it != lastOf_.end()) {
+      it->second = depth;
+    } else {
+      lastOf_.emplace_back(touched[j], depth);
+    }
   }
   if (kind == kCollideEndgate) {
     // The slot of this gate's bound, shared by its passes.
@@ -438,14 +433,10 @@ void PassSchedule::Schedule(unsigned char kind, const Op& op, Particle* const* t
     size_t slot = 0;
     while (slot < gates_.size() && gates_[slot].gate != gate) ++slot;
     if (slot == gates_.size()) gates_.push_back({gate, false});
-    segment_.push_back({{op.target, reinterpret_cast<void*>(slot)},
-                        kind,
-                        depth,
-                        predBegin,
-                        static_cast<std::uint32_t>(preds_.size()) - predBegin});
+    segment_.push_back({{op.target, reinterpret_cast<void*>(slot)}, kind, depth});
     return;
   }
-  segment_.push_back({op, kind, depth, predBegin, static_cast<std::uint32_t>(preds_.size()) - predBegin});
+  segment_.push_back({op, kind, depth});
 }
 
 void PassSchedule::AddConstraints(const std::vector<ConstraintPtr>& constraints) {

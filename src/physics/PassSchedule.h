@@ -3,11 +3,11 @@
 // constraint classes, the ground collisions and the plain body integration (exact classes only)
 // name every particle they touch and touch nothing else but their own fields, their ground and
 // their body's damping; anything else (a barrier) keeps its place. Between two barriers, across
-// the passes, each named operation runs after every earlier one sharing a particle with it, and
-// operations that are ready together run as one straight run of one kind (all the ready sticks,
-// then all the ready springs, ...). So every particle sees the same operations in the same order
-// as the listed order, and the results are the same bits, while the core works on independent
-// corrections side by side and no operation is dispatched on its own.
+// the passes, the named operations run grouped by depth (each after every earlier one sharing a
+// particle with it) and within a depth by kind, each group one straight run of one kind. So
+// every particle sees the same operations in the same order as the listed order, and the
+// results are the same bits, while independent corrections stand next to each other, the core
+// works on several of them at once, and no operation is dispatched on its own.
 #include <atomic>
 #include <cstdint>
 #include <memory>
@@ -91,19 +91,15 @@ class PassSchedule {
   // The structure version the key was last found current at.
   std::uint64_t version_ = 0;
 
-  // Build scratch: the operations since the last barrier in listed order, each with the
-  // earlier ones it follows (by index into preds_).
+  // Build scratch: the operations since the last barrier in listed order.
   struct Pending {
     Op op;
     unsigned char kind;
-    // The longest chain of earlier operations it follows.
+    // The longest chain of earlier operations sharing a particle it follows.
     std::uint32_t depth;
-    std::uint32_t predBegin;
-    std::uint32_t predCount;
   };
   std::vector<Pending> segment_;
-  std::vector<std::uint32_t> preds_;
-  // The last pending operation that touched a particle.
+  // The depth of the last pending operation that touched a particle.
   std::vector<std::pair<const Particle*, std::uint32_t>> lastOf_;
 };
 
