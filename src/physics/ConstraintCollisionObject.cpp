@@ -17,15 +17,6 @@ void ConstraintCollisionObject::BeforePhysicsStep(double tpf) {
   precalculatedFriction = friction * materialFrictionFactor;
 }
 
-void ConstraintCollisionObject::Satisfy(double tpf) {
-  if (!active_ || !physicsObject) return;
-  gravity = physicsObject->gravity;
-  const IntersectionResult* contact = CheckCollisionsAndRespond(tpf);
-  if (!contact) return;
-  isInContact = true;
-  if (collisionCallback) collisionCallback(*contact);
-}
-
 void ConstraintCollisionObject::Recognise() {
   knownStructure_ = collisionStructure;
   knownPointer_ = collisionStructure.get();
@@ -108,6 +99,38 @@ const IntersectionResult* ConstraintCollisionEndgate::CheckCollisionsAndRespond(
     p.position = p.position + result.normal * result.t;
   }
   return hit ? &lastCollision : nullptr;
+}
+
+bool ConstraintCollisionEndgate::OutOfReach(double dt, int passes) {
+  if (!active_ || !physicsObject || collisionPoints.empty() || !collisionStructure) return false;
+  const Quad* gate = box();
+  if (!gate) return false;
+  // Any NaN or infinity and nothing is out of reach.
+  double speed = 0.0, push = 0.0, sum = 0.0;
+  double left = collisionPoints.front().particle->position.x, right = left;
+  double bottom = collisionPoints.front().particle->position.y, top = bottom;
+  for (const CollisionPoint& point : collisionPoints) {
+    const Particle& p = *point.particle;
+    const Vector2d v = p.position - p.oldPosition;
+    const double s = std::abs(v.x) + std::abs(v.y);
+    const double a = std::abs(p.acceleration.x) + std::abs(p.acceleration.y);
+    sum += s + a + p.position.x + p.position.y;
+    speed = std::max(speed, s);
+    push = std::max(push, a);
+    left = std::min(left, p.position.x);
+    right = std::max(right, p.position.x);
+    bottom = std::min(bottom, p.position.y);
+    top = std::max(top, p.position.y);
+  }
+  if (!std::isfinite(sum)) return false;
+  const double n = passes;
+  const double motion = n * speed + n * (n + 1.0) * 0.5 * dt * dt * push;
+  const double reach = 4.0 * motion + 2.0 * ((right - left) + (top - bottom)) + 50.0;
+  // IsFarFrom keeps twice the radius clear: the reach widens each point's radius by half.
+  for (const CollisionPoint& point : collisionPoints) {
+    if (!gate->IsFarFrom(point.particle->position, point.radius + reach * 0.5)) return false;
+  }
+  return true;
 }
 
 void RollCage::Build(const Vector2d& position, const std::vector<Vector2d>& joints, const ParticlePtr& footrest,

@@ -47,7 +47,18 @@ class ConstraintCollisionObject : public IConstraintPrecise {
       : physicsObject(body), collisionStructure(std::move(structure)), elasticity(bounce), friction(grip) {}
 
   void BeforePhysicsStep(double tpf) override;
-  void Satisfy(double tpf) override;
+  void Satisfy(double tpf) override {
+    if (!active_ || !physicsObject) return;
+    gravity = physicsObject->gravity;
+    Report(CheckCollisionsAndRespond(tpf));
+  }
+  // Satisfy with the pass of C, this constraint's exact class, called directly.
+  template <class C>
+  void SatisfyAs(double tpf) {
+    if (!active_ || !physicsObject) return;
+    gravity = physicsObject->gravity;
+    Report(static_cast<C*>(this)->C::CheckCollisionsAndRespond(tpf));
+  }
   bool isActive() const override { return active_; }
   void isActive(bool value) override { active_ = value; }
   void Restart() override {}
@@ -70,6 +81,11 @@ class ConstraintCollisionObject : public IConstraintPrecise {
   bool active_ = true;
 
  private:
+  void Report(const IntersectionResult* contact) {
+    if (!contact) return;
+    isInContact = true;
+    if (collisionCallback) collisionCallback(*contact);
+  }
   // The same object and owner as last recognised. The weak reference keeps the owner's count
   // alive, so a new structure cannot pass for the old one at a reused address.
   bool IsKnown() const {
@@ -99,7 +115,10 @@ class ConstraintCollisionParticles : public ConstraintCollisionObject {
     UpdateParticles();
   }
   bool RemoveParticle(const Particle* particle);
-  void UpdateParticles() { particlesArray = particles; }
+  void UpdateParticles() {
+    particlesArray = particles;
+    StructureChanged();
+  }
   const IntersectionResult* CheckCollisionsAndRespond(double tpf) override;
 };
 
@@ -118,8 +137,20 @@ class ConstraintCollisionEndgate : public ConstraintCollisionObject {
 
   void AddCollisionPoint(ParticlePtr particle, double radius) {
     collisionPoints.push_back({std::move(particle), radius});
+    StructureChanged();
   }
   const IntersectionResult* CheckCollisionsAndRespond(double tpf) override;
+  // Whether no point can come near the box in an update of `passes` passes of dt from now: a
+  // point moves no further than four times what its displacement and acceleration carry it,
+  // plus twice the points' spread and 50 units, so the box is beyond even that. The gate is
+  // far from the sled most of the race; its passes then test nothing.
+  bool OutOfReach(double dt, int passes);
+  // A pass in an update out of reach: what a pass does when every point is far from the box.
+  void SatisfyOutOfReach() {
+    if (!active_ || !physicsObject) return;
+    gravity = physicsObject->gravity;
+    collided = false;
+  }
 };
 
 // The sled's optional roll cage: joints tied to the frame's footrest and front.

@@ -32,24 +32,32 @@ enum OpKind : unsigned char {
   kAngular,
   kDirectional,
   kTwoWay,
-  kStickPair,
   kIntegrateParticle,
   kBodyIntegrate,
   kMarkMoved,
-  // Other two-particle classes, called through their own Satisfy.
-  kOtherStick,
-  kOtherDamper,
+  // The other two-particle classes and limits, each called directly through its own Satisfy.
+  kDummyStick,
+  kPushingStick,
+  kPullingStick,
+  kHoleshot,
+  kPushingSpring,
+  kPullingSpring,
+  kPushingSpringDamped,
+  kPullingSpringDamped,
+  kAssymetricDamper,
+  kStickDamper,
   kOtherPin,
   kOtherWall,
   // Wheel::Integrate of a wheel without particles of its own: its own fields only.
   kWheelIntegrate,
-  // Ground and box collisions, called through their own Satisfy; what each touches is listed
+  // Ground and box collisions, each class's pass called directly; what each touches is listed
   // below. With a contact callback or a ground of another class they are barriers.
   kCollideBody,
   kCollideParticles,
   kCollideSki,
   kCollideBand,
   kCollideEndgate,
+  kKindCount,
 };
 
 // The exact class only: a subclass may read or write anything, so it is a barrier.
@@ -64,12 +72,16 @@ OpKind Classify(const IConstraint& c) {
   if (type == typeid(ConstraintDirectionalSuspension)) return kDirectional;
   if (type == typeid(ConstraintDirectionalSuspensionTwoWay)) return kTwoWay;
   // Each of these reads and writes only its two particles, its own fields and tpf.
-  if (type == typeid(ConstraintDummyStick) || type == typeid(ConstraintPushingStick) ||
-      type == typeid(ConstraintPullingStick) || type == typeid(ConstraintHoleshotDevice) ||
-      type == typeid(ConstraintPushingSpring) || type == typeid(ConstraintPullingSpring) ||
-      type == typeid(ConstraintPushingSpringDamped) || type == typeid(ConstraintPullingSpringDamped))
-    return kOtherStick;
-  if (type == typeid(ConstraintAssymetricDamper) || type == typeid(ConstraintStickDamper)) return kOtherDamper;
+  if (type == typeid(ConstraintDummyStick)) return kDummyStick;
+  if (type == typeid(ConstraintPushingStick)) return kPushingStick;
+  if (type == typeid(ConstraintPullingStick)) return kPullingStick;
+  if (type == typeid(ConstraintHoleshotDevice)) return kHoleshot;
+  if (type == typeid(ConstraintPushingSpring)) return kPushingSpring;
+  if (type == typeid(ConstraintPullingSpring)) return kPullingSpring;
+  if (type == typeid(ConstraintPushingSpringDamped)) return kPushingSpringDamped;
+  if (type == typeid(ConstraintPullingSpringDamped)) return kPullingSpringDamped;
+  if (type == typeid(ConstraintAssymetricDamper)) return kAssymetricDamper;
+  if (type == typeid(ConstraintStickDamper)) return kStickDamper;
   if (type == typeid(ConstraintPosition)) return kOtherPin;
   if (type == typeid(ConstraintVerticalWall)) return kOtherWall;
   if (type == typeid(ConstraintCollisionObject)) return kCollideBody;
@@ -197,14 +209,22 @@ int FixedTouched(IConstraint& c, unsigned char kind, Particle** out) {
     case kStick:
     case kSpringDamped:
     case kSpring:
-    case kOtherStick: {
+    case kDummyStick:
+    case kPushingStick:
+    case kPullingStick:
+    case kHoleshot:
+    case kPushingSpring:
+    case kPullingSpring:
+    case kPushingSpringDamped:
+    case kPullingSpringDamped: {
       auto& s = static_cast<ConstraintStick&>(c);
       out[0] = s.particle0.get();
       out[1] = s.particle1.get();
       return 2;
     }
     case kDamper:
-    case kOtherDamper: {
+    case kAssymetricDamper:
+    case kStickDamper: {
       auto& d = static_cast<DamperBase&>(c);
       out[0] = d.particles[0].get();
       out[1] = d.particles[1].get();
@@ -286,33 +306,6 @@ BodyMode ModeOf(const PhysicsObject& body) {
 }
 const void* ModeKey(BodyMode mode) { return reinterpret_cast<const void*>(static_cast<uintptr_t>(mode)); }
 
-// ConstraintStick::Satisfy for two active sticks on four distinct particles, written out so
-// the compiler interleaves the two chains. Each stick's operations are its own, in its order.
-[[gnu::always_inline]] inline void SatisfyStickPair(ConstraintStick& s, ConstraintStick& t) {
-  Particle& s0 = *s.particle0;
-  Particle& s1 = *s.particle1;
-  Particle& t0 = *t.particle0;
-  Particle& t1 = *t.particle1;
-  Vector2d sa = s0.position, sb = s1.position;
-  Vector2d ta = t0.position, tb = t1.position;
-  const Vector2d sd = sb - sa;
-  const Vector2d td = tb - ta;
-  const double sl = sd.length();
-  const double tl = td.length();
-  s.currentLength = sl;
-  t.currentLength = tl;
-  const double sk = (sl - s.restLength) / (sl * s.invWeightTotal);
-  const double tk = (tl - t.restLength) / (tl * t.invWeightTotal);
-  sa += sd * (sk * s.invWeight0);
-  sb -= sd * (sk * s.invWeight1);
-  ta += td * (tk * t.invWeight0);
-  tb -= td * (tk * t.invWeight1);
-  s0.position = sa;
-  s1.position = sb;
-  t0.position = ta;
-  t1.position = tb;
-}
-
 // ConstraintSpringDamped::Satisfy with the positions it writes kept in registers between the
 // spring correction and the damping step (the same operations in the same order).
 [[gnu::always_inline]] inline void SatisfySpringDamped(ConstraintSpringDamped& s, double tpf) {
@@ -344,12 +337,18 @@ const void* ModeKey(BodyMode mode) { return reinterpret_cast<const void*>(static
   p1->position = b;
 }
 
+template <class T>
+T& As(void* target) {
+  return *static_cast<T*>(static_cast<IConstraint*>(target));
+}
+
 }  // namespace
 
 void RegisterPlainBodyClass(const std::type_info& bodyClass) {
   if (!IsPlainBodyClass(bodyClass)) {
     PlainBodyClasses().push_back(&bodyClass);
     OtherBodyClasses().clear();
+    StructureChanged();
   }
 }
 
@@ -369,60 +368,75 @@ bool IsPlainBodyClass(const std::type_info& bodyClass) {
 
 void PassSchedule::Begin() {
   ops_.clear();
+  runs_.clear();
+  gates_.clear();
   key_.clear();
   segment_.clear();
-  depthOf_.clear();
+  lastOf_.clear();
   built_ = false;
 }
 
-void PassSchedule::Flush() {
-  std::stable_sort(segment_.begin(), segment_.end(),
-                   [](const Pending& a, const Pending& b) { return a.depth < b.depth; });
-  // Two sticks of one depth touch four distinct particles (unless one joins a particle to
-  // itself): they run as a pair.
-  auto pairable = [](const Pending& p) {
-    if (p.op.kind != kStick) return false;
-    auto& s = *static_cast<ConstraintStick*>(static_cast<IConstraint*>(p.op.target));
-    return s.particle0 != s.particle1;
-  };
-  for (size_t j = 0; j < segment_.size(); ++j) {
-    const Pending& p = segment_[j];
-    if (pairable(p)) {
-      size_t m = j + 1;
-      while (m < segment_.size() && segment_[m].depth == p.depth && !pairable(segment_[m])) ++m;
-      if (m < segment_.size() && segment_[m].depth == p.depth) {
-        ops_.push_back({p.op.target, kStickPair, segment_[m].op.target});
-        segment_.erase(segment_.begin() + static_cast<std::ptrdiff_t>(m));
-        continue;
-      }
-    }
-    ops_.push_back(p.op);
-  }
-  segment_.clear();
-  depthOf_.clear();
-}
-
-void PassSchedule::Barrier(const Op& op) {
-  Flush();
+void PassSchedule::Emit(unsigned char kind, const Op& op) {
+  const auto at = static_cast<std::uint32_t>(ops_.size());
   ops_.push_back(op);
+  if (!runs_.empty() && runs_.back().kind == kind && runs_.back().end == at) {
+    runs_.back().end = at + 1;
+  } else {
+    runs_.push_back({kind, at, at + 1});
+  }
 }
 
-void PassSchedule::Schedule(const Op& op, Particle* const* touched, int count) {
-  int depth = 0;
+// The pending operations by depth (each after the deepest earlier operation sharing a particle
+// with it, so operations of one depth share none), and within a depth by kind: runs of one kind
+// of independent operations, in an order that keeps every particle's operations in listed order.
+void PassSchedule::Flush() {
+  const size_t n = segment_.size();
+  if (n == 0) return;
+  std::vector<std::uint32_t> order(n);
+  for (size_t i = 0; i < n; ++i) order[i] = static_cast<std::uint32_t>(i);
+  std::stable_sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
+    const Pending& x = segment_[a];
+    const Pending& y = segment_[b];
+    return x.depth != y.depth ? x.depth < y.depth : x.kind < y.kind;
+  });
+  for (std::uint32_t i : order) Emit(segment_[i].kind, segment_[i].op);
+  segment_.clear();
+  lastOf_.clear();
+}
+
+void PassSchedule::Barrier(unsigned char kind, const Op& op) {
+  Flush();
+  // A barrier is a run of its own, whatever its neighbours.
+  const auto at = static_cast<std::uint32_t>(ops_.size());
+  ops_.push_back(op);
+  runs_.push_back({kind, at, at + 1});
+}
+
+void PassSchedule::Schedule(unsigned char kind, const Op& op, Particle* const* touched, int count) {
+  std::uint32_t depth = 0;
   for (int j = 0; j < count; ++j) {
-    for (const auto& [p, d] : depthOf_) {
+    for (const auto& [p, d] : lastOf_) {
       if (p == touched[j]) depth = std::max(depth, d + 1);
     }
   }
   for (int j = 0; j < count; ++j) {
-    auto it = std::find_if(depthOf_.begin(), depthOf_.end(), [&](const auto& e) { return e.first == touched[j]; });
-    if (it != depthOf_.end()) {
+    auto it = std::find_if(lastOf_.begin(), lastOf_.end(), [&](const auto& e) { return e.first == touched[j]; });
+    if (it != lastOf_.end()) {
       it->second = depth;
     } else {
-      depthOf_.emplace_back(touched[j], depth);
+      lastOf_.emplace_back(touched[j], depth);
     }
   }
-  segment_.push_back({depth, op});
+  if (kind == kCollideEndgate) {
+    // The slot of this gate's bound, shared by its passes.
+    auto* gate = &As<ConstraintCollisionEndgate>(op.target);
+    size_t slot = 0;
+    while (slot < gates_.size() && gates_[slot].gate != gate) ++slot;
+    if (slot == gates_.size()) gates_.push_back({gate, false});
+    segment_.push_back({{op.target, reinterpret_cast<void*>(slot)}, kind, depth});
+    return;
+  }
+  segment_.push_back({op, kind, depth});
 }
 
 void PassSchedule::AddConstraints(const std::vector<ConstraintPtr>& constraints) {
@@ -435,16 +449,16 @@ void PassSchedule::AddConstraints(const std::vector<ConstraintPtr>& constraints)
     Touched(*c, kind, touched);
     key_.insert(key_.end(), touched.begin(), touched.end());
     if (kind == kBarrier || (IsCollision(kind) && touched.back() == KeepInPlace())) {
-      Barrier({c, kind, nullptr});
+      Barrier(kBarrier, {c, nullptr});
     } else {
       // The ground only answers queries: collisions sharing it need no order among themselves.
       const size_t n = IsCollision(kind) ? touched.size() - 1 : touched.size();
       if (n == 0) {
         // Touching no particle, it still keeps its own fields in pass order.
         Particle* self = Key(c);
-        Schedule({c, kind, nullptr}, &self, 1);
+        Schedule(kind, {c, nullptr}, &self, 1);
       } else {
-        Schedule({c, kind, nullptr}, touched.data(), static_cast<int>(n));
+        Schedule(kind, {c, nullptr}, touched.data(), static_cast<int>(n));
       }
     }
   }
@@ -476,44 +490,48 @@ bool PassSchedule::MatchesConstraints(const std::vector<ConstraintPtr>& constrai
 }
 
 void PassSchedule::Satisfy(const std::vector<ConstraintPtr>& constraints, double tpf) {
-  size_t k = 0;
-  if (!built_ || !MatchesConstraints(constraints, k) || k != key_.size()) [[unlikely]] {
-    Begin();
-    AddConstraints(constraints);
-    Flush();
-    built_ = true;
+  const std::uint64_t version = StructureVersion();
+  if (!built_ || version != version_) [[unlikely]] {
+    size_t k = 0;
+    if (!built_ || !MatchesConstraints(constraints, k) || k != key_.size()) {
+      Begin();
+      AddConstraints(constraints);
+      Flush();
+      built_ = true;
+    }
+    version_ = version;
   }
+  for (Gate& g : gates_) g.outOfReach = false;
   Run(tpf);
 }
 
-void PassSchedule::Prepare(const std::vector<std::shared_ptr<PhysicsObject>>& bodies) {
-  if (built_) {
-    size_t k = 0;
-    bool same = true;
-    for (const auto& body : bodies) {
-      PhysicsObject* b = body.get();
-      const BodyMode mode = ModeOf(*b);
-      if (k + 3 > key_.size() || key_[k] != b || key_[k + 1] != &typeid(*b) || key_[k + 2] != ModeKey(mode)) {
-        same = false;
-        break;
-      }
-      k += 3;
-      if (mode == kParticleByParticle) {
-        const auto& particles = b->particles;
-        if (k + particles.size() > key_.size()) {
-          same = false;
-          break;
-        }
-        for (size_t i = particles.size(); same && i-- > 0;) same = key_[k++] == particles[i].get();
-        if (!same) break;
-      }
-      if (!MatchesConstraints(b->constraints, k)) {
-        same = false;
-        break;
+bool PassSchedule::MatchesBodies(const std::vector<std::shared_ptr<PhysicsObject>>& bodies) const {
+  size_t k = 0;
+  for (const auto& body : bodies) {
+    PhysicsObject* b = body.get();
+    const BodyMode mode = ModeOf(*b);
+    if (k + 3 > key_.size() || key_[k] != b || key_[k + 1] != &typeid(*b) || key_[k + 2] != ModeKey(mode)) return false;
+    k += 3;
+    if (mode == kParticleByParticle) {
+      const auto& particles = b->particles;
+      if (k + particles.size() > key_.size()) return false;
+      for (size_t i = particles.size(); i-- > 0;) {
+        if (key_[k++] != particles[i].get()) return false;
       }
     }
-    if (same && k == key_.size()) return;
+    if (!MatchesConstraints(b->constraints, k)) return false;
   }
+  return k == key_.size();
+}
+
+void PassSchedule::Prepare(const std::vector<std::shared_ptr<PhysicsObject>>& bodies) {
+  // Nothing was edited since the key was last found current: nothing to compare.
+  const std::uint64_t version = StructureVersion();
+  if (built_ && version == version_) [[likely]] {
+    return;
+  }
+  version_ = version;
+  if (built_ && MatchesBodies(bodies)) return;
   Begin();
   // All the passes of an update in one order, so that the next pass's independent work (the
   // ski, the band) runs beside the tail of this one (the rider). The key is one pass's.
@@ -539,86 +557,142 @@ void PassSchedule::SchedulePass(const std::vector<std::shared_ptr<PhysicsObject>
       for (size_t i = b->particles.size(); i-- > 0;) {
         Particle* p = b->particles[i].get();
         key_.push_back(p);
-        Schedule({p, kIntegrateParticle, b}, &p, 1);
+        Schedule(kIntegrateParticle, {p, b}, &p, 1);
       }
-      Schedule({b, kMarkMoved, nullptr}, nullptr, 0);
+      Schedule(kMarkMoved, {b, nullptr}, nullptr, 0);
     } else if (mode == kWheelOnly) {
       // Only barriers and the band's collision (which lists the wheel) read a wheel's angles.
       Particle* touched = Key(b);
-      Schedule({b, kWheelIntegrate, nullptr}, &touched, 1);
+      Schedule(kWheelIntegrate, {b, nullptr}, &touched, 1);
     } else {
-      Barrier({b, kBodyIntegrate, nullptr});
+      Barrier(kBodyIntegrate, {b, nullptr});
     }
     AddConstraints(b->constraints);
   }
 }
 
-void PassSchedule::Step(double dt) const { Run(dt); }
+void PassSchedule::Step(double dt) {
+  // The gates' bounds hold for the whole update: the accelerations are fixed by now.
+  for (Gate& g : gates_) g.outOfReach = g.gate->OutOfReach(dt, PhysicsSystem::kPassesPerUpdate);
+  Run(dt);
+}
 
-void PassSchedule::Run(double tpf) const {
+void PassSchedule::Run(double tpf) {
   const double dt2 = tpf * tpf;
-  for (const Op& s : ops_) {
-    switch (s.kind) {
-      case kIntegrateParticle: {
-        // PhysicsObject::IntegrateParticles for one particle.
-        Particle& particle = *static_cast<Particle*>(s.target);
-        const double damp = static_cast<const PhysicsObject*>(s.second)->damp;
-        const Vector2d p = particle.position;
-        const Vector2d o = particle.oldPosition;
-        particle.position = p + ((p - o) * damp + dt2 * particle.acceleration);
-        particle.oldPosition = p;
-        break;
-      }
-      case kStick:
-        static_cast<ConstraintStick*>(static_cast<IConstraint*>(s.target))->ConstraintStick::Satisfy(tpf);
-        break;
-      case kStickPair: {
-        auto& first = *static_cast<ConstraintStick*>(static_cast<IConstraint*>(s.target));
-        auto& second = *static_cast<ConstraintStick*>(static_cast<IConstraint*>(s.second));
-        if (first.ConstraintStick::isActive() && second.ConstraintStick::isActive()) [[likely]] {
-          SatisfyStickPair(first, second);
-        } else {
-          first.ConstraintStick::Satisfy(tpf);
-          second.ConstraintStick::Satisfy(tpf);
+  const Op* const ops = ops_.data();
+  for (const RunSpan& run : runs_) {
+    const Op* s = ops + run.begin;
+    const Op* const end = ops + run.end;
+    switch (run.kind) {
+      case kIntegrateParticle:
+        for (; s != end; ++s) {
+          // PhysicsObject::IntegrateParticles for one particle.
+          Particle& particle = *static_cast<Particle*>(s->target);
+          const double damp = static_cast<const PhysicsObject*>(s->second)->damp;
+          const Vector2d p = particle.position;
+          const Vector2d o = particle.oldPosition;
+          particle.position = p + ((p - o) * damp + dt2 * particle.acceleration);
+          particle.oldPosition = p;
         }
         break;
-      }
+      case kStick:
+        for (; s != end; ++s) As<ConstraintStick>(s->target).ConstraintStick::Satisfy(tpf);
+        break;
       case kSpringDamped:
-        SatisfySpringDamped(*static_cast<ConstraintSpringDamped*>(static_cast<IConstraint*>(s.target)), tpf);
+        for (; s != end; ++s) SatisfySpringDamped(As<ConstraintSpringDamped>(s->target), tpf);
         break;
       case kSpring:
-        static_cast<ConstraintSpring*>(static_cast<IConstraint*>(s.target))->ConstraintSpring::Satisfy(tpf);
+        for (; s != end; ++s) As<ConstraintSpring>(s->target).ConstraintSpring::Satisfy(tpf);
         break;
       case kDamper:
-        static_cast<ConstraintDamper*>(static_cast<IConstraint*>(s.target))->ConstraintDamper::Satisfy(tpf);
+        for (; s != end; ++s) As<ConstraintDamper>(s->target).ConstraintDamper::Satisfy(tpf);
         break;
       case kFold:
-        static_cast<Constraint180*>(static_cast<IConstraint*>(s.target))->Constraint180::Satisfy(tpf);
+        for (; s != end; ++s) As<Constraint180>(s->target).Constraint180::Satisfy(tpf);
         break;
       case kAngular:
-        static_cast<ConstraintAngularSuspension*>(static_cast<IConstraint*>(s.target))
-            ->ConstraintAngularSuspension::Satisfy(tpf);
+        for (; s != end; ++s) As<ConstraintAngularSuspension>(s->target).ConstraintAngularSuspension::Satisfy(tpf);
         break;
       case kDirectional:
-        static_cast<ConstraintDirectionalSuspension*>(static_cast<IConstraint*>(s.target))
-            ->ConstraintDirectionalSuspension::Satisfy(tpf);
+        for (; s != end; ++s)
+          As<ConstraintDirectionalSuspension>(s->target).ConstraintDirectionalSuspension::Satisfy(tpf);
         break;
       case kTwoWay:
-        static_cast<ConstraintDirectionalSuspensionTwoWay*>(static_cast<IConstraint*>(s.target))
-            ->ConstraintDirectionalSuspensionTwoWay::Satisfy(tpf);
+        for (; s != end; ++s)
+          As<ConstraintDirectionalSuspensionTwoWay>(s->target).ConstraintDirectionalSuspensionTwoWay::Satisfy(tpf);
+        break;
+      case kDummyStick:
+        for (; s != end; ++s) As<ConstraintDummyStick>(s->target).ConstraintDummyStick::Satisfy(tpf);
+        break;
+      case kPushingStick:
+        for (; s != end; ++s) As<ConstraintPushingStick>(s->target).ConstraintPushingStick::Satisfy(tpf);
+        break;
+      case kPullingStick:
+        for (; s != end; ++s) As<ConstraintPullingStick>(s->target).ConstraintPullingStick::Satisfy(tpf);
+        break;
+      case kHoleshot:
+        for (; s != end; ++s) As<ConstraintHoleshotDevice>(s->target).ConstraintHoleshotDevice::Satisfy(tpf);
+        break;
+      case kPushingSpring:
+        for (; s != end; ++s) As<ConstraintPushingSpring>(s->target).ConstraintPushingSpring::Satisfy(tpf);
+        break;
+      case kPullingSpring:
+        for (; s != end; ++s) As<ConstraintPullingSpring>(s->target).ConstraintPullingSpring::Satisfy(tpf);
+        break;
+      case kPushingSpringDamped:
+        for (; s != end; ++s) As<ConstraintPushingSpringDamped>(s->target).ConstraintPushingSpringDamped::Satisfy(tpf);
+        break;
+      case kPullingSpringDamped:
+        for (; s != end; ++s) As<ConstraintPullingSpringDamped>(s->target).ConstraintPullingSpringDamped::Satisfy(tpf);
+        break;
+      case kAssymetricDamper:
+        for (; s != end; ++s) As<ConstraintAssymetricDamper>(s->target).ConstraintAssymetricDamper::Satisfy(tpf);
+        break;
+      case kStickDamper:
+        for (; s != end; ++s) As<ConstraintStickDamper>(s->target).ConstraintStickDamper::Satisfy(tpf);
+        break;
+      case kOtherPin:
+        for (; s != end; ++s) As<ConstraintPosition>(s->target).ConstraintPosition::Satisfy(tpf);
+        break;
+      case kOtherWall:
+        for (; s != end; ++s) As<ConstraintVerticalWall>(s->target).ConstraintVerticalWall::Satisfy(tpf);
+        break;
+      case kCollideBody:
+        for (; s != end; ++s) As<ConstraintCollisionObject>(s->target).SatisfyAs<ConstraintCollisionObject>(tpf);
+        break;
+      case kCollideParticles:
+        for (; s != end; ++s) As<ConstraintCollisionParticles>(s->target).SatisfyAs<ConstraintCollisionParticles>(tpf);
+        break;
+      case kCollideSki:
+        for (; s != end; ++s)
+          As<ConstraintCollisionParticleSki>(s->target).SatisfyAs<ConstraintCollisionParticleSki>(tpf);
+        break;
+      case kCollideBand:
+        for (; s != end; ++s)
+          As<ConstraintCollisionCaterpillarBand>(s->target).SatisfyAs<ConstraintCollisionCaterpillarBand>(tpf);
+        break;
+      case kCollideEndgate:
+        for (; s != end; ++s) {
+          auto& gate = As<ConstraintCollisionEndgate>(s->target);
+          if (gates_[reinterpret_cast<uintptr_t>(s->second)].outOfReach) {
+            gate.SatisfyOutOfReach();
+          } else {
+            gate.SatisfyAs<ConstraintCollisionEndgate>(tpf);
+          }
+        }
         break;
       case kMarkMoved:
         // The rest of PhysicsObject::Integrate; only barriers read the flag.
-        static_cast<PhysicsObject*>(s.target)->isCenterOfMassDirty = true;
+        for (; s != end; ++s) static_cast<PhysicsObject*>(s->target)->isCenterOfMassDirty = true;
         break;
       case kWheelIntegrate:
-        static_cast<Wheel*>(static_cast<PhysicsObject*>(s.target))->Wheel::Integrate(tpf);
+        for (; s != end; ++s) static_cast<Wheel*>(static_cast<PhysicsObject*>(s->target))->Wheel::Integrate(tpf);
         break;
       case kBodyIntegrate:
-        static_cast<PhysicsObject*>(s.target)->Integrate(tpf);
+        for (; s != end; ++s) static_cast<PhysicsObject*>(s->target)->Integrate(tpf);
         break;
       default:
-        static_cast<IConstraint*>(s.target)->Satisfy(tpf);
+        for (; s != end; ++s) static_cast<IConstraint*>(s->target)->Satisfy(tpf);
         break;
     }
   }

@@ -116,6 +116,7 @@ void PhysicsObject::LoadBodyState(StateReader& r) {
 
 ParticlePtr PhysicsObject::AddParticle(ParticlePtr particle) {
   particles.insert(particles.begin(), particle);
+  StructureChanged();
   isCenterOfMassDirty = true;
   double sum = 0.0;
   for (const ParticlePtr& p : particles) sum += p->weight;
@@ -135,16 +136,20 @@ void PhysicsObject::AddPlainConstraint(ConstraintPtr constraint) {
   size_t precise = 0;
   while (precise < constraints.size() && dynamic_cast<const IConstraintPrecise*>(constraints[precise].get())) ++precise;
   constraints.insert(constraints.begin() + static_cast<std::ptrdiff_t>(precise), std::move(constraint));
+  StructureChanged();
 }
 
 void PhysicsObject::AddPreciseConstraint(std::shared_ptr<IConstraintPrecise> constraint) {
   constraints.insert(constraints.begin(), std::move(constraint));
+  StructureChanged();
 }
 
 void PhysicsObject::RemoveConstraint(const IConstraint* constraint) {
   auto it = std::find_if(constraints.begin(), constraints.end(),
                          [&](const ConstraintPtr& c) { return c.get() == constraint; });
-  if (it != constraints.end()) constraints.erase(it);
+  if (it == constraints.end()) return;
+  constraints.erase(it);
+  StructureChanged();
 }
 
 void PhysicsObject::AddForce(ForcePtr force) {

@@ -18,6 +18,7 @@ void PhysicsSystem::gravity(const Vector2d& value) {
 void PhysicsSystem::AddPhysicsObject(PhysicsObjectPtr obj) {
   obj->gravity = gravity_;
   physicsObjects_.push_back(std::move(obj));
+  StructureChanged();
 }
 
 bool PhysicsSystem::RemovePhysicsObject(const PhysicsObject* obj) {
@@ -25,6 +26,7 @@ bool PhysicsSystem::RemovePhysicsObject(const PhysicsObject* obj) {
                          [&](const PhysicsObjectPtr& b) { return b.get() == obj; });
   if (it == physicsObjects_.end()) return false;
   physicsObjects_.erase(it);
+  StructureChanged();
   return true;
 }
 

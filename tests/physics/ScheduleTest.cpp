@@ -344,7 +344,10 @@ struct RandomWorld {
         if (!sticks.empty()) {
           auto& s = *sticks[static_cast<size_t>(Int(0, static_cast<int>(sticks.size()) - 1))];
           ParticlePtr q = all[static_cast<size_t>(Int(0, static_cast<int>(all.size()) - 1))];
-          if (q != s.particle0 && q->position != s.particle0->position) s.particle1 = q;
+          if (q != s.particle0 && q->position != s.particle0->position) {
+            s.particle1 = q;
+            StructureChanged();
+          }
         }
         break;
       case 3: {
@@ -387,6 +390,8 @@ struct RandomWorld {
       const double left = Real(-1.5, 0), right = Real(-1.5, 0);
       c.collisionStructure = std::make_shared<Line>(Vector2d(-20, left), Vector2d(20, right));
     }
+    // Direct writes to what a schedule is built from.
+    StructureChanged();
   }
 
   // NaNs as one value: the sign and payload of a NaN follow the operand order the compiler
@@ -501,4 +506,86 @@ TEST(PassScheduleTest, GroundCollisionsGiveTheBitsOfTheListedOrder) {
   EXPECT_GT(finiteRuns, 25) << finiteRuns;
   // The worlds must reach the ground for the collisions to be tried at all.
   EXPECT_GT(contactRuns, 30) << contactRuns;
+}
+
+namespace {
+
+// A rigid triangle flying at an end-gate box from far away along x.
+struct Flight {
+  PhysicsSystem world;
+  std::shared_ptr<PhysicsObject> body = std::make_shared<PhysicsObject>("b");
+  std::shared_ptr<ConstraintCollisionEndgate> gate;
+
+  Flight(double gateX, double speed) {
+    world.gravity(Vector2d(0, -2));
+    body->damp = 0.999999;
+    const Vector2d at[3] = {{0, 0}, {1, 0}, {0.5, 0.8}};
+    for (const Vector2d& p : at) body->AddParticle(p, 1.0)->oldPosition = p - Vector2d(speed, 0);
+    for (int i = 0; i < 3; ++i)
+      body->AddConstraint(std::make_shared<ConstraintStick>(body->particles[i], body->particles[(i + 1) % 3]));
+    gate = std::make_shared<ConstraintCollisionEndgate>(
+        body.get(), std::make_shared<Quad>(Vector2d(gateX, 3), Vector2d(gateX + 5, -3)), 0.01, 0.5);
+    for (const ParticlePtr& p : body->particles) gate->AddCollisionPoint(p, 0.3);
+    body->AddConstraint(gate);
+    world.AddPhysicsObject(body);
+  }
+  std::vector<double> Bits() const {
+    std::vector<double> out;
+    for (const ParticlePtr& p : body->particles) {
+      out.insert(out.end(), {p->position.x, p->position.y, p->oldPosition.x, p->oldPosition.y});
+    }
+    out.insert(out.end(), {static_cast<double>(gate->isInContact), gate->lastCollision.t, gate->timeSinceContact});
+    return out;
+  }
+};
+
+}  // namespace
+
+// While the gate is out of a whole update's reach its passes test nothing; the flight still
+// meets the box, and every update gives the bits of the listed order.
+TEST(PassScheduleTest, FarEndGateGivesTheBitsOfTheListedOrder) {
+  const double dt = 1.0 / 1020;
+  Flight scheduled(300, 0.3), reference(300, 0.3);
+  int outOfReach = 0;
+  bool contact = false;
+  for (int update = 0; update < 90; ++update) {
+    outOfReach += scheduled.gate->OutOfReach(dt, PhysicsSystem::kPassesPerUpdate);
+    scheduled.world.UpdatePhysics(1.0 / 60);
+    ReferenceUpdate(reference.world);
+    const std::vector<double> a = scheduled.Bits(), b = reference.Bits();
+    ASSERT_EQ(std::memcmp(a.data(), b.data(), a.size() * sizeof(double)), 0) << "update " << update;
+    contact = contact || scheduled.gate->isInContact;
+  }
+  EXPECT_GT(outOfReach, 20);
+  EXPECT_TRUE(contact) << "the flight must reach the box";
+}
+
+TEST(PassScheduleTest, EndGateBoundRejectsOnlyWhatCannotReachTheBox) {
+  const double dt = 1.0 / 1020;
+  struct Case {
+    const char* what;
+    double gateX;
+    double speed;
+    bool nan;
+    bool active;
+    bool box;
+    bool outOfReach;
+  };
+  const Case cases[] = {
+      {"far and slow", 300, 0.3, false, true, true, true},
+      // 50 units and twice the spread beside the motion: 30 units away is in reach.
+      {"near", 30, 0.0, false, true, true, false},
+      // Four times 17 passes of 2 units a pass reach past 150 units.
+      {"far but fast", 150, 2.0, false, true, true, false},
+      {"a point at NaN", 300, 0.3, true, true, true, false},
+      {"switched off", 300, 0.3, false, false, true, false},
+      {"a ground that is not a box", 300, 0.3, false, true, false, false},
+  };
+  for (const Case& c : cases) {
+    Flight f(c.gateX, c.speed);
+    if (c.nan) f.body->particles[1]->position.y = std::numeric_limits<double>::quiet_NaN();
+    f.gate->isActive(c.active);
+    if (!c.box) f.gate->collisionStructure = std::make_shared<Line>(Vector2d(-1, 0), -c.gateX);
+    EXPECT_EQ(f.gate->OutOfReach(dt, PhysicsSystem::kPassesPerUpdate), c.outOfReach) << c.what;
+  }
 }

@@ -357,6 +357,7 @@ void Snowmobile::SetCollisionStructure(CollisionStructurePtr ground) {
   if (frontSkiCollision) frontSkiCollision->collisionStructure = ground;
   if (rearBandCollision) rearBandCollision->collisionStructure = ground;
   if (rollcageCollision) rollcageCollision->collisionStructure = ground;
+  StructureChanged();
 }
 
 void Snowmobile::SetEndgateCollision(const Vector2d& topLeft, const Vector2d& bottomRight) {
@@ -365,6 +366,7 @@ void Snowmobile::SetEndgateCollision(const Vector2d& topLeft, const Vector2d& bo
   auto box = std::make_shared<Quad>(topLeft, bottomRight);
   if (endgateCollision) {
     endgateCollision->collisionStructure = box;
+    StructureChanged();
     return;
   }
   endgateCollision = std::make_shared<ConstraintCollisionEndgate>(frame.get(), box, 0.01, 0.5);
