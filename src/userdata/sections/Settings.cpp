@@ -5,9 +5,9 @@
 
 #include "core/Preferences.h"
 #include "engine/render/DeviceInfo.h"
+#include "foundation/build/BuildInfo.h"
 #include "foundation/time/TimeUtil.h"
 #include "foundation/util/Log.h"
-#include "net/BuildInfo.h"
 #include "platform/remote/RemoteSettings.h"
 #include "userdata/UserDataServices.h"
 #include "userdata/sections/RecordJson.h"
@@ -169,7 +169,8 @@ void Settings::OnLoad() {
     audioMasterVolume = 1;
     audioEffectsVolume = 0.8f;
   }
-  if (firstVersion.empty()) firstVersion = ZarnNet::BuildInfo::versionAndBuild() + " " + ZarnNet::BuildInfo::branch();
+  if (firstVersion.empty())
+    firstVersion = ZarnothUtils::BuildInfo::versionAndBuild() + " " + ZarnothUtils::BuildInfo::branch();
   if (firstInstallDateUTC == 0 && ZarnothUtils::TimeUtil::hasServerTime())
     firstInstallDateUTC = ZarnothUtils::TimeUtil::serverTime().ToFileTimeUtc();
   if (controlsCurrentLayout.systemMemory == 0) controlsCurrentLayout.systemMemory = memory;
