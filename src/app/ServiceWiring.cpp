@@ -31,7 +31,7 @@
 #include "platform/notifications/LocalNotifications.h"
 #include "physics/PhysicsServices.h"
 #include "platform/PlatformServices.h"
-#include "platform/remote/RemoteSettings.h"
+#include "foundation/remote/GameABTests.h"
 #include "race/RaceServices.h"
 #include "race/core/GameMode.h"
 #include "race/replay/Replay.h"
@@ -55,6 +55,7 @@
 #include "userdata/Wallet.h"
 #include "userdata/nations/UserNation.h"
 #include "race/presentation/camera/RaceCamera.h"
+#include "race/core/standins/AdsManager.h"
 #include "race/participant/Player.h"
 
 namespace glimra::app {
@@ -108,6 +109,7 @@ void WireServices() {
   foundation.realTimeClock = &Chronos::timeSinceStartup;
   foundation.imageDownloader = ZarnNet::Glimra::UserData::CachedImageDownloader();
   foundation.onDiskFull = PlayerData().DiskFullHandler();
+  foundation.updateNativeAdsAvailability = [] { AdsManager::UpdateNativeAdsAvailability(); };
   ZarnothUtils::FoundationServices::Install(std::move(foundation));
 
   ZarnNet::NetServices net;
@@ -172,6 +174,10 @@ void WireServices() {
     wallet.Synchronize();
   };
   userData.duplicateSoftCurrency = GarageRewards::GetSoftCurrencyForDuplicate;
+  userData.developerEarlyFinishLinePosition = [] {
+    return static_cast<float>(Player::debugEarlyFinishLinePosition.value_or(0));
+  };
+  userData.developerExtraSledPower = [] { return Player::debugSuperBike.value_or(0.0f); };
   userData.itemStoreTitle = [](const std::string& id) {
     Reward reward;
     reward.AddItem(id, 1);
@@ -241,11 +247,9 @@ void WireServices() {
     add(PlayerData().walletRiderGear);
     return keys;
   };
-  garage.alternativeBikeUpgradeCosts = [] {
-    return platform::GameABTests::Get().economy.isAlternativeBikeUpgradeCosts();
-  };
+  garage.alternativeBikeUpgradeCosts = [] { return GameABTests::economy().altBikeUpgradeCosts.Get(); };
   garage.costSwitchReady = [] {
-    return platform::RemoteSettings::isUpToDate() && PlayerData().didLoadAll && PlayerData().settings.isLoaded;
+    return GameABTests::isFirebaseRemoteConfigUpToDate() && PlayerData().didLoadAll && PlayerData().settings.isLoaded;
   };
   garage.saveSettings = [] { PlayerData().settings.Save(); };
   GarageServices::Install(std::move(garage));

@@ -15,6 +15,7 @@
 
 #include "core/Log.h"
 #include "foundation/FoundationServices.h"
+#include "foundation/build/VersionNumber.h"
 #include "foundation/json/JsonCheck.h"
 #include "foundation/time/TimeUtil.h"
 #include "foundation/util/Log.h"
@@ -805,6 +806,16 @@ std::vector<GameABTests::Ads::RemoteBillboardInfo> GameABTests::Ads::GetRemoteBi
 GameABTests::TextMap GameABTests::NativeAds::GetAdsEnabled() const {
   return ParseSettingOr<TextMap>(adsEnabled.key, adsEnabled.Get(), {},
                                  [](const json& v) { return ReadMap<std::string>(v); });
+}
+
+bool GameABTests::Updates::IsRunningLatestVersion() const {
+  const ZarnothUtils::VersionNumber remote(version.Get());
+  return remote.IsValid() && remote <= ZarnothUtils::VersionNumber::current();
+}
+
+bool GameABTests::Updates::IsRunningOlderVersion() const {
+  const ZarnothUtils::VersionNumber remote(version.Get());
+  return remote.IsValid() && remote > ZarnothUtils::VersionNumber::current();
 }
 
 GameABTests::Updates::UpdatePromptBehavior GameABTests::Updates::GetPromptBehavior() const {

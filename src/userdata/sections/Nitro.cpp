@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "foundation/time/DateTimeJson.h"
-#include "platform/remote/RemoteSettings.h"
+#include "foundation/remote/GameABTests.h"
 #include "userdata/UserDataManager.h"
 #include "userdata/MyUserData.h"
 #include "userdata/Wallet.h"
@@ -95,10 +95,10 @@ void Nitro::BurnNitro(float seconds) {
 }
 
 void Nitro::OnLoad() {
-  const auto& remote = platform::GameABTests::Get().nitro;
-  maxNitro = remote.tankCapacity();
-  secondsForFullTank = remote.secondsForFullTank();
-  nitroSpeedMultiplier = remote.speedMultiplier();
+  const auto& remote = GameABTests::nitro();
+  maxNitro = remote.tankCapacity.Get();
+  secondsForFullTank = remote.secondsForFullTank.Get();
+  nitroSpeedMultiplier = remote.speedMultiplier.Get();
 }
 
 }  // namespace ZarnNet::Glimra::UserData

@@ -8,7 +8,7 @@
 #include "foundation/build/BuildInfo.h"
 #include "foundation/time/TimeUtil.h"
 #include "foundation/util/Log.h"
-#include "platform/remote/RemoteSettings.h"
+#include "foundation/remote/GameABTests.h"
 #include "userdata/UserDataServices.h"
 #include "userdata/sections/RecordJson.h"
 
@@ -130,7 +130,7 @@ bool Settings::PokeSessionCount(bool canIncrementSession) {
   if (canIncrementSession) {
     const auto gap = now - lastSessionActiveTimeUtc();
     WritePreferenceTime(kLastSessionActiveKey, now);
-    if (gap.TotalSeconds() > platform::GameABTests::Get().settings.newSessionAfterSeconds()) {
+    if (gap.TotalSeconds() > GameABTests::settings().newSessionAfterSeconds.Get()) {
       WritePreferenceTime(kLastSessionStartedKey, now);
       if (const auto& f = UserDataServices::Get().newSessionStarted) f();
       ++totalSessionCount;
