@@ -13,6 +13,7 @@
 #include "core/Log.h"
 #include "engine/audio/AudioSource.h"
 #include "foundation/FoundationServices.h"
+#include "race/core/standins/AdsManager.h"
 #include "foundation/localization/LocalizationUtil.h"
 #include "foundation/time/DateTime.h"
 #include "foundation/time/TimeUtil.h"
@@ -55,7 +56,6 @@
 #include "userdata/Wallet.h"
 #include "userdata/nations/UserNation.h"
 #include "race/presentation/camera/RaceCamera.h"
-#include "race/core/standins/AdsManager.h"
 #include "race/participant/Player.h"
 
 namespace glimra::app {
