@@ -62,10 +62,11 @@ std::vector<ServiceRecordEntries> AllServiceEntries() {
 #undef S
 #define E(member) GLIMRA_SERVICE_ENTRY("FoundationServices", FoundationServices, member)
 #define S(member) GLIMRA_SERVICE_SEAM("FoundationServices", FoundationServices, member)
-  ServiceRecordEntries foundation = GLIMRA_RECORD(
-      "FoundationServices", FoundationServices, E(serverTimeRequest), E(dailyGoalsRefresh), E(firstInstallDate),
-      E(imageDownloader), E(requestFailureInspector), E(remoteUrlRequest), E(onDiskFull), E(signedInUserId),
-      E(deviceUniqueIdentifier), E(realTimeClock), S(gameClock), S(retryWait), S(writeFile));
+  ServiceRecordEntries foundation =
+      GLIMRA_RECORD("FoundationServices", FoundationServices, E(serverTimeRequest), E(dailyGoalsRefresh),
+                    E(firstInstallDate), E(imageDownloader), E(requestFailureInspector), E(remoteUrlRequest),
+                    E(onDiskFull), E(signedInUserId), E(deviceUniqueIdentifier), E(updateNativeAdsAvailability),
+                    E(realTimeClock), S(gameClock), S(retryWait), S(writeFile));
 #undef E
 #undef S
 #define E(member) GLIMRA_SERVICE_ENTRY("NetServices", NetServices, member)
@@ -95,7 +96,9 @@ std::vector<ServiceRecordEntries> AllServiceEntries() {
       E(battlePassExperienceName), E(storeOnLevelUp), E(debugUnlockAllTracks), E(safeAreaWidth), E(updateSafeArea),
       E(newSessionStarted), E(ownsZone), E(cachedLevelIds), E(trackChallengeIds), E(onSkillTrackCompleted),
       E(isFreeFromAds), E(updateDailyDashNotification), E(isKnownPart), E(partTypeAndRarity), E(showTeamGoalProgress),
-      E(earnHard), E(earnSoft), E(earnExperienceReward), E(saveAndSyncWallet), E(highestBikePower), E(playerNation));
+      E(earnHard), E(earnSoft), E(earnExperienceReward), E(saveAndSyncWallet), E(highestBikePower), E(playerNation),
+      E(isEditingModeRunning), E(developerWinRaceTime), E(developerEarlyFinishLinePosition), E(developerExtraSledPower),
+      E(isDebuggingChallengeSeconds));
 #undef E
 #define E(member) GLIMRA_SERVICE_ENTRY("GarageServices", GarageServices, member)
   ServiceRecordEntries garage = GLIMRA_RECORD(
@@ -131,7 +134,7 @@ std::vector<ServiceRecordEntries> AllServiceEntries() {
 const std::vector<WaitingService>& WaitingServices() {
   // Subsystems: 7 the race core's nitro pickup step, 9 the skill school (its track signs),
   // 12 user-interface framework, 13 front-end menus, 14 career and missions, 15 store and
-  // rewards, 18 race events, 20 duels, 21 teams, 22 onboarding and tutorials, 25 developer tools.
+  // rewards, 18 race events, 20 duels, 21 teams, 22 onboarding and tutorials, 23 the track editor, 25 developer tools.
   static const std::vector<WaitingService> waiting = {
       {"EngineServices.menuBackgroundCamera", 12},
       {"FoundationServices.dailyGoalsRefresh", 14},
@@ -151,6 +154,9 @@ const std::vector<WaitingService>& WaitingServices() {
       {"UserDataServices.onSkillTrackCompleted", 14},
       {"UserDataServices.updateDailyDashNotification", 13},
       {"UserDataServices.showTeamGoalProgress", 14},
+      {"UserDataServices.isEditingModeRunning", 23},
+      {"UserDataServices.developerWinRaceTime", 25},
+      {"UserDataServices.isDebuggingChallengeSeconds", 20},
       {"GarageServices.updateAllSledModVisuals", 12},
       {"RaceServices.rewindOffers", 15},
       {"RaceServices.controlSettings", 13},

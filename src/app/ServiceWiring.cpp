@@ -14,6 +14,7 @@
 #include "engine/audio/AudioSource.h"
 #include "foundation/FoundationServices.h"
 #include "foundation/json/JsonUtil.h"
+#include "race/core/standins/AdsManager.h"
 #include "foundation/localization/LocalizationUtil.h"
 #include "foundation/time/DateTime.h"
 #include "foundation/time/TimeUtil.h"
@@ -32,7 +33,7 @@
 #include "platform/notifications/LocalNotifications.h"
 #include "physics/PhysicsServices.h"
 #include "platform/PlatformServices.h"
-#include "platform/remote/RemoteSettings.h"
+#include "foundation/remote/GameABTests.h"
 #include "race/RaceServices.h"
 #include "race/core/GameMode.h"
 #include "race/replay/Replay.h"
@@ -109,6 +110,7 @@ void WireServices() {
   foundation.realTimeClock = &Chronos::timeSinceStartup;
   foundation.imageDownloader = ZarnNet::Glimra::UserData::CachedImageDownloader();
   foundation.onDiskFull = PlayerData().DiskFullHandler();
+  foundation.updateNativeAdsAvailability = [] { AdsManager::UpdateNativeAdsAvailability(); };
   ZarnothUtils::FoundationServices::Install(std::move(foundation));
 
   ZarnNet::NetServices net;
@@ -173,6 +175,10 @@ void WireServices() {
     wallet.Synchronize();
   };
   userData.duplicateSoftCurrency = GarageRewards::GetSoftCurrencyForDuplicate;
+  userData.developerEarlyFinishLinePosition = [] {
+    return static_cast<float>(Player::debugEarlyFinishLinePosition.value_or(0));
+  };
+  userData.developerExtraSledPower = [] { return Player::debugSuperBike.value_or(0.0f); };
   userData.itemStoreTitle = [](const std::string& id) {
     Reward reward;
     reward.AddItem(id, 1);
@@ -242,11 +248,9 @@ void WireServices() {
     add(PlayerData().walletRiderGear);
     return keys;
   };
-  garage.alternativeBikeUpgradeCosts = [] {
-    return platform::GameABTests::Get().economy.isAlternativeBikeUpgradeCosts();
-  };
+  garage.alternativeBikeUpgradeCosts = [] { return GameABTests::economy().altBikeUpgradeCosts.Get(); };
   garage.costSwitchReady = [] {
-    return platform::RemoteSettings::isUpToDate() && PlayerData().didLoadAll && PlayerData().settings.isLoaded;
+    return GameABTests::isFirebaseRemoteConfigUpToDate() && PlayerData().didLoadAll && PlayerData().settings.isLoaded;
   };
   garage.saveSettings = [] { PlayerData().settings.Save(); };
   GarageServices::Install(std::move(garage));

@@ -4,7 +4,7 @@
 #include "garage/BikeUpgradeManager.h"
 #include "garage/GarageWallet.h"
 #include "garage/SledEquipment.h"
-#include "platform/remote/RemoteSettings.h"
+#include "foundation/remote/GameABTests.h"
 
 using ZarnothUtils::Log;
 using Equipment = ZarnNet::Glimra::UserData::Equipment;
@@ -36,7 +36,7 @@ const std::vector<std::string>& StartEquipment::DefaultColors() {
 StartEquipment::Result StartEquipment::Take(Equipment& equipment) {
   Result result;
   const auto& services = GarageServices::Get();
-  const auto gift = platform::GameABTests::Get().wallet.GetStartupGifts();
+  const auto gift = GameABTests::wallet().GetStartupGifts();
 
   if (!GarageWallet::Owns("Zone_1")) GarageWallet::Earn("Zone_1", 1, source);
 

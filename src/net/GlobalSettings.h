@@ -7,6 +7,8 @@
 #include <optional>
 #include <string>
 
+#include "foundation/build/BuildInfo.h"
+
 namespace ZarnNet {
 struct NetServices;
 }
@@ -28,9 +30,7 @@ class GlobalSettings {
   static inline bool isLoggingIn = false;
 
   static std::string platform() { return "android"; }
-  static std::string appId() { return "com.zarnoth.glimra"; }
-  // The build's version and build number ("1.4.12.2149"); start-up installs the build facts.
-  static inline std::string gameVersion = "1.4.12.2149";
+  static std::string appId() { return ZarnothUtils::BuildInfo::storeIdentifier; }
 
   static bool isLoggedIn() { return credential != nullptr; }
   static bool isGuestUser();

@@ -7,6 +7,7 @@
 
 #include "core/Application.h"
 #include "core/Log.h"
+#include "foundation/build/BuildInfo.h"
 #include "foundation/promise/PromiseFactory.h"
 #include "net/NetServices.h"
 #include "net/Credential.h"
@@ -102,7 +103,7 @@ Json::Writer ZNRequestHandler::MakeEnvelope(Json::Writer data) {
   Json::Writer envelope = Json::Writer::object();
   envelope["version"] = GlobalSettings::protocolVersion;
   envelope["game"] = GlobalSettings::game;
-  envelope["gameVersion"] = GlobalSettings::gameVersion;
+  envelope["gameVersion"] = ZarnothUtils::BuildInfo::versionAndBuild();
   envelope["platform"] = GlobalSettings::platform();
   if (const auto& credential = GlobalSettings::credential) {
     envelope["userId"] = credential->userId;

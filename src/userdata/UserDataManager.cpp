@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "core/GameObject.h"
+#include "foundation/build/BuildInfo.h"
 #include "foundation/files/FileUtil.h"
 #include "foundation/files/GamePaths.h"
 #include "foundation/json/JsonFile.h"
@@ -14,7 +15,6 @@
 #include "foundation/promise/PromiseFactory.h"
 #include "foundation/time/TimeUtil.h"
 #include "foundation/util/Log.h"
-#include "net/BuildInfo.h"
 #include "net/GlobalSettings.h"
 #include "net/endpoints/UserDataEndpoints.h"
 #include "userdata/MyUserDataBlob.inl"
@@ -391,7 +391,7 @@ void UserDataManager::ClearFiles() {
 }
 
 void UserDataManager::UpdateGameVersion() {
-  const std::string version = ZarnNet::BuildInfo::versionAndBuild();
+  const std::string version = ZarnothUtils::BuildInfo::versionAndBuild();
   if (stats.data.currentGameVersion == version) return;
   stats.data.currentGameVersion = version;
   stats.Save();

@@ -77,6 +77,18 @@ struct UserDataServices : engine::ServicesRecord<UserDataServices> {
   // The career's developer switch that unlocks every zone. Optional; empty: false.
   std::function<bool()> debugUnlockAllTracks;
 
+  // --- the developer cheats and modes (BetaLogic) ---
+  // A race is running and its mode is an editing mode (the track editor). Optional; empty: false.
+  std::function<bool()> isEditingModeRunning;
+  // The developer settings' race-win time, 0 when not set. Optional; empty: 0.
+  std::function<float()> developerWinRaceTime;
+  // The race's developer early finish-line distance, 0 when not set. Optional; empty: 0.
+  std::function<float()> developerEarlyFinishLinePosition;
+  // The race's developer extra sled power, 0 when not set. Optional; empty: 0.
+  std::function<float()> developerExtraSledPower;
+  // A developer duel challenge length is set. Optional; empty: false.
+  std::function<bool()> isDebuggingChallengeSeconds;
+
   // --- the UI layer ---
   // The width of the menu canvas's safe area in reference units. Optional; empty: 1920.
   std::function<float()> safeAreaWidth;

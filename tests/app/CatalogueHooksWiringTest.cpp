@@ -24,7 +24,7 @@
 #include "garage/RiderGearManager.h"
 #include "garage/mods/ModItemManager.h"
 #include "net/NetServices.h"
-#include "platform/remote/RemoteSettings.h"
+#include "shared/FreshRemoteSettings.h"
 #include "userdata/UserDataFixture.h"
 #include "userdata/UserDataManager.h"
 #include "userdata/UserDataSections.h"
@@ -49,7 +49,7 @@ class CatalogueHooksWired : public udtest::UserDataTest {
     content_ = engine::Application::ContentPath();
     engine::Application::SetContentPath(GLIMRA_SOURCE_DATA_DIR);
     LocalizationManager::Reset();
-    platform::RemoteSettings::ResetFetched();
+    glimra::testkit::FreshRemoteSettings();
     glimra::app::WireServices();
     glimra::testkit::FreshGarage();
     ModItems().GetModChestData(ModItemManager::commonChestId, true);
@@ -58,7 +58,7 @@ class CatalogueHooksWired : public udtest::UserDataTest {
   }
   void TearDown() override {
     glimra::testkit::FreshGarage();
-    platform::RemoteSettings::ResetFetched();
+    glimra::testkit::FreshRemoteSettings();
     LocalizationManager::Reset();
     engine::Application::SetContentPath(content_);
     GarageServices::Install(garage_);
@@ -208,9 +208,7 @@ TEST_F(CatalogueHooksWired, TheCostTableSwitchesOnTheRemoteSettingOnceEverything
   EXPECT_FALSE(garage.alternativeBikeUpgradeCosts());
   EXPECT_FALSE(garage.costSwitchReady()) << "no fetch yet";
 
-  std::ofstream(engine::Application::PersistentDataPath() + "/" + platform::RemoteSettings::fileName)
-      << R"({"economy_alt_bike_upgrade_costs":"true"})";
-  ASSERT_TRUE(platform::RemoteSettings::Fetch());
+  ASSERT_TRUE(glimra::testkit::FetchRemoteValues(R"({"economy_alt_bike_upgrade_costs":"true"})"));
   EXPECT_TRUE(garage.alternativeBikeUpgradeCosts());
   ASSERT_TRUE(PlayerData().didLoadAll && PlayerData().settings.isLoaded);
   EXPECT_TRUE(garage.costSwitchReady());

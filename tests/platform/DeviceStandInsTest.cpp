@@ -1,5 +1,4 @@
-// The analytics sink (lines, collection switch, rotation, failed writes) and the remote
-// settings (defaults, the played fetch file, conversions, a malformed file as a failed fetch).
+// The analytics sink (lines, collection switch, rotation, failed writes).
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -12,7 +11,6 @@
 #include "core/Application.h"
 #include "core/Log.h"
 #include "platform/analytics/AnalyticsSink.h"
-#include "platform/remote/RemoteSettings.h"
 #include "shared/TempDir.h"
 #include "shared/ServicesScope.h"
 #include "platform/PlatformServices.h"
@@ -22,8 +20,6 @@ namespace {
 namespace fs = std::filesystem;
 using engine::LogLevel;
 using platform::AnalyticsSink;
-using platform::GameABTests;
-using platform::RemoteSettings;
 
 class DeviceStandInsTest : public ::testing::Test {
  protected:
@@ -36,11 +32,9 @@ class DeviceStandInsTest : public ::testing::Test {
     services->analyticsClock = [] {
       return std::chrono::system_clock::time_point(std::chrono::milliseconds(1700000000123));
     };
-    RemoteSettings::ResetFetched();
   }
   void TearDown() override {
     AnalyticsSink::SetCollectionEnabled(true);
-    RemoteSettings::ResetFetched();
     engine::Application::SetPersistentDataPath(old_);
   }
   std::vector<nlohmann::json> Lines(const fs::path& path) const {
@@ -49,7 +43,6 @@ class DeviceStandInsTest : public ::testing::Test {
     for (std::string line; std::getline(in, line);) lines.push_back(nlohmann::json::parse(line));
     return lines;
   }
-  void WriteConfig(const std::string& text) const { std::ofstream(dir_.path() / RemoteSettings::fileName) << text; }
   testkit::TempDir dir_;
   std::string old_;
 };
@@ -81,53 +74,6 @@ TEST_F(DeviceStandInsTest, AnalyticsRotatesAndSurvivesAnUnwritableFolder) {
   engine::LogCapture log;
   EXPECT_FALSE(AnalyticsSink::LogEvent("trigger", {}));
   EXPECT_TRUE(log.Contains(LogLevel::Error, "Analytics: could not write event trigger"));
-}
-
-TEST_F(DeviceStandInsTest, RemoteSettingsDefaultsFetchedValuesAndConversions) {
-  const GameABTests& ab = GameABTests::Get();
-  EXPECT_EQ(ab.ddStartingAttempts(), 3);
-  EXPECT_FLOAT_EQ(ab.nitro.speedMultiplier(), 1.25f);
-  EXPECT_FALSE(ab.economy.isAlternativeBikeUpgradeCosts());
-  EXPECT_EQ(RemoteSettings::defaultValues().at("economy_alt_bike_upgrade_costs"), "False");
-  EXPECT_FALSE(RemoteSettings::isUpToDate());
-
-  // No file is a fetch that brought nothing new.
-  EXPECT_TRUE(RemoteSettings::Fetch());
-  EXPECT_TRUE(RemoteSettings::isUpToDate());
-  EXPECT_EQ(ab.settings.newSessionAfterSeconds(), 30);
-
-  WriteConfig(R"({"dd_starting_attempts": "5", "nitro_tank_capacity": 130, "economy_alt_bike_upgrade_costs": "yes",
-                   "daily_goals_reset_time": "1.02:30:00", "dd_sessions_per_day": "many",
-                   "wallet_startup_gift": "{\"soft\": 500}"})");
-  RemoteSettings::ResetFetched();
-  engine::LogCapture log;
-  ASSERT_TRUE(RemoteSettings::Fetch());
-  EXPECT_EQ(ab.ddStartingAttempts(), 5);
-  EXPECT_FLOAT_EQ(ab.nitro.tankCapacity(), 130.0f);
-  EXPECT_TRUE(ab.economy.isAlternativeBikeUpgradeCosts());
-  EXPECT_DOUBLE_EQ(ab.dailyGoalsResetTimeSeconds(), 95400.0);
-  EXPECT_EQ(ab.ddSessionsPerDay(), 3);  // unreadable: the default, logged once
-  EXPECT_EQ(ab.ddSessionsPerDay(), 3);
-  EXPECT_EQ(log.Count(LogLevel::Warning), 1);
-  auto gifts = ab.wallet.GetStartupGifts();
-  EXPECT_EQ(gifts.soft, 500);
-  EXPECT_EQ(gifts.hard, 10);
-  EXPECT_EQ(gifts.rewind, 5);
-}
-
-TEST_F(DeviceStandInsTest, MalformedFileIsAFailedFetch) {
-  WriteConfig(R"({"dd_starting_attempts": "9", )");
-  engine::LogCapture log;
-  EXPECT_FALSE(RemoteSettings::Fetch());
-  EXPECT_FALSE(RemoteSettings::isUpToDate());
-  EXPECT_EQ(GameABTests::Get().ddStartingAttempts(), 3);
-  EXPECT_TRUE(log.Contains(LogLevel::Error, "Remote settings: fetch failed"));
-
-  WriteConfig(R"({"wallet_startup_gift": "not json"})");
-  ASSERT_TRUE(RemoteSettings::Fetch());
-  auto gifts = GameABTests::Get().wallet.GetStartupGifts();
-  EXPECT_EQ(gifts.soft, 100);
-  EXPECT_TRUE(log.Contains(LogLevel::Error, "wallet_startup_gift is not a JSON object"));
 }
 
 }  // namespace

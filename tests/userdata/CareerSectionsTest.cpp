@@ -44,7 +44,7 @@ TEST_F(CareerSections, PlacementWinsOnTheRemoteRequirement) {
       {"-5", 0, true},      {"5", 4, true},     {"5", 5, false},    {"5", -2147483647, false},
   };
   for (const Row& row : rows) {
-    platform::RemoteSettings::ResetFetched();
+    glimra::testkit::FreshRemoteSettings();
     if (row.requirement)
       Remote(std::string(R"({"career_unlock_next_track_placement_requirement": ")") + row.requirement + "\"}");
     EXPECT_EQ(UD::Career::DidWinByPlacement(row.placement), row.wins)

@@ -3,6 +3,7 @@
 // statistics counted once per event and group, streak counters and the onboarding variant.
 #include "ProgressFixture.h"
 
+#include "foundation/build/BuildInfo.h"
 #include "foundation/json/JsonUtil.h"
 #include "userdata/nations/UserNation.h"
 #include "userdata/sections/Missions.h"
@@ -118,7 +119,7 @@ TEST_F(ProfileStatsSections, StreakCountersAndTrackCounts) {
   stats().UpdateTrackResult("t");
   stats().UpdateTrackResult("t");
   EXPECT_EQ(stats().tracksPlayedAmount.at("t"), 2);
-  EXPECT_EQ(stats().firstInstallGameVersion, ZarnNet::GlobalSettings::gameVersion) << "filled on load";
+  EXPECT_EQ(stats().firstInstallGameVersion, ZarnothUtils::BuildInfo::versionAndBuild()) << "filled on load";
 }
 
 TEST_F(ProfileStatsSections, NationAndRegionAreLookedUpAgainFromTheKeys) {
@@ -184,9 +185,11 @@ TEST_F(ProfileStatsSections, ProfileRules) {
   EXPECT_TRUE(p.IsRequestPendingZarnId("p", "r1"));
 
   EXPECT_FALSE(p.HasUpdatedApp()) << "no version stored";
-  p.lastAppUpdate = UD::VersionNumber::Parse("0.0.1");
-  EXPECT_EQ(p.HasUpdatedApp(), UD::VersionNumber::current() > p.lastAppUpdate);
-  EXPECT_EQ(UD::VersionNumber::Parse("3.12.7 (88)"), (UD::VersionNumber{3, 12, 7}));
+  p.lastAppUpdate = UD::VersionNumber("0.0.1");
+  EXPECT_TRUE(p.HasUpdatedApp()) << "1.4.12 is newer";
+  p.lastAppUpdate = UD::VersionNumber("9.9.9");
+  EXPECT_FALSE(p.HasUpdatedApp()) << "the developer version is not a version";
+  EXPECT_EQ(UD::VersionNumber("3.12.7 (88)"), UD::VersionNumber()) << "the maintenance part must be a number";
 }
 
 TEST_F(ProfileStatsSections, TheOnboardingVariantIsNeverNull) {

@@ -4,7 +4,7 @@
 #include <fstream>
 #include <string>
 
-#include "platform/remote/RemoteSettings.h"
+#include "shared/FreshRemoteSettings.h"
 #include "userdata/UserDataServices.h"
 #include "UserDataFixture.h"
 
@@ -15,18 +15,15 @@ class ProgressTest : public UserDataTest {
   void SetUp() override {
     UserDataTest::SetUp();
     services_ = UserDataServices::Get();
-    platform::RemoteSettings::ResetFetched();
+    glimra::testkit::FreshRemoteSettings();
   }
   void TearDown() override {
-    platform::RemoteSettings::ResetFetched();
+    glimra::testkit::FreshRemoteSettings();
     UserDataServices::Install(services_);
     UserDataTest::TearDown();
   }
   // Plays a fetch of these remote values (a JSON object text).
-  static void Remote(const std::string& json) {
-    WriteText(engine::Application::PersistentDataPath() + "/" + platform::RemoteSettings::fileName, json);
-    ASSERT_TRUE(platform::RemoteSettings::Fetch());
-  }
+  static void Remote(const std::string& json) { ASSERT_TRUE(glimra::testkit::FetchRemoteValues(json)); }
   static void SetServerTime(const ZarnothUtils::DateTime& utc) { ZarnothUtils::TimeUtil::UpdateServerTime(utc); }
 
  private:

@@ -10,6 +10,7 @@
 
 #include "shared/FreshUserData.h"
 #include "core/Log.h"
+#include "foundation/build/BuildInfo.h"
 #include "foundation/files/FileUtil.h"
 #include "foundation/json/JsonUtil.h"
 #include "foundation/util/Errors.h"
@@ -430,7 +431,7 @@ TEST_F(Section, TheGameVersionIsStoredOnceAndClearingKeepsFiles) {
   // Data an older build wrote.
   PlayerData().stats.data.currentGameVersion = "0.0.1 (1)";
   PlayerData().UpdateGameVersion();
-  EXPECT_EQ(PlayerData().stats.data.currentGameVersion, ZarnNet::GlobalSettings::gameVersion);
+  EXPECT_EQ(PlayerData().stats.data.currentGameVersion, ZarnothUtils::BuildInfo::versionAndBuild());
   const int64_t saved = PlayerData().stats.savedTime;
   EXPECT_NE(saved, 0);
   DeviceMillis() += 1000;

@@ -10,6 +10,7 @@
 #include "FakeUserDataBackend.h"
 #include "UserDataFixture.h"
 #include "core/Log.h"
+#include "foundation/build/BuildInfo.h"
 #include "shared/Pump.h"
 #include "userdata/MyUserData.h"
 #include "userdata/sections/ZoneProgress.h"
@@ -229,7 +230,7 @@ TEST_F(Sync, SigningInToAnExistingAccountReplacesTheLocalSections) {
   PlayerData().AdoptAccountData(*answer);
   EXPECT_EQ(PlayerData().settings.data.graphicsTrackDetails, 1);
   EXPECT_EQ(PlayerData().equipment.savedTime, 7000);
-  EXPECT_EQ(PlayerData().stats.data.currentGameVersion, ZarnNet::GlobalSettings::gameVersion);
+  EXPECT_EQ(PlayerData().stats.data.currentGameVersion, ZarnothUtils::BuildInfo::versionAndBuild());
   EXPECT_EQ(PlayerData().timestamp, answer->timestamp);
   Settle();
   EXPECT_TRUE(fs::exists(FileOf(PlayerData().equipment)));

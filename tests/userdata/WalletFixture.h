@@ -16,7 +16,7 @@
 #include "shared/FreshUserData.h"
 #include "UserDataFixture.h"
 #include "platform/analytics/AnalyticsSink.h"
-#include "platform/remote/RemoteSettings.h"
+#include "shared/FreshRemoteSettings.h"
 #include "platform/ui/UiHooks.h"
 #include "userdata/UserDataServices.h"
 #include "userdata/Wallet.h"
@@ -29,7 +29,7 @@ class WalletTest : public UserDataTest {
  protected:
   void SetUp() override {
     UserDataTest::SetUp();
-    platform::RemoteSettings::ResetFetched();
+    glimra::testkit::FreshRemoteSettings();
     platform::UiHooks::Clear();
     platform::AnalyticsSink::SetCollectionEnabled(true);
     savedLevels_ = UD::PlayerProgression::levelTable;

@@ -52,7 +52,7 @@
 #include "net/endpoints/CoreEndpoints.h"
 #include "net/endpoints/UserDataEndpoints.h"
 #include "platform/analytics/AnalyticsSink.h"
-#include "platform/remote/RemoteSettings.h"
+#include "foundation/remote/GameABTests.h"
 #include "platform/signin/LocalSignInProvider.h"
 #include "userdata/PlayerLevels.h"
 #include "userdata/UserDataManager.h"
@@ -361,7 +361,8 @@ int Chest(const std::string& action, const std::string& arg, bool withBackend) {
 // then the wallet. False (with the reason printed) when the level table is refused.
 bool LoadOffline() {
   platform::AnalyticsSink::SetCollectionEnabled(true);
-  platform::RemoteSettings::Fetch();
+  GameABTests::InitializeRemoteConfig();
+  GameABTests::FetchRemoteConfigNow();
   bool settled = false;
   std::string failure;
   PlayerLevels::Load(Host())

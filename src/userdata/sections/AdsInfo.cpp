@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "foundation/time/DateTimeJson.h"
-#include "platform/remote/RemoteSettings.h"
+#include "foundation/remote/GameABTests.h"
 #include "userdata/UserDataManager.h"
 #include "userdata/MyUserData.h"
 #include "userdata/sections/RecordJson.h"
@@ -16,7 +16,7 @@ USERDATA_RECORD_JSON(AdsInfo, freeFromAdsEndDate, adFreeDaysToAdd, levelComplete
                      mainMenuRewardedAdUpdated, timeAtLastViewAdToEarnRewindInStore, timeWhenClaimingLastNitro)
 
 ZarnothUtils::TimeSpan AdsInfo::CheckMainMenuRewardedAdRefreshTime(const ZarnothUtils::DateTime& now) {
-  const int32_t hours = platform::GameABTests::Get().adsMainMenuRewardedRefreshTimeHours();
+  const int32_t hours = GameABTests::ads().mainMenuRewardedRefreshTime.Get();
   if (mainMenuRewardedAdRefreshTime == ZarnothUtils::DateTime::MinValue()) {
     mainMenuRewardedAdRefreshTime = now.AddHours(hours);
     PlayerData().adsInfo.Save();

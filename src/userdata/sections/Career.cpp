@@ -5,7 +5,7 @@
 #include <string>
 
 #include "foundation/util/Log.h"
-#include "platform/remote/RemoteSettings.h"
+#include "foundation/remote/GameABTests.h"
 #include "userdata/UserDataManager.h"
 #include "userdata/MyUserData.h"
 #include "userdata/sections/ZoneProgress.h"
@@ -88,7 +88,7 @@ void Career::UpdateProgress(int32_t track, int32_t zone, int32_t placement, floa
 }
 
 bool Career::DidWinByPlacement(int32_t placement) {
-  const int32_t r = platform::GameABTests::Get().careerUnlockNextTrackPlacementRequirement();
+  const int32_t r = GameABTests::career().unlockNextTrackPlacementRequirement.Get();
   // Unsigned, so a negative placement never wins.
   return static_cast<uint32_t>(placement) <= static_cast<uint32_t>(std::max(r - 1, 0));
 }

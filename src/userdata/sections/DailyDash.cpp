@@ -5,7 +5,7 @@
 #include "core/Time.h"
 #include "foundation/time/DateTimeJson.h"
 #include "foundation/time/TimeUtil.h"
-#include "platform/remote/RemoteSettings.h"
+#include "foundation/remote/GameABTests.h"
 #include "userdata/UserDataServices.h"
 #include "userdata/sections/RecordJson.h"
 
@@ -33,7 +33,7 @@ ClockState& Clock() {
   return s;
 }
 
-const platform::GameABTests& AB() { return platform::GameABTests::Get(); }
+const GameABTests::DailyDash& AB() { return GameABTests::dailyDash(); }
 
 }  // namespace
 
@@ -55,14 +55,14 @@ void DailyDashClock::SetFixedNow(std::optional<DateTime> fixed) {
   Clock().frame = -1;
 }
 
-bool Day::isCompleted() const { return bestPlacement > 0 && bestPlacement <= AB().ddCompleteTrackPlacement(); }
+bool Day::isCompleted() const { return bestPlacement > 0 && bestPlacement <= AB().completeTrackPlacement.Get(); }
 
 void Day::Reset() {
-  group = AB().ddDefaultGroup();
+  group = AB().defaultGroup.Get();
   bestTime = 0;
   bestPlacement = 4;
   attemptsUsed = 0;
-  attemptsGained = AB().ddStartingAttempts();
+  attemptsGained = AB().startingAttempts.Get();
   attemptsThirdPlace = attemptsSecondPlace = attemptsFirstPlace = 0;
   adsWatched = adsWatchedThisSession = sessionsUsed = 0;
   hasClaimedReward = false;
@@ -74,18 +74,18 @@ void Day::Reset() {
 void Day::ApplyFreeFromAdsIfNeeded() {
   const auto& exempt = UserDataServices::Get().isFreeFromAds;
   if (!exempt || !DailyDashClock::IsDateActive(date) || !exempt()) return;
-  adsWatchedThisSession = AB().ddAllowedAdsPerSession();
-  sessionsUsed = AB().ddSessionsPerDay();
+  adsWatchedThisSession = AB().allowedAdsPerSession.Get();
+  sessionsUsed = AB().sessionsPerDay.Get();
   adsWatched = adsWatchedThisSession * sessionsUsed;
-  attemptsGained = AB().ddStartingAttempts() + AB().ddAttemptsPerAdWatched() * adsWatched;
+  attemptsGained = AB().startingAttempts.Get() + AB().attemptsPerAdWatched.Get() * adsWatched;
 }
 
 void Day::IncrementWatchedAds() {
   ++adsWatched;
   ++adsWatchedThisSession;
   lastAdWatchedTime = DailyDashClock::now();
-  attemptsGained += AB().ddAttemptsPerAdWatched();
-  if (adsWatchedThisSession == AB().ddAllowedAdsPerSession()) {
+  attemptsGained += AB().attemptsPerAdWatched.Get();
+  if (adsWatchedThisSession == AB().allowedAdsPerSession.Get()) {
     adsWatchedThisSession = 0;
     ++sessionsUsed;
   }

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "foundation/time/DateTimeJson.h"
-#include "platform/remote/RemoteSettings.h"
+#include "foundation/remote/GameABTests.h"
 #include "userdata/UserDataManager.h"
 #include "userdata/MyUserData.h"
 #include "userdata/Wallet.h"
@@ -86,10 +86,10 @@ void Nitro::BurnNitro(float seconds) {
 }
 
 void Nitro::OnLoad() {
-  const auto& remote = platform::GameABTests::Get().nitro;
-  PlayerData().nitroTank().maxNitro = remote.tankCapacity();
-  secondsForFullTank = remote.secondsForFullTank();
-  nitroSpeedMultiplier = remote.speedMultiplier();
+  const auto& remote = GameABTests::nitro();
+  PlayerData().nitroTank().maxNitro = remote.tankCapacity.Get();
+  secondsForFullTank = remote.secondsForFullTank.Get();
+  nitroSpeedMultiplier = remote.speedMultiplier.Get();
 }
 
 }  // namespace ZarnNet::Glimra::UserData

@@ -1,14 +1,16 @@
 #include "userdata/sections/Profile.h"
 
 #include <algorithm>
-#include <charconv>
 
 #include "foundation/time/DateTimeJson.h"
-#include "net/BuildInfo.h"
 #include "userdata/UserDataManager.h"
 #include "userdata/MyUserData.h"
 #include "userdata/UserDataServices.h"
 #include "userdata/sections/RecordJson.h"
+
+namespace ZarnothUtils {
+USERDATA_RECORD_JSON(VersionNumber, major, minor, maintenance)
+}
 
 namespace ZarnNet::Glimra::UserData {
 
@@ -16,7 +18,6 @@ using ZarnothUtils::DateTime;
 using ZarnothUtils::Json;
 using FriendRaces = Profile::FriendRaces;
 
-USERDATA_RECORD_JSON(VersionNumber, major, minor, maintenance)
 USERDATA_RECORD_JSON(FriendRaces, raceCounter, victoryCounter)
 
 #define PROFILE_FIELDS                                                                                                \
@@ -45,23 +46,6 @@ void from_json(const Json& j, Profile& t) {
   if (auto it = j.find("region"); it != j.end() && it->is_object())
     t.region = std::make_shared<UserRegion>(it->get<UserRegion>());
 }
-
-VersionNumber VersionNumber::Parse(std::string_view text) {
-  VersionNumber v;
-  int32_t* parts[] = {&v.major, &v.minor, &v.maintenance};
-  const char* p = text.data();
-  const char* end = text.data() + text.size();
-  for (int i = 0; i < 3 && p < end; ++i) {
-    const auto r = std::from_chars(p, end, *parts[i]);
-    if (r.ec != std::errc()) break;
-    p = r.ptr;
-    if (p == end || *p != '.') break;
-    ++p;
-  }
-  return v;
-}
-
-VersionNumber VersionNumber::current() { return Parse(ZarnNet::BuildInfo::versionAndBuild()); }
 
 void Profile::StartRewardPopupDeniedTimer(const DateTime& now, double hours) {
   adRewardPopupDeniedTimer = now.AddHours(hours);

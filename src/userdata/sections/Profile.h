@@ -11,25 +11,20 @@
 #include <string_view>
 #include <vector>
 
+#include "foundation/build/VersionNumber.h"
 #include "foundation/time/DateTime.h"
 #include "userdata/nations/UserNation.h"
 #include "userdata/sections/OptionalText.h"
 #include "userdata/sections/UserDataRecord.h"
 
+// Stored as the record {"major", "minor", "maintenance"}.
+namespace ZarnothUtils {
+USERDATA_DECLARE_RECORD_JSON(VersionNumber)
+}
+
 namespace ZarnNet::Glimra::UserData {
 
-// An app version "major.minor.maintenance"; all zero is not a version.
-struct VersionNumber {
-  int32_t major = 0;
-  int32_t minor = 0;
-  int32_t maintenance = 0;
-
-  bool IsValid() const { return major > 0 || minor > 0 || maintenance > 0; }
-  // The running build's, from the leading digits of its version text.
-  static VersionNumber current();
-  static VersionNumber Parse(std::string_view text);
-  friend auto operator<=>(const VersionNumber&, const VersionNumber&) = default;
-};
+using ZarnothUtils::VersionNumber;
 
 struct Profile : public IUserData, public IPublicUserData {
   static constexpr std::string_view kTypeName = "Profile";
@@ -91,7 +86,6 @@ struct Profile : public IUserData, public IPublicUserData {
   void OnLoad() override;
   void BeforeSave() override;
 };
-USERDATA_DECLARE_RECORD_JSON(VersionNumber)
 USERDATA_DECLARE_RECORD_JSON(Profile::FriendRaces)
 USERDATA_DECLARE_RECORD_JSON(Profile)
 

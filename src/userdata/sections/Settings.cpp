@@ -5,10 +5,10 @@
 
 #include "core/Preferences.h"
 #include "engine/render/DeviceInfo.h"
+#include "foundation/build/BuildInfo.h"
 #include "foundation/time/TimeUtil.h"
 #include "foundation/util/Log.h"
-#include "net/BuildInfo.h"
-#include "platform/remote/RemoteSettings.h"
+#include "foundation/remote/GameABTests.h"
 #include "userdata/UserDataManager.h"
 #include "userdata/UserDataServices.h"
 #include "userdata/sections/RecordJson.h"
@@ -131,7 +131,7 @@ bool Settings::PokeSessionCount(bool canIncrementSession) {
   if (canIncrementSession) {
     const auto gap = now - lastSessionActiveTimeUtc();
     WritePreferenceTime(kLastSessionActiveKey, now);
-    if (gap.TotalSeconds() > platform::GameABTests::Get().settings.newSessionAfterSeconds()) {
+    if (gap.TotalSeconds() > GameABTests::settings().newSessionAfterSeconds.Get()) {
       WritePreferenceTime(kLastSessionStartedKey, now);
       if (const auto& f = UserDataServices::Get().newSessionStarted) f();
       ++totalSessionCount;
@@ -170,7 +170,8 @@ void Settings::OnLoad() {
     audioMasterVolume = 1;
     audioEffectsVolume = 0.8f;
   }
-  if (firstVersion.empty()) firstVersion = ZarnNet::BuildInfo::versionAndBuild() + " " + ZarnNet::BuildInfo::branch();
+  if (firstVersion.empty())
+    firstVersion = ZarnothUtils::BuildInfo::versionAndBuild() + " " + ZarnothUtils::BuildInfo::branch();
   if (firstInstallDateUTC == 0 && ZarnothUtils::TimeUtil::hasServerTime())
     firstInstallDateUTC = ZarnothUtils::TimeUtil::serverTime().ToFileTimeUtc();
   if (controlsCurrentLayout.systemMemory == 0) controlsCurrentLayout.systemMemory = memory;

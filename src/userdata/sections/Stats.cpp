@@ -1,7 +1,7 @@
 #include "userdata/sections/Stats.h"
 
+#include "foundation/build/BuildInfo.h"
 #include "foundation/time/TimeUtil.h"
-#include "net/BuildInfo.h"
 #include "userdata/UserDataManager.h"
 #include "userdata/MyUserData.h"
 #include "userdata/sections/Achievements.h"
@@ -114,7 +114,7 @@ bool Stats::CheckLastLogin() {
 }
 
 void Stats::OnLoad() {
-  const std::string version = ZarnNet::BuildInfo::versionAndBuild();
+  const std::string version = ZarnothUtils::BuildInfo::versionAndBuild();
   if (currentGameVersion.empty()) currentGameVersion = version;
   if (firstInstallGameVersion.empty()) firstInstallGameVersion = version;
 }

@@ -4,7 +4,7 @@
 #include "foundation/time/DateTimeJson.h"
 #include "foundation/time/TimeUtil.h"
 #include "net/endpoints/DuelEndpoints.h"
-#include "platform/remote/RemoteSettings.h"
+#include "foundation/remote/GameABTests.h"
 #include "userdata/UserDataManager.h"
 #include "userdata/MyUserData.h"
 #include "userdata/sections/Stats.h"
@@ -103,7 +103,7 @@ bool Versus::isCurrentBotChallengeUpdated() const {
 }
 
 bool Versus::isNewSeason() const {
-  const int32_t remote = platform::GameABTests::Get().duelSeason();
+  const int32_t remote = GameABTests::duel().season.Get();
   return remote >= 4 && remote != season;
 }
 
@@ -197,7 +197,7 @@ Tessolt::Promise<> Versus::FetchChallenges(const engine::Handle<engine::Componen
 }
 
 DateTime Versus::nextRewardDay() const {
-  const TimeSpan reset = TimeSpan::FromSeconds(platform::GameABTests::Get().dailyGoalsResetTimeSeconds());
+  const TimeSpan reset = GameABTests::dailyGoals().resetTime.Get();
   DateTime next = rewardDay.Date() + reset;
   if (rewardDay.TimeOfDay() >= reset) next = next.AddDays(1);
   return next;
@@ -237,7 +237,7 @@ void Versus::AddMatchResult(const Json& challenge, bool won) {
 }
 
 void Versus::EnterNewSeason() {
-  const int32_t remote = platform::GameABTests::Get().duelSeason();
+  const int32_t remote = GameABTests::duel().season.Get();
   if (remote == season) return;
   season = remote;
   placementWins.clear();
