@@ -1,6 +1,7 @@
 # cmake -DSRC_DIR=<src> [-DPENDING=<a.h,b.h>] -P CheckStaticHooks.cmake
-# Fails when a static callback (a static std::function, or a static function pointer) is
-# declared outside a services record's header: a lower layer reaches a higher one only through
+# Fails when a static callback (a static std::function, or a static function pointer, also
+# through an alias of either declared in the same file) is declared outside a services record's
+# header: a lower layer reaches a higher one only through
 # its services record (core/Services.h), which start-up fills and tests replace per test.
 # A services record's header is named *Services.h and declares a ServicesRecord<...>.
 # PENDING names files (relative to SRC_DIR) whose hooks are being moved into their record.
@@ -16,6 +17,12 @@ set(qualifiers "((inline|const|constexpr|thread_local)${ws}+)*")
 set(function_hook "(^|[^A-Za-z0-9_])(${qualifiers}static${ws}+${qualifiers}std::function${ws}*<)")
 # static <return type> (*name)(   : a function pointer kept in static storage
 set(pointer_hook "(^|[^A-Za-z0-9_])static${ws}+[^;(]*\\(${ws}*\\*${ws}*[A-Za-z_][A-Za-z0-9_]*${ws}*\\)${ws}*\\(")
+# Aliases of a callback type: using Name = std::function<...> / = R (*)(...);
+# typedef std::function<...> Name; / typedef R (*Name)(...);
+set(id "[A-Za-z_][A-Za-z0-9_]*")
+set(using_alias "(^|[^A-Za-z0-9_])using${ws}+(${id})${ws}*=${ws}*(std::function${ws}*<|[^;(]*\\(${ws}*\\*${ws}*\\)${ws}*\\()")
+set(typedef_function "(^|[^A-Za-z0-9_])typedef${ws}+std::function${ws}*<.*>${ws}*(${id})${ws}*;")
+set(typedef_pointer "(^|[^A-Za-z0-9_])typedef${ws}+[^;(]*\\(${ws}*\\*${ws}*(${id})${ws}*\\)${ws}*\\(")
 
 file(GLOB_RECURSE files RELATIVE ${SRC_DIR} ${SRC_DIR}/*.h ${SRC_DIR}/*.hpp ${SRC_DIR}/*.cpp ${SRC_DIR}/*.inl)
 list(SORT files)
@@ -30,12 +37,35 @@ foreach(f IN LISTS files)
       continue()
     endif()
   endif()
+  # The file's own callback aliases; a static variable of one of them is a hook too (a static
+  # function returning one is not: its name is followed by a parenthesis).
+  set(aliases "")
+  file(STRINGS ${SRC_DIR}/${f} alias_lines REGEX "(using|typedef)")
+  foreach(line IN LISTS alias_lines)
+    if(line MATCHES "^${ws}*//")
+      continue()
+    endif()
+    if(line MATCHES "${using_alias}")
+      list(APPEND aliases "${CMAKE_MATCH_2}")
+    elseif(line MATCHES "${typedef_function}")
+      list(APPEND aliases "${CMAKE_MATCH_2}")
+    elseif(line MATCHES "${typedef_pointer}")
+      list(APPEND aliases "${CMAKE_MATCH_2}")
+    endif()
+  endforeach()
+  set(alias_hook "")
+  if(aliases)
+    list(REMOVE_DUPLICATES aliases)
+    list(JOIN aliases "|" names)
+    set(alias_hook
+        "(^|[^A-Za-z0-9_])static${ws}+${qualifiers}(${id}::)*(${names})${ws}+${id}${ws}*(;|=|\\{|\\[)")
+  endif()
   file(STRINGS ${SRC_DIR}/${f} lines REGEX "static")
   foreach(line IN LISTS lines)
     if(line MATCHES "^${ws}*//")
       continue()
     endif()
-    if(line MATCHES "${function_hook}" OR line MATCHES "${pointer_hook}")
+    if(line MATCHES "${function_hook}" OR line MATCHES "${pointer_hook}" OR (alias_hook AND line MATCHES "${alias_hook}"))
       string(STRIP "${line}" text)
       message(NOTICE "${f}: a static callback outside a services record: ${text}")
       math(EXPR problems "${problems} + 1")

@@ -1,12 +1,12 @@
 #include "level/UnsyncedTrackStats.h"
 
 #include "core/GameObject.h"
-#include "core/Log.h"
 #include "foundation/files/FileUtil.h"
 #include "foundation/files/GamePaths.h"
 #include "foundation/json/JsonFile.h"
 #include "foundation/promise/GlobalSceneBehaviour.h"
 #include "foundation/promise/PromiseFactory.h"
+#include "net/endpoints/GameEndpoints.h"
 
 using ZarnothUtils::FileUtil;
 
@@ -107,13 +107,13 @@ void UnsyncedTrackStats::UploadAttempts(const std::string& levelId) {
   if (n <= 0) return;
   if (dirty_) Save();
   stats_[levelId].newAttempts = 0;
-  if (!uploadSender) {
-    engine::Log::Warning("No backend to report level attempts to");
-    stats_[levelId].newAttempts += n;
-    return;
-  }
-  uploadSender(levelId, n)
-      .Then([levelId] {
+  const engine::Handle<engine::Component> host(Tessolt::PromiseFactory::GlobalHost());
+  ZarnNet::API::UpdateLevelProgress::SendRequest(host,
+                                                 [&](ZarnNet::API::UpdateLevelProgressRequest& r) {
+                                                   r.levelId = levelId;
+                                                   r.attemptsSinceLastUpdate = n;
+                                                 })
+      .Then([levelId](const std::shared_ptr<ZarnNet::EmptyResponse>&) {
         auto it = stats_.find(levelId);
         if (it != stats_.end() && it->second.newAttempts == 0) stats_.erase(it);
         Save();

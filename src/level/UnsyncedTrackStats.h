@@ -3,7 +3,6 @@
 // "TrackStats.glmx" of the player's data folder. Main thread only.
 
 #include <cstdint>
-#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -20,10 +19,6 @@ class UnsyncedTrackStats {
     }
   };
 
-  // Sends a level's attempt count to the backend; the net layer installs it at start-up.
-  using UploadSender = std::function<Tessolt::Promise<>(const std::string& levelId, int64_t attemptsSinceLastUpdate)>;
-  static inline UploadSender uploadSender;
-
   static bool isDirty() { return dirty_; }
   static bool isLoaded() { return loaded_; }
   static const std::map<std::string, TrackStat>& stats() { return stats_; }
@@ -34,6 +29,8 @@ class UnsyncedTrackStats {
   static int32_t IncrementAttempts(const std::string& levelId);
   static void Save();
   static void Clear(const std::string& levelId) { stats_.erase(levelId); }
+  // Reports the level's count to the backend (UpdateLevelProgress from the global host); the
+  // count comes back when the request fails and the entry goes once it is confirmed.
   static void UploadAttempts(const std::string& levelId);
 
   static constexpr const char* fileName = "TrackStats.glmx";

@@ -11,11 +11,6 @@ Sink& CurrentSink() {
   return sink;
 }
 
-FrameCounter& CurrentCounter() {
-  static FrameCounter counter = nullptr;
-  return counter;
-}
-
 void Write(PhysicsLogLevel level, std::string_view text) {
   if (const Sink& sink = CurrentSink()) {
     sink(level, text);
@@ -39,9 +34,6 @@ void Write(PhysicsLogLevel level, std::string_view text) {
 void SetSink(Sink sink) { CurrentSink() = std::move(sink); }
 void Info(std::string_view text) { Write(PhysicsLogLevel::Info, text); }
 void Error(std::string_view text) { Write(PhysicsLogLevel::Error, text); }
-void SetFrameCounter(FrameCounter counter) { CurrentCounter() = counter; }
-long long FrameCount() {
-  return CurrentCounter() ? CurrentCounter()() : static_cast<long long>(engine::Time::frameCount());
-}
+long long FrameCount() { return static_cast<long long>(engine::Time::frameCount()); }
 
 }  // namespace VerletPhysics::PhysicsLog

@@ -17,9 +17,7 @@ void SetSink(Sink sink);
 void Info(std::string_view text);
 void Error(std::string_view text);
 
-// The platform's rendered-frame count, for log lines that carry it; replaceable for tests.
-using FrameCounter = long long (*)();
-void SetFrameCounter(FrameCounter counter);
+// The platform's rendered-frame count, for log lines that carry it.
 long long FrameCount();
 
 }  // namespace PhysicsLog

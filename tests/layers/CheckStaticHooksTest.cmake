@@ -12,13 +12,18 @@ foreach(expected
     "low/Hooks.h: a static callback outside a services record: static inline bool (*debugSwitch)() = nullptr;"
     "low/Clock.cpp: a static callback outside a services record: static std::function<float()> clock;"
     "low/FakeServices.h: a static callback outside a services record: static std::function<void()> notARecord;"
-    "6 static callback(s) outside the services records")
+    "low/Aliased.h: a static callback outside a services record: static inline Sender sender;"
+    "low/Aliased.h: a static callback outside a services record: static Notice notice;"
+    "low/Aliased.h: a static callback outside a services record: inline static Probe probe = nullptr;"
+    "low/Aliased.h: a static callback outside a services record: static constexpr Tick tick{};"
+    "10 static callback(s) outside the services records")
   string(FIND "${all}" "${expected}" at)
   if(at EQUAL -1)
     message(FATAL_ERROR "missing \"${expected}\" in:\n${all}")
   endif()
 endforeach()
-foreach(allowed "oldHook" "Run(" "MakeAction" "perObject" "allowedHere" "movingSoon")
+foreach(allowed "oldHook" "Run(" "MakeAction" "perObject" "allowedHere" "movingSoon" "MakeSender" "CurrentTick"
+        "perUpload")
   string(FIND "${all}" "${allowed}" at)
   if(NOT at EQUAL -1)
     message(FATAL_ERROR "an allowed declaration was reported (${allowed}):\n${all}")
