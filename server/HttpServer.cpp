@@ -22,6 +22,7 @@
 #include <optional>
 #include <thread>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "Backend.h"
@@ -557,6 +558,13 @@ std::optional<std::string> TakeFormField(std::string body, std::string_view name
   return std::nullopt;
 }
 
+// Set by the handler when it answers a request whose body it stopped reading; the connection
+// loop then drains and closes.
+bool& BodyLeftUnread() {
+  thread_local bool unread = false;
+  return unread;
+}
+
 // The real path of a served file, or none when the asked path is not a plain relative path to
 // a regular file whose real location is inside the (real) root.
 std::optional<std::string> ResolveServedFile(const std::string& root, const std::string& relative) {
@@ -694,11 +702,19 @@ class Listener : public httplib::Server {
       if (!info.chunked && !info.expects) stream.ReceiveBody(info.length);
       stream.BeginTurn();
       bool closed = false;
+      BodyLeftUnread() = false;
       ok = process_request(stream, left == 1, closed, nullptr);
       ok = stream.Flush() && ok;
+      const bool unread = std::exchange(BodyLeftUnread(), false);
       stream.EndTurn();
       stream.EndRequest();
       budget_.Give(reserved);
+      // A body refused part way (over the limit) may still be arriving: drop it for a moment
+      // so the answer is not lost to a reset.
+      if (unread) {
+        if (ok) DrainAndEnd(stream);
+        break;
+      }
       // A request that ran out of time or bytes leaves the connection out of step: close it.
       if (!ok || closed || stream.failed()) break;
     }
@@ -715,6 +731,12 @@ class Listener : public httplib::Server {
                                "\r\nConnection: close\r\n\r\n" + body;
     stream.write(answer.data(), answer.size());
     if (!stream.Flush()) return;
+    DrainAndEnd(stream);
+  }
+
+  // Ends the sending half and reads what the client still sends, dropping it, for at most
+  // 500 ms and 4 MiB.
+  static void DrainAndEnd(DeadlineStream& stream) {
     const int fd = stream.socket();
     ::shutdown(fd, SHUT_WR);
     const auto until = Clock::now() + std::chrono::milliseconds(500);
@@ -904,6 +926,7 @@ HttpServer::HttpServer(Backend& backend, HttpLimits limits)
     }
     if (!read || tooLarge || res.status == 413) {
       const bool large = tooLarge || res.status == 413;
+      BodyLeftUnread() = true;
       const HttpAnswer answer = backend_.Refusal(ResponseStatus::WRONG_PARAMETERS,
                                                  large ? ZarnNet::RequestTooLargeMessage() : "Malformed request body");
       res.status = large ? 413 : 400;

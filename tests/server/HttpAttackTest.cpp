@@ -83,7 +83,9 @@ RawAnswer Exchange(int port, const std::string& request) {
   const int fd = Connect(port);
   if (fd < 0) return answer;
   std::string text;
-  if (SendAll(fd, request)) ReadUntilClosed(fd, text, std::chrono::seconds(20));
+  // A server may answer and close before the whole request is sent: read its answer anyway.
+  SendAll(fd, request);
+  ReadUntilClosed(fd, text, std::chrono::seconds(20));
   ::close(fd);
   std::sscanf(text.c_str(), "HTTP/1.1 %d", &answer.status);
   const auto head = text.find("\r\n\r\n");
