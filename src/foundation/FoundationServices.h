@@ -55,6 +55,9 @@ struct FoundationServices : engine::ServicesRecord<FoundationServices> {
   // The device's unique identifier inside generated ids (phone services).
   // Optional; empty: this machine's id.
   std::function<std::string()> deviceUniqueIdentifier;
+  // After each successful fetch of the remote settings: the advert service re-evaluates whether
+  // native adverts may show. Optional; empty: nothing is re-evaluated.
+  std::function<void()> updateNativeAdsAvailability;
   // The real-time stopwatches' clock: seconds of real time, read once per fixed step by the
   // race clock (the race layer's cached reading). Optional; empty: the engine's real time.
   std::function<float()> realTimeClock;
