@@ -154,7 +154,10 @@ engine::Routine EntryPoint::Boot() {
   }
   Analytics::EnableAnalytics();
   Analytics::StartupEvent("agreed_to_terms_of_service");
-  auto analyticsReady = [] { return Analytics::areFirebaseAnalyticsInitialized; };
+  // Without its libraries analytics never starts collecting: start-up goes on without it.
+  auto analyticsReady = [] {
+    return Analytics::areFirebaseAnalyticsInitialized || Analytics::hasAnsweredDependencyCheck();
+  };
   co_await engine::WaitUntil{analyticsReady};
 
   Analytics::InitRemoteConfig();
@@ -169,8 +172,9 @@ engine::Routine EntryPoint::Boot() {
 }
 
 bool EntryPoint::WaitingPhaseDone() {
+  // Remote settings that could not be initialised read their defaults.
   if (didLoadNations && (BuildInfo::buildAppBundle || areRequiredAssetsLoaded) && assetBundleTimer <= 0 &&
-      Analytics::isFirebaseRemoteConfigInitialized())
+      (Analytics::isFirebaseRemoteConfigInitialized() || Analytics::hasRemoteConfigAnswered()))
     return true;
   // Only packs that still need downloading, or failed to, hold start-up, on the real clock.
   using Status = su::PlayAssetDeliveryDownloader::Status;

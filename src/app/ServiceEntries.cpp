@@ -128,12 +128,11 @@ std::vector<ServiceRecordEntries> AllServiceEntries() {
 
 const std::vector<WaitingService>& WaitingServices() {
   // Subsystems: 7 the race core's nitro pickup step, 9 the skill school (its track signs),
-  // 11 the advert service, 12 user-interface framework, 13 front-end menus, 14 career and missions, 15 store and
+  // 12 user-interface framework, 13 front-end menus, 14 career and missions, 15 store and
   // rewards, 18 race events, 20 duels, 21 teams, 22 onboarding and tutorials, 25 developer tools.
   static const std::vector<WaitingService> waiting = {
       {"EngineServices.menuBackgroundCamera", 12},
       {"FoundationServices.dailyGoalsRefresh", 14},
-      {"FoundationServices.updateNativeAdsAvailability", 11},
       {"NetServices.onDeleteFailed", 12},
       {"NetServices.botName", 20},
       {"NetServices.isRewardTableKey", 15},

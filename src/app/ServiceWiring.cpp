@@ -13,6 +13,7 @@
 #include "core/Log.h"
 #include "engine/audio/AudioSource.h"
 #include "foundation/FoundationServices.h"
+#include "race/core/standins/AdsManager.h"
 #include "foundation/localization/LocalizationUtil.h"
 #include "foundation/time/DateTime.h"
 #include "foundation/time/TimeUtil.h"
@@ -108,6 +109,7 @@ void WireServices() {
   foundation.realTimeClock = &Chronos::timeSinceStartup;
   foundation.imageDownloader = ZarnNet::Glimra::UserData::CachedImageDownloader();
   foundation.onDiskFull = PlayerData().DiskFullHandler();
+  foundation.updateNativeAdsAvailability = [] { AdsManager::UpdateNativeAdsAvailability(); };
   ZarnothUtils::FoundationServices::Install(std::move(foundation));
 
   ZarnNet::NetServices net;

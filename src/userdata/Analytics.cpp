@@ -5,6 +5,7 @@
 #include "core/Component.h"
 #include "core/GameObject.h"
 #include "foundation/remote/GameABTests.h"
+#include "foundation/util/Log.h"
 #include "platform/analytics/AnalyticsSink.h"
 #include "userdata/UserDataManager.h"
 #include "userdata/MyUserData.h"
@@ -139,7 +140,12 @@ void Analytics::Init() {
   auto object = engine::GameObject::Create("Analytics");
   engine::DontDestroyOnLoad(*object);
   Instance() = engine::Handle<AnalyticsObject>(object->AddComponent<AnalyticsObject>());
-  areFirebaseDependenciesAvailable = true;
+  dependenciesChecked_ = true;
+  areFirebaseDependenciesAvailable = dependencyCheckAnswer;
+  if (!areFirebaseDependenciesAvailable) {
+    ZarnothUtils::Log::Error("Could not resolve all Firebase dependencies: {0}", "Unavailable");
+    return;
+  }
   if (enableAnalytics) EnableAnalytics();
 }
 
@@ -160,7 +166,14 @@ void Analytics::StartupEvent(const std::string& action, const std::optional<std:
 
 void Analytics::InitRemoteConfig() {
   willInitRemoteConfig = true;
-  if (areFirebaseAnalyticsInitialized) GameABTests::InitializeRemoteConfig();
+  if (areFirebaseAnalyticsInitialized) {
+    GameABTests::InitializeRemoteConfig();
+    remoteConfigAnswered_ = true;
+  }
+}
+
+bool Analytics::hasRemoteConfigAnswered() {
+  return remoteConfigAnswered_ || (dependenciesChecked_ && !areFirebaseDependenciesAvailable);
 }
 
 bool Analytics::isFirebaseRemoteConfigInitialized() { return GameABTests::isFirebaseRemoteConfigInitialized(); }
@@ -170,6 +183,9 @@ bool Analytics::isFirebaseRemoteConfigUpToDate() { return GameABTests::isFirebas
 void Analytics::ResetLifeCycle() {
   if (Instance().IsAlive()) engine::Destroy(Instance()->gameObject());
   Instance() = {};
+  dependenciesChecked_ = false;
+  remoteConfigAnswered_ = false;
+  dependencyCheckAnswer = true;
   areFirebaseAnalyticsInitialized = false;
   areFirebaseDependenciesAvailable = false;
   enableAnalytics = false;

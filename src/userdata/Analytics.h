@@ -43,6 +43,10 @@ class Analytics {
   static inline bool areFirebaseAnalyticsInitialized = false;
   static inline bool areFirebaseDependenciesAvailable = false;
   static inline bool enableAnalytics = false;
+  // What the local dependency check answers (tests make it refuse).
+  static inline bool dependencyCheckAnswer = true;
+  // The dependency check has answered: collection is on, or will never be in this run.
+  static bool hasAnsweredDependencyCheck() { return dependenciesChecked_; }
   // A start-up step: "startup" with "action" and, when there is one, "error" (cut to
   // kItemIdLimit characters). Dropped before collection is on.
   static void StartupEvent(const std::string& action, const std::optional<std::string>& error = std::nullopt);
@@ -52,9 +56,16 @@ class Analytics {
   static void InitRemoteConfig();
   static inline bool willInitRemoteConfig = false;
   static bool isFirebaseRemoteConfigInitialized();
+  // Initialisation was asked for and answered, well or not: on a failure (or without analytics)
+  // every setting reads its compiled default.
+  static bool hasRemoteConfigAnswered();
   static bool isFirebaseRemoteConfigUpToDate();
 
   // Back to the start-of-run state, the service's object gone (tests; the remote settings keep
   // theirs: GameABTests::ResetRemoteConfig).
   static void ResetLifeCycle();
+
+ private:
+  static inline bool dependenciesChecked_ = false;
+  static inline bool remoteConfigAnswered_ = false;
 };

@@ -18,8 +18,10 @@
 #include "core/Engine.h"
 #include "core/Preferences.h"
 #include "core/Time.h"
+#include "foundation/remote/GameABTests.h"
 #include "platform/analytics/AnalyticsSink.h"
 #include "platform/notifications/LocalNotifications.h"
+#include "platform/remote/RemoteConfigService.h"
 #include "platform/ui/UiHooks.h"
 #include "race/core/GameMode.h"
 #include "race/core/standins/GenericErrorPopup.h"
@@ -74,6 +76,8 @@ class EntryPointTest : public udtest::UserDataTest {
     glimra::testkit::FreshGarage();
     EntryPoint::ResetForTests();
     Analytics::ResetLifeCycle();
+    GameABTests::ResetRemoteConfig();
+    platform::RemoteConfigService::Reset();
     su::ResetStandins();
     su::StartupErrorPopup::Reset();
     platform::AnalyticsSink::SetCollectionEnabled(true);
@@ -132,6 +136,23 @@ TEST_F(EntryPointTest, AFirstAndAReturningStartReachTheMainMenuThroughTheSameSte
     EXPECT_FALSE(ZarnNet::GlobalSettings::isLoggedIn());
     engine::Engine::Reset();
   }
+}
+
+TEST_F(EntryPointTest, AWaitEndsWhenItsLayerAnswersEvenWithAFailure) {
+  // Analytics without its libraries: no collection, no start-up events, the menu all the same.
+  Analytics::dependencyCheckAnswer = false;
+  EntryPoint* entry = EntryPoint::Create();
+  ASSERT_TRUE(engine::Engine::StepUntil([entry] { return entry->didEnterMainMenu; }, 600));
+  EXPECT_FALSE(Analytics::areFirebaseAnalyticsInitialized);
+  EXPECT_TRUE(Actions().empty());
+  engine::Engine::Reset();
+
+  // Remote settings whose defaults cannot be applied: start-up goes on, reading the defaults.
+  Clean();
+  platform::RemoteConfigService::SetFailure(platform::RemoteConfigService::Step::SetDefaults, true);
+  EntryPoint::Create();
+  ASSERT_TRUE(BootToMenu());
+  EXPECT_FALSE(GameABTests::isFirebaseRemoteConfigInitialized());
 }
 
 TEST_F(EntryPointTest, OnlyPacksThatNeedDownloadingHoldStartUpAndOnTheRealClock) {
