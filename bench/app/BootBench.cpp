@@ -21,6 +21,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "race/core/standins/Menu.h"
 #include "race/presentation/audio/Audio.h"
+#include "shared/FreshGarage.h"
 #include "shared/FreshUserData.h"
 #include "shared/TempDir.h"
 #include "userdata/Analytics.h"
@@ -51,6 +52,7 @@ void NewProcess() {
   Analytics::ResetLifeCycle();
   glimra::app::startup::ResetStandins();
   Menu::Reset();
+  glimra::testkit::FreshGarage();
   glimra::testkit::FreshUserData();
   glimra::app::WireServices();
   Audio::EnsureExistance();
