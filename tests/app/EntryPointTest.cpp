@@ -16,6 +16,7 @@
 #include "app/startup/StartupErrorPopup.h"
 #include "app/startup/StartupStandins.h"
 #include "core/Engine.h"
+#include "core/Log.h"
 #include "core/Preferences.h"
 #include "core/Time.h"
 #include "foundation/remote/GameABTests.h"
@@ -315,6 +316,40 @@ TEST_F(EntryPointTest, OnlyTheTestIntentShowsItsAlert) {
     EXPECT_EQ(alerts, std::string(intent) == "dummyIntent" ? 1 : 0);
     engine::Engine::Reset();
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(EntryPointTest, ADeveloperStartHandsOverWithoutConsentLoadingScreenOrMenu) {
+  auto ready = glimra::app::StartDeveloperStartup();
+  bool settled = false;
+  ready.Finally([&] { settled = true; });
+  ASSERT_TRUE(engine::Engine::StepUntil([&] { return settled; }, 600));
+  EXPECT_EQ(ready.State(), Tessolt::DeferredState::Resolved);
+  EXPECT_EQ(EntryPoint::stage(), StartupStage::Done);
+  engine::Engine::StepFrames(10);
+  EXPECT_EQ(Menu::current(), nullptr) << "no start mode";
+  EXPECT_FALSE(LoadingScreen::weakInstance() && LoadingScreen::weakInstance()->isShowing());
+  EXPECT_TRUE(Logged("did_set_language"));
+  EXPECT_FALSE(Logged("refresh_daily_goals"));
+}
+
+TEST_F(EntryPointTest, QuittingAndLowMemoryAreAnswered) {
+  std::vector<std::string> lines;
+  engine::Log::SetSink([&](engine::LogLevel level, std::string_view text) {
+    if (level == engine::LogLevel::Warning) lines.emplace_back(text);
+  });
+  EntryPoint* entry = EntryPoint::Create();
+  engine::Engine::StepFrame();
+  entry->OnLowMemoryWarning();
+  engine::Log::ResetSink();
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "Low memory warning received from the OS!"), 1);
+  EXPECT_FALSE(EntryPoint::isShuttingDown());
+  engine::Engine::Shutdown();
+  EXPECT_TRUE(EntryPoint::isShuttingDown());
+  engine::Application::SetQuitting(false);
 }
 
 }  // namespace
