@@ -5,9 +5,7 @@
 #include <CLI/CLI.hpp>
 
 #include "foundation/util/CliExit.h"
-#include <signal.h>
 
-#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <cstdio>
@@ -24,6 +22,8 @@
 #include "app/StartupChecks.h"
 #include "core/Application.h"
 #include "core/Engine.h"
+#include "core/Time.h"
+#include "engine/ApplicationEvents.h"
 #include "engine/Graphics.h"
 #include "core/Log.h"
 #include "engine/audio/AudioSystem.h"
@@ -65,28 +65,12 @@ constexpr int kStartRefused = 2;
 // How long a run waits past --frames for the developer level to stand.
 constexpr long long kReadyWaitFrames = 30 * 60;
 
-volatile std::sig_atomic_t gQuitSignal = 0;
-
-extern "C" void OnQuitSignal(int signal) { gQuitSignal = signal; }
-
-// SIGINT and SIGTERM ask for the same clean quit as the close button (preferences saved); a
-// second one ends the game at once.
-void InstallQuitSignals() {
-  struct sigaction action {};
-  action.sa_handler = OnQuitSignal;
-  sigemptyset(&action.sa_mask);
-  action.sa_flags = SA_RESETHAND;
-  sigaction(SIGINT, &action, nullptr);
-  sigaction(SIGTERM, &action, nullptr);
-  // SDL's own handlers would only post a quit event, which the headless loop never reads.
-  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-}
-
 void Refuse(const std::string& text) { std::fprintf(stderr, "glimra: %s\n", text.c_str()); }
 
-// Window events: close button and Escape end the game (Escape only outside a race, where it
-// pauses instead); minimising, losing focus or going to the background pauses it. Input events go
-// to the engine's input, which makes the next frame's touches, keys and pads from them.
+// Window events: the close button quits, minimising, losing focus or going to the background
+// pauses and coming back resumes (engine/ApplicationEvents.h), and Escape ends the game outside a
+// race (in one it pauses instead). Input events go to the engine's input, which makes the next
+// frame's touches, keys and pads from them.
 void PollWindowEvents(const engine::Graphics& graphics) {
   int w = 0, h = 0;
   SDL_GetWindowSize(graphics.window(), &w, &h);
@@ -94,29 +78,9 @@ void PollWindowEvents(const engine::Graphics& graphics) {
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
     engine::InputEvents::Handle(e);
-    switch (e.type) {
-      case SDL_QUIT:
-        engine::Application::Quit();
-        break;
-      case SDL_APP_WILLENTERBACKGROUND:
-        engine::Engine::SetApplicationPaused(true);
-        break;
-      case SDL_APP_DIDENTERFOREGROUND:
-        engine::Engine::SetApplicationPaused(false);
-        break;
-      case SDL_KEYDOWN:
-        if (e.key.keysym.sym == SDLK_ESCAPE && RaceEscape::QuitsOnEscape()) engine::Application::Quit();
-        break;
-      case SDL_WINDOWEVENT:
-        if (e.window.event == SDL_WINDOWEVENT_MINIMIZED || e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
-          engine::Engine::SetApplicationPaused(true);
-        if (e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
-          engine::Engine::SetApplicationPaused(false);
-        if (e.window.event == SDL_WINDOWEVENT_CLOSE) engine::Application::Quit();
-        break;
-      default:
-        break;
-    }
+    if (engine::ApplicationEvents::Handle(e)) continue;
+    if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_ESCAPE && RaceEscape::QuitsOnEscape())
+      engine::Application::Quit();
   }
 }
 
@@ -149,7 +113,7 @@ int Run(const Options& opt) {
     engine::Log::Error("Audio: cannot write the audio log '" + opt.audioLog + "'");
     return kRunFailed;
   }
-  InstallQuitSignals();
+  engine::ApplicationEvents::InstallQuitSignals();
   glimra::app::WireServices();
   glimra::app::RegisterRaceResources(Application::ContentPath());
   if (auto problem = glimra::app::LoadLevelTable(Application::ContentPath())) {
@@ -203,12 +167,12 @@ int Run(const Options& opt) {
   const Uint64 freq = SDL_GetPerformanceFrequency();
   Uint64 last = SDL_GetPerformanceCounter();
   for (long long frame = 0;; ++frame) {
-    if (gQuitSignal) {
-      engine::Log::Info(std::string("Quit requested by ") + (gQuitSignal == SIGINT ? "SIGINT" : "SIGTERM"));
-      gQuitSignal = 0;
-      Application::Quit();
-    }
+    engine::ApplicationEvents::PollQuitSignal();
     if (!opt.headless) PollWindowEvents(*graphics);
+    // The system's memory, on the game's clock headless and on the wall clock in a window (where
+    // it is read while paused too).
+    engine::MemoryWatch::Poll(opt.headless ? engine::Time::realtimeSinceStartupAsDouble()
+                                           : double(SDL_GetPerformanceCounter()) / double(freq));
     if (Application::quitRequested()) break;
     // Paused (minimised, unfocused, in the background): no frame runs, and the time away is no
     // frame's length once it resumes.

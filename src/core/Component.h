@@ -64,6 +64,8 @@ class Component : public Object {
   virtual void OnDestroy() {}
   virtual void OnApplicationPause(bool paused) { (void)paused; }
   virtual void OnApplicationQuit() {}
+  // The system runs low on memory (Engine::ReportLowMemory).
+  virtual void OnLowMemory() {}
 
   // Set by a class whose FixedUpdate does one shared job a step, whichever instance reaches it
   // first (the colliders' trigger pass): the world then calls only the first of them a step.

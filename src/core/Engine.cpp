@@ -87,6 +87,8 @@ void Engine::SetApplicationPaused(bool paused) {
 
 bool Engine::isApplicationPaused() { return World().paused; }
 
+void Engine::ReportLowMemory() { WorldAccess::SendLowMemory(); }
+
 void Engine::Shutdown() {
   if (!Application::isQuitting()) {
     Application::SetQuitting(true);

@@ -35,6 +35,8 @@ class Engine {
   // Tells every component the application was paused or resumed (OnApplicationPause).
   static void SetApplicationPaused(bool paused);
   static bool isApplicationPaused();
+  // Tells every component the system runs low on memory (OnLowMemory).
+  static void ReportLowMemory();
 
   // Orderly end: OnApplicationQuit on every component (Application::isQuitting() turns true),
   // then every object is destroyed with its callbacks and the preferences are saved.

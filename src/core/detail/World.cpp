@@ -401,6 +401,15 @@ void WorldAccess::SendApplicationQuit() {
   }
 }
 
+void WorldAccess::SendLowMemory() {
+  auto& w = World();
+  auto list = w.behaviours;
+  for (auto& wc : list) {
+    auto c = wc.lock();
+    if (c && !c->destroyed_ && c->awake_ && c->onEnabled_) Call(*c, "OnLowMemory", &Component::OnLowMemory);
+  }
+}
+
 void WorldAccess::InitObject(GameObject& go, std::string name, std::shared_ptr<Transform> transform) {
   auto& w = World();
   go.name = std::move(name);

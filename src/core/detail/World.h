@@ -96,6 +96,7 @@ struct WorldAccess {
   static void CompactObjects();
   static void SendApplicationPause(bool paused);
   static void SendApplicationQuit();
+  static void SendLowMemory();
   static std::shared_ptr<GameObject> NewGameObject() { return std::shared_ptr<GameObject>(new GameObject()); }
   static void InitObject(GameObject& go, std::string name, std::shared_ptr<Transform> transform);
   static void StopRoutinesOf(Component& c);

@@ -19,6 +19,7 @@
 #include "race/core/hud/HUD.h"
 #include "race/mods/ModsDevKeys.h"
 #include "engine/input/Input.h"
+#include "engine/render/RenderHelpers.h"
 #include <SDL_keycode.h>
 #include "race/participant/Player.h"
 #include "race/participant/PhysicsScaleWrapper.h"
@@ -62,6 +63,10 @@ void GameMode::Awake() {
   current = this;
   PlayerInput::didUseNitro = false;
 }
+
+void GameMode::OnEnable() { ScreenTimeoutUtil::SetScreenTimeout(ScreenTimeout::Never); }
+
+void GameMode::OnDisable() { ScreenTimeoutUtil::SetScreenTimeout(ScreenTimeout::NotInGame); }
 
 void GameMode::OnDestroy() {
   if (RaceCamera* camera = raceCamera(); camera && camera->gameMode == this) camera->gameMode = nullptr;

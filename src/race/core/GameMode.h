@@ -95,8 +95,11 @@ class GameMode : public engine::Component, public ModsGameMode, public RaceCamer
   virtual PauseExitAction pauseExitAction() const { return PauseExitAction::Pause; }
   virtual bool canRestart() const { return true; }
   virtual bool canRestartAfterFinishLine() const { return true; }
-  // The creation, destruction, per-frame and fixed-step callbacks.
+  // The creation, destruction, per-frame and fixed-step callbacks. While a mode is enabled the
+  // screen does not sleep.
   void Awake() override;
+  void OnEnable() override;
+  void OnDisable() override;
   void OnDestroy() override;
   void Update() override;
   void FixedUpdate() override;

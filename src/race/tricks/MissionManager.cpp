@@ -154,6 +154,10 @@ void MissionManager::OnCrossFinishLine(const TrickParticipantView&, const std::s
   Write(Line("OnCrossFinishLine", trackId, mode));
 }
 void MissionManager::OnCrash(const std::string& trackId, GameModeType mode) { Write(Line("OnCrash", trackId, mode)); }
+void MissionManager::OnScheduledUpdate() {
+  Write(Json{{"call", "OnScheduledUpdate"}});
+  Flush();
+}
 void MissionManager::OnRankChanged(const std::string& trackId, int32_t oldIndex, int32_t newIndex, GameModeType mode) {
   Json line = Line("OnRankChanged", trackId, mode);
   line["from"] = oldIndex;

@@ -67,6 +67,9 @@ class MissionManager {
   void OnWaterTimeCompleted(float waterTime, const std::string& trackId, GameModeType mode,
                             const TrickParticipantView& player);
   void OnLap(int32_t completedLaps, int32_t levelLaps, const std::string& trackId, GameModeType mode);
+  // The periodic mission tick (every 60 s, races or not): {"call":"OnScheduledUpdate"}, written
+  // out at once since no detection frame may follow.
+  void OnScheduledUpdate();
 
   // Writes the buffered lines out (the detector calls it at the end of every frame).
   void Flush();

@@ -1,0 +1,44 @@
+#include "app/UpdateManager.h"
+
+#include "app/startup/TimerStandins.h"
+#include "core/GameObject.h"
+#include "core/Time.h"
+#include "net/LastOnline.h"
+#include "race/core/GameMode.h"
+#include "race/core/standins/AdsManager.h"
+#include "race/tricks/MissionManager.h"
+
+namespace glimra::app {
+
+void UpdateManager::Awake() {
+  SceneSingleton::Awake();
+  // It keeps running across scenes.
+  engine::DontDestroyOnLoad(gameObject());
+}
+
+void UpdateManager::Init() {
+  if (installed_) return;
+  installed_ = true;
+  updateActionsList_ = {
+      {[] { startup::PlayerBuffs::UpdateXpBoosts(); }, 10, 0, false},
+      {[] { MissionManager::instance().OnScheduledUpdate(); }, 60, 0, false},
+      {[] { startup::StoreInfo::UpdateDailyHcAmountToClaim(); }, 5, 0, true},
+      {[this] { ZarnNet::LastOnline::UpdateLastTimeOnline(*this); }, 300, 0, false},
+      {[this] { startup::CareerCacheLevelData::DownloadAndCacheLevelData(*this); }, 6, 0, true},
+      {[] { AdsManager::UpdateNativeAdsAvailability(); }, 10, 0, true},
+  };
+}
+
+void UpdateManager::Update() {
+  const float deltaTime = engine::Time::deltaTime();
+  const bool raceRunning = GameMode::current != nullptr;
+  for (UpdateableTimers& t : updateActionsList_) {
+    t.timer += deltaTime;
+    if (t.timer < t.updateInterval) continue;
+    t.timer = 0;
+    if (t.disableUpdateDuringRace && raceRunning) continue;
+    t.action();
+  }
+}
+
+}  // namespace glimra::app

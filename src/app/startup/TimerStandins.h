@@ -1,0 +1,40 @@
+#pragma once
+// What the periodic timers call until the owners exist: each step does nothing yet and only
+// counts its calls. The store's experience boosts, the daily reward popup of the store save
+// section and the career's background level cache replace these.
+namespace glimra::app::startup {
+
+class PlayerBuffs {
+ public:
+  // Timed experience boosts: no boost items are converted yet.
+  static void UpdateXpBoosts() { ++updates_; }
+  static int updates() { return updates_; }
+
+ private:
+  static inline int updates_ = 0;
+};
+
+class StoreInfo {
+ public:
+  // The daily hard-currency reward popup: there is no popup to show yet.
+  static void UpdateDailyHcAmountToClaim() { ++updates_; }
+  static int updates() { return updates_; }
+
+ private:
+  static inline int updates_ = 0;
+};
+
+class CareerCacheLevelData {
+ public:
+  // One background caching step of a career level: nothing to cache yet.
+  template <class Listener>
+  static void DownloadAndCacheLevelData(const Listener&) {
+    ++steps_;
+  }
+  static int steps() { return steps_; }
+
+ private:
+  static inline int steps_ = 0;
+};
+
+}  // namespace glimra::app::startup
