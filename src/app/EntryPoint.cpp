@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "app/UpdateManager.h"
 #include "app/consent/ConsentManager.h"
 #include "app/startup/StartupErrorPopup.h"
 #include "app/startup/StartupStandins.h"
@@ -334,7 +335,7 @@ void EntryPoint::InitializeGame(bool firstStartup) {
       })
       .Then([me, firstStartup] {
         Analytics::StartupEvent("did_set_language");
-        // UpdateManager::Init
+        UpdateManager::instance()->Init();
         FXCanvas::ActivateCanvas();
         if (EntryPoint* entry = me.Get()) entry->StartGame(firstStartup);
       })

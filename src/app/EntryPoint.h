@@ -78,6 +78,7 @@ class EntryPoint : public engine::Component {
   void OnDestroy() override;
   void OnApplicationPause(bool paused) override;
   void OnApplicationQuit() override;
+  void OnLowMemory() override { OnLowMemoryWarning(); }
 
  private:
   // The start routine.

@@ -341,9 +341,9 @@ TEST_F(EntryPointTest, QuittingAndLowMemoryAreAnswered) {
   engine::Log::SetSink([&](engine::LogLevel level, std::string_view text) {
     if (level == engine::LogLevel::Warning) lines.emplace_back(text);
   });
-  EntryPoint* entry = EntryPoint::Create();
+  EntryPoint::Create();
   engine::Engine::StepFrame();
-  entry->OnLowMemoryWarning();
+  engine::Engine::ReportLowMemory();
   engine::Log::ResetSink();
   EXPECT_EQ(std::count(lines.begin(), lines.end(), "Low memory warning received from the OS!"), 1);
   EXPECT_FALSE(EntryPoint::isShuttingDown());
