@@ -139,6 +139,17 @@ TEST_F(EntryPointTest, AFirstAndAReturningStartReachTheMainMenuThroughTheSameSte
   }
 }
 
+TEST_F(EntryPointTest, AnUnreadableCredentialStartsLoggedOut) {
+  fs::create_directories(GamePaths::credential().dir);
+  std::ofstream(GamePaths::credential().unsafePath(), std::ios::binary) << "not a credential";
+  EntryPoint::Create();
+  ASSERT_TRUE(BootToMenu());
+  auto expected = kFirstStart;
+  expected[2] = "load_credentials_error";
+  EXPECT_EQ(Actions(), expected);
+  EXPECT_FALSE(ZarnNet::GlobalSettings::isLoggedIn());
+}
+
 TEST_F(EntryPointTest, AWaitEndsWhenItsLayerAnswersEvenWithAFailure) {
   // Analytics without its libraries: no collection, no start-up events, the menu all the same.
   Analytics::dependencyCheckAnswer = false;
