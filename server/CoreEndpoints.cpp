@@ -71,7 +71,8 @@ void RegisterCoreEndpoints(Backend& backend) {
                                                                     ctx.RequireString("googleSignInId"), "");
                                                }});
 
-  // A player's public fields, by id or else by name; never sessions, logins or provider ids.
+  // A player's public fields, by id, else by name, else the signed-in player's own; never
+  // sessions, logins or provider ids.
   backend.Register("glimra/getuser", {false, [](RequestContext& ctx) {
                                         const std::string userId = ctx.OptionalString("userId");
                                         const std::string username = ctx.OptionalString("username");
@@ -82,6 +83,8 @@ void RegisterCoreEndpoints(Backend& backend) {
                                           account = ctx.accounts.Find(userId);
                                         else if (!username.empty())
                                           account = ctx.accounts.FindByName(username);
+                                        else if (ctx.user)  // neither: the signed-in player's own
+                                          account = ctx.user;
                                         else
                                           throw ApiError(ResponseStatus::WRONG_PARAMETERS, "Missing parameter: userId");
                                         if (!account) throw ApiError(ResponseStatus::FAILED, "No such user");

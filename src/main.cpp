@@ -18,7 +18,7 @@
 #include "app/DevRide.h"
 #include "app/RaceResources.h"
 #include "app/ServiceWiring.h"
-#include "app/StartupChain.h"
+#include "app/EntryPoint.h"
 #include "app/StartupChecks.h"
 #include "core/Application.h"
 #include "core/Engine.h"
@@ -30,6 +30,7 @@
 #include "engine/input/InputEvents.h"
 #include "foundation/files/PathUtil.h"
 #include "level/manager/DevLevel.h"
+#include "platform/notifications/LocalNotifications.h"
 #include "race/core/PausePopup.h"
 #include "race/mods/ModsDevKeys.h"
 #include "race/presentation/audio/Audio.h"
@@ -53,6 +54,7 @@ struct Options {
   std::string audioLog;
   std::optional<int> devAi;
   std::string devAiKind = "fuzzy";
+  std::string intent;
   bool verbose = false;
 };
 
@@ -118,10 +120,13 @@ int Run(const Options& opt) {
     Refuse(*problem);
     return kStartRefused;
   }
-  // The tables, every save section (read, and pulled when signed in), the wallet and the start
-  // equipment, before the first screen needs them.
-  Tessolt::Promise<> startup = glimra::app::RunStartupChain();
-  startup.Fail([] {});  // the chain logs why it stopped
+  platform::SystemNotifications::launchIntent = opt.intent;
+  // The start-up sequence: into the main menu, or for a developer harness (no consent, no start
+  // mode) up to the point where the harness takes over.
+  const bool wantsHarness = !opt.devLevel.empty() || !opt.devRace.levelId.empty() || opt.devAi.has_value();
+  Tessolt::Promise<> startup =
+      wantsHarness ? glimra::app::StartDeveloperStartup() : glimra::app::EntryPoint::Create()->ready();
+  startup.Fail([] {});  // start-up logs why it stopped
 
   std::unique_ptr<engine::Graphics> graphics =
       opt.headless ? engine::Graphics::CreateHeadless() : engine::Graphics::CreateWindowed("Glimra");
@@ -176,6 +181,11 @@ int Run(const Options& opt) {
       last = SDL_GetPerformanceCounter();
       --frame;
       continue;
+    }
+    // Nobody can answer the error popup of a headless start.
+    if (!wantsHarness && opt.headless && glimra::app::EntryPoint::stage() == glimra::app::StartupStage::Failed) {
+      rc = kRunFailed;
+      break;
     }
     if (wantsLevel && DevLevel::state() == DevLevel::State::Failed) {
       rc = kRunFailed;
@@ -311,6 +321,7 @@ int main(int argc, char** argv) {
                  "With --dev-ai: the riders' kind, fuzzy or neural (the shipped genome)")
       ->check(CLI::IsMember({"fuzzy", "neural"}))
       ->needs(devAi);
+  app.add_option("--intent", opt.intent, "Start as if opened from a local notification carrying this intent");
   app.add_flag("--verbose", opt.verbose, "Also write debug lines to the log");
   app.add_flag("--dev-keys", ModsDevKeys::enabled,
                "Developer keys in a race: K toggles and re-arms the roll cage, H closes the rewind view");
@@ -318,7 +329,7 @@ int main(int argc, char** argv) {
       "Keys in a race: X or Up throttle, C or Down brake, A/D or Left/Right lean back and forward, W/S lean\n"
       "up and down, Space whip, N nitro, E rocket, R restart, Escape pause (Escape again resumes).\n"
       "Pad: A throttle, X or Back brake, left stick or D-pad lean, Y restart, Start or Guide pause.\n\n"
-      "Exit status: 0 when the run ended well, 1 when it failed (the developer level, the screenshot, a "
+      "Exit status: 0 when the run ended well, 1 when it failed (start-up, the developer level, the screenshot, a "
       "developer race without a finish in 10 minutes, a log or save that cannot be written), "
       "2 for a usage error or a refused start (the data or content folder, the backend address).");
   GLIMRA_CLI_PARSE(app, argc, argv);

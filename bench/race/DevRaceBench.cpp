@@ -13,7 +13,7 @@
 #include "app/DevRace.h"
 #include "app/RaceResources.h"
 #include "app/ServiceWiring.h"
-#include "app/StartupChain.h"
+#include "app/EntryPoint.h"
 #include "app/StartupChecks.h"
 #include "core/Application.h"
 #include "core/Engine.h"
@@ -37,7 +37,7 @@ void BM_DevRaceWithGhosts(benchmark::State& state) {
     state.SkipWithError(problem->c_str());
     return;
   }
-  Tessolt::Promise<> startup = glimra::app::RunStartupChain();
+  Tessolt::Promise<> startup = glimra::app::StartDeveloperStartup();
   startup.Fail([] {});
   engine::audio::AudioSystem::Start({false, Application::ContentPath() + "/Audio", ""});
   Audio::EnsureExistance();

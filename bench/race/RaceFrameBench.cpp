@@ -19,7 +19,7 @@
 #include "app/DevRace.h"
 #include "app/RaceResources.h"
 #include "app/ServiceWiring.h"
-#include "app/StartupChain.h"
+#include "app/EntryPoint.h"
 #include "app/StartupChecks.h"
 #include "core/Application.h"
 #include "core/Engine.h"
@@ -75,7 +75,7 @@ Race& MidRace() {
       r.error = *problem;
       return r;
     }
-    Tessolt::Promise<> startup = glimra::app::RunStartupChain();
+    Tessolt::Promise<> startup = glimra::app::StartDeveloperStartup();
     startup.Fail([] {});
     engine::audio::AudioSystem::Start({false, Application::ContentPath() + "/Audio", ""});
     Audio::EnsureExistance();

@@ -6,7 +6,7 @@
 
 #include "app/RaceResources.h"
 #include "app/ServiceWiring.h"
-#include "app/StartupChain.h"
+#include "app/EntryPoint.h"
 #include "app/StartupChecks.h"
 #include "core/Application.h"
 #include "core/Engine.h"
@@ -221,7 +221,7 @@ bool Start(const Config& configIn, Tessolt::Promise<> startup) {
     });
   };
   // A settled chain goes on at once: its promise may belong to a scene a reset dropped.
-  const auto stage = glimra::app::startupStage();
+  const auto stage = glimra::app::EntryPoint::stage();
   if (stage == glimra::app::StartupStage::Done || stage == glimra::app::StartupStage::Failed)
     afterStartup();
   else
@@ -287,8 +287,8 @@ bool PrepareOffline(const std::string& contentDir, const std::string& dataDir, s
     error = *problem;
     return false;
   }
-  gStartup = glimra::app::RunStartupChain();
-  gStartup->Fail([] {});  // the chain logs why it stopped
+  gStartup = glimra::app::StartDeveloperStartup();
+  gStartup->Fail([] {});  // start-up logs why it stopped
   return true;
 }
 

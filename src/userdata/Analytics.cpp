@@ -2,6 +2,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/Component.h"
+#include "core/GameObject.h"
+#include "foundation/remote/GameABTests.h"
+#include "foundation/util/Log.h"
 #include "platform/analytics/AnalyticsSink.h"
 #include "userdata/UserDataManager.h"
 #include "userdata/MyUserData.h"
@@ -112,4 +116,78 @@ void Analytics::EventLogin(const std::string& event, bool success, const std::st
   params["success"] = success;
   params["method"] = method;
   platform::AnalyticsSink::LogEvent(event, params);
+}
+
+namespace {
+
+// The service's scene object: it steps the remote settings' fetch cycle once per frame.
+class AnalyticsObject : public engine::Component {
+ protected:
+  void Update() override { GameABTests::UpdateRemoteConfig(); }
+};
+
+engine::Handle<AnalyticsObject>& Instance() {
+  static engine::Handle<AnalyticsObject> instance;
+  return instance;
+}
+
+}  // namespace
+
+bool Analytics::hasInstance() { return Instance().IsAlive(); }
+
+void Analytics::Init() {
+  if (hasInstance()) return;
+  auto object = engine::GameObject::Create("Analytics");
+  engine::DontDestroyOnLoad(*object);
+  Instance() = engine::Handle<AnalyticsObject>(object->AddComponent<AnalyticsObject>());
+  dependenciesChecked_ = true;
+  areFirebaseDependenciesAvailable = dependencyCheckAnswer;
+  if (!areFirebaseDependenciesAvailable) {
+    ZarnothUtils::Log::Error("Could not resolve all Firebase dependencies: {0}", "Unavailable");
+    return;
+  }
+  if (enableAnalytics) EnableAnalytics();
+}
+
+void Analytics::EnableAnalytics() {
+  enableAnalytics = true;
+  if (!areFirebaseDependenciesAvailable) return;
+  areFirebaseAnalyticsInitialized = true;
+  if (willInitRemoteConfig) InitRemoteConfig();
+}
+
+void Analytics::StartupEvent(const std::string& action, const std::optional<std::string>& error) {
+  if (!areFirebaseAnalyticsInitialized || !platform::AnalyticsSink::collectionEnabled()) return;
+  nlohmann::ordered_json params = nlohmann::ordered_json::object();
+  params["action"] = action;
+  if (error) params["error"] = error->substr(0, kItemIdLimit);
+  platform::AnalyticsSink::LogEvent("startup", params);
+}
+
+void Analytics::InitRemoteConfig() {
+  willInitRemoteConfig = true;
+  if (areFirebaseAnalyticsInitialized) {
+    GameABTests::InitializeRemoteConfig();
+    remoteConfigAnswered_ = true;
+  }
+}
+
+bool Analytics::hasRemoteConfigAnswered() {
+  return remoteConfigAnswered_ || (dependenciesChecked_ && !areFirebaseDependenciesAvailable);
+}
+
+bool Analytics::isFirebaseRemoteConfigInitialized() { return GameABTests::isFirebaseRemoteConfigInitialized(); }
+
+bool Analytics::isFirebaseRemoteConfigUpToDate() { return GameABTests::isFirebaseRemoteConfigUpToDate(); }
+
+void Analytics::ResetLifeCycle() {
+  if (Instance().IsAlive()) engine::Destroy(Instance()->gameObject());
+  Instance() = {};
+  dependenciesChecked_ = false;
+  remoteConfigAnswered_ = false;
+  dependencyCheckAnswer = true;
+  areFirebaseAnalyticsInitialized = false;
+  areFirebaseDependenciesAvailable = false;
+  enableAnalytics = false;
+  willInitRemoteConfig = false;
 }

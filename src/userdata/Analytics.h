@@ -4,6 +4,7 @@
 // sent or logged while collection is off.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 class Analytics {
@@ -33,4 +34,38 @@ class Analytics {
                                 const std::string& source);
   // A sign-in finished, from where ("login_from_race") and how.
   static void EventLogin(const std::string& event, bool success, const std::string& method);
+
+  // The service's life cycle as start-up drives it, until the analytics service comes: the
+  // dependency check answers at once (available), so collection is on as soon as it is asked for.
+  static void Init();
+  static bool hasInstance();
+  static void EnableAnalytics();
+  static inline bool areFirebaseAnalyticsInitialized = false;
+  static inline bool areFirebaseDependenciesAvailable = false;
+  static inline bool enableAnalytics = false;
+  // What the local dependency check answers (tests make it refuse).
+  static inline bool dependencyCheckAnswer = true;
+  // The dependency check has answered: collection is on, or will never be in this run.
+  static bool hasAnsweredDependencyCheck() { return dependenciesChecked_; }
+  // A start-up step: "startup" with "action" and, when there is one, "error" (cut to
+  // kItemIdLimit characters). Dropped before collection is on.
+  static void StartupEvent(const std::string& action, const std::optional<std::string>& error = std::nullopt);
+
+  // Remote settings: initialised once analytics is (or as soon as it becomes so); the service's
+  // object steps their fetch cycle every frame.
+  static void InitRemoteConfig();
+  static inline bool willInitRemoteConfig = false;
+  static bool isFirebaseRemoteConfigInitialized();
+  // Initialisation was asked for and answered, well or not: on a failure (or without analytics)
+  // every setting reads its compiled default.
+  static bool hasRemoteConfigAnswered();
+  static bool isFirebaseRemoteConfigUpToDate();
+
+  // Back to the start-of-run state, the service's object gone (tests; the remote settings keep
+  // theirs: GameABTests::ResetRemoteConfig).
+  static void ResetLifeCycle();
+
+ private:
+  static inline bool dependenciesChecked_ = false;
+  static inline bool remoteConfigAnswered_ = false;
 };

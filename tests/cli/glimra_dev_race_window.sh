@@ -13,10 +13,10 @@ window() { xvfb-run -a -s "-screen 0 1600x900x24" "$glimra" --content-dir "$cont
 
 # Waiting for throttle: the HUD says so above the middle of the picture (white text); the same
 # frame headless, where nothing is said, has far less white there.
-window --data-dir "$work/wait" --dev-race forest_first_tracks --ghosts 0 --frames 30 --screenshot "$work/wait.png" \
+window --data-dir "$work/wait" --dev-race forest_first_tracks --ghosts 0 --frames 40 --screenshot "$work/wait.png" \
   >"$work/wait.out" 2>"$work/wait.err" || fail "waiting window: $(tail -3 "$work/wait.err")"
 "$glimra" --headless --content-dir "$content" --data-dir "$work/wait-headless" --dev-race forest_first_tracks --ghosts 0 \
-  --frames 30 --screenshot "$work/wait-headless.png" >/dev/null 2>"$work/wait-headless.err" ||
+  --frames 40 --screenshot "$work/wait-headless.png" >/dev/null 2>"$work/wait-headless.err" ||
   fail "waiting headless: $(tail -3 "$work/wait-headless.err")"
 said=$("$count" "$work/wait.png" 235 255 235 255 235 255 240 213 800 80)
 quiet=$("$count" "$work/wait-headless.png" 235 255 235 255 235 255 240 213 800 80)

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # A fresh data folder gets the start equipment at start-up: the tier-1 sled wears the three start
 # decals and the rider is dressed; a second run rewrites neither the equipment nor the wallet.
-# A table that cannot be read stops start-up with its name logged, before any section is read.
+# A table that cannot be read stops start-up with its name logged (exit 1 headless), before any
+# section is read.
 # With "wallet" as the last argument the decal section must also hold the three decals.
 set -u
 glimra="$1"
@@ -15,7 +16,7 @@ decals=(mesh1_tier1_vantrel_focus_hood_decal mesh1_tier1_vantrel_focus_seat_deca
 
 "$glimra" --headless --frames 120 --data-dir "$dir" --content-dir "$data" --verbose >"$work/run1.log" 2>&1 ||
   fail "first run exited $?: $(tail -5 "$work/run1.log")"
-grep -q "Start-up stopped" "$work/run1.log" && fail "start-up stopped: $(grep 'Start-up stopped' "$work/run1.log")"
+grep -q "Failed to initialize game" "$work/run1.log" && fail "start-up stopped: $(grep 'Failed to initialize' "$work/run1.log")"
 # A fresh install's sled is made whole from the catalogue: nothing to repair, nothing reported.
 [ -s "$dir/analytics.jsonl" ] || fail "no analytics events written"
 grep -q "repair_faulty_data" "$dir/analytics.jsonl" && fail "a fresh install reported a repair: $(grep repair_faulty_data "$dir/analytics.jsonl")"
@@ -51,8 +52,9 @@ after=$(snapshot)
 grep -q "Repaired sleds" "$work/run2.log" && fail "the start sled was repaired on reading it back"
 content="$work/content"
 cp -r "$data" "$content" && rm "$content/Sled - Colors.csv"
-"$glimra" --headless --frames 60 --data-dir "$work/broken" --content-dir "$content" >"$work/broken.log" 2>&1 ||
-  fail "a run without the colour table exited $?"
-grep -q "Start-up stopped: .*Sled - Colors.csv" "$work/broken.log" || fail "no stop naming the table: $(head -5 "$work/broken.log")"
+rc=0
+"$glimra" --headless --frames 60 --data-dir "$work/broken" --content-dir "$content" >"$work/broken.log" 2>&1 || rc=$?
+[ "$rc" = 1 ] || fail "a run without the colour table exited $rc"
+grep -q "Failed to initialize game: .*Sled - Colors.csv" "$work/broken.log" || fail "no stop naming the table: $(head -5 "$work/broken.log")"
 [ -z "$(find "$work/broken" -name 'Unencrypted-Equipment*.glmx')" ] || fail "sections were written after a failed table"
 echo "start equipment ok"

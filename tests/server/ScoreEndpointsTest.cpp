@@ -606,6 +606,8 @@ TEST_F(Scores, PublicUserFieldsByIdOrName) {
   EXPECT_EQ(byName.dump().find("gp-ann"), std::string::npos);
   EXPECT_EQ(Call("glimra/getuser", {{"userId", "nobody"}})["result"], "FAILED");
   EXPECT_EQ(Call("glimra/getuser", json::object())["result"], "WRONG_PARAMETERS");
+  // Signed in, neither: the player's own record.
+  EXPECT_EQ(Call("glimra/getuser", json::object(), &ann)["user"]["username"], "Ann");
 }
 
 TEST_F(Scores, PagesAndRanksFollowWritesAfterTheBoardWasRead) {

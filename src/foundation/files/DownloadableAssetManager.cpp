@@ -81,6 +81,10 @@ std::optional<std::string> DownloadableAssetManager::Locate(const std::string& k
   return FolderListings::Find(folder, stem);
 }
 
+Tessolt::Promise<> DownloadableAssetManager::Initialize(const Listener& listener) {
+  return Tessolt::PromiseFactory::StartNewDeferred(listener, [](Tessolt::Deferred<> done) { done.Resolve(); });
+}
+
 Tessolt::Promise<DownloadableAssetPtr> DownloadableAssetManager::LoadAsset(const Listener& listener,
                                                                            const std::string& key,
                                                                            const std::string& fallbackKey,

@@ -24,6 +24,8 @@ class DownloadableAssetManager {
   using Listener = engine::Handle<engine::Component>;
   static constexpr const char* bundlesFolder = "Bundles";
 
+  // One frame later, the asset system ready (the bundles folder needs no catalogue): resolves.
+  static Tessolt::Promise<> Initialize(const Listener& listener);
   // One frame later: the asset of the key, else of the fallback key (when not empty); with
   // neither, resolves with null when missing assets are allowed, otherwise logs
   // "Unable to load asset with key {0}." and rejects with that text. A file that cannot be

@@ -39,6 +39,8 @@ class SystemNotifications {
 
   // The device's notification permission; off: every scheduling is refused.
   static inline bool enabled = true;
+  // The intent of the notification the application was opened from (`--intent NAME`), else empty.
+  static inline std::string launchIntent;
   // The device's local now in ticks: PlatformServices::localNow, else the machine's clock and
   // zone.
   static int64_t LocalNowTicks();

@@ -8,6 +8,8 @@ class TopBar {
   static bool isActive();
   static void SetActive(bool active);
   static void Show() { SetActive(true); }
+  // The mini profile shown again from the player's data (nothing drawn yet).
+  static void InitProfile() {}
   // Regular tabs back.
   static void RestoreTabs();
   static void OnClickUpgradeFromRace();

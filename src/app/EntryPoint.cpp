@@ -1,0 +1,509 @@
+#include "app/EntryPoint.h"
+
+#include <clocale>
+#include <locale>
+#include <memory>
+#include <vector>
+
+#include "app/UpdateManager.h"
+#include "app/consent/ConsentManager.h"
+#include "app/startup/StartupErrorPopup.h"
+#include "app/startup/StartupStandins.h"
+#include "core/Application.h"
+#include "core/Assets.h"
+#include "core/GameObject.h"
+#include "core/Log.h"
+#include "core/Preferences.h"
+#include "core/Resources.h"
+#include "core/Time.h"
+#include "engine/render/RenderHelpers.h"
+#include "foundation/build/BuildInfo.h"
+#include "foundation/files/DownloadableAssetManager.h"
+#include "foundation/files/GamePaths.h"
+#include "foundation/localization/LocalizationUtil.h"
+#include "foundation/promise/PromiseFactory.h"
+#include "foundation/promise/Value.h"
+#include "foundation/time/TimeUtil.h"
+#include "foundation/util/Log.h"
+#include "garage/BikeUpgradeCosts.h"
+#include "garage/BikeUpgradeManager.h"
+#include "garage/EffectManager.h"
+#include "garage/GarageCatalogues.h"
+#include "garage/GarageStoreManager.h"
+#include "garage/ItemColorManager.h"
+#include "garage/ProfileFrameManager.h"
+#include "garage/RiderGearManager.h"
+#include "garage/StartEquipment.h"
+#include "garage/mods/ModItemManager.h"
+#include "level/UnsyncedTrackStats.h"
+#include "level/environments/Environments.h"
+#include "level/manager/LevelManager.h"
+#include "net/Credential.h"
+#include "net/GlobalSettings.h"
+#include "net/HighscoreManager.h"
+#include "net/LastOnline.h"
+#include "net/endpoints/GameEndpoints.h"
+#include "platform/ui/UiHooks.h"
+#include "race/core/GameMode.h"
+#include "race/core/PlayerInput.h"
+#include "race/core/standins/AdsManager.h"
+#include "race/core/standins/FXCanvas.h"
+#include "race/core/standins/GenericErrorPopup.h"
+#include "race/core/standins/LoadingScreen.h"
+#include "race/core/standins/Menu.h"
+#include "race/core/standins/MenuBackground.h"
+#include "race/core/standins/StandinPopups.h"
+#include "race/core/standins/TopBar.h"
+#include "race/presentation/audio/Audio.h"
+#include "race/tricks/MissionManager.h"
+#include "userdata/Analytics.h"
+#include "userdata/MyUserData.h"
+#include "userdata/UserDataManager.h"
+#include "userdata/Wallet.h"
+#include "userdata/nations/UserNation.h"
+#include "userdata/sections/Equipment.h"
+#include "userdata/sections/Onboarding.h"
+#include "userdata/sections/Profile.h"
+#include "userdata/sections/Settings.h"
+
+namespace glimra::app {
+
+namespace {
+
+using Tessolt::Promise;
+using Tessolt::Value;
+using ZarnothUtils::Log;
+namespace su = startup;
+
+constexpr const char* kTestIntent = "dummyIntent";
+constexpr const char* kTestIntentText = "You just tapped a test notification.";
+constexpr float kAssetPackWaitSeconds = 1.5f;
+constexpr float kRescheduleAfterSeconds = 3600;
+
+engine::Handle<EntryPoint>& Current() {
+  static engine::Handle<EntryPoint> current;
+  return current;
+}
+
+using ZarnothUtils::BuildInfo;
+
+// The environment's locale is logged; numbers keep the classic format ("." decimal point)
+// whatever it is, for every table, setting and server text the game reads or writes.
+void UseClassicNumbers() {
+  std::string name = "C";
+  try {
+    name = std::locale("").name();
+  } catch (const std::runtime_error&) {
+    // An unknown locale in the environment: the program runs in the classic one anyway.
+  }
+  engine::Log::Info("Current culture: " + name);
+  std::setlocale(LC_NUMERIC, "C");
+  std::locale::global(std::locale(std::locale(), std::locale::classic(), std::locale::numeric));
+  engine::Log::Info(std::string("Decimal separator: ") + std::localeconv()->decimal_point);
+}
+
+}  // namespace
+
+EntryPoint* EntryPoint::Create(bool developerStart) {
+  auto object = engine::GameObject::Create(objectName);
+  engine::DontDestroyOnLoad(*object);
+  EntryPoint* entry = object->AddComponent<EntryPoint>();
+  entry->developerStart_ = developerStart;
+  Current() = engine::Handle<EntryPoint>(entry);
+  return entry;
+}
+
+EntryPoint* EntryPoint::current() { return Current().Get(); }
+
+void EntryPoint::Start() { StartRoutine(Boot()); }
+
+engine::Routine EntryPoint::Boot() {
+  if (hasStarted_) {
+    // The first scene entered again: only the main menu opens again (a harness goes on at once).
+    if (developerStart_) {
+      co_await engine::NextFrame{};
+      if (ready_.State() == Tessolt::DeferredState::Pending) ready_.Resolve();
+      co_return;
+    }
+    if (LoadingScreen* screen = LoadingScreen::weakInstance(); screen && screen->isShowing()) loading = screen;
+    co_await engine::NextFrame{};
+    OpenMainMenu();
+    co_return;
+  }
+  hasStarted_ = true;
+  stage_ = StartupStage::Running;
+  ScreenTimeoutUtil::SetScreenTimeout(ScreenTimeout::Never);
+  engine::Log::Info("Game started\n- Version: " + BuildInfo::version() + "\n- Branch: " + BuildInfo::branch());
+  UseClassicNumbers();
+  su::Notifications::Init();
+  su::EventGraphicsManager::Init();
+  areRequiredAssetsLoaded = false;
+  DownloadableAssetManager::Initialize(self()).Then([this] { RequiredAssetStep(); });
+  isFirstStartup_ = !ConsentManager::agreedToTos();
+  // A developer harness asks no one for consent.
+  if (!developerStart_) co_await ConsentManager::ResolveConsent();
+
+  Analytics::Init();
+  ConsentManager::UpdateConsent();
+  SetLoggingSettings();
+  Tessolt::PromiseFactory::GlobalHost();
+  Audio::menuTheme = Audio::Theme::Default;
+  Audio::raceTheme = Audio::Theme::Default;
+  if (!loading && !developerStart_) {
+    loading = &LoadingScreen::OpenImmediate();
+    loading->InitStandard(false);
+  }
+  Analytics::EnableAnalytics();
+  Analytics::StartupEvent("agreed_to_terms_of_service");
+  // Without its libraries analytics never starts collecting: start-up goes on without it.
+  auto analyticsReady = [] {
+    return Analytics::areFirebaseAnalyticsInitialized || Analytics::hasAnsweredDependencyCheck();
+  };
+  co_await engine::WaitUntil{analyticsReady};
+
+  Analytics::InitRemoteConfig();
+  LoadNations();
+  assetBundleTimer = kAssetPackWaitSeconds;
+  while (!WaitingPhaseDone()) co_await engine::NextFrame{};
+
+  if (Analytics::isFirebaseRemoteConfigUpToDate() && ConsentManager::hasResolvedConsent())
+    AdsManager::UpdateNativeAdsAvailability();
+  su::RemoteBillboardLoader::EnsureExistance();
+  LoadCredentials(isFirstStartup_);
+}
+
+bool EntryPoint::WaitingPhaseDone() {
+  // Remote settings that could not be initialised read their defaults.
+  if (didLoadNations && (BuildInfo::buildAppBundle || areRequiredAssetsLoaded) && assetBundleTimer <= 0 &&
+      (Analytics::isFirebaseRemoteConfigInitialized() || Analytics::hasRemoteConfigAnswered()))
+    return true;
+  // Only packs that still need downloading, or failed to, hold start-up, on the real clock.
+  using Status = su::PlayAssetDeliveryDownloader::Status;
+  const Status status = su::PlayAssetDeliveryDownloader::cachedStatus;
+  if (BuildInfo::buildAppBundle && status != Status::Uninitialized && status != Status::Completed)
+    assetBundleTimer -= engine::Time::unscaledDeltaTime();
+  else
+    assetBundleTimer = -1;
+  return false;
+}
+
+void EntryPoint::RequiredAssetStep() {
+  using Downloader = su::PlayAssetDeliveryDownloader;
+  engine::Handle<EntryPoint> me(this);
+  Downloader::GetStatus(self()).Then([me](const Downloader::Status& status) {
+    EntryPoint* entry = me.Get();
+    if (!entry) return;
+    if (status == Downloader::Status::Completed) {
+      entry->areRequiredAssetsLoaded = true;
+      return;
+    }
+    // A failed download changes nothing for start-up.
+    Downloader::DownloadAll(entry->self())
+        .Then([me] {
+          if (EntryPoint* e = me.Get()) e->areRequiredAssetsLoaded = true;
+        })
+        .Fail([] {});
+  });
+}
+
+void EntryPoint::LoadNations() {
+  engine::Handle<EntryPoint> me(this);
+  UserNation::LoadNations(self())
+      .Then([me] {
+        Analytics::StartupEvent("load_nations_success");
+        if (EntryPoint* entry = me.Get()) entry->didLoadNations = true;
+      })
+      .Fail([me](const Value& reason) {
+        const std::string message = Tessolt::ValueText(reason);
+        GenericErrorPopup::Open().Init(
+            LocalizationUtil::Translate("Popup/GenericErrorPopup/Error"),
+            LocalizationUtil::Translate("Popup/GenericErrorPopup/NationFail") + " " + message, [me] {
+              if (EntryPoint* entry = me.Get()) entry->LoadNations();
+            });
+        Analytics::StartupEvent("load_nations_error", message);
+      });
+}
+
+void EntryPoint::LoadCredentials(bool firstStartup) {
+  const ZarnothUtils::Path& path = GamePaths::credential();
+  std::error_code ec;
+  if (!std::filesystem::exists(path.unsafePath(), ec)) {
+    Analytics::StartupEvent("no_credentials_file");
+    InitializeGame(firstStartup);
+    return;
+  }
+  engine::Handle<EntryPoint> me(this);
+  ZarnNet::Credential::Load(self(), path)
+      .Then([](const std::shared_ptr<ZarnNet::Credential>& credential) {
+        Analytics::StartupEvent("load_credentials_success");
+        ZarnNet::GlobalSettings::credential = credential;
+      })
+      .Fail([](const Value& reason) { Analytics::StartupEvent("load_credentials_error", Tessolt::ValueText(reason)); })
+      .Finally([me, firstStartup] {
+        if (EntryPoint* entry = me.Get()) entry->InitializeGame(firstStartup);
+      });
+}
+
+void EntryPoint::InitializeGame(bool firstStartup) {
+  stage_ = StartupStage::Running;
+  // A retry reads the tables into empty catalogues: read over the first try's, every id would be
+  // a duplicate.
+  if (initializeAttempts_++ > 0)
+    GarageObjects::Edit([](GarageObjects& r) { r.catalogues = std::make_shared<GarageCatalogues>(); });
+  const engine::Handle<engine::Component> host = self();
+  engine::Handle<EntryPoint> me(this);
+  Analytics::StartupEvent("tweening_initiated");
+  ZarnothUtils::TimeUtil::UpdateTimeZoneInfo();
+  Analytics::StartupEvent("updated_time_zone");
+  // The level layer's templates, unless a developer harness registered them already.
+  if (!engine::Resources::Has(LevelManager::templateAttribute.path)) LevelEnvironments::RegisterAll();
+  LevelManager::instance();
+  MissionManager::instance();
+  UnsyncedTrackStats::LoadIfNeeded();
+  Analytics::StartupEvent("loaded_virtual_items");
+  const bool effectsLoaded = Effects().Load();
+  PlayerInput::SetMultiTouchEnabled(false);
+
+  std::vector<Promise<>> tables;
+  if (effectsLoaded) {
+    tables.push_back(BikeUpgrades().Load(host));
+    tables.push_back(ModItems().Load(host).Untyped());
+    tables.push_back(RiderGears().Load(host));
+    tables.push_back(ItemColors().Load(host));
+    tables.push_back(su::CSVRewardManager::Load(host));
+    tables.push_back(su::DailyGoals::LoadDailyGoals(host));
+    tables.push_back(su::StoreManager::LoadStoreOffers(host));
+    tables.push_back(su::VersusRanking::LoadRankings(host));
+    tables.push_back(UpgradeCosts().LoadCosts(host));
+    tables.push_back(su::ReferralRewards::Load(host));
+    tables.push_back(su::AdDeliveryTimeReductionManager::Load(host));
+    tables.push_back(su::AchievementManager::LoadAchievements(host));
+    tables.push_back(GarageStore().Load(host));
+    tables.push_back(su::DailyDashManager::LoadDefaultRewards(host));
+  }
+  Promise<> loaded = effectsLoaded
+                         ? Promise<>::All(host, std::move(tables)).Untyped()
+                         : Promise<>::Reject(Value(std::string("the effects data asset could not be loaded")));
+  // Each step returns the promise the next one waits for; a synchronous failure rejects on the
+  // next frame, since a promise already settled when returned would never be heard of.
+  loaded
+      .Then([host](const Value&) -> Promise<> {
+        Analytics::StartupEvent("loaded_cvs_files");
+        su::VersusRewards::ConvertItemGroupsRewardsToActualItems();
+        su::StoreManager::InitAllTimeSpans();
+        su::StoreManager::ClearDeprecatedItems(host);
+        // The section's default record was made before the catalogue could fit its sled; made
+        // again now, a fresh install starts on a whole sled with nothing to repair.
+        if (!PlayerData().equipment.isLoaded) PlayerData().equipment.data = {};
+        return PlayerData().DownloadAll();
+      })
+      .Then([](const Value&) -> Promise<> {
+        Analytics::StartupEvent("loaded_user_data");
+        if (!ProfileFrames().Load())
+          return Promise<>::Reject(Value(std::string("the profile frames could not be loaded")));
+        return Wallet::Load();
+      })
+      .Then([me, host](const Value&) -> Promise<> {
+        Analytics::StartupEvent("loaded_wallet");
+        StartEquipment::Take(PlayerData().equipment.data);
+        Analytics::StartupEvent("took_start_equipment");
+        AdsManager::InitializeInterstitialAdTimer();
+        if (ZarnNet::GlobalSettings::isLoggedIn()) {
+          ZarnNet::HighscoreManager::SyncNow();
+          su::HelpManager::EnsureExistance();
+          if (EntryPoint* entry = me.Get()) entry->CheckForUsernameChange();
+        }
+        return su::CareerTrackDataManager::InitLevelIdsSavedOnDisk(host);
+      })
+      .Then([host](const Value&) -> Promise<> { return su::CareerCSVManager::LoadCareerSheetInformation(host); })
+      .Then([host](const Value&) -> Promise<> {
+        // Both metadata loads settle, well or not, before the step ends.
+        struct Metas {
+          Tessolt::Deferred<> done;
+          bool bundled = false, cached = false;
+        };
+        auto metas = std::make_shared<Metas>();
+        auto settle = [metas](bool Metas::*flag) {
+          metas.get()->*flag = true;
+          if (metas->bundled && metas->cached) metas->done.Resolve();
+        };
+        LevelManager* manager = LevelManager::instance();
+        manager->LoadBundledLevelMetas(host).Finally([settle] { settle(&Metas::bundled); });
+        manager->LoadCachedLevelMetas(host).Finally([settle] { settle(&Metas::cached); });
+        su::AchievementManager::LoadAchievementProgress();
+        return metas->done.Promise();
+      })
+      .Then([me, firstStartup] {
+        Analytics::StartupEvent("did_set_language");
+        UpdateManager::instance()->Init();
+        FXCanvas::ActivateCanvas();
+        if (EntryPoint* entry = me.Get()) entry->StartGame(firstStartup);
+      })
+      .Fail([me](const Value& reason) {
+        if (EntryPoint* entry = me.Get()) entry->FailInitialization(Tessolt::ValueText(reason));
+      });
+}
+
+void EntryPoint::FailInitialization(const std::string& reason) {
+  Log::Error("Failed to initialize game: {0}", reason);
+  Analytics::StartupEvent("failed_to_initialize_game", reason);
+  stage_ = StartupStage::Failed;
+  if (ready_.State() == Tessolt::DeferredState::Pending) ready_.Reject(Value(reason));
+  if (developerStart_) return;
+  engine::Handle<EntryPoint> me(this);
+  su::StartupErrorPopup::Open(
+      "Failed to initialize game: " + reason,
+      [me] {
+        if (EntryPoint* entry = me.Get()) entry->InitializeGame(isFirstStartup_);
+      },
+      [] { engine::Application::Quit(); });
+}
+
+void EntryPoint::CheckForUsernameChange() {
+  auto credential = ZarnNet::GlobalSettings::credential;
+  if (!credential) return;
+  auto answer = ZarnNet::API::GetUser::SendRequest(self(), [](ZarnNet::API::GetUserRequest&) {});
+  answer.Fail([] {});
+  answer.Done([](const std::shared_ptr<ZarnNet::API::GetUserResponse>& answer) {
+    auto current = ZarnNet::GlobalSettings::credential;
+    if (!answer || !current) return;
+    const std::string& name = answer->user.username;
+    if (name.empty() || name == current->username || !PlayerData().didLoadAll) return;
+    current->username = name;
+    current->Save();
+    auto& profile = PlayerData().profile;
+    if (profile.data.hasCheckedIfIsOldPlayer && !profile.data.wasOldPlayer) {
+      profile.data.hasCheckedIfIsOldPlayer = false;
+      profile.Save();
+    }
+    if (TopBar::isActive()) TopBar::InitProfile();
+  });
+}
+
+void EntryPoint::StartGame(bool firstStartup) {
+  auto& settings = PlayerData().settings;
+  settings.data.PokeSessionCount(true);
+  settings.Save();
+  ZarnNet::LastOnline::UpdateLastTimeOnline(self());
+  if (auto wallet = Wallet::shared(); wallet && ZarnNet::GlobalSettings::isLoggedIn() && wallet->isTimeToSynchronize())
+    wallet->Synchronize();
+  su::Purchases::isRestoringPurchases = firstStartup;
+  su::Purchases::LogAnalyticsInitPurchasesStatus();
+  ScreenTimeoutUtil::SetScreenTimeout(ScreenTimeout::SystemSetting);
+
+  using Version = ZarnNet::Glimra::UserData::Onboarding::Version;
+  auto& onboarding = PlayerData().onboarding;
+  if (engine::Preferences::GetInt("NoOnboarding", 0) == 1)
+    onboarding.data.onboardingVersion = static_cast<int32_t>(Version::NoOnboarding);
+  if (onboarding.data.onboardingVersion == static_cast<int32_t>(Version::Undecided)) {
+    onboarding.data.onboardingVersion = su::VersionOnboarding::GetOnboardingVersion();
+    engine::Log::Info(Log::Format("<color=green>Onboarding version : {0} </color>", onboarding.data.onboardingVersion));
+    onboarding.Save();
+  }
+  if (onboarding.data.shouldSkipOnboarding())
+    su::OverlayOnboarding::SkipOnboarding();
+  else if (onboarding.data.shouldRestartOnboarding())
+    onboarding.data.RestartOnboarding();
+
+  if (startLocation != StartLocation::Default && startLocation != StartLocation::GlimraDevMode && loading) {
+    loading->Close();
+    loading = nullptr;
+  }
+  if (su::Notifications::GetLastLocalNotificationIntent() == kTestIntent) {
+    engine::Log::Info(kTestIntentText);
+    platform::UiHooks::ShowNonLocalizedAlert(1, "", kTestIntentText, "", "", 0);
+  }
+  stage_ = StartupStage::Done;
+  if (ready_.State() == Tessolt::DeferredState::Pending) ready_.Resolve();
+  // A developer harness takes over here.
+  if (developerStart_) return;
+
+  if (showLoginPopup) {
+    ShowLogin();
+  } else {
+    Analytics::StartupEvent("refresh_daily_goals");
+    su::DailyGoals::RefreshDailyGoals();
+    if (su::MainMenuOnboarding::WantToStartDirectlyInRace()) {
+      // The first race is not built yet: its start never wants to be first.
+    }
+    OpenMainMenu();
+  }
+  Audio::isMuted = settings.data.generalDisableSound;
+}
+
+void EntryPoint::ShowLogin() {
+  Audio::ChangeMusicPlaylist(Audio::PlayLists::MenuMusic, 1.0f, 5.0f, true, 1.0f);
+  if (loading) {
+    loading->Close();
+    loading = nullptr;
+  }
+  Analytics::StartupEvent("show_login");
+  LoginPopup* popup = LoginPopup::Open();
+  popup->SetOpaqueBackground(true);
+  engine::Handle<EntryPoint> me(this);
+  popup->onClose = [me] {
+    Analytics::StartupEvent("login_complete");
+    if (EntryPoint* entry = me.Get()) entry->OpenMainMenu();
+  };
+}
+
+void EntryPoint::OpenMainMenu() {
+  engine::Handle<EntryPoint> me(this);
+  auto open = [me] {
+    EntryPoint* entry = me.Get();
+    if (!entry) return;
+    if (entry->loading) {
+      entry->loading->Close();
+      entry->loading = nullptr;
+    }
+    Analytics::StartupEvent("open_main_menu");
+    TopBar::SetActive(true);
+    Menu::Open(Menu::mainMenuName, [me] {
+      su::Notifications::RescheduleLocalNotifications();
+      Analytics::StartupEvent("main_menu_opened");
+      if (EntryPoint* e = me.Get()) e->didEnterMainMenu = true;
+      ZarnNet::GlobalSettings::isAdDownloadingEnabled = true;
+    });
+  };
+  // Without its background the menu still opens.
+  MenuBackground::Load().Then(open).Fail([open](const Value& reason) {
+    Log::Error("The menu background could not be loaded: " + Tessolt::ValueText(reason));
+    open();
+  });
+}
+
+void EntryPoint::OnApplicationPause(bool paused) {
+  engine::Preferences::Save();
+  if (!paused &&
+      ZarnothUtils::TimeUtil::IsOlderThanSeconds(su::Notifications::lastRescheduleTime, kRescheduleAfterSeconds) &&
+      didEnterMainMenu && GameMode::current == nullptr)
+    su::Notifications::RescheduleLocalNotifications();
+  auto& settings = PlayerData().settings;
+  if (PlayerData().didLoadAll && settings.data.PokeSessionCount(!paused)) settings.Save();
+}
+
+void EntryPoint::OnDestroy() { PlayerData().settings.data.PokeSessionCount(false); }
+
+void EntryPoint::OnApplicationQuit() {
+  isShuttingDown_ = true;
+  Log::CrashlyticsLog("quit", "", ZarnothUtils::LogType::Log);
+}
+
+void EntryPoint::OnLowMemoryWarning() {
+  Log::Warning("Low memory warning received from the OS!");
+  Log::CrashlyticsLog("Low Memory Warning!", "EntryPoint.OnLowMemoryWarning()", ZarnothUtils::LogType::Warning);
+  engine::Assets::UnloadUnusedAssets();
+}
+
+void EntryPoint::ResetForTests() {
+  hasStarted_ = false;
+  isShuttingDown_ = false;
+  isFirstStartup_ = false;
+  stage_ = StartupStage::NotStarted;
+  startLocation = StartLocation::Default;
+  Current() = {};
+}
+
+Promise<> StartDeveloperStartup() { return EntryPoint::Create(true)->ready(); }
+
+}  // namespace glimra::app

@@ -1,0 +1,125 @@
+#pragma once
+// What start-up loads and calls of the subsystems not built yet, each standing in until its owner
+// comes: the loads find nothing to load and resolve on the next frame (a promise settled when it is
+// handed out would never be heard of), the calls do nothing. A test may make any of them fail.
+#include <cstdint>
+#include <set>
+#include <string>
+
+#include "core/Component.h"
+#include "core/Object.h"
+#include "foundation/promise/Promise.h"
+#include "foundation/time/DateTime.h"
+
+namespace glimra::app::startup {
+
+using Listener = engine::Handle<engine::Component>;
+
+// Tests: the stand-ins named here ("CareerCSVManager.LoadCareerSheetInformation") reject, on the
+// next frame, with "<name> failed".
+struct StandinFailures {
+  static inline std::set<std::string> failing;
+};
+
+// The data tables (subsystems 14, 15, 18, 20 and 11's adverts).
+struct CSVRewardManager {
+  static Tessolt::Promise<> Load(const Listener& listener);
+};
+struct DailyGoals {  // the mission manager's daily goal tables and their refresh
+  static Tessolt::Promise<> LoadDailyGoals(const Listener& listener);
+  static void RefreshDailyGoals() {}
+};
+struct StoreManager {
+  static Tessolt::Promise<> LoadStoreOffers(const Listener& listener);
+  static void InitAllTimeSpans() {}
+  static void ClearDeprecatedItems(const Listener&) {}
+};
+struct VersusRanking {
+  static Tessolt::Promise<> LoadRankings(const Listener& listener);
+};
+struct VersusRewards {
+  static void ConvertItemGroupsRewardsToActualItems() {}
+};
+struct ReferralRewards {
+  static Tessolt::Promise<> Load(const Listener& listener);
+};
+struct AdDeliveryTimeReductionManager {
+  static Tessolt::Promise<> Load(const Listener& listener);
+};
+struct AchievementManager {
+  static Tessolt::Promise<> LoadAchievements(const Listener& listener);
+  // Builds the achievements over the skill school's skills (none here).
+  static void LoadAchievementProgress() {}
+};
+struct DailyDashManager {
+  static Tessolt::Promise<> LoadDefaultRewards(const Listener& listener);
+};
+
+// The career lists and sheet (subsystem 14).
+struct CareerTrackDataManager {
+  static Tessolt::Promise<> InitLevelIdsSavedOnDisk(const Listener& listener);
+};
+struct CareerCSVManager {
+  static Tessolt::Promise<> LoadCareerSheetInformation(const Listener& listener);
+};
+
+// The purchase layer (subsystem 15).
+struct Purchases {
+  static inline bool isRestoringPurchases = false;
+  static void LogAnalyticsInitPurchasesStatus() {}
+};
+
+// Onboarding (subsystem 22): every new player gets the garage onboarding; the first race is not
+// built, so no start goes straight into it.
+struct VersionOnboarding {
+  static constexpr int32_t StartInRace_GarageOnboarding = 2;
+  static int32_t GetOnboardingVersion() { return StartInRace_GarageOnboarding; }
+};
+struct MainMenuOnboarding {
+  static bool WantToStartDirectlyInRace() { return false; }
+};
+struct OverlayOnboarding {
+  static void SkipOnboarding() {}
+};
+
+// The help screens' manager (subsystem 13) and the event loading-screen pictures (subsystem 12).
+struct HelpManager {
+  static void EnsureExistance() {}
+};
+struct EventGraphicsManager {
+  static void Init() {}
+};
+
+// The billboard adverts' loader (subsystem 11): there are none to load.
+struct RemoteBillboardLoader {
+  static void EnsureExistance() { exists = true; }
+  static inline bool exists = false;
+};
+
+// The store's asset packs: this build has none of its own, so the status found is Uninitialized
+// and a download of all packs fails ("No packs were downloaded.").
+struct PlayAssetDeliveryDownloader {
+  enum class Status : int32_t { Uninitialized = 0, NeedsDownload = 1, Completed = 2, Failed = 3 };
+  // The last status found (tests set others).
+  static inline Status cachedStatus = Status::Uninitialized;
+  // The status, one frame later.
+  static Tessolt::Promise<Status> GetStatus(const Listener& listener);
+  static Tessolt::Promise<> DownloadAll(const Listener& listener);
+};
+
+// The game's local notifications as start-up uses them, over the device stand-in and the stored
+// list (platform/notifications), until the reminders come.
+struct Notifications {
+  // When the schedule was last rebuilt (UTC); never: the minimum.
+  static inline ZarnothUtils::DateTime lastRescheduleTime{};
+  // Reads the stored list (a list that cannot be read is logged).
+  static void Init();
+  // Rebuilds the device's schedule from the stored list.
+  static void RescheduleLocalNotifications();
+  static std::string GetLastLocalNotificationIntent();
+};
+
+// Back to the start-of-run state (tests).
+void ResetStandins();
+
+}  // namespace glimra::app::startup

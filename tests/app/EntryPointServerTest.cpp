@@ -1,0 +1,123 @@
+// Start-up against a live glimra-server: a returning player whose stored credential carries a
+// user name the backend has since changed gets the file rewritten with the backend's name.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <random>
+#include <sstream>
+#include <string>
+
+#include "app/EntryPoint.h"
+#include "app/ServiceWiring.h"
+#include "app/startup/StartupStandins.h"
+#include "core/Engine.h"
+#include "foundation/files/GamePaths.h"
+#include "foundation/promise/PromiseFactory.h"
+#include "foundation/remote/GameABTests.h"
+#include "net/Credential.h"
+#include "net/GlobalSettings.h"
+#include "net/endpoints/CoreEndpoints.h"
+#include "platform/remote/RemoteConfigService.h"
+#include "platform/signin/LocalSignInProvider.h"
+#include "race/core/standins/Menu.h"
+#include "shared/FreshGarage.h"
+#include "shared/Pump.h"
+#include "shared/ServerProcess.h"
+#include "userdata/Analytics.h"
+#include "userdata/UserDataFixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using glimra::app::EntryPoint;
+
+class EntryPointServer : public udtest::UserDataTest {
+ protected:
+  void SetUp() override {
+    udtest::UserDataTest::SetUp();
+    savedContent_ = engine::Application::ContentPath();
+    engine::Application::SetContentPath(GLIMRA_SOURCE_DATA_DIR);
+    fs::create_directories(engine::Application::PersistentDataPath());
+    glimra::app::WireServices();
+    Clean();
+    keyFile_ = (keys_.path() / "signin.key").string();
+    std::ofstream(keyFile_) << "boot-key-" << std::random_device{}() << "-0123456789abcdef0123456789";
+    ::chmod(keyFile_.c_str(), 0600);
+    server_.emplace(std::vector<std::string>{"--signin-key-file", keyFile_}, (keys_.path() / "backend.db").string());
+    if (server_->port() == 0) GTEST_SKIP() << "glimra-server is not built";
+    engine::Application::SetBackendUrl(server_->url());
+  }
+  void TearDown() override {
+    engine::Engine::Reset();
+    server_.reset();
+    Clean();
+    engine::Application::SetContentPath(savedContent_);
+    udtest::UserDataTest::TearDown();
+  }
+  static void Clean() {
+    glimra::testkit::FreshGarage();
+    EntryPoint::ResetForTests();
+    Analytics::ResetLifeCycle();
+    GameABTests::ResetRemoteConfig();
+    platform::RemoteConfigService::Reset();
+    glimra::app::startup::ResetStandins();
+    Menu::Reset();
+  }
+
+  // Signs in as a phone would; the backend's answer, or null.
+  std::shared_ptr<ZarnNet::API::LoginResponse> SignIn(const std::string& player) {
+    const platform::LocalSignInProvider provider(platform::SignInKey::FromFile(keyFile_));
+    std::shared_ptr<ZarnNet::API::LoginResponse> login;
+    bool failed = false;
+    ZarnNet::API::LoginGooglePlay::SendRequest(engine::Handle<engine::Component>(Tessolt::PromiseFactory::GlobalHost()),
+                                               [&](ZarnNet::API::LoginGooglePlayRequest& r) {
+                                                 r.playerId = player;
+                                                 r.name = player;
+                                                 r.timeZone = "UTC";
+                                                 r.signInToken =
+                                                     provider.SignIn(platform::SignInProviders::kGooglePlay, player);
+                                               })
+        .Fail([&](const Tessolt::Value&) { failed = true; })
+        .Done([&](const std::shared_ptr<ZarnNet::API::LoginResponse>& r) { login = r; });
+    if (!testkit::Pump([&] { return login || failed; })) return nullptr;
+    return login;
+  }
+  static std::string StoredUsername() {
+    std::ifstream in(GamePaths::credential().unsafePath(), std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    auto credential = ZarnNet::Credential::FromFileText(text.str());
+    return credential ? credential->username : "";
+  }
+
+  std::string savedContent_;
+  testkit::TempDir keys_{"boot-server"};
+  std::string keyFile_;
+  std::optional<testkit::ServerProcess> server_;
+};
+
+TEST_F(EntryPointServer, ANameChangedOnTheBackendRewritesTheStoredCredential) {
+  auto login = SignIn("skier-ann");
+  ASSERT_TRUE(login);
+  // The file from before the rename on the backend.
+  ZarnNet::Credential stale(*login);
+  stale.username = "old-name";
+  bool saved = false;
+  stale.Save(GamePaths::credential()).Done([&] { saved = true; });
+  ASSERT_TRUE(testkit::Pump([&] { return saved; }));
+  ASSERT_EQ(StoredUsername(), "old-name");
+  ZarnNet::GlobalSettings::credential = nullptr;
+
+  EntryPoint* entry = EntryPoint::Create();
+  ASSERT_TRUE(testkit::Pump([&] { return entry->didEnterMainMenu; }, 3000));
+  ASSERT_TRUE(ZarnNet::GlobalSettings::isLoggedIn());
+  ASSERT_TRUE(testkit::Pump([] { return StoredUsername() == "skier-ann"; }, 3000)) << StoredUsername();
+  EXPECT_EQ(ZarnNet::GlobalSettings::credential->username, "skier-ann");
+}
+
+}  // namespace

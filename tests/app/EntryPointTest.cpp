@@ -1,0 +1,366 @@
+// The start-up sequence as the game runs it: the shipped content, a fresh data folder, frames
+// stepped on the headless clock. The start-up step events in the analytics file show how far it
+// went and in what order.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "app/EntryPoint.h"
+#include "app/ServiceWiring.h"
+#include "app/consent/ConsentManager.h"
+#include "app/startup/StartupErrorPopup.h"
+#include "app/startup/StartupStandins.h"
+#include "core/Engine.h"
+#include "core/Log.h"
+#include "core/Preferences.h"
+#include "core/Time.h"
+#include "foundation/remote/GameABTests.h"
+#include "platform/analytics/AnalyticsSink.h"
+#include "platform/notifications/LocalNotifications.h"
+#include "platform/remote/RemoteConfigService.h"
+#include "platform/ui/UiHooks.h"
+#include "race/core/GameMode.h"
+#include "race/core/standins/GenericErrorPopup.h"
+#include "race/core/standins/LoadingScreen.h"
+#include "race/core/standins/Menu.h"
+#include "shared/FreshGarage.h"
+#include "userdata/Analytics.h"
+#include "userdata/UserDataFixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using glimra::app::EntryPoint;
+using glimra::app::StartupStage;
+namespace su = glimra::app::startup;
+
+const std::vector<std::string> kFirstStart = {"agreed_to_terms_of_service",
+                                              "load_nations_success",
+                                              "no_credentials_file",
+                                              "tweening_initiated",
+                                              "updated_time_zone",
+                                              "loaded_virtual_items",
+                                              "loaded_cvs_files",
+                                              "loaded_user_data",
+                                              "loaded_wallet",
+                                              "took_start_equipment",
+                                              "did_set_language",
+                                              "refresh_daily_goals",
+                                              "open_main_menu",
+                                              "main_menu_opened"};
+
+class EntryPointTest : public udtest::UserDataTest {
+ protected:
+  void SetUp() override {
+    udtest::UserDataTest::SetUp();
+    savedContent_ = engine::Application::ContentPath();
+    engine::Application::SetContentPath(GLIMRA_SOURCE_DATA_DIR);
+    fs::create_directories(engine::Application::PersistentDataPath());
+    glimra::app::WireServices();
+    glimra::testkit::FreshGarage();
+    Clean();
+  }
+  void TearDown() override {
+    engine::Time::SetTimeScale(1);
+    engine::Engine::Reset();
+    Clean();
+    glimra::testkit::FreshGarage();
+    engine::Application::SetContentPath(savedContent_);
+    udtest::UserDataTest::TearDown();
+  }
+  static void Clean() {
+    glimra::testkit::FreshGarage();
+    EntryPoint::ResetForTests();
+    Analytics::ResetLifeCycle();
+    GameABTests::ResetRemoteConfig();
+    platform::RemoteConfigService::Reset();
+    su::ResetStandins();
+    su::StartupErrorPopup::Reset();
+    platform::AnalyticsSink::SetCollectionEnabled(true);
+    platform::SystemNotifications::launchIntent.clear();
+    Menu::Reset();
+  }
+
+  // The "startup" actions logged so far, in order.
+  static std::vector<std::string> Actions() {
+    std::vector<std::string> actions;
+    std::ifstream in(platform::AnalyticsSink::FilePath());
+    for (std::string line; std::getline(in, line);) {
+      auto event = nlohmann::json::parse(line);
+      if (event["event"] == "startup") actions.push_back(event["params"]["action"]);
+    }
+    return actions;
+  }
+  static bool Logged(const std::string& action) {
+    const auto all = Actions();
+    return std::find(all.begin(), all.end(), action) != all.end();
+  }
+  static bool InMainMenu() {
+    const std::string* menu = Menu::current();
+    return menu && *menu == Menu::mainMenuName;
+  }
+  // Steps until the main menu opened or start-up failed, at most `frames`.
+  static bool BootToMenu(int frames = 600) {
+    return engine::Engine::StepUntil([] { return Logged("main_menu_opened"); }, frames);
+  }
+
+  std::string savedContent_;
+};
+
+TEST_F(EntryPointTest, AFirstAndAReturningStartReachTheMainMenuThroughTheSameSteps) {
+  struct Case {
+    const char* name;
+    bool agreed;
+    bool firstStartup;
+  };
+  for (const Case& c : {Case{"fresh", false, true}, Case{"returning", true, false}}) {
+    SCOPED_TRACE(c.name);
+    Clean();
+    fs::remove(platform::AnalyticsSink::FilePath());
+    if (c.agreed) {
+      engine::Preferences::SetInt(ConsentManager::agreedToTosKey, 1);
+      engine::Preferences::SetInt(ConsentManager::playerAgeKey, 30);
+    }
+    EntryPoint* entry = EntryPoint::Create();
+    ASSERT_TRUE(BootToMenu());
+    EXPECT_EQ(Actions(), kFirstStart);
+    EXPECT_EQ(EntryPoint::isFirstStartup(), c.firstStartup);
+    EXPECT_EQ(EntryPoint::stage(), StartupStage::Done);
+    EXPECT_TRUE(entry->didEnterMainMenu);
+    EXPECT_TRUE(InMainMenu());
+    EXPECT_TRUE(ZarnNet::GlobalSettings::isAdDownloadingEnabled);
+    EXPECT_FALSE(ZarnNet::GlobalSettings::isLoggedIn());
+    engine::Engine::Reset();
+  }
+}
+
+TEST_F(EntryPointTest, AnUnreadableCredentialStartsLoggedOut) {
+  fs::create_directories(GamePaths::credential().dir);
+  std::ofstream(GamePaths::credential().unsafePath(), std::ios::binary) << "not a credential";
+  EntryPoint::Create();
+  ASSERT_TRUE(BootToMenu());
+  auto expected = kFirstStart;
+  expected[2] = "load_credentials_error";
+  EXPECT_EQ(Actions(), expected);
+  EXPECT_FALSE(ZarnNet::GlobalSettings::isLoggedIn());
+}
+
+TEST_F(EntryPointTest, AWaitEndsWhenItsLayerAnswersEvenWithAFailure) {
+  // Analytics without its libraries: no collection, no start-up events, the menu all the same.
+  Analytics::dependencyCheckAnswer = false;
+  EntryPoint* entry = EntryPoint::Create();
+  ASSERT_TRUE(engine::Engine::StepUntil([entry] { return entry->didEnterMainMenu; }, 600));
+  EXPECT_FALSE(Analytics::areFirebaseAnalyticsInitialized);
+  EXPECT_TRUE(Actions().empty());
+  engine::Engine::Reset();
+
+  // Remote settings whose defaults cannot be applied: start-up goes on, reading the defaults.
+  Clean();
+  platform::RemoteConfigService::SetFailure(platform::RemoteConfigService::Step::SetDefaults, true);
+  EntryPoint::Create();
+  ASSERT_TRUE(BootToMenu());
+  EXPECT_FALSE(GameABTests::isFirebaseRemoteConfigInitialized());
+}
+
+TEST_F(EntryPointTest, OnlyPacksThatNeedDownloadingHoldStartUpAndOnTheRealClock) {
+  using Status = su::PlayAssetDeliveryDownloader::Status;
+  struct Case {
+    Status status;
+    bool waits;
+  };
+  for (const Case& c : {Case{Status::Uninitialized, false}, Case{Status::Completed, false},
+                        Case{Status::NeedsDownload, true}, Case{Status::Failed, true}}) {
+    SCOPED_TRACE(static_cast<int>(c.status));
+    Clean();
+    fs::remove(platform::AnalyticsSink::FilePath());
+    su::PlayAssetDeliveryDownloader::cachedStatus = c.status;
+    EntryPoint::Create();
+    ASSERT_TRUE(engine::Engine::StepUntil([] { return Logged("load_nations_success"); }, 60));
+    // A stopped game clock does not stretch the wait.
+    engine::Time::SetTimeScale(0);
+    engine::Engine::StepFrames(30);
+    EXPECT_EQ(Logged("no_credentials_file"), !c.waits);
+    // 1.5 s of real time at 60 frames a second, and a frame to spare.
+    engine::Engine::StepFrames(62);
+    EXPECT_TRUE(Logged("no_credentials_file"));
+    engine::Engine::Reset();
+    engine::Time::SetTimeScale(1);
+  }
+}
+
+TEST_F(EntryPointTest, EnteringTheFirstSceneAgainOnlyOpensTheMainMenuAfterAFrame) {
+  EntryPoint::Create();
+  ASSERT_TRUE(BootToMenu());
+  const auto before = Actions();
+  Menu::Reset();
+  EntryPoint* again = EntryPoint::Create();
+  engine::Engine::StepFrame();  // Start: the routine waits a frame
+  EXPECT_FALSE(InMainMenu());
+  ASSERT_TRUE(engine::Engine::StepUntil([] { return InMainMenu(); }, 5));
+  engine::Engine::StepFrames(3);
+  EXPECT_TRUE(again->didEnterMainMenu);
+  auto expected = before;
+  expected.push_back("open_main_menu");
+  expected.push_back("main_menu_opened");
+  EXPECT_EQ(Actions(), expected) << "nothing else of start-up runs again";
+}
+
+TEST_F(EntryPointTest, ClosingTheNationsErrorRetriesUntilTheTableLoads) {
+  testkit::TempDir empty("no-nations");
+  engine::Application::SetContentPath(empty.string());
+  EntryPoint* entry = EntryPoint::Create();
+  ASSERT_TRUE(engine::Engine::StepUntil([] { return Logged("load_nations_error"); }, 60));
+  ASSERT_NE(GenericErrorPopup::current(), nullptr);
+  engine::Engine::StepFrames(30);
+  EXPECT_FALSE(entry->didLoadNations);
+  EXPECT_FALSE(Logged("no_credentials_file")) << "start-up waits for the nations";
+
+  // Still missing: the popup comes back.
+  GenericErrorPopup::current()->Close();
+  ASSERT_TRUE(engine::Engine::StepUntil([] { return GenericErrorPopup::current() != nullptr; }, 60));
+  const auto errors = Actions();
+  EXPECT_EQ(std::count(errors.begin(), errors.end(), "load_nations_error"), 2);
+
+  engine::Application::SetContentPath(GLIMRA_SOURCE_DATA_DIR);
+  GenericErrorPopup::current()->Close();
+  ASSERT_TRUE(BootToMenu());
+  EXPECT_TRUE(entry->didLoadNations);
+  EXPECT_TRUE(Logged("load_nations_success"));
+}
+
+TEST_F(EntryPointTest, EachStageFailureStopsStartUpOnceAndRetryGoesOn) {
+  // Each stage, and the step event that stage's success would have sent next.
+  struct Case {
+    const char* standin;
+    const char* notReached;
+  };
+  for (const Case& c : {Case{"CSVRewardManager.Load", "loaded_cvs_files"},
+                        Case{"DailyDashManager.LoadDefaultRewards", "loaded_cvs_files"},
+                        Case{"CareerTrackDataManager.InitLevelIdsSavedOnDisk", "did_set_language"},
+                        Case{"CareerCSVManager.LoadCareerSheetInformation", "did_set_language"}}) {
+    SCOPED_TRACE(c.standin);
+    Clean();
+    fs::remove(platform::AnalyticsSink::FilePath());
+    su::StandinFailures::failing = {c.standin};
+    EntryPoint::Create();
+    ASSERT_TRUE(engine::Engine::StepUntil([] { return EntryPoint::stage() == StartupStage::Failed; }, 600));
+    engine::Engine::StepFrames(60);
+    auto actions = Actions();
+    EXPECT_EQ(std::count(actions.begin(), actions.end(), "failed_to_initialize_game"), 1);
+    EXPECT_EQ(actions.back(), "failed_to_initialize_game");
+    EXPECT_FALSE(Logged(c.notReached));
+    ASSERT_NE(su::StartupErrorPopup::current(), nullptr);
+    EXPECT_NE(su::StartupErrorPopup::current()->details().find(c.standin), std::string::npos);
+    ASSERT_TRUE(LoadingScreen::weakInstance() && LoadingScreen::weakInstance()->isShowing())
+        << "the error stays on the loading screen";
+
+    su::StandinFailures::failing.clear();
+    su::StartupErrorPopup::current()->Retry();
+    ASSERT_TRUE(BootToMenu());
+    EXPECT_EQ(EntryPoint::stage(), StartupStage::Done);
+    engine::Engine::Reset();
+  }
+}
+
+TEST_F(EntryPointTest, AMissingTableStopsStartUpNamingIt) {
+  testkit::TempDir content("no-mods");
+  fs::copy(GLIMRA_SOURCE_DATA_DIR, content.path(), fs::copy_options::recursive);
+  fs::remove(content.path() / "Mods Description.csv");
+  engine::Application::SetContentPath(content.string());
+  EntryPoint::Create();
+  ASSERT_TRUE(engine::Engine::StepUntil([] { return EntryPoint::stage() == StartupStage::Failed; }, 600));
+  engine::Engine::StepFrames(30);
+  const auto actions = Actions();
+  EXPECT_EQ(std::count(actions.begin(), actions.end(), "failed_to_initialize_game"), 1);
+  ASSERT_NE(su::StartupErrorPopup::current(), nullptr);
+  EXPECT_NE(su::StartupErrorPopup::current()->details().find("Mods Description.csv"), std::string::npos)
+      << su::StartupErrorPopup::current()->details();
+}
+
+TEST_F(EntryPointTest, ResumingReschedulesNotificationsOnlyAfterAnHourInTheMenus) {
+  EntryPoint* entry = EntryPoint::Create();
+  ASSERT_TRUE(BootToMenu());
+  const auto now = ZarnothUtils::DateTime::UtcNow();
+  struct Case {
+    const char* name;
+    double secondsAgo;
+    bool inRace;
+    bool rescheduled;
+  };
+  for (const Case& c : {Case{"two hours ago", 7200, false, true}, Case{"ten minutes ago", 600, false, false},
+                        Case{"in the future", -600, false, true}, Case{"during a race", 7200, true, false}}) {
+    SCOPED_TRACE(c.name);
+    const auto last = now.AddSeconds(-c.secondsAgo);
+    su::Notifications::lastRescheduleTime = last;
+    GameMode* race = c.inRace ? reinterpret_cast<GameMode*>(entry) : nullptr;  // only compared with null
+    GameMode::current = race;
+    engine::Engine::SetApplicationPaused(true);
+    EXPECT_EQ(su::Notifications::lastRescheduleTime, last) << "pausing never reschedules";
+    engine::Engine::SetApplicationPaused(false);
+    GameMode::current = nullptr;
+    EXPECT_EQ(su::Notifications::lastRescheduleTime != last, c.rescheduled);
+  }
+  entry->didEnterMainMenu = false;
+  su::Notifications::lastRescheduleTime = now.AddSeconds(-7200);
+  engine::Engine::SetApplicationPaused(true);
+  engine::Engine::SetApplicationPaused(false);
+  EXPECT_EQ(su::Notifications::lastRescheduleTime, now.AddSeconds(-7200)) << "not before the main menu";
+}
+
+TEST_F(EntryPointTest, OnlyTheTestIntentShowsItsAlert) {
+  for (const char* intent : {"dummyIntent", "newEventStarted"}) {
+    SCOPED_TRACE(intent);
+    Clean();
+    platform::UiHooks::Clear();
+    platform::SystemNotifications::launchIntent = intent;
+    EntryPoint::Create();
+    ASSERT_TRUE(BootToMenu());
+    int alerts = 0;
+    for (const auto& call : platform::UiHooks::calls())
+      if (call.kind == "alert" && call.detail.find("You just tapped a test notification.") != std::string::npos)
+        ++alerts;
+    EXPECT_EQ(alerts, std::string(intent) == "dummyIntent" ? 1 : 0);
+    engine::Engine::Reset();
+  }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(EntryPointTest, ADeveloperStartHandsOverWithoutConsentLoadingScreenOrMenu) {
+  auto ready = glimra::app::StartDeveloperStartup();
+  bool settled = false;
+  ready.Finally([&] { settled = true; });
+  ASSERT_TRUE(engine::Engine::StepUntil([&] { return settled; }, 600));
+  EXPECT_EQ(ready.State(), Tessolt::DeferredState::Resolved);
+  EXPECT_EQ(EntryPoint::stage(), StartupStage::Done);
+  engine::Engine::StepFrames(10);
+  EXPECT_EQ(Menu::current(), nullptr) << "no start mode";
+  EXPECT_FALSE(LoadingScreen::weakInstance() && LoadingScreen::weakInstance()->isShowing());
+  EXPECT_TRUE(Logged("did_set_language"));
+  EXPECT_FALSE(Logged("refresh_daily_goals"));
+}
+
+TEST_F(EntryPointTest, QuittingAndLowMemoryAreAnswered) {
+  std::vector<std::string> lines;
+  engine::Log::SetSink([&](engine::LogLevel level, std::string_view text) {
+    if (level == engine::LogLevel::Warning) lines.emplace_back(text);
+  });
+  EntryPoint::Create();
+  engine::Engine::StepFrame();
+  engine::Engine::ReportLowMemory();
+  engine::Log::ResetSink();
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "Low memory warning received from the OS!"), 1);
+  EXPECT_FALSE(EntryPoint::isShuttingDown());
+  engine::Engine::Shutdown();
+  EXPECT_TRUE(EntryPoint::isShuttingDown());
+  engine::Application::SetQuitting(false);
+}
+
+}  // namespace
