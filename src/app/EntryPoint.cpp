@@ -385,8 +385,9 @@ void EntryPoint::StartGame(bool firstStartup) {
   settings.data.PokeSessionCount(true);
   settings.Save();
   ZarnNet::LastOnline::UpdateLastTimeOnline(self());
-  if (auto wallet = Wallet::shared(); wallet && ZarnNet::GlobalSettings::isLoggedIn() && wallet->isTimeToSynchronize())
-    wallet->Synchronize();
+  // The player data owns the wallet, loaded by now.
+  if (auto& wallet = PlayerData().wallet(); ZarnNet::GlobalSettings::isLoggedIn() && wallet.isTimeToSynchronize())
+    wallet.Synchronize();
   su::Purchases::isRestoringPurchases = firstStartup;
   su::Purchases::LogAnalyticsInitPurchasesStatus();
   ScreenTimeoutUtil::SetScreenTimeout(ScreenTimeout::SystemSetting);
