@@ -5,6 +5,7 @@
 
 #include "engine/ui/Canvas.h"
 #include "foundation/FoundationServices.h"
+#include "foundation/json/JsonUtil.h"
 #include "foundation/time/TimeUtil.h"
 #include "foundation/util/RandomExt.h"
 #include "garage/BikeUpgradeManager.h"

@@ -3,6 +3,8 @@
 // qualifier times and skill progress.
 #include "ProgressFixture.h"
 
+#include <algorithm>
+
 #include "foundation/promise/PromiseFactory.h"
 #include "userdata/sections/DrillyardInfo.h"
 #include "userdata/sections/League.h"
@@ -79,6 +81,37 @@ TEST_F(DuelSections, TheLoadedObjectsDecideTheIds) {
   const Json j = versus();
   EXPECT_TRUE(j.contains("timeUntilNextRewardDay"));
   EXPECT_EQ(std::string(j.begin().key()), "currentChallengeId");
+}
+
+// The opponent's team and the three challenge objects are kept apart from the record's plain
+// members; each still reads and writes as its own JSON value, null for none.
+TEST_F(DuelSections, TheTeamAndChallengeObjectsRoundTripAndNoneIsNull) {
+  const Json none = versus();
+  for (const char* key : {"currentOpponentTeam", "currentChallenge", "currentOpponentChallenge", "currentBotChallenge"})
+    EXPECT_TRUE(none.at(key).is_null()) << key;
+
+  PlayerData().versus.SetRecordText(
+      R"({"currentOpponentTeam":{"name":"Owls","members":[1,2]},"currentChallenge":{"id":"c9","n":{"a":[]}},
+          "currentBotChallenge":{"id":77}})");
+  const Json j = versus();
+  EXPECT_EQ(j.at("currentOpponentTeam").dump(), R"({"name":"Owls","members":[1,2]})");
+  EXPECT_EQ(j.at("currentChallenge").dump(), R"({"id":"c9","n":{"a":[]}})");
+  EXPECT_TRUE(j.at("currentOpponentChallenge").is_null());
+  EXPECT_EQ(versus().currentBotChallengeId, 77);
+  std::vector<std::string> keys;
+  for (auto it = j.begin(); it != j.end(); ++it) keys.push_back(it.key());
+  const auto at = [&](const char* k) { return std::find(keys.begin(), keys.end(), k) - keys.begin(); };
+  EXPECT_LT(at("currentOpponentUsername"), at("currentOpponentTeam")) << "the team keeps its place among the members";
+  EXPECT_LT(at("currentOpponentTeam"), at("isRacingBot"));
+
+  const UD::Versus copy = versus();  // deep copies: the copy keeps its own objects
+  versus().setCurrentChallenge(nullptr);
+  versus().currentOpponentTeam = std::nullopt;
+  EXPECT_EQ(copy.currentChallenge().at("id"), "c9");
+  EXPECT_EQ((*copy.currentOpponentTeam).at("name"), "Owls");
+  const Json cleared = versus();
+  EXPECT_TRUE(cleared.at("currentChallenge").is_null());
+  EXPECT_TRUE(cleared.at("currentOpponentTeam").is_null());
 }
 
 TEST_F(DuelSections, ResultsKeepTheTenNewestAndTheLongestStreakReachesTheStats) {

@@ -47,4 +47,12 @@ std::optional<Json> OptionalJson::TakeOptional() {
   return out;
 }
 
+void to_json(Json& j, const OptionalJson& value) { j = value ? *value : Json(nullptr); }
+void from_json(const Json& j, OptionalJson& value) {
+  if (j.is_null())
+    value.reset();
+  else
+    value = j;
+}
+
 }  // namespace ZarnothUtils

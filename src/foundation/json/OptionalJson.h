@@ -41,4 +41,8 @@ class OptionalJson {
   std::unique_ptr<Json> value_;
 };
 
+// As a JSON member: empty is written as null, and null reads as empty.
+void to_json(Json& j, const OptionalJson& value);
+void from_json(const Json& j, OptionalJson& value);
+
 }  // namespace ZarnothUtils

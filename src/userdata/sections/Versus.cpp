@@ -77,29 +77,41 @@ void from_json(const Json& j, Versus& t) {
   t.setCurrentBotChallenge(object("currentBotChallenge"));
 }
 
+namespace {
+const Json& ValueOrNull(const ZarnothUtils::OptionalJson& value) {
+  static const Json null;
+  return value ? *value : null;
+}
+}  // namespace
+
+const Json& Versus::currentChallenge() const { return ValueOrNull(currentChallenge_); }
+const Json& Versus::currentOpponentChallenge() const { return ValueOrNull(currentOpponentChallenge_); }
+const Json& Versus::currentBotChallenge() const { return ValueOrNull(currentBotChallenge_); }
+
 void Versus::setCurrentChallenge(Json challenge) {
   currentChallenge_ = std::move(challenge);
-  currentChallengeId = IdOf(currentChallenge_);
+  currentChallengeId = IdOf(currentChallenge());
 }
 void Versus::setCurrentOpponentChallenge(Json challenge) {
   currentOpponentChallenge_ = std::move(challenge);
-  currentOpponentChallengeId = IdOf(currentOpponentChallenge_);
+  currentOpponentChallengeId = IdOf(currentOpponentChallenge());
 }
 void Versus::setCurrentBotChallenge(Json challenge) {
   currentBotChallenge_ = std::move(challenge);
-  currentBotChallengeId = BotIdOf(currentBotChallenge_);
+  currentBotChallengeId = BotIdOf(currentBotChallenge());
 }
 
 bool Versus::isCurrentChallengeUpdated() const {
-  return currentChallengeId.empty() || (!currentChallenge_.is_null() && IdOf(currentChallenge_) == currentChallengeId);
+  return currentChallengeId.empty() ||
+         (!currentChallenge().is_null() && IdOf(currentChallenge()) == currentChallengeId);
 }
 bool Versus::isCurrentOpponentChallengeUpdated() const {
   return currentOpponentChallengeId.empty() ||
-         (!currentOpponentChallenge_.is_null() && IdOf(currentOpponentChallenge_) == currentOpponentChallengeId);
+         (!currentOpponentChallenge().is_null() && IdOf(currentOpponentChallenge()) == currentOpponentChallengeId);
 }
 bool Versus::isCurrentBotChallengeUpdated() const {
   return currentBotChallengeId < 1 ||
-         (!currentBotChallenge_.is_null() && BotIdOf(currentBotChallenge_) == currentBotChallengeId);
+         (!currentBotChallenge().is_null() && BotIdOf(currentBotChallenge()) == currentBotChallengeId);
 }
 
 bool Versus::isNewSeason() const {

@@ -10,7 +10,8 @@
 
 #include "core/Component.h"
 #include "core/Object.h"
-#include "foundation/json/JsonUtil.h"
+#include "foundation/json/JsonFwd.h"
+#include "foundation/json/OptionalJson.h"
 #include "foundation/promise/Promise.h"
 #include "foundation/time/DateTime.h"
 #include "userdata/sections/OptionalText.h"
@@ -39,7 +40,7 @@ struct Versus : public IUserData {
   int32_t currentOpponentBikePower = 0;
   OptionalText currentLevelId;
   OptionalText currentOpponentUsername;
-  ZarnothUtils::Json currentOpponentTeam;  // null: none
+  ZarnothUtils::OptionalJson currentOpponentTeam;  // empty (written as null): none
   bool isRacingBot = false;
   ZarnothUtils::DateTime timerStartedDate;
   int32_t trophies = 0;
@@ -56,9 +57,9 @@ struct Versus : public IUserData {
   int32_t didShowPlacementResultSeason = 0;
 
   // The challenge objects (null: none); setting one sets its id member.
-  const ZarnothUtils::Json& currentChallenge() const { return currentChallenge_; }
-  const ZarnothUtils::Json& currentOpponentChallenge() const { return currentOpponentChallenge_; }
-  const ZarnothUtils::Json& currentBotChallenge() const { return currentBotChallenge_; }
+  const ZarnothUtils::Json& currentChallenge() const;
+  const ZarnothUtils::Json& currentOpponentChallenge() const;
+  const ZarnothUtils::Json& currentBotChallenge() const;
   void setCurrentChallenge(ZarnothUtils::Json challenge);
   void setCurrentOpponentChallenge(ZarnothUtils::Json challenge);
   void setCurrentBotChallenge(ZarnothUtils::Json challenge);
@@ -103,9 +104,10 @@ struct Versus : public IUserData {
   void OnLoad() override;
 
  private:
-  ZarnothUtils::Json currentChallenge_;
-  ZarnothUtils::Json currentOpponentChallenge_;
-  ZarnothUtils::Json currentBotChallenge_;
+  // On the heap, so this header names the JSON type only; empty reads as null.
+  ZarnothUtils::OptionalJson currentChallenge_;
+  ZarnothUtils::OptionalJson currentOpponentChallenge_;
+  ZarnothUtils::OptionalJson currentBotChallenge_;
 };
 USERDATA_DECLARE_RECORD_JSON(Versus::MatchResult)
 USERDATA_DECLARE_RECORD_JSON(Versus)
