@@ -10,6 +10,13 @@
 
 namespace engine {
 
+namespace {
+uint64_t NextKeptStamp() {
+  static uint64_t last = 0;
+  return ++last;
+}
+}  // namespace
+
 Transform::Transform() = default;
 Transform::~Transform() = default;
 
@@ -225,6 +232,7 @@ Vector3 Transform::position() const {
   if (!positionKept_) {
     worldPosition_ = parent_->TransformPoint(localPosition_);
     positionKept_ = true;
+    keptStamp_ = NextKeptStamp();
     TrackPosition();
   }
   return worldPosition_;
@@ -246,16 +254,19 @@ Quaternion Transform::rotation() const {
     if (n == kChainRoom) {
       worldRotation_ = Normalized(Mul(parent_->rotation(), localRotation_));
       rotationKept_ = true;
+      keptStamp_ = NextKeptStamp();
       TrackRotation();
       return worldRotation_;
     }
     chain[n++] = t;
   }
   Quaternion r = t->parent_ ? t->worldRotation_ : t->localRotation_;
+  const uint64_t stamp = NextKeptStamp();
   for (int i = n - 1; i >= 0; --i) {
     r = Normalized(Mul(r, chain[i]->localRotation_));
     chain[i]->worldRotation_ = r;
     chain[i]->rotationKept_ = true;
+    chain[i]->keptStamp_ = stamp;
   }
   TrackRotation();
   return r;

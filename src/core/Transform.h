@@ -5,6 +5,7 @@
 // Children are reached through raw pointers that stay valid until the child is freed at the end
 // of the frame in which it was destroyed; keep a Handle to hold one longer.
 #include <cmath>
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -76,6 +77,11 @@ class Transform : public Component {
   // Set by every change of the local values; cleared by whoever watches it.
   bool hasChanged = true;
 
+  // Names the world position and rotation kept now: while it reads the same (and not 0) they
+  // have not been worked out again, so nothing here or above changed and the world scale is
+  // the same too. 0 for a root object or while either is not kept.
+  uint64_t keptStamp() const { return parent_ && positionKept_ && rotationKept_ ? keptStamp_ : 0; }
+
  private:
   friend struct detail::WorldAccess;
   void Changed() {
@@ -123,6 +129,7 @@ class Transform : public Component {
   // on all its parents.
   mutable Vector3 worldPosition_;
   mutable Quaternion worldRotation_;
+  mutable uint64_t keptStamp_ = 0;  // fresh whenever a kept value is worked out
   mutable bool positionKept_ = false;
   mutable bool rotationKept_ = false;
   mutable bool positionsTracked_ = false;

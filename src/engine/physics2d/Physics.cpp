@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <set>
 #include <utility>
 
 #include "core/GameObject.h"
@@ -25,10 +24,13 @@ struct TreeCollector {
   }
 };
 
+using Overlap = std::pair<Collider*, Collider*>;  // (trigger, other)
+
 struct World {
   b2DynamicTree tree;
-  std::vector<Collider*> colliders;                    // registered (enabled) colliders
-  std::set<std::pair<Collider*, Collider*>> overlaps;  // (trigger, other)
+  std::vector<Collider*> colliders;  // registered (enabled) colliders
+  std::vector<Overlap> overlaps;     // sorted
+  std::vector<Overlap> now;          // the trigger pass's working room
   int64_t lastTriggerStep = -1;
 };
 
@@ -36,6 +38,10 @@ World& W() {
   // Never destroyed: colliders still alive at exit unregister themselves from it.
   static World* w = new World;
   return *w;
+}
+
+void ForgetOverlapsOf(const Collider* c) {
+  std::erase_if(W().overlaps, [c](const Overlap& p) { return p.first == c || p.second == c; });
 }
 
 std::array<std::string, 32>& LayerNames() {
@@ -125,8 +131,7 @@ Collider::~Collider() {
     proxy_ = -1;
   }
   std::erase(w.colliders, this);
-  for (auto it = w.overlaps.begin(); it != w.overlaps.end();)
-    it = (it->first == this || it->second == this) ? w.overlaps.erase(it) : std::next(it);
+  ForgetOverlapsOf(this);
 }
 
 void Collider::OnEnable() {
@@ -138,6 +143,7 @@ void Collider::OnEnable() {
     syncedPosition_ = transform().position();
     syncedRotation_ = transform().rotation();
     syncedScale_ = transform().lossyScale();
+    syncedStamp_ = transform().keptStamp();
   }
   if (std::find(w.colliders.begin(), w.colliders.end(), this) == w.colliders.end()) w.colliders.push_back(this);
   detail::ColliderEnabled();
@@ -151,10 +157,7 @@ void Collider::OnDisable() {
     proxy_ = -1;
   }
   std::erase(w.colliders, this);
-  std::vector<std::pair<Collider*, Collider*>> ended;
-  for (const auto& p : w.overlaps)
-    if (p.first == this || p.second == this) ended.push_back(p);
-  for (const auto& p : ended) w.overlaps.erase(p);
+  ForgetOverlapsOf(this);
 }
 
 void Collider::FixedUpdate() {
@@ -172,11 +175,12 @@ Bounds Collider::bounds() const {
   return ComputeWorldBounds();
 }
 
-void Collider::SyncProxy() {
+void Collider::Resync() {
   const Transform& t = transform();
   const Vector3 p = t.position();
   const Quaternion r = t.rotation();
   const Vector3 s = t.lossyScale();
+  syncedStamp_ = t.keptStamp();
   if (syncedVersion_ == shapeVersion_ && p == syncedPosition_ && r == syncedRotation_ && s == syncedScale_) return;
   syncedVersion_ = shapeVersion_;
   syncedPosition_ = p;
@@ -188,22 +192,29 @@ void Collider::SyncProxy() {
 
 // ---- BoxCollider ----
 
-std::vector<Vector3> BoxCollider::WorldCorners() const {
+std::array<Vector3, 8> BoxCollider::Corners() const {
   const Vector3 e = size * 0.5f;
   const Transform& t = transform();
-  std::vector<Vector3> out;
+  std::array<Vector3, 8> out;
   const float zs[2] = {-e.z, e.z};
+  size_t i = 0;
   for (float z : zs) {
-    out.push_back(t.TransformPoint(center + Vector3(-e.x, -e.y, z)));
-    out.push_back(t.TransformPoint(center + Vector3(e.x, -e.y, z)));
-    out.push_back(t.TransformPoint(center + Vector3(e.x, e.y, z)));
-    out.push_back(t.TransformPoint(center + Vector3(-e.x, e.y, z)));
+    out[i++] = t.TransformPoint(center + Vector3(-e.x, -e.y, z));
+    out[i++] = t.TransformPoint(center + Vector3(e.x, -e.y, z));
+    out[i++] = t.TransformPoint(center + Vector3(e.x, e.y, z));
+    out[i++] = t.TransformPoint(center + Vector3(-e.x, e.y, z));
   }
   return out;
 }
 
+std::vector<Vector3> BoxCollider::WorldCorners() const {
+  const auto c = Corners();
+  return {c.begin(), c.end()};
+}
+
 Bounds BoxCollider::ComputeWorldBounds() const {
-  const auto c = WorldCorners();
+  // Worked out whenever the box moves: on the stack.
+  const auto c = Corners();
   Bounds b(c[0], Vector3::zero());
   for (const auto& p : c) b.Encapsulate(p);
   return b;
@@ -352,7 +363,8 @@ int Physics::colliderCount() { return static_cast<int>(W().colliders.size()); }
 
 void Physics::SimulateTriggers() {
   auto& w = W();
-  std::set<std::pair<Collider*, Collider*>> now;
+  auto& now = w.now;
+  now.clear();
   // The tests add and drop no collider: the list is walked in place.
   const auto& colliders = w.colliders;
   // Nothing moves during the tests, so the boxes are brought up to date once, in the order
@@ -380,15 +392,17 @@ void Physics::SimulateTriggers() {
     for (Collider* other : candidates) {
       if (!other || !InMask(other, -1) || !other->cachedBounds_.Intersects(box)) continue;
       if (other == trig || &other->gameObject() == &trig->gameObject()) continue;
-      now.insert({trig, other});
+      now.push_back({trig, other});
     }
   }
+  std::sort(now.begin(), now.end());
+  now.erase(std::unique(now.begin(), now.end()), now.end());
   std::vector<std::pair<Handle<Collider>, Handle<Collider>>> entered, exited;
   for (const auto& p : now)
-    if (!w.overlaps.count(p)) entered.push_back({p.first, p.second});
+    if (!std::binary_search(w.overlaps.begin(), w.overlaps.end(), p)) entered.push_back({p.first, p.second});
   for (const auto& p : w.overlaps)
-    if (!now.count(p)) exited.push_back({p.first, p.second});
-  w.overlaps = std::move(now);
+    if (!std::binary_search(now.begin(), now.end(), p)) exited.push_back({p.first, p.second});
+  w.overlaps.swap(now);
   auto send = [](Collider& on, Collider& other, bool enter) {
     for (Component* c : on.gameObject().GetComponents<Component>()) {
       auto* r = dynamic_cast<TriggerReceiver*>(c);

@@ -6,6 +6,7 @@
 // Trigger events: once per fixed step (from the colliders' own FixedUpdate) every trigger is
 // tested against every other enabled collider by their world boxes; a new overlap calls
 // OnTriggerEnter, an ended one OnTriggerExit, on every TriggerReceiver component of both objects.
+#include <array>
 #include <limits>
 #include <memory>
 #include <string>
@@ -14,6 +15,7 @@
 
 #include "core/Component.h"
 #include "core/Math.h"
+#include "core/Transform.h"
 #include "engine/render/Bounds.h"
 #include "engine/render/Mesh.h"
 
@@ -73,12 +75,18 @@ class Collider : public Component {
 
  private:
   friend class Physics;
-  void SyncProxy();
+  void SyncProxy() {
+    // The kept world values of the last sync still stand: nothing here or above has moved.
+    if (syncedStamp_ != 0 && syncedVersion_ == shapeVersion_ && transform().keptStamp() == syncedStamp_) return;
+    Resync();
+  }
+  void Resync();
   int proxy_ = -1;
   uint64_t syncedVersion_ = ~uint64_t{0};
   Vector3 syncedPosition_;
   Quaternion syncedRotation_;
   Vector3 syncedScale_;
+  uint64_t syncedStamp_ = 0;  // the transform's kept stamp at the last sync
   mutable Bounds cachedBounds_;
 };
 
@@ -98,6 +106,9 @@ class BoxCollider : public Collider {
 
  protected:
   Bounds ComputeWorldBounds() const override;
+
+ private:
+  std::array<Vector3, 8> Corners() const;
 };
 
 class MeshCollider : public Collider {

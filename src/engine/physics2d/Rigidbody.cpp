@@ -8,7 +8,6 @@
 #include <cmath>
 #include <iterator>
 #include <map>
-#include <set>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -86,14 +85,25 @@ struct RigidWorld {
   std::vector<Collider2D*> shapes2d;
   std::vector<HingeJoint*> hinges;
   std::unordered_map<Collider*, ShapeRecord> records;
-  std::map<Pair, int> touches;  // Box2D contacts plus kinematic overlaps per pair
-  std::set<Pair> kinematicOverlaps;
+  std::map<Pair, int> touches;          // Box2D contacts plus kinematic overlaps per pair
+  std::vector<Pair> kinematicOverlaps;  // sorted
+  // Working room of KinematicOverlaps, kept so a step allocates nothing.
+  struct KinematicTouch {
+    Pair key;
+    Vector3 relativeVelocity;
+    ContactPoint contact;
+  };
+  std::vector<KinematicTouch> overlapsNow;
+  std::vector<b2Fixture*> hitFixtures;
+  std::vector<std::pair<int, int>> hits;  // (index in hitFixtures, child)
   std::vector<Event> pending;
   // The colliders of every body's object (body order), then the 2D shapes: rebuilt when a
   // collider is enabled, disabled or destroyed, or a body comes or goes.
   std::vector<SyncEntry> syncList;
   uint64_t collidersGeneration = 0, syncListGeneration = ~uint64_t{0};
   std::vector<std::pair<int, Rigidbody*>> writeOrder;  // reused by AfterStep
+  std::vector<b2Body*> calmStepped;                    // reused by CalmStep
+  int64_t calmStepCount = 0;
   Listener listener;
   Filter filter;
   int64_t lastStep = -1;
@@ -132,6 +142,130 @@ int LayerOf(const Collider* c) {
 
 bool LayersCollide(const Collider* a, const Collider* b) {
   return (R().matrix[static_cast<size_t>(LayerOf(a))] >> LayerOf(b)) & 1;
+}
+
+// ---- The calm step ----
+//
+// A world without a dynamic body, joint or contact: Box2D's step then makes no contact (every
+// pair it finds is refused for want of a dynamic body) and only carries each awake kinematic
+// body on by its velocity. The calm step does just that, with Box2D's own float steps, clamps
+// and sleep rule, and moves the bodies' proxies in its tree as the step would, so the tree a
+// later crash meets is the same one; the pair search over the moved proxies is left out. What
+// the step changes is private to Box2D: an explicit instantiation may name private members,
+// which gives the calm step its way in (Box2D 2.4.1's own fields).
+template <class Tag, typename Tag::type Member>
+struct Grant {
+  friend typename Tag::type Get(Tag) { return Member; }
+};
+// A key names one private member and the type of a pointer to it.
+#define PRIVATE_KEY(Name, Type) \
+  struct Name {                 \
+    using type = Type;          \
+    friend type Get(Name);      \
+  }
+PRIVATE_KEY(BodySweep, b2Sweep b2Body::*);
+PRIVATE_KEY(BodyLinearVelocity, b2Vec2 b2Body::*);
+PRIVATE_KEY(BodyAngularVelocity, float b2Body::*);
+PRIVATE_KEY(BodySleepTime, float b2Body::*);
+PRIVATE_KEY(BodySynchronizeTransform, void (b2Body::*)());
+PRIVATE_KEY(BodySynchronizeFixtures, void (b2Body::*)());
+PRIVATE_KEY(WorldNewContacts, bool b2World::*);
+PRIVATE_KEY(WorldInvDt0, float b2World::*);
+PRIVATE_KEY(PhaseTree, b2DynamicTree b2BroadPhase::*);
+PRIVATE_KEY(PhaseMoveBuffer, int32* b2BroadPhase::*);
+PRIVATE_KEY(PhaseMoveCount, int32 b2BroadPhase::*);
+#undef PRIVATE_KEY
+template struct Grant<BodySweep, &b2Body::m_sweep>;
+template struct Grant<BodyLinearVelocity, &b2Body::m_linearVelocity>;
+template struct Grant<BodyAngularVelocity, &b2Body::m_angularVelocity>;
+template struct Grant<BodySleepTime, &b2Body::m_sleepTime>;
+template struct Grant<BodySynchronizeTransform, &b2Body::SynchronizeTransform>;
+template struct Grant<BodySynchronizeFixtures, &b2Body::SynchronizeFixtures>;
+template struct Grant<WorldNewContacts, &b2World::m_newContacts>;
+template struct Grant<WorldInvDt0, &b2World::m_inv_dt0>;
+template struct Grant<PhaseTree, &b2BroadPhase::m_tree>;
+template struct Grant<PhaseMoveBuffer, &b2BroadPhase::m_moveBuffer>;
+template struct Grant<PhaseMoveCount, &b2BroadPhase::m_moveCount>;
+
+bool IsCalm(const b2World& world) {
+  if (world.GetJointCount() != 0 || world.GetContactCount() != 0) return false;
+  for (const b2Body* b = world.GetBodyList(); b; b = b->GetNext())
+    if (b->GetType() == b2_dynamicBody) return false;
+  return true;
+}
+
+// The end of the broad phase's pair search: the moved proxies are let go.
+void ReleaseMoves(b2BroadPhase& phase) {
+  int32* moves = phase.*Get(PhaseMoveBuffer{});
+  int32& count = phase.*Get(PhaseMoveCount{});
+  b2DynamicTree& tree = phase.*Get(PhaseTree{});
+  for (int32 i = 0; i < count; ++i)
+    if (moves[i] != b2BroadPhase::e_nullProxy) tree.ClearMoved(moves[i]);
+  count = 0;
+}
+
+// b2World::Step(dt, ...) of a calm world (IsCalm); `stepped` is working room.
+void CalmStep(b2World& world, float dt, std::vector<b2Body*>& stepped) {
+  auto& phase = const_cast<b2BroadPhase&>(world.GetContactManager().m_broadPhase);
+  bool& newContacts = world.*Get(WorldNewContacts{});
+  if (newContacts) {
+    ReleaseMoves(phase);
+    newContacts = false;
+  }
+  // Each awake kinematic body is an island of its own (b2World::Solve, b2Island::Solve).
+  const float h = dt;
+  stepped.clear();
+  for (b2Body* b = world.GetBodyList(); b; b = b->GetNext()) {
+    if (!b->IsAwake() || !b->IsEnabled() || b->GetType() == b2_staticBody) continue;
+    b2Sweep& sweep = b->*Get(BodySweep{});
+    b2Vec2& linear = b->*Get(BodyLinearVelocity{});
+    float& angular = b->*Get(BodyAngularVelocity{});
+    b2Vec2 c = sweep.c;
+    float a = sweep.a;
+    b2Vec2 v = linear;
+    float w = angular;
+    sweep.c0 = sweep.c;
+    sweep.a0 = sweep.a;
+    const b2Vec2 translation = h * v;
+    if (b2Dot(translation, translation) > b2_maxTranslationSquared) {
+      const float ratio = b2_maxTranslation / translation.Length();
+      v *= ratio;
+    }
+    const float rotation = h * w;
+    if (rotation * rotation > b2_maxRotationSquared) {
+      const float ratio = b2_maxRotation / b2Abs(rotation);
+      w *= ratio;
+    }
+    c += h * v;
+    a += h * w;
+    sweep.c = c;
+    sweep.a = a;
+    linear = v;
+    angular = w;
+    (b->*Get(BodySynchronizeTransform{}))();
+    if (world.GetAllowSleeping()) {
+      // An island without contacts has its positions solved at once.
+      float& sleepTime = b->*Get(BodySleepTime{});
+      constexpr float linTolSqr = b2_linearSleepTolerance * b2_linearSleepTolerance;
+      constexpr float angTolSqr = b2_angularSleepTolerance * b2_angularSleepTolerance;
+      float minSleepTime = b2_maxFloat;
+      if (!b->IsSleepingAllowed() || angular * angular > angTolSqr || b2Dot(linear, linear) > linTolSqr) {
+        sleepTime = 0.0f;
+        minSleepTime = 0.0f;
+      } else {
+        sleepTime += h;
+        minSleepTime = b2Min(minSleepTime, sleepTime);
+      }
+      if (minSleepTime >= b2_timeToSleep) b->SetAwake(false);
+    }
+    stepped.push_back(b);
+  }
+  for (b2Body* b : stepped) (b->*Get(BodySynchronizeFixtures{}))();
+  ReleaseMoves(phase);
+  // b2World::SolveTOI's start; no contact, so no time of impact. A body that is not dynamic
+  // holds no force to clear.
+  for (b2Body* b = world.GetBodyList(); b; b = b->GetNext()) (b->*Get(BodySweep{})).alpha0 = 0.0f;
+  world.*Get(WorldInvDt0{}) = 1.0f / dt;
 }
 
 Vector3 PointVelocity(const b2Body* body, b2Vec2 p) {
@@ -195,8 +329,7 @@ void ForgetPairsOf(Collider* c) {
   auto& w = R();
   for (auto it = w.touches.begin(); it != w.touches.end();)
     it = (it->first.first == c || it->first.second == c) ? w.touches.erase(it) : std::next(it);
-  for (auto it = w.kinematicOverlaps.begin(); it != w.kinematicOverlaps.end();)
-    it = (it->first == c || it->second == c) ? w.kinematicOverlaps.erase(it) : std::next(it);
+  std::erase_if(w.kinematicOverlaps, [c](const Pair& p) { return p.first == c || p.second == c; });
   std::erase_if(w.pending, [c](const Event& e) { return e.a == c || e.b == c; });
 }
 
@@ -461,9 +594,8 @@ struct RigidWorldAccess {
   // Box2D leaves kinematic bodies and static ground apart; test them here.
   static void KinematicOverlaps() {
     auto& w = R();
-    std::set<Pair> now;
-    std::map<Pair, Event> firstTouch;
-    std::vector<std::pair<b2Fixture*, std::vector<int>>> hits;
+    auto& now = w.overlapsNow;
+    now.clear();
     for (auto& [collider, rec] : w.records) {
       if (rec.trigger || !rec.owner || !rec.owner->kinematic_) continue;
       for (b2Fixture* fk : rec.fixtures) {
@@ -476,71 +608,68 @@ struct RigidWorldAccess {
           // first gave them, their pieces go in ascending order.
           struct Query {
             const b2BroadPhase* phase;
-            std::vector<std::pair<b2Fixture*, std::vector<int>>>* hits;
+            RigidWorld* w;
             bool QueryCallback(int32 id) {
               const auto* proxy = static_cast<const b2FixtureProxy*>(phase->GetUserData(id));
               b2Fixture* f = proxy->fixture;
               if (f->GetBody()->GetType() != b2_staticBody || f->IsSensor()) return true;
-              auto it = std::find_if(hits->begin(), hits->end(), [f](const auto& h) { return h.first == f; });
-              if (it == hits->end()) {
-                hits->push_back({f, {}});
-                it = std::prev(hits->end());
-              }
-              it->second.push_back(proxy->childIndex);
+              auto& fixtures = w->hitFixtures;
+              const auto index = std::find(fixtures.begin(), fixtures.end(), f) - fixtures.begin();
+              if (index == static_cast<std::ptrdiff_t>(fixtures.size())) fixtures.push_back(f);
+              w->hits.push_back({static_cast<int>(index), proxy->childIndex});
               return true;
             }
           };
-          hits.clear();
+          w.hitFixtures.clear();
+          w.hits.clear();
           const b2BroadPhase& phase = w.world.GetContactManager().m_broadPhase;
-          Query q{&phase, &hits};
+          Query q{&phase, &w};
           phase.Query(&q, box);
-          for (auto& [fs, children] : hits) {
+          std::sort(w.hits.begin(), w.hits.end());
+          w.hits.erase(std::unique(w.hits.begin(), w.hits.end()), w.hits.end());
+          for (const auto& [index, cs] : w.hits) {
+            b2Fixture* fs = w.hitFixtures[static_cast<size_t>(index)];
             Collider* other = ColliderOf(fs);
             if (!LayersCollide(collider, other)) continue;
             const b2Transform& xs = fs->GetBody()->GetTransform();
-            std::sort(children.begin(), children.end());
-            children.erase(std::unique(children.begin(), children.end()), children.end());
-            for (int cs : children) {
-              b2AABB sbox;
-              fs->GetShape()->ComputeAABB(&sbox, xs, cs);
-              if (!b2TestOverlap(box, sbox)) continue;
-              if (!b2TestOverlap(fk->GetShape(), ck, fs->GetShape(), cs, xk, xs)) continue;
-              const Pair key{collider, other};
-              now.insert(key);
-              if (!firstTouch.count(key)) {
-                b2DistanceInput in;
-                in.proxyA.Set(fk->GetShape(), ck);
-                in.proxyB.Set(fs->GetShape(), cs);
-                in.transformA = xk;
-                in.transformB = xs;
-                in.useRadii = false;
-                b2SimplexCache cache;
-                cache.count = 0;
-                b2DistanceOutput out;
-                b2Distance(&out, &cache, &in);
-                const b2Vec2 pt = 0.5f * (out.pointA + out.pointB);
-                const float z = collider->transform().position().z;
-                b2Vec2 nn = out.pointB - out.pointA;  // zero when the cores overlap
-                if (nn.Normalize() < b2_epsilon) nn = b2Vec2(0, -1);
-                firstTouch[key] = {true,
-                                   collider,
-                                   other,
-                                   PointVelocity(fk->GetBody(), pt),
-                                   {{Vector3(pt.x, pt.y, z), Vector3(nn.x, nn.y, 0)}}};
-              }
-            }
+            b2AABB sbox;
+            fs->GetShape()->ComputeAABB(&sbox, xs, cs);
+            if (!b2TestOverlap(box, sbox)) continue;
+            if (!b2TestOverlap(fk->GetShape(), ck, fs->GetShape(), cs, xk, xs)) continue;
+            const Pair key{collider, other};
+            if (std::any_of(now.begin(), now.end(), [&key](const auto& t) { return t.key == key; })) continue;
+            b2DistanceInput in;
+            in.proxyA.Set(fk->GetShape(), ck);
+            in.proxyB.Set(fs->GetShape(), cs);
+            in.transformA = xk;
+            in.transformB = xs;
+            in.useRadii = false;
+            b2SimplexCache cache;
+            cache.count = 0;
+            b2DistanceOutput out;
+            b2Distance(&out, &cache, &in);
+            const b2Vec2 pt = 0.5f * (out.pointA + out.pointB);
+            const float z = collider->transform().position().z;
+            b2Vec2 nn = out.pointB - out.pointA;  // zero when the cores overlap
+            if (nn.Normalize() < b2_epsilon) nn = b2Vec2(0, -1);
+            now.push_back({key, PointVelocity(fk->GetBody(), pt), {Vector3(pt.x, pt.y, z), Vector3(nn.x, nn.y, 0)}});
           }
         }
       }
     }
-    for (const Pair& p : now)
-      if (!w.kinematicOverlaps.count(p)) {
-        auto& e = firstTouch[p];
-        Touch(p.first, p.second, e.relativeVelocity, e.contacts);
-      }
-    for (const Pair& p : w.kinematicOverlaps)
-      if (!now.count(p)) Untouch(p.first, p.second);
-    w.kinematicOverlaps = std::move(now);
+    // Pairs in order, as the events went out before.
+    std::sort(now.begin(), now.end(), [](const auto& a, const auto& b) { return a.key < b.key; });
+    auto& before = w.kinematicOverlaps;
+    for (const auto& t : now)
+      if (!std::binary_search(before.begin(), before.end(), t.key))
+        Touch(t.key.first, t.key.second, t.relativeVelocity, {t.contact});
+    for (const Pair& p : before) {
+      const auto at =
+          std::lower_bound(now.begin(), now.end(), p, [](const auto& t, const Pair& key) { return t.key < key; });
+      if (at == now.end() || at->key != p) Untouch(p.first, p.second);
+    }
+    before.clear();
+    for (const auto& t : now) before.push_back(t.key);
   }
 
   static void Send(Collider& on, Collider& other, const Event& e, bool flip) {
@@ -856,12 +985,20 @@ bool Physics2D::GetIgnoreLayerCollision(int layerA, int layerB) {
 void Physics2D::Simulate(float step) {
   auto& w = R();
   RigidWorldAccess::BeforeStep();
-  if (step > 0 && std::isfinite(step)) w.world.Step(step, 8, 3);
+  if (step > 0 && std::isfinite(step)) {
+    if (calmSteps && IsCalm(w.world)) {
+      CalmStep(w.world, step, w.calmStepped);
+      ++w.calmStepCount;
+    } else {
+      w.world.Step(step, 8, 3);
+    }
+  }
   RigidWorldAccess::AfterStep();
   RigidWorldAccess::Dispatch();
 }
 
 int Physics2D::bodyCount() { return static_cast<int>(R().bodies.size()); }
+int64_t Physics2D::calmStepCount() { return R().calmStepCount; }
 
 namespace detail {
 
@@ -871,6 +1008,27 @@ void SimulateRigidbodiesFixedStep() {
   w.lastStep = Time::fixedStepCount();
   if (w.bodies.empty() && w.shapes2d.empty()) return;
   Physics2D::Simulate(Time::fixedDeltaTime());
+}
+
+std::vector<BroadPhaseProxy> BroadPhaseOrder() {
+  struct Query {
+    const b2BroadPhase* phase;
+    std::vector<BroadPhaseProxy> out;
+    bool QueryCallback(int32 id) {
+      const auto* proxy = static_cast<const b2FixtureProxy*>(phase->GetUserData(id));
+      const b2AABB& box = phase->GetFatAABB(id);
+      out.push_back({ColliderOf(proxy->fixture), proxy->childIndex, box.lowerBound.x, box.lowerBound.y,
+                     box.upperBound.x, box.upperBound.y});
+      return true;
+    }
+  };
+  const b2BroadPhase& phase = R().world.GetContactManager().m_broadPhase;
+  Query q{&phase, {}};
+  b2AABB all;
+  all.lowerBound.Set(-b2_maxFloat, -b2_maxFloat);
+  all.upperBound.Set(b2_maxFloat, b2_maxFloat);
+  phase.Query(&q, all);
+  return q.out;
 }
 
 void DetachColliderShapes(Collider* collider) {

@@ -207,6 +207,12 @@ class Physics2D {
   static bool GetIgnoreLayerCollision(int layerA, int layerB);
   // Whether the engine's fixed step runs the world (tests may step by hand).
   static inline bool autoSimulation = true;
+  // Whether a world without dynamic bodies, joints and contacts takes the calm step: the
+  // kinematic bodies carried on as Box2D's step would, without its pair search (tests compare
+  // the two).
+  static inline bool calmSteps = true;
+  // Steps taken the calm way so far.
+  static int64_t calmStepCount();
   static void Simulate(float step);
   static int bodyCount();
 };
@@ -214,6 +220,15 @@ class Physics2D {
 namespace detail {
 // The engine's fixed step.
 void SimulateRigidbodiesFixedStep();
+// One proxy of the rigid-body broad phase.
+struct BroadPhaseProxy {
+  const Collider* collider = nullptr;
+  int child = 0;
+  float lowerX = 0, lowerY = 0, upperX = 0, upperY = 0;  // its fat box
+};
+// The broad phase's proxies in the order a query over the whole world meets them, which its
+// tree decides (tests compare trees).
+std::vector<BroadPhaseProxy> BroadPhaseOrder();
 }  // namespace detail
 
 }  // namespace engine
