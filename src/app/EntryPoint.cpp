@@ -16,6 +16,7 @@
 #include "core/Preferences.h"
 #include "core/Resources.h"
 #include "core/Time.h"
+#include "engine/Graphics.h"
 #include "engine/render/RenderHelpers.h"
 #include "foundation/build/BuildInfo.h"
 #include "foundation/files/DownloadableAssetManager.h"
@@ -147,6 +148,7 @@ engine::Routine EntryPoint::Boot() {
   ConsentManager::UpdateConsent();
   SetLoggingSettings();
   Tessolt::PromiseFactory::GlobalHost();
+  if (auto* graphics = engine::Graphics::latest()) graphics->SetVerticalSync(false);
   Audio::menuTheme = Audio::Theme::Default;
   Audio::raceTheme = Audio::Theme::Default;
   if (!loading && !developerStart_) {

@@ -272,6 +272,11 @@ std::unique_ptr<Graphics> Graphics::CreateHeadless(int width, int height) {
   return g;
 }
 
+bool Graphics::SetVerticalSync(bool on) {
+  if (!window_ || !MakeCurrent()) return false;
+  return SDL_GL_SetSwapInterval(on ? 1 : 0) == 0;
+}
+
 bool Graphics::MakeCurrent() {
   if (window_) {
     if (gCurrent == glContext_) return true;

@@ -44,6 +44,9 @@ class Graphics {
   static Graphics* latest();
 
   SDL_Window* window() const { return window_; }
+  // Waits for the display's refresh at each swap, or not (the loop keeps to about 60 frames a
+  // second either way); a headless output has nothing to wait for. Answers whether it was set.
+  bool SetVerticalSync(bool on);
   bool isHeadless() const { return window_ == nullptr; }
   // Current output size in pixels.
   int width() const;
