@@ -26,6 +26,7 @@
 #include "platform/signin/LocalSignInProvider.h"
 #include "race/core/standins/Menu.h"
 #include "shared/FreshGarage.h"
+#include "shared/ClientSignIn.h"
 #include "shared/Pump.h"
 #include "shared/ServerProcess.h"
 #include "userdata/Analytics.h"
@@ -71,21 +72,7 @@ class EntryPointServer : public udtest::UserDataTest {
 
   // Signs in as a phone would; the backend's answer, or null.
   std::shared_ptr<ZarnNet::API::LoginResponse> SignIn(const std::string& player) {
-    const platform::LocalSignInProvider provider(platform::SignInKey::FromFile(keyFile_));
-    std::shared_ptr<ZarnNet::API::LoginResponse> login;
-    bool failed = false;
-    ZarnNet::API::LoginGooglePlay::SendRequest(engine::Handle<engine::Component>(Tessolt::PromiseFactory::GlobalHost()),
-                                               [&](ZarnNet::API::LoginGooglePlayRequest& r) {
-                                                 r.playerId = player;
-                                                 r.name = player;
-                                                 r.timeZone = "UTC";
-                                                 r.signInToken =
-                                                     provider.SignIn(platform::SignInProviders::kGooglePlay, player);
-                                               })
-        .Fail([&](const Tessolt::Value&) { failed = true; })
-        .Done([&](const std::shared_ptr<ZarnNet::API::LoginResponse>& r) { login = r; });
-    if (!testkit::Pump([&] { return login || failed; })) return nullptr;
-    return login;
+    return testkit::SignInThroughClient(platform::SignInKey::FromFile(keyFile_), player);
   }
   static std::string StoredUsername() {
     std::ifstream in(GamePaths::credential().unsafePath(), std::ios::binary);

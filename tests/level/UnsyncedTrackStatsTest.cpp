@@ -20,6 +20,7 @@
 #include "net/endpoints/CoreEndpoints.h"
 #include "net/endpoints/GameEndpoints.h"
 #include "platform/signin/LocalSignInProvider.h"
+#include "shared/ClientSignIn.h"
 #include "shared/Pump.h"
 #include "shared/ServerProcess.h"
 #include "shared/TempDir.h"
@@ -141,18 +142,8 @@ class TrackStatsUpload : public TrackStats {
     return engine::Handle<engine::Component>(Tessolt::PromiseFactory::GlobalHost());
   }
   static bool SignIn(platform::SignInKey key, const std::string& player) {
-    const platform::LocalSignInProvider provider(std::move(key));
-    std::shared_ptr<ZarnNet::API::LoginResponse> login;
-    bool failed = false;
-    ZarnNet::API::LoginGooglePlay::SendRequest(Host(), [&](ZarnNet::API::LoginGooglePlayRequest& r) {
-      r.playerId = player;
-      r.name = player;
-      r.timeZone = "UTC";
-      r.signInToken = provider.SignIn(platform::SignInProviders::kGooglePlay, player);
-    }).Fail([&](const Tessolt::Value&) {
-        failed = true;
-      }).Done([&](const std::shared_ptr<ZarnNet::API::LoginResponse>& r) { login = r; });
-    if (!testkit::Pump([&] { return login || failed; }) || !login) return false;
+    const auto login = testkit::SignInThroughClient(std::move(key), player);
+    if (!login) return false;
     ZarnNet::GlobalSettings::credential = std::make_shared<ZarnNet::Credential>(*login);
     return true;
   }

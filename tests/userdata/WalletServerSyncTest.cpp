@@ -15,6 +15,7 @@
 #include "net/endpoints/CoreEndpoints.h"
 #include "net/endpoints/UserDataEndpoints.h"
 #include "platform/signin/LocalSignInProvider.h"
+#include "shared/ClientSignIn.h"
 #include "shared/Pump.h"
 #include "shared/ServerProcess.h"
 #include "shared/TempDir.h"
@@ -46,18 +47,8 @@ class WalletServerSync : public udtest::WalletTest {
 
   // Signs in through the local provider, as a phone would; false when the server refused.
   bool SignIn(const std::string& player) {
-    const platform::LocalSignInProvider provider(platform::SignInKey::FromFile(keyFile_));
-    std::shared_ptr<ZarnNet::API::LoginResponse> login;
-    bool failed = false;
-    ZarnNet::API::LoginGooglePlay::SendRequest(Host(), [&](ZarnNet::API::LoginGooglePlayRequest& r) {
-      r.playerId = player;
-      r.name = player;
-      r.timeZone = "UTC";
-      r.signInToken = provider.SignIn(platform::SignInProviders::kGooglePlay, player);
-    }).Fail([&](const Tessolt::Value&) {
-        failed = true;
-      }).Done([&](const std::shared_ptr<ZarnNet::API::LoginResponse>& r) { login = r; });
-    if (!testkit::Pump([&] { return login || failed; }) || !login) return false;
+    const auto login = testkit::SignInThroughClient(platform::SignInKey::FromFile(keyFile_), player);
+    if (!login) return false;
     ZarnNet::GlobalSettings::credential = std::make_shared<ZarnNet::Credential>(*login);
     return true;
   }
