@@ -19,6 +19,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <iterator>
 #include <random>
 #include <sstream>
@@ -266,6 +267,24 @@ LoopResult Merged(const std::vector<LoopResult>& results) {
   return all;
 }
 
+// What each of the uploaders sends: the second phase of a one-minute run to three boards, both
+// overwrite flags set, as player i.
+std::function<httplib::Result(httplib::Client&, int)> UploadAs(const std::vector<json>& logins,
+                                                               const std::string& blob) {
+  auto texts = std::make_shared<std::vector<std::string>>();
+  for (const auto& login : logins) {
+    json data = {{"uploaded", true}, {"boardIds", {"career-bench", "career-bench|nat-se", "career-bench|nat-se|reg-1"}},
+                 {"time", 60.0},     {"levelId", "bench"},
+                 {"country", "se"},  {"overwriteFasterScore", true}};
+    texts->push_back(Envelope(data, login["userId"], login["password"]).dump());
+  }
+  return [texts, &blob](httplib::Client& client, int i) {
+    httplib::MultipartFormDataItems form = {{"json", (*texts)[static_cast<std::size_t>(i)], "", ""},
+                                            {"blob", blob, "blob", "application/octet-stream"}};
+    return client.Post("/glimra/sethighscore", form);
+  };
+}
+
 // 16 clients asking the server time, first alone, then beside 16 uploaders (each its own player
 // sending the second phase of a one-minute run to three boards, both overwrite flags set, so
 // every upload replaces that player's last run and its replay) on a board of 100,000 scores (and,
@@ -284,18 +303,7 @@ void BM_UploadsBesideServerTime(benchmark::State& state) {
   const auto clock = [&](httplib::Client& client, int) {
     return client.Post("/getservertime", httplib::Params{{"json", clockText}});
   };
-  std::vector<std::string> uploadTexts;
-  for (const auto& login : logins) {
-    json data = {{"uploaded", true}, {"boardIds", {"career-bench", "career-bench|nat-se", "career-bench|nat-se|reg-1"}},
-                 {"time", 60.0},     {"levelId", "bench"},
-                 {"country", "se"},  {"overwriteFasterScore", true}};
-    uploadTexts.push_back(Envelope(data, login["userId"], login["password"]).dump());
-  }
-  const auto upload = [&](httplib::Client& client, int i) {
-    httplib::MultipartFormDataItems form = {{"json", uploadTexts[static_cast<std::size_t>(i)], "", ""},
-                                            {"blob", blob, "blob", "application/octet-stream"}};
-    return client.Post("/glimra/sethighscore", form);
-  };
+  const auto upload = UploadAs(logins, blob);
   const auto seconds = std::chrono::seconds(state.range(0));
   for (auto _ : state) {
     std::vector<LoopResult> aloneLoops, clockLoops, uploadLoops;
@@ -335,18 +343,7 @@ void BM_UploadServerCpu(benchmark::State& state) {
   for (const auto& login : logins)
     if (!login.contains("userId")) return state.SkipWithError("sign-in failed");
   const std::string blob = testkit::RunReplay(60);
-  std::vector<std::string> uploadTexts;
-  for (const auto& login : logins) {
-    json data = {{"uploaded", true}, {"boardIds", {"career-bench", "career-bench|nat-se", "career-bench|nat-se|reg-1"}},
-                 {"time", 60.0},     {"levelId", "bench"},
-                 {"country", "se"},  {"overwriteFasterScore", true}};
-    uploadTexts.push_back(Envelope(data, login["userId"], login["password"]).dump());
-  }
-  const auto upload = [&](httplib::Client& client, int i) {
-    httplib::MultipartFormDataItems form = {{"json", uploadTexts[static_cast<std::size_t>(i)], "", ""},
-                                            {"blob", blob, "blob", "application/octet-stream"}};
-    return client.Post("/glimra/sethighscore", form);
-  };
+  const auto upload = UploadAs(logins, blob);
   // One upload each first: every later one replaces a run, as in the benchmark beside the clock.
   for (int i = 0; i < kClients; ++i) {
     httplib::Client client("127.0.0.1", server.port);
