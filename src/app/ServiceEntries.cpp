@@ -15,6 +15,7 @@
 #include "physics/PhysicsServices.h"
 #include "platform/PlatformServices.h"
 #include "race/RaceServices.h"
+#include "ui/UIServices.h"
 #include "userdata/UserDataManager.h"
 #include "userdata/UserDataServices.h"
 
@@ -121,13 +122,18 @@ std::vector<ServiceRecordEntries> AllServiceEntries() {
       E(trackChallengesCompletedOnCurrentTrack), E(playToastSound), S(modsGameMode));
 #undef E
 #undef S
+#define E(member) GLIMRA_SERVICE_ENTRY("UIServices", UIServices, member)
+  ServiceRecordEntries ui =
+      GLIMRA_RECORD("UIServices", UIServices, E(raceModeExists), E(raceModeBack), E(raceModeForceExitToMenu), E(raceId),
+                    E(playSound), E(musicFadeToVolume), E(topBar), E(destroySledPartAtlas));
+#undef E
 #define E(member) GLIMRA_SERVICE_ENTRY("UserDataObjects", UserDataObjects, member)
   ServiceRecordEntries userDataObjects = GLIMRA_RECORD("UserDataObjects", UserDataObjects, E(userData));
 #undef E
 #define E(member) GLIMRA_SERVICE_ENTRY("GarageObjects", GarageObjects, member)
   ServiceRecordEntries garageObjects = GLIMRA_RECORD("GarageObjects", GarageObjects, E(catalogues));
 #undef E
-  return {engineRecord, foundation,     net,     level,           userData,     garage,
+  return {engineRecord, foundation,     net,     level,           userData,     garage, ui,
           race,         platformRecord, physics, userDataObjects, garageObjects};
 }
 
@@ -168,6 +174,14 @@ const std::vector<WaitingService>& WaitingServices() {
       {"RaceServices.unlockNextTrackPlacementRequirement", 14},
       {"RaceServices.isTrackChallengeSavedCompleted", 14},
       {"RaceServices.trackChallengesCompletedOnCurrentTrack", 14},
+      {"UIServices.raceModeExists", 7},
+      {"UIServices.raceModeBack", 7},
+      {"UIServices.raceModeForceExitToMenu", 7},
+      {"UIServices.raceId", 7},
+      {"UIServices.playSound", 8},
+      {"UIServices.musicFadeToVolume", 8},
+      {"UIServices.topBar", 13},
+      {"UIServices.destroySledPartAtlas", 16},
   };
   return waiting;
 }

@@ -23,6 +23,7 @@
 #include "garage/GarageCatalogues.h"
 #include "garage/GarageRewards.h"
 #include "garage/GarageServices.h"
+#include "ui/UIServices.h"
 #include "garage/SledEquipment.h"
 #include "garage/GarageStoreManager.h"
 #include "level/LevelServices.h"
@@ -254,6 +255,8 @@ void WireServices() {
   };
   garage.saveSettings = [] { PlayerData().settings.Save(); };
   GarageServices::Install(std::move(garage));
+  UIServices ui;
+  UIServices::Install(std::move(ui));
   RaceServices race;
   race.transparentHud = [] { return PlayerData().settings.data.transparentHud; };
   race.bestOwnedBikeTier = [] {
@@ -295,6 +298,7 @@ std::vector<std::string> MissingRequiredServices() {
   add(LevelServices::Get().MissingRequired());
   add(UserDataServices::Get().MissingRequired());
   add(GarageServices::Get().MissingRequired());
+  add(UIServices::Get().MissingRequired());
   add(RaceServices::Get().MissingRequired());
   return missing;
 }

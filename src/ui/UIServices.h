@@ -1,0 +1,40 @@
+#pragma once
+// What the menu framework asks of the layers above it (the race mode, sounds and music, the
+// sled atlas, the screens of later subsystems). Start-up installs it once (src/app); see
+// core/Services.h. Every entry has an inert default, said beside it.
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/Services.h"
+
+class TopBarView;
+
+struct UIServices : engine::ServicesRecord<UIServices> {
+  // --- the race mode ---
+  // A race mode is running. Optional; empty: no race.
+  std::function<bool()> raceModeExists;
+  // The running mode's back action (pause, or leave a finished race). Optional; empty: nothing.
+  std::function<void()> raceModeBack;
+  // Leaves the running race for the menus at once. Optional; empty: nothing.
+  std::function<void()> raceModeForceExitToMenu;
+  // The running race's id; "" when none. Optional; empty: "".
+  std::function<std::string()> raceId;
+
+  // --- sounds and music ---
+  // Plays a named interface sound. Optional; empty: silent.
+  std::function<void(const std::string& sound)> playSound;
+  // Fades the music to a volume over seconds. Optional; empty: the music stays.
+  std::function<void(float volume, float seconds)> musicFadeToVolume;
+
+  // --- the menus' top bar ---
+  // The one top bar; nullptr while there is none. Optional; empty: no top bar.
+  std::function<TopBarView*()> topBar;
+
+  // --- the sled part atlas ---
+  // Frees the sled part atlas before a race loads. Optional; empty: nothing to free.
+  std::function<void()> destroySledPartAtlas;
+
+  std::vector<std::string_view> MissingRequired() const { return {}; }
+};

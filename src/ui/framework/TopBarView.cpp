@@ -1,0 +1,3 @@
+#include "ui/framework/TopBarView.h"
+
+TopBarView::~TopBarView() = default;
