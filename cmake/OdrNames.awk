@@ -32,7 +32,7 @@ function value(line) {
   return strip_indirect(line)
 }
 function strip_indirect(text) {
-  sub(/^\(indirect (line )?string, offset: 0x[0-9a-f]+\): /, "", text)
+  sub(/^\(indirect (line )?string, offset: (0x[0-9a-f]+|[0-9]+)\): /, "", text)
   return text
 }
 BEGIN { cu = 0; cur_depth = -1; mode = "info" }

@@ -174,14 +174,7 @@ const std::vector<WaitingService>& WaitingServices() {
       {"RaceServices.unlockNextTrackPlacementRequirement", 14},
       {"RaceServices.isTrackChallengeSavedCompleted", 14},
       {"RaceServices.trackChallengesCompletedOnCurrentTrack", 14},
-      {"UIServices.raceModeExists", 7},
-      {"UIServices.raceModeBack", 7},
-      {"UIServices.raceModeForceExitToMenu", 7},
-      {"UIServices.raceId", 7},
-      {"UIServices.playSound", 8},
-      {"UIServices.musicFadeToVolume", 8},
       {"UIServices.topBar", 13},
-      {"UIServices.destroySledPartAtlas", 16},
   };
   return waiting;
 }

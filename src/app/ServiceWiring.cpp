@@ -40,6 +40,7 @@
 #include "race/replay/Replay.h"
 #include "race/participant/RaceClock.h"
 #include "race/presentation/audio/Audio.h"
+#include "race/presentation/compose/SledPartAtlasBuilder.h"
 #include "userdata/CachedImageHooks.h"
 #include "userdata/DeliveryNotification.h"
 #include "userdata/ServerClockHooks.h"
@@ -256,6 +257,17 @@ void WireServices() {
   garage.saveSettings = [] { PlayerData().settings.Save(); };
   GarageServices::Install(std::move(garage));
   UIServices ui;
+  ui.raceModeExists = [] { return GameMode::current != nullptr; };
+  ui.raceModeBack = [] {
+    if (GameMode::current) GameMode::current->OnBackButton();
+  };
+  ui.raceModeForceExitToMenu = [] {
+    if (GameMode::current) GameMode::current->ForceExitToMenu();
+  };
+  ui.raceId = [] { return GameMode::current ? GameMode::current->raceId() : std::string(); };
+  ui.playSound = [](const std::string& sound) { Audio::PlaySound(sound); };
+  ui.musicFadeToVolume = [](float volume, float seconds) { Audio::MusicFadeToVolume(volume, seconds); };
+  ui.destroySledPartAtlas = [] { SledPartAtlasBuilder::Destroy(); };
   UIServices::Install(std::move(ui));
   RaceServices race;
   race.transparentHud = [] { return PlayerData().settings.data.transparentHud; };
