@@ -174,8 +174,6 @@ const std::vector<WaitingService>& WaitingServices() {
       {"RaceServices.unlockNextTrackPlacementRequirement", 14},
       {"RaceServices.isTrackChallengeSavedCompleted", 14},
       {"RaceServices.trackChallengesCompletedOnCurrentTrack", 14},
-      {"UIServices.playSound", 8},
-      {"UIServices.musicFadeToVolume", 8},
       {"UIServices.destroySledPartAtlas", 16},
       {"UIServices.switchSceneRenderVisibility", 12},
   };

@@ -277,6 +277,8 @@ void WireServices() {
     return mode ? mode->raceId() : std::string();
   };
   ui.topBar = []() -> TopBarView* { return TopBar::instance(); };
+  ui.playSound = [](const std::string& sound) { Audio::PlaySound(sound); };
+  ui.musicFadeToVolume = [](float volume, float seconds) { Audio::MusicFadeToVolume(volume, seconds); };
   UIServices::Install(std::move(ui));
   RaceServices race;
   race.transparentHud = [] { return PlayerData().settings.data.transparentHud; };

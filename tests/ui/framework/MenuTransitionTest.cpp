@@ -13,6 +13,7 @@
 #include "ui/framework/MenuFixture.h"
 #include "ui/framework/MenuTransition.h"
 #include "ui/framework/TweenTransitions.h"
+#include "ui/framework/UISpinnerAnimation.h"
 
 namespace menutest {
 namespace {
@@ -250,6 +251,13 @@ TEST_F(MenuTransitionTest, ABadTransitionTypeInAMenuIsLoggedAndTheTransitionEnds
   EXPECT_TRUE(Settle(10));
   EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "could not be built"));
   EXPECT_TRUE(a->gameObject().activeInHierarchy());
+}
+
+TEST_F(MenuTransitionTest, TheSpinnerTurnsClockwiseAtItsSpeed) {
+  auto go = engine::CreateUIObject("Spinner");
+  go->AddComponent<UISpinnerAnimation>();
+  engine::Engine::StepFrames(15);  // a quarter second
+  EXPECT_NEAR(go->transform().localEulerAngles().z, 270.0f, 0.01f);
 }
 
 }  // namespace
