@@ -63,7 +63,10 @@ void TopBar::Show() {
 
 void TopBar::EnableBackButton(bool enabled) {
   backEnabled_ = enabled;
-  if (backButton) backButton->SetInteractable(enabled);
+  if (!backButton) return;
+  backButton->SetInteractable(enabled);
+  // Faded while it does nothing (the main menu).
+  if (auto* image = backButton->GetComponent<engine::Image>()) image->color.a = enabled ? 1.0f : 0.3f;
 }
 
 void TopBar::OnClickCloseSafe() {
