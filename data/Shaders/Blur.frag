@@ -1,9 +1,15 @@
 // One pass of a separable blur over "_Raw": nine taps a texel apart across (or, with
 // BLUR_VERTICAL, up and down), weighted by a Gaussian of two texels; the second pass along the
-// other axis makes it round. The picture is opaque.
+// other axis makes it round. Each pair of neighbouring taps on a side is one bilinear fetch
+// between them, placed and weighted so it gives their weighted sum: five fetches for nine taps.
+// The picture is opaque.
 uniform sampler2D _Raw;
 
-const float kWeights[5] = float[5](1.0, 0.882497, 0.606531, 0.324652, 0.135335);
+// The centre, then taps 1 and 2, then 3 and 4 (weights exp(-i*i/8)).
+const float kCentre = 1.0;
+const float kWeight12 = 1.489028, kOffset12 = 1.407334;
+const float kWeight34 = 0.459987, kOffset34 = 3.294215;
+const float kTotal = 4.898030;
 
 void main() {
 #ifdef BLUR_VERTICAL
@@ -11,12 +17,8 @@ void main() {
 #else
     vec2 texel = vec2(1.0 / float(textureSize(_Raw, 0).x), 0.0);
 #endif
-    vec3 sum = texture(_Raw, v_uv).rgb * kWeights[0];
-    float total = kWeights[0];
-    for (int i = 1; i < 5; ++i) {
-        vec2 offset = texel * float(i);
-        sum += (texture(_Raw, v_uv - offset).rgb + texture(_Raw, v_uv + offset).rgb) * kWeights[i];
-        total += 2.0 * kWeights[i];
-    }
-    fragColor = vec4(sum / total, 1.0);
+    vec3 sum = texture(_Raw, v_uv).rgb * kCentre;
+    sum += (texture(_Raw, v_uv - texel * kOffset12).rgb + texture(_Raw, v_uv + texel * kOffset12).rgb) * kWeight12;
+    sum += (texture(_Raw, v_uv - texel * kOffset34).rgb + texture(_Raw, v_uv + texel * kOffset34).rgb) * kWeight34;
+    fragColor = vec4(sum / kTotal, 1.0);
 }
