@@ -178,7 +178,6 @@ const std::vector<WaitingService>& WaitingServices() {
       {"UIServices.raceModeBack", 7},
       {"UIServices.raceModeForceExitToMenu", 7},
       {"UIServices.raceId", 7},
-      {"UIServices.playSound", 8},
       {"UIServices.musicFadeToVolume", 8},
       {"UIServices.topBar", 13},
       {"UIServices.destroySledPartAtlas", 16},
