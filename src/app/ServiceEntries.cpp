@@ -125,7 +125,8 @@ std::vector<ServiceRecordEntries> AllServiceEntries() {
 #define E(member) GLIMRA_SERVICE_ENTRY("UIServices", UIServices, member)
   ServiceRecordEntries ui =
       GLIMRA_RECORD("UIServices", UIServices, E(raceModeExists), E(raceModeBack), E(raceModeForceExitToMenu), E(raceId),
-                    E(playSound), E(musicFadeToVolume), E(topBar), E(destroySledPartAtlas));
+                    E(playSound), E(musicFadeToVolume), E(topBar), E(destroySledPartAtlas), E(duelMatchmakingShowing),
+                    E(onboardingOverlayExists), E(assetPackDownloading), E(abortAssetPackDownload));
 #undef E
 #define E(member) GLIMRA_SERVICE_ENTRY("UserDataObjects", UserDataObjects, member)
   ServiceRecordEntries userDataObjects = GLIMRA_RECORD("UserDataObjects", UserDataObjects, E(userData));
@@ -150,11 +151,14 @@ const std::vector<WaitingService>& WaitingServices() {
       {"NetServices.completeRaceEvent", 18},
       {"PhysicsServices.slowerScrubs", 25},
       {"LevelServices.onStayInMarker", 9},
+      {"UIServices.duelMatchmakingShowing", 20},
+      {"UIServices.onboardingOverlayExists", 22},
+      {"UIServices.assetPackDownloading", 11},
+      {"UIServices.abortAssetPackDownload", 11},
       {"UserDataServices.showAlert", 12},
       {"UserDataServices.battlePassExperienceName", 15},
       {"UserDataServices.storeOnLevelUp", 15},
       {"UserDataServices.debugUnlockAllTracks", 14},
-      {"UserDataServices.updateSafeArea", 12},
       {"UserDataServices.cachedLevelIds", 14},
       {"UserDataServices.trackChallengeIds", 14},
       {"UserDataServices.onSkillTrackCompleted", 14},

@@ -36,5 +36,15 @@ struct UIServices : engine::ServicesRecord<UIServices> {
   // Frees the sled part atlas before a race loads. Optional; empty: nothing to free.
   std::function<void()> destroySledPartAtlas;
 
+  // --- the back key ---
+  // The duel matchmaking screen shows (the back key waits). Optional; empty: false.
+  std::function<bool()> duelMatchmakingShowing;
+  // The onboarding overlay exists (the back key waits). Optional; empty: false.
+  std::function<bool()> onboardingOverlayExists;
+  // The store asset packs are downloading. Optional; empty: false.
+  std::function<bool()> assetPackDownloading;
+  // Aborts the asset-pack download, then calls done. Optional; empty: done at once.
+  std::function<void(std::function<void()> done)> abortAssetPackDownload;
+
   std::vector<std::string_view> MissingRequired() const { return {}; }
 };

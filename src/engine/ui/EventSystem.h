@@ -123,6 +123,25 @@ class IEndDragHandler {
   virtual void OnEndDrag(PointerEventData& e) = 0;
 };
 
+// Keyboard and pad navigation: the event system's selected object hears select and deselect, and
+// a submit when Enter or the pad's A presses it.
+enum class MoveDirection { Left, Up, Right, Down };
+class ISelectHandler {
+ public:
+  virtual ~ISelectHandler() = default;
+  virtual void OnSelect() = 0;
+};
+class IDeselectHandler {
+ public:
+  virtual ~IDeselectHandler() = default;
+  virtual void OnDeselect() = 0;
+};
+class ISubmitHandler {
+ public:
+  virtual ~ISubmitHandler() = default;
+  virtual void OnSubmit() = 0;
+};
+
 // Sending events to objects: the handlers are the enabled components of the interface.
 class ExecuteEvents {
  public:
@@ -180,6 +199,22 @@ class EventSystem : public Component {
   bool IsPointerOverGameObject(int pointerId = PointerSample::kMouse) const;
   const PointerEventData* pointer(int pointerId) const;
 
+  // ---- keyboard and pads. The arrows, the d-pad and the left stick move the selection among
+  // the interactable selectables under the navigation root (the screen on top); Enter and the
+  // pad's A submit it. Without a root nothing is selected; a root that changes, or a selection
+  // that left it, selects the root's first control (hierarchy order).
+  std::function<GameObject*()> navigationRoot;
+  GameObject* currentSelectedGameObject() const { return selected_.Get(); }
+  void SetSelectedGameObject(GameObject* go);
+  // One step of what the keys and pads ask for (Update reads them each frame).
+  void Move(MoveDirection direction);
+  void Submit();
+  // The root's first selectable control; null when it has none.
+  static GameObject* FirstSelectable(GameObject* root);
+  // The selectable the selection moves to from `from` in a direction among those under `root`:
+  // in front of it, the nearest and most in line (distance along over distance squared).
+  static GameObject* FindSelectable(GameObject* root, GameObject* from, MoveDirection direction);
+
  protected:
   void OnEnable() override;
   void OnDisable() override;
@@ -188,7 +223,11 @@ class EventSystem : public Component {
  private:
   void Enter(PointerEventData& d, GameObject* target);
   void Release(PointerEventData& d, bool click);
+  void Navigate();
   std::map<int, PointerEventData> pointers_;
+  Handle<GameObject> selected_;
+  Handle<GameObject> lastRoot_;
+  bool stickHeld_ = false;
   std::vector<PointerSample> samples_;
   mutable std::vector<RaycastResult> hits_;
 };
