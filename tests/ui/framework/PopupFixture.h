@@ -13,6 +13,7 @@
 #include "core/Time.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
+#include "enginekit/scene/UIHelpers.h"
 #include "shared/ServicesScope.h"
 #include "ui/UIServices.h"
 #include "ui/framework/PopupLayout.h"
@@ -53,7 +54,7 @@ class PopupFixture : public ::testing::Test {
     engine::Canvas::SetScreenSize(1280, 720);
     RegisterStandardPopupResources();
     RegisterProbe({});
-    events = engine::CreateUIObject("EventSystem")->AddComponent<engine::EventSystem>();
+    EventSystemManager::instance();  // the one the popup canvases make sure of
     ui->playSound = [this](const std::string& s) { sounds.push_back(s); };
     ui->popupSettled = [this](std::string_view type, int32_t result) {
       settled.push_back(std::string(type) + " " + std::to_string(result));
@@ -94,6 +95,8 @@ class PopupFixture : public ::testing::Test {
     ASSERT_NE(go, nullptr) << name;
     const engine::Vector2 at = Centre(go->transform());
     engine::Canvas::ForceUpdateCanvases();
+    engine::EventSystem* events = engine::EventSystem::current();
+    ASSERT_NE(events, nullptr);
     events->Process({0, engine::PointerSample::Phase::Began, at});
     events->Process({0, engine::PointerSample::Phase::Ended, at});
   }
@@ -104,7 +107,6 @@ class PopupFixture : public ::testing::Test {
   }
 
   ServicesScope<UIServices> ui;
-  engine::EventSystem* events = nullptr;
   std::vector<std::string> calls;
   std::vector<std::string> sounds;
   std::vector<std::string> settled;
