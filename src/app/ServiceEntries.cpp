@@ -123,12 +123,14 @@ std::vector<ServiceRecordEntries> AllServiceEntries() {
 #undef E
 #undef S
 #define E(member) GLIMRA_SERVICE_ENTRY("UIServices", UIServices, member)
+#define S(member) GLIMRA_SERVICE_SEAM("UIServices", UIServices, member)
   ServiceRecordEntries ui =
       GLIMRA_RECORD("UIServices", UIServices, E(raceModeExists), E(raceModeBack), E(raceModeForceExitToMenu), E(raceId),
                     E(playSound), E(musicFadeToVolume), E(topBar), E(destroySledPartAtlas), E(switchSceneRenderVisibility),
-                    E(duelMatchmakingShowing), E(onboardingOverlayExists), E(assetPackDownloading),
-                    E(abortAssetPackDownload));
+                    E(switchBackgroundSceneRenderVisibility), S(popupSettled), E(duelMatchmakingShowing),
+                    E(onboardingOverlayExists), E(assetPackDownloading), E(abortAssetPackDownload));
 #undef E
+#undef S
 #define E(member) GLIMRA_SERVICE_ENTRY("UserDataObjects", UserDataObjects, member)
   ServiceRecordEntries userDataObjects = GLIMRA_RECORD("UserDataObjects", UserDataObjects, E(userData));
 #undef E
@@ -183,6 +185,7 @@ const std::vector<WaitingService>& WaitingServices() {
       {"UIServices.musicFadeToVolume", 8},
       {"UIServices.destroySledPartAtlas", 16},
       {"UIServices.switchSceneRenderVisibility", 12},
+      {"UIServices.switchBackgroundSceneRenderVisibility", 12},
   };
   return waiting;
 }

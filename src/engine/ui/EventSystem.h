@@ -122,10 +122,7 @@ class IEndDragHandler {
   virtual ~IEndDragHandler() = default;
   virtual void OnEndDrag(PointerEventData& e) = 0;
 };
-
-// Keyboard and pad navigation: the event system's selected object hears select and deselect, and
-// a submit when Enter or the pad's A presses it.
-enum class MoveDirection { Left, Up, Right, Down };
+// The event system's selected object (keyboard and pad) became, or stopped being, this one.
 class ISelectHandler {
  public:
   virtual ~ISelectHandler() = default;
@@ -136,6 +133,29 @@ class IDeselectHandler {
   virtual ~IDeselectHandler() = default;
   virtual void OnDeselect() = 0;
 };
+
+// A component that narrows its graphics' hit test: on a hit graphic's object or above it, an
+// enabled filter that answers false for the screen point takes the hit away.
+class ICanvasRaycastFilter {
+ public:
+  ICanvasRaycastFilter() { ++Live(); }
+  ICanvasRaycastFilter(const ICanvasRaycastFilter&) { ++Live(); }
+  ICanvasRaycastFilter& operator=(const ICanvasRaycastFilter&) = default;
+  virtual ~ICanvasRaycastFilter() { --Live(); }
+  virtual bool IsRaycastLocationValid(Vector2 screenPoint, const Camera* eventCamera) const = 0;
+  // How many exist: with none, hit tests skip the walk up the hierarchy.
+  static int liveCount() { return Live(); }
+
+ private:
+  static int& Live() {
+    static int n = 0;
+    return n;
+  }
+};
+
+// Keyboard and pad navigation moves the selection in these directions; Enter or the pad's A on
+// the selected object is a submit.
+enum class MoveDirection { Left, Up, Right, Down };
 class ISubmitHandler {
  public:
   virtual ~ISubmitHandler() = default;
@@ -199,13 +219,18 @@ class EventSystem : public Component {
   bool IsPointerOverGameObject(int pointerId = PointerSample::kMouse) const;
   const PointerEventData* pointer(int pointerId) const;
 
+  // The object keyboard and pads act on; null when none (or it was destroyed).
+  GameObject* currentSelectedGameObject() const { return selected_.Get(); }
+  // Deselects the old object and selects the new one (null: none).
+  void SetSelectedGameObject(GameObject* go);
+  // Whether the filters on a graphic's object and above it let the point hit it.
+  static bool PassesRaycastFilters(const Graphic& g, Vector2 screenPoint, const Camera* eventCamera);
+
   // ---- keyboard and pads. The arrows, the d-pad and the left stick move the selection among
   // the interactable selectables under the navigation root (the screen on top); Enter and the
   // pad's A submit it. Without a root nothing is selected; a root that changes, or a selection
   // that left it, selects the root's first control (hierarchy order).
   std::function<GameObject*()> navigationRoot;
-  GameObject* currentSelectedGameObject() const { return selected_.Get(); }
-  void SetSelectedGameObject(GameObject* go);
   // One step of what the keys and pads ask for (Update reads them each frame).
   void Move(MoveDirection direction);
   void Submit();
@@ -228,6 +253,7 @@ class EventSystem : public Component {
   Handle<GameObject> selected_;
   Handle<GameObject> lastRoot_;
   bool stickHeld_ = false;
+  bool selecting_ = false;
   std::vector<PointerSample> samples_;
   mutable std::vector<RaycastResult> hits_;
 };
