@@ -50,7 +50,8 @@
 #include "race/core/standins/AdsManager.h"
 #include "race/core/standins/FXCanvas.h"
 #include "race/core/standins/GenericErrorPopup.h"
-#include "race/core/standins/LoadingScreen.h"
+#include "ui/framework/EventGraphics.h"
+#include "ui/framework/LoadingScreen.h"
 #include "race/core/standins/Menu.h"
 #include "race/core/standins/MenuBackground.h"
 #include "race/core/standins/StandinPopups.h"
@@ -137,7 +138,7 @@ engine::Routine EntryPoint::Boot() {
   engine::Log::Info("Game started\n- Version: " + BuildInfo::version() + "\n- Branch: " + BuildInfo::branch());
   UseClassicNumbers();
   su::Notifications::Init();
-  su::EventGraphicsManager::Init();
+  EventGraphicsManager::Init(LoadingScreenSpriteHandler::LoadShipped());
   areRequiredAssetsLoaded = false;
   DownloadableAssetManager::Initialize(self()).Then([this] { RequiredAssetStep(); });
   isFirstStartup_ = !ConsentManager::agreedToTos();

@@ -125,7 +125,8 @@ std::vector<ServiceRecordEntries> AllServiceEntries() {
 #define E(member) GLIMRA_SERVICE_ENTRY("UIServices", UIServices, member)
   ServiceRecordEntries ui =
       GLIMRA_RECORD("UIServices", UIServices, E(raceModeExists), E(raceModeBack), E(raceModeForceExitToMenu), E(raceId),
-                    E(playSound), E(musicFadeToVolume), E(topBar), E(destroySledPartAtlas));
+                    E(playSound), E(musicFadeToVolume), E(topBar), E(destroySledPartAtlas), E(buildSledPowerPanel),
+                    E(isFirstStartup), E(teamEventRace), E(raceEventHasEnded));
 #undef E
 #define E(member) GLIMRA_SERVICE_ENTRY("UserDataObjects", UserDataObjects, member)
   ServiceRecordEntries userDataObjects = GLIMRA_RECORD("UserDataObjects", UserDataObjects, E(userData));
@@ -179,9 +180,9 @@ const std::vector<WaitingService>& WaitingServices() {
       {"UIServices.raceModeForceExitToMenu", 7},
       {"UIServices.raceId", 7},
       {"UIServices.playSound", 8},
-      {"UIServices.musicFadeToVolume", 8},
       {"UIServices.topBar", 13},
-      {"UIServices.destroySledPartAtlas", 16},
+      {"UIServices.teamEventRace", 21},
+      {"UIServices.raceEventHasEnded", 18},
   };
   return waiting;
 }
