@@ -127,7 +127,8 @@ std::vector<ServiceRecordEntries> AllServiceEntries() {
   ServiceRecordEntries ui =
       GLIMRA_RECORD("UIServices", UIServices, E(raceModeExists), E(raceModeBack), E(raceModeForceExitToMenu), E(raceId),
                     E(playSound), E(musicFadeToVolume), E(topBar), E(destroySledPartAtlas), E(switchSceneRenderVisibility),
-                    E(switchBackgroundSceneRenderVisibility), S(popupSettled), E(duelMatchmakingShowing),
+                    E(switchBackgroundSceneRenderVisibility), S(popupSettled), E(buildSledPowerPanel),
+                    E(isFirstStartup), E(teamEventRace), E(raceEventHasEnded), E(duelMatchmakingShowing),
                     E(onboardingOverlayExists), E(assetPackDownloading), E(abortAssetPackDownload));
 #undef E
 #undef S
@@ -182,10 +183,10 @@ const std::vector<WaitingService>& WaitingServices() {
       {"RaceServices.isTrackChallengeSavedCompleted", 14},
       {"RaceServices.trackChallengesCompletedOnCurrentTrack", 14},
       {"UIServices.playSound", 8},
-      {"UIServices.musicFadeToVolume", 8},
-      {"UIServices.destroySledPartAtlas", 16},
       {"UIServices.switchSceneRenderVisibility", 12},
       {"UIServices.switchBackgroundSceneRenderVisibility", 12},
+      {"UIServices.teamEventRace", 21},
+      {"UIServices.raceEventHasEnded", 18},
   };
   return waiting;
 }
