@@ -3,6 +3,7 @@
 #include "app/AnsweredServices.h"
 #include "app/ModsWiring.h"
 #include "app/NitroWiring.h"
+#include "app/EntryPoint.h"
 #include "app/ServiceEntries.h"
 
 #include <algorithm>
@@ -24,6 +25,9 @@
 #include "garage/GarageRewards.h"
 #include "garage/GarageServices.h"
 #include "ui/UIServices.h"
+#include "ui/standins/TopBar.h"
+#include "engine/Graphics.h"
+#include <SDL_video.h>
 #include "garage/SledEquipment.h"
 #include "garage/GarageStoreManager.h"
 #include "level/LevelServices.h"
@@ -39,7 +43,9 @@
 #include "race/core/GameMode.h"
 #include "race/replay/Replay.h"
 #include "race/participant/RaceClock.h"
+#include "race/core/hud/SledPowerPanel.h"
 #include "race/presentation/audio/Audio.h"
+#include "race/presentation/compose/SledPartAtlasBuilder.h"
 #include "userdata/CachedImageHooks.h"
 #include "userdata/DeliveryNotification.h"
 #include "userdata/ServerClockHooks.h"
@@ -101,6 +107,12 @@ void WireServices() {
   platform::PlatformServices platformServices;
   platformServices.localNow = [] { return ZarnothUtils::DateTime::Now().Ticks(); };
   platformServices.rescheduleSteps = [] { ZarnNet::Glimra::UserData::ScheduleNextDeliveryNotification(); };
+  platformServices.minimizeWindow = [] {
+    engine::Graphics* output = engine::Graphics::latest();
+    if (!output || output->isHeadless()) return false;
+    SDL_MinimizeWindow(output->window());
+    return true;
+  };
   platform::PlatformServices::Install(std::move(platformServices));
 
   ZarnothUtils::FoundationServices foundation;
@@ -256,6 +268,25 @@ void WireServices() {
   garage.saveSettings = [] { PlayerData().settings.Save(); };
   GarageServices::Install(std::move(garage));
   UIServices ui;
+  ui.raceModeExists = [] { return GameMode::current != nullptr; };
+  ui.raceModeBack = [] {
+    if (GameMode* mode = GameMode::current) mode->OnBackButton();
+  };
+  ui.raceModeForceExitToMenu = [] {
+    if (GameMode* mode = GameMode::current) mode->ForceExitToMenu();
+  };
+  ui.raceId = []() -> std::string {
+    const GameMode* mode = GameMode::current;
+    return mode ? mode->raceId() : std::string();
+  };
+  ui.topBar = []() -> TopBarView* { return TopBar::instance(); };
+  // --- the loading screen ---
+  ui.musicFadeToVolume = [](float volume, float seconds) { Audio::MusicFadeToVolume(volume, seconds); };
+  ui.destroySledPartAtlas = [] { SledPartAtlasBuilder::Destroy(); };
+  ui.buildSledPowerPanel = [](engine::Transform& parent) -> SledPowerPanelView* {
+    return sledpower::BuildPanel(parent);
+  };
+  ui.isFirstStartup = [] { return EntryPoint::isFirstStartup(); };
   // Interface sounds through the audio service, at full volume; before it exists, silent.
   ui.playSound = [](const std::string& sound) {
     if (!sound.empty() && Audio::hasInstance()) Audio::PlaySound(sound, 1.0f);
