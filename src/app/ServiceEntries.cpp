@@ -123,10 +123,15 @@ std::vector<ServiceRecordEntries> AllServiceEntries() {
 #undef E
 #undef S
 #define E(member) GLIMRA_SERVICE_ENTRY("UIServices", UIServices, member)
-  ServiceRecordEntries ui = GLIMRA_RECORD("UIServices", UIServices, E(raceModeExists), E(raceModeBack),
-                                          E(raceModeForceExitToMenu), E(raceId), E(playSound), E(musicFadeToVolume),
-                                          E(topBar), E(destroySledPartAtlas), E(switchSceneRenderVisibility));
+#define S(member) GLIMRA_SERVICE_SEAM("UIServices", UIServices, member)
+  ServiceRecordEntries ui =
+      GLIMRA_RECORD("UIServices", UIServices, E(raceModeExists), E(raceModeBack), E(raceModeForceExitToMenu), E(raceId),
+                    E(playSound), E(musicFadeToVolume), E(topBar), E(destroySledPartAtlas), E(switchSceneRenderVisibility),
+                    E(switchBackgroundSceneRenderVisibility), S(popupSettled), E(buildSledPowerPanel),
+                    E(isFirstStartup), E(teamEventRace), E(raceEventHasEnded), E(duelMatchmakingShowing),
+                    E(onboardingOverlayExists), E(assetPackDownloading), E(abortAssetPackDownload));
 #undef E
+#undef S
 #define E(member) GLIMRA_SERVICE_ENTRY("UserDataObjects", UserDataObjects, member)
   ServiceRecordEntries userDataObjects = GLIMRA_RECORD("UserDataObjects", UserDataObjects, E(userData));
 #undef E
@@ -150,11 +155,14 @@ const std::vector<WaitingService>& WaitingServices() {
       {"NetServices.completeRaceEvent", 18},
       {"PhysicsServices.slowerScrubs", 25},
       {"LevelServices.onStayInMarker", 9},
+      {"UIServices.duelMatchmakingShowing", 20},
+      {"UIServices.onboardingOverlayExists", 22},
+      {"UIServices.assetPackDownloading", 11},
+      {"UIServices.abortAssetPackDownload", 11},
       {"UserDataServices.showAlert", 12},
       {"UserDataServices.battlePassExperienceName", 15},
       {"UserDataServices.storeOnLevelUp", 15},
       {"UserDataServices.debugUnlockAllTracks", 14},
-      {"UserDataServices.updateSafeArea", 12},
       {"UserDataServices.cachedLevelIds", 14},
       {"UserDataServices.trackChallengeIds", 14},
       {"UserDataServices.onSkillTrackCompleted", 14},
@@ -175,6 +183,9 @@ const std::vector<WaitingService>& WaitingServices() {
       {"RaceServices.isTrackChallengeSavedCompleted", 14},
       {"RaceServices.trackChallengesCompletedOnCurrentTrack", 14},
       {"UIServices.switchSceneRenderVisibility", 12},
+      {"UIServices.switchBackgroundSceneRenderVisibility", 12},
+      {"UIServices.teamEventRace", 21},
+      {"UIServices.raceEventHasEnded", 18},
   };
   return waiting;
 }

@@ -122,6 +122,45 @@ class IEndDragHandler {
   virtual ~IEndDragHandler() = default;
   virtual void OnEndDrag(PointerEventData& e) = 0;
 };
+// The event system's selected object (keyboard and pad) became, or stopped being, this one.
+class ISelectHandler {
+ public:
+  virtual ~ISelectHandler() = default;
+  virtual void OnSelect() = 0;
+};
+class IDeselectHandler {
+ public:
+  virtual ~IDeselectHandler() = default;
+  virtual void OnDeselect() = 0;
+};
+
+// A component that narrows its graphics' hit test: on a hit graphic's object or above it, an
+// enabled filter that answers false for the screen point takes the hit away.
+class ICanvasRaycastFilter {
+ public:
+  ICanvasRaycastFilter() { ++Live(); }
+  ICanvasRaycastFilter(const ICanvasRaycastFilter&) { ++Live(); }
+  ICanvasRaycastFilter& operator=(const ICanvasRaycastFilter&) = default;
+  virtual ~ICanvasRaycastFilter() { --Live(); }
+  virtual bool IsRaycastLocationValid(Vector2 screenPoint, const Camera* eventCamera) const = 0;
+  // How many exist: with none, hit tests skip the walk up the hierarchy.
+  static int liveCount() { return Live(); }
+
+ private:
+  static int& Live() {
+    static int n = 0;
+    return n;
+  }
+};
+
+// Keyboard and pad navigation moves the selection in these directions; Enter or the pad's A on
+// the selected object is a submit.
+enum class MoveDirection { Left, Up, Right, Down };
+class ISubmitHandler {
+ public:
+  virtual ~ISubmitHandler() = default;
+  virtual void OnSubmit() = 0;
+};
 
 // Sending events to objects: the handlers are the enabled components of the interface.
 class ExecuteEvents {
@@ -180,6 +219,27 @@ class EventSystem : public Component {
   bool IsPointerOverGameObject(int pointerId = PointerSample::kMouse) const;
   const PointerEventData* pointer(int pointerId) const;
 
+  // The object keyboard and pads act on; null when none (or it was destroyed).
+  GameObject* currentSelectedGameObject() const { return selected_.Get(); }
+  // Deselects the old object and selects the new one (null: none).
+  void SetSelectedGameObject(GameObject* go);
+  // Whether the filters on a graphic's object and above it let the point hit it.
+  static bool PassesRaycastFilters(const Graphic& g, Vector2 screenPoint, const Camera* eventCamera);
+
+  // ---- keyboard and pads. The arrows, the d-pad and the left stick move the selection among
+  // the interactable selectables under the navigation root (the screen on top); Enter and the
+  // pad's A submit it. Without a root nothing is selected; a root that changes, or a selection
+  // that left it, selects the root's first control (hierarchy order).
+  std::function<GameObject*()> navigationRoot;
+  // One step of what the keys and pads ask for (Update reads them each frame).
+  void Move(MoveDirection direction);
+  void Submit();
+  // The root's first selectable control; null when it has none.
+  static GameObject* FirstSelectable(GameObject* root);
+  // The selectable the selection moves to from `from` in a direction among those under `root`:
+  // in front of it, the nearest and most in line (distance along over distance squared).
+  static GameObject* FindSelectable(GameObject* root, GameObject* from, MoveDirection direction);
+
  protected:
   void OnEnable() override;
   void OnDisable() override;
@@ -188,7 +248,12 @@ class EventSystem : public Component {
  private:
   void Enter(PointerEventData& d, GameObject* target);
   void Release(PointerEventData& d, bool click);
+  void Navigate();
   std::map<int, PointerEventData> pointers_;
+  Handle<GameObject> selected_;
+  Handle<GameObject> lastRoot_;
+  bool stickHeld_ = false;
+  bool selecting_ = false;
   std::vector<PointerSample> samples_;
   mutable std::vector<RaycastResult> hits_;
 };
