@@ -123,9 +123,9 @@ std::vector<ServiceRecordEntries> AllServiceEntries() {
 #undef E
 #undef S
 #define E(member) GLIMRA_SERVICE_ENTRY("UIServices", UIServices, member)
-  ServiceRecordEntries ui =
-      GLIMRA_RECORD("UIServices", UIServices, E(raceModeExists), E(raceModeBack), E(raceModeForceExitToMenu), E(raceId),
-                    E(playSound), E(musicFadeToVolume), E(topBar), E(destroySledPartAtlas));
+  ServiceRecordEntries ui = GLIMRA_RECORD("UIServices", UIServices, E(raceModeExists), E(raceModeBack),
+                                          E(raceModeForceExitToMenu), E(raceId), E(playSound), E(musicFadeToVolume),
+                                          E(topBar), E(destroySledPartAtlas), E(areTeamsEnabled), E(getAvatar));
 #undef E
 #define E(member) GLIMRA_SERVICE_ENTRY("UserDataObjects", UserDataObjects, member)
   ServiceRecordEntries userDataObjects = GLIMRA_RECORD("UserDataObjects", UserDataObjects, E(userData));
@@ -140,7 +140,8 @@ std::vector<ServiceRecordEntries> AllServiceEntries() {
 const std::vector<WaitingService>& WaitingServices() {
   // Subsystems: 7 the race core's nitro pickup step, 9 the skill school (its track signs),
   // 12 user-interface framework, 13 front-end menus, 14 career and missions, 15 store and
-  // rewards, 18 race events, 20 duels, 21 teams, 22 onboarding and tutorials, 23 the track editor, 25 developer tools.
+  // rewards, 18 race events, 19 accounts, 20 duels, 21 teams, 22 onboarding and tutorials, 23 the track editor, 25
+  // developer tools.
   static const std::vector<WaitingService> waiting = {
       {"EngineServices.menuBackgroundCamera", 12},
       {"FoundationServices.dailyGoalsRefresh", 14},
@@ -182,6 +183,7 @@ const std::vector<WaitingService>& WaitingServices() {
       {"UIServices.musicFadeToVolume", 8},
       {"UIServices.topBar", 13},
       {"UIServices.destroySledPartAtlas", 16},
+      {"UIServices.getAvatar", 19},
   };
   return waiting;
 }

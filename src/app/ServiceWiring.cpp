@@ -40,6 +40,7 @@
 #include "race/replay/Replay.h"
 #include "race/participant/RaceClock.h"
 #include "race/presentation/audio/Audio.h"
+#include "userdata/BetaLogic.h"
 #include "userdata/CachedImageHooks.h"
 #include "userdata/DeliveryNotification.h"
 #include "userdata/ServerClockHooks.h"
@@ -256,6 +257,7 @@ void WireServices() {
   garage.saveSettings = [] { PlayerData().settings.Save(); };
   GarageServices::Install(std::move(garage));
   UIServices ui;
+  ui.areTeamsEnabled = [] { return BetaLogic::areTeamsEnabled(); };
   UIServices::Install(std::move(ui));
   RaceServices race;
   race.transparentHud = [] { return PlayerData().settings.data.transparentHud; };

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "core/Services.h"
+#include "engine/render/Texture.h"
+#include "foundation/promise/Promise.h"
 
 class TopBarView;
 
@@ -35,6 +37,18 @@ struct UIServices : engine::ServicesRecord<UIServices> {
   // --- the sled part atlas ---
   // Frees the sled part atlas before a race loads. Optional; empty: nothing to free.
   std::function<void()> destroySledPartAtlas;
+
+  // --- profile widgets and counters ---
+  // Teams are switched on (the release's feature flag). Optional; empty: off.
+  std::function<bool()> areTeamsEnabled;
+  // A user's avatar picture, from the accounts' picture service: the listener hosts the request
+  // (its object gone, the promise never settles), then the user id, the avatar's address (may be
+  // empty) and whether the user chose a picture; fails with the download's message.
+  // Optional; empty: the default picture at once.
+  std::function<Tessolt::Promise<engine::TextureRef>(const engine::Handle<engine::Component>& listener,
+                                                     const std::string& userId, const std::string& avatarUrl,
+                                                     bool hasChosenAvatar)>
+      getAvatar;
 
   std::vector<std::string_view> MissingRequired() const { return {}; }
 };
