@@ -3,7 +3,6 @@
 // its place above them, its currency counters. The one bar is reached through UIServices::topBar.
 class CurrencyParticlesToTopBar;
 namespace engine {
-class Text;
 class Transform;
 }  // namespace engine
 
@@ -20,21 +19,16 @@ class TopBarView {
   // Drawn above the menus: last among its siblings.
   virtual void MoveToFront() = 0;
 
-  // The currency counters, where the currency flight lands. The bar sets these when it is built
-  // (null while it has none): the counters' labels of soft, hard, nitro and rewinds, and the
-  // mod coins' target.
-  engine::Text* softLabel = nullptr;
-  engine::Text* hardLabel = nullptr;
-  engine::Text* nitroLabel = nullptr;
-  engine::Text* rewindLabel = nullptr;
-  engine::Transform* modCoinParticleTarget = nullptr;
-  // While one is set, that counter stops following the wallet: the flight sets it as its icons
-  // leave and clears it when the first one arrives.
-  bool pauseSoftCount = false;
-  bool pauseHardCount = false;
-  bool pauseNitroCount = false;
-  bool pauseRewindCount = false;
-  bool pauseModCoinCount = false;
-  // The bar's currency flight; null while it has none.
-  CurrencyParticlesToTopBar* particlesToTopBar = nullptr;
+  // The currency counters, where the currency flight lands. The bar (not a stand-in for one
+  // not made yet) overrides these; by default it has no counters.
+  enum class Currency { Soft, Hard, Nitro, Rewind, ModCoin };
+  // The flight's target: the counter's label (soft, hard, nitro, rewinds) or the mod coins'
+  // target; null when there is none.
+  virtual engine::Transform* particleTarget(Currency currency);
+  // While set, that counter stops following the wallet: the flight sets it as its icons leave and
+  // clears it when the first one arrives.
+  virtual bool isCountPaused(Currency currency) const;
+  virtual void SetCountPaused(Currency currency, bool paused);
+  // The bar's currency flight; null when it has none.
+  virtual CurrencyParticlesToTopBar* particlesToTopBar();
 };
