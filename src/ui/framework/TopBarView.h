@@ -18,6 +18,9 @@ class TopBarView {
   virtual void OnClickCloseSafe() = 0;
   // Drawn above the menus: last among its siblings.
   virtual void MoveToFront() = 0;
+  // Refreshes the mini profile from the player's data.
+  virtual void InitProfile() = 0;
+
 
   // The currency counters, where the currency flight lands. The bar (not a stand-in for one
   // not made yet) overrides these; by default it has no counters.
