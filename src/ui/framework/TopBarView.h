@@ -21,7 +21,6 @@ class TopBarView {
   // Refreshes the mini profile from the player's data.
   virtual void InitProfile() = 0;
 
-
   // The currency counters, where the currency flight lands. The bar (not a stand-in for one
   // not made yet) overrides these; by default it has no counters.
   enum class Currency { Soft, Hard, Nitro, Rewind, ModCoin };
