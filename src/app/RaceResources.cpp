@@ -11,6 +11,7 @@
 #include "race/participant/RagdollTemplate.h"
 #include "race/presentation/compose/ComposeResources.h"
 #include "race/presentation/audio/PlayerAudio.h"
+#include "ui/widgets/WidgetTemplates.h"
 
 namespace glimra::app {
 
@@ -20,6 +21,8 @@ void RegisterRaceResources(const std::filesystem::path& contentDir) {
   NitroTrackPlacementList::RegisterResources(contentDir);
   PlayerAudio::RegisterTemplate(contentDir / "Player");
   GameModeTemplates::Register<BackgroundMode>("BackgroundMode");
+  // The interface's widgets, which the race's popups embed too.
+  RegisterWidgetTemplates();
   // The rivals' pictures (glimra-profilepics), read on first use; a missing one is no picture.
   for (int n = 1; n <= 99; ++n) {
     const std::string name = "male" + std::to_string(n);

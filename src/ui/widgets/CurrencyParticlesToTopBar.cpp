@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/GameObject.h"
+#include "core/Resources.h"
 #include "core/Transform.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/ui/RectTransform.h"
@@ -124,6 +125,8 @@ void CurrencyParticlesToTopBar::OnDestroy() { ResumeAll(); }
 // ---- the template
 
 CurrencyParticlesToTopBar* CurrencyParticlesToTopBar::Build(engine::Transform& parent) {
+  // Settings first: the effects must not wake (and play) before they are told not to.
+  engine::ConstructionScope building;
   auto root = engine::CreateUIObject("CurrencyParticlesToTopBar", &parent);
   engine::AsRect(*root)->Stretch();
   auto* flight = root->AddComponent<CurrencyParticlesToTopBar>();

@@ -5,14 +5,14 @@
 #include "core/Time.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "ui/framework/UIResources.h"
+#include "core/Resources.h"
 #include "ui/widgets/Smoothing.h"
 #include "ui/widgets/WidgetArt.h"
 #include "userdata/UserDataManager.h"
 #include "userdata/Wallet.h"
 
 PopupCurrency* PopupCurrency::Show(engine::Component& popup) {
-  return UIResources::Load<PopupCurrency>(kResourcePath, &popup.transform());
+  return engine::Resources::Instantiate<PopupCurrency>(kResourcePath, &popup.transform());
 }
 
 engine::Handle<engine::GameObject> PopupCurrency::Build() {

@@ -107,20 +107,20 @@ TEST_F(CurrencyFlightTest, OnlyTheRewardsCurrenciesPauseAndTheFirstArrivalResume
   EXPECT_EQ(bar.flight->particleAttractorSoft->target, bar.targets[0]);
   EXPECT_FALSE(bar.flight->hardCurrencyParticleSystem->isPlaying());
 
-  // Paused while every icon still flies; counting again on the step after the first arrived.
-  int peak = 0, frames = 0;
+  // Paused while every icon still flies, and on the step the first one arrives (the live count
+  // is taken before arrivals drop); counting again on the step after.
+  int peak = 0, frames = 0, firstArrival = -1;
   for (; frames < 600 && Paused(bar, Currency::Soft); ++frames) {
     engine::Engine::StepFrame();
     const int alive = bar.flight->particleAttractorSoft->particlesAlive();
-    if (Paused(bar, Currency::Soft)) {
-      EXPECT_GE(alive, peak) << "no icon arrived yet at frame " << frames;
-    }
+    if (alive < peak && firstArrival < 0) firstArrival = frames;
     peak = std::max(peak, alive);
   }
   ASSERT_FALSE(Paused(bar, Currency::Soft)) << "the first arrival clears the pause";
+  EXPECT_EQ(frames - 1, firstArrival + 1) << "cleared on the step after the first arrival";
   EXPECT_GE(peak, 7);
   EXPECT_LE(peak, 10);
-  EXPECT_GT(frames, 10) << "the icons take their time";
+  EXPECT_GT(firstArrival, 10) << "the icons take their time";
   // The rest arrive; the pause stays off, and the flight ends with none left.
   for (int i = 0; i < 600 && bar.flight->particleAttractorSoft->particlesAlive() > 0; ++i) engine::Engine::StepFrame();
   EXPECT_EQ(bar.flight->particleAttractorSoft->particlesAlive(), 0);

@@ -9,6 +9,7 @@
 #include "engine/ui/Text.h"
 #include "shared/FreshUserData.h"
 #include "ui/widgets/PopupCurrency.h"
+#include "ui/widgets/WidgetTemplates.h"
 #include "userdata/MyUserData.h"
 #include "userdata/sections/WalletCurrencies.h"
 
@@ -52,6 +53,22 @@ TEST_F(PopupCurrencyTest, OpensOnTheBalanceAndRollsToANewOne) {
   EXPECT_LE(framesToSeven, 75) << "about one second";
   EXPECT_EQ(currency->displayedSoftAmount(), 7);
   EXPECT_EQ(currency->hardLabel->text(), "12345") << "the other side is left alone";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PopupCurrencyTest, ShowPutsTheStripUnderThePopup) {
+  RegisterWidgetTemplates();
+  Currencies().hard.earned = 3;
+  auto popup = engine::CreateUIObject("SomePopup");
+  auto* host = popup->AddComponent<engine::Text>();
+  PopupCurrency* currency = PopupCurrency::Show(*host);
+  ASSERT_TRUE(currency);
+  EXPECT_EQ(currency->transform().parent(), &popup->transform());
+  engine::Engine::StepFrame();
+  EXPECT_EQ(currency->hardLabel->text(), "3");
 }
 
 }  // namespace

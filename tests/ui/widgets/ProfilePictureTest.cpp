@@ -13,6 +13,7 @@
 #include "engine/ui/RectTransform.h"
 #include "net/Credential.h"
 #include "net/GlobalSettings.h"
+#include "net/UserRecords.h"
 #include "net/endpoints/ScoreRecords.h"
 #include "shared/FreshUserData.h"
 #include "shared/ServicesScope.h"
