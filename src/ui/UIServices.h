@@ -38,6 +38,12 @@ struct UIServices : engine::ServicesRecord<UIServices> {
   // Frees the sled part atlas before a race loads. Optional; empty: nothing to free.
   std::function<void()> destroySledPartAtlas;
 
+  // --- the menus ---
+  // Registers (remove false) or removes (remove true) a menu by name as covering the 3D menu
+  // background, which is not drawn while any covers it; nothing while there is no background.
+  // Optional; empty: nothing.
+  std::function<void(const std::string& menuName, bool remove)> switchSceneRenderVisibility;
+
   // --- profile widgets and counters ---
   // Teams are switched on (the release's feature flag). Optional; empty: off.
   std::function<bool()> areTeamsEnabled;
