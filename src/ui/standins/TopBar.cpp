@@ -76,6 +76,18 @@ void TopBar::OnClickBack() {
 
 void TopBar::MoveToFront() { transform().SetAsLastSibling(); }
 
+engine::Transform* TopBar::particleTarget(Currency currency) {
+  return counters ? counters->particleTarget(currency) : nullptr;
+}
+
+bool TopBar::isCountPaused(Currency currency) const { return counters && counters->isCountPaused(currency); }
+
+void TopBar::SetCountPaused(Currency currency, bool paused) {
+  if (counters) counters->SetCountPaused(currency, paused);
+}
+
+CurrencyParticlesToTopBar* TopBar::particlesToTopBar() { return counters ? counters->particlesToTopBar : nullptr; }
+
 engine::Handle<engine::GameObject> TopBar::Build() {
   engine::Handle<engine::GameObject> go = engine::CreateUIObject("TopBar");
   engine::RectTransform* rt = engine::AsRect(*go);
@@ -116,5 +128,6 @@ engine::Handle<engine::GameObject> TopBar::Build() {
   text->color = engine::Color::white();
   text->raycastTarget = false;
   bar->title = engine::Handle<engine::Text>(text);
+  bar->counters = engine::Handle<TopBarCounters>(TopBarCounters::Build(*rt));
   return go;
 }

@@ -118,13 +118,14 @@ TopBarCounters* TopBarCounters::Build(engine::RectTransform& bar) {
                         {"Soft", "currency soft", &TopBarCounters::softLabel},
                         {"Nitro", "nitro", &TopBarCounters::nitroLabel},
                         {"Rewind", "rewind", &TopBarCounters::rewindLabel}};
+  // Compact, so a short menu title in the bar's middle stays clear.
   float x = -24;
   for (const Slot& s : slots) {
-    auto* label = widgets::Box(bar, s.name, {1, 0.5f}, {1, 0.5f}, {x, 0}, {150, 60});
-    counters->*s.label = widgets::Label(*label, 36, engine::TextAnchor::MiddleLeft);
-    auto* icon = widgets::Box(bar, "Icon", {1, 0.5f}, {1, 0.5f}, {x - 150, 0}, {52, 52});
+    auto* label = widgets::Box(bar, s.name, {1, 0.5f}, {1, 0.5f}, {x, 0}, {110, 60});
+    counters->*s.label = widgets::Label(*label, 32, engine::TextAnchor::MiddleLeft);
+    auto* icon = widgets::Box(bar, "Icon", {1, 0.5f}, {1, 0.5f}, {x - 112, 0}, {48, 48});
     widgets::Icon(*icon, s.icon);
-    x -= 220;
+    x -= 180;
   }
   auto* modCoin = widgets::Box(bar, "ModCoin", {1, 0.5f}, {1, 0.5f}, {x, 0}, {52, 52});
   widgets::Icon(*modCoin, "mod_coin");

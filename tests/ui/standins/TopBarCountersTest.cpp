@@ -10,6 +10,7 @@
 #include "shared/FreshUserData.h"
 #include "shared/ServicesScope.h"
 #include "ui/UIServices.h"
+#include "ui/standins/TopBar.h"
 #include "ui/standins/TopBarCounters.h"
 #include "ui/widgets/CurrencyParticlesToTopBar.h"
 #include "ui/widgets/ParticleAttractor.h"
@@ -98,6 +99,26 @@ TEST_F(TopBarCountersTest, ARewardFliesInAndTheCounterCountsOnArrival) {
   ASSERT_FALSE(counters->isCountPaused(Currency::Hard));
   engine::Engine::StepFrames(120);
   EXPECT_EQ(counters->hardLabel->text(), "25");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(TopBarStandin, CarriesTheCountersAndTheFlight) {
+  engine::Engine::Reset();
+  auto go = TopBar::Build();
+  TopBar* bar = go->GetComponent<TopBar>();
+  ASSERT_TRUE(bar && bar->counters);
+  TopBarView& view = *bar;
+  ASSERT_TRUE(view.particlesToTopBar());
+  EXPECT_EQ(view.particleTarget(Currency::Soft), &bar->counters->softLabel->transform());
+  EXPECT_EQ(view.particleTarget(Currency::ModCoin), bar->counters->modCoinParticleTarget);
+  view.SetCountPaused(Currency::Rewind, true);
+  EXPECT_TRUE(bar->counters->pauseRewindCount);
+  EXPECT_TRUE(view.isCountPaused(Currency::Rewind));
+  EXPECT_FALSE(view.isCountPaused(Currency::Nitro));
+  engine::Engine::Reset();
 }
 
 }  // namespace
