@@ -15,6 +15,7 @@
 #include "race/participant/RagdollTemplate.h"
 #include "race/presentation/compose/ComposeResources.h"
 #include "race/presentation/audio/PlayerAudio.h"
+#include "ui/standins/ProfilePopup.h"
 #include "ui/widgets/WidgetTemplates.h"
 
 namespace glimra::app {
@@ -25,8 +26,6 @@ void RegisterRaceResources(const std::filesystem::path& contentDir) {
   NitroTrackPlacementList::RegisterResources(contentDir);
   PlayerAudio::RegisterTemplate(contentDir / "Player");
   GameModeTemplates::Register<BackgroundMode>("BackgroundMode");
-  // The interface's widgets, which the race's popups embed too.
-  RegisterWidgetTemplates();
   // The rivals' pictures (glimra-profilepics), read on first use; a missing one is no picture.
   for (int n = 1; n <= 99; ++n) {
     const std::string name = "male" + std::to_string(n);
@@ -42,6 +41,8 @@ void RegisterRaceResources(const std::filesystem::path& contentDir) {
 void RegisterInterfaceResources() {
   UIResources::RegisterFramework();
   RegisterUIStandins();
+  RegisterWidgetTemplates();
+  ProfilePopup::RegisterTemplate();
   EndRaceMenu::RegisterTemplate();
 }
 

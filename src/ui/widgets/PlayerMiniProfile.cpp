@@ -8,6 +8,8 @@
 #include "net/GlobalSettings.h"
 #include "net/endpoints/TeamRecords.h"
 #include "ui/UIServices.h"
+#include "ui/framework/StandardPopups.h"
+#include "ui/standins/ProfilePopup.h"
 #include "ui/standins/TeamLogo.h"
 #include "ui/widgets/ProfilePicture.h"
 #include "userdata/Analytics.h"
@@ -60,8 +62,13 @@ std::string PlayerMiniProfile::GetLevelRankName(int level) {
   return LocalizationManager::GetTranslation("General/Rank_" + std::to_string(RankOfLevel(level)));
 }
 
-void PlayerMiniProfile::OnClickOpenProfile() { Analytics::EventOnClick("top_bar ", "profile"); }
+void PlayerMiniProfile::OnClickOpenProfile() {
+  Analytics::EventOnClick("top_bar ", "profile");
+  if (ProfilePopup* popup = Popup<ProfilePopup>::Open()) popup->InitPlayer();
+}
 
 void PlayerMiniProfile::OnClickLogin() { Analytics::EventOnClick("main_menu", "log_in"); }
 
-void PlayerMiniProfile::OnClickAvatar() {}
+void PlayerMiniProfile::OnClickAvatar() {
+  AlertPopup::ShowNonLocalized(DialogType::Ok, "Avatar", "This feature is currently disabled in Glimra.", "", "", 30);
+}

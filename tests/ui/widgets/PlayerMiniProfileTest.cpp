@@ -21,7 +21,10 @@
 #include "shared/FreshUserData.h"
 #include "shared/ServicesScope.h"
 #include "shared/TempDir.h"
+#include "engine/ui/Canvas.h"
 #include "ui/UIServices.h"
+#include "ui/framework/StandardPopups.h"
+#include "ui/standins/ProfilePopup.h"
 #include "ui/standins/TeamLogo.h"
 #include "ui/widgets/PlayerMiniProfile.h"
 #include "ui/widgets/ProfilePicture.h"
@@ -34,6 +37,9 @@ class PlayerMiniProfileTest : public ::testing::Test {
     engine::Engine::Reset();
     glimra::testkit::FreshUserData();
     ZarnNet::GlobalSettings::credential = nullptr;
+    engine::Canvas::SetScreenSize(1280, 720);
+    RegisterStandardPopupResources();
+    ProfilePopup::RegisterTemplate();
     auto go = engine::CreateUIObject("MiniProfile");
     profile = go->AddComponent<PlayerMiniProfile>();
     profile->loginButton = &*engine::CreateUIObject("Login", &go->transform());
@@ -131,12 +137,35 @@ TEST_F(PlayerMiniProfileTest, ClicksAreLogged) {
     if (j["event"] == "on_click") clicks.push_back(j);
   }
   engine::Application::SetPersistentDataPath(saved);
+  Popup<>::DestroyAll();
   ASSERT_EQ(clicks.size(), 2u);
   EXPECT_EQ(clicks[0]["params"]["screen"], "top_bar ") << "with its trailing blank";
   EXPECT_EQ(clicks[0]["params"]["button"], "profile");
   EXPECT_EQ(clicks[1]["params"]["screen"], "main_menu");
   EXPECT_EQ(clicks[1]["params"]["button"], "log_in");
   EXPECT_EQ(clicks[1]["params"]["extra"], "");
+}
+
+TEST_F(PlayerMiniProfileTest, ProfileAreaOpensTheOwnProfileAndTheAvatarSaysItIsOff) {
+  ZarnNet::GlobalSettings::credential =
+      std::make_shared<ZarnNet::Credential>("u-42", "Snowy", "pw", ZarnNet::Authentication::User);
+  auto settle = [] { return engine::Engine::StepUntil([] { return !PopupTransition::isTransitioning(); }, 120); };
+  profile->OnClickOpenProfile();
+  ASSERT_TRUE(settle());
+  auto* shown = dynamic_cast<ProfilePopup*>(Popup<>::current());
+  ASSERT_TRUE(shown);
+  EXPECT_EQ(shown->shownUserId(), "u-42");
+  EXPECT_EQ(shown->nameLabel->text(), "Snowy");
+
+  profile->OnClickAvatar();
+  ASSERT_TRUE(settle());
+  auto* alert = dynamic_cast<AlertPopup*>(Popup<>::current());
+  ASSERT_TRUE(alert);
+  EXPECT_EQ(alert->type, DialogType::Ok);
+  EXPECT_EQ(alert->title.label->text(), "Avatar");
+  EXPECT_EQ(alert->message.label->text(), "This feature is currently disabled in Glimra.");
+  EXPECT_LE(alert->message.label->fontSize, 30);
+  Popup<>::DestroyAll();
 }
 
 }  // namespace
