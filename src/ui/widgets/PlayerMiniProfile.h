@@ -9,6 +9,7 @@
 
 namespace engine {
 class GameObject;
+class RectTransform;
 class Text;
 }  // namespace engine
 class ProfilePicture;
@@ -47,6 +48,9 @@ class PlayerMiniProfile : public engine::Component {
   // levels, 7 from level 90 on.
   static std::string GetLevelRankName(int level);
   static int RankOfLevel(int level);
+
+  // The widget's objects under parent, its left edge at x (the top bar's template).
+  static PlayerMiniProfile* Build(engine::RectTransform& parent, float x);
 
  protected:
   void Update() override;

@@ -7,12 +7,16 @@
 #include "engine/particles/ParticleSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "net/Credential.h"
+#include "net/GlobalSettings.h"
 #include "shared/FreshUserData.h"
 #include "shared/ServicesScope.h"
 #include "ui/UIServices.h"
 #include "ui/standins/TopBar.h"
 #include "ui/standins/TopBarCounters.h"
 #include "ui/widgets/CurrencyParticlesToTopBar.h"
+#include "ui/standins/TeamLogo.h"
+#include "ui/widgets/PlayerMiniProfile.h"
 #include "ui/widgets/ParticleAttractor.h"
 #include "userdata/MyUserData.h"
 #include "userdata/Reward.h"
@@ -118,6 +122,25 @@ TEST(TopBarStandin, CarriesTheCountersAndTheFlight) {
   EXPECT_TRUE(bar->counters->pauseRewindCount);
   EXPECT_TRUE(view.isCountPaused(Currency::Rewind));
   EXPECT_FALSE(view.isCountPaused(Currency::Nitro));
+  engine::Engine::Reset();
+}
+
+TEST(TopBarStandin, InitProfileFillsTheMiniProfile) {
+  engine::Engine::Reset();
+  glimra::testkit::FreshUserData();
+  ZarnNet::GlobalSettings::credential =
+      std::make_shared<ZarnNet::Credential>("u-7", "Frosty", "pw", ZarnNet::Authentication::User);
+  auto go = TopBar::Build();
+  TopBar* bar = go->GetComponent<TopBar>();
+  ASSERT_TRUE(bar && bar->miniProfile);
+  static_cast<TopBarView&>(*bar).InitProfile();
+  EXPECT_EQ(bar->miniProfile->nameLabel->text(), "Frosty");
+  EXPECT_FALSE(bar->miniProfile->teamLogo->gameObject().activeSelf()) << "no team";
+  engine::Engine::StepFrame();
+  EXPECT_FALSE(bar->miniProfile->loginButton->activeSelf()) << "signed in";
+  ZarnNet::GlobalSettings::credential = nullptr;
+  engine::Engine::StepFrame();
+  EXPECT_TRUE(bar->miniProfile->loginButton->activeSelf());
   engine::Engine::Reset();
 }
 
