@@ -15,6 +15,8 @@
 #include "race/participant/RagdollTemplate.h"
 #include "race/presentation/compose/ComposeResources.h"
 #include "race/presentation/audio/PlayerAudio.h"
+#include "ui/standins/ProfilePopup.h"
+#include "ui/widgets/WidgetTemplates.h"
 
 namespace glimra::app {
 
@@ -39,6 +41,8 @@ void RegisterRaceResources(const std::filesystem::path& contentDir) {
 void RegisterInterfaceResources() {
   UIResources::RegisterFramework();
   RegisterUIStandins();
+  RegisterWidgetTemplates();
+  ProfilePopup::RegisterTemplate();
   EndRaceMenu::RegisterTemplate();
 }
 

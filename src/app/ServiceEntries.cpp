@@ -124,12 +124,12 @@ std::vector<ServiceRecordEntries> AllServiceEntries() {
 #undef S
 #define E(member) GLIMRA_SERVICE_ENTRY("UIServices", UIServices, member)
 #define S(member) GLIMRA_SERVICE_SEAM("UIServices", UIServices, member)
-  ServiceRecordEntries ui =
-      GLIMRA_RECORD("UIServices", UIServices, E(raceModeExists), E(raceModeBack), E(raceModeForceExitToMenu), E(raceId),
-                    E(playSound), E(musicFadeToVolume), E(topBar), E(destroySledPartAtlas), E(switchSceneRenderVisibility),
-                    E(switchBackgroundSceneRenderVisibility), S(popupSettled), E(buildSledPowerPanel),
-                    E(isFirstStartup), E(teamEventRace), E(raceEventHasEnded), E(duelMatchmakingShowing),
-                    E(onboardingOverlayExists), E(assetPackDownloading), E(abortAssetPackDownload));
+  ServiceRecordEntries ui = GLIMRA_RECORD(
+      "UIServices", UIServices, E(raceModeExists), E(raceModeBack), E(raceModeForceExitToMenu), E(raceId), E(playSound),
+      E(musicFadeToVolume), E(topBar), E(destroySledPartAtlas), E(switchSceneRenderVisibility),
+      E(switchBackgroundSceneRenderVisibility), S(popupSettled), E(buildSledPowerPanel), E(isFirstStartup),
+      E(teamEventRace), E(raceEventHasEnded), E(duelMatchmakingShowing), E(onboardingOverlayExists),
+      E(assetPackDownloading), E(abortAssetPackDownload), E(areTeamsEnabled), E(getAvatar));
 #undef E
 #undef S
 #define E(member) GLIMRA_SERVICE_ENTRY("UserDataObjects", UserDataObjects, member)
@@ -145,7 +145,8 @@ std::vector<ServiceRecordEntries> AllServiceEntries() {
 const std::vector<WaitingService>& WaitingServices() {
   // Subsystems: 7 the race core's nitro pickup step, 9 the skill school (its track signs),
   // 12 user-interface framework, 13 front-end menus, 14 career and missions, 15 store and
-  // rewards, 18 race events, 20 duels, 21 teams, 22 onboarding and tutorials, 23 the track editor, 25 developer tools.
+  // rewards, 18 race events, 19 accounts, 20 duels, 21 teams, 22 onboarding and tutorials, 23 the track editor, 25
+  // developer tools.
   static const std::vector<WaitingService> waiting = {
       {"EngineServices.menuBackgroundCamera", 12},
       {"FoundationServices.dailyGoalsRefresh", 14},
@@ -186,6 +187,7 @@ const std::vector<WaitingService>& WaitingServices() {
       {"UIServices.switchBackgroundSceneRenderVisibility", 12},
       {"UIServices.teamEventRace", 21},
       {"UIServices.raceEventHasEnded", 18},
+      {"UIServices.getAvatar", 19},
   };
   return waiting;
 }

@@ -46,6 +46,7 @@
 #include "race/core/hud/SledPowerPanel.h"
 #include "race/presentation/audio/Audio.h"
 #include "race/presentation/compose/SledPartAtlasBuilder.h"
+#include "userdata/BetaLogic.h"
 #include "userdata/CachedImageHooks.h"
 #include "userdata/DeliveryNotification.h"
 #include "userdata/ServerClockHooks.h"
@@ -291,6 +292,7 @@ void WireServices() {
   ui.playSound = [](const std::string& sound) {
     if (!sound.empty() && Audio::hasInstance()) Audio::PlaySound(sound, 1.0f);
   };
+  ui.areTeamsEnabled = [] { return BetaLogic::areTeamsEnabled(); };
   UIServices::Install(std::move(ui));
   RaceServices race;
   race.transparentHud = [] { return PlayerData().settings.data.transparentHud; };

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "core/Services.h"
+#include "engine/render/Texture.h"
+#include "foundation/promise/Promise.h"
 
 namespace engine {
 class Transform;
@@ -67,6 +69,18 @@ struct UIServices : engine::ServicesRecord<UIServices> {
   // background, which is not drawn while any covers it; nothing while there is no background.
   // Optional; empty: nothing.
   std::function<void(const std::string& menuName, bool remove)> switchSceneRenderVisibility;
+
+  // --- profile widgets and counters ---
+  // Teams are switched on (the release's feature flag). Optional; empty: off.
+  std::function<bool()> areTeamsEnabled;
+  // A user's avatar picture, from the accounts' picture service: the listener hosts the request
+  // (its object gone, the promise never settles), then the user id, the avatar's address (may be
+  // empty) and whether the user chose a picture; fails with the download's message.
+  // Optional; empty: the default picture at once.
+  std::function<Tessolt::Promise<engine::TextureRef>(const engine::Handle<engine::Component>& listener,
+                                                     const std::string& userId, const std::string& avatarUrl,
+                                                     bool hasChosenAvatar)>
+      getAvatar;
 
   // --- popups ---
   // A popup covering the whole screen hides the menu background while it is fully shown

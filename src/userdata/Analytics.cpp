@@ -111,6 +111,15 @@ void Analytics::EventReceivedItem(const std::string& raceId, const std::string& 
   AppendLog(false, UD::EventsLog::ReceivedItemLog{productWalletId, rewardId, amount, source});
 }
 
+void Analytics::EventOnClick(const std::string& screen, const std::string& button, const std::string& extra) {
+  if (!platform::AnalyticsSink::collectionEnabled()) return;
+  nlohmann::ordered_json params = nlohmann::ordered_json::object();
+  params["screen"] = screen;
+  params["button"] = button;
+  params["extra"] = extra;
+  platform::AnalyticsSink::LogEvent("on_click", params);
+}
+
 void Analytics::EventLogin(const std::string& event, bool success, const std::string& method) {
   nlohmann::ordered_json params = nlohmann::ordered_json::object();
   params["success"] = success;

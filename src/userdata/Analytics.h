@@ -32,6 +32,8 @@ class Analytics {
   static void EventReceivedItem(const std::string& raceId, const std::string& itemId,
                                 const std::string& productWalletId, int64_t amount, const std::string& rewardId,
                                 const std::string& source);
+  // A press on a screen's button: "on_click" with "screen", "button" and "extra" (empty when none).
+  static void EventOnClick(const std::string& screen, const std::string& button, const std::string& extra = "");
   // A sign-in finished, from where ("login_from_race") and how.
   static void EventLogin(const std::string& event, bool success, const std::string& method);
 

@@ -1,6 +1,11 @@
 #pragma once
 // The menus' top bar as the framework sees it: shown or hidden over the menus, its back button,
-// its place above them. The one bar is reached through UIServices::topBar.
+// its place above them, its currency counters. The one bar is reached through UIServices::topBar.
+class CurrencyParticlesToTopBar;
+namespace engine {
+class Transform;
+}  // namespace engine
+
 class TopBarView {
  public:
   virtual ~TopBarView();
@@ -15,4 +20,17 @@ class TopBarView {
   virtual void MoveToFront() = 0;
   // Refreshes the mini profile from the player's data.
   virtual void InitProfile() = 0;
+
+  // The currency counters, where the currency flight lands. The bar (not a stand-in for one
+  // not made yet) overrides these; by default it has no counters.
+  enum class Currency { Soft, Hard, Nitro, Rewind, ModCoin };
+  // The flight's target: the counter's label (soft, hard, nitro, rewinds) or the mod coins'
+  // target; null when there is none.
+  virtual engine::Transform* particleTarget(Currency currency);
+  // While set, that counter stops following the wallet: the flight sets it as its icons leave and
+  // clears it when the first one arrives.
+  virtual bool isCountPaused(Currency currency) const;
+  virtual void SetCountPaused(Currency currency, bool paused);
+  // The bar's currency flight; null when it has none.
+  virtual CurrencyParticlesToTopBar* particlesToTopBar();
 };

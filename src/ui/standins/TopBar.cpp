@@ -11,6 +11,10 @@
 #include "platform/ui/UiHooks.h"
 #include "ui/framework/Menu.h"
 #include "ui/framework/UIResources.h"
+#include "net/GlobalSettings.h"
+#include "userdata/MyUserData.h"
+#include "userdata/UserDataManager.h"
+#include "userdata/sections/Teams.h"
 
 namespace {
 engine::Handle<TopBar>& Single() {
@@ -79,6 +83,31 @@ void TopBar::OnClickBack() {
 
 void TopBar::MoveToFront() { transform().SetAsLastSibling(); }
 
+void TopBar::InitProfile() {
+  if (!miniProfile) return;
+  miniProfile->Init(ZarnNet::GlobalSettings::playerUsername(), 0, 0, 0, 0, this);
+  const auto& teams = PlayerData().teams;
+  const auto& team = teams.data;
+  if (!teams.isLoaded || !team.isInTeam()) {
+    miniProfile->InitTeamData("", "", "", "", "", "");
+    return;
+  }
+  miniProfile->InitTeamData(team.teamId.str(), team.teamName.str(), team.teamLogo.str(), team.teamLogoBackground.str(),
+                            team.teamLogoColor.str(), team.teamLogoBackgroundColor.str());
+}
+
+engine::Transform* TopBar::particleTarget(Currency currency) {
+  return counters ? counters->particleTarget(currency) : nullptr;
+}
+
+bool TopBar::isCountPaused(Currency currency) const { return counters && counters->isCountPaused(currency); }
+
+void TopBar::SetCountPaused(Currency currency, bool paused) {
+  if (counters) counters->SetCountPaused(currency, paused);
+}
+
+CurrencyParticlesToTopBar* TopBar::particlesToTopBar() { return counters ? counters->particlesToTopBar : nullptr; }
+
 engine::Handle<engine::GameObject> TopBar::Build() {
   engine::Handle<engine::GameObject> go = engine::CreateUIObject("TopBar");
   engine::RectTransform* rt = engine::AsRect(*go);
@@ -119,5 +148,7 @@ engine::Handle<engine::GameObject> TopBar::Build() {
   text->color = engine::Color::white();
   text->raycastTarget = false;
   bar->title = engine::Handle<engine::Text>(text);
+  bar->counters = engine::Handle<TopBarCounters>(TopBarCounters::Build(*rt));
+  bar->miniProfile = engine::Handle<PlayerMiniProfile>(PlayerMiniProfile::Build(*rt, 290));
   return go;
 }

@@ -15,8 +15,8 @@
 #include "race/core/hud/HUDRewind.h"
 #include "race/core/hud/HUDSpectatorControls.h"
 #include "engine/render/Material.h"
-#include "race/core/standins/ProfilePicture.h"
-#include "race/core/standins/TeamLogo.h"
+#include "ui/widgets/ProfilePicture.h"
+#include "ui/standins/TeamLogo.h"
 #include "ui/framework/SafeArea.h"
 
 using engine::AnimatedProperty;

@@ -9,7 +9,7 @@
 #include "race/core/GameCore.h"
 #include "race/core/GameMode.h"
 #include "race/core/hud/HUD.h"
-#include "race/core/standins/ProfilePicture.h"
+#include "ui/widgets/ProfilePicture.h"
 #include "race/participant/Player.h"
 #include "race/replay/PlayerReplay.h"
 #include "race/presentation/camera/RaceCamera.h"
@@ -113,11 +113,11 @@ void HudSpectatorPlayerAvatar::InitCareer(bool isPlayer, const Player& participa
   if (isPlayerGraphicsObject) isPlayerGraphicsObject->SetActive(isPlayer);
   if (!avatar) return;
   if (isPlayer) {
-    avatar->LoadAvatar();
+    avatar->LoadAvatar(avatar);
     return;
   }
   avatar->UseDefaultAvatar();
-  avatar->LoadAvatar(participant.userId);
+  avatar->LoadAvatar(participant.userId, avatar);
 }
 
 void HudSpectatorPlayerAvatar::Select() {

@@ -22,7 +22,7 @@
 #include "race/core/hud/HUDSpectatorControls.h"
 #include "race/core/hud/SledPowerPanel.h"
 #include "ui/framework/LoadingScreen.h"
-#include "race/core/standins/ProfilePicture.h"
+#include "ui/widgets/ProfilePicture.h"
 #include "race/core/standins/UIStandins.h"
 #include "race/participant/Player.h"
 #include "race/replay/PlayerReplay.h"
@@ -135,7 +135,7 @@ TEST_F(PanelsTest, SpectatorPickerSortsByRunWithRidersWithoutRunsLast) {
   EXPECT_EQ(controls.playerAvatars[1]->GetUsername(), "me");
   EXPECT_TRUE(controls.playerAvatars[1]->selectedGraphicsObject->activeSelf());
   EXPECT_TRUE(controls.playerAvatars[1]->isPlayerGraphicsObject->activeSelf());
-  EXPECT_EQ(controls.playerAvatars[1]->avatar->source(), ProfilePicture::Source::Own);
+  EXPECT_EQ(controls.playerAvatars[1]->avatar->userId(), "") << "signed out: the player's own is the default picture";
   EXPECT_FALSE(controls.playerAvatars[0]->selectedGraphicsObject->activeSelf());
   EXPECT_FALSE(controls.playerAvatars[4]->gameObject().activeSelf()) << "no rider, no avatar";
 

@@ -21,9 +21,9 @@
 #include "net/Credential.h"
 #include "net/GlobalSettings.h"
 #include "race/core/GameCore.h"
-#include "race/core/standins/ProfilePicture.h"
+#include "ui/widgets/ProfilePicture.h"
 #include "race/core/standins/StandinPopups.h"
-#include "race/core/standins/TeamLogo.h"
+#include "ui/standins/TeamLogo.h"
 #include "net/endpoints/TeamRecords.h"
 #include "userdata/UserDataManager.h"
 #include "userdata/UserDataSections.h"
@@ -658,7 +658,7 @@ TEST_F(HUDRaceTest, SetOpponentFillsTheRowOnBothBarsPictureAndTeamOnlyWhenGiven)
     EXPECT_EQ(image.enabled(), c.picture) << c.name;
     EXPECT_EQ(image.texture, c.picture ? face : nullptr) << c.name;
     if (!c.picture) {
-      EXPECT_EQ(game.opponentPicture->source(), ProfilePicture::Source::Default) << c.name;
+      EXPECT_EQ(game.opponentPicture->userId(), "") << c.name;
     }
     EXPECT_EQ(logo.gameObject().activeSelf(), c.logoShown) << c.name;
     if (c.team) {

@@ -1,4 +1,4 @@
-#include "race/core/standins/ParticleAttractor.h"
+#include "ui/widgets/ParticleAttractor.h"
 
 #include <algorithm>
 #include <cmath>

@@ -8,7 +8,7 @@
 
 #include "core/Engine.h"
 #include "core/GameObject.h"
-#include "race/core/standins/ParticleAttractor.h"
+#include "ui/widgets/ParticleAttractor.h"
 
 namespace {
 

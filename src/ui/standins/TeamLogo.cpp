@@ -1,4 +1,4 @@
-#include "race/core/standins/TeamLogo.h"
+#include "ui/standins/TeamLogo.h"
 
 #include "core/GameObject.h"
 

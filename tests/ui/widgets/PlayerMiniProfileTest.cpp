@@ -1,0 +1,171 @@
+// The top bar's mini profile: the team shown only with a name and teams switched on, the login
+// button by sign-in kind, the rank names of levels (above 100 too), and its click events.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "core/Application.h"
+#include "core/Engine.h"
+#include "core/GameObject.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "foundation/localization/LocalizationManager.h"
+#include "net/Credential.h"
+#include "net/GlobalSettings.h"
+#include "platform/analytics/AnalyticsSink.h"
+#include "shared/FreshUserData.h"
+#include "shared/ServicesScope.h"
+#include "shared/TempDir.h"
+#include "engine/ui/Canvas.h"
+#include "ui/UIServices.h"
+#include "ui/framework/StandardPopups.h"
+#include "ui/standins/ProfilePopup.h"
+#include "ui/standins/TeamLogo.h"
+#include "ui/widgets/PlayerMiniProfile.h"
+#include "ui/widgets/ProfilePicture.h"
+
+namespace {
+
+class PlayerMiniProfileTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    engine::Engine::Reset();
+    glimra::testkit::FreshUserData();
+    ZarnNet::GlobalSettings::credential = nullptr;
+    engine::Canvas::SetScreenSize(1280, 720);
+    RegisterStandardPopupResources();
+    ProfilePopup::RegisterTemplate();
+    auto go = engine::CreateUIObject("MiniProfile");
+    profile = go->AddComponent<PlayerMiniProfile>();
+    profile->loginButton = &*engine::CreateUIObject("Login", &go->transform());
+    profile->nameLabel = engine::CreateUIObject("Name", &go->transform())->AddComponent<engine::Text>();
+    profile->teamNameLabel = engine::CreateUIObject("Team", &go->transform())->AddComponent<engine::Text>();
+    profile->teamLogo = engine::CreateUIObject("Logo", &go->transform())->AddComponent<TeamLogo>();
+    profile->profilePicture = go->AddComponent<ProfilePicture>();
+  }
+  void TearDown() override {
+    ZarnNet::GlobalSettings::credential = nullptr;
+    engine::Engine::Reset();
+  }
+
+  ServicesScope<UIServices> services;
+  PlayerMiniProfile* profile = nullptr;
+};
+
+TEST_F(PlayerMiniProfileTest, TeamShownOnlyWithANameAndTeamsOn) {
+  struct Case {
+    const char* name;
+    bool teamsOn;
+    const char* teamName;
+    bool shown;
+  };
+  const Case cases[] = {
+      {"teams off", false, "Wolves", false},
+      {"no team", true, "", false},
+      {"a team", true, "Wolves", true},
+  };
+  for (const Case& c : cases) {
+    services->areTeamsEnabled = [on = c.teamsOn] { return on; };
+    profile->InitTeamData("team-1", c.teamName, "wolf", "stripes", "FFCC00", "336699");
+    EXPECT_EQ(profile->teamNameLabel->gameObject().activeSelf(), c.shown) << c.name;
+    EXPECT_EQ(profile->teamLogo->gameObject().activeSelf(), c.shown) << c.name;
+    if (c.shown) {
+      EXPECT_EQ(profile->teamNameLabel->text(), c.teamName);
+      EXPECT_EQ(profile->teamLogo->teamId, "team-1");
+    }
+  }
+  // The record's default: teams are off.
+  services->areTeamsEnabled = {};
+  profile->InitTeamData("team-1", "Wolves", "wolf", "stripes", "FFCC00", "336699");
+  EXPECT_FALSE(profile->teamLogo->gameObject().activeSelf());
+}
+
+TEST_F(PlayerMiniProfileTest, LoginButtonForSignedOutAndGuestPlayers) {
+  struct Case {
+    const char* name;
+    bool signedIn, guest, shown;
+  };
+  const Case cases[] = {
+      {"signed out", false, false, true}, {"guest", true, true, true}, {"signed in", true, false, false}};
+  for (const Case& c : cases) {
+    if (c.signedIn) {
+      auto credential = std::make_shared<ZarnNet::Credential>("u1", "Player", "pw", ZarnNet::Authentication::User);
+      credential->isGuestAccount = c.guest;
+      ZarnNet::GlobalSettings::credential = credential;
+    } else {
+      ZarnNet::GlobalSettings::credential = nullptr;
+    }
+    engine::Engine::StepFrame();
+    EXPECT_EQ(profile->loginButton->activeSelf(), c.shown) << c.name;
+  }
+}
+
+TEST_F(PlayerMiniProfileTest, RankOfLevel) {
+  const std::pair<int, int> cases[] = {{0, 1},  {14, 1}, {15, 2}, {29, 2},  {30, 3},  {44, 3},  {45, 4}, {59, 4},
+                                       {60, 5}, {74, 5}, {75, 6}, {89, 6},  {90, 7},  {100, 7}, {101, 7},
+                                       {150, 7}, {-3, 1}};
+  for (auto [level, rank] : cases) EXPECT_EQ(PlayerMiniProfile::RankOfLevel(level), rank) << level;
+  LocalizationManager::SetTerm("General/Rank_7", "Legend");
+  EXPECT_EQ(PlayerMiniProfile::GetLevelRankName(250), "Legend");
+  LocalizationManager::Reset();
+}
+
+TEST_F(PlayerMiniProfileTest, InitShowsTheNameAndTheOwnPicture) {
+  profile->Init("Snowy", 12, 0.5f, 300, 1000, profile);
+  EXPECT_EQ(profile->nameLabel->text(), "Snowy");
+  EXPECT_EQ(profile->profilePicture->userId(), "") << "signed out: the default picture";
+  EXPECT_EQ(profile->currentXp, -1) << "the experience is not kept";
+}
+
+TEST_F(PlayerMiniProfileTest, ClicksAreLogged) {
+  testkit::TempDir dir("miniprofile");
+  const std::string saved = engine::Application::PersistentDataPath();
+  engine::Application::SetPersistentDataPath(dir.path().string());
+  platform::AnalyticsSink::SetCollectionEnabled(true);
+  profile->OnClickOpenProfile();
+  profile->OnClickLogin();
+  platform::AnalyticsSink::SetCollectionEnabled(false);
+  std::vector<nlohmann::json> clicks;
+  std::ifstream in(platform::AnalyticsSink::FilePath());
+  for (std::string line; std::getline(in, line);) {
+    auto j = nlohmann::json::parse(line);
+    if (j["event"] == "on_click") clicks.push_back(j);
+  }
+  engine::Application::SetPersistentDataPath(saved);
+  Popup<>::DestroyAll();
+  ASSERT_EQ(clicks.size(), 2u);
+  EXPECT_EQ(clicks[0]["params"]["screen"], "top_bar ") << "with its trailing blank";
+  EXPECT_EQ(clicks[0]["params"]["button"], "profile");
+  EXPECT_EQ(clicks[1]["params"]["screen"], "main_menu");
+  EXPECT_EQ(clicks[1]["params"]["button"], "log_in");
+  EXPECT_EQ(clicks[1]["params"]["extra"], "");
+}
+
+TEST_F(PlayerMiniProfileTest, ProfileAreaOpensTheOwnProfileAndTheAvatarSaysItIsOff) {
+  ZarnNet::GlobalSettings::credential =
+      std::make_shared<ZarnNet::Credential>("u-42", "Snowy", "pw", ZarnNet::Authentication::User);
+  auto settle = [] { return engine::Engine::StepUntil([] { return !PopupTransition::isTransitioning(); }, 120); };
+  profile->OnClickOpenProfile();
+  ASSERT_TRUE(settle());
+  auto* shown = dynamic_cast<ProfilePopup*>(Popup<>::current());
+  ASSERT_TRUE(shown);
+  EXPECT_EQ(shown->shownUserId(), "u-42");
+  EXPECT_EQ(shown->nameLabel->text(), "Snowy");
+
+  profile->OnClickAvatar();
+  ASSERT_TRUE(settle());
+  auto* alert = dynamic_cast<AlertPopup*>(Popup<>::current());
+  ASSERT_TRUE(alert);
+  EXPECT_EQ(alert->type, DialogType::Ok);
+  EXPECT_EQ(alert->title.label->text(), "Avatar");
+  EXPECT_EQ(alert->message.label->text(), "This feature is currently disabled in Glimra.");
+  EXPECT_LE(alert->message.label->fontSize, 30);
+  Popup<>::DestroyAll();
+}
+
+}  // namespace
