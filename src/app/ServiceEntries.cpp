@@ -57,8 +57,8 @@ std::vector<ServiceRecordEntries> AllServiceEntries() {
 #undef E
 #define E(member) GLIMRA_SERVICE_ENTRY("PlatformServices", platform::PlatformServices, member)
 #define S(member) GLIMRA_SERVICE_SEAM("PlatformServices", platform::PlatformServices, member)
-  ServiceRecordEntries platformRecord =
-      GLIMRA_RECORD("PlatformServices", platform::PlatformServices, E(localNow), E(rescheduleSteps), S(analyticsClock));
+  ServiceRecordEntries platformRecord = GLIMRA_RECORD("PlatformServices", platform::PlatformServices, E(localNow),
+                                                      E(rescheduleSteps), E(minimizeWindow), S(analyticsClock));
 #undef E
 #undef S
 #define E(member) GLIMRA_SERVICE_ENTRY("FoundationServices", FoundationServices, member)
@@ -123,10 +123,10 @@ std::vector<ServiceRecordEntries> AllServiceEntries() {
 #undef E
 #undef S
 #define E(member) GLIMRA_SERVICE_ENTRY("UIServices", UIServices, member)
-  ServiceRecordEntries ui =
-      GLIMRA_RECORD("UIServices", UIServices, E(raceModeExists), E(raceModeBack), E(raceModeForceExitToMenu), E(raceId),
-                    E(playSound), E(musicFadeToVolume), E(topBar), E(destroySledPartAtlas), E(buildSledPowerPanel),
-                    E(isFirstStartup), E(teamEventRace), E(raceEventHasEnded));
+  ServiceRecordEntries ui = GLIMRA_RECORD(
+      "UIServices", UIServices, E(raceModeExists), E(raceModeBack), E(raceModeForceExitToMenu), E(raceId), E(playSound),
+      E(musicFadeToVolume), E(topBar), E(destroySledPartAtlas), E(switchSceneRenderVisibility), E(buildSledPowerPanel),
+      E(isFirstStartup), E(teamEventRace), E(raceEventHasEnded));
 #undef E
 #define E(member) GLIMRA_SERVICE_ENTRY("UserDataObjects", UserDataObjects, member)
   ServiceRecordEntries userDataObjects = GLIMRA_RECORD("UserDataObjects", UserDataObjects, E(userData));
@@ -175,12 +175,8 @@ const std::vector<WaitingService>& WaitingServices() {
       {"RaceServices.unlockNextTrackPlacementRequirement", 14},
       {"RaceServices.isTrackChallengeSavedCompleted", 14},
       {"RaceServices.trackChallengesCompletedOnCurrentTrack", 14},
-      {"UIServices.raceModeExists", 7},
-      {"UIServices.raceModeBack", 7},
-      {"UIServices.raceModeForceExitToMenu", 7},
-      {"UIServices.raceId", 7},
       {"UIServices.playSound", 8},
-      {"UIServices.topBar", 13},
+      {"UIServices.switchSceneRenderVisibility", 12},
       {"UIServices.teamEventRace", 21},
       {"UIServices.raceEventHasEnded", 18},
   };

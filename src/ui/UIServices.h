@@ -51,6 +51,12 @@ struct UIServices : engine::ServicesRecord<UIServices> {
   // Frees the sled part atlas before a race loads. Optional; empty: nothing to free.
   std::function<void()> destroySledPartAtlas;
 
+  // --- the menus ---
+  // Registers (remove false) or removes (remove true) a menu by name as covering the 3D menu
+  // background, which is not drawn while any covers it; nothing while there is no background.
+  // Optional; empty: nothing.
+  std::function<void(const std::string& menuName, bool remove)> switchSceneRenderVisibility;
+
   // --- the loading screen ---
   // Builds the sled-power panel under the loading screen (the race's panel). Optional; empty:
   // no panel (the screen still records what feeds it).

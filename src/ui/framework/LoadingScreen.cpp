@@ -14,6 +14,7 @@
 #include "foundation/promise/PromiseFactory.h"
 #include "ui/UIServices.h"
 #include "ui/framework/EventGraphics.h"
+#include "ui/framework/UIResources.h"
 
 namespace {
 
@@ -58,6 +59,11 @@ std::string Translate(const std::string& term) { return LocalizationManager::Get
 }  // namespace
 
 engine::Handle<engine::GameObject> LoadingScreen::CreateInstanceObject() {
+  if (UIResources::Has(UIResources::kLoadingScreen)) return UIResources::Instantiate(UIResources::kLoadingScreen);
+  return BuildTemplate();
+}
+
+engine::Handle<engine::GameObject> LoadingScreen::BuildTemplate() {
   engine::Handle<engine::GameObject> root;
   LoadingScreen* screen = nullptr;
   {
