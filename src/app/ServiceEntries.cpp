@@ -123,11 +123,14 @@ std::vector<ServiceRecordEntries> AllServiceEntries() {
 #undef E
 #undef S
 #define E(member) GLIMRA_SERVICE_ENTRY("UIServices", UIServices, member)
-  ServiceRecordEntries ui = GLIMRA_RECORD(
-      "UIServices", UIServices, E(raceModeExists), E(raceModeBack), E(raceModeForceExitToMenu), E(raceId), E(playSound),
-      E(musicFadeToVolume), E(topBar), E(destroySledPartAtlas), E(switchSceneRenderVisibility), E(buildSledPowerPanel),
-      E(isFirstStartup), E(teamEventRace), E(raceEventHasEnded));
+#define S(member) GLIMRA_SERVICE_SEAM("UIServices", UIServices, member)
+  ServiceRecordEntries ui =
+      GLIMRA_RECORD("UIServices", UIServices, E(raceModeExists), E(raceModeBack), E(raceModeForceExitToMenu), E(raceId),
+                    E(playSound), E(musicFadeToVolume), E(topBar), E(destroySledPartAtlas),
+                    E(switchSceneRenderVisibility), E(switchBackgroundSceneRenderVisibility), S(popupSettled),
+                    E(buildSledPowerPanel), E(isFirstStartup), E(teamEventRace), E(raceEventHasEnded));
 #undef E
+#undef S
 #define E(member) GLIMRA_SERVICE_ENTRY("UserDataObjects", UserDataObjects, member)
   ServiceRecordEntries userDataObjects = GLIMRA_RECORD("UserDataObjects", UserDataObjects, E(userData));
 #undef E
@@ -177,6 +180,7 @@ const std::vector<WaitingService>& WaitingServices() {
       {"RaceServices.trackChallengesCompletedOnCurrentTrack", 14},
       {"UIServices.playSound", 8},
       {"UIServices.switchSceneRenderVisibility", 12},
+      {"UIServices.switchBackgroundSceneRenderVisibility", 12},
       {"UIServices.teamEventRace", 21},
       {"UIServices.raceEventHasEnded", 18},
   };
