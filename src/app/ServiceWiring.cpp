@@ -282,6 +282,7 @@ void WireServices() {
   };
   ui.topBar = []() -> TopBarView* { return TopBar::instance(); };
   // --- the loading screen ---
+  ui.playSound = [](const std::string& sound) { Audio::PlaySound(sound); };
   ui.musicFadeToVolume = [](float volume, float seconds) { Audio::MusicFadeToVolume(volume, seconds); };
   ui.destroySledPartAtlas = [] { SledPartAtlasBuilder::Destroy(); };
   ui.buildSledPowerPanel = [](engine::Transform& parent) -> SledPowerPanelView* {

@@ -14,6 +14,7 @@
 #include "foundation/promise/PromiseFactory.h"
 #include "ui/UIServices.h"
 #include "ui/framework/EventGraphics.h"
+#include "ui/framework/UIResources.h"
 
 namespace {
 
@@ -58,6 +59,17 @@ std::string Translate(const std::string& term) { return LocalizationManager::Get
 }  // namespace
 
 engine::Handle<engine::GameObject> LoadingScreen::CreateInstanceObject() {
+  if (UIResources::Has(UIResources::kLoadingScreen)) {
+    engine::Handle<engine::GameObject> go = UIResources::Instantiate(UIResources::kLoadingScreen);
+    if (go && go->GetComponent<LoadingScreen>()) return go;
+    // Every caller needs a screen: a broken template falls back to the code one.
+    engine::Log::Error("The template \"LoadingScreen\" made no loading screen");
+    if (go) engine::Destroy(go);
+  }
+  return BuildTemplate();
+}
+
+engine::Handle<engine::GameObject> LoadingScreen::BuildTemplate() {
   engine::Handle<engine::GameObject> root;
   LoadingScreen* screen = nullptr;
   {

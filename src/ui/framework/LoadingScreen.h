@@ -69,8 +69,11 @@ class LoadingScreen : public ZarnothUtils::SceneSingleton<LoadingScreen> {
   static LoadingScreen& Open();
   // Shown at once; the fade-in signal comes with the next frame.
   static LoadingScreen& OpenImmediate();
-  // The screen on its own object kept across scene loads, with its layouts, buttons and panel.
+  // The screen from its template "LoadingScreen" (the code template when none is registered).
   static engine::Handle<engine::GameObject> CreateInstanceObject();
+  // The template: the screen on its own object kept across scene loads, with its layouts,
+  // buttons and panel.
+  static engine::Handle<engine::GameObject> BuildTemplate();
   // The screen exists and is shown (any fade included).
   static bool IsShowing();
   // The opening nothing of this process has used yet: the next standard layout is a cold start
