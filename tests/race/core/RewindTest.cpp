@@ -17,7 +17,7 @@
 #include "race/core/Rewind.h"
 #include "race/core/hud/HUD.h"
 #include "race/core/hud/HUDRewind.h"
-#include "race/core/standins/StandinPopups.h"
+#include "ui/standins/StandinPopups.h"
 #include "core/Log.h"
 #include "engine/render/Camera.h"
 #include "race/participant/Player.h"

@@ -22,7 +22,7 @@
 #include "net/GlobalSettings.h"
 #include "race/core/GameCore.h"
 #include "race/core/standins/ProfilePicture.h"
-#include "race/core/standins/StandinPopups.h"
+#include "ui/standins/StandinPopups.h"
 #include "race/core/standins/TeamLogo.h"
 #include "net/endpoints/TeamRecords.h"
 #include "userdata/UserDataManager.h"
