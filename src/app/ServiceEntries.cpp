@@ -58,8 +58,8 @@ std::vector<ServiceRecordEntries> AllServiceEntries() {
 #define E(member) GLIMRA_SERVICE_ENTRY("PlatformServices", platform::PlatformServices, member)
 #define S(member) GLIMRA_SERVICE_SEAM("PlatformServices", platform::PlatformServices, member)
   ServiceRecordEntries platformRecord =
-      GLIMRA_RECORD("PlatformServices", platform::PlatformServices, E(localNow), E(rescheduleSteps), E(showNonLocalizedAlert),
-                    S(analyticsClock));
+      GLIMRA_RECORD("PlatformServices", platform::PlatformServices, E(localNow), E(rescheduleSteps),
+                    E(minimizeWindow), E(showNonLocalizedAlert), S(analyticsClock));
 #undef E
 #undef S
 #define E(member) GLIMRA_SERVICE_ENTRY("FoundationServices", FoundationServices, member)
@@ -125,10 +125,10 @@ std::vector<ServiceRecordEntries> AllServiceEntries() {
 #undef S
 #define E(member) GLIMRA_SERVICE_ENTRY("UIServices", UIServices, member)
 #define S(member) GLIMRA_SERVICE_SEAM("UIServices", UIServices, member)
-  ServiceRecordEntries ui =
-      GLIMRA_RECORD("UIServices", UIServices, E(raceModeExists), E(raceModeBack), E(raceModeForceExitToMenu), E(raceId),
-                    E(playSound), E(musicFadeToVolume), E(topBar), E(destroySledPartAtlas),
-                    E(switchBackgroundSceneRenderVisibility), S(popupSettled));
+  ServiceRecordEntries ui = GLIMRA_RECORD("UIServices", UIServices, E(raceModeExists), E(raceModeBack),
+                                          E(raceModeForceExitToMenu), E(raceId), E(playSound), E(musicFadeToVolume),
+                                          E(topBar), E(destroySledPartAtlas), E(switchSceneRenderVisibility),
+                                          S(popupSettled));
 #undef E
 #undef S
 #define E(member) GLIMRA_SERVICE_ENTRY("UserDataObjects", UserDataObjects, member)
@@ -177,15 +177,10 @@ const std::vector<WaitingService>& WaitingServices() {
       {"RaceServices.unlockNextTrackPlacementRequirement", 14},
       {"RaceServices.isTrackChallengeSavedCompleted", 14},
       {"RaceServices.trackChallengesCompletedOnCurrentTrack", 14},
-      {"UIServices.raceModeExists", 7},
-      {"UIServices.raceModeBack", 7},
-      {"UIServices.raceModeForceExitToMenu", 7},
-      {"UIServices.raceId", 7},
       {"UIServices.playSound", 8},
       {"UIServices.musicFadeToVolume", 8},
-      {"UIServices.topBar", 13},
       {"UIServices.destroySledPartAtlas", 16},
-      {"UIServices.switchBackgroundSceneRenderVisibility", 12},
+      {"UIServices.switchSceneRenderVisibility", 12},
   };
   return waiting;
 }

@@ -24,6 +24,9 @@
 #include "garage/GarageRewards.h"
 #include "garage/GarageServices.h"
 #include "ui/UIServices.h"
+#include "ui/standins/TopBar.h"
+#include "engine/Graphics.h"
+#include <SDL_video.h>
 #include "ui/framework/StandardPopups.h"
 #include "garage/SledEquipment.h"
 #include "garage/GarageStoreManager.h"
@@ -108,6 +111,12 @@ void WireServices() {
     const bool known = type == 1 || type == 6 || type == 9 || type == 14;
     AlertPopup::ShowNonLocalized(known ? static_cast<DialogType>(type) : DialogType::Ok, title, message, yes, no,
                                  fontSize);
+  };
+  platformServices.minimizeWindow = [] {
+    engine::Graphics* output = engine::Graphics::latest();
+    if (!output || output->isHeadless()) return false;
+    SDL_MinimizeWindow(output->window());
+    return true;
   };
   platform::PlatformServices::Install(std::move(platformServices));
 
@@ -267,6 +276,18 @@ void WireServices() {
   garage.saveSettings = [] { PlayerData().settings.Save(); };
   GarageServices::Install(std::move(garage));
   UIServices ui;
+  ui.raceModeExists = [] { return GameMode::current != nullptr; };
+  ui.raceModeBack = [] {
+    if (GameMode* mode = GameMode::current) mode->OnBackButton();
+  };
+  ui.raceModeForceExitToMenu = [] {
+    if (GameMode* mode = GameMode::current) mode->ForceExitToMenu();
+  };
+  ui.raceId = []() -> std::string {
+    const GameMode* mode = GameMode::current;
+    return mode ? mode->raceId() : std::string();
+  };
+  ui.topBar = []() -> TopBarView* { return TopBar::instance(); };
   UIServices::Install(std::move(ui));
   RaceServices race;
   race.transparentHud = [] { return PlayerData().settings.data.transparentHud; };

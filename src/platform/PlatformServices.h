@@ -21,6 +21,8 @@ struct PlatformServices : engine::ServicesRecord<PlatformServices> {
   // such as the next part arrival (the player data). Optional; empty: none.
   std::function<void()> rescheduleSteps;
 
+  // Minimises the game's window; false when there is none (headless). Optional; empty: none.
+  std::function<bool()> minimizeWindow;
   // Shows an alert without localisation (UiHooks::ShowNonLocalizedAlert): kind (1 a single OK
   // button), title, message, yes and no texts, the largest font size. Optional; empty: only
   // recorded.
