@@ -125,10 +125,12 @@ std::vector<ServiceRecordEntries> AllServiceEntries() {
 #undef S
 #define E(member) GLIMRA_SERVICE_ENTRY("UIServices", UIServices, member)
 #define S(member) GLIMRA_SERVICE_SEAM("UIServices", UIServices, member)
-  ServiceRecordEntries ui = GLIMRA_RECORD("UIServices", UIServices, E(raceModeExists), E(raceModeBack),
-                                          E(raceModeForceExitToMenu), E(raceId), E(playSound), E(musicFadeToVolume),
-                                          E(topBar), E(destroySledPartAtlas), E(switchSceneRenderVisibility),
-                                          S(popupSettled));
+  ServiceRecordEntries ui =
+      GLIMRA_RECORD("UIServices", UIServices, E(raceModeExists), E(raceModeBack), E(raceModeForceExitToMenu), E(raceId),
+                    E(playSound), E(musicFadeToVolume), E(topBar), E(destroySledPartAtlas), E(switchSceneRenderVisibility),
+                    S(popupSettled), E(buildSledPowerPanel),
+                    E(isFirstStartup), E(teamEventRace), E(raceEventHasEnded), E(duelMatchmakingShowing),
+                    E(onboardingOverlayExists), E(assetPackDownloading), E(abortAssetPackDownload));
 #undef E
 #undef S
 #define E(member) GLIMRA_SERVICE_ENTRY("UserDataObjects", UserDataObjects, member)
@@ -154,10 +156,13 @@ const std::vector<WaitingService>& WaitingServices() {
       {"NetServices.completeRaceEvent", 18},
       {"PhysicsServices.slowerScrubs", 25},
       {"LevelServices.onStayInMarker", 9},
+      {"UIServices.duelMatchmakingShowing", 20},
+      {"UIServices.onboardingOverlayExists", 22},
+      {"UIServices.assetPackDownloading", 11},
+      {"UIServices.abortAssetPackDownload", 11},
       {"UserDataServices.battlePassExperienceName", 15},
       {"UserDataServices.storeOnLevelUp", 15},
       {"UserDataServices.debugUnlockAllTracks", 14},
-      {"UserDataServices.updateSafeArea", 12},
       {"UserDataServices.cachedLevelIds", 14},
       {"UserDataServices.trackChallengeIds", 14},
       {"UserDataServices.onSkillTrackCompleted", 14},
@@ -177,10 +182,9 @@ const std::vector<WaitingService>& WaitingServices() {
       {"RaceServices.unlockNextTrackPlacementRequirement", 14},
       {"RaceServices.isTrackChallengeSavedCompleted", 14},
       {"RaceServices.trackChallengesCompletedOnCurrentTrack", 14},
-      {"UIServices.playSound", 8},
-      {"UIServices.musicFadeToVolume", 8},
-      {"UIServices.destroySledPartAtlas", 16},
       {"UIServices.switchSceneRenderVisibility", 12},
+      {"UIServices.teamEventRace", 21},
+      {"UIServices.raceEventHasEnded", 18},
   };
   return waiting;
 }

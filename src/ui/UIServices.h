@@ -10,7 +10,22 @@
 
 #include "core/Services.h"
 
+namespace engine {
+class Transform;
+}
+class SledPowerPanelView;
 class TopBarView;
+struct RaceEvent;
+
+// The running race as a team event sees it, for leaving it from the loading screen.
+struct TeamEventRace {
+  bool isTeamEvent = false;
+  // The player has spent a team ticket on this race that is still pending.
+  bool ticketSpendPending = false;
+  // Seconds already raced on this track of the event, and the event's session seconds.
+  float usedSeconds = 0;
+  float sessionSeconds = 0;
+};
 
 struct UIServices : engine::ServicesRecord<UIServices> {
   // --- the race mode ---
@@ -37,6 +52,16 @@ struct UIServices : engine::ServicesRecord<UIServices> {
   // Frees the sled part atlas before a race loads. Optional; empty: nothing to free.
   std::function<void()> destroySledPartAtlas;
 
+  // --- the back key ---
+  // The duel matchmaking screen shows (the back key waits). Optional; empty: false.
+  std::function<bool()> duelMatchmakingShowing;
+  // The onboarding overlay exists (the back key waits). Optional; empty: false.
+  std::function<bool()> onboardingOverlayExists;
+  // The store asset packs are downloading. Optional; empty: false.
+  std::function<bool()> assetPackDownloading;
+  // Aborts the asset-pack download, then calls done. Optional; empty: done at once.
+  std::function<void(std::function<void()> done)> abortAssetPackDownload;
+
   // --- the menus ---
   // Registers (remove false) or removes (remove true) a menu by name as covering the 3D menu
   // background, which is not drawn while any covers it; nothing while there is no background.
@@ -47,6 +72,18 @@ struct UIServices : engine::ServicesRecord<UIServices> {
   // A standard question or alert popup settled: its type name and the result (Ok 1, Yes 2, No 4,
   // Cancel 8; 0 unanswered). A seam: the game leaves it empty, harnesses print it.
   std::function<void(std::string_view popupType, int32_t result)> popupSettled;
+
+  // --- the loading screen ---
+  // Builds the sled-power panel under the loading screen (the race's panel). Optional; empty:
+  // no panel (the screen still records what feeds it).
+  std::function<SledPowerPanelView*(engine::Transform& parent)> buildSledPowerPanel;
+  // This is the application's very first start (the first career track hides the loading
+  // screen's menu button). Optional; empty: false.
+  std::function<bool()> isFirstStartup;
+  // The running race's team event (a race mode exists). Optional; empty: not a team event.
+  std::function<TeamEventRace()> teamEventRace;
+  // The race event has ended by the server's time. Optional; empty: it runs on.
+  std::function<bool(const RaceEvent& event)> raceEventHasEnded;
 
   std::vector<std::string_view> MissingRequired() const { return {}; }
 };

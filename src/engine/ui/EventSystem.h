@@ -153,6 +153,15 @@ class ICanvasRaycastFilter {
   }
 };
 
+// Keyboard and pad navigation moves the selection in these directions; Enter or the pad's A on
+// the selected object is a submit.
+enum class MoveDirection { Left, Up, Right, Down };
+class ISubmitHandler {
+ public:
+  virtual ~ISubmitHandler() = default;
+  virtual void OnSubmit() = 0;
+};
+
 // Sending events to objects: the handlers are the enabled components of the interface.
 class ExecuteEvents {
  public:
@@ -217,6 +226,20 @@ class EventSystem : public Component {
   // Whether the filters on a graphic's object and above it let the point hit it.
   static bool PassesRaycastFilters(const Graphic& g, Vector2 screenPoint, const Camera* eventCamera);
 
+  // ---- keyboard and pads. The arrows, the d-pad and the left stick move the selection among
+  // the interactable selectables under the navigation root (the screen on top); Enter and the
+  // pad's A submit it. Without a root nothing is selected; a root that changes, or a selection
+  // that left it, selects the root's first control (hierarchy order).
+  std::function<GameObject*()> navigationRoot;
+  // One step of what the keys and pads ask for (Update reads them each frame).
+  void Move(MoveDirection direction);
+  void Submit();
+  // The root's first selectable control; null when it has none.
+  static GameObject* FirstSelectable(GameObject* root);
+  // The selectable the selection moves to from `from` in a direction among those under `root`:
+  // in front of it, the nearest and most in line (distance along over distance squared).
+  static GameObject* FindSelectable(GameObject* root, GameObject* from, MoveDirection direction);
+
  protected:
   void OnEnable() override;
   void OnDisable() override;
@@ -225,8 +248,11 @@ class EventSystem : public Component {
  private:
   void Enter(PointerEventData& d, GameObject* target);
   void Release(PointerEventData& d, bool click);
+  void Navigate();
   std::map<int, PointerEventData> pointers_;
   Handle<GameObject> selected_;
+  Handle<GameObject> lastRoot_;
+  bool stickHeld_ = false;
   bool selecting_ = false;
   std::vector<PointerSample> samples_;
   mutable std::vector<RaycastResult> hits_;
