@@ -17,6 +17,7 @@
 #include "race/core/Rewind.h"
 #include "race/core/hud/HUD.h"
 #include "race/core/hud/HUDRewind.h"
+#include "race/core/PausePopup.h"
 #include "ui/framework/Popup.h"
 #include "ui/standins/StandinPopups.h"
 #include "core/Log.h"
@@ -336,6 +337,7 @@ class RewindViewTest : public RewindTest {
  protected:
   void SetUp() override {
     RewindTest::SetUp();
+    RegisterRacePopups();
     camera = engine::GameObject::Create("camera")->AddComponent<engine::Camera>();
     view.gameCamera = [this] { return camera; };
     view.rewind = [this] { return &rewind(); };

@@ -22,6 +22,7 @@
 #include "net/GlobalSettings.h"
 #include "race/core/GameCore.h"
 #include "race/core/standins/ProfilePicture.h"
+#include "race/core/PausePopup.h"
 #include "ui/framework/Popup.h"
 #include "ui/standins/StandinPopups.h"
 #include "race/core/standins/TeamLogo.h"
@@ -782,6 +783,7 @@ class HUDLoginTest : public HUDRaceTest {
  protected:
   void SetUp() override {
     HUDRaceTest::SetUp();
+    RegisterRacePopups();
     ZarnNet::GlobalSettings::credential.reset();
     ZarnNet::GlobalSettings::isSyncingAllowed = true;
     StandinPopupCalls::Clear();
