@@ -57,8 +57,9 @@ std::vector<ServiceRecordEntries> AllServiceEntries() {
 #undef E
 #define E(member) GLIMRA_SERVICE_ENTRY("PlatformServices", platform::PlatformServices, member)
 #define S(member) GLIMRA_SERVICE_SEAM("PlatformServices", platform::PlatformServices, member)
-  ServiceRecordEntries platformRecord = GLIMRA_RECORD("PlatformServices", platform::PlatformServices, E(localNow),
-                                                      E(rescheduleSteps), E(minimizeWindow), S(analyticsClock));
+  ServiceRecordEntries platformRecord =
+      GLIMRA_RECORD("PlatformServices", platform::PlatformServices, E(localNow), E(rescheduleSteps), E(minimizeWindow),
+                    E(showNonLocalizedAlert), S(analyticsClock));
 #undef E
 #undef S
 #define E(member) GLIMRA_SERVICE_ENTRY("FoundationServices", FoundationServices, member)
@@ -126,10 +127,9 @@ std::vector<ServiceRecordEntries> AllServiceEntries() {
 #define S(member) GLIMRA_SERVICE_SEAM("UIServices", UIServices, member)
   ServiceRecordEntries ui = GLIMRA_RECORD(
       "UIServices", UIServices, E(raceModeExists), E(raceModeBack), E(raceModeForceExitToMenu), E(raceId), E(playSound),
-      E(musicFadeToVolume), E(topBar), E(destroySledPartAtlas), E(switchSceneRenderVisibility),
-      E(switchBackgroundSceneRenderVisibility), S(popupSettled), E(buildSledPowerPanel), E(isFirstStartup),
-      E(teamEventRace), E(raceEventHasEnded), E(duelMatchmakingShowing), E(onboardingOverlayExists),
-      E(assetPackDownloading), E(abortAssetPackDownload), E(areTeamsEnabled), E(getAvatar));
+      E(musicFadeToVolume), E(topBar), E(destroySledPartAtlas), E(switchSceneRenderVisibility), S(popupSettled),
+      E(buildSledPowerPanel), E(isFirstStartup), E(teamEventRace), E(raceEventHasEnded), E(duelMatchmakingShowing),
+      E(onboardingOverlayExists), E(assetPackDownloading), E(abortAssetPackDownload), E(areTeamsEnabled), E(getAvatar));
 #undef E
 #undef S
 #define E(member) GLIMRA_SERVICE_ENTRY("UserDataObjects", UserDataObjects, member)
@@ -160,7 +160,6 @@ const std::vector<WaitingService>& WaitingServices() {
       {"UIServices.onboardingOverlayExists", 22},
       {"UIServices.assetPackDownloading", 11},
       {"UIServices.abortAssetPackDownload", 11},
-      {"UserDataServices.showAlert", 12},
       {"UserDataServices.battlePassExperienceName", 15},
       {"UserDataServices.storeOnLevelUp", 15},
       {"UserDataServices.debugUnlockAllTracks", 14},
@@ -184,7 +183,6 @@ const std::vector<WaitingService>& WaitingServices() {
       {"RaceServices.isTrackChallengeSavedCompleted", 14},
       {"RaceServices.trackChallengesCompletedOnCurrentTrack", 14},
       {"UIServices.switchSceneRenderVisibility", 12},
-      {"UIServices.switchBackgroundSceneRenderVisibility", 12},
       {"UIServices.teamEventRace", 21},
       {"UIServices.raceEventHasEnded", 18},
       {"UIServices.getAvatar", 19},
