@@ -57,8 +57,9 @@ std::vector<ServiceRecordEntries> AllServiceEntries() {
 #undef E
 #define E(member) GLIMRA_SERVICE_ENTRY("PlatformServices", platform::PlatformServices, member)
 #define S(member) GLIMRA_SERVICE_SEAM("PlatformServices", platform::PlatformServices, member)
-  ServiceRecordEntries platformRecord = GLIMRA_RECORD("PlatformServices", platform::PlatformServices, E(localNow),
-                                                      E(rescheduleSteps), E(minimizeWindow), S(analyticsClock));
+  ServiceRecordEntries platformRecord =
+      GLIMRA_RECORD("PlatformServices", platform::PlatformServices, E(localNow), E(rescheduleSteps),
+                    E(minimizeWindow), E(showNonLocalizedAlert), S(analyticsClock));
 #undef E
 #undef S
 #define E(member) GLIMRA_SERVICE_ENTRY("FoundationServices", FoundationServices, member)
@@ -127,7 +128,7 @@ std::vector<ServiceRecordEntries> AllServiceEntries() {
   ServiceRecordEntries ui =
       GLIMRA_RECORD("UIServices", UIServices, E(raceModeExists), E(raceModeBack), E(raceModeForceExitToMenu), E(raceId),
                     E(playSound), E(musicFadeToVolume), E(topBar), E(destroySledPartAtlas), E(switchSceneRenderVisibility),
-                    E(switchBackgroundSceneRenderVisibility), S(popupSettled), E(buildSledPowerPanel),
+                    S(popupSettled), E(buildSledPowerPanel),
                     E(isFirstStartup), E(teamEventRace), E(raceEventHasEnded), E(duelMatchmakingShowing),
                     E(onboardingOverlayExists), E(assetPackDownloading), E(abortAssetPackDownload));
 #undef E
@@ -159,7 +160,6 @@ const std::vector<WaitingService>& WaitingServices() {
       {"UIServices.onboardingOverlayExists", 22},
       {"UIServices.assetPackDownloading", 11},
       {"UIServices.abortAssetPackDownload", 11},
-      {"UserDataServices.showAlert", 12},
       {"UserDataServices.battlePassExperienceName", 15},
       {"UserDataServices.storeOnLevelUp", 15},
       {"UserDataServices.debugUnlockAllTracks", 14},
@@ -184,7 +184,6 @@ const std::vector<WaitingService>& WaitingServices() {
       {"RaceServices.trackChallengesCompletedOnCurrentTrack", 14},
       {"UIServices.playSound", 8},
       {"UIServices.switchSceneRenderVisibility", 12},
-      {"UIServices.switchBackgroundSceneRenderVisibility", 12},
       {"UIServices.teamEventRace", 21},
       {"UIServices.raceEventHasEnded", 18},
   };

@@ -28,6 +28,7 @@
 #include "ui/standins/TopBar.h"
 #include "engine/Graphics.h"
 #include <SDL_video.h>
+#include "ui/framework/StandardPopups.h"
 #include "garage/SledEquipment.h"
 #include "garage/GarageStoreManager.h"
 #include "level/LevelServices.h"
@@ -107,6 +108,13 @@ void WireServices() {
   platform::PlatformServices platformServices;
   platformServices.localNow = [] { return ZarnothUtils::DateTime::Now().Ticks(); };
   platformServices.rescheduleSteps = [] { ZarnNet::Glimra::UserData::ScheduleNextDeliveryNotification(); };
+  platformServices.showNonLocalizedAlert = [](int32_t type, const std::string& title, const std::string& message,
+                                              const std::string& yes, const std::string& no, int32_t fontSize) {
+    // An unknown kind shows the single OK button: the alert can always be dismissed.
+    const bool known = type == 1 || type == 6 || type == 9 || type == 14;
+    AlertPopup::ShowNonLocalized(known ? static_cast<DialogType>(type) : DialogType::Ok, title, message, yes, no,
+                                 fontSize);
+  };
   platformServices.minimizeWindow = [] {
     engine::Graphics* output = engine::Graphics::latest();
     if (!output || output->isHeadless()) return false;
@@ -172,6 +180,9 @@ void WireServices() {
 
   UserDataServices userData;
   EquipmentTools::FillUserDataServices(userData);
+  userData.showAlert = [](const std::string& headerKey, const std::string& bodyKey) {
+    AlertPopup::Show(DialogType::Ok, headerKey, bodyKey, std::nullopt, std::nullopt);
+  };
   userData.itemType = [](const std::string& id) { return static_cast<int32_t>(GarageStore().GetItemType(id)); };
   userData.isKnownPart = [](const std::string& id) { return BikeUpgrades().GetBikePart(id) != nullptr; };
   userData.ownsZone = [](int32_t zone) { return PlayerData().wallet().OwnsZone(zone); };
