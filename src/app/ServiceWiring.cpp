@@ -298,6 +298,11 @@ void WireServices() {
     return sledpower::BuildPanel(parent);
   };
   ui.isFirstStartup = [] { return EntryPoint::isFirstStartup(); };
+  // The store's asset packs (app/startup's stand-in): this build has none, so none downloads.
+  ui.assetPackDownloading = [] { return false; };
+  ui.abortAssetPackDownload = [](std::function<void()> done) {
+    if (done) done();
+  };
   UIServices::Install(std::move(ui));
   RaceServices race;
   race.transparentHud = [] { return PlayerData().settings.data.transparentHud; };
