@@ -62,6 +62,7 @@
 #include "ui/framework/UIResources.h"
 #include "ui/standins/StandinMenus.h"
 #include "race/tricks/MissionManager.h"
+#include "ui/framework/BackButtonHandler.h"
 #include "userdata/Analytics.h"
 #include "userdata/MyUserData.h"
 #include "userdata/UserDataManager.h"
@@ -146,6 +147,8 @@ engine::Routine EntryPoint::Boot() {
   }
   hasStarted_ = true;
   stage_ = StartupStage::Running;
+  // The back key is heard from the first frame on, in every kind of start.
+  BackButtonHandler::EnsureExistance();
   ScreenTimeoutUtil::SetScreenTimeout(ScreenTimeout::Never);
   engine::Log::Info("Game started\n- Version: " + BuildInfo::version() + "\n- Branch: " + BuildInfo::branch());
   UseClassicNumbers();

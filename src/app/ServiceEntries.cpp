@@ -158,8 +158,6 @@ const std::vector<WaitingService>& WaitingServices() {
       {"LevelServices.onStayInMarker", 9},
       {"UIServices.duelMatchmakingShowing", 20},
       {"UIServices.onboardingOverlayExists", 22},
-      {"UIServices.assetPackDownloading", 11},
-      {"UIServices.abortAssetPackDownload", 11},
       {"UserDataServices.battlePassExperienceName", 15},
       {"UserDataServices.storeOnLevelUp", 15},
       {"UserDataServices.debugUnlockAllTracks", 14},

@@ -305,6 +305,11 @@ void WireServices() {
     if (!sound.empty() && Audio::hasInstance()) Audio::PlaySound(sound, 1.0f);
   };
   ui.areTeamsEnabled = [] { return BetaLogic::areTeamsEnabled(); };
+  // The store's asset packs (app/startup's stand-in): this build has none, so none downloads.
+  ui.assetPackDownloading = [] { return false; };
+  ui.abortAssetPackDownload = [](std::function<void()> done) {
+    if (done) done();
+  };
   UIServices::Install(std::move(ui));
   RaceServices race;
   race.transparentHud = [] { return PlayerData().settings.data.transparentHud; };
