@@ -98,7 +98,9 @@ TEST_F(TopBarCountersTest, ARewardFliesInAndTheCounterCountsOnArrival) {
   int frames = 0;
   for (; frames < 600 && counters->isCountPaused(Currency::Hard); ++frames) {
     engine::Engine::StepFrame();
-    if (counters->isCountPaused(Currency::Hard)) ASSERT_EQ(counters->hardLabel->text(), "0") << frames;
+    if (counters->isCountPaused(Currency::Hard)) {
+      ASSERT_EQ(counters->hardLabel->text(), "0") << frames;
+    }
   }
   ASSERT_FALSE(counters->isCountPaused(Currency::Hard));
   engine::Engine::StepFrames(120);
