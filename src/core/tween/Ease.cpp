@@ -43,6 +43,8 @@ float Evaluate(Ease ease, float t) {
       if (t >= 1.0f) return 1.0f;
       return t < 0.5f ? 0.5f * std::exp2(20.0f * t - 10.0f) : 1.0f - 0.5f * std::exp2(-20.0f * t + 10.0f);
     }
+    case Ease::Custom:
+      return t;
   }
   return t;
 }

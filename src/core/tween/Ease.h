@@ -17,6 +17,7 @@ enum class Ease {
   InOutSine,
   OutBack,  // overshoots past 1 before settling
   InOutExpo,
+  Custom,  // a curve given to the tween (Tween::SetEase(curve)); alone it is linear
 };
 
 float Evaluate(Ease ease, float t);

@@ -25,6 +25,7 @@ struct TweenCore {
   int loops = 1;  // < 0: forever
   LoopType loopType = LoopType::Restart;
   Ease ease = Ease::Linear;
+  std::shared_ptr<const AnimationCurve> curve;  // Ease::Custom
   const void* target = nullptr;
   bool unscaled = false;
   std::function<void(float)> onUpdate;
@@ -156,7 +157,7 @@ void Show(TweenCore& c, int64_t pos) {
   } else if (c.onUpdate) {
     float p = c.duration == 0 ? 1.0f : static_cast<float>(static_cast<double>(local) / c.duration);
     if (Backwards(c, cycle)) p = 1.0f - p;
-    c.onUpdate(Evaluate(c.ease, p));
+    c.onUpdate(c.ease == Ease::Custom && c.curve ? c.curve->Evaluate(p) : Evaluate(c.ease, p));
   }
   if (c.killed) return;
   const int64_t total = c.Total();
@@ -267,6 +268,14 @@ Tween Tween::Create(float seconds, std::function<void(float)> onUpdate) {
 
 Tween& Tween::SetDelay(float seconds) {
   if (core_) core_->delay = Ticks(seconds);
+  return *this;
+}
+
+Tween& Tween::SetEase(AnimationCurve curve) {
+  if (core_) {
+    core_->ease = Ease::Custom;
+    core_->curve = std::make_shared<const AnimationCurve>(std::move(curve));
+  }
   return *this;
 }
 

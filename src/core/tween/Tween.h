@@ -19,6 +19,7 @@
 #include <functional>
 #include <memory>
 
+#include "core/Curves.h"
 #include "core/tween/Ease.h"
 
 namespace engine {
@@ -41,6 +42,8 @@ class Tween {
 
   Tween& SetDelay(float seconds);
   Tween& SetEase(Ease ease);
+  // Eases by a curve over progress 0..1 (its value at 1 ends the tween; it may overshoot).
+  Tween& SetEase(AnimationCurve curve);
   // loops < 0: forever (inside a sequence: once); 0 is taken as 1.
   Tween& SetLoops(int loops, LoopType type = LoopType::Restart);
   // A tag for Tweens::Kill(target); not dereferenced.

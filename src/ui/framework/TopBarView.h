@@ -13,4 +13,6 @@ class TopBarView {
   virtual void OnClickCloseSafe() = 0;
   // Drawn above the menus: last among its siblings.
   virtual void MoveToFront() = 0;
+  // Refreshes the mini profile from the player's data.
+  virtual void InitProfile() = 0;
 };

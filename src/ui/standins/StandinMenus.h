@@ -1,0 +1,24 @@
+#pragma once
+// The least menus of the front end, until its screens come: each is a panel on the menu canvas
+// with its title; the top bar's back button closes it. MainMenu is the bottom of the stack.
+#include <string>
+
+#include "ui/framework/Menu.h"
+
+class MainMenu : public Menu<MainMenu> {
+ public:
+  std::string localizedTitle() const override;
+};
+
+class GameModeMenu : public Menu<GameModeMenu> {
+ public:
+  std::string localizedTitle() const override;
+};
+
+class CareerMenu : public Menu<CareerMenu> {
+ public:
+  std::string localizedTitle() const override;
+};
+
+// Registers the stand-ins' templates: these menus and the top bar.
+void RegisterUIStandins();
