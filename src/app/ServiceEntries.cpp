@@ -123,10 +123,13 @@ std::vector<ServiceRecordEntries> AllServiceEntries() {
 #undef E
 #undef S
 #define E(member) GLIMRA_SERVICE_ENTRY("UIServices", UIServices, member)
+#define S(member) GLIMRA_SERVICE_SEAM("UIServices", UIServices, member)
   ServiceRecordEntries ui =
       GLIMRA_RECORD("UIServices", UIServices, E(raceModeExists), E(raceModeBack), E(raceModeForceExitToMenu), E(raceId),
-                    E(playSound), E(musicFadeToVolume), E(topBar), E(destroySledPartAtlas));
+                    E(playSound), E(musicFadeToVolume), E(topBar), E(destroySledPartAtlas),
+                    E(switchBackgroundSceneRenderVisibility), S(popupSettled));
 #undef E
+#undef S
 #define E(member) GLIMRA_SERVICE_ENTRY("UserDataObjects", UserDataObjects, member)
   ServiceRecordEntries userDataObjects = GLIMRA_RECORD("UserDataObjects", UserDataObjects, E(userData));
 #undef E
@@ -182,6 +185,7 @@ const std::vector<WaitingService>& WaitingServices() {
       {"UIServices.musicFadeToVolume", 8},
       {"UIServices.topBar", 13},
       {"UIServices.destroySledPartAtlas", 16},
+      {"UIServices.switchBackgroundSceneRenderVisibility", 12},
   };
   return waiting;
 }

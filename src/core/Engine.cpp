@@ -40,6 +40,7 @@ void Engine::StepFrame(double seconds) {
 
 void Engine::StepFrameTicks(int64_t ticks) {
   const FrameStages& stages = FrameStages::Get();
+  if (stages.frameBegin) stages.frameBegin();
   int steps = detail::TimeAdvance(ticks < 0 ? 0 : ticks);
   if (stages.inputBeginFrame) stages.inputBeginFrame();
   WorldAccess::RunStarts();

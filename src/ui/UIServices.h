@@ -2,6 +2,7 @@
 // What the menu framework asks of the layers above it (the race mode, sounds and music, the
 // sled atlas, the screens of later subsystems). Start-up installs it once (src/app); see
 // core/Services.h. Every entry has an inert default, said beside it.
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -35,6 +36,15 @@ struct UIServices : engine::ServicesRecord<UIServices> {
   // --- the sled part atlas ---
   // Frees the sled part atlas before a race loads. Optional; empty: nothing to free.
   std::function<void()> destroySledPartAtlas;
+
+  // --- popups ---
+  // A popup covering the whole screen hides the menu background while it is fully shown
+  // (remove false) and lets it draw again (remove true), by the popup's object name.
+  // Optional; empty: no menu background.
+  std::function<void(const std::string& name, bool remove)> switchBackgroundSceneRenderVisibility;
+  // A standard question or alert popup settled: its type name and the result (Ok 1, Yes 2, No 4,
+  // Cancel 8; 0 unanswered). A seam: the game leaves it empty, harnesses print it.
+  std::function<void(std::string_view popupType, int32_t result)> popupSettled;
 
   std::vector<std::string_view> MissingRequired() const { return {}; }
 };

@@ -15,6 +15,7 @@
 #include "core/Scene.h"
 #include "core/Transform.h"
 #include "engine/render/Camera.h"
+#include "engine/render/FrameCapture.h"
 #include "engine/render/GLDevice.h"
 #include "engine/render/LODGroup.h"
 #include "engine/render/Renderer.h"
@@ -684,6 +685,8 @@ void RenderSystem::Render(Graphics& graphics) {
   FrameTarget* out = graphics.FinishScene();
   if (gErrorChecks) gStats.glErrors += GLDevice::CheckErrors("the anti-aliasing pass");
   detail::DrawScreenCanvases(*out);
+  // The frame is finished: what waited for its end may read it now, before it is shown.
+  FrameCapture::EndOfFrame(&graphics);
 }
 
 void RenderSystem::RenderCamera(Camera& camera, Graphics& graphics) {

@@ -101,9 +101,31 @@ void EventSystem::RaycastAll(Vector2 screenPoint, std::vector<RaycastResult>& ou
       Vector2 local;
       if (!rt || !RectTransform::ScreenPointToLocalPointInRectangle(*rt, screenPoint, cam, local)) continue;
       if (!rt->rect().Contains(local) || !g->IsRaycastLocationValid(local)) continue;
+      if (!PassesRaycastFilters(*g, screenPoint, cam)) continue;
       out.push_back({&g->gameObject(), g, c});
     }
   }
+}
+
+bool EventSystem::PassesRaycastFilters(const Graphic& g, Vector2 screenPoint, const Camera* eventCamera) {
+  if (ICanvasRaycastFilter::liveCount() == 0) return true;
+  for (const Transform* t = &g.transform(); t; t = t->parent())
+    for (Component* c : t->gameObject().GetAllComponents())
+      if (const auto* f = dynamic_cast<const ICanvasRaycastFilter*>(c); f && c->isActiveAndEnabled())
+        if (!f->IsRaycastLocationValid(screenPoint, eventCamera)) return false;
+  return true;
+}
+
+void EventSystem::SetSelectedGameObject(GameObject* go) {
+  // A handler that selects another object while this runs is not followed.
+  if (selecting_) return;
+  GameObject* old = selected_.Get();
+  if (old == go) return;
+  selecting_ = true;
+  ExecuteEvents::Execute<IDeselectHandler>(old, [](IDeselectHandler& h) { h.OnDeselect(); });
+  selected_ = go;
+  ExecuteEvents::Execute<ISelectHandler>(go, [](ISelectHandler& h) { h.OnSelect(); });
+  selecting_ = false;
 }
 
 void EventSystem::Enter(PointerEventData& d, GameObject* target) {

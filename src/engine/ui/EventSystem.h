@@ -122,6 +122,36 @@ class IEndDragHandler {
   virtual ~IEndDragHandler() = default;
   virtual void OnEndDrag(PointerEventData& e) = 0;
 };
+// The event system's selected object (keyboard and pad) became, or stopped being, this one.
+class ISelectHandler {
+ public:
+  virtual ~ISelectHandler() = default;
+  virtual void OnSelect() = 0;
+};
+class IDeselectHandler {
+ public:
+  virtual ~IDeselectHandler() = default;
+  virtual void OnDeselect() = 0;
+};
+
+// A component that narrows its graphics' hit test: on a hit graphic's object or above it, an
+// enabled filter that answers false for the screen point takes the hit away.
+class ICanvasRaycastFilter {
+ public:
+  ICanvasRaycastFilter() { ++Live(); }
+  ICanvasRaycastFilter(const ICanvasRaycastFilter&) { ++Live(); }
+  ICanvasRaycastFilter& operator=(const ICanvasRaycastFilter&) = default;
+  virtual ~ICanvasRaycastFilter() { --Live(); }
+  virtual bool IsRaycastLocationValid(Vector2 screenPoint, const Camera* eventCamera) const = 0;
+  // How many exist: with none, hit tests skip the walk up the hierarchy.
+  static int liveCount() { return Live(); }
+
+ private:
+  static int& Live() {
+    static int n = 0;
+    return n;
+  }
+};
 
 // Sending events to objects: the handlers are the enabled components of the interface.
 class ExecuteEvents {
@@ -180,6 +210,13 @@ class EventSystem : public Component {
   bool IsPointerOverGameObject(int pointerId = PointerSample::kMouse) const;
   const PointerEventData* pointer(int pointerId) const;
 
+  // The object keyboard and pads act on; null when none (or it was destroyed).
+  GameObject* currentSelectedGameObject() const { return selected_.Get(); }
+  // Deselects the old object and selects the new one (null: none).
+  void SetSelectedGameObject(GameObject* go);
+  // Whether the filters on a graphic's object and above it let the point hit it.
+  static bool PassesRaycastFilters(const Graphic& g, Vector2 screenPoint, const Camera* eventCamera);
+
  protected:
   void OnEnable() override;
   void OnDisable() override;
@@ -189,6 +226,8 @@ class EventSystem : public Component {
   void Enter(PointerEventData& d, GameObject* target);
   void Release(PointerEventData& d, bool click);
   std::map<int, PointerEventData> pointers_;
+  Handle<GameObject> selected_;
+  bool selecting_ = false;
   std::vector<PointerSample> samples_;
   mutable std::vector<RaycastResult> hits_;
 };

@@ -20,6 +20,33 @@ void UIGeometry::AddQuad(const TextureRef* texture, const Material* material, Re
 
 Canvas* Graphic::canvas() const { return GetComponentInParent<Canvas>(); }
 
+void Graphic::OnDestroy() {
+  fade_.Kill();
+  detail::UIPart<Graphic>(*this, &RectTransform::UIParts::graphic, false);
+}
+
+void Graphic::CrossFadeColor(Color target, float seconds, bool ignoreTimeScale, bool useAlpha) {
+  fade_.Kill();
+  fade_ = {};
+  if (!useAlpha) target.a = stateTint.a;
+  if (!(seconds > 0) || stateTint == target) {
+    stateTint = target;
+    return;
+  }
+  const Color from = stateTint;
+  fade_ =
+      Tween::Create(
+          seconds,
+          [this, from, target](float t) {
+            auto mix = [t](float a, float b) { return a + (b - a) * t; };
+            stateTint = {mix(from.r, target.r), mix(from.g, target.g), mix(from.b, target.b), mix(from.a, target.a)};
+          })
+          .SetUnscaledTime(ignoreTimeScale)
+          .SetTarget(this);
+}
+
+bool Graphic::isCrossFading() const { return fade_.IsActive(); }
+
 Rect Sprite::uv() const {
   if (!texture) return {0, 0, 1, 1};
   const float w = static_cast<float>(texture->width()), h = static_cast<float>(texture->height());
@@ -46,6 +73,7 @@ void Image::PopulateMesh(UIGeometry& out, float) {
   RectTransform* rt = rectTransform();
   if (!rt) return;
   Rect r = rt->rect();
+  const SpriteRef& sprite = activeSprite();
   const TextureRef* tex = sprite ? &sprite->texture : nullptr;
   const Material* mat = material.get();
   const Rect uv = sprite ? sprite->uv() : Rect{0, 0, 1, 1};
@@ -110,8 +138,14 @@ void Image::PopulateMesh(UIGeometry& out, float) {
   }
 }
 
-float Image::preferredWidth() { return sprite ? sprite->rect.width / std::max(sprite->pixelsPerUnit, 1e-6f) : -1; }
-float Image::preferredHeight() { return sprite ? sprite->rect.height / std::max(sprite->pixelsPerUnit, 1e-6f) : -1; }
+float Image::preferredWidth() {
+  const SpriteRef& s = activeSprite();
+  return s ? s->rect.width / std::max(s->pixelsPerUnit, 1e-6f) : -1;
+}
+float Image::preferredHeight() {
+  const SpriteRef& s = activeSprite();
+  return s ? s->rect.height / std::max(s->pixelsPerUnit, 1e-6f) : -1;
+}
 
 void RawImage::PopulateMesh(UIGeometry& out, float) {
   if (RectTransform* rt = rectTransform())

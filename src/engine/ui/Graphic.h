@@ -10,6 +10,7 @@
 
 #include "core/Component.h"
 #include "core/Math.h"
+#include "core/tween/Tween.h"
 #include "engine/render/Material.h"
 #include "engine/render/Rect.h"
 #include "engine/render/Texture.h"
@@ -54,6 +55,12 @@ class Graphic : public Component {
   // Multiplies the colour: a selectable's state colour.
   Color stateTint = Color::white();
 
+  // Moves stateTint to `target` over `seconds` (0 or less: at once), on real time when
+  // ignoreTimeScale, keeping the present alpha unless useAlpha. A new fade replaces the last.
+  void CrossFadeColor(Color target, float seconds, bool ignoreTimeScale, bool useAlpha);
+  // Whether a cross-fade is still moving.
+  bool isCrossFading() const;
+
   RectTransform* rectTransform() const { return AsRect(transform()); }
   // The nearest canvas above (or on) its object.
   Canvas* canvas() const;
@@ -71,7 +78,10 @@ class Graphic : public Component {
  protected:
   // A derived graphic that wakes or is destroyed calls these too.
   void Awake() override { detail::UIPart<Graphic>(*this, &RectTransform::UIParts::graphic, true); }
-  void OnDestroy() override { detail::UIPart<Graphic>(*this, &RectTransform::UIParts::graphic, false); }
+  void OnDestroy() override;
+
+ private:
+  Tween fade_;
 };
 
 // A named part of a texture, with borders for slicing (pixels: left, bottom, right, top).
@@ -107,11 +117,16 @@ class Image : public Graphic {
   enum class FillOrigin { Left, Right };
 
   SpriteRef sprite;
+  // Shown instead of sprite while set (a selectable's sprite swap).
+  SpriteRef overrideSprite;
   Type type = Type::Simple;
   // Filled images: the horizontal fraction shown, from the origin edge.
   float fillAmount = 1.0f;
   FillOrigin fillOrigin = FillOrigin::Left;
   bool preserveAspect = false;
+
+  // The sprite drawn: overrideSprite when set, else sprite.
+  const SpriteRef& activeSprite() const { return overrideSprite ? overrideSprite : sprite; }
 
   void PopulateMesh(UIGeometry& out, float pixelsPerUnit) override;
   float preferredWidth() override;

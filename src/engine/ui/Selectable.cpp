@@ -17,10 +17,13 @@ void Add(std::vector<int>& v, int id) {
 
 Graphic* Selectable::graphic() const { return targetGraphic ? targetGraphic : GetComponent<Graphic>(); }
 
+Image* Selectable::image() const { return dynamic_cast<Image*>(graphic()); }
+
 void Selectable::SetInteractable(bool v) {
+  if (interactable_ == v) return;
   interactable_ = v;
   if (!v) down_.clear();
-  ApplyState();
+  Evaluate(false);
 }
 
 bool Selectable::IsInteractable() const {
@@ -38,50 +41,124 @@ bool Selectable::IsInteractable() const {
 Selectable::State Selectable::currentState() const {
   if (!IsInteractable()) return State::Disabled;
   if (!down_.empty()) return State::Pressed;
+  if (hasSelection_) return State::Selected;
   if (!inside_.empty()) return State::Highlighted;
   return State::Normal;
 }
 
-void Selectable::ApplyState() {
-  Graphic* g = graphic();
-  if (!g) return;
-  switch (currentState()) {
+Color Selectable::StateColor(State state) const {
+  switch (state) {
     case State::Normal:
-      g->stateTint = colors.normalColor;
-      break;
+      return colors.normalColor;
     case State::Highlighted:
-      g->stateTint = colors.highlightedColor;
-      break;
+      return colors.highlightedColor;
     case State::Pressed:
-      g->stateTint = colors.pressedColor;
-      break;
+      return colors.pressedColor;
+    case State::Selected:
+      return colors.selectedColor;
     case State::Disabled:
-      g->stateTint = colors.disabledColor;
-      break;
+      return colors.disabledColor;
   }
+  return Color::white();
+}
+
+void Selectable::DoStateTransition(State state, bool instant) {
+  if (!gameObject().activeInHierarchy()) return;
+  switch (transition) {
+    case Transition::None:
+      return;
+    case Transition::ColorTint: {
+      Graphic* g = graphic();
+      if (!g) return;
+      const Color c = StateColor(state);
+      const float k = colors.colorMultiplier;
+      g->CrossFadeColor({c.r * k, c.g * k, c.b * k, c.a * k}, instant ? 0.0f : colors.fadeDuration, true, true);
+      return;
+    }
+    case Transition::SpriteSwap: {
+      Image* img = image();
+      if (!img) return;
+      switch (state) {
+        case State::Highlighted:
+          img->overrideSprite = spriteState.highlightedSprite;
+          break;
+        case State::Pressed:
+          img->overrideSprite = spriteState.pressedSprite;
+          break;
+        case State::Selected:
+          img->overrideSprite = spriteState.selectedSprite;
+          break;
+        case State::Disabled:
+          img->overrideSprite = spriteState.disabledSprite;
+          break;
+        default:
+          img->overrideSprite = nullptr;
+          break;
+      }
+      return;
+    }
+  }
+}
+
+void Selectable::Evaluate(bool instant) {
+  const State now = currentState();
+  if (!instant && everShown_ && now == shown_) return;
+  shown_ = now;
+  everShown_ = true;
+  DoStateTransition(now, instant);
+}
+
+void Selectable::ApplyState() { Evaluate(true); }
+
+void Selectable::Select() {
+  EventSystem* es = EventSystem::current();
+  if (es) es->SetSelectedGameObject(&gameObject());
+}
+
+void Selectable::OnEnable() {
+  if (EventSystem* es = EventSystem::current(); es && es->currentSelectedGameObject() == &gameObject())
+    hasSelection_ = true;
+  Evaluate(true);
 }
 
 void Selectable::OnDisable() {
   inside_.clear();
   down_.clear();
-  if (Graphic* g = graphic()) g->stateTint = colors.normalColor;
+  hasSelection_ = false;
+  // Back to the plain look at once.
+  if (transition == Transition::ColorTint) {
+    if (Graphic* g = graphic()) g->CrossFadeColor(Color::white(), 0, true, true);
+  } else if (transition == Transition::SpriteSwap) {
+    if (Image* img = image()) img->overrideSprite = nullptr;
+  }
+  shown_ = State::Normal;
+  everShown_ = false;
+}
+
+void Selectable::OnSelect() {
+  hasSelection_ = true;
+  Evaluate(false);
+}
+void Selectable::OnDeselect() {
+  hasSelection_ = false;
+  Evaluate(false);
 }
 
 void Selectable::OnPointerEnter(PointerEventData& e) {
   Add(inside_, e.pointerId);
-  ApplyState();
+  Evaluate(false);
 }
 void Selectable::OnPointerExit(PointerEventData& e) {
   Drop(inside_, e.pointerId);
-  ApplyState();
+  Evaluate(false);
 }
 void Selectable::OnPointerDown(PointerEventData& e) {
   if (IsInteractable()) Add(down_, e.pointerId);
-  ApplyState();
+  Evaluate(false);
 }
 void Selectable::OnPointerUp(PointerEventData& e) {
   Drop(down_, e.pointerId);
-  ApplyState();
+  Evaluate(false);
 }
 
 void Button::OnPointerClick(PointerEventData&) {

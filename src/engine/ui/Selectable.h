@@ -1,7 +1,9 @@
 #pragma once
-// Controls: a Selectable tracks the pointers over and on it and tints its target graphic by
-// state (normal, highlighted, pressed, disabled); Button clicks, Toggle switches (alone or one
-// of a group), Slider sets a value from where it is pressed and dragged.
+// Controls: a Selectable tracks the pointers over and on it and whether the event system has it
+// selected, and shows its state (normal, highlighted, pressed, selected, disabled) on its target
+// graphic by a tint that may cross-fade, or by a sprite swap; a subclass may show it its own way.
+// Button clicks, Toggle switches (alone or one of a group), Slider sets a value from where it
+// is pressed and dragged.
 #include <vector>
 
 #include "engine/ui/EventSystem.h"
@@ -9,44 +11,90 @@
 
 namespace engine {
 
+class Image;
+
 class Selectable : public Component,
                    public IPointerEnterHandler,
                    public IPointerExitHandler,
                    public IPointerDownHandler,
-                   public IPointerUpHandler {
+                   public IPointerUpHandler,
+                   public ISelectHandler,
+                   public IDeselectHandler {
  public:
-  enum class State { Normal, Highlighted, Pressed, Disabled };
+  // By number: normal 0, highlighted 1, pressed 2, selected 3, disabled 4.
+  enum class State { Normal, Highlighted, Pressed, Selected, Disabled };
+  // How a state shows: not at all, by tinting the target graphic, or by swapping its sprite.
+  enum class Transition { None, ColorTint, SpriteSwap };
   struct ColorBlock {
     Color normalColor = Color::white();
     Color highlightedColor{0.96f, 0.96f, 0.96f, 1};
     Color pressedColor{0.78f, 0.78f, 0.78f, 1};
+    Color selectedColor{0.96f, 0.96f, 0.96f, 1};
     Color disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
+    // Multiplies the state's colour (alpha too).
+    float colorMultiplier = 1.0f;
+    // Seconds of real time a tint cross-fades over; 0: at once (templates that fade set it).
+    float fadeDuration = 0.0f;
+  };
+  // Sprites the target image shows per state under SpriteSwap; the normal state (and an empty
+  // entry) shows the image's own sprite.
+  struct SpriteState {
+    SpriteRef highlightedSprite;
+    SpriteRef pressedSprite;
+    SpriteRef selectedSprite;
+    SpriteRef disabledSprite;
   };
 
   Graphic* targetGraphic = nullptr;  // null: the graphic on its own object
+  Transition transition = Transition::ColorTint;
   ColorBlock colors;
+  SpriteState spriteState;
 
   bool interactable() const { return interactable_; }
   void SetInteractable(bool v);
   // Interactable itself and under no group that turns interaction off.
   bool IsInteractable() const;
+  // Disabled, else pressed, else selected, else highlighted, else normal.
   State currentState() const;
-  // Sets the target graphic's tint for the current state.
+  // The state the look shows now (what the last transition was given).
+  State shownState() const { return shown_; }
+  // Shows the current state at once.
   void ApplyState();
+  // The target graphic as an image; null when it is none or another kind of graphic.
+  Image* image() const;
+  bool isPressed() const { return !down_.empty(); }
+  bool isPointerInside() const { return !inside_.empty(); }
+  // Whether it is the current event system's selected object.
+  bool hasSelection() const { return hasSelection_; }
+  // Makes it the current event system's selected object (keyboard and pad selection).
+  void Select();
 
   void OnPointerEnter(PointerEventData& e) override;
   void OnPointerExit(PointerEventData& e) override;
   void OnPointerDown(PointerEventData& e) override;
   void OnPointerUp(PointerEventData& e) override;
+  void OnSelect() override;
+  void OnDeselect() override;
 
  protected:
-  void OnEnable() override { ApplyState(); }
+  void OnEnable() override;
   void OnDisable() override;
-  void LateUpdate() override { ApplyState(); }
+  // Catches changes no event reports (a group above switching interaction off).
+  void LateUpdate() override { Evaluate(false); }
   Graphic* graphic() const;
+  // Shows a state: by default the transition's tint or sprite. Components that look otherwise
+  // override it (and may call this one for the toolkit's own look).
+  virtual void DoStateTransition(State state, bool instant);
+  // Runs the transition when the current state differs from the shown one (or always, instant).
+  void Evaluate(bool instant);
+  // The colour of a state in the colour set.
+  Color StateColor(State state) const;
 
  private:
   bool interactable_ = true;
+  bool hasSelection_ = false;
+  bool everShown_ = false;
+  State shown_ = State::Normal;
   std::vector<int> inside_;  // pointers over it
   std::vector<int> down_;    // pointers pressed on it
 };
