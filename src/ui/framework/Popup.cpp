@@ -10,6 +10,7 @@
 #include "engine/ui/Graphic.h"
 #include "enginekit/scene/UIHelpers.h"
 #include "ui/UIServices.h"
+#include "ui/framework/BlurBackground.h"
 #include "ui/framework/TopBarView.h"
 
 namespace {
@@ -93,13 +94,13 @@ void Popup<>::DestroyAll() {
 }
 
 Popup<>* Popup<>::CreateNamed(const std::string& typeName, const PopupTemplate& templ, bool animateTransition) {
-  const std::string path = UIResources::PopupPath(typeName);
-  const bool haveTemplate = templ || UIResources::Has(path);
+  const std::string path = std::string(UIResources::kPopups) + typeName;
+  const bool haveTemplate = templ || engine::Resources::Has(path);
   if (!haveTemplate) {
     engine::Log::Error("Unable to load popup " + typeName + " prefab");
     return nullptr;
   }
-  if (!UIResources::Has(PopupCanvas::kResourcePath)) {
+  if (!engine::Resources::Has(PopupCanvas::kResourcePath)) {
     engine::Log::Error("Unable to load PopupCanvas prefab");
     return nullptr;
   }
@@ -108,7 +109,7 @@ Popup<>* Popup<>::CreateNamed(const std::string& typeName, const PopupTemplate& 
     engine::ConstructionScope scope;
     object = templ();
   } else {
-    object = UIResources::Instantiate(path);
+    object = engine::Resources::Instantiate(path);
   }
   Popup<>* popup = object ? object->GetComponent<Popup<>>() : nullptr;
   if (!popup) {
@@ -134,7 +135,7 @@ Popup<>* Popup<>::CreateNamed(const std::string& typeName, const PopupTemplate& 
     canvas->OnBackgroundCaptured = [handle] {
       PopupTransition::isCapturingBlurBackground = false;
       Popup<>* p = handle.Get();
-      if (!p) return;
+      if (!p || p->closedWhileCapturing_) return;
       engine::Transform& pt = p->transform();
       pt.SetLocalPosition(pt.localPosition() - engine::Vector3{kOffScreen, kOffScreen, 0});
       p->Show(true);
@@ -159,6 +160,7 @@ Popup<>* Popup<>::CreateNamed(const std::string& typeName, const PopupTemplate& 
 void Popup<>::AttachTransitions() {}
 
 void Popup<>::Show(bool animateTransition) {
+  closing_ = false;
   auto& list = State().popupList;
   PopupCanvas* popupCanvas = canvas();
   // From the template's order: a popup shown again does not climb by its own earlier raise.
@@ -201,9 +203,17 @@ void Popup<>::FreeDepthSlot() {
     if (slot == this) slot = nullptr;
 }
 
+void Popup<>::NoteClosedWhileCapturing() {
+  if (PopupCanvas* c = canvas(); c && c->isCapturing()) closedWhileCapturing_ = true;
+}
+
 void Popup<>::LeaveList() { Erase(State().popupList, this); }
 
 void Popup<>::Close() {
+  // Once: a second close (a spinner's promise settling after its owner closed it) does nothing.
+  if (closing_ || isDestroyed_) return;
+  closing_ = true;
+  NoteClosedWhileCapturing();
   LeaveList();
   if (canvasGroup()) canvasGroup()->interactable = false;
   PopupTransition::Close(*this, true);
@@ -211,6 +221,9 @@ void Popup<>::Close() {
 }
 
 void Popup<>::CloseImmediate() {
+  if (closing_ || isDestroyed_) return;
+  closing_ = true;
+  NoteClosedWhileCapturing();
   LeaveList();
   if (canvasGroup()) canvasGroup()->interactable = false;
   BeforeLeave();
@@ -222,6 +235,9 @@ void Popup<>::CloseImmediate() {
 }
 
 void Popup<>::Hide() {
+  if (closing_ || isDestroyed_) return;
+  closing_ = true;
+  NoteClosedWhileCapturing();
   LeaveList();
   FreeDepthSlot();
   if (canvasGroup()) canvasGroup()->interactable = false;
@@ -266,23 +282,96 @@ void Popup<>::OnDestroy() {
   isDestroyed_ = true;
 }
 
+engine::AnimatorControllerRef Popup<>::StandardAnimatorController() {
+  static const engine::AnimatorControllerRef controller = [] {
+    constexpr float kSeconds = 0.3f;
+    auto clip = [&](const char* name, float from, float to, float scaleFrom, float scaleTo) {
+      auto c = std::make_shared<engine::AnimationClip>();
+      c->name = name;
+      c->length = kSeconds;
+      c->curves.push_back(
+          {"", engine::AnimatedProperty::Alpha, "", engine::AnimationCurve::Linear(0, from, kSeconds, to)});
+      for (auto property : {engine::AnimatedProperty::LocalScaleX, engine::AnimatedProperty::LocalScaleY})
+        c->curves.push_back({"", property, "", engine::AnimationCurve::EaseInOut(0, scaleFrom, kSeconds, scaleTo)});
+      return c;
+    };
+    // Hidden until the opening starts.
+    auto idle = std::make_shared<engine::AnimationClip>();
+    idle->name = "Idle";
+    idle->loop = true;
+    idle->curves.push_back({"", engine::AnimatedProperty::Alpha, "", engine::AnimationCurve::Constant(0, 1, 0)});
+    auto ctrl = std::make_shared<engine::AnimatorController>();
+    ctrl->states = {{"Idle", idle, 1.0f},
+                    {"Open", clip("Open", 0, 1, 0.9f, 1), 1.0f},
+                    {"Close", clip("Close", 1, 0, 1, 0.9f), 1.0f}};
+    ctrl->parameters = {{"Open", engine::AnimatorParameterType::Trigger, 0},
+                        {"Close", engine::AnimatorParameterType::Trigger, 0}};
+    engine::AnimatorTransition open;
+    open.to = "Open";
+    open.conditions = {{"Open", engine::AnimatorCondition::Mode::If, 0}};
+    engine::AnimatorTransition close;
+    close.to = "Close";
+    close.conditions = {{"Close", engine::AnimatorCondition::Mode::If, 0}};
+    ctrl->transitions = {open, close};
+    return ctrl;
+  }();
+  return controller;
+}
+
 // ---------------------------------------------------------------- PopupCanvas
 
 PopupCanvas* PopupCanvas::Create(bool captureBackgroundForBlur) {
-  engine::Handle<engine::GameObject> object = UIResources::Instantiate(kResourcePath);
+  engine::Handle<engine::GameObject> object = engine::Resources::Instantiate(kResourcePath);
   PopupCanvas* popupCanvas = object ? object->GetComponent<PopupCanvas>() : nullptr;
   if (!popupCanvas) {
     engine::Log::Error("Unable to load PopupCanvas prefab");
     if (object) engine::DestroyImmediate(object);
     return nullptr;
   }
-  popupCanvas->capturing_ = true;
-  popupCanvas->StartRoutine(popupCanvas->CaptureBackground(captureBackgroundForBlur));
   object->name = "PopupCanvas";
   popupCanvas->canvas = object->GetComponent<engine::Canvas>();
   if (popupCanvas->canvas) popupCanvas->templateSortingOrder_ = popupCanvas->canvas->sortingOrder;
   popupCanvas->templateZ_ = popupCanvas->transform().position().z;
+  if (!popupCanvas->capture) popupCanvas->capture = object->GetComponent<BlurBackground>();
+  if (!popupCanvas->capture) popupCanvas->capture = object->AddComponent<BlurBackground>();
+  popupCanvas->capture->rawImage = popupCanvas->rawImage;
+  popupCanvas->capturing_ = true;
+  engine::Handle<PopupCanvas> handle(popupCanvas);
+  popupCanvas->capture->Capture(captureBackgroundForBlur, [handle] {
+    if (PopupCanvas* c = handle.Get()) c->Captured();
+  });
   return popupCanvas;
+}
+
+engine::Handle<engine::GameObject> PopupCanvas::Build() {
+  auto object = engine::CreateUIObject("PopupCanvas");
+  auto* canvas = object->AddComponent<engine::Canvas>();
+  canvas->renderMode = Popup<>::popupCanvasRenderMode;
+  canvas->sortingOrder = kSortingOrder;
+  object->AddComponent<engine::CanvasScaler>()->fitSafeArea = false;
+  auto* capture = object->AddComponent<BlurBackground>();
+  engine::RectTransform* backdrop = engine::AsRect(*engine::CreateUIObject("Backdrop", &object->transform()));
+  backdrop->Stretch();
+  auto* image = backdrop->gameObject().AddComponent<engine::RawImage>();
+  image->color = {0.55f, 0.6f, 0.68f, 1.0f};
+  engine::RectTransform* root = engine::AsRect(*engine::CreateUIObject("Root", &object->transform()));
+  root->Stretch();
+  auto* popupCanvas = object->AddComponent<PopupCanvas>();
+  popupCanvas->rawImage = image;
+  popupCanvas->root = root;
+  popupCanvas->capture = capture;
+  capture->rawImage = image;
+  return object;
+}
+
+void PopupCanvas::Captured() {
+  capturing_ = false;
+  // The backdrop's material came with the picture: give it the current tint.
+  SetBlur(m_blur);
+  if (OnBackgroundCaptured) {
+    auto captured = OnBackgroundCaptured;
+    captured();
+  }
 }
 
 void PopupCanvas::Awake() {
@@ -302,25 +391,8 @@ void PopupCanvas::SetBlur(float value) {
   m_blur = value;
   const engine::Color color =
       useOpaqueBackground ? engine::Color{0, 0, 0, 1} : engine::Color{blurColor.r, blurColor.g, blurColor.b, value};
+  if (capture && capture->backdropMaterial()) capture->backdropMaterial()->SetColor("_Color", color);
   if (rawImage) rawImage->color = color;
-}
-
-engine::Routine PopupCanvas::CaptureBackground(bool captureBackgroundForBlur) {
-  // The drawn frame is read back at its end; then the halving and the two blur passes, a frame each.
-  co_await engine::NextFrame{};
-  if (captureBackgroundForBlur) {
-    if (rawImage) rawImage->gameObject().SetActive(false);
-    co_await engine::NextFrame{};
-    if (rawImage) rawImage->gameObject().SetActive(true);
-    co_await engine::NextFrame{};
-    co_await engine::NextFrame{};
-    co_await engine::NextFrame{};
-  }
-  capturing_ = false;
-  if (OnBackgroundCaptured) {
-    auto captured = OnBackgroundCaptured;
-    captured();
-  }
 }
 
 // ---------------------------------------------------------------- PopupTransition

@@ -32,6 +32,7 @@ class RawImage;
 }  // namespace engine
 
 class PopupCanvas;
+class BlurBackground;
 class PopupTransition;
 
 // A popup's template: builds the popup's object tree (the popup component on its root).
@@ -75,6 +76,9 @@ class Popup<void> : public engine::Component, public TweenTransitionOwner {
   static void DestroyAll();
   // Applied to every popup canvas when it is shown.
   static engine::RenderMode popupCanvasRenderMode;
+  // The animator the standard templates carry: "Open" and "Close" states of 0.3 s each (a
+  // fade and a slight grow, a fade and a slight shrink), started by the triggers of those names.
+  static engine::AnimatorControllerRef StandardAnimatorController();
   // Depth slots now held (null: free), for tests and the developer views.
   static const std::vector<Popup<>*>& zPositionSlots();
 
@@ -119,6 +123,7 @@ class Popup<void> : public engine::Component, public TweenTransitionOwner {
   void TakeDepthSlot();
   void FreeDepthSlot();
   void LeaveList();
+  void NoteClosedWhileCapturing();
   void RemoveBackgroundRegistration();
 
   engine::Handle<PopupCanvas> canvas_;
@@ -127,6 +132,10 @@ class Popup<void> : public engine::Component, public TweenTransitionOwner {
   std::string typeName_;
   bool isDestroyed_ = false;
   bool registeredOnBackground_ = false;
+  // Close, CloseImmediate or Hide has run since it was last shown.
+  bool closing_ = false;
+  // Closed or hidden before its capture finished: the capture does not show it after all.
+  bool closedWhileCapturing_ = false;
 };
 
 // T is the concrete popup type.
@@ -135,7 +144,7 @@ class Popup : public Popup<void> {
  public:
   // A new T from the template (none: "Menu/Popups/<T>"), or null when it could not be made.
   static T* Create(const PopupTemplate& templ, bool animateTransition) {
-    return dynamic_cast<T*>(CreateNamed(UIResources::ShortTypeName<T>(), templ, animateTransition));
+    return dynamic_cast<T*>(CreateNamed(engine::TypeName<T>(), templ, animateTransition));
   }
   static T* Open(const PopupTemplate& templ = {}) { return Create(templ, true); }
   static T* OpenImmediate(const PopupTemplate& templ = {}) { return Create(templ, false); }
@@ -149,7 +158,8 @@ bool Popup<void>::IsOpen() {
 }
 
 // A popup's own canvas, made from "Menu/PopupCanvas": the popup under `root`, the full-screen
-// backdrop `rawImage` behind it.
+// backdrop `rawImage` behind it, tinted by blurColor and showing the blurred capture of the
+// screen (BlurBackground) when the popup asks for it.
 class PopupCanvas : public engine::Component {
  public:
   static constexpr const char* kResourcePath = "Menu/PopupCanvas";
@@ -159,13 +169,20 @@ class PopupCanvas : public engine::Component {
   bool useOpaqueBackground = false;
   engine::Transform* root = nullptr;
   engine::RawImage* rawImage = nullptr;
+  // The capture and its four materials (from the template).
+  BlurBackground* capture = nullptr;
   // Runs when the capture routine has finished.
   std::function<void()> OnBackgroundCaptured;
   // The backdrop's tint, read from rawImage when the canvas wakes.
   engine::Color blurColor;
 
-  // A new canvas that starts its capture routine (capturing the screen only when asked), or null
-  // when the template is missing (logged).
+  // The template: an overlay of the screen above the menus and the race's HUD, its backdrop
+  // (a full-screen raw image, a cool grey tint) and the root the popup goes under.
+  static engine::Handle<engine::GameObject> Build();
+  static constexpr int kSortingOrder = 200;
+
+  // A new canvas that starts its capture (of the screen only when asked), or null when the
+  // template is missing (logged).
   static PopupCanvas* Create(bool captureBackgroundForBlur);
 
   // The backdrop amount, 0 to 1: the tint's alpha (black and opaque with useOpaqueBackground).
@@ -175,7 +192,7 @@ class PopupCanvas : public engine::Component {
   // The template's sorting order and world z, kept so that showing again starts from them.
   int templateSortingOrder() const { return templateSortingOrder_; }
   float templateZ() const { return templateZ_; }
-  // The capture routine is running.
+  // The capture has started and not finished.
   bool isCapturing() const { return capturing_; }
 
  protected:
@@ -183,8 +200,7 @@ class PopupCanvas : public engine::Component {
   void OnDestroy() override;
 
  private:
-  friend class Popup<void>;
-  engine::Routine CaptureBackground(bool captureBackgroundForBlur);
+  void Captured();
   float m_blur = 0;
   int templateSortingOrder_ = 0;
   float templateZ_ = 0;
