@@ -28,6 +28,7 @@
 #include "core/Log.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/input/InputEvents.h"
+#include "engine/render/DeviceInfo.h"
 #include "foundation/files/PathUtil.h"
 #include "level/manager/DevLevel.h"
 #include "platform/notifications/LocalNotifications.h"
@@ -55,6 +56,7 @@ struct Options {
   std::optional<int> devAi;
   std::string devAiKind = "fuzzy";
   std::string intent;
+  std::string deviceSafeArea;
   bool verbose = false;
 };
 
@@ -88,6 +90,8 @@ int Run(const Options& opt) {
   using engine::Application;
   engine::Log::SetDebugEnabled(opt.verbose);
   Application::SetHeadless(opt.headless);
+  if (!opt.deviceSafeArea.empty())
+    engine::DeviceInfo::OverrideSafeAreaInsets(*engine::DeviceInfo::ParseSafeAreaInsets(opt.deviceSafeArea));
   if (!opt.dataDir.empty()) Application::SetPersistentDataPath(opt.dataDir);
   // The replay cache goes with the data folder unless --cache-dir puts it elsewhere.
   if (!opt.cacheDir.empty())
@@ -321,6 +325,15 @@ int main(int argc, char** argv) {
                  "With --dev-ai: the riders' kind, fuzzy or neural (the shipped genome)")
       ->check(CLI::IsMember({"fuzzy", "neural"}))
       ->needs(devAi);
+  app.add_option("--device-safe-area", opt.deviceSafeArea,
+                 "Pixels of the screen's left, bottom, right and top edges that the device hides (a notch, a home "
+                 "bar), as L,B,R,T; the menus and the HUD keep out of them")
+      ->check(CLI::Validator(
+          [](std::string& v) {
+            return engine::DeviceInfo::ParseSafeAreaInsets(v) ? std::string()
+                                                              : "must be L,B,R,T: four whole pixel counts, 0 to 100000";
+          },
+          "L,B,R,T"));
   app.add_option("--intent", opt.intent, "Start as if opened from a local notification carrying this intent");
   app.add_flag("--verbose", opt.verbose, "Also write debug lines to the log");
   app.add_flag("--dev-keys", ModsDevKeys::enabled,

@@ -3,7 +3,6 @@
 #include <cmath>
 #include <optional>
 
-#include "engine/ui/Canvas.h"
 #include "foundation/FoundationServices.h"
 #include "foundation/json/JsonUtil.h"
 #include "foundation/time/TimeUtil.h"
@@ -19,6 +18,7 @@
 #include "race/RaceServices.h"
 #include "race/core/GameMode.h"
 #include "race/mods/PlayerModsManager.h"
+#include "ui/framework/SafeArea.h"
 #include "userdata/UserDataManager.h"
 #include "userdata/MyUserData.h"
 #include "userdata/sections/Equipment.h"
@@ -48,14 +48,6 @@ std::string SledPowerBoostString(const std::string& modId, int32_t level) {
   add("traction", bonus.traction, bike->traction);
   add("weight", bonus.weight, bike->weight);
   return text;
-}
-
-float SafeAreaReferenceWidth() {
-  const engine::Rect area = engine::Canvas::SafeArea();
-  if (area.width <= 0 || area.height <= 0) return 1920.0f;
-  // As the default canvas scaler: the reference scaled by the mean of the two logarithmic ratios.
-  const float lw = std::log2(area.width / 1920.0f), lh = std::log2(area.height / 1080.0f);
-  return area.width / std::exp2((lw + lh) * 0.5f);
 }
 
 void WireAnsweredServices() {
@@ -104,7 +96,9 @@ void WireAnsweredServices() {
   UserDataServices::Edit([](UserDataServices& s) {
     s.bikeId = [](int32_t tier) { return BikeUpgrades().BikeId(tier); };
     s.bestOwnedBikeTier = [] { return BikeUpgrades().GetBestOwnedBikeTier(); };
-    s.safeAreaWidth = SafeAreaReferenceWidth;
+    // The menu canvas's fit (its expand scaler on 1920 x 1080).
+    s.safeAreaWidth = ui::MenuSafeAreaWidth;
+    s.updateSafeArea = ui::UpdateMenuSafeArea;
   });
 
   GarageServices::Edit([](GarageServices& s) {

@@ -16,8 +16,4 @@ void WireAnsweredServices();
 // "speed:<floor(bonus x the sled's stat)>"; empty without a current sled or an unknown mod.
 std::string SledPowerBoostString(const std::string& modId, int32_t level);
 
-// The width of the safe area in the reference units of the game's canvases (1920 x 1080 fitted
-// into the safe area, width and height weighted alike): above 1920 on screens wider than 16:9.
-float SafeAreaReferenceWidth();
-
 }  // namespace glimra::app

@@ -127,7 +127,8 @@ std::vector<ServiceRecordEntries> AllServiceEntries() {
   ServiceRecordEntries ui =
       GLIMRA_RECORD("UIServices", UIServices, E(raceModeExists), E(raceModeBack), E(raceModeForceExitToMenu), E(raceId),
                     E(playSound), E(musicFadeToVolume), E(topBar), E(destroySledPartAtlas),
-                    E(switchBackgroundSceneRenderVisibility), S(popupSettled));
+                    E(switchBackgroundSceneRenderVisibility), S(popupSettled), E(duelMatchmakingShowing),
+                    E(onboardingOverlayExists), E(assetPackDownloading), E(abortAssetPackDownload));
 #undef E
 #undef S
 #define E(member) GLIMRA_SERVICE_ENTRY("UserDataObjects", UserDataObjects, member)
@@ -153,11 +154,14 @@ const std::vector<WaitingService>& WaitingServices() {
       {"NetServices.completeRaceEvent", 18},
       {"PhysicsServices.slowerScrubs", 25},
       {"LevelServices.onStayInMarker", 9},
+      {"UIServices.duelMatchmakingShowing", 20},
+      {"UIServices.onboardingOverlayExists", 22},
+      {"UIServices.assetPackDownloading", 11},
+      {"UIServices.abortAssetPackDownload", 11},
       {"UserDataServices.showAlert", 12},
       {"UserDataServices.battlePassExperienceName", 15},
       {"UserDataServices.storeOnLevelUp", 15},
       {"UserDataServices.debugUnlockAllTracks", 14},
-      {"UserDataServices.updateSafeArea", 12},
       {"UserDataServices.cachedLevelIds", 14},
       {"UserDataServices.trackChallengeIds", 14},
       {"UserDataServices.onSkillTrackCompleted", 14},

@@ -46,5 +46,15 @@ struct UIServices : engine::ServicesRecord<UIServices> {
   // Cancel 8; 0 unanswered). A seam: the game leaves it empty, harnesses print it.
   std::function<void(std::string_view popupType, int32_t result)> popupSettled;
 
+  // --- the back key ---
+  // The duel matchmaking screen shows (the back key waits). Optional; empty: false.
+  std::function<bool()> duelMatchmakingShowing;
+  // The onboarding overlay exists (the back key waits). Optional; empty: false.
+  std::function<bool()> onboardingOverlayExists;
+  // The store asset packs are downloading. Optional; empty: false.
+  std::function<bool()> assetPackDownloading;
+  // Aborts the asset-pack download, then calls done. Optional; empty: done at once.
+  std::function<void(std::function<void()> done)> abortAssetPackDownload;
+
   std::vector<std::string_view> MissingRequired() const { return {}; }
 };

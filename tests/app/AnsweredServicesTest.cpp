@@ -39,6 +39,7 @@
 #include "userdata/sections/Profile.h"
 #include "userdata/sections/Teams.h"
 #include "userdata/sections/Versus.h"
+#include "ui/framework/SafeArea.h"
 #include "userdata/UserDataServices.h"
 #include "userdata/Wallet.h"
 #include "userdata/nations/UserNation.h"
@@ -163,14 +164,15 @@ TEST_F(Answered, AWideSafeAreaSpreadsTheButtonLayout) {
     int width, height;
     float safeWidth;
   };
-  const Case cases[] = {{1280, 720, 1920}, {1920, 1080, 1920}, {2560, 1080, 2217.0f}, {1024, 768, 1662.8f}};
+  // The menu canvas's expand fit: the whole 1920 x 1080 stays on screen, the longer side grows.
+  const Case cases[] = {{1280, 720, 1920}, {1920, 1080, 1920}, {2560, 1080, 2560.0f}, {1024, 768, 1920.0f}};
   for (const Case& c : cases) {
     engine::Canvas::SetScreenSize(c.width, c.height);
     EXPECT_NEAR(UserDataServices::Get().safeAreaWidth(), c.safeWidth, 0.5f) << c.width << "x" << c.height;
   }
   // The excess over 1920 is shared out to both sides.
   engine::Canvas::SetScreenSize(2560, 1080);
-  const float excess = glimra::app::SafeAreaReferenceWidth() - 1920;
+  const float excess = ui::MenuSafeAreaWidth() - 1920;
   EXPECT_NEAR(UD::ControlLayout::GetButtonPosition(true, 100, 50).x, 100 - 960 - excess / 2, 0.01f);
   EXPECT_NEAR(UD::ControlLayout::GetButtonPosition(false, 100, 50).x, 960 - 100 + excess / 2, 0.01f);
   engine::Canvas::SetScreenSize(1280, 720);

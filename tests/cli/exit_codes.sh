@@ -28,6 +28,11 @@ ran() {
 ran glimra_unknown_flag 2 "--bogus" "$glimra" --bogus
 ran glimra_bad_value 2 "--frames" "$glimra" --headless --frames many
 ran glimra_help 0 "X or Up throttle, C or Down brake" "$glimra" --help
+# A device safe area is four whole pixel counts, left, bottom, right and top.
+for insets in "100,0,0" "100,0,0,0,0" "-1,0,0,0" "1.5,0,0,0" "a,b,c,d" ""; do
+  ran "glimra_safe_area_${insets//[^0-9a-z]/_}" 2 "--device-safe-area" "$glimra" --headless --frames 1 \
+    --device-safe-area "$insets"
+done
 grep -qF "Space whip, N nitro" "$work/glimra_help.out" || fail "glimra --help lacks the whip and nitro keys"
 ran server_unknown_flag 2 "--bogus" "$server" --bogus
 ran userdata_no_command 2 "" "$userdata"

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <charconv>
 #include <fstream>
 #include <optional>
 #include <string>
@@ -12,6 +13,11 @@ namespace {
 
 std::optional<DeviceInfo>& OverrideSlot() {
   static std::optional<DeviceInfo> slot;
+  return slot;
+}
+
+std::optional<DeviceInfo::Insets>& InsetsSlot() {
+  static std::optional<DeviceInfo::Insets> slot;
   return slot;
 }
 
@@ -46,12 +52,40 @@ DeviceInfo Probe() {
 }  // namespace
 
 const DeviceInfo& DeviceInfo::current() {
-  if (OverrideSlot()) return *OverrideSlot();
-  static const DeviceInfo probed = Probe();
-  return probed;
+  const DeviceInfo* base = nullptr;
+  if (OverrideSlot()) {
+    base = &*OverrideSlot();
+  } else {
+    static const DeviceInfo probed = Probe();
+    base = &probed;
+  }
+  if (!InsetsSlot()) return *base;
+  static DeviceInfo withInsets;
+  withInsets = *base;
+  withInsets.safeAreaInsets = *InsetsSlot();
+  return withInsets;
 }
 
 void DeviceInfo::Override(const DeviceInfo& info) { OverrideSlot() = info; }
 void DeviceInfo::ClearOverride() { OverrideSlot().reset(); }
+void DeviceInfo::OverrideSafeAreaInsets(const Insets& insets) { InsetsSlot() = insets; }
+void DeviceInfo::ClearSafeAreaInsets() { InsetsSlot().reset(); }
+
+std::optional<DeviceInfo::Insets> DeviceInfo::ParseSafeAreaInsets(std::string_view text) {
+  constexpr long kMax = 100000;
+  float values[4] = {};
+  for (int i = 0; i < 4; ++i) {
+    const size_t comma = i < 3 ? text.find(',') : std::string_view::npos;
+    if (i < 3 && comma == std::string_view::npos) return std::nullopt;
+    const std::string_view field = text.substr(0, comma);
+    long v = 0;
+    const auto [end, ec] = std::from_chars(field.data(), field.data() + field.size(), v);
+    if (field.empty() || ec != std::errc() || end != field.data() + field.size() || v < 0 || v > kMax)
+      return std::nullopt;
+    values[i] = static_cast<float>(v);
+    text = comma == std::string_view::npos ? std::string_view{} : text.substr(comma + 1);
+  }
+  return Insets{values[0], values[1], values[2], values[3]};
+}
 
 }  // namespace engine

@@ -2,7 +2,9 @@
 // What the device reports about itself: memory, the largest texture, screen density and the
 // platform. Read from SDL on first use; tests set their own values.
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace engine {
 
@@ -25,6 +27,12 @@ struct DeviceInfo {
   static const DeviceInfo& current();
   static void Override(const DeviceInfo& info);
   static void ClearOverride();
+  // The safe-area insets in use whatever else is probed or overridden (a notch asked for on the
+  // command line); ClearSafeAreaInsets goes back to the device's.
+  static void OverrideSafeAreaInsets(const Insets& insets);
+  static void ClearSafeAreaInsets();
+  // "L,B,R,T": four whole pixel counts, 0 to 100000; none on anything else.
+  static std::optional<Insets> ParseSafeAreaInsets(std::string_view text);
 };
 
 }  // namespace engine

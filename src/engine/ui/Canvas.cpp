@@ -114,9 +114,24 @@ Rect Canvas::SafeArea() {
 
 float CanvasScaler::ScaleFor(Vector2 area) const {
   if (referenceResolution.x <= 0 || referenceResolution.y <= 0 || area.x <= 0 || area.y <= 0) return 1.0f;
+  const float rw = area.x / referenceResolution.x, rh = area.y / referenceResolution.y;
+  switch (screenMatchMode) {
+    case ScreenMatchMode::Expand:
+      return std::min(rw, rh);
+    case ScreenMatchMode::Shrink:
+      return std::max(rw, rh);
+    case ScreenMatchMode::MatchWidthOrHeight:
+      break;
+  }
   const float m = std::clamp(matchWidthOrHeight, 0.0f, 1.0f);
-  const float lw = std::log2(area.x / referenceResolution.x), lh = std::log2(area.y / referenceResolution.y);
+  const float lw = std::log2(rw), lh = std::log2(rh);
   return std::exp2(lw + (lh - lw) * m);
+}
+
+void CanvasScaler::HandleScaleWithScreenSize() {
+  const float w = static_cast<float>(gScreenW), h = static_cast<float>(gScreenH);
+  const Rect area = fitSafeArea ? Canvas::SafeArea() : Rect{0, 0, w, h};
+  SetScaleFactor(ScaleFor(area.size()));
 }
 
 void Canvas::PlaceRoot() {
@@ -134,8 +149,8 @@ void Canvas::PlaceRoot() {
   }
   float s = 1.0f;
   if (auto* scaler = GetComponent<CanvasScaler>(); scaler && scaler->enabled()) {
-    const Rect area = scaler->fitSafeArea ? SafeArea() : Rect{0, 0, w, h};
-    s = scaler->ScaleFor(area.size());
+    scaler->HandleScaleWithScreenSize();
+    s = scaler->scaleFactor();
   }
   scaleFactor_ = s;
   const Vector2 size{w / s, h / s};

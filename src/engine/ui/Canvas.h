@@ -6,7 +6,9 @@
 // their camera's depth, overlays last, each set by sortingOrder.
 //
 // A CanvasScaler scales a screen canvas so that a reference resolution (1920x1080) fits the
-// safe area (DeviceInfo's insets), blending between matching its width and its height.
+// safe area (DeviceInfo's insets), blending between matching its width and its height, or
+// expanding (the whole reference stays on screen) or shrinking (the reference covers the screen).
+// A derived scaler may replace the scale-with-screen-size step.
 #include <cstdint>
 #include <vector>
 
@@ -76,14 +78,27 @@ class Canvas : public Component, public Registered<Canvas> {
 
 class CanvasScaler : public Component {
  public:
+  enum class ScreenMatchMode { MatchWidthOrHeight, Expand, Shrink };
+
   Vector2 referenceResolution{1920, 1080};
-  // 0 matches the width, 1 the height, between blends them (in log space).
+  ScreenMatchMode screenMatchMode = ScreenMatchMode::MatchWidthOrHeight;
+  // MatchWidthOrHeight: 0 matches the width, 1 the height, between blends them (in log space).
   float matchWidthOrHeight = 0.5f;
   // Off: fits the whole screen.
   bool fitSafeArea = true;
 
   // The scale factor for a screen of the given area.
   float ScaleFor(Vector2 area) const;
+  // The scale-with-screen-size step: the canvas runs it before each layout and then takes
+  // scaleFactor(). This one fits the reference into the area above.
+  virtual void HandleScaleWithScreenSize();
+  float scaleFactor() const { return scaleFactor_; }
+
+ protected:
+  void SetScaleFactor(float s) { scaleFactor_ = s > 0 && s < 1e6f ? s : 1.0f; }
+
+ private:
+  float scaleFactor_ = 1.0f;
 };
 
 // Fades and blocks a subtree: alpha multiplies down the tree (until a group that ignores its

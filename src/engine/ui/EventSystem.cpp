@@ -2,11 +2,14 @@
 #include "engine/EngineServices.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasBuild.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/Selectable.h"
+#include "engine/input/Input.h"
 
 namespace engine {
 
@@ -50,10 +53,144 @@ void EventSystem::OnDisable() {
 }
 
 void EventSystem::Update() {
-  if (!source) return;
-  samples_.clear();
-  source->Drain(samples_);
-  for (const PointerSample& s : samples_) Process(s);
+  if (source) {
+    samples_.clear();
+    source->Drain(samples_);
+    for (const PointerSample& s : samples_) Process(s);
+  }
+  Navigate();
+}
+
+namespace {
+
+bool IsNavigable(GameObject& go) {
+  if (!go.activeInHierarchy()) return false;
+  for (Selectable* s : go.GetComponents<Selectable>())
+    if (s->enabled() && s->IsInteractable()) return true;
+  return false;
+}
+
+bool Under(const GameObject* go, const GameObject* root) {
+  for (const Transform* t = go ? &go->transform() : nullptr; t; t = t->parent())
+    if (&t->gameObject() == root) return true;
+  return false;
+}
+
+void Collect(Transform& t, std::vector<GameObject*>& out) {
+  if (!t.gameObject().activeSelf()) return;
+  if (IsNavigable(t.gameObject())) out.push_back(&t.gameObject());
+  for (Transform* c : t.children()) Collect(*c, out);
+}
+
+// The centre of an object's rectangle on the screen, in pixels.
+Vector2 ScreenCentre(GameObject& go) {
+  auto* rt = AsRect(go.transform());
+  if (!rt) return {go.transform().position().x, go.transform().position().y};
+  Vector3 c[4];
+  rt->GetWorldCorners(c);
+  const Vector3 mid{(c[0].x + c[2].x) * 0.5f, (c[0].y + c[2].y) * 0.5f, (c[0].z + c[2].z) * 0.5f};
+  const Canvas* canvas = go.GetComponentInParent<Canvas>();
+  const Camera* cam = canvas ? const_cast<Canvas*>(canvas)->rootCanvas()->eventCamera() : nullptr;
+  return RectTransform::WorldToScreenPoint(cam, mid);
+}
+
+Vector2 DirectionOf(MoveDirection d) {
+  switch (d) {
+    case MoveDirection::Left:
+      return {-1, 0};
+    case MoveDirection::Right:
+      return {1, 0};
+    case MoveDirection::Up:
+      return {0, 1};
+    case MoveDirection::Down:
+      return {0, -1};
+  }
+  return {0, 0};
+}
+
+}  // namespace
+
+GameObject* EventSystem::FirstSelectable(GameObject* root) {
+  if (!root || root->IsDestroyed()) return nullptr;
+  std::vector<GameObject*> all;
+  Collect(root->transform(), all);
+  return all.empty() ? nullptr : all.front();
+}
+
+GameObject* EventSystem::FindSelectable(GameObject* root, GameObject* from, MoveDirection direction) {
+  if (!root || root->IsDestroyed()) return nullptr;
+  if (!from) return FirstSelectable(root);
+  std::vector<GameObject*> all;
+  Collect(root->transform(), all);
+  const Vector2 here = ScreenCentre(*from), dir = DirectionOf(direction);
+  GameObject* best = nullptr;
+  float bestScore = 0;
+  for (GameObject* go : all) {
+    if (go == from) continue;
+    const Vector2 v = ScreenCentre(*go) - here;
+    const float along = v.x * dir.x + v.y * dir.y;
+    if (along <= 0) continue;
+    const float score = along / (v.x * v.x + v.y * v.y);
+    if (score > bestScore) best = go, bestScore = score;
+  }
+  return best;
+}
+
+void EventSystem::Move(MoveDirection direction) {
+  GameObject* root = navigationRoot ? navigationRoot() : nullptr;
+  if (!root) return;
+  GameObject* from = selected_.Get();
+  if (from && (!Under(from, root) || !IsNavigable(*from))) from = nullptr;
+  if (GameObject* next = FindSelectable(root, from, direction)) SetSelectedGameObject(next);
+}
+
+void EventSystem::Submit() {
+  GameObject* go = selected_.Get();
+  GameObject* root = navigationRoot ? navigationRoot() : nullptr;
+  if (!go || !root || !Under(go, root) || !IsNavigable(*go)) return;
+  ExecuteEvents::Execute<ISubmitHandler>(go, [](ISubmitHandler& h) { h.OnSubmit(); });
+}
+
+void EventSystem::Navigate() {
+  GameObject* root = navigationRoot ? navigationRoot() : nullptr;
+  if (root && root->IsDestroyed()) root = nullptr;
+  // A screen come to the top, or a selection gone from it (closed, hidden, disabled), starts
+  // again at the screen's first control.
+  GameObject* sel = selected_.Get();
+  if (!root) {
+    if (sel) SetSelectedGameObject(nullptr);
+  } else if (root != lastRoot_.Get() || !sel || !Under(sel, root) || !IsNavigable(*sel)) {
+    SetSelectedGameObject(FirstSelectable(root));
+  }
+  lastRoot_ = Handle<GameObject>(root);
+  // The stick moves once each time it leaves the middle.
+  const Vector2 stick = Input::GetPadStick(Input::kAnyPad, PadStick::Left);
+  const bool stickOut = std::max(std::fabs(stick.x), std::fabs(stick.y)) >= 0.5f;
+  const bool stickMoves = stickOut && !stickHeld_;
+  stickHeld_ = stickOut;
+  if (!root) return;
+  auto pressed = [](KeyCode key, PadButton button) {
+    return Input::GetKeyDown(key) || Input::GetPadButtonDown(Input::kAnyPad, button);
+  };
+  const struct {
+    KeyCode key;
+    PadButton button;
+    MoveDirection dir;
+  } moves[] = {{KeyCode::UpArrow, PadButton::DPadUp, MoveDirection::Up},
+               {KeyCode::DownArrow, PadButton::DPadDown, MoveDirection::Down},
+               {KeyCode::LeftArrow, PadButton::DPadLeft, MoveDirection::Left},
+               {KeyCode::RightArrow, PadButton::DPadRight, MoveDirection::Right}};
+  for (const auto& m : moves)
+    if (pressed(m.key, m.button)) Move(m.dir);
+  if (stickMoves) {
+    if (std::fabs(stick.x) >= std::fabs(stick.y))
+      Move(stick.x > 0 ? MoveDirection::Right : MoveDirection::Left);
+    else
+      Move(stick.y > 0 ? MoveDirection::Up : MoveDirection::Down);
+  }
+  if (Input::GetKeyDown(KeyCode::Return) || Input::GetKeyDown(static_cast<KeyCode>(SDLK_KP_ENTER)) ||
+      Input::GetPadButtonDown(Input::kAnyPad, PadButton::A))
+    Submit();
 }
 
 const PointerEventData* EventSystem::pointer(int pointerId) const {

@@ -153,6 +153,15 @@ class ICanvasRaycastFilter {
   }
 };
 
+// Keyboard and pad navigation: the event system's selected object hears select and deselect, and
+// a submit when Enter or the pad's A presses it.
+enum class MoveDirection { Left, Up, Right, Down };
+class ISubmitHandler {
+ public:
+  virtual ~ISubmitHandler() = default;
+  virtual void OnSubmit() = 0;
+};
+
 // Sending events to objects: the handlers are the enabled components of the interface.
 class ExecuteEvents {
  public:
@@ -210,10 +219,21 @@ class EventSystem : public Component {
   bool IsPointerOverGameObject(int pointerId = PointerSample::kMouse) const;
   const PointerEventData* pointer(int pointerId) const;
 
-  // The object keyboard and pads act on; null when none (or it was destroyed).
+  // ---- keyboard and pads. The arrows, the d-pad and the left stick move the selection among
+  // the interactable selectables under the navigation root (the screen on top); Enter and the
+  // pad's A submit it. Without a root nothing is selected; a root that changes, or a selection
+  // that left it, selects the root's first control (hierarchy order).
+  std::function<GameObject*()> navigationRoot;
   GameObject* currentSelectedGameObject() const { return selected_.Get(); }
-  // Deselects the old object and selects the new one (null: none).
   void SetSelectedGameObject(GameObject* go);
+  // One step of what the keys and pads ask for (Update reads them each frame).
+  void Move(MoveDirection direction);
+  void Submit();
+  // The root's first selectable control; null when it has none.
+  static GameObject* FirstSelectable(GameObject* root);
+  // The selectable the selection moves to from `from` in a direction among those under `root`:
+  // in front of it, the nearest and most in line (distance along over distance squared).
+  static GameObject* FindSelectable(GameObject* root, GameObject* from, MoveDirection direction);
   // Whether the filters on a graphic's object and above it let the point hit it.
   static bool PassesRaycastFilters(const Graphic& g, Vector2 screenPoint, const Camera* eventCamera);
 
@@ -225,9 +245,12 @@ class EventSystem : public Component {
  private:
   void Enter(PointerEventData& d, GameObject* target);
   void Release(PointerEventData& d, bool click);
+  void Navigate();
   std::map<int, PointerEventData> pointers_;
   Handle<GameObject> selected_;
   bool selecting_ = false;
+  Handle<GameObject> lastRoot_;
+  bool stickHeld_ = false;
   std::vector<PointerSample> samples_;
   mutable std::vector<RaycastResult> hits_;
 };

@@ -164,6 +164,9 @@ void Selectable::OnPointerUp(PointerEventData& e) {
 void Button::OnPointerClick(PointerEventData&) {
   if (isActiveAndEnabled() && IsInteractable()) onClick.Invoke();
 }
+void Button::OnSubmit() {
+  if (isActiveAndEnabled() && IsInteractable()) onClick.Invoke();
+}
 
 Toggle::~Toggle() { SetGroup(nullptr); }
 
@@ -203,6 +206,9 @@ void Toggle::Set(bool on, bool notify) {
 }
 
 void Toggle::OnPointerClick(PointerEventData&) {
+  if (isActiveAndEnabled() && IsInteractable()) SetIsOn(!isOn_);
+}
+void Toggle::OnSubmit() {
   if (isActiveAndEnabled() && IsInteractable()) SetIsOn(!isOn_);
 }
 

@@ -99,15 +99,17 @@ class Selectable : public Component,
   std::vector<int> down_;    // pointers pressed on it
 };
 
-class Button : public Selectable, public IPointerClickHandler {
+class Button : public Selectable, public IPointerClickHandler, public ISubmitHandler {
  public:
   UIEvent<> onClick;
   void OnPointerClick(PointerEventData& e) override;
+  // Enter or the pad's A on the selected button: a click.
+  void OnSubmit() override;
 };
 
 class ToggleGroup;
 
-class Toggle : public Selectable, public IPointerClickHandler {
+class Toggle : public Selectable, public IPointerClickHandler, public ISubmitHandler {
  public:
   ~Toggle() override;
   // Shown while on (its object is active only then).
@@ -121,6 +123,7 @@ class Toggle : public Selectable, public IPointerClickHandler {
   void SetGroup(ToggleGroup* g);
 
   void OnPointerClick(PointerEventData& e) override;
+  void OnSubmit() override;
 
  private:
   friend class ToggleGroup;

@@ -26,6 +26,7 @@
 #include "race/core/standins/ProfilePicture.h"
 #include "race/core/standins/TeamLogo.h"
 #include "net/endpoints/TeamRecords.h"
+#include "ui/framework/SafeArea.h"
 #include "userdata/UserDataManager.h"
 #include "userdata/MyUserData.h"
 #include "userdata/sections/Teams.h"
@@ -177,6 +178,9 @@ void HUDGame::SetHidden(bool hidden) {
   HUDCallLog::Add("HUDGame.SetHidden", {hidden ? 1.0f : 0.0f});
   if (safeArea) safeArea->gameObject().SetActive(!hidden);
   if (hudCanvas) hudCanvas->gameObject().SetActive(!hidden);
+  // Shown or hidden, the canvas fits the safe area as it is now.
+  if (auto* scaler = hudCanvas ? hudCanvas->GetComponent<ui::SafeAreaCanvasScaler>() : nullptr)
+    scaler->m_HandleScaleWithScreenSize();
 }
 
 bool HUDGame::isHidden() const { return !hudCanvas || !hudCanvas->gameObject().activeSelf(); }

@@ -17,6 +17,7 @@
 #include "engine/render/Material.h"
 #include "race/core/standins/ProfilePicture.h"
 #include "race/core/standins/TeamLogo.h"
+#include "ui/framework/SafeArea.h"
 
 using engine::AnimatedProperty;
 using engine::RectTransform;
@@ -314,13 +315,10 @@ HUDGame* BuildGame(engine::Transform& root) {
   auto canvasObject = engine::CreateUIObject("HUDGame", &root);
   auto* canvas = canvasObject->AddComponent<engine::Canvas>();
   canvas->sortingOrder = 10;
-  canvasObject->AddComponent<engine::CanvasScaler>();
   auto* game = canvasObject->AddComponent<HUDGame>();
   game->hudCanvas = canvas;
 
-  RectTransform* safe = engine::AsRect(*engine::CreateUIObject("SafeArea", &canvasObject->transform()));
-  safe->Stretch();
-  safe->gameObject().AddComponent<engine::SafeAreaFitter>();
+  RectTransform* safe = engine::AsRect(ui::AddSafeAreaFit(*canvasObject)->transform());
   game->safeArea = safe;
   engine::Transform& s = *safe;
 
@@ -690,11 +688,8 @@ HUDGame* BuildGame(engine::Transform& root) {
 HUDSpectator* BuildSpectator(engine::Transform& root) {
   auto canvasObject = engine::CreateUIObject("HUDSpectator", &root);
   canvasObject->AddComponent<engine::Canvas>()->sortingOrder = 10;
-  canvasObject->AddComponent<engine::CanvasScaler>();
   auto* spectator = canvasObject->AddComponent<HUDSpectator>();
-  RectTransform* safe = engine::AsRect(*engine::CreateUIObject("SafeArea", &canvasObject->transform()));
-  safe->Stretch();
-  safe->gameObject().AddComponent<engine::SafeAreaFitter>();
+  RectTransform* safe = engine::AsRect(ui::AddSafeAreaFit(*canvasObject)->transform());
   RectTransform* top = Box(*safe, "TopBar", {0.5f, 1}, {0.5f, 1}, {0, 0}, {1200, 190});
   spectator->timeLabel =
       Label(*Box(*top, "Time", {0.5f, 1}, {0.5f, 1}, {0, -20}, {600, 120}), 96, engine::TextAnchor::MiddleCenter);
