@@ -120,6 +120,7 @@ int Run(const Options& opt) {
   engine::ApplicationEvents::InstallQuitSignals();
   glimra::app::WireServices();
   glimra::app::RegisterRaceResources(Application::ContentPath());
+  glimra::app::RegisterInterfaceResources();
   if (auto problem = glimra::app::LoadLevelTable(Application::ContentPath())) {
     Refuse(*problem);
     return kStartRefused;

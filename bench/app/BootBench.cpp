@@ -19,7 +19,6 @@
 #include "core/Time.h"
 #include "engine/Graphics.h"
 #include "engine/audio/AudioSystem.h"
-#include "race/core/standins/Menu.h"
 #include "race/presentation/audio/Audio.h"
 #include "shared/FreshGarage.h"
 #include "shared/FreshUserData.h"
@@ -51,7 +50,6 @@ void NewProcess() {
   glimra::app::EntryPoint::ResetForTests();
   Analytics::ResetLifeCycle();
   glimra::app::startup::ResetStandins();
-  Menu::Reset();
   glimra::testkit::FreshGarage();
   glimra::testkit::FreshUserData();
   glimra::app::WireServices();

@@ -48,14 +48,17 @@
 #include "race/core/GameMode.h"
 #include "race/core/PlayerInput.h"
 #include "race/core/standins/AdsManager.h"
-#include "race/core/standins/FXCanvas.h"
 #include "race/core/standins/GenericErrorPopup.h"
 #include "race/core/standins/LoadingScreen.h"
-#include "race/core/standins/Menu.h"
 #include "race/core/standins/MenuBackground.h"
 #include "race/core/standins/StandinPopups.h"
-#include "race/core/standins/TopBar.h"
 #include "race/presentation/audio/Audio.h"
+#include "ui/UIServices.h"
+#include "ui/framework/Menu.h"
+#include "ui/framework/TopBarView.h"
+#include "app/RaceResources.h"
+#include "ui/framework/UIResources.h"
+#include "ui/standins/StandinMenus.h"
 #include "race/tricks/MissionManager.h"
 #include "userdata/Analytics.h"
 #include "userdata/MyUserData.h"
@@ -75,6 +78,12 @@ using Tessolt::Promise;
 using Tessolt::Value;
 using ZarnothUtils::Log;
 namespace su = startup;
+
+// The menus' top bar; null while there is none.
+TopBarView* MenusTopBar() {
+  const auto& topBar = UIServices::Get().topBar;  // the one top bar
+  return topBar ? topBar() : nullptr;
+}
 
 constexpr const char* kTestIntent = "dummyIntent";
 constexpr const char* kTestIntentText = "You just tapped a test notification.";
@@ -259,6 +268,8 @@ void EntryPoint::InitializeGame(bool firstStartup) {
   Analytics::StartupEvent("updated_time_zone");
   // The level layer's templates, unless a developer harness registered them already.
   if (!engine::Resources::Has(LevelManager::templateAttribute.path)) LevelEnvironments::RegisterAll();
+  // The interface's templates, unless main or a harness registered them already.
+  if (!UIResources::Has(UIResources::kMenuCanvas)) RegisterInterfaceResources();
   LevelManager::instance();
   MissionManager::instance();
   UnsyncedTrackStats::LoadIfNeeded();
@@ -378,7 +389,7 @@ void EntryPoint::CheckForUsernameChange() {
       profile.data.hasCheckedIfIsOldPlayer = false;
       profile.Save();
     }
-    if (TopBar::isActive()) TopBar::InitProfile();
+    if (TopBarView* bar = MenusTopBar(); bar && bar->isActive()) bar->InitProfile();
   });
 }
 
@@ -460,8 +471,8 @@ void EntryPoint::OpenMainMenu() {
       entry->loading = nullptr;
     }
     Analytics::StartupEvent("open_main_menu");
-    TopBar::SetActive(true);
-    Menu::Open(Menu::mainMenuName, [me] {
+    if (TopBarView* bar = MenusTopBar()) bar->SetActive(true);
+    Menu<MainMenu>::Open([me] {
       su::Notifications::RescheduleLocalNotifications();
       Analytics::StartupEvent("main_menu_opened");
       if (EntryPoint* e = me.Get()) e->didEnterMainMenu = true;

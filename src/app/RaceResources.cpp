@@ -1,5 +1,9 @@
 #include "app/RaceResources.h"
 
+#include "race/core/standins/EndRaceMenu.h"
+#include "ui/framework/UIResources.h"
+#include "ui/standins/StandinMenus.h"
+
 #include <string>
 
 #include "core/Log.h"
@@ -30,6 +34,12 @@ void RegisterRaceResources(const std::filesystem::path& contentDir) {
           return t.value_or(nullptr);
         });
   }
+}
+
+void RegisterInterfaceResources() {
+  UIResources::RegisterFramework();
+  RegisterUIStandins();
+  EndRaceMenu::RegisterTemplate();
 }
 
 }  // namespace glimra::app

@@ -57,8 +57,8 @@ std::vector<ServiceRecordEntries> AllServiceEntries() {
 #undef E
 #define E(member) GLIMRA_SERVICE_ENTRY("PlatformServices", platform::PlatformServices, member)
 #define S(member) GLIMRA_SERVICE_SEAM("PlatformServices", platform::PlatformServices, member)
-  ServiceRecordEntries platformRecord =
-      GLIMRA_RECORD("PlatformServices", platform::PlatformServices, E(localNow), E(rescheduleSteps), S(analyticsClock));
+  ServiceRecordEntries platformRecord = GLIMRA_RECORD("PlatformServices", platform::PlatformServices, E(localNow),
+                                                      E(rescheduleSteps), E(minimizeWindow), S(analyticsClock));
 #undef E
 #undef S
 #define E(member) GLIMRA_SERVICE_ENTRY("FoundationServices", FoundationServices, member)
@@ -128,7 +128,7 @@ std::vector<ServiceRecordEntries> AllServiceEntries() {
       GLIMRA_RECORD("UIServices", UIServices, E(raceModeExists), E(raceModeBack), E(raceModeForceExitToMenu), E(raceId),
                     E(playSound), E(musicFadeToVolume), E(topBar), E(destroySledPartAtlas),
                     E(switchBackgroundSceneRenderVisibility), S(popupSettled), E(duelMatchmakingShowing),
-                    E(onboardingOverlayExists), E(assetPackDownloading), E(abortAssetPackDownload));
+                    E(onboardingOverlayExists), E(assetPackDownloading), E(abortAssetPackDownload), E(switchSceneRenderVisibility));
 #undef E
 #undef S
 #define E(member) GLIMRA_SERVICE_ENTRY("UserDataObjects", UserDataObjects, member)
@@ -181,15 +181,11 @@ const std::vector<WaitingService>& WaitingServices() {
       {"RaceServices.unlockNextTrackPlacementRequirement", 14},
       {"RaceServices.isTrackChallengeSavedCompleted", 14},
       {"RaceServices.trackChallengesCompletedOnCurrentTrack", 14},
-      {"UIServices.raceModeExists", 7},
-      {"UIServices.raceModeBack", 7},
-      {"UIServices.raceModeForceExitToMenu", 7},
-      {"UIServices.raceId", 7},
       {"UIServices.playSound", 8},
       {"UIServices.musicFadeToVolume", 8},
-      {"UIServices.topBar", 13},
       {"UIServices.destroySledPartAtlas", 16},
       {"UIServices.switchBackgroundSceneRenderVisibility", 12},
+      {"UIServices.switchSceneRenderVisibility", 12},
   };
   return waiting;
 }

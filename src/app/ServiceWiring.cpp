@@ -24,6 +24,9 @@
 #include "garage/GarageRewards.h"
 #include "garage/GarageServices.h"
 #include "ui/UIServices.h"
+#include "ui/standins/TopBar.h"
+#include "engine/Graphics.h"
+#include <SDL_video.h>
 #include "garage/SledEquipment.h"
 #include "garage/GarageStoreManager.h"
 #include "level/LevelServices.h"
@@ -101,6 +104,12 @@ void WireServices() {
   platform::PlatformServices platformServices;
   platformServices.localNow = [] { return ZarnothUtils::DateTime::Now().Ticks(); };
   platformServices.rescheduleSteps = [] { ZarnNet::Glimra::UserData::ScheduleNextDeliveryNotification(); };
+  platformServices.minimizeWindow = [] {
+    engine::Graphics* output = engine::Graphics::latest();
+    if (!output || output->isHeadless()) return false;
+    SDL_MinimizeWindow(output->window());
+    return true;
+  };
   platform::PlatformServices::Install(std::move(platformServices));
 
   ZarnothUtils::FoundationServices foundation;
@@ -256,6 +265,18 @@ void WireServices() {
   garage.saveSettings = [] { PlayerData().settings.Save(); };
   GarageServices::Install(std::move(garage));
   UIServices ui;
+  ui.raceModeExists = [] { return GameMode::current != nullptr; };
+  ui.raceModeBack = [] {
+    if (GameMode* mode = GameMode::current) mode->OnBackButton();
+  };
+  ui.raceModeForceExitToMenu = [] {
+    if (GameMode* mode = GameMode::current) mode->ForceExitToMenu();
+  };
+  ui.raceId = []() -> std::string {
+    const GameMode* mode = GameMode::current;
+    return mode ? mode->raceId() : std::string();
+  };
+  ui.topBar = []() -> TopBarView* { return TopBar::instance(); };
   UIServices::Install(std::move(ui));
   RaceServices race;
   race.transparentHud = [] { return PlayerData().settings.data.transparentHud; };

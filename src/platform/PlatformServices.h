@@ -20,6 +20,9 @@ struct PlatformServices : engine::ServicesRecord<PlatformServices> {
   // such as the next part arrival (the player data). Optional; empty: none.
   std::function<void()> rescheduleSteps;
 
+  // Minimises the game's window; false when there is none (headless). Optional; empty: none.
+  std::function<bool()> minimizeWindow;
+
   // Seams: the game leaves these at their defaults; tests put their own in.
   // The time written with each analytics event. Empty: the system clock.
   std::function<std::chrono::system_clock::time_point()> analyticsClock;

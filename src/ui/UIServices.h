@@ -56,5 +56,11 @@ struct UIServices : engine::ServicesRecord<UIServices> {
   // Aborts the asset-pack download, then calls done. Optional; empty: done at once.
   std::function<void(std::function<void()> done)> abortAssetPackDownload;
 
+  // --- the menus ---
+  // Registers (remove false) or removes (remove true) a menu by name as covering the 3D menu
+  // background, which is not drawn while any covers it; nothing while there is no background.
+  // Optional; empty: nothing.
+  std::function<void(const std::string& menuName, bool remove)> switchSceneRenderVisibility;
+
   std::vector<std::string_view> MissingRequired() const { return {}; }
 };

@@ -24,7 +24,6 @@
 #include "net/endpoints/CoreEndpoints.h"
 #include "platform/remote/RemoteConfigService.h"
 #include "platform/signin/LocalSignInProvider.h"
-#include "race/core/standins/Menu.h"
 #include "shared/FreshGarage.h"
 #include "shared/ClientSignIn.h"
 #include "shared/Pump.h"
@@ -67,7 +66,6 @@ class EntryPointServer : public udtest::UserDataTest {
     GameABTests::ResetRemoteConfig();
     platform::RemoteConfigService::Reset();
     glimra::app::startup::ResetStandins();
-    Menu::Reset();
   }
 
   // Signs in as a phone would; the backend's answer, or null.

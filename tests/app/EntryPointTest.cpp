@@ -27,7 +27,11 @@
 #include "race/core/GameMode.h"
 #include "race/core/standins/GenericErrorPopup.h"
 #include "race/core/standins/LoadingScreen.h"
-#include "race/core/standins/Menu.h"
+#include "platform/activity/HostActivity.h"
+#include "ui/UIServices.h"
+#include "ui/framework/Menu.h"
+#include "ui/standins/StandinMenus.h"
+#include "ui/standins/TopBar.h"
 #include "shared/FreshGarage.h"
 #include "userdata/Analytics.h"
 #include "userdata/UserDataFixture.h"
@@ -83,7 +87,6 @@ class EntryPointTest : public udtest::UserDataTest {
     su::StartupErrorPopup::Reset();
     platform::AnalyticsSink::SetCollectionEnabled(true);
     platform::SystemNotifications::launchIntent.clear();
-    Menu::Reset();
   }
 
   // The "startup" actions logged so far, in order.
@@ -100,10 +103,7 @@ class EntryPointTest : public udtest::UserDataTest {
     const auto all = Actions();
     return std::find(all.begin(), all.end(), action) != all.end();
   }
-  static bool InMainMenu() {
-    const std::string* menu = Menu::current();
-    return menu && *menu == Menu::mainMenuName;
-  }
+  static bool InMainMenu() { return dynamic_cast<MainMenu*>(Menu<>::current()) != nullptr; }
   // Steps until the main menu opened or start-up failed, at most `frames`.
   static bool BootToMenu(int frames = 600) {
     return engine::Engine::StepUntil([] { return Logged("main_menu_opened"); }, frames);
@@ -193,11 +193,50 @@ TEST_F(EntryPointTest, OnlyPacksThatNeedDownloadingHoldStartUpAndOnTheRealClock)
   }
 }
 
+// The main menu start-up opens is the stack's bottom menu, drawn on the menu canvas under the
+// wired top bar; its close button sends the game to the background, and a failing platform
+// call leaves it where it is.
+TEST_F(EntryPointTest, StartUpOpensTheMainMenuAsTheBottomOfTheStack) {
+  EntryPoint::Create();
+  ASSERT_TRUE(BootToMenu());
+  auto* menu = dynamic_cast<MainMenu*>(Menu<>::current());
+  ASSERT_NE(menu, nullptr);
+  EXPECT_EQ(menu->parent(), nullptr);
+  EXPECT_TRUE(menu->gameObject().activeInHierarchy());
+  EXPECT_EQ(menu->transform().parent(), &MenuCanvas::instance()->root());
+  EXPECT_FALSE(MenuTransition::isTransitioning());
+  TopBarView* bar = UIServices::Get().topBar();
+  ASSERT_NE(bar, nullptr);
+  EXPECT_TRUE(bar->isActive());
+  EXPECT_FALSE(TopBar::instance()->backButtonEnabled()) << "no way back from the main menu";
+
+  // Another menu at the bottom, no top bar to close it: the close button asks the platform to
+  // hide the game.
+  bar->SetActive(false);
+  Menu<>::DestroyAll();
+  auto* career = Menu<CareerMenu>::OpenImmediate();
+  ASSERT_NE(career, nullptr);
+  engine::Engine::StepFrames(40);
+  const int calls = platform::HostActivity::moveTaskToBackCalls();
+  MenuCanvas::instance()->OnClickClose();
+  EXPECT_EQ(platform::HostActivity::moveTaskToBackCalls(), calls + 1);
+  platform::HostActivity::SetMoveTaskToBackFails(true);
+  {
+    engine::LogCapture log;
+    MenuCanvas::instance()->OnClickClose();
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "moveTaskToBack")) << "logged";
+  }
+  platform::HostActivity::SetMoveTaskToBackFails(false);
+  EXPECT_EQ(Menu<>::current(), career) << "the menu stays";
+  engine::Engine::StepFrames(40);
+  EXPECT_TRUE(career->gameObject().activeInHierarchy());
+}
+
 TEST_F(EntryPointTest, EnteringTheFirstSceneAgainOnlyOpensTheMainMenuAfterAFrame) {
   EntryPoint::Create();
   ASSERT_TRUE(BootToMenu());
   const auto before = Actions();
-  Menu::Reset();
+  Menu<>::DestroyAll();
   EntryPoint* again = EntryPoint::Create();
   engine::Engine::StepFrame();  // Start: the routine waits a frame
   EXPECT_FALSE(InMainMenu());
@@ -341,7 +380,7 @@ TEST_F(EntryPointTest, ADeveloperStartHandsOverWithoutConsentLoadingScreenOrMenu
   EXPECT_EQ(ready.State(), Tessolt::DeferredState::Resolved);
   EXPECT_EQ(EntryPoint::stage(), StartupStage::Done);
   engine::Engine::StepFrames(10);
-  EXPECT_EQ(Menu::current(), nullptr) << "no start mode";
+  EXPECT_EQ(Menu<>::current(), nullptr) << "no start mode";
   EXPECT_FALSE(LoadingScreen::weakInstance() && LoadingScreen::weakInstance()->isShowing());
   EXPECT_TRUE(Logged("did_set_language"));
   EXPECT_FALSE(Logged("refresh_daily_goals"));

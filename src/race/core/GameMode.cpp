@@ -28,10 +28,13 @@
 #include "race/presentation/audio/Audio.h"
 #include "race/core/standins/EndRaceMenu.h"
 #include "race/core/standins/LoadingScreen.h"
-#include "race/core/standins/Menu.h"
 #include "race/core/standins/MenuBackground.h"
-#include "race/core/standins/TopBar.h"
+#include "ui/UIServices.h"
+#include "ui/framework/Menu.h"
+#include "ui/framework/TopBarView.h"
+#include "ui/standins/StandinMenus.h"
 #include "race/tricks/MissionManager.h"
+#include "core/Application.h"
 #include "core/Assets.h"
 #include "foundation/promise/PromiseFactory.h"
 #include "level/UnsyncedTrackStats.h"
@@ -64,9 +67,24 @@ void GameMode::Awake() {
   PlayerInput::didUseNitro = false;
 }
 
-void GameMode::OnEnable() { ScreenTimeoutUtil::SetScreenTimeout(ScreenTimeout::Never); }
+void GameMode::OnEnable() {
+  ScreenTimeoutUtil::SetScreenTimeout(ScreenTimeout::Never);
+  // Nothing flies across the interface during a race.
+  if (FXCanvas::hasInstance()) FXCanvas::DeactivateCanvas();
+}
 
-void GameMode::OnDisable() { ScreenTimeoutUtil::SetScreenTimeout(ScreenTimeout::NotInGame); }
+void GameMode::OnDisable() {
+  ScreenTimeoutUtil::SetScreenTimeout(ScreenTimeout::NotInGame);
+  if (FXCanvas::hasInstance() && !engine::Application::isQuitting()) FXCanvas::ActivateCanvas();
+}
+
+namespace {
+// The menus' top bar; null while there is none.
+TopBarView* MenusTopBar() {
+  const auto& topBar = UIServices::Get().topBar;  // the one top bar
+  return topBar ? topBar() : nullptr;
+}
+}  // namespace
 
 void GameMode::OnDestroy() {
   if (RaceCamera* camera = raceCamera(); camera && camera->gameMode == this) camera->gameMode = nullptr;
@@ -563,7 +581,7 @@ void GameMode::Unload() {
   if (current == this) current = nullptr;
   engine::Destroy(&gameObject());
   engine::Assets::UnloadUnusedAssets();
-  TopBar::SetActive(true);
+  if (TopBarView* bar = MenusTopBar()) bar->SetActive(true);
 }
 
 // ---------------------------------------------------------------- exits
@@ -592,7 +610,7 @@ void GameMode::ExitToMenu() {
   if (isExiting) return;
   BeginExit(true, [] {
     LoadingScreen::Open().InitStandard(true);
-    Menu::Unstash([] {
+    Menu<>::Unstash([] {
       RecreateMenus([] {
         if (LoadingScreen* screen = LoadingScreen::weakInstance()) screen->Close();
       });
@@ -608,11 +626,11 @@ void GameMode::ExitToMenuWithOptions(bool openBattlepassMenu) {
   std::function<void()> completed = onExitToMenuCompleted;
   BeginExit(true, [completed] {
     LoadingScreen::OpenImmediate().InitStandard(true);
-    Menu::Unstash([] {
+    Menu<>::Unstash([] {
       if (LoadingScreen* screen = LoadingScreen::weakInstance()) screen->Close();
     });
-    if (!Menu::current()) {
-      Menu::Open(Menu::mainMenuName);
+    if (!Menu<>::current()) {
+      Menu<MainMenu>::Open();
     } else if (completed) {
       completed();
     }
@@ -625,32 +643,32 @@ void GameMode::ExitToCareerMenu() {
   std::function<void()> completed = onExitToMenuCompleted;
   BeginExit(false, [completed] {
     LoadingScreen::OpenImmediate().InitStandard(false);
-    Menu::Unstash();
+    Menu<>::Unstash();
     auto opened = [completed] {
       if (LoadingScreen* screen = LoadingScreen::weakInstance()) screen->Close();
       if (completed) completed();
     };
-    const std::string* menu = Menu::current();
+    Menu<>* menu = Menu<>::current();
     if (!menu) {
-      Menu::OpenImmediate(Menu::mainMenuName);
-      Menu::OpenImmediate(gameModeHubMenuName);
-    } else if (*menu == Menu::mainMenuName) {
-      Menu::OpenImmediate(gameModeHubMenuName);
+      Menu<MainMenu>::OpenImmediate();
+      Menu<GameModeMenu>::OpenImmediate();
+    } else if (dynamic_cast<MainMenu*>(menu)) {
+      Menu<GameModeMenu>::OpenImmediate();
     }
-    Menu::Open(careerMenuName, opened);
+    Menu<CareerMenu>::Open(opened);
     HUD::instance()->Hide();
   });
 }
 
 void GameMode::RecreateMenus(const std::function<void()>& onComplete) {
-  const std::string* menu = Menu::current();
+  Menu<>* menu = Menu<>::current();
   if (!menu) {
-    Menu::OpenImmediate(Menu::mainMenuName);
-    Menu::OpenImmediate(gameModeHubMenuName);
-    Menu::OpenImmediate(careerMenuName);
-  } else if (*menu == Menu::mainMenuName) {
-    Menu::Open(gameModeHubMenuName);
-    Menu::Open(careerMenuName);
+    Menu<MainMenu>::OpenImmediate();
+    Menu<GameModeMenu>::OpenImmediate();
+    Menu<CareerMenu>::OpenImmediate();
+  } else if (dynamic_cast<MainMenu*>(menu)) {
+    Menu<GameModeMenu>::Open();
+    Menu<CareerMenu>::Open();
   }
   if (onComplete) onComplete();
 }

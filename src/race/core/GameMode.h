@@ -195,9 +195,6 @@ class GameMode : public engine::Component, public ModsGameMode, public RaceCamer
   // The menus an exit lands on: with none open, the main menu, the mode hub and the career menu;
   // from the main menu the hub and the career menu; otherwise none. Then onComplete.
   static void RecreateMenus(const std::function<void()>& onComplete);
-  static constexpr const char* gameModeHubMenuName = "GameModeHubMenu";
-  static constexpr const char* careerMenuName = "CareerMenu";
-  static constexpr const char* battlePassMenuName = "BattlePassMenu";
   // Set by OnCrossedFinishLine for the current player; counts finishes (tests, harnesses).
   int currentPlayerFinishes = 0;
 

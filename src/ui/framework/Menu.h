@@ -109,6 +109,8 @@ class Menu<void> : public engine::Component, public TweenTransitionOwner {
   // Made from "Menu/Menus/<typeName>", named, inactive, under the menu canvas; null (error
   // "Unable to load menu <typeName> prefab") when there is no template or it has no menu.
   static Menu<>* CreateMenu(const std::string& typeName);
+  // A template that made a menu of another type: logged and destroyed.
+  static void DiscardMenu(Menu<>* made, const std::string& typeName);
 
   // Tests: the recorded top, without the search.
   static Menu<>* recordedCurrent() { return m_current.Get(); }
@@ -144,7 +146,12 @@ class Menu : public Menu<void> {
  public:
   static std::string typeName() { return UIResources::ShortTypeName<T>(); }
   // Made from its template; null when there is none.
-  static T* Create() { return dynamic_cast<T*>(CreateMenu(typeName())); }
+  static T* Create() {
+    Menu<>* made = CreateMenu(typeName());
+    T* menu = dynamic_cast<T*>(made);
+    if (made && !menu) DiscardMenu(made, typeName());
+    return menu;
+  }
   // Opens the menu made by Create; null when it could not be made.
   static T* Open(Action onComplete = {}) { return Open(Create(), std::move(onComplete)); }
   // Opens a menu made before; null (stack unchanged) for null.

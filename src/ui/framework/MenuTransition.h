@@ -52,7 +52,6 @@ class MenuTransition : public engine::Component {
   engine::Routine EnterAnimator(Menu<>& menu);
   void RunOnComplete();
   void StartPlaying();
-  bool HasRequest() const { return requested_; }
 
   engine::Handle<Menu<>> from_, to_;
   bool requested_ = false;  // a from or a to was given (they may have gone since)

@@ -3,6 +3,7 @@
 // rectangle in from an edge (or out to it), scale it up from 0.3 (or down to it), or fade a
 // group in (or out), all played together in one sequence. The owner (the menu, else the popup)
 // hears when an opening has ended and when a closing starts.
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -80,8 +81,16 @@ class TweenTransitions {
   void TestCloseAnimation();
 
  private:
+  // Lets a completion outlive its description harmlessly; a copy has its own.
+  struct Life {
+    std::shared_ptr<char> token = std::make_shared<char>();
+    Life() = default;
+    Life(const Life&) {}
+    Life& operator=(const Life&) { return *this; }
+  };
   engine::Sequence Build(bool open);
   TweenTransitionOwner* Owner() const;
+  Life life_;
 };
 
 const char* TransitionTypeName(TweenTransitions::TransitionType type);

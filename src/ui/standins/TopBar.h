@@ -1,8 +1,8 @@
 #pragma once
 // The menus' top bar, until the front end's comes: a strip along the top of the menu canvas
 // with the current menu's title and a back button that closes the current menu. Made from
-// "Menu/Widgets/TopBar" under the menu canvas the first time it is switched on; app installs it
-// as UIServices::topBar, the one way to it.
+// "Menu/Widgets/TopBar" under the menu canvas on first use and shown while switched on; app
+// installs it as UIServices::topBar, the one way to it.
 #include "core/Component.h"
 #include "core/Object.h"
 #include "engine/ui/Selectable.h"
@@ -13,23 +13,25 @@ class TopBar : public engine::Component, public TopBarView {
  public:
   static constexpr const char* templatePath = "Menu/Widgets/TopBar";
 
-  // The bar made so far, or null.
-  static TopBar* existing();
-  // The one bar as UIServices hands it out: the bar, or a switch that makes it when turned on.
-  static TopBarView& view();
+  // The bar, made (switched off) when there is none; null without its template.
+  static TopBar* instance();
+  static bool hasInstance();
 
   engine::Handle<engine::Button> backButton;
   engine::Handle<engine::Text> title;
 
-  bool isActive() const override;
+  bool isActive() const override { return active_; }
   void SetActive(bool active) override;
+  // Refreshes the title for the current menu; shown when switched on and the menu wants it.
   void Show() override;
   void EnableBackButton(bool enabled) override;
   void OnClickCloseSafe() override;
   void MoveToFront() override;
   void InitProfile() override {}
 
-  bool backButtonEnabled() const;
+  bool backButtonEnabled() const { return backEnabled_; }
+  // Drawn now: switched on and the current menu shows it.
+  bool isShown() const;
 
   // The template's objects (a factory for UIResources).
   static engine::Handle<engine::GameObject> Build();
@@ -37,4 +39,9 @@ class TopBar : public engine::Component, public TopBarView {
  protected:
   void Awake() override;
   void OnDestroy() override;
+
+ private:
+  void OnClickBack();
+  bool active_ = false;
+  bool backEnabled_ = false;
 };

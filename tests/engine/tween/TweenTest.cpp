@@ -65,6 +65,19 @@ TEST_F(TweenTest, RunsForItsDurationAfterItsDelayAndEndsOnce) {
   EXPECT_EQ(Tweens::ActiveCount(), 0);
 }
 
+// A curve ease gives the curve's value at each progress, overshoot included; its ends are the
+// curve's, not 0 and 1.
+TEST_F(TweenTest, ACurveEaseFollowsItsCurve) {
+  TweenLog log;
+  log.Make(30).SetEase(AnimationCurve::Linear({{0.0f, 0.0f}, {0.5f, 1.2f}, {1.0f, 1.0f}}));
+  Engine::StepFrames(15);
+  EXPECT_NEAR(log.At(15), 1.2f, 1e-5f);
+  Engine::StepFrames(15);
+  EXPECT_NEAR(log.At(30), 1.0f, 1e-5f);
+  EXPECT_EQ(log.completes, std::vector<int64_t>{30});
+  EXPECT_NEAR(Evaluate(Ease::Custom, 0.3f), 0.3f, 1e-6f) << "the ease alone is linear";
+}
+
 TEST_F(TweenTest, ATweenMadeDuringAFrameMovesFromTheNext) {
   TweenLog log;
   auto go = GameObject::Create("maker");

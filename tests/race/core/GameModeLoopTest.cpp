@@ -24,9 +24,11 @@
 #include "race/core/hud/HUD.h"
 #include "race/core/hud/HUDCallLog.h"
 #include "race/core/standins/LoadingScreen.h"
-#include "race/core/standins/Menu.h"
 #include "race/core/standins/MenuBackground.h"
-#include "race/core/standins/TopBar.h"
+#include "shared/MenuStack.h"
+#include "shared/ServicesScope.h"
+#include "ui/UIServices.h"
+#include "ui/standins/TopBar.h"
 #include "race/ai/PedalToTheMetalAI.h"
 #include "race/participant/Player.h"
 #include "race/sled/SledContent.h"
@@ -39,6 +41,18 @@
 #include "userdata/sections/Nitro.h"
 
 namespace {
+
+// The menus a race was started from, for the stack an exit lands on.
+class LevelMenu : public Menu<LevelMenu> {};
+class EventMenu : public Menu<EventMenu> {};
+class ShopMenu : public Menu<ShopMenu> {};
+
+void OpenByName(const std::string& name) {
+  if (name == "MainMenu") Menu<MainMenu>::OpenImmediate();
+  if (name == "LevelMenu") Menu<LevelMenu>::OpenImmediate();
+  if (name == "EventMenu") Menu<EventMenu>::OpenImmediate();
+  if (name == "ShopMenu") Menu<ShopMenu>::OpenImmediate();
+}
 
 constexpr float kStep = 1.0f / 60.0f;
 
@@ -68,8 +82,10 @@ class GameModeLoopTest : public ::testing::Test {
     engine::Engine::Reset();
     engine::Time::SetTimeScale(1);
     HUDCallLog::Start();
-    Menu::Reset();
-    TopBar::Reset();
+    menutest::RegisterInterface();
+    menutest::RegisterPlainMenu<LevelMenu>();
+    menutest::RegisterPlainMenu<EventMenu>();
+    menutest::RegisterPlainMenu<ShopMenu>();
     const auto race = racetest::MakeRace<LoopMode>(std::make_unique<racetest::FlatTrack>());
     mode = race.mode;
     track = race.track;
@@ -81,8 +97,6 @@ class GameModeLoopTest : public ::testing::Test {
     engine::Engine::Reset();
     engine::Time::SetTimeScale(1);
     HUDCallLog::Stop();
-    Menu::Reset();
-    TopBar::Reset();
     PlayerInput::didUseNitro = false;
     engine::Application::SetPersistentDataPath(savedData_);
   }
@@ -110,7 +124,11 @@ class GameModeLoopTest : public ::testing::Test {
   void RunExit() {
     engine::Engine::StepUntil(
         [] { return LoadingScreen::weakInstance() && !LoadingScreen::weakInstance()->isShowing(); }, 240);
+    menutest::Settle();
   }
+  TopBarView* Bar() { return UIServices::Get().topBar(); }
+
+  ServicesScope<UIServices> ui_{[](UIServices& s) { s.topBar = []() -> TopBarView* { return TopBar::instance(); }; }};
 
   testkit::TempDir dir_{"gamemode-loop"};
   std::string savedData_;
@@ -222,18 +240,19 @@ TEST_F(GameModeLoopTest, ExitsUnloadTheRaceAndLandOnTheirMenus) {
     std::vector<std::string> after;
     int completedCalls;
   } cases[] = {
-      {"to the menu from none", {}, 0, {"MainMenu", "GameModeHubMenu", "CareerMenu"}, 0},
+      {"to the menu from none", {}, 0, {"MainMenu", "GameModeMenu", "CareerMenu"}, 0},
       {"to the menu, kept stack", {"MainMenu", "LevelMenu"}, 0, {"MainMenu", "LevelMenu"}, 0},
-      {"forced", {"MainMenu"}, 3, {"MainMenu", "GameModeHubMenu", "CareerMenu"}, 0},
+      {"forced", {"MainMenu"}, 3, {"MainMenu", "GameModeMenu", "CareerMenu"}, 0},
       {"with options, kept stack", {"MainMenu", "EventMenu"}, 1, {"MainMenu", "EventMenu"}, 1},
-      {"to the career from the main menu", {"MainMenu"}, 2, {"MainMenu", "GameModeHubMenu", "CareerMenu"}, 1},
+      {"to the career from the main menu", {"MainMenu"}, 2, {"MainMenu", "GameModeMenu", "CareerMenu"}, 1},
       {"to the career from another menu", {"MainMenu", "ShopMenu"}, 2, {"MainMenu", "ShopMenu", "CareerMenu"}, 1},
   };
   for (const Case& c : cases) {
     SetUp();
-    for (const std::string& m : c.before) Menu::Open(m);
-    if (!c.before.empty()) Menu::Stash();
-    TopBar::SetActive(false);
+    for (const std::string& m : c.before) OpenByName(m);
+    if (!c.before.empty()) Menu<>::Stash();
+    menutest::Settle();
+    Bar()->SetActive(false);
     StartRace();
     int completed = 0;
     mode->onExitToMenuCompleted = [&completed] { ++completed; };
@@ -258,9 +277,9 @@ TEST_F(GameModeLoopTest, ExitsUnloadTheRaceAndLandOnTheirMenus) {
     RunExit();
     EXPECT_EQ(GameMode::current, nullptr) << c.name;
     EXPECT_TRUE(MenuBackground::current()) << c.name;
-    EXPECT_TRUE(TopBar::isActive()) << c.name;
+    EXPECT_TRUE(Bar()->isActive()) << c.name;
     EXPECT_FALSE(HUD::hasInstance() && HUD::instance()->isShowingGame()) << c.name;
-    EXPECT_EQ(Menu::openMenus(), c.after) << c.name;
+    EXPECT_EQ(menutest::StackNames(), c.after) << c.name;
     EXPECT_EQ(completed, c.completedCalls) << c.name;
     EXPECT_EQ(MissionLines("OnAbortCurrentRace").size(), 0u) << c.name << ": a level without meta reports no abort";
     MenuBackground::Unload();
@@ -277,7 +296,7 @@ TEST_F(GameModeLoopTest, ThePopupsExitLeavesTheRaceOnce) {
   mode->ExitToMenu();  // a second exit while the first runs changes nothing
   RunExit();
   EXPECT_EQ(GameMode::current, nullptr);
-  EXPECT_EQ(Menu::openMenus(), (std::vector<std::string>{"MainMenu", "GameModeHubMenu", "CareerMenu"}));
+  EXPECT_EQ(menutest::StackNames(), (std::vector<std::string>{"MainMenu", "GameModeMenu", "CareerMenu"}));
   MenuBackground::Unload();
 }
 

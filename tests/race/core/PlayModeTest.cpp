@@ -15,7 +15,7 @@
 #include "race/core/hud/HUDCallLog.h"
 #include "race/core/hud/HUD.h"
 #include "race/core/standins/EndRaceMenu.h"
-#include "race/core/standins/Menu.h"
+#include "shared/MenuStack.h"
 #include "race/participant/Player.h"
 #include "race/sled/SledContent.h"
 #include "shared/FlatRaceTrack.h"
@@ -43,7 +43,7 @@ class PlayModeTest : public ::testing::Test {
   void SetUp() override {
     engine::Engine::Reset();
     HUDCallLog::Start();
-    Menu::Reset();
+    menutest::RegisterInterface();
     EndRaceMenu::Reset();
     const auto race = racetest::MakeRace<TestPlayMode>(std::make_unique<FlatTrack>());
     mode = race.mode;
@@ -124,8 +124,8 @@ TEST_F(PlayModeTest, TheDelayedFinishWaitsForTheSledToStopThenClosesTheRecording
   ASSERT_TRUE(mode->lastResult);
   // The end-of-race screen is the current menu, set up with this race and its result.
   ASSERT_NE(EndRaceMenu::instance(), nullptr);
-  ASSERT_TRUE(Menu::current());
-  EXPECT_EQ(*Menu::current(), EndRaceMenu::menuName);
+  ASSERT_TRUE(Menu<>::current());
+  EXPECT_EQ(Menu<>::current()->menuName(), EndRaceMenu::menuName);
   EXPECT_EQ(EndRaceMenu::instance()->mode(), mode);
   ASSERT_TRUE(EndRaceMenu::instance()->result());
   EXPECT_EQ(EndRaceMenu::instance()->result()->players.size(), 1u);

@@ -2,30 +2,65 @@
 
 #include <memory>
 
+#include "core/Assert.h"
 #include "core/Log.h"
+#include "engine/ui/RectTransform.h"
+#include "ui/framework/UIResources.h"
 #include "race/core/GameMode.h"
 #include "race/core/Rewind.h"
-#include "race/core/standins/Menu.h"
 #include "race/core/standins/StandinView.h"
 
 namespace {
-std::unique_ptr<EndRaceMenu>& Single() {
-  static std::unique_ptr<EndRaceMenu> single;
+engine::Handle<EndRaceMenu>& Single() {
+  static engine::Handle<EndRaceMenu> single;
   return single;
 }
 }  // namespace
 
-EndRaceMenu& EndRaceMenu::Open() {
-  if (!Single()) Single() = std::make_unique<EndRaceMenu>();
-  Menu::Open(menuName);
-  return *Single();
+void EndRaceMenu::RegisterTemplate() {
+  UIResources::RegisterMenu<EndRaceMenu>([] {
+    engine::Handle<engine::GameObject> go = engine::CreateUIObject(menuName);
+    engine::AsRect(*go)->Stretch();
+    // Drawn by its own view above the HUD; the menu itself only holds the place in the stack.
+    go->AddComponent<EndRaceMenu>()->useAnimator = false;
+    return go;
+  });
 }
 
-EndRaceMenu* EndRaceMenu::instance() { return Single().get(); }
+EndRaceMenu& EndRaceMenu::Open() {
+  if (!UIResources::Has(UIResources::MenuPath(menuName))) RegisterTemplate();
+  EndRaceMenu* menu = Single().Get();
+  if (menu && Menu<>::current() == menu) return *menu;
+  if (!menu) menu = Create();
+  GLIMRA_ASSERT(menu, "the end-of-race screen's template makes the screen");
+  Menu<EndRaceMenu>::Open(menu);
+  return *menu;
+}
+
+EndRaceMenu* EndRaceMenu::instance() { return Single().Get(); }
 
 void EndRaceMenu::Reset() {
-  if (Single()) Single()->Close();
-  Single().reset();
+  if (EndRaceMenu* menu = Single().Get()) engine::DestroyImmediate(menu->gameObject());
+  Single().Reset();
+}
+
+void EndRaceMenu::Awake() {
+  Menu<EndRaceMenu>::Awake();
+  if (!Single()) Single() = engine::Handle<EndRaceMenu>(this);
+}
+
+void EndRaceMenu::OnClose() { Hide(); }
+
+void EndRaceMenu::OnDestroy() {
+  Hide();
+  if (Single().Identity() == this) Single().Reset();
+  Menu<EndRaceMenu>::OnDestroy();
+}
+
+void EndRaceMenu::Hide() {
+  shown_ = Shown::Closed;
+  if (drawn_) *drawn_ = false;
+  drawn_.reset();
 }
 
 Tessolt::Promise<> EndRaceMenu::InitGeneralPlayMode(GameMode* mode, const UserTrackResult& result) {
@@ -89,10 +124,4 @@ void EndRaceMenu::Unstash() {
   engine::Log::Debug("End-of-race screen: back from the rewind");
   shown_ = Shown::Open;
   Draw();
-}
-
-void EndRaceMenu::Close() {
-  shown_ = Shown::Closed;
-  if (drawn_) *drawn_ = false;
-  drawn_.reset();
 }

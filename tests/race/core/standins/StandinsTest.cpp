@@ -1,5 +1,5 @@
 // The race core's screen stand-ins where they have behaviour: the loading screen's fades on the
-// unscaled clock, the menu stack.
+// unscaled clock.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -11,20 +11,13 @@
 #include "core/Resources.h"
 #include "race/core/standins/LoadingScreen.h"
 #include "race/presentation/compose/SledPartAtlasBuilder.h"
-#include "race/core/standins/Menu.h"
 
 namespace {
 
 class StandinsTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    engine::Engine::Reset();
-    Menu::Reset();
-  }
-  void TearDown() override {
-    Menu::Reset();
-    engine::Engine::Reset();
-  }
+  void SetUp() override { engine::Engine::Reset(); }
+  void TearDown() override { engine::Engine::Reset(); }
   static void Frames(int n) {
     for (int i = 0; i < n; ++i) engine::Engine::StepFrame();
   }
@@ -101,21 +94,6 @@ TEST_F(StandinsTest, LoadingScreenRecordsTheSledPowerPanelFeed) {
             (std::vector<std::string>{"InitOpponentBikePowerWarning 1 1 0", "OnPlayerLoaded", "OnOpponentsLoaded 3",
                                       "OnAllPlayersLoaded 0", "OnFinishedLoading"}));
   EXPECT_TRUE(screen.isRaceButtonEnabled());
-}
-
-TEST_F(StandinsTest, TheMenuStackReturnsToWhatTheRaceStashed) {
-  Menu::Open("MainMenu");
-  Menu::Open("CareerMenu");
-  Menu::Stash();
-  EXPECT_TRUE(Menu::isMenuStash());
-  bool done = false;
-  Menu::Unstash([&] { done = true; });
-  EXPECT_TRUE(done);
-  EXPECT_EQ(Menu::openMenus(), (std::vector<std::string>{"MainMenu", "CareerMenu"}));
-  Menu::Reset();
-  Menu::Unstash();  // nothing stashed: the main menu
-  ASSERT_NE(Menu::current(), nullptr);
-  EXPECT_EQ(*Menu::current(), "MainMenu");
 }
 
 }  // namespace

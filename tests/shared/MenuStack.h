@@ -1,0 +1,45 @@
+#pragma once
+// The menu stack as tests see it: the interface's templates registered, the stack's names
+// bottom first, frames stepped until every menu transition has played, and plain menus of a
+// test's own types.
+#include <string>
+#include <vector>
+
+#include "core/Engine.h"
+#include "engine/ui/RectTransform.h"
+#include "ui/framework/Menu.h"
+#include "ui/framework/MenuTransition.h"
+#include "ui/framework/UIResources.h"
+#include "ui/standins/StandinMenus.h"
+
+namespace menutest {
+
+inline void RegisterInterface() {
+  UIResources::RegisterFramework();
+  RegisterUIStandins();
+}
+
+// A template for a test's menu type: a bare object with the menu, which uses no animation.
+template <class T>
+void RegisterPlainMenu() {
+  UIResources::RegisterMenu<T>([] {
+    engine::Handle<engine::GameObject> go = engine::CreateUIObject(UIResources::ShortTypeName<T>());
+    go->template AddComponent<T>()->useAnimator = false;
+    return go;
+  });
+}
+
+// From the bottom of the stack to its top.
+inline std::vector<std::string> StackNames() {
+  std::vector<std::string> names;
+  for (Menu<>* m = Menu<>::current(); m && names.size() < 100; m = m->parent())
+    names.insert(names.begin(), m->menuName());
+  return names;
+}
+
+// True when every transition has played within the frames.
+inline bool Settle(int maxFrames = 600) {
+  return engine::Engine::StepUntil([] { return !MenuTransition::isTransitioning(); }, maxFrames);
+}
+
+}  // namespace menutest
