@@ -12,6 +12,8 @@ for f in Framework.png Framework.json; do
 done
 diff -r "$data/UI/Loading" "$work/out/Loading" > "$work/diff.txt" ||
   { echo "FAIL: data/UI/Loading differs from what glimra-uiart writes:" >&2; head "$work/diff.txt" >&2; exit 1; }
+diff -r "$data/UI/Tiles" "$work/out/Tiles" > "$work/diff.txt" ||
+  { echo "FAIL: data/UI/Tiles differs from what glimra-uiart writes:" >&2; head "$work/diff.txt" >&2; exit 1; }
 [ "$(ls "$work/out/Loading" | wc -l)" = 4 ] || { echo "FAIL: not four loading pictures" >&2; exit 1; }
 echo "interface art regenerates exactly"
 
@@ -30,6 +32,6 @@ refused 'sprite,dot,dot.svg,32,32,20 0 20 0\n' 'wider than the sprite'
 refused 'picture,dot,dot.svg,32,32,1 1 1 1\n' 'only for sprites'
 refused 'sprite,dot,dot.svg,0,32,\n' 'the size must be'
 refused 'sprite,gone,gone.svg,32,32,\n' 'cannot draw'
-refused 'button,dot,dot.svg,32,32,\n' 'expected "sprite|picture'
+refused 'button,dot,dot.svg,32,32,\n' 'expected "sprite|picture|tile'
 [ ! -e "$work/badout" ] || { echo "FAIL: a refused list wrote files" >&2; exit 1; }
 echo "a broken art list is refused"

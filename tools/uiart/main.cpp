@@ -6,7 +6,8 @@
 // SOURCE_DIR/uiart.csv lists "sprite,NAME,FILE,WIDTH,HEIGHT,BORDER" (packed in the list's order on
 // shelves 1024 px wide with 2 px of clear space around each, into OUT_DIR/Framework.png and
 // Framework.json; BORDER is "left bottom right top" in pixels for slicing, or empty) and
-// "picture,NAME,FILE,WIDTH,HEIGHT," (OUT_DIR/Loading/NAME.png). Lines starting with # are
+// "picture,NAME,FILE,WIDTH,HEIGHT," (OUT_DIR/Loading/NAME.png) and "tile,..." alike
+// (OUT_DIR/Tiles/NAME.png, a picture drawn repeated). Lines starting with # are
 // comments. Rectangles count from the atlas's bottom-left corner, as the engine's sprite
 // atlases do. The same sources give the same bytes on every run; a broken list writes nothing.
 #include <SDL.h>
@@ -37,7 +38,8 @@ constexpr int kPad = 2;
 constexpr int kMaxPicture = 4096;
 
 struct Art {
-  bool picture = false;
+  bool picture = false;  // a picture or a tile: a file of its own
+  std::string folder;    // the picture's folder: "Loading" or "Tiles"
   std::string name, file;
   int width = 0, height = 0;
   std::array<int, 4> border{};      // left, bottom, right, top
@@ -69,10 +71,11 @@ bool ReadList(const std::filesystem::path& csv, std::vector<Art>& arts) {
       std::cerr << csv.string() << ":" << n << ": " << why << "\n";
       return false;
     };
-    if (cells.size() != 6 || (cells[0] != "sprite" && cells[0] != "picture"))
-      return bad("expected \"sprite|picture,name,file.svg,width,height,border\"");
+    if (cells.size() != 6 || (cells[0] != "sprite" && cells[0] != "picture" && cells[0] != "tile"))
+      return bad("expected \"sprite|picture|tile,name,file.svg,width,height,border\"");
     Art art;
-    art.picture = cells[0] == "picture";
+    art.picture = cells[0] != "sprite";
+    art.folder = cells[0] == "tile" ? "Tiles" : "Loading";
     art.name = cells[1];
     art.file = cells[2];
     const bool plainName = !art.name.empty() && art.name.find_first_of("/\\.") == std::string::npos;
@@ -93,7 +96,8 @@ bool ReadList(const std::filesystem::path& csv, std::vector<Art>& arts) {
         return bad("the border is wider than the sprite");
     }
     for (const Art& other : arts)
-      if (other.name == art.name && other.picture == art.picture) return bad("\"" + art.name + "\" is listed twice");
+      if (other.name == art.name && other.picture == art.picture && other.folder == art.folder)
+        return bad("\"" + art.name + "\" is listed twice");
     arts.push_back(std::move(art));
   }
   return true;
@@ -141,7 +145,8 @@ int main(int argc, char** argv) {
   CLI::App app{"Draws the interface sprites (one atlas) and the loading pictures from their SVG sources"};
   std::string source, out;
   app.add_option("source", source, "folder holding uiart.csv and the SVG files (data/UI/src)")->required();
-  app.add_option("out", out, "folder to write Framework.png, Framework.json and Loading/ into (data/UI)")->required();
+  app.add_option("out", out, "folder to write Framework.png, Framework.json, Loading/ and Tiles/ into (data/UI)")
+      ->required();
   GLIMRA_CLI_PARSE(app, argc, argv);
 
   namespace fs = std::filesystem;
@@ -183,10 +188,12 @@ int main(int argc, char** argv) {
   }
 
   std::error_code ec;
-  fs::create_directories(fs::path(out) / "Loading", ec);
-  if (ec) {
-    std::cerr << "cannot make " << (fs::path(out) / "Loading").string() << ": " << ec.message() << "\n";
-    return 1;
+  for (const char* folder : {"Loading", "Tiles"}) {
+    fs::create_directories(fs::path(out) / folder, ec);
+    if (ec) {
+      std::cerr << "cannot make " << (fs::path(out) / folder).string() << ": " << ec.message() << "\n";
+      return 1;
+    }
   }
   if (!engine::WritePNG((fs::path(out) / "Framework.png").string(), kWidth, height, atlas.data(), true)) return 1;
   std::ofstream json(fs::path(out) / "Framework.json", std::ios::binary);
@@ -199,10 +206,10 @@ int main(int argc, char** argv) {
   for (const Art& art : arts) {
     if (!art.picture) continue;
     const std::vector<engine::Color32> rows = BottomFirst(art);
-    if (!engine::WritePNG((fs::path(out) / "Loading" / (art.name + ".png")).string(), art.width, art.height,
+    if (!engine::WritePNG((fs::path(out) / art.folder / (art.name + ".png")).string(), art.width, art.height,
                           rows.data(), false))
       return 1;
-    ++pictures;
+    pictures += art.folder == "Loading";
   }
   std::cout << sprites << " sprites in a " << kWidth << "x" << height << " atlas, " << pictures
             << " loading pictures\n";
