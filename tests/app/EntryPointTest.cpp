@@ -241,8 +241,8 @@ TEST_F(EntryPointTest, EnteringTheFirstSceneAgainOnlyOpensTheMainMenuAfterAFrame
   engine::Engine::StepFrame();  // Start: the routine waits a frame
   EXPECT_FALSE(InMainMenu());
   ASSERT_TRUE(engine::Engine::StepUntil([] { return InMainMenu(); }, 5));
-  engine::Engine::StepFrames(3);
-  EXPECT_TRUE(again->didEnterMainMenu);
+  // Entered once its opening transition has played.
+  EXPECT_TRUE(engine::Engine::StepUntil([again] { return again->didEnterMainMenu; }, 60));
   auto expected = before;
   expected.push_back("open_main_menu");
   expected.push_back("main_menu_opened");

@@ -192,6 +192,19 @@ TEST_F(MenuStackTest, AMissingTemplateMakesNoMenuAndLeavesTheStack) {
   EXPECT_FALSE(MenuTransition::isTransitioning());
 }
 
+// Its own ancestor, the menu would make the stack a loop (and the duplicate walk endless).
+TEST_F(MenuStackTest, AMenuAlreadyInTheStackIsNotOpenedAgain) {
+  A* a = Push<A>();
+  B* b = Push<B>();
+  for (Menu<>* again : {static_cast<Menu<>*>(a), static_cast<Menu<>*>(b)}) {
+    engine::LogCapture log;
+    EXPECT_EQ(Menu<>::OpenMenu(again, {}), again);
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "is already in the stack"));
+    EXPECT_EQ(StackNames(), (Names{"A", "B"}));
+    EXPECT_FALSE(MenuTransition::isTransitioning());
+  }
+}
+
 // The close button (and the back key in menus).
 TEST_F(MenuStackTest, TheCloseButtonClosesAMenuOrSendsTheGameToTheBackground) {
   struct Case {

@@ -8,6 +8,7 @@
 
 #include "core/Log.h"
 #include "core/tween/Tween.h"
+#include "engine/ui/Animator.h"
 #include "enginekit/scene/UIHelpers.h"
 #include "ui/framework/MenuFixture.h"
 #include "ui/framework/MenuTransition.h"
@@ -139,6 +140,23 @@ TEST_F(MenuTransitionTest, CloseImmediateLeavesWithinTheCallAndTheParentEntersLa
   EXPECT_TRUE(Settle());
   EXPECT_FALSE(b.IsAlive());
   EXPECT_EQ(HookLog(), (Names{"B.OnClose", "B.BeforeLeave", "B.OnLeave", "A.BeforeEnter", "A.OnEnter"}));
+}
+
+// A template whose animator lacks the states would otherwise hold input off for good.
+TEST_F(MenuTransitionTest, AnAnimatorWithoutOpenAndCloseStatesIsWarnedAndNotWaitedFor) {
+  A* a = Menu<A>::Create();
+  a->useAnimator = true;
+  auto* animator = a->gameObject().AddComponent<engine::Animator>();
+  animator->SetController(std::make_shared<engine::AnimatorController>());
+  a->SetAnimator(animator);
+  engine::LogCapture log;
+  Menu<A>::Open(a);
+  EXPECT_TRUE(Settle(10));
+  Menu<B>::Open();
+  EXPECT_TRUE(Settle(10));
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "has no animator state \"Open\""));
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "has no animator state \"Close\""));
+  EXPECT_FALSE(a->gameObject().activeSelf());
 }
 
 // ---------------------------------------------------------------- tween descriptions
