@@ -431,6 +431,7 @@ bool Graphics::ReadPixels(Texture2D& into) {
   if (into.width() != out.width || into.height() != out.height) return false;
   std::vector<Color32> pixels(static_cast<size_t>(into.width()) * static_cast<size_t>(into.height()));
   if (!out.Read(0, 0, into.width(), into.height(), pixels.data())) return false;
+  QuantizeToFormat(pixels, into.format);
   into.SetPixels32(std::move(pixels));
   into.Apply();
   return true;

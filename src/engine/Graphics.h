@@ -72,7 +72,8 @@ class Graphics {
   // One pixel of the final framebuffer, y counted from the top as in a screenshot; transparent
   // black outside it.
   Color32 ReadPixel(int x, int yFromTop);
-  // The whole final frame into a texture of the output's size (row 0 at the bottom).
+  // The whole final frame into a texture of the output's size (row 0 at the bottom), kept in the
+  // texture's format.
   bool ReadPixels(Texture2D& into);
 
   // The draw path's frame target, sized to the output and made current. Null without a context.

@@ -80,14 +80,7 @@ TextureRef FrameCapture::ReadScreen(Graphics& graphics, TextureFormat format, co
   t->name = name;
   t->format = format;
   t->SetWrapMode(TextureWrapMode::Clamp);
-  if (!graphics.ReadPixels(*t)) return nullptr;
-  if (format != TextureFormat::RGBA32 && format != TextureFormat::ARGB32) {
-    std::vector<Color32> pixels = t->pixels();
-    QuantizeToFormat(pixels, format);
-    t->SetPixels32(std::move(pixels));
-    t->Apply();
-  }
-  return t;
+  return graphics.ReadPixels(*t) ? t : nullptr;
 }
 
 namespace {

@@ -608,9 +608,13 @@ void GLDevice::BindRenderTexture(int unit, RenderTexture& texture) {
   }
 }
 
-bool GLDevice::DrawTexture(RenderTexture& target, const Material& material, const Texture2D& source, float x, float y,
-                           float w, float h, float viewWidth, float viewHeight) {
-  if (!live()) return false;
+namespace {
+
+// One quad over (x, y, w, h) of a viewWidth x viewHeight view whose y runs from the top down,
+// into `target` through the material's program; `source` (when given) as "_MainTex".
+bool DrawQuad(RenderTexture& target, const Material& material, const Texture2D* source, bool blend, float x, float y,
+              float w, float h, float viewWidth, float viewHeight) {
+  if (!GLDevice::live()) return false;
   FrameTarget& ft = target.target();
   GLint bound = 0, viewport[4] = {};
   glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &bound);
@@ -619,7 +623,7 @@ bool GLDevice::DrawTexture(RenderTexture& target, const Material& material, cons
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(bound));
     return false;
   }
-  Program* p = ProgramFor(material.shaderName());
+  Program* p = GLDevice::ProgramFor(material.shaderName());
   if (!p) {
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(bound));
     return false;
@@ -635,9 +639,19 @@ bool GLDevice::DrawTexture(RenderTexture& target, const Material& material, cons
   ft.ClearIfPending();
   glBindFramebuffer(GL_FRAMEBUFFER, ft.DrawFramebuffer());
   glViewport(0, 0, ft.width, ft.height);
-  if (!UploadMesh(quad)) return false;
+  if (!GLDevice::UploadMesh(quad)) return false;
   BindVao(quad.gpuSlot().names[0]);
-  UseProgram(p->id);
+  GLDevice::UseProgram(p->id);
+  p->cameraSerial = 0;  // the next camera sets its own matrices again
+  p->lastMaterial = nullptr;
+  GLDevice::ApplyMaterial(*p, material, 0);
+  p->lastMaterial = nullptr;
+  if (source)
+    for (const Program::Uniform& u : p->uniforms)
+      if (u.type == GL_SAMPLER_2D && u.name == "_MainTex") {
+        GLDevice::BindTexture(u.unit, source);
+        if (u.setLocation >= 0) glUniform1i(u.setLocation, 1);
+      }
   // The quad's unit corners to the view's units, then the view (y down from the top) to clip
   // space: the view's top row is the picture's last.
   Mat4 model;
@@ -648,25 +662,31 @@ bool GLDevice::DrawTexture(RenderTexture& target, const Material& material, cons
   glUniformMatrix4fv(p->viewProj, 1, GL_FALSE, proj.m);
   glUniformMatrix4fv(p->model, 1, GL_FALSE, model.m);
   glUniformMatrix3fv(p->normalMatrix, 1, GL_FALSE, identity);
-  p->cameraSerial = 0;  // the next camera sets its own matrices again
-  p->lastMaterial = nullptr;
-  ApplyMaterial(*p, material, 0);
-  p->lastMaterial = nullptr;
-  for (const Program::Uniform& u : p->uniforms)
-    if (u.type == GL_SAMPLER_2D && u.name == "_MainTex") {
-      BindTexture(u.unit, &source);
-      if (u.setLocation >= 0) glUniform1i(u.setLocation, 1);
-    }
   glDisable(GL_DEPTH_TEST);
   glDepthMask(GL_FALSE);
-  glEnable(GL_BLEND);
+  if (blend)
+    glEnable(GL_BLEND);
+  else
+    glDisable(GL_BLEND);
   glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_INT, nullptr);
-  glDisable(GL_BLEND);
+  if (blend) glDisable(GL_BLEND);
   glDepthMask(GL_TRUE);
   ft.drawn = true;
   glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(bound));
   glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
   return true;
+}
+
+}  // namespace
+
+bool GLDevice::DrawTexture(RenderTexture& target, const Material& material, const Texture2D& source, float x, float y,
+                           float w, float h, float viewWidth, float viewHeight) {
+  return DrawQuad(target, material, &source, true, x, y, w, h, viewWidth, viewHeight);
+}
+
+bool GLDevice::DrawMaterial(RenderTexture& target, const Material& material) {
+  const auto w = static_cast<float>(target.width()), h = static_cast<float>(target.height());
+  return DrawQuad(target, material, nullptr, false, 0, 0, w, h, w, h);
 }
 
 bool GLDevice::DrawFXAA(const FrameTarget& source, FrameTarget& target) {
@@ -752,10 +772,12 @@ bool FrameTarget::Ensure(int w, int h, int wantedSamples, bool ownResolve) {
   w = std::max(w, 1);
   h = std::max(h, 1);
   if (generation == GLDevice::generation() && width == w && height == h && samples == wantSamples &&
-      ownsResolve == ownResolve && builtDepthBits == depthBits)
+      ownsResolve == ownResolve && builtDepthBits == depthBits && builtColorFormat == colorFormat)
     return true;
   Release();
   builtDepthBits = depthBits;
+  builtColorFormat = colorFormat;
+  const bool rgb565 = colorFormat == GL_RGB565;
   const GLenum depthFormat = depthBits == 32 ? GL_DEPTH_COMPONENT32F : GL_DEPTH_COMPONENT24;
   width = w;
   height = h;
@@ -778,7 +800,7 @@ bool FrameTarget::Ensure(int w, int h, int wantedSamples, bool ownResolve) {
     glGenRenderbuffers(1, &colorRb);
     glGenRenderbuffers(1, &depthRb);
     glBindRenderbuffer(GL_RENDERBUFFER, colorRb);
-    glRenderbufferStorageMultisample(GL_RENDERBUFFER, ms, GL_RGBA8, w, h);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, ms, rgb565 ? GL_RGB565 : GL_RGBA8, w, h);
     glBindRenderbuffer(GL_RENDERBUFFER, depthRb);
     glRenderbufferStorageMultisample(GL_RENDERBUFFER, ms, depthFormat, w, h);
     glBindFramebuffer(GL_FRAMEBUFFER, drawFbo);
@@ -791,7 +813,10 @@ bool FrameTarget::Ensure(int w, int h, int wantedSamples, bool ownResolve) {
     glGenTextures(1, &resolveTex);
     glGenRenderbuffers(1, &resolveDepth);
     glBindTexture(GL_TEXTURE_2D, resolveTex);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    if (rgb565)
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB565, w, h, 0, GL_RGB, GL_UNSIGNED_SHORT_5_6_5, nullptr);
+    else
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -819,6 +844,12 @@ bool FrameTarget::Ensure(int w, int h, int wantedSamples, bool ownResolve) {
   glBindRenderbuffer(GL_RENDERBUFFER, 0);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   if (!ok) Release();
+  // A driver that cannot draw into 16 bits still gets the picture, in 32.
+  if (!ok && rgb565) {
+    Log::Warning(fmt::format("A {}x{} RGB565 target is kept in RGBA8 instead", w, h));
+    colorFormat = GL_RGBA8;
+    return Ensure(w, h, wantedSamples, ownResolve);
+  }
   return ok;
 }
 
@@ -835,6 +866,7 @@ void FrameTarget::Release() {
     GLDevice::ResetBindings();
   }
   drawFbo = colorRb = depthRb = resolveFbo = resolveTex = resolveDepth = 0;
+  builtColorFormat = 0;
   depthCopyFbo = depthCopyTex = 0;
   generation = 0;
   width = height = 0;

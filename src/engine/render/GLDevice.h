@@ -71,6 +71,9 @@ struct FrameTarget {
   // The depth buffer's bits: 32 (floating point) when asked, else 24; set by the owner before
   // Ensure, which remakes the framebuffers when it changed.
   int depthBits = 24, builtDepthBits = 0;
+  // The colour's internal format: GL_RGBA8, or GL_RGB565 (16 bits, no alpha: it reads as one);
+  // set by the owner before Ensure, which remakes the framebuffers when it changed.
+  GLenum colorFormat = GL_RGBA8, builtColorFormat = 0;
   bool ownsResolve = true;                                  // false: resolves into framebuffer 0 (the window)
   GLuint drawFbo = 0, colorRb = 0, depthRb = 0;             // multisampled (when samples > 1)
   GLuint resolveFbo = 0, resolveTex = 0, resolveDepth = 0;  // single-sample
@@ -133,6 +136,11 @@ class GLDevice {
   // False when there is no context or the target cannot be made.
   static bool DrawTexture(RenderTexture& target, const Material& material, const Texture2D& source, float x, float y,
                           float w, float h, float viewWidth, float viewHeight);
+  // Draws the material's program over the whole of `target` without blending or depth, so every
+  // pixel becomes what it writes (uv 0 to 1, v = 0 on the bottom row); its textures, render
+  // textures too, are bound as the material gives them. The framebuffer and viewport bound
+  // before stay bound. False when there is no context, no program or the target cannot be made.
+  static bool DrawMaterial(RenderTexture& target, const Material& material);
   // The FXAA pass: the single-sample picture of `source` (its texture) through data/Shaders/
   // FXAA.frag into every pixel of `target`'s draw framebuffer, without blending or depth. False
   // (nothing drawn) without a context, a source texture or the program.

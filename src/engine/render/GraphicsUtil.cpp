@@ -17,4 +17,9 @@ bool GraphicsUtil::DrawTexture(const engine::Material* material, engine::RenderT
       drawLocation.height * destinationHeight, destinationWidth, destinationHeight);
 }
 
+bool GraphicsUtil::DrawMaterial(const engine::Material& material, engine::RenderTexture& destination) {
+  engine::RenderSystem::RegisterBuiltinShaders();
+  return engine::detail::GLDevice::DrawMaterial(destination, material);
+}
+
 }  // namespace ZarnothUtils

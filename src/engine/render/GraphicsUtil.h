@@ -22,6 +22,11 @@ class GraphicsUtil {
   static bool DrawTexture(const engine::Material* material, engine::RenderTexture& destination, float destinationWidth,
                           float destinationHeight, const engine::Texture2D& source, engine::Rect drawLocation);
 
+  // Fills all of destination with what the material's program writes, without blending: the
+  // material brings its own textures (a render texture is read straight from its picture). False
+  // (nothing drawn) without a GL context or the program.
+  static bool DrawMaterial(const engine::Material& material, engine::RenderTexture& destination);
+
   // Adds t to the sequence: after everything in it, or together with the previous item once
   // the first animation has been added. Returns the sequence.
   static engine::Sequence AddAnimation(engine::Sequence sequence, engine::Tween t, bool hasAddedFirstAnimation) {

@@ -14,11 +14,14 @@
 
 namespace engine {
 
-RenderTexture::RenderTexture(int width, int height, int antiAliasing)
+RenderTexture::RenderTexture(int width, int height, int antiAliasing, TextureFormat format)
     : width_(std::max(width, 1)),
       height_(std::max(height, 1)),
       antiAliasing_(std::max(antiAliasing, 1)),
-      target_(std::make_unique<detail::FrameTarget>()) {}
+      format_(format),
+      target_(std::make_unique<detail::FrameTarget>()) {
+  if (format == TextureFormat::RGB565) target_->colorFormat = GL_RGB565;
+}
 
 RenderTexture::~RenderTexture() { target_->Release(); }
 

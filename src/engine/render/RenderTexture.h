@@ -16,8 +16,9 @@ struct FrameTarget;
 
 class RenderTexture {
  public:
-  // Width and height at least 1; antiAliasing is the sample count (1 = none).
-  RenderTexture(int width, int height, int antiAliasing = 4);
+  // Width and height at least 1; antiAliasing is the sample count (1 = none). The colour is
+  // RGBA8, or with RGB565 16 bits without alpha (read back as opaque); RGB24 is kept as RGBA8.
+  RenderTexture(int width, int height, int antiAliasing = 4, TextureFormat format = TextureFormat::ARGB32);
   ~RenderTexture();
   RenderTexture(const RenderTexture&) = delete;
   RenderTexture& operator=(const RenderTexture&) = delete;
@@ -26,6 +27,7 @@ class RenderTexture {
   int width() const { return width_; }
   int height() const { return height_; }
   int antiAliasing() const { return antiAliasing_; }
+  TextureFormat format() const { return format_; }
 
   // Into a texture of the same size (false, nothing changed, when the sizes differ or nothing
   // can be read); the texture is applied.
@@ -40,6 +42,7 @@ class RenderTexture {
 
  private:
   int width_, height_, antiAliasing_;
+  TextureFormat format_;
   std::unique_ptr<detail::FrameTarget> target_;
 };
 

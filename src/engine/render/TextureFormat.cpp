@@ -7,11 +7,23 @@ namespace engine {
 namespace {
 
 // Rounds an 8-bit channel to `bits` and widens it back, as the device samples it.
-uint8_t Requantize(uint8_t v, int bits) {
+constexpr uint8_t Requantize(int v, int bits) {
   const int levels = (1 << bits) - 1;
   const int q = (v * levels + 127) / 255;
   return static_cast<uint8_t>((q * 255 + levels / 2) / levels);
 }
+
+// Every value at once: a whole screen is requantised per capture.
+struct Table {
+  uint8_t five[256], six[256];
+  constexpr Table() : five(), six() {
+    for (int v = 0; v < 256; ++v) {
+      five[v] = Requantize(v, 5);
+      six[v] = Requantize(v, 6);
+    }
+  }
+};
+constexpr Table kTable;
 
 }  // namespace
 
@@ -23,7 +35,7 @@ Color32 QuantizeToFormat(Color32 c, TextureFormat f) {
     case TextureFormat::RGB24:
       return {c.r, c.g, c.b, 255};
     case TextureFormat::RGB565:
-      return {Requantize(c.r, 5), Requantize(c.g, 6), Requantize(c.b, 5), 255};
+      return {kTable.five[c.r], kTable.six[c.g], kTable.five[c.b], 255};
   }
   return c;
 }

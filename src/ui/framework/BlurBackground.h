@@ -13,6 +13,7 @@
 #include <string>
 
 #include "core/Component.h"
+#include "engine/render/BlurShaders.h"
 #include "engine/render/FrameCapture.h"
 #include "engine/render/Material.h"
 #include "engine/render/RenderTexture.h"
@@ -24,10 +25,10 @@ class BlurBackground : public engine::Component, public engine::FrameEndListener
   // The shaders of the default materials (data/Shaders/Blur.frag, TexturedUnlit.frag,
   // TexturedUnlitLerp.frag): the two passes read "_Raw", the copy "_Texture", the backdrop shows
   // "_MainTex" tinted by "_Color" with its alpha.
-  static constexpr const char* kBlurHorizontallyShader = "Glimra/TexToTexBlurHorizontally";
-  static constexpr const char* kBlurVerticallyShader = "Glimra/TexToTexBlurVertically";
-  static constexpr const char* kTexturedUnlitShader = "Glimra/TexturedUnlit";
-  static constexpr const char* kTexturedUnlitLerpShader = "Glimra/TexturedUnlitLerp";
+  static constexpr const char* kBlurHorizontallyShader = engine::kBlurHorizontallyShader;
+  static constexpr const char* kBlurVerticallyShader = engine::kBlurVerticallyShader;
+  static constexpr const char* kTexturedUnlitShader = engine::kTexturedUnlitShader;
+  static constexpr const char* kTexturedUnlitLerpShader = engine::kTexturedUnlitLerpShader;
 
   // How far a capture has come.
   enum class Step {
@@ -97,10 +98,12 @@ class BlurBackground : public engine::Component, public engine::FrameEndListener
   engine::Routine Steps();
   void Finish();
   void Abandon();
+  void UseDefaultMaterials();
 
   Step step_ = Step::Idle;
   bool blur_ = false;
   std::function<void()> onCaptured_;
+  engine::RoutineHandle steps_;
   engine::TextureRef textureScreenDump_;
   engine::RenderTextureRef textureScreenSmall_;
   engine::RenderTextureRef textureBlurredHorizontally_;
