@@ -49,7 +49,8 @@
 #include "race/core/PlayerInput.h"
 #include "race/core/standins/AdsManager.h"
 #include "race/core/standins/GenericErrorPopup.h"
-#include "race/core/standins/LoadingScreen.h"
+#include "ui/framework/EventGraphics.h"
+#include "ui/framework/LoadingScreen.h"
 #include "race/core/standins/MenuBackground.h"
 #include "race/core/standins/StandinPopups.h"
 #include "race/presentation/audio/Audio.h"
@@ -146,7 +147,7 @@ engine::Routine EntryPoint::Boot() {
   engine::Log::Info("Game started\n- Version: " + BuildInfo::version() + "\n- Branch: " + BuildInfo::branch());
   UseClassicNumbers();
   su::Notifications::Init();
-  su::EventGraphicsManager::Init();
+  EventGraphicsManager::Init(LoadingScreenSpriteHandler::LoadShipped());
   areRequiredAssetsLoaded = false;
   DownloadableAssetManager::Initialize(self()).Then([this] { RequiredAssetStep(); });
   isFirstStartup_ = !ConsentManager::agreedToTos();

@@ -3,6 +3,7 @@
 #include "app/AnsweredServices.h"
 #include "app/ModsWiring.h"
 #include "app/NitroWiring.h"
+#include "app/EntryPoint.h"
 #include "app/ServiceEntries.h"
 
 #include <algorithm>
@@ -42,7 +43,9 @@
 #include "race/core/GameMode.h"
 #include "race/replay/Replay.h"
 #include "race/participant/RaceClock.h"
+#include "race/core/hud/SledPowerPanel.h"
 #include "race/presentation/audio/Audio.h"
+#include "race/presentation/compose/SledPartAtlasBuilder.h"
 #include "userdata/CachedImageHooks.h"
 #include "userdata/DeliveryNotification.h"
 #include "userdata/ServerClockHooks.h"
@@ -277,6 +280,13 @@ void WireServices() {
     return mode ? mode->raceId() : std::string();
   };
   ui.topBar = []() -> TopBarView* { return TopBar::instance(); };
+  // --- the loading screen ---
+  ui.musicFadeToVolume = [](float volume, float seconds) { Audio::MusicFadeToVolume(volume, seconds); };
+  ui.destroySledPartAtlas = [] { SledPartAtlasBuilder::Destroy(); };
+  ui.buildSledPowerPanel = [](engine::Transform& parent) -> SledPowerPanelView* {
+    return sledpower::BuildPanel(parent);
+  };
+  ui.isFirstStartup = [] { return EntryPoint::isFirstStartup(); };
   UIServices::Install(std::move(ui));
   RaceServices race;
   race.transparentHud = [] { return PlayerData().settings.data.transparentHud; };

@@ -10,7 +10,22 @@
 
 #include "core/Services.h"
 
+namespace engine {
+class Transform;
+}
+class SledPowerPanelView;
 class TopBarView;
+struct RaceEvent;
+
+// The running race as a team event sees it, for leaving it from the loading screen.
+struct TeamEventRace {
+  bool isTeamEvent = false;
+  // The player has spent a team ticket on this race that is still pending.
+  bool ticketSpendPending = false;
+  // Seconds already raced on this track of the event, and the event's session seconds.
+  float usedSeconds = 0;
+  float sessionSeconds = 0;
+};
 
 struct UIServices : engine::ServicesRecord<UIServices> {
   // --- the race mode ---
@@ -61,6 +76,18 @@ struct UIServices : engine::ServicesRecord<UIServices> {
   // background, which is not drawn while any covers it; nothing while there is no background.
   // Optional; empty: nothing.
   std::function<void(const std::string& menuName, bool remove)> switchSceneRenderVisibility;
+
+  // --- the loading screen ---
+  // Builds the sled-power panel under the loading screen (the race's panel). Optional; empty:
+  // no panel (the screen still records what feeds it).
+  std::function<SledPowerPanelView*(engine::Transform& parent)> buildSledPowerPanel;
+  // This is the application's very first start (the first career track hides the loading
+  // screen's menu button). Optional; empty: false.
+  std::function<bool()> isFirstStartup;
+  // The running race's team event (a race mode exists). Optional; empty: not a team event.
+  std::function<TeamEventRace()> teamEventRace;
+  // The race event has ended by the server's time. Optional; empty: it runs on.
+  std::function<bool(const RaceEvent& event)> raceEventHasEnded;
 
   std::vector<std::string_view> MissingRequired() const { return {}; }
 };

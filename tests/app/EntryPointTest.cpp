@@ -19,14 +19,16 @@
 #include "core/Log.h"
 #include "core/Preferences.h"
 #include "core/Time.h"
+#include "engine/ui/Selectable.h"
 #include "foundation/remote/GameABTests.h"
 #include "platform/analytics/AnalyticsSink.h"
 #include "platform/notifications/LocalNotifications.h"
 #include "platform/remote/RemoteConfigService.h"
+#include "platform/tuner/PerformanceTuner.h"
 #include "platform/ui/UiHooks.h"
 #include "race/core/GameMode.h"
 #include "race/core/standins/GenericErrorPopup.h"
-#include "race/core/standins/LoadingScreen.h"
+#include "ui/framework/LoadingScreen.h"
 #include "platform/activity/HostActivity.h"
 #include "ui/UIServices.h"
 #include "ui/framework/Menu.h"
@@ -35,6 +37,7 @@
 #include "shared/FreshGarage.h"
 #include "userdata/Analytics.h"
 #include "userdata/UserDataFixture.h"
+#include "userdata/nations/UserNation.h"
 
 namespace {
 
@@ -400,6 +403,40 @@ TEST_F(EntryPointTest, QuittingAndLowMemoryAreAnswered) {
   engine::Engine::Shutdown();
   EXPECT_TRUE(EntryPoint::isShuttingDown());
   engine::Application::SetQuitting(false);
+}
+
+}  // namespace
+
+namespace {
+
+// The loading times the run left: start-up's screen is the run's one cold start; a race loaded
+// behind the screen after it is an inter-level load.
+TEST_F(EntryPointTest, StartUpIsTheColdStartAndARaceLoadAfterItInterLevel) {
+  LoadingScreen::ResetForTests();
+  const fs::path times = fs::path(engine::Application::PersistentDataPath()) / platform::PerformanceTuner::fileName;
+  fs::remove(times);
+  EntryPoint::Create();
+  ASSERT_TRUE(BootToMenu());
+  ASSERT_TRUE(engine::Engine::StepUntil([] { return !LoadingScreen::IsShowing(); }, 120));
+
+  // A launcher's hand-over: behind the opaque screen the menus go and the race loads.
+  LoadingScreen& screen = LoadingScreen::Open().InitStandard(true);
+  screen.onFadeInComplete = [] {
+    Menu<>::Stash();
+    LoadingScreen::weakInstance()->OnFinishedLoading();
+  };
+  bool entered = false;
+  screen.onRaceEntered = [&] { entered = true; };
+  ASSERT_TRUE(engine::Engine::StepUntil([&] { return screen.isRaceButtonEnabled(); }, 120));
+  screen.startRaceButton->onClick.Invoke();
+  ASSERT_TRUE(engine::Engine::StepUntil([] { return !LoadingScreen::IsShowing(); }, 120));
+  EXPECT_TRUE(entered);
+
+  std::vector<std::string> states;
+  std::ifstream in(times);
+  for (std::string line; std::getline(in, line);) states.push_back(nlohmann::json::parse(line).at("state"));
+  EXPECT_EQ(states, (std::vector<std::string>{"cold_start", "inter_level"}));
+  UserNation::Unload();  // the boot's nation table stays out of later tests
 }
 
 }  // namespace

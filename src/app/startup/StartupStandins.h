@@ -82,12 +82,9 @@ struct OverlayOnboarding {
   static void SkipOnboarding() {}
 };
 
-// The help screens' manager (subsystem 13) and the event loading-screen pictures (subsystem 12).
+// The help screens' manager (subsystem 13).
 struct HelpManager {
   static void EnsureExistance() {}
-};
-struct EventGraphicsManager {
-  static void Init() {}
 };
 
 // The billboard adverts' loader (subsystem 11): there are none to load.

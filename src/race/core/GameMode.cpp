@@ -27,7 +27,7 @@
 #include "race/participant/RaceClock.h"
 #include "race/presentation/audio/Audio.h"
 #include "race/core/standins/EndRaceMenu.h"
-#include "race/core/standins/LoadingScreen.h"
+#include "ui/framework/LoadingScreen.h"
 #include "race/core/standins/MenuBackground.h"
 #include "ui/UIServices.h"
 #include "ui/framework/Menu.h"

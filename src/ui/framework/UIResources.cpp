@@ -4,6 +4,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "enginekit/scene/UIHelpers.h"
+#include "ui/framework/LoadingScreen.h"
 #include "ui/framework/Menu.h"
 
 namespace UIResources {
@@ -50,6 +51,7 @@ void RegisterFramework() {
   // The menus draw under the popups and the loading screen; the effects fly above the menus.
   Register(std::string(kMenuCanvas), [] { return CanvasTemplate<MenuCanvas>("MenuCanvas", 10); });
   Register(std::string(kFXCanvas), [] { return CanvasTemplate<FXCanvas>("FXCanvas", 40); });
+  Register(std::string(kLoadingScreen), [] { return LoadingScreen::BuildTemplate(); });
   Register(std::string(kEventSystem), [] {
     engine::Handle<engine::GameObject> go = engine::GameObject::Create("EventSystem");
     go->AddComponent<engine::EventSystem>();

@@ -23,7 +23,7 @@
 #include "race/core/PlayerInput.h"
 #include "race/core/hud/HUD.h"
 #include "race/core/hud/HUDCallLog.h"
-#include "race/core/standins/LoadingScreen.h"
+#include "ui/framework/LoadingScreen.h"
 #include "race/core/standins/MenuBackground.h"
 #include "shared/MenuStack.h"
 #include "shared/ServicesScope.h"

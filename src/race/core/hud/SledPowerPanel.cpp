@@ -188,6 +188,18 @@ void OpponentBikePowerWarning::OnMenuClicked() {
   if (onMenu) onMenu();
 }
 
+void OpponentBikePowerWarning::SetUpgradeButtonShown(bool shown) {
+  if (upgradeUnlockButton) upgradeUnlockButton->gameObject().SetActive(shown);
+}
+
+void OpponentBikePowerWarning::SetMenuButtonShown(bool shown) {
+  if (menuButton) menuButton->gameObject().SetActive(shown);
+}
+
+bool OpponentBikePowerWarning::isMenuButtonInteractable() const {
+  return menuButton && menuButton->gameObject().activeInHierarchy() && menuButton->interactable();
+}
+
 namespace sledpower {
 
 namespace {

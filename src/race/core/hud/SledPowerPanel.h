@@ -15,6 +15,7 @@
 #include "engine/ui/Text.h"
 #include "net/endpoints/TeamRecords.h"
 #include "race/presentation/graphics/NickCanvas.h"
+#include "ui/framework/SledPowerPanelView.h"
 #include "userdata/sections/Equipment.h"
 
 class Player;
@@ -37,7 +38,7 @@ class OpponentBikePower : public engine::Component {
   void Reset();
 };
 
-class OpponentBikePowerWarning : public engine::Component {
+class OpponentBikePowerWarning : public engine::Component, public SledPowerPanelView {
  public:
   using Equipment = ZarnNet::Glimra::UserData::Equipment;
   // What the panel reads of the player is in RaceServices.
@@ -61,15 +62,19 @@ class OpponentBikePowerWarning : public engine::Component {
     Init(-1, tip, showGarageButton, showPlayer, opponents, onboarding, -1);
   }
   void Init(int32_t zoneNumber, const std::string& tip, bool showGarageButton, bool showPlayer, int32_t opponents,
-            bool onboarding, int32_t trackNumber);
-  void AddLocalPlayer();
-  void AddOpponentPlayers(const std::vector<Player*>& participants);
-  void AddFromReplay(const std::string& userName, const Replay& replay);
+            bool onboarding, int32_t trackNumber) override;
+  void AddLocalPlayer() override;
+  void AddOpponentPlayers(const std::vector<Player*>& participants) override;
+  void AddFromReplay(const std::string& userName, const Replay& replay) override;
   void UpdatePowerColors();
-  void UpdateTipText(const std::string& tip);
-  void FinishedLoading(bool onboarding);
-  void Reset();
-  void OnMenuClicked();
+  void UpdateTipText(const std::string& tip) override;
+  void FinishedLoading(bool onboarding) override;
+  void Reset() override;
+  void OnMenuClicked() override;
+  void SetUpgradeButtonShown(bool shown) override;
+  void SetMenuButtonShown(bool shown) override;
+  bool isMenuButtonInteractable() const override;
+  void SetMenuAction(std::function<void()> action) override { onMenu = std::move(action); }
 
   // The player's colour against the strongest opponent shown.
   engine::Color PowerColor(int32_t player, int32_t strongestOpponent) const;

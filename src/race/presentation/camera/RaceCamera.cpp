@@ -16,7 +16,7 @@
 #include "level/builder/StartingLine.h"
 #include "level/effects/WeatherParticles.h"
 #include "race/core/hud/HUD.h"
-#include "race/core/standins/LoadingScreen.h"
+#include "ui/framework/LoadingScreen.h"
 #include "race/presentation/camera/CameraLog.h"
 
 namespace {

@@ -21,7 +21,7 @@
 #include "race/core/hud/HUD.h"
 #include "race/core/hud/HUDSpectatorControls.h"
 #include "race/core/hud/SledPowerPanel.h"
-#include "race/core/standins/LoadingScreen.h"
+#include "ui/framework/LoadingScreen.h"
 #include "race/core/standins/ProfilePicture.h"
 #include "race/core/standins/UIStandins.h"
 #include "race/participant/Player.h"
@@ -30,6 +30,7 @@
 #include "race/presentation/camera/RaceCamera.h"
 #include "shared/ServicesScope.h"
 #include "race/RaceServices.h"
+#include "ui/UIServices.h"
 
 namespace {
 
@@ -42,6 +43,12 @@ class TestMode : public TypedGameMode<TestMode> {
 class PanelsTest : public ::testing::Test {
  protected:
   ServicesScope<RaceServices> raceServices;
+  // The loading screen's panel is the race's, as the game wires it.
+  ServicesScope<UIServices> uiServices{[](UIServices& s) {
+    s.buildSledPowerPanel = [](engine::Transform& parent) -> SledPowerPanelView* {
+      return sledpower::BuildPanel(parent);
+    };
+  }};
 
   void SetUp() override {
     engine::Engine::Reset();

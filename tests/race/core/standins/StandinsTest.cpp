@@ -9,13 +9,18 @@
 #include "core/GameObject.h"
 #include "core/Time.h"
 #include "core/Resources.h"
-#include "race/core/standins/LoadingScreen.h"
+#include "ui/framework/LoadingScreen.h"
 #include "race/presentation/compose/SledPartAtlasBuilder.h"
+#include "shared/ServicesScope.h"
+#include "ui/UIServices.h"
 
 namespace {
 
 class StandinsTest : public ::testing::Test {
  protected:
+  // The start button frees the atlas rig through the services, as the game wires them.
+  ServicesScope<UIServices> uiServices{
+      [](UIServices& s) { s.destroySledPartAtlas = [] { SledPartAtlasBuilder::Destroy(); }; }};
   void SetUp() override { engine::Engine::Reset(); }
   void TearDown() override { engine::Engine::Reset(); }
   static void Frames(int n) {

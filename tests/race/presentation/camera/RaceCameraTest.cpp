@@ -26,7 +26,7 @@
 #include "level/builder/StartingLine.h"
 #include "race/core/hud/HUDCallLog.h"
 #include "race/core/hud/HUD.h"
-#include "race/core/standins/LoadingScreen.h"
+#include "ui/framework/LoadingScreen.h"
 #include "race/presentation/camera/CameraLog.h"
 #include "race/presentation/camera/RaceCamera.h"
 #include "shared/TempDir.h"

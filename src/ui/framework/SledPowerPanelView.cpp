@@ -1,0 +1,3 @@
+#include "ui/framework/SledPowerPanelView.h"
+
+SledPowerPanelView::~SledPowerPanelView() = default;
