@@ -33,7 +33,6 @@
 #include "foundation/files/PathUtil.h"
 #include "level/manager/DevLevel.h"
 #include "platform/notifications/LocalNotifications.h"
-#include "race/core/PausePopup.h"
 #include "race/mods/ModsDevKeys.h"
 #include "race/presentation/audio/Audio.h"
 #include "userdata/UserDataManager.h"
@@ -73,9 +72,9 @@ constexpr long long kReadyWaitFrames = 30 * 60;
 void Refuse(const std::string& text) { std::fprintf(stderr, "glimra: %s\n", text.c_str()); }
 
 // Window events: the close button quits, minimising, losing focus or going to the background
-// pauses and coming back resumes (engine/ApplicationEvents.h), and Escape ends the game outside a
-// race (in one it pauses instead). Input events go to the engine's input, which makes the next
-// frame's touches, keys and pads from them.
+// pauses and coming back resumes (engine/ApplicationEvents.h). Input events go to the engine's
+// input, which makes the next frame's touches, keys and pads from them; Escape is the back key
+// there (ui/framework/BackButtonHandler.h), which ends the game only where no screen takes it.
 void PollWindowEvents(const engine::Graphics& graphics) {
   int w = 0, h = 0;
   SDL_GetWindowSize(graphics.window(), &w, &h);
@@ -83,9 +82,7 @@ void PollWindowEvents(const engine::Graphics& graphics) {
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
     engine::InputEvents::Handle(e);
-    if (engine::ApplicationEvents::Handle(e)) continue;
-    if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_ESCAPE && RaceEscape::QuitsOnEscape())
-      engine::Application::Quit();
+    engine::ApplicationEvents::Handle(e);
   }
 }
 
@@ -359,8 +356,10 @@ int main(int argc, char** argv) {
                "Developer keys in a race: K toggles and re-arms the roll cage, H closes the rewind view");
   app.footer(
       "Keys in a race: X or Up throttle, C or Down brake, A/D or Left/Right lean back and forward, W/S lean\n"
-      "up and down, Space whip, N nitro, E rocket, R restart, Escape pause (Escape again resumes).\n"
-      "Pad: A throttle, X or Back brake, left stick or D-pad lean, Y restart, Start or Guide pause.\n\n"
+      "up and down, Space whip, N nitro, E rocket, R restart, Escape or Backspace pause (again: resume).\n"
+      "Pad: A throttle, X or Back brake, left stick or D-pad lean, Y restart, B, Start or Guide pause.\n"
+      "Menus and popups: arrows, D-pad or left stick move the selection, Enter or pad A press it; Escape or\n"
+      "pad B goes back (on the main menu it asks whether to quit).\n\n"
       "Exit status: 0 when the run ended well, 1 when it failed (start-up, the developer level, the screenshot, a "
       "developer race without a finish in 10 minutes, a log or save that cannot be written), "
       "2 for a usage error or a refused start (the data or content folder, the backend address).");

@@ -105,9 +105,14 @@ class DevRaceMode : public PlayMode<DevRaceMode> {
   bool isRewindEnabled() const override { return true; }
   bool allowNitro() const override { return true; }
   bool showPlayerNames() const override { return true; }
-  // The back key in the race, when no popup takes it: the pause popup.
+  // The back key: the end screen's leaving while it waits, else the pause (or its resume).
   void OnBackButton() override {
-    if (isLoaded && !isExiting && gameCore && gameCore->hasRaceStarted) OpenPausePopup();
+    if (awaitingEnd && EndRaceMenu::instance() && EndRaceMenu::instance()->shown() == EndRaceMenu::Shown::Open) {
+      engine::Log::Debug("End-of-race screen: left by key");
+      EndRun();
+      return;
+    }
+    BackToPause();
   }
 
   // The tags show until shortly after the start and again on a restart.
@@ -193,8 +198,8 @@ class DevRaceMode : public PlayMode<DevRaceMode> {
       awaitingEnd = false;
       return;
     }
-    if (menu->shown() == EndRaceMenu::Shown::Open &&
-        (engine::Input::GetKeyDown(engine::KeyCode::Return) || engine::Input::GetKeyDown(engine::KeyCode::Escape))) {
+    // Escape comes through the back key (OnBackButton).
+    if (menu->shown() == EndRaceMenu::Shown::Open && engine::Input::GetKeyDown(engine::KeyCode::Return)) {
       engine::Log::Debug("End-of-race screen: left by key");
       EndRun();
     }

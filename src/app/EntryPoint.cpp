@@ -61,6 +61,7 @@
 #include "ui/framework/UIResources.h"
 #include "ui/standins/StandinMenus.h"
 #include "race/tricks/MissionManager.h"
+#include "ui/framework/BackButtonHandler.h"
 #include "userdata/Analytics.h"
 #include "userdata/MyUserData.h"
 #include "userdata/UserDataManager.h"
@@ -143,6 +144,8 @@ engine::Routine EntryPoint::Boot() {
   }
   hasStarted_ = true;
   stage_ = StartupStage::Running;
+  // The back key is heard from the first frame on, in every kind of start.
+  BackButtonHandler::EnsureExistance();
   ScreenTimeoutUtil::SetScreenTimeout(ScreenTimeout::Never);
   engine::Log::Info("Game started\n- Version: " + BuildInfo::version() + "\n- Branch: " + BuildInfo::branch());
   UseClassicNumbers();

@@ -124,12 +124,12 @@ std::vector<ServiceRecordEntries> AllServiceEntries() {
 #undef S
 #define E(member) GLIMRA_SERVICE_ENTRY("UIServices", UIServices, member)
 #define S(member) GLIMRA_SERVICE_SEAM("UIServices", UIServices, member)
-  ServiceRecordEntries ui = GLIMRA_RECORD(
-      "UIServices", UIServices, E(raceModeExists), E(raceModeBack), E(raceModeForceExitToMenu), E(raceId), E(playSound),
-      E(musicFadeToVolume), E(topBar), E(destroySledPartAtlas), E(switchSceneRenderVisibility), E(buildSledPowerPanel),
-      E(isFirstStartup), E(teamEventRace), E(raceEventHasEnded), E(switchBackgroundSceneRenderVisibility),
-      S(popupSettled), E(duelMatchmakingShowing), E(onboardingOverlayExists), E(assetPackDownloading),
-      E(abortAssetPackDownload));
+  ServiceRecordEntries ui =
+      GLIMRA_RECORD("UIServices", UIServices, E(raceModeExists), E(raceModeBack), E(raceModeForceExitToMenu), E(raceId),
+                    E(playSound), E(musicFadeToVolume), E(topBar), E(destroySledPartAtlas), E(switchSceneRenderVisibility),
+                    E(switchBackgroundSceneRenderVisibility), S(popupSettled), E(buildSledPowerPanel),
+                    E(isFirstStartup), E(teamEventRace), E(raceEventHasEnded), E(duelMatchmakingShowing),
+                    E(onboardingOverlayExists), E(assetPackDownloading), E(abortAssetPackDownload));
 #undef E
 #undef S
 #define E(member) GLIMRA_SERVICE_ENTRY("UserDataObjects", UserDataObjects, member)
@@ -183,8 +183,8 @@ const std::vector<WaitingService>& WaitingServices() {
       {"RaceServices.isTrackChallengeSavedCompleted", 14},
       {"RaceServices.trackChallengesCompletedOnCurrentTrack", 14},
       {"UIServices.playSound", 8},
-      {"UIServices.switchBackgroundSceneRenderVisibility", 12},
       {"UIServices.switchSceneRenderVisibility", 12},
+      {"UIServices.switchBackgroundSceneRenderVisibility", 12},
       {"UIServices.teamEventRace", 21},
       {"UIServices.raceEventHasEnded", 18},
   };

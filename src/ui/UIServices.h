@@ -52,15 +52,6 @@ struct UIServices : engine::ServicesRecord<UIServices> {
   // Frees the sled part atlas before a race loads. Optional; empty: nothing to free.
   std::function<void()> destroySledPartAtlas;
 
-  // --- popups ---
-  // A popup covering the whole screen hides the menu background while it is fully shown
-  // (remove false) and lets it draw again (remove true), by the popup's object name.
-  // Optional; empty: no menu background.
-  std::function<void(const std::string& name, bool remove)> switchBackgroundSceneRenderVisibility;
-  // A standard question or alert popup settled: its type name and the result (Ok 1, Yes 2, No 4,
-  // Cancel 8; 0 unanswered). A seam: the game leaves it empty, harnesses print it.
-  std::function<void(std::string_view popupType, int32_t result)> popupSettled;
-
   // --- the back key ---
   // The duel matchmaking screen shows (the back key waits). Optional; empty: false.
   std::function<bool()> duelMatchmakingShowing;
@@ -76,6 +67,15 @@ struct UIServices : engine::ServicesRecord<UIServices> {
   // background, which is not drawn while any covers it; nothing while there is no background.
   // Optional; empty: nothing.
   std::function<void(const std::string& menuName, bool remove)> switchSceneRenderVisibility;
+
+  // --- popups ---
+  // A popup covering the whole screen hides the menu background while it is fully shown
+  // (remove false) and lets it draw again (remove true), by the popup's object name.
+  // Optional; empty: no menu background.
+  std::function<void(const std::string& name, bool remove)> switchBackgroundSceneRenderVisibility;
+  // A standard question or alert popup settled: its type name and the result (Ok 1, Yes 2, No 4,
+  // Cancel 8; 0 unanswered). A seam: the game leaves it empty, harnesses print it.
+  std::function<void(std::string_view popupType, int32_t result)> popupSettled;
 
   // --- the loading screen ---
   // Builds the sled-power panel under the loading screen (the race's panel). Optional; empty:

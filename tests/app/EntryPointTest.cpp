@@ -28,12 +28,12 @@
 #include "platform/ui/UiHooks.h"
 #include "race/core/GameMode.h"
 #include "race/core/standins/GenericErrorPopup.h"
-#include "ui/framework/LoadingScreen.h"
 #include "platform/activity/HostActivity.h"
 #include "ui/UIServices.h"
 #include "ui/framework/Menu.h"
 #include "ui/standins/StandinMenus.h"
 #include "ui/standins/TopBar.h"
+#include "ui/framework/LoadingScreen.h"
 #include "shared/FreshGarage.h"
 #include "userdata/Analytics.h"
 #include "userdata/UserDataFixture.h"
@@ -244,8 +244,8 @@ TEST_F(EntryPointTest, EnteringTheFirstSceneAgainOnlyOpensTheMainMenuAfterAFrame
   engine::Engine::StepFrame();  // Start: the routine waits a frame
   EXPECT_FALSE(InMainMenu());
   ASSERT_TRUE(engine::Engine::StepUntil([] { return InMainMenu(); }, 5));
-  // Entered once its opening transition has played.
-  EXPECT_TRUE(engine::Engine::StepUntil([again] { return again->didEnterMainMenu; }, 60));
+  engine::Engine::StepFrames(3);
+  EXPECT_TRUE(again->didEnterMainMenu);
   auto expected = before;
   expected.push_back("open_main_menu");
   expected.push_back("main_menu_opened");
@@ -422,7 +422,7 @@ TEST_F(EntryPointTest, StartUpIsTheColdStartAndARaceLoadAfterItInterLevel) {
   // A launcher's hand-over: behind the opaque screen the menus go and the race loads.
   LoadingScreen& screen = LoadingScreen::Open().InitStandard(true);
   screen.onFadeInComplete = [] {
-    Menu<>::Stash();
+    Menu::Stash();
     LoadingScreen::weakInstance()->OnFinishedLoading();
   };
   bool entered = false;

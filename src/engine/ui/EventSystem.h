@@ -153,8 +153,8 @@ class ICanvasRaycastFilter {
   }
 };
 
-// Keyboard and pad navigation: the event system's selected object hears select and deselect, and
-// a submit when Enter or the pad's A presses it.
+// Keyboard and pad navigation moves the selection in these directions; Enter or the pad's A on
+// the selected object is a submit.
 enum class MoveDirection { Left, Up, Right, Down };
 class ISubmitHandler {
  public:
@@ -219,13 +219,18 @@ class EventSystem : public Component {
   bool IsPointerOverGameObject(int pointerId = PointerSample::kMouse) const;
   const PointerEventData* pointer(int pointerId) const;
 
+  // The object keyboard and pads act on; null when none (or it was destroyed).
+  GameObject* currentSelectedGameObject() const { return selected_.Get(); }
+  // Deselects the old object and selects the new one (null: none).
+  void SetSelectedGameObject(GameObject* go);
+  // Whether the filters on a graphic's object and above it let the point hit it.
+  static bool PassesRaycastFilters(const Graphic& g, Vector2 screenPoint, const Camera* eventCamera);
+
   // ---- keyboard and pads. The arrows, the d-pad and the left stick move the selection among
   // the interactable selectables under the navigation root (the screen on top); Enter and the
   // pad's A submit it. Without a root nothing is selected; a root that changes, or a selection
   // that left it, selects the root's first control (hierarchy order).
   std::function<GameObject*()> navigationRoot;
-  GameObject* currentSelectedGameObject() const { return selected_.Get(); }
-  void SetSelectedGameObject(GameObject* go);
   // One step of what the keys and pads ask for (Update reads them each frame).
   void Move(MoveDirection direction);
   void Submit();
@@ -234,8 +239,6 @@ class EventSystem : public Component {
   // The selectable the selection moves to from `from` in a direction among those under `root`:
   // in front of it, the nearest and most in line (distance along over distance squared).
   static GameObject* FindSelectable(GameObject* root, GameObject* from, MoveDirection direction);
-  // Whether the filters on a graphic's object and above it let the point hit it.
-  static bool PassesRaycastFilters(const Graphic& g, Vector2 screenPoint, const Camera* eventCamera);
 
  protected:
   void OnEnable() override;
@@ -248,9 +251,9 @@ class EventSystem : public Component {
   void Navigate();
   std::map<int, PointerEventData> pointers_;
   Handle<GameObject> selected_;
-  bool selecting_ = false;
   Handle<GameObject> lastRoot_;
   bool stickHeld_ = false;
+  bool selecting_ = false;
   std::vector<PointerSample> samples_;
   mutable std::vector<RaycastResult> hits_;
 };

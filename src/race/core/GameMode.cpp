@@ -483,6 +483,14 @@ void GameMode::UpdatePausePopupKeys() {
   popupRestartHeld_ = restartDown;
 }
 
+void GameMode::BackToPause() {
+  if (pausePopup.isOpen()) {
+    pausePopup.Resume();
+    return;
+  }
+  gameInput.SetPause(true);
+}
+
 void GameMode::OpenPausePopup() {
   if (pausePopup.isOpen()) return;
   pausePopup.levelId = LevelIdOf(*this);

@@ -188,6 +188,9 @@ class GameMode : public engine::Component, public ModsGameMode, public RaceCamer
                              engine::Vector3 target, bool leading);
   // Opens the pause popup over this race (time scale 0) unless a loading screen shows.
   void OpenPausePopup();
+  // The back key as a racing mode takes it: the open pause popup resumes, else the race asks
+  // for a pause as its pause control does.
+  void BackToPause();
   // The rewind's: one more rewind used, and the final place is worked out again at the finish.
   void RewindWasActivated();
   // Each participant's snow-trace row cleared ahead of its sled, then the trace uploaded once.

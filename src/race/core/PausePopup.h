@@ -1,7 +1,7 @@
 #pragma once
-// The in-race pause and the Escape key. In a race, Escape is the action set's Pause (its
-// default binding), so a window must not quit on it then: the race core marks the race
-// running while a level is loaded, and the window's loop asks QuitsOnEscape.
+// The in-race pause. RaceEscape records whether a race's level is loaded (the race core and the
+// harnesses set it); Escape itself is the back key (ui/framework/BackButtonHandler.h), which
+// reaches a race through its mode's back action.
 #include <cstdint>
 #include <functional>
 #include <memory>

@@ -213,7 +213,9 @@ void PlayerInput::SetDefaultBindings() {
   leanDown.bindings = {B::Key(K::S), B::Key(K::Keypad2), B::Axis(A::LeftY, -1), B::Button(P::DPadDown)};
   // The pad's command (Guide) and menu (Start) buttons.
   restart.bindings = {B::Key(K::R), B::Key(K::Delete), B::Button(P::Y)};
-  pause.bindings = {B::Key(K::Escape), B::Key(K::Backspace), B::Button(P::Guide), B::Button(P::Start)};
+  // Escape (and the pad's B) is the back key, which reaches the race through its mode's back
+  // action: bound here too, one press would pause and resume at once.
+  pause.bindings = {B::Key(K::Backspace), B::Button(P::Guide), B::Button(P::Start)};
   rocket.bindings = {B::Key(K::E)};
   whip.bindings = {B::Key(K::Space)};
   nitro.bindings = {B::Key(K::N)};
@@ -263,7 +265,10 @@ bool PlayerInput::LoadFromText(std::string_view text) {
     std::vector<InputBinding> bindings;
     for (const auto& jb : *list) {
       auto b = BindingFromJson(jb);
-      if (!b || std::find(bindings.begin(), bindings.end(), *b) != bindings.end()) continue;
+      // Sets saved while Escape was the pause's keep it for the back key.
+      if (!b || *b == InputBinding::Key(KeyCode::Escape) ||
+          std::find(bindings.begin(), bindings.end(), *b) != bindings.end())
+        continue;
       if (static_cast<int>(bindings.size()) < kMaxStoredBindings) bindings.push_back(*b);
     }
     read.emplace_back(a, std::move(bindings));

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ui/framework/Menu.h"
+
 namespace ui {
 
 namespace {
@@ -119,7 +121,11 @@ SafeArea* AddSafeAreaFit(engine::GameObject& canvasObject, engine::Vector2 refer
 void SetMenuCanvasScaler(SafeAreaCanvasScaler* scaler) {
   MenuScalerSlot() = engine::Handle<SafeAreaCanvasScaler>(scaler);
 }
-SafeAreaCanvasScaler* MenuCanvasScaler() { return MenuScalerSlot().Get(); }
+SafeAreaCanvasScaler* MenuCanvasScaler() {
+  if (SafeAreaCanvasScaler* set = MenuScalerSlot().Get()) return set;
+  MenuCanvas* menus = MenuCanvas::weakInstance();
+  return menus && menus->canvas ? menus->canvas->GetComponent<SafeAreaCanvasScaler>() : nullptr;
+}
 
 SafeAreaMargins CurrentSafeAreaMargins() {
   if (SafeAreaCanvasScaler* s = MenuCanvasScaler()) {

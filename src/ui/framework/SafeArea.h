@@ -84,8 +84,9 @@ class StretchToEdge : public engine::Component {
 // a stretched child "SafeArea" insetting itself by its margins, under which the content goes.
 SafeArea* AddSafeAreaFit(engine::GameObject& canvasObject, engine::Vector2 reference = {1920, 1080});
 
-// The menu canvas's fit, the one that "T print margins" and the button layout read. The menu
-// canvas registers its scaler; without one, the margins and width of that fit on this screen.
+// The menu canvas's fit, the one that "T print margins" and the button layout read: the scaler
+// on MenuCanvas's canvas (or one set here); without one, the margins and width of that fit on
+// this screen.
 void SetMenuCanvasScaler(SafeAreaCanvasScaler* scaler);
 SafeAreaCanvasScaler* MenuCanvasScaler();
 SafeAreaMargins CurrentSafeAreaMargins();

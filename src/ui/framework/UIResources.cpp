@@ -6,6 +6,7 @@
 #include "enginekit/scene/UIHelpers.h"
 #include "ui/framework/LoadingScreen.h"
 #include "ui/framework/Menu.h"
+#include "ui/framework/SafeArea.h"
 
 namespace UIResources {
 
@@ -35,10 +36,8 @@ engine::Handle<engine::GameObject> CanvasTemplate(const char* name, int sortingO
   engine::Handle<engine::GameObject> go = engine::CreateUIObject(name);
   auto* canvas = go->AddComponent<engine::Canvas>();
   canvas->sortingOrder = sortingOrder;
-  go->AddComponent<engine::CanvasScaler>();
-  engine::RectTransform* safe = engine::AsRect(*engine::CreateUIObject("SafeArea", &go->transform()));
-  safe->Stretch();
-  safe->gameObject().AddComponent<engine::SafeAreaFitter>();
+  // Expand on 1920 x 1080 inside the safe area; the screens go under its inset rectangle.
+  engine::RectTransform* safe = engine::AsRect(ui::AddSafeAreaFit(*go)->transform());
   auto* holder = go->AddComponent<Holder>();
   holder->canvas = engine::Handle<engine::Canvas>(canvas);
   holder->safeArea = engine::Handle<engine::RectTransform>(safe);

@@ -147,7 +147,10 @@ TEST_F(ControllerMerge, KeysAndPadRaiseTheirFlags) {
       {"X", [] { Input::InjectKey(KeyCode::X, true); }, [](const GameInput& g) { return g.throttle(); }},
       {"whip also throttles", [] { Input::InjectKey(KeyCode::Space, true); },
        [](const GameInput& g) { return g.whip() && g.throttle(); }},
-      {"Escape pauses", [] { Input::InjectKey(KeyCode::Escape, true); }, [](const GameInput& g) { return g.pause(); }},
+      {"Backspace pauses", [] { Input::InjectKey(KeyCode::Backspace, true); },
+       [](const GameInput& g) { return g.pause(); }},
+      {"Escape is the back key, not the pause", [] { Input::InjectKey(KeyCode::Escape, true); },
+       [](const GameInput& g) { return !g.pause(); }},
       {"R restarts", [] { Input::InjectKey(KeyCode::R, true); }, [](const GameInput& g) { return g.restart(); }},
       {"pad back brakes", [] { Input::InjectPadButton(7, PadButton::Back, true); },
        [](const GameInput& g) { return g.brake(); }},
@@ -210,7 +213,7 @@ TEST_F(ControllerMerge, LocalStepClearsThenPanelThenActions) {
 }
 
 TEST_F(ControllerMerge, RestartAndPauseCountOnThePressNotWhileHeld) {
-  for (KeyCode key : {KeyCode::R, KeyCode::Escape}) {
+  for (KeyCode key : {KeyCode::R, KeyCode::Backspace}) {
     engine::Engine::Reset();
     GameInput in;
     auto requested = [&] { return key == KeyCode::R ? in.restart() : in.pause(); };

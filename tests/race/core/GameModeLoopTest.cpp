@@ -457,7 +457,7 @@ TEST_F(GameModeLoopTest, AKeyOrPadControlResumesTheRaceAfterThePopup) {
   PlayerInput::Clearbindings();
 }
 
-TEST_F(GameModeLoopTest, EscapeAgainResumesThePopupAndTheRestartKeyRestarts) {
+TEST_F(GameModeLoopTest, ThePauseKeyAgainResumesThePopupAndTheRestartKeyRestarts) {
   using engine::Input;
   mode->playerInput = &PlayerInput::CreateWithDefaultBindings();
   StartRace();
@@ -465,22 +465,22 @@ TEST_F(GameModeLoopTest, EscapeAgainResumesThePopupAndTheRestartKeyRestarts) {
     Input::InjectKey(k, down);
     engine::Engine::StepFrame();
   };
-  key(engine::KeyCode::Escape, true);
-  ASSERT_TRUE(mode->pausePopup.isOpen()) << "Escape pauses a race";
+  key(engine::KeyCode::Backspace, true);
+  ASSERT_TRUE(mode->pausePopup.isOpen()) << "the pause key pauses a race";
   engine::Engine::StepFrame();
   EXPECT_TRUE(mode->pausePopup.isOpen()) << "the press that opened it does not close it";
-  key(engine::KeyCode::Escape, false);
-  key(engine::KeyCode::Escape, true);
+  key(engine::KeyCode::Backspace, false);
+  key(engine::KeyCode::Backspace, true);
   EXPECT_FALSE(mode->pausePopup.isOpen());
   EXPECT_TRUE(mode->gameInput.isWaitingForInputToResume()) << "resumed, waiting for a control";
-  key(engine::KeyCode::Escape, false);
+  key(engine::KeyCode::Backspace, false);
   key(engine::KeyCode::UpArrow, true);
   EXPECT_EQ(engine::Time::timeScale(), 1.0f);
   key(engine::KeyCode::UpArrow, false);
 
-  key(engine::KeyCode::Escape, true);
+  key(engine::KeyCode::Backspace, true);
   ASSERT_TRUE(mode->pausePopup.isOpen());
-  key(engine::KeyCode::Escape, false);
+  key(engine::KeyCode::Backspace, false);
   key(engine::KeyCode::R, true);
   EXPECT_FALSE(mode->pausePopup.isOpen());
   EXPECT_EQ(engine::Time::timeScale(), 1.0f);

@@ -47,7 +47,7 @@ TEST_F(Bindings, RegularBuildDefaults) {
       {"Lean Up", "W,Keypad 8,lefty +,dpup"},
       {"Lean Down", "S,Keypad 2,lefty -,dpdown"},
       {"Restart", "R,Delete,y"},
-      {"Pause", "Escape,Backspace,guide,start"},
+      {"Pause", "Backspace,guide,start"},
       {"Rocket", "E"},
       {"Whip", "Space"},
       {"Nitro", "N"},
@@ -87,7 +87,7 @@ TEST_F(Bindings, ListeningAddsTakesDuplicatesKeepsFourAndRefusesEscape) {
   EXPECT_FALSE(in.OfferBinding(InputBinding::Key(KeyCode::Escape)));
   EXPECT_FALSE(in.isListening());
   EXPECT_EQ(Names(in.nitro), "N");
-  EXPECT_EQ(Names(in.pause), "Escape,Backspace,guide,start");
+  EXPECT_EQ(Names(in.pause), "Backspace,guide,start");
   EXPECT_EQ(log.back().rfind("Binding rejected... ", 0), 0u) << log.back();
 
   EXPECT_FALSE(in.OfferBinding(InputBinding::Key(KeyCode::A))) << "nothing is being listened for";
@@ -160,6 +160,10 @@ TEST_F(Bindings, UnreadableStoredTextKeepsTheDefaults) {
          {"axis":"leftx","direction":3},{"key":"1"},{"key":"2"},{"key":"3"},{"key":"4"}]}]})"));
   EXPECT_EQ(Names(in.nitro), "Q,1,2,3,4");
   EXPECT_EQ(Names(in.throttle), "X,Up,a") << "actions the text does not name keep theirs";
+  // A set saved while Escape was the pause's leaves it to the back key.
+  EXPECT_TRUE(in.LoadFromText(
+      R"({"actions":[{"name":"Pause","bindings":[{"key":"Escape"},{"key":"Backspace"},{"button":"start"}]}]})"));
+  EXPECT_EQ(Names(in.pause), "Backspace,start");
 }
 
 TEST_F(Bindings, HudDeviceButtonsPressTheirActions) {
