@@ -182,7 +182,6 @@ const std::vector<WaitingService>& WaitingServices() {
       {"RaceServices.unlockNextTrackPlacementRequirement", 14},
       {"RaceServices.isTrackChallengeSavedCompleted", 14},
       {"RaceServices.trackChallengesCompletedOnCurrentTrack", 14},
-      {"UIServices.playSound", 8},
       {"UIServices.switchSceneRenderVisibility", 12},
       {"UIServices.switchBackgroundSceneRenderVisibility", 12},
       {"UIServices.teamEventRace", 21},

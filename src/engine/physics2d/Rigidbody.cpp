@@ -876,6 +876,15 @@ bool Collider2D::Raycast(Vector3 origin, Vector3 direction, float maxDistance, R
   return true;
 }
 
+bool Collider2D::OverlapPoint(Vector2 worldPoint) const {
+  const Transform& t = transform();
+  const b2Transform xf(RigidWorldAccess::Pos(t), b2Rot(AngleOf(t.rotation())));
+  const b2Vec2 p(worldPoint.x, worldPoint.y);
+  for (const auto& s : MakeShapes())
+    if (s->TestPoint(xf, p)) return true;
+  return false;
+}
+
 std::vector<std::unique_ptr<b2Shape>> CircleCollider::MakeShapes() const {
   std::vector<std::unique_ptr<b2Shape>> out;
   const Vector3 s = transform().lossyScale();

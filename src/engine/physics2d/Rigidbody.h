@@ -135,6 +135,8 @@ class Collider2D : public Collider {
   ~Collider2D() override;
   float halfDepth = 0.5f;
   bool Raycast(Vector3 origin, Vector3 direction, float maxDistance, RaycastHit& hit) const override;
+  // Whether the outline holds a world point (its x and y), enabled or not.
+  bool OverlapPoint(Vector2 worldPoint) const;
   // The shapes in the object's frame (scale applied).
   virtual std::vector<std::unique_ptr<b2Shape>> MakeShapes() const = 0;
 

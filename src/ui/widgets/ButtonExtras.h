@@ -20,7 +20,9 @@ class ListItemOptionClicker : public engine::Component,
   void OnPointerUp(engine::PointerEventData& e) override;
 
  protected:
+  // Hides the options (again at the first frame, for a node set after creation).
   void Awake() override;
+  void Start() override;
 
  private:
   engine::Routine RevealAfterHold();
@@ -33,7 +35,12 @@ class NotificationCenterButton : public engine::Component {
   void SetNotificationMark(bool shown);
 
  protected:
+  // Hides the mark (again at the first frame, for a node set after creation, unless shown).
   void Awake() override;
+  void Start() override;
+
+ private:
+  bool set_ = false;
 };
 
 class AnnouncementButtonAnimations : public engine::Component {
@@ -43,7 +50,7 @@ class AnnouncementButtonAnimations : public engine::Component {
   void Deactivate() { abort_ = true; }
 
   const std::string& previousTrigger() const { return previousTrigger_; }
-  bool isRunning() const;
+  bool isRunning() const { return routine_.IsRunning(); }
 
  protected:
   void Awake() override;

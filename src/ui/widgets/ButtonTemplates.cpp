@@ -172,7 +172,7 @@ MenuToggleParts BuildMenuToggle(RectTransform& parent, std::string name, bool is
   parts.menuToggle->on = {parts.onLook};
   parts.menuToggle->off = {parts.offLook};
   parts.menuToggle->toggle = parts.toggle;
-  parts.menuToggle->SetIsOnWithoutNotify(isOn);
+  parts.menuToggle->Subscribe();
   return parts;
 }
 

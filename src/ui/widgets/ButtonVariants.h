@@ -41,6 +41,9 @@ class ClickableDisabledButton : public engine::Component {
 
   const engine::SpriteRef& normalSprite() const { return normalSprite_; }
   const engine::SpriteRef& disabledSprite() const { return disabledSprite_; }
+  // Takes both looks from the button's sprite set and refreshes it: what creation does with a
+  // button already there (a template built in code calls it once the button is set).
+  void Init();
 
  protected:
   void Awake() override;
@@ -54,9 +57,13 @@ class ClickableDisabledButton : public engine::Component {
 class ButtonTintText : public engine::Button {
  public:
   const std::vector<engine::Text*>& texts() const { return texts_; }
+  // Gathers the active labels below it and shows the current state at once: what creation does
+  // (a template built in code calls it once its labels are in place; else the first frame does).
+  void Gather();
 
  protected:
-  void Awake() override;
+  void Awake() override { Gather(); }
+  void Start() override;
   void DoStateTransition(State state, bool instant) override;
 
  private:

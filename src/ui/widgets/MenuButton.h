@@ -58,6 +58,9 @@ class MenuToggle : public engine::Component {
 
   // Sets the toggle without its change event or sound, and shows the matching objects.
   void SetIsOnWithoutNotify(bool value);
+  // Subscribes to the toggle's change event and shows the objects for its value: what creation
+  // does (a template built in code calls it once the toggle is set; else the first frame does).
+  void Subscribe();
 
  protected:
   void Awake() override;
@@ -65,7 +68,6 @@ class MenuToggle : public engine::Component {
   void OnDestroy() override;
 
  private:
-  void Subscribe();
   void ShowObjects(bool isOn);
   void OnChanged(bool isOn);
   engine::Handle<engine::Toggle> subscribed_;

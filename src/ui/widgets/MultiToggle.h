@@ -55,9 +55,13 @@ class MultiToggleWithGraphics : public engine::Toggle {
   bool isPressed() const { return currentState() == State::Pressed; }
   // On now and off at the last per-frame check (a change handler sees this click's switch-on).
   bool didBecomeEnabled() const { return isOn() && !wasOn_; }
+  // Takes the on state and gathers the graphics below it, inactive ones too: what creation does
+  // (a template built in code calls it once they are in place; else the first frame does).
+  void Gather();
 
  protected:
-  void Awake() override;
+  void Awake() override { Gather(); }
+  void Start() override;
   void OnEnable() override;
   void Update() override;
   void DoStateTransition(State state, bool instant) override;
