@@ -83,10 +83,12 @@ class ScriptRunner : public engine::Component {
 
  protected:
   void Update() override {
-    // The script's clock starts once the screens asked for have opened.
-    if (opening && !MenuTransition::isTransitioning() && !PopupTransition::isTransitioning()) {
+    // The script's clock starts as the screens asked for begin to open.
+    if (opening) {
       opening = false;
       gState = State::Running;
+      engine::Log::Debug(fmt::format("Developer menu: the script starts at frame {}", engine::Time::frameCount()));
+      return;
     }
     if (gState != State::Running) return;
     seconds += engine::Time::unscaledDeltaTime();

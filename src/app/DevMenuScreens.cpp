@@ -18,7 +18,7 @@
 #include "app/DevRace.h"
 #include "core/Time.h"
 #include "net/Records.h"
-#include "race/core/standins/LoadingScreen.h"
+#include "ui/framework/LoadingScreen.h"
 #include "ui/UIServices.h"
 #include "ui/framework/BlurBackground.h"
 #include "ui/framework/Menu.h"
@@ -203,7 +203,8 @@ void Register(std::function<void(const std::string&, int)> settled) {
 }
 
 std::optional<std::string> OpenOverMainMenu(const std::string& name) {
-  if (!Menu<>::current()) Menu<MainMenu>::OpenImmediate();
+  // Asked in one frame, the two openings merge into one hand-over onto NAME.
+  if (!Menu<>::current()) Menu<MainMenu>::Open();
   if (UIResources::Has(UIResources::MenuPath(name))) {
     Menu<>* menu = Menu<>::CreateMenu(name);
     if (!menu) return "the menu \"" + name + "\" could not be made";
