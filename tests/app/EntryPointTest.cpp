@@ -422,7 +422,7 @@ TEST_F(EntryPointTest, StartUpIsTheColdStartAndARaceLoadAfterItInterLevel) {
   // A launcher's hand-over: behind the opaque screen the menus go and the race loads.
   LoadingScreen& screen = LoadingScreen::Open().InitStandard(true);
   screen.onFadeInComplete = [] {
-    Menu::Stash();
+    Menu<>::Stash();
     LoadingScreen::weakInstance()->OnFinishedLoading();
   };
   bool entered = false;
