@@ -46,13 +46,14 @@
 #include "net/endpoints/GameEndpoints.h"
 #include "platform/ui/UiHooks.h"
 #include "race/core/GameMode.h"
+#include "race/core/PausePopup.h"
 #include "race/core/PlayerInput.h"
 #include "race/core/standins/AdsManager.h"
-#include "race/core/standins/GenericErrorPopup.h"
 #include "ui/framework/EventGraphics.h"
 #include "ui/framework/LoadingScreen.h"
 #include "race/core/standins/MenuBackground.h"
-#include "race/core/standins/StandinPopups.h"
+#include "ui/framework/StandardPopups.h"
+#include "ui/standins/StandinPopups.h"
 #include "race/presentation/audio/Audio.h"
 #include "ui/UIServices.h"
 #include "ui/framework/Menu.h"
@@ -117,6 +118,8 @@ void UseClassicNumbers() {
 }  // namespace
 
 EntryPoint* EntryPoint::Create(bool developerStart) {
+  // The popups' templates (the start's error and login popups need them).
+  RegisterRacePopups();
   auto object = engine::GameObject::Create(objectName);
   engine::DontDestroyOnLoad(*object);
   EntryPoint* entry = object->AddComponent<EntryPoint>();
@@ -230,11 +233,11 @@ void EntryPoint::LoadNations() {
       })
       .Fail([me](const Value& reason) {
         const std::string message = Tessolt::ValueText(reason);
-        GenericErrorPopup::Open().Init(
-            LocalizationUtil::Translate("Popup/GenericErrorPopup/Error"),
-            LocalizationUtil::Translate("Popup/GenericErrorPopup/NationFail") + " " + message, [me] {
-              if (EntryPoint* entry = me.Get()) entry->LoadNations();
-            });
+        if (GenericErrorPopup* popup = Popup<GenericErrorPopup>::Open())
+          popup->Init(LocalizationUtil::Translate("Popup/GenericErrorPopup/Error"),
+                      LocalizationUtil::Translate("Popup/GenericErrorPopup/NationFail") + " " + message, [me] {
+                        if (EntryPoint* entry = me.Get()) entry->LoadNations();
+                      });
         Analytics::StartupEvent("load_nations_error", message);
       });
 }
@@ -457,6 +460,10 @@ void EntryPoint::ShowLogin() {
   }
   Analytics::StartupEvent("show_login");
   LoginPopup* popup = LoginPopup::Open();
+  if (!popup) {
+    OpenMainMenu();
+    return;
+  }
   popup->SetOpaqueBackground(true);
   engine::Handle<EntryPoint> me(this);
   popup->onClose = [me] {

@@ -12,6 +12,7 @@
 
 #include "race/core/BackgroundMode.h"
 #include "race/core/NitroTrackPlacementList.h"
+#include "race/core/PausePopup.h"
 #include "race/participant/RagdollTemplate.h"
 #include "race/presentation/compose/ComposeResources.h"
 #include "race/presentation/audio/PlayerAudio.h"
@@ -24,6 +25,7 @@ void RegisterRaceResources(const std::filesystem::path& contentDir) {
   NitroTrackPlacementList::RegisterResources(contentDir);
   PlayerAudio::RegisterTemplate(contentDir / "Player");
   GameModeTemplates::Register<BackgroundMode>("BackgroundMode");
+  RegisterRacePopups();
   // The rivals' pictures (glimra-profilepics), read on first use; a missing one is no picture.
   for (int n = 1; n <= 99; ++n) {
     const std::string name = "male" + std::to_string(n);

@@ -57,8 +57,9 @@ std::vector<ServiceRecordEntries> AllServiceEntries() {
 #undef E
 #define E(member) GLIMRA_SERVICE_ENTRY("PlatformServices", platform::PlatformServices, member)
 #define S(member) GLIMRA_SERVICE_SEAM("PlatformServices", platform::PlatformServices, member)
-  ServiceRecordEntries platformRecord = GLIMRA_RECORD("PlatformServices", platform::PlatformServices, E(localNow),
-                                                      E(rescheduleSteps), E(minimizeWindow), S(analyticsClock));
+  ServiceRecordEntries platformRecord =
+      GLIMRA_RECORD("PlatformServices", platform::PlatformServices, E(localNow), E(rescheduleSteps), E(minimizeWindow),
+                    E(showNonLocalizedAlert), S(analyticsClock));
 #undef E
 #undef S
 #define E(member) GLIMRA_SERVICE_ENTRY("FoundationServices", FoundationServices, member)
@@ -159,7 +160,6 @@ const std::vector<WaitingService>& WaitingServices() {
       {"UIServices.onboardingOverlayExists", 22},
       {"UIServices.assetPackDownloading", 11},
       {"UIServices.abortAssetPackDownload", 11},
-      {"UserDataServices.showAlert", 12},
       {"UserDataServices.battlePassExperienceName", 15},
       {"UserDataServices.storeOnLevelUp", 15},
       {"UserDataServices.debugUnlockAllTracks", 14},

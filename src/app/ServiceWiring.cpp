@@ -28,6 +28,7 @@
 #include "ui/standins/TopBar.h"
 #include "engine/Graphics.h"
 #include <SDL_video.h>
+#include "ui/framework/StandardPopups.h"
 #include "garage/SledEquipment.h"
 #include "garage/GarageStoreManager.h"
 #include "level/LevelServices.h"
@@ -113,6 +114,13 @@ void WireServices() {
     SDL_MinimizeWindow(output->window());
     return true;
   };
+  platformServices.showNonLocalizedAlert = [](int32_t type, const std::string& title, const std::string& message,
+                                              const std::string& yes, const std::string& no, int32_t fontSize) {
+    // An unknown kind shows the single OK button: the alert can always be dismissed.
+    const bool known = type == 1 || type == 6 || type == 9 || type == 14;
+    AlertPopup::ShowNonLocalized(known ? static_cast<DialogType>(type) : DialogType::Ok, title, message, yes, no,
+                                 fontSize);
+  };
   platform::PlatformServices::Install(std::move(platformServices));
 
   ZarnothUtils::FoundationServices foundation;
@@ -172,6 +180,9 @@ void WireServices() {
 
   UserDataServices userData;
   EquipmentTools::FillUserDataServices(userData);
+  userData.showAlert = [](const std::string& headerKey, const std::string& bodyKey) {
+    AlertPopup::Show(DialogType::Ok, headerKey, bodyKey, std::nullopt, std::nullopt);
+  };
   userData.itemType = [](const std::string& id) { return static_cast<int32_t>(GarageStore().GetItemType(id)); };
   userData.isKnownPart = [](const std::string& id) { return BikeUpgrades().GetBikePart(id) != nullptr; };
   userData.ownsZone = [](int32_t zone) { return PlayerData().wallet().OwnsZone(zone); };

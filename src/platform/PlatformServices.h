@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -22,6 +23,12 @@ struct PlatformServices : engine::ServicesRecord<PlatformServices> {
 
   // Minimises the game's window; false when there is none (headless). Optional; empty: none.
   std::function<bool()> minimizeWindow;
+  // Shows an alert without localisation (UiHooks::ShowNonLocalizedAlert): kind (1 a single OK
+  // button), title, message, yes and no texts, the largest font size. Optional; empty: only
+  // recorded.
+  std::function<void(int32_t type, const std::string& title, const std::string& message, const std::string& yes,
+                     const std::string& no, int32_t largestFontSize)>
+      showNonLocalizedAlert;
 
   // Seams: the game leaves these at their defaults; tests put their own in.
   // The time written with each analytics event. Empty: the system clock.

@@ -27,13 +27,13 @@
 #include "platform/tuner/PerformanceTuner.h"
 #include "platform/ui/UiHooks.h"
 #include "race/core/GameMode.h"
-#include "race/core/standins/GenericErrorPopup.h"
 #include "platform/activity/HostActivity.h"
 #include "ui/UIServices.h"
 #include "ui/framework/Menu.h"
 #include "ui/standins/StandinMenus.h"
 #include "ui/standins/TopBar.h"
 #include "ui/framework/LoadingScreen.h"
+#include "ui/framework/StandardPopups.h"
 #include "shared/FreshGarage.h"
 #include "userdata/Analytics.h"
 #include "userdata/UserDataFixture.h"
@@ -60,6 +60,8 @@ const std::vector<std::string> kFirstStart = {"agreed_to_terms_of_service",
                                               "refresh_daily_goals",
                                               "open_main_menu",
                                               "main_menu_opened"};
+
+GenericErrorPopup* CurrentErrorPopup() { return dynamic_cast<GenericErrorPopup*>(Popup<>::current()); }
 
 class EntryPointTest : public udtest::UserDataTest {
  protected:
@@ -257,19 +259,19 @@ TEST_F(EntryPointTest, ClosingTheNationsErrorRetriesUntilTheTableLoads) {
   engine::Application::SetContentPath(empty.string());
   EntryPoint* entry = EntryPoint::Create();
   ASSERT_TRUE(engine::Engine::StepUntil([] { return Logged("load_nations_error"); }, 60));
-  ASSERT_NE(GenericErrorPopup::current(), nullptr);
+  ASSERT_TRUE(engine::Engine::StepUntil([] { return CurrentErrorPopup() != nullptr; }, 60));
   engine::Engine::StepFrames(30);
   EXPECT_FALSE(entry->didLoadNations);
   EXPECT_FALSE(Logged("no_credentials_file")) << "start-up waits for the nations";
 
   // Still missing: the popup comes back.
-  GenericErrorPopup::current()->Close();
-  ASSERT_TRUE(engine::Engine::StepUntil([] { return GenericErrorPopup::current() != nullptr; }, 60));
+  CurrentErrorPopup()->Close();
+  ASSERT_TRUE(engine::Engine::StepUntil([] { return CurrentErrorPopup() != nullptr; }, 60));
   const auto errors = Actions();
   EXPECT_EQ(std::count(errors.begin(), errors.end(), "load_nations_error"), 2);
 
   engine::Application::SetContentPath(GLIMRA_SOURCE_DATA_DIR);
-  GenericErrorPopup::current()->Close();
+  CurrentErrorPopup()->Close();
   ASSERT_TRUE(BootToMenu());
   EXPECT_TRUE(entry->didLoadNations);
   EXPECT_TRUE(Logged("load_nations_success"));

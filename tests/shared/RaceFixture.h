@@ -12,6 +12,7 @@
 #include "core/GameObject.h"
 #include "race/core/GameCore.h"
 #include "race/core/GameMode.h"
+#include "race/core/PausePopup.h"
 #include "race/participant/Player.h"
 #include "race/participant/RagdollTemplate.h"
 #include "race/replay/Replay.h"
@@ -31,6 +32,7 @@ inline void UseSourceSled(bool ragdolls = false) {
 // A new mode of type M on its own scene object, named as the tests name it.
 template <class M>
 M* NewMode(const char* objectName = "mode") {
+  RegisterRacePopups();  // the pause popup and the popups the HUD opens
   return engine::GameObject::Create(objectName)->template AddComponent<M>();
 }
 

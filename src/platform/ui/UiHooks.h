@@ -23,7 +23,8 @@ class UiHooks {
   static const std::vector<UiCall>& calls();
   static void Clear();
 
-  // An alert shown without localisation; type 1 is a single OK button.
+  // An alert shown without localisation; type 1 is a single OK button. Recorded, then shown
+  // through PlatformServices::showNonLocalizedAlert.
   static void ShowNonLocalizedAlert(int32_t type, const std::string& title, const std::string& message,
                                     const std::string& yes, const std::string& no, int32_t largestFontSize);
   static void ShowLevelUpPopup(int32_t oldLevel, int32_t newLevel);

@@ -596,7 +596,7 @@ void GameMode::Unload() {
 
 void GameMode::BeginExit(bool fadeMusicToZero, std::function<void()> land) {
   gameInput.Unpause();
-  pausePopup = PausePopup{};
+  pausePopup.Reset();
   Audio::ChangeMusicPlaylist(Audio::PlayLists::MenuMusic, 1, 0.5f, true, 1);
   isExiting = true;
   LoadingScreen& screen = LoadingScreen::Open();

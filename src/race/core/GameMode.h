@@ -75,7 +75,7 @@ class GameMode : public engine::Component, public ModsGameMode, public RaceCamer
   // Set by a mode before an exit; run when the exit lands on an already open menu.
   std::function<void()> onExitToMenuCompleted;
   // The mode's pause popup; open while the race is paused from it.
-  PausePopup pausePopup;
+  RacePause pausePopup;
 
   GameMode();
   ~GameMode() override;

@@ -254,17 +254,18 @@ TEST_F(ControllerMerge, EscapeInARaceDoesNotQuitTheWindow) {
 TEST_F(GameInputGates, PausePopupStopsTimeAndResumesOnARaceButton) {
   GameInput in;
   int restarts = 0, exits = 0;
-  PausePopup popup;
+  RegisterRacePopups();
+  RacePause popup;
   popup.onRestart = [&] { ++restarts; };
   popup.onExit = [&] { ++exits; };
 
   popup.Open(&in);
   EXPECT_EQ(engine::Time::timeScale(), 0.0f);
-  EXPECT_NE(engine::GameObject::Find("PausePopup"), nullptr) << "the popup's panel is drawn while it is open";
+  EXPECT_NE(engine::GameObject::Find("PausePopup"), nullptr) << "the popup is drawn while it is open";
   popup.Resume();
   EXPECT_FALSE(popup.isOpen());
-  engine::Engine::StepFrame();
-  EXPECT_EQ(engine::GameObject::Find("PausePopup"), nullptr) << "and goes once it closes";
+  engine::Engine::StepUntil([] { return !engine::GameObject::Find("PausePopup"); }, 60);
+  EXPECT_EQ(engine::GameObject::Find("PausePopup"), nullptr) << "and goes once it has closed, time stopped or not";
   EXPECT_EQ(engine::Time::timeScale(), 0.0f) << "time waits for a race button";
   EXPECT_TRUE(in.isWaitingForInputToResume() && in.isResuming());
   in.Unpause();

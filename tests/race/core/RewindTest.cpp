@@ -17,7 +17,8 @@
 #include "race/core/Rewind.h"
 #include "race/core/hud/HUD.h"
 #include "race/core/hud/HUDRewind.h"
-#include "race/core/standins/StandinPopups.h"
+#include "ui/framework/Popup.h"
+#include "ui/standins/StandinPopups.h"
 #include "core/Log.h"
 #include "engine/render/Camera.h"
 #include "race/participant/Player.h"
@@ -484,8 +485,9 @@ TEST_F(RewindViewTest, BuyMoreOpensTheStoreOffersPopup) {
   EXPECT_EQ(popup->titleTerm, ShowStoreOffersPopup::kRewindsTitle);
   wallet = 4;
   popup->Close();
-  EXPECT_EQ(view.rewindsText, "4") << "the new balance once the popup closes";
   EXPECT_EQ(ShowStoreOffersPopup::current(), nullptr);
+  ASSERT_TRUE(engine::Engine::StepUntil([] { return !PopupTransition::isTransitioning(); }, 120));
+  EXPECT_EQ(view.rewindsText, "4") << "the new balance once the popup has closed";
 }
 
 TEST_F(RewindViewTest, TooEarlyAMomentSaysSo) {

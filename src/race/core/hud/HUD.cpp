@@ -12,7 +12,7 @@
 #include "foundation/time/RaceTimeUtil.h"
 #include "net/GlobalSettings.h"
 #include "race/core/GameCore.h"
-#include "race/core/standins/StandinPopups.h"
+#include "ui/standins/StandinPopups.h"
 #include "userdata/Analytics.h"
 #include "race/core/GameMode.h"
 #include "race/core/PlayerInput.h"

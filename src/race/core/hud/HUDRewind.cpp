@@ -10,7 +10,8 @@
 #include "level/builder/Level.h"
 #include "level/builder/LevelCommons.h"
 #include "race/core/GameMode.h"
-#include "race/core/standins/StandinPopups.h"
+#include "race/RaceServices.h"
+#include "ui/standins/StandinPopups.h"
 #include "userdata/UserDataManager.h"
 #include "userdata/Wallet.h"
 
@@ -115,7 +116,9 @@ void HUDRewind::OnClickBuyMore() {
     return;
   }
   ShowStoreOffersPopup* popup = ShowStoreOffersPopup::Open();
-  popup->InitBuyMoreRewind();
+  if (!popup) return;
+  const auto& rewindOffers = RaceServices::Get().rewindOffers;
+  popup->InitBuyMoreRewind(rewindOffers ? rewindOffers() : std::vector<std::string>{});
   popup->onClose = refresh;
 }
 

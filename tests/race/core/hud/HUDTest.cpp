@@ -22,7 +22,8 @@
 #include "net/GlobalSettings.h"
 #include "race/core/GameCore.h"
 #include "race/core/standins/ProfilePicture.h"
-#include "race/core/standins/StandinPopups.h"
+#include "ui/framework/Popup.h"
+#include "ui/standins/StandinPopups.h"
 #include "race/core/standins/TeamLogo.h"
 #include "net/endpoints/TeamRecords.h"
 #include "userdata/UserDataManager.h"
@@ -860,6 +861,8 @@ TEST_F(HUDLoginTest, LoginFromTheRacePausesItAndResumesByTheOutcome) {
     EXPECT_EQ(game.isLoginButtonEnabled(), c.buttonAfter) << c.what;
     EXPECT_EQ(Called("LoginPopup.ReloadMainMenu"), c.reloadsMenu) << c.what;
     popup->Close();
+    // The close action runs once the closing has ended.
+    ASSERT_TRUE(engine::Engine::StepUntil([] { return !PopupTransition::isTransitioning(); }, 120)) << c.what;
     EXPECT_EQ(engine::Time::timeScale(), 1.0f) << c.what;
     EXPECT_EQ(mode->gameCore->isPaused(), !c.resumed) << c.what;
     EXPECT_EQ(ZarnNet::GlobalSettings::isSyncingAllowed, c.resumed) << c.what;

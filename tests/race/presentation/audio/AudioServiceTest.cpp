@@ -269,7 +269,8 @@ TEST_F(AudioServiceTest, ThePausePopupStopsTheRaceSoundsAndResumesThemUnlessTheR
   Audio::ChangeMusicPlaylist(Audio::PlayLists::RaceMusic, 1, 0, false, 0);
   int exits = 0, restarts = 0;
   AudioParticipant* resumedFor = nullptr;
-  PausePopup popup;
+  RegisterRacePopups();
+  RacePause popup;
   popup.onExit = [&] { ++exits; };
   popup.onRestart = [&] { ++restarts; };
   popup.currentPlayerAudio = [&] {
@@ -284,10 +285,10 @@ TEST_F(AudioServiceTest, ThePausePopupStopsTheRaceSoundsAndResumesThemUnlessTheR
 
   struct Step {
     const char* button;
-    void (PausePopup::*press)();
+    void (RacePause::*press)();
     int resumes;  // the sound object's resumes after the button
   } steps[] = {
-      {"resume", &PausePopup::Resume, 1}, {"restart", &PausePopup::Restart, 2}, {"leave", &PausePopup::Exit, 2}};
+      {"resume", &RacePause::Resume, 1}, {"restart", &RacePause::Restart, 2}, {"leave", &RacePause::Exit, 2}};
   for (const Step& s : steps) {
     const int stopsBefore = sound.engineStops, clicksBefore = clicks();
     const auto loop = Audio::PlaySound("burnout_loop");

@@ -1,5 +1,6 @@
-// The login and store-offers popups as the race calls them: a panel above the HUD that takes the
-// pointers, the close button through the event system, the callbacks once, the record of calls.
+// The login and store-offers popups as the race calls them: popups above the HUD whose backdrop
+// takes the pointers, the close button through the event system, the callbacks once, the record
+// of calls.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -10,10 +11,11 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "foundation/localization/LocalizationManager.h"
-#include "race/core/standins/StandinPopups.h"
+#include "enginekit/scene/UIHelpers.h"
 #include "shared/FreshUserData.h"
-#include "shared/ServicesScope.h"
-#include "race/RaceServices.h"
+#include "ui/framework/Popup.h"
+#include "ui/framework/StandardPopups.h"
+#include "ui/standins/StandinPopups.h"
 
 namespace {
 
@@ -26,7 +28,9 @@ class StandinPopupsTest : public ::testing::Test {
     engine::Canvas::SetScreenSize(1280, 720);
     glimra::testkit::FreshUserData();
     StandinPopupCalls::Clear();
-    events = engine::CreateUIObject("EventSystem")->AddComponent<engine::EventSystem>();
+    RegisterStandardPopupResources();
+    RegisterStandinPopups();
+    EventSystemManager::instance();
   }
   void TearDown() override {
     StandinPopupCalls::Clear();
@@ -40,21 +44,23 @@ class StandinPopupsTest : public ::testing::Test {
   }
   void Tap(Vector2 at, int finger = 0) {
     engine::Canvas::ForceUpdateCanvases();
+    engine::EventSystem* events = engine::EventSystem::current();
     events->Process({finger, engine::PointerSample::Phase::Began, at});
     events->Process({finger, engine::PointerSample::Phase::Ended, at});
   }
-  engine::EventSystem* events = nullptr;
+  // Until the popup has opened, or closed.
+  static void Settle() {
+    engine::Engine::StepUntil([] { return !PopupTransition::isTransitioning(); }, 120);
+  }
 };
 
 TEST_F(StandinPopupsTest, StoreOffersForRewindsShowsTheCountAndClosesOnce) {
   LocalizationManager::SetTerm(ShowStoreOffersPopup::kRewindsTitle, "Get more rewinds");
-  ServicesScope<RaceServices> services([](RaceServices& s) {
-    s.rewindOffers = [] { return std::vector<std::string>{"rewinds_5", "rewinds_20"}; };
-  });
   int closed = 0;
   ShowStoreOffersPopup* popup = ShowStoreOffersPopup::Open();
-  popup->InitBuyMoreRewind();
+  popup->InitBuyMoreRewind({"rewinds_5", "rewinds_20"});
   popup->onClose = [&] { ++closed; };
+  Settle();
   EXPECT_EQ(ShowStoreOffersPopup::current(), popup);
   EXPECT_EQ(popup->title->text(), "Get more rewinds");
   EXPECT_EQ(popup->rewindCount, 0) << "a fresh wallet";
@@ -62,10 +68,10 @@ TEST_F(StandinPopupsTest, StoreOffersForRewindsShowsTheCountAndClosesOnce) {
   EXPECT_EQ(popup->message->text(), "0\nrewinds_5\nrewinds_20");
 
   Tap(Centre(popup->closeButton->transform()));
-  EXPECT_EQ(closed, 1);
   EXPECT_EQ(ShowStoreOffersPopup::current(), nullptr);
   popup->Close();  // a second press before the panel is gone
-  EXPECT_EQ(closed, 1) << "the close callback runs once";
+  Settle();
+  EXPECT_EQ(closed, 1) << "the close callback runs once, when the closing has ended";
   EXPECT_EQ(StandinPopupCalls::All(),
             (std::vector<std::string>{"ShowStoreOffersPopup.Open", "ShowStoreOffersPopup.InitBuyMoreRewind 0 2",
                                       "ShowStoreOffersPopup.Close"}));
@@ -90,7 +96,8 @@ TEST_F(StandinPopupsTest, LoginReportsTheAccountAndCoversWhatIsBehindIt) {
   popup->SetOpaqueBackground(true);
   popup->onLoggedIn = [&](bool isNew) { seen.push_back(isNew ? "new" : "existing"); };
   popup->onClose = [&] { seen.push_back("closed"); };
-  EXPECT_EQ(popup->background->color.a, 1) << "opaque";
+  Settle();
+  EXPECT_EQ(popup->canvas()->rawImage->color, (engine::Color{0, 0, 0, 1})) << "opaque";
   Tap({50, 50});
   EXPECT_EQ(pressedBelow, 1) << "the backdrop takes the pointer";
 
@@ -100,10 +107,13 @@ TEST_F(StandinPopupsTest, LoginReportsTheAccountAndCoversWhatIsBehindIt) {
   LoginPopup* second = LoginPopup::Open();
   EXPECT_NE(second, popup);
   EXPECT_EQ(LoginPopup::current(), second);
-  EXPECT_EQ(second->background->color.a, 0.6f) << "see-through unless asked";
+  Settle();
+  EXPECT_EQ(seen, (std::vector<std::string>{"new", "closed"}));
+  EXPECT_FALSE(second->useOpaqueBackground()) << "blurred unless asked";
+  EXPECT_LT(second->canvas()->rawImage->color.r, 1);
   Tap(Centre(second->closeButton->transform()));
   EXPECT_EQ(LoginPopup::current(), nullptr);
-  EXPECT_EQ(seen, (std::vector<std::string>{"new", "closed"}));
+  Settle();
   engine::Engine::StepFrame();
   Tap({50, 50});
   EXPECT_EQ(pressedBelow, 2) << "gone with the popup";
