@@ -108,18 +108,18 @@ void WireServices() {
   platform::PlatformServices platformServices;
   platformServices.localNow = [] { return ZarnothUtils::DateTime::Now().Ticks(); };
   platformServices.rescheduleSteps = [] { ZarnNet::Glimra::UserData::ScheduleNextDeliveryNotification(); };
-  platformServices.minimizeWindow = [] {
-    engine::Graphics* output = engine::Graphics::latest();
-    if (!output || output->isHeadless()) return false;
-    SDL_MinimizeWindow(output->window());
-    return true;
-  };
   platformServices.showNonLocalizedAlert = [](int32_t type, const std::string& title, const std::string& message,
                                               const std::string& yes, const std::string& no, int32_t fontSize) {
     // An unknown kind shows the single OK button: the alert can always be dismissed.
     const bool known = type == 1 || type == 6 || type == 9 || type == 14;
     AlertPopup::ShowNonLocalized(known ? static_cast<DialogType>(type) : DialogType::Ok, title, message, yes, no,
                                  fontSize);
+  };
+  platformServices.minimizeWindow = [] {
+    engine::Graphics* output = engine::Graphics::latest();
+    if (!output || output->isHeadless()) return false;
+    SDL_MinimizeWindow(output->window());
+    return true;
   };
   platform::PlatformServices::Install(std::move(platformServices));
 
@@ -298,10 +298,6 @@ void WireServices() {
     return sledpower::BuildPanel(parent);
   };
   ui.isFirstStartup = [] { return EntryPoint::isFirstStartup(); };
-  // Interface sounds through the audio service, at full volume; before it exists, silent.
-  ui.playSound = [](const std::string& sound) {
-    if (!sound.empty() && Audio::hasInstance()) Audio::PlaySound(sound, 1.0f);
-  };
   UIServices::Install(std::move(ui));
   RaceServices race;
   race.transparentHud = [] { return PlayerData().settings.data.transparentHud; };

@@ -69,10 +69,6 @@ struct UIServices : engine::ServicesRecord<UIServices> {
   std::function<void(const std::string& menuName, bool remove)> switchSceneRenderVisibility;
 
   // --- popups ---
-  // A popup covering the whole screen hides the menu background while it is fully shown
-  // (remove false) and lets it draw again (remove true), by the popup's object name.
-  // Optional; empty: no menu background.
-  std::function<void(const std::string& name, bool remove)> switchBackgroundSceneRenderVisibility;
   // A standard question or alert popup settled: its type name and the result (Ok 1, Yes 2, No 4,
   // Cancel 8; 0 unanswered). A seam: the game leaves it empty, harnesses print it.
   std::function<void(std::string_view popupType, int32_t result)> popupSettled;

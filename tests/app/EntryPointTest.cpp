@@ -27,13 +27,13 @@
 #include "platform/tuner/PerformanceTuner.h"
 #include "platform/ui/UiHooks.h"
 #include "race/core/GameMode.h"
+#include "ui/framework/StandardPopups.h"
 #include "platform/activity/HostActivity.h"
 #include "ui/UIServices.h"
 #include "ui/framework/Menu.h"
 #include "ui/standins/StandinMenus.h"
 #include "ui/standins/TopBar.h"
 #include "ui/framework/LoadingScreen.h"
-#include "ui/framework/StandardPopups.h"
 #include "shared/FreshGarage.h"
 #include "userdata/Analytics.h"
 #include "userdata/UserDataFixture.h"
@@ -246,8 +246,8 @@ TEST_F(EntryPointTest, EnteringTheFirstSceneAgainOnlyOpensTheMainMenuAfterAFrame
   engine::Engine::StepFrame();  // Start: the routine waits a frame
   EXPECT_FALSE(InMainMenu());
   ASSERT_TRUE(engine::Engine::StepUntil([] { return InMainMenu(); }, 5));
-  engine::Engine::StepFrames(3);
-  EXPECT_TRUE(again->didEnterMainMenu);
+  // Entered once its opening transition has played.
+  EXPECT_TRUE(engine::Engine::StepUntil([again] { return again->didEnterMainMenu; }, 60));
   auto expected = before;
   expected.push_back("open_main_menu");
   expected.push_back("main_menu_opened");

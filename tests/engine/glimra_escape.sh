@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# The window closes when the player presses Escape: start the game without a frame limit under a
-# virtual X server, press Escape in its window, and expect a clean exit.
+# The window closes when the player quits with the keys: start the game without a frame limit
+# under a virtual X server; Escape on the main menu asks whether to quit (the game goes on), and
+# Enter presses the question's first button, Yes: a clean exit. While the game still starts (its
+# loading screen) Escape does nothing, so the pair is sent until the game has gone.
 #   glimra_escape.sh GLIMRA WORKDIR
 set -euo pipefail
 glimra=$1 work=$2
@@ -9,30 +11,29 @@ xvfb-run -a -s "-screen 0 1600x900x24" bash -c '
   "$1" --data-dir "$2/data" &
   pid=$!
   # Waits for the window to be mapped, then types into it. While the game starts, xdotool can
-  # fail on the window it found (BadWindow), sometimes after the key went through: the game gone
-  # is then the answer (its exit status is checked below); otherwise look for it again.
-  sent=0
-  for wait_s in 30 10 10 10 10; do
-    if timeout "$wait_s" xdotool search --sync --onlyvisible --name "^Glimra$" windowfocus --sync key --clearmodifiers Escape; then
-      sent=1
-      break
-    fi
+  # fail on the window it found (BadWindow): the next round tries again.
+  asked=0
+  for round in $(seq 1 20); do
+    timeout 10 xdotool search --sync --onlyvisible --name "^Glimra$" windowfocus --sync key --clearmodifiers Escape \
+      2>/dev/null || true
+    sleep 1
     if ! kill -0 "$pid" 2>/dev/null; then
-      sent=1
+      wait "$pid" || true
+      echo "the game ended on Escape without asking"
+      exit 1
+    fi
+    timeout 10 xdotool search --onlyvisible --name "^Glimra$" windowfocus --sync key --clearmodifiers Return \
+      2>/dev/null || true
+    if timeout 2 tail --pid="$pid" -f /dev/null; then
+      asked=1
       break
     fi
-    sleep 0.5
   done
-  if [ "$sent" != 1 ]; then
+  if [ "$asked" != 1 ]; then
     kill "$pid" 2>/dev/null || true
-    echo "no window to press Escape in"
-    exit 1
-  fi
-  if ! timeout 30 tail --pid="$pid" -f /dev/null; then
-    kill "$pid" 2>/dev/null || true
-    echo "the game did not close on Escape"
+    echo "the game did not close on Escape and Enter"
     exit 1
   fi
   wait "$pid"
 ' _ "$glimra" "$work"
-echo "ok: closed on Escape"
+echo "ok: Escape asked, Enter quit"

@@ -46,9 +46,8 @@ void RefreshTopBar() {
 
 // The tween description's opening or closing tween; an empty tween when it has none.
 engine::Tween StartTween(Popup<>& popup, bool open) {
-  (void)popup;
-  (void)open;
-  return {};
+  if (popup.transitions.empty()) return {};
+  return open ? popup.transitions.OpenTweenAnimation() : popup.transitions.CloseTweenAnimation();
 }
 
 template <class T>
@@ -157,7 +156,11 @@ Popup<>* Popup<>::CreateNamed(const std::string& typeName, const PopupTemplate& 
   return popup;
 }
 
-void Popup<>::AttachTransitions() {}
+void Popup<>::AttachTransitions() {
+  transitions.popup = engine::Handle<engine::Component>(this);
+  // Opened while the game stands still: its tweens run on real time, as its animator does.
+  if (engine::Time::timeScale() == 0.0f) transitions.unscaledTime = true;
+}
 
 void Popup<>::Show(bool animateTransition) {
   closing_ = false;
@@ -254,7 +257,7 @@ void Popup<>::BeforeLeave() {
 
 void Popup<>::OnTransitionEnded() {
   if (!isHidingBackgroundScene) return;
-  if (const auto& hide = UIServices::Get().switchBackgroundSceneRenderVisibility) {
+  if (const auto& hide = UIServices::Get().switchSceneRenderVisibility) {
     hide(gameObject().name, false);
     registeredOnBackground_ = true;
   }
@@ -264,7 +267,7 @@ void Popup<>::OnCloseTransitionStarted() { RemoveBackgroundRegistration(); }
 
 void Popup<>::RemoveBackgroundRegistration() {
   if (!isHidingBackgroundScene) return;
-  const auto& visibility = UIServices::Get().switchBackgroundSceneRenderVisibility;
+  const auto& visibility = UIServices::Get().switchSceneRenderVisibility;
   if (visibility && registeredOnBackground_) visibility(gameObject().name, true);
   registeredOnBackground_ = false;
 }

@@ -30,6 +30,7 @@
 #include "race/core/standins/MenuBackground.h"
 #include "shared/MenuStack.h"
 #include "shared/ServicesScope.h"
+#include "ui/framework/BackButtonHandler.h"
 #include "ui/UIServices.h"
 #include "ui/standins/TopBar.h"
 #include "race/ai/PedalToTheMetalAI.h"
@@ -66,7 +67,8 @@ class LoopMode : public PlayMode<LoopMode> {
   std::optional<std::string> eventName;
   int pausesOpened = 0;
 
-  void OnBackButton() override {}
+  // The back key pauses, as the racing modes' do.
+  void OnBackButton() override { BackToPause(); }
   PauseExitAction pauseExitAction() const override { return action; }
   bool canRestartAfterFinishLine() const override { return restartAfterFinish; }
   const std::string* raceEventName() const override { return eventName ? &*eventName : nullptr; }
@@ -513,6 +515,34 @@ TEST_F(GameModeLoopTest, AKeyOrPadControlResumesTheRaceAfterThePopup) {
     engine::Engine::StepFrame();
   }
   PlayerInput::Clearbindings();
+}
+
+TEST_F(GameModeLoopTest, EscapeReachesTheModeOnceThroughTheBackKey) {
+  using engine::Input;
+  ServicesScope<UIServices> ui([this](UIServices& s) {
+    s.raceModeExists = [] { return GameMode::current != nullptr; };
+    s.raceModeBack = [this] { mode->OnBackButton(); };
+  });
+  BackButtonHandler::EnsureExistance();
+  mode->playerInput = &PlayerInput::CreateWithDefaultBindings();
+  StartRace();
+  auto key = [&](engine::KeyCode k, bool down) {
+    Input::InjectKey(k, down);
+    engine::Engine::StepFrame();
+    Step();
+  };
+  key(engine::KeyCode::Escape, true);
+  EXPECT_TRUE(mode->pausePopup.isOpen()) << "Escape pauses";
+  EXPECT_EQ(mode->pausesOpened, 1);
+  for (int i = 0; i < 5; ++i) Step();
+  EXPECT_TRUE(mode->pausePopup.isOpen()) << "one press is one pause, not a pause and a resume";
+  key(engine::KeyCode::Escape, false);
+  key(engine::KeyCode::Escape, true);
+  EXPECT_FALSE(mode->pausePopup.isOpen()) << "Escape again resumes";
+  EXPECT_TRUE(mode->gameInput.isWaitingForInputToResume());
+  key(engine::KeyCode::Escape, false);
+  EXPECT_EQ(mode->pausesOpened, 1);
+  EXPECT_FALSE(engine::Application::quitRequested()) << "a race never quits on Escape";
 }
 
 TEST_F(GameModeLoopTest, ThePauseKeyAgainResumesThePopupAndTheRestartKeyRestarts) {

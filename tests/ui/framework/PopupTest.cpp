@@ -227,7 +227,7 @@ TEST_F(PopupTest, MissingTemplatesAreLoggedAndNothingIsMade) {
 
 TEST_F(PopupTest, ACoveringPopupHidesTheMenuBackgroundOnlyWhileFullyShown) {
   std::vector<std::string> background;
-  ui->switchBackgroundSceneRenderVisibility = [&](const std::string& name, bool remove) {
+  ui->switchSceneRenderVisibility = [&](const std::string& name, bool remove) {
     background.push_back(name + (remove ? " -" : " +"));
   };
   ProbePopup* popup = Popup<ProbePopup>::OpenImmediate();
