@@ -127,10 +127,11 @@ std::vector<ServiceRecordEntries> AllServiceEntries() {
 #define S(member) GLIMRA_SERVICE_SEAM("UIServices", UIServices, member)
   ServiceRecordEntries ui =
       GLIMRA_RECORD("UIServices", UIServices, E(raceModeExists), E(raceModeBack), E(raceModeForceExitToMenu), E(raceId),
-                    E(playSound), E(musicFadeToVolume), E(topBar), E(destroySledPartAtlas), E(switchSceneRenderVisibility),
-                    S(popupSettled), E(buildSledPowerPanel),
-                    E(isFirstStartup), E(teamEventRace), E(raceEventHasEnded), E(duelMatchmakingShowing),
-                    E(onboardingOverlayExists), E(assetPackDownloading), E(abortAssetPackDownload));
+                    E(playSound), E(musicFadeToVolume), E(topBar), E(destroySledPartAtlas),
+                    E(switchSceneRenderVisibility), E(switchBackgroundSceneRenderVisibility), S(popupSettled),
+                    E(buildSledPowerPanel), E(isFirstStartup), E(teamEventRace), E(raceEventHasEnded),
+                    E(duelMatchmakingShowing), E(onboardingOverlayExists), E(assetPackDownloading),
+                    E(abortAssetPackDownload));
 #undef E
 #undef S
 #define E(member) GLIMRA_SERVICE_ENTRY("UserDataObjects", UserDataObjects, member)
@@ -184,6 +185,7 @@ const std::vector<WaitingService>& WaitingServices() {
       {"RaceServices.trackChallengesCompletedOnCurrentTrack", 14},
       {"UIServices.playSound", 8},
       {"UIServices.switchSceneRenderVisibility", 12},
+      {"UIServices.switchBackgroundSceneRenderVisibility", 12},
       {"UIServices.teamEventRace", 21},
       {"UIServices.raceEventHasEnded", 18},
   };
