@@ -1,6 +1,7 @@
 // The developer menu headless at 1280x720, as `glimra --headless --dev-menu DevMenu` runs it:
 //   BM_PopupOpen   a click on "Alert" to the first drawn frame that shows the popup over its
-//                  blurred backdrop: wall time per opening (target: at most 100 ms);
+//                  blurred backdrop: wall time per opening (target: at most 100 ms), and the
+//                  frames it took (the press's frame included);
 //   BM_MenuFrame   that screen with the alert open: one frame's drawing (median; target 8 ms),
 //                  with the framework's CPU beside it as counters: the frame's update
 //                  (update_ms) and the canvases' layout and draw lists (layout_ms).
@@ -25,6 +26,8 @@
 #include "engine/input/Input.h"
 #include "engine/ui/Canvas.h"
 #include "race/presentation/audio/Audio.h"
+#include "ui/framework/MenuTransition.h"
+#include "ui/framework/Popup.h"
 #include "shared/TempDir.h"
 
 namespace {
@@ -63,10 +66,15 @@ struct Screen {
       problem = "the developer menu did not start";
       return;
     }
-    // Start-up, the main menu and the developer menu's opening.
-    for (int frame = 0; frame < 600 && DevMenuHarness::state() != DevMenuHarness::State::Running; ++frame) Frame();
+    // Start-up, the main menu and the developer menu's opening (the harness's run, without a
+    // script, ends a second in: the screens stay).
+    auto opened = [] {
+      const auto s = DevMenuHarness::state();
+      return s == DevMenuHarness::State::Running || s == DevMenuHarness::State::Done;
+    };
+    for (int frame = 0; frame < 600 && !opened(); ++frame) Frame();
     for (int frame = 0; frame < 60; ++frame) Frame();
-    if (DevMenuHarness::state() != DevMenuHarness::State::Running) problem = "the developer menu did not open";
+    if (!opened()) problem = "the developer menu did not open";
   }
 
   void Draw() {
@@ -87,12 +95,18 @@ struct Screen {
     engine::Input::InjectTouch(9, engine::TouchPhase::Ended, *at);
     return true;
   }
-  // Frames until the alert shows over its blurred backdrop; false after two seconds.
-  bool OpenAlert() {
+  // Frames until the alert shows over its blurred backdrop (each drawn frame finished); false
+  // after two seconds. `frames` counts them, the press's included.
+  bool OpenAlert(int* frames = nullptr) {
     if (!Click(DevMenu::kAlert)) return false;
+    graphics->Finish();
     for (int frame = 0; frame < 120; ++frame) {
       Frame();
-      if (DevMenuScreens::TopPopupShowsBlur()) return true;
+      graphics->Finish();
+      if (DevMenuScreens::TopPopupShowsBlur()) {
+        if (frames) *frames = frame + 2;
+        return true;
+      }
     }
     return false;
   }
@@ -101,8 +115,11 @@ struct Screen {
     engine::Input::InjectKey(engine::KeyCode::Escape, true);
     Frame();
     engine::Input::InjectKey(engine::KeyCode::Escape, false);
-    for (int frame = 0; frame < 60 && !DevMenuScreens::PopupNames().empty(); ++frame) Frame();
-    for (int frame = 0; frame < 10; ++frame) Frame();
+    for (int frame = 0; frame < 120 && (!DevMenuScreens::PopupNames().empty() || PopupTransition::isTransitioning() ||
+                                        MenuTransition::isTransitioning());
+         ++frame)
+      Frame();
+    for (int frame = 0; frame < 30; ++frame) Frame();
   }
 };
 
@@ -117,9 +134,10 @@ void BM_PopupOpen(benchmark::State& state) {
     state.SkipWithError(screen.problem.c_str());
     return;
   }
+  int frames = 0;
   for (auto _ : state) {
     const auto begin = Clock::now();
-    const bool shown = screen.OpenAlert();
+    const bool shown = screen.OpenAlert(&frames);
     state.SetIterationTime(Seconds(begin));
     if (!shown) {
       state.SkipWithError("the alert did not show over a blurred backdrop within two seconds");
@@ -129,6 +147,7 @@ void BM_PopupOpen(benchmark::State& state) {
     screen.CloseAlert();
     state.ResumeTiming();
   }
+  state.counters["frames"] = frames;
 }
 
 void BM_MenuFrame(benchmark::State& state) {
@@ -152,7 +171,9 @@ void BM_MenuFrame(benchmark::State& state) {
     layout.push_back(Seconds(t));
     state.ResumeTiming();
     t = Clock::now();
+    // Drawn and finished: the frame's whole drawing, not only its submission.
     screen.Draw();
+    screen.graphics->Finish();
     const double spent = Seconds(t);
     draw.push_back(spent);
     state.SetIterationTime(spent);
