@@ -35,6 +35,8 @@ void BlurBackground::Capture(bool captureBackgroundForBlur, std::function<void()
 int BlurBackground::capturesInProgress() { return gCapturing; }
 
 void BlurBackground::UseDefaultMaterials() {
+  // Materials of the template name the shaders too.
+  engine::RegisterBlurShaders();
   if (!texToTexBlurHorizontally) texToTexBlurHorizontally = MakeBlurHorizontally();
   if (!texToTexBlurVertically) texToTexBlurVertically = MakeBlurVertically();
   if (!texturedUnlit) texturedUnlit = MakeTexturedUnlit();
