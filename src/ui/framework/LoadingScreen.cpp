@@ -59,7 +59,13 @@ std::string Translate(const std::string& term) { return LocalizationManager::Get
 }  // namespace
 
 engine::Handle<engine::GameObject> LoadingScreen::CreateInstanceObject() {
-  if (UIResources::Has(UIResources::kLoadingScreen)) return UIResources::Instantiate(UIResources::kLoadingScreen);
+  if (UIResources::Has(UIResources::kLoadingScreen)) {
+    engine::Handle<engine::GameObject> go = UIResources::Instantiate(UIResources::kLoadingScreen);
+    if (go && go->GetComponent<LoadingScreen>()) return go;
+    // Every caller needs a screen: a broken template falls back to the code one.
+    engine::Log::Error("The template \"LoadingScreen\" made no loading screen");
+    if (go) engine::Destroy(go);
+  }
   return BuildTemplate();
 }
 
