@@ -85,7 +85,6 @@ TEST_F(SelectableLook, EachStateShowsItsTintTimesTheMultiplier) {
   for (const Case& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.state));
     Enter(c.state);
-    Engine::StepFrame();
     EXPECT_EQ(button->currentState(), c.state);
     EXPECT_EQ(button->shownState(), c.state);
     EXPECT_TRUE(Near(image->stateTint, c.tint)) << image->stateTint.r << " " << image->stateTint.a;
@@ -125,24 +124,31 @@ TEST_F(SelectableLook, KeyboardSelectionMovesTheSelectedLookBetweenControls) {
   auto* otherImage = rt->gameObject().AddComponent<Image>();
   auto* other = rt->gameObject().AddComponent<Button>();
   other->colors.selectedColor = {0, 1, 0, 1};
-  button->Select();
+  // The screen on top selects its first control; the arrows move on from it.
+  es->navigationRoot = [this] { return &canvas->gameObject(); };
+  Engine::StepFrame();
   EXPECT_EQ(es->currentSelectedGameObject(), &button->gameObject());
   EXPECT_TRUE(button->hasSelection());
   EXPECT_EQ(image->stateTint, button->colors.selectedColor);
-  other->Select();
+  es->Move(MoveDirection::Up);
   EXPECT_FALSE(button->hasSelection()) << "selecting another deselects";
   EXPECT_EQ(image->stateTint, button->colors.normalColor);
   EXPECT_EQ(otherImage->stateTint, (Color{0, 1, 0, 1}));
+  button->Select();
+  EXPECT_EQ(button->currentState(), State::Selected);
+  EXPECT_EQ(other->currentState(), State::Normal);
+  other->Select();
   // Turning the selected one off and on keeps the selection, and shows it again.
   rt->gameObject().SetActive(false);
   EXPECT_FALSE(other->hasSelection());
   rt->gameObject().SetActive(true);
   EXPECT_TRUE(other->hasSelection());
   EXPECT_EQ(other->currentState(), State::Selected);
-  // A destroyed selection is none.
+  // A destroyed selection gives way to the screen's first control.
   Destroy(rt->gameObject());
   Engine::StepFrame();
-  EXPECT_EQ(es->currentSelectedGameObject(), nullptr);
+  EXPECT_EQ(es->currentSelectedGameObject(), &button->gameObject());
+  EXPECT_EQ(button->currentState(), State::Selected);
 }
 
 TEST_F(SelectableLook, ATintCrossFadesOnTheRealClockOverTheFadeDuration) {

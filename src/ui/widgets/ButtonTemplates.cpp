@@ -143,6 +143,8 @@ NormalizedButtonParts BuildNormalizedButton(RectTransform& parent, std::string n
     *slots[i] = img;
   }
   button->proceedGlow = parts.glow;
+  // The keyboard and pad selection's look, shared by every style.
+  button->spriteState.selectedSprite = Find(sprites, "Button_Selected");
   parts.label = Label(*rt, label, size.y * 0.36f);
   button->updatedColorTexts.push_back(parts.label);
   parts.menuButton = go->AddComponent<MenuButton>();

@@ -1,9 +1,9 @@
 #pragma once
 // The buttons' templates, built in code: what a screen or popup puts in its layout. Sprites come
 // from the given atlas by name ("Button_Proceed", "Button_Proceed_Pressed", ... "Button_Glow",
-// "Toggle_On", "Toggle_Off", "Tab_Selected", "Tab_Unselected", "Switch_Left", "Switch_Right",
-// "Switch_Neutral"); without an atlas, or for a name it lacks, a solid image of the style's
-// colour stands in.
+// "Button_Selected", "Toggle_On", "Toggle_Off", "Tab_Selected", "Tab_Unselected", "Switch_Left",
+// "Switch_Right", "Switch_Neutral"); without an atlas, or for a name it lacks, a solid image of
+// the style's colour stands in.
 #include <string>
 #include <string_view>
 #include <vector>

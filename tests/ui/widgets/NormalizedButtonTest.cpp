@@ -161,3 +161,26 @@ TEST_F(NormalizedButtonTest, TheTemplateLabelsThroughItsMenuButton) {
   EXPECT_EQ(button->status, Status::Disabled);
   EXPECT_TRUE(parts.menuButton->active->activeSelf()) << "no disabled look of its own: the status images show";
 }
+
+TEST_F(NormalizedButtonTest, TheTemplateTakesItsSpritesByNameAndStandsInWithColours) {
+  engine::SpriteAtlas atlas(nullptr);
+  atlas.Add("Button_Positive", {0, 0, 64, 64}, {16, 16, 16, 16});
+  atlas.Add("Button_Positive_Pressed", {64, 0, 64, 64});
+  atlas.Add("Button_Selected", {128, 0, 64, 64});
+  auto made = WidgetTemplates::BuildNormalizedButton(*engine::AsRect(canvas->transform()), "Sprited", "Go",
+                                                     Status::Positive, {300, 100}, &atlas);
+  NormalizedButton* b = made.button;
+  EXPECT_EQ(b->positive->sprite, atlas.GetSprite("Button_Positive"));
+  EXPECT_EQ(b->positive->type, Image::Type::Sliced) << "a sprite with borders is sliced";
+  EXPECT_EQ(b->spriteState.pressedSprite, atlas.GetSprite("Button_Positive_Pressed"));
+  EXPECT_EQ(b->spriteState.selectedSprite, atlas.GetSprite("Button_Selected"));
+  EXPECT_EQ(b->negative->sprite, nullptr);
+  EXPECT_EQ(b->negative->color, WidgetTemplates::StatusColor(Status::Negative)) << "no sprite: the style's colour";
+  // Selected by keyboard or pad: the selected look on the shown style, gone when deselected.
+  b->Select();
+  EXPECT_EQ(b->positive->activeSprite(), atlas.GetSprite("Button_Selected"));
+  es->SetSelectedGameObject(nullptr);
+  EXPECT_EQ(b->positive->activeSprite(), atlas.GetSprite("Button_Positive"));
+  EXPECT_EQ(WidgetTemplates::StatusSpriteName(Status::Tertiary), "Button_Tertiary");
+  EXPECT_EQ(WidgetTemplates::StatusPressedSpriteName(Status::Proceed), "Button_Proceed_Pressed");
+}
