@@ -298,6 +298,10 @@ void WireServices() {
     return sledpower::BuildPanel(parent);
   };
   ui.isFirstStartup = [] { return EntryPoint::isFirstStartup(); };
+  // Interface sounds through the audio service, at full volume; before it exists, silent.
+  ui.playSound = [](const std::string& sound) {
+    if (!sound.empty() && Audio::hasInstance()) Audio::PlaySound(sound, 1.0f);
+  };
   UIServices::Install(std::move(ui));
   RaceServices race;
   race.transparentHud = [] { return PlayerData().settings.data.transparentHud; };

@@ -22,6 +22,12 @@
 #include "userdata/MyUserData.h"
 #include "userdata/sections/Settings.h"
 #include "userdata/nations/UserNation.h"
+#include "enginekit/scene/UIHelpers.h"
+#include "foundation/localization/LocalizationManager.h"
+#include "platform/ui/UiHooks.h"
+#include "race/core/PausePopup.h"
+#include "ui/framework/StandardPopups.h"
+#include "userdata/UserDataServices.h"
 #include "foundation/FoundationServices.h"
 #include "foundation/files/FileUtil.h"
 #include "foundation/util/ErrorUtil.h"
@@ -118,6 +124,40 @@ TEST_F(Wired, StartUpLeavesNoRequiredServiceEmpty) {
 }
 
 // The settings the player chose reach the layers that read them through the records.
+// The lower layers' alerts open the alert popup: the player data's recorded hook, unlocalised,
+// and its localised one; an unknown kind still has its OK button.
+TEST_F(Wired, TheLowerLayersAlertsOpenTheAlertPopup) {
+  RegisterRacePopups();
+  EventSystemManager::instance();
+  auto shown = [] {
+    EXPECT_TRUE(engine::Engine::StepUntil([] { return !PopupTransition::isTransitioning(); }, 60));
+    return dynamic_cast<AlertPopup*>(Popup<>::current());
+  };
+  platform::UiHooks::ShowNonLocalizedAlert(1, "Oops!", "You can't afford this item!", "", "", 30);
+  AlertPopup* alert = shown();
+  ASSERT_NE(alert, nullptr);
+  EXPECT_EQ(alert->title.label->text(), "Oops!");
+  EXPECT_EQ(alert->message.label->text(), "You can't afford this item!");
+  EXPECT_EQ(alert->type, DialogType::Ok);
+  EXPECT_EQ(platform::UiHooks::calls().back().kind, "alert") << "still recorded";
+  alert->CloseImmediate();
+
+  platform::UiHooks::ShowNonLocalizedAlert(3, "", "odd kind", "", "", 0);
+  ASSERT_NE(shown(), nullptr);
+  EXPECT_EQ(static_cast<AlertPopup*>(Popup<>::current())->type, DialogType::Ok);
+  Popup<>::current()->CloseImmediate();
+
+  LocalizationManager::SetTerm("Test/Header", "Full");
+  LocalizationManager::SetTerm("Test/Body", "The disk is full");
+  UserDataServices::Get().showAlert("Test/Header", "Test/Body");
+  alert = shown();
+  ASSERT_NE(alert, nullptr);
+  EXPECT_EQ(alert->title.label->text(), "Full");
+  EXPECT_EQ(alert->message.label->text(), "The disk is full");
+  Popup<>::DestroyAll();
+  engine::Engine::StepFrame();
+}
+
 TEST_F(Wired, ThePlayersSettingsReachTheLowerLayers) {
   auto& settings = PlayerData().settings.data;
   const auto saved = settings;

@@ -31,7 +31,8 @@ void UiHooks::Clear() { state() = State{}; }
 void UiHooks::ShowNonLocalizedAlert(int32_t type, const std::string& title, const std::string& message,
                                     const std::string& yes, const std::string& no, int32_t largestFontSize) {
   Record("alert", std::to_string(type) + "|" + title + "|" + message + "|" + yes + "|" + no, largestFontSize);
-  if (const auto& show = PlatformServices::Get().showNonLocalizedAlert) show(type, title, message, yes, no, largestFontSize);
+  if (const auto& show = PlatformServices::Get().showNonLocalizedAlert)
+    show(type, title, message, yes, no, largestFontSize);
 }
 
 void UiHooks::ShowLevelUpPopup(int32_t oldLevel, int32_t newLevel) {

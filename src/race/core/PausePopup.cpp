@@ -51,8 +51,8 @@ engine::Handle<engine::GameObject> PausePopup::Build() {
   const float width = 280, gap = 30, span = 4 * width + 3 * gap;
   float x = -span / 2 + width / 2;
   for (const Slot& slot : slots) {
-    *slot.button = L::Button(*panel, slot.name, {0.5f, 0}, {x, 90}, {width, 110},
-                             LocalizationManager::GetTranslation(slot.term));
+    *slot.button =
+        L::Button(*panel, slot.name, {0.5f, 0}, {x, 90}, {width, 110}, LocalizationManager::GetTranslation(slot.term));
     PausePopup* self = popup;
     auto act = slot.act;
     (*slot.button)->onClick.AddListener([self, act] {

@@ -57,7 +57,7 @@ TEST_F(PopupTest, ShowingAgainStartsFromTheTemplatesOrderAndDepth) {
   EXPECT_EQ(Popup<>::popupList(), (std::vector<Popup<>*>{other, popup}));
 }
 
-TEST_F(PopupTest, DISABLED_AnAnimatedPopupShowsOnceItsCaptureHasFinished) {
+TEST_F(PopupTest, AnAnimatedPopupShowsOnceItsCaptureHasFinished) {
   struct Case {
     bool blur;
     int framesBeforeListed;
@@ -84,7 +84,7 @@ TEST_F(PopupTest, DISABLED_AnAnimatedPopupShowsOnceItsCaptureHasFinished) {
   }
 }
 
-TEST_F(PopupTest, DISABLED_OneCaptureFlagIsClearedByTheFirstFinishedCapture) {
+TEST_F(PopupTest, OneCaptureFlagIsClearedByTheFirstFinishedCapture) {
   RegisterProbe({.blur = true});
   Popup<ProbePopup>::Open();
   Engine::StepFrame();
