@@ -15,6 +15,7 @@
 
 #include "app/DevRace.h"
 #include "app/DevAi.h"
+#include "app/DevMenu.h"
 #include "app/DevRide.h"
 #include "app/RaceResources.h"
 #include "app/ServiceWiring.h"
@@ -50,6 +51,8 @@ struct Options {
   std::string devLevel;
   std::string devRide;
   DevRace::Options devRace;
+  std::string devMenu;
+  std::string input;
   std::optional<int> ghosts;
   std::string audioLog;
   std::optional<int> devAi;
@@ -125,7 +128,8 @@ int Run(const Options& opt) {
   platform::SystemNotifications::launchIntent = opt.intent;
   // The start-up sequence: into the main menu, or for a developer harness (no consent, no start
   // mode) up to the point where the harness takes over.
-  const bool wantsHarness = !opt.devLevel.empty() || !opt.devRace.levelId.empty() || opt.devAi.has_value();
+  const bool wantsHarness =
+      !opt.devLevel.empty() || !opt.devRace.levelId.empty() || opt.devAi.has_value() || !opt.devMenu.empty();
   Tessolt::Promise<> startup =
       wantsHarness ? glimra::app::StartDeveloperStartup() : glimra::app::EntryPoint::Create()->ready();
   startup.Fail([] {});  // start-up logs why it stopped
@@ -146,7 +150,8 @@ int Run(const Options& opt) {
   if (wantsLevel && !DevLevel::Start(opt.devLevel)) return kRunFailed;
   if (wantsRide && !DevRide::Start(opt.devLevel, opt.devRide, startup)) return kRunFailed;
   const bool wantsRace = !opt.devRace.levelId.empty();
-  if (opt.headless && !opt.frames && !wantsLevel && !wantsRide && !wantsRace && !wantsAi) {
+  const bool wantsMenu = !opt.devMenu.empty() && !wantsRace && !wantsRide && !wantsAi && !wantsLevel;
+  if (opt.headless && !opt.frames && !wantsLevel && !wantsRide && !wantsRace && !wantsAi && !wantsMenu) {
     engine::Log::Info(
         "Headless with nothing to end the run (no --frames, developer race or level): it runs until "
         "stopped (Ctrl+C or SIGTERM)");
@@ -154,8 +159,10 @@ int Run(const Options& opt) {
   if (wantsRace) {
     DevRace::Options race = opt.devRace;
     race.ghosts = opt.ghosts;
+    race.input = opt.input;
     if (!DevRace::Start(race, startup)) return kRunFailed;
   }
+  if (wantsMenu && !DevMenuHarness::Start({opt.devMenu, opt.input}, startup)) return kRunFailed;
   if (wantsAi) {
     DevAi::Config config;
     config.levelId = opt.devLevel;
@@ -203,6 +210,10 @@ int Run(const Options& opt) {
       rc = DevRace::exitCode();
       break;
     }
+    if (wantsMenu && DevMenuHarness::IsDone()) {
+      rc = DevMenuHarness::exitCode();
+      break;
+    }
     if (wantsAi && DevAi::IsDone()) {
       if (DevAi::state() == DevAi::State::Failed) {
         rc = kRunFailed;
@@ -242,6 +253,7 @@ int Run(const Options& opt) {
     }
   }
 
+  if (wantsMenu) DevMenuHarness::Stop();
   if (!opt.screenshot.empty()) {
     if (rc == 0 && wantsLevel && !DevLevel::IsReady()) {
       engine::Log::Error("No screenshot written: developer level '" + opt.devLevel + "' was not ready");
@@ -296,8 +308,14 @@ int main(int argc, char** argv) {
   app.add_option("--ghosts", opt.ghosts, "With --dev-race: race the level's first N ghosts (default all)")
       ->needs("--dev-race")
       ->check(CLI::NonNegativeNumber);
-  app.add_option("--input", opt.devRace.input, "With --dev-race: an input script file or \"hold\" (full throttle)")
-      ->needs("--dev-race");
+  app.add_option("--dev-menu", opt.devMenu,
+                 "Developer start: the main menu, then this menu or popup type over it (DevMenu: a menu of every "
+                 "standard popup and a race)")
+      ->excludes("--dev-race")
+      ->excludes("--dev-level");
+  app.add_option("--input", opt.input,
+                 "With --dev-race: an input script file or \"hold\" (full throttle); with --dev-menu: a script of "
+                 "the race's lines, \"T click NAME\", \"T print\" and \"T print margins\"");
   app.add_option("--save-replay", opt.devRace.saveReplay, "With --dev-race: write the finished run to this file")
       ->needs("--dev-race");
   app.add_option("--cache-replay", opt.devRace.cacheReplay,
@@ -346,5 +364,13 @@ int main(int argc, char** argv) {
       "developer race without a finish in 10 minutes, a log or save that cannot be written), "
       "2 for a usage error or a refused start (the data or content folder, the backend address).");
   GLIMRA_CLI_PARSE(app, argc, argv);
+  if (!opt.input.empty() && opt.devRace.levelId.empty() && opt.devMenu.empty()) {
+    Refuse("--input needs --dev-race or --dev-menu");
+    return kStartRefused;
+  }
+  if (opt.input == "hold" && !opt.devMenu.empty()) {
+    Refuse("--input hold is for --dev-race; --dev-menu takes a script file");
+    return kStartRefused;
+  }
   return Run(opt);
 }

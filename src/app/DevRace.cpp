@@ -35,6 +35,7 @@
 #include "race/core/replay/RandomProfileGenerator.h"
 #include "race/core/Rewind.h"
 #include "race/core/standins/EndRaceMenu.h"
+#include "ui/framework/LoadingScreen.h"
 #include "foundation/localization/LocalizationManager.h"
 #include "race/participant/Player.h"
 #include "race/presentation/audio/PlayerAudio.h"
@@ -150,10 +151,10 @@ class DevRaceMode : public PlayMode<DevRaceMode> {
     // would show the screen only where it ended; later events wait with it, in their order.
     std::vector<std::pair<int, int>> sources;
     while (nextEvent < script.events.size() && script.events[nextEvent].time <= loadedSeconds) {
-      const std::pair<int, int> source = SourceOf(script.events[nextEvent]);
+      const std::pair<int, int> source = DevRace::SourceOf(script.events[nextEvent]);
       if (std::find(sources.begin(), sources.end(), source) != sources.end()) break;
       sources.push_back(source);
-      Inject(script.events[nextEvent++]);
+      DevRace::Inject(script.events[nextEvent++], kScriptPad);
     }
   }
 
@@ -188,39 +189,6 @@ class DevRaceMode : public PlayMode<DevRaceMode> {
       Audio::ChangeMusicPlaylist(Audio::PlayLists::EndRace, 1, 0, true, 0, "jingle");
     else
       Audio::ChangeMusicPlaylist(Audio::PlayLists::EndRace, 1, 2, true, 2, "loop");
-  }
-
-  static std::pair<int, int> SourceOf(const DevRace::Event& e) {
-    using K = DevRace::Event::Kind;
-    switch (e.kind) {
-      case K::Key:
-        return {0, static_cast<int>(e.key)};
-      case K::Touch:
-        return {1, e.finger};
-      case K::PadButton:
-        return {2, static_cast<int>(e.button)};
-      case K::PadAxis:
-        return {3, static_cast<int>(e.axis)};
-    }
-    return {4, 0};
-  }
-
-  static void Inject(const DevRace::Event& e) {
-    using K = DevRace::Event::Kind;
-    switch (e.kind) {
-      case K::Key:
-        engine::Input::InjectKey(e.key, e.down);
-        break;
-      case K::Touch:
-        engine::Input::InjectTouch(e.finger, e.phase, {e.x, e.y});
-        break;
-      case K::PadButton:
-        engine::Input::InjectPadButton(kScriptPad, e.button, e.value != 0);
-        break;
-      case K::PadAxis:
-        engine::Input::InjectPadAxis(kScriptPad, e.axis, e.value);
-        break;
-    }
   }
 
   void UpdateEndScreen() {
@@ -278,6 +246,11 @@ class DevRaceMode : public PlayMode<DevRaceMode> {
     }
     if (!SaveRun()) return;
     endText = std::move(text);
+    // From the menus, the finish goes back to them.
+    if (options.fromMenu) {
+      ExitToMenu();
+      return;
+    }
     // Headless runs end at once; in the window the player reads the table first.
     if (engine::Application::isHeadless()) {
       EndRun();
@@ -329,8 +302,8 @@ Tessolt::Promise<> AddGhost(DevRaceMode* mode, ReplayRef run, size_t slot) {
 void OpenWhenLoaded(DevRaceMode* mode, const std::vector<Tessolt::Promise<>>& participants) {
   auto left = std::make_shared<size_t>(participants.size() + 1);
   engine::Handle<engine::Component> alive(mode);
-  auto arrived = [mode, alive, left] {
-    if (--*left > 0 || !alive) return;
+  auto begin = [mode, alive] {
+    if (!alive) return;
     // The race's sleds are composed: the atlas rig goes, as the loading screen's start does.
     SledPartAtlasBuilder::Destroy();
     // The first attempt begins from the gate now, whatever the frames of loading did.
@@ -342,7 +315,16 @@ void OpenWhenLoaded(DevRaceMode* mode, const std::vector<Tessolt::Promise<>>& pa
     // The short start: the camera glides in from its clip's offset onto the rider.
     if (RaceCamera* camera = mode->raceCamera()) camera->PlayStartAnimation();
     RaceEscape::SetRaceRunning(true);
-    gState = State::Racing;
+    if (!mode->options.fromMenu) gState = State::Racing;
+  };
+  auto arrived = [mode, alive, left, begin] {
+    if (--*left > 0 || !alive) return;
+    if (!mode->options.fromMenu) return begin();
+    // The loading screen's start button begins it.
+    LoadingScreen* screen = LoadingScreen::weakInstance();
+    if (!screen) return begin();
+    screen->AddOnRaceEntered(begin);
+    screen->OnFinishedLoading();
   };
   for (const Tessolt::Promise<>& p : participants) {
     // A handler added to a settled promise never runs: a settled one counts now.
@@ -431,6 +413,63 @@ void BeginRace(DevRaceMode* mode, ReplayRef cachedGhost) {
 
 namespace DevRace {
 
+std::optional<Event> Script::ParseLine(std::string line) {
+  if (auto hash = line.find('#'); hash != std::string::npos) line.resize(hash);
+  line = Trim(line);
+  if (line.empty()) return std::nullopt;
+  auto bad = [](const std::string& what) { return std::runtime_error(what); };
+  std::istringstream fields(line);
+  Event e;
+  std::string kind, verb;
+  if (!(fields >> e.time >> kind >> verb) || !std::isfinite(e.time) || e.time < 0)
+    throw bad("expected \"T key|touch|pad ...\" with T seconds, 0 or more");
+  std::string rest;
+  if (kind == "key") {
+    if (verb != "down" && verb != "up") throw bad("expected \"T key down|up NAME\"");
+    std::getline(fields, rest);
+    const auto key = engine::KeyCodeFromName(Trim(rest));
+    if (!key) throw bad("unknown key \"" + Trim(rest) + "\"");
+    e.kind = Event::Kind::Key;
+    e.key = *key;
+    e.down = verb == "down";
+  } else if (kind == "touch") {
+    e.kind = Event::Kind::Touch;
+    std::string phase;
+    std::istringstream idField(verb);
+    if (!(idField >> e.finger) || !(fields >> phase >> e.x >> e.y) || (fields >> rest) || e.finger < 0 ||
+        !std::isfinite(e.x) || !std::isfinite(e.y) || e.x < 0 || e.x > 1280 || e.y < 0 || e.y > 720)
+      throw bad("expected \"T touch ID down|move|up X Y\" within 1280x720");
+    if (phase == "down")
+      e.phase = engine::TouchPhase::Began;
+    else if (phase == "move")
+      e.phase = engine::TouchPhase::Moved;
+    else if (phase == "up")
+      e.phase = engine::TouchPhase::Ended;
+    else
+      throw bad("expected \"T touch ID down|move|up X Y\"");
+  } else if (kind == "pad") {
+    std::string name;
+    if (!(fields >> name >> e.value) || (fields >> rest) || !std::isfinite(e.value) || std::abs(e.value) > 1)
+      throw bad("expected \"T pad button|axis NAME V\" with V in -1..1");
+    if (verb == "button") {
+      const auto b = engine::PadButtonFromName(name);
+      if (!b) throw bad("unknown pad button \"" + name + "\"");
+      e.kind = Event::Kind::PadButton;
+      e.button = *b;
+    } else if (verb == "axis") {
+      const auto a = engine::PadAxisFromName(name);
+      if (!a) throw bad("unknown pad axis \"" + name + "\"");
+      e.kind = Event::Kind::PadAxis;
+      e.axis = *a;
+    } else {
+      throw bad("expected \"T pad button|axis NAME V\"");
+    }
+  } else {
+    throw bad("unknown input \"" + kind + "\" (key, touch or pad)");
+  }
+  return e;
+}
+
 Script Script::Parse(const std::string& text) {
   Script s;
   std::istringstream in(text);
@@ -438,63 +477,49 @@ Script Script::Parse(const std::string& text) {
   int n = 0;
   while (std::getline(in, line)) {
     ++n;
-    if (auto hash = line.find('#'); hash != std::string::npos) line.resize(hash);
-    line = Trim(line);
-    if (line.empty()) continue;
-    auto bad = [n](const std::string& what) { return std::runtime_error(fmt::format("line {}: {}", n, what)); };
-    std::istringstream fields(line);
-    Event e;
-    std::string kind, verb;
-    if (!(fields >> e.time >> kind >> verb) || !std::isfinite(e.time) || e.time < 0)
-      throw bad("expected \"T key|touch|pad ...\" with T seconds, 0 or more");
-    std::string rest;
-    if (kind == "key") {
-      if (verb != "down" && verb != "up") throw bad("expected \"T key down|up NAME\"");
-      std::getline(fields, rest);
-      const auto key = engine::KeyCodeFromName(Trim(rest));
-      if (!key) throw bad("unknown key \"" + Trim(rest) + "\"");
-      e.kind = Event::Kind::Key;
-      e.key = *key;
-      e.down = verb == "down";
-    } else if (kind == "touch") {
-      e.kind = Event::Kind::Touch;
-      std::string phase;
-      std::istringstream idField(verb);
-      if (!(idField >> e.finger) || !(fields >> phase >> e.x >> e.y) || (fields >> rest) || e.finger < 0 ||
-          !std::isfinite(e.x) || !std::isfinite(e.y) || e.x < 0 || e.x > 1280 || e.y < 0 || e.y > 720)
-        throw bad("expected \"T touch ID down|move|up X Y\" within 1280x720");
-      if (phase == "down")
-        e.phase = engine::TouchPhase::Began;
-      else if (phase == "move")
-        e.phase = engine::TouchPhase::Moved;
-      else if (phase == "up")
-        e.phase = engine::TouchPhase::Ended;
-      else
-        throw bad("expected \"T touch ID down|move|up X Y\"");
-    } else if (kind == "pad") {
-      std::string name;
-      if (!(fields >> name >> e.value) || (fields >> rest) || !std::isfinite(e.value) || std::abs(e.value) > 1)
-        throw bad("expected \"T pad button|axis NAME V\" with V in -1..1");
-      if (verb == "button") {
-        const auto b = engine::PadButtonFromName(name);
-        if (!b) throw bad("unknown pad button \"" + name + "\"");
-        e.kind = Event::Kind::PadButton;
-        e.button = *b;
-      } else if (verb == "axis") {
-        const auto a = engine::PadAxisFromName(name);
-        if (!a) throw bad("unknown pad axis \"" + name + "\"");
-        e.kind = Event::Kind::PadAxis;
-        e.axis = *a;
-      } else {
-        throw bad("expected \"T pad button|axis NAME V\"");
-      }
-    } else {
-      throw bad("unknown input \"" + kind + "\" (key, touch or pad)");
+    std::optional<Event> e;
+    try {
+      e = ParseLine(line);
+    } catch (const std::runtime_error& error) {
+      throw std::runtime_error(fmt::format("line {}: {}", n, error.what()));
     }
-    if (!s.events.empty() && e.time < s.events.back().time) throw bad("time goes back");
-    s.events.push_back(e);
+    if (!e) continue;
+    if (!s.events.empty() && e->time < s.events.back().time)
+      throw std::runtime_error(fmt::format("line {}: time goes back", n));
+    s.events.push_back(*e);
   }
   return s;
+}
+
+void Inject(const Event& e, int pad) {
+  switch (e.kind) {
+    case Event::Kind::Key:
+      engine::Input::InjectKey(e.key, e.down);
+      break;
+    case Event::Kind::Touch:
+      engine::Input::InjectTouch(e.finger, e.phase, {e.x, e.y});
+      break;
+    case Event::Kind::PadButton:
+      engine::Input::InjectPadButton(pad, e.button, e.value != 0);
+      break;
+    case Event::Kind::PadAxis:
+      engine::Input::InjectPadAxis(pad, e.axis, e.value);
+      break;
+  }
+}
+
+std::pair<int, int> SourceOf(const Event& e) {
+  switch (e.kind) {
+    case Event::Kind::Key:
+      return {0, static_cast<int>(e.key)};
+    case Event::Kind::Touch:
+      return {1, e.finger};
+    case Event::Kind::PadButton:
+      return {2, static_cast<int>(e.button)};
+    case Event::Kind::PadAxis:
+      return {3, static_cast<int>(e.axis)};
+  }
+  return {4, 0};
 }
 
 bool Script::usesPad() const {
@@ -589,6 +614,24 @@ bool Start(const Options& options, Tessolt::Promise<> startup) {
     });
   });
   return true;
+}
+
+bool StartFromMenu(const std::string& levelId) {
+  // The harness's own result stays that of the menus: this mode's state is its own.
+  const State kept = gState;
+  const std::string keptText = gText;
+  const int keptExit = gExit;
+  Options options;
+  options.levelId = levelId;
+  options.fromMenu = true;
+  Tessolt::Deferred<> now;
+  const bool started = Start(options, now.Promise());
+  now.Resolve();
+  if (!started) engine::Log::Error("The developer menu's race could not start: " + gText);
+  gState = kept;
+  gText = keptText;
+  gExit = keptExit;
+  return started;
 }
 
 State state() { return gState; }

@@ -8,6 +8,7 @@
 // lines, or after 10 minutes of race time without a finish.
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/input/Input.h"
@@ -37,8 +38,14 @@ struct Script {
   std::vector<Event> events;
   // Throws std::runtime_error naming the bad line.
   static Script Parse(const std::string& text);
+  // One line: none for a blank or comment line; throws std::runtime_error saying what is wrong.
+  static std::optional<Event> ParseLine(std::string line);
   bool usesPad() const;
 };
+// Hands the event to engine input (pad events as pad `pad`'s).
+void Inject(const Event& e, int pad);
+// The key, finger, pad button or axis an event belongs to: one event of each a frame.
+std::pair<int, int> SourceOf(const Event& e);
 
 struct Options {
   std::string levelId;
@@ -54,6 +61,9 @@ struct Options {
   // sled) and the shared generator's seed (default kSeed).
   std::optional<int> tier;
   std::optional<int> seed;
+  // Raced from the menus: the level and riders load under the loading screen, which the race
+  // leaves by its start button; the finish and the pause popup's exit go back to the menus.
+  bool fromMenu = false;
 };
 
 enum class State { Idle, Loading, Racing, Finished, NotFinished, Failed };
@@ -64,6 +74,9 @@ constexpr float kMaxRaceSeconds = 600;
 // Registers the mode's template; the race begins once `startup` has settled and the level has
 // been built. False when the input script cannot be read.
 bool Start(const Options& options, Tessolt::Promise<> startup);
+// The menus' race (`fromMenu`), once the loading screen has faded in: the same mode, its end
+// back to the menus. False when it could not be made (logged).
+bool StartFromMenu(const std::string& levelId);
 State state();
 bool IsDone();
 // The end screen ("place P of N time T", then a row per participant), or the failure.

@@ -38,6 +38,46 @@ TEST(SpriteAtlasFile, ShippedIconsHoldEveryNamedSprite) {
   }
 }
 
+// The menus' and popups' sprites: each there, drawn, and the sliced ones with their borders.
+TEST(SpriteAtlasFile, ShippedFrameworkSpritesCarryTheirBorders) {
+  const auto loaded =
+      LoadSpriteAtlas(GLIMRA_SOURCE_DATA_DIR "/UI/Framework.png", GLIMRA_SOURCE_DATA_DIR "/UI/Framework.json");
+  ASSERT_TRUE(loaded) << loaded.error();
+  struct Case {
+    const char* name;
+    Vector4 border;
+  } cases[] = {
+      {"popup_panel", {40, 40, 40, 40}},
+      {"popup_header", {32, 0, 32, 32}},
+      {"popup_dim", {}},
+      {"button_primary", {32, 32, 32, 32}},
+      {"button_secondary", {32, 32, 32, 32}},
+      {"button_warning", {32, 32, 32, 32}},
+      {"button_disabled", {32, 32, 32, 32}},
+      {"button_pressed", {32, 32, 32, 32}},
+      {"spinner", {}},
+      {"topbar", {48, 0, 48, 0}},
+      {"glow", {}},
+      {"toggle_background", {32, 0, 32, 0}},
+      {"toggle_knob", {}},
+      {"tab_on", {24, 0, 24, 24}},
+      {"tab_off", {24, 0, 24, 24}},
+      {"dot", {}},
+      {"tooltip", {32, 40, 32, 32}},
+  };
+  for (const Case& c : cases) {
+    SpriteRef s = (*loaded)->GetSprite(c.name);
+    ASSERT_TRUE(s) << c.name;
+    EXPECT_EQ(s->border, c.border) << c.name;
+    // Drawn across its middle row (the spinner's ring leaves its very centre clear).
+    const Texture2D& t = *(*loaded)->texture();
+    int drawn = 0;
+    for (int x = 0; x < static_cast<int>(s->rect.width); ++x)
+      drawn += t.GetPixel32(static_cast<int>(s->rect.x) + x, static_cast<int>(s->rect.y + s->rect.height / 2)).a > 0;
+    EXPECT_GT(drawn, static_cast<int>(s->rect.width) / 8) << c.name;
+  }
+}
+
 TEST(SpriteAtlasFile, RefusesBrokenLists) {
   testkit::TempDir dir("atlas");
   const Color32 px[4] = {{255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}, {255, 255, 255, 255}};
@@ -53,6 +93,10 @@ TEST(SpriteAtlasFile, RefusesBrokenLists) {
       {R"({"width":2,"height":2,"sprites":[{"x":0,"y":0,"w":1,"h":1}]})", "a sprite without a name"},
       {R"({"width":2,"height":2,"sprites":[{"name":"a","x":"0","y":0,"w":1,"h":1}]})", "not made of numbers"},
       {R"([1,2])", "not a sprite list"},
+      {R"({"width":2,"height":2,"sprites":[{"name":"a","x":0,"y":0,"w":2,"h":2,"border":[1,0,1,0]}]})", nullptr},
+      {R"({"width":2,"height":2,"sprites":[{"name":"a","x":0,"y":0,"w":2,"h":2,"border":[2,0,1,0]}]})",
+       "a border wider than itself"},
+      {R"({"width":2,"height":2,"sprites":[{"name":"a","x":0,"y":0,"w":2,"h":2,"border":[1,1]}]})", "not four numbers"},
   };
   for (const Case& c : cases) {
     const std::string list = (dir / "a.json").string();

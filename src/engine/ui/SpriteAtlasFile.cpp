@@ -29,8 +29,19 @@ Result<SpriteAtlasRef> LoadSpriteAtlas(const std::string& picturePath, const std
       const int x = s.value("x", -1), y = s.value("y", -1), w = s.value("w", 0), h = s.value("h", 0);
       if (x < 0 || y < 0 || w <= 0 || h <= 0 || x + w > texture->width() || y + h > texture->height())
         return Failure{listPath + ": the sprite \"" + name + "\" lies outside the picture"};
-      atlas->Add(name,
-                 Rect{static_cast<float>(x), static_cast<float>(y), static_cast<float>(w), static_cast<float>(h)});
+      // Optional slicing borders: [left, bottom, right, top] pixels inside the rectangle.
+      Vector4 border;
+      if (s.contains("border")) {
+        const auto& b = s["border"];
+        if (!b.is_array() || b.size() != 4)
+          return Failure{listPath + ": the sprite \"" + name + "\" has a border that is not four numbers"};
+        border = {b[0].get<float>(), b[1].get<float>(), b[2].get<float>(), b[3].get<float>()};
+        if (border.x < 0 || border.y < 0 || border.z < 0 || border.w < 0 || border.x + border.z > w ||
+            border.y + border.w > h)
+          return Failure{listPath + ": the sprite \"" + name + "\" has a border wider than itself"};
+      }
+      atlas->Add(name, Rect{static_cast<float>(x), static_cast<float>(y), static_cast<float>(w), static_cast<float>(h)},
+                 border);
     }
   } catch (const nlohmann::json::exception&) {
     return Failure{listPath + ": a sprite entry is not made of numbers"};

@@ -1,7 +1,8 @@
 #pragma once
 // A sprite atlas shipped as a picture and a JSON list of its sprites:
 //   {"width": W, "height": H, "sprites": [{"name": N, "x": X, "y": Y, "w": W, "h": H}, ...]}
-// with pixel rectangles measured from the picture's bottom-left corner (the textures' rows).
+// with pixel rectangles measured from the picture's bottom-left corner (the textures' rows); a
+// sprite may carry "border": [left, bottom, right, top], the pixels slicing keeps unstretched.
 #include <string>
 
 #include "core/Result.h"

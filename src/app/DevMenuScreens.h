@@ -1,0 +1,59 @@
+#pragma once
+// The developer menu harness's side of the menus and popups: opening a screen by its type name,
+// the stacks as names, the menu canvas's safe-area margins, and `DevMenu`, the harness's menu.
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "foundation/promise/Promise.h"
+#include "ui/framework/Menu.h"
+
+// The developer menu: a button per standard popup and a race started as a player starts one.
+class DevMenu : public Menu<DevMenu> {
+ public:
+  static constexpr const char* kAlert = "Alert";
+  static constexpr const char* kQuestion = "Question";
+  static constexpr const char* kError = "Error";
+  static constexpr const char* kSpinner = "Spinner";
+  static constexpr const char* kRace = "Race";
+  // The request code the "Error" button's failure carries.
+  static constexpr int kErrorCode = 12;
+  // How long the "Spinner" button's spinner stays.
+  static constexpr float kSpinnerSeconds = 2.0f;
+  // The level the "Race" button races.
+  static constexpr const char* kRaceLevel = "forest_first_tracks";
+
+  std::string localizedTitle() const override { return "Developer menu"; }
+  void OnClickAction(const std::string& action);
+
+ protected:
+  void Update() override;
+
+ private:
+  // The spinner's wait: it settles this long after the press, on the unscaled clock.
+  std::optional<Tessolt::Deferred<>> spinnerWait_;
+  double spinnerUntil_ = 0;
+};
+
+namespace DevMenuScreens {
+
+struct Margins {
+  float left = 0, right = 0, bottom = 0, top = 0;
+};
+
+// Whether NAME is a menu ("Menu/Menus/NAME") or popup ("Menu/Popups/NAME") type.
+bool IsKnownType(const std::string& name);
+// Registers the harness's menu and the standard popups' settle line (type, result).
+void Register(std::function<void(const std::string&, int)> settled);
+// The main menu, then NAME over it; the problem when NAME cannot be opened.
+std::optional<std::string> OpenOverMainMenu(const std::string& name);
+// The open menus bottom first, the open popups oldest first.
+std::vector<std::string> MenuNames();
+std::vector<std::string> PopupNames();
+// The top popup is open with its blurred backdrop shown (false without a popup).
+bool TopPopupShowsBlur();
+// The menu canvas's safe area, in canvas units from each edge.
+Margins MenuCanvasMargins();
+
+}  // namespace DevMenuScreens

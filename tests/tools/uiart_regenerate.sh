@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# glimra-uiart writes the shipped interface sprites and loading pictures byte for byte from their
+# SVG sources, and refuses a broken list without writing anything.
+#   uiart_regenerate.sh GLIMRA_UIART DATA_DIR WORKDIR
+set -euo pipefail
+tool=$1 data=$2 work=$3
+rm -rf "$work" && mkdir -p "$work/out"
+"$tool" --help | grep -q "uiart.csv" || { echo "FAIL: glimra-uiart --help does not name its list" >&2; exit 1; }
+"$tool" "$data/UI/src" "$work/out" > /dev/null
+for f in Framework.png Framework.json; do
+  cmp "$data/UI/$f" "$work/out/$f" || { echo "FAIL: data/UI/$f differs from what glimra-uiart writes" >&2; exit 1; }
+done
+diff -r "$data/UI/Loading" "$work/out/Loading" > "$work/diff.txt" ||
+  { echo "FAIL: data/UI/Loading differs from what glimra-uiart writes:" >&2; head "$work/diff.txt" >&2; exit 1; }
+diff -r "$data/UI/Tiles" "$work/out/Tiles" > "$work/diff.txt" ||
+  { echo "FAIL: data/UI/Tiles differs from what glimra-uiart writes:" >&2; head "$work/diff.txt" >&2; exit 1; }
+[ "$(ls "$work/out/Loading" | wc -l)" = 4 ] || { echo "FAIL: not four loading pictures" >&2; exit 1; }
+echo "interface art regenerates exactly"
+
+mkdir -p "$work/bad"
+cp "$data/UI/src/dot.svg" "$work/bad/"
+refused() {  # LIST EXPECTED-MESSAGE
+  printf "$1" > "$work/bad/uiart.csv"
+  if "$tool" "$work/bad" "$work/badout" 2> "$work/bad.err" > /dev/null; then
+    echo "FAIL: accepted: $1" >&2; exit 1
+  fi
+  grep -q "$2" "$work/bad.err" || { echo "FAIL: $1: $(cat "$work/bad.err")" >&2; exit 1; }
+}
+refused 'sprite,dot,dot.svg,32,32,\nsprite,dot,dot.svg,16,16,\n' '"dot" is listed twice'
+refused 'sprite,dot,../dot.svg,32,32,\n' 'plain names in the source folder'
+refused 'sprite,dot,dot.svg,32,32,20 0 20 0\n' 'wider than the sprite'
+refused 'picture,dot,dot.svg,32,32,1 1 1 1\n' 'only for sprites'
+refused 'sprite,dot,dot.svg,0,32,\n' 'the size must be'
+refused 'sprite,gone,gone.svg,32,32,\n' 'cannot draw'
+refused 'button,dot,dot.svg,32,32,\n' 'expected "sprite|picture|tile'
+[ ! -e "$work/badout" ] || { echo "FAIL: a refused list wrote files" >&2; exit 1; }
+echo "a broken art list is refused"
