@@ -75,6 +75,7 @@ struct Screen {
     for (int frame = 0; frame < 600 && !opened(); ++frame) Frame();
     for (int frame = 0; frame < 60; ++frame) Frame();
     if (!opened()) problem = "the developer menu did not open";
+    graphics->Finish();
   }
 
   void Draw() {
@@ -120,6 +121,8 @@ struct Screen {
          ++frame)
       Frame();
     for (int frame = 0; frame < 30; ++frame) Frame();
+    // The GPU drains the closing's frames here, untimed, so the next opening starts from idle.
+    graphics->Finish();
   }
 };
 
