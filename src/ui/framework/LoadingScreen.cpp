@@ -15,6 +15,7 @@
 #include "ui/UIServices.h"
 #include "ui/framework/EventGraphics.h"
 #include "ui/framework/UIResources.h"
+#include "userdata/Analytics.h"
 
 namespace {
 
@@ -445,6 +446,9 @@ void LoadingScreen::OnClickedStartRace() {
   if (auto entered = onRaceEntered) entered();
   // The race's sleds are composed by now: the atlas rig goes until the next garage needs it.
   if (const auto& destroy = UIServices::Get().destroySledPartAtlas) destroy();
+  const auto& raceId = UIServices::Get().raceId;
+  std::string id = raceId ? raceId() : std::string();
+  Analytics::EventOnClick("loading", "race", id.empty() ? "Unknown Game Mode" : id);
   Close();
 }
 

@@ -16,6 +16,7 @@
 #include "core/Engine.h"
 #include "core/Log.h"
 #include "foundation/localization/LocalizationManager.h"
+#include "platform/analytics/AnalyticsSink.h"
 #include "platform/tuner/PerformanceTuner.h"
 #include "shared/FreshRemoteSettings.h"
 #include "shared/ServicesScope.h"
@@ -30,11 +31,11 @@ namespace fs = std::filesystem;
 using platform::PerformanceTuner;
 
 // A 2x1 RGBA picture.
-const unsigned char kPng[] = {
-    0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a, 0x00, 0x00, 0x00, 0x0d, 0x49, 0x48, 0x44, 0x52, 0x00, 0x00,
-    0x00, 0x02, 0x00, 0x00, 0x00, 0x01, 0x08, 0x06, 0x00, 0x00, 0x00, 0xf4, 0x22, 0x7f, 0x8a, 0x00, 0x00, 0x00,
-    0x0e, 0x49, 0x44, 0x41, 0x54, 0x78, 0x9c, 0x63, 0xf8, 0xcf, 0xc0, 0x00, 0x42, 0xff, 0x01, 0x0f, 0xf9, 0x03,
-    0xfd, 0x85, 0x11, 0x99, 0x76, 0x00, 0x00, 0x00, 0x00, 0x49, 0x45, 0x4e, 0x44, 0xae, 0x42, 0x60, 0x82};
+const unsigned char kPng[] = {0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a, 0x00, 0x00, 0x00, 0x0d, 0x49, 0x48, 0x44,
+                              0x52, 0x00, 0x00, 0x00, 0x02, 0x00, 0x00, 0x00, 0x01, 0x08, 0x06, 0x00, 0x00, 0x00, 0xf4,
+                              0x22, 0x7f, 0x8a, 0x00, 0x00, 0x00, 0x0e, 0x49, 0x44, 0x41, 0x54, 0x78, 0x9c, 0x63, 0xf8,
+                              0xcf, 0xc0, 0x00, 0x42, 0xff, 0x01, 0x0f, 0xf9, 0x03, 0xfd, 0x85, 0x11, 0x99, 0x76, 0x00,
+                              0x00, 0x00, 0x00, 0x49, 0x45, 0x4e, 0x44, 0xae, 0x42, 0x60, 0x82};
 
 class LoadingScreenTest : public ::testing::Test {
  protected:
@@ -79,7 +80,8 @@ class LoadingScreenTest : public ::testing::Test {
     return std::make_shared<LoadingScreenSpriteHandler>(std::move(parsed).value());
   }
   static std::shared_ptr<LoadingScreenSpriteHandler> Shipped() {
-    return Handler(R"({"defaultLoadingScreens": ["UI/Loading/default_1", "UI/Loading/default_2", "UI/Loading/default_3"],
+    return Handler(
+        R"({"defaultLoadingScreens": ["UI/Loading/default_1", "UI/Loading/default_2", "UI/Loading/default_3"],
                        "eventLoadingScreens": [{"eventName": "holiday", "sprite": "UI/Loading/holiday"}]})");
   }
   static void Frames(int n) {
@@ -134,10 +136,10 @@ TEST_F(LoadingScreenTest, ThePictureIsTheRunningEventsOrADefault) {
   };
   const Case cases[] = {
       {"holiday", 0, "UI/Loading/holiday"},
-      {"HoliDAY", 2, "UI/Loading/holiday"},  // names compare without case
-      {"", 1, "UI/Loading/default_2"},             // no event runs
-      {"harvest", 2, "UI/Loading/default_3"},      // an event without a picture
-      {"", 3, "(none)"},                              // out of range: nothing drawn
+      {"HoliDAY", 2, "UI/Loading/holiday"},    // names compare without case
+      {"", 1, "UI/Loading/default_2"},         // no event runs
+      {"harvest", 2, "UI/Loading/default_3"},  // an event without a picture
+      {"", 3, "(none)"},                       // out of range: nothing drawn
       {"", -1, "(none)"},
   };
   for (const Case& c : cases) EXPECT_EQ(PictureFor(*handler, c.event, c.index), c.picture) << c.event << c.index;
@@ -179,8 +181,8 @@ TEST_F(LoadingScreenTest, WithoutADefaultPictureTheScreenKeepsThePreviousOne) {
   ASSERT_TRUE(screen.picture());
   const engine::SpriteRef before = screen.picture();
 
-  for (const char* json : {R"({"defaultLoadingScreens": []})",
-                           R"({"defaultLoadingScreens": ["UI/Loading/not_there"]})"}) {
+  for (const char* json :
+       {R"({"defaultLoadingScreens": []})", R"({"defaultLoadingScreens": ["UI/Loading/not_there"]})"}) {
     EventGraphicsManager::Init(Handler(json));
     LoadingScreen::OpenImmediate();
     Frames(2);
@@ -246,10 +248,21 @@ TEST_F(LoadingScreenTest, TheStartButtonWorksOnceLoadingIsDone) {
   screen.OnFinishedLoading();
   EXPECT_EQ(screen.loadingOrStartRaceText(), "Menus/LoadingScreen/GoToRace");
   EXPECT_EQ(screen.spinnerTrigger(), LoadingScreen::Race);
+  platform::AnalyticsSink::SetCollectionEnabled(true);
   screen.OnClickedStartRace();
   screen.OnClickedStartRace();
+  platform::AnalyticsSink::SetCollectionEnabled(false);
   EXPECT_EQ(entered, 1);
   EXPECT_EQ(screen.state(), LoadingScreen::State::FadingOut);
+  // One click event, without a race mode under a name of its own.
+  std::vector<nlohmann::json> clicks;
+  std::ifstream in(platform::AnalyticsSink::FilePath());
+  for (std::string line; std::getline(in, line);) {
+    auto j = nlohmann::json::parse(line);
+    if (j["event"] == "on_click") clicks.push_back(j["params"]);
+  }
+  ASSERT_EQ(clicks.size(), 1u);
+  EXPECT_EQ(clicks[0], (nlohmann::json{{"screen", "loading"}, {"button", "race"}, {"extra", "Unknown Game Mode"}}));
 }
 
 TEST_F(LoadingScreenTest, LayoutsFadeTheMusicOutOnlyWhereAsked) {
@@ -284,8 +297,8 @@ TEST_F(LoadingScreenTest, LayoutsFadeTheMusicOutOnlyWhereAsked) {
     EXPECT_EQ(fades_, want) << c.name;
     EXPECT_EQ(screen.layout(), c.layout) << c.name;
     // Exactly the layout's own object shows.
-    const int shown = screen.standardScreen->activeSelf() + screen.shieldScreen->activeSelf() +
-                      screen.playVersusFriend->activeSelf();
+    const int shown =
+        screen.standardScreen->activeSelf() + screen.shieldScreen->activeSelf() + screen.playVersusFriend->activeSelf();
     EXPECT_EQ(shown, 1) << c.name;
     EXPECT_FALSE(screen.isRaceButtonEnabled()) << c.name;
     EXPECT_EQ(screen.raceEvent().has_value(), c.layout == LoadingScreen::Layout::Event) << c.name;
