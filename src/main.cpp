@@ -74,7 +74,7 @@ void Refuse(const std::string& text) { std::fprintf(stderr, "glimra: %s\n", text
 // Window events: the close button quits, minimising, losing focus or going to the background
 // pauses and coming back resumes (engine/ApplicationEvents.h). Input events go to the engine's
 // input, which makes the next frame's touches, keys and pads from them; Escape is the back key
-// there (ui/framework/BackButtonHandler.h), which ends the game only where no screen takes it.
+// there (ui/framework/BackButtonHandler.h), which ends a developer view where no screen takes it.
 void PollWindowEvents(const engine::Graphics& graphics) {
   int w = 0, h = 0;
   SDL_GetWindowSize(graphics.window(), &w, &h);

@@ -149,6 +149,7 @@ engine::Routine EntryPoint::Boot() {
   stage_ = StartupStage::Running;
   // The back key is heard from the first frame on, in every kind of start.
   BackButtonHandler::EnsureExistance();
+  if (BackButtonHandler* back = BackButtonHandler::instance()) back->quitsWhereNothingTakesIt = developerStart_;
   ScreenTimeoutUtil::SetScreenTimeout(ScreenTimeout::Never);
   engine::Log::Info("Game started\n- Version: " + BuildInfo::version() + "\n- Branch: " + BuildInfo::branch());
   UseClassicNumbers();

@@ -89,7 +89,7 @@ void BackButtonHandler::OnClickClose() {
   }
   Menu<>* menu = Menu<>::current();
   if (!menu) {
-    // A developer view: no screen takes the key.
+    if (!quitsWhereNothingTakesIt) return;
     engine::Log::Info("Back key: no menu, popup or race takes it; the game ends");
     engine::Application::Quit();
     return;

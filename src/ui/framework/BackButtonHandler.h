@@ -1,9 +1,9 @@
 #pragma once
 // The back key (Escape, which a device's back button arrives as, and a pad's B), decided in one
 // place each frame: the loading screen's menu button, the current popup, the running race mode,
-// the current menu, or on the main menu a question whether to quit. Where nothing takes it (a
-// developer view with no menu, popup or race) the game ends. It also names the screen on top,
-// which the keys and pads steer through the event system.
+// the current menu, or on the main menu a question whether to quit. With no menu, popup or race
+// the game's own start does nothing (its first menu is on the way); a developer view ends. It also names the screen on
+// top, which the keys and pads steer through the event system.
 #include "core/GameObject.h"
 #include "foundation/singleton/SceneSingleton.h"
 
@@ -18,6 +18,9 @@ class BackButtonHandler : public ZarnothUtils::SceneSingleton<BackButtonHandler>
   // The screen the keys and pads steer: the current popup's object, else the current menu's;
   // null when neither is up.
   static engine::GameObject* TopScreen();
+
+  // A developer view: a press that no menu, popup or race takes ends the game.
+  bool quitsWhereNothingTakesIt = false;
 
  protected:
   void Init() override;

@@ -65,9 +65,11 @@ TEST_F(BackKey, EscapeAndPadBAreTheOneBackKeyAndAPressCountsOnce) {
   EXPECT_FALSE(engine::Application::quitRequested()) << "a race takes the key";
 }
 
-TEST_F(BackKey, WhereNothingTakesTheKeyTheGameEnds) {
+TEST_F(BackKey, WhereNothingTakesTheKeyADeveloperViewEndsAndTheGamesOwnStartWaits) {
   ServicesScope<UIServices> ui;
-  EXPECT_FALSE(engine::Application::quitRequested());
+  Escape();
+  EXPECT_FALSE(engine::Application::quitRequested()) << "the game's start: its first menu is on the way";
+  handler->quitsWhereNothingTakesIt = true;
   Escape();
   EXPECT_TRUE(engine::Application::quitRequested());
 }
@@ -95,6 +97,7 @@ TEST_F(BackKey, TheKeyWaitsWhileMatchmakingOrTheOnboardingOverlayShows) {
 }
 
 TEST_F(BackKey, AnAssetPackDownloadIsAbortedBeforeTheBackActionRuns) {
+  handler->quitsWhereNothingTakesIt = true;
   std::vector<std::string> order;
   std::function<void()> finishAbort;
   ServicesScope<UIServices> ui([&](UIServices& s) {
