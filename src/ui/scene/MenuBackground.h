@@ -12,6 +12,7 @@
 
 #include "core/Component.h"
 #include "core/GameObject.h"
+#include "engine/render/RenderLayers.h"
 #include "foundation/promise/Promise.h"
 
 namespace engine {
@@ -121,6 +122,8 @@ class MenuBackground : public engine::Component {
   int32_t shownSledCount() const;
   const MenuSledSlot* slot(int32_t tier) const;
   const std::string& sceneName() const { return sceneName_; }
+  // The layers the garage's main camera draws as the covering screens leave it.
+  int mainCameraMask() const { return mainCameraMask_; }
 
   void Awake() override;
   void Update() override;
@@ -135,6 +138,7 @@ class MenuBackground : public engine::Component {
 
   std::string sceneName_;
   std::vector<MenuSledSlot> slots_;  // index tier - 1
+  int mainCameraMask_ = engine::kSceneCullingMask;
   int32_t allSledsLoaded_ = 0;
   float allSledsWaited_ = -1;  // seconds; below 0: no wait running
 };
