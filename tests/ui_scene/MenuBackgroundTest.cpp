@@ -82,6 +82,7 @@ TEST_F(MenuBackgroundTest, LoadsTheSceneOfTheDeviceClassAndUnloads) {
     EXPECT_EQ(MenuBackground::current()->sceneName(), c.scene);
     EXPECT_EQ(MenuBackground::loadedSceneName().value_or(""), c.scene);
     EXPECT_FALSE(MenuBackground::isLoading());
+    EXPECT_EQ(MenuBackground::current()->skybox.value_or(""), "Skybox_Winter");
     MenuBackground::Unload();
     EXPECT_EQ(MenuBackground::current(), nullptr);
     EXPECT_FALSE(engine::SceneManager::GetSceneByName(c.scene).isLoaded());

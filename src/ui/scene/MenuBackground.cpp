@@ -176,7 +176,10 @@ Tessolt::Promise<> MenuBackground::Load() {
     if (b->sceneName_ == info.sceneName) loaded = b;
   state.current = loaded;
   state.loadedSceneName = info.sceneName;
-  if (loaded) loaded->Initialise();
+  if (loaded) {
+    if (info.skyboxMaterial) loaded->skybox = info.skyboxMaterial;
+    loaded->Initialise();
+  }
   state.isLoading = false;  // settled, success or failure
   return WhenSettled();
 }

@@ -97,6 +97,7 @@ class MenuBackground : public engine::Component {
   engine::Handle<engine::GameObject> bikesNode;
   engine::Handle<engine::GameObject> riderTransform;
   engine::Handle<engine::GameObject> podiumTransform;
+  std::optional<std::string> skybox;     // the sky material set at load
   engine::Camera* mainCamera = nullptr;  // the garage's main camera
   int renderingMask = 0;                 // set at initialisation: every scene layer
   static constexpr int renderingNothingMask = 0;
