@@ -1,6 +1,8 @@
 # cmake -DSRC_DIR=<src> -DMODULES=<a;b;...> [-DAPART=<from:to,...>] -P CheckLayers.cmake
 # Fails when a file of a layer includes a header of a layer above it, or of a src/ folder that is
-# not a layer at all. MODULES lists the layers bottom up, as GLIMRA_MODULES does. Each APART pair
+# not a layer at all. MODULES lists the layers bottom up, as GLIMRA_MODULES does; a layer may be a
+# sub-folder of another (ui/scene): its files belong to it, not to the outer folder, and a header
+# belongs to the deepest layer whose folder holds it. Each APART pair
 # names two folders of one layer (paths below src/) of which the first includes nothing of the
 # second.
 if(NOT SRC_DIR OR NOT MODULES)
@@ -16,6 +18,24 @@ foreach(e IN LISTS top_entries)
   endif()
 endforeach()
 
+# The layer of a path below src/: the deepest layer whose folder holds it, or none.
+function(layer_of path out)
+  set(best -1)
+  set(best_len 0)
+  list(LENGTH MODULES n)
+  math(EXPR n "${n} - 1")
+  foreach(k RANGE ${n})
+    list(GET MODULES ${k} m)
+    string(LENGTH "${m}/" len)
+    string(SUBSTRING "${path}" 0 ${len} head)
+    if(head STREQUAL "${m}/" AND len GREATER best_len)
+      set(best ${k})
+      set(best_len ${len})
+    endif()
+  endforeach()
+  set(${out} ${best} PARENT_SCOPE)
+endfunction()
+
 set(problems 0)
 list(LENGTH MODULES count)
 math(EXPR last "${count} - 1")
@@ -25,15 +45,20 @@ foreach(i RANGE ${last})
        ${SRC_DIR}/${layer}/*.cpp ${SRC_DIR}/${layer}/*.inl)
   list(SORT files)
   foreach(f IN LISTS files)
+    layer_of("${f}" own)
+    if(NOT own EQUAL i)
+      continue()  # a file of a layer inside this one's folder
+    endif()
     file(STRINGS ${SRC_DIR}/${f} lines REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"][^/>\"]+/")
     foreach(line IN LISTS lines)
       string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*[<\"]([^>\"]+)[>\"].*$" "\\1" header "${line}")
-      string(REGEX REPLACE "/.*$" "" target "${header}")
-      list(FIND MODULES ${target} j)
+      layer_of("${header}" j)
       if(j GREATER i)
+        list(GET MODULES ${j} target)
         message(NOTICE "${f} includes \"${header}\": ${target} is above ${layer}")
         math(EXPR problems "${problems} + 1")
       elseif(j EQUAL -1)
+        string(REGEX REPLACE "/.*$" "" target "${header}")
         list(FIND folders ${target} k)
         if(NOT k EQUAL -1)
           message(NOTICE "${f} includes \"${header}\": src/${target} is not a layer")

@@ -1,7 +1,8 @@
 # glimra_module(<name> [DEPS <targets>...] [EXCLUDE <regex>])
 # One static library per src/ folder: every .cpp below src/<name>/ is part of it, except those
 # whose path matches EXCLUDE (a part the folder builds as a library of its own).
-# Targets are named glimra_<name>; includes are rooted at src/ ("core/GameObject.h").
+# Targets are named glimra_<name>; includes are rooted at src/ ("core/GameObject.h"). A layer in
+# a sub-folder of another is named with "_" for "/" (ui_scene for src/ui/scene).
 function(glimra_module name)
   cmake_parse_arguments(ARG "" "EXCLUDE" "DEPS" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
@@ -15,10 +16,15 @@ function(glimra_module name)
     set(srcs ${stub})
   endif()
   # Links go down the layer order only (GLIMRA_MODULES, bottom up).
-  list(FIND GLIMRA_MODULES ${name} own)
+  set(targets "")
+  foreach(m IN LISTS GLIMRA_MODULES)
+    string(REPLACE "/" "_" t ${m})
+    list(APPEND targets ${t})
+  endforeach()
+  list(FIND targets ${name} own)
   foreach(dep IN LISTS ARG_DEPS)
     if(dep MATCHES "^glimra_(.+)$")
-      list(FIND GLIMRA_MODULES ${CMAKE_MATCH_1} other)
+      list(FIND targets ${CMAKE_MATCH_1} other)
       if(NOT own EQUAL -1 AND NOT other EQUAL -1 AND NOT other LESS own)
         message(FATAL_ERROR "glimra_${name} may not link ${dep}: ${CMAKE_MATCH_1} is not below ${name} in GLIMRA_MODULES")
       endif()

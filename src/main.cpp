@@ -59,6 +59,7 @@ struct Options {
   std::string devAiKind = "fuzzy";
   std::string intent;
   std::string deviceSafeArea;
+  int deviceMemory = 0;  // MB; 0: the device's own
   bool verbose = false;
 };
 
@@ -90,6 +91,11 @@ int Run(const Options& opt) {
   using engine::Application;
   engine::Log::SetDebugEnabled(opt.verbose);
   Application::SetHeadless(opt.headless);
+  if (opt.deviceMemory > 0) {
+    engine::DeviceInfo info = engine::DeviceInfo::current();
+    info.systemMemoryMB = opt.deviceMemory;
+    engine::DeviceInfo::Override(info);
+  }
   if (!opt.deviceSafeArea.empty())
     engine::DeviceInfo::OverrideSafeAreaInsets(*engine::DeviceInfo::ParseSafeAreaInsets(opt.deviceSafeArea));
   if (!opt.dataDir.empty()) Application::SetPersistentDataPath(opt.dataDir);
@@ -350,6 +356,9 @@ int main(int argc, char** argv) {
                                                               : "must be L,B,R,T: four whole pixel counts, 0 to 100000";
           },
           "L,B,R,T"));
+  app.add_option("--device-memory", opt.deviceMemory,
+                 "The device's system memory in MB: texture sizes and the menu background's lighter scenes follow it")
+      ->check(CLI::Range(1, 1 << 20));
   app.add_option("--intent", opt.intent, "Start as if opened from a local notification carrying this intent");
   app.add_flag("--verbose", opt.verbose, "Also write debug lines to the log");
   app.add_flag("--dev-keys", ModsDevKeys::enabled,

@@ -51,7 +51,7 @@
 #include "race/core/standins/AdsManager.h"
 #include "ui/framework/EventGraphics.h"
 #include "ui/framework/LoadingScreen.h"
-#include "race/core/standins/MenuBackground.h"
+#include "ui/scene/MenuBackground.h"
 #include "ui/framework/StandardPopups.h"
 #include "ui/standins/StandinPopups.h"
 #include "race/presentation/audio/Audio.h"

@@ -120,7 +120,8 @@ std::vector<ServiceRecordEntries> AllServiceEntries() {
       E(wantToHideNitroButton), E(wantToHideRestartButton), E(hasOnboardingSection), E(currentPlayerTrackOnGround),
       E(hasDiscoveredUpgrades), E(playerEquipment), E(playerUserName), E(playerTeam), E(recommendedSledTier),
       E(unlockNextTrackPlacementRequirement), E(isTrackChallengeSavedCompleted),
-      E(trackChallengesCompletedOnCurrentTrack), E(playToastSound), S(modsGameMode));
+      E(trackChallengesCompletedOnCurrentTrack), E(playToastSound), E(loadMenuBackground), E(unloadMenuBackground),
+      E(menuBackgroundLoaded), E(returnToCurrentBike), S(modsGameMode));
 #undef E
 #undef S
 #define E(member) GLIMRA_SERVICE_ENTRY("UIServices", UIServices, member)
@@ -180,7 +181,6 @@ const std::vector<WaitingService>& WaitingServices() {
       {"RaceServices.unlockNextTrackPlacementRequirement", 14},
       {"RaceServices.isTrackChallengeSavedCompleted", 14},
       {"RaceServices.trackChallengesCompletedOnCurrentTrack", 14},
-      {"UIServices.switchSceneRenderVisibility", 12},
       {"UIServices.teamEventRace", 21},
       {"UIServices.raceEventHasEnded", 18},
       {"UIServices.getAvatar", 19},

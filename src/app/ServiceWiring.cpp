@@ -2,6 +2,7 @@
 
 #include "app/AnsweredServices.h"
 #include "app/ModsWiring.h"
+#include "app/MenuBackgroundWiring.h"
 #include "app/NitroWiring.h"
 #include "app/EntryPoint.h"
 #include "app/ServiceEntries.h"
@@ -310,6 +311,7 @@ void WireServices() {
   ui.abortAssetPackDownload = [](std::function<void()> done) {
     if (done) done();
   };
+  WireMenuBackground(ui);
   UIServices::Install(std::move(ui));
   RaceServices race;
   race.transparentHud = [] { return PlayerData().settings.data.transparentHud; };
@@ -329,6 +331,7 @@ void WireServices() {
   race.playerUserName = [] { return ZarnNet::GlobalSettings::playerUsername(); };
   race.playToastSound = [](const std::string& sound) { Audio::PlaySound(sound); };
   WireNitro(race);
+  WireMenuBackground(race);
   RaceServices::Install(std::move(race));
   WireModsServices();
   WireAnsweredServices();

@@ -11,6 +11,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "core/Services.h"
+#include "foundation/promise/Promise.h"
 
 namespace ZarnNet::API {
 struct User;
@@ -90,6 +91,15 @@ struct RaceServices : engine::ServicesRecord<RaceServices> {
   std::function<int32_t()> trackChallengesCompletedOnCurrentTrack;
   // Plays a toast's sound (the audio service). Optional; empty: silent.
   std::function<void(const std::string& sound)> playToastSound;
+
+  // The menu background scene (ui/scene): every road into a race unloads it, every road back
+  // loads it (resolving once it is ready); whether one is loaded; showing the rider beside the
+  // equipped sled. Optional; empty: loading and unloading resolve at the next frame, none is
+  // loaded, nothing is shown.
+  std::function<Tessolt::Promise<>()> loadMenuBackground;
+  std::function<Tessolt::Promise<>()> unloadMenuBackground;
+  std::function<bool()> menuBackgroundLoaded;
+  std::function<void()> returnToCurrentBike;
 
   // Seams: the game leaves these at their defaults; tests put their own in.
   // The mods' view of the running game mode. Empty: the running GameMode, none between races.

@@ -28,7 +28,6 @@
 #include "race/presentation/audio/Audio.h"
 #include "race/core/standins/EndRaceMenu.h"
 #include "ui/framework/LoadingScreen.h"
-#include "race/core/standins/MenuBackground.h"
 #include "ui/UIServices.h"
 #include "ui/framework/Menu.h"
 #include "ui/framework/TopBarView.h"
@@ -604,7 +603,9 @@ void GameMode::BeginExit(bool fadeMusicToZero, std::function<void()> land) {
   screen.onFadeInComplete = [this, land = std::move(land)] {
     // The mode is destroyed by its unload: nothing after it may reach this object.
     Unload();
-    auto background = MenuBackground::Load();
+    const auto& load = RaceServices::Get().loadMenuBackground;
+    auto background =
+        load ? load() : Tessolt::PromiseFactory::StartNewDeferred([](Tessolt::Deferred<> done) { done.Resolve(); });
     background.Done([land] {
       engine::Assets::UnloadUnusedAssets();
       land();

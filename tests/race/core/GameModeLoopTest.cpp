@@ -22,12 +22,13 @@
 #include "engine/ui/EventSystem.h"
 #include "shared/FlatRaceTrack.h"
 #include "race/core/GameMode.h"
+#include "race/RaceServices.h"
+#include "foundation/promise/PromiseFactory.h"
 #include "race/core/PausePopup.h"
 #include "race/core/PlayerInput.h"
 #include "race/core/hud/HUD.h"
 #include "race/core/hud/HUDCallLog.h"
 #include "ui/framework/LoadingScreen.h"
-#include "race/core/standins/MenuBackground.h"
 #include "shared/MenuStack.h"
 #include "shared/ServicesScope.h"
 #include "ui/framework/BackButtonHandler.h"
@@ -96,8 +97,17 @@ class GameModeLoopTest : public ::testing::Test {
     track = race.track;
     player = race.player;
     HUD::instance()->ShowGame(mode);
+    // The menu background, as the race reaches it: loaded or not.
+    backgroundLoaded = false;
+    RaceServices::Edit([this](RaceServices& s) {
+      s.loadMenuBackground = [this] {
+        backgroundLoaded = true;
+        return Tessolt::PromiseFactory::StartNewDeferred([](Tessolt::Deferred<> done) { done.Resolve(); });
+      };
+    });
   }
   void TearDown() override {
+    RaceServices::Edit([](RaceServices& s) { s.loadMenuBackground = {}; });
     MissionManager::instance().Flush();
     engine::Engine::Reset();
     engine::Time::SetTimeScale(1);
@@ -106,6 +116,7 @@ class GameModeLoopTest : public ::testing::Test {
     engine::Application::SetPersistentDataPath(savedData_);
   }
 
+  bool backgroundLoaded = false;
   void Step() { mode->FixedStep(kStep); }
   // The participant's step writes its input afresh each step: a harness holds throttle.
   void StartRace() {
@@ -281,13 +292,12 @@ TEST_F(GameModeLoopTest, ExitsUnloadTheRaceAndLandOnTheirMenus) {
     EXPECT_EQ(GameMode::current, mode) << c.name << ": the race stays until the loading screen has faded in";
     RunExit();
     EXPECT_EQ(GameMode::current, nullptr) << c.name;
-    EXPECT_TRUE(MenuBackground::current()) << c.name;
+    EXPECT_TRUE(backgroundLoaded) << c.name << ": the way back loads the menu background";
     EXPECT_TRUE(Bar()->isActive()) << c.name;
     EXPECT_FALSE(HUD::hasInstance() && HUD::instance()->isShowingGame()) << c.name;
     EXPECT_EQ(menutest::StackNames(), c.after) << c.name;
     EXPECT_EQ(completed, c.completedCalls) << c.name;
     EXPECT_EQ(MissionLines("OnAbortCurrentRace").size(), 0u) << c.name << ": a level without meta reports no abort";
-    MenuBackground::Unload();
     TearDown();
   }
 }
@@ -302,7 +312,6 @@ TEST_F(GameModeLoopTest, ThePopupsExitLeavesTheRaceOnce) {
   RunExit();
   EXPECT_EQ(GameMode::current, nullptr);
   EXPECT_EQ(menutest::StackNames(), (std::vector<std::string>{"MainMenu", "GameModeMenu", "CareerMenu"}));
-  MenuBackground::Unload();
 }
 
 TEST_F(GameModeLoopTest, ThePausePopupsButtonsResumeRestartAndLeaveTheRace) {
@@ -357,7 +366,6 @@ TEST_F(GameModeLoopTest, ThePausePopupsButtonsResumeRestartAndLeaveTheRace) {
   RunExit();
   EXPECT_EQ(GameMode::current, nullptr);
   EXPECT_EQ(Popup<>::current(), nullptr);
-  MenuBackground::Unload();
 }
 
 TEST_F(GameModeLoopTest, AddsGoThroughTheRaceAndAMissingReplayAddsNothing) {

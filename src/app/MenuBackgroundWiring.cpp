@@ -1,0 +1,27 @@
+#include "app/MenuBackgroundWiring.h"
+
+#include <nlohmann/json.hpp>
+
+#include "race/RaceServices.h"
+#include "ui/UIServices.h"
+#include "ui/scene/MenuBackground.h"
+
+namespace glimra::app {
+
+void WireMenuBackground(RaceServices& race) {
+  race.loadMenuBackground = [] { return MenuBackground::Load(); };
+  race.unloadMenuBackground = [] { return MenuBackground::Unload(); };
+  race.menuBackgroundLoaded = [] { return MenuBackground::current() != nullptr; };
+  race.returnToCurrentBike = [] {
+    if (MenuBackground* background = MenuBackground::current()) background->ReturnToCurrentBike();
+  };
+}
+
+void WireMenuBackground(UIServices& ui) {
+  ui.switchSceneRenderVisibility = [](const std::string& menuName, bool remove) {
+    if (MenuBackground* background = MenuBackground::current())
+      background->SwitchSceneRenderVisibility(remove, menuName);
+  };
+}
+
+}  // namespace glimra::app

@@ -1,0 +1,14 @@
+#pragma once
+// The menu background scene (ui/scene) as the race core and the menus reach it. Part of
+// WireServices().
+
+struct RaceServices;
+struct UIServices;
+
+namespace glimra::app {
+
+// The race record's background entries; the menus' covering-screen switch.
+void WireMenuBackground(RaceServices& race);
+void WireMenuBackground(UIServices& ui);
+
+}  // namespace glimra::app

@@ -1,0 +1,148 @@
+#pragma once
+// The three-dimensional scene behind the menus: a backdrop chosen by the running event and the
+// device's memory class, the sled carousel (one slot per tier 1..10), the rider and the podium.
+// One MenuBackground component lives in each background scene; the scenes are built in code and
+// loaded additively beside the menus. The race core reaches it through RaceServices, the menus
+// through UIServices (src/app fills both).
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/Component.h"
+#include "core/GameObject.h"
+#include "engine/render/RenderLayers.h"
+#include "foundation/promise/Promise.h"
+
+namespace engine {
+class Camera;
+}
+
+struct EventBackgroundEntry {
+  std::string eventName;
+  std::string sceneName;
+  std::string lowEndSceneName;
+  std::optional<std::string> skyboxOverride;  // sky material name
+};
+
+// The result of the choice of scene.
+struct MenuBackgroundInfo {
+  std::string sceneName;
+  std::optional<std::string> skyboxMaterial;
+  bool operator==(const MenuBackgroundInfo&) const = default;
+};
+
+// Names the background scenes: the data asset at "Menu/MenuBackgrounds".
+class MenuBackgroundList {
+ public:
+  static constexpr const char* kResourcePath = "Menu/MenuBackgrounds";
+
+  std::string defaultScene = "MenuBackground_Winter";
+  std::string defaultLowEndScene = "MenuBackground_LowEndDevice";
+  std::optional<std::string> defaultSkybox;
+  bool forceLowEnd = false;  // authoring flag; not read
+  std::vector<EventBackgroundEntry> eventBackgrounds;
+
+  // The list, loaded once from kResourcePath; none (an error logged) when it cannot be loaded.
+  static const MenuBackgroundList* instance();
+  static void ResetInstance();  // the next instance() loads again
+
+  static bool isLowEnd();  // the device's memory class
+  MenuBackgroundInfo defaultBackground() const;
+  // The scene for the event running now (the remote settings' current event, at the server
+  // time when known, else the device's) on this device.
+  MenuBackgroundInfo GetBackgroundScene() const;
+  // The same for a given event name (empty: none runs) and device class.
+  MenuBackgroundInfo Choose(const std::string& activeEvent, bool lowEnd) const;
+};
+
+// One carousel slot: its sled graphics load once, then the slot only reports loaded.
+struct MenuSledSlot {
+  int32_t tier = 0;
+  engine::Handle<engine::GameObject> object;
+  bool loaded = false;
+  bool loading = false;
+  std::vector<std::function<void()>> waiting;  // callbacks until loaded
+};
+
+class MenuBackground : public engine::Component {
+ public:
+  static constexpr int32_t kMinTier = 1;
+  static constexpr int32_t kMaxTier = 10;
+  // How long the all-sleds view waits for a sled's graphics before counting it as loaded.
+  static constexpr float kAllSledsWaitSeconds = 5.0f;
+
+  // --- static state and operations ---
+  static MenuBackground* current();
+  static bool isLoading();
+  static const std::optional<std::string>& loadedSceneName();
+  // Chooses and loads the scene (or re-activates the loaded one); resolves one frame after the
+  // new instance has settled.
+  static Tessolt::Promise<> Load();
+  // Unloads the loaded scene; resolves at the next frame when none is loaded.
+  static Tessolt::Promise<> Unload();
+  // Puts the saved equipment's stored equipped tier back as its current tier (and saves).
+  static void RestoreEquippedBike();
+  // Builds the named background scene's objects: registered for every scene the list names.
+  static void RegisterScenes();
+
+  // --- the instance, as the screens use it ---
+  int32_t viewedBikeTier = 1;
+  bool showRider = true;
+  bool showBikesDetails = false;
+  bool lockBikesUpdate = false;  // all sleds loading: rider and camera stay still
+  std::vector<std::string> scenesCoveringAllList;
+  engine::Handle<engine::GameObject> visibilityNode;  // none: covering screens change nothing
+  engine::Handle<engine::GameObject> bikesNode;
+  engine::Handle<engine::GameObject> riderTransform;
+  engine::Handle<engine::GameObject> podiumTransform;
+  std::optional<std::string> skybox;     // the sky material set at load
+  engine::Camera* mainCamera = nullptr;  // the garage's main camera
+  int renderingMask = 0;                 // set at initialisation: every scene layer
+  static constexpr int renderingNothingMask = 0;
+  // How a carousel slot's sled graphics load: the loader calls done when drawn (perhaps never).
+  // Empty: drawn at once. The game leaves it empty; tests put their own in.
+  std::function<void(MenuSledSlot& slot, std::function<void()> done)> sledLoader;
+
+  // Rider shown and snapped into place, the saved tier viewed (clamped) and drawn, others hidden.
+  void ReturnToCurrentBike();
+  // Registers (remove false) or removes (remove true) a screen covering the background; while
+  // any covers it the main camera draws nothing.
+  void SwitchSceneRenderVisibility(bool remove, const std::string& screenName);
+  // Every carousel sled shown and loaded; the carousel stays locked until all ten report loaded
+  // or kAllSledsWaitSeconds have passed.
+  void ShowAllBikes(bool immediate);
+  void HideNotViewedBikes(bool immediate);
+  void ShowRider(bool show, bool instant);
+  void JumpToBike(int32_t tier, bool instant);
+  void ScrollToTier(int32_t tier, bool instant);
+  void SelectBike(int32_t tier, bool equip);
+
+  // How many carousel sleds are shown; the slot of a tier (none when not made).
+  int32_t shownSledCount() const;
+  const MenuSledSlot* slot(int32_t tier) const;
+  const std::string& sceneName() const { return sceneName_; }
+  // The layers the garage's main camera draws as the covering screens leave it.
+  int mainCameraMask() const { return mainCameraMask_; }
+
+  void Awake() override;
+  void Update() override;
+  void OnDestroy() override;
+
+ private:
+  void Initialise();
+  MenuSledSlot& EnsureSlot(int32_t tier);
+  void LoadSled(MenuSledSlot& slot, std::function<void()> done);
+  void SetSledShown(int32_t tier, bool shown);
+  void UpdateRiderPosition(bool snap);
+
+  std::string sceneName_;
+  std::vector<MenuSledSlot> slots_;  // index tier - 1
+  int mainCameraMask_ = engine::kSceneCullingMask;
+  int32_t allSledsLoaded_ = 0;
+  float allSledsWaited_ = -1;  // seconds; below 0: no wait running
+};
+
+// Clamps a sled tier into the carousel's 1..10.
+int32_t ClampMenuTier(int32_t tier);

@@ -1,0 +1,74 @@
+// The race core and the menus reach the menu background through the records start-up fills:
+// the race's way back loads it, a covering screen stops its camera.
+#include <gtest/gtest.h>
+
+#include "app/ServiceWiring.h"
+#include "core/Application.h"
+#include "core/Engine.h"
+#include "engine/EngineServices.h"
+#include "foundation/FoundationServices.h"
+#include "garage/GarageServices.h"
+#include "level/LevelServices.h"
+#include "net/NetServices.h"
+#include "physics/PhysicsServices.h"
+#include "platform/PlatformServices.h"
+#include "race/RaceServices.h"
+#include "userdata/UserDataServices.h"
+#include "shared/ServicesScope.h"
+#include "shared/TempDir.h"
+#include "ui/UIServices.h"
+#include "ui/scene/MenuBackground.h"
+
+namespace {
+
+class MenuBackgroundWiring : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    saved_ = engine::Application::PersistentDataPath();
+    engine::Application::SetPersistentDataPath(dir_.path().string());
+    engine::Engine::Reset();
+    glimra::app::WireServices();
+  }
+  void TearDown() override {
+    MenuBackground::Unload();
+    engine::Engine::Reset();
+    engine::Application::SetPersistentDataPath(saved_);
+  }
+
+  // Fresh records, wired by the test and put back after it.
+  ServicesScope<engine::EngineServices> engine_;
+  ServicesScope<platform::PlatformServices> platform_;
+  ServicesScope<PhysicsServices> physics_;
+  ServicesScope<ZarnothUtils::FoundationServices> foundation_;
+  ServicesScope<ZarnNet::NetServices> net_;
+  ServicesScope<LevelServices> level_;
+  ServicesScope<UserDataServices> userData_;
+  ServicesScope<GarageServices> garage_;
+  ServicesScope<RaceServices> race_;
+  ServicesScope<UIServices> ui_;
+  testkit::TempDir dir_;
+  std::string saved_;
+};
+
+TEST_F(MenuBackgroundWiring, TheRaceLoadsAndUnloadsTheBackgroundAndTheMenusCoverIt) {
+  const RaceServices& race = RaceServices::Get();
+  ASSERT_TRUE(race.loadMenuBackground && race.unloadMenuBackground && race.menuBackgroundLoaded);
+  EXPECT_FALSE(race.menuBackgroundLoaded());
+  bool loaded = false;
+  race.loadMenuBackground().Done([&loaded] { loaded = true; });
+  ASSERT_TRUE(engine::Engine::StepUntil([&loaded] { return loaded; }, 10));
+  EXPECT_TRUE(race.menuBackgroundLoaded());
+  MenuBackground& background = *MenuBackground::current();
+
+  UIServices::Get().switchSceneRenderVisibility("ShopMenu", false);
+  EXPECT_EQ(background.mainCameraMask(), MenuBackground::renderingNothingMask);
+  UIServices::Get().switchSceneRenderVisibility("ShopMenu", true);
+  EXPECT_EQ(background.mainCameraMask(), background.renderingMask);
+
+  race.returnToCurrentBike();
+  EXPECT_TRUE(background.showRider);
+  race.unloadMenuBackground();
+  EXPECT_FALSE(race.menuBackgroundLoaded());
+}
+
+}  // namespace
