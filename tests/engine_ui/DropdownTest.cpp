@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/input/Input.h"
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Text.h"
@@ -204,4 +205,46 @@ TEST_F(DropdownTest, TheTwoKindsAreDistinctAndDifferInRichText) {
   Click(ItemAt(1));
   EXPECT_EQ(rich->value(), 1);
   EXPECT_EQ(events, (std::vector<int>{1}));
+}
+
+// Keys and pads: opening by submit, the list taking the navigation from the chosen item, a
+// choice by the pad's A, and the dropdown selected again after it closes.
+TEST_F(DropdownTest, APadOpensMovesThroughAndChoosesFromTheList) {
+  auto* d = Make<Dropdown>();
+  d->AddOptions({"Easy", "Normal", "Hard"});
+  es->navigationRoot = [this] { return &canvas->gameObject(); };
+  Input::InjectPadAdded(0, "pad");
+  auto press = [](PadButton b) {
+    Input::InjectPadButton(0, b, true);
+    Engine::StepFrame();
+    Input::InjectPadButton(0, b, false);
+    Engine::StepFrame();
+  };
+  Engine::StepFrame();
+  ASSERT_EQ(es->currentSelectedGameObject(), &d->gameObject()) << "the screen's first control";
+  press(PadButton::A);
+  ASSERT_TRUE(d->isShown());
+  ASSERT_EQ(es->currentSelectedGameObject(), &d->items()[0]->gameObject()) << "the chosen item first";
+  press(PadButton::DPadDown);
+  EXPECT_EQ(es->currentSelectedGameObject(), &d->items()[1]->gameObject());
+  press(PadButton::DPadDown);
+  press(PadButton::DPadDown);
+  EXPECT_EQ(es->currentSelectedGameObject(), &d->items()[2]->gameObject()) << "the last stays";
+  press(PadButton::DPadUp);
+  press(PadButton::A);
+  EXPECT_FALSE(d->isShown());
+  EXPECT_EQ(d->value(), 1);
+  EXPECT_EQ(events, (std::vector<int>{1}));
+  EXPECT_EQ(es->currentSelectedGameObject(), &d->gameObject()) << "selected again when closed";
+
+  // Opened by a click, the list takes the pad from the chosen item too.
+  Click(kDropdown);
+  Engine::StepFrame();
+  ASSERT_TRUE(d->isShown());
+  EXPECT_EQ(es->currentSelectedGameObject(), &d->items()[1]->gameObject());
+  press(PadButton::DPadDown);
+  Input::InjectKey(KeyCode::Return, true);
+  Engine::StepFrame();
+  EXPECT_EQ(d->value(), 2);
+  EXPECT_FALSE(d->isShown());
 }

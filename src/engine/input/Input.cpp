@@ -82,6 +82,7 @@ struct State {
   }
   std::vector<Event> pending, carry;
   std::vector<std::string> pendingNames;
+  std::string pendingText, frameText;
   std::vector<Blocked> blocked;
   std::vector<Touch> touches;
   std::vector<int> ignored;  // fingers kept out while multi-touch is off, until they lift
@@ -493,6 +494,10 @@ void Input::InjectKey(KeyCode key, bool down) {
   Push(Event{down ? Kind::KeyDown : Kind::KeyUp, 0, static_cast<int>(key), {}, 0});
 }
 
+void Input::InjectText(std::string_view utf8) { S().pendingText.append(utf8); }
+
+const std::string& Input::inputString() { return S().frameText; }
+
 void Input::InjectPadAdded(int padId, std::string name) {
   auto& s = S();
   s.pendingNames.push_back(std::move(name));
@@ -573,6 +578,8 @@ void InputBeginFrame() {
   s.pending.swap(s.carry);
   s.carry.clear();
   s.pendingNames.clear();
+  s.frameText.swap(s.pendingText);
+  s.pendingText.clear();
 }
 
 void InputReset() {
@@ -580,6 +587,8 @@ void InputReset() {
   s.pending.clear();
   s.carry.clear();
   s.pendingNames.clear();
+  s.pendingText.clear();
+  s.frameText.clear();
   s.blocked.clear();
   s.touches.clear();
   s.ignored.clear();

@@ -21,6 +21,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "core/Math.h"
 #include "engine/input/InputCodes.h"
@@ -54,6 +55,8 @@ class Input {
   static bool GetKey(KeyCode key);
   static bool GetKeyDown(KeyCode key);
   static bool GetKeyUp(KeyCode key);
+  // The text typed since the last frame (UTF-8), in the order it came; empty when none.
+  static const std::string& inputString();
 
   // ---- game pads, in the order they were connected. kAnyPad asks every connected pad: a
   // button of any, the axis value of largest magnitude.
@@ -79,6 +82,8 @@ class Input {
   // Every current touch ends as Canceled (the window lost the focus).
   static void InjectCancelTouches();
   static void InjectKey(KeyCode key, bool down);
+  // Typed text, as a keyboard's text input (or an input method) composes it.
+  static void InjectText(std::string_view utf8);
   static void InjectPadAdded(int padId, std::string name);
   static void InjectPadRemoved(int padId);
   static void InjectPadButton(int padId, PadButton button, bool down);

@@ -36,6 +36,8 @@ enum class KeyCode : int32_t {
   DownArrow = SDLK_DOWN,
   LeftArrow = SDLK_LEFT,
   RightArrow = SDLK_RIGHT,
+  Home = SDLK_HOME,
+  End = SDLK_END,
   Keypad2 = SDLK_KP_2,
   Keypad4 = SDLK_KP_4,
   Keypad6 = SDLK_KP_6,

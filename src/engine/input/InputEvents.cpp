@@ -137,6 +137,9 @@ bool InputEvents::Handle(const SDL_Event& e) {
       if (e.tfinger.touchId == SDL_MOUSE_TOUCHID) return true;
       HandleFinger(e.tfinger, e.type);
       return true;
+    case SDL_TEXTINPUT:
+      Input::InjectText(e.text.text);
+      return true;
     case SDL_KEYDOWN:
     case SDL_KEYUP:
       if (e.key.repeat == 0) Input::InjectKey(static_cast<KeyCode>(e.key.keysym.sym), e.type == SDL_KEYDOWN);

@@ -124,6 +124,10 @@ void DropdownBase::OnPointerClick(PointerEventData&) {
   if (isActiveAndEnabled() && IsInteractable()) Show();
 }
 
+void DropdownBase::OnSubmit() {
+  if (isActiveAndEnabled() && IsInteractable()) Show();
+}
+
 void DropdownBase::Show() {
   if (isShown() || !isActiveAndEnabled() || !IsInteractable() || !templateRect) return;
   Canvas* canvas = GetComponentInParent<Canvas>();
@@ -182,6 +186,10 @@ void DropdownBase::Show() {
     toggle->onValueChanged.AddListener([this, i](bool) { Choose(i); });
     items_.push_back(toggle);
   }
+  if (EventSystem* events = EventSystem::current()) {
+    events->SetModalRoot(list_.Get());
+    if (!items_.empty()) events->SetSelectedGameObject(&items_[static_cast<size_t>(value_)]->gameObject());
+  }
 }
 
 void DropdownBase::Choose(int index) {
@@ -190,11 +198,16 @@ void DropdownBase::Choose(int index) {
 }
 
 void DropdownBase::Hide() {
+  const bool wasShown = isShown();
   items_.clear();
   if (list_) Destroy(list_);
   if (blocker_) Destroy(blocker_);
   list_.Reset();
   blocker_.Reset();
+  if (EventSystem* events = EventSystem::current(); events && wasShown) {
+    events->SetModalRoot(nullptr);
+    if (isActiveAndEnabled() && !IsDestroyed()) events->SetSelectedGameObject(&gameObject());
+  }
 }
 
 void DropdownBase::OnDisable() {

@@ -5,6 +5,9 @@
 // `itemImage` filled from the option. The list and a transparent blocker behind it are placed
 // last under the root canvas, so they take every pointer: choosing an item sets the value and
 // closes the list, a click on the blocker only closes it.
+// Keys and pads: submitting the dropdown opens the list, which then takes the navigation (its
+// chosen item selected); submitting an item chooses it; either way of closing selects the
+// dropdown again.
 //
 // The toolkit's Text parses rich-text tags by a flag, so the two kinds differ in that flag on the
 // labels they fill: a `Dropdown` shows option texts as written, a `TextDropdown` styles their
@@ -19,7 +22,7 @@ namespace engine {
 
 class Text;
 
-class DropdownBase : public Selectable, public IPointerClickHandler {
+class DropdownBase : public Selectable, public IPointerClickHandler, public ISubmitHandler {
  public:
   struct OptionData {
     std::string text;
@@ -54,6 +57,7 @@ class DropdownBase : public Selectable, public IPointerClickHandler {
   const std::vector<Toggle*>& items() const { return items_; }
 
   void OnPointerClick(PointerEventData& e) override;
+  void OnSubmit() override;
 
  protected:
   explicit DropdownBase(bool rich) : rich_(rich) {}

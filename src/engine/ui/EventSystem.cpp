@@ -136,8 +136,18 @@ GameObject* EventSystem::FindSelectable(GameObject* root, GameObject* from, Move
   return best;
 }
 
+GameObject* EventSystem::NavigationRoot() const {
+  if (GameObject* modal = modalRoot_.Get(); modal && !modal->IsDestroyed() && modal->activeInHierarchy()) return modal;
+  return navigationRoot ? navigationRoot() : nullptr;
+}
+
+void EventSystem::SetModalRoot(GameObject* root) {
+  modalRoot_ = root;
+  lastRoot_ = Handle<GameObject>(NavigationRoot());
+}
+
 void EventSystem::Move(MoveDirection direction) {
-  GameObject* root = navigationRoot ? navigationRoot() : nullptr;
+  GameObject* root = NavigationRoot();
   if (!root) return;
   GameObject* from = selected_.Get();
   if (from && (!Under(from, root) || !IsNavigable(*from))) from = nullptr;
@@ -146,13 +156,13 @@ void EventSystem::Move(MoveDirection direction) {
 
 void EventSystem::Submit() {
   GameObject* go = selected_.Get();
-  GameObject* root = navigationRoot ? navigationRoot() : nullptr;
+  GameObject* root = NavigationRoot();
   if (!go || !root || !Under(go, root) || !IsNavigable(*go)) return;
   ExecuteEvents::Execute<ISubmitHandler>(go, [](ISubmitHandler& h) { h.OnSubmit(); });
 }
 
 void EventSystem::Navigate() {
-  GameObject* root = navigationRoot ? navigationRoot() : nullptr;
+  GameObject* root = NavigationRoot();
   if (root && root->IsDestroyed()) root = nullptr;
   // A screen come to the top, or a selection gone from it (closed, hidden, disabled), starts
   // again at the screen's first control.

@@ -231,6 +231,10 @@ class EventSystem : public Component {
   // pad's A submit it. Without a root nothing is selected; a root that changes, or a selection
   // that left it, selects the root's first control (hierarchy order).
   std::function<GameObject*()> navigationRoot;
+  // An open list or similar that takes the keys and pads over the screen until it goes (null:
+  // none). Its owner selects what it wants: the change itself selects nothing.
+  void SetModalRoot(GameObject* root);
+  GameObject* modalRoot() const { return modalRoot_.Get(); }
   // One step of what the keys and pads ask for (Update reads them each frame).
   void Move(MoveDirection direction);
   void Submit();
@@ -249,9 +253,11 @@ class EventSystem : public Component {
   void Enter(PointerEventData& d, GameObject* target);
   void Release(PointerEventData& d, bool click);
   void Navigate();
+  GameObject* NavigationRoot() const;
   std::map<int, PointerEventData> pointers_;
   Handle<GameObject> selected_;
   Handle<GameObject> lastRoot_;
+  Handle<GameObject> modalRoot_;
   bool stickHeld_ = false;
   bool selecting_ = false;
   std::vector<PointerSample> samples_;
