@@ -158,7 +158,7 @@ engine::Tween MakeUITween(engine::GameObject* target, const TweenSpec& spec, boo
   return {};
 }
 
-void ApplyParams(engine::Tween& tween, const TweenParams& params) {
+void ApplyParams(engine::Tween& tween, const UITweenParams& params) {
   tween.SetDelay(params.delay).SetEase(params.ease);
   if (params.loops != 1) tween.SetLoops(params.loops, params.loopType);
 }

@@ -19,7 +19,7 @@ const char* ToString(UIAnimationType type);
 const char* ToString(engine::Ease ease);
 
 // The parameters a tween is given when made, kept for reuse.
-struct TweenParams {
+struct UITweenParams {
   float delay = 0;
   engine::Ease ease = engine::Ease::Linear;
   int loops = 1;
@@ -40,7 +40,7 @@ struct TweenSpec {
 // Makes the tween of spec on target, jumping to its start first when `jump` (null target: an
 // empty tween). Scale and its single axes start from where the object is when the tween begins.
 engine::Tween MakeUITween(engine::GameObject* target, const TweenSpec& spec, bool jump);
-void ApplyParams(engine::Tween& tween, const TweenParams& params);
+void ApplyParams(engine::Tween& tween, const UITweenParams& params);
 
 class UITweening : public engine::Component {
  public:
@@ -60,7 +60,7 @@ class UITweening : public engine::Component {
   engine::UIEvent<> onComplete;
 
   engine::Tween tween;
-  std::optional<TweenParams> tweenParams;
+  std::optional<UITweenParams> tweenParams;
 
   // Plays the tween (the last one, still running, is stopped first).
   void Play();
@@ -95,7 +95,7 @@ struct TweenContainer {
   float callbackTime = 0;
   engine::UIEvent<> callback;
   engine::Tween tween;
-  std::optional<TweenParams> tweenParams;
+  std::optional<UITweenParams> tweenParams;
 
   // As the template editor lists it.
   std::string name() const;
