@@ -142,7 +142,7 @@ void Show(TweenCore& c, int64_t pos) {
         const bool back = Backwards(c, prevCycle);
         ShowItems(c, forward != back ? c.duration : 0);
         if (c.killed) return;
-        if (c.loopType == LoopType::Restart)
+        if (c.loopType != LoopType::Yoyo)
           for (auto& item : c.items)
             if (item.tween) ForgetShown(*item.tween);
       }
@@ -157,7 +157,9 @@ void Show(TweenCore& c, int64_t pos) {
   } else if (c.onUpdate) {
     float p = c.duration == 0 ? 1.0f : static_cast<float>(static_cast<double>(local) / c.duration);
     if (Backwards(c, cycle)) p = 1.0f - p;
-    c.onUpdate(c.ease == Ease::Custom && c.curve ? c.curve->Evaluate(p) : Evaluate(c.ease, p));
+    float v = c.ease == Ease::Custom && c.curve ? c.curve->Evaluate(p) : Evaluate(c.ease, p);
+    if (c.loopType == LoopType::Incremental) v += static_cast<float>(cycle);
+    c.onUpdate(v);
   }
   if (c.killed) return;
   const int64_t total = c.Total();
@@ -358,13 +360,24 @@ const char* Refusal(const TweenCore* seq, const TweenCore* item) {
   return nullptr;
 }
 
-void Insert(TweenCore* seq, const std::shared_ptr<TweenCore>& item, bool join) {
+enum class Place { Append, Prepend, Join };
+
+void Insert(TweenCore* seq, const std::shared_ptr<TweenCore>& item, Place place) {
   if (const char* why = Refusal(seq, item.get())) {
     Log::Warning(std::string("Sequence: tween not added: ") + why);
     return;
   }
   item->nested = true;
   if (item->loops < 0) item->loops = 1;
+  if (place == Place::Prepend) {
+    const int64_t total = item->Total();
+    for (auto& it : seq->items) it.start = TweenCore::Add(it.start, total);
+    seq->items.insert(seq->items.begin(), {0, item});
+    seq->lastStart = 0;
+    seq->duration = TweenCore::Add(seq->duration, total);
+    return;
+  }
+  const bool join = place == Place::Join;
   const int64_t start = join ? seq->lastStart : seq->duration;
   seq->items.push_back({start, item});
   seq->lastStart = start;
@@ -374,12 +387,34 @@ void Insert(TweenCore* seq, const std::shared_ptr<TweenCore>& item, bool join) {
 }  // namespace
 
 Sequence& Sequence::Append(Tween tween) {
-  Insert(core_.get(), tween.core_, false);
+  Insert(core_.get(), tween.core_, Place::Append);
+  return *this;
+}
+
+Sequence& Sequence::Prepend(Tween tween) {
+  Insert(core_.get(), tween.core_, Place::Prepend);
   return *this;
 }
 
 Sequence& Sequence::Join(Tween tween) {
-  Insert(core_.get(), tween.core_, true);
+  Insert(core_.get(), tween.core_, Place::Join);
+  return *this;
+}
+
+Sequence& Sequence::InsertCallback(float seconds, std::function<void()> callback) {
+  if (const char* why = core_ ? (core_->killed || core_->moved || core_->nested ? "the sequence has started" : nullptr)
+                              : "no sequence") {
+    Log::Warning(std::string("Sequence: callback not added: ") + why);
+    return *this;
+  }
+  // A tween of no length ends (and calls) the moment the timeline reaches it.
+  auto call = std::make_shared<TweenCore>();
+  call->nested = true;
+  call->onComplete = std::move(callback);
+  const int64_t at = Ticks(seconds);
+  core_->items.push_back({at, call});
+  core_->lastStart = at;
+  core_->duration = std::max(core_->duration, at);
   return *this;
 }
 

@@ -8,9 +8,10 @@
 // unscaled time. A finished or killed tween is dropped and never calls back again.
 //
 // A sequence is a tween made of others on one timeline: Append puts a tween after everything added
-// so far, Join starts it together with the item added before it (a tween or an interval),
-// AppendInterval adds a gap. A tween given to a sequence is played by it alone; a sequence takes
-// items only until it first moves. Durations and loops of an item are taken when it is added;
+// so far, Prepend before it (moving the rest later), Join starts it together with the item added
+// before it (a tween, an interval or a callback), AppendInterval adds a gap and InsertCallback a
+// call at a time of the timeline (made again on every restarting loop). A tween given to a sequence is played by it
+// alone; a sequence takes items only until it first moves. Durations and loops of an item are taken when it is added;
 // a sequence's own ease is not used, and its update callback gets its linear progress.
 //
 // Tweens are handles: copies refer to the same tween, and an empty handle does nothing.
@@ -27,6 +28,10 @@ namespace engine {
 enum class LoopType {
   Restart,  // every loop runs from the start again
   Yoyo,     // every other loop runs backwards
+  // Every loop carries on from where the last ended: the progress reported grows by one each
+  // loop (loop k reports k + eased progress), so a value lerped by it keeps going. A sequence
+  // looping so restarts its items.
+  Incremental,
 };
 
 namespace detail {
@@ -82,8 +87,11 @@ class Sequence : public Tween {
   static Sequence Create();
 
   Sequence& Append(Tween tween);
+  Sequence& Prepend(Tween tween);
   Sequence& Join(Tween tween);
   Sequence& AppendInterval(float seconds);
+  // Calls `callback` when the timeline reaches `seconds` (beyond the end: the sequence grows).
+  Sequence& InsertCallback(float seconds, std::function<void()> callback);
 };
 
 // The service that plays every tween.
