@@ -7,26 +7,17 @@
 // with 2 px of clear space around every icon. The list (OUT_JSON) gives each sprite's rectangle
 // from the picture's bottom-left corner, as the engine's sprite atlases count. The same sources
 // give the same bytes on every run.
-#include <SDL.h>
-#include <SDL_image.h>
-
 #include <CLI/CLI.hpp>
 
-#include "foundation/util/CliExit.h"
-#include <nlohmann/json.hpp>
-
-#include <algorithm>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "engine/render/RenderTexture.h"
-#include "engine/render/Texture.h"
+#include "SvgAtlas.h"
+#include "foundation/util/CliExit.h"
 
 namespace {
 
@@ -37,7 +28,6 @@ struct Icon {
   std::string name, file;
   int size = 0;
   std::vector<engine::Color32> px;  // top row first
-  int x = 0, top = 0;               // place in the atlas, from its top-left corner
 };
 
 bool ReadList(const std::filesystem::path& csv, std::vector<Icon>& icons) {
@@ -77,33 +67,6 @@ bool ReadList(const std::filesystem::path& csv, std::vector<Icon>& icons) {
   return true;
 }
 
-bool Draw(const std::filesystem::path& svg, Icon& icon) {
-  std::ifstream in(svg, std::ios::binary);
-  std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (!in.good() && !in.eof()) bytes.clear();
-  SDL_RWops* rw = bytes.empty() ? nullptr : SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-  SDL_Surface* drawn = rw ? IMG_LoadSizedSVG_RW(rw, icon.size, icon.size) : nullptr;
-  if (rw) SDL_RWclose(rw);
-  if (!drawn) {
-    std::cerr << svg.string() << ": cannot draw: " << (bytes.empty() ? "unreadable" : IMG_GetError()) << "\n";
-    return false;
-  }
-  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(drawn, SDL_PIXELFORMAT_RGBA32, 0);
-  SDL_FreeSurface(drawn);
-  if (!rgba || rgba->w != icon.size || rgba->h != icon.size) {
-    std::cerr << svg.string() << ": not drawn at " << icon.size << " px\n";
-    if (rgba) SDL_FreeSurface(rgba);
-    return false;
-  }
-  icon.px.resize(static_cast<size_t>(icon.size) * static_cast<size_t>(icon.size));
-  for (int y = 0; y < icon.size; ++y)
-    std::memcpy(&icon.px[static_cast<size_t>(y) * static_cast<size_t>(icon.size)],
-                static_cast<const uint8_t*>(rgba->pixels) + static_cast<size_t>(y) * static_cast<size_t>(rgba->pitch),
-                static_cast<size_t>(icon.size) * 4);
-  SDL_FreeSurface(rgba);
-  return true;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -118,42 +81,12 @@ int main(int argc, char** argv) {
   std::vector<Icon> icons;
   if (!ReadList(fs::path(source) / "icons.csv", icons)) return 1;
   for (Icon& icon : icons)
-    if (!Draw(fs::path(source) / icon.file, icon)) return 1;
+    if (!svgatlas::DrawSvg(fs::path(source) / icon.file, icon.size, icon.size, icon.px)) return 1;
 
-  // Shelves in list order: an icon that does not fit the shelf's rest starts a new one.
-  int x = kPad, top = kPad, shelf = 0;
-  for (Icon& icon : icons) {
-    if (x + icon.size + kPad > kWidth) x = kPad, top += shelf + kPad, shelf = 0;
-    icon.x = x, icon.top = top;
-    x += icon.size + kPad;
-    shelf = std::max(shelf, icon.size);
-  }
-  int height = 1;
-  while (height < top + shelf + kPad) height *= 2;
-
-  std::vector<engine::Color32> atlas(static_cast<size_t>(kWidth) * static_cast<size_t>(height),
-                                     engine::Color32{0, 0, 0, 0});
-  nlohmann::ordered_json list;
-  list["width"] = kWidth;
-  list["height"] = height;
-  list["sprites"] = nlohmann::ordered_json::array();
-  for (const Icon& icon : icons) {
-    for (int y = 0; y < icon.size; ++y)
-      for (int c = 0; c < icon.size; ++c) {
-        const int row = height - 1 - (icon.top + y);  // bottom row first
-        atlas[static_cast<size_t>(row) * kWidth + static_cast<size_t>(icon.x + c)] =
-            icon.px[static_cast<size_t>(y) * static_cast<size_t>(icon.size) + static_cast<size_t>(c)];
-      }
-    list["sprites"].push_back(
-        {{"name", icon.name}, {"x", icon.x}, {"y", height - icon.top - icon.size}, {"w", icon.size}, {"h", icon.size}});
-  }
-  if (!engine::WritePNG(outPng, kWidth, height, atlas.data(), true)) return 1;
-  std::ofstream out(outJson, std::ios::binary);
-  out << list.dump(2) << "\n";
-  if (!out) {
-    std::cerr << "cannot write " << outJson << "\n";
-    return 1;
-  }
-  std::cout << icons.size() << " icons in a " << kWidth << "x" << height << " atlas\n";
+  std::vector<svgatlas::Piece> pieces;
+  for (const Icon& icon : icons) pieces.push_back({icon.name, icon.size, icon.size, {}, &icon.px});
+  const svgatlas::Atlas atlas = svgatlas::Pack(pieces, kWidth, kPad);
+  if (!svgatlas::Write(atlas, outPng, outJson)) return 1;
+  std::cout << icons.size() << " icons in a " << kWidth << "x" << atlas.height << " atlas\n";
   return 0;
 }

@@ -10,11 +10,7 @@
 // (OUT_DIR/Tiles/NAME.png, a picture drawn repeated). Lines starting with # are
 // comments. Rectangles count from the atlas's bottom-left corner, as the engine's sprite
 // atlases do. The same sources give the same bytes on every run; a broken list writes nothing.
-#include <SDL.h>
-#include <SDL_image.h>
-
 #include <CLI/CLI.hpp>
-#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <array>
@@ -22,13 +18,12 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "SvgAtlas.h"
 #include "engine/render/RenderTexture.h"
-#include "engine/render/Texture.h"
 #include "foundation/util/CliExit.h"
 
 namespace {
@@ -44,7 +39,6 @@ struct Art {
   int width = 0, height = 0;
   std::array<int, 4> border{};      // left, bottom, right, top
   std::vector<engine::Color32> px;  // top row first
-  int x = 0, top = 0;               // sprites: place in the atlas, from its top-left corner
 };
 
 bool ParseInt(const std::string& text, int& out) {
@@ -103,33 +97,6 @@ bool ReadList(const std::filesystem::path& csv, std::vector<Art>& arts) {
   return true;
 }
 
-bool Draw(const std::filesystem::path& svg, Art& art) {
-  std::ifstream in(svg, std::ios::binary);
-  std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  SDL_RWops* rw = bytes.empty() ? nullptr : SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-  SDL_Surface* drawn = rw ? IMG_LoadSizedSVG_RW(rw, art.width, art.height) : nullptr;
-  if (rw) SDL_RWclose(rw);
-  if (!drawn) {
-    std::cerr << svg.string() << ": cannot draw: " << (bytes.empty() ? "unreadable" : IMG_GetError()) << "\n";
-    return false;
-  }
-  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(drawn, SDL_PIXELFORMAT_RGBA32, 0);
-  SDL_FreeSurface(drawn);
-  if (!rgba || rgba->w != art.width || rgba->h != art.height) {
-    std::cerr << svg.string() << ": not drawn at " << art.width << "x" << art.height << " px\n";
-    if (rgba) SDL_FreeSurface(rgba);
-    return false;
-  }
-  const size_t w = static_cast<size_t>(art.width);
-  art.px.resize(w * static_cast<size_t>(art.height));
-  for (int y = 0; y < art.height; ++y)
-    std::memcpy(&art.px[static_cast<size_t>(y) * w],
-                static_cast<const uint8_t*>(rgba->pixels) + static_cast<size_t>(y) * static_cast<size_t>(rgba->pitch),
-                w * 4);
-  SDL_FreeSurface(rgba);
-  return true;
-}
-
 // Rows bottom first, as the PNG writer takes them.
 std::vector<engine::Color32> BottomFirst(const Art& art) {
   const size_t w = static_cast<size_t>(art.width);
@@ -153,39 +120,13 @@ int main(int argc, char** argv) {
   std::vector<Art> arts;
   if (!ReadList(fs::path(source) / "uiart.csv", arts)) return 1;
   for (Art& art : arts)
-    if (!Draw(fs::path(source) / art.file, art)) return 1;
+    if (!svgatlas::DrawSvg(fs::path(source) / art.file, art.width, art.height, art.px)) return 1;
 
-  // Shelves in list order: a sprite that does not fit the shelf's rest starts a new one.
-  int x = kPad, top = kPad, shelf = 0, sprites = 0;
-  for (Art& art : arts) {
-    if (art.picture) continue;
-    ++sprites;
-    if (x + art.width + kPad > kWidth) x = kPad, top += shelf + kPad, shelf = 0;
-    art.x = x, art.top = top;
-    x += art.width + kPad;
-    shelf = std::max(shelf, art.height);
-  }
-  int height = 1;
-  while (height < top + shelf + kPad) height *= 2;
-
-  std::vector<engine::Color32> atlas(static_cast<size_t>(kWidth) * static_cast<size_t>(height),
-                                     engine::Color32{0, 0, 0, 0});
-  nlohmann::ordered_json list;
-  list["width"] = kWidth;
-  list["height"] = height;
-  list["sprites"] = nlohmann::ordered_json::array();
-  for (const Art& art : arts) {
-    if (art.picture) continue;
-    for (int y = 0; y < art.height; ++y) {
-      const int row = height - 1 - (art.top + y);  // bottom row first
-      std::memcpy(&atlas[static_cast<size_t>(row) * kWidth + static_cast<size_t>(art.x)],
-                  &art.px[static_cast<size_t>(y) * static_cast<size_t>(art.width)], static_cast<size_t>(art.width) * 4);
-    }
-    nlohmann::ordered_json entry = {
-        {"name", art.name}, {"x", art.x}, {"y", height - art.top - art.height}, {"w", art.width}, {"h", art.height}};
-    if (art.border != std::array<int, 4>{}) entry["border"] = art.border;
-    list["sprites"].push_back(entry);
-  }
+  std::vector<svgatlas::Piece> pieces;
+  for (const Art& art : arts)
+    if (!art.picture) pieces.push_back({art.name, art.width, art.height, art.border, &art.px});
+  const svgatlas::Atlas atlas = svgatlas::Pack(pieces, kWidth, kPad);
+  const int sprites = static_cast<int>(pieces.size());
 
   std::error_code ec;
   for (const char* folder : {"Loading", "Tiles"}) {
@@ -195,13 +136,7 @@ int main(int argc, char** argv) {
       return 1;
     }
   }
-  if (!engine::WritePNG((fs::path(out) / "Framework.png").string(), kWidth, height, atlas.data(), true)) return 1;
-  std::ofstream json(fs::path(out) / "Framework.json", std::ios::binary);
-  json << list.dump(2) << "\n";
-  if (!json) {
-    std::cerr << "cannot write " << (fs::path(out) / "Framework.json").string() << "\n";
-    return 1;
-  }
+  if (!svgatlas::Write(atlas, fs::path(out) / "Framework.png", fs::path(out) / "Framework.json")) return 1;
   int pictures = 0;
   for (const Art& art : arts) {
     if (!art.picture) continue;
@@ -211,7 +146,7 @@ int main(int argc, char** argv) {
       return 1;
     pictures += art.folder == "Loading";
   }
-  std::cout << sprites << " sprites in a " << kWidth << "x" << height << " atlas, " << pictures
+  std::cout << sprites << " sprites in a " << kWidth << "x" << atlas.height << " atlas, " << pictures
             << " loading pictures\n";
   return 0;
 }
