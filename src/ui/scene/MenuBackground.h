@@ -18,6 +18,7 @@
 namespace engine {
 class Camera;
 }
+class ShopCameraManager;
 
 struct EventBackgroundEntry {
   std::string eventName;
@@ -97,9 +98,10 @@ class MenuBackground : public engine::Component {
   engine::Handle<engine::GameObject> bikesNode;
   engine::Handle<engine::GameObject> riderTransform;
   engine::Handle<engine::GameObject> podiumTransform;
-  std::optional<std::string> skybox;     // the sky material set at load
-  engine::Camera* mainCamera = nullptr;  // the garage's main camera
-  int renderingMask = 0;                 // set at initialisation: every scene layer
+  std::optional<std::string> skybox;                    // the sky material set at load
+  engine::Camera* mainCamera = nullptr;                 // the garage's main camera
+  engine::Handle<ShopCameraManager> shopCameraManager;  // the garage cameras (GarageCameras.h)
+  int renderingMask = 0;                                // set at initialisation: every scene layer
   static constexpr int renderingNothingMask = 0;
   // How a carousel slot's sled graphics load: the loader calls done when drawn (perhaps never).
   // Empty: drawn at once. The game leaves it empty; tests put their own in.
