@@ -202,8 +202,7 @@ void ShopCameraManager::OnDestroy() {
 
 namespace {
 
-// Where the posed rider stands about the podium, and the sled's length along x (front at +x).
-const Vector3 kRiderStand{1.6f, 0, 0.4f};
+const Vector3 kRiderStand = ShopCameraManager::kRiderStand;
 
 struct Viewpoint {
   const char* name;

@@ -30,6 +30,9 @@ class ShopCameraManager : public engine::Component {
   static constexpr float kLongestStep = 0.05f;
   // Closer than this to the target viewpoint counts as arrived.
   static constexpr float kArrivedDistance = 0.025f;
+  // Where the gear close-ups expect the posed rider to stand, about the podium (the sled's
+  // front at +x, the cameras on the -z side looking along +z).
+  static constexpr engine::Vector3 kRiderStand{1.6f, 0, 0.4f};
 
   engine::Handle<engine::Camera> mainCamera;
   engine::Handle<engine::Camera> helmetCamera, gogglesCamera, glovesCamera, jerseyCamera, pantsCamera, bootsCamera,
