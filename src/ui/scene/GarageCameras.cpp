@@ -235,58 +235,105 @@ const Viewpoint kBikeAndRiderView{"bikeAndRiderCamera", {0.6f, 0.8f, 0}, {0, 0.7
 const Viewpoint kBikesView{"bikesCamera", {0, 0.5f, 0}, {0, 0.9f, -6.5f}, 40, 200};
 const Viewpoint kBikesLockedView{"bikesLockedCamera", {0, 0.5f, 0}, {0, 1.2f, -8.0f}, 40, 200};
 
-engine::Handle<engine::Camera> MakeCamera(const Viewpoint& v, engine::Transform& parent, Vector3 podium) {
+// The object of that name anywhere below the root (depth first), or null.
+engine::Transform* FindBelow(engine::Transform& root, std::string_view name) {
+  for (engine::Transform* child : root.children()) {
+    if (child->gameObject().name == name) return child;
+    if (engine::Transform* found = FindBelow(*child, name)) return found;
+  }
+  return nullptr;
+}
+
+// The scene's viewpoint of that name when it has one, else one made from the authored table.
+engine::Handle<engine::Camera> TakeCamera(const Viewpoint& v, engine::Transform& root, engine::Transform& holder,
+                                          Vector3 podium) {
+  if (engine::Transform* found = FindBelow(root, v.name)) {
+    engine::Camera* camera = found->gameObject().GetComponent<engine::Camera>();
+    if (!camera) camera = found->gameObject().AddComponent<engine::Camera>();
+    camera->SetEnabled(false);  // a marker: only the main camera draws
+    return camera;
+  }
   auto object = engine::GameObject::Create(v.name);
-  object->transform().SetParent(&parent, false);
+  object->transform().SetParent(&holder, false);
   const Vector3 at = podium + v.lookAt;
   object->transform().SetPosition(at + v.from);
   object->transform().SetRotation(engine::LookRotation(v.from * -1.0f, Vector3::up()));
   auto* camera = object->AddComponent<engine::Camera>();
   camera->fieldOfView = v.fieldOfView;
   camera->farClipPlane = v.farClip;
-  camera->SetEnabled(false);  // a marker: only the main camera draws
+  camera->SetEnabled(false);
   return camera;
 }
 
 }  // namespace
 
 ShopCameraManager* ShopCameraManager::Build(MenuBackground& background) {
+  if (ShopCameraManager* built = background.shopCameraManager.Get()) return built;
   engine::Transform& root = background.transform();
   const Vector3 podium = background.podiumTransform ? background.podiumTransform->transform().position() : Vector3{};
-  auto object = engine::GameObject::Create("ShopCameraManager");
-  object->transform().SetParent(&root, false);
-  engine::Transform& holder = object->transform();
+  // The scene's content may have placed the cameras already ("Cameras", named as the fields
+  // below); what it lacks is made here.
+  engine::Transform* holderTransform = root.Find(kCamerasNode);
+  if (!holderTransform) {
+    auto holder = engine::GameObject::Create(kCamerasNode);
+    holder->transform().SetParent(&root, false);
+    holderTransform = &holder->transform();
+  }
+  engine::Transform& holder = *holderTransform;
 
-  auto mainObject = engine::GameObject::Create("GarageMainCamera");
-  mainObject->transform().SetParent(&holder, false);
-  mainObject->transform().SetPosition(podium + kBikeAndRiderView.lookAt + kBikeAndRiderView.from);
-  mainObject->transform().SetRotation(engine::LookRotation(kBikeAndRiderView.from * -1.0f, Vector3::up()));
-  auto* main = mainObject->AddComponent<engine::Camera>();
-  main->fieldOfView = kBikeAndRiderView.fieldOfView;
-  main->farClipPlane = kBikeAndRiderView.farClip;
-  main->depth = -10;  // under every other camera of the menus
+  engine::Camera* main = nullptr;
+  if (engine::Transform* found = FindBelow(root, kMainCameraName)) {
+    main = found->gameObject().GetComponent<engine::Camera>();
+    if (!main) main = found->gameObject().AddComponent<engine::Camera>();
+  } else {
+    auto mainObject = engine::GameObject::Create(kMainCameraName);
+    mainObject->tag = "MainCamera";
+    mainObject->transform().SetParent(&holder, false);
+    mainObject->transform().SetPosition(podium + kBikeAndRiderView.lookAt + kBikeAndRiderView.from);
+    mainObject->transform().SetRotation(engine::LookRotation(kBikeAndRiderView.from * -1.0f, Vector3::up()));
+    main = mainObject->AddComponent<engine::Camera>();
+    main->fieldOfView = kBikeAndRiderView.fieldOfView;
+    main->farClipPlane = kBikeAndRiderView.farClip;
+    main->depth = -10;  // under every other camera of the menus
+  }
+  main->SetEnabled(true);
 
   std::vector<engine::Handle<engine::Camera>> gear, parts;
-  for (const Viewpoint& v : kGearViews) gear.push_back(MakeCamera(v, holder, podium));
-  for (const Viewpoint& v : kPartViews) parts.push_back(MakeCamera(v, holder, podium));
-  auto bikeAndRider = MakeCamera(kBikeAndRiderView, holder, podium);
-  auto bikes = MakeCamera(kBikesView, holder, podium);
-  auto locked = MakeCamera(kBikesLockedView, holder, podium);
+  for (const Viewpoint& v : kGearViews) gear.push_back(TakeCamera(v, root, holder, podium));
+  for (const Viewpoint& v : kPartViews) parts.push_back(TakeCamera(v, root, holder, podium));
+  auto bikeAndRider = TakeCamera(kBikeAndRiderView, root, holder, podium);
+  auto bikes = TakeCamera(kBikesView, root, holder, podium);
+  auto locked = TakeCamera(kBikesLockedView, root, holder, podium);
 
-  auto backdrop = engine::GameObject::Create("CustomizationMenuBackground");
-  backdrop->transform().SetParent(&holder, false);
-  backdrop->SetActive(false);
+  engine::GameObject* backdrop = nullptr;
+  if (engine::Transform* found = FindBelow(root, kCustomizationBackgroundName)) {
+    backdrop = &found->gameObject();
+  } else {
+    auto made = engine::GameObject::Create(kCustomizationBackgroundName);
+    made->transform().SetParent(&holder, false);
+    made->SetActive(false);
+    backdrop = made.Get();
+  }
 
   InventoryRider* posed = nullptr;
   if (background.riderTransform) {
-    auto pose = engine::GameObject::Create("Pose");
-    pose->transform().SetParent(&background.riderTransform->transform(), false);
-    pose->AddComponent<engine::Animator>()->SetController(RiderAnimatorController());
-    posed = pose->AddComponent<InventoryRider>();
-    pose->AddComponent<NoiseMovement>();
+    engine::Transform& riderRoot = background.riderTransform->transform();
+    engine::Transform* poseTransform = riderRoot.Find(kPoseName);
+    if (!poseTransform) {
+      auto pose = engine::GameObject::Create(kPoseName);
+      pose->transform().SetParent(&riderRoot, false);
+      poseTransform = &pose->transform();
+    }
+    engine::GameObject& pose = poseTransform->gameObject();
+    engine::Animator* animator = pose.GetComponent<engine::Animator>();
+    if (!animator) animator = pose.AddComponent<engine::Animator>();
+    if (!animator->controller()) animator->SetController(RiderAnimatorController());
+    posed = pose.GetComponent<InventoryRider>();
+    if (!posed) posed = pose.AddComponent<InventoryRider>();
+    if (!pose.GetComponent<NoiseMovement>()) pose.AddComponent<NoiseMovement>();
   }
 
-  auto* manager = object->AddComponent<ShopCameraManager>();
+  auto* manager = holder.gameObject().AddComponent<ShopCameraManager>();
   manager->mainCamera = main;
   manager->helmetCamera = gear[0];
   manager->gogglesCamera = gear[1];

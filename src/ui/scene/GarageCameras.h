@@ -72,9 +72,16 @@ class ShopCameraManager : public engine::Component {
   // The target viewpoint's object name without its "Camera" ending ("bikes", "gloves"); "none".
   std::string targetViewName() const;
 
-  // Builds the manager with its main camera and the seventeen viewpoints (the locked one
-  // disabled) under the background, placed about its podium, and the posed rider's animator
-  // and idle variation on the background's rider.
+  // The objects the manager takes from the background scene by name: the viewpoints are named
+  // as the fields above, under kCamerasNode (the manager sits there too).
+  static constexpr const char* kCamerasNode = "Cameras";
+  static constexpr const char* kMainCameraName = "MainCamera";
+  static constexpr const char* kCustomizationBackgroundName = "CustomizationMenuBackground";
+  static constexpr const char* kPoseName = "Pose";  // under the rider: its animator
+
+  // The background's manager (once): the scene's own main camera and viewpoints where it has
+  // them, each missing one made about the podium from the authored defaults (the locked one
+  // disabled like all viewpoints); the posed rider's animator and breathing on the rider.
   static ShopCameraManager* Build(MenuBackground& background);
 
   void OnEnable() override;

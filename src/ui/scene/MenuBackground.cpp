@@ -209,7 +209,6 @@ void MenuBackground::Awake() {
   podiumTransform = child("Podium");
   bikesNode = child("Bikes");
   riderTransform = child("Rider");
-  ShopCameraManager::Build(*this);
 }
 
 void MenuBackground::OnDestroy() {
@@ -224,7 +223,7 @@ void MenuBackground::Initialise() {
   LoadSled(EnsureSlot(viewedBikeTier), [] {});
   HideNotViewedBikes(true);
   ShowRider(true, true);
-  if (ShopCameraManager* cameras = shopCameraManager.Get()) cameras->Init();
+  ShopCameraManager::Build(*this)->Init();
 }
 
 MenuSledSlot& MenuBackground::EnsureSlot(int32_t tier) {

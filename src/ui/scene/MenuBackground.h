@@ -21,7 +21,7 @@ class Camera;
 class MeshRenderer;
 class ParticleSystem;
 class Texture2D;
-}
+}  // namespace engine
 class ShopCameraManager;
 
 struct EventBackgroundEntry {

@@ -22,11 +22,11 @@ namespace menuscene {
 
 // Object names under the background's root ("Visibility", "Podium", "Bikes" and "Rider" are
 // made by MenuBackground itself; the carousel's slots are "Bikes/Sled<tier>").
-inline constexpr const char* kCameras = "Cameras";               // parent of the cameras below
-inline constexpr const char* kMainCamera = "MainCamera";         // the enabled camera (tag "MainCamera")
+inline constexpr const char* kCameras = "Cameras";        // parent of the cameras below
+inline constexpr const char* kMainCamera = "MainCamera";  // the enabled camera (tag "MainCamera")
 inline constexpr const char* kRiderCameraNode = "RiderCameraNode";
 inline constexpr const char* kCustomizationBackground = "CustomizationMenuBackground";
-inline constexpr const char* kBackdrop = "SledSelectionBackdrop";      // under "Podium"
+inline constexpr const char* kBackdrop = "SledSelectionBackdrop";       // under "Podium"
 inline constexpr const char* kUnlockParticles = "UnlockSledParticles";  // under "Podium"
 inline constexpr const char* kAmbientSnow = "AmbientSnow";
 inline constexpr const char* kDuck = "RubberDuck";
@@ -35,9 +35,9 @@ inline constexpr const char* kDecoration = "Decoration";  // ground, trees, hill
 
 // The garage viewpoints: disabled cameras under "Cameras", named as the camera manager's fields.
 inline constexpr std::array<const char*, 17> kViewpoints = {
-    "helmetCamera", "gogglesCamera", "glovesCamera", "jerseyCamera", "pantsCamera", "bootsCamera",
-    "setCamera",    "ecuCamera",     "seatCamera",   "barCamera",    "trackCamera", "skisCamera",
-    "hoodCamera",   "engineCamera",  "bikeAndRiderCamera", "bikesCamera", "bikesLockedCamera"};
+    "helmetCamera", "gogglesCamera", "glovesCamera",       "jerseyCamera", "pantsCamera",      "bootsCamera",
+    "setCamera",    "ecuCamera",     "seatCamera",         "barCamera",    "trackCamera",      "skisCamera",
+    "hoodCamera",   "engineCamera",  "bikeAndRiderCamera", "bikesCamera",  "bikesLockedCamera"};
 
 struct Viewpoint {
   engine::Vector3 position;
@@ -70,9 +70,9 @@ struct SkyLook {
 // One scene's description.
 struct SceneDescription {
   std::string name;
-  std::string inherits;  // another scene whose fields are taken first
+  std::string inherits;                // another scene whose fields are taken first
   std::vector<engine::Vector3> slots;  // the ten carousel places, tier 1 first, in "Bikes"
-  engine::Vector3 riderOffset;          // the rider's place from the viewed sled's
+  engine::Vector3 riderOffset;         // the rider's place from the viewed sled's
   engine::Vector3 podium;
   engine::Color podiumColor = engine::Color::white();
   engine::Color backdropColor = engine::Color::white();
