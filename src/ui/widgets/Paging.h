@@ -11,6 +11,7 @@
 #include "core/Component.h"
 #include "core/Math.h"
 #include "core/Object.h"
+#include "engine/ui/EventSystem.h"
 
 namespace engine {
 class GameObject;
@@ -36,7 +37,7 @@ class ILoadMoreHelperDelegate {
 };
 
 // On a recycling list's object: watches its scrolling and tells the owner.
-class LoadMoreHelper : public engine::Component {
+class LoadMoreHelper : public engine::Component, public engine::IBeginDragHandler, public engine::IEndDragHandler {
  public:
   ILoadMoreHelperDelegate* target = nullptr;
   float thresholdBeforeRefresh = 100;
@@ -50,23 +51,19 @@ class LoadMoreHelper : public engine::Component {
 
   // Runs the rules for the list's present scroll position.
   void OnScrolled();
-  void OnBeginDrag();
-  void OnEndDrag();
+  void OnBeginDrag(engine::PointerEventData& e) override;
+  void OnEndDrag(engine::PointerEventData& e) override;
   // The scroll offset: negative while pulled beyond the start.
   float ScrollOffset() const;
 
  protected:
   void Start() override;
-  void LateUpdate() override;
   void OnDestroy() override;
 
  private:
   bool vertical() const;
-  float ScrollSize() const;
-  float VisibleSize() const;
-  float ContentEnd() const;
+  void Tell(float amount);
   int listener_ = 0;
-  bool wasDragging_ = false;
 };
 
 // ---- dots under a carousel

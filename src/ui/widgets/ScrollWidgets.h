@@ -2,6 +2,7 @@
 // Swipes turned into continuous values, a two-axis slider, scroll views that centre or lock
 // content that fits or refuse dragging, slider end markers and a scrub bar's time label.
 // The pointer is the engine's mouse: the first touch while there is one, else where it last was.
+#include <array>
 #include <functional>
 #include <string>
 
@@ -100,6 +101,8 @@ class ScrollRectUtil : public engine::Component {
  private:
   engine::ScrollRect* scroll_ = nullptr;
   bool horizontal_ = true, vertical_ = true;
+  // The content's and the view's sizes when last applied.
+  std::array<float, 4> seen_{-1, -1, -1, -1};
 };
 
 // A scroll view that cannot be dragged; code, the wheel and scroll bars still move it.
