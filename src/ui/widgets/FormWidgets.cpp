@@ -1,8 +1,13 @@
 #include "ui/widgets/FormWidgets.h"
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 
+#include <nlohmann/json.hpp>
+
+#include "core/Application.h"
 #include "core/GameObject.h"
 #include "core/Log.h"
 #include "core/Resources.h"
@@ -36,6 +41,72 @@ void SearchBar::OnSearchBarTextChanged(const std::string& text) {
 
 void SearchBar::OnClickClearText() {
   if (inputField) inputField->SetText("");
+}
+
+// ---- ZarnFontUtilSettings
+
+std::shared_ptr<ZarnFontUtilSettings> ZarnFontUtilSettings::Parse(std::string_view json, std::string& error) {
+  if (json.size() > kMaxSourceBytes) {
+    error = "larger than " + std::to_string(kMaxSourceBytes) + " bytes";
+    return nullptr;
+  }
+  const nlohmann::json j = nlohmann::json::parse(json, nullptr, false);
+  if (j.is_discarded() || !j.is_object()) {
+    error = "not a JSON object";
+    return nullptr;
+  }
+  const auto list = j.find("languageFonts");
+  if (list == j.end() || !list->is_array()) {
+    error = "\"languageFonts\" is not a list";
+    return nullptr;
+  }
+  if (list->size() > kMaxRecords) {
+    error = "more than " + std::to_string(kMaxRecords) + " records";
+    return nullptr;
+  }
+  auto out = std::make_shared<ZarnFontUtilSettings>();
+  for (const nlohmann::json& r : *list) {
+    const auto language = r.is_object() ? r.find("language") : r.end();
+    const auto font = r.is_object() ? r.find("font") : r.end();
+    if (!r.is_object() || language == r.end() || !language->is_string() || font == r.end() || !font->is_string()) {
+      error = "a record needs the texts \"language\" and \"font\"";
+      return nullptr;
+    }
+    const std::string file = font->get<std::string>();
+    // A plain file name of the font folders, never a path.
+    if (file.empty() || file.find_first_of("/\\") != std::string::npos || file == "." || file == "..") {
+      error = "the font \"" + file + "\" is not a plain file name";
+      return nullptr;
+    }
+    OverrideFontInfo info{language->get<std::string>(), nullptr};
+    const std::string path = engine::Font::Locate(file);
+    if (path.empty())
+      engine::Log::Warning("ZarnFontUtilSettings: no font file " + file + " for " + info.language);
+    else
+      info.font = std::make_shared<engine::Font>(path);
+    out->languageFonts.push_back(std::move(info));
+  }
+  return out;
+}
+
+void ZarnFontUtilSettings::Register() {
+  engine::Resources::RegisterData<ZarnFontUtilSettings>(kResourcePath, []() -> std::shared_ptr<ZarnFontUtilSettings> {
+    const std::filesystem::path path = std::filesystem::path(engine::Application::ContentPath()) / kSourceFile;
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) return nullptr;
+    const auto size = std::filesystem::file_size(path, ec);
+    std::string error;
+    std::shared_ptr<ZarnFontUtilSettings> settings;
+    if (ec || size > kMaxSourceBytes) {
+      error = "larger than " + std::to_string(kMaxSourceBytes) + " bytes";
+    } else {
+      std::ifstream in(path, std::ios::binary);
+      const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+      settings = Parse(text, error);
+    }
+    if (!settings) engine::Log::Error("Font settings " + path.string() + " are unreadable: " + error);
+    return settings;
+  });
 }
 
 // ---- ZarnFontUtil

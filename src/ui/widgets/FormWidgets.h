@@ -56,10 +56,22 @@ struct OverrideFontInfo {
   engine::FontRef font;
 };
 
-// The data asset "ZarnFontUtilSettings": which languages draw with a font of their own.
+// The data asset "ZarnFontUtilSettings": which languages draw with a font of their own. Its
+// source is the content's "UI/ZarnFontUtilSettings.json":
+//   {"languageFonts": [{"language": "ja", "font": "NotoSansJP-Regular.ttf"}, ...]}
+// fonts named by file and found in the font folders. No file: no asset, so no overrides.
 struct ZarnFontUtilSettings {
   static constexpr const char* kResourcePath = "ZarnFontUtilSettings";
+  static constexpr const char* kSourceFile = "UI/ZarnFontUtilSettings.json";
+  static constexpr size_t kMaxSourceBytes = 64 * 1024;
+  static constexpr size_t kMaxRecords = 256;
   std::vector<OverrideFontInfo> languageFonts;
+
+  // Null with the reason in `error` for a text that is no such asset. A font file not found
+  // keeps its record without a font (warned).
+  static std::shared_ptr<ZarnFontUtilSettings> Parse(std::string_view json, std::string& error);
+  // Makes the resource read the content's source file when first asked for.
+  static void Register();
 };
 
 class ZarnFontUtil {

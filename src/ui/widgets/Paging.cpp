@@ -102,6 +102,21 @@ void LoadMoreHelper::OnEndDrag(engine::PointerEventData&) {
 
 // ---- PaginationDots
 
+PaginationDotTemplate* PaginationDotTemplate::Build(engine::Transform& parent, engine::SpriteRef sprite) {
+  auto go = engine::CreateUIObject("Dot", &parent);
+  engine::AsRect(*go)->SetSizeDelta({24, 24});
+  auto* dot = go->AddComponent<PaginationDotTemplate>();
+  dot->outerPart = go->AddComponent<engine::Image>();
+  dot->outerPart->sprite = sprite;
+  auto inner = engine::CreateUIObject("Inner", &go->transform());
+  engine::AsRect(*inner)->SetSizeDelta({14, 14});
+  dot->innerPart = inner->AddComponent<engine::Image>();
+  dot->innerPart->sprite = dot->outerPart->sprite;
+  inner->SetActive(false);
+  dot->makeCopy = [sprite](engine::Transform& p) { return Build(p, sprite); };
+  return dot;
+}
+
 void PaginationDots::Fade(engine::Image* image, engine::Color to) {
   if (!image) return;
   engine::Tweens::Kill(image);
@@ -176,6 +191,22 @@ void PaginationDots::OnDestroy() {
 }
 
 // ---- ScrollDot, ScrollDots
+
+ScrollDot* ScrollDot::Build(engine::Transform& parent, engine::SpriteRef sprite) {
+  auto go = engine::CreateUIObject("Dot", &parent);
+  engine::AsRect(*go)->SetSizeDelta({24, 24});
+  auto* bg = go->AddComponent<engine::Image>();
+  bg->sprite = sprite;
+  bg->color = {1, 1, 1, 0.35f};
+  auto fill = engine::CreateUIObject("Fill", &go->transform());
+  engine::AsRect(*fill)->SetSizeDelta({16, 16});
+  fill->AddComponent<engine::Image>()->sprite = bg->sprite;
+  auto* dot = go->AddComponent<ScrollDot>();
+  dot->background = go.Get();
+  dot->dot = fill.Get();
+  dot->makeCopy = [sprite](engine::Transform& p) { return Build(p, sprite); };
+  return dot;
+}
 
 void ScrollDot::Start() {
   currentTween = 0;

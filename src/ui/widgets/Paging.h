@@ -12,6 +12,7 @@
 #include "core/Math.h"
 #include "core/Object.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/Graphic.h"
 
 namespace engine {
 class GameObject;
@@ -76,6 +77,9 @@ class PaginationDotTemplate : public engine::Component {
   std::function<PaginationDotTemplate*(engine::Transform& parent)> makeCopy;
 
   engine::Image* GetPart(bool hasRim) const { return hasRim ? innerPart : outerPart; }
+  // The plain dot of the templates: a 24 px disc with a 14 px inner part (hidden), both drawing
+  // `sprite` (a square when none), copied by itself.
+  static PaginationDotTemplate* Build(engine::Transform& parent, engine::SpriteRef sprite = nullptr);
 };
 
 class PaginationDots : public engine::Component {
@@ -114,6 +118,10 @@ class ScrollDot : public engine::Component {
   float tweenTarget = 0;
   float currentTween = 0;
   std::function<ScrollDot*(engine::Transform& parent)> makeCopy;
+
+  // The plain dot of the templates: a 24 px background with a 16 px dot drawing `sprite`,
+  // copied by itself.
+  static ScrollDot* Build(engine::Transform& parent, engine::SpriteRef sprite = nullptr);
 
   void SetSelected(bool selected) { tweenTarget = selected ? 1.0f : 0.0f; }
 

@@ -247,3 +247,35 @@ TEST_F(FormWidgetsTest, TheOverrideFontIsLookedUpOncePerLanguageAndDressesLabels
   ZarnFontUtil::Reset();
   EXPECT_EQ(ZarnFontUtil::GetOverrideFont("ja"), nullptr) << "no settings, no override";
 }
+
+TEST_F(FormWidgetsTest, FontSettingsAreReadFromTheContentOrRefusedWithAReason) {
+  const std::filesystem::path fonts = content_ / "fonts";
+  std::filesystem::create_directories(fonts);
+  std::ofstream(fonts / "PlainJP.ttf") << "not drawn here";
+  engine::Font::AddSearchDirectory(fonts.string());
+  struct Bad {
+    std::string json, reason;
+  };
+  const Bad bad[] = {
+      {"[1]", "not a JSON object"},
+      {"{\"languageFonts\": 3}", "\"languageFonts\" is not a list"},
+      {"{\"languageFonts\": [{\"language\": \"ja\"}]}", "a record needs the texts \"language\" and \"font\""},
+      {"{\"languageFonts\": [{\"language\": \"ja\", \"font\": \"../x.ttf\"}]}",
+       "the font \"../x.ttf\" is not a plain file name"},
+      {std::string(ZarnFontUtilSettings::kMaxSourceBytes + 1, ' '), "larger than 65536 bytes"},
+  };
+  for (const Bad& b : bad) {
+    std::string error;
+    EXPECT_EQ(ZarnFontUtilSettings::Parse(b.json, error), nullptr) << b.reason;
+    EXPECT_EQ(error, b.reason);
+  }
+
+  std::filesystem::create_directories(content_ / "UI");
+  std::ofstream(content_ / ZarnFontUtilSettings::kSourceFile)
+      << R"({"languageFonts": [{"language": "ja", "font": "PlainJP.ttf"}, {"language": "ko", "font": "Gone.ttf"}]})";
+  ZarnFontUtilSettings::Register();
+  engine::FontRef ja = ZarnFontUtil::GetOverrideFont("ja");
+  ASSERT_NE(ja, nullptr);
+  EXPECT_EQ(std::filesystem::path(ja->path()).filename(), "PlainJP.ttf");
+  EXPECT_EQ(ZarnFontUtil::GetOverrideFont("ko"), nullptr) << "its font file is missing";
+}

@@ -11,27 +11,6 @@ namespace {
 
 class PagingTest : public WidgetTest {
  protected:
-  // A dot template: an outer image with an inner one, copied by its own builder.
-  PaginationDotTemplate* MakeDotTemplate(engine::Transform& parent) {
-    auto* rt = Child("dot", {20, 20}, {0, 0}, nullptr);
-    rt->SetParent(&parent, false);
-    auto* t = rt->gameObject().AddComponent<PaginationDotTemplate>();
-    t->outerPart = rt->gameObject().AddComponent<engine::Image>();
-    auto* inner = Child("inner", {10, 10}, {0, 0}, t);
-    t->innerPart = inner->gameObject().AddComponent<engine::Image>();
-    inner->gameObject().SetActive(false);
-    t->makeCopy = [this](engine::Transform& p) { return MakeDotTemplate(p); };
-    return t;
-  }
-  ScrollDot* MakeScrollDot(engine::Transform& parent) {
-    auto* rt = Child("scroll dot", {20, 20});
-    rt->SetParent(&parent, false);
-    auto* d = rt->gameObject().AddComponent<ScrollDot>();
-    d->background = &rt->gameObject();
-    d->dot = &Child("fill", {10, 10}, {0, 0}, d)->gameObject();
-    d->makeCopy = [this](engine::Transform& p) { return MakeScrollDot(p); };
-    return d;
-  }
   // A 400x300 page view with `pages` pages.
   engine::PageScrollView* MakePages(int pages) {
     auto* view = Child("view", {400, 300});
@@ -58,7 +37,7 @@ TEST_F(PagingTest, PaginationDotsStartActiveAtOnceAndFadeOnUpdate) {
   dots->activeColor = kActive;
   dots->inactiveColor = kInactive;
   dots->root = row;
-  dots->dotTemplate = MakeDotTemplate(*row);
+  dots->dotTemplate = PaginationDotTemplate::Build(*row);
   dots->Init(2, 5);
   ASSERT_EQ(dots->dots.size(), 5u);
   EXPECT_FALSE(dots->dotTemplate->gameObject().activeSelf()) << "the template hides";
@@ -99,7 +78,7 @@ TEST_F(PagingTest, PaginationDotsWithARimColourTheInnerPart) {
   dots->useRim = true;
   dots->invertRimColor = true;
   dots->root = row;
-  dots->dotTemplate = MakeDotTemplate(*row);
+  dots->dotTemplate = PaginationDotTemplate::Build(*row);
   dots->Init(0, 2);
   EXPECT_TRUE(Near(dots->dots[1]->outerPart->color, kRim));
   EXPECT_TRUE(dots->dots[1]->innerPart->gameObject().activeSelf());
@@ -117,7 +96,7 @@ TEST_F(PagingTest, ScrollDotsFollowTheViewAndTweenTheirDots) {
   auto* pages = MakePages(3);
   auto* row = Child("dots", {100, 20});
   auto* dots = row->gameObject().AddComponent<ScrollDots>();
-  dots->dotTemplate = MakeScrollDot(*row);
+  dots->dotTemplate = ScrollDot::Build(*row);
   dots->SetDotCount(3);
   ASSERT_EQ(dots->scrollDots.size(), 3u);
   EXPECT_EQ(dots->scrollDots[2]->gameObject().name, "Dot 3");
@@ -181,7 +160,7 @@ TEST_F(PagingTest, ContinuousAutoScrollTurnsEndlesslyAndDrivesTheDots) {
   auto* pages = MakePages(3);
   auto* row = Child("dots", {100, 20});
   auto* dots = row->gameObject().AddComponent<ScrollDots>();
-  dots->dotTemplate = MakeScrollDot(*row);
+  dots->dotTemplate = ScrollDot::Build(*row);
   dots->SetDotCount(3);
   dots->scrollSnap = pages;
   auto* turn = pages->gameObject().AddComponent<TimedAutoScroll>();
