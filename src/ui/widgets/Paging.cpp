@@ -154,18 +154,18 @@ void PaginationDots::Init(int startIndex, int count) {
   }
   dotTemplate->gameObject().SetActive(false);
   if (ValidIndex(startIndex, dots.size()))
-    if (engine::Image* part = dots[static_cast<size_t>(startIndex)]->GetPart(useRim)) part->color = activeColor;
+    if (PaginationDotTemplate* dot = dots[static_cast<size_t>(startIndex)].Get())
+      if (engine::Image* part = dot->GetPart(useRim)) part->color = activeColor;
 }
 
 void PaginationDots::UpdateCurrentDot(int index) {
   if (dots.empty()) return;
-  if (ValidIndex(currentIndex, dots.size())) {
-    PaginationDotTemplate* dot = dots[static_cast<size_t>(currentIndex)];
+  if (PaginationDotTemplate* dot =
+          ValidIndex(currentIndex, dots.size()) ? dots[static_cast<size_t>(currentIndex)].Get() : nullptr) {
     Fade(dot->GetPart(useRim), inactiveColor);
     if (invertRimColor) Fade(dot->outerPart, activeColor);
   }
-  if (ValidIndex(index, dots.size())) {
-    PaginationDotTemplate* dot = dots[static_cast<size_t>(index)];
+  if (PaginationDotTemplate* dot = ValidIndex(index, dots.size()) ? dots[static_cast<size_t>(index)].Get() : nullptr) {
     Fade(dot->GetPart(useRim), activeColor);
     if (invertRimColor) Fade(dot->outerPart, inactiveColor);
   }
@@ -173,7 +173,8 @@ void PaginationDots::UpdateCurrentDot(int index) {
 }
 
 void PaginationDots::Clear() {
-  for (PaginationDotTemplate* dot : dots) {
+  for (const auto& h : dots) {
+    PaginationDotTemplate* dot = h.Get();
     if (!dot) continue;
     engine::Tweens::Kill(dot->outerPart);
     engine::Tweens::Kill(dot->innerPart);
@@ -181,13 +182,6 @@ void PaginationDots::Clear() {
   }
   dots.clear();
   currentIndex = 0;
-}
-
-void PaginationDots::OnDestroy() {
-  for (PaginationDotTemplate* dot : dots) {
-    engine::Tweens::Kill(dot->outerPart);
-    engine::Tweens::Kill(dot->innerPart);
-  }
 }
 
 // ---- ScrollDot, ScrollDots
@@ -231,7 +225,7 @@ void ScrollDot::Apply() {
 void ScrollDots::SetDotCount(int count) {
   count = std::max(count, 0);
   while (static_cast<int>(scrollDots.size()) > count) {
-    if (ScrollDot* d = scrollDots.back()) engine::Destroy(d->gameObject());
+    if (ScrollDot* d = scrollDots.back().Get()) engine::Destroy(d->gameObject());
     scrollDots.pop_back();
   }
   if (activeDotIndex >= count) activeDotIndex = -1;

@@ -92,7 +92,7 @@ class PaginationDots : public engine::Component {
   bool invertRimColor = false;
   PaginationDotTemplate* dotTemplate = nullptr;
   engine::Transform* root = nullptr;
-  std::vector<PaginationDotTemplate*> dots;
+  std::vector<engine::Handle<PaginationDotTemplate>> dots;
   int currentIndex = 0;
 
   // Rebuilds the row: `count` dots, `startIndex` active at once.
@@ -100,9 +100,6 @@ class PaginationDots : public engine::Component {
   // Fades the current dot out and the new one in; indices outside the row are ignored.
   void UpdateCurrentDot(int index);
   void Clear();
-
- protected:
-  void OnDestroy() override;
 
  private:
   void Fade(engine::Image* image, engine::Color to);
@@ -136,7 +133,7 @@ class ScrollDot : public engine::Component {
 class ScrollDots : public engine::Component {
  public:
   engine::PageScrollView* scrollSnap = nullptr;
-  std::vector<ScrollDot*> scrollDots;
+  std::vector<engine::Handle<ScrollDot>> scrollDots;
   ScrollDot* dotTemplate = nullptr;
   int activeDotIndex = -1;
 

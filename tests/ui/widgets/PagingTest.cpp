@@ -64,6 +64,13 @@ TEST_F(PagingTest, PaginationDotsStartActiveAtOnceAndFadeOnUpdate) {
   engine::Engine::StepFrame();
   EXPECT_EQ(dots->dots.size(), 3u) << "the old row is gone";
   EXPECT_EQ(row->childCount(), 4) << "three dots and the hidden template";
+  // A dot its carousel destroyed is passed over.
+  engine::Destroy(dots->dots[1]->gameObject());
+  engine::Engine::StepFrame();
+  dots->UpdateCurrentDot(1);
+  dots->UpdateCurrentDot(2);
+  Seconds(0.4f);
+  EXPECT_TRUE(Near(dots->dots[2]->outerPart->color, kActive));
   dots->Clear();
   EXPECT_TRUE(dots->dots.empty());
   EXPECT_EQ(dots->currentIndex, 0);
@@ -103,7 +110,7 @@ TEST_F(PagingTest, ScrollDotsFollowTheViewAndTweenTheirDots) {
   dots->scrollSnap = pages;
   engine::Engine::StepFrame();
   EXPECT_EQ(dots->activeDotIndex, 0);
-  ScrollDot* first = dots->scrollDots[0];
+  ScrollDot* first = dots->scrollDots[0].Get();
   Seconds(0.1f);
   EXPECT_NEAR(first->currentTween, 0.5f, 0.09f) << "half way through its 0.2 s";
   EXPECT_NEAR(first->dot->transform().localScale().x, first->currentTween, 1e-6f);
