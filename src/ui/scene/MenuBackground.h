@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -22,6 +23,7 @@
 #include "userdata/sections/Equipment.h"
 
 class BikeDetails;
+struct PlayerLooks;
 class RiderMeshGenderChanger;
 class SkinGenerator;
 class SledGraphics;
@@ -75,7 +77,7 @@ struct MenuSledSlot {
   bool loaded = false;
   bool loading = false;
   std::vector<std::function<void()>> waiting;  // callbacks until loaded
-  BikeDetails* details = nullptr;               // the details panel on the sled
+  BikeDetails* details = nullptr;              // the details panel on the sled
 };
 
 // Values a renderer's own material takes over its shared one (the rider glow's intensity).
@@ -201,6 +203,8 @@ class MenuBackground : public engine::Component {
   int32_t shownSledCount() const;
   const MenuSledSlot* slot(int32_t tier) const;
   const std::string& sceneName() const { return sceneName_; }
+  // How many full dressings of the preview ran (UpdateEquipment past its early returns).
+  int dressingCount() const { return dressings_; }
   // The layers the garage's main camera draws as the covering screens leave it.
   int mainCameraMask() const { return mainCameraMask_; }
 
@@ -209,7 +213,7 @@ class MenuBackground : public engine::Component {
   void OnDestroy() override;
 
  private:
-  void Initialise();
+  Tessolt::Promise<> Initialise();
   MenuSledSlot& EnsureSlot(int32_t tier);
   void LoadSled(MenuSledSlot& slot, std::function<void()> done);
   void SetSledShown(int32_t tier, bool shown);
@@ -218,7 +222,10 @@ class MenuBackground : public engine::Component {
   void UpdateGlows(float frameTime);
   Tessolt::Promise<> DrawViewedSled(const Equipment& equipment);
   bool PreviewMatchesSaved() const;
+  void MarkAsLoaded(int32_t tier);
   bool m_forceInGameBike = false;
+  int dressings_ = 0;
+  std::shared_ptr<PlayerLooks> looks_;  // the rider mesh catalogue the rider's changer reads
 
   std::string sceneName_;
   std::vector<MenuSledSlot> slots_;  // index tier - 1

@@ -21,6 +21,7 @@
 
 class RiderMeta;
 class RiderMeshGenderChanger;
+struct RiderEquipment;
 namespace engine {
 class SkinnedMeshRenderer;
 class Transform;
@@ -59,6 +60,8 @@ class MenuRiderGraphics {
   // Every frame "_GlowColor" = start colour x a factor that rises from 0 to 2 once, then swings
   // between 0.85 and 2 at one unit a second. Reaches the meshes' own material copies too.
   engine::Routine PulsingGlow(engine::Color startColor, engine::MaterialRef material);
+  // Stops the previous dressing's pulse and starts PulsingGlow in white on the listener.
+  void StartGlow(engine::Component* listener, engine::MaterialRef material);
   // The pulse's current factor (0 before the first dressing).
   float glowFactor() const { return *glowFactor_; }
 
@@ -76,6 +79,10 @@ struct MenuRiderModel {
   // Bone of the skeleton by name (none when missing): the animators pose these.
   std::function<engine::Transform*(const std::string&)> bone;
 };
+
+// The gender changer's meshes for the gear and body at detail 0, mapped into the rider
+// texture's layout (the catalogue's); resolves once they are on (next frame without a changer).
+Tessolt::Promise<> UpdateMenuRiderMeshes(RiderMeshGenderChanger* changer, const RiderEquipment& equipment);
 
 // The skeleton comes from the default torso mesh ("RiderGear/default_male_torso_lod0"); without
 // it the six renderers still exist and draw unskinned. meta: the rider mesh catalogue (may be
