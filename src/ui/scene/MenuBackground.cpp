@@ -230,9 +230,16 @@ Tessolt::Promise<> MenuBackground::Initialise() {
   InitialiseRider();
   RestoreEquippedBike();
   viewedBikeTier = ClampMenuTier(PlayerData().equipment.data.bikeTier);
-  if (!sledLoader && MenuSledGraphics::Available()) sledLoader = MenuSledLoader(*this);
+  const bool drawsRealSleds = !sledLoader && MenuSledGraphics::Available();
+  if (drawsRealSleds) sledLoader = MenuSledLoader(*this);
   for (int32_t tier = kMinTier; tier <= kMaxTier; ++tier) EnsureSlot(tier);
-  LoadSled(EnsureSlot(viewedBikeTier), [] {});
+  if (drawsRealSleds) {
+    // The first dressing below draws the viewed sled and marks it loaded: composing it here
+    // as well would bake the same atlases twice.
+    EnsureSlot(viewedBikeTier).loading = true;
+  } else {
+    LoadSled(EnsureSlot(viewedBikeTier), [] {});
+  }
   HideNotViewedBikes(true);
   UpdateAllBikesDetails();
   ShowBikesDetails(false, false);
@@ -464,7 +471,7 @@ void MenuBackground::InitialiseRider() {
 void MenuBackground::SetForceInGameBike(bool value) {
   if (value == m_forceInGameBike) return;
   m_forceInGameBike = value;
-  UpdateEquipment(true);
+  UpdateEquipment(true).Fail([] { engine::Log::Warning("The menu preview could not be dressed again"); });
 }
 
 SledGraphics* MenuBackground::selectedSnowmobileGraphics() const {
