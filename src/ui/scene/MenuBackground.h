@@ -189,6 +189,10 @@ class MenuBackground : public engine::Component {
   // power as the maximum. UpdateAllBikesDetails does tiers 1 to 10.
   void UpdateBikeDetails(int32_t tier);
   void UpdateAllBikesDetails();
+  // Each carousel sled of tiers 1 to 10 shows the roll cage when the equipment's frame mod is it.
+  void UpdateAllSledModVisuals(const Equipment& equipment);
+  // Destroys every carousel sled but the tier's; a later request builds a removed one again.
+  void RemoveAllOtherBikes(int32_t tier);
 
   // --- rider glow ---
   float diffuseIntensityNormal = 1, diffuseIntensityGlowing = 11, glowingTime = 0.8f;
