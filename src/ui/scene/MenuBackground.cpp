@@ -24,6 +24,7 @@
 #include "race/presentation/compose/SkinGenerator.h"
 #include "race/presentation/graphics/PlayerGraphics.h"
 #include "race/presentation/graphics/RiderMeta.h"
+#include "ui/scene/GarageCameras.h"
 #include "ui/scene/MenuSledGraphics.h"
 #include "userdata/MyUserData.h"
 #include "userdata/UserDataManager.h"
@@ -219,6 +220,7 @@ void MenuBackground::Awake() {
   podiumTransform = child("Podium");
   bikesNode = child("Bikes");
   riderTransform = child("Rider");
+  ShopCameraManager::Build(*this);
 }
 
 void MenuBackground::OnDestroy() {
@@ -244,6 +246,7 @@ Tessolt::Promise<> MenuBackground::Initialise() {
   UpdateAllBikesDetails();
   ShowBikesDetails(false, false);
   ShowRider(true, true);
+  if (ShopCameraManager* cameras = shopCameraManager.Get()) cameras->Init();
   return UpdateEquipment(false);
 }
 
@@ -344,6 +347,7 @@ void MenuBackground::SelectBike(int32_t tier, bool equip) {
   ShowBikesDetails(true, equip);
   ResetEquipment();
   if (tier != -1) viewedBikeTier = ClampMenuTier(tier);
+  if (ShopCameraManager* cameras = shopCameraManager.Get()) cameras->ShowBike(viewedBikeTier);
 }
 
 void MenuBackground::ScrollToTier(int32_t tier, bool instant) {
@@ -356,6 +360,7 @@ void MenuBackground::ReturnToCurrentBike() {
   viewedBikeTier = ClampMenuTier(PlayerData().equipment.data.bikeTier);
   LoadSled(EnsureSlot(viewedBikeTier), [] {});
   ShowBikesDetails(false, false);
+  if (ShopCameraManager* cameras = shopCameraManager.Get()) cameras->ShowBikeAndRider();
   HideNotViewedBikes(false);
 }
 
@@ -536,7 +541,7 @@ Tessolt::Promise<> MenuBackground::SetRiderEquipment(const Equipment::Rider& rid
     engine::Handle<engine::Component> changer(genderChanger);
     MenuRiderGraphics::TextureRequest meshesOnly = [changer, rider] {
       Tessolt::Deferred<RiderTextures> none;
-      UpdateMenuRiderMeshes(static_cast<RiderMeshGenderChanger*>(changer.Get()), RiderEquipment::From(rider))
+      UpdateMenuRiderMeshes(static_cast<RiderMeshGenderChanger*>(changer.Get()), RiderGearLook::From(rider))
           .Finally([none] { none.Resolve(RiderTextures{}); });
       return none.Promise();
     };
@@ -568,7 +573,7 @@ void MenuBackground::EquipBikePart(const BikePart& part) {
 
 void MenuBackground::UpdateGender() {
   const Equipment::Rider rider = PlayerData().equipment.data.rider;
-  UpdateMenuRiderMeshes(genderChanger, RiderEquipment::From(rider));
+  UpdateMenuRiderMeshes(genderChanger, RiderGearLook::From(rider));
   SetRiderEquipment(rider);
 }
 

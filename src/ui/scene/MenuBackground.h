@@ -31,6 +31,7 @@ namespace engine {
 class Camera;
 class Renderer;
 }  // namespace engine
+class ShopCameraManager;
 
 struct EventBackgroundEntry {
   std::string eventName;
@@ -127,9 +128,10 @@ class MenuBackground : public engine::Component {
   engine::Handle<engine::GameObject> bikesNode;
   engine::Handle<engine::GameObject> riderTransform;
   engine::Handle<engine::GameObject> podiumTransform;
-  std::optional<std::string> skybox;     // the sky material set at load
-  engine::Camera* mainCamera = nullptr;  // the garage's main camera
-  int renderingMask = 0;                 // set at initialisation: every scene layer
+  std::optional<std::string> skybox;                    // the sky material set at load
+  engine::Camera* mainCamera = nullptr;                 // the garage's main camera
+  engine::Handle<ShopCameraManager> shopCameraManager;  // the garage cameras (GarageCameras.h)
+  int renderingMask = 0;                                // set at initialisation: every scene layer
   static constexpr int renderingNothingMask = 0;
   // How a carousel slot's sled graphics load: the loader calls done when drawn (perhaps never).
   // Left empty, initialisation puts in MenuSledLoader when the sled looks are registered, else

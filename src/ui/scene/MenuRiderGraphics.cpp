@@ -13,6 +13,7 @@
 #include "foundation/files/DownloadableAssetManager.h"
 #include "foundation/promise/PromiseFactory.h"
 #include "race/presentation/graphics/BoothRiderSkin.h"
+#include "race/presentation/graphics/RiderEquipment.h"
 #include "race/presentation/graphics/RiderMeta.h"
 
 using engine::SkinnedMeshRenderer;
@@ -70,7 +71,7 @@ engine::MeshRef MapIntoLayout(const engine::MeshRef& mesh, RiderGearType type,
 
 }  // namespace
 
-Tessolt::Promise<> UpdateMenuRiderMeshes(RiderMeshGenderChanger* changer, const RiderEquipment& equipment) {
+Tessolt::Promise<> UpdateMenuRiderMeshes(RiderMeshGenderChanger* changer, const RiderGearLook& equipment) {
   // Without a catalogue nothing is swapped (and the changer answers at once).
   if (!changer || !changer->riderMeta) return Tessolt::PromiseFactory::StartNew([] {});
   engine::Handle<engine::Component> h(changer);
@@ -183,7 +184,7 @@ Tessolt::Promise<> MenuRiderGraphics::SetEquipment(engine::Component* listener, 
     std::function<Tessolt::Promise<>()> swap;
     if (changer) {
       swap = [changer, rider] {
-        return UpdateMenuRiderMeshes(static_cast<RiderMeshGenderChanger*>(changer.Get()), RiderEquipment::From(rider));
+        return UpdateMenuRiderMeshes(static_cast<RiderMeshGenderChanger*>(changer.Get()), RiderGearLook::From(rider));
       };
     }
     return g->GetRiderTexture(owner, rider, 0, diffuse, normalMap, glow, true, swap);
@@ -322,6 +323,15 @@ MenuRiderModel BuildMenuRider(engine::Transform* parent, const RiderMeta* meta) 
   model.graphics.torso = slot(RiderGearSlot::Torso);
   model.graphics.pants = slot(RiderGearSlot::Pants);
   model.graphics.boots = slot(RiderGearSlot::Boots);
+
+  // The posed-rider component the garage's animators and screens look for.
+  auto* equipment = root->AddComponent<RiderEquipment>();
+  equipment->helmet = engine::Handle<SkinnedMeshRenderer>(model.graphics.helmet);
+  equipment->goggles = engine::Handle<SkinnedMeshRenderer>(model.graphics.goggles);
+  equipment->torso = engine::Handle<SkinnedMeshRenderer>(model.graphics.torso);
+  equipment->gloves = engine::Handle<SkinnedMeshRenderer>(model.graphics.gloves);
+  equipment->pants = engine::Handle<SkinnedMeshRenderer>(model.graphics.pants);
+  equipment->boots = engine::Handle<SkinnedMeshRenderer>(model.graphics.boots);
 
   auto* changer = root->AddComponent<RiderMeshGenderChanger>();
   changer->riderMeta = meta;
