@@ -29,7 +29,10 @@ class SkinGenerator;
 class SledGraphics;
 namespace engine {
 class Camera;
+class MeshRenderer;
+class ParticleSystem;
 class Renderer;
+class Texture2D;
 }  // namespace engine
 class ShopCameraManager;
 
@@ -133,6 +136,21 @@ class MenuBackground : public engine::Component {
   engine::Handle<ShopCameraManager> shopCameraManager;  // the garage cameras (GarageCameras.h)
   int renderingMask = 0;                                // set at initialisation: every scene layer
   static constexpr int renderingNothingMask = 0;
+  // Scene content (set when the scene is built, MenuBackgroundScenes.h).
+  engine::Handle<engine::GameObject> riderCameraNode;
+  std::shared_ptr<engine::Texture2D> environmentMap;  // handed to the rider's materials
+  engine::MeshRenderer* sledSelectionBackdrop = nullptr;
+  engine::ParticleSystem* unlockSledParticles = nullptr;
+  // The carousel's row: tier 1 at the start, each next tier sledSpacing further along its
+  // direction (a unit vector in the background's space). The row is moved so that the viewed
+  // sled stands at the start.
+  engine::Vector3 carouselStart;
+  engine::Vector3 carouselDirection{0, 0, 1};
+  float sledSpacing = 4;
+  engine::Vector3 riderToBikeTranslation;  // rider minus carousel start, taken at initialisation
+  bool showBackdrop = false;
+  float backdropFadeDelay = -1;  // seconds before the backdrop follows showBackdrop
+
   // How a carousel slot's sled graphics load: the loader calls done when drawn (perhaps never).
   // Left empty, initialisation puts in MenuSledLoader when the sled looks are registered, else
   // sleds count as drawn at once. Tests put their own in.
@@ -159,7 +177,6 @@ class MenuBackground : public engine::Component {
   std::optional<Equipment> visualEquipment;
   bool willResetRider = false, willResetBike = false, willResetTrail = false;
   bool didLoadPlayerEquipment = false;
-  engine::TextureRef environmentMap;  // handed to the rider's material
   engine::TextureRef riderTexture, riderTextureNormalmap, riderTextureGlow;
   SkinGenerator* skinGenerator = nullptr;  // made at initialisation when its resource exists
   RiderMeshGenderChanger* genderChanger = nullptr;
@@ -204,6 +221,16 @@ class MenuBackground : public engine::Component {
   void PlayRiderGlow(RiderGearType type);
   // Every glow ends at once and the materials return to rest.
   void ClearGlow();
+
+  // On a change, the backdrop fades toward shown or hidden after a 0.2 s delay.
+  void ShowBackdrop(bool show);
+  void PlayUnlockNewSledVFX();
+  // The sleds' node at height 0 when shown, 2,000 units up when hidden.
+  void ShowBike(bool show);
+  // The layer of an object and all its descendants.
+  static void SetLayerRecursively(engine::Transform& transform, int layer);
+  // The backdrop's colour alpha (0 without a backdrop).
+  float backdropAlpha() const;
 
   // How many carousel sleds are shown; the slot of a tier (none when not made).
   int32_t shownSledCount() const;
