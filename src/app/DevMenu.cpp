@@ -80,6 +80,9 @@ class ScriptRunner : public engine::Component {
   // A click's release, the frame after its press.
   std::optional<engine::Vector2> release;
   bool opening = false;
+  // The ordinary start's script: it runs from the first frame and leaves the run's end to
+  // --frames.
+  bool endsRun = true;
 
  protected:
   void Update() override {
@@ -109,6 +112,14 @@ class ScriptRunner : public engine::Component {
       } else if (step.kind == Step::Kind::Click) {
         if (release) break;
         const std::optional<engine::Vector2> point = DevMenuHarness::ClickPoint(step.name);
+        if (!point && !endsRun) {
+          // The ordinary start's script may meet a folder where the screen is not shown (the
+          // terms already accepted): the click is skipped.
+          engine::Log::Warning(
+              fmt::format("Start script: {:.3f} click {}: no active object of that name (skipped)", step.time, step.name));
+          ++next;
+          continue;
+        }
         if (!point) {
           Fail(fmt::format("{:.3f} click {}: no active object of that name", step.time, step.name));
           return;
@@ -124,7 +135,7 @@ class ScriptRunner : public engine::Component {
       }
       ++next;
     }
-    if (next >= script.steps.size() && !release && seconds >= end) {
+    if (endsRun && next >= script.steps.size() && !release && seconds >= end) {
       gState = State::Done;
       gExit = 0;
     }
@@ -214,6 +225,39 @@ std::optional<engine::Vector2> ClickPoint(const std::string& name) {
 
 std::string ResultLine(const std::string& popupType, int result) {
   return fmt::format("result {} {}", popupType, result);
+}
+
+namespace {
+
+std::optional<Script> ReadScript(const std::string& path) {
+  std::ifstream f(path);
+  if (!f) {
+    Fail("--input: cannot read " + path);
+    return std::nullopt;
+  }
+  std::stringstream text;
+  text << f.rdbuf();
+  try {
+    return Script::Parse(text.str());
+  } catch (const std::exception& e) {
+    Fail("--input " + path + ": " + e.what());
+    return std::nullopt;
+  }
+}
+
+}  // namespace
+
+bool StartWithGame(const std::string& input) {
+  std::optional<Script> script = ReadScript(input);
+  if (!script) return false;
+  gState = State::Running;
+  auto host = engine::GameObject::Create("StartScript");
+  engine::DontDestroyOnLoad(*host);
+  auto* runner = host->AddComponent<ScriptRunner>();
+  runner->endsRun = false;
+  runner->script = std::move(*script);
+  if (runner->script.usesPad()) engine::Input::InjectPadAdded(kScriptPad, "Script pad");
+  return true;
 }
 
 bool Start(const Options& options, Tessolt::Promise<> startup) {
