@@ -32,6 +32,8 @@ int gExit = 1;
 constexpr int kScriptPad = 0;
 // The finger a click presses with: apart from those a script's touch lines use.
 constexpr int kClickFinger = 9;
+// How long a click of the ordinary start's script waits for its object.
+constexpr double kStartClickWait = 5.0;
 
 void Fail(const std::string& text) {
   gState = State::Failed;
@@ -113,10 +115,12 @@ class ScriptRunner : public engine::Component {
         if (release) break;
         const std::optional<engine::Vector2> point = DevMenuHarness::ClickPoint(step.name);
         if (!point && !endsRun) {
-          // The ordinary start's script may meet a folder where the screen is not shown (the
-          // terms already accepted): the click is skipped.
-          engine::Log::Warning(
-              fmt::format("Start script: {:.3f} click {}: no active object of that name (skipped)", step.time, step.name));
+          // The ordinary start's script may meet a screen still on its way, or a folder where it
+          // is never shown (the terms already accepted): the click waits a while, then is
+          // skipped.
+          if (seconds - step.time < kStartClickWait) break;
+          engine::Log::Warning(fmt::format("Start script: {:.3f} click {}: no active object of that name (skipped)",
+                                           step.time, step.name));
           ++next;
           continue;
         }

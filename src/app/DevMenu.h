@@ -50,8 +50,8 @@ constexpr double kEndDelay = 1.0;
 // Registers the harness; the menus open once `startup` has resolved. False when the script
 // cannot be read.
 bool Start(const Options& options, Tessolt::Promise<> startup);
-// The ordinary start's `--input FILE`: the same lines, T seconds since the game started; the
-// run ends as --frames says. False when the script cannot be read (logged).
+// The ordinary start's `--input FILE`: the same lines, T seconds since the game started; a click
+// waits up to 5 s for its object, then is skipped (logged); the run ends as --frames says. False when the script cannot be read (logged).
 bool StartWithGame(const std::string& input);
 // The run stops here (out of frames): nothing more is printed.
 void Stop();

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "app/consent/ConsentManager.h"
+#include "app/consent/ConsentPopups.h"
 #include "core/Application.h"
 #include "core/Log.h"
 #include "core/Preferences.h"
@@ -158,4 +159,7 @@ engine::Handle<engine::GameObject> ConsentPopup::Build() {
   return root;
 }
 
-void ConsentPopup::Register() { UIResources::RegisterPopup<ConsentPopup>(&ConsentPopup::Build); }
+void ConsentPopup::Register() {
+  UIResources::RegisterPopup<ConsentPopup>(&ConsentPopup::Build);
+  RegisterConsentOptionPopups();
+}
