@@ -16,6 +16,7 @@
 #include "app/DevRace.h"
 #include "app/DevAi.h"
 #include "app/DevMenu.h"
+#include "app/StartScript.h"
 #include "app/consent/DeviceCountryCode.h"
 #include "app/DevRide.h"
 #include "app/RaceResources.h"
@@ -146,7 +147,7 @@ int Run(const Options& opt) {
   startup.Fail([] {});  // start-up logs why it stopped
   // The ordinary start's script drives the game from its first frame.
   const bool wantsStartScript = !wantsHarness && !opt.input.empty();
-  if (wantsStartScript && !DevMenuHarness::StartWithGame(opt.input)) return kRunFailed;
+  if (wantsStartScript && !StartScript::Start(opt.input)) return kRunFailed;
 
   std::unique_ptr<engine::Graphics> graphics =
       opt.headless ? engine::Graphics::CreateHeadless() : engine::Graphics::CreateWindowed("Glimra");
@@ -224,7 +225,7 @@ int Run(const Options& opt) {
       rc = DevRace::exitCode();
       break;
     }
-    if (wantsStartScript && DevMenuHarness::state() == DevMenuHarness::State::Failed) {
+    if (wantsStartScript && StartScript::failed()) {
       rc = kRunFailed;
       break;
     }

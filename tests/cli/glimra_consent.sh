@@ -37,7 +37,7 @@ LANG=C.UTF-8 LC_ALL= LC_MESSAGES= run accept "$work/D" "--input" "$A" --frames 9
 [ "$(jq -r 'select(.event=="startup").params.action' "$work/D/analytics.jsonl" | wc -l)" = 14 ] ||
   fail "not the 14 start-up steps after the terms"
 # A returning player sees no popup: the script's clicks find nothing and are skipped.
-run again "$work/D" --input "$A" --frames 300
+run again "$work/D" --input "$A" --frames 420
 grep -qF "click AgreeToggle: no active object of that name (skipped)" "$work/again.err" ||
   fail "the returning start showed the popup again"
 
