@@ -104,7 +104,10 @@ script)
   refused click_nothing "click NoSuchButton: no active object of that name" --dev-menu DevMenu --input "$work/nothing.txt"
   refused unknown_type "no menu or popup type \"NoSuchMenu\"" --dev-menu NoSuchMenu
   refused no_file "cannot read $work/none.txt" --dev-menu DevMenu --input "$work/none.txt"
-  refused input_alone "--input needs --dev-race or --dev-menu" --input "$work/back.txt"
+  # The ordinary start reads the same script and refuses a bad one; another harness takes none.
+  refused input_alone "line 2: time goes back" --input "$work/back.txt"
+  refused input_level "--input needs --dev-race or --dev-menu" --dev-level forest_loop --input "$work/back.txt"
+  refused input_hold "--input hold is for --dev-race" --input hold
   # A popup type opens over the main menu too.
   printf '0.5 print\n' >"$work/print.txt"
   menu popup --dev-menu AlertPopup --input "$work/print.txt"
