@@ -116,7 +116,9 @@ TEST_F(ConsentPlatformTest, ScriptedAndUnreadableFailures) {
     if (c.refreshFails) continue;
     const auto error = Form(p);
     ASSERT_EQ(error.has_value(), c.formCode.has_value());
-    if (error) EXPECT_EQ(error->code, *c.formCode);
+    if (error) {
+      EXPECT_EQ(error->code, *c.formCode);
+    }
     EXPECT_FALSE(p.canRequestAds());
   }
 }
