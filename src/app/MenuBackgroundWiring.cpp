@@ -2,8 +2,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/EngineServices.h"
+#include "engine/render/Camera.h"
 #include "race/RaceServices.h"
 #include "ui/UIServices.h"
+#include "ui/scene/GarageCameras.h"
 #include "ui/scene/MenuBackground.h"
 
 namespace glimra::app {
@@ -21,6 +24,14 @@ void WireMenuBackground(UIServices& ui) {
   ui.switchSceneRenderVisibility = [](const std::string& menuName, bool remove) {
     if (MenuBackground* background = MenuBackground::current())
       background->SwitchSceneRenderVisibility(remove, menuName);
+  };
+}
+
+void WireMenuBackground(engine::EngineServices& engine) {
+  engine.menuBackgroundCamera = []() -> engine::Camera* {
+    MenuBackground* background = MenuBackground::current();
+    ShopCameraManager* cameras = background ? background->shopCameraManager.Get() : nullptr;
+    return cameras ? cameras->mainCamera.Get() : nullptr;
   };
 }
 

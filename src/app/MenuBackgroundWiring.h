@@ -4,11 +4,16 @@
 
 struct RaceServices;
 struct UIServices;
+namespace engine {
+struct EngineServices;
+}
 
 namespace glimra::app {
 
 // The race record's background entries; the menus' covering-screen switch.
 void WireMenuBackground(RaceServices& race);
 void WireMenuBackground(UIServices& ui);
+// The garage's main camera, for billboards that turn towards it.
+void WireMenuBackground(engine::EngineServices& engine);
 
 }  // namespace glimra::app

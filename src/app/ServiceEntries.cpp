@@ -149,7 +149,6 @@ const std::vector<WaitingService>& WaitingServices() {
   // rewards, 18 race events, 19 accounts, 20 duels, 21 teams, 22 onboarding and tutorials, 23 the track editor, 25
   // developer tools.
   static const std::vector<WaitingService> waiting = {
-      {"EngineServices.menuBackgroundCamera", 12},
       {"FoundationServices.dailyGoalsRefresh", 14},
       {"NetServices.onDeleteFailed", 12},
       {"NetServices.botName", 20},

@@ -105,6 +105,7 @@ void WireServices() {
   engineServices.antiAliasing = [] { return PlayerData().settings.data.graphicsFXAA; };
   // The UI's event systems read the player's touches and mouse.
   engineServices.pointerSource = [] { return std::make_shared<engine::InputPointerSource>(); };
+  WireMenuBackground(engineServices);
   engine::EngineServices::Install(std::move(engineServices));
 
   platform::PlatformServices platformServices;

@@ -17,6 +17,9 @@
 #include "shared/ServicesScope.h"
 #include "shared/TempDir.h"
 #include "ui/UIServices.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderHelpers.h"
+#include "ui/scene/GarageCameras.h"
 #include "ui/scene/MenuBackground.h"
 
 namespace {
@@ -67,8 +70,25 @@ TEST_F(MenuBackgroundWiring, TheRaceLoadsAndUnloadsTheBackgroundAndTheMenusCover
 
   race.returnToCurrentBike();
   EXPECT_TRUE(background.showRider);
+  EXPECT_EQ(background.shopCameraManager->targetViewName(), "bikeAndRider");
   race.unloadMenuBackground();
   EXPECT_FALSE(race.menuBackgroundLoaded());
+}
+
+TEST_F(MenuBackgroundWiring, BillboardsTurnTowardsTheGaragesMainCamera) {
+  const auto& camera = engine::EngineServices::Get().menuBackgroundCamera;
+  ASSERT_TRUE(camera);
+  EXPECT_EQ(camera(), nullptr) << "no background, no camera";
+  bool loaded = false;
+  RaceServices::Get().loadMenuBackground().Done([&loaded] { loaded = true; });
+  ASSERT_TRUE(engine::Engine::StepUntil([&loaded] { return loaded; }, 10));
+  engine::Camera* main = MenuBackground::current()->shopCameraManager->mainCamera.Get();
+  ASSERT_NE(main, nullptr);
+  EXPECT_EQ(camera(), main);
+  auto sign = engine::GameObject::Create("Sign");
+  auto* billboard = sign->AddComponent<SimpleBillboard>();
+  engine::Engine::StepFrame();
+  EXPECT_EQ(billboard->camera, main);
 }
 
 }  // namespace

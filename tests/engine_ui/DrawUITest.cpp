@@ -6,7 +6,9 @@
 #include "engine/EngineServices.h"
 #include "engine/Graphics.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Material.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/RenderTexture.h"
 #include "engine/ui/CanvasBuild.h"
 #include "engine/ui/Text.h"
 #include "engine_ui/UITest.h"
@@ -154,6 +156,32 @@ TEST_F(DrawUI, GroupsFadeMasksClipAndScreenCanvasesDrawOverTheScene) {
   cover->gameObject().SetActive(false);
   Frame();
   EXPECT_TRUE(Is(At(300, 170), kBlack)) << "an inactive object draws nothing";
+}
+
+// A raw image without a texture whose material holds a render texture shows what a camera
+// drew into it in this frame; an image with a texture of its own still shows that texture.
+TEST_F(DrawUI, ARawImageShowsALivePicture) {
+  auto picture = std::make_shared<RenderTexture>(32, 32, 1);
+  auto* painter = GameObject::Create("painter")->AddComponent<Camera>();
+  painter->backgroundColor = Color(0, 0, 1, 1);
+  painter->targetTexture = picture;
+  painter->depth = -5;
+  auto* live = Put<RawImage>(*canvas, "live", 20, 20, 60, 60);
+  auto material = std::make_shared<Material>(*DefaultUIMaterial());
+  material->SetTexture("_MainTex", picture);
+  live->material = material;
+  Frame();
+  EXPECT_TRUE(Is(At(50, 50), kBlue));
+  painter->backgroundColor = Color(0, 1, 0, 1);
+  Frame();
+  EXPECT_TRUE(Is(At(50, 50), kGreen)) << "the picture is this frame's";
+  auto own = std::make_shared<Texture2D>(2, 2);
+  for (int y = 0; y < 2; ++y)
+    for (int x = 0; x < 2; ++x) own->SetPixel(x, y, Color(1, 0, 0, 1));
+  own->Apply();
+  live->texture = own;
+  Frame();
+  EXPECT_TRUE(Is(At(50, 50), kRed));
 }
 
 // The anti-aliasing pass smooths the scene before the screen canvases draw: a one-pixel line of

@@ -7,7 +7,7 @@ set -euo pipefail
 tool=$1 data=$2 work=$3
 rm -rf "$work" && mkdir -p "$work/out"
 "$tool" "$data/Meshes/src" "$work/out" > /dev/null
-for folder in SledParts RiderGear; do
+for folder in SledParts RiderGear MenuBackground; do
   # Only the meshes: glimra-texgen's textures lie beside them.
   diff -r -x '*.png' "$data/Bundles/$folder" "$work/out/$folder" > "$work/diff.txt" ||
     { echo "FAIL: data/Bundles/$folder differs from what glimra-meshgen writes:" >&2; head "$work/diff.txt" >&2; exit 1; }
@@ -31,7 +31,7 @@ echo "every part table mesh is there at both levels"
 
 mkdir -p "$work/bad" "$work/badout"
 sed 's/"ball"/"blob"/' "$data/Meshes/src/riders.json" > "$work/bad/riders.json"
-cp "$data/Meshes/src/sled.json" "$work/bad/"
+cp "$data/Meshes/src/sled.json" "$data/Meshes/src/menu.json" "$work/bad/"
 if "$tool" "$work/bad" "$work/badout" 2> "$work/bad.err" > /dev/null; then
   echo "FAIL: an unknown piece was accepted" >&2; exit 1
 fi

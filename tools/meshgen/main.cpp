@@ -1,6 +1,7 @@
-// glimra-meshgen SOURCE_DIR BUNDLES_DIR: the low-poly sled part and rider gear meshes from the
-// shape sources (sled.json, riders.json; data/Meshes/src/README.md describes them) into
-// BUNDLES_DIR/SledParts and BUNDLES_DIR/RiderGear as mesh files (engine/render/MeshFile.h).
+// glimra-meshgen SOURCE_DIR BUNDLES_DIR: the low-poly sled part, rider gear and menu background
+// meshes from the shape sources (sled.json, riders.json, menu.json; data/Meshes/src/README.md
+// describes them) into BUNDLES_DIR/SledParts, RiderGear and MenuBackground as mesh files
+// (engine/render/MeshFile.h).
 // The same sources always give the same bytes. A broken source is refused, naming what is wrong,
 // before anything is written.
 #include <CLI/CLI.hpp>
@@ -300,6 +301,22 @@ void Riders(const fs::path& src, std::vector<Output>& out) {
   }
 }
 
+// menu.json: "segments" and "meshes": name -> pieces, the menu background scenes' props and
+// stage, each at both levels of detail ("{name}_lod{lod}"; the low-end scene uses level 1).
+void Menu(const fs::path& src, std::vector<Output>& out) {
+  const json doc = ReadJson(src / "menu.json");
+  const std::string where = "menu.json";
+  const auto segments = Segments(doc, where);
+  if (!doc.contains("meshes") || !doc["meshes"].is_object() || doc["meshes"].empty())
+    throw SourceError(where + ": \"meshes\" must name the meshes");
+  for (const auto& [name, pieces] : doc["meshes"].items())
+    for (int lod = 0; lod < 2; ++lod) {
+      MeshBuilder mb;
+      AddPieces(mb, pieces, Context{}, lod, segments, nullptr, where + "." + name, "");
+      Emit(out, "MenuBackground", fmt::format("{}_lod{}", name, lod), mb, nullptr, where);
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -312,6 +329,7 @@ int main(int argc, char** argv) {
   try {
     Sled(src, out);
     Riders(src, out);
+    Menu(src, out);
   } catch (const SourceError& e) {
     std::fprintf(stderr, "glimra-meshgen: %s\n", e.what());
     return 1;
@@ -329,7 +347,7 @@ int main(int argc, char** argv) {
       return 1;
     }
   // Each folder holds exactly what the sources make: stale meshes go.
-  for (const char* folder : {"SledParts", "RiderGear"}) {
+  for (const char* folder : {"SledParts", "RiderGear", "MenuBackground"}) {
     const fs::path dir = fs::path(bundles) / folder;
     std::error_code ec;
     fs::create_directories(dir, ec);

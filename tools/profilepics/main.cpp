@@ -39,8 +39,8 @@ constexpr std::array<engine::Color, 12> kPalette = {{
     {0.8f, 0.2f, 0.5f, 1},
 }};
 
-RiderEquipment Gear(int n, std::mt19937& random) {
-  RiderEquipment e;
+RiderGearLook Gear(int n, std::mt19937& random) {
+  RiderGearLook e;
   std::uniform_int_distribution<size_t> pick(0, kPalette.size() - 1);
   for (size_t s = 0; s < e.color0.size(); ++s) {
     e.color0[s] = kPalette[pick(random)];
@@ -103,7 +103,7 @@ int main(int argc, char** argv) {
 
   for (int n = 1; n <= count; ++n) {
     std::mt19937 random(static_cast<uint32_t>(n) * 2654435761u);
-    const RiderEquipment gear = Gear(n, random);
+    const RiderGearLook gear = Gear(n, random);
     std::uniform_int_distribution<size_t> tier(1, 9);
     sled.composer->Compose(looks->sled, sled.model, sled.graphics->snowmobileGraphicsInGame->snowguardPivot,
                            sled.graphics->snowmobileGraphicsInGame->skiMeshLeft,

@@ -19,6 +19,12 @@ namespace engine {
 
 namespace {
 
+// A graphic without a texture of its own whose material shows a render texture (a live
+// picture) keeps that picture.
+bool KeepsOwnPicture(const detail::UIBatch& batch) {
+  return !batch.texture && batch.material && batch.material->GetRenderTexture("_MainTex");
+}
+
 // Draws a world canvas's mesh (in the canvas's space) with one material per batch.
 class WorldCanvasRenderer : public Renderer {
  public:
@@ -92,7 +98,7 @@ void HandToRenderer(Canvas& canvas) {
   for (const detail::UIBatch& batch : b.batches) {
     auto m = batch.material ? std::make_shared<Material>(*batch.material) : std::make_shared<Material>(kUIShader);
     m->renderQueue = Material::kTransparentQueue;
-    m->SetTexture("_MainTex", batch.texture);
+    if (!KeepsOwnPicture(batch)) m->SetTexture("_MainTex", batch.texture);
     mats.push_back(std::move(m));
   }
   r->SetSharedMaterials(std::move(mats));
@@ -172,7 +178,7 @@ void DrawScreenCanvases(FrameTarget& frame) {
       glUniformMatrix4fv(p->model, 1, GL_FALSE, identity.m);
       glUniformMatrix3fv(p->normalMatrix, 1, GL_FALSE, normal);
       GLDevice::ApplyMaterial(*p, *mat, ++serial);
-      if (batch.material)
+      if (batch.material && !KeepsOwnPicture(batch))
         for (const Program::Uniform& u : p->uniforms)
           if (u.name == "_MainTex") GLDevice::BindTexture(u.unit, batch.texture.get());
       // The camera pass sets its own matrices again.

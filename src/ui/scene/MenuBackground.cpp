@@ -16,6 +16,7 @@
 #include "foundation/promise/PromiseFactory.h"
 #include "foundation/remote/GameABTests.h"
 #include "foundation/time/TimeUtil.h"
+#include "ui/scene/GarageCameras.h"
 #include "userdata/MyUserData.h"
 #include "userdata/UserDataManager.h"
 #include "userdata/sections/Equipment.h"
@@ -222,6 +223,7 @@ void MenuBackground::Initialise() {
   LoadSled(EnsureSlot(viewedBikeTier), [] {});
   HideNotViewedBikes(true);
   ShowRider(true, true);
+  ShopCameraManager::Build(*this)->Init();
 }
 
 MenuSledSlot& MenuBackground::EnsureSlot(int32_t tier) {
@@ -310,6 +312,7 @@ void MenuBackground::SelectBike(int32_t tier, bool /*equip*/) {
   if (tier != -1) viewedBikeTier = ClampMenuTier(tier);
   ShowRider(false, false);
   showBikesDetails = true;
+  if (ShopCameraManager* cameras = shopCameraManager.Get()) cameras->ShowBike(viewedBikeTier);
 }
 
 void MenuBackground::ScrollToTier(int32_t tier, bool instant) {
@@ -322,6 +325,7 @@ void MenuBackground::ReturnToCurrentBike() {
   viewedBikeTier = ClampMenuTier(PlayerData().equipment.data.bikeTier);
   LoadSled(EnsureSlot(viewedBikeTier), [] {});
   showBikesDetails = false;
+  if (ShopCameraManager* cameras = shopCameraManager.Get()) cameras->ShowBikeAndRider();
   HideNotViewedBikes(false);
 }
 

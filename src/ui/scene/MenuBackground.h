@@ -6,6 +6,7 @@
 // through UIServices (src/app fills both).
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -17,7 +18,11 @@
 
 namespace engine {
 class Camera;
-}
+class MeshRenderer;
+class ParticleSystem;
+class Texture2D;
+}  // namespace engine
+class ShopCameraManager;
 
 struct EventBackgroundEntry {
   std::string eventName;
@@ -97,10 +102,26 @@ class MenuBackground : public engine::Component {
   engine::Handle<engine::GameObject> bikesNode;
   engine::Handle<engine::GameObject> riderTransform;
   engine::Handle<engine::GameObject> podiumTransform;
-  std::optional<std::string> skybox;     // the sky material set at load
-  engine::Camera* mainCamera = nullptr;  // the garage's main camera
-  int renderingMask = 0;                 // set at initialisation: every scene layer
+  std::optional<std::string> skybox;                    // the sky material set at load
+  engine::Camera* mainCamera = nullptr;                 // the garage's main camera
+  engine::Handle<ShopCameraManager> shopCameraManager;  // the garage cameras (GarageCameras.h)
+  int renderingMask = 0;                                // set at initialisation: every scene layer
   static constexpr int renderingNothingMask = 0;
+  // Scene content (set when the scene is built, MenuBackgroundScenes.h).
+  engine::Handle<engine::GameObject> riderCameraNode;
+  std::shared_ptr<engine::Texture2D> environmentMap;  // handed to the rider's materials
+  engine::MeshRenderer* sledSelectionBackdrop = nullptr;
+  engine::ParticleSystem* unlockSledParticles = nullptr;
+  // The carousel's row: tier 1 at the start, each next tier sledSpacing further along its
+  // direction (a unit vector in the background's space). The row is moved so that the viewed
+  // sled stands at the start.
+  engine::Vector3 carouselStart;
+  engine::Vector3 carouselDirection{0, 0, 1};
+  float sledSpacing = 4;
+  engine::Vector3 riderToBikeTranslation;  // rider minus carousel start, taken at initialisation
+  bool showBackdrop = false;
+  float backdropFadeDelay = -1;  // seconds before the backdrop follows showBackdrop
+
   // How a carousel slot's sled graphics load: the loader calls done when drawn (perhaps never).
   // Empty: drawn at once. The game leaves it empty; tests put their own in.
   std::function<void(MenuSledSlot& slot, std::function<void()> done)> sledLoader;
@@ -118,6 +139,15 @@ class MenuBackground : public engine::Component {
   void JumpToBike(int32_t tier, bool instant);
   void ScrollToTier(int32_t tier, bool instant);
   void SelectBike(int32_t tier, bool equip);
+  // On a change, the backdrop fades toward shown or hidden after a 0.2 s delay.
+  void ShowBackdrop(bool show);
+  void PlayUnlockNewSledVFX();
+  // The sleds' node at height 0 when shown, 2,000 units up when hidden.
+  void ShowBike(bool show);
+  // The layer of an object and all its descendants.
+  static void SetLayerRecursively(engine::Transform& transform, int layer);
+  // The backdrop's colour alpha (0 without a backdrop).
+  float backdropAlpha() const;
 
   // How many carousel sleds are shown; the slot of a tier (none when not made).
   int32_t shownSledCount() const;

@@ -30,8 +30,8 @@ namespace {
 
 const std::filesystem::path kData(GLIMRA_SOURCE_DATA_DIR);
 
-RiderEquipment Gear(const std::string& tag, bool male = true, const std::string& torsoSet = "") {
-  RiderEquipment e;
+RiderGearLook Gear(const std::string& tag, bool male = true, const std::string& torsoSet = "") {
+  RiderGearLook e;
   e.isMale = male;
   // Each slot its own description: the hash joins them by exclusive-or.
   for (size_t i = 0; i < e.descriptions.size(); ++i) e.descriptions[i] = tag + std::to_string(i);
@@ -44,7 +44,7 @@ class HeldSkin : public RiderSkinSource {
  public:
   std::vector<std::string> asked;
   std::vector<Tessolt::Deferred<Textures>> pending;
-  Tessolt::Promise<Textures> GetRiderTexture(const engine::Handle<engine::Component>& listener, const RiderEquipment& e,
+  Tessolt::Promise<Textures> GetRiderTexture(const engine::Handle<engine::Component>& listener, const RiderGearLook& e,
                                              int) override {
     asked.push_back(listener->gameObject().name + ":" + e.descriptions[0]);
     pending.emplace_back();
@@ -373,8 +373,8 @@ std::shared_ptr<EffectHandler> HelmetEffects() {
     {"textureName": "race_only_decal", "effect": {"name": "RaceGlitch"}, "mainMenuEffect": null}]})");
 }
 
-RiderEquipment Helmet(const std::string& tag, const std::string& decal) {
-  RiderEquipment e = Gear(tag);
+RiderGearLook Helmet(const std::string& tag, const std::string& decal) {
+  RiderGearLook e = Gear(tag);
   e.helmetDecal = decal;
   return e;
 }

@@ -103,19 +103,21 @@ std::string SkinBase::GetDefaultBasePath(SkinPart part) const {
 }
 
 void MaterialSetter::Awake() {
-  if (riders.empty()) return;
-  const RiderEquipment& first = riders.front();
+  if (riders.empty() || !riders.front()) return;
+  const RiderEquipment& first = *riders.front();
   const std::pair<SkinPart, engine::SkinnedMeshRenderer*> own[] = {
       {SkinPart::helmet, first.helmet.Get()}, {SkinPart::goggles, first.goggles.Get()},
       {SkinPart::gloves, first.gloves.Get()}, {SkinPart::shirt, first.torso.Get()},
       {SkinPart::pants, first.pants.Get()},   {SkinPart::boots, first.boots.Get()}};
   for (const auto& [part, r] : own)
     if (r) materials[part] = r->material();
-  for (auto& rider : riders) {
+  for (const auto& handle : riders) {
+    const RiderEquipment* rider = handle.Get();
+    if (!rider) continue;
     const std::pair<SkinPart, engine::SkinnedMeshRenderer*> all[] = {
-        {SkinPart::helmet, rider.helmet.Get()}, {SkinPart::goggles, rider.goggles.Get()},
-        {SkinPart::gloves, rider.gloves.Get()}, {SkinPart::shirt, rider.torso.Get()},
-        {SkinPart::pants, rider.pants.Get()},   {SkinPart::boots, rider.boots.Get()}};
+        {SkinPart::helmet, rider->helmet.Get()}, {SkinPart::goggles, rider->goggles.Get()},
+        {SkinPart::gloves, rider->gloves.Get()}, {SkinPart::shirt, rider->torso.Get()},
+        {SkinPart::pants, rider->pants.Get()},   {SkinPart::boots, rider->boots.Get()}};
     for (const auto& [part, r] : all)
       if (r && materials.count(part)) r->SetSharedMaterial(materials[part]);
   }

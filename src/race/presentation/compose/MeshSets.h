@@ -19,6 +19,7 @@
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/render/Texture.h"
 #include "garage/RiderGearManager.h"
+#include "race/presentation/graphics/RiderEquipment.h"
 
 class MeshPairHandler {
  public:
@@ -75,10 +76,7 @@ class SkinVariation : public engine::Component {
 
 class MaterialSetter : public engine::Component {
  public:
-  struct RiderEquipment {
-    engine::Handle<engine::SkinnedMeshRenderer> helmet, goggles, torso, gloves, pants, boots;
-  };
-  std::vector<RiderEquipment> riders;
+  std::vector<engine::Handle<RiderEquipment>> riders;
   engine::Handle<SkinVariation> currentVariation;
   std::map<SkinPart, engine::MaterialRef> materials;
   bool didCreatePattern = false;

@@ -13,7 +13,7 @@ BoothRiderSkin::BoothRiderSkin(engine::GameObject* holder, const RiderMeta* meta
     : holder_(holder), meta_(meta), resolution_(riderResolution), bikeResolution_(bikeResolution) {}
 
 Tessolt::Promise<RiderSkinSource::Textures> BoothRiderSkin::GetRiderTexture(
-    const engine::Handle<engine::Component>& listener, const RiderEquipment& equipment, int lodLevel) {
+    const engine::Handle<engine::Component>& listener, const RiderGearLook& equipment, int lodLevel) {
   if (!equipment.rider || !holder_)
     return Tessolt::PromiseFactory::StartNewDeferred<Textures>(
         listener, [](Tessolt::Deferred<Textures> d) { d.Resolve(Textures{}); });

@@ -18,7 +18,7 @@ class BoothRiderSkin : public RiderSkinSource {
                           int bikeResolution = 256);
   // Without the gear record (or the holder) nothing is photographed: empty textures.
   Tessolt::Promise<Textures> GetRiderTexture(const engine::Handle<engine::Component>& listener,
-                                             const RiderEquipment& equipment, int lodLevel) override;
+                                             const RiderGearLook& equipment, int lodLevel) override;
   // The rider material the skin goes on: the rider shader with the template's float properties.
   static engine::MaterialRef RiderMaterial(const engine::Material& template_);
 

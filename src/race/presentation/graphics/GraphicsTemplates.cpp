@@ -250,7 +250,7 @@ void PlainSledComposer::Compose(const SledGraphicsTemplate& t, engine::Transform
 }
 
 Tessolt::Promise<RiderSkinSource::Textures> FlatRiderSkin::GetRiderTexture(
-    const engine::Handle<engine::Component>& listener, const RiderEquipment&, int) {
+    const engine::Handle<engine::Component>& listener, const RiderGearLook&, int) {
   // The gear's colours ride on the combined mesh's vertices; the maps stay plain.
   return Tessolt::PromiseFactory::StartNewDeferred<Textures>(
       listener, [](Tessolt::Deferred<Textures> d) { d.Resolve(Textures{}); });

@@ -85,7 +85,7 @@ class PlainSledComposer : public SledComposing {
 class FlatRiderSkin : public RiderSkinSource {
  public:
   Tessolt::Promise<Textures> GetRiderTexture(const engine::Handle<engine::Component>& listener,
-                                             const RiderEquipment& equipment, int lodLevel) override;
+                                             const RiderGearLook& equipment, int lodLevel) override;
 };
 
 // The built sled: its components and the transforms the rider reaches for.

@@ -276,7 +276,7 @@ Tessolt::Promise<> PlayerGraphics::SetEquipment(const ZarnNet::Glimra::UserData:
       riderGraphics->rimColor = setting.fogSkyColor();
       riderGraphics->environment = setting.GetTexture(LevelEffects::EffectTextureTypes::ENVIRONMENT);
     }
-    parts.push_back(riderGraphics->SetEquipment(RiderEquipment::From(equipment.rider)));
+    parts.push_back(riderGraphics->SetEquipment(RiderGearLook::From(equipment.rider)));
   }
   return BothLoaded(std::move(parts));
 }

@@ -40,7 +40,7 @@ float DeltaAngle(float from, float to) {
 }
 
 // The helmet decal's effect of the given catalogue (the shared one when none).
-const EffectTemplate* HelmetEffect(const EffectHandler* handler, const RiderEquipment& e, bool isInMenus) {
+const EffectTemplate* HelmetEffect(const EffectHandler* handler, const RiderGearLook& e, bool isInMenus) {
   if (!handler) handler = Effects().effectHandler.get();
   if (!handler || e.helmetDecal.empty()) return nullptr;
   const EffectTemplate* t = handler->GetHelmetEffect(e.helmetDecal, isInMenus);
@@ -344,7 +344,7 @@ engine::Handle<engine::GameObject>& RiderGraphics::skinGeneratorLock() {
   return lock;
 }
 
-uint32_t RiderGraphics::GetEquipmentHash(const RiderEquipment& e) {
+uint32_t RiderGraphics::GetEquipmentHash(const RiderGearLook& e) {
   // FNV-1a of each description, joined by exclusive-or.
   uint32_t h = 0;
   for (const std::string& d : e.descriptions) {
@@ -355,7 +355,7 @@ uint32_t RiderGraphics::GetEquipmentHash(const RiderEquipment& e) {
   return h;
 }
 
-Tessolt::Promise<> RiderGraphics::SetEquipment(const RiderEquipment& equipment) {
+Tessolt::Promise<> RiderGraphics::SetEquipment(const RiderGearLook& equipment) {
   Tessolt::Deferred<> result;
   const uint32_t h = GetEquipmentHash(equipment);
   if (didBuildMesh && h == lastBuiltEquipment && !isBakingMesh) {
@@ -377,7 +377,7 @@ Tessolt::Promise<> RiderGraphics::SetEquipment(const RiderEquipment& equipment) 
   return result.Promise();
 }
 
-void RiderGraphics::SpawnHelmetEffect(const RiderEquipment& equipment) {
+void RiderGraphics::SpawnHelmetEffect(const RiderGearLook& equipment) {
   if (customEffect) engine::DestroyImmediate(customEffect.Get());
   customEffect = nullptr;
   trailEmissionHandler = nullptr;
@@ -387,7 +387,7 @@ void RiderGraphics::SpawnHelmetEffect(const RiderEquipment& equipment) {
   if (customEffect) trailEmissionHandler = customEffect->GetComponent<TrailEmissionHandler>();
 }
 
-void RiderEffectHandler::SpawnEquipmentEffects(const RiderEquipment& equipment) {
+void RiderEffectHandler::SpawnEquipmentEffects(const RiderGearLook& equipment) {
   if (customEffect) engine::Destroy(customEffect);
   customEffect = nullptr;
   if (!fxHolder) return;

@@ -122,7 +122,7 @@ class RiderSkinSource {
     engine::TextureRef diffuse, normal, glow;
   };
   virtual Tessolt::Promise<Textures> GetRiderTexture(const engine::Handle<engine::Component>& listener,
-                                                     const RiderEquipment& equipment, int lodLevel) = 0;
+                                                     const RiderGearLook& equipment, int lodLevel) = 0;
   bool mipChain = true;
 };
 
@@ -133,7 +133,7 @@ class RiderEffectHandler : public engine::Component {
   engine::Transform* fxHolder = nullptr;
   engine::Handle<engine::GameObject> customEffect;
   // Drops the previous effect (gone at the end of the frame), then shows the new one, if any.
-  void SpawnEquipmentEffects(const RiderEquipment& equipment);
+  void SpawnEquipmentEffects(const RiderGearLook& equipment);
 };
 
 class RiderGraphics : public engine::Component {
@@ -198,9 +198,9 @@ class RiderGraphics : public engine::Component {
   void UpdateJumpStance(const JumpStanceInputs& in);
   void SetStance(float rear, float middle, float front, float value);
 
-  static uint32_t GetEquipmentHash(const RiderEquipment& e);
+  static uint32_t GetEquipmentHash(const RiderGearLook& e);
   // Builds the mesh when the gear differs from the built one, then the skin in turn.
-  Tessolt::Promise<> SetEquipment(const RiderEquipment& equipment);
+  Tessolt::Promise<> SetEquipment(const RiderGearLook& equipment);
   // The six part meshes onto the one skeleton (the parts' renderers give their bones).
   void Combine(const RiderMeshes& meshes);
 
@@ -208,17 +208,17 @@ class RiderGraphics : public engine::Component {
   void OnDestroy() override;
 
  private:
-  void SpawnHelmetEffect(const RiderEquipment& equipment);
+  void SpawnHelmetEffect(const RiderGearLook& equipment);
   void StartBake();
   void BakeStep();
   void FinishBake(const RiderMeshes& meshes);
   void LockStep();
-  RiderEquipment bakingEquipment_;
-  RiderEquipment pendingEquipment_;
+  RiderGearLook bakingEquipment_;
+  RiderGearLook pendingEquipment_;
   bool hasPending_ = false;
   uint32_t bakingHash_ = 0;
   std::vector<Tessolt::Deferred<>> waiting_;  // SetEquipment results that resolve with the skin
-  RiderEquipment skinEquipment_;
+  RiderGearLook skinEquipment_;
   int bakeStage_ = 0;
   bool wantsLock_ = false;
   engine::MaterialRef material_;

@@ -57,8 +57,8 @@ std::optional<RiderGearSlot> SlotOfGearType(RiderGearType type) {
   }
 }
 
-RiderEquipment RiderEquipment::From(const ZarnNet::Glimra::UserData::Equipment::Rider& rider) {
-  RiderEquipment e;
+RiderGearLook RiderGearLook::From(const ZarnNet::Glimra::UserData::Equipment::Rider& rider) {
+  RiderGearLook e;
   e.isMale = rider.isMale;
   e.rider = std::make_shared<const ZarnNet::Glimra::UserData::Equipment::Rider>(rider);
   for (RiderGearType t : {RiderGearType::Helmet, RiderGearType::Goggles, RiderGearType::Gloves, RiderGearType::Jersey,
@@ -218,7 +218,7 @@ Tessolt::Promise<engine::MeshRef> RiderMeta::LoadRiderMeshAsset(const engine::Ha
 }
 
 Tessolt::Promise<RiderMeshes> RiderMeta::LoadMeshes(const engine::Handle<engine::Component>& listener,
-                                                    const RiderEquipment& e, int lod) const {
+                                                    const RiderGearLook& e, int lod) const {
   auto result = std::make_shared<RiderMeshes>();
   auto left = std::make_shared<int>(kRiderGearSlots);
   Tessolt::Deferred<RiderMeshes> deferred;
@@ -244,7 +244,7 @@ void RiderMeta::AddMesh(const std::string& setName, const RiderMeshPaths& lod0, 
   meshDict[setName] = list;
 }
 
-Tessolt::Promise<RiderMeshes> RiderMeshGenderChanger::UpdateMesh(const RiderEquipment& equipment, int lod) {
+Tessolt::Promise<RiderMeshes> RiderMeshGenderChanger::UpdateMesh(const RiderGearLook& equipment, int lod) {
   Tessolt::Deferred<RiderMeshes> deferred;
   if (!riderMeta) {
     deferred.Resolve(RiderMeshes{});

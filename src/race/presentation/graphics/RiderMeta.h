@@ -30,7 +30,7 @@ constexpr int kRiderGearSlots = 6;
 std::optional<RiderGearSlot> SlotOfGearType(RiderGearType type);
 
 // What the graphics read of a rider's gear.
-struct RiderEquipment {
+struct RiderGearLook {
   bool isMale = true;
   std::array<std::string, kRiderGearSlots> meshSets;      // each slot's decal's special set ("" none)
   std::array<std::string, kRiderGearSlots> descriptions;  // each slot's decal and colours, for the hash
@@ -38,7 +38,7 @@ struct RiderEquipment {
   std::string helmetDecal;  // the helmet's decal id ("" none): its helmet effect
   // The record it was read from (the skin booth reads the gear's decals and colours), if any.
   std::shared_ptr<const ZarnNet::Glimra::UserData::Equipment::Rider> rider;
-  static RiderEquipment From(const ZarnNet::Glimra::UserData::Equipment::Rider& rider);
+  static RiderGearLook From(const ZarnNet::Glimra::UserData::Equipment::Rider& rider);
 };
 
 struct RiderMeshes {
@@ -102,7 +102,7 @@ class RiderMeta {
   // Requests the six meshes (boots, pants, jersey, gloves, goggles, helmet) and resolves when all
   // have settled; a failed slot stays empty.
   Tessolt::Promise<RiderMeshes> LoadMeshes(const engine::Handle<engine::Component>& listener,
-                                           const RiderEquipment& equipment, int lod) const;
+                                           const RiderGearLook& equipment, int lod) const;
   // Authoring: a set with male paths only (replaces one of the name).
   void AddMesh(const std::string& setName, const RiderMeshPaths& lod0, const RiderMeshPaths& lod1);
 };
@@ -112,6 +112,6 @@ class RiderMeshGenderChanger : public engine::Component {
  public:
   const RiderMeta* riderMeta = nullptr;
   std::array<engine::SkinnedMeshRenderer*, kRiderGearSlots> renderers{};
-  std::function<void(const RiderEquipment&)> onMeshChange;
-  Tessolt::Promise<RiderMeshes> UpdateMesh(const RiderEquipment& equipment, int lod);
+  std::function<void(const RiderGearLook&)> onMeshChange;
+  Tessolt::Promise<RiderMeshes> UpdateMesh(const RiderGearLook& equipment, int lod);
 };

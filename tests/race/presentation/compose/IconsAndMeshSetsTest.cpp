@@ -17,6 +17,7 @@
 #include "race/presentation/compose/ComposeResources.h"
 #include "race/presentation/compose/ComposeShaders.h"
 #include "race/presentation/compose/MeshSets.h"
+#include "race/presentation/graphics/RiderEquipment.h"
 #include "shared/TempDir.h"
 
 namespace fs = std::filesystem;
@@ -226,6 +227,53 @@ TEST_F(Patterns, AnEmptyPatternIsWrittenBackAndASecondPatternReplacesTheFirstCop
   EXPECT_EQ(m->GetColor("_PatternColor"), engine::Color(0.9f, 0.45f, 0, 0.25f));
   setter->PartChanged(p);
   EXPECT_TRUE(first.expired()) << "the first copy is gone";
+}
+
+// A posed rider's six meshes, each with a material of its own kind.
+RiderEquipment* PosedRider(const char* name, bool withGoggles = true) {
+  auto go = engine::GameObject::Create(name);
+  auto* rider = go->AddComponent<RiderEquipment>();
+  engine::Handle<engine::SkinnedMeshRenderer>* slots[] = {&rider->helmet, &rider->goggles, &rider->torso,
+                                                          &rider->gloves, &rider->pants,   &rider->boots};
+  for (auto* slot : slots) {
+    if (slot == &rider->goggles && !withGoggles) continue;
+    auto* r = engine::GameObject::Create("mesh")->AddComponent<engine::SkinnedMeshRenderer>();
+    r->SetSharedMaterial(std::make_shared<engine::Material>(compose::kPatternSkinShader));
+    *slot = r;
+  }
+  return rider;
+}
+
+TEST_F(Patterns, EveryRiderSharesTheFirstRidersOwnMaterials) {
+  RiderEquipment* first = PosedRider("first");
+  RiderEquipment* second = PosedRider("second");
+  const engine::MaterialRef secondHelmetBefore = second->helmet->sharedMaterial();
+  auto* setter = engine::GameObject::Create("setter")->AddComponent<MaterialSetter>();
+  setter->riders = {first, second, nullptr};  // a rider gone is skipped
+  setter->Awake();
+  ASSERT_TRUE(setter->materials.count(SkinPart::shirt));
+  EXPECT_EQ(second->torso->sharedMaterial(), setter->materials[SkinPart::shirt]);
+  EXPECT_EQ(first->torso->sharedMaterial(), setter->materials[SkinPart::shirt]);
+  EXPECT_NE(second->helmet->sharedMaterial(), secondHelmetBefore);
+  EXPECT_EQ(setter->materials.size(), 6u);
+}
+
+TEST_F(Patterns, TheRiderTexturesGoOnEachMeshsOwnMaterial) {
+  RiderEquipment* rider = PosedRider("rider", /*withGoggles=*/false);
+  const engine::MaterialRef shared = rider->helmet->sharedMaterial();
+  rider->pants->SetSharedMaterial(shared);  // two meshes sharing one material
+  auto base = std::make_shared<engine::Texture2D>(4, 4);
+  auto normal = std::make_shared<engine::Texture2D>(4, 4);
+  auto glow = std::make_shared<engine::Texture2D>(2, 2);
+  rider->SetTextures(base, normal, glow);
+  for (engine::SkinnedMeshRenderer* r : {rider->helmet.Get(), rider->torso.Get(), rider->gloves.Get(),
+                                         rider->pants.Get(), rider->boots.Get()}) {
+    const engine::MaterialRef m = r->material();
+    EXPECT_EQ(m->GetTexture("_Diffuse"), base);
+    EXPECT_EQ(m->GetTexture("_Normal"), normal);
+    EXPECT_EQ(m->GetTexture("_EmissionTexture"), glow);
+  }
+  EXPECT_FALSE(shared->GetTexture("_Diffuse")) << "the shared material stays as it was";
 }
 
 TEST(SharedBikeMesh, PairsOnlyTheBonesBothHave) {

@@ -59,7 +59,7 @@ TEST_F(RaceRiderSkinTest, TheRiderWearsTheBoothsPhotographsWhereItsPiecesSample)
   auto environment = std::make_shared<engine::Texture2D>(4, 4);
   rider_->rimColor = sky;
   rider_->environment = environment;
-  ASSERT_TRUE(Settle(rider_->SetEquipment(RiderEquipment::From(gear)), 300));
+  ASSERT_TRUE(Settle(rider_->SetEquipment(RiderGearLook::From(gear)), 300));
   EXPECT_EQ(Booths(), 0) << "the booth goes once the skin is on";
 
   const engine::SkinnedMeshRenderer* combined = rider_->renderers.combined;
@@ -107,7 +107,7 @@ TEST_F(RaceRiderSkinTest, TheRiderWearsTheBoothsPhotographsWhereItsPiecesSample)
 }
 
 TEST_F(RaceRiderSkinTest, WithoutTheGearRecordTheRiderKeepsItsColours) {
-  RiderEquipment e = RiderEquipment::From(RiderTools::CreateBasic());
+  RiderGearLook e = RiderGearLook::From(RiderTools::CreateBasic());
   e.rider.reset();
   ASSERT_TRUE(Settle(rider_->SetEquipment(e), 300));
   EXPECT_FALSE(rider_->renderers.combined->sharedMaterial()->GetTexture("_Diffuse"));
