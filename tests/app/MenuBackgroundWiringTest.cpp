@@ -2,6 +2,9 @@
 // the race's way back loads it, a covering screen stops its camera.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <memory>
+
 #include "app/ServiceWiring.h"
 #include "core/Application.h"
 #include "core/Engine.h"
@@ -21,6 +24,12 @@
 #include "engine/render/RenderHelpers.h"
 #include "ui/scene/GarageCameras.h"
 #include "ui/scene/MenuBackground.h"
+#include "ui/scene/MenuSledGraphics.h"
+#include "app/RaceResources.h"
+#include "engine/Graphics.h"
+#include "engine/render/SkinnedMeshRenderer.h"
+#include "garage/GarageContent.h"
+#include "race/presentation/compose/SledPartAtlasBuilder.h"
 
 namespace {
 
@@ -89,6 +98,45 @@ TEST_F(MenuBackgroundWiring, BillboardsTurnTowardsTheGaragesMainCamera) {
   auto* billboard = sign->AddComponent<SimpleBillboard>();
   engine::Engine::StepFrame();
   EXPECT_EQ(billboard->camera, main);
+}
+
+// With the game's resources, the background the race loads shows the race's sled model and a
+// rider dressed by the skin booth.
+class MenuBackgroundLooksWiring : public MenuBackgroundWiring {
+ protected:
+  void SetUp() override {
+    MenuBackgroundWiring::SetUp();
+    const std::filesystem::path data = GLIMRA_SOURCE_DATA_DIR;
+    static const bool loaded = GarageContent::Load(GarageContent::ReadFolder(data.string())).empty();
+    ASSERT_TRUE(loaded);
+    engine::Application::SetContentPath(data.string());
+    glimra::app::RegisterRaceResources(data);
+    graphics_ = engine::Graphics::CreateHeadless(32, 32);
+    ASSERT_NE(graphics_, nullptr);
+  }
+  void TearDown() override {
+    MenuBackgroundWiring::TearDown();
+    SledPartAtlasBuilder::Destroy();
+    graphics_.reset();
+  }
+  std::unique_ptr<engine::Graphics> graphics_;
+};
+
+TEST_F(MenuBackgroundLooksWiring, TheLoadedBackgroundShowsTheComposedSledAndTheDressedRider) {
+  bool loaded = false;
+  RaceServices::Get().loadMenuBackground().Done([&loaded] { loaded = true; });
+  ASSERT_TRUE(engine::Engine::StepUntil([&loaded] { return loaded; }, 300));
+  MenuBackground& background = *MenuBackground::current();
+  const MenuSledSlot* viewed = background.slot(background.viewedBikeTier);
+  ASSERT_NE(viewed, nullptr);
+  const auto* sled = viewed->object->GetComponent<MenuSledGraphics>();
+  ASSERT_NE(sled, nullptr) << "the game's carousel draws the race's sled model";
+  EXPECT_GT(sled->triangles(), 0);
+  EXPECT_EQ(sled->composedLod(), 0);
+  const engine::SkinnedMeshRenderer* helmet = background.riderGraphics.GetMeshRenderer(RiderGearType::Helmet);
+  ASSERT_TRUE(helmet && helmet->sharedMesh && helmet->sharedMaterial());
+  ASSERT_NE(background.riderTexture, nullptr);
+  EXPECT_EQ(helmet->sharedMaterial()->GetTexture("_Diffuse"), background.riderTexture);
 }
 
 }  // namespace

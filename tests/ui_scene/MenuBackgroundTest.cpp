@@ -1,11 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <vector>
+
 #include "core/Application.h"
 #include "core/Engine.h"
 #include "core/Log.h"
 #include "core/Scene.h"
 #include "engine/render/DeviceInfo.h"
 #include "shared/TempDir.h"
+#include "race/presentation/compose/BikeDetails.h"
+#include "engine/render/SkinnedMeshRenderer.h"
 #include "ui/scene/MenuBackground.h"
 #include "userdata/MyUserData.h"
 #include "userdata/UserDataManager.h"
@@ -158,6 +165,102 @@ TEST_F(MenuBackgroundTest, AllSledsLoadedUnlockTheCarouselAtOnce) {
   b.ShowAllBikes(true);
   engine::Engine::StepFrame();
   EXPECT_FALSE(b.lockBikesUpdate);
+}
+
+float Intensity(const MenuBackground& b, RiderGearType type) {
+  const engine::SkinnedMeshRenderer* mesh = b.riderGraphics.GetMeshRenderer(type);
+  return mesh && mesh->sharedMaterial() ? mesh->sharedMaterial()->GetFloat("_DiffuseIntensity") : -1;
+}
+
+TEST_F(MenuBackgroundTest, AGlowLightsItsGearTypeAndFadesBackToRest) {
+  ASSERT_TRUE(LoadAndSettle());
+  MenuBackground& b = *MenuBackground::current();
+  struct Case {
+    const char* name;
+    RiderGearType played;
+    std::vector<RiderGearType> lit;
+  } cases[] = {
+      {"gloves", RiderGearType::Gloves, {RiderGearType::Gloves}},
+      {"jersey", RiderGearType::Jersey, {RiderGearType::Jersey}},
+      {"set: all six", RiderGearType::Set, {std::begin(kBasicRiderGearTypes), std::end(kBasicRiderGearTypes)}},
+      {"monosuit: none", RiderGearType::Monosuit, {}},
+  };
+  for (const Case& c : cases) {
+    b.PlayRiderGlow(c.played);
+    ASSERT_EQ(b.riderPartGlows.size(), 6u) << c.name;
+    // Each 0.2 s step shows the glow left before it: from the full 11 down to rest.
+    for (float lit : {11.0f, 8.5f, 6.0f, 3.5f, 1.0f, 1.0f}) {
+      engine::Engine::StepFrame(0.2);
+      for (RiderGearType t : kBasicRiderGearTypes) {
+        const bool glowing = std::find(c.lit.begin(), c.lit.end(), t) != c.lit.end();
+        EXPECT_NEAR(Intensity(b, t), glowing ? lit : b.diffuseIntensityNormal, 1e-4f)
+            << c.name << " " << static_cast<int>(t) << " at " << lit;
+      }
+    }
+  }
+  b.PlayRiderGlow(RiderGearType::Set);
+  b.ClearGlow();
+  for (RiderGearType t : kBasicRiderGearTypes) EXPECT_FLOAT_EQ(Intensity(b, t), 1.0f) << "cleared at once";
+}
+
+// Steps until the promise settles; false when it never does.
+bool Settle(const Tessolt::Promise<>& p) {
+  auto settled = std::make_shared<bool>(false);
+  p.Finally([settled] { *settled = true; });
+  return engine::Engine::StepUntil([settled] { return *settled; }, 20);
+}
+
+TEST_F(MenuBackgroundTest, ThePreviewIsDressedAgainOnlyWhenTheSavedEquipmentChangedOrWhenForced) {
+  ASSERT_TRUE(LoadAndSettle());
+  MenuBackground& b = *MenuBackground::current();
+  ASSERT_TRUE(b.visualEquipment.has_value());
+  EXPECT_EQ(b.dressingCount(), 1) << "the first dressing is the initialisation's";
+  auto& saved = PlayerData().equipment.data;
+  const int32_t otherTier = saved.bikeTier == 4 ? 5 : 4;
+  struct Step {
+    const char* name;
+    std::function<void()> change;
+    bool force;
+    int dressings;
+  } steps[] = {
+      {"nothing changed", [] {}, false, 1},
+      {"forced", [] {}, true, 2},
+      {"another body", [&saved] { saved.rider.isMale = !saved.rider.isMale; }, false, 3},
+      {"the same again", [] {}, false, 3},
+      {"another tier", [&] { saved.bikeTier = saved.storedEquippedBikeTier = otherTier; }, false, 4},
+  };
+  for (const Step& s : steps) {
+    s.change();
+    ASSERT_TRUE(Settle(b.UpdateEquipment(s.force))) << s.name;
+    EXPECT_EQ(b.dressingCount(), s.dressings) << s.name;
+    EXPECT_EQ(b.visualEquipment->rider.isMale, saved.rider.isMale) << s.name;
+  }
+  EXPECT_EQ(b.viewedBikeTier, otherTier);
+  // A changed preview rider stays in the preview, the saved one untouched.
+  auto rider = saved.rider;
+  rider.isMale = !rider.isMale;
+  ASSERT_TRUE(Settle(b.SetRiderEquipment(rider)));
+  EXPECT_EQ(b.visualEquipment->rider.isMale, rider.isMale);
+  EXPECT_NE(saved.rider.isMale, rider.isMale);
+}
+
+TEST_F(MenuBackgroundTest, DetailsPanelsShowWhileASledIsSelected) {
+  ASSERT_TRUE(LoadAndSettle());
+  MenuBackground& b = *MenuBackground::current();
+  auto shownPanels = [&b] {
+    int n = 0;
+    for (int32_t tier = 1; tier <= 10; ++tier) {
+      const MenuSledSlot* s = b.slot(tier);
+      if (s && s->details && s->details->textNode->localPosition().y == 0) ++n;
+    }
+    return n;
+  };
+  EXPECT_EQ(shownPanels(), 0);
+  b.ScrollToTier(3, true);
+  EXPECT_TRUE(b.showBikesDetails);
+  EXPECT_EQ(shownPanels(), 10);
+  b.ReturnToCurrentBike();
+  EXPECT_EQ(shownPanels(), 0);
 }
 
 }  // namespace

@@ -226,17 +226,23 @@ void RegisterRagdollTemplates(const std::filesystem::path& playerDir) {
   });
   // The graphics carry the rider's and sled's skeletons of the same templates; the looks are
   // drawn over them (plain shapes when the looks cannot be read, with the reason logged).
-  auto looks = [playerDir, loaded = false, l = std::shared_ptr<PlayerLooks>()]() mutable {
-    if (!loaded) {
-      loaded = true;
+  // Read once, shared by the race's graphics and the menus' sleds ("Player/PlayerLooks").
+  struct LooksState {
+    bool loaded = false;
+    std::shared_ptr<PlayerLooks> looks;
+  };
+  auto looks = [playerDir, state = std::make_shared<LooksState>()]() {
+    if (!state->loaded) {
+      state->loaded = true;
       try {
-        l = PlayerLooks::Load(playerDir);
+        state->looks = PlayerLooks::Load(playerDir);
       } catch (const std::exception& e) {
         engine::Log::Error(std::string("Player graphics drawn as plain shapes: ") + e.what());
       }
     }
-    return l;
+    return state->looks;
   };
+  engine::Resources::RegisterData<PlayerLooks>("Player/PlayerLooks", looks);
   engine::Resources::Register("Player/PlayerGraphics", [rider = cached("RagdollRider.json"),
                                                         sled = cached("RagdollSled.json"), looks]() mutable {
     return engine::Handle<engine::GameObject>(PlayerGraphics::Create(rider(), sled(), {}, looks())->gameObject());

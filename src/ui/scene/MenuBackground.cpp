@@ -13,10 +13,19 @@
 #include "engine/render/Camera.h"
 #include "engine/render/QualityUtil.h"
 #include "engine/render/RenderLayers.h"
+#include "engine/render/SkinnedMeshRenderer.h"
 #include "foundation/promise/PromiseFactory.h"
 #include "foundation/remote/GameABTests.h"
 #include "foundation/time/TimeUtil.h"
 #include "ui/scene/GarageCameras.h"
+#include "foundation/util/Log.h"
+#include "garage/BikeUpgradeManager.h"
+#include "garage/SledEquipment.h"
+#include "race/presentation/compose/BikeDetails.h"
+#include "race/presentation/compose/SkinGenerator.h"
+#include "race/presentation/graphics/PlayerGraphics.h"
+#include "race/presentation/graphics/RiderMeta.h"
+#include "ui/scene/MenuSledGraphics.h"
 #include "userdata/MyUserData.h"
 #include "userdata/UserDataManager.h"
 #include "userdata/sections/Equipment.h"
@@ -179,9 +188,11 @@ Tessolt::Promise<> MenuBackground::Load() {
   state.loadedSceneName = info.sceneName;
   if (loaded) {
     if (info.skyboxMaterial) loaded->skybox = info.skyboxMaterial;
-    loaded->Initialise();
+    // Settled, success or failure, when the first dressing ends.
+    loaded->Initialise().Finally([] { State().isLoading = false; });
+  } else {
+    state.isLoading = false;
   }
-  state.isLoading = false;  // settled, success or failure
   return WhenSettled();
 }
 
@@ -215,15 +226,27 @@ void MenuBackground::OnDestroy() {
   if (State().current.Get() == this) State().current = nullptr;
 }
 
-void MenuBackground::Initialise() {
+Tessolt::Promise<> MenuBackground::Initialise() {
   gameObject().SetActive(true);
+  InitialiseRider();
   RestoreEquippedBike();
   viewedBikeTier = ClampMenuTier(PlayerData().equipment.data.bikeTier);
+  const bool drawsRealSleds = !sledLoader && MenuSledGraphics::Available();
+  if (drawsRealSleds) sledLoader = MenuSledLoader(*this);
   for (int32_t tier = kMinTier; tier <= kMaxTier; ++tier) EnsureSlot(tier);
-  LoadSled(EnsureSlot(viewedBikeTier), [] {});
+  if (drawsRealSleds) {
+    // The first dressing below draws the viewed sled and marks it loaded: composing it here
+    // as well would bake the same atlases twice.
+    EnsureSlot(viewedBikeTier).loading = true;
+  } else {
+    LoadSled(EnsureSlot(viewedBikeTier), [] {});
+  }
   HideNotViewedBikes(true);
+  UpdateAllBikesDetails();
+  ShowBikesDetails(false, false);
   ShowRider(true, true);
   ShopCameraManager::Build(*this)->Init();
+  return UpdateEquipment(false);
 }
 
 MenuSledSlot& MenuBackground::EnsureSlot(int32_t tier) {
@@ -233,6 +256,15 @@ MenuSledSlot& MenuBackground::EnsureSlot(int32_t tier) {
     s.tier = ClampMenuTier(tier);
     s.object = engine::GameObject::Create("Sled" + std::to_string(s.tier));
     if (bikesNode) s.object->transform().SetParent(&bikesNode->transform(), false);
+    // The details panel rides on the sled; hidden, its text node stands far above.
+    auto panel = engine::GameObject::Create("SledDetails_" + std::to_string(s.tier));
+    panel->transform().SetParent(&s.object->transform(), false);
+    auto text = engine::GameObject::Create("Text");
+    text->transform().SetParent(&panel->transform(), false);
+    s.details = panel->AddComponent<BikeDetails>();
+    s.details->textNode = engine::Handle<engine::Transform>(&text->transform());
+    s.details->startingY = 0;
+    s.details->savedEquipment = [] { return &PlayerData().equipment.data; };
   }
   return s;
 }
@@ -308,10 +340,11 @@ void MenuBackground::ShowRider(bool show, bool instant) {
 
 void MenuBackground::JumpToBike(int32_t tier, bool /*instant*/) { viewedBikeTier = ClampMenuTier(tier); }
 
-void MenuBackground::SelectBike(int32_t tier, bool /*equip*/) {
-  if (tier != -1) viewedBikeTier = ClampMenuTier(tier);
+void MenuBackground::SelectBike(int32_t tier, bool equip) {
   ShowRider(false, false);
-  showBikesDetails = true;
+  ShowBikesDetails(true, equip);
+  ResetEquipment();
+  if (tier != -1) viewedBikeTier = ClampMenuTier(tier);
   if (ShopCameraManager* cameras = shopCameraManager.Get()) cameras->ShowBike(viewedBikeTier);
 }
 
@@ -324,7 +357,7 @@ void MenuBackground::ReturnToCurrentBike() {
   ShowRider(true, true);
   viewedBikeTier = ClampMenuTier(PlayerData().equipment.data.bikeTier);
   LoadSled(EnsureSlot(viewedBikeTier), [] {});
-  showBikesDetails = false;
+  ShowBikesDetails(false, false);
   if (ShopCameraManager* cameras = shopCameraManager.Get()) cameras->ShowBikeAndRider();
   HideNotViewedBikes(false);
 }
@@ -355,6 +388,7 @@ void MenuBackground::UpdateRiderPosition(bool snap) {
 
 void MenuBackground::Update() {
   UpdateRiderPosition(false);
+  UpdateGlows(engine::Time::deltaTime());
   if (allSledsWaited_ >= 0) {
     if (allSledsLoaded_ >= kMaxTier) {
       allSledsWaited_ = -1;
@@ -391,5 +425,226 @@ void MenuBackground::SwitchSceneRenderVisibility(bool remove, const std::string&
       if (mainCamera) mainCamera->cullingMask = renderingMask;
       mainCameraMask_ = renderingMask;
     }
+  }
+}
+
+// ---------------------------------------------------------------- the preview
+
+namespace {
+
+Tessolt::Promise<> NextFrame() {
+  return Tessolt::PromiseFactory::StartNew([] {});
+}
+
+constexpr const char* kUpdateEquipmentSource = "MenuBackground:UpdateEquipment()";
+
+}  // namespace
+
+float MaterialPropertyBlock::GetFloat(const std::string& name, float otherwise) const {
+  const auto it = floats.find(name);
+  return it == floats.end() ? otherwise : it->second;
+}
+
+void MaterialPropertyBlock::ApplyTo(engine::Renderer* renderer) const {
+  if (!renderer || floats.empty()) return;
+  const engine::MaterialRef own = renderer->material();
+  if (!own) return;
+  for (const auto& [name, value] : floats) own->SetFloat(name, value);
+}
+
+void MenuBackground::InitialiseRider() {
+  if (!riderTransform || genderChanger) return;
+  const std::shared_ptr<PlayerLooks> looks = MenuSledGraphics::Looks();
+  looks_ = looks;
+  MenuRiderModel model = BuildMenuRider(&riderTransform->transform(), looks ? &looks->meta : nullptr);
+  riderGraphics = model.graphics;
+  genderChanger = model.genderChanger;
+  riderBone = model.bone;
+  if (!engine::Resources::Has("SkinGenerator")) return;
+  skinGenerator = SkinGenerator::Create(&gameObject().transform(), QualityUtil::menuRiderResolution(),
+                                        QualityUtil::menuBikeResolution());
+  if (looks) skinGenerator->riderMeta = &looks->meta;
+  riderTexture = skinGenerator->AllocateRiderTexture();
+  riderTexture->name = "riderTexture_menuBg";
+  riderTextureNormalmap = skinGenerator->AllocateRiderTextureNoAlpha(false);
+  riderTextureNormalmap->name = "riderNormals_menuBg";
+  riderTextureGlow = skinGenerator->AllocateRiderTextureNoAlpha(true);
+  riderTextureGlow->name = "riderGlow_menuBg";
+}
+
+void MenuBackground::SetForceInGameBike(bool value) {
+  if (value == m_forceInGameBike) return;
+  m_forceInGameBike = value;
+  UpdateEquipment(true).Fail([] { engine::Log::Warning("The menu preview could not be dressed again"); });
+}
+
+SledGraphics* MenuBackground::selectedSnowmobileGraphics() const {
+  const MenuSledSlot* s = slot(viewedBikeTier);
+  if (!s || !s->object) return nullptr;
+  const auto* g = s->object->GetComponent<MenuSledGraphics>();
+  return g ? g->graphics() : nullptr;
+}
+
+bool MenuBackground::PreviewMatchesSaved() const {
+  if (!visualEquipment) return false;
+  const Equipment& saved = PlayerData().equipment.data;
+  if (ClampMenuTier(saved.bikeTier) != viewedBikeTier) return false;
+  if (!RiderTools::Equals(saved.rider, visualEquipment->rider)) return false;
+  const Equipment::Bike* a = saved.FindBike(saved.bikeTier);
+  const Equipment::Bike* b = visualEquipment->FindBike(visualEquipment->bikeTier);
+  return a && b && a->Equals(*b);
+}
+
+Tessolt::Promise<> MenuBackground::UpdateEquipment(bool forceUpdate) {
+  ZarnothUtils::Log::CrashlyticsLog("begin", kUpdateEquipmentSource, ZarnothUtils::LogType::Log);
+  if (!gameObject().activeInHierarchy()) return NextFrame();
+  if (!forceUpdate && PreviewMatchesSaved()) return NextFrame();
+  const Equipment& saved = PlayerData().equipment.data;
+  JumpToBike(saved.bikeTier, true);
+  visualEquipment.emplace(saved, Equipment::CopySetting::OnlyEquipped);
+  // Every asset group ships with the game: the preview never waits for a download.
+  didLoadPlayerEquipment = true;
+  ++dressings_;
+  auto rider = SetRiderEquipment(visualEquipment->rider);
+  auto sled = DrawViewedSled(*visualEquipment);
+  engine::Handle<MenuBackground> me(this);
+  const int32_t tier = viewedBikeTier;
+  return Tessolt::Promise<>::All({rider, sled})
+      .Then([me, tier] {
+        MenuBackground* b = me.Get();
+        if (!b) return;
+        b->MarkAsLoaded(tier);
+        ZarnothUtils::Log::CrashlyticsLog("done", kUpdateEquipmentSource, ZarnothUtils::LogType::Log);
+        engine::Assets::UnloadUnusedAssets();
+      })
+      .Untyped();
+}
+
+void MenuBackground::MarkAsLoaded(int32_t tier) {
+  if (tier < kMinTier || tier > kMaxTier) return;
+  MenuSledSlot& s = EnsureSlot(tier);
+  if (s.loaded) return;
+  s.loaded = true;
+  s.loading = false;
+  auto waiting = std::move(s.waiting);
+  s.waiting.clear();
+  for (auto& w : waiting) w();
+}
+
+Tessolt::Promise<> MenuBackground::SetRiderEquipment(const Equipment::Rider& rider) {
+  if (visualEquipment) visualEquipment->rider = rider;
+  if (riderTextureRequest) return riderGraphics.SetEquipment(this, riderTextureRequest(rider), environmentMap);
+  if (!skinGenerator) {
+    // Without the skin booth the rider wears its gear's meshes untextured.
+    engine::Handle<engine::Component> changer(genderChanger);
+    MenuRiderGraphics::TextureRequest meshesOnly = [changer, rider] {
+      Tessolt::Deferred<RiderTextures> none;
+      UpdateMenuRiderMeshes(static_cast<RiderMeshGenderChanger*>(changer.Get()), RiderEquipment::From(rider))
+          .Finally([none] { none.Resolve(RiderTextures{}); });
+      return none.Promise();
+    };
+    return riderGraphics.SetEquipment(this, std::move(meshesOnly), environmentMap);
+  }
+  return riderGraphics.SetEquipment(this, rider, skinGenerator, riderTexture, riderTextureNormalmap, riderTextureGlow,
+                                    environmentMap, genderChanger);
+}
+
+Tessolt::Promise<> MenuBackground::DrawViewedSled(const Equipment& equipment) {
+  if (!MenuSledGraphics::Available()) return NextFrame();
+  MenuSledSlot& s = EnsureSlot(viewedBikeTier);
+  auto* g = s.object->GetComponent<MenuSledGraphics>();
+  if (!g) g = s.object->AddComponent<MenuSledGraphics>();
+  const int size = skinGenerator ? skinGenerator->bikeResolution : QualityUtil::menuBikeResolution();
+  return g->SetEquipment(equipment, size, lod());
+}
+
+Tessolt::Promise<> MenuBackground::UpdateBikeGraphics() {
+  if (!gameObject().activeInHierarchy() || !visualEquipment) return NextFrame();
+  return DrawViewedSled(*visualEquipment);
+}
+
+void MenuBackground::EquipBikePart(const BikePart& part) {
+  if (!visualEquipment) return;
+  BikeTools::TryEquipBikePart(visualEquipment->currentBike(), part);
+  UpdateBikeGraphics();
+}
+
+void MenuBackground::UpdateGender() {
+  const Equipment::Rider rider = PlayerData().equipment.data.rider;
+  UpdateMenuRiderMeshes(genderChanger, RiderEquipment::From(rider));
+  SetRiderEquipment(rider);
+}
+
+void MenuBackground::ResetEquipment() {
+  visualEquipment.emplace(PlayerData().equipment.data, Equipment::CopySetting::OnlyEquipped);
+  if (willResetRider) SetRiderEquipment(visualEquipment->rider);
+  if (willResetBike) UpdateBikeGraphics();
+  if (willResetTrail) {
+    visualEquipment->currentBike().equippedTrailId.clear();
+    visualEquipment->currentBike().equippedTrailColorId.clear();
+  }
+  willResetRider = willResetBike = willResetTrail = false;
+}
+
+void MenuBackground::ShowBikesDetails(bool show, bool equip) {
+  showBikesDetails = show;
+  for (MenuSledSlot& s : slots_)
+    if (s.details) s.details->Show(show, equip);
+}
+
+void MenuBackground::UpdateBikeDetails(int32_t tier) {
+  const MenuSledSlot* s = slot(tier);
+  if (!s || !s->details) return;
+  Equipment& saved = PlayerData().equipment.data;
+  Equipment::Bike& bike = saved.GetBike(tier);
+  BikeTools::ReCalculateStats(bike);
+  // The most this tier can reach: every part legendary.
+  BikeUpgradeManager& upgrades = BikeUpgrades();
+  Equipment::Bike legendary;
+  for (BikePartType type : BikeDetails::types)
+    if (const BikePart* part = upgrades.GetBikePart(type, tier, BikePartRarity::Legendary))
+      legendary.bikePartsIds[static_cast<int32_t>(type)] = part->id;
+  BikeTools::ReCalculateStats(legendary);
+  const BikeDetails::State state = !upgrades.OwnsBike(tier) ? BikeDetails::State::Locked
+                                   : tier == saved.bikeTier ? BikeDetails::State::Equipped
+                                                            : BikeDetails::State::Normal;
+  s->details->Init(tier, bike.totalStats(), upgrades.GetWorstEquipmentRarityForBike(tier), showBikesDetails, state,
+                   legendary.totalStats());
+}
+
+void MenuBackground::UpdateAllBikesDetails() {
+  for (int32_t tier = kMinTier; tier <= kMaxTier; ++tier) UpdateBikeDetails(tier);
+}
+
+// ---------------------------------------------------------------- rider glow
+
+void MenuBackground::PlayRiderGlow(RiderGearType type) {
+  if (riderPartGlows.empty()) {
+    size_t i = 0;
+    for (RiderGearType t : kBasicRiderGearTypes) {
+      MaterialPropertyBlock& block = materialPropertyBlocks[i++];
+      const engine::SkinnedMeshRenderer* mesh = riderGraphics.GetMeshRenderer(t);
+      const engine::MaterialRef m = mesh ? mesh->sharedMaterial() : nullptr;
+      block.SetFloat("_DiffuseIntensity", m && m->HasProperty("_DiffuseIntensity") ? m->GetFloat("_DiffuseIntensity")
+                                                                                   : diffuseIntensityNormal);
+      riderPartGlows.push_back({0, &block, t});
+    }
+  }
+  for (RiderPartGlow& g : riderPartGlows)
+    if (type == RiderGearType::Set || g.gearType == type) g.cooldown = glowingTime;
+}
+
+void MenuBackground::ClearGlow() {
+  for (RiderPartGlow& g : riderPartGlows) g.cooldown = 0;
+  UpdateGlows(engine::Time::deltaTime());
+}
+
+void MenuBackground::UpdateGlows(float frameTime) {
+  for (RiderPartGlow& g : riderPartGlows) {
+    const float t = glowingTime > 0 ? std::clamp(g.cooldown / glowingTime, 0.0f, 1.0f) : 0.0f;
+    g.material->SetFloat("_DiffuseIntensity",
+                         diffuseIntensityNormal + t * (diffuseIntensityGlowing - diffuseIntensityNormal));
+    g.material->ApplyTo(riderGraphics.GetMeshRenderer(g.gearType));
+    g.cooldown = std::max(0.0f, g.cooldown - frameTime);
   }
 }

@@ -4,8 +4,10 @@
 // One MenuBackground component lives in each background scene; the scenes are built in code and
 // loaded additively beside the menus. The race core reaches it through RaceServices, the menus
 // through UIServices (src/app fills both).
+#include <array>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -15,7 +17,16 @@
 #include "core/GameObject.h"
 #include "engine/render/RenderLayers.h"
 #include "foundation/promise/Promise.h"
+#include "garage/BikePart.h"
+#include "garage/RiderGearManager.h"
+#include "ui/scene/MenuRiderGraphics.h"
+#include "userdata/sections/Equipment.h"
 
+class BikeDetails;
+struct PlayerLooks;
+class RiderMeshGenderChanger;
+class SkinGenerator;
+class SledGraphics;
 namespace engine {
 class Camera;
 class MeshRenderer;
@@ -23,6 +34,8 @@ class ParticleSystem;
 class Texture2D;
 }  // namespace engine
 class ShopCameraManager;
+class Renderer;
+}  // namespace engine
 
 struct EventBackgroundEntry {
   std::string eventName;
@@ -69,6 +82,23 @@ struct MenuSledSlot {
   bool loaded = false;
   bool loading = false;
   std::vector<std::function<void()>> waiting;  // callbacks until loaded
+  BikeDetails* details = nullptr;              // the details panel on the sled
+};
+
+// Values a renderer's own material takes over its shared one (the rider glow's intensity).
+struct MaterialPropertyBlock {
+  std::map<std::string, float, std::less<>> floats;
+  void SetFloat(const std::string& name, float value) { floats[name] = value; }
+  float GetFloat(const std::string& name, float otherwise = 0) const;
+  // Onto the renderer's own material copy (made from its shared one when it has none).
+  void ApplyTo(engine::Renderer* renderer) const;
+};
+
+// One rider gear type's glow: seconds left and the block that carries its intensity.
+struct RiderPartGlow {
+  float cooldown = 0;
+  MaterialPropertyBlock* material = nullptr;
+  RiderGearType gearType = RiderGearType::Helmet;
 };
 
 class MenuBackground : public engine::Component {
@@ -109,7 +139,6 @@ class MenuBackground : public engine::Component {
   static constexpr int renderingNothingMask = 0;
   // Scene content (set when the scene is built, MenuBackgroundScenes.h).
   engine::Handle<engine::GameObject> riderCameraNode;
-  std::shared_ptr<engine::Texture2D> environmentMap;  // handed to the rider's materials
   engine::MeshRenderer* sledSelectionBackdrop = nullptr;
   engine::ParticleSystem* unlockSledParticles = nullptr;
   // The carousel's row: tier 1 at the start, each next tier sledSpacing further along its
@@ -123,7 +152,8 @@ class MenuBackground : public engine::Component {
   float backdropFadeDelay = -1;  // seconds before the backdrop follows showBackdrop
 
   // How a carousel slot's sled graphics load: the loader calls done when drawn (perhaps never).
-  // Empty: drawn at once. The game leaves it empty; tests put their own in.
+  // Left empty, initialisation puts in MenuSledLoader when the sled looks are registered, else
+  // sleds count as drawn at once. Tests put their own in.
   std::function<void(MenuSledSlot& slot, std::function<void()> done)> sledLoader;
 
   // Rider shown and snapped into place, the saved tier viewed (clamped) and drawn, others hidden.
@@ -148,11 +178,62 @@ class MenuBackground : public engine::Component {
   static void SetLayerRecursively(engine::Transform& transform, int layer);
   // The backdrop's colour alpha (0 without a backdrop).
   float backdropAlpha() const;
+  void ShowBikesDetails(bool show, bool equip);
+
+  // --- the preview: rider, viewed sled and their equipment ---
+  using Equipment = ZarnNet::Glimra::UserData::Equipment;
+  // A copy of the saved equipment the screens may change; the rider and the viewed sled show it.
+  std::optional<Equipment> visualEquipment;
+  bool willResetRider = false, willResetBike = false, willResetTrail = false;
+  bool didLoadPlayerEquipment = false;
+  engine::TextureRef environmentMap;  // handed to the rider's material
+  engine::TextureRef riderTexture, riderTextureNormalmap, riderTextureGlow;
+  SkinGenerator* skinGenerator = nullptr;  // made at initialisation when its resource exists
+  RiderMeshGenderChanger* genderChanger = nullptr;
+  MenuRiderGraphics riderGraphics;
+  // The rider model's bones by name (empty until initialised).
+  std::function<engine::Transform*(const std::string&)> riderBone;
+  // How the rider's three textures are asked for; empty: the skin generator's. Tests put their own.
+  std::function<MenuRiderGraphics::TextureRequest(const Equipment::Rider&)> riderTextureRequest;
+
+  // The detail level the sleds are drawn at: 1 (the race's) when forced, else 0.
+  bool forceInGameBike() const { return m_forceInGameBike; }
+  void SetForceInGameBike(bool value);
+  int lod() const { return m_forceInGameBike ? 1 : 0; }
+  // The carousel's sled graphics of the viewed tier, or none.
+  SledGraphics* selectedSnowmobileGraphics() const;
+
+  // Re-dresses rider and viewed sled from the saved equipment; unless forced, nothing is drawn
+  // (resolved at the next frame) when the preview already shows it.
+  Tessolt::Promise<> UpdateEquipment(bool forceUpdate);
+  // Stores the rider in the preview (when one exists) and dresses the menu rider with it.
+  Tessolt::Promise<> SetRiderEquipment(const Equipment::Rider& rider);
+  // Redraws the viewed sled from the preview; resolved at the next frame while inactive.
+  Tessolt::Promise<> UpdateBikeGraphics();
+  void EquipBikePart(const BikePart& part);
+  void UpdateGender();
+  // A fresh preview from the saved equipped items; re-applies what the will-reset flags ask.
+  void ResetEquipment();
+  // One tier's details panel: its power, worst part rarity, ownership and the all-legendary
+  // power as the maximum. UpdateAllBikesDetails does tiers 1 to 10.
+  void UpdateBikeDetails(int32_t tier);
+  void UpdateAllBikesDetails();
+
+  // --- rider glow ---
+  float diffuseIntensityNormal = 1, diffuseIntensityGlowing = 11, glowingTime = 0.8f;
+  std::array<MaterialPropertyBlock, 6> materialPropertyBlocks;
+  std::vector<RiderPartGlow> riderPartGlows;  // built at the first glow
+  // The gear type's mesh glows (all six for Set, none for Monosuit), fading over glowingTime.
+  void PlayRiderGlow(RiderGearType type);
+  // Every glow ends at once and the materials return to rest.
+  void ClearGlow();
 
   // How many carousel sleds are shown; the slot of a tier (none when not made).
   int32_t shownSledCount() const;
   const MenuSledSlot* slot(int32_t tier) const;
   const std::string& sceneName() const { return sceneName_; }
+  // How many full dressings of the preview ran (UpdateEquipment past its early returns).
+  int dressingCount() const { return dressings_; }
   // The layers the garage's main camera draws as the covering screens leave it.
   int mainCameraMask() const { return mainCameraMask_; }
 
@@ -161,11 +242,19 @@ class MenuBackground : public engine::Component {
   void OnDestroy() override;
 
  private:
-  void Initialise();
+  Tessolt::Promise<> Initialise();
   MenuSledSlot& EnsureSlot(int32_t tier);
   void LoadSled(MenuSledSlot& slot, std::function<void()> done);
   void SetSledShown(int32_t tier, bool shown);
   void UpdateRiderPosition(bool snap);
+  void InitialiseRider();
+  void UpdateGlows(float frameTime);
+  Tessolt::Promise<> DrawViewedSled(const Equipment& equipment);
+  bool PreviewMatchesSaved() const;
+  void MarkAsLoaded(int32_t tier);
+  bool m_forceInGameBike = false;
+  int dressings_ = 0;
+  std::shared_ptr<PlayerLooks> looks_;  // the rider mesh catalogue the rider's changer reads
 
   std::string sceneName_;
   std::vector<MenuSledSlot> slots_;  // index tier - 1

@@ -119,6 +119,17 @@ ComposedSled::ComposedSled(const SledGraphicsTemplate& t, const BuiltSled& sled,
   if (const auto path = DownloadableAssetManager::Locate("SledParts/frontplate_lod1")) {
     if (auto data = engine::MeshFile::Load(*path)) c->frontplate->sharedMesh = data->mesh;
   }
+  // The menus' level: the full base frame and track, rigid on the model.
+  auto rigid = [&](const char* name, const char* key) {
+    engine::MeshFilter* f = Filter(name, model, material);
+    if (const auto path = DownloadableAssetManager::Locate(key)) {
+      if (auto data = engine::MeshFile::Load(*path)) f->sharedMesh = data->mesh;
+    }
+    return f;
+  };
+  c->baseFrameLod0 = rigid("baseFrameLod0", "SledParts/baseframe_lod0");
+  c->trackLod0 = rigid("trackLod0", "SledParts/track_t1_mesh0_lod0");
+  trackMeshKeyLod0_ = "SledParts/track_t1_mesh0_lod0";
   c->baseFrameLod1 = Skinned("baseFrameLod1", model, material, "SledParts/baseframe_lod1");
   c->trackMesh0Lod1 = Skinned("trackMesh0Lod1", model, material, "SledParts/track_t1_mesh0_lod1");
   trackMeshKey_ = "SledParts/track_t1_mesh0_lod1";
@@ -141,29 +152,31 @@ ComposedSled::ComposedSled(const SledGraphicsTemplate& t, const BuiltSled& sled,
   // Nothing shows before the first composition lands.
   for (engine::Component* part : std::initializer_list<engine::Component*>{
            c->bar.Get(), c->seatMesh0.Get(), c->seatMesh1.Get(), c->hood.Get(), c->skiLeft.Get(), c->skiRight.Get(),
-           c->frontplate.Get(), c->baseFrameLod1.Get(), c->trackMesh0Lod1.Get(), c->trackMesh1Lod1.Get(),
-           baseFrameSimple_, trackMesh0Simple_})
+           c->frontplate.Get(), c->baseFrameLod0.Get(), c->trackLod0.Get(), c->baseFrameLod1.Get(),
+           c->trackMesh0Lod1.Get(), c->trackMesh1Lod1.Get(), baseFrameSimple_, trackMesh0Simple_})
     part->gameObject().SetActive(false);
 }
 
 Tessolt::Promise<> ComposedSled::Compose(const ZarnNet::Glimra::UserData::Equipment& equipment,
-                                         const LevelEffects* levelEffects) {
+                                         const LevelEffects* levelEffects, int lod, int resolution) {
   SledGraphicsComposer* c = composer_;
+  lod = lod == 0 ? 0 : 1;
   // The equipped track part's own mesh on the track (the template's is tier 1's).
   std::string trackKey;
   {
     ZarnNet::Glimra::UserData::Equipment copy = equipment;
     if (const BikePart* track = compose::CurrentPart(copy, BikePartType::Track))
       trackKey =
-          "SledParts/" + track->GetMeshPath(0, 1, compose::LookOf(copy, *track).decal, c->customBikeMeshes.get());
+          "SledParts/" + track->GetMeshPath(0, lod, compose::LookOf(copy, *track).decal, c->customBikeMeshes.get());
   }
   const uint64_t serial = ++composeSerial_;
-  auto done = c->Compose(engine::Handle<engine::Component>(c), resolution_, false, 1, levelEffects, equipment);
+  auto done = c->Compose(engine::Handle<engine::Component>(c), resolution > 0 ? resolution : resolution_, false, lod,
+                         levelEffects, equipment);
   engine::Handle<engine::MeshFilter> baseSimple(baseFrameSimple_), trackSimple(trackMesh0Simple_);
-  done.Done([this, alive = std::weak_ptr<int>(alive_), serial, trackKey, h = engine::Handle<SledGraphicsComposer>(c),
-             baseSimple, trackSimple] {
+  done.Done([this, alive = std::weak_ptr<int>(alive_), serial, trackKey, lod,
+             h = engine::Handle<SledGraphicsComposer>(c), baseSimple, trackSimple] {
     if (!h || alive.expired()) return;
-    if (serial == composeSerial_) FitTrackMesh(trackKey);
+    if (serial == composeSerial_) FitTrackMesh(trackKey, lod);
     for (engine::Component* part : std::initializer_list<engine::Component*>{
              h->seatMesh0.Get(), h->seatMesh1.Get(), h->hood.Get(), h->skiLeft.Get(), h->trackMesh1Lod1.Get()})
       if (part) part->gameObject().SetActive(true);
@@ -173,15 +186,22 @@ Tessolt::Promise<> ComposedSled::Compose(const ZarnNet::Glimra::UserData::Equipm
       simple->GetComponent<engine::MeshRenderer>()->SetSharedMaterial(skinned->sharedMaterial());
       simple->gameObject().SetActive(skinned->gameObject().activeSelf());
     };
-    copy(baseSimple.Get(), h->baseFrameLod1.Get());
-    copy(trackSimple.Get(), h->trackMesh0Lod1.Get());
+    if (lod == 1) {
+      copy(baseSimple.Get(), h->baseFrameLod1.Get());
+      copy(trackSimple.Get(), h->trackMesh0Lod1.Get());
+    } else {
+      // The rigid copies stand for the race's skinned meshes only.
+      for (engine::MeshFilter* simple : {baseSimple.Get(), trackSimple.Get()})
+        if (simple) simple->gameObject().SetActive(false);
+    }
   });
   return done;
 }
 
-void ComposedSled::FitTrackMesh(const std::string& key) {
+void ComposedSled::FitTrackMesh(const std::string& key, int lod) {
   SledGraphicsComposer* c = composer_;
-  if (key.empty() || key == trackMeshKey_ || !c->trackMesh0Lod1) return;
+  std::string& fitted = lod == 0 ? trackMeshKeyLod0_ : trackMeshKey_;
+  if (key.empty() || key == fitted || (lod == 0 ? !c->trackLod0 : !c->trackMesh0Lod1)) return;
   const auto path = DownloadableAssetManager::Locate(key);
   if (!path) {
     ZarnothUtils::Log::CrashlyticsLog("No track mesh " + key + ": the sled keeps its track", "ComposedSled",
@@ -199,8 +219,12 @@ void ComposedSled::FitTrackMesh(const std::string& key) {
   // Every tier's track is skinned on the same sled skeleton: the renderer keeps its bones.
   auto mesh = data->mesh->Clone();
   SledPartAtlasBuilder::TransformUVs(*mesh, *rect);
-  c->trackMesh0Lod1->sharedMesh = mesh;
-  trackMeshKey_ = key;
+  if (lod == 0) {
+    c->trackLod0->SetMesh(mesh);
+  } else {
+    c->trackMesh0Lod1->sharedMesh = mesh;
+  }
+  fitted = key;
 }
 
 std::vector<SledComposing::PartMesh> ComposedSled::ComposedMeshes() const {
@@ -216,8 +240,18 @@ std::vector<SledComposing::PartMesh> ComposedSled::ComposedMeshes() const {
   add(c->seatMesh0.Get(), BikePartType::Seat, 0);
   add(c->seatMesh1.Get(), BikePartType::Seat, 1);
   add(c->skiRight.Get(), BikePartType::Skis, 0);
-  if (c->trackMesh0Lod1 && c->trackMesh0Lod1->sharedMesh) out.push_back({BikePartType::Track, 0, m});
-  if (c->baseFrameLod1 && c->baseFrameLod1->sharedMesh) out.push_back({BikePartType::Engine, 0, m});
+  // The level last composed: its base frame and track are the active ones.
+  auto active = [](engine::Component* r) { return r && r->gameObject().activeSelf(); };
+  if (active(c->trackLod0.Get()) && c->trackLod0->sharedMesh) {
+    out.push_back({BikePartType::Track, 0, m});
+  } else if (c->trackMesh0Lod1 && c->trackMesh0Lod1->sharedMesh) {
+    out.push_back({BikePartType::Track, 0, m});
+  }
+  if (active(c->baseFrameLod0.Get()) && c->baseFrameLod0->sharedMesh) {
+    out.push_back({BikePartType::Engine, 0, m});
+  } else if (c->baseFrameLod1 && c->baseFrameLod1->sharedMesh) {
+    out.push_back({BikePartType::Engine, 0, m});
+  }
   add(c->frontplate.Get(), BikePartType::Engine, 1);
   return out;
 }
@@ -225,8 +259,9 @@ std::vector<SledComposing::PartMesh> ComposedSled::ComposedMeshes() const {
 int ComposedSled::triangles() const {
   const SledGraphicsComposer* c = composer_;
   int n = 0;
-  for (engine::MeshFilter* f : {c->bar.Get(), c->seatMesh0.Get(), c->seatMesh1.Get(), c->hood.Get(), c->skiLeft.Get(),
-                                c->skiRight.Get(), c->frontplate.Get(), baseFrameSimple_, trackMesh0Simple_}) {
+  for (engine::MeshFilter* f :
+       {c->bar.Get(), c->seatMesh0.Get(), c->seatMesh1.Get(), c->hood.Get(), c->skiLeft.Get(), c->skiRight.Get(),
+        c->frontplate.Get(), c->baseFrameLod0.Get(), c->trackLod0.Get(), baseFrameSimple_, trackMesh0Simple_}) {
     const auto* r = f ? f->GetComponent<engine::MeshRenderer>() : nullptr;
     if (f && f->gameObject().activeSelf() && (!r || r->enabled())) n += Triangles(f->sharedMesh);
   }

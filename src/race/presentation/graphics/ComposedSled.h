@@ -27,7 +27,10 @@ class ComposedSled : public SledComposing {
   ComposedSled(const SledGraphicsTemplate& t, const BuiltSled& sled, int resolution = 512);
 
   // The equipment's look; the level effects (when given) give the rim colour and reflection.
-  Tessolt::Promise<> Compose(const ZarnNet::Glimra::UserData::Equipment& equipment, const LevelEffects* levelEffects);
+  // lod 1 is the race's (skinned base frame and track, lights), 0 the menus' (full rigid
+  // meshes and a normal atlas); resolution is the atlases' side, 0 keeping the constructor's.
+  Tessolt::Promise<> Compose(const ZarnNet::Glimra::UserData::Equipment& equipment, const LevelEffects* levelEffects,
+                             int lod = 1, int resolution = 0);
   std::vector<PartMesh> ComposedMeshes() const override;
   int triangles() const;
   SledGraphicsComposer* composer() const { return composer_; }
@@ -35,11 +38,11 @@ class ComposedSled : public SledComposing {
   const std::string& trackMeshKey() const { return trackMeshKey_; }
 
  private:
-  void FitTrackMesh(const std::string& key);
+  void FitTrackMesh(const std::string& key, int lod);
   SledGraphicsComposer* composer_ = nullptr;
   engine::MeshFilter* baseFrameSimple_ = nullptr;   // performance mode's rigid base frame
   engine::MeshFilter* trackMesh0Simple_ = nullptr;  // and track
-  std::string trackMeshKey_;
+  std::string trackMeshKey_, trackMeshKeyLod0_;
   uint64_t composeSerial_ = 0;
   std::shared_ptr<int> alive_ = std::make_shared<int>(0);  // gone with this: late callbacks skip
   int resolution_ = 512;

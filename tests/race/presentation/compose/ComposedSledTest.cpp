@@ -220,4 +220,34 @@ TEST_F(ComposedSledTest, TheLevelsSkyColourAndEnvironmentReachTheSledMaterial) {
   }
 }
 
+TEST_F(ComposedSledTest, TheMenusLevelDrawsTheFullRigidMeshesAtTheAskedSize) {
+  SledGraphicsComposer* c = composed_->composer();
+  struct Case {
+    int lod, size;
+  } cases[] = {{0, 256}, {1, 128}, {0, 512}};
+  for (const Case& k : cases) {
+    ASSERT_TRUE(Settle(composed_->Compose(SledOfTier(4), nullptr, k.lod, k.size))) << k.lod;
+    const bool menus = k.lod == 0;
+    EXPECT_EQ(c->baseFrameLod0->gameObject().activeSelf(), menus) << k.lod;
+    EXPECT_EQ(c->trackLod0->gameObject().activeSelf(), menus) << k.lod;
+    EXPECT_EQ(c->baseFrameLod1->gameObject().activeSelf(), !menus) << k.lod;
+    EXPECT_EQ(c->trackMesh1Lod1->gameObject().activeSelf(), !menus) << k.lod;
+    // The race's rigid stand-ins of the skinned meshes stay away from the menus' sled.
+    SledGraphicsInGame* g = sled_.graphics->snowmobileGraphicsInGame;
+    EXPECT_EQ(g->baseFrameLod1Simple->gameObject().activeSelf(), !menus) << k.lod;
+    ASSERT_NE(c->diffuseAtlas(), nullptr);
+    EXPECT_EQ(c->diffuseAtlas()->width(), k.size) << k.lod;
+    EXPECT_EQ(c->normalAtlas() != nullptr, menus) << k.lod;
+    if (menus) {
+      ASSERT_NE(c->trackLod0->sharedMesh, nullptr);
+      EXPECT_EQ(c->trackLod0->GetComponent<engine::MeshRenderer>()->sharedMaterial(), c->runtimeMaterial);
+      // The tier's own full track, not the template's tier-1 one.
+      auto data = engine::MeshFile::Load(*DownloadableAssetManager::Locate("SledParts/track_t4_mesh0_lod0"));
+      ASSERT_TRUE(data);
+      EXPECT_EQ(c->trackLod0->sharedMesh->vertices(), data->mesh->vertices());
+    }
+    EXPECT_GT(composed_->triangles(), 0) << k.lod;
+  }
+}
+
 }  // namespace
