@@ -4,6 +4,7 @@
 
 #include "core/GameObject.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 
 namespace engine {
@@ -154,13 +155,35 @@ void DropdownBase::Show() {
   list_ = CreateUIObject("Dropdown List", &rootT);
   auto* list = AsRect(*list_);
   list->SetPivot({0, 1});
-  list->SetSizeDelta({tHi.x - tLo.x, (tHi.y - tLo.y) + static_cast<float>(n - 1) * itemH});
+  const float itemsH = (tHi.y - tLo.y) + static_cast<float>(n - 1) * itemH;
+  auto* templateScroll = templateRect->gameObject().GetComponent<ScrollRect>();
+  const bool scrolls = templateScroll && templateScroll->content && templateScroll->viewport;
+  list->SetSizeDelta({tHi.x - tLo.x, scrolls ? tHi.y - tLo.y : itemsH});
   list->SetAnchoredPosition(Vector2{tLo.x, tHi.y} - rootCentre);
   if (auto* bg = templateRect->gameObject().GetComponent<Image>()) CopyImage(*bg, *list_);
+  RectTransform* itemsParent = list;
+  if (scrolls) {
+    // The items hang in a content as high as all of them, masked by a viewport over the list.
+    auto viewport = CreateUIObject("Viewport", list);
+    AsRect(*viewport)->Stretch();
+    viewport->AddComponent<RectMask2D>();
+    auto content = CreateUIObject("Content", &viewport->transform());
+    auto* c = AsRect(*content);
+    c->SetAnchors({0, 1}, {1, 1});
+    c->SetPivot({0.5f, 1});
+    c->SetSizeDelta({0, itemsH});
+    auto* scroll = list_->AddComponent<ScrollRect>();
+    scroll->viewport = AsRect(*viewport);
+    scroll->content = c;
+    scroll->horizontal = false;
+    scroll->vertical = true;
+    scroll->movementType = templateScroll->movementType;
+    itemsParent = c;
+  }
 
   for (int i = 0; i < n; ++i) {
     const OptionData& o = options_[static_cast<size_t>(i)];
-    auto go = CreateUIObject("Item " + std::to_string(i) + ": " + o.text, list);
+    auto go = CreateUIObject("Item " + std::to_string(i) + ": " + o.text, itemsParent);
     auto* rt = AsRect(*go);
     rt->SetAnchors({0, 1}, {0, 1});
     rt->SetPivot({0, 1});
@@ -186,6 +209,8 @@ void DropdownBase::Show() {
     toggle->onValueChanged.AddListener([this, i](bool) { Choose(i); });
     items_.push_back(toggle);
   }
+  OnListBuilt(*list_);
+  if (!list_) return;
   if (EventSystem* events = EventSystem::current()) {
     events->SetModalRoot(list_.Get());
     if (!items_.empty()) events->SetSelectedGameObject(&items_[static_cast<size_t>(value_)]->gameObject());

@@ -8,6 +8,8 @@
 // Keys and pads: submitting the dropdown opens the list, which then takes the navigation (its
 // chosen item selected); submitting an item chooses it; either way of closing selects the
 // dropdown again.
+// A template holding a ScrollRect with its content and viewport set gives a list of the
+// template's height that scrolls its items (vertically) inside a masked viewport.
 //
 // The toolkit's Text parses rich-text tags by a flag, so the two kinds differ in that flag on the
 // labels they fill: a `Dropdown` shows option texts as written, a `TextDropdown` styles their
@@ -55,12 +57,16 @@ class DropdownBase : public Selectable, public IPointerClickHandler, public ISub
   bool isShown() const { return list_.IsAlive(); }
   // The shown list's items, one per option (empty when hidden).
   const std::vector<Toggle*>& items() const { return items_; }
+  // The shown list's object (null when hidden).
+  GameObject* shownList() const { return list_.Get(); }
 
   void OnPointerClick(PointerEventData& e) override;
   void OnSubmit() override;
 
  protected:
   explicit DropdownBase(bool rich) : rich_(rich) {}
+  // Called when the list has been built, its items in place.
+  virtual void OnListBuilt(GameObject& list) { (void)list; }
   void OnDisable() override;
   void OnDestroy() override;
 

@@ -1,5 +1,6 @@
 #include "foundation/localization/LocalizationManager.h"
 
+#include <algorithm>
 #include <cctype>
 #include <filesystem>
 #include <fstream>
@@ -63,6 +64,18 @@ void EnsureLoaded() {
 }  // namespace
 
 const std::string& LocalizationManager::CurrentLanguageCode() { return S().code; }
+
+std::vector<std::string> LocalizationManager::GetAllLanguages() {
+  std::vector<std::string> out;
+  std::error_code ec;
+  const std::filesystem::path dir = std::filesystem::path(engine::Application::ContentPath()) / "Localization";
+  for (std::filesystem::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+    if (it->path().extension() != ".json" || !it->is_regular_file(ec)) continue;
+    out.push_back(it->path().stem().string());
+  }
+  std::sort(out.begin(), out.end());
+  return out;
+}
 
 bool LocalizationManager::SetCurrentLanguage(std::string_view code) {
   EnsureLoaded();

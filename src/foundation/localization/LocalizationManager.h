@@ -7,6 +7,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class LocalizationManager {
  public:
@@ -15,6 +16,8 @@ class LocalizationManager {
   // missing or unreadable.
   static bool SetCurrentLanguage(std::string_view code);
   static bool IsRight2Left();
+  // The languages the game ships, by the names of their term tables, sorted.
+  static std::vector<std::string> GetAllLanguages();
 
   // The text of the term, or none when no table has it.
   static bool TryGetTranslation(std::string_view term, std::string& translation, bool fixForRTL = true,

@@ -1,15 +1,18 @@
 #pragma once
-// Form selectors over the toolkit's dropdowns: a nation (optionally "any country" first) and a
-// sled power tier. Their entries are built when they start (or by Build), after the template
-// has set them up.
+// Form selectors over the toolkit's dropdowns: a nation or a language (optionally "any" first)
+// and a sled power tier; a dropdown whose open list scrolls to the chosen entry, and its arrow. Their entries are built
+// when they start (or by Build), after the template has set them up.
 #include <array>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "core/Component.h"
+#include "engine/ui/Dropdown.h"
 
 namespace engine {
-class DropdownBase;
+class RectTransform;
 }
 class UserNation;
 
@@ -45,4 +48,57 @@ class BikePowerSelector : public engine::Component {
 
  protected:
   void Start() override { Build(); }
+};
+
+class LanguageSelector : public engine::Component {
+ public:
+  engine::DropdownBase* dropdown = nullptr;
+  // The first entry stands for any language.
+  bool allowAny = false;
+  // The language of each data entry, in entry order.
+  std::vector<std::string> languages;
+
+  // The selected entry's language; none for the 'any' entry.
+  std::optional<std::string> selectedLanguage() const;
+  void SelectLanguage(int index);
+  // The entry of that language; a name not in the list changes nothing.
+  void SelectLanguage(const std::string& language);
+  // The localisation service's languages but "Description" and "DEBUG", sorted by name.
+  static std::vector<std::string> GetLanguages(bool = false);
+  void Build();
+
+ protected:
+  void Start() override { Build(); }
+};
+
+// A rich-text dropdown whose open list, when its template holds a scroll view, scrolls to the
+// chosen entry a frame after opening.
+class DropdownListExt : public engine::TextDropdown {
+ public:
+  bool scrollToValue = true;
+
+ protected:
+  void OnListBuilt(engine::GameObject& list) override;
+
+ private:
+  engine::RoutineHandle scrolling_;
+};
+
+// Turns with its dropdown: `openRotation` while the open list hangs under it (or is shown).
+class DropdownArrow : public engine::Component {
+ public:
+  engine::DropdownBase* dropdown = nullptr;
+  float closedRotation = 0;
+  float openRotation = 90;
+  int defaultChildCount = 0;
+
+  bool isOpen() const;
+  float rotation() const;
+
+ protected:
+  void Awake() override;
+  void Update() override;
+
+ private:
+  engine::RectTransform* dropdownRect_ = nullptr;
 };
