@@ -15,7 +15,9 @@
 #include "race/presentation/audio/ClickSounds.h"
 #include "ui/framework/StandardPopups.h"
 #include "ui/framework/UIResources.h"
+#include "ui/scene/GarageCameras.h"
 #include "ui/scene/MenuBackground.h"
+#include "ui/scene/PreviewControls.h"
 #include "ui/widgets/ButtonTemplates.h"
 #include "ui/widgets/InputValidator.h"
 #include "ui/widgets/NumberCounter.h"
@@ -88,6 +90,10 @@ M* MenuRoot(engine::Handle<engine::GameObject>& root, const char* name) {
 engine::Handle<engine::GameObject> BuildDevSceneMenu() {
   engine::Handle<engine::GameObject> root;
   auto* menu = MenuRoot<DevSceneMenu>(root, "DevSceneMenu");
+  // Drags over the background: a see-through surface right of the buttons.
+  engine::GameObject* touch =
+      AddPanel(root->transform(), "TouchArea", {0.5f, 0.5f}, {1500, 1080}, {210, 0}, engine::Color{1, 1, 1, 0});
+  touch->AddComponent<MenuBackgroundTouchArea>();
   const char* actions[] = {DevSceneMenu::kRider,    DevSceneMenu::kTier2, DevSceneMenu::kGloves,
                            DevSceneMenu::kAllSleds, DevSceneMenu::kCover, DevSceneMenu::kHideSleds};
   float y = 400;
@@ -269,9 +275,15 @@ struct View {
   std::string name = "none";
   bool arrived = true;
 };
-View CurrentView(const MenuBackground& /*background*/) { return {}; }
+View CurrentView(const MenuBackground& background) {
+  const ShopCameraManager* cameras = background.shopCameraManager.Get();
+  if (!cameras) return {};
+  return {cameras->targetViewName(), cameras->isLerpDone()};
+}
 
-void ShowGloves(MenuBackground& /*background*/) {}
+void ShowGloves(MenuBackground& background) {
+  if (ShopCameraManager* cameras = background.shopCameraManager.Get()) cameras->ShowGear(RiderGearType::Gloves, false);
+}
 
 }  // namespace
 

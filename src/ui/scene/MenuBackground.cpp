@@ -539,7 +539,7 @@ Tessolt::Promise<> MenuBackground::SetRiderEquipment(const Equipment::Rider& rid
     engine::Handle<engine::Component> changer(genderChanger);
     MenuRiderGraphics::TextureRequest meshesOnly = [changer, rider] {
       Tessolt::Deferred<RiderTextures> none;
-      UpdateMenuRiderMeshes(static_cast<RiderMeshGenderChanger*>(changer.Get()), RiderEquipment::From(rider))
+      UpdateMenuRiderMeshes(static_cast<RiderMeshGenderChanger*>(changer.Get()), RiderGearLook::From(rider))
           .Finally([none] { none.Resolve(RiderTextures{}); });
       return none.Promise();
     };
@@ -571,7 +571,7 @@ void MenuBackground::EquipBikePart(const BikePart& part) {
 
 void MenuBackground::UpdateGender() {
   const Equipment::Rider rider = PlayerData().equipment.data.rider;
-  UpdateMenuRiderMeshes(genderChanger, RiderEquipment::From(rider));
+  UpdateMenuRiderMeshes(genderChanger, RiderGearLook::From(rider));
   SetRiderEquipment(rider);
 }
 

@@ -31,11 +31,10 @@ namespace engine {
 class Camera;
 class MeshRenderer;
 class ParticleSystem;
+class Renderer;
 class Texture2D;
 }  // namespace engine
 class ShopCameraManager;
-class Renderer;
-}  // namespace engine
 
 struct EventBackgroundEntry {
   std::string eventName;

@@ -70,7 +70,7 @@ engine::MeshRef MapIntoLayout(const engine::MeshRef& mesh, RiderGearType type,
 
 }  // namespace
 
-Tessolt::Promise<> UpdateMenuRiderMeshes(RiderMeshGenderChanger* changer, const RiderEquipment& equipment) {
+Tessolt::Promise<> UpdateMenuRiderMeshes(RiderMeshGenderChanger* changer, const RiderGearLook& equipment) {
   // Without a catalogue nothing is swapped (and the changer answers at once).
   if (!changer || !changer->riderMeta) return Tessolt::PromiseFactory::StartNew([] {});
   engine::Handle<engine::Component> h(changer);
@@ -183,7 +183,7 @@ Tessolt::Promise<> MenuRiderGraphics::SetEquipment(engine::Component* listener, 
     std::function<Tessolt::Promise<>()> swap;
     if (changer) {
       swap = [changer, rider] {
-        return UpdateMenuRiderMeshes(static_cast<RiderMeshGenderChanger*>(changer.Get()), RiderEquipment::From(rider));
+        return UpdateMenuRiderMeshes(static_cast<RiderMeshGenderChanger*>(changer.Get()), RiderGearLook::From(rider));
       };
     }
     return g->GetRiderTexture(owner, rider, 0, diffuse, normalMap, glow, true, swap);

@@ -21,7 +21,7 @@
 
 class RiderMeta;
 class RiderMeshGenderChanger;
-struct RiderEquipment;
+struct RiderGearLook;
 namespace engine {
 class SkinnedMeshRenderer;
 class Transform;
@@ -82,7 +82,7 @@ struct MenuRiderModel {
 
 // The gender changer's meshes for the gear and body at detail 0, mapped into the rider
 // texture's layout (the catalogue's); resolves once they are on (next frame without a changer).
-Tessolt::Promise<> UpdateMenuRiderMeshes(RiderMeshGenderChanger* changer, const RiderEquipment& equipment);
+Tessolt::Promise<> UpdateMenuRiderMeshes(RiderMeshGenderChanger* changer, const RiderGearLook& equipment);
 
 // The skeleton comes from the default torso mesh ("RiderGear/default_male_torso_lod0"); without
 // it the six renderers still exist and draw unskinned. meta: the rider mesh catalogue (may be
