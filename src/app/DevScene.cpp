@@ -19,6 +19,7 @@
 #include "ui/scene/MenuBackground.h"
 #include "ui/scene/PreviewControls.h"
 #include "ui/widgets/ButtonTemplates.h"
+#include "ui/widgets/FormWidgets.h"
 #include "ui/widgets/InputValidator.h"
 #include "ui/widgets/NumberCounter.h"
 #include "ui/widgets/Selectors.h"
@@ -105,9 +106,10 @@ engine::Handle<engine::GameObject> BuildDevSceneMenu() {
   return root;
 }
 
-engine::Dropdown* AddDropdown(engine::Transform& parent, const std::string& name, engine::Vector2 at) {
+template <class D = engine::Dropdown>
+D* AddDropdown(engine::Transform& parent, const std::string& name, engine::Vector2 at) {
   engine::GameObject* go = AddPanel(parent, name, {0.5f, 0.5f}, {420, 70}, at, kButton);
-  auto* d = go->AddComponent<engine::Dropdown>();
+  auto* d = go->AddComponent<D>();
   auto caption = engine::CreateUIObject("Caption", &go->transform());
   engine::AsRect(*caption)->Stretch();
   d->captionText = caption->AddComponent<engine::Text>();
@@ -207,8 +209,15 @@ engine::Handle<engine::GameObject> BuildDevWidgetsMenu() {
     validator->textTooShort = hint("textTooShort", -60);
     validator->textTooLong = hint("textTooLong", -60);
     validator->invalidCharacters = hint("invalidCharacters", -60);
-    validator->inputRegularBackground = hint("RegularBackground", 60);
-    validator->inputInvalidBackground = hint("InvalidBackground", 60);
+    // The field's frame: its colour says whether the text is valid.
+    validator->inputRegularBackground =
+        AddPanel(go->transform(), "RegularBackground", {0.5f, 0.5f}, {430, 80}, {0, 0}, {0.3f, 0.6f, 1, 0.5f});
+    validator->inputInvalidBackground =
+        AddPanel(go->transform(), "InvalidBackground", {0.5f, 0.5f}, {430, 80}, {0, 0}, {1, 0.3f, 0.3f, 0.5f});
+    for (engine::GameObject* frame : {validator->inputRegularBackground, validator->inputInvalidBackground}) {
+      frame->GetComponent<engine::Image>()->raycastTarget = false;
+      frame->transform().SetAsFirstSibling();
+    }
     add("InputValidator", [validator] {
       const std::string shown = validator->shownHint();
       return shown.empty() ? std::string(validator->IsValueValid() ? "valid" : "none") : shown;
@@ -266,6 +275,43 @@ engine::Handle<engine::GameObject> BuildDevWidgetsMenu() {
     Place(parts.switcher->gameObject(), {0.5f, 0.5f}, {700, 260}, {300, -360});
     TabSwitcher* tabs = parts.switcher;
     add("TabSwitcher", [tabs] { return std::to_string(tabs->tabIndex); });
+  }
+  // The language selector on the scrolling dropdown, its arrow turning as it opens.
+  {
+    auto* d = AddDropdown<DropdownListExt>(root->transform(), "LanguageSelector", {0, -100});
+    auto* selector = d->gameObject().AddComponent<LanguageSelector>();
+    selector->dropdown = d;
+    selector->allowAny = true;
+    engine::GameObject* arrow = AddPanel(d->transform(), "DropdownArrow", {1, 0.5f}, {40, 40}, {-30, 0}, kPanel);
+    arrow->GetComponent<engine::Image>()->raycastTarget = false;
+    auto* turn = arrow->AddComponent<DropdownArrow>();
+    turn->dropdown = d;
+    add("LanguageSelector", [selector] { return selector->selectedLanguage().value_or("any"); });
+    add("DropdownArrow", [turn] { return std::string(turn->isOpen() ? "open" : "closed"); });
+  }
+  // The check mark, shown correct.
+  {
+    engine::GameObject* go = AddPanel(root->transform(), "CheckWidget", {0.5f, 0.5f}, {120, 80}, {0, 60}, kPanel);
+    auto* check = go->AddComponent<CheckWidget>();
+    check->correct = AddPanel(go->transform(), "Correct", {0.5f, 0.5f}, {60, 60}, {0, 0}, {0.2f, 0.8f, 0.3f, 1});
+    check->wrong = AddPanel(go->transform(), "Wrong", {0.5f, 0.5f}, {60, 60}, {0, 0}, {0.9f, 0.2f, 0.2f, 1});
+    check->SetCorrect(true);
+    add("CheckWidget", [check] { return std::string(check->isCorrect ? "correct" : "wrong"); });
+  }
+  // The search bar: its field's text.
+  {
+    engine::GameObject* go = AddPanel(root->transform(), "SearchBar", {0.5f, 0.5f}, {420, 70}, {-420, -380}, kButton);
+    auto* field = go->AddComponent<engine::InputField>();
+    auto label = engine::CreateUIObject("Text", &go->transform());
+    engine::AsRect(*label)->Stretch(60, 0, 10, 0);
+    field->textComponent = label->AddComponent<engine::Text>();
+    field->textComponent->fontSize = 32;
+    field->textComponent->raycastTarget = false;
+    engine::GameObject* icon = AddPanel(go->transform(), "Icon", {0, 0.5f}, {40, 40}, {30, 0}, kPanel);
+    auto* bar = go->AddComponent<SearchBar>();
+    bar->icon = icon->GetComponent<engine::Image>();
+    bar->inputField = field;
+    add("SearchBar", [field] { return field->text().empty() ? std::string("empty") : field->text(); });
   }
   return root;
 }
