@@ -11,6 +11,7 @@
 #include "core/Resources.h"
 #include "engine/render/DeviceInfo.h"
 #include "engine/render/SkinnedMeshRenderer.h"
+#include "garage/mods/ModTypes.h"
 #include "race/participant/RagdollTemplate.h"
 #include "race/presentation/compose/BikeDetails.h"
 #include "race/presentation/compose/ComposeFixture.h"
@@ -118,7 +119,8 @@ TEST_F(MenuBackgroundLooksTest, TheCarouselsSledsAreSmallOnMemorySavingDevices) 
   }
 }
 
-TEST_F(MenuBackgroundLooksTest, DetailsTellTheEquippedOwnedAndLockedSledsApart) {
+TEST_F(MenuBackgroundLooksTest, DetailsAndRollCagesFollowTheSavedEquipment) {
+  PlayerData().equipment.data.mods.frameMod = static_cast<int32_t>(ModKinds::FrameMod::RollCage);
   MenuBackground* b = LoadAndSettle();
   ASSERT_NE(b, nullptr);
   const MenuSledSlot* equipped = b->slot(1);
@@ -126,6 +128,23 @@ TEST_F(MenuBackgroundLooksTest, DetailsTellTheEquippedOwnedAndLockedSledsApart) 
   ASSERT_TRUE(equipped && equipped->details && locked && locked->details);
   EXPECT_EQ(equipped->details->previousState, BikeDetails::State::Equipped);
   EXPECT_EQ(locked->details->previousState, BikeDetails::State::Locked);
+
+  b->ShowAllBikes(true);
+  ASSERT_TRUE(engine::Engine::StepUntil([b] { return !b->lockBikesUpdate; }, 600));
+  for (int tier = 2; tier <= 10; ++tier) {
+    ASSERT_NE(Sled(*b, tier), nullptr) << tier;
+    EXPECT_TRUE(Sled(*b, tier)->rollCageShown()) << tier;
+  }
+  MenuSledGraphics::Equipment without = PlayerData().equipment.data;
+  without.mods.frameMod = static_cast<int32_t>(ModKinds::FrameMod::XlNitroTank);
+  b->UpdateAllSledModVisuals(without);
+  for (int tier = 2; tier <= 10; ++tier) EXPECT_FALSE(Sled(*b, tier)->rollCageShown()) << tier;
+
+  b->RemoveAllOtherBikes(3);
+  engine::Engine::StepFrame();
+  EXPECT_NE(Sled(*b, 3), nullptr);
+  for (int tier : {1, 2, 10}) EXPECT_EQ(b->slot(tier)->object.Get(), nullptr) << tier;
+  PlayerData().equipment.data.mods.frameMod = 0;
 }
 
 }  // namespace

@@ -322,6 +322,7 @@ void MenuBackground::HideNotViewedBikes(bool /*immediate*/) {
 void MenuBackground::ShowAllBikes(bool /*immediate*/) {
   gameObject().SetActive(true);
   for (int32_t tier = kMinTier; tier <= kMaxTier; ++tier) SetSledShown(tier, true);
+  UpdateAllBikesDetails();
   lockBikesUpdate = true;
   allSledsLoaded_ = 0;
   allSledsWaited_ = 0;
@@ -614,6 +615,22 @@ void MenuBackground::UpdateBikeDetails(int32_t tier) {
 
 void MenuBackground::UpdateAllBikesDetails() {
   for (int32_t tier = kMinTier; tier <= kMaxTier; ++tier) UpdateBikeDetails(tier);
+}
+
+void MenuBackground::UpdateAllSledModVisuals(const Equipment& equipment) {
+  for (MenuSledSlot& s : slots_)
+    if (s.object)
+      if (auto* g = s.object->GetComponent<MenuSledGraphics>()) g->UpdateModVisuals(equipment);
+}
+
+void MenuBackground::RemoveAllOtherBikes(int32_t tier) {
+  for (MenuSledSlot& s : slots_) {
+    if (s.tier == tier || !s.object) continue;
+    engine::Destroy(s.object.Get());
+    const int32_t own = s.tier;
+    s = MenuSledSlot{};
+    s.tier = own;
+  }
 }
 
 // ---------------------------------------------------------------- rider glow

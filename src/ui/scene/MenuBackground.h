@@ -168,15 +168,6 @@ class MenuBackground : public engine::Component {
   void JumpToBike(int32_t tier, bool instant);
   void ScrollToTier(int32_t tier, bool instant);
   void SelectBike(int32_t tier, bool equip);
-  // On a change, the backdrop fades toward shown or hidden after a 0.2 s delay.
-  void ShowBackdrop(bool show);
-  void PlayUnlockNewSledVFX();
-  // The sleds' node at height 0 when shown, 2,000 units up when hidden.
-  void ShowBike(bool show);
-  // The layer of an object and all its descendants.
-  static void SetLayerRecursively(engine::Transform& transform, int layer);
-  // The backdrop's colour alpha (0 without a backdrop).
-  float backdropAlpha() const;
   void ShowBikesDetails(bool show, bool equip);
 
   // --- the preview: rider, viewed sled and their equipment ---
@@ -185,7 +176,6 @@ class MenuBackground : public engine::Component {
   std::optional<Equipment> visualEquipment;
   bool willResetRider = false, willResetBike = false, willResetTrail = false;
   bool didLoadPlayerEquipment = false;
-  engine::TextureRef environmentMap;  // handed to the rider's material
   engine::TextureRef riderTexture, riderTextureNormalmap, riderTextureGlow;
   SkinGenerator* skinGenerator = nullptr;  // made at initialisation when its resource exists
   RiderMeshGenderChanger* genderChanger = nullptr;
@@ -217,6 +207,10 @@ class MenuBackground : public engine::Component {
   // power as the maximum. UpdateAllBikesDetails does tiers 1 to 10.
   void UpdateBikeDetails(int32_t tier);
   void UpdateAllBikesDetails();
+  // Each carousel sled of tiers 1 to 10 shows the roll cage when the equipment's frame mod is it.
+  void UpdateAllSledModVisuals(const Equipment& equipment);
+  // Destroys every carousel sled but the tier's; a later request builds a removed one again.
+  void RemoveAllOtherBikes(int32_t tier);
 
   // --- rider glow ---
   float diffuseIntensityNormal = 1, diffuseIntensityGlowing = 11, glowingTime = 0.8f;
@@ -226,6 +220,16 @@ class MenuBackground : public engine::Component {
   void PlayRiderGlow(RiderGearType type);
   // Every glow ends at once and the materials return to rest.
   void ClearGlow();
+
+  // On a change, the backdrop fades toward shown or hidden after a 0.2 s delay.
+  void ShowBackdrop(bool show);
+  void PlayUnlockNewSledVFX();
+  // The sleds' node at height 0 when shown, 2,000 units up when hidden.
+  void ShowBike(bool show);
+  // The layer of an object and all its descendants.
+  static void SetLayerRecursively(engine::Transform& transform, int layer);
+  // The backdrop's colour alpha (0 without a backdrop).
+  float backdropAlpha() const;
 
   // How many carousel sleds are shown; the slot of a tier (none when not made).
   int32_t shownSledCount() const;

@@ -13,6 +13,7 @@
 #include "foundation/files/DownloadableAssetManager.h"
 #include "foundation/promise/PromiseFactory.h"
 #include "race/presentation/graphics/BoothRiderSkin.h"
+#include "race/presentation/graphics/RiderEquipment.h"
 #include "race/presentation/graphics/RiderMeta.h"
 
 using engine::SkinnedMeshRenderer;
@@ -322,6 +323,15 @@ MenuRiderModel BuildMenuRider(engine::Transform* parent, const RiderMeta* meta) 
   model.graphics.torso = slot(RiderGearSlot::Torso);
   model.graphics.pants = slot(RiderGearSlot::Pants);
   model.graphics.boots = slot(RiderGearSlot::Boots);
+
+  // The posed-rider component the garage's animators and screens look for.
+  auto* equipment = root->AddComponent<RiderEquipment>();
+  equipment->helmet = engine::Handle<SkinnedMeshRenderer>(model.graphics.helmet);
+  equipment->goggles = engine::Handle<SkinnedMeshRenderer>(model.graphics.goggles);
+  equipment->torso = engine::Handle<SkinnedMeshRenderer>(model.graphics.torso);
+  equipment->gloves = engine::Handle<SkinnedMeshRenderer>(model.graphics.gloves);
+  equipment->pants = engine::Handle<SkinnedMeshRenderer>(model.graphics.pants);
+  equipment->boots = engine::Handle<SkinnedMeshRenderer>(model.graphics.boots);
 
   auto* changer = root->AddComponent<RiderMeshGenderChanger>();
   changer->riderMeta = meta;

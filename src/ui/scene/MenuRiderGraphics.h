@@ -5,8 +5,8 @@
 // generation runs at a time across every menu rider of the process.
 //
 // BuildMenuRider makes such a rider: the skeleton of the default gear meshes, six skinned gear
-// renderers on it, a gender changer that swaps their meshes for the gear and body (mapped into
-// the rider texture's layout), and the rider material.
+// renderers on it (also held by a RiderEquipment component on its root), a gender changer that swaps their meshes for
+// the gear and body (mapped into the rider texture's layout), and the rider material.
 #include <functional>
 
 #include "core/Component.h"

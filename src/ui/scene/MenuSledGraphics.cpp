@@ -5,6 +5,8 @@
 #include "core/Resources.h"
 #include "core/Transform.h"
 #include "engine/render/QualityUtil.h"
+#include "garage/mods/ModTypes.h"
+#include "race/mods/PlayerModVisual.h"
 #include "race/presentation/compose/SkinGenerator.h"
 #include "race/presentation/graphics/PlayerGraphics.h"
 #include "ui/scene/MenuBackground.h"
@@ -27,7 +29,22 @@ bool MenuSledGraphics::Build() {
   composed_ = std::make_unique<ComposedSled>(looks_->sled, sled_, QualityUtil::menuBikeResolution());
   sled_.graphics->composer = composed_.get();
   sled_.composer.reset();
+  for (PlayerModVisual* v : sled_.graphics->modVisuals)
+    if (v) v->SetVisualActive(false);
   return true;
+}
+
+void MenuSledGraphics::UpdateModVisuals(const Equipment& equipment) {
+  if (!Build()) return;
+  const bool rollCage = equipment.mods.frameMod == static_cast<int32_t>(ModKinds::FrameMod::RollCage);
+  if (PlayerModVisual* cage = sled_.graphics->GetPlayerModVisual<PlayerModVisualRollCage>())
+    cage->SetVisualActive(rollCage);
+}
+
+bool MenuSledGraphics::rollCageShown() const {
+  const PlayerModVisual* cage =
+      sled_.graphics ? sled_.graphics->GetPlayerModVisual<PlayerModVisualRollCage>() : nullptr;
+  return cage && cage->isVisualActive();
 }
 
 Tessolt::Promise<> MenuSledGraphics::SetEquipment(const Equipment& equipment, int resolution, int lod) {
@@ -50,6 +67,7 @@ std::function<void(MenuSledSlot&, std::function<void()>)> MenuSledLoader(MenuBac
     // The saved look of this tier: parts, colours, decals, plate and mods.
     MenuSledGraphics::Equipment copy(PlayerData().equipment.data, MenuSledGraphics::Equipment::CopySetting::Everything);
     copy.bikeTier = slot.tier;
+    g->UpdateModVisuals(copy);
     const bool saveMemory = QualityUtil::shouldSaveMemoryInGarage();
     const int size = b->skinGenerator ? b->skinGenerator->bikeResolution : QualityUtil::menuBikeResolution();
     auto drawn = g->SetEquipment(copy, saveMemory ? 256 : size, saveMemory ? 0 : b->lod());

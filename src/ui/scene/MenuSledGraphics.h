@@ -32,6 +32,11 @@ class MenuSledGraphics : public engine::Component {
   // The caller's equipment is not kept. Rejects when the looks are missing.
   Tessolt::Promise<> SetEquipment(const Equipment& equipment, int resolution, int lod);
 
+  // The roll cage shows exactly when the equipment's frame mod is the roll cage; the race-only
+  // mod looks (the skis' and track's glows) stay hidden. Builds the model first if needed.
+  void UpdateModVisuals(const Equipment& equipment);
+  bool rollCageShown() const;
+
   SledGraphics* graphics() const { return sled_.graphics; }
   ComposedSled* composed() const { return composed_.get(); }
   int triangles() const { return composed_ ? composed_->triangles() : 0; }

@@ -177,9 +177,11 @@ Tessolt::Promise<> ComposedSled::Compose(const ZarnNet::Glimra::UserData::Equipm
              h = engine::Handle<SledGraphicsComposer>(c), baseSimple, trackSimple] {
     if (!h || alive.expired()) return;
     if (serial == composeSerial_) FitTrackMesh(trackKey, lod);
-    for (engine::Component* part : std::initializer_list<engine::Component*>{
-             h->seatMesh0.Get(), h->seatMesh1.Get(), h->hood.Get(), h->skiLeft.Get(), h->trackMesh1Lod1.Get()})
+    for (engine::Component* part : std::initializer_list<engine::Component*>{h->seatMesh0.Get(), h->seatMesh1.Get(),
+                                                                             h->hood.Get(), h->skiLeft.Get()})
       if (part) part->gameObject().SetActive(true);
+    // The second track mesh belongs to the race's skinned track only.
+    if (h->trackMesh1Lod1) h->trackMesh1Lod1->gameObject().SetActive(lod == 1);
     auto copy = [](engine::MeshFilter* simple, engine::SkinnedMeshRenderer* skinned) {
       if (!simple || !skinned) return;
       simple->sharedMesh = skinned->sharedMesh;

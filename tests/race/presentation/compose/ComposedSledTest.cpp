@@ -226,7 +226,7 @@ TEST_F(ComposedSledTest, TheMenusLevelDrawsTheFullRigidMeshesAtTheAskedSize) {
     int lod, size;
   } cases[] = {{0, 256}, {1, 128}, {0, 512}};
   for (const Case& k : cases) {
-    ASSERT_TRUE(Settle(composed_->Compose(SledOfTier(4), nullptr, k.lod, k.size))) << k.lod;
+    ASSERT_TRUE(Settle(composed_->Compose(SledOfTier(7), nullptr, k.lod, k.size))) << k.lod;
     const bool menus = k.lod == 0;
     EXPECT_EQ(c->baseFrameLod0->gameObject().activeSelf(), menus) << k.lod;
     EXPECT_EQ(c->trackLod0->gameObject().activeSelf(), menus) << k.lod;
@@ -241,9 +241,13 @@ TEST_F(ComposedSledTest, TheMenusLevelDrawsTheFullRigidMeshesAtTheAskedSize) {
     if (menus) {
       ASSERT_NE(c->trackLod0->sharedMesh, nullptr);
       EXPECT_EQ(c->trackLod0->GetComponent<engine::MeshRenderer>()->sharedMaterial(), c->runtimeMaterial);
-      // The tier's own full track, not the template's tier-1 one.
-      auto data = engine::MeshFile::Load(*DownloadableAssetManager::Locate("SledParts/track_t4_mesh0_lod0"));
-      ASSERT_TRUE(data);
+      // The equipped track's own full mesh.
+      Equipment e = SledOfTier(7);
+      const BikePart* track = compose::CurrentPart(e, BikePartType::Track);
+      ASSERT_NE(track, nullptr);
+      const std::string key = "SledParts/" + track->GetMeshPath(0, 0, compose::LookOf(e, *track).decal, nullptr);
+      auto data = engine::MeshFile::Load(*DownloadableAssetManager::Locate(key));
+      ASSERT_TRUE(data) << key;
       EXPECT_EQ(c->trackLod0->sharedMesh->vertices(), data->mesh->vertices());
     }
     EXPECT_GT(composed_->triangles(), 0) << k.lod;
