@@ -196,6 +196,35 @@ TEST_F(GarageCamerasTest, TheCloseUpBackdropStandsFacingTheViewpoint) {
   EXPECT_NEAR(Vector3::Dot(backdrop.forward(), view.transform().forward()), -1, 1e-4f);
 }
 
+TEST(GarageCamerasBuild, TakesTheScenesOwnCamerasAndMakesOnlyWhatItLacks) {
+  engine::Engine::Reset();
+  auto root = engine::GameObject::Create("Scene");
+  auto* background = root->AddComponent<MenuBackground>();
+  auto holder = engine::GameObject::Create("Cameras");
+  holder->transform().SetParent(&root->transform(), false);
+  auto own = [&holder](const char* name, Vector3 at) {
+    auto go = engine::GameObject::Create(name);
+    go->transform().SetParent(&holder->transform(), false);
+    go->transform().SetPosition(at);
+    return go->AddComponent<engine::Camera>();
+  };
+  engine::Camera* bikes = own("bikesCamera", {1, 2, -9});
+  engine::Camera* main = own("MainCamera", {0, 1, -5});
+  main->SetEnabled(false);
+  ShopCameraManager* cameras = ShopCameraManager::Build(*background);
+  EXPECT_EQ(cameras->bikesCamera.Get(), bikes);
+  EXPECT_FALSE(bikes->enabled()) << "a viewpoint is a marker";
+  EXPECT_EQ(cameras->mainCamera.Get(), main);
+  EXPECT_TRUE(main->enabled());
+  EXPECT_EQ(background->mainCamera, main);
+  ASSERT_TRUE(cameras->glovesCamera) << "what the scene lacks is made";
+  EXPECT_EQ(cameras->glovesCamera->transform().parent(), &holder->transform());
+  EXPECT_EQ(engine::FindObjectsOfType<engine::Camera>(true).size(), 18u);
+  EXPECT_EQ(ShopCameraManager::Build(*background), cameras) << "built once";
+  EXPECT_EQ(engine::FindObjectsOfType<engine::Camera>(true).size(), 18u);
+  engine::Engine::Reset();
+}
+
 // ---------------------------------------------------------------- the podium picture
 
 engine::Handle<engine::GameObject> PodiumImage(float width, float height) {
