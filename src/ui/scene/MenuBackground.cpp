@@ -16,6 +16,9 @@
 #include "foundation/promise/PromiseFactory.h"
 #include "foundation/remote/GameABTests.h"
 #include "foundation/time/TimeUtil.h"
+#include "engine/particles/ParticleSystem.h"
+#include "engine/render/Renderer.h"
+#include "ui/scene/MenuBackgroundScenes.h"
 #include "userdata/MyUserData.h"
 #include "userdata/UserDataManager.h"
 #include "userdata/sections/Equipment.h"
@@ -117,6 +120,7 @@ void MenuBackground::RegisterScenes() {
     if (name.empty() || engine::SceneManager::HasScene(name)) continue;
     engine::SceneManager::RegisterScene(name, [name] {
       auto root = engine::GameObject::Create(name);
+      // Its content is built when it wakes, after the scene's construction.
       root->AddComponent<MenuBackground>()->sceneName_ = name;
     });
   }
@@ -178,6 +182,7 @@ Tessolt::Promise<> MenuBackground::Load() {
   state.loadedSceneName = info.sceneName;
   if (loaded) {
     if (info.skyboxMaterial) loaded->skybox = info.skyboxMaterial;
+    menuscene::ApplySky(*loaded);
     loaded->Initialise();
   }
   state.isLoading = false;  // settled, success or failure
@@ -208,6 +213,7 @@ void MenuBackground::Awake() {
   podiumTransform = child("Podium");
   bikesNode = child("Bikes");
   riderTransform = child("Rider");
+  if (!sceneName_.empty()) menuscene::Build(*this, sceneName_);
 }
 
 void MenuBackground::OnDestroy() {
@@ -218,6 +224,8 @@ void MenuBackground::Initialise() {
   gameObject().SetActive(true);
   RestoreEquippedBike();
   viewedBikeTier = ClampMenuTier(PlayerData().equipment.data.bikeTier);
+  if (riderTransform) riderToBikeTranslation = riderTransform->transform().localPosition() - carouselStart;
+  PlaceCarousel();
   for (int32_t tier = kMinTier; tier <= kMaxTier; ++tier) EnsureSlot(tier);
   LoadSled(EnsureSlot(viewedBikeTier), [] {});
   HideNotViewedBikes(true);
@@ -231,6 +239,9 @@ MenuSledSlot& MenuBackground::EnsureSlot(int32_t tier) {
     s.tier = ClampMenuTier(tier);
     s.object = engine::GameObject::Create("Sled" + std::to_string(s.tier));
     if (bikesNode) s.object->transform().SetParent(&bikesNode->transform(), false);
+    // The row's node keeps height 0 (ShowBike lifts it); the sleds stand at the start's height.
+    s.object->transform().SetLocalPosition(carouselDirection * (sledSpacing * static_cast<float>(s.tier - 1)) +
+                                           engine::Vector3{0, carouselStart.y, 0});
   }
   return s;
 }
@@ -304,7 +315,18 @@ void MenuBackground::ShowRider(bool show, bool instant) {
   if (instant) UpdateRiderPosition(true);
 }
 
-void MenuBackground::JumpToBike(int32_t tier, bool /*instant*/) { viewedBikeTier = ClampMenuTier(tier); }
+void MenuBackground::JumpToBike(int32_t tier, bool /*instant*/) {
+  viewedBikeTier = ClampMenuTier(tier);
+  PlaceCarousel();
+}
+
+// The row moves so that the viewed sled stands at the carousel's start.
+void MenuBackground::PlaceCarousel() {
+  if (!bikesNode) return;
+  engine::Transform& row = bikesNode->transform();
+  const engine::Vector3 at = carouselStart - carouselDirection * (sledSpacing * static_cast<float>(viewedBikeTier - 1));
+  row.SetLocalPosition({at.x, row.localPosition().y, at.z});
+}
 
 void MenuBackground::SelectBike(int32_t tier, bool /*equip*/) {
   if (tier != -1) viewedBikeTier = ClampMenuTier(tier);
@@ -320,6 +342,7 @@ void MenuBackground::ScrollToTier(int32_t tier, bool instant) {
 void MenuBackground::ReturnToCurrentBike() {
   ShowRider(true, true);
   viewedBikeTier = ClampMenuTier(PlayerData().equipment.data.bikeTier);
+  PlaceCarousel();
   LoadSled(EnsureSlot(viewedBikeTier), [] {});
   showBikesDetails = false;
   HideNotViewedBikes(false);
@@ -330,9 +353,10 @@ void MenuBackground::UpdateRiderPosition(bool snap) {
   const MenuSledSlot* s = slot(viewedBikeTier);
   if (!s || !s->object) return;
   // Hidden, the rider walks off to the side; shown, it stands beside the viewed sled.
-  engine::Vector3 target = s->object->transform().localPosition();
-  if (!showRider) target = target + engine::Vector3{3.75f, 0, 5};
   engine::Transform& rider = riderTransform->transform();
+  const engine::Vector3 row = bikesNode ? bikesNode->transform().localPosition() : engine::Vector3{};
+  engine::Vector3 target = row + s->object->transform().localPosition() + riderToBikeTranslation;
+  if (!showRider) target = target + rider.localRotation() * engine::Vector3{3.75f, 0, 5};
   if (snap) {
     rider.SetLocalPosition(target);
   } else {
@@ -351,6 +375,16 @@ void MenuBackground::UpdateRiderPosition(bool snap) {
 
 void MenuBackground::Update() {
   UpdateRiderPosition(false);
+  if (sledSelectionBackdrop && backdropFadeDelay <= 0) {
+    if (const engine::MaterialRef& m = sledSelectionBackdrop->sharedMaterial()) {
+      engine::Color c = m->color();
+      const float goal = showBackdrop ? 1.0f : 0.0f, step = 3 * engine::Time::deltaTime();
+      c.a = std::abs(goal - c.a) <= step ? goal : c.a + (goal > c.a ? step : -step);
+      m->SetColor(c);
+      sledSelectionBackdrop->gameObject().SetActive(c.a > 0);
+    }
+  }
+  backdropFadeDelay = std::max(-1.0f, backdropFadeDelay - engine::Time::deltaTime());
   if (allSledsWaited_ >= 0) {
     if (allSledsLoaded_ >= kMaxTier) {
       allSledsWaited_ = -1;
@@ -388,4 +422,31 @@ void MenuBackground::SwitchSceneRenderVisibility(bool remove, const std::string&
       mainCameraMask_ = renderingMask;
     }
   }
+}
+
+void MenuBackground::ShowBackdrop(bool show) {
+  if (show == showBackdrop) return;
+  showBackdrop = show;
+  backdropFadeDelay = 0.2f;
+}
+
+float MenuBackground::backdropAlpha() const {
+  if (!sledSelectionBackdrop || !sledSelectionBackdrop->sharedMaterial()) return 0;
+  return sledSelectionBackdrop->sharedMaterial()->color().a;
+}
+
+void MenuBackground::PlayUnlockNewSledVFX() {
+  if (engine::Handle<engine::ParticleSystem>(unlockSledParticles)) unlockSledParticles->Play();
+}
+
+void MenuBackground::ShowBike(bool show) {
+  if (!bikesNode) return;
+  engine::Transform& row = bikesNode->transform();
+  const engine::Vector3 p = row.localPosition();
+  row.SetLocalPosition({p.x, show ? 0.0f : 2000.0f, p.z});
+}
+
+void MenuBackground::SetLayerRecursively(engine::Transform& transform, int layer) {
+  transform.gameObject().layer = layer;
+  for (int i = 0; i < transform.childCount(); ++i) SetLayerRecursively(*transform.GetChild(i), layer);
 }

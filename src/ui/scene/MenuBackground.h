@@ -21,7 +21,7 @@ class Camera;
 class MeshRenderer;
 class ParticleSystem;
 class Texture2D;
-}
+}  // namespace engine
 
 struct EventBackgroundEntry {
   std::string eventName;
@@ -164,6 +164,7 @@ class MenuBackground : public engine::Component {
   void LoadSled(MenuSledSlot& slot, std::function<void()> done);
   void SetSledShown(int32_t tier, bool shown);
   void UpdateRiderPosition(bool snap);
+  void PlaceCarousel();
 
   std::string sceneName_;
   std::vector<MenuSledSlot> slots_;  // index tier - 1
