@@ -138,6 +138,7 @@ class MenuBackground : public engine::Component {
   static constexpr int renderingNothingMask = 0;
   // Scene content (set when the scene is built, MenuBackgroundScenes.h).
   engine::Handle<engine::GameObject> riderCameraNode;
+  std::shared_ptr<engine::Texture2D> environmentMap;  // handed to the rider's materials
   engine::MeshRenderer* sledSelectionBackdrop = nullptr;
   engine::ParticleSystem* unlockSledParticles = nullptr;
   // The carousel's row: tier 1 at the start, each next tier sledSpacing further along its
@@ -258,6 +259,7 @@ class MenuBackground : public engine::Component {
   bool m_forceInGameBike = false;
   int dressings_ = 0;
   std::shared_ptr<PlayerLooks> looks_;  // the rider mesh catalogue the rider's changer reads
+  void PlaceCarousel();
 
   std::string sceneName_;
   std::vector<MenuSledSlot> slots_;  // index tier - 1
