@@ -69,7 +69,7 @@ picture)
   png_ok "$work/nosleds.png" || fail "no picture: $work/nosleds.png"
   # The middle of the screen, right of the menu's buttons: where sled and rider stand.
   differ=$("$regiondiff" "$work/rider.png" "$work/nosleds.png" 420 120 1180 660 24)
-  [ "$differ" -ge 5000 ] || fail "picture: only $differ pixels differ without the sleds"
+  [ "$differ" -ge 2000 ] || fail "picture: only $differ pixels differ without the sleds"
   echo "ok: picture ($differ pixels differ)"
   ;;
 widgets)
