@@ -213,7 +213,7 @@ TEST_F(MenuSceneTest, EachSceneHasItsStageCamerasAndLook) {
     EXPECT_NE(b->environmentMap, nullptr) << c.name;
     EXPECT_NE(Find(*b, menuscene::kAmbientSnow), nullptr) << c.name;
     EXPECT_NE(Find(*b, std::string(menuscene::kDecoration) + "/" + menuscene::kDuck), nullptr) << c.name;
-    EXPECT_EQ(Find(*b, std::string(menuscene::kDecoration) + "/Gifts_0") != nullptr, c.gifts) << c.name;
+    EXPECT_EQ(Find(*b, std::string(menuscene::kDecoration) + "/Gifts") != nullptr, c.gifts) << c.name;
     engine::Transform* sky = Find(*b, menuscene::kSky);
     ASSERT_NE(sky, nullptr);
     EXPECT_EQ(sky->GetComponent<engine::MeshRenderer>()->sharedMaterial(), menuscene::SkyMaterial(c.sky)) << c.name;

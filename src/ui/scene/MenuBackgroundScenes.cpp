@@ -94,6 +94,7 @@ void ReadPlaced(const json& e, const std::string& where, std::vector<Placed>& ou
   Placed p;
   p.name = e.value("name", "");
   p.mesh = e.value("mesh", "");
+  p.group = p.name;
   if (p.name.empty() || p.mesh.empty()) throw ParseError(where + ": needs a \"name\" and a \"mesh\"");
   if (e.contains("color")) p.color = Col(e["color"], where + ".color");
   if (e.contains("at")) p.position = Vec3(e["at"], where + ".at");
@@ -544,11 +545,32 @@ void Build(MenuBackground& bg, const std::string& sceneName) {
   custom->SetActive(false);
 
   // Surroundings.
+  // Copies of one entry become one mesh: a draw call each entry, not each tree.
   auto decoration = Child(root, kDecoration);
-  for (const Placed& p : s.decoration) {
-    auto go = Child(decoration->transform(), p.name);
-    Place(go->transform(), p);
-    AddMesh(*go, meshKey(p.mesh), LitMaterial(p.color, p.unlit));
+  for (size_t i = 0; i < s.decoration.size();) {
+    const Placed& p = s.decoration[i];
+    size_t end = i + 1;
+    while (end < s.decoration.size() && s.decoration[end].group == p.group && p.group != p.name) ++end;
+    if (p.group == p.name) {
+      auto go = Child(decoration->transform(), p.name);
+      Place(go->transform(), p);
+      AddMesh(*go, meshKey(p.mesh), LitMaterial(p.color, p.unlit));
+    } else if (engine::MeshRef piece = LoadMesh(meshKey(p.mesh))) {
+      std::vector<engine::CombineInstance> copies;
+      for (size_t k = i; k < end; ++k) {
+        const Placed& c = s.decoration[k];
+        copies.push_back(
+            {piece.get(), -1, engine::Matrix4x4::TRS(c.position, engine::Quaternion::Euler(c.rotation), c.scale)});
+      }
+      auto combined = std::make_shared<engine::Mesh>();
+      combined->name = p.group;
+      combined->CombineMeshes(copies);
+      auto go = Child(decoration->transform(), p.group);
+      auto* filter = go->AddComponent<engine::MeshFilter>();
+      filter->sharedMesh = combined;
+      go->AddComponent<engine::MeshRenderer>()->SetSharedMaterial(LitMaterial(p.color, p.unlit));
+    }
+    i = end;
   }
   AddSky(root);
   if (const MenuBackgroundList* list = MenuBackgroundList::instance(); list && list->defaultSkybox) {

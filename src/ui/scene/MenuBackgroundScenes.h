@@ -51,7 +51,8 @@ struct Viewpoint {
 // One decoration object (a "copies" entry of the description makes one each, "<name>_<i>").
 struct Placed {
   std::string name;
-  std::string mesh;  // "MenuBackground/<mesh>_lod<scene's lod>"
+  std::string group;  // the entry's own name: its copies are drawn as one mesh of that name
+  std::string mesh;   // "MenuBackground/<mesh>_lod<scene's lod>"
   engine::Color color = engine::Color::white();
   engine::Vector3 position;
   engine::Vector3 rotation;  // degrees
