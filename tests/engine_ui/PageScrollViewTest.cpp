@@ -59,6 +59,11 @@ TEST_F(PageView, PagesAreTheActiveChildrenLaidOutSideBySide) {
   pager->GoToScreen(9);
   EXPECT_EQ(pager->currentPage(), 2) << "clamped to the pages";
   EXPECT_EQ(changes, std::vector<int>{2});
+  auto* late = Child(*content, "late page", {10, 10});
+  Engine::StepFrame();
+  EXPECT_EQ(pager->pageCount(), 4);
+  EXPECT_FLOAT_EQ(late->anchoredPosition().x, 1200) << "a page added later takes its place";
+  EXPECT_FLOAT_EQ(content->rect().width, 1600);
 }
 
 TEST_F(PageView, AChangeOfPageGlidesAndLands) {

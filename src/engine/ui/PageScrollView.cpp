@@ -103,7 +103,10 @@ void PageScrollView::OnEndDrag(PointerEventData&) {
 
 void PageScrollView::LateUpdate() {
   RectTransform* content = Content();
-  if (!moving_ || dragging_ || !content) return;
+  if (!content) return;
+  // Pages that came, went or moved since take their places.
+  UpdateLayout();
+  if (!moving_ || dragging_) return;
   scroll->StopMovement();
   elapsed_ += Time::unscaledDeltaTime();
   const float t = transitionSeconds > 0 ? std::min(elapsed_ / transitionSeconds, 1.0f) : 1.0f;
