@@ -44,7 +44,7 @@ background MenuBackground_Winter tier 2 view gloves done sleds 10 rider hidden c
 OUT
   ;;
 lowend)
-  run lowend --device-memory 1000 --dev-menu DevSceneMenu --input "$fixtures/scene.txt"
+  run lowend --device-memory 1000 --dev-menu DevSceneMenu --input "$fixtures/scene_view.txt"
   first=$(lines lowend background | head -n1)
   [ "$first" = "background MenuBackground_LowEndDevice tier 1 view bikeAndRider done sleds 1 rider shown covered 0" ] ||
     fail "lowend: $first"
@@ -56,7 +56,7 @@ holiday)
 {"current_event_name": "holiday", "current_event_start_date": "2020-01-01 00:00",
  "current_event_end_date": "2099-12-31 23:59"}
 JSON
-  run holiday --dev-menu DevSceneMenu --input "$fixtures/scene.txt"
+  run holiday --dev-menu DevSceneMenu --input "$fixtures/scene_view.txt"
   first=$(lines holiday background | head -n1)
   [ "$first" = "background MenuBackground_Holiday tier 1 view bikeAndRider done sleds 1 rider shown covered 0" ] ||
     fail "holiday: $first"
