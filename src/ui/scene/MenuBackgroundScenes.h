@@ -63,7 +63,7 @@ struct Placed {
 struct Snow {
   float rate = 40;  // flakes a second; 0: no snow
   int maxParticles = 400;
-  engine::Vector3 box{40, 30, 1};  // the emitting box, its +z pointing down
+  engine::Vector3 box{26, 10, 16};  // across, the height the flakes fall, deep
   engine::Vector3 center{0, 14, 8};
 };
 
