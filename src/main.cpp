@@ -328,14 +328,16 @@ int main(int argc, char** argv) {
       ->needs("--dev-race")
       ->check(CLI::NonNegativeNumber);
   app.add_option("--dev-menu", opt.devMenu,
-                 "Developer start: the main menu, then this menu or popup type over it (DevMenu: a menu of every "
-                 "standard popup and a race)")
+                 "Developer start: the menu background and the main menu, then this menu or popup type over it "
+                 "(DevMenu: a menu of every standard popup and a race; DevSceneMenu: the background's views; "
+                 "DevWidgetsMenu: one of each widget)")
       ->excludes("--dev-race")
       ->excludes("--dev-level");
   app.add_option("--input", opt.input,
                  "With --dev-race: an input script file or \"hold\" (full throttle); with --dev-menu: a script of "
-                 "the race's lines, \"T click NAME\", \"T print\" and \"T print margins\"; on the ordinary start: "
-                 "the same script, T seconds since the game started");
+                 "the race's lines, \"T click NAME\", \"T text S\", \"T print\", \"T print margins\", \"T print "
+                 "background\" and \"T print widgets\"; on the ordinary start: the same script, T seconds since the "
+                 "game started");
   app.add_option("--save-replay", opt.devRace.saveReplay, "With --dev-race: write the finished run to this file")
       ->needs("--dev-race");
   app.add_option("--cache-replay", opt.devRace.cacheReplay,

@@ -11,6 +11,7 @@
 
 #include "app/ScriptFile.h"
 #include "app/DevMenuScreens.h"
+#include "app/DevScene.h"
 #include "core/GameObject.h"
 #include "core/Log.h"
 #include "core/Scene.h"
@@ -20,6 +21,7 @@
 #include "engine/ui/RectTransform.h"
 #include "ui/framework/MenuTransition.h"
 #include "ui/framework/Popup.h"
+#include "ui/scene/MenuBackground.h"
 
 namespace {
 
@@ -76,7 +78,7 @@ Script Script::Parse(const std::string& text) {
         auto bad = [](const std::string& what) { return std::runtime_error(what); };
         Step step;
         const std::optional<ScriptFile::Timed> timed = ScriptFile::SplitTimed(line.text);
-        if (timed && (timed->verb == "click" || timed->verb == "print")) {
+        if (timed && (timed->verb == "click" || timed->verb == "print" || timed->verb == "text")) {
           if (!ScriptFile::ValidTime(timed->time)) throw bad("T must be seconds, 0 or more");
           step.time = timed->time;
           const std::string& rest = timed->rest;
@@ -84,18 +86,26 @@ Script Script::Parse(const std::string& text) {
             if (rest.empty()) throw bad("expected \"T click NAME\"");
             step.kind = Step::Kind::Click;
             step.name = rest;
+          } else if (timed->verb == "text") {
+            if (rest.empty()) throw bad("expected \"T text S\"");
+            step.kind = Step::Kind::Text;
+            step.name = rest;
           } else if (rest.empty()) {
             step.kind = Step::Kind::Print;
           } else if (rest == "margins") {
             step.kind = Step::Kind::PrintMargins;
+          } else if (rest == "background") {
+            step.kind = Step::Kind::PrintBackground;
+          } else if (rest == "widgets") {
+            step.kind = Step::Kind::PrintWidgets;
           } else {
-            throw bad("expected \"T print\" or \"T print margins\"");
+            throw bad("expected \"T print\" or \"T print margins\" (or \"T print background\", \"T print widgets\")");
           }
         } else {
           try {
             step.input = *DevRace::Script::ParseLine(line.text);
           } catch (const std::runtime_error& e) {
-            throw bad(std::string(e.what()) + ", or \"T click NAME\", \"T print\", \"T print margins\"");
+            throw bad(std::string(e.what()) + ", or \"T click NAME\", \"T text S\", \"T print\", \"T print margins\"");
           }
           step.time = step.input.time;
         }
@@ -165,10 +175,16 @@ void ScriptPlayer::Update() {
       engine::Log::Debug(fmt::format("Developer menu: click {} at {:.1f},{:.1f}", step.name, at.x, at.y));
       engine::Input::InjectTouch(kClickFinger, engine::TouchPhase::Began, at);
       release_ = at;
+    } else if (step.kind == Step::Kind::Text) {
+      engine::Input::InjectText(step.name);
     } else if (step.kind == Step::Kind::Print) {
       Say(StackLine());
-    } else {
+    } else if (step.kind == Step::Kind::PrintMargins) {
       Say(MarginsLine());
+    } else if (step.kind == Step::Kind::PrintBackground) {
+      Say(DevScene::BackgroundLine());
+    } else {
+      for (const std::string& line : DevScene::WidgetLines()) Say(line);
     }
     ++next_;
   }
@@ -250,14 +266,21 @@ bool Start(const Options& options, Tessolt::Promise<> startup) {
   const std::string name = options.name;
   startup
       .Then([alive, name] {
-        if (!alive) return;
-        auto* player = static_cast<ScriptPlayer*>(alive.Get());
-        player->AddPad();
-        if (auto problem = DevMenuScreens::OpenOverMainMenu(name)) {
-          Fail(*problem);
-          return;
-        }
-        player->Begin();
+        auto open = [alive, name] {
+          if (!alive) return;
+          auto* player = static_cast<ScriptPlayer*>(alive.Get());
+          player->AddPad();
+          if (auto problem = DevMenuScreens::OpenOverMainMenu(name)) {
+            Fail(*problem);
+            return;
+          }
+          player->Begin();
+        };
+        // The menus open over their background, as the game's own start opens them.
+        MenuBackground::Load().Then(open).Fail([open](const Tessolt::Value& reason) {
+          engine::Log::Error("Developer menu: the menu background could not be loaded: " + Tessolt::ValueText(reason));
+          open();
+        });
       })
       .Fail([](const Tessolt::Value& reason) { Fail("start-up failed: " + Tessolt::ValueText(reason)); });
   return true;

@@ -9,7 +9,10 @@
 //                     engine's event system (engine input's touches);
 //   "T print"         prints "menus A B | popups X": the menus bottom first, the popups oldest
 //                     first;
-//   "T print margins" prints "margins L R B T": the menu canvas's safe-area margins.
+//   "T print margins" prints "margins L R B T": the menu canvas's safe-area margins;
+//   "T print background" prints the menu background's line (DevScene.h);
+//   "T print widgets" prints the developer widgets menu's "widget NAME VALUE" lines;
+//   "T text S"        types S (the rest of the line) into the focused text field.
 // A standard popup prints "result TYPE N" as it settles. The run ends 1 s after the last line.
 #include <functional>
 #include <optional>
@@ -24,11 +27,11 @@
 namespace DevMenuHarness {
 
 struct Step {
-  enum class Kind { Input, Click, Print, PrintMargins };
+  enum class Kind { Input, Click, Print, PrintMargins, PrintBackground, PrintWidgets, Text };
   double time = 0;
   Kind kind = Kind::Input;
   DevRace::Event input;  // Input
-  std::string name;      // Click: the object's name
+  std::string name;      // Click: the object's name; Text: the text typed
 };
 
 struct Script {

@@ -17,6 +17,7 @@
 #include "engine/ui/Text.h"
 #include "app/DevRace.h"
 #include "app/consent/ConsentPopup.h"
+#include "app/DevScene.h"
 #include "core/Time.h"
 #include "net/Records.h"
 #include "ui/framework/LoadingScreen.h"
@@ -198,6 +199,7 @@ void Register(std::function<void(const std::string&, int)> settled) {
   RegisterUIStandins();
   RegisterStandardPopupResources();
   UIResources::RegisterMenu<DevMenu>(BuildDevMenu);
+  DevScene::Register();
   UIServices::Edit([settled = std::move(settled)](UIServices& ui) {
     ui.popupSettled = [settled](std::string_view type, int32_t result) { settled(std::string(type), result); };
   });

@@ -44,6 +44,20 @@ TEST(DevMenuScript, ReadsClicksPrintsAndInputInOrder) {
   EXPECT_FALSE(Script::Parse("1 print\n").usesPad());
 }
 
+TEST(DevMenuScript, ReadsTypedTextAndTheSceneAndWidgetPrints) {
+  const Script s = Script::Parse(
+      "1 text ab  # typed\n"
+      "1 text two words\n"
+      "2 print background\n"
+      "3 print widgets\n");
+  ASSERT_EQ(s.steps.size(), 4u);
+  EXPECT_EQ(s.steps[0].kind, Step::Kind::Text);
+  EXPECT_EQ(s.steps[0].name, "ab");
+  EXPECT_EQ(s.steps[1].name, "two words");
+  EXPECT_EQ(s.steps[2].kind, Step::Kind::PrintBackground);
+  EXPECT_EQ(s.steps[3].kind, Step::Kind::PrintWidgets);
+}
+
 TEST(DevMenuScript, RefusesBadLinesNamingThem) {
   const struct {
     const char* text;
@@ -51,6 +65,8 @@ TEST(DevMenuScript, RefusesBadLinesNamingThem) {
   } cases[] = {
       {"1 print\n0.5 print\n", "line 2: time goes back"},
       {"1 click\n", "line 1: expected \"T click NAME\""},
+      {"1 text   \n", "line 1: expected \"T text S\""},
+      {"1 print widget\n", "line 1: expected \"T print\" or \"T print margins\""},
       {"1 print everything\n", "line 1: expected \"T print\" or \"T print margins\""},
       {"-1 print\n", "line 1: T must be seconds"},
       {"1 wave hello\n", "line 1: unknown input \"wave\""},

@@ -256,7 +256,7 @@ void Popup<>::BeforeLeave() {
 }
 
 void Popup<>::OnTransitionEnded() {
-  if (!isHidingBackgroundScene) return;
+  if (!isHidingBackgroundScene || registeredOnBackground_) return;
   if (const auto& hide = UIServices::Get().switchSceneRenderVisibility) {
     hide(gameObject().name, false);
     registeredOnBackground_ = true;
@@ -467,6 +467,8 @@ engine::Routine PopupTransition::PlayOpen(engine::Handle<Popup<>> handle) {
   if (!handle) co_return;
   SetBlur(popup, 1);
   Leave();
+  // Whichever way it opened, a covering popup now hides the background.
+  popup.OnTransitionEnded();
   popup.OnEnter();
   engine::Destroy(this);
 }

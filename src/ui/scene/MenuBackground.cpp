@@ -17,6 +17,7 @@
 #include "foundation/promise/PromiseFactory.h"
 #include "foundation/remote/GameABTests.h"
 #include "foundation/time/TimeUtil.h"
+#include "ui/scene/GarageCameras.h"
 #include "foundation/util/Log.h"
 #include "garage/BikeUpgradeManager.h"
 #include "garage/SledEquipment.h"
@@ -24,8 +25,10 @@
 #include "race/presentation/compose/SkinGenerator.h"
 #include "race/presentation/graphics/PlayerGraphics.h"
 #include "race/presentation/graphics/RiderMeta.h"
-#include "ui/scene/GarageCameras.h"
 #include "ui/scene/MenuSledGraphics.h"
+#include "engine/particles/ParticleSystem.h"
+#include "engine/render/Renderer.h"
+#include "ui/scene/MenuBackgroundScenes.h"
 #include "userdata/MyUserData.h"
 #include "userdata/UserDataManager.h"
 #include "userdata/sections/Equipment.h"
@@ -127,6 +130,7 @@ void MenuBackground::RegisterScenes() {
     if (name.empty() || engine::SceneManager::HasScene(name)) continue;
     engine::SceneManager::RegisterScene(name, [name] {
       auto root = engine::GameObject::Create(name);
+      // Its content is built when it wakes, after the scene's construction.
       root->AddComponent<MenuBackground>()->sceneName_ = name;
     });
   }
@@ -188,6 +192,7 @@ Tessolt::Promise<> MenuBackground::Load() {
   state.loadedSceneName = info.sceneName;
   if (loaded) {
     if (info.skyboxMaterial) loaded->skybox = info.skyboxMaterial;
+    menuscene::ApplySky(*loaded);
     // Settled, success or failure, when the first dressing ends.
     loaded->Initialise().Finally([] { State().isLoading = false; });
   } else {
@@ -220,6 +225,7 @@ void MenuBackground::Awake() {
   podiumTransform = child("Podium");
   bikesNode = child("Bikes");
   riderTransform = child("Rider");
+  if (!sceneName_.empty()) menuscene::Build(*this, sceneName_);
 }
 
 void MenuBackground::OnDestroy() {
@@ -231,6 +237,8 @@ Tessolt::Promise<> MenuBackground::Initialise() {
   InitialiseRider();
   RestoreEquippedBike();
   viewedBikeTier = ClampMenuTier(PlayerData().equipment.data.bikeTier);
+  if (riderTransform) riderToBikeTranslation = riderTransform->transform().localPosition() - carouselStart;
+  PlaceCarousel();
   const bool drawsRealSleds = !sledLoader && MenuSledGraphics::Available();
   if (drawsRealSleds) sledLoader = MenuSledLoader(*this);
   for (int32_t tier = kMinTier; tier <= kMaxTier; ++tier) EnsureSlot(tier);
@@ -265,6 +273,9 @@ MenuSledSlot& MenuBackground::EnsureSlot(int32_t tier) {
     s.details->textNode = engine::Handle<engine::Transform>(&text->transform());
     s.details->startingY = 0;
     s.details->savedEquipment = [] { return &PlayerData().equipment.data; };
+    // The row's node keeps height 0 (ShowBike lifts it); the sleds stand at the start's height.
+    s.object->transform().SetLocalPosition(carouselDirection * (sledSpacing * static_cast<float>(s.tier - 1)) +
+                                           engine::Vector3{0, carouselStart.y, 0});
   }
   return s;
 }
@@ -339,7 +350,18 @@ void MenuBackground::ShowRider(bool show, bool instant) {
   if (instant) UpdateRiderPosition(true);
 }
 
-void MenuBackground::JumpToBike(int32_t tier, bool /*instant*/) { viewedBikeTier = ClampMenuTier(tier); }
+void MenuBackground::JumpToBike(int32_t tier, bool /*instant*/) {
+  viewedBikeTier = ClampMenuTier(tier);
+  PlaceCarousel();
+}
+
+// The row moves so that the viewed sled stands at the carousel's start.
+void MenuBackground::PlaceCarousel() {
+  if (!bikesNode) return;
+  engine::Transform& row = bikesNode->transform();
+  const engine::Vector3 at = carouselStart - carouselDirection * (sledSpacing * static_cast<float>(viewedBikeTier - 1));
+  row.SetLocalPosition({at.x, row.localPosition().y, at.z});
+}
 
 void MenuBackground::SelectBike(int32_t tier, bool equip) {
   ShowRider(false, false);
@@ -357,6 +379,7 @@ void MenuBackground::ScrollToTier(int32_t tier, bool instant) {
 void MenuBackground::ReturnToCurrentBike() {
   ShowRider(true, true);
   viewedBikeTier = ClampMenuTier(PlayerData().equipment.data.bikeTier);
+  PlaceCarousel();
   LoadSled(EnsureSlot(viewedBikeTier), [] {});
   ShowBikesDetails(false, false);
   if (ShopCameraManager* cameras = shopCameraManager.Get()) cameras->ShowBikeAndRider();
@@ -368,9 +391,10 @@ void MenuBackground::UpdateRiderPosition(bool snap) {
   const MenuSledSlot* s = slot(viewedBikeTier);
   if (!s || !s->object) return;
   // Hidden, the rider walks off to the side; shown, it stands beside the viewed sled.
-  engine::Vector3 target = s->object->transform().localPosition();
-  if (!showRider) target = target + engine::Vector3{3.75f, 0, 5};
   engine::Transform& rider = riderTransform->transform();
+  const engine::Vector3 row = bikesNode ? bikesNode->transform().localPosition() : engine::Vector3{};
+  engine::Vector3 target = row + s->object->transform().localPosition() + riderToBikeTranslation;
+  if (!showRider) target = target + rider.localRotation() * engine::Vector3{3.75f, 0, 5};
   if (snap) {
     rider.SetLocalPosition(target);
   } else {
@@ -390,6 +414,16 @@ void MenuBackground::UpdateRiderPosition(bool snap) {
 void MenuBackground::Update() {
   UpdateRiderPosition(false);
   UpdateGlows(engine::Time::deltaTime());
+  if (sledSelectionBackdrop && backdropFadeDelay <= 0) {
+    if (const engine::MaterialRef& m = sledSelectionBackdrop->sharedMaterial()) {
+      engine::Color c = m->color();
+      const float goal = showBackdrop ? 1.0f : 0.0f, step = 3 * engine::Time::deltaTime();
+      c.a = std::abs(goal - c.a) <= step ? goal : c.a + (goal > c.a ? step : -step);
+      m->SetColor(c);
+      sledSelectionBackdrop->gameObject().SetActive(c.a > 0);
+    }
+  }
+  backdropFadeDelay = std::max(-1.0f, backdropFadeDelay - engine::Time::deltaTime());
   if (allSledsWaited_ >= 0) {
     if (allSledsLoaded_ >= kMaxTier) {
       allSledsWaited_ = -1;
@@ -664,4 +698,31 @@ void MenuBackground::UpdateGlows(float frameTime) {
     g.material->ApplyTo(riderGraphics.GetMeshRenderer(g.gearType));
     g.cooldown = std::max(0.0f, g.cooldown - frameTime);
   }
+}
+
+void MenuBackground::ShowBackdrop(bool show) {
+  if (show == showBackdrop) return;
+  showBackdrop = show;
+  backdropFadeDelay = 0.2f;
+}
+
+float MenuBackground::backdropAlpha() const {
+  if (!sledSelectionBackdrop || !sledSelectionBackdrop->sharedMaterial()) return 0;
+  return sledSelectionBackdrop->sharedMaterial()->color().a;
+}
+
+void MenuBackground::PlayUnlockNewSledVFX() {
+  if (engine::Handle<engine::ParticleSystem>(unlockSledParticles)) unlockSledParticles->Play();
+}
+
+void MenuBackground::ShowBike(bool show) {
+  if (!bikesNode) return;
+  engine::Transform& row = bikesNode->transform();
+  const engine::Vector3 p = row.localPosition();
+  row.SetLocalPosition({p.x, show ? 0.0f : 2000.0f, p.z});
+}
+
+void MenuBackground::SetLayerRecursively(engine::Transform& transform, int layer) {
+  transform.gameObject().layer = layer;
+  for (int i = 0; i < transform.childCount(); ++i) SetLayerRecursively(*transform.GetChild(i), layer);
 }

@@ -259,6 +259,7 @@ class MenuBackground : public engine::Component {
   bool m_forceInGameBike = false;
   int dressings_ = 0;
   std::shared_ptr<PlayerLooks> looks_;  // the rider mesh catalogue the rider's changer reads
+  void PlaceCarousel();
 
   std::string sceneName_;
   std::vector<MenuSledSlot> slots_;  // index tier - 1

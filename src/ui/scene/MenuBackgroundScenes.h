@@ -12,9 +12,12 @@
 #include <string>
 #include <vector>
 
+#include "core/Component.h"
 #include "core/Math.h"
+#include "core/Routine.h"
 #include "engine/render/Material.h"
 #include "engine/render/Texture.h"
+#include "level/effects/LevelEffects.h"
 
 class MenuBackground;
 
@@ -45,9 +48,11 @@ struct Viewpoint {
   float fieldOfView = 40;
 };
 
+// One decoration object (a "copies" entry of the description makes one each, "<name>_<i>").
 struct Placed {
   std::string name;
-  std::string mesh;  // "MenuBackground/<mesh>"
+  std::string group;  // the entry's own name: its copies are drawn as one mesh of that name
+  std::string mesh;   // "MenuBackground/<mesh>_lod<scene's lod>"
   engine::Color color = engine::Color::white();
   engine::Vector3 position;
   engine::Vector3 rotation;  // degrees
@@ -56,11 +61,15 @@ struct Placed {
 };
 
 struct Snow {
-  bool enabled = true;
-  float rate = 40;  // flakes a second
+  float rate = 40;  // flakes a second; 0: no snow
   int maxParticles = 400;
-  engine::Vector3 box{40, 1, 30};
-  engine::Vector3 center{0, 12, 6};
+  engine::Vector3 box{26, 10, 16};  // across, the height the flakes fall, deep
+  engine::Vector3 center{0, 14, 8};
+};
+
+struct Fog {
+  engine::Color color;
+  float from = 30, to = 140;
 };
 
 struct SkyLook {
@@ -70,21 +79,25 @@ struct SkyLook {
 // One scene's description.
 struct SceneDescription {
   std::string name;
-  std::string inherits;                // another scene whose fields are taken first
-  std::vector<engine::Vector3> slots;  // the ten carousel places, tier 1 first, in "Bikes"
-  engine::Vector3 riderOffset;         // the rider's place from the viewed sled's
+  int lod = 0;  // the meshes' level of detail: the low-end scene's are lighter
+  engine::Vector3 carouselStart;
+  engine::Vector3 carouselDirection{0, 0, 1};  // unit
+  float sledSpacing = 4;
+  engine::Vector3 riderOffset;  // the rider's place from the carousel's start
+  engine::Vector3 riderTurn;    // degrees
   engine::Vector3 podium;
   engine::Color podiumColor = engine::Color::white();
+  engine::Vector3 backdropAt;
   engine::Color backdropColor = engine::Color::white();
+  engine::Color customizationColor = engine::Color::white();
   std::map<std::string, Viewpoint> viewpoints;  // by kViewpoints name, plus kMainCamera
   engine::Color cameraBackground;
-  std::vector<Placed> decoration;
+  std::array<engine::Color, 3> environment;  // the environment map's top, horizon, ground
+  std::optional<Fog> fog;
   Snow snow;
   float duckChance = 0.05f;
-  std::array<engine::Color, 3> environment;  // the environment map's top, horizon, ground
-  std::string levelLook;                     // the look's fog colour key, "" for none
-  engine::Color fogColor;
-  engine::Vector2 fogDistance{30, 120};
+  Placed duck;
+  std::vector<Placed> decoration;
 };
 
 // The whole description: the scenes and the sky materials by name.
@@ -113,3 +126,34 @@ void ApplySky(MenuBackground& background);
 engine::TextureRef EnvironmentMap(const SceneDescription& scene);
 
 }  // namespace menuscene
+
+// A decoration shown by chance: when created, its object stays active only when a uniform
+// random number from 0 to 1 is at most `percentage`.
+class RubberDuckSurprise : public engine::Component {
+ public:
+  float percentage = 0;
+  std::string authoringText() const;  // "Chance of showing: {0}%"
+
+  void Awake() override;
+};
+
+// Gives the scene objects the look of a level: once its look's textures are loaded, the fog
+// (when the look has it), the sky texture on `skyRenderer` and the colour look-up texture go on
+// the renderers of its object and its children. The look's textures go when it does.
+class MenuBackgroundLevelEffects : public engine::Component {
+ public:
+  engine::Renderer* skyRenderer = nullptr;
+  LevelEffects::Setting setting;
+  bool isLoading = false;
+  engine::TextureRef fogRamp;  // the scene's own fog ramp, when its look names none
+
+  // Loads the look's textures once (a request while loading is ignored), then applies it.
+  void Load();
+  void Apply();
+
+  void Start() override;
+  void OnDestroy() override;
+
+ private:
+  engine::Routine LoadAndApply();
+};

@@ -237,4 +237,27 @@ TEST_F(PopupTest, ACoveringPopupHidesTheMenuBackgroundOnlyWhileFullyShown) {
   EXPECT_EQ(background, (std::vector<std::string>{"ProbePopup +", "ProbePopup -"}));
 }
 
+// Opened by its own transition (the animator's, the tween's, or none), a covering popup
+// registers once the opening has ended, and once only.
+TEST_F(PopupTest, ACoveringPopupRegistersWhenItsOpeningEnds) {
+  const ProbeLook looks[] = {{false, true, true}, {false, false, false}, {true, false, true}};
+  for (const ProbeLook& look : looks) {
+    SCOPED_TRACE(testing::Message() << "animator " << look.animator << " blur " << look.blur);
+    std::vector<std::string> background;
+    ui->switchSceneRenderVisibility = [&](const std::string& name, bool remove) {
+      background.push_back(name + (remove ? " -" : " +"));
+    };
+    RegisterProbe(look);
+    ProbePopup* popup = Popup<ProbePopup>::Open();
+    ASSERT_NE(popup, nullptr);
+    popup->isHidingBackgroundScene = true;
+    EXPECT_TRUE(background.empty()) << "not while it opens";
+    ASSERT_TRUE(Settle());
+    EXPECT_EQ(background, (std::vector<std::string>{"ProbePopup +"}));
+    popup->CloseImmediate();
+    engine::Engine::StepFrame();
+    EXPECT_EQ(background, (std::vector<std::string>{"ProbePopup +", "ProbePopup -"}));
+  }
+}
+
 }  // namespace

@@ -1,0 +1,219 @@
+// The menu background headless on a 4,000 MB device (1024-pixel textures), as
+// `glimra --headless --device-memory 4000 --dev-menu DevSceneMenu` runs it:
+//   BM_MenuBackgroundLoad  `MenuBackground::Load` to resolved, frames stepped but none drawn
+//                          (target: at most 0.6 s; start-up's 1 s to the main menu includes it);
+//   BM_MenuFrame3D         the main-menu view (sled and rider) under the scene menu at 1280x720:
+//                          one frame's drawing, finished (median; target 8 ms), with the frame's
+//                          triangles; arg 1: the all-sleds view;
+//   BM_WidgetsFrame        the widgets menu over it: one frame's drawing (target 8 ms), with
+//                          the frame's CPU beside it (update_ms, layout_ms).
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "app/DevMenu.h"
+#include "app/DevMenuScreens.h"
+#include "app/DevScene.h"
+#include "app/EntryPoint.h"
+#include "app/RaceResources.h"
+#include "app/ServiceWiring.h"
+#include "app/StartupChecks.h"
+#include "core/Application.h"
+#include "core/Engine.h"
+#include "engine/Graphics.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/input/Input.h"
+#include "engine/render/DeviceInfo.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/ui/Canvas.h"
+#include "race/presentation/audio/Audio.h"
+#include "shared/TempDir.h"
+#include "ui/framework/Menu.h"
+#include "ui/framework/MenuTransition.h"
+#include "ui/scene/MenuBackground.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double Seconds(Clock::time_point since) { return std::chrono::duration<double>(Clock::now() - since).count(); }
+
+double Median(std::vector<double> v) {
+  if (v.empty()) return 0.0;
+  std::nth_element(v.begin(), v.begin() + static_cast<long>(v.size() / 2), v.end());
+  return v[v.size() / 2] * 1000;
+}
+
+struct Screen {
+  testkit::TempDir dir{"bench-ui-scene"};
+  std::unique_ptr<engine::Graphics> graphics;
+  std::string problem;
+
+  Screen() {
+    using engine::Application;
+    Application::SetHeadless(true);
+    engine::DeviceInfo info = engine::DeviceInfo::current();
+    info.systemMemoryMB = 4000;
+    engine::DeviceInfo::Override(info);
+    Application::SetContentPath(GLIMRA_SOURCE_DATA_DIR);
+    Application::SetPersistentDataPath((dir.path() / "data").string());
+    Application::SetTemporaryCachePath((dir.path() / "cache").string());
+    if (auto p = glimra::app::CheckDataFolder(Application::PersistentDataPath())) {
+      problem = *p;
+      return;
+    }
+    glimra::app::WireServices();
+    glimra::app::RegisterRaceResources(Application::ContentPath());
+    if (auto p = glimra::app::LoadLevelTable(Application::ContentPath())) {
+      problem = *p;
+      return;
+    }
+    Tessolt::Promise<> startup = glimra::app::StartDeveloperStartup();
+    graphics = engine::Graphics::CreateHeadless(1280, 720);
+    engine::audio::AudioSystem::Start({false, Application::ContentPath() + "/Audio", ""});
+    Audio::EnsureExistance();
+    if (!DevMenuHarness::Start({"DevSceneMenu", ""}, startup)) {
+      problem = "the developer scene menu did not start";
+      return;
+    }
+    auto opened = [] {
+      const auto s = DevMenuHarness::state();
+      return s == DevMenuHarness::State::Running || s == DevMenuHarness::State::Done;
+    };
+    for (int frame = 0; frame < 1200 && !opened(); ++frame) Frame();
+    for (int frame = 0; frame < 60; ++frame) Frame();
+    if (!opened() || !MenuBackground::current()) problem = "the developer scene menu did not open over its background";
+    graphics->Finish();
+  }
+
+  void Draw() {
+    graphics->BeginFrame();
+    graphics->DrawScene();
+    graphics->EndFrame();
+  }
+  void Frame() {
+    engine::Engine::StepFrame();
+    Draw();
+  }
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) Frame();
+    graphics->Finish();
+  }
+  bool Click(const char* name) {
+    const std::optional<engine::Vector2> at = DevMenuHarness::ClickPoint(name);
+    if (!at) return false;
+    engine::Input::InjectTouch(9, engine::TouchPhase::Began, *at);
+    Frame();
+    engine::Input::InjectTouch(9, engine::TouchPhase::Ended, *at);
+    Frame();
+    return true;
+  }
+  // Drawn frames, each finished: the drawing's median and the CPU's before it.
+  void MeasureFrames(benchmark::State& state) {
+    std::vector<double> draw, update, layout;
+    for (auto _ : state) {
+      state.PauseTiming();
+      auto t = Clock::now();
+      engine::Engine::StepFrame();
+      update.push_back(Seconds(t));
+      t = Clock::now();
+      engine::Canvas::ForceUpdateCanvases();
+      layout.push_back(Seconds(t));
+      state.ResumeTiming();
+      t = Clock::now();
+      Draw();
+      graphics->Finish();
+      const double spent = Seconds(t);
+      draw.push_back(spent);
+      state.SetIterationTime(spent);
+    }
+    state.counters["draw_median_ms"] = Median(draw);
+    state.counters["update_ms"] = Median(update);
+    state.counters["layout_ms"] = Median(layout);
+    state.counters["triangles"] = engine::RenderSystem::lastStats().triangles;
+    state.counters["draw_calls"] = engine::RenderSystem::lastStats().drawCalls;
+  }
+};
+
+Screen& TheScreen() {
+  static Screen screen;
+  return screen;
+}
+
+void BM_MenuBackgroundLoad(benchmark::State& state) {
+  Screen& screen = TheScreen();
+  if (!screen.problem.empty()) {
+    state.SkipWithError(screen.problem.c_str());
+    return;
+  }
+  int frames = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    bool unloaded = false;
+    MenuBackground::Unload().Finally([&unloaded] { unloaded = true; });
+    for (int i = 0; i < 120 && !unloaded; ++i) engine::Engine::StepFrame();
+    engine::Engine::StepFrame();
+    state.ResumeTiming();
+    const auto begin = Clock::now();
+    bool loaded = false;
+    MenuBackground::Load().Finally([&loaded] { loaded = true; });
+    frames = 0;
+    for (; frames < 600 && !loaded; ++frames) engine::Engine::StepFrame();
+    state.SetIterationTime(Seconds(begin));
+    if (!loaded || !MenuBackground::current()) {
+      state.SkipWithError("the background did not load within 600 frames");
+      break;
+    }
+  }
+  state.counters["frames"] = frames;
+  if (MenuBackground* b = MenuBackground::current()) b->ReturnToCurrentBike();
+  screen.Frames(120);
+}
+
+void BM_MenuFrame3D(benchmark::State& state) {
+  Screen& screen = TheScreen();
+  if (!screen.problem.empty()) {
+    state.SkipWithError(screen.problem.c_str());
+    return;
+  }
+  const bool allSleds = state.range(0) != 0;
+  if (!screen.Click(allSleds ? DevSceneMenu::kAllSleds : DevSceneMenu::kRider)) {
+    state.SkipWithError("no scene menu button to press");
+    return;
+  }
+  // The camera's move and the sleds' drawing settle first.
+  screen.Frames(360);
+  screen.MeasureFrames(state);
+  state.counters["sleds"] = MenuBackground::current() ? MenuBackground::current()->shownSledCount() : 0;
+  screen.Click(DevSceneMenu::kRider);
+  screen.Frames(120);
+}
+
+void BM_WidgetsFrame(benchmark::State& state) {
+  Screen& screen = TheScreen();
+  if (!screen.problem.empty()) {
+    state.SkipWithError(screen.problem.c_str());
+    return;
+  }
+  static bool opened = [&screen] {
+    if (DevMenuScreens::OpenOverMainMenu("DevWidgetsMenu")) return false;
+    for (int i = 0; i < 120 && MenuTransition::isTransitioning(); ++i) screen.Frame();
+    screen.Frames(60);
+    return !DevScene::WidgetLines().empty();
+  }();
+  if (!opened) {
+    state.SkipWithError("the widgets menu did not open");
+    return;
+  }
+  screen.MeasureFrames(state);
+}
+
+BENCHMARK(BM_MenuBackgroundLoad)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_MenuFrame3D)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(120);
+BENCHMARK(BM_WidgetsFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(120);
+
+}  // namespace

@@ -1,0 +1,395 @@
+#include "app/DevScene.h"
+
+#include <fmt/format.h>
+
+#include "core/GameObject.h"
+#include "core/Log.h"
+#include "core/Transform.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Dropdown.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+#include "race/presentation/audio/ClickSounds.h"
+#include "ui/framework/StandardPopups.h"
+#include "ui/framework/UIResources.h"
+#include "ui/scene/GarageCameras.h"
+#include "ui/scene/MenuBackground.h"
+#include "ui/scene/PreviewControls.h"
+#include "ui/widgets/ButtonTemplates.h"
+#include "ui/widgets/FormWidgets.h"
+#include "ui/widgets/InputValidator.h"
+#include "ui/widgets/NumberCounter.h"
+#include "ui/widgets/Selectors.h"
+#include "ui/widgets/SwipeButton.h"
+#include "ui/widgets/ToggleButton.h"
+#include "userdata/nations/UserNation.h"
+
+namespace {
+
+const engine::Color kPanel{0.12f, 0.16f, 0.24f, 0.85f};
+const engine::Color kButton{0.2f, 0.45f, 0.8f, 1};
+
+engine::RectTransform* Place(engine::GameObject& go, engine::Vector2 anchor, engine::Vector2 size, engine::Vector2 at) {
+  auto* rt = engine::AsRect(go);
+  rt->SetAnchors(anchor, anchor);
+  rt->SetPivot({0.5f, 0.5f});
+  rt->SetSizeDelta(size);
+  rt->SetAnchoredPosition(at);
+  return rt;
+}
+
+engine::Text* AddText(engine::Transform& parent, const std::string& text, float size) {
+  auto label = engine::CreateUIObject("Label", &parent);
+  engine::AsRect(*label)->Stretch();
+  auto* t = label->AddComponent<engine::Text>();
+  t->fontSize = size;
+  t->bold = true;
+  t->alignment = engine::TextAnchor::MiddleCenter;
+  t->color = engine::Color::white();
+  t->raycastTarget = false;
+  t->SetText(text);
+  return t;
+}
+
+engine::GameObject* AddPanel(engine::Transform& parent, const std::string& name, engine::Vector2 anchor,
+                             engine::Vector2 size, engine::Vector2 at, engine::Color color) {
+  auto go = engine::CreateUIObject(name, &parent);
+  Place(*go, anchor, size, at);
+  go->AddComponent<engine::Image>()->color = color;
+  return go.Get();
+}
+
+engine::Button* AddButton(engine::Transform& parent, const std::string& name, engine::Vector2 anchor,
+                          engine::Vector2 size, engine::Vector2 at, std::function<void()> onClick) {
+  engine::GameObject* go = AddPanel(parent, name, anchor, size, at, kButton);
+  auto* button = go->AddComponent<engine::Button>();
+  button->onClick.AddListener(std::move(onClick));
+  AddText(go->transform(), name, 40);
+  return button;
+}
+
+// A menu's root: stretched, faded in and out by its canvas group.
+template <class M>
+M* MenuRoot(engine::Handle<engine::GameObject>& root, const char* name) {
+  root = engine::CreateUIObject(name);
+  engine::AsRect(*root)->Stretch();
+  root->AddComponent<engine::CanvasGroup>();
+  auto* menu = root->AddComponent<M>();
+  menu->useAnimator = false;
+  TweenTransitions::TransitionAnimation fade;
+  fade.animationFadeObject = engine::Handle<engine::CanvasGroup>(root->GetComponent<engine::CanvasGroup>());
+  fade.transitionType = TweenTransitions::TransitionType::Fade;
+  fade.openDuration = fade.closeDuration = Menu<>::fadeInTimeSeconds;
+  menu->transitions.animations.push_back(fade);
+  return menu;
+}
+
+// The scene menu: a column of buttons on the left; the background shows through the rest.
+engine::Handle<engine::GameObject> BuildDevSceneMenu() {
+  engine::Handle<engine::GameObject> root;
+  auto* menu = MenuRoot<DevSceneMenu>(root, "DevSceneMenu");
+  // Drags over the background: a see-through surface right of the buttons.
+  engine::GameObject* touch =
+      AddPanel(root->transform(), "TouchArea", {0.5f, 0.5f}, {1500, 1080}, {210, 0}, engine::Color{1, 1, 1, 0});
+  touch->AddComponent<MenuBackgroundTouchArea>();
+  const char* actions[] = {DevSceneMenu::kRider,    DevSceneMenu::kTier2, DevSceneMenu::kGloves,
+                           DevSceneMenu::kAllSleds, DevSceneMenu::kCover, DevSceneMenu::kHideSleds};
+  float y = 400;
+  for (const char* action : actions) {
+    const std::string name = action;
+    AddButton(root->transform(), name, {0, 0.5f}, {300, 110}, {190, y}, [menu, name] { menu->OnClickAction(name); });
+    y -= 130;
+  }
+  return root;
+}
+
+template <class D = engine::Dropdown>
+D* AddDropdown(engine::Transform& parent, const std::string& name, engine::Vector2 at) {
+  engine::GameObject* go = AddPanel(parent, name, {0.5f, 0.5f}, {420, 70}, at, kButton);
+  auto* d = go->AddComponent<D>();
+  auto caption = engine::CreateUIObject("Caption", &go->transform());
+  engine::AsRect(*caption)->Stretch();
+  d->captionText = caption->AddComponent<engine::Text>();
+  d->captionText->fontSize = 32;
+  d->captionText->alignment = engine::TextAnchor::MiddleCenter;
+  d->captionText->raycastTarget = false;
+  auto tmpl = engine::CreateUIObject("Template", &go->transform());
+  auto* trt = engine::AsRect(*tmpl);
+  trt->SetAnchors({0, 0}, {1, 0});
+  trt->SetPivot({0.5f, 1});
+  trt->SetSizeDelta({0, 300});
+  tmpl->AddComponent<engine::Image>()->color = kPanel;
+  auto item = engine::CreateUIObject("Item", trt);
+  auto* irt = engine::AsRect(*item);
+  irt->SetAnchors({0, 1}, {1, 1});
+  irt->SetPivot({0.5f, 1});
+  irt->SetSizeDelta({-10, 50});
+  irt->SetAnchoredPosition({0, -5});
+  item->AddComponent<engine::Image>()->color = kButton;
+  item->AddComponent<engine::Toggle>();
+  auto label = engine::CreateUIObject("ItemLabel", irt);
+  engine::AsRect(*label)->Stretch();
+  d->itemText = label->AddComponent<engine::Text>();
+  d->itemText->fontSize = 28;
+  d->itemText->raycastTarget = false;
+  d->templateRect = trt;
+  tmpl->SetActive(false);
+  // Only a change of the choice sounds.
+  go->AddComponent<DropdownClickSound>();
+  return d;
+}
+
+std::string SwipeName(SwipeButton::SwipeDirection d) {
+  switch (d) {
+    case SwipeButton::SwipeDirection::Left:
+      return "Left";
+    case SwipeButton::SwipeDirection::Right:
+      return "Right";
+    case SwipeButton::SwipeDirection::Up:
+      return "Up";
+    case SwipeButton::SwipeDirection::Down:
+      return "Down";
+    case SwipeButton::SwipeDirection::Tap:
+      return "Tap";
+  }
+  return "none";
+}
+
+// The widgets menu: two columns of widgets on a dark panel, each with a line to print.
+engine::Handle<engine::GameObject> BuildDevWidgetsMenu() {
+  engine::Handle<engine::GameObject> root;
+  auto* menu = MenuRoot<DevWidgetsMenu>(root, "DevWidgetsMenu");
+  AddPanel(root->transform(), "Backdrop", {0.5f, 0.5f}, {1920, 1080}, {0, 0}, kPanel)
+      ->GetComponent<engine::Image>()
+      ->raycastTarget = false;
+  auto* rootRect = engine::AsRect(*root);
+  auto add = [menu](std::string name, std::function<std::string()> value) {
+    menu->entries.push_back({std::move(name), std::move(value)});
+  };
+
+  // The swipe area: its last swipe.
+  {
+    engine::GameObject* go = AddPanel(root->transform(), "SwipeButton", {0.5f, 0.5f}, {700, 160}, {-420, 380}, kButton);
+    AddText(go->transform(), "SwipeButton", 40);
+    auto* swipe = go->AddComponent<SwipeButton>();
+    auto last = std::make_shared<std::string>("none");
+    swipe->onSwipe.AddListener([last](SwipeButton::SwipeDirection d) { *last = SwipeName(d); });
+    add("SwipeButton", [last] { return *last; });
+  }
+  // The nation selector, "any country" first: the chosen nation's id.
+  {
+    engine::Dropdown* d = AddDropdown(root->transform(), "NationSelector", {-420, 200});
+    auto* selector = d->gameObject().AddComponent<NationSelector>();
+    selector->dropdown = d;
+    selector->allowAny = true;
+    add("NationSelector", [selector] {
+      const auto nation = selector->selectedNation();
+      return nation ? nation->id : std::string("any");
+    });
+  }
+  // The text field under the user-name rules: the hint it shows.
+  {
+    engine::GameObject* go = AddPanel(root->transform(), "NameField", {0.5f, 0.5f}, {420, 70}, {420, 380}, kButton);
+    auto* field = go->AddComponent<engine::InputField>();
+    auto label = engine::CreateUIObject("Text", &go->transform());
+    engine::AsRect(*label)->Stretch(10, 0, 10, 0);
+    field->textComponent = label->AddComponent<engine::Text>();
+    field->textComponent->fontSize = 32;
+    field->textComponent->raycastTarget = false;
+    auto hint = [&](const char* name, float y) {
+      engine::GameObject* h = AddPanel(go->transform(), name, {0.5f, 0.5f}, {420, 40}, {0, y}, kPanel);
+      AddText(h->transform(), name, 24);
+      return h;
+    };
+    auto* validator = go->AddComponent<InputValidator>();
+    validator->inputField = field;
+    validator->textTooShort = hint("textTooShort", -60);
+    validator->textTooLong = hint("textTooLong", -60);
+    validator->invalidCharacters = hint("invalidCharacters", -60);
+    // The field's frame: its colour says whether the text is valid.
+    validator->inputRegularBackground =
+        AddPanel(go->transform(), "RegularBackground", {0.5f, 0.5f}, {430, 80}, {0, 0}, {0.3f, 0.6f, 1, 0.5f});
+    validator->inputInvalidBackground =
+        AddPanel(go->transform(), "InvalidBackground", {0.5f, 0.5f}, {430, 80}, {0, 0}, {1, 0.3f, 0.3f, 0.5f});
+    for (engine::GameObject* frame : {validator->inputRegularBackground, validator->inputInvalidBackground}) {
+      frame->GetComponent<engine::Image>()->raycastTarget = false;
+      frame->transform().SetAsFirstSibling();
+    }
+    add("InputValidator", [validator] {
+      const std::string shown = validator->shownHint();
+      return shown.empty() ? std::string(validator->IsValueValid() ? "valid" : "none") : shown;
+    });
+  }
+  // The counter and the button that counts it to 1,000.
+  {
+    engine::GameObject* go = AddPanel(root->transform(), "NumberCounter", {0.5f, 0.5f}, {420, 90}, {420, 200}, kPanel);
+    auto* counter = go->AddComponent<NumberCounter>();
+    counter->text = AddText(go->transform(), "0", 48);
+    counter->useAnimation = true;
+    AddButton(root->transform(), "Count", {0.5f, 0.5f}, {300, 90}, {420, 80}, [counter] { counter->SetValue(1000); });
+    add("NumberCounter", [counter] { return counter->text ? counter->text->text() : std::string(); });
+  }
+  // The tier selector: the chosen tier's least power.
+  {
+    engine::Dropdown* d = AddDropdown(root->transform(), "BikePowerSelector", {-420, 60});
+    auto* selector = d->gameObject().AddComponent<BikePowerSelector>();
+    selector->dropdown = d;
+    add("BikePowerSelector", [selector] { return std::to_string(selector->selectedBikePower()); });
+  }
+  // The status button, the menu toggle, the two-way toggle and the tabs.
+  {
+    auto parts = WidgetTemplates::BuildNormalizedButton(*rootRect, "NormalizedButton", "NormalizedButton",
+                                                        NormalizedButton::Status::Proceed);
+    Place(parts.button->gameObject(), {0.5f, 0.5f}, {380, 120}, {-420, -100});
+    auto clicks = std::make_shared<int>(0);
+    if (auto* b = parts.button->GetComponent<engine::Button>()) b->onClick.AddListener([clicks] { ++*clicks; });
+    add("NormalizedButton", [clicks] { return std::to_string(*clicks); });
+  }
+  {
+    auto parts = WidgetTemplates::BuildMenuToggle(*rootRect, "MenuToggle", false);
+    Place(parts.toggle->gameObject(), {0.5f, 0.5f}, {160, 80}, {420, -100});
+    engine::Toggle* toggle = parts.toggle;
+    add("MenuToggle", [toggle] { return std::string(toggle->isOn() ? "on" : "off"); });
+  }
+  {
+    auto parts = WidgetTemplates::BuildToggleButton(*rootRect, "ToggleButton");
+    Place(parts.toggleButton->gameObject(), {0.5f, 0.5f}, {240, 80}, {-420, -240});
+    ToggleButton* toggle = parts.toggleButton;
+    add("ToggleButton", [toggle] {
+      switch (toggle->state) {
+        case ToggleButton::State::Left:
+          return std::string("Left");
+        case ToggleButton::State::Right:
+          return std::string("Right");
+        case ToggleButton::State::Neutral:
+          break;
+      }
+      return std::string("Neutral");
+    });
+  }
+  {
+    auto parts = WidgetTemplates::BuildTabSwitcher(*rootRect, "TabSwitcher", {"One", "Two"}, {700, 260});
+    Place(parts.switcher->gameObject(), {0.5f, 0.5f}, {700, 260}, {300, -360});
+    TabSwitcher* tabs = parts.switcher;
+    add("TabSwitcher", [tabs] { return std::to_string(tabs->tabIndex); });
+  }
+  // The language selector on the scrolling dropdown, its arrow turning as it opens.
+  {
+    auto* d = AddDropdown<DropdownListExt>(root->transform(), "LanguageSelector", {0, -100});
+    auto* selector = d->gameObject().AddComponent<LanguageSelector>();
+    selector->dropdown = d;
+    selector->allowAny = true;
+    engine::GameObject* arrow = AddPanel(d->transform(), "DropdownArrow", {1, 0.5f}, {40, 40}, {-30, 0}, kPanel);
+    arrow->GetComponent<engine::Image>()->raycastTarget = false;
+    auto* turn = arrow->AddComponent<DropdownArrow>();
+    turn->dropdown = d;
+    add("LanguageSelector", [selector] { return selector->selectedLanguage().value_or("any"); });
+    add("DropdownArrow", [turn] { return std::string(turn->isOpen() ? "open" : "closed"); });
+  }
+  // The check mark, shown correct.
+  {
+    engine::GameObject* go = AddPanel(root->transform(), "CheckWidget", {0.5f, 0.5f}, {120, 80}, {0, 60}, kPanel);
+    auto* check = go->AddComponent<CheckWidget>();
+    check->correct = AddPanel(go->transform(), "Correct", {0.5f, 0.5f}, {60, 60}, {0, 0}, {0.2f, 0.8f, 0.3f, 1});
+    check->wrong = AddPanel(go->transform(), "Wrong", {0.5f, 0.5f}, {60, 60}, {0, 0}, {0.9f, 0.2f, 0.2f, 1});
+    check->SetCorrect(true);
+    add("CheckWidget", [check] { return std::string(check->isCorrect ? "correct" : "wrong"); });
+  }
+  // The search bar: its field's text.
+  {
+    engine::GameObject* go = AddPanel(root->transform(), "SearchBar", {0.5f, 0.5f}, {420, 70}, {-420, -380}, kButton);
+    auto* field = go->AddComponent<engine::InputField>();
+    auto label = engine::CreateUIObject("Text", &go->transform());
+    engine::AsRect(*label)->Stretch(60, 0, 10, 0);
+    field->textComponent = label->AddComponent<engine::Text>();
+    field->textComponent->fontSize = 32;
+    field->textComponent->raycastTarget = false;
+    engine::GameObject* icon = AddPanel(go->transform(), "Icon", {0, 0.5f}, {40, 40}, {30, 0}, kPanel);
+    auto* bar = go->AddComponent<SearchBar>();
+    bar->icon = icon->GetComponent<engine::Image>();
+    bar->inputField = field;
+    add("SearchBar", [field] { return field->text().empty() ? std::string("empty") : field->text(); });
+  }
+  return root;
+}
+
+// Where the garage camera heads ("none" without one) and whether it has arrived.
+struct View {
+  std::string name = "none";
+  bool arrived = true;
+};
+View CurrentView(const MenuBackground& background) {
+  const ShopCameraManager* cameras = background.shopCameraManager.Get();
+  if (!cameras) return {};
+  return {cameras->targetViewName(), cameras->isLerpDone()};
+}
+
+void ShowGloves(MenuBackground& background) {
+  if (ShopCameraManager* cameras = background.shopCameraManager.Get()) cameras->ShowGear(RiderGearType::Gloves, false);
+}
+
+}  // namespace
+
+void DevSceneMenu::OnClickAction(const std::string& action) {
+  engine::Log::Debug("Developer scene: " + action);
+  MenuBackground* background = MenuBackground::current();
+  if (action == kCover) {
+    // A popup that hides the background while it is open.
+    if (AlertPopup* popup =
+            AlertPopup::ShowNonLocalized(DialogType::Ok, "Cover", "The background is covered.", "Ok", "", 0))
+      popup->isHidingBackgroundScene = true;
+    return;
+  }
+  if (!background) {
+    engine::Log::Warning("Developer scene: no menu background for " + action);
+    return;
+  }
+  if (action == kRider) {
+    background->ReturnToCurrentBike();
+  } else if (action == kTier2) {
+    background->ScrollToTier(2, false);
+  } else if (action == kGloves) {
+    ShowGloves(*background);
+  } else if (action == kAllSleds) {
+    background->ShowAllBikes(false);
+  } else if (action == kHideSleds) {
+    if (background->bikesNode) background->bikesNode->SetActive(false);
+  }
+}
+
+std::vector<std::string> DevWidgetsMenu::Lines() const {
+  std::vector<std::string> lines;
+  for (const Entry& e : entries) lines.push_back("widget " + e.name + " " + e.value());
+  return lines;
+}
+
+namespace DevScene {
+
+std::string BackgroundLine() {
+  MenuBackground* b = MenuBackground::current();
+  if (!b) return "background none";
+  const std::string rider = b->riderTransform && b->riderTransform->activeSelf() ? "shown" : "hidden";
+  const View view = CurrentView(*b);
+  return fmt::format("background {} tier {} view {} {} sleds {} rider {} covered {}", b->sceneName(), b->viewedBikeTier,
+                     view.name, view.arrived ? "done" : "moving", b->shownSledCount(), rider,
+                     b->scenesCoveringAllList.size());
+}
+
+std::vector<std::string> WidgetLines() {
+  std::vector<std::string> lines;
+  for (DevWidgetsMenu* menu : engine::FindObjectsOfType<DevWidgetsMenu>(false)) {
+    auto more = menu->Lines();
+    lines.insert(lines.end(), more.begin(), more.end());
+  }
+  return lines;
+}
+
+void Register() {
+  UIResources::RegisterMenu<DevSceneMenu>(BuildDevSceneMenu);
+  UIResources::RegisterMenu<DevWidgetsMenu>(BuildDevWidgetsMenu);
+}
+
+}  // namespace DevScene
