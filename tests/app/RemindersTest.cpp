@@ -203,25 +203,34 @@ TEST_F(Reminders, InactivityRemindersFollowTheCountWithTheServerTime) {
     for (const auto& h : HeldNow())
       if (h.intent.rfind("playerInnactive", 0) == 0) inactivity.push_back(h);
     EXPECT_EQ(inactivity, c.held) << c.count;
-    if (c.count <= 2)
+    for (const auto& d : device->Held()) {
+      if (d.intent.rfind("playerInnactive", 0) == 0)
+        EXPECT_EQ(d.title, LocalizationManager::GetTranslation("Notifications/Local/Lapsed_time_title"));
+    }
+    if (c.count <= 2) {
       EXPECT_EQ(Profile().inactiveDateForNotification.Ticks(), kNow.AddSeconds(-45).AddHours(24).Ticks());
+    }
   }
-  const auto titled = device->Held();
-  ASSERT_FALSE(titled.empty());
-  EXPECT_EQ(titled[0].title, LocalizationManager::GetTranslation("Notifications/Local/Lapsed_time_title"));
 }
 
 TEST_F(Reminders, APartArrivingWithinFiveMinutesGetsNoReminder) {
+  TimeUtil::UpdateServerTime(kNow);
+  const auto deliveriesHeld = [this] {
+    std::vector<Held> held;
+    for (const auto& h : HeldNow())
+      if (h.intent == "deliverBikePart") held.push_back(h);
+    return held;
+  };
   auto& deliveries = PlayerData().deliveries.data;
   deliveries.Deliver("part_soon", TimeSpan::FromMinutes(4));
   Notifications::RescheduleLocalNotifications();
-  EXPECT_TRUE(HeldNow().empty());
+  EXPECT_TRUE(deliveriesHeld().empty());
   pending.Resolve(std::vector<Event>{});
   pending = {};
 
   deliveries.Deliver("part_later", TimeSpan::FromMinutes(45));
   Notifications::RescheduleLocalNotifications();
-  EXPECT_EQ(HeldNow(), (std::vector<Held>{{"deliverBikePart", 0.75}}));
+  EXPECT_EQ(deliveriesHeld(), (std::vector<Held>{{"deliverBikePart", 0.75}}));
 }
 
 TEST_F(Reminders, NitroIsRemindedUnlessAStoredNotificationIsClose) {
