@@ -204,8 +204,9 @@ TEST_F(Reminders, InactivityRemindersFollowTheCountWithTheServerTime) {
       if (h.intent.rfind("playerInnactive", 0) == 0) inactivity.push_back(h);
     EXPECT_EQ(inactivity, c.held) << c.count;
     for (const auto& d : device->Held()) {
-      if (d.intent.rfind("playerInnactive", 0) == 0)
+      if (d.intent.rfind("playerInnactive", 0) == 0) {
         EXPECT_EQ(d.title, LocalizationManager::GetTranslation("Notifications/Local/Lapsed_time_title"));
+      }
     }
     if (c.count <= 2) {
       EXPECT_EQ(Profile().inactiveDateForNotification.Ticks(), kNow.AddSeconds(-45).AddHours(24).Ticks());
