@@ -53,6 +53,8 @@ Reply LoginAnswer(RequestContext& ctx, Provider provider, const std::string& pro
 void RegisterCoreEndpoints(Backend& backend) {
   // The answer's "serverTime" is all the client wants.
   backend.Register("getservertime", {false, [](RequestContext&) { return Reply{}; }});
+  // A withdrawn consent: the request log keeps it; nothing else is stored.
+  backend.Register("updateconsent", {false, [](RequestContext&) { return Reply{}; }});
 
   backend.Register("login/googleplay", {false, [](RequestContext& ctx) {
                                           return LoginAnswer(ctx, Provider::GooglePlay, ctx.RequireString("playerId"),

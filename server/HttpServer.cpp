@@ -25,6 +25,8 @@
 #include <utility>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "Backend.h"
 
 namespace glimra::server {
@@ -1023,6 +1025,30 @@ bool HttpServer::ServeFlags(const std::string& folder) {
     res.set_content(*content, "image/png");
   });
   return true;
+}
+
+void HttpServer::ServeGeoip(const std::string& file) {
+  const auto content = ReadRegularFile(file);
+  if (!content) throw std::runtime_error("--geoip " + file + " cannot be read");
+  const nlohmann::json map = nlohmann::json::parse(*content, nullptr, false);
+  if (map.is_discarded() || !map.is_object()) throw std::runtime_error("--geoip " + file + " is not a JSON object");
+  auto answers = std::make_shared<std::map<std::string, std::string>>();
+  for (const auto& [ip, answer] : map.items()) (*answers)[ip] = answer.dump();
+  geoip_ = answers;
+  http_->Get("/ip", [](const httplib::Request& req, httplib::Response& res) {
+    res.set_header("Connection", "close");
+    res.set_content(req.remote_addr, "text/plain");
+  });
+  http_->Get(R"(/geoip/([^/]+)/?)", [answers](const httplib::Request& req, httplib::Response& res) {
+    res.set_header("Connection", "close");
+    auto it = answers->find(req.matches[1]);
+    if (it == answers->end()) {
+      res.status = 404;
+      res.set_content("Not found", "text/plain");
+      return;
+    }
+    res.set_content(it->second, "application/json");
+  });
 }
 
 bool HttpServer::Run() { return http_->listen_after_bind(); }

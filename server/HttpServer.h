@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstddef>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -99,6 +100,11 @@ class HttpServer {
   // the doubled leading slash clients make from a base address ending in "/". Only an id of two
   // letters a-z is looked up; anything else is not found. False when the folder is not a folder.
   bool ServeFlags(const std::string& folder);
+  // The stand-ins of the public-IP and IP-geolocation services: GET "/ip" answers the caller's
+  // address as plain text, GET "/geoip/<ip>/" (any query) the JSON object that `file` maps that
+  // address to ({"127.0.0.1": {"country": {"iso_code": "US"}, ...}}), else 404. Throws
+  // std::runtime_error when the file is not such a JSON object.
+  void ServeGeoip(const std::string& file);
 
   int workers() const;
 
@@ -109,6 +115,7 @@ class HttpServer {
   std::unique_ptr<Listener> http_;
   std::string filesRoot_;
   std::string flagsRoot_;
+  std::shared_ptr<const std::map<std::string, std::string>> geoip_;
   std::string bindError_;
 };
 

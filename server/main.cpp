@@ -123,6 +123,10 @@ int main(int argc, char** argv) {
                  "refuse highscore replays faster than this (units a second) between two snapshots or on average")
       ->check(CLI::PositiveNumber)
       ->capture_default_str();
+  std::string geoipFile;
+  app.add_option("--geoip", geoipFile,
+                 "answer GET /ip with the caller's address and GET /geoip/<ip>/ from this JSON file of addresses to "
+                 "geolocation answers");
   std::vector<std::string> publish;
   app.add_option("--publish-level", publish, "store a level (META.json DATA.glmx) in the database and exit")
       ->expected(2);
@@ -132,6 +136,10 @@ int main(int argc, char** argv) {
   std::error_code ec;
   if (!filesDir.empty() && !std::filesystem::is_directory(filesDir, ec)) {
     std::cerr << "glimra-server: --files " << filesDir << " is not a folder\n";
+    return glimra::cli::kUsage;
+  }
+  if (!geoipFile.empty() && !std::filesystem::is_regular_file(geoipFile, ec)) {
+    std::cerr << "glimra-server: --geoip " << geoipFile << " is not a file\n";
     return glimra::cli::kUsage;
   }
   if (flagsOption->count() > 0 && !std::filesystem::is_directory(flagsDir, ec)) {
@@ -178,6 +186,7 @@ int main(int argc, char** argv) {
     }
     // Without --flags the shipped ones are served from where they lie, when they do.
     server.ServeFlags(flagsDir);
+    if (!geoipFile.empty()) server.ServeGeoip(geoipFile);
     const int bound = server.Bind(host, port);
     if (bound < 0) {
       std::cerr << "glimra-server: " << server.bindError() << "\n";

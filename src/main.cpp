@@ -16,6 +16,8 @@
 #include "app/DevRace.h"
 #include "app/DevAi.h"
 #include "app/DevMenu.h"
+#include "app/StartScript.h"
+#include "app/consent/DeviceCountryCode.h"
 #include "app/DevRide.h"
 #include "app/RaceResources.h"
 #include "app/ServiceWiring.h"
@@ -58,6 +60,8 @@ struct Options {
   std::optional<int> devAi;
   std::string devAiKind = "fuzzy";
   std::string intent;
+  std::string ipService;
+  std::string geoipService;
   std::string deviceSafeArea;
   int deviceMemory = 0;  // MB; 0: the device's own
   bool verbose = false;
@@ -136,9 +140,14 @@ int Run(const Options& opt) {
   // mode) up to the point where the harness takes over.
   const bool wantsHarness =
       !opt.devLevel.empty() || !opt.devRace.levelId.empty() || opt.devAi.has_value() || !opt.devMenu.empty();
+  DeviceCountryCode::ipServiceUrl = opt.ipService;
+  DeviceCountryCode::geoipServiceUrl = opt.geoipService;
   Tessolt::Promise<> startup =
       wantsHarness ? glimra::app::StartDeveloperStartup() : glimra::app::EntryPoint::Create()->ready();
   startup.Fail([] {});  // start-up logs why it stopped
+  // The ordinary start's script drives the game from its first frame.
+  const bool wantsStartScript = !wantsHarness && !opt.input.empty();
+  if (wantsStartScript && !StartScript::Start(opt.input)) return kRunFailed;
 
   std::unique_ptr<engine::Graphics> graphics =
       opt.headless ? engine::Graphics::CreateHeadless() : engine::Graphics::CreateWindowed("Glimra");
@@ -214,6 +223,10 @@ int Run(const Options& opt) {
     if (wantsRace && DevRace::IsDone()) {
       if (DevRace::state() != DevRace::State::Failed) std::printf("%s\n", DevRace::resultText().c_str());
       rc = DevRace::exitCode();
+      break;
+    }
+    if (wantsStartScript && StartScript::failed()) {
+      rc = kRunFailed;
       break;
     }
     if (wantsMenu && DevMenuHarness::IsDone()) {
@@ -321,7 +334,8 @@ int main(int argc, char** argv) {
       ->excludes("--dev-level");
   app.add_option("--input", opt.input,
                  "With --dev-race: an input script file or \"hold\" (full throttle); with --dev-menu: a script of "
-                 "the race's lines, \"T click NAME\", \"T print\" and \"T print margins\"");
+                 "the race's lines, \"T click NAME\", \"T print\" and \"T print margins\"; on the ordinary start: "
+                 "the same script, T seconds since the game started");
   app.add_option("--save-replay", opt.devRace.saveReplay, "With --dev-race: write the finished run to this file")
       ->needs("--dev-race");
   app.add_option("--cache-replay", opt.devRace.cacheReplay,
@@ -359,6 +373,10 @@ int main(int argc, char** argv) {
   app.add_option("--device-memory", opt.deviceMemory,
                  "The device's system memory in MB: texture sizes and the menu background's lighter scenes follow it")
       ->check(CLI::Range(1, 1 << 20));
+  app.add_option("--ip-service", opt.ipService,
+                 "Address of the public-IP service (https, or http on loopback; default: none, the lookup fails)");
+  app.add_option("--geoip-service", opt.geoipService,
+                 "Base address of the IP-geolocation service (https, or http on loopback; default: none)");
   app.add_option("--intent", opt.intent, "Start as if opened from a local notification carrying this intent");
   app.add_flag("--verbose", opt.verbose, "Also write debug lines to the log");
   app.add_flag("--dev-keys", ModsDevKeys::enabled,
@@ -373,12 +391,14 @@ int main(int argc, char** argv) {
       "developer race without a finish in 10 minutes, a log or save that cannot be written), "
       "2 for a usage error or a refused start (the data or content folder, the backend address).");
   GLIMRA_CLI_PARSE(app, argc, argv);
-  if (!opt.input.empty() && opt.devRace.levelId.empty() && opt.devMenu.empty()) {
-    Refuse("--input needs --dev-race or --dev-menu");
+  const bool otherHarness = !opt.devLevel.empty() || opt.devAi.has_value();
+  if (!opt.input.empty() && otherHarness && opt.devRace.levelId.empty() && opt.devMenu.empty()) {
+    Refuse("--input needs --dev-race or --dev-menu, or the ordinary start");
     return kStartRefused;
   }
-  if (opt.input == "hold" && !opt.devMenu.empty()) {
-    Refuse("--input hold is for --dev-race; --dev-menu takes a script file");
+  if (opt.input == "hold" && opt.devRace.levelId.empty()) {
+    Refuse(opt.devMenu.empty() ? "--input hold is for --dev-race; the ordinary start takes a script file"
+                               : "--input hold is for --dev-race; --dev-menu takes a script file");
     return kStartRefused;
   }
   return Run(opt);

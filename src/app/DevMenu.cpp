@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
 #include <sstream>
 #include <stdexcept>
 #include <utility>
 
 #include <fmt/format.h>
 
+#include "app/ScriptFile.h"
 #include "app/DevMenuScreens.h"
 #include "core/GameObject.h"
 #include "core/Log.h"
@@ -44,13 +44,6 @@ void Say(const std::string& line) {
   std::fflush(stdout);
 }
 
-std::string Trim(const std::string& s) {
-  const auto a = s.find_first_not_of(" \t\r");
-  if (a == std::string::npos) return {};
-  const auto b = s.find_last_not_of(" \t\r");
-  return s.substr(a, b - a + 1);
-}
-
 // The active object of that name drawn last (a popup's button over the menu's of one name).
 engine::RectTransform* FindActive(const std::string& name) {
   engine::RectTransform* found = nullptr;
@@ -71,116 +64,123 @@ engine::Vector2 ScreenCentre(const engine::RectTransform& rt) {
   return engine::RectTransform::WorldToScreenPoint(camera, mid);
 }
 
-class ScriptRunner : public engine::Component {
- public:
-  DevMenuHarness::Script script;
-  size_t next = 0;
-  double seconds = 0;
-  double end = DevMenuHarness::kEndDelay;
-  // A click's release, the frame after its press.
-  std::optional<engine::Vector2> release;
-  bool opening = false;
-
- protected:
-  void Update() override {
-    // The script's clock starts as the screens asked for begin to open.
-    if (opening) {
-      opening = false;
-      gState = State::Running;
-      engine::Log::Debug(fmt::format("Developer menu: the script starts at frame {}", engine::Time::frameCount()));
-      return;
-    }
-    if (gState != State::Running) return;
-    seconds += engine::Time::unscaledDeltaTime();
-    if (release) {
-      engine::Input::InjectTouch(kClickFinger, engine::TouchPhase::Ended, *release);
-      release.reset();
-    }
-    // One input event a frame for each key, finger, pad button or axis, as the race harness
-    // does; clicks and prints wait behind an input line held back, keeping the script's order.
-    std::vector<std::pair<int, int>> sources;
-    while (next < script.steps.size() && script.steps[next].time <= seconds) {
-      const Step& step = script.steps[next];
-      if (step.kind == Step::Kind::Input) {
-        const auto source = DevRace::SourceOf(step.input);
-        if (std::find(sources.begin(), sources.end(), source) != sources.end()) break;
-        sources.push_back(source);
-        DevRace::Inject(step.input, kScriptPad);
-      } else if (step.kind == Step::Kind::Click) {
-        if (release) break;
-        const std::optional<engine::Vector2> point = DevMenuHarness::ClickPoint(step.name);
-        if (!point) {
-          Fail(fmt::format("{:.3f} click {}: no active object of that name", step.time, step.name));
-          return;
-        }
-        const engine::Vector2 at = *point;
-        engine::Log::Debug(fmt::format("Developer menu: click {} at {:.1f},{:.1f}", step.name, at.x, at.y));
-        engine::Input::InjectTouch(kClickFinger, engine::TouchPhase::Began, at);
-        release = at;
-      } else if (step.kind == Step::Kind::Print) {
-        Say(DevMenuHarness::StackLine());
-      } else {
-        Say(DevMenuHarness::MarginsLine());
-      }
-      ++next;
-    }
-    if (next >= script.steps.size() && !release && seconds >= end) {
-      gState = State::Done;
-      gExit = 0;
-    }
-  }
-};
-
 }  // namespace
 
 namespace DevMenuHarness {
 
 Script Script::Parse(const std::string& text) {
   Script s;
-  std::istringstream in(text);
-  std::string line;
-  int n = 0;
-  while (std::getline(in, line)) {
-    ++n;
-    auto bad = [n](const std::string& what) { return std::runtime_error(fmt::format("line {}: {}", n, what)); };
-    std::string bare = line;
-    if (auto hash = bare.find('#'); hash != std::string::npos) bare.resize(hash);
-    bare = Trim(bare);
-    if (bare.empty()) continue;
-    std::istringstream fields(bare);
-    double time = 0;
-    std::string verb;
-    fields >> time >> verb;
-    Step step;
-    if (fields && (verb == "click" || verb == "print")) {
-      if (!std::isfinite(time) || time < 0) throw bad("T must be seconds, 0 or more");
-      step.time = time;
-      std::string rest;
-      std::getline(fields, rest);
-      rest = Trim(rest);
-      if (verb == "click") {
-        if (rest.empty()) throw bad("expected \"T click NAME\"");
-        step.kind = Step::Kind::Click;
-        step.name = rest;
-      } else if (rest.empty()) {
-        step.kind = Step::Kind::Print;
-      } else if (rest == "margins") {
-        step.kind = Step::Kind::PrintMargins;
-      } else {
-        throw bad("expected \"T print\" or \"T print margins\"");
-      }
-    } else {
-      try {
-        step.input = *DevRace::Script::ParseLine(bare);
-      } catch (const std::runtime_error& e) {
-        throw bad(std::string(e.what()) + ", or \"T click NAME\", \"T print\", \"T print margins\"");
-      }
-      step.time = step.input.time;
-    }
-    if (!s.steps.empty() && step.time < s.steps.back().time) throw bad("time goes back");
-    s.steps.push_back(std::move(step));
-  }
+  s.steps = ScriptFile::ParseLines<Step>(
+      text,
+      [](const ScriptFile::Line& line) {
+        auto bad = [](const std::string& what) { return std::runtime_error(what); };
+        Step step;
+        const std::optional<ScriptFile::Timed> timed = ScriptFile::SplitTimed(line.text);
+        if (timed && (timed->verb == "click" || timed->verb == "print")) {
+          if (!ScriptFile::ValidTime(timed->time)) throw bad("T must be seconds, 0 or more");
+          step.time = timed->time;
+          const std::string& rest = timed->rest;
+          if (timed->verb == "click") {
+            if (rest.empty()) throw bad("expected \"T click NAME\"");
+            step.kind = Step::Kind::Click;
+            step.name = rest;
+          } else if (rest.empty()) {
+            step.kind = Step::Kind::Print;
+          } else if (rest == "margins") {
+            step.kind = Step::Kind::PrintMargins;
+          } else {
+            throw bad("expected \"T print\" or \"T print margins\"");
+          }
+        } else {
+          try {
+            step.input = *DevRace::Script::ParseLine(line.text);
+          } catch (const std::runtime_error& e) {
+            throw bad(std::string(e.what()) + ", or \"T click NAME\", \"T print\", \"T print margins\"");
+          }
+          step.time = step.input.time;
+        }
+        return std::optional<Step>(std::move(step));
+      },
+      [](const Step& step) { return step.time; });
   return s;
+}
+
+Script Script::Load(const std::string& path) {
+  auto loaded = ScriptFile::Load<Script>("--input", path, Parse);
+  if (!loaded.script) throw std::runtime_error(loaded.error);
+  return std::move(*loaded.script);
+}
+
+void ScriptPlayer::AddPad() const {
+  if (script.usesPad()) engine::Input::InjectPadAdded(kScriptPad, "Script pad");
+}
+
+void ScriptPlayer::Finish(const std::optional<std::string>& problem) {
+  running_ = false;
+  over_ = true;
+  if (finished) finished(problem);
+}
+
+void ScriptPlayer::Update() {
+  if (over_) return;
+  // The script's clock starts the frame after Begin.
+  if (opening_) {
+    opening_ = false;
+    running_ = true;
+    if (started) started();
+    engine::Log::Debug(fmt::format("Developer menu: the script starts at frame {}", engine::Time::frameCount()));
+    return;
+  }
+  if (!running_) return;
+  seconds_ += engine::Time::unscaledDeltaTime();
+  if (release_) {
+    engine::Input::InjectTouch(kClickFinger, engine::TouchPhase::Ended, *release_);
+    release_.reset();
+  }
+  // One input event a frame for each key, finger, pad button or axis, as the race harness
+  // does; clicks and prints wait behind an input line held back, keeping the script's order.
+  std::vector<std::pair<int, int>> sources;
+  while (next_ < script.steps.size() && script.steps[next_].time <= seconds_) {
+    const Step& step = script.steps[next_];
+    if (step.kind == Step::Kind::Input) {
+      const auto source = DevRace::SourceOf(step.input);
+      if (std::find(sources.begin(), sources.end(), source) != sources.end()) break;
+      sources.push_back(source);
+      DevRace::Inject(step.input, kScriptPad);
+    } else if (step.kind == Step::Kind::Click) {
+      if (release_) break;
+      const std::optional<engine::Vector2> point = ClickPoint(step.name);
+      if (!point && missingClickWait >= 0) {
+        if (seconds_ - step.time < missingClickWait) break;
+        engine::Log::Warning(fmt::format("Start script: {:.3f} click {}: no active object of that name (skipped)",
+                                         step.time, step.name));
+        ++next_;
+        continue;
+      }
+      if (!point) {
+        Finish(fmt::format("{:.3f} click {}: no active object of that name", step.time, step.name));
+        return;
+      }
+      const engine::Vector2 at = *point;
+      engine::Log::Debug(fmt::format("Developer menu: click {} at {:.1f},{:.1f}", step.name, at.x, at.y));
+      engine::Input::InjectTouch(kClickFinger, engine::TouchPhase::Began, at);
+      release_ = at;
+    } else if (step.kind == Step::Kind::Print) {
+      Say(StackLine());
+    } else {
+      Say(MarginsLine());
+    }
+    ++next_;
+  }
+  if (next_ >= script.steps.size() && !release_ && seconds_ >= script.endTime()) Finish(std::nullopt);
+}
+
+ScriptPlayer* CreatePlayer(Script script, const std::string& objectName) {
+  auto host = engine::GameObject::Create(objectName);
+  engine::DontDestroyOnLoad(*host);
+  auto* player = host->AddComponent<ScriptPlayer>();
+  player->script = std::move(script);
+  return player;
 }
 
 bool Script::usesPad() const {
@@ -221,19 +221,12 @@ bool Start(const Options& options, Tessolt::Promise<> startup) {
   gExit = 1;
   Script script;
   if (!options.input.empty()) {
-    std::ifstream f(options.input);
-    if (!f) {
-      Fail("--input: cannot read " + options.input);
+    auto loaded = ScriptFile::Load<Script>("--input", options.input, Script::Parse);
+    if (!loaded.script) {
+      Fail(loaded.error);
       return false;
     }
-    std::stringstream text;
-    text << f.rdbuf();
-    try {
-      script = Script::Parse(text.str());
-    } catch (const std::exception& e) {
-      Fail("--input " + options.input + ": " + e.what());
-      return false;
-    }
+    script = std::move(*loaded.script);
   }
   // Only while the script runs: popups torn down with the program settle too, unanswered.
   DevMenuScreens::Register([](const std::string& type, int result) {
@@ -243,23 +236,28 @@ bool Start(const Options& options, Tessolt::Promise<> startup) {
     Fail("--dev-menu: no menu or popup type \"" + options.name + "\"");
     return false;
   }
-  auto host = engine::GameObject::Create("DevMenuScript");
-  engine::DontDestroyOnLoad(*host);
-  auto* runner = host->AddComponent<ScriptRunner>();
-  runner->end = script.endTime();
-  const bool pad = script.usesPad();
-  runner->script = std::move(script);
-  engine::Handle<engine::Component> alive(runner);
+  ScriptPlayer* player = CreatePlayer(std::move(script), "DevMenuScript");
+  player->started = [] { gState = State::Running; };
+  player->finished = [](const std::optional<std::string>& problem) {
+    if (problem) {
+      Fail(*problem);
+    } else if (gState == State::Running) {
+      gState = State::Done;
+      gExit = 0;
+    }
+  };
+  engine::Handle<engine::Component> alive(player);
   const std::string name = options.name;
   startup
-      .Then([alive, name, pad] {
+      .Then([alive, name] {
         if (!alive) return;
-        if (pad) engine::Input::InjectPadAdded(kScriptPad, "Script pad");
+        auto* player = static_cast<ScriptPlayer*>(alive.Get());
+        player->AddPad();
         if (auto problem = DevMenuScreens::OpenOverMainMenu(name)) {
           Fail(*problem);
           return;
         }
-        static_cast<ScriptRunner*>(alive.Get())->opening = true;
+        player->Begin();
       })
       .Fail([](const Tessolt::Value& reason) { Fail("start-up failed: " + Tessolt::ValueText(reason)); });
   return true;

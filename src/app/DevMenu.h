@@ -11,11 +11,13 @@
 //                     first;
 //   "T print margins" prints "margins L R B T": the menu canvas's safe-area margins.
 // A standard popup prints "result TYPE N" as it settles. The run ends 1 s after the last line.
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "app/DevRace.h"
+#include "core/Component.h"
 #include "core/Math.h"
 #include "foundation/promise/Promise.h"
 
@@ -33,10 +35,47 @@ struct Script {
   std::vector<Step> steps;
   // Throws std::runtime_error naming the bad line.
   static Script Parse(const std::string& text);
+  // The script file PATH; throws std::runtime_error "--input: cannot read PATH" or
+  // "--input PATH: line N: ...".
+  static Script Load(const std::string& path);
   bool usesPad() const;
   // When the run ends: 1 s after the last line (1 s without lines).
   double endTime() const;
 };
+
+// Plays a script, with T unscaled seconds from the frame after Begin(): its input lines one
+// event a frame for each key, finger, pad button or axis; clicks (a press, the release the next
+// frame); prints to standard output. The ordinary start's --input plays one too. Make one with
+// CreatePlayer.
+class ScriptPlayer : public engine::Component {
+ public:
+  Script script;
+  // Once the clock starts.
+  std::function<void()> started;
+  // Once: with none after the end time, or with what went wrong ("T click NAME: ...").
+  std::function<void(const std::optional<std::string>& problem)> finished;
+  // How long a click waits for its object to be shown, after which it is skipped (logged); below
+  // 0 a missing object ends the script with a problem at once.
+  double missingClickWait = -1;
+
+  // The script pad ("Script pad", pad 0) joins when the script has pad lines.
+  void AddPad() const;
+  // The clock starts on the next frame.
+  void Begin() { opening_ = true; }
+  bool running() const { return running_; }
+
+ protected:
+  void Update() override;
+
+ private:
+  void Finish(const std::optional<std::string>& problem);
+  size_t next_ = 0;
+  double seconds_ = 0;
+  std::optional<engine::Vector2> release_;
+  bool opening_ = false, running_ = false, over_ = false;
+};
+// A player of `script` on an object of that name kept across scenes, not yet begun.
+ScriptPlayer* CreatePlayer(Script script, const std::string& objectName);
 
 struct Options {
   std::string name;   // the menu or popup type opened over the main menu

@@ -16,6 +16,7 @@
 #include "engine/ui/SpriteAtlasFile.h"
 #include "engine/ui/Text.h"
 #include "app/DevRace.h"
+#include "app/consent/ConsentPopup.h"
 #include "core/Time.h"
 #include "net/Records.h"
 #include "ui/framework/LoadingScreen.h"
@@ -212,7 +213,10 @@ std::optional<std::string> OpenOverMainMenu(const std::string& name) {
     return std::nullopt;
   }
   if (UIResources::Has(UIResources::PopupPath(name))) {
-    if (!PopupOpener::OpenNamed(name)) return "the popup \"" + name + "\" could not be made";
+    Popup<>* popup = PopupOpener::OpenNamed(name);
+    if (!popup) return "the popup \"" + name + "\" could not be made";
+    // The consent popup opens on its terms screen, as the consent flow shows it.
+    if (auto* consent = dynamic_cast<ConsentPopup*>(popup)) consent->ShowTermsOfServiceScreen();
     return std::nullopt;
   }
   return "no menu or popup type \"" + name + "\"";

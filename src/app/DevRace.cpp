@@ -10,6 +10,7 @@
 
 #include <fmt/format.h>
 
+#include "app/ScriptFile.h"
 #include "core/Application.h"
 #include "core/GameObject.h"
 #include "engine/input/Input.h"
@@ -71,12 +72,7 @@ std::string ReasonText(const Tessolt::Value& reason) {
 
 bool IsDoneState() { return gState == State::Finished || gState == State::NotFinished || gState == State::Failed; }
 
-std::string Trim(const std::string& s) {
-  const auto a = s.find_first_not_of(" \t\r");
-  if (a == std::string::npos) return {};
-  const auto b = s.find_last_not_of(" \t\r");
-  return s.substr(a, b - a + 1);
-}
+using ScriptFile::Trim;
 
 // A ghost's name tag: a made-up name per start slot, the same every run.
 std::string GhostName(size_t index) {
@@ -414,8 +410,7 @@ void BeginRace(DevRaceMode* mode, ReplayRef cachedGhost) {
 namespace DevRace {
 
 std::optional<Event> Script::ParseLine(std::string line) {
-  if (auto hash = line.find('#'); hash != std::string::npos) line.resize(hash);
-  line = Trim(line);
+  line = ScriptFile::Bare(line);
   if (line.empty()) return std::nullopt;
   auto bad = [](const std::string& what) { return std::runtime_error(what); };
   std::istringstream fields(line);
@@ -472,22 +467,8 @@ std::optional<Event> Script::ParseLine(std::string line) {
 
 Script Script::Parse(const std::string& text) {
   Script s;
-  std::istringstream in(text);
-  std::string line;
-  int n = 0;
-  while (std::getline(in, line)) {
-    ++n;
-    std::optional<Event> e;
-    try {
-      e = ParseLine(line);
-    } catch (const std::runtime_error& error) {
-      throw std::runtime_error(fmt::format("line {}: {}", n, error.what()));
-    }
-    if (!e) continue;
-    if (!s.events.empty() && e->time < s.events.back().time)
-      throw std::runtime_error(fmt::format("line {}: time goes back", n));
-    s.events.push_back(*e);
-  }
+  s.events = ScriptFile::ParseLines<Event>(
+      text, [](const ScriptFile::Line& line) { return ParseLine(line.text); }, [](const Event& e) { return e.time; });
   return s;
 }
 
@@ -534,19 +515,12 @@ bool Start(const Options& options, Tessolt::Promise<> startup) {
   Script script;
   const bool hold = options.input == "hold";
   if (!options.input.empty() && !hold) {
-    std::ifstream f(options.input);
-    if (!f) {
-      Fail("--input: cannot read " + options.input);
+    auto loaded = ScriptFile::Load<Script>("--input", options.input, Script::Parse);
+    if (!loaded.script) {
+      Fail(loaded.error);
       return false;
     }
-    std::stringstream text;
-    text << f.rdbuf();
-    try {
-      script = Script::Parse(text.str());
-    } catch (const std::exception& e) {
-      Fail("--input " + options.input + ": " + e.what());
-      return false;
-    }
+    script = std::move(*loaded.script);
   }
   if (options.tier && (*options.tier < 1 || *options.tier > BikePart::maxTier)) {
     Fail(fmt::format("--tier: must be 1..{}", BikePart::maxTier));

@@ -1,12 +1,12 @@
 #include "app/DevRide.h"
 
 #include <cmath>
-#include <fstream>
 #include <sstream>
 #include <stdexcept>
 
 #include <fmt/format.h>
 
+#include "app/ScriptFile.h"
 #include "core/GameObject.h"
 #include "core/Log.h"
 #include "foundation/util/SharedRandom.h"
@@ -107,28 +107,23 @@ namespace DevRide {
 
 Script Script::Parse(const std::string& text) {
   Script s;
-  std::istringstream in(text);
-  std::string line;
-  int n = 0;
-  while (std::getline(in, line)) {
-    ++n;
-    if (auto hash = line.find('#'); hash != std::string::npos) line.resize(hash);
-    if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
-    std::istringstream fields(line);
-    Key k;
-    int throttle = 0, brake = 0;
-    std::string rest;
-    if (!(fields >> k.time >> throttle >> brake >> k.leanX >> k.leanY) || (fields >> rest) || !std::isfinite(k.time) ||
-        !std::isfinite(k.leanX) || !std::isfinite(k.leanY) || (throttle != 0 && throttle != 1) ||
-        (brake != 0 && brake != 1) || std::abs(k.leanX) > 1 || std::abs(k.leanY) > 1 || k.time < 0)
-      throw std::runtime_error(
-          fmt::format("line {}: expected \"time throttle(0|1) brake(0|1) leanX leanY\" with leans in -1..1", n));
-    if (!s.keys.empty() && k.time < s.keys.back().time)
-      throw std::runtime_error(fmt::format("line {}: time goes back", n));
-    k.throttle = throttle != 0;
-    k.brake = brake != 0;
-    s.keys.push_back(k);
-  }
+  s.keys = ScriptFile::ParseLines<Key>(
+      text,
+      [](const ScriptFile::Line& line) {
+        std::istringstream fields(line.text);
+        Key k;
+        int throttle = 0, brake = 0;
+        std::string rest;
+        if (!(fields >> k.time >> throttle >> brake >> k.leanX >> k.leanY) || (fields >> rest) ||
+            !std::isfinite(k.time) || !std::isfinite(k.leanX) || !std::isfinite(k.leanY) ||
+            (throttle != 0 && throttle != 1) || (brake != 0 && brake != 1) || std::abs(k.leanX) > 1 ||
+            std::abs(k.leanY) > 1 || k.time < 0)
+          throw std::runtime_error("expected \"time throttle(0|1) brake(0|1) leanX leanY\" with leans in -1..1");
+        k.throttle = throttle != 0;
+        k.brake = brake != 0;
+        return std::optional<Key>(k);
+      },
+      [](const Key& k) { return k.time; });
   return s;
 }
 
@@ -153,19 +148,12 @@ bool Start(const std::string& levelId, const std::string& scriptArg, Tessolt::Pr
   gExit = 1;
   Script script = Script::Hold();
   if (scriptArg != "hold") {
-    std::ifstream f(scriptArg);
-    if (!f) {
-      Fail("--dev-ride: cannot read " + scriptArg);
+    auto loaded = ScriptFile::Load<Script>("--dev-ride", scriptArg, Script::Parse);
+    if (!loaded.script) {
+      Fail(loaded.error);
       return false;
     }
-    std::stringstream text;
-    text << f.rdbuf();
-    try {
-      script = Script::Parse(text.str());
-    } catch (const std::exception& e) {
-      Fail("--dev-ride " + scriptArg + ": " + e.what());
-      return false;
-    }
+    script = std::move(*loaded.script);
   }
   LevelEnvironments::RegisterAll();
   LevelManager* manager = LevelManager::instance();

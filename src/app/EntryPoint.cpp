@@ -7,6 +7,7 @@
 
 #include "app/UpdateManager.h"
 #include "app/consent/ConsentManager.h"
+#include "app/consent/ConsentPopup.h"
 #include "app/notifications/Reminders.h"
 #include "app/startup/StartupErrorPopup.h"
 #include "app/startup/StartupStandins.h"
@@ -122,6 +123,7 @@ void UseClassicNumbers() {
 EntryPoint* EntryPoint::Create(bool developerStart) {
   // The popups' templates (the start's error and login popups need them).
   RegisterRacePopups();
+  ConsentPopup::Register();
   auto object = engine::GameObject::Create(objectName);
   engine::DontDestroyOnLoad(*object);
   EntryPoint* entry = object->AddComponent<EntryPoint>();

@@ -14,8 +14,10 @@
 
 #include "app/EntryPoint.h"
 #include "app/ServiceWiring.h"
+#include "app/consent/ConsentManager.h"
 #include "app/startup/StartupStandins.h"
 #include "core/Engine.h"
+#include "core/Preferences.h"
 #include "foundation/files/GamePaths.h"
 #include "foundation/promise/PromiseFactory.h"
 #include "foundation/remote/GameABTests.h"
@@ -45,6 +47,9 @@ class EntryPointServer : public udtest::UserDataTest {
     fs::create_directories(engine::Application::PersistentDataPath());
     glimra::app::WireServices();
     Clean();
+    // A returning player: no terms popup waits.
+    engine::Preferences::SetInt(ConsentManager::agreedToTosKey, 1);
+    engine::Preferences::SetInt(ConsentManager::playerAgeKey, 30);
     keyFile_ = (keys_.path() / "signin.key").string();
     std::ofstream(keyFile_) << "boot-key-" << std::random_device{}() << "-0123456789abcdef0123456789";
     ::chmod(keyFile_.c_str(), 0600);

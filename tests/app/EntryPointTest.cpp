@@ -13,6 +13,7 @@
 #include "app/EntryPoint.h"
 #include "app/ServiceWiring.h"
 #include "app/consent/ConsentManager.h"
+#include "app/consent/ConsentPopup.h"
 #include "app/startup/StartupErrorPopup.h"
 #include "app/startup/StartupStandins.h"
 #include "core/Engine.h"
@@ -74,6 +75,7 @@ class EntryPointTest : public udtest::UserDataTest {
     glimra::app::WireServices();
     glimra::testkit::FreshGarage();
     Clean();
+    AcceptTerms();
   }
   void TearDown() override {
     engine::Time::SetTimeScale(1);
@@ -95,6 +97,12 @@ class EntryPointTest : public udtest::UserDataTest {
     platform::LocalNotification::launchIntent.clear();
     platform::Notifications::ResetState();
     platform::LocalNotification::ResetState();
+    ConsentManager::ResetForTests();
+  }
+  // A returning player: the terms accepted and an age given, so no popup waits.
+  static void AcceptTerms() {
+    engine::Preferences::SetInt(ConsentManager::agreedToTosKey, 1);
+    engine::Preferences::SetInt(ConsentManager::playerAgeKey, 30);
   }
 
   // The "startup" actions logged so far, in order.
@@ -131,10 +139,22 @@ TEST_F(EntryPointTest, AFirstAndAReturningStartReachTheMainMenuThroughTheSameSte
     Clean();
     fs::remove(platform::AnalyticsSink::FilePath());
     if (c.agreed) {
-      engine::Preferences::SetInt(ConsentManager::agreedToTosKey, 1);
-      engine::Preferences::SetInt(ConsentManager::playerAgeKey, 30);
+      AcceptTerms();
+    } else {
+      engine::Preferences::DeleteKey(ConsentManager::agreedToTosKey);
+      engine::Preferences::DeleteKey(ConsentManager::playerAgeKey);
     }
     EntryPoint* entry = EntryPoint::Create();
+    if (!c.agreed) {
+      // The first start waits on the terms: nothing is collected until they are accepted.
+      ASSERT_TRUE(engine::Engine::StepUntil([] { return Popup<>::IsOpen<ConsentPopup>(); }, 60));
+      engine::Engine::StepFrames(30);
+      EXPECT_TRUE(Actions().empty());
+      auto* popup = dynamic_cast<ConsentPopup*>(Popup<>::current());
+      ASSERT_NE(popup, nullptr);
+      popup->agreeToggle->SetIsOn(true);
+      popup->continueButton->onClick.Invoke();
+    }
     ASSERT_TRUE(BootToMenu());
     EXPECT_EQ(Actions(), kFirstStart);
     EXPECT_EQ(EntryPoint::isFirstStartup(), c.firstStartup);

@@ -12,13 +12,14 @@ fresh() {
   unset DBUS_SESSION_BUS_ADDRESS
 }
 
-# start_server SERVER DB: starts glimra-server on a free port; sets server_pid and server_url.
+# start_server SERVER DB [ARGS...]: starts glimra-server on a free port (with ARGS); sets
+# server_pid and server_url.
 # The log exists before the server starts; the wait lasts while the server lives (a loaded
 # machine may take long to open its database), up to two minutes.
 start_server() {
   local out="$2.out"
   : >"$out"
-  "$1" --port 0 --db "$2" >>"$out" 2>&1 &
+  "$1" --port 0 --db "$2" "${@:3}" >>"$out" 2>&1 &
   server_pid=$!
   trap 'kill "$server_pid" 2>/dev/null || true' EXIT
   local port="" alive=1

@@ -81,7 +81,8 @@ grep -qF "forest_loop" "$work/dev_race_unknown.out" || fail "dev_race_unknown: t
 # A race whose save folder refuses writes ends as failed, saying so (root is run as nobody, whom
 # the permission bits stop).
 ro="$work/ro"
-"$glimra" --headless --frames 60 --data-dir "$ro/D" --content-dir "$data" >"$work/ro_first.out" 2>&1 ||
+"$glimra" --headless --frames 180 --input "$(dirname "$0")/../fixtures/startup/accept_terms.txt" --data-dir "$ro/D" \
+  --content-dir "$data" >"$work/ro_first.out" 2>&1 ||
   fail "a first run to make the save folder: $(tail -3 "$work/ro_first.out")"
 other=()
 if [ "$(id -u)" -eq 0 ] && command -v setpriv >/dev/null; then

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The start-up sequence headless, as a player's first and second launch: the version and branch
-# logged, the fourteen start-up steps in order into the main menu (again on the second launch),
+# logged, the fourteen start-up steps in order into the main menu (again on the second launch;
+# a fresh folder's start accepts the terms by the start script),
 # a malformed remote-config.json that still reaches the menu, the launch intents, and a missing
 # table that stops start-up with exit 1.
 set -u
@@ -9,6 +10,7 @@ data="$2"
 work="$3"
 . "$(dirname "$0")/common.sh"
 fresh "$work"
+A="$(dirname "$0")/../fixtures/startup/accept_terms.txt"
 steps="agreed_to_terms_of_service
 load_nations_success
 no_credentials_file
@@ -26,7 +28,7 @@ main_menu_opened"
 actions() { jq -r 'select(.event=="startup").params.action' "$1/analytics.jsonl"; }
 
 D="$work/D"
-"$glimra" --headless --data-dir "$D" --content-dir "$data" --frames 600 >"$work/first.out" 2>"$work/first.err" ||
+"$glimra" --headless --data-dir "$D" --content-dir "$data" --input "$A" --frames 600 >"$work/first.out" 2>"$work/first.err" ||
   fail "the first launch exited $?: $(tail -5 "$work/first.err")"
 grep -qF -- "- Version: 1.4.12" "$work/first.err" || fail "no version line: $(head -5 "$work/first.err")"
 grep -qF -- "- Branch: release" "$work/first.err" || fail "no branch line: $(head -5 "$work/first.err")"
@@ -38,7 +40,7 @@ grep -qF -- "- Branch: release" "$work/first.err" || fail "no branch line: $(hea
 
 M="$work/malformed"
 mkdir -p "$M" && printf '{"dd_starting_attempts": ' >"$M/remote-config.json"
-"$glimra" --headless --data-dir "$M" --content-dir "$data" --frames 600 >"$work/malformed.out" 2>"$work/malformed.err" ||
+"$glimra" --headless --data-dir "$M" --content-dir "$data" --input "$A" --frames 600 >"$work/malformed.out" 2>"$work/malformed.err" ||
   fail "a malformed remote-config.json exited $?: $(tail -5 "$work/malformed.err")"
 actions "$M" | grep -qx main_menu_opened || fail "a malformed remote-config.json kept the menu shut"
 # The fetch cycle names its failure and its retry once.
@@ -48,7 +50,7 @@ if grep -qF "Firebase - Fetching failed" "$glimra"; then
 fi
 
 for intent in dummyIntent newEventStarted; do
-  "$glimra" --headless --data-dir "$work/$intent" --content-dir "$data" --frames 600 --intent "$intent" \
+  "$glimra" --headless --data-dir "$work/$intent" --content-dir "$data" --input "$A" --frames 600 --intent "$intent" \
     >"$work/$intent.out" 2>"$work/$intent.err" || fail "--intent $intent exited $?"
   want=0
   [ "$intent" = dummyIntent ] && want=1
@@ -59,7 +61,7 @@ done
 C="$work/content"
 cp -r "$data" "$C" && rm "$C/Mods Description.csv"
 rc=0
-"$glimra" --headless --data-dir "$work/broken" --content-dir "$C" --frames 600 >"$work/broken.out" 2>"$work/broken.err" ||
+"$glimra" --headless --data-dir "$work/broken" --content-dir "$C" --input "$A" --frames 600 >"$work/broken.out" 2>"$work/broken.err" ||
   rc=$?
 [ "$rc" = 1 ] || fail "a launch without the mods table exited $rc"
 [ "$(grep -c "Failed to initialize game: " "$work/broken.err")" = 1 ] ||

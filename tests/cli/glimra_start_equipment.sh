@@ -11,10 +11,12 @@ work="$3"
 wallet="${4:-}"
 . "$(dirname "$0")/common.sh"
 fresh "$work"
+# A fresh folder's start waits for the terms: the start script accepts them.
+A="$(dirname "$0")/../fixtures/startup/accept_terms.txt"
 dir="$work/player"
 decals=(mesh1_tier1_vantrel_focus_hood_decal mesh1_tier1_vantrel_focus_seat_decal mesh1_tier1_vantrel_focus_bar_decal)
 
-"$glimra" --headless --frames 120 --data-dir "$dir" --content-dir "$data" --verbose >"$work/run1.log" 2>&1 ||
+"$glimra" --headless --frames 240 --input "$A" --data-dir "$dir" --content-dir "$data" --verbose >"$work/run1.log" 2>&1 ||
   fail "first run exited $?: $(tail -5 "$work/run1.log")"
 grep -q "Failed to initialize game" "$work/run1.log" && fail "start-up stopped: $(grep 'Failed to initialize' "$work/run1.log")"
 # A fresh install's sled is made whole from the catalogue: nothing to repair, nothing reported.
@@ -53,7 +55,7 @@ grep -q "Repaired sleds" "$work/run2.log" && fail "the start sled was repaired o
 content="$work/content"
 cp -r "$data" "$content" && rm "$content/Sled - Colors.csv"
 rc=0
-"$glimra" --headless --frames 60 --data-dir "$work/broken" --content-dir "$content" >"$work/broken.log" 2>&1 || rc=$?
+"$glimra" --headless --frames 180 --input "$A" --data-dir "$work/broken" --content-dir "$content" >"$work/broken.log" 2>&1 || rc=$?
 [ "$rc" = 1 ] || fail "a run without the colour table exited $rc"
 grep -q "Failed to initialize game: .*Sled - Colors.csv" "$work/broken.log" || fail "no stop naming the table: $(head -5 "$work/broken.log")"
 [ -z "$(find "$work/broken" -name 'Unencrypted-Equipment*.glmx')" ] || fail "sections were written after a failed table"

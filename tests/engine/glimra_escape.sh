@@ -2,13 +2,14 @@
 # The window closes when the player quits with the keys: start the game without a frame limit
 # under a virtual X server; Escape on the main menu asks whether to quit (the game goes on), and
 # Enter presses the question's first button, Yes: a clean exit. While the game still starts (its
-# loading screen) Escape does nothing, so the pair is sent until the game has gone.
+# loading screen) Escape does nothing, so the pair is sent until the game has gone. The fresh
+# folder's terms are accepted by the start script first.
 #   glimra_escape.sh GLIMRA WORKDIR
 set -euo pipefail
 glimra=$1 work=$2
 rm -rf "$work" && mkdir -p "$work/data"
 xvfb-run -a -s "-screen 0 1600x900x24" bash -c '
-  "$1" --data-dir "$2/data" &
+  "$1" --data-dir "$2/data" --input "$3" &
   pid=$!
   # Waits for the window to be mapped, then types into it. While the game starts, xdotool can
   # fail on the window it found (BadWindow): the next round tries again.
@@ -35,5 +36,5 @@ xvfb-run -a -s "-screen 0 1600x900x24" bash -c '
     exit 1
   fi
   wait "$pid"
-' _ "$glimra" "$work"
+' _ "$glimra" "$work" "$(dirname "$0")/../fixtures/startup/accept_terms.txt"
 echo "ok: Escape asked, Enter quit"

@@ -458,6 +458,37 @@ TEST_F(BackendTest, TheFileFolderServesItsFilesAndNothingOutsideIt) {
   }
 }
 
+TEST_F(BackendTest, TheIpServicesAnswerTheCallerAndTheMappedLocation) {
+  std::ofstream(dir_ / "geoip.json") << R"({"127.0.0.1": {"country": {"iso_code": "US"}}})";
+  std::ofstream(dir_ / "bad.json") << "[1, 2]";
+  glimra::server::HttpServer http(*backend_);
+  EXPECT_THROW(http.ServeGeoip((dir_ / "bad.json").string()), std::runtime_error);
+  EXPECT_THROW(http.ServeGeoip((dir_ / "missing.json").string()), std::runtime_error);
+  http.ServeGeoip((dir_ / "geoip.json").string());
+  const int port = http.Bind("127.0.0.1", 0);
+  ASSERT_GT(port, 0);
+  std::thread thread([&] { http.Run(); });
+  http.WaitUntilReady();
+  httplib::Client client("127.0.0.1", port);
+  auto ip = client.Get("/ip");
+  auto known = client.Get("/geoip/127.0.0.1/?token=abc");
+  auto unknown = client.Get("/geoip/10.0.0.1/");
+  http.Stop();
+  thread.join();
+  ASSERT_TRUE(ip && known && unknown);
+  EXPECT_EQ(ip->body, "127.0.0.1");
+  EXPECT_EQ(known->status, 200);
+  EXPECT_EQ(json::parse(known->body)["country"]["iso_code"], "US");
+  EXPECT_EQ(unknown->status, 404);
+}
+
+TEST_F(BackendTest, AConsentUpdateIsRecordedAndAnswered) {
+  const json data = {{"hasConsent", false}, {"advertisingId", "ad"}, {"isGdpr", true}, {"isAppleAppTracking", false}};
+  const json answer = Call("updateconsent", Envelope(data));
+  EXPECT_EQ(answer["result"], "SUCCESS") << answer;
+  EXPECT_NE(FileText("log.jsonl").find("\"updateconsent\""), std::string::npos);
+}
+
 }  // namespace
 
 namespace {

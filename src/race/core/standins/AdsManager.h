@@ -18,14 +18,27 @@ class AdsManager {
   // Native adverts stay off: there is no in-track advert service to switch. Counts its calls.
   static void UpdateNativeAdsAvailability() { ++nativeAdsUpdates_; }
   static int nativeAdsUpdates() { return nativeAdsUpdates_; }
+  // The mediation as consent starts and updates it: only its state is kept.
+  static bool isInitialized() { return initialized_; }
+  static void Initialize() { initialized_ = true; }
+  static void UpdateMediationConsent(bool userConsent, bool doNotSell) {
+    mediationUserConsent_ = userConsent;
+    mediationDoNotSell_ = doNotSell;
+  }
+  static bool mediationUserConsent() { return mediationUserConsent_; }
+  static bool mediationDoNotSell() { return mediationDoNotSell_; }
   // Tests.
   static void Reset() {
     autoRequest = true;
     levelsCompleted_ = 0;
     nativeAdsUpdates_ = 0;
+    initialized_ = mediationUserConsent_ = mediationDoNotSell_ = false;
   }
 
  private:
   static inline int levelsCompleted_ = 0;
   static inline int nativeAdsUpdates_ = 0;
+  static inline bool initialized_ = false;
+  static inline bool mediationUserConsent_ = false;
+  static inline bool mediationDoNotSell_ = false;
 };
