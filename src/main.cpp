@@ -34,7 +34,7 @@
 #include "engine/render/DeviceInfo.h"
 #include "foundation/files/PathUtil.h"
 #include "level/manager/DevLevel.h"
-#include "platform/notifications/LocalNotifications.h"
+#include "platform/notifications/LocalNotification.h"
 #include "race/mods/ModsDevKeys.h"
 #include "race/presentation/audio/Audio.h"
 #include "userdata/UserDataManager.h"
@@ -135,7 +135,7 @@ int Run(const Options& opt) {
     Refuse(*problem);
     return kStartRefused;
   }
-  platform::SystemNotifications::launchIntent = opt.intent;
+  platform::LocalNotification::launchIntent = opt.intent;
   // The start-up sequence: into the main menu, or for a developer harness (no consent, no start
   // mode) up to the point where the harness takes over.
   const bool wantsHarness =

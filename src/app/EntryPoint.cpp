@@ -8,6 +8,7 @@
 #include "app/UpdateManager.h"
 #include "app/consent/ConsentManager.h"
 #include "app/consent/ConsentPopup.h"
+#include "app/notifications/Reminders.h"
 #include "app/startup/StartupErrorPopup.h"
 #include "app/startup/StartupStandins.h"
 #include "core/Application.h"
@@ -45,6 +46,7 @@
 #include "net/HighscoreManager.h"
 #include "net/LastOnline.h"
 #include "net/endpoints/GameEndpoints.h"
+#include "platform/notifications/Notifications.h"
 #include "platform/ui/UiHooks.h"
 #include "race/core/GameMode.h"
 #include "race/core/PausePopup.h"
@@ -155,7 +157,7 @@ engine::Routine EntryPoint::Boot() {
   ScreenTimeoutUtil::SetScreenTimeout(ScreenTimeout::Never);
   engine::Log::Info("Game started\n- Version: " + BuildInfo::version() + "\n- Branch: " + BuildInfo::branch());
   UseClassicNumbers();
-  su::Notifications::Init();
+  platform::Notifications::Init();
   EventGraphicsManager::Init(LoadingScreenSpriteHandler::LoadShipped());
   areRequiredAssetsLoaded = false;
   DownloadableAssetManager::Initialize(self()).Then([this] { RequiredAssetStep(); });
@@ -433,7 +435,11 @@ void EntryPoint::StartGame(bool firstStartup) {
     loading->Close();
     loading = nullptr;
   }
-  if (su::Notifications::GetLastLocalNotificationIntent() == kTestIntent) {
+  const std::string intent = platform::Notifications::GetLastLocalNotificationIntent();
+  if (!intent.empty())
+    engine::Log::Info("Opened from a notification with the intent " + intent +
+                      (notifications::IsKnownIntent(intent) ? "" : " (not one of the game's)"));
+  if (intent == kTestIntent) {
     engine::Log::Info(kTestIntentText);
     platform::UiHooks::ShowNonLocalizedAlert(1, "", kTestIntentText, "", "", 0);
   }
@@ -487,7 +493,7 @@ void EntryPoint::OpenMainMenu() {
     Analytics::StartupEvent("open_main_menu");
     if (TopBarView* bar = MenusTopBar()) bar->SetActive(true);
     Menu<MainMenu>::Open([me] {
-      su::Notifications::RescheduleLocalNotifications();
+      platform::Notifications::RescheduleLocalNotifications();
       Analytics::StartupEvent("main_menu_opened");
       if (EntryPoint* e = me.Get()) e->didEnterMainMenu = true;
       ZarnNet::GlobalSettings::isAdDownloadingEnabled = true;
@@ -503,9 +509,11 @@ void EntryPoint::OpenMainMenu() {
 void EntryPoint::OnApplicationPause(bool paused) {
   engine::Preferences::Save();
   if (!paused &&
-      ZarnothUtils::TimeUtil::IsOlderThanSeconds(su::Notifications::lastRescheduleTime, kRescheduleAfterSeconds) &&
+      ZarnothUtils::TimeUtil::IsOlderThanSeconds(
+          ZarnothUtils::DateTime(platform::Notifications::lastRescheduleTime, ZarnothUtils::DateTimeKind::Utc),
+          kRescheduleAfterSeconds) &&
       didEnterMainMenu && GameMode::current == nullptr)
-    su::Notifications::RescheduleLocalNotifications();
+    platform::Notifications::RescheduleLocalNotifications();
   auto& settings = PlayerData().settings;
   if (PlayerData().didLoadAll && settings.data.PokeSessionCount(!paused)) settings.Save();
 }

@@ -6,6 +6,8 @@
 #include "app/NitroWiring.h"
 #include "app/EntryPoint.h"
 #include "app/ServiceEntries.h"
+#include "app/notifications/Reminders.h"
+#include "foundation/promise/GlobalSceneBehaviour.h"
 
 #include <algorithm>
 
@@ -37,7 +39,6 @@
 #include "net/FoundationHooks.h"
 #include "net/GlobalSettings.h"
 #include "net/NetServices.h"
-#include "platform/notifications/LocalNotifications.h"
 #include "physics/PhysicsServices.h"
 #include "platform/PlatformServices.h"
 #include "foundation/remote/GameABTests.h"
@@ -50,7 +51,6 @@
 #include "race/presentation/compose/SledPartAtlasBuilder.h"
 #include "userdata/BetaLogic.h"
 #include "userdata/CachedImageHooks.h"
-#include "userdata/DeliveryNotification.h"
 #include "userdata/ServerClockHooks.h"
 #include "userdata/UserDataManager.h"
 #include "userdata/MyUserData.h"
@@ -110,7 +110,19 @@ void WireServices() {
 
   platform::PlatformServices platformServices;
   platformServices.localNow = [] { return ZarnothUtils::DateTime::Now().Ticks(); };
-  platformServices.rescheduleSteps = [] { ZarnNet::Glimra::UserData::ScheduleNextDeliveryNotification(); };
+  platformServices.rescheduleSteps = [] { notifications::RunRebuildSteps(); };
+  platformServices.localToUtc = [](int64_t local) {
+    return ZarnothUtils::DateTime(local, ZarnothUtils::DateTimeKind::Local).ToUniversalTime().Ticks();
+  };
+  platformServices.utcToLocal = [](int64_t utc) {
+    return ZarnothUtils::DateTime(utc, ZarnothUtils::DateTimeKind::Utc).ToLocalTime().Ticks();
+  };
+  platformServices.runOnHost = [](engine::Routine routine) {
+    GlobalSceneBehaviour* host = GlobalSceneBehaviour::Instance();
+    if (!host) return false;
+    host->StartRoutine(std::move(routine));
+    return true;
+  };
   platformServices.showNonLocalizedAlert = [](int32_t type, const std::string& title, const std::string& message,
                                               const std::string& yes, const std::string& no, int32_t fontSize) {
     // An unknown kind shows the single OK button: the alert can always be dismissed.

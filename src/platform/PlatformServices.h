@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/Routine.h"
 #include "core/Services.h"
 
 namespace platform {
@@ -20,6 +21,13 @@ struct PlatformServices : engine::ServicesRecord<PlatformServices> {
   // The steps the notifications' rebuild runs after the stored list: the game's own reminders,
   // such as the next part arrival (the player data). Optional; empty: none.
   std::function<void()> rescheduleSteps;
+  // Local ticks to UTC ticks and back, in the player's zone (the foundation's zone, which
+  // follows its override). Optional; empty: the machine's zone.
+  std::function<int64_t(int64_t)> localToUtc;
+  std::function<int64_t(int64_t)> utcToLocal;
+  // Starts a routine on the game's global host object; false when there is none. Optional;
+  // empty: nothing is started.
+  std::function<bool(engine::Routine)> runOnHost;
 
   // Minimises the game's window; false when there is none (headless). Optional; empty: none.
   std::function<bool()> minimizeWindow;

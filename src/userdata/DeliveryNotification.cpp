@@ -3,7 +3,8 @@
 #include <string>
 
 #include "foundation/localization/LocalizationManager.h"
-#include "platform/notifications/LocalNotifications.h"
+#include "platform/notifications/LocalNotification.h"
+#include "platform/notifications/Notifications.h"
 #include "userdata/UserDataManager.h"
 #include "userdata/MyUserData.h"
 #include "userdata/sections/Deliveries.h"
@@ -32,7 +33,9 @@ bool ScheduleNextDeliveryNotification() {
   ReplaceAll(text, "{[TYPE]}", typeAndRarity.first);
   ReplaceAll(text, "{[RARITY]}", typeAndRarity.second);
   const auto arrival = next->arrivalDate.WithKind(ZarnothUtils::DateTimeKind::Utc).ToLocalTime();
-  return platform::SystemNotifications::Schedule(arrival.Ticks(), text, kDeliverBikePartIntent);
+  platform::LocalNotification::Schedule(arrival.Ticks(), text, kDeliverBikePartIntent,
+                                        platform::Notifications::defaultTitle);
+  return true;
 }
 
 }  // namespace ZarnNet::Glimra::UserData

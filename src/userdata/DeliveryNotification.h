@@ -7,7 +7,7 @@ namespace ZarnNet::Glimra::UserData {
 inline constexpr const char* kPartHasArrivedTerm = "Notifications/Local/PartHasArrived";
 inline constexpr const char* kDeliverBikePartIntent = "deliverBikePart";
 
-// True when a notification was handed to the device.
+// True when a notification was handed to the device (errors of the device are logged).
 bool ScheduleNextDeliveryNotification();
 
 }  // namespace ZarnNet::Glimra::UserData

@@ -23,7 +23,8 @@
 #include "engine/ui/Selectable.h"
 #include "foundation/remote/GameABTests.h"
 #include "platform/analytics/AnalyticsSink.h"
-#include "platform/notifications/LocalNotifications.h"
+#include "platform/notifications/LocalNotification.h"
+#include "platform/notifications/Notifications.h"
 #include "platform/remote/RemoteConfigService.h"
 #include "platform/tuner/PerformanceTuner.h"
 #include "platform/ui/UiHooks.h"
@@ -93,7 +94,9 @@ class EntryPointTest : public udtest::UserDataTest {
     su::ResetStandins();
     su::StartupErrorPopup::Reset();
     platform::AnalyticsSink::SetCollectionEnabled(true);
-    platform::SystemNotifications::launchIntent.clear();
+    platform::LocalNotification::launchIntent.clear();
+    platform::Notifications::ResetState();
+    platform::LocalNotification::ResetState();
     ConsentManager::ResetForTests();
   }
   // A returning player: the terms accepted and an age given, so no popup waits.
@@ -360,20 +363,20 @@ TEST_F(EntryPointTest, ResumingReschedulesNotificationsOnlyAfterAnHourInTheMenus
                         Case{"in the future", -600, false, true}, Case{"during a race", 7200, true, false}}) {
     SCOPED_TRACE(c.name);
     const auto last = now.AddSeconds(-c.secondsAgo);
-    su::Notifications::lastRescheduleTime = last;
+    platform::Notifications::lastRescheduleTime = last.Ticks();
     GameMode* race = c.inRace ? reinterpret_cast<GameMode*>(entry) : nullptr;  // only compared with null
     GameMode::current = race;
     engine::Engine::SetApplicationPaused(true);
-    EXPECT_EQ(su::Notifications::lastRescheduleTime, last) << "pausing never reschedules";
+    EXPECT_EQ(platform::Notifications::lastRescheduleTime, last.Ticks()) << "pausing never reschedules";
     engine::Engine::SetApplicationPaused(false);
     GameMode::current = nullptr;
-    EXPECT_EQ(su::Notifications::lastRescheduleTime != last, c.rescheduled);
+    EXPECT_EQ(platform::Notifications::lastRescheduleTime != last.Ticks(), c.rescheduled);
   }
   entry->didEnterMainMenu = false;
-  su::Notifications::lastRescheduleTime = now.AddSeconds(-7200);
+  platform::Notifications::lastRescheduleTime = now.AddSeconds(-7200).Ticks();
   engine::Engine::SetApplicationPaused(true);
   engine::Engine::SetApplicationPaused(false);
-  EXPECT_EQ(su::Notifications::lastRescheduleTime, now.AddSeconds(-7200)) << "not before the main menu";
+  EXPECT_EQ(platform::Notifications::lastRescheduleTime, now.AddSeconds(-7200).Ticks()) << "not before the main menu";
 }
 
 TEST_F(EntryPointTest, OnlyTheTestIntentShowsItsAlert) {
@@ -381,7 +384,7 @@ TEST_F(EntryPointTest, OnlyTheTestIntentShowsItsAlert) {
     SCOPED_TRACE(intent);
     Clean();
     platform::UiHooks::Clear();
-    platform::SystemNotifications::launchIntent = intent;
+    platform::LocalNotification::launchIntent = intent;
     EntryPoint::Create();
     ASSERT_TRUE(BootToMenu());
     int alerts = 0;

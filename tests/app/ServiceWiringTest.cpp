@@ -40,7 +40,8 @@
 #include "foundation/time/TimeZoneInfo.h"
 #include "physics/PhysicsServices.h"
 #include "platform/PlatformServices.h"
-#include "platform/notifications/LocalNotifications.h"
+#include "platform/notifications/LocalNotification.h"
+#include "platform/notifications/Notifications.h"
 #include "race/RaceServices.h"
 #include "shared/Pump.h"
 #include "shared/ServicesScope.h"
@@ -185,8 +186,11 @@ TEST_F(Wired, NotificationsFollowTheGamesClock) {
   static const ZarnothUtils::DateTime kNow(2031, 7, 4, 21, 15, 30);
   ZarnothUtils::DateTime::SetUtcNowSource([] { return kNow; });
   ZarnothUtils::TimeZoneInfo::SetLocalOverride(ZarnothUtils::TimeZoneInfo("Test/Device", "DEV-1"));
-  EXPECT_EQ(platform::SystemNotifications::LocalNowTicks(), ZarnothUtils::DateTime::Now().Ticks());
+  EXPECT_EQ(platform::LocalNotification::LocalNowTicks(), ZarnothUtils::DateTime::Now().Ticks());
   EXPECT_NE(ZarnothUtils::DateTime::Now().Ticks(), 0);
+  // The file's UTC times convert in the same zone.
+  const int64_t local = ZarnothUtils::DateTime::Now().Ticks();
+  EXPECT_EQ(platform::Notifications::ParseTime(platform::Notifications::FormatTime(local)), local - local % 10'000'000);
   ZarnothUtils::TimeZoneInfo::SetLocalOverride(std::nullopt);
   ZarnothUtils::DateTime::SetUtcNowSource(nullptr);
 }

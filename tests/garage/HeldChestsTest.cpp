@@ -9,7 +9,8 @@
 #include "core/Application.h"
 #include "foundation/localization/LocalizationManager.h"
 #include "foundation/time/TimeUtil.h"
-#include "platform/notifications/LocalNotifications.h"
+#include "platform/notifications/LocalNotification.h"
+#include "platform/notifications/Notifications.h"
 #include "shared/TempDir.h"
 #include "platform/PlatformServices.h"
 
@@ -65,8 +66,9 @@ class HeldChestsTest : public ModsTest {
     kind->unlockTime = Hours(4);
     kind->goldCostToUnlock = 80;
   }
-  std::vector<platform::LocalNotification> Notifications() const {
-    return platform::LocalNotifications(data_.string()).List();
+  std::vector<platform::Notifications::Notification> Notifications() const {
+    return platform::Notifications::ReadFile((data_ / "notifications.glmx").string())
+        .value_or(std::vector<platform::Notifications::Notification>{});
   }
 
   ModChestSlots slots;
@@ -269,15 +271,17 @@ TEST_F(HeldChestsTest, GainedChestsFillFreeSlotsInOrder) {
   EXPECT_FALSE(ModItems().GetVictoryChest());
 }
 
-TEST_F(HeldChestsTest, AnUnreadableNotificationListIsKeptAndTheCountdownStillStarts) {
+TEST_F(HeldChestsTest, AnUnreadableNotificationListIsKeptAsideAndTheCountdownStillStarts) {
   const std::string path = engine::Application::PersistentDataPath() + "/notifications.glmx";
   { std::ofstream(path) << "{not json"; }
   engine::LogCapture capture;
   auto chest = Put(1, "common_chest");
   EXPECT_TRUE(ModChestRules::StartUnlocking(chest));
-  EXPECT_TRUE(capture.Contains(engine::LogLevel::Error, "Could not schedule the notification mod-box-1-ready"));
-  std::ifstream in(path);
+  EXPECT_TRUE(capture.Contains(engine::LogLevel::Error, "is unreadable"));
+  std::ifstream in(path + ".unreadable");
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "{not json");
+  ASSERT_EQ(Notifications().size(), 1u) << "a new list holds the chest's reminder";
+  EXPECT_EQ(Notifications()[0].id, "mod-box-1-ready");
 }
 
 TEST_F(HeldChestsTest, ChestTextsAndTermsResolve) {

@@ -10,6 +10,13 @@ cmp "$data/UI/Icons.png" "$work/Icons.png" || { echo "FAIL: data/UI/Icons.png di
 cmp "$data/UI/Icons.json" "$work/Icons.json" || { echo "FAIL: data/UI/Icons.json differs from what glimra-icons writes" >&2; exit 1; }
 echo "icons regenerate exactly"
 
+# The notifications' small icons are their own atlas, drawn by the same tool.
+"$tool" "$data/Notifications/Icons" "$work/NotificationIcons.png" "$work/NotificationIcons.json" > /dev/null
+cmp "$data/Notifications/NotificationIcons.png" "$work/NotificationIcons.png" || { echo "FAIL: data/Notifications/NotificationIcons.png differs from what glimra-icons writes" >&2; exit 1; }
+cmp "$data/Notifications/NotificationIcons.json" "$work/NotificationIcons.json" || { echo "FAIL: data/Notifications/NotificationIcons.json differs from what glimra-icons writes" >&2; exit 1; }
+grep -q '"name": "icon_0"' "$work/NotificationIcons.json" || { echo "FAIL: no small icon icon_0" >&2; exit 1; }
+echo "notification icons regenerate exactly"
+
 mkdir -p "$work/bad"
 cp "$data/UI/Icons/pause.svg" "$work/bad/"
 printf 'pause,pause.svg,64\npause,pause.svg,32\n' > "$work/bad/icons.csv"

@@ -9,7 +9,7 @@
 #include "UserDataFixture.h"
 #include "foundation/time/DateTimeJson.h"
 #include "platform/analytics/AnalyticsSink.h"
-#include "platform/notifications/LocalNotifications.h"
+#include "platform/notifications/Notifications.h"
 #include "userdata/sections/ModsUserData.h"
 #include "userdata/MyUserData.h"
 #include "platform/PlatformServices.h"
@@ -79,8 +79,9 @@ class ModsSection : public udtest::UserDataTest {
     return chest;
   }
   static std::optional<std::string> SavedText() { return PlayerData().mods.savedValue; }
-  std::vector<platform::LocalNotification> Notifications() const {
-    return platform::LocalNotifications(engine::Application::PersistentDataPath()).List();
+  std::vector<platform::Notifications::Notification> Notifications() const {
+    return platform::Notifications::ReadFile(engine::Application::PersistentDataPath() + "/notifications.glmx")
+        .value_or(std::vector<platform::Notifications::Notification>{});
   }
 
   std::vector<Report> reports;
@@ -337,9 +338,8 @@ TEST_F(ModsSection, ConsumingATimedChestEmptiesItsSlotAndDropsOnlyItsNotificatio
   auto& slots = *Mods().modChestInstances;
   slots[1] = Chest("common_chest");
   slots[2] = Chest("rare_chest");
-  platform::LocalNotifications list(engine::Application::PersistentDataPath());
-  list.Schedule("mod-box-1-ready", DateTime(2026, 3, 15, 1, 0, 0).Ticks(), "ready", "modBoxes");
-  list.Schedule("mod-box-2-ready", DateTime(2026, 3, 15, 2, 0, 0).Ticks(), "ready", "modBoxes");
+  platform::Notifications::Schedule("mod-box-1-ready", DateTime(2026, 3, 15, 1, 0, 0).Ticks(), "ready", "modBoxes");
+  platform::Notifications::Schedule("mod-box-2-ready", DateTime(2026, 3, 15, 2, 0, 0).Ticks(), "ready", "modBoxes");
   const auto opened = slots[2];
   Mods().ConsumeChest(opened);
   EXPECT_EQ(Ids(), (std::vector<std::string>{"victory_chest", "common_chest", "-", "-"}));

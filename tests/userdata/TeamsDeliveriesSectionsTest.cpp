@@ -4,7 +4,7 @@
 #include "ProgressFixture.h"
 
 #include "foundation/localization/LocalizationManager.h"
-#include "platform/notifications/LocalNotifications.h"
+#include "platform/notifications/LocalNotification.h"
 #include "userdata/DeliveryNotification.h"
 #include "userdata/sections/Deliveries.h"
 #include "userdata/sections/Teams.h"
@@ -271,15 +271,21 @@ TEST_F(DeliveriesSection, TheNextArrivalIsHandedToTheDeviceInLocalTime) {
   });
   ServicesScope<platform::PlatformServices> platformServices(
       [](platform::PlatformServices& s) { s.localNow = [] { return DateTime::Now().Ticks(); }; });
-  platform::SystemNotifications::CancelAll();
+  auto device = std::make_shared<platform::LocalDeviceNotifications>(engine::Application::PersistentDataPath(),
+                                                                     std::set<std::string>{"icon_0"});
+  platform::LocalNotification::SetDevice(device);
+  platform::LocalNotification::Init();
   EXPECT_FALSE(UD::ScheduleNextDeliveryNotification()) << "no shipments";
   deliveries().Deliver("part_q", Minutes(45));
   EXPECT_TRUE(UD::ScheduleNextDeliveryNotification());
-  ASSERT_EQ(platform::SystemNotifications::scheduled().size(), 1u);
-  const auto& held = platform::SystemNotifications::scheduled()[0];
+  const auto all = device->Held();
+  ASSERT_EQ(all.size(), 1u);
+  const auto& held = all[0];
   EXPECT_EQ(held.intent, "deliverBikePart");
   EXPECT_EQ(held.localTime, deliveries().GetShipmentById("part_q")->arrivalDate.ToLocalTime().Ticks());
   EXPECT_EQ(held.text.find("{["), std::string::npos) << held.text;
   EXPECT_NE(held.text.find("Epic"), std::string::npos) << held.text;
-  platform::SystemNotifications::CancelAll();
+  EXPECT_EQ(held.title, "Glimra");
+  EXPECT_EQ(held.smallIcon, "icon_0");
+  platform::LocalNotification::ResetState();
 }

@@ -3,7 +3,6 @@
 #include "core/Application.h"
 #include "foundation/promise/PromiseFactory.h"
 #include "foundation/util/Log.h"
-#include "platform/notifications/LocalNotifications.h"
 
 namespace glimra::app::startup {
 
@@ -55,27 +54,7 @@ Tessolt::Promise<> PlayAssetDeliveryDownloader::DownloadAll(const Listener& l) {
       l, [](Tessolt::Deferred<> done) { done.Reject(Tessolt::Value(std::string("No packs were downloaded."))); });
 }
 
-void Notifications::Init() {
-  try {
-    platform::LocalNotifications(engine::Application::PersistentDataPath()).List();
-  } catch (const platform::NotificationStoreError& e) {
-    ZarnothUtils::Log::Error(e.what());
-  }
-}
-
-void Notifications::RescheduleLocalNotifications() {
-  lastRescheduleTime = ZarnothUtils::DateTime::UtcNow();
-  try {
-    platform::LocalNotifications(engine::Application::PersistentDataPath()).RescheduleLocalNotifications();
-  } catch (const platform::NotificationStoreError& e) {
-    ZarnothUtils::Log::Error(e.what());
-  }
-}
-
-std::string Notifications::GetLastLocalNotificationIntent() { return platform::SystemNotifications::launchIntent; }
-
 void ResetStandins() {
-  Notifications::lastRescheduleTime = {};
   StandinFailures::failing.clear();
   Purchases::isRestoringPurchases = false;
   RemoteBillboardLoader::exists = false;

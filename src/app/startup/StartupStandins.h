@@ -104,18 +104,6 @@ struct PlayAssetDeliveryDownloader {
   static Tessolt::Promise<> DownloadAll(const Listener& listener);
 };
 
-// The game's local notifications as start-up uses them, over the device stand-in and the stored
-// list (platform/notifications), until the reminders come.
-struct Notifications {
-  // When the schedule was last rebuilt (UTC); never: the minimum.
-  static inline ZarnothUtils::DateTime lastRescheduleTime{};
-  // Reads the stored list (a list that cannot be read is logged).
-  static void Init();
-  // Rebuilds the device's schedule from the stored list.
-  static void RescheduleLocalNotifications();
-  static std::string GetLastLocalNotificationIntent();
-};
-
 // Back to the start-of-run state (tests).
 void ResetStandins();
 

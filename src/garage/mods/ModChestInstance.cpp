@@ -9,7 +9,7 @@
 #include "foundation/util/Log.h"
 #include "garage/GarageServices.h"
 #include "garage/mods/ModItemManager.h"
-#include "platform/notifications/LocalNotifications.h"
+#include "platform/notifications/Notifications.h"
 
 using ZarnothUtils::DateTime;
 using ZarnothUtils::Log;
@@ -20,18 +20,11 @@ namespace {
 
 constexpr const char* kIntent = "modBoxes";
 
-platform::LocalNotifications Notifications() {
-  return platform::LocalNotifications(ZarnothUtils::PathUtil::SavePath());
-}
-
-// A notification that cannot be stored is logged; the chest's own state still changes.
+// A notification that cannot be stored is logged by the list; the chest's own state still changes.
 void Schedule(const std::string& id, const DateTime& at, const char* textTerm) {
-  try {
-    Notifications().Schedule(id, at.ToLocalTime().Ticks(), LocalizationManager::GetTranslation(textTerm), kIntent);
-    Log::Verbose("Local notification " + id + " scheduled at " + at.ToInvariantString());
-  } catch (const platform::NotificationStoreError& e) {
-    Log::Error(std::string("Could not schedule the notification ") + id + ": " + e.what());
-  }
+  platform::Notifications::Schedule(id, at.ToLocalTime().Ticks(), LocalizationManager::GetTranslation(textTerm),
+                                    kIntent);
+  Log::Verbose("Local notification " + id + " scheduled at " + at.ToInvariantString());
 }
 
 void Save() {
@@ -168,12 +161,7 @@ void ModChestRules::GainChestKey(const Chest& chest, int32_t amount) {
 
 void ModChestRules::ClearChestNotifications(const Chest& chest) {
   const std::string id = notificationID(chest);
-  try {
-    platform::LocalNotifications notifications = Notifications();
-    if (notifications.HaveScheduledNotification(id)) notifications.Unschedule(id);
-  } catch (const platform::NotificationStoreError& e) {
-    Log::Error(std::string("Could not remove the notification ") + id + ": " + e.what());
-  }
+  if (platform::Notifications::HaveScheduledNotification(id)) platform::Notifications::Unschedule(id);
 }
 
 bool ModChestRules::ReArmVictoryChest(const Chest& chest) {

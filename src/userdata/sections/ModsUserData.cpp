@@ -11,7 +11,7 @@
 #include "foundation/time/TimeUtil.h"
 #include "foundation/util/Log.h"
 #include "platform/analytics/AnalyticsSink.h"
-#include "platform/notifications/LocalNotifications.h"
+#include "platform/notifications/Notifications.h"
 #include "userdata/UserDataManager.h"
 #include "userdata/MyUserData.h"
 #include "userdata/UserDataServices.h"
@@ -102,10 +102,6 @@ constexpr const char* kIntent = "modBoxes";
 void SaveSection() { PlayerData().mods.Save(); }
 
 const UserDataServices& Services() { return UserDataServices::Get(); }
-
-platform::LocalNotifications Notifications() {
-  return platform::LocalNotifications(ZarnothUtils::PathUtil::SavePath());
-}
 
 void ReportReceived(const std::string& modId, int32_t amount, const std::string& source) {
   if (const auto& report = Services().reportReceivedItem) {
@@ -228,23 +224,18 @@ void ModsUserData::ConsumeChest(const std::shared_ptr<ModChestInstance>& chest) 
   if (it == slots.end()) return;
   const int32_t slot = static_cast<int32_t>(it - slots.begin());
   const std::string id = ChestNotificationId(slot);
-  try {
-    platform::LocalNotifications notifications = Notifications();
-    if (slot == victoryChestSlot) {
-      // The keys go with the opening even without a clock, so the same keys never open it twice.
-      chest->ownedKeys = 0;
-      if (ZarnothUtils::TimeUtil::hasServerTime()) {
-        chest->unlockTime = ZarnothUtils::TimeUtil::serverTime().Date().AddDays(1);
-        notifications.Schedule(id, chest->unlockTime.ToLocalTime().Ticks(),
-                               LocalizationManager::GetTranslation("Notifications/Local/NewVictoryChest"), kIntent);
-      }
-    } else {
-      it->reset();
-      if (notifications.HaveScheduledNotification(id)) notifications.Unschedule(id);
+  using platform::Notifications;
+  if (slot == victoryChestSlot) {
+    // The keys go with the opening even without a clock, so the same keys never open it twice.
+    chest->ownedKeys = 0;
+    if (ZarnothUtils::TimeUtil::hasServerTime()) {
+      chest->unlockTime = ZarnothUtils::TimeUtil::serverTime().Date().AddDays(1);
+      Notifications::Schedule(id, chest->unlockTime.ToLocalTime().Ticks(),
+                              LocalizationManager::GetTranslation("Notifications/Local/NewVictoryChest"), kIntent);
     }
-  } catch (const platform::NotificationStoreError& e) {
-    // The chest's own state has changed already; only the reminder is lost.
-    Log::Error("Could not update the notification " + id + ": " + e.what());
+  } else {
+    it->reset();
+    if (Notifications::HaveScheduledNotification(id)) Notifications::Unschedule(id);
   }
   SaveSection();
 }
