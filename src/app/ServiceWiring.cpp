@@ -38,6 +38,9 @@
 #include "net/GlobalSettings.h"
 #include "net/NetServices.h"
 #include "platform/notifications/LocalNotifications.h"
+#include "platform/analytics/VendorServices.h"
+#include "app/consent/ConsentManager.h"
+#include "garage/mods/ModItemManager.h"
 #include "physics/PhysicsServices.h"
 #include "platform/PlatformServices.h"
 #include "foundation/remote/GameABTests.h"
@@ -225,6 +228,16 @@ void WireServices() {
     return now < PlayerData().adsInfo.data.freeFromAdsEndDate;
   };
   userData.playerNation = [] { return PlayerData().profile.data.nation; };
+  userData.equippedModAnalyticsId = [](int32_t slot) -> std::optional<std::string> {
+    auto mod = ModItems().GetEquippedMod(static_cast<ModSlot>(slot));
+    if (!mod) return std::nullopt;
+    return mod->analyticsIDWithPower();
+  };
+  userData.askForNotificationsPermission = [] { platform::Vendors::push().RequestPermission(); };
+  // No consent platform yet: the regulation is taken to apply and directed adverts are refused.
+  userData.canShowDirectedAds = [] { return false; };
+  userData.doesGDPRApply = [] { return true; };
+  userData.playerAge = [] { return ConsentManager::playerAge(); };
   UserDataServices::Install(std::move(userData));
 
   GarageServices garage;

@@ -22,6 +22,7 @@
 #include "engine/ui/Selectable.h"
 #include "foundation/remote/GameABTests.h"
 #include "platform/analytics/AnalyticsSink.h"
+#include "platform/analytics/LocalVendors.h"
 #include "platform/notifications/LocalNotifications.h"
 #include "platform/remote/RemoteConfigService.h"
 #include "platform/tuner/PerformanceTuner.h"
@@ -86,6 +87,7 @@ class EntryPointTest : public udtest::UserDataTest {
     glimra::testkit::FreshGarage();
     EntryPoint::ResetForTests();
     Analytics::ResetLifeCycle();
+    platform::Vendors::ResetToLocal();
     GameABTests::ResetRemoteConfig();
     platform::RemoteConfigService::Reset();
     su::ResetStandins();
@@ -157,7 +159,11 @@ TEST_F(EntryPointTest, AnUnreadableCredentialStartsLoggedOut) {
 
 TEST_F(EntryPointTest, AWaitEndsWhenItsLayerAnswersEvenWithAFailure) {
   // Analytics without its libraries: no collection, no start-up events, the menu all the same.
-  Analytics::dependencyCheckAnswer = false;
+  {
+    auto service = std::make_unique<platform::LocalAnalyticsService>();
+    service->dependencyStatus = platform::DependencyStatus::UnavailableMissing;
+    platform::Vendors::Replace(std::move(service));
+  }
   EntryPoint* entry = EntryPoint::Create();
   ASSERT_TRUE(engine::Engine::StepUntil([entry] { return entry->didEnterMainMenu; }, 600));
   EXPECT_FALSE(Analytics::areFirebaseAnalyticsInitialized);

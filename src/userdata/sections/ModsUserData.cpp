@@ -1,5 +1,7 @@
 #include "userdata/sections/ModsUserData.h"
 
+#include "userdata/Analytics.h"
+
 #include <algorithm>
 
 #include <nlohmann/json.hpp>
@@ -10,8 +12,8 @@
 #include "foundation/time/DateTimeJson.h"
 #include "foundation/time/TimeUtil.h"
 #include "foundation/util/Log.h"
-#include "platform/analytics/AnalyticsSink.h"
 #include "platform/notifications/LocalNotifications.h"
+#include "userdata/Analytics.h"
 #include "userdata/UserDataManager.h"
 #include "userdata/MyUserData.h"
 #include "userdata/UserDataServices.h"
@@ -112,12 +114,7 @@ void ReportReceived(const std::string& modId, int32_t amount, const std::string&
     report(modId, amount, source);
     return;
   }
-  nlohmann::ordered_json params;
-  params["item_id"] = modId.substr(0, 100);
-  params["amount"] = amount;
-  params["purchase_id"] = "";
-  params["source"] = source;
-  platform::AnalyticsSink::LogEvent("received_item", params);
+  Analytics::EventReceivedItem("", modId, "", amount, "", source);
 }
 
 }  // namespace
