@@ -65,6 +65,7 @@
 #include "ui/framework/BackButtonHandler.h"
 #include "userdata/Analytics.h"
 #include "userdata/MyUserData.h"
+#include "userdata/SingularInterface.h"
 #include "userdata/UserDataManager.h"
 #include "userdata/Wallet.h"
 #include "userdata/nations/UserNation.h"
@@ -163,6 +164,8 @@ engine::Routine EntryPoint::Boot() {
 
   Analytics::Init();
   ConsentManager::UpdateConsent();
+  // Attribution starts once consent is resolved (the consent flow's first push of its state).
+  if (ConsentManager::hasResolvedConsent()) SingularInterface::Initialize();
   SetLoggingSettings();
   Tessolt::PromiseFactory::GlobalHost();
   if (auto* graphics = engine::Graphics::latest()) graphics->SetVerticalSync(false);

@@ -145,8 +145,11 @@ const char* Analytics::Name(EndReasonType type) {
   return "unknown";
 }
 
+// Collection is on, and the service has not been switched off since.
+bool Analytics::Collecting() { return areFirebaseAnalyticsInitialized && Vendors::analytics().collectionEnabled(); }
+
 void Analytics::Send(const FirebaseParameterBuilder& builder) {
-  if (!areFirebaseAnalyticsInitialized) return;
+  if (!Collecting()) return;
   Vendors::analytics().LogEvent(builder.eventName, builder.Get());
 }
 
@@ -187,7 +190,7 @@ void Analytics::EventPlayerPurchase(CurrencyType type, double amount, double csv
                                     const std::string& isoCurrencyCode, const std::string& rewardId,
                                     const std::string& source, int64_t balanceBeforePurchase,
                                     const std::string& productWalletId) {
-  if (!areFirebaseAnalyticsInitialized) return;
+  if (!Collecting()) return;
   FirebaseParameterBuilder builder("spend_virtual_currency");
   builder.Add("virtual_currency_name", Name(type))
       .Add("value", amount)
@@ -228,7 +231,7 @@ void Analytics::EventOffer(const std::string& screen, const StoreOfferNames& sto
 
 void Analytics::EventPlayerEarnings(const std::string& raceId, CurrencyType type, int64_t amount, int64_t newBalance,
                                     const std::string& source) {
-  if (!areFirebaseAnalyticsInitialized) return;
+  if (!Collecting()) return;
   FirebaseParameterBuilder builder("earn_virtual_currency");
   if (!raceId.empty()) builder.Add("race_id", raceId);
   builder.Add("virtual_currency_name", Name(type))
@@ -258,7 +261,7 @@ void Analytics::EventPlayerBattlepassXPEarnings(const std::string& raceId, int64
 void Analytics::EventReceivedItem(const std::string& raceId, const std::string& itemId,
                                   const std::string& productWalletId, int64_t amount, const std::string& rewardId,
                                   const std::string& source) {
-  if (!areFirebaseAnalyticsInitialized) return;
+  if (!Collecting()) return;
   FirebaseParameterBuilder builder("received_item");
   if (!raceId.empty()) builder.Add("race_id", raceId);
   builder.Add("item_id", Cut(itemId)).Add("amount", amount).Add("purchase_id", rewardId).Add("source", source);
@@ -268,7 +271,7 @@ void Analytics::EventReceivedItem(const std::string& raceId, const std::string& 
 
 void Analytics::EventRaceStarted(const std::string& raceId, RaceType raceType, const std::string& trackId,
                                  int64_t playerCount, int32_t difficulty) {
-  if (!areFirebaseAnalyticsInitialized) return;
+  if (!Collecting()) return;
   FirebaseParameterBuilder builder("race_started");
   builder.Add("race_id", raceId)
       .Add("race_type", Name(raceType))
@@ -284,7 +287,7 @@ void Analytics::EventRaceEnded(const std::string& raceId, RaceType raceType, End
                                int64_t placement, int64_t /*trophiesDelta*/, double raceDuration,
                                double initialWaitTime, int64_t /*trophiesAfterChange*/, int32_t difficulty,
                                int64_t nitroUsed, int64_t rewindsUsed) {
-  if (!areFirebaseAnalyticsInitialized) return;
+  if (!Collecting()) return;
   auto& equipment = PlayerData().equipment.data;
   const auto& rider = equipment.rider;
   const auto& bike = equipment.currentBike();
@@ -339,7 +342,7 @@ void Analytics::EventAdvertisement(const std::string& placement, const std::stri
 }
 
 void Analytics::EventAdRevenuePaid(const AdInfo& adInfo) {
-  if (!areFirebaseAnalyticsInitialized || !(adInfo.revenue > 0)) return;
+  if (!Collecting() || !(adInfo.revenue > 0)) return;
   FirebaseParameterBuilder builder("custom_ad_impression");
   builder.Add("ad_platform", "AppLovin")
       .Add("ad_unit_name", adInfo.adUnitIdentifier)
@@ -354,7 +357,7 @@ void Analytics::EventAdRevenuePaid(const AdInfo& adInfo) {
 }
 
 void Analytics::UserAcquisitionEvent(const std::string& name) {
-  if (!areFirebaseAnalyticsInitialized) return;
+  if (!Collecting()) return;
   Send(FirebaseParameterBuilder(name));
   SingularInterface::Event(name);
   if (Vendors::social().isInitialized()) Vendors::social().LogAppEvent(name);

@@ -164,6 +164,7 @@ class Analytics {
   static void ResetLifeCycle();
 
  private:
+  static bool Collecting();
   static void Send(const FirebaseParameterBuilder& builder);
   static inline bool dependenciesChecked_ = false;
   static inline bool remoteConfigAnswered_ = false;

@@ -1,7 +1,5 @@
 #include "userdata/sections/ModsUserData.h"
 
-#include "userdata/Analytics.h"
-
 #include <algorithm>
 
 #include <nlohmann/json.hpp>
