@@ -234,9 +234,8 @@ void WireServices() {
     return mod->analyticsIDWithPower();
   };
   userData.askForNotificationsPermission = [] { platform::Vendors::push().RequestPermission(); };
-  // No consent platform yet: the regulation is taken to apply and directed adverts are refused.
-  userData.canShowDirectedAds = [] { return false; };
-  userData.doesGDPRApply = [] { return true; };
+  userData.canShowDirectedAds = [] { return ConsentManager::canShowDirectedAds(); };
+  userData.doesGDPRApply = [] { return ConsentManager::doesGDPRApply(); };
   userData.playerAge = [] { return ConsentManager::playerAge(); };
   UserDataServices::Install(std::move(userData));
 
