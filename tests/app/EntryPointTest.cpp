@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,7 @@
 #include "ui/framework/LoadingScreen.h"
 #include "shared/FreshGarage.h"
 #include "userdata/Analytics.h"
+#include "userdata/SingularInterface.h"
 #include "userdata/UserDataFixture.h"
 #include "userdata/nations/UserNation.h"
 
@@ -144,6 +146,35 @@ TEST_F(EntryPointTest, AFirstAndAReturningStartReachTheMainMenuThroughTheSameSte
     EXPECT_FALSE(ZarnNet::GlobalSettings::isLoggedIn());
     engine::Engine::Reset();
   }
+}
+
+TEST_F(EntryPointTest, ResolvedConsentSwitchesOnAnalyticsCrashReportsAndAttribution) {
+  const std::string data = engine::Application::PersistentDataPath();
+  for (const char* file : {platform::LocalCrashReporter::fileName, platform::LocalAttribution::fileName})
+    fs::remove(fs::path(data) / file);
+  SingularInterface::ResetLifeCycle();
+  engine::Preferences::SetInt(ConsentManager::agreedToTosKey, 1);
+  engine::Preferences::SetInt(ConsentManager::playerAgeKey, 30);
+  EntryPoint::Create();
+  ASSERT_TRUE(BootToMenu());
+  auto lines = [&](const char* file) {
+    std::vector<nlohmann::json> out;
+    std::ifstream in(fs::path(data) / file);
+    for (std::string line; std::getline(in, line);) out.push_back(nlohmann::json::parse(line));
+    return out;
+  };
+  const auto crashes = lines(platform::LocalCrashReporter::fileName);
+  ASSERT_FALSE(crashes.empty());
+  EXPECT_EQ(crashes[0]["key"], "buildVersion");
+  EXPECT_EQ(crashes[0]["value"], "1.4.12.2149");
+  std::map<std::string, std::string> properties;
+  for (auto& line : lines(platform::AnalyticsSink::fileName))
+    if (line.contains("property")) properties[line["property"]] = line["value"];
+  EXPECT_EQ(properties["player_age"], "30");
+  const auto attribution = lines(platform::LocalAttribution::fileName);
+  ASSERT_FALSE(attribution.empty());
+  EXPECT_EQ(attribution[0]["call"], "start");
+  SingularInterface::ResetLifeCycle();
 }
 
 TEST_F(EntryPointTest, AnUnreadableCredentialStartsLoggedOut) {
