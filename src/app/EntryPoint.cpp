@@ -65,7 +65,6 @@
 #include "ui/framework/BackButtonHandler.h"
 #include "userdata/Analytics.h"
 #include "userdata/MyUserData.h"
-#include "userdata/SingularInterface.h"
 #include "userdata/UserDataManager.h"
 #include "userdata/Wallet.h"
 #include "userdata/nations/UserNation.h"
@@ -164,8 +163,6 @@ engine::Routine EntryPoint::Boot() {
 
   Analytics::Init();
   ConsentManager::UpdateConsent();
-  // Attribution starts once consent is resolved (the consent flow's first push of its state).
-  if (ConsentManager::hasResolvedConsent()) SingularInterface::Initialize();
   SetLoggingSettings();
   Tessolt::PromiseFactory::GlobalHost();
   if (auto* graphics = engine::Graphics::latest()) graphics->SetVerticalSync(false);

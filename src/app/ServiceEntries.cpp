@@ -101,7 +101,7 @@ std::vector<ServiceRecordEntries> AllServiceEntries() {
       E(earnHard), E(earnSoft), E(earnExperienceReward), E(saveAndSyncWallet), E(highestBikePower), E(playerNation),
       E(isEditingModeRunning), E(developerWinRaceTime), E(developerEarlyFinishLinePosition), E(developerExtraSledPower),
       E(isDebuggingChallengeSeconds), E(equippedModAnalyticsId), E(askForNotificationsPermission),
-      E(canShowDirectedAds), E(doesGDPRApply), E(playerAge));
+      E(canShowDirectedAds), E(doesGDPRApply), E(playerAge), E(hasResolvedConsent));
 #undef E
 #define E(member) GLIMRA_SERVICE_ENTRY("GarageServices", GarageServices, member)
   ServiceRecordEntries garage = GLIMRA_RECORD(

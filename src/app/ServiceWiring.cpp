@@ -234,6 +234,7 @@ void WireServices() {
     return mod->analyticsIDWithPower();
   };
   userData.askForNotificationsPermission = [] { platform::Vendors::push().RequestPermission(); };
+  userData.hasResolvedConsent = [] { return ConsentManager::hasResolvedConsent(); };
   userData.canShowDirectedAds = [] { return ConsentManager::canShowDirectedAds(); };
   userData.doesGDPRApply = [] { return ConsentManager::doesGDPRApply(); };
   userData.playerAge = [] { return ConsentManager::playerAge(); };

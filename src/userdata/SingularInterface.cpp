@@ -23,6 +23,12 @@ void SingularInterface::Initialize() {
   UpdateConsent(allowed ? allowed() : false);
 }
 
+void SingularInterface::InitializeOnceConsentIsResolved() {
+  if (isInitialized) return;
+  const auto& resolved = UserDataServices::Get().hasResolvedConsent;
+  if (resolved && resolved()) Initialize();
+}
+
 void SingularInterface::SetFCMDeviceToken(const std::string& token) {
   if (!isInitialized || InEditor()) return;
   Vendors::attribution().SetFCMDeviceToken(token);

@@ -2,7 +2,7 @@
 // The bridge to the install-attribution service (platform Vendors::attribution()). Started once
 // per run, after privacy consent is resolved; never inside the development environment, where
 // only the stored user id is kept up to date. The consent answers it needs come through
-// UserDataServices (canShowDirectedAds, doesGDPRApply).
+// UserDataServices (hasResolvedConsent, canShowDirectedAds, doesGDPRApply).
 
 #include <optional>
 #include <string>
@@ -33,6 +33,9 @@ class SingularInterface {
   static inline std::optional<std::string> apnsToken;
 
   static void Initialize();
+  // Initialize, once privacy consent is resolved (UserDataServices.hasResolvedConsent); the
+  // screens that start the bridge call it every frame.
+  static void InitializeOnceConsentIsResolved();
   static void SetFCMDeviceToken(const std::string& token);
   static void RegisterDeviceTokenForUninstall(const std::string& token);
   static void UpdateConsent(bool directedAdsAllowed);

@@ -138,8 +138,10 @@ struct UserDataServices : engine::ServicesRecord<UserDataServices> {
   // Asks the player to allow notifications (the notifications layer). Optional; empty: the
   // push service's own request.
   std::function<void()> askForNotificationsPermission;
-  // The consent flow's answers: directed adverts allowed, the privacy regulation applies, and the
-  // age the player gave (-1 when none). Optional; empty: false, true (the careful answers) and -1.
+  // The consent flow's answers: consent resolved, directed adverts allowed, the privacy
+  // regulation applies, and the age the player gave (-1 when none). Optional; empty: false,
+  // false, true (the careful answers) and -1.
+  std::function<bool()> hasResolvedConsent;
   std::function<bool()> canShowDirectedAds;
   std::function<bool()> doesGDPRApply;
   std::function<int32_t()> playerAge;

@@ -39,6 +39,7 @@
 #include "shared/FreshGarage.h"
 #include "userdata/Analytics.h"
 #include "userdata/SingularInterface.h"
+#include "userdata/sections/Career.h"
 #include "userdata/UserDataFixture.h"
 #include "userdata/nations/UserNation.h"
 
@@ -174,6 +175,17 @@ TEST_F(EntryPointTest, ResolvedConsentSwitchesOnAnalyticsCrashReportsAndAttribut
   const auto attribution = lines(platform::LocalAttribution::fileName);
   ASSERT_FALSE(attribution.empty());
   EXPECT_EQ(attribution[0]["call"], "start");
+
+  // Push messages wait in the main menu until career zone 1's fourth track is won.
+  engine::Engine::StepFrames(2);
+  EXPECT_FALSE(Analytics::isFirebaseMessagingInitialized);
+  auto* track = PlayerData().career.data.GetTrackProgress(1, 3);
+  ASSERT_NE(track, nullptr);
+  track->won = true;
+  engine::Engine::StepFrames(2);
+  EXPECT_TRUE(Analytics::isFirebaseMessagingInitialized);
+  EXPECT_TRUE(Analytics::fcmToken);
+  EXPECT_EQ(lines(platform::LocalAttribution::fileName).back()["call"], "fcmDeviceToken");
   SingularInterface::ResetLifeCycle();
 }
 

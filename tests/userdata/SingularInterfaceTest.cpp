@@ -2,6 +2,7 @@
 // platforms, the stored user id, and nothing reaching the service inside the editor.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -71,6 +72,20 @@ TEST_F(SingularInterfaceTest, StartsOnceAndHandsOverATokenThatCameFirst) {
   SingularInterface::Initialize();
   EXPECT_EQ(Names(), (std::vector<std::string>{"start", "fcmDeviceToken", "trackingOptIn", "limitDataSharing(off)"}));
   EXPECT_EQ(Calls()[1]["tokenDigest"], platform::TokenDigest(std::string(64, 'f')));
+}
+
+TEST_F(SingularInterfaceTest, TheScreensStartItOnlyOnceConsentIsResolved) {
+  bool resolved = false;
+  UserDataServices::Edit([&](auto& s) { s.hasResolvedConsent = [&] { return resolved; }; });
+  SingularInterface::InitializeOnceConsentIsResolved();
+  EXPECT_FALSE(SingularInterface::isInitialized);
+  resolved = true;
+  SingularInterface::InitializeOnceConsentIsResolved();
+  SingularInterface::InitializeOnceConsentIsResolved();
+  const auto names = Names();
+  ASSERT_FALSE(names.empty());
+  EXPECT_EQ(names.front(), "start");
+  EXPECT_EQ(std::count(names.begin(), names.end(), "start"), 1);
 }
 
 TEST_F(SingularInterfaceTest, ConsentRulesByRegulationAnswerPlatformAndEarlierConsent) {
