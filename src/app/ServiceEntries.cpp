@@ -100,7 +100,8 @@ std::vector<ServiceRecordEntries> AllServiceEntries() {
       E(isFreeFromAds), E(updateDailyDashNotification), E(isKnownPart), E(partTypeAndRarity), E(showTeamGoalProgress),
       E(earnHard), E(earnSoft), E(earnExperienceReward), E(saveAndSyncWallet), E(highestBikePower), E(playerNation),
       E(isEditingModeRunning), E(developerWinRaceTime), E(developerEarlyFinishLinePosition), E(developerExtraSledPower),
-      E(isDebuggingChallengeSeconds));
+      E(isDebuggingChallengeSeconds), E(equippedModAnalyticsId), E(askForNotificationsPermission),
+      E(canShowDirectedAds), E(doesGDPRApply), E(playerAge), E(hasResolvedConsent));
 #undef E
 #define E(member) GLIMRA_SERVICE_ENTRY("GarageServices", GarageServices, member)
   ServiceRecordEntries garage = GLIMRA_RECORD(

@@ -39,6 +39,10 @@
 #include "net/FoundationHooks.h"
 #include "net/GlobalSettings.h"
 #include "net/NetServices.h"
+#include "platform/analytics/VendorServices.h"
+#include "platform/notifications/Notifications.h"
+#include "app/consent/ConsentManager.h"
+#include "garage/mods/ModItemManager.h"
 #include "physics/PhysicsServices.h"
 #include "platform/PlatformServices.h"
 #include "foundation/remote/GameABTests.h"
@@ -238,6 +242,16 @@ void WireServices() {
     return now < PlayerData().adsInfo.data.freeFromAdsEndDate;
   };
   userData.playerNation = [] { return PlayerData().profile.data.nation; };
+  userData.equippedModAnalyticsId = [](int32_t slot) -> std::optional<std::string> {
+    auto mod = ModItems().GetEquippedMod(static_cast<ModSlot>(slot));
+    if (!mod) return std::nullopt;
+    return mod->analyticsIDWithPower();
+  };
+  userData.askForNotificationsPermission = [] { platform::Notifications::AskForNotificationsPermission(); };
+  userData.hasResolvedConsent = [] { return ConsentManager::hasResolvedConsent(); };
+  userData.canShowDirectedAds = [] { return ConsentManager::canShowDirectedAds(); };
+  userData.doesGDPRApply = [] { return ConsentManager::doesGDPRApply(); };
+  userData.playerAge = [] { return ConsentManager::playerAge(); };
   UserDataServices::Install(std::move(userData));
 
   GarageServices garage;

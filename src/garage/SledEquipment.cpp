@@ -11,7 +11,7 @@
 #include "garage/BikeUpgradeManager.h"
 #include "garage/GarageServices.h"
 #include "garage/ItemColorManager.h"
-#include "platform/analytics/AnalyticsSink.h"
+#include "userdata/Analytics.h"
 #include "userdata/UserDataServices.h"
 
 using ZarnothUtils::Log;
@@ -618,8 +618,7 @@ std::vector<int32_t> EquipmentTools::RepairFaultyBikeData(Equipment& equipment) 
     std::string label = "Bikes: ";
     for (size_t i = 0; i < repaired.size(); ++i) label += (i ? "," : "") + std::to_string(repaired[i]);
     engine::Log::Debug("Repaired sleds: " + label);
-    platform::AnalyticsSink::LogEvent("trigger",
-                                      {{"screen", "bikes_menu"}, {"trigger", "repair_faulty_data"}, {"extra", label}});
+    Analytics::EventTrigger("bikes_menu", "repair_faulty_data", label);
   }
   return repaired;
 }

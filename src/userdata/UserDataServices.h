@@ -131,5 +131,20 @@ struct UserDataServices : engine::ServicesRecord<UserDataServices> {
   // profile section fills it as it loads when nothing has).
   std::function<std::shared_ptr<UserNation>()> playerNation;
 
+  // --- analytics and attribution ---
+  // The analytics id with power of the mod equipped in the slot (Track 1, Frame 2, Skis 3), none
+  // when the slot is empty. Optional; empty: none.
+  std::function<std::optional<std::string>(int32_t slot)> equippedModAnalyticsId;
+  // Asks the player to allow notifications (the notifications layer). Optional; empty: the
+  // push service's own request.
+  std::function<void()> askForNotificationsPermission;
+  // The consent flow's answers: consent resolved, directed adverts allowed, the privacy
+  // regulation applies, and the age the player gave (-1 when none). Optional; empty: false,
+  // false, true (the careful answers) and -1.
+  std::function<bool()> hasResolvedConsent;
+  std::function<bool()> canShowDirectedAds;
+  std::function<bool()> doesGDPRApply;
+  std::function<int32_t()> playerAge;
+
   std::vector<std::string_view> MissingRequired() const { return {}; }
 };

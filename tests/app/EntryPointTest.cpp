@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,7 @@
 #include "platform/analytics/AnalyticsSink.h"
 #include "platform/notifications/LocalNotification.h"
 #include "platform/notifications/Notifications.h"
+#include "platform/analytics/LocalVendors.h"
 #include "platform/remote/RemoteConfigService.h"
 #include "platform/tuner/PerformanceTuner.h"
 #include "platform/ui/UiHooks.h"
@@ -38,6 +40,8 @@
 #include "ui/framework/LoadingScreen.h"
 #include "shared/FreshGarage.h"
 #include "userdata/Analytics.h"
+#include "userdata/SingularInterface.h"
+#include "userdata/sections/Career.h"
 #include "userdata/UserDataFixture.h"
 #include "userdata/nations/UserNation.h"
 
@@ -89,6 +93,7 @@ class EntryPointTest : public udtest::UserDataTest {
     glimra::testkit::FreshGarage();
     EntryPoint::ResetForTests();
     Analytics::ResetLifeCycle();
+    platform::Vendors::ResetToLocal();
     GameABTests::ResetRemoteConfig();
     platform::RemoteConfigService::Reset();
     su::ResetStandins();
@@ -167,6 +172,46 @@ TEST_F(EntryPointTest, AFirstAndAReturningStartReachTheMainMenuThroughTheSameSte
   }
 }
 
+TEST_F(EntryPointTest, ResolvedConsentSwitchesOnAnalyticsCrashReportsAndAttribution) {
+  const std::string data = engine::Application::PersistentDataPath();
+  for (const char* file : {platform::LocalCrashReporter::fileName, platform::LocalAttribution::fileName})
+    fs::remove(fs::path(data) / file);
+  SingularInterface::ResetLifeCycle();
+  engine::Preferences::SetInt(ConsentManager::agreedToTosKey, 1);
+  engine::Preferences::SetInt(ConsentManager::playerAgeKey, 30);
+  EntryPoint::Create();
+  ASSERT_TRUE(BootToMenu());
+  auto lines = [&](const char* file) {
+    std::vector<nlohmann::json> out;
+    std::ifstream in(fs::path(data) / file);
+    for (std::string line; std::getline(in, line);) out.push_back(nlohmann::json::parse(line));
+    return out;
+  };
+  const auto crashes = lines(platform::LocalCrashReporter::fileName);
+  ASSERT_FALSE(crashes.empty());
+  EXPECT_EQ(crashes[0]["key"], "buildVersion");
+  EXPECT_EQ(crashes[0]["value"], "1.4.12.2149");
+  std::map<std::string, std::string> properties;
+  for (auto& line : lines(platform::AnalyticsSink::fileName))
+    if (line.contains("property")) properties[line["property"]] = line["value"];
+  EXPECT_EQ(properties["player_age"], "30");
+  const auto attribution = lines(platform::LocalAttribution::fileName);
+  ASSERT_FALSE(attribution.empty());
+  EXPECT_EQ(attribution[0]["call"], "start");
+
+  // Push messages wait in the main menu until career zone 1's fourth track is won.
+  engine::Engine::StepFrames(2);
+  EXPECT_FALSE(Analytics::isFirebaseMessagingInitialized);
+  auto* track = PlayerData().career.data.GetTrackProgress(1, 3);
+  ASSERT_NE(track, nullptr);
+  track->won = true;
+  engine::Engine::StepFrames(2);
+  EXPECT_TRUE(Analytics::isFirebaseMessagingInitialized);
+  EXPECT_TRUE(Analytics::fcmToken);
+  EXPECT_EQ(lines(platform::LocalAttribution::fileName).back()["call"], "fcmDeviceToken");
+  SingularInterface::ResetLifeCycle();
+}
+
 TEST_F(EntryPointTest, AnUnreadableCredentialStartsLoggedOut) {
   fs::create_directories(GamePaths::credential().dir);
   std::ofstream(GamePaths::credential().unsafePath(), std::ios::binary) << "not a credential";
@@ -180,7 +225,11 @@ TEST_F(EntryPointTest, AnUnreadableCredentialStartsLoggedOut) {
 
 TEST_F(EntryPointTest, AWaitEndsWhenItsLayerAnswersEvenWithAFailure) {
   // Analytics without its libraries: no collection, no start-up events, the menu all the same.
-  Analytics::dependencyCheckAnswer = false;
+  {
+    auto service = std::make_unique<platform::LocalAnalyticsService>();
+    service->dependencyStatus = platform::DependencyStatus::UnavailableMissing;
+    platform::Vendors::Replace(std::move(service));
+  }
   EntryPoint* entry = EntryPoint::Create();
   ASSERT_TRUE(engine::Engine::StepUntil([entry] { return entry->didEnterMainMenu; }, 600));
   EXPECT_FALSE(Analytics::areFirebaseAnalyticsInitialized);

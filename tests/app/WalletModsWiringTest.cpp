@@ -13,6 +13,7 @@
 #include "garage/GarageServices.h"
 #include "garage/mods/ModItemManager.h"
 #include "platform/analytics/AnalyticsSink.h"
+#include "userdata/Analytics.h"
 #include "userdata/UserDataManager.h"
 #include "userdata/UserDataSections.h"
 #include "userdata/MyUserData.h"
@@ -115,7 +116,11 @@ TEST_F(WalletModsWired, ModUpgradeIsPaidInCoinsAndRefusedWhenShort) {
   wallet.EarnModCoins(1, std::string("test"));
   ASSERT_TRUE(wallet.CanAffordModUpgrade("RollCage"));
   std::filesystem::remove(platform::AnalyticsSink::FilePath());
+  platform::AnalyticsSink::SetCollectionEnabled(true);
+  Analytics::areFirebaseAnalyticsInitialized = true;
   EXPECT_TRUE(wallet.PurchaseModUpgrade("RollCage"));
+  Analytics::areFirebaseAnalyticsInitialized = false;
+  platform::AnalyticsSink::SetCollectionEnabled(false);
   EXPECT_EQ(wallet.modCoinAmount(), 0);
   EXPECT_EQ(Mods().GetModLevel("RollCage"), 2);
   // The purchase is reported under the mod's analytics id: its id and its new level.

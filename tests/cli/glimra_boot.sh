@@ -40,13 +40,17 @@ grep -qF -- "- Branch: release" "$work/first.err" || fail "no branch line: $(hea
 
 M="$work/malformed"
 mkdir -p "$M" && printf '{"dd_starting_attempts": ' >"$M/remote-config.json"
+started=$SECONDS
 "$glimra" --headless --data-dir "$M" --content-dir "$data" --input "$A" --frames 600 >"$work/malformed.out" 2>"$work/malformed.err" ||
   fail "a malformed remote-config.json exited $?: $(tail -5 "$work/malformed.err")"
+elapsed=$((SECONDS - started))
 actions "$M" | grep -qx main_menu_opened || fail "a malformed remote-config.json kept the menu shut"
-# The fetch cycle names its failure and its retry once.
+# The fetch cycle names its failure and retries every 30 s of real time: once in a quick run, and
+# no more than the run's wall time allows on a busy machine.
 if grep -qF "Firebase - Fetching failed" "$glimra"; then
-  [ "$(grep -c "Firebase - Fetching failed. Retrying in 30 seconds" "$work/malformed.err")" = 1 ] ||
-    fail "the fetch failure was not logged once: $(grep -i fetch "$work/malformed.err")"
+  failures=$(grep -c "Firebase - Fetching failed. Retrying in 30 seconds" "$work/malformed.err")
+  [ "$failures" -ge 1 ] && [ "$failures" -le $((1 + elapsed / 30)) ] ||
+    fail "the fetch failure was logged $failures times in ${elapsed}s: $(grep -i fetch "$work/malformed.err")"
 fi
 
 for intent in dummyIntent newEventStarted; do

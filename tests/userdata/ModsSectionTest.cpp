@@ -10,6 +10,7 @@
 #include "foundation/time/DateTimeJson.h"
 #include "platform/analytics/AnalyticsSink.h"
 #include "platform/notifications/Notifications.h"
+#include "userdata/Analytics.h"
 #include "userdata/sections/ModsUserData.h"
 #include "userdata/MyUserData.h"
 #include "platform/PlatformServices.h"
@@ -265,7 +266,11 @@ TEST_F(ModsSection, CardsAndLevels) {
 TEST_F(ModsSection, WithoutAReportHookEarnedCardsGoToTheAnalyticsSink) {
   UserDataServices::Edit([](UserDataServices& s) { s.reportReceivedItem = nullptr; });
   std::filesystem::create_directories(engine::Application::PersistentDataPath());
+  platform::AnalyticsSink::SetCollectionEnabled(true);
+  Analytics::areFirebaseAnalyticsInitialized = true;
   Mods().EarnModCards(std::string(120, 'M'), 3, "Open chest: rare_chest");
+  Analytics::areFirebaseAnalyticsInitialized = false;
+  platform::AnalyticsSink::SetCollectionEnabled(false);
   std::ifstream in(platform::AnalyticsSink::FilePath());
   std::string line;
   ASSERT_TRUE(std::getline(in, line));

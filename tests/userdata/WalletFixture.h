@@ -16,6 +16,7 @@
 #include "shared/FreshUserData.h"
 #include "UserDataFixture.h"
 #include "platform/analytics/AnalyticsSink.h"
+#include "userdata/Analytics.h"
 #include "shared/FreshRemoteSettings.h"
 #include "platform/ui/UiHooks.h"
 #include "userdata/UserDataServices.h"
@@ -32,6 +33,7 @@ class WalletTest : public UserDataTest {
     glimra::testkit::FreshRemoteSettings();
     platform::UiHooks::Clear();
     platform::AnalyticsSink::SetCollectionEnabled(true);
+    Analytics::areFirebaseAnalyticsInitialized = true;
     savedLevels_ = UD::PlayerProgression::levelTable;
     UD::PlayerProgression::levelTable.clear();
     InstallCatalogue({});
@@ -40,6 +42,7 @@ class WalletTest : public UserDataTest {
   void TearDown() override {
     UD::PlayerProgression::levelTable = savedLevels_;
     platform::AnalyticsSink::SetCollectionEnabled(false);
+    Analytics::areFirebaseAnalyticsInitialized = false;
     platform::UiHooks::Clear();
     UserDataServices::Install({});
     UserDataTest::TearDown();

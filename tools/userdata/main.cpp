@@ -52,6 +52,7 @@
 #include "net/endpoints/CoreEndpoints.h"
 #include "net/endpoints/UserDataEndpoints.h"
 #include "platform/analytics/AnalyticsSink.h"
+#include "userdata/Analytics.h"
 #include "foundation/remote/GameABTests.h"
 #include "platform/signin/LocalSignInProvider.h"
 #include "userdata/PlayerLevels.h"
@@ -360,7 +361,9 @@ int Chest(const std::string& action, const std::string& arg, bool withBackend) {
 // Start-up's part of the offline commands: remote values, the level table, every section file,
 // then the wallet. False (with the reason printed) when the level table is refused.
 bool LoadOffline() {
+  // The tool reports as the game does once consent is resolved.
   platform::AnalyticsSink::SetCollectionEnabled(true);
+  Analytics::areFirebaseAnalyticsInitialized = true;
   GameABTests::InitializeRemoteConfig();
   GameABTests::FetchRemoteConfigNow();
   bool settled = false;

@@ -9,10 +9,13 @@
 #include "core/Log.h"
 #include "core/Preferences.h"
 #include "foundation/promise/PromiseFactory.h"
+#include "foundation/remote/GameABTests.h"
 #include "foundation/util/Log.h"
 #include "net/endpoints/AccountEndpoints.h"
+#include "platform/analytics/VendorServices.h"
 #include "platform/consent/ConsentPlatform.h"
 #include "race/core/standins/AdsManager.h"
+#include "userdata/SingularInterface.h"
 
 namespace {
 
@@ -184,7 +187,7 @@ engine::Routine ConsentManager::ResolveConsent() {
     }
     if (!error) {
       UpdateConsent();
-      // The remote settings are fetched again once the analytics service offers it.
+      GameABTests::FetchRemoteConfigNow();
       CloseOpenPopup();
       isBusy_ = false;
       co_return;
@@ -213,7 +216,13 @@ Tessolt::Promise<> ConsentManager::ResolveConsent(engine::Handle<engine::Compone
 void ConsentManager::UpdateConsent() {
   if (!hasResolvedConsent()) return;
   const bool gdprConsent = hasGDPRConsent();
-  // No social network or attribution SDK is started in this build.
+  if (platform::Vendors::social().isInitialized())
+    platform::Vendors::social().SetAdvertiserTrackingEnabled(HasVendorConsent(TCFVendor::Facebook));
+  if (SingularInterface::isInitialized)
+    SingularInterface::UpdateConsent(gdprConsent);
+  else
+    SingularInterface::Initialize();
+  // No in-track advert SDK is started in this build.
   if (!isUnderAgeOfConsent()) {
     if (AdsManager::isInitialized())
       AdsManager::UpdateMediationConsent(gdprConsent, isDoNotSellFlagSet());

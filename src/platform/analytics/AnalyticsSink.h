@@ -1,6 +1,8 @@
 #pragma once
 // Where analytics events go on this machine: one JSON line per event in
-// "<data>/analytics.jsonl" ({"time","event","params"}), only while collection is on. The file
+// "<data>/analytics.jsonl" ({"time","event","params"}) and per user property
+// ({"time","property","value"}), only while collection is on (off until the game switches it on,
+// once consent is resolved). The file
 // moves aside to "analytics.1.jsonl" once it passes `rotateBytes`. A failed write is logged,
 // never thrown: analytics must not stop the game.
 
@@ -24,6 +26,9 @@ class AnalyticsSink {
   static bool collectionEnabled();
   // Appends the event; false when collection is off or the write failed (logged).
   static bool LogEvent(std::string_view event, const nlohmann::ordered_json& params);
+  static bool LogUserProperty(std::string_view name, std::string_view value);
+  // UTC, ISO 8601 with milliseconds.
+  static std::string TimeText(std::chrono::system_clock::time_point time);
   // The file in the current data folder.
   static std::string FilePath();
 };

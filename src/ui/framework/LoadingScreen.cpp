@@ -16,6 +16,7 @@
 #include "ui/framework/EventGraphics.h"
 #include "ui/framework/UIResources.h"
 #include "userdata/Analytics.h"
+#include "userdata/SingularInterface.h"
 
 namespace {
 
@@ -250,6 +251,7 @@ void LoadingScreen::ShowPicture(const engine::SpriteRef& sprite, bool tint) {
 }
 
 void LoadingScreen::SignalFadeIn() {
+  Analytics::UpdateAllUserProperties();
   hasFadedIn_ = true;
   callFadeInComplete_ = true;
 }
@@ -606,6 +608,7 @@ void LoadingScreen::Update() {
     onFadeOutComplete = nullptr;
     return;
   }
+  SingularInterface::InitializeOnceConsentIsResolved();
   if (menuButton) {
     const auto& firstStartup = UIServices::Get().isFirstStartup;
     const bool hide = isFirstTrack_ && firstStartup && firstStartup();

@@ -7,8 +7,22 @@
 #include "foundation/localization/LocalizationManager.h"
 #include "ui/framework/UIResources.h"
 #include "ui/standins/TopBar.h"
+#include "userdata/Analytics.h"
+#include "userdata/MyUserData.h"
+#include "userdata/SingularInterface.h"
+#include "userdata/UserDataManager.h"
+#include "userdata/sections/Career.h"
 
 std::string MainMenu::localizedTitle() const { return LocalizationManager::GetTranslation("Menu/MainMenu/Title"); }
+
+void MainMenu::Update() {
+  SingularInterface::InitializeOnceConsentIsResolved();
+  if (!Analytics::isReadyToEnableFirebaseMessaging() || Analytics::isFirebaseMessagingInitialized) return;
+  const auto& career = PlayerData().career;
+  if (!career.isLoaded) return;
+  const auto* track = career.data.GetTrackProgress(1, 3);
+  if (track && track->won) Analytics::EnableFirebaseMessaging();
+}
 std::string GameModeMenu::localizedTitle() const {
   return LocalizationManager::GetTranslation("Menu/GameModeMenu/Title");
 }

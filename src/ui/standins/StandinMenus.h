@@ -8,6 +8,11 @@
 class MainMenu : public Menu<MainMenu> {
  public:
   std::string localizedTitle() const override;
+
+ protected:
+  // Each frame: attribution once consent is resolved, push messages once career zone 1's fourth
+  // track is won.
+  void Update() override;
 };
 
 class GameModeMenu : public Menu<GameModeMenu> {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <initializer_list>
 #include <stdexcept>
 
 #include "foundation/util/Log.h"
@@ -439,5 +440,64 @@ void from_json(const Json& j, Equipment& t) {
     }
   }
 }
+
+namespace {
+
+constexpr size_t kAnalyticsTextLimit = 100;
+
+template <class Map, class Key>
+std::string Lookup(const Map& map, const Key& key) {
+  auto it = map.find(key);
+  return it == map.end() ? std::string() : it->second;
+}
+
+std::string Joined(std::initializer_list<std::string> parts) {
+  std::string text;
+  for (const auto& part : parts) {
+    if (&part != parts.begin()) text += ", ";
+    text += part;
+  }
+  return text.substr(0, kAnalyticsTextLimit);
+}
+
+// Bar 0, Seat 1, Skis 3, Track 4, Hood 5.
+constexpr int32_t kBar = 0, kSeat = 1, kSkis = 3, kTrack = 4, kHood = 5;
+
+std::string PartOf(const Equipment::Bike& bike, int32_t type) { return Lookup(bike.bikePartsIds, type); }
+
+std::string Gear(const Equipment::Rider& rider, int32_t first, int32_t second) {
+  return Joined({Lookup(rider.riderGearDecal, first), Lookup(rider.riderGearDecal, second),
+                 Lookup(rider.riderGearColor0, first), Lookup(rider.riderGearColor0, second)});
+}
+
+}  // namespace
+
+std::string Equipment::Bike::PartsToStringHoodAndBar() const {
+  return Joined({PartOf(*this, kHood), PartOf(*this, kBar)});
+}
+std::string Equipment::Bike::PartsToStringSeatAndTrack() const {
+  return Joined({PartOf(*this, kSeat), PartOf(*this, kTrack)});
+}
+std::string Equipment::Bike::PartsToStringSkis() const { return Joined({PartOf(*this, kSkis)}); }
+
+std::string Equipment::Bike::DecalsToStringHoodAndBar() const {
+  const std::string hood = PartOf(*this, kHood), bar = PartOf(*this, kBar);
+  return Joined({Lookup(overrideBikePartDecal, hood), Lookup(overrideBikePartDecal, bar),
+                 Lookup(overrideBikePartColor0, hood), Lookup(overrideBikePartColor0, bar)});
+}
+std::string Equipment::Bike::DecalsToStringSeatAndTrack() const {
+  const std::string seat = PartOf(*this, kSeat), track = PartOf(*this, kTrack);
+  return Joined({Lookup(overrideBikePartDecal, seat), Lookup(overrideBikePartDecal, track),
+                 Lookup(overrideBikePartColor0, seat), Lookup(overrideBikePartColor0, track)});
+}
+std::string Equipment::Bike::DecalsToStringSkis() const {
+  const std::string skis = PartOf(*this, kSkis);
+  return Joined({Lookup(overrideBikePartDecal, skis), Lookup(overrideBikePartColor0, skis)});
+}
+
+// Helmet 0, Goggles 1, Gloves 2, Jersey 3, Pants 4, Boots 5.
+std::string Equipment::Rider::GearToStringHelmetAndGoogles() const { return Gear(*this, 0, 1); }
+std::string Equipment::Rider::GearToStringGlovesAndJersey() const { return Gear(*this, 2, 3); }
+std::string Equipment::Rider::GearToStringPantsAndBoots() const { return Gear(*this, 4, 5); }
 
 }  // namespace ZarnNet::Glimra::UserData

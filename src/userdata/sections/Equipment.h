@@ -69,6 +69,15 @@ struct Equipment : public IUserData, public IPublicUserData {
     void SetOverrideBikePartColor1Id(const std::string& partId, const std::string& colorId);
     // Same parts in the same slots; looks, trail, plate and sound are not compared.
     bool Equals(const Bike& other) const;
+    // Texts for analytics, each cut to 100 characters: the part ids of the slots joined by ", ",
+    // and the slots' decal overrides followed by their first colour overrides (a missing one
+    // gives an empty part).
+    std::string PartsToStringHoodAndBar() const;
+    std::string PartsToStringSeatAndTrack() const;
+    std::string PartsToStringSkis() const;
+    std::string DecalsToStringHoodAndBar() const;
+    std::string DecalsToStringSeatAndTrack() const;
+    std::string DecalsToStringSkis() const;
   };
 
   struct Rider {
@@ -91,6 +100,11 @@ struct Equipment : public IUserData, public IPublicUserData {
     // Keep the worn decals as the gear set's.
     void StashRiderGearSet();
     void ApplyStashedRiderGearSet();
+    // Texts for analytics of a gear pair: the two decals, then the two first colours, joined by
+    // ", " (a missing one gives an empty part), cut to 100 characters.
+    std::string GearToStringHelmetAndGoogles() const;
+    std::string GearToStringGlovesAndJersey() const;
+    std::string GearToStringPantsAndBoots() const;
   };
 
   struct Mods {

@@ -12,6 +12,7 @@
 #include "foundation/util/Log.h"
 #include "platform/analytics/AnalyticsSink.h"
 #include "platform/notifications/Notifications.h"
+#include "userdata/Analytics.h"
 #include "userdata/UserDataManager.h"
 #include "userdata/MyUserData.h"
 #include "userdata/UserDataServices.h"
@@ -108,12 +109,7 @@ void ReportReceived(const std::string& modId, int32_t amount, const std::string&
     report(modId, amount, source);
     return;
   }
-  nlohmann::ordered_json params;
-  params["item_id"] = modId.substr(0, 100);
-  params["amount"] = amount;
-  params["purchase_id"] = "";
-  params["source"] = source;
-  platform::AnalyticsSink::LogEvent("received_item", params);
+  Analytics::EventReceivedItem("", modId, "", amount, "", source);
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "core/Log.h"
 #include "foundation/localization/LocalizationManager.h"
 #include "platform/analytics/AnalyticsSink.h"
+#include "userdata/Analytics.h"
 #include "platform/tuner/PerformanceTuner.h"
 #include "shared/FreshRemoteSettings.h"
 #include "shared/ServicesScope.h"
@@ -249,8 +250,10 @@ TEST_F(LoadingScreenTest, TheStartButtonWorksOnceLoadingIsDone) {
   EXPECT_EQ(screen.loadingOrStartRaceText(), "Menus/LoadingScreen/GoToRace");
   EXPECT_EQ(screen.spinnerTrigger(), LoadingScreen::Race);
   platform::AnalyticsSink::SetCollectionEnabled(true);
+  Analytics::areFirebaseAnalyticsInitialized = true;
   screen.OnClickedStartRace();
   screen.OnClickedStartRace();
+  Analytics::areFirebaseAnalyticsInitialized = false;
   platform::AnalyticsSink::SetCollectionEnabled(false);
   EXPECT_EQ(entered, 1);
   EXPECT_EQ(screen.state(), LoadingScreen::State::FadingOut);

@@ -18,6 +18,7 @@
 #include "net/Credential.h"
 #include "net/GlobalSettings.h"
 #include "platform/analytics/AnalyticsSink.h"
+#include "userdata/Analytics.h"
 #include "shared/FreshUserData.h"
 #include "shared/ServicesScope.h"
 #include "shared/TempDir.h"
@@ -127,8 +128,10 @@ TEST_F(PlayerMiniProfileTest, ClicksAreLogged) {
   const std::string saved = engine::Application::PersistentDataPath();
   engine::Application::SetPersistentDataPath(dir.path().string());
   platform::AnalyticsSink::SetCollectionEnabled(true);
+  Analytics::areFirebaseAnalyticsInitialized = true;
   profile->OnClickOpenProfile();
   profile->OnClickLogin();
+  Analytics::areFirebaseAnalyticsInitialized = false;
   platform::AnalyticsSink::SetCollectionEnabled(false);
   std::vector<nlohmann::json> clicks;
   std::ifstream in(platform::AnalyticsSink::FilePath());
