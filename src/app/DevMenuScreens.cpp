@@ -69,19 +69,6 @@ engine::Image* AddSlicedImage(engine::GameObject& go, const std::string& sprite,
   return image;
 }
 
-engine::Text* AddLabel(engine::Transform& parent, const std::string& text, float size) {
-  auto label = engine::CreateUIObject("Label", &parent);
-  engine::AsRect(*label)->Stretch();
-  auto* t = label->AddComponent<engine::Text>();
-  t->fontSize = size;
-  t->bold = true;
-  t->alignment = engine::TextAnchor::MiddleCenter;
-  t->color = engine::Color::white();
-  t->raycastTarget = false;
-  t->SetText(text);
-  return t;
-}
-
 // The developer menu's template: a card with its title and a button per action, top to bottom.
 engine::Handle<engine::GameObject> BuildDevMenu() {
   auto root = engine::CreateUIObject("DevMenu");
@@ -116,7 +103,7 @@ engine::Handle<engine::GameObject> BuildDevMenu() {
   titleRect->SetPivot({0.5f, 1});
   titleRect->SetSizeDelta({0, 120});
   titleRect->SetAnchoredPosition({0, -10});
-  AddLabel(title->transform(), "Developer menu", 56)->color = {0.1f, 0.14f, 0.2f, 1};
+  DevMenuScreens::AddLabel(title->transform(), "Developer menu", 56)->color = {0.1f, 0.14f, 0.2f, 1};
 
   const std::pair<const char*, const char*> buttons[] = {
       {DevMenu::kAlert, "button_secondary"}, {DevMenu::kQuestion, "button_secondary"},
@@ -136,7 +123,7 @@ engine::Handle<engine::GameObject> BuildDevMenu() {
     auto* button = go->AddComponent<engine::Button>();
     const std::string action = name;
     button->onClick.AddListener([menu, action] { menu->OnClickAction(action); });
-    AddLabel(go->transform(), name, 48);
+    DevMenuScreens::AddLabel(go->transform(), name, 48);
   }
   return root;
 }
@@ -188,6 +175,19 @@ void DevMenu::Update() {
 }
 
 namespace DevMenuScreens {
+
+engine::Text* AddLabel(engine::Transform& parent, const std::string& text, float size) {
+  auto label = engine::CreateUIObject("Label", &parent);
+  engine::AsRect(*label)->Stretch();
+  auto* t = label->AddComponent<engine::Text>();
+  t->fontSize = size;
+  t->bold = true;
+  t->alignment = engine::TextAnchor::MiddleCenter;
+  t->color = engine::Color::white();
+  t->raycastTarget = false;
+  t->SetText(text);
+  return t;
+}
 
 bool IsKnownType(const std::string& name) {
   return UIResources::Has(UIResources::MenuPath(name)) || UIResources::Has(UIResources::PopupPath(name));

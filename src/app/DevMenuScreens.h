@@ -9,6 +9,11 @@
 #include "foundation/promise/Promise.h"
 #include "ui/framework/Menu.h"
 
+namespace engine {
+class Text;
+class Transform;
+}  // namespace engine
+
 // The developer menu: a button per standard popup and a race started as a player starts one.
 class DevMenu : public Menu<DevMenu> {
  public:
@@ -37,6 +42,9 @@ class DevMenu : public Menu<DevMenu> {
 };
 
 namespace DevMenuScreens {
+
+// A bold white label filling its parent, not taking touches: the developer screens' buttons and titles.
+engine::Text* AddLabel(engine::Transform& parent, const std::string& text, float size);
 
 struct Margins {
   float left = 0, right = 0, bottom = 0, top = 0;

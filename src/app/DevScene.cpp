@@ -1,5 +1,7 @@
 #include "app/DevScene.h"
 
+#include "app/DevMenuScreens.h"
+
 #include <fmt/format.h>
 
 #include "core/GameObject.h"
@@ -41,19 +43,6 @@ engine::RectTransform* Place(engine::GameObject& go, engine::Vector2 anchor, eng
   return rt;
 }
 
-engine::Text* AddText(engine::Transform& parent, const std::string& text, float size) {
-  auto label = engine::CreateUIObject("Label", &parent);
-  engine::AsRect(*label)->Stretch();
-  auto* t = label->AddComponent<engine::Text>();
-  t->fontSize = size;
-  t->bold = true;
-  t->alignment = engine::TextAnchor::MiddleCenter;
-  t->color = engine::Color::white();
-  t->raycastTarget = false;
-  t->SetText(text);
-  return t;
-}
-
 engine::GameObject* AddPanel(engine::Transform& parent, const std::string& name, engine::Vector2 anchor,
                              engine::Vector2 size, engine::Vector2 at, engine::Color color) {
   auto go = engine::CreateUIObject(name, &parent);
@@ -67,7 +56,7 @@ engine::Button* AddButton(engine::Transform& parent, const std::string& name, en
   engine::GameObject* go = AddPanel(parent, name, anchor, size, at, kButton);
   auto* button = go->AddComponent<engine::Button>();
   button->onClick.AddListener(std::move(onClick));
-  AddText(go->transform(), name, 40);
+  DevMenuScreens::AddLabel(go->transform(), name, 40);
   return button;
 }
 
@@ -173,7 +162,7 @@ engine::Handle<engine::GameObject> BuildDevWidgetsMenu() {
   // The swipe area: its last swipe.
   {
     engine::GameObject* go = AddPanel(root->transform(), "SwipeButton", {0.5f, 0.5f}, {700, 160}, {-420, 380}, kButton);
-    AddText(go->transform(), "SwipeButton", 40);
+    DevMenuScreens::AddLabel(go->transform(), "SwipeButton", 40);
     auto* swipe = go->AddComponent<SwipeButton>();
     auto last = std::make_shared<std::string>("none");
     swipe->onSwipe.AddListener([last](SwipeButton::SwipeDirection d) { *last = SwipeName(d); });
@@ -201,7 +190,7 @@ engine::Handle<engine::GameObject> BuildDevWidgetsMenu() {
     field->textComponent->raycastTarget = false;
     auto hint = [&](const char* name, float y) {
       engine::GameObject* h = AddPanel(go->transform(), name, {0.5f, 0.5f}, {420, 40}, {0, y}, kPanel);
-      AddText(h->transform(), name, 24);
+      DevMenuScreens::AddLabel(h->transform(), name, 24);
       return h;
     };
     auto* validator = go->AddComponent<InputValidator>();
@@ -227,7 +216,7 @@ engine::Handle<engine::GameObject> BuildDevWidgetsMenu() {
   {
     engine::GameObject* go = AddPanel(root->transform(), "NumberCounter", {0.5f, 0.5f}, {420, 90}, {420, 200}, kPanel);
     auto* counter = go->AddComponent<NumberCounter>();
-    counter->text = AddText(go->transform(), "0", 48);
+    counter->text = DevMenuScreens::AddLabel(go->transform(), "0", 48);
     counter->useAnimation = true;
     AddButton(root->transform(), "Count", {0.5f, 0.5f}, {300, 90}, {420, 80}, [counter] { counter->SetValue(1000); });
     add("NumberCounter", [counter] { return counter->text ? counter->text->text() : std::string(); });

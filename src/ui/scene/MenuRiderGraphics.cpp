@@ -20,25 +20,6 @@ using engine::SkinnedMeshRenderer;
 
 namespace {
 
-// The gear type each renderer slot draws (the torso is the jersey's).
-RiderGearType GearTypeOf(RiderGearSlot slot) {
-  switch (slot) {
-    case RiderGearSlot::Helmet:
-      return RiderGearType::Helmet;
-    case RiderGearSlot::Goggles:
-      return RiderGearType::Goggles;
-    case RiderGearSlot::Gloves:
-      return RiderGearType::Gloves;
-    case RiderGearSlot::Torso:
-      return RiderGearType::Jersey;
-    case RiderGearSlot::Pants:
-      return RiderGearType::Pants;
-    case RiderGearSlot::Boots:
-      return RiderGearType::Boots;
-  }
-  return RiderGearType::Helmet;
-}
-
 // A copy of a gear mesh whose unit-square coordinates land in its regions of the rider texture:
 // a vertex of the left limbs (its strongest bone named ".L", or without weights standing at -z)
 // takes the left region.
@@ -82,7 +63,7 @@ Tessolt::Promise<> UpdateMenuRiderMeshes(RiderMeshGenderChanger* changer, const 
         for (size_t i = 0; i < c->renderers.size(); ++i) {
           SkinnedMeshRenderer* r = c->renderers[i];
           if (r && r->sharedMesh)
-            r->sharedMesh = MapIntoLayout(r->sharedMesh, GearTypeOf(static_cast<RiderGearSlot>(i)),
+            r->sharedMesh = MapIntoLayout(r->sharedMesh, GearTypeOfSlot(static_cast<RiderGearSlot>(i)),
                                           c->riderMeta->textureLayout, r->bones());
         }
       })

@@ -60,23 +60,6 @@ Quaternion Lerp(Quaternion a, Quaternion b, float t) {
       .normalized();
 }
 
-RiderGearType GearTypeOfSlot(RiderGearSlot slot) {
-  switch (slot) {
-    case RiderGearSlot::Helmet:
-      return RiderGearType::Helmet;
-    case RiderGearSlot::Goggles:
-      return RiderGearType::Goggles;
-    case RiderGearSlot::Gloves:
-      return RiderGearType::Gloves;
-    case RiderGearSlot::Torso:
-      return RiderGearType::Jersey;
-    case RiderGearSlot::Pants:
-      return RiderGearType::Pants;
-    case RiderGearSlot::Boots:
-      return RiderGearType::Boots;
-  }
-  return RiderGearType::Helmet;
-}
 }  // namespace
 
 // ---------------------------------------------------------------- animator

@@ -38,6 +38,24 @@ RiderMeshPaths PathsOf(const nlohmann::json& j, const std::string& where) {
 }
 }  // namespace
 
+RiderGearType GearTypeOfSlot(RiderGearSlot slot) {
+  switch (slot) {
+    case RiderGearSlot::Helmet:
+      return RiderGearType::Helmet;
+    case RiderGearSlot::Goggles:
+      return RiderGearType::Goggles;
+    case RiderGearSlot::Gloves:
+      return RiderGearType::Gloves;
+    case RiderGearSlot::Torso:
+      return RiderGearType::Jersey;
+    case RiderGearSlot::Pants:
+      return RiderGearType::Pants;
+    case RiderGearSlot::Boots:
+      return RiderGearType::Boots;
+  }
+  return RiderGearType::Helmet;
+}
+
 std::optional<RiderGearSlot> SlotOfGearType(RiderGearType type) {
   switch (type) {
     case RiderGearType::Helmet:

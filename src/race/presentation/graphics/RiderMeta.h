@@ -28,6 +28,8 @@ enum class RiderGearSlot : int { Helmet = 0, Goggles = 1, Gloves = 2, Torso = 3,
 constexpr int kRiderGearSlots = 6;
 // The slot of a gear type (the jersey is drawn by the torso), none for sets and monosuits.
 std::optional<RiderGearSlot> SlotOfGearType(RiderGearType type);
+// The gear type a slot draws (the torso is the jersey's).
+RiderGearType GearTypeOfSlot(RiderGearSlot slot);
 
 // What the graphics read of a rider's gear.
 struct RiderGearLook {
