@@ -13,11 +13,17 @@ xvfb-run -a -s "-screen 0 1600x900x24" bash -c '
   pid=$!
   # The keys wait until the terms are accepted and the menu is open: typed into the terms popup
   # they would race the script.
-  for _ in $(seq 1 600); do
+  # A busy machine can take minutes to draw the start in software.
+  for _ in $(seq 1 2400); do
     grep -qs "main_menu_opened" "$2/data/analytics.jsonl" && break
     kill -0 "$pid" 2>/dev/null || break
     sleep 0.1
   done
+  if ! grep -qs "main_menu_opened" "$2/data/analytics.jsonl"; then
+    kill "$pid" 2>/dev/null || true
+    echo "the main menu never opened"
+    exit 1
+  fi
   # Waits for the window to be mapped, then types into it. While the game starts, xdotool can
   # fail on the window it found (BadWindow): the next round tries again.
   asked=0
