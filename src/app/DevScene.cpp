@@ -11,7 +11,9 @@
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/PageScrollView.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "race/presentation/audio/ClickSounds.h"
@@ -20,10 +22,16 @@
 #include "ui/scene/GarageCameras.h"
 #include "ui/scene/MenuBackground.h"
 #include "ui/scene/PreviewControls.h"
+#include "ui/widgets/ButtonExtras.h"
 #include "ui/widgets/ButtonTemplates.h"
+#include "ui/widgets/ButtonVariants.h"
 #include "ui/widgets/FormWidgets.h"
 #include "ui/widgets/InputValidator.h"
+#include "ui/widgets/MultiToggle.h"
 #include "ui/widgets/NumberCounter.h"
+#include "ui/widgets/Paging.h"
+#include "ui/widgets/ResponsiveButton.h"
+#include "ui/widgets/ScrollWidgets.h"
 #include "ui/widgets/Selectors.h"
 #include "ui/widgets/SwipeButton.h"
 #include "ui/widgets/ToggleButton.h"
@@ -145,6 +153,211 @@ std::string SwipeName(SwipeButton::SwipeDirection d) {
       return "Tap";
   }
   return "none";
+}
+
+using AddLine = std::function<void(std::string, std::function<std::string()>)>;
+
+std::string Fixed(float v) { return fmt::format("{:.2f}", v); }
+
+// A sideways page view of `pages` labelled pages under parent.
+engine::PageScrollView* AddPageView(engine::Transform& parent, const std::string& name, engine::Vector2 size,
+                                    engine::Vector2 at, int pages) {
+  engine::GameObject* go = AddPanel(parent, name, {0.5f, 0.5f}, size, at, kPanel);
+  auto* scroll = go->AddComponent<engine::ScrollRect>();
+  scroll->vertical = false;
+  auto content = engine::CreateUIObject("Content", &go->transform());
+  auto* crt = engine::AsRect(*content);
+  crt->SetAnchors({0, 0}, {0, 1});
+  crt->SetPivot({0, 0.5f});
+  scroll->content = crt;
+  for (int i = 0; i < pages; ++i) {
+    engine::GameObject* page = AddPanel(*crt, "Page " + std::to_string(i + 1), {0.5f, 0.5f}, size, {0, 0}, kButton);
+    DevMenuScreens::AddLabel(page->transform(), name + " " + std::to_string(i + 1), 28);
+  }
+  return go->AddComponent<engine::PageScrollView>();
+}
+
+// The right-hand column: page views with their dots, automatic paging and the carousel dots.
+void AddPagingWidgets(engine::GameObject& root, const AddLine& add) {
+  engine::Transform& parent = root.transform();
+  engine::PageScrollView* pages = AddPageView(parent, "PageScrollView", {280, 120}, {800, 440}, 3);
+  add("PageScrollView", [pages] { return std::to_string(pages->currentPage()); });
+  {
+    engine::GameObject* row = AddPanel(parent, "ScrollDots", {0.5f, 0.5f}, {280, 30}, {800, 360}, kPanel);
+    auto* dots = row->AddComponent<ScrollDots>();
+    dots->dotTemplate = ScrollDot::Build(row->transform());
+    dots->SetDotCount(3);
+    dots->scrollSnap = pages;
+    add("ScrollDots", [dots] { return std::to_string(dots->activeDotIndex); });
+  }
+  {
+    engine::PageScrollView* turning = AddPageView(parent, "TimedAutoScroll", {280, 80}, {800, 280}, 2);
+    auto* turn = turning->gameObject().AddComponent<TimedAutoScroll>();
+    turn->scrollSnap = turning;
+    turn->loopStyle = LoopStyle::Rewind;
+    add("TimedAutoScroll", [turning] { return std::to_string(turning->currentPage()); });
+  }
+  {
+    engine::GameObject* row = AddPanel(parent, "PaginationDots", {0.5f, 0.5f}, {280, 30}, {800, 210}, kPanel);
+    auto* dots = row->AddComponent<PaginationDots>();
+    dots->root = &row->transform();
+    dots->dotTemplate = PaginationDotTemplate::Build(row->transform());
+    dots->Init(1, 4);
+    add("PaginationDots", [dots] { return std::to_string(dots->currentIndex); });
+  }
+  {
+    // A list pulled down past its top asks for a refresh.
+    engine::GameObject* go = AddPanel(parent, "LoadMoreHelper", {0.5f, 0.5f}, {280, 120}, {800, 110}, kPanel);
+    auto* scroll = go->AddComponent<engine::ScrollRect>();
+    scroll->horizontal = false;
+    auto content = engine::CreateUIObject("Container", &go->transform());
+    auto* crt = engine::AsRect(*content);
+    crt->SetAnchors({0, 1}, {1, 1});
+    crt->SetPivot({0.5f, 1});
+    crt->SetSizeDelta({0, 400});
+    DevMenuScreens::AddLabel(*crt, "LoadMoreHelper", 28);
+    scroll->content = crt;
+    auto* helper = go->AddComponent<LoadMoreHelper>();
+    helper->scroller = scroll;
+    add("LoadMoreHelper", [helper] { return Fixed(helper->lastRefreshDragAmount); });
+  }
+}
+
+// Swipes, the two-axis slider, the scrub bar and the scroll view that refuses drags.
+void AddScrollWidgets(engine::GameObject& root, const AddLine& add) {
+  engine::Transform& parent = root.transform();
+  {
+    engine::GameObject* go = AddPanel(parent, "SwipeControl", {0.5f, 0.5f}, {280, 80}, {800, 0}, kButton);
+    DevMenuScreens::AddLabel(go->transform(), "SwipeControl", 28);
+    auto* swipe = go->AddComponent<SwipeControl>();
+    add("SwipeControl", [swipe] { return Fixed(swipe->damp); });
+  }
+  {
+    engine::GameObject* go = AddPanel(parent, "SwipeSnapping", {0.5f, 0.5f}, {280, 80}, {800, -100}, kButton);
+    DevMenuScreens::AddLabel(go->transform(), "SwipeSnapping", 28);
+    auto* snap = go->AddComponent<SwipeSnapping>();
+    auto last = std::make_shared<std::string>("none");
+    snap->snapping.AddListener([last](bool click) { *last = click ? "click" : "drag"; });
+    add("SwipeSnapping", [last] { return *last; });
+  }
+  {
+    engine::GameObject* frame = AddPanel(parent, "Slider2D", {0.5f, 0.5f}, {280, 120}, {800, -220}, kPanel);
+    engine::GameObject* knob = AddPanel(frame->transform(), "Knob", {0.5f, 0.5f}, {30, 30}, {0, 0}, kButton);
+    auto* slider = frame->AddComponent<Slider2D>();
+    slider->targetFrame = engine::AsRect(*frame);
+    slider->button = engine::AsRect(*knob);
+    slider->SetSliderValue({0.25f, 0.75f});
+    add("Slider2D", [slider] {
+      const engine::Vector2 v = slider->sliderValue();
+      return Fixed(v.x) + "," + Fixed(v.y);
+    });
+  }
+  {
+    // Ten minutes of scrubbing; the time shows while the knob moves.
+    engine::GameObject* bar = AddPanel(parent, "ScrubBar", {0.5f, 0.5f}, {280, 40}, {800, -330}, kButton);
+    auto* slider = bar->AddComponent<engine::Slider>();
+    slider->maxValue = 600;
+    engine::GameObject* handle = AddPanel(bar->transform(), "Handle", {0, 0.5f}, {20, 40}, {0, 0}, kPanel);
+    slider->handleRect = engine::AsRect(*handle);
+    engine::GameObject* label = AddPanel(parent, "ScrubBarTimer", {0.5f, 0.5f}, {280, 40}, {800, -380}, kPanel);
+    auto* timer = label->AddComponent<ScrubBarTimer>();
+    timer->m_ScrubTime = DevMenuScreens::AddLabel(label->transform(), "", 28);
+    timer->m_ScrubBarSlider = slider;
+    add("ScrubBarTimer", [timer] {
+      const std::string shown = timer->m_ScrubTime->text();
+      return shown.empty() ? std::string("empty") : shown;
+    });
+  }
+  {
+    engine::GameObject* go = AddPanel(parent, "ScrollRectNoClickDrag", {0.5f, 0.5f}, {280, 80}, {800, -460}, kPanel);
+    auto* scroll = go->AddComponent<ScrollRectNoClickDrag>();
+    scroll->vertical = false;
+    auto content = engine::CreateUIObject("Content", &go->transform());
+    auto* crt = engine::AsRect(*content);
+    crt->SetAnchors({0, 0}, {0, 1});
+    crt->SetPivot({0, 0.5f});
+    crt->SetSizeDelta({840, 0});
+    DevMenuScreens::AddLabel(*crt, "ScrollRectNoClickDrag", 28);
+    scroll->content = crt;
+    add("ScrollRectNoClickDrag", [scroll] { return Fixed(scroll->normalizedPosition().x); });
+  }
+}
+
+// The left-hand column: the button kinds without a template of their own, each counting its
+// clicks or showing its state.
+void AddButtonKinds(engine::GameObject& root, const AddLine& add) {
+  engine::Transform& parent = root.transform();
+  float y = 460;
+  auto place = [&](const std::string& name) {
+    engine::GameObject* go = AddPanel(parent, name, {0.5f, 0.5f}, {160, 70}, {-860, y}, kButton);
+    DevMenuScreens::AddLabel(go->transform(), name, 18);
+    y -= 95;
+    return go;
+  };
+  auto counted = [&](const std::string& name, engine::Button* button) {
+    auto clicks = std::make_shared<int>(0);
+    button->onClick.AddListener([clicks] { ++*clicks; });
+    add(name, [clicks] { return std::to_string(*clicks); });
+  };
+  counted("ExtendedButton", place("ExtendedButton")->AddComponent<ExtendedButton>());
+  {
+    engine::GameObject* go = place("ClickableDisabledButton");
+    auto* button = go->AddComponent<engine::Button>();
+    auto* disabled = go->AddComponent<ClickableDisabledButton>();
+    disabled->button = button;
+    disabled->Init();
+    disabled->SetButtonDisabled(true);
+    add("ClickableDisabledButton",
+        [disabled] { return std::string(disabled->isButtonDisabled() ? "disabled" : "enabled"); });
+  }
+  {
+    auto* button = place("ButtonTintText")->AddComponent<ButtonTintText>();
+    button->Gather();
+    counted("ButtonTintText", button);
+  }
+  {
+    engine::GameObject* go = place("ButtonTextColor");
+    auto* button = go->AddComponent<engine::Button>();
+    auto* colour = go->AddComponent<ButtonTextColor>();
+    colour->button = button;
+    colour->text = go->GetComponentInChildren<engine::Text>();
+    colour->offColor = {0.5f, 0.5f, 0.5f, 1};
+    add("ButtonTextColor", [button] { return std::string(button->interactable() ? "on" : "off"); });
+  }
+  {
+    engine::GameObject* go = place("TabButtonWithIcon");
+    auto* button = go->AddComponent<TabButtonWithIcon>();
+    button->icon =
+        AddPanel(go->transform(), "Icon", {0, 0.5f}, {30, 30}, {20, 0}, kPanel)->GetComponent<engine::Image>();
+    counted("TabButtonWithIcon", button);
+  }
+  {
+    engine::GameObject* go = place("ResponsiveButton");
+    auto* button = go->AddComponent<engine::Button>();
+    auto* responsive = go->AddComponent<Zarnoth::Glimra::UI::ResponsiveButton>();
+    responsive->button = button;
+    add("ResponsiveButton", [responsive] { return std::string(responsive->isPressed() ? "pressed" : "released"); });
+  }
+  {
+    auto* toggle = place("MultiToggle")->AddComponent<MultiToggle>();
+    add("MultiToggle", [toggle] { return std::string(toggle->isOn() ? "on" : "off"); });
+  }
+  {
+    engine::GameObject* go = place("ListItemOptionClicker");
+    auto* clicker = go->AddComponent<ListItemOptionClicker>();
+    clicker->optionsNode = AddPanel(go->transform(), "Options", {1, 0.5f}, {60, 60}, {40, 0}, kPanel);
+    engine::GameObject* options = clicker->optionsNode;
+    add("ListItemOptionClicker", [options] { return std::string(options->activeSelf() ? "shown" : "hidden"); });
+  }
+  {
+    engine::GameObject* go = place("NotificationCenterButton");
+    go->AddComponent<engine::Button>();
+    auto* mark = go->AddComponent<NotificationCenterButton>();
+    mark->notificationMarkNode = AddPanel(go->transform(), "Mark", {1, 1}, {24, 24}, {-12, -12}, {0.9f, 0.2f, 0.2f, 1});
+    mark->SetNotificationMark(true);
+    engine::GameObject* node = mark->notificationMarkNode;
+    add("NotificationCenterButton", [node] { return std::string(node->activeSelf() ? "marked" : "clear"); });
+  }
 }
 
 // The widgets menu: two columns of widgets on a dark panel, each with a line to print.
@@ -276,7 +489,7 @@ engine::Handle<engine::GameObject> BuildDevWidgetsMenu() {
     auto* turn = arrow->AddComponent<DropdownArrow>();
     turn->dropdown = d;
     add("LanguageSelector", [selector] { return selector->selectedLanguage().value_or("any"); });
-    add("DropdownArrow", [turn] { return std::string(turn->isOpen() ? "open" : "closed"); });
+    add("DropdownArrow", [turn] { return fmt::format("{:g}", turn->rotation()); });
   }
   // The check mark, shown correct.
   {
@@ -302,6 +515,14 @@ engine::Handle<engine::GameObject> BuildDevWidgetsMenu() {
     bar->inputField = field;
     add("SearchBar", [field] { return field->text().empty() ? std::string("empty") : field->text(); });
   }
+  AddPagingWidgets(*root, add);
+  AddScrollWidgets(*root, add);
+  AddButtonKinds(*root, add);
+  // The font localised labels draw with in the current language.
+  add("ZarnFontUtil", [] {
+    const engine::FontRef& font = ZarnFontUtil::currentFont();
+    return font ? font->path() : std::string("default");
+  });
   return root;
 }
 

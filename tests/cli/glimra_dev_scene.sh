@@ -5,8 +5,9 @@
 #   holiday  a running "holiday" event gets its own scene
 #   picture  after Rider the sled and rider are drawn: their region differs from the same view
 #            with the sleds put out of view
-#   widgets  a swipe, a nation chosen by pad, a short name and a count, printed; the nation's
-#            three steps alone play one click sound
+#   widgets  a swipe, a nation chosen by pad, a short name, a count, a page dragged and a scrub
+#            bar clicked, printed with every other widget's line; the nation's three steps
+#            alone play one click sound
 #   glimra_dev_scene.sh CHECK GLIMRA REGION_DIFF CONTENT_DIR FIXTURES WORKDIR
 set -euo pipefail
 check=$1 glimra=$2 regiondiff=$3 content=$4 fixtures=$5 work=$6
@@ -78,7 +79,27 @@ widgets)
     "widget NumberCounter 1,000"; do
     grep -qxF "$want" "$work/widgets.out" || fail "widgets: no \"$want\" in: $(cat "$work/widgets.out")"
   done
-  echo "ok: widgets"
+  # Every widget prints a line at each of the two prints.
+  for name in SwipeButton NationSelector InputValidator NumberCounter BikePowerSelector NormalizedButton \
+    MenuToggle ToggleButton TabSwitcher LanguageSelector DropdownArrow CheckWidget SearchBar PageScrollView \
+    ScrollDots TimedAutoScroll PaginationDots LoadMoreHelper SwipeControl SwipeSnapping Slider2D ScrubBarTimer \
+    ScrollRectNoClickDrag ExtendedButton ClickableDisabledButton ButtonTintText ButtonTextColor \
+    TabButtonWithIcon ResponsiveButton MultiToggle ListItemOptionClicker NotificationCenterButton ZarnFontUtil; do
+    n=$(grep -c "^widget $name ." "$work/widgets.out" || true)
+    [ "$n" -eq 2 ] || fail "widgets: $n lines for $name in: $(cat "$work/widgets.out")"
+  done
+  # The drag turns the page and its dots; the click on the scrub bar shows its time; the
+  # automatic pages turn once in four seconds.
+  expect widgets "widget \(PageScrollView\|ScrollDots\|TimedAutoScroll\|ScrubBarTimer\) " <<'OUT'
+widget PageScrollView 0
+widget ScrollDots 0
+widget TimedAutoScroll 0
+widget ScrubBarTimer empty
+widget PageScrollView 1
+widget ScrollDots 1
+widget TimedAutoScroll 1
+widget ScrubBarTimer 05 : 00
+OUT
   run sound --dev-menu DevWidgetsMenu --input "$fixtures/nation_pad.txt" --audio-log "$work/sound.jsonl"
   clicks=$(grep -c '"UI_interaction_general"' "$work/sound.jsonl" || true)
   [ "$clicks" -eq 1 ] || fail "sound: $clicks click sounds: $(grep -v volume "$work/sound.jsonl")"

@@ -26,7 +26,8 @@ engine::Routine ListItemOptionClicker::RevealAfterHold() {
 }
 
 void NotificationCenterButton::Awake() {
-  if (notificationMarkNode) notificationMarkNode->SetActive(false);
+  // A mark set while the button was still inactive stays as set.
+  if (notificationMarkNode && !set_) notificationMarkNode->SetActive(false);
 }
 
 void NotificationCenterButton::Start() {

@@ -48,6 +48,18 @@ TEST_F(WidgetTest, TheNotificationMarkIsHiddenUntilSet) {
   EXPECT_FALSE(mark->activeSelf());
 }
 
+TEST_F(WidgetTest, AMarkSetBeforeTheButtonWakesStaysShown) {
+  auto* rt = Child("bell", {100, 100});
+  auto* mark = &Child("mark", {20, 20}, {0, 0}, rt)->gameObject();
+  rt->gameObject().SetActive(false);
+  auto* bell = rt->gameObject().AddComponent<NotificationCenterButton>();
+  bell->notificationMarkNode = mark;
+  bell->SetNotificationMark(true);
+  rt->gameObject().SetActive(true);
+  engine::Engine::StepFrame();
+  EXPECT_TRUE(mark->activeSelf());
+}
+
 TEST_F(WidgetTest, TheAnnouncementAnimationSwitchesTriggersUntilDeactivated) {
   ZarnothUtils::SharedRandomScope seeded(7);
   auto* rt = Child("announcement", {100, 100});
