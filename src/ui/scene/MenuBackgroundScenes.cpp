@@ -40,17 +40,16 @@ constexpr const char* kBackdropShader = "Glimra/MenuBackdrop";
 void RegisterShaders() {
   using engine::Color;
   using engine::TextureRef;
+  // The surroundings are plain colours: no texture sample for every pixel they cover (on a
+  // software rasteriser that sample is a large share of the frame).
   if (!engine::Shader::Find(kLitShader))
-    engine::Shader::Register({kLitShader,
-                              {{"_Color", Color::white()},
-                               {"_MainTex", TextureRef()},
-                               {"_FogRamp", TextureRef()},
-                               {"_FogDist_Min", 0.0f},
-                               {"_FogDist_Max", 0.0f}},
-                              2000,
-                              "Lit",
-                              {"FOG"},
-                              {}});
+    engine::Shader::Register(
+        {kLitShader,
+         {{"_Color", Color::white()}, {"_FogRamp", TextureRef()}, {"_FogDist_Min", 0.0f}, {"_FogDist_Max", 0.0f}},
+         2000,
+         "Lit",
+         {"FOG", "UNTEXTURED"},
+         {}});
   if (!engine::Shader::Find(kSkyShader))
     engine::Shader::Register(
         {kSkyShader, {{"_Color", Color::white()}, {"_SkyTexture", TextureRef()}}, 2000, "Sky", {}, {}});
