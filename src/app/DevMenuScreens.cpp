@@ -71,16 +71,8 @@ engine::Image* AddSlicedImage(engine::GameObject& go, const std::string& sprite,
 
 // The developer menu's template: a card with its title and a button per action, top to bottom.
 engine::Handle<engine::GameObject> BuildDevMenu() {
-  auto root = engine::CreateUIObject("DevMenu");
-  engine::AsRect(*root)->Stretch();
-  root->AddComponent<engine::CanvasGroup>();
-  auto* menu = root->AddComponent<DevMenu>();
-  menu->useAnimator = false;
-  TweenTransitions::TransitionAnimation fade;
-  fade.animationFadeObject = engine::Handle<engine::CanvasGroup>(root->GetComponent<engine::CanvasGroup>());
-  fade.transitionType = TweenTransitions::TransitionType::Fade;
-  fade.openDuration = fade.closeDuration = Menu<>::fadeInTimeSeconds;
-  menu->transitions.animations.push_back(fade);
+  engine::Handle<engine::GameObject> root;
+  auto* menu = DevMenuScreens::MenuRoot<DevMenu>(root, "DevMenu");
 
   // Behind the card, the whole screen: the tile at its own size on a 1920x1080 canvas.
   auto backdrop = engine::CreateUIObject("Backdrop", &root->transform());

@@ -7,11 +7,13 @@
 #include <vector>
 
 #include "foundation/promise/Promise.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "ui/framework/Menu.h"
+#include "ui/framework/TweenTransitions.h"
 
 namespace engine {
 class Text;
-class Transform;
 }  // namespace engine
 
 // The developer menu: a button per standard popup and a race started as a player starts one.
@@ -42,6 +44,22 @@ class DevMenu : public Menu<DevMenu> {
 };
 
 namespace DevMenuScreens {
+
+// A developer menu's root: stretched, faded in and out by its canvas group.
+template <class M>
+M* MenuRoot(engine::Handle<engine::GameObject>& root, const char* name) {
+  root = engine::CreateUIObject(name);
+  engine::AsRect(*root)->Stretch();
+  root->AddComponent<engine::CanvasGroup>();
+  auto* menu = root->AddComponent<M>();
+  menu->useAnimator = false;
+  TweenTransitions::TransitionAnimation fade;
+  fade.animationFadeObject = engine::Handle<engine::CanvasGroup>(root->GetComponent<engine::CanvasGroup>());
+  fade.transitionType = TweenTransitions::TransitionType::Fade;
+  fade.openDuration = fade.closeDuration = Menu<>::fadeInTimeSeconds;
+  menu->transitions.animations.push_back(fade);
+  return menu;
+}
 
 // A bold white label filling its parent, not taking touches: the developer screens' buttons and titles.
 engine::Text* AddLabel(engine::Transform& parent, const std::string& text, float size);

@@ -68,26 +68,10 @@ engine::Button* AddButton(engine::Transform& parent, const std::string& name, en
   return button;
 }
 
-// A menu's root: stretched, faded in and out by its canvas group.
-template <class M>
-M* MenuRoot(engine::Handle<engine::GameObject>& root, const char* name) {
-  root = engine::CreateUIObject(name);
-  engine::AsRect(*root)->Stretch();
-  root->AddComponent<engine::CanvasGroup>();
-  auto* menu = root->AddComponent<M>();
-  menu->useAnimator = false;
-  TweenTransitions::TransitionAnimation fade;
-  fade.animationFadeObject = engine::Handle<engine::CanvasGroup>(root->GetComponent<engine::CanvasGroup>());
-  fade.transitionType = TweenTransitions::TransitionType::Fade;
-  fade.openDuration = fade.closeDuration = Menu<>::fadeInTimeSeconds;
-  menu->transitions.animations.push_back(fade);
-  return menu;
-}
-
 // The scene menu: a column of buttons on the left; the background shows through the rest.
 engine::Handle<engine::GameObject> BuildDevSceneMenu() {
   engine::Handle<engine::GameObject> root;
-  auto* menu = MenuRoot<DevSceneMenu>(root, "DevSceneMenu");
+  auto* menu = DevMenuScreens::MenuRoot<DevSceneMenu>(root, "DevSceneMenu");
   // Drags over the background: a see-through surface right of the buttons.
   engine::GameObject* touch =
       AddPanel(root->transform(), "TouchArea", {0.5f, 0.5f}, {1500, 1080}, {210, 0}, engine::Color{1, 1, 1, 0});
@@ -363,7 +347,7 @@ void AddButtonKinds(engine::GameObject& root, const AddLine& add) {
 // The widgets menu: two columns of widgets on a dark panel, each with a line to print.
 engine::Handle<engine::GameObject> BuildDevWidgetsMenu() {
   engine::Handle<engine::GameObject> root;
-  auto* menu = MenuRoot<DevWidgetsMenu>(root, "DevWidgetsMenu");
+  auto* menu = DevMenuScreens::MenuRoot<DevWidgetsMenu>(root, "DevWidgetsMenu");
   AddPanel(root->transform(), "Backdrop", {0.5f, 0.5f}, {1920, 1080}, {0, 0}, kPanel)
       ->GetComponent<engine::Image>()
       ->raycastTarget = false;
