@@ -82,7 +82,10 @@ namespace L = PopupLayout;
 
 std::string T(const char* key) { return LocalizationUtil::Translate(key); }
 
-engine::Toggle* Checkbox(engine::RectTransform& parent, std::string name, Vector2 position, const std::string& text) {
+}  // namespace
+
+engine::Toggle* ConsentCheckbox(engine::RectTransform& parent, std::string name, engine::Vector2 position,
+                                const std::string& text) {
   engine::RectTransform* row = L::Box(parent, std::move(name), {0.5f, 0.5f}, position, {1100, 90});
   // The whole row takes the press, its label included.
   row->gameObject().AddComponent<engine::Image>()->color = engine::Color::clear();
@@ -102,8 +105,6 @@ engine::Toggle* Checkbox(engine::RectTransform& parent, std::string name, Vector
   label->alignment = engine::TextAnchor::MiddleLeft;
   return toggle;
 }
-
-}  // namespace
 
 engine::Handle<engine::GameObject> ConsentPopup::Build() {
   auto root = L::Root("ConsentPopup");
@@ -141,8 +142,8 @@ engine::Handle<engine::GameObject> ConsentPopup::Build() {
   slider->fillRect = fill;
   slider->handleRect = handle;
   popup->ageSlider = slider;
-  popup->agreeToggle = Checkbox(*screen, "AgreeToggle", {0, 20}, T("Popup/ConsentPopup/Agree"));
-  popup->doNotSellToggle = Checkbox(*screen, "DoNotSellToggle", {0, -80}, T("Popup/ConsentPopup/DoNotSell"));
+  popup->agreeToggle = ConsentCheckbox(*screen, "AgreeToggle", {0, 20}, T("Popup/ConsentPopup/Agree"));
+  popup->doNotSellToggle = ConsentCheckbox(*screen, "DoNotSellToggle", {0, -80}, T("Popup/ConsentPopup/DoNotSell"));
   popup->termsButton =
       L::Button(*screen, "TermsButton", {0.5f, 0}, {-330, 230}, {560, 80}, T("Popup/ConsentPopup/TermsOfService"));
   popup->privacyButton =

@@ -6,12 +6,17 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "ui/framework/Popup.h"
 
 // Opens a page of the maker's web site in the browser (headless: only logged).
 void OpenMakerPage(const std::string& url);
+
+// A toggle row of the consent screens: a box and its label, the whole row pressable; off.
+engine::Toggle* ConsentCheckbox(engine::RectTransform& parent, std::string name, engine::Vector2 position,
+                                const std::string& text);
 
 class ConsentPopup : public Popup<ConsentPopup> {
  public:

@@ -178,26 +178,6 @@ engine::Handle<engine::GameObject> BuildIosWithdraw() {
   return root;
 }
 
-// A toggle row of the terms menu: a box and its label, the whole row pressable.
-engine::Toggle* Row(engine::RectTransform& parent, const char* name, Vector2 position, const std::string& text) {
-  engine::RectTransform* row = L::Box(parent, name, {0.5f, 0.5f}, position, {1100, 90});
-  row->gameObject().AddComponent<engine::Image>()->color = engine::Color::clear();
-  auto* toggle = row->gameObject().AddComponent<engine::Toggle>();
-  engine::RectTransform* box = L::Box(*row, "Box", {0, 0.5f}, {45, 0}, {70, 70});
-  auto* boxImage = box->gameObject().AddComponent<engine::Image>();
-  boxImage->color = {0.85f, 0.88f, 0.95f, 1};
-  toggle->targetGraphic = boxImage;
-  engine::RectTransform* check = L::Box(*box, "Check", {0.5f, 0.5f}, {0, 0}, {46, 46});
-  auto* checkImage = check->gameObject().AddComponent<engine::Image>();
-  checkImage->color = {0.2f, 0.68f, 0.3f, 1};
-  checkImage->raycastTarget = false;
-  toggle->graphic = checkImage;
-  check->gameObject().SetActive(false);
-  L::Label(*L::Box(*row, "Label", {0.5f, 0.5f}, {60, 0}, {960, 90}), 36, false, text)->alignment =
-      engine::TextAnchor::MiddleLeft;
-  return toggle;
-}
-
 }  // namespace
 
 std::string TermsOfServiceMenu::localizedTitle() const { return T("Popup/ConsentPopup/Title"); }
@@ -244,8 +224,8 @@ engine::Handle<engine::GameObject> BuildTermsOfServiceMenu() {
   menu->descriptionIos =
       &L::Label(*L::Box(*panel, "DescriptionIos", {0.5f, 1}, {0, -220}, {1150, 180}), 34, false, description)
            ->gameObject();
-  menu->termsToggle = Row(*panel, "TermsToggle", {0, 60}, T("Popup/ConsentPopup/Agree"));
-  menu->doNotSellToggle = Row(*panel, "DoNotSellToggle", {0, -40}, T("Popup/ConsentPopup/DoNotSell"));
+  menu->termsToggle = ConsentCheckbox(*panel, "TermsToggle", {0, 60}, T("Popup/ConsentPopup/Agree"));
+  menu->doNotSellToggle = ConsentCheckbox(*panel, "DoNotSellToggle", {0, -40}, T("Popup/ConsentPopup/DoNotSell"));
   L::Button(*panel, "TermsButton", {0.5f, 0}, {-330, 230}, {560, 80}, T("Popup/ConsentPopup/TermsOfService"))
       ->onClick.AddListener([] { OpenMakerPage(ConsentPopup::termsUrl); });
   L::Button(*panel, "PrivacyButton", {0.5f, 0}, {330, 230}, {560, 80}, T("Popup/ConsentPopup/PrivacyPolicy"))
