@@ -23,7 +23,8 @@ if [ "${1:-}" = "--extract" ]; then
       continue
     fi
     # Names nest at most six scopes deep here; deeper DIEs (function bodies, parameters) are skipped.
-    readelf --dwarf-depth=7 --debug-dump=info,rawline "$o" 2>/dev/null | grep -E "$keep" |
+    # An object with no names (a header-only layer's empty unit) gives grep nothing to keep.
+    readelf --dwarf-depth=7 --debug-dump=info,rawline "$o" 2>/dev/null | { grep -E "$keep" || [ $? -eq 1 ]; } |
       awk -v root="$root" -f "$here/OdrNames.awk" > "$c.names.tmp"
     echo "" >> "$c.names.tmp"
     nm --defined-only -g "$o" | awk 'NF == 3 && $2 ~ /^[TDBRGS]$/ { print $3 }' > "$c.syms"

@@ -14,6 +14,7 @@
 #include "net/NetServices.h"
 #include "physics/PhysicsServices.h"
 #include "platform/PlatformServices.h"
+#include "progression/ProgressionServices.h"
 #include "race/RaceServices.h"
 #include "ui/UIServices.h"
 #include "userdata/UserDataManager.h"
@@ -134,13 +135,16 @@ std::vector<ServiceRecordEntries> AllServiceEntries() {
       E(onboardingOverlayExists), E(assetPackDownloading), E(abortAssetPackDownload), E(areTeamsEnabled), E(getAvatar));
 #undef E
 #undef S
+#define E(member) GLIMRA_SERVICE_ENTRY("ProgressionServices", ProgressionServices, member)
+  ServiceRecordEntries progression = GLIMRA_RECORD("ProgressionServices", ProgressionServices, E(highestUnlockedZone));
+#undef E
 #define E(member) GLIMRA_SERVICE_ENTRY("UserDataObjects", UserDataObjects, member)
   ServiceRecordEntries userDataObjects = GLIMRA_RECORD("UserDataObjects", UserDataObjects, E(userData));
 #undef E
 #define E(member) GLIMRA_SERVICE_ENTRY("GarageObjects", GarageObjects, member)
   ServiceRecordEntries garageObjects = GLIMRA_RECORD("GarageObjects", GarageObjects, E(catalogues));
 #undef E
-  return {engineRecord, foundation,     net,     level,           userData,     garage, ui,
+  return {engineRecord, foundation,     net,     level,           userData,     garage, ui, progression,
           race,         platformRecord, physics, userDataObjects, garageObjects};
 }
 

@@ -27,6 +27,7 @@
 #include "garage/GarageCatalogues.h"
 #include "garage/GarageRewards.h"
 #include "garage/GarageServices.h"
+#include "progression/ProgressionServices.h"
 #include "ui/UIServices.h"
 #include "ui/standins/TopBar.h"
 #include "engine/Graphics.h"
@@ -57,6 +58,7 @@
 #include "userdata/CachedImageHooks.h"
 #include "userdata/ServerClockHooks.h"
 #include "userdata/UserDataManager.h"
+#include "userdata/sections/Career.h"
 #include "userdata/MyUserData.h"
 #include "userdata/sections/AdsInfo.h"
 #include "userdata/sections/Equipment.h"
@@ -340,6 +342,9 @@ void WireServices() {
   };
   WireMenuBackground(ui);
   UIServices::Install(std::move(ui));
+  ProgressionServices progression;
+  progression.highestUnlockedZone = [] { return PlayerData().career.data.lastUnlockedZone(); };
+  ProgressionServices::Install(std::move(progression));
   RaceServices race;
   race.transparentHud = [] { return PlayerData().settings.data.transparentHud; };
   race.bestOwnedBikeTier = [] {
@@ -383,6 +388,7 @@ std::vector<std::string> MissingRequiredServices() {
   add(UserDataServices::Get().MissingRequired());
   add(GarageServices::Get().MissingRequired());
   add(UIServices::Get().MissingRequired());
+  add(ProgressionServices::Get().MissingRequired());
   add(RaceServices::Get().MissingRequired());
   return missing;
 }
