@@ -7,8 +7,11 @@
 #include "core/GameObject.h"
 #include "core/Log.h"
 #include "core/Transform.h"
+#include "engine/physics2d/Rigidbody.h"
+#include "engine/ui/Animator.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Dropdown.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/PageScrollView.h"
@@ -162,6 +165,16 @@ engine::PageScrollView* AddPageView(engine::Transform& parent, const std::string
 }
 
 // The right-hand column: page views with their dots, automatic paging and the carousel dots.
+// The list behind the pull-to-refresh helper: how far it was pulled and how often it refreshed.
+class PulledList : public engine::Component, public ILoadMoreHelperDelegate {
+ public:
+  float farthest = 0;
+  int refreshes = 0;
+  void OnLoadMoreHelperRefresh() override { ++refreshes; }
+  void OnLoadMoreHelperRefreshDraggedChanged(float amount) override { farthest = std::max(farthest, amount); }
+  void OnLoadMoreHelperLoadMore() override {}
+};
+
 void AddPagingWidgets(engine::GameObject& root, const AddLine& add) {
   engine::Transform& parent = root.transform();
   engine::PageScrollView* pages = AddPageView(parent, "PageScrollView", {280, 120}, {800, 440}, 3);
@@ -203,9 +216,26 @@ void AddPagingWidgets(engine::GameObject& root, const AddLine& add) {
     scroll->content = crt;
     auto* helper = go->AddComponent<LoadMoreHelper>();
     helper->scroller = scroll;
-    add("LoadMoreHelper", [helper] { return Fixed(helper->lastRefreshDragAmount); });
+    // The list's view is short: a shorter pull than a full screen's refreshes it.
+    helper->thresholdBeforeRefresh = 60;
+    auto* list = go->AddComponent<PulledList>();
+    helper->target = list;
+    add("LoadMoreHelper",
+        [list] { return "pulled " + Fixed(list->farthest) + " refreshes " + std::to_string(list->refreshes); });
   }
 }
+
+// The two-axis slider's knob: pressed, it moves the slider until released.
+class SliderKnob : public engine::Component, public engine::IPointerDownHandler, public engine::IPointerUpHandler {
+ public:
+  Slider2D* slider = nullptr;
+  void OnPointerDown(engine::PointerEventData&) override {
+    if (slider) slider->MoveSlider();
+  }
+  void OnPointerUp(engine::PointerEventData&) override {
+    if (slider) slider->StopMovingSlider();
+  }
+};
 
 // Swipes, the two-axis slider, the scrub bar and the scroll view that refuses drags.
 void AddScrollWidgets(engine::GameObject& root, const AddLine& add) {
@@ -214,7 +244,10 @@ void AddScrollWidgets(engine::GameObject& root, const AddLine& add) {
     engine::GameObject* go = AddPanel(parent, "SwipeControl", {0.5f, 0.5f}, {280, 80}, {800, 0}, kButton);
     DevMenuScreens::AddLabel(go->transform(), "SwipeControl", 28);
     auto* swipe = go->AddComponent<SwipeControl>();
-    add("SwipeControl", [swipe] { return Fixed(swipe->damp); });
+    // The distance swiped so far: the speed itself dies away once released.
+    auto swiped = std::make_shared<float>(0.0f);
+    swipe->swipeEvent.AddListener([swiped](float speed) { *swiped += speed; });
+    add("SwipeControl", [swiped] { return Fixed(*swiped); });
   }
   {
     engine::GameObject* go = AddPanel(parent, "SwipeSnapping", {0.5f, 0.5f}, {280, 80}, {800, -100}, kButton);
@@ -231,6 +264,7 @@ void AddScrollWidgets(engine::GameObject& root, const AddLine& add) {
     slider->targetFrame = engine::AsRect(*frame);
     slider->button = engine::AsRect(*knob);
     slider->SetSliderValue({0.25f, 0.75f});
+    knob->AddComponent<SliderKnob>()->slider = slider;
     add("Slider2D", [slider] {
       const engine::Vector2 v = slider->sliderValue();
       return Fixed(v.x) + "," + Fixed(v.y);
@@ -341,6 +375,38 @@ void AddButtonKinds(engine::GameObject& root, const AddLine& add) {
     mark->SetNotificationMark(true);
     engine::GameObject* node = mark->notificationMarkNode;
     add("NotificationCenterButton", [node] { return std::string(node->activeSelf() ? "marked" : "clear"); });
+  }
+  {
+    // A triangle: presses in the rectangle's top corners miss it.
+    engine::GameObject* go = place("ButtonUsePolygonCollider");
+    auto* button = go->AddComponent<engine::Button>();
+    go->AddComponent<engine::PolygonCollider>()->Set({{-80, -35}, {80, -35}, {0, 35}});
+    go->AddComponent<ButtonUsePolygonCollider>();
+    counted("ButtonUsePolygonCollider", button);
+  }
+  {
+    // Two attention animations, one picked at random every few seconds while active.
+    engine::GameObject* go = place("AnnouncementButtonAnimations");
+    auto* animator = go->AddComponent<engine::Animator>();
+    auto controller = std::make_shared<engine::AnimatorController>();
+    controller->states.push_back({"Idle", nullptr, 1});
+    controller->states.push_back({"Wiggle", nullptr, 1});
+    controller->states.push_back({"Pulse", nullptr, 1});
+    controller->parameters.push_back({"wiggle", engine::AnimatorParameterType::Trigger, 0});
+    controller->parameters.push_back({"pulse", engine::AnimatorParameterType::Trigger, 0});
+    controller->transitions.push_back({"", "Wiggle", {{"wiggle"}}, false, 1, 0, true});
+    controller->transitions.push_back({"", "Pulse", {{"pulse"}}, false, 1, 0, true});
+    animator->SetController(controller);
+    auto* announce = go->AddComponent<AnnouncementButtonAnimations>();
+    // Pressed, it starts or stops.
+    go->AddComponent<engine::Button>()->onClick.AddListener([announce] {
+      if (announce->isRunning())
+        announce->Deactivate();
+      else
+        announce->Activate();
+    });
+    add("AnnouncementButtonAnimations",
+        [announce] { return std::string(announce->isRunning() ? "running" : "stopped"); });
   }
 }
 

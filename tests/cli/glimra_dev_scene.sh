@@ -8,6 +8,9 @@
 #   widgets  a swipe, a nation chosen by pad, a short name, a count, a page dragged and a scrub
 #            bar clicked, printed with every other widget's line; the nation's three steps
 #            alone play one click sound
+#   drags    a swipe, a snapping drag, the two-axis slider's knob, a pull that refreshes, the
+#            triangle button pressed inside and outside its outline, the attention animation
+#            started
 #   glimra_dev_scene.sh CHECK GLIMRA REGION_DIFF CONTENT_DIR FIXTURES WORKDIR
 set -euo pipefail
 check=$1 glimra=$2 regiondiff=$3 content=$4 fixtures=$5 work=$6
@@ -84,7 +87,8 @@ widgets)
     MenuToggle ToggleButton TabSwitcher LanguageSelector DropdownArrow CheckWidget SearchBar PageScrollView \
     ScrollDots TimedAutoScroll PaginationDots LoadMoreHelper SwipeControl SwipeSnapping Slider2D ScrubBarTimer \
     ScrollRectNoClickDrag ExtendedButton ClickableDisabledButton ButtonTintText ButtonTextColor \
-    TabButtonWithIcon ResponsiveButton MultiToggle ListItemOptionClicker NotificationCenterButton ZarnFontUtil; do
+    TabButtonWithIcon ResponsiveButton MultiToggle ListItemOptionClicker NotificationCenterButton ZarnFontUtil \
+    ButtonUsePolygonCollider AnnouncementButtonAnimations; do
     n=$(grep -c "^widget $name ." "$work/widgets.out" || true)
     [ "$n" -eq 2 ] || fail "widgets: $n lines for $name in: $(cat "$work/widgets.out")"
   done
@@ -104,6 +108,23 @@ OUT
   clicks=$(grep -c '"UI_interaction_general"' "$work/sound.jsonl" || true)
   [ "$clicks" -eq 1 ] || fail "sound: $clicks click sounds: $(grep -v volume "$work/sound.jsonl")"
   echo "ok: sound"
+  ;;
+drags)
+  run drags --dev-menu DevWidgetsMenu --input "$fixtures/widgets_drags.txt"
+  expect drags "widget \(SwipeControl\|SwipeSnapping\|Slider2D\|LoadMoreHelper\|ButtonUsePolygonCollider\|AnnouncementButtonAnimations\) " <<'OUT'
+widget LoadMoreHelper pulled 0.00 refreshes 0
+widget SwipeControl 0.00
+widget SwipeSnapping none
+widget Slider2D 0.25,0.75
+widget ButtonUsePolygonCollider 0
+widget AnnouncementButtonAnimations stopped
+widget LoadMoreHelper pulled 1.00 refreshes 1
+widget SwipeControl -99.50
+widget SwipeSnapping drag
+widget Slider2D 1.00,0.00
+widget ButtonUsePolygonCollider 1
+widget AnnouncementButtonAnimations running
+OUT
   ;;
 *)
   fail "unknown check $check"
