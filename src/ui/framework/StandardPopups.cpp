@@ -15,6 +15,7 @@
 #include "ui/widgets/ButtonTemplates.h"
 #include "ui/widgets/MenuButton.h"
 #include "ui/widgets/NormalizedButton.h"
+#include "ui/widgets/FormWidgets.h"
 
 namespace {
 
@@ -51,7 +52,9 @@ void LocalizedLabel::SetParameter(std::string_view name, std::string_view value)
 }
 
 void LocalizedLabel::Refresh() {
-  if (enabled && label) label->SetText(params.Apply(term));
+  if (!enabled || !label) return;
+  UseOverrideFont(*label);
+  label->SetText(params.Apply(term));
 }
 
 // ---------------------------------------------------------------- AlertPopup

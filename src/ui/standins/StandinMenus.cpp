@@ -12,6 +12,7 @@
 #include "userdata/SingularInterface.h"
 #include "userdata/UserDataManager.h"
 #include "userdata/sections/Career.h"
+#include "ui/widgets/FormWidgets.h"
 
 std::string MainMenu::localizedTitle() const { return LocalizationManager::GetTranslation("Menu/MainMenu/Title"); }
 
@@ -56,7 +57,7 @@ engine::Handle<engine::GameObject> MenuTemplate(const char* titleTerm, engine::C
   text->alignment = engine::TextAnchor::MiddleCenter;
   text->color = engine::Color::white();
   text->raycastTarget = false;
-  text->SetText(LocalizationManager::GetTranslation(titleTerm));
+  LocalizeLabel(*text, titleTerm);
   return go;
 }
 

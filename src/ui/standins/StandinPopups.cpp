@@ -8,6 +8,7 @@
 #include "ui/framework/UIResources.h"
 #include "userdata/UserDataManager.h"
 #include "userdata/Wallet.h"
+#include "ui/widgets/FormWidgets.h"
 
 namespace {
 
@@ -109,7 +110,7 @@ template class StandinPopup<ShowStoreOffersPopup>;
 LoginPopup* LoginPopup::Open() {
   LoginPopup* popup = OpenOne();
   if (!popup) return nullptr;
-  popup->title->SetText(LocalizationManager::GetTranslation("Popup/LoginPopup/Title"));
+  LocalizeLabel(*popup->title, "Popup/LoginPopup/Title");
   StandinPopupCalls::Add("LoginPopup.Open");
   return popup;
 }
@@ -136,7 +137,7 @@ void ShowStoreOffersPopup::InitBuyMoreRewind(std::vector<std::string> rewindOffe
   titleTerm.assign(kRewindsTitle);
   rewindCount = PlayerData().wallet().rewindAmount();
   offers = std::move(rewindOffers);
-  if (title) title->SetText(LocalizationManager::GetTranslation(titleTerm));
+  if (title) LocalizeLabel(*title, titleTerm);
   std::string text = std::to_string(rewindCount);
   for (const std::string& offer : offers) text += "\n" + offer;
   if (message) message->SetText(text);

@@ -15,6 +15,7 @@
 #include "userdata/MyUserData.h"
 #include "userdata/UserDataManager.h"
 #include "userdata/sections/Teams.h"
+#include "ui/widgets/FormWidgets.h"
 
 namespace {
 engine::Handle<TopBar>& Single() {
@@ -137,7 +138,7 @@ engine::Handle<engine::GameObject> TopBar::Build() {
   label->alignment = engine::TextAnchor::MiddleCenter;
   label->color = engine::Color::white();
   label->raycastTarget = false;
-  label->SetText(LocalizationManager::GetTranslation("Menu/TopBar/Back"));
+  LocalizeLabel(*label, "Menu/TopBar/Back");
 
   engine::RectTransform* titleRect = engine::AsRect(*engine::CreateUIObject("Title", rt));
   titleRect->Stretch(300, 0, 300, 0);

@@ -155,8 +155,12 @@ int64_t ZarnFontUtil::currentLanguageHash() { return Fonts().hash; }
 
 void ZarnFontUtil::Reset() { Fonts() = FontState{}; }
 
-void LocalizeLabel(engine::Text& label, std::string_view term) {
+void UseOverrideFont(engine::Text& label) {
   if (engine::FontRef font = ZarnFontUtil::GetOverrideFont(LocalizationManager::CurrentLanguageCode()))
     label.font = font;
+}
+
+void LocalizeLabel(engine::Text& label, std::string_view term) {
+  UseOverrideFont(label);
   label.SetText(LocalizationManager::GetTranslation(term));
 }

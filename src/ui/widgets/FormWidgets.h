@@ -85,5 +85,7 @@ class ZarnFontUtil {
   static void Reset();
 };
 
+// Gives the label the current language's override font, when one is set.
+void UseOverrideFont(engine::Text& label);
 // Writes the term's text into a label, with the current language's override font when one is set.
 void LocalizeLabel(engine::Text& label, std::string_view term);

@@ -20,6 +20,7 @@
 #include "userdata/MyUserData.h"
 #include "userdata/UserDataManager.h"
 #include "userdata/sections/Profile.h"
+#include "ui/widgets/FormWidgets.h"
 
 namespace {
 
@@ -107,8 +108,7 @@ PlayerMiniProfile* PlayerMiniProfile::Build(engine::RectTransform& parent, float
   login->gameObject().AddComponent<engine::Image>()->color = {0.25f, 0.6f, 1.0f, 1.0f};
   login->gameObject().AddComponent<engine::Button>()->onClick.AddListener([p] { p->OnClickLogin(); });
   engine::RectTransform* loginLabel = widgets::Box(*login, "Label", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {110, 44});
-  widgets::Label(*loginLabel, 28, engine::TextAnchor::MiddleCenter)
-      ->SetText(LocalizationManager::GetTranslation("Menu/TopBar/LogIn"));
+  LocalizeLabel(*widgets::Label(*loginLabel, 28, engine::TextAnchor::MiddleCenter), "Menu/TopBar/LogIn");
   profile->loginButton = &login->gameObject();
   return profile;
 }

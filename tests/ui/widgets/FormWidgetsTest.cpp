@@ -15,6 +15,7 @@
 #include "engine/ui/Text.h"
 #include "foundation/localization/LocalizationManager.h"
 #include "shared/TempDir.h"
+#include "ui/framework/StandardPopups.h"
 #include "ui/widgets/FormWidgets.h"
 #include "ui/widgets/Selectors.h"
 #include "ui/widgets/WidgetTest.h"
@@ -229,8 +230,8 @@ TEST_F(FormWidgetsTest, TheOverrideFontIsLookedUpOncePerLanguageAndDressesLabels
   EXPECT_EQ(ZarnFontUtil::GetOverrideFont("ja"), font) << "the first record of the language";
   EXPECT_EQ(ZarnFontUtil::GetOverrideFont("ja"), font);
   EXPECT_EQ(ZarnFontUtil::GetOverrideFont("en"), nullptr);
-  EXPECT_EQ(lines, (std::vector<std::string>{"Set override font for ja: NotoSansJP.ttf",
-                                             "Set override font for en: none"}));
+  EXPECT_EQ(lines,
+            (std::vector<std::string>{"Set override font for ja: NotoSansJP.ttf", "Set override font for en: none"}));
   EXPECT_EQ(loads, 1);
 
   auto* label = Child("label", {200, 40})->gameObject().AddComponent<engine::Text>();
@@ -243,6 +244,11 @@ TEST_F(FormWidgetsTest, TheOverrideFontIsLookedUpOncePerLanguageAndDressesLabels
   LocalizeLabel(*label, "General/Languages/de");
   EXPECT_EQ(label->text(), "Doitsugo");
   EXPECT_EQ(label->font, font) << "the language's own font";
+  LocalizedLabel popupLabel;
+  popupLabel.label = Child("popup label", {200, 40})->gameObject().AddComponent<engine::Text>();
+  popupLabel.SetTerm("General/Languages/de");
+  EXPECT_EQ(popupLabel.label->text(), "Doitsugo");
+  EXPECT_EQ(popupLabel.label->font, font) << "the popups' localised labels too";
   engine::Resources::Unregister(ZarnFontUtilSettings::kResourcePath);
   ZarnFontUtil::Reset();
   EXPECT_EQ(ZarnFontUtil::GetOverrideFont("ja"), nullptr) << "no settings, no override";

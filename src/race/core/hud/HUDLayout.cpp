@@ -18,6 +18,7 @@
 #include "ui/widgets/ProfilePicture.h"
 #include "ui/standins/TeamLogo.h"
 #include "ui/framework/SafeArea.h"
+#include "ui/widgets/FormWidgets.h"
 
 using engine::AnimatedProperty;
 using engine::RectTransform;
@@ -218,7 +219,7 @@ RectTransform* TextButton(engine::Transform& parent, const char* name, Vector2 a
   }
   const float left = iconSize > 0 ? iconSize + size.y * 0.2f : 0.0f;
   RectTransform* labelRt = Box(*rt, "Label", {0, 0.5f}, {0, 0.5f}, {left, 0}, {size.x - left, size.y});
-  Label(*labelRt, size.y * 0.4f, engine::TextAnchor::MiddleCenter)->SetText(LocalizationManager::GetTranslation(term));
+  LocalizeLabel(*Label(*labelRt, size.y * 0.4f, engine::TextAnchor::MiddleCenter), term);
   if (onClick) rt->gameObject().AddComponent<engine::Button>()->onClick.AddListener(std::move(onClick));
   return rt;
 }
@@ -287,8 +288,7 @@ void BuildRewindView(HUDGame& game, engine::Transform& safe) {
          view.OnClickBuyMore();
        })->gameObject();
   RectTransform* hint = Box(*root, "SlideToRewind", {0.5f, 0}, {0.5f, 0}, {0, 380}, {1400, 130});
-  Label(*hint, 56, engine::TextAnchor::MiddleCenter)
-      ->SetText(LocalizationManager::GetTranslation("HUD/Rewind/SlideToRewind"));
+  LocalizeLabel(*Label(*hint, 56, engine::TextAnchor::MiddleCenter), "HUD/Rewind/SlideToRewind");
   w.slideToRewind = &hint->gameObject();
   w.invalidPositionText = Label(*Box(*root, "InvalidPosition", {0.5f, 0}, {0.5f, 0}, {0, 540}, {1400, 100}), 52,
                                 engine::TextAnchor::MiddleCenter, {1.0f, 0.45f, 0.35f, 1.0f});
