@@ -13,6 +13,7 @@
 #include <string>
 
 #include "app/EntryPoint.h"
+#include "app/StartupFixture.h"
 #include "app/ServiceWiring.h"
 #include "app/consent/ConsentManager.h"
 #include "app/startup/StartupStandins.h"
@@ -38,18 +39,10 @@ namespace {
 namespace fs = std::filesystem;
 using glimra::app::EntryPoint;
 
-class EntryPointServer : public udtest::UserDataTest {
+class EntryPointServer : public apptest::StartupTest {
  protected:
   void SetUp() override {
-    udtest::UserDataTest::SetUp();
-    savedContent_ = engine::Application::ContentPath();
-    engine::Application::SetContentPath(GLIMRA_SOURCE_DATA_DIR);
-    fs::create_directories(engine::Application::PersistentDataPath());
-    glimra::app::WireServices();
-    Clean();
-    // A returning player: no terms popup waits.
-    engine::Preferences::SetInt(ConsentManager::agreedToTosKey, 1);
-    engine::Preferences::SetInt(ConsentManager::playerAgeKey, 30);
+    apptest::StartupTest::SetUp();
     keyFile_ = (keys_.path() / "signin.key").string();
     std::ofstream(keyFile_) << "boot-key-" << std::random_device{}() << "-0123456789abcdef0123456789";
     ::chmod(keyFile_.c_str(), 0600);
@@ -60,17 +53,7 @@ class EntryPointServer : public udtest::UserDataTest {
   void TearDown() override {
     engine::Engine::Reset();
     server_.reset();
-    Clean();
-    engine::Application::SetContentPath(savedContent_);
-    udtest::UserDataTest::TearDown();
-  }
-  static void Clean() {
-    glimra::testkit::FreshGarage();
-    EntryPoint::ResetForTests();
-    Analytics::ResetLifeCycle();
-    GameABTests::ResetRemoteConfig();
-    platform::RemoteConfigService::Reset();
-    glimra::app::startup::ResetStandins();
+    apptest::StartupTest::TearDown();
   }
 
   // Signs in as a phone would; the backend's answer, or null.
@@ -85,7 +68,6 @@ class EntryPointServer : public udtest::UserDataTest {
     return credential ? credential->username : "";
   }
 
-  std::string savedContent_;
   testkit::TempDir keys_{"boot-server"};
   std::string keyFile_;
   std::optional<testkit::ServerProcess> server_;

@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/EntryPoint.h"
+#include "app/StartupFixture.h"
 #include "app/ServiceWiring.h"
 #include "app/consent/ConsentManager.h"
 #include "app/consent/ConsentPopup.h"
@@ -69,47 +70,8 @@ const std::vector<std::string> kFirstStart = {"agreed_to_terms_of_service",
 
 GenericErrorPopup* CurrentErrorPopup() { return dynamic_cast<GenericErrorPopup*>(Popup<>::current()); }
 
-class EntryPointTest : public udtest::UserDataTest {
+class EntryPointTest : public apptest::StartupTest {
  protected:
-  void SetUp() override {
-    udtest::UserDataTest::SetUp();
-    savedContent_ = engine::Application::ContentPath();
-    engine::Application::SetContentPath(GLIMRA_SOURCE_DATA_DIR);
-    fs::create_directories(engine::Application::PersistentDataPath());
-    glimra::app::WireServices();
-    glimra::testkit::FreshGarage();
-    Clean();
-    AcceptTerms();
-  }
-  void TearDown() override {
-    engine::Time::SetTimeScale(1);
-    engine::Engine::Reset();
-    Clean();
-    glimra::testkit::FreshGarage();
-    engine::Application::SetContentPath(savedContent_);
-    udtest::UserDataTest::TearDown();
-  }
-  static void Clean() {
-    glimra::testkit::FreshGarage();
-    EntryPoint::ResetForTests();
-    Analytics::ResetLifeCycle();
-    platform::Vendors::ResetToLocal();
-    GameABTests::ResetRemoteConfig();
-    platform::RemoteConfigService::Reset();
-    su::ResetStandins();
-    su::StartupErrorPopup::Reset();
-    platform::AnalyticsSink::SetCollectionEnabled(true);
-    platform::LocalNotification::launchIntent.clear();
-    platform::Notifications::ResetState();
-    platform::LocalNotification::ResetState();
-    ConsentManager::ResetForTests();
-  }
-  // A returning player: the terms accepted and an age given, so no popup waits.
-  static void AcceptTerms() {
-    engine::Preferences::SetInt(ConsentManager::agreedToTosKey, 1);
-    engine::Preferences::SetInt(ConsentManager::playerAgeKey, 30);
-  }
-
   // The "startup" actions logged so far, in order.
   static std::vector<std::string> Actions() {
     std::vector<std::string> actions;
@@ -129,8 +91,6 @@ class EntryPointTest : public udtest::UserDataTest {
   static bool BootToMenu(int frames = 600) {
     return engine::Engine::StepUntil([] { return Logged("main_menu_opened"); }, frames);
   }
-
-  std::string savedContent_;
 };
 
 TEST_F(EntryPointTest, AFirstAndAReturningStartReachTheMainMenuThroughTheSameSteps) {

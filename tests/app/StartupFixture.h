@@ -1,0 +1,72 @@
+#pragma once
+// The start-up sequence as the game runs it: the shipped content, a fresh data folder, every
+// service wired, a returning player (terms accepted, an age given) so no popup waits. Each test
+// starts and ends with the start-up's singletons and platform layers back at their first state.
+#include <filesystem>
+#include <string>
+
+#include "app/EntryPoint.h"
+#include "app/ServiceWiring.h"
+#include "app/consent/ConsentManager.h"
+#include "app/startup/StartupErrorPopup.h"
+#include "app/startup/StartupStandins.h"
+#include "core/Application.h"
+#include "core/Engine.h"
+#include "core/Preferences.h"
+#include "core/Time.h"
+#include "foundation/remote/GameABTests.h"
+#include "platform/analytics/AnalyticsSink.h"
+#include "platform/analytics/LocalVendors.h"
+#include "platform/notifications/LocalNotification.h"
+#include "platform/notifications/Notifications.h"
+#include "platform/remote/RemoteConfigService.h"
+#include "shared/FreshGarage.h"
+#include "userdata/Analytics.h"
+#include "userdata/UserDataFixture.h"
+
+namespace apptest {
+
+class StartupTest : public udtest::UserDataTest {
+ protected:
+  void SetUp() override {
+    udtest::UserDataTest::SetUp();
+    savedContent_ = engine::Application::ContentPath();
+    engine::Application::SetContentPath(GLIMRA_SOURCE_DATA_DIR);
+    std::filesystem::create_directories(engine::Application::PersistentDataPath());
+    glimra::app::WireServices();
+    Clean();
+    AcceptTerms();
+  }
+  void TearDown() override {
+    engine::Time::SetTimeScale(1);
+    engine::Engine::Reset();
+    Clean();
+    engine::Application::SetContentPath(savedContent_);
+    udtest::UserDataTest::TearDown();
+  }
+  static void Clean() {
+    glimra::testkit::FreshGarage();
+    glimra::app::EntryPoint::ResetForTests();
+    Analytics::ResetLifeCycle();
+    platform::Vendors::ResetToLocal();
+    GameABTests::ResetRemoteConfig();
+    platform::RemoteConfigService::Reset();
+    glimra::app::startup::ResetStandins();
+    glimra::app::startup::StartupErrorPopup::Reset();
+    platform::AnalyticsSink::SetCollectionEnabled(true);
+    platform::LocalNotification::launchIntent.clear();
+    platform::Notifications::ResetState();
+    platform::LocalNotification::ResetState();
+    ConsentManager::ResetForTests();
+  }
+  // A returning player: the terms accepted and an age given.
+  static void AcceptTerms() {
+    engine::Preferences::SetInt(ConsentManager::agreedToTosKey, 1);
+    engine::Preferences::SetInt(ConsentManager::playerAgeKey, 30);
+  }
+
+ private:
+  std::string savedContent_;
+};
+
+}  // namespace apptest
