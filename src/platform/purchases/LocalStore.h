@@ -60,8 +60,10 @@ class LocalStore : public InAppPurchasing {
   void Initialize(std::weak_ptr<StoreListener> listener, std::vector<ProductDefinition> products) override;
   void Poll() override;
 
- private:
+  // The store's working state (its controller and extensions hold it weakly).
   struct State;
+
+ private:
   std::shared_ptr<State> state_;
 };
 
