@@ -44,6 +44,8 @@ class LocalStore : public InAppPurchasing {
   struct Options {
     std::string dataDir;   // empty: the application's data folder
     std::string storeDir;  // empty: StoreDir()
+    // Where the catalogue's prices come from; empty: the application's content folder.
+    std::string contentDir;
     // ms since 1970 UTC; empty: the wall clock at the first reading, advanced by the game's
     // unscaled clock (so a headless run's fixed steps pass deferred payments too).
     std::function<int64_t()> clock;

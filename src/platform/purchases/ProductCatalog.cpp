@@ -59,8 +59,8 @@ std::string ReadProduct(const nlohmann::json& j, CatalogProduct& out) {
 bool IsValidProductId(std::string_view id) {
   if (id.empty() || id.size() > ProductCatalog::kMaxIdLength) return false;
   for (char c : id) {
-    const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' ||
-                    c == '_' || c == '-';
+    const bool ok =
+        (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' || c == '_' || c == '-';
     if (!ok) return false;
   }
   return true;
