@@ -60,10 +60,9 @@ TEST(ProductCatalogTest, KeepsValidProductsAndNamesTheSkippedOnes) {
   EXPECT_EQ(catalog->skipped.size(), 8u);
   EXPECT_NE(catalog->skipped[6].find("listed twice"), std::string::npos);
 
-  const auto definitions = catalog->DefinitionsAt("apple");
-  EXPECT_EQ(definitions[1].storeSpecificId, "ios.ads.forever");
-  EXPECT_EQ(definitions[0].storeSpecificId, "com.x.medal.0.a");
-  EXPECT_EQ(catalog->DefinitionsAt("google")[1].storeSpecificId, "com.x.ads.forever.2.a");
+  const auto definitions = catalog->Definitions();
+  EXPECT_EQ(definitions[1].storeIds, (std::map<std::string, std::string>{{"apple", "ios.ads.forever"}}));
+  EXPECT_TRUE(definitions[0].storeIds.empty());
 }
 
 TEST(ProductCatalogTest, RefusesWhatIsNoCatalogue) {
@@ -123,7 +122,7 @@ TEST(StoreReceiptTest, RoundTripsAndRefusesForgeries) {
 TEST(StoreReceiptTest, ChecksTheProductItCameWith) {
   const StoreKey key = TestKey();
   Product p;
-  p.definition = {"com.x.medal.0.a", "com.x.medal.0.a", ProductType::Consumable};
+  p.definition = {"com.x.medal.0.a", "com.x.medal.0.a", ProductType::Consumable, {}};
   p.transactionID = "GLS.1";
   p.receipt = IssueReceipt(key, {"local", "GLS.1", "com.x.medal.0.a", ProductType::Consumable, 1, 0});
   EXPECT_EQ(VerifyReceipt(key, p), ReceiptCheck::Valid);
@@ -196,7 +195,7 @@ struct Listener : StoreListener {
 
 const char* kCatalog = R"({"products": [
   {"id": "com.x.medal.0.a", "type": "Consumable", "price": "0.99"},
-  {"id": "com.x.ads.forever.2.a", "type": "NonConsumable", "price": "4.99"},
+  {"id": "com.x.ads.forever.2.a", "type": "NonConsumable", "price": "4.99", "storeIds": {"apple": "ios.ads"}},
   {"id": "com.x.pass.a", "type": "Subscription", "price": "4.99"},
   {"id": "com.x.unpriced.a", "type": "Consumable"}
 ]})";
@@ -221,9 +220,7 @@ class LocalStoreTest : public ::testing::Test {
     return std::make_unique<LocalStore>(std::move(o));
   }
 
-  std::vector<ProductDefinition> Definitions() const {
-    return ProductCatalog::Parse(kCatalog)->DefinitionsAt("google");
-  }
+  std::vector<ProductDefinition> Definitions() const { return ProductCatalog::Parse(kCatalog)->Definitions(); }
 
   // A store initialised for a fresh listener (one run of the game).
   struct Run {
@@ -465,6 +462,9 @@ TEST_F(LocalStoreTest, AppleRoadDeliversOwnedProductsOnlyOnRestore) {
     ASSERT_EQ(VerifyReceipt(*StoreKey::Find(Store().string()), run.listener->processed[0], &claims),
               ReceiptCheck::Valid);
     EXPECT_EQ(claims.store, "apple");
+    // The Apple store's own id, by which its price and availability are set too.
+    EXPECT_EQ(run.listener->processed[0].definition.storeSpecificId, "ios.ads");
+    EXPECT_EQ(run.listener->controller->WithID("ios.ads")->definition.id, "com.x.ads.forever.2.a");
   }
   Run run = Start();
   EXPECT_TRUE(run.listener->processed.empty());
@@ -488,7 +488,9 @@ TEST_F(LocalStoreTest, AppleRoadDeliversOwnedProductsOnlyOnRestore) {
   Script("{}");
   Run other = Start();
   EXPECT_FALSE(other.listener->extensions->isApple());
-  EXPECT_EQ(other.listener->processed.size(), 1u);
+  ASSERT_EQ(other.listener->processed.size(), 1u);
+  EXPECT_EQ(other.listener->processed[0].definition.storeSpecificId, "com.x.ads.forever.2.a");
+  EXPECT_FALSE(other.listener->controller->WithID("ios.ads"));
   other.listener->extensions->RestoreTransactions(
       [&](bool ok, const std::string&) { answers.push_back(std::to_string(ok)); });
   other.store->Poll();
@@ -543,7 +545,7 @@ TEST_F(LocalStoreTest, RefusesPurchasesItCannotMake) {
   Run run = Start();
   auto& c = *run.listener->controller;
   Product notListed;
-  notListed.definition = {"com.x.nothing", "com.x.nothing", ProductType::Consumable};
+  notListed.definition = {"com.x.nothing", "com.x.nothing", ProductType::Consumable, {}};
   c.InitiatePurchase(notListed);
   c.InitiatePurchase(*c.WithID("com.x.ads.forever.2.a"));
   c.InitiatePurchase(*c.WithID("com.x.unpriced.a"));

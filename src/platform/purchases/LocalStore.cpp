@@ -433,7 +433,7 @@ struct LocalStore::State : std::enable_shared_from_this<State> {
     if (const Product* listed = Listed(tx.product)) {
       p = *listed;
     } else {
-      p.definition = ProductDefinition{tx.product, tx.storeId, tx.type};
+      p.definition = ProductDefinition{tx.product, tx.storeId, tx.type, {}};
     }
     p.transactionID = tx.id;
     // An unpaid purchase has nothing to show for itself.
@@ -695,7 +695,9 @@ void LocalStore::State::Initialize(std::weak_ptr<StoreListener> newListener,
   std::set<std::string> seen;
   for (ProductDefinition& d : definitions) {
     if (!IsValidProductId(d.id) || !seen.insert(d.id).second) continue;
-    if (d.storeSpecificId.empty()) d.storeSpecificId = d.id;
+    if (auto at = d.storeIds.find(script.apple ? kAppleStore : kDefaultStore); at != d.storeIds.end())
+      d.storeSpecificId = at->second;
+    if (!IsValidProductId(d.storeSpecificId)) d.storeSpecificId = d.id;
     Product p;
     p.definition = d;
     std::optional<double> price;
