@@ -332,6 +332,11 @@ bool WriteAtomically(const fs::path& dir, const fs::path& path, const std::strin
     fs::remove(temp, ec);
     return false;
   }
+  // The rename itself reaches the disk with the folder.
+  if (const int dirFd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dirFd >= 0) {
+    ::fsync(dirFd);
+    ::close(dirFd);
+  }
   return true;
 }
 
@@ -823,7 +828,8 @@ LocalStore::LocalStore() : LocalStore(Options{}) {}
 
 LocalStore::LocalStore(Options options) : state_(std::make_shared<State>()) { state_->options = std::move(options); }
 
-LocalStore::~LocalStore() = default;
+// The waiting answers hold the state; dropping them lets it go.
+LocalStore::~LocalStore() { state_->answers.clear(); }
 
 void LocalStore::Initialize(std::weak_ptr<StoreListener> listener, std::vector<ProductDefinition> products) {
   state_->Initialize(std::move(listener), std::move(products));
