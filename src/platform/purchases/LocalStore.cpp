@@ -621,7 +621,8 @@ struct LocalStore::State : std::enable_shared_from_this<State> {
       if (gen != self->generation) return;
       self->purchaseInFlight = false;
       const Transaction* t = self->FindTransaction(id);
-      if (!t) return;
+      // A payment that arrived first was delivered (and maybe finished) with it.
+      if (!t || t->state == TxState::Confirmed) return;
       if (deferred && t->state == TxState::Deferred) {
         self->Log(
             {{"answer", "deferred"}, {"product", t->product}, {"transaction", id}, {"payTime", UtcText(t->payTime)}});
