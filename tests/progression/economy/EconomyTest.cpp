@@ -36,7 +36,10 @@ class EconomyTest : public ::testing::Test {
     engine::Application::SetPersistentDataPath(saved_);
     std::filesystem::remove_all(dir_);
   }
-  static void Remote(const nlohmann::json& values) { ASSERT_TRUE(glimra::testkit::FetchRemoteValues(values.dump())); }
+  // Null (an empty brace) stands for no remote values.
+  static void Remote(const nlohmann::json& values) {
+    ASSERT_TRUE(glimra::testkit::FetchRemoteValues(values.is_null() ? "{}" : values.dump()));
+  }
 
  private:
   std::string saved_;
@@ -69,7 +72,7 @@ TEST_F(EconomyTest, ProductKeyConversions) {
       {{}, "ads.30.days.1", "com.zarnoth.glimra.ads.30.days.1.a", "ads.30.days.1"},
   };
   for (const auto& c : cases) {
-    Remote(c.remote.is_null() ? nlohmann::json::object() : c.remote);
+    Remote(c.remote);
     const std::string full = Purchases::FullProductKey(c.key);
     EXPECT_EQ(full, c.full) << c.key << " with " << c.remote.dump();
     EXPECT_EQ(Purchases::ShortProductKey(full), c.shortKey) << full;
