@@ -1,6 +1,8 @@
 #include "progression/economy/StoreManager.h"
 
-StoreManager::ItemType StoreManager::GetItemType(const std::string& itemId) { return GarageStore().GetItemType(itemId); }
+StoreManager::ItemType StoreManager::GetItemType(const std::string& itemId) {
+  return GarageStore().GetItemType(itemId);
+}
 
 std::vector<std::string> StoreManager::GetAllItemKeys() { return GarageStore().GetAllItemKeys(); }
 
