@@ -1,7 +1,6 @@
 #include "userdata/StoreOffer.h"
 
-#include <bit>
-#include <cstring>
+#include <stdexcept>
 
 #include "foundation/time/DateTimeJson.h"
 #include "userdata/sections/RecordJson.h"
@@ -22,41 +21,38 @@ int32_t OfInt64(int64_t value) {
   return static_cast<int32_t>(static_cast<uint32_t>(u) ^ static_cast<uint32_t>(u >> 32));
 }
 
-namespace {
-int32_t OfDouble(double value) {
-  // -0 and 0 are one price.
-  if (value == 0) return 0;
-  return OfInt64(std::bit_cast<int64_t>(value));
+int32_t OfDecimal(const ZarnothUtils::Decimal& value) {
+  int64_t mantissa = value.mantissa();
+  int32_t scale = value.scale();
+  if (mantissa == 0) return 0;
+  while (scale > 0 && mantissa % 10 == 0) {
+    mantissa /= 10;
+    --scale;
+  }
+  return static_cast<int32_t>(static_cast<uint32_t>(OfInt64(mantissa)) * 7u + static_cast<uint32_t>(scale));
 }
-}  // namespace
 
 int32_t OfPrice(const Price& price) {
   // The fields prices compare by.
   uint32_t h = 13;
   h = h * 7u + static_cast<uint32_t>(price.soft);
   h = h * 7u + static_cast<uint32_t>(price.hard);
-  h = h * 7u + static_cast<uint32_t>(OfDouble(price.localizedPrice));
+  h = h * 7u + static_cast<uint32_t>(OfDecimal(price.localizedPrice));
   return static_cast<int32_t>(h);
 }
 
 }  // namespace StoreOfferHash
 
-bool PricesEqual(const Price& a, const Price& b) {
-  return a.soft == b.soft && a.hard == b.hard && a.localizedPrice == b.localizedPrice;
-}
-
 bool StoreOffer::operator==(const StoreOffer& o) const {
-  return nameLocKey == o.nameLocKey && offerType == o.offerType && PricesEqual(price, o.price) &&
-         rewardKey == o.rewardKey && purchaseLimit == o.purchaseLimit &&
-         backgroundOverrideLayer1 == o.backgroundOverrideLayer1 && mainMenuShowCurrencies == o.mainMenuShowCurrencies &&
-         mainMenuImage == o.mainMenuImage && showBaseDiscount == o.showBaseDiscount &&
-         backgroundBottomCorner == o.backgroundBottomCorner && backgroundOverrideLayer2 == o.backgroundOverrideLayer2 &&
-         extraTextKey == o.extraTextKey && extraTextRaw == o.extraTextRaw &&
-         backgroundTopCorner == o.backgroundTopCorner && specialBehaviour == o.specialBehaviour &&
-         duration == o.duration && timeOfDay == o.timeOfDay && week1 == o.week1 && day == o.day &&
-         eventName == o.eventName && repeatable == o.repeatable &&
-         firstSegmentationMetric == o.firstSegmentationMetric &&
-         firstSegmentationAmount == o.firstSegmentationAmount &&
+  return nameLocKey == o.nameLocKey && offerType == o.offerType && price == o.price && rewardKey == o.rewardKey &&
+         purchaseLimit == o.purchaseLimit && backgroundOverrideLayer1 == o.backgroundOverrideLayer1 &&
+         mainMenuShowCurrencies == o.mainMenuShowCurrencies && mainMenuImage == o.mainMenuImage &&
+         showBaseDiscount == o.showBaseDiscount && backgroundBottomCorner == o.backgroundBottomCorner &&
+         backgroundOverrideLayer2 == o.backgroundOverrideLayer2 && extraTextKey == o.extraTextKey &&
+         extraTextRaw == o.extraTextRaw && backgroundTopCorner == o.backgroundTopCorner &&
+         specialBehaviour == o.specialBehaviour && duration == o.duration && timeOfDay == o.timeOfDay &&
+         week1 == o.week1 && day == o.day && eventName == o.eventName && repeatable == o.repeatable &&
+         firstSegmentationMetric == o.firstSegmentationMetric && firstSegmentationAmount == o.firstSegmentationAmount &&
          firstSegmentationBikeTier == o.firstSegmentationBikeTier &&
          firstSegmentationRarityType == o.firstSegmentationRarityType &&
          secondSegmentationMetric == o.secondSegmentationMetric &&
@@ -127,12 +123,27 @@ namespace {
 
 using ZarnothUtils::Json;
 
+Json DecimalJson(const ZarnothUtils::Decimal& d) { return d.ToString(); }
+
+// Text as written; a plain number is taken too.
+ZarnothUtils::Decimal ReadDecimal(const Json& j, const char* member) {
+  std::optional<ZarnothUtils::Decimal> d;
+  if (j.is_string()) d = ZarnothUtils::Decimal::Parse(j.get<std::string>());
+  if (j.is_number_integer()) d = ZarnothUtils::Decimal::Parse(std::to_string(j.get<int64_t>()));
+  if (j.is_number_float()) d = ZarnothUtils::Decimal::FromDouble(j.get<double>());
+  if (!d) throw std::invalid_argument(std::string(member) + " must be a decimal");
+  return *d;
+}
+
+#define STOREOFFER_READ_DECIMAL(f) \
+  if (auto it = j.find(#f); it != j.end() && !it->is_null()) t.f = ReadDecimal(*it, #f);
+
 Json PriceJson(const Price& p) {
   Json j = Json::object();
   j["soft"] = p.soft;
   j["hard"] = p.hard;
-  j["csvDollarPrice"] = p.csvDollarPrice;
-  j["localizedPrice"] = p.localizedPrice;
+  j["csvDollarPrice"] = DecimalJson(p.csvDollarPrice);
+  j["localizedPrice"] = DecimalJson(p.localizedPrice);
   j["isoCurrencyCode"] = p.isoCurrencyCode;
   j["localizedPriceString"] = p.localizedPriceString;
   return j;
@@ -142,29 +153,31 @@ Json PriceJson(const Price& p) {
 
 void ReadPrice(const Json& j, Price& t) {
   ZarnNet::Glimra::UserData::RequireRecordObject(j, "Price");
-  NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(STOREOFFER_READ, soft, hard, csvDollarPrice, localizedPrice,
-                                           isoCurrencyCode, localizedPriceString))
+  NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(STOREOFFER_READ, soft, hard, isoCurrencyCode, localizedPriceString))
+  STOREOFFER_READ_DECIMAL(csvDollarPrice)
+  STOREOFFER_READ_DECIMAL(localizedPrice)
 }
 
 }  // namespace
 
-// Members in declaration order, the price between the segments and the override value.
-#define STOREOFFER_HEAD                                                                                          \
-  offerName, nameLocKey, offerType, firstSegmentationMetric, firstSegmentationAmount, firstSegmentationBikeTier, \
-      firstSegmentationRarityType, secondSegmentationMetric, secondSegmentationBikeTier,                         \
-      secondSegmentationRarityType, secondSegmentationAmount
-#define STOREOFFER_TAIL                                                                                             \
-  overrideHcValue, offerTemplate, rewardKey, endTime, purchaseLimit, backgroundOverrideLayer1,                      \
-      mainMenuShowCurrencies, backgroundOverrideLayer2, mainMenuImage, showBaseDiscount, backgroundTopCorner,       \
-      backgroundBottomCorner, extraTextKey, extraTextRaw, specialBehaviour, purchaseAmount, duration, timeOfDay,    \
-      week1, day, eventName, section, sectionPriority, isLocked, cooldownEndTime, repeatable, percentageOff,        \
-      includedCountries, excludedCountries, sticker, productName, abTestKey, abTestValue, isExclusionary,           \
-      isTimerEventActivated, isSaleActivated, needServerTime, iapDiscountAvailable, descLocKey
+// Members in declaration order; the price and the override value (decimals) between the two lists.
+#define STOREOFFER_HEAD                                                                                                \
+  offerName, nameLocKey, offerType, firstSegmentationMetric, firstSegmentationAmount, firstSegmentationBikeTier,       \
+      firstSegmentationRarityType, secondSegmentationMetric, secondSegmentationBikeTier, secondSegmentationRarityType, \
+      secondSegmentationAmount
+#define STOREOFFER_TAIL                                                                                         \
+  offerTemplate, rewardKey, endTime, purchaseLimit, backgroundOverrideLayer1, mainMenuShowCurrencies,           \
+      backgroundOverrideLayer2, mainMenuImage, showBaseDiscount, backgroundTopCorner, backgroundBottomCorner,   \
+      extraTextKey, extraTextRaw, specialBehaviour, purchaseAmount, duration, timeOfDay, week1, day, eventName, \
+      section, sectionPriority, isLocked, cooldownEndTime, repeatable, percentageOff, includedCountries,        \
+      excludedCountries, sticker, productName, abTestKey, abTestValue, isExclusionary, isTimerEventActivated,   \
+      isSaleActivated, needServerTime, iapDiscountAvailable, descLocKey
 
 void to_json(Json& j, const StoreOffer& t) {
   j = Json::object();
   NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(USERDATA_JSON_WRITE_MEMBER, STOREOFFER_HEAD))
   j["price"] = PriceJson(t.price);
+  j["overrideHcValue"] = DecimalJson(t.overrideHcValue);
   NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(USERDATA_JSON_WRITE_MEMBER, STOREOFFER_TAIL))
 }
 
@@ -172,5 +185,6 @@ void from_json(const Json& j, StoreOffer& t) {
   ZarnNet::Glimra::UserData::RequireRecordObject(j, "StoreOffer");
   NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(STOREOFFER_READ, STOREOFFER_HEAD))
   if (auto it = j.find("price"); it != j.end() && !it->is_null()) ReadPrice(*it, t.price);
+  STOREOFFER_READ_DECIMAL(overrideHcValue)
   NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(STOREOFFER_READ, STOREOFFER_TAIL))
 }

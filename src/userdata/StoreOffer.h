@@ -6,12 +6,13 @@
 // Its JSON is an object of the members under their own names. Equality and the hash leave out
 // the offer's name, description, counters, times and the override value, so two rows that
 // differ only in those are the same offer; the hash is kept in save files, so it never depends
-// on the run (texts: FNV-1a 32 of their UTF-8 bytes).
+// on the run (texts: FNV-1a 32 of their UTF-8 bytes). Decimals are written as invariant text.
 
 #include <cstdint>
 #include <string>
 
 #include "foundation/json/JsonFwd.h"
+#include "foundation/math/Decimal.h"
 #include "foundation/time/DateTime.h"
 #include "userdata/Reward.h"
 
@@ -74,7 +75,7 @@ struct StoreOffer {
   int64_t secondSegmentationAmount = 0;
   Price price;
   // Hard currency the table gives the offer; kept, read by nothing.
-  double overrideHcValue = 0;
+  ZarnothUtils::Decimal overrideHcValue;
   std::string offerTemplate;
   std::string rewardKey;
   // The minimum date-time: not yet set.
@@ -130,11 +131,11 @@ struct StoreOffer {
 namespace StoreOfferHash {
 int32_t OfText(const std::string& text);
 int32_t OfInt64(int64_t value);
+// Equal values give equal hashes whatever places they were written with (4.5 and 4.50).
+int32_t OfDecimal(const ZarnothUtils::Decimal& value);
+// The fields prices compare by: soft, hard and the local price.
 int32_t OfPrice(const Price& price);
 }  // namespace StoreOfferHash
-
-// Prices compare by soft, hard and the service's local price.
-bool PricesEqual(const Price& a, const Price& b);
 
 void to_json(ZarnothUtils::Json& j, const StoreOffer& offer);
 // Members the text does not name keep their defaults, so older saves read back.

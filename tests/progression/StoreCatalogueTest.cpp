@@ -8,7 +8,7 @@
 
 #include "core/Log.h"
 #include "garage/BikePart.h"
-#include "progression/store/StoreManager.h"
+#include "progression/economy/StoreManager.h"
 #include "shared/FreshUserData.h"
 
 namespace {
@@ -21,7 +21,8 @@ std::string Row(const std::map<int, std::string>& cells) {
   std::string line;
   for (int c = 1; c <= StoreManager::kLayoutCells; ++c) {
     if (c > 1) line += ",";
-    if (auto it = cells.find(c); it != cells.end()) line += it->second;
+    if (auto it = cells.find(c); it != cells.end())
+      line += it->second.find(',') == std::string::npos ? it->second : "\"" + it->second + "\"";
   }
   return line;
 }
@@ -41,8 +42,10 @@ class StoreCatalogueTest : public ::testing::Test {
   void TearDown() override { StoreManager::Clear(); }
 
   const StoreOffer& LoadOne(const std::map<int, std::string>& cells) {
-    EXPECT_TRUE(StoreManager::LoadFromBytes(nullptr, Table({Row(cells)})));
-    return *StoreManager::GetAllStoreOffers().back();
+    const auto loaded = StoreManager::LoadFromBytes(nullptr, Table({Row(cells)}));
+    EXPECT_TRUE(loaded) << (loaded ? "" : loaded.error());
+    static const StoreOffer none;
+    return StoreManager::GetAllStoreOffers().empty() ? none : *StoreManager::GetAllStoreOffers().back();
   }
 };
 
@@ -95,7 +98,7 @@ TEST_F(StoreCatalogueTest, CellsOfEveryKind) {
   EXPECT_EQ(o.descLocKey, "StoreOffers/CoinsDesc");
   EXPECT_EQ(o.price.hard, 120);  // cut, not rounded
   EXPECT_EQ(o.price.soft, 0);
-  EXPECT_DOUBLE_EQ(o.overrideHcValue, 249.75);
+  EXPECT_EQ(o.overrideHcValue.ToString(), "249.75");
   EXPECT_EQ(o.firstSegmentationMetric, SegmentationMetric::MinLevel);
   EXPECT_EQ(o.firstSegmentationAmount, 5);
   EXPECT_EQ(o.secondSegmentationMetric, SegmentationMetric::Sled);
@@ -229,19 +232,20 @@ TEST_F(StoreCatalogueTest, TextTables) {
 TEST_F(StoreCatalogueTest, PricesOverridesLimitsAndAmounts) {
   struct PriceCase {
     const char* kind;
-    double amount;
+    const char* amount;
     int32_t soft, hard;
-    double dollars;
+    const char* dollars;
   };
-  for (const auto& c : std::vector<PriceCase>{{"hard", 50.7, 0, 50, 0},
-                                              {"Soft", 800, 800, 0, 0},
-                                              {"IAP", 1.99, 0, 0, 1.99},
-                                              {"", 5, 0, 0, 0},
-                                              {"gems", 5, 0, 0, 0}}) {
-    const Price p = StoreManager::GetPrice(c.kind, c.amount);
+  for (const auto& c : std::vector<PriceCase>{{"hard", "50.7", 0, 50, "0"},
+                                              {"hard", "-2.5", 0, -2, "0"},
+                                              {"Soft", "800", 800, 0, "0"},
+                                              {"IAP", "1.99", 0, 0, "1.99"},
+                                              {"", "5", 0, 0, "0"},
+                                              {"gems", "5", 0, 0, "0"}}) {
+    const Price p = StoreManager::GetPrice(c.kind, *ZarnothUtils::Decimal::Parse(c.amount));
     EXPECT_EQ(p.soft, c.soft) << c.kind;
     EXPECT_EQ(p.hard, c.hard) << c.kind;
-    EXPECT_DOUBLE_EQ(p.csvDollarPrice, c.dollars) << c.kind;
+    EXPECT_EQ(p.csvDollarPrice, *ZarnothUtils::Decimal::Parse(c.dollars)) << c.kind;
   }
   {
     LogCapture log;
@@ -252,10 +256,12 @@ TEST_F(StoreCatalogueTest, PricesOverridesLimitsAndAmounts) {
   // The dollar sign goes wherever it stands; the rest is a dollar amount.
   struct OverrideCase {
     const char* text;
-    double hard;
+    const char* hard;
   };
-  for (const auto& c : std::vector<OverrideCase>{{"", 0}, {"120", 120}, {"$9.99", 249.75}, {"9.99$", 249.75}, {"$2", 50}})
-    EXPECT_DOUBLE_EQ(StoreManager::ParseOverrideHcValue(c.text), c.hard) << c.text;
+  for (const auto& c : std::vector<OverrideCase>{{"", "0"}, {"120", "120"}, {"$9.99", "249.75"}, {"9.99$", "249.75"}, {"$2", "50"}})
+    EXPECT_EQ(StoreManager::ParseOverrideHcValue(c.text), *ZarnothUtils::Decimal::Parse(c.hard)) << c.text;
+  EXPECT_ANY_THROW(StoreManager::ParseOverrideHcValue("$"));
+  EXPECT_ANY_THROW(StoreManager::ParseOverrideHcValue("ten"));
 
   for (const char* none : {"", "-", "0"}) EXPECT_EQ(StoreManager::ParsePurchaseLimit(none), 0) << none;
   EXPECT_EQ(StoreManager::ParsePurchaseLimit("3"), 3);
@@ -317,7 +323,8 @@ TEST_F(StoreCatalogueTest, BadCellsStopTheLoadKeepingEarlierRows) {
     int column;
     const char* text;
   };
-  for (const auto& c : std::vector<Case>{{7, "x"}, {21, "1.5"}, {27, "ten"}, {30, "a"}, {15, "sled 4"}, {26, "many"}}) {
+  for (const auto& c : std::vector<Case>{
+           {7, "x"}, {21, "1.5"}, {27, "ten"}, {30, "a"}, {15, "sled 4"}, {26, "many"}, {12, "1,5"}, {13, "$x"}}) {
     StoreManager::Clear();
     LogCapture log;
     const auto result = StoreManager::LoadFromBytes(nullptr, Table({Row({{8, "Good"}}), Row({{8, "Bad"}, {c.column, c.text}}),
@@ -393,7 +400,7 @@ TEST_F(StoreCatalogueTest, KnownHash) {
   StoreOffer o;
   o.nameLocKey = "StoreOffers/Coins";
   o.offerType = OfferType::IAP;
-  o.price.csvDollarPrice = 1.99;
+  o.price.csvDollarPrice = *ZarnothUtils::Decimal::Parse("1.99");
   o.rewardKey = "rwd_medal_0";
   o.firstSegmentationAmount = -2;
   o.duration = ZarnothUtils::TimeSpan::FromParts(0, 1, 0, 0);
@@ -418,14 +425,14 @@ TEST_F(StoreCatalogueTest, ProductLookups) {
                            {20, "iap"}, {28, "twin"}})})));
   // The first candidate within its segment: a level-1 player is past "max level 0".
   EXPECT_EQ(StoreManager::GetIapRewardKeySegmented("com.zarnoth.glimra.medal.0.a"), "rwd_gold");
-  EXPECT_DOUBLE_EQ(StoreManager::GetCsvIapDollarPrice("medal.0"), 2.49);
+  EXPECT_EQ(StoreManager::GetCsvIapDollarPrice("medal.0").ToString(), "2.49");
   // No short-key match: the id without the prefix.
   EXPECT_EQ(StoreManager::GetIapRewardKeySegmented("com.zarnoth.glimra.odd.key.a"), "rwd_odd");
   // Two candidates, neither in segment: none, with the warning.
   log.Clear();
   EXPECT_EQ(StoreManager::GetIapRewardKeySegmented("com.zarnoth.glimra.twin.a"), std::nullopt);
   EXPECT_TRUE(log.Contains(LogLevel::Warning, "We could not find the correct IAP offer with product name: com.zarnoth.glimra.twin.a"));
-  EXPECT_DOUBLE_EQ(StoreManager::GetCsvIapDollarPrice("unknown.9"), 0);
+  EXPECT_TRUE(StoreManager::GetCsvIapDollarPrice("unknown.9").isZero());
   EXPECT_TRUE(log.Contains(LogLevel::Warning, "We could not find the correct IAP offer with productName: unknown.9"));
 }
 

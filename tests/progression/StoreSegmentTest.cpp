@@ -7,7 +7,8 @@
 #include <vector>
 
 #include "core/Log.h"
-#include "progression/store/StoreManager.h"
+#include "progression/economy/StoreManager.h"
+#include "foundation/time/TimeUtil.h"
 #include "shared/FreshRemoteSettings.h"
 #include "shared/FreshUserData.h"
 #include "userdata/UserDataSections.h"
@@ -392,6 +393,7 @@ TEST_F(StoreSegmentTest, SaleActivatedOffers) {
   ASSERT_TRUE(glimra::testkit::FetchRemoteValues(
       R"({"store_sale_name": "winter", "store_sale_offers_event_name": "winter_offers",
           "store_sale_start_date": "2000-01-01 00:00", "store_sale_end_date": "2100-01-01 00:00"})"));
+  ZarnothUtils::TimeUtil::UpdateServerTime(ZarnothUtils::DateTime(2024, 1, 1, 12, 0, 0, 0, ZarnothUtils::DateTimeKind::Utc));
   ASSERT_TRUE(GameABTests::store().IsSaleActive(StoreManager::serverTime()));
   StoreOffer o;
   o.isSaleActivated = true;

@@ -20,11 +20,11 @@ StoreOffer Sample() {
   o.firstSegmentationBikeTier = 4;
   o.firstSegmentationRarityType = 2;
   o.secondSegmentationAmount = 638448384000000000;  // a date in ticks
-  o.price.csvDollarPrice = 1.99;
-  o.price.localizedPrice = 21.5;
+  o.price.csvDollarPrice = *ZarnothUtils::Decimal::Parse("1.99");
+  o.price.localizedPrice = *ZarnothUtils::Decimal::Parse("21.50");
   o.price.isoCurrencyCode = "SEK";
   o.price.localizedPriceString = "21,50 kr";
-  o.overrideHcValue = 249.75;
+  o.overrideHcValue = *ZarnothUtils::Decimal::Parse("249.75");
   o.rewardKey = "rwd_medal_0";
   o.endTime = ZarnothUtils::DateTime(2024, 1, 7, 23, 59, 0, 0, ZarnothUtils::DateTimeKind::Utc);
   o.purchaseLimit = 1;
@@ -55,12 +55,14 @@ TEST(StoreOfferTest, JsonRoundTripKeepsEveryMember) {
   // The members outside the identity come back too.
   EXPECT_EQ(back.offerName, o.offerName);
   EXPECT_EQ(back.descLocKey, o.descLocKey);
-  EXPECT_DOUBLE_EQ(back.overrideHcValue, 249.75);
+  EXPECT_EQ(j.at("overrideHcValue"), "249.75");
+  EXPECT_EQ(back.overrideHcValue.ToString(), "249.75");
   EXPECT_EQ(back.endTime, o.endTime);
   EXPECT_EQ(back.purchaseAmount, 1);
   EXPECT_TRUE(back.isLocked);
   EXPECT_TRUE(back.iapDiscountAvailable);
-  EXPECT_DOUBLE_EQ(back.price.csvDollarPrice, 1.99);
+  EXPECT_EQ(back.price.csvDollarPrice.ToString(), "1.99");
+  EXPECT_EQ(back.price.localizedPrice.ToString(), "21.50");  // places as written
   EXPECT_EQ(back.price.localizedPriceString, "21,50 kr");
   EXPECT_EQ(Json(back).dump(), j.dump());
 }
@@ -71,6 +73,7 @@ TEST(StoreOfferTest, IdentityLeavesOutNamesCountersAndTimes) {
   b.offerName = "Other";
   b.descLocKey = "x";
   b.overrideHcValue = 1;
+  b.price.localizedPrice = *ZarnothUtils::Decimal::Parse("21.5");  // the same value
   b.endTime = ZarnothUtils::DateTime::MinValue();
   b.purchaseAmount = 0;
   b.isLocked = false;

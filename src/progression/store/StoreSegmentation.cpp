@@ -13,7 +13,8 @@
 #include "garage/ItemColorManager.h"
 #include "garage/RiderGearManager.h"
 #include "progression/ProgressionServices.h"
-#include "progression/store/StoreManager.h"
+#include "progression/economy/StoreManager.h"
+#include "progression/store/StoreCatalogue.h"
 #include "userdata/UserDataManager.h"
 #include "userdata/UserDataSections.h"
 #include "userdata/Wallet.h"
@@ -66,15 +67,16 @@ bool OwnsAllItems(const Reward& reward) {
 void DailyDealBookkeeping(const StoreOffer& offer) {
   auto& section = PlayerData().storeInfo;
   auto& seen = section.data.seenDailyDealOfferIds;
-  if (section.isLoaded && StoreManager::dailyDealsAvailable &&
-      static_cast<int32_t>(seen.size()) == StoreManager::numberOfDailyDeals - 1)
+  if (section.isLoaded && StoreCatalogue::dailyDealsAvailable &&
+      static_cast<int32_t>(seen.size()) == StoreCatalogue::numberOfDailyDeals - 1)
     seen.clear();
-  if (StoreManager::IsOwned(offer) && !Contains(seen, offer.offerName)) section.data.AddSeenDailyDeal(offer.offerName);
+  if (StoreCatalogue::IsOwned(offer) && !Contains(seen, offer.offerName))
+    section.data.AddSeenDailyDeal(offer.offerName);
 }
 
 }  // namespace
 
-std::string StoreManager::SegmentationData::ToString() const {
+std::string StoreCatalogue::SegmentationData::ToString() const {
   std::string s;
   auto line = [&s](const char* name, const std::string& value) { s += fmt::format("{}: {}\n", name, value); };
   line("level", std::to_string(level));
@@ -98,7 +100,7 @@ std::string StoreManager::SegmentationData::ToString() const {
   return s;
 }
 
-StoreManager::SegmentationData StoreManager::GetSegmentationMetricsData() {
+StoreCatalogue::SegmentationData StoreCatalogue::GetSegmentationMetricsData() {
   using namespace ZarnNet::Glimra::UserData;
   auto& data = PlayerData();
   SegmentationData f;
@@ -136,8 +138,8 @@ StoreManager::SegmentationData StoreManager::GetSegmentationMetricsData() {
   return f;
 }
 
-bool StoreManager::IsMetricApproved(const SegmentationData& f, int64_t amount, SegmentationMetric metric,
-                                    int32_t tier, BikePartRarity rarity) {
+bool StoreCatalogue::IsMetricApproved(const SegmentationData& f, int64_t amount, SegmentationMetric metric,
+                                      int32_t tier, BikePartRarity rarity) {
   using M = SegmentationMetric;
   switch (metric) {
     case M::None:
@@ -211,7 +213,7 @@ bool StoreManager::IsMetricApproved(const SegmentationData& f, int64_t amount, S
   return false;
 }
 
-bool StoreManager::IsWithinSegmentationMetrics(const StoreOffer& o, const SegmentationData& f) {
+bool StoreCatalogue::IsWithinSegmentationMetrics(const StoreOffer& o, const SegmentationData& f) {
   using M = SegmentationMetric;
   bool inSegment = false;
   switch (o.firstSegmentationMetric) {
@@ -231,17 +233,16 @@ bool StoreManager::IsWithinSegmentationMetrics(const StoreOffer& o, const Segmen
       inSegment = ShouldShowDailyDealOffer(o);
       break;
     default:
-      inSegment = IsMetricApproved(f, o.firstSegmentationAmount, o.firstSegmentationMetric,
-                                   o.firstSegmentationBikeTier,
-                                   static_cast<BikePartRarity>(o.firstSegmentationRarityType)) &&
-                  IsMetricApproved(f, o.secondSegmentationAmount, o.secondSegmentationMetric,
-                                   o.secondSegmentationBikeTier,
-                                   static_cast<BikePartRarity>(o.secondSegmentationRarityType));
+      inSegment =
+          IsMetricApproved(f, o.firstSegmentationAmount, o.firstSegmentationMetric, o.firstSegmentationBikeTier,
+                           static_cast<BikePartRarity>(o.firstSegmentationRarityType)) &&
+          IsMetricApproved(f, o.secondSegmentationAmount, o.secondSegmentationMetric, o.secondSegmentationBikeTier,
+                           static_cast<BikePartRarity>(o.secondSegmentationRarityType));
   }
   return inSegment && IsAvailableInCountry(o, f.userNation);
 }
 
-bool StoreManager::IsAvailableInCountry(const StoreOffer& o, const std::optional<std::string>& nation) {
+bool StoreCatalogue::IsAvailableInCountry(const StoreOffer& o, const std::optional<std::string>& nation) {
   std::string country = nation && !nation->empty() ? *nation : "US";
   static const char* kCountries[] = {"US", "UK", "BE", "FR", "NL"};
   if (std::none_of(std::begin(kCountries), std::end(kCountries),
@@ -256,7 +257,7 @@ bool StoreManager::IsAvailableInCountry(const StoreOffer& o, const std::optional
   return false;
 }
 
-bool StoreManager::ShouldShowDailyDealOffer(const StoreOffer& o) {
+bool StoreCatalogue::ShouldShowDailyDealOffer(const StoreOffer& o) {
   const auto& info = PlayerData().storeInfo.data;
   if (Contains(info.currentDailyDealOfferIds, o.offerName)) return true;
   if (!info.currentDailyDealOfferIds.empty()) return false;
@@ -272,7 +273,7 @@ bool StoreManager::ShouldShowDailyDealOffer(const StoreOffer& o) {
   return true;
 }
 
-bool StoreManager::IsAvailable(const StoreOffer& o) {
+bool StoreCatalogue::IsAvailable(const StoreOffer& o) {
   const StoreRewardSource* source = rewardSource();
   const auto& store = GameABTests::store();
   std::string saleName, offersEvent;
@@ -306,7 +307,7 @@ bool StoreManager::IsAvailable(const StoreOffer& o) {
   return !IsOfferProPassOwned(o, *full);
 }
 
-bool StoreManager::IsOwned(const StoreOffer& o) {
+bool StoreCatalogue::IsOwned(const StoreOffer& o) {
   if (o.hasReachedPurchaseLimit()) return true;
   const StoreRewardSource* source = rewardSource();
   if (!source) return false;
@@ -315,7 +316,7 @@ bool StoreManager::IsOwned(const StoreOffer& o) {
   return false;
 }
 
-bool StoreManager::IsOfferProPassOwned(const StoreOffer& o, const Reward& r) {
+bool StoreCatalogue::IsOfferProPassOwned(const StoreOffer& o, const Reward& r) {
   const StoreRewardSource* source = rewardSource();
   if (!source || !source->HasActiveProPass()) return false;
   if (r.hard > 0 || r.soft > 0 || r.xp > 0 || r.nitro > 0 || r.rewind > 0 || r.modCoin > 0) return false;
@@ -352,14 +353,14 @@ bool StoreManager::IsOfferProPassOwned(const StoreOffer& o, const Reward& r) {
   return !hasChest;
 }
 
-const std::vector<std::string>& StoreManager::abTestKeys() {
+const std::vector<std::string>& StoreCatalogue::abTestKeys() {
   static const std::vector<std::string> kKeys = {"store_welcome_offer_1", "store_welcome_offer_2",
                                                  "store_welcome_offer_3", "store_offer_1",
                                                  "store_offer_2",         "store_offer_3"};
   return kKeys;
 }
 
-bool StoreManager::PassesAbTest(const StoreOffer& o) {
+bool StoreCatalogue::PassesAbTest(const StoreOffer& o) {
   if (o.abTestKey.empty()) return true;
   const auto& store = GameABTests::store();
   if (!store.HasKey(o.abTestKey)) return false;
@@ -367,7 +368,7 @@ bool StoreManager::PassesAbTest(const StoreOffer& o) {
   return property && property->Get() == o.abTestValue;
 }
 
-std::vector<StoreManager::OfferPtr> StoreManager::GetAllAbTestOffersNotToShow() {
+std::vector<StoreCatalogue::OfferPtr> StoreCatalogue::GetAllAbTestOffersNotToShow() {
   std::vector<OfferPtr> out;
   for (const auto& o : GetAllStoreOffers())
     if (!PassesAbTest(*o)) out.push_back(o);

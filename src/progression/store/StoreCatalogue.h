@@ -1,9 +1,9 @@
 #pragma once
-// The store catalogue: the offers read from "Store Layout.csv" with their looks from
-// "Store Graphics.csv", the texts the tables use for offer kinds, sections, promotions and
-// player segments, the lookups of the offer selling a store product, the stat comparison of two
-// sled parts, and the rules that say which offers a player may see (segments, countries, daily
-// deals, A/B settings, availability and ownership).
+// The catalogue half of `StoreManager` (progression/economy/StoreManager.h, which inherits it,
+// so callers name both halves through StoreManager). The store catalogue: the offers read from "Store Layout.csv" with
+// their looks from "Store Graphics.csv", the texts the tables use for offer kinds, sections, promotions and player
+// segments, the lookups of the offer selling a store product, the stat comparison of two sled parts, and the rules that
+// say which offers a player may see (segments, countries, daily deals, A/B settings, availability and ownership).
 //
 // One catalogue per program, filled by start-up's table loads and kept until `ResetStore`.
 // What the rules need of the reward tables and the pass state comes through `StoreRewardSource`.
@@ -44,7 +44,7 @@ class StoreRewardSource {
   virtual bool HasActiveProPass() const { return false; }
 };
 
-class StoreManager {
+class StoreCatalogue {
  public:
   using StoreOffer = ::StoreOffer;
   using OfferType = ::OfferType;
@@ -56,7 +56,8 @@ class StoreManager {
   static constexpr const char* kGraphicsFile = "Store Graphics.csv";
   static constexpr int32_t kLayoutCells = 35;
   static constexpr int32_t kGraphicsCells = 12;
-  static constexpr double kHardToDollar = 0.04;
+  // Dollars per hard currency is 0.04: a dollar amount is 25 hard.
+  static constexpr int32_t kHardPerDollar = 25;
 
   enum class StoreSection : int32_t {
     Hidden = 0,
@@ -124,9 +125,12 @@ class StoreManager {
   static bool CompareStringToSection(const std::string& sectionName, StoreSection section);
   static bool GetMainMenuShowCurrencies(const std::string& text);
   // Price kind "hard", "soft", "iap" or empty, and the amount.
-  static Price GetPrice(const std::string& kind, double amount);
+  static Price GetPrice(const std::string& kind, const ZarnothUtils::Decimal& amount);
   // The override value cell: empty 0, a dollar amount ("$" anywhere) in hard currency, else hard.
-  static double ParseOverrideHcValue(const std::string& text);
+  // Raises on a text that is no decimal.
+  static ZarnothUtils::Decimal ParseOverrideHcValue(const std::string& text);
+  // A decimal cell: empty 0; raises on a text that is no decimal.
+  static ZarnothUtils::Decimal ParseDecimalCell(const std::string& text);
   // The purchase limit cell: empty, "-" or "0" give 0.
   static int32_t ParsePurchaseLimit(const std::string& text);
   struct SegmentationAmount {
@@ -159,9 +163,9 @@ class StoreManager {
 
   // --- the offer that sells a store product ---
   static std::optional<std::string> GetIapRewardKeySegmented(const std::string& productId);
-  static double GetCsvIapDollarPrice(const std::string& productId);
+  static ZarnothUtils::Decimal GetCsvIapDollarPrice(const std::string& productId);
   static OfferPtr FindIapOffer(const std::string& productId);
-  // The product id prefix that a full id may carry ("com.zarnoth.glimra." unless set).
+  // The product id prefix that a full id may carry (the build's unless set).
   static void SetProductIdPrefix(const std::string& prefix);
   static const std::string& productIdPrefix();
 

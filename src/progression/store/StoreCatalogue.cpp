@@ -1,8 +1,9 @@
-#include "progression/store/StoreManager.h"
+#include "progression/store/StoreCatalogue.h"
 
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <climits>
 #include <cctype>
 #include <sstream>
 #include <stdexcept>
@@ -12,7 +13,7 @@
 #include "foundation/time/TimeUtil.h"
 #include "foundation/util/StringExt.h"
 #include "garage/BikePart.h"
-#include "userdata/Wallet.h"
+#include "foundation/build/BuildInfo.h"
 
 using ZarnothUtils::CSVReaderStreamingAssets;
 using ZarnothUtils::DateTime;
@@ -21,11 +22,11 @@ using ZarnothUtils::TimeSpan;
 namespace {
 
 struct Catalogue {
-  std::vector<StoreManager::OfferPtr> allStoreOffers;
-  std::unordered_map<std::string, StoreManager::StoreGraphicsSettings> nameToGraphicsPair;
-  std::vector<StoreManager::OfferPtr> viableDailyDealOffers;
+  std::vector<StoreCatalogue::OfferPtr> allStoreOffers;
+  std::unordered_map<std::string, StoreCatalogue::StoreGraphicsSettings> nameToGraphicsPair;
+  std::vector<StoreCatalogue::OfferPtr> viableDailyDealOffers;
   std::shared_ptr<const StoreRewardSource> rewards;
-  std::string productIdPrefix = Wallet::kProductIdPrefix;
+  std::string productIdPrefix = ZarnothUtils::BuildInfo::productPrefix;
 };
 
 Catalogue& catalogue() {
@@ -55,15 +56,15 @@ std::optional<DateTime> ParseDate(const std::string& s) {
   return DateTime(y, m, d, 0, 0, 0, 0, ZarnothUtils::DateTimeKind::Utc);
 }
 
-StoreManager::StoreGraphicsSettings ReadGraphicsRow(CSVReaderStreamingAssets& csv) {
-  StoreManager::StoreGraphicsSettings g;
+StoreCatalogue::StoreGraphicsSettings ReadGraphicsRow(CSVReaderStreamingAssets& csv) {
+  StoreCatalogue::StoreGraphicsSettings g;
   g.backgroundOverride = csv.GetNextString();
   g.backgroundOverlay = csv.GetNextString();
   g.backgroundTopCorner = csv.GetNextString();
   g.backgroundBottomCorner = csv.GetNextString();
   g.extraTextKey = csv.GetNextLocalizationKey("", CSVReaderStreamingAssets::Tabs::StoreOffers);
   g.extraTextRaw = csv.GetNextLocalizationKey("", CSVReaderStreamingAssets::Tabs::StoreOffers);
-  g.mainMenuShowCurrencies = StoreManager::GetMainMenuShowCurrencies(csv.GetNextString());
+  g.mainMenuShowCurrencies = StoreCatalogue::GetMainMenuShowCurrencies(csv.GetNextString());
   g.mainMenuImage = csv.GetNextString();
   g.showBaseDiscount = csv.GetNextBool();
   g.sticker = csv.GetNextString();
@@ -89,7 +90,7 @@ void Problem(std::vector<std::string>* problems, const std::string& head, const 
 // The row checks: logged, the row is kept.
 void CheckRow(const StoreOffer& o, std::vector<std::string>* problems) {
   const std::string& n = o.offerName;
-  if ((o.offerType == OfferType::IAP || o.price.csvDollarPrice > 0) && o.productName.empty())
+  if ((o.offerType == OfferType::IAP || o.price.csvDollarPrice > ZarnothUtils::Decimal()) && o.productName.empty())
     Problem(problems, "Offer with type IAP does not have a product name - ", n);
   if (o.isTimerEventActivated && o.hasTimeOfDay())
     Problem(problems, "Offer cannot be started by event and have a starting time - ", n);
@@ -98,12 +99,14 @@ void CheckRow(const StoreOffer& o, std::vector<std::string>* problems) {
             n);
   if (o.isTimerEventActivated && !o.hasDuration())
     Problem(problems, "Offers timer is event activated, but there is no duration - ", n);
-  if (o.isSaleActivated && o.hasTimeOfDay()) Problem(problems, "Sale activated offers must not have a starting time - ", n);
+  if (o.isSaleActivated && o.hasTimeOfDay())
+    Problem(problems, "Sale activated offers must not have a starting time - ", n);
   if (o.isSaleActivated && o.hasDuration()) Problem(problems, "Sale activated offers must not have a duration - ", n);
-  if (o.isSaleActivated && o.eventName.empty()) Problem(problems, "Sale activated offers must have an event name - ", n);
+  if (o.isSaleActivated && o.eventName.empty())
+    Problem(problems, "Sale activated offers must have an event name - ", n);
 }
 
-StoreManager::OfferPtr ReadLayoutRow(CSVReaderStreamingAssets& csv, std::vector<std::string>* problems) {
+StoreCatalogue::OfferPtr ReadLayoutRow(CSVReaderStreamingAssets& csv, std::vector<std::string>* problems) {
   using Tabs = CSVReaderStreamingAssets::Tabs;
   auto o = std::make_shared<StoreOffer>();
   o->week1 = csv.GetNextString();
@@ -117,12 +120,12 @@ StoreManager::OfferPtr ReadLayoutRow(CSVReaderStreamingAssets& csv, std::vector<
   o->nameLocKey = csv.GetNextLocalizationKey("", Tabs::StoreOffers);
   o->descLocKey = csv.GetNextLocalizationKey("", Tabs::StoreOffers);
   const std::string priceKind = csv.GetNextString();
-  const double priceAmount = csv.GetNextDecimal(0);
-  o->overrideHcValue = StoreManager::ParseOverrideHcValue(csv.GetNextString());
+  const auto priceAmount = StoreCatalogue::ParseDecimalCell(csv.GetNextString());
+  o->overrideHcValue = StoreCatalogue::ParseOverrideHcValue(csv.GetNextString());
   const std::string firstMetric = csv.GetNextString();
-  const auto firstAmount = StoreManager::ParseSegmentationAmount(csv.GetNextString());
+  const auto firstAmount = StoreCatalogue::ParseSegmentationAmount(csv.GetNextString());
   const std::string secondMetric = csv.GetNextString();
-  const auto secondAmount = StoreManager::ParseSegmentationAmount(csv.GetNextString());
+  const auto secondAmount = StoreCatalogue::ParseSegmentationAmount(csv.GetNextString());
   o->rewardKey = csv.GetNextString();
   o->section = csv.GetNextString();
   const std::string type = csv.GetNextString();
@@ -131,7 +134,7 @@ StoreManager::OfferPtr ReadLayoutRow(CSVReaderStreamingAssets& csv, std::vector<
   const std::string behaviour = csv.GetNextString();
   o->repeatable = csv.GetNextBool();
   o->isExclusionary = csv.GetNextBool();
-  o->purchaseLimit = StoreManager::ParsePurchaseLimit(csv.GetNextString());
+  o->purchaseLimit = StoreCatalogue::ParsePurchaseLimit(csv.GetNextString());
   o->percentageOff = csv.GetNextInt();
   o->productName = csv.GetNextString();
   o->abTestKey = csv.GetNextString();
@@ -141,22 +144,22 @@ StoreManager::OfferPtr ReadLayoutRow(CSVReaderStreamingAssets& csv, std::vector<
   o->includedCountries = csv.GetNextString();
   o->excludedCountries = csv.GetNextString();
 
-  o->offerType = StoreManager::GetOfferType(type);
-  o->specialBehaviour = StoreManager::GetSpecialBehaviour(behaviour);
-  o->firstSegmentationMetric = StoreManager::GetSegmentationMetric(firstMetric);
-  o->secondSegmentationMetric = StoreManager::GetSegmentationMetric(secondMetric);
+  o->offerType = StoreCatalogue::GetOfferType(type);
+  o->specialBehaviour = StoreCatalogue::GetSpecialBehaviour(behaviour);
+  o->firstSegmentationMetric = StoreCatalogue::GetSegmentationMetric(firstMetric);
+  o->secondSegmentationMetric = StoreCatalogue::GetSegmentationMetric(secondMetric);
   o->firstSegmentationAmount = firstAmount.amount;
   o->firstSegmentationBikeTier = firstAmount.bikeTier;
   o->firstSegmentationRarityType = static_cast<int32_t>(firstAmount.rarity);
   o->secondSegmentationAmount = secondAmount.amount;
   o->secondSegmentationBikeTier = secondAmount.bikeTier;
   o->secondSegmentationRarityType = static_cast<int32_t>(secondAmount.rarity);
-  o->price = StoreManager::GetPrice(priceKind, priceAmount);
+  o->price = StoreCatalogue::GetPrice(priceKind, priceAmount);
   o->isSaleActivated = activation == "sale";
   o->isTimerEventActivated = activation == "event";
   CheckRow(*o, problems);
 
-  const auto g = StoreManager::GetGraphicsSettings(o->offerName);
+  const auto g = StoreCatalogue::GetGraphicsSettings(o->offerName);
   o->backgroundOverrideLayer1 = g.backgroundOverride;
   o->backgroundOverrideLayer2 = g.backgroundOverlay;
   o->backgroundTopCorner = g.backgroundTopCorner;
@@ -194,13 +197,13 @@ std::string ShortProductKey(std::string key) {
 
 }  // namespace
 
-int32_t StoreManager::numberOfDailyDeals = 0;
-bool StoreManager::dailyDealsAvailable = false;
-TimeSpan StoreManager::addServerTime;
+int32_t StoreCatalogue::numberOfDailyDeals = 0;
+bool StoreCatalogue::dailyDealsAvailable = false;
+TimeSpan StoreCatalogue::addServerTime;
 
 // --- table texts ---
 
-OfferType StoreManager::GetOfferType(const std::string& text) {
+OfferType StoreCatalogue::GetOfferType(const std::string& text) {
   const std::string t = Lower(text);
   if (t == "regular") return OfferType::Regular;
   if (t == "freebie") return OfferType::Freebie;
@@ -211,7 +214,7 @@ OfferType StoreManager::GetOfferType(const std::string& text) {
   return OfferType::Regular;
 }
 
-OfferSpecialBehaviour StoreManager::GetSpecialBehaviour(const std::string& text) {
+OfferSpecialBehaviour StoreCatalogue::GetSpecialBehaviour(const std::string& text) {
   const std::string t = Lower(text);
   if (t.empty() || t == "neither" || t == "no") return OfferSpecialBehaviour::None;
   if (t == "store front") return OfferSpecialBehaviour::StoreFront;
@@ -225,7 +228,7 @@ OfferSpecialBehaviour StoreManager::GetSpecialBehaviour(const std::string& text)
   return OfferSpecialBehaviour::None;
 }
 
-SegmentationMetric StoreManager::GetSegmentationMetric(const std::string& text) {
+SegmentationMetric StoreCatalogue::GetSegmentationMetric(const std::string& text) {
   static const std::pair<const char*, SegmentationMetric> kTexts[] = {
       {"", SegmentationMetric::None},
       {"min trophies reached", SegmentationMetric::MinTrophies},
@@ -263,7 +266,7 @@ SegmentationMetric StoreManager::GetSegmentationMetric(const std::string& text) 
   return SegmentationMetric::None;
 }
 
-BikePartRarity StoreManager::GetBikePartRarity(const std::string& text) {
+BikePartRarity StoreCatalogue::GetBikePartRarity(const std::string& text) {
   const std::string t = Lower(text);
   if (t == "rare") return BikePartRarity::Rare;
   if (t == "epic") return BikePartRarity::Epic;
@@ -271,14 +274,20 @@ BikePartRarity StoreManager::GetBikePartRarity(const std::string& text) {
   return BikePartRarity::Common;
 }
 
-StoreManager::StoreSection StoreManager::ConvertStringToSection(const std::string& text) {
+StoreCatalogue::StoreSection StoreCatalogue::ConvertStringToSection(const std::string& text) {
   static const std::pair<const char*, StoreSection> kTexts[] = {
-      {"hidden", StoreSection::Hidden},         {"specialoffer", StoreSection::SpecialOffer},
-      {"", StoreSection::SpecialOffer},         {"dailydeal", StoreSection::DailyDeal},
-      {"propass", StoreSection::ProPass},       {"seasonpass", StoreSection::SeasonPass},
-      {"noads", StoreSection::NoAds},           {"coins", StoreSection::Coins},
-      {"consumables", StoreSection::Consumables}, {"limitedoffer", StoreSection::LimitedOffer},
-      {"carousel", StoreSection::Carousel},     {"modchests", StoreSection::ModChests},
+      {"hidden", StoreSection::Hidden},
+      {"specialoffer", StoreSection::SpecialOffer},
+      {"", StoreSection::SpecialOffer},
+      {"dailydeal", StoreSection::DailyDeal},
+      {"propass", StoreSection::ProPass},
+      {"seasonpass", StoreSection::SeasonPass},
+      {"noads", StoreSection::NoAds},
+      {"coins", StoreSection::Coins},
+      {"consumables", StoreSection::Consumables},
+      {"limitedoffer", StoreSection::LimitedOffer},
+      {"carousel", StoreSection::Carousel},
+      {"modchests", StoreSection::ModChests},
   };
   const std::string t = Lower(text);
   for (const auto& [name, section] : kTexts)
@@ -287,20 +296,26 @@ StoreManager::StoreSection StoreManager::ConvertStringToSection(const std::strin
   return StoreSection::SpecialOffer;
 }
 
-bool StoreManager::CompareStringToSection(const std::string& sectionName, StoreSection section) {
+bool StoreCatalogue::CompareStringToSection(const std::string& sectionName, StoreSection section) {
   if (sectionName.empty()) return section == StoreSection::SpecialOffer;
   return ConvertStringToSection(sectionName) == section;
 }
 
-bool StoreManager::GetMainMenuShowCurrencies(const std::string& text) { return Lower(text) == "yes"; }
+bool StoreCatalogue::GetMainMenuShowCurrencies(const std::string& text) { return Lower(text) == "yes"; }
 
-Price StoreManager::GetPrice(const std::string& kind, double amount) {
+Price StoreCatalogue::GetPrice(const std::string& kind, const ZarnothUtils::Decimal& amount) {
   const std::string k = Lower(kind);
   Price p;
+  // Cut towards zero to a whole amount.
+  auto whole = [&amount] {
+    int64_t m = amount.mantissa();
+    for (int32_t i = 0; i < amount.scale(); ++i) m /= 10;
+    return static_cast<int32_t>(std::clamp<int64_t>(m, INT32_MIN, INT32_MAX));
+  };
   if (k == "hard") {
-    p.hard = static_cast<int32_t>(amount);
+    p.hard = whole();
   } else if (k == "soft") {
-    p.soft = static_cast<int32_t>(amount);
+    p.soft = whole();
   } else if (k == "iap") {
     p.csvDollarPrice = amount;
   } else if (!k.empty()) {
@@ -309,24 +324,32 @@ Price StoreManager::GetPrice(const std::string& kind, double amount) {
   return p;
 }
 
-double StoreManager::ParseOverrideHcValue(const std::string& text) {
-  if (text.empty()) return 0;
+ZarnothUtils::Decimal StoreCatalogue::ParseDecimalCell(const std::string& text) {
+  if (text.empty()) return {};
+  auto d = ZarnothUtils::Decimal::Parse(text);
+  if (!d) throw std::invalid_argument("Not a decimal: " + text);
+  return *d;
+}
+
+ZarnothUtils::Decimal StoreCatalogue::ParseOverrideHcValue(const std::string& text) {
+  if (text.empty()) return {};
   const size_t dollar = text.find('$');
   if (dollar != std::string::npos) {
     // The sign may stand anywhere ("$9.99", "9.99$"): only it goes.
     std::string amount = text;
     amount.erase(dollar, 1);
-    return ZarnothUtils::StringExt::ToDouble(amount) / kHardToDollar;
+    if (amount.empty()) throw std::invalid_argument("No dollar amount: " + text);
+    return ParseDecimalCell(amount) * ZarnothUtils::Decimal(kHardPerDollar);
   }
-  return ZarnothUtils::StringExt::ToDouble(text);
+  return ParseDecimalCell(text);
 }
 
-int32_t StoreManager::ParsePurchaseLimit(const std::string& text) {
+int32_t StoreCatalogue::ParsePurchaseLimit(const std::string& text) {
   if (text.empty() || text == "-" || text == "0") return 0;
   return ZarnothUtils::StringExt::ToInt(text);
 }
 
-StoreManager::SegmentationAmount StoreManager::ParseSegmentationAmount(const std::string& text) {
+StoreCatalogue::SegmentationAmount StoreCatalogue::ParseSegmentationAmount(const std::string& text) {
   SegmentationAmount a;
   if (IsWholeNumber(text)) {
     try {
@@ -352,37 +375,37 @@ StoreManager::SegmentationAmount StoreManager::ParseSegmentationAmount(const std
 
 // --- the catalogue ---
 
-const std::vector<StoreManager::OfferPtr>& StoreManager::GetAllStoreOffers() { return catalogue().allStoreOffers; }
+const std::vector<StoreCatalogue::OfferPtr>& StoreCatalogue::GetAllStoreOffers() { return catalogue().allStoreOffers; }
 
-const std::unordered_map<std::string, StoreManager::StoreGraphicsSettings>& StoreManager::graphics() {
+const std::unordered_map<std::string, StoreCatalogue::StoreGraphicsSettings>& StoreCatalogue::graphics() {
   return catalogue().nameToGraphicsPair;
 }
 
-StoreManager::StoreGraphicsSettings StoreManager::GetGraphicsSettings(const std::string& offerName) {
+StoreCatalogue::StoreGraphicsSettings StoreCatalogue::GetGraphicsSettings(const std::string& offerName) {
   const auto& map = catalogue().nameToGraphicsPair;
   auto it = map.find(offerName);
   return it == map.end() ? StoreGraphicsSettings{} : it->second;
 }
 
-engine::Result<void> StoreManager::LoadGraphicsFromBytes(const std::vector<uint8_t>& bytes) {
+engine::Result<void> StoreCatalogue::LoadGraphicsFromBytes(const std::vector<uint8_t>& bytes) {
   auto csv = std::make_shared<CSVReaderStreamingAssets>(kGraphicsFile, kGraphicsCells);
   return csv->RunRows(bytes, [](CSVReaderStreamingAssets& c) { ReadGraphicsRows(c); });
 }
 
-engine::Result<void> StoreManager::LoadFromBytes(const std::vector<uint8_t>* graphicsBytes,
-                                                 const std::vector<uint8_t>& layoutBytes,
-                                                 std::vector<std::string>* rowProblems) {
+engine::Result<void> StoreCatalogue::LoadFromBytes(const std::vector<uint8_t>* graphicsBytes,
+                                                   const std::vector<uint8_t>& layoutBytes,
+                                                   std::vector<std::string>* rowProblems) {
   if (graphicsBytes) (void)LoadGraphicsFromBytes(*graphicsBytes);
   auto csv = std::make_shared<CSVReaderStreamingAssets>(kLayoutFile, kLayoutCells);
   return csv->RunRows(layoutBytes, [rowProblems](CSVReaderStreamingAssets& c) { ReadLayoutRows(c, rowProblems); });
 }
 
-Tessolt::Promise<> StoreManager::LoadStoreGraphicsSettings(const engine::Handle<engine::Component>& host) {
+Tessolt::Promise<> StoreCatalogue::LoadStoreGraphicsSettings(const engine::Handle<engine::Component>& host) {
   auto csv = std::make_shared<CSVReaderStreamingAssets>(kGraphicsFile, kGraphicsCells);
   return csv->LoadFile(host, [](CSVReaderStreamingAssets& c) { ReadGraphicsRows(c); });
 }
 
-Tessolt::Promise<> StoreManager::LoadStoreOffers(const engine::Handle<engine::Component>& host) {
+Tessolt::Promise<> StoreCatalogue::LoadStoreOffers(const engine::Handle<engine::Component>& host) {
   Tessolt::Deferred<> done;
   auto layout = [host, done]() mutable {
     auto csv = std::make_shared<CSVReaderStreamingAssets>(kLayoutFile, kLayoutCells);
@@ -397,7 +420,7 @@ Tessolt::Promise<> StoreManager::LoadStoreOffers(const engine::Handle<engine::Co
   return done.Promise();
 }
 
-void StoreManager::Clear() {
+void StoreCatalogue::Clear() {
   auto& c = catalogue();
   c.allStoreOffers.clear();
   c.nameToGraphicsPair.clear();
@@ -406,17 +429,17 @@ void StoreManager::Clear() {
   dailyDealsAvailable = false;
 }
 
-Tessolt::Promise<> StoreManager::ResetStore(const engine::Handle<engine::Component>& host) {
+Tessolt::Promise<> StoreCatalogue::ResetStore(const engine::Handle<engine::Component>& host) {
   catalogue().allStoreOffers.clear();
   return LoadStoreOffers(host);
 }
 
 // --- the offer that sells a store product ---
 
-void StoreManager::SetProductIdPrefix(const std::string& prefix) { catalogue().productIdPrefix = prefix; }
-const std::string& StoreManager::productIdPrefix() { return catalogue().productIdPrefix; }
+void StoreCatalogue::SetProductIdPrefix(const std::string& prefix) { catalogue().productIdPrefix = prefix; }
+const std::string& StoreCatalogue::productIdPrefix() { return catalogue().productIdPrefix; }
 
-StoreManager::OfferPtr StoreManager::FindIapOffer(const std::string& productId) {
+StoreCatalogue::OfferPtr StoreCatalogue::FindIapOffer(const std::string& productId) {
   std::string id = productId;
   auto candidatesFor = [](const std::string& name) {
     std::vector<OfferPtr> out;
@@ -440,18 +463,18 @@ StoreManager::OfferPtr StoreManager::FindIapOffer(const std::string& productId) 
   return nullptr;
 }
 
-std::optional<std::string> StoreManager::GetIapRewardKeySegmented(const std::string& productId) {
+std::optional<std::string> StoreCatalogue::GetIapRewardKeySegmented(const std::string& productId) {
   if (auto o = FindIapOffer(productId)) return o->rewardKey;
   return std::nullopt;
 }
 
-double StoreManager::GetCsvIapDollarPrice(const std::string& productId) {
+ZarnothUtils::Decimal StoreCatalogue::GetCsvIapDollarPrice(const std::string& productId) {
   if (auto o = FindIapOffer(productId)) return o->price.csvDollarPrice;
   engine::Log::Warning("We could not find the correct IAP offer with productName: " + productId);
-  return 0;
+  return {};
 }
 
-StoreManager::PartComparison StoreManager::CompareParts(const BikePart& a, const BikePart& b) {
+StoreCatalogue::PartComparison StoreCatalogue::CompareParts(const BikePart& a, const BikePart& b) {
   if (a.type != b.type)
     engine::Log::Warning(fmt::format("You should not compare parts of different types. {} / {}",
                                      static_cast<int>(a.type), static_cast<int>(b.type)));
@@ -476,19 +499,21 @@ StoreManager::PartComparison StoreManager::CompareParts(const BikePart& a, const
   return c;
 }
 
-std::vector<StoreManager::SpreadsheetInfo> StoreManager::GetStoreSpreadSheetsInformation() {
+std::vector<StoreCatalogue::SpreadsheetInfo> StoreCatalogue::GetStoreSpreadSheetsInformation() {
   // The sheets are edited as data/Store/src/offers.json here; no spreadsheet is published.
   return {{"", kLayoutFile, kLayoutFile}, {"", kGraphicsFile, kGraphicsFile}};
 }
 
 // --- clocks ---
 
-DateTime StoreManager::serverTime() { return ZarnothUtils::TimeUtil::serverTime().Add(addServerTime); }
-DateTime StoreManager::serverTimeLocal() { return ZarnothUtils::TimeUtil::serverTimeLocal().Add(addServerTime); }
+DateTime StoreCatalogue::serverTime() { return ZarnothUtils::TimeUtil::serverTime().Add(addServerTime); }
+DateTime StoreCatalogue::serverTimeLocal() { return ZarnothUtils::TimeUtil::serverTimeLocal().Add(addServerTime); }
 
-void StoreManager::SetRewardSource(std::shared_ptr<const StoreRewardSource> source) {
+void StoreCatalogue::SetRewardSource(std::shared_ptr<const StoreRewardSource> source) {
   catalogue().rewards = std::move(source);
 }
-const StoreRewardSource* StoreManager::rewardSource() { return catalogue().rewards.get(); }
+const StoreRewardSource* StoreCatalogue::rewardSource() { return catalogue().rewards.get(); }
 
-std::vector<StoreManager::OfferPtr>& StoreManager::viableDailyDealOffers() { return catalogue().viableDailyDealOffers; }
+std::vector<StoreCatalogue::OfferPtr>& StoreCatalogue::viableDailyDealOffers() {
+  return catalogue().viableDailyDealOffers;
+}
