@@ -13,6 +13,7 @@
 
 #include "core/Log.h"
 #include "foundation/csv/CSVReaderStreamingAssets.h"
+#include "progression/economy/CSVRewardManager.h"
 #include "progression/economy/StoreManager.h"
 
 #include "Commands.h"
@@ -31,33 +32,26 @@ std::string Lower(std::string s) {
   return s;
 }
 
-// The keys the general reward tables name (first cell of a row that starts an entry).
-std::set<std::string> TableRewardKeys(const std::string& dir, std::vector<std::string>& problems) {
-  static const char* kTables[] = {"Resource Packs Rewards.csv", "Bundled Offers.csv", "Achievements Rewards.csv",
-                                  "Color Rewards.csv"};
-  std::set<std::string> keys;
-  for (const char* table : kTables) {
-    const auto bytes = ReadFile(dir + "/" + table);
+// Reads the general reward tables into the reward manager, as start-up does.
+void LoadRewardTables(const std::string& dir, std::vector<std::string>& problems) {
+  CSVRewardManager::Reset();
+  for (const auto& table : CSVRewardManager::generalFiles) {
+    const auto bytes = ReadFile(dir + "/" + table.fileName);
     if (!bytes) {
-      problems.push_back(std::string(table) + ": cannot be read");
+      problems.push_back(std::string(table.fileName) + ": cannot be read");
       continue;
     }
-    auto csv = std::make_shared<ZarnothUtils::CSVReaderStreamingAssets>(table, 3);
-    const auto read = csv->RunRows(*bytes, [&keys](ZarnothUtils::CSVReaderStreamingAssets& c) {
-      while (c.ReadNextLine()) {
-        if (c.currentLine == 0) continue;
-        const std::string name = c.GetNextString();
-        if (!name.empty()) keys.insert(Lower(name));
-      }
-    });
-    if (!read) problems.push_back(std::string(table) + ": " + read.error());
+    auto csv = std::make_shared<ZarnothUtils::CSVReaderStreamingAssets>(table.fileName, table.cellsPerLine);
+    const auto read = csv->RunRows(
+        *bytes, [](ZarnothUtils::CSVReaderStreamingAssets& c) { CSVRewardManager::ReadGeneralRewards(c); });
+    if (!read) problems.push_back(std::string(table.fileName) + ": " + read.error());
   }
-  return keys;
+  CSVRewardManager::AddProPassEntries();
 }
 
-// Keys the reward tables answer without a row of their own.
-bool ResolvedWithoutRow(const std::string& key) {
-  return key.find("generate_reward_") != std::string::npos || key == "rwd_battle_pass_premium";
+// An entry of the tables, or a key the tables answer without one.
+bool Resolves(const std::string& key) {
+  return CSVRewardManager::GetCsvReward(key) != nullptr || CSVRewardManager::GetReward(key).has_value();
 }
 
 std::set<std::string> ProductIds(const std::string& dir, std::vector<std::string>& problems) {
@@ -104,7 +98,10 @@ int Check(const Context& context) {
     if (!loaded) problems.push_back(std::string(StoreManager::kLayoutFile) + ": " + loaded.error());
   }
 
-  const auto rewardKeys = TableRewardKeys(dir, problems);
+  {
+    engine::LogCapture quiet;
+    LoadRewardTables(dir, problems);
+  }
   const auto products = ProductIds(dir, problems);
   const auto terms = Terms(dir, problems);
   const auto& abKeys = StoreManager::abTestKeys();
@@ -112,7 +109,7 @@ int Check(const Context& context) {
   for (const auto& o : StoreManager::GetAllStoreOffers()) {
     const std::string& n = o->offerName;
     const std::string key = Lower(o->rewardKey);
-    if (!(key.empty() && o->offerType == OfferType::Banner) && rewardKeys.count(key) == 0 && !ResolvedWithoutRow(key))
+    if (!(key.empty() && o->offerType == OfferType::Banner) && !Resolves(key))
       problems.push_back("Offer with an unknown reward key - " + n + ": '" + o->rewardKey + "'");
     if (!o->productName.empty()) {
       // The full id of the product in its first variant, and the sale variant when it is sold.

@@ -13,6 +13,8 @@
 #include "foundation/time/TimeUtil.h"
 #include "foundation/util/StringExt.h"
 #include "garage/BikePart.h"
+#include "progression/battlepass/BattlePassInfo.h"
+#include "progression/economy/CSVRewardManager.h"
 #include "foundation/build/BuildInfo.h"
 
 using ZarnothUtils::CSVReaderStreamingAssets;
@@ -194,6 +196,18 @@ std::string ShortProductKey(std::string key) {
   cut(".b");
   return key;
 }
+
+// The shipped reward tables; the pass state is not reported yet, so no pass is held.
+class TableRewards final : public StoreRewardSource {
+ public:
+  std::optional<Reward> GetReward(const std::string& key) const override { return CSVRewardManager::GetReward(key); }
+  std::optional<Reward> GetAllRewards(const std::string& key) const override {
+    return CSVRewardManager::GetAllRewards(key);
+  }
+  bool IsBattlePassPremium(const std::string& key) const override {
+    return BattlePassPremium::IsBattlePassPremium(key);
+  }
+};
 
 }  // namespace
 
@@ -512,7 +526,11 @@ DateTime StoreCatalogue::serverTimeLocal() { return ZarnothUtils::TimeUtil::serv
 void StoreCatalogue::SetRewardSource(std::shared_ptr<const StoreRewardSource> source) {
   catalogue().rewards = std::move(source);
 }
-const StoreRewardSource* StoreCatalogue::rewardSource() { return catalogue().rewards.get(); }
+const StoreRewardSource* StoreCatalogue::rewardSource() {
+  static const TableRewards tables;
+  const auto& set = catalogue().rewards;
+  return set ? set.get() : &tables;
+}
 
 std::vector<StoreCatalogue::OfferPtr>& StoreCatalogue::viableDailyDealOffers() {
   return catalogue().viableDailyDealOffers;

@@ -29,8 +29,8 @@ namespace ZarnothUtils {
 class CSVReaderStreamingAssets;
 }
 
-// The reward tables and the pass state as the store's rules see them. Without a source every
-// key has no reward and no pass is held.
+// The reward tables and the pass state as the store's rules see them; unless one is set, the
+// shipped reward tables (CSVRewardManager) with no pass held.
 class StoreRewardSource {
  public:
   virtual ~StoreRewardSource() = default;
@@ -178,7 +178,9 @@ class StoreCatalogue {
   static std::vector<SpreadsheetInfo> GetStoreSpreadSheetsInformation();
 
   // --- who may see an offer ---
+  // None: back to the shipped tables.
   static void SetRewardSource(std::shared_ptr<const StoreRewardSource> source);
+  // Never none.
   static const StoreRewardSource* rewardSource();
 
   static SegmentationData GetSegmentationMetricsData();

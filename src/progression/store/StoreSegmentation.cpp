@@ -13,6 +13,7 @@
 #include "garage/ItemColorManager.h"
 #include "garage/RiderGearManager.h"
 #include "progression/ProgressionServices.h"
+#include "progression/battlepass/BattlePassInfo.h"
 #include "progression/economy/StoreManager.h"
 #include "progression/store/StoreCatalogue.h"
 #include "userdata/UserDataManager.h"
@@ -190,15 +191,13 @@ bool StoreCatalogue::IsMetricApproved(const SegmentationData& f, int64_t amount,
              (f.highestUnlockedZone == amount && f.tracksLeftToCompleteInHighestZone == 0);
     case M::BattlePassActive:
       return isBattlePassActive();
-    case M::BattlePassActiveOrGrace: {
-      // No season is loaded: its name is empty.
-      const std::string versionName;
-      return (isBattlePassActive() || isGracePeriodActive()) && "bp" + std::to_string(amount) == versionName;
-    }
+    case M::BattlePassActiveOrGrace:
+      return (isBattlePassActive() || isGracePeriodActive()) &&
+             "bp" + std::to_string(amount) == BattlePassInfo::versionName();
     case M::BattlePassPremiumActive:
-      return false;
+      return BattlePassPremium::hasPremium();
     case M::BattlePassPremiumNotActive:
-      return true;
+      return !BattlePassPremium::hasPremium();
     case M::MinDate:
     case M::MaxDate: {
       if (amount < 0 || amount > DateTime::MaxTicks) return false;
@@ -292,7 +291,7 @@ bool StoreCatalogue::IsAvailable(const StoreOffer& o) {
   if (o.rewardKey.find("starter_pack") != std::string::npos && PlayerData().storeInfo.data.didPurchaseStarterPack)
     return false;
   if (o.offerType == OfferType::Banner) return true;
-  const auto reward = source ? source->GetReward(o.rewardKey) : std::nullopt;
+  const auto reward = source->GetReward(o.rewardKey);
   if (!reward) return false;
   if (o.purchaseLimit == 1) {
     if (reward->itemRewards.empty() &&
@@ -310,7 +309,6 @@ bool StoreCatalogue::IsAvailable(const StoreOffer& o) {
 bool StoreCatalogue::IsOwned(const StoreOffer& o) {
   if (o.hasReachedPurchaseLimit()) return true;
   const StoreRewardSource* source = rewardSource();
-  if (!source) return false;
   if (const auto reward = source->GetReward(o.rewardKey); reward && OwnsAllItems(*reward)) return true;
   if (const auto full = source->GetAllRewards(o.rewardKey)) return IsOfferProPassOwned(o, *full);
   return false;
@@ -318,7 +316,7 @@ bool StoreCatalogue::IsOwned(const StoreOffer& o) {
 
 bool StoreCatalogue::IsOfferProPassOwned(const StoreOffer& o, const Reward& r) {
   const StoreRewardSource* source = rewardSource();
-  if (!source || !source->HasActiveProPass()) return false;
+  if (!source->HasActiveProPass()) return false;
   if (r.hard > 0 || r.soft > 0 || r.xp > 0 || r.nitro > 0 || r.rewind > 0 || r.modCoin > 0) return false;
   if (o.offerType == OfferType::Subscription) return false;
   bool hasChest = false;
