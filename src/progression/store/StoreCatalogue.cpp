@@ -422,6 +422,8 @@ Tessolt::Promise<> StoreCatalogue::LoadStoreGraphicsSettings(const engine::Handl
 Tessolt::Promise<> StoreCatalogue::LoadStoreOffers(const engine::Handle<engine::Component>& host) {
   Tessolt::Deferred<> done;
   auto layout = [host, done]() mutable {
+    // A start-up retry reads the table again: its rows replace the earlier ones.
+    catalogue().allStoreOffers.clear();
     auto csv = std::make_shared<CSVReaderStreamingAssets>(kLayoutFile, kLayoutCells);
     csv->LoadFile(host, [](CSVReaderStreamingAssets& c) { ReadLayoutRows(c, nullptr); })
         .Then([done]() mutable { done.Resolve(); })
