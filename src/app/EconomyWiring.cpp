@@ -3,6 +3,7 @@
 #include "net/NetServices.h"
 #include "progression/battlepass/BattlePassInfo.h"
 #include "progression/economy/CSVRewardManager.h"
+#include "progression/economy/PlayerBuffs.h"
 #include "userdata/UserDataServices.h"
 
 namespace glimra::app {

@@ -52,8 +52,8 @@ class SeasonTest : public economytest::EconomyTest {
     EconomyTest::TearDown();
   }
   static void SectionsLoaded() {
-    PlayerData().walletGeneralItems.isLoaded = true;
-    PlayerData().playerBuffsInfo.isLoaded = true;
+    for (auto* section : PlayerData().allUserData()) section->isLoaded = true;
+    PlayerData().didLoadAll = true;
   }
   static Wallet& W() { return PlayerData().wallet(); }
   static ZarnNet::Glimra::UserData::PlayerBuffsInfo& Buffs() { return PlayerData().playerBuffsInfo.data; }
@@ -147,6 +147,7 @@ TEST_F(SeasonTest, BoostItemsBecomeTimeOnTheServerClockAndStack) {
 
   // The section was written: a fresh run reads the buffs back.
   const auto saved = Buffs();
+  engine::Engine::StepFrames(4);  // the section's file write lands
   glimra::testkit::FreshUserData();
   bool loaded = false;
   PlayerData().playerBuffsInfo.DownloadSection(listener_, false).Done([&] { loaded = true; });
@@ -156,10 +157,12 @@ TEST_F(SeasonTest, BoostItemsBecomeTimeOnTheServerClockAndStack) {
 }
 
 TEST_F(SeasonTest, NothingConvertsBeforeTheSectionsOrAServerTime) {
+  TimeUtil::UpdateServerTime(Utc(2024, 5, 1, 11, 0));
   W().EarnItems(PlayerBuffs::xpBoost50ItemId, 3, std::nullopt);
   PlayerBuffs::UpdateXpBoosts();
   EXPECT_FALSE(Buffs().battlePassXpBoost50Enabled) << "sections not loaded";
   SectionsLoaded();
+  TimeUtil::ResetState();
   PlayerBuffs::UpdateXpBoosts();
   EXPECT_EQ(W().NumItems(PlayerBuffs::xpBoost50ItemId), 3) << "the items wait for the server time";
   EXPECT_FALSE(Buffs().battlePassXpBoost50Enabled);

@@ -133,7 +133,11 @@ Tessolt::Promise<> CSVRewardManager::Load(const Listener& listener) {
         AddProPassEntries();
         done.Resolve();
       })
-      .Fail([done](const Tessolt::Value&) mutable { done.Reject(); });
+      .Fail([done](const Tessolt::Value& reason) mutable {
+        // The rejection carries no message; the log says which table failed.
+        Log::Error("The reward tables could not be loaded: " + Tessolt::ValueText(reason));
+        done.Reject();
+      });
   return done.Promise();
 }
 

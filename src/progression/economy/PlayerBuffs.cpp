@@ -23,7 +23,10 @@ constexpr Buff kBuff50{&Buffs::battlePassXpBoost50StartDate, &Buffs::battlePassX
 constexpr Buff kBuff100{&Buffs::battlePassXpBoost100StartDate, &Buffs::battlePassXpBoost100EndDate,
                         &Buffs::battlePassXpBoost100Enabled, PlayerBuffs::xpBoost100ItemId};
 
-bool SectionsReady() { return PlayerData().walletGeneralItems.isLoaded && PlayerData().playerBuffsInfo.isLoaded; }
+// Every section loaded: before that nothing may be saved, and a spent item would be lost.
+bool SectionsReady() {
+  return PlayerData().didLoadAll && PlayerData().walletGeneralItems.isLoaded && PlayerData().playerBuffsInfo.isLoaded;
+}
 
 void Convert(const Buff& buff, Wallet& wallet, const DateTime& now) {
   const int64_t hours = wallet.NumItems(buff.itemId);

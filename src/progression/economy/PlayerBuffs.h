@@ -19,7 +19,7 @@ class PlayerBuffs {
   // A fresh buff starts this long before the purchase.
   static constexpr int32_t startLeadMinutes = 10;
 
-  // Nothing before the wallet and buffs sections have loaded, without boost items, or before a
+  // Nothing before every section has loaded, without boost items, or before a
   // server time has arrived in this run (the items wait in the wallet).
   static void UpdateXpBoosts();
   // Calls of UpdateXpBoosts in this run, converting or not (the periodic timers' check).
