@@ -2,10 +2,12 @@
 // A/B gate, availability and ownership (the pro pass included).
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "core/Application.h"
 #include "core/Log.h"
 #include "progression/economy/StoreManager.h"
 #include "foundation/time/TimeUtil.h"
@@ -48,6 +50,8 @@ class StoreSegmentTest : public ::testing::Test {
   engine::LogCapture log;
 
   void SetUp() override {
+    // The remote values are played through the data folder.
+    std::filesystem::create_directories(engine::Application::PersistentDataPath());
     glimra::testkit::FreshUserData();
     glimra::testkit::FreshRemoteSettings();
     StoreManager::Clear();

@@ -14,6 +14,7 @@
 #include "core/Log.h"
 #include "foundation/csv/CSVReaderStreamingAssets.h"
 #include "progression/economy/CSVRewardManager.h"
+#include "progression/economy/PurchaseKeys.h"
 #include "progression/economy/StoreManager.h"
 
 #include "Commands.h"
@@ -105,7 +106,7 @@ int Check(const Context& context) {
   const auto products = ProductIds(dir, problems);
   const auto terms = Terms(dir, problems);
   const auto& abKeys = StoreManager::abTestKeys();
-  const std::string& prefix = StoreManager::productIdPrefix();
+  const std::string prefix = Purchases::ProductPrefix();
   for (const auto& o : StoreManager::GetAllStoreOffers()) {
     const std::string& n = o->offerName;
     const std::string key = Lower(o->rewardKey);

@@ -15,7 +15,7 @@
 #include "garage/BikePart.h"
 #include "progression/battlepass/BattlePassInfo.h"
 #include "progression/economy/CSVRewardManager.h"
-#include "foundation/build/BuildInfo.h"
+#include "progression/economy/PurchaseKeys.h"
 
 using ZarnothUtils::CSVReaderStreamingAssets;
 using ZarnothUtils::DateTime;
@@ -28,7 +28,6 @@ struct Catalogue {
   std::unordered_map<std::string, StoreCatalogue::StoreGraphicsSettings> nameToGraphicsPair;
   std::vector<StoreCatalogue::OfferPtr> viableDailyDealOffers;
   std::shared_ptr<const StoreRewardSource> rewards;
-  std::string productIdPrefix = ZarnothUtils::BuildInfo::productPrefix;
 };
 
 Catalogue& catalogue() {
@@ -180,21 +179,6 @@ void ReadLayoutRows(CSVReaderStreamingAssets& csv, std::vector<std::string>* pro
     if (csv.currentLine == 0) continue;
     catalogue().allStoreOffers.push_back(ReadLayoutRow(csv, problems));
   }
-}
-
-// The product's short key: no prefix, no leading ".", no sale tag, no variant.
-std::string ShortProductKey(std::string key) {
-  const std::string& prefix = catalogue().productIdPrefix;
-  if (!prefix.empty() && key.rfind(prefix, 0) == 0) key.erase(0, prefix.size());
-  if (!key.empty() && key.front() == '.') key.erase(0, 1);
-  auto cut = [&key](const std::string& tail) {
-    if (key.size() >= tail.size() && key.compare(key.size() - tail.size(), tail.size(), tail) == 0)
-      key.erase(key.size() - tail.size());
-  };
-  cut(".sale");
-  cut(".a");
-  cut(".b");
-  return key;
 }
 
 // The shipped reward tables; the pass state is not reported yet, so no pass is held.
@@ -452,9 +436,6 @@ Tessolt::Promise<> StoreCatalogue::ResetStore(const engine::Handle<engine::Compo
 
 // --- the offer that sells a store product ---
 
-void StoreCatalogue::SetProductIdPrefix(const std::string& prefix) { catalogue().productIdPrefix = prefix; }
-const std::string& StoreCatalogue::productIdPrefix() { return catalogue().productIdPrefix; }
-
 StoreCatalogue::OfferPtr StoreCatalogue::FindIapOffer(const std::string& productId) {
   std::string id = productId;
   auto candidatesFor = [](const std::string& name) {
@@ -463,8 +444,8 @@ StoreCatalogue::OfferPtr StoreCatalogue::FindIapOffer(const std::string& product
       if (o->productName == name) out.push_back(o);
     return out;
   };
-  auto candidates = candidatesFor(ShortProductKey(id));
-  const std::string& prefix = catalogue().productIdPrefix;
+  auto candidates = candidatesFor(Purchases::ShortProductKey(id));
+  const std::string prefix = Purchases::ProductPrefix();
   if (candidates.empty() && !prefix.empty() && id.rfind(prefix, 0) == 0) {
     id.erase(0, prefix.size());
     candidates = candidatesFor(id);

@@ -165,9 +165,6 @@ class StoreCatalogue {
   static std::optional<std::string> GetIapRewardKeySegmented(const std::string& productId);
   static ZarnothUtils::Decimal GetCsvIapDollarPrice(const std::string& productId);
   static OfferPtr FindIapOffer(const std::string& productId);
-  // The product id prefix that a full id may carry (the build's unless set).
-  static void SetProductIdPrefix(const std::string& prefix);
-  static const std::string& productIdPrefix();
 
   static PartComparison CompareParts(const BikePart& first, const BikePart& second);
 

@@ -321,7 +321,7 @@ bool StoreCatalogue::IsOfferProPassOwned(const StoreOffer& o, const Reward& r) {
   if (o.offerType == OfferType::Subscription) return false;
   bool hasChest = false;
   for (const auto& [id, count] : r.itemRewards) {
-    switch (GarageStore().GetItemType(id)) {
+    switch (StoreManager::GetItemType(id)) {
       case GarageItemType::SledPart:
       case GarageItemType::Unknown:
       case GarageItemType::Bike:
