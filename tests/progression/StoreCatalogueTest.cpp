@@ -207,19 +207,18 @@ TEST_F(StoreCatalogueTest, TextTables) {
     const char* text;
     SegmentationMetric metric;
   };
-  for (const auto& c : std::vector<MetricCase>{{"", SegmentationMetric::None},
-                                               {"max track", SegmentationMetric::MaxTrackCompleted},
-                                               {"Min Track", SegmentationMetric::MinTrackCompleted},
-                                               {"min track zone 1", SegmentationMetric::MinTrackCompletedZone1},
-                                               {"winning streak", SegmentationMetric::CareerWinningStreak},
-                                               {"versus losing streak", SegmentationMetric::VersusLosingStreak},
-                                               {"battle pass active or grace",
-                                                SegmentationMetric::BattlePassActiveOrGrace},
-                                               {"battle pass no premium",
-                                                SegmentationMetric::BattlePassPremiumNotActive},
-                                               {"daily deal", SegmentationMetric::DailyDeal},
-                                               {"max date", SegmentationMetric::MaxDate},
-                                               {"level", SegmentationMetric::None}})
+  for (const auto& c :
+       std::vector<MetricCase>{{"", SegmentationMetric::None},
+                               {"max track", SegmentationMetric::MaxTrackCompleted},
+                               {"Min Track", SegmentationMetric::MinTrackCompleted},
+                               {"min track zone 1", SegmentationMetric::MinTrackCompletedZone1},
+                               {"winning streak", SegmentationMetric::CareerWinningStreak},
+                               {"versus losing streak", SegmentationMetric::VersusLosingStreak},
+                               {"battle pass active or grace", SegmentationMetric::BattlePassActiveOrGrace},
+                               {"battle pass no premium", SegmentationMetric::BattlePassPremiumNotActive},
+                               {"daily deal", SegmentationMetric::DailyDeal},
+                               {"max date", SegmentationMetric::MaxDate},
+                               {"level", SegmentationMetric::None}})
     EXPECT_EQ(StoreManager::GetSegmentationMetric(c.text), c.metric) << c.text;
 
   EXPECT_EQ(StoreManager::GetBikePartRarity("EPIC"), BikePartRarity::Epic);
@@ -258,7 +257,8 @@ TEST_F(StoreCatalogueTest, PricesOverridesLimitsAndAmounts) {
     const char* text;
     const char* hard;
   };
-  for (const auto& c : std::vector<OverrideCase>{{"", "0"}, {"120", "120"}, {"$9.99", "249.75"}, {"9.99$", "249.75"}, {"$2", "50"}})
+  for (const auto& c :
+       std::vector<OverrideCase>{{"", "0"}, {"120", "120"}, {"$9.99", "249.75"}, {"9.99$", "249.75"}, {"$2", "50"}})
     EXPECT_EQ(StoreManager::ParseOverrideHcValue(c.text), *ZarnothUtils::Decimal::Parse(c.hard)) << c.text;
   EXPECT_ANY_THROW(StoreManager::ParseOverrideHcValue("$"));
   EXPECT_ANY_THROW(StoreManager::ParseOverrideHcValue("ten"));
@@ -292,7 +292,8 @@ TEST_F(StoreCatalogueTest, RowChecksAreLoggedAndRowsKept) {
       {{{8, "A"}, {20, "iap"}}, "Offer with type IAP does not have a product name - A</color>"},
       {{{8, "B"}, {11, "iap"}, {12, "0.99"}}, "Offer with type IAP does not have a product name - B"},
       {{{8, "C"}, {20, "iap"}, {28, "medal.0"}}, nullptr},
-      {{{8, "D"}, {5, "event"}, {3, "10:00"}, {4, "2h"}}, "Offer cannot be started by event and have a starting time - D"},
+      {{{8, "D"}, {5, "event"}, {3, "10:00"}, {4, "2h"}},
+       "Offer cannot be started by event and have a starting time - D"},
       {{{8, "E"}, {5, "Event"}, {24, "yes"}, {4, "2h"}},
        "Offer is event activated but also repeatable, when the timer runs out it may still be there - E"},
       {{{8, "F"}, {5, "event"}, {6, "x"}}, "Offers timer is event activated, but there is no duration - F"},
@@ -327,8 +328,8 @@ TEST_F(StoreCatalogueTest, BadCellsStopTheLoadKeepingEarlierRows) {
            {7, "x"}, {21, "1.5"}, {27, "ten"}, {30, "a"}, {15, "sled 4"}, {26, "many"}, {12, "1,5"}, {13, "$x"}}) {
     StoreManager::Clear();
     LogCapture log;
-    const auto result = StoreManager::LoadFromBytes(nullptr, Table({Row({{8, "Good"}}), Row({{8, "Bad"}, {c.column, c.text}}),
-                                                                    Row({{8, "After"}})}));
+    const auto result = StoreManager::LoadFromBytes(
+        nullptr, Table({Row({{8, "Good"}}), Row({{8, "Bad"}, {c.column, c.text}}), Row({{8, "After"}})}));
     EXPECT_FALSE(result) << c.column;
     ASSERT_EQ(StoreManager::GetAllStoreOffers().size(), 1u) << c.column;
     EXPECT_EQ(StoreManager::GetAllStoreOffers()[0]->offerName, "Good");
@@ -361,7 +362,7 @@ TEST_F(StoreCatalogueTest, GraphicsJoinFirstRowWins) {
 
 TEST_F(StoreCatalogueTest, RowsEqualButForNamesAreOneOffer) {
   LogCapture log;
-  const std::map<int, std::string> base = {{8, "One"}, {9, "T"}, {10, "D1"}, {11, "soft"}, {12, "500"},
+  const std::map<int, std::string> base = {{8, "One"}, {9, "T"},    {10, "D1"},    {11, "soft"},   {12, "500"},
                                            {13, "10"}, {18, "rwd"}, {19, "Coins"}, {20, "regular"}};
   auto renamed = base;
   renamed[8] = "Two";
@@ -378,11 +379,13 @@ TEST_F(StoreCatalogueTest, RowsEqualButForNamesAreOneOffer) {
     int column;
     const char* text;
   };
-  for (const auto& c : std::vector<Change>{{1, "1"}, {2, "Monday"}, {3, "1h"}, {4, "1h"}, {6, "e"}, {9, "U"},
-                                           {12, "501"}, {14, "min player level"}, {15, "3"}, {17, "2"},
-                                           {18, "rwd2"}, {19, "Hidden"}, {21, "1"}, {22, "2"}, {23, "both"},
-                                           {24, "yes"}, {25, "yes"}, {26, "1"}, {27, "5"}, {28, "p"},
-                                           {29, "k"}, {30, "1"}, {31, "yes"}, {33, "US"}, {34, "FR"}}) {
+  for (const auto& c : std::vector<Change>{{1, "1"},    {2, "Monday"}, {3, "1h"},    {4, "1h"},
+                                           {6, "e"},    {9, "U"},      {12, "501"},  {14, "min player level"},
+                                           {15, "3"},   {17, "2"},     {18, "rwd2"}, {19, "Hidden"},
+                                           {21, "1"},   {22, "2"},     {23, "both"}, {24, "yes"},
+                                           {25, "yes"}, {26, "1"},     {27, "5"},    {28, "p"},
+                                           {29, "k"},   {30, "1"},     {31, "yes"},  {33, "US"},
+                                           {34, "FR"}}) {
     auto changed = base;
     changed[c.column] = c.text;
     StoreManager::Clear();
@@ -415,14 +418,32 @@ TEST_F(StoreCatalogueTest, KnownHash) {
 TEST_F(StoreCatalogueTest, ProductLookups) {
   LogCapture log;
   ASSERT_TRUE(StoreManager::LoadFromBytes(
-      nullptr, Table({Row({{8, "Gold Young"}, {11, "iap"}, {12, "1.99"}, {14, "max player level"}, {15, "0"},
-                           {18, "rwd_young"}, {20, "iap"}, {28, "medal.0"}}),
+      nullptr, Table({Row({{8, "Gold Young"},
+                           {11, "iap"},
+                           {12, "1.99"},
+                           {14, "max player level"},
+                           {15, "0"},
+                           {18, "rwd_young"},
+                           {20, "iap"},
+                           {28, "medal.0"}}),
                       Row({{8, "Gold"}, {11, "iap"}, {12, "2.49"}, {18, "rwd_gold"}, {20, "iap"}, {28, "medal.0"}}),
                       Row({{8, "Odd"}, {11, "iap"}, {12, "4.99"}, {18, "rwd_odd"}, {20, "iap"}, {28, "odd.key.a"}}),
-                      Row({{8, "Twin 1"}, {11, "iap"}, {12, "1"}, {14, "max player level"}, {15, "0"}, {18, "rwd_t1"},
-                           {20, "iap"}, {28, "twin"}}),
-                      Row({{8, "Twin 2"}, {11, "iap"}, {12, "2"}, {14, "max player level"}, {15, "0"}, {18, "rwd_t2"},
-                           {20, "iap"}, {28, "twin"}})})));
+                      Row({{8, "Twin 1"},
+                           {11, "iap"},
+                           {12, "1"},
+                           {14, "max player level"},
+                           {15, "0"},
+                           {18, "rwd_t1"},
+                           {20, "iap"},
+                           {28, "twin"}}),
+                      Row({{8, "Twin 2"},
+                           {11, "iap"},
+                           {12, "2"},
+                           {14, "max player level"},
+                           {15, "0"},
+                           {18, "rwd_t2"},
+                           {20, "iap"},
+                           {28, "twin"}})})));
   // The first candidate within its segment: a level-1 player is past "max level 0".
   EXPECT_EQ(StoreManager::GetIapRewardKeySegmented("com.zarnoth.glimra.medal.0.a"), "rwd_gold");
   EXPECT_EQ(StoreManager::GetCsvIapDollarPrice("medal.0").ToString(), "2.49");
@@ -431,7 +452,8 @@ TEST_F(StoreCatalogueTest, ProductLookups) {
   // Two candidates, neither in segment: none, with the warning.
   log.Clear();
   EXPECT_EQ(StoreManager::GetIapRewardKeySegmented("com.zarnoth.glimra.twin.a"), std::nullopt);
-  EXPECT_TRUE(log.Contains(LogLevel::Warning, "We could not find the correct IAP offer with product name: com.zarnoth.glimra.twin.a"));
+  EXPECT_TRUE(log.Contains(LogLevel::Warning,
+                           "We could not find the correct IAP offer with product name: com.zarnoth.glimra.twin.a"));
   EXPECT_TRUE(StoreManager::GetCsvIapDollarPrice("unknown.9").isZero());
   EXPECT_TRUE(log.Contains(LogLevel::Warning, "We could not find the correct IAP offer with productName: unknown.9"));
 }
@@ -453,7 +475,8 @@ TEST_F(StoreCatalogueTest, CompareParts) {
   EXPECT_EQ(c.statLocalizeKey, (std::vector<std::string>{"Speed", "Weight", "Handling"}));
   EXPECT_EQ(c.statDifferences, (std::vector<int32_t>{6, -7, 0}));
   EXPECT_EQ(c.statCurrent, (std::vector<int32_t>{10, 0, 3}));
-  EXPECT_EQ(c.statTypes, (std::vector<BikePartStat>{BikePartStat::Speed, BikePartStat::Weight, BikePartStat::Handling}));
+  EXPECT_EQ(c.statTypes,
+            (std::vector<BikePartStat>{BikePartStat::Speed, BikePartStat::Weight, BikePartStat::Handling}));
   EXPECT_FALSE(log.Contains(LogLevel::Warning, "You should not compare"));
   b.type = BikePartType::Skis;
   c = StoreManager::CompareParts(a, b);

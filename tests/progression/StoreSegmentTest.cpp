@@ -218,7 +218,7 @@ TEST_F(StoreSegmentTest, Countries) {
            {"US", "", std::nullopt, true},  // no nation counts as the US
            {"US", "", "SE", true},          // outside the five: the US
            {"UK", "", "SE", false},
-           {"uk", "", "UK", true},  // ignoring case
+           {"uk", "", "UK", true},       // ignoring case
            {"US, FR", "", "FR", false},  // the blank stays part of the entry
            {"FR,,US", "", "FR", true},
            {"", "FR", "FR", false},
@@ -397,7 +397,8 @@ TEST_F(StoreSegmentTest, SaleActivatedOffers) {
   ASSERT_TRUE(glimra::testkit::FetchRemoteValues(
       R"({"store_sale_name": "winter", "store_sale_offers_event_name": "winter_offers",
           "store_sale_start_date": "2000-01-01 00:00", "store_sale_end_date": "2100-01-01 00:00"})"));
-  ZarnothUtils::TimeUtil::UpdateServerTime(ZarnothUtils::DateTime(2024, 1, 1, 12, 0, 0, 0, ZarnothUtils::DateTimeKind::Utc));
+  ZarnothUtils::TimeUtil::UpdateServerTime(
+      ZarnothUtils::DateTime(2024, 1, 1, 12, 0, 0, 0, ZarnothUtils::DateTimeKind::Utc));
   ASSERT_TRUE(GameABTests::store().IsSaleActive(StoreManager::serverTime()));
   StoreOffer o;
   o.isSaleActivated = true;

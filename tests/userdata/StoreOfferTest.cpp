@@ -8,8 +8,8 @@
 
 namespace {
 
-using ZarnothUtils::Json;
 using ZarnNet::Glimra::UserData::StoreInfo;
+using ZarnothUtils::Json;
 
 StoreOffer Sample() {
   StoreOffer o;
