@@ -255,8 +255,8 @@ TEST_F(StoreSegmentTest, FactsAndTheirText) {
   EXPECT_EQ(f.highestUnlockedZone, 1);
   const std::string text = f.ToString();
   EXPECT_NE(text.find("versusTrophies: 120\n"), std::string::npos);
-  EXPECT_NE(text.find("loginStreak: 2\nisSpender: False\nisActive: False\nisIdle: False\nisInactive: True\n"
-                      "isStuck: True\nuserNation: \n"),
+  EXPECT_NE(text.find("loginStreak: 2\nisSpender: false\nisActive: false\nisIdle: false\nisInactive: true\n"
+                      "isStuck: true\nuserNation: \n"),
             std::string::npos);
   EXPECT_EQ(text.rfind("level: ", 0), 0u);
   stats.attemptsOnNewestUnlockedCareerTrack = 49;

@@ -52,7 +52,7 @@ bool Contains(const std::vector<std::string>& list, const std::string& s) {
   return std::find(list.begin(), list.end(), s) != list.end();
 }
 
-const char* Flag(bool b) { return b ? "True" : "False"; }
+const char* Flag(bool b) { return b ? "true" : "false"; }
 
 // Reward items the wallet must own for the offer to count as bought ("sled_upgrade" aside).
 bool OwnsAllItems(const Reward& reward) {
