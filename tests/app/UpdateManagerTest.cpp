@@ -19,6 +19,7 @@
 #include "net/Credential.h"
 #include "net/GlobalSettings.h"
 #include "net/LastOnline.h"
+#include "progression/economy/PlayerBuffs.h"
 #include "race/core/GameMode.h"
 #include "race/core/GameMode.h"
 #include "race/core/standins/AdsManager.h"
@@ -70,7 +71,7 @@ class PeriodicTimers : public ::testing::Test {
 
   Fired Now() const {
     Fired f;
-    f.boosts = standin::PlayerBuffs::updates();
+    f.boosts = static_cast<int>(PlayerBuffs::updateCalls());
     f.missions = MissionTicks();
     f.dailyReward = standin::StoreInfo::updates();
     f.careerCache = standin::CareerCacheLevelData::steps();

@@ -22,15 +22,11 @@ struct StandinFailures {
 };
 
 // The data tables (subsystems 14, 15, 18, 20 and 11's adverts).
-struct CSVRewardManager {
-  static Tessolt::Promise<> Load(const Listener& listener);
-};
 struct DailyGoals {  // the mission manager's daily goal tables and their refresh
   static Tessolt::Promise<> LoadDailyGoals(const Listener& listener);
   static void RefreshDailyGoals() {}
 };
-struct StoreManager {
-  static Tessolt::Promise<> LoadStoreOffers(const Listener& listener);
+struct StoreManager {  // the catalogue's time windows and deprecated current offers
   static void InitAllTimeSpans() {}
   static void ClearDeprecatedItems(const Listener&) {}
 };
@@ -39,9 +35,6 @@ struct VersusRanking {
 };
 struct VersusRewards {
   static void ConvertItemGroupsRewardsToActualItems() {}
-};
-struct ReferralRewards {
-  static Tessolt::Promise<> Load(const Listener& listener);
 };
 struct AdDeliveryTimeReductionManager {
   static Tessolt::Promise<> Load(const Listener& listener);
