@@ -1,5 +1,5 @@
-// The test advert as the game shows it: the local mediation polled on unscaled time from the
-// game's host, its screen over everything with its kind, placement and countdown, audio paused
+// The test advert as the game shows it: the local mediation polled on unscaled time as the
+// advert service's step does, its screen over everything with its kind, placement and countdown, audio paused
 // while it shows, and the ways it closes (its time, the close button, Escape, pad B) with what
 // the mediation then reports. The back key and the keys' navigation are the advert's meanwhile.
 #include <gtest/gtest.h>
@@ -54,7 +54,7 @@ class AdvertScreenTest : public ::testing::Test {
     }
     Mediation::Current().Initialize();
     Run(1);
-    ASSERT_TRUE(Mediation::Current().isInitialized()) << "the game's host polls the service";
+    ASSERT_TRUE(Mediation::Current().isInitialized());
   }
   void TearDown() override {
     Mediation::SetCurrent(nullptr);
@@ -63,8 +63,12 @@ class AdvertScreenTest : public ::testing::Test {
     engine::audio::AudioSystem::SetPaused(false);
     engine::Application::SetPersistentDataPath(saved_);
   }
+  // Frames, each polling the service after it on the frame's unscaled time.
   static void Run(int frames, double seconds = 0.25) {
-    for (int i = 0; i < frames; ++i) engine::Engine::StepFrame(seconds);
+    for (int i = 0; i < frames; ++i) {
+      engine::Engine::StepFrame(seconds);
+      Mediation::Current().Poll(engine::Time::unscaledDeltaTime());
+    }
   }
   // Loads and shows one advert of the kind.
   void Start(AdKind kind, const std::string& placement) {
