@@ -20,10 +20,11 @@ echo "textures regenerate exactly: $(cat "$work/log.txt")"
 
 # Names the looks load beyond the tables.
 for f in SledParts/baseframe_diffuse SledParts/track_diffuse SledParts/skis_diffuse SledParts/NoGlow \
-         RiderGear/NoGlow RiderGear/m1_helmet_ao Player/EmptyNormalMap Ads/TestAdvert; do
+         RiderGear/NoGlow RiderGear/m1_helmet_ao Player/EmptyNormalMap; do
   [ -f "$work/out/$f.png" ] || { echo "FAIL: no $f" >&2; exit 1; }
 done
 echo "the fixed names are there"
+[ -f "$work/out/Ads/TestAdvert.png" ] || { echo "FAIL: no picture the source lists (Ads/TestAdvert)" >&2; exit 1; }
 
 mkdir -p "$work/bad" "$work/badout"
 sed 's/"stripes": {"color": "{brand0}", "width": 2, "gap": 10/"zigzag": {"color": "{brand0}", "width": 2, "gap": 10/' \
