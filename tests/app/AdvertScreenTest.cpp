@@ -17,8 +17,10 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "enginekit/scene/UIHelpers.h"
 #include "platform/ads/Mediation.h"
 #include "shared/TempDir.h"
 #include "ui/framework/BackButtonHandler.h"
@@ -45,6 +47,7 @@ class AdvertScreenTest : public ::testing::Test {
     UIResources::RegisterFramework();
     RegisterStandardPopupResources();
     BackButtonHandler::EnsureExistance();
+    EventSystemManager::instance();
     Mediation::SetCurrent(nullptr);
     for (AdKind kind : {AdKind::Interstitial, AdKind::Rewarded}) {
       platform::MediationHandlers h;
@@ -126,6 +129,18 @@ TEST_F(AdvertScreenTest, ClosedEarlyTheAdvertIsDismissedAndTheKeyGoesNoFurther) 
   };
   const Case cases[] = {
       {"close button", AdKind::Rewarded, [](AdvertScreen& s) { s.closeButton->onClick.Invoke(); }},
+      {"mouse on the close button", AdKind::Rewarded,
+       [](AdvertScreen& s) {
+         // An overlay's world space is the screen's.
+         engine::Canvas::ForceUpdateCanvases();
+         engine::Vector3 corners[4];
+         engine::AsRect(s.closeButton->transform())->GetWorldCorners(corners);
+         const engine::Vector2 at{(corners[0].x + corners[2].x) / 2, (corners[0].y + corners[2].y) / 2};
+         engine::Input::InjectMouseButton(true, at);
+         Run(1);
+         engine::Input::InjectMouseButton(false, at);
+         Run(1);
+       }},
       {"Escape", AdKind::Rewarded,
        [](AdvertScreen&) {
          engine::Input::InjectKey(engine::KeyCode::Escape, true);
