@@ -1,6 +1,7 @@
 #include "app/ServiceWiring.h"
 
 #include "app/AnsweredServices.h"
+#include "app/ads/AdvertScreen.h"
 #include "app/ModsWiring.h"
 #include "app/EconomyWiring.h"
 #include "app/MenuBackgroundWiring.h"
@@ -48,6 +49,7 @@
 #include "garage/mods/ModItemManager.h"
 #include "physics/PhysicsServices.h"
 #include "platform/PlatformServices.h"
+#include "platform/ads/Mediation.h"
 #include "foundation/remote/GameABTests.h"
 #include "race/RaceServices.h"
 #include "race/core/GameMode.h"
@@ -144,6 +146,8 @@ void WireServices() {
     SDL_MinimizeWindow(output->window());
     return true;
   };
+  platformServices.showAdvert = [](const platform::AdvertView& view) { AdvertScreen::Show(view); };
+  platformServices.hideAdvert = [] { AdvertScreen::Hide(); };
   platform::PlatformServices::Install(std::move(platformServices));
 
   ZarnothUtils::FoundationServices foundation;
@@ -315,6 +319,7 @@ void WireServices() {
   GarageServices::Install(std::move(garage));
   UIServices ui;
   ui.raceModeExists = [] { return GameMode::current != nullptr; };
+  ui.advertOnScreen = [] { return AdvertScreen::OnScreen(); };
   ui.raceModeBack = [] {
     if (GameMode* mode = GameMode::current) mode->OnBackButton();
   };

@@ -312,6 +312,15 @@ int main(int argc, char** argv) {
     if (!errors.empty()) throw std::runtime_error("the garage tables in " + contentDir + ": " + errors.front());
 
     std::set<std::string> names = Names();
+    // Pictures no table names, listed by the source itself ("pictures": the test advert's).
+    for (const auto& p : source.value("pictures", json::array())) {
+      const std::string name = p.get<std::string>();
+      const fs::path rel(name);
+      bool safe = !name.empty() && rel.is_relative() && name.find('\\') == std::string::npos;
+      for (const auto& part : rel) safe = safe && part != ".." && part != ".";
+      if (!safe) throw std::runtime_error("picture \"" + name + "\" is not a relative name inside the bundles");
+      names.insert(name);
+    }
     // Glow maps of the glowing brands' sled decals.
     for (const auto& d : BikeUpgrades().allPartDecalsList)
       for (const auto* n : {&d->decalDiffuse0, &d->decalDiffuse1}) {
