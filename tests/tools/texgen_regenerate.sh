@@ -6,7 +6,7 @@ set -euo pipefail
 tool=$1 data=$2 work=$3
 rm -rf "$work" && mkdir -p "$work/out"
 "$tool" "$data/Textures/src" "$work/out" --content-dir "$data" > "$work/log.txt"
-for folder in SledParts RiderGear Player Customization; do
+for folder in SledParts RiderGear Player Customization Ads; do
   # Only the pictures: the meshes beside them are glimra-meshgen's.
   diff <(cd "$data/Bundles/$folder" && find . -name '*.png' | sort) \
        <(cd "$work/out/$folder" && find . -name '*.png' | sort) > "$work/diff.txt" ||
@@ -20,7 +20,8 @@ echo "textures regenerate exactly: $(cat "$work/log.txt")"
 
 # Names the looks load beyond the tables.
 for f in SledParts/baseframe_diffuse SledParts/track_diffuse SledParts/skis_diffuse SledParts/NoGlow \
-         RiderGear/NoGlow RiderGear/m1_helmet_ao Player/EmptyNormalMap; do
+         RiderGear/NoGlow RiderGear/m1_helmet_ao Player/EmptyNormalMap Ads/BillboardPlaceholder0 \
+         Ads/InTrackTestPicture; do
   [ -f "$work/out/$f.png" ] || { echo "FAIL: no $f" >&2; exit 1; }
 done
 echo "the fixed names are there"

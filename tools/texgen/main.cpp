@@ -4,7 +4,7 @@
 //   glimra-texgen SRC OUT [--content-dir DIR]
 //
 // SRC holds textures.json (data/Textures/src/README.md); OUT receives SledParts/, RiderGear/,
-// Player/ and Customization/Rider/Patterns/ PNGs. The tables are read from DIR (default: the
+// Player/, Customization/Rider/Patterns/ and Ads/ PNGs. The tables are read from DIR (default: the
 // folder above OUT). Everything is drawn on integers and a fixed-seed hash, so a run writes the
 // same bytes every time. A bad recipe is refused before anything is written.
 #include <CLI/CLI.hpp>
@@ -269,6 +269,10 @@ std::set<std::string> Names() {
     for (const char* kind : {"roughness", "normal", "ao"}) gear(fmt::format("m1_{}_{}", type, kind));
   gear("NoGlow");
   names.insert("Player/EmptyNormalMap");
+  // The advert billboards' placeholders and the in-track service's test picture.
+  for (const char* n :
+       {"BillboardPlaceholder0", "BillboardPlaceholder1", "BillboardPlaceholder2", "InTrackTestPicture"})
+    names.insert(std::string("Ads/") + n);
   for (const char* p : {"stripes", "chevrons", "camo"}) names.insert(std::string("Customization/Rider/Patterns/") + p);
   return names;
 }

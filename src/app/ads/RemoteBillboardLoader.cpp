@@ -85,9 +85,10 @@ void RemoteBillboardLoader::Download(const std::string& id, const std::string& n
         }
         self->Store(id, std::move(texture));
         // One attempt, atomically; a failed save only means the next run downloads again.
-        FileUtil::SaveFile(path, std::make_shared<ZarnothUtils::MemoryStream>(request->bytes(), false)).Fail([path] {
-          engine::Log::Warning("Could not cache the billboard picture " + path);
-        });
+        // The folder is made first: the saver writes beside the target.
+        FileUtil::SaveFile(ZarnothUtils::Path::FromFilepath(path).safePath(),
+                           std::make_shared<ZarnothUtils::MemoryStream>(request->bytes(), false))
+            .Fail([path] { engine::Log::Warning("Could not cache the billboard picture " + path); });
       })
       .Fail([self, id] {
         if (self) self->Remove(id);
