@@ -58,7 +58,7 @@ std::string Hash32(const std::string& text) {
 
 DateTime LastWriteUtc(const Path& path) {
   const auto written = fs::last_write_time(path.unsafePath());
-  const auto sys = std::chrono::clock_cast<std::chrono::system_clock>(written);
+  const auto sys = std::chrono::file_clock::to_sys(written);
   const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(sys.time_since_epoch()).count();
   return DateTime(DateTime::UnixEpochTicks + ms * 10000, DateTimeKind::Utc);
 }

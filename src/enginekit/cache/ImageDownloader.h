@@ -59,27 +59,23 @@ class ImageDownloader {
   // eventCardBackgroundUrl, trackCardBackgroundUrl).
   template <class Event>
   static Tessolt::Promise<engine::TextureRef> GetEventIconImage(const Listener& listener, const Event& event) {
-    return GetImage(listener,
-                    ReduceImageSizeUrl(event.eventIconUrl, engine::QualityUtil::isLowEndDevice() ? 256 : 1024));
+    return GetImage(listener, ReduceImageSizeUrl(event.eventIconUrl, QualityUtil::isLowEndDevice() ? 256 : 1024));
   }
   template <class Event>
   static Tessolt::Promise<engine::TextureRef> GetEventPrizeListImage(const Listener& listener, const Event& event) {
-    return GetImage(listener,
-                    ReduceImageSizeUrl(event.prizeListImageUrl, engine::QualityUtil::isLowEndDevice() ? 256 : 1024));
+    return GetImage(listener, ReduceImageSizeUrl(event.prizeListImageUrl, QualityUtil::isLowEndDevice() ? 256 : 1024));
   }
   template <class Event>
   static Tessolt::Promise<engine::TextureRef> GetEventCardBackgroundImage(const Listener& listener,
                                                                           const Event& event) {
-    return GetImage(listener, engine::QualityUtil::isLowEndDevice()
-                                  ? ReduceImageSizeUrl(event.eventCardBackgroundUrl, 512)
-                                  : event.eventCardBackgroundUrl);
+    return GetImage(listener, QualityUtil::isLowEndDevice() ? ReduceImageSizeUrl(event.eventCardBackgroundUrl, 512)
+                                                            : event.eventCardBackgroundUrl);
   }
   template <class Event>
   static Tessolt::Promise<engine::TextureRef> GetEventTrackCardBackgroundImage(const Listener& listener,
                                                                                const Event& event) {
-    return GetImage(listener, engine::QualityUtil::isLowEndDevice()
-                                  ? ReduceImageSizeUrl(event.trackCardBackgroundUrl, 512)
-                                  : event.trackCardBackgroundUrl);
+    return GetImage(listener, QualityUtil::isLowEndDevice() ? ReduceImageSizeUrl(event.trackCardBackgroundUrl, 512)
+                                                            : event.trackCardBackgroundUrl);
   }
 
   // The image host's address asking for at most maxSize pixels; any other comes back as it is.
