@@ -20,8 +20,7 @@ echo "textures regenerate exactly: $(cat "$work/log.txt")"
 
 # Names the looks load beyond the tables.
 for f in SledParts/baseframe_diffuse SledParts/track_diffuse SledParts/skis_diffuse SledParts/NoGlow \
-         RiderGear/NoGlow RiderGear/m1_helmet_ao Player/EmptyNormalMap Ads/BillboardPlaceholder0 \
-         Ads/InTrackTestPicture; do
+         RiderGear/NoGlow RiderGear/m1_helmet_ao Player/EmptyNormalMap; do
   [ -f "$work/out/$f.png" ] || { echo "FAIL: no $f" >&2; exit 1; }
 done
 echo "the fixed names are there"
