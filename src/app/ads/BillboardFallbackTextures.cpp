@@ -11,8 +11,9 @@
 namespace billboards {
 namespace {
 engine::TextureRef PickOne(const std::vector<engine::TextureRef>& from) {
-  // Not the race's generator: which picture a board shows must not move any race's draws.
-  static std::minstd_rand generator{std::random_device{}()};
+  // Not the race's generator: which picture a board shows must not move any race's draws. A fixed
+  // seed: the same boards show the same pictures in every run, so pictures of runs compare.
+  static std::minstd_rand generator{20261229u};
   std::uniform_int_distribution<size_t> pick(0, from.size() - 1);
   return from[pick(generator)];
 }

@@ -2,7 +2,8 @@
 // The pictures a billboard falls back on: one of the remote billboard pictures chosen at random,
 // else one of the template's placeholders, else none. Billboards made before the remote pictures
 // arrived show placeholders. The choice never touches the race's seeded generator, so a race
-// replays the same with or without billboards.
+// replays the same with or without billboards; its own generator has a fixed seed, so runs alike
+// show alike pictures.
 #include <vector>
 
 #include "core/Component.h"
