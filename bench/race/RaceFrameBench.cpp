@@ -7,6 +7,8 @@
 //    calls.
 //  - BM_RaceFrameDrawFXAA: the same with the settings section's "graphicsFXAA" on (the FXAA
 //    pass over the scene).
+//  - BM_RaceFrameDrawNoBillboards: BM_RaceFrameDraw with the race's advert billboards (six with
+//    the default remote settings) switched off, for the difference they make.
 //  - BM_RaceGraphicsStep: one fixed step and frame of graphics for the seven riders: each
 //    participant's graphics placed and posed from its snapshot (sled, suspension, rider pose,
 //    reach and head aim, colliders, tag), then their shadow and snow-edge strips rebuilt.
@@ -17,6 +19,7 @@
 #include <vector>
 
 #include "app/DevRace.h"
+#include "app/ads/NativeBillboardAdZarn.h"
 #include "app/RaceResources.h"
 #include "app/ServiceWiring.h"
 #include "app/EntryPoint.h"
@@ -96,11 +99,20 @@ Race& MidRace() {
   return race;
 }
 
-void DrawFrames(benchmark::State& state, bool fxaa) {
+void DrawFrames(benchmark::State& state, bool fxaa, bool billboards = true) {
   Race& r = MidRace();
   if (!r.error.empty()) {
     state.SkipWithError(r.error.c_str());
     return;
+  }
+  // The boards placed for the race; those switched off here come back on at the end.
+  std::vector<engine::GameObject*> switchedOff;
+  int boards = 0;
+  for (auto* board : engine::FindObjectsOfType<NativeBillboardAdZarn>()) {
+    ++boards;
+    if (billboards) continue;
+    board->gameObject().SetActive(false);
+    switchedOff.push_back(&board->gameObject());
   }
   engine::Graphics& g = *r.graphics;
   // As the player's settings section holds it; the frame follows it from the next frame.
@@ -132,12 +144,17 @@ void DrawFrames(benchmark::State& state, bool fxaa) {
   state.counters["riders"] = static_cast<double>(r.players.size());
   state.counters["fxaa"] = g.antiAliasing() ? 1 : 0;
   state.counters["samples"] = g.samples();
+  state.counters["billboards"] = billboards ? boards : 0;
   state.SetLabel(std::string(kLevel) + ", " + g.rendererName());
   setting = saved;
+  for (auto* go : switchedOff) go->SetActive(true);
 }
 
 void BM_RaceFrameDraw(benchmark::State& state) { DrawFrames(state, false); }
 BENCHMARK(BM_RaceFrameDraw)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_RaceFrameDrawNoBillboards(benchmark::State& state) { DrawFrames(state, false, false); }
+BENCHMARK(BM_RaceFrameDrawNoBillboards)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_RaceFrameDrawFXAA(benchmark::State& state) { DrawFrames(state, true); }
 BENCHMARK(BM_RaceFrameDrawFXAA)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/UpdateManager.h"
+#include "app/ads/RemoteBillboardLoader.h"
 #include "app/consent/ConsentManager.h"
 #include "app/consent/ConsentPopup.h"
 #include "app/notifications/Reminders.h"
@@ -194,7 +195,7 @@ engine::Routine EntryPoint::Boot() {
 
   if (Analytics::isFirebaseRemoteConfigUpToDate() && ConsentManager::hasResolvedConsent())
     AdsManager::UpdateNativeAdsAvailability();
-  su::RemoteBillboardLoader::EnsureExistance();
+  RemoteBillboardLoader::EnsureExistance();
   LoadCredentials(isFirstStartup_);
 }
 

@@ -1,5 +1,7 @@
 #include "app/RaceResources.h"
 
+#include "app/ads/BillboardTemplates.h"
+
 #include "race/core/standins/EndRaceMenu.h"
 #include "ui/framework/UIResources.h"
 #include "ui/standins/StandinMenus.h"
@@ -28,6 +30,7 @@ void RegisterRaceResources(const std::filesystem::path& contentDir) {
   PlayerAudio::RegisterTemplate(contentDir / "Player");
   GameModeTemplates::Register<BackgroundMode>("BackgroundMode");
   RegisterRacePopups();
+  billboards::RegisterBillboardTemplates(contentDir);
   // The rivals' pictures (glimra-profilepics), read on first use; a missing one is no picture.
   for (int n = 1; n <= 99; ++n) {
     const std::string name = "male" + std::to_string(n);

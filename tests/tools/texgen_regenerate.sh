@@ -36,7 +36,7 @@ grep -q 'unknown layer "zigzag"' "$work/bad.err" || { echo "FAIL: $(cat "$work/b
 [ -z "$(ls -A "$work/badout")" ] || { echo "FAIL: a refused recipe wrote textures" >&2; exit 1; }
 echo "a broken recipe is refused"
 
-sed 's|"pictures": \["Ads/TestAdvert"\]|"pictures": ["../../escaped"]|' "$data/Textures/src/textures.json" > "$work/bad/textures.json"
+sed 's|"pictures": \["Ads/TestAdvert"|"pictures": ["../../escaped"|' "$data/Textures/src/textures.json" > "$work/bad/textures.json"
 if "$tool" "$work/bad" "$work/badout" --content-dir "$data" 2> "$work/bad.err" > /dev/null; then
   echo "FAIL: a picture named outside the bundles was accepted" >&2; exit 1
 fi

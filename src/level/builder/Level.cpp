@@ -10,6 +10,7 @@
 #include <fmt/format.h>
 
 #include "core/Log.h"
+#include "core/Resources.h"
 #include "core/Scene.h"
 #include "core/Transform.h"
 #include "level/LevelServices.h"
@@ -181,6 +182,7 @@ void Level::BuildLines() {
     const float x = track.startExtentLength();
     t.SetLocalPosition({x, p.y + track.GetCachedElevation(x), p.z});
   }
+  AddBillboardPlacer(track.startExtentLength());
   if (finishLine) {
     auto& t = finishLine->transform();
     const float x = levelData->finishLineWorldPosition();
@@ -204,6 +206,22 @@ void Level::BuildLines() {
     }
     lapLine->gameObject().SetActive(false);
   }
+}
+
+void Level::AddBillboardPlacer(float startX) {
+  // Registered by the game; a level built without it (tools, tests) has no billboards.
+  constexpr const char* kPlacer = "Ads/TrackBillboardPlacer";
+  if (billboardPlacer_) engine::Destroy(billboardPlacer_.Get());
+  billboardPlacer_ = {};
+  if (!engine::Resources::Has(kPlacer)) return;
+  billboardPlacer_ = engine::Resources::Instantiate(kPlacer, &transform());
+  if (!billboardPlacer_) return;
+  // At the start line, a little behind the track's far edge.
+  constexpr float kBehindFarEdge = 2.0f;
+  billboardPlacer_->transform().SetLocalPosition({startX, 0, 0});
+  Vector3 at = billboardPlacer_->transform().position();
+  if (trackTile) at.z = trackTile->transform().position().z + trackTile->trackBounds.max().z + kBehindFarEdge;
+  billboardPlacer_->transform().SetPosition(at);
 }
 
 namespace {

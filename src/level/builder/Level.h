@@ -170,4 +170,7 @@ class Level : public engine::Component {
   bool m_isEnabled = true;
   std::vector<level::Vec2> waterPoints_;
   std::vector<engine::GameObject*> waterObjects_;
+  // The advert billboards' placer of the last build (when the game registered one).
+  engine::Handle<engine::GameObject> billboardPlacer_;
+  void AddBillboardPlacer(float startX);
 };
