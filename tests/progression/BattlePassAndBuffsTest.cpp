@@ -144,6 +144,10 @@ TEST_F(SeasonTest, BoostItemsBecomeTimeOnTheServerClockAndStack) {
   EXPECT_EQ(Buffs().battlePassXpBoost50StartDate, Utc(2024, 5, 2, 8, 50));
   EXPECT_EQ(Buffs().battlePassXpBoost50EndDate, Utc(2024, 5, 2, 10, 0));
   EXPECT_EQ(Buffs().battlePassXpBoost100EndDate, Utc(2024, 5, 2, 11, 0));
+  // More hours than the calendar holds end at its last moment.
+  W().EarnItems(PlayerBuffs::xpBoost100ItemId, int64_t{1} << 50, std::nullopt);
+  PlayerBuffs::UpdateXpBoosts();
+  EXPECT_EQ(Buffs().battlePassXpBoost100EndDate, DateTime::MaxValue());
 
   // The section was written: a fresh run reads the buffs back.
   const auto saved = Buffs();

@@ -123,6 +123,7 @@ TEST_F(EconomyTest, KeysWithoutTableRows) {
   for (const Case& c : {
            Case{"generate_reward_Helmet_X", "helmet_xx1", "helmet_xx1"},
            Case{"GENERATE_REWARD_generate_reward_part", "partx1", "partx1"},
+           Case{"generate_reward_", "none", "none"},
            Case{"rwd_battle_pass_premium", "winter24_premiumx1", "none"},
            Case{"RWD_Battle_Pass_Premium", "winter24_premiumx1", "none"},
            Case{"rwd_cyber_trail", "cyber_trailx1", "cyber_trailx1"},
