@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "EconomyFixture.h"
+#include "TablesFixture.h"
 #include "core/Preferences.h"
 #include "foundation/files/GamePaths.h"
 #include "foundation/time/TimeUtil.h"
@@ -30,10 +30,10 @@ DateTime Utc(int y, int mo, int d, int h, int mi) { return DateTime(y, mo, d, h,
 DateTime g_device = Utc(2024, 5, 1, 12, 0);
 DateTime DeviceNow() { return g_device; }
 
-class SeasonTest : public economytest::EconomyTest {
+class SeasonTest : public economytest::TablesTest {
  protected:
   void SetUp() override {
-    EconomyTest::SetUp();
+    TablesTest::SetUp();
     engine::Preferences::Reload();
     engine::Preferences::DeleteAll();
     GamePaths::RefreshFixed();
@@ -49,7 +49,7 @@ class SeasonTest : public economytest::EconomyTest {
     TimeUtil::ResetState();
     GamePaths::RefreshFixed();
     engine::Preferences::Reload();
-    EconomyTest::TearDown();
+    TablesTest::TearDown();
   }
   static void SectionsLoaded() {
     for (auto* section : PlayerData().allUserData()) section->isLoaded = true;
