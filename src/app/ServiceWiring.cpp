@@ -29,6 +29,7 @@
 #include "garage/GarageRewards.h"
 #include "garage/GarageServices.h"
 #include "progression/ProgressionServices.h"
+#include "progression/economy/StoreManager.h"
 #include "ui/UIServices.h"
 #include "ui/standins/TopBar.h"
 #include "engine/Graphics.h"
@@ -230,6 +231,8 @@ void WireServices() {
     reward.AddItem(id, 1);
     return GarageRewards::GetStoreTitle(reward, "", 1);
   };
+  userData.itemNameLocalized = StoreManager::GetItemNameLocalized;
+  userData.storeTitle = GarageRewards::GetStoreTitle;
   userData.partTypeAndRarity = [](const std::string& id) {
     const BikePart* part = BikeUpgrades().GetBikePart(id);
     if (!part) return std::pair<std::string, std::string>();
