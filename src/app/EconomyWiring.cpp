@@ -9,8 +9,10 @@
 namespace glimra::app {
 
 void WireEconomyServices() {
-  UserDataServices::Edit(
-      [](UserDataServices& s) { s.battlePassExperienceName = BattlePassExperience::experienceName; });
+  UserDataServices::Edit([](UserDataServices& s) {
+    s.battlePassExperienceName = BattlePassExperience::experienceName;
+    s.battlePassXpMultiplier = PlayerBuffs::GetBattlePassXpMultiplier;
+  });
   ZarnNet::NetServices::Edit([](ZarnNet::NetServices& s) {
     s.isRewardTableKey = [](const std::string& key) { return CSVRewardManager::GetReward(key).has_value(); };
   });

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "EconomyFixture.h"
+#include "TablesFixture.h"
 #include "core/Preferences.h"
 #include "foundation/files/GamePaths.h"
 #include "foundation/time/TimeUtil.h"
@@ -30,10 +30,10 @@ DateTime Utc(int y, int mo, int d, int h, int mi) { return DateTime(y, mo, d, h,
 DateTime g_device = Utc(2024, 5, 1, 12, 0);
 DateTime DeviceNow() { return g_device; }
 
-class SeasonTest : public economytest::EconomyTest {
+class SeasonTest : public economytest::TablesTest {
  protected:
   void SetUp() override {
-    EconomyTest::SetUp();
+    TablesTest::SetUp();
     engine::Preferences::Reload();
     engine::Preferences::DeleteAll();
     GamePaths::RefreshFixed();
@@ -49,7 +49,7 @@ class SeasonTest : public economytest::EconomyTest {
     TimeUtil::ResetState();
     GamePaths::RefreshFixed();
     engine::Preferences::Reload();
-    EconomyTest::TearDown();
+    TablesTest::TearDown();
   }
   static void SectionsLoaded() {
     for (auto* section : PlayerData().allUserData()) section->isLoaded = true;
@@ -144,6 +144,10 @@ TEST_F(SeasonTest, BoostItemsBecomeTimeOnTheServerClockAndStack) {
   EXPECT_EQ(Buffs().battlePassXpBoost50StartDate, Utc(2024, 5, 2, 8, 50));
   EXPECT_EQ(Buffs().battlePassXpBoost50EndDate, Utc(2024, 5, 2, 10, 0));
   EXPECT_EQ(Buffs().battlePassXpBoost100EndDate, Utc(2024, 5, 2, 11, 0));
+  // More hours than the calendar holds end at its last moment.
+  W().EarnItems(PlayerBuffs::xpBoost100ItemId, int64_t{1} << 50, std::nullopt);
+  PlayerBuffs::UpdateXpBoosts();
+  EXPECT_EQ(Buffs().battlePassXpBoost100EndDate, DateTime::MaxValue());
 
   // The section was written: a fresh run reads the buffs back.
   const auto saved = Buffs();

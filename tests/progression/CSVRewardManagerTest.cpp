@@ -11,7 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "EconomyFixture.h"
+#include "TablesFixture.h"
 #include "core/Log.h"
 #include "foundation/csv/CSVReaderStreamingAssets.h"
 #include "garage/EffectManager.h"
@@ -20,7 +20,7 @@
 
 namespace {
 
-using economytest::EconomyTest;
+using RewardTables = economytest::TablesTest;
 
 // A bundle as one line: the non-zero counters, then the items in order.
 std::string Text(const std::optional<Reward>& r) {
@@ -56,7 +56,7 @@ const char* kBundled =
     ",dropped_item,1\n"
     "rwd_bundle,nitro,10\n";
 
-TEST_F(EconomyTest, GeneralTablesResolveKeysInAnyCaseWithTheirRows) {
+TEST_F(RewardTables, GeneralTablesResolveKeysInAnyCaseWithTheirRows) {
   WriteRewardTables(kPacks, kBundled);
   engine::LogCapture log;
   ASSERT_EQ(LoadRewards(), "resolved");
@@ -82,7 +82,7 @@ TEST_F(EconomyTest, GeneralTablesResolveKeysInAnyCaseWithTheirRows) {
   EXPECT_EQ(std::count(keys.begin(), keys.end(), ""), 0) << "rows before the first name register nothing";
 }
 
-TEST_F(EconomyTest, CustomCurrencyKeysAnswerTheSaleSettingsWithinTheirRanges) {
+TEST_F(RewardTables, CustomCurrencyKeysAnswerTheSaleSettingsWithinTheirRanges) {
   WriteRewardTables(kPacks);
   ASSERT_EQ(LoadRewards(), "resolved");
   struct Case {
@@ -106,7 +106,7 @@ TEST_F(EconomyTest, CustomCurrencyKeysAnswerTheSaleSettingsWithinTheirRanges) {
   EXPECT_EQ(Text(CSVRewardManager::GetCustomCurrencyReward("rwd_other")), "none");
 }
 
-TEST_F(EconomyTest, KeysWithoutTableRows) {
+TEST_F(RewardTables, KeysWithoutTableRows) {
   WriteRewardTables();
   ASSERT_EQ(LoadRewards(), "resolved");
   ASSERT_TRUE(Effects()
@@ -123,6 +123,7 @@ TEST_F(EconomyTest, KeysWithoutTableRows) {
   for (const Case& c : {
            Case{"generate_reward_Helmet_X", "helmet_xx1", "helmet_xx1"},
            Case{"GENERATE_REWARD_generate_reward_part", "partx1", "partx1"},
+           Case{"generate_reward_", "none", "none"},
            Case{"rwd_battle_pass_premium", "winter24_premiumx1", "none"},
            Case{"RWD_Battle_Pass_Premium", "winter24_premiumx1", "none"},
            Case{"rwd_cyber_trail", "cyber_trailx1", "cyber_trailx1"},
@@ -145,7 +146,7 @@ TEST_F(EconomyTest, KeysWithoutTableRows) {
   EXPECT_EQ(CSVRewardManager::GetCsvReward("gold")->numItems(), 1);
 }
 
-TEST_F(EconomyTest, AMissingKeyInTheAllRewardsFormLogsEveryKnownKey) {
+TEST_F(RewardTables, AMissingKeyInTheAllRewardsFormLogsEveryKnownKey) {
   WriteRewardTables("Key,Item,Amount\nrwd_b,nitro,1\nrwd_a,nitro,2\n");
   ASSERT_EQ(LoadRewards(), "resolved");
   engine::LogCapture log;
@@ -157,7 +158,7 @@ TEST_F(EconomyTest, AMissingKeyInTheAllRewardsFormLogsEveryKnownKey) {
   EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "Item 1: <color=orange>rwd_b</color>"));
 }
 
-TEST_F(EconomyTest, CreateFromRewardListsCurrenciesThenItems) {
+TEST_F(RewardTables, CreateFromRewardListsCurrenciesThenItems) {
   Reward r;
   r.xp = 4;
   r.nitro = 3;
@@ -174,7 +175,7 @@ TEST_F(EconomyTest, CreateFromRewardListsCurrenciesThenItems) {
   EXPECT_EQ(CSVRewardManager::CreateFromReward(r)->itemList.front().itemName, "hard_currency");
 }
 
-TEST_F(EconomyTest, DailyGoalRewardsByZoneAndDifficulty) {
+TEST_F(RewardTables, DailyGoalRewardsByZoneAndDifficulty) {
   WriteRewardTables("Key,Item,Amount\n", "Key,Item,Amount\n", "Zone,R,D,A\n1,100,200,300\n2,5,6,7\n2,50,60,70\n");
   ASSERT_EQ(LoadRewards(), "resolved");
   struct Case {
@@ -188,7 +189,7 @@ TEST_F(EconomyTest, DailyGoalRewardsByZoneAndDifficulty) {
   }
 }
 
-TEST_F(EconomyTest, ChallengeTableZonesEndWhereTheirLabelCellIsEmpty) {
+TEST_F(RewardTables, ChallengeTableZonesEndWhereTheirLabelCellIsEmpty) {
   // Nine tracks (two lines each); zone 3's label is empty from track 8 on; zone 2 ends after
   // challenge 1 of track 2; zones 4 to 6 have no rows at all.
   std::string table = "header one\nheader two\n";
@@ -215,7 +216,7 @@ TEST_F(EconomyTest, ChallengeTableZonesEndWhereTheirLabelCellIsEmpty) {
   }
 }
 
-TEST_F(EconomyTest, ALoadFailsWhenATableIsMissingOrUnreadable) {
+TEST_F(RewardTables, ALoadFailsWhenATableIsMissingOrUnreadable) {
   WriteRewardTables();
   std::remove((dir_ / "Color Rewards.csv").string().c_str());
   EXPECT_EQ(LoadRewards(), "rejected");
@@ -225,7 +226,7 @@ TEST_F(EconomyTest, ALoadFailsWhenATableIsMissingOrUnreadable) {
 
 // The shipped tables read as the game reads them: every product's reward resolves to what its
 // source says, and the pack sizes are those of the store's checks.
-TEST_F(EconomyTest, ShippedTablesResolveEveryProductReward) {
+TEST_F(RewardTables, ShippedTablesResolveEveryProductReward) {
   engine::Application::SetContentPath(GLIMRA_SOURCE_DATA_DIR);
   ASSERT_EQ(LoadRewards(), "resolved");
   std::ifstream in(std::string(GLIMRA_SOURCE_DATA_DIR) + "/Store/src/products.json");
@@ -240,7 +241,7 @@ TEST_F(EconomyTest, ShippedTablesResolveEveryProductReward) {
   EXPECT_EQ(Text(CSVRewardManager::GetReward("rwd_xp_boost_50_3h")), "battle_pass_xp_boost_50x3");
 }
 
-TEST_F(EconomyTest, ReferralRewardsByReferralNumber) {
+TEST_F(RewardTables, ReferralRewardsByReferralNumber) {
   Write("Friend Referral Rewards.csv", "Referral,Hard\nfirst,10\nsecond,\nthird,50\n");
   ASSERT_EQ(Settle(ReferralRewards::Load(listener_)), "resolved");
   EXPECT_EQ(ReferralRewards::GetRewardsSize(), 3);

@@ -10,6 +10,7 @@
 #include <iterator>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -47,7 +48,9 @@ class Checker {
  public:
   explicit Checker(fs::path dir) : dir_(std::move(dir)) {}
 
+  // Each problem once (a refused table is both logged by the reader and answered).
   void Problem(const std::string& text) {
+    if (!seen_.insert(text).second) return;
     std::cout << text << "\n";
     ++problems_;
   }
@@ -129,6 +132,7 @@ class Checker {
 
  private:
   fs::path dir_;
+  std::set<std::string> seen_;
   int problems_ = 0;
   int named_ = 0;
 };

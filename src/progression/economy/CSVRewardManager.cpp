@@ -209,7 +209,12 @@ void CSVRewardManager::Reset() { S() = State{}; }
 
 std::optional<Reward> CSVRewardManager::Lookup(std::string_view rewardKey, bool allRewards) {
   const std::string key = Lower(rewardKey);
-  if (key.find(generatedRewardPrefix) != std::string::npos) return SingleItem(WithoutAll(key, generatedRewardPrefix));
+  if (key.find(generatedRewardPrefix) != std::string::npos) {
+    // A generated key that names no item grants nothing.
+    const std::string id = WithoutAll(key, generatedRewardPrefix);
+    if (id.empty()) return std::nullopt;
+    return SingleItem(id);
+  }
   if (!allRewards && BattlePassPremium::IsBattlePassPremium(key)) return SingleItem(BattlePassPremium::premiumID());
   if (const auto trail = TrailOfRewardKey(key, allRewards)) {
     if (trail->empty()) return std::nullopt;
@@ -235,8 +240,10 @@ std::optional<Reward> CSVRewardManager::GetAllRewards(std::string_view rewardKey
 std::shared_ptr<const CSVRewardManager::IRewardInfo> CSVRewardManager::GetCsvReward(std::string_view rewardKey) {
   const std::string key = Lower(rewardKey);
   if (key.find(generatedRewardPrefix) != std::string::npos) {
+    const std::string id = WithoutAll(key, generatedRewardPrefix);
+    if (id.empty()) return nullptr;
     auto entry = std::make_shared<CSVReward>("Generated_reward");
-    entry->AddItem(WithoutAll(key, generatedRewardPrefix), 1);
+    entry->AddItem(id, 1);
     return entry;
   }
   if (const auto trail = TrailOfRewardKey(key, false)) {

@@ -98,6 +98,9 @@ class CSVRewardManager {
   // added, rejects (with no message) when any table fails to load.
   static Tessolt::Promise<> Load(const Listener& listener);
 
+  // The first rule that applies: a generated item (none when the key names no item), the
+  // premium pass, a trail (none for the default trail), a profile frame (none for "none"), the
+  // general entry; none for a key nothing knows.
   static std::optional<Reward> GetReward(std::string_view rewardKey);
   // As GetReward without the premium battle pass key; misses are logged with every known key.
   static std::optional<Reward> GetAllRewards(std::string_view rewardKey);

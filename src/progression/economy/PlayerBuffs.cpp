@@ -28,17 +28,23 @@ bool SectionsReady() {
   return PlayerData().didLoadAll && PlayerData().walletGeneralItems.isLoaded && PlayerData().playerBuffsInfo.isLoaded;
 }
 
+// Boost time runs to the last representable moment at most, however many items a wallet holds.
+DateTime AddHoursClamped(const DateTime& from, int64_t hours) {
+  const int64_t room = DateTime::MaxTicks - from.Ticks();
+  if (hours >= room / TimeSpan::TicksPerHour) return DateTime::MaxValue().WithKind(from.Kind());
+  return from.AddTicks(hours * TimeSpan::TicksPerHour);
+}
+
 void Convert(const Buff& buff, Wallet& wallet, const DateTime& now) {
   const int64_t hours = wallet.NumItems(buff.itemId);
   if (hours <= 0) return;
   wallet.SpendItems(buff.itemId, hours);
   Buffs& info = PlayerData().playerBuffsInfo.data;
-  const TimeSpan added = TimeSpan::FromHours(static_cast<double>(hours));
   if (now < info.*buff.start || now > info.*buff.end) {
-    info.*buff.end = now + added;
+    info.*buff.end = AddHoursClamped(now, hours);
     info.*buff.start = now - TimeSpan::FromMinutes(PlayerBuffs::startLeadMinutes);
   } else {
-    info.*buff.end = info.*buff.end + added;
+    info.*buff.end = AddHoursClamped(info.*buff.end, hours);
   }
   info.*buff.enabled = true;
 }

@@ -19,7 +19,7 @@
 
 namespace economytest {
 
-class EconomyTest : public ::testing::Test {
+class TablesTest : public ::testing::Test {
  protected:
   void SetUp() override {
     savedContent_ = engine::Application::ContentPath();
