@@ -14,6 +14,8 @@
 
 namespace platform {
 
+struct AdvertView;
+
 struct PlatformServices : engine::ServicesRecord<PlatformServices> {
   // The device's local now in ticks (the foundation's clock, which follows the time-zone
   // override and the tests' clock). Optional; empty: the machine's clock and zone.
@@ -37,6 +39,11 @@ struct PlatformServices : engine::ServicesRecord<PlatformServices> {
   std::function<void(int32_t type, const std::string& title, const std::string& message, const std::string& yes,
                      const std::string& no, int32_t largestFontSize)>
       showNonLocalizedAlert;
+  // Puts the advert the mediation shows on top of everything (its kind, placement and length;
+  // the countdown is the mediation's secondsLeft), and takes it down. Optional; empty: nothing is
+  // drawn, the advert still runs its time.
+  std::function<void(const AdvertView&)> showAdvert;
+  std::function<void()> hideAdvert;
 
   // Seams: the game leaves these at their defaults; tests put their own in.
   // The time written with each analytics event. Empty: the system clock.
