@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/UpdateManager.h"
+#include "app/ads/RemoteBillboardLoader.h"
 #include "app/consent/ConsentManager.h"
 #include "app/consent/ConsentPopup.h"
 #include "app/notifications/Reminders.h"
@@ -191,7 +192,7 @@ engine::Routine EntryPoint::Boot() {
 
   if (Analytics::isFirebaseRemoteConfigUpToDate() && ConsentManager::hasResolvedConsent())
     AdsManager::UpdateNativeAdsAvailability();
-  su::RemoteBillboardLoader::EnsureExistance();
+  RemoteBillboardLoader::EnsureExistance();
   LoadCredentials(isFirstStartup_);
 }
 

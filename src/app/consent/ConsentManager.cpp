@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "app/ads/GadsmeZarnAdsManager.h"
 #include "app/consent/AdvertisingId.h"
 #include "app/consent/AgeRestriction.h"
 #include "app/consent/ConsentPopup.h"
@@ -222,13 +223,13 @@ void ConsentManager::UpdateConsent() {
     SingularInterface::UpdateConsent(gdprConsent);
   else
     SingularInterface::Initialize();
-  // No in-track advert SDK is started in this build.
   if (!isUnderAgeOfConsent()) {
     if (AdsManager::isInitialized())
       AdsManager::UpdateMediationConsent(gdprConsent, isDoNotSellFlagSet());
     else
       AdsManager::Initialize();
   }
+  GadsmeZarnAdsManager::UpdateConsent();
   UpdateConsentEndpoints(gdprConsent, true);
 }
 

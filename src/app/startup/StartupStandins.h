@@ -87,12 +87,6 @@ struct HelpManager {
   static void EnsureExistance() {}
 };
 
-// The billboard adverts' loader (subsystem 11): there are none to load.
-struct RemoteBillboardLoader {
-  static void EnsureExistance() { exists = true; }
-  static inline bool exists = false;
-};
-
 // The store's asset packs: this build has none of its own, so the status found is Uninitialized
 // and a download of all packs fails ("No packs were downloaded.").
 struct PlayAssetDeliveryDownloader {
