@@ -123,6 +123,7 @@ std::vector<ServiceRecordEntries> AllServiceEntries() {
       E(hasDiscoveredUpgrades), E(playerEquipment), E(playerUserName), E(playerTeam), E(recommendedSledTier),
       E(unlockNextTrackPlacementRequirement), E(isTrackChallengeSavedCompleted),
       E(trackChallengesCompletedOnCurrentTrack), E(playToastSound), E(loadMenuBackground), E(unloadMenuBackground),
+      E(adsLevelCompleted), E(adsRaceStarting),
       E(menuBackgroundLoaded), E(returnToCurrentBike), S(modsGameMode));
 #undef E
 #undef S
@@ -132,6 +133,7 @@ std::vector<ServiceRecordEntries> AllServiceEntries() {
       "UIServices", UIServices, E(raceModeExists), E(raceModeBack), E(raceModeForceExitToMenu), E(raceId), E(playSound),
       E(musicFadeToVolume), E(topBar), E(destroySledPartAtlas), E(switchSceneRenderVisibility), S(popupSettled),
       E(buildSledPowerPanel), E(isFirstStartup), E(teamEventRace), E(raceEventHasEnded), E(duelMatchmakingShowing),
+      E(showRewardedAdFromPool), E(showRewardedAdFromPoolNoAdConsumed), E(isRewardedAvailable),
       E(onboardingOverlayExists), E(assetPackDownloading), E(abortAssetPackDownload), E(areTeamsEnabled), E(getAvatar));
 #undef E
 #undef S

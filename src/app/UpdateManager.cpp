@@ -5,7 +5,7 @@
 #include "core/Time.h"
 #include "net/LastOnline.h"
 #include "race/core/GameMode.h"
-#include "race/core/standins/AdsManager.h"
+#include "app/ads/AdsManager.h"
 #include "race/tricks/MissionManager.h"
 
 namespace glimra::app {

@@ -21,7 +21,7 @@
 #include "net/LastOnline.h"
 #include "race/core/GameMode.h"
 #include "race/core/GameMode.h"
-#include "race/core/standins/AdsManager.h"
+#include "app/ads/AdsManager.h"
 #include "race/tricks/MissionManager.h"
 #include "shared/FlatRaceTrack.h"
 #include "shared/RaceFixture.h"
@@ -74,7 +74,7 @@ class PeriodicTimers : public ::testing::Test {
     f.missions = MissionTicks();
     f.dailyReward = standin::StoreInfo::updates();
     f.careerCache = standin::CareerCacheLevelData::steps();
-    f.nativeAds = AdsManager::nativeAdsUpdates();
+    f.nativeAds = AdsManager::nativeAdsChecks;
     return f;
   }
   Fired Since() const {

@@ -28,9 +28,6 @@ Tessolt::Promise<> StoreManager::LoadStoreOffers(const Listener& l) {
 }
 Tessolt::Promise<> VersusRanking::LoadRankings(const Listener& l) { return NextFrame(l, "VersusRanking.LoadRankings"); }
 Tessolt::Promise<> ReferralRewards::Load(const Listener& l) { return NextFrame(l, "ReferralRewards.Load"); }
-Tessolt::Promise<> AdDeliveryTimeReductionManager::Load(const Listener& l) {
-  return NextFrame(l, "AdDeliveryTimeReductionManager.Load");
-}
 Tessolt::Promise<> AchievementManager::LoadAchievements(const Listener& l) {
   return NextFrame(l, "AchievementManager.LoadAchievements");
 }

@@ -43,9 +43,6 @@ struct VersusRewards {
 struct ReferralRewards {
   static Tessolt::Promise<> Load(const Listener& listener);
 };
-struct AdDeliveryTimeReductionManager {
-  static Tessolt::Promise<> Load(const Listener& listener);
-};
 struct AchievementManager {
   static Tessolt::Promise<> LoadAchievements(const Listener& listener);
   // Builds the achievements over the skill school's skills (none here).
