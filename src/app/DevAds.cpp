@@ -54,9 +54,15 @@ std::string Words(const std::string& rest) {
 void Print(const Line& line, const std::string& outcome) {
   std::string what;
   switch (line.kind) {
-    case Line::Kind::LevelComplete: what = "level_complete"; break;
-    case Line::Kind::RaceStarting: what = "race_starting"; break;
-    default: what = "rewarded"; break;
+    case Line::Kind::LevelComplete:
+      what = "level_complete";
+      break;
+    case Line::Kind::RaceStarting:
+      what = "race_starting";
+      break;
+    default:
+      what = "rewarded";
+      break;
   }
   std::string arg = line.arg + (line.noPool ? " nopool" : "");
   std::printf("%s %s %s %s\n", line.timeText.c_str(), what.c_str(), arg.c_str(), outcome.c_str());
@@ -73,12 +79,14 @@ void RunInterstitial(const Line& line) {
   const int64_t startedBefore = ads->interstitialsStarted();
   const bool owedBefore = ads->showAdAsSoonAsTimerAllows;
   const auto& race = RaceServices::Get();
-  Tessolt::Promise<> call = line.kind == Line::Kind::LevelComplete ? race.adsLevelCompleted(line.arg)
-                                                                   : race.adsRaceStarting(line.arg);
+  Tessolt::Promise<> call =
+      line.kind == Line::Kind::LevelComplete ? race.adsLevelCompleted(line.arg) : race.adsRaceStarting(line.arg);
   const bool shown = ads->interstitialsStarted() > startedBefore;
   const bool owed = !owedBefore && ads->showAdAsSoonAsTimerAllows;
   ++S().pending;
-  call.Then([line, shown, owed] { Settled(line, shown ? "shown" : owed ? "owed" : "none"); }).Fail([line] {
+  call.Then([line, shown, owed] { Settled(line, shown  ? "shown"
+                                                : owed ? "owed"
+                                                       : "none"); }).Fail([line] {
     Settled(line, "rejected");
   });
 }
@@ -97,9 +105,15 @@ void RunRewarded(const Line& line) {
 void Run(const Line& line) {
   switch (line.kind) {
     case Line::Kind::LevelComplete:
-    case Line::Kind::RaceStarting: RunInterstitial(line); break;
-    case Line::Kind::Rewarded: RunRewarded(line); break;
-    case Line::Kind::Close: platform::Mediation::Current().Dismiss(); break;
+    case Line::Kind::RaceStarting:
+      RunInterstitial(line);
+      break;
+    case Line::Kind::Rewarded:
+      RunRewarded(line);
+      break;
+    case Line::Kind::Close:
+      platform::Mediation::Current().Dismiss();
+      break;
     case Line::Kind::Session: {
       auto& settings = PlayerData().settings;
       if (const auto& started = UserDataServices::Get().newSessionStarted) started();

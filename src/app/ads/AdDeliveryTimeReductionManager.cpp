@@ -33,5 +33,5 @@ engine::Result<void> AdDeliveryTimeReductionManager::Read(const std::vector<uint
 
 ZarnothUtils::CSVDownloader::CSVDownloadInformation AdDeliveryTimeReductionManager::GetSpreadSheetsInformation() {
   return ZarnothUtils::CSVDownloader::CSVDownloadInformation(DeliveryReductionSheetUrl, DeliveryReductionFileName,
-                                                            "Ad Delivery Time Reduction");
+                                                             "Ad Delivery Time Reduction");
 }

@@ -83,7 +83,8 @@ Tessolt::Promise<> AdUnitBase::Show(const Listener& listener, const std::string&
     Analytics::UserAcquisitionEvent("zarn_ad_interstitial_show");
   } else {
     Analytics::UserAcquisitionEvent("zarn_ad_rewarded_show");
-    if (PlayerData().adsInfo.data.totalRewardedStarted > 4) Analytics::UserAcquisitionEvent("zarn_ad_rewarded_five_or_more");
+    if (PlayerData().adsInfo.data.totalRewardedStarted > 4)
+      Analytics::UserAcquisitionEvent("zarn_ad_rewarded_five_or_more");
   }
   deferred = Tessolt::Deferred<>();
   Tessolt::Promise<> promise = deferred->Promise();
@@ -284,8 +285,7 @@ void RewardedManager::Initialize() {
   h.hidden = [this](const std::string& id, const platform::MediationAdInfo&) {
     ForUnits(id, [](RewardedAd& u) { u.OnDismissed(); });
   };
-  h.receivedReward = [this](const std::string& id, const platform::MediationReward&,
-                            const platform::MediationAdInfo&) {
+  h.receivedReward = [this](const std::string& id, const platform::MediationReward&, const platform::MediationAdInfo&) {
     ForUnits(id, [](RewardedAd& u) { u.OnCompleted(); });
   };
   h.revenuePaid = [](const std::string&, const platform::MediationAdInfo& info) { ReportRevenue(info); };
@@ -319,8 +319,12 @@ using ZarnothUtils::TimeSpan;
 
 // The counter read from the ads section once per player data object.
 struct PoolCache {
-  const UserDataManager* owner = nullptr;
+  std::weak_ptr<UserDataManager> owner;
   int32_t counter = -1;
+  bool Serves(const UserDataManager& data) const {
+    const auto held = owner.lock();
+    return held && held.get() == &data && counter != -1;
+  }
 };
 PoolCache& Cache() {
   static PoolCache cache;
@@ -333,8 +337,8 @@ void SaveAds() { PlayerData().adsInfo.Save(); }
 
 int32_t RewardedManager::RewardedAdPool::rewardedCounter() {
   PoolCache& cache = Cache();
-  if (cache.owner != &PlayerData() || cache.counter == -1) {
-    cache.owner = &PlayerData();
+  if (!cache.Serves(PlayerData())) {
+    cache.owner = PlayerData().weak_from_this();
     cache.counter = PlayerData().adsInfo.data.rewardCounter;
   }
   return cache.counter;
@@ -342,7 +346,7 @@ int32_t RewardedManager::RewardedAdPool::rewardedCounter() {
 
 void RewardedManager::RewardedAdPool::setRewardedCounter(int32_t value) {
   PoolCache& cache = Cache();
-  cache.owner = &PlayerData();
+  cache.owner = PlayerData().weak_from_this();
   cache.counter = value;
   PlayerData().adsInfo.data.rewardCounter = value;
   SaveAds();
@@ -355,9 +359,7 @@ void RewardedManager::RewardedAdPool::setResetTime(const DateTime& value) {
   SaveAds();
 }
 
-int32_t RewardedManager::RewardedAdPool::maxRewardedAmount() {
-  return GameABTests::ads().mainMenuRewardedMaxAds.Get();
-}
+int32_t RewardedManager::RewardedAdPool::maxRewardedAmount() { return GameABTests::ads().mainMenuRewardedMaxAds.Get(); }
 
 TimeSpan RewardedManager::RewardedAdPool::period() {
   const auto& ads = GameABTests::ads();

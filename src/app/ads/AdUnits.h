@@ -29,9 +29,7 @@ using Listener = engine::Handle<engine::Component>;
 struct AdUnitContext {
   platform::Mediation* mediation = nullptr;  // null: platform::Mediation::Current()
   bool* isDownloadingAd = nullptr;           // required
-  platform::Mediation& service() const {
-    return mediation ? *mediation : platform::Mediation::Current();
-  }
+  platform::Mediation& service() const { return mediation ? *mediation : platform::Mediation::Current(); }
 };
 
 // The wait after `retryAttempt` failed loads in a row: 2^attempt seconds, at least 300 (a floor,

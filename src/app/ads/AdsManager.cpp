@@ -116,6 +116,8 @@ void AdsManager::Update() {
   pauseAutoRequestTime = 0;
 }
 
+void AdsManager::Init() { engine::DontDestroyOnLoad(gameObject()); }
+
 void AdsManager::OnDestroy() {
   // The managers unhook their handlers from the service first.
   interstitialsManager.reset();
@@ -216,9 +218,7 @@ void AdsManager::AddFreeFromAdsDays(float days) {
   ads.Save();
 }
 
-void AdsManager::FreeFromAdsMoneyAdded(double moneySpent) {
-  AddFreeFromAdsDays(static_cast<float>(moneySpent * 1.75));
-}
+void AdsManager::FreeFromAdsMoneyAdded(double moneySpent) { AddFreeFromAdsDays(static_cast<float>(moneySpent * 1.75)); }
 
 void AdsManager::ApplyAdFreeDays(float deltaTime) {
   updateAdFreeDaysTimer += deltaTime;
@@ -290,9 +290,8 @@ Tessolt::Promise<> AdsManager::Pace(const std::string& placement, const std::str
     if (std::find(it->second.begin(), it->second.end(), mode) != it->second.end()) return ResolveNextFrame();
   }
 
-  const bool timeAllows =
-      timeSinceLastSeenInterstitialAd >= At(settings.minSecondsBetweenAdsNew.Get(), placement, 0) &&
-      timeSinceLastSeenRewardedAd >= settings.minSecondsCooldownAfterRewarded.Get();
+  const bool timeAllows = timeSinceLastSeenInterstitialAd >= At(settings.minSecondsBetweenAdsNew.Get(), placement, 0) &&
+                          timeSinceLastSeenRewardedAd >= settings.minSecondsCooldownAfterRewarded.Get();
   if (showAdAsSoonAsTimerAllows) {
     if (!timeAllows) return ResolveNextFrame();
     showAdAsSoonAsTimerAllows = false;
@@ -308,8 +307,7 @@ Tessolt::Promise<> AdsManager::Pace(const std::string& placement, const std::str
 
   const int32_t freeSessions = At(settings.sessionsFreeFromInterstitialsFirstTrack.Get(), placement, 0);
   const int32_t racesThisSession = call == Call::LevelCompleted ? 1 : 0;
-  if (freeSessions >= 1 && PlayerData().settings.data.totalSessionCount <= freeSessions &&
-      session <= racesThisSession)
+  if (freeSessions >= 1 && PlayerData().settings.data.totalSessionCount <= freeSessions && session <= racesThisSession)
     return ResolveNextFrame();
 
   const int32_t limit = At(settings.interstitialPlacementDisableMinutes.Get(), placement, 0);
@@ -454,7 +452,9 @@ bool AdsManagerUtils::RewardedManager::RewardedAdPool::canWatchRewardedAd() {
 
 // --- developer operations ---
 
-void AdsManager::DebugShowInterstitial() { ShowInterstitialAndMuteGame(debugInterstitialPlacement).Fail([] {}); }
+void AdsManager::DebugShowInterstitial() {
+  ShowInterstitialAndMuteGame(debugInterstitialPlacement).Fail([] {});
+}
 
 void AdsManager::DebugShowRewarded() {
   if (ConsentManager::hasResolvedConsent() && ConsentManager::isUnderAgeOfConsent()) {
@@ -494,8 +494,9 @@ std::string AdsManager::GetLevelCompletedInfo() const {
   text += "cooldownAfterRewardedAd: " + std::to_string(secondCooldownAfterRewardedAd()) + "\n";
   text += "showAdAsSoonAsTimerAllows: " + bools(showAdAsSoonAsTimerAllows) + "\n";
   text += "sessionRacesBeforeFirstAd: " + std::to_string(At(s.sessionRacesBeforeFirstAd.Get(), p, 0)) + "\n";
-  text += "sessionsFreeFromInterstitials: " +
-          std::to_string(At(s.sessionsFreeFromInterstitialsFirstTrack.Get(), p, 0)) + "\n";
+  text +=
+      "sessionsFreeFromInterstitials: " + std::to_string(At(s.sessionsFreeFromInterstitialsFirstTrack.Get(), p, 0)) +
+      "\n";
   text += "disableAfterMinutes: " + std::to_string(At(s.interstitialPlacementDisableMinutes.Get(), p, 0)) + "\n";
   text += "sessionRacesCompletedCounter: " + std::to_string(PlayerData().sessionRacesCompletedCounter);
   return text;

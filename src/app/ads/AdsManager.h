@@ -116,6 +116,8 @@ class AdsManager : public ZarnothUtils::SceneSingleton<AdsManager> {
   static void ResetForTests();
 
  protected:
+  // Kept across scene loads: the service lives for the run.
+  void Init() override;
   void Update() override;
   void OnDestroy() override;
 
