@@ -1,6 +1,7 @@
 #include "app/ServiceWiring.h"
 
 #include "app/AnsweredServices.h"
+#include "app/ads/AdvertScreen.h"
 #include "app/ModsWiring.h"
 #include "app/MenuBackgroundWiring.h"
 #include "app/NitroWiring.h"
@@ -46,6 +47,7 @@
 #include "garage/mods/ModItemManager.h"
 #include "physics/PhysicsServices.h"
 #include "platform/PlatformServices.h"
+#include "platform/ads/Mediation.h"
 #include "foundation/remote/GameABTests.h"
 #include "race/RaceServices.h"
 #include "race/core/GameMode.h"
@@ -142,6 +144,8 @@ void WireServices() {
     SDL_MinimizeWindow(output->window());
     return true;
   };
+  platformServices.showAdvert = [](const platform::AdvertView& view) { AdvertScreen::Show(view); };
+  platformServices.hideAdvert = [] { AdvertScreen::Hide(); };
   platform::PlatformServices::Install(std::move(platformServices));
 
   ZarnothUtils::FoundationServices foundation;
@@ -311,6 +315,7 @@ void WireServices() {
   GarageServices::Install(std::move(garage));
   UIServices ui;
   ui.raceModeExists = [] { return GameMode::current != nullptr; };
+  ui.advertOnScreen = [] { return AdvertScreen::OnScreen(); };
   ui.raceModeBack = [] {
     if (GameMode* mode = GameMode::current) mode->OnBackButton();
   };

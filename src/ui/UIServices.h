@@ -13,8 +13,9 @@
 #include "foundation/promise/Promise.h"
 
 namespace engine {
+class GameObject;
 class Transform;
-}
+}  // namespace engine
 class SledPowerPanelView;
 class TopBarView;
 struct RaceEvent;
@@ -57,6 +58,9 @@ struct UIServices : engine::ServicesRecord<UIServices> {
   // --- the back key ---
   // The duel matchmaking screen shows (the back key waits). Optional; empty: false.
   std::function<bool()> duelMatchmakingShowing;
+  // The full-screen advert on top of everything, while it shows and in the frame it closed:
+  // the back key and the keys' and pads' navigation are its. Optional; empty: none.
+  std::function<engine::GameObject*()> advertOnScreen;
   // The onboarding overlay exists (the back key waits). Optional; empty: false.
   std::function<bool()> onboardingOverlayExists;
   // The store asset packs are downloading. Optional; empty: false.

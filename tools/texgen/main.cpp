@@ -4,9 +4,9 @@
 //   glimra-texgen SRC OUT [--content-dir DIR]
 //
 // SRC holds textures.json (data/Textures/src/README.md); OUT receives SledParts/, RiderGear/,
-// Player/ and Customization/Rider/Patterns/ PNGs. The tables are read from DIR (default: the
-// folder above OUT). Everything is drawn on integers and a fixed-seed hash, so a run writes the
-// same bytes every time. A bad recipe is refused before anything is written.
+// Player/ and Customization/Rider/Patterns/ PNGs, and the source's own "pictures". The tables are read from DIR
+// (default: the folder above OUT). Everything is drawn on integers and a fixed-seed hash, so a run writes the same
+// bytes every time. A bad recipe is refused before anything is written.
 #include <CLI/CLI.hpp>
 
 #include "foundation/util/CliExit.h"
@@ -312,6 +312,15 @@ int main(int argc, char** argv) {
     if (!errors.empty()) throw std::runtime_error("the garage tables in " + contentDir + ": " + errors.front());
 
     std::set<std::string> names = Names();
+    // Pictures no table names, listed by the source itself ("Ads/TestAdvert").
+    for (const auto& p : source.value("pictures", json::array())) {
+      const std::string name = p.get<std::string>();
+      const fs::path rel(name);
+      bool safe = !name.empty() && rel.is_relative() && name.find('\\') == std::string::npos;
+      for (const auto& part : rel) safe = safe && part != ".." && part != ".";
+      if (!safe) throw std::runtime_error("picture \"" + name + "\" is not a relative name inside the bundles");
+      names.insert(name);
+    }
     // Glow maps of the glowing brands' sled decals.
     for (const auto& d : BikeUpgrades().allPartDecalsList)
       for (const auto* n : {&d->decalDiffuse0, &d->decalDiffuse1}) {

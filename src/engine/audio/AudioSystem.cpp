@@ -76,6 +76,7 @@ struct State {
   PlaylistController playlist;
   std::set<AudioSource*> sources;
   double gameClock = 0, musicClock = 0;
+  std::atomic<bool> paused{false};  // read by the device's mixing thread
   std::mt19937 rng{0x5eedu};
   std::ofstream log;
   std::set<std::string, std::less<>> warned;
@@ -112,7 +113,7 @@ void Effect(int /*channel*/, void* stream, int len, void* udata) {
   std::lock_guard<std::mutex> hold(slot->lock);
   const int ch = S().deviceChannels;
   const size_t frames = size_t(len) / (2u * unsigned(ch));
-  if (!slot->chunk) {
+  if (!slot->chunk || S().paused.load()) {
     std::fill_n(static_cast<uint8_t*>(stream), len, uint8_t(0));
     return;
   }
@@ -557,8 +558,16 @@ double AudioSystem::ClipLength(const std::string& path) {
   return c ? c->length : 0.0;
 }
 
+void AudioSystem::SetPaused(bool paused) {
+  auto& s = S();
+  if (s.paused.exchange(paused) != paused) Emit({{"event", paused ? "pause" : "resume"}});
+}
+
+bool AudioSystem::paused() { return S().paused.load(); }
+
 void AudioSystem::Step(double gameSeconds, double unscaledSeconds) {
   auto& s = S();
+  if (s.paused.load()) return;
   s.gameClock += std::max(0.0, gameSeconds);
   s.musicClock += std::max(0.0, unscaledSeconds);
   auto& vs = s.voices;

@@ -138,6 +138,11 @@ class AudioSystem {
 
   static PlaylistController& playlist();
 
+  // Pauses all of it (a full-screen advert over the game): the device mixes silence and the
+  // clocks hold, so every voice, source and song goes on from its place on resume.
+  static void SetPaused(bool paused);
+  static bool paused();
+
   // The engine's frame: game-clock and unscaled seconds.
   static void Step(double gameSeconds, double unscaledSeconds);
   static double gameClock();

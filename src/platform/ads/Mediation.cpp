@@ -13,6 +13,8 @@
 
 #include "core/Application.h"
 #include "core/Log.h"
+#include "core/Routine.h"
+#include "core/Time.h"
 #include "platform/PlatformServices.h"
 #include "platform/analytics/LocalVendors.h"
 
@@ -156,6 +158,7 @@ class LocalMediation final : public Mediation {
     }
     initLeft_ = script_.initDelay;
     initPending_ = true;
+    StartPump();
   }
   bool isInitialized() const override { return initialized_; }
 
@@ -297,6 +300,21 @@ class LocalMediation final : public Mediation {
 
   void Queue(std::function<void()> f) { queue_.push_back(std::move(f)); }
 
+  // The service keeps its own time, as a vendor's library does: a routine on the game's host
+  // polls it every frame on unscaled time while it is the one in use. Without a host (tests of
+  // this layer) the caller polls.
+  void StartPump() {
+    const auto& run = PlatformServices::Get().runOnHost;
+    if (!run) return;
+    run([](std::weak_ptr<bool> alive, LocalMediation* self) -> engine::Routine {
+      for (;;) {
+        co_await engine::NextFrame{};
+        if (alive.expired()) co_return;
+        self->Poll(engine::Time::unscaledDeltaTime());
+      }
+    }(alive_, this));
+  }
+
   void Loaded(AdKind kind, const std::string& unitId) {
     if (const auto& h = handlers_[Index(kind)].loaded)
       h(unitId, MediationAdInfo{unitId, kind, "", script_.network, script_.kinds[Index(kind)].revenue});
@@ -331,6 +349,7 @@ class LocalMediation final : public Mediation {
   long loads_[2] = {0, 0};
   std::optional<Showing> showing_;
   std::vector<std::function<void()>> queue_;
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 std::unique_ptr<Mediation>& Slot() {

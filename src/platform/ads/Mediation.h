@@ -3,6 +3,8 @@
 // interstitial and rewarded adverts by ad unit, and its notifications (loaded, load failed,
 // displayed, display failed, clicked, hidden, revenue paid, and for rewarded adverts the reward).
 // Notifications arrive on the main thread, from Poll on a later frame, never inside a call.
+// Once initialising, the local service polls itself each frame on unscaled time through
+// PlatformServices.runOnHost (no host: the caller polls).
 //
 // The local implementation simulates one network, scripted by "<data>/ad-network.json"
 // (every member optional; without the file the defaults below):

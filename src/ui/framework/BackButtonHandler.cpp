@@ -32,6 +32,8 @@ bool BackButtonHandler::WentDown() {
 void BackButtonHandler::Init() { engine::DontDestroyOnLoad(gameObject()); }
 
 engine::GameObject* BackButtonHandler::TopScreen() {
+  if (const auto& advert = UIServices::Get().advertOnScreen)
+    if (engine::GameObject* screen = advert()) return screen;
   if (Popup<>* popup = Popup<>::current()) return &popup->gameObject();
   Menu<>* menu = Menu<>::current();
   return menu ? &menu->gameObject() : nullptr;
@@ -46,6 +48,8 @@ void BackButtonHandler::Update() {
 
 void BackButtonHandler::OnBackKey() {
   const UIServices& ui = UIServices::Get();
+  // An advert over everything takes the key itself.
+  if (ui.advertOnScreen && ui.advertOnScreen()) return;
   if (Ask(ui.duelMatchmakingShowing) || MenuTransition::isTransitioning() || Ask(ui.onboardingOverlayExists)) return;
   if (LoadingScreen* loading = LoadingScreen::weakInstance(); loading && loading->isShowing()) {
     // Only its menu button answers, when it can be pressed (the race is left for the menus).

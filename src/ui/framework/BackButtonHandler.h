@@ -1,9 +1,9 @@
 #pragma once
 // The back key (Escape, which a device's back button arrives as, and a pad's B), decided in one
-// place each frame: the loading screen's menu button, the current popup, the running race mode,
-// the current menu, or on the main menu a question whether to quit. With no menu, popup or race
-// the game's own start does nothing (its first menu is on the way); a developer view ends. It also names the screen on
-// top, which the keys and pads steer through the event system.
+// place each frame: nothing while a full-screen advert takes it, else the loading screen's menu button, the current
+// popup, the running race mode, the current menu, or on the main menu a question whether to quit. With no menu, popup
+// or race the game's own start does nothing (its first menu is on the way); a developer view ends. It also names the
+// screen on top, which the keys and pads steer through the event system.
 #include "core/GameObject.h"
 #include "foundation/singleton/SceneSingleton.h"
 

@@ -205,6 +205,35 @@ TEST_F(AudioTest, PlaylistAdvancesLoopsAndStops) {
   EXPECT_EQ(p.playlistName(), "no_such_playlist");
 }
 
+TEST_F(AudioTest, PausedEverythingHoldsItsPlaceAndGoesOnAfter) {
+  auto& p = AudioSystem::playlist();
+  p.crossfadeTime = 0;
+  p.shuffle = false;
+  p.ChangePlaylist("menu", true);
+  const auto click = AudioSystem::PlaySound("click");
+  Seconds(0.5);
+  AudioSystem::SetPaused(true);
+  AudioSystem::SetPaused(true);
+  EXPECT_TRUE(AudioSystem::paused());
+  const auto tick = AudioSystem::PlaySound("tick");  // started while paused: waits too
+  Seconds(20);
+  EXPECT_TRUE(AudioSystem::IsVoicePlaying(click.voice));
+  EXPECT_TRUE(AudioSystem::IsVoicePlaying(tick.voice));
+  EXPECT_EQ(p.currentClip(), "a");
+  AudioSystem::SetPaused(false);
+  Seconds(0.4);
+  EXPECT_TRUE(AudioSystem::IsVoicePlaying(tick.voice));
+  EXPECT_TRUE(AudioSystem::IsVoicePlaying(click.voice));
+  Seconds(0.2);
+  EXPECT_FALSE(AudioSystem::IsVoicePlaying(tick.voice));
+  EXPECT_FALSE(AudioSystem::IsVoicePlaying(click.voice));
+  EXPECT_EQ(p.currentClip(), "b");
+  std::vector<std::string> events;
+  for (const auto& l : LogLines())
+    if (l["event"] == "pause" || l["event"] == "resume") events.push_back(l["event"]);
+  EXPECT_EQ(events, (std::vector<std::string>{"pause", "resume"}));
+}
+
 TEST_F(AudioTest, ShuffleVisitsEverySongOncePerRound) {
   auto& p = AudioSystem::playlist();
   p.shuffle = true;
