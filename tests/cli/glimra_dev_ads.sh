@@ -4,9 +4,9 @@
 # analytics heard of the two interstitials, a rewarded advert earned and one closed early (with
 # the first advert's middle frame kept), and a player under the age of consent whose start never
 # sets the mediation service up.
-#   glimra_dev_ads.sh GLIMRA CONTENT_DIR FIXTURES WORKDIR
+#   glimra_dev_ads.sh GLIMRA PNG_COUNT CONTENT_DIR FIXTURES WORKDIR
 set -euo pipefail
-glimra=$1 content=$2 fixtures=$3 work=$4
+glimra=$1 count=$2 content=$3 fixtures=$4 work=$5
 source "$(dirname "$0")/common.sh"
 fresh "$work"
 
@@ -51,6 +51,11 @@ run rewarded "$work/D" --dev-ads "$fixtures/ads/rewarded.txt" --screenshot "$wor
 [ "$(cat "$work/rewarded.out")" = "30 rewarded main_menu_reward earned
 70 rewarded store_menu_nitro_reward Dismissed" ] || fail "rewarded printed: $(cat "$work/rewarded.out")"
 png_ok "$work/ad.png" || fail "no picture of the first advert"
+# The test advert's pink picture fills the middle of the 1280x720 frame, its yellow name across it.
+pink=$("$count" "$work/ad.png" 170 255 20 130 100 200 367 87 546 546)
+[ "$pink" -gt 200000 ] || fail "the test advert's picture is not on the kept frame ($pink pink pixels)"
+[ "$("$count" "$work/ad.png" 170 255 20 130 100 200 0 0 360 720)" = 0 ] || fail "pink outside the advert's picture"
+[ "$("$count" "$work/ad.png" 230 255 200 255 50 120 430 330 420 60)" -gt 2000 ] || fail "no advert name on the picture"
 [ "$(jq -r 'select(.event=="advertisement").params.action' "$work/D/analytics.jsonl" | grep -c '^rewarded_')" = 4 ] ||
   fail "not a show and an end for each rewarded advert"
 

@@ -41,27 +41,17 @@ void Breadcrumb(const std::string& message, const std::string& source) {
   ZarnothUtils::Log::CrashlyticsLog(message, source, LogType::Log);
 }
 
-// The game's sound stays silent while an advert shows; a nested show keeps it so until the last
-// one ends.
-struct AudioHold {
-  int holds = 0;
-  float volume = 1;
-};
-AudioHold& Hold() {
-  static AudioHold hold;
-  return hold;
+// All game audio holds while an advert shows; nested shows keep it held until the last ends.
+int& AudioHolds() {
+  static int holds = 0;
+  return holds;
 }
 void PauseGameAudio() {
-  AudioHold& h = Hold();
-  if (h.holds++ == 0) {
-    h.volume = engine::audio::AudioSystem::listenerVolume();
-    engine::audio::AudioSystem::SetListenerVolume(0);
-  }
+  if (AudioHolds()++ == 0) engine::audio::AudioSystem::SetPaused(true);
 }
 void ResumeGameAudio() {
-  AudioHold& h = Hold();
-  if (h.holds == 0) return;
-  if (--h.holds == 0) engine::audio::AudioSystem::SetListenerVolume(h.volume);
+  if (AudioHolds() == 0) return;
+  if (--AudioHolds() == 0) engine::audio::AudioSystem::SetPaused(false);
 }
 
 template <class Map>
@@ -99,7 +89,6 @@ std::optional<double> MinutesSinceFirstInstall() {
 // --- the step ---
 
 void AdsManager::Update() {
-  platform::Mediation::Current().Poll(engine::Time::unscaledDeltaTime());
   const float unscaled = engine::Time::unscaledDeltaTime();
   timeSinceLastSeenInterstitialAd += unscaled;
   timeSinceLastSeenRewardedAd += unscaled;
@@ -532,5 +521,6 @@ void AdsManager::ResetForTests() {
   debugNoAds = false;
   debugShowAdsNoMatterWhat = false;
   debugShowRewardedMainMenuDebugText = false;
-  Hold() = AudioHold{};
+  if (AudioHolds() > 0) engine::audio::AudioSystem::SetPaused(false);
+  AudioHolds() = 0;
 }

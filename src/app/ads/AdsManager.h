@@ -6,8 +6,9 @@
 // clocks and remote settings, shows rewarded adverts (using up the rewarded pool or not) and
 // switches the in-track advert service. Its counters and times live in the ads save section.
 //
-// One scene object for the run; its step runs every frame: it polls the mediation service, runs
-// the pacing clocks on real time and steps the two unit managers on the game's time. Everything
+// One scene object for the run; its step runs every frame: it runs the pacing clocks on real
+// time and steps the two unit managers on the game's time. All game audio is paused while an
+// advert it asked for shows. Everything
 // runs on the main thread. Race and menus reach it through RaceServices and UIServices.
 #include <cstdint>
 #include <memory>
