@@ -15,6 +15,7 @@
 
 #include "app/DevRace.h"
 #include "app/DevAi.h"
+#include "app/DevAds.h"
 #include "app/DevMenu.h"
 #include "app/StartScript.h"
 #include "app/consent/DeviceCountryCode.h"
@@ -56,6 +57,7 @@ struct Options {
   DevRace::Options devRace;
   std::string devMenu;
   std::string input;
+  std::string devAds;
   std::optional<int> ghosts;
   std::string audioLog;
   std::optional<int> devAi;
@@ -151,6 +153,8 @@ int Run(const Options& opt) {
   // The ordinary start's script drives the game from its first frame.
   const bool wantsStartScript = !wantsHarness && !opt.input.empty();
   if (wantsStartScript && !StartScript::Start(opt.input)) return kRunFailed;
+  const bool wantsAds = !wantsHarness && !opt.devAds.empty();
+  if (wantsAds && !DevAds::Start(opt.devAds)) return kRunFailed;
 
   std::unique_ptr<engine::Graphics> graphics =
       opt.headless ? engine::Graphics::CreateHeadless() : engine::Graphics::CreateWindowed("Glimra");
@@ -169,7 +173,7 @@ int Run(const Options& opt) {
   if (wantsRide && !DevRide::Start(opt.devLevel, opt.devRide, startup)) return kRunFailed;
   const bool wantsRace = !opt.devRace.levelId.empty();
   const bool wantsMenu = !opt.devMenu.empty() && !wantsRace && !wantsRide && !wantsAi && !wantsLevel;
-  if (opt.headless && !opt.frames && !wantsLevel && !wantsRide && !wantsRace && !wantsAi && !wantsMenu) {
+  if (opt.headless && !opt.frames && !wantsLevel && !wantsRide && !wantsRace && !wantsAi && !wantsMenu && !wantsAds) {
     engine::Log::Info(
         "Headless with nothing to end the run (no --frames, developer race or level): it runs until "
         "stopped (Ctrl+C or SIGTERM)");
@@ -232,6 +236,10 @@ int Run(const Options& opt) {
       rc = kRunFailed;
       break;
     }
+    if (wantsAds && DevAds::IsDone()) {
+      rc = DevAds::exitCode();
+      break;
+    }
     if (wantsMenu && DevMenuHarness::IsDone()) {
       rc = DevMenuHarness::exitCode();
       break;
@@ -262,8 +270,17 @@ int Run(const Options& opt) {
       last = now;
       engine::Engine::StepFrame(seconds);
     }
-    // A headless ride draws nothing it does not keep.
-    if (!((wantsRide || wantsRace || wantsAi) && opt.headless && opt.screenshot.empty())) {
+    // The advert harness keeps the middle frame of its first advert.
+    if (wantsAds && DevAds::TakeKeptFrame() && !opt.screenshot.empty()) {
+      graphics->BeginFrame();
+      graphics->DrawScene();
+      if (!graphics->Screenshot(opt.screenshot)) rc = kRunFailed;
+      graphics->EndFrame();
+    }
+    // A headless ride or advert run draws nothing it does not keep.
+    const bool drawsKeptOnly =
+        opt.headless && (wantsAds || ((wantsRide || wantsRace || wantsAi) && opt.screenshot.empty()));
+    if (!drawsKeptOnly) {
       graphics->BeginFrame();
       graphics->DrawScene();
       graphics->EndFrame();
@@ -276,7 +293,12 @@ int Run(const Options& opt) {
   }
 
   if (wantsMenu) DevMenuHarness::Stop();
-  if (!opt.screenshot.empty()) {
+  if (wantsAds && !opt.screenshot.empty()) {
+    if (rc == 0 && !DevAds::keptFrameTaken()) {
+      engine::Log::Error("No screenshot written: no advert was shown");
+      rc = kRunFailed;
+    }
+  } else if (!opt.screenshot.empty()) {
     if (rc == 0 && wantsLevel && !DevLevel::IsReady()) {
       engine::Log::Error("No screenshot written: developer level '" + opt.devLevel + "' was not ready");
       rc = kRunFailed;
@@ -336,6 +358,14 @@ int main(int argc, char** argv) {
                  "DevWidgetsMenu: one of each widget)")
       ->excludes("--dev-race")
       ->excludes("--dev-level");
+  app.add_option("--dev-ads", opt.devAds,
+                 "The ordinary start, then this script of advert calls, T seconds after the main menu opened "
+                 "(\"T level_complete|race_starting MODE\", \"T rewarded PLACEMENT [nopool]\", \"T close\", "
+                 "\"T session\"); prints \"T WHAT ARG OUTCOME\" per call and ends once the last settled; "
+                 "--screenshot keeps the first advert's middle frame")
+      ->excludes("--dev-race")
+      ->excludes("--dev-level")
+      ->excludes("--dev-menu");
   app.add_option("--input", opt.input,
                  "With --dev-race: an input script file or \"hold\" (full throttle); with --dev-menu: a script of "
                  "the race's lines, \"T click NAME\", \"T text S\", \"T print\", \"T print margins\", \"T print "

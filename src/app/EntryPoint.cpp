@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "app/UpdateManager.h"
+#include "app/ads/AdDeliveryTimeReductionManager.h"
+#include "app/ads/AdsManager.h"
 #include "app/ads/RemoteBillboardLoader.h"
 #include "app/consent/ConsentManager.h"
 #include "app/consent/ConsentPopup.h"
@@ -55,7 +57,6 @@
 #include "race/core/GameMode.h"
 #include "race/core/PausePopup.h"
 #include "race/core/PlayerInput.h"
-#include "race/core/standins/AdsManager.h"
 #include "ui/framework/EventGraphics.h"
 #include "ui/framework/LoadingScreen.h"
 #include "ui/scene/MenuBackground.h"
@@ -307,7 +308,7 @@ void EntryPoint::InitializeGame(bool firstStartup) {
     tables.push_back(su::VersusRanking::LoadRankings(host));
     tables.push_back(UpgradeCosts().LoadCosts(host));
     tables.push_back(ReferralRewards::Load(host));
-    tables.push_back(su::AdDeliveryTimeReductionManager::Load(host));
+    tables.push_back(AdDeliveryTimeReductionManager::Load(host));
     tables.push_back(su::AchievementManager::LoadAchievements(host));
     tables.push_back(GarageStore().Load(host));
     tables.push_back(su::DailyDashManager::LoadDefaultRewards(host));
@@ -338,7 +339,7 @@ void EntryPoint::InitializeGame(bool firstStartup) {
         Analytics::StartupEvent("loaded_wallet");
         StartEquipment::Take(PlayerData().equipment.data);
         Analytics::StartupEvent("took_start_equipment");
-        AdsManager::InitializeInterstitialAdTimer();
+        AdsManager::instance()->InitializeInterstitialAdTimer();
         if (ZarnNet::GlobalSettings::isLoggedIn()) {
           ZarnNet::HighscoreManager::SyncNow();
           su::HelpManager::EnsureExistance();

@@ -20,7 +20,7 @@
 #include "engine/audio/AudioSource.h"
 #include "foundation/FoundationServices.h"
 #include "foundation/json/JsonUtil.h"
-#include "race/core/standins/AdsManager.h"
+#include "app/ads/AdsManager.h"
 #include "foundation/localization/LocalizationUtil.h"
 #include "foundation/time/DateTime.h"
 #include "foundation/time/TimeUtil.h"
@@ -349,6 +349,14 @@ void WireServices() {
   ui.abortAssetPackDownload = [](std::function<void()> done) {
     if (done) done();
   };
+  // The advert service's rewarded adverts.
+  ui.showRewardedAdFromPool = [](const std::string& placement) {
+    return AdsManager::instance()->ShowRewardedAdFromPool(placement);
+  };
+  ui.showRewardedAdFromPoolNoAdConsumed = [](const std::string& placement) {
+    return AdsManager::instance()->ShowRewardedAdFromPoolNoAdConsumed(placement);
+  };
+  ui.isRewardedAvailable = [] { return AdsManager::instance()->IsRewardedAvailable(); };
   WireMenuBackground(ui);
   UIServices::Install(std::move(ui));
   ProgressionServices progression;
@@ -371,6 +379,9 @@ void WireServices() {
   race.playerEquipment = [] { return PlayerData().equipment.data; };
   race.playerUserName = [] { return ZarnNet::GlobalSettings::playerUsername(); };
   race.playToastSound = [](const std::string& sound) { Audio::PlaySound(sound); };
+  // The advert service's interstitial pacing around races.
+  race.adsLevelCompleted = [](const std::string& gameMode) { return AdsManager::instance()->LevelCompleted(gameMode); };
+  race.adsRaceStarting = [](const std::string& gameMode) { return AdsManager::instance()->RaceStarting(gameMode); };
   WireNitro(race);
   WireMenuBackground(race);
   RaceServices::Install(std::move(race));

@@ -6,7 +6,7 @@
 #include "net/LastOnline.h"
 #include "progression/economy/PlayerBuffs.h"
 #include "race/core/GameMode.h"
-#include "race/core/standins/AdsManager.h"
+#include "app/ads/AdsManager.h"
 #include "race/tricks/MissionManager.h"
 
 namespace glimra::app {

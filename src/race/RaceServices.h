@@ -101,6 +101,13 @@ struct RaceServices : engine::ServicesRecord<RaceServices> {
   std::function<bool()> menuBackgroundLoaded;
   std::function<void()> returnToCurrentBike;
 
+  // The advert service's interstitial pacing: a finished race left (counted) and a race about to
+  // start, each with the race mode's name ("career", "dailydash", ...). The promise settles
+  // after the advert or at once; callers go on whether it resolves or rejects. Optional; empty:
+  // no advert.
+  std::function<Tessolt::Promise<>(const std::string& gameMode)> adsLevelCompleted;
+  std::function<Tessolt::Promise<>(const std::string& gameMode)> adsRaceStarting;
+
   // Seams: the game leaves these at their defaults; tests put their own in.
   // The mods' view of the running game mode. Empty: the running GameMode, none between races.
   std::function<ModsGameMode*()> modsGameMode;

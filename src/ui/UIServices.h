@@ -86,6 +86,15 @@ struct UIServices : engine::ServicesRecord<UIServices> {
                                                      bool hasChosenAvatar)>
       getAvatar;
 
+  // --- adverts ---
+  // A rewarded advert at the placement, using up one advert of the rewarded pool or not:
+  // resolves when the reward is earned (or no advert is needed), rejects otherwise (the reason:
+  // "Dismissed", "Display failed" or none). Whether one can be shown now. Optional; empty: the
+  // reward needs no advert (resolves at the next frame), available.
+  std::function<Tessolt::Promise<>(const std::string& placement)> showRewardedAdFromPool;
+  std::function<Tessolt::Promise<>(const std::string& placement)> showRewardedAdFromPoolNoAdConsumed;
+  std::function<bool()> isRewardedAvailable;
+
   // --- popups ---
   // A standard question or alert popup settled: its type name and the result (Ok 1, Yes 2, No 4,
   // Cancel 8; 0 unanswered). A seam: the game leaves it empty, harnesses print it.

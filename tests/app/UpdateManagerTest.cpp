@@ -26,7 +26,7 @@
 #include "userdata/Wallet.h"
 #include "race/core/GameMode.h"
 #include "race/core/GameMode.h"
-#include "race/core/standins/AdsManager.h"
+#include "app/ads/AdsManager.h"
 #include "race/tricks/MissionManager.h"
 #include "shared/FlatRaceTrack.h"
 #include "shared/RaceFixture.h"
@@ -79,7 +79,7 @@ class PeriodicTimers : public ::testing::Test {
     f.missions = MissionTicks();
     f.dailyReward = standin::StoreInfo::updates();
     f.careerCache = standin::CareerCacheLevelData::steps();
-    f.nativeAds = AdsManager::nativeAdsUpdates();
+    f.nativeAds = AdsManager::nativeAdsChecks;
     return f;
   }
   Fired Since() const {

@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "app/ads/AdsManager.h"
 #include "app/ads/GadsmeZarnAdsManager.h"
 #include "app/consent/AdvertisingId.h"
 #include "app/consent/AgeRestriction.h"
@@ -15,7 +16,6 @@
 #include "net/endpoints/AccountEndpoints.h"
 #include "platform/analytics/VendorServices.h"
 #include "platform/consent/ConsentPlatform.h"
-#include "race/core/standins/AdsManager.h"
 #include "userdata/SingularInterface.h"
 
 namespace {
@@ -224,10 +224,10 @@ void ConsentManager::UpdateConsent() {
   else
     SingularInterface::Initialize();
   if (!isUnderAgeOfConsent()) {
-    if (AdsManager::isInitialized())
-      AdsManager::UpdateMediationConsent(gdprConsent, isDoNotSellFlagSet());
+    if (AdsManager::isInitialized)
+      AdsManager::instance()->UpdateMediationConsent();
     else
-      AdsManager::Initialize();
+      AdsManager::instance()->Initialize();
   }
   GadsmeZarnAdsManager::UpdateConsent();
   UpdateConsentEndpoints(gdprConsent, true);

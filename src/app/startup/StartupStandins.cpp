@@ -23,9 +23,6 @@ Tessolt::Promise<> DailyGoals::LoadDailyGoals(const Listener& l) {
   return NextFrame(l, "MissionManager.LoadDailyGoals");
 }
 Tessolt::Promise<> VersusRanking::LoadRankings(const Listener& l) { return NextFrame(l, "VersusRanking.LoadRankings"); }
-Tessolt::Promise<> AdDeliveryTimeReductionManager::Load(const Listener& l) {
-  return NextFrame(l, "AdDeliveryTimeReductionManager.Load");
-}
 Tessolt::Promise<> AchievementManager::LoadAchievements(const Listener& l) {
   return NextFrame(l, "AchievementManager.LoadAchievements");
 }

@@ -36,9 +36,6 @@ struct VersusRanking {
 struct VersusRewards {
   static void ConvertItemGroupsRewardsToActualItems() {}
 };
-struct AdDeliveryTimeReductionManager {
-  static Tessolt::Promise<> Load(const Listener& listener);
-};
 struct AchievementManager {
   static Tessolt::Promise<> LoadAchievements(const Listener& listener);
   // Builds the achievements over the skill school's skills (none here).
