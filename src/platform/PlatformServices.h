@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,6 +38,15 @@ struct PlatformServices : engine::ServicesRecord<PlatformServices> {
   std::function<void(int32_t type, const std::string& title, const std::string& message, const std::string& yes,
                      const std::string& no, int32_t largestFontSize)>
       showNonLocalizedAlert;
+  // Fetches a URL's whole body for the asset packs; `done` gets the body, or an error text that
+  // is not empty, on the main thread (the backend client's transport). Optional; empty: every
+  // fetch fails.
+  std::function<void(const std::string& url,
+                     std::function<void(std::vector<uint8_t> body, const std::string& error)> done)>
+      fetchUrl;
+  // The content host's base address, ending in "/" (the build's `bundleBaseUri`); none offline.
+  // Optional; empty: none.
+  std::function<std::optional<std::string>()> contentHost;
 
   // Seams: the game leaves these at their defaults; tests put their own in.
   // The time written with each analytics event. Empty: the system clock.
