@@ -18,6 +18,7 @@
 #include "foundation/localization/LocalizationManager.h"
 #include "foundation/promise/PromiseFactory.h"
 #include "foundation/promise/Value.h"
+#include "ui/UIServices.h"
 #include "ui/framework/PopupLayout.h"
 #include "ui/framework/UIResources.h"
 
@@ -135,6 +136,7 @@ void DownloadAssets::Update() {
     Close();
     if (!settled_) {
       settled_ = true;
+      if (const auto& settled = UIServices::Get().popupSettled) settled("DownloadAssets", 1);
       deferred.Resolve();
     }
     return;
@@ -168,6 +170,7 @@ void DownloadAssets::OnClickCancel() {
   Close();
   if (!settled_) {
     settled_ = true;
+    if (const auto& settled = UIServices::Get().popupSettled) settled("DownloadAssets", 8);
     deferred.Reject(Tessolt::Value());
   }
 }
