@@ -158,6 +158,10 @@ class LocalAssetPacks::Operation : public AssetPackDownload, public std::enable_
     for (Pack& pack : packs_)
       for (const std::string& name : names)
         if (pack.name == name && !pack.over) Fail(pack, "cancelled");
+    // Nothing left to fetch: done now, whatever answer is still on its way.
+    bool left = false;
+    for (const Pack& pack : packs_) left = left || !pack.over;
+    if (!left) done_ = true;
     if (!done_ && !Busy()) Step();
   }
 
