@@ -13,6 +13,7 @@
 
 #include "core/Application.h"
 #include "core/Routine.h"
+#include "foundation/files/AssetCatalogue.h"
 #include "foundation/files/PathUtil.h"
 #include "foundation/files/PlayAssetDelivery.h"
 #include "foundation/promise/PromiseFactory.h"
@@ -109,15 +110,20 @@ std::optional<std::string> DownloadableAssetManager::Locate(const std::string& k
     return found;
   for (const std::string& folder : ZarnothUtils::PlayAssetDeliveryRuntimeData::instance().DownloadedPackFolders())
     if (auto found = LocateUnder(folder, relative)) return found;
+  if (!isUsingPlayAssetDelivery)
+    if (auto found = LocateUnder(ZarnothUtils::AssetCatalogue::Root(), relative)) return found;
   return std::nullopt;
 }
 
 Tessolt::Promise<> DownloadableAssetManager::Initialize(const Listener& listener) {
-  return Tessolt::PromiseFactory::StartNewDeferred(listener, [](Tessolt::Deferred<> done) {
+  return Tessolt::PromiseFactory::StartNewDeferred(listener, [listener](Tessolt::Deferred<> done) {
     EnsureExistance();
-    if (isUsingPlayAssetDelivery)
+    if (isUsingPlayAssetDelivery) {
       ZarnothUtils::PlayAssetDeliveryRuntimeData::instance().FillPackTables(platform::AssetPacks().CustomAssetPacks());
-    done.Resolve();
+      done.Resolve();
+      return;
+    }
+    ZarnothUtils::AssetCatalogue::Initialize(listener).Then([done]() mutable { done.Resolve(); });
   });
 }
 
@@ -328,6 +334,50 @@ Tessolt::Promise<> DownloadableAssetManager::PackRoad(const Listener& listener,
   });
 }
 
+namespace {
+
+// Follows the catalogue's download every frame and settles the road when it ends.
+engine::Routine FollowCatalogueDownload(std::shared_ptr<ZarnothUtils::CatalogueDownload> op,
+                                        std::function<void(float)> report, Tessolt::Deferred<> done) {
+  float last = 0;
+  report(last);
+  while (!op->isDone()) {
+    co_await engine::NextFrame{};
+    if (op->isDone()) break;
+    const float now = std::clamp(op->percentComplete(), 0.0f, 1.0f);
+    if (std::fabs(now - last) > 1e-6f) {
+      last = now;
+      report(now);
+    }
+  }
+  if (!op->failure.empty()) {
+    done.Reject(Tessolt::Value(op->failure));
+    co_return;
+  }
+  report(1.0f);
+  done.Resolve();
+}
+
+}  // namespace
+
+Tessolt::Promise<> DownloadableAssetManager::CatalogueRoad(const Listener& listener,
+                                                           const GroupDownloadProgressPtr& record,
+                                                           std::vector<std::string> keys) {
+  engine::Handle<DownloadableAssetManager> me(this);
+  auto report = [me, record](float value) {
+    if (DownloadableAssetManager* m = me.Get()) m->Report(record, value);
+  };
+  return Tessolt::PromiseFactory::StartNewDeferred(listener, [me, listener, keys, report](Tessolt::Deferred<> done) {
+    DownloadableAssetManager* manager = me.Get();
+    auto op = ZarnothUtils::AssetCatalogue::DownloadDependencies(listener, keys);
+    if (!manager || !op) {
+      done.Reject(Tessolt::Value(std::string("The remote content catalogue is not available.")));
+      return;
+    }
+    manager->StartRoutine(FollowCatalogueDownload(op, report, done));
+  });
+}
+
 Tessolt::Promise<> DownloadableAssetManager::DownloadDependencies(const Listener& listener, AssetBundleGroup group) {
   group = MapGroup(group);
   auto nothing = [&listener] {
@@ -345,12 +395,9 @@ Tessolt::Promise<> DownloadableAssetManager::DownloadDependencies(const Listener
   Log::CrashlyticsLog("Download " + name + " bundles start", "DownloadableAssetManager", ZarnothUtils::LogType::Log);
   manager->isDownloading = true;
   record->isDownloadingAssets = true;
-  Tessolt::Promise<> road =
-      isUsingPlayAssetDelivery
-          ? manager->PackRoad(listener, record)
-          : Tessolt::PromiseFactory::StartNewDeferred(listener, [](Tessolt::Deferred<> done) {
-              done.Reject(Tessolt::Value(std::string("This build has no remote content catalogue.")));
-            });
+  Tessolt::Promise<> road = isUsingPlayAssetDelivery
+                                ? manager->PackRoad(listener, record)
+                                : manager->CatalogueRoad(listener, record, manager->assetBundleGroups.KeysOf(group));
   Tessolt::Deferred<> result;
   engine::Handle<DownloadableAssetManager> me(manager);
   auto end = [me, record] {

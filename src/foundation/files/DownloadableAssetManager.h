@@ -5,7 +5,8 @@
 // last segment; the key's first segment is its bundle. The bundles are grouped by priority
 // (content "AssetBundleGroups.json": {"assetBundles":[{"key","priority"}]}, priority "vital",
 // "main" or "optional"); in asset-pack builds every group request is the one download of all
-// packs (PlayAssetDelivery.h). The manager is a scene singleton kept until the application ends;
+// packs (PlayAssetDelivery.h), otherwise the group's bundles come through the remote catalogue
+// (AssetCatalogue.h) into the cache folder. The manager is a scene singleton kept until the application ends;
 // its routines follow the downloads. Main thread only, except Locate.
 #include <cstdint>
 #include <map>
@@ -106,4 +107,6 @@ class DownloadableAssetManager : public ZarnothUtils::SceneSingleton<Downloadabl
  private:
   void Report(const GroupDownloadProgressPtr& record, float value);
   Tessolt::Promise<> PackRoad(const Listener& listener, const GroupDownloadProgressPtr& record);
+  Tessolt::Promise<> CatalogueRoad(const Listener& listener, const GroupDownloadProgressPtr& record,
+                                   std::vector<std::string> keys);
 };

@@ -13,10 +13,12 @@
 #include "core/Application.h"
 #include "core/Engine.h"
 #include "core/GameObject.h"
+#include "foundation/files/AssetCatalogue.h"
 #include "foundation/files/DownloadableAssetManager.h"
 #include "foundation/files/PlayAssetDelivery.h"
 #include "foundation/promise/PromiseFactory.h"
 #include "foundation/time/DateTime.h"
+#include "platform/assetpacks/LocalAssetPacks.h"
 #include "shared/FakeAssetPacks.h"
 #include "shared/TempDir.h"
 
@@ -376,6 +378,97 @@ TEST_F(AssetPackDeliveryTest, APackOnTheDeviceServesItsKeysOnceArrived) {
   engine::Engine::StepFrames(2);
   ASSERT_NE(asset, nullptr);
   EXPECT_EQ(std::string(asset->bytes.begin(), asset->bytes.end()), "from the pack");
+}
+
+// Builds without asset packs: the group's bundles through the remote catalogue at the content
+// host, checked file by file into the cache folder.
+class AssetCatalogueTest : public AssetPackDeliveryTest {
+ protected:
+  void SetUp() override {
+    AssetPackDeliveryTest::SetUp();
+    DownloadableAssetManager::isUsingPlayAssetDelivery = false;
+    ZarnothUtils::AssetCatalogue::Reset();
+    savedBackend_ = engine::Application::BackendUrl();
+    savedCache_ = engine::Application::TemporaryCachePath();
+    engine::Application::SetBackendUrl("file://" + (dir_.path() / "host").string() + "/");
+    engine::Application::SetTemporaryCachePath((dir_.path() / "cache").string());
+    Serve("Extras/a.txt", "alpha");
+    Serve("Extras/deep/b.txt", "beta!");
+  }
+  void TearDown() override {
+    ZarnothUtils::AssetCatalogue::Reset();
+    engine::Application::SetBackendUrl(savedBackend_);
+    engine::Application::SetTemporaryCachePath(savedCache_);
+    AssetPackDeliveryTest::TearDown();
+  }
+  void Serve(const std::string& path, const std::string& text) {
+    const fs::path file = dir_.path() / "host" / "files" / "Bundles" / path;
+    fs::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary) << text;
+    const std::vector<uint8_t> bytes(text.begin(), text.end());
+    files_.push_back(R"({"path":")" + path.substr(path.find('/') + 1) + R"(","size":)" +
+                     std::to_string(text.size()) + R"(,"sha256":")" + platform::LocalAssetPacks::Sha256Hex(bytes) +
+                     R"("})");
+  }
+  void WriteCatalogue(const std::string& extraFile = "") {
+    std::string list;
+    for (const auto& f : files_) list += (list.empty() ? "" : ",") + f;
+    if (!extraFile.empty()) list += "," + extraFile;
+    std::ofstream(dir_.path() / "host" / "files" / "catalogue.json")
+        << R"({"bundles":[{"name":"Extras","keys":["SledParts"],"files":[)" + list + "]}]}";
+  }
+  std::string savedBackend_, savedCache_;
+  std::vector<std::string> files_;
+};
+
+TEST_F(AssetCatalogueTest, TheMainGroupDownloadsItsBundlesIntoTheCache) {
+  WriteCatalogue();
+  Initialize();
+  engine::Engine::StepFrames(3);
+  ASSERT_TRUE(ZarnothUtils::AssetCatalogue::loaded());
+  EXPECT_EQ(DownloadableAssetManager::Locate("Extras/a"), std::nullopt);
+  auto done = Watch(DownloadableAssetManager::DownloadDependencies(listener_, AssetBundleGroup::main));
+  ASSERT_TRUE(engine::Engine::StepUntil([&] { return done->resolved || done->rejected; }, 120));
+  EXPECT_TRUE(done->resolved) << done->reason;
+  EXPECT_TRUE(DownloadableAssetManager::hasDownloadedMainAssets());
+  EXPECT_FALSE(DownloadableAssetManager::hasDownloadedOptionalAssets()) << "groups stay apart";
+  const auto found = DownloadableAssetManager::Locate("Extras/deep/b");
+  ASSERT_TRUE(found.has_value());
+  EXPECT_EQ(fs::path(*found), dir_.path() / "cache" / "Bundles" / "Extras" / "deep" / "b.txt");
+}
+
+TEST_F(AssetCatalogueTest, ABadFileFailsTheGroupAndLeavesNothing) {
+  WriteCatalogue(R"({"path":"c.txt","size":3,"sha256":")" + std::string(64, '0') + R"("})");
+  Serve("Extras/c.txt", "cee");
+  files_.pop_back();
+  Initialize();
+  engine::Engine::StepFrames(3);
+  auto done = Watch(DownloadableAssetManager::DownloadDependencies(listener_, AssetBundleGroup::main));
+  ASSERT_TRUE(engine::Engine::StepUntil([&] { return done->resolved || done->rejected; }, 120));
+  EXPECT_TRUE(done->rejected);
+  EXPECT_EQ(done->reason, "Extras/c.txt: the SHA-256 does not match");
+  EXPECT_FALSE(fs::exists(dir_.path() / "cache" / "Bundles" / "Extras"));
+  EXPECT_FALSE(fs::exists(dir_.path() / "cache" / "Bundles" / "Extras.partial"));
+  EXPECT_FALSE(DownloadableAssetManager::hasDownloadedMainAssets());
+}
+
+TEST_F(AssetCatalogueTest, UnsafeCataloguesAreRefused) {
+  const std::string file = R"({"path":"a","size":1,"sha256":")" + std::string(64, 'a') + R"("})";
+  for (const std::string& text : std::vector<std::string>{
+           "{", R"({"bundles":{}})",
+        R"({"bundles":[{"name":"../up","files":[]}]})",
+        R"({"bundles":[{"name":"x/y","files":[]}]})",
+        R"({"bundles":[{"name":"x","files":[{"path":"/etc/passwd","size":1,"sha256":")" + std::string(64, 'a') + R"("}]}]})",
+        R"({"bundles":[{"name":"x","files":[)" + file + "," + file + "]}]}",
+        R"({"bundles":[{"name":"x","files":[]},{"name":"x","files":[]}]})"}) {
+    SCOPED_TRACE(text);
+    EXPECT_THROW(ZarnothUtils::AssetCatalogue::Parse(text), std::runtime_error);
+  }
+  // Without a catalogue the road fails with its own message.
+  Initialize();
+  auto done = Watch(DownloadableAssetManager::DownloadDependencies(listener_, AssetBundleGroup::main));
+  engine::Engine::StepFrames(3);
+  EXPECT_EQ(done->reason, "The remote content catalogue is not available.");
 }
 
 }  // namespace
