@@ -23,6 +23,8 @@
 #include "ui/framework/LoadingScreen.h"
 #include "ui/UIServices.h"
 #include "ui/framework/BlurBackground.h"
+#include "ui/framework/DownloadAssets.h"
+#include "foundation/promise/PromiseFactory.h"
 #include "ui/framework/Menu.h"
 #include "ui/framework/Popup.h"
 #include "ui/framework/SafeArea.h"
@@ -204,6 +206,14 @@ std::optional<std::string> OpenOverMainMenu(const std::string& name) {
     Menu<>* menu = Menu<>::CreateMenu(name);
     if (!menu) return "the menu \"" + name + "\" could not be made";
     Menu<>::OpenMenu(menu, {});
+    return std::nullopt;
+  }
+  // The download popup opens as the screens open it: over the main group's download.
+  if (name == "DownloadAssets") {
+    engine::Component* host = Tessolt::PromiseFactory::GlobalHost();
+    if (!host) return "no host for the download popup";
+    DownloadAssets::EnsureDownloadCompleted(engine::Handle<engine::Component>(host), AssetBundleGroup::main, true)
+        .Fail([] {});
     return std::nullopt;
   }
   if (UIResources::Has(UIResources::PopupPath(name))) {

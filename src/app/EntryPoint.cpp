@@ -28,6 +28,7 @@
 #include "foundation/build/BuildInfo.h"
 #include "foundation/files/DownloadableAssetManager.h"
 #include "foundation/files/GamePaths.h"
+#include "foundation/files/PlayAssetDelivery.h"
 #include "foundation/localization/LocalizationUtil.h"
 #include "foundation/promise/PromiseFactory.h"
 #include "foundation/promise/Value.h"
@@ -206,8 +207,8 @@ bool EntryPoint::WaitingPhaseDone() {
       (Analytics::isFirebaseRemoteConfigInitialized() || Analytics::hasRemoteConfigAnswered()))
     return true;
   // Only packs that still need downloading, or failed to, hold start-up, on the real clock.
-  using Status = su::PlayAssetDeliveryDownloader::Status;
-  const Status status = su::PlayAssetDeliveryDownloader::cachedStatus;
+  using Status = ZarnothUtils::PlayAssetDeliveryDownloader::Status;
+  const Status status = ZarnothUtils::PlayAssetDeliveryDownloader::cachedStatus();
   if (BuildInfo::buildAppBundle && status != Status::Uninitialized && status != Status::Completed)
     assetBundleTimer -= engine::Time::unscaledDeltaTime();
   else
@@ -216,7 +217,7 @@ bool EntryPoint::WaitingPhaseDone() {
 }
 
 void EntryPoint::RequiredAssetStep() {
-  using Downloader = su::PlayAssetDeliveryDownloader;
+  using Downloader = ZarnothUtils::PlayAssetDeliveryDownloader;
   engine::Handle<EntryPoint> me(this);
   Downloader::GetStatus(self()).Then([me](const Downloader::Status& status) {
     EntryPoint* entry = me.Get();

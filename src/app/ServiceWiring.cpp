@@ -50,6 +50,10 @@
 #include "physics/PhysicsServices.h"
 #include "platform/PlatformServices.h"
 #include "platform/ads/Mediation.h"
+#include "foundation/files/FileUtil.h"
+#include "foundation/files/PlayAssetDelivery.h"
+#include "foundation/build/BuildInfo.h"
+#include "foundation/promise/PromiseFactory.h"
 #include "foundation/remote/GameABTests.h"
 #include "race/RaceServices.h"
 #include "race/core/GameMode.h"
@@ -140,6 +144,27 @@ void WireServices() {
     AlertPopup::ShowNonLocalized(known ? static_cast<DialogType>(type) : DialogType::Ok, title, message, yes, no,
                                  fontSize);
   };
+  // The asset packs fetch over the backend client's transport, from the build's content host.
+  platformServices.fetchUrl = [](const std::string& url,
+                                 std::function<void(std::vector<uint8_t>, const std::string&)> done) {
+    engine::Component* host = Tessolt::PromiseFactory::GlobalHost();
+    if (!host) {
+      done({}, "no host for the download of " + url);
+      return;
+    }
+    ZarnothUtils::FileUtil::LoadURL(engine::Handle<engine::Component>(host), url)
+        .Then([done](const ZarnothUtils::UrlRequestPtr& request) {
+          if (!request->error().empty())
+            done({}, request->error());
+          else
+            done(request->bytes(), "");
+        })
+        .Fail([done, url](const Tessolt::Value& reason) {
+          const std::string text = Tessolt::ValueText(reason);
+          done({}, text.empty() ? "the download of " + url + " failed" : text);
+        });
+  };
+  platformServices.contentHost = [] { return ZarnothUtils::BuildInfo::bundleBaseUri(); };
   platformServices.minimizeWindow = [] {
     engine::Graphics* output = engine::Graphics::latest();
     if (!output || output->isHeadless()) return false;
@@ -344,10 +369,17 @@ void WireServices() {
     if (!sound.empty() && Audio::hasInstance()) Audio::PlaySound(sound, 1.0f);
   };
   ui.areTeamsEnabled = [] { return BetaLogic::areTeamsEnabled(); };
-  // The store's asset packs (app/startup's stand-in): this build has none, so none downloads.
-  ui.assetPackDownloading = [] { return false; };
+  // The store's asset packs' download, which the back key aborts in the menus.
+  ui.assetPackDownloading = [] { return ZarnothUtils::PlayAssetDeliveryDownloader::isDownloading; };
   ui.abortAssetPackDownload = [](std::function<void()> done) {
-    if (done) done();
+    engine::Component* host = Tessolt::PromiseFactory::GlobalHost();
+    if (!host) {
+      if (done) done();
+      return;
+    }
+    ZarnothUtils::PlayAssetDeliveryDownloader::AbortDownload(engine::Handle<engine::Component>(host)).Then([done] {
+      if (done) done();
+    });
   };
   // The advert service's rewarded adverts.
   ui.showRewardedAdFromPool = [](const std::string& placement) {

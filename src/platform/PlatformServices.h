@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -44,6 +45,15 @@ struct PlatformServices : engine::ServicesRecord<PlatformServices> {
   // drawn, the advert still runs its time.
   std::function<void(const AdvertView&)> showAdvert;
   std::function<void()> hideAdvert;
+  // Fetches a URL's whole body for the asset packs; `done` gets the body, or an error text that
+  // is not empty, on the main thread (the backend client's transport). Optional; empty: every
+  // fetch fails.
+  std::function<void(const std::string& url,
+                     std::function<void(std::vector<uint8_t> body, const std::string& error)> done)>
+      fetchUrl;
+  // The content host's base address, ending in "/" (the build's `bundleBaseUri`); none offline.
+  // Optional; empty: none.
+  std::function<std::optional<std::string>()> contentHost;
 
   // Seams: the game leaves these at their defaults; tests put their own in.
   // The time written with each analytics event. Empty: the system clock.

@@ -96,8 +96,8 @@ struct UIServices : engine::ServicesRecord<UIServices> {
   std::function<bool()> isRewardedAvailable;
 
   // --- popups ---
-  // A standard question or alert popup settled: its type name and the result (Ok 1, Yes 2, No 4,
-  // Cancel 8; 0 unanswered). A seam: the game leaves it empty, harnesses print it.
+  // A standard question or alert popup, or the download popup, settled: its type name and the
+  // result (Ok 1, Yes 2, No 4, Cancel 8; 0 unanswered). A seam: the game leaves it empty, harnesses print it.
   std::function<void(std::string_view popupType, int32_t result)> popupSettled;
 
   // --- the loading screen ---

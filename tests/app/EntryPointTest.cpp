@@ -25,7 +25,9 @@
 #include "core/Preferences.h"
 #include "core/Time.h"
 #include "engine/ui/Selectable.h"
+#include "foundation/files/PlayAssetDelivery.h"
 #include "foundation/remote/GameABTests.h"
+#include "shared/FakeAssetPacks.h"
 #include "platform/analytics/AnalyticsSink.h"
 #include "platform/notifications/LocalNotification.h"
 #include "platform/notifications/Notifications.h"
@@ -207,22 +209,39 @@ TEST_F(EntryPointTest, AWaitEndsWhenItsLayerAnswersEvenWithAFailure) {
 }
 
 TEST_F(EntryPointTest, OnlyPacksThatNeedDownloadingHoldStartUpAndOnTheRealClock) {
-  using Status = su::PlayAssetDeliveryDownloader::Status;
+  using Status = ZarnothUtils::PlayAssetDeliveryDownloader::Status;
+  using platform::AssetPackStatus;
+  // The store's answers that lead start-up to each status: no game packs; the pack in place; a
+  // pack whose download runs on; a pack whose download fails.
   struct Case {
     Status status;
+    bool hasPack;
+    AssetPackStatus state;
+    bool downloadFails;
     bool waits;
   };
-  for (const Case& c : {Case{Status::Uninitialized, false}, Case{Status::Completed, false},
-                        Case{Status::NeedsDownload, true}, Case{Status::Failed, true}}) {
+  for (const Case& c : {Case{Status::Uninitialized, false, AssetPackStatus::Unknown, false, false},
+                        Case{Status::Completed, true, AssetPackStatus::Completed, false, false},
+                        Case{Status::NeedsDownload, true, AssetPackStatus::NotInstalled, false, true},
+                        Case{Status::Failed, true, AssetPackStatus::NotInstalled, true, true}}) {
     SCOPED_TRACE(static_cast<int>(c.status));
     Clean();
+    glimra::testkit::FakeAssetPacksScope packs;
+    if (c.hasPack) packs->AddPack("extras", platform::AssetPackDeliveryType::FastFollow, c.state);
+    if (c.downloadFails) {
+      packs->nextDownload = std::make_shared<glimra::testkit::FakePackDownload>();
+      packs->nextDownload->done = true;
+      packs->nextDownload->failed = {"extras"};
+    }
     fs::remove(platform::AnalyticsSink::FilePath());
-    su::PlayAssetDeliveryDownloader::cachedStatus = c.status;
+    // As a slower start finds it by the time it waits.
+    ZarnothUtils::PlayAssetDeliveryDownloader::m_status = c.status;
     EntryPoint::Create();
     ASSERT_TRUE(engine::Engine::StepUntil([] { return Logged("load_nations_success"); }, 60));
     // A stopped game clock does not stretch the wait.
     engine::Time::SetTimeScale(0);
     engine::Engine::StepFrames(30);
+    EXPECT_EQ(ZarnothUtils::PlayAssetDeliveryDownloader::cachedStatus(), c.status) << "the store's answers lead there";
     EXPECT_EQ(Logged("no_credentials_file"), !c.waits);
     // 1.5 s of real time at 60 frames a second, and a frame to spare.
     engine::Engine::StepFrames(62);

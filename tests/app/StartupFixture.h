@@ -14,6 +14,7 @@
 #include "core/Engine.h"
 #include "core/Preferences.h"
 #include "core/Time.h"
+#include "foundation/files/PlayAssetDelivery.h"
 #include "foundation/remote/GameABTests.h"
 #include "platform/analytics/AnalyticsSink.h"
 #include "platform/analytics/LocalVendors.h"
@@ -52,6 +53,7 @@ class StartupTest : public udtest::UserDataTest {
     GameABTests::ResetRemoteConfig();
     platform::RemoteConfigService::Reset();
     glimra::app::startup::ResetStandins();
+    ZarnothUtils::PlayAssetDeliveryDownloader::Reset();
     glimra::app::startup::StartupErrorPopup::Reset();
     platform::AnalyticsSink::SetCollectionEnabled(true);
     platform::LocalNotification::launchIntent.clear();

@@ -36,20 +36,9 @@ Tessolt::Promise<> CareerCSVManager::LoadCareerSheetInformation(const Listener& 
   return NextFrame(l, "CareerCSVManager.LoadCareerSheetInformation");
 }
 
-Tessolt::Promise<PlayAssetDeliveryDownloader::Status> PlayAssetDeliveryDownloader::GetStatus(const Listener& l) {
-  return Tessolt::PromiseFactory::StartNewDeferred<Status>(
-      l, [](Tessolt::Deferred<Status> done) { done.Resolve(cachedStatus); });
-}
-
-Tessolt::Promise<> PlayAssetDeliveryDownloader::DownloadAll(const Listener& l) {
-  return Tessolt::PromiseFactory::StartNewDeferred(
-      l, [](Tessolt::Deferred<> done) { done.Reject(Tessolt::Value(std::string("No packs were downloaded."))); });
-}
-
 void ResetStandins() {
   StandinFailures::failing.clear();
   Purchases::isRestoringPurchases = false;
-  PlayAssetDeliveryDownloader::cachedStatus = PlayAssetDeliveryDownloader::Status::Uninitialized;
 }
 
 }  // namespace glimra::app::startup

@@ -77,17 +77,6 @@ struct HelpManager {
   static void EnsureExistance() {}
 };
 
-// The store's asset packs: this build has none of its own, so the status found is Uninitialized
-// and a download of all packs fails ("No packs were downloaded.").
-struct PlayAssetDeliveryDownloader {
-  enum class Status : int32_t { Uninitialized = 0, NeedsDownload = 1, Completed = 2, Failed = 3 };
-  // The last status found (tests set others).
-  static inline Status cachedStatus = Status::Uninitialized;
-  // The status, one frame later.
-  static Tessolt::Promise<Status> GetStatus(const Listener& listener);
-  static Tessolt::Promise<> DownloadAll(const Listener& listener);
-};
-
 // Back to the start-of-run state (tests).
 void ResetStandins();
 

@@ -3,6 +3,7 @@
 #include "engine/ui/Animator.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/ScrollRect.h"
+#include "ui/framework/DownloadAssets.h"
 #include "ui/framework/PopupLayout.h"
 #include "ui/framework/StandardPopups.h"
 #include "ui/framework/UIResources.h"
@@ -155,4 +156,5 @@ void RegisterStandardPopupResources() {
   engine::Resources::Register(popups + "BasePopup", &BuildBase);
   engine::Resources::Register(popups + "GenericActivitySpinnerPopup", &BuildSpinner);
   engine::Resources::Register(popups + "ActionSuccessPopup", &BuildSuccess);
+  RegisterDownloadAssetsPopup();
 }

@@ -4,7 +4,9 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "foundation/files/DownloadableAssetManager.h"
 #include "foundation/localization/LocalizationManager.h"
+#include "foundation/promise/PromiseFactory.h"
 #include "ui/framework/UIResources.h"
 #include "ui/standins/TopBar.h"
 #include "userdata/Analytics.h"
@@ -15,6 +17,17 @@
 #include "ui/widgets/FormWidgets.h"
 
 std::string MainMenu::localizedTitle() const { return LocalizationManager::GetTranslation("Menu/MainMenu/Title"); }
+
+void MainMenu::OnEnter() {
+  engine::Component* host = Tessolt::PromiseFactory::GlobalHost();
+  if (!host) return;
+  const engine::Handle<engine::Component> global(host);
+  auto optional = [global] {
+    if (global.IsAlive())
+      DownloadableAssetManager::DownloadDependencies(global, AssetBundleGroup::optional).Fail([] {});
+  };
+  DownloadableAssetManager::DownloadDependencies(global, AssetBundleGroup::main).Then(optional).Fail(optional);
+}
 
 void MainMenu::Update() {
   SingularInterface::InitializeOnceConsentIsResolved();

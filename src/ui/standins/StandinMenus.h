@@ -13,6 +13,8 @@ class MainMenu : public Menu<MainMenu> {
   // Each frame: attribution once consent is resolved, push messages once career zone 1's fourth
   // track is won.
   void Update() override;
+  // Each entry downloads the main asset group and then the optional one, on the global host.
+  void OnEnter() override;
 };
 
 class GameModeMenu : public Menu<GameModeMenu> {
