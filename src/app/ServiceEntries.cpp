@@ -102,7 +102,8 @@ std::vector<ServiceRecordEntries> AllServiceEntries() {
       E(earnHard), E(earnSoft), E(earnExperienceReward), E(saveAndSyncWallet), E(highestBikePower), E(playerNation),
       E(isEditingModeRunning), E(developerWinRaceTime), E(developerEarlyFinishLinePosition), E(developerExtraSledPower),
       E(isDebuggingChallengeSeconds), E(equippedModAnalyticsId), E(askForNotificationsPermission),
-      E(canShowDirectedAds), E(doesGDPRApply), E(playerAge), E(hasResolvedConsent));
+      E(canShowDirectedAds), E(doesGDPRApply), E(playerAge), E(hasResolvedConsent), E(itemNameLocalized),
+      E(storeTitle), E(battlePassXpMultiplier));
 #undef E
 #define E(member) GLIMRA_SERVICE_ENTRY("GarageServices", GarageServices, member)
   ServiceRecordEntries garage = GLIMRA_RECORD(
@@ -165,6 +166,7 @@ const std::vector<WaitingService>& WaitingServices() {
       {"UIServices.onboardingOverlayExists", 22},
       {"UserDataServices.battlePassExperienceName", 15},
       {"UserDataServices.storeOnLevelUp", 15},
+      {"UserDataServices.battlePassXpMultiplier", 15},
       {"UserDataServices.debugUnlockAllTracks", 14},
       {"UserDataServices.cachedLevelIds", 14},
       {"UserDataServices.trackChallengeIds", 14},

@@ -124,8 +124,18 @@ class GarageStoreManager {
   engine::Result<void> ParseTable(const std::string& fileName, const std::vector<uint8_t>& bytes);
   void Clear();
 
-  // The store's classification of an item id, from the garage's catalogues.
+  // The store's kind of an item id: trimmed and lower-cased, then the first that holds: sled
+  // part, colour, sled decal, rider gear, sled, trail, profile frame, an id containing
+  // "sled_upgrade", mod chest; otherwise unknown (currencies, products and other keys).
   GarageItemType GetItemType(const std::string& id);
+  // Sled part, sled decal, rider gear, sled, colour, trail and profile frame ids, in that order.
+  std::vector<std::string> GetAllItemKeys();
+  // One of the ids is a sled decal or a rider gear decal.
+  bool RewardContainsDecals(const std::vector<std::string>& ids);
+  // The item's player-visible name; an empty translation gives the id.
+  std::string GetItemNameLocalized(const std::string& id);
+  // The name the item display shows (a sled part with its tier and rarity).
+  std::string GetItemNameAndPrefixLocalized(const std::string& id);
   BrandType GetBrandFromItem(const std::string& id);
   GaragePrice GetSoftCurrencyPriceIfPossible(const std::string& id);
   const BrandSledPricing* GetSledDecalPricing(int32_t brandTier, BikePartType type);

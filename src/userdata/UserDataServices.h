@@ -13,6 +13,8 @@
 #include "core/Services.h"
 #include "userdata/sections/Equipment.h"
 
+struct Reward;
+
 namespace ZarnNet::Glimra::UserData {
 struct TeamGoal;
 }
@@ -72,6 +74,13 @@ struct UserDataServices : engine::ServicesRecord<UserDataServices> {
   std::function<std::string(const std::string& itemId)> itemStoreTitle;
   // The battle-pass experience item of the current season. Optional; empty: none.
   std::function<std::string()> battlePassExperienceName;
+  // The player-visible name of an item (the store's item names). Optional; empty: the id.
+  std::function<std::string(const std::string& itemId)> itemNameLocalized;
+  // The title of a store offer or level reward: its name term and how many items it may hold.
+  // Optional; empty: the translation of the name term.
+  std::function<std::string(const Reward& reward, const std::string& nameLocKey, int32_t numPossibleItems)> storeTitle;
+  // The factor battle-pass experience is earned with now (the boosts). Optional; empty: 1.
+  std::function<float()> battlePassXpMultiplier;
   // The store refreshes its offers for a new level. Optional; empty: nothing.
   std::function<void(int32_t level)> storeOnLevelUp;
   // The career's developer switch that unlocks every zone. Optional; empty: false.

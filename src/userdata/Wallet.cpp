@@ -1,5 +1,7 @@
 #include "userdata/Wallet.h"
 
+#include "foundation/build/BuildInfo.h"
+
 #include <algorithm>
 #include <exception>
 
@@ -229,7 +231,8 @@ void Wallet::ReportPurchase(const Price& price, const std::string& rewardId, con
       report(CurrencyType::combination_currency, 0, 0, "", 0);
     } else if (price.localizedPrice > 0 || price.csvDollarPrice > 0) {
       if (!soft && !hard)
-        report(CurrencyType::real_cash, price.localizedPrice, price.csvDollarPrice, price.isoCurrencyCode, 0);
+        report(CurrencyType::real_cash, price.localizedPrice.ToDouble(), price.csvDollarPrice.ToDouble(),
+               price.isoCurrencyCode, 0);
       else
         report(CurrencyType::combination_currency, 0, 0, price.isoCurrencyCode, 0);
     } else {
@@ -401,7 +404,8 @@ std::string Wallet::ProductWalletId(const StoreProduct& product) {
 }
 
 bool Wallet::BuyRealMoneyItem(const StoreProduct& product, const Reward& reward, const std::string& rewardKey,
-                              double csvDollarPrice, const Source& source, int32_t amount, bool isRestoringPurchase) {
+                              const ZarnothUtils::Decimal& csvDollarPrice, const Source& source, int32_t amount,
+                              bool isRestoringPurchase) {
   const std::string walletId = ProductWalletId(product);
   if (Routing::TryGetItem(walletId)) return false;
   Price price;
@@ -412,7 +416,8 @@ bool Wallet::BuyRealMoneyItem(const StoreProduct& product, const Reward& reward,
   BuyReward(&reward, price, rewardKey, source, isRestoringPurchase, true, walletId);
   AddBoughtItems(walletId, amount);
   std::string productId = product.storeId;
-  if (productId.rfind(kProductIdPrefix, 0) == 0) productId.erase(0, std::char_traits<char>::length(kProductIdPrefix));
+  const std::string prefix = ZarnothUtils::BuildInfo::productPrefix;
+  if (productId.rfind(prefix, 0) == 0) productId.erase(0, prefix.size());
   ReportReceivedItem(productId, amount, rewardKey, source, "", walletId);
   return true;
 }

@@ -27,7 +27,7 @@ struct StoreProduct {
   std::string storeId;
   bool canBeBoughtOnlyOnce = false;
   std::string transactionId;
-  double localizedPrice = 0;
+  ZarnothUtils::Decimal localizedPrice;
   std::string isoCurrencyCode;
   std::string localizedPriceString;
 };
@@ -42,8 +42,6 @@ class Wallet : public std::enable_shared_from_this<Wallet> {
   static constexpr double failureRetrySeconds = 7;
   static constexpr int32_t walletVersion = 1;
   static constexpr size_t kRewardIdLimit = 100;
-  // Removed from store product ids in the received-item report.
-  static constexpr const char* kProductIdPrefix = "com.zarnoth.glimra.";
 
   struct EarnRewardResult {
     bool needToSave = false;
@@ -117,7 +115,8 @@ class Wallet : public std::enable_shared_from_this<Wallet> {
   static std::string ProductWalletId(const StoreProduct& product);
   // Applies a money purchase once per wallet id; false (nothing changed) when it was applied.
   bool BuyRealMoneyItem(const StoreProduct& product, const Reward& reward, const std::string& rewardKey,
-                        double csvDollarPrice, const Source& source, int32_t amount, bool isRestoringPurchase);
+                        const ZarnothUtils::Decimal& csvDollarPrice, const Source& source, int32_t amount,
+                        bool isRestoringPurchase);
   bool IsItemSyncedToServer(const StoreProduct& product) const;
 
   // Reads the five sections (whatever their outcome) and gives the player data a new wallet.
