@@ -11,6 +11,7 @@
 #include "app/notifications/Reminders.h"
 #include "app/startup/StartupErrorPopup.h"
 #include "app/startup/StartupStandins.h"
+#include "progression/economy/Purchases.h"
 #include "core/Application.h"
 #include "core/Assets.h"
 #include "core/GameObject.h"
@@ -413,8 +414,11 @@ void EntryPoint::StartGame(bool firstStartup) {
   // The player data owns the wallet, loaded by now.
   if (auto& wallet = PlayerData().wallet(); ZarnNet::GlobalSettings::isLoggedIn() && wallet.isTimeToSynchronize())
     wallet.Synchronize();
-  su::Purchases::isRestoringPurchases = firstStartup;
-  su::Purchases::LogAnalyticsInitPurchasesStatus();
+  // The purchase gateway starts with the game: the first start restores what the store holds.
+  if (Purchases* purchases = Purchases::instance()) {
+    purchases->isRestoringPurchases = firstStartup;
+    purchases->LogAnalyticsInitPurchasesStatus();
+  }
   ScreenTimeoutUtil::SetScreenTimeout(ScreenTimeout::SystemSetting);
 
   using Version = ZarnNet::Glimra::UserData::Onboarding::Version;

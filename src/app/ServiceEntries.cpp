@@ -137,8 +137,11 @@ std::vector<ServiceRecordEntries> AllServiceEntries() {
 #undef E
 #undef S
 #define E(member) GLIMRA_SERVICE_ENTRY("ProgressionServices", ProgressionServices, member)
-  ServiceRecordEntries progression = GLIMRA_RECORD("ProgressionServices", ProgressionServices, E(highestUnlockedZone));
+#define S(member) GLIMRA_SERVICE_SEAM("ProgressionServices", ProgressionServices, member)
+  ServiceRecordEntries progression = GLIMRA_RECORD("ProgressionServices", ProgressionServices, E(highestUnlockedZone),
+                                                   E(addFreeFromAdsDays), S(purchaseWritten));
 #undef E
+#undef S
 #define E(member) GLIMRA_SERVICE_ENTRY("UserDataObjects", UserDataObjects, member)
   ServiceRecordEntries userDataObjects = GLIMRA_RECORD("UserDataObjects", UserDataObjects, E(userData));
 #undef E
@@ -190,6 +193,7 @@ const std::vector<WaitingService>& WaitingServices() {
       {"UIServices.teamEventRace", 21},
       {"UIServices.raceEventHasEnded", 18},
       {"UIServices.getAvatar", 19},
+      {"ProgressionServices.addFreeFromAdsDays", 11},
   };
   return waiting;
 }

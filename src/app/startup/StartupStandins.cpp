@@ -56,7 +56,6 @@ Tessolt::Promise<> PlayAssetDeliveryDownloader::DownloadAll(const Listener& l) {
 
 void ResetStandins() {
   StandinFailures::failing.clear();
-  Purchases::isRestoringPurchases = false;
   RemoteBillboardLoader::exists = false;
   PlayAssetDeliveryDownloader::cachedStatus = PlayAssetDeliveryDownloader::Status::Uninitialized;
 }

@@ -8,7 +8,9 @@
 #include "foundation/time/TimeUtil.h"
 #include "foundation/util/Log.h"
 #include "net/GlobalSettings.h"
+#include "platform/purchases/LocalStore.h"
 #include "platform/purchases/ProductCatalog.h"
+#include "platform/purchases/StoreReceipt.h"
 #include "progression/economy/RealMoneyItems.h"
 #include "userdata/Analytics.h"
 #include "userdata/UserDataManager.h"
@@ -272,6 +274,17 @@ void Purchases::BuyProductDone(const pp::Product& product, Result result,
     settled.Reject(result);
 }
 
+bool Purchases::ReceiptIsValid(const pp::Product& product) {
+  // The local store signs its receipts with the store's key, which the device holds too; a real
+  // store's receipts need the backend's check instead.
+  auto key = pp::StoreKey::Find(pp::LocalStore::StoreDir());
+  if (!key) {
+    engine::Log::Error("In-app purchases: no store key to check receipts with: " + key.error());
+    return false;
+  }
+  return pp::VerifyReceipt(*key, product) == pp::ReceiptCheck::Valid;
+}
+
 bool Purchases::IsGooglePurchasedProductDeferred(const pp::Product& product) const {
   return extensions && !extensions->isApple() && extensions->IsPurchasedProductDeferred(product);
 }
@@ -282,6 +295,12 @@ pp::PurchaseProcessingResult Purchases::ProcessPurchase(const pp::PurchaseEvent&
   if (isInitialized()) {
     if (IsGooglePurchasedProductDeferred(product)) {
       BuyProductDone(product, Result::Pending);
+      return pp::PurchaseProcessingResult::Pending;
+    }
+    if (!ReceiptIsValid(product)) {
+      // Neither granted nor confirmed: a made-up receipt buys nothing.
+      engine::Log::Error("Purchase of " + product.definition.id + " has a receipt that fails its check");
+      BuyProductDone(product, Result::Failed, pp::PurchaseFailureReason::SignatureInvalid);
       return pp::PurchaseProcessingResult::Pending;
     }
     std::unique_ptr<RealMoneyItems::RealMoneyItem> item = RealMoneyItems::FromProductId(product.definition.id);

@@ -20,6 +20,7 @@
 #include "foundation/singleton/SceneSingleton.h"
 #include "foundation/time/DateTime.h"
 #include "platform/purchases/Purchasing.h"
+#include "progression/economy/PurchaseKeys.h"
 
 class Purchases : public ZarnothUtils::SceneSingleton<Purchases> {
  public:
@@ -96,6 +97,8 @@ class Purchases : public ZarnothUtils::SceneSingleton<Purchases> {
   platform::purchases::PurchaseProcessingResult ProcessPurchase(const PurchaseEvent& purchase);
   void OnPurchaseFailed(const Product& product, const platform::purchases::PurchaseFailureDescription& failure);
 
+  // The receipt is the store's own, for this product and transaction.
+  static bool ReceiptIsValid(const Product& product);
   // Default road: the store deferred this purchase's payment.
   bool IsGooglePurchasedProductDeferred(const Product& product) const;
 

@@ -26,7 +26,8 @@ void to_json(::ZarnothUtils::Json& j, const StoreInfo& t) {
       didViewAffordableBikePart, didPurchaseStarterPack, hasSeenFirstBikeOffer, hasUnseenSpecialOffersInStore,
       hasUnseenDailyOffersInStore, hasUnseenLimitedOffersInStore, hasUnseenLimitedSaleOffersInStore,
       starterPackPopupCooldown, starterPackPopupCounter, seenDailyDealOfferIds, currentDailyDealOfferIds,
-      salePurchaseHistory, saleOffersShownCounters))
+      salePurchaseHistory, saleOffersShownCounters, subcriptionStatus, subscriptionKey, subscriptionForm,
+      subscriptionPeriodEnd))
 }
 
 void from_json(const ::ZarnothUtils::Json& j, StoreInfo& t) {
@@ -36,7 +37,8 @@ void from_json(const ::ZarnothUtils::Json& j, StoreInfo& t) {
       didViewAffordableBikePart, didPurchaseStarterPack, hasSeenFirstBikeOffer, hasUnseenSpecialOffersInStore,
       hasUnseenDailyOffersInStore, hasUnseenLimitedOffersInStore, hasUnseenLimitedSaleOffersInStore,
       starterPackPopupCooldown, starterPackPopupCounter, seenDailyDealOfferIds, currentDailyDealOfferIds,
-      salePurchaseHistory, saleOffersShownCounters))
+      salePurchaseHistory, saleOffersShownCounters, subcriptionStatus, subscriptionKey, subscriptionForm,
+      subscriptionPeriodEnd))
 }
 
 void StoreInfo::AddSeenDailyDeal(const std::string& offerName) {
