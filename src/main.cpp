@@ -35,6 +35,7 @@
 #include "foundation/files/PathUtil.h"
 #include "level/manager/DevLevel.h"
 #include "platform/notifications/LocalNotification.h"
+#include "platform/purchases/LocalStore.h"
 #include "race/mods/ModsDevKeys.h"
 #include "race/presentation/audio/Audio.h"
 #include "userdata/UserDataManager.h"
@@ -62,6 +63,7 @@ struct Options {
   std::string intent;
   std::string ipService;
   std::string geoipService;
+  std::string storeDir;
   std::string deviceSafeArea;
   int deviceMemory = 0;  // MB; 0: the device's own
   bool verbose = false;
@@ -136,6 +138,7 @@ int Run(const Options& opt) {
     return kStartRefused;
   }
   platform::LocalNotification::launchIntent = opt.intent;
+  platform::purchases::LocalStore::SetStoreDir(opt.storeDir);
   // The start-up sequence: into the main menu, or for a developer harness (no consent, no start
   // mode) up to the point where the harness takes over.
   const bool wantsHarness =
@@ -379,6 +382,8 @@ int main(int argc, char** argv) {
                  "Address of the public-IP service (https, or http on loopback; default: none, the lookup fails)");
   app.add_option("--geoip-service", opt.geoipService,
                  "Base address of the IP-geolocation service (https, or http on loopback; default: none)");
+  app.add_option("--store-dir", opt.storeDir,
+                 "Folder of the local in-app purchase store's ledger and key (default: DATA_DIR/platform-store)");
   app.add_option("--intent", opt.intent, "Start as if opened from a local notification carrying this intent");
   app.add_flag("--verbose", opt.verbose, "Also write debug lines to the log");
   app.add_flag("--dev-keys", ModsDevKeys::enabled,

@@ -152,9 +152,9 @@ engine::Result<std::string> ReadBounded(const fs::path& path, std::uintmax_t lim
 
 std::optional<Outcome> ParseOutcome(const std::string& text) {
   static const std::map<std::string, OutcomeKind> kinds = {
-      {"complete", OutcomeKind::Complete},       {"cancel", OutcomeKind::Cancel},
-      {"declined", OutcomeKind::Declined},       {"unavailable", OutcomeKind::Unavailable},
-      {"duplicate", OutcomeKind::Duplicate},     {"signature", OutcomeKind::Signature},
+      {"complete", OutcomeKind::Complete},   {"cancel", OutcomeKind::Cancel},
+      {"declined", OutcomeKind::Declined},   {"unavailable", OutcomeKind::Unavailable},
+      {"duplicate", OutcomeKind::Duplicate}, {"signature", OutcomeKind::Signature},
       {"unknown", OutcomeKind::Unknown}};
   if (auto it = kinds.find(text); it != kinds.end()) return Outcome{it->second, 0};
   constexpr std::string_view deferred = "deferred ";
@@ -346,9 +346,9 @@ std::string NewTransactionId() {
 
 // The wall clock when first read, advanced by the game's unscaled clock from then on.
 int64_t GameClockMs() {
-  static const int64_t wall = std::chrono::duration_cast<std::chrono::milliseconds>(
-                                  std::chrono::system_clock::now().time_since_epoch())
-                                  .count();
+  static const int64_t wall =
+      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+          .count();
   static const double start = engine::Time::realtimeSinceStartupAsDouble();
   return wall + static_cast<int64_t>(std::llround((engine::Time::realtimeSinceStartupAsDouble() - start) * 1000));
 }
@@ -433,13 +433,13 @@ struct LocalStore::State : std::enable_shared_from_this<State> {
     if (const Product* listed = Listed(tx.product)) {
       p = *listed;
     } else {
-      p.definition = ProductDefinition{tx.product, tx.storeId, tx.type};
+      p.definition = ProductDefinition{tx.product, tx.storeId, tx.type, {}};
     }
     p.transactionID = tx.id;
     // An unpaid purchase has nothing to show for itself.
     if (tx.state != TxState::Deferred && key)
-      p.receipt = IssueReceipt(*key, ReceiptClaims{StoreName(), tx.id, tx.product, tx.type, tx.purchaseTime,
-                                                   tx.expiryTime});
+      p.receipt =
+          IssueReceipt(*key, ReceiptClaims{StoreName(), tx.id, tx.product, tx.type, tx.purchaseTime, tx.expiryTime});
     return p;
   }
 
@@ -574,8 +574,8 @@ struct LocalStore::State : std::enable_shared_from_this<State> {
         unsigned char other[StoreKey::kMinimumBytes];
         RAND_bytes(other, sizeof other);
         auto otherKey = StoreKey::FromText(Hex(other, sizeof other));
-        forged.receipt = IssueReceipt(*otherKey, ReceiptClaims{StoreName(), forged.transactionID,
-                                                               forged.definition.id, forged.definition.type, now, 0});
+        forged.receipt = IssueReceipt(*otherKey, ReceiptClaims{StoreName(), forged.transactionID, forged.definition.id,
+                                                               forged.definition.type, now, 0});
         answers.push_back([self = shared_from_this(), gen = generation, forged] {
           if (gen != self->generation) return;
           self->purchaseInFlight = false;
@@ -609,7 +609,8 @@ struct LocalStore::State : std::enable_shared_from_this<State> {
     if (!SaveLedger()) {
       // Nothing is taken that the store cannot remember.
       ledger.transactions.pop_back();
-      return FailLater(product, PurchaseFailureReason::PurchasingUnavailable, "the store could not record the purchase");
+      return FailLater(product, PurchaseFailureReason::PurchasingUnavailable,
+                       "the store could not record the purchase");
     }
     answers.push_back([self = shared_from_this(), gen = generation, id = tx.id, deferred] {
       if (gen != self->generation) return;
@@ -617,7 +618,8 @@ struct LocalStore::State : std::enable_shared_from_this<State> {
       const Transaction* t = self->FindTransaction(id);
       if (!t) return;
       if (deferred && t->state == TxState::Deferred) {
-        self->Log({{"answer", "deferred"}, {"product", t->product}, {"transaction", id}, {"payTime", UtcText(t->payTime)}});
+        self->Log(
+            {{"answer", "deferred"}, {"product", t->product}, {"transaction", id}, {"payTime", UtcText(t->payTime)}});
         // The Apple road tells the game nothing until the payment arrives.
         if (self->script.apple) return;
         const Product p = self->ProductOf(*t);
@@ -687,12 +689,15 @@ void LocalStore::State::Initialize(std::weak_ptr<StoreListener> newListener,
   ledger = std::move(*readLedger);
 
   // The store's own price list: the catalogue's dollar prices, then the script's.
-  auto catalog = ProductCatalog::Load(engine::Application::ContentPath());
+  auto catalog =
+      ProductCatalog::Load(options.contentDir.empty() ? engine::Application::ContentPath() : options.contentDir);
   std::size_t available = 0;
   std::set<std::string> seen;
   for (ProductDefinition& d : definitions) {
     if (!IsValidProductId(d.id) || !seen.insert(d.id).second) continue;
-    if (d.storeSpecificId.empty()) d.storeSpecificId = d.id;
+    if (auto at = d.storeIds.find(script.apple ? kAppleStore : kDefaultStore); at != d.storeIds.end())
+      d.storeSpecificId = at->second;
+    if (!IsValidProductId(d.storeSpecificId)) d.storeSpecificId = d.id;
     Product p;
     p.definition = d;
     std::optional<double> price;
@@ -728,12 +733,17 @@ void LocalStore::State::Initialize(std::weak_ptr<StoreListener> newListener,
   answers.push_back([self = shared_from_this(), gen = generation, available] {
     if (gen != self->generation) return;
     self->initialized = true;
-    self->Log({{"answer", "OnInitialized"}, {"available", available}, {"road", self->script.apple ? "apple" : "default"}});
+    self->Log(
+        {{"answer", "OnInitialized"}, {"available", available}, {"road", self->script.apple ? "apple" : "default"}});
     auto l = self->listener.lock();
     if (!l) return;
     l->OnInitialized(self->controller, self->extensions);
     if (gen != self->generation) return;
-    for (const std::string& id : self->Owned(!self->script.apple)) self->Deliver(id, false);
+    for (const std::string& id : self->Owned(!self->script.apple)) {
+      // The listener may start again from inside ProcessPurchase; the rest goes to that start.
+      if (gen != self->generation) break;
+      self->Deliver(id, false);
+    }
   });
 }
 
@@ -742,7 +752,10 @@ void LocalStore::State::RestoreTransactions(std::function<void(bool, const std::
   auto answer = [this, done](bool ok, std::string message, bool deliver) {
     answers.push_back([self = shared_from_this(), gen = generation, done, ok, message, deliver] {
       if (deliver && gen == self->generation)
-        for (const std::string& id : self->Owned(true)) self->Deliver(id, true);
+        for (const std::string& id : self->Owned(true)) {
+          if (gen != self->generation) break;
+          self->Deliver(id, true);
+        }
       self->Log({{"answer", "restored"}, {"ok", ok}, {"message", message}});
       if (done) done(ok, message);
     });

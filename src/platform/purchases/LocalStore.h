@@ -14,7 +14,8 @@
 //    "outcomes": ["complete", "cancel", "declined", "unavailable", "duplicate", "signature",
 //                 "unknown", "deferred S"]} // one per purchase, in order; then "complete"
 // "deferred S" is paid S seconds later; "signature" delivers a receipt whose signature fails.
-// Product ids in the script are full or store-specific ids.
+// Product ids in the script are full or store-specific ids; a product's store-specific id is its
+// catalogue id at "apple" on the Apple road, at "google" on the other, else its full id.
 //
 // Ledger, "<store dir>/ledger.json" (--store-dir, default "<data>/platform-store"), replaced
 // atomically on every change; one that cannot be read fails initialisation and stays as it is.
@@ -39,11 +40,16 @@ class LocalStore : public InAppPurchasing {
   static constexpr const char* kLogFileName = "iap.jsonl";
   static constexpr const char* kLedgerFileName = "ledger.json";
   static constexpr const char* kDefaultStoreDirName = "platform-store";
+  // The names of the stores whose ids the catalogue may list: the Apple road's, the other's.
+  static constexpr const char* kAppleStore = "apple";
+  static constexpr const char* kDefaultStore = "google";
   static constexpr int64_t kSubscriptionPeriodMs = 30LL * 24 * 60 * 60 * 1000;
 
   struct Options {
     std::string dataDir;   // empty: the application's data folder
     std::string storeDir;  // empty: StoreDir()
+    // Where the catalogue's prices come from; empty: the application's content folder.
+    std::string contentDir;
     // ms since 1970 UTC; empty: the wall clock at the first reading, advanced by the game's
     // unscaled clock (so a headless run's fixed steps pass deferred payments too).
     std::function<int64_t()> clock;

@@ -59,19 +59,18 @@ std::string ReadProduct(const nlohmann::json& j, CatalogProduct& out) {
 bool IsValidProductId(std::string_view id) {
   if (id.empty() || id.size() > ProductCatalog::kMaxIdLength) return false;
   for (char c : id) {
-    const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' ||
-                    c == '_' || c == '-';
+    const bool ok =
+        (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' || c == '_' || c == '-';
     if (!ok) return false;
   }
   return true;
 }
 
-ProductDefinition CatalogProduct::DefinitionAt(std::string_view store) const {
+ProductDefinition CatalogProduct::Definition() const {
   ProductDefinition d;
   d.id = id;
   d.type = type;
-  auto it = storeIds.find(std::string(store));
-  d.storeSpecificId = it != storeIds.end() ? it->second : id;
+  d.storeIds = storeIds;
   return d;
 }
 
@@ -81,10 +80,10 @@ const CatalogProduct* ProductCatalog::Find(std::string_view id) const {
   return nullptr;
 }
 
-std::vector<ProductDefinition> ProductCatalog::DefinitionsAt(std::string_view store) const {
+std::vector<ProductDefinition> ProductCatalog::Definitions() const {
   std::vector<ProductDefinition> out;
   out.reserve(products.size());
-  for (const CatalogProduct& p : products) out.push_back(p.DefinitionAt(store));
+  for (const CatalogProduct& p : products) out.push_back(p.Definition());
   return out;
 }
 

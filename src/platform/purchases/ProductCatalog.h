@@ -26,8 +26,8 @@ struct CatalogProduct {
   std::string price;  // decimal text in US dollars; empty when the catalogue gives none
   std::map<std::string, std::string> storeIds;
 
-  // The definition at one store ("apple", "google"): its per-store id when listed.
-  ProductDefinition DefinitionAt(std::string_view store) const;
+  // What the service is initialised with.
+  ProductDefinition Definition() const;
 };
 
 struct ProductCatalog {
@@ -39,7 +39,7 @@ struct ProductCatalog {
   std::vector<std::string> skipped;  // why each skipped product was skipped
 
   const CatalogProduct* Find(std::string_view id) const;
-  std::vector<ProductDefinition> DefinitionsAt(std::string_view store) const;
+  std::vector<ProductDefinition> Definitions() const;
 
   static engine::Result<ProductCatalog> Parse(std::string_view text);
   // The catalogue under a content folder.

@@ -8,6 +8,7 @@
 // request. Every answer comes on the main thread from Poll, never inside the call that caused it.
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -23,9 +24,12 @@ std::optional<ProductType> ParseProductType(std::string_view text);
 
 // A product the service is initialised with.
 struct ProductDefinition {
-  std::string id;               // the full product id of the catalogue
-  std::string storeSpecificId;  // its id at the store in use (the catalogue's per-store id, else id)
+  std::string id;  // the full product id of the catalogue
+  // Its id at the store in use: the store sets it from storeIds, else it is the id.
+  std::string storeSpecificId;
   ProductType type = ProductType::Consumable;
+  // Ids at particular stores ("apple", "google") where the catalogue lists any.
+  std::map<std::string, std::string> storeIds;
 };
 
 struct ProductMetadata {

@@ -165,8 +165,8 @@ engine::Result<StoreKey> StoreKey::Find(const std::string& storeDir) {
 }
 
 std::string IssueReceipt(const StoreKey& key, const ReceiptClaims& claims) {
-  const nlohmann::ordered_json payload{{"sto", claims.store},        {"tid", claims.transactionId},
-                                       {"pid", claims.productId},    {"typ", ToString(claims.type)},
+  const nlohmann::ordered_json payload{{"sto", claims.store},       {"tid", claims.transactionId},
+                                       {"pid", claims.productId},   {"typ", ToString(claims.type)},
                                        {"pt", claims.purchaseTime}, {"exp", claims.expiryTime}};
   const std::string signedPart = std::string(kPrefix) + Base64Url(payload.dump());
   return signedPart + "." + Base64Url(Mac(key, signedPart));
@@ -221,7 +221,8 @@ ReceiptCheck VerifyReceipt(const StoreKey& key, const Product& product, ReceiptC
   ReceiptClaims c;
   const ReceiptCheck check = VerifyReceipt(key, product.receipt, &c);
   if (check != ReceiptCheck::Valid) return check;
-  if (c.transactionId != product.transactionID || c.productId != product.definition.id || c.type != product.definition.type)
+  if (c.transactionId != product.transactionID || c.productId != product.definition.id ||
+      c.type != product.definition.type)
     return ReceiptCheck::WrongProduct;
   if (claims) *claims = std::move(c);
   return ReceiptCheck::Valid;

@@ -40,12 +40,12 @@ class StoreKey {
 };
 
 struct ReceiptClaims {
-  std::string store;          // "local" or "apple"
+  std::string store;  // "local" or "apple"
   std::string transactionId;
-  std::string productId;      // full product id
+  std::string productId;  // full product id
   ProductType type = ProductType::Consumable;
-  int64_t purchaseTime = 0;   // ms since 1970 UTC
-  int64_t expiryTime = 0;     // subscriptions: end of the paid period, ms since 1970 UTC; else 0
+  int64_t purchaseTime = 0;  // ms since 1970 UTC
+  int64_t expiryTime = 0;    // subscriptions: end of the paid period, ms since 1970 UTC; else 0
 };
 
 inline constexpr std::size_t kMaxReceiptLength = 4096;
