@@ -85,7 +85,7 @@ void Purchases::InitializePurchasing() {
     engine::Log::Error("In-app purchases: the product catalogue cannot be read: " + catalogue.error());
   } else {
     for (const std::string& skipped : catalogue->skipped) engine::Log::Warning("In-app purchases: " + skipped);
-    builder = catalogue->DefinitionsAt("google");
+    builder = catalogue->Definitions();
   }
   isInitializing = true;
   pp::InAppPurchasing::Current().Initialize(listener_, builder);

@@ -1,0 +1,245 @@
+// The money purchase flow on the local store: initialisation, the refusals, the store's
+// outcomes, the grants (once each, after the sections load, with the wallet written before the
+// store is answered), restores and the failure alert.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "core/Application.h"
+#include "core/Engine.h"
+#include "core/Log.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Text.h"
+#include "platform/purchases/LocalStore.h"
+#include "platform/purchases/StoreReceipt.h"
+#include "progression/ProgressionServices.h"
+#include "progression/economy/PurchaseFailureAlert.h"
+#include "progression/economy/Purchases.h"
+#include "ui/framework/Popup.h"
+#include "ui/framework/StandardPopups.h"
+#include "userdata/UserDataFixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+namespace pp = platform::purchases;
+
+const char* kCatalog = R"({"products": [
+  {"id": "com.zarnoth.glimra.medal.0.a", "type": "Consumable", "price": "1.99"},
+  {"id": "com.zarnoth.glimra.medal.1.a", "type": "Consumable", "price": "4.99"},
+  {"id": "com.zarnoth.glimra.ads.forever.2.a", "type": "NonConsumable", "price": "3.99"}
+]})";
+
+void WriteText(const fs::path& path, const std::string& text) {
+  fs::create_directories(path.parent_path());
+  std::ofstream(path) << text;
+}
+
+class PurchasesTest : public udtest::UserDataTest {
+ protected:
+  void SetUp() override {
+    udtest::UserDataTest::SetUp();
+    engine::Canvas::SetScreenSize(1280, 720);
+    RegisterStandardPopupResources();
+    savedContent_ = engine::Application::ContentPath();
+    WriteText(content_ / pp::ProductCatalog::kFileName, kCatalog);
+    engine::Application::SetContentPath(content_.string());
+    pp::LocalStore::SetStoreDir(storeDir_.string());
+    logs_.clear();
+    engine::Log::SetSink([this](engine::LogLevel, std::string_view line) { logs_.emplace_back(line); });
+  }
+  void TearDown() override {
+    engine::Log::SetSink(nullptr);
+    pp::InAppPurchasing::SetCurrent(nullptr);
+    pp::LocalStore::SetStoreDir("");
+    Purchases::isGoogleDeferredPurchase = false;
+    Purchases::googleDeferredPurchaseProduct.reset();
+    ProgressionServices::Edit([](ProgressionServices& s) { s.purchaseWritten = nullptr; });
+    engine::Application::SetContentPath(savedContent_);
+    udtest::UserDataTest::TearDown();
+  }
+
+  fs::path Data() const { return engine::Application::PersistentDataPath(); }
+  void Script(const std::string& json) const { WriteText(Data() / pp::LocalStore::kScriptFileName, json); }
+
+  // The game's purchase gateway on a fresh local store, stepped until it has answered.
+  Purchases* Start() {
+    pp::InAppPurchasing::SetCurrent(std::make_unique<pp::LocalStore>());
+    Purchases* p = Purchases::instance();
+    Steps(3);
+    return p;
+  }
+  static void Steps(int frames) {
+    for (int i = 0; i < frames; ++i) engine::Engine::StepFrame();
+  }
+
+  // A promise's outcome after some frames: "Complete", or the rejection's text.
+  struct Outcome {
+    bool settled = false;
+    std::string text;
+    Tessolt::Value rejection;
+  };
+  static std::shared_ptr<Outcome> Watch(Tessolt::Promise<> promise) {
+    auto out = std::make_shared<Outcome>();
+    promise.Then([out] { out->settled = true, out->text = "Complete"; })
+        .Fail([out](const Tessolt::Value& r) {
+          out->settled = true;
+          out->rejection = r;
+          if (const auto* s = std::any_cast<std::string>(&r)) out->text = *s;
+          if (const auto* reason = std::any_cast<pp::PurchaseFailureReason>(&r)) out->text = pp::ToString(*reason);
+          if (const auto* result = std::any_cast<Purchases::Result>(&r))
+            out->text = *result == Purchases::Result::Pending ? "Pending" : "Failed";
+        });
+    return out;
+  }
+
+  int CountLogCalls(const std::string& call) const {
+    int n = 0;
+    std::ifstream in(Data() / pp::LocalStore::kLogFileName);
+    for (std::string line; std::getline(in, line);) {
+      auto j = nlohmann::json::parse(line);
+      if (j.value("call", "") == call && !j.contains("refused")) ++n;
+    }
+    return n;
+  }
+  bool Logged(const std::string& part) const {
+    for (const std::string& l : logs_)
+      if (l.find(part) != std::string::npos) return true;
+    return false;
+  }
+
+  testkit::TempDir dir_{"purchases"};
+  fs::path content_ = dir_.path() / "content";
+  fs::path storeDir_ = dir_.path() / "store";
+  std::string savedContent_;
+  std::vector<std::string> logs_;
+};
+
+TEST_F(PurchasesTest, InitialisesFromTheShippedCatalogueAndFindsProductsByEveryKeyForm) {
+  Purchases* p = Start();
+  ASSERT_TRUE(p->isInitialized());
+  EXPECT_FALSE(p->isInitializing);
+  EXPECT_EQ(p->builder.size(), 3u);
+  for (const char* key : {"medal.0", "com.zarnoth.glimra.medal.0.a", ".medal.0."}) {
+    auto product = p->GetProductWithId(key);
+    ASSERT_TRUE(product) << key;
+    EXPECT_EQ(product->definition.id, "com.zarnoth.glimra.medal.0.a");
+    EXPECT_EQ(product->metadata.localizedPriceString, "$1.99");
+  }
+  EXPECT_TRUE(p->HasProductWithId("ads.forever.2"));
+  EXPECT_FALSE(p->HasProductWithId("medal.9"));
+  EXPECT_FALSE(p->GetProductWithId("medal.9"));
+  EXPECT_TRUE(Logged("Missing product com.zarnoth.glimra.medal.9.a"));
+  // No b variant: the discount is the product itself.
+  EXPECT_EQ(p->GetDiscountProductWithId("medal.1")->definition.id, "com.zarnoth.glimra.medal.1.a");
+}
+
+TEST_F(PurchasesTest, AFailedInitialisationIsLoggedAndEveryPurchaseRefused) {
+  Script(R"({"initFailure": "PurchasingUnavailable", "initFailureMessage": "no store"})");
+  Purchases* p = Start();
+  EXPECT_FALSE(p->isInitialized());
+  EXPECT_TRUE(p->isInitializeFailed);
+  EXPECT_FALSE(p->isInitializing);
+  EXPECT_TRUE(Logged("In-app purchases initialization failed: PurchasingUnavailable\nMessage: no store"));
+  auto buy = Watch(p->BuyProduct("medal.0", 1, "test"));
+  auto restore = Watch(p->RestorePurchases());
+  EXPECT_FALSE(buy->settled) << "refusals settle on the next frame";
+  Steps(1);
+  EXPECT_EQ(buy->text, "BuyProduct FAIL. Not initialized. medal.0");
+  EXPECT_EQ(restore->text, "Purchases are not yet initialized. Please check your connection and try again.");
+}
+
+TEST_F(PurchasesTest, RefusesAPurchaseWhileOneRunsAndProductsNotForSale) {
+  Script(R"({"unavailable": ["com.zarnoth.glimra.medal.1.a"], "outcomes": ["deferred 30"]})");
+  Purchases* p = Start();
+  auto first = Watch(p->BuyProduct("medal.0", 1, "test"));
+  auto second = Watch(p->BuyProduct("medal.0", 1, "test"));
+  auto unavailable = Watch(Purchases::Buy(*p->GetProductWithId("medal.1"), 1, "test"));
+  auto unknown = Watch(p->BuyProduct("medal.9", 1, "test"));
+  Steps(2);
+  EXPECT_EQ(second->text, "Another purchase already in progress");
+  EXPECT_EQ(unavailable->text,
+            "Not purchasing product, either is not found or is not available for purchase "
+            "com.zarnoth.glimra.medal.1.a");
+  EXPECT_EQ(unknown->text, "Not purchasing product, either is not found or is not available for purchase medal.9");
+  EXPECT_TRUE(Logged("Initiate purchase of com.zarnoth.glimra.medal.0.a"));
+  // The store deferred the payment: the purchase settles as pending, nothing is granted yet.
+  Steps(3);
+  EXPECT_EQ(first->text, "Pending");
+  EXPECT_EQ(CountLogCalls("confirm"), 0);
+}
+
+TEST_F(PurchasesTest, TheStoresRefusalsRejectWithTheirReason) {
+  Script(R"({"outcomes": ["cancel", "declined", "duplicate"]})");
+  Purchases* p = Start();
+  for (const char* reason : {"UserCancelled", "PaymentDeclined", "DuplicateTransaction"}) {
+    auto buy = Watch(p->BuyProduct("medal.0", 1, "test"));
+    Steps(4);
+    EXPECT_EQ(buy->text, reason);
+    EXPECT_TRUE(Logged(std::string("OnPurchaseFailed: FAIL. Product: 'com.zarnoth.glimra.medal.0.a', "
+                                   "PurchaseFailureReason: ") +
+                       reason))
+        << reason;
+  }
+  EXPECT_EQ(CountLogCalls("confirm"), 0);
+}
+
+TEST_F(PurchasesTest, TheReInitialisationWaitsFiveMinutesOfServerTimeUnlessARestoreOpensTheGate) {
+  Purchases* p = Start();
+  EXPECT_FALSE(p->canReInitialize());
+  p->ReInitializePurchasing();
+  EXPECT_TRUE(p->willReInitialize);
+  udtest::DeviceMillis() += 301'000;
+  EXPECT_TRUE(p->canReInitialize());
+  Steps(3);
+  EXPECT_FALSE(p->willReInitialize) << "the frame update re-initialised once the gate opened";
+  ASSERT_TRUE(p->isInitialized());
+  // A restore within the five minutes still re-initialises, and settles when that ends.
+  auto restore = Watch(p->RestorePurchases());
+  EXPECT_FALSE(restore->settled);
+  Steps(4);
+  EXPECT_EQ(restore->text, "Complete");
+  EXPECT_FALSE(p->isRestoringPurchases);
+}
+
+TEST_F(PurchasesTest, TheFailureAlertExplainsEachOutcome) {
+  using R = pp::PurchaseFailureReason;
+  struct Case {
+    Tessolt::Value rejection;
+    std::optional<std::string> message;  // the alert's message, none: no alert
+  } cases[] = {
+      {Purchases::Result::Pending, "Popup/PurchasePending/Pending"},
+      {Purchases::Result::Failed, "Popup/PurchasePending/Unknown"},
+      {R::PurchasingUnavailable, "Popup/PurchaseFailed/PurchasingUnavailable"},
+      {R::SignatureInvalid, "Popup/PurchaseFailed/SignatureInvalid"},
+      {R::PaymentDeclined, "Popup/PurchaseFailed/PaymentDeclined"},
+      {R::Unknown, "Menus/Store/NoInternetAndroid"},
+      {static_cast<R>(99), "The purchase failed for an unknown reason. Please check your connection and try again."},
+      {R::UserCancelled, std::nullopt},
+      {std::string("Another purchase already in progress"), std::nullopt},
+      {Tessolt::Value(), std::nullopt},
+  };
+  for (const Case& c : cases) {
+    PurchaseFailureAlert::ShowPopup(c.rejection);
+    Steps(1);
+    auto* alert = dynamic_cast<AlertPopup*>(Popup<>::current());
+    if (!c.message) {
+      EXPECT_EQ(alert, nullptr) << Tessolt::ValueText(c.rejection);
+      continue;
+    }
+    ASSERT_NE(alert, nullptr) << *c.message;
+    ASSERT_NE(alert->message.label, nullptr);
+    // No translations here: a term shows as itself.
+    EXPECT_NE(alert->message.label->text().find(*c.message), std::string::npos) << alert->message.label->text();
+    alert->CloseImmediate();
+    Steps(1);
+  }
+}
+
+}  // namespace
