@@ -447,14 +447,22 @@ Tessolt::Promise<> Wallet::Load() {
   return done.Promise();
 }
 
-Tessolt::Promise<> Wallet::Save() {
-  return Tessolt::PromiseFactory::StartNew([] {
-    PlayerData().walletCurrencies.Save();
-    PlayerData().walletGeneralItems.Save();
-    PlayerData().walletRiderGear.Save();
-    PlayerData().walletSnowmobileDecals.Save();
-    PlayerData().walletSnowmobileParts.Save();
-  });
+Tessolt::Promise<> Wallet::Save() { return Tessolt::PromiseFactory::StartNew([] { SaveNow(); }); }
+
+Tessolt::Promise<> Wallet::SaveNow() {
+  auto& p = PlayerData();
+  UD::MyUserDataBlobBase* sections[] = {&p.walletCurrencies, &p.walletGeneralItems, &p.walletRiderGear,
+                                    &p.walletSnowmobileDecals, &p.walletSnowmobileParts};
+  std::vector<Tessolt::Promise<>> writes;
+  for (UD::MyUserDataBlobBase* section : sections) {
+    section->Save();
+    writes.push_back(section->fileWritten());
+  }
+  Tessolt::Deferred<> done;
+  Tessolt::Promise<>::All(std::move(writes))
+      .Then([done](const std::vector<Tessolt::Value>&) { done.Resolve(); })
+      .Fail([done](const Tessolt::Value& reason) { done.Reject(reason); });
+  return done.Promise();
 }
 
 void Wallet::Synchronize(std::function<void(const std::string&)> failedCallback,

@@ -17,13 +17,17 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
 #include "platform/purchases/LocalStore.h"
+#include "platform/purchases/ProductCatalog.h"
 #include "platform/purchases/StoreReceipt.h"
 #include "progression/ProgressionServices.h"
 #include "progression/economy/PurchaseFailureAlert.h"
 #include "progression/economy/Purchases.h"
 #include "ui/framework/Popup.h"
 #include "ui/framework/StandardPopups.h"
+#include "userdata/MyUserData.h"
 #include "userdata/UserDataFixture.h"
+#include "userdata/Wallet.h"
+#include "userdata/sections/WalletCurrencies.h"
 
 namespace {
 
@@ -33,7 +37,8 @@ namespace pp = platform::purchases;
 const char* kCatalog = R"({"products": [
   {"id": "com.zarnoth.glimra.medal.0.a", "type": "Consumable", "price": "1.99"},
   {"id": "com.zarnoth.glimra.medal.1.a", "type": "Consumable", "price": "4.99"},
-  {"id": "com.zarnoth.glimra.ads.forever.2.a", "type": "NonConsumable", "price": "3.99"}
+  {"id": "com.zarnoth.glimra.ads.forever.2.a", "type": "NonConsumable", "price": "3.99"},
+  {"id": "com.zarnoth.glimra.nooffer.a", "type": "Consumable", "price": "0.99"}
 ]})";
 
 void WriteText(const fs::path& path, const std::string& text) {
@@ -70,7 +75,9 @@ class PurchasesTest : public udtest::UserDataTest {
 
   // The game's purchase gateway on a fresh local store, stepped until it has answered.
   Purchases* Start() {
-    pp::InAppPurchasing::SetCurrent(std::make_unique<pp::LocalStore>());
+    pp::LocalStore::Options options;
+    options.clock = [] { return udtest::DeviceMillis(); };
+    pp::InAppPurchasing::SetCurrent(std::make_unique<pp::LocalStore>(std::move(options)));
     Purchases* p = Purchases::instance();
     Steps(3);
     return p;
@@ -99,6 +106,13 @@ class PurchasesTest : public udtest::UserDataTest {
     return out;
   }
 
+  // Frames until the promise settles (the grant's files take a few to land), then a few more
+  // for the store to hear of it.
+  static void Settle(const std::shared_ptr<Outcome>& outcome) {
+    engine::Engine::StepUntil([&] { return outcome->settled; }, 120);
+    Steps(3);
+  }
+
   int CountLogCalls(const std::string& call) const {
     int n = 0;
     std::ifstream in(Data() / pp::LocalStore::kLogFileName);
@@ -125,7 +139,7 @@ TEST_F(PurchasesTest, InitialisesFromTheShippedCatalogueAndFindsProductsByEveryK
   Purchases* p = Start();
   ASSERT_TRUE(p->isInitialized());
   EXPECT_FALSE(p->isInitializing);
-  EXPECT_EQ(p->builder.size(), 3u);
+  EXPECT_EQ(p->builder.size(), 4u);
   for (const char* key : {"medal.0", "com.zarnoth.glimra.medal.0.a", ".medal.0."}) {
     auto product = p->GetProductWithId(key);
     ASSERT_TRUE(product) << key;
@@ -158,10 +172,10 @@ TEST_F(PurchasesTest, AFailedInitialisationIsLoggedAndEveryPurchaseRefused) {
 TEST_F(PurchasesTest, RefusesAPurchaseWhileOneRunsAndProductsNotForSale) {
   Script(R"({"unavailable": ["com.zarnoth.glimra.medal.1.a"], "outcomes": ["deferred 30"]})");
   Purchases* p = Start();
-  auto first = Watch(p->BuyProduct("medal.0", 1, "test"));
-  auto second = Watch(p->BuyProduct("medal.0", 1, "test"));
   auto unavailable = Watch(Purchases::Buy(*p->GetProductWithId("medal.1"), 1, "test"));
   auto unknown = Watch(p->BuyProduct("medal.9", 1, "test"));
+  auto first = Watch(p->BuyProduct("medal.0", 1, "test"));
+  auto second = Watch(p->BuyProduct("medal.0", 1, "test"));
   Steps(2);
   EXPECT_EQ(second->text, "Another purchase already in progress");
   EXPECT_EQ(unavailable->text,
@@ -191,11 +205,13 @@ TEST_F(PurchasesTest, TheStoresRefusalsRejectWithTheirReason) {
 }
 
 TEST_F(PurchasesTest, TheReInitialisationWaitsFiveMinutesOfServerTimeUnlessARestoreOpensTheGate) {
+  const ZarnothUtils::DateTime t0 = udtest::FakeUtcNow();
+  ZarnothUtils::TimeUtil::UpdateServerTime(t0);
   Purchases* p = Start();
   EXPECT_FALSE(p->canReInitialize());
   p->ReInitializePurchasing();
   EXPECT_TRUE(p->willReInitialize);
-  udtest::DeviceMillis() += 301'000;
+  ZarnothUtils::TimeUtil::UpdateServerTime(t0.AddSeconds(301));
   EXPECT_TRUE(p->canReInitialize());
   Steps(3);
   EXPECT_FALSE(p->willReInitialize) << "the frame update re-initialised once the gate opened";
@@ -227,7 +243,8 @@ TEST_F(PurchasesTest, TheFailureAlertExplainsEachOutcome) {
   };
   for (const Case& c : cases) {
     PurchaseFailureAlert::ShowPopup(c.rejection);
-    Steps(1);
+    // A blurred popup shows once its backdrop is ready.
+    Steps(6);
     auto* alert = dynamic_cast<AlertPopup*>(Popup<>::current());
     if (!c.message) {
       EXPECT_EQ(alert, nullptr) << Tessolt::ValueText(c.rejection);
@@ -238,8 +255,130 @@ TEST_F(PurchasesTest, TheFailureAlertExplainsEachOutcome) {
     // No translations here: a term shows as itself.
     EXPECT_NE(alert->message.label->text().find(*c.message), std::string::npos) << alert->message.label->text();
     alert->CloseImmediate();
-    Steps(1);
+    Steps(2);
   }
+}
+
+// The store's transaction as the wallet names it.
+std::string WalletId(const std::string& transaction) { return "com.zarnoth.glimra.medal.0.a|" + transaction; }
+
+TEST_F(PurchasesTest, ACompletedPurchaseIsGrantedOnceWithTheWalletWrittenBeforeTheStoreHearsOfIt) {
+  ASSERT_TRUE(LoadAll());
+  Purchases* p = Start();
+  const int64_t hardBefore = PlayerData().wallet().hardAmount();
+  // At the moment the grant is written: the currency file holds it, the store has confirmed nothing.
+  std::optional<bool> writtenFirst;
+  const fs::path currencies = PlayerData().walletCurrencies.savePath().unsafePath();
+  ProgressionServices::Edit([&](ProgressionServices& s) {
+    s.purchaseWritten = [&](const std::string& id) {
+      EXPECT_EQ(id, "com.zarnoth.glimra.medal.0.a");
+      // What a restart would read back.
+      std::ifstream in(currencies);
+      const auto file = nlohmann::json::parse(in, nullptr, false);
+      const auto record = file.is_object() ? nlohmann::json::parse(file.value("savedValue", "{}")) : nlohmann::json();
+      writtenFirst = record.is_object() && record["hard"].value("bought", 0) == 50 && CountLogCalls("confirm") == 0;
+    };
+  });
+  auto buy = Watch(p->BuyProduct("medal.0", ZarnothUtils::Decimal::FromParts(199, 2), "test"));
+  Settle(buy);
+  EXPECT_EQ(buy->text, "Complete");
+  EXPECT_EQ(writtenFirst, std::optional<bool>(true));
+  EXPECT_EQ(PlayerData().wallet().hardAmount(), hardBefore + 50);
+  EXPECT_EQ(CountLogCalls("confirm"), 1);
+  EXPECT_TRUE(Logged("Initiate purchase of com.zarnoth.glimra.medal.0.a"));
+}
+
+TEST_F(PurchasesTest, APurchaseDeliveredBeforeTheSectionsLoadIsGrantedOnceAfterThemAndThenConfirmed) {
+  // One run buys with the store deferring the payment and stops before it is paid.
+  Script(R"({"outcomes": ["deferred 1"]})");
+  {
+    Purchases* p = Start();
+    auto buy = Watch(p->BuyProduct("medal.0", 2, "test"));
+    Steps(3);
+    EXPECT_EQ(buy->text, "Pending");
+    engine::Engine::Reset();
+    pp::InAppPurchasing::SetCurrent(nullptr);
+  }
+  // The next run's store delivers the paid purchase before the sections are loaded.
+  udtest::DeviceMillis() += 5'000;
+  RegisterStandardPopupResources();
+  Purchases* p = Start();
+  EXPECT_EQ(p->pendingPurchases.size(), 1u);
+  EXPECT_EQ(CountLogCalls("confirm"), 0);
+  ASSERT_TRUE(LoadAll());
+  const int64_t hard = PlayerData().wallet().hardAmount();
+  Steps(1);
+  EXPECT_TRUE(p->pendingPurchases.empty());
+  EXPECT_EQ(PlayerData().wallet().hardAmount(), hard + 50);
+  engine::Engine::StepUntil([&] { return CountLogCalls("confirm") == 1; }, 120);
+  EXPECT_EQ(CountLogCalls("confirm"), 1) << "confirmed once its grant was written";
+  Steps(10);
+  EXPECT_EQ(PlayerData().wallet().hardAmount(), hard + 50) << "granted once";
+}
+
+TEST_F(PurchasesTest, AnotherProductsDeliveryIsGrantedButLeavesThePurchaseInProgressOpen) {
+  ASSERT_TRUE(LoadAll());
+  Purchases* p = Start();
+  const int64_t hard = PlayerData().wallet().hardAmount();
+  auto buy = Watch(p->BuyProduct("medal.0", 2, "test"));
+  // When medal.0's own grant lands: was its promise settled by the other delivery before?
+  std::vector<std::string> written;
+  std::optional<bool> settledEarly;
+  ProgressionServices::Edit([&](ProgressionServices& s) {
+    s.purchaseWritten = [&](const std::string& id) {
+      written.push_back(id);
+      if (id == "com.zarnoth.glimra.medal.0.a") settledEarly = buy->settled;
+    };
+  });
+  // In the same frame the store delivers an earlier purchase of another product.
+  pp::Product other = *p->GetProductWithId("medal.1");
+  other.transactionID = "earlier-1";
+  pp::ReceiptClaims claims;
+  claims.store = "local";
+  claims.transactionId = other.transactionID;
+  claims.productId = other.definition.id;
+  other.receipt = pp::IssueReceipt(*pp::StoreKey::Find(storeDir_.string()), claims);
+  p->ProcessPurchase({other});
+  EXPECT_EQ(PlayerData().wallet().hardAmount(), hard + 150);
+  Settle(buy);
+  EXPECT_EQ(written, (std::vector<std::string>{"com.zarnoth.glimra.medal.1.a", "com.zarnoth.glimra.medal.0.a"}));
+  EXPECT_EQ(settledEarly, std::optional<bool>(false));
+  EXPECT_EQ(buy->text, "Complete");
+  EXPECT_EQ(PlayerData().wallet().hardAmount(), hard + 200);
+  // The made-up earlier transaction is not in the store's ledger: only medal.0's confirm counts.
+  EXPECT_EQ(CountLogCalls("confirm"), 1);
+}
+
+TEST_F(PurchasesTest, NeitherAForgedReceiptNorAProductNoOfferSellsIsGrantedOrConfirmed) {
+  ASSERT_TRUE(LoadAll());
+  Script(R"({"outcomes": ["signature", "complete"]})");
+  Purchases* p = Start();
+  const int64_t hard = PlayerData().wallet().hardAmount();
+  auto forged = Watch(p->BuyProduct("medal.0", 2, "test"));
+  Steps(4);
+  EXPECT_EQ(forged->text, "SignatureInvalid");
+  auto unsold = Watch(p->BuyProduct("nooffer", 1, "test"));
+  Steps(4);
+  EXPECT_EQ(unsold->text, "Pending");
+  EXPECT_TRUE(Logged("Purchase of com.zarnoth.glimra.nooffer.a grants nothing: it stays pending"));
+  EXPECT_EQ(PlayerData().wallet().hardAmount(), hard);
+  EXPECT_EQ(CountLogCalls("confirm"), 0);
+}
+
+TEST_F(PurchasesTest, ARestoreDeliversOwnedProductsAgainWithoutGrantingThemTwice) {
+  ASSERT_TRUE(LoadAll());
+  Purchases* p = Start();
+  auto buy = Watch(p->BuyProduct("ads.forever.2", 4, "test"));
+  Settle(buy);
+  ASSERT_EQ(buy->text, "Complete");
+  const std::string walletId = "com.zarnoth.glimra.ads.forever.2.a";
+  EXPECT_EQ(PlayerData().wallet().NumItems(walletId), 1);
+  auto restore = Watch(p->RestorePurchases());
+  Settle(restore);
+  EXPECT_EQ(restore->text, "Complete");
+  Steps(10);
+  EXPECT_EQ(PlayerData().wallet().NumItems(walletId), 1);
+  EXPECT_FALSE(p->isRestoringPurchases);
 }
 
 }  // namespace

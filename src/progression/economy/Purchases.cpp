@@ -11,6 +11,7 @@
 #include "platform/purchases/LocalStore.h"
 #include "platform/purchases/ProductCatalog.h"
 #include "platform/purchases/StoreReceipt.h"
+#include "progression/ProgressionServices.h"
 #include "progression/economy/RealMoneyItems.h"
 #include "userdata/Analytics.h"
 #include "userdata/UserDataManager.h"
@@ -263,7 +264,9 @@ void Purchases::LateUpdate() {
 void Purchases::BuyProductDone(const pp::Product& product, Result result,
                                std::optional<pp::PurchaseFailureReason> reason) {
   if (!promise_ || promise_->State() != Tessolt::DeferredState::Pending) return;
-  if (productInPurchase && productInPurchase->definition.storeSpecificId != product.definition.storeSpecificId) return;
+  // The purchase in progress, or the one asked for this frame and not started yet.
+  const std::optional<pp::Product>& inProgress = productInPurchase ? productInPurchase : startAtEndOfFrame_;
+  if (inProgress && inProgress->definition.storeSpecificId != product.definition.storeSpecificId) return;
   Tessolt::Deferred<> settled = *promise_;
   productInPurchase.reset();
   if (result == Result::Complete)
@@ -323,7 +326,7 @@ pp::PurchaseProcessingResult Purchases::ProcessPurchase(const pp::PurchaseEvent&
       const StoreProduct storeProduct = RealMoneyItems::ToStoreProduct(product);
       Wallet& wallet = PlayerData().wallet();
       const bool synced = wallet.IsItemSyncedToServer(storeProduct);
-      item->ApplyPurchase(product, csvDollarPrice, source);
+      Tessolt::Promise<> written = item->ApplyPurchase(product, csvDollarPrice, source);
       if (loggedIn && !synced) {
         Breadcrumb("Sync purchase " + product.definition.id);
         const std::string id = product.definition.id;
@@ -332,8 +335,22 @@ pp::PurchaseProcessingResult Purchases::ProcessPurchase(const pp::PurchaseEvent&
           engine::Log::Info(std::string("Is purchase synced: ") + (nowSynced ? "True" : "False") + " (" + id + ")");
         });
       }
-      BuyProductDone(product, Result::Complete);
-      return pp::PurchaseProcessingResult::Complete;
+      // The store hears the purchase was applied only once the grant is on disk: until then it
+      // stays pending, so a crash in between delivers it again rather than losing it.
+      engine::Handle<Purchases> self(this);
+      written
+          .Then([self, product] {
+            if (const auto& seam = ProgressionServices::Get().purchaseWritten) seam(product.definition.id);
+            if (!self) return;
+            if (self->controller) self->controller->ConfirmPendingPurchase(product);
+            self->BuyProductDone(product, Result::Complete);
+          })
+          .Fail([self, product](const Tessolt::Value& reason) {
+            engine::Log::Error("The grant of " + product.definition.id +
+                               " could not be written: it stays pending: " + Tessolt::ValueText(reason));
+            if (self) self->BuyProductDone(product, Result::Pending);
+          });
+      return pp::PurchaseProcessingResult::Pending;
     }
   }
   // Applied by the frame update once the service and the save sections are ready; the store
@@ -353,10 +370,8 @@ void Purchases::OnPurchaseFailed(const pp::Product& product, const pp::PurchaseF
 
 void Purchases::ProcessPendingPurchases() {
   const std::vector<pp::PurchaseEvent> pending = pendingPurchases;
-  for (const pp::PurchaseEvent& purchase : pending) {
-    if (ProcessPurchase(purchase) == pp::PurchaseProcessingResult::Complete && controller)
-      controller->ConfirmPendingPurchase(purchase.purchasedProduct);
-  }
+  // Each confirms itself once its grant is written.
+  for (const pp::PurchaseEvent& purchase : pending) ProcessPurchase(purchase);
   pendingPurchases.clear();
 }
 

@@ -10,6 +10,7 @@
 #include "platform/purchases/LocalStore.h"
 #include "platform/purchases/StoreReceipt.h"
 #include "userdata/SingularInterface.h"
+#include "userdata/MyUserData.h"
 #include "userdata/UserDataManager.h"
 #include "userdata/Wallet.h"
 #include "userdata/sections/Stats.h"
@@ -29,17 +30,6 @@ std::optional<pp::Product> ServiceProduct(const std::string& fullId) {
   Purchases* purchases = Purchases::weakInstance();
   if (!purchases || !purchases->isInitialized()) return std::nullopt;
   return purchases->controller->WithID(fullId);
-}
-
-// Writes the five wallet sections now: the store is told Complete only after the grant is on
-// disk, so a crash in between delivers the purchase again instead of losing it.
-void WriteWalletNow() {
-  auto& p = PlayerData();
-  p.walletCurrencies.Save();
-  p.walletGeneralItems.Save();
-  p.walletRiderGear.Save();
-  p.walletSnowmobileDecals.Save();
-  p.walletSnowmobileParts.Save();
 }
 
 }  // namespace
@@ -64,42 +54,59 @@ StoreProduct RealMoneyItems::ToStoreProduct(const pp::Product& product) {
   return out;
 }
 
-void RealMoneyItems::RewardPack::ApplyPurchase(const pp::Product& product, ZarnothUtils::Decimal csvDollarPrice,
-                                               const std::string& source) {
+Tessolt::Promise<> RealMoneyItems::RealMoneyItem::UpdateSubscriptionPeriods(const pp::Product&) {
+  Tessolt::Deferred<> nothing;
+  nothing.Resolve();
+  return nothing.Promise();
+}
+
+Tessolt::Promise<> RealMoneyItems::RewardPack::ApplyPurchase(const pp::Product& product,
+                                                             ZarnothUtils::Decimal csvDollarPrice,
+                                                             const std::string& source) {
   Purchases* purchases = Purchases::weakInstance();
   const bool restoring = purchases && purchases->isRestoringPurchases;
   const StoreProduct storeProduct = ToStoreProduct(product);
-  if (!PlayerData().wallet().BuyRealMoneyItem(storeProduct, reward, rewardKey, csvDollarPrice, source, 1, restoring))
-    return;
-  WriteWalletNow();
-  if (const auto& applied = ProgressionServices::Get().purchaseWritten) applied(product.definition.id);
-  PurchaseApplied(product);
-  SingularInterface::StoreProduct attributed;
-  attributed.productId = product.definition.id;
-  attributed.isoCurrencyCode = product.metadata.isoCurrencyCode;
-  attributed.localizedPrice = product.metadata.localizedPrice;
-  attributed.transactionId = product.transactionID;
-  SingularInterface::InAppPurchase(attributed, restoring);
+  const bool applied =
+      PlayerData().wallet().BuyRealMoneyItem(storeProduct, reward, rewardKey, csvDollarPrice, source, 1, restoring);
+  // A purchase granted before (delivered again) waits only for its earlier writes.
+  Tessolt::Promise<> written = Wallet::SaveNow();
+  if (!applied) return written;
+  Tessolt::Deferred<> done;
+  written
+      .Then([product, restoring, done] {
+        PurchaseApplied(product);
+        SingularInterface::StoreProduct attributed;
+        attributed.productId = product.definition.id;
+        attributed.isoCurrencyCode = product.metadata.isoCurrencyCode;
+        attributed.localizedPrice = product.metadata.localizedPrice;
+        attributed.transactionId = product.transactionID;
+        SingularInterface::InAppPurchase(attributed, restoring);
+        done.Resolve();
+      })
+      .Fail([done](const Tessolt::Value& reason) { done.Reject(reason); });
+  return done.Promise();
 }
 
-void RealMoneyItems::ProPassSubscription::ApplyPurchase(const pp::Product& product, ZarnothUtils::Decimal,
-                                                        const std::string&) {
-  UpdateSubscriptionPeriods(product);
+Tessolt::Promise<> RealMoneyItems::ProPassSubscription::ApplyPurchase(const pp::Product& product,
+                                                                      ZarnothUtils::Decimal, const std::string&) {
+  return UpdateSubscriptionPeriods(product);
 }
 
-void RealMoneyItems::ProPassSubscription::UpdateSubscriptionPeriods(const pp::Product& product) {
+Tessolt::Promise<> RealMoneyItems::ProPassSubscription::UpdateSubscriptionPeriods(const pp::Product& product) {
   pp::ReceiptClaims claims;
   auto key = pp::StoreKey::Find(pp::LocalStore::StoreDir());
-  if (!key || pp::VerifyReceipt(*key, product, &claims) != pp::ReceiptCheck::Valid) return;
   auto& store = PlayerData().storeInfo;
-  auto& info = store.data;
-  info.subscriptionKey = Purchases::ShortProductKey(product.definition.id);
-  info.subscriptionForm = PurchaseKeys::IsEliteProPass(info.subscriptionKey)     ? "elite"
-                          : PurchaseKeys::IsRegularProPass(info.subscriptionKey) ? "regular"
-                                                                                 : "";
-  info.subscriptionPeriodEnd = ZarnothUtils::TimeUtil::ServerMillisToDateTime(claims.expiryTime);
-  info.subcriptionStatus = ZarnothUtils::TimeUtil::serverTime() < info.subscriptionPeriodEnd;
-  store.Save();
+  if (key && pp::VerifyReceipt(*key, product, &claims) == pp::ReceiptCheck::Valid) {
+    auto& info = store.data;
+    info.subscriptionKey = Purchases::ShortProductKey(product.definition.id);
+    info.subscriptionForm = PurchaseKeys::IsEliteProPass(info.subscriptionKey)     ? "elite"
+                            : PurchaseKeys::IsRegularProPass(info.subscriptionKey) ? "regular"
+                                                                                   : "";
+    info.subscriptionPeriodEnd = ZarnothUtils::TimeUtil::ServerMillisToDateTime(claims.expiryTime);
+    info.subcriptionStatus = ZarnothUtils::TimeUtil::serverTime() < info.subscriptionPeriodEnd;
+    store.Save();
+  }
+  return store.fileWritten();
 }
 
 std::unique_ptr<RealMoneyItems::RealMoneyItem> RealMoneyItems::FromProductId(std::string_view key) {

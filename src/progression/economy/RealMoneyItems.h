@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "foundation/math/Decimal.h"
+#include "foundation/promise/Promise.h"
 #include "platform/purchases/Purchasing.h"
 #include "userdata/Reward.h"
 
@@ -28,9 +29,12 @@ class RealMoneyItems {
     std::optional<platform::purchases::Product> product() const;
     // False for a pack no offer sells: granting it would take the money for nothing.
     virtual bool CanGrant() const { return true; }
-    virtual void ApplyPurchase(const platform::purchases::Product& product, ZarnothUtils::Decimal csvDollarPrice,
-                               const std::string& source) = 0;
-    virtual void UpdateSubscriptionPeriods(const platform::purchases::Product&) {}
+    // Grants the purchase (once per store transaction); settles when what it wrote has landed
+    // on disk, rejected when a write failed.
+    virtual Tessolt::Promise<> ApplyPurchase(const platform::purchases::Product& product,
+                                             ZarnothUtils::Decimal csvDollarPrice, const std::string& source) = 0;
+    // Settles when the store section holding the pass has landed on disk.
+    virtual Tessolt::Promise<> UpdateSubscriptionPeriods(const platform::purchases::Product& product);
     virtual Reward GetReward() const = 0;
   };
 
@@ -38,17 +42,17 @@ class RealMoneyItems {
    public:
     Reward reward;
     bool CanGrant() const override { return rewardKey != invalidRewardKey; }
-    void ApplyPurchase(const platform::purchases::Product& product, ZarnothUtils::Decimal csvDollarPrice,
-                       const std::string& source) override;
+    Tessolt::Promise<> ApplyPurchase(const platform::purchases::Product& product, ZarnothUtils::Decimal csvDollarPrice,
+                                     const std::string& source) override;
     Reward GetReward() const override { return reward; }
   };
 
   // The pro pass: the store section keeps its key, form and period end from the receipt.
   class ProPassSubscription : public RealMoneyItem {
    public:
-    void ApplyPurchase(const platform::purchases::Product& product, ZarnothUtils::Decimal csvDollarPrice,
-                       const std::string& source) override;
-    void UpdateSubscriptionPeriods(const platform::purchases::Product& product) override;
+    Tessolt::Promise<> ApplyPurchase(const platform::purchases::Product& product, ZarnothUtils::Decimal csvDollarPrice,
+                                     const std::string& source) override;
+    Tessolt::Promise<> UpdateSubscriptionPeriods(const platform::purchases::Product& product) override;
     Reward GetReward() const override { return {}; }
   };
 
