@@ -83,9 +83,9 @@ void DevStoreMenu::Buy(const std::string& shortKey) {
 void DevStoreMenu::Restore() {
   Purchases* purchases = Purchases::instance();
   if (!purchases) return;
-  purchases->RestorePurchases()
-      .Then([] { Say("restore Complete"); })
-      .Fail([](const Tessolt::Value& rejection) { Say("restore " + DevStore::RejectionText(rejection)); });
+  purchases->RestorePurchases().Then([] { Say("restore Complete"); }).Fail([](const Tessolt::Value& rejection) {
+    Say("restore " + DevStore::RejectionText(rejection));
+  });
 }
 
 namespace DevStore {

@@ -102,8 +102,8 @@ std::vector<ServiceRecordEntries> AllServiceEntries() {
       E(earnHard), E(earnSoft), E(earnExperienceReward), E(saveAndSyncWallet), E(highestBikePower), E(playerNation),
       E(isEditingModeRunning), E(developerWinRaceTime), E(developerEarlyFinishLinePosition), E(developerExtraSledPower),
       E(isDebuggingChallengeSeconds), E(equippedModAnalyticsId), E(askForNotificationsPermission),
-      E(canShowDirectedAds), E(doesGDPRApply), E(playerAge), E(hasResolvedConsent), E(itemNameLocalized),
-      E(storeTitle), E(battlePassXpMultiplier));
+      E(canShowDirectedAds), E(doesGDPRApply), E(playerAge), E(hasResolvedConsent), E(itemNameLocalized), E(storeTitle),
+      E(battlePassXpMultiplier));
 #undef E
 #define E(member) GLIMRA_SERVICE_ENTRY("GarageServices", GarageServices, member)
   ServiceRecordEntries garage = GLIMRA_RECORD(

@@ -134,8 +134,8 @@ std::vector<uint8_t> MyUserDataBlobBase::FileBytes() const {
 
 void MyUserDataBlobBase::SaveToFile() {
   try {
-    fileWrite_ = ZarnothUtils::FileUtil::SaveFile(
-        savePath(), std::make_shared<ZarnothUtils::MemoryStream>(FileBytes()), true, false, 1);
+    fileWrite_ = ZarnothUtils::FileUtil::SaveFile(savePath(), std::make_shared<ZarnothUtils::MemoryStream>(FileBytes()),
+                                                  true, false, 1);
   } catch (const std::exception& e) {
     Log::Error("Failed to save " + userDataName() + ": " + e.what());
     fileWrite_ = Tessolt::Promise<>::Reject(std::string(e.what()));

@@ -94,15 +94,14 @@ class PurchasesTest : public udtest::UserDataTest {
   };
   static std::shared_ptr<Outcome> Watch(Tessolt::Promise<> promise) {
     auto out = std::make_shared<Outcome>();
-    promise.Then([out] { out->settled = true, out->text = "Complete"; })
-        .Fail([out](const Tessolt::Value& r) {
-          out->settled = true;
-          out->rejection = r;
-          if (const auto* s = std::any_cast<std::string>(&r)) out->text = *s;
-          if (const auto* reason = std::any_cast<pp::PurchaseFailureReason>(&r)) out->text = pp::ToString(*reason);
-          if (const auto* result = std::any_cast<Purchases::Result>(&r))
-            out->text = *result == Purchases::Result::Pending ? "Pending" : "Failed";
-        });
+    promise.Then([out] { out->settled = true, out->text = "Complete"; }).Fail([out](const Tessolt::Value& r) {
+      out->settled = true;
+      out->rejection = r;
+      if (const auto* s = std::any_cast<std::string>(&r)) out->text = *s;
+      if (const auto* reason = std::any_cast<pp::PurchaseFailureReason>(&r)) out->text = pp::ToString(*reason);
+      if (const auto* result = std::any_cast<Purchases::Result>(&r))
+        out->text = *result == Purchases::Result::Pending ? "Pending" : "Failed";
+    });
     return out;
   }
 

@@ -53,7 +53,8 @@ void PurchaseFailureAlert::ShowPopup(const Tessolt::Value& rejection) {
   if (!reason) return;
   const char* term = MessageTerm(*reason);
   if (!term) {
-    AlertPopup::ShowNonLocalized("The purchase failed for an unknown reason. Please check your connection and try again.");
+    AlertPopup::ShowNonLocalized(
+        "The purchase failed for an unknown reason. Please check your connection and try again.");
     return;
   }
   if (*term == '\0') return;

@@ -149,8 +149,9 @@ void Purchases::LogAnalyticsInitPurchasesStatus() const {
     Analytics::StartupEvent("init_purchases_success");
   else if (isInitializeFailed)
     Analytics::StartupEvent("init_purchases_error",
-                            initializationFailureReason ? std::optional<std::string>(pp::ToString(*initializationFailureReason))
-                                                        : std::nullopt);
+                            initializationFailureReason
+                                ? std::optional<std::string>(pp::ToString(*initializationFailureReason))
+                                : std::nullopt);
 }
 
 // ---- products

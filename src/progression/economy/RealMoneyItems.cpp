@@ -87,8 +87,8 @@ Tessolt::Promise<> RealMoneyItems::RewardPack::ApplyPurchase(const pp::Product& 
   return done.Promise();
 }
 
-Tessolt::Promise<> RealMoneyItems::ProPassSubscription::ApplyPurchase(const pp::Product& product,
-                                                                      ZarnothUtils::Decimal, const std::string&) {
+Tessolt::Promise<> RealMoneyItems::ProPassSubscription::ApplyPurchase(const pp::Product& product, ZarnothUtils::Decimal,
+                                                                      const std::string&) {
   return UpdateSubscriptionPeriods(product);
 }
 
