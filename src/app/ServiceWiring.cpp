@@ -28,6 +28,7 @@
 #include "garage/GarageRewards.h"
 #include "garage/GarageServices.h"
 #include "progression/ProgressionServices.h"
+#include "progression/economy/StoreManager.h"
 #include "ui/UIServices.h"
 #include "ui/standins/TopBar.h"
 #include "engine/Graphics.h"
@@ -229,6 +230,8 @@ void WireServices() {
     reward.AddItem(id, 1);
     return GarageRewards::GetStoreTitle(reward, "", 1);
   };
+  userData.itemNameLocalized = StoreManager::GetItemNameLocalized;
+  userData.storeTitle = GarageRewards::GetStoreTitle;
   userData.partTypeAndRarity = [](const std::string& id) {
     const BikePart* part = BikeUpgrades().GetBikePart(id);
     if (!part) return std::pair<std::string, std::string>();

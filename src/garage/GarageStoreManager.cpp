@@ -15,6 +15,7 @@
 #include "garage/GarageWallet.h"
 #include "garage/ItemColorManager.h"
 #include "garage/ProfileFrameManager.h"
+#include "garage/mods/ModItemManager.h"
 
 using ZarnothUtils::CSVReaderStreamingAssets;
 using ZarnothUtils::Log;
@@ -175,16 +176,97 @@ Tessolt::Promise<> GarageStoreManager::Load(const Listener& listener) {
   return deferred.Promise();
 }
 
-GarageItemType GarageStoreManager::GetItemType(const std::string& id) {
-  if (BikeUpgrades().GetBikePartDecal(id)) return GarageItemType::SledDecal;
+namespace {
+
+std::string TrimmedLower(const std::string& id) {
+  const auto first = id.find_first_not_of(" \t\r\n\v\f");
+  if (first == std::string::npos) return {};
+  const auto last = id.find_last_not_of(" \t\r\n\v\f");
+  return GarageLower(std::string_view(id).substr(first, last - first + 1));
+}
+
+// An empty translation names the item by its id.
+std::string TranslatedOr(const std::string& term, const std::string& id) {
+  std::string text = GarageTranslate(term);
+  return text.empty() ? id : text;
+}
+
+}  // namespace
+
+GarageItemType GarageStoreManager::GetItemType(const std::string& rawId) {
+  const std::string id = TrimmedLower(rawId);
   if (BikeUpgrades().GetBikePart(id)) return GarageItemType::SledPart;
   if (ItemColors().GetItemColor(id)) return GarageItemType::Color;
+  if (BikeUpgrades().GetBikePartDecal(id)) return GarageItemType::SledDecal;
   if (RiderGears().GetRiderGearDecal(id)) return GarageItemType::RiderGear;
   for (const auto& [tier, bikeId] : BikeUpgrades().allBikesDict)
     if (bikeId == id) return GarageItemType::Bike;
   if (Effects().ContainsValue(id)) return GarageItemType::Trails;
   if (ProfileFrames().ContainsValue(id)) return GarageItemType::ProfileFrame;
+  if (id.find("sled_upgrade") != std::string::npos) return GarageItemType::SledUpgrade;
+  if (ModItems().IsModChestId(id)) return GarageItemType::ModChest;
   return GarageItemType::Unknown;
+}
+
+std::vector<std::string> GarageStoreManager::GetAllItemKeys() {
+  std::vector<std::string> keys;
+  for (const auto& part : BikeUpgrades().allPartsList) keys.push_back(part->id);
+  for (const auto& decal : BikeUpgrades().allPartDecalsList) keys.push_back(decal->id);
+  for (const auto& gear : RiderGears().allRiderGearDecalsList) keys.push_back(gear->id);
+  for (const auto& [tier, bikeId] : BikeUpgrades().allBikesDict) keys.push_back(bikeId);
+  for (const auto& colour : ItemColors().allColorsList) keys.push_back(colour->id);
+  for (const std::string& trail : Effects().Keys()) keys.push_back(trail);
+  for (const std::string& frame : ProfileFrames().Keys()) keys.push_back(frame);
+  return keys;
+}
+
+bool GarageStoreManager::RewardContainsDecals(const std::vector<std::string>& ids) {
+  return std::any_of(ids.begin(), ids.end(), [this](const std::string& id) {
+    const GarageItemType kind = GetItemType(id);
+    return kind == GarageItemType::SledDecal || kind == GarageItemType::RiderGear;
+  });
+}
+
+std::string GarageStoreManager::GetItemNameLocalized(const std::string& rawId) {
+  const std::string id = TrimmedLower(rawId);
+  switch (GetItemType(id)) {
+    case GarageItemType::SledPart:
+      return BikeUpgrades().GetBikePart(id)->localizedName();
+    case GarageItemType::SledDecal:
+      return BikeUpgrades().GetBikePartDecal(id)->localizedNameAndType();
+    case GarageItemType::Color:
+      return TranslatedOr(ItemColors().GetItemColor(id)->localizationKey, rawId);
+    case GarageItemType::RiderGear:
+      return TranslatedOr(RiderGears().GetRiderGearDecal(id)->localizationKey, rawId);
+    case GarageItemType::Trails:
+      return TranslatedOr("CSV/" + Effects().effectHandler->GetTrailEffectObject(id).localizationKey(), rawId);
+    default:
+      return TranslatedOr(rawId, rawId);
+  }
+}
+
+std::string GarageStoreManager::GetItemNameAndPrefixLocalized(const std::string& rawId) {
+  const std::string id = TrimmedLower(rawId);
+  switch (GetItemType(id)) {
+    case GarageItemType::SledPart: {
+      const BikePart* part = BikeUpgrades().GetBikePart(id);
+      return "Bike " + std::to_string(part->tier) + "\n" + part->localizedRarity() + " " + part->localizedName();
+    }
+    case GarageItemType::SledDecal:
+      return BikeUpgrades().GetBikePartDecal(id)->localizedNameAndType();
+    case GarageItemType::Color:
+      return GarageTranslate(ItemColors().GetItemColor(id)->localizationKey);
+    case GarageItemType::RiderGear:
+      return GarageTranslate(RiderGears().GetRiderGearDecal(id)->localizationKey);
+    case GarageItemType::Bike:
+      return BikePartRarityTools::LocalizeRarity(GarageTranslate("CSV/" + rawId)).value_or("");
+    case GarageItemType::Trails:
+      return GarageTranslate("CSV/" + Effects().effectHandler->GetTrailEffectObject(id).localizationKey());
+    case GarageItemType::ProfileFrame:
+      return GarageTranslate("CSV/" + ProfileFrames().frameHandler->GetProfileFrameData(id).localizationKey());
+    default:
+      return TranslatedOr("StoreOffer/" + rawId, rawId);
+  }
 }
 
 BrandType GarageStoreManager::GetBrandFromItem(const std::string& id) {
@@ -301,14 +383,20 @@ bool GarageStoreManager::CanBuyItem(const std::string& id) {
 
 bool GarageStoreManager::OwnsItem(const std::string& id) {
   switch (GetItemType(id)) {
-    case GarageItemType::SledDecal:
-      return BikeUpgrades().GetBikePartDecal(id)->isOwned();
-    case GarageItemType::Color:
-      return ItemColors().GetItemColor(id)->isOwned();
-    case GarageItemType::RiderGear:
-      return RiderGears().GetRiderGearDecal(id)->isOwned();
+    case GarageItemType::SledDecal: {
+      const BikePartDecal* decal = BikeUpgrades().GetBikePartDecal(TrimmedLower(id));
+      return decal && decal->isOwned();
+    }
+    case GarageItemType::Color: {
+      const ItemColor* colour = ItemColors().GetItemColor(TrimmedLower(id));
+      return colour && colour->isOwned();
+    }
+    case GarageItemType::RiderGear: {
+      const RiderGearDecal* gear = RiderGears().GetRiderGearDecal(TrimmedLower(id));
+      return gear && gear->isOwned();
+    }
     case GarageItemType::Trails:
-      return Effects().effectHandler->GetTrailEffectObject(id).isOwned();
+      return Effects().effectHandler && Effects().effectHandler->GetTrailEffectObject(TrimmedLower(id)).isOwned();
     default:
       return GarageWallet::Owns(id);
   }

@@ -225,4 +225,28 @@ TEST_F(CatalogueHooksWired, TheCostTableSwitchesOnTheRemoteSettingOnceEverything
   EXPECT_TRUE(PlayerData().settings.savedValue.has_value()) << "the settings section was saved";
 }
 
+// A reward's printed forms and store title name its items from the catalogues through the
+// wired entries, and its parts are sorted by the catalogues' kinds.
+TEST_F(CatalogueHooksWired, RewardPrintedFormsAndKindsComeFromTheCatalogues) {
+  const RiderGearDecal* gear = RiderGears().GetRiderGearDecal("hellracer1_helmet_decal");
+  ASSERT_NE(gear, nullptr);
+  Reward reward(5, 0, 0, 0, 0, 0);
+  reward.AddItem("pumped_blue", 1);
+  reward.AddItem(gear->id, 2);
+  reward.AddItem("sled_upgrade", 1);
+  EXPECT_EQ(reward.ToStringItems(), "1x Pumped Blue, 2x Hellracer helmet, 1x sled_upgrade");
+  EXPECT_EQ(reward.ToStringWithSprites(" "),
+            "<sprite name=currency soft> 5 1x Pumped Blue,2x Hellracer helmet,1x sled_upgrade");
+  Reward colour;
+  colour.AddItem("pumped_blue", 1);
+  EXPECT_EQ(colour.GetStoreTitle("rwd_any", "", 1), "Pumped Blue");
+
+  std::vector<std::string> parts, decals, colours, gears, unknown, bikes, trails, frames, chests;
+  reward.GetIndividualParts(parts, decals, colours, gears, unknown, bikes, trails, frames, chests);
+  EXPECT_EQ(colours, std::vector<std::string>{"pumped_blue"});
+  EXPECT_EQ(gears, std::vector<std::string>{gear->id});
+  EXPECT_TRUE(unknown.empty()) << "a sled upgrade goes into no list";
+  EXPECT_EQ(Reward::GetSoftCurrencyForDuplicate("pumped_blue"), 100);
+}
+
 }  // namespace

@@ -39,7 +39,11 @@ void Align(__int128& am, int32_t as, __int128& bm, int32_t bs, int32_t& scale) {
 }  // namespace
 
 Decimal Decimal::FromParts(int64_t mantissa, int32_t scale) {
-  if (scale < 0) return FromWide(static_cast<__int128>(mantissa) * Pow10(-scale), 0);
+  if (scale < 0) {
+    if (mantissa != 0 && scale < -18)
+      throw std::overflow_error("Value was either too large or too small for a Decimal.");
+    return FromWide(static_cast<__int128>(mantissa) * Pow10(-scale), 0);
+  }
   return FromWide(mantissa, scale);
 }
 
