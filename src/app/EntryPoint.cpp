@@ -12,6 +12,8 @@
 #include "app/startup/StartupErrorPopup.h"
 #include "app/startup/StartupStandins.h"
 #include "progression/economy/Purchases.h"
+#include "progression/economy/CSVRewardManager.h"
+#include "progression/economy/ReferralRewards.h"
 #include "core/Application.h"
 #include "core/Assets.h"
 #include "core/GameObject.h"
@@ -272,8 +274,10 @@ void EntryPoint::InitializeGame(bool firstStartup) {
   stage_ = StartupStage::Running;
   // A retry reads the tables into empty catalogues: read over the first try's, every id would be
   // a duplicate.
-  if (initializeAttempts_++ > 0)
+  if (initializeAttempts_++ > 0) {
     GarageObjects::Edit([](GarageObjects& r) { r.catalogues = std::make_shared<GarageCatalogues>(); });
+    CSVRewardManager::Reset();
+  }
   const engine::Handle<engine::Component> host = self();
   engine::Handle<EntryPoint> me(this);
   Analytics::StartupEvent("tweening_initiated");
@@ -296,12 +300,12 @@ void EntryPoint::InitializeGame(bool firstStartup) {
     tables.push_back(ModItems().Load(host).Untyped());
     tables.push_back(RiderGears().Load(host));
     tables.push_back(ItemColors().Load(host));
-    tables.push_back(su::CSVRewardManager::Load(host));
+    tables.push_back(CSVRewardManager::Load(host));
     tables.push_back(su::DailyGoals::LoadDailyGoals(host));
     tables.push_back(su::StoreManager::LoadStoreOffers(host));
     tables.push_back(su::VersusRanking::LoadRankings(host));
     tables.push_back(UpgradeCosts().LoadCosts(host));
-    tables.push_back(su::ReferralRewards::Load(host));
+    tables.push_back(ReferralRewards::Load(host));
     tables.push_back(su::AdDeliveryTimeReductionManager::Load(host));
     tables.push_back(su::AchievementManager::LoadAchievements(host));
     tables.push_back(GarageStore().Load(host));

@@ -2,6 +2,7 @@
 
 #include "app/AnsweredServices.h"
 #include "app/ModsWiring.h"
+#include "app/EconomyWiring.h"
 #include "app/MenuBackgroundWiring.h"
 #include "app/NitroWiring.h"
 #include "app/EntryPoint.h"
@@ -369,6 +370,7 @@ void WireServices() {
   WireMenuBackground(race);
   RaceServices::Install(std::move(race));
   WireModsServices();
+  WireEconomyServices();
   WireAnsweredServices();
 
   for (const std::string& name : MissingRequiredServices()) {

@@ -4,6 +4,7 @@
 #include "core/GameObject.h"
 #include "core/Time.h"
 #include "net/LastOnline.h"
+#include "progression/economy/PlayerBuffs.h"
 #include "race/core/GameMode.h"
 #include "race/core/standins/AdsManager.h"
 #include "race/tricks/MissionManager.h"
@@ -20,7 +21,7 @@ void UpdateManager::Init() {
   if (installed_) return;
   installed_ = true;
   updateActionsList_ = {
-      {[] { startup::PlayerBuffs::UpdateXpBoosts(); }, 10, 0, false},
+      {[] { PlayerBuffs::UpdateXpBoosts(); }, 10, 0, false},
       {[] { MissionManager::instance().OnScheduledUpdate(); }, 60, 0, false},
       {[] { startup::StoreInfo::UpdateDailyHcAmountToClaim(); }, 5, 0, true},
       {[this] { ZarnNet::LastOnline::UpdateLastTimeOnline(*this); }, 300, 0, false},

@@ -13,6 +13,8 @@
 
 #include "app/EntryPoint.h"
 #include "app/StartupFixture.h"
+#include "progression/economy/CSVRewardManager.h"
+#include "progression/economy/ReferralRewards.h"
 #include "app/ServiceWiring.h"
 #include "app/consent/ConsentManager.h"
 #include "app/consent/ConsentPopup.h"
@@ -315,8 +317,7 @@ TEST_F(EntryPointTest, EachStageFailureStopsStartUpOnceAndRetryGoesOn) {
     const char* standin;
     const char* notReached;
   };
-  for (const Case& c : {Case{"CSVRewardManager.Load", "loaded_cvs_files"},
-                        Case{"DailyDashManager.LoadDefaultRewards", "loaded_cvs_files"},
+  for (const Case& c : {Case{"DailyDashManager.LoadDefaultRewards", "loaded_cvs_files"},
                         Case{"CareerTrackDataManager.InitLevelIdsSavedOnDisk", "did_set_language"},
                         Case{"CareerCSVManager.LoadCareerSheetInformation", "did_set_language"}}) {
     SCOPED_TRACE(c.standin);
@@ -341,6 +342,30 @@ TEST_F(EntryPointTest, EachStageFailureStopsStartUpOnceAndRetryGoesOn) {
     EXPECT_EQ(EntryPoint::stage(), StartupStage::Done);
     engine::Engine::Reset();
   }
+}
+
+TEST_F(EntryPointTest, AMissingRewardTableStopsStartUpAndTheRetryReadsTheTablesAfresh) {
+  testkit::TempDir content("no-bundles");
+  fs::copy(GLIMRA_SOURCE_DATA_DIR, content.path(), fs::copy_options::recursive);
+  fs::rename(content.path() / "Bundled Offers.csv", content.path() / "Bundled Offers.away");
+  engine::Application::SetContentPath(content.string());
+  engine::LogCapture log;
+  EntryPoint::Create();
+  ASSERT_TRUE(engine::Engine::StepUntil([] { return EntryPoint::stage() == StartupStage::Failed; }, 600));
+  engine::Engine::StepFrames(30);
+  EXPECT_FALSE(Logged("loaded_cvs_files"));
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "The reward tables could not be loaded: "));
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "Bundled Offers.csv"));
+  ASSERT_NE(su::StartupErrorPopup::current(), nullptr);
+
+  // The other tables were read in the first try; read again, none of their keys is a duplicate.
+  fs::rename(content.path() / "Bundled Offers.away", content.path() / "Bundled Offers.csv");
+  log.Clear();
+  su::StartupErrorPopup::current()->Retry();
+  ASSERT_TRUE(BootToMenu());
+  EXPECT_FALSE(log.Contains(engine::LogLevel::Error, "An Item with the same key has already been added"));
+  EXPECT_EQ(CSVRewardManager::GetReward("rwd_medal_0").value_or(Reward{}).hard, 50);
+  EXPECT_EQ(ReferralRewards::GetReward(0), 10);
 }
 
 TEST_F(EntryPointTest, AMissingTableStopsStartUpNamingIt) {

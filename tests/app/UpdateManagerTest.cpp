@@ -19,6 +19,11 @@
 #include "net/Credential.h"
 #include "net/GlobalSettings.h"
 #include "net/LastOnline.h"
+#include "progression/economy/PlayerBuffs.h"
+#include "foundation/time/TimeUtil.h"
+#include "shared/FreshUserData.h"
+#include "userdata/UserDataSections.h"
+#include "userdata/Wallet.h"
 #include "race/core/GameMode.h"
 #include "race/core/GameMode.h"
 #include "race/core/standins/AdsManager.h"
@@ -70,7 +75,7 @@ class PeriodicTimers : public ::testing::Test {
 
   Fired Now() const {
     Fired f;
-    f.boosts = standin::PlayerBuffs::updates();
+    f.boosts = static_cast<int>(PlayerBuffs::updateCalls());
     f.missions = MissionTicks();
     f.dailyReward = standin::StoreInfo::updates();
     f.careerCache = standin::CareerCacheLevelData::steps();
@@ -139,6 +144,28 @@ TEST_F(PeriodicTimers, AnOvershootIsDroppedNotCarried) {
   EXPECT_EQ(Since().boosts, 1);
   Run(1, 0.3);
   EXPECT_EQ(Since().boosts, 2);
+}
+
+// The boosts' timer is the real conversion: a boost item bought after start-up turns into buff
+// time on the next 10 s tick, measured on the server clock.
+TEST_F(PeriodicTimers, TheBoostTimerConvertsBoughtBoostItems) {
+  glimra::testkit::FreshUserData();
+  for (auto* section : PlayerData().allUserData()) section->isLoaded = true;
+  PlayerData().didLoadAll = true;
+  ZarnothUtils::TimeUtil::UpdateServerTime(
+      ZarnothUtils::DateTime(2024, 5, 1, 12, 0, 0, 0, ZarnothUtils::DateTimeKind::Utc));
+  UpdateManager::instance();
+  Run(4);  // 1 s
+  PlayerData().wallet().AddBoughtItems(PlayerBuffs::xpBoost100ItemId, 2);
+  Run(4 * 8);  // 9 s: before the tick
+  EXPECT_EQ(PlayerData().wallet().NumItems(PlayerBuffs::xpBoost100ItemId), 2);
+  Run(4);  // 10 s
+  EXPECT_EQ(PlayerData().wallet().NumItems(PlayerBuffs::xpBoost100ItemId), 0);
+  EXPECT_TRUE(PlayerBuffs::HasBattlePassXpBuff100());
+  EXPECT_EQ(PlayerData().playerBuffsInfo.data.battlePassXpBoost100EndDate,
+            ZarnothUtils::DateTime(2024, 5, 1, 14, 0, 10, 0, ZarnothUtils::DateTimeKind::Utc));
+  ZarnothUtils::TimeUtil::ResetState();
+  glimra::testkit::FreshUserData();
 }
 
 TEST_F(PeriodicTimers, TimeScaleZeroStopsThem) {

@@ -19,7 +19,6 @@ Tessolt::Promise<> NextFrame(const Listener& listener, const std::string& name) 
 
 }  // namespace
 
-Tessolt::Promise<> CSVRewardManager::Load(const Listener& l) { return NextFrame(l, "CSVRewardManager.Load"); }
 Tessolt::Promise<> DailyGoals::LoadDailyGoals(const Listener& l) {
   return NextFrame(l, "MissionManager.LoadDailyGoals");
 }
@@ -27,7 +26,6 @@ Tessolt::Promise<> StoreManager::LoadStoreOffers(const Listener& l) {
   return NextFrame(l, "StoreManager.LoadStoreOffers");
 }
 Tessolt::Promise<> VersusRanking::LoadRankings(const Listener& l) { return NextFrame(l, "VersusRanking.LoadRankings"); }
-Tessolt::Promise<> ReferralRewards::Load(const Listener& l) { return NextFrame(l, "ReferralRewards.Load"); }
 Tessolt::Promise<> AdDeliveryTimeReductionManager::Load(const Listener& l) {
   return NextFrame(l, "AdDeliveryTimeReductionManager.Load");
 }

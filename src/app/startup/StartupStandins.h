@@ -22,9 +22,6 @@ struct StandinFailures {
 };
 
 // The data tables (subsystems 14, 15, 18, 20 and 11's adverts).
-struct CSVRewardManager {
-  static Tessolt::Promise<> Load(const Listener& listener);
-};
 struct DailyGoals {  // the mission manager's daily goal tables and their refresh
   static Tessolt::Promise<> LoadDailyGoals(const Listener& listener);
   static void RefreshDailyGoals() {}
@@ -39,9 +36,6 @@ struct VersusRanking {
 };
 struct VersusRewards {
   static void ConvertItemGroupsRewardsToActualItems() {}
-};
-struct ReferralRewards {
-  static Tessolt::Promise<> Load(const Listener& listener);
 };
 struct AdDeliveryTimeReductionManager {
   static Tessolt::Promise<> Load(const Listener& listener);

@@ -1,18 +1,8 @@
 #pragma once
 // What the periodic timers call until the owners exist: each step does nothing yet and only
-// counts its calls. The store's experience boosts, the daily reward popup of the store save
-// section and the career's background level cache replace these.
+// counts its calls. The daily reward popup of the store save section and the career's
+// background level cache replace these.
 namespace glimra::app::startup {
-
-class PlayerBuffs {
- public:
-  // Timed experience boosts: no boost items are converted yet.
-  static void UpdateXpBoosts() { ++updates_; }
-  static int updates() { return updates_; }
-
- private:
-  static inline int updates_ = 0;
-};
 
 class StoreInfo {
  public:
