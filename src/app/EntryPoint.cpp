@@ -51,6 +51,7 @@
 #include "net/endpoints/GameEndpoints.h"
 #include "platform/notifications/Notifications.h"
 #include "platform/ui/UiHooks.h"
+#include "progression/economy/StoreManager.h"
 #include "race/core/GameMode.h"
 #include "race/core/PausePopup.h"
 #include "race/core/PlayerInput.h"
@@ -302,7 +303,7 @@ void EntryPoint::InitializeGame(bool firstStartup) {
     tables.push_back(ItemColors().Load(host));
     tables.push_back(CSVRewardManager::Load(host));
     tables.push_back(su::DailyGoals::LoadDailyGoals(host));
-    tables.push_back(su::StoreManager::LoadStoreOffers(host));
+    tables.push_back(::StoreManager::LoadStoreOffers(host));
     tables.push_back(su::VersusRanking::LoadRankings(host));
     tables.push_back(UpgradeCosts().LoadCosts(host));
     tables.push_back(ReferralRewards::Load(host));

@@ -22,9 +22,6 @@ Tessolt::Promise<> NextFrame(const Listener& listener, const std::string& name) 
 Tessolt::Promise<> DailyGoals::LoadDailyGoals(const Listener& l) {
   return NextFrame(l, "MissionManager.LoadDailyGoals");
 }
-Tessolt::Promise<> StoreManager::LoadStoreOffers(const Listener& l) {
-  return NextFrame(l, "StoreManager.LoadStoreOffers");
-}
 Tessolt::Promise<> VersusRanking::LoadRankings(const Listener& l) { return NextFrame(l, "VersusRanking.LoadRankings"); }
 Tessolt::Promise<> AdDeliveryTimeReductionManager::Load(const Listener& l) {
   return NextFrame(l, "AdDeliveryTimeReductionManager.Load");

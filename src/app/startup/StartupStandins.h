@@ -26,8 +26,7 @@ struct DailyGoals {  // the mission manager's daily goal tables and their refres
   static Tessolt::Promise<> LoadDailyGoals(const Listener& listener);
   static void RefreshDailyGoals() {}
 };
-struct StoreManager {
-  static Tessolt::Promise<> LoadStoreOffers(const Listener& listener);
+struct StoreManager {  // the catalogue's time windows and deprecated current offers
   static void InitAllTimeSpans() {}
   static void ClearDeprecatedItems(const Listener&) {}
 };

@@ -5,8 +5,10 @@
 #include <vector>
 
 #include "garage/GarageStoreManager.h"
+#include "progression/store/StoreCatalogue.h"
 
-class StoreManager {
+// The catalogue, its offers and who may see them are the inherited half (StoreCatalogue.h).
+class StoreManager : public StoreCatalogue {
  public:
   using ItemType = GarageItemType;
 

@@ -1,5 +1,7 @@
 #include "userdata/sections/StoreInfo.h"
 
+#include <stdexcept>
+
 #include "foundation/time/DateTimeJson.h"
 #include "userdata/sections/RecordJson.h"
 
@@ -19,26 +21,49 @@ USERDATA_RECORD_JSON(StoreInfo::SaleOfferCounter, counter, timer)
 #define STOREINFO_READ(f) \
   if (auto it = j.find(#f); it != j.end() && !it->is_null()) it->get_to(t.f);
 
+namespace {
+using OfferList = std::vector<std::shared_ptr<StoreOffer>>;
+
+::ZarnothUtils::Json OffersJson(const OfferList& offers) {
+  auto j = ::ZarnothUtils::Json::array();
+  for (const auto& offer : offers) {
+    if (offer) j.push_back(*offer);
+  }
+  return j;
+}
+
+OfferList ReadOffers(const ::ZarnothUtils::Json& j) {
+  OfferList offers;
+  if (!j.is_array()) throw std::invalid_argument("currentStoreOffers must be a list");
+  for (const auto& entry : j) {
+    if (!entry.is_object()) continue;
+    offers.push_back(std::make_shared<StoreOffer>(entry.get<StoreOffer>()));
+  }
+  return offers;
+}
+}  // namespace
+
 void to_json(::ZarnothUtils::Json& j, const StoreInfo& t) {
   j = ::ZarnothUtils::Json::object();
+  j["currentStoreOffers"] = OffersJson(t.currentStoreOffers);
   NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(
-      USERDATA_JSON_WRITE_MEMBER, currentStoreOffers, seenNonRepeatableOffersHash, currentAffordableBikePart,
-      didViewAffordableBikePart, didPurchaseStarterPack, hasSeenFirstBikeOffer, hasUnseenSpecialOffersInStore,
-      hasUnseenDailyOffersInStore, hasUnseenLimitedOffersInStore, hasUnseenLimitedSaleOffersInStore,
-      starterPackPopupCooldown, starterPackPopupCounter, seenDailyDealOfferIds, currentDailyDealOfferIds,
-      salePurchaseHistory, saleOffersShownCounters, subcriptionStatus, subscriptionKey, subscriptionForm,
-      subscriptionPeriodEnd))
+      USERDATA_JSON_WRITE_MEMBER, seenNonRepeatableOffersHash, currentAffordableBikePart, didViewAffordableBikePart,
+      didPurchaseStarterPack, hasSeenFirstBikeOffer, hasUnseenSpecialOffersInStore, hasUnseenDailyOffersInStore,
+      hasUnseenLimitedOffersInStore, hasUnseenLimitedSaleOffersInStore, starterPackPopupCooldown,
+      starterPackPopupCounter, seenDailyDealOfferIds, currentDailyDealOfferIds, salePurchaseHistory,
+      saleOffersShownCounters, subcriptionStatus, subscriptionKey, subscriptionForm, subscriptionPeriodEnd))
 }
 
 void from_json(const ::ZarnothUtils::Json& j, StoreInfo& t) {
   RequireRecordObject(j, "StoreInfo");
-  NLOHMANN_JSON_EXPAND(
-      NLOHMANN_JSON_PASTE(STOREINFO_READ, currentStoreOffers, seenNonRepeatableOffersHash, currentAffordableBikePart,
-                          didViewAffordableBikePart, didPurchaseStarterPack, hasSeenFirstBikeOffer,
-                          hasUnseenSpecialOffersInStore, hasUnseenDailyOffersInStore, hasUnseenLimitedOffersInStore,
-                          hasUnseenLimitedSaleOffersInStore, starterPackPopupCooldown, starterPackPopupCounter,
-                          seenDailyDealOfferIds, currentDailyDealOfferIds, salePurchaseHistory, saleOffersShownCounters,
-                          subcriptionStatus, subscriptionKey, subscriptionForm, subscriptionPeriodEnd))
+  if (auto it = j.find("currentStoreOffers"); it != j.end() && !it->is_null()) t.currentStoreOffers = ReadOffers(*it);
+  NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(STOREINFO_READ, seenNonRepeatableOffersHash, currentAffordableBikePart,
+                                           didViewAffordableBikePart, didPurchaseStarterPack, hasSeenFirstBikeOffer,
+                                           hasUnseenSpecialOffersInStore, hasUnseenDailyOffersInStore,
+                                           hasUnseenLimitedOffersInStore, hasUnseenLimitedSaleOffersInStore,
+                                           starterPackPopupCooldown, starterPackPopupCounter, seenDailyDealOfferIds,
+                                           currentDailyDealOfferIds, salePurchaseHistory, saleOffersShownCounters,
+                                           subcriptionStatus, subscriptionKey, subscriptionForm, subscriptionPeriodEnd))
 }
 
 void StoreInfo::AddSeenDailyDeal(const std::string& offerName) {

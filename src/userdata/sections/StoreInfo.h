@@ -4,12 +4,14 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "foundation/json/JsonFwd.h"
 #include "foundation/time/DateTime.h"
+#include "userdata/StoreOffer.h"
 #include "userdata/sections/UserDataRecord.h"
 
 namespace ZarnNet::Glimra::UserData {
@@ -29,8 +31,9 @@ struct StoreInfo : public IUserData {
     ZarnothUtils::DateTime timer;
   };
 
-  // The store catalogue's offer records, kept as the catalogue wrote them.
-  std::vector<ZarnothUtils::Json> currentStoreOffers;
+  // The offers on show: the catalogue's own records until the section is read back. Entries
+  // that are not objects are dropped when read.
+  std::vector<std::shared_ptr<StoreOffer>> currentStoreOffers;
   std::vector<int32_t> seenNonRepeatableOffersHash;
   std::string currentAffordableBikePart;
   bool didViewAffordableBikePart = false;

@@ -1,0 +1,117 @@
+// The store catalogue as start-up loads it: the shipped tables read among the table loads, once
+// even when start-up is retried, the offers joined with their looks and answered by the reward
+// tables; a missing layout table stops start-up naming it.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "app/EntryPoint.h"
+#include "app/ServiceWiring.h"
+#include "app/consent/ConsentManager.h"
+#include "app/startup/StartupErrorPopup.h"
+#include "app/startup/StartupStandins.h"
+#include "core/Application.h"
+#include "core/Engine.h"
+#include "core/GameObject.h"
+#include "core/Preferences.h"
+#include "foundation/promise/PromiseFactory.h"
+#include "foundation/remote/GameABTests.h"
+#include "platform/remote/RemoteConfigService.h"
+#include "progression/economy/StoreManager.h"
+#include "shared/FreshGarage.h"
+#include "shared/TempDir.h"
+#include "userdata/Analytics.h"
+#include "userdata/UserDataFixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using glimra::app::EntryPoint;
+using glimra::app::StartupStage;
+namespace su = glimra::app::startup;
+
+class StoreStartupTest : public udtest::UserDataTest {
+ protected:
+  void SetUp() override {
+    udtest::UserDataTest::SetUp();
+    savedContent_ = engine::Application::ContentPath();
+    engine::Application::SetContentPath(GLIMRA_SOURCE_DATA_DIR);
+    fs::create_directories(engine::Application::PersistentDataPath());
+    glimra::app::WireServices();
+    Clean();
+    engine::Preferences::SetInt(ConsentManager::agreedToTosKey, 1);
+    engine::Preferences::SetInt(ConsentManager::playerAgeKey, 30);
+  }
+  void TearDown() override {
+    engine::Engine::Reset();
+    Clean();
+    engine::Application::SetContentPath(savedContent_);
+    udtest::UserDataTest::TearDown();
+  }
+  static void Clean() {
+    glimra::testkit::FreshGarage();
+    EntryPoint::ResetForTests();
+    Analytics::ResetLifeCycle();
+    GameABTests::ResetRemoteConfig();
+    platform::RemoteConfigService::Reset();
+    su::ResetStandins();
+    su::StartupErrorPopup::Reset();
+    ConsentManager::ResetForTests();
+    StoreManager::Clear();
+  }
+  static bool Started() {
+    return engine::Engine::StepUntil([] { return EntryPoint::stage() == StartupStage::Done; }, 600);
+  }
+  static StoreManager::OfferPtr Find(const std::string& name) {
+    for (const auto& o : StoreManager::GetAllStoreOffers())
+      if (o->offerName == name) return o;
+    return nullptr;
+  }
+
+  std::string savedContent_;
+};
+
+TEST_F(StoreStartupTest, StartUpLoadsTheShippedCatalogueOnce) {
+  EntryPoint::Create();
+  ASSERT_TRUE(Started());
+  const size_t count = StoreManager::GetAllStoreOffers().size();
+  EXPECT_GE(count, 50u);
+  const auto pack = Find("Hard Currency Pack 1");
+  ASSERT_NE(pack, nullptr);
+  EXPECT_EQ(pack->productName, "medal.0");
+  EXPECT_EQ(pack->price.ToString(), "$1.99");
+  EXPECT_EQ(pack->backgroundOverrideLayer1, "coins_small");  // its graphics row
+  EXPECT_EQ(pack->offerType, OfferType::IAP);
+  // The reward tables answer its key: 50 hard, on sale to a new player.
+  EXPECT_TRUE(StoreManager::IsAvailable(*pack));
+  EXPECT_FALSE(StoreManager::IsOwned(*pack));
+  EXPECT_EQ(StoreManager::GetIapRewardKeySegmented("com.zarnoth.glimra.medal.0.a"), "rwd_medal_0");
+
+  const auto starter = Find("Starter Pack");
+  ASSERT_NE(starter, nullptr);
+  EXPECT_EQ(starter->firstSegmentationMetric, SegmentationMetric::MaxLevel);
+  EXPECT_EQ(starter->purchaseLimit, 1);
+  EXPECT_TRUE(StoreManager::IsWithinSegmentationMetrics(*starter, StoreManager::GetSegmentationMetricsData()));
+
+  // Loading again (a start-up retry) replaces the rows rather than adding to them.
+  bool again = false;
+  auto host = engine::GameObject::Create("store-host");
+  const engine::Handle<engine::Component> listener(host->AddComponent<Tessolt::PromiseFactory::EmptyScript>());
+  StoreManager::LoadStoreOffers(listener).Then([&] { again = true; });
+  ASSERT_TRUE(engine::Engine::StepUntil([&] { return again; }, 120));
+  EXPECT_EQ(StoreManager::GetAllStoreOffers().size(), count);
+}
+
+TEST_F(StoreStartupTest, AMissingLayoutTableStopsStartUpNamingIt) {
+  testkit::TempDir content("no-store");
+  fs::copy(GLIMRA_SOURCE_DATA_DIR, content.path(), fs::copy_options::recursive);
+  fs::remove(content.path() / StoreManager::kLayoutFile);
+  engine::Application::SetContentPath(content.string());
+  EntryPoint::Create();
+  ASSERT_TRUE(engine::Engine::StepUntil([] { return EntryPoint::stage() == StartupStage::Failed; }, 600));
+  ASSERT_NE(su::StartupErrorPopup::current(), nullptr);
+  EXPECT_NE(su::StartupErrorPopup::current()->details().find(StoreManager::kLayoutFile), std::string::npos)
+      << su::StartupErrorPopup::current()->details();
+}
+
+}  // namespace
