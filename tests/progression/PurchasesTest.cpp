@@ -20,8 +20,11 @@
 #include "platform/purchases/ProductCatalog.h"
 #include "platform/purchases/StoreReceipt.h"
 #include "progression/ProgressionServices.h"
+#include "foundation/promise/PromiseFactory.h"
+#include "progression/economy/CSVRewardManager.h"
 #include "progression/economy/PurchaseFailureAlert.h"
 #include "progression/economy/Purchases.h"
+#include "progression/economy/StoreManager.h"
 #include "ui/framework/Popup.h"
 #include "ui/framework/StandardPopups.h"
 #include "userdata/MyUserData.h"
@@ -41,6 +44,19 @@ const char* kCatalog = R"({"products": [
   {"id": "com.zarnoth.glimra.nooffer.a", "type": "Consumable", "price": "0.99"}
 ]})";
 
+// Three store offers sold for money, as the store layout writes them.
+const char* kLayout =
+    "Weeks,Days,Time of day,Duration,Activation,Event,Id,Offer name,Title,Description,Price kind,Price,Hard value,"
+    "Metric 1,Amount 1,Metric 2,Amount 2,Reward key,Section,Type,Priority,Template,Special behaviour,Repeatable,"
+    "Exclusionary,Purchase limit,Percentage off,Product,A/B key,A/B value,Needs server time,Sale product,"
+    "Included countries,Excluded countries,Notes\n"
+    ",,,,,,,Hard Currency Pack 1,HardPack1/Title,,iap,1.99,,,,,,rwd_medal_0,Coins,iap,1,1,store "
+    "front,yes,,,,medal.0,,,,,,,\n"
+    ",,,,,,,Hard Currency Pack 2,HardPack2/Title,,iap,4.99,,,,,,rwd_medal_1,Coins,iap,2,1,store "
+    "front,yes,,,,medal.1,,,,,,,\n"
+    ",,,,,,,No Ads Forever,NoAdsForever/Title,NoAdsForever/Desc,iap,4.99,,,,,,rwd_no_ads_forever,NoAds,iap,1,2,store "
+    "front,,,1,,ads.forever.2,,,,,,,\n";
+
 void WriteText(const fs::path& path, const std::string& text) {
   fs::create_directories(path.parent_path());
   std::ofstream(path) << text;
@@ -55,6 +71,24 @@ class PurchasesTest : public udtest::UserDataTest {
     savedContent_ = engine::Application::ContentPath();
     WriteText(content_ / pp::ProductCatalog::kFileName, kCatalog);
     engine::Application::SetContentPath(content_.string());
+    // What the offers grant, and the offers selling the products ("nooffer" has none).
+    WriteText(content_ / "Resource Packs Rewards.csv",
+              "Key,Item,Amount\nrwd_medal_0,hard_currency,50\nrwd_medal_1,hard_currency,120\n"
+              "rwd_no_ads_forever,ad_removal_forever,1\n");
+    for (const char* table : {"Bundled Offers.csv", "Achievements Rewards.csv", "Color Rewards.csv"})
+      WriteText(content_ / table, "Key,Item,Amount\n");
+    WriteText(content_ / "Daily goals Rewards.csv", "Zone,Regular,Difficult,All\n");
+    WriteText(content_ / "Career challenges Rewards.csv", "h1\nh2\n");
+    CSVRewardManager::Reset();
+    auto host = engine::GameObject::Create("tables-host");
+    bool loaded = false;
+    CSVRewardManager::Load(
+        engine::Handle<engine::Component>(host->AddComponent<Tessolt::PromiseFactory::EmptyScript>()))
+        .Done([&] { loaded = true; });
+    ASSERT_TRUE(engine::Engine::StepUntil([&] { return loaded; }, 60));
+    StoreManager::Clear();
+    const std::string layout = kLayout;
+    ASSERT_TRUE(StoreManager::LoadFromBytes(nullptr, std::vector<uint8_t>(layout.begin(), layout.end())));
     pp::LocalStore::SetStoreDir(storeDir_.string());
     logs_.clear();
     engine::Log::SetSink([this](engine::LogLevel, std::string_view line) { logs_.emplace_back(line); });
@@ -67,6 +101,8 @@ class PurchasesTest : public udtest::UserDataTest {
     Purchases::googleDeferredPurchaseProduct.reset();
     ProgressionServices::Edit([](ProgressionServices& s) { s.purchaseWritten = nullptr; });
     engine::Application::SetContentPath(savedContent_);
+    CSVRewardManager::Reset();
+    StoreManager::Clear();
     udtest::UserDataTest::TearDown();
   }
 
@@ -338,12 +374,12 @@ TEST_F(PurchasesTest, AnotherProductsDeliveryIsGrantedButLeavesThePurchaseInProg
   claims.productId = other.definition.id;
   other.receipt = pp::IssueReceipt(*pp::StoreKey::Find(storeDir_.string()), claims);
   p->ProcessPurchase({other});
-  EXPECT_EQ(PlayerData().wallet().hardAmount(), hard + 150);
+  EXPECT_EQ(PlayerData().wallet().hardAmount(), hard + 120);
   Settle(buy);
   EXPECT_EQ(written, (std::vector<std::string>{"com.zarnoth.glimra.medal.1.a", "com.zarnoth.glimra.medal.0.a"}));
   EXPECT_EQ(settledEarly, std::optional<bool>(false));
   EXPECT_EQ(buy->text, "Complete");
-  EXPECT_EQ(PlayerData().wallet().hardAmount(), hard + 200);
+  EXPECT_EQ(PlayerData().wallet().hardAmount(), hard + 170);
   // The made-up earlier transaction is not in the store's ledger: only medal.0's confirm counts.
   EXPECT_EQ(CountLogCalls("confirm"), 1);
 }
