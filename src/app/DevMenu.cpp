@@ -12,6 +12,7 @@
 #include "app/ScriptFile.h"
 #include "app/DevMenuScreens.h"
 #include "app/DevScene.h"
+#include "app/DevStore.h"
 #include "core/GameObject.h"
 #include "core/Log.h"
 #include "core/Scene.h"
@@ -78,7 +79,12 @@ Script Script::Parse(const std::string& text) {
         auto bad = [](const std::string& what) { return std::runtime_error(what); };
         Step step;
         const std::optional<ScriptFile::Timed> timed = ScriptFile::SplitTimed(line.text);
-        if (timed && (timed->verb == "click" || timed->verb == "print" || timed->verb == "text")) {
+        if (timed && timed->verb == "crash-before-confirm") {
+          if (!ScriptFile::ValidTime(timed->time)) throw bad("T must be seconds, 0 or more");
+          if (!timed->rest.empty()) throw bad("expected \"T crash-before-confirm\"");
+          step.time = timed->time;
+          step.kind = Step::Kind::CrashBeforeConfirm;
+        } else if (timed && (timed->verb == "click" || timed->verb == "print" || timed->verb == "text")) {
           if (!ScriptFile::ValidTime(timed->time)) throw bad("T must be seconds, 0 or more");
           step.time = timed->time;
           const std::string& rest = timed->rest;
@@ -183,6 +189,8 @@ void ScriptPlayer::Update() {
       Say(MarginsLine());
     } else if (step.kind == Step::Kind::PrintBackground) {
       Say(DevScene::BackgroundLine());
+    } else if (step.kind == Step::Kind::CrashBeforeConfirm) {
+      DevStore::ArmCrashBeforeConfirm();
     } else {
       for (const std::string& line : DevScene::WidgetLines()) Say(line);
     }

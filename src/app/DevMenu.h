@@ -12,7 +12,9 @@
 //   "T print margins" prints "margins L R B T": the menu canvas's safe-area margins;
 //   "T print background" prints the menu background's line (DevScene.h);
 //   "T print widgets" prints the developer widgets menu's "widget NAME VALUE" lines;
-//   "T text S"        types S (the rest of the line) into the focused text field.
+//   "T text S"        types S (the rest of the line) into the focused text field;
+//   "T crash-before-confirm" kills the game (SIGKILL) once a money purchase's grant is written,
+//                     before the store hears of it (DevStore.h).
 // A standard popup prints "result TYPE N" as it settles. The run ends 1 s after the last line.
 #include <functional>
 #include <optional>
@@ -27,7 +29,7 @@
 namespace DevMenuHarness {
 
 struct Step {
-  enum class Kind { Input, Click, Print, PrintMargins, PrintBackground, PrintWidgets, Text };
+  enum class Kind { Input, Click, Print, PrintMargins, PrintBackground, PrintWidgets, Text, CrashBeforeConfirm };
   double time = 0;
   Kind kind = Kind::Input;
   DevRace::Event input;  // Input

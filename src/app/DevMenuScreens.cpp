@@ -18,6 +18,7 @@
 #include "app/DevRace.h"
 #include "app/consent/ConsentPopup.h"
 #include "app/DevScene.h"
+#include "app/DevStore.h"
 #include "core/Time.h"
 #include "net/Records.h"
 #include "ui/framework/LoadingScreen.h"
@@ -183,6 +184,32 @@ engine::Text* AddLabel(engine::Transform& parent, const std::string& text, float
   return t;
 }
 
+engine::RectTransform* Place(engine::GameObject& go, engine::Vector2 anchor, engine::Vector2 size, engine::Vector2 at) {
+  auto* rt = engine::AsRect(go);
+  rt->SetAnchors(anchor, anchor);
+  rt->SetPivot({0.5f, 0.5f});
+  rt->SetSizeDelta(size);
+  rt->SetAnchoredPosition(at);
+  return rt;
+}
+
+engine::GameObject* AddPanel(engine::Transform& parent, const std::string& name, engine::Vector2 anchor,
+                             engine::Vector2 size, engine::Vector2 at, engine::Color color) {
+  auto go = engine::CreateUIObject(name, &parent);
+  Place(*go, anchor, size, at);
+  go->AddComponent<engine::Image>()->color = color;
+  return go.Get();
+}
+
+engine::Button* AddButton(engine::Transform& parent, const std::string& name, engine::Vector2 anchor,
+                          engine::Vector2 size, engine::Vector2 at, std::function<void()> onClick) {
+  engine::GameObject* go = AddPanel(parent, name, anchor, size, at, kButtonColor);
+  auto* button = go->AddComponent<engine::Button>();
+  button->onClick.AddListener(std::move(onClick));
+  AddLabel(go->transform(), name, 40);
+  return button;
+}
+
 bool IsKnownType(const std::string& name) {
   return UIResources::Has(UIResources::MenuPath(name)) || UIResources::Has(UIResources::PopupPath(name));
 }
@@ -194,6 +221,7 @@ void Register(std::function<void(const std::string&, int)> settled) {
   RegisterStandardPopupResources();
   UIResources::RegisterMenu<DevMenu>(BuildDevMenu);
   DevScene::Register();
+  DevStore::Register();
   UIServices::Edit([settled = std::move(settled)](UIServices& ui) {
     ui.popupSettled = [settled](std::string_view type, int32_t result) { settled(std::string(type), result); };
   });

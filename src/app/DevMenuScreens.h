@@ -13,6 +13,7 @@
 #include "ui/framework/TweenTransitions.h"
 
 namespace engine {
+class Button;
 class Text;
 }  // namespace engine
 
@@ -63,6 +64,18 @@ M* MenuRoot(engine::Handle<engine::GameObject>& root, const char* name) {
 
 // A bold white label filling its parent, not taking touches: the developer screens' buttons and titles.
 engine::Text* AddLabel(engine::Transform& parent, const std::string& text, float size);
+
+// The developer screens' panel and button colours.
+inline const engine::Color kPanelColor{0.12f, 0.16f, 0.24f, 0.85f};
+inline const engine::Color kButtonColor{0.2f, 0.45f, 0.8f, 1};
+// Anchors the object at `anchor`, centred, of that size, at that offset.
+engine::RectTransform* Place(engine::GameObject& go, engine::Vector2 anchor, engine::Vector2 size, engine::Vector2 at);
+// A coloured panel so placed.
+engine::GameObject* AddPanel(engine::Transform& parent, const std::string& name, engine::Vector2 anchor,
+                             engine::Vector2 size, engine::Vector2 at, engine::Color color);
+// A button so placed, labelled with its name.
+engine::Button* AddButton(engine::Transform& parent, const std::string& name, engine::Vector2 anchor,
+                          engine::Vector2 size, engine::Vector2 at, std::function<void()> onClick);
 
 struct Margins {
   float left = 0, right = 0, bottom = 0, top = 0;

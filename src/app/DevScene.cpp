@@ -42,34 +42,12 @@
 
 namespace {
 
-const engine::Color kPanel{0.12f, 0.16f, 0.24f, 0.85f};
-const engine::Color kButton{0.2f, 0.45f, 0.8f, 1};
+const engine::Color kPanel = DevMenuScreens::kPanelColor;
+const engine::Color kButton = DevMenuScreens::kButtonColor;
 
-engine::RectTransform* Place(engine::GameObject& go, engine::Vector2 anchor, engine::Vector2 size, engine::Vector2 at) {
-  auto* rt = engine::AsRect(go);
-  rt->SetAnchors(anchor, anchor);
-  rt->SetPivot({0.5f, 0.5f});
-  rt->SetSizeDelta(size);
-  rt->SetAnchoredPosition(at);
-  return rt;
-}
-
-engine::GameObject* AddPanel(engine::Transform& parent, const std::string& name, engine::Vector2 anchor,
-                             engine::Vector2 size, engine::Vector2 at, engine::Color color) {
-  auto go = engine::CreateUIObject(name, &parent);
-  Place(*go, anchor, size, at);
-  go->AddComponent<engine::Image>()->color = color;
-  return go.Get();
-}
-
-engine::Button* AddButton(engine::Transform& parent, const std::string& name, engine::Vector2 anchor,
-                          engine::Vector2 size, engine::Vector2 at, std::function<void()> onClick) {
-  engine::GameObject* go = AddPanel(parent, name, anchor, size, at, kButton);
-  auto* button = go->AddComponent<engine::Button>();
-  button->onClick.AddListener(std::move(onClick));
-  DevMenuScreens::AddLabel(go->transform(), name, 40);
-  return button;
-}
+using DevMenuScreens::AddButton;
+using DevMenuScreens::AddPanel;
+using DevMenuScreens::Place;
 
 // The scene menu: a column of buttons on the left; the background shows through the rest.
 engine::Handle<engine::GameObject> BuildDevSceneMenu() {

@@ -14,6 +14,7 @@
 #include "app/notifications/Reminders.h"
 #include "app/startup/StartupErrorPopup.h"
 #include "app/startup/StartupStandins.h"
+#include "progression/economy/Purchases.h"
 #include "progression/economy/CSVRewardManager.h"
 #include "progression/economy/ReferralRewards.h"
 #include "core/Application.h"
@@ -421,8 +422,11 @@ void EntryPoint::StartGame(bool firstStartup) {
   // The player data owns the wallet, loaded by now.
   if (auto& wallet = PlayerData().wallet(); ZarnNet::GlobalSettings::isLoggedIn() && wallet.isTimeToSynchronize())
     wallet.Synchronize();
-  su::Purchases::isRestoringPurchases = firstStartup;
-  su::Purchases::LogAnalyticsInitPurchasesStatus();
+  // The purchase gateway starts with the game: the first start restores what the store holds.
+  if (Purchases* purchases = Purchases::instance()) {
+    purchases->isRestoringPurchases = firstStartup;
+    purchases->LogAnalyticsInitPurchasesStatus();
+  }
   ScreenTimeoutUtil::SetScreenTimeout(ScreenTimeout::SystemSetting);
 
   using Version = ZarnNet::Glimra::UserData::Onboarding::Version;

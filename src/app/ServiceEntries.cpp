@@ -103,8 +103,8 @@ std::vector<ServiceRecordEntries> AllServiceEntries() {
       E(earnHard), E(earnSoft), E(earnExperienceReward), E(saveAndSyncWallet), E(highestBikePower), E(playerNation),
       E(isEditingModeRunning), E(developerWinRaceTime), E(developerEarlyFinishLinePosition), E(developerExtraSledPower),
       E(isDebuggingChallengeSeconds), E(equippedModAnalyticsId), E(askForNotificationsPermission),
-      E(canShowDirectedAds), E(doesGDPRApply), E(playerAge), E(hasResolvedConsent), E(itemNameLocalized),
-      E(storeTitle), E(battlePassXpMultiplier));
+      E(canShowDirectedAds), E(doesGDPRApply), E(playerAge), E(hasResolvedConsent), E(itemNameLocalized), E(storeTitle),
+      E(battlePassXpMultiplier));
 #undef E
 #define E(member) GLIMRA_SERVICE_ENTRY("GarageServices", GarageServices, member)
   ServiceRecordEntries garage = GLIMRA_RECORD(
@@ -139,8 +139,11 @@ std::vector<ServiceRecordEntries> AllServiceEntries() {
 #undef E
 #undef S
 #define E(member) GLIMRA_SERVICE_ENTRY("ProgressionServices", ProgressionServices, member)
-  ServiceRecordEntries progression = GLIMRA_RECORD("ProgressionServices", ProgressionServices, E(highestUnlockedZone));
+#define S(member) GLIMRA_SERVICE_SEAM("ProgressionServices", ProgressionServices, member)
+  ServiceRecordEntries progression = GLIMRA_RECORD("ProgressionServices", ProgressionServices, E(highestUnlockedZone),
+                                                   E(addFreeFromAdsDays), S(purchaseWritten));
 #undef E
+#undef S
 #define E(member) GLIMRA_SERVICE_ENTRY("UserDataObjects", UserDataObjects, member)
   ServiceRecordEntries userDataObjects = GLIMRA_RECORD("UserDataObjects", UserDataObjects, E(userData));
 #undef E
@@ -189,6 +192,7 @@ const std::vector<WaitingService>& WaitingServices() {
       {"UIServices.teamEventRace", 21},
       {"UIServices.raceEventHasEnded", 18},
       {"UIServices.getAvatar", 19},
+      {"ProgressionServices.addFreeFromAdsDays", 11},
   };
   return waiting;
 }

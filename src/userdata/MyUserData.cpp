@@ -134,11 +134,19 @@ std::vector<uint8_t> MyUserDataBlobBase::FileBytes() const {
 
 void MyUserDataBlobBase::SaveToFile() {
   try {
-    ZarnothUtils::FileUtil::SaveFile(savePath(), std::make_shared<ZarnothUtils::MemoryStream>(FileBytes()), true, false,
-                                     1);
+    fileWrite_ = ZarnothUtils::FileUtil::SaveFile(savePath(), std::make_shared<ZarnothUtils::MemoryStream>(FileBytes()),
+                                                  true, false, 1);
   } catch (const std::exception& e) {
     Log::Error("Failed to save " + userDataName() + ": " + e.what());
+    fileWrite_ = Tessolt::Promise<>::Reject(std::string(e.what()));
   }
+}
+
+Tessolt::Promise<> MyUserDataBlobBase::fileWritten() const {
+  if (fileWrite_) return *fileWrite_;
+  Tessolt::Deferred<> none;
+  none.Resolve();
+  return none.Promise();
 }
 
 void MyUserDataBlobBase::UploadUserData() {

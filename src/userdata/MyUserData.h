@@ -109,6 +109,9 @@ class MyUserDataBlobBase : public MyUserDataBase {
   std::vector<uint8_t> FileBytes() const;
   // Runs OnLoad and marks the section loaded, when it is not loaded yet.
   void FinishLoading();
+  // Settles when the last file write asked for has landed (rejected when it failed); resolved
+  // when none was asked.
+  Tessolt::Promise<> fileWritten() const;
 
  protected:
   virtual std::string WriteRecord() const = 0;
@@ -122,6 +125,7 @@ class MyUserDataBlobBase : public MyUserDataBase {
  private:
   bool loadingFile_ = false;
   std::optional<Tessolt::Promise<>> fileLoad_;
+  std::optional<Tessolt::Promise<>> fileWrite_;
 };
 
 // A section over record type T: a default-constructible IUserData with JSON conversion and a

@@ -448,13 +448,30 @@ Tessolt::Promise<> Wallet::Load() {
 }
 
 Tessolt::Promise<> Wallet::Save() {
-  return Tessolt::PromiseFactory::StartNew([] {
-    PlayerData().walletCurrencies.Save();
-    PlayerData().walletGeneralItems.Save();
-    PlayerData().walletRiderGear.Save();
-    PlayerData().walletSnowmobileDecals.Save();
-    PlayerData().walletSnowmobileParts.Save();
-  });
+  return Tessolt::PromiseFactory::StartNew([] { SaveNow(); });
+}
+
+Tessolt::Promise<> Wallet::SaveNow() {
+  auto& p = PlayerData();
+  UD::MyUserDataBlobBase* sections[] = {&p.walletCurrencies, &p.walletGeneralItems, &p.walletRiderGear,
+                                        &p.walletSnowmobileDecals, &p.walletSnowmobileParts};
+  std::vector<Tessolt::Promise<>> writes;
+  for (UD::MyUserDataBlobBase* section : sections) {
+    if (!section->isLoaded || !p.didLoadAll)
+      return Tessolt::Promise<>::Reject(section->userDataName() + " is not loaded");
+    section->Save();
+    // Nothing saved yet: nothing to wait for.
+    if (!section->savedValue) continue;
+    // A fresh write of what is saved (joining this frame's, if any): an earlier write's promise
+    // may belong to a scene that is gone and never settle.
+    section->SaveToFile();
+    writes.push_back(section->fileWritten());
+  }
+  Tessolt::Deferred<> done;
+  Tessolt::Promise<>::All(std::move(writes))
+      .Then([done](const std::vector<Tessolt::Value>&) { done.Resolve(); })
+      .Fail([done](const Tessolt::Value& reason) { done.Reject(reason); });
+  return done.Promise();
 }
 
 void Wallet::Synchronize(std::function<void(const std::string&)> failedCallback,

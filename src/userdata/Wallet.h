@@ -123,6 +123,9 @@ class Wallet : public std::enable_shared_from_this<Wallet> {
   static Tessolt::Promise<> Load();
   // Saves the five sections on the next frame.
   Tessolt::Promise<> Save();
+  // Saves the five sections now; settles when their files have landed (rejected when one
+  // failed): a money purchase's grant is on disk before the store hears it was applied.
+  static Tessolt::Promise<> SaveNow();
   // Pulls the backend's section updates; nothing while one runs or when signed out.
   void Synchronize(std::function<void(const std::string&)> failedCallback = {},
                    std::function<void()> completedCallback = {});

@@ -6,6 +6,7 @@
 
 #include "Commands.h"
 #include "progression/economy/PurchaseKeys.h"
+#include "progression/economy/Purchases.h"
 
 namespace economy {
 

@@ -15,6 +15,7 @@
 #include "foundation/csv/CSVReaderStreamingAssets.h"
 #include "progression/economy/CSVRewardManager.h"
 #include "progression/economy/PurchaseKeys.h"
+#include "progression/economy/Purchases.h"
 #include "progression/economy/StoreManager.h"
 
 #include "Commands.h"

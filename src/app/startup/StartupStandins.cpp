@@ -38,7 +38,6 @@ Tessolt::Promise<> CareerCSVManager::LoadCareerSheetInformation(const Listener& 
 
 void ResetStandins() {
   StandinFailures::failing.clear();
-  Purchases::isRestoringPurchases = false;
 }
 
 }  // namespace glimra::app::startup

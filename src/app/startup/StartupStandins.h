@@ -53,12 +53,6 @@ struct CareerCSVManager {
   static Tessolt::Promise<> LoadCareerSheetInformation(const Listener& listener);
 };
 
-// The purchase layer (subsystem 15).
-struct Purchases {
-  static inline bool isRestoringPurchases = false;
-  static void LogAnalyticsInitPurchasesStatus() {}
-};
-
 // Onboarding (subsystem 22): every new player gets the garage onboarding; the first race is not
 // built, so no start goes straight into it.
 struct VersionOnboarding {

@@ -1,4 +1,5 @@
 #include "progression/economy/PurchaseKeys.h"
+#include "progression/economy/Purchases.h"
 
 #include "foundation/build/BuildInfo.h"
 #include "foundation/localization/LocalizationUtil.h"

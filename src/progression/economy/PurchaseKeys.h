@@ -46,13 +46,5 @@ class SubscriptionTerms {
   static std::string proPassPeriodText(std::string_view key);
 };
 
-// The key conversions of the money purchase flow.
-class Purchases {
- public:
-  // The build's product-id prefix ("com.zarnoth.glimra.").
-  static std::string ProductPrefix();
-  // "medal.0" -> "com.zarnoth.glimra.medal.0.a" (the remote variant, then the remote override).
-  static std::string FullProductKey(std::string_view key);
-  // Any form -> the short key; a subscription on sale gives the subscription's key.
-  static std::string ShortProductKey(std::string_view key);
-};
+// The key conversions of the money purchase flow are Purchases::FullProductKey and
+// Purchases::ShortProductKey (progression/economy/Purchases.h).

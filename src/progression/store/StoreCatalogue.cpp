@@ -16,6 +16,7 @@
 #include "progression/battlepass/BattlePassInfo.h"
 #include "progression/economy/CSVRewardManager.h"
 #include "progression/economy/PurchaseKeys.h"
+#include "progression/economy/Purchases.h"
 
 using ZarnothUtils::CSVReaderStreamingAssets;
 using ZarnothUtils::DateTime;

@@ -51,7 +51,7 @@ void to_json(::ZarnothUtils::Json& j, const StoreInfo& t) {
       didPurchaseStarterPack, hasSeenFirstBikeOffer, hasUnseenSpecialOffersInStore, hasUnseenDailyOffersInStore,
       hasUnseenLimitedOffersInStore, hasUnseenLimitedSaleOffersInStore, starterPackPopupCooldown,
       starterPackPopupCounter, seenDailyDealOfferIds, currentDailyDealOfferIds, salePurchaseHistory,
-      saleOffersShownCounters))
+      saleOffersShownCounters, subcriptionStatus, subscriptionKey, subscriptionForm, subscriptionPeriodEnd))
 }
 
 void from_json(const ::ZarnothUtils::Json& j, StoreInfo& t) {
@@ -62,7 +62,8 @@ void from_json(const ::ZarnothUtils::Json& j, StoreInfo& t) {
                                            hasUnseenSpecialOffersInStore, hasUnseenDailyOffersInStore,
                                            hasUnseenLimitedOffersInStore, hasUnseenLimitedSaleOffersInStore,
                                            starterPackPopupCooldown, starterPackPopupCounter, seenDailyDealOfferIds,
-                                           currentDailyDealOfferIds, salePurchaseHistory, saleOffersShownCounters))
+                                           currentDailyDealOfferIds, salePurchaseHistory, saleOffersShownCounters,
+                                           subcriptionStatus, subscriptionKey, subscriptionForm, subscriptionPeriodEnd))
 }
 
 void StoreInfo::AddSeenDailyDeal(const std::string& offerName) {

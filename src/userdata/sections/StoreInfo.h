@@ -49,6 +49,12 @@ struct StoreInfo : public IUserData {
   std::vector<std::string> currentDailyDealOfferIds;
   std::vector<SalePurchase> salePurchaseHistory;
   std::map<std::string, SaleOfferCounter> saleOffersShownCounters;
+  // The pro pass as the purchase layer last saw it in a receipt: held, its short key, its form
+  // ("regular", "elite") and the end of its paid period (server time).
+  bool subcriptionStatus = false;
+  std::string subscriptionKey;
+  std::string subscriptionForm;
+  ZarnothUtils::DateTime subscriptionPeriodEnd;
 
   // Out of line (StoreInfo.cpp), where the offers' JSON type is complete.
   StoreInfo();
@@ -59,6 +65,10 @@ struct StoreInfo : public IUserData {
   ~StoreInfo() override;
 
   void AddSeenDailyDeal(const std::string& offerName);
+  // A pass is held and its paid period has not ended by `now` (server time).
+  bool HasActiveProPass(const ZarnothUtils::DateTime& now) const {
+    return subcriptionStatus && now < subscriptionPeriodEnd;
+  }
 };
 USERDATA_DECLARE_RECORD_JSON(StoreInfo::SalePurchase)
 USERDATA_DECLARE_RECORD_JSON(StoreInfo::SaleOfferCounter)

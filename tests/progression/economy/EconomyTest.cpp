@@ -10,6 +10,7 @@
 #include "core/Application.h"
 #include "progression/economy/CurrencyModifyManager.h"
 #include "progression/economy/PurchaseKeys.h"
+#include "progression/economy/Purchases.h"
 #include "shared/FreshRemoteSettings.h"
 
 using ZarnothUtils::Decimal;
