@@ -192,7 +192,6 @@ const std::vector<WaitingService>& WaitingServices() {
       {"UIServices.teamEventRace", 21},
       {"UIServices.raceEventHasEnded", 18},
       {"UIServices.getAvatar", 19},
-      {"ProgressionServices.addFreeFromAdsDays", 11},
   };
   return waiting;
 }

@@ -393,6 +393,7 @@ void WireServices() {
   UIServices::Install(std::move(ui));
   ProgressionServices progression;
   progression.highestUnlockedZone = [] { return PlayerData().career.data.lastUnlockedZone(); };
+  progression.addFreeFromAdsDays = [](float days) { AdsManager::AddFreeFromAdsDays(days); };
   ProgressionServices::Install(std::move(progression));
   RaceServices race;
   race.transparentHud = [] { return PlayerData().settings.data.transparentHud; };

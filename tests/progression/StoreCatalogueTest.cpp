@@ -449,9 +449,10 @@ TEST_F(StoreCatalogueTest, ProductLookups) {
   EXPECT_EQ(StoreManager::GetCsvIapDollarPrice("medal.0").ToString(), "2.49");
   // No short-key match: the id without the prefix.
   EXPECT_EQ(StoreManager::GetIapRewardKeySegmented("com.zarnoth.glimra.odd.key.a"), "rwd_odd");
-  // Two candidates, neither in segment: none, with the warning.
+  // Two candidates, neither in segment: the first in catalogue order (a paid product never grants
+  // an empty pack), with the warning.
   log.Clear();
-  EXPECT_EQ(StoreManager::GetIapRewardKeySegmented("com.zarnoth.glimra.twin.a"), std::nullopt);
+  EXPECT_EQ(StoreManager::GetIapRewardKeySegmented("com.zarnoth.glimra.twin.a"), "rwd_t1");
   EXPECT_TRUE(log.Contains(LogLevel::Warning,
                            "We could not find the correct IAP offer with product name: com.zarnoth.glimra.twin.a"));
   EXPECT_TRUE(StoreManager::GetCsvIapDollarPrice("unknown.9").isZero());

@@ -18,6 +18,7 @@
 #include "foundation/time/TimeUtil.h"
 #include "foundation/util/Log.h"
 #include "platform/ads/Mediation.h"
+#include "progression/economy/PurchaseKeys.h"
 #include "ui/framework/StandardPopups.h"
 #include "userdata/Analytics.h"
 #include "userdata/MyUserData.h"
@@ -172,7 +173,13 @@ void AdsManager::UpdateNativeAdsAvailability() {
 
 // --- ad-free status ---
 
-std::optional<std::string> AdsManager::ActiveAdFreeSubscription() { return std::nullopt; }
+std::optional<std::string> AdsManager::ActiveAdFreeSubscription() {
+  const auto& store = PlayerData().storeInfo;
+  if (!store.isLoaded || !store.data.HasActiveProPass(TimeUtil::serverTime())) return std::nullopt;
+  const std::string& key = store.data.subscriptionKey;
+  if (!SubscriptionTerms::proPassDisableAds(key)) return std::nullopt;
+  return key;
+}
 
 bool AdsManager::isFreeFromAds() const {
   if (debugShowAdsNoMatterWhat) return false;

@@ -105,8 +105,7 @@ class AdsManager : public ZarnothUtils::SceneSingleton<AdsManager> {
 
   // Interstitial shows started (developer harness and tests).
   int64_t interstitialsStarted() const { return interstitialsStarted_; }
-  // The subscription whose terms remove adverts, when one is active (none until the purchase
-  // flow keeps subscriptions).
+  // The pro pass the store section holds, when it is active and its terms remove adverts.
   static std::optional<std::string> ActiveAdFreeSubscription();
 
   // The native-advert checks asked for in this run (start-up, the timers, each remote fetch).

@@ -4,6 +4,7 @@
 #include "foundation/time/TimeUtil.h"
 #include "progression/ProgressionServices.h"
 #include "progression/economy/CSVRewardManager.h"
+#include "progression/economy/PlayerBuffs.h"
 #include "progression/economy/PurchaseKeys.h"
 #include "progression/economy/Purchases.h"
 #include "progression/store/StoreCatalogue.h"
@@ -152,6 +153,8 @@ std::unique_ptr<RealMoneyItems::RealMoneyItem> RealMoneyItems::ProductNameToSubs
 }
 
 void RealMoneyItems::PurchaseApplied(const pp::Product& product) {
+  // A bought boost starts at once, not at the next timer.
+  PlayerBuffs::UpdateXpBoosts();
   if (Purchases::ShortProductKey(product.definition.id) == PurchaseKeys::removeAds30Days) {
     if (const auto& add = ProgressionServices::Get().addFreeFromAdsDays) add(30);
   }

@@ -17,6 +17,9 @@
 #include "progression/economy/CSVRewardManager.h"
 #include "progression/economy/PurchaseKeys.h"
 #include "progression/economy/Purchases.h"
+#include "userdata/MyUserData.h"
+#include "userdata/UserDataManager.h"
+#include "userdata/sections/StoreInfo.h"
 
 using ZarnothUtils::CSVReaderStreamingAssets;
 using ZarnothUtils::DateTime;
@@ -185,6 +188,10 @@ void ReadLayoutRows(CSVReaderStreamingAssets& csv, std::vector<std::string>* pro
 // The shipped reward tables; the pass state is not reported yet, so no pass is held.
 class TableRewards final : public StoreRewardSource {
  public:
+  bool HasActiveProPass() const override {
+    const auto& store = PlayerData().storeInfo;
+    return store.isLoaded && store.data.HasActiveProPass(ZarnothUtils::TimeUtil::serverTime());
+  }
   std::optional<Reward> GetReward(const std::string& key) const override { return CSVRewardManager::GetReward(key); }
   std::optional<Reward> GetAllRewards(const std::string& key) const override {
     return CSVRewardManager::GetAllRewards(key);
@@ -456,6 +463,10 @@ StoreCatalogue::OfferPtr StoreCatalogue::FindIapOffer(const std::string& product
     for (const auto& o : candidates)
       if (IsWithinSegmentationMetrics(*o, facts)) return o;
     if (candidates.size() == 1) return candidates.front();
+    // A product paid for grants what one of its offers sells, never an empty pack: the first in
+    // catalogue order when none is within this player's segment.
+    engine::Log::Warning("We could not find the correct IAP offer with product name: " + id);
+    return candidates.front();
   }
   engine::Log::Warning("We could not find the correct IAP offer with product name: " + id);
   return nullptr;
