@@ -57,20 +57,12 @@ using glimra::app::EntryPoint;
 using glimra::app::StartupStage;
 namespace su = glimra::app::startup;
 
-const std::vector<std::string> kFirstStart = {"agreed_to_terms_of_service",
-                                              "load_nations_success",
-                                              "no_credentials_file",
-                                              "tweening_initiated",
-                                              "updated_time_zone",
-                                              "loaded_virtual_items",
-                                              "loaded_cvs_files",
-                                              "loaded_user_data",
-                                              "loaded_wallet",
-                                              "took_start_equipment",
-                                              "did_set_language",
-                                              "refresh_daily_goals",
-                                              "open_main_menu",
-                                              "main_menu_opened"};
+const std::vector<std::string> kFirstStart = {
+    "agreed_to_terms_of_service", "load_nations_success", "no_credentials_file",
+    "tweening_initiated",         "updated_time_zone",    "loaded_virtual_items",
+    "loaded_cvs_files",           "loaded_user_data",     "loaded_wallet",
+    "took_start_equipment",       "did_set_language",     "refresh_daily_goals",
+    "init_purchases_success",     "open_main_menu",       "main_menu_opened"};
 
 GenericErrorPopup* CurrentErrorPopup() { return dynamic_cast<GenericErrorPopup*>(Popup<>::current()); }
 

@@ -16,6 +16,8 @@
 #include "core/Time.h"
 #include "foundation/files/PlayAssetDelivery.h"
 #include "foundation/remote/GameABTests.h"
+#include "progression/economy/CSVRewardManager.h"
+#include "progression/economy/ReferralRewards.h"
 #include "platform/analytics/AnalyticsSink.h"
 #include "platform/analytics/LocalVendors.h"
 #include "platform/notifications/LocalNotification.h"
@@ -54,6 +56,8 @@ class StartupTest : public udtest::UserDataTest {
     platform::RemoteConfigService::Reset();
     glimra::app::startup::ResetStandins();
     ZarnothUtils::PlayAssetDeliveryDownloader::Reset();
+    CSVRewardManager::Reset();
+    ReferralRewards::Reset();
     glimra::app::startup::StartupErrorPopup::Reset();
     platform::AnalyticsSink::SetCollectionEnabled(true);
     platform::LocalNotification::launchIntent.clear();

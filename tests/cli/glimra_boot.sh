@@ -23,6 +23,7 @@ loaded_wallet
 took_start_equipment
 did_set_language
 refresh_daily_goals
+init_purchases_success
 open_main_menu
 main_menu_opened"
 actions() { jq -r 'select(.event=="startup").params.action' "$1/analytics.jsonl"; }

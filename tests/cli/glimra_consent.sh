@@ -34,7 +34,8 @@ png_ok "$work/waits.png" || fail "no picture of the waiting start"
 LANG=C.UTF-8 LC_ALL= LC_MESSAGES= run accept "$work/D" "--input" "$A" --frames 900
 [ "$(ints "$work/D")" = '{"AgreedToTOS":1,"PlayerAge":25,"GDPRConsentState":2}' ] ||
   fail "after the terms: $(ints "$work/D")"
-[ "$(jq -r 'select(.event=="startup").params.action' "$work/D/analytics.jsonl" | wc -l)" = 14 ] ||
+# The 14 steps; the purchase service's status ("init_purchases_success") is told beside them.
+[ "$(jq -r 'select(.event=="startup").params.action' "$work/D/analytics.jsonl" | grep -vc '^init_purchases_')" = 14 ] ||
   fail "not the 14 start-up steps after the terms"
 # A returning player sees no popup: the script's clicks find nothing and are skipped.
 run again "$work/D" --input "$A" --frames 420

@@ -91,6 +91,9 @@ std::optional<double> MinutesSinceFirstInstall() {
 
 void AdsManager::Update() {
   const float unscaled = engine::Time::unscaledDeltaTime();
+  // The mediation keeps its own time, as a vendor's library does: its answers and the shown
+  // advert's countdown advance here, on unscaled time.
+  platform::Mediation::Current().Poll(unscaled);
   timeSinceLastSeenInterstitialAd += unscaled;
   timeSinceLastSeenRewardedAd += unscaled;
   const float deltaTime = engine::Time::deltaTime();
