@@ -13,7 +13,7 @@ is present, offers.json) and writes, the same byte for byte on every run:
   DIR/Store/ProductCatalog.json,
   and the store tables that store_content.py writes.
 
-The store hook: store_content.generate(src_dir, data_dir, write_csv, reward_keys)
+The store hook: store_content.generate(src_dir, data_dir, write_csv, reward_keys, write_terms_block)
   src_dir      the sources folder (DIR/Store/src),
   data_dir     the data folder to write into (DIR),
   write_csv    write_csv(path, rows): writes rows (lists of cells) as this generator writes its own
@@ -132,10 +132,9 @@ def product_catalogue(src, data, reward_keys):
     write(os.path.join(data, "Store", "ProductCatalog.json"), text + "\n")
 
 
-def write_terms(src, path):
-    """Puts the economy's terms into the language file as one block, where the block already is
-    (at the end the first time); the file's other terms keep their places."""
-    new = read_json(os.path.join(src, "terms.json"))["terms"]
+def write_terms_block(path, new):
+    """Puts the terms into the language file as one block, where the block already is (at the end
+    the first time); the file's other terms keep their places."""
     with open(path, encoding="utf-8") as f:
         lines = f.read().rstrip("\n").split("\n")
     body, at = [], None
@@ -150,6 +149,11 @@ def write_terms(src, path):
     at = len(body) if at is None else at
     body[at:at] = block
     write(path, "{\n" + ",\n".join(body) + "\n}\n")
+
+
+def write_terms(src, path):
+    """The economy's own terms (terms.json) as their block."""
+    write_terms_block(path, read_json(os.path.join(src, "terms.json"))["terms"])
 
 
 def load_store_hook():
@@ -174,7 +178,7 @@ def main():
         product_catalogue(src, data, reward_keys)
         store = load_store_hook()
         if store is not None:
-            store.generate(src, data, write_csv, set(reward_keys))
+            store.generate(src, data, write_csv, set(reward_keys), write_terms_block)
         terms = os.path.join(data, "Localization", "en.json")
         if os.path.exists(terms):
             write_terms(src, terms)

@@ -133,27 +133,7 @@ def _check(offer, reward_keys, products, terms):
             raise ValueError("offer %s: term %s has no text" % (name, term))
 
 
-def _write_terms(path, terms):
-    """The terms as one block in the language file, where it stands (at the end the first time)."""
-    with open(path, encoding="utf-8") as f:
-        lines = f.read().rstrip("\n").split("\n")
-    body, at = [], None
-    for line in lines[1:-1]:
-        if not line.strip():
-            continue
-        if json.loads("{" + line.strip().rstrip(",") + "}").keys().isdisjoint(terms):
-            body.append(line.rstrip(","))
-        elif at is None:
-            at = len(body)
-    block = ["\t%s: %s" % (json.dumps(k, ensure_ascii=False), json.dumps(v, ensure_ascii=False))
-             for k, v in terms.items()]
-    at = len(body) if at is None else at
-    body[at:at] = block
-    with open(path, "w", encoding="utf-8", newline="\n") as f:
-        f.write("{\n" + ",\n".join(body) + "\n}\n")
-
-
-def generate(src_dir, data_dir, write_csv, reward_keys):
+def generate(src_dir, data_dir, write_csv, reward_keys, write_terms_block):
     with open(os.path.join(src_dir, "offers.json"), encoding="utf-8") as f:
         source = json.load(f)
     with open(os.path.join(src_dir, "products.json"), encoding="utf-8") as f:
@@ -176,4 +156,4 @@ def generate(src_dir, data_dir, write_csv, reward_keys):
     write_csv(os.path.join(data_dir, "Store Graphics.csv"), graphics)
     language = os.path.join(data_dir, "Localization", "en.json")
     if os.path.exists(language):
-        _write_terms(language, {"StoreOffers/" + k: v for k, v in terms.items()})
+        write_terms_block(language, {"StoreOffers/" + k: v for k, v in terms.items()})
