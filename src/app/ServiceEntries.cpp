@@ -114,7 +114,8 @@ std::vector<ServiceRecordEntries> AllServiceEntries() {
       E(saveEquippedMods), E(serverTime), E(sledPowerBoostString), E(updateAllSledModVisuals), E(ownsItem),
       E(earnItems), E(earnReward), E(saveWallet), E(synchronizeWallet), E(currenciesNeverMoved), E(earnCurrency),
       E(ownedItemKeys), E(currentBikeHasDecalOverride), E(equippedPartId), E(isLookedAt), E(addLookedAt),
-      E(saveEquipment), E(alternativeBikeUpgradeCosts), E(costSwitchReady), E(saveSettings));
+      E(saveEquipment), E(alternativeBikeUpgradeCosts), E(costSwitchReady), E(saveSettings), E(proPassActive),
+      E(proPassUpgradePriceMultiplier));
 #undef E
 #define E(member) GLIMRA_SERVICE_ENTRY("RaceServices", RaceServices, member)
 #define S(member) GLIMRA_SERVICE_SEAM("RaceServices", RaceServices, member)

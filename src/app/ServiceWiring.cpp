@@ -24,6 +24,8 @@
 #include "foundation/localization/LocalizationUtil.h"
 #include "foundation/time/DateTime.h"
 #include "foundation/time/TimeUtil.h"
+#include "progression/economy/PurchaseKeys.h"
+#include "userdata/sections/StoreInfo.h"
 #include "garage/BikePart.h"
 #include "garage/BikeUpgradeManager.h"
 #include "garage/GarageCatalogues.h"
@@ -341,6 +343,13 @@ void WireServices() {
     return GameABTests::isFirebaseRemoteConfigUpToDate() && PlayerData().didLoadAll && PlayerData().settings.isLoaded;
   };
   garage.saveSettings = [] { PlayerData().settings.Save(); };
+  garage.proPassActive = [] {
+    const auto& store = PlayerData().storeInfo;
+    return store.isLoaded && store.data.HasActiveProPass(ZarnothUtils::TimeUtil::serverTime());
+  };
+  garage.proPassUpgradePriceMultiplier = [] {
+    return SubscriptionTerms::proPassBikeUpgradePriceMultiplier(PlayerData().storeInfo.data.subscriptionKey);
+  };
   GarageServices::Install(std::move(garage));
   UIServices ui;
   ui.raceModeExists = [] { return GameMode::current != nullptr; };

@@ -1,5 +1,7 @@
 #include "garage/BikeUpgradeCosts.h"
 
+#include <cmath>
+
 #include "foundation/csv/CSVReaderStreamingAssets.h"
 #include "foundation/promise/PromiseFactory.h"
 #include "foundation/util/Errors.h"
@@ -92,7 +94,19 @@ void BikeUpgradeCosts::UpdateCostsFromABTests(const Listener& listener) {
   if (s.saveSettings) s.saveSettings();
 }
 
-BikeUpgradeCost BikeUpgradeCosts::GetCost(int32_t tier, BikePartType type, BikePartRarity rarity) {
+namespace {
+// A pro pass holder's price: the table's times the pass's factor, to the nearest (halves to even).
+int32_t Discounted(int32_t price, bool applyDiscount) {
+  if (!applyDiscount || price == 0) return price;
+  const auto& s = GarageServices::Get();
+  if (!s.proPassActive || !s.proPassActive() || !s.proPassUpgradePriceMultiplier) return price;
+  const float factor = s.proPassUpgradePriceMultiplier();
+  if (factor == 1.0f) return price;
+  return static_cast<int32_t>(std::nearbyint(static_cast<float>(price) * factor));
+}
+}  // namespace
+
+BikeUpgradeCost BikeUpgradeCosts::GetCost(int32_t tier, BikePartType type, BikePartRarity rarity, bool applyDiscount) {
   if (rarity == BikePartRarity::Common) return {};
   if (bikes) {
     auto b = bikes->find(tier);
@@ -100,7 +114,12 @@ BikeUpgradeCost BikeUpgradeCosts::GetCost(int32_t tier, BikePartType type, BikeP
       auto p = b->second.parts.find(type);
       if (p != b->second.parts.end()) {
         auto u = p->second.upgrades.find(rarity);
-        if (u != p->second.upgrades.end()) return u->second;
+        if (u != p->second.upgrades.end()) {
+          BikeUpgradeCost cost = u->second;
+          cost.soft = Discounted(cost.soft, applyDiscount);
+          cost.hard = Discounted(cost.hard, applyDiscount);
+          return cost;
+        }
       }
     }
   }
@@ -110,16 +129,16 @@ BikeUpgradeCost BikeUpgradeCosts::GetCost(int32_t tier, BikePartType type, BikeP
   return {};
 }
 
-int32_t BikeUpgradeCosts::GetSoftCurrencyCost(int32_t tier) {
+int32_t BikeUpgradeCosts::GetSoftCurrencyCost(int32_t tier, bool applyDiscount) {
   if (bikes)
-    if (auto b = bikes->find(tier); b != bikes->end()) return b->second.soft;
+    if (auto b = bikes->find(tier); b != bikes->end()) return Discounted(b->second.soft, applyDiscount);
   Log::Error("No sled price for tier {0}", tier);
   return 0;
 }
 
-int32_t BikeUpgradeCosts::GetHardCurrencyCost(int32_t tier) {
+int32_t BikeUpgradeCosts::GetHardCurrencyCost(int32_t tier, bool applyDiscount) {
   if (bikes)
-    if (auto b = bikes->find(tier); b != bikes->end()) return b->second.hard;
+    if (auto b = bikes->find(tier); b != bikes->end()) return Discounted(b->second.hard, applyDiscount);
   Log::Error("No sled price for tier {0}", tier);
   return 0;
 }

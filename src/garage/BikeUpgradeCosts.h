@@ -54,10 +54,11 @@ class BikeUpgradeCosts {
   // alternative table that is not loaded: loads it and saves the settings section.
   void UpdateCostsFromABTests(const Listener& listener);
 
-  // Common: zeros. An entry the table lacks logs an error and gives zeros.
-  BikeUpgradeCost GetCost(int32_t tier, BikePartType type, BikePartRarity rarity);
-  int32_t GetSoftCurrencyCost(int32_t tier);
-  int32_t GetHardCurrencyCost(int32_t tier);
+  // Common: zeros. An entry the table lacks logs an error and gives zeros. With the discount, a
+  // pro pass holder pays soft and hard times the pass's factor (delivery is never discounted).
+  BikeUpgradeCost GetCost(int32_t tier, BikePartType type, BikePartRarity rarity, bool applyDiscount = true);
+  int32_t GetSoftCurrencyCost(int32_t tier, bool applyDiscount = true);
+  int32_t GetHardCurrencyCost(int32_t tier, bool applyDiscount = true);
 
   // The rows action: reads the twelve blocks into `out` (raises on a bad cell).
   void ReadTable(ZarnothUtils::CSVReaderStreamingAssets& cursor, Table& out);

@@ -81,7 +81,9 @@ std::shared_ptr<EffectHandler> EffectHandler::FromJsonText(const std::string& te
   return h;
 }
 
-bool EffectHandler::BikeTrails::isOwned() const { return isDefault() || GarageWallet::Owns(id); }
+bool EffectHandler::BikeTrails::isOwned() const {
+  return isDefault() || GarageWallet::Owns(id) || (purchasableInGarage && GarageWallet::ProPassActive());
+}
 bool EffectHandler::BikeTrails::isNew() const { return GarageWallet::IsNew(id); }
 
 std::pair<bool, const EffectTemplate*> EffectHandler::GetTrailEffect(const std::string& id) const {

@@ -105,5 +105,12 @@ struct GarageServices : engine::ServicesRecord<GarageServices> {
   // Saves the settings section after a cost-table switch (player data). Optional; empty: nothing.
   std::function<void()> saveSettings;
 
+  // --- the pro pass (the store section's subscription, the purchase layer's) ---
+  // The player holds a pro pass whose paid period runs at the server time. Holders own the
+  // purchasable colours and garage trails and see nothing as new. Optional; empty: no pass.
+  std::function<bool()> proPassActive;
+  // The held pass's factor on sled and part upgrade prices. Optional; empty: 1 (no discount).
+  std::function<float()> proPassUpgradePriceMultiplier;
+
   std::vector<std::string_view> MissingRequired() const { return {}; }
 };

@@ -36,7 +36,11 @@ inline bool IsLookedAt(const std::string& id) {
   const auto& f = GarageServices::Get().isLookedAt;
   return f && f(id);
 }
-// Owned by its own id and not yet looked at.
-inline bool IsNew(const std::string& id) { return Owns(id) && !IsLookedAt(id); }
+inline bool ProPassActive() {
+  const auto& f = GarageServices::Get().proPassActive;
+  return f && f();
+}
+// Owned by its own id and not yet looked at; a pro pass holder sees nothing as new.
+inline bool IsNew(const std::string& id) { return Owns(id) && !IsLookedAt(id) && !ProPassActive(); }
 
 }  // namespace GarageWallet

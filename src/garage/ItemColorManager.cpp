@@ -8,7 +8,9 @@
 
 using ZarnothUtils::CSVReaderStreamingAssets;
 
-bool ItemColor::isOwned() const { return id == defaultId || GarageWallet::Owns(id); }
+bool ItemColor::isOwned() const {
+  return id == defaultId || GarageWallet::Owns(id) || (isPurchasable && GarageWallet::ProPassActive());
+}
 bool ItemColor::isNew() const { return GarageWallet::IsNew(id); }
 
 void ItemColorManager::Clear() {

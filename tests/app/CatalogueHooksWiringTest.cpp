@@ -32,6 +32,9 @@
 #include "userdata/sections/AdsInfo.h"
 #include "userdata/sections/Equipment.h"
 #include "userdata/sections/Settings.h"
+#include "userdata/sections/StoreInfo.h"
+#include "foundation/time/TimeUtil.h"
+#include "garage/EffectManager.h"
 #include "userdata/UserDataServices.h"
 #include "userdata/Wallet.h"
 
@@ -247,6 +250,34 @@ TEST_F(CatalogueHooksWired, RewardPrintedFormsAndKindsComeFromTheCatalogues) {
   EXPECT_EQ(gears, std::vector<std::string>{gear->id});
   EXPECT_TRUE(unknown.empty()) << "a sled upgrade goes into no list";
   EXPECT_EQ(Reward::GetSoftCurrencyForDuplicate("pumped_blue"), 100);
+}
+
+// The store section's live pro pass reaches the garage through the wired entries: purchasable
+// colours and garage trails are owned, nothing is new; an ended period gives them back.
+TEST_F(CatalogueHooksWired, AHeldProPassOwnsPurchasableLooksUntilItsPeriodEnds) {
+  using ZarnothUtils::TimeUtil;
+  TimeUtil::UpdateServerTime(ZarnothUtils::DateTime(2024, 5, 1, 12, 0, 0, 0, ZarnothUtils::DateTimeKind::Utc));
+  const ItemColor* colour = nullptr;
+  for (const auto& c : ItemColors().allColorsList)
+    if (c->isPurchasable && c->id != ItemColor::defaultId && !c->isOwned()) colour = c.get();
+  ASSERT_NE(colour, nullptr);
+  const EffectHandler::BikeTrails* trail = nullptr;
+  for (const auto& t : Effects().effectHandler->trailList)
+    if (t.purchasableInGarage && !t.isOwned()) trail = &t;
+  ASSERT_NE(trail, nullptr);
+  PlayerData().wallet().EarnItems(colour->id, 1, "test", false, "");
+  ASSERT_TRUE(colour->isNew());
+
+  auto& store = PlayerData().storeInfo.data;
+  store.subcriptionStatus = true;
+  store.subscriptionKey = "glimra.subscription.pro.pass.regular";
+  store.subscriptionPeriodEnd = TimeUtil::serverTime() + ZarnothUtils::TimeSpan::FromDays(30);
+  EXPECT_TRUE(trail->isOwned());
+  EXPECT_FALSE(colour->isNew());
+  store.subscriptionPeriodEnd = TimeUtil::serverTime() - ZarnothUtils::TimeSpan::FromSeconds(1);
+  EXPECT_FALSE(trail->isOwned());
+  EXPECT_TRUE(colour->isNew());
+  TimeUtil::SetHasServerTime(false);
 }
 
 }  // namespace
