@@ -57,11 +57,6 @@ const char* kLayout =
     ",,,,,,,No Ads Forever,NoAdsForever/Title,NoAdsForever/Desc,iap,4.99,,,,,,rwd_no_ads_forever,NoAds,iap,1,2,store "
     "front,,,1,,ads.forever.2,,,,,,,\n";
 
-void WriteText(const fs::path& path, const std::string& text) {
-  fs::create_directories(path.parent_path());
-  std::ofstream(path) << text;
-}
-
 class PurchasesTest : public udtest::UserDataTest {
  protected:
   void SetUp() override {
@@ -294,9 +289,6 @@ TEST_F(PurchasesTest, TheFailureAlertExplainsEachOutcome) {
   }
 }
 
-// The store's transaction as the wallet names it.
-std::string WalletId(const std::string& transaction) { return "com.zarnoth.glimra.medal.0.a|" + transaction; }
-
 TEST_F(PurchasesTest, ACompletedPurchaseIsGrantedOnceWithTheWalletWrittenBeforeTheStoreHearsOfIt) {
   ASSERT_TRUE(LoadAll());
   Purchases* p = Start();
@@ -413,6 +405,40 @@ TEST_F(PurchasesTest, ARestoreDeliversOwnedProductsAgainWithoutGrantingThemTwice
   EXPECT_EQ(restore->text, "Complete");
   Steps(10);
   EXPECT_EQ(PlayerData().wallet().NumItems(walletId), 1);
+  EXPECT_FALSE(p->isRestoringPurchases);
+}
+
+// On the Apple road a new run delivers nothing until the player restores: the restore goes
+// through the store's restore call (no re-initialisation), grants nothing twice, and a failed
+// restore rejects with its message.
+TEST_F(PurchasesTest, AppleRestoreGoesThroughTheStoresRestoreCall) {
+  Script(R"({"apple": true})");
+  ASSERT_TRUE(LoadAll());
+  Purchases* p = Start();
+  auto buy = Watch(p->BuyProduct("ads.forever.2", 4, "test"));
+  Settle(buy);
+  ASSERT_EQ(buy->text, "Complete");
+  const std::string walletId = "com.zarnoth.glimra.ads.forever.2.a";
+  ASSERT_EQ(PlayerData().wallet().NumItems(walletId), 1);
+  const int inits = CountLogCalls("initialize");
+
+  auto restore = Watch(p->RestorePurchases());
+  Settle(restore);
+  EXPECT_EQ(restore->text, "Complete");
+  EXPECT_EQ(CountLogCalls("initialize"), inits) << "the Apple road restores without starting again";
+  EXPECT_EQ(CountLogCalls("restore"), 1);
+  Steps(10);
+  EXPECT_EQ(PlayerData().wallet().NumItems(walletId), 1) << "delivered again, granted once";
+  EXPECT_FALSE(p->isRestoringPurchases);
+}
+
+TEST_F(PurchasesTest, AFailedAppleRestoreRejectsAndEndsTheRestore) {
+  Script(R"({"apple": true, "restoreFailure": "no connection"})");
+  ASSERT_TRUE(LoadAll());
+  Purchases* p = Start();
+  auto failed = Watch(p->RestorePurchases());
+  Settle(failed);
+  EXPECT_EQ(failed->text, "Failed to restore transactions. Please check your connection and try again.");
   EXPECT_FALSE(p->isRestoringPurchases);
 }
 
