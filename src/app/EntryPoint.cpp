@@ -324,8 +324,8 @@ void EntryPoint::InitializeGame(bool firstStartup) {
       .Then([host](const Value&) -> Promise<> {
         Analytics::StartupEvent("loaded_cvs_files");
         su::VersusRewards::ConvertItemGroupsRewardsToActualItems();
-        su::StoreManager::InitAllTimeSpans();
-        su::StoreManager::ClearDeprecatedItems(host);
+        ::StoreManager::InitAllTimeSpans();
+        ::StoreManager::ClearDeprecatedItems(host);
         // The section's default record was made before the catalogue could fit its sled; made
         // again now, a fresh install starts on a whole sled with nothing to repair.
         if (!PlayerData().equipment.isLoaded) PlayerData().equipment.data = {};

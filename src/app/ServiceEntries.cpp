@@ -169,7 +169,6 @@ const std::vector<WaitingService>& WaitingServices() {
       {"LevelServices.onStayInMarker", 9},
       {"UIServices.duelMatchmakingShowing", 20},
       {"UIServices.onboardingOverlayExists", 22},
-      {"UserDataServices.storeOnLevelUp", 15},
       {"UserDataServices.debugUnlockAllTracks", 14},
       {"UserDataServices.cachedLevelIds", 14},
       {"UserDataServices.trackChallengeIds", 14},

@@ -37,8 +37,10 @@ broken "an A/B key not among the six" "Store Layout.csv" 's/,store_offer_2,/,sto
 broken "a missing term" "Localization/en.json" '/"StoreOffers\/StarterPack\/Desc"/d' \
   "Offer with a missing term - Starter Pack: 'StoreOffers/StarterPack/Desc'"
 broken "a missing graphics row" "Store Graphics.csv" '/^Racer Bundle,/d' "Offer without a graphics row - Racer Bundle"
-broken "a sale row with a duration" "Store Layout.csv" 's/^,,,,sale,store_sale,,Coin Sale Pack,/,,,2h,sale,store_sale,,Coin Sale Pack,/' \
+broken "a sale row with a duration" "Store Layout.csv" 's/^all,,,,sale,store_sale,,Coin Sale Pack,/all,,,2h,sale,store_sale,,Coin Sale Pack,/' \
   "Sale activated offers must not have a duration - Coin Sale Pack"
+broken "a week list that is no list of weeks" "Store Layout.csv" 's/^"1,5,9",Thursday,/one,Thursday,/' \
+  "Offer with a week list that is neither all nor week numbers - Late Night Coins: 'one'"
 broken "a bad integer cell" "Store Layout.csv" 's/,Coins,iap,1,1,/,Coins,iap,first,1,/' "Store Layout.csv: Error when loading file"
 broken "no product catalogue" "Store/ProductCatalog.json" '1s/^/x/' "Store/ProductCatalog.json: not a product catalogue"
 [ "$status" = 0 ] && echo "ok"

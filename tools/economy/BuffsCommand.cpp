@@ -29,12 +29,9 @@
 
 namespace economy {
 
-namespace {
-
 namespace fs = std::filesystem;
-using ZarnothUtils::DateTime;
 
-bool Pump(const std::function<bool()>& done, int maxFrames = 600) {
+bool Pump(const std::function<bool()>& done, int maxFrames) {
   for (int i = 0; i < maxFrames && !done(); ++i) engine::Engine::StepFrame();
   return done();
 }
@@ -51,6 +48,19 @@ bool LoadSections() {
   Wallet::Load().Done([&] { loaded = true; });
   return Pump([&] { return loaded; });
 }
+
+void OpenDataFolder(const std::string& dir) {
+  engine::Application::SetPersistentDataPath(fs::absolute(dir).string());
+  engine::Application::SetTemporaryCachePath((fs::absolute(dir) / ".cache").string());
+  engine::Application::SetBackendUrl("");
+  engine::Preferences::Reload();
+  GamePaths::RefreshFixed();
+  glimra::app::WireServices();
+}
+
+namespace {
+
+using ZarnothUtils::DateTime;
 
 std::string Utc(const DateTime& time) { return time.ToString("yyyy-MM-ddTHH:mm:ss") + "Z"; }
 
@@ -86,12 +96,7 @@ int Run(const std::string& dir, const std::vector<std::string>& args, const Cont
     std::cerr << "glimra-economy: " << *problem << "\n";
     return 1;
   }
-  engine::Application::SetPersistentDataPath(fs::absolute(dir).string());
-  engine::Application::SetTemporaryCachePath((fs::absolute(dir) / ".cache").string());
-  engine::Application::SetBackendUrl("");
-  engine::Preferences::Reload();
-  GamePaths::RefreshFixed();
-  glimra::app::WireServices();
+  OpenDataFolder(dir);
   int rc = 0;
   if (!LoadSections()) {
     std::cerr << "glimra-economy: the data folder's sections did not load\n";

@@ -1,6 +1,8 @@
 #pragma once
 // The subcommands of glimra-economy. Each lives in a file of its own and adds itself to the
 // program through one row of CommandTable() (Commands.cpp).
+#include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -41,5 +43,19 @@ void AddProductCommand(CLI::App& app, Context& context);
 void AddRewardsCommand(CLI::App& app, Context& context);
 void AddBuffsCommand(CLI::App& app, Context& context);
 void AddStoreCommand(CLI::App& app, Context& context);
+// The store's clock and current offers (StoreOffersCommand.cpp), under `store`.
+void AddStoreOfferCommands(CLI::App& store, Context& context);
+
+// A data folder as the game opens it: its paths, no backend, the services wired (BuffsCommand.cpp).
+void OpenDataFolder(const std::string& dir);
+// Every section file as start-up reads it, then the wallet; false when they do not load.
+bool LoadSections();
+// Frames until done (at most maxFrames); whether it is.
+bool Pump(const std::function<bool()>& done, int maxFrames = 600);
+
+// Shared by the store commands (StoreCommand.cpp).
+std::optional<std::vector<uint8_t>> ReadFile(const std::string& path);
+// The general reward tables of a content folder into the reward manager, as start-up reads them.
+void LoadRewardTables(const std::string& dir, std::vector<std::string>& problems);
 
 }  // namespace economy

@@ -21,7 +21,6 @@
 #include "Commands.h"
 
 namespace economy {
-namespace {
 
 std::optional<std::vector<uint8_t>> ReadFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -29,10 +28,12 @@ std::optional<std::vector<uint8_t>> ReadFile(const std::string& path) {
   return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
 }
 
+namespace {
 std::string Lower(std::string s) {
   for (char& ch : s) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
   return s;
 }
+}  // namespace
 
 // Reads the general reward tables into the reward manager, as start-up does.
 void LoadRewardTables(const std::string& dir, std::vector<std::string>& problems) {
@@ -50,6 +51,8 @@ void LoadRewardTables(const std::string& dir, std::vector<std::string>& problems
   }
   CSVRewardManager::AddProPassEntries();
 }
+
+namespace {
 
 // An entry of the tables, or a key the tables answer without one.
 bool Resolves(const std::string& key) {
@@ -127,6 +130,11 @@ int Check(const Context& context) {
       if (!term->empty() && terms.count(*term) == 0)
         problems.push_back("Offer with a missing term - " + n + ": '" + *term + "'");
     if (StoreManager::graphics().count(n) == 0) problems.push_back("Offer without a graphics row - " + n);
+    try {
+      StoreManager::GetOfferTimeSpans(*o);
+    } catch (const std::exception&) {
+      problems.push_back("Offer with a week list that is neither all nor week numbers - " + n + ": '" + o->week1 + "'");
+    }
   }
   std::cout << "offers " << StoreManager::GetAllStoreOffers().size() << " graphics " << StoreManager::graphics().size()
             << "\n";
@@ -145,6 +153,7 @@ void AddStoreCommand(CLI::App& app, Context& context) {
   CLI::App* check = command->add_subcommand("check", "the store tables' invariants; exit 1 naming each fault");
   check->fallthrough();
   check->callback([&context] { context.exitCode = Check(context); });
+  AddStoreOfferCommands(*command, context);
 }
 
 }  // namespace economy

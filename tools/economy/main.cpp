@@ -6,6 +6,9 @@
 //   glimra-economy rewards --check                            the reward tables' invariants
 //   glimra-economy buffs D buy 50|100 H | show                experience boosts of a data folder
 //   glimra-economy store check                                the store catalogue's invariants
+//   glimra-economy store week T... | windows NAME             the store's twelve-week clock
+//   glimra-economy store offers --facts F | --data-dir D      the offers a player may have now
+//   glimra-economy store update D                             a data folder's current offers, updated
 //
 // T is a UTC time in ISO 8601 form, such as 2024-05-01T12:00:00Z.
 #include <CLI/CLI.hpp>

@@ -2,7 +2,8 @@
 
 offers.json holds "offers", a list of objects, one per offer in catalogue order, each naming its
 cells by the offer record's field names (all optional but offerName):
-  week1, day, timeOfDay, duration        weeks ("all" or "1,2"), weekdays, "18:00" or "6h 30m"
+  week1, day, timeOfDay, duration        weeks ("all", the default, or "1,2"), weekdays, "18:00" or
+                                         "6h 30m"
   activation, eventName                  "sale" or "event", and the sale's or event's name
   offerName, nameLocKey, descLocKey      the name, and the title and description terms (no prefix)
   priceKind, price, overrideHcValue      "hard", "soft" or "iap"; decimal texts
@@ -76,7 +77,8 @@ CUSTOM_KEYS = {"rwd_custom_soft", "rwd_custom_hard", "rwd_custom_soft_hard"}
 
 
 def _cell(offer, field):
-    value = offer.get(field, "")
+    # An offer without weeks is sold in every week of the rotation.
+    value = offer.get(field, "all" if field == "week1" else "")
     if field in FLAGS:
         if not isinstance(value, bool) and value != "":
             raise ValueError("offer %s: %s is true or false" % (offer["offerName"], field))
@@ -124,6 +126,9 @@ def _check(offer, reward_keys, products, terms):
         raise ValueError("offer %s sells %s, which products.json lacks" % (name, product))
     if (offer.get("offerType", "").lower() == "iap" or offer.get("priceKind", "").lower() == "iap") and not product:
         raise ValueError("offer %s is sold for money without a product" % name)
+    weeks = offer.get("week1", "all")
+    if weeks.lower() != "all" and not all(w.isdigit() and 1 <= int(w) <= 12 for w in weeks.split(",")):
+        raise ValueError("offer %s: weeks %r are neither all nor week numbers 1 to 12" % (name, weeks))
     ab = offer.get("abTestKey", "")
     if ab and ab not in AB_KEYS:
         raise ValueError("offer %s: A/B key %s is not one of the store's six" % (name, ab))

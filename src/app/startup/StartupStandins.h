@@ -26,10 +26,6 @@ struct DailyGoals {  // the mission manager's daily goal tables and their refres
   static Tessolt::Promise<> LoadDailyGoals(const Listener& listener);
   static void RefreshDailyGoals() {}
 };
-struct StoreManager {  // the catalogue's time windows and deprecated current offers
-  static void InitAllTimeSpans() {}
-  static void ClearDeprecatedItems(const Listener&) {}
-};
 struct VersusRanking {
   static Tessolt::Promise<> LoadRankings(const Listener& listener);
 };

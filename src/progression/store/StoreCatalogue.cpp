@@ -115,7 +115,10 @@ StoreCatalogue::OfferPtr ReadLayoutRow(CSVReaderStreamingAssets& csv, std::vecto
   using Tabs = CSVReaderStreamingAssets::Tabs;
   auto o = std::make_shared<StoreOffer>();
   o->week1 = csv.GetNextString();
+  // Blanks go here, not when the windows are computed: the day is part of the offer's identity.
   o->day = csv.GetNextString();
+  o->day.erase(std::remove_if(o->day.begin(), o->day.end(), [](unsigned char ch) { return std::isspace(ch); }),
+               o->day.end());
   o->timeOfDay = csv.GetNextTimeSpan();
   o->duration = csv.GetNextTimeSpan();
   const std::string activation = Lower(csv.GetNextString());
@@ -435,11 +438,20 @@ void StoreCatalogue::Clear() {
   c.viableDailyDealOffers.clear();
   numberOfDailyDeals = 0;
   dailyDealsAvailable = false;
+  ClearTimeSpans();
 }
 
 Tessolt::Promise<> StoreCatalogue::ResetStore(const engine::Handle<engine::Component>& host) {
   catalogue().allStoreOffers.clear();
-  return LoadStoreOffers(host);
+  ClearTimeSpans();
+  Tessolt::Deferred<> done;
+  LoadStoreOffers(host)
+      .Then([done]() mutable {
+        InitAllTimeSpans();
+        done.Resolve();
+      })
+      .Fail([done](const Tessolt::Value& reason) mutable { done.Reject(reason); });
+  return done.Promise();
 }
 
 // --- the offer that sells a store product ---

@@ -206,4 +206,57 @@ class StoreCatalogue {
   static ZarnothUtils::TimeSpan addServerTime;
   static ZarnothUtils::DateTime serverTime();
   static ZarnothUtils::DateTime serverTimeLocal();
+
+  // --- time windows and the current offers ---
+  // Offers are sold in windows on a twelve-week rotation that starts on Monday 2019-09-02 and
+  // repeats for ever; a "simple" date-time is a moment mapped into its first turn.
+  static const ZarnothUtils::DateTime simpleTimeStartDate;
+  static constexpr int32_t weeksTotal = 12;
+
+  // One window; a start later than its end wraps round the end of the rotation.
+  struct OfferTimeSpan {
+    ZarnothUtils::DateTime startTime, endTime;
+    bool IsDateTimeWithinTimeSpan(const ZarnothUtils::DateTime& simple) const;
+    // One day while no server time was ever known; 0 outside the rotation (logged).
+    ZarnothUtils::TimeSpan GetTimeLeft(const ZarnothUtils::DateTime& simple) const;
+  };
+
+  static int32_t GetWeekCalculation(const ZarnothUtils::DateTime& time);
+  // monday 0 .. sunday 6 (any case); -1, logged, for another name.
+  static int32_t GetDayNumber(const std::string& weekday);
+  static ZarnothUtils::DateTime AddTimeToSimpleTimeStartDate(int32_t week, const std::string& weekday,
+                                                             ZarnothUtils::TimeSpan timeOfDay);
+  static ZarnothUtils::DateTime GetSimpleDateTime(const ZarnothUtils::DateTime& time);
+  // Raises on a week list that is neither "all" nor whole numbers separated by commas.
+  static std::vector<OfferTimeSpan> GetOfferTimeSpans(const StoreOffer& offer);
+  static const std::vector<OfferTimeSpan>& GetCachedOfferTimeSpans(const StoreOffer& offer);
+  // Every catalogue offer's windows, computed again (start-up, after `ResetStore`).
+  static void InitAllTimeSpans();
+  static ZarnothUtils::DateTime GetLocalOrServerTimeBasedOnOffer(const StoreOffer& offer,
+                                                                 const ZarnothUtils::DateTime& localTime,
+                                                                 const ZarnothUtils::DateTime& serverTime);
+  static bool IsDateWithinOfferTimeSpans(const ZarnothUtils::DateTime& serverTime,
+                                         const ZarnothUtils::DateTime& localServerTime, StoreOffer& offer,
+                                         bool changeEndTime);
+  static void InitializeOffersEndTime(const ZarnothUtils::DateTime& serverTime,
+                                      const ZarnothUtils::DateTime& localServerTime, std::vector<OfferPtr>& offers);
+  static bool IsOnTimer(const StoreOffer& offer, const ZarnothUtils::DateTime& serverTime,
+                        const ZarnothUtils::DateTime& localServerTime);
+
+  // The catalogue's offers the player may have now (picks the daily deals when none are current).
+  static std::vector<OfferPtr> GetAllSegmentedOffers(const SegmentationData& facts);
+  // Brings the store section's current offers up to date with the facts; true on a change.
+  static bool UpdateStoreOffers(const SegmentationData& facts);
+  // With fresh facts once a server time is known (asked of the backend when none is): resolves
+  // after the update, rejects (nothing changed) when the time cannot be had.
+  static Tessolt::Promise<> UpdateStoreOffers(const engine::Handle<engine::Component>& host);
+  // The player progression's level-up hook.
+  static void OnLevelUp(int32_t level);
+  static bool HasSeenNonRepeatableOffer(const StoreOffer& offer);
+  static void UpdateSeenNonRepeatableOffersHash(bool force);
+  // Removes current offers the catalogue no longer holds, once the store section is loaded
+  // (a routine on the host; the section is saved when something went).
+  static void ClearDeprecatedItems(const engine::Handle<engine::Component>& host);
+  // Forgets every offer's windows.
+  static void ClearTimeSpans();
 };
