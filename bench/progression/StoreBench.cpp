@@ -12,7 +12,9 @@
 #include "foundation/csv/CSVReaderStreamingAssets.h"
 #include "progression/economy/CSVRewardManager.h"
 #include "progression/economy/StoreManager.h"
+#include "foundation/time/TimeUtil.h"
 #include "shared/FreshUserData.h"
+#include "userdata/UserDataSections.h"
 
 namespace {
 
@@ -70,5 +72,53 @@ void BM_SegmentShippedCatalogue(benchmark::State& state) {
   CSVRewardManager::Reset();
 }
 BENCHMARK(BM_SegmentShippedCatalogue)->Unit(benchmark::kMicrosecond);
+
+bool LoadShipped() {
+  const auto graphics = Read(StoreManager::kGraphicsFile);
+  StoreManager::Clear();
+  return static_cast<bool>(StoreManager::LoadFromBytes(&graphics, Read(StoreManager::kLayoutFile)));
+}
+
+// Every catalogue offer's windows on the rotation, as start-up computes them.
+void BM_InitAllTimeSpans(benchmark::State& state) {
+  engine::LogCapture quiet;
+  if (!LoadShipped()) {
+    state.SkipWithError("the shipped tables do not load");
+    return;
+  }
+  for (auto _ : state) StoreManager::InitAllTimeSpans();
+  StoreManager::Clear();
+}
+BENCHMARK(BM_InitAllTimeSpans)->Unit(benchmark::kMicrosecond);
+
+// A veteran's update of the current offers once they are on show: the work of the frame a menu
+// or the store opens in.
+void BM_UpdateStoreOffers(benchmark::State& state) {
+  engine::LogCapture quiet;
+  glimra::testkit::FreshUserData();
+  PlayerData().storeInfo.isLoaded = true;
+  LoadRewards();
+  if (!LoadShipped()) {
+    state.SkipWithError("the shipped tables do not load");
+    return;
+  }
+  StoreManager::InitAllTimeSpans();
+  ZarnothUtils::TimeUtil::UpdateServerTime(
+      ZarnothUtils::DateTime(2024, 1, 1, 12, 0, 0, 0, ZarnothUtils::DateTimeKind::Utc));
+  StoreManager::SegmentationData veteran = StoreManager::GetSegmentationMetricsData();
+  veteran.level = 40;
+  veteran.highestUnlockedZone = 6;
+  veteran.tracksCompletedInHighestZone = 10;
+  veteran.bestOwnedBikeTier = 8;
+  veteran.loginStreak = 30;
+  veteran.isSpender = veteran.isActive = true;
+  veteran.userNation = "US";
+  StoreManager::UpdateStoreOffers(veteran);
+  for (auto _ : state) benchmark::DoNotOptimize(StoreManager::UpdateStoreOffers(veteran));
+  state.counters["current"] = static_cast<double>(PlayerData().storeInfo.data.currentStoreOffers.size());
+  StoreManager::Clear();
+  CSVRewardManager::Reset();
+}
+BENCHMARK(BM_UpdateStoreOffers)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -442,4 +442,20 @@ TEST_F(PurchasesTest, AFailedAppleRestoreRejectsAndEndsTheRestore) {
   EXPECT_FALSE(p->isRestoringPurchases);
 }
 
+// Hard currency in the player's own money goes through the store's price of "medal.0" (50 hard).
+TEST_F(PurchasesTest, LocalMoneyFollowsTheReferencePacksStorePrice) {
+  using ZarnothUtils::Decimal;
+  EXPECT_EQ(StoreManager::HardCurrencyToLocalCurrency(100), Decimal()) << "no store yet";
+  Script(R"({"prices": {"com.zarnoth.glimra.medal.0.a": {"price": 4.99, "text": "4,99 €", "currency": "EUR"}}})");
+  ASSERT_TRUE(LoadAll());
+  Start();
+  EXPECT_EQ(StoreManager::HardCurrencyToLocalCurrency(100), *Decimal::Parse("9.98"));
+  EXPECT_EQ(StoreManager::LocalCurrencyToHardCurrency(*Decimal::Parse("9.98")), Decimal(100));
+  EXPECT_EQ(StoreManager::LocalCurrencyToHardCurrency(0), Decimal());
+  EXPECT_EQ(StoreManager::LocalCurrencyToHardCurrency(-5), Decimal());
+  EXPECT_EQ(StoreManager::IapToHard("ad_removal_forever"),
+            Decimal::Parse("3.99").value() / *Decimal::Parse("4.99") * 50);
+  EXPECT_EQ(StoreManager::IapToHard("helmet_a"), Decimal());
+}
+
 }  // namespace

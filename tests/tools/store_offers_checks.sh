@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # glimra-economy's store clock and current offers: the rotation's weeks, a window across the
 # rotation's end, the country offers, a new and a veteran player's offers on the shipped store,
-# and an update of a fresh data folder (two daily deals; a second update changes nothing).
+# an update of a fresh data folder (two daily deals; a second update changes nothing), a
+# reward's value and the generated cosmetic offers.
 #   store_offers_checks.sh GLIMRA_ECONOMY DATA_DIR FIXTURES_DIR WORK_DIR
 set -u
 tool=$1 data=$2 fixtures=$3 work=$4
@@ -53,5 +54,13 @@ cp "$file" "$work/store.saved"
 "$tool" --content-dir "$data" store update "$d" --now 2024-01-01T12:00:00Z > "$work/second.txt" || fail "the second update"
 cmp -s "$file" "$work/store.saved" || fail "a second update changed the store section"
 cmp -s "$work/first.txt" "$work/second.txt" || fail "a second update lists other offers"
+
+expect "a reward's value" "value soft 800 hard 11" "$tool" --content-dir "$data" store value "soft=800&nitro=10&rewind=1"
+"$tool" --content-dir "$data" store value "soft=-5" > /dev/null 2>&1 && fail "a refused reward text is valued"
+gen1=$("$tool" --content-dir "$data" store generate "$work/G" --seed 11) || fail "generate"
+gen2=$("$tool" --content-dir "$data" store generate "$work/G" --seed 11)
+[ "$(echo "$gen1" | grep -c '^generate_reward_')" = 8 ] || fail "not eight generated offers: $gen1"
+[ "$(echo "$gen1" | awk -F'\t' '$3 == 30' | wc -l)" = 2 ] || fail "not two discounted offers: $gen1"
+[ "$gen1" = "$gen2" ] || fail "one seed, two sets of offers"
 [ "$status" = 0 ] && echo ok
 exit "$status"

@@ -10,6 +10,10 @@
 //                              as the game picks them when none are current
 //   store update D             the data folder's current offers brought up to date and saved,
 //                              then listed as `offers` lists them
+//   store value TEXT           "value soft S hard H": what a reward (its text form) would cost
+//                              bought piece by piece, owned items counted
+//   store generate D --seed N  "KEY<TAB>PRICE<TAB>PERCENT" per generated cosmetic offer for the
+//                              data folder's player
 #include <CLI/CLI.hpp>
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
@@ -24,6 +28,9 @@
 #include "core/Engine.h"
 #include "core/Log.h"
 #include "foundation/time/TimeUtil.h"
+#include "foundation/util/SharedRandom.h"
+#include "garage/GarageContent.h"
+#include "progression/store/StoreRandomOfferManager.h"
 #include "progression/economy/CSVRewardManager.h"
 #include "progression/economy/StoreManager.h"
 #include "userdata/UserDataManager.h"
@@ -233,6 +240,35 @@ int Update(const std::string& dataDir, const Context& context) {
   return Finish(0);
 }
 
+// The garage catalogues of the content folder, as start-up reads them; false (said) on a problem.
+bool LoadGarage(const std::string& dir) {
+  engine::LogCapture quiet;
+  const auto problems = GarageContent::Load(GarageContent::ReadFolder(dir));
+  for (const auto& p : problems) std::cerr << "glimra-economy: " << p << "\n";
+  return problems.empty();
+}
+
+int Value(const std::string& text, const Context& context) {
+  const auto reward = Reward::Parse(text);
+  if (!reward) {
+    std::cerr << "glimra-economy: " << reward.error() << "\n";
+    return 1;
+  }
+  if (!LoadGarage(context.contentDir)) return 1;
+  const Price value = StoreManager::GetPriceValueForReward(&*reward, false);
+  std::cout << "value soft " << value.soft << " hard " << value.hard << "\n";
+  return 0;
+}
+
+int Generate(const std::string& dataDir, int32_t seed, const Context& context) {
+  if (int rc = OpenPlayer(dataDir, false, context)) return Finish(rc);
+  if (!LoadGarage(context.contentDir)) return Finish(1);
+  ZarnothUtils::SharedRandomScope random(seed);
+  for (const StoreOffer& o : StoreRandomOfferManager::GenerateRandomOffers())
+    std::cout << o.rewardKey << "\t" << o.price.ToString() << "\t" << o.percentageOff << "\n";
+  return Finish(0);
+}
+
 }  // namespace
 
 void AddStoreOfferCommands(CLI::App& store, Context& context) {
@@ -260,6 +296,20 @@ void AddStoreOfferCommands(CLI::App& store, Context& context) {
   update->add_option("D", *dir, "the data folder")->required();
   update->fallthrough();
   update->callback([&context, dir] { context.exitCode = Update(*dir, context); });
+
+  auto reward = std::make_shared<std::string>();
+  CLI::App* value = store.add_subcommand("value", "what a reward would cost bought piece by piece");
+  value->add_option("TEXT", *reward, "the reward's text form, e.g. soft=800&nitro=10")->required();
+  value->fallthrough();
+  value->callback([&context, reward] { context.exitCode = Value(*reward, context); });
+
+  auto generateDir = std::make_shared<std::string>();
+  auto seed = std::make_shared<int32_t>(0);
+  CLI::App* generate = store.add_subcommand("generate", "the store's generated cosmetic offers for a player");
+  generate->add_option("D", *generateDir, "the data folder")->required();
+  generate->add_option("--seed", *seed, "the random seed");
+  generate->fallthrough();
+  generate->callback([&context, generateDir, seed] { context.exitCode = Generate(*generateDir, *seed, context); });
 }
 
 }  // namespace economy

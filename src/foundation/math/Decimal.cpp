@@ -147,6 +147,35 @@ Decimal operator*(const Decimal& a, const Decimal& b) {
   return Decimal::FromWide(static_cast<__int128>(a.mantissa_) * b.mantissa_, a.scale_ + b.scale_);
 }
 
+Decimal operator/(const Decimal& a, const Decimal& b) {
+  if (b.mantissa_ == 0) throw std::domain_error("Attempted to divide by zero.");
+  const bool negative = (a.mantissa_ < 0) != (b.mantissa_ < 0);
+  const __int128 d = Abs(b.mantissa_);
+  __int128 r = Abs(a.mantissa_);
+  __int128 q = r / d;
+  r %= d;
+  // a / b = (am / bm) x 10^(bs - as): each digit past the point adds one to the scale.
+  int32_t scale = a.scale_ - b.scale_;
+  while (r != 0 && scale < Decimal::kMaxScale && q < Pow10(17)) {
+    r *= 10;
+    q = q * 10 + r / d;
+    r %= d;
+    ++scale;
+  }
+  if (r != 0 && (r * 2 > d || (r * 2 == d && q % 2 != 0))) ++q;
+  while (scale > 0 && q != 0 && q % 10 == 0) {
+    q /= 10;
+    --scale;
+  }
+  if (scale < 0) {
+    q *= Pow10(-scale);
+    scale = 0;
+  }
+  return Decimal::FromWide(negative ? -q : q, scale);
+}
+
+int64_t Decimal::Truncate() const { return static_cast<int64_t>(mantissa_ / Pow10(scale_)); }
+
 int Decimal::Compare(const Decimal& a, const Decimal& b) {
   __int128 am = a.mantissa_, bm = b.mantissa_;
   int32_t scale = 0;

@@ -38,6 +38,11 @@ class Decimal {
   friend Decimal operator+(const Decimal& a, const Decimal& b);
   friend Decimal operator-(const Decimal& a, const Decimal& b);
   friend Decimal operator*(const Decimal& a, const Decimal& b);
+  // To as many places as fit (at most 18, at most 18 digits), halves to even, trailing zeros
+  // dropped: 1 / 4 is 0.25, 2 / 3 is 0.666666666666666667. Throws on a zero divisor.
+  friend Decimal operator/(const Decimal& a, const Decimal& b);
+  // The whole part, the fraction dropped towards zero: -2.7 gives -2.
+  int64_t Truncate() const;
   Decimal operator-() const { return FromParts(-mantissa_, scale_); }
   Decimal& operator+=(const Decimal& other) { return *this = *this + other; }
 

@@ -20,4 +20,35 @@ class StoreManager : public StoreCatalogue {
   static bool RewardContainsDecals(const std::vector<std::string>& itemIds);
   static std::string GetItemNameLocalized(const std::string& itemId);
   static std::string GetItemNameAndPrefixLocalized(const std::string& itemId);
+
+  // --- what offers are worth (every sum in hard currency, decimal arithmetic) ---
+  // Dollars per unit: one soft is 0.125 hard, one nitro 0.1, one rewind 10, one dollar 25.
+  static const ZarnothUtils::Decimal SoftToDollarConversionRate, HardToDollarConversionRate,
+      NitroToDollarConversionRate, RewindToDollarConversionRate;
+  static ZarnothUtils::Decimal SoftToHard(const ZarnothUtils::Decimal& soft);
+  static ZarnothUtils::Decimal NitroToHard(const ZarnothUtils::Decimal& nitro);
+  static ZarnothUtils::Decimal RewindToHard(const ZarnothUtils::Decimal& rewinds);
+  static ZarnothUtils::Decimal HardToDollar(const ZarnothUtils::Decimal& hard);
+  static ZarnothUtils::Decimal DollarToHard(const ZarnothUtils::Decimal& dollars);
+  static ZarnothUtils::Decimal PriceToHard(const Price& price);
+  // Through the store price of "medal.0" (50 hard); 0 while the store does not know it.
+  static ZarnothUtils::Decimal HardCurrencyToLocalCurrency(const ZarnothUtils::Decimal& hard);
+  static ZarnothUtils::Decimal LocalCurrencyToHardCurrency(const ZarnothUtils::Decimal& local);
+  static ZarnothUtils::Decimal IapToHard(const std::string& itemId);
+  // What the reward would cost bought piece by piece; owned items left out when asked.
+  static Price GetPriceValueForReward(const Reward* reward, bool leaveOutOwned);
+  static ZarnothUtils::Decimal GetHcValueForReward(const Reward* reward, bool leaveOutOwned);
+  // The fraction off (0.3 is 30 percent); 0 for a full value of 0.
+  static ZarnothUtils::Decimal GetPercentageOff(const StoreOffer& offer, const ZarnothUtils::Decimal& fullValue);
+  // The text with its reward tags ("<money>", "<moneyhard>", "<moneysoft>", "<battlepassboost>",
+  // "<boosttime>") filled.
+  static std::string LocalizeReward(const std::string& text, const Reward& reward);
+  static std::string LocalizeRewardNoIcon(const std::string& text, const Reward& reward);
+  static std::string RewardToMoneyString(const Reward& reward);
+  static std::string RewardToMoneyStringHardCurrency(const Reward& reward);
+  static std::string RewardToMoneyStringSoftCurrency(const Reward& reward);
+  static std::string RewardToMoneyStringNoIconAdjusted(const Reward& reward);
+  static std::string GetStoreTitle(const StoreOffer& offer);
+  // A developer readout: each currency and item with its hard value, then the total.
+  static std::string GetDebugHcValueStringForReward(const Reward& reward);
 };

@@ -21,9 +21,9 @@ TEST(DecimalTest, TextsKeepTheirPlaces) {
     const char* text;
     const char* printed;
   };
-  const Case cases[] = {{"4.99", "4.99"}, {"4.990", "4.990"}, {"0.05", "0.05"}, {"-0.5", "-0.5"},
-                        {"+7", "7"},      {"7.", "7"},          {".5", "0.5"},   {"-0", "0"},
-                        {"999999999999999999", "999999999999999999"}};
+  const Case cases[] = {{"4.99", "4.99"}, {"4.990", "4.990"}, {"0.05", "0.05"},
+                        {"-0.5", "-0.5"}, {"+7", "7"},        {"7.", "7"},
+                        {".5", "0.5"},    {"-0", "0"},        {"999999999999999999", "999999999999999999"}};
   for (const auto& c : cases) EXPECT_EQ(D(c.text).ToString(), c.printed) << c.text;
 }
 
@@ -58,13 +58,28 @@ TEST(DecimalTest, FloatsConvertAtTheirOwnPrecision) {
     float value;
     const char* printed;
   };
-  const Case cases[] = {{1.5f, "1.5"}, {0.1f, "0.1"}, {1.0f, "1"}, {2.25f, "2.25"}, {-0.3f, "-0.3"}, {0.0f, "0"},
-                        {1234567.0f, "1234567"}};
+  const Case cases[] = {{1.5f, "1.5"}, {0.1f, "0.1"},          {1.0f, "1"}, {2.25f, "2.25"}, {-0.3f, "-0.3"},
+                        {0.0f, "0"},   {1234567.0f, "1234567"}};
   for (const auto& c : cases) EXPECT_EQ(Decimal::FromFloat(c.value).ToString(), c.printed) << c.value;
   EXPECT_EQ(Decimal::FromDouble(4.99).ToString(), "4.99");
   EXPECT_DOUBLE_EQ(D("4.99").ToDouble(), 4.99);
   EXPECT_THROW(Decimal::FromFloat(3e38f), std::overflow_error);
   EXPECT_THROW(Decimal::FromDouble(1e300), std::overflow_error);
+}
+
+TEST(DecimalTest, DivisionAndTruncation) {
+  struct Case {
+    const char *a, *b, *quotient;
+  };
+  const Case cases[] = {
+      {"1", "4", "0.25"},    {"2", "3", "0.666666666666666667"}, {"100", "0.04", "2500"}, {"9.98", "4.99", "2"},
+      {"-1", "8", "-0.125"}, {"0.005", "0.04", "0.125"},         {"1", "0.0005", "2000"}, {"7", "-2", "-3.5"},
+      {"0", "3", "0"}};
+  for (const auto& c : cases) EXPECT_EQ((D(c.a) / D(c.b)).ToString(), c.quotient) << c.a << " / " << c.b;
+  EXPECT_THROW(D("1") / D("0.00"), std::domain_error);
+  EXPECT_EQ(D("-2.7").Truncate(), -2);
+  EXPECT_EQ(D("997.5").Truncate(), 997);
+  EXPECT_EQ(D("12").Truncate(), 12);
 }
 
 }  // namespace
