@@ -17,6 +17,7 @@
 #include "race/core/BackgroundMode.h"
 #include "race/core/NitroTrackPlacementList.h"
 #include "race/core/PausePopup.h"
+#include "race/modes/CareerMode.h"
 #include "race/participant/RagdollTemplate.h"
 #include "race/presentation/compose/ComposeResources.h"
 #include "race/presentation/audio/PlayerAudio.h"
@@ -31,6 +32,7 @@ void RegisterRaceResources(const std::filesystem::path& contentDir) {
   NitroTrackPlacementList::RegisterResources(contentDir);
   PlayerAudio::RegisterTemplate(contentDir / "Player");
   GameModeTemplates::Register<BackgroundMode>("BackgroundMode");
+  GameModeTemplates::Register<CareerMode>(CareerMode::templateName);
   RegisterRacePopups();
   PausePopup::Register();
   billboards::RegisterBillboardTemplates(contentDir);
