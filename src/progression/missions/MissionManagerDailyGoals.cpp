@@ -449,9 +449,7 @@ bool MissionManager::RerollDailyGoal(DailyGoal& currentGoal) {
 }
 
 void MissionManager::RefreshTopBarDailyGoals() {
-  // The top bar refreshes its daily goal dot from the set.
+  if (TopBarView* bar = TopBarView::Existing()) bar->RefreshDailyGoalsProgress();
 }
 
-void MissionManager::SetTopBarDailyGoalFlag() {
-  // The top bar's unseen daily goal progress flag.
-}
+void MissionManager::SetTopBarDailyGoalFlag() { TopBarView::SetDailyGoalProgressFlag(true); }

@@ -31,7 +31,7 @@
 #include "race/participant/Player.h"
 #include "race/replay/PlayerReplay.h"
 #include "race/presentation/camera/RaceCamera.h"
-#include "race/tricks/MissionManager.h"
+#include "progression/missions/MissionManager.h"
 #include "ui/framework/LoadingScreen.h"
 #include "userdata/MyUserData.h"
 #include "userdata/UserDataManager.h"
