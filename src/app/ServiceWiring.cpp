@@ -60,6 +60,7 @@
 #include "race/RaceServices.h"
 #include "progression/missions/DailyGoal.h"
 #include "progression/missions/MissionManager.h"
+#include "progression/missions/TeamGoals.h"
 #include "race/core/GameMode.h"
 #include "race/replay/Replay.h"
 #include "race/participant/RaceClock.h"
@@ -102,8 +103,9 @@ ZarnNet::ReplayFacts ReadReplayFacts(const std::vector<std::uint8_t>& bytes) {
 }
 
 void WireServices() {
-  // The Missions section reads its goals back by kind.
+  // The Missions and Teams sections read their goals back as the mission system's kinds.
   RegisterDailyGoalKinds();
+  RegisterTeamGoalKinds();
   // The program's player data and garage catalogues: the app makes them once; a test's fresh
   // ones in place stay.
   if (!UserDataObjects::Get().userData) {
