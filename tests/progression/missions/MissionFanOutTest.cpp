@@ -1,6 +1,7 @@
 // Who hears an event: the daily goals by mode, the career track's challenges and the skill
 // school's list; repeated passes after a completion; toasts; saving only on a committed change.
 #include "MissionsFixture.h"
+#include "foundation/json/JsonUtil.h"
 #include "progression/ProgressionServices.h"
 #include "progression/challenges/TrackChallenge.h"
 #include "shared/ServicesScope.h"
@@ -23,7 +24,7 @@ class Recorder : public TrackChallenge {
 // A goal that completes on its n-th OnOtherMissionCompleted.
 class Chained : public EmptyGoal {
  public:
-  explicit Chained(int n) : needed(n) { amountToReach = 1; }
+  explicit Chained(int n = 1) : needed(n) { amountToReach = 1; }
   int needed, calls = 0;
   void OnOtherMissionCompleted() override {
     if (++calls == needed) {
@@ -37,6 +38,8 @@ class FanOut : public MissionsTest {
  protected:
   void SetUp() override {
     MissionsTest::SetUp();
+    // Saved with the set like the game's kinds.
+    ZarnothUtils::JsonTypes<ZarnNet::Glimra::UserData::DailyGoal>::Register<Chained>("Chained");
     ProgressionServices::Edit([this](ProgressionServices& s) {
       s.isFriendlyDuel = [this] { return friendly; };
       s.showMissionToast = [this](const IToastableMission&) { ++toasts; };

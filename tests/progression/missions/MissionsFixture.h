@@ -53,6 +53,7 @@ class MissionsTest : public ::testing::Test {
     glimra::testkit::FreshRemoteSettings();
     glimra::testkit::FreshUserData();
     PlayerData().missions.isLoaded = true;
+    PlayerData().career.isLoaded = true;
     PlayerData().didLoadAll = true;
     CareerManager::SetDebugUnlockDailyGoals(true);
     ZarnothUtils::TimeUtil::SetHasServerTime(false);

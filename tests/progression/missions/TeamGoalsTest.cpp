@@ -135,7 +135,7 @@ TEST_F(MissionsTest, ATeamCompleteAllGoalCountsTheOthersOfItsWeek) {
   for (int i = 0; i < 4; ++i) {
     auto w = std::make_shared<WinRacesTeamGoal>();
     w->racesToComplete = 1;
-    w->requirement0 = 1;
+    w->winRaceType = 4;  // Any
     week.push_back(w);
   }
   teams.teamGoals["w1|t"] = week;
