@@ -55,6 +55,10 @@
 #include "net/endpoints/GameEndpoints.h"
 #include "platform/notifications/Notifications.h"
 #include "platform/ui/UiHooks.h"
+#include "progression/career/CareerCSVManager.h"
+#include "progression/career/CareerCacheLevelData.h"
+#include "progression/career/CareerTrackDataManager.h"
+#include "progression/career/OpponentsPower.h"
 #include "progression/economy/StoreManager.h"
 #include "race/core/GameMode.h"
 #include "race/core/PausePopup.h"
@@ -71,7 +75,7 @@
 #include "app/RaceResources.h"
 #include "ui/framework/UIResources.h"
 #include "ui/standins/StandinMenus.h"
-#include "race/tricks/MissionManager.h"
+#include "progression/missions/MissionManager.h"
 #include "ui/framework/BackButtonHandler.h"
 #include "userdata/Analytics.h"
 #include "userdata/MyUserData.h"
@@ -305,7 +309,7 @@ void EntryPoint::InitializeGame(bool firstStartup) {
     tables.push_back(RiderGears().Load(host));
     tables.push_back(ItemColors().Load(host));
     tables.push_back(CSVRewardManager::Load(host));
-    tables.push_back(su::DailyGoals::LoadDailyGoals(host));
+    tables.push_back(MissionManager::instance().LoadDailyGoals(host));
     tables.push_back(::StoreManager::LoadStoreOffers(host));
     tables.push_back(su::VersusRanking::LoadRankings(host));
     tables.push_back(UpgradeCosts().LoadCosts(host));
@@ -347,9 +351,12 @@ void EntryPoint::InitializeGame(bool firstStartup) {
           su::HelpManager::EnsureExistance();
           if (EntryPoint* entry = me.Get()) entry->CheckForUsernameChange();
         }
-        return su::CareerTrackDataManager::InitLevelIdsSavedOnDisk(host);
+        // The career's own files: the opponents' sleds, and downloads an earlier run left unfinished.
+        OpponentsPowerManager::Load();
+        ::CareerCacheLevelData::RemoveStaleDownloads();
+        return ::CareerTrackDataManager::InitLevelIdsSavedOnDisk(host);
       })
-      .Then([host](const Value&) -> Promise<> { return su::CareerCSVManager::LoadCareerSheetInformation(host); })
+      .Then([host](const Value&) -> Promise<> { return ::CareerCSVManager::LoadCareerSheetInformation(host); })
       .Then([host](const Value&) -> Promise<> {
         // Both metadata loads settle, well or not, before the step ends.
         struct Metas {
@@ -464,7 +471,7 @@ void EntryPoint::StartGame(bool firstStartup) {
     ShowLogin();
   } else {
     Analytics::StartupEvent("refresh_daily_goals");
-    su::DailyGoals::RefreshDailyGoals();
+    MissionManager::instance().RefreshDailyGoals();
     if (su::MainMenuOnboarding::WantToStartDirectlyInRace()) {
       // The first race is not built yet: its start never wants to be first.
     }
@@ -503,7 +510,7 @@ void EntryPoint::OpenMainMenu() {
       entry->loading = nullptr;
     }
     Analytics::StartupEvent("open_main_menu");
-    if (TopBarView* bar = MenusTopBar()) bar->SetActive(true);
+    TopBarView::Activate(true);
     Menu<MainMenu>::Open([me] {
       platform::Notifications::RescheduleLocalNotifications();
       Analytics::StartupEvent("main_menu_opened");

@@ -2,6 +2,8 @@
 
 #include "app/ads/BillboardTemplates.h"
 
+#include "menus/pause/PausePopup.h"
+#include "menus/topbar/TopBar.h"
 #include "race/core/standins/EndRaceMenu.h"
 #include "ui/framework/UIResources.h"
 #include "ui/standins/StandinMenus.h"
@@ -15,6 +17,7 @@
 #include "race/core/BackgroundMode.h"
 #include "race/core/NitroTrackPlacementList.h"
 #include "race/core/PausePopup.h"
+#include "race/modes/CareerMode.h"
 #include "race/participant/RagdollTemplate.h"
 #include "race/presentation/compose/ComposeResources.h"
 #include "race/presentation/audio/PlayerAudio.h"
@@ -29,7 +32,9 @@ void RegisterRaceResources(const std::filesystem::path& contentDir) {
   NitroTrackPlacementList::RegisterResources(contentDir);
   PlayerAudio::RegisterTemplate(contentDir / "Player");
   GameModeTemplates::Register<BackgroundMode>("BackgroundMode");
+  GameModeTemplates::Register<CareerMode>(CareerMode::templateName);
   RegisterRacePopups();
+  PausePopup::Register();
   billboards::RegisterBillboardTemplates(contentDir);
   // The rivals' pictures (glimra-profilepics), read on first use; a missing one is no picture.
   for (int n = 1; n <= 99; ++n) {
@@ -46,6 +51,7 @@ void RegisterRaceResources(const std::filesystem::path& contentDir) {
 void RegisterInterfaceResources() {
   UIResources::RegisterFramework();
   RegisterUIStandins();
+  TopBar::Register();
   RegisterWidgetTemplates();
   ProfilePopup::RegisterTemplate();
   EndRaceMenu::RegisterTemplate();

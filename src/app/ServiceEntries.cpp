@@ -61,7 +61,8 @@ std::vector<ServiceRecordEntries> AllServiceEntries() {
   ServiceRecordEntries platformRecord =
       GLIMRA_RECORD("PlatformServices", platform::PlatformServices, E(localNow), E(rescheduleSteps), E(minimizeWindow),
                     E(showNonLocalizedAlert), S(analyticsClock), E(localToUtc), E(utcToLocal), E(runOnHost),
-                    E(showAdvert), E(hideAdvert), E(fetchUrl), E(contentHost));
+                    E(showAdvert), E(hideAdvert), E(fetchUrl), E(contentHost),
+                    E(topBarExists), E(topBarAddXpProgress), E(topBarUpdateGarageDot));
 #undef E
 #undef S
 #define E(member) GLIMRA_SERVICE_ENTRY("FoundationServices", FoundationServices, member)
@@ -126,7 +127,8 @@ std::vector<ServiceRecordEntries> AllServiceEntries() {
       E(hasDiscoveredUpgrades), E(playerEquipment), E(playerUserName), E(playerTeam), E(recommendedSledTier),
       E(unlockNextTrackPlacementRequirement), E(isTrackChallengeSavedCompleted),
       E(trackChallengesCompletedOnCurrentTrack), E(playToastSound), E(loadMenuBackground), E(unloadMenuBackground),
-      E(adsLevelCompleted), E(adsRaceStarting), E(menuBackgroundLoaded), E(returnToCurrentBike), S(modsGameMode));
+      E(adsLevelCompleted), E(adsRaceStarting), E(menuBackgroundLoaded), E(returnToCurrentBike), S(modsGameMode),
+      E(openPausePopup), E(wantToHideRewindButton), E(isAnyOnboardingEventActive));
 #undef E
 #undef S
 #define E(member) GLIMRA_SERVICE_ENTRY("UIServices", UIServices, member)
@@ -136,13 +138,16 @@ std::vector<ServiceRecordEntries> AllServiceEntries() {
       E(musicFadeToVolume), E(topBar), E(destroySledPartAtlas), E(switchSceneRenderVisibility), S(popupSettled),
       E(buildSledPowerPanel), E(isFirstStartup), E(teamEventRace), E(raceEventHasEnded), E(duelMatchmakingShowing),
       E(showRewardedAdFromPool), E(showRewardedAdFromPoolNoAdConsumed), E(isRewardedAvailable),
+      E(setTopBarActive),
       E(onboardingOverlayExists), E(advertOnScreen), E(assetPackDownloading), E(abortAssetPackDownload), E(areTeamsEnabled), E(getAvatar));
 #undef E
 #undef S
 #define E(member) GLIMRA_SERVICE_ENTRY("ProgressionServices", ProgressionServices, member)
 #define S(member) GLIMRA_SERVICE_SEAM("ProgressionServices", ProgressionServices, member)
-  ServiceRecordEntries progression = GLIMRA_RECORD("ProgressionServices", ProgressionServices, E(highestUnlockedZone),
-                                                   E(addFreeFromAdsDays), S(purchaseWritten));
+  ServiceRecordEntries progression =
+      GLIMRA_RECORD("ProgressionServices", ProgressionServices, E(loadCareerGame), E(loadMenuBackground),
+                    E(unloadMenuBackground), E(addFreeFromAdsDays), S(purchaseWritten), E(runningGameModeType),
+                    E(isFriendlyDuel), E(showMissionToast), E(showLoginPopup), E(startDuelMatchmaking));
 #undef E
 #undef S
 #define E(member) GLIMRA_SERVICE_ENTRY("UserDataObjects", UserDataObjects, member)
@@ -161,7 +166,7 @@ const std::vector<WaitingService>& WaitingServices() {
   // rewards, 18 race events, 19 accounts, 20 duels, 21 teams, 22 onboarding and tutorials, 23 the track editor, 25
   // developer tools.
   static const std::vector<WaitingService> waiting = {
-      {"FoundationServices.dailyGoalsRefresh", 14},
+      {"ProgressionServices.loadCareerGame", 9},
       {"NetServices.onDeleteFailed", 12},
       {"NetServices.botName", 20},
       {"NetServices.completeRaceEvent", 18},
@@ -169,11 +174,8 @@ const std::vector<WaitingService>& WaitingServices() {
       {"LevelServices.onStayInMarker", 9},
       {"UIServices.duelMatchmakingShowing", 20},
       {"UIServices.onboardingOverlayExists", 22},
-      {"UserDataServices.debugUnlockAllTracks", 14},
-      {"UserDataServices.cachedLevelIds", 14},
       {"UserDataServices.trackChallengeIds", 14},
       {"UserDataServices.onSkillTrackCompleted", 14},
-      {"UserDataServices.updateDailyDashNotification", 13},
       {"UserDataServices.showTeamGoalProgress", 14},
       {"UserDataServices.isEditingModeRunning", 23},
       {"UserDataServices.developerWinRaceTime", 25},
@@ -183,6 +185,8 @@ const std::vector<WaitingService>& WaitingServices() {
       {"RaceServices.controlSettings", 13},
       {"RaceServices.wantToHideNitroButton", 22},
       {"RaceServices.wantToHideRestartButton", 22},
+      {"RaceServices.wantToHideRewindButton", 22},
+      {"RaceServices.isAnyOnboardingEventActive", 22},
       {"RaceServices.hasDiscoveredUpgrades", 22},
       {"RaceServices.playerTeam", 21},
       {"RaceServices.recommendedSledTier", 14},
@@ -192,6 +196,10 @@ const std::vector<WaitingService>& WaitingServices() {
       {"UIServices.teamEventRace", 21},
       {"UIServices.raceEventHasEnded", 18},
       {"UIServices.getAvatar", 19},
+      {"ProgressionServices.isFriendlyDuel", 20},
+      {"ProgressionServices.showMissionToast", 14},
+      {"ProgressionServices.showLoginPopup", 19},
+      {"ProgressionServices.startDuelMatchmaking", 20},
   };
   return waiting;
 }

@@ -4,6 +4,7 @@
 #include "app/ads/AdvertScreen.h"
 #include "app/ModsWiring.h"
 #include "app/EconomyWiring.h"
+#include "app/CareerWiring.h"
 #include "app/MenuBackgroundWiring.h"
 #include "app/NitroWiring.h"
 #include "app/EntryPoint.h"
@@ -34,7 +35,8 @@
 #include "progression/ProgressionServices.h"
 #include "progression/economy/StoreManager.h"
 #include "ui/UIServices.h"
-#include "ui/standins/TopBar.h"
+#include "menus/pause/PausePopup.h"
+#include "menus/topbar/TopBar.h"
 #include "engine/Graphics.h"
 #include <SDL_video.h>
 #include "ui/framework/StandardPopups.h"
@@ -58,6 +60,9 @@
 #include "foundation/promise/PromiseFactory.h"
 #include "foundation/remote/GameABTests.h"
 #include "race/RaceServices.h"
+#include "progression/missions/DailyGoal.h"
+#include "progression/missions/MissionManager.h"
+#include "progression/missions/TeamGoals.h"
 #include "race/core/GameMode.h"
 #include "race/replay/Replay.h"
 #include "race/participant/RaceClock.h"
@@ -100,6 +105,9 @@ ZarnNet::ReplayFacts ReadReplayFacts(const std::vector<std::uint8_t>& bytes) {
 }
 
 void WireServices() {
+  // The Missions and Teams sections read their goals back as the mission system's kinds.
+  RegisterDailyGoalKinds();
+  RegisterTeamGoalKinds();
   // The program's player data and garage catalogues: the app makes them once; a test's fresh
   // ones in place stay.
   if (!UserDataObjects::Get().userData) {
@@ -175,6 +183,14 @@ void WireServices() {
   };
   platformServices.showAdvert = [](const platform::AdvertView& view) { AdvertScreen::Show(view); };
   platformServices.hideAdvert = [] { AdvertScreen::Hide(); };
+  platformServices.topBarExists = [] { return TopBar::hasInstance(); };
+  platformServices.topBarAddXpProgress = [](int32_t levelBefore, int32_t levelAfter, int64_t xpBefore,
+                                            int64_t xpAfter) {
+    if (TopBar* bar = TopBar::instance()) bar->AddXpProgress(levelBefore, levelAfter, xpBefore, xpAfter);
+  };
+  platformServices.topBarUpdateGarageDot = [] {
+    if (TopBar* bar = TopBar::instance()) bar->UpdateGarageDot();
+  };
   platform::PlatformServices::Install(std::move(platformServices));
 
   ZarnothUtils::FoundationServices foundation;
@@ -185,6 +201,10 @@ void WireServices() {
   foundation.realTimeClock = &Chronos::timeSinceStartup;
   foundation.imageDownloader = ZarnNet::Glimra::UserData::CachedImageDownloader();
   foundation.onDiskFull = PlayerData().DiskFullHandler();
+  // The first server time of a run refreshes the daily goals once the set and the wallet exist.
+  foundation.dailyGoalsRefresh = [] {
+    if (MissionManager::hasInstance() && PlayerData().missions.isLoaded) MissionManager::instance().RefreshDailyGoals();
+  };
   foundation.updateNativeAdsAvailability = [] { AdsManager::UpdateNativeAdsAvailability(); };
   ZarnothUtils::FoundationServices::Install(std::move(foundation));
 
@@ -240,6 +260,8 @@ void WireServices() {
   userData.itemType = [](const std::string& id) { return static_cast<int32_t>(GarageStore().GetItemType(id)); };
   userData.isKnownPart = [](const std::string& id) { return BikeUpgrades().GetBikePart(id) != nullptr; };
   userData.ownsZone = [](int32_t zone) { return PlayerData().wallet().OwnsZone(zone); };
+  userData.updateDailyDashNotification = [] { TopBarView::UpdateDailyDashNotificationIfAny(); };
+  WireCareer(userData);
   userData.earnHard = [](int64_t amount, const std::string& source) { PlayerData().wallet().EarnHard(amount, source); };
   userData.earnSoft = [](int64_t amount, const std::string& source) { PlayerData().wallet().EarnSoft(amount, source); };
   userData.earnExperienceReward = [](int64_t xp, const std::string& source) {
@@ -365,6 +387,7 @@ void WireServices() {
     return mode ? mode->raceId() : std::string();
   };
   ui.topBar = []() -> TopBarView* { return TopBar::instance(); };
+  ui.setTopBarActive = [](bool active) { TopBar::SetIsActive(active); };
   // --- the loading screen ---
   ui.playSound = [](const std::string& sound) { Audio::PlaySound(sound); };
   ui.musicFadeToVolume = [](float volume, float seconds) { Audio::MusicFadeToVolume(volume, seconds); };
@@ -401,8 +424,11 @@ void WireServices() {
   WireMenuBackground(ui);
   UIServices::Install(std::move(ui));
   ProgressionServices progression;
-  progression.highestUnlockedZone = [] { return PlayerData().career.data.lastUnlockedZone(); };
+  WireCareer(progression);
   progression.addFreeFromAdsDays = [](float days) { AdsManager::AddFreeFromAdsDays(days); };
+  progression.runningGameModeType = [] {
+    return GameMode::current ? GameMode::current->gameModeType() : GameModeType::Unknown;
+  };
   ProgressionServices::Install(std::move(progression));
   RaceServices race;
   race.transparentHud = [] { return PlayerData().settings.data.transparentHud; };
@@ -426,6 +452,9 @@ void WireServices() {
   race.adsRaceStarting = [](const std::string& gameMode) { return AdsManager::instance()->RaceStarting(gameMode); };
   WireNitro(race);
   WireMenuBackground(race);
+  race.openPausePopup = [](GameMode* mode, RacePause& pause) -> PausePopupView* {
+    return PausePopup::OpenFor(mode, pause);
+  };
   RaceServices::Install(std::move(race));
   WireModsServices();
   WireEconomyServices();

@@ -88,15 +88,15 @@ TEST_F(WiredEntries, VerboseStartUpLogsEachWaitingEntryOnce) {
   for (const auto& line : log.lines())
     if (line.level == engine::LogLevel::Debug) lines.push_back(line.text);
   ASSERT_EQ(lines.size(), WaitingServices().size());
-  EXPECT_EQ(lines.front(), "services waiting: FoundationServices.dailyGoalsRefresh (subsystem 14)");
+  EXPECT_EQ(lines.front(), "services waiting: NetServices.onDeleteFailed (subsystem 12)");
   for (const auto& text : lines) EXPECT_EQ(text.rfind("services waiting: ", 0), 0u) << text;
 
   // An entry filled after all (a test's, here) is no longer waiting.
-  ZarnothUtils::FoundationServices::Edit([](auto& s) { s.dailyGoalsRefresh = [] {}; });
+  ZarnNet::NetServices::Edit([](auto& s) { s.onDeleteFailed = [](const std::string&) {}; });
   log.Clear();
   glimra::app::LogWaitingServices();
-  EXPECT_FALSE(log.Contains(engine::LogLevel::Debug, "dailyGoalsRefresh"));
-  EXPECT_EQ(glimra::app::ListedButFilledServices(), std::vector<std::string>{"FoundationServices.dailyGoalsRefresh"});
+  EXPECT_FALSE(log.Contains(engine::LogLevel::Debug, "onDeleteFailed"));
+  EXPECT_EQ(glimra::app::ListedButFilledServices(), std::vector<std::string>{"NetServices.onDeleteFailed"});
 }
 
 }  // namespace

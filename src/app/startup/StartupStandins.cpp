@@ -19,9 +19,6 @@ Tessolt::Promise<> NextFrame(const Listener& listener, const std::string& name) 
 
 }  // namespace
 
-Tessolt::Promise<> DailyGoals::LoadDailyGoals(const Listener& l) {
-  return NextFrame(l, "MissionManager.LoadDailyGoals");
-}
 Tessolt::Promise<> VersusRanking::LoadRankings(const Listener& l) { return NextFrame(l, "VersusRanking.LoadRankings"); }
 Tessolt::Promise<> AchievementManager::LoadAchievements(const Listener& l) {
   return NextFrame(l, "AchievementManager.LoadAchievements");
@@ -29,15 +26,7 @@ Tessolt::Promise<> AchievementManager::LoadAchievements(const Listener& l) {
 Tessolt::Promise<> DailyDashManager::LoadDefaultRewards(const Listener& l) {
   return NextFrame(l, "DailyDashManager.LoadDefaultRewards");
 }
-Tessolt::Promise<> CareerTrackDataManager::InitLevelIdsSavedOnDisk(const Listener& l) {
-  return NextFrame(l, "CareerTrackDataManager.InitLevelIdsSavedOnDisk");
-}
-Tessolt::Promise<> CareerCSVManager::LoadCareerSheetInformation(const Listener& l) {
-  return NextFrame(l, "CareerCSVManager.LoadCareerSheetInformation");
-}
 
-void ResetStandins() {
-  StandinFailures::failing.clear();
-}
+void ResetStandins() { StandinFailures::failing.clear(); }
 
 }  // namespace glimra::app::startup

@@ -32,7 +32,7 @@
 #include "ui/framework/Menu.h"
 #include "ui/framework/TopBarView.h"
 #include "ui/standins/StandinMenus.h"
-#include "race/tricks/MissionManager.h"
+#include "progression/missions/MissionManager.h"
 #include "core/Application.h"
 #include "core/Assets.h"
 #include "foundation/promise/PromiseFactory.h"
@@ -76,14 +76,6 @@ void GameMode::OnDisable() {
   ScreenTimeoutUtil::SetScreenTimeout(ScreenTimeout::NotInGame);
   if (FXCanvas::hasInstance() && !engine::Application::isQuitting()) FXCanvas::ActivateCanvas();
 }
-
-namespace {
-// The menus' top bar; null while there is none.
-TopBarView* MenusTopBar() {
-  const auto& topBar = UIServices::Get().topBar;  // the one top bar
-  return topBar ? topBar() : nullptr;
-}
-}  // namespace
 
 void GameMode::OnDestroy() {
   if (RaceCamera* camera = raceCamera(); camera && camera->gameMode == this) camera->gameMode = nullptr;
@@ -250,6 +242,7 @@ float SkiImpactOnLevel(const PlayerSnapshot& s, const Level& level) {
 // What the trick detector reads of the current participant this frame.
 TrickParticipantView TrickViewOf(Player& p) {
   TrickParticipantView v;
+  v.player = &p;
   v.isLocal = p.type == Player::Type::Local;
   v.isComputerRider = p.playerAI != nullptr;
   v.hasCrossedFinishLine = p.laps.hasCrossedFinishLine;
@@ -280,13 +273,15 @@ std::string LevelIdOf(const GameMode& mode) {
   return mode.level ? TrickDetector::TrackIdOf(*mode.level) : std::string();
 }
 
-MissionManager::MissionRaceType MissionRaceTypeOf(const GameMode& mode) {
-  using R = MissionManager::MissionRaceType;
+MissionRaceType MissionRaceTypeOf(const GameMode& mode) {
+  using R = MissionRaceType;
   switch (mode.gameModeType()) {
     case GameModeType::Career:
       return R::Qualify;
     case GameModeType::Versus:
       return R::Duel;
+    case GameModeType::DailyDash:
+      return R::DailyDash;
     default:
       return R::Unknown;
   }
@@ -492,8 +487,10 @@ void GameMode::BackToPause() {
 
 void GameMode::OpenPausePopup() {
   if (pausePopup.isOpen()) return;
+  pausePopup.mode = this;
   pausePopup.levelId = LevelIdOf(*this);
   pausePopup.zoneTier = zoneTier;
+  pausePopup.canRestart = [this] { return canRestart(); };
   pausePopup.onExit = [this] { ExitToMenu(); };
   pausePopup.onRewind = nullptr;
   if (isRewindEnabled() && rewind && rewind->canOpen())
@@ -588,7 +585,7 @@ void GameMode::Unload() {
   if (current == this) current = nullptr;
   engine::Destroy(&gameObject());
   engine::Assets::UnloadUnusedAssets();
-  if (TopBarView* bar = MenusTopBar()) bar->SetActive(true);
+  TopBarView::Activate(true);
 }
 
 // ---------------------------------------------------------------- exits

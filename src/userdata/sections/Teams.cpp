@@ -215,7 +215,14 @@ std::shared_ptr<TeamGoal> MakeTeamGoal(const Keltrin::TeamGoal& g) {
   goal->bestUserName = g.bestUserName;
   goal->modifier = g.modifier;
   goal->engineTypeRequirement = g.engineTypeRequirement;
-  return goal;
+  // The per-race kinds start with the team's progress committed.
+  if (auto* f = dynamic_cast<FlipTeamGoal*>(goal.get())) f->storedFlipsCompleted = g.progress;
+  if (auto* w = dynamic_cast<WhipOrScrubTeamGoal*>(goal.get())) w->storedWhipsCompleted = g.progress;
+  if (auto* w = dynamic_cast<WheelieDurationTeamGoal*>(goal.get())) w->storedProgressCount = g.progress;
+  // Built as the class its "$type" names now (the mission system's once it registered them).
+  Json stored;
+  GoalTypes::Write(stored, goal);
+  return GoalTypes::Read(stored);
 }
 
 bool TeamGoal::IsAlreadyClaimed() const {
