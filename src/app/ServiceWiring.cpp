@@ -4,6 +4,7 @@
 #include "app/ads/AdvertScreen.h"
 #include "app/ModsWiring.h"
 #include "app/EconomyWiring.h"
+#include "app/CareerWiring.h"
 #include "app/MenuBackgroundWiring.h"
 #include "app/NitroWiring.h"
 #include "app/EntryPoint.h"
@@ -248,6 +249,7 @@ void WireServices() {
   userData.isKnownPart = [](const std::string& id) { return BikeUpgrades().GetBikePart(id) != nullptr; };
   userData.ownsZone = [](int32_t zone) { return PlayerData().wallet().OwnsZone(zone); };
   userData.updateDailyDashNotification = [] { TopBarView::UpdateDailyDashNotificationIfAny(); };
+  WireCareer(userData);
   userData.earnHard = [](int64_t amount, const std::string& source) { PlayerData().wallet().EarnHard(amount, source); };
   userData.earnSoft = [](int64_t amount, const std::string& source) { PlayerData().wallet().EarnSoft(amount, source); };
   userData.earnExperienceReward = [](int64_t xp, const std::string& source) {
@@ -403,7 +405,7 @@ void WireServices() {
   WireMenuBackground(ui);
   UIServices::Install(std::move(ui));
   ProgressionServices progression;
-  progression.highestUnlockedZone = [] { return PlayerData().career.data.lastUnlockedZone(); };
+  WireCareer(progression);
   progression.addFreeFromAdsDays = [](float days) { AdsManager::AddFreeFromAdsDays(days); };
   ProgressionServices::Install(std::move(progression));
   RaceServices race;
