@@ -1,5 +1,6 @@
 #include "app/RaceResources.h"
 
+#include "app/MenusWiring.h"
 #include "app/ads/BillboardTemplates.h"
 
 #include "race/core/standins/EndRaceMenu.h"
@@ -49,6 +50,7 @@ void RegisterInterfaceResources() {
   RegisterWidgetTemplates();
   ProfilePopup::RegisterTemplate();
   EndRaceMenu::RegisterTemplate();
+  RegisterMenus();
 }
 
 }  // namespace glimra::app
