@@ -1,5 +1,6 @@
 #include "app/RaceResources.h"
 
+#include "app/MenusWiring.h"
 #include "app/ads/BillboardTemplates.h"
 
 #include "menus/pause/PausePopup.h"
@@ -53,6 +54,7 @@ void RegisterInterfaceResources() {
   RegisterWidgetTemplates();
   ProfilePopup::RegisterTemplate();
   EndRaceMenu::RegisterTemplate();
+  RegisterMenus();
 }
 
 }  // namespace glimra::app

@@ -6,6 +6,7 @@
 #include "app/EconomyWiring.h"
 #include "app/CareerWiring.h"
 #include "app/MenuBackgroundWiring.h"
+#include "app/MenusWiring.h"
 #include "app/NitroWiring.h"
 #include "app/EntryPoint.h"
 #include "app/ServiceEntries.h"
@@ -437,6 +438,8 @@ void WireServices() {
   WireModsServices();
   WireEconomyServices();
   WireAnsweredServices();
+  // Last: the menus' screens answer entries of the records installed above.
+  WireMenus();
 
   for (const std::string& name : MissingRequiredServices()) {
     engine::Log::Warning("Start-up: the required service " + name + " is not installed");
