@@ -38,11 +38,42 @@ void WireMainMenu() {}
 // ---------------------------------------------------------------------------------------------
 // The top bar and the pause popup.
 
+#include "menus/pause/PausePopup.h"
+#include "menus/topbar/TopBar.h"
+#include "platform/PlatformServices.h"
+#include "race/RaceServices.h"
+#include "ui/UIServices.h"
+#include "userdata/UserDataServices.h"
+
 namespace glimra::app {
 
-void RegisterTopBarScreens() {}
+void RegisterTopBarScreens() {
+  TopBar::Register();
+  PausePopup::Register();
+}
 
-void WireTopBar() {}
+void WireTopBar() {
+  UIServices::Edit([](UIServices& ui) {
+    ui.topBar = []() -> TopBarView* { return TopBar::instance(); };
+    ui.setTopBarActive = [](bool active) { TopBar::SetIsActive(active); };
+  });
+  platform::PlatformServices::Edit([](platform::PlatformServices& p) {
+    p.topBarExists = [] { return TopBar::hasInstance(); };
+    p.topBarAddXpProgress = [](int32_t levelBefore, int32_t levelAfter, int64_t xpBefore, int64_t xpAfter) {
+      if (TopBar* bar = TopBar::instance()) bar->AddXpProgress(levelBefore, levelAfter, xpBefore, xpAfter);
+    };
+    p.topBarUpdateGarageDot = [] {
+      if (TopBar* bar = TopBar::instance()) bar->UpdateGarageDot();
+    };
+  });
+  UserDataServices::Edit(
+      [](UserDataServices& u) { u.updateDailyDashNotification = [] { TopBarView::UpdateDailyDashNotificationIfAny(); }; });
+  RaceServices::Edit([](RaceServices& r) {
+    r.openPausePopup = [](GameMode* mode, RacePause& pause) -> PausePopupView* {
+      return PausePopup::OpenFor(mode, pause);
+    };
+  });
+}
 
 }  // namespace glimra::app
 
