@@ -66,8 +66,9 @@ void WireTopBar() {
       if (TopBar* bar = TopBar::instance()) bar->UpdateGarageDot();
     };
   });
-  UserDataServices::Edit(
-      [](UserDataServices& u) { u.updateDailyDashNotification = [] { TopBarView::UpdateDailyDashNotificationIfAny(); }; });
+  UserDataServices::Edit([](UserDataServices& u) {
+    u.updateDailyDashNotification = [] { TopBarView::UpdateDailyDashNotificationIfAny(); };
+  });
   RaceServices::Edit([](RaceServices& r) {
     r.openPausePopup = [](GameMode* mode, RacePause& pause) -> PausePopupView* {
       return PausePopup::OpenFor(mode, pause);

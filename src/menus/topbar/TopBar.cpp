@@ -22,6 +22,7 @@
 #include "garage/GarageCatalogues.h"
 #include "menus/topbar/TopBarScreens.h"
 #include "progression/career/ContentGating.h"
+#include "progression/missions/DailyGoal.h"
 #include "net/GlobalSettings.h"
 #include "race/core/GameMode.h"
 #include "ui/UIServices.h"
@@ -721,6 +722,10 @@ void TopBar::UpdateDailyDashNotification() {
   const auto& missions = PlayerData().missions;
   if (missions.isLoaded && DailyGoalsUnlocked()) {
     if (!missions.data.hasSeenTodaysDailyGoals) show = true;
+    for (const auto& stored : missions.data.dailyGoals)
+      if (const auto* goal = dynamic_cast<const DailyGoal*>(stored.get());
+          goal && goal->isCompleted() && !goal->hasClaimedReward)
+        show = true;
   }
   if (DailyDashAvailable() && DailyDashUnlocked() && !DailyDashCurrentDayActive()) show = true;
   if (Garage().mods.HaveChestToInteractWith()) show = true;

@@ -25,7 +25,7 @@
 #include "race/core/GameMode.h"
 #include "race/core/Rewind.h"
 #include "race/core/hud/HUD.h"
-#include "race/tricks/MissionManager.h"
+#include "progression/missions/MissionManager.h"
 #include "shared/FlatRaceTrack.h"
 #include "shared/MenuStack.h"
 #include "shared/RaceFixture.h"
@@ -81,7 +81,6 @@ class PausePopupTest : public ::testing::Test {
     HUD::instance()->ShowGame(mode);
   }
   void TearDown() override {
-    MissionManager::instance().Flush();
     engine::Engine::Reset();
     engine::Time::SetTimeScale(1);
     engine::Application::SetPersistentDataPath(savedData_);
