@@ -23,11 +23,12 @@ menus MainMenu DevMenu MenuStash | popups
 menus MainMenu DevMenu | popups
 OUT
 ) "$work/stack.out" || fail "other stack lines: $(cat "$work/pause.out")"
-for text in "text Title First Tracks" "text MenuLabel Menu" "text ResumeButton Resume"; do
+for text in "text Title First Tracks" "text MenuLabel Menu" "text Label Resume"; do
   grep -qxF "$text" "$work/pause.out" || fail "no \"$text\" among the texts: $(grep '^text ' "$work/pause.out")"
 done
 grep -q '^text ChallengesTitle' "$work/pause.out" && fail "the challenges' title of a race without them shows"
-# The bar's line: the format, before the race and once it is left.
+# The bar's line: the format, before the race and once it is left (the race's end switches it on).
 [ "$(grep -c '^topbar \(shown\|hidden\) hard [0-9]* soft [0-9]* nitro [0-9]* rewind [0-9]* tabs \(regular\|minimal\) dots [01] [01] [01]$' "$work/pause.out")" -eq 2 ] ||
   fail "not two topbar lines: $(grep '^topbar' "$work/pause.out")"
+tail -n1 "$work/pause.out" | grep -q '^topbar shown ' || fail "the bar is not back after the race: $(tail -n1 "$work/pause.out")"
 echo "ok: pause popup"
