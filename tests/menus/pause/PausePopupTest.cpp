@@ -73,6 +73,12 @@ class PausePopupTest : public ::testing::Test {
     engine::Time::SetTimeScale(1);
     menutest::RegisterInterface();
     PausePopup::Register();
+    // The title reads the level's name from the level manager's cache.
+    engine::Resources::Register("LevelManager", [] {
+      auto go = engine::GameObject::Create("LevelManager");
+      go->AddComponent<LevelManager>();
+      return go;
+    });
     race_->openPausePopup = [](GameMode* mode, RacePause& pause) -> PausePopupView* {
       return PausePopup::OpenFor(mode, pause);
     };
@@ -194,11 +200,6 @@ TEST_F(PausePopupTest, RewindClosesThePopupIntoTheRewindViewWithoutResuming) {
 }
 
 TEST_F(PausePopupTest, TitleAndLeaveLabelFollowTheMode) {
-  engine::Resources::Register("LevelManager", [] {
-    auto go = engine::GameObject::Create("LevelManager");
-    go->AddComponent<LevelManager>();
-    return go;
-  });
   auto meta = std::make_shared<LevelMeta>();
   meta->id = "pause_track";
   meta->name = "First Tracks";
