@@ -1,9 +1,8 @@
 #include "app/RaceResources.h"
 
+#include "app/MenusWiring.h"
 #include "app/ads/BillboardTemplates.h"
 
-#include "menus/pause/PausePopup.h"
-#include "menus/topbar/TopBar.h"
 #include "race/core/standins/EndRaceMenu.h"
 #include "ui/framework/UIResources.h"
 #include "ui/standins/StandinMenus.h"
@@ -34,7 +33,6 @@ void RegisterRaceResources(const std::filesystem::path& contentDir) {
   GameModeTemplates::Register<BackgroundMode>("BackgroundMode");
   GameModeTemplates::Register<CareerMode>(CareerMode::templateName);
   RegisterRacePopups();
-  PausePopup::Register();
   billboards::RegisterBillboardTemplates(contentDir);
   // The rivals' pictures (glimra-profilepics), read on first use; a missing one is no picture.
   for (int n = 1; n <= 99; ++n) {
@@ -51,10 +49,10 @@ void RegisterRaceResources(const std::filesystem::path& contentDir) {
 void RegisterInterfaceResources() {
   UIResources::RegisterFramework();
   RegisterUIStandins();
-  TopBar::Register();
   RegisterWidgetTemplates();
   ProfilePopup::RegisterTemplate();
   EndRaceMenu::RegisterTemplate();
+  RegisterMenus();
 }
 
 }  // namespace glimra::app

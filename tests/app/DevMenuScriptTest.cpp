@@ -49,13 +49,17 @@ TEST(DevMenuScript, ReadsTypedTextAndTheSceneAndWidgetPrints) {
       "1 text ab  # typed\n"
       "1 text two words\n"
       "2 print background\n"
-      "3 print widgets\n");
-  ASSERT_EQ(s.steps.size(), 4u);
+      "3 print widgets\n"
+      "4 print topbar\n"
+      "4 print texts\n");
+  ASSERT_EQ(s.steps.size(), 6u);
   EXPECT_EQ(s.steps[0].kind, Step::Kind::Text);
   EXPECT_EQ(s.steps[0].name, "ab");
   EXPECT_EQ(s.steps[1].name, "two words");
   EXPECT_EQ(s.steps[2].kind, Step::Kind::PrintBackground);
   EXPECT_EQ(s.steps[3].kind, Step::Kind::PrintWidgets);
+  EXPECT_EQ(s.steps[4].kind, Step::Kind::PrintTopBar);
+  EXPECT_EQ(s.steps[5].kind, Step::Kind::PrintTexts);
 }
 
 TEST(DevMenuScript, RefusesBadLinesNamingThem) {
@@ -68,6 +72,7 @@ TEST(DevMenuScript, RefusesBadLinesNamingThem) {
       {"1 text   \n", "line 1: expected \"T text S\""},
       {"1 print widget\n", "line 1: expected \"T print\" or \"T print margins\""},
       {"1 print everything\n", "line 1: expected \"T print\" or \"T print margins\""},
+      {"1 print top bar\n", "line 1: expected \"T print\" or \"T print margins\""},
       {"-1 print\n", "line 1: T must be seconds"},
       {"1 wave hello\n", "line 1: unknown input \"wave\""},
       {"1 key down Nowhere\n", "line 1: unknown key \"Nowhere\""},

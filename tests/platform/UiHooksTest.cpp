@@ -5,10 +5,13 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "core/Application.h"
 #include "core/Preferences.h"
+#include "platform/PlatformServices.h"
 #include "platform/ui/UiHooks.h"
+#include "shared/ServicesScope.h"
 #include "shared/TempDir.h"
 
 namespace {
@@ -55,4 +58,26 @@ TEST_F(UiHooksTest, TheUnseenGarageFlagIsSavedAndAFailedSaveIsReported) {
   fs::create_directory(dir_.path() / ("prefs.json.tmp-" + std::to_string(::getpid())));
   EXPECT_FALSE(UiHooks::SetGarageUnseenFlag(false));
   EXPECT_EQ(engine::Preferences::GetInt(UiHooks::kUnseenGarageItemsKey), 0) << "kept in memory";
+}
+
+TEST_F(UiHooksTest, TopBarCallsReachTheBarWiredInAndAreStillRecorded) {
+  bool exists = false;
+  std::vector<std::string> bar;
+  ServicesScope<platform::PlatformServices> services([&](platform::PlatformServices& s) {
+    s.topBarExists = [&] { return exists; };
+    s.topBarAddXpProgress = [&](int32_t a, int32_t b, int64_t x, int64_t y) {
+      bar.push_back(std::to_string(a) + ">" + std::to_string(b) + " " + std::to_string(x) + ">" + std::to_string(y));
+    };
+    s.topBarUpdateGarageDot = [&] { bar.push_back("dot"); };
+  });
+  UiHooks::SetTopBarHasInstance(true);
+  EXPECT_FALSE(UiHooks::TopBarHasInstance()) << "the wired bar answers, not the flag";
+  exists = true;
+  EXPECT_TRUE(UiHooks::TopBarHasInstance());
+  UiHooks::TopBarAddXpProgress(3, 5, 40, 10);
+  UiHooks::UpdateGarageDot();
+  EXPECT_EQ(bar, (std::vector<std::string>{"3>5 40>10", "dot"}));
+  ASSERT_EQ(UiHooks::calls().size(), 2u);
+  EXPECT_EQ(UiHooks::calls()[0].kind, "xpProgress");
+  EXPECT_EQ(UiHooks::calls()[1].kind, "garageDot");
 }

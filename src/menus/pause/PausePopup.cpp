@@ -20,11 +20,15 @@
 #include "race/core/GameMode.h"
 #include "race/core/Rewind.h"
 #include "race/core/hud/HUDTrackChallengeToast.h"
+#include "progression/challenges/TrackChallenge.h"
+#include "progression/missions/MissionManager.h"
 #include "race/presentation/audio/Audio.h"
 #include "ui/UIServices.h"
 #include "ui/framework/PopupLayout.h"
 #include "ui/framework/UIResources.h"
+#include "userdata/MyUserData.h"
 #include "userdata/UserDataManager.h"
+#include "userdata/sections/Career.h"
 #include "userdata/Wallet.h"
 
 namespace {
@@ -38,18 +42,31 @@ std::string Term(const char* term) { return LocalizationManager::GetTranslation(
 
 constexpr const char* kMenuTerm = "Menus/EventEndRaceMenu/Menu";
 
-// The career's track challenges as the pause shows them, and whether they are unlocked. Until
-// the mission system's current track lands, a career race shows none.
+// The mission system's current career track: its challenges in slot order as the rows show them
+// (a slot without one, or with one the rows cannot show, stays empty), and whether they are
+// unlocked.
 struct CareerChallenges {
   std::vector<const TrackChallengeView*> challenges;
   bool unlocked = false;
 };
-CareerChallenges CurrentCareerChallenges() { return {}; }
+CareerChallenges CurrentCareerChallenges() {
+  CareerChallenges out;
+  if (!MissionManager::hasInstance()) return out;
+  const MissionManager& missions = MissionManager::instance();
+  out.unlocked = missions.areTrackChallengesUnlocked();
+  if (const MissionManager::Track* track = missions.currentTrack())
+    for (const auto& challenge : track->challenges)
+      out.challenges.push_back(dynamic_cast<const TrackChallengeView*>(challenge.get()));
+  return out;
+}
 
 // The career's leave rule: a completed track in the current zone, another zone than the first, or
-// not the application's first start-up. Until the career's progress lands, only the start-up
-// decides.
+// not the application's first start-up.
 bool CareerLeaveShown() {
+  const auto& career = PlayerData().career;
+  const int32_t zone = career.isLoaded ? career.data.currentZone() : 1;
+  if (zone != 1) return true;
+  if (career.isLoaded && career.data.GetZoneProgress(zone).completedTracks() > 0) return true;
   const auto& first = UIServices::Get().isFirstStartup;
   return !(first && first());
 }

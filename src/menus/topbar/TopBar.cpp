@@ -21,6 +21,8 @@
 #include "foundation/time/TimeUtil.h"
 #include "garage/GarageCatalogues.h"
 #include "menus/topbar/TopBarScreens.h"
+#include "progression/career/ContentGating.h"
+#include "progression/missions/DailyGoal.h"
 #include "net/GlobalSettings.h"
 #include "race/core/GameMode.h"
 #include "ui/UIServices.h"
@@ -78,10 +80,10 @@ class NamedPopup : public Popup<void> {
 
 bool IsMenu(const Menu<>* menu, std::string_view name) { return menu && menu->menuName() == name; }
 
-// The feature rules and managers the dots read; until their owners land, features stay locked and
-// nothing is waiting.
-bool DailyGoalsUnlocked() { return false; }
-bool DailyDashUnlocked() { return false; }
+bool DailyGoalsUnlocked() { return ContentGating::AreDailyGoalsUnlocked(); }
+bool DailyDashUnlocked() { return ContentGating::IsDailyDashUnlocked(); }
+// The daily dash's and the achievements' managers the dots read; until their owners land, no
+// dash is running and nothing is waiting.
 bool DailyDashAvailable() { return false; }
 bool DailyDashCurrentDayActive() { return false; }
 bool HasUnclaimedAchievements() { return false; }
@@ -295,6 +297,9 @@ void TopBar::Update() {
   UpdateCounters();
   const Menu<>* current = Menu<>::current();
   if (!menuSeen_ || current != menu_) {
+    // Leaving the store lets the counters a purchase's flight held count again.
+    if (menuSeen_ && menu_ && menu_ == StoreSingle().Get())
+      for (Currency c : kCounted) SetCountPaused(c, false);
     const bool inRace = GameMode::current != nullptr;
     if (garageButton) garageButton->gameObject().SetActive(!inRace);
     if (dailyGoalsButton) dailyGoalsButton->gameObject().SetActive(!inRace);
@@ -717,6 +722,10 @@ void TopBar::UpdateDailyDashNotification() {
   const auto& missions = PlayerData().missions;
   if (missions.isLoaded && DailyGoalsUnlocked()) {
     if (!missions.data.hasSeenTodaysDailyGoals) show = true;
+    for (const auto& stored : missions.data.dailyGoals)
+      if (const auto* goal = dynamic_cast<const DailyGoal*>(stored.get());
+          goal && goal->isCompleted() && !goal->hasClaimedReward)
+        show = true;
   }
   if (DailyDashAvailable() && DailyDashUnlocked() && !DailyDashCurrentDayActive()) show = true;
   if (Garage().mods.HaveChestToInteractWith()) show = true;

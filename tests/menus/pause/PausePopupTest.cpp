@@ -10,6 +10,7 @@
 #include "core/Application.h"
 #include "core/Engine.h"
 #include "core/GameObject.h"
+#include "core/Resources.h"
 #include "core/Time.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
@@ -72,6 +73,12 @@ class PausePopupTest : public ::testing::Test {
     engine::Time::SetTimeScale(1);
     menutest::RegisterInterface();
     PausePopup::Register();
+    // The title reads the level's name from the level manager's cache.
+    engine::Resources::Register("LevelManager", [] {
+      auto go = engine::GameObject::Create("LevelManager");
+      go->AddComponent<LevelManager>();
+      return go;
+    });
     race_->openPausePopup = [](GameMode* mode, RacePause& pause) -> PausePopupView* {
       return PausePopup::OpenFor(mode, pause);
     };
@@ -80,7 +87,6 @@ class PausePopupTest : public ::testing::Test {
     HUD::instance()->ShowGame(mode);
   }
   void TearDown() override {
-    MissionManager::instance().Flush();
     engine::Engine::Reset();
     engine::Time::SetTimeScale(1);
     engine::Application::SetPersistentDataPath(savedData_);

@@ -316,6 +316,16 @@ TEST_F(TopBarTest, TheStoreOpensOnceForTwoQuickPresses) {
   EXPECT_FALSE(bar.isOpeningStore());
   EXPECT_EQ(bar.selectedTab(), bar.shopButton);
   EXPECT_FALSE(bar.canOpenStore()) << "not again while it is the current menu";
+
+  // A purchase's flight holds a counter; leaving the store lets it go.
+  bar.SetCountPaused(Currency::Soft, true);
+  bar.SetCountPaused(Currency::Rewind, true);
+  Engine::StepFrame();
+  EXPECT_TRUE(bar.isCountPaused(Currency::Soft)) << "held while the store shows";
+  OpenNamed("Other");
+  Engine::StepFrame();
+  EXPECT_FALSE(bar.isCountPaused(Currency::Soft));
+  EXPECT_FALSE(bar.isCountPaused(Currency::Rewind));
 }
 
 TEST_F(TopBarTest, BuyButtonsScrollTheStoreAndInsideItDoNotReopenIt) {

@@ -1,0 +1,123 @@
+#include "app/MenusWiring.h"
+
+// Each area's includes sit above its own functions, so areas change apart.
+
+namespace glimra::app {
+
+void RegisterMenus() {
+  RegisterMainMenuScreens();
+  RegisterTopBarScreens();
+  RegisterPopupScreens();
+  RegisterEndRaceScreens();
+  RegisterModeScreens();
+  RegisterCareerScreens();
+}
+
+void WireMenus() {
+  WireMainMenu();
+  WireTopBar();
+  WirePopups();
+  WireEndRace();
+  WireModeScreens();
+  WireCareerScreens();
+}
+
+}  // namespace glimra::app
+
+// ---------------------------------------------------------------------------------------------
+// The main menu and the hub.
+
+namespace glimra::app {
+
+void RegisterMainMenuScreens() {}
+
+void WireMainMenu() {}
+
+}  // namespace glimra::app
+
+// ---------------------------------------------------------------------------------------------
+// The top bar and the pause popup.
+
+#include "menus/pause/PausePopup.h"
+#include "menus/topbar/TopBar.h"
+#include "platform/PlatformServices.h"
+#include "race/RaceServices.h"
+#include "ui/UIServices.h"
+#include "userdata/UserDataServices.h"
+
+namespace glimra::app {
+
+void RegisterTopBarScreens() {
+  TopBar::Register();
+  PausePopup::Register();
+}
+
+void WireTopBar() {
+  UIServices::Edit([](UIServices& ui) {
+    ui.topBar = []() -> TopBarView* { return TopBar::instance(); };
+    ui.setTopBarActive = [](bool active) { TopBar::SetIsActive(active); };
+  });
+  platform::PlatformServices::Edit([](platform::PlatformServices& p) {
+    p.topBarExists = [] { return TopBar::hasInstance(); };
+    p.topBarAddXpProgress = [](int32_t levelBefore, int32_t levelAfter, int64_t xpBefore, int64_t xpAfter) {
+      if (TopBar* bar = TopBar::instance()) bar->AddXpProgress(levelBefore, levelAfter, xpBefore, xpAfter);
+    };
+    p.topBarUpdateGarageDot = [] {
+      if (TopBar* bar = TopBar::instance()) bar->UpdateGarageDot();
+    };
+  });
+  UserDataServices::Edit([](UserDataServices& u) {
+    u.updateDailyDashNotification = [] { TopBarView::UpdateDailyDashNotificationIfAny(); };
+  });
+  RaceServices::Edit([](RaceServices& r) {
+    r.openPausePopup = [](GameMode* mode, RacePause& pause) -> PausePopupView* {
+      return PausePopup::OpenFor(mode, pause);
+    };
+  });
+}
+
+}  // namespace glimra::app
+
+// ---------------------------------------------------------------------------------------------
+// The popups and their widgets.
+
+namespace glimra::app {
+
+void RegisterPopupScreens() {}
+
+void WirePopups() {}
+
+}  // namespace glimra::app
+
+// ---------------------------------------------------------------------------------------------
+// The end-of-race screens.
+
+namespace glimra::app {
+
+void RegisterEndRaceScreens() {}
+
+void WireEndRace() {}
+
+}  // namespace glimra::app
+
+// ---------------------------------------------------------------------------------------------
+// The race modes' screens.
+
+namespace glimra::app {
+
+void RegisterModeScreens() {}
+
+void WireModeScreens() {}
+
+}  // namespace glimra::app
+
+// ---------------------------------------------------------------------------------------------
+// The career's screens.
+
+namespace glimra::app {
+
+void RegisterCareerScreens() {}
+
+void WireCareerScreens() {}
+
+}  // namespace glimra::app
