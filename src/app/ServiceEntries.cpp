@@ -185,7 +185,6 @@ const std::vector<WaitingService>& WaitingServices() {
       {"RaceServices.wantToHideRestartButton", 22},
       {"RaceServices.hasDiscoveredUpgrades", 22},
       {"RaceServices.playerTeam", 21},
-      {"RaceServices.recommendedSledTier", 14},
       {"RaceServices.unlockNextTrackPlacementRequirement", 14},
       {"RaceServices.isTrackChallengeSavedCompleted", 14},
       {"RaceServices.trackChallengesCompletedOnCurrentTrack", 14},
