@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "core/Log.h"
+#include "garage/GarageServices.h"
+#include "garage/mods/ModItemManager.h"
 #include "progression/career/CareerFixture.h"
 #include "progression/career/CareerManager.h"
 #include "progression/career/CareerTrackDataManager.h"
@@ -127,6 +129,62 @@ TEST_F(CareerManagerTest, HighestUnlockedZoneCountsOwnedZonesUpward) {
   CareerManager::SetDebugUnlockAllTracks(true);
   userDataServices->debugUnlockAllTracks = [] { return CareerManager::debugUnlockAllTracks(); };
   EXPECT_EQ(CareerManager::highestUnlockedZoneNumber(), 6);
+}
+
+}  // namespace
+
+namespace {
+
+class ModChestRule : public careertest::CareerFixture {
+ protected:
+  ServicesScope<GarageServices> garage{[](GarageServices& s) { s.haveReceivedOnboardingChest = [] { return false; }; }};
+  void SetUp() override {
+    CareerFixture::SetUp();
+    MarkLoaded();
+    auto& mods = PlayerData().mods.data;
+    mods.modUpgrades.emplace();
+    mods.ownedModCards.emplace();
+    mods.modChestInstances = ZarnNet::Glimra::UserData::ModChestSlots(4);
+    WinTracks(1, 9, 4);  // mods open at four won zone-1 tracks
+  }
+  static bool Chest(int32_t zone, int32_t track, int32_t previous, int32_t placement) {
+    return CareerManager::GetReward(zone, track, previous, placement).ItemCount(ModItemManager::onboardingChestId) == 1;
+  }
+};
+
+TEST_F(ModChestRule, AWinBringsAChestOncePerTrackWhileModsAreOpenAndASlotIsFree) {
+  EXPECT_TRUE(Chest(1, 6, -1, 0));
+  EXPECT_TRUE(Chest(1, 6, -1, 2)) << "third place wins and gets the chest though items are first place's";
+  EXPECT_FALSE(Chest(1, 6, -1, 3));
+  PlayerData().careerZoneProgress[0].data.GetTrackProgress(5)->hasClaimedModChest = true;
+  EXPECT_FALSE(Chest(1, 6, 0, 0)) << "claimed already";
+  EXPECT_TRUE(Chest(1, 7, -1, 0));
+
+  auto& slots = *PlayerData().mods.data.modChestInstances;
+  for (size_t i = 1; i < slots.size(); ++i) slots[i] = std::make_shared<ZarnNet::Glimra::UserData::ModChestInstance>();
+  EXPECT_FALSE(Chest(1, 7, -1, 0)) << "no free slot";
+  slots[3].reset();
+
+  glimra::testkit::FreshUserData();
+  MarkLoaded();
+  PlayerData().mods.data.modUpgrades.emplace();
+  PlayerData().mods.data.ownedModCards.emplace();
+  PlayerData().mods.data.modChestInstances = ZarnNet::Glimra::UserData::ModChestSlots(4);
+  WinTracks(1, 9, 3);
+  EXPECT_FALSE(Chest(1, 4, -1, 0)) << "mods are not open yet";
+}
+
+TEST_F(ModChestRule, OnceTheWholeCareerIsWonEveryWinOnTheLastZoneBringsOne) {
+  for (int32_t zone = 1; zone <= 6; ++zone) {
+    OwnZone(zone);
+    WinTracks(zone, 3, 3);
+  }
+  PlayerData().careerZoneProgress[5].data.GetTrackProgress(0)->hasClaimedModChest = true;
+  PlayerData().careerZoneProgress[4].data.GetTrackProgress(0)->hasClaimedModChest = true;
+  EXPECT_TRUE(Chest(6, 1, 0, 0));
+  EXPECT_FALSE(Chest(5, 1, 0, 0)) << "only the last zone";
+  WinTracks(6, 4, 3);  // a fourth track of zone 6 not won yet
+  EXPECT_FALSE(Chest(6, 1, 0, 0));
 }
 
 }  // namespace
