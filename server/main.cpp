@@ -23,6 +23,7 @@
 
 #include "Backend.h"
 #include "HttpServer.h"
+#include "CareerEndpoints.h"
 #include "LevelEndpoints.h"
 #include "ScoreEndpoints.h"
 #include "UserDataEndpoints.h"
@@ -130,7 +131,12 @@ int main(int argc, char** argv) {
   std::vector<std::string> publish;
   app.add_option("--publish-level", publish, "store a level (META.json DATA.glmx) in the database and exit")
       ->expected(2);
+  std::string publishCareer;
+  app.add_option("--publish-career", publishCareer,
+                 "store the track packs and levels of a folder made for the backend (zones_level_ids.json, "
+                 "Levels/Meta, Levels/Data) and exit; publishing it again changes nothing");
   GLIMRA_CLI_PARSE(app, argc, argv);
+  const bool publishOnly = !publish.empty() || !publishCareer.empty();
 
   // Everything that can be refused is checked before the database is created.
   std::error_code ec;
@@ -148,14 +154,14 @@ int main(int argc, char** argv) {
   }
   std::optional<platform::SignInKey> signInKey;
   try {
-    if (!signInKeyFile.empty() || publish.empty()) {
+    if (!signInKeyFile.empty() || !publishOnly) {
       signInKey = platform::SignInKey::Find(signInKeyFile, std::filesystem::absolute(dbPath).parent_path().string());
     }
   } catch (const platform::SignInKeyError& e) {
     std::cerr << "glimra-server: " << e.what() << "\n";
     return glimra::cli::kUsage;
   }
-  if (!signInKey && publish.empty()) {
+  if (!signInKey && !publishOnly) {
     std::cerr << "glimra-server: "
               << platform::SignInKey::MissingText(std::filesystem::absolute(dbPath).parent_path().string())
               << ": provider logins are refused\n";
@@ -164,7 +170,7 @@ int main(int argc, char** argv) {
   // One serving server a database: a second one would answer from the same tables with its own
   // caches and clocks. The lock lasts as long as the process (the descriptor is never closed, so
   // SQLite's own locks on the file are never dropped by it).
-  if (publish.empty()) {
+  if (!publishOnly) {
     const int lockFd = ::open(dbPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
     if (lockFd >= 0 && ::flock(lockFd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
       std::cerr << "glimra-server: the database " << dbPath << " is already served by another glimra-server\n";
@@ -178,7 +184,9 @@ int main(int argc, char** argv) {
     glimra::server::RegisterLevelEndpoints(backend);
     glimra::server::RegisterScoreEndpoints(backend, scoreOptions);
     glimra::server::RegisterUserDataEndpoints(backend);
+    glimra::server::RegisterCareerEndpoints(backend);
     if (!publish.empty()) return PublishLevel(backend, publish[0], publish[1]);
+    if (!publishCareer.empty()) return glimra::server::PublishCareer(backend, publishCareer);
     glimra::server::HttpServer server(backend);
     if (!filesDir.empty() && !server.ServeFiles(filesDir)) {
       std::cerr << "glimra-server: --files " << filesDir << " is not a folder\n";

@@ -3,6 +3,8 @@
 #include "progression/ProgressionServices.h"
 #include "progression/career/CareerManager.h"
 #include "progression/career/CareerTrackDataManager.h"
+#include "progression/career/OpponentsPower.h"
+#include "race/RaceServices.h"
 #include "ui/scene/MenuBackground.h"
 #include "userdata/UserDataServices.h"
 
@@ -16,6 +18,12 @@ void WireCareer(UserDataServices& userData) {
 void WireCareer(ProgressionServices& progression) {
   progression.loadMenuBackground = [] { return MenuBackground::Load(); };
   progression.unloadMenuBackground = [] { return MenuBackground::Unload(); };
+}
+
+void WireCareer(RaceServices& race) {
+  race.recommendedSledTier = [](int32_t zone, int32_t track) -> std::optional<int32_t> {
+    return OpponentsPowerManager::opponentsPower().GetSledRecommendedTier(zone, track);
+  };
 }
 
 }  // namespace glimra::app

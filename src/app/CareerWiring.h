@@ -4,11 +4,14 @@
 // WireServices().
 
 struct ProgressionServices;
+struct RaceServices;
 struct UserDataServices;
 
 namespace glimra::app {
 
 void WireCareer(UserDataServices& userData);
 void WireCareer(ProgressionServices& progression);
+// The opponents' recommended sled tier on the race's power panel.
+void WireCareer(RaceServices& race);
 
 }  // namespace glimra::app

@@ -189,7 +189,6 @@ const std::vector<WaitingService>& WaitingServices() {
       {"RaceServices.isAnyOnboardingEventActive", 22},
       {"RaceServices.hasDiscoveredUpgrades", 22},
       {"RaceServices.playerTeam", 21},
-      {"RaceServices.recommendedSledTier", 14},
       {"RaceServices.unlockNextTrackPlacementRequirement", 14},
       {"RaceServices.isTrackChallengeSavedCompleted", 14},
       {"RaceServices.trackChallengesCompletedOnCurrentTrack", 14},

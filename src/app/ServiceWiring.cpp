@@ -440,6 +440,7 @@ void WireServices() {
   race.adsRaceStarting = [](const std::string& gameMode) { return AdsManager::instance()->RaceStarting(gameMode); };
   WireNitro(race);
   WireMenuBackground(race);
+  WireCareer(race);
   RaceServices::Install(std::move(race));
   WireModsServices();
   WireEconomyServices();

@@ -86,16 +86,14 @@ void CareerCacheLevelData::DownloadAndCacheLevelData(const Listener& listener) {
   ++s.steps;
   if (s.isDownloading) return;
   const double now = engine::Time::realtimeSinceStartupAsDouble();
-  if (s.failCounter > 0) {
+  if (BackoffRemaining(s.failCounter, s.lastFailedDownloadTime, now) > 0) {
     const double wait = std::pow(2.0, s.failCounter + 3);
     const double elapsed = now - s.lastFailedDownloadTime;
-    if (wait > elapsed) {
-      Log::Verbose(
-          "<color=red>Blocked Career Cache Download Because we failed recently. Time passed: {0}, Time required to "
-          "pass: {1}</color>",
-          elapsed, wait);
-      return;
-    }
+    Log::Verbose(
+        "<color=red>Blocked Career Cache Download Because we failed recently. Time passed: {0}, Time required to "
+        "pass: {1}</color>",
+        elapsed, wait);
+    return;
   }
   const int32_t lastZone = std::min(CareerManager::highestUnlockedZoneNumber() + 1, 6);
   for (int32_t zone = 1; zone <= lastZone; ++zone) {

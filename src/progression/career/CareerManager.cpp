@@ -216,8 +216,8 @@ Reward CareerManager::GetReward(int32_t zoneNumber, int32_t trackNumber, int32_t
   if (currentPlacement != 0) reward.itemRewards.clear();
 
   auto& data = PlayerData();
-  if (Career::DidWinByPlacement(currentPlacement) && data.mods.data.GetNumFreeChestSlots() >= 1 &&
-      ContentGating::AreModsUnlocked()) {
+  if (Career::DidWinByPlacement(currentPlacement) && ContentGating::AreModsUnlocked() &&
+      data.mods.data.GetNumFreeChestSlots() >= 1) {
     const auto* track =
         zoneNumber >= 1 && zoneNumber <= currentMaxZoneNumber
             ? data.careerZoneProgress[static_cast<size_t>(zoneNumber - 1)].data.GetTrackProgress(trackNumber - 1)

@@ -12,6 +12,8 @@
 #include "userdata/MyUserData.h"
 #include "userdata/SingularInterface.h"
 #include "userdata/UserDataManager.h"
+#include "userdata/UserDataSections.h"
+#include "userdata/Wallet.h"
 #include "userdata/sections/Career.h"
 #include "ui/widgets/FormWidgets.h"
 
@@ -40,6 +42,18 @@ std::string GameModeMenu::localizedTitle() const {
   return LocalizationManager::GetTranslation("Menu/GameModeMenu/Title");
 }
 std::string CareerMenu::localizedTitle() const { return LocalizationManager::GetTranslation("Menu/CareerMenu/Title"); }
+
+void CareerMenu::BeforeEnter() {
+  auto& data = PlayerData();
+  Wallet& wallet = data.wallet();
+  if (!wallet.OwnsZone(1)) wallet.UnlockZone(1, std::string("unlock_first_zone"));
+  for (int32_t zone = 2; zone <= ZarnNet::Glimra::UserData::kCareerZoneCount; ++zone) {
+    if (wallet.OwnsZone(zone)) continue;
+    if (data.careerZoneProgress[static_cast<size_t>(zone - 2)].data.tracksLeftToComplete() != 0) continue;
+    wallet.UnlockZone(zone, std::string("finished_last_career_track"));
+    wallet.Save();
+  }
+}
 
 namespace {
 

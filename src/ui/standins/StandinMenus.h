@@ -25,6 +25,11 @@ class GameModeMenu : public Menu<GameModeMenu> {
 class CareerMenu : public Menu<CareerMenu> {
  public:
   std::string localizedTitle() const override;
+
+ protected:
+  // Zone 1 is unlocked on the first visit, and every zone whose previous zone has no tracks left
+  // to win (the wallet saved).
+  void BeforeEnter() override;
 };
 
 // Registers the stand-ins' templates: these menus.

@@ -95,6 +95,8 @@ bool ZoneProgress::InitZoneProgress(const std::vector<std::string>& levelIds) {
     numTracksInZone = n;
     changed = true;
   }
+  // An empty list keeps the records: a zone served no tracks for now loses no progress.
+  if (n == 0) return changed;
   if (trackProgress.size() != levelIds.size()) {
     trackProgress.resize(levelIds.size());
     changed = true;

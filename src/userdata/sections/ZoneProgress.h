@@ -48,8 +48,9 @@ struct ZoneProgress : public IUserData, public IPublicUserData {
   TrackProgress* GetTrackProgress(int32_t track);
   float GetNormalizedTrackCompletion(int32_t track);
   float GetNormalizedZoneCompletion();
-  // The zone's set-up from its level ids: the array sized to them, the first track, every won
-  // track and the one after each unlocked; true when something changed.
+  // The zone's set-up from its level ids: the track count, and for a list of one or more the
+  // array sized to it, the first track, every won track and the one after each unlocked; true
+  // when something changed.
   bool InitZoneProgress(const std::vector<std::string>& levelIds);
 
   void OnLoad() override;
