@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <sstream>
 #include <stdexcept>
@@ -20,6 +21,8 @@
 #include "engine/input/Input.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "menus/endrace/EndRaceLeaderboard.h"
+#include "menus/endrace/EndRaceMenu.h"
 #include "ui/framework/MenuTransition.h"
 #include "ui/framework/Popup.h"
 #include "ui/scene/MenuBackground.h"
@@ -84,6 +87,11 @@ Script Script::Parse(const std::string& text) {
           if (!timed->rest.empty()) throw bad("expected \"T crash-before-confirm\"");
           step.time = timed->time;
           step.kind = Step::Kind::CrashBeforeConfirm;
+        } else if (timed && timed->verb == "kill") {
+          if (!ScriptFile::ValidTime(timed->time)) throw bad("T must be seconds, 0 or more");
+          if (!timed->rest.empty()) throw bad("expected \"T kill\"");
+          step.time = timed->time;
+          step.kind = Step::Kind::Kill;
         } else if (timed && (timed->verb == "click" || timed->verb == "print" || timed->verb == "text")) {
           if (!ScriptFile::ValidTime(timed->time)) throw bad("T must be seconds, 0 or more");
           step.time = timed->time;
@@ -104,8 +112,14 @@ Script Script::Parse(const std::string& text) {
             step.kind = Step::Kind::PrintBackground;
           } else if (rest == "widgets") {
             step.kind = Step::Kind::PrintWidgets;
+          } else if (rest == "endrace") {
+            step.kind = Step::Kind::PrintEndrace;
+          } else if (rest == "leaderboard") {
+            step.kind = Step::Kind::PrintLeaderboard;
           } else {
-            throw bad("expected \"T print\" or \"T print margins\" (or \"T print background\", \"T print widgets\")");
+            throw bad(
+                "expected \"T print\" or \"T print margins\" (or \"T print background\", \"T print widgets\", \"T "
+                "print endrace\", \"T print leaderboard\")");
           }
         } else {
           try {
@@ -191,6 +205,14 @@ void ScriptPlayer::Update() {
       Say(DevScene::BackgroundLine());
     } else if (step.kind == Step::Kind::CrashBeforeConfirm) {
       DevStore::ArmCrashBeforeConfirm();
+    } else if (step.kind == Step::Kind::PrintEndrace) {
+      for (const std::string& line : EndRaceMenu::StatusLines()) Say(line);
+    } else if (step.kind == Step::Kind::PrintLeaderboard) {
+      for (const std::string& line : EndRaceLeaderboard::StatusLines()) Say(line);
+    } else if (step.kind == Step::Kind::Kill) {
+      // As a player's game killed from outside: nothing more is written or saved.
+      std::fflush(stdout);
+      std::raise(SIGKILL);
     } else {
       for (const std::string& line : DevScene::WidgetLines()) Say(line);
     }

@@ -29,7 +29,19 @@
 namespace DevMenuHarness {
 
 struct Step {
-  enum class Kind { Input, Click, Print, PrintMargins, PrintBackground, PrintWidgets, Text, CrashBeforeConfirm };
+  enum class Kind {
+    Input,
+    Click,
+    Print,
+    PrintMargins,
+    PrintBackground,
+    PrintWidgets,
+    Text,
+    CrashBeforeConfirm,
+    PrintEndrace,
+    PrintLeaderboard,
+    Kill
+  };
   double time = 0;
   Kind kind = Kind::Input;
   DevRace::Event input;  // Input

@@ -3,6 +3,7 @@
 #include "app/ads/BillboardTemplates.h"
 
 #include "menus/endrace/EndRaceMenu.h"
+#include "menus/endrace/PreloadedEndracePodium.h"
 #include "ui/framework/UIResources.h"
 #include "ui/standins/StandinMenus.h"
 
@@ -49,6 +50,7 @@ void RegisterInterfaceResources() {
   RegisterWidgetTemplates();
   ProfilePopup::RegisterTemplate();
   EndRaceMenu::RegisterTemplate();
+  PreloadedEndracePodium::RegisterTemplate();
 }
 
 }  // namespace glimra::app

@@ -80,6 +80,10 @@ struct CareerEndRace {
   std::vector<EndRaceChallenge> trackChallenges;
   std::vector<std::string> challengesCompleted;
   bool areTrackChallengesUnlocked = false;
+  // ContentGating.AreModsUnlocked: a first place gives the victory chest a key.
+  bool areModsUnlocked = false;
+  // CareerOnboarding.WantToHideRewindButton.
+  bool hideRewindButton = false;
   std::optional<ZarnNet::Glimra::UserData::PlayerProgression::ProgressionResult> xpProgress;
   PodiumPreloader* preloadedPodium = nullptr;
   // The watch button: the career mode's isWatchingReplay set and RestartFromReplay.
