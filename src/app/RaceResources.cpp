@@ -1,9 +1,8 @@
 #include "app/RaceResources.h"
 
+#include "app/MenusWiring.h"
 #include "app/ads/BillboardTemplates.h"
 
-#include "menus/endrace/EndRaceMenu.h"
-#include "menus/endrace/PreloadedEndracePodium.h"
 #include "ui/framework/UIResources.h"
 #include "ui/standins/StandinMenus.h"
 
@@ -49,8 +48,7 @@ void RegisterInterfaceResources() {
   RegisterUIStandins();
   RegisterWidgetTemplates();
   ProfilePopup::RegisterTemplate();
-  EndRaceMenu::RegisterTemplate();
-  PreloadedEndracePodium::RegisterTemplate();
+  RegisterMenus();
 }
 
 }  // namespace glimra::app

@@ -5,7 +5,7 @@
 #include "app/ModsWiring.h"
 #include "app/EconomyWiring.h"
 #include "app/MenuBackgroundWiring.h"
-#include "app/EndRaceWiring.h"
+#include "app/MenusWiring.h"
 #include "app/NitroWiring.h"
 #include "app/EntryPoint.h"
 #include "app/ServiceEntries.h"
@@ -418,11 +418,12 @@ void WireServices() {
   race.adsRaceStarting = [](const std::string& gameMode) { return AdsManager::instance()->RaceStarting(gameMode); };
   WireNitro(race);
   WireMenuBackground(race);
-  WireEndRace(race);
   RaceServices::Install(std::move(race));
   WireModsServices();
   WireEconomyServices();
   WireAnsweredServices();
+  // Last: the menus' screens answer entries of the records installed above.
+  WireMenus();
 
   for (const std::string& name : MissingRequiredServices()) {
     engine::Log::Warning("Start-up: the required service " + name + " is not installed");
