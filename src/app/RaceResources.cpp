@@ -19,6 +19,7 @@
 #include "race/presentation/compose/ComposeResources.h"
 #include "race/presentation/audio/PlayerAudio.h"
 #include "ui/standins/ProfilePopup.h"
+#include "menus/popups/PopupTemplates.h"
 #include "ui/widgets/WidgetTemplates.h"
 
 namespace glimra::app {
@@ -49,6 +50,7 @@ void RegisterInterfaceResources() {
   RegisterWidgetTemplates();
   ProfilePopup::RegisterTemplate();
   RegisterMenus();
+  menus::RegisterPopupTemplates();
 }
 
 }  // namespace glimra::app
