@@ -62,6 +62,7 @@ void WirePopups() {}
 
 #include "menus/endrace/EndRaceMenu.h"
 #include "menus/endrace/PreloadedEndracePodium.h"
+#include "menus/standins/DailyDashEndRaceMenu.h"
 #include "race/RaceServices.h"
 
 namespace glimra::app {
@@ -76,6 +77,7 @@ void WireEndRace() {
     race.openEndRaceScreen = [] { return EndRaceMenu::OpenScreen(); };
     race.createEndRaceScreen = [] { return EndRaceMenu::CreateTemplate(); };
     race.createPodiumPreloader = []() -> PodiumPreloader* { return PreloadedEndracePodium::Create(); };
+    race.createDailyDashEndRaceScreen = [] { return DailyDashEndRaceMenu::Create(); };
   });
 }
 

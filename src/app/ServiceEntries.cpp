@@ -196,7 +196,6 @@ const std::vector<WaitingService>& WaitingServices() {
       {"UIServices.teamEventRace", 21},
       {"UIServices.raceEventHasEnded", 18},
       {"UIServices.getAvatar", 19},
-      {"RaceServices.createDailyDashEndRaceScreen", 13},
       {"RaceServices.openEventEndRaceScreen", 13},
       {"RaceServices.openLeagueEndRaceScreen", 13},
   };

@@ -186,6 +186,9 @@ void EndRaceFlyingReward::CompleteFlight() {
 }
 
 void EndRaceFlyingReward::Disable() {
+  // A flight stopped here never lands: the skip has already put the totals in place.
+  engine::Tweens::Kill(this);
+  currentTarget.Reset();
   gameObject().SetActive(false);
   deferred_.reset();
 }

@@ -226,6 +226,7 @@ Tessolt::Promise<> EndRaceMenu::InitCareer(const CareerEndRace& race) {
   SetLive(true);
   kind_ = Kind::Career;
   career_ = race;
+  dailyDash_.reset();
   ResetScreen();
   placement_ = race.placement;
   gameMode_ = race.mode;
@@ -279,10 +280,39 @@ Tessolt::Promise<> EndRaceMenu::InitCareer(const CareerEndRace& race) {
   return FirstLayerShown();
 }
 
+Tessolt::Promise<> EndRaceMenu::InitDailyDash(const DailyDashEndRace& race) {
+  SetLive(true);
+  kind_ = Kind::DailyDash;
+  career_.reset();
+  dailyDash_ = race;
+  ResetScreen();
+  gameMode_ = race.mode;
+  results_ = race.results;
+  placement_ = race.placement;
+  trackReward_ = race.trackReward;
+  xpProgress_ = race.xpProgress;
+  didPlayerWin_ = race.placement == 0;
+  didPlayerGetFirstPlace_ = race.placement == 0;
+  trackNumber_->gameObject().SetActive(false);
+  if (gameMode_ && gameMode_->level && gameMode_->level->levelData && gameMode_->level->levelData->meta)
+    trackName_->SetText(gameMode_->level->levelData->meta->GetDisplayName());
+  wonButtons_->SetActive(true);
+  lostButtons_->SetActive(false);
+  rewindButtonWon_->SetInteractable(false);
+  if (race.placement <= 2 && !QualityUtil::isLowEndDevice()) {
+    podiumLayer_->Initialize(race.results, race.preloadedPodium, [this] { ShowNextLayer(); });
+    Queue(podiumLayer_);
+  }
+  resultLayer_->Initialize(race.results, race.placement, [this] { ShowNextLayer(); });
+  Queue(resultLayer_);
+  return FirstLayerShown();
+}
+
 Tessolt::Promise<> EndRaceMenu::InitGeneralPlayMode(GameMode* mode, const UserTrackResult& result) {
   SetLive(true);
   kind_ = Kind::General;
   career_.reset();
+  dailyDash_.reset();
   ResetScreen();
   gameMode_ = mode;
   results_ = result;
@@ -468,7 +498,13 @@ bool EndRaceMenu::isRewindInteractable() const {
 }
 
 void EndRaceMenu::OnClickRestartButton() {
-  if (blocked() || !gameMode_) return;
+  if (blocked()) return;
+  if (dailyDash_ && dailyDash_->restart) {
+    isRestarting_ = true;
+    dailyDash_->restart();
+    return;
+  }
+  if (!gameMode_) return;
   // Every other button waits until the screen has closed.
   isRestarting_ = true;
   engine::Log::Debug("End-of-race screen: restart");
@@ -501,6 +537,10 @@ void EndRaceMenu::LeaveToMenus() {
     onContinue();
     return;
   }
+  if (dailyDash_ && dailyDash_->exitToMenu) {
+    dailyDash_->exitToMenu();
+    return;
+  }
   GameMode* mode = gameMode_;
   const auto exitToCareer = career_ ? career_->exitToCareerMenu : std::function<bool()>();
   auto leave = [mode, exitToCareer] {
@@ -519,7 +559,13 @@ void EndRaceMenu::LeaveToMenus() {
 }
 
 void EndRaceMenu::OnClickWatchButton() {
-  if (blocked() || !career_ || !career_->restartFromReplay) return;
+  if (blocked()) return;
+  if (dailyDash_ && dailyDash_->watch) {
+    Stash();
+    dailyDash_->watch();
+    return;
+  }
+  if (!career_ || !career_->restartFromReplay) return;
   Stash();
   career_->restartFromReplay();
 }

@@ -45,7 +45,7 @@ class EndRaceMenu : public Menu<EndRaceMenu>, public EndRaceScreen {
   static constexpr float barSlideSeconds = 0.5f;
   static constexpr const char* doubleRewardSource = "career_double_reward_zone{}_track{}";
   enum class Shown { Closed, Open, Stashed };
-  enum class Kind { General, Career };
+  enum class Kind { General, Career, DailyDash };
 
   // The generic screen opened as the current menu (the one already current stays); the template
   // is registered on first use.
@@ -68,6 +68,8 @@ class EndRaceMenu : public Menu<EndRaceMenu>, public EndRaceScreen {
   EndRaceScreen* OpenCopy() override;
   Tessolt::Promise<> InitGeneralPlayMode(GameMode* mode, const UserTrackResult& result) override;
   Tessolt::Promise<> InitCareer(const CareerEndRace& race) override;
+  // The daily dash's screen: the podium (first three, not on a low-end device) and the result.
+  Tessolt::Promise<> InitDailyDash(const DailyDashEndRace& race);
   bool didPlayerWin() const override { return didPlayerWin_; }
   void SetInteractable(bool value) override;
   bool interactable() const override;
@@ -150,6 +152,7 @@ class EndRaceMenu : public Menu<EndRaceMenu>, public EndRaceScreen {
   Kind kind_ = Kind::General;
   GameMode* gameMode_ = nullptr;
   std::optional<CareerEndRace> career_;
+  std::optional<DailyDashEndRace> dailyDash_;
   std::optional<UserTrackResult> results_;
   std::optional<ZarnNet::Glimra::UserData::PlayerProgression::ProgressionResult> xpProgress_;
   bool didPlayerWin_ = false;

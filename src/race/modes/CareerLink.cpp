@@ -8,6 +8,7 @@
 
 #include "foundation/files/GamePaths.h"
 #include "progression/ProgressionServices.h"
+#include "progression/career/CareerManager.h"
 #include "progression/economy/CSVRewardManager.h"
 #include "userdata/UserDataServices.h"
 #include "userdata/UserDataManager.h"
@@ -44,10 +45,7 @@ int TrackNumberFromLevelId(int zone, const std::string& levelId) {
   return it == ids.end() ? -1 : static_cast<int>(it - ids.begin()) + 1;
 }
 
-int HighestUnlockedZoneNumber() {
-  if (const auto& zone = ProgressionServices::Get().highestUnlockedZone) return zone();
-  return 1;
-}
+int HighestUnlockedZoneNumber() { return CareerManager::highestUnlockedZoneNumber(); }
 
 Reward GetReward(int, int, int, int) { return Reward{}; }
 

@@ -143,7 +143,13 @@ TEST_F(EndRaceMenuTest, TheFinishQueuesItsLayersByPlaceDeviceRewardAndLevel) {
   gained.levelBefore = 4, gained.levelAfter = 5, gained.levelsGained = 1;
   const std::vector<Case> cases = {
       {"first", 0, 4000, Reward(100, 0, 0, 0, 0, 0), {}, "podium,result,rewards", true},
-      {"third (the default wins down to third)", 2, 4000, Reward(100, 0, 0, 0, 0, 0), {}, "podium,result,rewards", true},
+      {"third (the default wins down to third)",
+       2,
+       4000,
+       Reward(100, 0, 0, 0, 0, 0),
+       {},
+       "podium,result,rewards",
+       true},
       {"fourth", 3, 4000, Reward(100, 0, 0, 0, 0, 0), {}, "result,rewards", false},
       {"low-end first", 0, 1000, Reward(100, 0, 0, 0, 0, 0), {}, "result,rewards", true},
       {"nothing paid, a level gained", 3, 4000, Reward(), gained, "result,levelup", false},
