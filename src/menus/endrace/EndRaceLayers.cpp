@@ -18,6 +18,7 @@
 #include "foundation/time/TimeUtil.h"
 #include "menus/endrace/EndRaceView.h"
 #include "menus/standins/RewardedAdPopup.h"
+#include "menus/widgets/RewardsWidget.h"
 #include "net/GlobalSettings.h"
 #include "race/core/PlayerInput.h"
 #include "race/presentation/audio/Audio.h"
@@ -430,7 +431,7 @@ EndRaceRewardsLayer* EndRaceRewardsLayer::Build(engine::Transform& parent) {
   engine::RectTransform* parts = Box(*root, "PartRows", {0.5f, 0.5f}, {0, 80}, {1300, 140});
   layer->rewardParent = parts;
   engine::RectTransform* chest = Box(*root, "ModChestReward", {0.5f, 0.5f}, {-300, 80}, {400, 140});
-  Label(*chest, 32, engine::TextAnchor::MiddleCenter);
+  layer->modChestWidget = RewardsWidget::Make(*chest, "RewardsWidget");
   layer->modChestReward = &chest->gameObject();
   engine::RectTransform* vp = Box(*root, "VictoryPointsReward", {0.5f, 0.5f}, {300, 80}, {400, 140});
   layer->victoryPointsText = Label(*vp, 40, engine::TextAnchor::MiddleCenter);
@@ -488,7 +489,10 @@ void EndRaceRewardsLayer::Initialize(const CareerEndRace& race, bool wonRace, co
   for (const auto& [id, count] : combinedReward.itemRewards) {
     if (isModChest && isModChest(id)) {
       modChestReward->SetActive(true);
-      if (auto* label = modChestReward->GetComponent<engine::Text>()) label->SetText(id);
+      Reward chest;
+      chest.AddItem(id, 1);
+      modChestWidget->Reset();
+      modChestWidget->Initialize(&chest, RewardsWidget::ThroughMode::Cycle, false);
       rewardDevider->SetActive(true);
       continue;
     }

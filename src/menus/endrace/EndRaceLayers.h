@@ -18,7 +18,7 @@
 #include "menus/endrace/EndRaceMenuLayer.h"
 #include "race/core/EndRaceScreen.h"
 
-class EndRacePodiumRiders;
+class RewardsWidget;
 
 // One track challenge's toast: title, progress bars and text, status and its reward's counter.
 class EndRaceTrackChallenge : public engine::Component {
@@ -144,6 +144,7 @@ class EndRaceRewardsLayer : public EndRaceMenuLayer {
   EndRaceRewardsLayerXPSoft* xpReward = nullptr;
   EndRaceRewardsLayerXPSoft* modCoinReward = nullptr;
   engine::GameObject* modChestReward = nullptr;
+  RewardsWidget* modChestWidget = nullptr;
   engine::Text* victoryPointsText = nullptr;
   engine::GameObject* rewardDevider = nullptr;
   engine::RectTransform* rewardParent = nullptr;
