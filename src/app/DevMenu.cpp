@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <sstream>
 #include <stdexcept>
@@ -23,6 +24,8 @@
 #include "engine/ui/Text.h"
 #include "menus/topbar/TopBar.h"
 #include "ui/framework/Menu.h"
+#include "menus/endrace/EndRaceLeaderboard.h"
+#include "menus/endrace/EndRaceMenu.h"
 #include "ui/framework/MenuTransition.h"
 #include "ui/framework/Popup.h"
 #include "ui/scene/MenuBackground.h"
@@ -87,6 +90,11 @@ Script Script::Parse(const std::string& text) {
           if (!timed->rest.empty()) throw bad("expected \"T crash-before-confirm\"");
           step.time = timed->time;
           step.kind = Step::Kind::CrashBeforeConfirm;
+        } else if (timed && timed->verb == "kill") {
+          if (!ScriptFile::ValidTime(timed->time)) throw bad("T must be seconds, 0 or more");
+          if (!timed->rest.empty()) throw bad("expected \"T kill\"");
+          step.time = timed->time;
+          step.kind = Step::Kind::Kill;
         } else if (timed && (timed->verb == "click" || timed->verb == "print" || timed->verb == "text")) {
           if (!ScriptFile::ValidTime(timed->time)) throw bad("T must be seconds, 0 or more");
           step.time = timed->time;
@@ -111,10 +119,14 @@ Script Script::Parse(const std::string& text) {
             step.kind = Step::Kind::PrintTopBar;
           } else if (rest == "texts") {
             step.kind = Step::Kind::PrintTexts;
+          } else if (rest == "endrace") {
+            step.kind = Step::Kind::PrintEndrace;
+          } else if (rest == "leaderboard") {
+            step.kind = Step::Kind::PrintLeaderboard;
           } else {
             throw bad(
                 "expected \"T print\" or \"T print margins\" (or \"T print background\", \"T print widgets\", "
-                "\"T print topbar\", \"T print texts\")");
+                "\"T print topbar\", \"T print texts\", \"T print endrace\", \"T print leaderboard\")");
           }
         } else {
           try {
@@ -204,6 +216,14 @@ void ScriptPlayer::Update() {
       for (const std::string& line : TextLines()) Say(line);
     } else if (step.kind == Step::Kind::CrashBeforeConfirm) {
       DevStore::ArmCrashBeforeConfirm();
+    } else if (step.kind == Step::Kind::PrintEndrace) {
+      for (const std::string& line : EndRaceMenu::StatusLines()) Say(line);
+    } else if (step.kind == Step::Kind::PrintLeaderboard) {
+      for (const std::string& line : EndRaceLeaderboard::StatusLines()) Say(line);
+    } else if (step.kind == Step::Kind::Kill) {
+      // As a player's game killed from outside: nothing more is written or saved.
+      std::fflush(stdout);
+      std::raise(SIGKILL);
     } else {
       for (const std::string& line : DevScene::WidgetLines()) Say(line);
     }

@@ -44,7 +44,10 @@ struct Step {
     Text,
     CrashBeforeConfirm,
     PrintTopBar,
-    PrintTexts
+    PrintTexts,
+    PrintEndrace,
+    PrintLeaderboard,
+    Kill
   };
   double time = 0;
   Kind kind = Kind::Input;

@@ -79,9 +79,17 @@ class DevModeDriver : public engine::Component {
   bool entered = false;
   std::optional<double> settledAt;
 
+  // The result lines are out; a script still running goes on to its last line.
+  bool concluded = false;
+  bool scriptDone = false;
+
  protected:
   void Update() override {
     if (gState != State::Racing) return;
+    if (concluded) {
+      if (scriptDone) gState = State::Done, gExit = 0;
+      return;
+    }
     auto* career = dynamic_cast<CareerMode*>(mode.Get());
     if (!career) {
       Fail("Developer mode: the race went away before its end");
@@ -147,6 +155,10 @@ class DevModeDriver : public engine::Component {
                                 : std::string("unlocked none"));
     for (const std::string& line : gLines) std::printf("%s\n", line.c_str());
     std::fflush(stdout);
+    if (script && !scriptDone) {
+      concluded = true;
+      return;
+    }
     gState = State::Done;
     gExit = 0;
   }
@@ -228,6 +240,16 @@ bool Start(const Options& options, Tessolt::Promise<> startup) {
   gDriver->args = options.args;
   gDriver->input = options.input;
   gDriver->script = script;
+  if (script) {
+    engine::Handle<engine::Component> driver(gDriver);
+    script->finished = [driver](const std::optional<std::string>& problem) {
+      if (problem) {
+        Fail("Developer mode: " + *problem);
+        return;
+      }
+      if (auto* d = static_cast<DevModeDriver*>(driver.Get())) d->scriptDone = true;
+    };
+  }
   ZarnNet::NetServices::Edit([](ZarnNet::NetServices& r) {
     auto previous = r.onScoreUploadFinished;
     r.onScoreUploadFinished = [previous](const ZarnNet::ScoreUploadReport& report) {

@@ -92,11 +92,26 @@ void WirePopups() {}
 // ---------------------------------------------------------------------------------------------
 // The end-of-race screens.
 
+#include "menus/endrace/EndRaceMenu.h"
+#include "menus/endrace/PreloadedEndracePodium.h"
+#include "menus/standins/DailyDashEndRaceMenu.h"
+#include "race/RaceServices.h"
+
 namespace glimra::app {
 
-void RegisterEndRaceScreens() {}
+void RegisterEndRaceScreens() {
+  EndRaceMenu::RegisterTemplate();
+  PreloadedEndracePodium::RegisterTemplate();
+}
 
-void WireEndRace() {}
+void WireEndRace() {
+  RaceServices::Edit([](RaceServices& race) {
+    race.openEndRaceScreen = [] { return EndRaceMenu::OpenScreen(); };
+    race.createEndRaceScreen = [] { return EndRaceMenu::CreateTemplate(); };
+    race.createPodiumPreloader = []() -> PodiumPreloader* { return PreloadedEndracePodium::Create(); };
+    race.createDailyDashEndRaceScreen = [] { return DailyDashEndRaceMenu::Create(); };
+  });
+}
 
 }  // namespace glimra::app
 

@@ -3,7 +3,6 @@
 #include "app/MenusWiring.h"
 #include "app/ads/BillboardTemplates.h"
 
-#include "race/core/standins/EndRaceMenu.h"
 #include "ui/framework/UIResources.h"
 #include "ui/standins/StandinMenus.h"
 
@@ -21,6 +20,7 @@
 #include "race/presentation/compose/ComposeResources.h"
 #include "race/presentation/audio/PlayerAudio.h"
 #include "ui/standins/ProfilePopup.h"
+#include "menus/popups/PopupTemplates.h"
 #include "ui/widgets/WidgetTemplates.h"
 
 namespace glimra::app {
@@ -51,8 +51,8 @@ void RegisterInterfaceResources() {
   RegisterUIStandins();
   RegisterWidgetTemplates();
   ProfilePopup::RegisterTemplate();
-  EndRaceMenu::RegisterTemplate();
   RegisterMenus();
+  menus::RegisterPopupTemplates();
 }
 
 }  // namespace glimra::app

@@ -128,7 +128,9 @@ std::vector<ServiceRecordEntries> AllServiceEntries() {
       E(unlockNextTrackPlacementRequirement), E(isTrackChallengeSavedCompleted),
       E(trackChallengesCompletedOnCurrentTrack), E(playToastSound), E(loadMenuBackground), E(unloadMenuBackground),
       E(adsLevelCompleted), E(adsRaceStarting), E(menuBackgroundLoaded), E(returnToCurrentBike), S(modsGameMode),
-      E(openPausePopup), E(wantToHideRewindButton), E(isAnyOnboardingEventActive));
+      E(openPausePopup), E(wantToHideRewindButton), E(isAnyOnboardingEventActive), E(openEndRaceScreen),
+      E(createEndRaceScreen), E(createPodiumPreloader), E(createDailyDashEndRaceScreen), E(openEventEndRaceScreen),
+      E(openLeagueEndRaceScreen), E(showRaceMessage), E(raceMessageHasSeen), E(raceMessageSetHasSeen));
 #undef E
 #undef S
 #define E(member) GLIMRA_SERVICE_ENTRY("UIServices", UIServices, member)
@@ -199,6 +201,8 @@ const std::vector<WaitingService>& WaitingServices() {
       {"ProgressionServices.showMissionToast", 14},
       {"ProgressionServices.showLoginPopup", 19},
       {"ProgressionServices.startDuelMatchmaking", 20},
+      {"RaceServices.openEventEndRaceScreen", 13},
+      {"RaceServices.openLeagueEndRaceScreen", 13},
   };
   return waiting;
 }

@@ -25,7 +25,9 @@
 #include "race/core/PlayerInput.h"
 #include "race/core/hud/HUD.h"
 #include "race/core/replay/RandomProfileGenerator.h"
-#include "race/core/standins/EndRaceMenu.h"
+#include "race/core/EndRaceScreen.h"
+#include "ui/framework/Menu.h"
+#include "engine/render/QualityUtil.h"
 #include "race/modes/CareerLink.h"
 #include "race/modes/CareerRules.h"
 #include "race/participant/Player.h"
@@ -553,9 +555,40 @@ engine::Routine CareerMode::DelayedFinishRace() {
   PlayerInput::SetMultiTouchEnabled(false);
   gameCore->allowPlayerInput = false;
   Audio::OnDelayedEndRace();
-  EndRaceMenu& screen = EndRaceMenu::Open();
-  screen.interactable = false;
-  screen.InitGeneralPlayMode(this, results);
+  // The career's end-of-race screen: a copy of the template kept for the mode's life, not
+  // interactable until the race's boards have settled.
+  if (!endRaceMenuTemplate) endRaceMenuTemplate = EndRaceScreen::Create();
+  if (!podiumPreloader && !QualityUtil::isLowEndDevice()) {
+    podiumPreloader = EndRaceScreen::CreatePodiumPreloader();
+    if (podiumPreloader) {
+      podiumPreloader->object().transform().SetParent(&transform(), false);
+      std::vector<Equipment> opponents;
+      for (const auto& row : results.players)
+        if (row.type == UserTrackResult::PlayerType::Replay) opponents.push_back(row.equipment);
+      podiumPreloader->LoadRiders(me->equipment, &opponents, level);
+    }
+  }
+  EndRaceScreen* screen = endRaceMenuTemplate ? endRaceMenuTemplate->OpenCopy() : nullptr;
+  if (screen) {
+    screen->SetInteractable(false);
+    CareerEndRace race;
+    race.mode = this;
+    race.zoneNumber = currentPlayingZoneNumber;
+    race.zoneTrackNumber = zoneTrackNumber;
+    race.results = results;
+    race.placement = f.placement;
+    race.trackReward = f.trackReward;
+    race.xpProgress = f.xpProgress;
+    race.preloadedPodium = podiumPreloader;
+    engine::Handle<engine::Component> alive(this);
+    race.restartFromReplay = [alive] {
+      if (auto* mode = static_cast<CareerMode*>(alive.Get())) {
+        mode->isWatchingReplay = true;
+        mode->RestartFromReplay();
+      }
+    };
+    screen->InitCareer(race);
+  }
   lastResult = results;
 
   // The two boards: the track's, and its slow form for a run slower than every embedded one.
@@ -582,7 +615,7 @@ engine::Routine CareerMode::DelayedFinishRace() {
   finish = f;
   while (!*doneMain || !*doneSlow) co_await engine::NextFrame{};
   SaveFinish();
-  screen.interactable = true;
+  if (EndRaceScreen* open = EndRaceScreen::live()) open->SetInteractable(true);
   finishRaceRoutine = {};
   if (finish) finish->settled = true;
   if (onFinishSettled) onFinishSettled(*this);

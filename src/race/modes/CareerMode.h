@@ -18,7 +18,9 @@
 #include "userdata/sections/PlayerProgression.h"
 #include "userdata/sections/ZoneProgress.h"
 
+class EndRaceScreen;
 class LoadingScreen;
+class PodiumPreloader;
 
 class CareerMode : public PlayMode<CareerMode> {
  public:
@@ -52,6 +54,9 @@ class CareerMode : public PlayMode<CareerMode> {
     bool settled = false;
   };
   std::optional<Finish> finish;
+  // The end-of-race screen's template and the podium's riders, made once for the mode's life.
+  EndRaceScreen* endRaceMenuTemplate = nullptr;
+  PodiumPreloader* podiumPreloader = nullptr;
   // Told once a finish has settled (harnesses).
   std::function<void(CareerMode&)> onFinishSettled;
 

@@ -1,0 +1,787 @@
+#include "menus/endrace/EndRaceLayers.h"
+
+#include <algorithm>
+
+#include <fmt/format.h>
+
+#include "core/GameObject.h"
+#include "core/Log.h"
+#include "core/Time.h"
+#include "core/tween/Tween.h"
+#include "engine/input/Input.h"
+#include "engine/ui/RectTransform.h"
+#include "enginekit/scene/SceneObjectExt.h"
+#include "foundation/localization/LocalizationManager.h"
+#include "foundation/remote/GameABTests.h"
+#include "foundation/scene/SceneBehaviourExt.h"
+#include "foundation/time/RaceTimeUtil.h"
+#include "foundation/time/TimeUtil.h"
+#include "menus/endrace/EndRaceView.h"
+#include "menus/standins/RewardedAdPopup.h"
+#include "menus/widgets/RewardsWidget.h"
+#include "net/GlobalSettings.h"
+#include "race/core/PlayerInput.h"
+#include "race/presentation/audio/Audio.h"
+#include "ui/UIServices.h"
+#include "ui/framework/Popup.h"
+#include "userdata/MyUserData.h"
+#include "userdata/UserDataManager.h"
+#include "userdata/UserDataServices.h"
+#include "userdata/sections/AdsInfo.h"
+#include "userdata/sections/Missions.h"
+#include "userdata/sections/Profile.h"
+
+using namespace EndRaceView;
+using ZarnothUtils::RaceTimeUtil;
+using ZarnothUtils::TimeUtil;
+
+namespace {
+
+const char* kDefaultOpponentName = "Rex Valdane";
+
+std::string RowName(const UserTrackResult::Player& row) {
+  if (!row.username.empty()) return row.username;
+  return row.type == UserTrackResult::PlayerType::Replay ? kDefaultOpponentName
+                                                         : ZarnNet::GlobalSettings::playerUsername();
+}
+
+bool RewardedAvailable() {
+  const auto& available = UIServices::Get().isRewardedAvailable;
+  return available && available();
+}
+
+void PlaySound(const std::string& sound) {
+  if (Audio::hasInstance()) Audio::PlaySound(sound);
+}
+
+bool Contains(const std::vector<std::string>& ids, const std::string& id) {
+  return std::find(ids.begin(), ids.end(), id) != ids.end();
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- input
+
+namespace EndRaceInput {
+
+namespace {
+constexpr engine::KeyCode kKeys[] = {
+    engine::KeyCode::Return,    engine::KeyCode::Space,      engine::KeyCode::UpArrow, engine::KeyCode::DownArrow,
+    engine::KeyCode::LeftArrow, engine::KeyCode::RightArrow, engine::KeyCode::W,       engine::KeyCode::A,
+    engine::KeyCode::S,         engine::KeyCode::D};
+}  // namespace
+
+bool AnyDown() {
+  for (engine::KeyCode key : kKeys)
+    if (engine::Input::GetKeyDown(key)) return true;
+  for (const engine::Touch& touch : engine::Input::touches())
+    if (touch.phase == engine::TouchPhase::Began) return true;
+  return engine::Input::GetPadButtonDown(engine::Input::kAnyPad, engine::PadButton::A);
+}
+
+bool AnyHeld() {
+  for (engine::KeyCode key : kKeys)
+    if (engine::Input::GetKey(key)) return true;
+  return engine::Input::touchCount() > 0 || engine::Input::GetPadButton(engine::Input::kAnyPad, engine::PadButton::A);
+}
+
+bool ArcadeThrottleDown() {
+  if (engine::Input::GetPadButtonDown(engine::Input::kAnyPad, engine::PadButton::A)) return true;
+  const PlayerInput* input = PlayerInput::existing();
+  if (!input) return engine::Input::GetKeyDown(engine::KeyCode::UpArrow);
+  for (const InputBinding& binding : input->throttle.bindings)
+    if (binding.kind == InputBinding::Kind::Key &&
+        engine::Input::GetKeyDown(static_cast<engine::KeyCode>(binding.code)))
+      return true;
+  return false;
+}
+
+}  // namespace EndRaceInput
+
+// ---------------------------------------------------------------- challenge toast
+
+EndRaceTrackChallenge* EndRaceTrackChallenge::Build(engine::Transform& parent, int index) {
+  engine::RectTransform* root =
+      Box(parent, fmt::format("TrackChallenge{}", index), {0.5f, 0.5f}, {0, -120.0f * index}, {900, 100});
+  auto* toast = root->gameObject().AddComponent<EndRaceTrackChallenge>();
+  toast->animationNode = Box(*root, "Node", {0.5f, 0.5f}, {0, 0}, {900, 100});
+  Panel(*toast->animationNode, {0.1f, 0.16f, 0.3f, 0.95f});
+  toast->title =
+      Label(*Box(*toast->animationNode, "Title", {0, 0.5f}, {300, 15}, {560, 60}), 30, engine::TextAnchor::MiddleLeft);
+  toast->progressText = Label(*Box(*toast->animationNode, "ProgressText", {0, 0.5f}, {300, -25}, {560, 40}), 26,
+                              engine::TextAnchor::MiddleLeft);
+  engine::RectTransform* bar = Box(*toast->animationNode, "StoredBar", {0, 0}, {300, 8}, {560, 8});
+  toast->storedBar = bar->gameObject().AddComponent<engine::Image>();
+  toast->storedBar->type = engine::Image::Type::Filled;
+  const char* statusNames[] = {"Neutral", "InTheGreen", "NotCompleted"};
+  const engine::Color statusColors[] = {{0.5f, 0.5f, 0.5f, 1}, {0.2f, 0.8f, 0.3f, 1}, {0.9f, 0.3f, 0.2f, 1}};
+  for (int i = 0; i < 3; ++i) {
+    engine::RectTransform* node = Box(*toast->animationNode, statusNames[i], {0, 0.5f}, {40, 0}, {50, 50});
+    node->gameObject().AddComponent<engine::Image>()->color = statusColors[i];
+    toast->statusNodes[static_cast<size_t>(i)] = &node->gameObject();
+  }
+  toast->flyingReward = EndRaceFlyingReward::Make(*toast->animationNode, "FlyingReward");
+  engine::AsRect(toast->flyingReward->transform())->SetAnchoredPosition({360, 0});
+  root->gameObject().SetActive(false);
+  return toast;
+}
+
+void EndRaceTrackChallenge::Init(const std::optional<EndRaceChallenge>& challenge, bool unlocked, bool loadReward) {
+  if (!challenge) return;
+  trackChallenge = challenge;
+  title->SetText(unlocked ? challenge->description
+                          : LocalizationManager::GetTranslation("Popup/TrackChallengeInfoPopup/Locked"));
+  SetStatus(challenge->isCompleted ? Status::InTheGreen : Status::Neutral);
+  progressText->SetText(challenge->progressText);
+  challengeReward = loadReward && challenge->isCompleted ? challenge->reward : Reward();
+  if (!challenge->isCompleted) storedBar->color = {0.9f, 0.3f, 0.2f, 1};
+  storedBar->fillAmount = std::clamp(challenge->storedProgress, 0.0f, 1.0f);
+  gameObject().SetActive(false);
+}
+
+void EndRaceTrackChallenge::SetStatus(Status s) {
+  status = s;
+  for (size_t i = 0; i < statusNodes.size(); ++i)
+    if (statusNodes[i]) statusNodes[i]->SetActive(static_cast<int32_t>(i) == static_cast<int32_t>(s));
+}
+
+void EndRaceTrackChallenge::Show() {
+  gameObject().SetActive(true);
+  const bool hasReward = !challengeReward.isEmpty();
+  if (hasReward) {
+    const int32_t bp = challengeReward.ItemCount(BattlePassXpName());
+    flyingReward->Init(challengeReward.soft, challengeReward.xp, bp, 0, 0, 0, 0, 0, true);
+  }
+  animationNode->SetAnchoredPosition({-1400, 0});
+  engine::Handle<EndRaceTrackChallenge> self(this);
+  engine::Tween::Create(slideSeconds,
+                        [self](float t) {
+                          if (self) self->animationNode->SetAnchoredPosition({-1400 * (1 - t), 0});
+                        })
+      .SetEase(engine::Ease::InOutExpo)
+      .SetTarget(this)
+      .OnComplete([self, hasReward] {
+        if (self && hasReward) self->flyingReward->gameObject().SetActive(self->animateReward);
+      });
+}
+
+void EndRaceTrackChallenge::ShowDelayed(float delaySeconds) {
+  gameObject().SetActive(true);
+  SceneBehaviourExt::InvokeAfterTime(
+      *this, [this] { Show(); }, delaySeconds);
+}
+
+// ---------------------------------------------------------------- result layer
+
+std::string EndRaceResultLayer::PlacementTerm(int32_t placement) {
+  switch (placement) {
+    case 0:
+      return "Menus/EndRaceMenu/FirstPlace";
+    case 1:
+      return "Menus/EndRaceMenu/SecondPlace";
+    case 2:
+      return "Menus/EndRaceMenu/ThirdPlace";
+    default:
+      return "";
+  }
+}
+
+EndRaceResultLayer* EndRaceResultLayer::Build(engine::Transform& parent) {
+  engine::RectTransform* root = Layer(parent, "ResultLayer");
+  auto* layer = root->gameObject().AddComponent<EndRaceResultLayer>();
+  layer->placementLabel =
+      Label(*Box(*root, "PlacementLabel", {0.5f, 1}, {0, -200}, {1200, 100}), 72, engine::TextAnchor::MiddleCenter);
+  layer->placementLabel->bold = true;
+  layer->rowsParent = Box(*root, "Scoreboard", {0.5f, 0.5f}, {0, 60}, {1200, 420});
+  for (int i = 0; i < kToasts; ++i) {
+    layer->trackChallengeToasts[static_cast<size_t>(i)] = EndRaceTrackChallenge::Build(*root, i);
+    engine::AsRect(layer->trackChallengeToasts[static_cast<size_t>(i)]->transform())
+        ->SetAnchoredPosition({0, -250.0f - 110.0f * i});
+  }
+  engine::RectTransform* tip = Box(*root, "TrackChallengePlacementTip", {0.5f, 0}, {0, 120}, {1200, 50});
+  Label(*tip, 28, engine::TextAnchor::MiddleCenter)
+      ->SetText(LocalizationManager::GetTranslation("Menus/EndRaceMenu/ChallengePlacementTip"));
+  layer->trackChallengePlacementTip = &tip->gameObject();
+  return layer;
+}
+
+void EndRaceResultLayer::Initialize(const UserTrackResult& results, int32_t placement,
+                                    std::function<void()> continuation) {
+  onContinue = std::move(continuation);
+  continued_ = false;
+  for (EndRaceTrackChallenge* toast : trackChallengeToasts) toast->gameObject().SetActive(false);
+  trackChallengePlacementTip->SetActive(false);
+  const std::string term = PlacementTerm(placement);
+  placementLabel->SetText(term.empty() ? "" : LocalizationManager::GetTranslation(term));
+  // Rows made by an earlier set-up go.
+  TransformExt::DestroyChildren(*rowsParent, true);
+  rows.clear();
+  std::optional<float> playerTime;
+  for (const auto& row : results.players)
+    if (row.type == UserTrackResult::PlayerType::Player) playerTime = row.time;
+  for (size_t i = 0; i < results.players.size(); ++i) {
+    const auto& row = results.players[i];
+    const bool isPlayer = row.type == UserTrackResult::PlayerType::Player;
+    const std::string time = RaceTimeUtil::FormatTime(std::optional<float>(row.time), "N/A");
+    const std::string diff =
+        !isPlayer && playerTime ? RaceTimeUtil::FormatTimeDiff(row.time, *playerTime) : std::string();
+    const std::string name = RowName(row);
+    engine::RectTransform* entry =
+        Box(*rowsParent, "PlayerEntry", {0.5f, 1}, {0, -50.0f - 90.0f * static_cast<float>(i)}, {1200, 80});
+    // The player's own background; others alternate dark and light by place.
+    Panel(*entry, isPlayer ? engine::Color{0.2f, 0.45f, 0.9f, 0.95f}
+                           : ((i + 1) % 2 == 0 ? engine::Color{0.05f, 0.07f, 0.14f, 0.9f}
+                                               : engine::Color{0.14f, 0.18f, 0.3f, 0.9f}));
+    const engine::Color text = isPlayer ? engine::Color::white() : engine::Color{0.8f, 0.85f, 0.95f, 1};
+    Label(*Box(*entry, "Placement", {0, 0.5f}, {60, 0}, {100, 80}), 40, engine::TextAnchor::MiddleCenter, text)
+        ->SetText(std::to_string(i + 1));
+    Label(*Box(*entry, "Name", {0, 0.5f}, {420, 0}, {560, 80}), 36, engine::TextAnchor::MiddleLeft, text)
+        ->SetText(name);
+    Label(*Box(*entry, "Time", {1, 0.5f}, {-380, 0}, {260, 80}), 36, engine::TextAnchor::MiddleRight, text)
+        ->SetText(time);
+    Label(*Box(*entry, "Diff", {1, 0.5f}, {-120, 0}, {200, 80}), 30, engine::TextAnchor::MiddleRight, text)
+        ->SetText(diff);
+    rows.push_back(fmt::format("{} {} {}{}", i + 1, name, time, diff.empty() ? "" : " " + diff));
+  }
+  hasLoaded = true;
+}
+
+void EndRaceResultLayer::ShowIncompleteChallenges(const CareerEndRace& race) {
+  if (!race.areTrackChallengesUnlocked) return;
+  const std::vector<std::string>& saved = PlayerData().missions.data.completedTrackChallenges;
+  size_t shown = 0;
+  bool anyReached = false;
+  for (const EndRaceChallenge& challenge : race.trackChallenges) {
+    if (shown >= trackChallengeToasts.size()) break;
+    if (Contains(saved, challenge.id)) continue;
+    EndRaceTrackChallenge* toast = trackChallengeToasts[shown];
+    toast->Init(challenge, true, false);
+    // Reached in this race but not granted.
+    toast->SetStatus(challenge.isCompleted ? EndRaceTrackChallenge::Status::NotCompleted
+                                           : EndRaceTrackChallenge::Status::Neutral);
+    anyReached = anyReached || challenge.isCompleted;
+    toast->flyingReward->gameObject().SetActive(false);
+    toast->ShowDelayed(static_cast<float>(shown + 1) * 0.2f);
+    ++shown;
+  }
+  trackChallengePlacementTip->SetActive(anyReached);
+}
+
+void EndRaceResultLayer::OnEnable() { shownSeconds_ = 0; }
+
+void EndRaceResultLayer::Update() {
+  if (continued_ || !hasLoaded) return;
+  shownSeconds_ += engine::Time::deltaTime();
+  if (shownSeconds_ >= continueAfterSeconds || EndRaceInput::AnyHeld()) Continue();
+}
+
+void EndRaceResultLayer::Continue() {
+  continued_ = true;
+  if (onContinue) onContinue();
+}
+
+// ---------------------------------------------------------------- podium layer
+
+EndRacePodiumLayer* EndRacePodiumLayer::Build(engine::Transform& parent) {
+  engine::RectTransform* root = Layer(parent, "PodiumLayer");
+  auto* layer = root->gameObject().AddComponent<EndRacePodiumLayer>();
+  engine::RectTransform* image = Box(*root, "PodiumImage", {0.5f, 0.5f}, {0, 0}, {1920, 1080});
+  layer->podiumImage = image->gameObject().AddComponent<engine::RawImage>();
+  layer->podiumImage->raycastTarget = false;
+  engine::RectTransform* big = Box(*root, "SunGlowBig", {0.5f, 0.5f}, {0, 120}, {900, 900});
+  layer->sunGlowBig = big->gameObject().AddComponent<engine::Image>();
+  layer->sunGlowBig->color = {1, 0.85f, 0.4f, 0.35f};
+  layer->sunGlowBig->raycastTarget = false;
+  engine::RectTransform* small = Box(*root, "SunGlowSmall", {0.5f, 0.5f}, {0, 120}, {520, 520});
+  layer->sunGlowSmall = small->gameObject().AddComponent<engine::Image>();
+  layer->sunGlowSmall->color = {1, 0.95f, 0.7f, 0.5f};
+  layer->sunGlowSmall->raycastTarget = false;
+  // First place in the middle, raised; second left, third right.
+  const engine::Vector2 slots[] = {{0, 40}, {-480, -60}, {480, -120}};
+  for (size_t i = 0; i < 3; ++i) {
+    engine::RectTransform* rider = Box(*root, fmt::format("PodiumRider{}", i + 1), {0.5f, 0.5f}, slots[i], {360, 420});
+    Panel(*rider, {0.85f, 0.88f, 0.95f, i == 0 ? 1.0f : 0.85f});
+    layer->podiumRiders[i].riderRoot = &rider->gameObject();
+    engine::RectTransform* name =
+        Box(*root, fmt::format("PodiumName{}", i + 1), {0.5f, 0.5f}, {slots[i].x, slots[i].y - 260}, {420, 60});
+    layer->podiumRiders[i].nameLabel = Label(*name, 36, engine::TextAnchor::MiddleCenter);
+  }
+  return layer;
+}
+
+void EndRacePodiumLayer::Initialize(const UserTrackResult& results, PodiumPreloader* preloadedPodium,
+                                    std::function<void()> continuation) {
+  onContinue = std::move(continuation);
+  for (PodiumRider& slot : podiumRiders) {
+    slot.riderRoot->SetActive(false);
+    slot.nameLabel->gameObject().SetActive(false);
+    slot.isInitialized = false;
+    slot.preloadedIndex = -2;
+  }
+  // Without preloaded riders there is nothing to stand on the podium.
+  if (!preloadedPodium) return;
+  int replay = 0;
+  for (size_t i = 0; i < 3 && i < results.players.size(); ++i) {
+    const auto& row = results.players[i];
+    PodiumRider& slot = podiumRiders[i];
+    if (slot.isInitialized) continue;
+    slot.riderRoot->SetActive(true);
+    slot.preloadedIndex = row.type == UserTrackResult::PlayerType::Replay ? replay++ : -1;
+    slot.nameLabel->gameObject().SetActive(true);
+    slot.nameLabel->SetText(RowName(row));
+    if (row.type == UserTrackResult::PlayerType::Player) slot.nameLabel->color = {1, 0.85f, 0.2f, 1};
+    slot.isInitialized = true;
+  }
+  hasLoaded = true;
+}
+
+void EndRacePodiumLayer::StartSun() {
+  struct Glow {
+    engine::Image* image;
+    float breathe, rotate, alpha, alphaSeconds;
+  };
+  const Glow glows[] = {{sunGlowBig, 2.0f, 15.0f, 0.6f, 4.0f}, {sunGlowSmall, 2.5f, 25.0f, 1.0f, 3.0f}};
+  for (const Glow& glow : glows) {
+    engine::Handle<engine::GameObject> image(&glow.image->gameObject());
+    const engine::Vector3 own = image->transform().localScale();
+    const float breathe = glow.breathe;
+    engine::Tween::Create(5.0f,
+                          [image, own](float t) {
+                            if (image) image->transform().SetLocalScale({own.x * t, own.y * t, own.z});
+                          })
+        .SetEase(engine::Ease::OutQuad)
+        .SetTarget(this)
+        .OnComplete([image, own, breathe, this] {
+          // Breathing only while the image still exists.
+          if (!image) return;
+          engine::Tween::Create(breathe,
+                                [image, own](float t) {
+                                  if (!image) return;
+                                  const float s = 1.0f + (0.8f - 1.0f) * t;
+                                  image->transform().SetLocalScale({own.x * s, own.y * s, own.z});
+                                })
+              .SetEase(engine::Ease::InOutSine)
+              .SetLoops(-1, engine::LoopType::Yoyo)
+              .SetTarget(this);
+        });
+    engine::Tween::Create(glow.rotate,
+                          [image](float t) {
+                            if (image) image->transform().SetLocalEulerAngles({0, 0, 360.0f * t});
+                          })
+        .SetEase(engine::Ease::Linear)
+        .SetLoops(-1, engine::LoopType::Restart)
+        .SetTarget(this);
+    engine::Graphic* graphic = glow.image;
+    engine::Handle<engine::Component> g(graphic);
+    const float from = graphic->color.a, to = glow.alpha;
+    engine::Tween::Create(glow.alphaSeconds,
+                          [g, from, to](float t) {
+                            if (auto* gr = static_cast<engine::Graphic*>(g.Get())) gr->color.a = from + (to - from) * t;
+                          })
+        .SetEase(engine::Ease::Linear)
+        .SetLoops(-1, engine::LoopType::Yoyo)
+        .SetTarget(this);
+  }
+}
+
+void EndRacePodiumLayer::OnEnable() {
+  if (started_) return;
+  started_ = true;
+  // The podium camera renders into a temporary target of the image's size.
+  engine::RectTransform* rt = engine::AsRect(podiumImage->transform());
+  podiumImage->color = engine::Color::white();
+  podiumTextureWidth = static_cast<int>(rt->sizeDelta().x);
+  podiumTextureHeight = static_cast<int>(rt->sizeDelta().y);
+  StartSun();
+}
+
+void EndRacePodiumLayer::Update() {
+  if (continueTimer >= continueAfterSeconds) return;
+  const float before = continueTimer;
+  continueTimer += engine::Time::deltaTime();
+  if (before < victoryAfterSeconds && continueTimer >= victoryAfterSeconds)
+    playedVictory = podiumRiders[0].isInitialized;
+  const bool tapped = before > 1.0f && EndRaceInput::AnyDown();
+  if (continueTimer >= continueAfterSeconds || tapped) {
+    continueTimer = continueAfterSeconds;
+    if (onContinue) onContinue();
+  }
+}
+
+void EndRacePodiumLayer::OnDestroy() { engine::Tweens::Kill(this); }
+
+// ---------------------------------------------------------------- rewards layer
+
+EndRaceRewardsLayer* EndRaceRewardsLayer::Build(engine::Transform& parent) {
+  engine::RectTransform* root = Layer(parent, "RewardsLayer");
+  auto* layer = root->gameObject().AddComponent<EndRaceRewardsLayer>();
+  Panel(*root, {0.02f, 0.03f, 0.08f, 0.75f});
+  engine::RectTransform* totals = Box(*root, "Rewards", {0.5f, 1}, {0, -230}, {1300, 140});
+  layer->rewardsRoot = &totals->gameObject();
+  auto total = [&](const char* name, float x) {
+    engine::RectTransform* box = Box(*totals, name, {0.5f, 0.5f}, {x, 0}, {380, 120});
+    Panel(*box, {0.1f, 0.16f, 0.3f, 0.95f});
+    auto* counter = box->gameObject().AddComponent<EndRaceRewardsLayerXPSoft>();
+    counter->flyingReward = EndRaceFlyingReward::Make(*box, std::string(name) + "Counter");
+    return counter;
+  };
+  layer->softReward = total("SoftReward", -420);
+  layer->xpReward = total("XPReward", 0);
+  layer->modCoinReward = total("ModCoinReward", 420);
+  engine::RectTransform* parts = Box(*root, "PartRows", {0.5f, 0.5f}, {0, 80}, {1300, 140});
+  layer->rewardParent = parts;
+  engine::RectTransform* chest = Box(*root, "ModChestReward", {0.5f, 0.5f}, {-300, 80}, {400, 140});
+  layer->modChestWidget = RewardsWidget::Make(*chest, "RewardsWidget");
+  layer->modChestReward = &chest->gameObject();
+  engine::RectTransform* vp = Box(*root, "VictoryPointsReward", {0.5f, 0.5f}, {300, 80}, {400, 140});
+  layer->victoryPointsText = Label(*vp, 40, engine::TextAnchor::MiddleCenter);
+  engine::RectTransform* divider = Box(*root, "RewardDevider", {0.5f, 0.5f}, {0, 80}, {6, 140});
+  Panel(*divider, {1, 1, 1, 0.5f});
+  layer->rewardDevider = &divider->gameObject();
+  for (int i = 0; i < kToasts; ++i) {
+    layer->trackChallengeToasts[static_cast<size_t>(i)] = EndRaceTrackChallenge::Build(*root, i);
+    engine::AsRect(layer->trackChallengeToasts[static_cast<size_t>(i)]->transform())
+        ->SetAnchoredPosition({0, -120.0f - 110.0f * i});
+  }
+  engine::RectTransform* doubled = Box(*root, "DoubleReward", {0.5f, 0}, {0, 330}, {600, 100});
+  layer->doubleFlyingReward = EndRaceFlyingReward::Make(*doubled, "DoubleFlyingReward");
+  layer->rewardParam = Label(*Box(*doubled, "Multiplier", {1, 0.5f}, {60, 0}, {120, 100}), 56,
+                             engine::TextAnchor::MiddleCenter, {1, 0.85f, 0.2f, 1});
+  layer->doubleRewardRoot = &doubled->gameObject();
+  engine::RectTransform* claim = Box(*root, "Claim", {0.5f, 0}, {0, 160}, {1300, 140});
+  layer->claimButtonRoot = &claim->gameObject();
+  Button(*claim, "ClaimButton", {-220, 0}, {400, 120}, "Menus/EndRaceMenu/Claim",
+         [layer] { layer->OnClickClaimAll(); });
+  engine::RectTransform* orDouble = Box(*claim, "ClaimOrDouble", {0.5f, 0.5f}, {260, 0}, {480, 120});
+  layer->claimOrDoubleRoot = &orDouble->gameObject();
+  layer->watchAdButton = Button(*orDouble, "WatchAdButton", {0, 0}, {460, 120}, "Menus/EndRaceMenu/WatchAdDouble",
+                                [layer] { layer->OnClickWatchAd(); });
+  return layer;
+}
+
+void EndRaceRewardsLayer::Initialize(const CareerEndRace& race, bool wonRace, const Reward& trackReward,
+                                     std::function<void(bool)> continuation) {
+  onContinue = std::move(continuation);
+  didPlayerWin = wonRace;
+  combinedReward = Reward() + trackReward;
+  for (const EndRaceChallenge& challenge : race.trackChallenges)
+    if (Contains(race.challengesCompleted, challenge.id) && !challenge.reward.isEmpty())
+      combinedReward = combinedReward + challenge.reward;
+  claimOrDoubleRoot->SetActive(false);
+  doubleRewardRoot->SetActive(false);
+  claimButtonRoot->SetActive(false);
+  modChestReward->SetActive(false);
+  victoryPointsText->gameObject().SetActive(false);
+  rewardDevider->SetActive(false);
+
+  softReward->gameObject().SetActive(combinedReward.soft > 0);
+  softReward->InitSoft(trackReward.soft, false);
+  xpReward->gameObject().SetActive(combinedReward.xp > 0);
+  xpReward->InitXP(trackReward.xp);
+  battlePassXp = combinedReward.ItemCount(BattlePassXpName());
+  modCoinReward->gameObject().SetActive(combinedReward.modCoin > 0);
+  modCoinReward->InitModCoin(trackReward.modCoin);
+
+  TransformExt::DestroyChildren(*rewardParent, true);
+  rewards.clear();
+  const auto& isModChest = UserDataServices::Get().isModChest;
+  const auto& isKnownPart = UserDataServices::Get().isKnownPart;
+  for (const auto& [id, count] : combinedReward.itemRewards) {
+    if (isModChest && isModChest(id)) {
+      modChestReward->SetActive(true);
+      Reward chest;
+      chest.AddItem(id, 1);
+      modChestWidget->Reset();
+      modChestWidget->Initialize(&chest, RewardsWidget::ThroughMode::Cycle, false);
+      rewardDevider->SetActive(true);
+      continue;
+    }
+    // A part row; an id the part table does not hold stays out.
+    if (!isKnownPart || !isKnownPart(id)) {
+      if (id == BattlePassXpName())
+        engine::Log::Debug("Battle pass experience");
+      else
+        engine::Log::Error("Cannot find part '" + id + "'");
+      continue;
+    }
+    engine::RectTransform* row = Box(*rewardParent, "PartReward", {0.5f, 0.5f},
+                                     {-450.0f + 300.0f * static_cast<float>(rewards.size()), 0}, {280, 120});
+    Panel(*row, {0.12f, 0.2f, 0.36f, 0.95f});
+    Label(*row, 28, engine::TextAnchor::MiddleCenter)->SetText(id);
+    rewards.push_back(id);
+  }
+  if (trackReward.victoryPoints > 0) {
+    victoryPointsText->gameObject().SetActive(true);
+    victoryPointsText->SetText(fmt::format("+{}", trackReward.victoryPoints));
+    rewardDevider->SetActive(true);
+  }
+
+  for (EndRaceTrackChallenge* toast : trackChallengeToasts) toast->gameObject().SetActive(false);
+  rewardAnimationQueue.clear();
+  if (race.areTrackChallengesUnlocked) {
+    size_t next = 0;
+    for (const EndRaceChallenge& challenge : race.trackChallenges) {
+      if (next >= trackChallengeToasts.size()) break;
+      const bool completedNow = Contains(race.challengesCompleted, challenge.id);
+      // Challenges completed in earlier races get no toast.
+      if (challenge.isCompleted && !completedNow) continue;
+      EndRaceTrackChallenge* toast = trackChallengeToasts[next++];
+      toast->Init(challenge, true, true);
+      if (completedNow && !toast->challengeReward.isEmpty()) rewardAnimationQueue.push_back(toast->flyingReward);
+    }
+  }
+  doubleFlyingReward->Init(combinedReward.soft, combinedReward.xp, battlePassXp, 0, 0, 0, 0, 0, true);
+  hasLoaded = true;
+}
+
+void EndRaceRewardsLayer::OnEnable() {
+  if (started_) return;
+  started_ = true;
+  const float delay = rewardAnimationQueue.empty() ? 0.0f : firstFlightDelay;
+  // The clip shows each toast in turn (ShowChallenge) while the first flight waits.
+  for (size_t i = 0; i < trackChallengeToasts.size(); ++i)
+    SceneBehaviourExt::InvokeAfterTime(
+        *this, [this, i] { ShowChallenge(static_cast<int>(i)); }, 0.3f * static_cast<float>(i + 1));
+  SceneBehaviourExt::InvokeAfterTime(
+      *this, [this] { AnimateNextReward(); }, delay);
+}
+
+void EndRaceRewardsLayer::ShowChallenge(int index) {
+  if (index < 0 || static_cast<size_t>(index) >= trackChallengeToasts.size()) return;
+  EndRaceTrackChallenge* toast = trackChallengeToasts[static_cast<size_t>(index)];
+  if (toast->isInitialized() && !toast->gameObject().activeSelf()) toast->Show();
+}
+
+void EndRaceRewardsLayer::AnimateNextReward() {
+  if (isShowingClaimButton || isClosing) return;
+  if (rewardAnimationQueue.size() < 2) {
+    showRewards = true;
+    SceneBehaviourExt::InvokeAfterTime(
+        *this, [this] { MergeChallengeToTrackRewards(); }, mergeDelay);
+    return;
+  }
+  EndRaceFlyingReward* first = rewardAnimationQueue.front();
+  rewardAnimationQueue.pop_front();
+  engine::Handle<engine::Component> self(this);
+  first->gameObject().SetActive(true);
+  first->FlyTo(rewardAnimationQueue.front(), flightSeconds).Finally([self] {
+    if (auto* layer = static_cast<EndRaceRewardsLayer*>(self.Get())) layer->AnimateNextReward();
+  });
+}
+
+void EndRaceRewardsLayer::MergeChallengeToTrackRewards() {
+  if (isShowingClaimButton || isClosing) return;
+  if (rewardAnimationQueue.empty()) {
+    ShowClaimButton();
+    return;
+  }
+  EndRaceFlyingReward* collected = rewardAnimationQueue.front();
+  rewardAnimationQueue.pop_front();
+  collected->gameObject().SetActive(true);
+  engine::Handle<engine::Component> self(this);
+  collected
+      ->SplitAndFlyTo(flightSeconds, softReward->flyingReward, xpReward->flyingReward, nullptr, nullptr, nullptr,
+                      modCoinReward ? modCoinReward->flyingReward : nullptr)
+      .Finally([self] {
+        if (auto* layer = static_cast<EndRaceRewardsLayer*>(self.Get()); layer && !layer->isShowingClaimButton)
+          layer->ShowClaimButton();
+      });
+}
+
+void EndRaceRewardsLayer::SetDoubled() {
+  giveDoubleRewards = true;
+  doubleRewardRoot->SetActive(true);
+  rewardParam->SetText("x2");
+  claimButtonRoot->SetActive(true);
+  // Earned and saved now, once: a game that stops before the close keeps the doubling.
+  if (!granted_ && grantDoubling) {
+    granted_ = true;
+    grantDoubling();
+  }
+}
+
+void EndRaceRewardsLayer::ShowClaimButton() {
+  const auto& freeFromAds = UserDataServices::Get().isFreeFromAds;
+  if (freeFromAds && freeFromAds()) giveDoubleRewards = true;
+  if (giveDoubleRewards || isMultiplierApplied) {
+    if (giveDoubleRewards) SetDoubled();
+    rewardParam->SetText("x2");
+    doubleRewardRoot->SetActive(true);
+    claimButtonRoot->SetActive(true);
+    isShowingClaimButton = true;
+    return;
+  }
+  watchAdButton->SetInteractable(RewardedAvailable() && !isMultiplierApplied);
+  auto& data = PlayerData();
+  const auto& ads = GameABTests::ads();
+  const bool offer = !hasSeenRewardPopup && !isClosing && data.profile.isLoaded &&
+                     data.profile.data.ShouldShowEndRaceAdRewardPopup(TimeUtil::serverTime()) &&
+                     data.adsInfo.data.levelCompletedCounter >= ads.rewardedAdsPopupFirstShow.Get() &&
+                     ads.rewardedAdsPopupActivated.Get() &&
+                     combinedReward.soft >= ads.rewardedAdsPopupMinCurrency.Get() && !isMultiplierApplied &&
+                     !Popup<>::isShowingPopup() && RewardedAvailable();
+  if (offer) {
+    hasSeenRewardPopup = true;
+    isShowingClaimButton = true;
+    claimButtonRoot->SetActive(true);
+    engine::Handle<engine::Component> self(this);
+    RewardedAdPopup::Open(combinedReward.soft, 2, [self](bool watched) {
+      auto* layer = static_cast<EndRaceRewardsLayer*>(self.Get());
+      if (!layer || layer->isClosing) return;
+      if (watched) {
+        layer->claimOrDoubleRoot->SetActive(false);
+        layer->SetDoubled();
+        PlayerData().profile.data.ResetRewardPopupDeniedTimer();
+      } else {
+        layer->claimOrDoubleRoot->SetActive(layer->didPlayerWin && RewardedAvailable());
+      }
+    });
+    return;
+  }
+  claimOrDoubleRoot->SetActive(didPlayerWin && RewardedAvailable());
+  claimButtonRoot->SetActive(true);
+  isShowingClaimButton = true;
+}
+
+void EndRaceRewardsLayer::MergeDoubleRewardToTrackReward() {
+  doubleFlyingReward->SplitAndFlyTo(flightSeconds, softReward->flyingReward, xpReward->flyingReward, nullptr, nullptr,
+                                    nullptr, modCoinReward ? modCoinReward->flyingReward : nullptr);
+}
+
+void EndRaceRewardsLayer::OnClickWatchAd() {
+  if (isClosing) return;
+  const auto& show = UIServices::Get().showRewardedAdFromPoolNoAdConsumed;
+  engine::Handle<engine::Component> self(this);
+  auto failed = [self] {
+    auto* layer = static_cast<EndRaceRewardsLayer*>(self.Get());
+    if (layer && !layer->isClosing) layer->claimOrDoubleRoot->SetActive(RewardedAvailable());
+  };
+  if (!show) {
+    failed();
+    return;
+  }
+  claimOrDoubleRoot->SetActive(false);
+  show(adPlacement)
+      .Then([self] {
+        auto* layer = static_cast<EndRaceRewardsLayer*>(self.Get());
+        if (!layer || layer->isClosing) return;
+        layer->claimOrDoubleRoot->SetActive(false);
+        auto& data = PlayerData();
+        data.profile.data.ResetRewardPopupDeniedTimer();
+        data.adsInfo.data.lastEndraceAdTime = TimeUtil::serverTime();
+        data.adsInfo.Save();
+        layer->SetDoubled();
+      })
+      .Fail([failed](const Tessolt::Value&) { failed(); });
+}
+
+void EndRaceRewardsLayer::OnClickClaimAll() {
+  if (isClosing) return;
+  PlaySound("UI_reward_receive");
+  isClosing = true;
+  engine::Handle<engine::Component> self(this);
+  engine::Tween::Create(closeSeconds,
+                        [self](float t) {
+                          if (auto* layer = static_cast<EndRaceRewardsLayer*>(self.Get())) {
+                            const float s = 1 - t;
+                            layer->transform().SetLocalScale({s, s, 1});
+                          }
+                        })
+      .SetEase(engine::Ease::InQuad)
+      .SetTarget(this)
+      .OnComplete([self] {
+        if (auto* layer = static_cast<EndRaceRewardsLayer*>(self.Get())) layer->OnAnimationClosed();
+      });
+}
+
+void EndRaceRewardsLayer::OnAnimationClosed() {
+  if (onContinue) onContinue(doubled());
+  gameObject().SetActive(false);
+}
+
+void EndRaceRewardsLayer::Skip() {
+  rewardAnimationQueue.clear();
+  showRewards = true;
+  ShowClaimButton();
+  for (EndRaceTrackChallenge* toast : trackChallengeToasts) {
+    if (!toast->isInitialized()) continue;
+    toast->animateReward = false;
+    toast->flyingReward->Disable();
+    toast->gameObject().SetActive(true);
+    toast->animationNode->SetAnchoredPosition({0, 0});
+  }
+  softReward->InitSoft(combinedReward.soft, false);
+  xpReward->InitXP(combinedReward.xp);
+  if (modCoinReward) modCoinReward->InitModCoin(combinedReward.modCoin);
+}
+
+void EndRaceRewardsLayer::Update() {
+  if (!hasLoaded) return;
+  if (!isShowingClaimButton && !isClosing) {
+    if (EndRaceInput::AnyDown()) Skip();
+    return;
+  }
+  if (isShowingClaimButton && !isClosing && !Popup<>::isShowingPopup() && EndRaceInput::ArcadeThrottleDown())
+    OnClickClaimAll();
+}
+
+std::string EndRaceRewardsLayer::StatusLine() const {
+  return fmt::format("rewards soft {} xp {} modcoins {} doubled {}", combinedReward.soft, combinedReward.xp,
+                     combinedReward.modCoin, doubled() ? 1 : 0);
+}
+
+// ---------------------------------------------------------------- level-up layer
+
+EndRaceLevelUpLayer* EndRaceLevelUpLayer::Build(engine::Transform& parent) {
+  engine::RectTransform* root = Layer(parent, "LevelUpLayer");
+  auto* layer = root->gameObject().AddComponent<EndRaceLevelUpLayer>();
+  Panel(*root, {0.02f, 0.03f, 0.08f, 0.85f});
+  engine::RectTransform* content = Box(*root, "Content", {0.5f, 0.5f}, {0, 0}, {1200, 700});
+  layer->content = &content->gameObject();
+  layer->oldLevelLabel =
+      Label(*Box(*content, "OldLevel", {0.5f, 0.5f}, {-250, 100}, {300, 200}), 120, engine::TextAnchor::MiddleCenter);
+  layer->newLevelLabel =
+      Label(*Box(*content, "NewLevel", {0.5f, 0.5f}, {250, 100}, {300, 200}), 120, engine::TextAnchor::MiddleCenter);
+  Button(*content, "ClaimButton", {0, -220}, {400, 120}, "Menus/EndRaceMenu/Claim", [layer] { layer->OnClickClaim(); });
+  return layer;
+}
+
+void EndRaceLevelUpLayer::Initialize(const ZarnNet::Glimra::UserData::PlayerProgression::ProgressionResult& progress,
+                                     std::function<void()> continuation) {
+  levelProgress = progress;
+  onContinue = std::move(continuation);
+  hasLoaded = true;
+}
+
+void EndRaceLevelUpLayer::Show() {
+  content->SetActive(true);
+  if (!levelProgress || !levelProgress->didLevelUp()) return;
+  PlaySound("UI_levelup");
+  oldLevelLabel->SetText(std::to_string(levelProgress->levelBefore));
+  newLevelLabel->SetText(std::to_string(levelProgress->levelAfter));
+}
+
+void EndRaceLevelUpLayer::OnClickClaim() {
+  if (closing_) return;
+  closing_ = true;
+  PlaySound("UI_reward_receive");
+  engine::Handle<engine::Component> self(this);
+  engine::Handle<engine::GameObject> shrinking(content);
+  engine::Tween::Create(0.4f,
+                        [shrinking](float t) {
+                          if (shrinking) shrinking->transform().SetLocalScale({1 - t, 1 - t, 1});
+                        })
+      .SetEase(engine::Ease::InQuad)
+      .OnComplete([self] {
+        if (auto* layer = static_cast<EndRaceLevelUpLayer*>(self.Get())) {
+          layer->gameObject().SetActive(false);
+          if (layer->onContinue) layer->onContinue();
+        }
+      });
+}
+
+void EndRaceLevelUpLayer::CloseImmediate() {
+  closing_ = true;
+  gameObject().SetActive(false);
+  if (onContinue) onContinue();
+}

@@ -1,0 +1,617 @@
+#include "menus/endrace/EndRaceMenu.h"
+
+#include <algorithm>
+
+#include <fmt/format.h>
+
+#include "core/Assert.h"
+#include "core/GameObject.h"
+#include "core/Log.h"
+#include "core/Time.h"
+#include "core/tween/Tween.h"
+#include "engine/render/QualityUtil.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "foundation/localization/LocalizationManager.h"
+#include "garage/mods/ModChestInstance.h"
+#include "garage/mods/ModItemManager.h"
+#include "garage/GarageCatalogues.h"
+#include "level/LevelMeta.h"
+#include "level/builder/Level.h"
+#include "menus/endrace/EndRaceLayers.h"
+#include "menus/endrace/EndRaceView.h"
+#include "race/RaceServices.h"
+#include "race/core/GameMode.h"
+#include "race/core/Rewind.h"
+#include "ui/framework/StandardPopups.h"
+#include "ui/framework/UIResources.h"
+#include "userdata/MyUserData.h"
+#include "userdata/UserDataManager.h"
+#include "userdata/Wallet.h"
+#include "userdata/sections/Career.h"
+#include "userdata/sections/Stats.h"
+
+using namespace EndRaceView;
+
+namespace {
+
+constexpr float kBarHidden = -400;
+
+}  // namespace
+
+// ---------------------------------------------------------------- factories
+
+void EndRaceMenu::RegisterTemplate() {
+  UIResources::RegisterMenu<EndRaceMenu>([] {
+    engine::Handle<engine::GameObject> go = engine::CreateUIObject(menuName);
+    engine::AsRect(*go)->Stretch();
+    // Drawn by its own view above the HUD; the menu itself holds the place in the stack.
+    go->AddComponent<EndRaceMenu>()->useAnimator = false;
+    return go;
+  });
+}
+
+EndRaceMenu& EndRaceMenu::Open() {
+  if (!UIResources::Has(UIResources::MenuPath(menuName))) RegisterTemplate();
+  EndRaceMenu* menu = instance();
+  if (menu && Menu<>::current() == menu) return *menu;
+  if (!menu) menu = Menu<EndRaceMenu>::Create();
+  GLIMRA_ASSERT(menu, "the end-of-race screen's template makes the screen");
+  Menu<EndRaceMenu>::Open(menu);
+  menu->SetLive(true);
+  return *menu;
+}
+
+EndRaceMenu* EndRaceMenu::instance() { return dynamic_cast<EndRaceMenu*>(EndRaceScreen::live()); }
+
+void EndRaceMenu::Reset() {
+  for (EndRaceMenu* menu : engine::FindObjectsOfType<EndRaceMenu>(true)) engine::DestroyImmediate(menu->gameObject());
+}
+
+EndRaceScreen* EndRaceMenu::OpenScreen() { return &Open(); }
+
+EndRaceScreen* EndRaceMenu::CreateTemplate() {
+  if (!UIResources::Has(UIResources::MenuPath(menuName))) RegisterTemplate();
+  EndRaceMenu* menu = Menu<EndRaceMenu>::Create();
+  if (menu) menu->gameObject().name = "EndRaceMenu Template";
+  return menu;
+}
+
+EndRaceScreen* EndRaceMenu::OpenCopy() {
+  EndRaceMenu* copy = Menu<EndRaceMenu>::Create();
+  if (!copy) return nullptr;
+  Menu<EndRaceMenu>::OpenImmediate(copy);
+  copy->gameObject().SetActive(true);
+  copy->SetLive(true);
+  return copy;
+}
+
+std::vector<std::string> EndRaceMenu::StatusLines() {
+  EndRaceMenu* menu = instance();
+  if (!menu || menu->shown_ == Shown::Closed) return {"endrace closed"};
+  std::string shown;
+  for (const std::string& name : menu->shownLayers_) shown += (shown.empty() ? "" : ",") + name;
+  std::vector<std::string> lines = {fmt::format(
+      "endrace {} place {} won {} shown {} bar {}", menu->kind_ == Kind::Career ? "career" : "general",
+      menu->placement_, menu->didPlayerWin_ ? 1 : 0, shown.empty() ? "-" : shown, menu->isBottomBarShown() ? 1 : 0)};
+  if (EndRaceRewardsLayer* rewards = menu->rewardLayer_; rewards && rewards->hasLoaded && !rewards->isClosing)
+    lines.push_back(rewards->StatusLine());
+  return lines;
+}
+
+// ---------------------------------------------------------------- life
+
+void EndRaceMenu::Awake() { Menu<EndRaceMenu>::Awake(); }
+
+void EndRaceMenu::OnClose() {
+  shown_ = Shown::Closed;
+  DestroyView();
+  SetLive(false);
+}
+
+void EndRaceMenu::OnDestroy() {
+  DestroyView();
+  SetLive(false);
+  Menu<EndRaceMenu>::OnDestroy();
+}
+
+void EndRaceMenu::Close() {
+  shown_ = Shown::Closed;
+  DestroyView();
+  Menu<EndRaceMenu>::Close();
+}
+
+void EndRaceMenu::SetActive(bool active) {
+  gameObject().SetActive(active);
+  if (view_) view_->SetActive(active && shown_ == Shown::Open);
+}
+
+void EndRaceMenu::SetInteractable(bool value) {
+  if (canvasGroup_) canvasGroup_->interactable = value;
+  pendingInteractable_ = value;
+}
+
+bool EndRaceMenu::interactable() const { return canvasGroup_ ? canvasGroup_->interactable : pendingInteractable_; }
+
+void EndRaceMenu::BuildView() {
+  DestroyView();
+  engine::Handle<engine::GameObject> root = engine::CreateUIObject("EndRaceMenuView");
+  root->AddComponent<engine::Canvas>()->sortingOrder = EndRaceMenuView::kSortingOrder;
+  root->AddComponent<engine::CanvasScaler>();
+  canvasGroup_ = root->AddComponent<engine::CanvasGroup>();
+  canvasGroup_->interactable = pendingInteractable_;
+  root->AddComponent<EndRaceMenuView>()->menu = engine::Handle<EndRaceMenu>(this);
+  engine::RectTransform* backdrop = engine::AsRect(*engine::CreateUIObject("Background", &root->transform()));
+  backdrop->Stretch();
+  Panel(*backdrop, {0.03f, 0.05f, 0.1f, 0.9f});
+  engine::Handle<engine::GameObject> layersObject = engine::CreateUIObject("Layers", &root->transform());
+  engine::Transform& layers = layersObject->transform();
+  engine::AsRect(layers)->Stretch();
+  podiumLayer_ = EndRacePodiumLayer::Build(layers);
+  resultLayer_ = EndRaceResultLayer::Build(layers);
+  rewardLayer_ = EndRaceRewardsLayer::Build(layers);
+  levelUpLayer_ = EndRaceLevelUpLayer::Build(layers);
+  table_ = Label(*Box(resultLayer_->transform(), "Table", {0.5f, 0}, {0, 260}, {1600, 200}), 28,
+                 engine::TextAnchor::MiddleCenter);
+
+  trackNameBar_ = Box(root->transform(), "TrackNameBar", {0.5f, 1}, {0, -kBarHidden}, {1920, 130});
+  Panel(*trackNameBar_, {0.08f, 0.12f, 0.22f, 0.97f});
+  trackNumber_ =
+      Label(*Box(*trackNameBar_, "TrackNumber", {0, 0.5f}, {200, 0}, {300, 130}), 56, engine::TextAnchor::MiddleCenter);
+  trackName_ = Label(*Box(*trackNameBar_, "TrackName", {0.5f, 0.5f}, {100, 0}, {1200, 130}), 56,
+                     engine::TextAnchor::MiddleCenter);
+  trackNameBar_->gameObject().SetActive(false);
+
+  bottomBar_ = Box(root->transform(), "BottomBar", {0.5f, 0}, {0, kBarHidden}, {1920, 170});
+  Panel(*bottomBar_, {0.08f, 0.12f, 0.22f, 0.97f});
+  auto group = [&](const char* name) {
+    engine::RectTransform* g = Box(*bottomBar_, name, {0.5f, 0.5f}, {0, 0}, {1920, 170});
+    return g;
+  };
+  engine::RectTransform* won = group("WonButtons");
+  engine::RectTransform* lost = group("LostButtons");
+  wonButtons_ = &won->gameObject();
+  lostButtons_ = &lost->gameObject();
+  const engine::Vector2 size{300, 120};
+  // The won group leads with the next track, the lost one with the restart; both end with the menu.
+  Button(*won, "MenuButton", {-660, 0}, size, "Menus/EndRaceMenu/Menu", [this] { OnClickMenuButton(); });
+  rewindButtonWon_ =
+      Button(*won, "RewindButton", {-330, 0}, size, "Menu/EndRaceMenu/Rewind", [this] { OnClickRewind(); });
+  Button(*won, "WatchButton", {0, 0}, size, "Menus/EndRaceMenu/Watch", [this] { OnClickWatchButton(); });
+  Button(*won, "RestartButton", {330, 0}, size, "Menus/EndRaceMenu/Restart", [this] { OnClickRestartButton(); });
+  Button(*won, "NextTrackButton", {660, 0}, size, "Menus/EndRaceMenu/NextTrack", [this] { OnClickNextTrackButton(); });
+  Button(*lost, "MenuButton", {-660, 0}, size, "Menus/EndRaceMenu/Menu", [this] { OnClickMenuButton(); });
+  rewindButtonLost_ =
+      Button(*lost, "RewindButton", {-330, 0}, size, "Menu/EndRaceMenu/Rewind", [this] { OnClickRewind(); });
+  Button(*lost, "GarageButton", {0, 0}, size, "Menus/EndRaceMenu/Garage", [this] { OnClickGarage(); });
+  Button(*lost, "StoreButton", {330, 0}, size, "Menus/EndRaceMenu/Store", [this] { OnClickStore(); });
+  Button(*lost, "RestartButton", {660, 0}, size, "Menus/EndRaceMenu/Restart", [this] { OnClickRestartButton(); });
+  bottomBar_->gameObject().SetActive(false);
+  view_ = root;
+}
+
+void EndRaceMenu::DestroyView() {
+  if (spinner_) {
+    if (auto* popup = dynamic_cast<Popup<>*>(spinner_.Get())) popup->Close();
+    spinner_.Reset();
+  }
+  if (view_) engine::DestroyImmediate(*view_);
+  view_.Reset();
+  canvasGroup_ = nullptr;
+  podiumLayer_ = nullptr;
+  resultLayer_ = nullptr;
+  rewardLayer_ = nullptr;
+  levelUpLayer_ = nullptr;
+  trackNameBar_ = bottomBar_ = nullptr;
+  layerWaterfall_.clear();
+  currentLayer_ = nullptr;
+  wait_ = Wait::None;
+  if (shown_ != Shown::Stashed) shown_ = Shown::Closed;
+}
+
+void EndRaceMenu::ResetScreen() {
+  BuildView();
+  shown_ = Shown::Open;
+  shownLayers_.clear();
+  isExitingToMenu_ = isRestarting_ = doublingGranted_ = false;
+  didPlayerWin_ = didPlayerGetFirstPlace_ = false;
+  for (EndRaceMenuLayer* layer :
+       std::initializer_list<EndRaceMenuLayer*>{podiumLayer_, resultLayer_, rewardLayer_, levelUpLayer_})
+    layer->gameObject().SetActive(false);
+}
+
+// ---------------------------------------------------------------- set-up
+
+Tessolt::Promise<> EndRaceMenu::InitCareer(const CareerEndRace& race) {
+  SetLive(true);
+  kind_ = Kind::Career;
+  career_ = race;
+  dailyDash_.reset();
+  ResetScreen();
+  placement_ = race.placement;
+  gameMode_ = race.mode;
+  results_ = race.results;
+  trackReward_ = race.trackReward;
+  xpProgress_ = race.xpProgress;
+  auto& data = PlayerData();
+  if (data.stats.isLoaded) data.stats.Save();
+
+  // A first place brings the victory chest a key while it cannot open yet.
+  if (race.placement == 0 && race.areModsUnlocked && GarageObjects::Get().catalogues) {
+    std::shared_ptr<ModChestInstance> chest = ModItems().GetVictoryChest();
+    if (chest && ModChestRules::isVictoryChestEnabled(chest) && !ModChestRules::canBeOpened(chest)) {
+      trackReward_.victoryPoints += 1;
+      ModChestRules::GainChestKey(chest, 1);
+    }
+  }
+
+  trackNumber_->gameObject().SetActive(true);
+  trackNumber_->SetText(std::to_string(race.zoneTrackNumber));
+  if (gameMode_ && gameMode_->level && gameMode_->level->levelData && gameMode_->level->levelData->meta)
+    trackName_->SetText(gameMode_->level->levelData->meta->GetDisplayName());
+
+  didPlayerWin_ = ZarnNet::Glimra::UserData::Career::DidWinByPlacement(race.placement);
+  didPlayerGetFirstPlace_ = race.placement == 0;
+  wonButtons_->SetActive(didPlayerWin_);
+  lostButtons_->SetActive(!didPlayerWin_);
+  const bool rewind = gameMode_ && gameMode_->isRewindEnabled() && !race.hideRewindButton && race.placement > 2;
+  (didPlayerWin_ ? rewindButtonWon_ : rewindButtonLost_)->SetInteractable(rewind);
+
+  if (race.placement <= 2 && !QualityUtil::isLowEndDevice()) {
+    podiumLayer_->Initialize(race.results, race.preloadedPodium, [this] { ShowNextLayer(); });
+    Queue(podiumLayer_);
+  }
+  resultLayer_->Initialize(race.results, race.placement, [this] { ShowNextLayer(); });
+  Queue(resultLayer_);
+  if (!trackReward_.isEmpty() || !race.challengesCompleted.empty()) {
+    rewardLayer_->grantDoubling = [this] { GrantDoubling(); };
+    rewardLayer_->Initialize(race, didPlayerWin_, trackReward_,
+                             [this](bool doubled) { QueueLevelUpAndContinue(doubled); });
+    Queue(rewardLayer_);
+  } else if (xpProgress_ && xpProgress_->didLevelUp()) {
+    levelUpLayer_->Initialize(*xpProgress_, [this] { ShowNextLayer(); });
+    Queue(levelUpLayer_);
+  } else {
+    resultLayer_->onContinue = [this] {
+      if (career_ && resultLayer_) resultLayer_->ShowIncompleteChallenges(*career_);
+      ShowNextLayer();
+    };
+  }
+  return FirstLayerShown();
+}
+
+Tessolt::Promise<> EndRaceMenu::InitDailyDash(const DailyDashEndRace& race) {
+  SetLive(true);
+  kind_ = Kind::DailyDash;
+  career_.reset();
+  dailyDash_ = race;
+  ResetScreen();
+  gameMode_ = race.mode;
+  results_ = race.results;
+  placement_ = race.placement;
+  trackReward_ = race.trackReward;
+  xpProgress_ = race.xpProgress;
+  didPlayerWin_ = race.placement == 0;
+  didPlayerGetFirstPlace_ = race.placement == 0;
+  trackNumber_->gameObject().SetActive(false);
+  if (gameMode_ && gameMode_->level && gameMode_->level->levelData && gameMode_->level->levelData->meta)
+    trackName_->SetText(gameMode_->level->levelData->meta->GetDisplayName());
+  wonButtons_->SetActive(true);
+  lostButtons_->SetActive(false);
+  rewindButtonWon_->SetInteractable(false);
+  if (race.placement <= 2 && !QualityUtil::isLowEndDevice()) {
+    podiumLayer_->Initialize(race.results, race.preloadedPodium, [this] { ShowNextLayer(); });
+    Queue(podiumLayer_);
+  }
+  resultLayer_->Initialize(race.results, race.placement, [this] { ShowNextLayer(); });
+  Queue(resultLayer_);
+  return FirstLayerShown();
+}
+
+Tessolt::Promise<> EndRaceMenu::InitGeneralPlayMode(GameMode* mode, const UserTrackResult& result) {
+  SetLive(true);
+  kind_ = Kind::General;
+  career_.reset();
+  dailyDash_.reset();
+  ResetScreen();
+  gameMode_ = mode;
+  results_ = result;
+  placement_ = -1;
+  trackReward_ = Reward();
+  xpProgress_.reset();
+  trackNumber_->gameObject().SetActive(false);
+  if (mode && mode->level && mode->level->levelData && mode->level->levelData->meta)
+    trackName_->SetText(mode->level->levelData->meta->GetDisplayName());
+  wonButtons_->SetActive(true);
+  lostButtons_->SetActive(false);
+  rewindButtonWon_->SetInteractable(mode && mode->isRewindEnabled());
+  resultLayer_->Initialize(result, -1, [this] { ShowNextLayer(); });
+  Queue(resultLayer_);
+  return FirstLayerShown();
+}
+
+void EndRaceMenu::Queue(EndRaceMenuLayer* layer) { layerWaterfall_.push_back(layer); }
+
+Tessolt::Promise<> EndRaceMenu::FirstLayerShown() {
+  Tessolt::Deferred<> shown;
+  firstLayer_ = shown;
+  wait_ = Wait::FirstLayer;
+  waitFirstFrame_ = true;
+  waitTimer_ = 0;
+  return shown.Promise();
+}
+
+void EndRaceMenu::Show(std::string table) {
+  if (table_) table_->SetText(table);
+}
+
+// ---------------------------------------------------------------- the queue
+
+void EndRaceMenu::ShowLayer(EndRaceMenuLayer* layer) {
+  currentLayer_ = layer;
+  shownLayers_.push_back(layer->layerName());
+  layer->gameObject().SetActive(true);
+  layer->Show();
+}
+
+void EndRaceMenu::ShowNextLayer() {
+  if (!view_) return;
+  if (!layerWaterfall_.empty()) {
+    EndRaceMenuLayer* head = layerWaterfall_.front();
+    if (head->hasLoaded) {
+      layerWaterfall_.pop_front();
+      ShowLayer(head);
+      return;
+    }
+    // Until the head is ready, with no time limit.
+    if (!spinner_) {
+      if (auto* spinner = Popup<GenericActivitySpinnerPopup>::Open())
+        spinner_ =
+            engine::Handle<engine::Component>(spinner->Init(LocalizationManager::GetTranslation("General/Loading")));
+    }
+    wait_ = Wait::Spinner;
+    return;
+  }
+  bottomBar_->gameObject().SetActive(true);
+  SlideIn(bottomBar_);
+  engine::Log::Debug("End-of-race screen: shown");
+}
+
+void EndRaceMenu::SlideIn(engine::RectTransform* bar) {
+  const engine::Vector2 from = bar->anchoredPosition();
+  engine::Handle<engine::Component> self(this);
+  engine::Tween::Create(barSlideSeconds, [self, bar, from](float t) {
+    if (self && static_cast<EndRaceMenu*>(self.Get())->view_) bar->SetAnchoredPosition({from.x, from.y * (1 - t)});
+  }).SetEase(engine::Ease::OutSine);
+}
+
+void EndRaceMenu::Tick() {
+  if (wait_ == Wait::FirstLayer) {
+    if (waitFirstFrame_) {
+      waitFirstFrame_ = false;
+      waitTimer_ = 0;
+      return;
+    }
+    for (;;) {
+      if (layerWaterfall_.empty() || layerWaterfall_.front()->hasLoaded) break;
+      waitTimer_ += engine::Time::deltaTime();
+      if (waitTimer_ <= firstLayerWaitSeconds) return;
+      // A layer not ready in time is never shown.
+      waitTimer_ = 0;
+      engine::Log::Warning("End-of-race screen: the " + layerWaterfall_.front()->layerName() +
+                           " layer was not ready in time");
+      layerWaterfall_.pop_front();
+      // Tested again at once, without another frame's time.
+      if (!layerWaterfall_.empty() && !layerWaterfall_.front()->hasLoaded) return;
+    }
+    wait_ = Wait::None;
+    trackNameBar_->gameObject().SetActive(true);
+    SlideIn(trackNameBar_);
+    ShowNextLayer();
+    if (firstLayer_) {
+      Tessolt::Deferred<> shown = *firstLayer_;
+      firstLayer_.reset();
+      shown.Resolve();
+    }
+  } else if (wait_ == Wait::Spinner) {
+    if (layerWaterfall_.empty() || layerWaterfall_.front()->hasLoaded) {
+      wait_ = Wait::None;
+      if (auto* popup = dynamic_cast<Popup<>*>(spinner_.Get())) popup->Close();
+      spinner_.Reset();
+      if (!layerWaterfall_.empty()) {
+        EndRaceMenuLayer* head = layerWaterfall_.front();
+        layerWaterfall_.pop_front();
+        ShowLayer(head);
+      }
+    }
+  }
+  // The arcade key: the won race's next track, else the restart, once the bar is up.
+  if (wait_ == Wait::None && layerWaterfall_.empty() && isBottomBarShown() && interactable() &&
+      EndRaceInput::ArcadeThrottleDown()) {
+    if (didPlayerWin_)
+      OnClickNextTrackButton();
+    else
+      OnClickRestartButton();
+  }
+}
+
+void EndRaceMenu::QueueLevelUpAndContinue(bool doubleRewards) {
+  if (doubleRewards && !doublingGranted_) GrantDoubling();
+  if (doubleRewards && doubledXp_) {
+    if (!xpProgress_) {
+      xpProgress_ = doubledXp_;
+    } else {
+      xpProgress_->levelAfter = doubledXp_->levelAfter;
+      xpProgress_->levelXpAfter = doubledXp_->levelXpAfter;
+      xpProgress_->levelsGained += doubledXp_->levelsGained;
+      xpProgress_->xpGained += doubledXp_->xpGained;
+    }
+    doubledXp_.reset();
+  }
+  if (!xpProgress_) {
+    ShowNextLayer();
+    return;
+  }
+  if (xpProgress_->didLevelUp()) {
+    levelUpLayer_->Initialize(*xpProgress_, [this] { ShowNextLayer(); });
+    Queue(levelUpLayer_);
+  }
+  ShowNextLayer();
+}
+
+Reward EndRaceMenu::GetTotalReward() const {
+  Reward total = Reward() + trackReward_;
+  if (!career_) return total;
+  for (const EndRaceChallenge& challenge : career_->trackChallenges)
+    if (std::find(career_->challengesCompleted.begin(), career_->challengesCompleted.end(), challenge.id) !=
+            career_->challengesCompleted.end() &&
+        !challenge.reward.isEmpty())
+      total = total + challenge.reward;
+  return total;
+}
+
+void EndRaceMenu::GrantDoubling() {
+  if (doublingGranted_ || !career_) return;
+  doublingGranted_ = true;
+  Reward doubled = GetTotalReward();
+  // Only the currencies are paid twice.
+  doubled.itemRewards.clear();
+  doubled.victoryPoints = 0;
+  const std::string source = fmt::format(doubleRewardSource, career_->zoneNumber, career_->zoneTrackNumber);
+  Wallet& wallet = PlayerData().wallet();
+  const Wallet::EarnRewardResult earned = wallet.EarnReward(&doubled, source, false, "");
+  if (earned.needToSave) Wallet::SaveNow();
+  if (earned.xpProgress.levelsGained > 0 || earned.xpProgress.xpGained > 0) doubledXp_ = earned.xpProgress;
+  engine::Log::Debug(fmt::format("End-of-race screen: doubled soft {} xp {} ({})", doubled.soft, doubled.xp, source));
+}
+
+// ---------------------------------------------------------------- bars and buttons
+
+bool EndRaceMenu::isBottomBarShown() const { return bottomBar_ && bottomBar_->gameObject().activeInHierarchy(); }
+bool EndRaceMenu::isTrackNameBarShown() const {
+  return trackNameBar_ && trackNameBar_->gameObject().activeInHierarchy();
+}
+bool EndRaceMenu::isWonGroupActive() const { return wonButtons_ && wonButtons_->activeSelf(); }
+bool EndRaceMenu::isRewindInteractable() const {
+  const engine::Button* b = isWonGroupActive() ? rewindButtonWon_ : rewindButtonLost_;
+  return b && b->interactable();
+}
+
+void EndRaceMenu::OnClickRestartButton() {
+  if (blocked()) return;
+  if (dailyDash_ && dailyDash_->restart) {
+    isRestarting_ = true;
+    dailyDash_->restart();
+    return;
+  }
+  if (!gameMode_) return;
+  // Every other button waits until the screen has closed.
+  isRestarting_ = true;
+  engine::Log::Debug("End-of-race screen: restart");
+  GameMode* mode = gameMode_;
+  mode->Restart();
+  engine::Handle<engine::Component> self(this);
+  mode->UpdateCurrentPlayerEquipment(self).Finally([self] {
+    if (auto* menu = static_cast<EndRaceMenu*>(self.Get())) {
+      menu->DestroyView();
+      menu->CloseImmediate();
+    }
+  });
+}
+
+void EndRaceMenu::OnClickNextTrackButton() {
+  if (blocked()) return;
+  isExitingToMenu_ = true;
+  LeaveToMenus();
+}
+
+void EndRaceMenu::OnClickMenuButton() {
+  if (blocked()) return;
+  isExitingToMenu_ = true;
+  LeaveToMenus();
+}
+
+void EndRaceMenu::LeaveToMenus() {
+  engine::Log::Debug("End-of-race screen: leaving to the menus");
+  if (onContinue) {
+    onContinue();
+    return;
+  }
+  if (dailyDash_ && dailyDash_->exitToMenu) {
+    dailyDash_->exitToMenu();
+    return;
+  }
+  GameMode* mode = gameMode_;
+  const auto exitToCareer = career_ ? career_->exitToCareerMenu : std::function<bool()>();
+  auto leave = [mode, exitToCareer] {
+    if (!mode || GameMode::current != mode) return;
+    if (exitToCareer && exitToCareer())
+      mode->ExitToCareerMenu();
+    else
+      mode->ExitToMenu();
+  };
+  const auto& ads = RaceServices::Get().adsLevelCompleted;
+  if (!ads) {
+    leave();
+    return;
+  }
+  ads("career").Then(leave).Fail([leave](const Tessolt::Value&) { leave(); });
+}
+
+void EndRaceMenu::OnClickWatchButton() {
+  if (blocked()) return;
+  if (dailyDash_ && dailyDash_->watch) {
+    Stash();
+    dailyDash_->watch();
+    return;
+  }
+  if (!career_ || !career_->restartFromReplay) return;
+  Stash();
+  career_->restartFromReplay();
+}
+
+void EndRaceMenu::OnClickRewind() {
+  GameMode* mode = GameMode::current;
+  if (!mode || mode != gameMode_ || mode->isExiting || !mode->rewind || !mode->rewind->canOpen()) return;
+  Stash();
+  mode->isWatchingReplay = false;
+  if (beforeRewind) beforeRewind();
+  mode->rewind->openedFromEndRaceMenu = true;
+  mode->rewind->Open();
+}
+
+void EndRaceMenu::OnClickToBattlepassMenu() {
+  if (blocked()) return;
+  AlertPopup::ShowNonLocalized(DialogType::Ok, "Battlepass", "This feature is currently disabled in Glimra.", "", "",
+                               30);
+}
+
+void EndRaceMenu::OnClickStore() {
+  if (blocked()) return;
+  AlertPopup::ShowNonLocalized(DialogType::Ok, "Store", "This feature is currently disabled in Glimra.", "", "", 30);
+}
+
+void EndRaceMenu::OnClickGarage() {
+  if (blocked()) return;
+  AlertPopup::ShowNonLocalized(DialogType::Ok, "Garage", "This feature is currently disabled in Glimra.", "", "", 30);
+}
+
+void EndRaceMenu::Stash() {
+  if (shown_ != Shown::Open) return;
+  shown_ = Shown::Stashed;
+  if (view_) view_->SetActive(false);
+}
+
+void EndRaceMenu::Unstash() {
+  if (shown_ != Shown::Stashed) return;
+  engine::Log::Debug("End-of-race screen: back from the rewind");
+  shown_ = Shown::Open;
+  if (view_) view_->SetActive(true);
+}
+
+void EndRaceMenuView::Update() {
+  if (EndRaceMenu* m = menu.Get())
+    m->Tick();
+  else
+    engine::Destroy(gameObject());
+}
