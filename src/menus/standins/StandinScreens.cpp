@@ -59,8 +59,8 @@ engine::Handle<engine::GameObject> PopupPanel(const char* titleTerm) {
   engine::RectTransform* panel = L::Panel(root->transform(), {1000, 520});
   popup->title = L::Label(*L::Box(*panel, "Title", {0.5f, 1}, {0, -90}, {920, 130}), 56, true);
   LocalizeLabel(*popup->title, titleTerm);
-  popup->closeButton =
-      L::Button(*panel, "CloseButton", {0.5f, 0}, {0, 90}, {320, 110}, LocalizationManager::GetTranslation("General/OK"));
+  popup->closeButton = L::Button(*panel, "CloseButton", {0.5f, 0}, {0, 90}, {320, 110},
+                                 LocalizationManager::GetTranslation("General/OK"));
   T* self = popup;
   popup->closeButton->onClick.AddListener([self] { self->Close(1); });
   return root;
@@ -163,18 +163,24 @@ void ModBoxOnboarding::StartOnboarding() { Record("ModBoxOnboarding.StartOnboard
 Tessolt::Promise<> StoreOffers::UpdateStoreOffers(engine::Component&) { return NextFrame(); }
 
 void RegisterMenuStandins() {
-  UIResources::RegisterMenu<StoreMenu>(
-      [] { return MenuPanel<StoreMenu>("Menu/StoreMenu/Title", {0.12f, 0.1f, 0.22f, 1.0f}); });
-  UIResources::RegisterMenu<BikeMenu>(
-      [] { return MenuPanel<BikeMenu>("Menu/BikeMenu/Title", {0.1f, 0.12f, 0.16f, 1.0f}); });
-  UIResources::RegisterMenu<BikesMenu>(
-      [] { return MenuPanel<BikesMenu>("Menu/BikesMenu/Title", {0.1f, 0.12f, 0.16f, 1.0f}); });
-  UIResources::RegisterMenu<GarageMenu>(
-      [] { return MenuPanel<GarageMenu>("Menu/GarageMenu/Title", {0.1f, 0.12f, 0.16f, 1.0f}); });
-  UIResources::RegisterMenu<CustomizationMenu>(
-      [] { return MenuPanel<CustomizationMenu>("Menu/CustomizationMenu/Title", {0.14f, 0.1f, 0.16f, 1.0f}); });
-  UIResources::RegisterMenu<DailyGoalsMenu>(
-      [] { return MenuPanel<DailyGoalsMenu>("Menu/DailyGoalsMenu/Title", {0.08f, 0.16f, 0.12f, 1.0f}); });
+  UIResources::RegisterMenu<StoreMenu>([] {
+    return MenuPanel<StoreMenu>("Menu/StoreMenu/Title", {0.12f, 0.1f, 0.22f, 1.0f});
+  });
+  UIResources::RegisterMenu<BikeMenu>([] {
+    return MenuPanel<BikeMenu>("Menu/BikeMenu/Title", {0.1f, 0.12f, 0.16f, 1.0f});
+  });
+  UIResources::RegisterMenu<BikesMenu>([] {
+    return MenuPanel<BikesMenu>("Menu/BikesMenu/Title", {0.1f, 0.12f, 0.16f, 1.0f});
+  });
+  UIResources::RegisterMenu<GarageMenu>([] {
+    return MenuPanel<GarageMenu>("Menu/GarageMenu/Title", {0.1f, 0.12f, 0.16f, 1.0f});
+  });
+  UIResources::RegisterMenu<CustomizationMenu>([] {
+    return MenuPanel<CustomizationMenu>("Menu/CustomizationMenu/Title", {0.14f, 0.1f, 0.16f, 1.0f});
+  });
+  UIResources::RegisterMenu<DailyGoalsMenu>([] {
+    return MenuPanel<DailyGoalsMenu>("Menu/DailyGoalsMenu/Title", {0.08f, 0.16f, 0.12f, 1.0f});
+  });
   UIResources::RegisterPopup<ClaimUpdateRewardPopup>(
       [] { return PopupPanel<ClaimUpdateRewardPopup>("Popup/ClaimUpdateRewardPopup/Title"); });
   UIResources::RegisterPopup<PleaseUpdatePopup>(

@@ -145,6 +145,8 @@ struct MainMenuOnboarding {
   // The tutorial's wish that the race button pulse; off until the tutorial comes.
   static inline bool animateRaceButton = false;
   static bool WantToAnimateRaceButton() { return animateRaceButton; }
+  // Start-up's wish to go straight into the first race; never, until the tutorial comes.
+  static bool WantToStartDirectlyInRace() { return false; }
 };
 
 struct ModBoxOnboarding {

@@ -2,6 +2,7 @@
 // The menus' top bar as the framework sees it: shown or hidden over the menus, its back button,
 // its place above them, its currency counters. The one bar is reached through UIServices::topBar.
 class CurrencyParticlesToTopBar;
+class PlayerMiniProfile;
 namespace engine {
 class Transform;
 }  // namespace engine
@@ -33,4 +34,13 @@ class TopBarView {
   virtual void SetCountPaused(Currency currency, bool paused);
   // The bar's currency flight; null when it has none.
   virtual CurrencyParticlesToTopBar* particlesToTopBar();
+
+  // The garage shortcuts; the main menu's taps on the scene's sled and rider pass true. By
+  // default nothing.
+  virtual void OnClickBikesMenu(bool viaModelClick);
+  virtual void OnClickGarageRider(bool viaModelClick);
+  // The main menu's stash destroys the bar's hidden store menu instance. By default nothing.
+  virtual void DestroyStoreMenu();
+  // The bar's mini profile; null when it has none.
+  virtual PlayerMiniProfile* playerProfile();
 };

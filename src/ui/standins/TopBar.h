@@ -39,6 +39,7 @@ class TopBar : public engine::Component, public TopBarView {
   bool isCountPaused(Currency currency) const override;
   void SetCountPaused(Currency currency, bool paused) override;
   CurrencyParticlesToTopBar* particlesToTopBar() override;
+  PlayerMiniProfile* playerProfile() override { return miniProfile.Get(); }
 
   bool backButtonEnabled() const { return backEnabled_; }
   // Drawn now: switched on and the current menu shows it.
