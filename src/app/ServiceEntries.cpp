@@ -61,7 +61,8 @@ std::vector<ServiceRecordEntries> AllServiceEntries() {
   ServiceRecordEntries platformRecord =
       GLIMRA_RECORD("PlatformServices", platform::PlatformServices, E(localNow), E(rescheduleSteps), E(minimizeWindow),
                     E(showNonLocalizedAlert), S(analyticsClock), E(localToUtc), E(utcToLocal), E(runOnHost),
-                    E(showAdvert), E(hideAdvert), E(fetchUrl), E(contentHost));
+                    E(showAdvert), E(hideAdvert), E(fetchUrl), E(contentHost),
+                    E(topBarExists), E(topBarAddXpProgress), E(topBarUpdateGarageDot));
 #undef E
 #undef S
 #define E(member) GLIMRA_SERVICE_ENTRY("FoundationServices", FoundationServices, member)
@@ -125,7 +126,8 @@ std::vector<ServiceRecordEntries> AllServiceEntries() {
       E(hasDiscoveredUpgrades), E(playerEquipment), E(playerUserName), E(playerTeam), E(recommendedSledTier),
       E(unlockNextTrackPlacementRequirement), E(isTrackChallengeSavedCompleted),
       E(trackChallengesCompletedOnCurrentTrack), E(playToastSound), E(loadMenuBackground), E(unloadMenuBackground),
-      E(adsLevelCompleted), E(adsRaceStarting), E(menuBackgroundLoaded), E(returnToCurrentBike), S(modsGameMode));
+      E(adsLevelCompleted), E(adsRaceStarting), E(menuBackgroundLoaded), E(returnToCurrentBike), S(modsGameMode),
+      E(openPausePopup), E(wantToHideRewindButton), E(isAnyOnboardingEventActive));
 #undef E
 #undef S
 #define E(member) GLIMRA_SERVICE_ENTRY("UIServices", UIServices, member)
@@ -135,6 +137,7 @@ std::vector<ServiceRecordEntries> AllServiceEntries() {
       E(musicFadeToVolume), E(topBar), E(destroySledPartAtlas), E(switchSceneRenderVisibility), S(popupSettled),
       E(buildSledPowerPanel), E(isFirstStartup), E(teamEventRace), E(raceEventHasEnded), E(duelMatchmakingShowing),
       E(showRewardedAdFromPool), E(showRewardedAdFromPoolNoAdConsumed), E(isRewardedAvailable),
+      E(setTopBarActive),
       E(onboardingOverlayExists), E(advertOnScreen), E(assetPackDownloading), E(abortAssetPackDownload), E(areTeamsEnabled), E(getAvatar));
 #undef E
 #undef S
@@ -173,7 +176,6 @@ const std::vector<WaitingService>& WaitingServices() {
       {"UserDataServices.storeOnLevelUp", 15},
       {"UserDataServices.trackChallengeIds", 14},
       {"UserDataServices.onSkillTrackCompleted", 14},
-      {"UserDataServices.updateDailyDashNotification", 13},
       {"UserDataServices.showTeamGoalProgress", 14},
       {"UserDataServices.isEditingModeRunning", 23},
       {"UserDataServices.developerWinRaceTime", 25},
@@ -183,6 +185,8 @@ const std::vector<WaitingService>& WaitingServices() {
       {"RaceServices.controlSettings", 13},
       {"RaceServices.wantToHideNitroButton", 22},
       {"RaceServices.wantToHideRestartButton", 22},
+      {"RaceServices.wantToHideRewindButton", 22},
+      {"RaceServices.isAnyOnboardingEventActive", 22},
       {"RaceServices.hasDiscoveredUpgrades", 22},
       {"RaceServices.playerTeam", 21},
       {"RaceServices.recommendedSledTier", 14},

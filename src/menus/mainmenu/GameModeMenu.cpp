@@ -10,6 +10,7 @@
 #include "foundation/remote/GameABTests.h"
 #include "foundation/time/TimeUtil.h"
 #include "menus/mainmenu/MainMenu.h"
+#include "menus/topbar/TopBar.h"
 #include "menus/standins/StandinScreens.h"
 #include "net/GlobalSettings.h"
 #include "progression/career/ContentGating.h"
@@ -250,7 +251,6 @@ void GameModeMenu::OnClickLockedEvents() { ShowEventsLockedAlert(); }
 
 void GameModeMenu::OnClickLogin() {
   if (ZarnNet::GlobalSettings::isLoggedIn()) return;
-  const auto& topBar = UIServices::Get().topBar;
-  TopBarView* bar = topBar ? topBar() : nullptr;
-  if (PlayerMiniProfile* profile = bar ? bar->playerProfile() : nullptr) profile->OnClickLogin();
+  if (!TopBar::hasInstance()) return;
+  if (PlayerMiniProfile* profile = TopBar::instance()->playerProfile) profile->OnClickLogin();
 }

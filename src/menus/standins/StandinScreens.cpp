@@ -105,7 +105,7 @@ std::string BikesMenu::localizedTitle() const { return Term("Menu/BikesMenu/Titl
 std::string GarageMenu::localizedTitle() const { return Term("Menu/GarageMenu/Title"); }
 void GarageMenu::OnClickCustomizeRider() { Record("GarageMenu.OnClickCustomizeRider"); }
 
-bool CustomizationMenu::CanOpen() { return MenuBackground::current() != nullptr; }
+bool CustomizationMenu::CanOpen() const { return MenuBackground::current() != nullptr; }
 void CustomizationMenu::Init() { Record("CustomizationMenu.Init"); }
 std::string CustomizationMenu::localizedTitle() const { return Term("Menu/CustomizationMenu/Title"); }
 

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "foundation/promise/Promise.h"
+#include "menus/topbar/TopBarScreens.h"
 #include "ui/framework/Menu.h"
 #include "ui/framework/Popup.h"
 
@@ -21,17 +22,17 @@ class Button;
 
 // ---- menus
 
-class StoreMenu : public Menu<StoreMenu> {
+class StoreMenu : public Menu<StoreMenu>, public TopBarStoreMenu {
  public:
   std::function<void()> onClose;
   // The last scroll asked for: "top", "offer NAME" or "section NAME".
   std::string scrolledTo;
 
   // Laid out: resolves the next frame.
-  Tessolt::Promise<> Init();
-  void ScrollToOffer(const std::string& offerName);
-  void ScrollToSection(const std::string& section);
-  void ScrollToTop();
+  Tessolt::Promise<> Init() override;
+  void ScrollToOffer(const std::string& offerName) override;
+  void ScrollToSection(const std::string& section) override;
+  void ScrollToTop() override;
   std::string localizedTitle() const override;
   // The top bar's soft, hard, nitro and rewind counters follow the wallet again.
   void BeforeLeave() override;
@@ -50,23 +51,23 @@ class BikesMenu : public Menu<BikesMenu> {
   std::string localizedTitle() const override;
 };
 
-class GarageMenu : public Menu<GarageMenu> {
+class GarageMenu : public Menu<GarageMenu>, public TopBarGarageMenu {
  public:
   std::string localizedTitle() const override;
-  void OnClickCustomizeRider();
+  void OnClickCustomizeRider() override;
 };
 
-class CustomizationMenu : public Menu<CustomizationMenu> {
+class CustomizationMenu : public Menu<CustomizationMenu>, public TopBarInitScreen {
  public:
   // The menu scene exists.
-  static bool CanOpen();
-  void Init();
+  bool CanOpen() const override;
+  void Init() override;
   std::string localizedTitle() const override;
 };
 
-class DailyGoalsMenu : public Menu<DailyGoalsMenu> {
+class DailyGoalsMenu : public Menu<DailyGoalsMenu>, public TopBarInitScreen {
  public:
-  void Init();
+  void Init() override;
   void SwitchToModBoxTab();
   std::string localizedTitle() const override;
 };

@@ -6,7 +6,6 @@
 #include "engine/ui/Text.h"
 #include "foundation/localization/LocalizationManager.h"
 #include "ui/framework/UIResources.h"
-#include "ui/standins/TopBar.h"
 #include "ui/widgets/FormWidgets.h"
 
 std::string CareerMenu::localizedTitle() const { return LocalizationManager::GetTranslation("Menu/CareerMenu/Title"); }
@@ -49,5 +48,4 @@ void RegisterUIStandins() {
   UIResources::RegisterMenu<CareerMenu>([] {
     return MenuTemplate<CareerMenu>("Menu/CareerMenu/Title", {0.1f, 0.24f, 0.2f, 1.0f});
   });
-  UIResources::Register(TopBar::templatePath, [] { return TopBar::Build(); });
 }

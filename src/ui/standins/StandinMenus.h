@@ -10,5 +10,5 @@ class CareerMenu : public Menu<CareerMenu> {
   std::string localizedTitle() const override;
 };
 
-// Registers the stand-ins' templates: the career menu and the top bar.
+// Registers the stand-ins' templates: the career menu.
 void RegisterUIStandins();
