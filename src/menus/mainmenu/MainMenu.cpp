@@ -23,6 +23,7 @@
 #include "menus/standins/StandinScreens.h"
 #include "net/GlobalSettings.h"
 #include "progression/career/ContentGating.h"
+#include "progression/missions/MissionManager.h"
 #include "race/core/PlayerInput.h"
 #include "race/presentation/audio/Audio.h"
 #include "ui/UIServices.h"
@@ -204,7 +205,7 @@ void MainMenu::OnEnter() {
   Menu<MainMenu>::OnEnter();
   engine::Assets::UnloadUnusedAssets();
   Audio::ChangeMusicPlaylist(Audio::PlayLists::MenuMusic, 1.0f, 2.0f, true, 1.0f);
-  DailyGoalsRefresh::RefreshDailyGoals();
+  MissionManager::instance().RefreshDailyGoals();
   UserDataManager& data = PlayerData();
   if (ZarnNet::GlobalSettings::isLoggedIn() && ZarnNet::GlobalSettings::isSyncingAllowed) data.UploadUserData();
   if (engine::Component* global = Tessolt::PromiseFactory::GlobalHost()) {

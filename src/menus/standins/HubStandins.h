@@ -1,8 +1,8 @@
 #pragma once
 // What the game mode hub and the main menu read of subsystems not built yet: the race event list
 // as the events service left it (least: the list, windows, ranks and claims it was given), the
-// daily dash's availability, the hub's cards (a title and a button each), the new-events title
-// and the daily goals' refresh. Each is replaced, not copied, when its owner comes.
+// daily dash's availability, the hub's cards (a title and a button each) and the new-events
+// title. Each is replaced, not copied, when its owner comes.
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -60,11 +60,6 @@ struct DailyDashStatus {
   static bool isDailyDashAvailable();
   // Today's dash has started.
   static bool isCurrentDayActive();
-};
-
-struct DailyGoalsRefresh {
-  static inline int64_t refreshCalls = 0;
-  static void RefreshDailyGoals() { ++refreshCalls; }
 };
 
 // A hub card: a title and the button that takes it.
