@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/DevMenu.h"
+#include "app/EntryPoint.h"
 #include "app/RaceResources.h"
 #include "app/ServiceWiring.h"
 #include "app/StartupChecks.h"

@@ -41,7 +41,7 @@ clicks=$(jq -c 'select(.event=="on_click")|[.params.screen,.params.button]' "$D/
 # and a scene behind the menu that is not one colour.
 run picture --frames 300 --screenshot "$work/m.png"
 png_ok "$work/m.png" || fail "no 1280x720 picture"
-race=$("$count" "$work/m.png" 200 255 110 200 0 90 840 513 400 160)
+race=$("$count" "$work/m.png" 200 255 100 200 0 110 840 513 400 160)
 [ "$race" -gt 20000 ] || fail "the race button: $race orange pixels"
 light=$("$count" "$work/m.png" 200 255 200 255 200 255 640 0 640 80)
 [ "$light" -gt 100 ] || fail "the counters: $light light pixels in the bar's right half"

@@ -1,5 +1,7 @@
 #include "menus/mainmenu/MainMenuTemplates.h"
 
+#include <string_view>
+
 #include "core/Application.h"
 #include "core/Log.h"
 #include "engine/ui/Canvas.h"
@@ -20,8 +22,10 @@ namespace mainmenu {
 
 namespace {
 
+// The race button and the career card are orange ("button_warning"), the others blue.
 constexpr engine::Color kPrimary{0.98f, 0.62f, 0.12f, 1};
-constexpr engine::Color kSecondary{0.18f, 0.42f, 0.75f, 0.95f};
+constexpr const char* kPrimarySprite = "button_warning";
+constexpr const char* kSecondarySprite = "button_secondary";
 constexpr engine::Color kCard{0.1f, 0.22f, 0.38f, 0.95f};
 constexpr engine::Color kLocked{0.2f, 0.22f, 0.26f, 0.95f};
 
@@ -71,10 +75,12 @@ engine::Text* Label(engine::RectTransform& box, const char* term, float size) {
 }
 
 engine::Button* Button(engine::Transform& parent, const std::string& name, engine::Vector2 anchor,
-                       engine::Vector2 position, engine::Vector2 size, const char* term, engine::Color tint,
+                       engine::Vector2 position, engine::Vector2 size, const char* term, const char* sprite,
                        float fontSize, engine::Text** label = nullptr) {
   engine::RectTransform* rt = Box(parent, name, anchor, position, size);
-  Panel(rt->gameObject(), "button_primary", tint);
+  // Without the sprites, a plain panel in the sprite's colour.
+  const bool primary = std::string_view(sprite) == kPrimarySprite;
+  Panel(rt->gameObject(), sprite, Sprite(sprite) ? engine::Color::white() : primary ? kPrimary : engine::Color{0.18f, 0.42f, 0.75f, 1});
   auto* button = rt->gameObject().AddComponent<engine::Button>();
   engine::Text* text = Label(*rt, term, fontSize);
   if (label) *label = text;
@@ -130,7 +136,7 @@ engine::Handle<engine::GameObject> BuildMainMenu() {
   glow->gameObject().SetActive(false);
   engine::Text* raceLabel = nullptr;
   engine::Button* race =
-      Button(root, "RaceButton", {1, 0}, {-360, 190}, {600, 240}, "Menu/MainMenu/Race", kPrimary, 96, &raceLabel);
+      Button(root, "RaceButton", {1, 0}, {-360, 190}, {600, 240}, "Menu/MainMenu/Race", kPrimarySprite, 96, &raceLabel);
   raceLabel->color = {0.3f, 0.3f, 0.3f, 1};
   menu->playButton = engine::Handle<engine::Button>(race);
   menu->playButtonGlow = engine::Handle<engine::Image>(glowImage);
@@ -141,16 +147,16 @@ engine::Handle<engine::GameObject> BuildMainMenu() {
   engine::RectTransform* widget = Box(root, "RewardedAdsWidget", {0, 0}, {250, 150}, {380, 150});
   auto* ads = widget->gameObject().AddComponent<MainMenuRewardedAdsWidget>();
   engine::Button* adsButton =
-      Button(*widget, "RewardedAdButton", {0.5f, 0.5f}, {0, 0}, {380, 150}, "Menu/MainMenu/RewardedAd", kSecondary, 40);
+      Button(*widget, "RewardedAdButton", {0.5f, 0.5f}, {0, 0}, {380, 150}, "Menu/MainMenu/RewardedAd", kSecondarySprite, 40);
   ads->button = engine::Handle<engine::Button>(adsButton);
   adsButton->onClick.AddListener([menu] { menu->OnClickRewardedAdPopup(); });
   widget->gameObject().SetActive(false);
   menu->mainMenuRewardedAdsWidget = engine::Handle<MainMenuRewardedAdsWidget>(ads);
 
   // The switched-off features.
-  Button(root, "BattlePassButton", {0, 0.5f}, {230, 80}, {400, 140}, "Menu/MainMenu/BattlePass", kSecondary, 44)
+  Button(root, "BattlePassButton", {0, 0.5f}, {230, 80}, {400, 140}, "Menu/MainMenu/BattlePass", kSecondarySprite, 44)
       ->onClick.AddListener([menu] { menu->OnClickBattlePass(); });
-  Button(root, "EventBannerButton", {0, 0.5f}, {230, -100}, {400, 140}, "Menu/MainMenu/Events", kSecondary, 44)
+  Button(root, "EventBannerButton", {0, 0.5f}, {230, -100}, {400, 140}, "Menu/MainMenu/Events", kSecondarySprite, 44)
       ->onClick.AddListener([menu] { menu->OnClickEventBanner(); });
   return go;
 }

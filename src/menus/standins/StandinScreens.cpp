@@ -7,6 +7,7 @@
 #include "engine/ui/Text.h"
 #include "foundation/localization/LocalizationManager.h"
 #include "foundation/promise/PromiseFactory.h"
+#include "race/core/standins/OptionsPopup.h"
 #include "ui/UIServices.h"
 #include "ui/framework/PopupLayout.h"
 #include "ui/framework/TopBarView.h"
@@ -162,7 +163,25 @@ void ModBoxOnboarding::StartOnboarding() { Record("ModBoxOnboarding.StartOnboard
 
 Tessolt::Promise<> StoreOffers::UpdateStoreOffers(engine::Component&) { return NextFrame(); }
 
+namespace {
+engine::Handle<engine::GameObject> OptionsPanel() {
+  namespace L = PopupLayout;
+  auto root = L::Root("OptionsPopup");
+  auto* popup = root->AddComponent<OptionsPopup>();
+  popup->blurBackground = true;
+  root->AddComponent<engine::CanvasGroup>();
+  root->AddComponent<engine::Animator>()->SetController(Popup<>::StandardAnimatorController());
+  engine::RectTransform* panel = L::Panel(root->transform(), {1000, 520});
+  LocalizeLabel(*L::Label(*L::Box(*panel, "Title", {0.5f, 1}, {0, -90}, {920, 130}), 56, true),
+                "Popup/OptionsPopup/Title");
+  L::Button(*panel, "CloseButton", {0.5f, 0}, {0, 90}, {320, 110}, LocalizationManager::GetTranslation("General/OK"))
+      ->onClick.AddListener([popup] { popup->Close(); });
+  return root;
+}
+}  // namespace
+
 void RegisterMenuStandins() {
+  UIResources::RegisterPopup<OptionsPopup>(OptionsPanel);
   UIResources::RegisterMenu<StoreMenu>([] {
     return MenuPanel<StoreMenu>("Menu/StoreMenu/Title", {0.12f, 0.1f, 0.22f, 1.0f});
   });

@@ -24,7 +24,7 @@
 #include "race/core/GameMode.h"
 #include "race/core/Rewind.h"
 #include "race/core/hud/HUD.h"
-#include "race/tricks/MissionManager.h"
+#include "progression/missions/MissionManager.h"
 #include "shared/FlatRaceTrack.h"
 #include "shared/MenuStack.h"
 #include "shared/RaceFixture.h"
