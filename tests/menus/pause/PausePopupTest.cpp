@@ -10,6 +10,7 @@
 #include "core/Application.h"
 #include "core/Engine.h"
 #include "core/GameObject.h"
+#include "core/Resources.h"
 #include "core/Time.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
@@ -194,6 +195,11 @@ TEST_F(PausePopupTest, RewindClosesThePopupIntoTheRewindViewWithoutResuming) {
 }
 
 TEST_F(PausePopupTest, TitleAndLeaveLabelFollowTheMode) {
+  engine::Resources::Register("LevelManager", [] {
+    auto go = engine::GameObject::Create("LevelManager");
+    go->AddComponent<LevelManager>();
+    return go;
+  });
   auto meta = std::make_shared<LevelMeta>();
   meta->id = "pause_track";
   meta->name = "First Tracks";
