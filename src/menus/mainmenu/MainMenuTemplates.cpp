@@ -80,7 +80,10 @@ engine::Button* Button(engine::Transform& parent, const std::string& name, engin
   engine::RectTransform* rt = Box(parent, name, anchor, position, size);
   // Without the sprites, a plain panel in the sprite's colour.
   const bool primary = std::string_view(sprite) == kPrimarySprite;
-  Panel(rt->gameObject(), sprite, Sprite(sprite) ? engine::Color::white() : primary ? kPrimary : engine::Color{0.18f, 0.42f, 0.75f, 1});
+  Panel(rt->gameObject(), sprite,
+        Sprite(sprite) ? engine::Color::white()
+        : primary      ? kPrimary
+                       : engine::Color{0.18f, 0.42f, 0.75f, 1});
   auto* button = rt->gameObject().AddComponent<engine::Button>();
   engine::Text* text = Label(*rt, term, fontSize);
   if (label) *label = text;
@@ -146,8 +149,8 @@ engine::Handle<engine::GameObject> BuildMainMenu() {
   // The rewarded-advert widget, shown while the server time is known.
   engine::RectTransform* widget = Box(root, "RewardedAdsWidget", {0, 0}, {250, 150}, {380, 150});
   auto* ads = widget->gameObject().AddComponent<MainMenuRewardedAdsWidget>();
-  engine::Button* adsButton =
-      Button(*widget, "RewardedAdButton", {0.5f, 0.5f}, {0, 0}, {380, 150}, "Menu/MainMenu/RewardedAd", kSecondarySprite, 40);
+  engine::Button* adsButton = Button(*widget, "RewardedAdButton", {0.5f, 0.5f}, {0, 0}, {380, 150},
+                                     "Menu/MainMenu/RewardedAd", kSecondarySprite, 40);
   ads->button = engine::Handle<engine::Button>(adsButton);
   adsButton->onClick.AddListener([menu] { menu->OnClickRewardedAdPopup(); });
   widget->gameObject().SetActive(false);
