@@ -39,6 +39,7 @@
 #include "level/manager/DevLevel.h"
 #include "platform/notifications/LocalNotification.h"
 #include "platform/purchases/LocalStore.h"
+#include "menus/mainmenu/MainMenu.h"
 #include "progression/missions/CareerQueries.h"
 #include "progression/missions/MissionManager.h"
 #include "race/mods/ModsDevKeys.h"
@@ -444,7 +445,8 @@ int main(int argc, char** argv) {
   app.add_option("--intent", opt.intent, "Start as if opened from a local notification carrying this intent");
   app.add_flag("--verbose", opt.verbose, "Also write debug lines to the log");
   app.add_flag("--dev-keys", ModsDevKeys::enabled,
-               "Developer keys in a race: K toggles and re-arms the roll cage, H closes the rewind view");
+               "Developer keys in a race: K toggles and re-arms the roll cage, H closes the rewind view; on the "
+               "main menu: O wipes the mods' progress and mod coins and gives a random chest");
   app.footer(
       "Keys in a race: X or Up throttle, C or Down brake, A/D or Left/Right lean back and forward, W/S lean\n"
       "up and down, Space whip, N nitro, E rocket, R restart, Escape or Backspace pause (again: resume).\n"
@@ -455,6 +457,7 @@ int main(int argc, char** argv) {
       "developer race without a finish in 10 minutes, a log or save that cannot be written), "
       "2 for a usage error or a refused start (the data or content folder, the backend address).");
   GLIMRA_CLI_PARSE(app, argc, argv);
+  MainMenu::developerKeys = ModsDevKeys::enabled;
   const bool otherHarness = !opt.devLevel.empty() || opt.devAi.has_value();
   if (!opt.input.empty() && otherHarness && opt.devRace.levelId.empty() && opt.devMenu.empty()) {
     Refuse("--input needs --dev-race or --dev-menu, or the ordinary start");

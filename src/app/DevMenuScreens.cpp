@@ -32,6 +32,7 @@
 #include "ui/framework/SafeArea.h"
 #include "ui/framework/StandardPopups.h"
 #include "ui/framework/UIResources.h"
+#include "menus/mainmenu/MainMenu.h"
 #include "ui/standins/StandinMenus.h"
 
 namespace {

@@ -74,6 +74,8 @@
 #include "ui/framework/TopBarView.h"
 #include "app/RaceResources.h"
 #include "ui/framework/UIResources.h"
+#include "menus/mainmenu/MainMenu.h"
+#include "menus/standins/StandinScreens.h"
 #include "ui/standins/StandinMenus.h"
 #include "progression/missions/MissionManager.h"
 #include "ui/framework/BackButtonHandler.h"
@@ -472,7 +474,7 @@ void EntryPoint::StartGame(bool firstStartup) {
   } else {
     Analytics::StartupEvent("refresh_daily_goals");
     MissionManager::instance().RefreshDailyGoals();
-    if (su::MainMenuOnboarding::WantToStartDirectlyInRace()) {
+    if (MainMenuOnboarding::WantToStartDirectlyInRace()) {
       // The first race is not built yet: its start never wants to be first.
     }
     OpenMainMenu();

@@ -26,10 +26,11 @@ void WireMenus() {
 
 // ---------------------------------------------------------------------------------------------
 // The main menu and the hub.
+#include "menus/mainmenu/MainMenuTemplates.h"
 
 namespace glimra::app {
 
-void RegisterMainMenuScreens() {}
+void RegisterMainMenuScreens() { mainmenu::RegisterTemplates(); }
 
 void WireMainMenu() {}
 

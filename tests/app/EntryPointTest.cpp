@@ -40,6 +40,7 @@
 #include "platform/activity/HostActivity.h"
 #include "ui/UIServices.h"
 #include "ui/framework/Menu.h"
+#include "menus/mainmenu/MainMenu.h"
 #include "ui/standins/StandinMenus.h"
 #include "menus/topbar/TopBar.h"
 #include "ui/framework/LoadingScreen.h"

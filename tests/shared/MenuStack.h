@@ -14,9 +14,19 @@
 
 namespace menutest {
 
+// The front end's root and hub as the framework knows them: by their type names. The real
+// screens live above the layers these tests link.
+class MainMenu : public Menu<MainMenu> {};
+class GameModeMenu : public Menu<GameModeMenu> {};
+
+template <class T>
+void RegisterPlainMenu();
+
 inline void RegisterInterface() {
   UIResources::RegisterFramework();
   RegisterUIStandins();
+  RegisterPlainMenu<MainMenu>();
+  RegisterPlainMenu<GameModeMenu>();
 }
 
 // A template for a test's menu type: a bare object with the menu, which uses no animation.
@@ -43,3 +53,6 @@ inline bool Settle(int maxFrames = 600) {
 }
 
 }  // namespace menutest
+
+using menutest::GameModeMenu;
+using menutest::MainMenu;

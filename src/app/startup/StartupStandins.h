@@ -43,9 +43,6 @@ struct VersionOnboarding {
   static constexpr int32_t StartInRace_GarageOnboarding = 2;
   static int32_t GetOnboardingVersion() { return StartInRace_GarageOnboarding; }
 };
-struct MainMenuOnboarding {
-  static bool WantToStartDirectlyInRace() { return false; }
-};
 struct OverlayOnboarding {
   static void SkipOnboarding() {}
 };

@@ -28,6 +28,7 @@ enum class KeyCode : int32_t {
   E = SDLK_e,
   H = SDLK_h,
   N = SDLK_n,
+  O = SDLK_o,
   R = SDLK_r,
   S = SDLK_s,
   W = SDLK_w,

@@ -636,7 +636,7 @@ void GameMode::ExitToMenuWithOptions(bool openBattlepassMenu) {
       if (LoadingScreen* screen = LoadingScreen::weakInstance()) screen->Close();
     });
     if (!Menu<>::current()) {
-      Menu<MainMenu>::Open();
+      Menu<>::OpenNamed(Menu<>::kMainMenuName);
     } else if (completed) {
       completed();
     }
@@ -656,10 +656,10 @@ void GameMode::ExitToCareerMenu() {
     };
     Menu<>* menu = Menu<>::current();
     if (!menu) {
-      Menu<MainMenu>::OpenImmediate();
-      Menu<GameModeMenu>::OpenImmediate();
-    } else if (dynamic_cast<MainMenu*>(menu)) {
-      Menu<GameModeMenu>::OpenImmediate();
+      Menu<>::OpenNamedImmediate(Menu<>::kMainMenuName);
+      Menu<>::OpenNamedImmediate(Menu<>::kGameModeMenuName);
+    } else if (Menu<>::IsOfType(menu, Menu<>::kMainMenuName)) {
+      Menu<>::OpenNamedImmediate(Menu<>::kGameModeMenuName);
     }
     Menu<CareerMenu>::Open(opened);
     HUD::instance()->Hide();
@@ -669,11 +669,11 @@ void GameMode::ExitToCareerMenu() {
 void GameMode::RecreateMenus(const std::function<void()>& onComplete) {
   Menu<>* menu = Menu<>::current();
   if (!menu) {
-    Menu<MainMenu>::OpenImmediate();
-    Menu<GameModeMenu>::OpenImmediate();
+    Menu<>::OpenNamedImmediate(Menu<>::kMainMenuName);
+    Menu<>::OpenNamedImmediate(Menu<>::kGameModeMenuName);
     Menu<CareerMenu>::OpenImmediate();
-  } else if (dynamic_cast<MainMenu*>(menu)) {
-    Menu<GameModeMenu>::Open();
+  } else if (Menu<>::IsOfType(menu, Menu<>::kMainMenuName)) {
+    Menu<>::OpenNamed(Menu<>::kGameModeMenuName);
     Menu<CareerMenu>::Open();
   }
   if (onComplete) onComplete();

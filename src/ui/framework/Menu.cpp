@@ -15,7 +15,6 @@
 #include "platform/activity/HostActivity.h"
 #include "ui/UIServices.h"
 #include "ui/framework/TopBarView.h"
-#include "ui/standins/StandinMenus.h"
 
 namespace {
 
@@ -28,7 +27,7 @@ bool Lists(const std::vector<std::string>& names, const std::string& name) {
   return std::find(names.begin(), names.end(), name) != names.end();
 }
 
-bool IsMainMenu(const Menu<>* menu) { return menu && typeid(*menu) == typeid(MainMenu); }
+bool IsMainMenu(const Menu<>* menu) { return Menu<>::IsOfType(menu, Menu<>::kMainMenuName); }
 
 // Parent links are set by hand too; no walk may loop for ever.
 constexpr int kMaxStackDepth = 1000;
@@ -269,8 +268,22 @@ void Menu<void>::Unstash(Action onComplete) {
   if (m_current && m_current->isMenuStash()) {
     m_current->CloseImmediate(std::move(onComplete));
   } else {
-    Menu<MainMenu>::Open(std::move(onComplete));
+    OpenNamed(kMainMenuName, std::move(onComplete));
   }
+}
+
+bool Menu<void>::IsOfType(const Menu<>* menu, std::string_view typeName) {
+  return menu && UIResources::ShortTypeName(typeid(*menu)) == typeName;
+}
+
+Menu<>* Menu<void>::OpenNamed(const std::string& typeName, Action onComplete) {
+  Menu<>* menu = CreateMenu(typeName);
+  return menu ? OpenMenu(menu, std::move(onComplete)) : nullptr;
+}
+
+Menu<>* Menu<void>::OpenNamedImmediate(const std::string& typeName, Action onComplete) {
+  Menu<>* menu = CreateMenu(typeName);
+  return menu ? OpenMenuImmediate(menu, std::move(onComplete)) : nullptr;
 }
 
 void Menu<void>::DidStartRace() {

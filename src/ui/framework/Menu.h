@@ -112,6 +112,16 @@ class Menu<void> : public engine::Component, public TweenTransitionOwner {
   // A template that made a menu of another type: logged and destroyed.
   static void DiscardMenu(Menu<>* made, const std::string& typeName);
 
+  // The front end's root menu and its hub: their screens live above this layer, which knows
+  // them by type name only.
+  static constexpr const char* kMainMenuName = "MainMenu";
+  static constexpr const char* kGameModeMenuName = "GameModeMenu";
+  // The menu's type is named `typeName` (namespaces left out).
+  static bool IsOfType(const Menu<>* menu, std::string_view typeName);
+  // Made from "Menu/Menus/<typeName>" and opened; null when it could not be made.
+  static Menu<>* OpenNamed(const std::string& typeName, Action onComplete = {});
+  static Menu<>* OpenNamedImmediate(const std::string& typeName, Action onComplete = {});
+
   // Tests: the recorded top, without the search.
   static Menu<>* recordedCurrent() { return m_current.Get(); }
 

@@ -10,7 +10,6 @@
 #include "ui/UIServices.h"
 #include "ui/framework/Menu.h"
 #include "ui/framework/TopBarView.h"
-#include "ui/standins/StandinMenus.h"
 
 namespace {
 
@@ -201,7 +200,7 @@ engine::Routine MenuTransition::Play() {
   }
   if (TopBarView* bar = Bar()) {
     Menu<>* to = to_.Get();
-    bar->EnableBackButton(to && !dynamic_cast<MainMenu*>(to));
+    bar->EnableBackButton(to && !Menu<>::IsOfType(to, Menu<>::kMainMenuName));
     bar->MoveToFront();
   }
   co_await engine::NextFrame{};

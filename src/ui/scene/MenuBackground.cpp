@@ -27,6 +27,7 @@
 #include "race/presentation/graphics/RiderMeta.h"
 #include "ui/scene/MenuSledGraphics.h"
 #include "engine/particles/ParticleSystem.h"
+#include "engine/physics2d/Physics.h"
 #include "engine/render/Renderer.h"
 #include "ui/scene/MenuBackgroundScenes.h"
 #include "userdata/MyUserData.h"
@@ -225,6 +226,11 @@ void MenuBackground::Awake() {
   podiumTransform = child("Podium");
   bikesNode = child("Bikes");
   riderTransform = child("Rider");
+  // A tap on the rider finds this box (the main menu's ray from the garage camera).
+  auto riderHit = engine::GameObject::Create("RiderHit");
+  riderHit->tag = kRiderHitTag;
+  riderHit->transform().SetParent(&riderTransform->transform(), false);
+  riderHit->AddComponent<engine::BoxCollider>()->Set({0, 0.9f, 0}, {0.9f, 1.8f, 0.9f});
   if (!sceneName_.empty()) menuscene::Build(*this, sceneName_);
 }
 
@@ -264,6 +270,11 @@ MenuSledSlot& MenuBackground::EnsureSlot(int32_t tier) {
     s.tier = ClampMenuTier(tier);
     s.object = engine::GameObject::Create("Sled" + std::to_string(s.tier));
     if (bikesNode) s.object->transform().SetParent(&bikesNode->transform(), false);
+    // A tap on the sled finds this box; hidden sleds' boxes go with their objects.
+    auto hit = engine::GameObject::Create("SledHit");
+    hit->tag = kBikeHitTag;
+    hit->transform().SetParent(&s.object->transform(), false);
+    hit->AddComponent<engine::BoxCollider>()->Set({0, 0.6f, 0}, {1.3f, 1.2f, 2.8f});
     // The details panel rides on the sled; hidden, its text node stands far above.
     auto panel = engine::GameObject::Create("SledDetails_" + std::to_string(s.tier));
     panel->transform().SetParent(&s.object->transform(), false);

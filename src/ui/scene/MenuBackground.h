@@ -102,6 +102,9 @@ struct RiderPartGlow {
 
 class MenuBackground : public engine::Component {
  public:
+  // The tags of the sleds' and the rider's hit boxes.
+  static constexpr const char* kBikeHitTag = "BikeHitTag";
+  static constexpr const char* kRiderHitTag = "RiderHitTag";
   static constexpr int32_t kMinTier = 1;
   static constexpr int32_t kMaxTier = 10;
   // How long the all-sleds view waits for a sled's graphics before counting it as loaded.

@@ -1,0 +1,138 @@
+// The main menu headless at 1280x720 over the menu background (a 4,000 MB device), as
+// `glimra --headless --dev-menu MainMenu` shows it, with the top bar's counters counting:
+//   BM_MainMenuFrame  one frame's drawing, finished (median; target 8 ms), with the menus' CPU
+//                     beside it (update_ms: the frame's step with the menu's and the bar's work,
+//                     layout_ms: the canvases' layout). The wallet gains currency every second
+//                     (outside the timing), so the counters keep moving.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <memory>
+#include <vector>
+
+#include "app/DevMenu.h"
+#include "app/EntryPoint.h"
+#include "app/RaceResources.h"
+#include "app/ServiceWiring.h"
+#include "app/StartupChecks.h"
+#include "core/Application.h"
+#include "core/Engine.h"
+#include "engine/Graphics.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/render/DeviceInfo.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/ui/Canvas.h"
+#include "menus/mainmenu/MainMenu.h"
+#include "race/presentation/audio/Audio.h"
+#include "shared/TempDir.h"
+#include "ui/framework/Menu.h"
+#include "ui/scene/MenuBackground.h"
+#include "userdata/UserDataManager.h"
+#include "userdata/Wallet.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double Seconds(Clock::time_point since) { return std::chrono::duration<double>(Clock::now() - since).count(); }
+
+double Median(std::vector<double> v) {
+  if (v.empty()) return 0.0;
+  std::nth_element(v.begin(), v.begin() + static_cast<long>(v.size() / 2), v.end());
+  return v[v.size() / 2] * 1000;
+}
+
+struct Screen {
+  testkit::TempDir dir{"bench-menus"};
+  std::unique_ptr<engine::Graphics> graphics;
+  std::string problem;
+
+  Screen() {
+    using engine::Application;
+    Application::SetHeadless(true);
+    engine::DeviceInfo info = engine::DeviceInfo::current();
+    info.systemMemoryMB = 4000;
+    engine::DeviceInfo::Override(info);
+    Application::SetContentPath(GLIMRA_SOURCE_DATA_DIR);
+    Application::SetPersistentDataPath((dir.path() / "data").string());
+    Application::SetTemporaryCachePath((dir.path() / "cache").string());
+    if (auto p = glimra::app::CheckDataFolder(Application::PersistentDataPath())) {
+      problem = *p;
+      return;
+    }
+    glimra::app::WireServices();
+    glimra::app::RegisterRaceResources(Application::ContentPath());
+    if (auto p = glimra::app::LoadLevelTable(Application::ContentPath())) {
+      problem = *p;
+      return;
+    }
+    Tessolt::Promise<> startup = glimra::app::StartDeveloperStartup();
+    graphics = engine::Graphics::CreateHeadless(1280, 720);
+    engine::audio::AudioSystem::Start({false, Application::ContentPath() + "/Audio", ""});
+    Audio::EnsureExistance();
+    if (!DevMenuHarness::Start({"MainMenu", ""}, startup)) {
+      problem = "the developer menu did not start";
+      return;
+    }
+    auto opened = [] {
+      const auto s = DevMenuHarness::state();
+      return s == DevMenuHarness::State::Running || s == DevMenuHarness::State::Done;
+    };
+    for (int frame = 0; frame < 1200 && !opened(); ++frame) Frame();
+    for (int frame = 0; frame < 120; ++frame) Frame();
+    if (!opened() || !MenuBackground::current() || !dynamic_cast<MainMenu*>(Menu<>::current()))
+      problem = "the main menu did not open over its background";
+    graphics->Finish();
+  }
+
+  void Draw() {
+    graphics->BeginFrame();
+    graphics->DrawScene();
+    graphics->EndFrame();
+  }
+  void Frame() {
+    engine::Engine::StepFrame();
+    Draw();
+  }
+};
+
+Screen& TheScreen() {
+  static Screen screen;
+  return screen;
+}
+
+void BM_MainMenuFrame(benchmark::State& state) {
+  Screen& screen = TheScreen();
+  if (!screen.problem.empty()) {
+    state.SkipWithError(screen.problem.c_str());
+    return;
+  }
+  std::vector<double> draw, update, layout;
+  int64_t frame = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    if (frame++ % 60 == 0) PlayerData().wallet().EarnSoft(12345, "bench");
+    auto t = Clock::now();
+    engine::Engine::StepFrame();
+    update.push_back(Seconds(t));
+    t = Clock::now();
+    engine::Canvas::ForceUpdateCanvases();
+    layout.push_back(Seconds(t));
+    state.ResumeTiming();
+    t = Clock::now();
+    screen.Draw();
+    screen.graphics->Finish();
+    const double spent = Seconds(t);
+    draw.push_back(spent);
+    state.SetIterationTime(spent);
+  }
+  state.counters["draw_median_ms"] = Median(draw);
+  state.counters["update_ms"] = Median(update);
+  state.counters["layout_ms"] = Median(layout);
+  state.counters["draw_calls"] = engine::RenderSystem::lastStats().drawCalls;
+}
+
+BENCHMARK(BM_MainMenuFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(240);
+
+}  // namespace

@@ -1,0 +1,263 @@
+#include "menus/mainmenu/MainMenuTemplates.h"
+
+#include <string_view>
+
+#include "core/Application.h"
+#include "core/Log.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Layout.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/SpriteAtlasFile.h"
+#include "engine/ui/Text.h"
+#include "menus/mainmenu/GameModeMenu.h"
+#include "menus/mainmenu/MainMenu.h"
+#include "menus/standins/StandinScreens.h"
+#include "ui/framework/UIResources.h"
+#include "ui/widgets/FormWidgets.h"
+
+namespace mainmenu {
+
+namespace {
+
+// The race button and the career card are orange ("button_warning"), the others blue.
+constexpr engine::Color kPrimary{0.98f, 0.62f, 0.12f, 1};
+constexpr const char* kPrimarySprite = "button_warning";
+constexpr const char* kSecondarySprite = "button_secondary";
+constexpr engine::Color kCard{0.1f, 0.22f, 0.38f, 0.95f};
+constexpr engine::Color kLocked{0.2f, 0.22f, 0.26f, 0.95f};
+
+// The interface's sprites (glimra-uiart), read once; none when the content lacks them.
+engine::SpriteRef Sprite(const std::string& name) {
+  static engine::SpriteAtlasRef atlas = [] {
+    const std::string dir = engine::Application::ContentPath() + "/UI/";
+    auto loaded = engine::LoadSpriteAtlas(dir + "Framework.png", dir + "Framework.json");
+    if (!loaded) {
+      engine::Log::Warning("Main menu: " + loaded.error());
+      return engine::SpriteAtlasRef{};
+    }
+    return *loaded;
+  }();
+  return atlas ? atlas->GetSprite(name) : nullptr;
+}
+
+engine::RectTransform* Box(engine::Transform& parent, const std::string& name, engine::Vector2 anchor,
+                           engine::Vector2 position, engine::Vector2 size) {
+  engine::RectTransform* rt = engine::AsRect(*engine::CreateUIObject(name, &parent));
+  rt->SetAnchors(anchor, anchor);
+  rt->SetPivot({0.5f, 0.5f});
+  rt->SetAnchoredPosition(position);
+  rt->SetSizeDelta(size);
+  return rt;
+}
+
+engine::Image* Panel(engine::GameObject& go, const std::string& sprite, engine::Color tint) {
+  auto* image = go.AddComponent<engine::Image>();
+  image->sprite = Sprite(sprite);
+  image->type = image->sprite ? engine::Image::Type::Sliced : engine::Image::Type::Simple;
+  image->color = tint;
+  return image;
+}
+
+engine::Text* Label(engine::RectTransform& box, const char* term, float size) {
+  engine::RectTransform* rt = engine::AsRect(*engine::CreateUIObject("Label", &box));
+  rt->Stretch(16, 8, 16, 8);
+  auto* text = rt->gameObject().AddComponent<engine::Text>();
+  text->fontSize = size;
+  text->bold = true;
+  text->alignment = engine::TextAnchor::MiddleCenter;
+  text->color = engine::Color::white();
+  text->raycastTarget = false;
+  if (term) LocalizeLabel(*text, term);
+  return text;
+}
+
+engine::Button* Button(engine::Transform& parent, const std::string& name, engine::Vector2 anchor,
+                       engine::Vector2 position, engine::Vector2 size, const char* term, const char* sprite,
+                       float fontSize, engine::Text** label = nullptr) {
+  engine::RectTransform* rt = Box(parent, name, anchor, position, size);
+  // Without the sprites, a plain panel in the sprite's colour.
+  const bool primary = std::string_view(sprite) == kPrimarySprite;
+  Panel(rt->gameObject(), sprite,
+        Sprite(sprite) ? engine::Color::white()
+        : primary      ? kPrimary
+                       : engine::Color{0.18f, 0.42f, 0.75f, 1});
+  auto* button = rt->gameObject().AddComponent<engine::Button>();
+  engine::Text* text = Label(*rt, term, fontSize);
+  if (label) *label = text;
+  return button;
+}
+
+template <class T>
+T* MenuRoot(engine::Handle<engine::GameObject>& go) {
+  go = engine::CreateUIObject(UIResources::ShortTypeName<T>());
+  engine::AsRect(*go)->Stretch();
+  auto* group = go->AddComponent<engine::CanvasGroup>();
+  auto* menu = go->AddComponent<T>();
+  menu->SetCanvasGroup(group);
+  menu->useAnimator = false;
+  TweenTransitions::TransitionAnimation fade;
+  fade.transitionType = TweenTransitions::TransitionType::Fade;
+  fade.animationFadeObject = engine::Handle<engine::CanvasGroup>(group);
+  fade.openDuration = fade.closeDuration = Menu<>::fadeInTimeSeconds;
+  menu->transitions.animations.push_back(fade);
+  return menu;
+}
+
+// A card of the hub's strip: sized for the row, its button over the whole card.
+template <class Card>
+Card* AddCard(engine::Transform& content, const std::string& name, const char* term, engine::Color tint) {
+  engine::RectTransform* rt = engine::AsRect(*engine::CreateUIObject(name, &content));
+  rt->SetSizeDelta({520, 640});
+  auto* element = rt->gameObject().AddComponent<engine::LayoutElement>();
+  element->preferredWidth = 520;
+  element->preferredHeight = 640;
+  Panel(rt->gameObject(), "popup_panel", tint);
+  auto* card = rt->gameObject().AddComponent<Card>();
+  card->button = engine::Handle<engine::Button>(rt->gameObject().AddComponent<engine::Button>());
+  card->title = engine::Handle<engine::Text>(Label(*Box(*rt, "Title", {0.5f, 1}, {0, -90}, {480, 140}), term, 56));
+  card->status = engine::Handle<engine::Text>(Label(*Box(*rt, "Status", {0.5f, 0}, {0, 90}, {480, 100}), nullptr, 40));
+  return card;
+}
+
+}  // namespace
+
+engine::Handle<engine::GameObject> BuildMainMenu() {
+  engine::Handle<engine::GameObject> go;
+  MainMenu* menu = MenuRoot<MainMenu>(go);
+  engine::Transform& root = go->transform();
+
+  // The race button: large, bottom right, the first control for the keys and pads. Its glow is
+  // a sibling drawn behind it.
+  engine::RectTransform* glow = Box(root, "RaceButtonGlow", {1, 0}, {-360, 190}, {720, 330});
+  auto* glowImage = glow->gameObject().AddComponent<engine::Image>();
+  glowImage->sprite = Sprite("glow");
+  glowImage->color = {1, 0.85f, 0.4f, 1};
+  glowImage->raycastTarget = false;
+  glow->gameObject().SetActive(false);
+  engine::Text* raceLabel = nullptr;
+  engine::Button* race =
+      Button(root, "RaceButton", {1, 0}, {-360, 190}, {600, 240}, "Menu/MainMenu/Race", kPrimarySprite, 96, &raceLabel);
+  raceLabel->color = {0.3f, 0.3f, 0.3f, 1};
+  menu->playButton = engine::Handle<engine::Button>(race);
+  menu->playButtonGlow = engine::Handle<engine::Image>(glowImage);
+  menu->playText = engine::Handle<engine::Text>(raceLabel);
+  race->onClick.AddListener([menu] { menu->OnClickSelectGameMode(); });
+
+  // The rewarded-advert widget, shown while the server time is known.
+  engine::RectTransform* widget = Box(root, "RewardedAdsWidget", {0, 0}, {250, 150}, {380, 150});
+  auto* ads = widget->gameObject().AddComponent<MainMenuRewardedAdsWidget>();
+  engine::Button* adsButton = Button(*widget, "RewardedAdButton", {0.5f, 0.5f}, {0, 0}, {380, 150},
+                                     "Menu/MainMenu/RewardedAd", kSecondarySprite, 40);
+  ads->button = engine::Handle<engine::Button>(adsButton);
+  adsButton->onClick.AddListener([menu] { menu->OnClickRewardedAdPopup(); });
+  widget->gameObject().SetActive(false);
+  menu->mainMenuRewardedAdsWidget = engine::Handle<MainMenuRewardedAdsWidget>(ads);
+
+  // The switched-off features.
+  Button(root, "BattlePassButton", {0, 0.5f}, {230, 80}, {400, 140}, "Menu/MainMenu/BattlePass", kSecondarySprite, 44)
+      ->onClick.AddListener([menu] { menu->OnClickBattlePass(); });
+  Button(root, "EventBannerButton", {0, 0.5f}, {230, -100}, {400, 140}, "Menu/MainMenu/Events", kSecondarySprite, 44)
+      ->onClick.AddListener([menu] { menu->OnClickEventBanner(); });
+  return go;
+}
+
+engine::Handle<engine::GameObject> BuildGameModeMenu() {
+  engine::Handle<engine::GameObject> go;
+  GameModeMenu* menu = MenuRoot<GameModeMenu>(go);
+  engine::Transform& root = go->transform();
+  go->AddComponent<engine::Image>()->color = {0.03f, 0.08f, 0.15f, 0.55f};
+
+  // The snow panels behind and in front of the cards, each with its own copy of the material.
+  auto snowPanel = [&root](const char* name, float alpha) {
+    engine::RectTransform* rt = engine::AsRect(*engine::CreateUIObject(name, &root));
+    rt->Stretch();
+    auto* image = rt->gameObject().AddComponent<engine::Image>();
+    image->sprite = Sprite("tile_flakes");
+    image->color = {1, 1, 1, alpha};
+    image->raycastTarget = false;
+    return image;
+  };
+  menu->snowPanelMaterial = engine::DefaultUIMaterial() ? engine::DefaultUIMaterial()->Clone() : engine::MaterialRef{};
+  menu->snowPanelBg = engine::Handle<engine::Image>(snowPanel("SnowPanelBg", 0.15f));
+
+  // The strip.
+  engine::RectTransform* view = engine::AsRect(*engine::CreateUIObject("Scroll", &root));
+  view->Stretch(40, 120, 40, 200);
+  view->gameObject().AddComponent<engine::Image>()->color = {0, 0, 0, 0.01f};
+  auto* scroll = view->gameObject().AddComponent<engine::ScrollRect>();
+  scroll->vertical = false;
+  engine::RectTransform* content = engine::AsRect(*engine::CreateUIObject("Content", view));
+  content->SetAnchors({0, 0}, {0, 1});
+  content->SetPivot({0, 0.5f});
+  content->SetSizeDelta({0, 0});
+  auto* row = content->gameObject().AddComponent<engine::HorizontalLayoutGroup>();
+  row->spacing = 40;
+  row->padding = {40, 40, 40, 40};
+  row->childAlignment = engine::TextAnchor::MiddleLeft;
+  row->childControlWidth = row->childControlHeight = false;
+  row->childForceExpandWidth = row->childForceExpandHeight = false;
+  content->gameObject().AddComponent<engine::ContentSizeFitter>()->horizontalFit =
+      engine::ContentSizeFitter::FitMode::PreferredSize;
+  scroll->content = content;
+  menu->scroll = engine::Handle<engine::ScrollRect>(scroll);
+
+  // The career card first: the keys' and pads' first control.
+  WorldTourCard* career = AddCard<WorldTourCard>(*content, "CareerCard", "Menu/GameModeMenu/Career", kPrimary);
+  engine::RectTransform* highlight = Box(career->transform(), "CareerHighlight", {0.5f, 0.5f}, {0, 0}, {560, 680});
+  auto* highlightImage = highlight->gameObject().AddComponent<engine::Image>();
+  highlightImage->sprite = Sprite("glow");
+  highlightImage->raycastTarget = false;
+  highlight->gameObject().SetActive(false);
+  menu->careerHighlight = engine::Handle<engine::Image>(highlightImage);
+  menu->worldTourCard = engine::Handle<WorldTourCard>(career);
+  career->button->onClick.AddListener([menu] { menu->OnClickCareer(); });
+
+  DailyDashCard* dash = AddCard<DailyDashCard>(*content, "DailyDashCard", "Menu/GameModeMenu/DailyDash", kCard);
+  engine::RectTransform* dot = Box(dash->transform(), "DailyDashDot", {1, 1}, {-40, -40}, {56, 56});
+  auto* dotImage = dot->gameObject().AddComponent<engine::Image>();
+  dotImage->sprite = Sprite("dot");
+  dotImage->color = {1, 0.25f, 0.2f, 1};
+  dotImage->raycastTarget = false;
+  dot->gameObject().SetActive(false);
+  menu->dailyDashNotificationDot = engine::Handle<engine::GameObject>(&dot->gameObject());
+  menu->dailyDashCard = engine::Handle<DailyDashCard>(dash);
+  dash->button->onClick.AddListener([menu] { menu->OnClickDailyDash(); });
+
+  HubCard* locked = AddCard<HubCard>(*content, "EventsLocked", "Menu/GameModeMenu/EventsLocked", kLocked);
+  locked->gameObject().name = "EventsLocked";
+  locked->button->onClick.AddListener([menu] { menu->OnClickLockedEvents(); });
+  menu->eventsLockedRoot = engine::Handle<engine::GameObject>(&locked->gameObject());
+
+  // The event cards' template, hidden; copies join the strip before the past-events entry.
+  auto makeEventCard = [](engine::Transform& parent) -> RaceEventCard* {
+    RaceEventCard* card = AddCard<RaceEventCard>(parent, "raceEventCard", nullptr, kCard);
+    return card;
+  };
+  RaceEventCard* templ = makeEventCard(*content);
+  menu->raceEventCardTemplate = engine::Handle<RaceEventCard>(templ);
+  menu->makeRaceEventCard = makeEventCard;
+
+  HubCard* past = AddCard<HubCard>(*content, "PastEvents", "Menu/GameModeMenu/PastEvents", kCard);
+  past->button->onClick.AddListener([menu] { menu->OnClickPastEvents(); });
+  past->gameObject().SetActive(false);
+  menu->pastEventsRoot = engine::Handle<engine::GameObject>(&past->gameObject());
+
+  engine::RectTransform* title = Box(root, "NewEventsTitle", {0.5f, 1}, {0, -140}, {900, 90});
+  menu->newEventsTitle = engine::Handle<NewEventsTitle>(title->gameObject().AddComponent<NewEventsTitle>());
+  Label(*title, "Menu/GameModeMenu/NewEvents", 48);
+  title->gameObject().SetActive(false);
+
+  menu->snowPanelFg = engine::Handle<engine::Image>(snowPanel("SnowPanelFg", 0.1f));
+  return go;
+}
+
+void RegisterTemplates() {
+  UIResources::RegisterMenu<MainMenu>(BuildMainMenu);
+  UIResources::RegisterMenu<GameModeMenu>(BuildGameModeMenu);
+  RegisterMenuStandins();
+}
+
+}  // namespace mainmenu

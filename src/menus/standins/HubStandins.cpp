@@ -1,0 +1,92 @@
+#include "menus/standins/HubStandins.h"
+
+#include "foundation/localization/LocalizationManager.h"
+#include "foundation/promise/PromiseFactory.h"
+#include "foundation/remote/GameABTests.h"
+#include "foundation/time/TimeUtil.h"
+#include "ui/widgets/FormWidgets.h"
+#include "userdata/UserDataManager.h"
+#include "userdata/UserDataSections.h"
+#include "userdata/sections/DailyDash.h"
+
+using ZarnothUtils::DateTime;
+
+namespace {
+const RaceEventsManager::Window* WindowOf(const RaceEvent& event) {
+  const auto found = RaceEventsManager::windows.find(event.id);
+  return found == RaceEventsManager::windows.end() ? nullptr : &found->second;
+}
+}  // namespace
+
+Tessolt::Promise<> RaceEventsManager::GetSynchronizedEvents(engine::Component& host, bool force) {
+  Synchronize(force);
+  return Tessolt::PromiseFactory::StartNewDeferred(engine::Handle<engine::Component>(&host),
+                                                   [](Tessolt::Deferred<> done) { done.Resolve(); });
+}
+
+std::optional<RaceEventsManager::GlobalRank> RaceEventsManager::GetRank(int64_t eventId) {
+  const auto found = ranks.find(eventId);
+  if (found == ranks.end()) return std::nullopt;
+  return found->second;
+}
+
+bool RaceEventsManager::IsActive(const RaceEvent& event, const DateTime& now) {
+  const Window* w = WindowOf(event);
+  return w && w->start < now && now < w->end;
+}
+bool RaceEventsManager::HasNotStarted(const RaceEvent& event, const DateTime& now) {
+  const Window* w = WindowOf(event);
+  return w && now < w->start;
+}
+bool RaceEventsManager::HasEnded(const RaceEvent& event, const DateTime& now) {
+  const Window* w = WindowOf(event);
+  return w && now > w->end;
+}
+bool RaceEventsManager::HasClaimedPrize(const RaceEvent& event) {
+  const auto found = claimedPrizes.find(event.id);
+  return found != claimedPrizes.end() && found->second;
+}
+
+Reward RaceEventsManager::GetMergedEventPrizesForRank(const RaceEvent& event, int64_t rank, int64_t) {
+  Reward merged;
+  for (const EventPrize& prize : event.parsedEventPrizes)
+    if (prize.Includes(rank)) merged = merged + prize.reward;
+  return merged;
+}
+
+void RaceEventsManager::Clear() {
+  events.clear();
+  windows.clear();
+  ranks.clear();
+  claimedPrizes.clear();
+  synchronizeCalls = 0;
+}
+
+bool DailyDashStatus::isDailyDashAvailable() {
+  return ZarnothUtils::TimeUtil::hasServerTime() && PlayerData().didLoadAll &&
+         GameABTests::dailyDash().isDailydashEnabled.Get();
+}
+
+bool DailyDashStatus::isCurrentDayActive() {
+  const auto& section = PlayerData().dailyDash;
+  return section.isLoaded && ZarnNet::Glimra::UserData::DailyDashClock::IsDateActive(section.data.currentDate);
+}
+
+void WorldTourCard::Init() {
+  if (title) LocalizeLabel(*title, "Menu/GameModeMenu/Career");
+}
+
+void DailyDashCard::Init(bool unlocked, bool force) {
+  if (!force && shownUnlocked == unlocked) return;
+  shownUnlocked = unlocked;
+  ++rebuilds;
+  if (title) LocalizeLabel(*title, "Menu/GameModeMenu/DailyDash");
+  if (status) LocalizeLabel(*status, unlocked ? "Menu/GameModeMenu/Open" : "Menu/GameModeMenu/Locked");
+}
+
+void RaceEventCard::Init(const RaceEvent& event) {
+  eventId = event.id;
+  if (title) title->SetText(event.name);
+}
+
+void NewEventsTitle::Init(const std::vector<RaceEventCard*>& cards) { cardCount = cards.size(); }

@@ -1,0 +1,212 @@
+#include "menus/standins/StandinScreens.h"
+
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+#include "foundation/localization/LocalizationManager.h"
+#include "foundation/promise/PromiseFactory.h"
+#include "race/core/standins/OptionsPopup.h"
+#include "ui/UIServices.h"
+#include "ui/framework/PopupLayout.h"
+#include "ui/framework/TopBarView.h"
+#include "ui/framework/UIResources.h"
+#include "ui/scene/MenuBackground.h"
+#include "ui/standins/StandinPopups.h"
+#include "ui/widgets/FormWidgets.h"
+
+namespace {
+
+std::string Term(const char* term) { return LocalizationManager::GetTranslation(term); }
+
+// A full-screen panel with its title, fading over the menus' fade time.
+template <class T>
+engine::Handle<engine::GameObject> MenuPanel(const char* titleTerm, engine::Color backdrop) {
+  engine::Handle<engine::GameObject> go = engine::CreateUIObject(UIResources::ShortTypeName<T>());
+  engine::RectTransform* rt = engine::AsRect(*go);
+  rt->Stretch();
+  auto* group = go->AddComponent<engine::CanvasGroup>();
+  go->AddComponent<engine::Image>()->color = backdrop;
+  auto* menu = go->AddComponent<T>();
+  menu->SetCanvasGroup(group);
+  menu->useAnimator = false;
+  TweenTransitions::TransitionAnimation fade;
+  fade.transitionType = TweenTransitions::TransitionType::Fade;
+  fade.animationFadeObject = engine::Handle<engine::CanvasGroup>(group);
+  fade.openDuration = fade.closeDuration = Menu<>::fadeInTimeSeconds;
+  menu->transitions.animations.push_back(fade);
+  engine::RectTransform* title = engine::AsRect(*engine::CreateUIObject("Title", rt));
+  title->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+  title->SetSizeDelta({1400, 200});
+  auto* text = title->gameObject().AddComponent<engine::Text>();
+  text->fontSize = 80;
+  text->bold = true;
+  text->alignment = engine::TextAnchor::MiddleCenter;
+  text->color = engine::Color::white();
+  text->raycastTarget = false;
+  LocalizeLabel(*text, titleTerm);
+  return go;
+}
+
+template <class T>
+engine::Handle<engine::GameObject> PopupPanel(const char* titleTerm) {
+  namespace L = PopupLayout;
+  auto root = L::Root(UIResources::ShortTypeName<T>());
+  T* popup = root->template AddComponent<T>();
+  popup->blurBackground = true;
+  root->template AddComponent<engine::CanvasGroup>();
+  root->template AddComponent<engine::Animator>()->SetController(Popup<>::StandardAnimatorController());
+  engine::RectTransform* panel = L::Panel(root->transform(), {1000, 520});
+  popup->title = L::Label(*L::Box(*panel, "Title", {0.5f, 1}, {0, -90}, {920, 130}), 56, true);
+  LocalizeLabel(*popup->title, titleTerm);
+  popup->closeButton = L::Button(*panel, "CloseButton", {0.5f, 0}, {0, 90}, {320, 110},
+                                 LocalizationManager::GetTranslation("General/OK"));
+  T* self = popup;
+  popup->closeButton->onClick.AddListener([self] { self->Close(1); });
+  return root;
+}
+
+void Record(std::string call) { StandinPopupCalls::Add(std::move(call)); }
+
+// Resolved the next frame: a handler added to a settled promise would never run.
+Tessolt::Promise<> NextFrame() {
+  return Tessolt::PromiseFactory::StartNewDeferred([](Tessolt::Deferred<> done) { done.Resolve(); });
+}
+
+}  // namespace
+
+// ---- menus
+
+Tessolt::Promise<> StoreMenu::Init() {
+  Record("StoreMenu.Init");
+  return NextFrame();
+}
+void StoreMenu::ScrollToOffer(const std::string& offerName) { scrolledTo = "offer " + offerName; }
+void StoreMenu::ScrollToSection(const std::string& section) { scrolledTo = "section " + section; }
+void StoreMenu::ScrollToTop() { scrolledTo = "top"; }
+std::string StoreMenu::localizedTitle() const { return Term("Menu/StoreMenu/Title"); }
+void StoreMenu::BeforeLeave() {
+  Menu<StoreMenu>::BeforeLeave();
+  const auto& topBar = UIServices::Get().topBar;
+  if (TopBarView* bar = topBar ? topBar() : nullptr) {
+    using C = TopBarView::Currency;
+    for (C currency : {C::Soft, C::Hard, C::Nitro, C::Rewind}) bar->SetCountPaused(currency, false);
+  }
+}
+void StoreMenu::OnClose() {
+  if (onClose) onClose();
+}
+
+std::string BikeMenu::localizedTitle() const { return Term("Menu/BikeMenu/Title"); }
+void BikeMenu::OnClose() {
+  if (onClose) onClose();
+}
+std::string BikesMenu::localizedTitle() const { return Term("Menu/BikesMenu/Title"); }
+std::string GarageMenu::localizedTitle() const { return Term("Menu/GarageMenu/Title"); }
+void GarageMenu::OnClickCustomizeRider() { Record("GarageMenu.OnClickCustomizeRider"); }
+
+bool CustomizationMenu::CanOpen() const { return MenuBackground::current() != nullptr; }
+void CustomizationMenu::Init() { Record("CustomizationMenu.Init"); }
+std::string CustomizationMenu::localizedTitle() const { return Term("Menu/CustomizationMenu/Title"); }
+
+void DailyGoalsMenu::Init() { Record("DailyGoalsMenu.Init"); }
+void DailyGoalsMenu::SwitchToModBoxTab() { Record("DailyGoalsMenu.SwitchToModBoxTab"); }
+std::string DailyGoalsMenu::localizedTitle() const { return Term("Menu/DailyGoalsMenu/Title"); }
+
+// ---- popups
+
+template <class T>
+void LeastPopup<T>::Close(int result) {
+  if (closed_) return;
+  closed_ = true;
+  Record(this->typeName() + ".Close");
+  Popup<T>::Close();
+  if (onClosed) onClosed(result);
+}
+
+template <class T>
+T* LeastPopup<T>::OpenLeast(const std::string& call) {
+  Record(call);
+  return Popup<T>::Open();
+}
+
+Tessolt::Promise<int> ClaimUpdateRewardPopup::Show(int64_t hardCurrency) {
+  Tessolt::Deferred<int> pressed;
+  ClaimUpdateRewardPopup* popup = OpenLeast("ClaimUpdateRewardPopup.Show " + std::to_string(hardCurrency));
+  if (!popup) {
+    pressed.Reject();
+    return pressed.Promise();
+  }
+  popup->amount = hardCurrency;
+  popup->onClosed = [pressed](int result) { pressed.Resolve(result); };
+  return pressed.Promise();
+}
+
+void PleaseUpdatePopup::ShowPopup() { OpenLeast("PleaseUpdatePopup.ShowPopup"); }
+void LubrexPopup::ShowLubrexPopup(const std::string& location) { OpenLeast("LubrexPopup.ShowLubrexPopup " + location); }
+MainMenuRewardedAdPopup* MainMenuRewardedAdPopup::Open() { return OpenLeast("MainMenuRewardedAdPopup.Open"); }
+void MainMenuRewardedAdPopup::Init() { Record("MainMenuRewardedAdPopup.Init"); }
+DailyDashLockedPopup* DailyDashLockedPopup::Open() { return OpenLeast("DailyDashLockedPopup.Open"); }
+
+template class LeastPopup<ClaimUpdateRewardPopup>;
+template class LeastPopup<PleaseUpdatePopup>;
+template class LeastPopup<LubrexPopup>;
+template class LeastPopup<MainMenuRewardedAdPopup>;
+template class LeastPopup<DailyDashLockedPopup>;
+
+// ---- checks
+
+void DeliveryPopup::ShowDeliveryPopup() { Record("DeliveryPopup.ShowDeliveryPopup"); }
+void BattlePassRewardManager::CheckForBattlePassPopup(BattlePassRewardManager&, engine::Component&) {}
+void ModBoxOnboarding::StartOnboarding() { Record("ModBoxOnboarding.StartOnboarding"); }
+
+Tessolt::Promise<> StoreOffers::UpdateStoreOffers(engine::Component&) { return NextFrame(); }
+
+namespace {
+engine::Handle<engine::GameObject> OptionsPanel() {
+  namespace L = PopupLayout;
+  auto root = L::Root("OptionsPopup");
+  auto* popup = root->AddComponent<OptionsPopup>();
+  popup->blurBackground = true;
+  root->AddComponent<engine::CanvasGroup>();
+  root->AddComponent<engine::Animator>()->SetController(Popup<>::StandardAnimatorController());
+  engine::RectTransform* panel = L::Panel(root->transform(), {1000, 520});
+  LocalizeLabel(*L::Label(*L::Box(*panel, "Title", {0.5f, 1}, {0, -90}, {920, 130}), 56, true),
+                "Popup/OptionsPopup/Title");
+  L::Button(*panel, "CloseButton", {0.5f, 0}, {0, 90}, {320, 110}, LocalizationManager::GetTranslation("General/OK"))
+      ->onClick.AddListener([popup] { popup->Close(); });
+  return root;
+}
+}  // namespace
+
+void RegisterMenuStandins() {
+  UIResources::RegisterPopup<OptionsPopup>(OptionsPanel);
+  UIResources::RegisterMenu<StoreMenu>([] {
+    return MenuPanel<StoreMenu>("Menu/StoreMenu/Title", {0.12f, 0.1f, 0.22f, 1.0f});
+  });
+  UIResources::RegisterMenu<BikeMenu>([] {
+    return MenuPanel<BikeMenu>("Menu/BikeMenu/Title", {0.1f, 0.12f, 0.16f, 1.0f});
+  });
+  UIResources::RegisterMenu<BikesMenu>([] {
+    return MenuPanel<BikesMenu>("Menu/BikesMenu/Title", {0.1f, 0.12f, 0.16f, 1.0f});
+  });
+  UIResources::RegisterMenu<GarageMenu>([] {
+    return MenuPanel<GarageMenu>("Menu/GarageMenu/Title", {0.1f, 0.12f, 0.16f, 1.0f});
+  });
+  UIResources::RegisterMenu<CustomizationMenu>([] {
+    return MenuPanel<CustomizationMenu>("Menu/CustomizationMenu/Title", {0.14f, 0.1f, 0.16f, 1.0f});
+  });
+  UIResources::RegisterMenu<DailyGoalsMenu>([] {
+    return MenuPanel<DailyGoalsMenu>("Menu/DailyGoalsMenu/Title", {0.08f, 0.16f, 0.12f, 1.0f});
+  });
+  UIResources::RegisterPopup<ClaimUpdateRewardPopup>(
+      [] { return PopupPanel<ClaimUpdateRewardPopup>("Popup/ClaimUpdateRewardPopup/Title"); });
+  UIResources::RegisterPopup<PleaseUpdatePopup>(
+      [] { return PopupPanel<PleaseUpdatePopup>("Popup/PleaseUpdatePopup/Title"); });
+  UIResources::RegisterPopup<LubrexPopup>([] { return PopupPanel<LubrexPopup>("Popup/LubrexPopup/Title"); });
+  UIResources::RegisterPopup<MainMenuRewardedAdPopup>(
+      [] { return PopupPanel<MainMenuRewardedAdPopup>("Popup/MainMenuRewardedAdPopup/Title"); });
+  UIResources::RegisterPopup<DailyDashLockedPopup>(
+      [] { return PopupPanel<DailyDashLockedPopup>("Popup/DailyDashLockedPopup/Title"); });
+}
