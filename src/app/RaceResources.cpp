@@ -18,7 +18,6 @@
 #include "race/participant/RagdollTemplate.h"
 #include "race/presentation/compose/ComposeResources.h"
 #include "race/presentation/audio/PlayerAudio.h"
-#include "ui/standins/ProfilePopup.h"
 #include "menus/popups/PopupTemplates.h"
 #include "ui/widgets/WidgetTemplates.h"
 
@@ -48,7 +47,6 @@ void RegisterInterfaceResources() {
   UIResources::RegisterFramework();
   RegisterUIStandins();
   RegisterWidgetTemplates();
-  ProfilePopup::RegisterTemplate();
   EndRaceMenu::RegisterTemplate();
   menus::RegisterPopupTemplates();
 }

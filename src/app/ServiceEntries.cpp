@@ -136,7 +136,8 @@ std::vector<ServiceRecordEntries> AllServiceEntries() {
       E(musicFadeToVolume), E(topBar), E(destroySledPartAtlas), E(switchSceneRenderVisibility), S(popupSettled),
       E(buildSledPowerPanel), E(isFirstStartup), E(teamEventRace), E(raceEventHasEnded), E(duelMatchmakingShowing),
       E(showRewardedAdFromPool), E(showRewardedAdFromPoolNoAdConsumed), E(isRewardedAvailable),
-      E(onboardingOverlayExists), E(advertOnScreen), E(assetPackDownloading), E(abortAssetPackDownload), E(areTeamsEnabled), E(getAvatar));
+      E(onboardingOverlayExists), E(advertOnScreen), E(assetPackDownloading), E(abortAssetPackDownload), E(areTeamsEnabled), E(getAvatar),
+      E(openOwnProfile));
 #undef E
 #undef S
 #define E(member) GLIMRA_SERVICE_ENTRY("ProgressionServices", ProgressionServices, member)

@@ -56,6 +56,7 @@
 #include "foundation/promise/PromiseFactory.h"
 #include "foundation/remote/GameABTests.h"
 #include "race/RaceServices.h"
+#include "menus/popups/ProfilePopup.h"
 #include "menus/popups/RaceMessagePopup.h"
 #include "race/core/GameMode.h"
 #include "race/replay/Replay.h"
@@ -391,6 +392,9 @@ void WireServices() {
   };
   ui.isRewardedAvailable = [] { return AdsManager::instance()->IsRewardedAvailable(); };
   WireMenuBackground(ui);
+  ui.openOwnProfile = [] {
+    if (ProfilePopup* popup = Popup<ProfilePopup>::Open()) popup->InitPlayer();
+  };
   UIServices::Install(std::move(ui));
   ProgressionServices progression;
   progression.highestUnlockedZone = [] { return PlayerData().career.data.lastUnlockedZone(); };
