@@ -1,5 +1,6 @@
 #include "app/RaceResources.h"
 
+#include "app/MenusWiring.h"
 #include "app/ads/BillboardTemplates.h"
 
 #include "race/core/standins/EndRaceMenu.h"
@@ -18,7 +19,6 @@
 #include "race/participant/RagdollTemplate.h"
 #include "race/presentation/compose/ComposeResources.h"
 #include "race/presentation/audio/PlayerAudio.h"
-#include "menus/popups/PopupTemplates.h"
 #include "ui/widgets/WidgetTemplates.h"
 
 namespace glimra::app {
@@ -48,7 +48,7 @@ void RegisterInterfaceResources() {
   RegisterUIStandins();
   RegisterWidgetTemplates();
   EndRaceMenu::RegisterTemplate();
-  menus::RegisterPopupTemplates();
+  RegisterMenus();
 }
 
 }  // namespace glimra::app

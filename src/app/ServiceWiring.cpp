@@ -5,6 +5,7 @@
 #include "app/ModsWiring.h"
 #include "app/EconomyWiring.h"
 #include "app/MenuBackgroundWiring.h"
+#include "app/MenusWiring.h"
 #include "app/NitroWiring.h"
 #include "app/EntryPoint.h"
 #include "app/ServiceEntries.h"
@@ -56,8 +57,6 @@
 #include "foundation/promise/PromiseFactory.h"
 #include "foundation/remote/GameABTests.h"
 #include "race/RaceServices.h"
-#include "menus/popups/ProfilePopup.h"
-#include "menus/popups/RaceMessagePopup.h"
 #include "race/core/GameMode.h"
 #include "race/replay/Replay.h"
 #include "race/participant/RaceClock.h"
@@ -392,9 +391,6 @@ void WireServices() {
   };
   ui.isRewardedAvailable = [] { return AdsManager::instance()->IsRewardedAvailable(); };
   WireMenuBackground(ui);
-  ui.openOwnProfile = [] {
-    if (ProfilePopup* popup = Popup<ProfilePopup>::Open()) popup->InitPlayer();
-  };
   UIServices::Install(std::move(ui));
   ProgressionServices progression;
   progression.highestUnlockedZone = [] { return PlayerData().career.data.lastUnlockedZone(); };
@@ -422,16 +418,12 @@ void WireServices() {
   race.adsRaceStarting = [](const std::string& gameMode) { return AdsManager::instance()->RaceStarting(gameMode); };
   WireNitro(race);
   WireMenuBackground(race);
-  race.showRaceMessage = [](const std::string& fallbackMessage, const std::string& localizationKey,
-                            float canQuitAfterTime, std::function<void()> onQuit) {
-    return RaceMessagePopup::Show(fallbackMessage, localizationKey, canQuitAfterTime, std::move(onQuit)) != nullptr;
-  };
-  race.raceMessageHasSeen = [](const std::string& id) { return RaceMessagePopup::HasSeen(id); };
-  race.raceMessageSetHasSeen = [](const std::string& id) { RaceMessagePopup::SetHasSeen(id); };
   RaceServices::Install(std::move(race));
   WireModsServices();
   WireEconomyServices();
   WireAnsweredServices();
+  // Last: the menus' screens answer entries of the records installed above.
+  WireMenus();
 
   for (const std::string& name : MissingRequiredServices()) {
     engine::Log::Warning("Start-up: the required service " + name + " is not installed");
