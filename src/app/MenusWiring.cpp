@@ -51,7 +51,9 @@ void WireTopBar() {}
 
 #include "menus/popups/PopupTemplates.h"
 #include "menus/popups/ProfilePopup.h"
+#include "menus/popups/ProgressionPopups.h"
 #include "menus/popups/RaceMessagePopup.h"
+#include "platform/PlatformServices.h"
 #include "race/RaceServices.h"
 #include "ui/UIServices.h"
 
@@ -67,6 +69,9 @@ void WirePopups() {
     };
     race.raceMessageHasSeen = [](const std::string& id) { return RaceMessagePopup::HasSeen(id); };
     race.raceMessageSetHasSeen = [](const std::string& id) { RaceMessagePopup::SetHasSeen(id); };
+  });
+  platform::PlatformServices::Edit([](platform::PlatformServices& p) {
+    p.showLevelUpPopup = [](int32_t oldLevel, int32_t newLevel) { LevelUpPopup::Show(oldLevel, newLevel); };
   });
   UIServices::Edit([](UIServices& ui) {
     ui.openOwnProfile = [] {

@@ -61,7 +61,8 @@ std::vector<ServiceRecordEntries> AllServiceEntries() {
   ServiceRecordEntries platformRecord =
       GLIMRA_RECORD("PlatformServices", platform::PlatformServices, E(localNow), E(rescheduleSteps), E(minimizeWindow),
                     E(showNonLocalizedAlert), S(analyticsClock), E(localToUtc), E(utcToLocal), E(runOnHost),
-                    E(showAdvert), E(hideAdvert), E(fetchUrl), E(contentHost));
+                    E(showAdvert), E(hideAdvert), E(fetchUrl), E(contentHost),
+                    E(showLevelUpPopup));
 #undef E
 #undef S
 #define E(member) GLIMRA_SERVICE_ENTRY("FoundationServices", FoundationServices, member)
