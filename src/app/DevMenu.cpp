@@ -20,6 +20,9 @@
 #include "engine/input/Input.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "menus/topbar/TopBar.h"
+#include "ui/framework/Menu.h"
 #include "ui/framework/MenuTransition.h"
 #include "ui/framework/Popup.h"
 #include "ui/scene/MenuBackground.h"
@@ -104,8 +107,14 @@ Script Script::Parse(const std::string& text) {
             step.kind = Step::Kind::PrintBackground;
           } else if (rest == "widgets") {
             step.kind = Step::Kind::PrintWidgets;
+          } else if (rest == "topbar") {
+            step.kind = Step::Kind::PrintTopBar;
+          } else if (rest == "texts") {
+            step.kind = Step::Kind::PrintTexts;
           } else {
-            throw bad("expected \"T print\" or \"T print margins\" (or \"T print background\", \"T print widgets\")");
+            throw bad(
+                "expected \"T print\" or \"T print margins\" (or \"T print background\", \"T print widgets\", "
+                "\"T print topbar\", \"T print texts\")");
           }
         } else {
           try {
@@ -189,6 +198,10 @@ void ScriptPlayer::Update() {
       Say(MarginsLine());
     } else if (step.kind == Step::Kind::PrintBackground) {
       Say(DevScene::BackgroundLine());
+    } else if (step.kind == Step::Kind::PrintTopBar) {
+      Say(TopBarLine());
+    } else if (step.kind == Step::Kind::PrintTexts) {
+      for (const std::string& line : TextLines()) Say(line);
     } else if (step.kind == Step::Kind::CrashBeforeConfirm) {
       DevStore::ArmCrashBeforeConfirm();
     } else {
@@ -222,6 +235,22 @@ std::string StackLine() {
   line += " | popups";
   for (const std::string& name : DevMenuScreens::PopupNames()) line += " " + name;
   return line;
+}
+
+std::string TopBarLine() {
+  if (const TopBar* bar = TopBar::instance()) return bar->DescribeLine();
+  return "topbar hidden hard 0 soft 0 nitro 0 rewind 0 tabs regular dots 0 0 0";
+}
+
+std::vector<std::string> TextLines() {
+  std::vector<std::string> lines;
+  const engine::Component* top = Popup<>::current();
+  if (!top) top = Menu<>::current();
+  if (!top) return lines;
+  for (const engine::Text* label : top->gameObject().GetComponentsInChildren<engine::Text>(false))
+    if (label->gameObject().activeInHierarchy())
+      lines.push_back("text " + label->gameObject().name + " " + label->text());
+  return lines;
 }
 
 std::string MarginsLine() {

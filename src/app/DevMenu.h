@@ -12,6 +12,11 @@
 //   "T print margins" prints "margins L R B T": the menu canvas's safe-area margins;
 //   "T print background" prints the menu background's line (DevScene.h);
 //   "T print widgets" prints the developer widgets menu's "widget NAME VALUE" lines;
+//   "T print topbar"  prints "topbar shown|hidden hard H soft S nitro N rewind R tabs
+//                     regular|minimal dots G S P": the counters as shown, the tab set and the
+//                     daily goals, store and profile dots (0 or 1);
+//   "T print texts"   prints "text NAME VALUE" for each active label of the top popup (else the
+//                     current menu), in the order of its objects;
 //   "T text S"        types S (the rest of the line) into the focused text field;
 //   "T crash-before-confirm" kills the game (SIGKILL) once a money purchase's grant is written,
 //                     before the store hears of it (DevStore.h).
@@ -29,7 +34,18 @@
 namespace DevMenuHarness {
 
 struct Step {
-  enum class Kind { Input, Click, Print, PrintMargins, PrintBackground, PrintWidgets, Text, CrashBeforeConfirm };
+  enum class Kind {
+    Input,
+    Click,
+    Print,
+    PrintMargins,
+    PrintBackground,
+    PrintWidgets,
+    Text,
+    CrashBeforeConfirm,
+    PrintTopBar,
+    PrintTexts
+  };
   double time = 0;
   Kind kind = Kind::Input;
   DevRace::Event input;  // Input
@@ -103,6 +119,9 @@ int exitCode();
 // The lines "T print" and "T print margins" write (also for tests).
 std::string StackLine();
 std::string MarginsLine();
+// The lines "T print topbar" and "T print texts" write.
+std::string TopBarLine();
+std::vector<std::string> TextLines();
 // Where "T click NAME" presses: the centre of the active object NAME drawn last, in screen
 // pixels (origin bottom left); none without one.
 std::optional<engine::Vector2> ClickPoint(const std::string& name);

@@ -99,6 +99,8 @@ class DevRaceMode : public PlayMode<DevRaceMode> {
 
   std::string raceId() const override { return options.levelId; }
   bool isRewindEnabled() const override { return true; }
+  // The developer race proper; from the developer menu it is raced as a player races.
+  bool isDeveloperTestMode() const override { return !options.fromMenu; }
   bool allowNitro() const override { return true; }
   bool showPlayerNames() const override { return true; }
   // The back key: the end screen's leaving while it waits, else the pause (or its resume).

@@ -503,7 +503,7 @@ void EntryPoint::OpenMainMenu() {
       entry->loading = nullptr;
     }
     Analytics::StartupEvent("open_main_menu");
-    if (TopBarView* bar = MenusTopBar()) bar->SetActive(true);
+    TopBarView::Activate(true);
     Menu<MainMenu>::Open([me] {
       platform::Notifications::RescheduleLocalNotifications();
       Analytics::StartupEvent("main_menu_opened");

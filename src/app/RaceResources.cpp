@@ -3,6 +3,8 @@
 #include "app/MenusWiring.h"
 #include "app/ads/BillboardTemplates.h"
 
+#include "menus/pause/PausePopup.h"
+#include "menus/topbar/TopBar.h"
 #include "race/core/standins/EndRaceMenu.h"
 #include "ui/framework/UIResources.h"
 #include "ui/standins/StandinMenus.h"
@@ -30,6 +32,7 @@ void RegisterRaceResources(const std::filesystem::path& contentDir) {
   PlayerAudio::RegisterTemplate(contentDir / "Player");
   GameModeTemplates::Register<BackgroundMode>("BackgroundMode");
   RegisterRacePopups();
+  PausePopup::Register();
   billboards::RegisterBillboardTemplates(contentDir);
   // The rivals' pictures (glimra-profilepics), read on first use; a missing one is no picture.
   for (int n = 1; n <= 99; ++n) {
@@ -46,6 +49,7 @@ void RegisterRaceResources(const std::filesystem::path& contentDir) {
 void RegisterInterfaceResources() {
   UIResources::RegisterFramework();
   RegisterUIStandins();
+  TopBar::Register();
   RegisterWidgetTemplates();
   EndRaceMenu::RegisterTemplate();
   RegisterMenus();

@@ -8,7 +8,7 @@ namespace glimra::app {
 
 void RegisterRaceResources(const std::filesystem::path& contentDir);
 // The interface's templates: the menu and effects canvases, the input system, the stand-in
-// menus and top bar, the end-of-race screen.
+// menus, the top bar, the end-of-race screen.
 void RegisterInterfaceResources();
 
 }  // namespace glimra::app

@@ -62,6 +62,7 @@ std::vector<ServiceRecordEntries> AllServiceEntries() {
       GLIMRA_RECORD("PlatformServices", platform::PlatformServices, E(localNow), E(rescheduleSteps), E(minimizeWindow),
                     E(showNonLocalizedAlert), S(analyticsClock), E(localToUtc), E(utcToLocal), E(runOnHost),
                     E(showAdvert), E(hideAdvert), E(fetchUrl), E(contentHost),
+                    E(topBarExists), E(topBarAddXpProgress), E(topBarUpdateGarageDot),
                     E(showLevelUpPopup));
 #undef E
 #undef S
@@ -127,6 +128,7 @@ std::vector<ServiceRecordEntries> AllServiceEntries() {
       E(unlockNextTrackPlacementRequirement), E(isTrackChallengeSavedCompleted),
       E(trackChallengesCompletedOnCurrentTrack), E(playToastSound), E(loadMenuBackground), E(unloadMenuBackground),
       E(adsLevelCompleted), E(adsRaceStarting), E(menuBackgroundLoaded), E(returnToCurrentBike), S(modsGameMode),
+      E(openPausePopup), E(wantToHideRewindButton), E(isAnyOnboardingEventActive),
       E(showRaceMessage), E(raceMessageHasSeen), E(raceMessageSetHasSeen));
 #undef E
 #undef S
@@ -137,6 +139,7 @@ std::vector<ServiceRecordEntries> AllServiceEntries() {
       E(musicFadeToVolume), E(topBar), E(destroySledPartAtlas), E(switchSceneRenderVisibility), S(popupSettled),
       E(buildSledPowerPanel), E(isFirstStartup), E(teamEventRace), E(raceEventHasEnded), E(duelMatchmakingShowing),
       E(showRewardedAdFromPool), E(showRewardedAdFromPoolNoAdConsumed), E(isRewardedAvailable),
+      E(setTopBarActive),
       E(onboardingOverlayExists), E(advertOnScreen), E(assetPackDownloading), E(abortAssetPackDownload), E(areTeamsEnabled), E(getAvatar),
       E(openOwnProfile));
 #undef E
@@ -176,7 +179,6 @@ const std::vector<WaitingService>& WaitingServices() {
       {"UserDataServices.cachedLevelIds", 14},
       {"UserDataServices.trackChallengeIds", 14},
       {"UserDataServices.onSkillTrackCompleted", 14},
-      {"UserDataServices.updateDailyDashNotification", 13},
       {"UserDataServices.showTeamGoalProgress", 14},
       {"UserDataServices.isEditingModeRunning", 23},
       {"UserDataServices.developerWinRaceTime", 25},
@@ -186,6 +188,8 @@ const std::vector<WaitingService>& WaitingServices() {
       {"RaceServices.controlSettings", 13},
       {"RaceServices.wantToHideNitroButton", 22},
       {"RaceServices.wantToHideRestartButton", 22},
+      {"RaceServices.wantToHideRewindButton", 22},
+      {"RaceServices.isAnyOnboardingEventActive", 22},
       {"RaceServices.hasDiscoveredUpgrades", 22},
       {"RaceServices.playerTeam", 21},
       {"RaceServices.recommendedSledTier", 14},

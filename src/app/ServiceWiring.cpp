@@ -33,7 +33,8 @@
 #include "progression/ProgressionServices.h"
 #include "progression/economy/StoreManager.h"
 #include "ui/UIServices.h"
-#include "ui/standins/TopBar.h"
+#include "menus/pause/PausePopup.h"
+#include "menus/topbar/TopBar.h"
 #include "engine/Graphics.h"
 #include <SDL_video.h>
 #include "ui/framework/StandardPopups.h"
@@ -174,6 +175,14 @@ void WireServices() {
   };
   platformServices.showAdvert = [](const platform::AdvertView& view) { AdvertScreen::Show(view); };
   platformServices.hideAdvert = [] { AdvertScreen::Hide(); };
+  platformServices.topBarExists = [] { return TopBar::hasInstance(); };
+  platformServices.topBarAddXpProgress = [](int32_t levelBefore, int32_t levelAfter, int64_t xpBefore,
+                                            int64_t xpAfter) {
+    if (TopBar* bar = TopBar::instance()) bar->AddXpProgress(levelBefore, levelAfter, xpBefore, xpAfter);
+  };
+  platformServices.topBarUpdateGarageDot = [] {
+    if (TopBar* bar = TopBar::instance()) bar->UpdateGarageDot();
+  };
   platform::PlatformServices::Install(std::move(platformServices));
 
   ZarnothUtils::FoundationServices foundation;
@@ -239,6 +248,7 @@ void WireServices() {
   userData.itemType = [](const std::string& id) { return static_cast<int32_t>(GarageStore().GetItemType(id)); };
   userData.isKnownPart = [](const std::string& id) { return BikeUpgrades().GetBikePart(id) != nullptr; };
   userData.ownsZone = [](int32_t zone) { return PlayerData().wallet().OwnsZone(zone); };
+  userData.updateDailyDashNotification = [] { TopBarView::UpdateDailyDashNotificationIfAny(); };
   userData.earnHard = [](int64_t amount, const std::string& source) { PlayerData().wallet().EarnHard(amount, source); };
   userData.earnSoft = [](int64_t amount, const std::string& source) { PlayerData().wallet().EarnSoft(amount, source); };
   userData.earnExperienceReward = [](int64_t xp, const std::string& source) {
@@ -357,6 +367,7 @@ void WireServices() {
     return mode ? mode->raceId() : std::string();
   };
   ui.topBar = []() -> TopBarView* { return TopBar::instance(); };
+  ui.setTopBarActive = [](bool active) { TopBar::SetIsActive(active); };
   // --- the loading screen ---
   ui.playSound = [](const std::string& sound) { Audio::PlaySound(sound); };
   ui.musicFadeToVolume = [](float volume, float seconds) { Audio::MusicFadeToVolume(volume, seconds); };
@@ -418,6 +429,9 @@ void WireServices() {
   race.adsRaceStarting = [](const std::string& gameMode) { return AdsManager::instance()->RaceStarting(gameMode); };
   WireNitro(race);
   WireMenuBackground(race);
+  race.openPausePopup = [](GameMode* mode, RacePause& pause) -> PausePopupView* {
+    return PausePopup::OpenFor(mode, pause);
+  };
   RaceServices::Install(std::move(race));
   WireModsServices();
   WireEconomyServices();

@@ -58,6 +58,13 @@ struct PlatformServices : engine::ServicesRecord<PlatformServices> {
   // Optional; empty: none.
   std::function<std::optional<std::string>()> contentHost;
 
+  // The menus' top bar, where UiHooks' top-bar calls go: whether it exists, an experience gain
+  // (level and level experience before and after), the garage's dot. Optional; empty: the
+  // hooks' own flag (SetTopBarHasInstance) and the calls only recorded.
+  std::function<bool()> topBarExists;
+  std::function<void(int32_t levelBefore, int32_t levelAfter, int64_t xpBefore, int64_t xpAfter)> topBarAddXpProgress;
+  std::function<void()> topBarUpdateGarageDot;
+
   // Seams: the game leaves these at their defaults; tests put their own in.
   // The time written with each analytics event. Empty: the system clock.
   std::function<std::chrono::system_clock::time_point()> analyticsClock;

@@ -23,6 +23,9 @@ namespace ZarnNet::Glimra::UserData {
 struct Equipment;
 }
 class AudioParticipant;
+class GameMode;
+class PausePopupView;
+class RacePause;
 class ModsGameMode;
 struct RaceControlSettings;
 
@@ -70,6 +73,10 @@ struct RaceServices : engine::ServicesRecord<RaceServices> {
   // the ground). Optional; empty: no.
   std::function<bool()> wantToHideNitroButton;
   std::function<bool()> wantToHideRestartButton;
+  // The pause popup's questions to the tutorials: hide its rewind button; an in-race tutorial
+  // has become active (the popup closes). Optional; empty: no.
+  std::function<bool()> wantToHideRewindButton;
+  std::function<bool()> isAnyOnboardingEventActive;
   std::function<bool()> hasOnboardingSection;
   std::function<bool()> currentPlayerTrackOnGround;
   // The tutorials: the player has discovered the sled upgrades (the loading screen's panel).
@@ -118,6 +125,12 @@ struct RaceServices : engine::ServicesRecord<RaceServices> {
       showRaceMessage;
   std::function<bool(const std::string& messageId)> raceMessageHasSeen;
   std::function<void(const std::string& messageId)> raceMessageSetHasSeen;
+
+  // The pause popup (the menus'): opened over the paused race and filled for the mode (null for
+  // a pause without one) from the pause's level id and zone tier; its buttons go to the pause,
+  // which it tells when it is gone. Optional; empty: no popup (the race still freezes; the pause
+  // keys and the back key resume it).
+  std::function<PausePopupView*(GameMode* mode, RacePause& pause)> openPausePopup;
 
   // Seams: the game leaves these at their defaults; tests put their own in.
   // The mods' view of the running game mode. Empty: the running GameMode, none between races.

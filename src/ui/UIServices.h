@@ -48,8 +48,12 @@ struct UIServices : engine::ServicesRecord<UIServices> {
   std::function<void(float volume, float seconds)> musicFadeToVolume;
 
   // --- the menus' top bar ---
-  // The one top bar; nullptr while there is none. Optional; empty: no top bar.
+  // The one top bar; nullptr while there is none (never makes one). Optional; empty: no top bar.
   std::function<TopBarView*()> topBar;
+  // The bar's switch (TopBarView::Activate): switching on makes the bar under the menu canvas
+  // when there is none, then the bar is shown or hidden with it. Optional; empty: the existing
+  // bar's SetActive.
+  std::function<void(bool active)> setTopBarActive;
 
   // --- the sled part atlas ---
   // Frees the sled part atlas before a race loads. Optional; empty: nothing to free.

@@ -41,7 +41,7 @@
 #include "ui/UIServices.h"
 #include "ui/framework/Menu.h"
 #include "ui/standins/StandinMenus.h"
-#include "ui/standins/TopBar.h"
+#include "menus/topbar/TopBar.h"
 #include "ui/framework/LoadingScreen.h"
 #include "shared/FreshGarage.h"
 #include "userdata/Analytics.h"
@@ -258,7 +258,7 @@ TEST_F(EntryPointTest, StartUpOpensTheMainMenuAsTheBottomOfTheStack) {
   TopBarView* bar = UIServices::Get().topBar();
   ASSERT_NE(bar, nullptr);
   EXPECT_TRUE(bar->isActive());
-  EXPECT_FALSE(TopBar::instance()->backButtonEnabled()) << "no way back from the main menu";
+  EXPECT_FALSE(TopBar::instance()->backButton->interactable()) << "no way back from the main menu";
 
   // Another menu at the bottom, no top bar to close it: the close button asks the platform to
   // hide the game.

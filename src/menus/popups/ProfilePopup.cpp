@@ -16,6 +16,7 @@
 #include "net/UserRecords.h"
 #include "net/endpoints/TeamRecords.h"
 #include "ui/UIServices.h"
+#include "ui/framework/TopBarView.h"
 #include "ui/framework/PopupLayout.h"
 #include "ui/framework/UIResources.h"
 #include "userdata/UserDataBlob.h"
@@ -85,7 +86,10 @@ void ProfilePopup::OnDestroy() {
   Popup<ProfilePopup>::OnDestroy();
 }
 
-void ProfilePopup::OnEnter() {}
+void ProfilePopup::OnEnter() {
+  const auto& bar = UIServices::Get().topBar;
+  if (TopBarView* view = bar ? bar() : nullptr) view->OnOpenProfileMenu();
+}
 
 void ProfilePopup::InitPlayer() {
   const auto& credential = ZarnNet::GlobalSettings::credential;

@@ -46,21 +46,28 @@ void UiHooks::ShowModUnboxingPopup(const std::string& chestId, const std::string
 
 void UiHooks::InitBuyMoreModCoins(int64_t coinsNeeded) { Record("buyMoreModCoins", std::to_string(coinsNeeded)); }
 
-void UiHooks::UpdateGarageDot() { Record("garageDot", ""); }
+void UiHooks::UpdateGarageDot() {
+  Record("garageDot", "");
+  if (const auto& dot = PlatformServices::Get().topBarUpdateGarageDot) dot();
+}
 
-bool UiHooks::TopBarHasInstance() { return state().topBar; }
+bool UiHooks::TopBarHasInstance() {
+  if (const auto& exists = PlatformServices::Get().topBarExists) return exists();
+  return state().topBar;
+}
 void UiHooks::SetTopBarHasInstance(bool value) { state().topBar = value; }
 
 void UiHooks::TopBarAddXpProgress(int32_t levelBefore, int32_t levelAfter, int64_t xpBefore, int64_t xpAfter) {
   Record("xpProgress", std::to_string(levelBefore) + "->" + std::to_string(levelAfter) + " " +
                            std::to_string(xpBefore) + "->" + std::to_string(xpAfter));
+  if (const auto& add = PlatformServices::Get().topBarAddXpProgress) add(levelBefore, levelAfter, xpBefore, xpAfter);
 }
 
 bool UiHooks::SetGarageUnseenFlag(bool value) {
   engine::Preferences::SetInt(kUnseenGarageItemsKey, value ? 1 : 0);
   const bool saved = engine::Preferences::Save();
   if (!saved) engine::Log::Error("Could not save the unseen-garage flag");
-  if (state().topBar) Record("garageUnseen", value ? "true" : "false");
+  if (TopBarHasInstance()) Record("garageUnseen", value ? "true" : "false");
   return saved;
 }
 

@@ -33,9 +33,11 @@ class UiHooks {
   static void InitBuyMoreModCoins(int64_t coinsNeeded);
   static void UpdateGarageDot();
 
-  // The top bar exists only where a menu made it; the hooks start without one.
+  // The top bar exists only where a menu made it (PlatformServices::topBarExists); without that
+  // entry, the flag set here (false at first).
   static bool TopBarHasInstance();
   static void SetTopBarHasInstance(bool value);
+  // Recorded, then given to the bar (PlatformServices::topBarAddXpProgress, topBarUpdateGarageDot).
   static void TopBarAddXpProgress(int32_t levelBefore, int32_t levelAfter, int64_t xpBefore, int64_t xpAfter);
   // Stores the preference and saves the preferences; false when the save failed (logged).
   static bool SetGarageUnseenFlag(bool value);

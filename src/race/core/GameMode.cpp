@@ -77,14 +77,6 @@ void GameMode::OnDisable() {
   if (FXCanvas::hasInstance() && !engine::Application::isQuitting()) FXCanvas::ActivateCanvas();
 }
 
-namespace {
-// The menus' top bar; null while there is none.
-TopBarView* MenusTopBar() {
-  const auto& topBar = UIServices::Get().topBar;  // the one top bar
-  return topBar ? topBar() : nullptr;
-}
-}  // namespace
-
 void GameMode::OnDestroy() {
   if (RaceCamera* camera = raceCamera(); camera && camera->gameMode == this) camera->gameMode = nullptr;
   for (Player* p : players) p->gameMode = nullptr;
@@ -492,8 +484,10 @@ void GameMode::BackToPause() {
 
 void GameMode::OpenPausePopup() {
   if (pausePopup.isOpen()) return;
+  pausePopup.mode = this;
   pausePopup.levelId = LevelIdOf(*this);
   pausePopup.zoneTier = zoneTier;
+  pausePopup.canRestart = [this] { return canRestart(); };
   pausePopup.onExit = [this] { ExitToMenu(); };
   pausePopup.onRewind = nullptr;
   if (isRewindEnabled() && rewind && rewind->canOpen())
@@ -588,7 +582,7 @@ void GameMode::Unload() {
   if (current == this) current = nullptr;
   engine::Destroy(&gameObject());
   engine::Assets::UnloadUnusedAssets();
-  if (TopBarView* bar = MenusTopBar()) bar->SetActive(true);
+  TopBarView::Activate(true);
 }
 
 // ---------------------------------------------------------------- exits

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -119,6 +120,17 @@ class GameMode : public engine::Component, public ModsGameMode, public RaceCamer
   void OnApplicationPause(bool pausing) override;
   bool GetHasLoadedOpponents() const override { return false; }
   virtual void RecreateMenusIfNeeded(const std::function<void()>& onComplete) { RecreateMenus(onComplete); }
+  // What the pause popup reads of the mode; the modes that have these answer them.
+  // The developer race and the editor's modes: the pause's title is "Paused".
+  virtual bool isDeveloperTestMode() const { return false; }
+  // The editor's test mode: leaving goes back to the level editor.
+  virtual bool isEditorTestMode() const { return false; }
+  // An event race whose leaving ends the session (limited sessions that do not keep the time).
+  virtual bool pauseLeavesEventSession() const { return false; }
+  // A friendly challenge: leaving gives it up.
+  virtual bool isFriendlyChallenge() const { return false; }
+  // A daily dash race: the attempts left for its day; none without a progress record.
+  virtual std::optional<int32_t> dailyDashAttemptsLeft() const { return std::nullopt; }
 
   // ---- ModsGameMode
   std::shared_ptr<PlayerModsEventHandler> playerModsEventHandler() override { return modsHub; }
@@ -222,7 +234,7 @@ class GameMode : public engine::Component, public ModsGameMode, public RaceCamer
   // The racing HUD's arrow towards the rival out of view (the leader, or the one behind the
   // player while leading); none before a rival, after the finish or with the rival in view.
   void UpdateRivalArrows(HUDGameOpponentArrows& arrows);
-  // The stand-in popup draws no buttons: a new press of the pause control resumes, of the
+  // Keys beside the popup's buttons: a new press of the pause control resumes, of the
   // restart control restarts. Held presses do not count until released.
   void UpdatePausePopupKeys();
   bool popupPauseHeld_ = true, popupRestartHeld_ = true;

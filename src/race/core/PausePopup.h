@@ -1,17 +1,16 @@
 #pragma once
 // The in-race pause. RaceEscape records whether a race's level is loaded (the race core and the
 // harnesses set it); Escape itself is the back key (ui/framework/BackButtonHandler.h), which
-// reaches a race through its mode's back action.
+// reaches a race through its mode's back action. RacePause is the race's side of a pause: the
+// frozen time and sounds, and the resume, restart, rewind and leave the popup's buttons ask for.
+// The popup itself is the menus' (RaceServices::openPausePopup), seen here as PausePopupView.
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 
-#include "engine/ui/Selectable.h"
-#include "engine/ui/Text.h"
-#include "ui/framework/Popup.h"
-
 class GameInput;
+class GameMode;
 
 class RaceEscape {
  public:
@@ -24,33 +23,20 @@ class RaceEscape {
 class AudioParticipant;
 class RacePause;
 
-// The pause popup over the race: its title, the keys, and the resume, restart and exit buttons
-// ("ResumeButton", "RestartButton", "ExitButton"), with a rewind button ("RewindButton") while
-// the race can be rewound. Each button, and the back key (resume), goes to the race's pause.
-class PausePopup : public Popup<PausePopup> {
+// The pause popup as the race sees it.
+class PausePopupView {
  public:
-  engine::Button* resumeButton = nullptr;
-  engine::Button* restartButton = nullptr;
-  engine::Button* rewindButton = nullptr;
-  engine::Button* exitButton = nullptr;
-  engine::Text* keys = nullptr;
-  // The pause this popup was opened for; null once it has let go.
-  RacePause* pause = nullptr;
-
-  void OnClickBackButton() override;
-  void OnClickBack() override { OnClickBackButton(); }
-
-  // Its template ("Menu/Popups/PausePopup").
-  static engine::Handle<engine::GameObject> Build();
-
- protected:
-  void OnDestroy() override;
+  virtual ~PausePopupView();
+  // Lets go of its pause (its buttons do nothing more) and closes; `immediate` skips the
+  // animation.
+  virtual void ClosePause(bool immediate) = 0;
 };
 
-// Stops the race's time and its sound effects while its popup shows; resume, restart and exit
-// close it, each with the general click. Closed without leaving the race (resume, restart), the
-// race's sounds resume for the current player. The mode opens it with the race's level id and
-// zone tier.
+// Stops the race's time and its sound effects and hides the racing HUD while its popup shows;
+// resume, restart, rewind and leave close it, each with the general click. Closed by a resume,
+// the race waits for the player's next input, its HUD back with the control settings applied and
+// its sounds resumed for the current player. The mode opens it with the race's level id and zone
+// tier.
 class RacePause {
  public:
   RacePause() = default;
@@ -58,6 +44,10 @@ class RacePause {
   RacePause& operator=(const RacePause&) = delete;
   ~RacePause();
 
+  // The race paused; null for a pause without one (its popup shows no race's facts).
+  GameMode* mode = nullptr;
+  // Whether the race may restart now; empty: it may. A restart refused plays only the click.
+  std::function<bool()> canRestart;
   std::function<void()> onRestart;
   std::function<void()> onExit;
   // Set while the race can be rewound: the popup's rewind button leaves it for the rewind view.
@@ -67,30 +57,34 @@ class RacePause {
   std::string levelId;
   int32_t zoneTier = -1;
 
+  // Freezes the race and opens the popup (RaceServices::openPausePopup; without it none shows).
   void Open(GameInput* input);
   bool isOpen() const { return open_; }
   // The open popup, or null.
-  PausePopup* popup() const { return popup_.Get(); }
+  PausePopupView* popup() const { return popup_; }
   // The race waits, time stopped, until a race button is touched (its handler unpauses).
   void Resume();
   void Restart();
   void Exit();
   void Rewind();
+  // Closed without a choice (a tutorial took over): as a resume.
+  void Dismiss() { Resume(); }
   // Back to a fresh pause: its popup closed, its callbacks and race facts dropped.
   void Reset();
+  // The popup's own: it is gone.
+  void PopupGone(const PausePopupView& popup);
 
  private:
-  friend class PausePopup;
   void Close();
-  // Back into the race: its sounds resume.
-  void ResumeAudio();
+  // Back into the race: its HUD and sounds.
+  void ResumePresentation();
   bool open_ = false;
-  engine::Handle<PausePopup> popup_;
+  PausePopupView* popup_ = nullptr;
   GameInput* input_ = nullptr;
 };
 
-// Registers the popups a race opens: the popup canvas, the standard popups, the login and store
-// stand-ins and the pause popup. Again is harmless.
+// Registers the popups a race opens: the popup canvas, the standard popups and the login and
+// store stand-ins (the pause popup is the menus'). Again is harmless.
 void RegisterRacePopups();
 
 // The local participant's input, once per physics step: the nitro gauge refreshed, the race

@@ -8,7 +8,6 @@
 #include "foundation/localization/LocalizationManager.h"
 #include "foundation/promise/PromiseFactory.h"
 #include "ui/framework/UIResources.h"
-#include "ui/standins/TopBar.h"
 #include "userdata/Analytics.h"
 #include "userdata/MyUserData.h"
 #include "userdata/SingularInterface.h"
@@ -86,5 +85,4 @@ void RegisterUIStandins() {
   UIResources::RegisterMenu<CareerMenu>([] {
     return MenuTemplate<CareerMenu>("Menu/CareerMenu/Title", {0.1f, 0.24f, 0.2f, 1.0f});
   });
-  UIResources::Register(TopBar::templatePath, [] { return TopBar::Build(); });
 }

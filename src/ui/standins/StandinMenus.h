@@ -27,5 +27,5 @@ class CareerMenu : public Menu<CareerMenu> {
   std::string localizedTitle() const override;
 };
 
-// Registers the stand-ins' templates: these menus and the top bar.
+// Registers the stand-ins' templates: these menus.
 void RegisterUIStandins();

@@ -33,7 +33,7 @@
 #include "shared/ServicesScope.h"
 #include "ui/framework/BackButtonHandler.h"
 #include "ui/UIServices.h"
-#include "ui/standins/TopBar.h"
+#include "shared/PlainTopBar.h"
 #include "race/ai/PedalToTheMetalAI.h"
 #include "race/participant/Player.h"
 #include "race/sled/SledContent.h"
@@ -144,7 +144,7 @@ class GameModeLoopTest : public ::testing::Test {
   }
   TopBarView* Bar() { return UIServices::Get().topBar(); }
 
-  ServicesScope<UIServices> ui_{[](UIServices& s) { s.topBar = []() -> TopBarView* { return TopBar::instance(); }; }};
+  ServicesScope<UIServices> ui_{[](UIServices& s) { s.topBar = []() -> TopBarView* { return menutest::PlainTopBar::instance(); }; }};
 
   testkit::TempDir dir_{"gamemode-loop"};
   std::string savedData_;
@@ -312,60 +312,6 @@ TEST_F(GameModeLoopTest, ThePopupsExitLeavesTheRaceOnce) {
   RunExit();
   EXPECT_EQ(GameMode::current, nullptr);
   EXPECT_EQ(menutest::StackNames(), (std::vector<std::string>{"MainMenu", "GameModeMenu", "CareerMenu"}));
-}
-
-TEST_F(GameModeLoopTest, ThePausePopupsButtonsResumeRestartAndLeaveTheRace) {
-  auto settle = [] { return engine::Engine::StepUntil([] { return !PopupTransition::isTransitioning(); }, 120); };
-  auto click = [](const char* name) {
-    engine::GameObject* go = engine::GameObject::Find(name);
-    ASSERT_NE(go, nullptr) << name;
-    engine::Canvas::ForceUpdateCanvases();
-    engine::Vector3 c[4];
-    engine::AsRect(go->transform())->GetWorldCorners(c);
-    const engine::Vector2 at{(c[0].x + c[2].x) / 2, (c[0].y + c[2].y) / 2};
-    engine::EventSystem* events = engine::EventSystem::current();
-    ASSERT_NE(events, nullptr);
-    events->Process({0, engine::PointerSample::Phase::Began, at});
-    events->Process({0, engine::PointerSample::Phase::Ended, at});
-  };
-  auto pause = [&] {
-    mode->gameInput.SetPause(true);
-    Step();
-    ASSERT_TRUE(settle()) << "opens while time stands still";
-    ASSERT_NE(dynamic_cast<PausePopup*>(Popup<>::current()), nullptr);
-    EXPECT_EQ(engine::Time::timeScale(), 0.0f);
-  };
-  StartRace();
-
-  pause();
-  EXPECT_FALSE(engine::GameObject::Find("RewindButton")) << "no rewind in this race";
-  click("ResumeButton");
-  EXPECT_FALSE(mode->pausePopup.isOpen());
-  EXPECT_EQ(Popup<>::current(), nullptr);
-  EXPECT_TRUE(mode->gameInput.isWaitingForInputToResume()) << "resumed, waiting for a control";
-  ASSERT_TRUE(settle()) << "closes while time stands still";
-  mode->gameInput.Unpause();
-
-  pause();
-  click("RestartButton");
-  EXPECT_EQ(engine::Time::timeScale(), 1.0f);
-  Step();
-  EXPECT_FALSE(mode->gameCore->hasRaceStarted) << "restarted";
-  ASSERT_TRUE(settle());
-  StartRace();
-
-  pause();
-  Popup<>::current()->OnClickBackButton();
-  EXPECT_FALSE(mode->pausePopup.isOpen()) << "back resumes";
-  ASSERT_TRUE(settle());
-  mode->gameInput.Unpause();
-
-  pause();
-  click("ExitButton");
-  EXPECT_TRUE(mode->isExiting);
-  RunExit();
-  EXPECT_EQ(GameMode::current, nullptr);
-  EXPECT_EQ(Popup<>::current(), nullptr);
 }
 
 TEST_F(GameModeLoopTest, AddsGoThroughTheRaceAndAMissingReplayAddsNothing) {

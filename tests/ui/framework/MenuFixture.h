@@ -1,6 +1,6 @@
 #pragma once
-// Menus of the tests' own types that write their hooks to one log, on the real menu canvas and
-// top bar, with fresh services and objects for each test.
+// Menus of the tests' own types that write their hooks to one log, on the real menu canvas with a
+// plain top bar of the tests' own, with fresh services and objects for each test.
 #include <gtest/gtest.h>
 
 #include <stdexcept>
@@ -15,7 +15,7 @@
 #include "shared/ServicesScope.h"
 #include "ui/UIServices.h"
 #include "ui/framework/Menu.h"
-#include "ui/standins/TopBar.h"
+#include "shared/PlainTopBar.h"
 
 namespace menutest {
 
@@ -96,7 +96,8 @@ class MenuTest : public ::testing::Test {
   }
   static bool Alive(Menu<>* menu) { return engine::Handle<Menu<>>(menu).IsAlive(); }
 
-  ServicesScope<UIServices> ui_{[](UIServices& s) { s.topBar = []() -> TopBarView* { return TopBar::instance(); }; }};
+  ServicesScope<UIServices> ui_{
+      [](UIServices& s) { s.topBar = []() -> TopBarView* { return menutest::PlainTopBar::instance(); }; }};
 };
 
 }  // namespace menutest

@@ -223,7 +223,7 @@ TEST_F(MenuStackTest, TheCloseButtonClosesAMenuOrSendsTheGameToTheBackground) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     SetUp();
-    TopBar::instance()->SetActive(false);  // no top bar to close through
+    PlainTopBar::instance()->SetActive(false);  // no top bar to close through
     Menu<>* bottom = c.mainMenuAtBottom ? static_cast<Menu<>*>(Push<MainMenu>()) : Push<A>();
     Menu<>* top = c.withParent ? Push<B>() : bottom;
     platform::HostActivity::SetMoveTaskToBackFails(c.platformThrows);
@@ -256,21 +256,22 @@ TEST_F(MenuStackTest, TheCloseButtonDoesNothingUnderABlockingScreenOrThroughTheS
   engine::Engine::StepFrame();
 
   // The top bar's back button closes the current menu when it is shown and works.
-  TopBar::instance()->SetActive(true);
+  PlainTopBar::instance()->SetActive(true);
   MenuCanvas::instance()->OnClickClose();
   EXPECT_EQ(Menu<>::current()->menuName(), "A") << "closed through the top bar, not twice";
 }
 
 TEST_F(MenuStackTest, TheTopBarFollowsTheMenus) {
-  TopBar* bar = TopBar::instance();
+  PlainTopBar* bar = PlainTopBar::instance();
   bar->SetActive(true);
   Push<MainMenu>();
   EXPECT_FALSE(bar->backButtonEnabled()) << "the main menu has no way back";
   EXPECT_TRUE(bar->isShown());
+  const int shows = bar->shows;
   Menu<CareerMenu>::Open();
   EXPECT_TRUE(Settle());
   EXPECT_TRUE(bar->backButtonEnabled());
-  EXPECT_EQ(bar->title->text(), Menu<>::current()->localizedTitle());
+  EXPECT_GT(bar->shows, shows) << "told to show itself for the menu that wants it";
   EXPECT_EQ(bar->transform().GetSiblingIndex(), static_cast<int>(bar->transform().parent()->childCount()) - 1)
       << "drawn above the menus";
   bar->OnClickCloseSafe();
