@@ -45,7 +45,8 @@ OUT
   ;;
 more)
   run more popups_more.txt
-  has more "text Label 70 <sprite name=xp> until next Rank"
+  # Level 12 needs 150: half of it is left at 12.5.
+  has more "text LevelProgressionArrow 75 <sprite name=xp> until next Rank"
   grep -q '^text AmountLabel .*5$' "$work/more.out" || fail "the daily reward's amount: $(cat "$work/more.out")"
   has more "text Title Glimra"
   grep '^menus ' "$work/more.out" >"$work/stacks"
