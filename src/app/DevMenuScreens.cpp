@@ -15,6 +15,7 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/SpriteAtlasFile.h"
 #include "engine/ui/Text.h"
+#include "app/DevFrontEndMenu.h"
 #include "app/DevRace.h"
 #include "app/consent/ConsentPopup.h"
 #include "app/DevScene.h"
@@ -223,6 +224,7 @@ void Register(std::function<void(const std::string&, int)> settled) {
   glimra::app::RegisterMenus();
   RegisterStandardPopupResources();
   UIResources::RegisterMenu<DevMenu>(BuildDevMenu);
+  DevFrontEndMenu::Register();
   DevScene::Register();
   DevStore::Register();
   UIServices::Edit([settled = std::move(settled)](UIServices& ui) {

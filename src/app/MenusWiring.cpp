@@ -82,11 +82,36 @@ void WireTopBar() {
 // ---------------------------------------------------------------------------------------------
 // The popups and their widgets.
 
+#include "menus/popups/PopupTemplates.h"
+#include "menus/popups/ProfilePopup.h"
+#include "menus/popups/ProgressionPopups.h"
+#include "menus/popups/RaceMessagePopup.h"
+#include "platform/PlatformServices.h"
+#include "race/RaceServices.h"
+#include "ui/UIServices.h"
+
 namespace glimra::app {
 
-void RegisterPopupScreens() {}
+void RegisterPopupScreens() { menus::RegisterPopupTemplates(); }
 
-void WirePopups() {}
+void WirePopups() {
+  RaceServices::Edit([](RaceServices& race) {
+    race.showRaceMessage = [](const std::string& fallbackMessage, const std::string& localizationKey,
+                              float canQuitAfterTime, std::function<void()> onQuit) {
+      return RaceMessagePopup::Show(fallbackMessage, localizationKey, canQuitAfterTime, std::move(onQuit)) != nullptr;
+    };
+    race.raceMessageHasSeen = [](const std::string& id) { return RaceMessagePopup::HasSeen(id); };
+    race.raceMessageSetHasSeen = [](const std::string& id) { RaceMessagePopup::SetHasSeen(id); };
+  });
+  platform::PlatformServices::Edit([](platform::PlatformServices& p) {
+    p.showLevelUpPopup = [](int32_t oldLevel, int32_t newLevel) { LevelUpPopup::Show(oldLevel, newLevel); };
+  });
+  UIServices::Edit([](UIServices& ui) {
+    ui.openOwnProfile = [] {
+      if (ProfilePopup* popup = Popup<ProfilePopup>::Open()) popup->InitPlayer();
+    };
+  });
+}
 
 }  // namespace glimra::app
 

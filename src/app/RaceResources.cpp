@@ -19,8 +19,6 @@
 #include "race/participant/RagdollTemplate.h"
 #include "race/presentation/compose/ComposeResources.h"
 #include "race/presentation/audio/PlayerAudio.h"
-#include "ui/standins/ProfilePopup.h"
-#include "menus/popups/PopupTemplates.h"
 #include "ui/widgets/WidgetTemplates.h"
 
 namespace glimra::app {
@@ -50,9 +48,7 @@ void RegisterInterfaceResources() {
   UIResources::RegisterFramework();
   RegisterUIStandins();
   RegisterWidgetTemplates();
-  ProfilePopup::RegisterTemplate();
   RegisterMenus();
-  menus::RegisterPopupTemplates();
 }
 
 }  // namespace glimra::app

@@ -62,7 +62,8 @@ std::vector<ServiceRecordEntries> AllServiceEntries() {
       GLIMRA_RECORD("PlatformServices", platform::PlatformServices, E(localNow), E(rescheduleSteps), E(minimizeWindow),
                     E(showNonLocalizedAlert), S(analyticsClock), E(localToUtc), E(utcToLocal), E(runOnHost),
                     E(showAdvert), E(hideAdvert), E(fetchUrl), E(contentHost),
-                    E(topBarExists), E(topBarAddXpProgress), E(topBarUpdateGarageDot));
+                    E(topBarExists), E(topBarAddXpProgress), E(topBarUpdateGarageDot),
+                    E(showLevelUpPopup));
 #undef E
 #undef S
 #define E(member) GLIMRA_SERVICE_ENTRY("FoundationServices", FoundationServices, member)
@@ -141,7 +142,8 @@ std::vector<ServiceRecordEntries> AllServiceEntries() {
       E(buildSledPowerPanel), E(isFirstStartup), E(teamEventRace), E(raceEventHasEnded), E(duelMatchmakingShowing),
       E(showRewardedAdFromPool), E(showRewardedAdFromPoolNoAdConsumed), E(isRewardedAvailable),
       E(setTopBarActive),
-      E(onboardingOverlayExists), E(advertOnScreen), E(assetPackDownloading), E(abortAssetPackDownload), E(areTeamsEnabled), E(getAvatar));
+      E(onboardingOverlayExists), E(advertOnScreen), E(assetPackDownloading), E(abortAssetPackDownload), E(areTeamsEnabled), E(getAvatar),
+      E(openOwnProfile));
 #undef E
 #undef S
 #define E(member) GLIMRA_SERVICE_ENTRY("ProgressionServices", ProgressionServices, member)

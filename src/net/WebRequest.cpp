@@ -3,6 +3,7 @@
 #include <curl/curl.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cctype>
 #include <chrono>
 #include <map>
@@ -307,8 +308,8 @@ Tessolt::Promise<HttpResponsePtr> WebRequest::Send() {
   curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 0L);
   curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
   curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
-  curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT, static_cast<long>(kConnectTimeoutSeconds));
-  curl_easy_setopt(e, CURLOPT_TIMEOUT, static_cast<long>(kTotalTimeoutSeconds));
+  curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT, static_cast<long>(std::ceil(connectTimeoutSeconds)));
+  curl_easy_setopt(e, CURLOPT_TIMEOUT, static_cast<long>(std::ceil(totalTimeoutSeconds)));
 
   for (const auto& [name, value] : t->headers) {
     t->headerList = curl_slist_append(t->headerList, (name + ": " + value).c_str());
@@ -432,9 +433,9 @@ void WebRequest::Update() {
     const double elapsed = Now() - t->sentAt;
     curl_off_t connected = 0;
     curl_easy_getinfo(t->easy, CURLINFO_CONNECT_TIME_T, &connected);
-    if (elapsed >= kTotalTimeoutSeconds) {
+    if (elapsed >= totalTimeoutSeconds) {
       t->state = WebRequestState::TimedOut;
-    } else if (connected == 0 && elapsed >= kConnectTimeoutSeconds) {
+    } else if (connected == 0 && elapsed >= connectTimeoutSeconds) {
       t->state = WebRequestState::ConnectionTimedOut;
     } else {
       t->state = WebRequestState::Processing;

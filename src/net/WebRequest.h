@@ -78,6 +78,10 @@ class WebRequest : public engine::Component {
 
   float downloadProgress = 0;
   float uploadProgress = 0;
+  // This request's own time-outs in seconds; lowering them while it runs takes effect at its
+  // next update.
+  double connectTimeoutSeconds = kConnectTimeoutSeconds;
+  double totalTimeoutSeconds = kTotalTimeoutSeconds;
   float startTime = 0;
 
   // Seconds on the clock that drives the time-outs (default: a monotonic wall clock; tests put

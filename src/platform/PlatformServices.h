@@ -40,6 +40,9 @@ struct PlatformServices : engine::ServicesRecord<PlatformServices> {
   std::function<void(int32_t type, const std::string& title, const std::string& message, const std::string& yes,
                      const std::string& no, int32_t largestFontSize)>
       showNonLocalizedAlert;
+  // Opens the level-up popup (UiHooks::ShowLevelUpPopup) for the old and new level. Optional;
+  // empty: only recorded.
+  std::function<void(int32_t oldLevel, int32_t newLevel)> showLevelUpPopup;
   // Puts the advert the mediation shows on top of everything (its kind, placement and length;
   // the countdown is the mediation's secondsLeft), and takes it down. Optional; empty: nothing is
   // drawn, the advert still runs its time.

@@ -81,6 +81,9 @@ struct UIServices : engine::ServicesRecord<UIServices> {
   // --- profile widgets and counters ---
   // Teams are switched on (the release's feature flag). Optional; empty: off.
   std::function<bool()> areTeamsEnabled;
+  // Opens the profile popup on the player's own profile (the mini profile's tap). Optional;
+  // empty: nothing opens.
+  std::function<void()> openOwnProfile;
   // A user's avatar picture, from the accounts' picture service: the listener hosts the request
   // (its object gone, the promise never settles), then the user id, the avatar's address (may be
   // empty) and whether the user chose a picture; fails with the download's message.

@@ -9,6 +9,7 @@ namespace {
 struct State {
   bool fails = false;
   int calls = 0;
+  std::vector<std::string> opened;
 };
 State& state() {
   static State s;
@@ -31,5 +32,17 @@ void HostActivity::MoveTaskToBack(bool nonRoot) {
 void HostActivity::SetMoveTaskToBackFails(bool fails) { state().fails = fails; }
 
 int HostActivity::moveTaskToBackCalls() { return state().calls; }
+
+bool HostActivity::OpenUrl(const std::string& url) {
+  if (url.rfind("http://", 0) != 0 && url.rfind("https://", 0) != 0) {
+    engine::Log::Warning("Not opened in the browser (not an http or https address): " + url);
+    return false;
+  }
+  engine::Log::Info("Opened in the browser: " + url);
+  state().opened.push_back(url);
+  return true;
+}
+
+const std::vector<std::string>& HostActivity::openedUrls() { return state().opened; }
 
 }  // namespace platform

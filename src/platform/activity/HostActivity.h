@@ -4,6 +4,8 @@
 // minimizeWindow); headless, or without a window, it is only logged. A setting makes the call
 // throw, as a device's can. Main thread only.
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 namespace platform {
 
@@ -19,6 +21,11 @@ class HostActivity {
   static void SetMoveTaskToBackFails(bool fails);
   // Calls made so far (thrown ones included), for tools and tests.
   static int moveTaskToBackCalls();
+
+  // Opens an address in the system browser: only http and https ones, each logged and kept in
+  // order (the device's browser is outside the game). False for another kind of address.
+  static bool OpenUrl(const std::string& url);
+  static const std::vector<std::string>& openedUrls();
 };
 
 }  // namespace platform

@@ -37,6 +37,7 @@ void UiHooks::ShowNonLocalizedAlert(int32_t type, const std::string& title, cons
 
 void UiHooks::ShowLevelUpPopup(int32_t oldLevel, int32_t newLevel) {
   Record("levelUp", std::to_string(oldLevel) + "->" + std::to_string(newLevel));
+  if (const auto& show = PlatformServices::Get().showLevelUpPopup) show(oldLevel, newLevel);
 }
 
 void UiHooks::ShowModUnboxingPopup(const std::string& chestId, const std::string& content) {

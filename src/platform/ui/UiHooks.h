@@ -27,6 +27,7 @@ class UiHooks {
   // through PlatformServices::showNonLocalizedAlert.
   static void ShowNonLocalizedAlert(int32_t type, const std::string& title, const std::string& message,
                                     const std::string& yes, const std::string& no, int32_t largestFontSize);
+  // Recorded, then opened through PlatformServices::showLevelUpPopup.
   static void ShowLevelUpPopup(int32_t oldLevel, int32_t newLevel);
   static void ShowModUnboxingPopup(const std::string& chestId, const std::string& content);
   static void InitBuyMoreModCoins(int64_t coinsNeeded);

@@ -12,7 +12,6 @@
 #include "net/endpoints/TeamRecords.h"
 #include "ui/UIServices.h"
 #include "ui/framework/StandardPopups.h"
-#include "ui/standins/ProfilePopup.h"
 #include "ui/standins/TeamLogo.h"
 #include "ui/widgets/ProfilePicture.h"
 #include "ui/widgets/WidgetArt.h"
@@ -69,7 +68,7 @@ std::string PlayerMiniProfile::GetLevelRankName(int level) {
 
 void PlayerMiniProfile::OnClickOpenProfile() {
   Analytics::EventOnClick("top_bar ", "profile");
-  if (ProfilePopup* popup = Popup<ProfilePopup>::Open()) popup->InitPlayer();
+  if (const auto& open = UIServices::Get().openOwnProfile) open();
 }
 
 void PlayerMiniProfile::OnClickLogin() { Analytics::EventOnClick("main_menu", "log_in"); }

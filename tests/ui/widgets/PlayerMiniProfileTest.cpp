@@ -25,7 +25,6 @@
 #include "engine/ui/Canvas.h"
 #include "ui/UIServices.h"
 #include "ui/framework/StandardPopups.h"
-#include "ui/standins/ProfilePopup.h"
 #include "ui/standins/TeamLogo.h"
 #include "ui/widgets/PlayerMiniProfile.h"
 #include "ui/widgets/ProfilePicture.h"
@@ -40,7 +39,6 @@ class PlayerMiniProfileTest : public ::testing::Test {
     ZarnNet::GlobalSettings::credential = nullptr;
     engine::Canvas::SetScreenSize(1280, 720);
     RegisterStandardPopupResources();
-    ProfilePopup::RegisterTemplate();
     auto go = engine::CreateUIObject("MiniProfile");
     profile = go->AddComponent<PlayerMiniProfile>();
     profile->loginButton = &*engine::CreateUIObject("Login", &go->transform());
@@ -150,15 +148,11 @@ TEST_F(PlayerMiniProfileTest, ClicksAreLogged) {
 }
 
 TEST_F(PlayerMiniProfileTest, ProfileAreaOpensTheOwnProfileAndTheAvatarSaysItIsOff) {
-  ZarnNet::GlobalSettings::credential =
-      std::make_shared<ZarnNet::Credential>("u-42", "Snowy", "pw", ZarnNet::Authentication::User);
+  int opened = 0;
+  services->openOwnProfile = [&] { ++opened; };
   auto settle = [] { return engine::Engine::StepUntil([] { return !PopupTransition::isTransitioning(); }, 120); };
   profile->OnClickOpenProfile();
-  ASSERT_TRUE(settle());
-  auto* shown = dynamic_cast<ProfilePopup*>(Popup<>::current());
-  ASSERT_TRUE(shown);
-  EXPECT_EQ(shown->shownUserId(), "u-42");
-  EXPECT_EQ(shown->nameLabel->text(), "Snowy");
+  EXPECT_EQ(opened, 1) << "the own profile, through the menus' entry";
 
   profile->OnClickAvatar();
   ASSERT_TRUE(settle());

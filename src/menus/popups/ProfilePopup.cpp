@@ -1,0 +1,264 @@
+#include "menus/popups/ProfilePopup.h"
+
+#include <algorithm>
+#include <vector>
+
+#include <fmt/format.h>
+
+#include "core/Assets.h"
+#include "engine/ui/Canvas.h"
+#include "foundation/localization/LocalizationManager.h"
+#include "foundation/util/SharedRandom.h"
+#include "garage/SledEquipment.h"
+#include "menus/widgets/ProfileWidget.h"
+#include "net/Credential.h"
+#include "net/GlobalSettings.h"
+#include "net/UserRecords.h"
+#include "net/endpoints/TeamRecords.h"
+#include "ui/UIServices.h"
+#include "ui/framework/TopBarView.h"
+#include "ui/framework/PopupLayout.h"
+#include "ui/framework/UIResources.h"
+#include "userdata/UserDataBlob.h"
+#include "userdata/UserDataManager.h"
+#include "userdata/nations/UserNation.h"
+#include "userdata/sections/Teams.h"
+
+namespace {
+
+namespace L = PopupLayout;
+namespace UD = ZarnNet::Glimra::UserData;
+using ZarnothUtils::SharedRandom;
+
+engine::Handle<engine::GameObject> Build() {
+  auto root = L::Root("ProfilePopup");
+  auto* popup = root->AddComponent<ProfilePopup>();
+  root->AddComponent<engine::CanvasGroup>();
+  root->AddComponent<engine::Animator>()->SetController(Popup<>::StandardAnimatorController());
+  popup->blurBackground = true;
+  engine::RectTransform* panel = L::Panel(root->transform(), {1100, 640});
+  L::Label(*L::Box(*panel, "Title", {0.5f, 1}, {0, -50}, {700, 80}), 52, true,
+           LocalizationManager::GetTranslation("Popup/ProfilePopup/Title"));
+  engine::RectTransform* view = L::Box(*panel, "ProfileWidget", {0.5f, 0.5f}, {0, -30}, {1040, 520});
+  popup->profileWidget = ProfileWidget::Build(*view);
+  ProfilePopup* p = popup;
+  L::Button(*panel, "CloseButton", {1, 1}, {-60, -60}, {90, 90}, "X")->onClick.AddListener([p] { p->Close(); });
+  return root;
+}
+
+bool TeamsEnabled() {
+  const auto& on = UIServices::Get().areTeamsEnabled;
+  return on && on();
+}
+
+// The results of one download round, kept as they arrive.
+struct Downloads {
+  UD::Profile profile;
+  UD::Stats stats;
+  UD::Career career;
+  UD::Equipment equipment;
+  UD::PlayerProgression progression;
+  UD::Achievements achievements;
+  std::shared_ptr<UD::UserTeamData> teamData;
+};
+
+template <class T>
+Tessolt::Promise<> Keep(const engine::Handle<engine::Component>& host, const std::string& userId, T& into,
+                        const std::shared_ptr<Downloads>& keep) {
+  return UD::UserDataBlob<T>::DownloadPublicUserData(host, userId)
+      .Then([&into, keep](const T& record) { into = record; })
+      .Untyped();
+}
+
+// v + R(a, b) for integers, then the floor.
+int64_t IntTowards(int64_t v, int32_t a, int32_t b, int64_t floor) {
+  return std::max<int64_t>(v + SharedRandom::Range(a, b), floor);
+}
+
+}  // namespace
+
+void ProfilePopup::Awake() {
+  if (profileWidget) profileWidget->profilePopup = this;
+}
+
+void ProfilePopup::OnDestroy() {
+  engine::Assets::UnloadUnusedAssets();
+  Popup<ProfilePopup>::OnDestroy();
+}
+
+void ProfilePopup::OnEnter() {
+  const auto& bar = UIServices::Get().topBar;
+  if (TopBarView* view = bar ? bar() : nullptr) view->OnOpenProfileMenu();
+}
+
+void ProfilePopup::InitPlayer() {
+  const auto& credential = ZarnNet::GlobalSettings::credential;
+  const std::string userId = credential ? credential->userId : std::string();
+  UserDataManager& data = PlayerData();
+  std::shared_ptr<Team> team;
+  if (data.IsUserInATeam()) team = UD::UserTeamData::FromSection(data.teams.data).team;
+  if (!profileWidget) return;
+  profileWidget->InitPlayer(userId, ZarnNet::GlobalSettings::playerUsername(), data.profile.data, data.stats.data,
+                            data.career.data, data.equipment.data, data.playerProgression.data, data.achievements.data,
+                            team);
+}
+
+void ProfilePopup::InitOtherUser(const ZarnNet::API::LeaderboardUser& user) {
+  botNation = UserNation::GetNation(user.nation);
+  if (botNation) botRegion = botNation->GetRegion(user.region);
+  auto team = std::make_shared<Team>();
+  team->teamId = user.teamId;
+  team->teamName = user.teamName;
+  team->teamLogo = user.logoIcon;
+  team->teamLogoBackground = user.logoBackground;
+  team->teamBackgroundColor = user.logoBackgroundColor;
+  team->teamIconColor = user.logoIconColor;
+  InitOtherUserWithID(user.userId, user.username, 1, team);
+}
+
+void ProfilePopup::InitOtherUserWithID(const std::string& userId, const std::string& name, int32_t counter,
+                                       std::shared_ptr<Team> team) {
+  if (ZarnNet::API::IsBot(userId)) {
+    InitBot(userId, name);
+    return;
+  }
+  const engine::Handle<engine::Component> host(this);
+  auto got = std::make_shared<Downloads>();
+  std::vector<Tessolt::Promise<>> downloads = {
+      Keep(host, userId, got->profile, got),     Keep(host, userId, got->stats, got),
+      Keep(host, userId, got->career, got),      Keep(host, userId, got->equipment, got),
+      Keep(host, userId, got->progression, got), Keep(host, userId, got->achievements, got)};
+  // Teams are switched off in this build: their download can only fail, so none is asked for.
+  if (!team && TeamsEnabled()) {
+    downloads.push_back(UD::UserDataBlob<UD::Profile>::DownloadUserTeamData(host, userId)
+                            .Then([got](const std::shared_ptr<UD::UserTeamData>& data) { got->teamData = data; })
+                            .Untyped());
+  }
+  const engine::Handle<engine::Component> view(profileWidget);
+  Tessolt::Promise<>::All(std::move(downloads))
+      .Then([host, view, got, userId, name, team](const std::vector<Tessolt::Value>&) {
+        if (!host || !view) return;
+        auto* popup = static_cast<ProfilePopup*>(host.Get());
+        std::shared_ptr<Team> shown = team;
+        if (!shown && got->teamData && got->teamData->team && !got->teamData->team->teamId.empty())
+          shown = got->teamData->team;
+        if (!got->profile.nation) got->profile.OnLoad();
+        popup->profileWidget->InitPlayer(userId, name, got->profile, got->stats, got->career, got->equipment,
+                                         got->progression, got->achievements, shown);
+      })
+      .Fail([host, view, userId, name, counter](const Tessolt::Value&) {
+        if (!host || !view) return;
+        auto* popup = static_cast<ProfilePopup*>(host.Get());
+        if (counter > kMaxRetryCounter) {
+          popup->profileWidget->SetLoadingText(kClosingText);
+          popup->Close();
+          return;
+        }
+        popup->profileWidget->SetLoadingText(fmt::format(fmt::runtime(std::string(kRetryText)), counter));
+        popup->InitOtherUserWithID(userId, name, counter + 1, nullptr);
+      });
+}
+
+ProfilePopup::BotProfile ProfilePopup::MakeBotProfile(int32_t botNumber, const std::shared_ptr<UserNation>& nation,
+                                                      const std::shared_ptr<UserRegion>& region) {
+  ZarnothUtils::SharedRandomScope seeded(botNumber);
+  UserDataManager& data = PlayerData();
+  BotProfile bot{UD::Profile{},
+                 data.stats.data,
+                 data.career.data,
+                 UD::Equipment(data.equipment.data, UD::Equipment::CopySetting::Everything),
+                 data.playerProgression.data,
+                 data.achievements.data};
+  if (nation) {
+    bot.profile.nation = nation;
+    bot.profile.nationKey = nation->id;
+    if (region) {
+      bot.profile.region = region;
+      bot.profile.regionKey = region->id;
+    }
+  }
+  bot.profile.OnLoad();
+  bot.stats.OnLoad();
+  bot.career.OnLoad();
+  bot.equipment.OnLoad();
+  bot.progression.OnLoad();
+  bot.achievements.OnLoad();
+
+  // Each statistic's draws in order; both draws of a field are taken before they are compared.
+  auto flips = [](int64_t& v) { v = IntTowards(v, -200, 200, v / 4); };
+  auto real = [](double& v, float spread, float low, float high) {
+    const double shifted = v + SharedRandom::Range(-spread, spread);
+    const double least = std::max(0.25 * v, static_cast<double>(SharedRandom::Range(low, high)));
+    v = std::max(shifted, least);
+  };
+  auto counted = [](int64_t& v, int32_t a, int32_t b) {
+    const int64_t shifted = v + SharedRandom::Range(a, b);
+    const int64_t least = std::max<int64_t>(v / 2, SharedRandom::Range(1, 15));
+    v = std::max(shifted, least);
+  };
+  UD::Stats& s = bot.stats;
+  flips(s.backflips);
+  flips(s.frontflips);
+  real(s.wheelies, 300, 50, 150);
+  real(s.longestWheelie, 10, 5, 15);
+  real(s.airtime, 300, 50, 150);
+  real(s.longestAirtime, 10, 5, 15);
+  flips(s.crashes);
+  real(s.timePlayed, 800, 50, 150);
+  {
+    const int64_t shifted = s.totalAttempts + SharedRandom::Range(-2000, 2000);
+    const int64_t least = std::max<int64_t>(s.totalAttempts / 4, SharedRandom::Range(99, 999));
+    s.totalAttempts = std::max(shifted, least);
+  }
+  {
+    const double shifted = s.distanceTraveled + SharedRandom::Range(-2000, 2000);
+    const double least = std::max(0.25 * s.distanceTraveled, static_cast<double>(SharedRandom::Range(100.0f, 200.0f)));
+    s.distanceTraveled = std::max(shifted, least);
+  }
+  for (int64_t* v : {&s.careerTracksPlayed, &s.careerWins, &s.careerTop3, &s.careerAttempts, &s.championshipsPlayed,
+                     &s.championshipsTop10, &s.championshipsRankSum, &s.eventRacesWon, &s.eventsEntered,
+                     &s.eventAttemps, &s.jamsEntered})
+    counted(*v, -5, 1);
+  counted(s.highestJamGlobalRank, 5, 10);
+  counted(s.eventJamRankSum, -5, 1);
+
+  // Achievements: never below a quarter, never above the made-up statistic of that name.
+  auto achievement = [](int32_t& v, int64_t statistic) {
+    const int64_t x = static_cast<int64_t>(v) + SharedRandom::Range(-200, 200);
+    const int64_t quarter = v / 4;
+    v = static_cast<int32_t>(x < quarter ? quarter : std::min(x, statistic));
+  };
+  achievement(bot.achievements.backflips, s.backflips);
+  achievement(bot.achievements.frontflips, s.frontflips);
+
+  UD::PlayerProgression& p = bot.progression;
+  int32_t level = std::min(p.Level() + SharedRandom::Range(-3, 4), UD::PlayerProgression::maxLevel);
+  if (level < 2) level = 1;
+  p.SetLevel(level);
+  p.currentXp =
+      level < UD::PlayerProgression::maxLevel
+          ? SharedRandom::Range(0, static_cast<int32_t>(UD::PlayerProgression::GetLevelInfo(level).xpForNextLevel))
+          : 0;
+
+  static const std::vector<std::string> kNeverOnBots = {"neon_purple", "lively_magenta"};
+  RiderTools::SetRandomSingleColor(bot.equipment.rider, botNumber, &kNeverOnBots, nullptr);
+  UD::Equipment::Bike& sled = bot.equipment.currentBike();
+  BikeTools::SetBikeToSingleRandomColor(sled, botNumber + 1, nullptr);
+  const UD::Equipment::Bike common = BikeTools::CreateWithRarity(BikePartRarity::Common, bot.equipment.bikeTier, -1);
+  const int32_t speed = std::max(common.speed, sled.speed - SharedRandom::Range(0, 15));
+  const int32_t acceleration = std::max(common.acceleration, sled.acceleration - SharedRandom::Range(0, 15));
+  const int32_t traction = std::max(common.traction, sled.traction - SharedRandom::Range(0, 15));
+  const int32_t weight = std::max(common.weight, sled.weight - SharedRandom::Range(0, 15));
+  const int32_t handling = std::max(common.handling, sled.handling - SharedRandom::Range(0, 15));
+  sled.SetStats(speed, acceleration, traction, weight, handling);
+  return bot;
+}
+
+void ProfilePopup::InitBot(const std::string& userId, const std::string& name) {
+  const BotProfile bot = MakeBotProfile(ZarnNet::API::GetBotNumber(userId), botNation, botRegion);
+  if (!profileWidget) return;
+  profileWidget->InitPlayer(userId, name, bot.profile, bot.stats, bot.career, bot.equipment, bot.progression,
+                            bot.achievements, nullptr);
+}
+
+void ProfilePopup::RegisterTemplate() { UIResources::RegisterPopup<ProfilePopup>(&Build); }

@@ -1,0 +1,43 @@
+#include "menus/popups/ShowStorePurchasePopup.h"
+
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Text.h"
+#include "ui/framework/PopupLayout.h"
+#include "ui/framework/UIResources.h"
+
+namespace {
+
+namespace L = PopupLayout;
+
+engine::Handle<engine::GameObject> Build() {
+  auto root = L::Root("ShowStorePurchasePopup");
+  auto* popup = root->AddComponent<ShowStorePurchasePopup>();
+  root->AddComponent<engine::CanvasGroup>();
+  root->AddComponent<engine::Animator>()->SetController(Popup<>::StandardAnimatorController());
+  popup->blurBackground = true;
+  engine::RectTransform* panel = L::Panel(root->transform(), {900, 520});
+  popup->titleLabel = L::Label(*L::Box(*panel, "Title", {0.5f, 1}, {0, -70}, {800, 90}), 52, true);
+  popup->rewardLabel = L::Label(*L::Box(*panel, "Reward", {0.5f, 0.5f}, {0, 20}, {800, 200}), 36, false);
+  ShowStorePurchasePopup* p = popup;
+  L::Button(*panel, "CloseButton", {0.5f, 0}, {0, 90}, {380, 120}, "OK")->onClick.AddListener([p] { p->Close(); });
+  return root;
+}
+
+}  // namespace
+
+Tessolt::Promise<> ShowStorePurchasePopup::Init(const std::string& title, const Reward& shown) {
+  reward = shown;
+  if (titleLabel) titleLabel->SetText(title);
+  if (rewardLabel) rewardLabel->SetText(shown.ToStringWithSprites(" "));
+  return done_.Promise();
+}
+
+void ShowStorePurchasePopup::OnDestroy() {
+  if (!settled_) {
+    settled_ = true;
+    done_.Resolve();
+  }
+  Popup<ShowStorePurchasePopup>::OnDestroy();
+}
+
+void ShowStorePurchasePopup::RegisterTemplate() { UIResources::RegisterPopup<ShowStorePurchasePopup>(&Build); }

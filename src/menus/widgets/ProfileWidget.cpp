@@ -1,0 +1,141 @@
+#include "menus/widgets/ProfileWidget.h"
+
+#include <cmath>
+
+#include <fmt/format.h>
+
+#include "core/GameObject.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "foundation/localization/LocalizationManager.h"
+#include "net/endpoints/TeamRecords.h"
+#include "ui/framework/PopupLayout.h"
+#include "userdata/nations/UserNation.h"
+#include "userdata/sections/Achievements.h"
+#include "userdata/sections/Career.h"
+#include "userdata/sections/Equipment.h"
+#include "userdata/sections/PlayerProgression.h"
+#include "userdata/sections/Profile.h"
+#include "userdata/sections/Stats.h"
+
+namespace {
+
+namespace L = PopupLayout;
+namespace UD = ZarnNet::Glimra::UserData;
+
+struct StatField {
+  const char* name;
+  int64_t UD::Stats::*count = nullptr;
+  double UD::Stats::*amount = nullptr;
+};
+
+const std::vector<StatField>& StatFields() {
+  static const std::vector<StatField> fields = {
+      {"backflips", &UD::Stats::backflips},
+      {"frontflips", &UD::Stats::frontflips},
+      {"wheelies", nullptr, &UD::Stats::wheelies},
+      {"longestWheelie", nullptr, &UD::Stats::longestWheelie},
+      {"airtime", nullptr, &UD::Stats::airtime},
+      {"longestAirtime", nullptr, &UD::Stats::longestAirtime},
+      {"crashes", &UD::Stats::crashes},
+      {"timePlayed", nullptr, &UD::Stats::timePlayed},
+      {"totalAttempts", &UD::Stats::totalAttempts},
+      {"distanceTraveled", nullptr, &UD::Stats::distanceTraveled},
+      {"careerTracksPlayed", &UD::Stats::careerTracksPlayed},
+      {"careerWins", &UD::Stats::careerWins},
+      {"careerTop3", &UD::Stats::careerTop3},
+      {"eventRacesWon", &UD::Stats::eventRacesWon},
+      {"eventsEntered", &UD::Stats::eventsEntered},
+      {"highestJamGlobalRank", &UD::Stats::highestJamGlobalRank},
+  };
+  return fields;
+}
+
+// The first colour choice of a map, or "-".
+template <class Map>
+std::string FirstValue(const Map& map) {
+  for (const auto& [key, value] : map)
+    if (!value.empty()) return value;
+  return "-";
+}
+
+}  // namespace
+
+const std::vector<std::string>& ProfileWidget::StatNames() {
+  static const std::vector<std::string> names = [] {
+    std::vector<std::string> out;
+    for (const StatField& f : StatFields()) out.emplace_back(f.name);
+    return out;
+  }();
+  return names;
+}
+
+std::string ProfileWidget::StatText(const UD::Stats& stats, const std::string& name) {
+  for (const StatField& f : StatFields()) {
+    if (name != f.name) continue;
+    if (f.count) return std::to_string(stats.*f.count);
+    return std::to_string(std::llround(stats.*f.amount));
+  }
+  return {};
+}
+
+ProfileWidget* ProfileWidget::Build(engine::Transform& parent) {
+  auto* widget = parent.gameObject().AddComponent<ProfileWidget>();
+  widget->loadingLabel = L::Label(*L::Box(parent, "LoadingLabel", {0.5f, 0.5f}, {0, 0}, {900, 80}), 40, false,
+                                  LocalizationManager::GetTranslation("General/Loading"));
+  engine::RectTransform* content = L::Box(parent, "Content", {0.5f, 0.5f}, {0, 0}, {1040, 520});
+  widget->content = &content->gameObject();
+  widget->nameLabel = L::Label(*L::Box(*content, "Name", {0, 1}, {260, -40}, {500, 70}), 46, true);
+  widget->levelLabel = L::Label(*L::Box(*content, "Level", {0, 1}, {260, -100}, {500, 50}), 34, false);
+  widget->nationLabel = L::Label(*L::Box(*content, "Nation", {0, 1}, {260, -150}, {500, 50}), 30, false);
+  widget->teamLabel = L::Label(*L::Box(*content, "Team", {0, 1}, {260, -200}, {500, 50}), 30, false);
+  widget->sledLabel = L::Label(*L::Box(*content, "Sled", {0, 1}, {260, -260}, {500, 50}), 30, false);
+  widget->riderLabel = L::Label(*L::Box(*content, "Rider", {0, 1}, {260, -310}, {500, 50}), 30, false);
+  float y = -30;
+  for (const StatField& f : StatFields()) {
+    engine::RectTransform* row = L::Box(*content, std::string("Stat_") + f.name, {1, 1}, {-260, y}, {500, 30});
+    engine::Text* label = L::Label(*row, 24, false);
+    label->alignment = engine::TextAnchor::MiddleLeft;
+    widget->statLabels.emplace_back(f.name, label);
+    y -= 30;
+  }
+  content->gameObject().SetActive(false);
+  return widget;
+}
+
+void ProfileWidget::InitPlayer(const std::string& userId, const std::string& name, const UD::Profile& profile,
+                               const UD::Stats& stats, const UD::Career&, const UD::Equipment& equipment,
+                               const UD::PlayerProgression& progression, const UD::Achievements& achievements,
+                               const std::shared_ptr<ZarnNet::API::Keltrin::Team>& team) {
+  userId_ = userId;
+  filled_ = true;
+  if (loadingLabel) loadingLabel->gameObject().SetActive(false);
+  if (content) content->SetActive(true);
+  if (nameLabel) nameLabel->SetText(name);
+  if (levelLabel) levelLabel->SetText(fmt::format("Level {} ({} xp)", progression.level, progression.currentXp));
+  if (nationLabel) nationLabel->SetText(profile.nation ? profile.nation->name : std::string("-"));
+  if (teamLabel) {
+    teamLabel->gameObject().SetActive(team != nullptr);
+    if (team) teamLabel->SetText(team->teamName);
+  }
+  if (sledLabel) {
+    const UD::Equipment::Bike* sled = equipment.FindBike(equipment.bikeTier);
+    const int32_t power = sled ? sled->totalStats() : 0;
+    const std::string color = sled ? FirstValue(sled->overrideBikePartColor0) : std::string("-");
+    sledLabel->SetText(fmt::format("Tier {} power {} colour {}", equipment.bikeTier, power, color));
+  }
+  if (riderLabel)
+    riderLabel->SetText(fmt::format("Rider colour {} flips {} {}", FirstValue(equipment.rider.riderGearColor0),
+                                    achievements.backflips, achievements.frontflips));
+  for (auto& [statName, label] : statLabels)
+    if (label) label->SetText(statName + " " + StatText(stats, statName));
+}
+
+void ProfileWidget::SetLoadingText(const std::string& text) {
+  loadingTexts_.push_back(text);
+  if (loadingLabel) {
+    loadingLabel->gameObject().SetActive(true);
+    loadingLabel->SetText(text);
+  }
+  if (content) content->SetActive(false);
+}

@@ -1,0 +1,215 @@
+// The profile popup: the player's own profile, bots made up on the device (the same bot looks
+// the same, its level near the player's, the player's own data untouched, bounds of the drawn
+// statistics), bot ids never downloaded, and the eleven download rounds before it gives up.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "core/Application.h"
+#include "core/Engine.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Text.h"
+#include "foundation/json/JsonUtil.h"
+#include "garage/GarageContent.h"
+#include "menus/popups/ProfilePopup.h"
+#include "menus/widgets/ProfileWidget.h"
+#include "net/Credential.h"
+#include "net/GlobalSettings.h"
+#include "shared/FreshGarage.h"
+#include "shared/FreshUserData.h"
+#include "net/WebRequest.h"
+#include "shared/TempDir.h"
+#include "ui/framework/StandardPopups.h"
+#include "userdata/MyUserData.h"
+#include "userdata/UserDataManager.h"
+
+namespace {
+
+namespace UD = ZarnNet::Glimra::UserData;
+
+class ProfilePopupTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    files_ = new GarageContent::Files(GarageContent::ReadFolder(GLIMRA_SOURCE_DATA_DIR));
+  }
+  static void TearDownTestSuite() {
+    delete files_;
+    files_ = nullptr;
+  }
+  void SetUp() override {
+    engine::Engine::Reset();
+    savedPath_ = engine::Application::PersistentDataPath();
+    engine::Application::SetPersistentDataPath(dir_.path().string());
+    glimra::testkit::FreshGarage();
+    GarageContent::Load(*files_);
+    glimra::testkit::FreshUserData();
+    PlayerData().equipment.data.OnLoad();
+    ZarnNet::GlobalSettings::credential = nullptr;
+    savedTable_ = UD::PlayerProgression::levelTable;
+    UD::PlayerProgression::levelTable.assign(99, {1000, std::nullopt});
+    engine::Canvas::SetScreenSize(1280, 720);
+    RegisterStandardPopupResources();
+    ProfilePopup::RegisterTemplate();
+  }
+  void TearDown() override {
+    Popup<>::DestroyAll();
+    UD::PlayerProgression::levelTable = savedTable_;
+    ZarnNet::GlobalSettings::credential = nullptr;
+    engine::Engine::Reset();
+    engine::Application::SetPersistentDataPath(savedPath_);
+  }
+
+  // Every label of the view that is shown, as "name text" lines.
+  static std::vector<std::string> Shown(const ProfileWidget& view) {
+    std::vector<std::string> lines;
+    for (engine::Text* t : {view.nameLabel, view.levelLabel, view.nationLabel, view.sledLabel, view.riderLabel})
+      lines.push_back(t->gameObject().name + " " + t->text());
+    for (const auto& [name, label] : view.statLabels) lines.push_back(label->text());
+    return lines;
+  }
+  static std::string Json(const UD::Stats& s) { return ZarnothUtils::Json(s).dump(); }
+
+  static inline GarageContent::Files* files_ = nullptr;
+  testkit::TempDir dir_{"profilepopup"};
+  std::string savedPath_;
+  std::vector<UD::PlayerProgression::LevelInfo> savedTable_;
+};
+
+TEST_F(ProfilePopupTest, OwnProfileShowsTheSignedInIdAndName) {
+  ZarnNet::GlobalSettings::credential =
+      std::make_shared<ZarnNet::Credential>("u-42", "Snowy", "pw", ZarnNet::Authentication::User);
+  PlayerData().playerProgression.data.SetLevel(7);
+  ProfilePopup* popup = Popup<ProfilePopup>::Open();
+  ASSERT_TRUE(popup);
+  popup->InitPlayer();
+  ASSERT_TRUE(popup->profileWidget);
+  EXPECT_EQ(popup->profileWidget->profilePopup, popup);
+  EXPECT_EQ(popup->profileWidget->shownUserId(), "u-42");
+  EXPECT_EQ(popup->profileWidget->nameLabel->text(), "Snowy");
+  EXPECT_NE(popup->profileWidget->levelLabel->text().find("Level 7"), std::string::npos);
+}
+
+TEST_F(ProfilePopupTest, ABotIsTheSameEveryTimeAndLeavesThePlayersDataAlone) {
+  UserDataManager& data = PlayerData();
+  data.stats.data.backflips = 400;
+  data.stats.data.wheelies = 1000;
+  data.playerProgression.data.SetLevel(20);
+  const nlohmann::json statsBefore = Json(data.stats.data);
+  const std::string equipmentBefore = ZarnothUtils::Json(data.equipment.data).dump();
+  const auto a = ProfilePopup::MakeBotProfile(17, nullptr, nullptr);
+  const auto b = ProfilePopup::MakeBotProfile(17, nullptr, nullptr);
+  const auto other = ProfilePopup::MakeBotProfile(18, nullptr, nullptr);
+  EXPECT_EQ(Json(a.stats), Json(b.stats));
+  EXPECT_EQ(a.progression.level, b.progression.level);
+  EXPECT_EQ(a.progression.currentXp, b.progression.currentXp);
+  EXPECT_EQ(ZarnothUtils::Json(a.equipment).dump(), ZarnothUtils::Json(b.equipment).dump())
+      << "the same colours and values";
+  EXPECT_NE(Json(a.stats), Json(other.stats)) << "another bot number, another player";
+  EXPECT_EQ(Json(data.stats.data), statsBefore);
+  EXPECT_EQ(ZarnothUtils::Json(data.equipment.data).dump(), equipmentBefore);
+  EXPECT_EQ(data.playerProgression.data.level, 20);
+}
+
+TEST_F(ProfilePopupTest, BotLevelsStayNearThePlayersLevel) {
+  struct Case {
+    int32_t player;
+    std::set<int32_t> levels;
+  };
+  const Case cases[] = {{98, {95, 96, 97, 98, 99}}, {1, {1, 2, 3, 4}}, {99, {96, 97, 98, 99}}};
+  for (const Case& c : cases) {
+    PlayerData().playerProgression.data.SetLevel(c.player);
+    std::set<int32_t> seen;
+    for (int32_t bot = 0; bot < 300; ++bot) {
+      const auto made = ProfilePopup::MakeBotProfile(bot, nullptr, nullptr);
+      seen.insert(made.progression.level);
+      if (made.progression.level == 99) EXPECT_EQ(made.progression.currentXp, 0);
+      else EXPECT_LT(made.progression.currentXp, 1000);
+    }
+    EXPECT_EQ(seen, c.levels) << "player level " << c.player;
+  }
+}
+
+TEST_F(ProfilePopupTest, DrawnStatisticsKeepTheirFloors) {
+  UserDataManager& data = PlayerData();
+  struct Case {
+    int64_t flips;
+    double wheelies;
+    int64_t attempts;
+    int32_t achievedFlips;
+  };
+  const Case cases[] = {{0, 0, 0, 0}, {100, 40, 10, 100}, {4000, 9000, 50000, 4000}};
+  for (const Case& c : cases) {
+    data.stats.data.backflips = c.flips;
+    data.stats.data.wheelies = c.wheelies;
+    data.stats.data.totalAttempts = c.attempts;
+    data.stats.data.careerWins = 0;
+    data.achievements.data.backflips = c.achievedFlips;
+    for (int32_t bot = 0; bot < 50; ++bot) {
+      const auto made = ProfilePopup::MakeBotProfile(bot, nullptr, nullptr);
+      EXPECT_GE(made.stats.backflips, c.flips / 4);
+      EXPECT_LT(made.stats.backflips, std::max<int64_t>(c.flips + 200, c.flips / 4 + 1));
+      EXPECT_GE(made.stats.wheelies, std::max(0.25 * c.wheelies, 50.0));
+      EXPECT_GE(made.stats.totalAttempts, std::max<int64_t>(c.attempts / 4, 99));
+      EXPECT_GE(made.stats.careerWins, 1);
+      EXPECT_LE(made.achievements.backflips, std::max<int64_t>(made.stats.backflips, c.achievedFlips / 4))
+          << "never above the made-up statistic";
+      EXPECT_GE(made.achievements.backflips, c.achievedFlips / 4);
+    }
+  }
+}
+
+TEST_F(ProfilePopupTest, BotIdsAreMadeUpAtOnceAndAnUnreadableNumberIsBotZero) {
+  auto show = [](const std::string& id) {
+    ProfilePopup* popup = Popup<ProfilePopup>::Open();
+    EXPECT_TRUE(popup);
+    popup->InitOtherUserWithID(id, "Rival", 1, nullptr);
+    // Filled before any frame: no download was started.
+    EXPECT_TRUE(popup->profileWidget->isFilled()) << id;
+    auto lines = Shown(*popup->profileWidget);
+    Popup<>::DestroyAll();
+    return lines;
+  };
+  EXPECT_EQ(show("bot:17"), show("bot:17"));
+  EXPECT_EQ(show("bot:x"), show("bot:0"));
+  EXPECT_EQ(show(""), show("bot:0")) << "an empty id is a bot";
+  EXPECT_NE(show("bot:17"), show("bot:0"));
+}
+
+TEST_F(ProfilePopupTest, ElevenFailedRoundsCloseThePopup) {
+  // No backend: every download round fails.
+  ProfilePopup* popup = Popup<ProfilePopup>::Open();
+  ASSERT_TRUE(popup);
+  ProfileWidget* view = popup->profileWidget;
+  engine::Handle<engine::Component> alive(view);
+  popup->InitOtherUserWithID("u-other", "Other", 1, nullptr);
+  std::vector<std::string> texts;
+  bool filled = false;
+  auto note = [&] {
+    if (!alive) return;
+    filled = view->isFilled();
+    texts = view->loadingTexts();
+  };
+  engine::Handle<engine::Component> popupAlive(popup);
+  for (int frame = 0; frame < 6000 && popupAlive; ++frame) {
+    note();
+    ZarnNet::WebRequest::WaitForNetwork(20);
+    engine::Engine::StepFrame();
+  }
+  note();
+  ASSERT_FALSE(popupAlive) << "closed and gone";
+  ASSERT_FALSE(texts.empty());
+  std::vector<std::string> retries;
+  for (const std::string& t : texts)
+    if (t.rfind("Failed, trying again: ", 0) == 0) retries.push_back(t);
+  ASSERT_EQ(retries.size(), 10u);
+  EXPECT_EQ(retries.front(), "Failed, trying again: 1");
+  EXPECT_EQ(retries.back(), "Failed, trying again: 10");
+  EXPECT_EQ(texts.back(), "Failed, closing...");
+  EXPECT_FALSE(filled);
+}
+
+}  // namespace
