@@ -2,7 +2,7 @@
 
 #include "app/ads/BillboardTemplates.h"
 
-#include "race/core/standins/EndRaceMenu.h"
+#include "menus/endrace/EndRaceMenu.h"
 #include "ui/framework/UIResources.h"
 #include "ui/standins/StandinMenus.h"
 

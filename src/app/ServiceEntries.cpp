@@ -125,7 +125,9 @@ std::vector<ServiceRecordEntries> AllServiceEntries() {
       E(hasDiscoveredUpgrades), E(playerEquipment), E(playerUserName), E(playerTeam), E(recommendedSledTier),
       E(unlockNextTrackPlacementRequirement), E(isTrackChallengeSavedCompleted),
       E(trackChallengesCompletedOnCurrentTrack), E(playToastSound), E(loadMenuBackground), E(unloadMenuBackground),
-      E(adsLevelCompleted), E(adsRaceStarting), E(menuBackgroundLoaded), E(returnToCurrentBike), S(modsGameMode));
+      E(adsLevelCompleted), E(adsRaceStarting), E(menuBackgroundLoaded), E(returnToCurrentBike),
+      E(openEndRaceScreen), E(createEndRaceScreen), E(createPodiumPreloader), E(createDailyDashEndRaceScreen),
+      E(openEventEndRaceScreen), E(openLeagueEndRaceScreen), S(modsGameMode));
 #undef E
 #undef S
 #define E(member) GLIMRA_SERVICE_ENTRY("UIServices", UIServices, member)
@@ -192,6 +194,10 @@ const std::vector<WaitingService>& WaitingServices() {
       {"UIServices.teamEventRace", 21},
       {"UIServices.raceEventHasEnded", 18},
       {"UIServices.getAvatar", 19},
+      {"RaceServices.createPodiumPreloader", 13},
+      {"RaceServices.createDailyDashEndRaceScreen", 13},
+      {"RaceServices.openEventEndRaceScreen", 13},
+      {"RaceServices.openLeagueEndRaceScreen", 13},
   };
   return waiting;
 }

@@ -5,6 +5,7 @@
 #include "app/ModsWiring.h"
 #include "app/EconomyWiring.h"
 #include "app/MenuBackgroundWiring.h"
+#include "app/EndRaceWiring.h"
 #include "app/NitroWiring.h"
 #include "app/EntryPoint.h"
 #include "app/ServiceEntries.h"
@@ -417,6 +418,7 @@ void WireServices() {
   race.adsRaceStarting = [](const std::string& gameMode) { return AdsManager::instance()->RaceStarting(gameMode); };
   WireNitro(race);
   WireMenuBackground(race);
+  WireEndRace(race);
   RaceServices::Install(std::move(race));
   WireModsServices();
   WireEconomyServices();

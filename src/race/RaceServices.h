@@ -23,7 +23,12 @@ namespace ZarnNet::Glimra::UserData {
 struct Equipment;
 }
 class AudioParticipant;
+class DailyDashEndRaceScreen;
+class EndRaceScreen;
+class EventEndRaceScreen;
+class LeagueEndRaceScreen;
 class ModsGameMode;
+class PodiumPreloader;
 struct RaceControlSettings;
 
 // What the nitro rule asks of the running race and the save data; unset, nitro is refused.
@@ -107,6 +112,17 @@ struct RaceServices : engine::ServicesRecord<RaceServices> {
   // no advert.
   std::function<Tessolt::Promise<>(const std::string& gameMode)> adsLevelCompleted;
   std::function<Tessolt::Promise<>(const std::string& gameMode)> adsRaceStarting;
+
+  // The end-of-race screens (the menus layer, race/core/EndRaceScreen.h): the generic screen
+  // opened as the current menu; the career screen's inactive template; the podium preloader
+  // (null when its template is missing); the daily dash screen, inactive; the event and league
+  // screens opened as the current menu. Optional; empty or null: no screen (logged).
+  std::function<EndRaceScreen*()> openEndRaceScreen;
+  std::function<EndRaceScreen*()> createEndRaceScreen;
+  std::function<PodiumPreloader*()> createPodiumPreloader;
+  std::function<DailyDashEndRaceScreen*()> createDailyDashEndRaceScreen;
+  std::function<EventEndRaceScreen*()> openEventEndRaceScreen;
+  std::function<LeagueEndRaceScreen*()> openLeagueEndRaceScreen;
 
   // Seams: the game leaves these at their defaults; tests put their own in.
   // The mods' view of the running game mode. Empty: the running GameMode, none between races.
