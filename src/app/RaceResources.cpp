@@ -20,6 +20,7 @@
 #include "race/presentation/compose/ComposeResources.h"
 #include "race/presentation/audio/PlayerAudio.h"
 #include "ui/standins/ProfilePopup.h"
+#include "menus/popups/PopupTemplates.h"
 #include "ui/widgets/WidgetTemplates.h"
 
 namespace glimra::app {
@@ -51,6 +52,7 @@ void RegisterInterfaceResources() {
   RegisterWidgetTemplates();
   ProfilePopup::RegisterTemplate();
   EndRaceMenu::RegisterTemplate();
+  menus::RegisterPopupTemplates();
 }
 
 }  // namespace glimra::app

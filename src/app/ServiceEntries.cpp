@@ -127,7 +127,9 @@ std::vector<ServiceRecordEntries> AllServiceEntries() {
       E(trackChallengesCompletedOnCurrentTrack), E(playToastSound), E(loadMenuBackground), E(unloadMenuBackground),
       E(adsLevelCompleted), E(adsRaceStarting), E(menuBackgroundLoaded), E(returnToCurrentBike),
       E(openEndRaceScreen), E(createEndRaceScreen), E(createPodiumPreloader), E(createDailyDashEndRaceScreen),
-      E(openEventEndRaceScreen), E(openLeagueEndRaceScreen), S(modsGameMode));
+      E(openEventEndRaceScreen), E(openLeagueEndRaceScreen),
+      E(showRaceMessage), E(raceMessageHasSeen), E(raceMessageSetHasSeen), S(modsGameMode));
+
 #undef E
 #undef S
 #define E(member) GLIMRA_SERVICE_ENTRY("UIServices", UIServices, member)

@@ -57,6 +57,7 @@
 #include "foundation/promise/PromiseFactory.h"
 #include "foundation/remote/GameABTests.h"
 #include "race/RaceServices.h"
+#include "menus/popups/RaceMessagePopup.h"
 #include "race/core/GameMode.h"
 #include "race/replay/Replay.h"
 #include "race/participant/RaceClock.h"
@@ -419,6 +420,12 @@ void WireServices() {
   WireNitro(race);
   WireMenuBackground(race);
   WireEndRace(race);
+  race.showRaceMessage = [](const std::string& fallbackMessage, const std::string& localizationKey,
+                            float canQuitAfterTime, std::function<void()> onQuit) {
+    return RaceMessagePopup::Show(fallbackMessage, localizationKey, canQuitAfterTime, std::move(onQuit)) != nullptr;
+  };
+  race.raceMessageHasSeen = [](const std::string& id) { return RaceMessagePopup::HasSeen(id); };
+  race.raceMessageSetHasSeen = [](const std::string& id) { RaceMessagePopup::SetHasSeen(id); };
   RaceServices::Install(std::move(race));
   WireModsServices();
   WireEconomyServices();

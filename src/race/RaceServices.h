@@ -124,6 +124,17 @@ struct RaceServices : engine::ServicesRecord<RaceServices> {
   std::function<EventEndRaceScreen*()> openEventEndRaceScreen;
   std::function<LeagueEndRaceScreen*()> openLeagueEndRaceScreen;
 
+  // The pre-race message of an event race (the menus' race message popup): opens it with the
+  // fallback text, the term key read after "JamMessage/", the seconds before it can be closed and
+  // what runs once it has gone; false when it could not be opened (onQuit then never runs).
+  // Whether a message id was seen, and marking it seen (stored in the preferences for good).
+  // Optional; empty: nothing opens (false), never seen, nothing stored.
+  std::function<bool(const std::string& fallbackMessage, const std::string& localizationKey, float canQuitAfterTime,
+                     std::function<void()> onQuit)>
+      showRaceMessage;
+  std::function<bool(const std::string& messageId)> raceMessageHasSeen;
+  std::function<void(const std::string& messageId)> raceMessageSetHasSeen;
+
   // Seams: the game leaves these at their defaults; tests put their own in.
   // The mods' view of the running game mode. Empty: the running GameMode, none between races.
   std::function<ModsGameMode*()> modsGameMode;
