@@ -1,5 +1,6 @@
 #include "app/RaceResources.h"
 
+#include "app/MenusWiring.h"
 #include "app/ads/BillboardTemplates.h"
 
 #include "menus/endrace/EndRaceMenu.h"
@@ -53,6 +54,7 @@ void RegisterInterfaceResources() {
   ProfilePopup::RegisterTemplate();
   EndRaceMenu::RegisterTemplate();
   menus::RegisterPopupTemplates();
+  RegisterMenus();
 }
 
 }  // namespace glimra::app

@@ -6,6 +6,7 @@
 #include "app/EconomyWiring.h"
 #include "app/MenuBackgroundWiring.h"
 #include "app/EndRaceWiring.h"
+#include "app/MenusWiring.h"
 #include "app/NitroWiring.h"
 #include "app/EntryPoint.h"
 #include "app/ServiceEntries.h"
@@ -430,6 +431,8 @@ void WireServices() {
   WireModsServices();
   WireEconomyServices();
   WireAnsweredServices();
+  // Last: the menus' screens answer entries of the records installed above.
+  WireMenus();
 
   for (const std::string& name : MissingRequiredServices()) {
     engine::Log::Warning("Start-up: the required service " + name + " is not installed");
