@@ -25,7 +25,8 @@
 #include "race/core/PlayerInput.h"
 #include "race/core/hud/HUD.h"
 #include "race/core/replay/RandomProfileGenerator.h"
-#include "race/core/standins/EndRaceMenu.h"
+#include "race/core/EndRaceScreen.h"
+#include "ui/framework/Menu.h"
 #include "race/modes/CareerLink.h"
 #include "race/modes/CareerRules.h"
 #include "race/participant/Player.h"
@@ -181,26 +182,45 @@ Tessolt::Promise<CareerMode*> CareerMode::LoadGame(const std::string& levelId, c
                 }
                 mode->InitNameTags();
                 if (mode->level) mode->level->Batch();
-                // End of loading.
-                mode->IncreaseAttemptsOnCurrentTrack();
-                mode->gameCore->Restart();
-                mode->WaitForGateDrop(true);
-                mode->isLoaded = true;
-                mode->respawnBehindGateTime = engine::Time::realtimeSinceStartup();
-                RaceEscape::SetRaceRunning(true);
-                auto enter = [mode, alive] {
+                if (!mode->endRaceMenuTemplate) mode->endRaceMenuTemplate = EndRaceScreen::Create();
+                if (!mode->preloadedEndracePodium)
+                  mode->preloadedEndracePodium = EndRaceScreen::CreatePodiumPreloader();
+                auto endLoading = [mode, alive, screenAlive, result] {
                   if (!alive) return;
-                  Audio::OnEnterRace(mode->level);
-                  Audio::ChangeMusicPlaylist(Audio::PlayLists::RaceMusic, 1, 4, true, 0);
-                  if (RaceCamera* camera = mode->raceCamera()) camera->PlayStartAnimation();
+                  LoadingScreen* screen = screenAlive ? static_cast<LoadingScreen*>(screenAlive.Get()) : nullptr;
+                  if (mode->preloadedEndracePodium) mode->preloadedEndracePodium->DeactivateRiders();
+                  mode->IncreaseAttemptsOnCurrentTrack();
+                  mode->gameCore->Restart();
+                  mode->WaitForGateDrop(true);
+                  mode->isLoaded = true;
+                  mode->respawnBehindGateTime = engine::Time::realtimeSinceStartup();
+                  RaceEscape::SetRaceRunning(true);
+                  auto enter = [mode, alive] {
+                    if (!alive) return;
+                    Audio::OnEnterRace(mode->level);
+                    Audio::ChangeMusicPlaylist(Audio::PlayLists::RaceMusic, 1, 4, true, 0);
+                    if (RaceCamera* camera = mode->raceCamera()) camera->PlayStartAnimation();
+                  };
+                  if (screen) {
+                    screen->AddOnRaceEntered(enter);
+                    screen->OnFinishedLoading();
+                  } else {
+                    enter();
+                  }
+                  result.Resolve(mode);
                 };
-                if (screen) {
-                  screen->AddOnRaceEntered(enter);
-                  screen->OnFinishedLoading();
+                // The podium's riders load behind the loading screen; loading ends when they
+                // have, whichever way.
+                if (PodiumPreloader* podium = mode->preloadedEndracePodium) {
+                  std::vector<PodiumPreloader::RiderEquipment> opponents;
+                  for (Player* p : mode->players)
+                    if (p->type == Player::Type::Replay) opponents.push_back(p->equipment);
+                  std::optional<PodiumPreloader::RiderEquipment> me;
+                  if (mode->currentPlayer()) me = mode->currentPlayer()->equipment;
+                  podium->LoadRiders(me, &opponents, mode->level).Finally(endLoading);
                 } else {
-                  enter();
+                  endLoading();
                 }
-                result.Resolve(mode);
               })
               .Fail(
                   [failed](const Tessolt::Value& r) { failed("Career race: a rider did not load: " + ReasonText(r)); });
@@ -553,10 +573,25 @@ engine::Routine CareerMode::DelayedFinishRace() {
   PlayerInput::SetMultiTouchEnabled(false);
   gameCore->allowPlayerInput = false;
   Audio::OnDelayedEndRace();
-  EndRaceMenu& screen = EndRaceMenu::Open();
-  screen.interactable = false;
-  screen.InitGeneralPlayMode(this, results);
   lastResult = results;
+  // A copy of the template made while loading; without one the generic screen stands in.
+  EndRaceScreen* screen = endRaceMenuTemplate ? endRaceMenuTemplate->OpenCopy() : EndRaceScreen::OpenGeneral();
+  if (screen) {
+    screen->SetInteractable(false);
+    CareerEndRace race;
+    race.mode = this;
+    race.zoneNumber = currentPlayingZoneNumber;
+    race.zoneTrackNumber = zoneTrackNumber;
+    race.results = results;
+    race.placement = f.placement;
+    race.trackReward = f.trackReward;
+    race.xpProgress = f.xpProgress;
+    race.preloadedPodium = preloadedEndracePodium;
+    race.restartFromReplay = [this] { RestartFromReplay(); };
+    (endRaceMenuTemplate ? screen->InitCareer(race) : screen->InitGeneralPlayMode(this, results)).Fail([] {});
+  } else {
+    engine::Log::Error("Career race: no end-of-race screen to open");
+  }
 
   // The two boards: the track's, and its slow form for a run slower than every embedded one.
   auto doneMain = std::make_shared<bool>(true), doneSlow = std::make_shared<bool>(true);
@@ -582,7 +617,7 @@ engine::Routine CareerMode::DelayedFinishRace() {
   finish = f;
   while (!*doneMain || !*doneSlow) co_await engine::NextFrame{};
   SaveFinish();
-  screen.interactable = true;
+  if (screen) screen->SetInteractable(true);
   finishRaceRoutine = {};
   if (finish) finish->settled = true;
   if (onFinishSettled) onFinishSettled(*this);
