@@ -109,6 +109,9 @@ class DevModeDriver : public engine::Component {
     if (!settledAt) {
       settledAt = now;
       ZarnNet::HighscoreManager::SyncNow();
+      engine::Log::Debug(fmt::format("Developer mode: the finish settled; {} board(s) submitted, {} signed in",
+                                     career->finish->submittedBoards.size(),
+                                     ZarnNet::GlobalSettings::isLoggedIn() ? "" : "not"));
     }
     bool waiting = false;
     for (const std::string& board : career->finish->submittedBoards)
@@ -233,6 +236,9 @@ bool Start(const Options& options, Tessolt::Promise<> startup) {
     r.onScoreUploadFinished = [previous](const ZarnNet::ScoreUploadReport& report) {
       if (previous) previous(report);
       Uploads()[report.boardId] = !report.failure && report.error.empty();
+      engine::Log::Debug(fmt::format("Developer mode: the upload to {} ended{}{}", report.boardId,
+                                     report.failure ? " with a failure" : "",
+                                     report.error.empty() ? std::string() : ": " + report.error));
     };
   });
   LevelEnvironments::RegisterAll();

@@ -617,6 +617,9 @@ engine::Routine CareerMode::DelayedFinishRace() {
   finish = f;
   while (!*doneMain || !*doneSlow) co_await engine::NextFrame{};
   SaveFinish();
+  // The race is over: the sections sync and the scores upload again.
+  ZarnNet::GlobalSettings::isSyncingAllowed = true;
+  ZarnNet::GlobalSettings::isAdDownloadingEnabled = true;
   if (screen) screen->SetInteractable(true);
   finishRaceRoutine = {};
   if (finish) finish->settled = true;
