@@ -144,8 +144,9 @@ std::vector<ServiceRecordEntries> AllServiceEntries() {
 #undef S
 #define E(member) GLIMRA_SERVICE_ENTRY("ProgressionServices", ProgressionServices, member)
 #define S(member) GLIMRA_SERVICE_SEAM("ProgressionServices", ProgressionServices, member)
-  ServiceRecordEntries progression = GLIMRA_RECORD("ProgressionServices", ProgressionServices, E(highestUnlockedZone),
-                                                   E(addFreeFromAdsDays), S(purchaseWritten));
+  ServiceRecordEntries progression =
+      GLIMRA_RECORD("ProgressionServices", ProgressionServices, E(loadCareerGame), E(loadMenuBackground),
+                    E(unloadMenuBackground), E(addFreeFromAdsDays), S(purchaseWritten));
 #undef E
 #undef S
 #define E(member) GLIMRA_SERVICE_ENTRY("UserDataObjects", UserDataObjects, member)
@@ -165,6 +166,7 @@ const std::vector<WaitingService>& WaitingServices() {
   // developer tools.
   static const std::vector<WaitingService> waiting = {
       {"FoundationServices.dailyGoalsRefresh", 14},
+      {"ProgressionServices.loadCareerGame", 9},
       {"NetServices.onDeleteFailed", 12},
       {"NetServices.botName", 20},
       {"NetServices.completeRaceEvent", 18},
@@ -173,8 +175,6 @@ const std::vector<WaitingService>& WaitingServices() {
       {"UIServices.duelMatchmakingShowing", 20},
       {"UIServices.onboardingOverlayExists", 22},
       {"UserDataServices.storeOnLevelUp", 15},
-      {"UserDataServices.debugUnlockAllTracks", 14},
-      {"UserDataServices.cachedLevelIds", 14},
       {"UserDataServices.trackChallengeIds", 14},
       {"UserDataServices.onSkillTrackCompleted", 14},
       {"UserDataServices.updateDailyDashNotification", 13},
