@@ -166,7 +166,6 @@ const std::vector<WaitingService>& WaitingServices() {
   // developer tools.
   static const std::vector<WaitingService> waiting = {
       {"FoundationServices.dailyGoalsRefresh", 14},
-      {"ProgressionServices.loadCareerGame", 9},
       {"NetServices.onDeleteFailed", 12},
       {"NetServices.botName", 20},
       {"NetServices.completeRaceEvent", 18},

@@ -3,6 +3,7 @@
 #include "app/AnsweredServices.h"
 #include "app/ads/AdvertScreen.h"
 #include "app/ModsWiring.h"
+#include "app/ModesWiring.h"
 #include "app/EconomyWiring.h"
 #include "app/CareerWiring.h"
 #include "app/MenuBackgroundWiring.h"
@@ -398,6 +399,7 @@ void WireServices() {
   UIServices::Install(std::move(ui));
   ProgressionServices progression;
   WireCareer(progression);
+  WireModes(progression);
   progression.addFreeFromAdsDays = [](float days) { AdsManager::AddFreeFromAdsDays(days); };
   ProgressionServices::Install(std::move(progression));
   RaceServices race;

@@ -19,8 +19,6 @@ D="$work/D"
 "$userdata" sync "$D" --backend "$backend" --player ana --signin-key-file "$key" >"$work/sync.out" 2>&1 ||
   fail "sync: $(cat "$work/sync.out")"
 printf '{"career_unlock_next_track_placement_requirement":"4"}' >"$D/remote-config.json"
-"$userdata" wallet "$D" show >"$work/before.out" 2>&1 || fail "wallet: $(cat "$work/before.out")"
-soft_before=$(awk '$1=="soft"{print $2}' "$work/before.out")
 
 mode() {
   local name=$1 expected=$2
@@ -49,15 +47,20 @@ echo "ok: the first track is won and unlocks the second ($time)"
 grep -qP "^1\t${time}[0-9]*\tana" "$work/board.out" || fail "board: ana not at $time: $(cat "$work/board.out")"
 echo "ok: ana is on the track's board at that time"
 
-"$userdata" wallet "$D" show >"$work/after.out" 2>&1 || fail "wallet: $(cat "$work/after.out")"
-soft_after=$(awk '$1=="soft"{print $2}' "$work/after.out")
 reward=$(sed -n 's/^reward soft \([0-9]*\).*/\1/p' "$out")
-[ "$soft_after" -eq "$((soft_before + reward))" ] || fail "soft $soft_before + $reward became $soft_after"
+earn=$(grep '"source":"career_completed_track_reward_zone1_track1"' "$D/analytics.jsonl" | grep soft_currency | tail -n1)
+[ -n "$earn" ] || [ "$reward" -eq 0 ] || fail "no earn of the race reward in the analytics"
 "$userdata" dump "$D" >"$work/dump.out" 2>&1 || fail "dump: $(cat "$work/dump.out")"
 zone=$(grep -m1 'ZoneProgress' "$work/dump.out" | sed 's/^[^{]*//')
 [ -n "$zone" ] || fail "dump: no zone progress: $(cat "$work/dump.out")"
 echo "$zone" | jq -e '.trackProgress[0].won == true and .trackProgress[1].isUnlocked == true' >/dev/null ||
   fail "zone progress: $zone"
+if [ -n "$earn" ]; then
+  value=$(echo "$earn" | jq -r '.params.value') balance=$(echo "$earn" | jq -r '.params.new_balance')
+  [ "$value" -eq "$reward" ] || fail "the race paid $value soft, the end screen says $reward"
+  soft=$(grep -m1 '^WalletCurrencies' "$work/dump.out" | sed 's/^[^{]*//' | jq -r '.soft.earned - .soft.spent')
+  [ "$soft" -eq "$balance" ] || fail "the saved soft is $soft, the balance after the reward $balance"
+fi
 echo "ok: the wallet grew by the reward and the zone's progress was saved"
 
 mode offline 0 --data-dir "$work/O" --dev-mode career 1 1 --input hold

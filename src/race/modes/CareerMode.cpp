@@ -27,7 +27,7 @@
 #include "race/core/replay/RandomProfileGenerator.h"
 #include "race/core/EndRaceScreen.h"
 #include "ui/framework/Menu.h"
-#include "race/modes/CareerLink.h"
+#include "progression/career/CareerManager.h"
 #include "race/modes/CareerRules.h"
 #include "race/participant/Player.h"
 #include "race/replay/PlayerReplay.h"
@@ -90,7 +90,7 @@ Tessolt::Promise<CareerMode*> CareerMode::LoadGame(const std::string& levelId, c
   mode->levelId = levelId;
   mode->currentPlayingZoneNumber = zoneNumber;
   mode->zoneTier = zoneNumber;
-  mode->zoneTrackNumber = CareerLink::TrackNumberFromLevelId(zoneNumber, levelId);
+  mode->zoneTrackNumber = CareerManager::GetTrackNumberFromLevelId(levelId);
   mode->equipment = std::make_unique<Equipment>(equipment);
   engine::Handle<engine::Component> alive(mode);
   engine::Handle<engine::Component> screenAlive(loadingScreen);
@@ -352,7 +352,7 @@ void CareerMode::IncreaseAttemptsOnCurrentTrack() {
   auto& stats = PlayerData().stats.data;
   ++stats.attemptsOnCurrentLevel;
   const ZoneProgress* zone = ZoneOf(currentPlayingZoneNumber);
-  if (currentPlayingZoneNumber == CareerLink::HighestUnlockedZoneNumber() && zone &&
+  if (currentPlayingZoneNumber == CareerManager::highestUnlockedZoneNumber() && zone &&
       zone->completedTracks() < zoneTrackNumber)
     ++stats.attemptsOnNewestUnlockedCareerTrack;
 }
@@ -647,7 +647,7 @@ CareerMode::CompleteResult CareerMode::CompleteTrack(int zoneNumber, int trackIn
       career.GetHasTrackPlacement(zoneNumber, trackIndex) ? career.GetTrackPlacement(zoneNumber, trackIndex) : -1;
   TrackProgress* record = zone->GetTrackProgress(trackIndex);
   if (won && record && !record->won) {
-    const int h = CareerLink::HighestUnlockedZoneNumber();
+    const int h = CareerManager::highestUnlockedZoneNumber();
     const ZoneProgress* highest = ZoneOf(h);
     const int c = highest ? highest->completedTracks() : 0;
     const int next = CalculateDifficultyForTrack(zoneNumber, trackIndex, record);
@@ -675,7 +675,7 @@ CareerMode::CompleteResult CareerMode::CompleteTrack(int zoneNumber, int trackIn
     }
   }
   career.UpdateProgress(trackIndex, zoneNumber, placement, time, won, usedNitro);
-  out.trackReward = CareerLink::GetReward(zoneNumber, trackIndex + 1, p0, placement);
+  out.trackReward = CareerManager::GetReward(zoneNumber, trackIndex + 1, p0, placement);
   const auto earned = PlayerData().wallet().EarnReward(
       &out.trackReward, fmt::format("career_completed_track_reward_zone{}_track{}", zoneNumber, trackIndex + 1), false,
       raceId);
