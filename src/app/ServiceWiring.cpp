@@ -61,6 +61,8 @@
 #include "foundation/remote/GameABTests.h"
 #include "race/RaceServices.h"
 #include "menus/popups/RaceMessagePopup.h"
+#include "progression/missions/DailyGoal.h"
+#include "progression/missions/MissionManager.h"
 #include "race/core/GameMode.h"
 #include "race/replay/Replay.h"
 #include "race/participant/RaceClock.h"
@@ -103,6 +105,8 @@ ZarnNet::ReplayFacts ReadReplayFacts(const std::vector<std::uint8_t>& bytes) {
 }
 
 void WireServices() {
+  // The Missions section reads its goals back by kind.
+  RegisterDailyGoalKinds();
   // The program's player data and garage catalogues: the app makes them once; a test's fresh
   // ones in place stay.
   if (!UserDataObjects::Get().userData) {
@@ -188,6 +192,10 @@ void WireServices() {
   foundation.realTimeClock = &Chronos::timeSinceStartup;
   foundation.imageDownloader = ZarnNet::Glimra::UserData::CachedImageDownloader();
   foundation.onDiskFull = PlayerData().DiskFullHandler();
+  // The first server time of a run refreshes the daily goals once the set and the wallet exist.
+  foundation.dailyGoalsRefresh = [] {
+    if (MissionManager::hasInstance() && PlayerData().missions.isLoaded) MissionManager::instance().RefreshDailyGoals();
+  };
   foundation.updateNativeAdsAvailability = [] { AdsManager::UpdateNativeAdsAvailability(); };
   ZarnothUtils::FoundationServices::Install(std::move(foundation));
 
@@ -401,6 +409,9 @@ void WireServices() {
   WireCareer(progression);
   WireModes(progression);
   progression.addFreeFromAdsDays = [](float days) { AdsManager::AddFreeFromAdsDays(days); };
+  progression.runningGameModeType = [] {
+    return GameMode::current ? GameMode::current->gameModeType() : GameModeType::Unknown;
+  };
   ProgressionServices::Install(std::move(progression));
   RaceServices race;
   race.transparentHud = [] { return PlayerData().settings.data.transparentHud; };

@@ -7,8 +7,8 @@ is present, offers.json) and writes, the same byte for byte on every run:
   DIR/Resource Packs Rewards.csv, Bundled Offers.csv, Achievements Rewards.csv, Color Rewards.csv
       (the general reward tables: key, item, amount; a key's first row names it, later rows of
       the same key leave the name cell empty),
-  DIR/Daily goals Rewards.csv, Career challenges Rewards.csv (their header lines only until the
-      daily goals and career challenges bring rows),
+  DIR/Career challenges Rewards.csv (its header lines only until the career challenges bring
+      rows; the daily goal rewards are tools/missions/generate_tables.py's),
   DIR/Friend Referral Rewards.csv,
   DIR/Store/ProductCatalog.json,
   and the store tables that store_content.py writes.
@@ -94,8 +94,7 @@ def reward_tables(src, data):
 
 
 def goal_tables(data):
-    # Header lines only: the daily goals and career challenges bring their rows.
-    write_csv(os.path.join(data, "Daily goals Rewards.csv"), [["Zone", "Regular", "Difficult", "Complete all"]])
+    # Header lines only: the career challenges bring their rows.
     first, second = [], []
     for zone in range(1, ZONES + 1):
         first += ["Zone %d" % zone, ""]

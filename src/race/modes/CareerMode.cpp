@@ -32,7 +32,8 @@
 #include "race/participant/Player.h"
 #include "race/replay/PlayerReplay.h"
 #include "race/presentation/camera/RaceCamera.h"
-#include "race/tricks/MissionManager.h"
+#include "progression/challenges/TrackChallenge.h"
+#include "progression/missions/MissionManager.h"
 #include "ui/framework/LoadingScreen.h"
 #include "userdata/MyUserData.h"
 #include "userdata/UserDataManager.h"
@@ -40,6 +41,7 @@
 #include <nlohmann/json.hpp>
 #include "userdata/Wallet.h"
 #include "userdata/sections/Career.h"
+#include "userdata/sections/Missions.h"
 #include "userdata/sections/Nitro.h"
 #include "userdata/sections/PlayerProgression.h"
 #include "userdata/sections/Stats.h"
@@ -105,7 +107,7 @@ Tessolt::Promise<CareerMode*> CareerMode::LoadGame(const std::string& levelId, c
       .Then([mode, alive, screenAlive, result, failed, keys = std::move(opponentKeys)](Level* level) {
         if (!alive) return;
         mode->level = level;
-        MissionManager::instance();
+        MissionManager::instance().InitializeCurrentCareerTrackChallenges(mode->levelId);
         // Embedded ghosts fill what the named opponents leave of the race.
         const int k = static_cast<int>(keys.size());
         const int embedded = level->levelData ? static_cast<int>(level->levelData->replays.size()) : 0;
@@ -397,6 +399,7 @@ void CareerMode::OnStartRace() {
   raceStartTime = engine::Time::realtimeSinceStartup();
   initialWaitTime = raceStartTime - respawnBehindGateTime;
   if (isWatchingReplay) return;
+  MissionManager::instance().OnRaceStarted(GameModeType::Career, MissionRaceType::Qualify);
 }
 
 void CareerMode::Restart() {
@@ -430,6 +433,7 @@ void CareerMode::Restart() {
 }
 
 void CareerMode::OnRestart(float distanceTraveled) {
+  MissionManager::instance().InitializeCurrentCareerTrackChallenges(levelId);
   PlayMode<CareerMode>::OnRestart(distanceTraveled);
   if (isWatchingReplay) {
     HUD::instance()->ShowSpectator(this, players.size() > 1);
@@ -507,6 +511,7 @@ engine::Routine CareerMode::DelayedFinishRace() {
   }
   results.Sort();
   f.placement = CareerRules::Placement(me->raceTime(), ghostTimes);
+  MissionManager::instance().OnCrossFinishLineCareerMode(*me, levelId, GameModeType::Career, bestEnemy);
   f.won = Career::DidWinByPlacement(f.placement);
   const float finishFXStartTime = engine::Time::unscaledTime();
   if (RaceCamera* camera = raceCamera()) camera->StartConfettiFX(f.placement);
@@ -547,6 +552,34 @@ engine::Routine CareerMode::DelayedFinishRace() {
   f.trackReward = completed.trackReward;
   f.xpProgress = completed.xpProgress;
   f.unlocked = completed.unlocked;
+  auto& missions = MissionManager::instance();
+  missions.OnFinishTimesCollected(me->raceTime(), bestEnemy, levelId, GameModeType::Career);
+  missions.OnFinishRace(levelId, GameModeType::Career, f.won, me->raceTime(), MissionRaceType::Qualify, true,
+                        f.placement);
+  bool shouldSaveMissions = false;
+  if (f.won) {
+    MissionManager::ChallengeList completed;
+    shouldSaveMissions = missions.CalculateCurrentCompletedCareerTrackChallenges(completed);
+    for (const auto& challenge : completed) {
+      if (!challenge) continue;
+      missions.OnCompletedTrackChallenge();
+      f.challengesCompleted.push_back(challenge->id);
+      const Reward reward =
+          CareerManager::GetChallengeReward(currentPlayingZoneNumber, zoneTrackNumber, challenge->challengeNumber);
+      const auto earned = PlayerData().wallet().EarnReward(
+          &reward, fmt::format("career_challenge_reward_zone{}_track{}", currentPlayingZoneNumber, t), false, raceId());
+      if (!f.xpProgress) {
+        f.xpProgress = earned.xpProgress;
+      } else {
+        f.xpProgress->levelAfter = earned.xpProgress.levelAfter;
+        f.xpProgress->levelXpAfter = earned.xpProgress.levelXpAfter;
+        f.xpProgress->xpGained += earned.xpProgress.xpGained;
+        f.xpProgress->levelsGained += earned.xpProgress.levelsGained;
+      }
+    }
+  }
+  missions.OnCareerRaceEnded(levelId, GameModeType::Career);
+  if (shouldSaveMissions && PlayerData().missions.isLoaded) PlayerData().missions.Save();
   stats.UpdateTrackResult(level && level->levelData && level->levelData->meta && level->levelData->meta->name
                               ? *level->levelData->meta->name
                               : levelId);
@@ -587,6 +620,8 @@ engine::Routine CareerMode::DelayedFinishRace() {
     race.trackReward = f.trackReward;
     race.xpProgress = f.xpProgress;
     race.preloadedPodium = preloadedEndracePodium;
+    race.challengesCompleted = f.challengesCompleted;
+    race.areTrackChallengesUnlocked = MissionManager::instance().areTrackChallengesUnlocked();
     race.restartFromReplay = [this] { RestartFromReplay(); };
     (endRaceMenuTemplate ? screen->InitCareer(race) : screen->InitGeneralPlayMode(this, results)).Fail([] {});
   } else {

@@ -52,6 +52,8 @@ class CareerMode : public PlayMode<CareerMode> {
     std::optional<ProgressionResult> xpProgress;
     // The zone and 1-based track a first win unlocked; none otherwise.
     std::optional<std::pair<int, int>> unlocked;
+    // The track's challenges this race completed, by id.
+    std::vector<std::string> challengesCompleted;
     // Boards the run was submitted to, in order.
     std::vector<std::string> submittedBoards;
     // The screen is interactable and the submissions have settled.
