@@ -37,7 +37,8 @@ E ParseName(const std::string& text, std::initializer_list<const char*> names, E
 
 // "Championship n" (or "Debug Championship n"): n, else -1.
 int32_t ChampionshipNumber(const std::string& name, bool allowDebug) {
-  for (const std::string prefix : {std::string("Championship "), std::string("Debug Championship ")}) {
+  for (const char* start : {"Championship ", "Debug Championship "}) {
+    const std::string prefix = start;
     if (!allowDebug && prefix[0] == 'D') continue;
     if (name.rfind(prefix, 0) != 0) continue;
     const std::string rest = name.substr(prefix.size());
@@ -46,8 +47,7 @@ int32_t ChampionshipNumber(const std::string& name, bool allowDebug) {
     try {
       const int n = std::stoi(rest, &used);
       if (used == rest.size()) return n;
-    } catch (const std::exception&) {
-    }
+    } catch (const std::exception&) {}
     return -1;
   }
   return -1;
@@ -177,12 +177,12 @@ void RaceEvent::OnLoad() {
   if (sessionFreeDailyTime)
     if (auto span = ZarnothUtils::TimeSpan::TryParse(*sessionFreeDailyTime)) sessionFreeDailyTimeSpan = *span;
   // The prize lines and their country placeholders belong to the prize rules.
-  trackModEnum = ParseName(trackModId, {"None", "ComebackBoost", "StuddedTrack", "FastTrack", "UphillBoost"},
-                           TrackMod::None);
+  trackModEnum =
+      ParseName(trackModId, {"None", "ComebackBoost", "StuddedTrack", "FastTrack", "UphillBoost"}, TrackMod::None);
   skiModEnum = ParseName(skiModId, {"None", "FloatingSkis", "LandingBoost", "FlipBoost", "WideSkis", "DownhillBoost"},
                          SkiMod::None);
-  frameModEnum = ParseName(
-      frameModId, {"None", "XlNitroTank", "CarbonFiberChassis", "AerodynamicChassis", "RollCage"}, FrameMod::None);
+  frameModEnum = ParseName(frameModId, {"None", "XlNitroTank", "CarbonFiberChassis", "AerodynamicChassis", "RollCage"},
+                           FrameMod::None);
   if (isTeamEvent) {
     sessionFreeDailyCount = 0;
     keepTimeOnExitRace = true;
@@ -199,16 +199,26 @@ void RaceEvent::OnLoad() {
       setting = key.substr(split + 1, next == std::string::npos ? std::string::npos : next - split - 1);
     }
     RaceEventGravitySettings& s = tracksGravitySettings[track];
-    if (setting == "baseGravityInfluence") s.baseGravityInfluence = value;
-    else if (setting == "backflipInfluence") s.backflipInfluence = value;
-    else if (setting == "frontflipInfluence") s.frontflipInfluence = value;
-    else if (setting == "whipInfluence") s.whipInfluence = value;
-    else if (setting == "airTimeInfluence") s.airTimeInfluence = value;
-    else if (setting == "wheelieInfluence") s.wheelieInfluence = value;
-    else if (setting == "nosieInfluence") s.nosieInfluence = value;
-    else if (setting == "maxGravityAllowed") s.maxGravityAllowed = value;
-    else if (setting == "minGravityAllowed") s.minGravityAllowed = value;
-    else if (setting == "resetGravityForce") s.resetGravityForce = value;
+    if (setting == "baseGravityInfluence")
+      s.baseGravityInfluence = value;
+    else if (setting == "backflipInfluence")
+      s.backflipInfluence = value;
+    else if (setting == "frontflipInfluence")
+      s.frontflipInfluence = value;
+    else if (setting == "whipInfluence")
+      s.whipInfluence = value;
+    else if (setting == "airTimeInfluence")
+      s.airTimeInfluence = value;
+    else if (setting == "wheelieInfluence")
+      s.wheelieInfluence = value;
+    else if (setting == "nosieInfluence")
+      s.nosieInfluence = value;
+    else if (setting == "maxGravityAllowed")
+      s.maxGravityAllowed = value;
+    else if (setting == "minGravityAllowed")
+      s.minGravityAllowed = value;
+    else if (setting == "resetGravityForce")
+      s.resetGravityForce = value;
   }
 }
 

@@ -28,8 +28,8 @@ struct EventPrize {
 // A track's gravity tuning, as the event sends it (the sled's gravity settings take these values).
 struct RaceEventGravitySettings {
   double baseGravityInfluence = 1, backflipInfluence = 0, frontflipInfluence = 0, whipInfluence = 0,
-         airTimeInfluence = 0, wheelieInfluence = 0, nosieInfluence = 0, maxGravityAllowed = 3,
-         minGravityAllowed = -3, resetGravityForce = 0;
+         airTimeInfluence = 0, wheelieInfluence = 0, nosieInfluence = 0, maxGravityAllowed = 3, minGravityAllowed = -3,
+         resetGravityForce = 0;
   bool operator==(const RaceEventGravitySettings&) const = default;
 };
 

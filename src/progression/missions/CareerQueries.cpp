@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "progression/ProgressionServices.h"
+#include "progression/career/CareerManager.h"
 #include "userdata/UserDataManager.h"
 #include "userdata/UserDataSections.h"
 #include "userdata/Wallet.h"
@@ -20,8 +20,7 @@ bool OwnsZone(int32_t zone) { return PlayerData().wallet().OwnsZone(zone); }
 }  // namespace
 
 int32_t HighestUnlockedZone() {
-  const auto& zone = ProgressionServices::Get().highestUnlockedZone;
-  return std::clamp(zone ? zone() : 1, 1, MaxZoneNumber());
+  return std::clamp(CareerManager::highestUnlockedZoneNumber(), 1, MaxZoneNumber());
 }
 
 bool AreDailyGoalsUnlocked() { return Loaded() && (debugUnlockDailyGoals || WonInZone(1) >= 1 || OwnsZone(2)); }
