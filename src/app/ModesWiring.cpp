@@ -4,7 +4,10 @@
 
 #include "core/Log.h"
 #include "level/LevelMeta.h"
+#include "net/NetServices.h"
 #include "progression/ProgressionServices.h"
+#include "userdata/RaceEvent.h"
+#include <nlohmann/json.hpp>
 #include "progression/career/CareerManager.h"
 #include "race/modes/CareerMode.h"
 #include "ui/framework/LoadingScreen.h"
@@ -20,6 +23,19 @@ void WireModes(ProgressionServices& progression) {
     return CareerMode::LoadGame(levelId, load.equipment, load.zoneNumber, load.isOnboarding,
                                 LoadingScreen::weakInstance())
         .Untyped();
+  };
+}
+
+void WireModes(ZarnNet::NetServices& net) {
+  net.completeRaceEvent = [](ZarnNet::Json::Reader& raceEvent) {
+    try {
+      RaceEvent event = RaceEvent::FromJson(raceEvent);
+      event.OnLoad();
+      raceEvent = event.ToJson();
+    } catch (const std::exception& e) {
+      // Left as sent: the event screens refuse what they cannot read.
+      engine::Log::Warning(std::string("A race event could not be completed: ") + e.what());
+    }
   };
 }
 

@@ -169,7 +169,6 @@ const std::vector<WaitingService>& WaitingServices() {
   static const std::vector<WaitingService> waiting = {
       {"NetServices.onDeleteFailed", 12},
       {"NetServices.botName", 20},
-      {"NetServices.completeRaceEvent", 18},
       {"PhysicsServices.slowerScrubs", 25},
       {"LevelServices.onStayInMarker", 9},
       {"UIServices.duelMatchmakingShowing", 20},

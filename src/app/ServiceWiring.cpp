@@ -220,6 +220,7 @@ void WireServices() {
   };
   net.applyUserDataUpdates = PlayerData().UpdatesApplier();
   net.highestBikePower = [] { return EquipmentTools::GetHighestBikePower(PlayerData().equipment.data); };
+  WireModes(net);
   ZarnNet::NetServices::Install(std::move(net));
   // The developer settings that answer the physics are not built yet.
   PhysicsServices::Install({});

@@ -55,7 +55,9 @@ TEST(RaceEventModel, ChampionshipsAreKnownByName) {
     const RaceEvent e = Loaded({{"name", c.name}});
     EXPECT_EQ(e.championshipZoneNumber(), c.zone) << c.name;
     EXPECT_EQ(e.isChampionship(), c.zone >= 0) << c.name;
-    if (c.shownRaw) EXPECT_EQ(e.name(), c.name);
+    if (c.shownRaw) {
+      EXPECT_EQ(e.name(), c.name);
+    }
   }
   EXPECT_NE(Loaded({{"name", "Championship 3"}}).name(), "Championship 3") << "shown by its translated title";
   EXPECT_EQ(RaceEvent::GetChampionshipName(4), "Championship 4");
@@ -80,14 +82,14 @@ TEST(RaceEventModel, TeamEventsGetKeptMinuteSessions) {
 TEST(RaceEventModel, TypesAndModsParseExactly) {
   EXPECT_EQ(Loaded({{"type", "Jam"}}).typeEnum, RaceEvent::Type::Jam);
   EXPECT_EQ(Loaded({{"type", "jam"}}).typeEnum, RaceEvent::Type::Unknown);
-  EXPECT_EQ(Loaded({}).typeEnum, RaceEvent::Type::Unknown);
+  EXPECT_EQ(Loaded(nlohmann::json::object()).typeEnum, RaceEvent::Type::Unknown);
   const RaceEvent any = Loaded({{"trackModId", "Any"}, {"skiModId", "FlipBoost"}, {"frameModId", "rollcage"}});
   EXPECT_EQ(any.trackModEnum, RaceEvent::TrackMod::None);
   EXPECT_TRUE(any.isTrackModEnabled()) << "\"Any\" enables the slot";
   EXPECT_EQ(any.skiModEnum, RaceEvent::SkiMod::FlipBoost);
   EXPECT_FALSE(any.isFrameModEnabled());
   EXPECT_TRUE(any.areModsEnabled());
-  EXPECT_FALSE(Loaded({}).areModsEnabled());
+  EXPECT_FALSE(Loaded(nlohmann::json::object()).areModsEnabled());
 }
 
 TEST(RaceEventModel, SessionsPricesAndFreeTime) {
@@ -102,7 +104,7 @@ TEST(RaceEventModel, SessionsPricesAndFreeTime) {
   EXPECT_EQ(e.GetSessions(5), 0);
   EXPECT_EQ(e.GetSessions(-1), 0);
   EXPECT_EQ(Loaded({{"unlimitedSessions", true}}).GetSessions(0), 9999) << "even without stats";
-  EXPECT_TRUE(Loaded({}).GetSessionsPrice(0).isZero());
+  EXPECT_TRUE(Loaded(nlohmann::json::object()).GetSessionsPrice(0).isZero());
 
   // Free sessions at 00:13:30 when the time is missing or unreadable.
   for (const nlohmann::json& j : {nlohmann::json::object(), nlohmann::json{{"sessionFreeDailyTime", "later"}}})
@@ -121,8 +123,8 @@ TEST(RaceEventModel, GravityByTrackFromFlatKeys) {
   t1.whipInfluence = 0.5;
   EXPECT_EQ(e.tracksGravitySettings.at("t1"), t1);
   EXPECT_EQ(e.tracksGravitySettings.at("t2"), RaceEventGravitySettings{});
-  EXPECT_TRUE(Loaded({}).tracksGravitySettings.empty());
-  EXPECT_TRUE(Loaded({}).tracks.empty());
+  EXPECT_TRUE(Loaded(nlohmann::json::object()).tracksGravitySettings.empty());
+  EXPECT_TRUE(Loaded(nlohmann::json::object()).tracks.empty());
 }
 
 TEST(RaceEventModel, BoardIds) {
