@@ -170,10 +170,8 @@ const std::vector<WaitingService>& WaitingServices() {
   // rewards, 18 race events, 19 accounts, 20 duels, 21 teams, 22 onboarding and tutorials, 23 the track editor, 25
   // developer tools.
   static const std::vector<WaitingService> waiting = {
-      {"ProgressionServices.loadCareerGame", 9},
       {"NetServices.onDeleteFailed", 12},
       {"NetServices.botName", 20},
-      {"NetServices.completeRaceEvent", 18},
       {"PhysicsServices.slowerScrubs", 25},
       {"LevelServices.onStayInMarker", 9},
       {"UIServices.duelMatchmakingShowing", 20},

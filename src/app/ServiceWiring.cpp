@@ -3,6 +3,7 @@
 #include "app/AnsweredServices.h"
 #include "app/ads/AdvertScreen.h"
 #include "app/ModsWiring.h"
+#include "app/ModesWiring.h"
 #include "app/EconomyWiring.h"
 #include "app/CareerWiring.h"
 #include "app/MenuBackgroundWiring.h"
@@ -220,6 +221,7 @@ void WireServices() {
   };
   net.applyUserDataUpdates = PlayerData().UpdatesApplier();
   net.highestBikePower = [] { return EquipmentTools::GetHighestBikePower(PlayerData().equipment.data); };
+  WireModes(net);
   ZarnNet::NetServices::Install(std::move(net));
   // The developer settings that answer the physics are not built yet.
   PhysicsServices::Install({});
@@ -413,6 +415,7 @@ void WireServices() {
   UIServices::Install(std::move(ui));
   ProgressionServices progression;
   WireCareer(progression);
+  WireModes(progression);
   progression.addFreeFromAdsDays = [](float days) { AdsManager::AddFreeFromAdsDays(days); };
   progression.runningGameModeType = [] {
     return GameMode::current ? GameMode::current->gameModeType() : GameModeType::Unknown;
