@@ -199,6 +199,17 @@ void MissionManager::OnNosieCompleted(float time, const std::string& trackId, Ga
   line["time"] = time;
   Write(line);
 }
+void MissionManager::OnWhip(float time, float deltaTime, const std::string& trackId, GameModeType mode) {
+  Json line = Line("OnWhip", trackId, mode);
+  line["time"] = time;
+  line["deltaTime"] = deltaTime;
+  Write(line);
+}
+void MissionManager::OnWhipCompleted(float time, const std::string& trackId, GameModeType mode) {
+  Json line = Line("OnWhipCompleted", trackId, mode);
+  line["time"] = time;
+  Write(line);
+}
 void MissionManager::OnPerfectLandingCompleted(const std::string& trackId, GameModeType mode) {
   Write(Line("OnPerfectLandingCompleted", trackId, mode));
 }

@@ -51,6 +51,8 @@ class MissionManager {
   void OnWheelieCompleted(float time, const std::string& trackId, GameModeType mode);
   void OnNosie(float time, float deltaTime, const Level& level, GameModeType mode);
   void OnNosieCompleted(float time, const std::string& trackId, GameModeType mode);
+  void OnWhip(float time, float deltaTime, const std::string& trackId, GameModeType mode);
+  void OnWhipCompleted(float time, const std::string& trackId, GameModeType mode);
   void OnPerfectLandingCompleted(const std::string& trackId, GameModeType mode);
   void OnNitroCompleted(const std::string& trackId, GameModeType mode);
   void OnBackflipCompleted(const std::string& trackId, GameModeType mode);

@@ -53,6 +53,7 @@ void TrickDetector::CheckForTricks(const TrickParticipantView* player, const Lev
 
   if (hasCrossedFinishLine) {
     if (p.isRagdolling) missions.OnCrashAfterFinishLine(trackId, mode);
+    CheckForWhip(p, trackId, mode, dt);
     missions.Flush();
     return;
   }
@@ -71,6 +72,7 @@ void TrickDetector::CheckForTricks(const TrickParticipantView* player, const Lev
 
   CheckForWheelie(p, *level, mode, dt);
   CheckForNosie(p, *level, mode, dt);
+  CheckForWhip(p, trackId, mode, dt);
 
   const bool airborne = p.sled.isAirborne;
   if (wasOnGroundLastFrame && airborne) {
@@ -174,6 +176,24 @@ void TrickDetector::CheckForNosie(const TrickParticipantView& p, const Level& le
   nosieTime = 0;
 }
 
+void TrickDetector::CheckForWhip(const TrickParticipantView& p, const std::string& trackId, GameModeType mode,
+                                 float dt) {
+  MissionManager& missions = MissionManager::instance();
+  if (p.whip && p.sled.isAirborne) {
+    if (!isWhipping) whipTime = 0;
+    isWhipping = true;
+    whipTime += dt;
+    missions.OnWhip(whipTime, dt, trackId, mode);
+    return;
+  }
+  if (!isWhipping) return;
+  // Released, or landed with the input still held: the whip is over.
+  isWhipping = false;
+  ++whipTotalCounter;
+  Stats().whipTime += whipTime;
+  missions.OnWhipCompleted(whipTime, trackId, mode);
+}
+
 bool TrickDetector::CheckForPerfectLanding(const TrickParticipantView& p, const Level& level, float dt) {
   const PlayerSnapshot& s = *p.snapshot;
   if (s.hasRearBandContact && !hasContactRear) {
@@ -240,6 +260,7 @@ void TrickDetector::Reset() {
   wheelieTime = wheelieTotalTime = 0;
   nosieTime = nosieTotalTime = 0;
   whipTime = 0;
+  isWhipping = false;
   backflipTotalCounter = frontflipTotalCounter = whipTotalCounter = scrubTotalCounter = 0;
   backflipCounter = frontflipCounter = 0;
   lastLap = 0;
