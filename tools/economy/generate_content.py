@@ -7,8 +7,8 @@ is present, offers.json) and writes, the same byte for byte on every run:
   DIR/Resource Packs Rewards.csv, Bundled Offers.csv, Achievements Rewards.csv, Color Rewards.csv
       (the general reward tables: key, item, amount; a key's first row names it, later rows of
       the same key leave the name cell empty),
-  DIR/Daily goals Rewards.csv, Career challenges Rewards.csv (their header lines only until the
-      daily goals and career challenges bring rows),
+  DIR/Daily goals Rewards.csv (its header line only until the daily goals bring rows; the
+      career challenges' table is glimra-challenges'),
   DIR/Friend Referral Rewards.csv,
   DIR/Store/ProductCatalog.json,
   and the store tables that store_content.py writes.
@@ -94,13 +94,9 @@ def reward_tables(src, data):
 
 
 def goal_tables(data):
-    # Header lines only: the daily goals and career challenges bring their rows.
+    # The header line only: the daily goals bring their rows. The career challenges' rewards are
+    # written with the challenges (tools/challenges).
     write_csv(os.path.join(data, "Daily goals Rewards.csv"), [["Zone", "Regular", "Difficult", "Complete all"]])
-    first, second = [], []
-    for zone in range(1, ZONES + 1):
-        first += ["Zone %d" % zone, ""]
-        second += ["Challenge", "Soft"]
-    write_csv(os.path.join(data, "Career challenges Rewards.csv"), [first, second])
 
 
 def referral_table(src, data):

@@ -147,8 +147,8 @@ void BoundsChallenge::UpdateProgress(float left, float right) {
   }
   if (settings.scaleProgressWithBounds) {
     // A zero-width stretch: nothing before it, everything past it.
-    const float t = right > left ? std::clamp((playerX - left) / (right - left), 0.0f, 1.0f)
-                                 : (playerX >= right ? 1.0f : 0.0f);
+    const float t =
+        right > left ? std::clamp((playerX - left) / (right - left), 0.0f, 1.0f) : (playerX >= right ? 1.0f : 0.0f);
     setStoredProgress(t * trackChallenge->storedProgress());
     setCurrentProgress(t * trackChallenge->currentProgress());
   } else {

@@ -16,7 +16,11 @@ class BoundsChallenge : public TrackChallenge {
     LeftOrInsideOfBounds = 4,
     RightOrInsideOfBounds = 5
   };
-  enum class AttemptStyle : int32_t { OneAttemptPerLap = 0, MultipleAttemptsPerLap = 1, MultipleAttemptsAcrossLevel = 2 };
+  enum class AttemptStyle : int32_t {
+    OneAttemptPerLap = 0,
+    MultipleAttemptsPerLap = 1,
+    MultipleAttemptsAcrossLevel = 2
+  };
   enum class TrackMaterial : int32_t { Void = 0, Packed = 1, Powder = 2, Ice = 3, Ramp = 4, Water = 5 };
   struct LocalBounds {
     float left = 0, right = 0;

@@ -15,7 +15,7 @@ std::string CareerChallenges::GetTrackChallengeId(int32_t zone, int32_t track, i
 }
 
 CareerChallenges::ChallengeSlots CareerChallenges::TrackChallenges::GetTrackChallenges(int32_t zone,
-                                                                                     int32_t track) const {
+                                                                                       int32_t track) const {
   ChallengeSlots out;
   for (size_t k = 0; k < slotsPerTrack; ++k) {
     const int32_t slot = static_cast<int32_t>(k) + 1;
@@ -38,7 +38,7 @@ CareerChallenges::Slots CareerChallenges::GetTrackChallengeBlueprints(int32_t zo
 }
 
 std::vector<std::unique_ptr<TrackChallenge>> CareerChallenges::GetTrackChallenges(int32_t zone,
-                                                                                int32_t trackNumber) const {
+                                                                                  int32_t trackNumber) const {
   std::vector<std::unique_ptr<TrackChallenge>> out;
   if (zone < 1 || trackNumber < 1 || static_cast<size_t>(zone) > zoneChallenges.size()) return out;
   const auto& tracks = zoneChallenges[static_cast<size_t>(zone - 1)].trackChallenges;

@@ -16,8 +16,8 @@ struct ChallengeFrame {
   // The participant.
   bool isRagdolling = false;
   float timeSinceRespawn = 0;
-  float bikeAngle = 0;    // radians
-  int32_t leaning = 0;    // the gyro's lean: None 0, Right 1, Left 2
+  float bikeAngle = 0;  // radians
+  int32_t leaning = 0;  // the gyro's lean: None 0, Right 1, Left 2
   bool isAirborne = false;
   double frontSkiInAirForTime = 0, rearBandInAirForTime = 0;
   bool hasFrontSkiContact = false, hasRearBandContact = false;

@@ -7,8 +7,8 @@
 
 // ---- lap
 
-#define LAP_PASS(sig, call)             \
-  void LapChallenge::sig {              \
+#define LAP_PASS(sig, call)                        \
+  void LapChallenge::sig {                         \
     OnLapOnly([&](TrackChallenge& c) { c.call; }); \
   }
 LAP_PASS(OnOtherMissionCompleted(), OnOtherMissionCompleted())
@@ -117,8 +117,10 @@ void LapChallenge::OnReset() {
 
 // ---- and
 
-#define AND_PASS(sig, call) \
-  void AndChallenge::sig { Both([&](TrackChallenge& c) { c.call; }); }
+#define AND_PASS(sig, call)                   \
+  void AndChallenge::sig {                    \
+    Both([&](TrackChallenge& c) { c.call; }); \
+  }
 AND_PASS(OnOtherMissionCompleted(), OnOtherMissionCompleted())
 AND_PASS(OnCareerRaceWon(), OnCareerRaceWon())
 AND_PASS(OnDuelMatchFinished(bool won), OnDuelMatchFinished(won))
@@ -163,8 +165,10 @@ TrackChallenge& ChainChallenge::currentChallenge() const {
   return *challenges[static_cast<size_t>(std::clamp(currentChallengeIndex, 0, std::max(last, 0)))];
 }
 
-#define CHAIN_PASS(sig, call) \
-  void ChainChallenge::sig { Current([&](TrackChallenge& c) { c.call; }); }
+#define CHAIN_PASS(sig, call)                    \
+  void ChainChallenge::sig {                     \
+    Current([&](TrackChallenge& c) { c.call; }); \
+  }
 CHAIN_PASS(OnOtherMissionCompleted(), OnOtherMissionCompleted())
 CHAIN_PASS(OnCareerRaceWon(), OnCareerRaceWon())
 CHAIN_PASS(OnDuelMatchFinished(bool won), OnDuelMatchFinished(won))
@@ -255,8 +259,10 @@ void ChainChallenge::OnReset() {
 
 // ---- every one of a list
 
-#define ALL_PASS(sig, call) \
-  void MultipleAndChallenge::sig { All([&](TrackChallenge& c) { c.call; }); }
+#define ALL_PASS(sig, call)                  \
+  void MultipleAndChallenge::sig {           \
+    All([&](TrackChallenge& c) { c.call; }); \
+  }
 ALL_PASS(OnOtherMissionCompleted(), OnOtherMissionCompleted())
 ALL_PASS(OnCareerRaceWon(), OnCareerRaceWon())
 ALL_PASS(OnDuelMatchFinished(bool won), OnDuelMatchFinished(won))

@@ -206,8 +206,7 @@ FlipsInARowChallenge::FlipsInARowChallenge(std::vector<FlipInfo> list) : flips(s
 
 FlipsInARowChallenge::FlipType FlipsInARowChallenge::currentFlip() const {
   if (flips.empty()) return FlipType::Any;
-  return flips[static_cast<size_t>(std::clamp<int32_t>(flipIndex, 0, static_cast<int32_t>(flips.size()) - 1))]
-      .flipType;
+  return flips[static_cast<size_t>(std::clamp<int32_t>(flipIndex, 0, static_cast<int32_t>(flips.size()) - 1))].flipType;
 }
 
 int32_t FlipsInARowChallenge::currentRequiredFlips() const {

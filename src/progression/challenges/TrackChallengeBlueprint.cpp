@@ -192,7 +192,8 @@ class Fields {
     if (!v || !v->is_array()) Reject(At(key), "must be a list of blueprints");
     if (v->size() < atLeast) Reject(At(key), "must hold at least " + std::to_string(atLeast));
     std::vector<BlueprintRef> out;
-    for (size_t i = 0; i < v->size(); ++i) out.push_back(ParseBlueprint((*v)[i], At(key) + "[" + std::to_string(i) + "]"));
+    for (size_t i = 0; i < v->size(); ++i)
+      out.push_back(ParseBlueprint((*v)[i], At(key) + "[" + std::to_string(i) + "]"));
     return out;
   }
   void Done() const {
@@ -273,9 +274,9 @@ const std::vector<std::pair<std::string, Parser>>& Parsers() {
        [](Fields& f) {
          auto b = Make<LapChallengeBlueprint>();
          b->missionBlueprint = f.Child("missionBlueprint");
-         b->goal = f.Enum<LapChallenge::Goal>("goal", LapChallenge::Goal::EveryLap,
-                                              {{"EveryLap", LapChallenge::Goal::EveryLap},
-                                               {"SameLap", LapChallenge::Goal::SameLap}});
+         b->goal = f.Enum<LapChallenge::Goal>(
+             "goal", LapChallenge::Goal::EveryLap,
+             {{"EveryLap", LapChallenge::Goal::EveryLap}, {"SameLap", LapChallenge::Goal::SameLap}});
          return b;
        }},
       {"And",
@@ -309,9 +310,9 @@ const std::vector<std::pair<std::string, Parser>>& Parsers() {
        [](Fields& f) {
          using S = FlipChallenge::State;
          auto b = Make<FlipChallengeBlueprint>();
-         b->state = f.Enum<S>("state", S::Either,
-                              {{"Backflips", S::Backflips}, {"Frontflips", S::Frontflips}, {"Either", S::Either},
-                               {"Both", S::Both}});
+         b->state = f.Enum<S>(
+             "state", S::Either,
+             {{"Backflips", S::Backflips}, {"Frontflips", S::Frontflips}, {"Either", S::Either}, {"Both", S::Both}});
          b->amount = f.Int("amount", 1, 1);
          b->amount2 = f.Int("amount2", b->state == S::Both ? 1 : 0, b->state == S::Both ? 1 : 0);
          return b;
@@ -448,8 +449,7 @@ const std::vector<std::pair<std::string, Parser>>& Parsers() {
       {"WhipsInARow", [](Fields& f) { return TrickCount(f, CountedTrick::Whip, Rule::InARow); }},
       {"ScrubsInARow", [](Fields& f) { return TrickCount(f, CountedTrick::Scrub, Rule::InARow); }},
       {"WhipOverTheFinishLine", [](Fields& f) { return TrickCount(f, CountedTrick::Whip, Rule::OverTheFinishLine); }},
-      {"ScrubOverTheFinishLine",
-       [](Fields& f) { return TrickCount(f, CountedTrick::Scrub, Rule::OverTheFinishLine); }},
+      {"ScrubOverTheFinishLine", [](Fields& f) { return TrickCount(f, CountedTrick::Scrub, Rule::OverTheFinishLine); }},
   };
   return parsers;
 }

@@ -50,7 +50,7 @@ const std::vector<std::string>& BlueprintKinds();
 
 // ---- the kinds' blueprints
 
-#define GLIMRA_BLUEPRINT_KIND(Name)                      \
+#define GLIMRA_BLUEPRINT_KIND(Name)                   \
   const char* kind() const override { return #Name; } \
   std::unique_ptr<TrackChallenge> OnCreateTrackChallenge() const override;
 
