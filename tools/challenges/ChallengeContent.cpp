@@ -200,7 +200,8 @@ std::string Csv(const std::vector<std::vector<std::string>>& rows) {
 Generated Generate(const fs::path& careerDir, const std::vector<fs::path>& levelDirs, const fs::path& termsFile) {
   Generated g;
   std::set<std::string> terms;
-  for (const auto& [key, value] : ReadJson(termsFile).items()) terms.insert(key);
+  const ordered_json termTable = ReadJson(termsFile);
+  for (const auto& [key, value] : termTable.items()) terms.insert(key);
 
   ordered_json zones = ordered_json::array();
   std::vector<std::vector<std::pair<std::string, int64_t>>> rewards(kZones);

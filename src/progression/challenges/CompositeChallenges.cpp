@@ -51,11 +51,13 @@ void LapChallenge::OnFinishRace(bool won, MissionRaceType t, float d, int32_t, c
 
 void LapChallenge::OnBeforeTrickDetection(const ChallengeFrame& frame) {
   if (IsOnRightLap()) trackChallenge->BeforeTrickDetection(frame);
+  CheckCompletion();
 }
 
 void LapChallenge::OnAfterTrickDetection() {
   if (IsOnRightLap()) trackChallenge->AfterTrickDetection();
   if (trackChallenge->hasFailed()) setHasFailed(true);
+  CheckCompletion();
 }
 
 void LapChallenge::OnLap(int32_t lap, int32_t laps) {

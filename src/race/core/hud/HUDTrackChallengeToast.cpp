@@ -46,7 +46,7 @@ void HUDTrackChallengeToast::Setup(const TrackChallenge* challenge, bool unlocke
   worstAllowedPlayerPosition = std::max(0, worstAllowed);
   isSaved = false;
   const auto& isSavedCompleted = RaceServices::Get().isTrackChallengeSavedCompleted;
-  if (checkSaved && isSavedCompleted && isSavedCompleted(challenge->id())) {
+  if (checkSaved && isSavedCompleted && isSavedCompleted(challenge->id)) {
     isSaved = true;
     SetActive(progressBar, false);
   }
