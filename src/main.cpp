@@ -37,6 +37,8 @@
 #include "level/manager/DevLevel.h"
 #include "platform/notifications/LocalNotification.h"
 #include "platform/purchases/LocalStore.h"
+#include "progression/missions/CareerQueries.h"
+#include "progression/missions/MissionManager.h"
 #include "race/mods/ModsDevKeys.h"
 #include "race/presentation/audio/Audio.h"
 #include "userdata/UserDataManager.h"
@@ -68,6 +70,8 @@ struct Options {
   std::string storeDir;
   std::string deviceSafeArea;
   int deviceMemory = 0;  // MB; 0: the device's own
+  std::string missionLog;
+  bool unlockDailyGoals = false;
   bool verbose = false;
 };
 
@@ -133,6 +137,8 @@ int Run(const Options& opt) {
   }
   engine::ApplicationEvents::InstallQuitSignals();
   glimra::app::WireServices();
+  MissionManager::instance().SetLogFile(opt.missionLog);
+  missions::career::SetDebugUnlockDailyGoals(opt.unlockDailyGoals);
   glimra::app::RegisterRaceResources(Application::ContentPath());
   glimra::app::RegisterInterfaceResources();
   if (auto problem = glimra::app::LoadLevelTable(Application::ContentPath())) {
@@ -342,6 +348,9 @@ int main(int argc, char** argv) {
   app.add_option("--cache-dir", opt.cacheDir,
                  "Folder of the replay cache (default: DATA_DIR/cache with --data-dir, else the XDG cache folder)");
   app.add_option("--content-dir", opt.contentDir, "Folder of the shipped read-only data");
+  app.add_option("--mission-log", opt.missionLog,
+                 "Append every trick and race event the missions hear to this file, one JSON line each");
+  app.add_flag("--unlock-daily-goals", opt.unlockDailyGoals, "Unlock the daily goals before the first career win");
   app.add_option("--backend", opt.backend, "Base address of the backend service (default: offline)");
   app.add_option("--dev-level", opt.devLevel, "Developer start: build this level and show it from the start gate");
   app.add_option("--dev-ride", opt.devRide,

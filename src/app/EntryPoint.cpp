@@ -71,7 +71,7 @@
 #include "app/RaceResources.h"
 #include "ui/framework/UIResources.h"
 #include "ui/standins/StandinMenus.h"
-#include "race/tricks/MissionManager.h"
+#include "progression/missions/MissionManager.h"
 #include "ui/framework/BackButtonHandler.h"
 #include "userdata/Analytics.h"
 #include "userdata/MyUserData.h"
@@ -305,7 +305,7 @@ void EntryPoint::InitializeGame(bool firstStartup) {
     tables.push_back(RiderGears().Load(host));
     tables.push_back(ItemColors().Load(host));
     tables.push_back(CSVRewardManager::Load(host));
-    tables.push_back(su::DailyGoals::LoadDailyGoals(host));
+    tables.push_back(MissionManager::instance().LoadDailyGoals(host));
     tables.push_back(::StoreManager::LoadStoreOffers(host));
     tables.push_back(su::VersusRanking::LoadRankings(host));
     tables.push_back(UpgradeCosts().LoadCosts(host));
@@ -464,7 +464,7 @@ void EntryPoint::StartGame(bool firstStartup) {
     ShowLogin();
   } else {
     Analytics::StartupEvent("refresh_daily_goals");
-    su::DailyGoals::RefreshDailyGoals();
+    MissionManager::instance().RefreshDailyGoals();
     if (su::MainMenuOnboarding::WantToStartDirectlyInRace()) {
       // The first race is not built yet: its start never wants to be first.
     }

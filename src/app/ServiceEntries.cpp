@@ -141,7 +141,9 @@ std::vector<ServiceRecordEntries> AllServiceEntries() {
 #define E(member) GLIMRA_SERVICE_ENTRY("ProgressionServices", ProgressionServices, member)
 #define S(member) GLIMRA_SERVICE_SEAM("ProgressionServices", ProgressionServices, member)
   ServiceRecordEntries progression = GLIMRA_RECORD("ProgressionServices", ProgressionServices, E(highestUnlockedZone),
-                                                   E(addFreeFromAdsDays), S(purchaseWritten));
+                                                   E(addFreeFromAdsDays), S(purchaseWritten),
+                                                   E(runningGameModeType), E(isFriendlyDuel), E(showMissionToast),
+                                                   E(showLoginPopup), E(startDuelMatchmaking));
 #undef E
 #undef S
 #define E(member) GLIMRA_SERVICE_ENTRY("UserDataObjects", UserDataObjects, member)
@@ -160,7 +162,6 @@ const std::vector<WaitingService>& WaitingServices() {
   // rewards, 18 race events, 19 accounts, 20 duels, 21 teams, 22 onboarding and tutorials, 23 the track editor, 25
   // developer tools.
   static const std::vector<WaitingService> waiting = {
-      {"FoundationServices.dailyGoalsRefresh", 14},
       {"NetServices.onDeleteFailed", 12},
       {"NetServices.botName", 20},
       {"NetServices.completeRaceEvent", 18},
@@ -192,6 +193,10 @@ const std::vector<WaitingService>& WaitingServices() {
       {"UIServices.teamEventRace", 21},
       {"UIServices.raceEventHasEnded", 18},
       {"UIServices.getAvatar", 19},
+      {"ProgressionServices.isFriendlyDuel", 20},
+      {"ProgressionServices.showMissionToast", 14},
+      {"ProgressionServices.showLoginPopup", 19},
+      {"ProgressionServices.startDuelMatchmaking", 20},
   };
   return waiting;
 }

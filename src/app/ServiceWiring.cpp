@@ -56,6 +56,8 @@
 #include "foundation/promise/PromiseFactory.h"
 #include "foundation/remote/GameABTests.h"
 #include "race/RaceServices.h"
+#include "progression/missions/DailyGoal.h"
+#include "progression/missions/MissionManager.h"
 #include "race/core/GameMode.h"
 #include "race/replay/Replay.h"
 #include "race/participant/RaceClock.h"
@@ -98,6 +100,8 @@ ZarnNet::ReplayFacts ReadReplayFacts(const std::vector<std::uint8_t>& bytes) {
 }
 
 void WireServices() {
+  // The Missions section reads its goals back by kind.
+  RegisterDailyGoalKinds();
   // The program's player data and garage catalogues: the app makes them once; a test's fresh
   // ones in place stay.
   if (!UserDataObjects::Get().userData) {
@@ -183,6 +187,10 @@ void WireServices() {
   foundation.realTimeClock = &Chronos::timeSinceStartup;
   foundation.imageDownloader = ZarnNet::Glimra::UserData::CachedImageDownloader();
   foundation.onDiskFull = PlayerData().DiskFullHandler();
+  // The first server time of a run refreshes the daily goals once the set and the wallet exist.
+  foundation.dailyGoalsRefresh = [] {
+    if (MissionManager::hasInstance() && PlayerData().missions.isLoaded) MissionManager::instance().RefreshDailyGoals();
+  };
   foundation.updateNativeAdsAvailability = [] { AdsManager::UpdateNativeAdsAvailability(); };
   ZarnothUtils::FoundationServices::Install(std::move(foundation));
 
@@ -394,6 +402,9 @@ void WireServices() {
   ProgressionServices progression;
   progression.highestUnlockedZone = [] { return PlayerData().career.data.lastUnlockedZone(); };
   progression.addFreeFromAdsDays = [](float days) { AdsManager::AddFreeFromAdsDays(days); };
+  progression.runningGameModeType = [] {
+    return GameMode::current ? GameMode::current->gameModeType() : GameModeType::Unknown;
+  };
   ProgressionServices::Install(std::move(progression));
   RaceServices race;
   race.transparentHud = [] { return PlayerData().settings.data.transparentHud; };

@@ -7,7 +7,7 @@
 #include "progression/economy/PlayerBuffs.h"
 #include "race/core/GameMode.h"
 #include "app/ads/AdsManager.h"
-#include "race/tricks/MissionManager.h"
+#include "progression/missions/MissionManager.h"
 
 namespace glimra::app {
 

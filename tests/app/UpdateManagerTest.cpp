@@ -27,7 +27,7 @@
 #include "race/core/GameMode.h"
 #include "race/core/GameMode.h"
 #include "app/ads/AdsManager.h"
-#include "race/tricks/MissionManager.h"
+#include "progression/missions/MissionManager.h"
 #include "shared/FlatRaceTrack.h"
 #include "shared/RaceFixture.h"
 #include "shared/TempDir.h"
@@ -60,14 +60,14 @@ class PeriodicTimers : public ::testing::Test {
     savedData_ = engine::Application::PersistentDataPath();
     engine::Application::SetPersistentDataPath(dir_.string());
     engine::Engine::Reset();
-    MissionManager::instance().Close();
     glimra::app::WireServices();
+    MissionManager::instance().SetLogFile((dir_ / "missions.jsonl").string());
     base_ = Now();
     ZarnNet::LastOnline::didUpdateLastTimeOnline = false;
   }
   void TearDown() override {
     engine::Engine::Reset();
-    MissionManager::instance().Close();
+    MissionManager::instance().SetLogFile("");
     ZarnNet::GlobalSettings::credential.reset();
     ZarnNet::LastOnline::didUpdateLastTimeOnline = false;
     engine::Application::SetPersistentDataPath(savedData_);
@@ -89,7 +89,7 @@ class PeriodicTimers : public ::testing::Test {
   }
   void Rebase() { base_ = Now(); }
   int MissionTicks() const {
-    std::ifstream in(dir_ / MissionManager::fileName);
+    std::ifstream in(dir_ / "missions.jsonl");
     int n = 0;
     for (std::string line; std::getline(in, line);) n += line == R"({"call":"OnScheduledUpdate"})";
     return n;

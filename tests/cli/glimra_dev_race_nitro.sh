@@ -12,7 +12,7 @@ fresh "$work"
 # race LEVEL SCRIPT: prints the race's time; its data folder is $work/LEVEL-SCRIPT.
 race() {
   local data="$work/$1-$2"
-  "$glimra" --headless --content-dir "$content" --data-dir "$data" --dev-race "$1" --input "$fixtures/$2.txt" \
+  "$glimra" --headless --content-dir "$content" --data-dir "$data" --mission-log "$data/missions-log.jsonl" --dev-race "$1" --input "$fixtures/$2.txt" \
     >"$data.out" 2>"$data.err" || fail "$1 $2: $(cat "$data.out") $(tail -3 "$data.err")"
   sed -n '1s/^place [1-7] of 7 time \([0-9]*\.[0-9]\{3\}\)$/\1/p' "$data.out" | grep . || fail "$1 $2: $(cat "$data.out")"
 }

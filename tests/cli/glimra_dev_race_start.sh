@@ -13,7 +13,7 @@ fresh "$work"
 race() {
   local name=$1
   shift
-  "$glimra" --headless --content-dir "$content" --data-dir "$work/$name" --dev-race forest_first_tracks "$@" \
+  "$glimra" --headless --content-dir "$content" --data-dir "$work/$name" --mission-log "$work/$name/missions-log.jsonl" --dev-race forest_first_tracks "$@" \
     >"$work/$name.out" 2>"$work/$name.err" || fail "$name: exit $?: $(tail -3 "$work/$name.err")"
 }
 race hold --input hold

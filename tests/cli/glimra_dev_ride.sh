@@ -13,7 +13,7 @@ ride() {
   local name=$1
   shift
   set +e
-  "$glimra" --headless --content-dir "$content" --data-dir "$work/$name-data" "$@" >"$work/$name.out" 2>"$work/$name.err"
+  "$glimra" --headless --content-dir "$content" --data-dir "$work/$name-data" --mission-log "$work/$name-data/missions-log.jsonl" "$@" >"$work/$name.out" 2>"$work/$name.err"
   rc=$?
   set -e
 }

@@ -19,9 +19,6 @@ Tessolt::Promise<> NextFrame(const Listener& listener, const std::string& name) 
 
 }  // namespace
 
-Tessolt::Promise<> DailyGoals::LoadDailyGoals(const Listener& l) {
-  return NextFrame(l, "MissionManager.LoadDailyGoals");
-}
 Tessolt::Promise<> VersusRanking::LoadRankings(const Listener& l) { return NextFrame(l, "VersusRanking.LoadRankings"); }
 Tessolt::Promise<> AchievementManager::LoadAchievements(const Listener& l) {
   return NextFrame(l, "AchievementManager.LoadAchievements");

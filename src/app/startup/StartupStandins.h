@@ -22,10 +22,6 @@ struct StandinFailures {
 };
 
 // The data tables (subsystems 14, 15, 18, 20 and 11's adverts).
-struct DailyGoals {  // the mission manager's daily goal tables and their refresh
-  static Tessolt::Promise<> LoadDailyGoals(const Listener& listener);
-  static void RefreshDailyGoals() {}
-};
 struct StoreManager {  // the catalogue's time windows and deprecated current offers
   static void InitAllTimeSpans() {}
   static void ClearDeprecatedItems(const Listener&) {}

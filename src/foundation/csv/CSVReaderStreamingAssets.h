@@ -44,6 +44,8 @@ class CSVReaderStreamingAssets : public std::enable_shared_from_this<CSVReaderSt
   bool ReadNextLine();
   // Also false (with a logged error) when the line's cell count differs from `expectedColumns`.
   bool ReadNextLine(int32_t expectedColumns);
+  // The cells of the line read last (the cells after them still hold an earlier line's).
+  int32_t cellsInLine() const { return cellsInLine_; }
   void SkipNext();
   void SkipNext(int32_t count);
   void MoveCurrentPostIndex(int32_t index) { currentPostIndex = index; }

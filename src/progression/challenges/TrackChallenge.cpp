@@ -4,6 +4,7 @@
 #include <cmath>
 #include <fmt/format.h>
 
+#include "core/Time.h"
 #include "foundation/localization/LocalizationManager.h"
 
 bool TrackChallenge::enableChallengeDebugTools = false;
@@ -14,6 +15,10 @@ void TrackChallenge::BeforeTrickDetection(const ChallengeFrame& frame) {
   frameDelta_ = frame.deltaTime;
   OnBeforeTrickDetection(frame);
   OnVerifyTrick();
+}
+
+void TrackChallenge::BeforeTrickDetection(const MissionPlayer& player, const Level& level) {
+  BeforeTrickDetection(ReadChallengeFrame(player, level, engine::Time::deltaTime()));
 }
 
 void TrackChallenge::OnVerifyTrick() {

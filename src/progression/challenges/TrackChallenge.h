@@ -8,9 +8,11 @@
 #include <string>
 
 #include "progression/challenges/ChallengeFrame.h"
-#include "progression/challenges/MissionBase.h"
+#include "progression/missions/Mission.h"
 
+class Level;
 class LocalizationParamsManager;
+class MissionPlayer;
 
 class TrackChallenge : public Mission {
  public:
@@ -72,6 +74,8 @@ class TrackChallenge : public Mission {
   std::string progressText() const { return GetProgressText(storedProgress()); }
   // The frame's hook, then the verification window.
   void BeforeTrickDetection(const ChallengeFrame& frame);
+  // The same for the participant on the level this frame (the engine's frame time).
+  void BeforeTrickDetection(const MissionPlayer& player, const Level& level);
   void AfterTrickDetection() { OnAfterTrickDetection(); }
   void ForceVerifyCompleteNow() { OnVerifySuccess(); }
   // The description's term with its parameters filled in.

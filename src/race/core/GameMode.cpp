@@ -32,7 +32,7 @@
 #include "ui/framework/Menu.h"
 #include "ui/framework/TopBarView.h"
 #include "ui/standins/StandinMenus.h"
-#include "race/tricks/MissionManager.h"
+#include "progression/missions/MissionManager.h"
 #include "core/Application.h"
 #include "core/Assets.h"
 #include "foundation/promise/PromiseFactory.h"
@@ -250,6 +250,7 @@ float SkiImpactOnLevel(const PlayerSnapshot& s, const Level& level) {
 // What the trick detector reads of the current participant this frame.
 TrickParticipantView TrickViewOf(Player& p) {
   TrickParticipantView v;
+  v.player = &p;
   v.isLocal = p.type == Player::Type::Local;
   v.isComputerRider = p.playerAI != nullptr;
   v.hasCrossedFinishLine = p.laps.hasCrossedFinishLine;
@@ -281,13 +282,15 @@ std::string LevelIdOf(const GameMode& mode) {
   return mode.level ? TrickDetector::TrackIdOf(*mode.level) : std::string();
 }
 
-MissionManager::MissionRaceType MissionRaceTypeOf(const GameMode& mode) {
-  using R = MissionManager::MissionRaceType;
+MissionRaceType MissionRaceTypeOf(const GameMode& mode) {
+  using R = MissionRaceType;
   switch (mode.gameModeType()) {
     case GameModeType::Career:
       return R::Qualify;
     case GameModeType::Versus:
       return R::Duel;
+    case GameModeType::DailyDash:
+      return R::DailyDash;
     default:
       return R::Unknown;
   }

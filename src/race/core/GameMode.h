@@ -23,7 +23,7 @@
 #include "race/presentation/audio/Audio.h"
 #include "race/presentation/camera/RaceCamera.h"
 #include "race/mods/PlayerModsEventHandler.h"
-#include "race/tricks/GameModeType.h"
+#include "progression/missions/GameModeType.h"
 #include "race/tricks/TrickDetector.h"
 #include "race/participant/ParticipantRace.h"
 #include "race/participant/UserTrackResult.h"

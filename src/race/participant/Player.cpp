@@ -1110,6 +1110,28 @@ float Player::bikeAngle() const {
   return static_cast<float>(physics->gyro->bikeAngle);
 }
 
+MissionSnapshot Player::missionSnapshot() const {
+  MissionSnapshot m;
+  m.hasFrontSkiContact = snapshot.hasFrontSkiContact;
+  m.hasRearBandContact = snapshot.hasRearBandContact;
+  m.frontSkiX = snapshot.snowmobile.frontSki.position.x;
+  m.rearWheelX = snapshot.snowmobile.rearBand.rearWheelPosition.x;
+  m.rearFrontWheelX = snapshot.snowmobile.rearBand.frontWheelPosition.x;
+  return m;
+}
+
+bool Player::hasMissionSled() const { return physics && physics->snowmobile; }
+
+MissionSled Player::missionSled() const {
+  if (!hasMissionSled()) return {};
+  const Snowmobile& s = *physics->snowmobile;
+  return {s.isAirborne, s.isFrontSkiInAir, s.isRearBandInAir, s.frontSkiInAirForTime, s.rearBandInAirForTime};
+}
+
+int32_t Player::leaning() const {
+  return physics && physics->gyro ? static_cast<int32_t>(physics->gyro->leaning) : 0;
+}
+
 float Player::landingBonusMultiplier() const {
   if (!physics) return 0;
   return static_cast<float>(physics->snowmobile->landingBonusAmount * physics->lean2DFlatLandingMaxBonus *

@@ -26,6 +26,7 @@
 #include "foundation/promise/Promise.h"
 #include "level/builder/StartGateParticipant.h"
 #include "level/effects/PlayerTrackMarkerTrigger.h"
+#include "progression/missions/MissionPlayer.h"
 #include "race/participant/PlayerRecords.h"
 #include "race/replay/GhostParticipant.h"
 #include "race/replay/PlayerSnapshot.h"
@@ -63,7 +64,11 @@ struct SledContent;
 struct SnowmobileModVisuals;
 using ReplayRef = std::shared_ptr<Replay>;
 
-class Player : public engine::Component, public StartGateParticipant, public GhostParticipant, public TrackMarkerRider {
+class Player : public engine::Component,
+               public StartGateParticipant,
+               public GhostParticipant,
+               public TrackMarkerRider,
+               public MissionPlayer {
  public:
   using Equipment = ZarnNet::Glimra::UserData::Equipment;
   using Team = ZarnNet::API::Keltrin::Team;
@@ -181,15 +186,15 @@ class Player : public engine::Component, public StartGateParticipant, public Gho
   float distanceTraveled() const;
   bool isProtagonist() const { return m_startIndex == 0; }
   bool isCrashing() const { return physicsState.isRagdolling; }
-  bool isRagdolling() const { return physicsState.isRagdolling; }
-  engine::Vector3 riderPosition() const;
-  engine::Vector3 bikePosition() const;
+  bool isRagdolling() const override { return physicsState.isRagdolling; }
+  engine::Vector3 riderPosition() const override;
+  engine::Vector3 bikePosition() const override;
   engine::Vector3 centerOfMass() const;
   bool hasStopped() const;
   engine::Vector3 torsoPosition() const;
   engine::Vector3 frontWheelPosition() const;
-  engine::Vector3 rearBandPosition() const;
-  float bikeAngle() const;
+  engine::Vector3 rearBandPosition() const override;
+  float bikeAngle() const override;
   float landingBonusMultiplier() const;
   bool isShown() const;
   void isShown(bool value);
@@ -199,13 +204,20 @@ class Player : public engine::Component, public StartGateParticipant, public Gho
   // reaches the player's statistics and missions.
   bool isPlayersOwnRun() const { return type == Type::Local && playerAI == nullptr; }
   bool finished() const { return laps.hasCrossedFinishLine; }
-  float raceTime() const { return laps.raceTime; }
+  float raceTime() const override { return laps.raceTime; }
   int32_t numCompletedLaps() const { return laps.numCompletedLaps; }
   float raceClockTime() const;
   // The team record as a result row keeps it.
   std::optional<Team> teamRecord() const;
   // The race's input while the participant belongs to a mode, else none.
   std::optional<ParticipantInput> raceInput() const;
+
+  // ---- MissionPlayer
+  float timeSinceRespawn() const override { return physicsState.timeSinceRespawn; }
+  MissionSnapshot missionSnapshot() const override;
+  bool hasMissionSled() const override;
+  MissionSled missionSled() const override;
+  int32_t leaning() const override;
 
   // ---- StartGateParticipant
   engine::GameObject& participantObject() override { return gameObject(); }

@@ -7,7 +7,8 @@
 #include "level/builder/Level.h"
 #include "race/replay/PlayerSnapshot.h"
 #include "race/presentation/audio/Audio.h"
-#include "race/tricks/MissionManager.h"
+#include "progression/missions/MissionManager.h"
+#include "progression/missions/MissionPlayer.h"
 #include "userdata/UserDataManager.h"
 #include "userdata/MyUserData.h"
 #include "userdata/sections/Stats.h"
@@ -47,6 +48,7 @@ bool TrickDetector::CheckForFlip(float& c, float v) {
 void TrickDetector::CheckForTricks(const TrickParticipantView* player, const Level* level, GameModeType mode) {
   if (!player || !player->isLocal || player->isComputerRider || !player->snapshot || !level) return;
   const TrickParticipantView& p = *player;
+  const MissionPlayer& who = p.player ? *p.player : NoMissionPlayer::instance();
   const std::string& trackId = TrackIdOf(*level);
   MissionManager& missions = MissionManager::instance();
   const float dt = engine::Time::deltaTime();
@@ -62,11 +64,11 @@ void TrickDetector::CheckForTricks(const TrickParticipantView* player, const Lev
   const float backOrientation = a < 0 ? -a : 360.0f - a;
   const float frontOrientation = a > 0 ? a : a + 360.0f;
 
-  missions.BeforeTrickDetection(p, *level, trackId, mode);
+  missions.BeforeTrickDetection(who, *level, trackId, mode);
 
   if (p.hasCrossedFinishLine) {
     hasCrossedFinishLine = true;
-    missions.OnCrossFinishLine(p, trackId, mode);
+    missions.OnCrossFinishLine(who, trackId, mode);
   }
   if (p.isRagdolling) missions.OnCrash(trackId, mode);
 
@@ -122,11 +124,11 @@ void TrickDetector::CheckForTricks(const TrickParticipantView* player, const Lev
     const float increment = std::max(t - airTime, 0.0f);
     airTime = t;
     airTotalTime += increment;
-    missions.OnAirTime(increment, trackId, mode, p);
+    missions.OnAirTime(increment, trackId, mode, who);
   } else if (wasInAirLastFrame) {
     Stats().airtime += airTime;
     Stats().CheckLongestAirtime(airTime);
-    missions.OnAirTimeCompleted(airTime, trackId, mode, p);
+    missions.OnAirTimeCompleted(airTime, trackId, mode, who);
   }
 
   if (!airborne) CheckWater(p, *level, trackId, mode, dt);
@@ -226,17 +228,18 @@ void TrickDetector::CheckWater(const TrickParticipantView& p, const Level& level
   const TrackData* track = TrackOf(level);
   if (!track) return;
   MissionManager& missions = MissionManager::instance();
+  const MissionPlayer& who = p.player ? *p.player : NoMissionPlayer::instance();
   const float x = p.snapshot->centerOfMass.x + track->startExtentLength();
   if (track->GetMaterial(x) == TrackMaterial::Water) {
     wasInWaterLastFrame = true;
     waterTime += dt;
     waterTotalTime += dt;
-    missions.OnWaterTime(dt, trackId, mode, p);
+    missions.OnWaterTime(dt, trackId, mode, who);
     const float depth = std::max(track->GetWaterSurfaceLevel(x) - std::min(p.frontSkiCenterY, p.rearWheelY), 0.0f);
-    if (depth > 0) missions.OnWaterSubmerge(depth, trackId, mode, p);
+    if (depth > 0) missions.OnWaterSubmerge(depth, trackId, mode, who);
   } else if (wasInWaterLastFrame) {
     Stats().CheckLongestWatertime(waterTime);
-    missions.OnWaterTimeCompleted(waterTime, trackId, mode, p);
+    missions.OnWaterTimeCompleted(waterTime, trackId, mode, who);
     waterTime = 0;
     wasInWaterLastFrame = false;
   }

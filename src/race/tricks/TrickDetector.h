@@ -21,9 +21,10 @@
 #include <functional>
 #include <string>
 
-#include "race/tricks/GameModeType.h"
+#include "progression/missions/GameModeType.h"
 
 class Level;
+class MissionPlayer;
 class PlayerSnapshot;
 
 // The sled's contact state (the participant's Snowmobile): timers in seconds, double precision.
@@ -39,6 +40,7 @@ struct TrickSledState {
 
 // What the detector reads of the current participant (Player).
 struct TrickParticipantView {
+  const MissionPlayer* player = nullptr;     // the participant as the missions read it (none: inert)
   bool isLocal = true;                       // Player.type is Local
   bool isComputerRider = false;              // a computer rider drives it: its tricks are not the player's
   bool hasCrossedFinishLine = false;         // Player.hasCrossedFinishLine

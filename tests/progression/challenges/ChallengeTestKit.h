@@ -5,12 +5,13 @@
 
 #include "progression/challenges/ChallengeFrame.h"
 #include "progression/challenges/TrackChallenge.h"
+#include "progression/missions/MissionPlayer.h"
 
 namespace challengetest {
 
 constexpr float kFrame = 1.0f / 60.0f;
 
-class FakePlayer : public MissionPlayer {
+class FakePlayer : public NoMissionPlayer {
  public:
   float raceTime() const override { return time; }
   float time = 0;

@@ -37,7 +37,7 @@
 #include "race/ai/PedalToTheMetalAI.h"
 #include "race/participant/Player.h"
 #include "race/sled/SledContent.h"
-#include "race/tricks/MissionManager.h"
+#include "progression/missions/MissionManager.h"
 #include "shared/TempDir.h"
 #include "userdata/UserDataManager.h"
 #include "shared/RaceFixture.h"
@@ -85,6 +85,7 @@ class GameModeLoopTest : public ::testing::Test {
   void SetUp() override {
     savedData_ = engine::Application::PersistentDataPath();
     engine::Application::SetPersistentDataPath(dir_.path().string());
+    MissionManager::instance().SetLogFile((dir_.path() / "missions.jsonl").string());
     engine::Engine::Reset();
     engine::Time::SetTimeScale(1);
     HUDCallLog::Start();
@@ -108,7 +109,7 @@ class GameModeLoopTest : public ::testing::Test {
   }
   void TearDown() override {
     RaceServices::Edit([](RaceServices& s) { s.loadMenuBackground = {}; });
-    MissionManager::instance().Flush();
+    MissionManager::instance().SetLogFile("");
     engine::Engine::Reset();
     engine::Time::SetTimeScale(1);
     HUDCallLog::Stop();
@@ -129,7 +130,7 @@ class GameModeLoopTest : public ::testing::Test {
   std::vector<nlohmann::json> MissionLines(const std::string& call) {
     MissionManager::instance().Flush();
     std::vector<nlohmann::json> out;
-    std::ifstream in(dir_.path() / MissionManager::fileName);
+    std::ifstream in(dir_.path() / "missions.jsonl");
     for (std::string line; std::getline(in, line);) {
       auto j = nlohmann::json::parse(line, nullptr, false);
       if (j.is_object() && j.value("call", "") == call) out.push_back(j);

@@ -20,7 +20,7 @@
 #include "race/replay/PlayerSnapshot.h"
 #include "race/replay/Replay.h"
 #include "race/presentation/audio/Audio.h"
-#include "race/tricks/MissionManager.h"
+#include "progression/missions/MissionManager.h"
 #include "race/tricks/TrickDetector.h"
 #include "shared/TempDir.h"
 #include "userdata/UserDataManager.h"
@@ -92,8 +92,8 @@ class TrickDetectorTest : public ::testing::Test {
   void SetUp() override {
     engine::Engine::Reset();
     engine::Application::SetPersistentDataPath(dir_.path().string());
-    MissionManager::instance().Close();
-    std::filesystem::remove(dir_.path() / MissionManager::fileName);
+    std::filesystem::remove(dir_.path() / "missions.jsonl");
+    MissionManager::instance().SetLogFile((dir_.path() / "missions.jsonl").string());
     Audio::ClearPlayedSounds();
     PlayerData().stats.data = {};
     detector = TrickDetector{};
@@ -107,7 +107,7 @@ class TrickDetectorTest : public ::testing::Test {
     level_->levelData->trackData = std::make_unique<TrackData>();
   }
   void TearDown() override {
-    MissionManager::instance().Close();
+    MissionManager::instance().SetLogFile("");
     Audio::ClearPlayedSounds();
     PlayerData().stats.data = {};
     engine::Engine::Reset();
@@ -147,7 +147,7 @@ class TrickDetectorTest : public ::testing::Test {
   // The logged calls, without the per-frame brackets.
   std::vector<nlohmann::json> Calls() const {
     std::vector<nlohmann::json> calls;
-    std::ifstream in(dir_.path() / MissionManager::fileName);
+    std::ifstream in(dir_.path() / "missions.jsonl");
     for (std::string line; std::getline(in, line);) {
       auto j = nlohmann::json::parse(line);
       const std::string call = j["call"];
@@ -418,7 +418,7 @@ TEST_F(TrickDetectorTest, AfterTheFinishOnlyCrashesAreReported) {
   const auto counts = Counts();
   EXPECT_EQ(counts, (std::map<std::string, int>{{"OnCrossFinishLine", 1}, {"OnCrashAfterFinishLine", 12}}));
   // Nothing else runs either: no frame brackets after the finish frame.
-  std::ifstream in(dir_.path() / MissionManager::fileName);
+  std::ifstream in(dir_.path() / "missions.jsonl");
   int brackets = 0;
   for (std::string line; std::getline(in, line);)
     if (line.find("\"BeforeTrickDetection\"") != std::string::npos) ++brackets;

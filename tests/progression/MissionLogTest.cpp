@@ -1,5 +1,5 @@
-// The mission-log stand-in: the file follows the data folder, moves aside when it grows past its
-// limit, and a folder it cannot write to loses only the log.
+// The mission manager's harness log (--mission-log FILE): written only when a file is set, moved
+// aside when it grows past its limit; a file it cannot write loses only the log.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -9,7 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/Application.h"
-#include "race/tricks/MissionManager.h"
+#include "progression/missions/MissionManager.h"
 #include "shared/TempDir.h"
 
 namespace {
@@ -18,12 +18,9 @@ namespace fs = std::filesystem;
 
 class MissionManagerTest : public ::testing::Test {
  protected:
-  void SetUp() override { Use(dir_.path() / "data"); }
-  void TearDown() override { MissionManager::instance().Close(); }
-  static void Use(const fs::path& folder) {
-    MissionManager::instance().Close();
-    engine::Application::SetPersistentDataPath(folder.string());
-  }
+  void SetUp() override { Use(dir_.path() / "data" / "log.jsonl"); }
+  void TearDown() override { MissionManager::instance().SetLogFile(""); }
+  static void Use(const fs::path& file) { MissionManager::instance().SetLogFile(file.string()); }
   static int Lines(const fs::path& file) {
     std::ifstream in(file);
     int n = 0;
@@ -35,16 +32,16 @@ class MissionManagerTest : public ::testing::Test {
 
 TEST_F(MissionManagerTest, TheLogMovesAsideOnceItPassesItsLimit) {
   auto& missions = MissionManager::instance();
-  const fs::path log = dir_.path() / "data" / MissionManager::fileName;
-  const fs::path rotated = dir_.path() / "data" / MissionManager::rotatedFileName;
+  const fs::path log = dir_.path() / "data" / "log.jsonl";
+  const fs::path rotated = dir_.path() / "data" / "log.jsonl.1";
   int calls = 0;
   while (!fs::exists(rotated)) {
     missions.OnNitroCompleted("forest_loop", GameModeType::Career);
     ASSERT_LT(++calls, 1000000);
   }
   missions.Flush();
-  EXPECT_LE(fs::file_size(rotated), MissionManager::rotateBytes);
-  EXPECT_GT(fs::file_size(rotated), MissionManager::rotateBytes - 200);
+  EXPECT_LE(fs::file_size(rotated), MissionManager::logRotateBytes);
+  EXPECT_GT(fs::file_size(rotated), MissionManager::logRotateBytes - 200);
   EXPECT_EQ(Lines(rotated) + Lines(log), calls);
   EXPECT_EQ(Lines(log), 1);
 }
@@ -52,7 +49,7 @@ TEST_F(MissionManagerTest, TheLogMovesAsideOnceItPassesItsLimit) {
 TEST_F(MissionManagerTest, AFolderItCannotWriteToLosesOnlyTheLog) {
   const fs::path blocker = dir_.path() / "file";
   std::ofstream(blocker) << "not a folder";
-  Use(blocker / "data");
+  Use(blocker / "data" / "log.jsonl");
   auto& missions = MissionManager::instance();
   EXPECT_NO_THROW({
     missions.OnBackflipCompleted("forest_loop", GameModeType::Career);
@@ -60,10 +57,17 @@ TEST_F(MissionManagerTest, AFolderItCannotWriteToLosesOnlyTheLog) {
     missions.Flush();
   });
 
-  Use(dir_.path() / "data");  // a writable folder again: the log resumes there
+  Use(dir_.path() / "data" / "log.jsonl");  // a writable file again: the log resumes there
   missions.OnBackflipCompleted("forest_loop", GameModeType::Career);
   missions.Flush();
-  EXPECT_EQ(Lines(dir_.path() / "data" / MissionManager::fileName), 1);
+  EXPECT_EQ(Lines(dir_.path() / "data" / "log.jsonl"), 1);
+}
+
+TEST_F(MissionManagerTest, WithoutAFileNothingIsWritten) {
+  Use("");
+  MissionManager::instance().OnBackflipCompleted("forest_loop", GameModeType::Career);
+  MissionManager::instance().Flush();
+  EXPECT_FALSE(fs::exists(dir_.path() / "data"));
 }
 
 }  // namespace
@@ -74,7 +78,7 @@ TEST_F(MissionManagerTest, FrameLinesAreTheJsonOfTheirFields) {
   const std::string ids[] = {"norway_fjord", "a\"quote", "back\\slash", "new\nline", "tab\there", "fj\xc3\xb6rd",
                              "bad\xff",      "",         "del\x7f"};
   auto& missions = MissionManager::instance();
-  const fs::path log = dir_.path() / "data" / MissionManager::fileName;
+  const fs::path log = dir_.path() / "data" / "log.jsonl";
   for (const std::string& id : ids) {
     for (const GameModeType mode : {GameModeType::Career, GameModeType::Event}) {
       missions.AfterTrickDetection(id, mode);

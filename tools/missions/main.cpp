@@ -1,0 +1,559 @@
+// glimra-missions: the mission manager's daily goals on a data folder, outside the game. Every
+// command but tables reads the folder's sections as start-up does (offline), the goal tables of
+// the content folder (--content-dir, default the game's), D/remote-config.json, and takes --now T
+// (ISO 8601, UTC) as the server time.
+//   tables --content-dir C [--check]   loads the goal and track tables: "blueprint ID" per row and
+//                                      "tracks regular R hard H"; --check also proves every zone's
+//                                      draw completes, each row's term and each zone's rewards are
+//                                      there, and prints only problems; exit 1 on a refused table
+//   refresh D [--unlock]               RefreshDailyGoals ("--unlock": the debug unlock, as glimra's
+//                                      --unlock-daily-goals); prints "goal ID KIND TEXT" per goal
+//                                      and "expires T"
+//   feed D FILE                        delivers each line "CALL key=value ..." to the manager (the
+//                                      entry point's fields, mode=NAME, the player's ragdolling=0|1,
+//                                      timeSinceRespawn=S, bikeAngle=R); a set that exists was
+//                                      handed out, so its goals hear the feed; then saves
+//   list D                             "ID PROGRESS open|completed|claimed" per goal
+//   claim D ID [--double]              pays the goal's reward (or its advert's second payment):
+//                                      "claimed ID soft S", or "already claimed"
+//   reroll D N                         rerolls the N-th goal (1-based); exit 1 when refused
+#include <CLI/CLI.hpp>
+
+#include "foundation/util/CliExit.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iostream>
+#include <map>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "app/ServiceWiring.h"
+#include "app/StartupChecks.h"
+#include "core/Application.h"
+#include "core/Engine.h"
+#include "core/GameObject.h"
+#include "core/Preferences.h"
+#include "foundation/files/GamePaths.h"
+#include "foundation/localization/LocalizationManager.h"
+#include "foundation/promise/PromiseFactory.h"
+#include "foundation/remote/GameABTests.h"
+#include "foundation/time/TimeUtil.h"
+#include "level/LevelMeta.h"
+#include "level/builder/Level.h"
+#include "net/WebRequest.h"
+#include "platform/analytics/AnalyticsSink.h"
+#include "progression/economy/CSVRewardManager.h"
+#include "progression/missions/CareerQueries.h"
+#include "progression/missions/DailyGoal.h"
+#include "progression/missions/DailyGoalKinds.h"
+#include "progression/missions/MissionManager.h"
+#include "progression/missions/MissionPlayer.h"
+#include "userdata/Analytics.h"
+#include "userdata/PlayerLevels.h"
+#include "userdata/UserDataManager.h"
+#include "userdata/UserDataSections.h"
+#include "userdata/Wallet.h"
+#include "userdata/sections/RaceEvents.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Listener = UserDataManager::Listener;
+using ZarnothUtils::DateTime;
+
+bool Pump(const std::function<bool()>& done, int maxFrames = 6000) {
+  for (int i = 0; i < maxFrames; ++i) {
+    if (done()) return true;
+    engine::Engine::StepFrame();
+  }
+  return done();
+}
+
+void Settle() { engine::Engine::StepFrames(4); }
+
+Listener Host() { return Listener(Tessolt::PromiseFactory::GlobalHost()); }
+
+std::optional<std::string> ReadText(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::ostringstream out;
+  out << in.rdbuf();
+  return out.str();
+}
+
+// The goal and track tables of the content folder into the manager; the refusal's text.
+std::optional<std::string> LoadTables() {
+  const fs::path content = engine::Application::ContentPath();
+  const auto goals = ReadText(content / MissionManager::dailyGoalsCsvFileName);
+  if (!goals) return std::string("cannot read ") + MissionManager::dailyGoalsCsvFileName;
+  const auto tracks = ReadText(content / MissionManager::dailyGoalsTracksCsvFileName);
+  if (!tracks) return std::string("cannot read ") + MissionManager::dailyGoalsTracksCsvFileName;
+  return MissionManager::instance().LoadDailyGoalTables(*goals, *tracks);
+}
+
+bool LoadRewards() {
+  bool settled = false, ok = false;
+  const auto load = CSVRewardManager::Load(Host());
+  load.Done([&] { ok = settled = true; });
+  load.Fail([&](const Tessolt::Value&) { settled = true; });
+  Pump([&] { return settled; });
+  return ok;
+}
+
+bool LoadFolder() {
+  platform::AnalyticsSink::SetCollectionEnabled(true);
+  Analytics::areFirebaseAnalyticsInitialized = true;
+  GameABTests::InitializeRemoteConfig();
+  GameABTests::FetchRemoteConfigNow();
+  bool settled = false;
+  const auto levels = PlayerLevels::Load(Host());
+  levels.Done([&] { settled = true; });
+  levels.Fail([&](const Tessolt::Value&) { settled = true; });
+  Pump([&] { return settled; });
+  int remaining = static_cast<int>(PlayerData().allUserData().size());
+  for (auto* s : PlayerData().allUserData()) s->LoadLocal(Host()).Done([&] { --remaining; });
+  Pump([&] { return remaining == 0; });
+  for (auto* s : PlayerData().allUserData()) s->FinishLoading();
+  PlayerData().didLoadAll = true;
+  bool loaded = false;
+  Wallet::Load().Done([&] { loaded = true; });
+  Pump([&] { return loaded; });
+  return loaded;
+}
+
+void SaveFolder() {
+  PlayerData().missions.Save();
+  PlayerData().wallet().Save();
+  Settle();
+}
+
+std::string Text(const DailyGoal& goal) {
+  std::string text = LocalizationManager::GetTranslation(goal.descriptionLocalizationKey());
+  std::map<std::string, std::string> params;
+  goal.SetLocalizationParams(params);
+  for (const auto& [name, value] : params) {
+    for (const std::string& mark : {"{[" + name + "]}", "{" + name + "}"}) {
+      for (size_t at = text.find(mark); at != std::string::npos; at = text.find(mark, at + value.size()))
+        text.replace(at, mark.size(), value);
+    }
+  }
+  return text;
+}
+
+int Tables(bool check) {
+  if (auto problem = LoadTables()) {
+    std::cerr << "glimra-missions: " << *problem << "\n";
+    return 1;
+  }
+  const auto& blueprints = MissionManager::instance().dailyGoalsBlueprints();
+  if (!check) {
+    for (const auto& b : blueprints) std::printf("blueprint %s\n", b.missionId.c_str());
+    std::printf("tracks regular %zu hard %zu\n", MissionManager::instance().GetDailyGoalTrackList(false).size(),
+                MissionManager::instance().GetDailyGoalTrackList(true).size());
+    return 0;
+  }
+  std::vector<std::string> problems;
+  const bool rewardsLoaded = LoadRewards();
+  if (!rewardsLoaded) problems.push_back("Daily goals Rewards.csv: the reward tables did not load");
+  using D = DailyGoalBlueprint::DifficultyType;
+  for (int32_t zone = 1; zone <= missions::career::MaxZoneNumber(); ++zone) {
+    std::vector<const DailyGoalBlueprint*> all, regular, difficult;
+    for (const auto& b : blueprints) {
+      if (b.zone != zone) continue;
+      if (b.difficultyType == D::completeAll) all.push_back(&b);
+      if (b.difficultyType == D::regular) regular.push_back(&b);
+      if (b.difficultyType == D::difficult) difficult.push_back(&b);
+    }
+    const std::string z = "zone " + std::to_string(zone) + ": ";
+    if (regular.size() < 2) problems.push_back(z + "fewer than two regular rows");
+    for (size_t i = 0; i < regular.size(); ++i)
+      for (size_t j = i + 1; j < regular.size(); ++j) {
+        const bool drawable = std::any_of(difficult.begin(), difficult.end(), [&](const DailyGoalBlueprint* d) {
+          if (d->triggerType == regular[i]->triggerType || d->triggerType == regular[j]->triggerType) return false;
+          return std::none_of(all.begin(), all.end(),
+                              [&](const DailyGoalBlueprint* a) { return a->triggerType == d->triggerType; });
+        });
+        if (!drawable)
+          problems.push_back(z + "no difficult row left after " + regular[i]->missionId + " and " +
+                             regular[j]->missionId);
+      }
+    if (rewardsLoaded)
+      for (int32_t d = 0; d <= 2; ++d)
+        if (CSVRewardManager::GetDailyGoalsReward(zone, d).isEmpty())
+          problems.push_back(z + "no " + DailyGoalBlueprint::DifficultyName(static_cast<D>(d)) + " reward");
+  }
+  for (const auto& b : blueprints) {
+    std::string text;
+    if (!b.descriptionLocalizationKey.empty() &&
+        !LocalizationManager::TryGetTranslation(b.descriptionLocalizationKey, text))
+      problems.push_back(b.missionId + ": no term " + b.descriptionLocalizationKey);
+  }
+  for (const auto& p : problems) std::cerr << "glimra-missions: " << p << "\n";
+  return problems.empty() ? 0 : 1;
+}
+
+void PrintSet() {
+  auto& manager = MissionManager::instance();
+  for (const auto& goal : manager.dailyGoals())
+    std::printf("goal %s %s %s\n", goal->id.c_str(), goal->kindName().c_str(), Text(*goal).c_str());
+  if (!manager.dailyGoals().empty()) {
+    const DateTime expiry =
+        manager.GetUniversalDailyGoalExpireTime(PlayerData().missions.data.receivedDailyMissionsTime);
+    std::printf("expires %s\n", expiry.ToString("yyyy-MM-ddTHH:mm:ssZ").c_str());
+  }
+}
+
+std::shared_ptr<DailyGoal> GoalNamed(const std::string& id) {
+  for (const auto& goal : MissionManager::instance().dailyGoals())
+    if (goal->id == id) return goal;
+  return nullptr;
+}
+
+// ---- feed
+
+class FedPlayer : public NoMissionPlayer {
+ public:
+  bool ragdolling = false;
+  float sinceRespawn = 1000;
+  float angle = 0;
+  bool isRagdolling() const override { return ragdolling; }
+  float timeSinceRespawn() const override { return sinceRespawn; }
+  float bikeAngle() const override { return angle; }
+};
+
+std::optional<GameModeType> ModeNamed(const std::string& name) {
+  static const std::map<std::string, GameModeType> modes = {
+      {"Unknown", GameModeType::Unknown},         {"Career", GameModeType::Career},
+      {"Versus", GameModeType::Versus},           {"Event", GameModeType::Event},
+      {"Leaderboard", GameModeType::Leaderboard}, {"Drillyard", GameModeType::Drillyard},
+      {"League", GameModeType::League},           {"DailyDash", GameModeType::DailyDash}};
+  if (auto it = modes.find(name); it != modes.end()) return it->second;
+  return std::nullopt;
+}
+
+std::optional<MissionRaceType> RaceTypeNamed(const std::string& name) {
+  static const std::map<std::string, MissionRaceType> types = {
+      {"Unknown", MissionRaceType::Unknown},           {"Qualify", MissionRaceType::Qualify},
+      {"Championship", MissionRaceType::Championship}, {"Jam", MissionRaceType::Jam},
+      {"TeamJam", MissionRaceType::TeamJam},           {"Duel", MissionRaceType::Duel},
+      {"DailyDash", MissionRaceType::DailyDash},       {"Any", MissionRaceType::Any}};
+  if (auto it = types.find(name); it != types.end()) return it->second;
+  return std::nullopt;
+}
+
+struct FeedLine {
+  std::map<std::string, std::string> fields;
+  std::string Text(const std::string& key, const std::string& fallback = "") const {
+    auto it = fields.find(key);
+    return it == fields.end() ? fallback : it->second;
+  }
+  float Number(const std::string& key, float fallback = 0) const {
+    auto it = fields.find(key);
+    if (it == fields.end()) return fallback;
+    size_t used = 0;
+    const float value = std::stof(it->second, &used);
+    if (used != it->second.size()) throw std::invalid_argument(key + " is not a number: " + it->second);
+    return value;
+  }
+  int32_t Int(const std::string& key, int32_t fallback = 0) const {
+    return static_cast<int32_t>(Number(key, static_cast<float>(fallback)));
+  }
+  bool Flag(const std::string& key) const { return Number(key, 0) != 0; }
+};
+
+int Feed(const std::string& file) {
+  std::ifstream in(file);
+  if (!in) {
+    std::cerr << "glimra-missions: cannot read " << file << "\n";
+    return 1;
+  }
+  auto& m = MissionManager::instance();
+  // The set on the folder was handed out while the goals were unlocked: they hear the feed.
+  if (!m.dailyGoals().empty()) missions::career::SetDebugUnlockDailyGoals(true);
+  auto levelObject = engine::GameObject::Create("Level");
+  Level& level = *levelObject->AddComponent<Level>();
+  auto meta = std::make_shared<LevelMeta>();
+  level.levelData = std::make_shared<LevelData>(meta);
+  FedPlayer player;
+  RaceEvent event;
+  using Call = std::function<void(const FeedLine&, GameModeType, const std::string&)>;
+  const std::map<std::string, Call> calls = {
+      {"OnAirTime", [&](const FeedLine& l, GameModeType mode,
+                        const std::string& t) { m.OnAirTime(l.Number("seconds"), t, mode, player); }},
+      {"OnAirTimeCompleted", [&](const FeedLine& l, GameModeType mode,
+                                 const std::string& t) { m.OnAirTimeCompleted(l.Number("seconds"), t, mode, player); }},
+      {"OnWaterTime", [&](const FeedLine& l, GameModeType mode,
+                          const std::string& t) { m.OnWaterTime(l.Number("seconds"), t, mode, player); }},
+      {"OnWaterTimeCompleted",
+       [&](const FeedLine& l, GameModeType mode, const std::string& t) {
+         m.OnWaterTimeCompleted(l.Number("seconds"), t, mode, player);
+       }},
+      {"OnWaterSubmerge", [&](const FeedLine& l, GameModeType mode,
+                              const std::string& t) { m.OnWaterSubmerge(l.Number("depth"), t, mode, player); }},
+      {"OnWheelie", [&](const FeedLine& l, GameModeType mode,
+                        const std::string&) { m.OnWheelie(l.Number("time"), l.Number("deltaTime"), level, mode); }},
+      {"OnNosie", [&](const FeedLine& l, GameModeType mode,
+                      const std::string&) { m.OnNosie(l.Number("time"), l.Number("deltaTime"), level, mode); }},
+      {"OnWhip", [&](const FeedLine& l, GameModeType mode,
+                     const std::string&) { m.OnWhip(l.Number("time"), l.Number("deltaTime"), level, mode); }},
+      {"OnScrub", [&](const FeedLine& l, GameModeType mode,
+                      const std::string&) { m.OnScrub(l.Number("time"), l.Number("deltaTime"), level, mode); }},
+      {"OnWheelieCompleted", [&](const FeedLine& l, GameModeType mode,
+                                 const std::string& t) { m.OnWheelieCompleted(l.Number("seconds"), t, mode); }},
+      {"OnNosieCompleted", [&](const FeedLine& l, GameModeType mode,
+                               const std::string& t) { m.OnNosieCompleted(l.Number("seconds"), t, mode); }},
+      {"OnWhipCompleted", [&](const FeedLine& l, GameModeType mode,
+                              const std::string& t) { m.OnWhipCompleted(l.Number("seconds"), t, mode); }},
+      {"OnScrubCompleted", [&](const FeedLine& l, GameModeType mode,
+                               const std::string& t) { m.OnScrubCompleted(l.Number("seconds"), t, mode); }},
+      {"OnPerfectLandingCompleted",
+       [&](const FeedLine&, GameModeType mode, const std::string& t) { m.OnPerfectLandingCompleted(t, mode); }},
+      {"OnNitroCompleted",
+       [&](const FeedLine&, GameModeType mode, const std::string& t) { m.OnNitroCompleted(t, mode); }},
+      {"OnBackflipCompleted",
+       [&](const FeedLine&, GameModeType mode, const std::string& t) { m.OnBackflipCompleted(t, mode); }},
+      {"OnFrontflipCompleted",
+       [&](const FeedLine&, GameModeType mode, const std::string& t) { m.OnFrontflipCompleted(t, mode); }},
+      {"OnDoubleBackflipCompleted",
+       [&](const FeedLine&, GameModeType mode, const std::string& t) { m.OnDoubleBackflipCompleted(t, mode); }},
+      {"OnTripleBackflipCompleted",
+       [&](const FeedLine&, GameModeType mode, const std::string& t) { m.OnTripleBackflipCompleted(t, mode); }},
+      {"OnDoubleFrontflipCompleted",
+       [&](const FeedLine&, GameModeType mode, const std::string& t) { m.OnDoubleFrontflipCompleted(t, mode); }},
+      {"OnTripleFrontflipCompleted",
+       [&](const FeedLine&, GameModeType mode, const std::string& t) { m.OnTripleFrontflipCompleted(t, mode); }},
+      {"OnLap", [&](const FeedLine& l, GameModeType mode,
+                    const std::string& t) { m.OnLap(l.Int("lap"), l.Int("totalLaps"), t, mode); }},
+      {"OnCrash", [&](const FeedLine&, GameModeType mode, const std::string& t) { m.OnCrash(t, mode); }},
+      {"OnCrashAfterFinishLine",
+       [&](const FeedLine&, GameModeType mode, const std::string& t) { m.OnCrashAfterFinishLine(t, mode); }},
+      {"OnCrossFinishLine",
+       [&](const FeedLine&, GameModeType mode, const std::string& t) { m.OnCrossFinishLine(player, t, mode); }},
+      {"OnCrossFinishLineCareerMode",
+       [&](const FeedLine& l, GameModeType mode, const std::string& t) {
+         m.OnCrossFinishLineCareerMode(player, t, mode, l.Number("bestEnemyFinishTime"));
+       }},
+      {"OnRankChanged", [&](const FeedLine& l, GameModeType mode,
+                            const std::string& t) { m.OnRankChanged(t, l.Int("oldRank"), l.Int("newRank"), mode); }},
+      {"OnFinishTimesCollected",
+       [&](const FeedLine& l, GameModeType mode, const std::string& t) {
+         m.OnFinishTimesCollected(l.Number("playerFinishTime"), l.Number("bestEnemyTime"), t, mode);
+       }},
+      {"OnFinishRace",
+       [&](const FeedLine& l, GameModeType mode, const std::string& t) {
+         const auto type = RaceTypeNamed(l.Text("raceType", "Qualify"));
+         if (!type) throw std::invalid_argument("unknown raceType " + l.Text("raceType"));
+         m.OnFinishRace(t, mode, l.Flag("won"), l.Number("raceTime"), *type, false, l.Int("placement", -1));
+       }},
+      {"OnAbortCurrentRace",
+       [&](const FeedLine& l, GameModeType mode, const std::string& t) {
+         const auto type = RaceTypeNamed(l.Text("raceType", "Qualify"));
+         if (!type) throw std::invalid_argument("unknown raceType " + l.Text("raceType"));
+         m.OnAbortCurrentRace(t, mode, l.Number("raceTime"), *type, l.Flag("dueToRestart"));
+       }},
+      {"OnFinishDuelMatch", [&](const FeedLine& l, GameModeType,
+                                const std::string&) { m.OnFinishDuelMatch(l.Flag("won"), l.Number("raceTime")); }},
+      {"OnFinishChampionshipRace",
+       [&](const FeedLine& l, GameModeType, const std::string&) { m.OnFinishChampionshipRace(l.Flag("won")); }},
+      {"OnFinishAllChampionshipTracks",
+       [&](const FeedLine&, GameModeType, const std::string&) { m.OnFinishAllChampionshipTracks(); }},
+      {"OnEventRaceWon",
+       [&](const FeedLine&, GameModeType mode, const std::string&) { m.OnEventRaceWon(event, mode); }},
+      {"OnCompletedTrackChallenge",
+       [&](const FeedLine&, GameModeType, const std::string&) { m.OnCompletedTrackChallenge(); }},
+      {"OnScheduledUpdate", [&](const FeedLine&, GameModeType, const std::string&) { m.OnScheduledUpdate(); }},
+      {"OnPartBoxOpened", [&](const FeedLine&, GameModeType, const std::string&) { m.OnPartBoxOpened(); }},
+  };
+  int lineNumber = 0;
+  for (std::string text; std::getline(in, text);) {
+    ++lineNumber;
+    if (!text.empty() && text.back() == '\r') text.pop_back();
+    std::istringstream words(text);
+    std::string call;
+    if (!(words >> call) || call[0] == '#') continue;
+    const auto where = file + ":" + std::to_string(lineNumber) + ": ";
+    const auto it = calls.find(call);
+    if (it == calls.end()) {
+      std::cerr << "glimra-missions: " << where << "unknown call " << call << "\n";
+      return glimra::cli::kUsage;
+    }
+    FeedLine line;
+    for (std::string word; words >> word;) {
+      const size_t eq = word.find('=');
+      if (eq == std::string::npos || eq == 0) {
+        std::cerr << "glimra-missions: " << where << "expected key=value, got " << word << "\n";
+        return glimra::cli::kUsage;
+      }
+      line.fields[word.substr(0, eq)] = word.substr(eq + 1);
+    }
+    const auto mode = ModeNamed(line.Text("mode", "Career"));
+    if (!mode) {
+      std::cerr << "glimra-missions: " << where << "unknown mode " << line.Text("mode") << "\n";
+      return glimra::cli::kUsage;
+    }
+    try {
+      player.ragdolling = line.Flag("ragdolling");
+      player.sinceRespawn = line.Number("timeSinceRespawn", 1000);
+      player.angle = line.Number("bikeAngle", 0);
+      it->second(line, *mode, line.Text("trackId"));
+    } catch (const std::exception& e) {
+      std::cerr << "glimra-missions: " << where << e.what() << "\n";
+      return glimra::cli::kUsage;
+    }
+  }
+  SaveFolder();
+  return 0;
+}
+
+int List() {
+  for (const auto& goal : MissionManager::instance().dailyGoals()) {
+    const char* state = goal->hasClaimedReward ? "claimed" : goal->isCompleted() ? "completed" : "open";
+    std::printf("%s %s %s\n", goal->id.c_str(), goal->progressText().c_str(), state);
+  }
+  return 0;
+}
+
+int Claim(const std::string& id, bool twice) {
+  const auto goal = GoalNamed(id);
+  if (!goal) {
+    std::cerr << "glimra-missions: no goal " << id << " in the set\n";
+    return 1;
+  }
+  if (!goal->isCompleted()) {
+    std::cerr << "glimra-missions: " << id << " is not completed\n";
+    return 1;
+  }
+  if (twice && !goal->hasClaimedReward) {
+    std::cerr << "glimra-missions: " << id << " is not claimed yet\n";
+    return 1;
+  }
+  if (!LoadRewards()) {
+    std::cerr << "glimra-missions: the reward tables did not load\n";
+    return 1;
+  }
+  const bool paid = twice ? !goal->hasDoubledReward : !goal->hasClaimedReward;
+  if (twice)
+    goal->ClaimDoubleReward();
+  else
+    goal->ClaimReward();
+  if (!paid) {
+    std::printf("already claimed\n");
+    return 0;
+  }
+  MissionManager::instance().RefreshDailyGoals();
+  std::printf("claimed %s soft %lld\n", id.c_str(), static_cast<long long>(goal->reward().soft));
+  SaveFolder();
+  return 0;
+}
+
+int Reroll(int index) {
+  auto& manager = MissionManager::instance();
+  const auto goals = manager.dailyGoals();
+  if (index < 1 || index > static_cast<int>(goals.size())) {
+    std::cerr << "glimra-missions: no goal " << index << " in a set of " << goals.size() << "\n";
+    return 1;
+  }
+  if (!manager.RerollDailyGoal(*goals[static_cast<size_t>(index - 1)])) return 1;
+  SaveFolder();
+  PrintSet();
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  CLI::App app{"glimra-missions: the daily goal tables and set of a data folder"};
+  app.require_subcommand(1);
+  std::string dir, contentDir, now, file, id;
+  bool check = false, unlock = false, twice = false;
+  int index = 0;
+  app.add_option("--content-dir", contentDir, "the content folder (the game's data/)");
+  app.add_option("--now", now, "the server time, ISO 8601 UTC (2024-05-01T23:59:00Z)");
+  auto* tables = app.add_subcommand("tables", "load and check the goal tables");
+  tables->add_flag("--check", check, "prove every zone's draw, terms and rewards");
+  auto* refresh = app.add_subcommand("refresh", "refresh the day's set");
+  refresh->add_option("D", dir, "data folder")->required();
+  refresh->add_flag("--unlock", unlock, "the daily goals' debug unlock");
+  auto* feed = app.add_subcommand("feed", "deliver the events of a file");
+  feed->add_option("D", dir, "data folder")->required();
+  feed->add_option("FILE", file, "lines CALL key=value ...")->required();
+  auto* list = app.add_subcommand("list", "the set's goals");
+  list->add_option("D", dir, "data folder")->required();
+  auto* claim = app.add_subcommand("claim", "claim a goal's reward");
+  claim->add_option("D", dir, "data folder")->required();
+  claim->add_option("ID", id, "the goal's id")->required();
+  claim->add_flag("--double", twice, "the advert's second payment");
+  auto* reroll = app.add_subcommand("reroll", "reroll a goal of the set");
+  reroll->add_option("D", dir, "data folder")->required();
+  reroll->add_option("N", index, "its 1-based position")->required();
+  for (auto* sub : {tables, refresh, feed, list, claim, reroll}) {
+    sub->add_option("--content-dir", contentDir, "the content folder (the game's data/)");
+    sub->add_option("--now", now, "the server time, ISO 8601 UTC");
+  }
+  GLIMRA_CLI_PARSE(app, argc, argv);
+
+  std::optional<DateTime> serverTime;
+  if (!now.empty()) {
+    serverTime = DateTime::TryParseRoundTrip(now);
+    if (!serverTime || serverTime->Kind() != ZarnothUtils::DateTimeKind::Utc) {
+      std::cerr << "glimra-missions: --now needs a UTC time such as 2024-05-01T23:59:00Z, not " << now << "\n";
+      return glimra::cli::kUsage;
+    }
+  }
+  if (!contentDir.empty()) engine::Application::SetContentPath(fs::absolute(contentDir).string());
+  if (*tables) {
+    glimra::app::WireServices();
+    const int rc = Tables(check);
+    engine::Engine::Shutdown();
+    return rc;
+  }
+  const bool readsOnly = list->parsed();
+  if (auto problem = readsOnly ? glimra::app::CheckExistingDataFolder(dir) : glimra::app::CheckDataFolder(dir)) {
+    std::cerr << "glimra-missions: " << *problem << "\n";
+    return 1;
+  }
+  engine::Application::SetPersistentDataPath(fs::absolute(dir).string());
+  engine::Application::SetTemporaryCachePath((fs::absolute(dir) / ".cache").string());
+  engine::Preferences::Reload();
+  GamePaths::RefreshFixed();
+  glimra::app::WireServices();
+  // No server answers here: the given time is the server's, and no device clock stands in.
+  MissionManager::instance().deviceUtcNow = [serverTime] { return serverTime.value_or(DateTime::UtcNow()); };
+  missions::career::SetDebugUnlockDailyGoals(unlock);
+  if (!LoadFolder()) {
+    std::cerr << "glimra-missions: the folder's sections did not load\n";
+    return 1;
+  }
+  if (auto problem = LoadTables()) {
+    std::cerr << "glimra-missions: " << *problem << "\n";
+    return 1;
+  }
+  // As start-up does: the set initialised (offline without --now), expired and drawn with it.
+  // The time is set last: the clock runs on with every frame stepped after it.
+  if (serverTime) ZarnothUtils::TimeUtil::UpdateServerTime(*serverTime);
+  MissionManager::instance().RefreshDailyGoals();
+  int rc = 1;
+  if (*refresh) {
+    SaveFolder();
+    PrintSet();
+    rc = 0;
+  } else if (*feed) {
+    rc = Feed(file);
+  } else if (*list) {
+    rc = List();
+  } else if (*claim) {
+    rc = Claim(id, twice);
+  } else if (*reroll) {
+    rc = Reroll(index);
+  }
+  std::fflush(stdout);
+  engine::Engine::Shutdown();
+  return rc;
+}
