@@ -55,6 +55,10 @@
 #include "net/endpoints/GameEndpoints.h"
 #include "platform/notifications/Notifications.h"
 #include "platform/ui/UiHooks.h"
+#include "progression/career/CareerCSVManager.h"
+#include "progression/career/CareerCacheLevelData.h"
+#include "progression/career/CareerTrackDataManager.h"
+#include "progression/career/OpponentsPower.h"
 #include "progression/economy/StoreManager.h"
 #include "race/core/GameMode.h"
 #include "race/core/PausePopup.h"
@@ -347,9 +351,12 @@ void EntryPoint::InitializeGame(bool firstStartup) {
           su::HelpManager::EnsureExistance();
           if (EntryPoint* entry = me.Get()) entry->CheckForUsernameChange();
         }
-        return su::CareerTrackDataManager::InitLevelIdsSavedOnDisk(host);
+        // The career's own files: the opponents' sleds, and downloads an earlier run left unfinished.
+        OpponentsPowerManager::Load();
+        ::CareerCacheLevelData::RemoveStaleDownloads();
+        return ::CareerTrackDataManager::InitLevelIdsSavedOnDisk(host);
       })
-      .Then([host](const Value&) -> Promise<> { return su::CareerCSVManager::LoadCareerSheetInformation(host); })
+      .Then([host](const Value&) -> Promise<> { return ::CareerCSVManager::LoadCareerSheetInformation(host); })
       .Then([host](const Value&) -> Promise<> {
         // Both metadata loads settle, well or not, before the step ends.
         struct Metas {

@@ -4,6 +4,7 @@
 #include "app/ads/AdvertScreen.h"
 #include "app/ModsWiring.h"
 #include "app/EconomyWiring.h"
+#include "app/CareerWiring.h"
 #include "app/MenuBackgroundWiring.h"
 #include "app/NitroWiring.h"
 #include "app/EntryPoint.h"
@@ -246,6 +247,7 @@ void WireServices() {
   userData.itemType = [](const std::string& id) { return static_cast<int32_t>(GarageStore().GetItemType(id)); };
   userData.isKnownPart = [](const std::string& id) { return BikeUpgrades().GetBikePart(id) != nullptr; };
   userData.ownsZone = [](int32_t zone) { return PlayerData().wallet().OwnsZone(zone); };
+  WireCareer(userData);
   userData.earnHard = [](int64_t amount, const std::string& source) { PlayerData().wallet().EarnHard(amount, source); };
   userData.earnSoft = [](int64_t amount, const std::string& source) { PlayerData().wallet().EarnSoft(amount, source); };
   userData.earnExperienceReward = [](int64_t xp, const std::string& source) {
@@ -400,7 +402,7 @@ void WireServices() {
   WireMenuBackground(ui);
   UIServices::Install(std::move(ui));
   ProgressionServices progression;
-  progression.highestUnlockedZone = [] { return PlayerData().career.data.lastUnlockedZone(); };
+  WireCareer(progression);
   progression.addFreeFromAdsDays = [](float days) { AdsManager::AddFreeFromAdsDays(days); };
   progression.runningGameModeType = [] {
     return GameMode::current ? GameMode::current->gameModeType() : GameModeType::Unknown;

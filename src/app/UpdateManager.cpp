@@ -4,6 +4,7 @@
 #include "core/GameObject.h"
 #include "core/Time.h"
 #include "net/LastOnline.h"
+#include "progression/career/CareerCacheLevelData.h"
 #include "progression/economy/PlayerBuffs.h"
 #include "race/core/GameMode.h"
 #include "app/ads/AdsManager.h"
@@ -25,7 +26,7 @@ void UpdateManager::Init() {
       {[] { MissionManager::instance().OnScheduledUpdate(); }, 60, 0, false},
       {[] { startup::StoreInfo::UpdateDailyHcAmountToClaim(); }, 5, 0, true},
       {[this] { ZarnNet::LastOnline::UpdateLastTimeOnline(*this); }, 300, 0, false},
-      {[this] { startup::CareerCacheLevelData::DownloadAndCacheLevelData(*this); }, 6, 0, true},
+      {[this] { ::CareerCacheLevelData::DownloadAndCacheLevelData(*this); }, 6, 0, true},
       {[] { AdsManager::UpdateNativeAdsAvailability(); }, 10, 0, true},
   };
 }

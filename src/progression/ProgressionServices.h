@@ -1,6 +1,6 @@
 #pragma once
-// What the meta game's rules ask of the layers above them (the screens' popups, the career until
-// it lands here). Start-up installs it once (src/app); see core/Services.h. Every entry has an
+// What the meta game's rules ask of the layers above them (the screens' popups, the race modes
+// the career starts, the menu background). Start-up installs it once (src/app); see core/Services.h. Every entry has an
 // inert default, said beside it.
 #include <cstdint>
 #include <functional>
@@ -9,13 +9,20 @@
 #include <vector>
 
 #include "core/Services.h"
+#include "foundation/promise/Promise.h"
 #include "progression/missions/GameModeType.h"
 
 class IToastableMission;
+struct CareerGameLoad;
 
 struct ProgressionServices : engine::ServicesRecord<ProgressionServices> {
-  // The highest career zone the player has unlocked, counted from 1. Optional; empty: 1.
-  std::function<int32_t()> highestUnlockedZone;
+  // Loads a career race behind the open loading screen (the race's career mode); resolves once
+  // it has loaded, rejects with the failure's text. Optional; empty: rejects "No career mode".
+  std::function<Tessolt::Promise<>(const CareerGameLoad& load)> loadCareerGame;
+  // The menus' background scene: unloaded before a race, loaded again when a start failed; each
+  // resolves once done. Optional; empty: resolve at the next frame.
+  std::function<Tessolt::Promise<>()> loadMenuBackground;
+  std::function<Tessolt::Promise<>()> unloadMenuBackground;
   // Adds days free from adverts (a bought ad-free pack). Optional; empty: nothing.
   std::function<void(float days)> addFreeFromAdsDays;
   // A seam, empty in the game: told the product id once a money purchase's grant is written and

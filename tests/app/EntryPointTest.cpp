@@ -328,9 +328,7 @@ TEST_F(EntryPointTest, EachStageFailureStopsStartUpOnceAndRetryGoesOn) {
     const char* standin;
     const char* notReached;
   };
-  for (const Case& c : {Case{"DailyDashManager.LoadDefaultRewards", "loaded_cvs_files"},
-                        Case{"CareerTrackDataManager.InitLevelIdsSavedOnDisk", "did_set_language"},
-                        Case{"CareerCSVManager.LoadCareerSheetInformation", "did_set_language"}}) {
+  for (const Case& c : {Case{"DailyDashManager.LoadDefaultRewards", "loaded_cvs_files"}}) {
     SCOPED_TRACE(c.standin);
     Clean();
     fs::remove(platform::AnalyticsSink::FilePath());

@@ -12,6 +12,7 @@
 #include "app/ServiceWiring.h"
 #include "app/UpdateManager.h"
 #include "app/startup/TimerStandins.h"
+#include "progression/career/CareerCacheLevelData.h"
 #include "core/Application.h"
 #include "core/Engine.h"
 #include "core/GameObject.h"
@@ -78,7 +79,7 @@ class PeriodicTimers : public ::testing::Test {
     f.boosts = static_cast<int>(PlayerBuffs::updateCalls());
     f.missions = MissionTicks();
     f.dailyReward = standin::StoreInfo::updates();
-    f.careerCache = standin::CareerCacheLevelData::steps();
+    f.careerCache = ::CareerCacheLevelData::steps();
     f.nativeAds = AdsManager::nativeAdsChecks;
     return f;
   }

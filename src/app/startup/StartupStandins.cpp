@@ -26,15 +26,7 @@ Tessolt::Promise<> AchievementManager::LoadAchievements(const Listener& l) {
 Tessolt::Promise<> DailyDashManager::LoadDefaultRewards(const Listener& l) {
   return NextFrame(l, "DailyDashManager.LoadDefaultRewards");
 }
-Tessolt::Promise<> CareerTrackDataManager::InitLevelIdsSavedOnDisk(const Listener& l) {
-  return NextFrame(l, "CareerTrackDataManager.InitLevelIdsSavedOnDisk");
-}
-Tessolt::Promise<> CareerCSVManager::LoadCareerSheetInformation(const Listener& l) {
-  return NextFrame(l, "CareerCSVManager.LoadCareerSheetInformation");
-}
 
-void ResetStandins() {
-  StandinFailures::failing.clear();
-}
+void ResetStandins() { StandinFailures::failing.clear(); }
 
 }  // namespace glimra::app::startup

@@ -15,7 +15,7 @@ namespace glimra::app::startup {
 
 using Listener = engine::Handle<engine::Component>;
 
-// Tests: the stand-ins named here ("CareerCSVManager.LoadCareerSheetInformation") reject, on the
+// Tests: the stand-ins named here ("DailyDashManager.LoadDefaultRewards") reject, on the
 // next frame, with "<name> failed".
 struct StandinFailures {
   static inline std::set<std::string> failing;
@@ -39,14 +39,6 @@ struct AchievementManager {
 };
 struct DailyDashManager {
   static Tessolt::Promise<> LoadDefaultRewards(const Listener& listener);
-};
-
-// The career lists and sheet (subsystem 14).
-struct CareerTrackDataManager {
-  static Tessolt::Promise<> InitLevelIdsSavedOnDisk(const Listener& listener);
-};
-struct CareerCSVManager {
-  static Tessolt::Promise<> LoadCareerSheetInformation(const Listener& listener);
 };
 
 // Onboarding (subsystem 22): every new player gets the garage onboarding; the first race is not

@@ -1,7 +1,6 @@
 #pragma once
 // What the periodic timers call until the owners exist: each step does nothing yet and only
-// counts its calls. The daily reward popup of the store save section and the career's
-// background level cache replace these.
+// counts its calls. The daily reward popup of the store save section replaces this.
 namespace glimra::app::startup {
 
 class StoreInfo {
@@ -12,19 +11,6 @@ class StoreInfo {
 
  private:
   static inline int updates_ = 0;
-};
-
-class CareerCacheLevelData {
- public:
-  // One background caching step of a career level: nothing to cache yet.
-  template <class Listener>
-  static void DownloadAndCacheLevelData(const Listener&) {
-    ++steps_;
-  }
-  static int steps() { return steps_; }
-
- private:
-  static inline int steps_ = 0;
 };
 
 }  // namespace glimra::app::startup

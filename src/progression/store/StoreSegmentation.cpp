@@ -13,6 +13,7 @@
 #include "garage/ItemColorManager.h"
 #include "garage/RiderGearManager.h"
 #include "progression/ProgressionServices.h"
+#include "progression/career/CareerManager.h"
 #include "progression/battlepass/BattlePassInfo.h"
 #include "progression/economy/StoreManager.h"
 #include "progression/store/StoreCatalogue.h"
@@ -110,8 +111,8 @@ StoreCatalogue::SegmentationData StoreCatalogue::GetSegmentationMetricsData() {
   f.versusRank = data.versus.data.tier;
   f.serverTime = serverTime();
   f.serverTimeLocal = serverTimeLocal();
-  const auto& zone = ProgressionServices::Get().highestUnlockedZone;
-  f.highestUnlockedZone = std::clamp(zone ? zone() : 1, 1, static_cast<int32_t>(kCareerZoneCount));
+  f.highestUnlockedZone =
+      std::clamp(CareerManager::highestUnlockedZoneNumber(), 1, static_cast<int32_t>(kCareerZoneCount));
   const auto& highest = data.careerZoneProgress[static_cast<size_t>(f.highestUnlockedZone - 1)].data;
   f.tracksCompletedInHighestZone = highest.completedTracks();
   f.tracksLeftToCompleteInHighestZone = highest.tracksLeftToComplete();

@@ -1,0 +1,21 @@
+#include "app/CareerWiring.h"
+
+#include "progression/ProgressionServices.h"
+#include "progression/career/CareerManager.h"
+#include "progression/career/CareerTrackDataManager.h"
+#include "ui/scene/MenuBackground.h"
+#include "userdata/UserDataServices.h"
+
+namespace glimra::app {
+
+void WireCareer(UserDataServices& userData) {
+  userData.cachedLevelIds = [](int32_t zone) { return CareerTrackDataManager::GetCachedLevelIds(zone); };
+  userData.debugUnlockAllTracks = [] { return CareerManager::debugUnlockAllTracks(); };
+}
+
+void WireCareer(ProgressionServices& progression) {
+  progression.loadMenuBackground = [] { return MenuBackground::Load(); };
+  progression.unloadMenuBackground = [] { return MenuBackground::Unload(); };
+}
+
+}  // namespace glimra::app
