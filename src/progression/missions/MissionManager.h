@@ -95,8 +95,10 @@ class MissionManager {
   // ---- career track challenges (set-up and track queries)
   // Builds every zone's tracks from the challenge sets; then LoadTrackProgress.
   void SetupTrackChallenges();
-  // The same from given sets (the regular one and the alternative packs' one).
-  void SetupTrackChallenges(const CareerChallenges& regular, const CareerChallenges& alternative);
+  // The same from given sets (the regular one and the alternative packs' one); usesAlternative
+  // tells a zone on the alternative track pack (the career's answer when empty).
+  void SetupTrackChallenges(const CareerChallenges& regular, const CareerChallenges& alternative,
+                            const std::function<bool(int32_t zone)>& usesAlternative = {});
   // The content's files of the two sets.
   static constexpr const char* careerChallengesFile = "Career/CareerChallenges.json";
   static constexpr const char* careerChallengesAlternativeFile = "Career/CareerChallengesAlternative.json";

@@ -31,7 +31,8 @@ void MissionManager::SetupTrackChallenges() {
   SetupTrackChallenges(LoadSet(careerChallengesFile), LoadSet(careerChallengesAlternativeFile));
 }
 
-void MissionManager::SetupTrackChallenges(const CareerChallenges& regular, const CareerChallenges& alternative) {
+void MissionManager::SetupTrackChallenges(const CareerChallenges& regular, const CareerChallenges& alternative,
+                                          const std::function<bool(int32_t)>& usesAlternative) {
   zones_.clear();
   trackChallenges_.clear();
   alternativeTrackPacks_.clear();
@@ -40,7 +41,7 @@ void MissionManager::SetupTrackChallenges(const CareerChallenges& regular, const
   for (size_t z = 0; z < regular.zoneChallenges.size(); ++z) {
     const auto n = static_cast<int32_t>(z) + 1;
     zones_.emplace_back();
-    const bool alt = CareerTrackDataManager::IsUsingAlternativeTrackPack(n);
+    const bool alt = usesAlternative ? usesAlternative(n) : CareerTrackDataManager::IsUsingAlternativeTrackPack(n);
     if (alt) alternativeTrackPacks_.push_back(n);
     const auto& tracks = regular.zoneChallenges[z].trackChallenges;
     for (size_t t = 0; t < tracks.size(); ++t) {
