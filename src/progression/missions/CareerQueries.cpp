@@ -2,41 +2,25 @@
 
 #include <algorithm>
 
-#include "progression/ProgressionServices.h"
-#include "userdata/UserDataManager.h"
-#include "userdata/UserDataSections.h"
-#include "userdata/Wallet.h"
+#include "progression/career/CareerManager.h"
+#include "progression/career/CareerTrackDataManager.h"
+#include "progression/career/ContentGating.h"
 
 namespace missions::career {
 
-namespace {
-bool debugUnlockDailyGoals = false;
-
-bool Loaded() { return PlayerData().didLoadAll; }
-
-int32_t WonInZone(int32_t zone) { return PlayerData().career.data.GetZoneProgress(zone).completedTracks(); }
-
-bool OwnsZone(int32_t zone) { return PlayerData().wallet().OwnsZone(zone); }
-}  // namespace
-
 int32_t HighestUnlockedZone() {
-  const auto& zone = ProgressionServices::Get().highestUnlockedZone;
-  return std::clamp(zone ? zone() : 1, 1, MaxZoneNumber());
+  return std::clamp(CareerManager::highestUnlockedZoneNumber(), 1, CareerManager::currentMaxZoneNumber);
 }
-
-bool AreDailyGoalsUnlocked() { return Loaded() && (debugUnlockDailyGoals || WonInZone(1) >= 1 || OwnsZone(2)); }
-bool IsDailyDashUnlocked() { return Loaded() && (WonInZone(1) >= 5 || OwnsZone(2)); }
-bool AreEventsUnlocked() { return Loaded() && OwnsZone(2); }
-
-void SetDebugUnlockDailyGoals(bool value) { debugUnlockDailyGoals = value; }
-
-int32_t ZoneOfLevel(const std::string&) { return -1; }
-int32_t TrackOfLevel(const std::string&) { return -1; }
-std::string LevelIdOf(int32_t, int32_t) { return {}; }
-int32_t MaxZoneNumber() { return 6; }
-int32_t ZoneNumTracks(int32_t zone) {
-  static constexpr int32_t defaults[] = {9, 14, 24, 24, 24, 24};
-  return zone >= 1 && zone <= 6 ? defaults[zone - 1] : 0;
+bool AreDailyGoalsUnlocked() { return ContentGating::AreDailyGoalsUnlocked(); }
+bool IsDailyDashUnlocked() { return ContentGating::IsDailyDashUnlocked(); }
+bool AreEventsUnlocked() { return ContentGating::AreEventsUnlocked(); }
+void SetDebugUnlockDailyGoals(bool value) { CareerManager::SetDebugUnlockDailyGoals(value); }
+int32_t ZoneOfLevel(const std::string& levelId) { return CareerManager::GetZoneNumberFromLevelId(levelId); }
+int32_t TrackOfLevel(const std::string& levelId) { return CareerManager::GetTrackNumberFromLevelId(levelId); }
+std::string LevelIdOf(int32_t zone, int32_t track) {
+  return CareerTrackDataManager::GetCachedLevelId(zone, track).value_or("");
 }
+int32_t MaxZoneNumber() { return CareerManager::currentMaxZoneNumber; }
+int32_t ZoneNumTracks(int32_t zone) { return CareerManager::GetZoneNumTracks(zone); }
 
 }  // namespace missions::career
