@@ -22,7 +22,8 @@ bool IsSaved(const std::string& id) {
 
 // A set that cannot be read is logged by its loader and gives no challenges.
 CareerChallenges LoadSet(const char* file) {
-  auto set = CareerChallenges::Load(PathUtil::StreamingAssetsPath() + "/" + file);
+  auto set =
+      CareerChallenges::Load(ZarnothUtils::PathUtil::Combine({ZarnothUtils::PathUtil::StreamingAssetsPath(), file}));
   return set ? std::move(*set) : CareerChallenges{};
 }
 }  // namespace
@@ -47,9 +48,10 @@ void MissionManager::SetupTrackChallenges(const CareerChallenges& regular, const
     for (size_t t = 0; t < tracks.size(); ++t) {
       const auto track = static_cast<int32_t>(t) + 1;
       if (track > tracksPerZone) {
-        engine::Log::Error(fmt::format("Trying to load track challenges for more tracks than actually exist. "
-                                       "Challenge: {} for zone: {}. Add more tracks or remove challenges.",
-                                       track, n));
+        engine::Log::Error(
+            fmt::format("Trying to load track challenges for more tracks than actually exist. "
+                        "Challenge: {} for zone: {}. Add more tracks or remove challenges.",
+                        track, n));
         break;
       }
       const CareerChallenges::Slots altSlots = alternative.GetTrackChallengeBlueprints(n, track);

@@ -55,7 +55,7 @@ void TrickDetector::CheckForTricks(const TrickParticipantView* player, const Lev
 
   if (hasCrossedFinishLine) {
     if (p.isRagdolling) missions.OnCrashAfterFinishLine(trackId, mode);
-    CheckForWhip(p, trackId, mode, dt);
+    CheckForWhip(p, *level, mode, dt);
     missions.Flush();
     return;
   }
@@ -74,7 +74,7 @@ void TrickDetector::CheckForTricks(const TrickParticipantView* player, const Lev
 
   CheckForWheelie(p, *level, mode, dt);
   CheckForNosie(p, *level, mode, dt);
-  CheckForWhip(p, trackId, mode, dt);
+  CheckForWhip(p, *level, mode, dt);
 
   const bool airborne = p.sled.isAirborne;
   if (wasOnGroundLastFrame && airborne) {
@@ -178,14 +178,13 @@ void TrickDetector::CheckForNosie(const TrickParticipantView& p, const Level& le
   nosieTime = 0;
 }
 
-void TrickDetector::CheckForWhip(const TrickParticipantView& p, const std::string& trackId, GameModeType mode,
-                                 float dt) {
+void TrickDetector::CheckForWhip(const TrickParticipantView& p, const Level& level, GameModeType mode, float dt) {
   MissionManager& missions = MissionManager::instance();
   if (p.whip && p.sled.isAirborne) {
     if (!isWhipping) whipTime = 0;
     isWhipping = true;
     whipTime += dt;
-    missions.OnWhip(whipTime, dt, trackId, mode);
+    missions.OnWhip(whipTime, dt, level, mode);
     return;
   }
   if (!isWhipping) return;
@@ -193,7 +192,7 @@ void TrickDetector::CheckForWhip(const TrickParticipantView& p, const std::strin
   isWhipping = false;
   ++whipTotalCounter;
   Stats().whipTime += whipTime;
-  missions.OnWhipCompleted(whipTime, trackId, mode);
+  missions.OnWhipCompleted(whipTime, TrackIdOf(level), mode);
 }
 
 bool TrickDetector::CheckForPerfectLanding(const TrickParticipantView& p, const Level& level, float dt) {

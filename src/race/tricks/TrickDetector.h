@@ -117,7 +117,7 @@ class TrickDetector {
 
  private:
   void CheckForWheelie(const TrickParticipantView& player, const Level& level, GameModeType mode, float dt);
-  void CheckForWhip(const TrickParticipantView& player, const std::string& trackId, GameModeType mode, float dt);
+  void CheckForWhip(const TrickParticipantView& player, const Level& level, GameModeType mode, float dt);
   void CheckForNosie(const TrickParticipantView& player, const Level& level, GameModeType mode, float dt);
   bool CheckForPerfectLanding(const TrickParticipantView& player, const Level& level, float dt);
   void CheckWater(const TrickParticipantView& player, const Level& level, const std::string& trackId, GameModeType mode,
