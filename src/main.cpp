@@ -12,11 +12,13 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/DevRace.h"
 #include "app/DevAi.h"
 #include "app/DevAds.h"
 #include "app/DevMenu.h"
+#include "app/DevMode.h"
 #include "app/StartScript.h"
 #include "app/consent/DeviceCountryCode.h"
 #include "app/DevRide.h"
@@ -58,6 +60,7 @@ struct Options {
   std::string devRide;
   DevRace::Options devRace;
   std::string devMenu;
+  std::vector<std::string> devMode;
   std::string input;
   std::string devAds;
   std::optional<int> ghosts;
@@ -149,8 +152,8 @@ int Run(const Options& opt) {
   platform::purchases::LocalStore::SetStoreDir(opt.storeDir);
   // The start-up sequence: into the main menu, or for a developer harness (no consent, no start
   // mode) up to the point where the harness takes over.
-  const bool wantsHarness =
-      !opt.devLevel.empty() || !opt.devRace.levelId.empty() || opt.devAi.has_value() || !opt.devMenu.empty();
+  const bool wantsHarness = !opt.devLevel.empty() || !opt.devRace.levelId.empty() || opt.devAi.has_value() ||
+                            !opt.devMenu.empty() || !opt.devMode.empty();
   DeviceCountryCode::ipServiceUrl = opt.ipService;
   DeviceCountryCode::geoipServiceUrl = opt.geoipService;
   Tessolt::Promise<> startup =
@@ -191,6 +194,8 @@ int Run(const Options& opt) {
     if (!DevRace::Start(race, startup)) return kRunFailed;
   }
   if (wantsMenu && !DevMenuHarness::Start({opt.devMenu, opt.input}, startup)) return kRunFailed;
+  const bool wantsMode = !opt.devMode.empty();
+  if (wantsMode && !DevMode::Start({opt.devMode, opt.input}, startup)) return kRunFailed;
   if (wantsAi) {
     DevAi::Config config;
     config.levelId = opt.devLevel;
@@ -246,6 +251,10 @@ int Run(const Options& opt) {
       rc = DevAds::exitCode();
       break;
     }
+    if (wantsMode && DevMode::IsDone()) {
+      rc = DevMode::exitCode();
+      break;
+    }
     if (wantsMenu && DevMenuHarness::IsDone()) {
       rc = DevMenuHarness::exitCode();
       break;
@@ -285,7 +294,7 @@ int Run(const Options& opt) {
     }
     // A headless ride or advert run draws nothing it does not keep.
     const bool drawsKeptOnly =
-        opt.headless && (wantsAds || ((wantsRide || wantsRace || wantsAi) && opt.screenshot.empty()));
+        opt.headless && (wantsAds || ((wantsRide || wantsRace || wantsAi || wantsMode) && opt.screenshot.empty()));
     if (!drawsKeptOnly) {
       graphics->BeginFrame();
       graphics->DrawScene();
@@ -321,7 +330,7 @@ int Run(const Options& opt) {
   engine::Engine::Shutdown();
   // A developer race that could not save the player's files did not end well (the failed write
   // was logged when it happened).
-  if (wantsRace && rc == 0 && ZarnothUtils::PathUtil::refusedWrites() > 0) {
+  if ((wantsRace || wantsMode) && rc == 0 && ZarnothUtils::PathUtil::refusedWrites() > 0) {
     engine::Log::Error("Developer race: the player's files could not be saved (the data folder refused " +
                        std::to_string(ZarnothUtils::PathUtil::refusedWrites()) + " write(s))");
     rc = kRunFailed;
@@ -367,6 +376,14 @@ int main(int argc, char** argv) {
                  "DevWidgetsMenu: one of each widget)")
       ->excludes("--dev-race")
       ->excludes("--dev-level");
+  app.add_option("--dev-mode", opt.devMode,
+                 "Developer start of a race mode as its menu starts it: \"career Z T\" (zone, track); with --input "
+                 "a script of the developer menu's lines (T from the mode's start) or \"hold\"; prints the end "
+                 "screen's place and rows, the boards' highscores and the mode's result lines")
+      ->expected(1, 8)
+      ->excludes("--dev-race")
+      ->excludes("--dev-level")
+      ->excludes("--dev-menu");
   app.add_option("--dev-ads", opt.devAds,
                  "The ordinary start, then this script of advert calls, T seconds after the main menu opened "
                  "(\"T level_complete|race_starting MODE\", \"T rewarded PLACEMENT [nopool]\", \"T close\", "
@@ -442,7 +459,13 @@ int main(int argc, char** argv) {
     Refuse("--input needs --dev-race or --dev-menu, or the ordinary start");
     return kStartRefused;
   }
-  if (opt.input == "hold" && opt.devRace.levelId.empty()) {
+  if (!opt.devMode.empty()) {
+    if (auto problem = DevMode::CheckArgs(opt.devMode)) {
+      Refuse(*problem);
+      return kStartRefused;
+    }
+  }
+  if (opt.input == "hold" && opt.devRace.levelId.empty() && opt.devMode.empty()) {
     Refuse(opt.devMenu.empty() ? "--input hold is for --dev-race; the ordinary start takes a script file"
                                : "--input hold is for --dev-race; --dev-menu takes a script file");
     return kStartRefused;

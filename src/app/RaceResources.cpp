@@ -15,6 +15,7 @@
 #include "race/core/BackgroundMode.h"
 #include "race/core/NitroTrackPlacementList.h"
 #include "race/core/PausePopup.h"
+#include "race/modes/CareerMode.h"
 #include "race/participant/RagdollTemplate.h"
 #include "race/presentation/compose/ComposeResources.h"
 #include "race/presentation/audio/PlayerAudio.h"
@@ -29,6 +30,7 @@ void RegisterRaceResources(const std::filesystem::path& contentDir) {
   NitroTrackPlacementList::RegisterResources(contentDir);
   PlayerAudio::RegisterTemplate(contentDir / "Player");
   GameModeTemplates::Register<BackgroundMode>("BackgroundMode");
+  GameModeTemplates::Register<CareerMode>(CareerMode::templateName);
   RegisterRacePopups();
   billboards::RegisterBillboardTemplates(contentDir);
   // The rivals' pictures (glimra-profilepics), read on first use; a missing one is no picture.

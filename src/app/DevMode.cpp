@@ -1,0 +1,257 @@
+#include "app/DevMode.h"
+
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <stdexcept>
+#include <utility>
+
+#include <fmt/format.h>
+
+#include "app/DevMenu.h"
+#include "core/Application.h"
+#include "core/GameObject.h"
+#include "core/Log.h"
+#include "core/Time.h"
+#include "level/environments/Environments.h"
+#include "level/manager/LevelManager.h"
+#include "net/HighscoreManager.h"
+#include "net/GlobalSettings.h"
+#include "net/NetServices.h"
+#include "race/core/GameMode.h"
+#include "race/core/PlayerInput.h"
+#include "race/modes/CareerLink.h"
+#include "race/modes/CareerMode.h"
+#include "race/participant/Player.h"
+#include "ui/framework/LoadingScreen.h"
+#include "ui/framework/Menu.h"
+#include "ui/standins/StandinMenus.h"
+#include "userdata/MyUserData.h"
+#include "userdata/UserDataManager.h"
+#include "userdata/sections/Equipment.h"
+
+namespace {
+
+using DevMode::State;
+
+State gState = State::Idle;
+int gExit = 1;
+std::vector<std::string> gLines;
+
+constexpr float kMaxRaceSeconds = 600;
+constexpr double kUploadWaitSeconds = 30;
+
+void Fail(const std::string& text) {
+  gState = State::Failed;
+  gExit = 1;
+  engine::Log::Error(text);
+}
+
+std::string ReasonText(const Tessolt::Value& reason) {
+  if (const auto* s = std::any_cast<std::string>(&reason)) return *s;
+  return Tessolt::ValueText(reason);
+}
+
+bool ParseInt(const std::string& text, int& out) {
+  try {
+    size_t used = 0;
+    out = std::stoi(text, &used);
+    return used == text.size();
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+// The scores' uploads as they end, by board.
+std::map<std::string, bool>& Uploads() {
+  static std::map<std::string, bool> uploads;
+  return uploads;
+}
+
+// Watches the race once the mode is loaded: the script or hold, the start button headless, the
+// time limit, and the end once the finish has settled and the uploads are in (or 30 s passed).
+class DevModeDriver : public engine::Component {
+ public:
+  std::vector<std::string> args;
+  std::string input;
+  engine::Handle<engine::Component> mode;
+  DevMenuHarness::ScriptPlayer* script = nullptr;
+  bool entered = false;
+  std::optional<double> settledAt;
+
+ protected:
+  void Update() override {
+    if (gState != State::Racing) return;
+    auto* career = dynamic_cast<CareerMode*>(mode.Get());
+    if (!career) {
+      Fail("Developer mode: the race went away before its end");
+      return;
+    }
+    if (!entered) {
+      LoadingScreen* screen = LoadingScreen::weakInstance();
+      if (screen && screen->isShowing()) {
+        if (engine::Application::isHeadless() && screen->isRaceButtonEnabled()) screen->EnterRace();
+        return;
+      }
+      entered = true;
+      if (input == "hold") {
+        career->harnessInput = [](GameInput& in) { in.SetThrottle(true); };
+      } else if (script) {
+        script->Begin();
+      }
+    }
+    if (career->gameCore && career->gameCore->raceClock.pausableTime >= kMaxRaceSeconds && !career->finish) {
+      Fail(fmt::format("Developer mode: no finish in {} s of race time", kMaxRaceSeconds));
+      return;
+    }
+    if (!career->finish || !career->finish->settled) return;
+    const double now = engine::Time::realtimeSinceStartupAsDouble();
+    if (!settledAt) {
+      settledAt = now;
+      ZarnNet::HighscoreManager::SyncNow();
+    }
+    bool waiting = false;
+    for (const std::string& board : career->finish->submittedBoards)
+      if (!Uploads().count(board)) waiting = true;
+    if (waiting && ZarnNet::GlobalSettings::isLoggedIn() && now - *settledAt < kUploadWaitSeconds) return;
+    Conclude(*career);
+  }
+
+ private:
+  void Conclude(CareerMode& career) {
+    const CareerMode::Finish& f = *career.finish;
+    UserTrackResult result = career.lastResult.value_or(UserTrackResult{});
+    result.Sort();
+    size_t place = 0;
+    for (size_t i = 0; i < result.players.size(); ++i)
+      if (result.players[i].type == UserTrackResult::PlayerType::Player) place = i + 1;
+    gLines.push_back(fmt::format("place {} of {} time {:.3f}", place, result.players.size(), f.raceTime));
+    for (size_t i = 0; i < result.players.size(); ++i) {
+      const auto& row = result.players[i];
+      gLines.push_back(fmt::format("{}\t{}\t{}\t{:.3f}", i + 1,
+                                   row.type == UserTrackResult::PlayerType::Player ? "player" : "ghost", row.username,
+                                   row.time));
+    }
+    const std::string mainBoard = ZarnNet::Glimra::BoardId::GetCareerBoardId(career.levelId).ToString();
+    if (f.submittedBoards.empty()) gLines.push_back("highscore " + mainBoard + " none");
+    for (const std::string& board : f.submittedBoards) {
+      const auto it = Uploads().find(board);
+      gLines.push_back("highscore " + board + (it != Uploads().end() && it->second ? " uploaded" : " kept"));
+    }
+    gLines.push_back("level " + career.levelId);
+    gLines.push_back(std::string("won ") + (f.won ? "yes" : "no"));
+    std::string reward = fmt::format("reward soft {}", f.trackReward.soft);
+    for (const auto& [id, count] : f.trackReward.itemRewards) reward += fmt::format(" {}:{}", id, count);
+    gLines.push_back(reward);
+    gLines.push_back(f.unlocked ? fmt::format("unlocked {} {}", f.unlocked->first, f.unlocked->second)
+                                : std::string("unlocked none"));
+    for (const std::string& line : gLines) std::printf("%s\n", line.c_str());
+    std::fflush(stdout);
+    gState = State::Done;
+    gExit = 0;
+  }
+};
+
+DevModeDriver* gDriver = nullptr;
+
+// The career's start as its menu makes it: the loading screen, the menus stashed behind it, then
+// the mode loads the track.
+void StartCareer(int zone, int track) {
+  const std::vector<std::string> ids = CareerLink::ZoneLevelIds(zone);
+  if (track < 1 || track > static_cast<int>(ids.size())) {
+    Fail(fmt::format("Developer mode: zone {} has no track {} ({} tracks)", zone, track, ids.size()));
+    return;
+  }
+  const std::string levelId = ids[track - 1];
+  // The career menu the race starts from, over the main menu and the hub.
+  Menu<MainMenu>::OpenImmediate();
+  Menu<GameModeMenu>::OpenImmediate();
+  Menu<CareerMenu>::OpenImmediate();
+  LoadingScreen& screen = LoadingScreen::Open();
+  screen.InitStandard(true);
+  engine::Handle<engine::Component> screenAlive(&screen);
+  screen.onFadeInComplete = [levelId, zone, screenAlive] {
+    Menu<>::Stash([levelId, zone, screenAlive] {
+      auto* loading = static_cast<LoadingScreen*>(screenAlive.Get());
+      CareerMode::LoadGame(levelId, PlayerData().equipment.data, zone, false, loading)
+          .Then([](CareerMode* mode) {
+            mode->playerInput = &PlayerInput::CreateWithDefaultBindings();
+            gDriver->mode = engine::Handle<engine::Component>(mode);
+            gState = State::Racing;
+          })
+          .Fail([screenAlive](const Tessolt::Value& r) {
+            if (screenAlive) static_cast<LoadingScreen*>(screenAlive.Get())->Close();
+            Menu<>::Unstash();
+            Fail("Developer mode: the career race did not start: " + ReasonText(r));
+          });
+    });
+  };
+}
+
+}  // namespace
+
+namespace DevMode {
+
+std::optional<std::string> CheckArgs(const std::vector<std::string>& args) {
+  if (args.empty()) return std::string("--dev-mode: expected KIND ARGS (career Z T)");
+  if (args[0] == "career") {
+    int zone = 0, track = 0;
+    if (args.size() != 3 || !ParseInt(args[1], zone) || !ParseInt(args[2], track) || zone < 1 || zone > 6 || track < 1)
+      return std::string("--dev-mode career: expected ZONE (1 to 6) and TRACK (from 1)");
+    return std::nullopt;
+  }
+  return "--dev-mode: unknown kind \"" + args[0] + "\" (career)";
+}
+
+bool Start(const Options& options, Tessolt::Promise<> startup) {
+  gState = State::Starting;
+  gExit = 1;
+  gLines.clear();
+  Uploads().clear();
+  if (auto problem = CheckArgs(options.args)) {
+    Fail(*problem);
+    return false;
+  }
+  DevMenuHarness::ScriptPlayer* script = nullptr;
+  if (!options.input.empty() && options.input != "hold") {
+    try {
+      script = DevMenuHarness::CreatePlayer(DevMenuHarness::Script::Load(options.input), "DevModeScript");
+    } catch (const std::exception& e) {
+      Fail(e.what());
+      return false;
+    }
+    if (script->script.usesPad()) script->AddPad();
+  }
+  auto host = engine::GameObject::Create("DevMode");
+  engine::DontDestroyOnLoad(*host);
+  gDriver = host->AddComponent<DevModeDriver>();
+  gDriver->args = options.args;
+  gDriver->input = options.input;
+  gDriver->script = script;
+  ZarnNet::NetServices::Edit([](ZarnNet::NetServices& r) {
+    auto previous = r.onScoreUploadFinished;
+    r.onScoreUploadFinished = [previous](const ZarnNet::ScoreUploadReport& report) {
+      if (previous) previous(report);
+      Uploads()[report.boardId] = !report.failure && report.error.empty();
+    };
+  });
+  LevelEnvironments::RegisterAll();
+  const std::vector<std::string> args = options.args;
+  startup.Then([args] {
+    LevelManager* manager = LevelManager::instance();
+    engine::DontDestroyOnLoad(manager->gameObject());
+    int zone = 0, track = 0;
+    ParseInt(args[1], zone);
+    ParseInt(args[2], track);
+    StartCareer(zone, track);
+  });
+  startup.Fail([](const Tessolt::Value& r) { Fail("Developer mode: start-up failed: " + ReasonText(r)); });
+  return true;
+}
+
+State state() { return gState; }
+bool IsDone() { return gState == State::Done || gState == State::Failed; }
+int exitCode() { return gExit; }
+const std::vector<std::string>& lines() { return gLines; }
+
+}  // namespace DevMode

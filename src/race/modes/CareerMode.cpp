@@ -1,0 +1,660 @@
+#include "race/modes/CareerMode.h"
+
+#include <algorithm>
+#include <limits>
+#include <memory>
+#include <utility>
+
+#include <fmt/format.h>
+
+#include "core/GameObject.h"
+#include "core/Log.h"
+#include "core/Time.h"
+#include "foundation/remote/GameABTests.h"
+#include "foundation/util/Collections.h"
+#include "garage/SledEquipment.h"
+#include "foundation/files/DownloadableAssetManager.h"
+#include "level/LevelMeta.h"
+#include "level/UnsyncedTrackStats.h"
+#include "level/builder/Level.h"
+#include "level/builder/StartingLine.h"
+#include "level/effects/FinishLineFx.h"
+#include "net/BoardId.h"
+#include "net/GlobalSettings.h"
+#include "net/HighscoreManager.h"
+#include "race/core/PlayerInput.h"
+#include "race/core/hud/HUD.h"
+#include "race/core/replay/RandomProfileGenerator.h"
+#include "race/core/standins/EndRaceMenu.h"
+#include "race/modes/CareerLink.h"
+#include "race/modes/CareerRules.h"
+#include "race/participant/Player.h"
+#include "race/replay/PlayerReplay.h"
+#include "race/presentation/camera/RaceCamera.h"
+#include "race/tricks/MissionManager.h"
+#include "ui/framework/LoadingScreen.h"
+#include "userdata/MyUserData.h"
+#include "userdata/UserDataManager.h"
+#include "userdata/sections/Equipment.h"
+#include <nlohmann/json.hpp>
+#include "userdata/Wallet.h"
+#include "userdata/sections/Career.h"
+#include "userdata/sections/Nitro.h"
+#include "userdata/sections/PlayerProgression.h"
+#include "userdata/sections/Stats.h"
+
+std::string LevelIdOf(const GameMode& mode);
+
+namespace {
+
+using ZarnNet::Glimra::UserData::Career;
+using ZarnNet::Glimra::UserData::ZoneProgress;
+
+std::string ReasonText(const Tessolt::Value& reason) {
+  if (const auto* s = std::any_cast<std::string>(&reason)) return *s;
+  return Tessolt::ValueText(reason);
+}
+
+ZoneProgress* ZoneOf(int zone) {
+  if (zone < 1 || zone > static_cast<int>(PlayerData().careerZoneProgress.size())) return nullptr;
+  return &PlayerData().careerZoneProgress[zone - 1].data;
+}
+
+void SaveZone(int zone) {
+  if (zone >= 1 && zone <= static_cast<int>(PlayerData().careerZoneProgress.size()))
+    PlayerData().careerZoneProgress[zone - 1].Save();
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- loading
+
+int CareerMode::numberOfPlayers() { return GameABTests::career().numberOfPlayers.Get(); }
+
+Tessolt::Promise<CareerMode*> CareerMode::LoadGame(const std::string& levelId, const Equipment& equipment,
+                                                   int zoneNumber, bool isOnboarding, LoadingScreen* loadingScreen,
+                                                   std::vector<Opponent::OpponentKey> opponentKeys) {
+  (void)isOnboarding;
+  Tessolt::Deferred<CareerMode*> result;
+  CareerMode* mode = Create(templateName);
+  if (!mode) {
+    Tessolt::detail::RejectNextFrame(result, Tessolt::Value(std::string("The career mode could not be made")));
+    return result.Promise();
+  }
+  auto& stats = PlayerData().stats;
+  ++stats.data.totalAttempts;
+  ++stats.data.careerTracksPlayed;
+  stats.data.attemptsOnCurrentLevel = 0;
+  if (stats.isLoaded) stats.Save();
+  mode->levelId = levelId;
+  mode->currentPlayingZoneNumber = zoneNumber;
+  mode->zoneTier = zoneNumber;
+  mode->zoneTrackNumber = CareerLink::TrackNumberFromLevelId(zoneNumber, levelId);
+  mode->equipment = std::make_unique<Equipment>(equipment);
+  engine::Handle<engine::Component> alive(mode);
+  engine::Handle<engine::Component> screenAlive(loadingScreen);
+
+  auto failed = [result, alive](const std::string& text) {
+    engine::Log::Warning(text);
+    if (alive) engine::Destroy(&alive.Get()->gameObject());
+    result.Reject(Tessolt::Value(text));
+  };
+
+  mode->gameCore->LoadLevel(levelId, zoneNumber)
+      .Then([mode, alive, screenAlive, result, failed, keys = std::move(opponentKeys)](Level* level) {
+        if (!alive) return;
+        mode->level = level;
+        MissionManager::instance();
+        // Embedded ghosts fill what the named opponents leave of the race.
+        const int k = static_cast<int>(keys.size());
+        const int embedded = level->levelData ? static_cast<int>(level->levelData->replays.size()) : 0;
+        const int n = std::min(std::max(0, numberOfPlayers() - k - 1), embedded);
+        const TrackProgress* progress = mode->trackProgress();
+        std::vector<ReplayRef> ghosts = mode->GetReplaysForDifficulty(progress ? progress->difficulty() : 1, n);
+        mode->DressGhosts(ghosts);
+
+        LoadingScreen* screen = screenAlive ? static_cast<LoadingScreen*>(screenAlive.Get()) : nullptr;
+        std::vector<Tessolt::Promise<>> downloads;
+        auto opponents = std::make_shared<std::vector<std::shared_ptr<Opponent>>>(keys.size());
+        for (size_t i = 0; i < keys.size(); ++i) {
+          downloads.push_back(Opponent::Download(alive, keys[i])
+                                  .Then([opponents, i](const std::shared_ptr<Opponent>& o) { (*opponents)[i] = o; })
+                                  .Untyped());
+        }
+        auto addPlayers = [mode, alive, screenAlive, result, failed, ghosts, opponents] {
+          if (!alive) return;
+          LoadingScreen* screen = screenAlive ? static_cast<LoadingScreen*>(screenAlive.Get()) : nullptr;
+          std::vector<Tessolt::Promise<>> players;
+          // A named opponent that came back without a run races nobody: it is left out.
+          for (const auto& o : *opponents) {
+            if (!o || !o->replay) {
+              engine::Log::Warning("Career race: an opponent without a replay is left out");
+              continue;
+            }
+            players.push_back(
+                mode->AddReplay(o->replay, true)
+                    .Then([o, screenAlive](Player* p) {
+                      if (!p) return;
+                      if (o->user) p->username = o->user->username;
+                      p->userId = o->userId;
+                      if (screenAlive)
+                        static_cast<LoadingScreen*>(screenAlive.Get())->OnOpponentsLoaded(std::vector<Player*>{p});
+                    })
+                    .Untyped());
+          }
+          players.push_back(mode->AddLocalPlayer(true, false, PlayerGravity::GravitySettings{})
+                                .Then([mode, screenAlive](Player* p) {
+                                  if (!p) return;
+                                  mode->currentPlayer(p);
+                                  if (p->username.empty()) p->username = ZarnNet::GlobalSettings::playerUsername();
+                                  if (screenAlive) static_cast<LoadingScreen*>(screenAlive.Get())->OnPlayerLoaded();
+                                })
+                                .Untyped());
+          auto names = std::make_shared<RandomProfileGenerator>();
+          for (const ReplayRef& ghost : ghosts)
+            players.push_back(
+                mode->AddReplay(ghost, false)
+                    .Then([names, screenAlive](Player* p) {
+                      if (!p) return;
+                      if (p->username.empty()) {
+                        p->username = names->NextName();
+                        names->Save();
+                      }
+                      if (screenAlive)
+                        static_cast<LoadingScreen*>(screenAlive.Get())->OnOpponentsLoaded(std::vector<Player*>{p});
+                    })
+                    .Untyped());
+          mode->gameCore->allowPlayerToThrottle = false;
+          ZarnNet::GlobalSettings::isSyncingAllowed = false;
+          ZarnNet::GlobalSettings::isAdDownloadingEnabled = false;
+          (void)screen;
+          Tessolt::Promise<>::All(alive, std::move(players))
+              .Then([mode, alive, screenAlive, result] {
+                if (!alive) return;
+                LoadingScreen* screen = screenAlive ? static_cast<LoadingScreen*>(screenAlive.Get()) : nullptr;
+                if (screen) screen->OnAllPlayersLoaded(false);
+                if (Player* me = mode->currentPlayer()) me->onCrash = [mode] { mode->OnCrash(); };
+                HUD::instance()->ShowGame(mode);
+                if (HUDGame* racing = HUD::instance()->game()) {
+                  racing->ApplySettings();
+                  racing->SetHidden(true);
+                }
+                mode->InitNameTags();
+                if (mode->level) mode->level->Batch();
+                // End of loading.
+                mode->IncreaseAttemptsOnCurrentTrack();
+                mode->gameCore->Restart();
+                mode->WaitForGateDrop(true);
+                mode->isLoaded = true;
+                mode->respawnBehindGateTime = engine::Time::realtimeSinceStartup();
+                RaceEscape::SetRaceRunning(true);
+                auto enter = [mode, alive] {
+                  if (!alive) return;
+                  Audio::OnEnterRace(mode->level);
+                  Audio::ChangeMusicPlaylist(Audio::PlayLists::RaceMusic, 1, 4, true, 0);
+                  if (RaceCamera* camera = mode->raceCamera()) camera->PlayStartAnimation();
+                };
+                if (screen) {
+                  screen->AddOnRaceEntered(enter);
+                  screen->OnFinishedLoading();
+                } else {
+                  enter();
+                }
+                result.Resolve(mode);
+              })
+              .Fail(
+                  [failed](const Tessolt::Value& r) { failed("Career race: a rider did not load: " + ReasonText(r)); });
+        };
+        if (downloads.empty()) {
+          addPlayers();
+          return;
+        }
+        (void)screen;
+        Tessolt::Promise<>::All(alive, std::move(downloads)).Finally(addPlayers);
+      })
+      .Fail([failed](const Tessolt::Value& r) { failed(ReasonText(r)); });
+  return result.Promise();
+}
+
+std::vector<ReplayRef> CareerMode::GetReplaysForDifficulty(int difficulty, int numReplays) const {
+  std::vector<ReplayRef> sorted;
+  if (level && level->levelData)
+    for (const LevelReplayRef& r : level->levelData->replays)
+      if (auto run = std::dynamic_pointer_cast<Replay>(r)) sorted.push_back(std::make_shared<Replay>(*run));
+  // Slowest finished run first, the fastest last.
+  std::stable_sort(sorted.begin(), sorted.end(),
+                   [](const ReplayRef& a, const ReplayRef& b) { return Replay::ComparisonAsc(a.get(), b.get()) < 0; });
+  std::vector<ReplayRef> chosen;
+  for (int i : CareerRules::GhostWindow(difficulty, numReplays, static_cast<int>(sorted.size())))
+    chosen.push_back(sorted[i]);
+  ZarnothUtils::ListExt::Randomize(chosen);
+  return chosen;
+}
+
+void CareerMode::DressGhosts(std::vector<ReplayRef>& replays) const {
+  std::vector<std::string> colours{"neon_purple", "lively_magenta"};
+  const std::vector<std::string> decals{"neon_purple", "lively_magenta"};
+  int seed = currentPlayingZoneNumber * 1000 + zoneTrackNumber + 1;
+  for (ReplayRef& replay : replays) {
+    Equipment look;
+    if (replay->header.equipment) {
+      try {
+        ZarnNet::Glimra::UserData::from_json(*replay->header.equipment, look);
+      } catch (const std::exception&) {
+        look = Equipment{};
+      }
+    }
+    if (!DownloadableAssetManager::hasDownloadedMainAssets()) {
+      look.currentBike() = BikeTools::CreateDefaultSled();
+      look.rider = RiderTools::CreateBasic();
+    } else {
+      BikeTools::CreateRandomSledDecals(look.currentBike(), look.bikeTier);
+      colours.push_back(RiderTools::SetRandomSingleColor(look.rider, seed + 1, &colours, &decals));
+      seed += 2;
+    }
+    ZarnothUtils::Json j;
+    ZarnNet::Glimra::UserData::to_json(j, look);
+    replay->SetEquipment(j);
+  }
+}
+
+// ---------------------------------------------------------------- slots
+
+std::string CareerMode::raceId() const {
+  return CareerRules::RaceId(currentPlayingZoneNumber, zoneTrackNumber, PlayerData().stats.data.careerTracksPlayed);
+}
+
+void CareerMode::OnBackButton() {
+  if (isWatchingReplay) return;
+  if (HUD::hasInstance())
+    if (HUDGame* racing = HUD::instance()->existingGame(); racing && !racing->isPauseButtonEnabled()) return;
+  BackToPause();
+}
+
+bool CareerMode::canRestart() const { return isWatchingReplay || !currentPlayer() || !currentPlayer()->finished(); }
+
+const CareerMode::TrackProgress* CareerMode::trackProgress() const {
+  if (zoneTrackNumber < 1) return nullptr;
+  return PlayerData().career.data.GetTrackProgress(currentPlayingZoneNumber, zoneTrackNumber - 1);
+}
+
+void CareerMode::Awake() {
+  PlayMode<CareerMode>::Awake();
+  auto& nitro = PlayerData().nitro;
+  if (nitro.isLoaded && nitro.data.RefillNitroTank(false)) nitro.Save();
+}
+
+void CareerMode::OnDestroy() { PlayMode<CareerMode>::OnDestroy(); }
+
+void CareerMode::Update() {
+  PlayMode<CareerMode>::Update();
+  if (isLoaded) UpdateRestartHint();
+}
+
+void CareerMode::UpdateRestartHint() {
+  Player* me = currentPlayer();
+  if (!me || !level || !level->startingLine || !level->startingLine->isOpen()) return;
+  const auto it = std::find(players.begin(), players.end(), me);
+  if (it == players.end()) return;
+  const int index = static_cast<int>(it - players.begin());
+  const float gap = index > 0 ? players[index - 1]->distanceTraveled() - me->distanceTraveled() : 0.0f;
+  switch (CareerRules::RestartHint(index, static_cast<int>(players.size()), gap, me->isRagdolling(),
+                                   engine::Time::deltaTime(), lastTimer)) {
+    case CareerRules::Hint::On:
+      AnimateRestartButton(true);
+      break;
+    case CareerRules::Hint::Off:
+      AnimateRestartButton(false);
+      break;
+    case CareerRules::Hint::Keep:
+      break;
+  }
+}
+
+void CareerMode::AnimateRestartButton(bool animate) {
+  if (animate == isRestartAnimating) return;
+  if (HUD::hasInstance())
+    if (HUDGame* racing = HUD::instance()->existingGame()) racing->AnimateRestartButton(animate);
+  isRestartAnimating = animate;
+}
+
+void CareerMode::OnOpenPausePopup() {
+  PlayMode<CareerMode>::OnOpenPausePopup();
+  if (PlayerData().stats.isLoaded) PlayerData().stats.Save();
+}
+
+void CareerMode::OnApplicationPause(bool pausing) {
+  PlayMode<CareerMode>::OnApplicationPause(pausing);
+  if (PlayerData().stats.isLoaded) PlayerData().stats.Save();
+}
+
+void CareerMode::IncreaseAttemptsOnCurrentTrack() {
+  auto& stats = PlayerData().stats.data;
+  ++stats.attemptsOnCurrentLevel;
+  const ZoneProgress* zone = ZoneOf(currentPlayingZoneNumber);
+  if (currentPlayingZoneNumber == CareerLink::HighestUnlockedZoneNumber() && zone &&
+      zone->completedTracks() < zoneTrackNumber)
+    ++stats.attemptsOnNewestUnlockedCareerTrack;
+}
+
+void CareerMode::OnCrash() {
+  if (trickDetector) trickDetector->OnCrash();
+  ++sessionCrashes;
+}
+
+void CareerMode::WaitForGateDrop(bool isFirstStart) {
+  if (waitForGateDropRoutine) StopRoutine(waitForGateDropRoutine);
+  waitForGateDropRoutine = StartRoutine(WaitForGateDropRoutine(isFirstStart));
+}
+
+engine::Routine CareerMode::WaitForGateDropRoutine(bool isFirstStart) {
+  gameCore->allowPlayerToThrottle = false;
+  co_await engine::WaitForSeconds{0.25f};
+  if (isFirstStart && LoadingScreen::hasInstance()) {
+    auto waiting = [] {
+      LoadingScreen* screen = LoadingScreen::weakInstance();
+      if (screen && screen->isShowing()) return true;
+      HUDGame* racing = HUD::hasInstance() ? HUD::instance()->existingGame() : nullptr;
+      return racing && racing->isHidden();
+    };
+    auto done = [waiting] { return !waiting(); };
+    co_await engine::WaitUntil{done};
+  }
+  gameCore->allowPlayerToThrottle = true;
+  waitForGateDropRoutine = {};
+}
+
+void CareerMode::OnStartRace() {
+  PlayMode<CareerMode>::OnStartRace();
+  if (HUD::hasInstance())
+    if (HUDGame* racing = HUD::instance()->existingGame()) racing->StartMissions();
+  if (level && level->levelData && level->levelData->meta) {
+    ++level->levelData->meta->playerAttempts;
+    ++level->levelData->meta->globalAttempts;
+  }
+  UnsyncedTrackStats::IncrementAttempts(levelId);
+  HideNameTags(nameTagHideDelay);
+  raceStartTime = engine::Time::realtimeSinceStartup();
+  initialWaitTime = raceStartTime - respawnBehindGateTime;
+  if (isWatchingReplay) return;
+}
+
+void CareerMode::Restart() {
+  if (hasExitedReplay) {
+    hasExitedReplay = false;
+    isWatchingReplay = false;
+  } else if (isWatchingReplay && replayToWatch && currentPlayer()) {
+    Player* me = currentPlayer();
+    if (!me->replay) me->replay = std::make_unique<PlayerReplay>();
+    me->replay->Init(me, std::make_shared<Replay>(*replayToWatch));
+  }
+  if (Player* me = currentPlayer()) me->type = isWatchingReplay ? Player::Type::Replay : Player::Type::Local;
+  ShowNameTags();
+  if (Player* me = currentPlayer()) {
+    const TrackProgress* progress = trackProgress();
+    const float minTime = GameABTests::career().difficultyFailedAttemptMinTime.Get();
+    if (progress && CareerRules::IsFailedAttempt(isWatchingReplay, gameCore->raceClock.pausableTime, minTime,
+                                                 me->finished(), progress->won)) {
+      auto* entry = PlayerData().career.data.GetTrackProgress(currentPlayingZoneNumber, zoneTrackNumber - 1);
+      engine::Log::Info(
+          fmt::format("Increasing failed attempts from {} to {}", entry->failedAttempts, entry->failedAttempts + 1));
+      ++entry->failedAttempts;
+      SaveZone(currentPlayingZoneNumber);
+    }
+  }
+  PlayMode<CareerMode>::Restart();
+  if (!isWatchingReplay) {
+    ++PlayerData().stats.data.careerAttempts;
+    gameCore->allowPlayerToThrottle = true;
+  }
+}
+
+void CareerMode::OnRestart(float distanceTraveled) {
+  PlayMode<CareerMode>::OnRestart(distanceTraveled);
+  if (isWatchingReplay) {
+    HUD::instance()->ShowSpectator(this, players.size() > 1);
+    gameCore->StartRace();
+    HideNameTags(nameTagHideDelay);
+    return;
+  }
+  HUD::instance()->ShowGame(this);
+  WaitForGateDrop(false);
+  IncreaseAttemptsOnCurrentTrack();
+  lastTimer = 0;
+  AnimateRestartButton(false);
+  respawnBehindGateTime = engine::Time::realtimeSinceStartup();
+  ++sessionRestarts;
+  finish.reset();
+}
+
+void CareerMode::OnCrossedFinishLine(Player& player) {
+  if (&player != currentPlayer()) return;
+  GameMode::OnCrossedFinishLine(player);
+  PlayCrossedFisishLineSound();
+  if (HUD::hasInstance())
+    if (HUDGame* racing = HUD::instance()->existingGame()) {
+      racing->isRestartButtonEnabled(false);
+      racing->isPauseButtonEnabled(false);
+      racing->isRewindButtonEnabled(false);
+    }
+  if (isWatchingReplay) {
+    FinishWatchReplay();
+    return;
+  }
+  finishRaceRoutine = StartRoutine(DelayedFinishRace());
+  if (PlayerInput::didUseNitro && PlayerData().nitro.isLoaded) PlayerData().nitro.Save();
+}
+
+void CareerMode::RestartFromReplay() {
+  hasExitedReplay = false;
+  isWatchingReplay = true;
+  Restart();
+}
+
+void CareerMode::FinishWatchReplay() {
+  HUD::instance()->Hide();
+  if (!hasExitedReplay) {
+    Menu<>::Unstash();
+    const bool won = finish && finish->won;
+    if (won)
+      Audio::ChangeMusicPlaylist(Audio::PlayLists::EndRace, 1, 0, true, 0, "jingle");
+    else
+      Audio::ChangeMusicPlaylist(Audio::PlayLists::EndRace, 1, 2, true, 2, "loop");
+  }
+  hasExitedReplay = true;
+  finishRaceRoutine = {};
+  if (RaceCamera* camera = raceCamera()) camera->OnRestart();
+}
+
+// ---------------------------------------------------------------- the finish
+
+engine::Routine CareerMode::DelayedFinishRace() {
+  Player* me = currentPlayer();
+  if (!me) co_return;
+  Finish f;
+  f.raceTime = me->raceTime();
+  UserTrackResult results;
+  results.players.push_back(
+      {UserTrackResult::PlayerType::Player, me->raceTime(), me->username, me->equipment, me->teamRecord()});
+  float bestEnemy = std::numeric_limits<float>::max();
+  std::vector<float> ghostTimes;
+  for (Player* p : players) {
+    if (p->type != Player::Type::Replay) continue;
+    const float t = p->replay && p->replay->replay ? p->replay->replay->header.finishTime : p->raceTime();
+    results.players.push_back({UserTrackResult::PlayerType::Replay, t, p->username, p->equipment, p->teamRecord()});
+    bestEnemy = std::min(bestEnemy, t);
+    ghostTimes.push_back(t);
+  }
+  results.Sort();
+  f.placement = CareerRules::Placement(me->raceTime(), ghostTimes);
+  f.won = Career::DidWinByPlacement(f.placement);
+  const float finishFXStartTime = engine::Time::unscaledTime();
+  if (RaceCamera* camera = raceCamera()) camera->StartConfettiFX(f.placement);
+  if (level && level->finishLineFX)
+    level->finishLineFX->ActivateFinishEffects(f.placement);
+  else
+    engine::Log::Error("The level's background has no finish-line confetti effect");
+  auto& stats = PlayerData().stats.data;
+  if (f.won) {
+    stats.CareerWin();
+    if (f.placement == 0) {
+      ++stats.totalWins;
+      ++stats.careerWins;
+    }
+    Audio::ChangeMusicPlaylist(Audio::PlayLists::EndRace, 1, 0, true, 0, "jingle");
+    if (HUD::hasInstance())
+      if (HUDGame* racing = HUD::instance()->existingGame()) racing->ResetRestartCounter();
+  } else {
+    Audio::ChangeMusicPlaylist(Audio::PlayLists::EndRace, 1, 2, true, 2, "loop");
+    stats.CareerLoss();
+  }
+
+  co_await engine::NextFrame{};
+  while (currentPlayer() && !currentPlayer()->hasStopped()) co_await engine::NextFrame{};
+  if (currentPlayer() && currentPlayer()->isRagdolling()) co_await engine::WaitForSeconds{1.3f};
+  me = currentPlayer();
+  if (!me) co_return;
+
+  ReplayRef recording = me->recording;
+  if (recording) {
+    recording->FinalizeReplay(me->raceTime(), true);
+    replayToWatch = std::make_shared<Replay>(*recording);
+  }
+  const int t = zoneTrackNumber;
+  const bool usedNitro = recording && recording->hasUsedNitro();
+  CompleteResult completed =
+      CompleteTrack(currentPlayingZoneNumber, t - 1, f.won, f.placement, false, usedNitro, me->raceTime(), raceId());
+  f.trackReward = completed.trackReward;
+  f.xpProgress = completed.xpProgress;
+  f.unlocked = completed.unlocked;
+  stats.UpdateTrackResult(level && level->levelData && level->levelData->meta && level->levelData->meta->name
+                              ? *level->levelData->meta->name
+                              : levelId);
+  // What the finish granted is on disk before anything waits: a kill during the waits below
+  // would otherwise lose the pay and the unlock.
+  SaveFinish();
+
+  // The toasts, then what is left of the end-race delay.
+  float challengeTimeoutTimer = 0;
+  while (challengeTimeoutTimer < 11.0f) {
+    challengeTimeoutTimer += engine::Time::deltaTime();
+    bool animating = false;
+    if (HUD::hasInstance())
+      if (HUDGame* racing = HUD::instance()->existingGame())
+        for (HUDTrackChallengeToast* toast : racing->trackChallengeToasts)
+          if (toast && toast->isActiveAndEnabled() && toast->isAnimating) animating = true;
+    co_await engine::NextFrame{};
+    if (!animating) break;
+  }
+  const float r = endRaceDelaySeconds() - (engine::Time::unscaledTime() - finishFXStartTime);
+  if (r > 0) co_await engine::WaitForSecondsRealtime{r};
+
+  HUD::instance()->Hide();
+  PlayerInput::SetMultiTouchEnabled(false);
+  gameCore->allowPlayerInput = false;
+  Audio::OnDelayedEndRace();
+  EndRaceMenu& screen = EndRaceMenu::Open();
+  screen.interactable = false;
+  screen.InitGeneralPlayMode(this, results);
+  lastResult = results;
+
+  // The two boards: the track's, and its slow form for a run slower than every embedded one.
+  auto doneMain = std::make_shared<bool>(true), doneSlow = std::make_shared<bool>(true);
+  if (shouldAddHighscore(ZarnNet::GlobalSettings::isLoggedIn()) && recording) {
+    *doneMain = false;
+    const auto board = ZarnNet::Glimra::BoardId::GetCareerBoardId(levelId).SetNitro(usedNitro);
+    f.submittedBoards.push_back(board.ToString());
+    ZarnNet::HighscoreManager::AddHighscore(levelId, board, recording->Serialize(), me->raceTime(),
+                                            ZarnNet::HighscoreManager::BoardSettings::GlobalOnly, false, true)
+        .Finally([doneMain] { *doneMain = true; });
+    const auto& embedded = level && level->levelData ? level->levelData->replays : std::vector<LevelReplayRef>{};
+    if (!embedded.empty() && embedded.back() && me->raceTime() > embedded.back()->finishTime()) {
+      const auto slow = board.CreateSlowBoardId();
+      if (!ZarnNet::HighscoreManager::HasLocalHighscore(slow.ToString())) {
+        *doneSlow = false;
+        f.submittedBoards.push_back(slow.ToString());
+        ZarnNet::HighscoreManager::AddHighscore(levelId, slow, recording->Serialize(), me->raceTime(),
+                                                ZarnNet::HighscoreManager::BoardSettings::GlobalOnly, false, false)
+            .Finally([doneSlow] { *doneSlow = true; });
+      }
+    }
+  }
+  finish = f;
+  while (!*doneMain || !*doneSlow) co_await engine::NextFrame{};
+  SaveFinish();
+  screen.interactable = true;
+  finishRaceRoutine = {};
+  if (finish) finish->settled = true;
+  if (onFinishSettled) onFinishSettled(*this);
+}
+
+void CareerMode::SaveFinish() {
+  auto& wallet = PlayerData().wallet();
+  wallet.Save();
+  wallet.Synchronize();
+  if (PlayerData().playerProgression.isLoaded) PlayerData().playerProgression.Save();
+  if (PlayerData().stats.isLoaded) PlayerData().stats.Save();
+  if (PlayerData().career.isLoaded) PlayerData().career.Save();
+  SaveZone(currentPlayingZoneNumber);
+  if (currentPlayingZoneNumber < 6) SaveZone(currentPlayingZoneNumber + 1);
+}
+
+CareerMode::CompleteResult CareerMode::CompleteTrack(int zoneNumber, int trackIndex, bool won, int placement, bool save,
+                                                     bool usedNitro, float time, const std::string& raceId) {
+  CompleteResult out;
+  Career& career = PlayerData().career.data;
+  ZoneProgress* zone = ZoneOf(zoneNumber);
+  if (!zone || trackIndex < 0) return out;
+  const int p0 =
+      career.GetHasTrackPlacement(zoneNumber, trackIndex) ? career.GetTrackPlacement(zoneNumber, trackIndex) : -1;
+  TrackProgress* record = zone->GetTrackProgress(trackIndex);
+  if (won && record && !record->won) {
+    const int h = CareerLink::HighestUnlockedZoneNumber();
+    const ZoneProgress* highest = ZoneOf(h);
+    const int c = highest ? highest->completedTracks() : 0;
+    const int next = CalculateDifficultyForTrack(zoneNumber, trackIndex, record);
+    if (trackIndex == zone->totalTracks() - 1 && zoneNumber < 6) {
+      PlayerData().wallet().UnlockZone(zoneNumber + 1, std::string("finished_last_career_track"));
+      if (ZoneProgress* nextZone = ZoneOf(zoneNumber + 1))
+        if (TrackProgress* first = nextZone->GetTrackProgress(0)) {
+          first->isUnlocked = true;
+          first->setDifficulty(next);
+        }
+      SaveZone(zoneNumber + 1);
+      out.unlocked = std::make_pair(zoneNumber + 1, 1);
+      save = true;
+    } else if (trackIndex < zone->totalTracks() - 1) {
+      if (TrackProgress* following = zone->GetTrackProgress(trackIndex + 1)) {
+        following->isUnlocked = true;
+        following->setDifficulty(next);
+      }
+      out.unlocked = std::make_pair(zoneNumber, trackIndex + 2);
+      save = true;
+    }
+    if (zoneNumber == h && trackIndex == c) {
+      PlayerData().stats.data.attemptsOnNewestUnlockedCareerTrack = 0;
+      if (PlayerData().stats.isLoaded) PlayerData().stats.Save();
+    }
+  }
+  career.UpdateProgress(trackIndex, zoneNumber, placement, time, won, usedNitro);
+  out.trackReward = CareerLink::GetReward(zoneNumber, trackIndex + 1, p0, placement);
+  const auto earned = PlayerData().wallet().EarnReward(
+      &out.trackReward, fmt::format("career_completed_track_reward_zone{}_track{}", zoneNumber, trackIndex + 1), false,
+      raceId);
+  out.xpProgress = earned.xpProgress;
+  if (save) {
+    PlayerData().wallet().Save();
+    PlayerData().wallet().Synchronize();
+    if (PlayerData().playerProgression.isLoaded) PlayerData().playerProgression.Save();
+    if (PlayerData().career.isLoaded) PlayerData().career.Save();
+    SaveZone(zoneNumber);
+  }
+  return out;
+}
+
+int CareerMode::CalculateDifficultyForTrack(int previousZoneNumber, int, const TrackProgress* previous) {
+  const auto parameters =
+      CareerRules::DifficultyParameters::Parse(GameABTests::career().difficultyParametersText.Get());
+  return CareerRules::NextDifficulty(previousZoneNumber, previous != nullptr, previous ? previous->difficulty() : 1,
+                                     previous ? previous->failedAttempts : 0, parameters);
+}
