@@ -19,6 +19,7 @@
 #include "app/consent/ConsentPopup.h"
 #include "app/DevScene.h"
 #include "app/DevStore.h"
+#include "app/MenusWiring.h"
 #include "core/Time.h"
 #include "net/Records.h"
 #include "ui/framework/LoadingScreen.h"
@@ -218,6 +219,7 @@ void Register(std::function<void(const std::string&, int)> settled) {
   // The interface's templates (registering again is harmless), then the harness's own menu.
   UIResources::RegisterFramework();
   RegisterUIStandins();
+  glimra::app::RegisterMenus();
   RegisterStandardPopupResources();
   UIResources::RegisterMenu<DevMenu>(BuildDevMenu);
   DevScene::Register();

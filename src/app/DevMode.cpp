@@ -20,7 +20,8 @@
 #include "net/NetServices.h"
 #include "race/core/GameMode.h"
 #include "race/core/PlayerInput.h"
-#include "race/modes/CareerLink.h"
+#include "progression/career/CareerManager.h"
+#include "progression/career/CareerTrackDataManager.h"
 #include "race/modes/CareerMode.h"
 #include "race/participant/Player.h"
 #include "ui/framework/LoadingScreen.h"
@@ -109,6 +110,9 @@ class DevModeDriver : public engine::Component {
     if (!settledAt) {
       settledAt = now;
       ZarnNet::HighscoreManager::SyncNow();
+      engine::Log::Debug(fmt::format("Developer mode: the finish settled; {} board(s) submitted, {} signed in",
+                                     career->finish->submittedBoards.size(),
+                                     ZarnNet::GlobalSettings::isLoggedIn() ? "" : "not"));
     }
     bool waiting = false;
     for (const std::string& board : career->finish->submittedBoards)
@@ -154,38 +158,32 @@ class DevModeDriver : public engine::Component {
 
 DevModeDriver* gDriver = nullptr;
 
-// The career's start as its menu makes it: the loading screen, the menus stashed behind it, then
-// the mode loads the track.
+// The career's start as its menu makes it: from the career menu over the main menu and the hub,
+// the career manager's start behind the loading screen.
 void StartCareer(int zone, int track) {
-  const std::vector<std::string> ids = CareerLink::ZoneLevelIds(zone);
-  if (track < 1 || track > static_cast<int>(ids.size())) {
-    Fail(fmt::format("Developer mode: zone {} has no track {} ({} tracks)", zone, track, ids.size()));
+  const auto ids = CareerTrackDataManager::GetCachedLevelIds(zone);
+  const size_t count = ids ? ids->size() : 0;
+  if (track < 1 || static_cast<size_t>(track) > count) {
+    Fail(fmt::format("Developer mode: zone {} has no track {} ({} tracks)", zone, track, count));
     return;
   }
-  const std::string levelId = ids[track - 1];
-  // The career menu the race starts from, over the main menu and the hub.
+  const std::string levelId = (*ids)[track - 1];
   Menu<MainMenu>::OpenImmediate();
   Menu<GameModeMenu>::OpenImmediate();
   Menu<CareerMenu>::OpenImmediate();
-  LoadingScreen& screen = LoadingScreen::Open();
-  screen.InitStandard(true);
-  engine::Handle<engine::Component> screenAlive(&screen);
-  screen.onFadeInComplete = [levelId, zone, screenAlive] {
-    Menu<>::Stash([levelId, zone, screenAlive] {
-      auto* loading = static_cast<LoadingScreen*>(screenAlive.Get());
-      CareerMode::LoadGame(levelId, PlayerData().equipment.data, zone, false, loading)
-          .Then([](CareerMode* mode) {
-            mode->playerInput = &PlayerInput::CreateWithDefaultBindings();
-            gDriver->mode = engine::Handle<engine::Component>(mode);
-            gState = State::Racing;
-          })
-          .Fail([screenAlive](const Tessolt::Value& r) {
-            if (screenAlive) static_cast<LoadingScreen*>(screenAlive.Get())->Close();
-            Menu<>::Unstash();
-            Fail("Developer mode: the career race did not start: " + ReasonText(r));
-          });
-    });
-  };
+  engine::Handle<engine::Component> host(gDriver);
+  CareerManager::StartRace(host, levelId, zone, track, PlayerData().equipment.data, {}, false, {}, true)
+      .Then([] {
+        CareerMode* mode = CareerMode::GetInstanceIfItExists();
+        if (!mode) {
+          Fail("Developer mode: the career race started without its mode");
+          return;
+        }
+        mode->playerInput = &PlayerInput::CreateWithDefaultBindings();
+        gDriver->mode = engine::Handle<engine::Component>(mode);
+        gState = State::Racing;
+      })
+      .Fail([](const Tessolt::Value& r) { Fail("Developer mode: the career race did not start: " + ReasonText(r)); });
 }
 
 }  // namespace
@@ -233,6 +231,9 @@ bool Start(const Options& options, Tessolt::Promise<> startup) {
     r.onScoreUploadFinished = [previous](const ZarnNet::ScoreUploadReport& report) {
       if (previous) previous(report);
       Uploads()[report.boardId] = !report.failure && report.error.empty();
+      engine::Log::Debug(fmt::format("Developer mode: the upload to {} ended{}{}", report.boardId,
+                                     report.failure ? " with a failure" : "",
+                                     report.error.empty() ? std::string() : ": " + report.error));
     };
   });
   LevelEnvironments::RegisterAll();

@@ -35,7 +35,7 @@
 #include "race/core/replay/LocalReplayCache.h"
 #include "race/core/replay/RandomProfileGenerator.h"
 #include "race/core/Rewind.h"
-#include "race/core/standins/EndRaceMenu.h"
+#include "menus/endrace/EndRaceMenu.h"
 #include "ui/framework/LoadingScreen.h"
 #include "foundation/localization/LocalizationManager.h"
 #include "race/participant/Player.h"

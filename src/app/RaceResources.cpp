@@ -1,8 +1,9 @@
 #include "app/RaceResources.h"
 
+#include "app/MenusWiring.h"
 #include "app/ads/BillboardTemplates.h"
 
-#include "race/core/standins/EndRaceMenu.h"
+#include "menus/endrace/EndRaceMenu.h"
 #include "ui/framework/UIResources.h"
 #include "ui/standins/StandinMenus.h"
 
@@ -20,6 +21,7 @@
 #include "race/presentation/compose/ComposeResources.h"
 #include "race/presentation/audio/PlayerAudio.h"
 #include "ui/standins/ProfilePopup.h"
+#include "menus/popups/PopupTemplates.h"
 #include "ui/widgets/WidgetTemplates.h"
 
 namespace glimra::app {
@@ -51,6 +53,8 @@ void RegisterInterfaceResources() {
   RegisterWidgetTemplates();
   ProfilePopup::RegisterTemplate();
   EndRaceMenu::RegisterTemplate();
+  menus::RegisterPopupTemplates();
+  RegisterMenus();
 }
 
 }  // namespace glimra::app

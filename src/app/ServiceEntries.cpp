@@ -125,7 +125,11 @@ std::vector<ServiceRecordEntries> AllServiceEntries() {
       E(hasDiscoveredUpgrades), E(playerEquipment), E(playerUserName), E(playerTeam), E(recommendedSledTier),
       E(unlockNextTrackPlacementRequirement), E(isTrackChallengeSavedCompleted),
       E(trackChallengesCompletedOnCurrentTrack), E(playToastSound), E(loadMenuBackground), E(unloadMenuBackground),
-      E(adsLevelCompleted), E(adsRaceStarting), E(menuBackgroundLoaded), E(returnToCurrentBike), S(modsGameMode));
+      E(adsLevelCompleted), E(adsRaceStarting), E(menuBackgroundLoaded), E(returnToCurrentBike),
+      E(openEndRaceScreen), E(createEndRaceScreen), E(createPodiumPreloader), E(createDailyDashEndRaceScreen),
+      E(openEventEndRaceScreen), E(openLeagueEndRaceScreen),
+      E(showRaceMessage), E(raceMessageHasSeen), E(raceMessageSetHasSeen), S(modsGameMode));
+
 #undef E
 #undef S
 #define E(member) GLIMRA_SERVICE_ENTRY("UIServices", UIServices, member)
@@ -142,8 +146,9 @@ std::vector<ServiceRecordEntries> AllServiceEntries() {
 #define S(member) GLIMRA_SERVICE_SEAM("ProgressionServices", ProgressionServices, member)
   ServiceRecordEntries progression =
       GLIMRA_RECORD("ProgressionServices", ProgressionServices, E(loadCareerGame), E(loadMenuBackground),
-                    E(unloadMenuBackground), E(addFreeFromAdsDays), S(purchaseWritten), E(runningGameModeType),
-                    E(isFriendlyDuel), E(showMissionToast), E(showLoginPopup), E(startDuelMatchmaking));
+                    E(unloadMenuBackground), E(addFreeFromAdsDays), S(purchaseWritten),
+                    E(runningGameModeType), E(isFriendlyDuel), E(showMissionToast), E(showLoginPopup),
+                    E(startDuelMatchmaking));
 #undef E
 #undef S
 #define E(member) GLIMRA_SERVICE_ENTRY("UserDataObjects", UserDataObjects, member)
@@ -162,7 +167,6 @@ const std::vector<WaitingService>& WaitingServices() {
   // rewards, 18 race events, 19 accounts, 20 duels, 21 teams, 22 onboarding and tutorials, 23 the track editor, 25
   // developer tools.
   static const std::vector<WaitingService> waiting = {
-      {"ProgressionServices.loadCareerGame", 9},
       {"NetServices.onDeleteFailed", 12},
       {"NetServices.botName", 20},
       {"NetServices.completeRaceEvent", 18},
@@ -192,6 +196,10 @@ const std::vector<WaitingService>& WaitingServices() {
       {"UIServices.teamEventRace", 21},
       {"UIServices.raceEventHasEnded", 18},
       {"UIServices.getAvatar", 19},
+      {"RaceServices.createPodiumPreloader", 13},
+      {"RaceServices.createDailyDashEndRaceScreen", 13},
+      {"RaceServices.openEventEndRaceScreen", 13},
+      {"RaceServices.openLeagueEndRaceScreen", 13},
       {"ProgressionServices.isFriendlyDuel", 20},
       {"ProgressionServices.showMissionToast", 14},
       {"ProgressionServices.showLoginPopup", 19},

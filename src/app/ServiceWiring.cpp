@@ -3,9 +3,12 @@
 #include "app/AnsweredServices.h"
 #include "app/ads/AdvertScreen.h"
 #include "app/ModsWiring.h"
+#include "app/ModesWiring.h"
 #include "app/EconomyWiring.h"
 #include "app/CareerWiring.h"
 #include "app/MenuBackgroundWiring.h"
+#include "app/EndRaceWiring.h"
+#include "app/MenusWiring.h"
 #include "app/NitroWiring.h"
 #include "app/EntryPoint.h"
 #include "app/ServiceEntries.h"
@@ -57,6 +60,7 @@
 #include "foundation/promise/PromiseFactory.h"
 #include "foundation/remote/GameABTests.h"
 #include "race/RaceServices.h"
+#include "menus/popups/RaceMessagePopup.h"
 #include "progression/missions/DailyGoal.h"
 #include "progression/missions/MissionManager.h"
 #include "race/core/GameMode.h"
@@ -403,6 +407,7 @@ void WireServices() {
   UIServices::Install(std::move(ui));
   ProgressionServices progression;
   WireCareer(progression);
+  WireModes(progression);
   progression.addFreeFromAdsDays = [](float days) { AdsManager::AddFreeFromAdsDays(days); };
   progression.runningGameModeType = [] {
     return GameMode::current ? GameMode::current->gameModeType() : GameModeType::Unknown;
@@ -430,10 +435,19 @@ void WireServices() {
   race.adsRaceStarting = [](const std::string& gameMode) { return AdsManager::instance()->RaceStarting(gameMode); };
   WireNitro(race);
   WireMenuBackground(race);
+  WireEndRace(race);
+  race.showRaceMessage = [](const std::string& fallbackMessage, const std::string& localizationKey,
+                            float canQuitAfterTime, std::function<void()> onQuit) {
+    return RaceMessagePopup::Show(fallbackMessage, localizationKey, canQuitAfterTime, std::move(onQuit)) != nullptr;
+  };
+  race.raceMessageHasSeen = [](const std::string& id) { return RaceMessagePopup::HasSeen(id); };
+  race.raceMessageSetHasSeen = [](const std::string& id) { RaceMessagePopup::SetHasSeen(id); };
   RaceServices::Install(std::move(race));
   WireModsServices();
   WireEconomyServices();
   WireAnsweredServices();
+  // Last: the menus' screens answer entries of the records installed above.
+  WireMenus();
 
   for (const std::string& name : MissingRequiredServices()) {
     engine::Log::Warning("Start-up: the required service " + name + " is not installed");

@@ -23,7 +23,12 @@ namespace ZarnNet::Glimra::UserData {
 struct Equipment;
 }
 class AudioParticipant;
+class DailyDashEndRaceScreen;
+class EndRaceScreen;
+class EventEndRaceScreen;
+class LeagueEndRaceScreen;
 class ModsGameMode;
+class PodiumPreloader;
 struct RaceControlSettings;
 
 // What the nitro rule asks of the running race and the save data; unset, nitro is refused.
@@ -107,6 +112,28 @@ struct RaceServices : engine::ServicesRecord<RaceServices> {
   // no advert.
   std::function<Tessolt::Promise<>(const std::string& gameMode)> adsLevelCompleted;
   std::function<Tessolt::Promise<>(const std::string& gameMode)> adsRaceStarting;
+
+  // The end-of-race screens (the menus layer, race/core/EndRaceScreen.h): the generic screen
+  // opened as the current menu; the career screen's inactive template; the podium preloader
+  // (null when its template is missing); the daily dash screen, inactive; the event and league
+  // screens opened as the current menu. Optional; empty or null: no screen (logged).
+  std::function<EndRaceScreen*()> openEndRaceScreen;
+  std::function<EndRaceScreen*()> createEndRaceScreen;
+  std::function<PodiumPreloader*()> createPodiumPreloader;
+  std::function<DailyDashEndRaceScreen*()> createDailyDashEndRaceScreen;
+  std::function<EventEndRaceScreen*()> openEventEndRaceScreen;
+  std::function<LeagueEndRaceScreen*()> openLeagueEndRaceScreen;
+
+  // The pre-race message of an event race (the menus' race message popup): opens it with the
+  // fallback text, the term key read after "JamMessage/", the seconds before it can be closed and
+  // what runs once it has gone; false when it could not be opened (onQuit then never runs).
+  // Whether a message id was seen, and marking it seen (stored in the preferences for good).
+  // Optional; empty: nothing opens (false), never seen, nothing stored.
+  std::function<bool(const std::string& fallbackMessage, const std::string& localizationKey, float canQuitAfterTime,
+                     std::function<void()> onQuit)>
+      showRaceMessage;
+  std::function<bool(const std::string& messageId)> raceMessageHasSeen;
+  std::function<void(const std::string& messageId)> raceMessageSetHasSeen;
 
   // Seams: the game leaves these at their defaults; tests put their own in.
   // The mods' view of the running game mode. Empty: the running GameMode, none between races.

@@ -386,17 +386,17 @@ std::string EventRewardId(const std::string& prefix, const RaceEvent& event) {
 }  // namespace
 
 void Wallet::BuyEventSessions(int32_t sessions, const Price& price, const RaceEvent& event, const Source& source) {
-  BuyEventItem("buy_sessions_event_" + event.name,
+  BuyEventItem("buy_sessions_event_" + event.name(),
                EventRewardId("buy_sessions_event_", event) + "_" + std::to_string(sessions), price, source);
 }
 
 void Wallet::BuyEventSeconds(int32_t seconds, const Price& price, const RaceEvent& event, const Source& source) {
-  BuyEventItem("buy_seconds_event_" + event.name,
+  BuyEventItem("buy_seconds_event_" + event.name(),
                EventRewardId("buy_seconds_event_", event) + "_" + std::to_string(seconds), price, source);
 }
 
 void Wallet::BuyLocationChampionshipTicket(const Price& price, const RaceEvent& event, const Source& source) {
-  BuyEventItem("entry_fee_" + event.idForTracking, EventRewardId("entry_fee_", event), price, source);
+  BuyEventItem("entry_fee_" + event.idForTracking(), EventRewardId("entry_fee_", event), price, source);
 }
 
 std::string Wallet::ProductWalletId(const StoreProduct& product) {

@@ -358,8 +358,7 @@ TEST_F(Wallets, EventPurchasesPayAndRecordTheirItems) {
   RaceEvent event;
   event.id = 42;
   event.groupId = "g7";
-  event.name = "Winter Cup";
-  event.idForTracking = "Winter_Cup";
+  event.rawName = "Winter Cup";
   wallet().EarnHard(20, std::nullopt);
   wallet().BuyEventSessions(3, Price::Hard(5), event, std::string("event_screen"));
   EXPECT_EQ(wallet().hardAmount(), 15);

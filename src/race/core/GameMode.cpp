@@ -26,7 +26,7 @@
 #include "race/replay/PlayerReplay.h"
 #include "race/participant/RaceClock.h"
 #include "race/presentation/audio/Audio.h"
-#include "race/core/standins/EndRaceMenu.h"
+#include "race/core/EndRaceScreen.h"
 #include "ui/framework/LoadingScreen.h"
 #include "ui/UIServices.h"
 #include "ui/framework/Menu.h"
@@ -763,10 +763,12 @@ void PlayModeBase::EndGenericFinish(GameMode& mode, UserTrackResult result) {
   PlayerInput::SetMultiTouchEnabled(false);
   mode.gameCore->allowPlayerInput = false;
   // The end-of-race screen, taking no touch until it has been set up.
-  EndRaceMenu& screen = EndRaceMenu::Open();
-  screen.interactable = false;
-  screen.InitGeneralPlayMode(&mode, result);
-  screen.interactable = true;
+  if (EndRaceScreen* screen = EndRaceScreen::OpenGeneral()) {
+    screen->SetActive(true);
+    screen->SetInteractable(false);
+    screen->InitGeneralPlayMode(&mode, result);
+    screen->SetInteractable(true);
+  }
   lastResult = std::move(result);
   if (Player* me = mode.currentPlayer(); me && me->recording) {
     me->recording->FinalizeReplay(me->raceTime(), true);

@@ -11,7 +11,7 @@
 #include "race/core/PlayerInput.h"
 #include "race/core/RaceButtons.h"
 #include "race/core/hud/HUD.h"
-#include "race/core/standins/EndRaceMenu.h"
+#include "race/core/EndRaceScreen.h"
 #include "race/presentation/graphics/effects/SledEffects.h"
 #include "race/presentation/camera/RaceCamera.h"
 #include "race/participant/Player.h"
@@ -277,7 +277,7 @@ void Rewind::RewindToPositionAndClose() {
   // The race goes on instead of the end-of-race screen it was opened from.
   if (openedFromEndRaceMenu) {
     openedFromEndRaceMenu = false;
-    if (EndRaceMenu* menu = EndRaceMenu::instance()) menu->Close();
+    if (EndRaceScreen* screen = EndRaceScreen::live()) screen->Close();
     HUD::instance()->ShowGame(&mode_);
     PlayerInput::SetMultiTouchEnabled(true);
   }
@@ -314,7 +314,7 @@ void Rewind::RevertToCurrentPositionAndClose() {
     // The race stays over: no input, and no touch to wait for.
     if (mode_.gameCore) mode_.gameCore->allowPlayerInput = false;
     mode_.gameInput.Unpause();
-    if (EndRaceMenu* menu = EndRaceMenu::instance()) menu->Unstash();
+    if (EndRaceScreen* screen = EndRaceScreen::live()) screen->Unstash();
   }
 }
 

@@ -25,13 +25,15 @@
 #include "race/core/PlayerInput.h"
 #include "race/core/hud/HUD.h"
 #include "race/core/replay/RandomProfileGenerator.h"
-#include "race/core/standins/EndRaceMenu.h"
-#include "race/modes/CareerLink.h"
+#include "race/core/EndRaceScreen.h"
+#include "ui/framework/Menu.h"
+#include "progression/career/CareerManager.h"
 #include "race/modes/CareerRules.h"
 #include "race/participant/Player.h"
 #include "race/replay/PlayerReplay.h"
 #include "race/presentation/camera/RaceCamera.h"
-#include "race/tricks/MissionManager.h"
+#include "progression/challenges/TrackChallenge.h"
+#include "progression/missions/MissionManager.h"
 #include "ui/framework/LoadingScreen.h"
 #include "userdata/MyUserData.h"
 #include "userdata/UserDataManager.h"
@@ -39,6 +41,7 @@
 #include <nlohmann/json.hpp>
 #include "userdata/Wallet.h"
 #include "userdata/sections/Career.h"
+#include "userdata/sections/Missions.h"
 #include "userdata/sections/Nitro.h"
 #include "userdata/sections/PlayerProgression.h"
 #include "userdata/sections/Stats.h"
@@ -89,7 +92,7 @@ Tessolt::Promise<CareerMode*> CareerMode::LoadGame(const std::string& levelId, c
   mode->levelId = levelId;
   mode->currentPlayingZoneNumber = zoneNumber;
   mode->zoneTier = zoneNumber;
-  mode->zoneTrackNumber = CareerLink::TrackNumberFromLevelId(zoneNumber, levelId);
+  mode->zoneTrackNumber = CareerManager::GetTrackNumberFromLevelId(levelId);
   mode->equipment = std::make_unique<Equipment>(equipment);
   engine::Handle<engine::Component> alive(mode);
   engine::Handle<engine::Component> screenAlive(loadingScreen);
@@ -104,7 +107,7 @@ Tessolt::Promise<CareerMode*> CareerMode::LoadGame(const std::string& levelId, c
       .Then([mode, alive, screenAlive, result, failed, keys = std::move(opponentKeys)](Level* level) {
         if (!alive) return;
         mode->level = level;
-        MissionManager::instance();
+        MissionManager::instance().InitializeCurrentCareerTrackChallenges(mode->levelId);
         // Embedded ghosts fill what the named opponents leave of the race.
         const int k = static_cast<int>(keys.size());
         const int embedded = level->levelData ? static_cast<int>(level->levelData->replays.size()) : 0;
@@ -181,26 +184,45 @@ Tessolt::Promise<CareerMode*> CareerMode::LoadGame(const std::string& levelId, c
                 }
                 mode->InitNameTags();
                 if (mode->level) mode->level->Batch();
-                // End of loading.
-                mode->IncreaseAttemptsOnCurrentTrack();
-                mode->gameCore->Restart();
-                mode->WaitForGateDrop(true);
-                mode->isLoaded = true;
-                mode->respawnBehindGateTime = engine::Time::realtimeSinceStartup();
-                RaceEscape::SetRaceRunning(true);
-                auto enter = [mode, alive] {
+                if (!mode->endRaceMenuTemplate) mode->endRaceMenuTemplate = EndRaceScreen::Create();
+                if (!mode->preloadedEndracePodium)
+                  mode->preloadedEndracePodium = EndRaceScreen::CreatePodiumPreloader();
+                auto endLoading = [mode, alive, screenAlive, result] {
                   if (!alive) return;
-                  Audio::OnEnterRace(mode->level);
-                  Audio::ChangeMusicPlaylist(Audio::PlayLists::RaceMusic, 1, 4, true, 0);
-                  if (RaceCamera* camera = mode->raceCamera()) camera->PlayStartAnimation();
+                  LoadingScreen* screen = screenAlive ? static_cast<LoadingScreen*>(screenAlive.Get()) : nullptr;
+                  if (mode->preloadedEndracePodium) mode->preloadedEndracePodium->DeactivateRiders();
+                  mode->IncreaseAttemptsOnCurrentTrack();
+                  mode->gameCore->Restart();
+                  mode->WaitForGateDrop(true);
+                  mode->isLoaded = true;
+                  mode->respawnBehindGateTime = engine::Time::realtimeSinceStartup();
+                  RaceEscape::SetRaceRunning(true);
+                  auto enter = [mode, alive] {
+                    if (!alive) return;
+                    Audio::OnEnterRace(mode->level);
+                    Audio::ChangeMusicPlaylist(Audio::PlayLists::RaceMusic, 1, 4, true, 0);
+                    if (RaceCamera* camera = mode->raceCamera()) camera->PlayStartAnimation();
+                  };
+                  if (screen) {
+                    screen->AddOnRaceEntered(enter);
+                    screen->OnFinishedLoading();
+                  } else {
+                    enter();
+                  }
+                  result.Resolve(mode);
                 };
-                if (screen) {
-                  screen->AddOnRaceEntered(enter);
-                  screen->OnFinishedLoading();
+                // The podium's riders load behind the loading screen; loading ends when they
+                // have, whichever way.
+                if (PodiumPreloader* podium = mode->preloadedEndracePodium) {
+                  std::vector<PodiumPreloader::RiderEquipment> opponents;
+                  for (Player* p : mode->players)
+                    if (p->type == Player::Type::Replay) opponents.push_back(p->equipment);
+                  std::optional<PodiumPreloader::RiderEquipment> me;
+                  if (mode->currentPlayer()) me = mode->currentPlayer()->equipment;
+                  podium->LoadRiders(me, &opponents, mode->level).Finally(endLoading);
                 } else {
-                  enter();
+                  endLoading();
                 }
-                result.Resolve(mode);
               })
               .Fail(
                   [failed](const Tessolt::Value& r) { failed("Career race: a rider did not load: " + ReasonText(r)); });
@@ -332,7 +354,7 @@ void CareerMode::IncreaseAttemptsOnCurrentTrack() {
   auto& stats = PlayerData().stats.data;
   ++stats.attemptsOnCurrentLevel;
   const ZoneProgress* zone = ZoneOf(currentPlayingZoneNumber);
-  if (currentPlayingZoneNumber == CareerLink::HighestUnlockedZoneNumber() && zone &&
+  if (currentPlayingZoneNumber == CareerManager::highestUnlockedZoneNumber() && zone &&
       zone->completedTracks() < zoneTrackNumber)
     ++stats.attemptsOnNewestUnlockedCareerTrack;
 }
@@ -377,6 +399,7 @@ void CareerMode::OnStartRace() {
   raceStartTime = engine::Time::realtimeSinceStartup();
   initialWaitTime = raceStartTime - respawnBehindGateTime;
   if (isWatchingReplay) return;
+  MissionManager::instance().OnRaceStarted(GameModeType::Career, MissionRaceType::Qualify);
 }
 
 void CareerMode::Restart() {
@@ -410,6 +433,7 @@ void CareerMode::Restart() {
 }
 
 void CareerMode::OnRestart(float distanceTraveled) {
+  MissionManager::instance().InitializeCurrentCareerTrackChallenges(levelId);
   PlayMode<CareerMode>::OnRestart(distanceTraveled);
   if (isWatchingReplay) {
     HUD::instance()->ShowSpectator(this, players.size() > 1);
@@ -487,6 +511,7 @@ engine::Routine CareerMode::DelayedFinishRace() {
   }
   results.Sort();
   f.placement = CareerRules::Placement(me->raceTime(), ghostTimes);
+  MissionManager::instance().OnCrossFinishLineCareerMode(*me, levelId, GameModeType::Career, bestEnemy);
   f.won = Career::DidWinByPlacement(f.placement);
   const float finishFXStartTime = engine::Time::unscaledTime();
   if (RaceCamera* camera = raceCamera()) camera->StartConfettiFX(f.placement);
@@ -527,6 +552,34 @@ engine::Routine CareerMode::DelayedFinishRace() {
   f.trackReward = completed.trackReward;
   f.xpProgress = completed.xpProgress;
   f.unlocked = completed.unlocked;
+  auto& missions = MissionManager::instance();
+  missions.OnFinishTimesCollected(me->raceTime(), bestEnemy, levelId, GameModeType::Career);
+  missions.OnFinishRace(levelId, GameModeType::Career, f.won, me->raceTime(), MissionRaceType::Qualify, true,
+                        f.placement);
+  bool shouldSaveMissions = false;
+  if (f.won) {
+    MissionManager::ChallengeList completed;
+    shouldSaveMissions = missions.CalculateCurrentCompletedCareerTrackChallenges(completed);
+    for (const auto& challenge : completed) {
+      if (!challenge) continue;
+      missions.OnCompletedTrackChallenge();
+      f.challengesCompleted.push_back(challenge->id);
+      const Reward reward =
+          CareerManager::GetChallengeReward(currentPlayingZoneNumber, zoneTrackNumber, challenge->challengeNumber);
+      const auto earned = PlayerData().wallet().EarnReward(
+          &reward, fmt::format("career_challenge_reward_zone{}_track{}", currentPlayingZoneNumber, t), false, raceId());
+      if (!f.xpProgress) {
+        f.xpProgress = earned.xpProgress;
+      } else {
+        f.xpProgress->levelAfter = earned.xpProgress.levelAfter;
+        f.xpProgress->levelXpAfter = earned.xpProgress.levelXpAfter;
+        f.xpProgress->xpGained += earned.xpProgress.xpGained;
+        f.xpProgress->levelsGained += earned.xpProgress.levelsGained;
+      }
+    }
+  }
+  missions.OnCareerRaceEnded(levelId, GameModeType::Career);
+  if (shouldSaveMissions && PlayerData().missions.isLoaded) PlayerData().missions.Save();
   stats.UpdateTrackResult(level && level->levelData && level->levelData->meta && level->levelData->meta->name
                               ? *level->levelData->meta->name
                               : levelId);
@@ -553,10 +606,27 @@ engine::Routine CareerMode::DelayedFinishRace() {
   PlayerInput::SetMultiTouchEnabled(false);
   gameCore->allowPlayerInput = false;
   Audio::OnDelayedEndRace();
-  EndRaceMenu& screen = EndRaceMenu::Open();
-  screen.interactable = false;
-  screen.InitGeneralPlayMode(this, results);
   lastResult = results;
+  // A copy of the template made while loading; without one the generic screen stands in.
+  EndRaceScreen* screen = endRaceMenuTemplate ? endRaceMenuTemplate->OpenCopy() : EndRaceScreen::OpenGeneral();
+  if (screen) {
+    screen->SetInteractable(false);
+    CareerEndRace race;
+    race.mode = this;
+    race.zoneNumber = currentPlayingZoneNumber;
+    race.zoneTrackNumber = zoneTrackNumber;
+    race.results = results;
+    race.placement = f.placement;
+    race.trackReward = f.trackReward;
+    race.xpProgress = f.xpProgress;
+    race.preloadedPodium = preloadedEndracePodium;
+    race.challengesCompleted = f.challengesCompleted;
+    race.areTrackChallengesUnlocked = MissionManager::instance().areTrackChallengesUnlocked();
+    race.restartFromReplay = [this] { RestartFromReplay(); };
+    (endRaceMenuTemplate ? screen->InitCareer(race) : screen->InitGeneralPlayMode(this, results)).Fail([] {});
+  } else {
+    engine::Log::Error("Career race: no end-of-race screen to open");
+  }
 
   // The two boards: the track's, and its slow form for a run slower than every embedded one.
   auto doneMain = std::make_shared<bool>(true), doneSlow = std::make_shared<bool>(true);
@@ -582,7 +652,10 @@ engine::Routine CareerMode::DelayedFinishRace() {
   finish = f;
   while (!*doneMain || !*doneSlow) co_await engine::NextFrame{};
   SaveFinish();
-  screen.interactable = true;
+  // The race is over: the sections sync and the scores upload again.
+  ZarnNet::GlobalSettings::isSyncingAllowed = true;
+  ZarnNet::GlobalSettings::isAdDownloadingEnabled = true;
+  if (screen) screen->SetInteractable(true);
   finishRaceRoutine = {};
   if (finish) finish->settled = true;
   if (onFinishSettled) onFinishSettled(*this);
@@ -609,7 +682,7 @@ CareerMode::CompleteResult CareerMode::CompleteTrack(int zoneNumber, int trackIn
       career.GetHasTrackPlacement(zoneNumber, trackIndex) ? career.GetTrackPlacement(zoneNumber, trackIndex) : -1;
   TrackProgress* record = zone->GetTrackProgress(trackIndex);
   if (won && record && !record->won) {
-    const int h = CareerLink::HighestUnlockedZoneNumber();
+    const int h = CareerManager::highestUnlockedZoneNumber();
     const ZoneProgress* highest = ZoneOf(h);
     const int c = highest ? highest->completedTracks() : 0;
     const int next = CalculateDifficultyForTrack(zoneNumber, trackIndex, record);
@@ -637,7 +710,7 @@ CareerMode::CompleteResult CareerMode::CompleteTrack(int zoneNumber, int trackIn
     }
   }
   career.UpdateProgress(trackIndex, zoneNumber, placement, time, won, usedNitro);
-  out.trackReward = CareerLink::GetReward(zoneNumber, trackIndex + 1, p0, placement);
+  out.trackReward = CareerManager::GetReward(zoneNumber, trackIndex + 1, p0, placement);
   const auto earned = PlayerData().wallet().EarnReward(
       &out.trackReward, fmt::format("career_completed_track_reward_zone{}_track{}", zoneNumber, trackIndex + 1), false,
       raceId);

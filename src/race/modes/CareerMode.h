@@ -18,7 +18,9 @@
 #include "userdata/sections/PlayerProgression.h"
 #include "userdata/sections/ZoneProgress.h"
 
+class EndRaceScreen;
 class LoadingScreen;
+class PodiumPreloader;
 
 class CareerMode : public PlayMode<CareerMode> {
  public:
@@ -36,6 +38,10 @@ class CareerMode : public PlayMode<CareerMode> {
   engine::RoutineHandle waitForGateDropRoutine;
   ReplayRef replayToWatch;
   std::string levelId;
+  // Made while loading: the career end screen's inactive template and the podium's preloader
+  // (either may be missing: the generic screen, no podium).
+  EndRaceScreen* endRaceMenuTemplate = nullptr;
+  PodiumPreloader* preloadedEndracePodium = nullptr;
 
   // What a finish left, for the end-of-race screen and the harnesses.
   struct Finish {
@@ -46,6 +52,8 @@ class CareerMode : public PlayMode<CareerMode> {
     std::optional<ProgressionResult> xpProgress;
     // The zone and 1-based track a first win unlocked; none otherwise.
     std::optional<std::pair<int, int>> unlocked;
+    // The track's challenges this race completed, by id.
+    std::vector<std::string> challengesCompleted;
     // Boards the run was submitted to, in order.
     std::vector<std::string> submittedBoards;
     // The screen is interactable and the submissions have settled.

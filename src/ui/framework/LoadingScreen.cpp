@@ -340,7 +340,7 @@ LoadingScreen& LoadingScreen::InitEvent(const RaceEvent& raceEvent, const std::s
   raceEvent_ = raceEvent;
   FadeMusicToZero();
   ShowScreen(Layout::Event, shieldScreen);
-  if (areaTitleLabel) areaTitleLabel->SetText(raceEvent.name);
+  if (areaTitleLabel) areaTitleLabel->SetText(raceEvent.name());
   SetTrackName(levelName);
   TunerLog(platform::PerformanceTuner::LoadingState::InterLevel);
   return *this;

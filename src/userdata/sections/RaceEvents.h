@@ -10,23 +10,9 @@
 #include <string_view>
 #include <vector>
 
+#include "userdata/RaceEvent.h"
 #include "userdata/Reward.h"
 #include "userdata/sections/UserDataRecord.h"
-
-// A race event as the event screens know it (only what this section reads).
-struct EventPrize {
-  int64_t fromRank = 1;  // inclusive
-  int64_t toRank = 1;    // inclusive
-  Reward reward;
-  bool Includes(int64_t rank) const { return rank >= fromRank && rank <= toRank; }
-};
-struct RaceEvent {
-  int64_t id = 0;
-  std::optional<std::string> groupId;
-  std::string name;
-  std::string idForTracking;
-  std::vector<EventPrize> parsedEventPrizes;
-};
 
 namespace ZarnNet::Glimra::UserData {
 

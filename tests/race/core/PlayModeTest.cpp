@@ -14,12 +14,14 @@
 #include "race/core/GameMode.h"
 #include "race/core/hud/HUDCallLog.h"
 #include "race/core/hud/HUD.h"
-#include "race/core/standins/EndRaceMenu.h"
+#include "race/RaceServices.h"
+#include "race/core/EndRaceScreen.h"
 #include "shared/MenuStack.h"
 #include "race/participant/Player.h"
 #include "race/sled/SledContent.h"
 #include "shared/FlatRaceTrack.h"
 #include "shared/RaceFixture.h"
+#include "shared/ServicesScope.h"
 
 namespace {
 
@@ -37,14 +39,54 @@ class OtherMode : public TypedGameMode<OtherMode> {
   void OnBackButton() override {}
 };
 
+Tessolt::Promise<> Done() {
+  Tessolt::Deferred<> done;
+  done.Resolve();
+  return done.Promise();
+}
+
+// The end-of-race screen as the race sees it: what it was opened and set up with.
+class FakeEndRaceScreen : public EndRaceScreen {
+ public:
+  GameMode* mode = nullptr;
+  std::optional<UserTrackResult> result;
+  bool active = false, interactable_ = true;
+  int interactableChanges = 0;
+  EndRaceScreen* OpenCopy() override { return this; }
+  Tessolt::Promise<> InitGeneralPlayMode(GameMode* m, const UserTrackResult& r) override {
+    mode = m;
+    result = r;
+    SetLive(true);
+    return Done();
+  }
+  Tessolt::Promise<> InitCareer(const CareerEndRace&) override { return Done(); }
+  bool didPlayerWin() const override { return false; }
+  void SetInteractable(bool v) override {
+    interactable_ = v;
+    ++interactableChanges;
+  }
+  bool interactable() const override { return interactable_; }
+  void SetActive(bool a) override { active = a; }
+  void Stash() override {}
+  void Unstash() override {}
+  void Close() override { SetLive(false); }
+};
+
 class PlayModeTest : public ::testing::Test {
  protected:
+  std::unique_ptr<FakeEndRaceScreen> screen;
+  ServicesScope<RaceServices> raceServices{[this](RaceServices& s) {
+    s.openEndRaceScreen = [this]() -> EndRaceScreen* {
+      screen = std::make_unique<FakeEndRaceScreen>();
+      return screen.get();
+    };
+  }};
+
   static void SetUpTestSuite() { racetest::UseSourceSled(); }
   void SetUp() override {
     engine::Engine::Reset();
     HUDCallLog::Start();
     menutest::RegisterInterface();
-    EndRaceMenu::Reset();
     const auto race = racetest::MakeRace<TestPlayMode>(std::make_unique<FlatTrack>());
     mode = race.mode;
     track = race.track;
@@ -118,18 +160,20 @@ TEST_F(PlayModeTest, TheDelayedFinishWaitsForTheSledToStopThenClosesTheRecording
   for (int i = 0; i < 10; ++i) engine::Engine::StepFrame();
   EXPECT_FALSE(mode->lastResult) << "still moving";
   EXPECT_TRUE(mode->gameCore->allowPlayerInput);
-  EXPECT_EQ(EndRaceMenu::instance(), nullptr);
+  EXPECT_EQ(screen, nullptr);
   SetMoving(false);
   engine::Engine::StepFrame();
   ASSERT_TRUE(mode->lastResult);
-  // The end-of-race screen is the current menu, set up with this race and its result.
-  ASSERT_NE(EndRaceMenu::instance(), nullptr);
-  ASSERT_TRUE(Menu<>::current());
-  EXPECT_EQ(Menu<>::current()->menuName(), EndRaceMenu::menuName);
-  EXPECT_EQ(EndRaceMenu::instance()->mode(), mode);
-  ASSERT_TRUE(EndRaceMenu::instance()->result());
-  EXPECT_EQ(EndRaceMenu::instance()->result()->players.size(), 1u);
-  EXPECT_TRUE(EndRaceMenu::instance()->interactable);
+  // The end-of-race screen is opened, active and set up with this race and its result, taking
+  // touches again once set up.
+  ASSERT_NE(screen, nullptr);
+  EXPECT_EQ(EndRaceScreen::live(), screen.get());
+  EXPECT_TRUE(screen->active);
+  EXPECT_EQ(screen->mode, mode);
+  ASSERT_TRUE(screen->result);
+  EXPECT_EQ(screen->result->players.size(), 1u);
+  EXPECT_EQ(screen->interactableChanges, 2);
+  EXPECT_TRUE(screen->interactable());
   EXPECT_EQ(mode->lastResult->players.size(), 1u);
   EXPECT_FALSE(mode->gameCore->allowPlayerInput);
   EXPECT_FALSE(HUD::instance()->isShowingGame());
@@ -149,7 +193,7 @@ TEST_F(PlayModeTest, ARestartStopsTheDelayedFinishAndAGhostNeverStartsOne) {
   EXPECT_FALSE(mode->isFirstStart);
   for (int i = 0; i < 5; ++i) engine::Engine::StepFrame();
   EXPECT_FALSE(mode->lastResult) << "no end of race after a restart";
-  EXPECT_EQ(EndRaceMenu::instance(), nullptr) << "no end-of-race screen after a restart";
+  EXPECT_EQ(screen, nullptr) << "no end-of-race screen after a restart";
 
   Player* ghost = racetest::AddGhost(*mode);
   mode->OnCrossedFinishLine(*ghost);

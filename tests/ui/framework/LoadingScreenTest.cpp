@@ -275,7 +275,12 @@ TEST_F(LoadingScreenTest, LayoutsFadeTheMusicOutOnlyWhereAsked) {
     bool fades;
     LoadingScreen::Layout layout;
   };
-  const RaceEvent event{7, std::nullopt, "Winter Cup", "winter_cup", {}};
+  const RaceEvent event = [] {
+    RaceEvent e;
+    e.id = 7;
+    e.rawName = "Winter Cup";
+    return e;
+  }();
   const Case cases[] = {
       {"standard, asked", [](LoadingScreen& s) { s.InitStandard(true); }, true, LoadingScreen::Layout::Standard},
       {"standard", [](LoadingScreen& s) { s.InitStandard(false); }, false, LoadingScreen::Layout::Standard},

@@ -11,12 +11,13 @@
 #include <string>
 
 #include "foundation/promise/Promise.h"
+#include "race/core/EndRaceScreen.h"
 #include "race/participant/UserTrackResult.h"
 #include "ui/framework/Menu.h"
 
 class GameMode;
 
-class EndRaceMenu : public Menu<EndRaceMenu> {
+class EndRaceMenu : public Menu<EndRaceMenu>, public EndRaceScreen {
  public:
   static constexpr const char* menuName = "EndRaceMenu";
   enum class Shown { Closed, Open, Stashed };
@@ -32,15 +33,23 @@ class EndRaceMenu : public Menu<EndRaceMenu> {
 
   bool showTopbar() const override { return false; }
 
-  Tessolt::Promise<> InitGeneralPlayMode(GameMode* mode, const UserTrackResult& result);
+  // The race's factories (RaceServices), filled by start-up.
+  static EndRaceScreen* OpenScreen();
+  static EndRaceScreen* CreateTemplate();
+
+  EndRaceScreen* OpenCopy() override;
+  Tessolt::Promise<> InitGeneralPlayMode(GameMode* mode, const UserTrackResult& result) override;
+  Tessolt::Promise<> InitCareer(const CareerEndRace& race) override;
+  bool didPlayerWin() const override { return false; }
+  void SetInteractable(bool value) override { interactable_ = value; }
+  bool interactable() const override { return interactable_; }
+  void SetActive(bool active) override;
+  void Close() override { Menu<EndRaceMenu>::Close(); }
   GameMode* mode() const { return mode_; }
   const std::optional<UserTrackResult>& result() const { return result_; }
 
-  // The screen's canvas group.
-  bool interactable = true;
-  // The continue button; and what the owner does before the rewind opens from here.
+  // The continue button.
   std::function<void()> onContinue;
-  std::function<void()> beforeRewind;
 
   // Draws the screen with this table.
   void Show(std::string table);
@@ -50,8 +59,8 @@ class EndRaceMenu : public Menu<EndRaceMenu> {
   void OnClickContinue();
   // The rewind's: the view opened from here hides the screen; back at the present it shows
   // again; a rewind closes it (Close, the menu's).
-  void Stash();
-  void Unstash();
+  void Stash() override;
+  void Unstash() override;
 
  protected:
   void Awake() override;
@@ -65,5 +74,6 @@ class EndRaceMenu : public Menu<EndRaceMenu> {
   std::optional<UserTrackResult> result_;
   std::string table_;
   Shown shown_ = Shown::Closed;
+  bool interactable_ = true;
   std::shared_ptr<bool> drawn_;
 };

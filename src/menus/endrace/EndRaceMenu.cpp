@@ -1,4 +1,4 @@
-#include "race/core/standins/EndRaceMenu.h"
+#include "menus/endrace/EndRaceMenu.h"
 
 #include <memory>
 
@@ -31,13 +31,41 @@ EndRaceMenu& EndRaceMenu::Open() {
   if (!UIResources::Has(UIResources::MenuPath(menuName))) RegisterTemplate();
   EndRaceMenu* menu = Single().Get();
   if (menu && Menu<>::current() == menu) return *menu;
-  if (!menu) menu = Create();
+  if (!menu) menu = Menu<EndRaceMenu>::Create();
   GLIMRA_ASSERT(menu, "the end-of-race screen's template makes the screen");
   Menu<EndRaceMenu>::Open(menu);
   return *menu;
 }
 
 EndRaceMenu* EndRaceMenu::instance() { return Single().Get(); }
+
+EndRaceScreen* EndRaceMenu::OpenScreen() { return &Open(); }
+
+EndRaceScreen* EndRaceMenu::CreateTemplate() {
+  if (!UIResources::Has(UIResources::MenuPath(menuName))) RegisterTemplate();
+  EndRaceMenu* menu = Menu<EndRaceMenu>::Create();
+  if (menu) menu->gameObject().name = "EndRaceMenu Template";
+  return menu;
+}
+
+EndRaceScreen* EndRaceMenu::OpenCopy() {
+  EndRaceMenu* copy = Menu<EndRaceMenu>::Create();
+  if (!copy) return nullptr;
+  Menu<EndRaceMenu>::OpenImmediate(copy);
+  copy->gameObject().SetActive(true);
+  return copy;
+}
+
+void EndRaceMenu::SetActive(bool active) { gameObject().SetActive(active); }
+
+Tessolt::Promise<> EndRaceMenu::InitCareer(const CareerEndRace& race) {
+  mode_ = race.mode;
+  result_ = race.results;
+  SetLive(true);
+  Tessolt::Deferred<> done;
+  done.Resolve();
+  return done.Promise();
+}
 
 void EndRaceMenu::Reset() {
   if (EndRaceMenu* menu = Single().Get()) engine::DestroyImmediate(menu->gameObject());
@@ -49,10 +77,14 @@ void EndRaceMenu::Awake() {
   if (!Single()) Single() = engine::Handle<EndRaceMenu>(this);
 }
 
-void EndRaceMenu::OnClose() { Hide(); }
+void EndRaceMenu::OnClose() {
+  Hide();
+  SetLive(false);
+}
 
 void EndRaceMenu::OnDestroy() {
   Hide();
+  SetLive(false);
   if (Single().Identity() == this) Single().Reset();
   Menu<EndRaceMenu>::OnDestroy();
 }
@@ -66,6 +98,7 @@ void EndRaceMenu::Hide() {
 Tessolt::Promise<> EndRaceMenu::InitGeneralPlayMode(GameMode* mode, const UserTrackResult& result) {
   mode_ = mode;
   result_ = result;
+  SetLive(true);
   Tessolt::Deferred<> done;
   done.Resolve();
   return done.Promise();

@@ -1,0 +1,35 @@
+#pragma once
+// The menus layer as start-up reaches it: the screens' templates by path and the lower layers'
+// entries its screens answer. One pair of functions per area of the menus; each area keeps its
+// rows in its own pair.
+
+namespace glimra::app {
+
+// Every area's templates ("Menu/Menus/<T>", "Menu/Popups/<T>", "Menu/Widgets/<T>"). Registering
+// again is harmless. RegisterInterfaceResources() and the developer menu call it.
+void RegisterMenus();
+// Every area's entries in the lower layers' records (UIServices, RaceServices,
+// ProgressionServices, PlatformServices), edited in place. WireServices() calls it last.
+void WireMenus();
+
+// The main menu, the game mode hub and their least neighbours (menus/mainmenu, menus/standins).
+void RegisterMainMenuScreens();
+void WireMainMenu();
+// The top bar and the pause popup (menus/topbar).
+void RegisterTopBarScreens();
+void WireTopBar();
+// The profile, progression, daily, race message, poll and video popups and their widgets
+// (menus/popups, menus/widgets).
+void RegisterPopupScreens();
+void WirePopups();
+// The end-of-race screens and the podium (menus/endrace, menus/widgets).
+void RegisterEndRaceScreens();
+void WireEndRace();
+// The race modes' screens: daily dash and events (menus/standins).
+void RegisterModeScreens();
+void WireModeScreens();
+// The career's screens.
+void RegisterCareerScreens();
+void WireCareerScreens();
+
+}  // namespace glimra::app

@@ -1,0 +1,353 @@
+#include "userdata/RaceEvent.h"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+#include <fmt/format.h>
+#include <nlohmann/json.hpp>
+
+#include "foundation/localization/LocalizationManager.h"
+#include "net/GlobalSettings.h"
+
+namespace {
+
+using nlohmann::json;
+
+template <class T>
+void Read(const json& j, const char* key, T& out) {
+  const auto it = j.find(key);
+  if (it == j.end() || it->is_null()) return;
+  try {
+    out = it->get<T>();
+  } catch (const json::exception&) {
+    throw std::runtime_error(std::string("race event: \"") + key + "\" has the wrong type");
+  }
+}
+
+template <class E>
+E ParseName(const std::string& text, std::initializer_list<const char*> names, E fallback) {
+  int i = 0;
+  for (const char* n : names) {
+    if (text == n) return static_cast<E>(i);
+    ++i;
+  }
+  return fallback;
+}
+
+// "Championship n" (or "Debug Championship n"): n, else -1.
+int32_t ChampionshipNumber(const std::string& name, bool allowDebug) {
+  for (const char* start : {"Championship ", "Debug Championship "}) {
+    const std::string prefix = start;
+    if (!allowDebug && prefix[0] == 'D') continue;
+    if (name.rfind(prefix, 0) != 0) continue;
+    const std::string rest = name.substr(prefix.size());
+    if (rest.empty()) return -1;
+    size_t used = 0;
+    try {
+      const int n = std::stoi(rest, &used);
+      if (used == rest.size()) return n;
+    } catch (const std::exception&) {}
+    return -1;
+  }
+  return -1;
+}
+
+}  // namespace
+
+RaceEvent RaceEvent::FromJson(const json& j) {
+  if (!j.is_object()) throw std::runtime_error("race event: not an object");
+  RaceEvent e;
+  Read(j, "id", e.id);
+  Read(j, "boardId", e.boardId);
+  if (auto it = j.find("groupId"); it != j.end() && it->is_string()) e.groupId = it->get<std::string>();
+  Read(j, "type", e.type);
+  Read(j, "tab", e.tab);
+  Read(j, "name", e.rawName);
+  Read(j, "eventNumber", e.eventNumber);
+  Read(j, "startDate", e.startDate);
+  Read(j, "endDate", e.endDate);
+  if (auto it = j.find("sessionFreeDailyTime"); it != j.end() && it->is_string())
+    e.sessionFreeDailyTime = it->get<std::string>();
+  Read(j, "sessionFreeDailyCount", e.sessionFreeDailyCount);
+  Read(j, "entryFeeCurrencyType", e.entryFeeCurrencyType);
+  Read(j, "entryFeeCurrencyAmount", e.entryFeeCurrencyAmount);
+  Read(j, "repeatAfterSeconds", e.repeatAfterSeconds);
+  Read(j, "repeatEventLengthSeconds", e.repeatEventLengthSeconds);
+  Read(j, "requiredBike", e.requiredBike);
+  Read(j, "buySessionsCurrencyTypes", e.buySessionsCurrencyTypes);
+  Read(j, "buySessionsCurrencyAmounts", e.buySessionsCurrencyAmounts);
+  Read(j, "buySessionsCount", e.buySessionsCount);
+  Read(j, "buySessionSeconds", e.buySessionSeconds);
+  Read(j, "tracks", e.tracks);
+  if (auto it = j.find("userStats"); it != j.end() && it->is_object()) {
+    UserStats s;
+    Read(*it, "lastEarnedSessionTime", s.lastEarnedSessionTime);
+    Read(*it, "earnedSessions", s.earnedSessions);
+    Read(*it, "boughtSessions", s.boughtSessions);
+    Read(*it, "usedSessions", s.usedSessions);
+    Read(*it, "didFinish", s.didFinish);
+    e.userStats = s;
+  }
+  Read(j, "prizes", e.prizes);
+  Read(j, "eventIconUrl", e.eventIconUrl);
+  Read(j, "eventCardBackgroundUrl", e.eventCardBackgroundUrl);
+  Read(j, "trackCardBackgroundUrl", e.trackCardBackgroundUrl);
+  Read(j, "prizeListImageUrl", e.prizeListImageUrl);
+  Read(j, "externalPromotionUrl", e.externalPromotionUrl);
+  Read(j, "externalMoreInfoUrl", e.externalMoreInfoUrl);
+  Read(j, "gravitySettings", e.gravitySettings);
+  Read(j, "messagesLocalizationKeys", e.messagesLocalizationKeys);
+  Read(j, "messagesFallbacks", e.messagesFallbacks);
+  Read(j, "trackModId", e.trackModId);
+  Read(j, "trackModLevel", e.trackModLevel);
+  Read(j, "skiModId", e.skiModId);
+  Read(j, "skiModLevel", e.skiModLevel);
+  Read(j, "frameModId", e.frameModId);
+  Read(j, "frameModLevel", e.frameModLevel);
+  Read(j, "sessionSeconds", e.sessionSeconds);
+  Read(j, "unlimitedSessions", e.unlimitedSessions);
+  Read(j, "keepTimeOnExitRace", e.keepTimeOnExitRace);
+  Read(j, "isNationalEvent", e.isNationalEvent);
+  Read(j, "isTeamEvent", e.isTeamEvent);
+  return e;
+}
+
+json RaceEvent::ToJson() const {
+  json j;
+  j["id"] = id;
+  j["boardId"] = boardId;
+  if (groupId) j["groupId"] = *groupId;
+  j["type"] = type;
+  j["typeEnum"] = static_cast<int32_t>(typeEnum);
+  j["tab"] = tab;
+  j["name"] = rawName;
+  j["eventNumber"] = eventNumber;
+  j["startDate"] = startDate;
+  j["endDate"] = endDate;
+  if (sessionFreeDailyTime) j["sessionFreeDailyTime"] = *sessionFreeDailyTime;
+  j["sessionFreeDailyCount"] = sessionFreeDailyCount;
+  j["entryFeeCurrencyType"] = entryFeeCurrencyType;
+  j["entryFeeCurrencyAmount"] = entryFeeCurrencyAmount;
+  j["repeatAfterSeconds"] = repeatAfterSeconds;
+  j["repeatEventLengthSeconds"] = repeatEventLengthSeconds;
+  j["requiredBike"] = requiredBike;
+  j["buySessionsCurrencyTypes"] = buySessionsCurrencyTypes;
+  j["buySessionsCurrencyAmounts"] = buySessionsCurrencyAmounts;
+  j["buySessionsCount"] = buySessionsCount;
+  j["buySessionSeconds"] = buySessionSeconds;
+  j["tracks"] = tracks;
+  if (userStats)
+    j["userStats"] = {{"lastEarnedSessionTime", userStats->lastEarnedSessionTime},
+                      {"earnedSessions", userStats->earnedSessions},
+                      {"boughtSessions", userStats->boughtSessions},
+                      {"usedSessions", userStats->usedSessions},
+                      {"didFinish", userStats->didFinish}};
+  j["prizes"] = prizes;
+  j["eventIconUrl"] = eventIconUrl;
+  j["eventCardBackgroundUrl"] = eventCardBackgroundUrl;
+  j["trackCardBackgroundUrl"] = trackCardBackgroundUrl;
+  j["prizeListImageUrl"] = prizeListImageUrl;
+  j["externalPromotionUrl"] = externalPromotionUrl;
+  j["externalMoreInfoUrl"] = externalMoreInfoUrl;
+  j["gravitySettings"] = gravitySettings;
+  j["messagesLocalizationKeys"] = messagesLocalizationKeys;
+  j["messagesFallbacks"] = messagesFallbacks;
+  j["trackModId"] = trackModId;
+  j["trackModLevel"] = trackModLevel;
+  j["skiModId"] = skiModId;
+  j["skiModLevel"] = skiModLevel;
+  j["frameModId"] = frameModId;
+  j["frameModLevel"] = frameModLevel;
+  j["sessionSeconds"] = sessionSeconds;
+  j["unlimitedSessions"] = unlimitedSessions;
+  j["keepTimeOnExitRace"] = keepTimeOnExitRace;
+  j["isNationalEvent"] = isNationalEvent;
+  j["isTeamEvent"] = isTeamEvent;
+  return j;
+}
+
+void RaceEvent::OnLoad() {
+  typeEnum = ParseName(type, {"Repeated", "Single", "Jam", "Flash", "Unknown"}, Type::Unknown);
+  const ZarnothUtils::DateTime epoch(ZarnothUtils::DateTime::UnixEpochTicks, ZarnothUtils::DateTimeKind::Utc);
+  startDateTime = epoch.AddMilliseconds(static_cast<double>(startDate));
+  endDateTime = epoch.AddMilliseconds(static_cast<double>(endDate));
+  // Absent or unreadable: 00:13:30.
+  sessionFreeDailyTimeSpan = ZarnothUtils::TimeSpan::FromParts(0, 0, 13, 30);
+  if (sessionFreeDailyTime)
+    if (auto span = ZarnothUtils::TimeSpan::TryParse(*sessionFreeDailyTime)) sessionFreeDailyTimeSpan = *span;
+  // The prize lines and their country placeholders belong to the prize rules.
+  trackModEnum =
+      ParseName(trackModId, {"None", "ComebackBoost", "StuddedTrack", "FastTrack", "UphillBoost"}, TrackMod::None);
+  skiModEnum = ParseName(skiModId, {"None", "FloatingSkis", "LandingBoost", "FlipBoost", "WideSkis", "DownhillBoost"},
+                         SkiMod::None);
+  frameModEnum = ParseName(frameModId, {"None", "XlNitroTank", "CarbonFiberChassis", "AerodynamicChassis", "RollCage"},
+                           FrameMod::None);
+  if (isTeamEvent) {
+    sessionFreeDailyCount = 0;
+    keepTimeOnExitRace = true;
+    sessionSeconds = 60;
+    buySessionSeconds = 60;
+  }
+  tracksGravitySettings.clear();
+  for (const auto& [key, value] : gravitySettings) {
+    const size_t split = key.find('_');
+    const std::string track = key.substr(0, split);
+    std::string setting;
+    if (split != std::string::npos) {
+      const size_t next = key.find('_', split + 1);
+      setting = key.substr(split + 1, next == std::string::npos ? std::string::npos : next - split - 1);
+    }
+    RaceEventGravitySettings& s = tracksGravitySettings[track];
+    if (setting == "baseGravityInfluence")
+      s.baseGravityInfluence = value;
+    else if (setting == "backflipInfluence")
+      s.backflipInfluence = value;
+    else if (setting == "frontflipInfluence")
+      s.frontflipInfluence = value;
+    else if (setting == "whipInfluence")
+      s.whipInfluence = value;
+    else if (setting == "airTimeInfluence")
+      s.airTimeInfluence = value;
+    else if (setting == "wheelieInfluence")
+      s.wheelieInfluence = value;
+    else if (setting == "nosieInfluence")
+      s.nosieInfluence = value;
+    else if (setting == "maxGravityAllowed")
+      s.maxGravityAllowed = value;
+    else if (setting == "minGravityAllowed")
+      s.minGravityAllowed = value;
+    else if (setting == "resetGravityForce")
+      s.resetGravityForce = value;
+  }
+}
+
+std::string RaceEvent::name() const {
+  const int32_t zone = ChampionshipNumber(rawName, false);
+  if (zone < 0) return rawName;
+  std::string title = LocalizationManager::GetTranslation("Menus/CareerMenu/Championship");
+  const std::string zoneName = LocalizationManager::GetTranslation(fmt::format("General/Zone_{}", zone));
+  const std::string marker = "{[ZONE]}";
+  for (size_t at = title.find(marker); at != std::string::npos; at = title.find(marker, at + zoneName.size()))
+    title.replace(at, marker.size(), zoneName);
+  return title;
+}
+
+int32_t RaceEvent::championshipZoneNumber() const { return ChampionshipNumber(rawName, true); }
+
+std::string RaceEvent::idForTracking() const {
+  std::string id = rawName;
+  std::replace(id.begin(), id.end(), ' ', '_');
+  return id;
+}
+
+std::string RaceEvent::GetChampionshipName(int32_t zone) { return fmt::format("Championship {}", zone); }
+
+Price RaceEvent::GetPrice(const std::string& currencyType, int32_t amount) {
+  if (currencyType == "soft") return Price(amount, 0);
+  if (currencyType == "hard") return Price(0, amount);
+  return Price(0, 0);
+}
+
+Price RaceEvent::GetSessionsPrice(int32_t purchaseCount) const {
+  if (buySessionsCurrencyAmounts.empty()) return Price(0, 0);
+  const size_t i =
+      std::min<size_t>(static_cast<size_t>(std::max(0, purchaseCount)), buySessionsCurrencyAmounts.size() - 1);
+  const std::string currency = i < buySessionsCurrencyTypes.size() ? buySessionsCurrencyTypes[i] : std::string();
+  return GetPrice(currency, buySessionsCurrencyAmounts[i]);
+}
+
+int32_t RaceEvent::GetSessions(int32_t trackIndex) const {
+  if (unlimitedSessions) return 9999;
+  if (!userStats || trackIndex < 0) return 0;
+  auto at = [trackIndex](const std::vector<int32_t>& v) {
+    return static_cast<size_t>(trackIndex) < v.size() ? v[static_cast<size_t>(trackIndex)] : 0;
+  };
+  return std::max(at(userStats->earnedSessions) + at(userStats->boughtSessions) - at(userStats->usedSessions), 0);
+}
+
+ZarnothUtils::TimeSpan RaceEvent::TimeUntilFreeSessions(const ZarnothUtils::DateTime& now) const {
+  const ZarnothUtils::TimeSpan timeOfDay = now.TimeOfDay();
+  const ZarnothUtils::TimeSpan d = sessionFreeDailyTimeSpan - timeOfDay;
+  return timeOfDay > sessionFreeDailyTimeSpan ? d + ZarnothUtils::TimeSpan::FromParts(1, 0, 0, 0) : d;
+}
+
+std::string RaceEvent::GetTrackBaseBoardId(int32_t trackIndex) const {
+  const std::string track = trackIndex >= 0 && static_cast<size_t>(trackIndex) < tracks.size()
+                                ? tracks[static_cast<size_t>(trackIndex)]
+                                : std::string();
+  return boardId + "|" + track;
+}
+
+ZarnNet::Glimra::BoardId RaceEvent::GetTrackBoardId(int32_t trackIndex) const {
+  return ZarnNet::Glimra::BoardId::GetEventBoardId(GetTrackBaseBoardId(trackIndex));
+}
+
+std::vector<ZarnNet::Glimra::BoardId> RaceEvent::GetAllTrackBoardIds() const {
+  std::vector<ZarnNet::Glimra::BoardId> ids;
+  for (size_t i = 0; i < tracks.size(); ++i)
+    ids.push_back(GetTrackBoardId(static_cast<int32_t>(i))
+                      .WithNation(ZarnNet::GlobalSettings::nation())
+                      .WithRegion(ZarnNet::GlobalSettings::region()));
+  return ids;
+}
+
+ZarnNet::Glimra::BoardId RaceEvent::GetOverallBoardId() const {
+  if (tracks.size() == 1) return GetTrackBoardId(0);
+  return ZarnNet::Glimra::BoardId::GetEventBoardId(boardId + "|overall");
+}
+
+ZarnNet::Glimra::BoardId RaceEvent::GetNationalBoardId() const {
+  return ZarnNet::Glimra::BoardId::GetEventBoardId(boardId + "|national");
+}
+
+// ---------------------------------------------------------------- BoardRank
+
+float BoardRank::CalcNormalizedRank(int64_t rank, int64_t totalPlayers) {
+  if (rank < 1 || totalPlayers < 1) return 1.0f;
+  return static_cast<float>(static_cast<double>(rank) / static_cast<double>(totalPlayers));
+}
+
+int32_t BoardRank::wholePercent() const {
+  if (rank <= 0 || totalPlayers <= 0) return 100;
+  const float q = static_cast<float>(static_cast<double>(rank) / static_cast<double>(totalPlayers));
+  const float percent = q * 100.0f;
+  return std::clamp(static_cast<int32_t>(std::ceil(percent)), 1, 100);
+}
+
+std::string BoardRank::Format(double value) {
+  // Up to two decimals, trailing zeros dropped; digit groups of three split by a blank.
+  std::string text = fmt::format("{:.2f}", std::fabs(value));
+  while (!text.empty() && text.back() == '0') text.pop_back();
+  if (!text.empty() && text.back() == '.') text.pop_back();
+  const size_t dot = text.find('.');
+  std::string whole = text.substr(0, dot);
+  const std::string fraction = dot == std::string::npos ? std::string() : text.substr(dot);
+  for (int at = static_cast<int>(whole.size()) - 3; at > 0; at -= 3) whole.insert(static_cast<size_t>(at), " ");
+  return (value < 0 && text != "0" ? "-" : "") + whole + fraction;
+}
+
+std::string BoardRank::ToUiString() const {
+  if (rank < 1 || totalPlayers < 1) return "-";
+  return rankFormatted() + "/" + totalPlayersFormatted();
+}
+
+std::string BoardRank::ToUIPercentString() const {
+  if (rank < 1 || totalPlayers < 1) return "-";
+  return wholePercentFormatted() + "%";
+}
+
+Analytics::RaceType RaceEventTypeTools::ToAnalyticsType(RaceEvent::Type type, bool isTeamsEvent) {
+  switch (type) {
+    case RaceEvent::Type::Repeated:
+      return Analytics::RaceType::event_race_repeated;
+    case RaceEvent::Type::Single:
+      return Analytics::RaceType::event_race_single;
+    case RaceEvent::Type::Jam:
+      return isTeamsEvent ? Analytics::RaceType::teams : Analytics::RaceType::event_race_jam;
+    case RaceEvent::Type::Flash:
+      return Analytics::RaceType::event_race_flash;
+    default:
+      return Analytics::RaceType::event_race_unknown;
+  }
+}

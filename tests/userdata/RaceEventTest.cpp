@@ -1,0 +1,186 @@
+// The race event record: its completion after a read, the time window, championship names,
+// session counts and prices, gravity by track, board ids, and the board rank's numbers and texts.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "userdata/RaceEvent.h"
+
+namespace {
+
+using ZarnothUtils::DateTime;
+using ZarnothUtils::DateTimeKind;
+using ZarnothUtils::TimeSpan;
+
+RaceEvent Loaded(const nlohmann::json& j) {
+  RaceEvent e = RaceEvent::FromJson(j);
+  e.OnLoad();
+  return e;
+}
+
+DateTime Utc(int64_t millis) {
+  return DateTime(DateTime::UnixEpochTicks, DateTimeKind::Utc).AddMilliseconds(static_cast<double>(millis));
+}
+
+TEST(RaceEventModel, TimeWindowIsStrictAtBothEnds) {
+  const RaceEvent e = Loaded({{"startDate", 1000000}, {"endDate", 2000000}});
+  struct Case {
+    int64_t now;
+    bool active, notStarted, ended;
+  };
+  const Case cases[] = {
+      {999999, false, true, false}, {1000000, false, false, false}, {1500000, true, false, false},
+      {2000000, false, false, false}, {2000001, false, false, true},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(e.IsActive(Utc(c.now)), c.active) << c.now;
+    EXPECT_EQ(e.HasNotStarted(Utc(c.now)), c.notStarted) << c.now;
+    EXPECT_EQ(e.HasEnded(Utc(c.now)), c.ended) << c.now;
+  }
+}
+
+TEST(RaceEventModel, ChampionshipsAreKnownByName) {
+  struct Case {
+    const char* name;
+    int zone;
+    bool shownRaw;
+  };
+  const Case cases[] = {
+      {"Championship 3", 3, false},       {"Debug Championship 2", 2, true}, {"Championship X", -1, true},
+      {"Championship", -1, true},         {"Winter Cup", -1, true},          {"", -1, true},
+  };
+  for (const Case& c : cases) {
+    const RaceEvent e = Loaded({{"name", c.name}});
+    EXPECT_EQ(e.championshipZoneNumber(), c.zone) << c.name;
+    EXPECT_EQ(e.isChampionship(), c.zone >= 0) << c.name;
+    if (c.shownRaw) EXPECT_EQ(e.name(), c.name);
+  }
+  EXPECT_NE(Loaded({{"name", "Championship 3"}}).name(), "Championship 3") << "shown by its translated title";
+  EXPECT_EQ(RaceEvent::GetChampionshipName(4), "Championship 4");
+  EXPECT_EQ(Loaded({{"name", "Big Jam 2"}}).idForTracking(), "Big_Jam_2");
+}
+
+TEST(RaceEventModel, TeamEventsGetKeptMinuteSessions) {
+  const RaceEvent e = Loaded({{"isTeamEvent", true},
+                              {"sessionSeconds", 300},
+                              {"sessionFreeDailyCount", 2},
+                              {"buySessionSeconds", 120},
+                              {"keepTimeOnExitRace", false}});
+  EXPECT_EQ(e.sessionSeconds, 60);
+  EXPECT_EQ(e.buySessionSeconds, 60);
+  EXPECT_EQ(e.sessionFreeDailyCount, 0);
+  EXPECT_TRUE(e.keepTimeOnExitRace);
+  const RaceEvent plain = Loaded({{"sessionSeconds", 300}, {"sessionFreeDailyCount", 2}});
+  EXPECT_EQ(plain.sessionSeconds, 300);
+  EXPECT_EQ(plain.sessionFreeDailyCount, 2);
+}
+
+TEST(RaceEventModel, TypesAndModsParseExactly) {
+  EXPECT_EQ(Loaded({{"type", "Jam"}}).typeEnum, RaceEvent::Type::Jam);
+  EXPECT_EQ(Loaded({{"type", "jam"}}).typeEnum, RaceEvent::Type::Unknown);
+  EXPECT_EQ(Loaded({}).typeEnum, RaceEvent::Type::Unknown);
+  const RaceEvent any = Loaded({{"trackModId", "Any"}, {"skiModId", "FlipBoost"}, {"frameModId", "rollcage"}});
+  EXPECT_EQ(any.trackModEnum, RaceEvent::TrackMod::None);
+  EXPECT_TRUE(any.isTrackModEnabled()) << "\"Any\" enables the slot";
+  EXPECT_EQ(any.skiModEnum, RaceEvent::SkiMod::FlipBoost);
+  EXPECT_FALSE(any.isFrameModEnabled());
+  EXPECT_TRUE(any.areModsEnabled());
+  EXPECT_FALSE(Loaded({}).areModsEnabled());
+}
+
+TEST(RaceEventModel, SessionsPricesAndFreeTime) {
+  const RaceEvent e = Loaded({{"buySessionsCurrencyTypes", {"soft", "hard", "gems"}},
+                              {"buySessionsCurrencyAmounts", {100, 5, 9}},
+                              {"userStats", {{"earnedSessions", {2, 1}}, {"boughtSessions", {1}}, {"usedSessions", {}}}}});
+  EXPECT_EQ(e.GetSessionsPrice(0).soft, 100);
+  EXPECT_EQ(e.GetSessionsPrice(1).hard, 5);
+  EXPECT_TRUE(e.GetSessionsPrice(7).isZero()) << "the third step's price, of an unknown currency";
+  EXPECT_EQ(e.GetSessions(0), 3);
+  EXPECT_EQ(e.GetSessions(1), 1);
+  EXPECT_EQ(e.GetSessions(5), 0);
+  EXPECT_EQ(e.GetSessions(-1), 0);
+  EXPECT_EQ(Loaded({{"unlimitedSessions", true}}).GetSessions(0), 9999) << "even without stats";
+  EXPECT_TRUE(Loaded({}).GetSessionsPrice(0).isZero());
+
+  // Free sessions at 00:13:30 when the time is missing or unreadable.
+  for (const nlohmann::json& j : {nlohmann::json::object(), nlohmann::json{{"sessionFreeDailyTime", "later"}}})
+    EXPECT_EQ(Loaded(j).sessionFreeDailyTimeSpan, TimeSpan::FromParts(0, 0, 13, 30)) << j.dump();
+  const RaceEvent noon = Loaded({{"sessionFreeDailyTime", "12:00"}});
+  const DateTime day = Utc(0);
+  EXPECT_EQ(noon.TimeUntilFreeSessions(day.AddMilliseconds(11.0 * 3600000)), TimeSpan::FromParts(0, 1, 0, 0));
+  EXPECT_EQ(noon.TimeUntilFreeSessions(day.AddMilliseconds(12.0 * 3600000)), TimeSpan());
+  EXPECT_EQ(noon.TimeUntilFreeSessions(day.AddMilliseconds(13.0 * 3600000)), TimeSpan::FromParts(0, 23, 0, 0));
+}
+
+TEST(RaceEventModel, GravityByTrackFromFlatKeys) {
+  const RaceEvent e = Loaded({{"gravitySettings", {{"t1_whipInfluence", 0.5}, {"t2_colour", 4}}}});
+  ASSERT_EQ(e.tracksGravitySettings.size(), 2u);
+  RaceEventGravitySettings t1;
+  t1.whipInfluence = 0.5;
+  EXPECT_EQ(e.tracksGravitySettings.at("t1"), t1);
+  EXPECT_EQ(e.tracksGravitySettings.at("t2"), RaceEventGravitySettings{});
+  EXPECT_TRUE(Loaded({}).tracksGravitySettings.empty());
+  EXPECT_TRUE(Loaded({}).tracks.empty());
+}
+
+TEST(RaceEventModel, BoardIds) {
+  const RaceEvent one = Loaded({{"boardId", "jam9001"}, {"tracks", {"forest_loop"}}});
+  EXPECT_EQ(one.GetTrackBoardId(0).ToString(), "event-jam9001|forest_loop");
+  EXPECT_EQ(one.GetOverallBoardId().ToString(), one.GetTrackBoardId(0).ToString());
+  EXPECT_EQ(one.GetPrizesBoardId().ToString(), one.GetTrackBoardId(0).ToString());
+  const RaceEvent two = Loaded({{"boardId", "jam9001"}, {"tracks", {"forest_loop", "sweden_lakes"}}});
+  EXPECT_EQ(two.GetOverallBoardId().ToString(), "event-jam9001|overall");
+  EXPECT_EQ(two.GetPrizesBoardId().ToString(), "event-jam9001|overall");
+  EXPECT_EQ(two.GetNationalBoardId().ToString(), "event-jam9001|national");
+  EXPECT_EQ(two.GetAllTrackBoardIds().size(), 2u);
+}
+
+TEST(RaceEventModel, ReadsBackWhatItWrites) {
+  const RaceEvent e = Loaded({{"id", 9001}, {"groupId", "g"}, {"name", "Jam"}, {"tracks", {"a", "b"}},
+                              {"userStats", {{"usedSessions", {1}}, {"didFinish", true}}}});
+  const RaceEvent back = Loaded(e.ToJson());
+  EXPECT_EQ(back.id, 9001);
+  EXPECT_EQ(back.groupId, std::optional<std::string>("g"));
+  EXPECT_EQ(back.tracks, e.tracks);
+  ASSERT_TRUE(back.userStats);
+  EXPECT_TRUE(back.hasClaimedPrize());
+  EXPECT_THROW(RaceEvent::FromJson({{"tracks", "not a list"}}), std::runtime_error);
+}
+
+TEST(BoardRankTexts, PercentRanksAndFormats) {
+  struct Case {
+    int64_t rank, total;
+    int percent;
+    const char* ui;
+  };
+  const Case cases[] = {
+      {1, 1000, 1, "1/1 000"}, {1000, 1000, 100, "1 000/1 000"}, {5, 3, 100, "5/3"},
+      {3, 10, 31, "3/10"},     {0, 10, 100, "-"},                {4, 0, 100, "-"},
+  };
+  for (const Case& c : cases) {
+    const BoardRank r{"b", c.rank, c.total};
+    EXPECT_EQ(r.wholePercent(), c.percent) << c.rank << " of " << c.total;
+    EXPECT_EQ(r.ToUiString(), c.ui) << c.rank << " of " << c.total;
+  }
+  EXPECT_EQ(BoardRank::Format(1234567), "1 234 567");
+  EXPECT_EQ(BoardRank::Format(12.5), "12.5");
+  EXPECT_EQ((BoardRank{"b", 3, 10}).ToUIPercentString(), "31%");
+  EXPECT_EQ((BoardRank{"b", 0, 10}).ToUIPercentString(), "-");
+  EXPECT_FLOAT_EQ(BoardRank::CalcNormalizedRank(0, 5), 1.0f);
+  EXPECT_FLOAT_EQ(BoardRank::CalcNormalizedRank(1, 4), 0.25f);
+}
+
+TEST(RaceEventTypes, ToAnalyticsType) {
+  using T = RaceEvent::Type;
+  using A = Analytics::RaceType;
+  EXPECT_EQ(RaceEventTypeTools::ToAnalyticsType(T::Repeated, false), A::event_race_repeated);
+  EXPECT_EQ(RaceEventTypeTools::ToAnalyticsType(T::Single, false), A::event_race_single);
+  EXPECT_EQ(RaceEventTypeTools::ToAnalyticsType(T::Jam, false), A::event_race_jam);
+  EXPECT_EQ(RaceEventTypeTools::ToAnalyticsType(T::Jam, true), A::teams);
+  EXPECT_EQ(RaceEventTypeTools::ToAnalyticsType(T::Flash, true), A::event_race_flash);
+  EXPECT_EQ(RaceEventTypeTools::ToAnalyticsType(T::Unknown, false), A::event_race_unknown);
+}
+
+}  // namespace
