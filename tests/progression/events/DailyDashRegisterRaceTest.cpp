@@ -2,7 +2,7 @@
 // nothing for a day outside the saved seasons.
 #include <gtest/gtest.h>
 
-#include "TablesFixture.h"
+#include "progression/TablesFixture.h"
 #include "foundation/files/GamePaths.h"
 #include "progression/events/DailyDashManager.h"
 #include "shared/FreshUserData.h"
