@@ -75,6 +75,7 @@ struct Options {
   std::string deviceSafeArea;
   int deviceMemory = 0;  // MB; 0: the device's own
   std::string missionLog;
+  bool printChallenges = false;
   bool unlockDailyGoals = false;
   bool verbose = false;
 };
@@ -196,7 +197,7 @@ int Run(const Options& opt) {
   }
   if (wantsMenu && !DevMenuHarness::Start({opt.devMenu, opt.input}, startup)) return kRunFailed;
   const bool wantsMode = !opt.devMode.empty();
-  if (wantsMode && !DevMode::Start({opt.devMode, opt.input}, startup)) return kRunFailed;
+  if (wantsMode && !DevMode::Start({opt.devMode, opt.input, opt.printChallenges}, startup)) return kRunFailed;
   if (wantsAi) {
     DevAi::Config config;
     config.levelId = opt.devLevel;
@@ -385,6 +386,10 @@ int main(int argc, char** argv) {
       ->excludes("--dev-race")
       ->excludes("--dev-level")
       ->excludes("--dev-menu");
+  app.add_flag("--print-challenges", opt.printChallenges,
+               "With --dev-mode career: at the end screen \"challenge ID completed|failed|open TEXT\" per track "
+               "challenge, then \"saved ID ...\" (the ids the race added to the Missions section)")
+      ->needs("--dev-mode");
   app.add_option("--dev-ads", opt.devAds,
                  "The ordinary start, then this script of advert calls, T seconds after the main menu opened "
                  "(\"T level_complete|race_starting MODE\", \"T rewarded PLACEMENT [nopool]\", \"T close\", "

@@ -1,5 +1,6 @@
 #include "app/DevMode.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -22,6 +23,8 @@
 #include "race/core/PlayerInput.h"
 #include "progression/career/CareerManager.h"
 #include "progression/career/CareerTrackDataManager.h"
+#include "progression/challenges/TrackChallenge.h"
+#include "progression/missions/MissionManager.h"
 #include "race/modes/CareerMode.h"
 #include "race/participant/Player.h"
 #include "ui/framework/LoadingScreen.h"
@@ -29,6 +32,7 @@
 #include "ui/standins/StandinMenus.h"
 #include "userdata/MyUserData.h"
 #include "userdata/UserDataManager.h"
+#include "userdata/UserDataSections.h"
 #include "userdata/sections/Equipment.h"
 
 namespace {
@@ -38,6 +42,30 @@ using DevMode::State;
 State gState = State::Idle;
 int gExit = 1;
 std::vector<std::string> gLines;
+bool gPrintChallenges = false;
+// The Missions section's completed challenges when the race started.
+std::vector<std::string> gSavedChallengesBefore;
+
+bool Contains(const std::vector<std::string>& list, const std::string& id) {
+  return std::find(list.begin(), list.end(), id) != list.end();
+}
+
+// "challenge ID completed|failed|open TEXT" per slot of the race's track, then the ids the race
+// saved.
+void ChallengeLines() {
+  const MissionManager::Track* track = MissionManager::instance().currentTrack();
+  if (track)
+    for (const auto& c : track->challenges) {
+      if (!c) continue;
+      const bool completed = c->isCompleted() || Contains(gSavedChallengesBefore, c->id);
+      const char* state = completed ? "completed" : c->hasFailed() ? "failed" : "open";
+      gLines.push_back(fmt::format("challenge {} {} {}", c->id, state, c->description()));
+    }
+  std::string saved = "saved";
+  for (const std::string& id : PlayerData().missions.data.completedTrackChallenges)
+    if (!Contains(gSavedChallengesBefore, id)) saved += " " + id;
+  gLines.push_back(saved);
+}
 
 constexpr float kMaxRaceSeconds = 600;
 constexpr double kUploadWaitSeconds = 30;
@@ -157,6 +185,7 @@ class DevModeDriver : public engine::Component {
     gLines.push_back(reward);
     gLines.push_back(f.unlocked ? fmt::format("unlocked {} {}", f.unlocked->first, f.unlocked->second)
                                 : std::string("unlocked none"));
+    if (gPrintChallenges) ChallengeLines();
     for (const std::string& line : gLines) std::printf("%s\n", line.c_str());
     std::fflush(stdout);
     if (script && !scriptDone) {
@@ -173,6 +202,7 @@ DevModeDriver* gDriver = nullptr;
 // The career's start as its menu makes it: from the career menu over the main menu and the hub,
 // the career manager's start behind the loading screen.
 void StartCareer(int zone, int track) {
+  gSavedChallengesBefore = PlayerData().missions.data.completedTrackChallenges;
   const auto ids = CareerTrackDataManager::GetCachedLevelIds(zone);
   const size_t count = ids ? ids->size() : 0;
   if (track < 1 || static_cast<size_t>(track) > count) {
@@ -237,6 +267,7 @@ bool Start(const Options& options, Tessolt::Promise<> startup) {
   gDriver = host->AddComponent<DevModeDriver>();
   gDriver->args = options.args;
   gDriver->input = options.input;
+  gPrintChallenges = options.printChallenges;
   gDriver->script = script;
   if (script) {
     engine::Handle<engine::Component> driver(gDriver);

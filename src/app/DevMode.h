@@ -8,7 +8,10 @@
 //   "place P of N time T", then a row per rider ("I\tplayer|ghost\tNAME\tT"),
 //   "highscore BOARD uploaded|kept|none" per board,
 // and by kind:
-//   career Z K: "level ID", "won yes|no", "reward soft S [ITEM...]", "unlocked Z K|none".
+//   career Z K: "level ID", "won yes|no", "reward soft S [ITEM...]", "unlocked Z K|none";
+//   with printChallenges, "challenge ID completed|failed|open TEXT" per slot of the track
+//   (completed also when saved before, as the racing HUD shows it), then "saved ID ..." (the
+//   ids this race added to the Missions section).
 // A race not finished in 10 minutes of race time, or a start that fails, ends with exit 1.
 #include <optional>
 #include <string>
@@ -21,6 +24,7 @@ namespace DevMode {
 struct Options {
   std::vector<std::string> args;  // KIND and its arguments
   std::string input;              // a script file, "hold", or empty (the player's own input)
+  bool printChallenges = false;   // the track challenges' lines at the end
 };
 
 enum class State { Idle, Starting, Racing, Done, Failed };

@@ -7,8 +7,6 @@ is present, offers.json) and writes, the same byte for byte on every run:
   DIR/Resource Packs Rewards.csv, Bundled Offers.csv, Achievements Rewards.csv, Color Rewards.csv
       (the general reward tables: key, item, amount; a key's first row names it, later rows of
       the same key leave the name cell empty),
-  DIR/Career challenges Rewards.csv (its header lines only until the career challenges bring
-      rows; the daily goal rewards are tools/missions/generate_tables.py's),
   DIR/Friend Referral Rewards.csv,
   DIR/Store/ProductCatalog.json,
   and the store tables that store_content.py writes.
@@ -54,7 +52,6 @@ MAX_KEY = 100
 GENERAL_TABLES = ["Resource Packs Rewards.csv", "Bundled Offers.csv", "Achievements Rewards.csv", "Color Rewards.csv"]
 # Keys the game resolves without a table row.
 BUILT_IN_KEYS = ["rwd_subscription_pro_pass_regular", "rwd_subscription_pro_pass_elite", "rwd_battle_pass_premium"]
-ZONES = 6
 PRODUCT_TYPES = ("Consumable", "NonConsumable", "Subscription")
 
 
@@ -91,15 +88,6 @@ def reward_tables(src, data):
                 rows.append([key if i == 0 else "", item, amount])
         write_csv(os.path.join(data, name), rows)
     return keys
-
-
-def goal_tables(data):
-    # Header lines only: the career challenges bring their rows.
-    first, second = [], []
-    for zone in range(1, ZONES + 1):
-        first += ["Zone %d" % zone, ""]
-        second += ["Challenge", "Soft"]
-    write_csv(os.path.join(data, "Career challenges Rewards.csv"), [first, second])
 
 
 def referral_table(src, data):
@@ -172,7 +160,6 @@ def main():
     src = os.path.join(data, "Store", "src")
     try:
         reward_keys = reward_tables(src, data) | set(BUILT_IN_KEYS)
-        goal_tables(data)
         referral_table(src, data)
         product_catalogue(src, data, reward_keys)
         store = load_store_hook()

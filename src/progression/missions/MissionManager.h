@@ -35,6 +35,7 @@
 #include "progression/missions/Mission.h"
 
 class BikePart;
+class CareerChallenges;
 class DailyGoal;
 class Level;
 class MissionPlayer;
@@ -94,6 +95,13 @@ class MissionManager {
   // ---- career track challenges (set-up and track queries)
   // Builds every zone's tracks from the challenge sets; then LoadTrackProgress.
   void SetupTrackChallenges();
+  // The same from given sets (the regular one and the alternative packs' one); usesAlternative
+  // tells a zone on the alternative track pack (the career's answer when empty).
+  void SetupTrackChallenges(const CareerChallenges& regular, const CareerChallenges& alternative,
+                            const std::function<bool(int32_t zone)>& usesAlternative = {});
+  // The content's files of the two sets.
+  static constexpr const char* careerChallengesFile = "Career/CareerChallenges.json";
+  static constexpr const char* careerChallengesAlternativeFile = "Career/CareerChallengesAlternative.json";
   // SetCompleted on every built challenge whose id the Missions section lists.
   void LoadTrackProgress();
   // Sets up again when a zone's alternative-pack answer changed since the last set-up.

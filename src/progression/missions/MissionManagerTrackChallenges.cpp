@@ -1,7 +1,12 @@
 // The mission manager's career track challenges: the zones' slots and the track queries.
 #include <algorithm>
 
+#include <fmt/format.h>
+
 #include "core/Log.h"
+#include "foundation/files/PathUtil.h"
+#include "progression/career/CareerTrackDataManager.h"
+#include "progression/challenges/CareerChallenges.h"
 #include "progression/challenges/TrackChallenge.h"
 #include "progression/missions/CareerQueries.h"
 #include "progression/missions/MissionManager.h"
@@ -14,14 +19,54 @@ bool IsSaved(const std::string& id) {
   const auto& saved = SavedCompleted();
   return std::find(saved.begin(), saved.end(), id) != saved.end();
 }
+
+// A set that cannot be read is logged by its loader and gives no challenges.
+CareerChallenges LoadSet(const char* file) {
+  auto set =
+      CareerChallenges::Load(ZarnothUtils::PathUtil::Combine({ZarnothUtils::PathUtil::StreamingAssetsPath(), file}));
+  return set ? std::move(*set) : CareerChallenges{};
+}
 }  // namespace
 
 void MissionManager::SetupTrackChallenges() {
-  // The challenge sets build the slots; until they exist every track has two empty slots.
+  SetupTrackChallenges(LoadSet(careerChallengesFile), LoadSet(careerChallengesAlternativeFile));
+}
+
+void MissionManager::SetupTrackChallenges(const CareerChallenges& regular, const CareerChallenges& alternative,
+                                          const std::function<bool(int32_t)>& usesAlternative) {
   zones_.clear();
   trackChallenges_.clear();
   alternativeTrackPacks_.clear();
+  // The current track pointed into the old zones.
   currentTrack_ = nullptr;
+  for (size_t z = 0; z < regular.zoneChallenges.size(); ++z) {
+    const auto n = static_cast<int32_t>(z) + 1;
+    zones_.emplace_back();
+    const bool alt = usesAlternative ? usesAlternative(n) : CareerTrackDataManager::IsUsingAlternativeTrackPack(n);
+    if (alt) alternativeTrackPacks_.push_back(n);
+    const auto& tracks = regular.zoneChallenges[z].trackChallenges;
+    for (size_t t = 0; t < tracks.size(); ++t) {
+      const auto track = static_cast<int32_t>(t) + 1;
+      if (track > tracksPerZone) {
+        engine::Log::Error(
+            fmt::format("Trying to load track challenges for more tracks than actually exist. "
+                        "Challenge: {} for zone: {}. Add more tracks or remove challenges.",
+                        track, n));
+        break;
+      }
+      const CareerChallenges::Slots altSlots = alternative.GetTrackChallengeBlueprints(n, track);
+      for (size_t k = 0; k < slotsPerTrack; ++k) {
+        BlueprintRef blueprint = tracks[t].trackChallengeBlueprints[k];
+        if (alt && altSlots[k]) blueprint = altSlots[k];
+        if (!blueprint) continue;
+        std::shared_ptr<TrackChallenge> c = blueprint->Create();
+        c->id = GetTrackChallengeId(n, track, static_cast<int32_t>(k) + 1);
+        c->challengeNumber = static_cast<int32_t>(k) + 1;
+        zones_.back().tracks[t].challenges[k] = c;
+        trackChallenges_[c->id] = c;
+      }
+    }
+  }
   LoadTrackProgress();
 }
 
@@ -30,7 +75,16 @@ void MissionManager::LoadTrackProgress() {
     if (challenge && IsSaved(id)) challenge->SetCompleted();
 }
 
-void MissionManager::OnRemoteConfigDidUpdate() {}
+void MissionManager::OnRemoteConfigDidUpdate() {
+  for (int32_t zone = 1; zone <= static_cast<int32_t>(zones_.size()); ++zone) {
+    const bool was =
+        std::find(alternativeTrackPacks_.begin(), alternativeTrackPacks_.end(), zone) != alternativeTrackPacks_.end();
+    if (CareerTrackDataManager::IsUsingAlternativeTrackPack(zone) != was) {
+      SetupTrackChallenges();
+      return;
+    }
+  }
+}
 
 MissionManager::Track& MissionManager::GetTrack(int32_t zoneNumber, int32_t trackNumber) {
   if (zoneNumber >= 1 && zoneNumber <= static_cast<int32_t>(zones_.size()) && trackNumber >= 1 &&
@@ -41,7 +95,7 @@ MissionManager::Track& MissionManager::GetTrack(int32_t zoneNumber, int32_t trac
 }
 
 std::string MissionManager::GetTrackChallengeId(int32_t zoneNumber, int32_t trackNumber, int32_t challengeNumber) {
-  return std::to_string(zoneNumber) + "_" + std::to_string(trackNumber) + "_" + std::to_string(challengeNumber);
+  return CareerChallenges::GetTrackChallengeId(zoneNumber, trackNumber, challengeNumber);
 }
 
 void MissionManager::InitializeCurrentCareerTrackChallenges(const std::string& trackId) {

@@ -3,6 +3,8 @@
 // detector and the race modes hand it to the mission manager with every event that carries a
 // participant. Positions are scene units; the snapshot's x values are measured from the start
 // line, as the race records them.
+#include <cstdint>
+
 #include "core/Math.h"
 
 // The contact state and end points of the participant's last physics step.
@@ -41,6 +43,8 @@ class MissionPlayer {
   // False for a participant without sled physics (then missionSled is all false).
   virtual bool hasMissionSled() const = 0;
   virtual MissionSled missionSled() const = 0;
+  // The gyro's lean: None 0, Right 1, Left 2 (the lean challenges). None without physics.
+  virtual int32_t leaning() const { return 0; }
 };
 
 // A participant that reports nothing: standing, upright, never crashed (tests, headless tools).

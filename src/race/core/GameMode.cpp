@@ -250,6 +250,7 @@ TrickParticipantView TrickViewOf(Player& p) {
   v.numCompletedLaps = p.numCompletedLaps();
   const std::optional<ParticipantInput> input = p.raceInput();
   v.nitro = input && input->nitro;
+  v.whip = input && input->whip;
   v.snapshot = &p.snapshot;
   if (p.physics && p.physics->snowmobile) {
     const Snowmobile& s = *p.physics->snowmobile;

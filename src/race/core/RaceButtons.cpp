@@ -404,7 +404,10 @@ void RaceButtonHandler::OnLeanRightButtonDown(bool down) {
   if (leanRight && leanRight->isEnabled() && gameInput && gameInput->isInputOn()) gameInput->SetLeanRight(down);
 }
 
-void RaceButtonHandler::OnWhipButtonDown(bool) { EndWaitForResume(); }
+void RaceButtonHandler::OnWhipButtonDown(bool down) {
+  EndWaitForResume();
+  if (whipButton && whipButton->isEnabled() && gameInput) gameInput->SetWhip(down);
+}
 
 void RaceButtonHandler::OnNitroButtonDown(bool down) {
   EndWaitForResume();

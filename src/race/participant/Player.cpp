@@ -1128,6 +1128,8 @@ MissionSled Player::missionSled() const {
   return {s.isAirborne, s.isFrontSkiInAir, s.isRearBandInAir, s.frontSkiInAirForTime, s.rearBandInAirForTime};
 }
 
+int32_t Player::leaning() const { return physics && physics->gyro ? static_cast<int32_t>(physics->gyro->leaning) : 0; }
+
 float Player::landingBonusMultiplier() const {
   if (!physics) return 0;
   return static_cast<float>(physics->snowmobile->landingBonusAmount * physics->lean2DFlatLandingMaxBonus *

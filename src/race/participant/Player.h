@@ -217,6 +217,7 @@ class Player : public engine::Component,
   MissionSnapshot missionSnapshot() const override;
   bool hasMissionSled() const override;
   MissionSled missionSled() const override;
+  int32_t leaning() const override;
 
   // ---- StartGateParticipant
   engine::GameObject& participantObject() override { return gameObject(); }

@@ -55,6 +55,7 @@ void TrickDetector::CheckForTricks(const TrickParticipantView* player, const Lev
 
   if (hasCrossedFinishLine) {
     if (p.isRagdolling) missions.OnCrashAfterFinishLine(trackId, mode);
+    CheckForWhip(p, *level, mode, dt);
     missions.Flush();
     return;
   }
@@ -73,6 +74,7 @@ void TrickDetector::CheckForTricks(const TrickParticipantView* player, const Lev
 
   CheckForWheelie(p, *level, mode, dt);
   CheckForNosie(p, *level, mode, dt);
+  CheckForWhip(p, *level, mode, dt);
 
   const bool airborne = p.sled.isAirborne;
   if (wasOnGroundLastFrame && airborne) {
@@ -176,6 +178,23 @@ void TrickDetector::CheckForNosie(const TrickParticipantView& p, const Level& le
   nosieTime = 0;
 }
 
+void TrickDetector::CheckForWhip(const TrickParticipantView& p, const Level& level, GameModeType mode, float dt) {
+  MissionManager& missions = MissionManager::instance();
+  if (p.whip && p.sled.isAirborne) {
+    if (!isWhipping) whipTime = 0;
+    isWhipping = true;
+    whipTime += dt;
+    missions.OnWhip(whipTime, dt, level, mode);
+    return;
+  }
+  if (!isWhipping) return;
+  // Released, or landed with the input still held: the whip is over.
+  isWhipping = false;
+  ++whipTotalCounter;
+  Stats().whipTime += whipTime;
+  missions.OnWhipCompleted(whipTime, TrackIdOf(level), mode);
+}
+
 bool TrickDetector::CheckForPerfectLanding(const TrickParticipantView& p, const Level& level, float dt) {
   const PlayerSnapshot& s = *p.snapshot;
   if (s.hasRearBandContact && !hasContactRear) {
@@ -243,6 +262,7 @@ void TrickDetector::Reset() {
   wheelieTime = wheelieTotalTime = 0;
   nosieTime = nosieTotalTime = 0;
   whipTime = 0;
+  isWhipping = false;
   backflipTotalCounter = frontflipTotalCounter = whipTotalCounter = scrubTotalCounter = 0;
   backflipCounter = frontflipCounter = 0;
   lastLap = 0;

@@ -5,7 +5,9 @@
 // water and the depth under its surface, perfect landings, nitro frames, laps, crashes and the
 // finish crossing. Flips also play "trick_flip_x1/x2/x3", count in the Stats section (changed,
 // never saved here) and raise the mods hub's flip events. The race totals feed the trick-dependent
-// gravity (GetGravityTrickData). Whips and scrubs are kept but never detected, so they stay 0.
+// gravity (GetGravityTrickData). A whip is the whip input (Space, the HUD's whip button) held
+// while airborne: OnWhip every such frame, OnWhipCompleted at the release or the landing, also
+// after the finish line. Scrubs are kept but never detected (no control gives the scrub input).
 //
 // Detection runs once per frame, not per physics step, and keeps the edge cases that follow from
 // it: a flip whose orientation first reaches the flip's way at 90 degrees or more within one frame
@@ -46,6 +48,7 @@ struct TrickParticipantView {
   float bikeAngle = 0;                       // Player.bikeAngle: the gyro's sled angle, radians
   int32_t numCompletedLaps = -1;             // Player.numCompletedLaps
   bool nitro = false;                        // the player's GameInput.nitro this frame
+  bool whip = false;                         // the player's GameInput.whip this frame
   const PlayerSnapshot* snapshot = nullptr;  // Player.snapshot
   TrickSledState sled;                       // Player.physics->snowmobile
   // From the participant's scaled physics view (PhysicsScaleWrapper), scene units.
@@ -97,6 +100,7 @@ class TrickDetector {
   float wheelieTime = 0, wheelieTimeCurrent = 0, wheelieTotalTime = 0;
   float nosieTime = 0, nosieTimeCurrent = 0, nosieTotalTime = 0;
   float whipTime = 0, scrubTime = 0;
+  bool isWhipping = false;  // a whip runs: the input held since it started in the air
   float waterTime = 0, waterTotalTime = 0;
   int32_t lastLap = 0;
   bool wasOnGroundLastFrame = true, wasInAirLastFrame = false, wasInWaterLastFrame = false;
@@ -113,6 +117,7 @@ class TrickDetector {
 
  private:
   void CheckForWheelie(const TrickParticipantView& player, const Level& level, GameModeType mode, float dt);
+  void CheckForWhip(const TrickParticipantView& player, const Level& level, GameModeType mode, float dt);
   void CheckForNosie(const TrickParticipantView& player, const Level& level, GameModeType mode, float dt);
   bool CheckForPerfectLanding(const TrickParticipantView& player, const Level& level, float dt);
   void CheckWater(const TrickParticipantView& player, const Level& level, const std::string& trackId, GameModeType mode,

@@ -117,6 +117,7 @@ class TrickDetectorTest : public ::testing::Test {
   // them (seconds since that part left the ground).
   void Play(const std::vector<PlayerSnapshot>& frames, GameModeType mode = GameModeType::Career,
             bool computerRider = false) {
+    size_t frame = 0;
     for (const PlayerSnapshot& s : frames) {
       engine::Engine::StepFrame();
       const double dt = kFrame;
@@ -132,6 +133,8 @@ class TrickDetectorTest : public ::testing::Test {
       view.isRagdolling = s.isCrashing;
       view.numCompletedLaps = s.lap;
       view.nitro = s.nitroIsActive;
+      view.whip = whipHeld && whipHeld(frame);
+      ++frame;
       view.sled = {airborne, !s.hasFrontSkiContact, !s.hasRearBandContact, s.isCrashing, air_, frontAir_, rearAir_};
       view.frontSkiCenterY = s.snowmobile.frontSki.position.y;
       view.rearWheelY = s.snowmobile.rearBand.rearWheelPosition.y;
@@ -171,6 +174,8 @@ class TrickDetectorTest : public ::testing::Test {
   engine::Handle<engine::GameObject> levelObject_;
   Level* level_ = nullptr;
   TrickDetector detector;
+  // Whether the whip input is held at a frame of the played run (none: never).
+  std::function<bool(size_t)> whipHeld;
   double frontAir_ = 0, rearAir_ = 0, air_ = 0;
 };
 
@@ -418,6 +423,57 @@ TEST_F(TrickDetectorTest, AfterTheFinishOnlyCrashesAreReported) {
   for (std::string line; std::getline(in, line);)
     if (line.find("\"BeforeTrickDetection\"") != std::string::npos) ++brackets;
   EXPECT_EQ(brackets, 6);
+}
+
+// A whip runs while its input is held in the air; the release or the landing ends it, also after
+// the finish line.
+TEST_F(TrickDetectorTest, AWhipIsTheInputHeldInTheAirUntilReleaseOrLanding) {
+  struct Case {
+    const char* name;
+    std::function<void(Trajectory&)> run;
+    std::function<bool(size_t)> held;
+    int whipFrames;
+    std::vector<float> completed;  // in frames
+  };
+  const std::vector<Case> cases = {
+      {"released in the air", [](Trajectory& t) { t.Ground(5).Air(60).Ground(5); },
+       [](size_t f) { return f >= 10 && f < 40; }, 30, {30}},
+      {"held through the landing", [](Trajectory& t) { t.Ground(5).Air(20).Ground(10); },
+       [](size_t f) { return f >= 2; }, 20, {20}},
+      {"held on the ground only", [](Trajectory& t) { t.Ground(30); }, [](size_t) { return true; }, 0, {}},
+      {"two in one jump", [](Trajectory& t) { t.Ground(5).Air(60).Ground(5); },
+       [](size_t f) { return (f >= 10 && f < 20) || (f >= 30 && f < 36); }, 16, {10, 6}},
+      {"after the finish line", [](Trajectory& t) {
+         t.Ground(5).Frames(1, [](PlayerSnapshot& s) { s.hasCrossedFinishLine = true; }).Air(30).Ground(5);
+       },
+       [](size_t f) { return f >= 10; }, 26, {26}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    Trajectory t;
+    c.run(t);
+    whipHeld = c.held;
+    Play(t.frames);
+    std::vector<float> completed;
+    float lastRunning = 0;
+    for (const auto& call : Calls()) {
+      if (call["call"] == "OnWhip") {
+        EXPECT_NEAR(call["deltaTime"].get<float>(), kFrame, 1e-6f);
+        lastRunning = call["time"];
+      }
+      if (call["call"] == "OnWhipCompleted") {
+        completed.push_back(std::round(call["time"].get<float>() / kFrame));
+        EXPECT_NEAR(call["time"].get<float>(), lastRunning, 1e-6f);  // the running time it reached
+      }
+    }
+    EXPECT_EQ(Count("OnWhip"), c.whipFrames);
+    EXPECT_EQ(completed, c.completed);
+    EXPECT_EQ(detector.GetGravityTrickData().totalWhips, static_cast<int>(c.completed.size()));
+    EXPECT_NEAR(PlayerData().stats.data.whipTime, c.whipFrames * kFrame, 1e-4);
+    TearDown();
+  }
+  whipHeld = {};
 }
 
 TEST_F(TrickDetectorTest, LapsAreReportedFromMinusOneAndWhenTheyFallAgain) {

@@ -146,12 +146,12 @@ void HUDGame::Show(GameMode* m) {
   shouldUpdateAnimator = true;
 }
 
-void HUDGame::UpdateActiveTrackChallenges(const std::vector<const TrackChallengeView*>& challenges, bool skillSchool) {
+void HUDGame::UpdateActiveTrackChallenges(const std::vector<const TrackChallenge*>& challenges, bool skillSchool) {
   size_t next = 0;
-  for (const TrackChallengeView* c : challenges) {
+  for (const TrackChallenge* c : challenges) {
     if (next >= trackChallengeToasts.size()) break;
     if (!c) continue;
-    if (const auto& saved = RaceServices::Get().isTrackChallengeSavedCompleted; !skillSchool && saved && saved(c->id()))
+    if (const auto& saved = RaceServices::Get().isTrackChallengeSavedCompleted; !skillSchool && saved && saved(c->id))
       continue;
     if (c->isCompleted()) continue;
     HUDTrackChallengeToast* toast = trackChallengeToasts[next++];

@@ -214,7 +214,7 @@ class HUDGame : public engine::Component {
   void ResetRestartCounter();
   // The open challenges (completed ones skipped) take the toasts in order until they run out.
   // Career: the saved check and the placement rule; skill school: first place, no saved check.
-  void UpdateActiveTrackChallenges(const std::vector<const TrackChallengeView*>& challenges, bool skillSchool = false);
+  void UpdateActiveTrackChallenges(const std::vector<const TrackChallenge*>& challenges, bool skillSchool = false);
   void SetTrackChallengesVisibility(bool visible);
   void StartMissions();
   void IncrementRestartCounter();

@@ -38,7 +38,7 @@ void HUDTrackChallengeToast::SetSlider(engine::Slider* slider, float value) {
   if (slider->fillRect) slider->fillRect->gameObject().SetActive(value > 0);
 }
 
-void HUDTrackChallengeToast::Setup(const TrackChallengeView* challenge, bool unlocked, int32_t worstAllowed,
+void HUDTrackChallengeToast::Setup(const TrackChallenge* challenge, bool unlocked, int32_t worstAllowed,
                                    bool checkSaved) {
   if (!challenge) return;
   trackChallenge = challenge;
@@ -46,7 +46,7 @@ void HUDTrackChallengeToast::Setup(const TrackChallengeView* challenge, bool unl
   worstAllowedPlayerPosition = std::max(0, worstAllowed);
   isSaved = false;
   const auto& isSavedCompleted = RaceServices::Get().isTrackChallengeSavedCompleted;
-  if (checkSaved && isSavedCompleted && isSavedCompleted(challenge->id())) {
+  if (checkSaved && isSavedCompleted && isSavedCompleted(challenge->id)) {
     isSaved = true;
     SetActive(progressBar, false);
   }
@@ -56,7 +56,7 @@ void HUDTrackChallengeToast::Setup(const TrackChallengeView* challenge, bool unl
     titleLabel->SetText(unlocked ? challenge->description()
                                  : LocalizationManager::GetTranslation("Popup/TrackChallengeInfoPopup/Locked"));
   for (size_t i = 0; i < statusNodes.size(); ++i) SetActive(statusNodes[i], i == 0);
-  if (progressText) progressText->SetText(challenge->ProgressText(storedProgress));
+  if (progressText) progressText->SetText(challenge->GetProgressText(storedProgress));
   for (engine::Slider* s : {storedSlider, currentSlider}) {
     if (!s) continue;
     s->minValue = 0;
@@ -71,13 +71,13 @@ void HUDTrackChallengeToast::Setup(const TrackChallengeView* challenge, bool unl
   if (animator) animator->SetBool("Show", true);
 }
 
-void HUDTrackChallengeToast::Init(const TrackChallengeView* challenge, bool unlocked) {
+void HUDTrackChallengeToast::Init(const TrackChallenge* challenge, bool unlocked) {
   const auto& unlockPlacement = RaceServices::Get().unlockNextTrackPlacementRequirement;
   const int32_t placement = unlockPlacement ? unlockPlacement() : 1;
   Setup(challenge, unlocked, placement, true);
 }
 
-void HUDTrackChallengeToast::InitSkillSchool(const TrackChallengeView* challenge, bool unlocked) {
+void HUDTrackChallengeToast::InitSkillSchool(const TrackChallenge* challenge, bool unlocked) {
   Setup(challenge, unlocked, 1, false);
 }
 
@@ -91,7 +91,7 @@ void HUDTrackChallengeToast::SetBiggerProgressText(const std::string& text) {
 }
 
 std::string HUDTrackChallengeToast::GetAnimationStatus() const {
-  return "Challenge type: " + (trackChallenge ? trackChallenge->typeName() : std::string()) +
+  return "Challenge type: " + (trackChallenge ? std::string(trackChallenge->kindName()) : std::string()) +
          fmt::format("trackChallenge.isVerifyingTrick = {0}\n", trackChallenge && trackChallenge->isVerifyingTrick()) +
          fmt::format("timerEnter({0}) > thresholdEnter({1}) = {2}\n", timerEnter, thresholdEnter,
                      timerEnter > thresholdEnter) +
@@ -103,7 +103,7 @@ std::string HUDTrackChallengeToast::GetAnimationStatus() const {
 
 void HUDTrackChallengeToast::Tick(float dt) {
   if (!trackChallenge) return;
-  const TrackChallengeView& c = *trackChallenge;
+  const TrackChallenge& c = *trackChallenge;
   const bool completed = c.isCompleted();
   if (completed) timerCompleted += dt;
   if (isRaceStarted) timerLeave += dt;
@@ -129,7 +129,7 @@ void HUDTrackChallengeToast::Tick(float dt) {
     timerEnter = 0;
 
   SetSlider(currentSlider, currentProgress);
-  if (progressText) progressText->SetText(c.ProgressText(currentProgress));
+  if (progressText) progressText->SetText(c.GetProgressText(currentProgress));
 
   shown = (timerEnter > thresholdEnter || timerLeave < thresholdLeave) && timerCompleted < thresholdCompleted;
   if (animator) animator->SetBool("Show", shown);

@@ -2,7 +2,7 @@
 // A track challenge's toast in the racing HUD: its title, progress bars and text, and its state.
 // It slides in while the challenge's progress moves and out when nothing has happened for a
 // second, stays at most 10 seconds of completion, and announces a newly completed challenge with
-// a sound. The toast reads its challenge through TrackChallengeView.
+// a sound. The toast reads the track challenge itself.
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -12,23 +12,7 @@
 #include "engine/ui/Animator.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
-
-// What a toast reads of its track challenge.
-class TrackChallengeView {
- public:
-  virtual ~TrackChallengeView() = default;
-  virtual std::string id() const = 0;
-  virtual std::string typeName() const = 0;
-  // The title: the description's term with its parameters filled in.
-  virtual std::string description() const = 0;
-  // Progress kept from earlier attempts, and this attempt's, both 0..1.
-  virtual float storedProgress() const = 0;
-  virtual float currentProgress() const = 0;
-  virtual bool isCompleted() const = 0;
-  virtual bool hasFailed() const = 0;
-  virtual bool isVerifyingTrick() const { return false; }
-  virtual std::string ProgressText(float progress) const = 0;
-};
+#include "progression/challenges/TrackChallenge.h"
 
 class HUDTrackChallengeToast : public engine::Component {
  public:
@@ -52,7 +36,7 @@ class HUDTrackChallengeToast : public engine::Component {
   engine::GameObject* biggerProgressTextParent = nullptr;
   engine::Text* biggerProgressTextLabel = nullptr;
 
-  const TrackChallengeView* trackChallenge = nullptr;
+  const TrackChallenge* trackChallenge = nullptr;
   float storedProgress = 0, currentProgress = 0;
   float timerLeave = 0, timerEnter = 0, timerCompleted = 0;
   bool isRaceStarted = false;
@@ -64,9 +48,9 @@ class HUDTrackChallengeToast : public engine::Component {
   bool shown = false;
 
   // The career race's toast (the racing HUD: no reward, unlocked).
-  void Init(const TrackChallengeView* challenge, bool unlocked);
+  void Init(const TrackChallenge* challenge, bool unlocked);
   // The skill-school race's toast: first place required, no saved check.
-  void InitSkillSchool(const TrackChallengeView* challenge, bool unlocked);
+  void InitSkillSchool(const TrackChallenge* challenge, bool unlocked);
   void StartRace() { isRaceStarted = true; }
   void SetCurrentPlayerPosition(int32_t place) { currentPlayerPosition = place; }
   void Show();
@@ -78,6 +62,6 @@ class HUDTrackChallengeToast : public engine::Component {
   void Update() override;
 
  private:
-  void Setup(const TrackChallengeView* challenge, bool unlocked, int32_t worstAllowed, bool checkSaved);
+  void Setup(const TrackChallenge* challenge, bool unlocked, int32_t worstAllowed, bool checkSaved);
   static void SetSlider(engine::Slider* slider, float value);
 };

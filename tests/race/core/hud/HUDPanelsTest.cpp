@@ -300,18 +300,17 @@ TEST_F(PanelsTest, ScrubbingRunsTheRaceClockAtTheStepUpToTheLongestRun) {
 }
 
 // A challenge whose values the test moves.
-struct Challenge : TrackChallengeView {
-  std::string name = "c";
+struct Challenge : TrackChallenge {
   float stored = 0, current = 0;
-  bool completed = false, failed = false;
-  std::string id() const override { return name; }
-  std::string typeName() const override { return "Challenge"; }
-  std::string description() const override { return "Do " + name; }
+  bool completed = false;
+  Challenge() { descriptionLocalizationKey = "Do c"; }
+  const char* kindName() const override { return "Challenge"; }
   float storedProgress() const override { return stored; }
   float currentProgress() const override { return current; }
   bool isCompleted() const override { return completed; }
-  bool hasFailed() const override { return failed; }
-  std::string ProgressText(float p) const override { return std::to_string(static_cast<int>(std::lround(p * 100))); }
+  std::string GetProgressText(float p) const override {
+    return std::to_string(static_cast<int>(std::lround(p * 100)));
+  }
 };
 
 class ToastTest : public PanelsTest {
@@ -347,7 +346,7 @@ TEST_F(ToastTest, BarsFillAt30AndEmptyAt150PercentASecondAndFreezeWhenFailed) {
   c.stored = c.current = 0.2f;
   EXPECT_NEAR(FramesUntilStored(0.2f), 4, 1) << "0.6 at 1.5 a second: 0.4 s";
 
-  c.failed = true;
+  c.setHasFailed(true);
   c.stored = c.current = 0.9f;
   for (int i = 0; i < 10; ++i) toast->Tick(0.1f);
   EXPECT_FLOAT_EQ(toast->storedProgress, 0.2f);
@@ -401,14 +400,14 @@ TEST_F(ToastTest, OpenChallengesTakeTheToastsInTrackOrder) {
   raceServices->isTrackChallengeSavedCompleted = [](const std::string& id) { return id == "saved"; };
   std::vector<Challenge> cs(6);
   const char* names[] = {"saved", "a", "done", "b", "c", "d"};
-  for (size_t i = 0; i < cs.size(); ++i) cs[i].name = names[i];
+  for (size_t i = 0; i < cs.size(); ++i) cs[i].id = names[i];
   cs[2].completed = true;
-  std::vector<const TrackChallengeView*> list;
+  std::vector<const TrackChallenge*> list;
   for (const Challenge& c : cs) list.push_back(&c);
   game->UpdateActiveTrackChallenges(list);
   std::vector<std::string> shown;
   for (HUDTrackChallengeToast* t : game->trackChallengeToasts)
-    if (t->gameObject().activeSelf()) shown.push_back(t->trackChallenge->id());
+    if (t->gameObject().activeSelf()) shown.push_back(t->trackChallenge->id);
   std::vector<std::string> expected = {"a", "b", "c", "d"};
   expected.resize(std::min(expected.size(), game->trackChallengeToasts.size()));
   EXPECT_EQ(shown, expected);

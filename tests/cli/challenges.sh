@@ -1,0 +1,70 @@
+#!/usr/bin/env bash
+# The track challenges in the career's developer race (--dev-mode career Z T --print-challenges):
+# each fixture K.txt names a shipped challenge ("# challenge ID zone Z track T") and holds a ride
+# that completes it; a second race shows it completed from the saved list and saves nothing new.
+# Full throttle alone completes no flip or one-jump air-time challenge of zone 1, and the whip key
+# held over one jump makes one whip.
+#   challenges.sh GLIMRA CHALLENGES_TOOL CONTENT_DIR FIXTURE_DIR WORKDIR
+set -euo pipefail
+glimra=$1 tool=$2 content=$3 fixtures=$4 work=$5
+source "$(dirname "$0")/common.sh"
+fresh "$work"
+
+# race DATA ZONE TRACK INPUT: the end screen's lines.
+race() {
+  "$glimra" --headless --content-dir "$content" --data-dir "$1" --dev-mode career "$2" "$3" --input "$4" \
+    --print-challenges 2>"$1.err" || fail "career $2 $3 with $4: $(tail -3 "$1.err")"
+}
+
+for file in "$fixtures"/*.txt; do
+  kind=$(basename "$file" .txt)
+  [ "$kind" = whip ] && continue
+  read -r _ _ id _ zone _ track _ <"$file"
+  track=${track%:}
+  data="$work/$kind"
+  mkdir -p "$data"
+  out=$(race "$data" "$zone" "$track" "$file")
+  grep -qxF "challenge $id completed $(grep "^challenge $id " <<<"$out" | cut -d' ' -f4-)" <<<"$out" ||
+    fail "$kind: $id not completed: $out"
+  if [ "$kind" = Whip ]; then
+    # The ride whips enough but does not win, and only a won race saves its challenges.
+    echo "ok: $kind completes $id"
+    continue
+  fi
+  grep -qx "saved $id" <<<"$out" || fail "$kind: $id not saved: $out"
+  jq -e --arg id "$id" '.savedValue | fromjson | .completedTrackChallenges | index($id)' \
+    "$data/not-logged-in/Data/Unencrypted-Missions+Data.glmx" >/dev/null || fail "$kind: $id not in the Missions section"
+  again=$(race "$data" "$zone" "$track" "$file")
+  grep -q "^challenge $id completed " <<<"$again" || fail "$kind: $id not completed from the saved list: $again"
+  grep -qx "saved" <<<"$again" || fail "$kind: the second race saved again: $again"
+  echo "ok: $kind completes and saves $id"
+done
+
+# Full throttle on every zone-1 track: no flip or one-jump air-time challenge completes.
+guarded=$("$tool" list "$content/Career" | awk -F'\t' '$1 ~ /^1_/ && $2 ~ /^(Flip|MultiFlip|FlipsInARow|Chain|And|Lap|AirDuration|UpsideDownDuration)$/ {print $1}')
+for track in $(cut -d_ -f2 <<<"$guarded" | sort -un); do
+  data="$work/hold-$track"
+  mkdir -p "$data"
+  # A track full throttle cannot finish has no end screen to read (its ice run stops the sled).
+  if ! out=$(race "$data" 1 "$track" hold); then
+    grep -q "no finish in" "$data.err" || fail "$out"
+    echo "note: full throttle does not finish track $track"
+    continue
+  fi
+  for id in $(grep "^1_${track}_" <<<"$guarded"); do
+    if grep -q "^challenge $id completed" <<<"$out"; then fail "hold on track $track completes $id: $out"; fi
+  done
+done
+echo "ok: holding the throttle completes none of: $(tr '\n' ' ' <<<"$guarded")"
+
+# The whip key held over the jump of "First Tracks": whip frames, then one whip.
+log="$work/whip.jsonl"
+"$glimra" --headless --content-dir "$content" --data-dir "$work/whip" --dev-race forest_first_tracks \
+  --input "$fixtures/whip.txt" --mission-log "$log" >/dev/null 2>"$work/whip.err" || fail "whip: $(tail -3 "$work/whip.err")"
+whips=$(grep -c '"call":"OnWhip"' "$log" || true)
+completed=$(grep -c '"call":"OnWhipCompleted"' "$log" || true)
+[ "$whips" -gt 10 ] && [ "$completed" = 1 ] || fail "whip: $whips whip frames and $completed whips"
+last_whip=$(grep -n '"call":"OnWhip"' "$log" | tail -1 | cut -d: -f1)
+done_at=$(grep -n '"call":"OnWhipCompleted"' "$log" | cut -d: -f1)
+[ "$done_at" -gt "$last_whip" ] || fail "whip: completed before its last frame"
+echo "ok: $whips whip frames, then one whip"
