@@ -29,6 +29,8 @@
 #include "race/participant/Player.h"
 #include "ui/framework/LoadingScreen.h"
 #include "ui/framework/Menu.h"
+#include "menus/mainmenu/GameModeMenu.h"
+#include "menus/mainmenu/MainMenu.h"
 #include "ui/standins/StandinMenus.h"
 #include "userdata/MyUserData.h"
 #include "userdata/UserDataManager.h"

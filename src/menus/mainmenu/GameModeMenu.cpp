@@ -145,7 +145,7 @@ void GameModeMenu::InitRaceEventCards(const RaceEventList& raceEvents) {
     engine::Handle<RaceEventCard>& card = raceEventCards[event->id];
     if (!card && makeRaceEventCard && scroll && scroll->content) {
       if (RaceEventCard* made = makeRaceEventCard(*scroll->content)) {
-        made->gameObject().name = "raceEventCard (" + event->name + ")";
+        made->gameObject().name = "raceEventCard (" + event->name() + ")";
         made->gameObject().SetActive(true);
         card = engine::Handle<RaceEventCard>(made);
       }

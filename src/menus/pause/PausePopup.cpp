@@ -42,21 +42,19 @@ std::string Term(const char* term) { return LocalizationManager::GetTranslation(
 
 constexpr const char* kMenuTerm = "Menus/EventEndRaceMenu/Menu";
 
-// The mission system's current career track: its challenges in slot order as the rows show them
-// (a slot without one, or with one the rows cannot show, stays empty), and whether they are
-// unlocked.
-struct CareerChallenges {
-  std::vector<const TrackChallengeView*> challenges;
+// The mission system's current career track: its challenges in slot order (a slot without one
+// stays empty), and whether they are unlocked.
+struct TrackChallengeRows {
+  std::vector<const TrackChallenge*> challenges;
   bool unlocked = false;
 };
-CareerChallenges CurrentCareerChallenges() {
-  CareerChallenges out;
+TrackChallengeRows CurrentCareerChallenges() {
+  TrackChallengeRows out;
   if (!MissionManager::hasInstance()) return out;
   const MissionManager& missions = MissionManager::instance();
   out.unlocked = missions.areTrackChallengesUnlocked();
   if (const MissionManager::Track* track = missions.currentTrack())
-    for (const auto& challenge : track->challenges)
-      out.challenges.push_back(dynamic_cast<const TrackChallengeView*>(challenge.get()));
+    for (const auto& challenge : track->challenges) out.challenges.push_back(challenge.get());
   return out;
 }
 
@@ -110,7 +108,7 @@ void PausePopup::Init(GameMode* mode, const std::string& trackId, int32_t /*zone
     case GameModeType::Career: {
       setLeave(Term(kMenuTerm));
       if (mainMenuButton) mainMenuButton->SetActive(CareerLeaveShown());
-      const CareerChallenges career = CurrentCareerChallenges();
+      const TrackChallengeRows career = CurrentCareerChallenges();
       bool any = false;
       for (size_t i = 0; i < trackChallengeToasts.size(); ++i) {
         HUDTrackChallengeToast* row = trackChallengeToasts[i];

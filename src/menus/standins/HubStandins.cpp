@@ -86,7 +86,7 @@ void DailyDashCard::Init(bool unlocked, bool force) {
 
 void RaceEventCard::Init(const RaceEvent& event) {
   eventId = event.id;
-  if (title) title->SetText(event.name);
+  if (title) title->SetText(event.name());
 }
 
 void NewEventsTitle::Init(const std::vector<RaceEventCard*>& cards) { cardCount = cards.size(); }

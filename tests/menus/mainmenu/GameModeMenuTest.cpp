@@ -18,7 +18,7 @@ using ZarnothUtils::TimeSpan;
 std::shared_ptr<RaceEvent> Event(int64_t id, const std::string& name) {
   auto event = std::make_shared<RaceEvent>();
   event->id = id;
-  event->name = name;
+  event->rawName = name;
   EventPrize prize;
   prize.fromRank = 1;
   prize.toRank = 10;
@@ -86,7 +86,7 @@ TEST_F(HubTest, CardsAreKeptByEventIdAndAVanishedEventLosesItsCard) {
   EXPECT_EQ(alpha->gameObject().name, "raceEventCard (Alpha)");
   EXPECT_TRUE(hub->pastEventsRoot->activeSelf()) << "an event ended";
 
-  a->name = "Alpha renamed";
+  a->rawName = "Alpha renamed";
   hub->InitRaceEventCards({a, nullptr});
   Frames(2);
   ASSERT_EQ(hub->raceEventCards.size(), 1u);

@@ -15,6 +15,8 @@ using MRT = MissionRaceType;
 class Recorder : public TrackChallenge {
  public:
   std::vector<std::string> heard;
+  const char* kindName() const override { return "Recorder"; }
+  std::string GetProgressText(float) const override { return ""; }
   void OnBackflipCompleted() override { heard.push_back("back"); }
   void OnDoubleBackflipCompleted() override { heard.push_back("double"); }
   void OnCrossFinishLineCareerMode(const MissionPlayer&, float) override { heard.push_back("careerFinish"); }

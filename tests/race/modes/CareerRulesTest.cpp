@@ -65,7 +65,7 @@ TEST(CareerDifficulty, RemoteParametersByZoneOrDefault) {
 }
 
 TEST(CareerDifficulty, UnusableTextsAreTheBuiltInSet) {
-  for (const std::string text : {std::string(), std::string("not json"), std::string(R"({"zones":{"zone_1":{}}})"),
+  for (const std::string& text : {std::string(), std::string("not json"), std::string(R"({"zones":{"zone_1":{}}})"),
                                  std::string(R"({"defaultValues":{"failedAttemptsToReduce":"x"}})"),
                                  std::string("[1,2]")}) {
     const auto p = DifficultyParameters::Parse(text);
