@@ -10,12 +10,12 @@ glimra=$1 server=$2 count=$3 content=$4 fixtures=$5 work=$6
 source "$(dirname "$0")/common.sh"
 fresh "$work"
 
-race() {  # race NAME DATA: 90 frames of the race's start, a picture of the last
-  "$glimra" --headless --content-dir "$content" --data-dir "$2" --dev-race forest_first_tracks --frames 90 \
+race() {  # race NAME DATA: the race's start (start-up, then the intro to the start view), a picture
+  "$glimra" --headless --content-dir "$content" --data-dir "$2" --dev-race forest_first_tracks --frames 127 \
     --screenshot "$work/$1.png" >"$work/$1.out" 2>"$work/$1.err" || fail "$1: $(tail -3 "$work/$1.err")"
   png_ok "$work/$1.png" || fail "$1: no picture"
 }
-# The two start boards' places in the picture at frame 90 (the left one partly behind the gate).
+# The two start boards' places in the picture at frame 127 (the left one partly behind the gate).
 boards=("500 140 165 145" "670 140 160 145")
 placeholder_pixels() {  # the placeholders' blue, purple and green grounds in a region
   local blue purple green
