@@ -22,6 +22,7 @@
 #include "menus/standins/HubStandins.h"
 #include "menus/standins/StandinScreens.h"
 #include "net/GlobalSettings.h"
+#include "progression/economy/StoreManager.h"
 #include "progression/career/ContentGating.h"
 #include "progression/missions/MissionManager.h"
 #include "race/core/PlayerInput.h"
@@ -215,7 +216,7 @@ void MainMenu::OnEnter() {
     };
     DownloadableAssetManager::DownloadDependencies(host, AssetBundleGroup::main).Then(optional).Fail(optional);
   }
-  StoreOffers::UpdateStoreOffers(*this).Fail([] {});
+  StoreManager::UpdateStoreOffers(engine::Handle<engine::Component>(this)).Fail([] {});
   data.UpdateGameVersion();
   HandleAnnouncements();
   if (BetaLogic::areTeamsEnabled() && data.teams.data.ShouldSendHighestBikePower())

@@ -161,8 +161,6 @@ void DeliveryPopup::ShowDeliveryPopup() { Record("DeliveryPopup.ShowDeliveryPopu
 void BattlePassRewardManager::CheckForBattlePassPopup(BattlePassRewardManager&, engine::Component&) {}
 void ModBoxOnboarding::StartOnboarding() { Record("ModBoxOnboarding.StartOnboarding"); }
 
-Tessolt::Promise<> StoreOffers::UpdateStoreOffers(engine::Component&) { return NextFrame(); }
-
 namespace {
 engine::Handle<engine::GameObject> OptionsPanel() {
   namespace L = PopupLayout;

@@ -155,10 +155,5 @@ struct ModBoxOnboarding {
   static void StartOnboarding();
 };
 
-// The store's offers as the menus refresh them; resolves the next frame.
-struct StoreOffers {
-  static Tessolt::Promise<> UpdateStoreOffers(engine::Component& host);
-};
-
 // Registers every template above.
 void RegisterMenuStandins();

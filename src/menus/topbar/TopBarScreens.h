@@ -6,14 +6,15 @@
 
 #include "foundation/promise/Promise.h"
 #include "foundation/promise/PromiseFactory.h"
+#include "progression/economy/StoreManager.h"
 
 // "StoreMenu": the one hidden store menu the bar keeps and opens.
 class TopBarStoreMenu {
  public:
   virtual ~TopBarStoreMenu();
-  // Refreshes the offers (the bar as host); resolves or fails once they are in.
+  // Refreshes the player's current offers; resolves or fails once they are in.
   virtual Tessolt::Promise<> UpdateStoreOffers() {
-    return Tessolt::PromiseFactory::StartNew([] {});
+    return StoreManager::UpdateStoreOffers(engine::Handle<engine::Component>(Tessolt::PromiseFactory::GlobalHost()));
   }
   // Fills the menu once it is open; resolves when it is ready to scroll.
   virtual Tessolt::Promise<> Init() = 0;
