@@ -12,7 +12,9 @@
 #include "core/Engine.h"
 #include "core/GameObject.h"
 #include "core/Log.h"
+#include "core/Preferences.h"
 #include "foundation/promise/PromiseFactory.h"
+#include "foundation/FoundationServices.h"
 #include "foundation/time/TimeUtil.h"
 #include "progression/economy/StoreManager.h"
 #include "shared/FreshRemoteSettings.h"
@@ -238,6 +240,29 @@ TEST_F(StoreOfferTimesTest, DeprecatedOffersGoButGeneratedOnesStay) {
   ASSERT_EQ(current.size(), 2u);
   EXPECT_EQ(current[0]->offerName, "Kept");
   EXPECT_EQ(current[1]->rewardKey, "generate_reward_helmet_a");
+}
+
+// Without any server time the update asks the backend; a failed request rejects it and the
+// current offers stay as they were.
+TEST_F(StoreOfferTimesTest, AFailedTimeRequestLeavesTheOffersAlone) {
+  Load(Row("all", "all", "", "", "Coins Pack", "Coins"));
+  const ZarnothUtils::FoundationServices saved = ZarnothUtils::FoundationServices::Get();
+  ZarnothUtils::FoundationServices::Edit([](auto& s) { s.serverTimeRequest = nullptr; });
+  ZarnothUtils::TimeUtil::ResetState();
+  engine::Preferences::DeleteKey(ZarnothUtils::TimeUtil::kServerTimeSampleKey);
+  ZarnothUtils::GetServerTimeSpamProtected::ResetState();
+  ASSERT_FALSE(ZarnothUtils::TimeUtil::hasOfflineServerTime());
+  auto host = engine::GameObject::Create("store-host");
+  bool failed = false, done = false;
+  StoreManager::UpdateStoreOffers(
+      engine::Handle<engine::Component>(host->AddComponent<Tessolt::PromiseFactory::EmptyScript>()))
+      .Then([&] { done = true; })
+      .Fail([&] { failed = true; });
+  engine::Engine::StepFrames(2);
+  EXPECT_TRUE(failed);
+  EXPECT_FALSE(done);
+  EXPECT_TRUE(Current().empty());
+  ZarnothUtils::FoundationServices::Install(saved);
 }
 
 }  // namespace
