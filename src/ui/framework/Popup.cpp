@@ -164,6 +164,8 @@ void Popup<>::AttachTransitions() {
 
 void Popup<>::Show(bool animateTransition) {
   closing_ = false;
+  // A window driven from outside waits for this before it answers the popup.
+  engine::Log::Debug("Popup shown: " + typeName_);
   auto& list = State().popupList;
   PopupCanvas* popupCanvas = canvas();
   // From the template's order: a popup shown again does not climb by its own earlier raise.
