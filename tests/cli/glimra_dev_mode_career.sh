@@ -19,6 +19,12 @@ D="$work/D"
 "$userdata" sync "$D" --backend "$backend" --player ana --signin-key-file "$key" >"$work/sync.out" 2>&1 ||
   fail "sync: $(cat "$work/sync.out")"
 printf '{"career_unlock_next_track_placement_requirement":"4"}' >"$D/remote-config.json"
+soft_of() { "$userdata" wallet "$D" show 2>/dev/null | awk '$1 == "soft" { print $2 }'; }
+# The first start grants the start equipment: the wallet before the race is the one after it.
+"$glimra" --headless --content-dir "$content" --data-dir "$D" --backend "$backend" --dev-menu GameModeMenu \
+  --frames 60 >/dev/null 2>"$work/first.err" || fail "first start: $(tail -5 "$work/first.err")"
+W=$(soft_of)
+[ -n "$W" ] || fail "wallet show: no soft line"
 
 mode() {
   local name=$1 expected=$2
@@ -61,6 +67,7 @@ if [ -n "$earn" ]; then
   soft=$(grep -m1 '^WalletCurrencies' "$work/dump.out" | sed 's/^[^{]*//' | jq -r '.soft.earned - .soft.spent')
   [ "$soft" -eq "$balance" ] || fail "the saved soft is $soft, the balance after the reward $balance"
 fi
+[ "$(soft_of)" -eq $((W + reward)) ] || fail "wallet show: soft $(soft_of), expected $W + $reward"
 echo "ok: the wallet grew by the reward and the zone's progress was saved"
 
 mode offline 0 --data-dir "$work/O" --dev-mode career 1 1 --input hold

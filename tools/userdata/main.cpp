@@ -361,6 +361,8 @@ int Chest(const std::string& action, const std::string& arg, bool withBackend) {
 // Start-up's part of the offline commands: remote values, the level table, every section file,
 // then the wallet. False (with the reason printed) when the level table is refused.
 bool LoadOffline() {
+  // A signed-in folder's sections are the player's, not the signed-out ones.
+  LoadCredential();
   // The tool reports as the game does once consent is resolved.
   platform::AnalyticsSink::SetCollectionEnabled(true);
   Analytics::areFirebaseAnalyticsInitialized = true;
