@@ -1,0 +1,69 @@
+#!/usr/bin/env bash
+# The career's 119 tracks: their sources are what the compact descriptions give; git holds the
+# backend's zones only as sources; the build's career-server folder is complete and current (a
+# no-change rebuild runs neither tool); every level, shipped and backend, holds six finishing
+# ghosts; the packs count 9, 14 and four times 24; the challenges fit the tracks.
+#   career_levels.sh PYTHON SOURCE_DIR BUILD_DIR GHOSTGEN CAREER CHALLENGES WORK_DIR
+set -u
+python=$1 src=$2 build=$3 ghostgen=$4 career=$5 challenges=$6 work=$7
+fail() { echo "FAIL: $*"; exit 1; }
+rm -rf "$work" && mkdir -p "$work"
+trap 'rm -rf "$work"' EXIT
+export XDG_DATA_HOME="$work/xdg-data" XDG_CACHE_HOME="$work/xdg-cache"
+
+"$python" "$src/tools/levelgen/career_tracks.py" --data-dir "$src/data" --check || fail "the track sources differ"
+mkdir -p "$work/copy/Career/src" "$work/copy/Levels/src"
+cp "$src/data/Career/src/tracks.json" "$work/copy/Career/src/"
+sed -i 's/"plan": "H W U R N H"/"plan": "H W U R N H H"/' "$work/copy/Career/src/tracks.json"
+"$python" "$src/tools/levelgen/career_tracks.py" --data-dir "$work/copy" >/dev/null || fail "writing into a copy"
+cp "$src/data/Levels/src/sweden_birch_meadow.json" "$work/shipped.json"
+cmp -s "$work/copy/Levels/src/sweden_birch_meadow.json" "$work/shipped.json" && fail "a changed plan gives the same track"
+"$python" "$src/tools/levelgen/career_tracks.py" --data-dir "$work/copy" --check || fail "--check on what it wrote"
+
+# Git: the backend zones' levels only as sources.
+if git -C "$src" rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+  ids=$(jq -r '[.career3_v3, .career4_v3, .career5_v3, .career6] | add | .[]' \
+    "$src/data/Career/src/server/zones_level_ids.json")
+  git -C "$src" ls-files >"$work/files"
+  for id in $ids; do
+    grep -F "/$id." "$work/files" | grep -v '^data/Career/src/server/' >>"$work/outside"
+  done
+  [ ! -s "$work/outside" ] || fail "backend levels committed outside their sources: $(head -3 "$work/outside")"
+  grep -q '\.glmx$' <(grep '^data/Career/' "$work/files") && fail "a built level under data/Career"
+fi
+
+out="$build/career-server"
+[ -f "$out/zones_level_ids.json" ] || fail "no career-server folder in the build"
+ninja -C "$build" -n career-server >"$work/ninja" 2>&1 || fail "ninja -n: $(tail -3 "$work/ninja")"
+grep -q "career-server" <(grep -v "^ninja:" "$work/ninja") && fail "a no-change rebuild remakes career-server: $(cat "$work/ninja")"
+
+"$ghostgen" --check "$src/data/Levels" >"$work/shipped" || fail "shipped ghosts: $(grep -v ': 6 finishing' "$work/shipped")"
+[ "$(grep -c ': 6 finishing ghosts' "$work/shipped")" = 23 ] || fail "23 shipped levels: $(wc -l <"$work/shipped")"
+"$ghostgen" --check "$out/Levels" --sources "$src/data/Career/src/server" >"$work/server" ||
+  fail "backend ghosts: $(grep -v ': 6 finishing' "$work/server")"
+[ "$(grep -c ': 6 finishing ghosts' "$work/server")" = 96 ] || fail "96 backend levels: $(wc -l <"$work/server")"
+
+"$career" packs --content-dir "$src/data" --server-dir "$out" >"$work/packs" || fail "packs: $(cat "$work/packs")"
+[ "$(cat "$work/packs")" = "$(printf 'career1_v6 9\ncareer2_v4 14\ncareer3_v3 24\ncareer4_v3 24\ncareer5_v3 24\ncareer6 24')" ] ||
+  fail "packs: $(cat "$work/packs")"
+[ "$(jq -r '.career1_v6[0]' "$src/data/zones_level_ids_bundled.json")" = forest_first_tracks ] ||
+  fail "zone 1 does not open with forest_first_tracks"
+
+# The challenges: the shipped set is its sources', 238 of them, each id once.
+"$challenges" generate --check "$src/data/Career" || fail "glimra-challenges generate --check"
+"$challenges" list "$src/data/Career" >"$work/list" || fail "glimra-challenges list"
+[ "$(wc -l <"$work/list")" = 238 ] || fail "$(wc -l <"$work/list") challenges, not 238"
+[ "$(cut -f1 "$work/list" | sort -u | wc -l)" = 238 ] || fail "a challenge id twice"
+[ "$(head -1 "$work/list" | cut -f1)" = 1_1_1 ] && [ "$(tail -1 "$work/list" | cut -f1)" = 6_24_2 ] ||
+  fail "ids run $(head -1 "$work/list" | cut -f1) .. $(tail -1 "$work/list" | cut -f1)"
+for kind in Bounds Lap And Chain MultipleAnd Repeat Flip MultiFlip FlipsInARow AirDuration JumpWithRamp \
+  FinishByTime AvoidCrash AvoidGround AvoidMaterial RiderLeanDuration WheelieDuration WhipDuration \
+  UpsideDownDuration WaterDuration WaterSubmerge Whip WhipsInARow WhipOverTheFinishLine; do
+  grep -q "	$kind	" "$work/list" || grep -q "\"kind\": \"$kind\"" "$src/data/Career/CareerChallenges.json" ||
+    fail "no $kind challenge"
+done
+grep -qE "	Scrub|	ScrubsInARow|	ScrubDuration|	ScrubOverTheFinishLine" "$work/list" && fail "a scrub challenge ships"
+for place in AirtimeGoblin AvoidPowderFurHat BackflipDevilsGarden BackflipDropStation BackflipProud; do
+  grep -q "CareerChallenges/$place\"" "$src/data/Career/CareerChallenges.json" && fail "$place is used"
+done
+echo ok
