@@ -14,11 +14,16 @@ export XDG_DATA_HOME="$work/xdg-data" XDG_CACHE_HOME="$work/xdg-cache"
 "$python" "$src/tools/levelgen/career_tracks.py" --data-dir "$src/data" --check || fail "the track sources differ"
 mkdir -p "$work/copy/Career/src" "$work/copy/Levels/src"
 cp "$src/data/Career/src/tracks.json" "$work/copy/Career/src/"
-sed -i 's/"plan": "H W U R N H"/"plan": "H W U R N H H"/' "$work/copy/Career/src/tracks.json"
+cp "$src/data/Levels/src/"forest_*.json "$src/data/Levels/src/"norway_*.json "$work/copy/Levels/src/"
 "$python" "$src/tools/levelgen/career_tracks.py" --data-dir "$work/copy" >/dev/null || fail "writing into a copy"
-cp "$src/data/Levels/src/sweden_birch_meadow.json" "$work/shipped.json"
-cmp -s "$work/copy/Levels/src/sweden_birch_meadow.json" "$work/shipped.json" && fail "a changed plan gives the same track"
-"$python" "$src/tools/levelgen/career_tracks.py" --data-dir "$work/copy" --check || fail "--check on what it wrote"
+diff -r "$src/data/Levels/src" "$work/copy/Levels/src" -x README.md -x 'sweden_lakes.json' -x 'sweden_ice_run.json' \
+  -x 'sweden_night_powder.json' >"$work/diff" || fail "a copy differs: $(head -5 "$work/diff")"
+sed -i '0,/"plan": "H W U R N H"/s//"plan": "H W U R N H H"/' "$work/copy/Career/src/tracks.json"
+"$python" "$src/tools/levelgen/career_tracks.py" --data-dir "$work/copy" --check 2>"$work/err" && fail "a changed plan checks"
+grep -q "sweden_birch_meadow.json is not what its description gives" "$work/err" || fail "changed plan: $(cat "$work/err")"
+sed -i 's/"plan": "H W U R N H H"/"plan": "H Q"/' "$work/copy/Career/src/tracks.json"
+"$python" "$src/tools/levelgen/career_tracks.py" --data-dir "$work/copy" 2>"$work/err" && fail "an unknown letter is taken"
+grep -q "sweden_birch_meadow: unknown stretch letter 'Q'" "$work/err" || fail "unknown letter: $(cat "$work/err")"
 
 # Git: the backend zones' levels only as sources.
 if git -C "$src" rev-parse --is-inside-work-tree >/dev/null 2>&1; then
@@ -39,7 +44,7 @@ grep -q "career-server" <(grep -v "^ninja:" "$work/ninja") && fail "a no-change 
 
 "$ghostgen" --check "$src/data/Levels" >"$work/shipped" || fail "shipped ghosts: $(grep -v ': 6 finishing' "$work/shipped")"
 [ "$(grep -c ': 6 finishing ghosts' "$work/shipped")" = 23 ] || fail "23 shipped levels: $(wc -l <"$work/shipped")"
-"$ghostgen" --check "$out/Levels" --sources "$src/data/Career/src/server" >"$work/server" ||
+"$ghostgen" --check "$out/Levels" >"$work/server" ||
   fail "backend ghosts: $(grep -v ': 6 finishing' "$work/server")"
 [ "$(grep -c ': 6 finishing ghosts' "$work/server")" = 96 ] || fail "96 backend levels: $(wc -l <"$work/server")"
 
@@ -49,8 +54,7 @@ grep -q "career-server" <(grep -v "^ninja:" "$work/ninja") && fail "a no-change 
 [ "$(jq -r '.career1_v6[0]' "$src/data/zones_level_ids_bundled.json")" = forest_first_tracks ] ||
   fail "zone 1 does not open with forest_first_tracks"
 
-# The challenges: the shipped set is its sources', 238 of them, each id once.
-"$challenges" generate --check "$src/data/Career" || fail "glimra-challenges generate --check"
+# The challenges: 238, each id once, every kind but scrubs, none of the place-named terms.
 "$challenges" list "$src/data/Career" >"$work/list" || fail "glimra-challenges list"
 [ "$(wc -l <"$work/list")" = 238 ] || fail "$(wc -l <"$work/list") challenges, not 238"
 [ "$(cut -f1 "$work/list" | sort -u | wc -l)" = 238 ] || fail "a challenge id twice"

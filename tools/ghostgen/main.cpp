@@ -64,9 +64,9 @@ std::shared_ptr<LevelData> ReadLevel(const fs::path& root, const std::string& id
   return LevelDataFormat::Read(meta, ReadBytes(root / "Data" / (id + ".data.glmx")));
 }
 
-std::vector<std::string> LevelIds(const fs::path& sources) {
+std::vector<std::string> LevelIds(const fs::path& sources, const char* list = "index.json") {
   std::vector<std::string> ids;
-  const nlohmann::json index = ReadJson(sources / "index.json");
+  const nlohmann::json index = ReadJson(sources / list);
   for (const auto& id : index.at("levels")) ids.push_back(id.get<std::string>());
   return ids;
 }
@@ -128,7 +128,15 @@ fs::path ContentFor(const Options& o, const fs::path& work) {
   for (const auto& entry : fs::directory_iterator(o.content))
     if (entry.path().filename() != "Levels")
       fs::create_directory_symlink(fs::absolute(entry.path()), overlay / entry.path().filename());
-  fs::create_directory_symlink(fs::absolute(o.levels), overlay / "Levels");
+  // A folder of its own, not a link: a path through the link's ".." would leave the overlay.
+  fs::create_directories(overlay / "Levels");
+  for (const auto& entry : fs::directory_iterator(o.levels)) {
+    const fs::path target = fs::absolute(entry.path()), link = overlay / "Levels" / entry.path().filename();
+    if (entry.is_directory())
+      fs::create_directory_symlink(target, link);
+    else
+      fs::create_symlink(target, link);
+  }
   return overlay;
 }
 
@@ -241,9 +249,13 @@ void Generate(const Options& o) {
   }
 }
 
+// A built folder without its sources beside it (the build's career-server) is checked by the list
+// glimra-levelgen wrote into it.
 int Check(const fs::path& root, const fs::path& sources) {
   int bad = 0;
-  for (const std::string& id : LevelIds(sources)) {
+  std::error_code ec;
+  const bool listed = fs::exists(sources / "index.json", ec);
+  for (const std::string& id : listed ? LevelIds(sources) : LevelIds(root, "levels.json")) {
     auto level = ReadLevel(root, id);
     const auto finished = std::count_if(level->replays.begin(), level->replays.end(),
                                         [](const LevelReplayRef& r) { return r && r->didFinish(); });
