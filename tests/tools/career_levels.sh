@@ -39,8 +39,8 @@ fi
 
 out="$build/career-server"
 [ -f "$out/zones_level_ids.json" ] || fail "no career-server folder in the build"
-ninja -C "$build" -n career-server >"$work/ninja" 2>&1 || fail "ninja -n: $(tail -3 "$work/ninja")"
-grep -q "career-server" <(grep -v "^ninja:" "$work/ninja") && fail "a no-change rebuild remakes career-server: $(cat "$work/ninja")"
+ninja -C "$build" career-server >"$work/ninja" 2>&1 || fail "ninja career-server: $(tail -3 "$work/ninja")"
+grep -q "career levels" "$work/ninja" && fail "a no-change rebuild remakes career-server: $(cat "$work/ninja")"
 
 "$ghostgen" --check "$src/data/Levels" >"$work/shipped" || fail "shipped ghosts: $(grep -v ': 6 finishing' "$work/shipped")"
 [ "$(grep -c ': 6 finishing ghosts' "$work/shipped")" = 23 ] || fail "23 shipped levels: $(wc -l <"$work/shipped")"
