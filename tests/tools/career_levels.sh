@@ -3,9 +3,9 @@
 # backend's zones only as sources; the build's career-server folder is complete and current (a
 # no-change rebuild runs neither tool); every level, shipped and backend, holds six finishing
 # ghosts; the packs count 9, 14 and four times 24; the challenges fit the tracks.
-#   career_levels.sh PYTHON SOURCE_DIR BUILD_DIR GHOSTGEN CAREER CHALLENGES WORK_DIR
+#   career_levels.sh PYTHON CMAKE SOURCE_DIR BUILD_DIR GHOSTGEN CAREER CHALLENGES WORK_DIR
 set -u
-python=$1 src=$2 build=$3 ghostgen=$4 career=$5 challenges=$6 work=$7
+python=$1 cmake=$2 src=$3 build=$4 ghostgen=$5 career=$6 challenges=$7 work=$8
 fail() { echo "FAIL: $*"; exit 1; }
 rm -rf "$work" && mkdir -p "$work"
 trap 'rm -rf "$work"' EXIT
@@ -39,8 +39,8 @@ fi
 
 out="$build/career-server"
 [ -f "$out/zones_level_ids.json" ] || fail "no career-server folder in the build"
-ninja -C "$build" career-server >"$work/ninja" 2>&1 || fail "ninja career-server: $(tail -3 "$work/ninja")"
-grep -q "career levels" "$work/ninja" && fail "a no-change rebuild remakes career-server: $(cat "$work/ninja")"
+"$cmake" --build "$build" --target career-server >"$work/rebuild" 2>&1 || fail "rebuild: $(tail -3 "$work/rebuild")"
+grep -q "career levels" "$work/rebuild" && fail "a no-change rebuild remakes career-server: $(cat "$work/rebuild")"
 
 "$ghostgen" --check "$src/data/Levels" >"$work/shipped" || fail "shipped ghosts: $(grep -v ': 6 finishing' "$work/shipped")"
 [ "$(grep -c ': 6 finishing ghosts' "$work/shipped")" = 23 ] || fail "23 shipped levels: $(wc -l <"$work/shipped")"
