@@ -50,7 +50,8 @@ mkdir -p "$work/server"
 echo '{"career2_v4":["a","b"],"career3_v3":["c"],"career4_v3":[],"career5_v3":["d"],"career6":["e","f","g"]}' \
   >"$work/server/zones_level_ids.json"
 "$tool" packs --content-dir "$src/data" --server-dir "$work/server" >"$work/packs" || fail "packs with the folder"
-[ "$(sed -n 2,6p "$work/packs")" = "$(printf 'career2_v4 2\ncareer3_v3 1\ncareer4_v3 0\ncareer5_v3 1\ncareer6 3')" ] ||
+# Zone 2 ships with the game: its shipped list wins over the folder's.
+[ "$(sed -n 2,6p "$work/packs")" = "$(printf 'career2_v4 14\ncareer3_v3 1\ncareer4_v3 0\ncareer5_v3 1\ncareer6 3')" ] ||
   fail "published packs: $(cat "$work/packs")"
 
 # A first place on a fresh folder: paid, won, the next track unlocked; again: the repeat's pay.

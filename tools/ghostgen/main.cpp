@@ -1,11 +1,14 @@
-// glimra-ghostgen LEVELS_DIR: records the ghosts of every level listed in LEVELS_DIR/src/ghosts.json
-// by racing the level alone in the game's developer race (`glimra --headless --dev-race ID
-// --ghosts 0`) with each entry's input, sled tier and seed, then stores the runs, fastest first,
-// in LEVELS_DIR/Data/<id>.data.glmx. Every run must finish; the same sources give the same bytes.
-// --check: every built-in level holds six finishing ghosts.
+// glimra-ghostgen LEVELS_DIR: records the ghosts of every level listed in the sources' ghosts.json
+// (LEVELS_DIR/src, or --sources) by racing the level alone in the game's developer race (`glimra
+// --headless --dev-race ID --ghosts 0`) with each entry's input, sled tier and seed, then stores
+// the runs, fastest first, in LEVELS_DIR/Data/<id>.data.glmx. Every run must finish; the same
+// sources give the same bytes. --jobs runs several races at once; --missing records only levels
+// without their six ghosts (glimra-levelgen keeps an unchanged track's ghosts).
+// --check: every listed level holds six finishing ghosts.
 #include <CLI/CLI.hpp>
 
 #include "foundation/util/CliExit.h"
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -61,15 +64,15 @@ std::shared_ptr<LevelData> ReadLevel(const fs::path& root, const std::string& id
   return LevelDataFormat::Read(meta, ReadBytes(root / "Data" / (id + ".data.glmx")));
 }
 
-std::vector<std::string> LevelIds(const fs::path& root) {
+std::vector<std::string> LevelIds(const fs::path& sources, const char* list = "index.json") {
   std::vector<std::string> ids;
-  const nlohmann::json index = ReadJson(root / "src" / "index.json");
+  const nlohmann::json index = ReadJson(sources / list);
   for (const auto& id : index.at("levels")) ids.push_back(id.get<std::string>());
   return ids;
 }
 
-// Runs the program with these arguments, its output into `log`; its exit status.
-int Run(const std::vector<std::string>& args, const fs::path& log) {
+// Starts the program with these arguments, its output into `log`; its process id.
+pid_t Start(const std::vector<std::string>& args, const fs::path& log) {
   std::fflush(nullptr);
   const pid_t pid = fork();
   if (pid < 0) throw std::runtime_error("cannot start " + args.front());
@@ -82,8 +85,10 @@ int Run(const std::vector<std::string>& args, const fs::path& log) {
     execv(argv[0], argv.data());
     _exit(127);
   }
-  int status = 0;
-  if (waitpid(pid, &status, 0) < 0) throw std::runtime_error("lost " + args.front());
+  return pid;
+}
+
+int ExitCode(int status) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
 }
 
@@ -96,60 +101,161 @@ std::string Tail(const fs::path& log) {
   return text;
 }
 
-void Generate(const fs::path& root, const std::string& glimra, const std::string& only) {
-  const nlohmann::json sources = ReadJson(root / "src" / "ghosts.json").at("levels");
+bool HasAllGhosts(const LevelData& level) {
+  return level.replays.size() == kGhostsPerLevel &&
+         std::all_of(level.replays.begin(), level.replays.end(),
+                     [](const LevelReplayRef& r) { return r && r->didFinish(); });
+}
+
+struct Options {
+  fs::path levels;
+  fs::path sources;
+  fs::path content;
+  std::string glimra;
+  std::string only;
+  int jobs = 1;
+  bool missing = false;
+};
+
+// The race finds a level among the content folder's levels. Levels kept outside it (the backend's
+// career levels, built into the build folder) are raced through a content folder of links: the
+// game's content with those levels in place of its own.
+fs::path ContentFor(const Options& o, const fs::path& work) {
+  std::error_code ec;
+  if (fs::equivalent(o.levels, o.content / "Levels", ec)) return o.content;
+  const fs::path overlay = work / "content";
+  fs::create_directories(overlay);
+  for (const auto& entry : fs::directory_iterator(o.content))
+    if (entry.path().filename() != "Levels")
+      fs::create_directory_symlink(fs::absolute(entry.path()), overlay / entry.path().filename());
+  // A folder of its own, not a link: a path through the link's ".." would leave the overlay.
+  fs::create_directories(overlay / "Levels");
+  for (const auto& entry : fs::directory_iterator(o.levels)) {
+    const fs::path target = fs::absolute(entry.path()), link = overlay / "Levels" / entry.path().filename();
+    if (entry.is_directory())
+      fs::create_directory_symlink(target, link);
+    else
+      fs::create_symlink(target, link);
+  }
+  return overlay;
+}
+
+struct Task {
+  std::string id;
+  size_t ghost = 0;
+  int tier = 0;
+  fs::path replay, log;
+  pid_t pid = -1;
+};
+
+void Generate(const Options& o) {
+  const nlohmann::json sources = ReadJson(o.sources / "ghosts.json").at("levels");
   const fs::path work = fs::temp_directory_path() / ("glimra-ghostgen-" + std::to_string(getpid()));
   fs::remove_all(work);
   fs::create_directories(work);
+  std::vector<Task> running;
   struct Cleanup {
     fs::path dir;
+    std::vector<Task>* running = nullptr;
     ~Cleanup() {
+      // A failed run leaves no race behind.
+      if (running)
+        for (const Task& t : *running)
+          if (t.pid > 0) {
+            kill(t.pid, SIGTERM);
+            waitpid(t.pid, nullptr, 0);
+          }
       std::error_code ec;
       fs::remove_all(dir, ec);
     }
   } cleanup{work};
-  for (const std::string& id : LevelIds(root)) {
-    if (!only.empty() && id != only) continue;
-    if (!sources.contains(id)) throw std::runtime_error(id + ": no entry in src/ghosts.json");
+  const fs::path content = ContentFor(o, work);
+
+  std::vector<std::string> levels;
+  std::vector<Task> tasks;
+  for (const std::string& id : LevelIds(o.sources)) {
+    if (!o.only.empty() && id != o.only) continue;
+    if (!sources.contains(id)) throw std::runtime_error(id + ": no entry in ghosts.json");
     const auto& entries = sources.at(id);
     if (entries.size() != kGhostsPerLevel)
-      throw std::runtime_error(id + ": src/ghosts.json lists " + std::to_string(entries.size()) + " ghosts, not 6");
-    auto level = ReadLevel(root, id);
-    std::vector<LevelReplayRef> runs;
+      throw std::runtime_error(id + ": ghosts.json lists " + std::to_string(entries.size()) + " ghosts, not 6");
+    if (o.missing && HasAllGhosts(*ReadLevel(o.levels, id))) continue;
+    levels.push_back(id);
     for (size_t i = 0; i < entries.size(); ++i) {
       const auto& e = entries[i];
-      std::string input = "hold";
-      if (e.contains("script")) {
-        input = (work / (id + "-" + std::to_string(i) + ".txt")).string();
-        std::ofstream script(input);
-        for (const auto& line : e.at("script")) script << line.get<std::string>() << "\n";
-      }
-      const fs::path replay = work / (id + "-" + std::to_string(i) + ".replay");
-      const fs::path log = work / (id + "-" + std::to_string(i) + ".log");
-      const int rc = Run({glimra, "--headless", "--content-dir", (root / "..").string(), "--data-dir",
-                          (work / ("data-" + std::to_string(i))).string(), "--dev-race", id, "--ghosts", "0", "--input",
-                          input, "--tier", std::to_string(e.at("tier").get<int>()), "--seed",
-                          std::to_string(e.at("seed").get<int>()), "--save-replay", replay.string()},
-                         log);
-      if (rc != 0)
-        throw std::runtime_error(id + " ghost " + std::to_string(i + 1) + ": the race did not finish:" + Tail(log));
-      auto run = std::make_shared<Replay>(ReadBytes(replay), level->startLinePosition());
+      const std::string tag = id + "-" + std::to_string(i);
+      Task t{id, i, e.at("tier").get<int>(), work / (tag + ".replay"), work / (tag + ".log")};
+      tasks.push_back(t);
+    }
+  }
+
+  // Up to `jobs` races at once; each alone in its own data folder.
+  cleanup.running = &running;
+  size_t next = 0;
+  const auto argsFor = [&](const Task& t) {
+    const auto& e = sources.at(t.id)[t.ghost];
+    const std::string tag = t.id + "-" + std::to_string(t.ghost);
+    std::string input = "hold";
+    if (e.contains("script")) {
+      input = (work / (tag + ".txt")).string();
+      std::ofstream script(input);
+      for (const auto& line : e.at("script")) script << line.get<std::string>() << "\n";
+    }
+    return std::vector<std::string>{o.glimra,        "--headless",
+                                    "--content-dir", content.string(),
+                                    "--data-dir",    (work / ("data-" + tag)).string(),
+                                    "--dev-race",    t.id,
+                                    "--ghosts",      "0",
+                                    "--input",       input,
+                                    "--tier",        std::to_string(t.tier),
+                                    "--seed",        std::to_string(e.at("seed").get<int>()),
+                                    "--save-replay", t.replay.string()};
+  };
+  while (next < tasks.size() || !running.empty()) {
+    while (next < tasks.size() && static_cast<int>(running.size()) < std::max(1, o.jobs)) {
+      Task t = tasks[next++];
+      t.pid = Start(argsFor(t), t.log);
+      running.push_back(t);
+    }
+    int status = 0;
+    const pid_t done = wait(&status);
+    if (done < 0) throw std::runtime_error("lost the races");
+    const auto it = std::find_if(running.begin(), running.end(), [&](const Task& t) { return t.pid == done; });
+    if (it == running.end()) continue;
+    const Task t = *it;
+    running.erase(it);
+    if (ExitCode(status) != 0)
+      throw std::runtime_error(t.id + " ghost " + std::to_string(t.ghost + 1) +
+                               ": the race did not finish:" + Tail(t.log));
+  }
+  cleanup.running = nullptr;
+
+  for (const std::string& id : levels) {
+    auto level = ReadLevel(o.levels, id);
+    std::vector<LevelReplayRef> runs;
+    for (const Task& t : tasks) {
+      if (t.id != id) continue;
+      auto run = std::make_shared<Replay>(ReadBytes(t.replay), level->startLinePosition());
       if (!run->didFinish())
-        throw std::runtime_error(id + " ghost " + std::to_string(i + 1) + ": the run did not finish");
-      std::printf("%-22s ghost %zu: tier %d, %.3f s\n", id.c_str(), i + 1, e.at("tier").get<int>(), run->finishTime());
+        throw std::runtime_error(id + " ghost " + std::to_string(t.ghost + 1) + ": the run did not finish");
+      std::printf("%-22s ghost %zu: tier %d, %.3f s\n", id.c_str(), t.ghost + 1, t.tier, run->finishTime());
       runs.push_back(std::move(run));
     }
     std::stable_sort(runs.begin(), runs.end(), [](const LevelReplayRef& a, const LevelReplayRef& b) {
       return a->finishTime() < b->finishTime();
     });
     level->replays = std::move(runs);
-    WriteBytes(root / "Data" / (id + ".data.glmx"), LevelDataFormat::Write(*level));
+    WriteBytes(o.levels / "Data" / (id + ".data.glmx"), LevelDataFormat::Write(*level));
   }
 }
 
-int Check(const fs::path& root) {
+// A built folder without its sources beside it (the build's career-server) is checked by the list
+// glimra-levelgen wrote into it.
+int Check(const fs::path& root, const fs::path& sources) {
   int bad = 0;
-  for (const std::string& id : LevelIds(root)) {
+  std::error_code ec;
+  const bool listed = fs::exists(sources / "index.json", ec);
+  for (const std::string& id : listed ? LevelIds(sources) : LevelIds(root, "levels.json")) {
     auto level = ReadLevel(root, id);
     const auto finished = std::count_if(level->replays.begin(), level->replays.end(),
                                         [](const LevelReplayRef& r) { return r && r->didFinish(); });
@@ -175,20 +281,30 @@ std::string DefaultGlimra() {
 
 int main(int argc, char** argv) {
   CLI::App app{
-      "Records the built-in levels' six ghosts each through the developer race, from\n"
-      "LEVELS_DIR/src/ghosts.json, into LEVELS_DIR/Data; --check counts them.",
+      "Records the levels' six ghosts each through the developer race, from ghosts.json in the\n"
+      "sources folder (default LEVELS_DIR/src), into LEVELS_DIR/Data; --check counts them.",
       "glimra-ghostgen"};
-  std::string levelsDir, glimra = DefaultGlimra(), only;
+  std::string levelsDir, sourcesDir, contentDir;
+  Options o;
+  o.glimra = DefaultGlimra();
   bool check = false;
   app.add_option("LEVELS_DIR", levelsDir, "the levels folder, e.g. data/Levels")->required();
-  app.add_flag("--check", check, "Exit 0 only when every built-in level holds six finishing ghosts");
-  app.add_option("--glimra", glimra, "The game program that races them (default: the build's)");
-  app.add_option("--level", only, "Record this level only");
+  app.add_flag("--check", check, "Exit 0 only when every listed level holds six finishing ghosts");
+  app.add_option("--glimra", o.glimra, "The game program that races them (default: the build's)");
+  app.add_option("--level", o.only, "Record this level only");
+  app.add_option("--sources", sourcesDir,
+                 "The sources folder with index.json and ghosts.json (default LEVELS_DIR/src)");
+  app.add_option("--content-dir", contentDir, "The game's content the races run with (default LEVELS_DIR/..)");
+  app.add_option("--jobs,-j", o.jobs, "Races run at once")->check(CLI::Range(1, 64));
+  app.add_flag("--missing", o.missing, "Record only the levels without six finishing ghosts");
   GLIMRA_CLI_PARSE(app, argc, argv);
+  o.levels = levelsDir;
+  o.sources = sourcesDir.empty() ? o.levels / "src" : fs::path(sourcesDir);
+  o.content = contentDir.empty() ? o.levels / ".." : fs::path(contentDir);
   try {
     Replay::InstallLevelCodec();
-    if (check) return Check(levelsDir);
-    Generate(levelsDir, glimra, only);
+    if (check) return Check(o.levels, o.sources);
+    Generate(o);
   } catch (const std::exception& e) {
     std::cerr << "glimra-ghostgen: " << e.what() << "\n";
     return 1;

@@ -1,6 +1,8 @@
-// glimra-levelgen LEVELS_DIR: reads LEVELS_DIR/src/index.json and every source it lists, writes
-// LEVELS_DIR/Meta/<id>.meta.glmx, LEVELS_DIR/Data/<id>.data.glmx and LEVELS_DIR/levels.json.
-// Sources name their props as the prop registry next to the levels does (LEVELS_DIR/../Props/props.json).
+// glimra-levelgen LEVELS_DIR [--sources DIR] [--props FILE]: reads DIR/index.json (default
+// LEVELS_DIR/src) and every source it lists, writes LEVELS_DIR/Meta/<id>.meta.glmx,
+// LEVELS_DIR/Data/<id>.data.glmx and LEVELS_DIR/levels.json. Sources name their props as the prop
+// registry does (default LEVELS_DIR/../Props/props.json). The backend's career levels are built
+// the same way from their own source folder into a folder of the build.
 // The data files carry the track caches the level builder would make (heights and background
 // profile of the track with its extents, one sample every Level::vertexSpacing), so building a
 // built-in level reads them instead of sampling the track again. A level whose track is unchanged
@@ -84,16 +86,19 @@ int main(int argc, char** argv) {
       "Writes the built-in levels' metas, data files (with their track caches) and levels.json\n"
       "from LEVELS_DIR/src/index.json and the sources it lists.",
       "glimra-levelgen"};
-  std::string levelsDir;
+  std::string levelsDir, sourcesDir, propsFile;
   app.add_option("LEVELS_DIR", levelsDir, "the levels folder, e.g. data/Levels")->required();
+  app.add_option("--sources", sourcesDir, "the sources folder (default LEVELS_DIR/src)");
+  app.add_option("--props", propsFile, "the prop registry (default LEVELS_DIR/../Props/props.json)");
   GLIMRA_CLI_PARSE(app, argc, argv);
   const fs::path root = levelsDir;
   try {
     Replay::InstallLevelCodec();
-    std::ifstream indexFile(root / "src" / "index.json");
-    if (!indexFile) throw std::runtime_error("cannot read " + (root / "src" / "index.json").string());
+    const fs::path sources = sourcesDir.empty() ? root / "src" : fs::path(sourcesDir);
+    std::ifstream indexFile(sources / "index.json");
+    if (!indexFile) throw std::runtime_error("cannot read " + (sources / "index.json").string());
     const auto index = nlohmann::json::parse(indexFile);
-    const fs::path propsPath = root / ".." / "Props" / "props.json";
+    const fs::path propsPath = propsFile.empty() ? root / ".." / "Props" / "props.json" : fs::path(propsFile);
     std::ifstream propsFile(propsPath);
     if (!propsFile) throw std::runtime_error("cannot read " + propsPath.string());
     const TrackPropList props = TrackPropList::FromJson(nlohmann::json::parse(propsFile));
@@ -101,7 +106,7 @@ int main(int argc, char** argv) {
     list["levels"] = nlohmann::ordered_json::array();
     for (const auto& idJson : index.at("levels")) {
       const std::string id = idJson.get<std::string>();
-      auto data = LevelSource::FromFile((root / "src" / (id + ".json")).string(), &props);
+      auto data = LevelSource::FromFile((sources / (id + ".json")).string(), &props);
       if (!data->meta->id || *data->meta->id != id) throw std::runtime_error(id + ": the id inside differs");
       AddBuildCaches(*data->trackData);
       const fs::path dataPath = root / "Data" / (id + ".data.glmx");
