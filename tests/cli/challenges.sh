@@ -2,6 +2,7 @@
 # The track challenges in the career's developer race (--dev-mode career Z T --print-challenges):
 # each fixture K.txt names a shipped challenge ("# challenge ID zone Z track T") and holds a ride
 # that completes it; a second race shows it completed from the saved list and saves nothing new.
+# Its K-crash.txt variant (a crash just after the counted trick) leaves it open or failed.
 # Full throttle alone completes no flip or one-jump air-time challenge of zone 1, and the whip key
 # held over one jump makes one whip.
 #   challenges.sh GLIMRA CHALLENGES_TOOL CONTENT_DIR FIXTURE_DIR WORKDIR
@@ -18,7 +19,7 @@ race() {
 
 for file in "$fixtures"/*.txt; do
   kind=$(basename "$file" .txt)
-  [ "$kind" = whip ] && continue
+  case "$kind" in whip | *-crash) continue ;; esac
   read -r _ _ id _ zone _ track _ <"$file"
   track=${track%:}
   data="$work/$kind"
@@ -31,13 +32,25 @@ for file in "$fixtures"/*.txt; do
     echo "ok: $kind completes $id"
     continue
   fi
-  grep -qx "saved $id" <<<"$out" || fail "$kind: $id not saved: $out"
+  grep -qE "^saved( .*)? $id( |\$)" <<<"$out" || fail "$kind: $id not saved: $out"
   jq -e --arg id "$id" '.savedValue | fromjson | .completedTrackChallenges | index($id)' \
     "$data/not-logged-in/Data/Unencrypted-Missions+Data.glmx" >/dev/null || fail "$kind: $id not in the Missions section"
   again=$(race "$data" "$zone" "$track" "$file")
   grep -q "^challenge $id completed " <<<"$again" || fail "$kind: $id not completed from the saved list: $again"
   grep -qx "saved" <<<"$again" || fail "$kind: the second race saved again: $again"
   echo "ok: $kind completes and saves $id"
+done
+
+for file in "$fixtures"/*-crash.txt; do
+  kind=$(basename "$file" .txt)
+  read -r _ _ id _ zone _ track _ <"$file"
+  track=${track%:}
+  data="$work/$kind"
+  mkdir -p "$data"
+  out=$(race "$data" "$zone" "$track" "$file")
+  grep -qE "^challenge $id (open|failed) " <<<"$out" || fail "$kind: $id not open or failed: $out"
+  if grep -qE "^saved( .*)? $id( |\$)" <<<"$out"; then fail "$kind: $id saved: $out"; fi
+  echo "ok: $kind leaves $id $(grep "^challenge $id " <<<"$out" | cut -d' ' -f3)"
 done
 
 # Full throttle on every zone-1 track: no flip or one-jump air-time challenge completes.
