@@ -40,6 +40,7 @@
 #include "platform/notifications/LocalNotification.h"
 #include "platform/purchases/LocalStore.h"
 #include "menus/mainmenu/MainMenu.h"
+#include "progression/challenges/TrackChallenge.h"
 #include "progression/missions/CareerQueries.h"
 #include "progression/missions/MissionManager.h"
 #include "race/mods/ModsDevKeys.h"
@@ -77,6 +78,7 @@ struct Options {
   std::string missionLog;
   bool printChallenges = false;
   bool unlockDailyGoals = false;
+  bool challengeAreas = false;
   bool verbose = false;
 };
 
@@ -144,6 +146,10 @@ int Run(const Options& opt) {
   glimra::app::WireServices();
   MissionManager::instance().SetLogFile(opt.missionLog);
   missions::career::SetDebugUnlockDailyGoals(opt.unlockDailyGoals);
+  if (opt.challengeAreas) {
+    TrackChallenge::enableChallengeDebugTools = true;
+    TrackChallenge::RegisterDebugResources();
+  }
   glimra::app::RegisterRaceResources(Application::ContentPath());
   glimra::app::RegisterInterfaceResources();
   if (auto problem = glimra::app::LoadLevelTable(Application::ContentPath())) {
@@ -362,6 +368,8 @@ int main(int argc, char** argv) {
   app.add_option("--mission-log", opt.missionLog,
                  "Append every trick and race event the missions hear to this file, one JSON line each");
   app.add_flag("--unlock-daily-goals", opt.unlockDailyGoals, "Unlock the daily goals before the first career win");
+  app.add_flag("--challenge-areas", opt.challengeAreas,
+               "Draw the bounds challenges' stretches on the track as highlighted boxes (each logged)");
   app.add_option("--backend", opt.backend, "Base address of the backend service (default: offline)");
   app.add_option("--dev-level", opt.devLevel, "Developer start: build this level and show it from the start gate");
   app.add_option("--dev-ride", opt.devRide,

@@ -4,7 +4,7 @@
 # that completes it; a second race shows it completed from the saved list and saves nothing new.
 # Its K-crash.txt variant (a crash just after the counted trick) leaves it open or failed.
 # Full throttle alone completes no flip or one-jump air-time challenge of zone 1, and the whip key
-# held over one jump makes one whip.
+# held over one jump makes one whip. --challenge-areas draws a bounds challenge's stretch.
 #   challenges.sh GLIMRA CHALLENGES_TOOL CONTENT_DIR FIXTURE_DIR WORKDIR
 set -euo pipefail
 glimra=$1 tool=$2 content=$3 fixtures=$4 work=$5
@@ -69,6 +69,17 @@ for track in $(cut -d_ -f2 <<<"$guarded" | sort -un); do
   done
 done
 echo "ok: holding the throttle completes none of: $(tr '\n' ' ' <<<"$guarded")"
+
+# --challenge-areas draws the water stretch of "Backflip over the water" (1_4_2) as one box; the
+# race without it (WaterDuration above, the same track) draws none.
+"$glimra" --headless --content-dir "$content" --data-dir "$work/areas" --dev-mode career 1 4 --input hold \
+  --challenge-areas >/dev/null 2>"$work/areas.err" || fail "areas: $(tail -3 "$work/areas.err")"
+area=$(grep -o 'Challenge area TrackChallenge_1_4_2_Area from [0-9.-]* to [0-9.-]*$' "$work/areas.err" || true)
+[ "$(grep -c 'Challenge area ' "$work/areas.err")" = 1 ] && [ -n "$area" ] ||
+  fail "areas: $(grep 'Challenge area' "$work/areas.err")"
+awk '{exit !($5 < $7)}' <<<"$area" || fail "areas: an empty box: $area"
+if grep -q 'Challenge area' "$work/WaterDuration.err"; then fail "areas drawn without --challenge-areas"; fi
+echo "ok: $area"
 
 # The whip key held over the jump of "First Tracks": whip frames, then one whip.
 log="$work/whip.jsonl"
