@@ -131,7 +131,8 @@ std::vector<ServiceRecordEntries> AllServiceEntries() {
       E(adsLevelCompleted), E(adsRaceStarting), E(menuBackgroundLoaded), E(returnToCurrentBike), S(modsGameMode),
       E(openPausePopup), E(wantToHideRewindButton), E(isAnyOnboardingEventActive), E(openEndRaceScreen),
       E(createEndRaceScreen), E(createPodiumPreloader), E(createDailyDashEndRaceScreen), E(openEventEndRaceScreen),
-      E(openLeagueEndRaceScreen), E(showRaceMessage), E(raceMessageHasSeen), E(raceMessageSetHasSeen));
+      E(openLeagueEndRaceScreen), E(showRaceMessage), E(raceMessageHasSeen), E(raceMessageSetHasSeen),
+      E(restoreLastViewedEvent));
 #undef E
 #undef S
 #define E(member) GLIMRA_SERVICE_ENTRY("UIServices", UIServices, member)
@@ -201,7 +202,6 @@ const std::vector<WaitingService>& WaitingServices() {
       {"ProgressionServices.showMissionToast", 14},
       {"ProgressionServices.showLoginPopup", 19},
       {"ProgressionServices.startDuelMatchmaking", 20},
-      {"RaceServices.openEventEndRaceScreen", 13},
       {"RaceServices.openLeagueEndRaceScreen", 13},
   };
   return waiting;

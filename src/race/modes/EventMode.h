@@ -117,6 +117,9 @@ class EventMode : public PlayMode<EventMode> {
   void ForceExitToMenu() override;
   void ExitToMenu() override;
   void RecreateMenusIfNeeded(const std::function<void()>& onComplete) override;
+  // After a race: with no menu the main menu, and from the main menu the hub, then the last
+  // viewed event's tracks when one can be restored; then onComplete.
+  static void RecreateEventMenus(const std::function<void()>& onComplete);
   void OnApplicationPause(bool pausing) override;
   engine::Routine DelayedFinishRace() override;
   void Unload(const std::function<void()>& onComplete) override;
