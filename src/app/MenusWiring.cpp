@@ -146,13 +146,9 @@ void WireEndRace() {
 
 namespace glimra::app {
 
-void RegisterModeScreens() {
-  RegisterEventScreens();
-}
+void RegisterModeScreens() { RegisterEventScreens(); }
 
-void WireModeScreens() {
-  WireEventScreens();
-}
+void WireModeScreens() { WireEventScreens(); }
 
 }  // namespace glimra::app
 

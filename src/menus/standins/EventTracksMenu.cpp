@@ -65,8 +65,8 @@ void EventTracksMenu::Show(const RaceEvent& event) {
   engine::Handle<engine::Component> self(this);
   for (size_t i = 0; i < event.tracks.size() && i < 6; ++i) {
     const float y = 300.0f - 130.0f * static_cast<float>(i);
-    engine::Button* button = L::Button(*list, "Track" + std::to_string(i), {0.5f, 0.5f}, {0, y}, {900, 110},
-                                       event.tracks[i]);
+    engine::Button* button =
+        L::Button(*list, "Track" + std::to_string(i), {0.5f, 0.5f}, {0, y}, {900, 110}, event.tracks[i]);
     const auto index = static_cast<int32_t>(i);
     button->onClick.AddListener([self, index] {
       if (self) static_cast<EventTracksMenu*>(self.Get())->StartTrack(index).Fail([](const Tessolt::Value&) {});

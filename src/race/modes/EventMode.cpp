@@ -61,8 +61,9 @@ std::string ReasonText(const Tessolt::Value& reason) {
 template <class T>
 Tessolt::Promise<T> NextFrameValue(T value) {
   Tessolt::Deferred<T> out;
-  Tessolt::PromiseFactory::StartNewDeferred([](Tessolt::Deferred<> d) { d.Resolve(); })
-      .Then([out, value] { out.Resolve(value); });
+  Tessolt::PromiseFactory::StartNewDeferred([](Tessolt::Deferred<> d) { d.Resolve(); }).Then([out, value] {
+    out.Resolve(value);
+  });
   return out.Promise();
 }
 
@@ -236,7 +237,8 @@ Tessolt::Promise<EventMode*> EventMode::StartRace(StartArgs args) {
                   if (!*made) return;
                   auto* m = static_cast<EventMode*>(made->Get());
                   const RaceEvent& e = m->raceEvent;
-                  const bool ask = start->isNewSession && (e.isTeamEvent || (!e.unlimitedSessions && !e.keepTimeOnExitRace));
+                  const bool ask =
+                      start->isNewSession && (e.isTeamEvent || (!e.unlimitedSessions && !e.keepTimeOnExitRace));
                   if (!ask) {
                     modeReady.Resolve();
                     return;
@@ -249,8 +251,8 @@ Tessolt::Promise<EventMode*> EventMode::StartRace(StartArgs args) {
                         r.eventId = eventId;
                         r.trackIndex = track;
                       })
-                      .Then([made, modeReady, fail](
-                                const std::shared_ptr<ZarnNet::API::Events::StartEventRaceResponse>& answer) {
+                      .Then([made, modeReady,
+                             fail](const std::shared_ptr<ZarnNet::API::Events::StartEventRaceResponse>& answer) {
                         if (!*made) return;
                         if (!answer) {
                           modeReady.Resolve();
@@ -258,9 +260,8 @@ Tessolt::Promise<EventMode*> EventMode::StartRace(StartArgs args) {
                         }
                         auto* m = static_cast<EventMode*>(made->Get());
                         const auto& s = answer->userStats;
-                        m->raceEvent.userStats =
-                            RaceEvent::UserStats{s.lastEarnedSessionTime, s.earnedSessions, s.boughtSessions,
-                                                 s.usedSessions, s.didFinish};
+                        m->raceEvent.userStats = RaceEvent::UserStats{s.lastEarnedSessionTime, s.earnedSessions,
+                                                                      s.boughtSessions, s.usedSessions, s.didFinish};
                         // The server's word on the session is kept: a refused start does not race.
                         if (!answer->canStartRace) {
                           fail(noSessionText);
@@ -268,7 +269,9 @@ Tessolt::Promise<EventMode*> EventMode::StartRace(StartArgs args) {
                         }
                         modeReady.Resolve();
                       })
-                      .Fail([fail](const Tessolt::Value& r) { fail("The race session could not start: " + ReasonText(r)); });
+                      .Fail([fail](const Tessolt::Value& r) {
+                        fail("The race session could not start: " + ReasonText(r));
+                      });
                 })
                 .Fail([fail](const Tessolt::Value& r) { fail(ReasonText(r)); });
           });
@@ -511,8 +514,7 @@ engine::Routine EventMode::ShowMessageAfterTimeAndAllowPlayerInput(float time, s
   const auto& services = RaceServices::Get();
   if (services.raceMessageHasSeen && services.raceMessageHasSeen(id)) {
     *closed = true;
-  } else if (!services.showRaceMessage ||
-             !services.showRaceMessage(fallback, key, 3.0f, [closed, id] {
+  } else if (!services.showRaceMessage || !services.showRaceMessage(fallback, key, 3.0f, [closed, id] {
                *closed = true;
                if (const auto& seen = RaceServices::Get().raceMessageSetHasSeen) seen(id);
              })) {
@@ -552,8 +554,13 @@ std::optional<float> EventMode::opponentTime() const {
 
 namespace {
 EventRules::Clock ClockOf(const EventMode& m) {
-  return {true,        m.raceEvent.unlimitedSessions, m.raceEvent.keepTimeOnExitRace, m.timeStarted, m.totalSeconds,
-          m.realtimeAtStart, m.secondsUsedRacing};
+  return {true,
+          m.raceEvent.unlimitedSessions,
+          m.raceEvent.keepTimeOnExitRace,
+          m.timeStarted,
+          m.totalSeconds,
+          m.realtimeAtStart,
+          m.secondsUsedRacing};
 }
 }  // namespace
 
@@ -607,7 +614,8 @@ void EventMode::BuySessions() {
   PauseForPopup(*this);
   buyingSessionsPopupOpen = true;
   const bool kept = raceEvent.keepTimeOnExitRace;
-  const int32_t count = EventRules::PurchaseCount(raceEvent, trackIndex, StatsOf(raceEvent).GetSecondsPurchaseCount(trackIndex));
+  const int32_t count =
+      EventRules::PurchaseCount(raceEvent, trackIndex, StatsOf(raceEvent).GetSecondsPurchaseCount(trackIndex));
   // An event that sells nothing has no price to take: its Yes answers as Cancel.
   const bool sells = raceEvent.canBuyMoreTime();
   const Price price = sells ? raceEvent.GetSessionsPrice(count) : Price{};
@@ -654,8 +662,8 @@ void EventMode::BuySessions() {
           } else if (kept) {
             m->buyingSessionsPopupOpen = false;
             auto& stats = StatsOf(m->raceEvent);
-            stats.SetBoughtSeconds(m->trackIndex,
-                                   stats.GetBoughtSeconds(m->trackIndex) + static_cast<float>(m->raceEvent.buySessionSeconds));
+            stats.SetBoughtSeconds(m->trackIndex, stats.GetBoughtSeconds(m->trackIndex) +
+                                                      static_cast<float>(m->raceEvent.buySessionSeconds));
             stats.SetSecondsPurchaseCount(m->trackIndex, count + 1);
             SaveEventsSection();
             wallet.BuyEventSeconds(m->raceEvent.sessionSeconds, price, m->raceEvent, source);
@@ -672,7 +680,8 @@ void EventMode::BuySessions() {
                   r.trackIndex = track;
                   r.live = ZarnNet::API::RaceEvent::Live::Release;
                 })
-                .Then([alive, price, source](const std::shared_ptr<ZarnNet::API::Events::BuyRaceEventSessionsResponse>& a) {
+                .Then([alive, price,
+                       source](const std::shared_ptr<ZarnNet::API::Events::BuyRaceEventSessionsResponse>& a) {
                   if (!alive || !a) return;
                   auto* m = static_cast<EventMode*>(alive.Get());
                   m->buyingSessionsPopupOpen = false;
@@ -718,9 +727,7 @@ void EventMode::OnBackButton() {
   gameInput.SetPause(true);
 }
 
-bool EventMode::canRestart() const {
-  return !(currentPlayer() && currentPlayer()->finished()) && !hasEventEnded();
-}
+bool EventMode::canRestart() const { return !(currentPlayer() && currentPlayer()->finished()) && !hasEventEnded(); }
 
 bool EventMode::pauseLeavesEventSession() const {
   return !raceEvent.unlimitedSessions && !raceEvent.keepTimeOnExitRace;
@@ -747,7 +754,8 @@ void EventMode::Update() {
   if (isExiting || alertShown_) return;
   Player* me = currentPlayer();
   const bool finished = me && me->finished();
-  if (!finished && ZarnothUtils::TimeUtil::hasServerTime() && EventRules::IsPastGrace(raceEvent, ZarnothUtils::TimeUtil::serverTime())) {
+  if (!finished && ZarnothUtils::TimeUtil::hasServerTime() &&
+      EventRules::IsPastGrace(raceEvent, ZarnothUtils::TimeUtil::serverTime())) {
     if (gameCore->hasRaceStarted) Restart();
     gameCore->allowPlayerInput = false;
     if (!Popup<>::current()) {
@@ -889,7 +897,8 @@ engine::Routine EventMode::DelayedFinishRace() {
   }
 
   co_await engine::NextFrame{};
-  while (currentPlayer() && (!currentPlayer()->hasStopped() || MenuTransition::isTransitioning())) co_await engine::NextFrame{};
+  while (currentPlayer() && (!currentPlayer()->hasStopped() || MenuTransition::isTransitioning()))
+    co_await engine::NextFrame{};
   if (currentPlayer() && currentPlayer()->isRagdolling()) co_await engine::WaitForSeconds{1.3f};
   me = currentPlayer();
   if (!me) co_return;
@@ -1003,8 +1012,8 @@ void EventMode::SubmitTime(Finish& f, std::shared_ptr<bool> done) {
   run.onHighscoreUpdated = [alive](std::optional<double> best) {
     if (!alive) return;
     auto* m = static_cast<EventMode*>(alive.Get());
-    if (m->endRaceMenu) m->endRaceMenu->OnHighscoreUpdated(best ? std::optional<float>(static_cast<float>(*best))
-                                                                : std::nullopt);
+    if (m->endRaceMenu)
+      m->endRaceMenu->OnHighscoreUpdated(best ? std::optional<float>(static_cast<float>(*best)) : std::nullopt);
   };
   f.submittedBoards.push_back(run.boardId.ToString());
   *done = false;
@@ -1013,7 +1022,7 @@ void EventMode::SubmitTime(Finish& f, std::shared_ptr<bool> done) {
     *done = true;
     const std::string text = event.name() + " is over. Claim your prize!";
     platform::Notifications::Schedule("location-championship-prize", event.endDateTime.ToLocalTime().Ticks(), text,
-                            "locationChampionship");
+                                      "locationChampionship");
     if (!event.isChampionship()) return;
     for (const auto& board : event.GetAllTrackBoardIds())
       if (!HighscoreManager::HasLocalHighscore(board.ToString())) return;
@@ -1044,8 +1053,9 @@ void EventMode::ExitToMenu() {
     });
   };
   if (timeLeft() > 0 && pauseLeavesEventSession()) {
-    AlertPopup* ask = AlertPopup::Show(DialogType::YesNo, "Popup/AlertPopup/ExitRace", "Popup/AlertPopup/YouHaveTimeLeft",
-                                       nullptr, nullptr, "Popup/PausePopup/EndSession", "General/Cancel");
+    AlertPopup* ask =
+        AlertPopup::Show(DialogType::YesNo, "Popup/AlertPopup/ExitRace", "Popup/AlertPopup/YouHaveTimeLeft", nullptr,
+                         nullptr, "Popup/PausePopup/EndSession", "General/Cancel");
     if (!ask) {
       goOn();
       return;

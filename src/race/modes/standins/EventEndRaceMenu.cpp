@@ -48,7 +48,9 @@ void EventEndRaceMenu::RegisterTemplate() {
   });
 }
 
-std::string EventEndRaceMenu::localizedTitle() const { return LocalizationManager::GetTranslation("Menus/Events/Title"); }
+std::string EventEndRaceMenu::localizedTitle() const {
+  return LocalizationManager::GetTranslation("Menus/Events/Title");
+}
 
 void EventEndRaceMenu::Init(const EventEndRace& race) {
   race_ = race;
