@@ -148,6 +148,8 @@ void Start(const std::vector<std::string>& args, const std::string& input) {
         for (const auto& e : answer ? answer->raceEvents : std::vector<ZarnNet::API::RaceEvent>{}) {
           try {
             RaceEvent event = RaceEvent::FromJson(*e.members);
+            // The wire form keeps no computed members (the type's enum among them).
+            event.OnLoad();
             if (event.id == id) found = std::move(event);
           } catch (const std::exception& ex) {
             engine::Log::Warning(std::string("Developer mode: an event could not be read: ") + ex.what());

@@ -11,13 +11,7 @@ source "$(dirname "$0")/common.sh"
 fresh "$work"
 
 # content_with DIR GOALS_DIR: the shipped content with the goal tables of GOALS_DIR.
-content_with() {
-  mkdir -p "$1"
-  for f in "$content"/*; do
-    case "$(basename "$f")" in "Daily Goals Glimra - "*) ;; *) ln -s "$(cd "$(dirname "$f")" && pwd)/$(basename "$f")" "$1/" ;; esac
-  done
-  cp "$2"/"Daily Goals Glimra - "*.csv "$1/"
-}
+content_with() { content_with_goals "$1" "$content" "$2"; }
 
 "$tool" tables --content-dir "$content" --check 2>"$work/check.err" || fail "shipped tables: $(cat "$work/check.err")"
 content_with "$work/bad" "$content"
