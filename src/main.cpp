@@ -40,6 +40,7 @@
 #include "platform/notifications/LocalNotification.h"
 #include "platform/purchases/LocalStore.h"
 #include "menus/mainmenu/MainMenu.h"
+#include "progression/challenges/TrackChallenge.h"
 #include "progression/missions/CareerQueries.h"
 #include "progression/missions/MissionManager.h"
 #include "race/mods/ModsDevKeys.h"
@@ -77,6 +78,7 @@ struct Options {
   std::string missionLog;
   bool printChallenges = false;
   bool unlockDailyGoals = false;
+  bool challengeAreas = false;
   bool verbose = false;
 };
 
@@ -144,6 +146,10 @@ int Run(const Options& opt) {
   glimra::app::WireServices();
   MissionManager::instance().SetLogFile(opt.missionLog);
   missions::career::SetDebugUnlockDailyGoals(opt.unlockDailyGoals);
+  if (opt.challengeAreas) {
+    TrackChallenge::enableChallengeDebugTools = true;
+    TrackChallenge::RegisterDebugResources();
+  }
   glimra::app::RegisterRaceResources(Application::ContentPath());
   glimra::app::RegisterInterfaceResources();
   if (auto problem = glimra::app::LoadLevelTable(Application::ContentPath())) {
@@ -362,6 +368,8 @@ int main(int argc, char** argv) {
   app.add_option("--mission-log", opt.missionLog,
                  "Append every trick and race event the missions hear to this file, one JSON line each");
   app.add_flag("--unlock-daily-goals", opt.unlockDailyGoals, "Unlock the daily goals before the first career win");
+  app.add_flag("--challenge-areas", opt.challengeAreas,
+               "Draw the bounds challenges' stretches on the track as highlighted boxes (each logged)");
   app.add_option("--backend", opt.backend, "Base address of the backend service (default: offline)");
   app.add_option("--dev-level", opt.devLevel, "Developer start: build this level and show it from the start gate");
   app.add_option("--dev-ride", opt.devRide,
@@ -378,10 +386,12 @@ int main(int argc, char** argv) {
                  "DevWidgetsMenu: one of each widget)")
       ->excludes("--dev-race")
       ->excludes("--dev-level");
-  app.add_option("--dev-mode", opt.devMode,
-                 "Developer start of a race mode as its menu starts it: \"career Z T\" (zone, track); with --input "
-                 "a script of the developer menu's lines (T from the mode's start) or \"hold\"; prints the end "
-                 "screen's place and rows, the boards' highscores and the mode's result lines")
+  app.add_option(
+         "--dev-mode", opt.devMode,
+         "Developer start of a race mode as its menu starts it: \"career Z T\" (zone, track), \"event ID "
+         "TRACK\" (the backend's event, its 0-based track; a refused start prints \"failed TEXT\"); with --input "
+         "a script of the developer menu's lines (T from the mode's start) or \"hold\"; prints the end "
+         "screen's place and rows, the boards' highscores and the mode's result lines")
       ->expected(1, 8)
       ->excludes("--dev-race")
       ->excludes("--dev-level")
@@ -398,12 +408,13 @@ int main(int argc, char** argv) {
       ->excludes("--dev-race")
       ->excludes("--dev-level")
       ->excludes("--dev-menu");
-  app.add_option("--input", opt.input,
-                 "With --dev-race: an input script file or \"hold\" (full throttle); with --dev-menu: a script of "
-                 "the race's lines, \"T click NAME\", \"T text S\", \"T print\", \"T print margins\", \"T print "
-                 "background\", \"T print widgets\", \"T print endrace\", \"T print leaderboard\" and \"T kill\"; on the "
-                 "ordinary start: the same script, T seconds since the "
-                 "game started");
+  app.add_option(
+      "--input", opt.input,
+      "With --dev-race: an input script file or \"hold\" (full throttle); with --dev-menu: a script of "
+      "the race's lines, \"T click NAME\", \"T text S\", \"T print\", \"T print margins\", \"T print "
+      "background\", \"T print widgets\", \"T print endrace\", \"T print leaderboard\" and \"T kill\"; on the "
+      "ordinary start: the same script, T seconds since the "
+      "game started");
   app.add_option("--save-replay", opt.devRace.saveReplay, "With --dev-race: write the finished run to this file")
       ->needs("--dev-race");
   app.add_option("--cache-replay", opt.devRace.cacheReplay,

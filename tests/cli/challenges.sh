@@ -2,8 +2,9 @@
 # The track challenges in the career's developer race (--dev-mode career Z T --print-challenges):
 # each fixture K.txt names a shipped challenge ("# challenge ID zone Z track T") and holds a ride
 # that completes it; a second race shows it completed from the saved list and saves nothing new.
+# Its K-crash.txt variant (a crash just after the counted trick) leaves it open or failed.
 # Full throttle alone completes no flip or one-jump air-time challenge of zone 1, and the whip key
-# held over one jump makes one whip.
+# held over one jump makes one whip. --challenge-areas draws a bounds challenge's stretch.
 #   challenges.sh GLIMRA CHALLENGES_TOOL CONTENT_DIR FIXTURE_DIR WORKDIR
 set -euo pipefail
 glimra=$1 tool=$2 content=$3 fixtures=$4 work=$5
@@ -18,7 +19,7 @@ race() {
 
 for file in "$fixtures"/*.txt; do
   kind=$(basename "$file" .txt)
-  [ "$kind" = whip ] && continue
+  case "$kind" in whip | *-crash) continue ;; esac
   read -r _ _ id _ zone _ track _ <"$file"
   track=${track%:}
   data="$work/$kind"
@@ -31,13 +32,25 @@ for file in "$fixtures"/*.txt; do
     echo "ok: $kind completes $id"
     continue
   fi
-  grep -qx "saved $id" <<<"$out" || fail "$kind: $id not saved: $out"
+  grep -qE "^saved( .*)? $id( |\$)" <<<"$out" || fail "$kind: $id not saved: $out"
   jq -e --arg id "$id" '.savedValue | fromjson | .completedTrackChallenges | index($id)' \
     "$data/not-logged-in/Data/Unencrypted-Missions+Data.glmx" >/dev/null || fail "$kind: $id not in the Missions section"
   again=$(race "$data" "$zone" "$track" "$file")
   grep -q "^challenge $id completed " <<<"$again" || fail "$kind: $id not completed from the saved list: $again"
   grep -qx "saved" <<<"$again" || fail "$kind: the second race saved again: $again"
   echo "ok: $kind completes and saves $id"
+done
+
+for file in "$fixtures"/*-crash.txt; do
+  kind=$(basename "$file" .txt)
+  read -r _ _ id _ zone _ track _ <"$file"
+  track=${track%:}
+  data="$work/$kind"
+  mkdir -p "$data"
+  out=$(race "$data" "$zone" "$track" "$file")
+  grep -qE "^challenge $id (open|failed) " <<<"$out" || fail "$kind: $id not open or failed: $out"
+  if grep -qE "^saved( .*)? $id( |\$)" <<<"$out"; then fail "$kind: $id saved: $out"; fi
+  echo "ok: $kind leaves $id $(grep "^challenge $id " <<<"$out" | cut -d' ' -f3)"
 done
 
 # Full throttle on every zone-1 track: no flip or one-jump air-time challenge completes.
@@ -56,6 +69,17 @@ for track in $(cut -d_ -f2 <<<"$guarded" | sort -un); do
   done
 done
 echo "ok: holding the throttle completes none of: $(tr '\n' ' ' <<<"$guarded")"
+
+# --challenge-areas draws the water stretch of "Backflip over the water" (1_4_2) as one box; the
+# race without it (WaterDuration above, the same track) draws none.
+"$glimra" --headless --content-dir "$content" --data-dir "$work/areas" --dev-mode career 1 4 --input hold \
+  --challenge-areas >/dev/null 2>"$work/areas.err" || fail "areas: $(tail -3 "$work/areas.err")"
+area=$(grep -o 'Challenge area TrackChallenge_1_4_2_Area from [0-9.-]* to [0-9.-]*$' "$work/areas.err" || true)
+[ "$(grep -c 'Challenge area ' "$work/areas.err")" = 1 ] && [ -n "$area" ] ||
+  fail "areas: $(grep 'Challenge area' "$work/areas.err")"
+awk '{exit !($5 < $7)}' <<<"$area" || fail "areas: an empty box: $area"
+if grep -q 'Challenge area' "$work/WaterDuration.err"; then fail "areas drawn without --challenge-areas"; fi
+echo "ok: $area"
 
 # The whip key held over the jump of "First Tracks": whip frames, then one whip.
 log="$work/whip.jsonl"

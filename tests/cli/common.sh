@@ -42,3 +42,14 @@ png_ok() {
   read -r w0 w1 w2 w3 h0 h1 h2 h3 <<<"$size"
   [ $(((w0 << 24) | (w1 << 16) | (w2 << 8) | w3)) -eq 1280 ] && [ $(((h0 << 24) | (h1 << 16) | (h2 << 8) | h3)) -eq 720 ]
 }
+
+# content_with_goals DIR CONTENT GOALS_DIR: CONTENT's files linked into DIR, with the daily goal
+# tables of GOALS_DIR in place of its own.
+content_with_goals() {
+  mkdir -p "$1"
+  local f
+  for f in "$2"/*; do
+    case "$(basename "$f")" in "Daily Goals Glimra - "*) ;; *) ln -s "$(cd "$(dirname "$f")" && pwd)/$(basename "$f")" "$1/" ;; esac
+  done
+  cp "$3"/"Daily Goals Glimra - "*.csv "$1/"
+}

@@ -2,21 +2,16 @@
 # glimra-missions on the shipped tables and on a small fixture set (zone 1: complete-all, regular
 # "Backflips Done" 2 and "Career Wins" 2, difficult "Airtime" 10): the tables' check and a refused
 # row; a set's draw, expiry at the reset time (and a remote reset time); a won and a lost feed;
-# one payment for two claims; a refused reroll that keeps the set.
-#   glimra_missions.sh GLIMRA_MISSIONS CONTENT_DIR FIXTURES WORKDIR
+# one payment for two claims; a refused reroll that keeps the set. With GLIMRA, the game's own
+# career race: two backflips in a race finished second complete the backflip goal.
+#   glimra_missions.sh GLIMRA_MISSIONS CONTENT_DIR FIXTURES WORKDIR [GLIMRA]
 set -euo pipefail
-tool=$1 content=$2 fixtures=$3 work=$4
+tool=$1 content=$2 fixtures=$3 work=$4 glimra=${5:-}
 source "$(dirname "$0")/common.sh"
 fresh "$work"
 
 # content_with DIR GOALS_DIR: the shipped content with the goal tables of GOALS_DIR.
-content_with() {
-  mkdir -p "$1"
-  for f in "$content"/*; do
-    case "$(basename "$f")" in "Daily Goals Glimra - "*) ;; *) ln -s "$(cd "$(dirname "$f")" && pwd)/$(basename "$f")" "$1/" ;; esac
-  done
-  cp "$2"/"Daily Goals Glimra - "*.csv "$1/"
-}
+content_with() { content_with_goals "$1" "$content" "$2"; }
 
 "$tool" tables --content-dir "$content" --check 2>"$work/check.err" || fail "shipped tables: $(cat "$work/check.err")"
 content_with "$work/bad" "$content"
@@ -86,3 +81,21 @@ grep -qF "didn't find any options to reroll to" "$work/reroll.err" || fail "rero
 "$tool" list "$D" --content-dir "$C" >"$work/after.out"
 [ "$(cut -d' ' -f1 "$work/after.out")" = "$(cut -d' ' -f1 "$work/won.out")" ] || fail "the set changed: $(cat "$work/after.out")"
 echo "ok: a refused reroll keeps the set"
+
+[ -n "$glimra" ] || exit 0
+# race NAME INPUT: zone 1 track 1 on a fresh folder with the fixture goals unlocked; its goal list.
+race() {
+  local data="$work/race-$1"
+  "$glimra" --headless --data-dir "$data" --content-dir "$C" --unlock-daily-goals --dev-mode career 1 1 \
+    --input "$2" >"$data.out" 2>"$data.err" || fail "race $1: $(tail -3 "$data.err")"
+  "$tool" list "$data" --content-dir "$C" >"$data.list"
+}
+race flips "$fixtures/flip_win.txt"
+grep -qE '^place [1-3] of ' "$work/race-flips.out" || fail "flip_win is not in the top three: $(cat "$work/race-flips.out")"
+grep -qx 'goal_1_BackflipsDone_2_regular 2/2 completed' "$work/race-flips.list" || fail "flips: $(cat "$work/race-flips.list")"
+grep -qx 'goal_1_CareerWins_2_regular 1/2 open' "$work/race-flips.list" || fail "flips, career wins: $(cat "$work/race-flips.list")"
+grep -qx 'goal_1_CompleteAllGoals_1_completeAll 1/3 open' "$work/race-flips.list" ||
+  fail "flips, complete-all: $(cat "$work/race-flips.list")"
+race hold hold
+grep -qx 'goal_1_BackflipsDone_2_regular 0/2 open' "$work/race-hold.list" || fail "hold: $(cat "$work/race-hold.list")"
+echo "ok: the game's career race completes the backflip goal"

@@ -3,6 +3,17 @@
 #include <algorithm>
 #include <cmath>
 
+#include <fmt/format.h>
+
+#include "core/GameObject.h"
+#include "core/Log.h"
+#include "core/Resources.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/Renderer.h"
+#include "level/LevelData.h"
+#include "level/TrackData.h"
+#include "level/builder/Level.h"
 #include "progression/challenges/AvoidChallenges.h"
 #include "progression/challenges/CompositeChallenges.h"
 #include "progression/challenges/FlipChallenges.h"
@@ -193,6 +204,48 @@ std::vector<BoundsChallenge::LocalBounds> BoundsChallenge::DebugAreas() const {
     areas.push_back({first.left + shift, first.right + shift});
   }
   return areas;
+}
+
+namespace {
+
+// A unit box about its centre.
+engine::MeshRef UnitBox() {
+  auto mesh = std::make_shared<engine::Mesh>("TrackChallengeArea");
+  std::vector<engine::Vector3> v;
+  for (int i = 0; i < 8; ++i) v.push_back({(i & 1) ? 0.5f : -0.5f, (i & 2) ? 0.5f : -0.5f, (i & 4) ? 0.5f : -0.5f});
+  mesh->SetVertices(std::move(v));
+  mesh->SetTriangles(
+      {0, 2, 1, 1, 2, 3, 4, 5, 6, 5, 7, 6, 0, 1, 4, 1, 5, 4, 2, 6, 3, 3, 6, 7, 0, 4, 2, 2, 4, 6, 1, 3, 5, 3, 7, 5});
+  mesh->RecalculateBounds();
+  return mesh;
+}
+
+}  // namespace
+
+void BoundsChallenge::DrawBoundsOnTrack(const Level& level) {
+  if (areasDrawn || !level.levelData || !level.levelData->trackData) return;
+  areasDrawn = true;
+  const TrackData& track = *level.levelData->trackData;
+  lapLength = track.lapLength();
+  laps = track.laps;
+  const float start = level.levelData->startLinePosition();
+  const bool repeats = Repeats();
+  const auto material = engine::Resources::Load<engine::Material>("Debug/Track Highlight Material");
+  const auto mesh = UnitBox();
+  int32_t lap = 0;
+  for (const LocalBounds& area : DebugAreas()) {
+    ++lap;
+    const std::string name = "TrackChallenge_" + id + "_Area" + (repeats ? "_lap" + std::to_string(lap) : "");
+    const float left = start + area.left, right = start + area.right;
+    auto go = engine::GameObject::Create(name);
+    go->transform().SetParent(&level.gameObject().transform(), false);
+    go->transform().SetPosition({left + (right - left) / 2, track.GetCachedElevation(left), -10});
+    go->transform().SetLocalScale({right - left, 100, 20});
+    go->AddComponent<engine::MeshFilter>()->sharedMesh = mesh;
+    auto* renderer = go->AddComponent<engine::MeshRenderer>();
+    if (material) renderer->SetSharedMaterial(material);
+    engine::Log::Info(fmt::format("Challenge area {} from {:.2f} to {:.2f}", name, left, right));
+  }
 }
 
 TrackChallenge::Icon BoundsChallenge::icon() const {

@@ -75,6 +75,9 @@ class BoundsChallenge : public TrackChallenge {
   void SetLocalizationParams(LocalizationParamsManager& params) const override {
     trackChallenge->SetLocalizationParams(params);
   }
+  // One box a stretch of DebugAreas, "TrackChallenge_" + id + "_Area" (+ "_lap" + i when it
+  // repeats), under the level's object; made once, while the level has a track.
+  void DrawBoundsOnTrack(const Level& level) override;
 
   bool IsEvaluating() const { return isEvaluatingChallenge; }
   bool IsAvoidTimeChallenge() const;
@@ -101,6 +104,7 @@ class BoundsChallenge : public TrackChallenge {
   bool wasInsideBounds = false;
   bool hasTouchedGroundInStartArea = false;
   int32_t lapIndexPreviousCheck = 1;
+  bool areasDrawn = false;
 
  private:
   // A lap of no length cannot repeat: the stretch then stays where it is.

@@ -4,10 +4,20 @@
 #include <cmath>
 #include <fmt/format.h>
 
+#include "core/Resources.h"
 #include "core/Time.h"
+#include "engine/render/Material.h"
 #include "foundation/localization/LocalizationManager.h"
 
 bool TrackChallenge::enableChallengeDebugTools = false;
+
+void TrackChallenge::RegisterDebugResources() {
+  engine::Resources::RegisterData<engine::Material>("Debug/Track Highlight Material", [] {
+    auto m = std::make_shared<engine::Material>("Glimra/UnlitTransparent");
+    m->SetColor(engine::Color{1.0f, 0.85f, 0.1f, 0.35f});
+    return m;
+  });
+}
 
 TrackChallenge::TrackChallenge() = default;
 
@@ -18,6 +28,7 @@ void TrackChallenge::BeforeTrickDetection(const ChallengeFrame& frame) {
 }
 
 void TrackChallenge::BeforeTrickDetection(const MissionPlayer& player, const Level& level) {
+  if (enableChallengeDebugTools) DrawBoundsOnTrack(level);
   BeforeTrickDetection(ReadChallengeFrame(player, level, engine::Time::deltaTime()));
 }
 

@@ -43,6 +43,8 @@ class TrackChallenge : public Mission {
   static constexpr float safetyDuration = 0.5f;
   // Draws bounds challenges' stretches on the track (the harness's --challenge-areas).
   static bool enableChallengeDebugTools;
+  // Registers the areas' "Debug/Track Highlight Material".
+  static void RegisterDebugResources();
 
   TrackChallenge();
   ~TrackChallenge() override = default;
@@ -70,6 +72,8 @@ class TrackChallenge : public Mission {
   virtual void OnVerifySuccess();
   virtual void SetLocalizationParams(LocalizationParamsManager&) const {}
   virtual void OnInsideBounds(float /*playerX*/, float /*leftBound*/, float /*rightBound*/) {}
+  // With enableChallengeDebugTools, once a frame: a bounds challenge draws its areas on the level.
+  virtual void DrawBoundsOnTrack(const Level&) {}
 
   std::string progressText() const { return GetProgressText(storedProgress()); }
   // The frame's hook, then the verification window.

@@ -754,7 +754,6 @@ void CompleteAllDailyGoal::ReadFields(const Json& j) { Take(j, "missionsComplete
 // The event record's kinds
 
 namespace {
-// The race event record carries no type here: no event counts as a jam or a championship.
-bool IsChampionship(const RaceEvent&) { return false; }
-bool IsJam(const RaceEvent&) { return false; }
+bool IsChampionship(const RaceEvent& event) { return event.isChampionship(); }
+bool IsJam(const RaceEvent& event) { return event.typeEnum == RaceEvent::Type::Jam; }
 }  // namespace

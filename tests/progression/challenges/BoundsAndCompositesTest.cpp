@@ -70,6 +70,36 @@ TEST(BoundsChallenge, TheStretchRepeatsEveryLapAndTakesTheModulo) {
   }
 }
 
+TEST(BoundsChallenge, DebugAreasOnePerLapAndOneMoreBeforeTheStart) {
+  struct Case {
+    float left, right;
+    bool repeat;
+    float lapLength;
+    std::vector<std::pair<float, float>> want;
+  };
+  const std::vector<Case> cases = {
+      {40, 60, false, 100, {{40, 60}}},
+      {40, 60, true, 100, {{40, 60}, {140, 160}, {240, 260}}},
+      {-10, 20, true, 100, {{-10, 20}, {90, 120}, {190, 220}, {290, 320}}},  // starts before the line
+      {140, 160, true, 100, {{40, 60}, {140, 160}, {240, 260}}},             // lap 0's stretch first
+      {40, 60, true, 0, {{40, 60}}},                                         // no lap length: no repeat
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.left << ".." << c.right << " repeat " << c.repeat);
+    BoundsChallenge::Settings s = Stretch(c.left, c.right);
+    s.repeatEveryLap = c.repeat;
+    BoundsChallenge b(Backflips(1), s);
+    b.lapLength = c.lapLength;
+    b.laps = 3;
+    const auto areas = b.DebugAreas();
+    ASSERT_EQ(areas.size(), c.want.size());
+    for (size_t i = 0; i < areas.size(); ++i) {
+      EXPECT_FLOAT_EQ(areas[i].left, c.want[i].first);
+      EXPECT_FLOAT_EQ(areas[i].right, c.want[i].second);
+    }
+  }
+}
+
 TEST(BoundsChallenge, RelationsAreStrict) {
   struct Case {
     BR relation;

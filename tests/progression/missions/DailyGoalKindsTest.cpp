@@ -141,6 +141,13 @@ TEST_F(MissionsTest, CountersCountTheirEventUnderItsCondition) {
   auto career = [](int32_t placement) {
     return [placement](Mission& m) { m.OnFinishRace(true, MRT::Qualify, 40, placement, ""); };
   };
+  RaceEvent jam;
+  jam.type = "Jam";
+  jam.OnLoad();
+  RaceEvent championship;
+  championship.type = "Single";
+  championship.rawName = "Championship 2";
+  championship.OnLoad();
   auto dash = [](int32_t placement) {
     return [placement](Mission& m) { m.OnFinishRace(true, MRT::DailyDash, 40, placement, ""); };
   };
@@ -162,6 +169,14 @@ TEST_F(MissionsTest, CountersCountTheirEventUnderItsCondition) {
        [](Mission& m) { m.OnDuelMatchFinished(false); }, 0},
       {"an event race of no known kind is no jam", std::make_shared<CompleteJamSessionsDailyGoal>(3),
        [](Mission& m) { m.OnEventRaceWon(RaceEvent{}); }, 0},
+      {"a jam counts for jams", std::make_shared<CompleteJamSessionsDailyGoal>(3),
+       [&](Mission& m) { m.OnEventRaceWon(jam); }, 1},
+      {"a jam counts for events", std::make_shared<CompleteEventSessionsDailyGoal>(3),
+       [&](Mission& m) { m.OnEventRaceWon(jam); }, 1},
+      {"a championship is no jam", std::make_shared<CompleteJamSessionsDailyGoal>(3),
+       [&](Mission& m) { m.OnEventRaceWon(championship); }, 0},
+      {"a championship is no event session", std::make_shared<CompleteEventSessionsDailyGoal>(3),
+       [&](Mission& m) { m.OnEventRaceWon(championship); }, 0},
   };
   for (const Case& c : cases) {
     c.event(*c.goal);
