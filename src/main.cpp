@@ -379,7 +379,8 @@ int main(int argc, char** argv) {
       ->excludes("--dev-race")
       ->excludes("--dev-level");
   app.add_option("--dev-mode", opt.devMode,
-                 "Developer start of a race mode as its menu starts it: \"career Z T\" (zone, track); with --input "
+                 "Developer start of a race mode as its menu starts it: \"career Z T\" (zone, track), "
+                 "\"dailydash LEVEL DATE\" (the day YYYY-MM-DD on that level); with --input "
                  "a script of the developer menu's lines (T from the mode's start) or \"hold\"; prints the end "
                  "screen's place and rows, the boards' highscores and the mode's result lines")
       ->expected(1, 8)
