@@ -166,7 +166,7 @@ Tessolt::Promise<DailyDashMode*> DailyDashMode::Load(DailyDashMode* mode, Loadin
 
         std::vector<Tessolt::Promise<>> players;
         const int given = static_cast<int>(mode->opponents.size());
-        const int raced = given > 0 ? std::max(1, std::min(given, maxOpponents)) : 0;
+        const int raced = RacedOpponentCount(given);
         mode->opponents.resize(static_cast<size_t>(raced));
         auto names = std::make_shared<RandomProfileGenerator>();
         for (const OpponentRef& o : mode->opponents) {

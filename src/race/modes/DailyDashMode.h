@@ -5,6 +5,7 @@
 // and records a new day's reference run for the season editor (recording). The finish records
 // the day's best place, reminds the player of the next round, opens the daily dash end screen
 // and submits the time to the day's board. Created from "GameModes/DailyDashMode".
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -93,6 +94,11 @@ class DailyDashMode : public PlayMode<DailyDashMode> {
   void IncreaseAttemptsOnCurrentTrack() {}
   void OnCrash();
   void FinishWatchReplay();
+  // The reminders of a finish at `placement` (0-based): the next round's unless one is stored,
+  // and after a win the attempts-left one gone.
+  static void UpdateReminders(int placement);
+  // How many of `given` opponents race: the first max(1, min(given, 4)), none of none.
+  static int RacedOpponentCount(int given) { return given > 0 ? std::max(1, std::min(given, maxOpponents)) : 0; }
 
   // ---- slots
   std::string raceId() const override;
@@ -118,7 +124,5 @@ class DailyDashMode : public PlayMode<DailyDashMode> {
   static Tessolt::Promise<DailyDashMode*> Load(DailyDashMode* mode, LoadingScreen* loadingScreen);
   engine::Routine WaitForGateDropRoutine(bool isFirstStart);
   void UpdateRestartHint();
-  // The reminders of a finish: the next round's, and the attempts' gone after a win.
-  void UpdateReminders(int placement);
   ZarnNet::Glimra::UserData::DailyDash::Day* dayProgress() const;
 };
