@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # --dev-mode dailydash on a fresh folder, offline: full throttle races the day's track against
 # its first three runs, uses one of the day's attempts (saved in the daily dash section's day)
-# and leaves the next round's reminder; a restart 8 s in uses a second attempt; a day that
-# cannot be raced fails with exit 1 and bad arguments are refused with exit 2.
+# and leaves the next round's reminder; a restart 8 s in uses a second attempt; the pause popup
+# shows the attempts left; a day that cannot be raced fails with exit 1 and bad arguments are
+# refused with exit 2.
 #   glimra_dev_mode_dailydash.sh GLIMRA SOURCE_DIR WORKDIR
 set -euo pipefail
 glimra=$1 source=$2 work=$3
@@ -40,6 +41,12 @@ mode restart 0 --data-dir "$work/R" --dev-mode dailydash forest_loop 2024-02-10 
 [ "$(used "$work/R")" = 2 ] || fail "restart: attempts used $(used "$work/R")"
 grep -qx 'attempts left 1' "$work/restart.out" || fail "restart: $(cat "$work/restart.out")"
 echo "ok: a restart after the gate uses a second attempt"
+
+mode pause 0 --data-dir "$work/P" --dev-mode dailydash forest_loop 2024-02-10 \
+  --input "$source/tests/fixtures/modes/dd_pause.txt"
+grep -qx 'text RestartNumber 2' "$work/pause.out" || fail "pause: $(cat "$work/pause.out")"
+grep -qx 'attempts left 2' "$work/pause.out" || fail "pause: $(cat "$work/pause.out")"
+echo "ok: the pause popup shows the attempts left of the race under way"
 
 mode nolevel 1 --data-dir "$work/N" --dev-mode dailydash no_such_level 2024-02-10 --input hold
 grep -q 'daily dash race did not start' "$work/nolevel.err" || fail "nolevel: $(tail -5 "$work/nolevel.err")"
