@@ -148,12 +148,13 @@ void StartDailyDash(const std::vector<std::string>& args, const std::string& inp
   const auto date = ParseDate(args[2]);
   Menu<MainMenu>::OpenImmediate();
   Menu<GameModeMenu>::OpenImmediate();
-  DailyDashMenu* menu = Menu<DailyDashMenu>::OpenImmediate();
+  DailyDashMenu* menu = Menu<DailyDashMenu>::Create();
   if (!menu) {
     Fail("Developer mode: the daily dash menu could not be made");
     return;
   }
   menu->ShowDay(*date, args[1]);
+  Menu<DailyDashMenu>::OpenImmediate(menu);
   menu->StartRace(driver)
       .Then([alive](DailyDashMode* mode) {
         auto* d = static_cast<DailyDashDriver*>(alive.Get());

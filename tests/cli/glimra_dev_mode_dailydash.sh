@@ -3,7 +3,7 @@
 # its first three runs, uses one of the day's attempts (saved in the daily dash section's day)
 # and leaves the next round's reminder; a restart 8 s in uses a second attempt; the pause popup
 # shows the attempts left; a day that cannot be raced fails with exit 1 and bad arguments are
-# refused with exit 2.
+# refused with exit 2. Without the server's time the menu shows no day.
 #   glimra_dev_mode_dailydash.sh GLIMRA SOURCE_DIR WORKDIR
 set -euo pipefail
 glimra=$1 source=$2 work=$3
@@ -47,6 +47,13 @@ mode pause 0 --data-dir "$work/P" --dev-mode dailydash forest_loop 2024-02-10 \
 grep -qx 'text RestartNumber 2' "$work/pause.out" || fail "pause: $(cat "$work/pause.out")"
 grep -qx 'attempts left 2' "$work/pause.out" || fail "pause: $(cat "$work/pause.out")"
 echo "ok: the pause popup shows the attempts left of the race under way"
+
+mode menu 0 --data-dir "$work/M" --dev-menu DailyDashMenu --input "$source/tests/fixtures/modes/dd_menu.txt"
+grep -qx 'menus MainMenu DailyDashMenu | popups' "$work/menu.out" || fail "menu: $(cat "$work/menu.out")"
+grep -qx 'text AttemptsText 0' "$work/menu.out" || fail "menu: $(cat "$work/menu.out")"
+[ ! -e "$work/M/$section" ] || jq -e '.savedValue|fromjson|.seasonProgresses|length == 0' "$work/M/$section" >/dev/null ||
+  fail "menu: a season made without the server's time: $(cat "$work/M/$section")"
+echo "ok: without the server's time the menu shows no day and makes no season"
 
 mode nolevel 1 --data-dir "$work/N" --dev-mode dailydash no_such_level 2024-02-10 --input hold
 grep -q 'daily dash race did not start' "$work/nolevel.err" || fail "nolevel: $(tail -5 "$work/nolevel.err")"

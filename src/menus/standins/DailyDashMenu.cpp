@@ -1,5 +1,6 @@
 #include "menus/standins/DailyDashMenu.h"
 
+#include <iterator>
 #include <memory>
 
 #include <fmt/format.h>
@@ -22,6 +23,7 @@
 #include "ui/framework/Popup.h"
 #include "ui/framework/PopupLayout.h"
 #include "foundation/promise/PromiseFactory.h"
+#include "foundation/time/TimeUtil.h"
 #include "ui/framework/StandardPopups.h"
 #include "ui/framework/TopBarView.h"
 #include "ui/framework/UIResources.h"
@@ -105,11 +107,34 @@ void DailyDashMenu::PrepareSeason(const DateTime& date) {
   section.Save();
 }
 
+std::string DailyDashMenu::DayLevelOf(const DateTime& date) {
+  if (!LevelManager::hasInstance()) return {};
+  const auto& bundled = LevelManager::instance()->bundledLevelMetas;
+  if (bundled.empty()) return {};
+  auto it = bundled.begin();
+  std::advance(it, static_cast<size_t>(date.Day() - 1) % bundled.size());
+  return it->first;
+}
+
 void DailyDashMenu::Init() {
-  const DateTime today = DailyDashClock::now().Date();
-  if (!shownDate) shownDate = today;
+  // Without the server's time there is no today to show.
+  if (!shownDate && !ZarnothUtils::TimeUtil::hasServerTime()) {
+    Refresh();
+    return;
+  }
+  if (!shownDate) shownDate = DailyDashClock::now().Date();
+  if (shownLevelId.empty()) shownLevelId = DayLevelOf(*shownDate);
   PrepareSeason(*shownDate);
   Refresh();
+}
+
+void DailyDashMenu::BeforeEnter() {
+  Menu<DailyDashMenu>::BeforeEnter();
+  Init();
+}
+
+void DailyDashMenu::Update() {
+  if (!shownDate && ZarnothUtils::TimeUtil::hasServerTime()) Init();
 }
 
 std::string DailyDashMenu::localizedTitle() const { return Term(kTitleTerm); }

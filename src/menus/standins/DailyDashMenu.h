@@ -3,8 +3,9 @@
 // attempts left and a race button that races the day shown. Opening it moves the player's daily
 // dash section to today's season (creating the season's progress, so a race can use an
 // attempt); leaving it with attempts left on an unfinished day reminds the player in an hour.
-// The season's tracks come with the daily dash service; until then the day's level is the one
-// its caller names (`ShowDay`), and the race button is off without one.
+// The season's tracks come with the daily dash service; until then a day races the level its
+// caller names (`ShowDay`), else one of the levels shipped with the game picked by the day of the
+// month (`DayLevelOf`); the race button is off without one.
 #include <optional>
 #include <string>
 
@@ -32,8 +33,12 @@ class DailyDashMenu : public Menu<DailyDashMenu>, public TopBarInitScreen {
   std::optional<ZarnothUtils::DateTime> shownDate;
   std::string shownLevelId;
 
-  // Today's season made current in the save section.
+  // The day shown (today unless one was shown before) made current in the save section; also
+  // as the menu enters.
   void Init() override;
+  void BeforeEnter() override;
+  // Today shown once the server's time is known.
+  void Update() override;
   std::string localizedTitle() const override;
   // The day of `date` with the level `levelId`: its season made current (saved), the attempts
   // shown.
@@ -48,6 +53,9 @@ class DailyDashMenu : public Menu<DailyDashMenu>, public TopBarInitScreen {
 
   // The day's season record of a date: its first day and the day itself with the level's meta.
   static DailyDashSeason SeasonOf(const ZarnothUtils::DateTime& date);
+  // The shipped level of a day: the (day - 1)-th of the bundled levels by id, wrapping; empty
+  // when none is loaded.
+  static std::string DayLevelOf(const ZarnothUtils::DateTime& date);
   // Moves the section to the date's season and saves it.
   static void PrepareSeason(const ZarnothUtils::DateTime& date);
 
