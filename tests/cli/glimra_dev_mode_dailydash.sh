@@ -3,7 +3,8 @@
 # its first three runs, uses one of the day's attempts (saved in the daily dash section's day)
 # and leaves the next round's reminder; a restart 8 s in uses a second attempt; the pause popup
 # shows the attempts left; a day that cannot be raced fails with exit 1 and bad arguments are
-# refused with exit 2. Without the server's time the menu shows no day.
+# refused with exit 2. The end screen leaves for the daily dash menu; without the server's time
+# the menu shows no day.
 #   glimra_dev_mode_dailydash.sh GLIMRA SOURCE_DIR WORKDIR
 set -euo pipefail
 glimra=$1 source=$2 work=$3
@@ -47,6 +48,11 @@ mode pause 0 --data-dir "$work/P" --dev-mode dailydash forest_loop 2024-02-10 \
 grep -qx 'text RestartNumber 2' "$work/pause.out" || fail "pause: $(cat "$work/pause.out")"
 grep -qx 'attempts left 2' "$work/pause.out" || fail "pause: $(cat "$work/pause.out")"
 echo "ok: the pause popup shows the attempts left of the race under way"
+
+mode exit 0 --data-dir "$work/E" --dev-mode dailydash forest_loop 2024-02-10 \
+  --input "$source/tests/fixtures/modes/dd_exit.txt"
+grep -qx 'menus MainMenu GameModeMenu DailyDashMenu | popups' "$work/exit.out" || fail "exit: $(cat "$work/exit.out")"
+echo "ok: the end screen's menu button leaves for the daily dash menu"
 
 mode menu 0 --data-dir "$work/M" --dev-menu DailyDashMenu --input "$source/tests/fixtures/modes/dd_menu.txt"
 grep -qx 'menus MainMenu DailyDashMenu | popups' "$work/menu.out" || fail "menu: $(cat "$work/menu.out")"

@@ -531,7 +531,27 @@ void DailyDashMode::FinishWatchReplay() {
   if (RaceCamera* camera = raceCamera()) camera->OnRestart();
 }
 
+void DailyDashMode::ExitToMenu() {
+  if (isExiting) return;
+  // The mode is gone when the exit lands: what it runs then is copied now.
+  std::function<void()> completed = onExitToMenuCompleted;
+  BeginExit(true, [completed] {
+    LoadingScreen::Open().InitStandard(true);
+    Menu<>::Unstash([completed] {
+      RecreateDailyDashMenus([completed] {
+        if (LoadingScreen* screen = LoadingScreen::weakInstance()) screen->Close();
+        if (completed) completed();
+      });
+    });
+    if (HUD::hasInstance()) HUD::instance()->Hide();
+  });
+}
+
 void DailyDashMode::RecreateMenusIfNeeded(const std::function<void()>& onComplete) {
+  RecreateDailyDashMenus(onComplete);
+}
+
+void DailyDashMode::RecreateDailyDashMenus(const std::function<void()>& onComplete) {
   static constexpr const char* dailyDashMenu = "DailyDashMenu";
   Menu<>* menu = Menu<>::current();
   if (!menu) {

@@ -117,7 +117,12 @@ class DailyDashMode : public PlayMode<DailyDashMode> {
   void Restart() override;
   void OnRestart(float distanceTraveled) override;
   void OnStartRace() override;
+  // Back to the menus over the daily dash menu; `onExitToMenuCompleted` runs once they are up.
+  void ExitToMenu() override;
   void RecreateMenusIfNeeded(const std::function<void()>& onComplete) override;
+  // The menus an exit lands on: with none open the main menu, the hub and the daily dash menu;
+  // from the main menu the hub and the daily dash menu; otherwise none. Then onComplete.
+  static void RecreateDailyDashMenus(const std::function<void()>& onComplete);
   engine::Routine DelayedFinishRace() override;
 
  private:
