@@ -388,10 +388,11 @@ int main(int argc, char** argv) {
       ->excludes("--dev-level");
   app.add_option(
          "--dev-mode", opt.devMode,
-         "Developer start of a race mode as its menu starts it: \"career Z T\" (zone, track), \"event ID "
-         "TRACK\" (the backend's event, its 0-based track; a refused start prints \"failed TEXT\"); with --input "
-         "a script of the developer menu's lines (T from the mode's start) or \"hold\"; prints the end "
-         "screen's place and rows, the boards' highscores and the mode's result lines")
+         "Developer start of a race mode as its menu starts it: \"career Z T\" (zone, track), \"dailydash LEVEL "
+         "DATE\" (the day YYYY-MM-DD on that level), \"event ID TRACK\" (the backend's event, its 0-based track; a "
+         "refused start prints \"failed TEXT\"); with --input a script of the developer menu's lines (T from the "
+         "mode's start) or \"hold\"; prints the end screen's place and rows, the boards' highscores and the mode's "
+         "result lines")
       ->expected(1, 8)
       ->excludes("--dev-race")
       ->excludes("--dev-level")

@@ -12,6 +12,7 @@
 #include "app/DevMenu.h"
 #include "app/DevModeEvent.h"
 #include "app/DevModeHarness.h"
+#include "app/DevModeKinds.h"
 #include "core/Application.h"
 #include "core/GameObject.h"
 #include "core/Log.h"
@@ -121,6 +122,8 @@ class DevModeDriver : public engine::Component {
  protected:
   void Update() override {
     if (gState != State::Racing) return;
+    // The other kinds drive their races themselves (DevModeKinds.h).
+    if (args.empty() || args[0] != "career") return;
     if (concluded) {
       if (scriptDone) gState = State::Done, gExit = 0;
       return;
@@ -248,7 +251,8 @@ std::optional<std::string> CheckArgs(const std::vector<std::string>& args) {
       return std::string("--dev-mode career: expected ZONE (1 to 6) and TRACK (from 1)");
     return std::nullopt;
   }
-  return "--dev-mode: unknown kind \"" + args[0] + "\" (career, event)";
+  if (args[0] == "dailydash") return kinds::CheckDailyDashArgs(args);
+  return "--dev-mode: unknown kind \"" + args[0] + "\" (career, dailydash, event)";
 }
 
 bool Start(const Options& options, Tessolt::Promise<> startup) {
@@ -299,12 +303,16 @@ bool Start(const Options& options, Tessolt::Promise<> startup) {
   });
   LevelEnvironments::RegisterAll();
   const std::vector<std::string> args = options.args;
-  startup.Then([args] {
+  startup.Then([args, input = options.input, script] {
     LevelManager* manager = LevelManager::instance();
     engine::DontDestroyOnLoad(manager->gameObject());
     if (args[0] == "event") {
       gDriver->otherKind = true;
       DevModeEvent::Start(args, gDriver->input);
+      return;
+    }
+    if (args[0] == "dailydash") {
+      kinds::StartDailyDash(args, input, script);
       return;
     }
     int zone = 0, track = 0;
@@ -315,6 +323,30 @@ bool Start(const Options& options, Tessolt::Promise<> startup) {
   startup.Fail([](const Tessolt::Value& r) { Fail("Developer mode: start-up failed: " + ReasonText(r)); });
   return true;
 }
+
+namespace kinds {
+
+void Fail(const std::string& text) { ::Fail(text); }
+void SetRacing() { gState = State::Racing; }
+void Conclude(const std::vector<std::string>& lines, bool scriptStillRunning) {
+  for (const std::string& line : lines) {
+    gLines.push_back(line);
+    std::printf("%s\n", line.c_str());
+  }
+  std::fflush(stdout);
+  if (!scriptStillRunning) Done();
+}
+void Done() {
+  gState = State::Done;
+  gExit = 0;
+}
+std::optional<bool> UploadResult(const std::string& board) {
+  const auto it = Uploads().find(board);
+  if (it == Uploads().end()) return std::nullopt;
+  return it->second;
+}
+
+}  // namespace kinds
 
 State state() { return gState; }
 bool IsDone() { return gState == State::Done || gState == State::Failed; }

@@ -17,6 +17,7 @@
 #include "race/core/PausePopup.h"
 #include "race/modes/CareerMode.h"
 #include "race/modes/EventMode.h"
+#include "race/modes/DailyDashMode.h"
 #include "race/participant/RagdollTemplate.h"
 #include "race/presentation/compose/ComposeResources.h"
 #include "race/presentation/audio/PlayerAudio.h"
@@ -32,6 +33,7 @@ void RegisterRaceResources(const std::filesystem::path& contentDir) {
   GameModeTemplates::Register<BackgroundMode>("BackgroundMode");
   GameModeTemplates::Register<CareerMode>(CareerMode::templateName);
   GameModeTemplates::Register<EventMode>(EventMode::templateName);
+  GameModeTemplates::Register<DailyDashMode>(DailyDashMode::templateName);
   RegisterRacePopups();
   billboards::RegisterBillboardTemplates(contentDir);
   // The rivals' pictures (glimra-profilepics), read on first use; a missing one is no picture.

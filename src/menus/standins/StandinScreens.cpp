@@ -1,5 +1,7 @@
 #include "menus/standins/StandinScreens.h"
 
+#include "menus/standins/DailyDashMenu.h"
+
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
@@ -207,4 +209,5 @@ void RegisterMenuStandins() {
       [] { return PopupPanel<MainMenuRewardedAdPopup>("Popup/MainMenuRewardedAdPopup/Title"); });
   UIResources::RegisterPopup<DailyDashLockedPopup>(
       [] { return PopupPanel<DailyDashLockedPopup>("Popup/DailyDashLockedPopup/Title"); });
+  RegisterDailyDashMenu();
 }

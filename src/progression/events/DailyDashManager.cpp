@@ -1,8 +1,16 @@
 #include "progression/events/DailyDashManager.h"
 
+#include "level/LevelMeta.h"
+#include "net/BoardId.h"
 #include "userdata/MyUserData.h"
 #include "userdata/UserDataManager.h"
 #include "userdata/sections/DailyDash.h"
+
+std::string DailyDashDay::key() const {
+  return ZarnNet::Glimra::BoardId::DailyDashDayKey(date.Year(), date.Month(), date.Day());
+}
+
+std::string DailyDashDay::levelName() const { return levelMeta && levelMeta->name ? *levelMeta->name : std::string(); }
 
 void DailyDashManager::RegisterRace(const ZarnothUtils::DateTime& season, const ZarnothUtils::DateTime& day,
                                     int placement, float raceTime) {
@@ -22,4 +30,14 @@ void DailyDashManager::RegisterRace(const ZarnothUtils::DateTime& season, const 
     return;
   }
   section.Save();
+}
+
+uint32_t DailyDashManager::LooksSeed(const std::string& dayKey, const std::string& levelName) {
+  uint32_t h = 2166136261u;
+  for (const std::string* part : {&dayKey, &levelName})
+    for (unsigned char c : *part) {
+      h ^= c;
+      h *= 16777619u;
+    }
+  return h;
 }

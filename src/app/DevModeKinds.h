@@ -1,0 +1,30 @@
+#pragma once
+// What the developer mode's kinds beyond the career share with its harness (DevMode.cpp): the
+// state, the printed lines and the uploads seen; and each kind's own start.
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace DevMenuHarness {
+class ScriptPlayer;
+}
+
+namespace DevMode::kinds {
+
+void Fail(const std::string& text);
+// The mode is loaded: the race is driven from now on.
+void SetRacing();
+// The result lines printed and kept; the run ends (exit 0) unless a script is still going.
+void Conclude(const std::vector<std::string>& lines, bool scriptStillRunning);
+// The run ends with exit 0 (a script that ran on after the lines).
+void Done();
+// How the upload to the board ended: true uploaded, false failed; none while it runs.
+std::optional<bool> UploadResult(const std::string& board);
+
+// `dailydash LEVEL DATE`: a text saying what is wrong with the arguments, none when good.
+std::optional<std::string> CheckDailyDashArgs(const std::vector<std::string>& args);
+// The day of DATE on LEVEL raced as the daily dash menu starts it, once start-up has finished.
+void StartDailyDash(const std::vector<std::string>& args, const std::string& input,
+                    DevMenuHarness::ScriptPlayer* script);
+
+}  // namespace DevMode::kinds
