@@ -146,9 +146,13 @@ void WireEndRace() {
 
 namespace glimra::app {
 
-void RegisterModeScreens() { RegisterEventScreens(); }
+void RegisterModeScreens() {
+  RegisterEventScreens();
+}
 
-void WireModeScreens() { WireEventScreens(); }
+void WireModeScreens() {
+  WireEventScreens();
+}
 
 }  // namespace glimra::app
 

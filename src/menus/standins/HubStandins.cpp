@@ -1,5 +1,7 @@
 #include "menus/standins/HubStandins.h"
 
+#include "menus/standins/EventTracksMenu.h"
+
 #include "foundation/localization/LocalizationManager.h"
 #include "foundation/promise/PromiseFactory.h"
 #include "foundation/remote/GameABTests.h"
@@ -87,6 +89,18 @@ void DailyDashCard::Init(bool unlocked, bool force) {
 void RaceEventCard::Init(const RaceEvent& event) {
   eventId = event.id;
   if (title) title->SetText(event.name());
+  // The card opens its event's tracks, as the list holds it when tapped.
+  if (button && !opensTracks) {
+    opensTracks = true;
+    const int64_t id = eventId;
+    button->onClick.AddListener([id] {
+      for (const auto& e : RaceEventsManager::GetEvents())
+        if (e && e->id == id) {
+          EventTracksMenu::OpenFor(*e);
+          return;
+        }
+    });
+  }
 }
 
 void NewEventsTitle::Init(const std::vector<RaceEventCard*>& cards) { cardCount = cards.size(); }

@@ -86,6 +86,7 @@ class DailyDashCard : public HubCard {
 class RaceEventCard : public HubCard {
  public:
   int64_t eventId = 0;
+  bool opensTracks = false;
   void Init(const RaceEvent& event);
 };
 
