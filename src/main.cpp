@@ -379,7 +379,9 @@ int main(int argc, char** argv) {
       ->excludes("--dev-race")
       ->excludes("--dev-level");
   app.add_option("--dev-mode", opt.devMode,
-                 "Developer start of a race mode as its menu starts it: \"career Z T\" (zone, track); with --input "
+                 "Developer start of a race mode as its menu starts it: \"career Z T\" (zone, track); "
+                 "\"league FILE TRACK\" (the event file's track on the league's loan sled); \"watch BOARD LEVEL "
+                 "[N]\" (the board's top N runs, 5 unless given; \"ghost NAME T\" as each finishes); with --input "
                  "a script of the developer menu's lines (T from the mode's start) or \"hold\"; prints the end "
                  "screen's place and rows, the boards' highscores and the mode's result lines")
       ->expected(1, 8)

@@ -16,6 +16,9 @@
 #include "race/core/NitroTrackPlacementList.h"
 #include "race/core/PausePopup.h"
 #include "race/modes/CareerMode.h"
+#include "race/modes/LeagueQualifyEventMode.h"
+#include "race/modes/PlayLeaderboardMode.h"
+#include "race/modes/standins/LeagueQualifyEventEndRaceMenu.h"
 #include "race/participant/RagdollTemplate.h"
 #include "race/presentation/compose/ComposeResources.h"
 #include "race/presentation/audio/PlayerAudio.h"
@@ -30,6 +33,8 @@ void RegisterRaceResources(const std::filesystem::path& contentDir) {
   PlayerAudio::RegisterTemplate(contentDir / "Player");
   GameModeTemplates::Register<BackgroundMode>("BackgroundMode");
   GameModeTemplates::Register<CareerMode>(CareerMode::templateName);
+  GameModeTemplates::Register<LeagueQualifyEventMode>(LeagueQualifyEventMode::templateName);
+  GameModeTemplates::Register<PlayLeaderboardMode>(PlayLeaderboardMode::templateName);
   RegisterRacePopups();
   billboards::RegisterBillboardTemplates(contentDir);
   // The rivals' pictures (glimra-profilepics), read on first use; a missing one is no picture.

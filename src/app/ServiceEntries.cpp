@@ -202,7 +202,6 @@ const std::vector<WaitingService>& WaitingServices() {
       {"ProgressionServices.showLoginPopup", 19},
       {"ProgressionServices.startDuelMatchmaking", 20},
       {"RaceServices.openEventEndRaceScreen", 13},
-      {"RaceServices.openLeagueEndRaceScreen", 13},
   };
   return waiting;
 }
