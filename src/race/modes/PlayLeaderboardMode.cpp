@@ -1,6 +1,7 @@
 #include "race/modes/PlayLeaderboardMode.h"
 
 #include <algorithm>
+#include <stdexcept>
 #include <map>
 #include <utility>
 
@@ -60,7 +61,12 @@ std::vector<Opponent::OpponentKey> PlayLeaderboardMode::KeysOf(const std::string
     key.userId = row.user.userId;
     key.boardId = ZarnNet::Glimra::BoardId::Parse(boardId);
     key.time = row.time;
-    key.nation = UserNation::GetNation(row.user.nation);
+    try {
+      key.nation = UserNation::GetNation(row.user.nation);
+    } catch (const std::exception& e) {
+      // Without the nations table the run is still watched, without its flag.
+      engine::Log::Warning(std::string("Watching the leaderboard: no nation for a row: ") + e.what());
+    }
     if (key.nation) key.region = key.nation->GetRegion(row.user.region);
     keys.push_back(std::move(key));
   }

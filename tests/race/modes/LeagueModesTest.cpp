@@ -90,7 +90,8 @@ TEST(LeaderboardWatch, RowsBecomeKeysInOrder) {
   EXPECT_EQ(keys[0].userId, "u1");
   EXPECT_DOUBLE_EQ(keys[0].time, 44.5);
   EXPECT_EQ(keys[0].boardId.ToString(), "career-forest_loop");
-  // No nation found: no region either.
+  // No nation found (here no nations table at all): no region either.
+  EXPECT_EQ(keys[0].nation, nullptr);
   EXPECT_EQ(keys[0].region, nullptr);
   EXPECT_EQ(keys[1].userId, "u2");
   EXPECT_DOUBLE_EQ(keys[1].time, 46.25);
