@@ -390,9 +390,10 @@ int main(int argc, char** argv) {
          "--dev-mode", opt.devMode,
          "Developer start of a race mode as its menu starts it: \"career Z T\" (zone, track), \"dailydash LEVEL "
          "DATE\" (the day YYYY-MM-DD on that level), \"event ID TRACK\" (the backend's event, its 0-based track; a "
-         "refused start prints \"failed TEXT\"); with --input a script of the developer menu's lines (T from the "
-         "mode's start) or \"hold\"; prints the end screen's place and rows, the boards' highscores and the mode's "
-         "result lines")
+         "refused start prints \"failed TEXT\"), \"league FILE TRACK\" (the event file's track on the league's loan "
+         "sled), \"watch BOARD LEVEL [N]\" (the board's top N runs, 5 unless given; \"ghost NAME T\" as each "
+         "finishes); with --input a script of the developer menu's lines (T from the mode's start) or \"hold\"; "
+         "prints the end screen's place and rows, the boards' highscores and the mode's result lines")
       ->expected(1, 8)
       ->excludes("--dev-race")
       ->excludes("--dev-level")

@@ -13,6 +13,7 @@
 #include "app/DevModeEvent.h"
 #include "app/DevModeHarness.h"
 #include "app/DevModeKinds.h"
+#include "app/DevModeLeague.h"
 #include "core/Application.h"
 #include "core/GameObject.h"
 #include "core/Log.h"
@@ -245,6 +246,7 @@ namespace DevMode {
 std::optional<std::string> CheckArgs(const std::vector<std::string>& args) {
   if (args.empty()) return std::string("--dev-mode: expected KIND ARGS (career Z T)");
   if (args[0] == "event") return DevModeEvent::CheckArgs(args);
+  if (DevModeLeague::Handles(args[0])) return DevModeLeague::CheckArgs(args);
   if (args[0] == "career") {
     int zone = 0, track = 0;
     if (args.size() != 3 || !ParseInt(args[1], zone) || !ParseInt(args[2], track) || zone < 1 || zone > 6 || track < 1)
@@ -252,7 +254,7 @@ std::optional<std::string> CheckArgs(const std::vector<std::string>& args) {
     return std::nullopt;
   }
   if (args[0] == "dailydash") return kinds::CheckDailyDashArgs(args);
-  return "--dev-mode: unknown kind \"" + args[0] + "\" (career, dailydash, event)";
+  return "--dev-mode: unknown kind \"" + args[0] + "\" (career, dailydash, event, league, watch)";
 }
 
 bool Start(const Options& options, Tessolt::Promise<> startup) {
@@ -273,6 +275,27 @@ bool Start(const Options& options, Tessolt::Promise<> startup) {
       return false;
     }
     if (script->script.usesPad()) script->AddPad();
+  }
+  // The league's qualification and the leaderboard's watching have a driver of their own.
+  if (DevModeLeague::Handles(options.args[0])) {
+    DevModeLeague::Run run;
+    run.args = options.args;
+    run.input = options.input;
+    run.script = script;
+    run.racing = [] { gState = State::Racing; };
+    run.done = [](const std::vector<std::string>& lines) {
+      gLines = lines;
+      gState = State::Done;
+      gExit = 0;
+    };
+    run.failed = [](const std::string& text) { Fail(text); };
+    LevelEnvironments::RegisterAll();
+    startup.Then([run] {
+      engine::DontDestroyOnLoad(LevelManager::instance()->gameObject());
+      DevModeLeague::Start(run);
+    });
+    startup.Fail([](const Tessolt::Value& r) { Fail("Developer mode: start-up failed: " + ReasonText(r)); });
+    return true;
   }
   auto host = engine::GameObject::Create("DevMode");
   engine::DontDestroyOnLoad(*host);

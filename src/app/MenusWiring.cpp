@@ -122,12 +122,14 @@ void WirePopups() {
 #include "menus/endrace/PreloadedEndracePodium.h"
 #include "menus/standins/DailyDashEndRaceMenu.h"
 #include "race/RaceServices.h"
+#include "race/modes/standins/LeagueQualifyEventEndRaceMenu.h"
 
 namespace glimra::app {
 
 void RegisterEndRaceScreens() {
   EndRaceMenu::RegisterTemplate();
   PreloadedEndracePodium::RegisterTemplate();
+  LeagueQualifyEventEndRaceMenu::RegisterTemplate();
 }
 
 void WireEndRace() {
@@ -136,6 +138,7 @@ void WireEndRace() {
     race.createEndRaceScreen = [] { return EndRaceMenu::CreateTemplate(); };
     race.createPodiumPreloader = []() -> PodiumPreloader* { return PreloadedEndracePodium::Create(); };
     race.createDailyDashEndRaceScreen = [] { return DailyDashEndRaceMenu::Create(); };
+    race.openLeagueEndRaceScreen = [] { return LeagueQualifyEventEndRaceMenu::CreateEndRaceMenu(); };
   });
 }
 

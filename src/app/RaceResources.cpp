@@ -18,6 +18,9 @@
 #include "race/modes/CareerMode.h"
 #include "race/modes/EventMode.h"
 #include "race/modes/DailyDashMode.h"
+#include "race/modes/LeagueQualifyEventMode.h"
+#include "race/modes/PlayLeaderboardMode.h"
+#include "race/modes/standins/LeagueQualifyEventEndRaceMenu.h"
 #include "race/participant/RagdollTemplate.h"
 #include "race/presentation/compose/ComposeResources.h"
 #include "race/presentation/audio/PlayerAudio.h"
@@ -34,6 +37,8 @@ void RegisterRaceResources(const std::filesystem::path& contentDir) {
   GameModeTemplates::Register<CareerMode>(CareerMode::templateName);
   GameModeTemplates::Register<EventMode>(EventMode::templateName);
   GameModeTemplates::Register<DailyDashMode>(DailyDashMode::templateName);
+  GameModeTemplates::Register<LeagueQualifyEventMode>(LeagueQualifyEventMode::templateName);
+  GameModeTemplates::Register<PlayLeaderboardMode>(PlayLeaderboardMode::templateName);
   RegisterRacePopups();
   billboards::RegisterBillboardTemplates(contentDir);
   // The rivals' pictures (glimra-profilepics), read on first use; a missing one is no picture.

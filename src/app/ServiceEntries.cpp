@@ -202,7 +202,6 @@ const std::vector<WaitingService>& WaitingServices() {
       {"ProgressionServices.showMissionToast", 14},
       {"ProgressionServices.showLoginPopup", 19},
       {"ProgressionServices.startDuelMatchmaking", 20},
-      {"RaceServices.openLeagueEndRaceScreen", 13},
   };
   return waiting;
 }

@@ -2,8 +2,9 @@
 # --dev-mode career as a player's first career race meets it: on a folder signed in as ana
 # against a live glimra-server (every place wins), full throttle on zone 1's first track wins it,
 # unlocks the second, uploads the time to the track's board (ana there at that time) and saves
-# the track's progress; offline the same race keeps no score ("none"); a zone without the track
-# asked for fails with exit 1, bad arguments are refused with exit 2.
+# the track's progress, and watching the board races her run to that time; offline the same race
+# keeps no score ("none"); a zone without the track asked for fails with exit 1, bad arguments
+# are refused with exit 2.
 #   glimra_dev_mode_career.sh GLIMRA GLIMRA_SERVER GLIMRA_USERDATA GLIMRA_HIGHSCORE SOURCE_DIR WORKDIR
 set -euo pipefail
 glimra=$1 server=$2 userdata=$3 highscore=$4 source=$5 work=$6
@@ -52,6 +53,14 @@ echo "ok: the first track is won and unlocks the second ($time)"
   fail "board: $(cat "$work/board.out")"
 grep -qP "^1\t${time}[0-9]*\tana" "$work/board.out" || fail "board: ana not at $time: $(cat "$work/board.out")"
 echo "ok: ana is on the track's board at that time"
+
+# Watching the board's top runs as the career's track information does: ana's run is a ghost that
+# finishes at the time she set.
+mode watch 0 --data-dir "$D" --backend "$backend" --dev-mode watch career-forest_first_tracks forest_first_tracks
+grep -qx "ghost ana $time" "$work/watch.out" || fail "watch: $(cat "$work/watch.out"; tail -5 "$work/watch.err")"
+mode watchoffline 1 --data-dir "$work/O" --dev-mode watch career-forest_first_tracks forest_first_tracks
+grep -q 'could not be read' "$work/watchoffline.err" || fail "watch offline: $(tail -3 "$work/watchoffline.err")"
+echo "ok: watching the board races ana's run to her time; offline the board cannot be read"
 
 reward=$(sed -n 's/^reward soft \([0-9]*\).*/\1/p' "$out")
 earn=$(grep '"source":"career_completed_track_reward_zone1_track1"' "$D/analytics.jsonl" | grep soft_currency | tail -n1)
