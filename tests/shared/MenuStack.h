@@ -10,7 +10,6 @@
 #include "ui/framework/Menu.h"
 #include "ui/framework/MenuTransition.h"
 #include "ui/framework/UIResources.h"
-#include "ui/standins/StandinMenus.h"
 
 namespace menutest {
 
@@ -18,15 +17,17 @@ namespace menutest {
 // screens live above the layers these tests link.
 class MainMenu : public Menu<MainMenu> {};
 class GameModeMenu : public Menu<GameModeMenu> {};
+// The career menu as the framework opens it by name.
+class CareerMenu : public Menu<CareerMenu> {};
 
 template <class T>
 void RegisterPlainMenu();
 
 inline void RegisterInterface() {
   UIResources::RegisterFramework();
-  RegisterUIStandins();
   RegisterPlainMenu<MainMenu>();
   RegisterPlainMenu<GameModeMenu>();
+  RegisterPlainMenu<CareerMenu>();
 }
 
 // A template for a test's menu type: a bare object with the menu, which uses no animation.
