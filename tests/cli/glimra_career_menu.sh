@@ -37,6 +37,6 @@ stack=$(grep '^menus ' "$work/won.out" || true)
 # The carousel's track cards (dark blue) across the left and middle of the screen.
 run picture --frames 240 --screenshot "$work/c.png"
 png_ok "$work/c.png" || fail "no 1280x720 picture"
-cards=$("$count" "$work/c.png" 10 50 40 80 80 120 40 200 760 420)
+cards=$("$count" "$work/c.png" 10 50 40 80 80 120 40 200 820 420)
 [ "$cards" -gt 30000 ] || fail "the carousel: $cards card pixels"
 echo "ok"

@@ -450,11 +450,18 @@ void CareerMenu::OpenZoneAndTrack(int32_t zoneNumber, int32_t trackIndex, bool f
         if (!forceUpdate) menu->currentZone = 0;
         menu->OpenZoneAndTrack(zoneNumber, trackIndex, forceUpdate);
       })
-      .Fail([self, generation, zoneNumber, trackIndex](const Tessolt::Value& reason) {
+      .Fail([self, generation, zoneNumber, trackIndex, forceUpdate](const Tessolt::Value& reason) {
         CareerMenu* menu = self.Get();
         if (!menu || generation != menu->fetchGeneration_) return;
         engine::Log::Warning(
             fmt::format("Career menu: zone {} could not be fetched: {}", zoneNumber, Tessolt::ValueText(reason)));
+        // With the zone's list known only some metas failed: the tracks show, those locked.
+        if (CareerTrackDataManager::GetCachedLevelIds(zoneNumber)) {
+          menu->fetchedThisOpening_.push_back(zoneNumber);
+          if (!forceUpdate) menu->currentZone = 0;
+          menu->OpenZoneAndTrack(zoneNumber, trackIndex, forceUpdate);
+          return;
+        }
         menu->failedZoneNumber = zoneNumber;
         menu->failedTrackIndex = trackIndex;
         menu->SetState(ScreenState::Error);

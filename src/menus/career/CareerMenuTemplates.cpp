@@ -140,6 +140,7 @@ void BuildTrackInfo(CareerMenu& menu, engine::Transform& root) {
   engine::GameObject* unlocked = &pages->gameObject();
   info->trackUnlockedRoot = unlocked;
   pages->gameObject().AddComponent<engine::Image>()->color = {0, 0, 0, 0.01f};
+  pages->gameObject().AddComponent<engine::RectMask2D>();
   auto* scroll = pages->gameObject().AddComponent<engine::ScrollRect>();
   scroll->vertical = false;
   engine::RectTransform* content = engine::AsRect(*engine::CreateUIObject("Content", pages));
@@ -201,20 +202,21 @@ void BuildTrackInfo(CareerMenu& menu, engine::Transform& root) {
     s.root = &row->gameObject();
     s.usernameLabel = Label(*row, "Name", {0, 0.5f}, {130, 0}, {240, 60}, 26);
     s.timeLabel = Label(*row, "Time", {1, 0.5f}, {-170, 0}, {140, 60}, 26);
-    s.watchButton =
-        Tap(*row, std::string(name) + "Watch", {1, 0.5f}, {-50, 0}, {80, 60}, kPanel, "Menu/CareerMenu/Watch", 20);
+    s.watchButton = Tap(*row, std::string(name) + "Watch", {1, 0.5f}, {-50, 0}, {80, 60}, kPanel,
+                        "Glimra Menus/CareerMenu/Watch", 20);
   };
   score(info->playerScore, "PlayerScore", -60);
   score(info->worldRecordScore, "WorldRecordScore", -160);
   info->playerScore.watchButton->onClick = [info] { info->OnClickWatchPersonalBest(); };
   info->worldRecordScore.watchButton->onClick = [info] { info->OnClickWatchBoardLeader(); };
-  engine::Text* loading =
-      Label(*boards, "WorldRecordLoading", {0.5f, 1}, {0, -160}, {300, 60}, 24, "Menu/CareerMenu/Loading");
+  engine::Text* loading = Label(*boards, "WorldRecordLoading", {0.5f, 1}, {0, -160}, {300, 60}, 24,
+                                "Glimra Menus/CareerMenu/LoadingLeader");
   info->worldRecordLoadingRoot = &loading->gameObject();
   info->worldRecordLoadedRoot = &Box(*boards, "WorldRecordLoaded", {0.5f, 1}, {0, -160}, {10, 10})->gameObject();
-  info->nitroOnButton = Tap(*boards, "NitroOn", {0.5f, 0}, {0, 50}, {200, 60}, kPanel, "Menu/CareerMenu/NitroOn", 24);
+  info->nitroOnButton =
+      Tap(*boards, "NitroOn", {0.5f, 0}, {0, 50}, {200, 60}, kPanel, "Glimra Menus/CareerMenu/NitroOn", 24);
   info->nitroOffButton =
-      Tap(*boards, "NitroOff", {0.5f, 0}, {0, 50}, {200, 60}, kPanel, "Menu/CareerMenu/NitroOff", 24);
+      Tap(*boards, "NitroOff", {0.5f, 0}, {0, 50}, {200, 60}, kPanel, "Glimra Menus/CareerMenu/NitroOff", 24);
   info->nitroOnButton->onClick = [info] { info->OnClickNitroOn(); };
   info->nitroOffButton->onClick = [info] { info->OnClickNitroOff(); };
   for (engine::RectTransform* rt : {details, rewards, boards}) rt->SetParent(content, false);
@@ -240,7 +242,7 @@ void BuildTrackInfo(CareerMenu& menu, engine::Transform& root) {
   menu.raceButtonHighlight = Fill(*highlight, {1, 0.85f, 0.4f, 1});
   highlight->gameObject().SetActive(false);
   engine::Button* race =
-      Button(*tween, "RaceButton", {0.5f, 0}, {0, 80}, {360, 120}, kPrimary, "Menu/CareerMenu/Race", 52);
+      Button(*tween, "RaceButton", {0.5f, 0}, {0, 80}, {360, 120}, kPrimary, "Glimra Menus/CareerMenu/Race", 52);
   info->raceButton = race;
   race->onClick.AddListener([info] { info->OnClickRace(); });
 }
@@ -262,14 +264,11 @@ engine::Handle<engine::GameObject> BuildCareerMenu() {
   menu->transitions.animations.push_back(fade);
   engine::Transform& root = go->transform();
 
-  // The race button first in the object order: the keys' and pads' control.
-  BuildTrackInfo(*menu, root);
-
   engine::RectTransform* zones = Box(root, "ZoneRow", {0.5f, 1}, {0, -190}, {960, 110});
   menu->zoneRow = zones;
   menu->makeZoneEntry = MakeZoneEntry;
 
-  engine::RectTransform* header = Box(root, "ZoneHeader", {0, 1}, {420, -300}, {760, 80});
+  engine::RectTransform* header = Box(root, "ZoneHeader", {0, 1}, {440, -300}, {800, 80});
   menu->zoneHeaderRoot = &header->gameObject();
   menu->zoneCountryFlag = Fill(*Box(*header, "Flag", {0, 0.5f}, {40, 0}, {70, 50}), engine::Color::white());
   menu->zoneTitleLabel =
@@ -277,10 +276,11 @@ engine::Handle<engine::GameObject> BuildCareerMenu() {
   menu->zoneTracksCompletedLabel = Label(*header, "TracksCompleted", {1, 0.5f}, {-60, 0}, {120, 70}, 36);
 
   // The carousel: entries laid side by side; the menu snaps the content to the chosen one.
-  engine::RectTransform* view = Box(root, "TrackScroll", {0, 0.5f}, {400, -80}, {760, 440});
+  engine::RectTransform* view = Box(root, "TrackScroll", {0, 0.5f}, {680, -80}, {1280, 440});
   menu->trackScrollRoot = &view->gameObject();
   menu->trackScrollRectTransform = view;
   Fill(*view, {0, 0, 0, 0.01f}, true);
+  view->gameObject().AddComponent<engine::RectMask2D>();
   auto* scroll = view->gameObject().AddComponent<engine::ScrollRect>();
   scroll->vertical = false;
   scroll->inertia = false;
@@ -301,20 +301,24 @@ engine::Handle<engine::GameObject> BuildCareerMenu() {
                           {{1, 1, 1, 1}, {0.0f, 0.21f, 0.5f, 1}},
                           {{0.85f, 0.1f, 0.12f, 1}, {1, 1, 1, 1}}};
 
+  // The panel over the carousel; its race button is the screen's one control for keys and pads.
+  BuildTrackInfo(*menu, root);
+
   engine::GameObject* loading = Root(root, "LoadingZone");
-  Label(loading->transform(), "Label", {0.5f, 0.5f}, {0, 0}, {800, 100}, 48, "Menu/CareerMenu/LoadingTracks");
+  Label(loading->transform(), "Label", {0.5f, 0.5f}, {0, 0}, {800, 100}, 48, "Glimra Menus/CareerMenu/LoadingTracks");
   loading->SetActive(false);
   menu->loadingZoneRoot = loading;
   engine::GameObject* error = Root(root, "Error");
-  Label(error->transform(), "Label", {0.5f, 0.5f}, {0, 60}, {900, 100}, 40, "Menu/CareerMenu/LoadingFailed");
+  Label(error->transform(), "Label", {0.5f, 0.5f}, {0, 60}, {900, 100}, 40, "Glimra Menus/CareerMenu/LoadingFailed");
   engine::Button* retry = Button(error->transform(), "RetryButton", {0.5f, 0.5f}, {0, -80}, {320, 110}, kPrimary,
-                                 "Menu/CareerMenu/Retry", 44);
+                                 "Glimra Menus/CareerMenu/Retry", 44);
   retry->onClick.AddListener([menu] { menu->OnClickRetryLoadTracks(); });
   error->SetActive(false);
   menu->errorRoot = error;
 
   engine::GameObject* unlockedZone = Root(root, "NewZoneUnlocked");
-  Label(unlockedZone->transform(), "Label", {0.5f, 0.5f}, {0, 0}, {900, 140}, 72, "Menu/CareerMenu/NewZoneUnlocked");
+  Label(unlockedZone->transform(), "Label", {0.5f, 0.5f}, {0, 0}, {900, 140}, 72,
+        "Glimra Menus/CareerMenu/NewZoneUnlocked");
   unlockedZone->SetActive(false);
   menu->newZoneUnlockedAnimation = unlockedZone;
   return go;

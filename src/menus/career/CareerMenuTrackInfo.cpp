@@ -218,7 +218,14 @@ void CareerMenuTrackInfo::UpdateTrackAndZoneInfo(bool hasTeaser,
   } else {
     if (lockedTrackNumberLabel) lockedTrackNumberLabel->SetText(std::to_string(entry->trackIndex + 1));
     if (lockedCreatedByLabel) lockedCreatedByLabel->SetText(creator);
-    if (lockedLabel) lockedLabel->SetText(std::to_string(entry->trackIndex));
+    if (lockedLabel) {
+      // The track before it must be won first.
+      std::string text = LocalizationManager::GetTranslation("Glimra Menus/CareerMenu/TrackLocked");
+      const std::string marker = "{[0]}";
+      if (auto at = text.find(marker); at != std::string::npos)
+        text.replace(at, marker.size(), std::to_string(entry->trackIndex));
+      lockedLabel->SetText(text);
+    }
   }
   if (pageScroll) pageScroll->GoToScreen(currentPageSelected);
   if (zoneUnlocked && trackUnlocked) {

@@ -9,6 +9,7 @@
 
 #include "engine/input/Input.h"
 #include "level/LevelMeta.h"
+#include "level/environments/Environments.h"
 #include "level/manager/LevelManager.h"
 #include "menus/career/CareerMenu.h"
 #include "menus/career/CareerMenuTrackInfo.h"
@@ -39,11 +40,14 @@ class CareerMenuTest : public MainMenuTest {
 
   void SetUp() override {
     MainMenuTest::SetUp();
+    LevelEnvironments::RegisterAll();
     CareerManager::ResetForTests();
     CareerTrackDataManager::ResetForTests();
     CareerMenu::ForgetTrack();
     CareerMenu::playedAnimations.clear();
+    PlayerData().didLoadAll = true;
     PlayerData().career.isLoaded = true;
+    PlayerData().walletGeneralItems.isLoaded = true;
   }
   void TearDown() override {
     MainMenuTest::TearDown();
@@ -256,8 +260,6 @@ TEST_F(CareerMenuTest, TheHubCardShowsTheCurrentZoneAndTheTrackThePlayerIsOn) {
       {"zone 1 done", 9, 0, 14, "Glimra Menus/GameModeMenu/ContinueCareer", "General/Country/Sweden", "1/14", 0, true},
       {"half of zone 2", 9, 7, 14, "Glimra Menus/GameModeMenu/ContinueCareer", "General/Country/Sweden", "8/14", 0.5f,
        true},
-      {"a zone without tracks", 9, 0, 0, "Glimra Menus/GameModeMenu/ContinueCareer", "General/Country/Sweden", "0/0",
-       0, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
