@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/Engine.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "ui/framework/Menu.h"
 #include "ui/framework/MenuTransition.h"
@@ -22,12 +23,14 @@ class CareerMenu : public Menu<CareerMenu> {};
 
 template <class T>
 void RegisterPlainMenu();
+template <class T>
+void RegisterFadingMenu();
 
 inline void RegisterInterface() {
   UIResources::RegisterFramework();
   RegisterPlainMenu<MainMenu>();
   RegisterPlainMenu<GameModeMenu>();
-  RegisterPlainMenu<CareerMenu>();
+  RegisterFadingMenu<CareerMenu>();
 }
 
 // A template for a test's menu type: a bare object with the menu, which uses no animation.
@@ -36,6 +39,25 @@ void RegisterPlainMenu() {
   UIResources::RegisterMenu<T>([] {
     engine::Handle<engine::GameObject> go = engine::CreateUIObject(UIResources::ShortTypeName<T>());
     go->template AddComponent<T>()->useAnimator = false;
+    return go;
+  });
+}
+
+// A template whose menu fades in and out over the menus' fade time, as the game's screens do.
+template <class T>
+void RegisterFadingMenu() {
+  UIResources::RegisterMenu<T>([] {
+    engine::Handle<engine::GameObject> go = engine::CreateUIObject(UIResources::ShortTypeName<T>());
+    engine::AsRect(*go)->Stretch();
+    auto* group = go->template AddComponent<engine::CanvasGroup>();
+    auto* menu = go->template AddComponent<T>();
+    menu->SetCanvasGroup(group);
+    menu->useAnimator = false;
+    TweenTransitions::TransitionAnimation fade;
+    fade.transitionType = TweenTransitions::TransitionType::Fade;
+    fade.animationFadeObject = engine::Handle<engine::CanvasGroup>(group);
+    fade.openDuration = fade.closeDuration = Menu<>::fadeInTimeSeconds;
+    menu->transitions.animations.push_back(fade);
     return go;
   });
 }
