@@ -410,13 +410,12 @@ int main(int argc, char** argv) {
       ->excludes("--dev-race")
       ->excludes("--dev-level")
       ->excludes("--dev-menu");
-  app.add_option(
-      "--input", opt.input,
-      "With --dev-race: an input script file or \"hold\" (full throttle); with --dev-menu: a script of "
-      "the race's lines, \"T click NAME\", \"T text S\", \"T print\", \"T print margins\", \"T print "
-      "background\", \"T print widgets\", \"T print endrace\", \"T print leaderboard\" and \"T kill\"; on the "
-      "ordinary start: the same script, T seconds since the "
-      "game started");
+  app.add_option("--input", opt.input,
+                 "With --dev-race: an input script file or \"hold\" (full throttle); with --dev-menu: a script of "
+                 "the race's lines, \"T click NAME\", \"T text S\", \"T print\", \"T print margins\", \"T print "
+                 "background\", \"T print widgets\", \"T print endrace\", \"T print leaderboard\", \"T print career\" and \"T kill\"; on the "
+                 "ordinary start: the same script, T seconds since the "
+                 "game started");
   app.add_option("--save-replay", opt.devRace.saveReplay, "With --dev-race: write the finished run to this file")
       ->needs("--dev-race");
   app.add_option("--cache-replay", opt.devRace.cacheReplay,

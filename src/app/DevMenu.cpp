@@ -24,6 +24,7 @@
 #include "engine/ui/Text.h"
 #include "menus/topbar/TopBar.h"
 #include "ui/framework/Menu.h"
+#include "menus/career/CareerMenu.h"
 #include "menus/endrace/EndRaceLeaderboard.h"
 #include "menus/endrace/EndRaceMenu.h"
 #include "ui/framework/MenuTransition.h"
@@ -123,10 +124,13 @@ Script Script::Parse(const std::string& text) {
             step.kind = Step::Kind::PrintEndrace;
           } else if (rest == "leaderboard") {
             step.kind = Step::Kind::PrintLeaderboard;
+          } else if (rest == "career") {
+            step.kind = Step::Kind::PrintCareer;
           } else {
             throw bad(
                 "expected \"T print\" or \"T print margins\" (or \"T print background\", \"T print widgets\", "
-                "\"T print topbar\", \"T print texts\", \"T print endrace\", \"T print leaderboard\")");
+                "\"T print topbar\", \"T print texts\", \"T print endrace\", \"T print leaderboard\", "
+                "\"T print career\")");
           }
         } else {
           try {
@@ -220,6 +224,8 @@ void ScriptPlayer::Update() {
       for (const std::string& line : EndRaceMenu::StatusLines()) Say(line);
     } else if (step.kind == Step::Kind::PrintLeaderboard) {
       for (const std::string& line : EndRaceLeaderboard::StatusLines()) Say(line);
+    } else if (step.kind == Step::Kind::PrintCareer) {
+      Say(CareerMenu::StatusLine());
     } else if (step.kind == Step::Kind::Kill) {
       // As a player's game killed from outside: nothing more is written or saved.
       std::fflush(stdout);

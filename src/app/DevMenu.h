@@ -15,6 +15,7 @@
 //   "T print topbar"  prints "topbar shown|hidden hard H soft S nitro N rewind R tabs
 //                     regular|minimal dots G S P": the counters as shown, the tab set and the
 //                     daily goals, store and profile dots (0 or 1);
+//   "T print career"  prints the career menu's line (CareerMenu::StatusLine);
 //   "T print texts"   prints "text NAME VALUE" for each active label of the top popup (else the
 //                     current menu), in the order of its objects;
 //   "T text S"        types S (the rest of the line) into the focused text field;
@@ -47,7 +48,8 @@ struct Step {
     PrintTexts,
     PrintEndrace,
     PrintLeaderboard,
-    Kill
+    Kill,
+    PrintCareer
   };
   double time = 0;
   Kind kind = Kind::Input;

@@ -34,7 +34,6 @@
 #include "ui/framework/StandardPopups.h"
 #include "ui/framework/UIResources.h"
 #include "menus/mainmenu/MainMenu.h"
-#include "ui/standins/StandinMenus.h"
 
 namespace {
 
@@ -220,7 +219,6 @@ bool IsKnownType(const std::string& name) {
 void Register(std::function<void(const std::string&, int)> settled) {
   // The interface's templates (registering again is harmless), then the harness's own menu.
   UIResources::RegisterFramework();
-  RegisterUIStandins();
   glimra::app::RegisterMenus();
   RegisterStandardPopupResources();
   UIResources::RegisterMenu<DevMenu>(BuildDevMenu);

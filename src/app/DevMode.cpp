@@ -35,7 +35,7 @@
 #include "ui/framework/Menu.h"
 #include "menus/mainmenu/GameModeMenu.h"
 #include "menus/mainmenu/MainMenu.h"
-#include "ui/standins/StandinMenus.h"
+#include "menus/career/CareerMenu.h"
 #include "userdata/MyUserData.h"
 #include "userdata/UserDataManager.h"
 #include "userdata/UserDataSections.h"

@@ -76,7 +76,6 @@
 #include "ui/framework/UIResources.h"
 #include "menus/mainmenu/MainMenu.h"
 #include "menus/standins/StandinScreens.h"
-#include "ui/standins/StandinMenus.h"
 #include "progression/missions/MissionManager.h"
 #include "ui/framework/BackButtonHandler.h"
 #include "userdata/Analytics.h"

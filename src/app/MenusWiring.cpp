@@ -161,10 +161,11 @@ void WireModeScreens() {
 
 // ---------------------------------------------------------------------------------------------
 // The career's screens.
+#include "menus/career/CareerMenuTemplates.h"
 
 namespace glimra::app {
 
-void RegisterCareerScreens() {}
+void RegisterCareerScreens() { career::RegisterTemplates(); }
 
 void WireCareerScreens() {}
 

@@ -4,7 +4,6 @@
 #include "app/ads/BillboardTemplates.h"
 
 #include "ui/framework/UIResources.h"
-#include "ui/standins/StandinMenus.h"
 
 #include <string>
 
@@ -55,7 +54,6 @@ void RegisterRaceResources(const std::filesystem::path& contentDir) {
 
 void RegisterInterfaceResources() {
   UIResources::RegisterFramework();
-  RegisterUIStandins();
   RegisterWidgetTemplates();
   RegisterMenus();
 }

@@ -41,7 +41,7 @@
 #include "ui/UIServices.h"
 #include "ui/framework/Menu.h"
 #include "menus/mainmenu/MainMenu.h"
-#include "ui/standins/StandinMenus.h"
+#include "menus/career/CareerMenu.h"
 #include "menus/topbar/TopBar.h"
 #include "ui/framework/LoadingScreen.h"
 #include "shared/FreshGarage.h"

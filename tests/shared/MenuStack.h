@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "core/Engine.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "ui/framework/Menu.h"
 #include "ui/framework/MenuTransition.h"
 #include "ui/framework/UIResources.h"
-#include "ui/standins/StandinMenus.h"
 
 namespace menutest {
 
@@ -18,15 +18,19 @@ namespace menutest {
 // screens live above the layers these tests link.
 class MainMenu : public Menu<MainMenu> {};
 class GameModeMenu : public Menu<GameModeMenu> {};
+// The career menu as the framework opens it by name.
+class CareerMenu : public Menu<CareerMenu> {};
 
 template <class T>
 void RegisterPlainMenu();
+template <class T>
+void RegisterFadingMenu();
 
 inline void RegisterInterface() {
   UIResources::RegisterFramework();
-  RegisterUIStandins();
   RegisterPlainMenu<MainMenu>();
   RegisterPlainMenu<GameModeMenu>();
+  RegisterFadingMenu<CareerMenu>();
 }
 
 // A template for a test's menu type: a bare object with the menu, which uses no animation.
@@ -35,6 +39,25 @@ void RegisterPlainMenu() {
   UIResources::RegisterMenu<T>([] {
     engine::Handle<engine::GameObject> go = engine::CreateUIObject(UIResources::ShortTypeName<T>());
     go->template AddComponent<T>()->useAnimator = false;
+    return go;
+  });
+}
+
+// A template whose menu fades in and out over the menus' fade time, as the game's screens do.
+template <class T>
+void RegisterFadingMenu() {
+  UIResources::RegisterMenu<T>([] {
+    engine::Handle<engine::GameObject> go = engine::CreateUIObject(UIResources::ShortTypeName<T>());
+    engine::AsRect(*go)->Stretch();
+    auto* group = go->template AddComponent<engine::CanvasGroup>();
+    auto* menu = go->template AddComponent<T>();
+    menu->SetCanvasGroup(group);
+    menu->useAnimator = false;
+    TweenTransitions::TransitionAnimation fade;
+    fade.transitionType = TweenTransitions::TransitionType::Fade;
+    fade.animationFadeObject = engine::Handle<engine::CanvasGroup>(group);
+    fade.openDuration = fade.closeDuration = Menu<>::fadeInTimeSeconds;
+    menu->transitions.animations.push_back(fade);
     return go;
   });
 }

@@ -17,7 +17,7 @@
 #include "ui/UIServices.h"
 #include "ui/framework/StandardPopups.h"
 #include "ui/framework/TopBarView.h"
-#include "ui/standins/StandinMenus.h"
+#include "menus/career/CareerMenu.h"
 #include "ui/standins/StandinPopups.h"
 #include "ui/widgets/PlayerMiniProfile.h"
 #include "userdata/Analytics.h"

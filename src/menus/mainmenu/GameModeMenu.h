@@ -12,6 +12,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/ScrollRect.h"
 #include "foundation/time/DateTime.h"
+#include "menus/career/WorldTourCard.h"
 #include "menus/standins/HubStandins.h"
 #include "ui/framework/Menu.h"
 

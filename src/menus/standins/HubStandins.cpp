@@ -74,10 +74,6 @@ bool DailyDashStatus::isCurrentDayActive() {
   return section.isLoaded && ZarnNet::Glimra::UserData::DailyDashClock::IsDateActive(section.data.currentDate);
 }
 
-void WorldTourCard::Init() {
-  if (title) LocalizeLabel(*title, "Menu/GameModeMenu/Career");
-}
-
 void DailyDashCard::Init(bool unlocked, bool force) {
   if (!force && shownUnlocked == unlocked) return;
   shownUnlocked = unlocked;

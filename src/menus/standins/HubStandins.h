@@ -70,11 +70,6 @@ class HubCard : public engine::Component {
   engine::Handle<engine::Text> status;
 };
 
-class WorldTourCard : public HubCard {
- public:
-  void Init();
-};
-
 class DailyDashCard : public HubCard {
  public:
   // Rebuilt only when forced or when the state changed.

@@ -31,7 +31,6 @@
 #include "ui/UIServices.h"
 #include "ui/framework/Menu.h"
 #include "ui/framework/TopBarView.h"
-#include "ui/standins/StandinMenus.h"
 #include "progression/missions/MissionManager.h"
 #include "core/Application.h"
 #include "core/Assets.h"
@@ -103,6 +102,8 @@ void GameMode::AddPlayer(Player* player) {
 void GameMode::RemovePlayer(Player* player) { gameCore->RemovePlayer(player); }
 
 namespace {
+// The career menu lives above this layer: it is opened by its type name.
+constexpr const char* kCareerMenuName = "CareerMenu";
 // Handlers added to a settled promise never run: one already settled is given again a frame later.
 Tessolt::Promise<> Unsettled(const Tessolt::Promise<>& promise) {
   switch (promise.State()) {
@@ -662,7 +663,7 @@ void GameMode::ExitToCareerMenu() {
     } else if (Menu<>::IsOfType(menu, Menu<>::kMainMenuName)) {
       Menu<>::OpenNamedImmediate(Menu<>::kGameModeMenuName);
     }
-    Menu<CareerMenu>::Open(opened);
+    Menu<>::OpenNamed(kCareerMenuName, opened);
     HUD::instance()->Hide();
   });
 }
@@ -672,10 +673,10 @@ void GameMode::RecreateMenus(const std::function<void()>& onComplete) {
   if (!menu) {
     Menu<>::OpenNamedImmediate(Menu<>::kMainMenuName);
     Menu<>::OpenNamedImmediate(Menu<>::kGameModeMenuName);
-    Menu<CareerMenu>::OpenImmediate();
+    Menu<>::OpenNamedImmediate(kCareerMenuName);
   } else if (Menu<>::IsOfType(menu, Menu<>::kMainMenuName)) {
     Menu<>::OpenNamed(Menu<>::kGameModeMenuName);
-    Menu<CareerMenu>::Open();
+    Menu<>::OpenNamed(kCareerMenuName);
   }
   if (onComplete) onComplete();
 }

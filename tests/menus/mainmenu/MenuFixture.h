@@ -28,7 +28,7 @@
 #include "ui/framework/StandardPopups.h"
 #include "ui/framework/TopBarView.h"
 #include "ui/framework/UIResources.h"
-#include "ui/standins/StandinMenus.h"
+#include "menus/career/CareerMenuTemplates.h"
 #include "ui/standins/StandinPopups.h"
 
 namespace mainmenutest {
@@ -61,7 +61,7 @@ class MainMenuTest : public ::testing::Test {
     glimra::testkit::FreshUserData();
     UIResources::RegisterFramework();
     RegisterStandardPopupResources();
-    RegisterUIStandins();
+    career::RegisterTemplates();
     RegisterStandinPopups();
     mainmenu::RegisterTemplates();
     RaceEventsManager::Clear();

@@ -14,7 +14,6 @@
 #include "ui/framework/BackButtonHandler.h"
 #include "ui/framework/LoadingScreen.h"
 #include "ui/framework/SledPowerPanelView.h"
-#include "ui/standins/StandinMenus.h"
 
 namespace {
 
@@ -90,7 +89,7 @@ TEST_F(BackRouting, OnTheMainMenuItAsksWhetherToQuitAndOnlyYesQuits) {
 }
 
 TEST_F(BackRouting, AMenuAboveTheMainMenuClosesAndAPopupComesBeforeTheMenu) {
-  ASSERT_NE(Menu<CareerMenu>::Open(), nullptr);
+  ASSERT_NE(Menu<menutest::CareerMenu>::Open(), nullptr);
   ASSERT_TRUE(menutest::Settle());
   AlertPopup::Show(DialogType::OkCancel);
   ASSERT_TRUE(Settle());

@@ -8,7 +8,6 @@
 #include "core/Log.h"
 #include "platform/activity/HostActivity.h"
 #include "ui/framework/MenuTransition.h"
-#include "ui/standins/StandinMenus.h"
 #include "ui/framework/MenuFixture.h"
 
 namespace menutest {
@@ -268,7 +267,7 @@ TEST_F(MenuStackTest, TheTopBarFollowsTheMenus) {
   EXPECT_FALSE(bar->backButtonEnabled()) << "the main menu has no way back";
   EXPECT_TRUE(bar->isShown());
   const int shows = bar->shows;
-  Menu<CareerMenu>::Open();
+  Menu<menutest::CareerMenu>::Open();
   EXPECT_TRUE(Settle());
   EXPECT_TRUE(bar->backButtonEnabled());
   EXPECT_GT(bar->shows, shows) << "told to show itself for the menu that wants it";

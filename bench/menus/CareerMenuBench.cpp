@@ -1,0 +1,199 @@
+// The career menu headless at 1280x720 over the main menu and its background, zone 3 known (its
+// 24 level ids and metas, the zone owned, its first track remembered):
+//   BM_CareerMenuOpen   from the hub's click to the first frame drawn with the menu (target
+//                       100 ms: a tap answered within a tenth of a second)
+//   BM_CareerMenuFrame  one frame's CPU with the menu up: the step (carousel, panel), the
+//                       canvases' layout and the draw list's submission (target 1 ms, the screen's
+//                       share of a 60 Hz frame); the GPU's finish is outside the timing.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/DevMenu.h"
+#include "app/EntryPoint.h"
+#include "app/RaceResources.h"
+#include "app/ServiceWiring.h"
+#include "app/StartupChecks.h"
+#include "core/Application.h"
+#include "core/Engine.h"
+#include "engine/Graphics.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/render/DeviceInfo.h"
+#include "engine/ui/Canvas.h"
+#include "level/LevelMeta.h"
+#include "level/manager/LevelManager.h"
+#include "menus/career/CareerMenu.h"
+#include "menus/mainmenu/MainMenu.h"
+#include "progression/career/CareerTrackDataManager.h"
+#include "race/presentation/audio/Audio.h"
+#include "shared/TempDir.h"
+#include "ui/framework/Menu.h"
+#include "ui/framework/MenuTransition.h"
+#include "userdata/UserDataManager.h"
+#include "userdata/Wallet.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double Seconds(Clock::time_point since) { return std::chrono::duration<double>(Clock::now() - since).count(); }
+
+double Median(std::vector<double> v) {
+  if (v.empty()) return 0.0;
+  std::nth_element(v.begin(), v.begin() + static_cast<long>(v.size() / 2), v.end());
+  return v[v.size() / 2] * 1000;
+}
+
+struct Screen {
+  testkit::TempDir dir{"bench-career-menu"};
+  std::unique_ptr<engine::Graphics> graphics;
+  std::string problem;
+
+  Screen() {
+    using engine::Application;
+    Application::SetHeadless(true);
+    engine::DeviceInfo info = engine::DeviceInfo::current();
+    info.systemMemoryMB = 4000;
+    engine::DeviceInfo::Override(info);
+    Application::SetContentPath(GLIMRA_SOURCE_DATA_DIR);
+    Application::SetPersistentDataPath((dir.path() / "data").string());
+    Application::SetTemporaryCachePath((dir.path() / "cache").string());
+    if (auto p = glimra::app::CheckDataFolder(Application::PersistentDataPath())) {
+      problem = *p;
+      return;
+    }
+    glimra::app::WireServices();
+    glimra::app::RegisterRaceResources(Application::ContentPath());
+    if (auto p = glimra::app::LoadLevelTable(Application::ContentPath())) {
+      problem = *p;
+      return;
+    }
+    Tessolt::Promise<> startup = glimra::app::StartDeveloperStartup();
+    graphics = engine::Graphics::CreateHeadless(1280, 720);
+    engine::audio::AudioSystem::Start({false, Application::ContentPath() + "/Audio", ""});
+    Audio::EnsureExistance();
+    if (!DevMenuHarness::Start({"MainMenu", ""}, startup)) {
+      problem = "the developer menu did not start";
+      return;
+    }
+    auto opened = [] {
+      const auto s = DevMenuHarness::state();
+      return s == DevMenuHarness::State::Running || s == DevMenuHarness::State::Done;
+    };
+    for (int frame = 0; frame < 1200 && !opened(); ++frame) Frame();
+    for (int frame = 0; frame < 60; ++frame) Frame();
+    if (!opened() || !dynamic_cast<MainMenu*>(Menu<>::current())) {
+      problem = "the main menu did not open";
+      return;
+    }
+    // Zone 3 as a fetch leaves it.
+    std::vector<std::string> ids;
+    for (int i = 1; i <= 24; ++i) {
+      ids.push_back("bench_z3_" + std::to_string(i));
+      auto meta = std::make_shared<LevelMeta>();
+      meta->id = ids.back();
+      meta->name = "Bench track " + std::to_string(i);
+      LevelManager::Cache(meta);
+    }
+    auto fetched = CareerTrackDataManager::trackPackIdToLevelIds();
+    fetched[CareerTrackDataManager::GetTrackPack(3)] = ids;
+    CareerTrackDataManager::SetFetched(fetched);
+    CareerTrackDataManager::InitZoneProgress(3, ids);
+    PlayerData().wallet().UnlockZone(3, std::string("bench"));
+    CareerMenu::RememberTrack(3, 0);
+    graphics->Finish();
+  }
+
+  void Draw() {
+    graphics->BeginFrame();
+    graphics->DrawScene();
+    graphics->EndFrame();
+  }
+  void Frame() {
+    engine::Engine::StepFrame();
+    Draw();
+  }
+  void Settle() {
+    for (int i = 0; i < 600 && MenuTransition::isTransitioning(); ++i) Frame();
+  }
+};
+
+Screen& TheScreen() {
+  static Screen screen;
+  return screen;
+}
+
+void BM_CareerMenuOpen(benchmark::State& state) {
+  Screen& screen = TheScreen();
+  if (!screen.problem.empty()) {
+    state.SkipWithError(screen.problem.c_str());
+    return;
+  }
+  std::vector<double> open;
+  for (auto _ : state) {
+    const auto t = Clock::now();
+    CareerMenu* menu = Menu<CareerMenu>::Open();
+    engine::Engine::StepFrame();
+    screen.Draw();
+    screen.graphics->Finish();
+    const double spent = Seconds(t);
+    open.push_back(spent);
+    state.SetIterationTime(spent);
+    state.PauseTiming();
+    if (!menu) {
+      state.SkipWithError("the career menu did not open");
+      break;
+    }
+    screen.Settle();
+    menu->CloseImmediate();
+    screen.Settle();
+    state.ResumeTiming();
+  }
+  state.counters["open_median_ms"] = Median(open);
+}
+
+void BM_CareerMenuFrame(benchmark::State& state) {
+  Screen& screen = TheScreen();
+  if (!screen.problem.empty()) {
+    state.SkipWithError(screen.problem.c_str());
+    return;
+  }
+  CareerMenu* menu = Menu<CareerMenu>::Open();
+  if (!menu) {
+    state.SkipWithError("the career menu did not open");
+    return;
+  }
+  screen.Settle();
+  for (int i = 0; i < 60; ++i) screen.Frame();
+  std::vector<double> update, layout, submit;
+  int64_t frame = 0;
+  for (auto _ : state) {
+    // The carousel moves now and then, so the panel slides and the entries rescale.
+    if (++frame % 90 == 0) menu->MoveSelection(frame % 180 == 0 ? -1 : 1);
+    auto t = Clock::now();
+    engine::Engine::StepFrame();
+    update.push_back(Seconds(t));
+    t = Clock::now();
+    engine::Canvas::ForceUpdateCanvases();
+    layout.push_back(Seconds(t));
+    t = Clock::now();
+    screen.Draw();
+    submit.push_back(Seconds(t));
+    state.SetIterationTime(update.back() + layout.back() + submit.back());
+    state.PauseTiming();
+    screen.graphics->Finish();
+    state.ResumeTiming();
+  }
+  state.counters["update_ms"] = Median(update);
+  state.counters["layout_ms"] = Median(layout);
+  state.counters["submit_ms"] = Median(submit);
+}
+
+BENCHMARK(BM_CareerMenuOpen)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_CareerMenuFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(240);
+
+}  // namespace

@@ -1,0 +1,329 @@
+#include "menus/career/CareerMenuTemplates.h"
+
+#include <string>
+
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/PageScrollView.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+#include "menus/career/CareerMenu.h"
+#include "menus/career/CareerMenuTrackInfo.h"
+#include "ui/framework/UIResources.h"
+#include "ui/widgets/FormWidgets.h"
+
+namespace career {
+
+namespace {
+
+constexpr engine::Color kPanel{0.1f, 0.22f, 0.38f, 0.95f};
+constexpr engine::Color kPrimary{0.98f, 0.62f, 0.12f, 1};
+constexpr engine::Color kDark{0.03f, 0.08f, 0.15f, 0.85f};
+
+engine::RectTransform* Box(engine::Transform& parent, const std::string& name, engine::Vector2 anchor,
+                           engine::Vector2 position, engine::Vector2 size) {
+  engine::RectTransform* rt = engine::AsRect(*engine::CreateUIObject(name, &parent));
+  rt->SetAnchors(anchor, anchor);
+  rt->SetPivot({0.5f, 0.5f});
+  rt->SetAnchoredPosition(position);
+  rt->SetSizeDelta(size);
+  return rt;
+}
+
+engine::Image* Fill(engine::RectTransform& rt, engine::Color color, bool raycast = false) {
+  auto* image = rt.gameObject().AddComponent<engine::Image>();
+  image->color = color;
+  image->raycastTarget = raycast;
+  return image;
+}
+
+engine::Text* Label(engine::Transform& parent, const std::string& name, engine::Vector2 anchor,
+                    engine::Vector2 position, engine::Vector2 size, float fontSize, const char* term = nullptr,
+                    engine::TextAnchor align = engine::TextAnchor::MiddleCenter) {
+  engine::RectTransform* rt = Box(parent, name, anchor, position, size);
+  auto* text = rt->gameObject().AddComponent<engine::Text>();
+  text->fontSize = fontSize;
+  text->bold = true;
+  text->alignment = align;
+  text->color = engine::Color::white();
+  text->raycastTarget = false;
+  if (term) LocalizeLabel(*text, term);
+  return text;
+}
+
+CareerTap* Tap(engine::Transform& parent, const std::string& name, engine::Vector2 anchor, engine::Vector2 position,
+               engine::Vector2 size, engine::Color color, const char* term, float fontSize) {
+  engine::RectTransform* rt = Box(parent, name, anchor, position, size);
+  Fill(*rt, color, true);
+  auto* tap = rt->gameObject().AddComponent<CareerTap>();
+  if (term) Label(*rt, "Label", {0.5f, 0.5f}, {0, 0}, size, fontSize, term);
+  return tap;
+}
+
+engine::Button* Button(engine::Transform& parent, const std::string& name, engine::Vector2 anchor,
+                       engine::Vector2 position, engine::Vector2 size, engine::Color color, const char* term,
+                       float fontSize) {
+  engine::RectTransform* rt = Box(parent, name, anchor, position, size);
+  Fill(*rt, color, true);
+  auto* button = rt->gameObject().AddComponent<engine::Button>();
+  Label(*rt, "Label", {0.5f, 0.5f}, {0, 0}, size, fontSize, term);
+  return button;
+}
+
+engine::GameObject* Root(engine::Transform& parent, const std::string& name) {
+  engine::RectTransform* rt = engine::AsRect(*engine::CreateUIObject(name, &parent));
+  rt->Stretch();
+  return &rt->gameObject();
+}
+
+CareerMenuTrackEntry* MakeTrackEntry(engine::Transform& content) {
+  engine::RectTransform* rt = engine::AsRect(*engine::CreateUIObject("TrackEntry", &content));
+  rt->SetAnchors({0, 0.5f}, {0, 0.5f});
+  rt->SetPivot({0.5f, 0.5f});
+  rt->SetSizeDelta({300, 380});
+  auto* entry = rt->gameObject().AddComponent<CareerMenuTrackEntry>();
+  engine::RectTransform* scale = Box(*rt, "ScaleRoot", {0.5f, 0.5f}, {0, 0}, {300, 380});
+  entry->scaleRoot = scale;
+  engine::RectTransform* rim = Box(*scale, "Rim", {0.5f, 0.5f}, {0, 0}, {320, 400});
+  entry->rimBackground = Fill(*rim, {1, 0.85f, 0.4f, 0.9f});
+  entry->background = Fill(*Box(*scale, "Background", {0.5f, 0.5f}, {0, 0}, {300, 380}), kPanel);
+  entry->leftBackgroundFlag = Fill(*Box(*scale, "LeftFlag", {0, 1}, {40, -40}, {60, 40}), engine::Color::white());
+  entry->rightBackgroundFlag = Fill(*Box(*scale, "RightFlag", {1, 1}, {-40, -40}, {60, 40}), engine::Color::white());
+  entry->trackNumberLabel = Label(*scale, "TrackNumber", {0.5f, 1}, {0, -50}, {160, 60}, 44);
+  entry->trackNameLabel = Label(*scale, "TrackName", {0.5f, 0.5f}, {0, 40}, {280, 80}, 30);
+  engine::RectTransform* trophy = Box(*scale, "Trophy", {0.5f, 0.5f}, {0, -50}, {90, 90});
+  entry->trophyBase = Fill(*Box(*scale, "TrophyBase", {0.5f, 0.5f}, {0, -50}, {90, 90}), engine::Color::white());
+  entry->trophy = Fill(*trophy, engine::Color::white());
+  engine::RectTransform* power = Box(*scale, "RecommendedPower", {0.5f, 0}, {0, 50}, {200, 50});
+  entry->recommendedPowerObject = &power->gameObject();
+  entry->recommendedPowerLabel = Label(*power, "Label", {0.5f, 0.5f}, {0, 0}, {200, 50}, 30);
+  engine::RectTransform* box = Box(*scale, "Checkbox", {1, 0}, {-50, 50}, {80, 50});
+  entry->checkboxRoot = &box->gameObject();
+  entry->completedChallengesLabel = Label(*box, "Count", {0.5f, 0.5f}, {0, 0}, {80, 50}, 26);
+  engine::RectTransform* mark = Box(*box, "Checkmark", {1, 1}, {0, 0}, {30, 30});
+  Fill(*mark, {0.4f, 0.9f, 0.4f, 1});
+  entry->checkmarkRoot = &mark->gameObject();
+  engine::RectTransform* glow = Box(*rt, "Glow", {0.5f, 0.5f}, {0, 0}, {380, 460});
+  glow->SetAsFirstSibling();
+  entry->glow = Fill(*glow, {1, 0.9f, 0.5f, 0.25f});
+  return entry;
+}
+
+CareerMenuZoneEntry* MakeZoneEntry(engine::Transform& row) {
+  engine::RectTransform* rt = Box(row, "ZoneEntry", {0.5f, 0.5f}, {0, 0}, {130, 90});
+  auto* entry = rt->gameObject().AddComponent<CareerMenuZoneEntry>();
+  engine::RectTransform* selected = Box(*rt, "Selected", {0.5f, 0.5f}, {0, 0}, {140, 100});
+  entry->selectedBackground = Fill(*selected, engine::Color::white());
+  entry->flag = Fill(*Box(*rt, "Flag", {0.5f, 0.5f}, {0, 0}, {120, 80}), kPanel, true);
+  entry->label = Label(*rt, "Country", {0.5f, 0.5f}, {0, 0}, {120, 80}, 36);
+  engine::RectTransform* lock = Box(*rt, "Lock", {1, 0}, {-16, 16}, {32, 32});
+  Fill(*lock, {0.1f, 0.1f, 0.1f, 0.9f});
+  entry->lockRoot = &lock->gameObject();
+  auto* tap = rt->gameObject().AddComponent<CareerTap>();
+  entry->button = tap;
+  tap->onClick = [entry] { entry->OnClickSelectZone(); };
+  return entry;
+}
+
+void BuildTrackInfo(CareerMenu& menu, engine::Transform& root) {
+  engine::RectTransform* holder = Box(root, "TrackInfo", {1, 0.5f}, {-300, -40}, {520, 560});
+  auto* info = holder->gameObject().AddComponent<CareerMenuTrackInfo>();
+  menu.trackInfo = info;
+  engine::RectTransform* tween = Box(*holder, "TweenRoot", {0.5f, 0.5f}, {0, 0}, {520, 560});
+  Fill(*tween, kDark);
+  info->tweenRoot = tween;
+
+  // The unlocked page set: details, rewards and boards as swipeable pages.
+  engine::RectTransform* pages = Box(*tween, "Pages", {0.5f, 1}, {0, -200}, {500, 360});
+  engine::GameObject* unlocked = &pages->gameObject();
+  info->trackUnlockedRoot = unlocked;
+  pages->gameObject().AddComponent<engine::Image>()->color = {0, 0, 0, 0.01f};
+  pages->gameObject().AddComponent<engine::RectMask2D>();
+  auto* scroll = pages->gameObject().AddComponent<engine::ScrollRect>();
+  scroll->vertical = false;
+  engine::RectTransform* content = engine::AsRect(*engine::CreateUIObject("Content", pages));
+  content->SetAnchors({0, 0}, {0, 1});
+  content->SetPivot({0, 0.5f});
+  scroll->content = content;
+  info->pageScroll = pages->gameObject().AddComponent<engine::PageScrollView>();
+  info->pageScroll->onPageChanged.AddListener([info](int page) { info->OnPageChanged(page); });
+  auto page = [&content](const char* name) {
+    engine::RectTransform* rt = engine::AsRect(*engine::CreateUIObject(name, content));
+    rt->SetSizeDelta({500, 360});
+    return rt;
+  };
+  engine::RectTransform* details = page("Details");
+  info->unlockedTrackNumberLabel = Label(*details, "TrackNumber", {0.5f, 1}, {0, -30}, {480, 50}, 40);
+  info->unlockedCreatedByLabel = Label(*details, "CreatedBy", {0.5f, 1}, {0, -80}, {480, 40}, 26);
+  engine::RectTransform* powerRow = Box(*details, "Power", {0.5f, 0.5f}, {0, 10}, {480, 120});
+  info->playerSledTierText = Label(*powerRow, "PlayerTier", {0.25f, 1}, {0, -25}, {200, 40}, 28);
+  info->playerSledPowerText = Label(*powerRow, "PlayerPower", {0.25f, 0}, {0, 30}, {200, 50}, 36);
+  info->trackSledTierText = Label(*powerRow, "TrackTier", {0.75f, 1}, {0, -25}, {200, 40}, 28);
+  info->trackSledPowerText = Label(*powerRow, "TrackPower", {0.75f, 0}, {0, 30}, {200, 50}, 36);
+  info->playerSledPowerGreen = &Box(*powerRow, "PowerGreen", {0.5f, 0.5f}, {0, 0}, {30, 30})->gameObject();
+  Fill(*engine::AsRect(info->playerSledPowerGreen->transform()), {0.4f, 0.9f, 0.4f, 1});
+  info->playerSledPowerRed = &Box(*powerRow, "PowerRed", {0.5f, 0.5f}, {0, 0}, {30, 30})->gameObject();
+  Fill(*engine::AsRect(info->playerSledPowerRed->transform()), {0.95f, 0.3f, 0.25f, 1});
+  engine::RectTransform* obstacles = Box(*details, "Obstacles", {0.5f, 0}, {0, 50}, {480, 60});
+  info->trackObstaclesCanvasGroup = obstacles->gameObject().AddComponent<engine::CanvasGroup>();
+  const char* kinds[] = {"Ice", "PowderSnow", "Ramp", "Water"};
+  engine::Handle<engine::GameObject>* slots[] = {&info->trackObstacleIceObject, &info->trackObstaclePowderSnowObject,
+                                                 &info->trackObstacleRampObject, &info->trackObstacleWaterObject};
+  for (int i = 0; i < 4; ++i) {
+    engine::Text* t = Label(*obstacles, kinds[i], {0, 0.5f}, {60.0f + i * 120.0f, 0}, {110, 50}, 22);
+    t->SetText(kinds[i]);
+    *slots[i] = &t->gameObject();
+  }
+
+  engine::RectTransform* rewards = page("Rewards");
+  engine::RectTransform* challenges = Box(*rewards, "Challenges", {0.5f, 1}, {0, -90}, {480, 160});
+  info->challengesRoot = &challenges->gameObject();
+  for (size_t i = 0; i < info->challengeDisplays.size(); ++i) {
+    auto& d = info->challengeDisplays[i];
+    engine::RectTransform* row =
+        Box(*challenges, "Challenge" + std::to_string(i + 1), {0.5f, 1}, {0, -40.0f - 80.0f * i}, {480, 70});
+    d.root = &row->gameObject();
+    d.icon = Fill(*Box(*row, "Icon", {0, 0.5f}, {35, 0}, {60, 60}), engine::Color::white());
+    d.descriptionLabel = Label(*row, "Description", {0.5f, 0.5f}, {10, 0}, {300, 60}, 22);
+    d.rewardText = Label(*row, "Reward", {1, 0.5f}, {-50, 0}, {100, 60}, 22);
+    engine::RectTransform* mark = Box(*row, "Done", {1, 0.5f}, {-50, 0}, {40, 40});
+    Fill(*mark, {0.4f, 0.9f, 0.4f, 1});
+    d.checkmarkRoot = &mark->gameObject();
+  }
+  for (size_t p = 0; p < info->placementRewards.size(); ++p)
+    info->placementRewards[p] = Label(*rewards, "PlacementReward" + std::to_string(p + 1), {0.5f, 0},
+                                      {-160.0f + 160.0f * p, 60}, {150, 50}, 24);
+
+  engine::RectTransform* boards = page("Boards");
+  auto score = [&boards](CareerMenuTrackInfo::Score& s, const char* name, float y) {
+    engine::RectTransform* row = Box(*boards, name, {0.5f, 1}, {0, y}, {480, 80});
+    s.root = &row->gameObject();
+    s.usernameLabel = Label(*row, "Name", {0, 0.5f}, {130, 0}, {240, 60}, 26);
+    s.timeLabel = Label(*row, "Time", {1, 0.5f}, {-170, 0}, {140, 60}, 26);
+    s.watchButton = Tap(*row, std::string(name) + "Watch", {1, 0.5f}, {-50, 0}, {80, 60}, kPanel,
+                        "Glimra Menus/CareerMenu/Watch", 20);
+  };
+  score(info->playerScore, "PlayerScore", -60);
+  score(info->worldRecordScore, "WorldRecordScore", -160);
+  info->playerScore.watchButton->onClick = [info] { info->OnClickWatchPersonalBest(); };
+  info->worldRecordScore.watchButton->onClick = [info] { info->OnClickWatchBoardLeader(); };
+  engine::Text* loading = Label(*boards, "WorldRecordLoading", {0.5f, 1}, {0, -160}, {300, 60}, 24,
+                                "Glimra Menus/CareerMenu/LoadingLeader");
+  info->worldRecordLoadingRoot = &loading->gameObject();
+  info->worldRecordLoadedRoot = &Box(*boards, "WorldRecordLoaded", {0.5f, 1}, {0, -160}, {10, 10})->gameObject();
+  info->nitroOnButton =
+      Tap(*boards, "NitroOn", {0.5f, 0}, {0, 50}, {200, 60}, kPanel, "Glimra Menus/CareerMenu/NitroOn", 24);
+  info->nitroOffButton =
+      Tap(*boards, "NitroOff", {0.5f, 0}, {0, 50}, {200, 60}, kPanel, "Glimra Menus/CareerMenu/NitroOff", 24);
+  info->nitroOnButton->onClick = [info] { info->OnClickNitroOn(); };
+  info->nitroOffButton->onClick = [info] { info->OnClickNitroOff(); };
+  for (engine::RectTransform* rt : {details, rewards, boards}) rt->SetParent(content, false);
+  info->pageScroll->UpdateLayout();
+
+  // The locked track and the locked zone's preview.
+  engine::RectTransform* locked = Box(*tween, "TrackLocked", {0.5f, 1}, {0, -200}, {500, 360});
+  info->trackLockedRoot = &locked->gameObject();
+  info->lockedTrackNumberLabel = Label(*locked, "TrackNumber", {0.5f, 1}, {0, -30}, {480, 50}, 40);
+  info->lockedCreatedByLabel = Label(*locked, "CreatedBy", {0.5f, 1}, {0, -80}, {480, 40}, 26);
+  info->lockedLabel = Label(*locked, "Locked", {0.5f, 0.5f}, {0, 0}, {480, 60}, 30);
+  engine::RectTransform* preview = Box(*tween, "ZonePreview", {0.5f, 1}, {0, -200}, {500, 360});
+  info->zonePreviewRoot = &preview->gameObject();
+  info->zoneNumberLabel = Label(*preview, "ZoneNumber", {0.5f, 1}, {0, -30}, {480, 50}, 40);
+  info->zoneCountryLabel = Label(*preview, "ZoneCountry", {0.5f, 1}, {0, -80}, {480, 40}, 30);
+  info->teaserImage = Fill(*Box(*preview, "Teaser", {0.5f, 0.5f}, {0, -30}, {460, 160}), kPanel);
+  info->featureLabelRoot = &Box(*preview, "Features", {0.5f, 0}, {0, 40}, {460, 60})->gameObject();
+  info->symbolPanelRoot = Box(*preview, "Symbols", {0.5f, 0}, {0, 40}, {460, 60});
+  for (auto* go : {info->trackLockedRoot.Get(), info->zonePreviewRoot.Get()}) go->SetActive(false);
+
+  // The race button last of the panel, its pulsing highlight behind it.
+  engine::RectTransform* highlight = Box(*tween, "RaceButtonHighlight", {0.5f, 0}, {0, 80}, {400, 150});
+  menu.raceButtonHighlight = Fill(*highlight, {1, 0.85f, 0.4f, 1});
+  highlight->gameObject().SetActive(false);
+  engine::Button* race =
+      Button(*tween, "RaceButton", {0.5f, 0}, {0, 80}, {360, 120}, kPrimary, "Glimra Menus/CareerMenu/Race", 52);
+  info->raceButton = race;
+  race->onClick.AddListener([info] { info->OnClickRace(); });
+}
+
+}  // namespace
+
+engine::Handle<engine::GameObject> BuildCareerMenu() {
+  engine::Handle<engine::GameObject> go = engine::CreateUIObject(UIResources::ShortTypeName<CareerMenu>());
+  engine::AsRect(*go)->Stretch();
+  auto* group = go->AddComponent<engine::CanvasGroup>();
+  go->AddComponent<engine::Image>()->color = {0.03f, 0.08f, 0.15f, 0.55f};
+  auto* menu = go->AddComponent<CareerMenu>();
+  menu->SetCanvasGroup(group);
+  menu->useAnimator = false;
+  TweenTransitions::TransitionAnimation fade;
+  fade.transitionType = TweenTransitions::TransitionType::Fade;
+  fade.animationFadeObject = engine::Handle<engine::CanvasGroup>(group);
+  fade.openDuration = fade.closeDuration = Menu<>::fadeInTimeSeconds;
+  menu->transitions.animations.push_back(fade);
+  engine::Transform& root = go->transform();
+
+  engine::RectTransform* zones = Box(root, "ZoneRow", {0.5f, 1}, {0, -190}, {960, 110});
+  menu->zoneRow = zones;
+  menu->makeZoneEntry = MakeZoneEntry;
+
+  engine::RectTransform* header = Box(root, "ZoneHeader", {0, 1}, {440, -300}, {800, 80});
+  menu->zoneHeaderRoot = &header->gameObject();
+  menu->zoneCountryFlag = Fill(*Box(*header, "Flag", {0, 0.5f}, {40, 0}, {70, 50}), engine::Color::white());
+  menu->zoneTitleLabel =
+      Label(*header, "Title", {0.5f, 0.5f}, {-40, 0}, {520, 70}, 40, nullptr, engine::TextAnchor::MiddleLeft);
+  menu->zoneTracksCompletedLabel = Label(*header, "TracksCompleted", {1, 0.5f}, {-60, 0}, {120, 70}, 36);
+
+  // The carousel: entries laid side by side; the menu snaps the content to the chosen one.
+  engine::RectTransform* view = Box(root, "TrackScroll", {0, 0.5f}, {680, -80}, {1280, 440});
+  menu->trackScrollRoot = &view->gameObject();
+  menu->trackScrollRectTransform = view;
+  Fill(*view, {0, 0, 0, 0.01f}, true);
+  view->gameObject().AddComponent<engine::RectMask2D>();
+  auto* scroll = view->gameObject().AddComponent<engine::ScrollRect>();
+  scroll->vertical = false;
+  scroll->inertia = false;
+  scroll->movementType = engine::ScrollRect::MovementType::Unrestricted;
+  engine::RectTransform* content = engine::AsRect(*engine::CreateUIObject("Content", view));
+  content->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+  content->SetPivot({0, 0.5f});
+  content->SetSizeDelta({0, 440});
+  scroll->content = content;
+  menu->trackScroll = scroll;
+  menu->trackScrollContentRoot = content;
+  menu->makeTrackEntry = MakeTrackEntry;
+  // Zone flags on the track entries, one pair per zone.
+  menu->zoneFlagColors = {{{0.73f, 0.05f, 0.18f, 1}, {0.0f, 0.13f, 0.36f, 1}},
+                          {{0.0f, 0.42f, 0.66f, 1}, {1.0f, 0.8f, 0.0f, 1}},
+                          {{0.85f, 0.1f, 0.12f, 1}, {1, 1, 1, 1}},
+                          {{0.7f, 0.13f, 0.2f, 1}, {0.24f, 0.23f, 0.43f, 1}},
+                          {{1, 1, 1, 1}, {0.0f, 0.21f, 0.5f, 1}},
+                          {{0.85f, 0.1f, 0.12f, 1}, {1, 1, 1, 1}}};
+
+  // The panel over the carousel; its race button is the screen's one control for keys and pads.
+  BuildTrackInfo(*menu, root);
+
+  engine::GameObject* loading = Root(root, "LoadingZone");
+  Label(loading->transform(), "Label", {0.5f, 0.5f}, {0, 0}, {800, 100}, 48, "Glimra Menus/CareerMenu/LoadingTracks");
+  loading->SetActive(false);
+  menu->loadingZoneRoot = loading;
+  engine::GameObject* error = Root(root, "Error");
+  Label(error->transform(), "Label", {0.5f, 0.5f}, {0, 60}, {900, 100}, 40, "Glimra Menus/CareerMenu/LoadingFailed");
+  engine::Button* retry = Button(error->transform(), "RetryButton", {0.5f, 0.5f}, {0, -80}, {320, 110}, kPrimary,
+                                 "Glimra Menus/CareerMenu/Retry", 44);
+  retry->onClick.AddListener([menu] { menu->OnClickRetryLoadTracks(); });
+  error->SetActive(false);
+  menu->errorRoot = error;
+
+  engine::GameObject* unlockedZone = Root(root, "NewZoneUnlocked");
+  Label(unlockedZone->transform(), "Label", {0.5f, 0.5f}, {0, 0}, {900, 140}, 72,
+        "Glimra Menus/CareerMenu/NewZoneUnlocked");
+  unlockedZone->SetActive(false);
+  menu->newZoneUnlockedAnimation = unlockedZone;
+  return go;
+}
+
+void RegisterTemplates() { UIResources::RegisterMenu<CareerMenu>(BuildCareerMenu); }
+
+}  // namespace career
