@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "Backend.h"
+#include "EventEndpoints.h"
 #include "LevelEndpoints.h"
 #include "foundation/replay/ReplayFile.h"
 
@@ -541,6 +542,11 @@ CheckedUpload CheckUpload(const RequestContext& ctx) {
   for (const auto& id : TextList(d, "overallSumIds", ScoreLimits::maxOverallBoards)) {
     if (!ParseBoardText(id)) throw Wrong("Bad board id");
   }
+  // An event's boards close some time after the event.
+  EventStore events(ctx.db, false);
+  for (const auto& board : c.boards)
+    if (auto refusal = events.BoardRefusal(ParseBoardText(board.boardId)->base, ctx.now))
+      throw ApiError(ResponseStatus::FAILED, *refusal);
   return c;
 }
 
@@ -576,7 +582,8 @@ std::int64_t PageSize(const json& data) {
 
 void RegisterScoreEndpoints(Backend& backend, ScoreOptions options) {
   ScoreStore schema(backend.db());
-  LevelStore levels(backend.db());  // runs on published levels are held to their courses
+  EventStore eventSchema(backend.db());  // uploads read the events' ends
+  LevelStore levels(backend.db());       // runs on published levels are held to their courses
   Backend* server = &backend;
   // Shared by every request of this backend; lives as long as its handlers.
   auto ranks = std::make_shared<BoardRanks>();

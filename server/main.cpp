@@ -24,6 +24,7 @@
 #include "Backend.h"
 #include "HttpServer.h"
 #include "CareerEndpoints.h"
+#include "EventEndpoints.h"
 #include "LevelEndpoints.h"
 #include "ScoreEndpoints.h"
 #include "UserDataEndpoints.h"
@@ -135,8 +136,11 @@ int main(int argc, char** argv) {
   app.add_option("--publish-career", publishCareer,
                  "store the track packs and levels of a folder made for the backend (zones_level_ids.json, "
                  "Levels/Meta, Levels/Data) and exit; publishing it again changes nothing");
+  std::string publishEvent;
+  app.add_option("--publish-event", publishEvent,
+                 "store the race event (or list of events) of a JSON file, replacing one of the same id, and exit");
   GLIMRA_CLI_PARSE(app, argc, argv);
-  const bool publishOnly = !publish.empty() || !publishCareer.empty();
+  const bool publishOnly = !publish.empty() || !publishCareer.empty() || !publishEvent.empty();
 
   // Everything that can be refused is checked before the database is created.
   std::error_code ec;
@@ -185,6 +189,8 @@ int main(int argc, char** argv) {
     glimra::server::RegisterScoreEndpoints(backend, scoreOptions);
     glimra::server::RegisterUserDataEndpoints(backend);
     glimra::server::RegisterCareerEndpoints(backend);
+    glimra::server::RegisterEventEndpoints(backend);
+    if (!publishEvent.empty()) return glimra::server::PublishEvents(backend, publishEvent);
     if (!publish.empty()) return PublishLevel(backend, publish[0], publish[1]);
     if (!publishCareer.empty()) return glimra::server::PublishCareer(backend, publishCareer);
     glimra::server::HttpServer server(backend);

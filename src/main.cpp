@@ -378,10 +378,12 @@ int main(int argc, char** argv) {
                  "DevWidgetsMenu: one of each widget)")
       ->excludes("--dev-race")
       ->excludes("--dev-level");
-  app.add_option("--dev-mode", opt.devMode,
-                 "Developer start of a race mode as its menu starts it: \"career Z T\" (zone, track); with --input "
-                 "a script of the developer menu's lines (T from the mode's start) or \"hold\"; prints the end "
-                 "screen's place and rows, the boards' highscores and the mode's result lines")
+  app.add_option(
+         "--dev-mode", opt.devMode,
+         "Developer start of a race mode as its menu starts it: \"career Z T\" (zone, track), \"event ID "
+         "TRACK\" (the backend's event, its 0-based track; a refused start prints \"failed TEXT\"); with --input "
+         "a script of the developer menu's lines (T from the mode's start) or \"hold\"; prints the end "
+         "screen's place and rows, the boards' highscores and the mode's result lines")
       ->expected(1, 8)
       ->excludes("--dev-race")
       ->excludes("--dev-level")
@@ -398,12 +400,13 @@ int main(int argc, char** argv) {
       ->excludes("--dev-race")
       ->excludes("--dev-level")
       ->excludes("--dev-menu");
-  app.add_option("--input", opt.input,
-                 "With --dev-race: an input script file or \"hold\" (full throttle); with --dev-menu: a script of "
-                 "the race's lines, \"T click NAME\", \"T text S\", \"T print\", \"T print margins\", \"T print "
-                 "background\", \"T print widgets\", \"T print endrace\", \"T print leaderboard\" and \"T kill\"; on the "
-                 "ordinary start: the same script, T seconds since the "
-                 "game started");
+  app.add_option(
+      "--input", opt.input,
+      "With --dev-race: an input script file or \"hold\" (full throttle); with --dev-menu: a script of "
+      "the race's lines, \"T click NAME\", \"T text S\", \"T print\", \"T print margins\", \"T print "
+      "background\", \"T print widgets\", \"T print endrace\", \"T print leaderboard\" and \"T kill\"; on the "
+      "ordinary start: the same script, T seconds since the "
+      "game started");
   app.add_option("--save-replay", opt.devRace.saveReplay, "With --dev-race: write the finished run to this file")
       ->needs("--dev-race");
   app.add_option("--cache-replay", opt.devRace.cacheReplay,

@@ -10,6 +10,8 @@
 #include <fmt/format.h>
 
 #include "app/DevMenu.h"
+#include "app/DevModeEvent.h"
+#include "app/DevModeHarness.h"
 #include "core/Application.h"
 #include "core/GameObject.h"
 #include "core/Log.h"
@@ -113,6 +115,8 @@ class DevModeDriver : public engine::Component {
   // The result lines are out; a script still running goes on to its last line.
   bool concluded = false;
   bool scriptDone = false;
+  // Another kind's own driver watches the race (DevModeHarness.h).
+  bool otherKind = false;
 
  protected:
   void Update() override {
@@ -121,6 +125,7 @@ class DevModeDriver : public engine::Component {
       if (scriptDone) gState = State::Done, gExit = 0;
       return;
     }
+    if (otherKind) return;
     auto* career = dynamic_cast<CareerMode*>(mode.Get());
     if (!career) {
       Fail("Developer mode: the race went away before its end");
@@ -236,13 +241,14 @@ namespace DevMode {
 
 std::optional<std::string> CheckArgs(const std::vector<std::string>& args) {
   if (args.empty()) return std::string("--dev-mode: expected KIND ARGS (career Z T)");
+  if (args[0] == "event") return DevModeEvent::CheckArgs(args);
   if (args[0] == "career") {
     int zone = 0, track = 0;
     if (args.size() != 3 || !ParseInt(args[1], zone) || !ParseInt(args[2], track) || zone < 1 || zone > 6 || track < 1)
       return std::string("--dev-mode career: expected ZONE (1 to 6) and TRACK (from 1)");
     return std::nullopt;
   }
-  return "--dev-mode: unknown kind \"" + args[0] + "\" (career)";
+  return "--dev-mode: unknown kind \"" + args[0] + "\" (career, event)";
 }
 
 bool Start(const Options& options, Tessolt::Promise<> startup) {
@@ -296,6 +302,11 @@ bool Start(const Options& options, Tessolt::Promise<> startup) {
   startup.Then([args] {
     LevelManager* manager = LevelManager::instance();
     engine::DontDestroyOnLoad(manager->gameObject());
+    if (args[0] == "event") {
+      gDriver->otherKind = true;
+      DevModeEvent::Start(args, gDriver->input);
+      return;
+    }
     int zone = 0, track = 0;
     ParseInt(args[1], zone);
     ParseInt(args[2], track);
@@ -311,3 +322,32 @@ int exitCode() { return gExit; }
 const std::vector<std::string>& lines() { return gLines; }
 
 }  // namespace DevMode
+
+namespace DevMode::harness {
+
+void Fail(const std::string& text) { ::Fail(text); }
+void SetRacing() { gState = State::Racing; }
+bool IsRacing() { return gState == State::Racing; }
+
+void Conclude(const std::vector<std::string>& lines) {
+  gLines = lines;
+  for (const std::string& line : gLines) std::printf("%s\n", line.c_str());
+  std::fflush(stdout);
+  if (gDriver && gDriver->script && !gDriver->scriptDone) {
+    gDriver->concluded = true;
+    return;
+  }
+  gState = State::Done;
+  gExit = 0;
+}
+
+std::optional<bool> UploadEnded(const std::string& boardId) {
+  const auto it = Uploads().find(boardId);
+  if (it == Uploads().end()) return std::nullopt;
+  return it->second;
+}
+
+DevMenuHarness::ScriptPlayer* script() { return gDriver ? gDriver->script : nullptr; }
+engine::Component* host() { return gDriver; }
+
+}  // namespace DevMode::harness

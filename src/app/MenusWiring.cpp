@@ -146,9 +146,9 @@ void WireEndRace() {
 
 namespace glimra::app {
 
-void RegisterModeScreens() {}
+void RegisterModeScreens() { RegisterEventScreens(); }
 
-void WireModeScreens() {}
+void WireModeScreens() { WireEventScreens(); }
 
 }  // namespace glimra::app
 
@@ -160,5 +160,31 @@ namespace glimra::app {
 void RegisterCareerScreens() {}
 
 void WireCareerScreens() {}
+
+}  // namespace glimra::app
+
+// ---------------------------------------------------------------------------------------------
+// The event race's screens: its end-of-race screen and the event's tracks.
+#include "menus/standins/EventTracksMenu.h"
+#include "race/modes/standins/EventEndRaceMenu.h"
+
+namespace glimra::app {
+
+void RegisterEventScreens() {
+  EventEndRaceMenu::RegisterTemplate();
+  EventTracksMenu::RegisterTemplate();
+}
+
+void WireEventScreens() {
+  RaceServices::Edit([](RaceServices& race) {
+    race.openEventEndRaceScreen = [] { return EventEndRaceMenu::OpenForRace(); };
+    race.restoreLastViewedEvent = [](std::function<void()> onComplete) {
+      if (!EventTracksMenu::CanRestoreLastViewedEvent()) return false;
+      EventTracksMenu* menu = Menu<EventTracksMenu>::Open(std::move(onComplete));
+      if (menu) menu->RestoreLastViewedEvent();
+      return menu != nullptr;
+    };
+  });
+}
 
 }  // namespace glimra::app

@@ -28,6 +28,9 @@ void WireEndRace();
 // The race modes' screens: daily dash and events (menus/standins).
 void RegisterModeScreens();
 void WireModeScreens();
+// The event race's (inside the modes' screens).
+void RegisterEventScreens();
+void WireEventScreens();
 // The career's screens.
 void RegisterCareerScreens();
 void WireCareerScreens();

@@ -16,6 +16,7 @@
 #include "race/core/NitroTrackPlacementList.h"
 #include "race/core/PausePopup.h"
 #include "race/modes/CareerMode.h"
+#include "race/modes/EventMode.h"
 #include "race/participant/RagdollTemplate.h"
 #include "race/presentation/compose/ComposeResources.h"
 #include "race/presentation/audio/PlayerAudio.h"
@@ -30,6 +31,7 @@ void RegisterRaceResources(const std::filesystem::path& contentDir) {
   PlayerAudio::RegisterTemplate(contentDir / "Player");
   GameModeTemplates::Register<BackgroundMode>("BackgroundMode");
   GameModeTemplates::Register<CareerMode>(CareerMode::templateName);
+  GameModeTemplates::Register<EventMode>(EventMode::templateName);
   RegisterRacePopups();
   billboards::RegisterBillboardTemplates(contentDir);
   // The rivals' pictures (glimra-profilepics), read on first use; a missing one is no picture.

@@ -146,6 +146,10 @@ struct RaceServices : engine::ServicesRecord<RaceServices> {
       showRaceMessage;
   std::function<bool(const std::string& messageId)> raceMessageHasSeen;
   std::function<void(const std::string& messageId)> raceMessageSetHasSeen;
+  // After an event race (the event screens): when a last viewed event can be restored, opens the
+  // event tracks menu on it, onComplete running once it is open, and answers true; false (and
+  // onComplete not run) when there is none. Optional; empty: none.
+  std::function<bool(std::function<void()> onComplete)> restoreLastViewedEvent;
 
   // Seams: the game leaves these at their defaults; tests put their own in.
   // The mods' view of the running game mode. Empty: the running GameMode, none between races.

@@ -223,13 +223,15 @@ class GameMode : public engine::Component, public ModsGameMode, public RaceCamer
   void HideNameTags(float delay);
   void ShowNameTagBriefly(Player& player, bool isLocal, bool remainVisible) override;
 
+ protected:
+  // What every exit shares: the pause ended, menu music, the loading screen faded in, the unload
+  // and the menu background; then `land` (the mode is gone by then).
+  void BeginExit(bool fadeMusicToZero, std::function<void()> land);
+
  private:
   // The participant added, and the promise that gives it once `loaded` settles.
   Tessolt::Promise<Player*> Added(Player* player, Tessolt::Deferred<> loaded);
   const Equipment& SavedEquipment();
-  // What every exit shares: the pause ended, menu music, the loading screen faded in, the unload
-  // and the menu background; then `land` (the mode is gone by then).
-  void BeginExit(bool fadeMusicToZero, std::function<void()> land);
   void UpdateSnowTrace();
   // The racing HUD's arrow towards the rival out of view (the leader, or the one behind the
   // player while leading); none before a rival, after the finish or with the rival in view.

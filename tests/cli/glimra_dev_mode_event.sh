@@ -1,0 +1,58 @@
+#!/usr/bin/env bash
+# --dev-mode event as a player meets a jam: the event published to a live glimra-server (one
+# free session a track each day), a folder signed in as ana; full throttle on its first track
+# races without a ghost (no one on the board yet), wins, and uploads the time to the track's
+# event board (ana there); the server logged one session start and no purchase. A second start
+# the same day is refused by the server ("failed", exit 1); an unknown event fails the same way;
+# bad arguments are refused with exit 2.
+#   glimra_dev_mode_event.sh GLIMRA GLIMRA_SERVER GLIMRA_USERDATA GLIMRA_HIGHSCORE SOURCE_DIR WORKDIR
+set -euo pipefail
+glimra=$1 server=$2 userdata=$3 highscore=$4 source=$5 work=$6
+source "$source/tests/cli/common.sh"
+fresh "$work"
+content="$source/data"
+key="$work/signin.key"
+(umask 077 && printf "dev-mode-event-key-%s-0123456789abcdef" "$RANDOM$RANDOM" >"$key")
+"$server" --db "$work/S.db" --publish-event "$source/tests/fixtures/modes/jam.json" >"$work/publish.out" 2>&1 ||
+  fail "publish: $(cat "$work/publish.out")"
+grep -qx 'event 9001' "$work/publish.out" || fail "publish: $(cat "$work/publish.out")"
+start_server "$server" "$work/S.db" --signin-key-file "$key" --request-log "$work/L"
+backend="${server_url%/}"
+D="$work/D"
+"$userdata" sync "$D" --backend "$backend" --player ana --signin-key-file "$key" >"$work/sync.out" 2>&1 ||
+  fail "sync: $(cat "$work/sync.out")"
+
+mode() {
+  local name=$1 expected=$2
+  shift 2
+  set +e
+  "$glimra" --headless --content-dir "$content" "$@" >"$work/$name.out" 2>"$work/$name.err"
+  local rc=$?
+  set -e
+  [ "$rc" -eq "$expected" ] || fail "$name: exit $rc, expected $expected: $(cat "$work/$name.out"; tail -5 "$work/$name.err")"
+}
+
+mode race 0 --data-dir "$D" --backend "$backend" --dev-mode event 9001 0 --input hold
+out="$work/race.out"
+grep -qE '^place 1 of 1 time [0-9]+\.[0-9]{3}$' "$out" || fail "race: $(cat "$out")"
+grep -qx 'highscore event-jam9001|forest_loop uploaded' "$out" || fail "race: $(cat "$out")"
+time=$(awk 'NR==1{print $6}' "$out")
+echo "ok: the jam's first track is raced and uploaded ($time)"
+
+"$highscore" board --backend "$backend" 'event-jam9001|forest_loop' >"$work/board.out" 2>&1 ||
+  fail "board: $(cat "$work/board.out")"
+grep -qP "^1\t${time}[0-9]*\tana" "$work/board.out" || fail "board: ana not at $time: $(cat "$work/board.out")"
+[ "$(grep -c '"glimra/events/starteventrace"' "$work/L")" -eq 1 ] || fail "not one session start: $(grep -c starteventrace "$work/L")"
+! grep -q 'buyraceeventsessions' "$work/L" || fail "a purchase was asked for"
+echo "ok: ana is on the event board; one session was started and none bought"
+
+mode again 1 --data-dir "$D" --backend "$backend" --dev-mode event 9001 0 --input hold
+grep -q '^failed ' "$work/again.out" || fail "again: $(cat "$work/again.out")"
+grep -q '^place' "$work/again.out" && fail "again raced: $(cat "$work/again.out")"
+mode unknown 1 --data-dir "$D" --backend "$backend" --dev-mode event 4242 0 --input hold
+grep -qx 'failed No race event with id 4242' "$work/unknown.out" || fail "unknown: $(cat "$work/unknown.out")"
+echo "ok: a second start the same day and an unknown event fail"
+
+mode badtrack 2 --data-dir "$D" --dev-mode event 9001 -1
+mode badid 2 --data-dir "$D" --dev-mode event jam 0
+echo "ok: bad arguments are refused"

@@ -1,0 +1,186 @@
+// Race events in the test backend: publishing checks, the listed events with the caller's
+// standing, sessions used a UTC day, starts refused after the end or with none left, and scores
+// on an event's boards refused 25 minutes after its end.
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "Backend.h"
+#include "EventEndpoints.h"
+#include "ScoreEndpoints.h"
+#include "ServerTestSupport.h"
+#include "shared/TempDir.h"
+
+namespace {
+
+using glimra::server::Backend;
+using glimra::server::UploadedFile;
+using nlohmann::json;
+
+constexpr std::int64_t kDay = 24 * 60 * 60 * 1000;
+constexpr std::int64_t kStart = 1'700'000'000'000;
+constexpr std::int64_t kEnd = kStart + 3 * kDay;
+
+json Jam() {
+  return json{{"id", 9001},
+              {"boardId", "jam9001"},
+              {"type", "Jam"},
+              {"name", "Jam"},
+              {"startDate", kStart},
+              {"endDate", kEnd},
+              {"sessionFreeDailyCount", 1},
+              {"sessionSeconds", 600},
+              {"tracks", {"forest_loop", "sweden_lakes"}}};
+}
+
+class Events : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    key_ = servertest::RandomKey();
+    backend_ =
+        std::make_unique<Backend>(Backend::Options{(dir_ / "db.sqlite").string(), "", [this] { return now_; }, key_});
+    glimra::server::RegisterCoreEndpoints(*backend_);
+    glimra::server::RegisterScoreEndpoints(*backend_);
+    glimra::server::RegisterEventEndpoints(*backend_);
+    backend_->SetPublicUrl("http://127.0.0.1:9");
+  }
+  int Publish(const json& records) {
+    const auto file = dir_ / "event.json";
+    std::ofstream(file) << records.dump();
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    const int code = glimra::server::PublishEvents(*backend_, file.string());
+    printed_ = testing::internal::GetCapturedStdout();
+    errors_ = testing::internal::GetCapturedStderr();
+    return code;
+  }
+  json Login(const std::string& playerId) {
+    return Call("login/googleplay", {{"playerId", playerId},
+                                     {"name", playerId},
+                                     {"timeZone", "UTC"},
+                                     {"signInToken", servertest::TokenFor(*key_, "googleplay", playerId, now_)}});
+  }
+  json Call(const std::string& path, const json& data, const json* login = nullptr,
+            std::vector<UploadedFile> files = {}) {
+    const std::string text = login ? servertest::Envelope(data, (*login)["userId"], (*login)["password"]).dump()
+                                   : servertest::Envelope(data).dump();
+    return json::parse(backend_->Handle(path, &text, files).body);
+  }
+  json Start(const json& login, int track) {
+    return Call("glimra/events/starteventrace", {{"eventId", 9001}, {"trackIndex", track}}, &login);
+  }
+  json Score(const json& login, const std::string& board, double time) {
+    json data = {{"uploaded", false}, {"boardIds", {board}}, {"time", time}, {"levelId", "forest_loop"}};
+    return Call("glimra/sethighscore", data, &login);
+  }
+
+  std::int64_t now_ = kStart + 1000;
+  std::optional<platform::SignInKey> key_;
+  testkit::TempDir dir_{"events"};
+  std::unique_ptr<Backend> backend_;
+  std::string printed_, errors_;
+};
+
+TEST_F(Events, PublishingRefusesBadRecordsAndStoresNothingOfABadList) {
+  struct Case {
+    const char* what;
+    json change;
+  };
+  const Case cases[] = {
+      {"no id", {{"id", nullptr}}},
+      {"id 0", {{"id", 0}}},
+      {"unsafe board", {{"boardId", "../x"}}},
+      {"ends before it starts", {{"endDate", kStart - 1}}},
+      {"no tracks", {{"tracks", json::array()}}},
+      {"unsafe track", {{"tracks", {"forest_loop", "a b"}}}},
+      {"negative free sessions", {{"sessionFreeDailyCount", -1}}},
+      {"text id", {{"id", "9001"}}},
+  };
+  for (const Case& c : cases) {
+    json bad = Jam();
+    bad.update(c.change);
+    if (c.change.contains("id") && c.change["id"].is_null()) bad.erase("id");
+    EXPECT_EQ(Publish(json::array({Jam(), bad})), 1) << c.what;
+    EXPECT_NE(errors_.find("cannot publish"), std::string::npos) << c.what;
+  }
+  EXPECT_EQ(Call("glimra/events/getraceevents", json::object())["raceEvents"].size(), 0u);
+  ASSERT_EQ(Publish(Jam()), 0);
+  EXPECT_EQ(printed_, "event 9001\n");
+  ASSERT_EQ(Publish(Jam()), 0);  // again: replaced, not doubled
+  EXPECT_EQ(Call("glimra/events/getraceevents", json::object())["raceEvents"].size(), 1u);
+}
+
+TEST_F(Events, ListedEventsCarryTheCallersStandingAndEndedOnesGo) {
+  json later = Jam();
+  later["id"] = 9002;
+  later["startDate"] = kEnd;
+  later["endDate"] = kEnd + kDay;
+  ASSERT_EQ(Publish(json::array({later, Jam()})), 0);
+  const json ann = Login("gp-ann");
+  json list = Call("glimra/events/getraceevents", json::object(), &ann);
+  ASSERT_EQ(list["result"], "SUCCESS");
+  ASSERT_EQ(list["raceEvents"].size(), 2u);
+  EXPECT_EQ(list["raceEvents"][0]["id"], 9001);  // by start
+  EXPECT_EQ(list["raceEvents"][0]["userStats"]["earnedSessions"], json({1, 1}));
+  EXPECT_EQ(list["raceEvents"][1]["userStats"]["earnedSessions"], json({0, 0}));  // not started
+  EXPECT_FALSE(Call("glimra/events/getraceevents", json::object())["raceEvents"][0].contains("userStats"));
+  now_ = kEnd + 1;
+  list = Call("glimra/events/getraceevents", json::object(), &ann);
+  ASSERT_EQ(list["raceEvents"].size(), 1u);
+  EXPECT_EQ(list["raceEvents"][0]["id"], 9002);
+}
+
+TEST_F(Events, OneFreeSessionATrackEachUtcDayAndNoneAfterTheEnd) {
+  ASSERT_EQ(Publish(Jam()), 0);
+  const json ann = Login("gp-ann"), bob = Login("gp-bob");
+  json first = Start(ann, 0);
+  ASSERT_EQ(first["result"], "SUCCESS");
+  EXPECT_TRUE(first["canStartRace"]);
+  EXPECT_EQ(first["userStats"]["usedSessions"], json({1, 0}));
+  EXPECT_FALSE(Start(ann, 0)["canStartRace"]);
+  EXPECT_EQ(Start(ann, 0)["userStats"]["usedSessions"], json({1, 0}));  // a refusal uses nothing
+  EXPECT_TRUE(Start(ann, 1)["canStartRace"]);
+  EXPECT_TRUE(Start(bob, 0)["canStartRace"]);
+  now_ += kDay;  // the next UTC day grants another
+  EXPECT_TRUE(Start(ann, 0)["canStartRace"]);
+  now_ = kEnd;  // the end itself is no longer inside the window
+  EXPECT_FALSE(Start(bob, 1)["canStartRace"]);
+
+  EXPECT_EQ(Start(ann, 2)["result"], "WRONG_PARAMETERS");
+  EXPECT_EQ(Call("glimra/events/starteventrace", {{"eventId", 77}, {"trackIndex", 0}}, &ann)["result"], "FAILED");
+  EXPECT_NE(Call("glimra/events/starteventrace", {{"eventId", 9001}, {"trackIndex", 0}})["result"], "SUCCESS");
+}
+
+TEST_F(Events, UnlimitedSessionsNeverRunOut) {
+  json open = Jam();
+  open["unlimitedSessions"] = true;
+  open["sessionFreeDailyCount"] = 0;
+  ASSERT_EQ(Publish(open), 0);
+  const json ann = Login("gp-ann");
+  for (int i = 0; i < 3; ++i) EXPECT_TRUE(Start(ann, 0)["canStartRace"]) << i;
+}
+
+TEST_F(Events, EventBoardScoresAreRefused25MinutesAfterTheEnd) {
+  ASSERT_EQ(Publish(Jam()), 0);
+  const json ann = Login("gp-ann");
+  struct Case {
+    std::int64_t at;
+    const char* board;
+    bool taken;
+  };
+  const Case cases[] = {
+      {kEnd + 25 * 60 * 1000, "event-jam9001|forest_loop", true},
+      {kEnd + 25 * 60 * 1000 + 1, "event-jam9001|forest_loop", false},
+      {kEnd + 25 * 60 * 1000 + 1, "event-jam9001|overall", false},
+      {kEnd + 25 * 60 * 1000 + 1, "slow|event-jam9001|forest_loop", false},
+      {kEnd + kDay, "event-otherjam|forest_loop", true},  // no such event: not ours to close
+  };
+  for (const Case& c : cases) {
+    now_ = c.at;
+    const json answer = Score(ann, c.board, 60);
+    EXPECT_EQ(answer["result"] == "SUCCESS", c.taken) << c.board << " at +" << (c.at - kEnd) << ": " << answer;
+  }
+}
+
+}  // namespace
