@@ -108,6 +108,7 @@ EndRaceLeaderboard* EndRaceLeaderboard::Build(engine::Transform& parent) {
   engine::RectTransform* root = Box(parent, "EndRaceLeaderboard", {0.5f, 0.5f}, {0, 0}, {1100, viewHeight + 140});
   Panel(*root, {0.04f, 0.07f, 0.14f, 0.97f});
   auto* panel = root->gameObject().AddComponent<EndRaceLeaderboard>();
+  panel->group = root->gameObject().AddComponent<engine::CanvasGroup>();
   engine::RectTransform* view = Box(*root, "Scroller", {0.5f, 0}, {0, 40 + viewHeight / 2}, {1040, viewHeight});
   view->gameObject().AddComponent<engine::RectMask2D>();
   engine::RectTransform* content = engine::AsRect(*engine::CreateUIObject("Content", view));
@@ -132,6 +133,7 @@ EndRaceLeaderboard* EndRaceLeaderboard::Build(engine::Transform& parent) {
 
 void EndRaceLeaderboard::Init() {
   state = State::Closed;
+  if (group) group->alpha = 0;
   if (Live().Identity() == this) Live().Reset();
 }
 
@@ -140,6 +142,9 @@ void EndRaceLeaderboard::Open(const std::string& board, int64_t playerRank, int6
   hasEventEnded = eventEnded;
   boardId = board;
   state = State::Loading;
+  // Live but unseen while the board loads.
+  if (group) group->alpha = 0;
+  gameObject().SetActive(true);
   const std::string local = ZarnNet::Glimra::BoardId::Parse(board)
                                 .WithNation(ZarnNet::GlobalSettings::nation())
                                 .WithRegion(ZarnNet::GlobalSettings::region())
@@ -148,7 +153,7 @@ void EndRaceLeaderboard::Open(const std::string& board, int64_t playerRank, int6
   auto closed = [self](const Tessolt::Value&) {
     if (auto* panel = static_cast<EndRaceLeaderboard*>(self.Get()); panel && panel->state == State::Loading) {
       engine::Log::Warning("End-of-race leaderboard: not opened, the board could not be loaded");
-      panel->Init();
+      panel->Close();
     }
   };
   ZarnNet::HighscoreManager::LoadLocalHighscore(self, local)
@@ -209,6 +214,7 @@ void EndRaceLeaderboard::LaunchAnimation(int64_t startRank, int64_t finishRank, 
   playerRanks = std::move(ranks);
   totalCells = startRank + extraCells;
   gameObject().SetActive(true);
+  if (group) group->alpha = 1;
   state = State::Open;
   Live() = engine::Handle<EndRaceLeaderboard>(this);
   if (list) {

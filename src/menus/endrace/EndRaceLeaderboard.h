@@ -75,6 +75,7 @@ class EndRaceLeaderboard : public engine::Component {
   enum class State { Closed, Loading, Open, Scrolling, Ended };
   State state = State::Closed;
   std::map<int64_t, Rank> playerRanks;
+  engine::CanvasGroup* group = nullptr;
   engine::ScrollRect* scroller = nullptr;
   engine::RecyclingList* list = nullptr;
   EndRaceLeaderboardScore* playerScore = nullptr;
