@@ -92,6 +92,7 @@ void DailyDashEndRaceRewardsLayer::AnimateNextReward() {
   if (isShowingClaimButton || isClosing) return;
   if (rewardAnimationQueue.size() < 2) {
     showRewards = true;
+    for (EndRaceRewardsLayerReward* row : rewards) row->Show();
     SceneBehaviourExt::InvokeAfterTime(
         *this, [this] { MergeChallengeToTrackRewards(); }, EndRaceRewardsLayer::mergeDelay);
     return;
@@ -154,6 +155,8 @@ void DailyDashEndRaceRewardsLayer::OnAnimationClosed() {
 
 void DailyDashEndRaceRewardsLayer::Skip() {
   rewardAnimationQueue.clear();
+  if (!showRewards)
+    for (EndRaceRewardsLayerReward* row : rewards) row->Show();
   showRewards = true;
   ShowClaimButton();
   softReward->InitSoft(combinedReward.soft, true);

@@ -16,6 +16,7 @@
 #include "foundation/scene/SceneBehaviourExt.h"
 #include "foundation/time/RaceTimeUtil.h"
 #include "foundation/time/TimeUtil.h"
+#include "menus/endrace/EndRaceChallengeWidgets.h"
 #include "menus/endrace/EndRaceRewardWidgets.h"
 #include "menus/endrace/EndRaceView.h"
 #include "menus/standins/RewardedAdPopup.h"
@@ -121,6 +122,9 @@ EndRaceTrackChallenge* EndRaceTrackChallenge::Build(engine::Transform& parent, i
     node->gameObject().AddComponent<engine::Image>()->color = statusColors[i];
     toast->statusNodes[static_cast<size_t>(i)] = &node->gameObject();
   }
+  toast->challengeIcon = TrackChallengeIconDisplay::Build(*toast->animationNode, "ChallengeIcon", 80);
+  engine::AsRect(toast->challengeIcon->transform())->SetAnchors({0, 0.5f}, {0, 0.5f});
+  engine::AsRect(toast->challengeIcon->transform())->SetAnchoredPosition({130, 0});
   toast->flyingReward = EndRaceFlyingReward::Make(*toast->animationNode, "FlyingReward");
   engine::AsRect(toast->flyingReward->transform())->SetAnchoredPosition({360, 0});
   root->gameObject().SetActive(false);
@@ -132,6 +136,7 @@ void EndRaceTrackChallenge::Init(const std::optional<EndRaceChallenge>& challeng
   trackChallenge = challenge;
   title->SetText(unlocked ? challenge->description
                           : LocalizationManager::GetTranslation("Popup/TrackChallengeInfoPopup/Locked"));
+  if (challengeIcon) challengeIcon->Initialize(*challenge);
   SetStatus(challenge->isCompleted ? Status::InTheGreen : Status::Neutral);
   progressText->SetText(challenge->progressText);
   challengeReward = loadReward && challenge->isCompleted ? challenge->reward : Reward();
@@ -556,6 +561,8 @@ void EndRaceRewardsLayer::AnimateNextReward() {
   if (isShowingClaimButton || isClosing) return;
   if (rewardAnimationQueue.size() < 2) {
     showRewards = true;
+    // The rewards' clip brings the part rows in.
+    for (EndRaceRewardsLayerReward* row : rewards) row->Show();
     SceneBehaviourExt::InvokeAfterTime(
         *this, [this] { MergeChallengeToTrackRewards(); }, mergeDelay);
     return;
@@ -701,6 +708,8 @@ void EndRaceRewardsLayer::OnAnimationClosed() {
 
 void EndRaceRewardsLayer::Skip() {
   rewardAnimationQueue.clear();
+  if (!showRewards)
+    for (EndRaceRewardsLayerReward* row : rewards) row->Show();
   showRewards = true;
   ShowClaimButton();
   for (EndRaceTrackChallenge* toast : trackChallengeToasts) {

@@ -19,6 +19,7 @@
 #include "race/core/EndRaceScreen.h"
 
 class RewardsWidget;
+class TrackChallengeIconDisplay;
 class EndRaceRewardsLayerReward;
 class EndRaceRewardsLayerVP;
 
@@ -33,6 +34,7 @@ class EndRaceTrackChallenge : public engine::Component {
   engine::Text* progressText = nullptr;
   EndRaceFlyingReward* flyingReward = nullptr;
   std::array<engine::GameObject*, 3> statusNodes{};
+  TrackChallengeIconDisplay* challengeIcon = nullptr;
   engine::Image* storedBar = nullptr;
   std::optional<EndRaceChallenge> trackChallenge;
   Reward challengeReward;

@@ -138,22 +138,27 @@ void EndRaceRewardsLayerReward::SetShineAnimatorRarity() {
   requestsDone.push_back(fmt::format("rarity {}", static_cast<int>(bikePart->rarity)));
 }
 
+// A later request wins over an opposite one still pending.
 void EndRaceRewardsLayerReward::HideShine() {
+  needToShowShine = false;
   needToHideShine = !Ready(shineAnimator);
   if (!needToHideShine) Fire(shineAnimator, "hide", "shine hide");
 }
 
 void EndRaceRewardsLayerReward::ShowShine() {
+  needToHideShine = false;
   needToShowShine = !Ready(shineAnimator);
   if (!needToShowShine) Fire(shineAnimator, "show", "shine show");
 }
 
 void EndRaceRewardsLayerReward::HideBikePart() {
+  needToShowBikePart = false;
   needToHideBikePart = !Ready(bikePartAnimator);
   if (!needToHideBikePart) Fire(bikePartAnimator, "hide", "part hide");
 }
 
 void EndRaceRewardsLayerReward::ShowBikePart() {
+  needToHideBikePart = false;
   needToShowBikePart = !Ready(bikePartAnimator);
   if (!needToShowBikePart) Fire(bikePartAnimator, "show", "part show");
 }

@@ -20,6 +20,7 @@
 #include "garage/SledEquipment.h"
 #include "garage/mods/ModItemManager.h"
 #include "menus/endrace/EndRaceChallengeWidgets.h"
+#include "menus/endrace/EndRaceLayers.h"
 #include "menus/endrace/EndRaceRewardWidgets.h"
 #include "menus/widgets/BikePartModel.h"
 #include "menus/widgets/PartComparison.h"
@@ -260,6 +261,33 @@ TEST_F(EndRaceWidgetsTest, AnInfoCardShowsOnlyTheRewardsItHas) {
   EXPECT_FALSE(info->locked);
   info->Init(done, std::nullopt);
   EXPECT_FALSE(info->softReward.root->activeSelf());
+}
+
+TEST_F(EndRaceWidgetsTest, AWonPartsRowHidesAtSetUpAndComesInWithTheRewards) {
+  BikePart* epic = Part(BikePartType::Engine, 2, BikePartRarity::Epic);
+  ASSERT_TRUE(epic);
+  EndRaceRewardsLayer* layer = EndRaceRewardsLayer::Build(root->transform());
+  CareerEndRace race;
+  Reward paid(100, 0, 0, 0, 0, 0);
+  paid.AddItem(epic->id, 1);
+  paid.AddItem("no_such_part", 1);
+  race.trackReward = paid;
+  layer->Initialize(race, true, paid, [](bool) {});
+  ASSERT_EQ(layer->rewards.size(), 1u) << "an unknown id gets no row";
+  EndRaceRewardsLayerReward* row = layer->GetFirstReward();
+  layer->gameObject().SetActive(true);
+  engine::Engine::StepFrames(2);
+  auto last = [&](const std::string& prefix) {
+    std::string found;
+    for (const std::string& r : row->requestsDone)
+      if (r.rfind(prefix, 0) == 0) found = r;
+    return found;
+  };
+  // However the frame orders them, the rarity is set and the show is the last word.
+  EXPECT_EQ(last("rarity"), "rarity 2");
+  EXPECT_EQ(last("part"), "part show");
+  EXPECT_EQ(last("shine"), "shine show");
+  EXPECT_FALSE(row->needToHideBikePart || row->needToHideShine);
 }
 
 }  // namespace
