@@ -15,6 +15,7 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/SpriteAtlasFile.h"
 #include "engine/ui/Text.h"
+#include "app/DevEndRaceMenu.h"
 #include "app/DevFrontEndMenu.h"
 #include "app/DevRace.h"
 #include "app/consent/ConsentPopup.h"
@@ -223,6 +224,7 @@ void Register(std::function<void(const std::string&, int)> settled) {
   RegisterStandardPopupResources();
   UIResources::RegisterMenu<DevMenu>(BuildDevMenu);
   DevFrontEndMenu::Register();
+  DevEndRaceMenu::Register();
   DevScene::Register();
   DevStore::Register();
   UIServices::Edit([settled = std::move(settled)](UIServices& ui) {

@@ -120,7 +120,7 @@ void WirePopups() {
 
 #include "menus/endrace/EndRaceMenu.h"
 #include "menus/endrace/PreloadedEndracePodium.h"
-#include "menus/standins/DailyDashEndRaceMenu.h"
+#include "menus/endrace/DailyDashEndRaceMenu.h"
 #include "race/RaceServices.h"
 #include "race/modes/standins/LeagueQualifyEventEndRaceMenu.h"
 

@@ -16,6 +16,8 @@
 #include "foundation/scene/SceneBehaviourExt.h"
 #include "foundation/time/RaceTimeUtil.h"
 #include "foundation/time/TimeUtil.h"
+#include "menus/endrace/EndRaceChallengeWidgets.h"
+#include "menus/endrace/EndRaceRewardWidgets.h"
 #include "menus/endrace/EndRaceView.h"
 #include "menus/standins/RewardedAdPopup.h"
 #include "menus/widgets/RewardsWidget.h"
@@ -120,6 +122,9 @@ EndRaceTrackChallenge* EndRaceTrackChallenge::Build(engine::Transform& parent, i
     node->gameObject().AddComponent<engine::Image>()->color = statusColors[i];
     toast->statusNodes[static_cast<size_t>(i)] = &node->gameObject();
   }
+  toast->challengeIcon = TrackChallengeIconDisplay::Build(*toast->animationNode, "ChallengeIcon", 80);
+  engine::AsRect(toast->challengeIcon->transform())->SetAnchors({0, 0.5f}, {0, 0.5f});
+  engine::AsRect(toast->challengeIcon->transform())->SetAnchoredPosition({130, 0});
   toast->flyingReward = EndRaceFlyingReward::Make(*toast->animationNode, "FlyingReward");
   engine::AsRect(toast->flyingReward->transform())->SetAnchoredPosition({360, 0});
   root->gameObject().SetActive(false);
@@ -131,6 +136,7 @@ void EndRaceTrackChallenge::Init(const std::optional<EndRaceChallenge>& challeng
   trackChallenge = challenge;
   title->SetText(unlocked ? challenge->description
                           : LocalizationManager::GetTranslation("Popup/TrackChallengeInfoPopup/Locked"));
+  if (challengeIcon) challengeIcon->Initialize(*challenge);
   SetStatus(challenge->isCompleted ? Status::InTheGreen : Status::Neutral);
   progressText->SetText(challenge->progressText);
   challengeReward = loadReward && challenge->isCompleted ? challenge->reward : Reward();
@@ -189,10 +195,7 @@ std::string EndRaceResultLayer::PlacementTerm(int32_t placement) {
 EndRaceResultLayer* EndRaceResultLayer::Build(engine::Transform& parent) {
   engine::RectTransform* root = Layer(parent, "ResultLayer");
   auto* layer = root->gameObject().AddComponent<EndRaceResultLayer>();
-  layer->placementLabel =
-      Label(*Box(*root, "PlacementLabel", {0.5f, 1}, {0, -200}, {1200, 100}), 72, engine::TextAnchor::MiddleCenter);
-  layer->placementLabel->bold = true;
-  layer->rowsParent = Box(*root, "Scoreboard", {0.5f, 0.5f}, {0, 60}, {1200, 420});
+  BuildScoreboard(*layer);
   for (int i = 0; i < kToasts; ++i) {
     layer->trackChallengeToasts[static_cast<size_t>(i)] = EndRaceTrackChallenge::Build(*root, i);
     engine::AsRect(layer->trackChallengeToasts[static_cast<size_t>(i)]->transform())
@@ -205,12 +208,21 @@ EndRaceResultLayer* EndRaceResultLayer::Build(engine::Transform& parent) {
   return layer;
 }
 
+void EndRaceResultLayer::BuildScoreboard(EndRaceResultLayer& layer) {
+  engine::RectTransform* root = engine::AsRect(layer.transform());
+  layer.placementLabel =
+      Label(*Box(*root, "PlacementLabel", {0.5f, 1}, {0, -200}, {1200, 100}), 72, engine::TextAnchor::MiddleCenter);
+  layer.placementLabel->bold = true;
+  layer.rowsParent = Box(*root, "Scoreboard", {0.5f, 0.5f}, {0, 60}, {1200, 420});
+}
+
 void EndRaceResultLayer::Initialize(const UserTrackResult& results, int32_t placement,
                                     std::function<void()> continuation) {
   onContinue = std::move(continuation);
   continued_ = false;
-  for (EndRaceTrackChallenge* toast : trackChallengeToasts) toast->gameObject().SetActive(false);
-  trackChallengePlacementTip->SetActive(false);
+  for (EndRaceTrackChallenge* toast : trackChallengeToasts)
+    if (toast) toast->gameObject().SetActive(false);
+  if (trackChallengePlacementTip) trackChallengePlacementTip->SetActive(false);
   const std::string term = PlacementTerm(placement);
   placementLabel->SetText(term.empty() ? "" : LocalizationManager::GetTranslation(term));
   // Rows made by an earlier set-up go.
@@ -247,7 +259,7 @@ void EndRaceResultLayer::Initialize(const UserTrackResult& results, int32_t plac
 }
 
 void EndRaceResultLayer::ShowIncompleteChallenges(const CareerEndRace& race) {
-  if (!race.areTrackChallengesUnlocked) return;
+  if (!race.areTrackChallengesUnlocked || !trackChallengePlacementTip) return;
   const std::vector<std::string>& saved = PlayerData().missions.data.completedTrackChallenges;
   size_t shown = 0;
   bool anyReached = false;
@@ -433,8 +445,7 @@ EndRaceRewardsLayer* EndRaceRewardsLayer::Build(engine::Transform& parent) {
   engine::RectTransform* chest = Box(*root, "ModChestReward", {0.5f, 0.5f}, {-300, 80}, {400, 140});
   layer->modChestWidget = RewardsWidget::Make(*chest, "RewardsWidget");
   layer->modChestReward = &chest->gameObject();
-  engine::RectTransform* vp = Box(*root, "VictoryPointsReward", {0.5f, 0.5f}, {300, 80}, {400, 140});
-  layer->victoryPointsText = Label(*vp, 40, engine::TextAnchor::MiddleCenter);
+  layer->victoryPointsReward = EndRaceRewardsLayerVP::Build(*root);
   engine::RectTransform* divider = Box(*root, "RewardDevider", {0.5f, 0.5f}, {0, 80}, {6, 140});
   Panel(*divider, {1, 1, 1, 0.5f});
   layer->rewardDevider = &divider->gameObject();
@@ -471,7 +482,7 @@ void EndRaceRewardsLayer::Initialize(const CareerEndRace& race, bool wonRace, co
   doubleRewardRoot->SetActive(false);
   claimButtonRoot->SetActive(false);
   modChestReward->SetActive(false);
-  victoryPointsText->gameObject().SetActive(false);
+  victoryPointsReward->gameObject().SetActive(false);
   rewardDevider->SetActive(false);
 
   softReward->gameObject().SetActive(combinedReward.soft > 0);
@@ -485,7 +496,6 @@ void EndRaceRewardsLayer::Initialize(const CareerEndRace& race, bool wonRace, co
   TransformExt::DestroyChildren(*rewardParent, true);
   rewards.clear();
   const auto& isModChest = UserDataServices::Get().isModChest;
-  const auto& isKnownPart = UserDataServices::Get().isKnownPart;
   for (const auto& [id, count] : combinedReward.itemRewards) {
     if (isModChest && isModChest(id)) {
       modChestReward->SetActive(true);
@@ -496,23 +506,18 @@ void EndRaceRewardsLayer::Initialize(const CareerEndRace& race, bool wonRace, co
       rewardDevider->SetActive(true);
       continue;
     }
-    // A part row; an id the part table does not hold stays out.
-    if (!isKnownPart || !isKnownPart(id)) {
-      if (id == BattlePassXpName())
-        engine::Log::Debug("Battle pass experience");
-      else
-        engine::Log::Error("Cannot find part '" + id + "'");
-      continue;
-    }
-    engine::RectTransform* row = Box(*rewardParent, "PartReward", {0.5f, 0.5f},
-                                     {-450.0f + 300.0f * static_cast<float>(rewards.size()), 0}, {280, 120});
-    Panel(*row, {0.12f, 0.2f, 0.36f, 0.95f});
-    Label(*row, 28, engine::TextAnchor::MiddleCenter)->SetText(id);
-    rewards.push_back(id);
+    // A part row; one the part table does not hold stays inactive.
+    EndRaceRewardsLayerReward* row = EndRaceRewardsLayerReward::Build(*rewardParent);
+    engine::AsRect(row->transform())->SetAnchoredPosition({-450.0f + 300.0f * static_cast<float>(rewards.size()), 0});
+    row->gameObject().SetActive(true);
+    if (!row->Initialize(id)) continue;
+    row->HideBikePart();
+    row->HideShine();
+    rewards.push_back(row);
   }
   if (trackReward.victoryPoints > 0) {
-    victoryPointsText->gameObject().SetActive(true);
-    victoryPointsText->SetText(fmt::format("+{}", trackReward.victoryPoints));
+    victoryPointsReward->gameObject().SetActive(true);
+    victoryPointsReward->Init(trackReward.victoryPoints);
     rewardDevider->SetActive(true);
   }
 
@@ -556,6 +561,8 @@ void EndRaceRewardsLayer::AnimateNextReward() {
   if (isShowingClaimButton || isClosing) return;
   if (rewardAnimationQueue.size() < 2) {
     showRewards = true;
+    // The rewards' clip brings the part rows in.
+    for (EndRaceRewardsLayerReward* row : rewards) row->Show();
     SceneBehaviourExt::InvokeAfterTime(
         *this, [this] { MergeChallengeToTrackRewards(); }, mergeDelay);
     return;
@@ -701,6 +708,8 @@ void EndRaceRewardsLayer::OnAnimationClosed() {
 
 void EndRaceRewardsLayer::Skip() {
   rewardAnimationQueue.clear();
+  if (!showRewards)
+    for (EndRaceRewardsLayerReward* row : rewards) row->Show();
   showRewards = true;
   ShowClaimButton();
   for (EndRaceTrackChallenge* toast : trackChallengeToasts) {

@@ -19,6 +19,9 @@
 #include "race/core/EndRaceScreen.h"
 
 class RewardsWidget;
+class TrackChallengeIconDisplay;
+class EndRaceRewardsLayerReward;
+class EndRaceRewardsLayerVP;
 
 // One track challenge's toast: title, progress bars and text, status and its reward's counter.
 class EndRaceTrackChallenge : public engine::Component {
@@ -31,6 +34,7 @@ class EndRaceTrackChallenge : public engine::Component {
   engine::Text* progressText = nullptr;
   EndRaceFlyingReward* flyingReward = nullptr;
   std::array<engine::GameObject*, 3> statusNodes{};
+  TrackChallengeIconDisplay* challengeIcon = nullptr;
   engine::Image* storedBar = nullptr;
   std::optional<EndRaceChallenge> trackChallenge;
   Reward challengeReward;
@@ -69,6 +73,8 @@ class EndRaceResultLayer : public EndRaceMenuLayer {
   static std::string PlacementTerm(int32_t placement);
 
  protected:
+  // The place label and the rows' parent under the layer's own rectangle.
+  static void BuildScoreboard(EndRaceResultLayer& layer);
   void OnEnable() override;
   void Update() override;
 
@@ -123,6 +129,9 @@ class EndRaceRewardsLayerXPSoft : public engine::Component {
   void InitSoft(int32_t amount, bool showIcon) { flyingReward->Init(amount, 0, 0, 0, 0, 0, 0, 0, showIcon); }
   void InitXP(int64_t amount) { flyingReward->Init(0, amount, 0, 0, 0, 0, 0, 0, true); }
   void InitModCoin(int32_t amount) { flyingReward->Init(0, 0, 0, 0, 0, 0, amount, 0, true); }
+  void InitHard(int32_t amount) { flyingReward->Init(0, 0, 0, amount, 0, 0, 0, 0, true); }
+  void InitRewind(int32_t amount) { flyingReward->Init(0, 0, 0, 0, amount, 0, 0, 0, true); }
+  void InitNitro(int32_t amount) { flyingReward->Init(0, 0, 0, 0, 0, amount, 0, 0, true); }
 };
 
 // What the race paid: totals, part rows, the chest, the victory points and the challenges' rewards
@@ -145,14 +154,13 @@ class EndRaceRewardsLayer : public EndRaceMenuLayer {
   EndRaceRewardsLayerXPSoft* modCoinReward = nullptr;
   engine::GameObject* modChestReward = nullptr;
   RewardsWidget* modChestWidget = nullptr;
-  engine::Text* victoryPointsText = nullptr;
+  EndRaceRewardsLayerVP* victoryPointsReward = nullptr;
   engine::GameObject* rewardDevider = nullptr;
   engine::RectTransform* rewardParent = nullptr;
   engine::Button* watchAdButton = nullptr;
   EndRaceFlyingReward* doubleFlyingReward = nullptr;
   engine::Text* rewardParam = nullptr;
-  // The part rows' item ids.
-  std::vector<std::string> rewards;
+  std::vector<EndRaceRewardsLayerReward*> rewards;
   std::deque<EndRaceFlyingReward*> rewardAnimationQueue;
   std::function<void(bool)> onContinue;
   // What grants the doubling at once, when it is earned (the menu's); called at most once.
@@ -171,6 +179,8 @@ class EndRaceRewardsLayer : public EndRaceMenuLayer {
   std::string layerName() const override { return "rewards"; }
   void Initialize(const CareerEndRace& race, bool wonRace, const Reward& trackReward,
                   std::function<void(bool)> continuation);
+  // The first part row, or null.
+  EndRaceRewardsLayerReward* GetFirstReward() const { return rewards.empty() ? nullptr : rewards.front(); }
   void ShowChallenge(int index);
   void AnimateNextReward();
   void MergeChallengeToTrackRewards();

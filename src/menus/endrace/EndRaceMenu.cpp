@@ -18,6 +18,7 @@
 #include "garage/GarageCatalogues.h"
 #include "level/LevelMeta.h"
 #include "level/builder/Level.h"
+#include "menus/endrace/DailyDashEndRaceLayers.h"
 #include "menus/endrace/EndRaceLayers.h"
 #include "menus/endrace/EndRaceView.h"
 #include "race/RaceServices.h"
@@ -92,7 +93,8 @@ std::vector<std::string> EndRaceMenu::StatusLines() {
   std::string shown;
   for (const std::string& name : menu->shownLayers_) shown += (shown.empty() ? "" : ",") + name;
   std::vector<std::string> lines = {fmt::format(
-      "endrace {} place {} won {} shown {} bar {}", menu->kind_ == Kind::Career ? "career" : "general",
+      "endrace {} place {} won {} shown {} bar {}",
+      menu->kind_ == Kind::Career ? "career" : (menu->kind_ == Kind::DailyDash ? "dailydash" : "general"),
       menu->placement_, menu->didPlayerWin_ ? 1 : 0, shown.empty() ? "-" : shown, menu->isBottomBarShown() ? 1 : 0)};
   if (EndRaceRewardsLayer* rewards = menu->rewardLayer_; rewards && rewards->hasLoaded && !rewards->isClosing)
     lines.push_back(rewards->StatusLine());
@@ -149,6 +151,7 @@ void EndRaceMenu::BuildView() {
   engine::AsRect(layers)->Stretch();
   podiumLayer_ = EndRacePodiumLayer::Build(layers);
   resultLayer_ = EndRaceResultLayer::Build(layers);
+  dailyDashResultLayer_ = DailyDashEndRaceResultLayer::Build(layers);
   rewardLayer_ = EndRaceRewardsLayer::Build(layers);
   levelUpLayer_ = EndRaceLevelUpLayer::Build(layers);
   table_ = Label(*Box(resultLayer_->transform(), "Table", {0.5f, 0}, {0, 260}, {1600, 200}), 28,
@@ -200,6 +203,7 @@ void EndRaceMenu::DestroyView() {
   canvasGroup_ = nullptr;
   podiumLayer_ = nullptr;
   resultLayer_ = nullptr;
+  dailyDashResultLayer_ = nullptr;
   rewardLayer_ = nullptr;
   levelUpLayer_ = nullptr;
   trackNameBar_ = bottomBar_ = nullptr;
@@ -215,8 +219,8 @@ void EndRaceMenu::ResetScreen() {
   shownLayers_.clear();
   isExitingToMenu_ = isRestarting_ = doublingGranted_ = false;
   didPlayerWin_ = didPlayerGetFirstPlace_ = false;
-  for (EndRaceMenuLayer* layer :
-       std::initializer_list<EndRaceMenuLayer*>{podiumLayer_, resultLayer_, rewardLayer_, levelUpLayer_})
+  for (EndRaceMenuLayer* layer : std::initializer_list<EndRaceMenuLayer*>{
+           podiumLayer_, resultLayer_, dailyDashResultLayer_, rewardLayer_, levelUpLayer_})
     layer->gameObject().SetActive(false);
 }
 
@@ -303,8 +307,8 @@ Tessolt::Promise<> EndRaceMenu::InitDailyDash(const DailyDashEndRace& race) {
     podiumLayer_->Initialize(race.results, race.preloadedPodium, [this] { ShowNextLayer(); });
     Queue(podiumLayer_);
   }
-  resultLayer_->Initialize(race.results, race.placement, [this] { ShowNextLayer(); });
-  Queue(resultLayer_);
+  dailyDashResultLayer_->Initialize(race.results, race.placement, [this] { ShowNextLayer(); });
+  Queue(dailyDashResultLayer_);
   return FirstLayerShown();
 }
 

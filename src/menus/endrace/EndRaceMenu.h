@@ -28,6 +28,7 @@ class GameMode;
 class EndRaceMenuLayer;
 class EndRacePodiumLayer;
 class EndRaceResultLayer;
+class DailyDashEndRaceResultLayer;
 class EndRaceRewardsLayer;
 class EndRaceLevelUpLayer;
 class EndRaceMenuView;
@@ -97,6 +98,7 @@ class EndRaceMenu : public Menu<EndRaceMenu>, public EndRaceScreen {
   bool isRewindInteractable() const;
   EndRacePodiumLayer* podiumLayer() const { return podiumLayer_; }
   EndRaceResultLayer* resultLayer() const { return resultLayer_; }
+  DailyDashEndRaceResultLayer* dailyDashResultLayer() const { return dailyDashResultLayer_; }
   EndRaceRewardsLayer* rewardLayer() const { return rewardLayer_; }
   EndRaceLevelUpLayer* levelUpLayer() const { return levelUpLayer_; }
   const std::optional<ZarnNet::Glimra::UserData::PlayerProgression::ProgressionResult>& xpProgress() const {
@@ -190,6 +192,7 @@ class EndRaceMenu : public Menu<EndRaceMenu>, public EndRaceScreen {
   engine::Button* rewindButtonLost_ = nullptr;
   EndRacePodiumLayer* podiumLayer_ = nullptr;
   EndRaceResultLayer* resultLayer_ = nullptr;
+  DailyDashEndRaceResultLayer* dailyDashResultLayer_ = nullptr;
   EndRaceRewardsLayer* rewardLayer_ = nullptr;
   EndRaceLevelUpLayer* levelUpLayer_ = nullptr;
   engine::Handle<engine::Component> spinner_;

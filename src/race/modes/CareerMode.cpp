@@ -33,6 +33,7 @@
 #include "race/replay/PlayerReplay.h"
 #include "race/presentation/camera/RaceCamera.h"
 #include "progression/challenges/TrackChallenge.h"
+#include "progression/challenges/TrackChallengeIcons.h"
 #include "progression/missions/MissionManager.h"
 #include "ui/framework/LoadingScreen.h"
 #include "userdata/MyUserData.h"
@@ -621,6 +622,21 @@ engine::Routine CareerMode::DelayedFinishRace() {
     race.xpProgress = f.xpProgress;
     race.preloadedPodium = preloadedEndracePodium;
     race.challengesCompleted = f.challengesCompleted;
+    if (const MissionManager::Track* track = MissionManager::instance().currentTrack())
+      for (const auto& challenge : track->challenges) {
+        if (!challenge) continue;
+        EndRaceChallenge shown;
+        shown.id = challenge->id;
+        shown.challengeNumber = challenge->challengeNumber;
+        shown.description = challenge->description();
+        shown.icon = TrackChallengeIcons::Name(challenge->icon());
+        shown.storedProgress = challenge->storedProgress();
+        shown.isCompleted = challenge->isCompleted();
+        shown.progressText = challenge->progressText();
+        shown.reward =
+            CareerManager::GetChallengeReward(currentPlayingZoneNumber, zoneTrackNumber, challenge->challengeNumber);
+        race.trackChallenges.push_back(std::move(shown));
+      }
     race.areTrackChallengesUnlocked = MissionManager::instance().areTrackChallengesUnlocked();
     race.restartFromReplay = [this] { RestartFromReplay(); };
     (endRaceMenuTemplate ? screen->InitCareer(race) : screen->InitGeneralPlayMode(this, results)).Fail([] {});

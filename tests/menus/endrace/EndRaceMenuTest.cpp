@@ -13,6 +13,10 @@
 #include "core/GameObject.h"
 #include "engine/input/Input.h"
 #include "engine/render/DeviceInfo.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "foundation/localization/LocalizationManager.h"
+#include "menus/endrace/DailyDashEndRaceLayers.h"
 #include "menus/endrace/EndRaceLayers.h"
 #include "menus/endrace/EndRaceMenu.h"
 #include "menus/endrace/PreloadedEndracePodium.h"
@@ -419,6 +423,61 @@ TEST_F(EndRaceMenuTest, FewerThanThreeRowsFillOnlyThatManyPodiumSlots) {
   EXPECT_TRUE(layer->podiumRiders[0].isInitialized);
   EXPECT_TRUE(layer->podiumRiders[1].isInitialized);
   EXPECT_FALSE(layer->podiumRiders[2].isInitialized);
+}
+
+TEST_F(EndRaceMenuTest, TheDailyDashScreenQueuesThePodiumAndItsOwnScoreboard) {
+  LocalizationManager::SetTerm("Menus/EndRaceMenu/SecondPlace", "Second");
+  struct Case {
+    int placement;
+    const char* label;
+    const char* line;
+  };
+  for (const Case& c : std::vector<Case>{{1, "Second", "endrace dailydash place 1 won 0 shown podium,result bar 1"},
+                                         {3, "", "endrace dailydash place 3 won 0 shown result bar 1"}}) {
+    DailyDashEndRace race;
+    race.mode = mode;
+    race.results = Rows(c.placement);
+    race.results.players[c.placement == 0 ? 1 : 0].username = "";
+    race.placement = c.placement;
+    race.preloadedPodium = podium();
+    EndRaceMenu& screen = EndRaceMenu::Open();
+    screen.InitDailyDash(race);
+    Seconds(8);
+    EXPECT_EQ(EndRaceMenu::StatusLines(), std::vector<std::string>{c.line});
+    DailyDashEndRaceResultLayer* result = screen.dailyDashResultLayer();
+    EXPECT_EQ(result->placementLabel->text(), c.label);
+    EXPECT_EQ(result->rows[0].rfind("1 Rex Valdane ", 0), 0u) << result->rows[0];
+    EXPECT_EQ(screen.currentLayer(), result);
+    EndRaceMenu::Reset();
+  }
+  LocalizationManager::Reset();
+}
+
+TEST_F(EndRaceMenuTest, TheDailyDashRewardsShowOnlyTheCountersPaidAndGoStraightToTheClaim) {
+  auto root = engine::CreateUIObject("Root");
+  DailyDashEndRaceRewardsLayer* layer = DailyDashEndRaceRewardsLayer::Build(root->transform());
+  Reward paid;
+  paid.soft = 50;
+  paid.nitro = 2;
+  bool continued = false;
+  layer->Initialize(paid, [&] { continued = true; });
+  EXPECT_TRUE(layer->softReward->gameObject().activeSelf());
+  EXPECT_EQ(layer->softReward->flyingReward->soft, 50);
+  EXPECT_TRUE(layer->nitroReward->gameObject().activeSelf());
+  EXPECT_EQ(layer->nitroReward->flyingReward->nitro, 2);
+  EXPECT_FALSE(layer->hardReward->gameObject().activeSelf());
+  EXPECT_FALSE(layer->xpReward->gameObject().activeSelf());
+  EXPECT_FALSE(layer->rewindReward->gameObject().activeSelf());
+  layer->gameObject().SetActive(true);
+  engine::Engine::StepFrames(2);
+  EXPECT_TRUE(layer->showRewards);
+  EXPECT_FALSE(layer->isShowingClaimButton);
+  Seconds(1.1f);
+  EXPECT_TRUE(layer->isShowingClaimButton) << "the claim a second after the rewards show";
+  layer->OnClickClaimAll();
+  Seconds(1);
+  EXPECT_TRUE(continued);
+  EXPECT_FALSE(layer->gameObject().activeSelf());
 }
 
 }  // namespace

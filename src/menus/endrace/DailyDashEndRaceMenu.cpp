@@ -1,4 +1,4 @@
-#include "menus/standins/DailyDashEndRaceMenu.h"
+#include "menus/endrace/DailyDashEndRaceMenu.h"
 
 #include <memory>
 

@@ -1,7 +1,7 @@
 #pragma once
-// The daily dash's end-of-race screen until the daily dash screens come: the end-of-race screen
-// with its podium and the result of the day's race, its buttons the mode's restart, watch and
-// exit.
+// The daily dash's end-of-race screen: the end-of-race screen's queue with its podium (first
+// three, not on a low-end device) and the day's scoreboard, its buttons the mode's restart, watch
+// and exit.
 #include "race/core/EndRaceScreen.h"
 
 class DailyDashEndRaceMenu : public DailyDashEndRaceScreen {
