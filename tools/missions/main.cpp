@@ -322,7 +322,9 @@ int ListAchievements() {
                         : a->isCompleted()  ? "completed"
                         : a->isLocked       ? "locked"
                                             : "open";
-    std::printf("%s %s %s\n", a->achievementName.c_str(), state, a->progressText().c_str());
+    // A completed one reads whole, as its row's bar shows it.
+    const std::string text = a->GetProgressText(a->isCompleted() ? 1.0f : a->currentProgress());
+    std::printf("%s %s %s\n", a->achievementName.c_str(), state, text.c_str());
   }
   return 0;
 }
