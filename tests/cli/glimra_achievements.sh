@@ -37,10 +37,12 @@ D="$work/D"
 "$tool" list-achievements "$D" --content-dir "$content" >"$work/list.out"
 grep -qx "BackflipsDone1 completed 2/2" "$work/list.out" || fail "the two-flip step: $(grep BackflipsDone "$work/list.out")"
 grep -qx "BackflipsDone2 open 2/5" "$work/list.out" || fail "the five-flip step: $(grep BackflipsDone "$work/list.out")"
-section=$(find "$D" -name 'Achievements*.json' | head -n1)
-[ -n "$section" ] || fail "no Achievements section in $D: $(ls "$D")"
-jq -e '.completedAchievements | index("BackflipsDone1")' "$section" >/dev/null || fail "not recorded: $(cat "$section")"
-[ "$(jq '.backflips' "$section")" = 2 ] || fail "backflips: $(jq '.backflips' "$section")"
+file=$(find "$D" -name '*-Achievements+Data.glmx' | head -n1)
+[ -n "$file" ] || fail "no Achievements section in $D"
+section=$(sed '1s/^\xEF\xBB\xBF//' "$file" | jq -r '.savedValue')
+echo "$section" | jq -e '.completedAchievements | index("BackflipsDone1")' >/dev/null || fail "not recorded: $section"
+[ "$(echo "$section" | jq '.backflips')" = 2 ] || fail "backflips: $(echo "$section" | jq '.backflips')"
+[ "$(echo "$section" | jq '.raceTotalWins')" = 1 ] || fail "one win counted twice: $section"
 echo "ok: two backflips and a win complete the first step, the second shows 2/5"
 
 E="$work/E"

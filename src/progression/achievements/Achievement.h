@@ -86,6 +86,8 @@ class Achievement : public Mission, public IToastableMission {
   AchievementType achievementType = AchievementType::Actions;
   int32_t familyOrder = -1;  // 1-based place in the family; -1: none
   bool hasClaimedReward = false;
+  // The delivery pass that unlocked it (0: none).
+  uint64_t unlockedInPass = 0;
 
   // ---- IToastableMission
   float currentProgress() const override { return currentProgress_; }
@@ -104,6 +106,9 @@ class Achievement : public Mission, public IToastableMission {
   void currentProgress(float value) { currentProgress_ = value; }
   std::string progressText() const { return GetProgressText(currentProgress_); }
   virtual int32_t triggerAmount() const = 0;
+  // Unlocked during a delivery, it hears that delivery's event too (a championship's steps
+  // complete in one pass); the counting kinds do not, or the shared counter would count twice.
+  virtual bool hearsEventOfItsUnlock() const { return false; }
   // The zone, skill, collection or championship the icon is looked up by; empty for none.
   virtual std::string zone() const { return {}; }
 

@@ -338,6 +338,7 @@ class ChampionshipAchievement : public Achievement {
   int32_t zoneNr;
   int32_t triggerAmount() const override { return amount; }
   std::string zone() const override { return championshipZone; }
+  bool hearsEventOfItsUnlock() const override { return true; }
   std::string GetProgressText(float progress) const override { return CountText(amount, progress); }
   void ReInit() override;
   void OnChampionshipFinished(int32_t zoneNumber, int64_t playerRank) override;

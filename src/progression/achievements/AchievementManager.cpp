@@ -37,6 +37,7 @@ struct State {
   std::map<std::string, Achievement*> byName;
   std::map<TriggerType, std::vector<Achievement*>> byFamily;
   std::map<int32_t, std::vector<Achievement*>> collections;
+  uint64_t pass = 0;
 };
 
 State& S() {
@@ -294,7 +295,9 @@ int32_t TierOf(const std::string& name) {
 }
 
 void Unlock(Achievement* a) {
-  if (a) a->isLocked = false;
+  if (!a || !a->isLocked) return;
+  a->isLocked = false;
+  a->unlockedInPass = S().pass;
 }
 
 // The championship after this one: the name with its last character replaced by the next order.
@@ -324,7 +327,7 @@ std::vector<Achievement*>* Collection(const Achievement& a) {
 
 void UnlockNextCollection(const Achievement& a) {
   if (auto* next = dynamic_cast<BikeCollectAchievement*>(At(Collection(a), a.familyOrder))) {
-    next->isLocked = false;
+    Unlock(next);
     next->CheckCompletion();
   }
 }
@@ -514,7 +517,7 @@ void AchievementManager::OnAchievementCompleted(Achievement& a) {
       case AchievementType::Actions:
         if (a.familyOrder != -1)
           if (Achievement* next = At(Family(a), a.familyOrder)) {
-            next->isLocked = false;
+            Unlock(next);
             next->ReInit();
           }
         break;
@@ -569,6 +572,7 @@ Achievement* AchievementManager::GetAchievement(const std::string& name) {
 const std::vector<std::shared_ptr<Achievement>>& AchievementManager::GetAchievements() { return S().achievements; }
 bool AchievementManager::built() { return S().built; }
 const std::vector<AchievementData>& AchievementManager::blueprints() { return S().blueprints; }
+uint64_t AchievementManager::BeginPass() { return ++S().pass; }
 
 void AchievementManager::UnlockCommonBikeAchievement(int32_t bikeTier) {
   const auto it = S().collections.find(bikeTier);

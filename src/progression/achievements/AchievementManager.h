@@ -67,6 +67,8 @@ class AchievementManager {
   static void UnlockCommonBikeAchievement(int32_t bikeTier);
   static TriggerType TriggerTypeStringToEnum(const std::string& text);
   static const std::vector<AchievementData>& blueprints();
+  // A new delivery pass of the mission manager; members unlocked during it are marked with it.
+  static uint64_t BeginPass();
   // Back to the start of a run (tests, tools).
   static void Reset();
 };

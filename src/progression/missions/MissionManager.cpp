@@ -235,11 +235,13 @@ template <class F>
 void MissionManager::NotifyAchievements(const F& action, GameModeType) {
   if (!achievements::AchievementManager::built()) return;
   const auto& list = achievements::AchievementManager::GetAchievements();
-  // By index, each checked as it is reached: a completion may unlock a later member of the list
-  // that hears the same event in this pass (a championship chain).
+  // A member a completion unlocks in this pass hears the event only when its kind asks (a
+  // championship chain), so a family's shared counter counts once.
+  const uint64_t pass = achievements::AchievementManager::BeginPass();
   for (size_t i = 0; i < list.size(); ++i) {
     achievements::Achievement& a = *list[i];
     if (a.isCompleted() || a.isLocked) continue;
+    if (a.unlockedInPass == pass && !a.hearsEventOfItsUnlock()) continue;
     action(a);
   }
 }

@@ -132,6 +132,19 @@ TEST_F(Achievements, TwoBackflipsAndAFinishCompleteTheFirstStepAndOpenTheNext) {
   EXPECT_EQ(toasts.size(), 1u);
 }
 
+// The member a win unlocks does not hear that win: the family's counter counts it once.
+TEST_F(Achievements, AStepUnlockedByAnEventDoesNotCountItAgain) {
+  Build(Actions(1, "Wins1", "Career Win Any", "1") + Actions(2, "Wins2", "Career Win Any", "2") +
+        Actions(1, "Races1", "Complete Races", "1") + Actions(2, "Races2", "Complete Races", "3"));
+  Finish();
+  EXPECT_EQ(Section().raceTotalWins, 1);
+  EXPECT_EQ(Section().racesCompleted, 1);
+  EXPECT_EQ(A("Wins2").progressText(), "1/2");
+  Finish();
+  EXPECT_TRUE(A("Wins2").isCompleted());
+  EXPECT_EQ(Section().racesCompleted, 2);
+}
+
 TEST_F(Achievements, AnAbortedRaceLosesItsFlipsAndACompletedOneHearsNothing) {
   Build(Actions(1, "B1", "Backflips Done", "2") + Actions(-1, "W", "Whips Done", "1"));
   manager->OnBackflipCompleted("t", GM::Career);
