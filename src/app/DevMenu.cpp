@@ -10,6 +10,7 @@
 
 #include <fmt/format.h>
 
+#include "app/MissionFeed.h"
 #include "app/ScriptFile.h"
 #include "app/DevMenuScreens.h"
 #include "app/DevScene.h"
@@ -27,6 +28,9 @@
 #include "menus/career/CareerMenu.h"
 #include "menus/endrace/EndRaceLeaderboard.h"
 #include "menus/endrace/EndRaceMenu.h"
+#include "menus/missions/AchievementList.h"
+#include "menus/missions/DailyGoalsMenu.h"
+#include "menus/missions/MissionToast.h"
 #include "ui/framework/MenuTransition.h"
 #include "ui/framework/Popup.h"
 #include "ui/scene/MenuBackground.h"
@@ -96,6 +100,12 @@ Script Script::Parse(const std::string& text) {
           if (!timed->rest.empty()) throw bad("expected \"T kill\"");
           step.time = timed->time;
           step.kind = Step::Kind::Kill;
+        } else if (timed && timed->verb == "feed") {
+          if (!ScriptFile::ValidTime(timed->time)) throw bad("T must be seconds, 0 or more");
+          if (timed->rest.empty()) throw bad("expected \"T feed CALL key=value ...\"");
+          step.time = timed->time;
+          step.kind = Step::Kind::Feed;
+          step.name = timed->rest;
         } else if (timed && (timed->verb == "click" || timed->verb == "print" || timed->verb == "text")) {
           if (!ScriptFile::ValidTime(timed->time)) throw bad("T must be seconds, 0 or more");
           step.time = timed->time;
@@ -126,11 +136,17 @@ Script Script::Parse(const std::string& text) {
             step.kind = Step::Kind::PrintLeaderboard;
           } else if (rest == "career") {
             step.kind = Step::Kind::PrintCareer;
+          } else if (rest == "goals") {
+            step.kind = Step::Kind::PrintGoals;
+          } else if (rest == "toast") {
+            step.kind = Step::Kind::PrintToast;
+          } else if (rest == "achievements") {
+            step.kind = Step::Kind::PrintAchievements;
           } else {
             throw bad(
                 "expected \"T print\" or \"T print margins\" (or \"T print background\", \"T print widgets\", "
                 "\"T print topbar\", \"T print texts\", \"T print endrace\", \"T print leaderboard\", "
-                "\"T print career\")");
+                "\"T print career\", \"T print goals\", \"T print toast\", \"T print achievements\")");
           }
         } else {
           try {
@@ -226,6 +242,18 @@ void ScriptPlayer::Update() {
       for (const std::string& line : EndRaceLeaderboard::StatusLines()) Say(line);
     } else if (step.kind == Step::Kind::PrintCareer) {
       Say(CareerMenu::StatusLine());
+    } else if (step.kind == Step::Kind::Feed) {
+      if (!feed_) feed_ = std::make_shared<glimra::app::MissionFeed>();
+      if (auto problem = feed_->Run(step.name)) {
+        Finish(fmt::format("{:.3f} feed {}: {}", step.time, step.name, *problem));
+        return;
+      }
+    } else if (step.kind == Step::Kind::PrintGoals) {
+      for (const std::string& line : DailyGoalsMenu::StatusLines()) Say(line);
+    } else if (step.kind == Step::Kind::PrintToast) {
+      Say(MissionToast::StatusLine());
+    } else if (step.kind == Step::Kind::PrintAchievements) {
+      for (const std::string& line : AchievementsScroller::StatusLines()) Say(line);
     } else if (step.kind == Step::Kind::Kill) {
       // As a player's game killed from outside: nothing more is written or saved.
       std::fflush(stdout);

@@ -23,6 +23,7 @@
 //                     before the store hears of it (DevStore.h).
 // A standard popup prints "result TYPE N" as it settles. The run ends 1 s after the last line.
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -31,6 +32,10 @@
 #include "core/Component.h"
 #include "core/Math.h"
 #include "foundation/promise/Promise.h"
+
+namespace glimra::app {
+class MissionFeed;
+}
 
 namespace DevMenuHarness {
 
@@ -49,12 +54,16 @@ struct Step {
     PrintEndrace,
     PrintLeaderboard,
     Kill,
-    PrintCareer
+    PrintCareer,
+    Feed,
+    PrintGoals,
+    PrintToast,
+    PrintAchievements
   };
   double time = 0;
   Kind kind = Kind::Input;
   DevRace::Event input;  // Input
-  std::string name;      // Click: the object's name; Text: the text typed
+  std::string name;      // Click: the object's name; Text: the text typed; Feed: the call
 };
 
 struct Script {
@@ -98,6 +107,8 @@ class ScriptPlayer : public engine::Component {
   size_t next_ = 0;
   double seconds_ = 0;
   std::optional<engine::Vector2> release_;
+  // The "T feed" lines' caller, made at the first.
+  std::shared_ptr<glimra::app::MissionFeed> feed_;
   bool opening_ = false, running_ = false, over_ = false;
 };
 // A player of `script` on an object of that name kept across scenes, not yet begun.

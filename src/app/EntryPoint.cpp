@@ -13,6 +13,7 @@
 #include "app/consent/ConsentPopup.h"
 #include "app/notifications/Reminders.h"
 #include "app/startup/StartupErrorPopup.h"
+#include "progression/achievements/AchievementManager.h"
 #include "app/startup/StartupStandins.h"
 #include "progression/economy/Purchases.h"
 #include "progression/economy/CSVRewardManager.h"
@@ -316,7 +317,7 @@ void EntryPoint::InitializeGame(bool firstStartup) {
     tables.push_back(UpgradeCosts().LoadCosts(host));
     tables.push_back(ReferralRewards::Load(host));
     tables.push_back(AdDeliveryTimeReductionManager::Load(host));
-    tables.push_back(su::AchievementManager::LoadAchievements(host));
+    tables.push_back(achievements::AchievementManager::LoadAchievements(host));
     tables.push_back(GarageStore().Load(host));
     tables.push_back(su::DailyDashManager::LoadDefaultRewards(host));
   }
@@ -372,7 +373,8 @@ void EntryPoint::InitializeGame(bool firstStartup) {
         LevelManager* manager = LevelManager::instance();
         manager->LoadBundledLevelMetas(host).Finally([settle] { settle(&Metas::bundled); });
         manager->LoadCachedLevelMetas(host).Finally([settle] { settle(&Metas::cached); });
-        su::AchievementManager::LoadAchievementProgress();
+        // The skill school has no skills in this build.
+        achievements::AchievementManager::LoadAchievementProgress();
         return metas->done.Promise();
       })
       .Then([me, firstStartup] {

@@ -11,6 +11,7 @@ void RegisterMenus() {
   RegisterEndRaceScreens();
   RegisterModeScreens();
   RegisterCareerScreens();
+  RegisterMissionScreens();
 }
 
 void WireMenus() {
@@ -20,6 +21,7 @@ void WireMenus() {
   WireEndRace();
   WireModeScreens();
   WireCareerScreens();
+  WireMissionScreens();
 }
 
 }  // namespace glimra::app
@@ -191,6 +193,30 @@ void WireEventScreens() {
       EventTracksMenu* menu = Menu<EventTracksMenu>::Open(std::move(onComplete));
       if (menu) menu->RestoreLastViewedEvent();
       return menu != nullptr;
+    };
+  });
+}
+
+}  // namespace glimra::app
+
+// The missions' screens: the daily goals menu, the achievement list, the mission toast.
+
+#include "menus/missions/DailyGoalsMenu.h"
+#include "menus/missions/MissionToast.h"
+#include "progression/ProgressionServices.h"
+#include "ui/UIServices.h"
+
+namespace glimra::app {
+
+void RegisterMissionScreens() { DailyGoalsMenu::RegisterTemplate(); }
+
+void WireMissionScreens() {
+  ProgressionServices::Edit([](ProgressionServices& p) {
+    p.showMissionToast = [](IToastableMission& mission) { MissionToast::ShowProgress(mission); };
+  });
+  UIServices::Edit([](UIServices& ui) {
+    ui.loadMissionToast = [] {
+      if (MissionToast* toast = MissionToast::Instance(true)) toast->Load();
     };
   });
 }

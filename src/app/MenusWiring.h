@@ -34,5 +34,8 @@ void WireEventScreens();
 // The career's screens.
 void RegisterCareerScreens();
 void WireCareerScreens();
+// The daily goals screen, the achievement list and the mission toast (menus/missions).
+void RegisterMissionScreens();
+void WireMissionScreens();
 
 }  // namespace glimra::app

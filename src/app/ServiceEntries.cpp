@@ -61,9 +61,8 @@ std::vector<ServiceRecordEntries> AllServiceEntries() {
   ServiceRecordEntries platformRecord =
       GLIMRA_RECORD("PlatformServices", platform::PlatformServices, E(localNow), E(rescheduleSteps), E(minimizeWindow),
                     E(showNonLocalizedAlert), S(analyticsClock), E(localToUtc), E(utcToLocal), E(runOnHost),
-                    E(showAdvert), E(hideAdvert), E(fetchUrl), E(contentHost),
-                    E(topBarExists), E(topBarAddXpProgress), E(topBarUpdateGarageDot),
-                    E(showLevelUpPopup));
+                    E(showAdvert), E(hideAdvert), E(fetchUrl), E(contentHost), E(topBarExists), E(topBarAddXpProgress),
+                    E(topBarUpdateGarageDot), E(showLevelUpPopup));
 #undef E
 #undef S
 #define E(member) GLIMRA_SERVICE_ENTRY("FoundationServices", FoundationServices, member)
@@ -141,10 +140,9 @@ std::vector<ServiceRecordEntries> AllServiceEntries() {
       "UIServices", UIServices, E(raceModeExists), E(raceModeBack), E(raceModeForceExitToMenu), E(raceId), E(playSound),
       E(musicFadeToVolume), E(topBar), E(destroySledPartAtlas), E(switchSceneRenderVisibility), S(popupSettled),
       E(buildSledPowerPanel), E(isFirstStartup), E(teamEventRace), E(raceEventHasEnded), E(duelMatchmakingShowing),
-      E(showRewardedAdFromPool), E(showRewardedAdFromPoolNoAdConsumed), E(isRewardedAvailable),
-      E(setTopBarActive),
-      E(onboardingOverlayExists), E(advertOnScreen), E(assetPackDownloading), E(abortAssetPackDownload), E(areTeamsEnabled), E(getAvatar),
-      E(openOwnProfile));
+      E(showRewardedAdFromPool), E(showRewardedAdFromPoolNoAdConsumed), E(isRewardedAvailable), E(setTopBarActive),
+      E(onboardingOverlayExists), E(advertOnScreen), E(assetPackDownloading), E(abortAssetPackDownload),
+      E(areTeamsEnabled), E(getAvatar), E(openOwnProfile), E(loadMissionToast));
 #undef E
 #undef S
 #define E(member) GLIMRA_SERVICE_ENTRY("ProgressionServices", ProgressionServices, member)
@@ -199,7 +197,6 @@ const std::vector<WaitingService>& WaitingServices() {
       {"UIServices.raceEventHasEnded", 18},
       {"UIServices.getAvatar", 19},
       {"ProgressionServices.isFriendlyDuel", 20},
-      {"ProgressionServices.showMissionToast", 14},
       {"ProgressionServices.showLoginPopup", 19},
       {"ProgressionServices.startDuelMatchmaking", 20},
   };

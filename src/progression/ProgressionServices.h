@@ -36,7 +36,7 @@ struct ProgressionServices : engine::ServicesRecord<ProgressionServices> {
   // false.
   std::function<bool()> isFriendlyDuel;
   // Shows a mission's progress in the mission toast. Optional; empty: no toast.
-  std::function<void(const IToastableMission& mission)> showMissionToast;
+  std::function<void(IToastableMission& mission)> showMissionToast;
   // The duel daily goals' start: the login popup (signed out), or the asset download and duel
   // matchmaking. Optional; empty: nothing.
   std::function<void()> showLoginPopup;

@@ -84,6 +84,9 @@ struct UIServices : engine::ServicesRecord<UIServices> {
   // Opens the profile popup on the player's own profile (the mini profile's tap). Optional;
   // empty: nothing opens.
   std::function<void()> openOwnProfile;
+  // The mission toast's start (its icons dropped where the device asks), when the menu
+  // background initialises. Optional; empty: nothing.
+  std::function<void()> loadMissionToast;
   // A user's avatar picture, from the accounts' picture service: the listener hosts the request
   // (its object gone, the promise never settles), then the user id, the avatar's address (may be
   // empty) and whether the user chose a picture; fails with the download's message.

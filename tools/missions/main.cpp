@@ -17,10 +17,20 @@
 //   claim D ID [--double]              pays the goal's reward (or its advert's second payment):
 //                                      "claimed ID soft S", or "already claimed"
 //   reroll D N                         rerolls the N-th goal (1-based); exit 1 when refused
+//   achievements --content-dir C [--check]
+//                                      builds the achievement table: "achievement NAME" per built
+//                                      row; --check also proves the names unique, the kinds and
+//                                      triggers known, each collection's parts of its tier and
+//                                      rarity, each sweep's counts equal to its zones' tracks and
+//                                      challenges and each reward id known, and prints only
+//                                      problems; exit 1 on any
+//   list-achievements D                "NAME locked|open|completed|claimed TEXT" per achievement
 #include <CLI/CLI.hpp>
 
 #include "foundation/util/CliExit.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -34,6 +44,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/MissionFeed.h"
 #include "app/ServiceWiring.h"
 #include "app/StartupChecks.h"
 #include "core/Application.h"
@@ -49,6 +60,10 @@
 #include "level/builder/Level.h"
 #include "net/WebRequest.h"
 #include "platform/analytics/AnalyticsSink.h"
+#include "garage/BikePart.h"
+#include "garage/BikePartTypes.h"
+#include "garage/BikeUpgradeManager.h"
+#include "progression/achievements/AchievementManager.h"
 #include "progression/economy/CSVRewardManager.h"
 #include "progression/missions/CareerQueries.h"
 #include "progression/missions/DailyGoal.h"
@@ -130,6 +145,7 @@ bool LoadFolder() {
 
 void SaveFolder() {
   PlayerData().missions.Save();
+  PlayerData().achievements.Save();
   PlayerData().wallet().Save();
   Settle();
 }
@@ -199,6 +215,120 @@ int Tables(bool check) {
   return problems.empty() ? 0 : 1;
 }
 
+// The achievement table of the content folder, read; the problems of its rows.
+std::optional<std::string> LoadAchievementTable(std::vector<std::string>& problems) {
+  const auto text = ReadText(fs::path(engine::Application::ContentPath()) /
+                             achievements::AchievementManager::achievementImportFileName);
+  if (!text) return std::string("cannot read ") + achievements::AchievementManager::achievementImportFileName;
+  problems = achievements::AchievementManager::LoadAchievementTable(*text);
+  return std::nullopt;
+}
+
+bool LoadSledCatalogue() {
+  bool settled = false, ok = false;
+  const auto load = BikeUpgrades().Load(Host());
+  load.Done([&] { ok = settled = true; });
+  load.Fail([&](const Tessolt::Value&) { settled = true; });
+  Pump([&] { return settled; });
+  return ok;
+}
+
+// Tracks and challenges per zone (1-based) of the career's challenge set.
+std::map<int32_t, std::pair<int32_t, int32_t>> ZoneTotals() {
+  std::map<int32_t, std::pair<int32_t, int32_t>> totals;
+  const auto text = ReadText(fs::path(engine::Application::ContentPath()) / MissionManager::careerChallengesFile);
+  if (!text) return totals;
+  const auto json = nlohmann::json::parse(*text, nullptr, false);
+  if (!json.is_object() || !json.contains("zoneChallenges") || !json["zoneChallenges"].is_array()) return totals;
+  int32_t zone = 0;
+  for (const auto& z : json["zoneChallenges"]) {
+    ++zone;
+    int32_t tracks = 0, challenges = 0;
+    if (z.is_object() && z.contains("trackChallenges") && z["trackChallenges"].is_array())
+      for (const auto& t : z["trackChallenges"]) {
+        ++tracks;
+        if (t.is_object() && t.contains("trackChallengeBlueprints") && t["trackChallengeBlueprints"].is_array())
+          challenges += static_cast<int32_t>(t["trackChallengeBlueprints"].size());
+      }
+    totals[zone] = {tracks, challenges};
+  }
+  return totals;
+}
+
+int Achievements(bool check) {
+  using achievements::AchievementManager;
+  using achievements::AchievementType;
+  std::vector<std::string> problems;
+  if (auto failed = LoadAchievementTable(problems)) {
+    std::cerr << "glimra-missions: " << *failed << "\n";
+    return 1;
+  }
+  const auto built = AchievementManager::LoadAchievementProgress();
+  problems.insert(problems.end(), built.begin(), built.end());
+  if (!check) {
+    for (const auto& a : AchievementManager::GetAchievements())
+      std::printf("achievement %s\n", a->achievementName.c_str());
+    for (const auto& p : problems) std::cerr << "glimra-missions: " << p << "\n";
+    return problems.empty() ? 0 : 1;
+  }
+  const bool rewards = LoadRewards();
+  if (!rewards) problems.push_back("the reward tables did not load");
+  const bool catalogue = LoadSledCatalogue();
+  if (!catalogue) problems.push_back("the sled part tables did not load");
+  const auto totals = ZoneTotals();
+  for (const auto& d : AchievementManager::blueprints()) {
+    const std::string where = "line " + std::to_string(d.line) + " " + d.name + ": ";
+    if (rewards && !CSVRewardManager::GetReward(d.rewardId)) problems.push_back(where + "no reward " + d.rewardId);
+    if (d.achievementType == AchievementType::Collection && catalogue) {
+      const std::string first = d.name.substr(0, d.name.find('_'));
+      const int32_t tier =
+          !first.empty() && std::isdigit(static_cast<unsigned char>(first.back())) ? first.back() - '0' : -1;
+      const size_t cut = d.name.find('_');
+      const std::string rarityName =
+          cut == std::string::npos ? "" : d.name.substr(cut + 1, d.name.find('_', cut + 1) - cut - 1);
+      const auto rarity = BikePartRarityTools::GetRarityFromString(rarityName);
+      if (!rarity) problems.push_back(where + "no rarity \"" + rarityName + "\"");
+      for (const auto& id : d.items) {
+        const BikePart* part = BikeUpgrades().GetBikePart(id);
+        if (!part)
+          problems.push_back(where + "no part " + id);
+        else if (part->tier != tier || (rarity && part->rarity != *rarity))
+          problems.push_back(where + "the part " + id + " is not of tier " + std::to_string(tier) + " " + rarityName);
+      }
+    }
+    if (d.achievementType == AchievementType::Sweep) {
+      int32_t tracks = 0, challenges = 0;
+      for (const auto& [zone, count] : totals) {
+        if (d.zone == "All" || d.zone == "Zone " + std::to_string(zone)) {
+          tracks += count.first;
+          challenges += count.second;
+        }
+      }
+      const int32_t wins = d.triggerAmount.empty() ? 0 : static_cast<int32_t>(d.triggerAmount[0]);
+      const int32_t needed = d.triggerAmount.size() > 1 ? static_cast<int32_t>(d.triggerAmount[1]) : 0;
+      if (wins != tracks || needed != challenges)
+        problems.push_back(where + "asks " + std::to_string(wins) + " wins and " + std::to_string(needed) +
+                           " challenges; its zones have " + std::to_string(tracks) + " tracks and " +
+                           std::to_string(challenges) + " challenges");
+    }
+  }
+  for (const auto& p : problems) std::cerr << "glimra-missions: " << p << "\n";
+  return problems.empty() ? 0 : 1;
+}
+
+int ListAchievements() {
+  for (const auto& a : achievements::AchievementManager::GetAchievements()) {
+    const char* state = a->hasClaimedReward ? "claimed"
+                        : a->isCompleted()  ? "completed"
+                        : a->isLocked       ? "locked"
+                                            : "open";
+    // A completed one reads whole, as its row's bar shows it.
+    const std::string text = a->GetProgressText(a->isCompleted() ? 1.0f : a->currentProgress());
+    std::printf("%s %s %s\n", a->achievementName.c_str(), state, text.c_str());
+  }
+  return 0;
+}
+
 void PrintSet() {
   auto& manager = MissionManager::instance();
   for (const auto& goal : manager.dailyGoals())
@@ -218,193 +348,20 @@ std::shared_ptr<DailyGoal> GoalNamed(const std::string& id) {
 
 // ---- feed
 
-class FedPlayer : public NoMissionPlayer {
- public:
-  bool ragdolling = false;
-  float sinceRespawn = 1000;
-  float angle = 0;
-  bool isRagdolling() const override { return ragdolling; }
-  float timeSinceRespawn() const override { return sinceRespawn; }
-  float bikeAngle() const override { return angle; }
-};
-
-std::optional<GameModeType> ModeNamed(const std::string& name) {
-  static const std::map<std::string, GameModeType> modes = {
-      {"Unknown", GameModeType::Unknown},         {"Career", GameModeType::Career},
-      {"Versus", GameModeType::Versus},           {"Event", GameModeType::Event},
-      {"Leaderboard", GameModeType::Leaderboard}, {"Drillyard", GameModeType::Drillyard},
-      {"League", GameModeType::League},           {"DailyDash", GameModeType::DailyDash}};
-  if (auto it = modes.find(name); it != modes.end()) return it->second;
-  return std::nullopt;
-}
-
-std::optional<MissionRaceType> RaceTypeNamed(const std::string& name) {
-  static const std::map<std::string, MissionRaceType> types = {
-      {"Unknown", MissionRaceType::Unknown},           {"Qualify", MissionRaceType::Qualify},
-      {"Championship", MissionRaceType::Championship}, {"Jam", MissionRaceType::Jam},
-      {"TeamJam", MissionRaceType::TeamJam},           {"Duel", MissionRaceType::Duel},
-      {"DailyDash", MissionRaceType::DailyDash},       {"Any", MissionRaceType::Any}};
-  if (auto it = types.find(name); it != types.end()) return it->second;
-  return std::nullopt;
-}
-
-struct FeedLine {
-  std::map<std::string, std::string> fields;
-  std::string Text(const std::string& key, const std::string& fallback = "") const {
-    auto it = fields.find(key);
-    return it == fields.end() ? fallback : it->second;
-  }
-  float Number(const std::string& key, float fallback = 0) const {
-    auto it = fields.find(key);
-    if (it == fields.end()) return fallback;
-    size_t used = 0;
-    const float value = std::stof(it->second, &used);
-    if (used != it->second.size()) throw std::invalid_argument(key + " is not a number: " + it->second);
-    return value;
-  }
-  int32_t Int(const std::string& key, int32_t fallback = 0) const {
-    return static_cast<int32_t>(Number(key, static_cast<float>(fallback)));
-  }
-  bool Flag(const std::string& key) const { return Number(key, 0) != 0; }
-};
-
 int Feed(const std::string& file) {
   std::ifstream in(file);
   if (!in) {
     std::cerr << "glimra-missions: cannot read " << file << "\n";
     return 1;
   }
-  auto& m = MissionManager::instance();
   // The set on the folder was handed out while the goals were unlocked: they hear the feed.
-  if (!m.dailyGoals().empty()) missions::career::SetDebugUnlockDailyGoals(true);
-  auto levelObject = engine::GameObject::Create("Level");
-  Level& level = *levelObject->AddComponent<Level>();
-  auto meta = std::make_shared<LevelMeta>();
-  level.levelData = std::make_shared<LevelData>(meta);
-  FedPlayer player;
-  RaceEvent event;
-  using Call = std::function<void(const FeedLine&, GameModeType, const std::string&)>;
-  const std::map<std::string, Call> calls = {
-      {"OnAirTime", [&](const FeedLine& l, GameModeType mode,
-                        const std::string& t) { m.OnAirTime(l.Number("seconds"), t, mode, player); }},
-      {"OnAirTimeCompleted", [&](const FeedLine& l, GameModeType mode,
-                                 const std::string& t) { m.OnAirTimeCompleted(l.Number("seconds"), t, mode, player); }},
-      {"OnWaterTime", [&](const FeedLine& l, GameModeType mode,
-                          const std::string& t) { m.OnWaterTime(l.Number("seconds"), t, mode, player); }},
-      {"OnWaterTimeCompleted",
-       [&](const FeedLine& l, GameModeType mode, const std::string& t) {
-         m.OnWaterTimeCompleted(l.Number("seconds"), t, mode, player);
-       }},
-      {"OnWaterSubmerge", [&](const FeedLine& l, GameModeType mode,
-                              const std::string& t) { m.OnWaterSubmerge(l.Number("depth"), t, mode, player); }},
-      {"OnWheelie", [&](const FeedLine& l, GameModeType mode,
-                        const std::string&) { m.OnWheelie(l.Number("time"), l.Number("deltaTime"), level, mode); }},
-      {"OnNosie", [&](const FeedLine& l, GameModeType mode,
-                      const std::string&) { m.OnNosie(l.Number("time"), l.Number("deltaTime"), level, mode); }},
-      {"OnWhip", [&](const FeedLine& l, GameModeType mode,
-                     const std::string&) { m.OnWhip(l.Number("time"), l.Number("deltaTime"), level, mode); }},
-      {"OnScrub", [&](const FeedLine& l, GameModeType mode,
-                      const std::string&) { m.OnScrub(l.Number("time"), l.Number("deltaTime"), level, mode); }},
-      {"OnWheelieCompleted", [&](const FeedLine& l, GameModeType mode,
-                                 const std::string& t) { m.OnWheelieCompleted(l.Number("seconds"), t, mode); }},
-      {"OnNosieCompleted", [&](const FeedLine& l, GameModeType mode,
-                               const std::string& t) { m.OnNosieCompleted(l.Number("seconds"), t, mode); }},
-      {"OnWhipCompleted", [&](const FeedLine& l, GameModeType mode,
-                              const std::string& t) { m.OnWhipCompleted(l.Number("seconds"), t, mode); }},
-      {"OnScrubCompleted", [&](const FeedLine& l, GameModeType mode,
-                               const std::string& t) { m.OnScrubCompleted(l.Number("seconds"), t, mode); }},
-      {"OnPerfectLandingCompleted",
-       [&](const FeedLine&, GameModeType mode, const std::string& t) { m.OnPerfectLandingCompleted(t, mode); }},
-      {"OnNitroCompleted",
-       [&](const FeedLine&, GameModeType mode, const std::string& t) { m.OnNitroCompleted(t, mode); }},
-      {"OnBackflipCompleted",
-       [&](const FeedLine&, GameModeType mode, const std::string& t) { m.OnBackflipCompleted(t, mode); }},
-      {"OnFrontflipCompleted",
-       [&](const FeedLine&, GameModeType mode, const std::string& t) { m.OnFrontflipCompleted(t, mode); }},
-      {"OnDoubleBackflipCompleted",
-       [&](const FeedLine&, GameModeType mode, const std::string& t) { m.OnDoubleBackflipCompleted(t, mode); }},
-      {"OnTripleBackflipCompleted",
-       [&](const FeedLine&, GameModeType mode, const std::string& t) { m.OnTripleBackflipCompleted(t, mode); }},
-      {"OnDoubleFrontflipCompleted",
-       [&](const FeedLine&, GameModeType mode, const std::string& t) { m.OnDoubleFrontflipCompleted(t, mode); }},
-      {"OnTripleFrontflipCompleted",
-       [&](const FeedLine&, GameModeType mode, const std::string& t) { m.OnTripleFrontflipCompleted(t, mode); }},
-      {"OnLap", [&](const FeedLine& l, GameModeType mode,
-                    const std::string& t) { m.OnLap(l.Int("lap"), l.Int("totalLaps"), t, mode); }},
-      {"OnCrash", [&](const FeedLine&, GameModeType mode, const std::string& t) { m.OnCrash(t, mode); }},
-      {"OnCrashAfterFinishLine",
-       [&](const FeedLine&, GameModeType mode, const std::string& t) { m.OnCrashAfterFinishLine(t, mode); }},
-      {"OnCrossFinishLine",
-       [&](const FeedLine&, GameModeType mode, const std::string& t) { m.OnCrossFinishLine(player, t, mode); }},
-      {"OnCrossFinishLineCareerMode",
-       [&](const FeedLine& l, GameModeType mode, const std::string& t) {
-         m.OnCrossFinishLineCareerMode(player, t, mode, l.Number("bestEnemyFinishTime"));
-       }},
-      {"OnRankChanged", [&](const FeedLine& l, GameModeType mode,
-                            const std::string& t) { m.OnRankChanged(t, l.Int("oldRank"), l.Int("newRank"), mode); }},
-      {"OnFinishTimesCollected",
-       [&](const FeedLine& l, GameModeType mode, const std::string& t) {
-         m.OnFinishTimesCollected(l.Number("playerFinishTime"), l.Number("bestEnemyTime"), t, mode);
-       }},
-      {"OnFinishRace",
-       [&](const FeedLine& l, GameModeType mode, const std::string& t) {
-         const auto type = RaceTypeNamed(l.Text("raceType", "Qualify"));
-         if (!type) throw std::invalid_argument("unknown raceType " + l.Text("raceType"));
-         m.OnFinishRace(t, mode, l.Flag("won"), l.Number("raceTime"), *type, false, l.Int("placement", -1));
-       }},
-      {"OnAbortCurrentRace",
-       [&](const FeedLine& l, GameModeType mode, const std::string& t) {
-         const auto type = RaceTypeNamed(l.Text("raceType", "Qualify"));
-         if (!type) throw std::invalid_argument("unknown raceType " + l.Text("raceType"));
-         m.OnAbortCurrentRace(t, mode, l.Number("raceTime"), *type, l.Flag("dueToRestart"));
-       }},
-      {"OnFinishDuelMatch", [&](const FeedLine& l, GameModeType,
-                                const std::string&) { m.OnFinishDuelMatch(l.Flag("won"), l.Number("raceTime")); }},
-      {"OnFinishChampionshipRace",
-       [&](const FeedLine& l, GameModeType, const std::string&) { m.OnFinishChampionshipRace(l.Flag("won")); }},
-      {"OnFinishAllChampionshipTracks",
-       [&](const FeedLine&, GameModeType, const std::string&) { m.OnFinishAllChampionshipTracks(); }},
-      {"OnEventRaceWon",
-       [&](const FeedLine&, GameModeType mode, const std::string&) { m.OnEventRaceWon(event, mode); }},
-      {"OnCompletedTrackChallenge",
-       [&](const FeedLine&, GameModeType, const std::string&) { m.OnCompletedTrackChallenge(); }},
-      {"OnScheduledUpdate", [&](const FeedLine&, GameModeType, const std::string&) { m.OnScheduledUpdate(); }},
-      {"OnPartBoxOpened", [&](const FeedLine&, GameModeType, const std::string&) { m.OnPartBoxOpened(); }},
-  };
+  if (!MissionManager::instance().dailyGoals().empty()) missions::career::SetDebugUnlockDailyGoals(true);
+  glimra::app::MissionFeed feed;
   int lineNumber = 0;
   for (std::string text; std::getline(in, text);) {
     ++lineNumber;
-    if (!text.empty() && text.back() == '\r') text.pop_back();
-    std::istringstream words(text);
-    std::string call;
-    if (!(words >> call) || call[0] == '#') continue;
-    const auto where = file + ":" + std::to_string(lineNumber) + ": ";
-    const auto it = calls.find(call);
-    if (it == calls.end()) {
-      std::cerr << "glimra-missions: " << where << "unknown call " << call << "\n";
-      return glimra::cli::kUsage;
-    }
-    FeedLine line;
-    for (std::string word; words >> word;) {
-      const size_t eq = word.find('=');
-      if (eq == std::string::npos || eq == 0) {
-        std::cerr << "glimra-missions: " << where << "expected key=value, got " << word << "\n";
-        return glimra::cli::kUsage;
-      }
-      line.fields[word.substr(0, eq)] = word.substr(eq + 1);
-    }
-    const auto mode = ModeNamed(line.Text("mode", "Career"));
-    if (!mode) {
-      std::cerr << "glimra-missions: " << where << "unknown mode " << line.Text("mode") << "\n";
-      return glimra::cli::kUsage;
-    }
-    try {
-      player.ragdolling = line.Flag("ragdolling");
-      player.sinceRespawn = line.Number("timeSinceRespawn", 1000);
-      player.angle = line.Number("bikeAngle", 0);
-      it->second(line, *mode, line.Text("trackId"));
-    } catch (const std::exception& e) {
-      std::cerr << "glimra-missions: " << where << e.what() << "\n";
+    if (auto problem = feed.Run(text)) {
+      std::cerr << "glimra-missions: " << file << ":" << lineNumber << ": " << *problem << "\n";
       return glimra::cli::kUsage;
     }
   }
@@ -490,10 +447,14 @@ int main(int argc, char** argv) {
   claim->add_option("D", dir, "data folder")->required();
   claim->add_option("ID", id, "the goal's id")->required();
   claim->add_flag("--double", twice, "the advert's second payment");
+  auto* achievementsCmd = app.add_subcommand("achievements", "build and check the achievement table");
+  achievementsCmd->add_flag("--check", check, "prove names, kinds, parts, sweeps and rewards");
+  auto* listAchievements = app.add_subcommand("list-achievements", "the achievements of a data folder");
+  listAchievements->add_option("D", dir, "data folder")->required();
   auto* reroll = app.add_subcommand("reroll", "reroll a goal of the set");
   reroll->add_option("D", dir, "data folder")->required();
   reroll->add_option("N", index, "its 1-based position")->required();
-  for (auto* sub : {tables, refresh, feed, list, claim, reroll}) {
+  for (auto* sub : {tables, refresh, feed, list, claim, reroll, achievementsCmd, listAchievements}) {
     sub->add_option("--content-dir", contentDir, "the content folder (the game's data/)");
     sub->add_option("--now", now, "the server time, ISO 8601 UTC");
   }
@@ -508,13 +469,13 @@ int main(int argc, char** argv) {
     }
   }
   if (!contentDir.empty()) engine::Application::SetContentPath(fs::absolute(contentDir).string());
-  if (*tables) {
+  if (*tables || *achievementsCmd) {
     glimra::app::WireServices();
-    const int rc = Tables(check);
+    const int rc = *tables ? Tables(check) : Achievements(check);
     engine::Engine::Shutdown();
     return rc;
   }
-  const bool readsOnly = list->parsed();
+  const bool readsOnly = list->parsed() || listAchievements->parsed();
   if (auto problem = readsOnly ? glimra::app::CheckExistingDataFolder(dir) : glimra::app::CheckDataFolder(dir)) {
     std::cerr << "glimra-missions: " << *problem << "\n";
     return 1;
@@ -539,6 +500,16 @@ int main(int argc, char** argv) {
   // The time is set last: the clock runs on with every frame stepped after it.
   if (serverTime) ZarnothUtils::TimeUtil::UpdateServerTime(*serverTime);
   MissionManager::instance().RefreshDailyGoals();
+  // The achievements as start-up builds them, once the player's data is in.
+  {
+    std::vector<std::string> problems;
+    if (auto failed = LoadAchievementTable(problems)) {
+      std::cerr << "glimra-missions: " << *failed << "\n";
+      return 1;
+    }
+    LoadSledCatalogue();
+    achievements::AchievementManager::LoadAchievementProgress();
+  }
   int rc = 1;
   if (*refresh) {
     SaveFolder();
@@ -552,6 +523,8 @@ int main(int argc, char** argv) {
     rc = Claim(id, twice);
   } else if (*reroll) {
     rc = Reroll(index);
+  } else if (*listAchievements) {
+    rc = ListAchievements();
   }
   std::fflush(stdout);
   engine::Engine::Shutdown();

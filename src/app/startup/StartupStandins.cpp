@@ -20,9 +20,6 @@ Tessolt::Promise<> NextFrame(const Listener& listener, const std::string& name) 
 }  // namespace
 
 Tessolt::Promise<> VersusRanking::LoadRankings(const Listener& l) { return NextFrame(l, "VersusRanking.LoadRankings"); }
-Tessolt::Promise<> AchievementManager::LoadAchievements(const Listener& l) {
-  return NextFrame(l, "AchievementManager.LoadAchievements");
-}
 Tessolt::Promise<> DailyDashManager::LoadDefaultRewards(const Listener& l) {
   return NextFrame(l, "DailyDashManager.LoadDefaultRewards");
 }

@@ -28,11 +28,6 @@ struct VersusRanking {
 struct VersusRewards {
   static void ConvertItemGroupsRewardsToActualItems() {}
 };
-struct AchievementManager {
-  static Tessolt::Promise<> LoadAchievements(const Listener& listener);
-  // Builds the achievements over the skill school's skills (none here).
-  static void LoadAchievementProgress() {}
-};
 struct DailyDashManager {
   static Tessolt::Promise<> LoadDefaultRewards(const Listener& listener);
 };

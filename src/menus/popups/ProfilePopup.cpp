@@ -1,5 +1,9 @@
 #include "menus/popups/ProfilePopup.h"
 
+#include "engine/ui/Graphic.h"
+#include "menus/missions/AchievementList.h"
+#include "progression/achievements/AchievementManager.h"
+
 #include <algorithm>
 #include <vector>
 
@@ -43,6 +47,18 @@ engine::Handle<engine::GameObject> Build() {
   popup->profileWidget = ProfileWidget::Build(*view);
   ProfilePopup* p = popup;
   L::Button(*panel, "CloseButton", {1, 1}, {-60, -60}, {90, 90}, "X")->onClick.AddListener([p] { p->Close(); });
+  L::Button(*panel, "ProfileTab", {0, 1}, {130, -50}, {220, 70}, "Profile")->onClick.AddListener([p] {
+    p->OnClickProfileTab();
+  });
+  engine::Button* tab = L::Button(*panel, "AchievementsTab", {0, 1}, {370, -50}, {240, 70}, "Achievements");
+  tab->onClick.AddListener([p] { p->OnClickAchievementsTab(); });
+  engine::RectTransform* mark =
+      L::Box(*engine::AsRect(tab->transform()), "AchievementsMark", {1, 1}, {-6, -6}, {26, 26});
+  mark->gameObject().AddComponent<engine::Image>()->color = {0.95f, 0.2f, 0.2f, 1};
+  popup->achievementsMark = &mark->gameObject();
+  popup->achievementsMark->SetActive(achievements::AchievementManager::HasUnclaimedAchievements());
+  popup->achievementsPanel = L::Box(*panel, "Achievements", {0.5f, 0.5f}, {0, -30}, {1040, 520});
+  popup->achievementsPanel->gameObject().SetActive(false);
   return root;
 }
 
@@ -259,6 +275,20 @@ void ProfilePopup::InitBot(const std::string& userId, const std::string& name) {
   if (!profileWidget) return;
   profileWidget->InitPlayer(userId, name, bot.profile, bot.stats, bot.career, bot.equipment, bot.progression,
                             bot.achievements, nullptr);
+}
+
+void ProfilePopup::OnClickAchievementsTab() {
+  // The counters and recorded names may have changed since start-up (a sign-in).
+  achievements::AchievementManager::UpdateAchievementProgress();
+  if (profileWidget) profileWidget->gameObject().SetActive(false);
+  if (!achievementsPanel) return;
+  achievementsPanel->gameObject().SetActive(true);
+  if (!achievementsScroller) achievementsScroller = AchievementsScroller::Create(*achievementsPanel, achievementsMark);
+}
+
+void ProfilePopup::OnClickProfileTab() {
+  if (achievementsPanel) achievementsPanel->gameObject().SetActive(false);
+  if (profileWidget) profileWidget->gameObject().SetActive(true);
 }
 
 void ProfilePopup::RegisterTemplate() { UIResources::RegisterPopup<ProfilePopup>(&Build); }

@@ -21,7 +21,12 @@ struct LeaderboardUser;
 namespace ZarnNet::API::Keltrin {
 struct Team;
 }
+class AchievementsScroller;
 class ProfileWidget;
+namespace engine {
+class GameObject;
+class RectTransform;
+}  // namespace engine
 class UserNation;
 class UserRegion;
 
@@ -36,6 +41,12 @@ class ProfilePopup : public Popup<ProfilePopup> {
   static constexpr int32_t kMaxRetryCounter = 10;
 
   ProfileWidget* profileWidget = nullptr;
+  // The achievements tab: its panel, the list made when it first opens, the tab button's mark.
+  engine::RectTransform* achievementsPanel = nullptr;
+  AchievementsScroller* achievementsScroller = nullptr;
+  engine::GameObject* achievementsMark = nullptr;
+  void OnClickAchievementsTab();
+  void OnClickProfileTab();
   std::shared_ptr<UserNation> botNation;
   std::shared_ptr<UserRegion> botRegion;
 

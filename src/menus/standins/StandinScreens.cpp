@@ -112,10 +112,6 @@ bool CustomizationMenu::CanOpen() const { return MenuBackground::current() != nu
 void CustomizationMenu::Init() { Record("CustomizationMenu.Init"); }
 std::string CustomizationMenu::localizedTitle() const { return Term("Menu/CustomizationMenu/Title"); }
 
-void DailyGoalsMenu::Init() { Record("DailyGoalsMenu.Init"); }
-void DailyGoalsMenu::SwitchToModBoxTab() { Record("DailyGoalsMenu.SwitchToModBoxTab"); }
-std::string DailyGoalsMenu::localizedTitle() const { return Term("Menu/DailyGoalsMenu/Title"); }
-
 // ---- popups
 
 template <class T>
@@ -196,9 +192,6 @@ void RegisterMenuStandins() {
   });
   UIResources::RegisterMenu<CustomizationMenu>([] {
     return MenuPanel<CustomizationMenu>("Menu/CustomizationMenu/Title", {0.14f, 0.1f, 0.16f, 1.0f});
-  });
-  UIResources::RegisterMenu<DailyGoalsMenu>([] {
-    return MenuPanel<DailyGoalsMenu>("Menu/DailyGoalsMenu/Title", {0.08f, 0.16f, 0.12f, 1.0f});
   });
   UIResources::RegisterPopup<ClaimUpdateRewardPopup>(
       [] { return PopupPanel<ClaimUpdateRewardPopup>("Popup/ClaimUpdateRewardPopup/Title"); });

@@ -65,13 +65,6 @@ class CustomizationMenu : public Menu<CustomizationMenu>, public TopBarInitScree
   std::string localizedTitle() const override;
 };
 
-class DailyGoalsMenu : public Menu<DailyGoalsMenu>, public TopBarInitScreen {
- public:
-  void Init() override;
-  void SwitchToModBoxTab();
-  std::string localizedTitle() const override;
-};
-
 // ---- popups
 
 template <class T>

@@ -1,5 +1,7 @@
 #include "menus/topbar/TopBar.h"
 
+#include "progression/achievements/AchievementManager.h"
+
 #include <cmath>
 #include <stdexcept>
 #include <string>
@@ -82,11 +84,10 @@ bool IsMenu(const Menu<>* menu, std::string_view name) { return menu && menu->me
 
 bool DailyGoalsUnlocked() { return ContentGating::AreDailyGoalsUnlocked(); }
 bool DailyDashUnlocked() { return ContentGating::IsDailyDashUnlocked(); }
-// The daily dash's and the achievements' managers the dots read; until their owners land, no
-// dash is running and nothing is waiting.
+// The daily dash's manager the dots read; until its owner lands, no dash is running.
 bool DailyDashAvailable() { return false; }
 bool DailyDashCurrentDayActive() { return false; }
-bool HasUnclaimedAchievements() { return false; }
+bool HasUnclaimedAchievements() { return achievements::AchievementManager::HasUnclaimedAchievements(); }
 
 // The target a counter follows.
 double Target(TopBarView::Currency c) {

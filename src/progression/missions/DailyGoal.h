@@ -97,6 +97,7 @@ class DailyGoal : public Mission, public ZarnNet::Glimra::UserData::DailyGoal, p
   std::string nameLocalizationKey() const override { return nameKey; }
   // The daily goal reward of the zone and difficulty.
   Reward reward() const override;
+  bool isDailyGoal() const override { return true; }
 
   std::string progressText() const { return GetProgressText(storedProgress()); }
   std::string menuProgressText() const { return GetMenuProgressText(storedProgress()); }

@@ -5,6 +5,7 @@
 // event at a time.
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 
 #include "userdata/Reward.h"
@@ -82,7 +83,13 @@ class Mission {
 // goals; track challenges have their own race toast).
 class IToastableMission {
  public:
+  IToastableMission() = default;
+  // A copy is another mission: it gets its own lifetime.
+  IToastableMission(const IToastableMission&) {}
+  IToastableMission& operator=(const IToastableMission&) { return *this; }
   virtual ~IToastableMission() = default;
+  // Expires when the mission goes (the toast's queue holds missions it does not own).
+  std::weak_ptr<const void> lifetime() const { return alive_; }
   virtual float currentProgress() const = 0;
   virtual float lastDisplayedCurrentProgress() const = 0;
   virtual void lastDisplayedCurrentProgress(float value) = 0;
@@ -96,4 +103,10 @@ class IToastableMission {
   virtual Reward reward() const = 0;
   // The description's parameters by name ("0" is a daily goal's target amount).
   virtual void SetLocalizationParams(std::map<std::string, std::string>& params) const = 0;
+  // What the toast shows as the kind line: a daily goal's or an achievement's.
+  virtual bool isDailyGoal() const { return false; }
+  virtual bool isTeamGoal() const { return false; }
+
+ private:
+  std::shared_ptr<const void> alive_ = std::make_shared<int>(0);
 };

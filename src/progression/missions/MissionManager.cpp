@@ -1,5 +1,7 @@
 #include "progression/missions/MissionManager.h"
 
+#include "progression/achievements/AchievementManager.h"
+
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
@@ -230,8 +232,18 @@ void MissionManager::NotifyDailyGoals(const std::function<void(Mission&)>& actio
 }
 
 template <class F>
-void MissionManager::NotifyAchievements(const F&, GameModeType) {
-  // The achievement registry has no list in this build: nothing hears these.
+void MissionManager::NotifyAchievements(const F& action, GameModeType) {
+  if (!achievements::AchievementManager::built()) return;
+  const auto& list = achievements::AchievementManager::GetAchievements();
+  // A member a completion unlocks in this pass hears the event only when its kind asks (a
+  // championship chain), so a family's shared counter counts once.
+  const uint64_t pass = achievements::AchievementManager::BeginPass();
+  for (size_t i = 0; i < list.size(); ++i) {
+    achievements::Achievement& a = *list[i];
+    if (a.isCompleted() || a.isLocked) continue;
+    if (a.unlockedInPass == pass && !a.hearsEventOfItsUnlock()) continue;
+    action(a);
+  }
 }
 
 template <class F>
@@ -273,6 +285,7 @@ void MissionManager::BeforeTrickDetection(const MissionPlayer& player, const Lev
     line["level"] = TrackIdOfLevel(level);
     LogLine(line);
   }
+  NotifyAchievements([&](achievements::Achievement& a) { a.BeforeTrickDetection(player, level); }, mode);
   NotifyTrackChallenges([&](TrackChallenge& c) { c.BeforeTrickDetection(player, level); }, mode);
 }
 
@@ -476,7 +489,7 @@ void MissionManager::OnCompletedTrackChallenge() {
 
 void MissionManager::OnCareerRaceEnded(const std::string& trackId, GameModeType mode) {
   LogCall("OnCareerRaceEnded", trackId, mode);
-  // Achievements only; none in this build.
+  NotifyAchievements([](achievements::Achievement& a) { a.OnCareerRaceEnded(); }, mode);
 }
 
 void MissionManager::OnScheduledUpdate() {
@@ -491,12 +504,14 @@ void MissionManager::OnPartBoxOpened() {
   NotifyDailyGoalsAndAchievements([](Mission& m) { m.OnPartBoxOpened(); }, GameModeType::Unknown);
 }
 
-void MissionManager::OnBikePartUnlocked(const BikePart&) {
-  // The achievements' part handler has no list to reach; then the daily goals.
+void MissionManager::OnBikePartUnlocked(const BikePart& part) {
+  NotifyAchievements([&](achievements::Achievement& a) { a.OnBikePartUnlocked(part); }, GameModeType::Unknown);
   NotifyDailyGoals([](Mission& m) { m.OnBikeUpgraded(); }, GameModeType::Unknown);
 }
 
-void MissionManager::OnDrylChallengeCompleted() {}
+void MissionManager::OnDrylChallengeCompleted() {
+  NotifyAchievements([](achievements::Achievement& a) { a.OnDrylChallengeCompleted(); }, GameModeType::Unknown);
+}
 
 void MissionManager::OnDailyGoalCompleted(DailyGoal&) {
   NotifyDailyGoalsAndAchievements([](Mission& m) { m.OnDailyGoalCompleted(); }, GameModeType::Unknown);

@@ -213,6 +213,9 @@ class MissionManager {
   bool IsDailyGoalOutdated(const DateTime& receivedTime, const DateTime& now) const;
   bool CanRerollDailyGoalForFree() const;
   bool RerollDailyGoal(DailyGoal& currentGoal);
+  // Whether RerollDailyGoal would succeed now (server time, not rerolled, in the set, a
+  // candidate left); draws nothing.
+  bool CanRerollDailyGoal(const DailyGoal& currentGoal) const;
   const DailyGoalBlueprint* GetBlueprint(const DailyGoal& goal) const;
   void InitDailyGoal(DailyGoal& goal, const DailyGoalBlueprint& blueprint);
   // 1-based position in the current set; -1 when it is not there.

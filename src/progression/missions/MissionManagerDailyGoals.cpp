@@ -409,6 +409,16 @@ void MissionManager::RefreshDailyGoals() {
   }
 }
 
+bool MissionManager::CanRerollDailyGoal(const DailyGoal& currentGoal) const {
+  if (!TimeUtil::hasServerTime() || currentGoal.hasBeenRerolled || GetDailyGoalIndex(currentGoal) < 0) return false;
+  std::set<std::string> used;
+  for (const auto& goal : dailyGoals()) used.insert(goal->id);
+  const int32_t zone = missions::career::HighestUnlockedZone();
+  return std::any_of(dailyGoalsBlueprints_.begin(), dailyGoalsBlueprints_.end(), [&](const DailyGoalBlueprint& b) {
+    return b.zone == zone && b.difficultyType == Difficulty::regular && !used.count(b.missionId);
+  });
+}
+
 bool MissionManager::RerollDailyGoal(DailyGoal& currentGoal) {
   if (!TimeUtil::hasServerTime()) {
     engine::Log::Error("server time not avalible, can't reroll right now");

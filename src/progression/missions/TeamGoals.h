@@ -41,6 +41,7 @@ class TeamGoal : public Mission, public IToastableMission {
   std::string descriptionLocalizationKey() const override { return descriptionKey; }
   std::string nameLocalizationKey() const override { return {}; }
   Reward reward() const override { return {}; }
+  bool isTeamGoal() const override { return true; }
   void SetLocalizationParams(std::map<std::string, std::string>& params) const override;
   std::string GetProgressText(float progress) const override;
   virtual void SetCompleted() { completed_ = true; }

@@ -1,5 +1,7 @@
 #include "ui/scene/MenuBackground.h"
 
+#include "ui/UIServices.h"
+
 #include <algorithm>
 #include <cctype>
 #include <memory>
@@ -240,6 +242,7 @@ void MenuBackground::OnDestroy() {
 
 Tessolt::Promise<> MenuBackground::Initialise() {
   gameObject().SetActive(true);
+  if (const auto& toast = UIServices::Get().loadMissionToast) toast();
   InitialiseRider();
   RestoreEquippedBike();
   viewedBikeTier = ClampMenuTier(PlayerData().equipment.data.bikeTier);
