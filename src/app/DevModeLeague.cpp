@@ -25,7 +25,7 @@
 #include "race/participant/Player.h"
 #include "ui/framework/LoadingScreen.h"
 #include "ui/framework/Menu.h"
-#include "ui/standins/StandinMenus.h"
+#include "menus/career/CareerMenu.h"
 #include "userdata/MyUserData.h"
 #include "userdata/UserDataManager.h"
 #include "userdata/UserDataSections.h"
