@@ -616,7 +616,9 @@ void SkillsCompleteAchievement::ReInit() {
   if (isCompleted_) return;
   numberOfCompletedTracks = 0;
   for (const std::string& track : skill.trackInfoIds)
-    if (hasCompletedSkillTrack && hasCompletedSkillTrack(skill.skillID, track)) ++numberOfCompletedTracks;
+    if (std::find(skill.completedTrackIds.begin(), skill.completedTrackIds.end(), track) !=
+        skill.completedTrackIds.end())
+      ++numberOfCompletedTracks;
   if (numberOfCompletedTracks >= static_cast<int32_t>(skill.trackInfoIds.size())) Complete();
 }
 

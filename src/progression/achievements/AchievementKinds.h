@@ -289,8 +289,6 @@ class SkillsCompleteAchievement : public Achievement {
   std::string GetProgressText(float) const override;
   void ReInit() override;
   void OnDrylChallengeCompleted() override { ReInit(); }
-  // Whether the skill school has the track done; none yet: never.
-  static inline std::function<bool(const std::string& skill, const std::string& track)> hasCompletedSkillTrack;
 };
 
 class SweepAchievement : public Achievement {

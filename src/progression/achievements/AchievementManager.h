@@ -37,6 +37,8 @@ struct AchievementData {
 struct SkillInfo {
   std::string skillID;
   std::vector<std::string> trackInfoIds;
+  // The tracks the skill school's save records as done.
+  std::vector<std::string> completedTrackIds;
 };
 
 class AchievementManager {
