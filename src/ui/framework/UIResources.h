@@ -63,7 +63,7 @@ T* Load(std::string_view path, engine::Transform* parent = nullptr) {
 }
 
 // The framework's own templates: the canvases and the input system. Start-up calls it once
-// (the stand-in screens register theirs through ui/standins/StandinMenus.h); again is harmless.
+// (the stand-in screens register theirs themselves); again is harmless.
 void RegisterFramework();
 
 }  // namespace UIResources
