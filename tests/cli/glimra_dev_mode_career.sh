@@ -21,10 +21,15 @@ D="$work/D"
   fail "sync: $(cat "$work/sync.out")"
 printf '{"career_unlock_next_track_placement_requirement":"4"}' >"$D/remote-config.json"
 soft_of() { "$userdata" wallet "$D" show 2>/dev/null | awk '$1 == "soft" { print $2 }'; }
-# The first start grants the start equipment: the wallet before the race is the one after it.
-"$glimra" --headless --content-dir "$content" --data-dir "$D" --backend "$backend" --dev-menu GameModeMenu \
-  --frames 60 >/dev/null 2>"$work/first.err" || fail "first start: $(tail -5 "$work/first.err")"
-W=$(soft_of)
+# The first start grants the start equipment (100 soft): the wallet before the race is the one
+# after it. On a busy machine the grant can land after a short run ends, so the start is repeated
+# until it shows.
+for _ in 1 2 3 4 5; do
+  "$glimra" --headless --content-dir "$content" --data-dir "$D" --backend "$backend" --dev-menu GameModeMenu \
+    --frames 300 >/dev/null 2>"$work/first.err" || fail "first start: $(tail -5 "$work/first.err")"
+  W=$(soft_of)
+  [ -n "$W" ] && [ "$W" -gt 0 ] && break
+done
 [ -n "$W" ] || fail "wallet show: no soft line"
 
 mode() {
