@@ -8,10 +8,13 @@ glimra=$1 fixtures=$2 work=$3
 source "$(dirname "$0")/common.sh"
 fresh "$work"
 D="$work/D"
-"$glimra" --headless --data-dir "$D" --input "$fixtures/startup/accept_terms.txt" --frames 300 >/dev/null 2>"$work/first.err" ||
+# The fixture goal tables make the draw hold the backflip goal the fed flips count for.
+C="$work/C"
+content_with_goals "$C" "$(cd "$fixtures/../../data" && pwd)" "$fixtures/missions/goals"
+"$glimra" --headless --content-dir "$C" --data-dir "$D" --input "$fixtures/startup/accept_terms.txt" --frames 300 >/dev/null 2>"$work/first.err" ||
   fail "the first start exited $?: $(tail -5 "$work/first.err")"
 
-"$glimra" --headless --data-dir "$D" --unlock-daily-goals --dev-menu DailyGoalsMenu \
+"$glimra" --headless --content-dir "$C" --data-dir "$D" --unlock-daily-goals --dev-menu DailyGoalsMenu \
   --input "$fixtures/missions/toast.txt" >"$work/toast.out" 2>"$work/toast.err" ||
   fail "the toast script exited $?: $(tail -5 "$work/toast.err")"
 [ "$(sed -n 1p "$work/toast.out" | cut -d' ' -f1-2 | cut -c1-11)" = "toast goal_" ] || fail "at 1.5 s: $(cat "$work/toast.out")"
@@ -19,7 +22,7 @@ grep -qi 'flip' <(sed -n 1p "$work/toast.out") || fail "not a flip goal at 1.5 s
 [ "$(sed -n 2p "$work/toast.out")" = "toast idle" ] || fail "at 6 s: $(cat "$work/toast.out")"
 echo "ok: a fed flip's goal is toasted and the toast leaves"
 
-"$glimra" --headless --data-dir "$D" --unlock-daily-goals --dev-menu DailyGoalsMenu \
+"$glimra" --headless --content-dir "$C" --data-dir "$D" --unlock-daily-goals --dev-menu DailyGoalsMenu \
   --input "$fixtures/missions/goals_reroll.txt" >"$work/reroll.out" 2>"$work/reroll.err" ||
   fail "the reroll script exited $?: $(tail -5 "$work/reroll.err")"
 lines=$(grep -c '^goal ' "$work/reroll.out")
