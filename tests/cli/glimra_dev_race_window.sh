@@ -12,15 +12,23 @@ fresh "$work"
 window() { xvfb-run -a -s "-screen 0 1600x900x24" "$glimra" --content-dir "$content" "$@"; }
 
 # Waiting for throttle: the HUD says so above the middle of the picture (white text); the same
-# frame headless, where nothing is said, has far less white there.
-window --data-dir "$work/wait" --dev-race forest_first_tracks --ghosts 0 --frames 40 --screenshot "$work/wait.png" \
-  >"$work/wait.out" 2>"$work/wait.err" || fail "waiting window: $(tail -3 "$work/wait.err")"
+# frame headless, where nothing is said, has far less white there. The label comes once the level
+# has loaded, which on a cold machine can take longer than the first frames: a run that has not
+# shown it yet is tried again with more frames (it stays until the throttle).
 "$glimra" --headless --content-dir "$content" --data-dir "$work/wait-headless" --dev-race forest_first_tracks --ghosts 0 \
-  --frames 40 --screenshot "$work/wait-headless.png" >/dev/null 2>"$work/wait-headless.err" ||
+  --frames 240 --screenshot "$work/wait-headless.png" >/dev/null 2>"$work/wait-headless.err" ||
   fail "waiting headless: $(tail -3 "$work/wait-headless.err")"
-said=$("$count" "$work/wait.png" 235 255 235 255 235 255 240 213 800 80)
 quiet=$("$count" "$work/wait-headless.png" 235 255 235 255 235 255 240 213 800 80)
-[ "$said" -ge $((quiet + 2000)) ] || fail "no waiting-for-throttle text: $said white pixels against $quiet headless"
+said=0
+for frames in 240 900; do
+  rm -rf "$work/wait"
+  window --data-dir "$work/wait" --dev-race forest_first_tracks --ghosts 0 --frames "$frames" \
+    --screenshot "$work/wait.png" >"$work/wait.out" 2>"$work/wait.err" || fail "waiting window: $(tail -3 "$work/wait.err")"
+  said=$("$count" "$work/wait.png" 235 255 235 255 235 255 240 213 800 80)
+  [ "$said" -ge $((quiet + 2000)) ] && break
+done
+[ "$said" -ge $((quiet + 2000)) ] ||
+  fail "no waiting-for-throttle text: $said white pixels against $quiet headless; the window run said: $(tail -5 "$work/wait.err")"
 echo "ok: waiting for throttle is said ($said white pixels, $quiet without)"
 
 # The whole race runs on the window's real clock, whose steps differ from run to run: now and
