@@ -253,7 +253,8 @@ TEST_F(CatalogueHooksWired, RewardPrintedFormsAndKindsComeFromTheCatalogues) {
 }
 
 // The store section's live pro pass reaches the garage through the wired entries: purchasable
-// colours and garage trails are owned, nothing is new; an ended period gives them back.
+// colours and garage trails are owned, nothing is new, upgrades cost the table's prices; an
+// ended period gives them back.
 TEST_F(CatalogueHooksWired, AHeldProPassOwnsPurchasableLooksUntilItsPeriodEnds) {
   using ZarnothUtils::TimeUtil;
   TimeUtil::UpdateServerTime(ZarnothUtils::DateTime(2024, 5, 1, 12, 0, 0, 0, ZarnothUtils::DateTimeKind::Utc));
@@ -274,6 +275,13 @@ TEST_F(CatalogueHooksWired, AHeldProPassOwnsPurchasableLooksUntilItsPeriodEnds) 
   store.subscriptionPeriodEnd = TimeUtil::serverTime() + ZarnothUtils::TimeSpan::FromDays(30);
   EXPECT_TRUE(trail->isOwned());
   EXPECT_FALSE(colour->isNew());
+  // Every pass form's upgrade factor is 1: held, the discounted prices are the table's.
+  const auto table = UpgradeCosts().GetCost(3, BikePartType::Engine, BikePartRarity::Epic, false);
+  ASSERT_GT(table.soft, 0);
+  const auto held = UpgradeCosts().GetCost(3, BikePartType::Engine, BikePartRarity::Epic, true);
+  EXPECT_EQ(held.soft, table.soft);
+  EXPECT_EQ(held.hard, table.hard);
+  EXPECT_EQ(UpgradeCosts().GetSoftCurrencyCost(3, true), UpgradeCosts().GetSoftCurrencyCost(3, false));
   store.subscriptionPeriodEnd = TimeUtil::serverTime() - ZarnothUtils::TimeSpan::FromSeconds(1);
   EXPECT_FALSE(trail->isOwned());
   EXPECT_TRUE(colour->isNew());

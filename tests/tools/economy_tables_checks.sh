@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# glimra-economy's reward-table check over the shipped tables and a copy with a key in two tables,
-# and the experience boosts of a data folder bought, stacked, shown and run out:
+# glimra-economy's reward-table check over the shipped tables, a copy whose achievement names no
+# reward and one with a key in two tables, and the experience boosts of a data folder bought,
+# stacked, shown and run out:
 #   economy_tables_checks.sh ECONOMY DATA_DIR WORK_DIR
 set -u
 economy=$1 data=$2 work=$3
@@ -18,6 +19,12 @@ tables=$out/tables
 mkdir -p "$tables"
 for t in "Daily goals Rewards.csv" "Career challenges Rewards.csv" "Resource Packs Rewards.csv" \
          "Bundled Offers.csv" "Achievements Rewards.csv" "Color Rewards.csv"; do cp "$data/$t" "$tables/"; done
+head -1 "$data/Achievement Information.csv" > "$tables/Achievement Information.csv"
+printf 'Actions,1,Flips1,Backflips Done,2,,,rwd_ach_nowhere,a,A,b,B,\n' >> "$tables/Achievement Information.csv"
+msg=$("$economy" rewards --content-dir "$tables" --check 2>&1); rc=$?
+[ "$rc" = 1 ] && [[ "$msg" == *"Achievement Information.csv line 2 names the reward key rwd_ach_nowhere, which nothing resolves"* ]] ||
+  fail "an achievement naming no reward: exit $rc, $msg"
+rm "$tables/Achievement Information.csv"
 printf 'rwd_medal_0,hard_currency,1\n' >> "$tables/Color Rewards.csv"
 msg=$("$economy" rewards --content-dir "$tables" --check 2>&1); rc=$?
 [ "$rc" = 1 ] || fail "a key in two tables: exit $rc"

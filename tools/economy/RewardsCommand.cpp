@@ -1,7 +1,7 @@
 // `glimra-economy rewards --check`: the reward tables of a content folder read as the game reads
 // them, then checked: every table present and readable, no key in two tables, keys and item
 // names of the text form's characters, no negative amount, and every reward key the store
-// layout and the product sources name resolves.
+// layout, the achievement table and the product sources name resolves.
 #include <CLI/CLI.hpp>
 
 #include <filesystem>
@@ -21,6 +21,7 @@
 #include "foundation/csv/CSVReaderStreamingAssets.h"
 #include "garage/EffectManager.h"
 #include "garage/ProfileFrameManager.h"
+#include "progression/achievements/AchievementManager.h"
 #include "progression/economy/CSVRewardManager.h"
 #include "userdata/Reward.h"
 
@@ -116,6 +117,25 @@ class Checker {
       if (!key.empty()) CheckNamed(key, "Store Layout.csv line " + std::to_string(line));
   }
 
+  // Column 8 of the achievement table is the reward an achievement grants when claimed.
+  void CheckAchievements() {
+    const std::string file = achievements::AchievementManager::achievementImportFileName;
+    const auto bytes = ReadBytes(dir_ / file);
+    if (!bytes) return;
+    auto cursor = std::make_shared<CSVReaderStreamingAssets>(file, achievements::AchievementManager::cellsPerLine);
+    std::vector<std::pair<int32_t, std::string>> keys;
+    const auto ran = cursor->RunRows(*bytes, [&keys](CSVReaderStreamingAssets& t) {
+      while (t.ReadNextLine()) {
+        if (t.currentLine == 0) continue;
+        t.SkipNext(7);
+        keys.emplace_back(t.currentLine + 1, t.GetNextString());
+      }
+    });
+    if (!ran) return Problem(ran.error());
+    for (const auto& [line, key] : keys)
+      if (!key.empty()) CheckNamed(key, file + " line " + std::to_string(line));
+  }
+
   void CheckProductSources() {
     const auto bytes = ReadBytes(dir_ / "Store" / "src" / "products.json");
     if (!bytes) return;
@@ -156,6 +176,7 @@ int Check(const std::string& contentDir) {
     checker.LoadCatalogues();
     checker.CheckEntries();
     checker.CheckStoreLayout();
+    checker.CheckAchievements();
     checker.CheckProductSources();
   }
   if (checker.problems() > 0) {
@@ -163,7 +184,7 @@ int Check(const std::string& contentDir) {
     return 1;
   }
   std::cout << "ok: " << CSVRewardManager::Keys().size() << " reward keys, " << checker.named()
-            << " named by the store resolve\n";
+            << " named by the store and the achievements resolve\n";
   return 0;
 }
 
