@@ -16,6 +16,7 @@
 #include "level/manager/LevelManager.h"
 #include "menus/career/CareerMenuTrackInfo.h"
 #include "menus/standins/StandinScreens.h"
+#include "menus/topbar/TopBar.h"
 #include "progression/career/CareerManager.h"
 #include "progression/career/CareerTrackDataManager.h"
 #include "progression/career/OpponentsPower.h"
@@ -56,7 +57,7 @@ void PlaySound(const char* name) {
   if (const auto& play = UIServices::Get().playSound) play(name);
 }
 
-TopBarView* TopBar() {
+TopBarView* CurrentTopBar() {
   const auto& bar = UIServices::Get().topBar;
   return bar ? bar() : nullptr;
 }
@@ -154,24 +155,9 @@ void CareerMenuTrackEntry::UpdateTrackChallenges(bool playUnlockAnimation) {
   if (completedChallengesLabel) completedChallengesLabel->SetText(fmt::format("{}/{}", done, totalChallenges_));
 }
 
-namespace {
-engine::Color TrophyColor(int32_t placement) {
-  switch (placement) {
-    case 0:
-      return {1.0f, 0.8f, 0.2f, 1};
-    case 1:
-      return {0.8f, 0.82f, 0.86f, 1};
-    case 2:
-      return {0.8f, 0.5f, 0.25f, 1};
-    default:
-      return {1, 1, 1, 0.2f};
-  }
-}
-}  // namespace
-
 void CareerMenuTrackEntry::ShowPlacement(int32_t placement) {
   shownPlacement = placement >= 0 && placement <= 2 ? placement : -1;
-  if (trophy) trophy->color = TrophyColor(shownPlacement);
+  if (trophy) trophy->sprite = career::TrophySprite(shownPlacement);
 }
 
 void CareerMenuTrackEntry::ShowPlacement() { ShowPlacement(BestPlacement(zoneNumber, trackIndex)); }
@@ -179,7 +165,7 @@ void CareerMenuTrackEntry::ShowPlacement() { ShowPlacement(BestPlacement(zoneNum
 void CareerMenuTrackEntry::SetBaseTrophy(int32_t placement) {
   basePlacement = placement >= 0 && placement <= 2 ? placement : -1;
   if (trophyBase) {
-    trophyBase->color = TrophyColor(basePlacement);
+    trophyBase->sprite = career::TrophySprite(basePlacement);
     trophyBase->gameObject().SetActive(basePlacement >= 0);
   }
 }
@@ -319,10 +305,13 @@ void CareerMenu::BeforeEnter() {
   currentZone = 0;
   OpenZoneAndTrack(zone, index, true);
   RunOnboardingHints();
-  if (TopBarView* bar = TopBar()) bar->ShowNoneSelected();
+  if (TopBarView* bar = CurrentTopBar()) bar->ShowNoneSelected();
 }
 
-void CareerMenu::OnEnter() { Menu<CareerMenu>::OnEnter(); }
+void CareerMenu::OnEnter() {
+  Menu<CareerMenu>::OnEnter();
+  if (ModBoxOnboarding::WantsToStart()) ModBoxOnboarding::StartOnboarding();
+}
 
 void CareerMenu::SetUpAnimations() {
   if (improveTimeAnimationInfo || unlockZoneAnimationInfo || unlockTrackAnimationInfo) return;
@@ -688,9 +677,25 @@ void CareerMenu::OnUnlockZoneAnimationDone() {
 }
 
 void CareerMenu::RunOnboardingHints() {
-  // The tutorials that point at this screen's controls come with the onboarding; until then
-  // the race button is not highlighted.
-  SetHighlightPlayButton(false);
+  SetHighlightPlayButton(MainMenuOnboarding::WantToAnimateRaceButton());
+  // The hints point at the top bar's sled garage button and nitro counter.
+  ::TopBar* bar = ::TopBar::instance();
+  engine::Transform* garage = bar && bar->garageButton ? &bar->garageButton->transform() : nullptr;
+  if (!trackEntries.empty() && GarageOnboarding::WantsToShowGoToSledGarage()) {
+    CareerMenuTrackEntry* third = TrackEntry(2);
+    GarageOnboarding::ShowGoToSledGarage(garage, *this, third ? third->recommendedPowerObject.Get() : nullptr);
+    SetHighlightPlayButton(false);
+    return;
+  }
+  if (GarageOnboarding::WantToShowUpgradeReminder()) {
+    GarageOnboarding::ShowUpgradeReminder(garage, *this);
+    return;
+  }
+  if (CareerMenuOnboarding::WantToShowNitroGift()) {
+    CareerMenuOnboarding::ShowNitroGift(bar && bar->nitroLabel ? &bar->nitroLabel->transform() : nullptr, *this);
+    return;
+  }
+  if (GarageOnboarding::WantToShowSled2Onboarding()) GarageOnboarding::ShowSled2Onboarding(garage);
 }
 
 void CareerMenu::UpdateCarousel() {
@@ -773,7 +778,13 @@ void CareerMenu::Update() {
       trackInfo->ClearTrackInfo();
     } else if (!dragging_ && state_ == ScreenState::Tracks) {
       CareerMenuTrackEntry* entry = selectedTrackEntry.Get();
-      trackInfo->ToggleTrackInfo(entry, ZoneEntry(currentZone), currentZone > 2, {}, false);
+      static const std::vector<std::pair<std::string, std::string>> kNoSymbols;
+      const ZonePreviewDefinition* preview =
+          currentZone >= 1 && static_cast<size_t>(currentZone) <= zonePreviewDefinitions.size()
+              ? &zonePreviewDefinitions[static_cast<size_t>(currentZone - 1)]
+              : nullptr;
+      trackInfo->ToggleTrackInfo(entry, ZoneEntry(currentZone), preview ? preview->teaserImage : nullptr,
+                                 preview ? preview->symbols : kNoSymbols, false);
     }
   }
 

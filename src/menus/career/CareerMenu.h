@@ -114,6 +114,12 @@ class CareerMenu : public Menu<CareerMenu> {
     int32_t zoneNumber = 0, trackIndex = 0;
   };
   enum class ScreenState { Tracks, Loading, Error };
+  // What a locked zone's preview shows: its teaser picture and up to two feature symbols
+  // (image name, term).
+  struct ZonePreviewDefinition {
+    engine::SpriteRef teaserImage;
+    std::vector<std::pair<std::string, std::string>> symbols;
+  };
 
   static constexpr const char* kScreen = "career ";
   static constexpr int32_t zoneCount = 6;
@@ -133,6 +139,8 @@ class CareerMenu : public Menu<CareerMenu> {
   std::function<CareerMenuZoneEntry*(engine::Transform& parent)> makeZoneEntry;
   // The flags' colours on a zone's track entries (left, right), by zone.
   std::vector<std::pair<engine::Color, engine::Color>> zoneFlagColors;
+  // The locked zones' previews, by zone.
+  std::vector<ZonePreviewDefinition> zonePreviewDefinitions;
 
   std::vector<engine::Handle<CareerMenuTrackEntry>> trackEntries;
   std::vector<engine::Handle<CareerMenuZoneEntry>> zoneEntries;

@@ -11,6 +11,7 @@
 #include "engine/ui/Text.h"
 #include "menus/career/CareerMenu.h"
 #include "menus/career/CareerMenuTrackInfo.h"
+#include "menus/career/CareerWidgets.h"
 #include "ui/framework/UIResources.h"
 #include "ui/widgets/FormWidgets.h"
 
@@ -96,6 +97,7 @@ CareerMenuTrackEntry* MakeTrackEntry(engine::Transform& content) {
   engine::RectTransform* trophy = Box(*scale, "Trophy", {0.5f, 0.5f}, {0, -50}, {90, 90});
   entry->trophyBase = Fill(*Box(*scale, "TrophyBase", {0.5f, 0.5f}, {0, -50}, {90, 90}), engine::Color::white());
   entry->trophy = Fill(*trophy, engine::Color::white());
+  entry->trophy->preserveAspect = entry->trophyBase->preserveAspect = true;
   engine::RectTransform* power = Box(*scale, "RecommendedPower", {0.5f, 0}, {0, 50}, {200, 50});
   entry->recommendedPowerObject = &power->gameObject();
   entry->recommendedPowerLabel = Label(*power, "Label", {0.5f, 0.5f}, {0, 0}, {200, 50}, 30);
@@ -185,7 +187,12 @@ void BuildTrackInfo(CareerMenu& menu, engine::Transform& root) {
     engine::RectTransform* row =
         Box(*challenges, "Challenge" + std::to_string(i + 1), {0.5f, 1}, {0, -40.0f - 80.0f * i}, {480, 70});
     d.root = &row->gameObject();
-    d.icon = Fill(*Box(*row, "Icon", {0, 0.5f}, {35, 0}, {60, 60}), engine::Color::white());
+    engine::RectTransform* iconBox = Box(*row, "Icon", {0, 0.5f}, {35, 0}, {60, 60});
+    auto* icon = iconBox->gameObject().AddComponent<ChallengeIcon>();
+    icon->image = Fill(*iconBox, engine::Color::white());
+    icon->image->preserveAspect = true;
+    icon->icons = &ChallengeIconsManager::Shipped();
+    d.icon = icon;
     d.descriptionLabel = Label(*row, "Description", {0.5f, 0.5f}, {10, 0}, {300, 60}, 22);
     d.rewardText = Label(*row, "Reward", {1, 0.5f}, {-50, 0}, {100, 60}, 22);
     engine::RectTransform* mark = Box(*row, "Done", {1, 0.5f}, {-50, 0}, {40, 40});
@@ -232,7 +239,7 @@ void BuildTrackInfo(CareerMenu& menu, engine::Transform& root) {
   info->zonePreviewRoot = &preview->gameObject();
   info->zoneNumberLabel = Label(*preview, "ZoneNumber", {0.5f, 1}, {0, -30}, {480, 50}, 40);
   info->zoneCountryLabel = Label(*preview, "ZoneCountry", {0.5f, 1}, {0, -80}, {480, 40}, 30);
-  info->teaserImage = Fill(*Box(*preview, "Teaser", {0.5f, 0.5f}, {0, -30}, {460, 160}), kPanel);
+  info->teaserImage = Fill(*Box(*preview, "Teaser", {0.5f, 0.5f}, {0, -30}, {320, 160}), engine::Color::white());
   info->featureLabelRoot = &Box(*preview, "Features", {0.5f, 0}, {0, 40}, {460, 60})->gameObject();
   info->symbolPanelRoot = Box(*preview, "Symbols", {0.5f, 0}, {0, 40}, {460, 60});
   for (auto* go : {info->trackLockedRoot.Get(), info->zonePreviewRoot.Get()}) go->SetActive(false);
@@ -300,6 +307,13 @@ engine::Handle<engine::GameObject> BuildCareerMenu() {
                           {{0.7f, 0.13f, 0.2f, 1}, {0.24f, 0.23f, 0.43f, 1}},
                           {{1, 1, 1, 1}, {0.0f, 0.21f, 0.5f, 1}},
                           {{0.85f, 0.1f, 0.12f, 1}, {1, 1, 1, 1}}};
+
+  // A locked zone's preview shows the picture of its tracks' environment.
+  const EnvironmentImages& environments = EnvironmentImages::Shipped();
+  for (LevelEnvironmentType type :
+       {LevelEnvironmentType::Forest, LevelEnvironmentType::Sweden, LevelEnvironmentType::Norway,
+        LevelEnvironmentType::Forest, LevelEnvironmentType::Sweden, LevelEnvironmentType::Norway})
+    menu->zonePreviewDefinitions.push_back({environments.GetSpriteForEnvironment(type), {}});
 
   // The panel over the carousel; its race button is the screen's one control for keys and pads.
   BuildTrackInfo(*menu, root);

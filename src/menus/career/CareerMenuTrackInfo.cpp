@@ -143,7 +143,8 @@ void CareerMenuTrackInfo::ClearTrackInfo() {
       false);
 }
 
-void CareerMenuTrackInfo::ToggleTrackInfo(CareerMenuTrackEntry* entry, CareerMenuZoneEntry* zoneEntry, bool hasTeaser,
+void CareerMenuTrackInfo::ToggleTrackInfo(CareerMenuTrackEntry* entry, CareerMenuZoneEntry* zoneEntry,
+                                          engine::SpriteRef teaser,
                                           const std::vector<std::pair<std::string, std::string>>& symbols,
                                           bool instant) {
   if (entry == currentTrackEntry_.Get()) {
@@ -160,22 +161,22 @@ void CareerMenuTrackInfo::ToggleTrackInfo(CareerMenuTrackEntry* entry, CareerMen
       Hide({}, true);
       return;
     }
-    UpdateTrackAndZoneInfo(hasTeaser, symbols);
+    UpdateTrackAndZoneInfo(teaser, symbols);
     Show({}, true);
     return;
   }
   engine::Handle<CareerMenuTrackInfo> self(this);
   Hide(
-      [self, valid, hasTeaser, symbols] {
+      [self, valid, teaser, symbols] {
         CareerMenuTrackInfo* info = self.Get();
         if (!info || !valid || !info->currentTrackEntry_) return;
-        info->UpdateTrackAndZoneInfo(hasTeaser, symbols);
+        info->UpdateTrackAndZoneInfo(teaser, symbols);
         info->Show({}, false);
       },
       false);
 }
 
-void CareerMenuTrackInfo::UpdateTrackAndZoneInfo(bool hasTeaser,
+void CareerMenuTrackInfo::UpdateTrackAndZoneInfo(const engine::SpriteRef& teaser,
                                                  const std::vector<std::pair<std::string, std::string>>& symbols) {
   CareerMenuTrackEntry* entry = currentTrackEntry_.Get();
   if (!entry) return;
@@ -197,7 +198,8 @@ void CareerMenuTrackInfo::UpdateTrackAndZoneInfo(bool hasTeaser,
     for (auto& s : symbols_)
       if (s) engine::Destroy(*s);
     symbols_.clear();
-    if (hasTeaser && teaserImage) {
+    if (teaser && teaserImage) {
+      teaserImage->sprite = teaser;
       teaserImage->gameObject().SetActive(true);
       for (size_t i = 0; i < symbols.size(); ++i) {
         if (i >= 2) {
@@ -279,6 +281,7 @@ void CareerMenuTrackInfo::UpdateTrackRewards() {
       ChallengeDisplay& d = challengeDisplays[slot++];
       const bool done = std::find(completed.begin(), completed.end(), challenge->id) != completed.end();
       SetActive(d.root, true);
+      if (d.icon) d.icon->SetIcon(challenge->icon());
       if (d.descriptionLabel) d.descriptionLabel->SetText(challenge->description());
       SetActive(d.checkmarkRoot, done);
       if (d.rewardText) {

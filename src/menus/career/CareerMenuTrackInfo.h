@@ -20,6 +20,7 @@
 #include "engine/ui/Text.h"
 #include "foundation/promise/Promise.h"
 #include "menus/career/CareerTap.h"
+#include "menus/career/CareerWidgets.h"
 
 class CareerMenuTrackEntry;
 class CareerMenuZoneEntry;
@@ -44,7 +45,7 @@ class CareerMenuTrackInfo : public engine::Component {
   };
   struct ChallengeDisplay {
     engine::Handle<engine::GameObject> root, checkmarkRoot;
-    engine::Handle<engine::Image> icon;
+    engine::Handle<ChallengeIcon> icon;
     engine::Handle<engine::Text> descriptionLabel, rewardText;
   };
 
@@ -88,7 +89,7 @@ class CareerMenuTrackInfo : public engine::Component {
 
   void Show(std::function<void()> onComplete, bool instant);
   void Hide(std::function<void()> onComplete, bool instant);
-  void ToggleTrackInfo(CareerMenuTrackEntry* entry, CareerMenuZoneEntry* zoneEntry, bool hasTeaser,
+  void ToggleTrackInfo(CareerMenuTrackEntry* entry, CareerMenuZoneEntry* zoneEntry, engine::SpriteRef teaser,
                        const std::vector<std::pair<std::string, std::string>>& symbols, bool instant);
   void ClearTrackInfo();
   void ClearTrackScoreCache() { cachedTrackScores.clear(); }
@@ -115,7 +116,8 @@ class CareerMenuTrackInfo : public engine::Component {
   void Update() override;
 
  private:
-  void UpdateTrackAndZoneInfo(bool hasTeaser, const std::vector<std::pair<std::string, std::string>>& symbols);
+  void UpdateTrackAndZoneInfo(const engine::SpriteRef& teaser,
+                              const std::vector<std::pair<std::string, std::string>>& symbols);
   void UpdateTrackInfo();
   void UpdateTrackRewards();
   void ShowLeader(const std::string& key, bool nitro);

@@ -160,6 +160,25 @@ void BattlePassRewardManager::CheckForBattlePassPopup(BattlePassRewardManager&, 
 void ModBoxOnboarding::StartOnboarding() { Record("ModBoxOnboarding.StartOnboarding"); }
 
 namespace {
+std::string NameOf(const engine::Transform* t) { return t ? t->gameObject().name : "none"; }
+}  // namespace
+
+void CareerMenuOnboarding::ShowNitroGift(engine::Transform* nitroLabel, engine::Component& owner) {
+  Record("CareerMenuOnboarding.ShowNitroGift " + NameOf(nitroLabel) + " " + owner.gameObject().name);
+}
+void GarageOnboarding::ShowGoToSledGarage(engine::Transform* sledGarageButton, engine::Component& owner,
+                                          engine::GameObject* powerBadge) {
+  Record("GarageOnboarding.ShowGoToSledGarage " + NameOf(sledGarageButton) + " " + owner.gameObject().name + " " +
+         NameOf(powerBadge ? &powerBadge->transform() : nullptr));
+}
+void GarageOnboarding::ShowUpgradeReminder(engine::Transform* sledGarageButton, engine::Component& owner) {
+  Record("GarageOnboarding.ShowUpgradeReminder " + NameOf(sledGarageButton) + " " + owner.gameObject().name);
+}
+void GarageOnboarding::ShowSled2Onboarding(engine::Transform* sledGarageButton) {
+  Record("GarageOnboarding.ShowSled2Onboarding " + NameOf(sledGarageButton));
+}
+
+namespace {
 engine::Handle<engine::GameObject> OptionsPanel() {
   namespace L = PopupLayout;
   auto root = L::Root("OptionsPopup");

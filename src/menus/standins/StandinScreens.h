@@ -143,6 +143,25 @@ struct MainMenuOnboarding {
   static bool WantToStartDirectlyInRace() { return false; }
 };
 
+// The tutorial's hints on the career menu. Until the tutorial comes none wants to show; a hint
+// asked for (tests set the wishes) is recorded with what it points at, as the others' calls are.
+struct CareerMenuOnboarding {
+  static inline bool wantNitroGift = false;
+  static bool WantToShowNitroGift() { return wantNitroGift; }
+  static void ShowNitroGift(engine::Transform* nitroLabel, engine::Component& owner);
+};
+
+struct GarageOnboarding {
+  static inline bool wantGoToSledGarage = false, wantUpgradeReminder = false, wantSled2 = false;
+  static bool WantsToShowGoToSledGarage() { return wantGoToSledGarage; }
+  static bool WantToShowUpgradeReminder() { return wantUpgradeReminder; }
+  static bool WantToShowSled2Onboarding() { return wantSled2; }
+  static void ShowGoToSledGarage(engine::Transform* sledGarageButton, engine::Component& owner,
+                                 engine::GameObject* powerBadge);
+  static void ShowUpgradeReminder(engine::Transform* sledGarageButton, engine::Component& owner);
+  static void ShowSled2Onboarding(engine::Transform* sledGarageButton);
+};
+
 struct ModBoxOnboarding {
   static bool WantsToStart() { return false; }
   static void StartOnboarding();
