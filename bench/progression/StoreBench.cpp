@@ -105,14 +105,16 @@ void BM_UpdateStoreOffers(benchmark::State& state) {
   StoreManager::InitAllTimeSpans();
   ZarnothUtils::TimeUtil::UpdateServerTime(
       ZarnothUtils::DateTime(2024, 1, 1, 12, 0, 0, 0, ZarnothUtils::DateTimeKind::Utc));
+  // A veteran's sections; the career and the garage are the facts' own.
+  auto& data = PlayerData();
+  data.playerProgression.data.SetLevel(40);
+  data.stats.data.loginStreak = 30;
+  data.stats.data.isSpender = true;
+  data.profile.data.nationKey = "us";
   StoreManager::SegmentationData veteran = StoreManager::GetSegmentationMetricsData();
-  veteran.level = 40;
   veteran.highestUnlockedZone = 6;
   veteran.tracksCompletedInHighestZone = 10;
   veteran.bestOwnedBikeTier = 8;
-  veteran.loginStreak = 30;
-  veteran.isSpender = veteran.isActive = true;
-  veteran.userNation = "US";
   StoreManager::UpdateStoreOffers(veteran);
   for (auto _ : state) benchmark::DoNotOptimize(StoreManager::UpdateStoreOffers(veteran));
   state.counters["current"] = static_cast<double>(PlayerData().storeInfo.data.currentStoreOffers.size());

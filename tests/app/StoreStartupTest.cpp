@@ -1,12 +1,15 @@
 // The store catalogue as start-up loads it: the shipped tables read among the table loads, once
 // even when start-up is retried, the offers joined with their looks and answered by the reward
-// tables; a missing layout table stops start-up naming it.
+// tables; a level-up brings the current offers up to date; a missing layout table stops
+// start-up naming it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "app/EntryPoint.h"
 #include "app/ServiceWiring.h"
+#include "app/StartupChecks.h"
 #include "app/consent/ConsentManager.h"
 #include "app/startup/StartupErrorPopup.h"
 #include "app/startup/StartupStandins.h"
@@ -16,12 +19,15 @@
 #include "core/Preferences.h"
 #include "foundation/promise/PromiseFactory.h"
 #include "foundation/remote/GameABTests.h"
+#include "foundation/time/TimeUtil.h"
 #include "platform/remote/RemoteConfigService.h"
 #include "progression/economy/StoreManager.h"
 #include "shared/FreshGarage.h"
 #include "shared/TempDir.h"
 #include "userdata/Analytics.h"
 #include "userdata/UserDataFixture.h"
+#include "userdata/UserDataManager.h"
+#include "userdata/UserDataSections.h"
 
 namespace {
 
@@ -43,6 +49,7 @@ class StoreStartupTest : public udtest::UserDataTest {
     engine::Preferences::SetInt(ConsentManager::playerAgeKey, 30);
   }
   void TearDown() override {
+    ZarnothUtils::TimeUtil::SetHasServerTime(false);
     engine::Engine::Reset();
     Clean();
     engine::Application::SetContentPath(savedContent_);
@@ -112,6 +119,30 @@ TEST_F(StoreStartupTest, AMissingLayoutTableStopsStartUpNamingIt) {
   ASSERT_NE(su::StartupErrorPopup::current(), nullptr);
   EXPECT_NE(su::StartupErrorPopup::current()->details().find(StoreManager::kLayoutFile), std::string::npos)
       << su::StartupErrorPopup::current()->details();
+}
+
+// After start-up a level-up reaches the store through the wired hook: the current offers, empty
+// before, then hold a new player's shipped offers with two daily deals among them.
+TEST_F(StoreStartupTest, ALevelUpAfterStartUpBringsTheCurrentOffersUpToDate) {
+  // The program reads the level table before start-up begins.
+  ASSERT_EQ(glimra::app::LoadLevelTable(GLIMRA_SOURCE_DATA_DIR), std::nullopt);
+  EntryPoint::Create();
+  ASSERT_TRUE(Started());
+  ZarnothUtils::TimeUtil::UpdateServerTime(
+      ZarnothUtils::DateTime(2024, 1, 1, 12, 0, 0, 0, ZarnothUtils::DateTimeKind::Utc));
+  auto& store = PlayerData().storeInfo;
+  ASSERT_TRUE(store.isLoaded);
+  ASSERT_TRUE(store.data.currentStoreOffers.empty());
+  auto& progression = PlayerData().playerProgression.data;
+  const int32_t level = progression.Level();
+  progression.AddXp(progression.xpLeftForNextLevel(), false);
+  ASSERT_EQ(progression.Level(), level + 1);
+  engine::Engine::StepFrames(2);
+  std::vector<std::string> names;
+  for (const auto& o : store.data.currentStoreOffers) names.push_back(o->offerName);
+  EXPECT_NE(std::find(names.begin(), names.end(), "Hard Currency Pack 1"), names.end());
+  EXPECT_NE(std::find(names.begin(), names.end(), "Starter Pack"), names.end());
+  EXPECT_EQ(store.data.currentDailyDealOfferIds.size(), 2u);
 }
 
 }  // namespace

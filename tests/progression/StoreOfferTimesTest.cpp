@@ -141,6 +141,23 @@ TEST_F(StoreOfferTimesTest, WindowsWrapAndTimeLeft) {
   EXPECT_EQ(StoreManager::GetCachedOfferTimeSpans(Offer("Always")).size(), 12u * 7u);
 }
 
+// A moment outside the rotation has no time left (logged); before any server time was known
+// every window has a day left.
+TEST_F(StoreOfferTimesTest, TimeLeftOutsideTheRotationOrWithoutAServerTime) {
+  const Span day{Simple(1, "monday", 0), Simple(1, "tuesday", 0)};
+  EXPECT_EQ(day.GetTimeLeft(Simple(1, "monday", 6)), TimeSpan::FromHours(18));
+  for (const DateTime& outside : {StoreManager::simpleTimeStartDate - TimeSpan::FromHours(1),
+                                  StoreManager::simpleTimeStartDate + TimeSpan::FromDays(85)}) {
+    log.Clear();
+    EXPECT_EQ(day.GetTimeLeft(outside), TimeSpan()) << outside.ToRoundTripString();
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "<color=red> SOMETHING WENT WRONG </color>"));
+  }
+  ZarnothUtils::TimeUtil::ResetState();
+  engine::Preferences::DeleteKey(ZarnothUtils::TimeUtil::kServerTimeSampleKey);
+  ASSERT_FALSE(ZarnothUtils::TimeUtil::hasOfflineServerTime());
+  EXPECT_EQ(day.GetTimeLeft(Simple(1, "monday", 6)), TimeSpan::FromDays(1));
+}
+
 TEST_F(StoreOfferTimesTest, ABadWeekListGivesNoWindows) {
   Load(Row("soon", "all", "", "", "Broken", "Coins"));
   EXPECT_THROW(StoreManager::GetOfferTimeSpans(Offer("Broken")), std::invalid_argument);

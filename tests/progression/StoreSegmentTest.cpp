@@ -317,6 +317,14 @@ TEST_F(StoreSegmentTest, DailyDeals) {
   info.seenDailyDealOfferIds = {"Deal D"};
   EXPECT_TRUE(StoreManager::ShouldShowDailyDealOffer(*offers[3]));
   EXPECT_FALSE(StoreManager::ShouldShowDailyDealOffer(*offers[0]));
+
+  // The product lookup tests the segment too, so it books an owned deal as seen (the list goes
+  // out with the section's next save).
+  info.currentDailyDealOfferIds.clear();
+  info.seenDailyDealOfferIds.clear();
+  offers[2]->productName = "deal.c";
+  EXPECT_EQ(StoreManager::GetIapRewardKeySegmented("com.zarnoth.glimra.deal.c.a"), offers[2]->rewardKey);
+  EXPECT_EQ(info.seenDailyDealOfferIds, std::vector<std::string>{"Deal C"});
 }
 
 TEST_F(StoreSegmentTest, AbGate) {

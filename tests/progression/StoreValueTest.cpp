@@ -155,6 +155,28 @@ TEST_F(StoreValueTest, GeneratedOffers) {
       EXPECT_DOUBLE_EQ(o.duration.TotalHours(), 24);
     }
   }
+  // A hood decal the only candidate: it is every offer, the first two at 1425 x 0.7 = 997.5, cut.
+  {
+    auto decals = BikeUpgrades().allPartDecalsList;
+    auto gear = RiderGears().allRiderGearDecalsList;
+    auto colours = ItemColors().allColorsList;
+    std::shared_ptr<BikePartDecal> hood;
+    for (const auto& d : decals)
+      if (d->type == BikePartType::Hood && d->tier <= 7 && d->id.find("default") == std::string::npos) hood = d;
+    ASSERT_NE(hood, nullptr);
+    BikeUpgrades().allPartDecalsList = {hood};
+    RiderGears().allRiderGearDecalsList.clear();
+    ItemColors().allColorsList.clear();
+    const auto hoods = StoreRandomOfferManager::GenerateRandomOffers();
+    BikeUpgrades().allPartDecalsList = decals;
+    RiderGears().allRiderGearDecalsList = gear;
+    ItemColors().allColorsList = colours;
+    ASSERT_EQ(hoods.size(), 8u);
+    for (const StoreOffer& o : hoods) EXPECT_EQ(o.rewardKey, "generate_reward_" + hood->id);
+    EXPECT_EQ(hoods[0].price, Price::Soft(997));
+    EXPECT_EQ(hoods[1].price, Price::Soft(997));
+    EXPECT_EQ(hoods[2].price, Price::Soft(1425));
+  }
   // A player owning every candidate gets nothing.
   for (const auto& d : BikeUpgrades().allPartDecalsList) PlayerData().wallet().EarnItems(d->id, 1, "t", false, "");
   for (const auto& g : RiderGears().allRiderGearDecalsList) PlayerData().wallet().EarnItems(g->id, 1, "t", false, "");

@@ -188,7 +188,7 @@ void ReadLayoutRows(CSVReaderStreamingAssets& csv, std::vector<std::string>* pro
   }
 }
 
-// The shipped reward tables; the pass state is not reported yet, so no pass is held.
+// The shipped reward tables, and the pro pass as the store section holds it.
 class TableRewards final : public StoreRewardSource {
  public:
   bool HasActiveProPass() const override {

@@ -328,6 +328,46 @@ TEST_F(TopBarTest, TheStoreOpensOnceForTwoQuickPresses) {
   EXPECT_FALSE(bar.isCountPaused(Currency::Rewind));
 }
 
+// The bar makes its hidden store with the player's current offers brought up to date.
+TEST_F(TopBarTest, TheHiddenStoreIsMadeWithTheOffersUpToDate) {
+  struct AnyReward : StoreRewardSource {
+    std::optional<Reward> GetReward(const std::string&) const override {
+      Reward r;
+      r.soft = 500;
+      return r;
+    }
+  };
+  auto& section = PlayerData().storeInfo;
+  section.isLoaded = true;
+  // One coin pack on sale every day of the rotation.
+  std::vector<std::string> cells(StoreManager::kLayoutCells);
+  cells[0] = cells[1] = "all";
+  cells[7] = "Coins Pack";
+  cells[10] = "soft";
+  cells[11] = "100";
+  cells[17] = "rwd_x";
+  cells[18] = "Coins";
+  cells[19] = "regular";
+  std::string layout = "header\n";
+  for (size_t i = 0; i < cells.size(); ++i) layout += (i ? "," : "") + cells[i];
+  layout += "\n";
+  StoreManager::Clear();
+  StoreManager::SetRewardSource(std::make_shared<AnyReward>());
+  ASSERT_TRUE(StoreManager::LoadFromBytes(nullptr, std::vector<uint8_t>(layout.begin(), layout.end())));
+  StoreManager::InitAllTimeSpans();
+  ZarnothUtils::TimeUtil::UpdateServerTime(
+      ZarnothUtils::DateTime(2024, 1, 1, 12, 0, 0, 0, ZarnothUtils::DateTimeKind::Utc));
+  ASSERT_TRUE(section.data.currentStoreOffers.empty());
+
+  Bar();
+  OpenNamed("Other");
+  ASSERT_NE(TopBar::storeMenu(), nullptr);
+  ASSERT_EQ(section.data.currentStoreOffers.size(), 1u);
+  EXPECT_EQ(section.data.currentStoreOffers[0]->offerName, "Coins Pack");
+  StoreManager::Clear();
+  StoreManager::SetRewardSource(nullptr);
+}
+
 TEST_F(TopBarTest, BuyButtonsScrollTheStoreAndInsideItDoNotReopenIt) {
   auto& store = PlayerData().storeInfo.data;
   for (const char* name : {"StarterPack", "RewindsSmall", "SoftMedium", "SoftLarge"}) {
