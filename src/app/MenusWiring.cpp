@@ -203,6 +203,7 @@ void WireEventScreens() {
 
 #include "menus/missions/DailyGoalsMenu.h"
 #include "menus/missions/MissionToast.h"
+#include "menus/popups/ShowStorePurchasePopup.h"
 #include "progression/ProgressionServices.h"
 #include "ui/UIServices.h"
 
@@ -213,6 +214,9 @@ void RegisterMissionScreens() { DailyGoalsMenu::RegisterTemplate(); }
 void WireMissionScreens() {
   ProgressionServices::Edit([](ProgressionServices& p) {
     p.showMissionToast = [](IToastableMission& mission) { MissionToast::ShowProgress(mission); };
+    p.showStorePurchasePopup = [](const std::string& title, const Reward& reward) {
+      if (ShowStorePurchasePopup* popup = Popup<ShowStorePurchasePopup>::Open()) popup->Init(title, reward);
+    };
   });
   UIServices::Edit([](UIServices& ui) {
     ui.loadMissionToast = [] {

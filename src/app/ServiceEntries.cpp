@@ -150,7 +150,8 @@ std::vector<ServiceRecordEntries> AllServiceEntries() {
   ServiceRecordEntries progression =
       GLIMRA_RECORD("ProgressionServices", ProgressionServices, E(loadCareerGame), E(loadMenuBackground),
                     E(unloadMenuBackground), E(addFreeFromAdsDays), S(purchaseWritten), E(runningGameModeType),
-                    E(isFriendlyDuel), E(showMissionToast), E(showLoginPopup), E(startDuelMatchmaking));
+                    E(isFriendlyDuel), E(showMissionToast), E(showLoginPopup), E(startDuelMatchmaking),
+                    E(showStorePurchasePopup), E(openBattlepassPopup));
 #undef E
 #undef S
 #define E(member) GLIMRA_SERVICE_ENTRY("UserDataObjects", UserDataObjects, member)
@@ -166,7 +167,7 @@ std::vector<ServiceRecordEntries> AllServiceEntries() {
 const std::vector<WaitingService>& WaitingServices() {
   // Subsystems: 7 the race core's nitro pickup step, 9 the skill school (its track signs),
   // 12 user-interface framework, 13 front-end menus, 14 career and missions, 15 store and
-  // rewards, 18 race events, 19 accounts, 20 duels, 21 teams, 22 onboarding and tutorials, 23 the track editor, 25
+  // rewards, 17 store screens, 18 race events, 19 accounts, 20 duels, 21 teams, 22 onboarding and tutorials, 23 the track editor, 25
   // developer tools.
   static const std::vector<WaitingService> waiting = {
       {"NetServices.onDeleteFailed", 12},
@@ -199,6 +200,7 @@ const std::vector<WaitingService>& WaitingServices() {
       {"ProgressionServices.isFriendlyDuel", 20},
       {"ProgressionServices.showLoginPopup", 19},
       {"ProgressionServices.startDuelMatchmaking", 20},
+      {"ProgressionServices.openBattlepassPopup", 17},
   };
   return waiting;
 }

@@ -156,7 +156,6 @@ template class LeastPopup<DailyDashLockedPopup>;
 // ---- checks
 
 void DeliveryPopup::ShowDeliveryPopup() { Record("DeliveryPopup.ShowDeliveryPopup"); }
-void BattlePassRewardManager::CheckForBattlePassPopup(BattlePassRewardManager&, engine::Component&) {}
 void ModBoxOnboarding::StartOnboarding() { Record("ModBoxOnboarding.StartOnboarding"); }
 
 namespace {

@@ -3,7 +3,7 @@
 // each menu a panel on the menu canvas with its title, each popup a panel with its title and a
 // close button ("CloseButton"). Every opening and call is recorded in StandinPopupCalls
 // (ui/standins/StandinPopups.h) for tests and harnesses. The checks the main menu makes every
-// frame (offers, cross promotion, deliveries, onboarding, the season popup) find nothing due.
+// frame (offers, cross promotion, deliveries, onboarding) find nothing due.
 // Each is replaced, not copied, when its owner comes.
 #include <cstdint>
 #include <functional>
@@ -128,11 +128,6 @@ struct CrossPromoPopup {
 struct DeliveryPopup {
   static bool hasPartsToDeliver() { return false; }
   static void ShowDeliveryPopup();
-};
-
-// The season's reward data; the main menu holds none, so its popup is never due.
-struct BattlePassRewardManager {
-  static void CheckForBattlePassPopup(BattlePassRewardManager& data, engine::Component& host);
 };
 
 struct MainMenuOnboarding {
