@@ -204,6 +204,7 @@ void WireEventScreens() {
 #include "menus/missions/DailyGoalsMenu.h"
 #include "menus/missions/MissionToast.h"
 #include "menus/popups/ShowStorePurchasePopup.h"
+#include "menus/standins/StandinScreens.h"
 #include "progression/ProgressionServices.h"
 #include "ui/UIServices.h"
 
@@ -216,6 +217,14 @@ void WireMissionScreens() {
     p.showMissionToast = [](IToastableMission& mission) { MissionToast::ShowProgress(mission); };
     p.showStorePurchasePopup = [](const std::string& title, const Reward& reward) {
       if (ShowStorePurchasePopup* popup = Popup<ShowStorePurchasePopup>::Open()) popup->Init(title, reward);
+    };
+    p.openBattlepassPopup = [](const std::string& banner) -> Tessolt::Promise<> {
+      BattlepassPopup* popup = BattlepassPopup::Show(banner);
+      if (!popup) return Tessolt::Promise<>::Reject(std::string("no season popup"));
+      engine::Handle<BattlepassPopup> shown(popup);
+      return popup->LoadBackground().Then([shown] {
+        if (shown) shown->ActivateIntroAnimation();
+      });
     };
   });
   UIServices::Edit([](UIServices& ui) {

@@ -167,7 +167,7 @@ std::vector<ServiceRecordEntries> AllServiceEntries() {
 const std::vector<WaitingService>& WaitingServices() {
   // Subsystems: 7 the race core's nitro pickup step, 9 the skill school (its track signs),
   // 12 user-interface framework, 13 front-end menus, 14 career and missions, 15 store and
-  // rewards, 17 store screens, 18 race events, 19 accounts, 20 duels, 21 teams, 22 onboarding and tutorials, 23 the track editor, 25
+  // rewards, 18 race events, 19 accounts, 20 duels, 21 teams, 22 onboarding and tutorials, 23 the track editor, 25
   // developer tools.
   static const std::vector<WaitingService> waiting = {
       {"NetServices.onDeleteFailed", 12},
@@ -200,7 +200,6 @@ const std::vector<WaitingService>& WaitingServices() {
       {"ProgressionServices.isFriendlyDuel", 20},
       {"ProgressionServices.showLoginPopup", 19},
       {"ProgressionServices.startDuelMatchmaking", 20},
-      {"ProgressionServices.openBattlepassPopup", 17},
   };
   return waiting;
 }

@@ -4,7 +4,7 @@
 # ones, claiming everything once the premium pass is owned, and the refusals:
 #   battlepass_checks.sh ECONOMY USERDATA DATA_DIR FIXTURES_DIR WORK_DIR
 set -u
-economy=$1 userdata=$2 data=$3 fixtures=$4 work=$5
+economy=$1 userdata=$2 data=$(cd "$3" && pwd) fixtures=$4 work=$5
 out=$(mktemp -d "$work.XXXXXX")
 trap 'rm -rf "$out"' EXIT
 status=0

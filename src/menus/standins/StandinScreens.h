@@ -113,6 +113,29 @@ class DailyDashLockedPopup : public LeastPopup<DailyDashLockedPopup> {
   static DailyDashLockedPopup* Open();
 };
 
+// The season popup: its banner by asset key, "OpenButton" and the close button. Open closes it
+// and, once its close animation has run and it is gone, calls onOpen (the battle pass screen).
+class BattlepassPopup : public LeastPopup<BattlepassPopup> {
+ public:
+  std::string bannerAddress;
+  engine::Text* bannerLabel = nullptr;
+  engine::Button* openButton = nullptr;
+  std::function<void()> onOpen;
+  bool introStarted = false;
+
+  static BattlepassPopup* Show(const std::string& bannerAddress);
+  // The banner in (the least popup names its key); resolves the next frame.
+  Tessolt::Promise<> LoadBackground();
+  void ActivateIntroAnimation();
+  void OnClickOpen();
+
+ protected:
+  void OnDestroy() override;
+
+ private:
+  bool open_ = false;
+};
+
 // ---- the checks, nothing due
 
 struct PopupOffersManager {
