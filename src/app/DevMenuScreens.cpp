@@ -20,6 +20,7 @@
 #include "app/DevRace.h"
 #include "app/consent/ConsentPopup.h"
 #include "app/DevScene.h"
+#include "app/DevBattlePass.h"
 #include "app/DevStore.h"
 #include "app/MenusWiring.h"
 #include "core/Time.h"
@@ -227,6 +228,7 @@ void Register(std::function<void(const std::string&, int)> settled) {
   DevEndRaceMenu::Register();
   DevScene::Register();
   DevStore::Register();
+  DevBattlePass::Register();
   UIServices::Edit([settled = std::move(settled)](UIServices& ui) {
     ui.popupSettled = [settled](std::string_view type, int32_t result) { settled(std::string(type), result); };
   });

@@ -203,6 +203,8 @@ void WireEventScreens() {
 
 #include "menus/missions/DailyGoalsMenu.h"
 #include "menus/missions/MissionToast.h"
+#include "menus/popups/ShowStorePurchasePopup.h"
+#include "menus/standins/StandinScreens.h"
 #include "progression/ProgressionServices.h"
 #include "ui/UIServices.h"
 
@@ -213,6 +215,17 @@ void RegisterMissionScreens() { DailyGoalsMenu::RegisterTemplate(); }
 void WireMissionScreens() {
   ProgressionServices::Edit([](ProgressionServices& p) {
     p.showMissionToast = [](IToastableMission& mission) { MissionToast::ShowProgress(mission); };
+    p.showStorePurchasePopup = [](const std::string& title, const Reward& reward) {
+      if (ShowStorePurchasePopup* popup = Popup<ShowStorePurchasePopup>::Open()) popup->Init(title, reward);
+    };
+    p.openBattlepassPopup = [](const std::string& banner) -> Tessolt::Promise<> {
+      BattlepassPopup* popup = BattlepassPopup::Show(banner);
+      if (!popup) return Tessolt::Promise<>::Reject(std::string("no season popup"));
+      engine::Handle<BattlepassPopup> shown(popup);
+      return popup->LoadBackground().Then([shown] {
+        if (shown) shown->ActivateIntroAnimation();
+      });
+    };
   });
   UIServices::Edit([](UIServices& ui) {
     ui.loadMissionToast = [] {

@@ -11,6 +11,7 @@
 #include "core/Resources.h"
 #include "engine/render/ImageFile.h"
 
+#include "progression/battlepass/BattlePassRewardManager.h"
 #include "race/core/BackgroundMode.h"
 #include "race/core/NitroTrackPlacementList.h"
 #include "race/core/PausePopup.h"
@@ -31,6 +32,7 @@ void RegisterRaceResources(const std::filesystem::path& contentDir) {
   RegisterRagdollTemplates(contentDir / "Player");
   compose::RegisterComposeResources(contentDir);
   NitroTrackPlacementList::RegisterResources(contentDir);
+  BattlePassRewardManager::RegisterResource(contentDir);
   PlayerAudio::RegisterTemplate(contentDir / "Player");
   GameModeTemplates::Register<BackgroundMode>("BackgroundMode");
   GameModeTemplates::Register<CareerMode>(CareerMode::templateName);

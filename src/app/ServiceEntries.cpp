@@ -150,7 +150,8 @@ std::vector<ServiceRecordEntries> AllServiceEntries() {
   ServiceRecordEntries progression =
       GLIMRA_RECORD("ProgressionServices", ProgressionServices, E(loadCareerGame), E(loadMenuBackground),
                     E(unloadMenuBackground), E(addFreeFromAdsDays), S(purchaseWritten), E(runningGameModeType),
-                    E(isFriendlyDuel), E(showMissionToast), E(showLoginPopup), E(startDuelMatchmaking));
+                    E(isFriendlyDuel), E(showMissionToast), E(showLoginPopup), E(startDuelMatchmaking),
+                    E(showStorePurchasePopup), E(openBattlepassPopup));
 #undef E
 #undef S
 #define E(member) GLIMRA_SERVICE_ENTRY("UserDataObjects", UserDataObjects, member)

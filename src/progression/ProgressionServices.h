@@ -11,6 +11,7 @@
 #include "core/Services.h"
 #include "foundation/promise/Promise.h"
 #include "progression/missions/GameModeType.h"
+#include "userdata/Reward.h"
 
 class IToastableMission;
 struct CareerGameLoad;
@@ -41,6 +42,15 @@ struct ProgressionServices : engine::ServicesRecord<ProgressionServices> {
   // matchmaking. Optional; empty: nothing.
   std::function<void()> showLoginPopup;
   std::function<void()> startDuelMatchmaking;
+
+  // --- the battle pass ---
+  // Opens the purchase-result popup with a title and the bundle granted. Optional; empty: no
+  // popup (logged).
+  std::function<void(const std::string& title, const Reward& reward)> showStorePurchasePopup;
+  // Opens the season popup with the banner of the asset key and loads its background; resolves
+  // once the background is in and the popup's intro has started. Optional; empty: no popup
+  // (logged).
+  std::function<Tessolt::Promise<>(const std::string& bannerAddress)> openBattlepassPopup;
 
   std::vector<std::string_view> MissingRequired() const { return {}; }
 };

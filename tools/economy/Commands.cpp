@@ -10,6 +10,7 @@ const std::vector<CommandRow>& CommandTable() {
       {"rewards", AddRewardsCommand},  // RewardsCommand.cpp
       {"buffs", AddBuffsCommand},      // BuffsCommand.cpp
       {"store", AddStoreCommand},      // StoreCommand.cpp
+      {"battlepass", AddBattlePassCommand},  // BattlePassCommand.cpp
   };
   return table;
 }

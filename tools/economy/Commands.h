@@ -43,6 +43,7 @@ void AddProductCommand(CLI::App& app, Context& context);
 void AddRewardsCommand(CLI::App& app, Context& context);
 void AddBuffsCommand(CLI::App& app, Context& context);
 void AddStoreCommand(CLI::App& app, Context& context);
+void AddBattlePassCommand(CLI::App& app, Context& context);
 // The store's clock and current offers (StoreOffersCommand.cpp), under `store`.
 void AddStoreOfferCommands(CLI::App& store, Context& context);
 

@@ -9,6 +9,7 @@
 //   glimra-economy store week T... | windows NAME             the store's twelve-week clock
 //   glimra-economy store offers --facts F | --data-dir D      the offers a player may have now
 //   glimra-economy store update D                             a data folder's current offers, updated
+//   glimra-economy battlepass D show|claim U|unlock U|claim-all   a data folder's battle pass tiers
 //
 // T is a UTC time in ISO 8601 form, such as 2024-05-01T12:00:00Z.
 #include <CLI/CLI.hpp>

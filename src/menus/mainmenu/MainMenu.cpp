@@ -22,6 +22,7 @@
 #include "menus/standins/HubStandins.h"
 #include "menus/standins/StandinScreens.h"
 #include "net/GlobalSettings.h"
+#include "progression/battlepass/BattlePassRewardManager.h"
 #include "progression/economy/StoreManager.h"
 #include "progression/career/ContentGating.h"
 #include "progression/missions/MissionManager.h"

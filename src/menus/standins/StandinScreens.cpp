@@ -147,16 +147,38 @@ MainMenuRewardedAdPopup* MainMenuRewardedAdPopup::Open() { return OpenLeast("Mai
 void MainMenuRewardedAdPopup::Init() { Record("MainMenuRewardedAdPopup.Init"); }
 DailyDashLockedPopup* DailyDashLockedPopup::Open() { return OpenLeast("DailyDashLockedPopup.Open"); }
 
+BattlepassPopup* BattlepassPopup::Show(const std::string& bannerAddress) {
+  BattlepassPopup* popup = OpenLeast("BattlepassPopup.Show " + bannerAddress);
+  if (popup) popup->bannerAddress = bannerAddress;
+  return popup;
+}
+Tessolt::Promise<> BattlepassPopup::LoadBackground() {
+  if (bannerLabel) bannerLabel->SetText(bannerAddress);
+  return NextFrame();
+}
+void BattlepassPopup::ActivateIntroAnimation() { introStarted = true; }
+void BattlepassPopup::OnClickOpen() {
+  open_ = true;
+  Close(1);
+}
+void BattlepassPopup::OnDestroy() {
+  LeastPopup<BattlepassPopup>::OnDestroy();
+  if (open_ && onOpen) {
+    open_ = false;
+    onOpen();
+  }
+}
+
 template class LeastPopup<ClaimUpdateRewardPopup>;
 template class LeastPopup<PleaseUpdatePopup>;
 template class LeastPopup<LubrexPopup>;
 template class LeastPopup<MainMenuRewardedAdPopup>;
 template class LeastPopup<DailyDashLockedPopup>;
+template class LeastPopup<BattlepassPopup>;
 
 // ---- checks
 
 void DeliveryPopup::ShowDeliveryPopup() { Record("DeliveryPopup.ShowDeliveryPopup"); }
-void BattlePassRewardManager::CheckForBattlePassPopup(BattlePassRewardManager&, engine::Component&) {}
 void ModBoxOnboarding::StartOnboarding() { Record("ModBoxOnboarding.StartOnboarding"); }
 
 namespace {
@@ -195,6 +217,29 @@ engine::Handle<engine::GameObject> OptionsPanel() {
 }
 }  // namespace
 
+namespace {
+// The banner's key where the banner goes, Open and close side by side.
+engine::Handle<engine::GameObject> BattlepassPanel() {
+  namespace L = PopupLayout;
+  auto root = L::Root("BattlepassPopup");
+  auto* popup = root->AddComponent<BattlepassPopup>();
+  popup->blurBackground = true;
+  root->AddComponent<engine::CanvasGroup>();
+  root->AddComponent<engine::Animator>()->SetController(Popup<>::StandardAnimatorController());
+  engine::RectTransform* panel = L::Panel(root->transform(), {1000, 520});
+  popup->title = L::Label(*L::Box(*panel, "Title", {0.5f, 1}, {0, -90}, {920, 130}), 56, true);
+  LocalizeLabel(*popup->title, "Popup/BattlepassPopup/Title");
+  popup->bannerLabel = L::Label(*L::Box(*panel, "Banner", {0.5f, 0.5f}, {0, 30}, {920, 120}), 36, false);
+  popup->openButton = L::Button(*panel, "OpenButton", {0.5f, 0}, {180, 90}, {320, 110},
+                                LocalizationManager::GetTranslation("Popup/BattlepassPopup/Open"));
+  popup->openButton->onClick.AddListener([popup] { popup->OnClickOpen(); });
+  popup->closeButton = L::Button(*panel, "CloseButton", {0.5f, 0}, {-180, 90}, {320, 110},
+                                 LocalizationManager::GetTranslation("General/OK"));
+  popup->closeButton->onClick.AddListener([popup] { popup->Close(1); });
+  return root;
+}
+}  // namespace
+
 void RegisterMenuStandins() {
   UIResources::RegisterPopup<OptionsPopup>(OptionsPanel);
   UIResources::RegisterMenu<StoreMenu>([] {
@@ -221,5 +266,6 @@ void RegisterMenuStandins() {
       [] { return PopupPanel<MainMenuRewardedAdPopup>("Popup/MainMenuRewardedAdPopup/Title"); });
   UIResources::RegisterPopup<DailyDashLockedPopup>(
       [] { return PopupPanel<DailyDashLockedPopup>("Popup/DailyDashLockedPopup/Title"); });
+  UIResources::RegisterPopup<BattlepassPopup>(BattlepassPanel);
   RegisterDailyDashMenu();
 }

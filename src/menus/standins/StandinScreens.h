@@ -3,7 +3,7 @@
 // each menu a panel on the menu canvas with its title, each popup a panel with its title and a
 // close button ("CloseButton"). Every opening and call is recorded in StandinPopupCalls
 // (ui/standins/StandinPopups.h) for tests and harnesses. The checks the main menu makes every
-// frame (offers, cross promotion, deliveries, onboarding, the season popup) find nothing due.
+// frame (offers, cross promotion, deliveries, onboarding) find nothing due.
 // Each is replaced, not copied, when its owner comes.
 #include <cstdint>
 #include <functional>
@@ -113,6 +113,29 @@ class DailyDashLockedPopup : public LeastPopup<DailyDashLockedPopup> {
   static DailyDashLockedPopup* Open();
 };
 
+// The season popup: its banner by asset key, "OpenButton" and the close button. Open closes it
+// and, once its close animation has run and it is gone, calls onOpen (the battle pass screen).
+class BattlepassPopup : public LeastPopup<BattlepassPopup> {
+ public:
+  std::string bannerAddress;
+  engine::Text* bannerLabel = nullptr;
+  engine::Button* openButton = nullptr;
+  std::function<void()> onOpen;
+  bool introStarted = false;
+
+  static BattlepassPopup* Show(const std::string& bannerAddress);
+  // The banner in (the least popup names its key); resolves the next frame.
+  Tessolt::Promise<> LoadBackground();
+  void ActivateIntroAnimation();
+  void OnClickOpen();
+
+ protected:
+  void OnDestroy() override;
+
+ private:
+  bool open_ = false;
+};
+
 // ---- the checks, nothing due
 
 struct PopupOffersManager {
@@ -128,11 +151,6 @@ struct CrossPromoPopup {
 struct DeliveryPopup {
   static bool hasPartsToDeliver() { return false; }
   static void ShowDeliveryPopup();
-};
-
-// The season's reward data; the main menu holds none, so its popup is never due.
-struct BattlePassRewardManager {
-  static void CheckForBattlePassPopup(BattlePassRewardManager& data, engine::Component& host);
 };
 
 struct MainMenuOnboarding {

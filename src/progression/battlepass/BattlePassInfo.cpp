@@ -2,11 +2,15 @@
 
 #include <cctype>
 #include <charconv>
+#include <cmath>
+#include <utility>
 #include <vector>
 
 #include "foundation/build/BuildInfo.h"
 #include "foundation/remote/GameABTests.h"
 #include "foundation/time/TimeUtil.h"
+#include "progression/battlepass/BattlePassCSVLoader.h"
+#include "progression/economy/PlayerBuffs.h"
 #include "userdata/UserDataManager.h"
 #include "userdata/UserDataSections.h"
 #include "userdata/Wallet.h"
@@ -103,4 +107,89 @@ std::string BattlePassPremium::GetFreeRewardName(int32_t tier) {
 
 std::string BattlePassPremium::GetPremiumRewardName(int32_t tier) {
   return BattlePassInfo::versionName() + "_premium_" + std::to_string(tier);
+}
+
+// ---- season phases
+
+namespace {
+
+// The preconditions every phase shares; the server time when they hold.
+std::optional<DateTime> LoadedSeasonNow() {
+  if (BattlePassInfo::versionName().empty() || !ZarnothUtils::TimeUtil::hasServerTime()) return std::nullopt;
+  if (!BattlePassCSVLoader::IsLoaded()) return std::nullopt;
+  return ZarnothUtils::TimeUtil::serverTime();
+}
+
+}  // namespace
+
+bool BattlePassInfo::isBattlePassActive() {
+  const auto now = LoadedSeasonNow();
+  if (!now || BattlePassCSVLoader::MissingPrizes()) return false;
+  return startDate() <= *now && *now <= endDate();
+}
+
+bool BattlePassInfo::isGracePeriodActive() {
+  const auto now = LoadedSeasonNow();
+  if (!now || BattlePassCSVLoader::MissingPrizes()) return false;
+  return endDate() < *now && *now < gracePeriodEndDate();
+}
+
+bool BattlePassInfo::isWaitingForNewSeason() {
+  const auto now = LoadedSeasonNow();
+  return now && *now <= startDate();
+}
+
+bool BattlePassInfo::ShallShowBattlepassPopup() {
+  if (!isBattlePassActive() || !hasSupportedGameVersion()) return false;
+  const auto& shown = PlayerData().playerProgression.data.battlepassHasShownMenu;
+  const auto it = shown.find(versionName());
+  return it == shown.end() || !it->second;
+}
+
+std::string BattlePassInfo::SeasonLabel(std::string_view seasonName) {
+  size_t start = seasonName.size();
+  while (start > 0 && std::isdigit(static_cast<unsigned char>(seasonName[start - 1]))) --start;
+  const std::string_view number = start == seasonName.size() ? seasonName : seasonName.substr(start);
+  return "Season " + std::string(number);
+}
+
+// ---- experience
+
+namespace {
+
+using ExperienceType = BattlePassExperience::ExperienceType;
+
+constexpr std::pair<ExperienceType, const char*> kExperienceTypeNames[] = {
+    {ExperienceType::CareerRace, "CareerRace"},     {ExperienceType::CareerRace2, "CareerRace2"},
+    {ExperienceType::CareerRace3, "CareerRace3"},   {ExperienceType::Versus, "Versus"},
+    {ExperienceType::Championship, "Championship"}, {ExperienceType::Jam, "Jam"},
+    {ExperienceType::FlashEvent, "FlashEvent"},     {ExperienceType::PlayFriend, "PlayFriend"},
+};
+
+}  // namespace
+
+std::optional<ExperienceType> BattlePassExperience::ExperienceTypeNamed(std::string_view name) {
+  for (const auto& [type, text] : kExperienceTypeNames)
+    if (name == text) return type;
+  return std::nullopt;
+}
+
+const char* BattlePassExperience::ExperienceTypeName(ExperienceType type) {
+  for (const auto& [t, text] : kExperienceTypeNames)
+    if (t == type) return text;
+  return "";
+}
+
+int64_t BattlePassExperience::GiveBattlePassExperience(int64_t amount, const std::string& source) {
+  if (!canGiveBattleExperience()) return -1;
+  PlayerData().wallet().EarnItems(experienceName(), amount, source, true);
+  PlayerData().wallet().Save();
+  return amount;
+}
+
+int32_t BattlePassExperience::GetBattlePassExperienceForRaceType(ExperienceType type) {
+  const auto it = experienceAmounts.find(type);
+  if (it == experienceAmounts.end()) return -1;
+  // The default rounding mode rounds half to even.
+  return static_cast<int32_t>(std::nearbyint(static_cast<float>(it->second) * PlayerBuffs::GetBattlePassXpMultiplier()));
 }

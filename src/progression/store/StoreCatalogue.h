@@ -194,9 +194,9 @@ class StoreCatalogue {
 
   // The six A/B settings the store group knows.
   static const std::vector<std::string>& abTestKeys();
-  // No season is loaded in this configuration.
-  static bool isBattlePassActive() { return false; }
-  static bool isGracePeriodActive() { return false; }
+  // The battle pass season's phases (false until a season is loaded).
+  static bool isBattlePassActive();
+  static bool isGracePeriodActive();
 
   // Daily deals that may be picked next, and the catalogue's daily-deal count and flag.
   static std::vector<OfferPtr>& viableDailyDealOffers();

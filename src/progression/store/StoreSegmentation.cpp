@@ -140,6 +140,9 @@ StoreCatalogue::SegmentationData StoreCatalogue::GetSegmentationMetricsData() {
   return f;
 }
 
+bool StoreCatalogue::isBattlePassActive() { return BattlePassInfo::isBattlePassActive(); }
+bool StoreCatalogue::isGracePeriodActive() { return BattlePassInfo::isGracePeriodActive(); }
+
 bool StoreCatalogue::IsMetricApproved(const SegmentationData& f, int64_t amount, SegmentationMetric metric,
                                       int32_t tier, BikePartRarity rarity) {
   using M = SegmentationMetric;

@@ -27,6 +27,7 @@
 #include "race/core/replay/RandomProfileGenerator.h"
 #include "race/core/EndRaceScreen.h"
 #include "ui/framework/Menu.h"
+#include "progression/battlepass/BattlePassInfo.h"
 #include "progression/career/CareerManager.h"
 #include "race/modes/CareerRules.h"
 #include "race/participant/Player.h"
@@ -727,6 +728,7 @@ CareerMode::CompleteResult CareerMode::CompleteTrack(int zoneNumber, int trackIn
   }
   career.UpdateProgress(trackIndex, zoneNumber, placement, time, won, usedNitro);
   out.trackReward = CareerManager::GetReward(zoneNumber, trackIndex + 1, p0, placement);
+  AddBattlePassExperience(out.trackReward, placement);
   const auto earned = PlayerData().wallet().EarnReward(
       &out.trackReward, fmt::format("career_completed_track_reward_zone{}_track{}", zoneNumber, trackIndex + 1), false,
       raceId);
@@ -739,6 +741,21 @@ CareerMode::CompleteResult CareerMode::CompleteTrack(int zoneNumber, int trackIn
     SaveZone(zoneNumber);
   }
   return out;
+}
+
+void CareerMode::AddBattlePassExperience(Reward& reward, int placement) {
+  using Type = BattlePassExperience::ExperienceType;
+  if (placement < 0 || placement > 2 || !BattlePassInfo::isBattlePassActive()) return;
+  const Type type = placement == 0 ? Type::CareerRace : placement == 1 ? Type::CareerRace2 : Type::CareerRace3;
+  const int32_t experience = BattlePassExperience::GetBattlePassExperienceForRaceType(type);
+  if (experience < 1) return;
+  const std::string id = BattlePassExperience::experienceName();
+  for (auto& [item, count] : reward.itemRewards)
+    if (item == id) {
+      count = experience;
+      return;
+    }
+  reward.AddItem(id, experience);
 }
 
 int CareerMode::CalculateDifficultyForTrack(int previousZoneNumber, int, const TrackProgress* previous) {

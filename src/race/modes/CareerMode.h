@@ -88,6 +88,9 @@ class CareerMode : public PlayMode<CareerMode> {
   };
   static CompleteResult CompleteTrack(int zoneNumber, int trackIndex, bool won, int placement, bool save,
                                       bool usedNitro, float time, const std::string& raceId);
+  // The battle pass experience of a top-three placement while a season runs, put into the
+  // track's reward in place of any there.
+  static void AddBattlePassExperience(Reward& reward, int placement);
   static int CalculateDifficultyForTrack(int previousZoneNumber, int previousTrackIndex, const TrackProgress* previous);
 
   // ---- slots
