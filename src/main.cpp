@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <optional>
 #include <string>
@@ -118,10 +119,12 @@ int Run(const Options& opt) {
   if (!opt.deviceSafeArea.empty())
     engine::DeviceInfo::OverrideSafeAreaInsets(*engine::DeviceInfo::ParseSafeAreaInsets(opt.deviceSafeArea));
   if (!opt.dataDir.empty()) Application::SetPersistentDataPath(opt.dataDir);
-  // The replay cache goes with the data folder unless --cache-dir puts it elsewhere.
+  // The cache: --cache-dir, else $XDG_CACHE_HOME/glimra when that is set (the default path
+  // already), else it goes with the data folder.
+  const char* xdgCache = std::getenv("XDG_CACHE_HOME");
   if (!opt.cacheDir.empty())
     Application::SetTemporaryCachePath(opt.cacheDir);
-  else if (!opt.dataDir.empty())
+  else if (!(xdgCache && *xdgCache) && !opt.dataDir.empty())
     Application::SetTemporaryCachePath((std::filesystem::path(opt.dataDir) / "cache").string());
   if (!opt.contentDir.empty()) Application::SetContentPath(opt.contentDir);
   if (auto problem = glimra::app::CheckDataFolder(Application::PersistentDataPath())) {
@@ -363,7 +366,8 @@ int main(int argc, char** argv) {
   app.add_option("--screenshot", opt.screenshot, "Write the last frame to this PNG file");
   app.add_option("--data-dir", opt.dataDir, "Folder of the player's files (default: the XDG data folder)");
   app.add_option("--cache-dir", opt.cacheDir,
-                 "Folder of the replay cache (default: DATA_DIR/cache with --data-dir, else the XDG cache folder)");
+                 "Folder of the replay cache (default: $XDG_CACHE_HOME/glimra when set, else DATA_DIR/cache with "
+                 "--data-dir, else ~/.cache/glimra)");
   app.add_option("--content-dir", opt.contentDir, "Folder of the shipped read-only data");
   app.add_option("--mission-log", opt.missionLog,
                  "Append every trick and race event the missions hear to this file, one JSON line each");

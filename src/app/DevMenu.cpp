@@ -24,6 +24,8 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "menus/topbar/TopBar.h"
+#include "race/core/RaceButtons.h"
+#include "race/core/hud/HUD.h"
 #include "ui/framework/Menu.h"
 #include "menus/career/CareerMenu.h"
 #include "menus/endrace/EndRaceLeaderboard.h"
@@ -142,11 +144,14 @@ Script Script::Parse(const std::string& text) {
             step.kind = Step::Kind::PrintToast;
           } else if (rest == "achievements") {
             step.kind = Step::Kind::PrintAchievements;
+          } else if (rest == "hud") {
+            step.kind = Step::Kind::PrintHud;
           } else {
             throw bad(
                 "expected \"T print\" or \"T print margins\" (or \"T print background\", \"T print widgets\", "
                 "\"T print topbar\", \"T print texts\", \"T print endrace\", \"T print leaderboard\", "
-                "\"T print career\", \"T print goals\", \"T print toast\", \"T print achievements\")");
+                "\"T print career\", \"T print goals\", \"T print toast\", \"T print achievements\", "
+                "\"T print hud\")");
           }
         } else {
           try {
@@ -252,6 +257,8 @@ void ScriptPlayer::Update() {
       for (const std::string& line : DailyGoalsMenu::StatusLines()) Say(line);
     } else if (step.kind == Step::Kind::PrintToast) {
       Say(MissionToast::StatusLine());
+    } else if (step.kind == Step::Kind::PrintHud) {
+      Say(HudLine());
     } else if (step.kind == Step::Kind::PrintAchievements) {
       for (const std::string& line : AchievementsScroller::StatusLines()) Say(line);
     } else if (step.kind == Step::Kind::Kill) {
@@ -294,6 +301,20 @@ std::string StackLine() {
 std::string TopBarLine() {
   if (const TopBar* bar = TopBar::instance()) return bar->DescribeLine();
   return "topbar hidden hard 0 soft 0 nitro 0 rewind 0 tabs regular dots 0 0 0";
+}
+
+std::string HudLine() {
+  const HUDGame* racing = HUD::hasInstance() ? HUD::instance()->existingGame() : nullptr;
+  if (!racing) return "hud none";
+  auto shown = [](const engine::GameObject* o) { return o && o->activeInHierarchy() ? "shown" : "hidden"; };
+  const RaceButtonHandler* buttons = racing->raceButtonHandler;
+  auto active = [](const engine::RectTransform* t) { return t && t->gameObject().activeSelf(); };
+  const bool whip = buttons && ((buttons->whipButton && buttons->whipButton->isEnabled()) ||
+                                active(buttons->throttleWhipIcon) || active(buttons->autoThrottleWhipIcon));
+  const bool duel = racing->topBarVersus && racing->topBarVersus->activeInHierarchy();
+  return fmt::format("hud {} bar {} challenge {} whip {} restart {}", racing->isHidden() ? "hidden" : "shown",
+                     duel ? "duel" : "career", shown(racing->versus.challengeTimeRoot), whip ? "on" : "off",
+                     shown(racing->restartButton ? &racing->restartButton->gameObject() : nullptr));
 }
 
 std::vector<std::string> TextLines() {

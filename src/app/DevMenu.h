@@ -58,7 +58,8 @@ struct Step {
     Feed,
     PrintGoals,
     PrintToast,
-    PrintAchievements
+    PrintAchievements,
+    PrintHud
   };
   double time = 0;
   Kind kind = Kind::Input;
@@ -137,6 +138,10 @@ std::string StackLine();
 std::string MarginsLine();
 // The lines "T print topbar" and "T print texts" write.
 std::string TopBarLine();
+// "hud shown|hidden bar duel|career challenge shown|hidden whip on|off restart shown|hidden" of
+// the racing HUD,
+// "hud none" without one.
+std::string HudLine();
 std::vector<std::string> TextLines();
 // Where "T click NAME" presses: the centre of the active object NAME drawn last, in screen
 // pixels (origin bottom left); none without one.

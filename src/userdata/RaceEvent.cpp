@@ -1,6 +1,7 @@
 #include "userdata/RaceEvent.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <stdexcept>
 
@@ -335,6 +336,44 @@ std::string BoardRank::ToUiString() const {
 std::string BoardRank::ToUIPercentString() const {
   if (rank < 1 || totalPlayers < 1) return "-";
   return wholePercentFormatted() + "%";
+}
+
+namespace {
+constexpr const char* kPlacedColour = "<color=#EBFF00>";
+constexpr const char* kUnplacedColour = "<color=#FFFF00>";
+std::string NoPositionText() { return LocalizationManager::GetTranslation("Menus/EventTracks/NoPosition"); }
+}  // namespace
+
+std::string BoardRank::playersText() const {
+  return totalPlayersFormatted() + " " + LocalizationManager::GetTranslation("General/Players");
+}
+
+std::string BoardRank::ToUiStringStylized(bool didPlayAllTracks) const {
+  if (isPlaced(didPlayAllTracks))
+    return kPlacedColour + rankFormatted() + "</color><size=75%> / </size><size=50%>" + totalPlayersFormatted() +
+           "</size>";
+  return kUnplacedColour + NoPositionText() + "</color>\n" + playersText();
+}
+
+std::string BoardRank::ToEventUiStringStylized(bool didPlayAllTracks) const {
+  const std::string head =
+      isPlaced(didPlayAllTracks) ? kPlacedColour + rankFormatted() : kUnplacedColour + NoPositionText();
+  return head + "</color><size=85%> / " + playersText() + "</size>";
+}
+
+std::string BoardRank::ToEventUIPercentStringStylized(bool didPlayAllTracks) const {
+  const std::string head = isPlaced(didPlayAllTracks) ? kPlacedColour + wholePercentFormatted() + "%"
+                                                      : kUnplacedColour + NoPositionText();
+  return head + "</color><size=85%> / " + playersText() + "</size>";
+}
+
+std::string BoardRank::ToUIPercentStringStylized(bool didPlayAllTracks) const {
+  if (!isPlaced(didPlayAllTracks)) return kUnplacedColour + NoPositionText() + "</color>\n" + playersText();
+  // Upper-cased before the share goes in, so its size tag keeps its case.
+  std::string top = LocalizationManager::GetTranslation("General/TopPercent");
+  std::transform(top.begin(), top.end(), top.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+  LocalizationManager::ApplyLocalizationParams(top, {{"0", "</size>" + wholePercentFormatted() + "%"}}, false);
+  return std::string(kPlacedColour) + "<size=75%>" + top + "</color>\n<size=60%>" + playersText() + "</size>";
 }
 
 Analytics::RaceType RaceEventTypeTools::ToAnalyticsType(RaceEvent::Type type, bool isTeamsEvent) {

@@ -157,6 +157,16 @@ struct BoardRank {
   std::string wholePercentFormatted() const { return Format(wholePercent()); }
   std::string ToUiString() const;
   std::string ToUIPercentString() const;
+  // Rich texts of the rank: the place (or the top share) in yellow over the player count, or
+  // "no position" once the rank is none or not every track was played.
+  std::string ToUiStringStylized(bool didPlayAllTracks) const;
+  std::string ToEventUiStringStylized(bool didPlayAllTracks) const;
+  std::string ToEventUIPercentStringStylized(bool didPlayAllTracks) const;
+  std::string ToUIPercentStringStylized(bool didPlayAllTracks) const;
+
+ private:
+  bool isPlaced(bool didPlayAllTracks) const { return rank >= 1 && totalPlayers > 0 && didPlayAllTracks; }
+  std::string playersText() const;
 };
 
 struct RaceEventTypeTools {

@@ -4,10 +4,15 @@ fail() {
   exit 1
 }
 
-# fresh WORKDIR: empties it and keeps the game's default folders inside it.
+# A set XDG_CACHE_HOME would take the cache of every run, --data-dir or not, into one folder
+# shared by all the tests (and the developer's own); without it each data folder has its own.
+unset XDG_CACHE_HOME
+
+# fresh WORKDIR: empties it and keeps the game's default data folder inside it.
 fresh() {
   rm -rf "$1" && mkdir -p "$1"
-  export XDG_DATA_HOME="$1/xdg-data" XDG_CACHE_HOME="$1/xdg-cache"
+  export XDG_DATA_HOME="$1/xdg-data"
+  unset XDG_CACHE_HOME
   # No desktop secret store is asked from a test.
   unset DBUS_SESSION_BUS_ADDRESS
 }

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # --dev-mode league as a player's first qualification visit meets it: full throttle on the event's
 # first track stores the qualifier time in the League section and the run as the track's ghost in
-# the replay cache; a slower rerun races that ghost, stores nothing and leaves the ghost's file as
+# the replay cache ($XDG_CACHE_HOME's, as the line a user runs sets it); a slower rerun races that ghost, stores nothing and leaves the ghost's file as
 # it was; the seconds raced are kept per track. Bad arguments are refused with exit 2, a missing
 # track or an unreadable event fails with exit 1.
 #   glimra_dev_mode_league.sh GLIMRA GLIMRA_USERDATA SOURCE_DIR WORKDIR
@@ -9,26 +9,26 @@ set -euo pipefail
 glimra=$1 userdata=$2 source=$3 work=$4
 source "$source/tests/cli/common.sh"
 fresh "$work"
-content="$source/data"
-fixtures="$source/tests/fixtures/modes"
 D="$work/D3" C="$work/C"
 
+# mode NAME EXPECTED ARGS...: from the source folder, as a user there runs it, with the cache in C.
 mode() {
   local name=$1 expected=$2
   shift 2
   set +e
-  "$glimra" --headless --content-dir "$content" "$@" >"$work/$name.out" 2>"$work/$name.err"
+  (cd "$source" && XDG_CACHE_HOME="$C" "$glimra" --headless "$@") >"$work/$name.out" 2>"$work/$name.err"
   local rc=$?
   set -e
   [ "$rc" -eq "$expected" ] || fail "$name: exit $rc, expected $expected: $(cat "$work/$name.out"; tail -5 "$work/$name.err")"
 }
 
-mode first 0 --data-dir "$D" --cache-dir "$C" --dev-mode league "$fixtures/league.json" 0 --input hold
+mode first 0 --dev-mode league tests/fixtures/modes/league.json 0 --data-dir "$D" --input hold
 out="$work/first.out"
 grep -qE '^place 1 of 1 time [0-9]+\.[0-9]{3}$' "$out" || fail "first: $(cat "$out")"
 time=$(awk 'NR==1{print $6}' "$out")
 mapfile -t ghosts < <(find "$C" -name 'LeagueQualify_forest_loop.replay')
 [ "${#ghosts[@]}" -eq 1 ] || fail "first: ${#ghosts[@]} ghost files in the cache"
+[ -z "$(find "$D" -name 'LeagueQualify_*')" ] || fail "first: a ghost in the data folder beside XDG_CACHE_HOME's"
 ghost=${ghosts[0]}
 cp "$ghost" "$work/first.replay"
 "$userdata" dump "$D" >"$work/dump1.out" 2>&1 || fail "dump: $(cat "$work/dump1.out")"
@@ -42,7 +42,7 @@ used1=$(echo "$events" | jq -r '.eventStats["7001"].usedSeconds["0"]')
 awk -v u="$used1" -v t="$time" 'BEGIN{exit !(u >= t - 0.1 && u <= t + 1)}' || fail "used $used1 s for a $time s race"
 echo "ok: the first run stored its time ($time) and its ghost, and spent its seconds"
 
-mode slower 0 --data-dir "$D" --cache-dir "$C" --dev-mode league "$fixtures/league.json" 0 --input "$fixtures/slow.txt"
+mode slower 0 --dev-mode league tests/fixtures/modes/league.json 0 --data-dir "$D" --input tests/fixtures/modes/slow.txt
 out="$work/slower.out"
 grep -qE '^place 2 of 2 time ' "$out" || fail "slower: $(cat "$out")"
 grep -qP "^1\tghost\t.*\t${time}$" "$out" || fail "slower: the ghost is not the first run: $(cat "$out")"
@@ -54,11 +54,11 @@ used2=$(grep -m1 '^RaceEvents' "$work/dump2.out" | sed 's/^[^{]*//' | jq -r '.ev
 awk -v a="$used1" -v b="$used2" 'BEGIN{exit !(b > a + 40)}' || fail "slower: used seconds $used1 -> $used2"
 echo "ok: a slower run raced the first as its ghost and kept both"
 
-mode notrack 1 --data-dir "$D" --cache-dir "$C" --dev-mode league "$fixtures/league.json" 5 --input hold
+mode notrack 1 --dev-mode league tests/fixtures/modes/league.json 5 --data-dir "$D" --input hold
 grep -q 'has no track 5' "$work/notrack.err" || fail "notrack: $(tail -3 "$work/notrack.err")"
 printf '{"id": 1, "tracks": [' >"$work/broken.json"
-mode broken 1 --data-dir "$D" --cache-dir "$C" --dev-mode league "$work/broken.json" 0 --input hold
+mode broken 1 --dev-mode league "$work/broken.json" 0 --data-dir "$D" --input hold
 grep -q 'not a JSON object' "$work/broken.err" || fail "broken: $(tail -3 "$work/broken.err")"
-mode badtrack 2 --data-dir "$D" --dev-mode league "$fixtures/league.json" first
+mode badtrack 2 --data-dir "$D" --dev-mode league tests/fixtures/modes/league.json first
 mode badwatch 2 --data-dir "$D" --dev-mode watch career-forest_loop
 echo "ok: a missing track and a broken event fail, bad arguments are refused"

@@ -2,8 +2,9 @@
 # --dev-race as a developer meets it: full throttle on forest_first_tracks prints the end screen
 # (the place among the rider and the level's ghosts, a row each) and exits 0, the same bytes and
 # the same saved run twice; a cache name that climbs out stays one file inside the replay cache
-# (DATA_DIR/cache with --data-dir, whatever $XDG_CACHE_HOME says) and races back as a ghost from
-# the folder --cache-dir names; a script that brakes never finishes (exit 1);
+# ($XDG_CACHE_HOME/glimra when that is set, else DATA_DIR/cache with --data-dir) and races back
+# as a ghost from the folder --cache-dir names, whatever $XDG_CACHE_HOME says; a script that
+# brakes never finishes (exit 1);
 # bad scripts are refused naming their line; --frames stops early with exit 0.
 #   glimra_dev_race.sh GLIMRA CONTENT_DIR WORKDIR
 set -euo pipefail
@@ -45,16 +46,21 @@ echo "ok: --ghosts 0 races alone in the same time"
 
 cache="$work/cache-data"
 cachehome="$work/C"
-XDG_CACHE_HOME="$cachehome" race cache forest_first_tracks --input hold --ghosts 0 --cache-replay ../x
+race cache forest_first_tracks --input hold --ghosts 0 --cache-replay ../x
 [ "$rc" -eq 0 ] || fail "--cache-replay: exit $rc: $(tail -3 "$work/cache.err")"
 found=$(find "$work" -name '*.replay' ! -name 'hold?.replay')
 [ "$(echo "$found" | grep -c .)" -eq 1 ] || fail "--cache-replay ../x: files $found"
 case "$found" in "$cache"/cache/*/Replays/*.replay) ;; *) fail "--cache-replay ../x wrote $found, not inside $cache/cache" ;; esac
-"$glimra" --headless --content-dir "$content" --data-dir "$work/other-data" --cache-dir "$cache/cache" --dev-race forest_first_tracks \
-  --input hold --ghosts 0 --cache-ghost ../x >"$work/ghost.out" 2>"$work/ghost.err" || fail "--cache-ghost: $(tail -3 "$work/ghost.err")"
+XDG_CACHE_HOME="$cachehome" race xdg forest_first_tracks --input hold --ghosts 0 --cache-replay y
+[ "$rc" -eq 0 ] || fail "XDG_CACHE_HOME: exit $rc: $(tail -3 "$work/xdg.err")"
+found=$(find "$work" -name '*.replay' ! -name 'hold?.replay' ! -path "$cache/*")
+case "$found" in "$cachehome"/glimra/*/Replays/*.replay) ;; *) fail "with XDG_CACHE_HOME the run went to $found" ;; esac
+XDG_CACHE_HOME="$cachehome" "$glimra" --headless --content-dir "$content" --data-dir "$work/other-data" \
+  --cache-dir "$cache/cache" --dev-race forest_first_tracks --input hold --ghosts 0 --cache-ghost ../x \
+  >"$work/ghost.out" 2>"$work/ghost.err" || fail "--cache-ghost: $(tail -3 "$work/ghost.err")"
 grep -qx "place 1 of 2 time $(awk 'NR==1{print $6}' "$work/none.out")" "$work/ghost.out" || fail "--cache-ghost: $(cat "$work/ghost.out")"
 grep -qP '^[12]\tghost\t' "$work/ghost.out" || fail "--cache-ghost: no ghost row: $(cat "$work/ghost.out")"
-echo "ok: a climbing cache name stays in the cache, and races back as a ghost"
+echo "ok: a climbing cache name stays in the cache (XDG_CACHE_HOME's when set), and races back as a ghost"
 
 printf '# throttle, then brake\n0 key down Up\n2 key up Up\n2 key down Down\n' >"$work/brake.txt"
 race brake forest_first_tracks --ghosts 0 --input "$work/brake.txt"

@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "foundation/localization/LocalizationManager.h"
 #include "userdata/RaceEvent.h"
 
 namespace {
@@ -172,6 +173,40 @@ TEST(BoardRankTexts, PercentRanksAndFormats) {
   EXPECT_EQ((BoardRank{"b", 0, 10}).ToUIPercentString(), "-");
   EXPECT_FLOAT_EQ(BoardRank::CalcNormalizedRank(0, 5), 1.0f);
   EXPECT_FLOAT_EQ(BoardRank::CalcNormalizedRank(1, 4), 0.25f);
+}
+
+// The rich rank texts: a place needs a rank, players and every track played; the player count
+// is written with its group blank, and the top share's text is upper-cased.
+TEST(BoardRankTexts, StylizedPlaceOrNoPosition) {
+  LocalizationManager::SetTerm("General/Players", "Players");
+  LocalizationManager::SetTerm("Menus/EventTracks/NoPosition", "No position");
+  LocalizationManager::SetTerm("General/TopPercent", "Top {0}");
+  const BoardRank placed{"b", 3, 1200};
+  const BoardRank none{"b", 0, 1200};
+  struct Case {
+    const BoardRank& rank;
+    bool allTracks;
+    std::string ui, event, eventPercent, percent;
+  };
+  const std::string noPosition = "<color=#FFFF00>No position</color>";
+  const Case cases[] = {
+      {placed, true, "<color=#EBFF00>3</color><size=75%> / </size><size=50%>1 200</size>",
+       "<color=#EBFF00>3</color><size=85%> / 1 200 Players</size>",
+       "<color=#EBFF00>1%</color><size=85%> / 1 200 Players</size>",
+       "<color=#EBFF00><size=75%>TOP </size>1%</color>\n<size=60%>1 200 Players</size>"},
+      {placed, false, noPosition + "\n1 200 Players", noPosition + "<size=85%> / 1 200 Players</size>",
+       noPosition + "<size=85%> / 1 200 Players</size>", noPosition + "\n1 200 Players"},
+      {none, true, noPosition + "\n1 200 Players", noPosition + "<size=85%> / 1 200 Players</size>",
+       noPosition + "<size=85%> / 1 200 Players</size>", noPosition + "\n1 200 Players"},
+  };
+  for (const Case& c : cases) {
+    const std::string at = std::to_string(c.rank.rank) + (c.allTracks ? " all tracks" : " some tracks");
+    EXPECT_EQ(c.rank.ToUiStringStylized(c.allTracks), c.ui) << at;
+    EXPECT_EQ(c.rank.ToEventUiStringStylized(c.allTracks), c.event) << at;
+    EXPECT_EQ(c.rank.ToEventUIPercentStringStylized(c.allTracks), c.eventPercent) << at;
+    EXPECT_EQ(c.rank.ToUIPercentStringStylized(c.allTracks), c.percent) << at;
+  }
+  LocalizationManager::Reset();
 }
 
 TEST(RaceEventTypes, ToAnalyticsType) {

@@ -194,6 +194,8 @@ class GameMode : public engine::Component, public ModsGameMode, public RaceCamer
   virtual const std::string* raceEventName() const { return nullptr; }
   // Whether the event raced under an event mode is a team event; false elsewhere.
   virtual bool isTeamEvent() const { return false; }
+  // The event and league-qualification races have the duel's top bar, whatever their type says.
+  virtual bool usesDuelTopBar() const { return gameModeType() == GameModeType::Versus; }
   // The arrow towards a rival at `target` from the player at `mine` (left while leading), none
   // while the camera sees the rival.
   static void ShowRivalArrow(HUDGameOpponentArrows& arrows, const RaceCamera& camera, engine::Vector3 mine,

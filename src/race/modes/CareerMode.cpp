@@ -30,6 +30,7 @@
 #include "progression/battlepass/BattlePassInfo.h"
 #include "progression/career/CareerManager.h"
 #include "race/modes/CareerRules.h"
+#include "race/modes/RestartHint.h"
 #include "race/participant/Player.h"
 #include "race/replay/PlayerReplay.h"
 #include "race/presentation/camera/RaceCamera.h"
@@ -312,35 +313,10 @@ void CareerMode::OnDestroy() { PlayMode<CareerMode>::OnDestroy(); }
 
 void CareerMode::Update() {
   PlayMode<CareerMode>::Update();
-  if (isLoaded) UpdateRestartHint();
+  if (isLoaded) RestartHint::Update(*this, lastTimer, isRestartAnimating);
 }
 
-void CareerMode::UpdateRestartHint() {
-  Player* me = currentPlayer();
-  if (!me || !level || !level->startingLine || !level->startingLine->isOpen()) return;
-  const auto it = std::find(players.begin(), players.end(), me);
-  if (it == players.end()) return;
-  const int index = static_cast<int>(it - players.begin());
-  const float gap = index > 0 ? players[index - 1]->distanceTraveled() - me->distanceTraveled() : 0.0f;
-  switch (CareerRules::RestartHint(index, static_cast<int>(players.size()), gap, me->isRagdolling(),
-                                   engine::Time::deltaTime(), lastTimer)) {
-    case CareerRules::Hint::On:
-      AnimateRestartButton(true);
-      break;
-    case CareerRules::Hint::Off:
-      AnimateRestartButton(false);
-      break;
-    case CareerRules::Hint::Keep:
-      break;
-  }
-}
-
-void CareerMode::AnimateRestartButton(bool animate) {
-  if (animate == isRestartAnimating) return;
-  if (HUD::hasInstance())
-    if (HUDGame* racing = HUD::instance()->existingGame()) racing->AnimateRestartButton(animate);
-  isRestartAnimating = animate;
-}
+void CareerMode::AnimateRestartButton(bool animate) { RestartHint::Animate(animate, isRestartAnimating); }
 
 void CareerMode::OnOpenPausePopup() {
   PlayMode<CareerMode>::OnOpenPausePopup();

@@ -117,7 +117,6 @@ class CareerMode : public PlayMode<CareerMode> {
 
  private:
   engine::Routine WaitForGateDropRoutine(bool isFirstStart);
-  void UpdateRestartHint();
   void DressGhosts(std::vector<ReplayRef>& replays) const;
   const TrackProgress* trackProgress() const;
   // The wallet, progression, statistics, career and zone sections.

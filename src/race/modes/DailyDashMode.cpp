@@ -32,6 +32,7 @@
 #include "race/core/hud/HUD.h"
 #include "race/core/replay/RandomProfileGenerator.h"
 #include "race/modes/CareerRules.h"
+#include "race/modes/RestartHint.h"
 #include "race/participant/Player.h"
 #include "race/presentation/camera/RaceCamera.h"
 #include "race/replay/PlayerReplay.h"
@@ -365,34 +366,10 @@ void DailyDashMode::OnDestroy() {
 
 void DailyDashMode::Update() {
   PlayMode<DailyDashMode>::Update();
-  if (isLoaded) UpdateRestartHint();
+  if (isLoaded) RestartHint::Update(*this, lastTimer, isRestartAnimating);
 }
 
-void DailyDashMode::UpdateRestartHint() {
-  Player* me = currentPlayer();
-  if (!me || !level || !level->startingLine || !level->startingLine->isOpen()) return;
-  const auto it = std::find(players.begin(), players.end(), me);
-  if (it == players.end()) return;
-  const int index = static_cast<int>(it - players.begin());
-  const float gap = index > 0 ? players[index - 1]->distanceTraveled() - me->distanceTraveled() : 0.0f;
-  switch (CareerRules::RestartHint(index, static_cast<int>(players.size()), gap, me->isRagdolling(),
-                                   engine::Time::deltaTime(), lastTimer)) {
-    case CareerRules::Hint::On:
-      AnimateRestartButton(true);
-      break;
-    case CareerRules::Hint::Off:
-      AnimateRestartButton(false);
-      break;
-    case CareerRules::Hint::Keep:
-      break;
-  }
-}
-
-void DailyDashMode::AnimateRestartButton(bool animate) {
-  if (animate == isRestartAnimating) return;
-  if (HUDGame* racing = RacingHud()) racing->AnimateRestartButton(animate);
-  isRestartAnimating = animate;
-}
+void DailyDashMode::AnimateRestartButton(bool animate) { RestartHint::Animate(animate, isRestartAnimating); }
 
 void DailyDashMode::OnOpenPausePopup() {
   PlayMode<DailyDashMode>::OnOpenPausePopup();

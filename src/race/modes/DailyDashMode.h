@@ -128,6 +128,5 @@ class DailyDashMode : public PlayMode<DailyDashMode> {
  private:
   static Tessolt::Promise<DailyDashMode*> Load(DailyDashMode* mode, LoadingScreen* loadingScreen);
   engine::Routine WaitForGateDropRoutine(bool isFirstStart);
-  void UpdateRestartHint();
   ZarnNet::Glimra::UserData::DailyDash::Day* dayProgress() const;
 };

@@ -397,6 +397,7 @@ Tessolt::Promise<> EventMode::LoadGameInternal(const StartArgs& args) {
   nationalRank = args.nationalRank;
   regionalRank = args.regionalRank;
   yourHighscoreTime = args.yourBestTime;
+  raceType = RaceEventTypeTools::ToAnalyticsType(raceEvent.typeEnum, raceEvent.isTeamEvent);
   UpdateTimeLeft();
   restartBuffer = engine::Time::realtimeSinceStartupAsDouble();
   Tessolt::Deferred<> done;
@@ -453,7 +454,14 @@ Tessolt::Promise<> EventMode::LoadGameInternal(const StartArgs& args) {
               if (LoadingScreen* screen = LoadingScreen::weakInstance()) screen->OnPlayerLoaded();
               HUD::instance()->ShowGame(this);
               if (HUDGame* racing = HUD::instance()->game()) {
+                // The challenge's countdown only where sessions are counted.
+                if (racing->versus.challengeTimeRoot)
+                  racing->versus.challengeTimeRoot->SetActive(!raceEvent.unlimitedSessions);
                 racing->ApplySettings();
+                std::string name = raceEvent.name();
+                std::transform(name.begin(), name.end(), name.begin(),
+                               [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+                if (name.find("scrub") != std::string::npos) racing->ForceWhipEnable(true);
                 racing->SetHidden(true);
               }
               gameCore->allowPlayerInput = false;
@@ -750,7 +758,10 @@ void EventMode::Update() {
   if (!isLoaded) return;
   PlayMode<EventMode>::Update();
   if (HUD::hasInstance())
-    if (HUDGame* racing = HUD::instance()->existingGame()) racing->SetChallengeTime(timeLeft());
+    if (HUDGame* racing = HUD::instance()->existingGame()) {
+      racing->SetChallengeTime(timeLeft());
+      racing->SetEventEnded(hasEventEnded());
+    }
   if (isExiting || alertShown_) return;
   Player* me = currentPlayer();
   const bool finished = me && me->finished();
@@ -815,8 +826,14 @@ void EventMode::OnStartRace() {
   HideNameTags(nameTagHideDelay);
   raceStartTime = engine::Time::realtimeSinceStartup();
   initialWaitTime = raceStartTime - respawnBehindGateTime;
+  Analytics::EventRaceStarted(raceId(), raceType, levelId(), static_cast<int64_t>(players.size()), -1);
   MissionManager::instance().OnRaceStarted(GameModeType::Event,
                                            static_cast<MissionRaceType>(EventRules::MissionTypeOf(&raceEvent)));
+}
+
+void EventMode::SendRaceEnded(Analytics::EndReasonType reason, const Player& player) {
+  Analytics::EventRaceEnded(raceId(), raceType, reason, sessionCrashes, sessionRestarts, sessionPauses, -1, 0,
+                            player.raceTime(), initialWaitTime, 0, -1, 0, rewindsUsed);
 }
 
 void EventMode::Restart() {
@@ -851,6 +868,7 @@ void EventMode::OnRestart(float distanceTraveled) {
 void EventMode::OnCrossedFinishLine(Player& player) {
   if (&player != currentPlayer()) return;
   PlayMode<EventMode>::OnCrossedFinishLine(player);
+  if (player.type != Player::Type::Replay) SendRaceEnded(Analytics::EndReasonType::finished, player);
   if (HUD::hasInstance())
     if (HUDGame* racing = HUD::instance()->existingGame()) {
       racing->isRestartButtonEnabled(false);
@@ -1089,7 +1107,7 @@ void EventMode::ForceExitToMenu() {
 void EventMode::DoExitToMenu() {
   isExiting = true;
   if (timeStarted && currentPlayer() && !currentPlayer()->finished())
-    engine::Log::Info("Event race: left before the finish (" + raceId() + ")");
+    SendRaceEnded(Analytics::EndReasonType::exit_to_menu, *currentPlayer());
   std::function<void()> completed = onExitToMenuCompleted;
   BeginExit(true, [completed] {
     if (Popup<>* popup = Popup<>::current()) popup->Close();

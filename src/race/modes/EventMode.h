@@ -51,6 +51,7 @@ class EventMode : public PlayMode<EventMode> {
   bool hasGottenFirstWin = false;
   bool buyingSessionsPopupOpen = false;
   int32_t maxBikePowerAllowed = 0;
+  Analytics::RaceType raceType = Analytics::RaceType::event_race_unknown;
   // Real time of the last restart counted as an event attempt.
   double restartBuffer = 0;
   std::shared_ptr<LevelMeta> levelMeta;
@@ -107,6 +108,7 @@ class EventMode : public PlayMode<EventMode> {
   bool pauseLeavesEventSession() const override;
   const std::string* raceEventName() const override { return &raceEventDisplayName_; }
   bool isTeamEvent() const override { return raceEvent.isTeamEvent; }
+  bool usesDuelTopBar() const override { return true; }
   void Update() override;
   void FixedUpdate() override;
   void OnOpenPausePopup() override;
@@ -132,6 +134,7 @@ class EventMode : public PlayMode<EventMode> {
   engine::Routine ShowMessageAfterTimeAndAllowPlayerInput(float time, std::string fallback, std::string key);
   engine::Routine WaitForStartAnimation();
   void OnCrash() { ++sessionCrashes; }
+  void SendRaceEnded(Analytics::EndReasonType reason, const Player& player);
   void DoExitToMenu();
   void SubmitTime(Finish& f, std::shared_ptr<bool> done);
   void ShowAlertAndExit(const std::string& title, const std::string& message);

@@ -218,6 +218,8 @@ Tessolt::Promise<> LeagueQualifyEventMode::LoadGameInternal(const Equipment& giv
               if (LoadingScreen* screen = LoadingScreen::weakInstance()) screen->OnPlayerLoaded();
               HUD::instance()->ShowGame(this);
               if (HUDGame* racing = HUD::instance()->game()) {
+                if (racing->versus.challengeTimeRoot)
+                  racing->versus.challengeTimeRoot->SetActive(!raceEvent.unlimitedSessions);
                 if (!raceEvent.unlimitedSessions) racing->SetChallengeTime(timeLeft());
                 racing->ApplySettings();
                 racing->SetHidden(true);

@@ -78,6 +78,7 @@ class LeagueQualifyEventMode : public PlayMode<LeagueQualifyEventMode> {
   // ---- slots
   std::string raceId() const override;
   bool showPlayerNames() const override { return true; }
+  bool usesDuelTopBar() const override { return true; }
   void OnBackButton() override;
   bool canRestart() const override;
   void Update() override;

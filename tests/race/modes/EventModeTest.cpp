@@ -144,3 +144,14 @@ TEST_F(EventModeTest, AFinishWithoutGhostIsAWinOnTheEndScreen) {
   ASSERT_EQ(screen->race->results.players.size(), 1u);
   EXPECT_EQ(screen->race->results.players[0].time, 42.0f);
 }
+
+// The event race asks for the duel's top bar itself (its type stays Unknown), so the session's
+// countdown and both best times show.
+TEST_F(EventModeTest, TheRaceHasTheDuelsTopBar) {
+  HUDGame* racing = HUD::instance()->existingGame();
+  ASSERT_NE(racing, nullptr);
+  EXPECT_EQ(mode->gameModeType(), GameModeType::Unknown);
+  ASSERT_TRUE(racing->topBarVersus && racing->topBarCareer);
+  EXPECT_TRUE(racing->topBarVersus->activeInHierarchy());
+  EXPECT_FALSE(racing->topBarCareer->activeInHierarchy());
+}

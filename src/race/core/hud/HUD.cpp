@@ -114,9 +114,8 @@ void HUDGame::Show(GameMode* m) {
   // The duel, event and league-qualification races have the duel's top bar with its
   // countdowns; there, the challenge's header heads the race-end one, the team race's in a
   // team event.
-  const GameModeType type = m->gameModeType();
-  const bool duel = type == GameModeType::Versus || type == GameModeType::Event || type == GameModeType::League;
-  const bool teamEvent = type == GameModeType::Event && m->isTeamEvent();
+  const bool duel = m->usesDuelTopBar();
+  const bool teamEvent = duel && m->isTeamEvent();
   if (topBarCareer) topBarCareer->SetActive(!duel);
   if (topBarVersus) topBarVersus->SetActive(duel);
   if (versus.root) versus.root->SetActive(duel);
@@ -402,6 +401,15 @@ void HUDGame::SetTopBarWarningState(bool shown) {
 
 void HUDGame::AnimateRestartButton(bool animate) {
   if (animatorRestart && animatorRestart->gameObject().activeInHierarchy()) animatorRestart->SetBool("angry", animate);
+}
+
+void HUDGame::ForceWhipEnable(bool enabled) {
+  HUDCallLog::Add("HUDGame.ForceWhipEnable", {enabled ? 1.0f : 0.0f});
+  if (raceButtonHandler) raceButtonHandler->ForceWhipEnable(enabled);
+}
+
+void HUDGame::SetEventEnded(bool ended) {
+  if (ended && restartButton) restartButton->gameObject().SetActive(false);
 }
 
 void HUDGame::ShowOnboardingArrows(bool show) {

@@ -210,6 +210,10 @@ class HUDGame : public engine::Component {
   void SetOpponentBestVersusTime(std::optional<double> time);
   void SetTopBarWarningState(bool shown);
   void AnimateRestartButton(bool animate);
+  // The whip on the race button panel whatever the settings say (scrub events).
+  void ForceWhipEnable(bool enabled);
+  // An event over by server time takes the restart button away.
+  void SetEventEnded(bool ended);
   void ShowOnboardingArrows(bool show);
   void ResetRestartCounter();
   // The open challenges (completed ones skipped) take the toasts in order until they run out.

@@ -184,10 +184,15 @@ class TestMode : public TypedGameMode<TestMode> {
   void OnBackButton() override {}
   PauseExitAction action = PauseExitAction::Pause;
   PauseExitAction pauseExitAction() const override { return action; }
+  // Stands in for the mode of that type: the event and league-qualification modes ask for the
+  // duel's bar themselves, and only the event mode races team events.
   GameModeType type = GameModeType::Unknown;
   GameModeType gameModeType() const override { return type; }
+  bool usesDuelTopBar() const override {
+    return type == GameModeType::Versus || type == GameModeType::Event || type == GameModeType::League;
+  }
   bool teamEvent = false;
-  bool isTeamEvent() const override { return teamEvent; }
+  bool isTeamEvent() const override { return teamEvent && type == GameModeType::Event; }
 };
 
 class HUDRaceTest : public HUDEngineTest {
