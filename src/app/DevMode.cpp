@@ -123,12 +123,13 @@ class DevModeDriver : public engine::Component {
  protected:
   void Update() override {
     if (gState != State::Racing) return;
-    // The other kinds drive their races themselves (DevModeKinds.h).
-    if (args.empty() || args[0] != "career") return;
+    // Concluded here or by the event's driver (harness::Conclude): done once the script is.
     if (concluded) {
       if (scriptDone) gState = State::Done, gExit = 0;
       return;
     }
+    // The other kinds drive their races themselves (DevModeKinds.h).
+    if (args.empty() || args[0] != "career") return;
     if (otherKind) return;
     auto* career = dynamic_cast<CareerMode*>(mode.Get());
     if (!career) {

@@ -6,6 +6,7 @@
 # session start and no purchase. A scrub event with unlimited sessions races on the duel's bar
 # without the challenge's countdown and with the whip forced on. A second start
 # the same day is refused by the server ("failed", exit 1); an unknown event fails the same way;
+# a script whose last line comes after the finish is played to it and the run then ends;
 # bad arguments are refused with exit 2.
 #   glimra_dev_mode_event.sh GLIMRA GLIMRA_SERVER GLIMRA_USERDATA GLIMRA_HIGHSCORE SOURCE_DIR WORKDIR
 set -euo pipefail
@@ -68,6 +69,16 @@ grep -q '^place' "$work/again.out" && fail "again raced: $(cat "$work/again.out"
 mode unknown 1 --data-dir "$D" --backend "$backend" --dev-mode event 4242 0 --input hold
 grep -qx 'failed No race event with id 4242' "$work/unknown.out" || fail "unknown: $(cat "$work/unknown.out")"
 echo "ok: a second start the same day and an unknown event fail"
+
+# A script whose last line comes after the finish: the result lines, then its line, then the end.
+E="$work/E"
+"$userdata" sync "$E" --backend "$backend" --player bo --signin-key-file "$key" >"$work/sync-bo.out" 2>&1 ||
+  fail "sync bo: $(cat "$work/sync-bo.out")"
+mode past 0 --data-dir "$E" --backend "$backend" --dev-mode event 9001 0 \
+  --input "$source/tests/fixtures/modes/event_past_finish.txt"
+grep -qx 'highscore event-jam9001|forest_loop uploaded' "$work/past.out" || fail "past: $(cat "$work/past.out")"
+[ "$(tail -n1 "$work/past.out" | cut -d' ' -f1)" = endrace ] || fail "past: the script's last line: $(cat "$work/past.out")"
+echo "ok: a script running past the finish is played to its last line, and the run ends"
 
 mode badtrack 2 --data-dir "$D" --dev-mode event 9001 -1
 mode badid 2 --data-dir "$D" --dev-mode event jam 0

@@ -9,6 +9,7 @@
 #include "core/Time.h"
 #include "core/tween/Tween.h"
 #include "engine/input/Input.h"
+#include "engine/ui/Layout.h"
 #include "engine/ui/RectTransform.h"
 #include "enginekit/scene/SceneObjectExt.h"
 #include "foundation/localization/LocalizationManager.h"
@@ -20,6 +21,8 @@
 #include "menus/endrace/EndRaceRewardWidgets.h"
 #include "menus/endrace/EndRaceView.h"
 #include "menus/standins/RewardedAdPopup.h"
+#include "menus/widgets/DisplayItemWidget.h"
+#include "menus/widgets/LevelUpWidget.h"
 #include "menus/widgets/RewardsWidget.h"
 #include "net/GlobalSettings.h"
 #include "race/core/PlayerInput.h"
@@ -744,14 +747,36 @@ std::string EndRaceRewardsLayer::StatusLine() const {
 EndRaceLevelUpLayer* EndRaceLevelUpLayer::Build(engine::Transform& parent) {
   engine::RectTransform* root = Layer(parent, "LevelUpLayer");
   auto* layer = root->gameObject().AddComponent<EndRaceLevelUpLayer>();
-  Panel(*root, {0.02f, 0.03f, 0.08f, 0.85f});
-  engine::RectTransform* content = Box(*root, "Content", {0.5f, 0.5f}, {0, 0}, {1200, 700});
+  engine::RectTransform* background = Box(*root, "Background", {0.5f, 0.5f}, {0, 0}, {1920, 1080});
+  Panel(*background, {0.02f, 0.03f, 0.08f, 0.85f});
+  layer->background = &background->gameObject();
+  engine::RectTransform* content = Box(*root, "Content", {0.5f, 0.5f}, {0, 0}, {1920, 900});
   layer->content = &content->gameObject();
-  layer->oldLevelLabel =
-      Label(*Box(*content, "OldLevel", {0.5f, 0.5f}, {-250, 100}, {300, 200}), 120, engine::TextAnchor::MiddleCenter);
-  layer->newLevelLabel =
-      Label(*Box(*content, "NewLevel", {0.5f, 0.5f}, {250, 100}, {300, 200}), 120, engine::TextAnchor::MiddleCenter);
-  Button(*content, "ClaimButton", {0, -220}, {400, 120}, "Menus/EndRaceMenu/Claim", [layer] { layer->OnClickClaim(); });
+  // The three places the slides run between: off to the left, the middle, off to the right.
+  layer->animationOutsideLeft = Box(*content, "OutsideLeft", {0.5f, 0.5f}, {-1900, 60}, {10, 10});
+  layer->animationCenter = Box(*content, "Center", {0.5f, 0.5f}, {0, 60}, {10, 10});
+  layer->animationOutsideRight = Box(*content, "OutsideRight", {0.5f, 0.5f}, {1900, 60}, {10, 10});
+  engine::RectTransform* graphics = Box(*content, "LevelUpGraphics", {0.5f, 0.5f}, {0, 60}, {900, 520});
+  layer->levelUpAnimateAwayGraphics = graphics;
+  layer->levelUpWidget = LevelUpWidget::Build(*graphics);
+  engine::RectTransform* rewards = Box(*content, "RewardContent", {0.5f, 0.5f}, {1900, 60}, {1400, 520});
+  layer->rewardContentParent = rewards;
+  auto* row = rewards->gameObject().AddComponent<engine::HorizontalLayoutGroup>();
+  row->spacing = 40;
+  row->childAlignment = engine::TextAnchor::MiddleCenter;
+  row->childControlWidth = row->childControlHeight = false;
+  layer->displayBlueprint = [](engine::Transform& under) {
+    engine::Handle<engine::GameObject> cell = engine::CreateUIObject("DisplayItemWidget", &under);
+    engine::AsRect(cell->transform())->SetSizeDelta({320, 460});
+    DisplayItemWidget* display = DisplayItemWidget::Build(cell->transform());
+    RewardsWidget* inner = RewardsWidget::Make(display->rewardsWidget->transform(), "ItemRewards");
+    engine::AsRect(inner->transform())->SetSizeDelta({220, 220});
+    display->showReward = [inner](const Reward& shown) {
+      inner->Initialize(&shown, RewardsWidget::ThroughMode::Cycle, false);
+    };
+    return display;
+  };
+  Button(*content, "ClaimButton", {0, -360}, {400, 120}, "Menus/EndRaceMenu/Claim", [layer] { layer->OnClickClaim(); });
   return layer;
 }
 
@@ -763,24 +788,56 @@ void EndRaceLevelUpLayer::Initialize(const ZarnNet::Glimra::UserData::PlayerProg
 }
 
 void EndRaceLevelUpLayer::Show() {
+  if (background) background->SetActive(true);
   content->SetActive(true);
   if (!levelProgress || !levelProgress->didLevelUp()) return;
   PlaySound("UI_levelup");
-  oldLevelLabel->SetText(std::to_string(levelProgress->levelBefore));
-  newLevelLabel->SetText(std::to_string(levelProgress->levelAfter));
+  if (levelUpWidget) levelUpWidget->Show(levelProgress->levelBefore, levelProgress->levelAfter);
+  if (!rewardContentParent || !levelUpAnimateAwayGraphics || !animationOutsideLeft || !animationCenter ||
+      !animationOutsideRight)
+    return;
+  const engine::Vector3 right = animationOutsideRight->position();
+  const engine::Vector3 from = rewardContentParent->position();
+  rewardContentParent->SetPosition({right.x, right.y, from.z});
+  // After the pause the level-up slides off to the left while the reward content comes to the
+  // middle.
+  auto slideX = [](engine::Transform* moved, float toX) {
+    engine::Handle<engine::Transform> alive(moved);
+    const float fromX = moved->position().x;
+    engine::Tween::Create(slideSeconds,
+                          [alive, fromX, toX](float t) {
+                            if (!alive) return;
+                            engine::Vector3 p = alive->position();
+                            p.x = fromX + (toX - fromX) * t;
+                            alive->SetPosition(p);
+                          })
+        .SetDelay(slidePause)
+        .SetEase(engine::Ease::OutSine)
+        .SetTarget(moved);
+  };
+  slideX(levelUpAnimateAwayGraphics, animationOutsideLeft->position().x);
+  slideX(rewardContentParent, animationCenter->position().x);
 }
 
 void EndRaceLevelUpLayer::OnClickClaim() {
   if (closing_) return;
-  closing_ = true;
   PlaySound("UI_reward_receive");
+  Close();
+}
+
+void EndRaceLevelUpLayer::Close() {
+  if (closing_) return;
+  closing_ = true;
+  if (levelUpAnimateAwayGraphics) levelUpAnimateAwayGraphics->gameObject().SetActive(false);
   engine::Handle<engine::Component> self(this);
   engine::Handle<engine::GameObject> shrinking(content);
-  engine::Tween::Create(0.4f,
+  engine::Tween::Create(shrinkSeconds,
                         [shrinking](float t) {
-                          if (shrinking) shrinking->transform().SetLocalScale({1 - t, 1 - t, 1});
+                          // Ease in-back: a little growth before the shrink.
+                          constexpr float kBack = 1.70158f;
+                          const float e = t * t * ((kBack + 1) * t - kBack);
+                          if (shrinking) shrinking->transform().SetLocalScale({1 - e, 1 - e, 1});
                         })
-      .SetEase(engine::Ease::InQuad)
       .OnComplete([self] {
         if (auto* layer = static_cast<EndRaceLevelUpLayer*>(self.Get())) {
           layer->gameObject().SetActive(false);
@@ -792,5 +849,48 @@ void EndRaceLevelUpLayer::OnClickClaim() {
 void EndRaceLevelUpLayer::CloseImmediate() {
   closing_ = true;
   gameObject().SetActive(false);
+  if (levelUpAnimateAwayGraphics) levelUpAnimateAwayGraphics->gameObject().SetActive(false);
   if (onContinue) onContinue();
+}
+
+DisplayItemWidget* EndRaceLevelUpLayer::CreateDisplay() {
+  if (!displayBlueprint || !rewardContentParent) return nullptr;
+  DisplayItemWidget* display = displayBlueprint(*rewardContentParent);
+  if (!display) return nullptr;
+  display->gameObject().SetActive(true);
+  engine::Handle<engine::Component> self(this);
+  display->onClickEquipAction = [self] {
+    if (auto* layer = static_cast<EndRaceLevelUpLayer*>(self.Get())) layer->OnDisplayWidgetEquip();
+  };
+  ++displayWidgetCounter;
+  return display;
+}
+
+void EndRaceLevelUpLayer::InitDisplayRewards(const Reward& reward) {
+  std::vector<std::string> parts, decals, colors, gear, unknown, sleds, trails, frames, chests;
+  reward.GetIndividualParts(parts, decals, colors, gear, unknown, sleds, trails, frames, chests);
+  auto each = [this](const std::vector<std::string>& ids, void (DisplayItemWidget::*init)(const std::string&)) {
+    for (const std::string& id : ids)
+      if (DisplayItemWidget* display = CreateDisplay()) (display->*init)(id);
+  };
+  each(sleds, &DisplayItemWidget::InitOther);
+  each(parts, &DisplayItemWidget::InitBikePart);
+  each(decals, &DisplayItemWidget::InitOther);
+  each(colors, &DisplayItemWidget::InitOther);
+  each(gear, &DisplayItemWidget::InitOther);
+  auto amount = [this](int32_t value, void (DisplayItemWidget::*init)(int32_t)) {
+    if (value <= 0) return;
+    if (DisplayItemWidget* display = CreateDisplay()) (display->*init)(value);
+  };
+  amount(reward.soft, &DisplayItemWidget::InitSoftCurrency);
+  amount(reward.hard, &DisplayItemWidget::InitHardCurrency);
+  amount(reward.xp, &DisplayItemWidget::InitExperience);
+}
+
+void EndRaceLevelUpLayer::OnDisplayWidgetEquip() {
+  ++displayWidgetEquipCounter;
+  if (displayWidgetEquipCounter == displayWidgetCounter)
+    CloseImmediate();
+  else
+    PlaySound("UI_claim");
 }

@@ -18,6 +18,8 @@
 #include "menus/endrace/EndRaceMenuLayer.h"
 #include "race/core/EndRaceScreen.h"
 
+class DisplayItemWidget;
+class LevelUpWidget;
 class RewardsWidget;
 class TrackChallengeIconDisplay;
 class EndRaceRewardsLayerReward;
@@ -204,12 +206,27 @@ class EndRaceRewardsLayer : public EndRaceMenuLayer {
   bool granted_ = false;
 };
 
-// The old and the new level and the reward of the levels gained.
+// The old and the new level (its level-up widget) and the reward content sliding in after a
+// pause; the content is what the layer holds, or a row of displays (InitDisplayRewards). The
+// layer closes on its claim, or at once when the last display has been equipped.
 class EndRaceLevelUpLayer : public EndRaceMenuLayer {
  public:
+  static constexpr float slidePause = 2.0f;
+  static constexpr float slideSeconds = 0.65f;
+  static constexpr float shrinkSeconds = 0.4f;
+
+  engine::GameObject* background = nullptr;
   engine::GameObject* content = nullptr;
-  engine::Text* oldLevelLabel = nullptr;
-  engine::Text* newLevelLabel = nullptr;
+  LevelUpWidget* levelUpWidget = nullptr;
+  engine::Transform* levelUpAnimateAwayGraphics = nullptr;
+  // Builds one display under the parent (the display's template).
+  std::function<DisplayItemWidget*(engine::Transform& parent)> displayBlueprint;
+  engine::Transform* rewardContentParent = nullptr;
+  engine::Transform* animationOutsideLeft = nullptr;
+  engine::Transform* animationCenter = nullptr;
+  engine::Transform* animationOutsideRight = nullptr;
+  int32_t displayWidgetCounter = 0;
+  int32_t displayWidgetEquipCounter = 0;
   std::optional<ZarnNet::Glimra::UserData::PlayerProgression::ProgressionResult> levelProgress;
   std::function<void()> onContinue;
 
@@ -219,7 +236,14 @@ class EndRaceLevelUpLayer : public EndRaceMenuLayer {
                   std::function<void()> continuation);
   void Show() override;
   void OnClickClaim();
+  void Close();
   void CloseImmediate();
+  DisplayItemWidget* CreateDisplay();
+  // One display per item of the reward (sleds, parts, decals, colours, rider gear), then the
+  // soft, hard and experience amounts above 0; trails, profile frames, mod chests and items of
+  // no known kind get none.
+  void InitDisplayRewards(const Reward& reward);
+  void OnDisplayWidgetEquip();
 
  private:
   bool closing_ = false;

@@ -1,7 +1,8 @@
 // The end-of-race widgets: the victory points counting into the chest's keys (and opening it on
 // the last key), the part rows (unknown ids, animator requests carried out once active, the equip
 // rule), the challenge icons row (its sounds in turn, extra challenges ignored), the description
-// rows' looks and the won part's comparison by rarity.
+// rows' looks, the won part's comparison by rarity, and the level-up layer (its slide after a
+// level gained, its displays in kind order, the last equip closing it).
 #include <gtest/gtest.h>
 
 #include <string>
@@ -23,6 +24,8 @@
 #include "menus/endrace/EndRaceLayers.h"
 #include "menus/endrace/EndRaceRewardWidgets.h"
 #include "menus/widgets/BikePartModel.h"
+#include "menus/widgets/DisplayItemWidget.h"
+#include "menus/widgets/LevelUpWidget.h"
 #include "menus/widgets/PartComparison.h"
 #include "race/presentation/audio/Audio.h"
 #include "shared/FreshGarage.h"
@@ -31,6 +34,8 @@
 #include "userdata/MyUserData.h"
 #include "userdata/UserDataFixture.h"
 #include "userdata/UserDataManager.h"
+#include "userdata/UserDataServices.h"
+#include "userdata/sections/PlayerProgression.h"
 
 namespace {
 
@@ -288,6 +293,99 @@ TEST_F(EndRaceWidgetsTest, AWonPartsRowHidesAtSetUpAndComesInWithTheRewards) {
   EXPECT_EQ(last("part"), "part show");
   EXPECT_EQ(last("shine"), "shine show");
   EXPECT_FALSE(row->needToHideBikePart || row->needToHideShine);
+}
+
+}  // namespace
+
+namespace {
+
+using Progress = ZarnNet::Glimra::UserData::PlayerProgression::ProgressionResult;
+
+Progress Gained(int32_t from, int32_t to) {
+  Progress p;
+  p.levelBefore = from;
+  p.levelAfter = to;
+  p.levelsGained = to - from;
+  return p;
+}
+
+TEST_F(EndRaceWidgetsTest, TheLevelUpLayerSlidesItsRewardsInOnlyWhenALevelWasGained) {
+  struct Case {
+    const char* name;
+    Progress progress;
+    bool sound;
+  };
+  Audio::instance();
+  for (const Case& c : std::vector<Case>{{"no level", Gained(4, 4), false}, {"4 to 6", Gained(4, 6), true}}) {
+    Audio::ClearPlayedSounds();
+    engine::Handle<engine::GameObject> parent = engine::CreateUIObject("Layers", &root->transform());
+    EndRaceLevelUpLayer* layer = EndRaceLevelUpLayer::Build(parent->transform());
+    int continued = 0;
+    layer->Initialize(c.progress, [&] { ++continued; });
+    EXPECT_TRUE(layer->hasLoaded) << c.name;
+    const float restX = layer->rewardContentParent->position().x;
+    layer->gameObject().SetActive(true);
+    layer->Show();
+    EXPECT_TRUE(layer->background->activeSelf() && layer->content->activeSelf()) << c.name;
+    EXPECT_EQ(Sounds("UI_levelup").size(), c.sound ? 1u : 0u) << c.name;
+    Seconds(EndRaceLevelUpLayer::slidePause + EndRaceLevelUpLayer::slideSeconds + 0.1f);
+    if (c.sound) {
+      EXPECT_EQ(layer->levelUpWidget->oldLevelLabel->text(), "4");
+      EXPECT_EQ(layer->levelUpWidget->newLevelLabel->text(), "6");
+      EXPECT_FLOAT_EQ(layer->rewardContentParent->position().x, layer->animationCenter->position().x);
+      EXPECT_FLOAT_EQ(layer->levelUpAnimateAwayGraphics->position().x, layer->animationOutsideLeft->position().x);
+    } else {
+      EXPECT_FLOAT_EQ(layer->rewardContentParent->position().x, restX) << "no slide";
+    }
+    EXPECT_EQ(continued, 0) << c.name << ": only the claim continues";
+    layer->OnClickClaim();
+    layer->OnClickClaim();
+    EXPECT_EQ(Sounds("UI_reward_receive").size(), 1u) << c.name;
+    Seconds(EndRaceLevelUpLayer::shrinkSeconds + 0.1f);
+    EXPECT_EQ(continued, 1) << c.name;
+    EXPECT_FALSE(layer->gameObject().activeSelf()) << c.name;
+    engine::Destroy(*parent);
+  }
+}
+
+TEST_F(EndRaceWidgetsTest, TheLevelUpLayersDisplaysComeInKindOrderAndTheLastEquipClosesIt) {
+  BikePart* part = Part(BikePartType::Engine, 2, BikePartRarity::Epic);
+  ASSERT_TRUE(part);
+  // The kinds' numbers as the store gives them: a part, rider gear, a trail and a mod chest.
+  ServicesScope<UserDataServices> kinds([&](UserDataServices& s) {
+    s.itemType = [&](const std::string& id) {
+      if (id == part->id) return 1;
+      if (id == "gear_a") return 4;
+      if (id == "trail_a") return 6;
+      return id == "chest_a" ? 9 : 0;
+    };
+  });
+  EndRaceLevelUpLayer* layer = EndRaceLevelUpLayer::Build(root->transform());
+  int continued = 0;
+  layer->Initialize(Gained(1, 2), [&] { ++continued; });
+  Reward reward(150, 0, 40, 0, 0, 0);
+  for (const std::string& id : {std::string("trail_a"), std::string("gear_a"), part->id, std::string("chest_a"),
+                                std::string("mystery")})
+    reward.AddItem(id, 1);
+  layer->InitDisplayRewards(reward);
+  std::vector<std::string> shown;
+  for (DisplayItemWidget* d : layer->rewardContentParent->gameObject().GetComponentsInChildren<DisplayItemWidget>(true)) {
+    const Reward& r = *d->GetReward();
+    shown.push_back(r.itemRewards.empty() ? (r.soft ? "soft" : "xp") : r.itemRewards.begin()->first);
+  }
+  EXPECT_EQ(shown, (std::vector<std::string>{part->id, "gear_a", "soft", "xp"}));
+  ASSERT_EQ(layer->displayWidgetCounter, 4);
+
+  layer->gameObject().SetActive(true);
+  layer->Show();
+  Audio::instance();
+  Audio::ClearPlayedSounds();
+  for (int i = 0; i < 3; ++i) layer->OnDisplayWidgetEquip();
+  EXPECT_EQ(Sounds("UI_claim").size(), 3u);
+  EXPECT_EQ(continued, 0);
+  layer->OnDisplayWidgetEquip();
+  EXPECT_EQ(continued, 1) << "the last equip closes the layer at once";
+  EXPECT_FALSE(layer->gameObject().activeSelf());
 }
 
 }  // namespace
