@@ -60,12 +60,46 @@ void Say(const std::string& line) {
   std::fflush(stdout);
 }
 
-// The active object of that name drawn last (a popup's button over the menu's of one name).
-engine::RectTransform* FindActive(const std::string& name) {
+// Whether a tap at the centre of the object lands inside every mask above it (a row scrolled out
+// of its list's view cannot be tapped).
+bool InsideMasks(const engine::RectTransform& rt) {
+  engine::Vector3 c[4];
+  rt.GetWorldCorners(c);
+  const float x = (c[0].x + c[2].x) / 2, y = (c[0].y + c[2].y) / 2;
+  for (const engine::Transform* t = rt.transform().parent(); t; t = t->parent()) {
+    if (!t->gameObject().GetComponent<engine::RectMask2D>()) continue;
+    const auto* mask = dynamic_cast<const engine::RectTransform*>(t);
+    if (!mask) continue;
+    engine::Vector3 m[4];
+    mask->GetWorldCorners(m);
+    if (x < std::min(m[0].x, m[2].x) || x > std::max(m[0].x, m[2].x) || y < std::min(m[0].y, m[2].y) ||
+        y > std::max(m[0].y, m[2].y))
+      return false;
+  }
+  return true;
+}
+
+// NAME, or PARENT/NAME (the object NAME inside an object named PARENT): the active one drawn last
+// (a popup's button over the menu's of one name) of those a tap reaches, else the last drawn.
+engine::RectTransform* FindActive(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+  const std::string parent = slash == std::string::npos ? std::string() : path.substr(0, slash);
+  auto under = [&parent](const engine::RectTransform& rt) {
+    if (parent.empty()) return true;
+    for (const engine::Transform* t = rt.transform().parent(); t; t = t->parent())
+      if (t->gameObject().name == parent) return true;
+    return false;
+  };
   engine::RectTransform* found = nullptr;
-  for (engine::RectTransform* rt : engine::FindObjectsOfType<engine::RectTransform>(false))
-    if (rt->gameObject().name == name && rt->gameObject().activeInHierarchy()) found = rt;
-  return found;
+  engine::RectTransform* reached = nullptr;
+  engine::Canvas::ForceUpdateCanvases();
+  for (engine::RectTransform* rt : engine::FindObjectsOfType<engine::RectTransform>(false)) {
+    if (rt->gameObject().name != name || !rt->gameObject().activeInHierarchy() || !under(*rt)) continue;
+    found = rt;
+    if (InsideMasks(*rt)) reached = rt;
+  }
+  return reached ? reached : found;
 }
 
 // The centre of the object's rectangle on the screen (pixels, origin bottom left).

@@ -5,8 +5,9 @@
 // standard popup and a race started as a player starts one. An input script drives it: the race
 // harness's lines (`DevRace::Script`), with T unscaled seconds since NAME was opened (a pause
 // stops no script), and
-//   "T click NAME"    a press and release at the centre of the active object NAME, through the
-//                     engine's event system (engine input's touches);
+//   "T click NAME"    a press and release at the centre of the active object NAME (or
+//                     PARENT/NAME: NAME inside an object named PARENT), through the engine's
+//                     event system (engine input's touches);
 //   "T print"         prints "menus A B | popups X": the menus bottom first, the popups oldest
 //                     first;
 //   "T print margins" prints "margins L R B T": the menu canvas's safe-area margins;
@@ -143,8 +144,9 @@ std::string TopBarLine();
 // "hud none" without one.
 std::string HudLine();
 std::vector<std::string> TextLines();
-// Where "T click NAME" presses: the centre of the active object NAME drawn last, in screen
-// pixels (origin bottom left); none without one.
+// Where "T click NAME" presses: the centre of the active object NAME drawn last of those a tap
+// reaches (inside every mask above it; else the last drawn), in screen pixels (origin bottom
+// left); none without one.
 std::optional<engine::Vector2> ClickPoint(const std::string& name);
 // What a standard popup writes as it settles.
 std::string ResultLine(const std::string& popupType, int result);

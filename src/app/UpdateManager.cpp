@@ -1,6 +1,5 @@
 #include "app/UpdateManager.h"
 
-#include "app/startup/TimerStandins.h"
 #include "core/GameObject.h"
 #include "core/Time.h"
 #include "net/LastOnline.h"
@@ -9,6 +8,7 @@
 #include "race/core/GameMode.h"
 #include "app/ads/AdsManager.h"
 #include "progression/missions/MissionManager.h"
+#include "menus/popups/StoreDailyReward.h"
 
 namespace glimra::app {
 
@@ -24,7 +24,7 @@ void UpdateManager::Init() {
   updateActionsList_ = {
       {[] { PlayerBuffs::UpdateXpBoosts(); }, 10, 0, false},
       {[] { MissionManager::instance().OnScheduledUpdate(); }, 60, 0, false},
-      {[] { startup::StoreInfo::UpdateDailyHcAmountToClaim(); }, 5, 0, true},
+      {[] { StoreDailyReward::UpdateDailyHcAmountToClaim(); }, 5, 0, true},
       {[this] { ZarnNet::LastOnline::UpdateLastTimeOnline(*this); }, 300, 0, false},
       {[this] { ::CareerCacheLevelData::DownloadAndCacheLevelData(*this); }, 6, 0, true},
       {[] { AdsManager::UpdateNativeAdsAvailability(); }, 10, 0, true},

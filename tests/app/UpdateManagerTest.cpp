@@ -11,7 +11,7 @@
 
 #include "app/ServiceWiring.h"
 #include "app/UpdateManager.h"
-#include "app/startup/TimerStandins.h"
+#include "menus/popups/StoreDailyReward.h"
 #include "progression/career/CareerCacheLevelData.h"
 #include "core/Application.h"
 #include "core/Engine.h"
@@ -36,7 +36,6 @@
 namespace {
 
 using glimra::app::UpdateManager;
-namespace standin = glimra::app::startup;
 
 class TimerRaceMode : public PlayMode<TimerRaceMode> {
  public:
@@ -78,7 +77,7 @@ class PeriodicTimers : public ::testing::Test {
     Fired f;
     f.boosts = static_cast<int>(PlayerBuffs::updateCalls());
     f.missions = MissionTicks();
-    f.dailyReward = standin::StoreInfo::updates();
+    f.dailyReward = StoreDailyReward::updates();
     f.careerCache = ::CareerCacheLevelData::steps();
     f.nativeAds = AdsManager::nativeAdsChecks;
     return f;

@@ -173,6 +173,8 @@ AchievementsScroller* AchievementsScroller::Create(engine::RectTransform& parent
     auto* item = row.gameObject().GetComponent<AchievementScrollItem>();
     if (!item || index < 0 || static_cast<size_t>(index) >= self->achievements.size()) return;
     item->Init(self->achievements[static_cast<size_t>(index)], self);
+    // Named for what it shows, so a script can tap one row's claim button.
+    row.gameObject().name = item->achievement->achievementName;
     row.gameObject().SetActive(true);
     item->RefreshCellView();
   };

@@ -1,5 +1,6 @@
 // The level-up popup's claim and back key, the rank popup's bar, markers, arrow and cards (also
-// with no maximum level), the tier names, and the daily and inactivity reward popups.
+// with no maximum level), the tier names, the daily and inactivity reward popups, and the store
+// section's daily check that opens the daily one.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -20,6 +21,9 @@
 #include "menus/popups/ProgressionPopups.h"
 #include "menus/popups/RewardPopups.h"
 #include "menus/popups/ShowStorePurchasePopup.h"
+#include "menus/popups/StoreDailyReward.h"
+#include "progression/economy/PurchaseKeys.h"
+#include "foundation/time/TimeUtil.h"
 #include "menus/widgets/LevelUpWidget.h"
 #include "net/Credential.h"
 #include "net/GlobalSettings.h"
@@ -141,8 +145,7 @@ TEST_F(PopupsTest, RankPopupOnA45LevelBar) {
     EXPECT_EQ(m->mark->gameObject().activeSelf(), level >= 13) << level;
     EXPECT_NEAR(engine::AsRect(m->transform())->anchoredPosition().x, level * stride, 1e-3) << level;
   }
-  EXPECT_EQ(bar->fillArea->transform().GetSiblingIndex(),
-            static_cast<int>(bar->transform().childCount()) - 1)
+  EXPECT_EQ(bar->fillArea->transform().GetSiblingIndex(), static_cast<int>(bar->transform().childCount()) - 1)
       << "the fill draws over the markers";
   EXPECT_EQ(popup->levelProgressionArrow->label->text(), "70 <sprite name=xp> until next Rank");
   using S = RankProgressionPopupCard::CardState;
@@ -184,8 +187,11 @@ TEST_F(PopupsTest, CardsAndTierNames) {
     int start, trigger, player;
     S state;
   };
-  const Case cases[] = {{15, 20, 14, S::Locked}, {15, 20, 15, S::Open}, {15, 20, 19, S::Open},
-                        {15, 20, 20, S::Archived}, {0, 0, 0, S::Archived}};
+  const Case cases[] = {{15, 20, 14, S::Locked},
+                        {15, 20, 15, S::Open},
+                        {15, 20, 19, S::Open},
+                        {15, 20, 20, S::Archived},
+                        {0, 0, 0, S::Archived}};
   for (const Case& c : cases) {
     card->Init(c.start, c.trigger, c.player);
     EXPECT_EQ(card->state, c.state) << c.player;
@@ -198,9 +204,8 @@ TEST_F(PopupsTest, CardsAndTierNames) {
   EXPECT_FALSE(card->archived->activeSelf() || card->open->activeSelf() || card->locked->activeSelf());
   EXPECT_FALSE(card->bikeLabel->gameObject().activeSelf());
 
-  const std::pair<int, const char*> tiers[] = {{-2, "Beginner"}, {0, "Beginner"}, {1, "Beginner"},
-                                               {3, "Intermediate"}, {5, "Pro-Am"}, {7, "Factory"},
-                                               {8, "Factory"}};
+  const std::pair<int, const char*> tiers[] = {{-2, "Beginner"}, {0, "Beginner"}, {1, "Beginner"}, {3, "Intermediate"},
+                                               {5, "Pro-Am"},    {7, "Factory"},  {8, "Factory"}};
   for (auto [tier, name] : tiers) EXPECT_EQ(Tier::GetTierName(tier), name) << tier;
 }
 
@@ -283,3 +288,58 @@ TEST_F(PopupsTest, InactivityRewardClosesWhenTheComebackIsCountedAndGrantsNothin
 }
 
 }  // namespace
+
+// The store section's daily check: a held pass's reward once a server day, the elite stack on
+// the first claim only, nothing while another popup shows, without a pass or without server time.
+TEST_F(PopupsTest, TheStoresDailyCheckOffersAHeldPasssRewardOnceADay) {
+  using ZarnothUtils::DateTime;
+  using ZarnothUtils::DateTimeKind;
+  using ZarnothUtils::TimeUtil;
+  ZarnNet::GlobalSettings::credential =
+      std::make_shared<ZarnNet::Credential>("u-1", "One", "pw", ZarnNet::Authentication::User);
+  UserDataManager& data = PlayerData();
+  data.didLoadAll = true;
+  data.storeInfo.isLoaded = true;
+  auto& store = data.storeInfo.data;
+  store.subscriptionKey = PurchaseKeys::GetEliteProPassKey();
+  store.subcriptionStatus = true;
+  store.subscriptionPeriodEnd = DateTime(2024, 6, 1, 0, 0, 0, 0, DateTimeKind::Utc);
+  auto at = [](int day, int hour) {
+    TimeUtil::UpdateServerTime(DateTime(2024, 5, day, hour, 0, 0, 0, DateTimeKind::Utc));
+  };
+  auto check = [] { return StoreDailyReward::UpdateDailyHcAmountToClaim(); };
+
+  TimeUtil::SetHasServerTime(false);
+  EXPECT_FALSE(check()) << "no server time";
+  at(1, 10);
+  DailyRewardPopup* popup = check();
+  ASSERT_TRUE(popup);
+  EXPECT_EQ(popup->goldAmount, 1050) << "the elite stack joins the first claim";
+  EXPECT_EQ(popup->nitroAmount, 100);
+  EXPECT_EQ(popup->amountLabel->text(),
+            "<sprite name=currency hard>\xC2\xA0"
+            "1050  <sprite name=nitro>\xC2\xA0"
+            "100");
+  ASSERT_TRUE(Settle());
+  const int64_t hard = data.wallet().hardAmount(), nitro = data.wallet().nitroAmount();
+  popup->OnClaim();
+  ASSERT_TRUE(Settle());
+  EXPECT_EQ(data.wallet().hardAmount(), hard + 1050);
+  EXPECT_EQ(data.wallet().nitroAmount(), nitro + 100);
+  at(1, 23);
+  EXPECT_FALSE(check()) << "claimed today";
+  at(2, 1);
+  Popup<InactivityRewardPopup>::Open();
+  ASSERT_TRUE(Settle());
+  EXPECT_FALSE(check()) << "another popup on show";
+  Popup<>::DestroyAll();
+  popup = check();
+  ASSERT_TRUE(popup);
+  EXPECT_EQ(popup->goldAmount, 50) << "the stack came once";
+  Popup<>::DestroyAll();
+  DailyRewardPopup::isOpen = false;
+  store.subcriptionStatus = false;
+  at(3, 1);
+  EXPECT_FALSE(check()) << "no pass";
+  TimeUtil::SetHasServerTime(false);
+}

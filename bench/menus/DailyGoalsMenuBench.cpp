@@ -1,0 +1,160 @@
+// The daily goals menu headless at 1280x720 over the main menu and its background, the goals
+// unlocked and a day's set drawn from the shipped tables:
+//   BM_DailyGoalsMenuFrame  one frame's CPU with the menu up: the step (entries, the one-second
+//                           tick, the subtitle's timer), the canvases' layout and the draw list's
+//                           submission (target 1 ms, the screen's share of a 60 Hz frame); the
+//                           GPU's finish is outside the timing.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/DevMenu.h"
+#include "app/EntryPoint.h"
+#include "app/RaceResources.h"
+#include "app/ServiceWiring.h"
+#include "app/StartupChecks.h"
+#include "core/Application.h"
+#include "core/Engine.h"
+#include "engine/Graphics.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/render/DeviceInfo.h"
+#include "engine/ui/Canvas.h"
+#include "menus/mainmenu/MainMenu.h"
+#include "menus/missions/DailyGoalsMenu.h"
+#include "progression/missions/CareerQueries.h"
+#include "progression/missions/MissionManager.h"
+#include "race/presentation/audio/Audio.h"
+#include "shared/TempDir.h"
+#include "ui/framework/Menu.h"
+#include "ui/framework/MenuTransition.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double Seconds(Clock::time_point since) { return std::chrono::duration<double>(Clock::now() - since).count(); }
+
+double Median(std::vector<double> v) {
+  if (v.empty()) return 0.0;
+  std::nth_element(v.begin(), v.begin() + static_cast<long>(v.size() / 2), v.end());
+  return v[v.size() / 2] * 1000;
+}
+
+struct Screen {
+  testkit::TempDir dir{"bench-daily-goals-menu"};
+  std::unique_ptr<engine::Graphics> graphics;
+  std::string problem;
+
+  Screen() {
+    using engine::Application;
+    Application::SetHeadless(true);
+    engine::DeviceInfo info = engine::DeviceInfo::current();
+    info.systemMemoryMB = 4000;
+    engine::DeviceInfo::Override(info);
+    Application::SetContentPath(GLIMRA_SOURCE_DATA_DIR);
+    Application::SetPersistentDataPath((dir.path() / "data").string());
+    Application::SetTemporaryCachePath((dir.path() / "cache").string());
+    if (auto p = glimra::app::CheckDataFolder(Application::PersistentDataPath())) {
+      problem = *p;
+      return;
+    }
+    glimra::app::WireServices();
+    glimra::app::RegisterRaceResources(Application::ContentPath());
+    if (auto p = glimra::app::LoadLevelTable(Application::ContentPath())) {
+      problem = *p;
+      return;
+    }
+    Tessolt::Promise<> startup = glimra::app::StartDeveloperStartup();
+    graphics = engine::Graphics::CreateHeadless(1280, 720);
+    engine::audio::AudioSystem::Start({false, Application::ContentPath() + "/Audio", ""});
+    Audio::EnsureExistance();
+    missions::career::SetDebugUnlockDailyGoals(true);
+    if (!DevMenuHarness::Start({"MainMenu", ""}, startup)) {
+      problem = "the developer menu did not start";
+      return;
+    }
+    auto opened = [] {
+      const auto s = DevMenuHarness::state();
+      return s == DevMenuHarness::State::Running || s == DevMenuHarness::State::Done;
+    };
+    for (int frame = 0; frame < 1200 && !opened(); ++frame) Frame();
+    for (int frame = 0; frame < 60; ++frame) Frame();
+    if (!opened() || !dynamic_cast<MainMenu*>(Menu<>::current())) {
+      problem = "the main menu did not open";
+      return;
+    }
+    MissionManager::instance().RefreshDailyGoals();
+    if (MissionManager::instance().dailyGoals().empty()) {
+      problem = "no daily goals were drawn";
+      return;
+    }
+    graphics->Finish();
+  }
+
+  void Draw() {
+    graphics->BeginFrame();
+    graphics->DrawScene();
+    graphics->EndFrame();
+  }
+  void Frame() {
+    engine::Engine::StepFrame();
+    Draw();
+  }
+  void Settle() {
+    for (int i = 0; i < 600 && MenuTransition::isTransitioning(); ++i) Frame();
+  }
+};
+
+Screen& TheScreen() {
+  static Screen screen;
+  return screen;
+}
+
+void BM_DailyGoalsMenuFrame(benchmark::State& state) {
+  Screen& screen = TheScreen();
+  if (!screen.problem.empty()) {
+    state.SkipWithError(screen.problem.c_str());
+    return;
+  }
+  DailyGoalsMenu* menu = Menu<DailyGoalsMenu>::Open();
+  if (!menu) {
+    state.SkipWithError("the daily goals menu did not open");
+    return;
+  }
+  menu->Init();
+  screen.Settle();
+  for (int i = 0; i < 60; ++i) screen.Frame();
+  if (menu->dailyGoalWidgets.empty()) {
+    state.SkipWithError("the menu shows no goals");
+    return;
+  }
+  std::vector<double> update, layout, submit;
+  for (auto _ : state) {
+    auto t = Clock::now();
+    engine::Engine::StepFrame();
+    update.push_back(Seconds(t));
+    t = Clock::now();
+    engine::Canvas::ForceUpdateCanvases();
+    layout.push_back(Seconds(t));
+    t = Clock::now();
+    screen.Draw();
+    submit.push_back(Seconds(t));
+    state.SetIterationTime(update.back() + layout.back() + submit.back());
+    state.PauseTiming();
+    screen.graphics->Finish();
+    state.ResumeTiming();
+  }
+  state.counters["goals"] = static_cast<double>(menu->dailyGoalWidgets.size());
+  state.counters["update_ms"] = Median(update);
+  state.counters["layout_ms"] = Median(layout);
+  state.counters["submit_ms"] = Median(submit);
+}
+
+// 240 frames: four of the menu's one-second ticks.
+BENCHMARK(BM_DailyGoalsMenuFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(240);
+
+}  // namespace
