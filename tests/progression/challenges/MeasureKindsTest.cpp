@@ -110,6 +110,51 @@ TEST(JumpWithRampChallenge, AShortLandingLosesItsProgress) {
   }
 }
 
+// A long enough jump loses its count to a crash in the air or within 0.5 s of the landing; a
+// crash after that keeps it.
+TEST(JumpWithRampChallenge, ACrashInTheJumpOrItsWindowLosesIt) {
+  struct Case {
+    const char* name;
+    bool crashInTheAir;
+    float crashAfterLanding;  // below 0: none after the landing
+    bool completed;
+  };
+  const std::vector<Case> cases = {
+      {"in the air", true, -1, false},
+      {"0.3 s after the landing", false, 0.3f, false},
+      {"0.7 s after the landing", false, 0.7f, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    JumpWithRampChallenge ramp(10);
+    ChallengeFrame onRamp = Ground();
+    onRamp.skiRamp = onRamp.bandRamp = 1;
+    onRamp.bikeSceneX = 100;
+    Frame(ramp, onRamp);
+    ChallengeFrame air = Air();
+    for (int i = 1; i <= 10; ++i) {
+      air.bikeSceneX = 100 + 15.0f * static_cast<float>(i) / 10;
+      if (c.crashInTheAir && i > 8) air.isRagdolling = true;
+      Frame(ramp, air, [&] {
+        if (air.isRagdolling) ramp.OnCrash();
+      });
+    }
+    ChallengeFrame landed = Ground();
+    landed.isRagdolling = c.crashInTheAir;
+    Frame(ramp, landed, [&] {
+      if (c.crashInTheAir) ramp.OnCrash();
+    });
+    if (c.crashAfterLanding >= 0) {
+      Wait(ramp, Frames(c.crashAfterLanding));
+      ChallengeFrame crashed = Ground();
+      crashed.isRagdolling = true;
+      Frame(ramp, crashed, [&] { ramp.OnCrash(); });
+    }
+    Wait(ramp, Frames(0.6f));
+    EXPECT_EQ(ramp.isCompleted(), c.completed);
+  }
+}
+
 // ---- finish time
 
 TEST(FinishByTimeChallenge, LimitsAndMargins) {
