@@ -7,6 +7,8 @@
 //                       share of a 60 Hz frame); the GPU's finish is outside the timing.
 #include <benchmark/benchmark.h>
 
+#include "HeadlessGame.h"
+
 #include <algorithm>
 #include <chrono>
 #include <memory>
@@ -38,55 +40,15 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using benchgame::Clock;
+using benchgame::Median;
+using benchgame::Seconds;
 
-double Seconds(Clock::time_point since) { return std::chrono::duration<double>(Clock::now() - since).count(); }
-
-double Median(std::vector<double> v) {
-  if (v.empty()) return 0.0;
-  std::nth_element(v.begin(), v.begin() + static_cast<long>(v.size() / 2), v.end());
-  return v[v.size() / 2] * 1000;
-}
-
-struct Screen {
-  testkit::TempDir dir{"bench-career-menu"};
-  std::unique_ptr<engine::Graphics> graphics;
-  std::string problem;
-
-  Screen() {
-    using engine::Application;
-    Application::SetHeadless(true);
-    engine::DeviceInfo info = engine::DeviceInfo::current();
-    info.systemMemoryMB = 4000;
-    engine::DeviceInfo::Override(info);
-    Application::SetContentPath(GLIMRA_SOURCE_DATA_DIR);
-    Application::SetPersistentDataPath((dir.path() / "data").string());
-    Application::SetTemporaryCachePath((dir.path() / "cache").string());
-    if (auto p = glimra::app::CheckDataFolder(Application::PersistentDataPath())) {
-      problem = *p;
-      return;
-    }
-    glimra::app::WireServices();
-    glimra::app::RegisterRaceResources(Application::ContentPath());
-    if (auto p = glimra::app::LoadLevelTable(Application::ContentPath())) {
-      problem = *p;
-      return;
-    }
-    Tessolt::Promise<> startup = glimra::app::StartDeveloperStartup();
-    graphics = engine::Graphics::CreateHeadless(1280, 720);
-    engine::audio::AudioSystem::Start({false, Application::ContentPath() + "/Audio", ""});
-    Audio::EnsureExistance();
-    if (!DevMenuHarness::Start({"MainMenu", ""}, startup)) {
-      problem = "the developer menu did not start";
-      return;
-    }
-    auto opened = [] {
-      const auto s = DevMenuHarness::state();
-      return s == DevMenuHarness::State::Running || s == DevMenuHarness::State::Done;
-    };
-    for (int frame = 0; frame < 1200 && !opened(); ++frame) Frame();
+struct Screen : benchgame::HeadlessGame {
+  Screen() : HeadlessGame("bench-career-menu") {
+    if (!Start("MainMenu")) return;
     for (int frame = 0; frame < 60; ++frame) Frame();
-    if (!opened() || !dynamic_cast<MainMenu*>(Menu<>::current())) {
+    if (!dynamic_cast<MainMenu*>(Menu<>::current())) {
       problem = "the main menu did not open";
       return;
     }
@@ -108,15 +70,6 @@ struct Screen {
     graphics->Finish();
   }
 
-  void Draw() {
-    graphics->BeginFrame();
-    graphics->DrawScene();
-    graphics->EndFrame();
-  }
-  void Frame() {
-    engine::Engine::StepFrame();
-    Draw();
-  }
   void Settle() {
     for (int i = 0; i < 600 && MenuTransition::isTransitioning(); ++i) Frame();
   }

@@ -8,6 +8,8 @@
 //                    16.7 ms, 60 Hz).
 #include <benchmark/benchmark.h>
 
+#include "HeadlessGame.h"
+
 #include <algorithm>
 #include <chrono>
 #include <memory>
@@ -30,53 +32,14 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using benchgame::Clock;
 
 double Ms(Clock::time_point since) { return std::chrono::duration<double, std::milli>(Clock::now() - since).count(); }
 
-struct Screen {
-  testkit::TempDir dir{"bench-endrace"};
-  std::unique_ptr<engine::Graphics> graphics;
-  std::string problem;
-
-  Screen() {
-    using engine::Application;
-    Application::SetHeadless(true);
-    Application::SetContentPath(GLIMRA_SOURCE_DATA_DIR);
-    Application::SetPersistentDataPath((dir.path() / "data").string());
-    Application::SetTemporaryCachePath((dir.path() / "cache").string());
-    if (auto p = glimra::app::CheckDataFolder(Application::PersistentDataPath())) {
-      problem = *p;
-      return;
-    }
-    engine::DeviceInfo info;
-    info.systemMemoryMB = 4000;
-    engine::DeviceInfo::Override(info);
-    glimra::app::WireServices();
-    glimra::app::RegisterRaceResources(Application::ContentPath());
-    if (auto p = glimra::app::LoadLevelTable(Application::ContentPath())) {
-      problem = *p;
-      return;
-    }
-    Tessolt::Promise<> startup = glimra::app::StartDeveloperStartup();
-    graphics = engine::Graphics::CreateHeadless(1280, 720);
-    if (!DevMenuHarness::Start({"DevMenu", ""}, startup)) {
-      problem = "the developer menu did not start";
-      return;
-    }
-    auto opened = [] {
-      const auto s = DevMenuHarness::state();
-      return s == DevMenuHarness::State::Running || s == DevMenuHarness::State::Done;
-    };
-    for (int frame = 0; frame < 600 && !opened(); ++frame) Frame();
-    if (!opened()) problem = "the developer menu did not open";
+struct Screen : benchgame::HeadlessGame {
+  Screen() : HeadlessGame("bench-endrace") {
+    if (!Start("DevMenu")) return;
     graphics->Finish();
-  }
-  void Frame() {
-    engine::Engine::StepFrame();
-    graphics->BeginFrame();
-    graphics->DrawScene();
-    graphics->EndFrame();
   }
 
   static UserTrackResult Rows() {
