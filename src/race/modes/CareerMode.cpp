@@ -30,6 +30,7 @@
 #include "progression/battlepass/BattlePassInfo.h"
 #include "progression/career/CareerManager.h"
 #include "race/modes/CareerRules.h"
+#include "race/modes/GhostStandings.h"
 #include "race/modes/RestartHint.h"
 #include "race/participant/Player.h"
 #include "race/replay/PlayerReplay.h"
@@ -475,20 +476,10 @@ engine::Routine CareerMode::DelayedFinishRace() {
   if (!me) co_return;
   Finish f;
   f.raceTime = me->raceTime();
-  UserTrackResult results;
-  results.players.push_back(
-      {UserTrackResult::PlayerType::Player, me->raceTime(), me->username, me->equipment, me->teamRecord()});
-  float bestEnemy = std::numeric_limits<float>::max();
-  std::vector<float> ghostTimes;
-  for (Player* p : players) {
-    if (p->type != Player::Type::Replay) continue;
-    const float t = p->replay && p->replay->replay ? p->replay->replay->header.finishTime : p->raceTime();
-    results.players.push_back({UserTrackResult::PlayerType::Replay, t, p->username, p->equipment, p->teamRecord()});
-    bestEnemy = std::min(bestEnemy, t);
-    ghostTimes.push_back(t);
-  }
-  results.Sort();
-  f.placement = CareerRules::Placement(me->raceTime(), ghostTimes);
+  GhostStandings standings = StandingsAtFinish(*me, players);
+  const UserTrackResult& results = standings.results;
+  const float bestEnemy = standings.bestEnemy;
+  f.placement = standings.placement;
   MissionManager::instance().OnCrossFinishLineCareerMode(*me, levelId, GameModeType::Career, bestEnemy);
   f.won = Career::DidWinByPlacement(f.placement);
   const float finishFXStartTime = engine::Time::unscaledTime();

@@ -32,6 +32,7 @@
 #include "race/core/hud/HUD.h"
 #include "race/core/replay/RandomProfileGenerator.h"
 #include "race/modes/CareerRules.h"
+#include "race/modes/GhostStandings.h"
 #include "race/modes/RestartHint.h"
 #include "race/participant/Player.h"
 #include "race/presentation/camera/RaceCamera.h"
@@ -558,20 +559,10 @@ engine::Routine DailyDashMode::DelayedFinishRace() {
   if (!me) co_return;
   Finish f;
   f.raceTime = me->raceTime();
-  UserTrackResult results;
-  results.players.push_back(
-      {UserTrackResult::PlayerType::Player, me->raceTime(), me->username, me->equipment, me->teamRecord()});
-  float bestEnemy = std::numeric_limits<float>::max();
-  std::vector<float> ghostTimes;
-  for (Player* p : players) {
-    if (p->type != Player::Type::Replay) continue;
-    const float t = p->replay && p->replay->replay ? p->replay->replay->header.finishTime : p->raceTime();
-    results.players.push_back({UserTrackResult::PlayerType::Replay, t, p->username, p->equipment, p->teamRecord()});
-    bestEnemy = std::min(bestEnemy, t);
-    ghostTimes.push_back(t);
-  }
-  results.Sort();
-  f.placement = CareerRules::Placement(me->raceTime(), ghostTimes);
+  GhostStandings standings = StandingsAtFinish(*me, players);
+  const UserTrackResult& results = standings.results;
+  const float bestEnemy = standings.bestEnemy;
+  f.placement = standings.placement;
   f.won = Career::DidWinByPlacement(f.placement);
   const float finishFXStartTime = engine::Time::unscaledTime();
   if (RaceCamera* camera = raceCamera()) camera->StartConfettiFX(f.placement);
