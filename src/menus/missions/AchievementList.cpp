@@ -21,6 +21,7 @@
 #include "ui/framework/PopupLayout.h"
 #include "ui/framework/TopBarView.h"
 #include "ui/widgets/CurrencyParticlesToTopBar.h"
+#include "ui/widgets/WidgetArt.h"
 
 namespace {
 
@@ -34,24 +35,12 @@ std::string Localized(const std::string& key, const Achievement& a) {
   std::map<std::string, std::string> params;
   a.SetLocalizationParams(params);
   std::string text = LocalizationManager::GetTranslation(key);
-  for (const auto& [name, value] : params) {
-    const std::string mark = "{" + name + "}";
-    for (size_t at = text.find(mark); at != std::string::npos; at = text.find(mark, at + value.size()))
-      text.replace(at, mark.size(), value);
-  }
+  LocalizationManager::ApplyLocalizationParams(text, params, false);
   return text;
 }
 
 engine::SpriteRef IconSprite(const std::string& name) {
-  static engine::SpriteAtlasRef atlas = [] {
-    const std::string dir = engine::Application::ContentPath() + "/UI/";
-    auto loaded = engine::LoadSpriteAtlas(dir + "Icons.png", dir + "Icons.json");
-    if (!loaded) {
-      engine::Log::Warning("Achievements: " + loaded.error());
-      return engine::SpriteAtlasRef{};
-    }
-    return *loaded;
-  }();
+  const engine::SpriteAtlasRef& atlas = widgets::Icons();
   return atlas ? atlas->GetSprite(name) : nullptr;
 }
 

@@ -22,6 +22,7 @@
 #include "progression/missions/DailyGoal.h"
 #include "ui/framework/MenuTransition.h"
 #include "ui/framework/PopupLayout.h"
+#include "ui/widgets/WidgetArt.h"
 
 namespace {
 
@@ -39,25 +40,13 @@ std::string Translate(const std::string& key, const IToastableMission& mission) 
   std::map<std::string, std::string> params;
   mission.SetLocalizationParams(params);
   std::string text = LocalizationManager::GetTranslation(key);
-  for (const auto& [name, value] : params) {
-    const std::string mark = "{" + name + "}";
-    for (size_t at = text.find(mark); at != std::string::npos; at = text.find(mark, at + value.size()))
-      text.replace(at, mark.size(), value);
-  }
+  LocalizationManager::ApplyLocalizationParams(text, params, false);
   return text;
 }
 
-// The interface's icon atlas (glimra-uiart), read once; none when the content lacks it.
+// A sprite of the interface's icon atlas; none when the content lacks it.
 engine::SpriteRef IconSprite(const std::string& name) {
-  static engine::SpriteAtlasRef atlas = [] {
-    const std::string dir = engine::Application::ContentPath() + "/UI/";
-    auto loaded = engine::LoadSpriteAtlas(dir + "Icons.png", dir + "Icons.json");
-    if (!loaded) {
-      engine::Log::Warning("Mission toast: " + loaded.error());
-      return engine::SpriteAtlasRef{};
-    }
-    return *loaded;
-  }();
+  const engine::SpriteAtlasRef& atlas = widgets::Icons();
   return atlas ? atlas->GetSprite(name) : nullptr;
 }
 
