@@ -123,9 +123,11 @@ void WaitForMainBundle(TopBar& host, std::function<void()> then, std::function<v
 }
 
 // The bar's tabs and the room the counters leave them.
-constexpr float kTabWidth = 130;
-constexpr float kTabStep = 140;
-constexpr float kCounterStep = 165;
+// From the left at 1920 wide: back 24-194, the mini profile 204-624, the tabs 634-1068; from the
+// right the counters, each 160 wide with its icon, then the mod coin at 1078-1130.
+constexpr float kTabWidth = 104;
+constexpr float kTabStep = 110;
+constexpr float kCounterStep = 160;
 
 // A face of the interface's atlas (glimra-uiart), or its plain colour without it.
 engine::Image* Face(engine::GameObject& go, std::string_view sprite,
@@ -825,28 +827,28 @@ engine::Handle<engine::GameObject> TopBar::Build() {
   engine::Handle<TopBar> self(bar);
 
   // Back, with its pulsing highlight behind it.
-  auto* back = widgets::Box(*rt, "BackButton", {0, 0.5f}, {0, 0.5f}, {24, 0}, {200, 110});
-  auto* highlight = widgets::Box(*back, "Highlight", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {220, 130});
+  auto* back = widgets::Box(*rt, "BackButton", {0, 0.5f}, {0, 0.5f}, {24, 0}, {170, 110});
+  auto* highlight = widgets::Box(*back, "Highlight", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {190, 130});
   bar->backButtonHighlight = highlight->gameObject().AddComponent<engine::Image>();
   bar->backButtonHighlight->color = {1, 0.85f, 0.3f, 1};
   bar->backButtonHighlight->raycastTarget = false;
   highlight->gameObject().SetActive(false);
   Face(back->gameObject(), "button_secondary", {0.25f, 0.6f, 1.0f, 1.0f});
   bar->backButton = back->gameObject().AddComponent<engine::Button>();
-  Mark(*widgets::Box(*back, "Arrow", {0, 0.5f}, {0, 0.5f}, {14, 0}, {48, 48}), "topbar_back");
+  Mark(*widgets::Box(*back, "Arrow", {0, 0.5f}, {0, 0.5f}, {10, 0}, {40, 40}), "topbar_back");
   bar->backButton->onClick.AddListener([self] {
     if (TopBar* b = self.Get()) b->OnClickClose();
   });
-  auto* backLabel = widgets::Box(*back, "Label", {0.5f, 0.5f}, {0.5f, 0.5f}, {20, 0}, {160, 110});
+  auto* backLabel = widgets::Box(*back, "Label", {0.5f, 0.5f}, {0.5f, 0.5f}, {24, 0}, {122, 110});
   LocalizeLabel(*widgets::Label(*backLabel, 40, engine::TextAnchor::MiddleCenter), "Menu/TopBar/Back");
 
   // The mini profile, with its dot.
-  bar->playerProfile = PlayerMiniProfile::Build(*rt, 240);
+  bar->playerProfile = PlayerMiniProfile::Build(*rt, 204);
   if (auto* profileRect = engine::AsRect(bar->playerProfile->gameObject()))
     bar->achievementNotification = Dot(*profileRect);
 
   // The tabs: the regular set, and the minimal set shown while a race waits to be returned to.
-  auto* regular = widgets::Box(*rt, "TabsRegular", {0.5f, 0.5f}, {0.5f, 0.5f}, {-120, 0}, {680, 120});
+  auto* regular = widgets::Box(*rt, "TabsRegular", {0.5f, 0.5f}, {0.5f, 0.5f}, {14, 0}, {680, 120});
   bar->tabsRegular = &regular->gameObject();
   bar->garageButton =
       TabButton(*regular, "GarageButton", 0, "topbar_garage", "Menu/TopBar/Garage", bar, &TopBar::OnClickGarage);
@@ -865,7 +867,7 @@ engine::Handle<engine::GameObject> TopBar::Build() {
   bar->shopButton =
       TabButton(*regular, "StoreButton", 3 * kTabStep, "topbar_store", "Menu/TopBar/Store", bar, &TopBar::OnClickStore);
   bar->storeNotification = Dot(*engine::AsRect(bar->shopButton->gameObject()));
-  auto* minimal = widgets::Box(*rt, "TabsMinimal", {0.5f, 0.5f}, {0.5f, 0.5f}, {-120, 0}, {680, 120});
+  auto* minimal = widgets::Box(*rt, "TabsMinimal", {0.5f, 0.5f}, {0.5f, 0.5f}, {14, 0}, {680, 120});
   bar->tabsMinimal = &minimal->gameObject();
   minimal->gameObject().SetActive(false);
 
