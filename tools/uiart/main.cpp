@@ -133,8 +133,7 @@ bool WriteAll(const svgatlas::Atlas& atlas, const std::vector<Art>& arts, const 
   for (const Art& art : arts) {
     if (!art.picture) continue;
     const std::vector<engine::Color32> rows = BottomFirst(art);
-    if (!engine::WritePNG((out / art.folder / (art.name + ".png")).string(), art.width, art.height, rows.data(),
-                          false))
+    if (!engine::WritePNG((out / art.folder / (art.name + ".png")).string(), art.width, art.height, rows.data(), false))
       return false;
     pictures += art.folder == "Loading";
   }
@@ -211,8 +210,8 @@ int main(int argc, char** argv) {
     fs::remove_all(fresh, ec);
     if (!written) return 1;
     if (differ) {
-      std::cerr << differ << " file(s) of " << out << " do not match their sources; run glimra-uiart " << source
-                << " " << out << "\n";
+      std::cerr << differ << " file(s) of " << out << " do not match their sources; run glimra-uiart " << source << " "
+                << out << "\n";
       return 1;
     }
     std::cout << sprites << " sprites and " << pictures << " loading pictures match their sources\n";

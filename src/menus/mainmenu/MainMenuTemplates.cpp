@@ -148,9 +148,8 @@ engine::Handle<engine::GameObject> BuildMainMenu() {
   glowImage->raycastTarget = false;
   glow->gameObject().SetActive(false);
   engine::Text* raceLabel = nullptr;
-  engine::Button* race =
-      Button(root, "RaceButton", {1, 0}, {-360, 190}, {600, 240}, "Menu/MainMenu/Race", kPrimarySprite, 96, &raceLabel,
-             "mainmenu_race");
+  engine::Button* race = Button(root, "RaceButton", {1, 0}, {-360, 190}, {600, 240}, "Menu/MainMenu/Race",
+                                kPrimarySprite, 96, &raceLabel, "mainmenu_race");
   raceLabel->color = {0.3f, 0.3f, 0.3f, 1};
   menu->playButton = engine::Handle<engine::Button>(race);
   menu->playButtonGlow = engine::Handle<engine::Image>(glowImage);
@@ -171,8 +170,8 @@ engine::Handle<engine::GameObject> BuildMainMenu() {
   Button(root, "BattlePassButton", {0, 0.5f}, {250, 80}, {440, 140}, "Menu/MainMenu/BattlePass", kSecondarySprite, 44,
          nullptr, "mainmenu_battlepass")
       ->onClick.AddListener([menu] { menu->OnClickBattlePass(); });
-  Button(root, "EventBannerButton", {0, 0.5f}, {250, -100}, {440, 140}, "Menu/MainMenu/Events", kSecondarySprite, 44, nullptr,
-         "mainmenu_events")
+  Button(root, "EventBannerButton", {0, 0.5f}, {250, -100}, {440, 140}, "Menu/MainMenu/Events", kSecondarySprite, 44,
+         nullptr, "mainmenu_events")
       ->onClick.AddListener([menu] { menu->OnClickEventBanner(); });
   return go;
 }
@@ -218,7 +217,8 @@ engine::Handle<engine::GameObject> BuildGameModeMenu() {
   menu->scroll = engine::Handle<engine::ScrollRect>(scroll);
 
   // The career card first: the keys' and pads' first control.
-  WorldTourCard* career = AddCard<WorldTourCard>(*content, "CareerCard", "Menu/GameModeMenu/Career", kPrimary, "hub_career");
+  WorldTourCard* career =
+      AddCard<WorldTourCard>(*content, "CareerCard", "Menu/GameModeMenu/Career", kPrimary, "hub_career");
   engine::RectTransform* highlight = Box(career->transform(), "CareerHighlight", {0.5f, 0.5f}, {0, 0}, {560, 680});
   auto* highlightImage = highlight->gameObject().AddComponent<engine::Image>();
   highlightImage->sprite = Sprite("glow");
@@ -228,7 +228,8 @@ engine::Handle<engine::GameObject> BuildGameModeMenu() {
   menu->worldTourCard = engine::Handle<WorldTourCard>(career);
   career->button->onClick.AddListener([menu] { menu->OnClickCareer(); });
 
-  DailyDashCard* dash = AddCard<DailyDashCard>(*content, "DailyDashCard", "Menu/GameModeMenu/DailyDash", kCard, "hub_dailydash");
+  DailyDashCard* dash =
+      AddCard<DailyDashCard>(*content, "DailyDashCard", "Menu/GameModeMenu/DailyDash", kCard, "hub_dailydash");
   engine::RectTransform* dot = Box(dash->transform(), "DailyDashDot", {1, 1}, {-40, -40}, {56, 56});
   auto* dotImage = dot->gameObject().AddComponent<engine::Image>();
   dotImage->sprite = Sprite("dot");

@@ -132,7 +132,8 @@ TweenContainer Step(engine::GameObject* target, UIAnimationType type, float seco
   return c;
 }
 
-UITweeningSeq* Sequence(engine::GameObject& host, const char* id, std::vector<TweenContainer> steps, bool loop = false) {
+UITweeningSeq* Sequence(engine::GameObject& host, const char* id, std::vector<TweenContainer> steps,
+                        bool loop = false) {
   auto* seq = host.AddComponent<UITweeningSeq>();
   seq->identifier = id;
   seq->tweenContainers = std::move(steps);
@@ -202,8 +203,8 @@ DailyGoalEntry* DailyGoalEntry::Create(engine::Transform& parent) {
   entry->actionButton = SpriteButton(*content, "ActionButton", {1, 0.5f}, {-150, 0}, {240, 100}, "button_secondary",
                                      {0.18f, 0.42f, 0.75f, 1}, "Go", &entry->actionButtonText);
   entry->actionButton->onClick.AddListener([e] { e->OnClickActionButton(); });
-  entry->rerollButton = SpriteButton(*content, "RerollButton", {0, 0.5f}, {80, 0}, {110, 110}, "goal_reroll",
-                                     {0.25f, 0.6f, 1, 1}, "");
+  entry->rerollButton =
+      SpriteButton(*content, "RerollButton", {0, 0.5f}, {80, 0}, {110, 110}, "goal_reroll", {0.25f, 0.6f, 1, 1}, "");
   entry->rerollButton->onClick.AddListener([e] { e->OnClickReroll(); });
   if (auto* image = entry->rerollButton->gameObject().GetComponent<engine::Image>())
     image->type = engine::Image::Type::Simple;
@@ -228,11 +229,11 @@ DailyGoalEntry* DailyGoalEntry::Create(engine::Transform& parent) {
       root->gameObject(), "claimableFlare",
       {Step(&flare->gameObject(), UIAnimationType::Rotate, 4.0f, {0, 0, 0}, {0, 0, -360}, engine::Ease::Linear)}, true);
   engine::GameObject* claimGo = &entry->claimButton->gameObject();
-  entry->claimButtonAnim = Sequence(
-      root->gameObject(), "claimButton",
-      {Step(claimGo, UIAnimationType::Scale, 0.6f, {1, 1, 1}, {1.08f, 1.08f, 1}, engine::Ease::InOutSine),
-       Step(claimGo, UIAnimationType::Scale, 0.6f, {1.08f, 1.08f, 1}, {1, 1, 1}, engine::Ease::InOutSine)},
-      true);
+  entry->claimButtonAnim =
+      Sequence(root->gameObject(), "claimButton",
+               {Step(claimGo, UIAnimationType::Scale, 0.6f, {1, 1, 1}, {1.08f, 1.08f, 1}, engine::Ease::InOutSine),
+                Step(claimGo, UIAnimationType::Scale, 0.6f, {1.08f, 1.08f, 1}, {1, 1, 1}, engine::Ease::InOutSine)},
+               true);
   entry->claimButtonAnim->tweenContainers[1].startPositionOffset = false;
   entry->hasDoubledAnim =
       Sequence(root->gameObject(), "hasDoubled",
@@ -278,7 +279,7 @@ void DailyGoalEntry::Init(const std::shared_ptr<DailyGoal>& goal) {
   if (background && background->sprite) {
     const char* style = difficulty == DailyGoalBlueprint::DifficultyType::difficult     ? "goal_difficult"
                         : difficulty == DailyGoalBlueprint::DifficultyType::completeAll ? "goal_complete_all"
-                                                                                         : "goal_regular";
+                                                                                        : "goal_regular";
     if (auto sprite = widgets::FrameworkSprite(style)) background->sprite = sprite;
   }
   if (difficultTag) difficultTag->SetActive(difficulty == DailyGoalBlueprint::DifficultyType::difficult);
@@ -561,27 +562,27 @@ void DailyGoalsMenu::OnClickReroll(DailyGoalEntry& entry, bool watchedAd) {
   engine::Handle<engine::GameObject> freshHandle(fresh ? &fresh->gameObject() : nullptr);
   engine::Handle<engine::Component> self(this);
   const float half = rerollSlideSeconds / 2;
-  slide_.tween = engine::Tween::Create(rerollSlideSeconds,
-                                       [copyHandle, freshHandle, a, b, half](float t) {
-                                         const float out = CubicIn(std::clamp(t * rerollSlideSeconds / half, 0.0f, 1.0f));
-                                         const float in = CubicOut(
-                                             std::clamp((t * rerollSlideSeconds - half) / half, 0.0f, 1.0f));
-                                         if (auto* c = copyHandle.Get())
-                                           engine::AsRect(*c)->SetAnchoredPosition(a + (b - a) * out);
-                                         if (auto* f = freshHandle.Get())
-                                           engine::AsRect(*f)->SetAnchoredPosition(b + (a - b) * in);
-                                       })
-                     .SetDelay(watchedAd ? 0.5f : 0.0f)
-                     .SetUnscaledTime(true)
-                     .SetTarget(this)
-                     .OnComplete([self, copyHandle, freshHandle, a] {
-                       if (auto* f = freshHandle.Get()) engine::AsRect(*f)->SetAnchoredPosition(a);
-                       if (auto* c = copyHandle.Get()) engine::DestroyImmediate(*c);
-                       if (auto* menu = dynamic_cast<DailyGoalsMenu*>(self.Get())) {
-                         menu->slide_.running = false;
-                         menu->slide_.copyRect = nullptr;
-                       }
-                     });
+  slide_.tween =
+      engine::Tween::Create(rerollSlideSeconds,
+                            [copyHandle, freshHandle, a, b, half](float t) {
+                              const float out = CubicIn(std::clamp(t * rerollSlideSeconds / half, 0.0f, 1.0f));
+                              const float in = CubicOut(std::clamp((t * rerollSlideSeconds - half) / half, 0.0f, 1.0f));
+                              if (auto* c = copyHandle.Get())
+                                engine::AsRect(*c)->SetAnchoredPosition(a + (b - a) * out);
+                              if (auto* f = freshHandle.Get())
+                                engine::AsRect(*f)->SetAnchoredPosition(b + (a - b) * in);
+                            })
+          .SetDelay(watchedAd ? 0.5f : 0.0f)
+          .SetUnscaledTime(true)
+          .SetTarget(this)
+          .OnComplete([self, copyHandle, freshHandle, a] {
+            if (auto* f = freshHandle.Get()) engine::AsRect(*f)->SetAnchoredPosition(a);
+            if (auto* c = copyHandle.Get()) engine::DestroyImmediate(*c);
+            if (auto* menu = dynamic_cast<DailyGoalsMenu*>(self.Get())) {
+              menu->slide_.running = false;
+              menu->slide_.copyRect = nullptr;
+            }
+          });
 }
 
 std::vector<std::string> DailyGoalsMenu::StatusLines() {
@@ -622,8 +623,8 @@ void DailyGoalsMenu::RegisterTemplate() {
     DailyGoalsMenu* m = menu;
     SpriteButton(*rt, "DailyGoalsTab", {0, 1}, {170, -220}, {260, 90}, "button_secondary", {0.25f, 0.6f, 1, 1}, "Goals")
         ->onClick.AddListener([m] { m->OnClickDailyGoalTab(); });
-    menu->modBoxButton =
-        SpriteButton(*rt, "ModBoxTab", {0, 1}, {170, -320}, {260, 90}, "button_secondary", {0.25f, 0.6f, 1, 1}, "Mod boxes");
+    menu->modBoxButton = SpriteButton(*rt, "ModBoxTab", {0, 1}, {170, -320}, {260, 90}, "button_secondary",
+                                      {0.25f, 0.6f, 1, 1}, "Mod boxes");
     menu->modBoxButton->onClick.AddListener([m] { m->OnClickModBoxTab(); });
     menu->dailyDashButton = SpriteButton(*rt, "DailyDashButton", {1, 0}, {-260, 80}, {380, 110}, "button_warning",
                                          {0.98f, 0.62f, 0.12f, 1}, "Daily Dash");

@@ -853,8 +853,8 @@ engine::Handle<engine::GameObject> TopBar::Build() {
   bar->garageButton =
       TabButton(*regular, "GarageButton", 0, "topbar_garage", "Menu/TopBar/Garage", bar, &TopBar::OnClickGarage);
   bar->garageNotification = Dot(*engine::AsRect(bar->garageButton->gameObject()));
-  bar->riderButton = TabButton(*regular, "RiderButton", kTabStep, "topbar_rider", "Menu/TopBar/Rider", bar,
-                               &TopBar::OnClickRiderTab);
+  bar->riderButton =
+      TabButton(*regular, "RiderButton", kTabStep, "topbar_rider", "Menu/TopBar/Rider", bar, &TopBar::OnClickRiderTab);
   bar->dailyGoalsButton = TabButton(*regular, "DailyGoalsButton", 2 * kTabStep, "topbar_goals",
                                     "Menu/TopBar/DailyGoals", bar, &TopBar::OnClickDailyGoals);
   auto* goalsRect = engine::AsRect(bar->dailyGoalsButton->gameObject());
