@@ -12,6 +12,8 @@
 #include "core/Application.h"
 #include "core/GameObject.h"
 #include "core/Log.h"
+#include "core/Resources.h"
+#include "engine/render/ImageFile.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
@@ -23,6 +25,7 @@
 namespace {
 
 namespace L = PopupLayout;
+namespace fs = std::filesystem;
 
 constexpr size_t kMaxTextAsset = 1 << 20;
 
@@ -137,6 +140,20 @@ std::optional<std::string> DrillyardVideoManager::LoadTextAsset(const std::strin
     return std::nullopt;
   }
   return text;
+}
+
+void DrillyardVideoManager::RegisterThumbnails(const std::string& contentDir) {
+  std::error_code ec;
+  const fs::path folder = fs::path(contentDir) / "Drillyard" / "Thumbnails";
+  for (const auto& entry : fs::directory_iterator(folder, ec)) {
+    if (entry.path().extension() != ".png") continue;
+    const std::string skill = entry.path().stem().string();
+    engine::Resources::RegisterData<engine::Texture2D>("Drillyard/Thumbnails/" + skill, [path = entry.path().string()] {
+      auto t = engine::LoadImageFile(path);
+      if (!t) engine::Log::Warning("No lesson picture " + path + ": " + t.error());
+      return t.value_or(nullptr);
+    });
+  }
 }
 
 void DrillyardVideoManager::Initialize(const std::string& address, const std::string& subtitlePath) {

@@ -9,6 +9,7 @@
 #include "core/Application.h"
 #include "core/Engine.h"
 #include "core/GameObject.h"
+#include "core/Resources.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "menus/skillschool/DrillyardVideoManager.h"
@@ -220,6 +221,25 @@ TEST_F(SkillVideoTest, AddressesResolveInTheContentFoldersThenTheHost) {
   engine::Application::SetBackendUrl("");
   EXPECT_FALSE(DrillyardVideoManager::LoadTextAsset("Subtitles/Nobody/en"));
   EXPECT_TRUE(DrillyardVideoManager::LoadTextAsset("Subtitles/Skill_Test/en"));
+}
+
+TEST_F(SkillVideoTest, EachSkillHasItsFirstPictureAndSubtitles) {
+  DrillyardVideoManager::RegisterThumbnails(GLIMRA_SOURCE_DATA_DIR);
+  engine::Application::SetContentPath(GLIMRA_SOURCE_DATA_DIR);
+  for (const char* skill : {"Drillyard_Skill_Leaning", "Drillyard_Skill_Braking", "Drillyard_Skill_Wheelies",
+                            "Drillyard_Skill_Scrubs", "Drillyard_Skill_Whips"}) {
+    SCOPED_TRACE(skill);
+    auto picture = engine::Resources::Load<engine::Texture2D>(std::string("Drillyard/Thumbnails/") + skill);
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->width(), 640);
+    EXPECT_EQ(picture->height(), 360);
+    const auto srt = DrillyardVideoManager::LoadTextAsset(std::string("Subtitles/") + skill + "/en");
+    ASSERT_TRUE(srt);
+    SubRipParser p(*srt);
+    EXPECT_GE(p.blocks().size(), 3u);
+    EXPECT_TRUE(p.problems().empty());
+    EXPECT_FALSE(p.GetBlockAt(5.0).text.empty()) << "a subtitle at 5 s";
+  }
 }
 
 }  // namespace
