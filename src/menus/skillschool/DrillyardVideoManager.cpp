@@ -214,8 +214,13 @@ void DrillyardVideoManager::Start() {
 void DrillyardVideoManager::Update() {
   if (isPlaying()) {
     const double t = m_VideoPlayer->time();
+    const double length = m_VideoPlayer->length();
     WriteCurrentTime(t);
-    if (m_CurrentTimerSlider) m_CurrentTimerSlider->SetValueWithoutNotify(float(t));
+    if (m_CurrentTimerSlider) {
+      m_CurrentTimerSlider->maxValue = float(length);
+      m_CurrentTimerSlider->SetValueWithoutNotify(float(t));
+    }
+    if (m_InteractiveSlider) m_InteractiveSlider->maxValue = float(std::floor(length));
     if (hasSubtitles() && isSubtitlesOn() && subtitleDisplayer) subtitleDisplayer->UpdateTimeStamp(t);
   }
   _debug = false;

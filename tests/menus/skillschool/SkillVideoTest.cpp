@@ -2,6 +2,7 @@
 // playing a small lesson from the content folder as the tracks menu drives it.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 
@@ -174,8 +175,10 @@ TEST_F(SkillVideoTest, ThePanelPlaysALessonFromTheContentFolder) {
   Frames(2);
   EXPECT_TRUE(m->isPlaying());
   EXPECT_FALSE(m->m_SpinnerObj->activeSelf());
-  EXPECT_EQ(prepared, 0) << "prepared while windowed changes no bars";
-  EXPECT_FLOAT_EQ(m->m_CurrentTimerSlider->maxValue, 1.0f);
+  EXPECT_EQ(prepared, 0) << "prepared while windowed: no callback";
+  EXPECT_EQ(m->m_TotalTime->text(), "00 : 00") << "nor the total time, written at the click";
+  EXPECT_NEAR(m->m_CurrentTimerSlider->maxValue, 2.0f, 0.05f) << "playing moves the bars";
+  EXPECT_FLOAT_EQ(m->m_InteractiveSlider->maxValue, std::floor(m->GetTotalTime())) << "the scrub bar: whole seconds";
 
   Frames(28);  // 0.5 s
   EXPECT_EQ(m->m_CurrentTime->text(), "00 : 00");
