@@ -524,7 +524,9 @@ DrillyardVideoManager* DrillyardVideoManager::Build(engine::Transform& parent, e
   m->m_InteractiveSlider = bar("ScrubBar", 230 + barWidth / 2, barWidth, 40, {1, 1, 1, 0});
   m->m_InteractiveSlider->wholeNumbers = true;
   m->m_InteractiveSlider->gameObject().AddComponent<ScrubBarRelease>()->released = [m] { m->ScrubBarHeadMove(); };
-  m->m_VolumeSlider = bar("Volume", size.x - 250, 0, 0, {1, 1, 1, 0});
+  // The volume over the mute button.
+  m->m_VolumeSlider = bar("Volume", size.x - 250, 110, 14, {1, 1, 1, 0.25f});
+  engine::AsRect(m->m_VolumeSlider->gameObject())->SetAnchoredPosition({size.x - 250, 60});
   m->m_VolumeSlider->SetValueWithoutNotify(1);
   m->m_VolumeSlider->onValueChanged.AddListener([m](float) { m->UpdateVolume(); });
   (void)fullLabel;

@@ -194,6 +194,21 @@ TEST_F(SkillVideoTest, ThePanelPlaysALessonFromTheContentFolder) {
   EXPECT_EQ(m->m_PlayPause_IMG->sprite, m->m_PlaySprite);
   EXPECT_EQ(fades.back(), 1.0f) << "the music comes back at the end";
 
+  // Volume, mute and subtitles.
+  m->m_VolumeSlider->SetValue(0.25f);
+  EXPECT_FLOAT_EQ(m->m_VideoPlayer->GetDirectAudioVolume(0), 0.25f);
+  m->OnClick_ToggleMute();
+  EXPECT_TRUE(m->m_VideoPlayer->GetDirectAudioMute(0));
+  EXPECT_EQ(m->m_SoundImage->sprite, m->m_SoundOff);
+  m->OnClick_ToggleMute();
+  EXPECT_FALSE(m->m_VideoPlayer->GetDirectAudioMute(0));
+  EXPECT_EQ(m->m_SoundImage->sprite, m->m_SoundOn);
+  m->OnClickSubtitles();
+  EXPECT_FALSE(m->isSubtitlesOn());
+  EXPECT_EQ(m->m_SubtitlesImage->sprite, m->m_SubtitlesOffSprite);
+  m->OnClickSubtitles();
+  EXPECT_TRUE(m->isSubtitlesOn());
+
   // Full screen: the prepared call fills the bars and the callbacks run.
   std::vector<bool> full;
   m->RegisterOnClickFullscreen([&](bool on) { full.push_back(on); });
