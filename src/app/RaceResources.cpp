@@ -10,6 +10,7 @@
 #include "core/Log.h"
 #include "core/Resources.h"
 #include "engine/render/ImageFile.h"
+#include "engine/ui/Text.h"
 
 #include "progression/battlepass/BattlePassRewardManager.h"
 #include "race/core/BackgroundMode.h"
@@ -25,6 +26,7 @@
 #include "race/participant/RagdollTemplate.h"
 #include "race/presentation/compose/ComposeResources.h"
 #include "race/presentation/audio/PlayerAudio.h"
+#include "ui/widgets/WidgetArt.h"
 #include "ui/widgets/WidgetTemplates.h"
 
 namespace glimra::app {
@@ -58,6 +60,8 @@ void RegisterRaceResources(const std::filesystem::path& contentDir) {
 
 void RegisterInterfaceResources() {
   UIResources::RegisterFramework();
+  // Rich texts' <sprite name=…> icons (currencies, experience, nitro) come from the icon atlas.
+  engine::Text::SetDefaultSpriteAtlas([] { return widgets::Icons(); });
   RegisterWidgetTemplates();
   RegisterMenus();
 }

@@ -24,7 +24,10 @@
 #include "core/Log.h"
 #include "core/Preferences.h"
 #include "core/Time.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+#include "userdata/Reward.h"
 #include "foundation/files/PlayAssetDelivery.h"
 #include "foundation/remote/GameABTests.h"
 #include "shared/FakeAssetPacks.h"
@@ -281,6 +284,23 @@ TEST_F(EntryPointTest, StartUpOpensTheMainMenuAsTheBottomOfTheStack) {
   EXPECT_EQ(Menu<>::current(), career) << "the menu stays";
   engine::Engine::StepFrames(40);
   EXPECT_TRUE(career->gameObject().activeInHierarchy());
+}
+
+TEST_F(EntryPointTest, AMenuTextsCurrencyTagDrawsTheIconAtlassCoin) {
+  // Reward texts carry their currencies as <sprite name=…> tags; a menu's text has no atlas of
+  // its own, so the game's start gives every text the icon atlas.
+  EntryPoint::Create();
+  ASSERT_TRUE(BootToMenu());
+  engine::RectTransform* rt = engine::AsRect(*engine::CreateUIObject("reward", &MenuCanvas::instance()->root()));
+  rt->SetSizeDelta({600, 80});
+  auto* text = rt->gameObject().AddComponent<engine::Text>();
+  text->fontSize = 30;
+  text->SetText("60");
+  const float plain = text->textSize().x;
+  Reward reward;
+  reward.soft = 60;
+  text->SetText(reward.ToStringWithSpritesSoft());
+  EXPECT_GT(text->textSize().x, plain + 20) << "the coin takes its width";
 }
 
 TEST_F(EntryPointTest, EnteringTheFirstSceneAgainOnlyOpensTheMainMenuAfterAFrame) {

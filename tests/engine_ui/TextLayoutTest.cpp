@@ -106,6 +106,39 @@ TEST_F(UITest, InlineSpritesTakeTheirWidthAndUnknownOnesNothing) {
   EXPECT_EQ(g.quads()[1].texture->get(), tex.get()) << "the sprite draws from the sprite atlas";
 }
 
+TEST_F(UITest, ATextWithoutItsOwnAtlasTakesItsInlineSpritesFromTheSharedDefault) {
+  Canvas* canvas = MakeCanvas();
+  auto* rt = Child(*canvas, "label", {1000, 100});
+  auto* text = rt->gameObject().AddComponent<Text>();
+  text->fontSize = 20;
+  auto shared = std::make_shared<Texture2D>(32, 32);
+  auto atlas = std::make_shared<SpriteAtlas>(shared);
+  atlas->Add("currency soft", {0, 0, 32, 32});
+  int asked = 0;
+  Text::SetDefaultSpriteAtlas([&] {
+    ++asked;
+    return atlas;
+  });
+  text->SetText("a");
+  const float plain = text->textSize().x;
+  text->SetText("a<sprite name=\"currency soft\">");
+  EXPECT_NEAR(text->textSize().x, plain + 20, 0.5f);
+  UIGeometry g;
+  text->PopulateMesh(g, 1);
+  ASSERT_EQ(g.quads().size(), 2u);
+  EXPECT_EQ(g.quads()[1].texture->get(), shared.get());
+  // A text's own atlas wins over the default.
+  auto own = std::make_shared<Texture2D>(32, 32);
+  text->spriteAtlas = std::make_shared<SpriteAtlas>(own);
+  text->spriteAtlas->Add("currency soft", {0, 0, 32, 32});
+  UIGeometry g2;
+  text->PopulateMesh(g2, 1);
+  ASSERT_EQ(g2.quads().size(), 2u);
+  EXPECT_EQ(g2.quads()[1].texture->get(), own.get());
+  EXPECT_EQ(asked, 1) << "the default is read once";
+  Text::SetDefaultSpriteAtlas(nullptr);
+}
+
 TEST_F(UITest, AFontThatCannotBeOpenedDrawsNothingAndBadBytesDoNotStopAText) {
   Canvas* canvas = MakeCanvas();
   auto* rt = Child(*canvas, "label", {400, 100});

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "engine/ui/Canvas.h"
 
@@ -52,6 +53,35 @@ void Text::SetText(std::string_view value) {
   text_.assign(value);
 }
 
+namespace {
+struct DefaultInline {
+  std::function<SpriteAtlasRef()> source;
+  SpriteAtlasRef atlas;
+  bool asked = false;
+};
+DefaultInline& Default() {
+  static DefaultInline d;
+  return d;
+}
+}  // namespace
+
+void Text::SetDefaultSpriteAtlas(std::function<SpriteAtlasRef()> source) {
+  DefaultInline& d = Default();
+  d.source = std::move(source);
+  d.atlas = nullptr;
+  d.asked = false;
+}
+
+const SpriteAtlasRef& Text::InlineAtlas() const {
+  if (spriteAtlas) return spriteAtlas;
+  DefaultInline& d = Default();
+  if (!d.asked && d.source) {
+    d.asked = true;
+    d.atlas = d.source();
+  }
+  return d.atlas;
+}
+
 void Text::EnsureLayout(float ppu) {
   RectTransform* rt = rectTransform();
   const Rect r = rt ? rt->rect() : Rect{};
@@ -61,7 +91,7 @@ void Text::EnsureLayout(float ppu) {
                     k.height == r.height && k.ppu == ppu && k.lineSpacing == lineSpacing && k.outline == outlineWidth &&
                     k.bold == bold && k.rich == richText && k.wrap == wrap &&
                     k.alignment == static_cast<int>(alignment) && k.font == regular.get() &&
-                    k.atlas == spriteAtlas.get() && k.atlasGeneration == GlyphAtlas::Instance().generation();
+                    k.atlas == InlineAtlas().get() && k.atlasGeneration == GlyphAtlas::Instance().generation();
   if (same) return;
   Layout(r.width, r.height, ppu);
 }
@@ -106,7 +136,8 @@ void Text::Layout(float width, float height, float ppu) {
       continue;
     }
     if (run.kind == RichRun::Kind::Sprite) {
-      SpriteRef s = spriteAtlas ? spriteAtlas->GetSprite(run.text) : nullptr;
+      const SpriteAtlasRef& inline_ = InlineAtlas();
+      SpriteRef s = inline_ ? inline_->GetSprite(run.text) : nullptr;
       if (!s || s->rect.height <= 0) continue;
       Element e;
       e.sprite = s;
@@ -288,7 +319,7 @@ void Text::Layout(float width, float height, float ppu) {
   key_.wrap = wrap;
   key_.alignment = a;
   key_.font = regular.get();
-  key_.atlas = spriteAtlas.get();
+  key_.atlas = InlineAtlas().get();
   key_.atlasGeneration = atlas.generation();
 }
 
@@ -299,7 +330,8 @@ void Text::PopulateMesh(UIGeometry& out, float pixelsPerUnit) {
   lastPpu_ = pixelsPerUnit;
   const Vector2 o = rt->rect().min();
   const TextureRef* glyphs = &GlyphAtlas::Instance().texture();
-  const TextureRef* sprites = spriteAtlas ? &spriteAtlas->texture() : nullptr;
+  const SpriteAtlasRef& inline_ = InlineAtlas();
+  const TextureRef* sprites = inline_ ? &inline_->texture() : nullptr;
   const Material* mat = material.get();
   auto quad = [&](const Item& it, Vector2 shift, Color c) {
     const Rect r{o.x + it.rect.x + shift.x, o.y + it.rect.y + shift.y, it.rect.width, it.rect.height};

@@ -2,9 +2,10 @@
 // A text on SDL2_ttf with the rich-text tags (RichText.h): wrapped at spaces to its rectangle's
 // width (or only at line breaks), aligned in its rectangle, with an optional outline and drop
 // shadow. Glyphs come from the shared glyph atlas at the canvas's pixel size; inline sprites
-// from `spriteAtlas`. The layout is kept and made again only when something it depends on
+// from `spriteAtlas`, else the shared default atlas. The layout is kept and made again only when something it depends on
 // changed (the text, its style, its rectangle's size, the pixel size or the atlas).
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -48,7 +49,10 @@ class Text : public Graphic {
   bool shadow = false;
   Color shadowColor{0, 0, 0, 0.5f};
   Vector2 shadowOffset{2, -2};
+  // Inline sprites; null: the default atlas every text shares.
   SpriteAtlasRef spriteAtlas;
+  // Where the default atlas comes from, asked when a text first needs it (null: none).
+  static void SetDefaultSpriteAtlas(std::function<SpriteAtlasRef()> source);
 
   void PopulateMesh(UIGeometry& out, float pixelsPerUnit) override;
   float preferredWidth() override;
@@ -61,6 +65,7 @@ class Text : public Graphic {
   int lineCount() const { return lineCount_; }
 
  private:
+  const SpriteAtlasRef& InlineAtlas() const;
   struct Item {
     Rect rect;  // units, relative to the rectangle's pivot
     Rect uv;

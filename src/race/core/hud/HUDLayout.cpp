@@ -19,6 +19,7 @@
 #include "ui/standins/TeamLogo.h"
 #include "ui/framework/SafeArea.h"
 #include "ui/widgets/FormWidgets.h"
+#include "ui/widgets/WidgetArt.h"
 
 using engine::AnimatedProperty;
 using engine::RectTransform;
@@ -33,15 +34,7 @@ constexpr int kSpectatorAvatars = 8;
 // Toasts the racing HUD holds.
 constexpr int kTrackChallengeToasts = 3;
 
-const engine::SpriteAtlasRef& Icons() {
-  static engine::SpriteAtlasRef atlas = [] {
-    const std::string dir = engine::Application::ContentPath() + "/UI/";
-    auto a = engine::LoadSpriteAtlas(dir + "Icons.png", dir + "Icons.json");
-    if (!a) engine::Log::Warning("HUD icons not loaded: " + a.error());
-    return a.value_or(nullptr);
-  }();
-  return atlas;
-}
+const engine::SpriteAtlasRef& Icons() { return widgets::Icons(); }
 
 void SetIcon(engine::Image* image, std::string_view name) {
   if (!image || !Icons()) return;
