@@ -515,6 +515,13 @@ HUDGame* BuildGame(engine::Transform& root) {
     marker->text = Label(*Box(*sign, "Text", {0.5f, 0}, {0.5f, 0}, {0, 0}, {220, 60}), 36,
                          engine::TextAnchor::MiddleCenter);
     game->drillyardMarker = marker;
+    // Lean back is the left button, lean forward the right one.
+    marker->onLeanHighlight = [game](bool back, bool forward) {
+      RaceButtonHandler* panel = game->raceButtonHandler;
+      if (!panel) return;
+      for (auto [button, lit] : {std::pair{panel->leanLeft, back}, std::pair{panel->leanRight, forward}})
+        if (button && button->graphic) button->graphic->color = lit ? button->colorPressed : button->colorNormal;
+    };
     RectTransform* back = Box(s, "DrillyardBackButton", {1, 1}, {1, 1}, {-40, -200}, {200, 80});
     back->gameObject().AddComponent<engine::Image>()->color = {0.05f, 0.08f, 0.16f, 0.45f};
     Label(*back, 44, engine::TextAnchor::MiddleCenter)->SetText("\u221E");
@@ -793,6 +800,12 @@ HUDSpectator* BuildSpectator(engine::Transform& root) {
       SetIcon(you->gameObject().AddComponent<engine::Image>(), "bolt");
       you->gameObject().SetActive(false);
       avatar->isPlayerGraphicsObject = &you->gameObject();
+      RectTransform* teacher = Box(*slot, "Teacher", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {120, 120});
+      auto* teacherImage = teacher->gameObject().AddComponent<engine::Image>();
+      teacherImage->raycastTarget = false;
+      SetIcon(teacherImage, "drillyard_teacher");
+      teacher->gameObject().SetActive(false);
+      avatar->teacherProfileImage = &teacher->gameObject();
       auto* button = slot->gameObject().AddComponent<engine::Button>();
       button->onClick.AddListener([avatar] { avatar->OnClick(); });
       slot->gameObject().SetActive(false);

@@ -18,15 +18,10 @@ void DrillyardHUDMarker::OnStayInZone(MarkingType type) {
   if (auto kind = SignTypeOfMarking(type)) ChangeIcon(*kind);
   ++changes;
   if (animator && animator->HasParameter(ChangeTrigger)) animator->SetTrigger(ChangeTrigger);
-  if (raceButtonsAnimator) {
-    if (type == MarkingType::LeanForward) {
-      raceButtonsAnimator->SetBool(LeanBackwardBool, false);
-      raceButtonsAnimator->SetBool(LeanForwardBool, true);
-    } else if (type == MarkingType::LeanBack) {
-      raceButtonsAnimator->SetBool(LeanBackwardBool, true);
-      raceButtonsAnimator->SetBool(LeanForwardBool, false);
-    }
-  }
+  if (type == MarkingType::LeanForward)
+    SetLeans(false, true);
+  else if (type == MarkingType::LeanBack)
+    SetLeans(true, false);
   lastType = type;
 }
 
@@ -43,12 +38,19 @@ void DrillyardHUDMarker::Tick(float deltaTime) {
   if (counter > 0 || hasExited) return;
   ++exits;
   if (animator && animator->HasParameter(ExitTrigger)) animator->SetTrigger(ExitTrigger);
-  if (raceButtonsAnimator) {
-    raceButtonsAnimator->SetBool(LeanBackwardBool, false);
-    raceButtonsAnimator->SetBool(LeanForwardBool, false);
-  }
+  SetLeans(false, false);
   hasExited = true;
   lastType = MarkingType::green;
+}
+
+void DrillyardHUDMarker::SetLeans(bool back, bool forward) {
+  leanBackwardLit = back;
+  leanForwardLit = forward;
+  if (raceButtonsAnimator && raceButtonsAnimator->HasParameter(LeanBackwardBool)) {
+    raceButtonsAnimator->SetBool(LeanBackwardBool, back);
+    raceButtonsAnimator->SetBool(LeanForwardBool, forward);
+  }
+  if (onLeanHighlight) onLeanHighlight(back, forward);
 }
 
 void DrillyardHUDMarker::Update() {

@@ -4,6 +4,7 @@
 // "Change") when the sled enters a marking of another type, stays while the markings report the
 // sled inside, and leaves (trigger "Exit") half a second after the last report; the lean
 // markings light their lean button on the race panel.
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -50,6 +51,10 @@ class DrillyardHUDMarker : public engine::Component {
   std::string label;
   // How often the triggers fired (the HUD's call log and tests read them).
   int changes = 0, exits = 0;
+  // The two lean highlights as last set; also told to onLeanHighlight (back, forward), by which
+  // the racing HUD lights its lean buttons when the panel has no animator.
+  bool leanBackwardLit = false, leanForwardLit = false;
+  std::function<void(bool back, bool forward)> onLeanHighlight;
 
   void OnStayInZone(MarkingType type);
   void ChangeIcon(DrillyardSignType kind);
@@ -58,4 +63,7 @@ class DrillyardHUDMarker : public engine::Component {
 
  protected:
   void Update() override;
+
+ private:
+  void SetLeans(bool back, bool forward);
 };

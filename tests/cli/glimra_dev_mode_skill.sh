@@ -1,0 +1,51 @@
+#!/usr/bin/env bash
+# --dev-mode skill on a fresh folder, offline, on a skills file of the test fixtures (a shipped
+# level as the track): full throttle loses to the level's first run, the teacher, so the track
+# is not saved; the end menu's menu button leaves for the menus; bad arguments are refused with
+# exit 2, an unknown skill or track and a bad skills file fail with exit 1.
+#   glimra_dev_mode_skill.sh GLIMRA SOURCE_DIR WORKDIR
+set -euo pipefail
+glimra=$1 source=$2 work=$3
+source "$source/tests/cli/common.sh"
+fresh "$work"
+content="$source/data"
+skills="$source/tests/fixtures/skillschool/mode-skills.json"
+section='not-logged-in/Data/Unencrypted-DrillyardInfo+Data.glmx'
+
+mode() {
+  local name=$1 expected=$2
+  shift 2
+  set +e
+  "$glimra" --headless --content-dir "$content" "$@" >"$work/$name.out" 2>"$work/$name.err"
+  local rc=$?
+  set -e
+  [ "$rc" -eq "$expected" ] || fail "$name: exit $rc, expected $expected: $(cat "$work/$name.out"; tail -5 "$work/$name.err")"
+}
+
+mode hold 0 --data-dir "$work/H" --dev-mode skill Drillyard_Skill_Leaning 1 "$skills" --input hold
+out="$work/hold.out"
+grep -qE '^place 2 of 2 time [0-9]+\.[0-9]{3}$' "$out" || fail "hold: $(cat "$out")"
+grep -qP '^1\tghost\t.+\t[0-9]+\.[0-9]{3}$' "$out" || fail "hold: no teacher row first: $(cat "$out")"
+grep -qP '^2\tplayer\t' "$out" || fail "hold: $(cat "$out")"
+grep -qx 'layout challenge-and-teacher' "$out" || fail "hold: $(cat "$out")"
+grep -qx 'completed no' "$out" || fail "hold: $(cat "$out")"
+if [ -e "$work/H/$section" ]; then
+  jq -e '.savedValue|fromjson|.skillDataDict["Drillyard_Skill_Leaning"].completedTracks // [] | index("1") == null' \
+    "$work/H/$section" >/dev/null || fail "hold: a lost track was saved: $(cat "$work/H/$section")"
+fi
+echo "ok: losing to the teacher shows the teacher's layout and saves nothing"
+
+mode leave 0 --data-dir "$work/L" --dev-mode skill Drillyard_Skill_Leaning 1 "$skills" \
+  --input "$source/tests/fixtures/skillschool/mode-leave.txt"
+grep -q '^menus MainMenu DrillyardEndRaceMenu' "$work/leave.out" || fail "leave: no end menu: $(cat "$work/leave.out")"
+grep -qx 'menus MainMenu | popups' "$work/leave.out" || fail "leave: $(cat "$work/leave.out")"
+echo "ok: the teacher's line is tapped away and the end menu's menu button leaves for the menus"
+
+mode noargs 2 --data-dir "$work/N" --dev-mode skill Drillyard_Skill_Leaning
+mode noskill 1 --data-dir "$work/N" --dev-mode skill Drillyard_Skill_Flying 1 "$skills" --input hold
+grep -q 'no skill Drillyard_Skill_Flying' "$work/noskill.err" || fail "noskill: $(tail -5 "$work/noskill.err")"
+mode notrack 1 --data-dir "$work/N" --dev-mode skill Drillyard_Skill_Leaning 9 "$skills" --input hold
+printf '{"skills":[{"skillID":"x","colour":1}]}' >"$work/bad.json"
+mode badfile 1 --data-dir "$work/N" --dev-mode skill x 1 "$work/bad.json" --input hold
+grep -q 'bad.json: asset.skills\[0\].colour: unknown field' "$work/badfile.err" || fail "badfile: $(tail -5 "$work/badfile.err")"
+echo "ok: bad arguments are refused, an unknown skill or track and a bad skills file fail"
