@@ -37,7 +37,7 @@ echo "ok: losing to the teacher shows the teacher's layout and saves nothing"
 
 mode leave 0 --data-dir "$work/L" --dev-mode skill Drillyard_Skill_Leaning 1 "$skills" \
   --input "$source/tests/fixtures/skillschool/mode-leave.txt"
-grep -q '^menus MainMenu DrillyardEndRaceMenu' "$work/leave.out" || fail "leave: no end menu: $(cat "$work/leave.out")"
+grep -q '^menus MainMenu MenuStash DrillyardEndRaceMenu |' "$work/leave.out" || fail "leave: no end menu: $(cat "$work/leave.out")"
 grep -qx 'menus MainMenu | popups' "$work/leave.out" || fail "leave: $(cat "$work/leave.out")"
 echo "ok: the teacher's line is tapped away and the end menu's menu button leaves for the menus"
 
