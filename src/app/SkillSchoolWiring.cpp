@@ -6,7 +6,9 @@
 #include "core/GameObject.h"
 #include "core/Log.h"
 #include "engine/physics2d/Physics.h"
+#include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/Renderer.h"
 #include "level/LevelServices.h"
 #include "level/builder/LevelTrack.h"
 #include "level/builder/Prefab.h"
@@ -50,11 +52,39 @@ engine::Handle<engine::GameObject> MarkingTileTemplate() {
   });
 }
 
+// A square of `size` standing on a post of `height`, facing the race camera (-z).
+engine::MeshRef Quad(const char* name, float x0, float x1, float y0, float y1, engine::Color colour) {
+  auto m = std::make_shared<engine::Mesh>(name);
+  m->SetVertices({{x0, y0, 0}, {x0, y1, 0}, {x1, y0, 0}, {x1, y1, 0}});
+  m->SetColors({colour, colour, colour, colour});
+  m->SetUVs(0, {engine::Vector2{0, 0}, engine::Vector2{0, 1}, engine::Vector2{1, 0}, engine::Vector2{1, 1}});
+  m->SetTriangles({0, 1, 2, 2, 1, 3});
+  m->RecalculateNormals();
+  m->RecalculateBounds();
+  return m;
+}
+
 engine::Handle<engine::GameObject> SignTemplate(std::shared_ptr<const DryxSignData> data) {
-  return Prefab::Make([data] {
+  constexpr float kPost = 1.6f, kFace = 1.2f;
+  auto post = Quad("sign post", -0.06f, 0.06f, 0, kPost, {0.33f, 0.30f, 0.28f, 1});
+  auto face = Quad("sign face", -kFace / 2, kFace / 2, kPost, kPost + kFace, engine::Color::white());
+  auto postMaterial = std::make_shared<engine::Material>("Glimra/VertexLit");
+  auto faceMaterial = std::make_shared<engine::Material>("Glimra/UnlitTransparent");
+  return Prefab::Make([data, post, face, postMaterial, faceMaterial] {
     engine::ConstructionScope scope;
     auto go = engine::GameObject::Create("DrillyardSign");
-    go->AddComponent<DrillyardSign>()->signData = data;
+    auto* sign = go->AddComponent<DrillyardSign>();
+    sign->signData = data;
+    auto part = [&go](const char* name, engine::MeshRef mesh, engine::MaterialRef material) {
+      auto p = engine::GameObject::Create(name);
+      p->transform().SetParent(&go->transform(), false);
+      p->AddComponent<engine::MeshFilter>()->sharedMesh = std::move(mesh);
+      auto* renderer = p->AddComponent<engine::MeshRenderer>();
+      renderer->SetSharedMaterial(std::move(material));
+      return renderer;
+    };
+    part("post", post, postMaterial);
+    sign->signSprite = part("face", face, faceMaterial);
     go->SetActive(false);
     return go;
   });

@@ -102,7 +102,7 @@ void DrillyardEndRaceMenu::Initialize(DrillyardMode& mode, const std::vector<std
       DrillyardEndRaceResult::Make(mode.skill.skillID, mode.trackInfo.trackInfoID, raceTime, teacherTime, challenges);
   using Layout = DrillyardEndRaceResult::Layout;
   Set(trackNameLabel, mode.levelMeta ? mode.levelMeta->GetDisplayName() : std::string());
-  Set(statusLabel, Term(result.won ? "DrillyardChallenges/Completed" : "DrillyardChallenges/Failed"));
+  Set(statusLabel, result.won ? kCompletedText : kFailedText);
   Set(yourTimeLabel, result.yourTime);
   Set(teacherTimeLabel, result.teacherTime);
   Set(timeDiffLabel, result.timeDiff);
@@ -171,7 +171,7 @@ void DrillyardEndRaceMenu::RegisterTemplate() {
     menu->challengeDescriptionLabel = Label(*SV::Box(*box, "Description", {0.5f, 1}, {0, -40}, {1200, 70}), 40);
     menu->resultLabel = Label(*SV::Box(*box, "Result", {0.5f, 0}, {0, 40}, {1200, 70}), 44);
     menu->mustWinRaceText = Label(*SV::Box(*rt, "MustWinRace", {0.5f, 0.5f}, {0, -150}, {1400, 60}), 40);
-    menu->mustWinRaceText->SetText(Term("DrillyardChallenges/Must_Win_Race"));
+    menu->mustWinRaceText->SetText(kMustWinRaceText);
     menu->TeacherTextLabel = Label(*SV::Box(*rt, "TeacherText", {0.5f, 0.5f}, {0, -240}, {1400, 100}), 40);
     struct Button {
       const char* name;

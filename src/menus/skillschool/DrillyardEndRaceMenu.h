@@ -53,6 +53,10 @@ struct DrillyardEndRaceResult {
 class DrillyardEndRaceMenu : public Menu<DrillyardEndRaceMenu>, public DrillyardEndRaceScreen {
  public:
   static constexpr const char* kAdsGameMode = "drillyard";
+  // The labels' own texts.
+  static constexpr const char* kCompletedText = "Lesson completed!";
+  static constexpr const char* kFailedText = "Lesson failed";
+  static constexpr const char* kMustWinRaceText = "Beat the teacher to pass the lesson";
 
   engine::Text* trackNameLabel = nullptr;
   engine::Text* statusLabel = nullptr;

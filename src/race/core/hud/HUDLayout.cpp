@@ -509,11 +509,16 @@ HUDGame* BuildGame(engine::Transform& root) {
     RectTransform* sign = Box(s, "DrillyardHUDMarker", {0.5f, 1}, {0.5f, 1}, {0, -160}, {220, 260});
     auto* marker = sign->gameObject().AddComponent<DrillyardHUDMarker>();
     marker->animator = sign->gameObject().AddComponent<engine::Animator>();
-    RectTransform* picture = Box(*sign, "Image", {0.5f, 1}, {0.5f, 1}, {0, 0}, {200, 200});
+    RectTransform* content = Box(*sign, "Content", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {220, 260});
+    marker->content = &content->gameObject();
+    RectTransform* picture = Box(*content, "Image", {0.5f, 1}, {0.5f, 1}, {0, 0}, {200, 200});
     marker->image = picture->gameObject().AddComponent<engine::Image>();
     marker->image->raycastTarget = false;
-    marker->text = Label(*Box(*sign, "Text", {0.5f, 0}, {0.5f, 0}, {0, 0}, {220, 60}), 36,
+    marker->image->preserveAspect = true;
+    marker->spriteLookup = [](const std::string& key) { return Icons() ? Icons()->GetSprite(key) : nullptr; };
+    marker->text = Label(*Box(*content, "Text", {0.5f, 0}, {0.5f, 0}, {0, 0}, {220, 60}), 36,
                          engine::TextAnchor::MiddleCenter);
+    content->gameObject().SetActive(false);
     game->drillyardMarker = marker;
     // Lean back is the left button, lean forward the right one.
     marker->onLeanHighlight = [game](bool back, bool forward) {

@@ -1,14 +1,22 @@
 #include "race/modes/skillschool/DrillyardSign.h"
 
 #include "core/GameObject.h"
+#include "core/Resources.h"
+#include "engine/render/Material.h"
+#include "engine/render/Renderer.h"
 #include "core/Time.h"
 #include "engine/ui/Animator.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
 #include "foundation/localization/LocalizationManager.h"
 
 void DrillyardSign::Initialize(SignType type) {
   kind = type;
   sprite = signData ? signData->GetSprite(type) : std::string();
+  if (!signSprite) return;
+  // A picture not registered leaves the face plain.
+  if (auto texture = sprite.empty() ? nullptr : engine::Resources::Load<engine::Texture2D>(sprite))
+    if (auto material = signSprite->material()) material->SetTexture("_MainTex", texture);
 }
 
 void DrillyardHUDMarker::OnStayInZone(MarkingType type) {
@@ -17,6 +25,7 @@ void DrillyardHUDMarker::OnStayInZone(MarkingType type) {
   if (type == lastType) return;
   if (auto kind = SignTypeOfMarking(type)) ChangeIcon(*kind);
   ++changes;
+  if (content) content->SetActive(true);
   if (animator && animator->HasParameter(ChangeTrigger)) animator->SetTrigger(ChangeTrigger);
   if (type == MarkingType::LeanForward)
     SetLeans(false, true);
@@ -27,6 +36,10 @@ void DrillyardHUDMarker::OnStayInZone(MarkingType type) {
 
 void DrillyardHUDMarker::ChangeIcon(DrillyardSignType kind) {
   spriteKey = signData ? signData->GetSprite(kind) : std::string();
+  if (image) {
+    image->sprite = spriteLookup && !spriteKey.empty() ? spriteLookup(spriteKey) : nullptr;
+    image->SetEnabled(image->sprite != nullptr);
+  }
   // A kind without a text entry shows no label.
   const std::string key = signData ? signData->GetLocalizationKey(kind) : std::string();
   label = key.empty() ? std::string() : LocalizationManager::GetTranslation("DrillyardChallenges/" + key);
@@ -39,6 +52,7 @@ void DrillyardHUDMarker::Tick(float deltaTime) {
   ++exits;
   if (animator && animator->HasParameter(ExitTrigger)) animator->SetTrigger(ExitTrigger);
   SetLeans(false, false);
+  if (content) content->SetActive(false);
   hasExited = true;
   lastType = MarkingType::green;
 }

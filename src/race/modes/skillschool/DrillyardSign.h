@@ -9,11 +9,13 @@
 #include <string>
 
 #include "core/Component.h"
+#include "engine/ui/Graphic.h"
 #include "level/effects/LevelTrackMarking.h"
 #include "progression/skillschool/DrillyardSkill.h"
 
 namespace engine {
 class Animator;
+class MeshRenderer;
 class Image;
 class Text;
 }  // namespace engine
@@ -22,7 +24,9 @@ class DrillyardSign : public engine::Component {
  public:
   using SignType = DrillyardSignType;
   std::shared_ptr<const DryxSignData> signData;
-  // The picture the sign's sprite shows (an asset key).
+  // The sign's face in the world; its own material shows the picture of the kind.
+  engine::MeshRenderer* signSprite = nullptr;
+  // The picture the sign shows (a texture resource path).
   std::string sprite;
   SignType kind = SignType::LeanBack;
 
@@ -55,6 +59,10 @@ class DrillyardHUDMarker : public engine::Component {
   // the racing HUD lights its lean buttons when the panel has no animator.
   bool leanBackwardLit = false, leanForwardLit = false;
   std::function<void(bool back, bool forward)> onLeanHighlight;
+  // Without an animator's states: the sign's picture and label, shown from a change to the exit,
+  // and the picture of an asset key (none: the picture stays hidden).
+  engine::GameObject* content = nullptr;
+  std::function<engine::SpriteRef(const std::string& key)> spriteLookup;
 
   void OnStayInZone(MarkingType type);
   void ChangeIcon(DrillyardSignType kind);
