@@ -2,7 +2,9 @@
 # --dev-mode skill on a fresh folder, offline, on a skills file of the test fixtures (a shipped
 # level as the track): full throttle loses to the level's first run, the teacher, so the track
 # is not saved; the end menu's menu button leaves for the menus; bad arguments are refused with
-# exit 2, an unknown skill or track and a bad skills file fail with exit 1.
+# exit 2, an unknown skill or track and a bad skills file fail with exit 1. The wheelie skill's
+# track "1" ends as soon as its challenge is done and saves the track; the next run on the same
+# folder is the open practice that rides on to the line.
 #   glimra_dev_mode_skill.sh GLIMRA SOURCE_DIR WORKDIR
 set -euo pipefail
 glimra=$1 source=$2 work=$3
@@ -40,6 +42,18 @@ mode leave 0 --data-dir "$work/L" --dev-mode skill Drillyard_Skill_Leaning 1 "$s
 grep -q '^menus MainMenu MenuStash DrillyardEndRaceMenu |' "$work/leave.out" || fail "leave: no end menu: $(cat "$work/leave.out")"
 grep -qx 'menus MainMenu | popups' "$work/leave.out" || fail "leave: $(cat "$work/leave.out")"
 echo "ok: the teacher's line is tapped away and the end menu's menu button leaves for the menus"
+
+wheelies="$source/tests/fixtures/skillschool/mode-wheelie-skills.json"
+mode wheelie 0 --data-dir "$work/W" --dev-mode skill Drillyard_Skill_Wheelies 1 "$wheelies" --input hold
+early=$(sed -n 's/^place 1 of 2 time \([0-9.]*\)$/\1/p' "$work/wheelie.out")
+[ -n "$early" ] && awk -v t="$early" 'BEGIN { exit !(t < 20) }' || fail "wheelie: not ended early: $(cat "$work/wheelie.out")"
+grep -qx 'completed yes' "$work/wheelie.out" || fail "wheelie: $(cat "$work/wheelie.out")"
+jq -e '.savedValue|fromjson|.skillDataDict["Drillyard_Skill_Wheelies"].completedTracks == ["1"]' \
+  "$work/W/$section" >/dev/null || fail "wheelie: not saved: $(cat "$work/W/$section")"
+mode practice 0 --data-dir "$work/W" --dev-mode skill Drillyard_Skill_Wheelies 1 "$wheelies" --input hold
+grep -qE '^place 2 of 2 time 2[0-9]\.[0-9]{3}$' "$work/practice.out" || fail "practice: $(cat "$work/practice.out")"
+grep -qx 'completed yes' "$work/practice.out" || fail "practice: $(cat "$work/practice.out")"
+echo "ok: the first wheelie run ends at its challenge and saves; the practice rides to the line"
 
 mode noargs 2 --data-dir "$work/N" --dev-mode skill Drillyard_Skill_Leaning
 mode noskill 1 --data-dir "$work/N" --dev-mode skill Drillyard_Skill_Flying 1 "$skills" --input hold
