@@ -8,17 +8,26 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "core/Engine.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "foundation/localization/LocalizationManager.h"
 #include "foundation/promise/PromiseFactory.h"
+#include "core/GameObject.h"
+#include "core/Resources.h"
+#include "level/manager/LevelManager.h"
+#include "menus/pause/PausePopup.h"
+#include "race/core/hud/HUDTrackChallengeToast.h"
 #include "menus/skillschool/DrillyardEndRaceMenu.h"
 #include "menus/skillschool/DrillyardTeacherPopup.h"
 #include "race/RaceServices.h"
 #include "race/modes/skillschool/DrillyardMode.h"
+#include "progression/challenges/TrackChallengeBlueprint.h"
 #include "shared/MenuStack.h"
+#include "shared/RaceFixture.h"
 #include "shared/ServicesScope.h"
 #include "ui/framework/StandardPopups.h"
 
@@ -170,6 +179,30 @@ TEST_F(DrillyardScreensTest, TheMenuButtonLeavesOnceHoweverOftenItIsTapped) {
   engine::Engine::StepFrame();
   EXPECT_EQ(levelCompletedCalls, 1);
   EXPECT_TRUE(menu->isExitingToMenu);
+}
+
+TEST_F(DrillyardScreensTest, ThePausePopupListsTheRacesChallenges) {
+  racetest::UseSourceSled();
+  PausePopup::Register();
+  engine::Resources::Register("LevelManager", [] {
+    auto go = engine::GameObject::Create("LevelManager");
+    go->AddComponent<LevelManager>();
+    return go;
+  });
+  auto* mode = racetest::MakeRace<DrillyardMode>().mode;
+  for (const char* kind : {"AvoidCrash", "AvoidGround"})
+    mode->trackInfo.challengeBlueprints.push_back(ParseBlueprint(nlohmann::json{{"kind", kind}}, "c"));
+  mode->UpdateTrackChallenges(&mode->trackInfo);
+  PausePopup* popup = PausePopup::OpenFor(mode, mode->pausePopup);
+  ASSERT_NE(popup, nullptr);
+  ASSERT_GE(popup->trackChallengeToasts.size(), 3u);
+  for (size_t i = 0; i < popup->trackChallengeToasts.size(); ++i) {
+    SCOPED_TRACE(i);
+    HUDTrackChallengeToast* row = popup->trackChallengeToasts[i];
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->gameObject().activeSelf(), i < 2);
+    if (i < 2) EXPECT_EQ(row->trackChallenge, mode->trackChallenges[i].get());
+  }
 }
 
 }  // namespace
