@@ -2,7 +2,8 @@
 # --dev-mode skill on a fresh folder, offline, on a skills file of the test fixtures (a shipped
 # level as the track): full throttle loses to the level's first run, the teacher, so the track
 # is not saved; the end menu's menu button leaves for the menus; bad arguments are refused with
-# exit 2, an unknown skill or track and a bad skills file fail with exit 1. The wheelie skill's
+# exit 2, an unknown skill or track and a bad skills file fail with exit 1, as does a track whose
+# level does not load (the menus back with the error popup). The wheelie skill's
 # track "1" ends as soon as its challenge is done and saves the track; the next run on the same
 # folder is the open practice that rides on to the line.
 #   glimra_dev_mode_skill.sh GLIMRA SOURCE_DIR WORKDIR
@@ -62,4 +63,8 @@ mode notrack 1 --data-dir "$work/N" --dev-mode skill Drillyard_Skill_Leaning 9 "
 printf '{"skills":[{"skillID":"x","colour":1}]}' >"$work/bad.json"
 mode badfile 1 --data-dir "$work/N" --dev-mode skill x 1 "$work/bad.json" --input hold
 grep -q 'bad.json: asset.skills\[0\].colour: unknown field' "$work/badfile.err" || fail "badfile: $(tail -5 "$work/badfile.err")"
-echo "ok: bad arguments are refused, an unknown skill or track and a bad skills file fail"
+printf '{"skills":[{"skillID":"x","tracksInfo":[{"trackInfoID":"1","levelID":"no_such_level"}]}]}' >"$work/nolevel.json"
+mode nolevel 1 --data-dir "$work/N" --dev-mode skill x 1 "$work/nolevel.json" --input hold
+grep -q 'Error popup: Failed to start track: ' "$work/nolevel.err" || fail "nolevel: $(tail -5 "$work/nolevel.err")"
+echo "ok: bad arguments are refused, an unknown skill or track and a bad skills file fail, a missing level"
+echo "    brings the menus back with \"Failed to start track\""
