@@ -4,6 +4,7 @@
 // counted and reset, the wheelie practice's record toast.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -165,11 +166,31 @@ class FakeEndScreen : public DrillyardEndRaceScreen {
   Player* teacher = nullptr;
 };
 
+class FakeTeacherPopup : public DrillyardTeacherPopupView {
+ public:
+  void SetAnimationSpeed(float s) override { speed = s; }
+  std::string key;
+  float minimum = -1, speed = 1;
+  bool cornerOnly = false;
+  std::function<void()> onQuit;
+};
+
 class DrillyardModeTest : public ::testing::Test {
  protected:
   FakeEndScreen screen;
+  std::vector<std::unique_ptr<FakeTeacherPopup>> popups;
   ServicesScope<RaceServices> raceServices{[this](RaceServices& s) {
     s.openDrillyardEndRaceMenu = [this]() -> DrillyardEndRaceScreen* { return &screen; };
+    s.openDrillyardTeacherPopup = [this](const std::string& key, float minimum, bool cornerOnly,
+                                         std::function<void()> onQuit) -> DrillyardTeacherPopupView* {
+      auto popup = std::make_unique<FakeTeacherPopup>();
+      popup->key = key;
+      popup->minimum = minimum;
+      popup->cornerOnly = cornerOnly;
+      popup->onQuit = std::move(onQuit);
+      popups.push_back(std::move(popup));
+      return popups.back().get();
+    };
   }};
 
   static void SetUpTestSuite() { racetest::UseSourceSled(); }
@@ -251,6 +272,28 @@ TEST_F(DrillyardModeTest, AloneTheChallengesDecideAndNoneIsNeverAWin) {
   EXPECT_EQ(screen.teacher, nullptr);
 }
 
+TEST_F(DrillyardModeTest, TheTeacherButtonHoldsInputUntilItsFastPopupCloses) {
+  mode->trackInfo.teacherTextKey = "Leaning_2_Teacher";
+  HUDGame* racing = HUD::instance()->existingGame();
+  ASSERT_NE(racing, nullptr);
+  racing->onClickDrillyardTeacher = [this] { mode->OnClickTeacherButton(); };
+  racing->OnClickDrillyardTeacher();
+  ASSERT_EQ(popups.size(), 1u);
+  EXPECT_EQ(popups[0]->key, "Leaning_2_Teacher");
+  EXPECT_FLOAT_EQ(popups[0]->minimum, 0.5f);
+  EXPECT_FLOAT_EQ(popups[0]->speed, 2);
+  EXPECT_FALSE(popups[0]->cornerOnly);
+  EXPECT_FALSE(mode->gameCore->allowPlayerInput);
+  popups[0]->onQuit();
+  EXPECT_TRUE(mode->gameCore->allowPlayerInput);
+}
+
+TEST_F(DrillyardModeTest, WithoutATeacherPopupTheButtonGivesInputBack) {
+  RaceServices::Edit([](RaceServices& s) { s.openDrillyardTeacherPopup = nullptr; });
+  mode->OnClickTeacherButton();
+  EXPECT_TRUE(mode->gameCore->allowPlayerInput);
+}
+
 TEST_F(DrillyardModeTest, RestartsAreCountedOutsideReplaysAndResetTheChallenges) {
   Challenges(2);
   mode->trackChallenges[1]->setIsCompleted(true);
@@ -304,6 +347,13 @@ TEST_F(DrillyardModeTest, TheFirstWheelieRunEndsOnceItsChallengesAreDone) {
   EXPECT_TRUE(mode->hasCalledEndWheelieTrackChallenge);
   engine::Engine::StepUntil([this] { return mode->finish.has_value(); }, 60);
   EXPECT_TRUE(PlayerData().drillyardInfo.data.HasCompletedSkillTrack("Drillyard_Skill_Wheelies", "1"));
+  // Once the sled stands, the teacher sends the player back, by the corner button only.
+  player->snapshot.snowmobile.frame.velocity = {0, 0};
+  engine::Engine::StepUntil([this] { return !popups.empty(); }, 120);
+  ASSERT_EQ(popups.size(), 1u);
+  EXPECT_EQ(popups[0]->key, "Special_Wheelie_Come_Back");
+  EXPECT_TRUE(popups[0]->cornerOnly);
+  EXPECT_FLOAT_EQ(popups[0]->minimum, 0);
 }
 
 }  // namespace
