@@ -58,7 +58,8 @@ DrillyardEndRaceResult DrillyardEndRaceResult::Make(const std::string& skillId, 
   }
   if (!teacherTime) {
     r.layout = Layout::ChallengeOnly;
-    r.won = !r.failed;
+    // Alone without a challenge there is nothing to pass: the race saved nothing either.
+    r.won = !challenges.empty() && !r.failed;
     r.yourTime = FormatTime(raceTime);
     if (r.won) {
       r.progress = 1;
@@ -112,7 +113,7 @@ void DrillyardEndRaceMenu::Initialize(DrillyardMode& mode, const std::vector<std
   Set(TeacherTextLabel, Term(result.teacherLineKey));
   if (mustWinRaceText) mustWinRaceText->gameObject().SetActive(result.mustWinRace);
   if (teacherPanel) teacherPanel->SetActive(result.layout != Layout::ChallengeOnly);
-  if (challengeInfoBox) challengeInfoBox->SetActive(result.layout != Layout::TeacherOnly);
+  if (challengeInfoBox) challengeInfoBox->SetActive(!challenges.empty());
   shouldLoadAvatar = result.layout != Layout::ChallengeOnly;
   if (player)
     Set(playerBikeLabel, fmt::format("{} T{} {}", player->username, player->equipment.bikeTier,

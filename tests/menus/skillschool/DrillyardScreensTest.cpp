@@ -78,6 +78,7 @@ TEST(DrillyardEndRaceResult, LayoutsAndTheirWinRule) {
        false,
        false,
        "lose"},
+      {"neither teacher nor challenge", 25, std::nullopt, {}, Layout::ChallengeOnly, false, false, "lose"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

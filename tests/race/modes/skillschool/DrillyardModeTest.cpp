@@ -294,6 +294,17 @@ TEST_F(DrillyardModeTest, WithoutATeacherPopupTheButtonGivesInputBack) {
   EXPECT_TRUE(mode->gameCore->allowPlayerInput);
 }
 
+TEST_F(DrillyardModeTest, TheHUDSignHearsTheMarkingsOnlyOnATrackWithHUDSigns) {
+  HUDGame* racing = HUD::instance()->existingGame();
+  ASSERT_TRUE(racing && racing->drillyardMarker);
+  racing->showDrillyardSigns = false;
+  racing->OnStayInDryxMarker(MarkingType::LeanBack);
+  EXPECT_EQ(racing->drillyardMarker->changes, 0);
+  racing->showDrillyardSigns = true;
+  racing->OnStayInDryxMarker(MarkingType::LeanBack);
+  EXPECT_EQ(racing->drillyardMarker->changes, 1);
+}
+
 TEST_F(DrillyardModeTest, RestartsAreCountedOutsideReplaysAndResetTheChallenges) {
   Challenges(2);
   mode->trackChallenges[1]->setIsCompleted(true);
