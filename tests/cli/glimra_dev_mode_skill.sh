@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # --dev-mode skill on a fresh folder, offline, on a skills file of the test fixtures (a shipped
 # level as the track): full throttle loses to the level's first run, the teacher, so the track
-# is not saved; the end menu's menu button leaves for the menus; bad arguments are refused with
-# exit 2, an unknown skill or track and a bad skills file fail with exit 1, as does a track whose
-# level does not load (the menus back with the error popup). The wheelie skill's
-# track "1" ends as soon as its challenge is done and saves the track; the next run on the same
-# folder is the open practice that rides on to the line.
+# is not saved; the end menu's restart races again and its menu button leaves for the menus.
+# Bad arguments are refused with exit 2; an unknown skill or track, a bad skills file and a track
+# whose level does not load (the menus back with the error popup) fail with exit 1. The wheelie
+# skill's track "1" ends as soon as its challenge is done and saves the track; the next run on
+# the same folder is the open practice that rides on to the line.
 #   glimra_dev_mode_skill.sh GLIMRA SOURCE_DIR WORKDIR
 set -euo pipefail
 glimra=$1 source=$2 work=$3
@@ -43,6 +43,12 @@ mode leave 0 --data-dir "$work/L" --dev-mode skill Drillyard_Skill_Leaning 1 "$s
 grep -q '^menus MainMenu MenuStash DrillyardEndRaceMenu |' "$work/leave.out" || fail "leave: no end menu: $(cat "$work/leave.out")"
 grep -qx 'menus MainMenu | popups' "$work/leave.out" || fail "leave: $(cat "$work/leave.out")"
 echo "ok: the teacher's line is tapped away and the end menu's menu button leaves for the menus"
+
+mode restart 0 --data-dir "$work/R" --dev-mode skill Drillyard_Skill_Leaning 1 "$skills" \
+  --input "$source/tests/fixtures/skillschool/mode-restart.txt"
+grep -qx 'menus MainMenu MenuStash | popups' "$work/restart.out" || fail "restart: $(cat "$work/restart.out")"
+grep -q '^hud shown ' "$work/restart.out" || fail "restart: no racing HUD again: $(cat "$work/restart.out")"
+echo "ok: the end menu's restart races the track again"
 
 wheelies="$source/tests/fixtures/skillschool/mode-wheelie-skills.json"
 mode wheelie 0 --data-dir "$work/W" --dev-mode skill Drillyard_Skill_Wheelies 1 "$wheelies" --input hold

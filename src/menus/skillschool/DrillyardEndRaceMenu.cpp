@@ -124,14 +124,31 @@ void DrillyardEndRaceMenu::Initialize(DrillyardMode& mode, const std::vector<std
 }
 
 void DrillyardEndRaceMenu::OnClickRestartButton() {
-  DrillyardMode* mode = gameMode;
+  if (isRestarting || isExitingToMenu) return;
+  isRestarting = true;
+  if (gameMode) gameMode->Restart();
+  // Closed on the next frame: the tap that got here is still being handled by this menu's button.
+  if (!StartRoutine(CloseNextFrame())) CloseImmediate();
+}
+
+engine::Routine DrillyardEndRaceMenu::CloseNextFrame() {
+  co_await engine::NextFrame{};
   CloseImmediate();
-  if (mode) mode->Restart();
 }
 
 void DrillyardEndRaceMenu::OnClickMenuButton() {
-  if (isExitingToMenu) return;
+  if (isExitingToMenu || isRestarting) return;
   isExitingToMenu = true;
+  if (!StartRoutine(LeaveToMenus())) Leave();
+}
+
+engine::Routine DrillyardEndRaceMenu::LeaveToMenus() {
+  // Never inside the tap itself: the menu goes with the button being handled.
+  co_await engine::NextFrame{};
+  Leave();
+}
+
+void DrillyardEndRaceMenu::Leave() {
   engine::Handle<engine::Component> alive(this);
   engine::Handle<engine::Component> modeAlive(gameMode);
   auto leave = [alive, modeAlive] {
@@ -139,12 +156,10 @@ void DrillyardEndRaceMenu::OnClickMenuButton() {
     if (auto* mode = static_cast<DrillyardMode*>(modeAlive.Get())) mode->ExitToMenu();
     if (const auto& ads = RaceServices::Get().adsSetAutoRequest) ads(true);
   };
-  const auto& completed = RaceServices::Get().adsLevelCompleted;
-  if (!completed) {
+  if (const auto& completed = RaceServices::Get().adsLevelCompleted)
+    completed(kAdsGameMode).Finally(leave);
+  else
     leave();
-    return;
-  }
-  completed(kAdsGameMode).Finally(leave);
 }
 
 void DrillyardEndRaceMenu::RegisterTemplate() {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/Routine.h"
 #include "race/modes/skillschool/DrillyardScreens.h"
 #include "ui/framework/Menu.h"
 
@@ -75,6 +76,7 @@ class DrillyardEndRaceMenu : public Menu<DrillyardEndRaceMenu>, public Drillyard
   DrillyardMode* gameMode = nullptr;
   bool shouldLoadAvatar = false;
   bool isExitingToMenu = false;
+  bool isRestarting = false;
   DrillyardEndRaceResult result;
 
   static DrillyardEndRaceScreen* CreateEndRaceMenu();
@@ -86,4 +88,9 @@ class DrillyardEndRaceMenu : public Menu<DrillyardEndRaceMenu>, public Drillyard
   void OnClickClose() override { OnClickMenuButton(); }
   void OnClickRestartButton();
   void OnClickMenuButton();
+
+ private:
+  engine::Routine CloseNextFrame();
+  engine::Routine LeaveToMenus();
+  void Leave();
 };

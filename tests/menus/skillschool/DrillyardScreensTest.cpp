@@ -171,12 +171,16 @@ TEST_F(DrillyardScreensTest, TheCornerVariantClosesOnlyByItsCornerButton) {
   EXPECT_EQ(quits, 1);
 }
 
-TEST_F(DrillyardScreensTest, TheMenuButtonLeavesOnceHoweverOftenItIsTapped) {
+TEST_F(DrillyardScreensTest, TheMenuButtonLeavesOnceWhateverIsTappedAfter) {
   DrillyardEndRaceScreen* screen = DrillyardEndRaceMenu::CreateEndRaceMenu();
   auto* menu = dynamic_cast<DrillyardEndRaceMenu*>(screen);
   ASSERT_NE(menu, nullptr);
+  menutest::Settle();
   menu->OnClickMenuButton();
+  menu->OnClickRestartButton();
   menu->OnClickMenuButton();
+  EXPECT_EQ(levelCompletedCalls, 0) << "not inside the tap";
+  engine::Engine::StepFrame();
   engine::Engine::StepFrame();
   EXPECT_EQ(levelCompletedCalls, 1);
   EXPECT_TRUE(menu->isExitingToMenu);
