@@ -1,10 +1,14 @@
 #include "app/SkillSchoolWiring.h"
 
+#include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "core/GameObject.h"
 #include "core/Log.h"
+#include "core/Resources.h"
+#include "engine/render/ImageFile.h"
 #include "engine/physics2d/Physics.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
@@ -25,10 +29,18 @@ namespace glimra::app {
 
 namespace {
 
+constexpr const char* kMarkingShader = "Glimra/TrackMarking";
+
+// The pictures of a marking type: "Drillyard/Markings/<type>_Lit" and "_Grey".
+LevelTrackMarking::TwoTextures MarkingPictures(const char* type) {
+  const std::string base = std::string("Drillyard/Markings/") + type;
+  return {base + "_Lit", base + "_Grey"};
+}
+
 // A one-metre tile of one strip layer, wide in z so its zone reaches the sled's lane.
 engine::Handle<engine::GameObject> MarkingTileTemplate() {
-  auto material = std::make_shared<engine::Material>("Glimra/Unlit");
-  return Prefab::Make([material] {
+  auto material = std::make_shared<engine::Material>(kMarkingShader);
+  auto templ = Prefab::Make([material] {
     engine::ConstructionScope scope;
     auto go = engine::GameObject::Create("Drillyard marking tile");
     go->AddComponent<engine::MeshCollider>();
@@ -45,11 +57,20 @@ engine::Handle<engine::GameObject> MarkingTileTemplate() {
     layer->meshes = {mesh};
     layer->snapToTrack = true;
     auto* tile = go->AddComponent<LevelTrackMarking>();
+    tile->greenTextures = MarkingPictures("green");
+    tile->leanBackTextures = MarkingPictures("LeanBack");
+    tile->leanForwardTextures = MarkingPictures("LeanForward");
+    tile->brakeTextures = MarkingPictures("Brake");
+    tile->whipTextures = MarkingPictures("Whip");
+    tile->scrubTextures = MarkingPictures("Scrub");
+    tile->wheelieTextures = MarkingPictures("Wheelie");
     tile->trackLayers = {layer};
     tile->trackBounds = engine::Bounds(engine::Vector3(0.5f, 0, 0), engine::Vector3(1, 1, 8));
-    go->SetActive(false);
     return go;
   });
+  // Only the template waits; its copies are live tiles from the start.
+  if (templ) templ->SetActive(false);
+  return templ;
 }
 
 // A square of `size` standing on a post of `height`, facing the race camera (-z).
@@ -97,7 +118,36 @@ std::shared_ptr<const DryxSignData>& SignData() {
 
 }  // namespace
 
+void RegisterSkillSchoolPictures(const std::filesystem::path& contentDir) {
+  // Every picture of the skill school's folders, by its path under the content folder without
+  // ".png" ("Drillyard/Signs/LeanBack"), read on first use.
+  namespace fs = std::filesystem;
+  for (const char* folder : {"Drillyard", "Drillyard/Signs", "Drillyard/Markings"}) {
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator(contentDir / folder, error)) {
+      if (!entry.is_regular_file() || entry.path().extension() != ".png") continue;
+      const std::string name = std::string(folder) + "/" + entry.path().stem().string();
+      engine::Resources::RegisterData<engine::Texture2D>(name, [path = entry.path().string()] {
+        auto t = engine::LoadImageFile(path);
+        if (!t) engine::Log::Warning("No skill-school picture " + path + ": " + t.error());
+        return t.value_or(nullptr);
+      });
+    }
+  }
+}
+
 void RegisterSkillSchoolMode(const std::filesystem::path& contentDir) {
+  engine::Shader::Register({kMarkingShader,
+                            {{"_Color", engine::Color::white()},
+                             {"_Lit", engine::TextureRef()},
+                             {"_Unlit", engine::TextureRef()},
+                             {"_gray", 0.0f}},
+                            2000,
+                            "TrackMarking",
+                            {},
+                            {},
+                            true});
+  RegisterSkillSchoolPictures(contentDir);
   const std::filesystem::path file = contentDir / "Drillyard" / "SignData.json";
   if (std::filesystem::exists(file)) {
     if (auto read = DryxSignData::Load(file.string())) SignData() = std::make_shared<DryxSignData>(std::move(*read));

@@ -515,7 +515,7 @@ HUDGame* BuildGame(engine::Transform& root) {
     marker->image = picture->gameObject().AddComponent<engine::Image>();
     marker->image->raycastTarget = false;
     marker->image->preserveAspect = true;
-    marker->spriteLookup = [](const std::string& key) { return Icons() ? Icons()->GetSprite(key) : nullptr; };
+    marker->spriteLookup = [](const std::string& key) { return DrillyardHUDMarker::PictureSprite(key); };
     marker->text = Label(*Box(*content, "Text", {0.5f, 0}, {0.5f, 0}, {0, 0}, {220, 60}), 36,
                          engine::TextAnchor::MiddleCenter);
     content->gameObject().SetActive(false);
@@ -808,7 +808,8 @@ HUDSpectator* BuildSpectator(engine::Transform& root) {
       RectTransform* teacher = Box(*slot, "Teacher", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {120, 120});
       auto* teacherImage = teacher->gameObject().AddComponent<engine::Image>();
       teacherImage->raycastTarget = false;
-      SetIcon(teacherImage, "drillyard_teacher");
+      teacherImage->sprite = DrillyardHUDMarker::PictureSprite("Drillyard/Teacher");
+      teacherImage->preserveAspect = true;
       teacher->gameObject().SetActive(false);
       avatar->teacherProfileImage = &teacher->gameObject();
       auto* button = slot->gameObject().AddComponent<engine::Button>();

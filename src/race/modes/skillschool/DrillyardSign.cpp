@@ -19,6 +19,16 @@ void DrillyardSign::Initialize(SignType type) {
     if (auto material = signSprite->material()) material->SetTexture("_MainTex", texture);
 }
 
+engine::SpriteRef DrillyardHUDMarker::PictureSprite(const std::string& key) {
+  auto texture = engine::Resources::Load<engine::Texture2D>(key);
+  if (!texture) return nullptr;
+  auto s = std::make_shared<engine::Sprite>();
+  s->name = key;
+  s->texture = texture;
+  s->rect = {0, 0, static_cast<float>(texture->width()), static_cast<float>(texture->height())};
+  return s;
+}
+
 void DrillyardHUDMarker::OnStayInZone(MarkingType type) {
   counter = TimeToExit;
   hasExited = false;

@@ -64,6 +64,9 @@ class DrillyardHUDMarker : public engine::Component {
   engine::GameObject* content = nullptr;
   std::function<engine::SpriteRef(const std::string& key)> spriteLookup;
 
+  // A picture resource (a texture) as a sprite of its own; none when it is missing.
+  static engine::SpriteRef PictureSprite(const std::string& key);
+
   void OnStayInZone(MarkingType type);
   void ChangeIcon(DrillyardSignType kind);
   // The frame's countdown; Update calls it with the frame time.
