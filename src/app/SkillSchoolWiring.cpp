@@ -16,6 +16,7 @@
 #include "level/LevelServices.h"
 #include "level/builder/LevelTrack.h"
 #include "level/builder/Prefab.h"
+#include "level/builder/StartingLine.h"
 #include "level/effects/LevelTrackMarking.h"
 #include "menus/skillschool/DrillyardEndRaceMenu.h"
 #include "menus/skillschool/DrillyardTeacherPopup.h"
@@ -37,7 +38,7 @@ LevelTrackMarking::TwoTextures MarkingPictures(const char* type) {
   return {base + "_Lit", base + "_Grey"};
 }
 
-// A one-metre tile of one strip layer, wide in z so its zone reaches the sled's lane.
+// A one-metre tile of one strip layer on the sleds' lane (its zone reaches a little beyond).
 engine::Handle<engine::GameObject> MarkingTileTemplate() {
   auto material = std::make_shared<engine::Material>(kMarkingShader);
   auto templ = Prefab::Make([material] {
@@ -48,7 +49,8 @@ engine::Handle<engine::GameObject> MarkingTileTemplate() {
     layerGo->transform().SetParent(&go->transform(), false);
     auto mesh = std::make_shared<engine::Mesh>("marking strip");
     std::vector<engine::Vector3> v;
-    for (int k = 0; k < 8; ++k) v.push_back({static_cast<float>(8 - k) / 8, 0, k % 2 ? 4.0f : -4.0f});
+    const float lane = StartingLine::nearestLaneDepth;
+    for (int k = 0; k < 8; ++k) v.push_back({static_cast<float>(8 - k) / 8, 0, lane + (k % 2 ? 2.0f : -2.0f)});
     mesh->SetVertices(v);
     mesh->RecalculateBounds();
     layerGo->AddComponent<engine::MeshFilter>()->sharedMesh = mesh;
@@ -65,7 +67,7 @@ engine::Handle<engine::GameObject> MarkingTileTemplate() {
     tile->scrubTextures = MarkingPictures("Scrub");
     tile->wheelieTextures = MarkingPictures("Wheelie");
     tile->trackLayers = {layer};
-    tile->trackBounds = engine::Bounds(engine::Vector3(0.5f, 0, 0), engine::Vector3(1, 1, 8));
+    tile->trackBounds = engine::Bounds(engine::Vector3(0.5f, 0, lane), engine::Vector3(1, 1, 4));
     return go;
   });
   // Only the template waits; its copies are live tiles from the start.
