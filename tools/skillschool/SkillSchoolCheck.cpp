@@ -30,8 +30,8 @@ constexpr DrillyardSignType kSignKinds[] = {DrillyardSignType::LeanBack, Drillya
                                             DrillyardSignType::Scrub,    DrillyardSignType::wheelie};
 using MarkingType = LevelTrackMarking::MarkingType;
 constexpr std::pair<MarkingType, const char*> kMarkingKinds[] = {
-    {MarkingType::green, "green"}, {MarkingType::LeanBack, "LeanBack"}, {MarkingType::LeanForward, "LeanForward"},
-    {MarkingType::Brake, "Brake"}, {MarkingType::Whip, "Whip"},         {MarkingType::Scrub, "Scrub"},
+    {MarkingType::green, "green"},    {MarkingType::LeanBack, "LeanBack"}, {MarkingType::LeanForward, "LeanForward"},
+    {MarkingType::Brake, "Brake"},    {MarkingType::Whip, "Whip"},         {MarkingType::Scrub, "Scrub"},
     {MarkingType::Wheelie, "Wheelie"}};
 
 std::string ReadText(const fs::path& path) {
@@ -175,7 +175,8 @@ std::vector<std::string> Check(const fs::path& content) {
     if (!skillIds.insert(id).second) fault("skill " + id + ": listed twice");
     term(kTerms + skill.subTitle, "skill " + id + " subTitle");
     term("CSV/" + skill.rewardLocalizationKey, "skill " + id + " rewardLocalizationKey");
-    picture(skill.assetRefSprite, "skill " + id + " assetRefSprite");
+    // A downloadable asset: a file of the content's bundles.
+    picture("Bundles/" + skill.assetRefSprite, "skill " + id + " assetRefSprite");
     for (const std::string& item : skill.rewardKey)
       if (!walletIds.count(item)) fault("skill " + id + ": the reward \"" + item + "\" is no catalogue item");
     if (skill.tracksInfo.empty()) fault("skill " + id + ": no tracks");
