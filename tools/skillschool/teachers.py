@@ -2,7 +2,7 @@
 """Writes the skill school's teacher rides, data/Levels/src/skillschool/ghosts.json, from the track
 markings of data/Drillyard/Skills.json.
 
-    python3 tools/skillschool/teachers.py --glimra build/glimra [--data-dir data] [--check]
+    python3 tools/skillschool/teachers.py --glimra build/glimra [--data-dir data] [--jobs N] [--check]
 
 The teacher rides the course as its markings say: full throttle, leaning back over lean-back and
 wheelie markings, forward over lean-forward and scrub markings, braking (throttle off) over brake
@@ -13,6 +13,7 @@ there. The same sources and game give the same file; glimra-ghostgen then record
 --check writes nothing and exits 1 when the file differs.
 """
 import argparse
+import concurrent.futures
 import json
 import os
 import subprocess
@@ -92,17 +93,23 @@ def main():
     p.add_argument("--data-dir", default=os.path.join(here, "..", "..", "data"))
     p.add_argument("--glimra", required=True)
     p.add_argument("--check", action="store_true")
+    p.add_argument("--jobs", type=int, default=1, help="courses raced at once")
     a = p.parse_args()
     data = os.path.abspath(a.data_dir)
     with open(os.path.join(data, "Drillyard", "Skills.json"), encoding="utf-8-sig") as f:
         skills = json.load(f)["skills"]
+    tracks = [t for skill in skills for t in skill["tracksInfo"]]
+
+    def one(track):
+        # Each course in its own folder: the races of a course follow each other.
+        with tempfile.TemporaryDirectory() as work:
+            return plan(a.glimra, data, track["levelID"], track, work)
+
     levels = OrderedDict()
-    with tempfile.TemporaryDirectory() as work:
-        for skill in skills:
-            for track in skill["tracksInfo"]:
-                script, result, tier = plan(a.glimra, data, track["levelID"], track, work)
-                print("%-22s %s" % (track["levelID"], result), file=sys.stderr)
-                levels[track["levelID"]] = [OrderedDict(script=script, tier=tier, seed=SEED)]
+    with concurrent.futures.ThreadPoolExecutor(max(1, a.jobs)) as pool:
+        for track, (script, result, tier) in zip(tracks, pool.map(one, tracks)):
+            print("%-22s %s" % (track["levelID"], result), file=sys.stderr)
+            levels[track["levelID"]] = [OrderedDict(script=script, tier=tier, seed=SEED)]
     text = json.dumps(OrderedDict(ghostsPerLevel=1, levels=levels), indent=1) + "\n"
     path = os.path.join(data, "Levels", "src", "skillschool", "ghosts.json")
     if a.check:
