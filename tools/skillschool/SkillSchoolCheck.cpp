@@ -23,8 +23,13 @@ namespace {
 
 constexpr const char* kTerms = "DrillyardChallenges/";
 // Terms the screens and the race use whatever the skills hold.
-const char* const kFixedTerms[] = {"First_Time_Tutorial", "Special_Wheelie_Come_Back", "Drillyard_Beat_Last_wheelie",
-                                   "New_Record"};
+const char* const kFixedTerms[] = {"First_Time_Tutorial",
+                                   "Special_Wheelie_Come_Back",
+                                   "Drillyard_Beat_Last_wheelie",
+                                   "New_Record",
+                                   "Completed",
+                                   "Failed",
+                                   "Must_Win_Race"};
 constexpr DrillyardSignType kSignKinds[] = {DrillyardSignType::LeanBack, DrillyardSignType::LeanForward,
                                             DrillyardSignType::Brake,    DrillyardSignType::Whip,
                                             DrillyardSignType::Scrub,    DrillyardSignType::wheelie};
@@ -117,6 +122,7 @@ std::vector<std::string> Check(const fs::path& content) {
       fault(where + ": no picture \"" + key + "\" (" + key + ".png)");
   };
   for (const char* key : kFixedTerms) term(std::string(kTerms) + key, "the skill school");
+  term("Menus/DrillyardMenu/UnlockNeeded", "the skill school");
 
   if (signs) {
     picture(signs->defaultSprite, "SignData.json defaultSprite");
