@@ -111,9 +111,8 @@ std::string Tail(const fs::path& log) {
 }
 
 bool HasAllGhosts(const LevelData& level, size_t count) {
-  return level.replays.size() == count &&
-         std::all_of(level.replays.begin(), level.replays.end(),
-                     [](const LevelReplayRef& r) { return r && r->didFinish(); });
+  return level.replays.size() == count && std::all_of(level.replays.begin(), level.replays.end(),
+                                                      [](const LevelReplayRef& r) { return r && r->didFinish(); });
 }
 
 struct Options {
@@ -267,8 +266,8 @@ int Check(const fs::path& root, const fs::path& sources) {
   int bad = 0;
   std::error_code ec;
   const bool listed = fs::exists(sources / "index.json", ec);
-  const size_t want = fs::exists(sources / "ghosts.json", ec) ? GhostsPerLevel(ReadJson(sources / "ghosts.json"))
-                                                              : kGhostsPerLevel;
+  const size_t want =
+      fs::exists(sources / "ghosts.json", ec) ? GhostsPerLevel(ReadJson(sources / "ghosts.json")) : kGhostsPerLevel;
   for (const std::string& id : listed ? LevelIds(sources) : LevelIds(root, "levels.json")) {
     auto level = ReadLevel(root, id);
     const auto finished = std::count_if(level->replays.begin(), level->replays.end(),

@@ -264,8 +264,8 @@ int Achievements(bool check) {
     std::cerr << "glimra-missions: " << *failed << "\n";
     return 1;
   }
-  const auto built = AchievementManager::LoadAchievementProgress(
-      achievements::SkillSchoolSkills(achievements::ShippedSkillsFile()));
+  const auto built =
+      AchievementManager::LoadAchievementProgress(achievements::SkillSchoolSkills(achievements::ShippedSkillsFile()));
   problems.insert(problems.end(), built.begin(), built.end());
   if (!check) {
     for (const auto& a : AchievementManager::GetAchievements())
