@@ -68,6 +68,10 @@ edit Drillyard/Skills.json '.skills[0].rewardKey += ["dryx_no_such_decal"]'
 expect "a reward not in the catalogue" 'skill Drillyard_Skill_Leaning: the reward "dryx_no_such_decal" is no catalogue item'
 
 fresh
+sed -i 's/,tier7_dryxbreaker_set,/,,/' "$work/c/Customization - Sled Part Decals.csv"
+expect "the teacher's decal set missing" 'the catalogues have no decal set "tier7_dryxbreaker_set"'
+
+fresh
 edit Drillyard/Skills.json '.skills[1].tracksInfo[2].trackMarkingPositions[0].end = 9000'
 expect "a marking past the finish" "skill Drillyard_Skill_Braking track 3: a marking from 50.000000 to 9000.000000 m"
 

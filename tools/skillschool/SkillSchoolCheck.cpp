@@ -30,6 +30,7 @@ const char* const kFixedTerms[] = {"First_Time_Tutorial",
                                    "Completed",
                                    "Failed",
                                    "Must_Win_Race"};
+const char* const kDecalSets[] = {"tier7_dryxbreaker_set", "tier7_dryxcarbon_set", "dryx_dilligence_set"};
 constexpr DrillyardSignType kSignKinds[] = {DrillyardSignType::LeanBack, DrillyardSignType::LeanForward,
                                             DrillyardSignType::Brake,    DrillyardSignType::Whip,
                                             DrillyardSignType::Scrub,    DrillyardSignType::wheelie};
@@ -55,8 +56,8 @@ nlohmann::json ReadJson(const fs::path& path) {
   }
 }
 
-// The wallet ids of a catalogue table: the cells of its "Id" column below the two header lines.
-void TableIds(const fs::path& csv, std::set<std::string>& ids) {
+// The cells of a catalogue table's column (its first of that name) below the two header lines.
+void TableColumn(const fs::path& csv, const std::string& name, std::set<std::string>& ids) {
   std::istringstream in(ReadText(csv));
   std::string line;
   int column = -1;
@@ -76,8 +77,8 @@ void TableIds(const fs::path& csv, std::set<std::string>& ids) {
     cells.push_back(cell);
     if (n == 0) {
       for (size_t i = 0; i < cells.size(); ++i)
-        if (cells[i] == "Id" && column < 0) column = static_cast<int>(i);
-      if (column < 0) throw std::runtime_error(csv.string() + ": no Id column");
+        if (cells[i] == name && column < 0) column = static_cast<int>(i);
+      if (column < 0) throw std::runtime_error(csv.string() + ": no " + name + " column");
     } else if (n > 1 && static_cast<int>(cells.size()) > column && !cells[column].empty()) {
       ids.insert(cells[column]);
     }
@@ -103,12 +104,14 @@ std::vector<std::string> Check(const fs::path& content) {
   if (!signs) fault(error.empty() ? "Drillyard/SignData.json cannot be read" : error);
 
   nlohmann::json terms = nlohmann::json::object(), packs = nlohmann::json::object();
-  std::set<std::string> walletIds;
+  std::set<std::string> walletIds, decalSets;
   try {
     terms = ReadJson(content / "Localization" / "en.json");
     packs = ReadJson(content / "Drillyard" / "LevelPacks.json");
-    TableIds(content / "Customization - Sled Part Decals.csv", walletIds);
-    TableIds(content / "RiderGear - Decals.csv", walletIds);
+    TableColumn(content / "Customization - Sled Part Decals.csv", "Id", walletIds);
+    TableColumn(content / "RiderGear - Decals.csv", "Id", walletIds);
+    TableColumn(content / "Customization - Sled Part Decals.csv", "Set", decalSets);
+    TableColumn(content / "RiderGear - Decals.csv", "Set", decalSets);
   } catch (const std::exception& e) {
     fault(e.what());
   }
@@ -122,6 +125,10 @@ std::vector<std::string> Check(const fs::path& content) {
       fault(where + ": no picture \"" + key + "\" (" + key + ".png)");
   };
   for (const char* key : kFixedTerms) term(std::string(kTerms) + key, "the skill school");
+  // The teacher's sled and rider and the player's loan sled wear these.
+  for (const char* set : kDecalSets)
+    if (!walletIds.empty() && !decalSets.count(set))
+      fault(std::string("the catalogues have no decal set \"") + set + "\"");
   term("Menus/DrillyardMenu/UnlockNeeded", "the skill school");
 
   if (signs) {

@@ -4,8 +4,8 @@
 // data names a picture and a text for each of the six sign kinds; every term the skill screens,
 // the race and the HUD sign look up exists in the English terms; every picture exists; every
 // reward is a wallet item of the catalogues; each skill's pack lists its tracks' levels in order;
-// markings and signs lie on their course; and between them the skills use every sign and marking
-// kind.
+// markings and signs lie on their course; the partner's decal sets are in the catalogues; and
+// between them the skills use every sign and marking kind.
 #include <filesystem>
 #include <string>
 #include <vector>
