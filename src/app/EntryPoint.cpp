@@ -14,6 +14,7 @@
 #include "app/notifications/Reminders.h"
 #include "app/startup/StartupErrorPopup.h"
 #include "progression/achievements/AchievementManager.h"
+#include "progression/achievements/SkillSchoolSkills.h"
 #include "app/startup/StartupStandins.h"
 #include "progression/economy/Purchases.h"
 #include "progression/economy/CSVRewardManager.h"
@@ -373,8 +374,8 @@ void EntryPoint::InitializeGame(bool firstStartup) {
         LevelManager* manager = LevelManager::instance();
         manager->LoadBundledLevelMetas(host).Finally([settle] { settle(&Metas::bundled); });
         manager->LoadCachedLevelMetas(host).Finally([settle] { settle(&Metas::cached); });
-        // The skill school has no skills in this build.
-        achievements::AchievementManager::LoadAchievementProgress();
+        achievements::AchievementManager::LoadAchievementProgress(
+            achievements::SkillSchoolSkills(achievements::ShippedSkillsFile()));
         return metas->done.Promise();
       })
       .Then([me, firstStartup] {

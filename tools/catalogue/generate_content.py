@@ -128,6 +128,12 @@ DECAL_BRANDS = [
     ("Default", "default", 0, "default_stripes", ""),
 ]
 
+DRILLYARD_DECALS = [
+    # (brand text, id keyword, decal set): the teacher's sled and the school's loan sled
+    ("Dryx Breaker", "dryxbreaker", "tier7_dryxbreaker_set"),
+    ("Dryx Carbon", "dryxcarbon", "tier7_dryxcarbon_set"),
+]
+
 
 def decal_table(data):
     lines = [["Tier", "Brand", "Type", "Name", "Id", "Default", "Available", "NotForSaleText", "Decal0", "Decal1",
@@ -158,6 +164,12 @@ def decal_table(data):
                               "m%d_%s_diffuse_%s" % (mesh_tier(tier), w, keyword),
                               "<no texture>" if w in ("bar", "hood") and bi % 2 else "", "", "", colour, "",
                               "%.1f" % (0.1 * (bi % 3)), "Decal_%s" % keyword, brand_tier, set_name, full])
+    # The skill school's partner sets: tier-7 decals, won there and never sold.
+    for brand, keyword, set_name in DRILLYARD_DECALS:
+        for w in DECAL_TYPES:
+            lines.append([7, brand, w, "%s %s" % (brand, w), "%s_%s_t7_decal" % (keyword, w), "", "no",
+                          "Menus/Garage/DrillyardReward", "m7_%s_diffuse_%s" % (w, keyword), "", "", "", "", "", "0.0",
+                          "Decal_%s" % keyword, 0, set_name, "yes"])
     write_csv(os.path.join(data, "Customization - Sled Part Decals.csv"), lines)
 
 
@@ -253,6 +265,7 @@ GEAR_BRANDS = [
     ("zephyra", "zephyra", 3, "zephyra_riders", ""),
     ("velmora", "velmora", 0, "velmora_team", "no"),
     ("cyber", "cyber", 4, "cyber_riders", ""),
+    ("dryx_dilligence", "dryx_dilligence", 0, "dryx_dilligence_set", "no"),
 ]
 
 
@@ -266,7 +279,7 @@ def gear_tables(data):
             gid = "%s_%s_decal" % (key, kind)
             lines.append([brand, "sub_%s" % key, kind, "%s %s" % (brand, kind), gid, set_name,
                           "%s_%s_dup" % (key, kind) if key == "aurvik" else "", "yes", acquire,
-                          "TeamOnly" if acquire == "no" else "", "%s_%s_diffuse" % (key, kind),
+                          ("DrillyardReward" if key.startswith("dryx") else "TeamOnly") if acquire == "no" else "", "%s_%s_diffuse" % (key, kind),
                           "Default_Ridergear_Mask" if key == "unbranded1" else "%s_%s_mask" % (key, kind), "",
                           "Gear_%s_%s" % (key, kind), tier, "", "", ""])
     # Single pieces: a second aurvik helmet sharing the duplicate id, and two monosuits.
@@ -414,6 +427,7 @@ def terms():
                 out["CSV/Part_%s_T%d_%s" % (type_word, tier, rarity)] = "%s %s" % (tier_name(tier), rarity)
     out["Menus/Garage/Stock"] = "Comes with the sled"
     out["Menus/Garage/TeamOnly"] = "Team riders only"
+    out["Menus/Garage/DrillyardReward"] = "Won in the Drill Yard"
     for rarity in RARITIES:
         out["Store/%s_Tier" % rarity] = "<color={[COLOR]}>%s</color>" % rarity
     out["Store/Decal"] = "{[NAME]} decal"
@@ -426,8 +440,12 @@ def terms():
         out["CSV/Decal_" + keyword] = brand
     for _, name, cid, _, _ in COLOURS:
         out["CSV/Color_" + cid] = name
+    for brand, keyword, _ in DRILLYARD_DECALS:
+        out["CSV/Decal_" + keyword] = brand
     for brand, key, _, set_name, _ in GEAR_BRANDS:
         out["CSV/" + set_name] = brand.capitalize().rstrip("1") if key != "unbranded1" else "Basic"
+        if key == "dryx_dilligence":
+            out["CSV/" + set_name] = "Dryx Dilligence"
         for kind in GEAR_KINDS:
             out["CSV/Gear_%s_%s" % (key, kind)] = "%s %s" % (out["CSV/" + set_name], kind)
     out["CSV/Gear_aurvik_helmet_alt"] = "Aurvik helmet (retro)"
@@ -435,6 +453,7 @@ def terms():
         out["CSV/%s_monosuits" % key] = key.capitalize() + " monosuits"
         out["CSV/Gear_%s_monosuit" % key] = key.capitalize() + " monosuit"
     out["CSV/TeamOnly"] = "Team riders only"
+    out["CSV/DrillyardReward"] = "Won in the Drill Yard"
     for i, _, purchasable, _, _, _ in TRAILS:
         out[i + "_loc_key"] = i.replace("_trail", "").replace("_", " ").title() + " trail"
         if not purchasable:

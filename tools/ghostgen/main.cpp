@@ -4,7 +4,8 @@
 // the runs, fastest first, in LEVELS_DIR/Data/<id>.data.glmx. Every run must finish; the same
 // sources give the same bytes. --jobs runs several races at once; --missing records only levels
 // without their six ghosts (glimra-levelgen keeps an unchanged track's ghosts).
-// --check: every listed level holds six finishing ghosts.
+// --check: every listed level holds six finishing ghosts. A ghosts.json may ask for another number
+// a level ("ghostsPerLevel": the skill school's courses hold their one teacher).
 #include <CLI/CLI.hpp>
 
 #include "foundation/util/CliExit.h"
@@ -34,6 +35,14 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr size_t kGhostsPerLevel = 6;
+
+// The ghosts a level of these sources holds: ghosts.json's "ghostsPerLevel", else six.
+size_t GhostsPerLevel(const nlohmann::json& ghosts) {
+  if (!ghosts.contains("ghostsPerLevel")) return kGhostsPerLevel;
+  const int n = ghosts.at("ghostsPerLevel").get<int>();
+  if (n < 1 || n > 64) throw std::runtime_error("ghosts.json: ghostsPerLevel must be 1 to 64");
+  return static_cast<size_t>(n);
+}
 
 std::vector<uint8_t> ReadBytes(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -101,10 +110,9 @@ std::string Tail(const fs::path& log) {
   return text;
 }
 
-bool HasAllGhosts(const LevelData& level) {
-  return level.replays.size() == kGhostsPerLevel &&
-         std::all_of(level.replays.begin(), level.replays.end(),
-                     [](const LevelReplayRef& r) { return r && r->didFinish(); });
+bool HasAllGhosts(const LevelData& level, size_t count) {
+  return level.replays.size() == count && std::all_of(level.replays.begin(), level.replays.end(),
+                                                      [](const LevelReplayRef& r) { return r && r->didFinish(); });
 }
 
 struct Options {
@@ -149,7 +157,9 @@ struct Task {
 };
 
 void Generate(const Options& o) {
-  const nlohmann::json sources = ReadJson(o.sources / "ghosts.json").at("levels");
+  const nlohmann::json ghosts = ReadJson(o.sources / "ghosts.json");
+  const nlohmann::json sources = ghosts.at("levels");
+  const size_t perLevel = GhostsPerLevel(ghosts);
   const fs::path work = fs::temp_directory_path() / ("glimra-ghostgen-" + std::to_string(getpid()));
   fs::remove_all(work);
   fs::create_directories(work);
@@ -177,9 +187,10 @@ void Generate(const Options& o) {
     if (!o.only.empty() && id != o.only) continue;
     if (!sources.contains(id)) throw std::runtime_error(id + ": no entry in ghosts.json");
     const auto& entries = sources.at(id);
-    if (entries.size() != kGhostsPerLevel)
-      throw std::runtime_error(id + ": ghosts.json lists " + std::to_string(entries.size()) + " ghosts, not 6");
-    if (o.missing && HasAllGhosts(*ReadLevel(o.levels, id))) continue;
+    if (entries.size() != perLevel)
+      throw std::runtime_error(id + ": ghosts.json lists " + std::to_string(entries.size()) + " ghosts, not " +
+                               std::to_string(perLevel));
+    if (o.missing && HasAllGhosts(*ReadLevel(o.levels, id), perLevel)) continue;
     levels.push_back(id);
     for (size_t i = 0; i < entries.size(); ++i) {
       const auto& e = entries[i];
@@ -255,17 +266,19 @@ int Check(const fs::path& root, const fs::path& sources) {
   int bad = 0;
   std::error_code ec;
   const bool listed = fs::exists(sources / "index.json", ec);
+  const size_t want =
+      fs::exists(sources / "ghosts.json", ec) ? GhostsPerLevel(ReadJson(sources / "ghosts.json")) : kGhostsPerLevel;
   for (const std::string& id : listed ? LevelIds(sources) : LevelIds(root, "levels.json")) {
     auto level = ReadLevel(root, id);
     const auto finished = std::count_if(level->replays.begin(), level->replays.end(),
                                         [](const LevelReplayRef& r) { return r && r->didFinish(); });
-    if (level->replays.size() != kGhostsPerLevel || finished != static_cast<long>(kGhostsPerLevel)) {
-      std::printf("%s: %zu ghosts, %ld finishing (want 6 finishing)\n", id.c_str(), level->replays.size(),
-                  static_cast<long>(finished));
+    if (level->replays.size() != want || finished != static_cast<long>(want)) {
+      std::printf("%s: %zu ghosts, %ld finishing (want %zu finishing)\n", id.c_str(), level->replays.size(),
+                  static_cast<long>(finished), want);
       ++bad;
     } else {
-      std::printf("%s: 6 finishing ghosts, %.3f .. %.3f s\n", id.c_str(), level->replays.front()->finishTime(),
-                  level->replays.back()->finishTime());
+      std::printf("%s: %zu finishing ghost%s, %.3f .. %.3f s\n", id.c_str(), want, want == 1 ? "" : "s",
+                  level->replays.front()->finishTime(), level->replays.back()->finishTime());
     }
   }
   return bad == 0 ? 0 : 1;

@@ -6,17 +6,20 @@
 // The data files carry the track caches the level builder would make (heights and background
 // profile of the track with its extents, one sample every Level::vertexSpacing), so building a
 // built-in level reads them instead of sampling the track again. A level whose track is unchanged
-// keeps the ghosts its data file holds.
+// keeps the ghosts its data file holds. A folder of the sources with an index.json of its own (the
+// skill school's courses) is a set of levels built alongside and listed in the same levels.json.
 #include <CLI/CLI.hpp>
 
 #include "foundation/util/CliExit.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -79,6 +82,29 @@ void KeepGhosts(const fs::path& dataPath, const std::string& id, LevelData& data
   }
   data.replays = std::move(ghosts);
 }
+
+// Builds every level the set's index.json lists and appends its id to the list.
+void BuildSet(const fs::path& root, const fs::path& sources, const TrackPropList& props, nlohmann::ordered_json& list) {
+  std::ifstream indexFile(sources / "index.json");
+  if (!indexFile) throw std::runtime_error("cannot read " + (sources / "index.json").string());
+  const auto index = nlohmann::json::parse(indexFile);
+  for (const auto& idJson : index.at("levels")) {
+    const std::string id = idJson.get<std::string>();
+    for (const auto& listed : list["levels"])
+      if (listed.get<std::string>() == id) throw std::runtime_error(id + ": listed twice");
+    auto data = LevelSource::FromFile((sources / (id + ".json")).string(), &props);
+    if (!data->meta->id || *data->meta->id != id) throw std::runtime_error(id + ": the id inside differs");
+    AddBuildCaches(*data->trackData);
+    const fs::path dataPath = root / "Data" / (id + ".data.glmx");
+    KeepGhosts(dataPath, id, *data);
+    WriteBytes(dataPath, LevelDataFormat::Write(*data));
+    WriteBytes(root / "Meta" / (id + ".meta.glmx"), JsonFileBytes(LevelMetaJson::Write(*data->meta)));
+    list["levels"].push_back(id);
+    const auto& t = *data->trackData;
+    std::printf("%-22s %7.1f units, %d lap(s), %zu prop(s) a lap\n", id.c_str(),
+                t.lapLength() * static_cast<float>(t.laps), t.laps, t.trackProps.size());
+  }
+}
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -95,29 +121,21 @@ int main(int argc, char** argv) {
   try {
     Replay::InstallLevelCodec();
     const fs::path sources = sourcesDir.empty() ? root / "src" : fs::path(sourcesDir);
-    std::ifstream indexFile(sources / "index.json");
-    if (!indexFile) throw std::runtime_error("cannot read " + (sources / "index.json").string());
-    const auto index = nlohmann::json::parse(indexFile);
     const fs::path propsPath = propsFile.empty() ? root / ".." / "Props" / "props.json" : fs::path(propsFile);
     std::ifstream propsFile(propsPath);
     if (!propsFile) throw std::runtime_error("cannot read " + propsPath.string());
     const TrackPropList props = TrackPropList::FromJson(nlohmann::json::parse(propsFile));
     nlohmann::ordered_json list;
     list["levels"] = nlohmann::ordered_json::array();
-    for (const auto& idJson : index.at("levels")) {
-      const std::string id = idJson.get<std::string>();
-      auto data = LevelSource::FromFile((sources / (id + ".json")).string(), &props);
-      if (!data->meta->id || *data->meta->id != id) throw std::runtime_error(id + ": the id inside differs");
-      AddBuildCaches(*data->trackData);
-      const fs::path dataPath = root / "Data" / (id + ".data.glmx");
-      KeepGhosts(dataPath, id, *data);
-      WriteBytes(dataPath, LevelDataFormat::Write(*data));
-      WriteBytes(root / "Meta" / (id + ".meta.glmx"), JsonFileBytes(LevelMetaJson::Write(*data->meta)));
-      list["levels"].push_back(id);
-      const auto& t = *data->trackData;
-      std::printf("%-22s %7.1f units, %d lap(s), %zu prop(s) a lap\n", id.c_str(),
-                  t.lapLength() * static_cast<float>(t.laps), t.laps, t.trackProps.size());
+    std::vector<fs::path> sets{sources};
+    if (sourcesDir.empty()) {
+      std::vector<fs::path> nested;
+      for (const auto& entry : fs::directory_iterator(sources))
+        if (entry.is_directory() && fs::exists(entry.path() / "index.json")) nested.push_back(entry.path());
+      std::sort(nested.begin(), nested.end());
+      sets.insert(sets.end(), nested.begin(), nested.end());
     }
+    for (const fs::path& set : sets) BuildSet(root, set, props, list);
     WriteBytes(root / "levels.json", JsonFileBytes(list));
   } catch (const std::exception& e) {
     std::cerr << "glimra-levelgen: " << e.what() << "\n";

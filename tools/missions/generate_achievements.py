@@ -8,7 +8,8 @@ of DIR/Localization/en.json.
 
   python3 tools/missions/generate_achievements.py [--data-dir DIR] [--check]
 
-Sweeps count the tracks and challenges of DIR/Career/CareerChallenges.json. --check writes nothing
+Sweeps count the tracks and challenges of DIR/Career/CareerChallenges.json; the skill rows (one a
+skill, all its tracks completed) follow DIR/Drillyard/Skills.json. --check writes nothing
 and exits 1 naming each file that differs from the source.
 """
 import argparse
@@ -61,6 +62,11 @@ def sled_parts(data_dir):
     return parts
 
 
+def drillyard_skills(data_dir):
+    with open(os.path.join(data_dir, "Drillyard", "Skills.json"), encoding="utf-8-sig") as f:
+        return json.load(f)["skills"]
+
+
 def zone_counts(data_dir):
     with open(os.path.join(data_dir, "Career", "CareerChallenges.json"), encoding="utf-8") as f:
         zones = json.load(f)["zoneChallenges"]
@@ -98,6 +104,14 @@ def build(source, data_dir):
         add(row("Actions", -1, name, single["trigger"], single["amount"], "", "rwd_ach_" + name.lower(),
                 name.lower(), single["title"], single["text"].replace("{0}", fmt(single["amount"]))),
             single["reward"])
+    # One a skill of the skill school: every track of it completed.
+    skills = source["skills"]
+    for skill in drillyard_skills(data_dir):
+        name = skill["skillID"]
+        title = skill["title"]
+        add(row("Actions", -1, name, "Complete all skills", len(skill["tracksInfo"]), "", "rwd_ach_" + name.lower(),
+                name.lower(), skills["title"].replace("{skill}", title), skills["text"].replace("{skill}", title.lower())),
+            skills["reward"])
     sweeps = source["sweeps"]
     total_tracks = total_challenges = 0
     for number, (tracks, challenges) in enumerate(zone_counts(data_dir), start=1):

@@ -64,6 +64,7 @@
 #include "garage/BikePartTypes.h"
 #include "garage/BikeUpgradeManager.h"
 #include "progression/achievements/AchievementManager.h"
+#include "progression/achievements/SkillSchoolSkills.h"
 #include "progression/economy/CSVRewardManager.h"
 #include "progression/missions/CareerQueries.h"
 #include "progression/missions/DailyGoal.h"
@@ -263,7 +264,8 @@ int Achievements(bool check) {
     std::cerr << "glimra-missions: " << *failed << "\n";
     return 1;
   }
-  const auto built = AchievementManager::LoadAchievementProgress();
+  const auto built =
+      AchievementManager::LoadAchievementProgress(achievements::SkillSchoolSkills(achievements::ShippedSkillsFile()));
   problems.insert(problems.end(), built.begin(), built.end());
   if (!check) {
     for (const auto& a : AchievementManager::GetAchievements())
@@ -508,7 +510,8 @@ int main(int argc, char** argv) {
       return 1;
     }
     LoadSledCatalogue();
-    achievements::AchievementManager::LoadAchievementProgress();
+    achievements::AchievementManager::LoadAchievementProgress(
+        achievements::SkillSchoolSkills(achievements::ShippedSkillsFile()));
   }
   int rc = 1;
   if (*refresh) {

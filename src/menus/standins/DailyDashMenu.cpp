@@ -1,7 +1,8 @@
 #include "menus/standins/DailyDashMenu.h"
 
-#include <iterator>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include <fmt/format.h>
 
@@ -109,11 +110,13 @@ void DailyDashMenu::PrepareSeason(const DateTime& date) {
 
 std::string DailyDashMenu::DayLevelOf(const DateTime& date) {
   if (!LevelManager::hasInstance()) return {};
-  const auto& bundled = LevelManager::instance()->bundledLevelMetas;
-  if (bundled.empty()) return {};
-  auto it = bundled.begin();
-  std::advance(it, static_cast<size_t>(date.Day() - 1) % bundled.size());
-  return it->first;
+  // The skill school's training courses ("drillyard_...") ship among the built-in levels but are
+  // no day's track.
+  std::vector<std::string> ids;
+  for (const auto& [id, meta] : LevelManager::instance()->bundledLevelMetas)
+    if (!id.starts_with("drillyard_")) ids.push_back(id);
+  if (ids.empty()) return {};
+  return ids[static_cast<size_t>(date.Day() - 1) % ids.size()];
 }
 
 void DailyDashMenu::Init() {
