@@ -70,6 +70,20 @@ void PlayClaimSound() {
   if (const auto& sound = UIServices::Get().playSound) sound("UI_claim");
 }
 
+// What a tier gives: its premium bundle, which normally holds the free one; a tier whose premium
+// side was left empty (only its claim marker) would otherwise show nothing, so the free bundle
+// is added where the premium one lacks it.
+Reward TierBundle(const Tiers::TierInfo& info) {
+  Reward bundle = info.premiumReward;
+  const Reward& free = info.freeReward;
+  for (auto [have, add] : {std::pair{&bundle.soft, free.soft}, {&bundle.hard, free.hard}, {&bundle.xp, free.xp},
+                           {&bundle.rewind, free.rewind}, {&bundle.nitro, free.nitro}, {&bundle.modCoin, free.modCoin}})
+    *have = std::max(*have, add);
+  for (const auto& [id, n] : free.itemRewards)
+    if (const int32_t held = bundle.ItemCount(id); held < n) bundle.AddItem(id, n - held);
+  return bundle;
+}
+
 DateTime ServerNow() { return TimeUtil::hasServerTime() ? TimeUtil::serverTime() : DateTime::UtcNow(); }
 
 }  // namespace
@@ -292,15 +306,21 @@ void BattlePassMenu::UpdateTexts() {
 void BattlePassMenu::ShowPreview(const Reward& bundle, int32_t tier) {
   previewReward = bundle;
   previewTier = tier;
-  Reward shown = Tiers::RemoveBattlePassMarkerRewards(Reward(bundle));
   if (previewTierLabel)
     previewTierLabel->SetText(ReplaceAll(Term("Menus/BattlePassMenu/UnlockTierNumber"), "{[0]}", TierRange(tier)));
   if (previewTitle) previewTitle->SetText(RewardTitle(tier));
-  if (previewWidget) {
-    previewWidget->Reset();
-    previewWidget->isBattlePassReward = true;
-    previewWidget->Initialize(&shown, RewardsWidget::ThroughMode::Cycle, false);
-  }
+  previewPending_ = true;
+  if (gameObject().activeInHierarchy()) FillPreview();
+}
+
+void BattlePassMenu::FillPreview() {
+  previewPending_ = false;
+  if (!previewWidget) return;
+  // The widget makes its items on a later frame, which an inactive screen never reaches.
+  Reward shown = Tiers::RemoveBattlePassMarkerRewards(Reward(previewReward));
+  previewWidget->Reset();
+  previewWidget->isBattlePassReward = true;
+  previewWidget->Initialize(&shown, RewardsWidget::ThroughMode::Cycle, false);
 }
 
 void BattlePassMenu::BeforeEnter() {
@@ -315,7 +335,7 @@ void BattlePassMenu::BeforeEnter() {
 
   selectedTier = EntryTier();
   const Tiers::TierInfo info = Tiers::GetTierInfo(selectedTier);
-  ShowPreview(info.premiumReward, selectedTier);
+  ShowPreview(TierBundle(info), selectedTier);
   if (scroller) scroller->InitializeScroller(selectedTier);
 
   const bool active = BattlePassInfo::isBattlePassActive();
@@ -371,6 +391,7 @@ void BattlePassMenu::OneSecondWork() {
 
 void BattlePassMenu::Update() {
   Menu<BattlePassMenu>::Update();
+  if (previewPending_) FillPreview();
   oneSecondTimer += engine::Time::deltaTime();
   if (scroller && scrollerPageLabel)
     if (BattlePassRewardCard* last = scroller->LastVisibleCard()) scrollerPageLabel->SetText(PageLabel(last->tier));
@@ -411,20 +432,26 @@ void BattlePassMenu::HandleKeys() {
 void BattlePassMenu::MoveSelection(int32_t step) {
   if (!scroller || scroller->isJumping() || (verificationPopup && verificationPopup->activeSelf())) return;
   const int32_t tier = std::clamp(selectedTier + step, 0, std::max(Tiers::MaxTierIndex(), 0));
-  if (tier == selectedTier) return;
-  for (BattlePassRewardCard* card : scroller->VisibleCards())
-    if (card->tier == tier) {
-      // The card stays on show: it need not sit fully inside the view to be chosen.
-      OnClickCard(*card);
+  if (tier != selectedTier) SelectTier(tier);
+}
+
+void BattlePassMenu::SelectTier(int32_t tier) {
+  if (!scroller) return;
+  std::vector<BattlePassRewardCard*> cards = scroller->VisibleCards();
+  for (size_t i = 0; i < cards.size(); ++i)
+    if (cards[i]->tier == tier) {
+      OnClickCard(*cards[i]);
+      // A card at the view's edge is only partly on show: the list brings it in.
+      if (i == 0 || i + 1 == cards.size()) scroller->JumpToDataIndexAnimated(scroller->FirstIndexOfTier(tier), 0.5f);
       return;
     }
-  SelectTier(tier, nullptr);
+  Select(tier, nullptr);
   scroller->JumpToDataIndexAnimated(scroller->FirstIndexOfTier(tier), 0.5f);
 }
 
-void BattlePassMenu::SelectTier(int32_t tier, BattlePassRewardCard* card) {
+void BattlePassMenu::Select(int32_t tier, BattlePassRewardCard* card) {
   const Tiers::TierInfo info = Tiers::GetTierInfo(tier);
-  Reward bundle = info.premiumReward;
+  Reward bundle = TierBundle(info);
   if (tier == 0) {
     if (card) {
       bundle = card->info.reward;
@@ -450,7 +477,7 @@ void BattlePassMenu::SelectTier(int32_t tier, BattlePassRewardCard* card) {
 
 void BattlePassMenu::OnClickCard(BattlePassRewardCard& card) {
   if (selectedCard == &card) return;
-  SelectTier(card.tier, &card);
+  Select(card.tier, &card);
 }
 
 void BattlePassMenu::CheckUnclaimedRewardsNotification() {

@@ -185,6 +185,9 @@ class BattlePassMenu : public Menu<BattlePassMenu> {
   void UpdateTexts();
   static void CheckUnclaimedRewardsNotification();
 
+  // Selects the tier as a tap on its card would; a tier off the visible cards is selected and
+  // the list moves to it.
+  void SelectTier(int32_t tier);
   // The preview shows the bundle of the tier.
   void ShowPreview(const Reward& bundle, int32_t tier);
   // The shown button: "claim", "claimed", "premium-only", "buy N" or "none".
@@ -213,11 +216,13 @@ class BattlePassMenu : public Menu<BattlePassMenu> {
   static void RegisterTemplate();
 
  private:
-  void SelectTier(int32_t tier, BattlePassRewardCard* card);
+  void Select(int32_t tier, BattlePassRewardCard* card);
   void MoveSelection(int32_t step);
   void HandleKeys();
   void OneSecondWork();
   void GoToStoreOffer(const std::string& keyword);
   void ShowOnlyButton(engine::Button* shown);
+  void FillPreview();
   bool stickHeld_ = false;
+  bool previewPending_ = false;
 };

@@ -138,11 +138,11 @@ void BattlePassMenu::RegisterTemplate() {
     menu->transitions.animations.push_back(fade);
 
     // The preview: the reward's picture in its slot, its title and tier, and its one button.
-    RectTransform* preview = L::Box(*rt, "DisplayReward", {0, 1}, {520, -520}, {860, 620});
+    RectTransform* preview = L::Box(*rt, "DisplayReward", {0, 1}, {520, -465}, {860, 530});
     Fill(*preview, kPanel);
     menu->previewTitle = Label(*preview, "TitleText", {0.5f, 1}, {0, -40}, {820, 56}, 40, true);
     menu->previewTierLabel = Label(*preview, "TierLabel", {0, 1}, {110, -40}, {200, 44}, 28, true);
-    menu->previewSlot = L::Box(*preview, "PreviewSlot", {0.5f, 0.5f}, {0, 10}, {560, 400});
+    menu->previewSlot = L::Box(*preview, "PreviewSlot", {0.5f, 0.5f}, {0, 40}, {560, 300});
     menu->previewWidget = RewardsWidget::Make(*menu->previewSlot, "RewardsWidget");
     menu->claimButton = Button(*preview, "ClaimButton", {0.5f, 0}, {0, 70}, {360, 96},
                                Term("Menus/BattlePassMenu/Claim"), [m] { m->OnClickClaimSelectedReward(); });
@@ -158,13 +158,13 @@ void BattlePassMenu::RegisterTemplate() {
               {0.95f, 0.2f, 0.2f, 1});
 
     // The season: its phase's panel, its tier and experience, the timers and the shortcuts.
-    RectTransform* info = L::Box(*rt, "SeasonInfo", {1, 1}, {-470, -520}, {860, 620});
+    RectTransform* info = L::Box(*rt, "SeasonInfo", {1, 1}, {-470, -465}, {860, 530});
     Fill(*info, kPanel);
     auto phase = [&](const std::string& name, const std::string& caption, Color color, engine::Text** season) {
-      engine::GameObject* g = Panel(*info, name, {0.5f, 1}, {0, -70}, {820, 120}, color);
+      engine::GameObject* g = Panel(*info, name, {0.5f, 1}, {0, -60}, {820, 100}, color);
       RectTransform* grt = engine::AsRect(g->transform());
-      *season = Label(*grt, "SeasonNumberText", {0, 0.5f}, {170, 18}, {320, 56}, 44, true);
-      Label(*grt, "Caption", {0, 0.5f}, {170, -32}, {320, 40}, 26, false, Term(caption));
+      *season = Label(*grt, "SeasonNumberText", {0, 0.5f}, {170, 14}, {320, 52}, 42, true);
+      Label(*grt, "Caption", {0, 0.5f}, {170, -28}, {320, 36}, 24, false, Term(caption));
       menu->daysLeftTexts.push_back(Label(*grt, "DaysLeft", {1, 0.5f}, {-170, 0}, {320, 44}, 28, false));
       return g;
     };
@@ -173,7 +173,7 @@ void BattlePassMenu::RegisterTemplate() {
     menu->battlePassPremiumGraphics = phase("BattlePassPremium", "Menus/BattlePassMenu/Premium",
                                             {0.42f, 0.28f, 0.06f, 1}, &menu->premiumSeasonNumberText);
     menu->battlePassGracePeriodGraphics =
-        Panel(*info, "BattlePassGracePeriod", {0.5f, 1}, {0, -175}, {820, 70}, {0.3f, 0.1f, 0.1f, 1});
+        Panel(*info, "BattlePassGracePeriod", {0.5f, 1}, {0, -150}, {820, 70}, {0.3f, 0.1f, 0.1f, 1});
     RectTransform* grace = engine::AsRect(menu->battlePassGracePeriodGraphics->transform());
     Label(*grace, "Caption", {0, 0.5f}, {180, 0}, {340, 44}, 26, true, Term("Menus/BattlePassMenu/GracePeriod"));
     menu->gracePeriodTimerLabel = Label(*grace, "GracePeriodTimer", {1, 0.5f}, {-240, 12}, {420, 36}, 26, false);
@@ -185,30 +185,30 @@ void BattlePassMenu::RegisterTemplate() {
         phase("BattlePassGracePeriodPremium", "Menus/BattlePassMenu/Premium", {0.3f, 0.24f, 0.14f, 1},
               &menu->gracePremiumSeasonNumberText);
 
-    Label(*info, "TierCaption", {0, 1}, {200, -250}, {340, 40}, 28, false, Term("Menus/BattlePassMenu/CurrentTier"));
-    menu->highestUnlockedLabel = Label(*info, "HighestUnlocked", {0, 1}, {200, -305}, {340, 70}, 60, true);
-    Label(*info, "XpCaption", {1, 1}, {-220, -250}, {380, 40}, 28, false, Term("Menus/BattlePassMenu/NextTier"));
-    menu->xpForNextUnlockLabel = Label(*info, "XpForNextUnlock", {1, 1}, {-220, -305}, {380, 70}, 48, true);
-    menu->explanationText = &Label(*info, "ExplanationText", {0.5f, 1}, {0, -370}, {800, 40}, 24, false,
+    Label(*info, "TierCaption", {0, 1}, {200, -210}, {340, 40}, 28, false, Term("Menus/BattlePassMenu/CurrentTier"));
+    menu->highestUnlockedLabel = Label(*info, "HighestUnlocked", {0, 1}, {200, -258}, {340, 60}, 54, true);
+    Label(*info, "XpCaption", {1, 1}, {-220, -210}, {380, 40}, 28, false, Term("Menus/BattlePassMenu/NextTier"));
+    menu->xpForNextUnlockLabel = Label(*info, "XpForNextUnlock", {1, 1}, {-220, -258}, {380, 60}, 46, true);
+    menu->explanationText = &Label(*info, "ExplanationText", {0.5f, 1}, {0, -315}, {800, 50}, 22, false,
                                    Term("Menus/BattlePassMenu/Explanation"))
                                  ->gameObject();
 
-    menu->boostTimerObject = Panel(*info, "BoostTimer", {0, 0}, {220, 175}, {400, 80}, {0.1f, 0.3f, 0.2f, 1});
+    menu->boostTimerObject = Panel(*info, "BoostTimer", {0, 0}, {220, 140}, {400, 80}, {0.1f, 0.3f, 0.2f, 1});
     RectTransform* boost = engine::AsRect(menu->boostTimerObject->transform());
     Label(*boost, "Caption", {0.5f, 1}, {0, -18}, {380, 32}, 22, true, Term("Menus/BattlePassMenu/XpBoost"));
     menu->boostTimerLabel = Label(*boost, "BoostTimerLabel", {0.5f, 0.5f}, {0, -8}, {380, 30}, 24, false);
     menu->boostSlider = Bar(*boost, "BoostSlider", {0.5f, 0}, {0, 10}, {360, 10}, {0.4f, 0.95f, 0.5f, 1});
 
-    menu->GetPremiumButton = Button(*info, "GetPremiumButton", {1, 0}, {-220, 175}, {380, 90},
+    menu->GetPremiumButton = Button(*info, "GetPremiumButton", {1, 0}, {-220, 140}, {380, 80},
                                     Term("Menus/BattlePassMenu/GetPremium"), [m] { m->OnClickGoToPremium(); });
-    menu->GetBoostInStoreButton = Button(*info, "GetBoostInStoreButton", {0, 0}, {220, 70}, {400, 90},
+    menu->GetBoostInStoreButton = Button(*info, "GetBoostInStoreButton", {0, 0}, {220, 50}, {400, 80},
                                          Term("Menus/BattlePassMenu/GetBoost"), [m] { m->OnClickGoToBooster(); });
     menu->ClaimAllUnclaimedButton =
-        Button(*info, "ClaimAllUnclaimedButton", {1, 0}, {-220, 70}, {380, 90}, Term("Menus/BattlePassMenu/ClaimAll"),
+        Button(*info, "ClaimAllUnclaimedButton", {1, 0}, {-220, 50}, {380, 80}, Term("Menus/BattlePassMenu/ClaimAll"),
                [m] { m->OnClickClaimAllUnclaimed(); });
 
     // The card list along the bottom, with its paging.
-    RectTransform* listArea = L::Box(*rt, "RewardList", {0.5f, 0}, {0, 200}, {1800, kListHeight + 60});
+    RectTransform* listArea = L::Box(*rt, "RewardList", {0.5f, 0}, {0, 170}, {1800, kListHeight + 60});
     RectTransform* view = L::Box(*listArea, "Scroller", {0.5f, 0.5f}, {0, -20}, {1560, kListHeight});
     Fill(*view, {0.02f, 0.04f, 0.08f, 0.6f}, true);
     view->gameObject().AddComponent<engine::RectMask2D>();
