@@ -1,5 +1,7 @@
 #include "menus/store/BattlePassMenu.h"
 
+#include "menus/store/BattlePassDisplayReward.h"
+
 #include <algorithm>
 #include <cfenv>
 #include <cmath>
@@ -268,23 +270,17 @@ std::optional<BattlePassMenu::BoostCountdown> BattlePassMenu::BoostCountdownAt(c
   return countdown;
 }
 
-void BattlePassMenu::ShowOnlyButton(engine::Button* shown) {
-  for (engine::Button* b : {claimButton, claimedButton, premiumOnlyButton, buyButton}) Show(b, b == shown);
-  Show(notificationSymbol, shown && shown == claimButton);
-}
-
 void BattlePassMenu::UpdateButtons(const Tiers::TierInfo& info, int32_t tier) {
-  ShowOnlyButton(nullptr);
+  if (!displayReward) return;
+  displayReward->DeactivateAllButtons();
   if (Tiers::CanClaimTier(tier)) {
-    ShowOnlyButton(claimButton);
+    displayReward->SetClaimButton();
   } else if (Tiers::IsTierClaimed(tier)) {
-    ShowOnlyButton(claimedButton);
+    displayReward->SetClaimedButton();
   } else if (tier <= Tiers::GetCurrentTier() && info.IsPremiumReward() && !BattlePassPremium::hasPremium()) {
-    ShowOnlyButton(premiumOnlyButton);
+    displayReward->SetPremiumOnlyButton();
   } else if (Tiers::CanUnlockTierWithGold(tier)) {
-    ShowOnlyButton(buyButton);
-    if (buyButtonLabel)
-      buyButtonLabel->SetText("<sprite name=currency hard>" + std::to_string(Tiers::GetTierUnlockGoldCost(tier)));
+    displayReward->SetBuyButton("<sprite name=currency hard>" + std::to_string(Tiers::GetTierUnlockGoldCost(tier)));
   }
 }
 
@@ -306,21 +302,14 @@ void BattlePassMenu::UpdateTexts() {
 void BattlePassMenu::ShowPreview(const Reward& bundle, int32_t tier) {
   previewReward = bundle;
   previewTier = tier;
-  if (previewTierLabel)
-    previewTierLabel->SetText(ReplaceAll(Term("Menus/BattlePassMenu/UnlockTierNumber"), "{[0]}", TierRange(tier)));
-  if (previewTitle) previewTitle->SetText(RewardTitle(tier));
   previewPending_ = true;
   if (gameObject().activeInHierarchy()) FillPreview();
 }
 
 void BattlePassMenu::FillPreview() {
   previewPending_ = false;
-  if (!previewWidget) return;
-  // The widget makes its items on a later frame, which an inactive screen never reaches.
-  Reward shown = Tiers::RemoveBattlePassMarkerRewards(Reward(previewReward));
-  previewWidget->Reset();
-  previewWidget->isBattlePassReward = true;
-  previewWidget->Initialize(&shown, RewardsWidget::ThroughMode::Cycle, false);
+  // Its widget and rigs run on later frames, which an inactive screen never reaches.
+  if (displayReward) displayReward->Init(previewReward, previewTier);
 }
 
 void BattlePassMenu::BeforeEnter() {
@@ -391,7 +380,11 @@ void BattlePassMenu::OneSecondWork() {
 
 void BattlePassMenu::Update() {
   Menu<BattlePassMenu>::Update();
-  if (previewPending_) FillPreview();
+  if (previewPending_) {
+    FillPreview();
+    // The preview's own start hides the premium-only button and the mark: the tier's button again.
+    UpdateButtons(Tiers::GetTierInfo(previewTier), previewTier);
+  }
   oneSecondTimer += engine::Time::deltaTime();
   if (scroller && scrollerPageLabel)
     if (BattlePassRewardCard* last = scroller->LastVisibleCard()) scrollerPageLabel->SetText(PageLabel(last->tier));

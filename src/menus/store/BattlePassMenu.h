@@ -29,6 +29,7 @@ class ScrollRect;
 class Text;
 class Transform;
 }  // namespace engine
+class BattlePassDisplayReward;
 class BattlePassMenu;
 class RewardsWidget;
 class UIProgressBar;
@@ -146,16 +147,13 @@ class BattlePassMenu : public Menu<BattlePassMenu> {
   engine::Text* verificationPopupBuyButtonText = nullptr;
   engine::GameObject* explanationText = nullptr;
 
-  // ---- the preview panel: the reward's picture in its slot, the tier and the four buttons
-  engine::RectTransform* previewSlot = nullptr;
-  RewardsWidget* previewWidget = nullptr;
-  engine::Text* previewTitle = nullptr;
-  engine::Text* previewTierLabel = nullptr;
+  // ---- the preview of the selected tier's reward, with its four buttons (the panel's own,
+  // the screen's listeners)
+  BattlePassDisplayReward* displayReward = nullptr;
   engine::Button* claimButton = nullptr;
   engine::Button* claimedButton = nullptr;
   engine::Button* premiumOnlyButton = nullptr;
   engine::Button* buyButton = nullptr;
-  engine::Text* buyButtonLabel = nullptr;
   engine::GameObject* notificationSymbol = nullptr;
   // The bundle and tier the preview shows.
   Reward previewReward;
@@ -221,7 +219,6 @@ class BattlePassMenu : public Menu<BattlePassMenu> {
   void HandleKeys();
   void OneSecondWork();
   void GoToStoreOffer(const std::string& keyword);
-  void ShowOnlyButton(engine::Button* shown);
   void FillPreview();
   bool stickHeld_ = false;
   bool previewPending_ = false;

@@ -10,6 +10,7 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "foundation/localization/LocalizationManager.h"
+#include "menus/store/BattlePassDisplayReward.h"
 #include "menus/store/BattlePassMenu.h"
 #include "menus/widgets/RewardsWidget.h"
 #include "ui/framework/PopupLayout.h"
@@ -137,25 +138,19 @@ void BattlePassMenu::RegisterTemplate() {
     fade.openDuration = fade.closeDuration = Menu<>::fadeInTimeSeconds;
     menu->transitions.animations.push_back(fade);
 
-    // The preview: the reward's picture in its slot, its title and tier, and its one button.
+    // The preview of the selected tier's reward and its buttons.
     RectTransform* preview = L::Box(*rt, "DisplayReward", {0, 1}, {520, -465}, {860, 530});
     Fill(*preview, kPanel);
-    menu->previewTitle = Label(*preview, "TitleText", {0.5f, 1}, {0, -40}, {820, 56}, 40, true);
-    menu->previewTierLabel = Label(*preview, "TierLabel", {0, 1}, {110, -40}, {200, 44}, 28, true);
-    menu->previewSlot = L::Box(*preview, "PreviewSlot", {0.5f, 0.5f}, {0, 40}, {560, 300});
-    menu->previewWidget = RewardsWidget::Make(*menu->previewSlot, "RewardsWidget");
-    menu->claimButton = Button(*preview, "ClaimButton", {0.5f, 0}, {0, 70}, {360, 96},
-                               Term("Menus/BattlePassMenu/Claim"), [m] { m->OnClickClaimSelectedReward(); });
-    menu->claimedButton = Button(*preview, "ClaimedButton", {0.5f, 0}, {0, 70}, {360, 96},
-                                 Term("Menus/BattlePassMenu/Claimed"), [] {});
-    menu->claimedButton->SetInteractable(false);
-    menu->premiumOnlyButton = Button(*preview, "PremiumOnlyButton", {0.5f, 0}, {0, 70}, {360, 96},
-                                     Term("Menus/BattlePassMenu/PremiumOnly"), [m] { m->OnClickPremiumOnlyButton(); });
-    menu->buyButton = Button(*preview, "BuyButton", {0.5f, 0}, {0, 70}, {360, 96}, "",
-                             [m] { m->OnClickBuySelectedReward(); }, &menu->buyButtonLabel);
-    menu->notificationSymbol =
-        Panel(*engine::AsRect(menu->claimButton->transform()), "NotificationSymbol", {1, 1}, {-10, -10}, {30, 30},
-              {0.95f, 0.2f, 0.2f, 1});
+    menu->displayReward = BattlePassDisplayReward::Build(*preview);
+    if (RectTransform* panel = engine::AsRect(menu->displayReward->transform())) panel->SetLocalScale({0.82f, 0.82f, 1});
+    menu->claimButton = menu->displayReward->claimButton;
+    menu->claimedButton = menu->displayReward->claimedButton;
+    menu->premiumOnlyButton = menu->displayReward->premiumOnlyButton;
+    menu->buyButton = menu->displayReward->buyButton;
+    menu->notificationSymbol = menu->displayReward->notificationSymbol;
+    menu->claimButton->onClick.AddListener([m] { m->OnClickClaimSelectedReward(); });
+    menu->premiumOnlyButton->onClick.AddListener([m] { m->OnClickPremiumOnlyButton(); });
+    menu->buyButton->onClick.AddListener([m] { m->OnClickBuySelectedReward(); });
 
     // The season: its phase's panel, its tier and experience, the timers and the shortcuts.
     RectTransform* info = L::Box(*rt, "SeasonInfo", {1, 1}, {-470, -465}, {860, 530});
