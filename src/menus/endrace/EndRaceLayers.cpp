@@ -1,3 +1,9 @@
+#include "menus/widgets/BattlePassProgressInfo.h"
+#include "platform/notifications/LocalNotification.h"
+#include "platform/notifications/Notifications.h"
+#include "progression/battlepass/BattlePassInfo.h"
+#include "progression/battlepass/BattlePassRewardTiers.h"
+#include "ui/widgets/ProgressBars.h"
 #include "menus/endrace/EndRaceLayers.h"
 
 #include <algorithm>
@@ -462,6 +468,9 @@ EndRaceRewardsLayer* EndRaceRewardsLayer::Build(engine::Transform& parent) {
   layer->rewardParam = Label(*Box(*doubled, "Multiplier", {1, 0.5f}, {60, 0}, {120, 100}), 56,
                              engine::TextAnchor::MiddleCenter, {1, 0.85f, 0.2f, 1});
   layer->doubleRewardRoot = &doubled->gameObject();
+  layer->battlePassProgress = BattlePassProgressInfo::Build(*root);
+  engine::AsRect(layer->battlePassProgress->transform())->SetAnchoredPosition({0, -320});
+  layer->battlePassProgress->gameObject().SetActive(false);
   engine::RectTransform* claim = Box(*root, "Claim", {0.5f, 0}, {0, 160}, {1300, 140});
   layer->claimButtonRoot = &claim->gameObject();
   Button(*claim, "ClaimButton", {-220, 0}, {400, 120}, "Menus/EndRaceMenu/Claim",
@@ -493,6 +502,7 @@ void EndRaceRewardsLayer::Initialize(const CareerEndRace& race, bool wonRace, co
   xpReward->gameObject().SetActive(combinedReward.xp > 0);
   xpReward->InitXP(trackReward.xp);
   battlePassXp = combinedReward.ItemCount(BattlePassXpName());
+  ShowBattlePassProgress();
   modCoinReward->gameObject().SetActive(combinedReward.modCoin > 0);
   modCoinReward->InitModCoin(trackReward.modCoin);
 
@@ -540,6 +550,23 @@ void EndRaceRewardsLayer::Initialize(const CareerEndRace& race, bool wonRace, co
   }
   doubleFlyingReward->Init(combinedReward.soft, combinedReward.xp, battlePassXp, 0, 0, 0, 0, 0, true);
   hasLoaded = true;
+}
+
+void EndRaceRewardsLayer::ShowBattlePassProgress() {
+  if (!battlePassProgress) return;
+  const bool season = BattlePassInfo::isBattlePassActive() || BattlePassInfo::isGracePeriodActive();
+  battlePassProgress->gameObject().SetActive(season && battlePassXp > 0);
+  if (!season || battlePassXp <= 0) return;
+  battlePassProgress->UpdateProgress(battlePassXp);
+  if (battlePassProgress->progressBar) battlePassProgress->progressBar->AddExperience(static_cast<float>(battlePassXp));
+  // A new tier reached: a reminder to claim it, three hours on.
+  const int64_t total = BattlePassExperience::totalExperience();
+  if (BattlePassRewardTiers::CurrentTierFor(total - battlePassXp) < BattlePassRewardTiers::GetCurrentTier())
+    platform::Notifications::Schedule(
+        BattlePassInfo::notificationID,
+        platform::LocalNotification::LocalNowTicks() + 3 * ZarnothUtils::TimeSpan::TicksPerHour,
+        LocalizationManager::GetTranslation("Notifications/BattlePass/SeasonUnclaimedRewards"),
+        "battlePassUnclaimedReward");
 }
 
 void EndRaceRewardsLayer::OnEnable() {

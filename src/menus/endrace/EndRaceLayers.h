@@ -18,6 +18,7 @@
 #include "menus/endrace/EndRaceMenuLayer.h"
 #include "race/core/EndRaceScreen.h"
 
+class BattlePassProgressInfo;
 class DisplayItemWidget;
 class LevelUpWidget;
 class RewardsWidget;
@@ -161,6 +162,9 @@ class EndRaceRewardsLayer : public EndRaceMenuLayer {
   engine::RectTransform* rewardParent = nullptr;
   engine::Button* watchAdButton = nullptr;
   EndRaceFlyingReward* doubleFlyingReward = nullptr;
+  // The season's progress: shown while a season or its grace period runs and the race gave
+  // battle pass experience.
+  BattlePassProgressInfo* battlePassProgress = nullptr;
   engine::Text* rewardParam = nullptr;
   std::vector<EndRaceRewardsLayerReward*> rewards;
   std::deque<EndRaceFlyingReward*> rewardAnimationQueue;
@@ -179,6 +183,7 @@ class EndRaceRewardsLayer : public EndRaceMenuLayer {
 
   static EndRaceRewardsLayer* Build(engine::Transform& parent);
   std::string layerName() const override { return "rewards"; }
+  void ShowBattlePassProgress();
   void Initialize(const CareerEndRace& race, bool wonRace, const Reward& trackReward,
                   std::function<void(bool)> continuation);
   // The first part row, or null.

@@ -15,13 +15,18 @@
 #include "foundation/localization/LocalizationManager.h"
 #include "foundation/promise/PromiseFactory.h"
 #include "menus/mainmenu/MenuFixture.h"
+#include "menus/endrace/EndRaceLayers.h"
 #include "menus/store/BattlePassMenu.h"
+#include "menus/widgets/BattlePassProgressInfo.h"
+#include "menus/widgets/RewardsWidget.h"
+#include "ui/widgets/ProgressBars.h"
 #include "platform/notifications/Notifications.h"
 #include "progression/ProgressionServices.h"
 #include "progression/battlepass/BattlePassCSVLoader.h"
 #include "progression/battlepass/BattlePassInfo.h"
 #include "progression/battlepass/BattlePassRewardManager.h"
 #include "userdata/UserDataManager.h"
+#include "userdata/UserDataServices.h"
 #include "userdata/UserDataSections.h"
 #include "userdata/Wallet.h"
 
@@ -114,6 +119,8 @@ class BattlePassMenuTest : public mainmenutest::MainMenuTest {
 
   engine::Handle<engine::GameObject> host_;
   std::vector<std::pair<std::string, Reward>> popups_;
+  ServicesScope<UserDataServices> userdata_{
+      [](UserDataServices& s) { s.battlePassExperienceName = [] { return BattlePassExperience::experienceName(); }; }};
   ServicesScope<ProgressionServices> progression_{[this](ProgressionServices& s) {
     s.showStorePurchasePopup = [this](const std::string& title, const Reward& r) { popups_.push_back({title, r}); };
   }};
@@ -433,6 +440,81 @@ TEST_F(BattlePassMenuTest, NoSeasonNoScreen) {
   EXPECT_EQ(BattlePassMenu::OpenIfLoaded(), nullptr);
   Settle();
   EXPECT_EQ(BattlePassMenu::StatusLine(), "battle pass not open");
+}
+
+TEST_F(BattlePassMenuTest, TheProgressWidgetShowsTheTierTheBarsStartAndTheNextReward) {
+  auto canvas = engine::CreateUIObject("canvas");
+  canvas->AddComponent<engine::Canvas>();
+  BattlePassProgressInfo* info = BattlePassProgressInfo::Build(canvas->transform());
+  struct Case {
+    int64_t total, gained;
+    std::string counter, tier;
+    float barStart;
+    bool premiumCard;  // the next tier's last piece
+  };
+  const Case cases[] = {
+      {250, 30, "50/100", "2", 20, false},   // tier 3 next: soft
+      {330, 80, "30/100", "3", -50, true},  // a new tier: the bar starts below its start; tier 4 premium
+      {3100, 50, "100/100", "30", 100, false},  // the last tier: the bar starts full
+  };
+  for (const Case& c : cases) {
+    glimra::testkit::FreshUserData();
+    for (auto* section : PlayerData().allUserData()) section->isLoaded = true;
+    PlayerData().didLoadAll = true;
+    Experience(c.total);
+    info->UpdateProgress(c.gained);
+    EXPECT_EQ(Text(info->XPCounterText), c.counter) << c.total;
+    EXPECT_EQ(Text(info->tierText), c.tier) << c.total;
+    EXPECT_FLOAT_EQ(info->progressBar->currentXP(), c.barStart) << c.total;
+    EXPECT_EQ(info->showsPremium(), c.premiumCard) << c.total;
+    EXPECT_EQ(info->rewardTier, Tiers::GetNextTier());
+  }
+}
+
+TEST_F(BattlePassMenuTest, InTheGracePeriodTheProgressCardGoesOnceTheCurrentTierIsClaimed) {
+  ASSERT_TRUE(glimra::testkit::FetchRemoteValues(
+      R"({"battle_pass_name":"bp1","battle_pass_season_start_date":"2024-01-01 00:00",
+          "battle_pass_season_end_date":"2024-04-01 00:00",
+          "battle_pass_season_grace_period_end_date":"2099-02-01 00:00"})"));
+  ASSERT_TRUE(BattlePassInfo::isGracePeriodActive());
+  auto canvas = engine::CreateUIObject("canvas");
+  canvas->AddComponent<engine::Canvas>();
+  BattlePassProgressInfo* info = BattlePassProgressInfo::Build(canvas->transform());
+  Experience(450);  // tier 4, premium: the card shows the current tier's reward
+  info->UpdateProgress(10);
+  EXPECT_TRUE(info->showsPremium());
+  EXPECT_TRUE(info->rewardCard->activeSelf());
+  Premium();
+  Tiers::ClaimTier(4);
+  info->UpdateProgress(0);
+  EXPECT_TRUE(info->hasRemovedRewardCard);
+  EXPECT_FALSE(info->rewardCard->activeSelf());
+}
+
+TEST_F(BattlePassMenuTest, TheEndOfRaceRewardsShowTheProgressAndRemindOfANewTier) {
+  platform::Notifications::Init();
+  auto canvas = engine::CreateUIObject("canvas");
+  canvas->AddComponent<engine::Canvas>();
+  EndRaceRewardsLayer* layer = EndRaceRewardsLayer::Build(canvas->transform());
+  struct Case {
+    int64_t before, gained;
+    bool reminded;
+  };
+  for (const Case& c : {Case{120, 30, false}, Case{180, 40, true}, Case{0, 0, false}}) {
+    if (platform::Notifications::HaveScheduledNotification(BattlePassInfo::notificationID))
+      platform::Notifications::Unschedule(BattlePassInfo::notificationID);
+    glimra::testkit::FreshUserData();
+    for (auto* section : PlayerData().allUserData()) section->isLoaded = true;
+    PlayerData().didLoadAll = true;
+    Experience(c.before + c.gained);
+    CareerEndRace race;
+    if (c.gained > 0) race.trackReward.AddItem("battle_pass_experience_bp1", static_cast<int32_t>(c.gained));
+    race.trackReward.soft = 10;
+    layer->Initialize(race, true, race.trackReward, [](bool) {});
+    EXPECT_EQ(layer->battlePassProgress->gameObject().activeSelf(), c.gained > 0) << c.before;
+    EXPECT_EQ(platform::Notifications::HaveScheduledNotification(BattlePassInfo::notificationID), c.reminded)
+        << c.before;
+  }
 }
 
 }  // namespace
