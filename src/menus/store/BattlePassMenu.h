@@ -160,7 +160,6 @@ class BattlePassMenu : public Menu<BattlePassMenu> {
   int32_t previewTier = 0;
 
   std::string localizedTitle() const override;
-  bool willCollapseParentsInStack() const override { return true; }
   void BeforeEnter() override;
   void OnClickClose() override;
   void Update() override;
