@@ -517,4 +517,35 @@ TEST_F(BattlePassMenuTest, TheEndOfRaceRewardsShowTheProgressAndRemindOfANewTier
   }
 }
 
+TEST_F(BattlePassMenuTest, TheSeasonPopupShowsItsBannerPictureAndJoinsTheScreen) {
+  const std::string savedContent = engine::Application::ContentPath();
+  engine::Application::SetContentPath(GLIMRA_SOURCE_DATA_DIR);
+  struct Case {
+    const char* address;
+    bool picture;
+  };
+  for (const Case& c : {Case{"BattlePass/bp1_banner", true}, Case{"BattlePass/none", false},
+                        Case{"../UI/BattlePass/bp1_banner", false}}) {
+    BattlepassPopup* popup = BattlepassPopup::Show(c.address);
+    ASSERT_NE(popup, nullptr);
+    popup->LoadBackground();
+    ASSERT_NE(popup->banner, nullptr);
+    EXPECT_EQ(popup->banner->texture != nullptr, c.picture) << c.address;
+    if (c.picture) EXPECT_EQ(popup->banner->texture->width(), 960);
+    EXPECT_EQ(popup->bannerLabel->gameObject().activeSelf(), !c.picture) << c.address;
+    Popup<>::DestroyAll();
+    Frames(2);
+  }
+  engine::Application::SetContentPath(savedContent);
+  // Joining: the screen opens once the popup has gone.
+  BattlepassPopup* popup = BattlepassPopup::Show("BattlePass/bp1_banner");
+  ASSERT_NE(popup, nullptr);
+  popup->onOpen = [] { BattlePassMenu::OpenIfLoaded(); };
+  Frames(30);
+  popup->OnClickOpen();
+  Frames(60);
+  Settle();
+  EXPECT_NE(dynamic_cast<BattlePassMenu*>(Menu<>::current()), nullptr);
+}
+
 }  // namespace
