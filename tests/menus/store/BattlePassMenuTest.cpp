@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/input/Input.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
@@ -546,6 +547,28 @@ TEST_F(BattlePassMenuTest, TheSeasonPopupShowsItsBannerPictureAndJoinsTheScreen)
   Frames(60);
   Settle();
   EXPECT_NE(dynamic_cast<BattlePassMenu*>(Menu<>::current()), nullptr);
+}
+
+TEST_F(BattlePassMenuTest, ATapOnACardSelectsItsTier) {
+  Experience(250);
+  BattlePassMenu* menu = Open();
+  ASSERT_NE(menu, nullptr);
+  BattlePassRewardCard* target = nullptr;
+  for (BattlePassRewardCard* card : menu->scroller->VisibleCards())
+    if (card->tier == 4) target = card;
+  ASSERT_NE(target, nullptr);
+  engine::Canvas::ForceUpdateCanvases();
+  engine::Vector3 corners[4];
+  engine::AsRect(target->transform())->GetWorldCorners(corners);
+  const engine::Vector2 at{(corners[0].x + corners[2].x) / 2, (corners[0].y + corners[2].y) / 2};
+  engine::EventSystem* events = engine::EventSystem::current();
+  ASSERT_NE(events, nullptr);
+  events->Process({0, engine::PointerSample::Phase::Began, at});
+  events->Process({0, engine::PointerSample::Phase::Ended, at});
+  Frames(2);
+  EXPECT_EQ(menu->selectedTier, 4);
+  EXPECT_EQ(menu->selectedCard, target);
+  EXPECT_EQ(menu->ButtonState(), "buy 20") << "tiers 3 and 4 to buy";
 }
 
 }  // namespace
