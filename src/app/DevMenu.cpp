@@ -187,7 +187,8 @@ Script Script::Parse(const std::string& text) {
             throw bad(
                 "expected \"T print\" or \"T print margins\" (or \"T print background\", \"T print widgets\", "
                 "\"T print topbar\", \"T print texts\", \"T print endrace\", \"T print leaderboard\", "
-                "\"T print career\", \"T print battlepass\", \"T print goals\", \"T print toast\", \"T print achievements\", "
+                "\"T print career\", \"T print battlepass\", \"T print goals\", \"T print toast\", \"T print "
+                "achievements\", "
                 "\"T print hud\")");
           }
         } else {

@@ -262,10 +262,10 @@ TEST_F(Controls, AHorizontalRecyclingListLaysCellsRightwardsAndJumpsToADataIndex
   };
   const float end = 30 * 110 - 10 - 400;
   for (const Case& c : std::vector<Case>{
-           {10, 0, 0, 1100},            // cell 10's start at the view's start
+           {10, 0, 0, 1100},                   // cell 10's start at the view's start
            {10, 0.5f, 0.5f, 1100 + 50 - 200},  // centred
-           {0, 0.5f, 0.5f, 0},          // not before the start
-           {29, 0.5f, 0.5f, end},       // nor past the end
+           {0, 0.5f, 0.5f, 0},                 // not before the start
+           {29, 0.5f, 0.5f, end},              // nor past the end
            {29, 0, 0, end},
        }) {
     list->JumpToDataIndex(c.index, c.listOffset, c.cellOffset);

@@ -114,7 +114,8 @@ int main(int argc, char** argv) {
   CLI::App app{"Draws the interface sprites (one atlas) and the loading pictures from their SVG sources"};
   std::string source, out;
   app.add_option("source", source, "folder holding uiart.csv and the SVG files (data/UI/src)")->required();
-  app.add_option("out", out, "folder to write Framework.png, Framework.json, Loading/, Tiles/ and BattlePass/ into (data/UI)")
+  app.add_option("out", out,
+                 "folder to write Framework.png, Framework.json, Loading/, Tiles/ and BattlePass/ into (data/UI)")
       ->required();
   GLIMRA_CLI_PARSE(app, argc, argv);
 

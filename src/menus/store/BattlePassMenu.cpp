@@ -78,8 +78,12 @@ void PlayClaimSound() {
 Reward TierBundle(const Tiers::TierInfo& info) {
   Reward bundle = info.premiumReward;
   const Reward& free = info.freeReward;
-  for (auto [have, add] : {std::pair{&bundle.soft, free.soft}, {&bundle.hard, free.hard}, {&bundle.xp, free.xp},
-                           {&bundle.rewind, free.rewind}, {&bundle.nitro, free.nitro}, {&bundle.modCoin, free.modCoin}})
+  for (auto [have, add] : {std::pair{&bundle.soft, free.soft},
+                           {&bundle.hard, free.hard},
+                           {&bundle.xp, free.xp},
+                           {&bundle.rewind, free.rewind},
+                           {&bundle.nitro, free.nitro},
+                           {&bundle.modCoin, free.modCoin}})
     *have = std::max(*have, add);
   for (const auto& [id, n] : free.itemRewards)
     if (const int32_t held = bundle.ItemCount(id); held < n) bundle.AddItem(id, n - held);
@@ -95,8 +99,7 @@ DateTime ServerNow() { return TimeUtil::hasServerTime() ? TimeUtil::serverTime()
 
 bool BattlePassRewardCard::isHighlighted() const {
   if (!menu) return false;
-  if (tier > 0)
-    return menu->selectedTierInfo ? menu->selectedTierInfoTier == tier : menu->selectedTier == tier;
+  if (tier > 0) return menu->selectedTierInfo ? menu->selectedTierInfoTier == tier : menu->selectedTier == tier;
   return menu->selectedReward ? *menu->selectedReward == info.reward : menu->selectedTier == 0;
 }
 
@@ -346,8 +349,8 @@ void BattlePassMenu::BeforeEnter() {
   Show(ClaimAllUnclaimedButton, !active && !Tiers::GetAllRewardsThatCanBeClaimed().isEmpty());
 
   const std::string label = BattlePassInfo::SeasonLabel(BattlePassInfo::versionName());
-  for (engine::Text* t : {freeSeasonNumberText, premiumSeasonNumberText, graceFreeSeasonNumberText,
-                          gracePremiumSeasonNumberText})
+  for (engine::Text* t :
+       {freeSeasonNumberText, premiumSeasonNumberText, graceFreeSeasonNumberText, gracePremiumSeasonNumberText})
     if (t) t->SetText(label);
 
   auto& progression = PlayerData().playerProgression;
@@ -410,8 +413,8 @@ void BattlePassMenu::HandleKeys() {
   if (stickOut && !stickHeld_) step = stick.x > 0 ? 1 : -1;
   stickHeld_ = stickOut;
   if (step != 0) MoveSelection(step);
-  const bool enter = Input::GetKeyDown(engine::KeyCode::Return) ||
-                     Input::GetPadButtonDown(Input::kAnyPad, engine::PadButton::A);
+  const bool enter =
+      Input::GetKeyDown(engine::KeyCode::Return) || Input::GetPadButtonDown(Input::kAnyPad, engine::PadButton::A);
   if (!enter) return;
   if (verificationPopup && verificationPopup->activeSelf()) {
     OnClickProceedWithBuyUnlockTierInVerificationPopup();

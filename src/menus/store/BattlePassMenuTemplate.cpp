@@ -101,17 +101,16 @@ BattlePassRewardCard* BattlePassRewardCard::Make(RectTransform& content, BattleP
   card->claimedBackground = stretched("ClaimedBackground", {0.16f, 0.2f, 0.24f, 1}, 8);
   card->claimedPremiumBackground = stretched("ClaimedPremiumBackground", {0.24f, 0.2f, 0.14f, 1}, 8);
   card->instantRewardBackground = stretched("InstantRewardBackground", {0.12f, 0.36f, 0.3f, 1}, 8);
-  card->selectedTriangleImage =
-      Panel(*root, "SelectedTriangleImage", {0.5f, 1}, {0, 14}, {40, 20}, {1, 1, 1, 1});
+  card->selectedTriangleImage = Panel(*root, "SelectedTriangleImage", {0.5f, 1}, {0, 14}, {40, 20}, {1, 1, 1, 1});
   card->tierLabel = Label(*root, "TierLabel", {0.5f, 1}, {0, -28}, {kCardWidth, 44}, 32, true);
   card->rewardWidget = RewardsWidget::Make(*root, "RewardWidget");
   if (RectTransform* w = engine::AsRect(card->rewardWidget->transform())) {
     w->SetAnchoredPosition({0, 0});
     w->SetLocalScale({0.38f, 0.38f, 1});
   }
-  card->claimedBackgroundText = &Label(*root, "ClaimedText", {0.5f, 0}, {0, 58}, {kCardWidth, 36}, 24, true,
-                                       Term("Menus/BattlePassMenu/Claimed"))
-                                     ->gameObject();
+  card->claimedBackgroundText =
+      &Label(*root, "ClaimedText", {0.5f, 0}, {0, 58}, {kCardWidth, 36}, 24, true, Term("Menus/BattlePassMenu/Claimed"))
+           ->gameObject();
   card->slider = Bar(*root, "Slider", {0.5f, 0}, {0, 24}, {kCardWidth - 30, 14}, {0.4f, 0.86f, 0.4f, 1});
   card->lockImage = Panel(*root, "LockImage", {1, 1}, {-24, -24}, {30, 30}, {0.1f, 0.1f, 0.12f, 0.9f});
   card->notificationSymbol = Panel(*root, "NotificationSymbol", {0, 1}, {20, -20}, {26, 26}, {0.95f, 0.2f, 0.2f, 1});
@@ -142,7 +141,8 @@ void BattlePassMenu::RegisterTemplate() {
     RectTransform* preview = L::Box(*rt, "DisplayReward", {0, 1}, {520, -465}, {860, 530});
     Fill(*preview, kPanel);
     menu->displayReward = BattlePassDisplayReward::Build(*preview);
-    if (RectTransform* panel = engine::AsRect(menu->displayReward->transform())) panel->SetLocalScale({0.82f, 0.82f, 1});
+    if (RectTransform* panel = engine::AsRect(menu->displayReward->transform()))
+      panel->SetLocalScale({0.82f, 0.82f, 1});
     menu->claimButton = menu->displayReward->claimButton;
     menu->claimedButton = menu->displayReward->claimedButton;
     menu->premiumOnlyButton = menu->displayReward->premiumOnlyButton;
@@ -176,9 +176,8 @@ void BattlePassMenu::RegisterTemplate() {
         Bar(*grace, "GracePeriodTimerSlider", {1, 0.5f}, {-240, -18}, {420, 12}, {0.95f, 0.4f, 0.3f, 1});
     menu->battlePassGracePeriodFreeGraphics = phase("BattlePassGracePeriodFree", "Menus/BattlePassMenu/Free",
                                                     {0.16f, 0.2f, 0.24f, 1}, &menu->graceFreeSeasonNumberText);
-    menu->battlePassGracePeriodPremiumGraphics =
-        phase("BattlePassGracePeriodPremium", "Menus/BattlePassMenu/Premium", {0.3f, 0.24f, 0.14f, 1},
-              &menu->gracePremiumSeasonNumberText);
+    menu->battlePassGracePeriodPremiumGraphics = phase("BattlePassGracePeriodPremium", "Menus/BattlePassMenu/Premium",
+                                                       {0.3f, 0.24f, 0.14f, 1}, &menu->gracePremiumSeasonNumberText);
 
     Label(*info, "TierCaption", {0, 1}, {200, -210}, {340, 40}, 28, false, Term("Menus/BattlePassMenu/CurrentTier"));
     menu->highestUnlockedLabel = Label(*info, "HighestUnlocked", {0, 1}, {200, -258}, {340, 60}, 54, true);
@@ -229,7 +228,8 @@ void BattlePassMenu::RegisterTemplate() {
       if (card && index >= 0 && index < static_cast<int>(scroller->data.size()))
         card->Init(scroller->data[static_cast<size_t>(index)]);
     };
-    Button(*listArea, "ScrollLeftButton", {0, 0.5f}, {50, -20}, {90, kListHeight}, "<", [m] { m->OnClickScrollLeft(); });
+    Button(*listArea, "ScrollLeftButton", {0, 0.5f}, {50, -20}, {90, kListHeight}, "<",
+           [m] { m->OnClickScrollLeft(); });
     Button(*listArea, "ScrollRightButton", {1, 0.5f}, {-50, -20}, {90, kListHeight}, ">",
            [m] { m->OnClickScrollRight(); });
     menu->scrollerPageLabel = Label(*listArea, "ScrollerPageLabel", {1, 1}, {-180, -10}, {260, 40}, 28, true);
@@ -242,8 +242,9 @@ void BattlePassMenu::RegisterTemplate() {
     RectTransform* box = L::Box(*verify, "Panel", {0.5f, 0.5f}, {0, 0}, {900, 420});
     Fill(*box, {0.1f, 0.16f, 0.26f, 1});
     menu->verificationPopupHeaderText = Label(*box, "HeaderText", {0.5f, 1}, {0, -110}, {820, 160}, 34, true);
-    Button(*box, "VerificationBuyButton", {0.5f, 0}, {-200, 90}, {340, 96}, "",
-           [m] { m->OnClickProceedWithBuyUnlockTierInVerificationPopup(); }, &menu->verificationPopupBuyButtonText);
+    Button(
+        *box, "VerificationBuyButton", {0.5f, 0}, {-200, 90}, {340, 96}, "",
+        [m] { m->OnClickProceedWithBuyUnlockTierInVerificationPopup(); }, &menu->verificationPopupBuyButtonText);
     Button(*box, "VerificationCloseButton", {0.5f, 0}, {200, 90}, {340, 96}, Term("Menus/BattlePassMenu/Cancel"),
            [m] { m->OnClickCloseVerificationPopup(); });
     menu->verificationPopup = &verify->gameObject();

@@ -196,9 +196,9 @@ TEST_F(BattlePassMenuTest, TheListStartsAtItsStartForTierOneAndCentredOtherwise)
     engine::RecyclingList* list = menu->scroller->scroller;
     const float pitch = list->itemWidth + list->spacing;
     engine::RectTransform* view = engine::AsRect(list->transform());
-    const float centred = std::clamp(menu->scroller->FirstIndexOfTier(c.entry) * pitch + list->itemWidth / 2 -
-                                         view->rect().width / 2,
-                                     0.0f, list->maxScrollPosition());
+    const float centred =
+        std::clamp(menu->scroller->FirstIndexOfTier(c.entry) * pitch + list->itemWidth / 2 - view->rect().width / 2,
+                   0.0f, list->maxScrollPosition());
     EXPECT_NEAR(list->scrollPosition(), c.entry == 1 ? 0.0f : centred, 0.5f) << c.entry;
     // The page label names the last visible card's tier, less one.
     BattlePassRewardCard* last = menu->scroller->LastVisibleCard();
@@ -299,7 +299,8 @@ TEST_F(BattlePassMenuTest, ArrowsSelectAndEnterClaims) {
   const int32_t tier = menu->selectedTier;
   EXPECT_EQ(tier, 17);
   bool shown = false;
-  for (BattlePassRewardCard* card : menu->scroller->VisibleCards()) shown |= card->tier == tier && card->isHighlighted();
+  for (BattlePassRewardCard* card : menu->scroller->VisibleCards())
+    shown |= card->tier == tier && card->isHighlighted();
   EXPECT_TRUE(shown) << "the selected tier's card is on show and highlighted";
 }
 
@@ -454,8 +455,8 @@ TEST_F(BattlePassMenuTest, TheProgressWidgetShowsTheTierTheBarsStartAndTheNextRe
     bool premiumCard;  // the next tier's last piece
   };
   const Case cases[] = {
-      {250, 30, "50/100", "2", 20, false},   // tier 3 next: soft
-      {330, 80, "30/100", "3", -50, true},  // a new tier: the bar starts below its start; tier 4 premium
+      {250, 30, "50/100", "2", 20, false},      // tier 3 next: soft
+      {330, 80, "30/100", "3", -50, true},      // a new tier: the bar starts below its start; tier 4 premium
       {3100, 50, "100/100", "30", 100, false},  // the last tier: the bar starts full
   };
   for (const Case& c : cases) {
