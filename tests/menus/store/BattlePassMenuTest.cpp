@@ -572,4 +572,31 @@ TEST_F(BattlePassMenuTest, ATapOnACardSelectsItsTier) {
   EXPECT_EQ(menu->ButtonState(), "buy 20") << "tiers 3 and 4 to buy";
 }
 
+TEST_F(BattlePassMenuTest, AfterTheSeasonTheGraceCountdownRunsAndEverythingLeftIsClaimedAtOnce) {
+  // Ended a month before now; the grace period ends 30 h 15 min after now.
+  ASSERT_TRUE(glimra::testkit::FetchRemoteValues(
+      R"({"battle_pass_name":"bp1","battle_pass_season_start_date":"2024-01-01 00:00",
+          "battle_pass_season_end_date":"2024-04-01 12:00",
+          "battle_pass_season_grace_period_end_date":"2024-05-02 18:15"})"));
+  ASSERT_TRUE(BattlePassInfo::isGracePeriodActive());
+  Experience(350);
+  BattlePassMenu* menu = Open();
+  ASSERT_NE(menu, nullptr);
+  EXPECT_TRUE(Shown(menu->battlePassGracePeriodGraphics));
+  EXPECT_TRUE(Shown(menu->battlePassGracePeriodFreeGraphics));
+  EXPECT_FALSE(Shown(menu->battlePassFreeGraphics));
+  EXPECT_FALSE(Shown(menu->explanationText));
+  EXPECT_FALSE(Shown(menu->GetBoostInStoreButton)) << "no boosts to buy after the season";
+  ASSERT_TRUE(Shown(menu->ClaimAllUnclaimedButton));
+  Frames(70);  // a one-second tick
+  const std::string grace = Text(menu->gracePeriodTimerLabel);
+  // The server clock has run on by the frames' time: a second or two.
+  EXPECT_TRUE(grace.rfind("30:14:5", 0) == 0 || grace == "30:15:0") << grace << ": whole hours past a day, unpadded";
+  menu->OnClickClaimAllUnclaimed();
+  ASSERT_EQ(popups_.size(), 1u);
+  EXPECT_EQ(popups_[0].second.soft, 5 + 15 + 25 + 35);
+  EXPECT_TRUE(W().OwnsItem("bp1_free_3"));
+  EXPECT_FALSE(Shown(menu->ClaimAllUnclaimedButton)) << "nothing left";
+}
+
 }  // namespace
