@@ -148,6 +148,8 @@ BattlePassDisplayReward* BattlePassDisplayReward::Build(engine::Transform& paren
   // Rider: the model on an animated pose, the whole-rider view, a target per gear type.
   engine::Transform* riderRig = Node(rig->transform(), "RiderRig");
   panel->riderDisplayObject = &Node(*riderRig, "RiderDisplayObject")->gameObject();
+  // Turned as the garage's rider, whose close-ups the targets copy.
+  panel->riderDisplayObject->transform().SetLocalEulerAngles({0, -20, 0});
   engine::Transform* pose = Node(panel->riderDisplayObject->transform(), "Pose");
   panel->riderAnimator = pose->gameObject().AddComponent<engine::Animator>();
   panel->riderAnimator->SetController(RiderAnimatorController());
