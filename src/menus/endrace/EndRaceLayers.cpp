@@ -357,6 +357,10 @@ EndRacePodiumLayer* EndRacePodiumLayer::Build(engine::Transform& parent) {
     slot.riderRoot = rider.Get();
     slot.victory = victory;
     slot.riderGraphics = BuildMenuRider(&rider->transform(), looks ? &looks->meta : nullptr).graphics;
+    engine::Handle<engine::GameObject> fx = engine::GameObject::Create("FxHolder");
+    fx->transform().SetParent(&rider->transform(), false);
+    fx->transform().SetLocalPosition({0, 1.75f, 0});
+    slot.fxHolder = &fx->transform();
     MenuBackground::SetLayerRecursively(rider->transform(), engine::kOffscreenRigLayer);
     engine::RectTransform* name =
         Box(*root, fmt::format("PodiumName{}", i + 1), {0.5f, 0.5f}, {steps[i].x * 280, -300 + steps[i].height * 100},
@@ -402,6 +406,15 @@ void EndRacePodiumLayer::Initialize(const UserTrackResult& results, PodiumPreloa
               ? &preloaded->preloadedOpponents[static_cast<size_t>(slot.preloadedIndex)]
               : nullptr;
       if (record && record->model.root) slot.riderGraphics.SetEquipment(&record->model.graphics);
+      if (record && record->effect) {
+        slot.effect = record->effect;
+        engine::Transform& fx = slot.effect->transform();
+        fx.SetParent(slot.fxHolder, false);
+        fx.SetLocalPosition({});
+        fx.SetLocalRotation(engine::Quaternion::identity());
+        fx.SetLocalScale({1, 1, 1});
+        slot.effect->SetActive(true);
+      }
     }
     slot.nameLabel->gameObject().SetActive(true);
     slot.nameLabel->SetText(RowName(row));

@@ -104,6 +104,8 @@ class EndRacePodiumLayer : public EndRaceMenuLayer {
   struct PodiumRider {
     engine::GameObject* riderRoot = nullptr;  // the rider on its step (a VictoryRider on it)
     VictoryRider* victory = nullptr;
+    engine::Transform* fxHolder = nullptr;      // where a helmet effect goes
+    engine::Handle<engine::GameObject> effect;  // the preloaded rider's, once placed
     MenuRiderGraphics riderGraphics;  // takes a preloaded rider's meshes and materials
     engine::Text* nameLabel = nullptr;
     bool isInitialized = false;

@@ -6,6 +6,7 @@
 #include "engine/render/QualityUtil.h"
 #include "foundation/promise/PromiseFactory.h"
 #include "engine/render/RenderLayers.h"
+#include "garage/EffectManager.h"
 #include "garage/RiderGearManager.h"
 #include "race/presentation/compose/SkinGenerator.h"
 #include "race/presentation/graphics/PlayerGraphics.h"
@@ -80,6 +81,18 @@ Tessolt::Promise<> PreloadedEndracePodium::Load(PreloadedPodiumRider& record, co
   const auto helmet = equipment.rider.riderGearDecal.find(static_cast<int32_t>(RiderGearType::Helmet));
   record.helmetEffect = helmet == equipment.rider.riderGearDecal.end() ? std::string() : helmet->second;
   record.loaded = true;
+  // The helmet's effect in its menu form, made again for every load.
+  if (engine::GameObject* old = record.effect.Get()) engine::Destroy(old);
+  record.effect = {};
+  const EffectHandler* effects = Effects().effectHandler.get();
+  if (const EffectTemplate* t = effects && !record.helmetEffect.empty() ? effects->GetHelmetEffect(record.helmetEffect, true)
+                                                                          : nullptr;
+      t && !t->empty() && riders) {
+    record.effect = t->Instantiate();
+    record.effect->transform().SetParent(&riders->transform(), false);
+    MenuBackground::SetLayerRecursively(record.effect->transform(), engine::kOffscreenRigLayer);
+    record.effect->SetActive(false);
+  }
   if (!record.model.root && riders) {
     const std::shared_ptr<PlayerLooks> looks = MenuSledGraphics::Looks();
     record.model = BuildMenuRider(&riders->transform(), looks ? &looks->meta : nullptr);

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/Component.h"
+#include "core/GameObject.h"
 #include "engine/render/Texture.h"
 #include "race/core/EndRaceScreen.h"
 #include "ui/scene/MenuRiderGraphics.h"
@@ -32,7 +33,8 @@ class PreloadedEndracePodium : public engine::Component, public PodiumPreloader 
     engine::TextureRef texture, textureNormalMap, textureGlow;
     MenuRiderModel model;  // built on the first load
     std::optional<RiderEquipment> equipment;
-    std::string helmetEffect;
+    std::string helmetEffect;                    // the helmet decal whose effect it wears
+    engine::Handle<engine::GameObject> effect;  // that effect, hidden, until the podium takes it
     bool loaded = false;
   };
 

@@ -59,13 +59,17 @@ TEST_F(EndRacePodiumPictureTest, ThePreloadedRidersStandOnThePodiumInItsPicture)
   ASSERT_NE(podium->skinGenerator, nullptr);
   EXPECT_EQ(podium->skinGenerator->riderResolution, QualityUtil::endracePodiumRiderResolution());
   EXPECT_EQ(podium->skinGenerator->bikeResolution, QualityUtil::endracePodiumSledResolution());
-  const std::vector<Equipment> opponents{Rider("frostpeak_helmet_decal"), Rider(nullptr)};
+  const std::vector<Equipment> opponents{Rider("hellracer1_helmet_decal"), Rider(nullptr)};
   ASSERT_TRUE(Settle(podium->LoadRiders(Rider(nullptr), &opponents, nullptr), 600));
   const auto& player = podium->preloadedPlayer;
   ASSERT_NE(player.texture, nullptr);
   EXPECT_EQ(player.texture->name, "riderTexture_podium");
   EXPECT_EQ(player.textureGlow->width() * 2, player.texture->width());
-  EXPECT_EQ(podium->preloadedOpponents[0].helmetEffect, "frostpeak_helmet_decal");
+  // The first opponent's helmet has an effect, kept hidden until the podium takes it.
+  EXPECT_EQ(podium->preloadedOpponents[0].helmetEffect, "hellracer1_helmet_decal");
+  ASSERT_TRUE(podium->preloadedOpponents[0].effect);
+  EXPECT_FALSE(podium->preloadedOpponents[0].effect->activeSelf());
+  EXPECT_FALSE(podium->preloadedOpponents[1].effect);
 
   engine::Handle<engine::GameObject> canvas = engine::CreateUIObject("Canvas");
   engine::AsRect(canvas->transform())->SetSizeDelta({1920, 1080});
@@ -87,6 +91,12 @@ TEST_F(EndRacePodiumPictureTest, ThePreloadedRidersStandOnThePodiumInItsPicture)
     EXPECT_EQ(mine->sharedMaterial(), theirs->sharedMaterial()) << i;
     EXPECT_NE(mine->sharedMaterial()->GetTexture("_Diffuse"), nullptr) << i;
   }
+
+  // The winner (the first replay) wears its helmet effect on its head.
+  ASSERT_TRUE(layer->podiumRiders[0].effect);
+  EXPECT_EQ(layer->podiumRiders[0].effect->transform().parent(), layer->podiumRiders[0].fxHolder);
+  EXPECT_TRUE(layer->podiumRiders[0].effect->activeSelf());
+  EXPECT_FALSE(layer->podiumRiders[1].effect);
 
   const size_t targetsBefore = engine::RenderTargetPool::inUse();
   layer->gameObject().SetActive(true);
