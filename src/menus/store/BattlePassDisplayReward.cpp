@@ -185,6 +185,16 @@ BattlePassDisplayReward* BattlePassDisplayReward::Build(engine::Transform& paren
   return panel;
 }
 
+void BattlePassDisplayReward::OnEnable() {
+  for (engine::GameObject* g : {riderDisplay, bikeDisplay, trailDisplay})
+    if (g && g->activeSelf()) Show(g, true);
+}
+
+void BattlePassDisplayReward::OnDisable() {
+  for (engine::Camera* c : {riderRenderCamera, bikeRenderCamera, trailPreview ? trailPreview->trailRenderCamera : nullptr})
+    if (c) c->SetEnabled(false);
+}
+
 void BattlePassDisplayReward::OnDestroy() {
   engine::Tweens::Kill(this);
   for (engine::Camera* c : {riderRenderCamera, bikeRenderCamera}) engine::Tweens::Kill(c);

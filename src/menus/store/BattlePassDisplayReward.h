@@ -136,6 +136,9 @@ class BattlePassDisplayReward : public engine::Component {
   const engine::RenderTextureRef& TrailPicture() const { return trailTarget_.texture(); }
 
  protected:
+  // The cameras draw only while the panel and their picture show.
+  void OnEnable() override;
+  void OnDisable() override;
   void OnDestroy() override;
 
  private:

@@ -245,6 +245,11 @@ TEST_F(BattlePassDisplayRewardTest, TheGearPreviewDrawsARealPicture) {
       if (p.r != background.r || p.g != background.g || p.b != background.b) ++differing;
     }
   EXPECT_GT(differing, 200) << "the rider covers part of the picture";
+  // A hidden panel draws nothing; shown again, its picture's camera draws again.
+  panel_->gameObject().SetActive(false);
+  EXPECT_FALSE(panel_->riderRenderCamera->enabled());
+  panel_->gameObject().SetActive(true);
+  EXPECT_TRUE(panel_->riderRenderCamera->enabled());
   // Another reward's preview turns the rider's camera off.
   panel_->Init(Bundle({}, 50), 1);
   EXPECT_FALSE(panel_->riderRenderCamera->enabled());
