@@ -7,6 +7,7 @@
 #include "foundation/promise/PromiseFactory.h"
 #include "engine/render/RenderLayers.h"
 #include "garage/EffectManager.h"
+#include "level/builder/Level.h"
 #include "garage/RiderGearManager.h"
 #include "race/presentation/compose/SkinGenerator.h"
 #include "race/presentation/graphics/PlayerGraphics.h"
@@ -50,7 +51,8 @@ void PreloadedEndracePodium::OnDestroy() {
   skinGenerator = nullptr;
 }
 
-Tessolt::Promise<> PreloadedEndracePodium::Load(PreloadedPodiumRider& record, const RiderEquipment& equipment) {
+Tessolt::Promise<> PreloadedEndracePodium::Load(PreloadedPodiumRider& record, const RiderEquipment& equipment,
+                                                const Level* level) {
   // Made once, then reused by every later load of this record.
   if (record.textureSize == 0) {
     if (skinGenerator) {
@@ -99,7 +101,7 @@ Tessolt::Promise<> PreloadedEndracePodium::Load(PreloadedPodiumRider& record, co
     MenuBackground::SetLayerRecursively(record.model.root->transform(), engine::kOffscreenRigLayer);
   }
   if (!record.model.root) return Tessolt::PromiseFactory::StartNew(engine::Handle<engine::Component>(this), {});
-  const engine::TextureRef environment = nullptr;  // the podium has no level reflection
+  const engine::TextureRef environment = level ? level->environmentMap : nullptr;
   if (!skinGenerator)
     return record.model.graphics.SetEquipment(this, MeshesOnlyRequest(record.model.genderChanger, equipment.rider),
                                               environment);
@@ -109,15 +111,15 @@ Tessolt::Promise<> PreloadedEndracePodium::Load(PreloadedPodiumRider& record, co
 }
 
 Tessolt::Promise<> PreloadedEndracePodium::LoadRiders(const std::optional<RiderEquipment>& player,
-                                                      const std::vector<RiderEquipment>* opponents, const Level*) {
+                                                      const std::vector<RiderEquipment>* opponents, const Level* level) {
   const engine::Handle<engine::Component> self(this);
   if (QualityUtil::isLowEndDevice()) return Tessolt::PromiseFactory::StartNew(self, {});
   std::vector<Tessolt::Promise<>> loads;
   if (opponents) {
     const size_t n = std::min(opponents->size(), preloadedOpponents.size());
-    for (size_t i = 0; i < n; ++i) loads.push_back(Load(preloadedOpponents[i], (*opponents)[i]));
+    for (size_t i = 0; i < n; ++i) loads.push_back(Load(preloadedOpponents[i], (*opponents)[i], level));
   }
-  if (player) loads.push_back(Load(preloadedPlayer, *player));
+  if (player) loads.push_back(Load(preloadedPlayer, *player, level));
   if (loads.empty()) return Tessolt::PromiseFactory::StartNew(self, {});
   Tessolt::Deferred<> all;
   Tessolt::Promise<>::All(self, std::move(loads))
@@ -126,8 +128,8 @@ Tessolt::Promise<> PreloadedEndracePodium::LoadRiders(const std::optional<RiderE
   return all.Promise();
 }
 
-Tessolt::Promise<> PreloadedEndracePodium::LoadPlayer(const RiderEquipment& player, const Level*) {
-  return Load(preloadedPlayer, player);
+Tessolt::Promise<> PreloadedEndracePodium::LoadPlayer(const RiderEquipment& player, const Level* level) {
+  return Load(preloadedPlayer, player, level);
 }
 
 void PreloadedEndracePodium::DeactivateRiders() {

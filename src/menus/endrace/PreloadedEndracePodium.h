@@ -61,5 +61,5 @@ class PreloadedEndracePodium : public engine::Component, public PodiumPreloader 
   void OnDestroy() override;
 
  private:
-  Tessolt::Promise<> Load(PreloadedPodiumRider& record, const RiderEquipment& equipment);
+  Tessolt::Promise<> Load(PreloadedPodiumRider& record, const RiderEquipment& equipment, const Level* level);
 };
