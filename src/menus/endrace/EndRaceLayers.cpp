@@ -330,6 +330,7 @@ EndRacePodiumLayer* EndRacePodiumLayer::Build(engine::Transform& parent) {
   scene->transform().SetPosition({-9000 - 200 * static_cast<float>(scenes++), -6000, 0});
   scene->SetActive(false);
   layer->podiumMeshesRoot = scene.Get();
+  layer->podiumScene_ = scene;
   auto node = [&scene](const std::string& name, engine::Vector3 at) {
     engine::Handle<engine::GameObject> go = engine::GameObject::Create(name);
     go->layer = engine::kOffscreenRigLayer;
@@ -383,7 +384,7 @@ void EndRacePodiumLayer::Initialize(const UserTrackResult& results, PodiumPreloa
                                     std::function<void()> continuation) {
   onContinue = std::move(continuation);
   for (PodiumRider& slot : podiumRiders) {
-    slot.riderRoot->SetActive(false);
+    if (podiumScene_) slot.riderRoot->SetActive(false);
     slot.nameLabel->gameObject().SetActive(false);
     slot.isInitialized = false;
     slot.preloadedIndex = -2;
@@ -396,6 +397,7 @@ void EndRacePodiumLayer::Initialize(const UserTrackResult& results, PodiumPreloa
     const auto& row = results.players[i];
     PodiumRider& slot = podiumRiders[i];
     if (slot.isInitialized) continue;
+    if (!podiumScene_) return;
     slot.riderRoot->SetActive(true);
     slot.preloadedIndex = row.type == UserTrackResult::PlayerType::Replay ? replay++ : -1;
     if (preloaded) {
@@ -475,18 +477,21 @@ void EndRacePodiumLayer::StartSun() {
 
 void EndRacePodiumLayer::OnEnable() {
   // The podium camera draws only while the layer shows.
-  if (podiumMeshesRoot) podiumMeshesRoot->SetActive(true);
-  if (podiumRenderCamera) podiumRenderCamera->SetEnabled(true);
+  if (podiumScene_) {
+    podiumMeshesRoot->SetActive(true);
+    podiumRenderCamera->SetEnabled(true);
+  }
   if (started_) return;
   started_ = true;
   // The podium camera renders into a temporary target of the image's size.
-  podiumTarget_.Attach(podiumRenderCamera, podiumImage, kTextureName);
+  if (podiumScene_) podiumTarget_.Attach(podiumRenderCamera, podiumImage, kTextureName);
   StartSun();
 }
 
 void EndRacePodiumLayer::OnDisable() {
-  if (podiumRenderCamera) podiumRenderCamera->SetEnabled(false);
-  if (podiumMeshesRoot) podiumMeshesRoot->SetActive(false);
+  if (!podiumScene_) return;
+  podiumRenderCamera->SetEnabled(false);
+  podiumMeshesRoot->SetActive(false);
 }
 
 void EndRacePodiumLayer::Update() {
@@ -511,8 +516,9 @@ void EndRacePodiumLayer::OnDestroy() {
   engine::Tweens::Kill(this);
   for (PodiumRider& slot : podiumRiders) slot.riderGraphics = MenuRiderGraphics{};
   podiumTarget_.Release();
-  if (podiumMeshesRoot) engine::Destroy(podiumMeshesRoot);
+  if (podiumScene_) engine::Destroy(podiumScene_.Get());
   podiumMeshesRoot = nullptr;
+  podiumRenderCamera = nullptr;
 }
 
 // ---------------------------------------------------------------- rewards layer

@@ -140,6 +140,8 @@ class EndRacePodiumLayer : public EndRaceMenuLayer {
   void StartSun();
   bool started_ = false;
   CameraImageTarget podiumTarget_;
+  // The scene's root lives outside the layer: a scene change may take it first.
+  engine::Handle<engine::GameObject> podiumScene_;
 };
 
 // A total counter of the rewards layer (soft, experience, mod coins).

@@ -143,7 +143,7 @@ BattlePassDisplayReward* BattlePassDisplayReward::Build(engine::Transform& paren
   engine::Handle<engine::GameObject> rig = engine::GameObject::Create("BattlePassPreviewRig");
   rig->layer = engine::kOffscreenRigLayer;
   rig->transform().SetPosition({9000 + kRigSpacing * static_cast<float>(gRigCount++), -6000, 0});
-  panel->rig_ = rig.Get();
+  panel->rig_ = rig;
 
   // Rider: the model on an animated pose, the whole-rider view, a target per gear type.
   engine::Transform* riderRig = Node(rig->transform(), "RiderRig");
@@ -191,6 +191,7 @@ void BattlePassDisplayReward::OnEnable() {
 }
 
 void BattlePassDisplayReward::OnDisable() {
+  if (!rig_) return;
   for (engine::Camera* c : {riderRenderCamera, bikeRenderCamera, trailPreview ? trailPreview->trailRenderCamera : nullptr})
     if (c) c->SetEnabled(false);
 }
@@ -201,8 +202,8 @@ void BattlePassDisplayReward::OnDestroy() {
   riderTarget_.Release();
   bikeTarget_.Release();
   trailTarget_.Release();
-  if (rig_) engine::Destroy(rig_);
-  rig_ = nullptr;
+  if (rig_) engine::Destroy(rig_.Get());
+  rig_ = {};
 }
 
 // ---------------------------------------------------------------- buttons
@@ -240,6 +241,7 @@ void BattlePassDisplayReward::SetBuyButton(const std::string& text) {
 void BattlePassDisplayReward::Show(engine::GameObject* group, bool shown) {
   if (!group) return;
   group->SetActive(shown);
+  if (!rig_) return;
   // A picture's camera draws only while its picture shows.
   struct Pair {
     engine::GameObject* group;
@@ -261,6 +263,10 @@ void BattlePassDisplayReward::Show(engine::GameObject* group, bool shown) {
 
 void BattlePassDisplayReward::Init(const Reward& bundle, int32_t tier) {
   ++serial_;
+  if (!rig_) {
+    engine::Log::Warning("The battle pass preview has lost its rigs");
+    return;
+  }
   // 1. The tier label.
   const int32_t next = BattlePassRewardTiers::GetNextTier();
   const std::string tiers = next < tier ? std::to_string(next) + "-" + std::to_string(tier) : std::to_string(tier);
@@ -365,8 +371,8 @@ void BattlePassDisplayReward::InitRider(RiderGearType type) {
   // A later preview's own flight wins over this one's.
   DoInTime(
       [this, serial, type] {
-        if (serial != serial_) return;
-        if (riderAnimator) riderAnimator->SetBool(kShowGloves, true);
+        if (serial != serial_ || !rig_) return;
+        riderAnimator->SetBool(kShowGloves, true);
         ChangeCameraZoom(type);
       },
       kZoomDelaySeconds);
@@ -404,7 +410,7 @@ Tessolt::Promise<> BattlePassDisplayReward::UpdateVisualRider() {
   const uint64_t serial = serial_;
   dressing.Then([self, serial] {
     BattlePassDisplayReward* p = self.Get();
-    if (!p) return;
+    if (!p || !p->rig_) return;
     MenuBackground::SetLayerRecursively(p->riderDisplayObject->transform(), engine::kOffscreenRigLayer);
     engine::Handle<engine::Component> image(p->riderImage);
     engine::Tween::Create(kRiderFadeSeconds,
@@ -459,7 +465,7 @@ Tessolt::Promise<> BattlePassDisplayReward::UpdateVisualBike() {
   engine::Handle<BattlePassDisplayReward> self(this);
   composed.Then([self] {
     BattlePassDisplayReward* p = self.Get();
-    if (!p) return;
+    if (!p || !p->rig_) return;
     MenuBackground::SetLayerRecursively(p->bikeTransform->gameObject().transform(), engine::kOffscreenRigLayer);
     engine::Handle<engine::Component> sled(p->bikeGraphics);
     const float from = p->bikeTransform->localPosition().x;
@@ -519,7 +525,7 @@ void BattlePassDisplayReward::ChangeCameraZoom(RiderGearType type) { Fly(riderRe
 void BattlePassDisplayReward::ChangeCameraZoomBike(BikePartType type) { Fly(bikeRenderCamera, BikeCameraTarget(type)); }
 
 void BattlePassDisplayReward::Fly(engine::Camera* camera, engine::Transform* target) {
-  if (!camera || !target) return;
+  if (!camera || !target || !rig_) return;
   engine::Tweens::Kill(camera);
   engine::Handle<engine::Component> eye(camera);
   const Vector3 fromPosition = camera->transform().position(), toPosition = target->position();

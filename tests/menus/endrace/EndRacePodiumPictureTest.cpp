@@ -133,3 +133,22 @@ TEST_F(EndRacePodiumPictureTest, ThePreloadedRidersStandOnThePodiumInItsPicture)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(EndRacePodiumPictureTest, ALayerWhoseSceneWentFirstStaysQuiet) {
+  engine::Handle<engine::GameObject> canvas = engine::CreateUIObject("Canvas");
+  EndRacePodiumLayer* layer = EndRacePodiumLayer::Build(canvas->transform());
+  engine::DestroyImmediate(layer->podiumMeshesRoot);
+  UserTrackResult results;
+  results.players.push_back({UserTrackResult::PlayerType::Player, 31, "me", {}, {}});
+  PreloadedEndracePodium* podium = PreloadedEndracePodium::Create();
+  layer->Initialize(results, podium, [] {});
+  layer->gameObject().SetActive(true);
+  layer->gameObject().SetActive(false);
+  EXPECT_EQ(layer->podiumRenderTexture(), nullptr);
+  engine::DestroyImmediate(canvas.Get());
+  engine::DestroyImmediate(podium->gameObject());
+}
+
+}  // namespace

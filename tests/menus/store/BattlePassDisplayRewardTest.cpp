@@ -292,6 +292,17 @@ TEST_F(BattlePassDisplayRewardTest, TheTrailPreviewComposesThenShowsTheTintedTra
   EXPECT_EQ(ZarnothUtils::Json(saved).dump(), before);
 }
 
+TEST_F(BattlePassDisplayRewardTest, APanelWhoseRigsWentWithTheSceneStaysQuiet) {
+  panel_->Init(Bundle({"frostpeak_helmet_decal"}), 3);
+  engine::Transform* rig = panel_->riderDisplayObject->transform().parent()->parent();
+  engine::DestroyImmediate(&rig->gameObject());
+  engine::Engine::StepFrames(90);  // the delayed flight finds no camera
+  panel_->Init(Bundle({"aurvik_hood_t3_decal"}), 6);
+  panel_->gameObject().SetActive(false);
+  panel_->gameObject().SetActive(true);
+  EXPECT_EQ(panel_->display(), Display::Rider) << "nothing new was shown";
+}
+
 TEST(TrailPreviewGradient, OnlyExistingAlphaKeysAreRewritten) {
   using engine::GradientAlphaKey;
   struct Case {
