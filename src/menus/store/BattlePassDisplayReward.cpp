@@ -402,10 +402,12 @@ Tessolt::Promise<> BattlePassDisplayReward::UpdateVisualRider() {
     riderGlow_ = generator->AllocateRiderTextureNoAlpha(true);
     riderGlow_->name = "riderGlow_battlePass";
   }
+  // The dressing belongs to the rig it dresses: it stops if the rig goes first.
+  engine::Component* listener = rider.genderChanger ? static_cast<engine::Component*>(rider.genderChanger) : this;
   Tessolt::Promise<> dressing =
-      generator ? rider.graphics.SetEquipment(this, dressed, generator, riderTexture_, riderNormals_, riderGlow_,
+      generator ? rider.graphics.SetEquipment(listener, dressed, generator, riderTexture_, riderNormals_, riderGlow_,
                                               environment, rider.genderChanger)
-                : rider.graphics.SetEquipment(this, MeshesOnlyRequest(rider.genderChanger, dressed), environment);
+                : rider.graphics.SetEquipment(listener, MeshesOnlyRequest(rider.genderChanger, dressed), environment);
   engine::Handle<BattlePassDisplayReward> self(this);
   const uint64_t serial = serial_;
   dressing.Then([self, serial] {
