@@ -143,11 +143,13 @@ BattlePassDisplayReward* BattlePassDisplayReward::Build(engine::Transform& paren
   engine::Handle<engine::GameObject> rig = engine::GameObject::Create("BattlePassPreviewRig");
   rig->layer = engine::kOffscreenRigLayer;
   rig->transform().SetPosition({9000 + kRigSpacing * static_cast<float>(gRigCount++), -6000, 0});
-  panel->rig_ = rig.Get();
+  panel->rig_ = rig;
 
   // Rider: the model on an animated pose, the whole-rider view, a target per gear type.
   engine::Transform* riderRig = Node(rig->transform(), "RiderRig");
   panel->riderDisplayObject = &Node(*riderRig, "RiderDisplayObject")->gameObject();
+  // Turned as the garage's rider, whose close-ups the targets copy.
+  panel->riderDisplayObject->transform().SetLocalEulerAngles({0, -20, 0});
   engine::Transform* pose = Node(panel->riderDisplayObject->transform(), "Pose");
   panel->riderAnimator = pose->gameObject().AddComponent<engine::Animator>();
   panel->riderAnimator->SetController(RiderAnimatorController());
@@ -183,14 +185,25 @@ BattlePassDisplayReward* BattlePassDisplayReward::Build(engine::Transform& paren
   return panel;
 }
 
+void BattlePassDisplayReward::OnEnable() {
+  for (engine::GameObject* g : {riderDisplay, bikeDisplay, trailDisplay})
+    if (g && g->activeSelf()) Show(g, true);
+}
+
+void BattlePassDisplayReward::OnDisable() {
+  if (!rig_) return;
+  for (engine::Camera* c : {riderRenderCamera, bikeRenderCamera, trailPreview ? trailPreview->trailRenderCamera : nullptr})
+    if (c) c->SetEnabled(false);
+}
+
 void BattlePassDisplayReward::OnDestroy() {
   engine::Tweens::Kill(this);
   for (engine::Camera* c : {riderRenderCamera, bikeRenderCamera}) engine::Tweens::Kill(c);
   riderTarget_.Release();
   bikeTarget_.Release();
   trailTarget_.Release();
-  if (rig_) engine::Destroy(rig_);
-  rig_ = nullptr;
+  if (rig_) engine::Destroy(rig_.Get());
+  rig_ = {};
 }
 
 // ---------------------------------------------------------------- buttons
@@ -228,6 +241,7 @@ void BattlePassDisplayReward::SetBuyButton(const std::string& text) {
 void BattlePassDisplayReward::Show(engine::GameObject* group, bool shown) {
   if (!group) return;
   group->SetActive(shown);
+  if (!rig_) return;
   // A picture's camera draws only while its picture shows.
   struct Pair {
     engine::GameObject* group;
@@ -249,6 +263,10 @@ void BattlePassDisplayReward::Show(engine::GameObject* group, bool shown) {
 
 void BattlePassDisplayReward::Init(const Reward& bundle, int32_t tier) {
   ++serial_;
+  if (!rig_) {
+    engine::Log::Warning("The battle pass preview has lost its rigs");
+    return;
+  }
   // 1. The tier label.
   const int32_t next = BattlePassRewardTiers::GetNextTier();
   const std::string tiers = next < tier ? std::to_string(next) + "-" + std::to_string(tier) : std::to_string(tier);
@@ -353,8 +371,8 @@ void BattlePassDisplayReward::InitRider(RiderGearType type) {
   // A later preview's own flight wins over this one's.
   DoInTime(
       [this, serial, type] {
-        if (serial != serial_) return;
-        if (riderAnimator) riderAnimator->SetBool(kShowGloves, true);
+        if (serial != serial_ || !rig_) return;
+        riderAnimator->SetBool(kShowGloves, true);
         ChangeCameraZoom(type);
       },
       kZoomDelaySeconds);
@@ -384,15 +402,17 @@ Tessolt::Promise<> BattlePassDisplayReward::UpdateVisualRider() {
     riderGlow_ = generator->AllocateRiderTextureNoAlpha(true);
     riderGlow_->name = "riderGlow_battlePass";
   }
+  // The dressing belongs to the rig it dresses: it stops if the rig goes first.
+  engine::Component* listener = rider.genderChanger ? static_cast<engine::Component*>(rider.genderChanger) : this;
   Tessolt::Promise<> dressing =
-      generator ? rider.graphics.SetEquipment(this, dressed, generator, riderTexture_, riderNormals_, riderGlow_,
+      generator ? rider.graphics.SetEquipment(listener, dressed, generator, riderTexture_, riderNormals_, riderGlow_,
                                               environment, rider.genderChanger)
-                : rider.graphics.SetEquipment(this, MeshesOnlyRequest(rider.genderChanger, dressed), environment);
+                : rider.graphics.SetEquipment(listener, MeshesOnlyRequest(rider.genderChanger, dressed), environment);
   engine::Handle<BattlePassDisplayReward> self(this);
   const uint64_t serial = serial_;
   dressing.Then([self, serial] {
     BattlePassDisplayReward* p = self.Get();
-    if (!p) return;
+    if (!p || !p->rig_) return;
     MenuBackground::SetLayerRecursively(p->riderDisplayObject->transform(), engine::kOffscreenRigLayer);
     engine::Handle<engine::Component> image(p->riderImage);
     engine::Tween::Create(kRiderFadeSeconds,
@@ -447,7 +467,7 @@ Tessolt::Promise<> BattlePassDisplayReward::UpdateVisualBike() {
   engine::Handle<BattlePassDisplayReward> self(this);
   composed.Then([self] {
     BattlePassDisplayReward* p = self.Get();
-    if (!p) return;
+    if (!p || !p->rig_) return;
     MenuBackground::SetLayerRecursively(p->bikeTransform->gameObject().transform(), engine::kOffscreenRigLayer);
     engine::Handle<engine::Component> sled(p->bikeGraphics);
     const float from = p->bikeTransform->localPosition().x;
@@ -507,7 +527,7 @@ void BattlePassDisplayReward::ChangeCameraZoom(RiderGearType type) { Fly(riderRe
 void BattlePassDisplayReward::ChangeCameraZoomBike(BikePartType type) { Fly(bikeRenderCamera, BikeCameraTarget(type)); }
 
 void BattlePassDisplayReward::Fly(engine::Camera* camera, engine::Transform* target) {
-  if (!camera || !target) return;
+  if (!camera || !target || !rig_) return;
   engine::Tweens::Kill(camera);
   engine::Handle<engine::Component> eye(camera);
   const Vector3 fromPosition = camera->transform().position(), toPosition = target->position();

@@ -136,6 +136,9 @@ class BattlePassDisplayReward : public engine::Component {
   const engine::RenderTextureRef& TrailPicture() const { return trailTarget_.texture(); }
 
  protected:
+  // The cameras draw only while the panel and their picture show.
+  void OnEnable() override;
+  void OnDisable() override;
   void OnDestroy() override;
 
  private:
@@ -143,7 +146,8 @@ class BattlePassDisplayReward : public engine::Component {
   void CountUpdate();
   void Fly(engine::Camera* camera, engine::Transform* target);
   SkinGenerator* Generator() const;
-  engine::GameObject* rig_ = nullptr;
+  // The rigs' root lives outside the panel: a scene change may take it first.
+  engine::Handle<engine::GameObject> rig_;
   CameraImageTarget riderTarget_, bikeTarget_, trailTarget_;
   engine::TextureRef riderTexture_, riderNormals_, riderGlow_;
   Equipment previewEquipment_;

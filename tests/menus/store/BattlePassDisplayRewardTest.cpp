@@ -245,6 +245,11 @@ TEST_F(BattlePassDisplayRewardTest, TheGearPreviewDrawsARealPicture) {
       if (p.r != background.r || p.g != background.g || p.b != background.b) ++differing;
     }
   EXPECT_GT(differing, 200) << "the rider covers part of the picture";
+  // A hidden panel draws nothing; shown again, its picture's camera draws again.
+  panel_->gameObject().SetActive(false);
+  EXPECT_FALSE(panel_->riderRenderCamera->enabled());
+  panel_->gameObject().SetActive(true);
+  EXPECT_TRUE(panel_->riderRenderCamera->enabled());
   // Another reward's preview turns the rider's camera off.
   panel_->Init(Bundle({}, 50), 1);
   EXPECT_FALSE(panel_->riderRenderCamera->enabled());
@@ -285,6 +290,17 @@ TEST_F(BattlePassDisplayRewardTest, TheTrailPreviewComposesThenShowsTheTintedTra
   preview->DisableTrail();
   EXPECT_EQ(preview->trailEmissionHandler, nullptr);
   EXPECT_EQ(ZarnothUtils::Json(saved).dump(), before);
+}
+
+TEST_F(BattlePassDisplayRewardTest, APanelWhoseRigsWentWithTheSceneStaysQuiet) {
+  panel_->Init(Bundle({"frostpeak_helmet_decal"}), 3);
+  engine::Transform* rig = panel_->riderDisplayObject->transform().parent()->parent();
+  engine::DestroyImmediate(&rig->gameObject());
+  engine::Engine::StepFrames(90);  // the delayed flight finds no camera
+  panel_->Init(Bundle({"aurvik_hood_t3_decal"}), 6);
+  panel_->gameObject().SetActive(false);
+  panel_->gameObject().SetActive(true);
+  EXPECT_EQ(panel_->display(), Display::Rider) << "nothing new was shown";
 }
 
 TEST(TrailPreviewGradient, OnlyExistingAlphaKeysAreRewritten) {
