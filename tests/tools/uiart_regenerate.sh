@@ -19,6 +19,22 @@ diff -r "$data/UI/BattlePass" "$work/out/BattlePass" > "$work/diff.txt" ||
 [ "$(ls "$work/out/Loading" | wc -l)" = 4 ] || { echo "FAIL: not four loading pictures" >&2; exit 1; }
 echo "interface art regenerates exactly"
 
+# --check agrees on the shipped art, and names a changed, a missing and a stray file without
+# writing into the folder it checks.
+"$tool" "$data/UI/src" "$data/UI" --check > /dev/null || { echo "FAIL: --check refuses the shipped art" >&2; exit 1; }
+sed -i 's/"goal_timer"/"goal_clock"/' "$work/out/Framework.json"
+rm "$work/out/Loading/holiday.png"
+touch "$work/out/Tiles/stray.png"
+before=$(ls -lR --time-style=full-iso "$work/out" | md5sum)
+if "$tool" "$data/UI/src" "$work/out" --check > /dev/null 2> "$work/check.err"; then
+  echo "FAIL: --check accepted a changed folder" >&2; exit 1
+fi
+for why in "Framework.json differs" "Loading/holiday.png is missing" "Tiles/stray.png is not drawn"; do
+  grep -q "$why" "$work/check.err" || { echo "FAIL: --check did not say \"$why\": $(cat "$work/check.err")" >&2; exit 1; }
+done
+[ "$before" = "$(ls -lR --time-style=full-iso "$work/out" | md5sum)" ] || { echo "FAIL: --check wrote into the folder" >&2; exit 1; }
+echo "the check names what differs"
+
 mkdir -p "$work/bad"
 cp "$data/UI/src/dot.svg" "$work/bad/"
 refused() {  # LIST EXPECTED-MESSAGE

@@ -1,16 +1,18 @@
 // glimra-uiart: draws the menus' and popups' sprites into one atlas and the loading pictures
 // each into its own file:
 //
-//   glimra-uiart SOURCE_DIR OUT_DIR
+//   glimra-uiart SOURCE_DIR OUT_DIR [--check]
 //
 // SOURCE_DIR/uiart.csv lists "sprite,NAME,FILE,WIDTH,HEIGHT,BORDER" (packed in the list's order on
 // shelves 1024 px wide with 2 px of clear space around each, into OUT_DIR/Framework.png and
 // Framework.json; BORDER is "left bottom right top" in pixels for slicing, or empty) and
 // "picture,NAME,FILE,WIDTH,HEIGHT," (OUT_DIR/Loading/NAME.png), "tile,..." alike
 // (OUT_DIR/Tiles/NAME.png, a picture drawn repeated) and "banner,..." alike (OUT_DIR/BattlePass/
-// NAME.png, a battle pass season's banner, named by the season's banner address). Lines starting with # are
-// comments. Rectangles count from the atlas's bottom-left corner, as the engine's sprite
+// NAME.png, a battle pass season's banner, named by the season's banner address). Lines starting
+// with # are comments. Rectangles count from the atlas's bottom-left corner, as the engine's sprite
 // atlases do. The same sources give the same bytes on every run; a broken list writes nothing.
+// --check writes nothing either: it draws everything and compares it with what OUT_DIR holds,
+// naming each file that differs or is missing (exit 1).
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
@@ -22,6 +24,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 #include "SvgAtlas.h"
 #include "engine/render/RenderTexture.h"
@@ -108,6 +112,71 @@ std::vector<engine::Color32> BottomFirst(const Art& art) {
   return out;
 }
 
+std::string Slurp(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return {};
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// Writes the atlas and the pictures into out; false (reported) on failure.
+bool WriteAll(const svgatlas::Atlas& atlas, const std::vector<Art>& arts, const std::filesystem::path& out,
+              int& pictures) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  for (const char* folder : {"Loading", "Tiles", "BattlePass"}) {
+    fs::create_directories(out / folder, ec);
+    if (ec) {
+      std::cerr << "cannot make " << (out / folder).string() << ": " << ec.message() << "\n";
+      return false;
+    }
+  }
+  if (!svgatlas::Write(atlas, out / "Framework.png", out / "Framework.json")) return false;
+  pictures = 0;
+  for (const Art& art : arts) {
+    if (!art.picture) continue;
+    const std::vector<engine::Color32> rows = BottomFirst(art);
+    if (!engine::WritePNG((out / art.folder / (art.name + ".png")).string(), art.width, art.height, rows.data(), false))
+      return false;
+    pictures += art.folder == "Loading";
+  }
+  return true;
+}
+
+// The files written into fresh, compared byte for byte with those in shipped: each one that
+// differs, is missing or is not written is named. Returns how many.
+int Compare(const std::filesystem::path& fresh, const std::filesystem::path& shipped) {
+  namespace fs = std::filesystem;
+  int differ = 0;
+  auto files = [](const fs::path& root) {
+    std::vector<std::string> names;
+    for (const char* name : {"Framework.png", "Framework.json"})
+      if (fs::exists(root / name)) names.push_back(name);
+    for (const char* folder : {"Loading", "Tiles", "BattlePass"}) {
+      std::error_code ec;
+      for (const auto& f : fs::directory_iterator(root / folder, ec))
+        names.push_back(std::string(folder) + "/" + f.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+  };
+  const std::vector<std::string> made = files(fresh), held = files(shipped);
+  for (const std::string& name : made) {
+    if (!std::binary_search(held.begin(), held.end(), name)) {
+      std::cerr << (shipped / name).string() << " is missing\n";
+      ++differ;
+    } else if (Slurp(fresh / name) != Slurp(shipped / name)) {
+      std::cerr << (shipped / name).string() << " differs from what its sources draw\n";
+      ++differ;
+    }
+  }
+  for (const std::string& name : held)
+    if (!std::binary_search(made.begin(), made.end(), name)) {
+      std::cerr << (shipped / name).string() << " is not drawn from the list\n";
+      ++differ;
+    }
+  return differ;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -117,6 +186,8 @@ int main(int argc, char** argv) {
   app.add_option("out", out,
                  "folder to write Framework.png, Framework.json, Loading/, Tiles/ and BattlePass/ into (data/UI)")
       ->required();
+  bool check = false;
+  app.add_flag("--check", check, "compare with what OUT_DIR holds instead of writing (exit 1 on a difference)");
   GLIMRA_CLI_PARSE(app, argc, argv);
 
   namespace fs = std::filesystem;
@@ -131,24 +202,25 @@ int main(int argc, char** argv) {
   const svgatlas::Atlas atlas = svgatlas::Pack(pieces, kWidth, kPad);
   const int sprites = static_cast<int>(pieces.size());
 
-  std::error_code ec;
-  for (const char* folder : {"Loading", "Tiles", "BattlePass"}) {
-    fs::create_directories(fs::path(out) / folder, ec);
-    if (ec) {
-      std::cerr << "cannot make " << (fs::path(out) / folder).string() << ": " << ec.message() << "\n";
+  int pictures = 0;
+  if (check) {
+    // Drawn into a folder of its own and compared there, so nothing shipped is touched.
+    const fs::path fresh = fs::temp_directory_path() / ("glimra-uiart-check-" + std::to_string(::getpid()));
+    std::error_code ec;
+    fs::remove_all(fresh, ec);
+    const bool written = WriteAll(atlas, arts, fresh, pictures);
+    const int differ = written ? Compare(fresh, fs::path(out)) : 0;
+    fs::remove_all(fresh, ec);
+    if (!written) return 1;
+    if (differ) {
+      std::cerr << differ << " file(s) of " << out << " do not match their sources; run glimra-uiart " << source << " "
+                << out << "\n";
       return 1;
     }
+    std::cout << sprites << " sprites and " << pictures << " loading pictures match their sources\n";
+    return 0;
   }
-  if (!svgatlas::Write(atlas, fs::path(out) / "Framework.png", fs::path(out) / "Framework.json")) return 1;
-  int pictures = 0;
-  for (const Art& art : arts) {
-    if (!art.picture) continue;
-    const std::vector<engine::Color32> rows = BottomFirst(art);
-    if (!engine::WritePNG((fs::path(out) / art.folder / (art.name + ".png")).string(), art.width, art.height,
-                          rows.data(), false))
-      return 1;
-    pictures += art.folder == "Loading";
-  }
+  if (!WriteAll(atlas, arts, fs::path(out), pictures)) return 1;
   std::cout << sprites << " sprites in a " << kWidth << "x" << atlas.height << " atlas, " << pictures
             << " loading pictures\n";
   return 0;

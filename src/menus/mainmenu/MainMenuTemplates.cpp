@@ -17,6 +17,7 @@
 #include "menus/standins/StandinScreens.h"
 #include "ui/framework/UIResources.h"
 #include "ui/widgets/FormWidgets.h"
+#include "ui/widgets/WidgetArt.h"
 
 namespace mainmenu {
 
@@ -29,19 +30,8 @@ constexpr const char* kSecondarySprite = "button_secondary";
 constexpr engine::Color kCard{0.1f, 0.22f, 0.38f, 0.95f};
 constexpr engine::Color kLocked{0.2f, 0.22f, 0.26f, 0.95f};
 
-// The interface's sprites (glimra-uiart), read once; none when the content lacks them.
-engine::SpriteRef Sprite(const std::string& name) {
-  static engine::SpriteAtlasRef atlas = [] {
-    const std::string dir = engine::Application::ContentPath() + "/UI/";
-    auto loaded = engine::LoadSpriteAtlas(dir + "Framework.png", dir + "Framework.json");
-    if (!loaded) {
-      engine::Log::Warning("Main menu: " + loaded.error());
-      return engine::SpriteAtlasRef{};
-    }
-    return *loaded;
-  }();
-  return atlas ? atlas->GetSprite(name) : nullptr;
-}
+// The interface's sprites (glimra-uiart); none when the content lacks them.
+engine::SpriteRef Sprite(const std::string& name) { return widgets::FrameworkSprite(name); }
 
 engine::RectTransform* Box(engine::Transform& parent, const std::string& name, engine::Vector2 anchor,
                            engine::Vector2 position, engine::Vector2 size) {
@@ -74,9 +64,21 @@ engine::Text* Label(engine::RectTransform& box, const char* term, float size) {
   return text;
 }
 
+// A picture of the atlas in a box of its own that takes no pointers (kept to its aspect).
+engine::Image* Mark(engine::Transform& parent, const std::string& name, const char* sprite, engine::Vector2 anchor,
+                    engine::Vector2 position, engine::Vector2 size) {
+  engine::RectTransform* rt = Box(parent, name, anchor, position, size);
+  auto* image = rt->gameObject().AddComponent<engine::Image>();
+  image->sprite = Sprite(sprite);
+  image->preserveAspect = true;
+  image->raycastTarget = false;
+  if (!image->sprite) rt->gameObject().SetActive(false);
+  return image;
+}
+
 engine::Button* Button(engine::Transform& parent, const std::string& name, engine::Vector2 anchor,
                        engine::Vector2 position, engine::Vector2 size, const char* term, const char* sprite,
-                       float fontSize, engine::Text** label = nullptr) {
+                       float fontSize, engine::Text** label = nullptr, const char* mark = nullptr) {
   engine::RectTransform* rt = Box(parent, name, anchor, position, size);
   // Without the sprites, a plain panel in the sprite's colour.
   const bool primary = std::string_view(sprite) == kPrimarySprite;
@@ -86,6 +88,12 @@ engine::Button* Button(engine::Transform& parent, const std::string& name, engin
                        : engine::Color{0.18f, 0.42f, 0.75f, 1});
   auto* button = rt->gameObject().AddComponent<engine::Button>();
   engine::Text* text = Label(*rt, term, fontSize);
+  if (mark && Sprite(mark)) {
+    // The mark at the left, the label in the rest.
+    const float side = size.y * 0.5f;
+    Mark(*rt, "Mark", mark, {0, 0.5f}, {size.y * 0.45f, 0}, {side, side});
+    engine::AsRect(text->gameObject())->Stretch(size.y * 0.75f, 8, 8, 8);
+  }
   if (label) *label = text;
   return button;
 }
@@ -108,7 +116,8 @@ T* MenuRoot(engine::Handle<engine::GameObject>& go) {
 
 // A card of the hub's strip: sized for the row, its button over the whole card.
 template <class Card>
-Card* AddCard(engine::Transform& content, const std::string& name, const char* term, engine::Color tint) {
+Card* AddCard(engine::Transform& content, const std::string& name, const char* term, engine::Color tint,
+              const char* picture = nullptr) {
   engine::RectTransform* rt = engine::AsRect(*engine::CreateUIObject(name, &content));
   rt->SetSizeDelta({520, 640});
   auto* element = rt->gameObject().AddComponent<engine::LayoutElement>();
@@ -118,6 +127,7 @@ Card* AddCard(engine::Transform& content, const std::string& name, const char* t
   auto* card = rt->gameObject().AddComponent<Card>();
   card->button = engine::Handle<engine::Button>(rt->gameObject().AddComponent<engine::Button>());
   card->title = engine::Handle<engine::Text>(Label(*Box(*rt, "Title", {0.5f, 1}, {0, -90}, {480, 140}), term, 56));
+  if (picture) Mark(*rt, "Picture", picture, {0.5f, 0.5f}, {0, 10}, {448, 280});
   card->status = engine::Handle<engine::Text>(Label(*Box(*rt, "Status", {0.5f, 0}, {0, 90}, {480, 100}), nullptr, 40));
   return card;
 }
@@ -138,8 +148,8 @@ engine::Handle<engine::GameObject> BuildMainMenu() {
   glowImage->raycastTarget = false;
   glow->gameObject().SetActive(false);
   engine::Text* raceLabel = nullptr;
-  engine::Button* race =
-      Button(root, "RaceButton", {1, 0}, {-360, 190}, {600, 240}, "Menu/MainMenu/Race", kPrimarySprite, 96, &raceLabel);
+  engine::Button* race = Button(root, "RaceButton", {1, 0}, {-360, 190}, {600, 240}, "Menu/MainMenu/Race",
+                                kPrimarySprite, 96, &raceLabel, "mainmenu_race");
   raceLabel->color = {0.3f, 0.3f, 0.3f, 1};
   menu->playButton = engine::Handle<engine::Button>(race);
   menu->playButtonGlow = engine::Handle<engine::Image>(glowImage);
@@ -157,9 +167,11 @@ engine::Handle<engine::GameObject> BuildMainMenu() {
   menu->mainMenuRewardedAdsWidget = engine::Handle<MainMenuRewardedAdsWidget>(ads);
 
   // The switched-off features.
-  Button(root, "BattlePassButton", {0, 0.5f}, {230, 80}, {400, 140}, "Menu/MainMenu/BattlePass", kSecondarySprite, 44)
+  Button(root, "BattlePassButton", {0, 0.5f}, {250, 80}, {440, 140}, "Menu/MainMenu/BattlePass", kSecondarySprite, 44,
+         nullptr, "mainmenu_battlepass")
       ->onClick.AddListener([menu] { menu->OnClickBattlePass(); });
-  Button(root, "EventBannerButton", {0, 0.5f}, {230, -100}, {400, 140}, "Menu/MainMenu/Events", kSecondarySprite, 44)
+  Button(root, "EventBannerButton", {0, 0.5f}, {250, -100}, {440, 140}, "Menu/MainMenu/Events", kSecondarySprite, 44,
+         nullptr, "mainmenu_events")
       ->onClick.AddListener([menu] { menu->OnClickEventBanner(); });
   return go;
 }
@@ -205,7 +217,8 @@ engine::Handle<engine::GameObject> BuildGameModeMenu() {
   menu->scroll = engine::Handle<engine::ScrollRect>(scroll);
 
   // The career card first: the keys' and pads' first control.
-  WorldTourCard* career = AddCard<WorldTourCard>(*content, "CareerCard", "Menu/GameModeMenu/Career", kPrimary);
+  WorldTourCard* career =
+      AddCard<WorldTourCard>(*content, "CareerCard", "Menu/GameModeMenu/Career", kPrimary, "hub_career");
   engine::RectTransform* highlight = Box(career->transform(), "CareerHighlight", {0.5f, 0.5f}, {0, 0}, {560, 680});
   auto* highlightImage = highlight->gameObject().AddComponent<engine::Image>();
   highlightImage->sprite = Sprite("glow");
@@ -215,7 +228,8 @@ engine::Handle<engine::GameObject> BuildGameModeMenu() {
   menu->worldTourCard = engine::Handle<WorldTourCard>(career);
   career->button->onClick.AddListener([menu] { menu->OnClickCareer(); });
 
-  DailyDashCard* dash = AddCard<DailyDashCard>(*content, "DailyDashCard", "Menu/GameModeMenu/DailyDash", kCard);
+  DailyDashCard* dash =
+      AddCard<DailyDashCard>(*content, "DailyDashCard", "Menu/GameModeMenu/DailyDash", kCard, "hub_dailydash");
   engine::RectTransform* dot = Box(dash->transform(), "DailyDashDot", {1, 1}, {-40, -40}, {56, 56});
   auto* dotImage = dot->gameObject().AddComponent<engine::Image>();
   dotImage->sprite = Sprite("dot");
@@ -226,14 +240,14 @@ engine::Handle<engine::GameObject> BuildGameModeMenu() {
   menu->dailyDashCard = engine::Handle<DailyDashCard>(dash);
   dash->button->onClick.AddListener([menu] { menu->OnClickDailyDash(); });
 
-  HubCard* locked = AddCard<HubCard>(*content, "EventsLocked", "Menu/GameModeMenu/EventsLocked", kLocked);
+  HubCard* locked = AddCard<HubCard>(*content, "EventsLocked", "Menu/GameModeMenu/EventsLocked", kLocked, "hub_events");
   locked->gameObject().name = "EventsLocked";
   locked->button->onClick.AddListener([menu] { menu->OnClickLockedEvents(); });
   menu->eventsLockedRoot = engine::Handle<engine::GameObject>(&locked->gameObject());
 
   // The event cards' template, hidden; copies join the strip before the past-events entry.
   auto makeEventCard = [](engine::Transform& parent) -> RaceEventCard* {
-    RaceEventCard* card = AddCard<RaceEventCard>(parent, "raceEventCard", nullptr, kCard);
+    RaceEventCard* card = AddCard<RaceEventCard>(parent, "raceEventCard", nullptr, kCard, "hub_events");
     return card;
   };
   RaceEventCard* templ = makeEventCard(*content);

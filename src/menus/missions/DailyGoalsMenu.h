@@ -13,35 +13,54 @@
 #include <string>
 #include <vector>
 
+#include "core/Math.h"
+#include "core/tween/Tween.h"
 #include "foundation/time/DateTime.h"
 #include "menus/topbar/TopBarScreens.h"
 #include "ui/framework/Menu.h"
 
 namespace engine {
 class Button;
+class CanvasGroup;
 class GameObject;
+class Image;
 class RectTransform;
 class Text;
 }  // namespace engine
+class UITweeningSeq;
 class DailyGoal;
 class DailyGoalsMenu;
 
 class DailyGoalEntry : public engine::Component {
  public:
+  static constexpr float claimBorderFadeTime = 0.5f;
+
   engine::Text* goalDescription = nullptr;
   engine::Text* currencyRewardText = nullptr;
   engine::Text* progressText = nullptr;
   engine::Text* actionButtonText = nullptr;
+  engine::Image* background = nullptr;
+  engine::Image* progressFill = nullptr;  // a filled bar, 0..1 of the goal
   engine::Button* actionButton = nullptr;
   engine::Button* claimButton = nullptr;
   engine::Button* rewardedAdButton = nullptr;
   engine::Button* rerollButton = nullptr;
   engine::GameObject* rerollAdIcon = nullptr;
   engine::GameObject* difficultTag = nullptr;
-  engine::GameObject* checkmark = nullptr;
   engine::RectTransform* content = nullptr;
-  float progressValue = 0;  // 0..100
-  float rewardOpacity = 1, checkmarkOpacity = 0, progressOpacity = 1, claimBackgroundOpacity = 0;
+  // The fade groups: the claimable border, the reward, the checkmark and the progress.
+  engine::CanvasGroup* claimBackground = nullptr;
+  engine::CanvasGroup* rewardCanvasGroup = nullptr;
+  engine::CanvasGroup* checkmarkCanvasGroup = nullptr;
+  engine::CanvasGroup* progressCanvasGroup = nullptr;
+  // Where the checkmark sits before and after a doubled claim.
+  engine::Vector2 checkmarkStartPosition, checkmarkEndPosition;
+  UITweeningSeq* checkmarkCompletedAnim = nullptr;
+  UITweeningSeq* claimAnim = nullptr;  // its end calls AnimationDone
+  UITweeningSeq* claimableFlareAnim = nullptr;
+  UITweeningSeq* claimButtonAnim = nullptr;
+  UITweeningSeq* hasDoubledAnim = nullptr;  // its end calls AnimationDone
+  float progressValue = 0;                  // 0..100
   bool playingAnimation = false;
   float refreshCooldown = 0;
   std::shared_ptr<DailyGoal> dailyGoal;
@@ -61,9 +80,20 @@ class DailyGoalEntry : public engine::Component {
   void AnimationDone() { playingAnimation = false; }
   // "open", "claimable", "claimed" or "doubled".
   std::string state() const;
+  // The opacity the claimable border is fading to (or rests at).
+  float claimBackgroundTarget() const { return claimFadeTarget_; }
 
   static DailyGoalEntry* Create(engine::Transform& parent);
   void Update() override;
+
+ protected:
+  void OnDestroy() override;
+
+ private:
+  void FadeClaimBackground(float to);
+  void PlaceCheckmark(engine::Vector2 at);
+  engine::Tween claimFade_;
+  float claimFadeTarget_ = 0;
 };
 
 class ModBoxPanel;
@@ -99,6 +129,8 @@ class DailyGoalsMenu : public Menu<DailyGoalsMenu>, public TopBarInitScreen {
   void OnClickGoToDDMenu();
   void OnClickReroll(DailyGoalEntry& entry, bool watchedAd);
   bool slideRunning() const { return slide_.running; }
+  // The old content's copy while a reroll slides (null otherwise).
+  engine::RectTransform* slidingCopy() const { return slide_.copyRect; }
   void Update() override;
 
   // "goal ID TEXT open|claimable|claimed|doubled reroll free|advert|none" per entry of the open
@@ -110,14 +142,13 @@ class DailyGoalsMenu : public Menu<DailyGoalsMenu>, public TopBarInitScreen {
  private:
   struct Slide {
     bool running = false;
-    engine::GameObject* copy = nullptr;
     engine::RectTransform* copyRect = nullptr;
-    engine::RectTransform* fresh = nullptr;
-    float delay = 0, t = 0;
+    engine::Tween tween;
   };
   void Rebuild();
   void SetDeck(const std::string& state);
-  void RunSlide(float dt);
+  void StopSlide();
+  void OnDestroy() override;
   Slide slide_;
 };
 

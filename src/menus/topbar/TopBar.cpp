@@ -122,14 +122,40 @@ void WaitForMainBundle(TopBar& host, std::function<void()> then, std::function<v
   });
 }
 
+// The bar's tabs and the room the counters leave them.
+// From the left at 1920 wide: back 24-194, the mini profile 204-624, the tabs 634-1068; from the
+// right the counters, each 160 wide with its icon, then the mod coin at 1078-1130.
+constexpr float kTabWidth = 104;
+constexpr float kTabStep = 110;
+constexpr float kCounterStep = 160;
+
+// A face of the interface's atlas (glimra-uiart), or its plain colour without it.
+engine::Image* Face(engine::GameObject& go, std::string_view sprite,
+                    engine::Color fallback = {0.16f, 0.26f, 0.5f, 1.0f}) {
+  auto* image = go.AddComponent<engine::Image>();
+  image->sprite = widgets::FrameworkSprite(sprite);
+  image->type = image->sprite ? engine::Image::Type::Sliced : engine::Image::Type::Simple;
+  image->color = image->sprite ? engine::Color::white() : fallback;
+  return image;
+}
+
+// A mark of the interface's atlas that takes no pointers.
+engine::Image* Mark(engine::RectTransform& box, std::string_view sprite) {
+  auto* image = box.gameObject().AddComponent<engine::Image>();
+  image->raycastTarget = false;
+  image->preserveAspect = true;
+  image->sprite = widgets::FrameworkSprite(sprite);
+  return image;
+}
+
 engine::Button* TabButton(engine::RectTransform& parent, const char* name, float x, const char* icon, const char* term,
                           TopBar* bar, void (TopBar::*act)()) {
-  auto* box = widgets::Box(parent, name, {0, 0.5f}, {0, 0.5f}, {x, 0}, {150, 110});
-  box->gameObject().AddComponent<engine::Image>()->color = {0.16f, 0.26f, 0.5f, 1.0f};
+  auto* box = widgets::Box(parent, name, {0, 0.5f}, {0, 0.5f}, {x, 0}, {kTabWidth, 110});
+  Face(box->gameObject(), "button_secondary");
   auto* button = box->gameObject().AddComponent<engine::Button>();
   auto* iconBox = widgets::Box(*box, "Icon", {0.5f, 1}, {0.5f, 1}, {0, -8}, {60, 60});
-  widgets::Icon(*iconBox, icon);
-  auto* labelBox = widgets::Box(*box, "Label", {0.5f, 0}, {0.5f, 0}, {0, 4}, {150, 36});
+  Mark(*iconBox, icon);
+  auto* labelBox = widgets::Box(*box, "Label", {0.5f, 0}, {0.5f, 0}, {0, 6}, {kTabWidth, 36});
   LocalizeLabel(*widgets::Label(*labelBox, 24, engine::TextAnchor::MiddleCenter), term);
   engine::Handle<TopBar> self(bar);
   button->onClick.AddListener([self, act] {
@@ -140,7 +166,10 @@ engine::Button* TabButton(engine::RectTransform& parent, const char* name, float
 
 engine::GameObject* Dot(engine::RectTransform& on) {
   auto* dot = widgets::Box(on, "NotificationDot", {1, 1}, {0.5f, 0.5f}, {-10, -10}, {30, 30});
-  dot->gameObject().AddComponent<engine::Image>()->color = {0.95f, 0.2f, 0.2f, 1.0f};
+  auto* image = dot->gameObject().AddComponent<engine::Image>();
+  image->sprite = widgets::FrameworkSprite("dot");
+  image->color = image->sprite ? engine::Color::white() : engine::Color{0.95f, 0.2f, 0.2f, 1.0f};
+  image->raycastTarget = false;
   dot->gameObject().SetActive(false);
   return &dot->gameObject();
 }
@@ -793,49 +822,52 @@ engine::Handle<engine::GameObject> TopBar::Build() {
   rt->SetPivot({0.5f, 1});
   rt->SetAnchoredPosition({0, 0});
   rt->SetSizeDelta({0, kHeight});
-  go->AddComponent<engine::Image>()->color = {0.05f, 0.08f, 0.16f, 0.92f};
+  Face(*go, "topbar", {0.05f, 0.08f, 0.16f, 0.92f});
   auto* bar = go->AddComponent<TopBar>();
   engine::Handle<TopBar> self(bar);
 
   // Back, with its pulsing highlight behind it.
-  auto* back = widgets::Box(*rt, "BackButton", {0, 0.5f}, {0, 0.5f}, {24, 0}, {200, 110});
-  auto* highlight = widgets::Box(*back, "Highlight", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {220, 130});
+  auto* back = widgets::Box(*rt, "BackButton", {0, 0.5f}, {0, 0.5f}, {24, 0}, {170, 110});
+  auto* highlight = widgets::Box(*back, "Highlight", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {190, 130});
   bar->backButtonHighlight = highlight->gameObject().AddComponent<engine::Image>();
   bar->backButtonHighlight->color = {1, 0.85f, 0.3f, 1};
   bar->backButtonHighlight->raycastTarget = false;
   highlight->gameObject().SetActive(false);
-  back->gameObject().AddComponent<engine::Image>()->color = {0.25f, 0.6f, 1.0f, 1.0f};
+  Face(back->gameObject(), "button_secondary", {0.25f, 0.6f, 1.0f, 1.0f});
   bar->backButton = back->gameObject().AddComponent<engine::Button>();
+  Mark(*widgets::Box(*back, "Arrow", {0, 0.5f}, {0, 0.5f}, {10, 0}, {40, 40}), "topbar_back");
   bar->backButton->onClick.AddListener([self] {
     if (TopBar* b = self.Get()) b->OnClickClose();
   });
-  auto* backLabel = widgets::Box(*back, "Label", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {200, 110});
+  auto* backLabel = widgets::Box(*back, "Label", {0.5f, 0.5f}, {0.5f, 0.5f}, {24, 0}, {122, 110});
   LocalizeLabel(*widgets::Label(*backLabel, 40, engine::TextAnchor::MiddleCenter), "Menu/TopBar/Back");
 
   // The mini profile, with its dot.
-  bar->playerProfile = PlayerMiniProfile::Build(*rt, 240);
+  bar->playerProfile = PlayerMiniProfile::Build(*rt, 204);
   if (auto* profileRect = engine::AsRect(bar->playerProfile->gameObject()))
     bar->achievementNotification = Dot(*profileRect);
 
   // The tabs: the regular set, and the minimal set shown while a race waits to be returned to.
-  auto* regular = widgets::Box(*rt, "TabsRegular", {0.5f, 0.5f}, {0.5f, 0.5f}, {-120, 0}, {680, 120});
+  auto* regular = widgets::Box(*rt, "TabsRegular", {0.5f, 0.5f}, {0.5f, 0.5f}, {14, 0}, {680, 120});
   bar->tabsRegular = &regular->gameObject();
-  bar->garageButton = TabButton(*regular, "GarageButton", 0, "bolt", "Menu/TopBar/Garage", bar, &TopBar::OnClickGarage);
+  bar->garageButton =
+      TabButton(*regular, "GarageButton", 0, "topbar_garage", "Menu/TopBar/Garage", bar, &TopBar::OnClickGarage);
   bar->garageNotification = Dot(*engine::AsRect(bar->garageButton->gameObject()));
-  bar->riderButton = TabButton(*regular, "RiderButton", 170, "xp", "Menu/TopBar/Rider", bar, &TopBar::OnClickRiderTab);
-  bar->dailyGoalsButton = TabButton(*regular, "DailyGoalsButton", 340, "mark_check", "Menu/TopBar/DailyGoals", bar,
-                                    &TopBar::OnClickDailyGoals);
+  bar->riderButton =
+      TabButton(*regular, "RiderButton", kTabStep, "topbar_rider", "Menu/TopBar/Rider", bar, &TopBar::OnClickRiderTab);
+  bar->dailyGoalsButton = TabButton(*regular, "DailyGoalsButton", 2 * kTabStep, "topbar_goals",
+                                    "Menu/TopBar/DailyGoals", bar, &TopBar::OnClickDailyGoals);
   auto* goalsRect = engine::AsRect(bar->dailyGoalsButton->gameObject());
   if (engine::Transform* icon = goalsRect->Find("Icon"))
     bar->dailyGoalsButtonIcon = icon->gameObject().GetComponent<engine::Image>();
   auto* lock = widgets::Box(*goalsRect, "Lock", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 10}, {48, 48});
-  widgets::Icon(*lock, "mark_cross");
+  Mark(*lock, "topbar_lock");
   bar->dailyGoalsButtonLock = &lock->gameObject();
   bar->dailyGoalsNotificationRoot = Dot(*goalsRect);
   bar->shopButton =
-      TabButton(*regular, "StoreButton", 510, "currency_hard", "Menu/TopBar/Store", bar, &TopBar::OnClickStore);
+      TabButton(*regular, "StoreButton", 3 * kTabStep, "topbar_store", "Menu/TopBar/Store", bar, &TopBar::OnClickStore);
   bar->storeNotification = Dot(*engine::AsRect(bar->shopButton->gameObject()));
-  auto* minimal = widgets::Box(*rt, "TabsMinimal", {0.5f, 0.5f}, {0.5f, 0.5f}, {-120, 0}, {680, 120});
+  auto* minimal = widgets::Box(*rt, "TabsMinimal", {0.5f, 0.5f}, {0.5f, 0.5f}, {14, 0}, {680, 120});
   bar->tabsMinimal = &minimal->gameObject();
   minimal->gameObject().SetActive(false);
 
@@ -858,14 +890,16 @@ engine::Handle<engine::GameObject> TopBar::Build() {
     auto* icon = widgets::Box(*rt, "Icon", {1, 0.5f}, {1, 0.5f}, {x - 112, 0}, {48, 48});
     widgets::Icon(*icon, s.icon);
     auto* buy =
-        widgets::Box(*rt, (std::string(s.name) + "BuyButton").c_str(), {1, 0.5f}, {1, 0.5f}, {x + 4, -46}, {44, 30});
-    buy->gameObject().AddComponent<engine::Image>()->color = {0.3f, 0.8f, 0.35f, 1};
+        widgets::Box(*rt, (std::string(s.name) + "BuyButton").c_str(), {1, 0.5f}, {1, 0.5f}, {x + 4, -46}, {40, 40});
+    Mark(*buy, "topbar_buy")->raycastTarget = true;
+    if (!buy->gameObject().GetComponent<engine::Image>()->sprite)
+      buy->gameObject().GetComponent<engine::Image>()->color = {0.3f, 0.8f, 0.35f, 1};
     auto* buyButton = buy->gameObject().AddComponent<engine::Button>();
     auto act = s.buy;
     buyButton->onClick.AddListener([self, act] {
       if (TopBar* b = self.Get()) (b->*act)();
     });
-    x -= 180;
+    x -= kCounterStep;
   }
   bar->hardCurrencyText = bar->hardLabel;
   bar->softCurrencyText = bar->softLabel;
@@ -875,8 +909,8 @@ engine::Handle<engine::GameObject> TopBar::Build() {
 
   // Options, at the far right.
   auto* options = widgets::Box(*rt, "OptionsButton", {1, 0.5f}, {1, 0.5f}, {-20, 0}, {110, 110});
-  options->gameObject().AddComponent<engine::Image>()->color = {0.16f, 0.26f, 0.5f, 1.0f};
-  widgets::Icon(*widgets::Box(*options, "Icon", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {64, 64}), "stick");
+  Face(options->gameObject(), "button_secondary");
+  Mark(*widgets::Box(*options, "Icon", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {64, 64}), "topbar_options");
   options->gameObject().AddComponent<engine::Button>()->onClick.AddListener([self] {
     if (TopBar* b = self.Get()) b->OnClickOptions();
   });

@@ -104,7 +104,10 @@ PlayerMiniProfile* PlayerMiniProfile::Build(engine::RectTransform& parent, float
                                           28, engine::TextAnchor::MiddleLeft);
 
   engine::RectTransform* login = widgets::Box(*root, "LoginButton", {0, 0.5f}, {0, 0.5f}, {306, -26}, {110, 44});
-  login->gameObject().AddComponent<engine::Image>()->color = {0.25f, 0.6f, 1.0f, 1.0f};
+  auto* loginFace = login->gameObject().AddComponent<engine::Image>();
+  loginFace->sprite = widgets::FrameworkSprite("button_secondary");
+  loginFace->type = loginFace->sprite ? engine::Image::Type::Sliced : engine::Image::Type::Simple;
+  loginFace->color = loginFace->sprite ? engine::Color::white() : engine::Color{0.25f, 0.6f, 1.0f, 1.0f};
   login->gameObject().AddComponent<engine::Button>()->onClick.AddListener([p] { p->OnClickLogin(); });
   engine::RectTransform* loginLabel = widgets::Box(*login, "Label", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {110, 44});
   LocalizeLabel(*widgets::Label(*loginLabel, 28, engine::TextAnchor::MiddleCenter), "Menu/TopBar/LogIn");

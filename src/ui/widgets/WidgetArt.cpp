@@ -20,6 +20,21 @@ const engine::SpriteAtlasRef& Icons() {
   return atlas;
 }
 
+const engine::SpriteAtlasRef& Framework() {
+  static engine::SpriteAtlasRef atlas = [] {
+    const std::string dir = engine::Application::ContentPath() + "/UI/";
+    auto a = engine::LoadSpriteAtlas(dir + "Framework.png", dir + "Framework.json");
+    if (!a) engine::Log::Warning("Interface sprites not loaded: " + a.error());
+    return a.value_or(nullptr);
+  }();
+  return atlas;
+}
+
+engine::SpriteRef FrameworkSprite(std::string_view name) {
+  const auto& atlas = Framework();
+  return atlas ? atlas->GetSprite(name) : nullptr;
+}
+
 engine::RectTransform* Box(engine::Transform& parent, const char* name, engine::Vector2 anchor, engine::Vector2 pivot,
                            engine::Vector2 position, engine::Vector2 size) {
   engine::RectTransform* rt = engine::AsRect(*engine::CreateUIObject(name, &parent));

@@ -16,6 +16,10 @@ namespace widgets {
 
 // The icon atlas, read once; null (warned once) when it cannot be read.
 const engine::SpriteAtlasRef& Icons();
+// The interface's sprite atlas (data/UI/Framework, glimra-uiart), likewise.
+const engine::SpriteAtlasRef& Framework();
+// A sprite of the interface's atlas; null when the atlas or the name is missing.
+engine::SpriteRef FrameworkSprite(std::string_view name);
 
 // A UI object under parent anchored at one point, placed and sized.
 engine::RectTransform* Box(engine::Transform& parent, const char* name, engine::Vector2 anchor, engine::Vector2 pivot,
