@@ -59,12 +59,20 @@ struct Screen : benchgame::HeadlessGame {
     c.reward = Reward(soft, 0, 10, 0, 0, 2);
     return c;
   }
-  // A first place with two completed challenges and a preloaded three-rider podium.
-  EndRaceMenu* Open(bool* shown) {
+  // The podium's three riders dressed, as the race's loading leaves them (not timed: the game
+  // does this while the level loads).
+  PreloadedEndracePodium* Preload() {
     PreloadedEndracePodium* podium = PreloadedEndracePodium::Create();
     const std::vector<ZarnNet::Glimra::UserData::Equipment> opponents(2);
-    podium->LoadRiders(ZarnNet::Glimra::UserData::Equipment(), &opponents, nullptr);
-    Frame();
+    bool loaded = false;
+    podium->LoadRiders(ZarnNet::Glimra::UserData::Equipment(), &opponents, nullptr).Finally([&loaded] {
+      loaded = true;
+    });
+    for (int i = 0; i < 600 && !loaded; ++i) Frame();
+    return podium;
+  }
+  // A first place with two completed challenges and the preloaded three-rider podium.
+  EndRaceMenu* Open(bool* shown, PreloadedEndracePodium* podium) {
     CareerEndRace race;
     race.results = Rows();
     race.placement = 0;
@@ -100,8 +108,11 @@ void BM_EndRaceOpen(benchmark::State& state) {
   double frames = 0;
   for (auto _ : state) {
     bool shown = false;
+    state.PauseTiming();
+    PreloadedEndracePodium* preloaded = s.Preload();
+    state.ResumeTiming();
     const auto start = Clock::now();
-    s.Open(&shown);
+    s.Open(&shown, preloaded);
     int n = 0;
     while (!shown && n < 240) {
       s.Frame();
@@ -132,7 +143,7 @@ void BM_EndRaceFrame(benchmark::State& state) {
     return;
   }
   bool shown = false;
-  EndRaceMenu* screen = s.Open(&shown);
+  EndRaceMenu* screen = s.Open(&shown, s.Preload());
   // To the rewards layer: the podium's 4 s and the scoreboard's 2 s.
   for (int i = 0; i < 600 && screen->currentLayer() != screen->rewardLayer(); ++i) s.Frame();
   if (screen->currentLayer() != screen->rewardLayer()) {
@@ -146,7 +157,7 @@ void BM_EndRaceFrame(benchmark::State& state) {
       state.PauseTiming();
       s.CloseAll();
       shown = false;
-      screen = s.Open(&shown);
+      screen = s.Open(&shown, s.Preload());
       for (int i = 0; i < 600 && screen->currentLayer() != screen->rewardLayer(); ++i) s.Frame();
       state.ResumeTiming();
     }

@@ -7,6 +7,7 @@
 #include "engine/ui/Graphic.h"
 #include "foundation/files/DownloadableAssetManager.h"
 #include "foundation/time/TimeUtil.h"
+#include "menus/store/BattlePassMenu.h"
 #include "progression/battlepass/BattlePassCSVLoader.h"
 #include "progression/battlepass/BattlePassInfo.h"
 #include "progression/battlepass/BattlePassRewardManager.h"
@@ -64,7 +65,7 @@ void DevBattlePass::Open() {
     Say("battle pass not loaded");
     return;
   }
-  engine::Log::Warning("Developer battle pass: the battle pass screen is not part of this build yet");
+  BattlePassMenu::OpenIfLoaded();
 }
 
 void DevBattlePass::CheckPopup() {

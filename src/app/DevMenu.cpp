@@ -28,6 +28,7 @@
 #include "race/core/hud/HUD.h"
 #include "ui/framework/Menu.h"
 #include "menus/career/CareerMenu.h"
+#include "menus/store/BattlePassMenu.h"
 #include "menus/endrace/EndRaceLeaderboard.h"
 #include "menus/endrace/EndRaceMenu.h"
 #include "menus/missions/AchievementList.h"
@@ -172,6 +173,8 @@ Script Script::Parse(const std::string& text) {
             step.kind = Step::Kind::PrintLeaderboard;
           } else if (rest == "career") {
             step.kind = Step::Kind::PrintCareer;
+          } else if (rest == "battlepass") {
+            step.kind = Step::Kind::PrintBattlePass;
           } else if (rest == "goals") {
             step.kind = Step::Kind::PrintGoals;
           } else if (rest == "toast") {
@@ -184,7 +187,8 @@ Script Script::Parse(const std::string& text) {
             throw bad(
                 "expected \"T print\" or \"T print margins\" (or \"T print background\", \"T print widgets\", "
                 "\"T print topbar\", \"T print texts\", \"T print endrace\", \"T print leaderboard\", "
-                "\"T print career\", \"T print goals\", \"T print toast\", \"T print achievements\", "
+                "\"T print career\", \"T print battlepass\", \"T print goals\", \"T print toast\", \"T print "
+                "achievements\", "
                 "\"T print hud\")");
           }
         } else {
@@ -281,6 +285,8 @@ void ScriptPlayer::Update() {
       for (const std::string& line : EndRaceLeaderboard::StatusLines()) Say(line);
     } else if (step.kind == Step::Kind::PrintCareer) {
       Say(CareerMenu::StatusLine());
+    } else if (step.kind == Step::Kind::PrintBattlePass) {
+      Say(BattlePassMenu::StatusLine());
     } else if (step.kind == Step::Kind::Feed) {
       if (!feed_) feed_ = std::make_shared<glimra::app::MissionFeed>();
       if (auto problem = feed_->Run(step.name)) {

@@ -17,6 +17,8 @@
 //                     regular|minimal dots G S P": the counters as shown, the tab set and the
 //                     daily goals, store and profile dots (0 or 1);
 //   "T print career"  prints the career menu's line (CareerMenu::StatusLine);
+//   "T print battlepass" prints the battle pass screen's "battlepass LABEL tier C selected S xp
+//                     P/Q button claim|claimed|premium-only|buy N|none" (BattlePassMenu::StatusLine);
 //   "T print texts"   prints "text NAME VALUE" for each active label of the top popup (else the
 //                     current menu), in the order of its objects;
 //   "T text S"        types S (the rest of the line) into the focused text field;
@@ -56,6 +58,7 @@ struct Step {
     PrintLeaderboard,
     Kill,
     PrintCareer,
+    PrintBattlePass,
     Feed,
     PrintGoals,
     PrintToast,

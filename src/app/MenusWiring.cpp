@@ -208,12 +208,16 @@ void WireEventScreens() {
 #include "menus/missions/MissionToast.h"
 #include "menus/popups/ShowStorePurchasePopup.h"
 #include "menus/standins/StandinScreens.h"
+#include "menus/store/BattlePassMenu.h"
 #include "progression/ProgressionServices.h"
 #include "ui/UIServices.h"
 
 namespace glimra::app {
 
-void RegisterMissionScreens() { DailyGoalsMenu::RegisterTemplate(); }
+void RegisterMissionScreens() {
+  DailyGoalsMenu::RegisterTemplate();
+  BattlePassMenu::RegisterTemplate();
+}
 
 void WireMissionScreens() {
   ProgressionServices::Edit([](ProgressionServices& p) {
@@ -224,6 +228,7 @@ void WireMissionScreens() {
     p.openBattlepassPopup = [](const std::string& banner) -> Tessolt::Promise<> {
       BattlepassPopup* popup = BattlepassPopup::Show(banner);
       if (!popup) return Tessolt::Promise<>::Reject(std::string("no season popup"));
+      popup->onOpen = [] { BattlePassMenu::OpenIfLoaded(); };
       engine::Handle<BattlepassPopup> shown(popup);
       return popup->LoadBackground().Then([shown] {
         if (shown) shown->ActivateIntroAnimation();

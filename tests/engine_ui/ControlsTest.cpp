@@ -227,3 +227,83 @@ TEST_F(Controls, ARecyclingListShowsTenThousandRowsWithAFewObjects) {
   EXPECT_EQ(list->lastVisible(), 0);
   EXPECT_EQ(created, static_cast<int>(scroll->content->childCount()));
 }
+
+TEST_F(Controls, AHorizontalRecyclingListLaysCellsRightwardsAndJumpsToADataIndex) {
+  // 400 wide: four cells of 100 and a gap of 10 each, 30 cells in all.
+  auto* view = Child(*canvas, "view", {400, 200});
+  view->gameObject().AddComponent<Image>();
+  view->gameObject().AddComponent<RectMask2D>();
+  auto* scroll = view->gameObject().AddComponent<ScrollRect>();
+  scroll->content = Child(*view, "content", {0, 0});
+  scroll->vertical = false;
+  scroll->inertia = false;
+  auto* list = view->gameObject().AddComponent<RecyclingList>();
+  list->horizontal = true;
+  list->itemWidth = 100;
+  list->spacing = 10;
+  list->createItem = [](RectTransform& content) { return AsRect(*CreateUIObject("cell", &content)); };
+  std::map<RectTransform*, int> shows;
+  list->bindItem = [&](RectTransform& cell, int index) { shows[&cell] = index; };
+  list->SetItemCount(30);
+  EXPECT_EQ(scroll->content->rect().width, 30 * 110 - 10);
+  EXPECT_EQ(list->firstVisible(), 0);
+  EXPECT_EQ(list->lastVisible(), 4);  // 0..399 covers cells 0-3
+  RectTransform* cell2 = list->ItemFor(2);
+  ASSERT_NE(cell2, nullptr);
+  EXPECT_NEAR(cell2->anchoredPosition().x, 220, 1e-3f);
+  EXPECT_NEAR(cell2->rect().width, 100, 1e-3f);
+  EXPECT_NEAR(cell2->rect().height, 200, 1e-3f) << "as tall as the list";
+
+  // Where a jump lands: the cell's point at the view's point, within the ends.
+  struct Case {
+    int index;
+    float listOffset, cellOffset;
+    float scrolled;
+  };
+  const float end = 30 * 110 - 10 - 400;
+  for (const Case& c : std::vector<Case>{
+           {10, 0, 0, 1100},                   // cell 10's start at the view's start
+           {10, 0.5f, 0.5f, 1100 + 50 - 200},  // centred
+           {0, 0.5f, 0.5f, 0},                 // not before the start
+           {29, 0.5f, 0.5f, end},              // nor past the end
+           {29, 0, 0, end},
+       }) {
+    list->JumpToDataIndex(c.index, c.listOffset, c.cellOffset);
+    EXPECT_NEAR(list->scrollPosition(), c.scrolled, 1e-2f) << c.index << " " << c.listOffset;
+    EXPECT_NEAR(scroll->content->anchoredPosition().x, -c.scrolled, 1e-2f);
+  }
+  list->JumpToDataIndex(10, 0, 0);
+  EXPECT_EQ(list->firstVisible(), 10);
+  EXPECT_EQ(list->lastVisible(), 14);
+  RectTransform* cell10 = list->ItemFor(10);
+  ASSERT_NE(cell10, nullptr);
+  EXPECT_EQ(shows[cell10], 10);
+
+  // Eased over half a second: under way part-way, then there, and the end callback once.
+  int ended = 0;
+  list->JumpToDataIndex(20, 0, 0, 0.5f, Ease::OutCubic, [&] { ++ended; });
+  EXPECT_TRUE(list->isJumping());
+  Engine::StepFrames(15);  // a quarter second
+  const float part = list->scrollPosition();
+  const float linearHalf = 1100 + (2200 - 1100) * 0.5f;
+  EXPECT_GT(part, linearHalf) << "ease out: more than half the way at half the time";
+  EXPECT_LT(part, 2200);
+  EXPECT_EQ(ended, 0);
+  Engine::StepFrames(20);
+  EXPECT_FALSE(list->isJumping());
+  EXPECT_NEAR(list->scrollPosition(), 2200, 1e-2f);
+  EXPECT_EQ(ended, 1);
+  EXPECT_EQ(list->firstVisible(), 20);
+  Engine::StepFrames(5);
+  EXPECT_EQ(ended, 1);
+
+  // A later jump replaces one under way; the first's callback never runs.
+  int first = 0, second = 0;
+  list->JumpToDataIndex(0, 0, 0, 0.5f, Ease::OutCubic, [&] { ++first; });
+  Engine::StepFrames(5);
+  list->JumpToDataIndex(5, 0, 0, 0.5f, Ease::OutCubic, [&] { ++second; });
+  Engine::StepFrames(40);
+  EXPECT_EQ(first, 0);
+  EXPECT_EQ(second, 1);
+  EXPECT_NEAR(list->scrollPosition(), 550, 1e-2f);
+}

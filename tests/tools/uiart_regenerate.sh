@@ -14,6 +14,8 @@ diff -r "$data/UI/Loading" "$work/out/Loading" > "$work/diff.txt" ||
   { echo "FAIL: data/UI/Loading differs from what glimra-uiart writes:" >&2; head "$work/diff.txt" >&2; exit 1; }
 diff -r "$data/UI/Tiles" "$work/out/Tiles" > "$work/diff.txt" ||
   { echo "FAIL: data/UI/Tiles differs from what glimra-uiart writes:" >&2; head "$work/diff.txt" >&2; exit 1; }
+diff -r "$data/UI/BattlePass" "$work/out/BattlePass" > "$work/diff.txt" ||
+  { echo "FAIL: data/UI/BattlePass differs from what glimra-uiart writes:" >&2; head "$work/diff.txt" >&2; exit 1; }
 [ "$(ls "$work/out/Loading" | wc -l)" = 4 ] || { echo "FAIL: not four loading pictures" >&2; exit 1; }
 echo "interface art regenerates exactly"
 

@@ -182,28 +182,99 @@ RectTransform* RecyclingList::ItemFor(int index) const {
   return nullptr;
 }
 
+float RecyclingList::pitch() const { return std::max(cellSize() + spacing, 1e-3f); }
+
+float RecyclingList::viewSize() const {
+  auto* scroll = const_cast<RecyclingList*>(this)->GetComponent<ScrollRect>();
+  if (!scroll) return 0;
+  RectTransform* view = scroll->viewport ? scroll->viewport : AsRect(const_cast<RecyclingList*>(this)->transform());
+  if (!view) return 0;
+  return horizontal ? view->rect().width : view->rect().height;
+}
+
+float RecyclingList::maxScrollPosition() const {
+  const float length = itemCount_ > 0 ? itemCount_ * pitch() - spacing : 0;
+  return std::max(0.0f, length - viewSize());
+}
+
+float RecyclingList::scrollPosition() const {
+  auto* scroll = const_cast<RecyclingList*>(this)->GetComponent<ScrollRect>();
+  if (!scroll || !scroll->content) return 0;
+  // Scrolling on moves a horizontal list's content left and a vertical one's up.
+  return horizontal ? -scroll->content->anchoredPosition().x : scroll->content->anchoredPosition().y;
+}
+
+void RecyclingList::SetScrollPosition(float position) {
+  auto* scroll = GetComponent<ScrollRect>();
+  if (!scroll || !scroll->content) return;
+  const Vector2 now = scroll->content->anchoredPosition();
+  scroll->content->SetAnchoredPosition(horizontal ? Vector2(-position, now.y) : Vector2(now.x, position));
+  scroll->StopMovement();
+  Refresh();
+}
+
+float RecyclingList::TargetFor(int index, float listOffset, float cellOffset) const {
+  const float at = index * pitch() + cellOffset * cellSize() - listOffset * viewSize();
+  return std::clamp(at, 0.0f, maxScrollPosition());
+}
+
+void RecyclingList::JumpToDataIndex(int index, float listOffset, float cellOffset, float seconds, Ease ease,
+                                    std::function<void()> onEnd) {
+  // Sized first, so the ends are this list's.
+  Refresh();
+  const float to = TargetFor(index, listOffset, cellOffset);
+  if (seconds <= 0) {
+    jump_ = {};
+    SetScrollPosition(to);
+    if (onEnd) onEnd();
+    return;
+  }
+  jump_ = {true, scrollPosition(), to, 0, seconds, ease, std::move(onEnd)};
+  if (auto* scroll = GetComponent<ScrollRect>()) scroll->StopMovement();
+}
+
+void RecyclingList::LateUpdate() {
+  if (jump_.active) {
+    jump_.t += Time::unscaledDeltaTime();
+    const float k = std::clamp(jump_.t / jump_.seconds, 0.0f, 1.0f);
+    SetScrollPosition(jump_.from + (jump_.to - jump_.from) * Evaluate(jump_.ease, k));
+    if (k >= 1) {
+      std::function<void()> onEnd = std::move(jump_.onEnd);
+      jump_ = {};
+      if (onEnd) onEnd();
+    }
+    return;
+  }
+  Refresh();
+}
+
 void RecyclingList::Refresh() {
   auto* scroll = GetComponent<ScrollRect>();
   RectTransform* content = scroll ? scroll->content : nullptr;
   if (!content) return;
   RectTransform* view = scroll->viewport ? scroll->viewport : AsRect(transform());
-  const float pitch = std::max(itemHeight + spacing, 1e-3f);
-  // The content hangs from the view's top; its height holds every row.
-  const float height = itemCount_ > 0 ? itemCount_ * pitch - spacing : 0;
-  if (content->anchorMin() != Vector2(0, 1) || content->anchorMax() != Vector2(1, 1) ||
-      content->pivot() != Vector2(0.5f, 1)) {
-    content->SetAnchors({0, 1}, {1, 1});
-    content->SetPivot({0.5f, 1});
+  const float step = pitch();
+  // The content hangs from the view's top (or starts at its left); its length holds every row.
+  const float length = itemCount_ > 0 ? itemCount_ * step - spacing : 0;
+  const Vector2 anchorMin = horizontal ? Vector2(0, 0) : Vector2(0, 1);
+  const Vector2 anchorMax = horizontal ? Vector2(0, 1) : Vector2(1, 1);
+  const Vector2 pivot = horizontal ? Vector2(0, 0.5f) : Vector2(0.5f, 1);
+  if (content->anchorMin() != anchorMin || content->anchorMax() != anchorMax || content->pivot() != pivot) {
+    content->SetAnchors(anchorMin, anchorMax);
+    content->SetPivot(pivot);
   }
-  if (content->sizeDelta() != Vector2(0, height)) content->SetSizeDelta({0, height});
-  const float viewH = view ? view->rect().height : 0;
+  const Vector2 size = horizontal ? Vector2(length, 0) : Vector2(0, length);
+  if (content->sizeDelta() != size) content->SetSizeDelta(size);
+  const float viewLength = view ? (horizontal ? view->rect().width : view->rect().height) : 0;
   // A shorter list than before: the scroll position comes back inside it.
-  const float maxScroll = std::max(0.0f, height - viewH);
-  if (content->anchoredPosition().y > maxScroll)
-    content->SetAnchoredPosition({content->anchoredPosition().x, maxScroll});
-  const float scrolled = std::max(0.0f, content->anchoredPosition().y);
-  first_ = std::clamp(static_cast<int>(std::floor(scrolled / pitch)), 0, itemCount_);
-  last_ = std::clamp(static_cast<int>(std::ceil((scrolled + viewH) / pitch)), first_, itemCount_);
+  const float maxScroll = std::max(0.0f, length - viewLength);
+  if (scrollPosition() > maxScroll) {
+    const Vector2 now = content->anchoredPosition();
+    content->SetAnchoredPosition(horizontal ? Vector2(-maxScroll, now.y) : Vector2(now.x, maxScroll));
+  }
+  const float scrolled = std::max(0.0f, scrollPosition());
+  first_ = std::clamp(static_cast<int>(std::floor(scrolled / step)), 0, itemCount_);
+  last_ = std::clamp(static_cast<int>(std::ceil((scrolled + viewLength) / step)), first_, itemCount_);
   const int needed = last_ - first_;
   while (static_cast<int>(pool_.size()) < needed + 1 && createItem) {
     RectTransform* rt = createItem(*content);
@@ -219,10 +290,10 @@ void RecyclingList::Refresh() {
     Slot& s = pool_[static_cast<size_t>(i % n)];
     used[static_cast<size_t>(i % n)] = 1;
     if (!s.rt->gameObject().activeSelf()) s.rt->gameObject().SetActive(true);
-    s.rt->SetAnchors({0, 1}, {1, 1});
-    s.rt->SetPivot({0.5f, 1});
-    s.rt->SetSizeDelta({0, itemHeight});
-    s.rt->SetAnchoredPosition({0, -i * pitch});
+    s.rt->SetAnchors(anchorMin, anchorMax);
+    s.rt->SetPivot(pivot);
+    s.rt->SetSizeDelta(horizontal ? Vector2(itemWidth, 0) : Vector2(0, itemHeight));
+    s.rt->SetAnchoredPosition(horizontal ? Vector2(i * step, 0) : Vector2(0, -i * step));
     if (s.index != i) {
       s.index = i;
       ++binds_;

@@ -2,10 +2,11 @@
 // A scroll view: dragging moves `content` inside `viewport` (its own rectangle when none); on
 // release it glides on (inertia) and, elastic, springs back inside the bounds, or stays clamped.
 // A RecyclingList on the same object shows a long list with a few pooled rows, rebinding a row
-// only when the index it shows changes.
+// only when the index it shows changes; top to bottom, or left to right when horizontal.
 #include <functional>
 #include <vector>
 
+#include "core/tween/Ease.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 
@@ -62,7 +63,11 @@ class ScrollRect : public Component,
 
 class RecyclingList : public Component {
  public:
+  // Rows stack downwards, each itemHeight tall; horizontal: cells run rightwards, each itemWidth
+  // wide and as tall as the content.
+  bool horizontal = false;
   float itemHeight = 100.0f;
+  float itemWidth = 100.0f;
   float spacing = 0.0f;
   // Makes one pooled row under `content` (called as the pool grows).
   std::function<RectTransform*(RectTransform& content)> createItem;
@@ -78,15 +83,38 @@ class RecyclingList : public Component {
   void RebindAll();
   int firstVisible() const { return first_; }
   int lastVisible() const { return last_; }  // exclusive
+  // How far the content is scrolled from its start, and the most it can be.
+  float scrollPosition() const;
+  float maxScrollPosition() const;
+  void SetScrollPosition(float position);
+  // Scrolls so that the point `cellOffset` along row `index` (0 its start, 1 its end) sits at
+  // `listOffset` along the view (0 its start, 1 its end), within the list's ends. With seconds
+  // above 0 the move is eased over that time (unscaled), the view's glide stopped; onEnd runs
+  // once it is there (at once for an instant jump). A later jump replaces one under way, whose onEnd
+  // then never runs.
+  void JumpToDataIndex(int index, float listOffset = 0, float cellOffset = 0, float seconds = 0,
+                       Ease ease = Ease::Linear, std::function<void()> onEnd = {});
+  bool isJumping() const { return jump_.active; }
   int poolSize() const { return static_cast<int>(pool_.size()); }
   uint64_t bindCount() const { return binds_; }
   // The pooled row showing `index`, null when it is not shown.
   RectTransform* ItemFor(int index) const;
 
  protected:
-  void LateUpdate() override { Refresh(); }
+  void LateUpdate() override;
 
  private:
+  struct Jump {
+    bool active = false;
+    float from = 0, to = 0, t = 0, seconds = 0;
+    Ease ease = Ease::Linear;
+    std::function<void()> onEnd;
+  };
+  float pitch() const;
+  float cellSize() const { return horizontal ? itemWidth : itemHeight; }
+  float viewSize() const;
+  float TargetFor(int index, float listOffset, float cellOffset) const;
+  Jump jump_;
   struct Slot {
     RectTransform* rt = nullptr;
     int index = -1;

@@ -1,3 +1,9 @@
+#include "menus/widgets/BattlePassProgressInfo.h"
+#include "platform/notifications/LocalNotification.h"
+#include "platform/notifications/Notifications.h"
+#include "progression/battlepass/BattlePassInfo.h"
+#include "progression/battlepass/BattlePassRewardTiers.h"
+#include "ui/widgets/ProgressBars.h"
 #include "menus/endrace/EndRaceLayers.h"
 
 #include <algorithm>
@@ -8,6 +14,10 @@
 #include "core/Log.h"
 #include "core/Time.h"
 #include "core/tween/Tween.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderHelpers.h"
+#include "engine/render/RenderLayers.h"
+#include "engine/ui/Animator.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/RectTransform.h"
@@ -20,6 +30,7 @@
 #include "menus/endrace/EndRaceChallengeWidgets.h"
 #include "menus/endrace/EndRaceRewardWidgets.h"
 #include "menus/endrace/EndRaceView.h"
+#include "menus/endrace/PreloadedEndracePodium.h"
 #include "menus/standins/RewardedAdPopup.h"
 #include "menus/widgets/DisplayItemWidget.h"
 #include "menus/widgets/LevelUpWidget.h"
@@ -27,7 +38,12 @@
 #include "net/GlobalSettings.h"
 #include "race/core/PlayerInput.h"
 #include "race/presentation/audio/Audio.h"
+#include "race/presentation/graphics/PlayerGraphics.h"
 #include "ui/UIServices.h"
+#include "ui/scene/MenuBackground.h"
+#include "ui/scene/MenuBackgroundScenes.h"
+#include "ui/scene/MenuSledGraphics.h"
+#include "ui/scene/RiderAnimators.h"
 #include "ui/framework/Popup.h"
 #include "userdata/MyUserData.h"
 #include "userdata/UserDataManager.h"
@@ -300,9 +316,7 @@ void EndRaceResultLayer::Continue() {
 EndRacePodiumLayer* EndRacePodiumLayer::Build(engine::Transform& parent) {
   engine::RectTransform* root = Layer(parent, "PodiumLayer");
   auto* layer = root->gameObject().AddComponent<EndRacePodiumLayer>();
-  engine::RectTransform* image = Box(*root, "PodiumImage", {0.5f, 0.5f}, {0, 0}, {1920, 1080});
-  layer->podiumImage = image->gameObject().AddComponent<engine::RawImage>();
-  layer->podiumImage->raycastTarget = false;
+  // The sun glows behind the riders: the podium's picture is drawn over them, clear where empty.
   engine::RectTransform* big = Box(*root, "SunGlowBig", {0.5f, 0.5f}, {0, 120}, {900, 900});
   layer->sunGlowBig = big->gameObject().AddComponent<engine::Image>();
   layer->sunGlowBig->color = {1, 0.85f, 0.4f, 0.35f};
@@ -311,16 +325,64 @@ EndRacePodiumLayer* EndRacePodiumLayer::Build(engine::Transform& parent) {
   layer->sunGlowSmall = small->gameObject().AddComponent<engine::Image>();
   layer->sunGlowSmall->color = {1, 0.95f, 0.7f, 0.5f};
   layer->sunGlowSmall->raycastTarget = false;
-  // First place in the middle, raised; second left, third right.
-  const engine::Vector2 slots[] = {{0, 40}, {-480, -60}, {480, -120}};
+  engine::RectTransform* image = Box(*root, "PodiumImage", {0.5f, 0.5f}, {0, 0}, {1920, 1080});
+  layer->podiumImage = image->gameObject().AddComponent<engine::RawImage>();
+  layer->podiumImage->raycastTarget = false;
+
+  // The podium scene, far from every other rig; shown while the layer is.
+  static int scenes = 0;
+  engine::Handle<engine::GameObject> scene = engine::GameObject::Create("PodiumScene");
+  scene->layer = engine::kOffscreenRigLayer;
+  scene->transform().SetPosition({-9000 - 200 * static_cast<float>(scenes++), -6000, 0});
+  scene->SetActive(false);
+  layer->podiumMeshesRoot = scene.Get();
+  layer->podiumScene_ = scene;
+  auto node = [&scene](const std::string& name, engine::Vector3 at) {
+    engine::Handle<engine::GameObject> go = engine::GameObject::Create(name);
+    go->layer = engine::kOffscreenRigLayer;
+    go->transform().SetParent(&scene->transform(), false);
+    go->transform().SetLocalPosition(at);
+    return go;
+  };
+  // First place in the middle and highest, second left, third right: the stage's drum, narrowed.
+  struct Step {
+    float x, height;
+  };
+  const Step steps[] = {{0, 0.9f}, {-1.7f, 0.6f}, {1.7f, 0.36f}};
+  const std::shared_ptr<PlayerLooks> looks = MenuSledGraphics::Looks();
   for (size_t i = 0; i < 3; ++i) {
-    engine::RectTransform* rider = Box(*root, fmt::format("PodiumRider{}", i + 1), {0.5f, 0.5f}, slots[i], {360, 420});
-    Panel(*rider, {0.85f, 0.88f, 0.95f, i == 0 ? 1.0f : 0.85f});
-    layer->podiumRiders[i].riderRoot = &rider->gameObject();
+    auto block = node(fmt::format("PodiumStep{}", i + 1), {steps[i].x, 0, 0});
+    block->transform().SetLocalScale({0.32f, steps[i].height / 0.3f, 0.32f});
+    menuscene::AddSceneMesh(*block, "MenuBackground/podium_lod0", {0.30f, 0.34f, 0.42f, 1});
+    auto rider = node(fmt::format("PodiumRider{}", i + 1), {steps[i].x, steps[i].height, 0});
+    rider->transform().SetLocalEulerAngles({0, -90, 0});  // facing the camera
+    auto* animator = rider->AddComponent<engine::Animator>();
+    animator->SetController(RiderAnimatorController());
+    auto* victory = rider->AddComponent<VictoryRider>();
+    victory->animator = animator;
+    PodiumRider& slot = layer->podiumRiders[i];
+    slot.riderRoot = rider.Get();
+    slot.victory = victory;
+    slot.riderGraphics = BuildMenuRider(&rider->transform(), looks ? &looks->meta : nullptr).graphics;
+    engine::Handle<engine::GameObject> fx = engine::GameObject::Create("FxHolder");
+    fx->transform().SetParent(&rider->transform(), false);
+    fx->transform().SetLocalPosition({0, 1.75f, 0});
+    slot.fxHolder = &fx->transform();
+    MenuBackground::SetLayerRecursively(rider->transform(), engine::kOffscreenRigLayer);
     engine::RectTransform* name =
-        Box(*root, fmt::format("PodiumName{}", i + 1), {0.5f, 0.5f}, {slots[i].x, slots[i].y - 260}, {420, 60});
-    layer->podiumRiders[i].nameLabel = Label(*name, 36, engine::TextAnchor::MiddleCenter);
+        Box(*root, fmt::format("PodiumName{}", i + 1), {0.5f, 0.5f}, {steps[i].x * 280, -300 + steps[i].height * 100},
+            {420, 60});
+    slot.nameLabel = Label(*name, 36, engine::TextAnchor::MiddleCenter);
   }
+  auto eye = node("PodiumRenderCamera", {0, 1.7f, 6.8f});
+  eye->transform().SetLocalRotation(engine::LookRotation({0, -0.35f, -6.8f}, engine::Vector3::up()));
+  auto* camera = eye->AddComponent<engine::Camera>();
+  camera->fieldOfView = 38;
+  camera->farClipPlane = 30;
+  camera->cullingMask = engine::kOffscreenRigMask;
+  camera->backgroundColor = engine::Color::clear();
+  camera->SetEnabled(false);
+  layer->podiumRenderCamera = camera;
   return layer;
 }
 
@@ -328,20 +390,40 @@ void EndRacePodiumLayer::Initialize(const UserTrackResult& results, PodiumPreloa
                                     std::function<void()> continuation) {
   onContinue = std::move(continuation);
   for (PodiumRider& slot : podiumRiders) {
-    slot.riderRoot->SetActive(false);
+    if (podiumScene_) slot.riderRoot->SetActive(false);
     slot.nameLabel->gameObject().SetActive(false);
     slot.isInitialized = false;
     slot.preloadedIndex = -2;
   }
   // Without preloaded riders there is nothing to stand on the podium.
   if (!preloadedPodium) return;
+  auto* preloaded = dynamic_cast<PreloadedEndracePodium*>(preloadedPodium);
   int replay = 0;
   for (size_t i = 0; i < 3 && i < results.players.size(); ++i) {
     const auto& row = results.players[i];
     PodiumRider& slot = podiumRiders[i];
     if (slot.isInitialized) continue;
+    if (!podiumScene_) return;
     slot.riderRoot->SetActive(true);
     slot.preloadedIndex = row.type == UserTrackResult::PlayerType::Replay ? replay++ : -1;
+    if (preloaded) {
+      // An opponent slot without a preloaded record stays empty.
+      const PreloadedEndracePodium::PreloadedPodiumRider* record =
+          slot.preloadedIndex < 0 ? &preloaded->preloadedPlayer
+          : static_cast<size_t>(slot.preloadedIndex) < preloaded->preloadedOpponents.size()
+              ? &preloaded->preloadedOpponents[static_cast<size_t>(slot.preloadedIndex)]
+              : nullptr;
+      if (record && record->model.root) slot.riderGraphics.SetEquipment(&record->model.graphics);
+      if (record && record->effect) {
+        slot.effect = record->effect;
+        engine::Transform& fx = slot.effect->transform();
+        fx.SetParent(slot.fxHolder, false);
+        fx.SetLocalPosition({});
+        fx.SetLocalRotation(engine::Quaternion::identity());
+        fx.SetLocalScale({1, 1, 1});
+        slot.effect->SetActive(true);
+      }
+    }
     slot.nameLabel->gameObject().SetActive(true);
     slot.nameLabel->SetText(RowName(row));
     if (row.type == UserTrackResult::PlayerType::Player) slot.nameLabel->color = {1, 0.85f, 0.2f, 1};
@@ -400,22 +482,35 @@ void EndRacePodiumLayer::StartSun() {
 }
 
 void EndRacePodiumLayer::OnEnable() {
+  // The podium camera draws only while the layer shows.
+  if (podiumScene_) {
+    podiumMeshesRoot->SetActive(true);
+    podiumRenderCamera->SetEnabled(true);
+  }
   if (started_) return;
   started_ = true;
   // The podium camera renders into a temporary target of the image's size.
-  engine::RectTransform* rt = engine::AsRect(podiumImage->transform());
-  podiumImage->color = engine::Color::white();
-  podiumTextureWidth = static_cast<int>(rt->sizeDelta().x);
-  podiumTextureHeight = static_cast<int>(rt->sizeDelta().y);
+  if (podiumScene_) podiumTarget_.Attach(podiumRenderCamera, podiumImage, kTextureName);
   StartSun();
+}
+
+void EndRacePodiumLayer::OnDisable() {
+  if (!podiumScene_) return;
+  podiumRenderCamera->SetEnabled(false);
+  podiumMeshesRoot->SetActive(false);
 }
 
 void EndRacePodiumLayer::Update() {
   if (continueTimer >= continueAfterSeconds) return;
   const float before = continueTimer;
   continueTimer += engine::Time::deltaTime();
-  if (before < victoryAfterSeconds && continueTimer >= victoryAfterSeconds)
+  if (before < victoryAfterSeconds && continueTimer >= victoryAfterSeconds) {
     playedVictory = podiumRiders[0].isInitialized;
+    if (VictoryRider* winner = podiumRiders[0].victory; winner && playedVictory) {
+      winner->PlayVictory();
+      winner->SetIsWinner(true);
+    }
+  }
   const bool tapped = before > 1.0f && EndRaceInput::AnyDown();
   if (continueTimer >= continueAfterSeconds || tapped) {
     continueTimer = continueAfterSeconds;
@@ -423,7 +518,14 @@ void EndRacePodiumLayer::Update() {
   }
 }
 
-void EndRacePodiumLayer::OnDestroy() { engine::Tweens::Kill(this); }
+void EndRacePodiumLayer::OnDestroy() {
+  engine::Tweens::Kill(this);
+  for (PodiumRider& slot : podiumRiders) slot.riderGraphics = MenuRiderGraphics{};
+  podiumTarget_.Release();
+  if (podiumScene_) engine::Destroy(podiumScene_.Get());
+  podiumMeshesRoot = nullptr;
+  podiumRenderCamera = nullptr;
+}
 
 // ---------------------------------------------------------------- rewards layer
 
@@ -462,6 +564,9 @@ EndRaceRewardsLayer* EndRaceRewardsLayer::Build(engine::Transform& parent) {
   layer->rewardParam = Label(*Box(*doubled, "Multiplier", {1, 0.5f}, {60, 0}, {120, 100}), 56,
                              engine::TextAnchor::MiddleCenter, {1, 0.85f, 0.2f, 1});
   layer->doubleRewardRoot = &doubled->gameObject();
+  layer->battlePassProgress = BattlePassProgressInfo::Build(*root);
+  engine::AsRect(layer->battlePassProgress->transform())->SetAnchoredPosition({0, -320});
+  layer->battlePassProgress->gameObject().SetActive(false);
   engine::RectTransform* claim = Box(*root, "Claim", {0.5f, 0}, {0, 160}, {1300, 140});
   layer->claimButtonRoot = &claim->gameObject();
   Button(*claim, "ClaimButton", {-220, 0}, {400, 120}, "Menus/EndRaceMenu/Claim",
@@ -493,6 +598,7 @@ void EndRaceRewardsLayer::Initialize(const CareerEndRace& race, bool wonRace, co
   xpReward->gameObject().SetActive(combinedReward.xp > 0);
   xpReward->InitXP(trackReward.xp);
   battlePassXp = combinedReward.ItemCount(BattlePassXpName());
+  ShowBattlePassProgress();
   modCoinReward->gameObject().SetActive(combinedReward.modCoin > 0);
   modCoinReward->InitModCoin(trackReward.modCoin);
 
@@ -540,6 +646,23 @@ void EndRaceRewardsLayer::Initialize(const CareerEndRace& race, bool wonRace, co
   }
   doubleFlyingReward->Init(combinedReward.soft, combinedReward.xp, battlePassXp, 0, 0, 0, 0, 0, true);
   hasLoaded = true;
+}
+
+void EndRaceRewardsLayer::ShowBattlePassProgress() {
+  if (!battlePassProgress) return;
+  const bool season = BattlePassInfo::isBattlePassActive() || BattlePassInfo::isGracePeriodActive();
+  battlePassProgress->gameObject().SetActive(season && battlePassXp > 0);
+  if (!season || battlePassXp <= 0) return;
+  battlePassProgress->UpdateProgress(battlePassXp);
+  if (battlePassProgress->progressBar) battlePassProgress->progressBar->AddExperience(static_cast<float>(battlePassXp));
+  // A new tier reached: a reminder to claim it, three hours on.
+  const int64_t total = BattlePassExperience::totalExperience();
+  if (BattlePassRewardTiers::CurrentTierFor(total - battlePassXp) < BattlePassRewardTiers::GetCurrentTier())
+    platform::Notifications::Schedule(
+        BattlePassInfo::notificationID,
+        platform::LocalNotification::LocalNowTicks() + 3 * ZarnothUtils::TimeSpan::TicksPerHour,
+        LocalizationManager::GetTranslation("Notifications/BattlePass/SeasonUnclaimedRewards"),
+        "battlePassUnclaimedReward");
 }
 
 void EndRaceRewardsLayer::OnEnable() {

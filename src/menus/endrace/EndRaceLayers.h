@@ -17,8 +17,15 @@
 #include "menus/endrace/EndRaceFlyingReward.h"
 #include "menus/endrace/EndRaceMenuLayer.h"
 #include "race/core/EndRaceScreen.h"
+#include "ui/scene/CameraImageTarget.h"
+#include "ui/scene/MenuRiderGraphics.h"
 
+class BattlePassProgressInfo;
 class DisplayItemWidget;
+class VictoryRider;
+namespace engine {
+class Camera;
+}
 class LevelUpWidget;
 class RewardsWidget;
 class TrackChallengeIconDisplay;
@@ -86,14 +93,21 @@ class EndRaceResultLayer : public EndRaceMenuLayer {
   bool continued_ = false;
 };
 
-// The rendered podium: up to three riders with their names, the sun behind them.
+// The rendered podium: up to three riders with their names, the sun behind them. The podium
+// scene (its meshes, the three riders and their animators) stands on the off-screen rigs' layer;
+// its camera draws it into a temporary picture of the podium image's size while the layer shows.
 class EndRacePodiumLayer : public EndRaceMenuLayer {
  public:
   static constexpr float continueAfterSeconds = 4.0f;
   static constexpr float victoryAfterSeconds = 0.5f;
+  static constexpr const char* kTextureName = "podiumRenderTexture (Temp)";
 
   struct PodiumRider {
-    engine::GameObject* riderRoot = nullptr;
+    engine::GameObject* riderRoot = nullptr;  // the rider on its step (a VictoryRider on it)
+    VictoryRider* victory = nullptr;
+    engine::Transform* fxHolder = nullptr;      // where a helmet effect goes
+    engine::Handle<engine::GameObject> effect;  // the preloaded rider's, once placed
+    MenuRiderGraphics riderGraphics;  // takes a preloaded rider's meshes and materials
     engine::Text* nameLabel = nullptr;
     bool isInitialized = false;
     // Which preloaded rider stands here: -1 the player, k the k-th opponent.
@@ -102,7 +116,10 @@ class EndRacePodiumLayer : public EndRaceMenuLayer {
   std::array<PodiumRider, 3> podiumRiders{};
   engine::Image* sunGlowBig = nullptr;
   engine::Image* sunGlowSmall = nullptr;
+  engine::GameObject* podiumMeshesRoot = nullptr;
+  engine::Camera* podiumRenderCamera = nullptr;
   engine::RawImage* podiumImage = nullptr;
+  const engine::RenderTextureRef& podiumRenderTexture() const { return podiumTarget_.texture(); }
   float continueTimer = 0;
   bool playedVictory = false;
   // The temporary target the podium camera renders into: the image's size in whole pixels.
@@ -116,12 +133,16 @@ class EndRacePodiumLayer : public EndRaceMenuLayer {
 
  protected:
   void OnEnable() override;
+  void OnDisable() override;
   void Update() override;
   void OnDestroy() override;
 
  private:
   void StartSun();
   bool started_ = false;
+  CameraImageTarget podiumTarget_;
+  // The scene's root lives outside the layer: a scene change may take it first.
+  engine::Handle<engine::GameObject> podiumScene_;
 };
 
 // A total counter of the rewards layer (soft, experience, mod coins).
@@ -161,6 +182,9 @@ class EndRaceRewardsLayer : public EndRaceMenuLayer {
   engine::RectTransform* rewardParent = nullptr;
   engine::Button* watchAdButton = nullptr;
   EndRaceFlyingReward* doubleFlyingReward = nullptr;
+  // The season's progress: shown while a season or its grace period runs and the race gave
+  // battle pass experience.
+  BattlePassProgressInfo* battlePassProgress = nullptr;
   engine::Text* rewardParam = nullptr;
   std::vector<EndRaceRewardsLayerReward*> rewards;
   std::deque<EndRaceFlyingReward*> rewardAnimationQueue;
@@ -179,6 +203,7 @@ class EndRaceRewardsLayer : public EndRaceMenuLayer {
 
   static EndRaceRewardsLayer* Build(engine::Transform& parent);
   std::string layerName() const override { return "rewards"; }
+  void ShowBattlePassProgress();
   void Initialize(const CareerEndRace& race, bool wonRace, const Reward& trackReward,
                   std::function<void(bool)> continuation);
   // The first part row, or null.

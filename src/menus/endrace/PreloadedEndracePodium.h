@@ -3,7 +3,9 @@
 // finished riders: the player and as many opponents as the template has records (two: with the
 // player in the top three at most two replays reach the podium). Each record owns its three
 // textures ("riderTexture_podium", "riderNormals_podium", "riderGlow_podium"), made on its first
-// load at the podium's resolution and reused by later loads.
+// load at the podium's resolution and reused by later loads, and a menu rider model under
+// `riders` that the preloader's own skin generator dresses (without the skin booth the gear's
+// meshes only). The podium layer copies these riders' meshes and materials.
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -11,7 +13,12 @@
 #include <vector>
 
 #include "core/Component.h"
+#include "core/GameObject.h"
+#include "engine/render/Texture.h"
 #include "race/core/EndRaceScreen.h"
+#include "ui/scene/MenuRiderGraphics.h"
+
+class SkinGenerator;
 
 class PreloadedEndracePodium : public engine::Component, public PodiumPreloader {
  public:
@@ -23,8 +30,11 @@ class PreloadedEndracePodium : public engine::Component, public PodiumPreloader 
     // map and glow at half.
     int32_t textureSize = 0, normalMapSize = 0, glowSize = 0;
     int32_t texturesMade = 0;
+    engine::TextureRef texture, textureNormalMap, textureGlow;
+    MenuRiderModel model;  // built on the first load
     std::optional<RiderEquipment> equipment;
-    std::string helmetEffect;
+    std::string helmetEffect;                    // the helmet decal whose effect it wears
+    engine::Handle<engine::GameObject> effect;  // that effect, hidden, until the podium takes it
     bool loaded = false;
   };
 
@@ -33,6 +43,7 @@ class PreloadedEndracePodium : public engine::Component, public PodiumPreloader 
   engine::GameObject* riders = nullptr;
   // The skin generator's sizes, taken when the preloader starts.
   int32_t riderResolution = 0, sledResolution = 0;
+  SkinGenerator* skinGenerator = nullptr;  // none without the skin booth's resource
 
   static void RegisterTemplate();
   // The template's instance named "PreloadedEndRacePodium"; null (an error logged) when missing.
@@ -50,5 +61,5 @@ class PreloadedEndracePodium : public engine::Component, public PodiumPreloader 
   void OnDestroy() override;
 
  private:
-  Tessolt::Promise<> Load(PreloadedPodiumRider& record, const RiderEquipment& equipment);
+  Tessolt::Promise<> Load(PreloadedPodiumRider& record, const RiderEquipment& equipment, const Level* level);
 };

@@ -2,6 +2,9 @@
 
 #include "menus/standins/DailyDashMenu.h"
 
+#include "core/Application.h"
+#include "core/Log.h"
+#include "engine/render/ImageFile.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
@@ -154,6 +157,20 @@ BattlepassPopup* BattlepassPopup::Show(const std::string& bannerAddress) {
 }
 Tessolt::Promise<> BattlepassPopup::LoadBackground() {
   if (bannerLabel) bannerLabel->SetText(bannerAddress);
+  // The banner's picture, UI/<address>.png of the content; an address with a way out of the
+  // folder, or a missing picture, leaves the key on show.
+  const bool plain = !bannerAddress.empty() && bannerAddress.find("..") == std::string::npos &&
+                     bannerAddress.front() != '/' && bannerAddress.find('\\') == std::string::npos;
+  if (banner && plain) {
+    auto loaded = engine::LoadImageFile(engine::Application::ContentPath() + "/UI/" + bannerAddress + ".png");
+    if (loaded) {
+      banner->texture = std::move(loaded).value();
+      banner->gameObject().SetActive(true);
+      if (bannerLabel) bannerLabel->gameObject().SetActive(false);
+    } else {
+      engine::Log::Warning("Season popup: no banner " + bannerAddress + ": " + loaded.error());
+    }
+  }
   return NextFrame();
 }
 void BattlepassPopup::ActivateIntroAnimation() { introStarted = true; }
@@ -230,6 +247,10 @@ engine::Handle<engine::GameObject> BattlepassPanel() {
   popup->title = L::Label(*L::Box(*panel, "Title", {0.5f, 1}, {0, -90}, {920, 130}), 56, true);
   LocalizeLabel(*popup->title, "Popup/BattlepassPopup/Title");
   popup->bannerLabel = L::Label(*L::Box(*panel, "Banner", {0.5f, 0.5f}, {0, 30}, {920, 120}), 36, false);
+  engine::RectTransform* picture = L::Box(*panel, "BannerImage", {0.5f, 0.5f}, {0, 30}, {690, 230});
+  popup->banner = picture->gameObject().AddComponent<engine::RawImage>();
+  popup->banner->raycastTarget = false;
+  picture->gameObject().SetActive(false);
   popup->openButton = L::Button(*panel, "OpenButton", {0.5f, 0}, {180, 90}, {320, 110},
                                 LocalizationManager::GetTranslation("Popup/BattlepassPopup/Open"));
   popup->openButton->onClick.AddListener([popup] { popup->OnClickOpen(); });

@@ -16,6 +16,7 @@
 
 namespace engine {
 class Component;
+class RawImage;
 class Text;
 class Button;
 }  // namespace engine
@@ -113,12 +114,14 @@ class DailyDashLockedPopup : public LeastPopup<DailyDashLockedPopup> {
   static DailyDashLockedPopup* Open();
 };
 
-// The season popup: its banner by asset key, "OpenButton" and the close button. Open closes it
+// The season popup: its banner by asset key (the content's UI/<key>.png, else the key itself),
+// "OpenButton" and the close button. Open closes it
 // and, once its close animation has run and it is gone, calls onOpen (the battle pass screen).
 class BattlepassPopup : public LeastPopup<BattlepassPopup> {
  public:
   std::string bannerAddress;
   engine::Text* bannerLabel = nullptr;
+  engine::RawImage* banner = nullptr;
   engine::Button* openButton = nullptr;
   std::function<void()> onOpen;
   bool introStarted = false;

@@ -1,9 +1,14 @@
 #include "menus/widgets/BikePartModel.h"
 
+#include <algorithm>
+#include <vector>
 #include <memory>
 
 #include "core/GameObject.h"
 #include "engine/ui/Animator.h"
+#include "race/presentation/graphics/ComposedSled.h"
+#include "race/presentation/compose/SledGraphicsComposer.h"
+#include "ui/scene/MenuBackground.h"
 
 namespace {
 
@@ -50,6 +55,26 @@ BikePartModel* BikePartModel::Create(const BikePart& part, int layer, engine::Tr
   model->scaler = &scaler->transform();
   model->animator = root->AddComponent<engine::Animator>();
   model->animator->SetController(PartController());
+  // The part alone, composed with its own textures at the menus' detail.
+  if (ComposedSled::Available()) {
+    model->composer = compose::BuildComposerSled("PartMeshes", &scaler->transform());
+    MenuBackground::SetLayerRecursively(scaler->transform(), layer);
+    engine::Handle<BikePartModel> self(model);
+    Tessolt::Deferred<> done;
+    model->composer->Compose(engine::Handle<engine::Component>(model), part, 0, nullptr)
+        .Then([self, done] {
+          // Only the part's own meshes stay: the frame, the track and the other parts go.
+          if (BikePartModel* m = self.Get()) {
+            std::vector<engine::MeshFilter*> own;
+            for (int i = 0; i < m->part->numMeshes(); ++i) own.push_back(m->composer->GetMeshFilter(*m->part, i));
+            for (engine::MeshFilter* f : m->scaler->gameObject().GetComponentsInChildren<engine::MeshFilter>(true))
+              if (std::find(own.begin(), own.end(), f) == own.end()) f->gameObject().SetActive(false);
+          }
+          done.Resolve();
+        })
+        .Fail([done](const Tessolt::Value& reason) { done.Reject(reason); });
+    model->composed = done.Promise();
+  }
   return model;
 }
 

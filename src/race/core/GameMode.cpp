@@ -31,6 +31,7 @@
 #include "ui/UIServices.h"
 #include "ui/framework/Menu.h"
 #include "ui/framework/TopBarView.h"
+#include "progression/battlepass/BattlePassCSVLoader.h"
 #include "progression/missions/MissionManager.h"
 #include "core/Application.h"
 #include "core/Assets.h"
@@ -629,13 +630,14 @@ void GameMode::ExitToMenu() {
 
 void GameMode::ExitToMenuWithOptions(bool openBattlepassMenu) {
   if (isExiting) return;
-  // No battle pass supports this build yet, so the request never holds.
-  (void)openBattlepassMenu;
+  // The battle pass screen only over a loaded season (none loads in this configuration).
+  const bool battlePass = openBattlepassMenu && BattlePassCSVLoader::IsLoaded();
   std::function<void()> completed = onExitToMenuCompleted;
-  BeginExit(true, [completed] {
+  BeginExit(true, [completed, battlePass] {
     LoadingScreen::OpenImmediate().InitStandard(true);
-    Menu<>::Unstash([] {
+    Menu<>::Unstash([battlePass] {
       if (LoadingScreen* screen = LoadingScreen::weakInstance()) screen->Close();
+      if (battlePass) Menu<>::OpenNamed("BattlePassMenu");
     });
     if (!Menu<>::current()) {
       Menu<>::OpenNamed(Menu<>::kMainMenuName);

@@ -235,6 +235,8 @@ const Viewpoint kBikeAndRiderView{"bikeAndRiderCamera", {0.6f, 0.8f, 0}, {0, 0.7
 const Viewpoint kBikesView{"bikesCamera", {0, 0.5f, 0}, {0, 0.9f, -6.5f}, 40, 200};
 const Viewpoint kBikesLockedView{"bikesLockedCamera", {0, 0.5f, 0}, {0, 1.2f, -8.0f}, 40, 200};
 
+std::optional<GarageCloseUp> CloseUpOf(const Viewpoint& v) { return GarageCloseUp{v.lookAt, v.from, v.fieldOfView}; }
+
 // The object of that name anywhere below the root (depth first), or null.
 engine::Transform* FindBelow(engine::Transform& root, std::string_view name) {
   for (engine::Transform* child : root.children()) {
@@ -266,6 +268,31 @@ engine::Handle<engine::Camera> TakeCamera(const Viewpoint& v, engine::Transform&
 }
 
 }  // namespace
+
+std::optional<GarageCloseUp> GarageGearCloseUp(RiderGearType type) {
+  switch (type) {
+    case RiderGearType::Helmet: return CloseUpOf(kGearViews[0]);
+    case RiderGearType::Goggles: return CloseUpOf(kGearViews[1]);
+    case RiderGearType::Gloves: return CloseUpOf(kGearViews[2]);
+    case RiderGearType::Jersey: return CloseUpOf(kGearViews[3]);
+    case RiderGearType::Pants: return CloseUpOf(kGearViews[4]);
+    case RiderGearType::Boots: return CloseUpOf(kGearViews[5]);
+    default: return std::nullopt;
+  }
+}
+
+std::optional<GarageCloseUp> GaragePartCloseUp(BikePartType type) {
+  switch (type) {
+    case BikePartType::Ecu: return CloseUpOf(kPartViews[0]);
+    case BikePartType::Seat: return CloseUpOf(kPartViews[1]);
+    case BikePartType::Bar: return CloseUpOf(kPartViews[2]);
+    case BikePartType::Track: return CloseUpOf(kPartViews[3]);
+    case BikePartType::Skis: return CloseUpOf(kPartViews[4]);
+    case BikePartType::Hood: return CloseUpOf(kPartViews[5]);
+    case BikePartType::Engine: return CloseUpOf(kPartViews[6]);
+    default: return std::nullopt;
+  }
+}
 
 ShopCameraManager* ShopCameraManager::Build(MenuBackground& background) {
   if (ShopCameraManager* built = background.shopCameraManager.Get()) return built;

@@ -4,6 +4,7 @@
 // sled alone, the sled with its rider). The garage screens ask for a close-up, the whole-sled
 // view and whether the camera has arrived; the background asks for the sled views.
 #include <map>
+#include <optional>
 #include <string>
 
 #include "core/Component.h"
@@ -18,6 +19,16 @@ class Camera;
 class GameObject;
 class Transform;
 }  // namespace engine
+
+// A garage close-up as placed about the podium: the point it looks at, the camera's offset from
+// that point and its vertical field of view. The rider's close-ups look at a rider standing at
+// ShopCameraManager::kRiderStand. Sets and monosuits have none.
+struct GarageCloseUp {
+  engine::Vector3 lookAt, from;
+  float fieldOfView = 34;
+};
+std::optional<GarageCloseUp> GarageGearCloseUp(RiderGearType type);
+std::optional<GarageCloseUp> GaragePartCloseUp(BikePartType type);
 
 class InventoryRider;
 class MenuBackground;

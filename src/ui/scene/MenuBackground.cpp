@@ -585,14 +585,7 @@ Tessolt::Promise<> MenuBackground::SetRiderEquipment(const Equipment::Rider& rid
   if (riderTextureRequest) return riderGraphics.SetEquipment(this, riderTextureRequest(rider), environmentMap);
   if (!skinGenerator) {
     // Without the skin booth the rider wears its gear's meshes untextured.
-    engine::Handle<engine::Component> changer(genderChanger);
-    MenuRiderGraphics::TextureRequest meshesOnly = [changer, rider] {
-      Tessolt::Deferred<RiderTextures> none;
-      UpdateMenuRiderMeshes(static_cast<RiderMeshGenderChanger*>(changer.Get()), RiderGearLook::From(rider))
-          .Finally([none] { none.Resolve(RiderTextures{}); });
-      return none.Promise();
-    };
-    return riderGraphics.SetEquipment(this, std::move(meshesOnly), environmentMap);
+    return riderGraphics.SetEquipment(this, MeshesOnlyRequest(genderChanger, rider), environmentMap);
   }
   return riderGraphics.SetEquipment(this, rider, skinGenerator, riderTexture, riderTextureNormalmap, riderTextureGlow,
                                     environmentMap, genderChanger);

@@ -598,6 +598,10 @@ void Build(MenuBackground& bg, const std::string& sceneName) {
   }
 }
 
+engine::MeshRenderer* AddSceneMesh(engine::GameObject& go, const std::string& key, engine::Color color) {
+  return AddMesh(go, key, LitMaterial(color, false));
+}
+
 }  // namespace menuscene
 
 // ---------------------------------------------------------------- scene components

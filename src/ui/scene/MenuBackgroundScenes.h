@@ -20,6 +20,10 @@
 #include "level/effects/LevelEffects.h"
 
 class MenuBackground;
+namespace engine {
+class GameObject;
+class MeshRenderer;
+}  // namespace engine
 
 namespace menuscene {
 
@@ -124,6 +128,10 @@ void ApplySky(MenuBackground& background);
 
 // The environment map of a scene: a small vertical gradient from the description's colours.
 engine::TextureRef EnvironmentMap(const SceneDescription& scene);
+
+// A mesh and a lit material on the object, the mesh by its key ("MenuBackground/podium_lod0"),
+// as the scenes dress their stage; the mesh stays empty (warned) when it cannot be read.
+engine::MeshRenderer* AddSceneMesh(engine::GameObject& go, const std::string& key, engine::Color color);
 
 }  // namespace menuscene
 

@@ -320,3 +320,14 @@ MenuRiderModel BuildMenuRider(engine::Transform* parent, const RiderMeta* meta) 
   model.genderChanger = changer;
   return model;
 }
+
+MenuRiderGraphics::TextureRequest MeshesOnlyRequest(RiderMeshGenderChanger* changer,
+                                                    const MenuRiderGraphics::Rider& rider) {
+  engine::Handle<engine::Component> held(changer);
+  return [held, rider] {
+    Tessolt::Deferred<RiderTextures> none;
+    UpdateMenuRiderMeshes(static_cast<RiderMeshGenderChanger*>(held.Get()), RiderGearLook::From(rider))
+        .Finally([none] { none.Resolve(RiderTextures{}); });
+    return none.Promise();
+  };
+}

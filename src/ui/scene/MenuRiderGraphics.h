@@ -84,6 +84,11 @@ struct MenuRiderModel {
 // texture's layout (the catalogue's); resolves once they are on (next frame without a changer).
 Tessolt::Promise<> UpdateMenuRiderMeshes(RiderMeshGenderChanger* changer, const RiderGearLook& equipment);
 
+// A texture request that only swaps the gear's meshes and gives no textures: how a rider is
+// dressed where no skin generator exists.
+MenuRiderGraphics::TextureRequest MeshesOnlyRequest(RiderMeshGenderChanger* changer,
+                                                    const MenuRiderGraphics::Rider& rider);
+
 // The skeleton comes from the default torso mesh ("RiderGear/default_male_torso_lod0"); without
 // it the six renderers still exist and draw unskinned. meta: the rider mesh catalogue (may be
 // null: the meshes are then never swapped).

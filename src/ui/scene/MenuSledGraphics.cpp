@@ -47,11 +47,12 @@ bool MenuSledGraphics::rollCageShown() const {
   return cage && cage->isVisualActive();
 }
 
-Tessolt::Promise<> MenuSledGraphics::SetEquipment(const Equipment& equipment, int resolution, int lod) {
+Tessolt::Promise<> MenuSledGraphics::SetEquipment(const Equipment& equipment, int resolution, int lod,
+                                                  const BikePart* highlightPart) {
   if (!Build()) return Tessolt::Promise<>::Reject(std::string("No sled looks to draw the menu's sled with"));
   lod_ = lod;
   resolution_ = resolution;
-  return composed_->Compose(equipment, nullptr, lod, resolution);
+  return composed_->Compose(equipment, nullptr, lod, resolution, highlightPart);
 }
 
 std::function<void(MenuSledSlot&, std::function<void()>)> MenuSledLoader(MenuBackground& background) {

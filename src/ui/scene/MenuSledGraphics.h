@@ -29,8 +29,10 @@ class MenuSledGraphics : public engine::Component {
 
   // The equipment's current sled, composed at the level (0: the menus' full meshes and normal
   // atlas, 1: the race's) with atlases of resolution pixels; the model is built first if needed.
-  // The caller's equipment is not kept. Rejects when the looks are missing.
-  Tessolt::Promise<> SetEquipment(const Equipment& equipment, int resolution, int lod);
+  // The caller's equipment is not kept. Rejects when the looks are missing. highlightPart (one
+  // of the equipment's current parts, or none) is drawn highlighted.
+  Tessolt::Promise<> SetEquipment(const Equipment& equipment, int resolution, int lod,
+                                  const BikePart* highlightPart = nullptr);
 
   // The roll cage shows exactly when the equipment's frame mod is the roll cage; the race-only
   // mod looks (the skis' and track's glows) stay hidden. Builds the model first if needed.

@@ -37,6 +37,7 @@
 #include "race/ai/PedalToTheMetalAI.h"
 #include "race/participant/Player.h"
 #include "race/sled/SledContent.h"
+#include "progression/battlepass/BattlePassCSVLoader.h"
 #include "progression/missions/MissionManager.h"
 #include "shared/TempDir.h"
 #include "userdata/UserDataManager.h"
@@ -51,6 +52,8 @@ namespace {
 class LevelMenu : public Menu<LevelMenu> {};
 class EventMenu : public Menu<EventMenu> {};
 class ShopMenu : public Menu<ShopMenu> {};
+// The battle pass screen as an exit opens it: by name.
+class BattlePassMenu : public Menu<BattlePassMenu> {};
 
 void OpenByName(const std::string& name) {
   if (name == "MainMenu") Menu<MainMenu>::OpenImmediate();
@@ -93,6 +96,7 @@ class GameModeLoopTest : public ::testing::Test {
     menutest::RegisterPlainMenu<LevelMenu>();
     menutest::RegisterPlainMenu<EventMenu>();
     menutest::RegisterPlainMenu<ShopMenu>();
+    menutest::RegisterPlainMenu<BattlePassMenu>();
     const auto race = racetest::MakeRace<LoopMode>(std::make_unique<racetest::FlatTrack>());
     mode = race.mode;
     track = race.track;
@@ -253,7 +257,8 @@ TEST_F(GameModeLoopTest, ExitsUnloadTheRaceAndLandOnTheirMenus) {
   struct Case {
     const char* name;
     std::vector<std::string> before;  // the menus stashed at race start
-    int exit;                         // 0 ExitToMenu, 1 ExitToMenuWithOptions, 2 ExitToCareerMenu, 3 ForceExitToMenu
+    int exit;  // 0 ExitToMenu, 1 ExitToMenuWithOptions, 2 ExitToCareerMenu, 3 ForceExitToMenu, 4 the same as 1
+               // asking for the battle pass screen over a loaded season, 5 asking without one
     std::vector<std::string> after;
     int completedCalls;
   } cases[] = {
@@ -261,6 +266,8 @@ TEST_F(GameModeLoopTest, ExitsUnloadTheRaceAndLandOnTheirMenus) {
       {"to the menu, kept stack", {"MainMenu", "LevelMenu"}, 0, {"MainMenu", "LevelMenu"}, 0},
       {"forced", {"MainMenu"}, 3, {"MainMenu", "GameModeMenu", "CareerMenu"}, 0},
       {"with options, kept stack", {"MainMenu", "EventMenu"}, 1, {"MainMenu", "EventMenu"}, 1},
+      {"with the battle pass", {"MainMenu", "EventMenu"}, 4, {"MainMenu", "EventMenu", "BattlePassMenu"}, 1},
+      {"with the battle pass but no season", {"MainMenu", "EventMenu"}, 5, {"MainMenu", "EventMenu"}, 1},
       {"to the career from the main menu", {"MainMenu"}, 2, {"MainMenu", "GameModeMenu", "CareerMenu"}, 1},
       {"to the career from another menu", {"MainMenu", "ShopMenu"}, 2, {"MainMenu", "ShopMenu", "CareerMenu"}, 1},
   };
@@ -281,6 +288,11 @@ TEST_F(GameModeLoopTest, ExitsUnloadTheRaceAndLandOnTheirMenus) {
       case 1:
         mode->ExitToMenuWithOptions(false);
         break;
+      case 4:
+      case 5:
+        BattlePassCSVLoader::isLoaded = c.exit == 4;
+        mode->ExitToMenuWithOptions(true);
+        break;
       case 2:
         mode->ExitToCareerMenu();
         break;
@@ -299,6 +311,7 @@ TEST_F(GameModeLoopTest, ExitsUnloadTheRaceAndLandOnTheirMenus) {
     EXPECT_EQ(menutest::StackNames(), c.after) << c.name;
     EXPECT_EQ(completed, c.completedCalls) << c.name;
     EXPECT_EQ(MissionLines("OnAbortCurrentRace").size(), 0u) << c.name << ": a level without meta reports no abort";
+    BattlePassCSVLoader::isLoaded = false;
     TearDown();
   }
 }

@@ -158,7 +158,8 @@ ComposedSled::ComposedSled(const SledGraphicsTemplate& t, const BuiltSled& sled,
 }
 
 Tessolt::Promise<> ComposedSled::Compose(const ZarnNet::Glimra::UserData::Equipment& equipment,
-                                         const LevelEffects* levelEffects, int lod, int resolution) {
+                                         const LevelEffects* levelEffects, int lod, int resolution,
+                                         const BikePart* highlightPart) {
   SledGraphicsComposer* c = composer_;
   lod = lod == 0 ? 0 : 1;
   // The equipped track part's own mesh on the track (the template's is tier 1's).
@@ -171,7 +172,7 @@ Tessolt::Promise<> ComposedSled::Compose(const ZarnNet::Glimra::UserData::Equipm
   }
   const uint64_t serial = ++composeSerial_;
   auto done = c->Compose(engine::Handle<engine::Component>(c), resolution > 0 ? resolution : resolution_, false, lod,
-                         levelEffects, equipment);
+                         levelEffects, equipment, highlightPart);
   engine::Handle<engine::MeshFilter> baseSimple(baseFrameSimple_), trackSimple(trackMesh0Simple_);
   done.Done([this, alive = std::weak_ptr<int>(alive_), serial, trackKey, lod,
              h = engine::Handle<SledGraphicsComposer>(c), baseSimple, trackSimple] {

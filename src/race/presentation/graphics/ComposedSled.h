@@ -14,6 +14,7 @@
 #include "race/presentation/graphics/GraphicsTemplates.h"
 #include "userdata/sections/Equipment.h"
 
+class BikePart;
 class LevelEffects;
 namespace engine {
 class MeshFilter;
@@ -28,9 +29,10 @@ class ComposedSled : public SledComposing {
 
   // The equipment's look; the level effects (when given) give the rim colour and reflection.
   // lod 1 is the race's (skinned base frame and track, lights), 0 the menus' (full rigid
-  // meshes and a normal atlas); resolution is the atlases' side, 0 keeping the constructor's.
+  // meshes and a normal atlas); resolution is the atlases' side, 0 keeping the constructor's;
+  // highlightPart (one of the equipment's current parts) is drawn highlighted.
   Tessolt::Promise<> Compose(const ZarnNet::Glimra::UserData::Equipment& equipment, const LevelEffects* levelEffects,
-                             int lod = 1, int resolution = 0);
+                             int lod = 1, int resolution = 0, const BikePart* highlightPart = nullptr);
   std::vector<PartMesh> ComposedMeshes() const override;
   int triangles() const;
   SledGraphicsComposer* composer() const { return composer_; }

@@ -415,15 +415,15 @@ std::optional<Color> BikeParticlesController::SavedTrailColour() {
   return colour->color;
 }
 
-TrailEmissionHandler* SledEffects::AttachCustomTrail(BikeParticlesController& c, const EffectTemplate& effect,
-                                                     bool groundOnly, bool canChangeColor) {
-  if (!c.bikeParticles || !c.rearWheelParticles) return nullptr;
+TrailEmissionHandler* SledEffects::MakeTrailEffect(engine::Transform& parent, const EffectTemplate& effect,
+                                                   float trailTime, float trailWidth, bool groundOnly,
+                                                   bool canChangeColor) {
   // The root carries the ribbon and the handler, so the toggles switch the whole effect.
   auto root = engine::GameObject::Create("customTrail");
-  root->transform().SetParent(c.rearWheelParticles, false);
+  root->transform().SetParent(&parent, false);
   auto* ribbon = root->AddComponent<engine::TrailRenderer>();
-  ribbon->time = c.trailTime;
-  ribbon->widthMultiplier = c.trailWidth;
+  ribbon->time = trailTime;
+  ribbon->widthMultiplier = trailWidth;
   ribbon->emitting = false;
   engine::Gradient g;
   g.colorKeys = {{effect.colorStart, 0}, {effect.colorEnd, 1}};
@@ -450,8 +450,16 @@ TrailEmissionHandler* SledEffects::AttachCustomTrail(BikeParticlesController& c,
     s.alphaByTrackHardness = s.speedByBikeSpeed = s.sizeByBikeSpeed = s.emissionByBikeSpeed = one;
     handler->particleSettings = {s};
   }
+  return handler;
+}
+
+TrailEmissionHandler* SledEffects::AttachCustomTrail(BikeParticlesController& c, const EffectTemplate& effect,
+                                                     bool groundOnly, bool canChangeColor) {
+  if (!c.bikeParticles || !c.rearWheelParticles) return nullptr;
+  TrailEmissionHandler* handler =
+      MakeTrailEffect(*c.rearWheelParticles, effect, c.trailTime, c.trailWidth, groundOnly, canChangeColor);
   c.bikeParticles->customTrailEmission = handler;
-  c.bikeParticles->customTrail = ribbon;
+  c.bikeParticles->customTrail = handler->trailRenderers.front();
   return handler;
 }
 

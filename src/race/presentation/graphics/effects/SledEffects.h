@@ -138,6 +138,11 @@ TrackParticles* AttachRagdollSnow(engine::GameObject& parent, Level& level, uint
 TrackParticles* AttachRagdoll(engine::GameObject& parent, const SledEffectsContent& content);
 // One particle system on a new child of `parent`.
 engine::ParticleSystem* MakeSystem(engine::Transform& parent, const ParticleSystemDesc& desc);
+// A garage trail's effect object under `parent`: the effect's particles, a ribbon
+// (not emitting) whose gradient runs from the effect's start colour to its end colour, and the
+// TrailEmissionHandler over both, on the returned handler's object.
+TrailEmissionHandler* MakeTrailEffect(engine::Transform& parent, const EffectTemplate& effect, float trailTime,
+                                      float trailWidth, bool groundOnly, bool canChangeColor);
 // A garage trail's effect object under the controller's band emitter: its particles, a ribbon
 // and the TrailEmissionHandler over both, which the snow model then drives as its custom trail.
 // A ground-only trail's particles emit through the handler's particle setting (the track's
