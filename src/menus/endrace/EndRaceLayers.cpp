@@ -500,7 +500,25 @@ void EndRacePodiumLayer::OnDisable() {
   podiumMeshesRoot->SetActive(false);
 }
 
+bool EndRacePodiumLayer::IsCovered() const {
+  const engine::Transform* parent = const_cast<EndRacePodiumLayer*>(this)->transform().parent();
+  if (!parent) return false;
+  bool after = false;
+  for (int i = 0; i < parent->childCount(); ++i) {
+    engine::Transform* layer = parent->GetChild(i);
+    if (&layer->gameObject() == &gameObject()) {
+      after = true;
+      continue;
+    }
+    if (!after || !layer->gameObject().activeSelf()) continue;
+    const auto* backdrop = layer->gameObject().GetComponent<engine::Image>();
+    if (backdrop && backdrop->enabled() && backdrop->color.a >= 0.5f) return true;
+  }
+  return false;
+}
+
 void EndRacePodiumLayer::Update() {
+  if (podiumScene_) podiumRenderCamera->SetEnabled(!IsCovered());
   if (continueTimer >= continueAfterSeconds) return;
   const float before = continueTimer;
   continueTimer += engine::Time::deltaTime();

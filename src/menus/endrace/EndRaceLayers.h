@@ -120,6 +120,9 @@ class EndRacePodiumLayer : public EndRaceMenuLayer {
   engine::Camera* podiumRenderCamera = nullptr;
   engine::RawImage* podiumImage = nullptr;
   const engine::RenderTextureRef& podiumRenderTexture() const { return podiumTarget_.texture(); }
+  // Whether a later layer with its own backdrop shows over the podium: the camera then stops
+  // and the picture keeps its last frame.
+  bool IsCovered() const;
   float continueTimer = 0;
   bool playedVictory = false;
   // The temporary target the podium camera renders into: the image's size in whole pixels.

@@ -14,6 +14,7 @@
 #include "engine/render/RenderTargetPool.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/ui/Animator.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "garage/SledEquipment.h"
 #include "menus/endrace/EndRaceLayers.h"
@@ -123,6 +124,20 @@ TEST_F(EndRacePodiumPictureTest, ThePreloadedRidersStandOnThePodiumInItsPicture)
   EXPECT_TRUE(layer->playedVictory);
   EXPECT_TRUE(layer->podiumRiders[0].victory->animator->GetBool("Is Winner"));
   EXPECT_FALSE(layer->podiumRiders[1].victory->animator->GetBool("Is Winner"));
+
+  // A later layer with a backdrop over the podium stops the camera; a bare one does not.
+  engine::Handle<engine::GameObject> bare = engine::CreateUIObject("Scoreboard", &canvas->transform());
+  engine::Engine::StepFrame();
+  EXPECT_TRUE(layer->podiumRenderCamera->enabled());
+  engine::Handle<engine::GameObject> cover = engine::CreateUIObject("Rewards", &canvas->transform());
+  cover->AddComponent<engine::Image>()->color = {0, 0, 0, 0.75f};
+  engine::Engine::StepFrame();
+  EXPECT_TRUE(layer->IsCovered());
+  EXPECT_FALSE(layer->podiumRenderCamera->enabled());
+  EXPECT_NE(layer->podiumRenderTexture(), nullptr) << "the picture keeps its last frame";
+  cover->SetActive(false);
+  engine::Engine::StepFrame();
+  EXPECT_TRUE(layer->podiumRenderCamera->enabled());
 
   // Hidden, the camera stops drawing; destroyed, the picture goes back to the pool.
   layer->gameObject().SetActive(false);
