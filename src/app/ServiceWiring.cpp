@@ -181,6 +181,9 @@ void WireServices() {
     SDL_MinimizeWindow(output->window());
     return true;
   };
+  platformServices.openInBrowser = [](const std::string& url) {
+    return SDL_OpenURL(url.c_str()) == 0 ? std::string() : std::string(SDL_GetError());
+  };
   platformServices.showAdvert = [](const platform::AdvertView& view) { AdvertScreen::Show(view); };
   platformServices.hideAdvert = [] { AdvertScreen::Hide(); };
   platform::PlatformServices::Install(std::move(platformServices));
