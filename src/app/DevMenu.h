@@ -17,6 +17,10 @@
 //                     regular|minimal dots G S P": the counters as shown, the tab set and the
 //                     daily goals, store and profile dots (0 or 1);
 //   "T print career"  prints the career menu's line (CareerMenu::StatusLine);
+//   "T print skills"  prints "skill ID locked|unlocked|grey marks C/N" for each card of the open
+//                     skill menu ("skills none" without one);
+//   "T print skill"   prints the open tracks menu's "skill ID video seen|unseen cards U/N reward
+//                     locked|claimable|claimed" ("skill none" without one);
 //   "T print texts"   prints "text NAME VALUE" for each active label of the top popup (else the
 //                     current menu), in the order of its objects;
 //   "T text S"        types S (the rest of the line) into the focused text field;
@@ -60,7 +64,9 @@ struct Step {
     PrintGoals,
     PrintToast,
     PrintAchievements,
-    PrintHud
+    PrintHud,
+    PrintSkills,
+    PrintSkill
   };
   double time = 0;
   Kind kind = Kind::Input;

@@ -13,6 +13,7 @@
 #include "app/consent/ConsentPopup.h"
 #include "app/notifications/Reminders.h"
 #include "app/startup/StartupErrorPopup.h"
+#include "menus/skillschool/DrillyardSkillMenu.h"
 #include "progression/achievements/AchievementManager.h"
 #include "app/startup/StartupStandins.h"
 #include "progression/economy/Purchases.h"
@@ -564,4 +565,7 @@ void EntryPoint::ResetForTests() {
 
 Promise<> StartDeveloperStartup() { return EntryPoint::Create(true)->ready(); }
 
+void EntryPoint::OnClickDrillyardButton() { Menu<DrillyardSkillMenu>::Open(); }
+
 }  // namespace glimra::app
+

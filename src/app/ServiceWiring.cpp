@@ -38,6 +38,7 @@
 #include "progression/economy/StoreManager.h"
 #include "ui/UIServices.h"
 #include "engine/Graphics.h"
+#include <SDL_misc.h>
 #include <SDL_video.h>
 #include "ui/framework/StandardPopups.h"
 #include "garage/SledEquipment.h"
