@@ -65,7 +65,7 @@ std::optional<std::vector<std::string>> ShippedLevelSource::PackOf(const std::st
   return std::nullopt;
 }
 
-Tessolt::Promise<std::vector<std::string>> ShippedLevelSource::LevelPack(const Listener& listener,
+Tessolt::Promise<std::vector<std::string>> ShippedLevelSource::LevelPack(const Listener&,
                                                                        const std::string& packId) {
   std::optional<std::vector<std::string>> ids =
       PackOf(engine::Application::ContentPath() + "/" + kPacksAsset, packId);
@@ -77,19 +77,18 @@ Tessolt::Promise<std::vector<std::string>> ShippedLevelSource::LevelPack(const L
   }
   // Next frame, as an answer would come.
   return Tessolt::PromiseFactory::StartNewDeferred<std::vector<std::string>>(
-      listener, [ids = *ids](Tessolt::Deferred<std::vector<std::string>> d) { d.Resolve(ids); });
+      [ids = *ids](Tessolt::Deferred<std::vector<std::string>> d) { d.Resolve(ids); });
 }
 
 Tessolt::Promise<DrillyardLevelSource::Levels> ShippedLevelSource::PublishedLevels(
-    const Listener& listener, const std::vector<std::string>& ids) {
+    const Listener&, const std::vector<std::string>& ids) {
   Levels levels;
   if (LevelManager::hasInstance()) {
     const auto& bundled = LevelManager::instance()->bundledLevelMetas;
     for (const std::string& id : ids)
       if (auto it = bundled.find(id); it != bundled.end()) levels[id] = it->second;
   }
-  return Tessolt::PromiseFactory::StartNewDeferred<Levels>(listener,
-                                                           [levels](Tessolt::Deferred<Levels> d) { d.Resolve(levels); });
+  return Tessolt::PromiseFactory::StartNewDeferred<Levels>([levels](Tessolt::Deferred<Levels> d) { d.Resolve(levels); });
 }
 
 void DevSkillSchool::OpenSkill(const std::string& skillId) {

@@ -200,10 +200,10 @@ DrillyardSkillCard* DrillyardSkillCard::Make(engine::Transform& parent, size_t t
   engine::RectTransform* picture = L::Box(*rt, "Picture", {0.5f, 1}, {0, -150}, {280, 200});
   card->image = picture->gameObject().AddComponent<engine::Image>();
   card->image->raycastTarget = false;
-  card->title = L::Label(*L::Box(*rt, "Title", {0.5f, 1}, {0, -290}, {320, 70}), 40, true);
+  card->title = L::Label(*L::Box(*rt, "Title", {0.5f, 1}, {0, -250}, {320, 70}), 40, true);
 
   // The marks: one a track with a gap between each two.
-  engine::RectTransform* row = L::Box(*rt, "Marks", {0.5f, 0}, {0, 130}, {320, 60});
+  engine::RectTransform* row = L::Box(*rt, "Marks", {0.5f, 0}, {0, 100}, {320, 60});
   const float step = trackCount > 1 ? 260.0f / static_cast<float>(trackCount - 1) : 0;
   for (size_t i = 0; i < trackCount; ++i) {
     const float x = -130.0f + step * static_cast<float>(i) + (trackCount > 1 ? 0 : 130);
@@ -361,26 +361,26 @@ DrillyardTrackCard* DrillyardTrackCard::Make(engine::Transform& parent, const st
   engine::RectTransform* difficulty = L::Box(*rt, "Difficulty", {0, 1}, {40, -30}, {60, 40});
   card->difficultyLevel = difficulty->gameObject().AddComponent<engine::Image>();
   card->difficultyLevel->raycastTarget = false;
-  card->title = L::Label(*L::Box(*rt, "Title", {0.5f, 1}, {0, -200}, {280, 50}), 30, true);
-  card->description = L::Label(*L::Box(*rt, "Description", {0.5f, 0.5f}, {0, -50}, {280, 80}), 22, false);
-  engine::RectTransform* bike = L::Box(*rt, "Bike", {0.5f, 0}, {0, 120}, {280, 50});
+  card->title = L::Label(*L::Box(*rt, "Title", {0.5f, 1}, {0, -195}, {280, 40}), 30, true);
+  card->description = L::Label(*L::Box(*rt, "Description", {0.5f, 1}, {0, -255}, {280, 70}), 22, false);
+  engine::RectTransform* bike = L::Box(*rt, "Bike", {0.5f, 0}, {0, 92}, {280, 36});
   card->bikeImage = bike->gameObject().AddComponent<engine::Image>();
   card->bikeImage->color = {1, 1, 1, 0.15f};
   card->bikeImage->raycastTarget = false;
   card->bikeIcon = BikeIcon::Make(*bike, "BikeIcon");
-  card->anyBikeNode = &L::Box(*rt, "AnyBike", {0.5f, 0}, {0, 120}, {280, 50})->gameObject();
+  card->anyBikeNode = &L::Box(*rt, "AnyBike", {0.5f, 0}, {0, 92}, {280, 36})->gameObject();
   card->anyBikeNode->SetActive(false);
 
   auto parts = WidgetTemplates::BuildNormalizedButton(*rt, "PlayButton", "", NormalizedButton::Status::Disabled,
-                                                      {260, 80});
+                                                      {260, 60});
   engine::RectTransform* play = engine::AsRect(parts.button->transform());
   play->SetAnchors({0.5f, 0}, {0.5f, 0});
-  play->SetAnchoredPosition({0, 50});
+  play->SetAnchoredPosition({0, 40});
   card->button = parts.button;
-  card->playLabel = &L::Label(*L::Box(*play, "PlayLabel", {0.5f, 0.5f}, {0, 0}, {260, 80}), 34, true, "Play")
+  card->playLabel = &L::Label(*L::Box(*play, "PlayLabel", {0.5f, 0.5f}, {0, 0}, {260, 60}), 30, true, "Play")
                          ->gameObject();
   card->downloadingLabel =
-      &L::Label(*L::Box(*play, "DownloadingLabel", {0.5f, 0.5f}, {0, 0}, {260, 80}), 26, false, "Downloading")
+      &L::Label(*L::Box(*play, "DownloadingLabel", {0.5f, 0.5f}, {0, 0}, {260, 60}), 24, false, "Downloading")
            ->gameObject();
   card->playLabel->SetActive(false);
   DrillyardTrackCard* self = card;

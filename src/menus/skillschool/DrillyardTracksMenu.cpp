@@ -166,7 +166,10 @@ void DrillyardTracksMenu::Initialize(const DrillyardSkill& shown) {
 }
 
 void DrillyardTracksMenu::ShowPictures() {
-  if (videoThumbnail) videoThumbnail->sprite = ResourcePicture("Drillyard/Thumbnails/" + skill->skillID);
+  if (videoThumbnail) {
+    videoThumbnail->sprite = ResourcePicture("Drillyard/Thumbnails/" + skill->skillID);
+    videoThumbnail->color = videoThumbnail->sprite ? engine::Color::white() : engine::Color{0, 0, 0, 0};
+  }
   const engine::SpriteRef reward = ResourcePicture("Drillyard/Rewards/" + skill->skillID);
   std::string text;
   if (rewardText && LocalizationManager::TryGetTranslation("CSV/" + skill->rewardLocalizationKey, text) && !text.empty())
@@ -378,9 +381,9 @@ engine::Handle<engine::GameObject> BuildTracksMenu() {
   });
 
   // The video panel, left; its thumbnail pulses while the video is unseen.
-  engine::RectTransform* video = L::Box(*rt, "VideoPanel", {0, 0.5f}, {520, 60}, {900, 506});
+  engine::RectTransform* video = L::Box(*rt, "VideoPanel", {0, 0.5f}, {470, 0}, {800, 450});
   video->gameObject().AddComponent<engine::Image>()->color = {0, 0, 0, 1};
-  engine::RectTransform* thumbnail = L::Box(*video, "VideoThumbnail", {0.5f, 0.5f}, {0, 0}, {900, 506});
+  engine::RectTransform* thumbnail = L::Box(*video, "VideoThumbnail", {0.5f, 0.5f}, {0, 0}, {800, 450});
   menu->videoThumbnail = thumbnail->gameObject().AddComponent<engine::Image>();
   menu->videoThumbnail->raycastTarget = false;
   menu->thumbnailAnimator = thumbnail->gameObject().AddComponent<engine::Animator>();
@@ -404,7 +407,7 @@ engine::Handle<engine::GameObject> BuildTracksMenu() {
     DrillyardTrackCard* card = DrillyardTrackCard::Make(*rt, fmt::format("TrackCard{}", i + 1));
     engine::RectTransform* c = engine::AsRect(card->transform());
     c->SetAnchors({1, 0.5f}, {1, 0.5f});
-    c->SetAnchoredPosition({-860.0f + 320.0f * static_cast<float>(i), 140});
+    c->SetAnchoredPosition({-820.0f + 320.0f * static_cast<float>(i), 60});
     menu->cards.push_back(card);
   }
 

@@ -27,7 +27,9 @@ class DrillyardTrackCard;
 class RewardsWidget;
 
 // Where a tracks menu gets its levels: the pack's level ids, then the published levels of those
-// ids. The game asks the backend; the developer menus answer from the shipped levels.
+// ids. The game asks the backend; the developer menus answer from the shipped levels. A menu asks
+// right after it is opened, before it is shown: answers settle on the game's own host, and the
+// menu drops those that come after it has gone.
 class DrillyardLevelSource {
  public:
   using Listener = engine::Handle<engine::Component>;

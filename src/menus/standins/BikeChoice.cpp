@@ -62,7 +62,7 @@ BikeIcon* BikeIcon::Make(engine::Transform& parent, const std::string& name) {
   engine::RectTransform* rt = engine::AsRect(*engine::CreateUIObject(name, &parent));
   rt->Stretch();
   auto* icon = rt->gameObject().AddComponent<BikeIcon>();
-  icon->label = PopupLayout::Label(*rt, 44, true);
+  icon->label = PopupLayout::Label(*rt, 28, true);
   return icon;
 }
 
