@@ -255,7 +255,8 @@ std::optional<std::string> CheckArgs(const std::vector<std::string>& args) {
     return std::nullopt;
   }
   if (args[0] == "dailydash") return kinds::CheckDailyDashArgs(args);
-  return "--dev-mode: unknown kind \"" + args[0] + "\" (career, dailydash, event, league, watch)";
+  if (args[0] == "skill") return kinds::CheckSkillArgs(args);
+  return "--dev-mode: unknown kind \"" + args[0] + "\" (career, dailydash, event, league, skill, watch)";
 }
 
 bool Start(const Options& options, Tessolt::Promise<> startup) {
@@ -337,6 +338,10 @@ bool Start(const Options& options, Tessolt::Promise<> startup) {
     }
     if (args[0] == "dailydash") {
       kinds::StartDailyDash(args, input, script);
+      return;
+    }
+    if (args[0] == "skill") {
+      kinds::StartSkill(args, input, script);
       return;
     }
     int zone = 0, track = 0;

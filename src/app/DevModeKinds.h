@@ -27,4 +27,9 @@ std::optional<std::string> CheckDailyDashArgs(const std::vector<std::string>& ar
 void StartDailyDash(const std::vector<std::string>& args, const std::string& input,
                     DevMenuHarness::ScriptPlayer* script);
 
+// `skill SKILL TRACK [SKILLS_FILE]`: a text saying what is wrong with the arguments, none when good.
+std::optional<std::string> CheckSkillArgs(const std::vector<std::string>& args);
+// The skill's track raced as its track card starts it, once start-up has finished.
+void StartSkill(const std::vector<std::string>& args, const std::string& input, DevMenuHarness::ScriptPlayer* script);
+
 }  // namespace DevMode::kinds

@@ -149,15 +149,18 @@ void WireEndRace() {
 
 // ---------------------------------------------------------------------------------------------
 // The race modes' screens.
+#include "app/SkillSchoolWiring.h"
 
 namespace glimra::app {
 
 void RegisterModeScreens() {
   RegisterEventScreens();
+  RegisterSkillSchoolRaceScreens();
 }
 
 void WireModeScreens() {
   WireEventScreens();
+  WireSkillSchoolRace();
 }
 
 }  // namespace glimra::app

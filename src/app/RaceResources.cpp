@@ -1,5 +1,7 @@
 #include "app/RaceResources.h"
 
+#include "app/SkillSchoolWiring.h"
+
 #include "app/MenusWiring.h"
 #include "app/ads/BillboardTemplates.h"
 
@@ -40,6 +42,7 @@ void RegisterRaceResources(const std::filesystem::path& contentDir) {
   GameModeTemplates::Register<DailyDashMode>(DailyDashMode::templateName);
   GameModeTemplates::Register<LeagueQualifyEventMode>(LeagueQualifyEventMode::templateName);
   GameModeTemplates::Register<PlayLeaderboardMode>(PlayLeaderboardMode::templateName);
+  RegisterSkillSchoolMode(contentDir);
   RegisterRacePopups();
   billboards::RegisterBillboardTemplates(contentDir);
   // The rivals' pictures (glimra-profilepics), read on first use; a missing one is no picture.

@@ -131,7 +131,7 @@ std::vector<ServiceRecordEntries> AllServiceEntries() {
       E(openPausePopup), E(wantToHideRewindButton), E(isAnyOnboardingEventActive), E(openEndRaceScreen),
       E(createEndRaceScreen), E(createPodiumPreloader), E(createDailyDashEndRaceScreen), E(openEventEndRaceScreen),
       E(openLeagueEndRaceScreen), E(showRaceMessage), E(raceMessageHasSeen), E(raceMessageSetHasSeen),
-      E(restoreLastViewedEvent));
+      E(restoreLastViewedEvent), E(openDrillyardTeacherPopup), E(openDrillyardEndRaceMenu), E(adsSetAutoRequest));
 #undef E
 #undef S
 #define E(member) GLIMRA_SERVICE_ENTRY("UIServices", UIServices, member)
@@ -173,7 +173,6 @@ const std::vector<WaitingService>& WaitingServices() {
       {"NetServices.onDeleteFailed", 12},
       {"NetServices.botName", 20},
       {"PhysicsServices.slowerScrubs", 25},
-      {"LevelServices.onStayInMarker", 9},
       {"UIServices.duelMatchmakingShowing", 20},
       {"UIServices.onboardingOverlayExists", 22},
       {"UserDataServices.trackChallengeIds", 14},

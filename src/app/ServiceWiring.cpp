@@ -445,6 +445,7 @@ void WireServices() {
   // The advert service's interstitial pacing around races.
   race.adsLevelCompleted = [](const std::string& gameMode) { return AdsManager::instance()->LevelCompleted(gameMode); };
   race.adsRaceStarting = [](const std::string& gameMode) { return AdsManager::instance()->RaceStarting(gameMode); };
+  race.adsSetAutoRequest = [](bool on) { AdsManager::instance()->SetAutoRequest(on); };
   WireNitro(race);
   WireMenuBackground(race);
   WireCareer(race);

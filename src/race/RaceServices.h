@@ -27,6 +27,8 @@ class GameMode;
 class PausePopupView;
 class RacePause;
 class DailyDashEndRaceScreen;
+class DrillyardEndRaceScreen;
+class DrillyardTeacherPopupView;
 class EndRaceScreen;
 class EventEndRaceScreen;
 class LeagueEndRaceScreen;
@@ -150,6 +152,19 @@ struct RaceServices : engine::ServicesRecord<RaceServices> {
   // event tracks menu on it, onComplete running once it is open, and answers true; false (and
   // onComplete not run) when there is none. Optional; empty: none.
   std::function<bool(std::function<void()> onComplete)> restoreLastViewedEvent;
+
+  // The skill school's screens (the menus layer, race/modes/skillschool/DrillyardScreens.h): the
+  // teacher popup with the term key after "DrillyardChallenges/", the seconds before it can be
+  // closed, only its corner close button (else the whole screen closes it) and what runs once it
+  // has gone; the end-of-race menu opened as the current menu. Optional; empty or null: nothing
+  // opens (logged), and a popup's onQuit runs at once.
+  std::function<DrillyardTeacherPopupView*(const std::string& textKey, float canQuitAfterTime, bool cornerButtonOnly,
+                                           std::function<void()> onQuit)>
+      openDrillyardTeacherPopup;
+  std::function<DrillyardEndRaceScreen*()> openDrillyardEndRaceMenu;
+  // The advert manager's automatic requests, off during a skill-school race. Optional; empty:
+  // nothing changes.
+  std::function<void(bool enabled)> adsSetAutoRequest;
 
   // Seams: the game leaves these at their defaults; tests put their own in.
   // The mods' view of the running game mode. Empty: the running GameMode, none between races.

@@ -31,6 +31,8 @@
 #include "userdata/MyUserData.h"
 #include "userdata/sections/Teams.h"
 #include "race/RaceServices.h"
+#include "race/modes/skillschool/DrillyardSign.h"
+#include <fmt/format.h>
 
 // ---- HUDPointerButton
 
@@ -684,4 +686,66 @@ void HUD::RemoveGame() {
   if (m_game->mode && m_game->mode->raceButtons == m_game->raceButtonHandler) m_game->mode->raceButtons = nullptr;
   engine::DestroyImmediate(m_game->gameObject());
   m_game.Reset();
+}
+
+// ---------------------------------------------------------------- the skill school
+
+bool HUDGame::isDrillyardTeacherButtonEnabled() const {
+  return drillyardTeacherButton && drillyardTeacherButton->activeSelf();
+}
+
+void HUDGame::isDrillyardTeacherButtonEnabled(bool enabled) {
+  if (drillyardTeacherButton) drillyardTeacherButton->SetActive(enabled);
+}
+
+void HUDGame::OnClickDrillyardTeacher() {
+  if (auto click = onClickDrillyardTeacher) click();
+}
+
+void HUDGame::SetDrillyardBackButton(bool shown) {
+  if (drillyardBackButton) drillyardBackButton->SetActive(shown);
+}
+
+void HUDGame::OnStayInDryxMarker(LevelTrackMarking::MarkingType type) {
+  if (!showDrillyardSigns || !mode || mode->gameModeType() != GameModeType::Drillyard) return;
+  if (drillyardMarker) drillyardMarker->OnStayInZone(type);
+}
+
+std::string HUDGame::WheelieRecordText(double current, double stored) {
+  return fmt::format("{:.1f} / {:.2f}", current, stored);
+}
+
+void HUDGame::ShowWheelieRecordToast(const TrackChallenge* first) {
+  if (trackChallengeToasts.empty() || !trackChallengeToasts.front()) return;
+  HUDTrackChallengeToast& toast = *trackChallengeToasts.front();
+  toast.gameObject().SetActive(true);
+  toast.trackChallenge = first;
+  if (toast.titleLabel)
+    toast.titleLabel->SetText(LocalizationManager::GetTranslation("DrillyardChallenges/Drillyard_Beat_Last_wheelie"));
+  toast.Show();
+  for (size_t i = 0; i < toast.statusNodes.size(); ++i)
+    if (toast.statusNodes[i]) toast.statusNodes[i]->SetActive(i == 0);
+  if (toast.failedNode) toast.failedNode->SetActive(false);
+  if (toast.checkmarkNode) toast.checkmarkNode->SetActive(false);
+}
+
+void HUDGame::SetWheelieRecord(double current, double stored) {
+  if (trackChallengeToasts.empty() || !trackChallengeToasts.front()) return;
+  HUDTrackChallengeToast& toast = *trackChallengeToasts.front();
+  toast.Show();
+  if (toast.progressText) toast.progressText->SetText("");
+  toast.SetBiggerProgressText(WheelieRecordText(current, stored));
+  if (toast.currentSlider) {
+    toast.currentSlider->minValue = 0;
+    toast.currentSlider->maxValue = static_cast<float>(stored);
+    toast.currentSlider->SetValue(static_cast<float>(current));
+  }
+}
+
+void HUDGame::ShowWheelieNewRecord(bool shown) {
+  if (trackChallengeToasts.empty() || !trackChallengeToasts.front()) return;
+  HUDTrackChallengeToast& toast = *trackChallengeToasts.front();
+  if (toast.checkmarkNode) toast.checkmarkNode->SetActive(shown);
+  if (shown && toast.progressText)
+    toast.progressText->SetText(LocalizationManager::GetTranslation("DrillyardChallenges/New_Record"));
 }

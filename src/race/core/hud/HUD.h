@@ -21,10 +21,12 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "foundation/singleton/SceneSingleton.h"
+#include "level/effects/LevelTrackMarking.h"
 #include "race/core/hud/HUDText.h"
 #include "race/core/hud/HUDTrackChallengeToast.h"
 #include "race/core/hud/HUDWidgets.h"
 
+class DrillyardHUDMarker;
 class GameMode;
 class GameInput;
 class HUD;
@@ -175,6 +177,14 @@ class HUDGame : public engine::Component {
   std::vector<HUDTrackChallengeToast*> trackChallengeToasts;
   Versus versus;
   RewindWidgets rewindWidgets;
+  // The skill school's: the teacher button beside pause (shown by the mode) and its callback,
+  // the HUD sign over the track markings (reacting only while showDrillyardSigns), the
+  // infinite-wheelie indicator of the wheelie practice.
+  engine::GameObject* drillyardTeacherButton = nullptr;
+  std::function<void()> onClickDrillyardTeacher;
+  DrillyardHUDMarker* drillyardMarker = nullptr;
+  engine::GameObject* drillyardBackButton = nullptr;
+  bool showDrillyardSigns = false;
   // The rewind view, a panel of this HUD; the bound mode's rewind shows and hides it.
   HUDRewind& rewindView() { return *rewindView_; }
 
@@ -222,6 +232,22 @@ class HUDGame : public engine::Component {
   void SetTrackChallengesVisibility(bool visible);
   void StartMissions();
   void IncrementRestartCounter();
+  // The skill school's teacher button, hidden by default.
+  bool isDrillyardTeacherButtonEnabled() const;
+  void isDrillyardTeacherButtonEnabled(bool enabled);
+  void OnClickDrillyardTeacher();
+  void SetDrillyardBackButton(bool shown);
+  // A track marking reports the rider inside it (LevelServices.onStayInMarker): the HUD sign,
+  // only in a skill-school race whose track shows HUD signs.
+  void OnStayInDryxMarker(LevelTrackMarking::MarkingType type);
+  // The wheelie practice's record toast: the first toast titled "Beat your last wheelie" with
+  // the track's first challenge's icon; its large text "current / record", its slider up to
+  // the record; the new-record flourish with the "New record" text.
+  void ShowWheelieRecordToast(const TrackChallenge* first);
+  void SetWheelieRecord(double current, double stored);
+  void ShowWheelieNewRecord(bool shown);
+  // The record toast's large text as SetWheelieRecord writes it ("2.3 / 4.50").
+  static std::string WheelieRecordText(double current, double stored);
 
   bool isRestartButtonEnabled() const;
   void isRestartButtonEnabled(bool enabled);

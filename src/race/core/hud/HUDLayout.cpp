@@ -12,6 +12,7 @@
 #include "foundation/localization/LocalizationManager.h"
 #include "race/core/RaceButtons.h"
 #include "race/core/hud/HUD.h"
+#include "race/modes/skillschool/DrillyardSign.h"
 #include "race/core/hud/HUDRewind.h"
 #include "race/core/hud/HUDSpectatorControls.h"
 #include "engine/render/Material.h"
@@ -489,6 +490,36 @@ HUDGame* BuildGame(engine::Transform& root) {
     SetIcon(img, icon);
     (std::string_view(name) == "PauseIcon" ? game->pauseButtonPauseIcon : game->pauseButtonExitIcon) =
         &rt->gameObject();
+  }
+
+  // The skill school's teacher button beside pause; the mode shows it.
+  {
+    RectTransform* teacher = Box(s, "DrillyardTeacherButton", {0, 1}, {0, 1}, {190, -40}, {130, 130});
+    teacher->gameObject().AddComponent<engine::Image>()->color = {0.05f, 0.08f, 0.16f, 0.45f};
+    Label(*Box(*teacher, "Label", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {120, 110}), 60, engine::TextAnchor::MiddleCenter)
+        ->SetText("?");
+    auto* button = teacher->gameObject().AddComponent<engine::Button>();
+    button->onClick.AddListener([game] { game->OnClickDrillyardTeacher(); });
+    game->drillyardTeacherButton = &teacher->gameObject();
+    teacher->gameObject().SetActive(false);
+  }
+  // The skill school's sign over the track markings, top middle, and the wheelie practice's
+  // infinite-wheelie indicator.
+  {
+    RectTransform* sign = Box(s, "DrillyardHUDMarker", {0.5f, 1}, {0.5f, 1}, {0, -160}, {220, 260});
+    auto* marker = sign->gameObject().AddComponent<DrillyardHUDMarker>();
+    marker->animator = sign->gameObject().AddComponent<engine::Animator>();
+    RectTransform* picture = Box(*sign, "Image", {0.5f, 1}, {0.5f, 1}, {0, 0}, {200, 200});
+    marker->image = picture->gameObject().AddComponent<engine::Image>();
+    marker->image->raycastTarget = false;
+    marker->text = Label(*Box(*sign, "Text", {0.5f, 0}, {0.5f, 0}, {0, 0}, {220, 60}), 36,
+                         engine::TextAnchor::MiddleCenter);
+    game->drillyardMarker = marker;
+    RectTransform* back = Box(s, "DrillyardBackButton", {1, 1}, {1, 1}, {-40, -200}, {200, 80});
+    back->gameObject().AddComponent<engine::Image>()->color = {0.05f, 0.08f, 0.16f, 0.45f};
+    Label(*back, 44, engine::TextAnchor::MiddleCenter)->SetText("\u221E");
+    game->drillyardBackButton = &back->gameObject();
+    back->gameObject().SetActive(false);
   }
 
   // Sign in, beside pause; shown by the mode and the signed-in state.

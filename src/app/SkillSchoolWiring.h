@@ -1,0 +1,17 @@
+#pragma once
+// The skill school's race as start-up wires it: the mode's template "GameModes/DrillyardMode"
+// (its roadside sign and marking tile, the sign data of <content>/Drillyard/SignData.json), the
+// teacher popup and the end-of-race menu behind RaceServices, the track markings' stay reports
+// to the racing HUD's sign.
+#include <filesystem>
+
+namespace glimra::app {
+
+// The marking tile's template name the skills' markingTile may give.
+inline constexpr const char* kDrillyardMarkingTile = "Drillyard/MarkingTile";
+
+void RegisterSkillSchoolMode(const std::filesystem::path& contentDir);
+void RegisterSkillSchoolRaceScreens();
+void WireSkillSchoolRace();
+
+}  // namespace glimra::app
