@@ -329,8 +329,7 @@ void DrillyardTrackCard::OnClickStartRace() {
 void DrillyardTrackCard::StartRace(int32_t tier) {
   if (!levelMeta || !skill || !trackInfo) return;
   PlaySound(kStartSound);
-  DrillyardRace::Start(levelMeta, DrillyardRace::RaceEquipment(trackInfo->forcedBike.rarity, tier), *skill, *trackInfo,
-                       index);
+  DrillyardRace::Start(levelMeta, trackInfo->forcedBike.rarity, tier, *skill, *trackInfo, index);
 }
 
 engine::AnimatorControllerRef DrillyardTrackCard::Controller() {

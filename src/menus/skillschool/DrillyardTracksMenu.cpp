@@ -16,6 +16,7 @@
 #include "level/manager/LevelEndpoints.h"
 #include "menus/popups/ShowStorePurchasePopup.h"
 #include "menus/skillschool/DrillyardCards.h"
+#include "menus/skillschool/DrillyardTeacherPopup.h"
 #include "menus/widgets/RewardsWidget.h"
 #include "net/endpoints/GameEndpoints.h"
 #include "net/endpoints/SiblingEndpoints.h"
@@ -318,10 +319,7 @@ void DrillyardTracksMenu::OnClickReward() {
 
 void DrillyardTracksMenu::OnClickDrillyardLogo() { Popup<DrillyardAboutPopup>::Open(); }
 
-void DrillyardTracksMenu::OnClickHelpButton() {
-  // The teacher's first lesson; its popup is the race's teacher popup.
-  engine::Log::Info("Skill school: the teacher's first lesson (DrillyardChallenges/First_Time_Tutorial)");
-}
+void DrillyardTracksMenu::OnClickHelpButton() { DrillyardTeacherPopup::Show(kFirstTutorial, 1.5f, false, {}); }
 
 std::string DrillyardTracksMenu::localizedTitle() const { return skill ? skill->title : std::string("Drill Yard"); }
 

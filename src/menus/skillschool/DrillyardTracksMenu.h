@@ -44,6 +44,8 @@ class DrillyardTracksMenu : public Menu<DrillyardTracksMenu> {
   static constexpr const char* kPulse = "Pulse";
   static constexpr const char* kRewardSource = "drill_yard_reward";
   static constexpr const char* kRewardPopupTitle = "Drillyard Reward";
+  // The teacher's first lesson, on the first tracks menu ever and on the help button.
+  static constexpr const char* kFirstTutorial = "First_Time_Tutorial";
 
   engine::Text* skillTitle = nullptr;
   engine::Text* subTitle = nullptr;
