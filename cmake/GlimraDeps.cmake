@@ -18,6 +18,8 @@ pkg_check_modules(LIBSECRET REQUIRED IMPORTED_TARGET libsecret-1)
 pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)
 # Lengths of OGG clips when no sound device decodes them.
 pkg_check_modules(VORBISFILE REQUIRED IMPORTED_TARGET vorbisfile)
+# Video: the engine's player decodes with FFmpeg's libraries, the lesson tool encodes with them.
+pkg_check_modules(FFMPEG REQUIRED IMPORTED_TARGET libavformat libavcodec libswscale libswresample libavutil)
 if(GLIMRA_BUILD_TESTS)
   find_package(GTest REQUIRED)
 endif()

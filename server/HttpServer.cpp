@@ -609,8 +609,57 @@ std::optional<std::string> ReadRegularFile(const std::string& path) {
   return content;
 }
 
+// A served file's bytes [offset, offset + length), or none when it cannot be read.
+std::optional<std::string> ReadFileSlice(const std::string& path, std::uint64_t offset, std::uint64_t length) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+  if (fd < 0) return std::nullopt;
+  std::string bytes(static_cast<std::size_t>(length), '\0');
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::pread(fd, bytes.data() + done, bytes.size() - done, static_cast<off_t>(offset + done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    done += static_cast<std::size_t>(n);
+  }
+  ::close(fd);
+  if (done != bytes.size()) return std::nullopt;
+  return bytes;
+}
+
+// The one byte range of a "Range: bytes=..." header within a file of `size` bytes: first and
+// last byte. None when the header asks for no satisfiable single range (several ranges, a
+// malformed one, or one past the end).
+std::optional<std::pair<std::uint64_t, std::uint64_t>> ByteRange(const std::string& header, std::uint64_t size) {
+  constexpr std::string_view kUnit = "bytes=";
+  if (header.compare(0, kUnit.size(), kUnit) != 0) return std::nullopt;
+  const std::string spec = header.substr(kUnit.size());
+  const std::size_t dash = spec.find('-');
+  if (dash == std::string::npos || spec.find(',') != std::string::npos) return std::nullopt;
+  auto number = [](std::string_view text, std::uint64_t& out) {
+    if (text.empty() || text.size() > 18) return false;
+    out = 0;
+    for (char c : text) {
+      if (c < '0' || c > '9') return false;
+      out = out * 10 + std::uint64_t(c - '0');
+    }
+    return true;
+  };
+  const std::string_view first(spec.data(), dash), last(spec.data() + dash + 1, spec.size() - dash - 1);
+  std::uint64_t a = 0, b = 0;
+  if (first.empty()) {  // the last b bytes
+    if (!number(last, b) || b == 0 || size == 0) return std::nullopt;
+    return std::make_pair(size - std::min(b, size), size - 1);
+  }
+  if (!number(first, a) || a >= size) return std::nullopt;
+  if (last.empty()) return std::make_pair(a, size - 1);
+  if (!number(last, b) || b < a) return std::nullopt;
+  return std::make_pair(a, std::min(b, size - 1));
+}
+
 const char* ContentTypeOf(const std::string& path) {
   const std::string ext = std::filesystem::path(path).extension().string();
+  if (ext == ".webm") return "video/webm";
+  if (ext == ".srt") return "text/plain; charset=utf-8";
   if (ext == ".png") return "image/png";
   if (ext == ".jpg" || ext == ".jpeg") return "image/jpeg";
   if (ext == ".gif") return "image/gif";
@@ -995,13 +1044,36 @@ bool HttpServer::ServeFiles(const std::string& folder) {
   http_->Get(R"(/files/(.*))", [this](const httplib::Request& req, httplib::Response& res) {
     res.set_header("Connection", "close");
     const auto path = ResolveServedFile(filesRoot_, req.matches[1]);
-    const auto content = path ? ReadRegularFile(*path) : std::nullopt;
-    if (!content) {
+    struct stat st {};
+    if (!path || ::stat(path->c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
       res.status = 404;
       res.set_content("Not found", "text/plain");
       return;
     }
-    res.set_content(*content, ContentTypeOf(*path));
+    res.set_header("Accept-Ranges", "bytes");
+    const auto size = static_cast<std::uint64_t>(st.st_size);
+    if (req.has_header("Range")) {
+      // A player streams a video by parts: one byte range a request.
+      const auto range = ByteRange(req.get_header_value("Range"), size);
+      if (!range) {
+        res.status = 416;
+        res.set_header("Content-Range", "bytes */" + std::to_string(size));
+        return;
+      }
+      // The library slices by its own parse of the header, which keeps an end past the file's:
+      // it is given the range cut to the file.
+      const_cast<httplib::Request&>(req).ranges = {{static_cast<ssize_t>(range->first), static_cast<ssize_t>(range->second)}};
+    }
+    // The library answers a single range from this (206 with its Content-Range), reading only
+    // the part asked for.
+    const std::string file = *path;
+    res.set_content_provider(static_cast<std::size_t>(size), ContentTypeOf(file),
+                             [file](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
+                               const auto slice = ReadFileSlice(file, offset, length);
+                               if (!slice) return false;
+                               sink.write(slice->data(), slice->size());
+                               return true;
+                             });
   });
   return true;
 }

@@ -18,6 +18,7 @@ struct AppState {
   bool headless = false;
   std::string dataPath = XdgFolder("XDG_DATA_HOME", ".local/share");
   std::string contentPath = GLIMRA_SOURCE_DATA_DIR;
+  std::string generatedPath = GLIMRA_BUILD_CONTENT_DIR;
   std::string cachePath = XdgFolder("XDG_CACHE_HOME", ".cache");
   std::string backend;
 };
@@ -34,6 +35,8 @@ void Application::Quit() { A().quitRequested = true; }
 bool Application::quitRequested() { return A().quitRequested; }
 const std::string& Application::PersistentDataPath() { return A().dataPath; }
 const std::string& Application::ContentPath() { return A().contentPath; }
+const std::string& Application::GeneratedContentPath() { return A().generatedPath; }
+void Application::SetGeneratedContentPath(std::string path) { A().generatedPath = std::move(path); }
 const std::string& Application::TemporaryCachePath() { return A().cachePath; }
 const std::string& Application::BackendUrl() { return A().backend; }
 bool Application::isHeadless() { return A().headless; }

@@ -16,6 +16,9 @@ class Application {
   static const std::string& PersistentDataPath();
   // Shipped read-only data (default: the source tree's data/ folder).
   static const std::string& ContentPath();
+  // Content made by the build (the lesson videos), looked in after ContentPath (default:
+  // <build>/content).
+  static const std::string& GeneratedContentPath();
   // Throw-away files (default: $XDG_CACHE_HOME/glimra, else ~/.cache/glimra).
   static const std::string& TemporaryCachePath();
   // The backend's base address; empty means offline.
@@ -24,6 +27,7 @@ class Application {
 
   static void SetPersistentDataPath(std::string path);
   static void SetContentPath(std::string path);
+  static void SetGeneratedContentPath(std::string path);
   static void SetTemporaryCachePath(std::string path);
   static void SetBackendUrl(std::string url);
   static void SetHeadless(bool headless);

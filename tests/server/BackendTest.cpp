@@ -458,6 +458,62 @@ TEST_F(BackendTest, TheFileFolderServesItsFilesAndNothingOutsideIt) {
   }
 }
 
+TEST_F(BackendTest, TheFileFolderAnswersByteRanges) {
+  const std::filesystem::path served = dir_ / "files";
+  std::filesystem::create_directories(served / "Videos");
+  std::string bytes;
+  for (int i = 0; i < 1000; ++i) bytes += char('a' + i % 26);
+  std::ofstream(served / "Videos" / "lesson.webm", std::ios::binary) << bytes;
+  glimra::server::HttpServer http(*backend_);
+  ASSERT_TRUE(http.ServeFiles(served.string()));
+  const int port = http.Bind("127.0.0.1", 0);
+  ASSERT_GT(port, 0);
+  std::thread thread([&] { http.Run(); });
+  http.WaitUntilReady();
+  const struct {
+    const char* range;  // nullptr: no Range header
+    int status;
+    std::string body;
+    const char* contentRange;  // nullptr: a malformed header the HTTP library refuses itself, without one
+  } cases[] = {
+      {nullptr, 200, bytes, ""},
+      {"bytes=0-9", 206, bytes.substr(0, 10), "bytes 0-9/1000"},
+      {"bytes=990-", 206, bytes.substr(990), "bytes 990-999/1000"},
+      {"bytes=-5", 206, bytes.substr(995), "bytes 995-999/1000"},
+      {"bytes=500-5000", 206, bytes.substr(500), "bytes 500-999/1000"},
+      {"bytes=1000-1001", 416, "", "bytes */1000"},
+      {"bytes=9-3", 416, "", nullptr},
+      {"bytes=x-3", 416, "", nullptr},
+      {"bytes=-0", 416, "", nullptr},
+      {"bytes=0-1,5-6", 416, "", "bytes */1000"},
+      {"pages=0-1", 416, "", nullptr},
+  };
+  std::vector<httplib::Result> answers;
+  for (const auto& c : cases) {
+    httplib::Client client("127.0.0.1", port);
+    httplib::Headers headers;
+    if (c.range) headers.emplace("Range", c.range);
+    answers.push_back(client.Get("/files/Videos/lesson.webm", headers));
+  }
+  httplib::Client client("127.0.0.1", port);
+  auto outside = client.Get("/files/../files/Videos/lesson.webm", {{"Range", "bytes=0-3"}});
+  http.Stop();
+  thread.join();
+  for (size_t i = 0; i < answers.size(); ++i) {
+    SCOPED_TRACE(cases[i].range ? cases[i].range : "no range");
+    ASSERT_TRUE(answers[i]);
+    EXPECT_EQ(answers[i]->status, cases[i].status);
+    if (cases[i].contentRange) EXPECT_EQ(answers[i]->get_header_value("Content-Range"), cases[i].contentRange);
+    if (cases[i].status != 416) {
+      EXPECT_EQ(answers[i]->body, cases[i].body);
+      EXPECT_EQ(answers[i]->get_header_value("Accept-Ranges"), "bytes");
+      EXPECT_EQ(answers[i]->get_header_value("Content-Type"), "video/webm");
+    }
+  }
+  ASSERT_TRUE(outside);
+  EXPECT_NE(outside->status, 206);
+}
+
 TEST_F(BackendTest, TheIpServicesAnswerTheCallerAndTheMappedLocation) {
   std::ofstream(dir_ / "geoip.json") << R"({"127.0.0.1": {"country": {"iso_code": "US"}}})";
   std::ofstream(dir_ / "bad.json") << "[1, 2]";

@@ -37,6 +37,8 @@ float Evaluate(Ease ease, float t) {
       const float u = t - 1.0f;
       return 1.0f + u * u * ((kBack + 1.0f) * u + kBack);
     }
+    case Ease::InBack:
+      return t * t * ((kBack + 1.0f) * t - kBack);
     case Ease::InOutExpo: {
       // Exactly 0 and 1 at the ends, where the exponential alone would miss by 2^-10.
       if (t <= 0.0f) return 0.0f;

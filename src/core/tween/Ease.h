@@ -17,6 +17,7 @@ enum class Ease {
   InOutSine,
   OutBack,  // overshoots past 1 before settling
   InOutExpo,
+  InBack,  // pulls back below 0 before rising
   Custom,  // a curve given to the tween (Tween::SetEase(curve)); alone it is linear
 };
 

@@ -41,6 +41,7 @@ struct ChannelSlot {
   ResampleCursor cursor;
   bool loop = false;
   std::atomic<float> step{1.0f}, gainLeft{0.0f}, gainRight{0.0f};
+  AudioSystem::StreamPull pull;  // a stream's channel: the samples come from here
 };
 
 struct Clip {
@@ -82,6 +83,8 @@ struct State {
   std::set<std::string, std::less<>> warned;
   ChannelSlot slots[kChannelCount];
   bool channelUsed[kChannelCount] = {};
+  std::map<int, int> streams;  // stream id -> channel
+  int nextStream = 0;
 };
 
 State& S() {
@@ -115,6 +118,10 @@ void Effect(int /*channel*/, void* stream, int len, void* udata) {
   const size_t frames = size_t(len) / (2u * unsigned(ch));
   if (!slot->chunk || S().paused.load()) {
     std::fill_n(static_cast<uint8_t*>(stream), len, uint8_t(0));
+    return;
+  }
+  if (slot->pull) {
+    slot->pull(static_cast<int16_t*>(stream), frames, ch);
     return;
   }
   ResampleInto(reinterpret_cast<const int16_t*>(slot->chunk->abuf), ChunkFrames(slot->chunk), ch, slot->cursor,
@@ -217,6 +224,7 @@ void StopChannel(int& ch) {
     Mix_UnregisterAllEffects(ch);
     std::lock_guard<std::mutex> hold(s.slots[ch].lock);
     s.slots[ch].chunk = nullptr;
+    s.slots[ch].pull = nullptr;
   }
   s.channelUsed[ch] = false;
   ch = -1;
@@ -312,6 +320,15 @@ bool OpenDevice() {
   return true;
 }
 
+// The chunk a stream's channel loops: its samples are replaced by the stream's own.
+Mix_Chunk* SilentChunk() {
+  static std::vector<uint8_t> zeros(4096 * 4, 0);
+  static Mix_Chunk chunk{0, zeros.data(), static_cast<Uint32>(zeros.size()), MIX_MAX_VOLUME};
+  return &chunk;
+}
+
+int StartStreamChannel(AudioSystem::StreamPull pull);
+
 void FreeChunks() {
   for (auto& [path, c] : S().clips)
     if (c.chunk) {
@@ -366,6 +383,7 @@ void AudioSystem::Start(const StartOptions& options) {
 
 void AudioSystem::Shutdown() {
   auto& s = S();
+  for (auto& [id, ch] : s.streams) StopChannel(ch);
   for (auto& v : s.voices) StopChannel(v.channel);
   for (auto* src : s.sources) StopChannel(src->channel_), src->playing_ = false;
   for (auto& slot : s.playlist.slots_) StopChannel(slot.channel);
@@ -396,9 +414,18 @@ void AudioSystem::Reset(const AudioConfiguration& configuration) {
   for (auto& v : s.voices) StopChannel(v.channel);
   for (auto* src : s.sources) StopChannel(src->channel_);
   for (auto& slot : s.playlist.slots_) StopChannel(slot.channel);
+  std::map<int, AudioSystem::StreamPull> pulls;
+  for (auto& [id, ch] : s.streams) {
+    {
+      std::lock_guard<std::mutex> hold(s.slots[ch].lock);
+      pulls[id] = s.slots[ch].pull;
+    }
+    StopChannel(ch);
+  }
   FreeChunks();
   Mix_CloseAudio();
   s.device = OpenDevice();
+  for (auto& [id, ch] : s.streams) ch = StartStreamChannel(pulls[id]);
   for (auto& v : s.voices)
     if (v.started) {
       Clip* c = LoadClip(v.path);
@@ -557,6 +584,62 @@ double AudioSystem::ClipLength(const std::string& path) {
   Clip* c = LoadClip(path);
   return c ? c->length : 0.0;
 }
+
+namespace {
+
+int StartStreamChannel(AudioSystem::StreamPull pull) {
+  auto& s = S();
+  if (!s.device) return -1;
+  const int ch = TakeChannel(kMusicChannels, kChannelCount - 1);
+  if (ch < 0) return -1;
+  ChannelSlot& slot = s.slots[ch];
+  {
+    std::lock_guard<std::mutex> hold(slot.lock);
+    slot.chunk = SilentChunk();
+    slot.loop = true;
+    slot.pull = std::move(pull);
+  }
+  Mix_RegisterEffect(ch, Effect, nullptr, &slot);
+  if (Mix_PlayChannel(ch, SilentChunk(), -1) < 0) {
+    Mix_UnregisterAllEffects(ch);
+    std::lock_guard<std::mutex> hold(slot.lock);
+    slot.chunk = nullptr;
+    slot.pull = nullptr;
+    s.channelUsed[ch] = false;
+    return -1;
+  }
+  return ch;
+}
+
+}  // namespace
+
+int AudioSystem::OpenStream(StreamPull pull) {
+  auto& s = S();
+  if (!s.device || !pull) return 0;
+  const int ch = StartStreamChannel(std::move(pull));
+  if (ch < 0) return 0;
+  const int id = ++s.nextStream;
+  s.streams[id] = ch;
+  return id;
+}
+
+void AudioSystem::CloseStream(int stream) {
+  auto& s = S();
+  auto it = s.streams.find(stream);
+  if (it == s.streams.end()) return;
+  StopChannel(it->second);
+  s.streams.erase(it);
+}
+
+int AudioSystem::deviceSampleRate() {
+  if (!S().device) return 44100;
+  int freq = 0, channels = 0;
+  Uint16 format = 0;
+  Mix_QuerySpec(&freq, &format, &channels);
+  return freq > 0 ? freq : 44100;
+}
+
+int AudioSystem::deviceChannels() { return S().device ? S().deviceChannels : 2; }
 
 void AudioSystem::SetPaused(bool paused) {
   auto& s = S();

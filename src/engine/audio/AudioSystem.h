@@ -8,7 +8,9 @@
 // not a device plays it. Headless, or when no device opens (one log line), nothing is heard and
 // the state runs alike. Every chunk plays through a channel effect that resamples it for pitch
 // and applies the voice's gain and pan, since SDL_mixer has no pitch of its own.
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -150,6 +152,16 @@ class AudioSystem {
 
   // A clip's length in seconds (decoded once), 0 when it cannot be read.
   static double ClipLength(const std::string& path);
+
+  // Sound made as it plays (a video's track): `pull` fills `frames` interleaved 16-bit frames of
+  // `channels` channels at deviceSampleRate() on the device's mixing thread (silence while the
+  // audio is paused). A stream id, or 0 without a device (nothing is pulled then).
+  using StreamPull = std::function<void(int16_t* out, size_t frames, int channels)>;
+  static int OpenStream(StreamPull pull);
+  static void CloseStream(int stream);
+  // The layout pulled streams are mixed in (44100 Hz stereo without a device).
+  static int deviceSampleRate();
+  static int deviceChannels();
 
  private:
   friend class AudioSource;

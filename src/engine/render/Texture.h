@@ -48,6 +48,12 @@ class Texture2D {
   Color32 GetPixel32(int x, int y) const;
   const std::vector<Color32>& pixels() const { return pixels_; }
   void SetPixels32(std::vector<Color32> p);
+  // Trades the pixels for p's when the sizes match (a stream's frames reuse their buffers).
+  bool SwapPixels32(std::vector<Color32>& p) {
+    if (p.size() != pixels_.size()) return false;
+    pixels_.swap(p);
+    return true;
+  }
   // Bilinear (or point) lookup at texture coordinates, honouring the wrap modes.
   Color Sample(float u, float v) const;
 

@@ -60,6 +60,8 @@ const char* ToString(engine::Ease ease) {
       return "OutBack";
     case Ease::InOutExpo:
       return "InOutExpo";
+    case Ease::InBack:
+      return "InBack";
     case Ease::Custom:
       return "Custom";
   }

@@ -1,0 +1,57 @@
+#pragma once
+// A skill lesson: its recipe, the pictures of a sled riding the skill's motion under the title
+// and the subtitles as captions, and the sound (the subtitles spoken over the menu song).
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace videogen {
+
+struct Caption {
+  double from = 0, to = 0;
+  std::string text;
+};
+
+struct LessonRecipe {
+  std::string skillID, title, motion;
+};
+
+struct LessonSet {
+  double seconds = 15;
+  int width = 640, height = 360, fps = 30;
+  std::string music;
+  float musicVolume = 0.3f;
+  std::vector<LessonRecipe> lessons;
+};
+
+// Throws std::runtime_error naming what is wrong.
+LessonSet ReadLessons(const nlohmann::json& j);
+// The subtitle blocks of a SubRip text (bad blocks left out).
+std::vector<Caption> ReadCaptions(const std::string& srt);
+
+// Draws pictures of one lesson; text by SDL_ttf with the DejaVu fonts.
+class LessonPainter {
+ public:
+  LessonPainter(const LessonSet& set, const LessonRecipe& lesson, std::vector<Caption> captions);
+  ~LessonPainter();
+  // False (error() says why) when the fonts cannot be found.
+  bool Ready();
+  const std::string& error() const { return error_; }
+  // Picture `n` as RGBA rows from the top.
+  void Paint(int n, std::vector<uint8_t>& rgba);
+
+ private:
+  struct Fonts;
+  const LessonSet& set_;
+  LessonRecipe lesson_;
+  std::vector<Caption> captions_;
+  Fonts* fonts_ = nullptr;
+  std::string error_;
+};
+
+// Halves a picture (2x2 means).
+std::vector<uint8_t> Halve(const std::vector<uint8_t>& rgba, int width, int height);
+
+}  // namespace videogen
