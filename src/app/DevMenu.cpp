@@ -186,12 +186,14 @@ Script Script::Parse(const std::string& text) {
             step.kind = Step::Kind::PrintSkills;
           } else if (rest == "skill") {
             step.kind = Step::Kind::PrintSkill;
+          } else if (rest == "video") {
+            step.kind = Step::Kind::PrintVideo;
           } else {
             throw bad(
                 "expected \"T print\" or \"T print margins\" (or \"T print background\", \"T print widgets\", "
                 "\"T print topbar\", \"T print texts\", \"T print endrace\", \"T print leaderboard\", "
                 "\"T print career\", \"T print goals\", \"T print toast\", \"T print achievements\", "
-                "\"T print hud\", \"T print skills\", \"T print skill\")");
+                "\"T print hud\", \"T print skills\", \"T print skill\", \"T print video\")");
           }
         } else {
           try {
@@ -303,6 +305,8 @@ void ScriptPlayer::Update() {
       for (const std::string& line : DrillyardSkillMenu::StatusLines()) Say(line);
     } else if (step.kind == Step::Kind::PrintSkill) {
       Say(DrillyardTracksMenu::StatusLine());
+    } else if (step.kind == Step::Kind::PrintVideo) {
+      Say(DrillyardTracksMenu::VideoLine());
     } else if (step.kind == Step::Kind::PrintAchievements) {
       for (const std::string& line : AchievementsScroller::StatusLines()) Say(line);
     } else if (step.kind == Step::Kind::Kill) {

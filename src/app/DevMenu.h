@@ -21,6 +21,8 @@
 //                     skill menu ("skills none" without one);
 //   "T print skill"   prints the open tracks menu's "skill ID video seen|unseen cards U/N reward
 //                     locked|claimable|claimed" ("skill none" without one);
+//   "T print video"   prints the open tracks menu's lesson "video playing|paused|ended S/L
+//                     subtitle X" (seconds shown, length, the subtitle on screen);
 //   "T print texts"   prints "text NAME VALUE" for each active label of the top popup (else the
 //                     current menu), in the order of its objects;
 //   "T text S"        types S (the rest of the line) into the focused text field;
@@ -66,7 +68,8 @@ struct Step {
     PrintAchievements,
     PrintHud,
     PrintSkills,
-    PrintSkill
+    PrintSkill,
+    PrintVideo
   };
   double time = 0;
   Kind kind = Kind::Input;

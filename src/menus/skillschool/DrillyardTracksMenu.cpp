@@ -17,6 +17,7 @@
 #include "menus/popups/ShowStorePurchasePopup.h"
 #include "menus/skillschool/DrillyardCards.h"
 #include "menus/skillschool/DrillyardTeacherPopup.h"
+#include "menus/skillschool/DrillyardVideoManager.h"
 #include "menus/widgets/RewardsWidget.h"
 #include "net/endpoints/GameEndpoints.h"
 #include "net/endpoints/SiblingEndpoints.h"
@@ -155,6 +156,7 @@ void DrillyardTracksMenu::Initialize(const DrillyardSkill& shown) {
   }
   skill = shown;
   isLoaded = false;
+  InitializeVideo();
   LoadLevels();
   ApplyProgression();
   UpdateRewardPanel();
@@ -192,11 +194,34 @@ void DrillyardTracksMenu::ShowPictures() {
 }
 
 void DrillyardTracksMenu::Update() {
+  if (videoEnded_ && videoManager && videoManager->isPlaying()) videoEnded_ = false;
+  if (videoThumbnail && videoManager && videoManager->isPlaying() && videoThumbnail->gameObject().activeSelf())
+    videoThumbnail->gameObject().SetActive(false);
   if (!rewardsPending_ || !skill || !rewardsWidget || !rewardsWidget->isActiveAndEnabled()) return;
   rewardsPending_ = false;
   Reward items;
   for (const std::string& item : skill->rewardKey) items.AddItem(item, 1);
   rewardsWidget->Initialize(&items, RewardsWidget::ThroughMode::Through, false).Fail([](const Tessolt::Value&) {});
+}
+
+void DrillyardTracksMenu::InitializeVideo() {
+  if (!videoManager) return;
+  const bool lowQuality = PlayerData().settings.data.currentGraphicsOptions.performanceMode;
+  videoManager->Initialize(lowQuality ? skill->lowQualityVideoUrl : skill->videoUrl,
+                           skill->skillID + "/" + LocalizationManager::CurrentLanguageCode());
+  videoEnded_ = false;
+  if (videoCallbacks_) return;
+  videoCallbacks_ = true;
+  DrillyardVideoManager* panel = videoManager;
+  // Full screen plays the lesson, leaving it pauses.
+  panel->RegisterOnClickFullscreen([panel](bool fullScreen) {
+    if (fullScreen != panel->isPlaying()) panel->OnClick_PlayPause();
+  });
+  panel->RegisterVideoComplete([this, panel](engine::VideoPlayer&) {
+    videoEnded_ = true;
+    OnVideoCompleted();
+    if (panel->IsFullScreen()) panel->OnClickFullScreen();
+  });
 }
 
 void DrillyardTracksMenu::LoadLevels() {
@@ -339,6 +364,20 @@ std::string DrillyardTracksMenu::StatusLine() {
   return "skill none";
 }
 
+std::string DrillyardTracksMenu::VideoLine() {
+  for (DrillyardTracksMenu* menu : engine::FindObjectsOfType<DrillyardTracksMenu>(false)) {
+    const DrillyardVideoManager* panel = menu->videoManager;
+    if (!panel) continue;
+    const char* state = panel->isPlaying() ? "playing" : menu->videoEnded_ ? "ended" : "paused";
+    std::string subtitle;
+    if (panel->isSubtitlesOn() && panel->subtitleDisplayer)
+      if (const engine::Text* shown = panel->subtitleDisplayer->displayedText()) subtitle = shown->text();
+    return fmt::format("video {} {:.1f}/{:.1f} subtitle {}", state, panel->GetCurrentTime(), panel->GetTotalTime(),
+                       subtitle);
+  }
+  return "video none";
+}
+
 // ---------------------------------------------------------------- templates
 
 namespace {
@@ -382,6 +421,10 @@ engine::Handle<engine::GameObject> BuildTracksMenu() {
   engine::RectTransform* video = L::Box(*rt, "VideoPanel", {0, 0.5f}, {470, 0}, {800, 450});
   video->gameObject().AddComponent<engine::Image>()->color = {0, 0, 0, 1};
   engine::RectTransform* thumbnail = L::Box(*video, "VideoThumbnail", {0.5f, 0.5f}, {0, 0}, {800, 450});
+  menu->videoManager = DrillyardVideoManager::Build(*video, {800, 450});
+  // The thumbnail lies on the lesson's picture, under its controls, until the lesson plays.
+  for (engine::Transform* child : menu->videoManager->transform().children())
+    if (child->gameObject().name == "Picture") thumbnail->SetParent(child, false);
   menu->videoThumbnail = thumbnail->gameObject().AddComponent<engine::Image>();
   menu->videoThumbnail->raycastTarget = false;
   menu->thumbnailAnimator = thumbnail->gameObject().AddComponent<engine::Animator>();

@@ -24,6 +24,7 @@
 #include "ui/widgets/NormalizedButton.h"
 
 class DrillyardTrackCard;
+class DrillyardVideoManager;
 class RewardsWidget;
 
 // Where a tracks menu gets its levels: the pack's level ids, then the published levels of those
@@ -47,6 +48,7 @@ class DrillyardTracksMenu : public Menu<DrillyardTracksMenu> {
   // The teacher's first lesson, on the first tracks menu ever and on the help button.
   static constexpr const char* kFirstTutorial = "First_Time_Tutorial";
 
+  DrillyardVideoManager* videoManager = nullptr;
   engine::Text* skillTitle = nullptr;
   engine::Text* subTitle = nullptr;
   engine::GameObject* rewardLock = nullptr;
@@ -89,6 +91,9 @@ class DrillyardTracksMenu : public Menu<DrillyardTracksMenu> {
   // The open tracks menu's "skill ID video seen|unseen cards U/N reward locked|claimable|claimed";
   // "skill none" without one.
   static std::string StatusLine();
+  // The open tracks menu's lesson: "video playing|paused|ended S/L subtitle X" (seconds shown and
+  // length, the subtitle on screen); "video none" without one.
+  static std::string VideoLine();
   static DrillyardTracksMenu* Open();
   // The source the menus load levels from (the backend unless replaced); null puts it back.
   static void SetLevelSource(std::shared_ptr<DrillyardLevelSource> source);
@@ -103,6 +108,9 @@ class DrillyardTracksMenu : public Menu<DrillyardTracksMenu> {
 
  private:
   bool rewardsPending_ = false;
+  bool videoCallbacks_ = false;
+  bool videoEnded_ = false;
+  void InitializeVideo();
   void LoadLevels();
   void ApplyProgression();
   void UpdateRewardPanel();
