@@ -466,7 +466,8 @@ engine::Handle<engine::GameObject> BuildTracksMenu() {
   if (auto* w = engine::AsRect(menu->rewardsWidget->transform())) {
     w->SetAnchors({0, 0.5f}, {0, 0.5f});
     w->SetAnchoredPosition({160, 0});
-    w->SetSizeDelta({240, 240});
+    // The widget's own layout is 400 units square: shown at the panel's height.
+    w->SetLocalScale({0.55f, 0.55f, 1});
   }
   menu->rewardText = L::Label(*L::Box(*reward, "RewardText", {0.5f, 1}, {80, -50}, {560, 60}), 30, true);
   menu->claimRewardText =
