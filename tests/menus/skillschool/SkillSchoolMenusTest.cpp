@@ -391,6 +391,30 @@ TEST_F(SkillSchoolScreensTest, TheVideoSeenOpensTheFirstTrack) {
   EXPECT_FALSE(menu->thumbnailAnimator->GetBool(DrillyardTracksMenu::kPulse));
 }
 
+TEST_F(SkillSchoolScreensTest, AnAnySledTrackAsksForTheSledAtItsRecommendedTierAndALockedOneDoesNothing) {
+  DrillyardSkill skill = MakeSkill("A", 2);
+  skill.tracksInfo[0].forcedBike = {true, 5, BikePartRarity::Rare};
+  Section().skillDataDict["A"].hasSeenVideo = true;
+  DrillyardTracksMenu* menu = OpenTracks(skill);
+  ASSERT_NE(menu, nullptr);
+  menu->cards[1]->InitializeMeta(std::make_shared<LevelMeta>());
+  menu->cards[1]->OnClickStartRace();
+  Frames(30);
+  EXPECT_EQ(Popup<>::current(), nullptr) << "a locked track does nothing";
+
+  menu->cards[0]->OnClickStartRace();
+  Frames(30);
+  auto* choice = dynamic_cast<BikeSelectionPopup*>(Popup<>::current());
+  ASSERT_NE(choice, nullptr);
+  EXPECT_EQ(choice->shownTier, 5);
+  EXPECT_EQ(choice->shownRarity, BikePartRarity::Common) << "the choice starts at Common";
+  // Its level has not arrived: the race does not start.
+  choice->OnClickRace();
+  Frames(30);
+  EXPECT_EQ(Menu<>::current(), menu);
+  EXPECT_TRUE(menu->cards[0]->isDownloading());
+}
+
 TEST_F(SkillSchoolScreensTest, TheSledChoiceCallsBackWithTheTierShown) {
   auto* popup = Popup<BikeSelectionPopup>::Open();
   ASSERT_NE(popup, nullptr);
