@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/EntryPoint.h"
+#include "menus/skillschool/DrillyardSkillMenu.h"
 #include "app/StartupFixture.h"
 #include "progression/economy/CSVRewardManager.h"
 #include "progression/economy/ReferralRewards.h"
@@ -281,6 +282,16 @@ TEST_F(EntryPointTest, StartUpOpensTheMainMenuAsTheBottomOfTheStack) {
   EXPECT_EQ(Menu<>::current(), career) << "the menu stays";
   engine::Engine::StepFrames(40);
   EXPECT_TRUE(career->gameObject().activeInHierarchy());
+}
+
+TEST_F(EntryPointTest, TheSkillSchoolButtonOpensTheSkillMenuOverTheMainMenu) {
+  EntryPoint* entry = EntryPoint::Create();
+  ASSERT_TRUE(BootToMenu());
+  entry->OnClickDrillyardButton();
+  engine::Engine::StepUntil([] { return !MenuTransition::isTransitioning(); }, 600);
+  auto* skills = dynamic_cast<DrillyardSkillMenu*>(Menu<>::current());
+  ASSERT_NE(skills, nullptr);
+  EXPECT_NE(dynamic_cast<MainMenu*>(skills->parent()), nullptr);
 }
 
 TEST_F(EntryPointTest, EnteringTheFirstSceneAgainOnlyOpensTheMainMenuAfterAFrame) {
