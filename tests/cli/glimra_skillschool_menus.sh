@@ -39,16 +39,18 @@ if grep -q DrillyardTracksMenu <<<"$stack"; then fail "open: the tracks menu sta
 # Check 2: the lesson, its subtitle at 5 s, then the first track open.
 run video "$D" --dev-menu DevSkillSchool --input "$F/video.txt"
 line=$(grep '^video ' "$work/video.out" || true)
-[[ "$line" == "video playing 5."* ]] || fail "video: $line"
+[[ "$line" =~ ^video\ playing\ ([0-9.]+)/ ]] || fail "video: $line"
+at=${BASH_REMATCH[1]}
+awk -v t="$at" 'BEGIN { exit !(t >= 4.5 && t <= 5.5) }' || fail "video: printed at $at s, not about 5: $line"
 # The subtitle on screen is the en.srt block of that time.
 srt=$data/Subtitles/Drillyard_Skill_Leaning/en.srt
-expected=$(awk -v t=5.0 'BEGIN { RS=""; FS="\n" } {
+expected=$(awk -v t="$at" 'BEGIN { RS=""; FS="\n" } {
   split($2, a, " --> "); gsub(",", ".", a[1]); gsub(",", ".", a[2]);
   split(a[1], s, ":"); split(a[2], e, ":");
   from = s[1] * 3600 + s[2] * 60 + s[3]; to = e[1] * 3600 + e[2] * 60 + e[3];
   if (t >= from && t < to) { text = $3; for (i = 4; i <= NF; i++) text = text " " $i; print text } }' \
   <(tr -d '\r' <"$srt"))
-[ -n "$expected" ] || fail "video: en.srt has no block at 5 s"
+[ -n "$expected" ] || fail "video: en.srt has no block at $at s"
 [[ "$line" == *" subtitle $expected" ]] || fail "video: \"$line\" lacks the subtitle \"$expected\""
 has video "skill Drillyard_Skill_Leaning video seen cards 1/3 reward locked"
 # Two moments of the lesson differ in its panel.
