@@ -1069,7 +1069,9 @@ bool HttpServer::ServeFiles(const std::string& folder) {
     const std::string file = *path;
     res.set_content_provider(static_cast<std::size_t>(size), ContentTypeOf(file),
                              [file](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
-                               const auto slice = ReadFileSlice(file, offset, length);
+                               // A piece at a time: the library asks again for the rest.
+                               constexpr std::size_t kPiece = 64 * 1024;
+                               const auto slice = ReadFileSlice(file, offset, std::min(length, kPiece));
                                if (!slice) return false;
                                sink.write(slice->data(), slice->size());
                                return true;

@@ -463,6 +463,9 @@ TEST_F(BackendTest, TheFileFolderAnswersByteRanges) {
   std::filesystem::create_directories(served / "Videos");
   std::string bytes;
   for (int i = 0; i < 1000; ++i) bytes += char('a' + i % 26);
+  std::string large;
+  for (int i = 0; i < 300'000; ++i) large += char('A' + (i * 7) % 26);
+  std::ofstream(served / "Videos" / "large.webm", std::ios::binary) << large;
   std::ofstream(served / "Videos" / "lesson.webm", std::ios::binary) << bytes;
   glimra::server::HttpServer http(*backend_);
   ASSERT_TRUE(http.ServeFiles(served.string()));
@@ -497,6 +500,9 @@ TEST_F(BackendTest, TheFileFolderAnswersByteRanges) {
   }
   httplib::Client client("127.0.0.1", port);
   auto outside = client.Get("/files/../files/Videos/lesson.webm", {{"Range", "bytes=0-3"}});
+  httplib::Client whole("127.0.0.1", port), part("127.0.0.1", port);
+  auto largeWhole = whole.Get("/files/Videos/large.webm");
+  auto largePart = part.Get("/files/Videos/large.webm", {{"Range", "bytes=100000-"}});
   http.Stop();
   thread.join();
   for (size_t i = 0; i < answers.size(); ++i) {
@@ -512,6 +518,10 @@ TEST_F(BackendTest, TheFileFolderAnswersByteRanges) {
   }
   ASSERT_TRUE(outside);
   EXPECT_NE(outside->status, 206);
+  ASSERT_TRUE(largeWhole && largePart);
+  EXPECT_EQ(largeWhole->body, large) << "read in pieces";
+  EXPECT_EQ(largePart->status, 206);
+  EXPECT_EQ(largePart->body, large.substr(100000));
 }
 
 TEST_F(BackendTest, TheIpServicesAnswerTheCallerAndTheMappedLocation) {

@@ -255,7 +255,7 @@ void VideoPlayer::Decoder::PushPicture(AVFrame* frame, uint64_t forSerial) {
   }
   pixels.resize(size_t(width) * size_t(height));
   sws = sws_getCachedContext(sws, width, height, AVPixelFormat(frame->format), width, height, AV_PIX_FMT_RGBA,
-                             SWS_BILINEAR | SWS_ACCURATE_RND, nullptr, nullptr, nullptr);
+                             SWS_BILINEAR, nullptr, nullptr, nullptr);
   if (!sws) {
     Fail("cannot convert the pictures of '" + source + "'");
     return;
@@ -606,7 +606,9 @@ void VideoPlayer::ShowPicture(std::vector<Color32>& pixels, double /*pts*/) {
 // failed or stalled.
 bool VideoPlayer::TakePictures(double until, bool wait) {
   Decoder& d = *decoder_;
-  const double due = until + 1e-6;
+  // The picture nearest the clock: a file's times are rounded (to milliseconds in WebM) and may
+  // start a little after 0.
+  const double due = until + (frameRate_ > 0 ? 0.5 / frameRate_ : 1e-6);
   std::vector<Color32> show;
   bool have = false;
   const auto deadline = std::chrono::steady_clock::now() + kStallLimit;

@@ -12,6 +12,8 @@
 #include "core/Application.h"
 #include "core/GameObject.h"
 #include "core/Log.h"
+#include "core/Resources.h"
+#include "engine/render/ImageFile.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
@@ -23,6 +25,7 @@
 namespace {
 
 namespace L = PopupLayout;
+namespace fs = std::filesystem;
 
 constexpr size_t kMaxTextAsset = 1 << 20;
 
@@ -139,6 +142,20 @@ std::optional<std::string> DrillyardVideoManager::LoadTextAsset(const std::strin
   return text;
 }
 
+void DrillyardVideoManager::RegisterThumbnails(const std::string& contentDir) {
+  std::error_code ec;
+  const fs::path folder = fs::path(contentDir) / "Drillyard" / "Thumbnails";
+  for (const auto& entry : fs::directory_iterator(folder, ec)) {
+    if (entry.path().extension() != ".png") continue;
+    const std::string skill = entry.path().stem().string();
+    engine::Resources::RegisterData<engine::Texture2D>("Drillyard/Thumbnails/" + skill, [path = entry.path().string()] {
+      auto t = engine::LoadImageFile(path);
+      if (!t) engine::Log::Warning("No lesson picture " + path + ": " + t.error());
+      return t.value_or(nullptr);
+    });
+  }
+}
+
 void DrillyardVideoManager::Initialize(const std::string& address, const std::string& subtitlePath) {
   m_VideoURL = address;
   subtitlesFile = LoadTextAsset("Subtitles/" + subtitlePath);
@@ -197,8 +214,13 @@ void DrillyardVideoManager::Start() {
 void DrillyardVideoManager::Update() {
   if (isPlaying()) {
     const double t = m_VideoPlayer->time();
+    const double length = m_VideoPlayer->length();
     WriteCurrentTime(t);
-    if (m_CurrentTimerSlider) m_CurrentTimerSlider->SetValueWithoutNotify(float(t));
+    if (m_CurrentTimerSlider) {
+      m_CurrentTimerSlider->maxValue = float(length);
+      m_CurrentTimerSlider->SetValueWithoutNotify(float(t));
+    }
+    if (m_InteractiveSlider) m_InteractiveSlider->maxValue = float(std::floor(length));
     if (hasSubtitles() && isSubtitlesOn() && subtitleDisplayer) subtitleDisplayer->UpdateTimeStamp(t);
   }
   _debug = false;
@@ -502,7 +524,9 @@ DrillyardVideoManager* DrillyardVideoManager::Build(engine::Transform& parent, e
   m->m_InteractiveSlider = bar("ScrubBar", 230 + barWidth / 2, barWidth, 40, {1, 1, 1, 0});
   m->m_InteractiveSlider->wholeNumbers = true;
   m->m_InteractiveSlider->gameObject().AddComponent<ScrubBarRelease>()->released = [m] { m->ScrubBarHeadMove(); };
-  m->m_VolumeSlider = bar("Volume", size.x - 250, 0, 0, {1, 1, 1, 0});
+  // The volume over the mute button.
+  m->m_VolumeSlider = bar("Volume", size.x - 250, 110, 14, {1, 1, 1, 0.25f});
+  engine::AsRect(m->m_VolumeSlider->gameObject())->SetAnchoredPosition({size.x - 250, 60});
   m->m_VolumeSlider->SetValueWithoutNotify(1);
   m->m_VolumeSlider->onValueChanged.AddListener([m](float) { m->UpdateVolume(); });
   (void)fullLabel;

@@ -98,6 +98,10 @@ class DrillyardVideoManager : public engine::Component {
   // content folders; none when absent or unreadable.
   static std::optional<std::string> LoadTextAsset(const std::string& path);
 
+  // Registers each lesson's first picture, contentDir/Drillyard/Thumbnails/<skill>.png, as the
+  // texture resource "Drillyard/Thumbnails/<skill>" (read on first use).
+  static void RegisterThumbnails(const std::string& contentDir);
+
   // Builds the panel (picture, controls, subtitles, spinner, animator) of `size` under parent.
   static DrillyardVideoManager* Build(engine::Transform& parent, engine::Vector2 size);
 

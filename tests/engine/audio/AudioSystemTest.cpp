@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <fstream>
+#include <thread>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -399,6 +402,42 @@ TEST_F(AudioTest, TheDevicePathKeepsTheSameState) {
   EXPECT_EQ(AudioSystem::playlist().currentClip(), "b");  // a crossfade (1 s, at most half of "a") before its end
   AudioSystem::StopEverything();
   src->Stop();
+}
+
+// A stream (a video's sound) is pulled by the mixing thread in the device's layout, through a
+// reset of the device, and not after it is closed; without a device nothing opens.
+TEST_F(AudioTest, AStreamIsPulledUntilItCloses) {
+  AudioSystem::Shutdown();
+  AudioSystem::Start({false, dir.string(), {}});
+  EXPECT_EQ(AudioSystem::OpenStream([](int16_t*, size_t, int) {}), 0) << "no device";
+  AudioSystem::Shutdown();
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  AudioSystem::Start({true, dir.string(), {}});
+  unsetenv("SDL_AUDIODRIVER");
+  if (!AudioSystem::hasDevice()) GTEST_SKIP() << "no dummy audio driver";
+  std::atomic<size_t> pulled{0};
+  std::atomic<int> channels{0};
+  const int stream = AudioSystem::OpenStream([&](int16_t* out, size_t frames, int ch) {
+    std::fill_n(out, frames * size_t(ch), int16_t(0));
+    channels = ch;
+    pulled += frames;
+  });
+  ASSERT_NE(stream, 0);
+  auto waitFor = [&](size_t more) {
+    const size_t from = pulled.load();
+    for (int i = 0; i < 200 && pulled.load() < from + more; ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    return pulled.load() >= from + more;
+  };
+  EXPECT_TRUE(waitFor(2048));
+  EXPECT_EQ(channels.load(), AudioSystem::deviceChannels());
+  AudioSystem::Reset({44100, 1024});
+  EXPECT_TRUE(waitFor(2048)) << "pulled again after the reset";
+  AudioSystem::CloseStream(stream);
+  const size_t closed = pulled.load();
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  EXPECT_EQ(pulled.load(), closed);
+  AudioSystem::CloseStream(stream);  // twice: nothing
 }
 
 TEST(ResampleTest, PitchGainLoopAndEnd) {

@@ -2,6 +2,7 @@
 // playing a small lesson from the content folder as the tracks menu drives it.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 
@@ -9,6 +10,7 @@
 #include "core/Application.h"
 #include "core/Engine.h"
 #include "core/GameObject.h"
+#include "core/Resources.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "menus/skillschool/DrillyardVideoManager.h"
@@ -173,8 +175,10 @@ TEST_F(SkillVideoTest, ThePanelPlaysALessonFromTheContentFolder) {
   Frames(2);
   EXPECT_TRUE(m->isPlaying());
   EXPECT_FALSE(m->m_SpinnerObj->activeSelf());
-  EXPECT_EQ(prepared, 0) << "prepared while windowed changes no bars";
-  EXPECT_FLOAT_EQ(m->m_CurrentTimerSlider->maxValue, 1.0f);
+  EXPECT_EQ(prepared, 0) << "prepared while windowed: no callback";
+  EXPECT_EQ(m->m_TotalTime->text(), "00 : 00") << "nor the total time, written at the click";
+  EXPECT_NEAR(m->m_CurrentTimerSlider->maxValue, 2.0f, 0.05f) << "playing moves the bars";
+  EXPECT_FLOAT_EQ(m->m_InteractiveSlider->maxValue, std::floor(m->GetTotalTime())) << "the scrub bar: whole seconds";
 
   Frames(28);  // 0.5 s
   EXPECT_EQ(m->m_CurrentTime->text(), "00 : 00");
@@ -189,6 +193,21 @@ TEST_F(SkillVideoTest, ThePanelPlaysALessonFromTheContentFolder) {
   EXPECT_FALSE(m->isPlaying());
   EXPECT_EQ(m->m_PlayPause_IMG->sprite, m->m_PlaySprite);
   EXPECT_EQ(fades.back(), 1.0f) << "the music comes back at the end";
+
+  // Volume, mute and subtitles.
+  m->m_VolumeSlider->SetValue(0.25f);
+  EXPECT_FLOAT_EQ(m->m_VideoPlayer->GetDirectAudioVolume(0), 0.25f);
+  m->OnClick_ToggleMute();
+  EXPECT_TRUE(m->m_VideoPlayer->GetDirectAudioMute(0));
+  EXPECT_EQ(m->m_SoundImage->sprite, m->m_SoundOff);
+  m->OnClick_ToggleMute();
+  EXPECT_FALSE(m->m_VideoPlayer->GetDirectAudioMute(0));
+  EXPECT_EQ(m->m_SoundImage->sprite, m->m_SoundOn);
+  m->OnClickSubtitles();
+  EXPECT_FALSE(m->isSubtitlesOn());
+  EXPECT_EQ(m->m_SubtitlesImage->sprite, m->m_SubtitlesOffSprite);
+  m->OnClickSubtitles();
+  EXPECT_TRUE(m->isSubtitlesOn());
 
   // Full screen: the prepared call fills the bars and the callbacks run.
   std::vector<bool> full;
@@ -220,6 +239,25 @@ TEST_F(SkillVideoTest, AddressesResolveInTheContentFoldersThenTheHost) {
   engine::Application::SetBackendUrl("");
   EXPECT_FALSE(DrillyardVideoManager::LoadTextAsset("Subtitles/Nobody/en"));
   EXPECT_TRUE(DrillyardVideoManager::LoadTextAsset("Subtitles/Skill_Test/en"));
+}
+
+TEST_F(SkillVideoTest, EachSkillHasItsFirstPictureAndSubtitles) {
+  DrillyardVideoManager::RegisterThumbnails(GLIMRA_SOURCE_DATA_DIR);
+  engine::Application::SetContentPath(GLIMRA_SOURCE_DATA_DIR);
+  for (const char* skill : {"Drillyard_Skill_Leaning", "Drillyard_Skill_Braking", "Drillyard_Skill_Wheelies",
+                            "Drillyard_Skill_Scrubs", "Drillyard_Skill_Whips"}) {
+    SCOPED_TRACE(skill);
+    auto picture = engine::Resources::Load<engine::Texture2D>(std::string("Drillyard/Thumbnails/") + skill);
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->width(), 640);
+    EXPECT_EQ(picture->height(), 360);
+    const auto srt = DrillyardVideoManager::LoadTextAsset(std::string("Subtitles/") + skill + "/en");
+    ASSERT_TRUE(srt);
+    SubRipParser p(*srt);
+    EXPECT_GE(p.blocks().size(), 3u);
+    EXPECT_TRUE(p.problems().empty());
+    EXPECT_FALSE(p.GetBlockAt(5.0).text.empty()) << "a subtitle at 5 s";
+  }
 }
 
 }  // namespace
