@@ -161,30 +161,33 @@ void StartSkill(const std::vector<std::string>& args, const std::string& input, 
   const DrillyardSkill skillCopy = *skill;
   const DrillyardSkill::TrackInfo trackCopy = *track;
   const int32_t index = skill->TrackIndex(*track);
+  auto race = [alive, skillCopy, trackCopy, index](std::shared_ptr<LevelMeta> meta) {
+    const auto equipment = DrillyardMode::RaceEquipment(PlayerData().equipment.data, trackCopy.forcedBike.rarity,
+                                                        trackCopy.forcedBike.bikeTier);
+    DrillyardMode::StartRace(std::move(meta), equipment, skillCopy, trackCopy, index)
+        .Then([alive](DrillyardMode* mode) {
+          auto* d = static_cast<SkillDriver*>(alive.Get());
+          if (!d || !mode) {
+            Fail("Developer mode: the skill-school race started without its mode");
+            return;
+          }
+          mode->playerInput = &PlayerInput::CreateWithDefaultBindings();
+          d->mode = engine::Handle<engine::Component>(mode);
+          d->racing = true;
+          SetRacing();
+        })
+        .Fail([](const Tessolt::Value& r) {
+          const auto* s = std::any_cast<std::string>(&r);
+          Fail("Developer mode: the skill-school race did not start: " + (s ? *s : Tessolt::ValueText(r)));
+        });
+  };
+  // A level without its record still goes to the race, whose start fails as a track card's would.
   LevelManager::LoadLevelMeta(alive, track->levelID)
-      .Then([alive, skillCopy, trackCopy, index](const std::shared_ptr<LevelMeta>& meta) {
-        const auto equipment = DrillyardMode::RaceEquipment(PlayerData().equipment.data, trackCopy.forcedBike.rarity,
-                                                            trackCopy.forcedBike.bikeTier);
-        DrillyardMode::StartRace(meta, equipment, skillCopy, trackCopy, index)
-            .Then([alive](DrillyardMode* mode) {
-              auto* d = static_cast<SkillDriver*>(alive.Get());
-              if (!d || !mode) {
-                Fail("Developer mode: the skill-school race started without its mode");
-                return;
-              }
-              mode->playerInput = &PlayerInput::CreateWithDefaultBindings();
-              d->mode = engine::Handle<engine::Component>(mode);
-              d->racing = true;
-              SetRacing();
-            })
-            .Fail([](const Tessolt::Value& r) {
-              const auto* s = std::any_cast<std::string>(&r);
-              Fail("Developer mode: the skill-school race did not start: " + (s ? *s : Tessolt::ValueText(r)));
-            });
-      })
-      .Fail([id = track->levelID](const Tessolt::Value& r) {
-        const auto* s = std::any_cast<std::string>(&r);
-        Fail("Developer mode: the level " + id + " did not load: " + (s ? *s : Tessolt::ValueText(r)));
+      .Then([race](const std::shared_ptr<LevelMeta>& meta) { race(meta); })
+      .Fail([race, id = track->levelID](const Tessolt::Value&) {
+        auto meta = std::make_shared<LevelMeta>();
+        meta->id = id;
+        race(meta);
       });
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The skill school's race as start-up wires it: the mode's template "GameModes/DrillyardMode"
-// (its roadside sign and marking tile, the sign data of <content>/Drillyard/SignData.json), the
+// (its roadside sign and marking tile on the "Glimra/TrackMarking" shader, the sign data of
+// <content>/Drillyard/SignData.json, the pictures of <content>/Drillyard as texture resources), the
 // teacher popup and the end-of-race menu behind RaceServices, the track markings' stay reports
 // to the racing HUD's sign.
 #include <filesystem>

@@ -28,6 +28,7 @@
 #include "ui/framework/UIResources.h"
 #include "userdata/MyUserData.h"
 #include "userdata/UserDataManager.h"
+#include "race/modes/skillschool/DrillyardMode.h"
 #include "userdata/sections/Career.h"
 #include "userdata/Wallet.h"
 
@@ -127,14 +128,22 @@ void PausePopup::Init(GameMode* mode, const std::string& trackId, int32_t /*zone
                                                    "to unlock");
       break;
     }
-    case GameModeType::Drillyard:
+    case GameModeType::Drillyard: {
       setLeave(Term(kMenuTerm));
-      if (challengeList) challengeList->SetActive(true);
-      // The skill school's challenges are its own; rows without one are hidden.
-      for (HUDTrackChallengeToast* row : trackChallengeToasts)
-        if (row) row->gameObject().SetActive(false);
-      if (challengesTitle) challengesTitle->SetText("");
+      // The skill school's challenges are the mode's own; rows beyond them are hidden.
+      auto* skill = dynamic_cast<DrillyardMode*>(mode);
+      const size_t count = skill ? skill->trackChallenges.size() : 0;
+      if (challengeList) challengeList->SetActive(count > 0);
+      for (size_t i = 0; i < trackChallengeToasts.size(); ++i) {
+        HUDTrackChallengeToast* row = trackChallengeToasts[i];
+        if (!row) continue;
+        const bool has = i < count && skill->trackChallenges[i];
+        row->gameObject().SetActive(has);
+        if (has) row->InitSkillSchool(skill->trackChallenges[i].get(), true);
+      }
+      if (challengesTitle) challengesTitle->SetText(count ? Term("Popup/TrackChallengeInfoPopup/ChallengesTitle") : "");
       break;
+    }
     case GameModeType::Event:
       setLeave(Term(mode->pauseLeavesEventSession() ? "Popup/PausePopup/EndSession" : kMenuTerm));
       break;

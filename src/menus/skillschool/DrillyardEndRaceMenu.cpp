@@ -58,7 +58,8 @@ DrillyardEndRaceResult DrillyardEndRaceResult::Make(const std::string& skillId, 
   }
   if (!teacherTime) {
     r.layout = Layout::ChallengeOnly;
-    r.won = !r.failed;
+    // Alone without a challenge there is nothing to pass: the race saved nothing either.
+    r.won = !challenges.empty() && !r.failed;
     r.yourTime = FormatTime(raceTime);
     if (r.won) {
       r.progress = 1;
@@ -102,7 +103,7 @@ void DrillyardEndRaceMenu::Initialize(DrillyardMode& mode, const std::vector<std
       DrillyardEndRaceResult::Make(mode.skill.skillID, mode.trackInfo.trackInfoID, raceTime, teacherTime, challenges);
   using Layout = DrillyardEndRaceResult::Layout;
   Set(trackNameLabel, mode.levelMeta ? mode.levelMeta->GetDisplayName() : std::string());
-  Set(statusLabel, Term(result.won ? "DrillyardChallenges/Completed" : "DrillyardChallenges/Failed"));
+  Set(statusLabel, result.won ? kCompletedText : kFailedText);
   Set(yourTimeLabel, result.yourTime);
   Set(teacherTimeLabel, result.teacherTime);
   Set(timeDiffLabel, result.timeDiff);
@@ -112,7 +113,7 @@ void DrillyardEndRaceMenu::Initialize(DrillyardMode& mode, const std::vector<std
   Set(TeacherTextLabel, Term(result.teacherLineKey));
   if (mustWinRaceText) mustWinRaceText->gameObject().SetActive(result.mustWinRace);
   if (teacherPanel) teacherPanel->SetActive(result.layout != Layout::ChallengeOnly);
-  if (challengeInfoBox) challengeInfoBox->SetActive(result.layout != Layout::TeacherOnly);
+  if (challengeInfoBox) challengeInfoBox->SetActive(!challenges.empty());
   shouldLoadAvatar = result.layout != Layout::ChallengeOnly;
   if (player)
     Set(playerBikeLabel, fmt::format("{} T{} {}", player->username, player->equipment.bikeTier,
@@ -123,14 +124,31 @@ void DrillyardEndRaceMenu::Initialize(DrillyardMode& mode, const std::vector<std
 }
 
 void DrillyardEndRaceMenu::OnClickRestartButton() {
-  DrillyardMode* mode = gameMode;
+  if (isRestarting || isExitingToMenu) return;
+  isRestarting = true;
+  if (gameMode) gameMode->Restart();
+  // Closed on the next frame: the tap that got here is still being handled by this menu's button.
+  if (!StartRoutine(CloseNextFrame())) CloseImmediate();
+}
+
+engine::Routine DrillyardEndRaceMenu::CloseNextFrame() {
+  co_await engine::NextFrame{};
   CloseImmediate();
-  if (mode) mode->Restart();
 }
 
 void DrillyardEndRaceMenu::OnClickMenuButton() {
-  if (isExitingToMenu) return;
+  if (isExitingToMenu || isRestarting) return;
   isExitingToMenu = true;
+  if (!StartRoutine(LeaveToMenus())) Leave();
+}
+
+engine::Routine DrillyardEndRaceMenu::LeaveToMenus() {
+  // Never inside the tap itself: the menu goes with the button being handled.
+  co_await engine::NextFrame{};
+  Leave();
+}
+
+void DrillyardEndRaceMenu::Leave() {
   engine::Handle<engine::Component> alive(this);
   engine::Handle<engine::Component> modeAlive(gameMode);
   auto leave = [alive, modeAlive] {
@@ -138,12 +156,10 @@ void DrillyardEndRaceMenu::OnClickMenuButton() {
     if (auto* mode = static_cast<DrillyardMode*>(modeAlive.Get())) mode->ExitToMenu();
     if (const auto& ads = RaceServices::Get().adsSetAutoRequest) ads(true);
   };
-  const auto& completed = RaceServices::Get().adsLevelCompleted;
-  if (!completed) {
+  if (const auto& completed = RaceServices::Get().adsLevelCompleted)
+    completed(kAdsGameMode).Finally(leave);
+  else
     leave();
-    return;
-  }
-  completed(kAdsGameMode).Finally(leave);
 }
 
 void DrillyardEndRaceMenu::RegisterTemplate() {
@@ -171,7 +187,7 @@ void DrillyardEndRaceMenu::RegisterTemplate() {
     menu->challengeDescriptionLabel = Label(*SV::Box(*box, "Description", {0.5f, 1}, {0, -40}, {1200, 70}), 40);
     menu->resultLabel = Label(*SV::Box(*box, "Result", {0.5f, 0}, {0, 40}, {1200, 70}), 44);
     menu->mustWinRaceText = Label(*SV::Box(*rt, "MustWinRace", {0.5f, 0.5f}, {0, -150}, {1400, 60}), 40);
-    menu->mustWinRaceText->SetText(Term("DrillyardChallenges/Must_Win_Race"));
+    menu->mustWinRaceText->SetText(kMustWinRaceText);
     menu->TeacherTextLabel = Label(*SV::Box(*rt, "TeacherText", {0.5f, 0.5f}, {0, -240}, {1400, 100}), 40);
     struct Button {
       const char* name;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/Routine.h"
 #include "race/modes/skillschool/DrillyardScreens.h"
 #include "ui/framework/Menu.h"
 
@@ -53,6 +54,10 @@ struct DrillyardEndRaceResult {
 class DrillyardEndRaceMenu : public Menu<DrillyardEndRaceMenu>, public DrillyardEndRaceScreen {
  public:
   static constexpr const char* kAdsGameMode = "drillyard";
+  // The labels' own texts.
+  static constexpr const char* kCompletedText = "Lesson completed!";
+  static constexpr const char* kFailedText = "Lesson failed";
+  static constexpr const char* kMustWinRaceText = "Beat the teacher to pass the lesson";
 
   engine::Text* trackNameLabel = nullptr;
   engine::Text* statusLabel = nullptr;
@@ -71,6 +76,7 @@ class DrillyardEndRaceMenu : public Menu<DrillyardEndRaceMenu>, public Drillyard
   DrillyardMode* gameMode = nullptr;
   bool shouldLoadAvatar = false;
   bool isExitingToMenu = false;
+  bool isRestarting = false;
   DrillyardEndRaceResult result;
 
   static DrillyardEndRaceScreen* CreateEndRaceMenu();
@@ -82,4 +88,9 @@ class DrillyardEndRaceMenu : public Menu<DrillyardEndRaceMenu>, public Drillyard
   void OnClickClose() override { OnClickMenuButton(); }
   void OnClickRestartButton();
   void OnClickMenuButton();
+
+ private:
+  engine::Routine CloseNextFrame();
+  engine::Routine LeaveToMenus();
+  void Leave();
 };

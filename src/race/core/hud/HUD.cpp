@@ -696,6 +696,8 @@ bool HUDGame::isDrillyardTeacherButtonEnabled() const {
 
 void HUDGame::isDrillyardTeacherButtonEnabled(bool enabled) {
   if (drillyardTeacherButton) drillyardTeacherButton->SetActive(enabled);
+  // The teacher button and the infinite-wheelie indicator share their place.
+  if (drillyardBackButton) drillyardBackButton->SetActive(drillyardBackButtonShown_ && !enabled);
 }
 
 void HUDGame::OnClickDrillyardTeacher() {
@@ -703,7 +705,8 @@ void HUDGame::OnClickDrillyardTeacher() {
 }
 
 void HUDGame::SetDrillyardBackButton(bool shown) {
-  if (drillyardBackButton) drillyardBackButton->SetActive(shown);
+  drillyardBackButtonShown_ = shown;
+  if (drillyardBackButton) drillyardBackButton->SetActive(shown && !isDrillyardTeacherButtonEnabled());
 }
 
 void HUDGame::OnStayInDryxMarker(LevelTrackMarking::MarkingType type) {

@@ -276,6 +276,7 @@ class HUDGame : public engine::Component {
   void UpdateRewindView();
   std::unique_ptr<HUDRewind> rewindView_;
   bool opponentNamed_ = false;
+  bool drillyardBackButtonShown_ = false;
   bool loginExiting_ = false;
   bool loginSyncingWasAllowed_ = true;
   hudtext::TimeBuffer timeLabelText_{};

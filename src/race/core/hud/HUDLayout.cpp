@@ -509,12 +509,24 @@ HUDGame* BuildGame(engine::Transform& root) {
     RectTransform* sign = Box(s, "DrillyardHUDMarker", {0.5f, 1}, {0.5f, 1}, {0, -160}, {220, 260});
     auto* marker = sign->gameObject().AddComponent<DrillyardHUDMarker>();
     marker->animator = sign->gameObject().AddComponent<engine::Animator>();
-    RectTransform* picture = Box(*sign, "Image", {0.5f, 1}, {0.5f, 1}, {0, 0}, {200, 200});
+    RectTransform* content = Box(*sign, "Content", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {220, 260});
+    marker->content = &content->gameObject();
+    RectTransform* picture = Box(*content, "Image", {0.5f, 1}, {0.5f, 1}, {0, 0}, {200, 200});
     marker->image = picture->gameObject().AddComponent<engine::Image>();
     marker->image->raycastTarget = false;
-    marker->text = Label(*Box(*sign, "Text", {0.5f, 0}, {0.5f, 0}, {0, 0}, {220, 60}), 36,
+    marker->image->preserveAspect = true;
+    marker->spriteLookup = [](const std::string& key) { return DrillyardHUDMarker::PictureSprite(key); };
+    marker->text = Label(*Box(*content, "Text", {0.5f, 0}, {0.5f, 0}, {0, 0}, {220, 60}), 36,
                          engine::TextAnchor::MiddleCenter);
+    content->gameObject().SetActive(false);
     game->drillyardMarker = marker;
+    // Lean back is the left button, lean forward the right one.
+    marker->onLeanHighlight = [game](bool back, bool forward) {
+      RaceButtonHandler* panel = game->raceButtonHandler;
+      if (!panel) return;
+      for (auto [button, lit] : {std::pair{panel->leanLeft, back}, std::pair{panel->leanRight, forward}})
+        if (button && button->graphic) button->graphic->color = lit ? button->colorPressed : button->colorNormal;
+    };
     RectTransform* back = Box(s, "DrillyardBackButton", {1, 1}, {1, 1}, {-40, -200}, {200, 80});
     back->gameObject().AddComponent<engine::Image>()->color = {0.05f, 0.08f, 0.16f, 0.45f};
     Label(*back, 44, engine::TextAnchor::MiddleCenter)->SetText("\u221E");
@@ -793,6 +805,13 @@ HUDSpectator* BuildSpectator(engine::Transform& root) {
       SetIcon(you->gameObject().AddComponent<engine::Image>(), "bolt");
       you->gameObject().SetActive(false);
       avatar->isPlayerGraphicsObject = &you->gameObject();
+      RectTransform* teacher = Box(*slot, "Teacher", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {120, 120});
+      auto* teacherImage = teacher->gameObject().AddComponent<engine::Image>();
+      teacherImage->raycastTarget = false;
+      teacherImage->sprite = DrillyardHUDMarker::PictureSprite("Drillyard/Teacher");
+      teacherImage->preserveAspect = true;
+      teacher->gameObject().SetActive(false);
+      avatar->teacherProfileImage = &teacher->gameObject();
       auto* button = slot->gameObject().AddComponent<engine::Button>();
       button->onClick.AddListener([avatar] { avatar->OnClick(); });
       slot->gameObject().SetActive(false);

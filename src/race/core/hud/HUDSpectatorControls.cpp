@@ -103,10 +103,23 @@ void HudSpectatorPlayerAvatar::Awake() {
 }
 
 void HudSpectatorPlayerAvatar::Initialize(const Player& participant, bool isPlayer,
-                                          std::function<void(const std::string&)> onClick, const GameMode*) {
+                                          std::function<void(const std::string&)> onClick, const GameMode* mode) {
   userName = participant.username;
   onClickCallback = std::move(onClick);
+  if (mode && mode->gameModeType() == GameModeType::Drillyard) {
+    InitDrillyard(isPlayer, participant);
+    return;
+  }
   InitCareer(isPlayer, participant);
+}
+
+void HudSpectatorPlayerAvatar::InitDrillyard(bool isPlayer, const Player& participant) {
+  if (teacherProfileImage) teacherProfileImage->SetActive(!isPlayer);
+  if (isPlayer) {
+    InitCareer(true, participant);
+    return;
+  }
+  if (isPlayerGraphicsObject) isPlayerGraphicsObject->SetActive(false);
 }
 
 void HudSpectatorPlayerAvatar::InitCareer(bool isPlayer, const Player& participant) {

@@ -22,12 +22,16 @@ class HudSpectatorPlayerAvatar : public engine::Component {
   engine::GameObject* selectedGraphicsObject = nullptr;
   engine::GameObject* isPlayerGraphicsObject = nullptr;
   engine::Animator* avatarAnimator = nullptr;  // bool "selected"
+  // The skill-school teacher's picture, shown instead of an avatar for the teacher.
+  engine::GameObject* teacherProfileImage = nullptr;
   std::string userName;
   std::function<void(const std::string&)> onClickCallback;
 
   void Initialize(const Player& participant, bool isPlayer, std::function<void(const std::string&)> onClick,
                   const GameMode* mode);
   void InitCareer(bool isPlayer, const Player& participant);
+  // The skill school: the player as in the career, anyone else is the teacher.
+  void InitDrillyard(bool isPlayer, const Player& participant);
   void Select();
   void DeSelect();
   void OnClick();

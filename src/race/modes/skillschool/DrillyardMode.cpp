@@ -333,7 +333,7 @@ Tessolt::Promise<> DrillyardMode::LoadGameInternal(LoadingScreen* loadingScreen)
         }
         std::vector<Tessolt::Promise<>> players;
         if (!watchRace)
-          players.push_back(AddLocalPlayerWithEquipment(*equipment, true, PlayerGravity::GravitySettings{})
+          players.push_back(AddLocalPlayer(true, false, PlayerGravity::GravitySettings{})
                                 .Then([this, alive, screenAlive](Player* p) {
                                   if (!alive || !p) return;
                                   currentPlayer(p);
@@ -503,6 +503,8 @@ void DrillyardMode::Restart() {
 
 void DrillyardMode::OnRestart(float distanceTraveled) {
   PlayMode<DrillyardMode>::OnRestart(distanceTraveled);
+  if (finish)
+    if (HUDGame* racing = RacingHud()) racing->SetHidden(false);
   finish.reset();
   hasCalledEndWheelieTrackChallenge = false;
   if (!isWatchingReplay) ++sessionRestarts;
@@ -574,6 +576,8 @@ engine::Routine DrillyardMode::DelayedFinishRace() {
 
 void DrillyardMode::OpenEndScreen(Player* me) {
   gameCore->allowPlayerInput = false;
+  // The menu covers the race; a restart shows the HUD again.
+  if (HUDGame* racing = RacingHud()) racing->SetHidden(true);
   if (me->recording) me->recording->FinalizeReplay(me->raceTime(), true);
   SaveStats();
   const auto& open = RaceServices::Get().openDrillyardEndRaceMenu;
