@@ -7,6 +7,7 @@
 
 #include "core/Application.h"
 #include "core/Log.h"
+#include "core/Resources.h"
 #include "engine/render/ImageFile.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
@@ -48,9 +49,20 @@ void SetShown(engine::GameObject* object, bool shown) {
   if (object) object->SetActive(shown);
 }
 
-// A picture of the content folder ("Drillyard/Thumbnails/<id>" is <content>/Drillyard/Thumbnails/
-// <id>.png); none when it is missing or the path would leave the folder.
+engine::SpriteRef SpriteOf(const engine::TextureRef& texture, const std::string& name) {
+  auto sprite = std::make_shared<engine::Sprite>();
+  sprite->name = name;
+  sprite->texture = texture;
+  sprite->rect = {0, 0, static_cast<float>(texture->width()), static_cast<float>(texture->height())};
+  return sprite;
+}
+
+// A picture by resource path: a registered texture resource, else the content folder's PNG
+// ("Drillyard/Rewards/<id>" is <content>/Drillyard/Rewards/<id>.png); none when neither has it or
+// the path would leave the folder.
 engine::SpriteRef ResourcePicture(const std::string& path) {
+  if (engine::Resources::Has(path))
+    if (engine::TextureRef texture = engine::Resources::Load<engine::Texture2D>(path)) return SpriteOf(texture, path);
   const std::filesystem::path relative(path + ".png");
   if (path.empty() || relative.is_absolute()) return nullptr;
   for (const auto& part : relative)
@@ -63,11 +75,7 @@ engine::SpriteRef ResourcePicture(const std::string& path) {
     engine::Log::Warning("Skill school: " + texture.error());
     return nullptr;
   }
-  auto sprite = std::make_shared<engine::Sprite>();
-  sprite->name = path;
-  sprite->texture = *texture;
-  sprite->rect = {0, 0, static_cast<float>((*texture)->width()), static_cast<float>((*texture)->height())};
-  return sprite;
+  return SpriteOf(*texture, path);
 }
 
 std::string ReasonText(const Tessolt::Value& reason) {
