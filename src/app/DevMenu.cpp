@@ -34,6 +34,8 @@
 #include "menus/missions/AchievementList.h"
 #include "menus/missions/DailyGoalsMenu.h"
 #include "menus/missions/MissionToast.h"
+#include "menus/skillschool/DrillyardSkillMenu.h"
+#include "menus/skillschool/DrillyardTracksMenu.h"
 #include "ui/framework/MenuTransition.h"
 #include "ui/framework/Popup.h"
 #include "ui/scene/MenuBackground.h"
@@ -183,13 +185,18 @@ Script Script::Parse(const std::string& text) {
             step.kind = Step::Kind::PrintAchievements;
           } else if (rest == "hud") {
             step.kind = Step::Kind::PrintHud;
+          } else if (rest == "skills") {
+            step.kind = Step::Kind::PrintSkills;
+          } else if (rest == "skill") {
+            step.kind = Step::Kind::PrintSkill;
+          } else if (rest == "video") {
+            step.kind = Step::Kind::PrintVideo;
           } else {
             throw bad(
                 "expected \"T print\" or \"T print margins\" (or \"T print background\", \"T print widgets\", "
                 "\"T print topbar\", \"T print texts\", \"T print endrace\", \"T print leaderboard\", "
                 "\"T print career\", \"T print battlepass\", \"T print goals\", \"T print toast\", \"T print "
-                "achievements\", "
-                "\"T print hud\")");
+                "achievements\", \"T print hud\", \"T print skills\", \"T print skill\", \"T print video\")");
           }
         } else {
           try {
@@ -299,6 +306,12 @@ void ScriptPlayer::Update() {
       Say(MissionToast::StatusLine());
     } else if (step.kind == Step::Kind::PrintHud) {
       Say(HudLine());
+    } else if (step.kind == Step::Kind::PrintSkills) {
+      for (const std::string& line : DrillyardSkillMenu::StatusLines()) Say(line);
+    } else if (step.kind == Step::Kind::PrintSkill) {
+      Say(DrillyardTracksMenu::StatusLine());
+    } else if (step.kind == Step::Kind::PrintVideo) {
+      Say(DrillyardTracksMenu::VideoLine());
     } else if (step.kind == Step::Kind::PrintAchievements) {
       for (const std::string& line : AchievementsScroller::StatusLines()) Say(line);
     } else if (step.kind == Step::Kind::Kill) {

@@ -19,6 +19,12 @@
 //   "T print career"  prints the career menu's line (CareerMenu::StatusLine);
 //   "T print battlepass" prints the battle pass screen's "battlepass LABEL tier C selected S xp
 //                     P/Q button claim|claimed|premium-only|buy N|none" (BattlePassMenu::StatusLine);
+//   "T print skills"  prints "skill ID locked|unlocked|grey marks C/N" for each card of the open
+//                     skill menu ("skills none" without one);
+//   "T print skill"   prints the open tracks menu's "skill ID video seen|unseen cards U/N reward
+//                     locked|claimable|claimed" ("skill none" without one);
+//   "T print video"   prints the open tracks menu's lesson "video playing|paused|ended S/L
+//                     subtitle X" (seconds shown, length, the subtitle on screen);
 //   "T print texts"   prints "text NAME VALUE" for each active label of the top popup (else the
 //                     current menu), in the order of its objects;
 //   "T text S"        types S (the rest of the line) into the focused text field;
@@ -63,7 +69,10 @@ struct Step {
     PrintGoals,
     PrintToast,
     PrintAchievements,
-    PrintHud
+    PrintHud,
+    PrintSkills,
+    PrintSkill,
+    PrintVideo
   };
   double time = 0;
   Kind kind = Kind::Input;

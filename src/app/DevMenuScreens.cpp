@@ -21,6 +21,7 @@
 #include "app/consent/ConsentPopup.h"
 #include "app/DevScene.h"
 #include "app/DevBattlePass.h"
+#include "app/DevSkillSchool.h"
 #include "app/DevStore.h"
 #include "app/MenusWiring.h"
 #include "core/Time.h"
@@ -230,6 +231,7 @@ void Register(std::function<void(const std::string&, int)> settled) {
   DevScene::Register();
   DevStore::Register();
   DevBattlePass::Register();
+  DevSkillSchool::Register();
   UIServices::Edit([settled = std::move(settled)](UIServices& ui) {
     ui.popupSettled = [settled](std::string_view type, int32_t result) { settled(std::string(type), result); };
   });

@@ -13,6 +13,7 @@
 #include "app/consent/ConsentPopup.h"
 #include "app/notifications/Reminders.h"
 #include "app/startup/StartupErrorPopup.h"
+#include "menus/skillschool/DrillyardSkillMenu.h"
 #include "progression/achievements/AchievementManager.h"
 #include "progression/achievements/SkillSchoolSkills.h"
 #include "app/startup/StartupStandins.h"
@@ -565,4 +566,7 @@ void EntryPoint::ResetForTests() {
 
 Promise<> StartDeveloperStartup() { return EntryPoint::Create(true)->ready(); }
 
+void EntryPoint::OnClickDrillyardButton() { Menu<DrillyardSkillMenu>::Open(); }
+
 }  // namespace glimra::app
+

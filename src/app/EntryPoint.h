@@ -69,6 +69,8 @@ class EntryPoint : public engine::Component {
   void OpenMainMenu();
   void SetLoggingSettings() {}
   void OnLowMemoryWarning();
+  // The skill-school button: opens the skill menu.
+  void OnClickDrillyardButton();
 
   // Back to a process that has not started (tests).
   static void ResetForTests();

@@ -12,6 +12,7 @@ void RegisterMenus() {
   RegisterModeScreens();
   RegisterCareerScreens();
   RegisterMissionScreens();
+  RegisterSkillSchoolMenus();
 }
 
 void WireMenus() {
@@ -241,5 +242,15 @@ void WireMissionScreens() {
     };
   });
 }
+
+}  // namespace glimra::app
+
+// ---------------------------------------------------------------------------------------------
+// The skill school's menus and cards.
+#include "menus/skillschool/SkillSchoolScreens.h"
+
+namespace glimra::app {
+
+void RegisterSkillSchoolMenus() { skillschool::RegisterTemplates(); }
 
 }  // namespace glimra::app

@@ -36,6 +36,8 @@ void RegisterCareerScreens();
 void WireCareerScreens();
 // The daily goals screen, the achievement list and the mission toast (menus/missions).
 void RegisterMissionScreens();
+// The skill school's skill and tracks menus, the about popup and the sled choice.
+void RegisterSkillSchoolMenus();
 void WireMissionScreens();
 
 }  // namespace glimra::app

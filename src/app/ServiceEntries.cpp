@@ -60,7 +60,7 @@ std::vector<ServiceRecordEntries> AllServiceEntries() {
 #define S(member) GLIMRA_SERVICE_SEAM("PlatformServices", platform::PlatformServices, member)
   ServiceRecordEntries platformRecord =
       GLIMRA_RECORD("PlatformServices", platform::PlatformServices, E(localNow), E(rescheduleSteps), E(minimizeWindow),
-                    E(showNonLocalizedAlert), S(analyticsClock), E(localToUtc), E(utcToLocal), E(runOnHost),
+                    E(openInBrowser), E(showNonLocalizedAlert), S(analyticsClock), E(localToUtc), E(utcToLocal), E(runOnHost),
                     E(showAdvert), E(hideAdvert), E(fetchUrl), E(contentHost), E(topBarExists), E(topBarAddXpProgress),
                     E(topBarUpdateGarageDot), E(showLevelUpPopup));
 #undef E

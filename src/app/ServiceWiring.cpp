@@ -38,6 +38,7 @@
 #include "progression/economy/StoreManager.h"
 #include "ui/UIServices.h"
 #include "engine/Graphics.h"
+#include <SDL_misc.h>
 #include <SDL_video.h>
 #include "ui/framework/StandardPopups.h"
 #include "garage/SledEquipment.h"
@@ -180,6 +181,9 @@ void WireServices() {
     if (!output || output->isHeadless()) return false;
     SDL_MinimizeWindow(output->window());
     return true;
+  };
+  platformServices.openInBrowser = [](const std::string& url) {
+    return SDL_OpenURL(url.c_str()) == 0 ? std::string() : std::string(SDL_GetError());
   };
   platformServices.showAdvert = [](const platform::AdvertView& view) { AdvertScreen::Show(view); };
   platformServices.hideAdvert = [] { AdvertScreen::Hide(); };

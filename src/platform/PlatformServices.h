@@ -34,6 +34,9 @@ struct PlatformServices : engine::ServicesRecord<PlatformServices> {
 
   // Minimises the game's window; false when there is none (headless). Optional; empty: none.
   std::function<bool()> minimizeWindow;
+  // Opens an http(s) address in the system browser (platform::OpenUrl); the failure's text, or
+  // empty when it opened. Optional; empty: every opening fails.
+  std::function<std::string(const std::string& url)> openInBrowser;
   // Shows an alert without localisation (UiHooks::ShowNonLocalizedAlert): kind (1 a single OK
   // button), title, message, yes and no texts, the largest font size. Optional; empty: only
   // recorded.

@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/EntryPoint.h"
+#include "menus/skillschool/DrillyardSkillMenu.h"
 #include "app/StartupFixture.h"
 #include "progression/economy/CSVRewardManager.h"
 #include "progression/economy/ReferralRewards.h"
@@ -301,6 +302,16 @@ TEST_F(EntryPointTest, AMenuTextsCurrencyTagDrawsTheIconAtlassCoin) {
   reward.soft = 60;
   text->SetText(reward.ToStringWithSpritesSoft());
   EXPECT_GT(text->textSize().x, plain + 20) << "the coin takes its width";
+}
+
+TEST_F(EntryPointTest, TheSkillSchoolButtonOpensTheSkillMenuOverTheMainMenu) {
+  EntryPoint* entry = EntryPoint::Create();
+  ASSERT_TRUE(BootToMenu());
+  entry->OnClickDrillyardButton();
+  engine::Engine::StepUntil([] { return !MenuTransition::isTransitioning(); }, 600);
+  auto* skills = dynamic_cast<DrillyardSkillMenu*>(Menu<>::current());
+  ASSERT_NE(skills, nullptr);
+  EXPECT_NE(dynamic_cast<MainMenu*>(skills->parent()), nullptr);
 }
 
 TEST_F(EntryPointTest, EnteringTheFirstSceneAgainOnlyOpensTheMainMenuAfterAFrame) {

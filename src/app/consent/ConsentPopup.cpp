@@ -1,7 +1,5 @@
 #include "app/consent/ConsentPopup.h"
 
-#include <SDL.h>
-
 #include <cmath>
 
 #include "app/consent/ConsentManager.h"
@@ -13,14 +11,11 @@
 #include "engine/ui/Graphic.h"
 #include "foundation/localization/LocalizationUtil.h"
 #include "foundation/util/Log.h"
+#include "platform/browser/OpenUrl.h"
 #include "ui/framework/PopupLayout.h"
 #include "ui/framework/UIResources.h"
 
-void OpenMakerPage(const std::string& url) {
-  engine::Log::Info("Opening " + url);
-  if (engine::Application::isHeadless()) return;
-  if (SDL_OpenURL(url.c_str()) != 0) engine::Log::Warning(std::string("The browser could not open: ") + SDL_GetError());
-}
+void OpenMakerPage(const std::string& url) { platform::OpenUrl(url); }
 
 int32_t ConsentPopup::RoundAge(float value) {
   const double floor = std::floor(value);

@@ -11,7 +11,7 @@
 #include "engine/ui/Text.h"
 #include "ui/framework/Popup.h"
 
-// Opens a page of the maker's web site in the browser (headless: only logged).
+// Opens a page of the maker's web site in the browser (platform::OpenUrl).
 void OpenMakerPage(const std::string& url);
 
 // A toggle row of the consent screens: a box and its label, the whole row pressable; off.

@@ -1,0 +1,16 @@
+#include "menus/skillschool/SkillSchoolScreens.h"
+
+#include "menus/skillschool/DrillyardSkillMenu.h"
+#include "menus/skillschool/DrillyardTracksMenu.h"
+#include "menus/standins/BikeChoice.h"
+
+namespace skillschool {
+
+void RegisterTemplates() {
+  DrillyardSkillMenu::RegisterTemplate();
+  DrillyardTracksMenu::RegisterTemplate();
+  DrillyardAboutPopup::RegisterTemplate();
+  BikeSelectionPopup::RegisterTemplate();
+}
+
+}  // namespace skillschool
