@@ -250,7 +250,7 @@ TEST(ReplayBlobCheck, RunsMustCoverTheirLevelsCourse) {
 
 TEST(LevelCourse, ReadFromTheTrackSectionOrNone) {
   const auto shipped = glimra::server::ReadShippedCourses(std::string(GLIMRA_SOURCE_DATA_DIR "/Levels"));
-  EXPECT_EQ(shipped.size(), 23u);  // the career's zones 1 and 2
+  EXPECT_EQ(shipped.size(), 38u);  // the career's zones 1 and 2, and the skill school's 15 courses
   ASSERT_TRUE(shipped.count("norway_fjord"));
   EXPECT_EQ(shipped.at("norway_fjord").finishX, 1995.0);  // one lap of 2000, offset -5
   const std::string twoLaps = Fixture("two_laps.data.glmx");
