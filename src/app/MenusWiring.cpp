@@ -86,6 +86,7 @@ void WireTopBar() {
 // The popups and their widgets.
 
 #include "menus/popups/PopupTemplates.h"
+#include "app/EntryPoint.h"
 #include "menus/popups/ProfilePopup.h"
 #include "menus/popups/ProgressionPopups.h"
 #include "menus/popups/RaceMessagePopup.h"
@@ -112,6 +113,9 @@ void WirePopups() {
   UIServices::Edit([](UIServices& ui) {
     ui.openOwnProfile = [] {
       if (ProfilePopup* popup = Popup<ProfilePopup>::Open()) popup->InitPlayer();
+    };
+    ui.openSkillSchool = [] {
+      if (EntryPoint* entry = EntryPoint::current()) entry->OnClickDrillyardButton();
     };
   });
 }

@@ -142,7 +142,7 @@ std::vector<ServiceRecordEntries> AllServiceEntries() {
       E(buildSledPowerPanel), E(isFirstStartup), E(teamEventRace), E(raceEventHasEnded), E(duelMatchmakingShowing),
       E(showRewardedAdFromPool), E(showRewardedAdFromPoolNoAdConsumed), E(isRewardedAvailable), E(setTopBarActive),
       E(onboardingOverlayExists), E(advertOnScreen), E(assetPackDownloading), E(abortAssetPackDownload),
-      E(areTeamsEnabled), E(getAvatar), E(openOwnProfile), E(loadMissionToast));
+      E(areTeamsEnabled), E(getAvatar), E(openOwnProfile), E(openSkillSchool), E(loadMissionToast));
 #undef E
 #undef S
 #define E(member) GLIMRA_SERVICE_ENTRY("ProgressionServices", ProgressionServices, member)

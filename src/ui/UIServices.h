@@ -84,6 +84,9 @@ struct UIServices : engine::ServicesRecord<UIServices> {
   // Opens the profile popup on the player's own profile (the mini profile's tap). Optional;
   // empty: nothing opens.
   std::function<void()> openOwnProfile;
+  // Opens the skill school's skill list (the start-up object's skill-school button). Optional;
+  // empty: nothing opens.
+  std::function<void()> openSkillSchool;
   // The mission toast's start (its icons dropped where the device asks), when the menu
   // background initialises. Optional; empty: nothing.
   std::function<void()> loadMissionToast;

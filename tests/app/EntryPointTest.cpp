@@ -305,9 +305,15 @@ TEST_F(EntryPointTest, AMenuTextsCurrencyTagDrawsTheIconAtlassCoin) {
 }
 
 TEST_F(EntryPointTest, TheSkillSchoolButtonOpensTheSkillMenuOverTheMainMenu) {
-  EntryPoint* entry = EntryPoint::Create();
+  EntryPoint::Create();
   ASSERT_TRUE(BootToMenu());
-  entry->OnClickDrillyardButton();
+  auto* menu = dynamic_cast<MainMenu*>(Menu<>::current());
+  ASSERT_NE(menu, nullptr);
+  engine::Transform* found = menu->transform().Find("SkillSchoolButton");
+  ASSERT_NE(found, nullptr) << "the main menu has the skill school's button";
+  auto* button = found->gameObject().GetComponent<engine::Button>();
+  ASSERT_NE(button, nullptr);
+  button->onClick.Invoke();
   engine::Engine::StepUntil([] { return !MenuTransition::isTransitioning(); }, 600);
   auto* skills = dynamic_cast<DrillyardSkillMenu*>(Menu<>::current());
   ASSERT_NE(skills, nullptr);

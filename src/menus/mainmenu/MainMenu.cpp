@@ -166,6 +166,11 @@ void MainMenu::OnClickEventBanner() {
   AlertPopup::ShowNonLocalized(DialogType::Ok, "Events", "This feature is currently disabled in Glimra.", "", "", 30);
 }
 
+void MainMenu::OnClickSkillSchool() {
+  Analytics::EventOnClick(kScreen, "skill_school");
+  if (const auto& open = UIServices::Get().openSkillSchool) open();
+}
+
 void MainMenu::WaitUntilTransitioningIsDone(std::function<void()> onDone) {
   StartRoutine(WaitForTransition(std::move(onDone)));
 }

@@ -78,6 +78,8 @@ class MainMenu : public Menu<MainMenu> {
   void OnClickRewardedAdPopup();
   void OnClickBattlePass();
   void OnClickEventBanner();
+  // The partner skill school's skill list.
+  void OnClickSkillSchool();
 
   // Calls onDone on the first frame no menu transition runs (at once when none does).
   void WaitUntilTransitioningIsDone(std::function<void()> onDone);

@@ -173,6 +173,9 @@ engine::Handle<engine::GameObject> BuildMainMenu() {
   Button(root, "EventBannerButton", {0, 0.5f}, {250, -100}, {440, 140}, "Menu/MainMenu/Events", kSecondarySprite, 44,
          nullptr, "mainmenu_events")
       ->onClick.AddListener([menu] { menu->OnClickEventBanner(); });
+  Button(root, "SkillSchoolButton", {0, 0.5f}, {250, -250}, {440, 120}, "Menu/MainMenu/SkillSchool", kSecondarySprite,
+         44)
+      ->onClick.AddListener([menu] { menu->OnClickSkillSchool(); });
   return go;
 }
 
