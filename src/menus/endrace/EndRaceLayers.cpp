@@ -4,6 +4,7 @@
 #include "progression/battlepass/BattlePassInfo.h"
 #include "progression/battlepass/BattlePassRewardTiers.h"
 #include "ui/widgets/ProgressBars.h"
+#include "ui/widgets/WidgetArt.h"
 #include "menus/endrace/EndRaceLayers.h"
 
 #include <algorithm>
@@ -319,10 +320,12 @@ EndRacePodiumLayer* EndRacePodiumLayer::Build(engine::Transform& parent) {
   // The sun glows behind the riders: the podium's picture is drawn over them, clear where empty.
   engine::RectTransform* big = Box(*root, "SunGlowBig", {0.5f, 0.5f}, {0, 120}, {900, 900});
   layer->sunGlowBig = big->gameObject().AddComponent<engine::Image>();
+  layer->sunGlowBig->sprite = widgets::FrameworkSprite("goal_flare");
   layer->sunGlowBig->color = {1, 0.85f, 0.4f, 0.35f};
   layer->sunGlowBig->raycastTarget = false;
   engine::RectTransform* small = Box(*root, "SunGlowSmall", {0.5f, 0.5f}, {0, 120}, {520, 520});
   layer->sunGlowSmall = small->gameObject().AddComponent<engine::Image>();
+  layer->sunGlowSmall->sprite = widgets::FrameworkSprite("glow");
   layer->sunGlowSmall->color = {1, 0.95f, 0.7f, 0.5f};
   layer->sunGlowSmall->raycastTarget = false;
   engine::RectTransform* image = Box(*root, "PodiumImage", {0.5f, 0.5f}, {0, 0}, {1920, 1080});
