@@ -6,6 +6,8 @@
 #   profile a folder after flips_won.txt: the profile's achievements tab shows the completed
 #           two-flip step first and its claim button claims it; once every completed row is
 #           claimed (the last dragged into view) the marks go out
+#   family  the same over a content folder whose achievements are the BackflipsDone family of 2 and
+#           5 alone: the two-flip step's claim button claims it and the marks go out at once
 #   icon    an achievement's toast drawn at 1500 MB lacks the icon a 4000 MB picture has
 #   glimra_mission_claims.sh CHECK GLIMRA GLIMRA_MISSIONS PNG_REGION_DIFF FIXTURES WORKDIR
 set -euo pipefail
@@ -68,6 +70,23 @@ profile)
   block 3 | grep -qx "row 3 Tier1_Common status 2" || fail "the dragged-in row: $(cat "$work/profile.out")"
   block 3 | grep -qx "marks off" || fail "the marks stay on: $(cat "$work/profile.out")"
   echo "ok: the completed step is first and its claim button claims it; with the others claimed the marks go out"
+  ;;
+family)
+  C="$work/C"
+  content_with_goals "$C" "$data" "$fixtures/missions/goals"
+  rm "$C/Achievement Information.csv"
+  cp "$fixtures/missions/family/Achievement Information.csv" "$C/"
+  first_start "$D" "$C"
+  "$tool" feed "$D" "$fixtures/missions/flips_won.txt" --content-dir "$C" >/dev/null
+  "$tool" list-achievements "$D" --content-dir "$C" >"$work/list.out"
+  grep -q "^BackflipsDone1 completed" "$work/list.out" || fail "the 2-step: $(cat "$work/list.out")"
+  run family --content-dir "$C" --dev-menu ProfilePopup --input "$fixtures/missions/profile_claim.txt"
+  block() { awk -v n="$1" '/^row /{if (!inrow) {block++; inrow=1}} /^marks /{inrow=0; if (block==n) print; next} block==n{print}' "$work/family.out"; }
+  [ "$(block 1 | head -n1)" = "row 0 BackflipsDone1 status 1" ] || fail "the first row: $(cat "$work/family.out")"
+  block 1 | grep -qx "marks on" || fail "no marks before the claim: $(cat "$work/family.out")"
+  block 2 | grep -qx "row 0 BackflipsDone1 status 2" || fail "its claim: $(cat "$work/family.out")"
+  block 2 | grep -qx "marks off" || fail "the marks stay on: $(cat "$work/family.out")"
+  echo "ok: the completed step is first, its claim button claims it and the marks go out"
   ;;
 icon)
   first_start "$D" "$data"
