@@ -18,7 +18,6 @@
 #include "race/core/BackgroundMode.h"
 #include "race/core/NitroTrackPlacementList.h"
 #include "race/core/PausePopup.h"
-#include "menus/skillschool/DrillyardVideoManager.h"
 #include "race/modes/CareerMode.h"
 #include "race/modes/EventMode.h"
 #include "race/modes/DailyDashMode.h"
@@ -48,7 +47,6 @@ void RegisterRaceResources(const std::filesystem::path& contentDir) {
   RegisterSkillSchoolMode(contentDir);
   RegisterRacePopups();
   billboards::RegisterBillboardTemplates(contentDir);
-  DrillyardVideoManager::RegisterThumbnails(contentDir.string());
   // The rivals' pictures (glimra-profilepics), read on first use; a missing one is no picture.
   for (int n = 1; n <= 99; ++n) {
     const std::string name = "male" + std::to_string(n);

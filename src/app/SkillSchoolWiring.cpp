@@ -8,7 +8,6 @@
 #include "core/GameObject.h"
 #include "core/Log.h"
 #include "core/Resources.h"
-#include "engine/render/ImageFile.h"
 #include "engine/physics2d/Physics.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
@@ -20,6 +19,7 @@
 #include "level/effects/LevelTrackMarking.h"
 #include "menus/skillschool/DrillyardEndRaceMenu.h"
 #include "menus/skillschool/DrillyardTeacherPopup.h"
+#include "menus/skillschool/DrillyardVideoManager.h"
 #include "progression/skillschool/DrillyardSkill.h"
 #include "race/RaceServices.h"
 #include "race/core/hud/HUD.h"
@@ -123,19 +123,8 @@ std::shared_ptr<const DryxSignData>& SignData() {
 void RegisterSkillSchoolPictures(const std::filesystem::path& contentDir) {
   // Every picture of the skill school's folders, by its path under the content folder without
   // ".png" ("Drillyard/Signs/LeanBack"), read on first use.
-  namespace fs = std::filesystem;
-  for (const char* folder : {"Drillyard", "Drillyard/Signs", "Drillyard/Markings"}) {
-    std::error_code error;
-    for (const auto& entry : fs::directory_iterator(contentDir / folder, error)) {
-      if (!entry.is_regular_file() || entry.path().extension() != ".png") continue;
-      const std::string name = std::string(folder) + "/" + entry.path().stem().string();
-      engine::Resources::RegisterData<engine::Texture2D>(name, [path = entry.path().string()] {
-        auto t = engine::LoadImageFile(path);
-        if (!t) engine::Log::Warning("No skill-school picture " + path + ": " + t.error());
-        return t.value_or(nullptr);
-      });
-    }
-  }
+  for (const char* folder : {"Drillyard", "Drillyard/Signs", "Drillyard/Markings", "Drillyard/Thumbnails"})
+    DrillyardVideoManager::RegisterPictures(contentDir.string(), folder);
 }
 
 void RegisterSkillSchoolMode(const std::filesystem::path& contentDir) {

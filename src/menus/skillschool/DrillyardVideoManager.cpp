@@ -143,16 +143,19 @@ std::optional<std::string> DrillyardVideoManager::LoadTextAsset(const std::strin
 }
 
 void DrillyardVideoManager::RegisterThumbnails(const std::string& contentDir) {
+  RegisterPictures(contentDir, "Drillyard/Thumbnails");
+}
+
+void DrillyardVideoManager::RegisterPictures(const std::string& contentDir, const std::string& folder) {
   std::error_code ec;
-  const fs::path folder = fs::path(contentDir) / "Drillyard" / "Thumbnails";
-  for (const auto& entry : fs::directory_iterator(folder, ec)) {
-    if (entry.path().extension() != ".png") continue;
-    const std::string skill = entry.path().stem().string();
-    engine::Resources::RegisterData<engine::Texture2D>("Drillyard/Thumbnails/" + skill, [path = entry.path().string()] {
-      auto t = engine::LoadImageFile(path);
-      if (!t) engine::Log::Warning("No lesson picture " + path + ": " + t.error());
-      return t.value_or(nullptr);
-    });
+  for (const auto& entry : fs::directory_iterator(fs::path(contentDir) / folder, ec)) {
+    if (!entry.is_regular_file() || entry.path().extension() != ".png") continue;
+    engine::Resources::RegisterData<engine::Texture2D>(
+        folder + "/" + entry.path().stem().string(), [path = entry.path().string()] {
+          auto t = engine::LoadImageFile(path);
+          if (!t) engine::Log::Warning("No picture " + path + ": " + t.error());
+          return t.value_or(nullptr);
+        });
   }
 }
 
@@ -454,8 +457,8 @@ DrillyardVideoManager* DrillyardVideoManager::Build(engine::Transform& parent, e
   engine::RectTransform* subs = L::Box(*panel, "Subtitles", {0.5f, 0}, {0, 130}, {size.x - 80, 90});
   m->subtitlesLabelParent = &subs->gameObject();
   for (int i = 0; i < 2; ++i) {
-    engine::RectTransform* r = L::Box(*subs, i == 0 ? "SubtitleOne" : "SubtitleTwo", {0.5f, 0.5f}, {0, 0},
-                                      {size.x - 80, 90});
+    engine::RectTransform* r =
+        L::Box(*subs, i == 0 ? "SubtitleOne" : "SubtitleTwo", {0.5f, 0.5f}, {0, 0}, {size.x - 80, 90});
     engine::Text* label = L::Label(*r, 30, true);
     label->alignment = engine::TextAnchor::MiddleCenter;
     label->raycastTarget = false;
@@ -470,7 +473,8 @@ DrillyardVideoManager* DrillyardVideoManager::Build(engine::Transform& parent, e
   // The controls along the bottom.
   engine::RectTransform* controls = L::Box(*panel, "Controls", {0.5f, 0}, {0, 40}, {size.x, 80});
   controls->gameObject().AddComponent<engine::Image>()->color = {0, 0, 0, 0.45f};
-  m->m_PlaySprite = Icon("Play", [](float x, float y) { return x > 0.3f && x < 0.75f && std::fabs(y - 0.5f) < (0.75f - x) * 0.6f; });
+  m->m_PlaySprite =
+      Icon("Play", [](float x, float y) { return x > 0.3f && x < 0.75f && std::fabs(y - 0.5f) < (0.75f - x) * 0.6f; });
   m->m_PauseSprite = Icon("Pause", [](float x, float y) {
     return y > 0.25f && y < 0.75f && ((x > 0.28f && x < 0.43f) || (x > 0.57f && x < 0.72f));
   });
@@ -479,8 +483,9 @@ DrillyardVideoManager* DrillyardVideoManager::Build(engine::Transform& parent, e
     return Speaker(x, y) || (x > 0.6f && ((r > 0.22f && r < 0.27f) || (r > 0.33f && r < 0.38f)));
   });
   m->m_SoundOff = Icon("SoundOff", [](float x, float y) {
-    return Speaker(x, y) || (x > 0.6f && x < 0.9f && (std::fabs((x - 0.6f) - (y - 0.35f)) < 0.04f ||
-                                                      std::fabs((x - 0.6f) - (0.65f - y)) < 0.04f));
+    return Speaker(x, y) ||
+           (x > 0.6f && x < 0.9f &&
+            (std::fabs((x - 0.6f) - (y - 0.35f)) < 0.04f || std::fabs((x - 0.6f) - (0.65f - y)) < 0.04f));
   });
   m->m_SubtitlesOnSprite = Icon("SubtitlesOn", [](float x, float y) {
     return x > 0.15f && x < 0.85f && y > 0.25f && y < 0.75f && !(x > 0.22f && x < 0.78f && y > 0.32f && y < 0.68f) ||
@@ -501,14 +506,16 @@ DrillyardVideoManager* DrillyardVideoManager::Build(engine::Transform& parent, e
   m->m_PlayPause_IMG->sprite = m->m_PlaySprite;
   iconButton("Mute", size.x - 250, &m->m_SoundImage, [m] { m->OnClick_ToggleMute(); });
   m->m_SoundImage->sprite = m->m_SoundOn;
-  m->m_SubtitlesButton = iconButton("SubtitlesButton", size.x - 170, &m->m_SubtitlesImage, [m] { m->OnClickSubtitles(); });
+  m->m_SubtitlesButton =
+      iconButton("SubtitlesButton", size.x - 170, &m->m_SubtitlesImage, [m] { m->OnClickSubtitles(); });
   m->m_SubtitlesImage->sprite = m->m_SubtitlesOnSprite;
   engine::Text* fullLabel = nullptr;
   L::Button(*controls, "FullScreenButton", {0, 0.5f}, {size.x - 70, 0}, {90, 64}, "[ ]", &fullLabel)
       ->onClick.AddListener([m] { m->OnClickFullScreen(); });
 
   m->m_CurrentTime = L::Label(*L::Box(*controls, "CurrentTime", {0, 0.5f}, {150, 0}, {130, 50}), 26, false, "00 : 00");
-  m->m_TotalTime = L::Label(*L::Box(*controls, "TotalTime", {0, 0.5f}, {size.x - 370, 0}, {130, 50}), 26, false, "00 : 00");
+  m->m_TotalTime =
+      L::Label(*L::Box(*controls, "TotalTime", {0, 0.5f}, {size.x - 370, 0}, {130, 50}), 26, false, "00 : 00");
   const float barWidth = size.x - 660;
   auto bar = [&](const std::string& name, float x, float width, float height, engine::Color colour) {
     engine::RectTransform* r = L::Box(*controls, name, {0, 0.5f}, {x, 0}, {width, height});

@@ -101,6 +101,9 @@ class DrillyardVideoManager : public engine::Component {
   // Registers each lesson's first picture, contentDir/Drillyard/Thumbnails/<skill>.png, as the
   // texture resource "Drillyard/Thumbnails/<skill>" (read on first use).
   static void RegisterThumbnails(const std::string& contentDir);
+  // Registers each picture contentDir/folder/<name>.png as the texture resource "folder/<name>"
+  // (read on first use); the skill school's signs, markings and lesson pictures all come so.
+  static void RegisterPictures(const std::string& contentDir, const std::string& folder);
 
   // Builds the panel (picture, controls, subtitles, spinner, animator) of `size` under parent.
   static DrillyardVideoManager* Build(engine::Transform& parent, engine::Vector2 size);
