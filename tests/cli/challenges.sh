@@ -5,11 +5,22 @@
 # Its K-crash.txt variant (a crash just after the counted trick) leaves it open or failed.
 # Full throttle alone completes no flip or one-jump air-time challenge of zone 1, and the whip key
 # held over one jump makes one whip. --challenge-areas draws a bounds challenge's stretch.
-#   challenges.sh GLIMRA CHALLENGES_TOOL CONTENT_DIR FIXTURE_DIR WORKDIR
+# A fixture's optional second line "# equip PART ..." fits those sled parts (glimra-userdata
+# equip) before its races: the sled a player has bought by then.
+#   challenges.sh GLIMRA CHALLENGES_TOOL CONTENT_DIR FIXTURE_DIR WORKDIR USERDATA
 set -euo pipefail
-glimra=$1 tool=$2 content=$3 fixtures=$4 work=$5
+glimra=$1 tool=$2 content=$3 fixtures=$4 work=$5 userdata=$6
 source "$(dirname "$0")/common.sh"
 fresh "$work"
+
+# equip DATA FIXTURE: the fixture's sled, when it names one.
+equip() {
+  local parts
+  parts=$(sed -n '2s/^# equip //p' "$2")
+  [ -z "$parts" ] && return 0
+  # shellcheck disable=SC2086
+  "$userdata" equip "$1" $parts --content-dir "$content" >"$1.equip" 2>&1 || fail "equip $parts: $(cat "$1.equip")"
+}
 
 # race DATA ZONE TRACK INPUT: the end screen's lines.
 race() {
@@ -24,6 +35,7 @@ for file in "$fixtures"/*.txt; do
   track=${track%:}
   data="$work/$kind"
   mkdir -p "$data"
+  equip "$data" "$file"
   out=$(race "$data" "$zone" "$track" "$file")
   grep -qxF "challenge $id completed $(grep "^challenge $id " <<<"$out" | cut -d' ' -f4-)" <<<"$out" ||
     fail "$kind: $id not completed: $out"
@@ -47,6 +59,7 @@ for file in "$fixtures"/*-crash.txt; do
   track=${track%:}
   data="$work/$kind"
   mkdir -p "$data"
+  equip "$data" "$file"
   out=$(race "$data" "$zone" "$track" "$file")
   grep -qE "^challenge $id (open|failed) " <<<"$out" || fail "$kind: $id not open or failed: $out"
   if grep -qE "^saved( .*)? $id( |\$)" <<<"$out"; then fail "$kind: $id saved: $out"; fi

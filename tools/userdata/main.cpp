@@ -14,6 +14,11 @@
 //   wallet DIR show               per currency "soft 250 earned=250 bought=0 spent=0", then
 //                                 one line per item: section, id, count and counters
 //   progression DIR add-xp N      prints "level A -> B, xp X"
+//   equip DIR PART... [--content-dir DIR]
+//                                 owns and fits sled parts of one tier as the garage does: the
+//                                 tier's sled becomes the current one, its other slots keep
+//                                 their parts (common ones on a new tier); prints "sled tier T"
+//                                 and one "part TYPE ID" line per slot
 // The wallet and progression commands work offline on the sections as start-up loads them
 // (without the start equipment), with analytics collection on.
 //   nations --content-dir DIR     reads the nation and region tables: "nations N regions M" and
@@ -39,6 +44,9 @@
 #include "app/ServiceWiring.h"
 #include "app/StartupChecks.h"
 #include "foundation/time/TimeUtil.h"
+#include "garage/BikeUpgradeManager.h"
+#include "garage/GarageContent.h"
+#include "garage/SledEquipment.h"
 #include "garage/mods/ModItemManager.h"
 #include "core/Application.h"
 #include "core/Engine.h"
@@ -475,6 +483,56 @@ int WalletCommand(const std::vector<std::string>& args, const std::optional<std:
   return 0;
 }
 
+// Stands in for the garage's fitting until its screens exist: tests and fixtures race a sled a
+// player would have bought and upgraded.
+int EquipCommand(const std::vector<std::string>& ids) {
+  std::vector<std::string> errors;
+  const auto files = GarageContent::ReadFolder(engine::Application::ContentPath(), &errors);
+  for (const auto& e : GarageContent::Load(files)) errors.push_back(e);
+  if (!errors.empty()) {
+    std::cerr << "glimra-userdata: the sled catalogue did not load: " << errors.front() << "\n";
+    return 1;
+  }
+  std::vector<const BikePart*> parts;
+  for (const std::string& id : ids) {
+    const BikePart* part = BikeUpgrades().GetBikePart(id);
+    if (!part) {
+      std::cerr << "glimra-userdata: no sled part " << id << "\n";
+      return 2;
+    }
+    parts.push_back(part);
+  }
+  for (const BikePart* part : parts) {
+    if (part->tier != parts.front()->tier) {
+      std::cerr << "glimra-userdata: " << part->id << " is of tier " << part->tier << ", not "
+                << parts.front()->tier << " (one sled at a time)\n";
+      return 2;
+    }
+  }
+  if (!LoadOffline()) return 1;
+  const int32_t tier = parts.front()->tier;
+  auto& equipment = PlayerData().equipment;
+  const auto* stored = equipment.data.FindBike(tier);
+  ZarnNet::Glimra::UserData::Equipment::Bike bike =
+      stored && stored->bikePartsIds.size() == static_cast<size_t>(ZarnNet::Glimra::UserData::Equipment::kPartTypeCount)
+          ? *stored
+          : BikeTools::CreateBasic(tier);
+  for (const BikePart* part : parts) bike.bikePartsIds[static_cast<int32_t>(part->type)] = part->id;
+  BikeTools::ReCalculateStats(bike);
+  Wallet& wallet = PlayerData().wallet();
+  for (const auto& [slot, id] : bike.bikePartsIds)
+    if (!wallet.OwnsItem(id)) wallet.EarnItems(id, 1, "glimra-userdata", false, "");
+  EquipmentTools::SetCurrentBike(equipment.data, bike);
+  equipment.data.storedEquippedBikeTier = tier;
+  equipment.Save();
+  Settle();
+  std::printf("sled tier %d\n", tier);
+  for (const auto& [slot, id] : bike.bikePartsIds)
+    std::printf("part %s %s\n",
+                std::string(ZarnNet::Glimra::UserData::EquipmentPartTypeName(slot).value_or("?")).c_str(), id.c_str());
+  return 0;
+}
+
 int ProgressionCommand(const std::vector<std::string>& args) {
   int64_t xp = -1;
   if (args.size() == 2 && args[0] == "add-xp") {
@@ -585,6 +643,11 @@ int main(int argc, char** argv) {
   progression->add_option("DIR", dir, "data folder")->required();
   progression->add_option("ARGS", progressionArgs, "add-xp N")->required();
   std::string action, date;  // contentDir is shared with chest: one subcommand runs
+  std::vector<std::string> equipParts;
+  auto* equip = app.add_subcommand("equip", "own and fit sled parts of one tier as the garage does (offline)");
+  equip->add_option("DIR", dir, "data folder")->required();
+  equip->add_option("PART", equipParts, "sled part ids")->required();
+  equip->add_option("--content-dir", contentDir, "the content folder (the game's data/)");
   auto* nations = app.add_subcommand("nations", "read the nation and region tables");
   nations->add_option("--content-dir", contentDir, "the folder holding Nations.csv and Regions.csv")->required();
   auto* dailydash = app.add_subcommand("dailydash", "change the daily dash section");
@@ -624,6 +687,8 @@ int main(int argc, char** argv) {
     rc = WalletCommand(walletArgs, sourceOption->count() ? std::optional<std::string>(source) : std::nullopt);
   else if (*progression)
     rc = ProgressionCommand(progressionArgs);
+  else if (*equip)
+    rc = EquipCommand(equipParts);
   else if (*sync)
     rc = Sync(dir, player, keyFile, set.empty() ? "" : set[0], set.size() > 1 ? set[1] : "");
   else if (*chest)
