@@ -161,6 +161,9 @@ void CheckTree(const TrackChallengeBlueprint& b, Context& c, const std::set<std:
   };
   if (kind == "Scrub" || kind == "ScrubsInARow" || kind == "ScrubDuration" || kind == "ScrubOverTheFinishLine")
     c.problems.push_back(fmt::format("{}: {}: no control gives the scrub input", c.id, kind));
+  // The gyro's lean flag is only ever cleared (while crashing), so a lean time never grows.
+  if (kind == "RiderLeanDuration")
+    c.problems.push_back(fmt::format("{}: {}: nothing sets the rider's lean flag", c.id, kind));
   if (kind == "WaterDuration" || kind == "WaterSubmerge") need("water", kind);
   if (kind == "JumpWithRamp") need("ramp", kind);
   if (const auto* a = dynamic_cast<const AvoidMaterialChallengeBlueprint*>(&b)) {
