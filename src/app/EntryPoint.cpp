@@ -297,8 +297,9 @@ void EntryPoint::InitializeGame(bool firstStartup) {
   Analytics::StartupEvent("updated_time_zone");
   // The level layer's templates, unless a developer harness registered them already.
   if (!engine::Resources::Has(LevelManager::templateAttribute.path)) LevelEnvironments::RegisterAll();
-  // The interface's templates, unless main or a harness registered them already.
-  if (!UIResources::Has(UIResources::kMenuCanvas)) RegisterInterfaceResources();
+  // The interface's templates, unless main or a harness registered them already. The main menu
+  // stands for them all: a harness may have registered the framework's canvases alone.
+  if (!UIResources::Has(std::string(UIResources::kMenus) + "MainMenu")) RegisterInterfaceResources();
   LevelManager::instance();
   MissionManager::instance();
   UnsyncedTrackStats::LoadIfNeeded();

@@ -2,11 +2,14 @@
 // non-empty slots), marked from the saved list, delivered to and collected from a race's track.
 #include <gtest/gtest.h>
 
+#include <regex>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "core/Application.h"
+#include "foundation/localization/LocalizationManager.h"
 #include "progression/challenges/CareerChallenges.h"
 #include "progression/missions/MissionManager.h"
 #include "userdata/UserDataManager.h"
@@ -101,6 +104,40 @@ TEST_F(CareerTrackChallengesTest, MoreThanThirtyTracksStopTheZone) {
                                 CareerChallenges{}, [](int32_t) { return false; });
   EXPECT_TRUE(missions.trackChallenges().count("1_30_1"));
   EXPECT_FALSE(missions.trackChallenges().count("1_31_1"));
+}
+
+// Every shipped challenge as the game sets it up from its content folder, its text built as the
+// race HUD and the career screens build it: a term with a text, every placeholder filled, and no
+// plural after a count of one ("Do 1 backflips").
+TEST_F(CareerTrackChallengesTest, EveryShippedChallengeReadsAsAFinishedSentence) {
+  struct ShippedContent {
+    std::string saved = engine::Application::ContentPath();
+    ShippedContent() {
+      engine::Application::SetContentPath(GLIMRA_SOURCE_DATA_DIR);
+      LocalizationManager::Reset();
+    }
+    ~ShippedContent() {
+      LocalizationManager::Reset();
+      engine::Application::SetContentPath(saved);
+    }
+  } content;
+  missions.SetupTrackChallenges();
+  const std::regex pluralAfterOne(R"((^|[^0-9.])1 [A-Za-z]+s\b)");
+  size_t walked = 0;
+  for (const auto& [id, challenge] : missions.trackChallenges()) {
+    ASSERT_TRUE(challenge) << id;
+    ++walked;
+    const std::string text = challenge->description();
+    SCOPED_TRACE(id + " " + challenge->kindName() + " " + challenge->descriptionLocalizationKey + ": \"" + text +
+                 "\"");
+    std::string term;
+    EXPECT_TRUE(LocalizationManager::TryGetTranslation(challenge->descriptionLocalizationKey, term))
+        << "no text for the term";
+    EXPECT_FALSE(text.empty());
+    EXPECT_EQ(text.find_first_of("{}"), std::string::npos) << "a placeholder left unfilled";
+    EXPECT_FALSE(std::regex_search(text, pluralAfterOne)) << "a plural after one";
+  }
+  EXPECT_EQ(walked, 238u);
 }
 
 }  // namespace
