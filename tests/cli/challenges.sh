@@ -84,14 +84,14 @@ done
 echo "ok: holding the throttle completes none of: $(tr '\n' ' ' <<<"$guarded")"
 
 # --challenge-areas draws the water stretch of "Backflip over the water" (1_4_2) as one box; the
-# race without it (WaterDuration above, the same track) draws none.
+# race without it (WhipOverTheFinishLine above, the same track) draws none.
 "$glimra" --headless --content-dir "$content" --data-dir "$work/areas" --dev-mode career 1 4 --input hold \
   --challenge-areas >/dev/null 2>"$work/areas.err" || fail "areas: $(tail -3 "$work/areas.err")"
 area=$(grep -o 'Challenge area TrackChallenge_1_4_2_Area from [0-9.-]* to [0-9.-]*$' "$work/areas.err" || true)
 [ "$(grep -c 'Challenge area ' "$work/areas.err")" = 1 ] && [ -n "$area" ] ||
   fail "areas: $(grep 'Challenge area' "$work/areas.err")"
 awk '{exit !($5 < $7)}' <<<"$area" || fail "areas: an empty box: $area"
-if grep -q 'Challenge area' "$work/WaterDuration.err"; then fail "areas drawn without --challenge-areas"; fi
+if grep -q 'Challenge area' "$work/WhipOverTheFinishLine.err"; then fail "areas drawn without --challenge-areas"; fi
 echo "ok: $area"
 
 # The whip key held over the jump of "First Tracks": whip frames, then one whip.
