@@ -54,19 +54,21 @@ grep -q "career levels" "$work/rebuild" && fail "a no-change rebuild remakes car
 [ "$(jq -r '.career1_v6[0]' "$src/data/zones_level_ids_bundled.json")" = forest_first_tracks ] ||
   fail "zone 1 does not open with forest_first_tracks"
 
-# The challenges: 238, each id once, every kind but scrubs, none of the place-named terms.
+# The challenges: 238, each id once, every kind but scrubs and lean times (nothing sets the rider's
+# lean flag), none of the place-named terms.
 "$challenges" list "$src/data/Career" >"$work/list" || fail "glimra-challenges list"
 [ "$(wc -l <"$work/list")" = 238 ] || fail "$(wc -l <"$work/list") challenges, not 238"
 [ "$(cut -f1 "$work/list" | sort -u | wc -l)" = 238 ] || fail "a challenge id twice"
 [ "$(head -1 "$work/list" | cut -f1)" = 1_1_1 ] && [ "$(tail -1 "$work/list" | cut -f1)" = 6_24_2 ] ||
   fail "ids run $(head -1 "$work/list" | cut -f1) .. $(tail -1 "$work/list" | cut -f1)"
 for kind in Bounds Lap And Chain MultipleAnd Repeat Flip MultiFlip FlipsInARow AirDuration JumpWithRamp \
-  FinishByTime AvoidCrash AvoidGround AvoidMaterial RiderLeanDuration WheelieDuration WhipDuration \
+  FinishByTime AvoidCrash AvoidGround AvoidMaterial WheelieDuration WhipDuration \
   UpsideDownDuration WaterDuration WaterSubmerge Whip WhipsInARow WhipOverTheFinishLine; do
   grep -q "	$kind	" "$work/list" || grep -q "\"kind\": \"$kind\"" "$src/data/Career/CareerChallenges.json" ||
     fail "no $kind challenge"
 done
 grep -qE "	Scrub|	ScrubsInARow|	ScrubDuration|	ScrubOverTheFinishLine" "$work/list" && fail "a scrub challenge ships"
+grep -q "	RiderLeanDuration	" "$work/list" && fail "a lean-time challenge ships"
 for place in AirtimeGoblin AvoidPowderFurHat BackflipDevilsGarden BackflipDropStation BackflipProud; do
   grep -q "CareerChallenges/$place\"" "$src/data/Career/CareerChallenges.json" && fail "$place is used"
 done

@@ -111,7 +111,9 @@ ordered_json Expand(const ordered_json& in, Context& c) {
         out["rightBound"] = 0;
         continue;
       }
-      const float left = f->second.first - NumberOr(value, "before", 0);
+      // "fromEnd": the stretch starts where the feature ends (a ramp's lip, a lake's far shore).
+      const bool fromEnd = value.value("fromEnd", false);
+      const float left = (fromEnd ? f->second.second : f->second.first) - NumberOr(value, "before", 0);
       const float right = t->second.second + NumberOr(value, "after", 0);
       if (left < 0 || right > c.level.lapLength || right < left)
         c.problems.push_back(fmt::format("{}: stretch {} is {}..{}, off the track of {} (0..{})", c.id, value.dump(),

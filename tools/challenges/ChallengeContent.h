@@ -2,7 +2,8 @@
 // The career's track challenges from their readable sources: DIR/src/challenges/zone<N>.json
 // holds per track its level id and two compact entries; a stretch is named by the level's own
 // features (its material runs "ramp1", "water2", ... and its props by name) and resolved from the
-// level's source. The output is DIR/CareerChallenges.json and the rewards table beside DIR.
+// level's source ("from", "to", metres "before" and "after", and "fromEnd" to start at the end of
+// "from"). The output is DIR/CareerChallenges.json and the rewards table beside DIR.
 #include <filesystem>
 #include <string>
 #include <vector>
