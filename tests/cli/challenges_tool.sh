@@ -61,8 +61,8 @@ broken "an avoid-ice over a long ice run" \
   't[1]["challenges"][1] = {"kind": "AvoidMaterial", "term": "AvoidAllIce", "avoidPackedSnow": False, "avoidPowderSnow": False, "avoidIce": True, "avoidRamp": False, "reward": 5}' \
   "1_2_2" "avoids ice on forest_loop" "stretch ice1 (" "no jump clears"
 
-# An ice patch from the landing of First Tracks' ramp (lip at 170) to END, avoided by 1_1_2: the
-# check passes it while the jump flies over it (20 m past the lip) and names it beyond.
+# An ice patch on the drop behind First Tracks' ramp (lip at 170, edge at 173) to END, avoided by
+# 1_1_2: the check passes it while the jump flies over it (to 20 m past the edge), else names it.
 for case in "185 0" "195 1"; do
   read -r end want <<<"$case"
   copy
@@ -84,10 +84,10 @@ json.dump(j, open(p, "w"))
 PY
   rc=0
   msg=$("$tool" generate "$work/d/Career" 2>&1) || rc=$?
-  [ "$rc" = "$want" ] || fail "ice to $end past the lip at 170: exit $rc: $msg"
+  [ "$rc" = "$want" ] || fail "ice from 173 to $end: exit $rc: $msg"
   [ "$want" = 0 ] || [[ "$msg" == *"1_1_2: AvoidMaterial avoids ice on forest_first_tracks, whose stretch ice1 (173.0..195.0"* ]] ||
     fail "ice to $end: $msg"
-  echo "ok: ice from 173 to $end after a lip at 170 exits $rc"
+  echo "ok: ice from 173 to $end behind the jump exits $rc"
 done
 
 copy
