@@ -57,6 +57,12 @@ broken "a water kind on a dry track" 't[0]["challenges"][1] = {"kind": "WaterDur
 broken "a missing term" 't[2]["challenges"][0]["term"] = "FlyToTheMoon"' "1_3_1" "CareerChallenges/FlyToTheMoon"
 broken "a missing reward" 'del t[2]["challenges"][1]["reward"]' "1_3_2" "reward"
 broken "a scrub count" 't[5]["challenges"][1]["kind"] = "Scrub"' "1_6_2" "scrub"
+broken "a lake to cross without touching the ground" \
+  't[3]["challenges"][1]["trackChallengeBlueprint"] = {"kind": "AvoidGround", "failCondition": "AnyWheelTouch"}' \
+  "1_4_2" "longer than a jump clears"
+broken "a lean time" \
+  't[1]["challenges"][1] = {"kind": "RiderLeanDuration", "term": "LeanBackForTime", "leanType": "Left", "progressType": "Both", "duration": 2, "reward": 5}' \
+  "1_2_2" "lean flag"
 broken "an avoid-ice over a long ice run" \
   't[1]["challenges"][1] = {"kind": "AvoidMaterial", "term": "AvoidAllIce", "avoidPackedSnow": False, "avoidPowderSnow": False, "avoidIce": True, "avoidRamp": False, "reward": 5}' \
   "1_2_2" "avoids ice on forest_loop" "stretch ice1 (" "no jump clears"

@@ -178,6 +178,9 @@ std::optional<std::string> UnreachableIn(const TrackChallengeBlueprint& b) {
   return std::nullopt;
 }
 
+// Metres of track the longest jump of a shipped level carries a sled over, with room to spare.
+constexpr float kLongestClearedStretch = 25;
+
 void CheckTree(const TrackChallengeBlueprint& b, Context& c, const std::set<std::string>& terms) {
   const std::string kind = b.kind();
   const auto& m = c.level.materials;
@@ -187,6 +190,9 @@ void CheckTree(const TrackChallengeBlueprint& b, Context& c, const std::set<std:
   };
   if (kind == "Scrub" || kind == "ScrubsInARow" || kind == "ScrubDuration" || kind == "ScrubOverTheFinishLine")
     c.problems.push_back(fmt::format("{}: {}: no control gives the scrub input", c.id, kind));
+  // The gyro's lean flag is only ever cleared (while crashing), so a lean time never grows.
+  if (kind == "RiderLeanDuration")
+    c.problems.push_back(fmt::format("{}: {}: nothing sets the rider's lean flag", c.id, kind));
   if (kind == "WaterDuration" || kind == "WaterSubmerge") need("water", kind);
   if (kind == "JumpWithRamp") need("ramp", kind);
   if (const auto* a = dynamic_cast<const AvoidMaterialChallengeBlueprint*>(&b)) {
@@ -220,6 +226,14 @@ void CheckTree(const TrackChallengeBlueprint& b, Context& c, const std::set<std:
     if (t == TM::Ice) need("ice", "a bounds challenge about ice");
     if (t == TM::Ramp) need("ramp", "a bounds challenge about ramps");
     if (t == TM::Water) need("water", "a bounds challenge about water");
+    // The sled rides on water as on snow, and the longest jumps carry it under 20 m: a stretch
+    // to be crossed without touching the ground must be one a jump clears.
+    const float width = bounds->settings.rightBound - bounds->settings.leftBound;
+    for (const BlueprintRef& child : b.children())
+      if (child->kind() == "AvoidGround" && width > kLongestClearedStretch)
+        c.problems.push_back(fmt::format("{}: AvoidGround over a {:.1f} m stretch ({:.1f}..{:.1f}), longer than a jump clears ({} m)",
+                                         c.id, width, bounds->settings.leftBound, bounds->settings.rightBound,
+                                         kLongestClearedStretch));
   }
   if (kind == "And" || kind == "MultipleAnd")
     for (const BlueprintRef& child : b.children())
