@@ -63,6 +63,38 @@ broken "a lake to cross without touching the ground" \
 broken "a lean time" \
   't[1]["challenges"][1] = {"kind": "RiderLeanDuration", "term": "LeanBackForTime", "leanType": "Left", "progressType": "Both", "duration": 2, "reward": 5}' \
   "1_2_2" "lean flag"
+broken "an avoid-ice over a long ice run" \
+  't[1]["challenges"][1] = {"kind": "AvoidMaterial", "term": "AvoidAllIce", "avoidPackedSnow": False, "avoidPowderSnow": False, "avoidIce": True, "avoidRamp": False, "reward": 5}' \
+  "1_2_2" "avoids ice on forest_loop" "stretch ice1 (" "no jump clears"
+
+# An ice patch on the drop behind First Tracks' ramp (lip at 170, edge at 173) to END, avoided by
+# 1_1_2: the check passes it while the jump flies over it (to 20 m past the edge), else names it.
+for case in "185 0" "195 1"; do
+  read -r end want <<<"$case"
+  copy
+  python3 - "$work/d" "$end" <<'PY'
+import json, sys
+d, end = sys.argv[1], float(sys.argv[2])
+p = d + "/Levels/src/forest_first_tracks.json"
+level = json.load(open(p))
+points = level["points"]
+i = next(k for k, q in enumerate(points) if q["x"] == 173)
+points[i]["material"] = "Ice"
+points.insert(i + 1, {"x": end, "y": -3 - 5 * (end - 173) / 27, "material": "Packed"})
+json.dump(level, open(p, "w"))
+p = d + "/Career/src/challenges/zone1.json"
+j = json.load(open(p))
+j["tracks"][0]["challenges"][1] = {"kind": "AvoidMaterial", "term": "AvoidAllIce", "avoidPackedSnow": False,
+                                   "avoidPowderSnow": False, "avoidIce": True, "avoidRamp": False, "reward": 5}
+json.dump(j, open(p, "w"))
+PY
+  rc=0
+  msg=$("$tool" generate "$work/d/Career" 2>&1) || rc=$?
+  [ "$rc" = "$want" ] || fail "ice from 173 to $end: exit $rc: $msg"
+  [ "$want" = 0 ] || [[ "$msg" == *"1_1_2: AvoidMaterial avoids ice on forest_first_tracks, whose stretch ice1 (173.0..195.0"* ]] ||
+    fail "ice to $end: $msg"
+  echo "ok: ice from 173 to $end behind the jump exits $rc"
+done
 
 copy
 printf '\n' >> "$work/d/Career/CareerChallenges.json"

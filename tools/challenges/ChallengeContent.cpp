@@ -33,13 +33,30 @@ ordered_json ReadJson(const fs::path& path) {
   }
 }
 
+// One run of a material along the lap: "ice1" from..to.
+struct Run {
+  std::string material;  // lower case
+  std::string name;
+  float from = 0, to = 0;
+};
+
 // A level source's features: stretches of lap-local x by name.
 struct Level {
   std::string id;
   float lapLength = 0;
   std::map<std::string, std::pair<float, float>> features;
   std::set<std::string> materials;  // lower case
+  std::vector<Run> runs;
+  // Where the sled leaves the ground at speed: a ramp's lip (the end of a ramp run) and a drop's
+  // edge (a sharp point the track falls from).
+  std::vector<float> takeoffs;
 };
+
+// An avoided material can only be kept off in stretches a jump flies over: the career's jumps
+// carry a sled at full speed 13-25 m past the lip, so a stretch must end within this of a ramp's
+// lip or a drop's edge before it.
+constexpr float kJumpReach = 20;
+constexpr float kDropHeight = 2;  // a sharp point is an edge when the next point is this much lower
 
 std::string Lower(std::string s) {
   for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -59,15 +76,24 @@ Level ReadLevel(const std::string& id, const std::vector<fs::path>& dirs) {
     std::map<std::string, int> runs;
     std::string current;
     std::string name;
-    for (const auto& p : points) {
+    for (size_t i = 0; i < points.size(); ++i) {
+      const auto& p = points[i];
       const std::string m = Lower(p.at("material").get<std::string>());
       const float x = p.at("x").get<float>();
+      if (i + 1 < points.size() && p.value("corner", false) &&
+          points[i + 1].at("y").get<float>() < p.at("y").get<float>() - kDropHeight)
+        level.takeoffs.push_back(x);
       if (m == current) continue;
-      if (!name.empty()) level.features[name].second = x;
+      if (!name.empty()) {
+        level.features[name].second = x;
+        level.runs.back().to = x;
+        if (current == "ramp") level.takeoffs.push_back(x);
+      }
       current = m;
       level.materials.insert(m);
       name = m + std::to_string(++runs[m]);
       level.features[name] = {x, level.lapLength};
+      level.runs.push_back({m, name, x, level.lapLength});
     }
     std::map<std::string, int> props;
     for (const auto& p : src.value("props", ordered_json::array())) {
@@ -176,6 +202,25 @@ void CheckTree(const TrackChallengeBlueprint& b, Context& c, const std::set<std:
                      (a->avoid.ice && m.count("ice")) || (a->avoid.ramp && m.count("ramp")) ||
                      (a->avoid.water && m.count("water"));
     if (!any) c.problems.push_back(fmt::format("{}: AvoidMaterial avoids nothing {} has", c.id, c.level.id));
+    std::vector<std::string> avoided;
+    if (a->avoid.packedSnow) avoided.push_back("packed");
+    if (a->avoid.powderSnow) avoided.push_back("powder");
+    if (a->avoid.ice) avoided.push_back("ice");
+    if (a->avoid.ramp) avoided.push_back("ramp");
+    if (a->avoid.water) avoided.push_back("water");
+    for (const std::string& material : avoided)
+      for (const Run& run : c.level.runs) {
+        if (run.material != material) continue;
+        float takeoff = -1;
+        for (float t : c.level.takeoffs)
+          if (t <= run.from) takeoff = std::max(takeoff, t);
+        if (takeoff >= 0 && run.to - takeoff <= kJumpReach) continue;
+        c.problems.push_back(fmt::format(
+            "{}: AvoidMaterial avoids {} on {}, whose stretch {} ({:.1f}..{:.1f}, {:.1f} m) no jump clears: it does not "
+            "end within {} m past a ramp's lip or a drop's edge",
+            c.id, material, c.level.id, run.name, run.from, run.to, run.to - run.from, kJumpReach));
+        break;  // one stretch names the fault
+      }
   }
   if (const auto* bounds = dynamic_cast<const BoundsChallengeBlueprint*>(&b)) {
     using TM = BoundsChallenge::TrackMaterial;
