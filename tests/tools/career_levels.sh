@@ -54,17 +54,15 @@ grep -q "career levels" "$work/rebuild" && fail "a no-change rebuild remakes car
 [ "$(jq -r '.career1_v6[0]' "$src/data/zones_level_ids_bundled.json")" = forest_first_tracks ] ||
   fail "zone 1 does not open with forest_first_tracks"
 
-# The challenges: 238, each id once, every kind but scrubs, lean times (nothing sets the rider's
-# lean flag) and AvoidMaterial, none of the place-named terms.
+# The challenges: 238, each id once, every kind but scrubs and lean times (nothing sets the rider's
+# lean flag), none of the place-named terms.
 "$challenges" list "$src/data/Career" >"$work/list" || fail "glimra-challenges list"
 [ "$(wc -l <"$work/list")" = 238 ] || fail "$(wc -l <"$work/list") challenges, not 238"
 [ "$(cut -f1 "$work/list" | sort -u | wc -l)" = 238 ] || fail "a challenge id twice"
 [ "$(head -1 "$work/list" | cut -f1)" = 1_1_1 ] && [ "$(tail -1 "$work/list" | cut -f1)" = 6_24_2 ] ||
   fail "ids run $(head -1 "$work/list" | cut -f1) .. $(tail -1 "$work/list" | cut -f1)"
-# No AvoidMaterial: no career track has a stretch of one material that a jump flies over (the
-# content check rejects one), so none ships.
 for kind in Bounds Lap And Chain MultipleAnd Repeat Flip MultiFlip FlipsInARow AirDuration JumpWithRamp \
-  FinishByTime AvoidCrash AvoidGround WheelieDuration WhipDuration \
+  FinishByTime AvoidCrash AvoidGround AvoidMaterial WheelieDuration WhipDuration \
   UpsideDownDuration WaterDuration WaterSubmerge Whip WhipsInARow WhipOverTheFinishLine; do
   grep -q "	$kind	" "$work/list" || grep -q "\"kind\": \"$kind\"" "$src/data/Career/CareerChallenges.json" ||
     fail "no $kind challenge"

@@ -9,6 +9,7 @@ written by hand, left alone) or a "plan", a line of stretch letters:
 
     H rolling packed hill    P powder    I ice      U climb    N descent
     R kicker ramp            B big ramp  W pool     D drop     S boost strip on a flat
+    K kicker ramp whose landing starts with an ice patch a jump clears
 
 Writes, for the shipped zones, DATA/Levels/src/<id>.json, index.json and ghosts.json and
 DATA/zones_level_ids_bundled.json; for the others the same under DATA/Career/src/server/ with
@@ -95,7 +96,7 @@ def build(track_desc, zone, index, count):
     length = seconds * SPEED[min(11, zone_tier(zone) - 1)] / laps
 
     # Fixed stretches keep their shape; the flexible ones share what is left of the length.
-    fixed = {"R": 60 + 10 * hard, "B": 90, "W": 0, "D": 70}
+    fixed = {"R": 60 + 10 * hard, "K": 60 + 10 * hard, "B": 90, "W": 0, "D": 70}
     pool = 30 + 40 * hard
     fixed["W"] = 70 + pool
     rest = length - 40 - 40 - sum(fixed.get(c, 0) for c in plan)
@@ -133,6 +134,16 @@ def build(track_desc, zone, index, count):
             t.point(run, y + lip, "Packed", left=[-run * 0.3, -lip * 0.4], right=[0.5, 0])
             t.point(3, y - 1, "Packed", corner=True)
             t.point(fixed["R"] - 33 - run, y - 6, "Packed")
+        elif c == "K":
+            # The R ramp, with 8 m of ice from just past the lip: full throttle flies over it.
+            lip = 3 + 2 * hard
+            run = 8 + 3 * hard
+            t.point(20, y, "Packed")
+            t.point(10, y, "Ramp", corner=True)
+            t.point(run, y + lip, "Packed", left=[-run * 0.3, -lip * 0.4], right=[0.5, 0])
+            t.point(3, y - 1, "Ice", corner=True)
+            t.point(8, y - 2.5, "Packed")
+            t.point(fixed["K"] - 41 - run, y - 6, "Packed")
         elif c == "B":
             t.point(20, y, "Packed")
             t.point(10, y, "Ramp", corner=True)
