@@ -31,6 +31,8 @@
 namespace {
 
 constexpr float kMaxRaceSeconds = 600;
+// The teacher's line goes after a few seconds; a watched race that has not started by then never will.
+constexpr double kWatchStartSeconds = 60;
 
 std::string SkillsFile(const std::vector<std::string>& args) {
   if (args.size() == 4) return args[3];
@@ -106,6 +108,12 @@ class SkillDriver : public engine::Component {
       ZarnothUtils::SharedRandom::InitState(DevRace::kSeed);
       core.StartRace();
     }
+    if (watchSince < 0) watchSince = engine::Time::timeAsDouble();
+    if (!core.hasRaceStarted && engine::Time::timeAsDouble() - watchSince > kWatchStartSeconds) {
+      racing = false;
+      DevMode::kinds::Fail(fmt::format("Developer mode: the watched race did not start in {} s", kWatchStartSeconds));
+      return;
+    }
     if (core.hasRaceStarted) {
       gWatchStarted = true;
       // Nobody drives: the racing HUD's buttons, clock and toasts stay out of the picture.
@@ -121,7 +129,7 @@ class SkillDriver : public engine::Component {
     racing = false;
     DevMode::kinds::Conclude({fmt::format("teacher finished time {:.3f}", time)}, false);
   }
-  double finishedAt = -1;
+  double finishedAt = -1, watchSince = -1;
 
   void Conclude(DrillyardMode& m) {
     struct Row {
