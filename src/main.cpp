@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -20,6 +21,7 @@
 #include "app/DevAds.h"
 #include "app/DevMenu.h"
 #include "app/DevMode.h"
+#include "app/DevModeKinds.h"
 #include "app/StartScript.h"
 #include "app/consent/DeviceCountryCode.h"
 #include "app/DevRide.h"
@@ -81,6 +83,8 @@ struct Options {
   bool unlockDailyGoals = false;
   bool challengeAreas = false;
   bool verbose = false;
+  std::string recordFrames;
+  double recordSeconds = 15;
 };
 
 // Exit codes: a run that failed (the developer level, the screenshot), a start refused.
@@ -215,6 +219,24 @@ int Run(const Options& opt) {
     if (!DevAi::Start(config, startup)) return kRunFailed;
   }
 
+  // A watched skill-school run recorded for the lessons: from the teacher's start, every second
+  // frame (30 a second), a line "glimra-frames W H" and then each frame as W*H RGBA rows from the
+  // top; the run ends once it holds enough.
+  const bool wantsRecord = !opt.recordFrames.empty();
+  std::FILE* record = nullptr;
+  long long recordFrom = -1, recordedFrames = 0;
+  const long long recordWanted = std::llround(opt.recordSeconds * 30);
+  std::vector<engine::Color32> recordRows;
+  if (wantsRecord) {
+    record = std::fopen(opt.recordFrames.c_str(), "wb");
+    if (!record) {
+      engine::Log::Error("Cannot write the recorded frames to " + opt.recordFrames);
+      return kRunFailed;
+    }
+    std::fprintf(record, "glimra-frames %d %d\n", graphics->width(), graphics->height());
+    DevMode::kinds::SetWatchRecorded(true);
+  }
+
   int rc = 0;
   bool outOfFrames = false;
   const Uint64 freq = SDL_GetPerformanceFrequency();
@@ -266,6 +288,7 @@ int Run(const Options& opt) {
       rc = DevMode::exitCode();
       break;
     }
+    if (wantsRecord && recordedFrames >= recordWanted) break;
     if (wantsMenu && DevMenuHarness::IsDone()) {
       rc = DevMenuHarness::exitCode();
       break;
@@ -303,9 +326,23 @@ int Run(const Options& opt) {
       if (!graphics->Screenshot(opt.screenshot)) rc = kRunFailed;
       graphics->EndFrame();
     }
+    if (wantsRecord && recordFrom < 0 && DevMode::kinds::WatchedRunStarted()) recordFrom = frame;
+    if (wantsRecord && recordFrom >= 0 && frame >= recordFrom && (frame - recordFrom) % 2 == 0) {
+      graphics->BeginFrame();
+      graphics->DrawScene();
+      if (!graphics->ReadFrame(recordRows) ||
+          std::fwrite(recordRows.data(), sizeof(engine::Color32), recordRows.size(), record) != recordRows.size()) {
+        engine::Log::Error("The recorded frames could not be written to " + opt.recordFrames);
+        rc = kRunFailed;
+        break;
+      }
+      graphics->EndFrame();
+      ++recordedFrames;
+    }
     // A headless ride or advert run draws nothing it does not keep.
     const bool drawsKeptOnly =
-        opt.headless && (wantsAds || ((wantsRide || wantsRace || wantsAi || wantsMode) && opt.screenshot.empty()));
+        opt.headless &&
+        (wantsAds || ((wantsRide || wantsRace || wantsAi || wantsMode) && opt.screenshot.empty()) || wantsRecord);
     if (!drawsKeptOnly) {
       graphics->BeginFrame();
       graphics->DrawScene();
@@ -318,6 +355,15 @@ int Run(const Options& opt) {
     }
   }
 
+  if (record && std::fclose(record) != 0 && rc == 0) {
+    engine::Log::Error("The recorded frames could not be written to " + opt.recordFrames);
+    rc = kRunFailed;
+  }
+  if (wantsRecord && rc == 0 && recordedFrames < recordWanted) {
+    engine::Log::Error("The recording ended after " + std::to_string(recordedFrames) + " of " +
+                       std::to_string(recordWanted) + " frames");
+    rc = kRunFailed;
+  }
   if (wantsMenu) DevMenuHarness::Stop();
   if (wantsAds && !opt.screenshot.empty()) {
     if (rc == 0 && !DevAds::keptFrameTaken()) {
@@ -396,7 +442,9 @@ int main(int argc, char** argv) {
          "DATE\" (the day YYYY-MM-DD on that level), \"event ID TRACK\" (the backend's event, its 0-based track; a "
          "refused start prints \"failed TEXT\"), \"league FILE TRACK\" (the event file's track on the league's loan "
          "sled), \"watch BOARD LEVEL [N]\" (the board's top N runs, 5 unless given; \"ghost NAME T\" as each "
-         "finishes); with --input a script of the developer menu's lines (T from the mode's start) or \"hold\"; "
+         "finishes), \"skill SKILL TRACK [FILE]\" (the skill-school track; with --input \"watch\" only its teacher "
+         "rides, followed by the camera); with --input a script of the developer menu's lines (T from the mode's "
+         "start) or \"hold\"; "
          "prints the end screen's place and rows, the boards' highscores and the mode's result lines")
       ->expected(1, 8)
       ->excludes("--dev-race")
@@ -465,6 +513,14 @@ int main(int argc, char** argv) {
                  "Folder of the local in-app purchase store's ledger and key (default: DATA_DIR/platform-store)");
   app.add_option("--intent", opt.intent, "Start as if opened from a local notification carrying this intent");
   app.add_flag("--verbose", opt.verbose, "Also write debug lines to the log");
+  auto* recordFrames = app.add_option(
+      "--record-frames", opt.recordFrames,
+      "With --headless --dev-mode skill ... --input watch: write the teacher's run to this file, a line "
+      "\"glimra-frames W H\" and then raw RGBA frames (rows from the top), 30 a second from its start "
+      "(glimra-videogen)");
+  app.add_option("--record-seconds", opt.recordSeconds, "With --record-frames: this many seconds (default 15)")
+      ->check(CLI::Range(0.1, 120.0))
+      ->needs(recordFrames);
   app.add_flag("--dev-keys", ModsDevKeys::enabled,
                "Developer keys in a race: K toggles and re-arms the roll cage, H closes the rewind view; on the "
                "main menu: O wipes the mods' progress and mod coins and gives a random chest");
@@ -479,6 +535,11 @@ int main(int argc, char** argv) {
       "2 for a usage error or a refused start (the data or content folder, the backend address).");
   GLIMRA_CLI_PARSE(app, argc, argv);
   MainMenu::developerKeys = ModsDevKeys::enabled;
+  if (!opt.recordFrames.empty() &&
+      (!opt.headless || opt.devMode.empty() || opt.devMode[0] != "skill" || opt.input != "watch")) {
+    Refuse("--record-frames needs --headless --dev-mode skill SKILL TRACK --input watch");
+    return kStartRefused;
+  }
   const bool otherHarness = !opt.devLevel.empty() || opt.devAi.has_value();
   if (!opt.input.empty() && otherHarness && opt.devRace.levelId.empty() && opt.devMenu.empty()) {
     Refuse("--input needs --dev-race or --dev-menu, or the ordinary start");

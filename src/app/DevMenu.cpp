@@ -26,6 +26,7 @@
 #include "menus/topbar/TopBar.h"
 #include "race/core/RaceButtons.h"
 #include "race/core/hud/HUD.h"
+#include "race/modes/skillschool/DrillyardSign.h"
 #include "ui/framework/Menu.h"
 #include "menus/career/CareerMenu.h"
 #include "menus/store/BattlePassMenu.h"
@@ -365,9 +366,17 @@ std::string HudLine() {
   const bool whip = buttons && ((buttons->whipButton && buttons->whipButton->isEnabled()) ||
                                 active(buttons->throttleWhipIcon) || active(buttons->autoThrottleWhipIcon));
   const bool duel = racing->topBarVersus && racing->topBarVersus->activeInHierarchy();
-  return fmt::format("hud {} bar {} challenge {} whip {} restart {}", racing->isHidden() ? "hidden" : "shown",
-                     duel ? "duel" : "career", shown(racing->versus.challengeTimeRoot), whip ? "on" : "off",
-                     shown(racing->restartButton ? &racing->restartButton->gameObject() : nullptr));
+  std::string line = fmt::format("hud {} bar {} challenge {} whip {} restart {}", racing->isHidden() ? "hidden" : "shown",
+                                 duel ? "duel" : "career", shown(racing->versus.challengeTimeRoot), whip ? "on" : "off",
+                                 shown(racing->restartButton ? &racing->restartButton->gameObject() : nullptr));
+  // A skill-school track with HUD signs: what its sign shows over the markings.
+  if (racing->showDrillyardSigns) {
+    const DrillyardHUDMarker* sign = racing->drillyardMarker;
+    const bool up = sign && sign->content && sign->content->activeInHierarchy();
+    const bool picture = up && sign->image && sign->image->sprite && sign->image->isActiveAndEnabled();
+    line += up ? fmt::format(" sign {} {}", picture ? sign->image->sprite->name : "none", sign->label) : " sign hidden";
+  }
+  return line;
 }
 
 std::vector<std::string> TextLines() {

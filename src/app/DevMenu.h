@@ -152,8 +152,8 @@ std::string MarginsLine();
 // The lines "T print topbar" and "T print texts" write.
 std::string TopBarLine();
 // "hud shown|hidden bar duel|career challenge shown|hidden whip on|off restart shown|hidden" of
-// the racing HUD,
-// "hud none" without one.
+// the racing HUD, on a skill-school track with HUD signs then "sign hidden" or "sign PICTURE
+// LABEL" (PICTURE "none" when it has none), "hud none" without one.
 std::string HudLine();
 std::vector<std::string> TextLines();
 // Where "T click NAME" presses: the centre of the active object NAME drawn last of those a tap

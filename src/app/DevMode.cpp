@@ -269,7 +269,9 @@ bool Start(const Options& options, Tessolt::Promise<> startup) {
     return false;
   }
   DevMenuHarness::ScriptPlayer* script = nullptr;
-  if (!options.input.empty() && options.input != "hold") {
+  // "watch" (the skill kind's teacher run watched) is a word like "hold", not a script.
+  const bool word = options.input == "hold" || (options.input == "watch" && options.args[0] == "skill");
+  if (!options.input.empty() && !word) {
     try {
       script = DevMenuHarness::CreatePlayer(DevMenuHarness::Script::Load(options.input), "DevModeScript");
     } catch (const std::exception& e) {

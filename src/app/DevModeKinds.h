@@ -29,7 +29,13 @@ void StartDailyDash(const std::vector<std::string>& args, const std::string& inp
 
 // `skill SKILL TRACK [SKILLS_FILE]`: a text saying what is wrong with the arguments, none when good.
 std::optional<std::string> CheckSkillArgs(const std::vector<std::string>& args);
-// The skill's track raced as its track card starts it, once start-up has finished.
+// The skill's track raced as its track card starts it, once start-up has finished. With the input
+// "watch" only the teacher rides (the race camera follows it), and the run ends a second after its
+// finish with "teacher finished time T", unless a recording of it ends the run.
 void StartSkill(const std::vector<std::string>& args, const std::string& input, DevMenuHarness::ScriptPlayer* script);
+// The watched teacher's race has started (its recording may begin).
+bool WatchedRunStarted();
+// A recording of the watched run ends the run, not the teacher's finish.
+void SetWatchRecorded(bool recorded);
 
 }  // namespace DevMode::kinds

@@ -7,16 +7,20 @@
 #include <fmt/format.h>
 
 #include "app/DevMenu.h"
+#include "app/DevRace.h"
 #include "app/DevModeKinds.h"
 #include "core/Application.h"
 #include "core/GameObject.h"
 #include "foundation/files/PathUtil.h"
+#include "foundation/util/SharedRandom.h"
 #include "level/manager/LevelManager.h"
 #include "menus/mainmenu/MainMenu.h"
 #include "menus/skillschool/DrillyardTeacherPopup.h"
 #include "race/core/PlayerInput.h"
+#include "race/core/hud/HUD.h"
 #include "race/modes/skillschool/DrillyardMode.h"
 #include "race/participant/Player.h"
+#include "race/presentation/graphics/NickCanvas.h"
 #include "race/replay/PlayerReplay.h"
 #include "ui/framework/LoadingScreen.h"
 #include "userdata/MyUserData.h"
@@ -27,6 +31,8 @@
 namespace {
 
 constexpr float kMaxRaceSeconds = 600;
+// The teacher's line goes after a few seconds; a watched race that has not started by then never will.
+constexpr double kWatchStartSeconds = 60;
 
 std::string SkillsFile(const std::vector<std::string>& args) {
   if (args.size() == 4) return args[3];
@@ -37,6 +43,10 @@ const char* LayoutName(const DrillyardMode& mode) {
   if (!mode.teacher) return "challenge-only";
   return mode.trackChallenges.empty() ? "teacher-only" : "challenge-and-teacher";
 }
+
+// "watch": the teacher's run alone; a recording of it ends the run itself.
+bool gWatchStarted = false;
+bool gWatchRecorded = false;
 
 class SkillDriver : public engine::Component {
  public:
@@ -69,7 +79,7 @@ class SkillDriver : public engine::Component {
         script->Begin();
     }
     // Holding the throttle, the player taps the teacher's line away as soon as it lets them.
-    if (input == "hold")
+    if (input == "hold" || input == "watch")
       if (auto* popup = dynamic_cast<DrillyardTeacherPopup*>(Popup<>::current()))
         if (popup->aliveTimer >= popup->canQuitAfterTime) popup->OnClickClose();
     if (skill->gameCore && skill->gameCore->raceClock.pausableTime >= kMaxRaceSeconds && !skill->finish) {
@@ -77,11 +87,50 @@ class SkillDriver : public engine::Component {
       DevMode::kinds::Fail(fmt::format("Developer mode: no finish in {} s of race time", kMaxRaceSeconds));
       return;
     }
+    if (input == "watch") {
+      Watch(*skill);
+      return;
+    }
     if (!skill->finish || !skill->finish->settled) return;
     Conclude(*skill);
   }
 
  private:
+  // The teacher's run watched: "teacher finished time T" a second after its finish line.
+  void Watch(DrillyardMode& m) {
+    if (!m.gameCore) return;
+    // Nobody's throttle starts the race: it starts once the teacher's line is gone, as the
+    // player's first throttle would.
+    GameCore& core = *m.gameCore;
+    if (!core.hasRaceStarted && !m.teacherPopupOpen && core.allowPlayerInput && core.allowPlayerToThrottle) {
+      // The teacher's fall after its line (its ragdoll) draws from the shared generator: the same
+      // every time, as a developer race's.
+      ZarnothUtils::SharedRandom::InitState(DevRace::kSeed);
+      core.StartRace();
+    }
+    if (watchSince < 0) watchSince = engine::Time::timeAsDouble();
+    if (!core.hasRaceStarted && engine::Time::timeAsDouble() - watchSince > kWatchStartSeconds) {
+      racing = false;
+      DevMode::kinds::Fail(fmt::format("Developer mode: the watched race did not start in {} s", kWatchStartSeconds));
+      return;
+    }
+    if (core.hasRaceStarted) {
+      gWatchStarted = true;
+      // Nobody drives: the racing HUD's buttons, clock and toasts stay out of the picture.
+      if (HUD::hasInstance())
+        if (HUDGame* racing = HUD::instance()->existingGame(); racing && !racing->isHidden()) racing->SetHidden(true);
+    }
+    Player* t = m.teacher;
+    if (!t || !t->finished() || gWatchRecorded) return;
+    if (finishedAt < 0) finishedAt = engine::Time::timeAsDouble();
+    if (engine::Time::timeAsDouble() - finishedAt < 1) return;
+    const float time = t->replay && t->replay->replay ? t->replay->replay->finishTime() : t->raceTime();
+    concluded = scriptDone = true;
+    racing = false;
+    DevMode::kinds::Conclude({fmt::format("teacher finished time {:.3f}", time)}, false);
+  }
+  double finishedAt = -1, watchSince = -1;
+
   void Conclude(DrillyardMode& m) {
     struct Row {
       bool player;
@@ -120,6 +169,9 @@ class SkillDriver : public engine::Component {
 
 namespace DevMode::kinds {
 
+bool WatchedRunStarted() { return gWatchStarted; }
+void SetWatchRecorded(bool recorded) { gWatchRecorded = recorded; }
+
 std::optional<std::string> CheckSkillArgs(const std::vector<std::string>& args) {
   if ((args.size() != 3 && args.size() != 4) || args[1].empty() || args[2].empty())
     return std::string("--dev-mode skill: expected SKILL and TRACK (and a skills file)");
@@ -143,6 +195,10 @@ void StartSkill(const std::vector<std::string>& args, const std::string& input, 
     Fail("Developer mode: skill " + args[1] + " has no track " + args[2]);
     return;
   }
+  DrillyardMode::watchRace = input == "watch";
+  // The teacher's made-up name differs from one data folder to the next: a watched run shows none.
+  if (input == "watch") NameTagGameMode::hidePlayerNames = true;
+  gWatchStarted = false;
   auto host = engine::GameObject::Create("DevModeSkill");
   engine::DontDestroyOnLoad(*host);
   auto* driver = host->AddComponent<SkillDriver>();

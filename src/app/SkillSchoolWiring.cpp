@@ -148,6 +148,7 @@ void RegisterSkillSchoolMode(const std::filesystem::path& contentDir) {
   GameModeTemplates::Add(DrillyardMode::templateName, [] {
     auto object = engine::GameObject::Create(DrillyardMode::templateName);
     auto* mode = object->AddComponent<DrillyardMode>();
+    mode->signData = SignData();
     mode->signBlueprint = SignTemplate(SignData());
     mode->markingTiles[kDrillyardMarkingTile] = MarkingTileTemplate();
     return static_cast<GameMode*>(mode);

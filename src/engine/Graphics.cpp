@@ -417,6 +417,17 @@ bool Graphics::Screenshot(const std::string& pngPath) {
   return WritePNG(pngPath, w, h, pixels.data());
 }
 
+bool Graphics::ReadFrame(std::vector<Color32>& rows) {
+  const int w = width(), h = height();
+  std::vector<Color32> bottomUp(static_cast<size_t>(w) * static_cast<size_t>(h));
+  if (!MakeCurrent() || !Output().Read(0, 0, w, h, bottomUp.data())) return false;
+  rows.resize(bottomUp.size());
+  for (int y = 0; y < h; ++y)
+    std::copy_n(&bottomUp[static_cast<size_t>(h - 1 - y) * static_cast<size_t>(w)], w, &rows[static_cast<size_t>(y) * static_cast<size_t>(w)]);
+  for (Color32& c : rows) c.a = 255;
+  return true;
+}
+
 Color32 Graphics::ReadPixel(int x, int yFromTop) {
   Color32 c{0, 0, 0, 0};
   if (!MakeCurrent()) return c;

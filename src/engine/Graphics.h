@@ -12,6 +12,7 @@
 // into the final picture waits for the first read of the frame: frames no one reads skip it.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/Math.h"
 #include "engine/render/Texture.h"
@@ -72,6 +73,8 @@ class Graphics {
   // One pixel of the final framebuffer, y counted from the top as in a screenshot; transparent
   // black outside it.
   Color32 ReadPixel(int x, int yFromTop);
+  // The whole final frame as RGBA rows from the top, alpha made opaque (a recorded frame).
+  bool ReadFrame(std::vector<Color32>& rows);
   // The whole final frame into a texture of the output's size (row 0 at the bottom), kept in the
   // texture's format.
   bool ReadPixels(Texture2D& into);

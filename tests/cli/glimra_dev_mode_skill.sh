@@ -5,7 +5,9 @@
 # Bad arguments are refused with exit 2; an unknown skill or track, a bad skills file and a track
 # whose level does not load (the menus back with the error popup) fail with exit 1. The wheelie
 # skill's track "1" ends as soon as its challenge is done and saves the track; the next run on
-# the same folder is the open practice that rides on to the line.
+# the same folder is the open practice that rides on to the line. On a shipped track the HUD's
+# sign shows the picture and label of the marking under the sled, and "watch" lets the teacher
+# ride alone (and records it for the lessons).
 #   glimra_dev_mode_skill.sh GLIMRA SOURCE_DIR WORKDIR
 set -euo pipefail
 glimra=$1 source=$2 work=$3
@@ -61,6 +63,30 @@ mode practice 0 --data-dir "$work/W" --dev-mode skill Drillyard_Skill_Wheelies 1
 grep -qE '^place 2 of 2 time 2[0-9]\.[0-9]{3}$' "$work/practice.out" || fail "practice: $(cat "$work/practice.out")"
 grep -qx 'completed yes' "$work/practice.out" || fail "practice: $(cat "$work/practice.out")"
 echo "ok: the first wheelie run ends at its challenge and saves; the practice rides to the line"
+
+# The shipped Leaning track 1: the HUD's sign shows each marking's picture and label while the
+# sled is inside it and is gone between them.
+mode sign 0 --data-dir "$work/S" --dev-mode skill Drillyard_Skill_Leaning 1 \
+  --input "$source/tests/fixtures/skillschool/mode-hud-sign.txt"
+signs=$(sed -n 's/^hud shown .* \(sign .*\)$/\1/p' "$work/sign.out")
+expected=$'sign Drillyard/Signs/LeanBack Lean back\nsign hidden\nsign Drillyard/Signs/LeanForward Lean forward'
+[ "$signs" = "$expected" ] || fail "sign: $(cat "$work/sign.out")"
+echo "ok: the HUD's sign shows the marking under the sled, picture and label"
+
+# Watching: the teacher rides alone, to the time of its row in the race above; a recording of it
+# is made of whole frames after its header line, and asks for the watch.
+mode watch 0 --data-dir "$work/V" --dev-mode skill Drillyard_Skill_Leaning 1 --input watch
+teacher=$(awk -F'\t' '$2 == "ghost" { print $4 }' "$work/sign.out")
+grep -qx "teacher finished time $teacher" "$work/watch.out" || fail "watch: $(cat "$work/watch.out") (teacher $teacher)"
+mode record 0 --data-dir "$work/V2" --dev-mode skill Drillyard_Skill_Leaning 1 --input watch \
+  --record-frames "$work/frames.raw" --record-seconds 0.5
+[ "$(head -1 "$work/frames.raw")" = "glimra-frames 1280 720" ] || fail "record: $(head -c 40 "$work/frames.raw")"
+[ "$(stat -c %s "$work/frames.raw")" -eq $((23 + 15 * 1280 * 720 * 4)) ] || fail "record: not 15 frames"
+mode recordhold 2 --data-dir "$work/V3" --dev-mode skill Drillyard_Skill_Leaning 1 --input hold \
+  --record-frames "$work/no.raw"
+grep -q -- '--record-frames needs' "$work/recordhold.err" || fail "recordhold: $(tail -3 "$work/recordhold.err")"
+rm -f "$work/frames.raw"
+echo "ok: the watched teacher finishes in its own time; its recording is 30 frames a second"
 
 mode noargs 2 --data-dir "$work/N" --dev-mode skill Drillyard_Skill_Leaning
 mode noskill 1 --data-dir "$work/N" --dev-mode skill Drillyard_Skill_Flying 1 "$skills" --input hold

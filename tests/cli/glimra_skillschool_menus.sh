@@ -3,7 +3,8 @@
 #   open   the skill menu's unlock chain; opening a skill fails (its pack request is switched
 #          off): the error popup, the tracks menu closed;
 #   video  the lesson played in the developer menu's tracks menu: playing with the subtitle of its
-#          time, then seen with the first track open; two moments of it differ in the panel;
+#          time, then seen with the first track open; two moments of it differ in the panel, and
+#          the subtitle shows once (the lesson's picture carries none of its own);
 #   claim  Leaning's three tracks raced and won, its reward claimed once (a rerun changes no
 #          count), and Braking unlocked;
 # and, on a folder of its own, the about popup's link recorded instead of opened.
@@ -62,6 +63,17 @@ for t in 4 6; do
 done
 changed=$("$regiondiff" "$work/at4.png" "$work/at6.png" 60 220 570 420 24)
 [ "$changed" -gt 2000 ] || fail "the panel hardly changed between 4 and 6 s: $changed pixels"
+# The subtitle shows once, in the panel's own labels: the lesson's picture under the controls row
+# carries no second, warm-coloured copy of it.
+copies=$(PYTHONPATH="$(dirname "$0")/../tools" python3 - "$work/at6.png" <<'PY'
+import sys
+from pngread import load
+w, h, bpp, rows = load(sys.argv[1])
+print(sum(1 for y in range(472, 502) for x in range(90, 380)
+          if rows[y][x * bpp] > 60 and rows[y][x * bpp] - rows[y][x * bpp + 2] > 12))
+PY
+)
+[ "$copies" -lt 50 ] || fail "a second copy of the subtitle under the controls at 6 s: $copies warm pixels"
 
 # Check 4's claim: Leaning's three tracks won, the reward claimed once.
 for n in 1 2 3; do

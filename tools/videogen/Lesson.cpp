@@ -13,8 +13,6 @@
 namespace videogen {
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
-
 struct Rgb {
   int r, g, b;
 };
@@ -32,26 +30,6 @@ void Blend(std::vector<uint8_t>& px, int w, int h, int x, int y, Rgb c, int alph
 void FillRect(std::vector<uint8_t>& px, int w, int h, int x0, int y0, int x1, int y1, Rgb c, int alpha = 255) {
   for (int y = std::max(0, y0); y < std::min(h, y1); ++y)
     for (int x = std::max(0, x0); x < std::min(w, x1); ++x) Blend(px, w, h, x, y, c, alpha);
-}
-
-// A rectangle of half sizes (hw, hh) at (cx, cy) turned by `angle` (radians, counter-clockwise
-// on screen), squashed across by `squash` (a whip's roll).
-void FillTurned(std::vector<uint8_t>& px, int w, int h, double cx, double cy, double hw, double hh, double angle,
-                Rgb c) {
-  const double ca = std::cos(angle), sa = std::sin(angle);
-  const int r = int(std::ceil(std::hypot(hw, hh))) + 1;
-  for (int y = int(cy) - r; y <= int(cy) + r; ++y)
-    for (int x = int(cx) - r; x <= int(cx) + r; ++x) {
-      const double dx = x + 0.5 - cx, dy = y + 0.5 - cy;
-      const double u = dx * ca - dy * sa, v = dx * sa + dy * ca;
-      if (std::fabs(u) <= hw && std::fabs(v) <= hh) Blend(px, w, h, x, y, c, 255);
-    }
-}
-
-void FillCircle(std::vector<uint8_t>& px, int w, int h, double cx, double cy, double radius, Rgb c) {
-  for (int y = int(cy - radius) - 1; y <= int(cy + radius) + 1; ++y)
-    for (int x = int(cx - radius) - 1; x <= int(cx + radius) + 1; ++x)
-      if (std::hypot(x + 0.5 - cx, y + 0.5 - cy) <= radius) Blend(px, w, h, x, y, c, 255);
 }
 
 std::string FindFont(const char* name) {
@@ -79,12 +57,9 @@ LessonSet ReadLessons(const nlohmann::json& j) {
       set.height > 1080 || set.width % 4 || set.height % 4 || set.fps < 1 || set.fps > 60)
     throw std::runtime_error("the lessons' length, size or rate is out of range");
   for (const auto& l : j["lessons"]) {
-    LessonRecipe r{l.value("skillID", std::string()), l.value("title", std::string()), l.value("motion", std::string())};
-    static const char* kMotions[] = {"lean", "brake", "wheelie", "scrub", "whip"};
+    LessonRecipe r{l.value("skillID", std::string()), l.value("title", std::string())};
     if (r.skillID.empty() || r.skillID.find_first_of("/\\.") != std::string::npos)
       throw std::runtime_error("a lesson has no plain skillID");
-    if (std::none_of(std::begin(kMotions), std::end(kMotions), [&](const char* m) { return r.motion == m; }))
-      throw std::runtime_error("lesson " + r.skillID + " has an unknown motion '" + r.motion + "'");
     set.lessons.push_back(std::move(r));
   }
   return set;
@@ -106,8 +81,7 @@ struct LessonPainter::Fonts {
   }
 };
 
-LessonPainter::LessonPainter(const LessonSet& set, const LessonRecipe& lesson, std::vector<Caption> captions)
-    : set_(set), lesson_(lesson), captions_(std::move(captions)) {}
+LessonPainter::LessonPainter(const LessonSet& set, const LessonRecipe& lesson) : set_(set), lesson_(lesson) {}
 
 LessonPainter::~LessonPainter() { delete fonts_; }
 
@@ -159,88 +133,27 @@ void DrawText(std::vector<uint8_t>& px, int w, int h, TTF_Font* font, const std:
 
 }  // namespace
 
-void LessonPainter::Paint(int n, std::vector<uint8_t>& px) {
+bool LessonPainter::Paint(int n, const std::vector<uint8_t>& scene, int sceneWidth, int sceneHeight,
+                          std::vector<uint8_t>& px) {
   const int w = set_.width, h = set_.height;
-  px.assign(size_t(w) * size_t(h) * 4, 255);
+  if (scene.size() != size_t(sceneWidth) * size_t(sceneHeight) * 4) return false;
+  if (sceneWidth == w && sceneHeight == h)
+    px = scene;
+  else if (sceneWidth == 2 * w && sceneHeight == 2 * h)
+    px = Halve(scene, sceneWidth, sceneHeight);
+  else
+    return false;
   const double t = double(n) / set_.fps;
   const double s = h / 360.0;  // drawing scale
-
-  // Sky and far hills.
-  for (int y = 0; y < h; ++y) {
-    const double k = double(y) / h;
-    FillRect(px, w, h, 0, y, w, y + 1, {int(40 + 120 * k), int(80 + 120 * k), int(150 + 90 * k)});
-  }
-  for (int x = 0; x < w; ++x) {
-    const double hill = h * 0.45 + 30 * s * std::sin((x + t * 15 * s) * 0.012 / s) + 18 * s * std::sin(x * 0.031 / s);
-    FillRect(px, w, h, x, int(hill), x + 1, h, {200, 215, 235});
-  }
-  // The track: rolling snow that scrolls by at the skill's speed.
-  double speed = 160 * s;
-  if (lesson_.motion == "brake") speed *= 0.55 + 0.45 * std::cos(t * 2 * kPi / 5);
-  double scroll = 160 * s * t;
-  if (lesson_.motion == "brake") scroll = 160 * s * (0.55 * t + 0.45 * std::sin(t * 2 * kPi / 5) * 5 / (2 * kPi));
-  auto ground = [&](double x) {
-    const double u = (x + scroll) / s;
-    return h * 0.72 + s * (28 * std::sin(u * 0.011) + 12 * std::sin(u * 0.027 + 1.3));
-  };
-  for (int x = 0; x < w; ++x) {
-    const int g = int(ground(x));
-    FillRect(px, w, h, x, g, x + 1, h, {245, 248, 252});
-    FillRect(px, w, h, x, g, x + 1, g + int(3 * s), {150, 170, 200});
-  }
-  // Marks every 120 units of track, so the motion shows even on flat stretches.
-  for (int k = -1; k < w / int(120 * s) + 2; ++k) {
-    const double x = k * 120 * s - std::fmod(scroll, 120 * s);
-    FillRect(px, w, h, int(x), int(ground(x)) - int(26 * s), int(x + 4 * s), int(ground(x)), {230, 90, 40});
-  }
-
-  // The sled: on the snow at x, pitched by the slope and the skill.
-  const double sx = w * 0.34;
-  const double slope = std::atan2(ground(sx + 10 * s) - ground(sx - 10 * s), 20 * s);
-  double pitch = -slope;  // screen y grows downwards
-  double lift = 0, squash = 1;
-  const double phase = std::fmod(t, 5.0) / 5.0;
-  if (lesson_.motion == "lean") pitch += 0.3 * std::sin(t * 2 * kPi / 3);
-  if (lesson_.motion == "wheelie") pitch += 0.45 * std::clamp(std::sin(phase * kPi) * 1.6, 0.0, 1.0);
-  if (lesson_.motion == "scrub" || lesson_.motion == "whip") {
-    const double air = phase < 0.5 ? std::sin(phase * 2 * kPi) : 0;
-    lift = (lesson_.motion == "scrub" ? 35 : 80) * s * air;
-    if (lesson_.motion == "scrub") pitch -= 0.25 * air;
-    if (lesson_.motion == "whip") squash = std::cos(air * 1.1);
-  }
-  const double cy = ground(sx) - 14 * s - lift;
-  const double ca = std::cos(pitch), sa = std::sin(pitch);
-  auto at = [&](double u, double v, double& x, double& y) {  // sled space to screen
-    x = sx + u * ca + v * sa;
-    y = cy - u * sa + v * ca;
-  };
-  double x, y;
-  at(0, 10 * s, x, y);
-  FillTurned(px, w, h, x, y, 40 * s * squash, 3 * s, pitch, {40, 40, 50});  // ski
-  at(0, 0, x, y);
-  FillTurned(px, w, h, x, y, 30 * s * squash, 9 * s, pitch, {210, 40, 40});  // body
-  at(-8 * s, -20 * s, x, y);
-  FillCircle(px, w, h, x, y, 9 * s, {250, 200, 40});  // rider
-  if (lesson_.motion == "brake" && std::cos(t * 2 * kPi / 5) < 0) {
-    at(-30 * s, -2 * s, x, y);
-    FillCircle(px, w, h, x, y, 5 * s, {255, 30, 30});  // the brake light
-  }
-
-  // Title and captions.
+  // The title on a band that keeps it readable over the snow and the sky.
   if (fonts_) {
+    FillRect(px, w, h, 0, 0, w, int(14 * s) + TTF_FontLineSkip(fonts_->title) + int(6 * s), {10, 20, 40}, 110);
     DrawText(px, w, h, fonts_->title, lesson_.title, w / 2, int(14 * s), {255, 255, 255});
-    for (const auto& c : captions_)
-      if (t >= c.from && t < c.to) {
-        const int lines = 1 + int(std::count(c.text.begin(), c.text.end(), '\n'));
-        const int top = h - int(16 * s) - lines * TTF_FontLineSkip(fonts_->caption);
-        FillRect(px, w, h, 0, top - int(6 * s), w, h, {0, 0, 0}, 140);
-        DrawText(px, w, h, fonts_->caption, c.text, w / 2, top, {255, 240, 170});
-        break;
-      }
   }
   // The lesson's progress along the top.
   const int done = int(w * std::min(1.0, t / set_.seconds));
   FillRect(px, w, h, 0, 0, done, int(4 * s), {255, 200, 40});
+  return true;
 }
 
 std::vector<uint8_t> Halve(const std::vector<uint8_t>& px, int w, int h) {

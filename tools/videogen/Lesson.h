@@ -1,6 +1,7 @@
 #pragma once
-// A skill lesson: its recipe, the pictures of a sled riding the skill's motion under the title
-// and the subtitles as captions, and the sound (the subtitles spoken over the menu song).
+// A skill lesson: its recipe, its pictures (the game's own frames of the teacher's run under the
+// title and the lesson's progress) and the sound (the subtitles spoken over the menu song). The
+// subtitles themselves are not drawn: the game's video panel shows them and can switch them off.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -15,7 +16,7 @@ struct Caption {
 };
 
 struct LessonRecipe {
-  std::string skillID, title, motion;
+  std::string skillID, title;
 };
 
 struct LessonSet {
@@ -34,19 +35,20 @@ std::vector<Caption> ReadCaptions(const std::string& srt);
 // Draws pictures of one lesson; text by SDL_ttf with the DejaVu fonts.
 class LessonPainter {
  public:
-  LessonPainter(const LessonSet& set, const LessonRecipe& lesson, std::vector<Caption> captions);
+  LessonPainter(const LessonSet& set, const LessonRecipe& lesson);
   ~LessonPainter();
   // False (error() says why) when the fonts cannot be found.
   bool Ready();
   const std::string& error() const { return error_; }
-  // Picture `n` as RGBA rows from the top.
-  void Paint(int n, std::vector<uint8_t>& rgba);
+  // Picture `n` as RGBA rows from the top: the game's frame `scene` (RGBA rows from the top,
+  // the lesson's size or twice it, which is halved) under the title and the progress bar.
+  // False when the frame has another size.
+  bool Paint(int n, const std::vector<uint8_t>& scene, int sceneWidth, int sceneHeight, std::vector<uint8_t>& rgba);
 
  private:
   struct Fonts;
   const LessonSet& set_;
   LessonRecipe lesson_;
-  std::vector<Caption> captions_;
   Fonts* fonts_ = nullptr;
   std::string error_;
 };

@@ -396,6 +396,7 @@ void DrillyardMode::AfterPlayersLoaded(LoadingScreen* screen) {
     }
     racing->onClickDrillyardTeacher = [this] { OnClickTeacherButton(); };
     racing->showDrillyardSigns = trackInfo.showHUDSigns;
+    if (racing->drillyardMarker && signData) racing->drillyardMarker->signData = signData;
     if (!IsSpecialWheelieTrack()) {
       std::vector<const TrackChallenge*> open;
       for (const auto& c : trackChallenges) open.push_back(c.get());

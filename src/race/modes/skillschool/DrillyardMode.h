@@ -59,14 +59,18 @@ class DrillyardMode : public PlayMode<DrillyardMode> {
   std::vector<std::shared_ptr<TrackChallenge>> trackChallenges;
   // The roadside sign's template (a DrillyardSign on a Prefab), set by the mode's asset.
   engine::Handle<engine::GameObject> signBlueprint;
+  // The sign kinds' pictures and texts, set by the mode's asset; the racing HUD's sign gets it
+  // when the race is loaded.
+  std::shared_ptr<const DryxSignData> signData;
   // The marking tiles by the skills' markingTile names, set by the mode's asset.
   std::map<std::string, engine::Handle<engine::GameObject>> markingTiles;
   int32_t index = 0;
   bool hasCompletedTrackOnce = false;
   bool hasCalledEndWheelieTrackChallenge = false;
   double previousFramesLongestWheelie = -1;
-  // The developer watch-race flag (never set in this game).
-  bool watchRace = false;
+  // The developer watch-race switch: no local player, the race camera spectates the teacher.
+  // Only the developer mode's lesson recordings set it.
+  static inline bool watchRace = false;
 
   // What the mode laid and decided, for the end screen and harnesses.
   std::vector<LevelTrackMarking*> markings;
