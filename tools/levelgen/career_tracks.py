@@ -126,24 +126,20 @@ def build(track_desc, zone, index, count):
             t.point(each * 0.3, y, "Packed")
             t.props.append({"prop": "Boost Strip", "x": t.x + 2})
             t.point(each * 0.7, y + rng.uniform(-amp, amp) * 0.3, "Packed")
-        elif c == "R":
+        elif c in "RK":
+            # K is the R ramp with 8 m of ice from just past the lip: full throttle flies over it.
             lip = 3 + 2 * hard
             run = 8 + 3 * hard
             t.point(20, y, "Packed")
             t.point(10, y, "Ramp", corner=True)
             t.point(run, y + lip, "Packed", left=[-run * 0.3, -lip * 0.4], right=[0.5, 0])
-            t.point(3, y - 1, "Packed", corner=True)
-            t.point(fixed["R"] - 33 - run, y - 6, "Packed")
-        elif c == "K":
-            # The R ramp, with 8 m of ice from just past the lip: full throttle flies over it.
-            lip = 3 + 2 * hard
-            run = 8 + 3 * hard
-            t.point(20, y, "Packed")
-            t.point(10, y, "Ramp", corner=True)
-            t.point(run, y + lip, "Packed", left=[-run * 0.3, -lip * 0.4], right=[0.5, 0])
-            t.point(3, y - 1, "Ice", corner=True)
-            t.point(8, y - 2.5, "Packed")
-            t.point(fixed["K"] - 41 - run, y - 6, "Packed")
+            if c == "R":
+                t.point(3, y - 1, "Packed", corner=True)
+                t.point(fixed["R"] - 33 - run, y - 6, "Packed")
+            else:
+                t.point(3, y - 1, "Ice", corner=True)
+                t.point(8, y - 2.5, "Packed")
+                t.point(fixed["K"] - 41 - run, y - 6, "Packed")
         elif c == "B":
             t.point(20, y, "Packed")
             t.point(10, y, "Ramp", corner=True)
