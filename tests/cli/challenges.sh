@@ -39,11 +39,6 @@ for file in "$fixtures"/*.txt; do
   out=$(race "$data" "$zone" "$track" "$file")
   grep -qxF "challenge $id completed $(grep "^challenge $id " <<<"$out" | cut -d' ' -f4-)" <<<"$out" ||
     fail "$kind: $id not completed: $out"
-  if [ "$kind" = Whip ]; then
-    # The ride whips enough but does not win, and only a won race saves its challenges.
-    echo "ok: $kind completes $id"
-    continue
-  fi
   grep -qE "^saved( .*)? $id( |\$)" <<<"$out" || fail "$kind: $id not saved: $out"
   jq -e --arg id "$id" '.savedValue | fromjson | .completedTrackChallenges | index($id)' \
     "$data/not-logged-in/Data/Unencrypted-Missions+Data.glmx" >/dev/null || fail "$kind: $id not in the Missions section"
