@@ -142,10 +142,6 @@ std::optional<std::string> DrillyardVideoManager::LoadTextAsset(const std::strin
   return text;
 }
 
-void DrillyardVideoManager::RegisterThumbnails(const std::string& contentDir) {
-  RegisterPictures(contentDir, "Drillyard/Thumbnails");
-}
-
 void DrillyardVideoManager::RegisterPictures(const std::string& contentDir, const std::string& folder) {
   std::error_code ec;
   for (const auto& entry : fs::directory_iterator(fs::path(contentDir) / folder, ec)) {

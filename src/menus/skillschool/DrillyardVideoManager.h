@@ -98,9 +98,6 @@ class DrillyardVideoManager : public engine::Component {
   // content folders; none when absent or unreadable.
   static std::optional<std::string> LoadTextAsset(const std::string& path);
 
-  // Registers each lesson's first picture, contentDir/Drillyard/Thumbnails/<skill>.png, as the
-  // texture resource "Drillyard/Thumbnails/<skill>" (read on first use).
-  static void RegisterThumbnails(const std::string& contentDir);
   // Registers each picture contentDir/folder/<name>.png as the texture resource "folder/<name>"
   // (read on first use); the skill school's signs, markings and lesson pictures all come so.
   static void RegisterPictures(const std::string& contentDir, const std::string& folder);

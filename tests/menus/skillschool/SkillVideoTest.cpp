@@ -242,7 +242,7 @@ TEST_F(SkillVideoTest, AddressesResolveInTheContentFoldersThenTheHost) {
 }
 
 TEST_F(SkillVideoTest, EachSkillHasItsFirstPictureAndSubtitles) {
-  DrillyardVideoManager::RegisterThumbnails(GLIMRA_SOURCE_DATA_DIR);
+  DrillyardVideoManager::RegisterPictures(GLIMRA_SOURCE_DATA_DIR, "Drillyard/Thumbnails");
   engine::Application::SetContentPath(GLIMRA_SOURCE_DATA_DIR);
   for (const char* skill : {"Drillyard_Skill_Leaning", "Drillyard_Skill_Braking", "Drillyard_Skill_Wheelies",
                             "Drillyard_Skill_Scrubs", "Drillyard_Skill_Whips"}) {
