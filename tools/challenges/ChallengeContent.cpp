@@ -180,9 +180,6 @@ std::optional<std::string> UnreachableIn(const TrackChallengeBlueprint& b) {
   return std::nullopt;
 }
 
-// Metres of track the longest jump of a shipped level carries a sled over, with room to spare.
-constexpr float kLongestClearedStretch = 25;
-
 void CheckTree(const TrackChallengeBlueprint& b, Context& c, const std::set<std::string>& terms) {
   const std::string kind = b.kind();
   const auto& m = c.level.materials;
@@ -228,14 +225,14 @@ void CheckTree(const TrackChallengeBlueprint& b, Context& c, const std::set<std:
     if (t == TM::Ice) need("ice", "a bounds challenge about ice");
     if (t == TM::Ramp) need("ramp", "a bounds challenge about ramps");
     if (t == TM::Water) need("water", "a bounds challenge about water");
-    // The sled rides on water as on snow, and the longest jumps carry it under 20 m: a stretch
-    // to be crossed without touching the ground must be one a jump clears.
+    // The sled rides on water as on snow: a stretch to be crossed without touching the ground
+    // must be one a jump clears.
     const float width = bounds->settings.rightBound - bounds->settings.leftBound;
     for (const BlueprintRef& child : b.children())
-      if (child->kind() == "AvoidGround" && width > kLongestClearedStretch)
-        c.problems.push_back(fmt::format("{}: AvoidGround over a {:.1f} m stretch ({:.1f}..{:.1f}), longer than a jump clears ({} m)",
-                                         c.id, width, bounds->settings.leftBound, bounds->settings.rightBound,
-                                         kLongestClearedStretch));
+      if (child->kind() == "AvoidGround" && width > kJumpReach)
+        c.problems.push_back(
+            fmt::format("{}: AvoidGround over a {:.1f} m stretch ({:.1f}..{:.1f}), longer than a jump clears ({} m)",
+                        c.id, width, bounds->settings.leftBound, bounds->settings.rightBound, kJumpReach));
   }
   if (kind == "And" || kind == "MultipleAnd")
     for (const BlueprintRef& child : b.children())
