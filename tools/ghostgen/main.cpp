@@ -284,12 +284,6 @@ int Check(const fs::path& root, const fs::path& sources) {
   return bad == 0 ? 0 : 1;
 }
 
-std::string DefaultGlimra() {
-  std::error_code ec;
-  const fs::path self = fs::read_symlink("/proc/self/exe", ec);
-  return ec ? "glimra" : (self.parent_path() / ".." / ".." / "glimra").lexically_normal().string();
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -299,7 +293,7 @@ int main(int argc, char** argv) {
       "glimra-ghostgen"};
   std::string levelsDir, sourcesDir, contentDir;
   Options o;
-  o.glimra = DefaultGlimra();
+  o.glimra = glimra::cli::GameBesideTool();
   bool check = false;
   app.add_option("LEVELS_DIR", levelsDir, "the levels folder, e.g. data/Levels")->required();
   app.add_flag("--check", check, "Exit 0 only when every listed level holds six finishing ghosts");

@@ -27,6 +27,7 @@
 #include <nlohmann/json.hpp>
 
 #include "Lesson.h"
+#include "foundation/util/CliExit.h"
 #include "WebmWriter.h"
 
 extern char** environ;
@@ -326,18 +327,11 @@ bool Encode(const fs::path& high, const fs::path& low, const LessonSet& set, Les
 
 }  // namespace
 
-// The game built beside this tool (<build>/glimra from <build>/tools/videogen).
-std::string DefaultGame() {
-  std::error_code ec;
-  const fs::path self = fs::read_symlink("/proc/self/exe", ec);
-  return ec ? "glimra" : (self.parent_path() / ".." / ".." / "glimra").lexically_normal().string();
-}
-
 int main(int argc, char** argv) {
   CLI::App app{"glimra-videogen: the skill school's lesson videos"};
   std::string game, data, lessonsFile, out, thumbnails;
   bool check = false;
-  game = DefaultGame();
+  game = glimra::cli::GameBesideTool();
   app.add_option("--game", game, "the game (glimra) that records the teacher's runs (default: the build's)");
   app.add_option("--data", data, "the content folder (skills, levels, subtitles, music, thumbnails)")->required();
   app.add_option("--lessons", lessonsFile, "the lessons' recipes (tools/videogen/Lessons.json)")->required();

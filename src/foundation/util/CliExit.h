@@ -4,6 +4,10 @@
 // usage faults); they become 2, while --help stays 0 and a callback's own RuntimeError(N) stays N.
 #include <CLI/CLI.hpp>
 
+#include <filesystem>
+#include <string>
+#include <system_error>
+
 namespace glimra::cli {
 
 constexpr int kDone = 0;
@@ -17,6 +21,14 @@ inline int ExitFor(const CLI::App& app, const CLI::ParseError& e) {
   const bool usage = cli11 >= static_cast<int>(CLI::ExitCodes::IncorrectConstruction) &&
                      cli11 <= static_cast<int>(CLI::ExitCodes::BaseClass);
   return usage ? kUsage : cli11;
+}
+
+// The game built beside a tool of <build>/tools/<name>/: <build>/glimra ("glimra" on the path
+// when the program cannot find itself).
+inline std::string GameBesideTool() {
+  std::error_code ec;
+  const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+  return ec ? "glimra" : (self.parent_path() / ".." / ".." / "glimra").lexically_normal().string();
 }
 
 }  // namespace glimra::cli
