@@ -74,10 +74,8 @@ std::vector<Caption> ReadCaptions(const std::string& srt) {
 
 struct LessonPainter::Fonts {
   TTF_Font* title = nullptr;
-  TTF_Font* caption = nullptr;
   ~Fonts() {
     if (title) TTF_CloseFont(title);
-    if (caption) TTF_CloseFont(caption);
   }
 };
 
@@ -88,12 +86,15 @@ LessonPainter::~LessonPainter() { delete fonts_; }
 bool LessonPainter::Ready() {
   if (fonts_) return true;
   if (!TTF_WasInit() && TTF_Init() != 0) return error_ = std::string("no fonts: ") + TTF_GetError(), false;
-  const std::string bold = FindFont("DejaVuSans-Bold.ttf"), plain = FindFont("DejaVuSans.ttf");
-  if (bold.empty() || plain.empty()) return error_ = "the DejaVu fonts are not installed (fonts-dejavu-core)", false;
-  fonts_ = new Fonts;
-  fonts_->title = TTF_OpenFont(bold.c_str(), set_.height / 12);
-  fonts_->caption = TTF_OpenFont(plain.c_str(), set_.height / 18);
-  if (!fonts_->title || !fonts_->caption) return error_ = std::string("cannot open the fonts: ") + TTF_GetError(), false;
+  const std::string bold = FindFont("DejaVuSans-Bold.ttf");
+  if (bold.empty()) return error_ = "the DejaVu fonts are not installed (fonts-dejavu-core)", false;
+  auto* fonts = new Fonts;
+  fonts->title = TTF_OpenFont(bold.c_str(), set_.height / 12);
+  if (!fonts->title) {
+    delete fonts;
+    return error_ = std::string("cannot open the fonts: ") + TTF_GetError(), false;
+  }
+  fonts_ = fonts;
   return true;
 }
 
