@@ -61,17 +61,14 @@ for file in "$fixtures"/*-crash.txt; do
   echo "ok: $kind leaves $id $(grep "^challenge $id " <<<"$out" | cut -d' ' -f3)"
 done
 
-# Full throttle on every zone-1 track: no flip or one-jump air-time challenge completes.
+# Full throttle on every zone-1 track: no flip or air-time challenge completes.
 guarded=$("$tool" list "$content/Career" | awk -F'\t' '$1 ~ /^1_/ && $2 ~ /^(Flip|MultiFlip|FlipsInARow|Chain|And|Lap|AirDuration|UpsideDownDuration)$/ {print $1}')
-for track in $(cut -d_ -f2 <<<"$guarded" | sort -un); do
+# Every zone-1 track is raced: the start sled finishes each at full throttle, so a newcomer is
+# never stuck.
+for track in $("$tool" list "$content/Career" | awk -F'\t' '$1 ~ /^1_/ {split($1, p, "_"); print p[2]}' | sort -un); do
   data="$work/hold-$track"
   mkdir -p "$data"
-  # A track full throttle cannot finish has no end screen to read (its ice run stops the sled).
-  if ! out=$(race "$data" 1 "$track" hold); then
-    grep -q "no finish in" "$data.err" || fail "$out"
-    echo "note: full throttle does not finish track $track"
-    continue
-  fi
+  out=$(race "$data" 1 "$track" hold) || fail "full throttle does not finish track $track: $out"
   for id in $(grep "^1_${track}_" <<<"$guarded"); do
     if grep -q "^challenge $id completed" <<<"$out"; then fail "hold on track $track completes $id: $out"; fi
   done

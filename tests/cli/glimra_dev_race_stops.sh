@@ -22,7 +22,7 @@ done <<'LEVELS'
 forest_first_tracks 7
 forest_loop 7
 forest_ramp_park 10
-sweden_ice_run 9
+sweden_ice_run 8
 sweden_lakes 7
-sweden_night_powder 10
+sweden_night_powder 8
 LEVELS
