@@ -62,10 +62,11 @@ for file in "$fixtures"/*-crash.txt; do
 done
 
 # Full throttle on every zone-1 track: no flip or air-time challenge completes.
-guarded=$("$tool" list "$content/Career" | awk -F'\t' '$1 ~ /^1_/ && $2 ~ /^(Flip|MultiFlip|FlipsInARow|Chain|And|Lap|AirDuration|UpsideDownDuration)$/ {print $1}')
+zone1=$("$tool" list "$content/Career" | awk -F'\t' '$1 ~ /^1_/')
+guarded=$(awk -F'\t' '$2 ~ /^(Flip|MultiFlip|FlipsInARow|Chain|And|Lap|AirDuration|UpsideDownDuration)$/ {print $1}' <<<"$zone1")
 # Every zone-1 track is raced: the start sled finishes each at full throttle, so a newcomer is
 # never stuck.
-for track in $("$tool" list "$content/Career" | awk -F'\t' '$1 ~ /^1_/ {split($1, p, "_"); print p[2]}' | sort -un); do
+for track in $(cut -d_ -f2 <<<"$zone1" | sort -un); do
   data="$work/hold-$track"
   mkdir -p "$data"
   out=$(race "$data" 1 "$track" hold) || fail "full throttle does not finish track $track: $out"
