@@ -23,14 +23,17 @@ for script in throttle_from_zero throttle_after_wait restart_then_throttle; do
   race "$script" --input "$fixtures/$script.txt"
   [ "$(head -n1 "$work/$script.out")" = "$line" ] || fail "hold '$line' but $script '$(head -n1 "$work/$script.out")'"
 done
-"$userdata" dump "$work/restart_then_throttle" 2>/dev/null | grep -qF '"totalAttempts":1' ||
-  fail "the restart counted other than one attempt"
+# Dumps are read whole before grep: grep -q leaving early would kill the dump (SIGPIPE) under pipefail.
+dump=$("$userdata" dump "$work/restart_then_throttle" 2>/dev/null)
+grep -qF '"totalAttempts":1' <<<"$dump" ||
+  fail "the restart counted other than one attempt: $(grep -o '"totalAttempts":[0-9]*' <<<"$dump")"
 echo "ok: hold, the key from 0 s, a wait at the gate and a restart all finish alike: $line"
 
 first=$(grep -m1 '"call":"OnAirTime"' "$work/hold/missions-log.jsonl") || fail "hold: no OnAirTime line"
 t=$(echo "$first" | sed -E 's/.*"time":([0-9.e-]+).*/\1/')
 awk -v t="$t" 'BEGIN { exit !(t < 1) }' || fail "the first air time is the gate's: $first"
-longest=$("$userdata" dump "$work/hold" 2>/dev/null | grep -o '"longestAirtime":[0-9.e-]*' | head -1 | cut -d: -f2)
+dump=$("$userdata" dump "$work/hold" 2>/dev/null)
+longest=$(grep -o -m1 '"longestAirtime":[0-9.e-]*' <<<"$dump" | cut -d: -f2)
 [ -n "$longest" ] || fail "no longestAirtime in the Stats section"
 awk -v t="$longest" 'BEGIN { exit !(t < 4.9) }' || fail "longestAirtime $longest: the gate counted as air time"
 echo "ok: the first air time is a jump's ($t s) and the longest is $longest s"

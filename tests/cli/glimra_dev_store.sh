@@ -89,7 +89,7 @@ restore)
   has bought "purchase ads.forever.2 Complete"
   store restored "$work/d2" wait.txt --store-dir "$work/phone-store"
   ok restored
-  wallet "$work/d2" | grep -q "ad_removal_forever" || fail "restored: $(wallet "$work/d2")"
+  grep -q "ad_removal_forever" <<<"$(wallet "$work/d2")" || fail "restored: $(wallet "$work/d2")"
   echo "ok: restore"
   ;;
 *)
