@@ -1,7 +1,8 @@
 // `--dev-mode skill SKILL TRACK [SKILLS_FILE]`: the skill-school track raced as its track card
 // starts it: the skills of <content>/Drillyard/Skills.json (or SKILLS_FILE), the level by the
 // track's levelID, the card's race equipment. Once the end menu is up the lines add "layout
-// challenge-only|challenge-and-teacher|teacher-only" and "completed yes|no" (the save section's).
+// challenge-only|challenge-and-teacher|teacher-only", a "challenge KIND completed|open" line per
+// challenge and "completed yes|no" (the save section's).
 #include <algorithm>
 
 #include <fmt/format.h>
@@ -155,6 +156,8 @@ class SkillDriver : public engine::Component {
       lines.push_back(
           fmt::format("{}\t{}\t{}\t{:.3f}", i + 1, rows[i].player ? "player" : "ghost", rows[i].name, rows[i].time));
     lines.push_back(std::string("layout ") + LayoutName(m));
+    for (const auto& c : m.trackChallenges)
+      if (c) lines.push_back(fmt::format("challenge {} {}", c->kindName(), c->isCompleted() ? "completed" : "open"));
     const bool completed =
         PlayerData().drillyardInfo.data.HasCompletedSkillTrack(m.skill.skillID, m.trackInfo.trackInfoID);
     lines.push_back(std::string("completed ") + (completed ? "yes" : "no"));

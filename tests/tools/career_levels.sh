@@ -54,8 +54,8 @@ grep -q "career levels" "$work/rebuild" && fail "a no-change rebuild remakes car
 [ "$(jq -r '.career1_v6[0]' "$src/data/zones_level_ids_bundled.json")" = forest_first_tracks ] ||
   fail "zone 1 does not open with forest_first_tracks"
 
-# The challenges: 238, each id once, every kind but scrubs and lean times (nothing sets the rider's
-# lean flag), none of the place-named terms.
+# The challenges: 238, each id once, every kind but scrubs (no control gives them) and lean times,
+# none of the place-named terms.
 "$challenges" list "$src/data/Career" >"$work/list" || fail "glimra-challenges list"
 [ "$(wc -l <"$work/list")" = 238 ] || fail "$(wc -l <"$work/list") challenges, not 238"
 [ "$(cut -f1 "$work/list" | sort -u | wc -l)" = 238 ] || fail "a challenge id twice"
