@@ -187,8 +187,7 @@ void CheckTree(const TrackChallengeBlueprint& b, Context& c, const std::set<std:
         if (takeoff >= 0 && run.to - takeoff <= kJumpReach) continue;
         c.problems.push_back(
             fmt::format("{}: AvoidMaterial avoids {} on {}, whose stretch {} ({:.1f}..{:.1f}, {:.1f} m) no jump "
-                        "clears: it does not "
-                        "end within {} m past a ramp's lip or a drop's edge",
+                        "clears: it does not end within {} m past a ramp's lip or a drop's edge",
                         c.id, material, c.level.id, run.name, run.from, run.to, run.to - run.from, kJumpReach));
         break;  // one stretch names the fault
       }
