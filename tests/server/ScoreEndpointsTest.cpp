@@ -8,8 +8,10 @@
 #include <functional>
 #include <iterator>
 #include <limits>
+#include <optional>
 
 #include "Backend.h"
+#include "EventEndpoints.h"
 #include "LevelEndpoints.h"
 #include "ScoreEndpoints.h"
 #include "ServerTestSupport.h"
@@ -545,6 +547,108 @@ TEST_F(CourseScores, BuiltInAndPublishedLevelsTakeOnlyRunsOverTheirCourse) {
   EXPECT_EQ(Submit(ann, On("pub-1", 6), ReplayBlob(6))["result"], "SUCCESS");
   // A level the server does not know is held to the speeds only.
   EXPECT_EQ(Submit(ann, On("elsewhere", 3), ReplayBlob(3))["result"], "SUCCESS");
+}
+
+// The board names the track a run is held to, whatever level id the client sends: an event's
+// track, a daily dash day's level, a career level; a run far faster than any sled is refused on
+// every board.
+TEST_F(CourseScores, TheBoardsOwnTrackDecidesTheCourse) {
+  const auto courses = glimra::server::ReadShippedCourses(std::string(GLIMRA_SOURCE_DATA_DIR "/Levels"));
+  // A run at the kit's 20 units a second that reaches the level's line.
+  const auto honest = [&](const std::string& level) { return std::ceil(courses.at(level).finishX / 20.0) + 1; };
+  glimra::server::EventStore(backend_->db())
+      .Put(glimra::server::ReadEventRecord({{"id", 9001},
+                                            {"boardId", "jam9001"},
+                                            {"startDate", now_ - 1000},
+                                            {"endDate", now_ + 86'400'000},
+                                            {"tracks", {"forest_loop", "sweden_lakes"}}}));
+  const double loop = honest("forest_loop");
+  // The day's level of the third of a month: the third built-in level by id (not the skill school's).
+  const std::string day = "dailydash-dd-day-2025-03-03";
+  const double ramps = honest("forest_ramp_park");
+  // Covers the fjord (1995) in 8 s: 250 units a second, where its ghosts take 80 s and more.
+  const std::string rocket = ReplayBlob(8, [](ReplayRun& r) {
+    for (auto& s : r.snapshots) s.snowmobile.frame.position.x = 1998.0f * s.timestamp / 8.0f;
+    r.header.distanceTraveled = 1998.0f;
+  });
+  struct Case {
+    const char* name;
+    json boards;
+    const char* level;
+    double time;
+    std::string blob;
+    const char* refusal;  // none: taken
+  };
+  const Case cases[] = {
+      {"the event track", {"event-jam9001|forest_loop"}, "forest_loop", loop, ReplayBlob(loop), nullptr},
+      {"forged event run naming no level",
+       {"event-jam9001|forest_loop"},
+       "nothing",
+       0.1,
+       ReplayBlob(0.1),
+       "not of the level"},
+      {"forged event run naming the level",
+       {"event-jam9001|forest_loop"},
+       "forest_loop",
+       0.1,
+       ReplayBlob(0.1),
+       "finish line"},
+      {"a track not of the event",
+       {"event-jam9001|norway_fjord"},
+       "norway_fjord",
+       100,
+       ReplayBlob(100),
+       "event's tracks"},
+      {"the overall board beside its track",
+       {"event-jam9001|forest_loop", "event-jam9001|overall"},
+       "forest_loop",
+       loop,
+       ReplayBlob(loop),
+       nullptr},
+      {"the overall board alone", {"event-jam9001|overall"}, "forest_loop", loop, ReplayBlob(loop), "overall board"},
+      {"boards of two tracks",
+       {"career-norway_fjord", "event-jam9001|forest_loop"},
+       "forest_loop",
+       loop,
+       ReplayBlob(loop),
+       "one track"},
+      {"the day's level", {day}, "forest_ramp_park", ramps, ReplayBlob(ramps), nullptr},
+      {"another level on the day's board", {day}, "forest_loop", loop, ReplayBlob(loop), "not of the level"},
+      {"forged daily dash run", {day}, "forest_ramp_park", 0.1, ReplayBlob(0.1), "finish line"},
+      {"a daily dash board of no day", {"dailydash-someday"}, "forest_loop", loop, ReplayBlob(loop), "not of a day"},
+      {"faster than any sled", {"career-norway_fjord"}, "norway_fjord", 8, rocket, "between two"},
+  };
+  int player = 0;
+  for (const auto& c : cases) {
+    const json login = Login("gp-" + std::to_string(player), "P" + std::to_string(player));
+    ++player;
+    json data = Upload(c.time, c.boards, {{"levelId", c.level}});
+    const json answer = Submit(login, data, c.blob);
+    EXPECT_EQ(answer["result"] == "SUCCESS", c.refusal == nullptr) << c.name << ": " << answer;
+    if (c.refusal) {
+      EXPECT_NE(answer.value("errorMessage", "").find(c.refusal), std::string::npos) << c.name << ": " << answer;
+    }
+  }
+}
+
+TEST(DailyDashLevel, TheDaysBuiltInLevelAsTheGamePicksIt) {
+  const std::vector<std::string> levels = {"drillyard_whips_1", "b_track", "a_track", "c_track"};
+  const struct {
+    const char* key;
+    std::optional<std::string> level;
+  } cases[] = {
+      {"dd-day-2025-03-01", "a_track"},
+      {"dd-day-2025-03-02", "b_track"},
+      {"dd-day-2025-03-04", "a_track"},
+      {"dd-day-2025-12-31", "a_track"},  // 31 wraps round three levels
+      {"dd-day-2025-13-01", std::nullopt},
+      {"dd-day-2025-03-00", std::nullopt},
+      {"dd-day-2025-3-1", std::nullopt},
+      {"dd-day-2025-03-01x", std::nullopt},
+      {"", std::nullopt},
+  };
+  for (const auto& c : cases) EXPECT_EQ(glimra::server::DailyDashLevel(c.key, levels), c.level) << c.key;
+  EXPECT_EQ(glimra::server::DailyDashLevel("dd-day-2025-03-01", {"drillyard_whips_1"}), std::nullopt);
 }
 
 TEST_F(Scores, QueryTimesNoRunCanHaveFindNothingSlower) {
