@@ -376,8 +376,8 @@ TEST_F(HttpAttacks, TricklingAndIdleClientsAreDroppedWhileOthersAreServed) {
 }
 
 // Ordinary load from one address: a thousand sockets, each with one keep-alive request, all
-// open at once. Every one is answered: only connections that sit quiet past the share are closed
-// for others, never one whose request is there.
+// open at once. Every one is answered: only connections that sit quiet for the shed time past the
+// share are closed for others, never one whose request is there or on its way.
 TEST_F(HttpAttacks, AThousandSocketsOfOneAddressAreAllAnswered) {
   StartServer();
   const std::string body = "json=" + UrlEncode(servertest::Envelope(json::object()).dump());
@@ -386,13 +386,13 @@ TEST_F(HttpAttacks, AThousandSocketsOfOneAddressAreAllAnswered) {
       "Content-Length: " +
       std::to_string(body.size()) + "\r\n\r\n" + body;
   constexpr int kSockets = 1000;
+  // All connected before any sends: the server takes up connections whose request is still to come.
   std::vector<int> fds;
   for (int i = 0; i < kSockets; ++i) {
-    const int fd = Connect(port_);
-    ASSERT_GE(fd, 0) << i;
-    ASSERT_TRUE(SendAll(fd, request)) << i;
-    fds.push_back(fd);
+    fds.push_back(Connect(port_));
+    ASSERT_GE(fds.back(), 0) << i;
   }
+  for (int i = 0; i < kSockets; ++i) ASSERT_TRUE(SendAll(fds[i], request)) << i;
   std::vector<std::string> got(kSockets);
   std::vector<bool> over(kSockets, false);
   int answered = 0, ended = 0;
