@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -248,6 +249,54 @@ TEST(ReplayBlobCheck, RunsMustCoverTheirLevelsCourse) {
   });
   EXPECT_TRUE(CheckReplayBlob(forged, 0.1).ok) << "without a course only speeds are checked";
   EXPECT_FALSE(CheckReplayBlob(forged, 0.1, glimra::server::ScoreLimits::defaultMaxSpeed, &fjord).ok);
+}
+
+// The ghosts a level data file holds, each as the bytes of a replay upload: the replays section
+// (at the offset the header's fifth word gives) is a 7-bit count, then per replay its 7-bit
+// length-prefixed JSON header and the header's totalSnapshotByteSize bytes of records.
+std::vector<std::string> GhostsOf(const std::string& level) {
+  std::vector<std::string> ghosts;
+  if (level.size() < 32) return ghosts;
+  std::int64_t at = 0;
+  std::memcpy(&at, level.data() + 24, 8);
+  const auto varint = [&](std::int64_t& pos) {
+    std::int64_t value = 0;
+    for (int shift = 0; pos < static_cast<std::int64_t>(level.size()) && shift < 35; shift += 7) {
+      const auto byte = static_cast<unsigned char>(level[static_cast<std::size_t>(pos++)]);
+      value |= std::int64_t{byte & 0x7f} << shift;
+      if (!(byte & 0x80)) break;
+    }
+    return value;
+  };
+  const std::int64_t count = varint(at);
+  for (std::int64_t i = 0; i < count; ++i) {
+    const std::int64_t start = at;
+    const std::int64_t length = varint(at);
+    const json header = json::parse(level.substr(static_cast<std::size_t>(at), static_cast<std::size_t>(length)));
+    at += length + header["totalSnapshotByteSize"].get<std::int64_t>();
+    ghosts.push_back(level.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(at - start)));
+  }
+  return ghosts;
+}
+
+// The highest speed is derived from the shipped ghosts: every finished one of every built-in level
+// passes the check on its own course, so no run a sled makes there is refused for its speed.
+TEST(ReplayBlobCheck, EveryShippedGhostPassesOnItsLevelsCourse) {
+  const std::string dir = GLIMRA_SOURCE_DATA_DIR "/Levels";
+  int checked = 0;
+  for (const auto& [id, course] : glimra::server::ReadShippedCourses(dir)) {
+    std::ifstream in(dir + "/Data/" + id + ".data.glmx", std::ios::binary);
+    const std::string level((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    for (const std::string& ghost : GhostsOf(level)) {
+      const ReplayRun run = replayfile::Read({reinterpret_cast<const std::uint8_t*>(ghost.data()), ghost.size()});
+      if (!run.header.didFinish) continue;
+      const auto check =
+          CheckReplayBlob(ghost, run.header.finishTime, glimra::server::ScoreLimits::defaultMaxSpeed, &course);
+      EXPECT_TRUE(check.ok) << id << " in " << run.header.finishTime << " s: " << check.reason;
+      ++checked;
+    }
+  }
+  EXPECT_GT(checked, 100) << "the shipped ghosts were not found";
 }
 
 TEST(LevelCourse, ReadFromTheTrackSectionOrNone) {
