@@ -561,6 +561,10 @@ TEST_F(HttpAttacks, TheCommandLineRefusesWhatItCannotServe) {
   EXPECT_EQ(sharedKey.first, 2);
   EXPECT_NE(sharedKey.second.find("other users"), std::string::npos) << sharedKey.second;
   EXPECT_EQ(sharedKey.second.find(std::string(40, 'k')), std::string::npos);
+
+  const auto negativeShare = RunServer({"--port", "0", "--db", db, "--connections-per-client", "-1"}, err);
+  EXPECT_EQ(negativeShare.first, 2);
+  EXPECT_NE(negativeShare.second.find("--connections-per-client"), std::string::npos) << negativeShare.second;
 }
 
 }  // namespace
