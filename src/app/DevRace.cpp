@@ -30,7 +30,6 @@
 #include "race/core/GameMode.h"
 #include "race/core/PausePopup.h"
 #include "race/core/hud/HUD.h"
-#include "race/core/PlayerInput.h"
 #include "race/core/RaceButtons.h"
 #include "race/core/replay/LocalReplayCache.h"
 #include "race/core/replay/RandomProfileGenerator.h"
@@ -378,7 +377,6 @@ void BeginRace(DevRaceMode* mode, ReplayRef cachedGhost) {
   // The player's own controls: the racing HUD's touch panel, then the keys and pads.
   HUD::instance()->game()->ApplySettings();
   HUD::instance()->ShowGame(mode);
-  mode->playerInput = &PlayerInput::CreateWithDefaultBindings();
   if (mode->script.usesPad()) engine::Input::InjectPadAdded(kScriptPad, "Script pad");
   if (mode->hold) mode->harnessInput = [](GameInput& input) { input.SetThrottle(true); };
 
