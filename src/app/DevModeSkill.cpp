@@ -17,7 +17,6 @@
 #include "level/manager/LevelManager.h"
 #include "menus/mainmenu/MainMenu.h"
 #include "menus/skillschool/DrillyardTeacherPopup.h"
-#include "race/core/PlayerInput.h"
 #include "race/core/hud/HUD.h"
 #include "race/modes/skillschool/DrillyardMode.h"
 #include "race/participant/Player.h"
@@ -230,7 +229,6 @@ void StartSkill(const std::vector<std::string>& args, const std::string& input, 
             Fail("Developer mode: the skill-school race started without its mode");
             return;
           }
-          mode->playerInput = &PlayerInput::CreateWithDefaultBindings();
           d->mode = engine::Handle<engine::Component>(mode);
           d->racing = true;
           SetRacing();
