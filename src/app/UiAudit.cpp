@@ -32,7 +32,7 @@ namespace UiAudit {
 namespace {
 
 // How long a screen settles before it is checked: its opening transition and first tweens.
-constexpr int kSettleFrames = 120;
+constexpr int kSettleFrames = 60;
 // Pixels an edge may pass another before it counts (rounding, outlines).
 constexpr float kSlack = 2.0f;
 
