@@ -88,8 +88,9 @@ class BackendLevelSource : public DrillyardLevelSource {
  public:
   Tessolt::Promise<std::vector<std::string>> LevelPack(const Listener& listener, const std::string& packId) override {
     Tessolt::Deferred<std::vector<std::string>> d;
-    ZarnNet::API::Keltrin::GetLevelPack::SendRequest(
-        listener, [packId](ZarnNet::API::GetLevelPackRequest& r) { r.packId = packId; })
+    ZarnNet::API::Keltrin::GetLevelPack::SendRequest(listener, [packId](ZarnNet::API::GetLevelPackRequest& r) {
+      r.packId = packId;
+    })
         .Then([d](const std::shared_ptr<ZarnNet::API::GetLevelPackResponse>& answer) mutable {
           d.Resolve(answer ? answer->levelIds : std::vector<std::string>{});
         })
@@ -182,8 +183,7 @@ void DrillyardTracksMenu::ShowPictures() {
   }
   const engine::SpriteRef reward = ResourcePicture("Drillyard/Rewards/" + skill->skillID);
   std::string text;
-  if (rewardText && LocalizationManager::TryGetTranslation("CSV/" + skill->rewardLocalizationKey, text) &&
-      !text.empty())
+  if (rewardText && LocalizationManager::TryGetTranslation("CSV/" + skill->rewardLocalizationKey, text) && !text.empty())
     rewardText->SetText(text);
   if (reward) {
     if (rewardImage) {
@@ -254,8 +254,8 @@ void DrillyardTracksMenu::LoadLevels() {
                 const auto found = levels.find(ids[i]);
                 if (found == levels.end() || !found->second) {
                   // Its card keeps saying it is downloading; nothing can start that race.
-                  engine::Log::Warning(
-                      fmt::format("Skill school: the answer holds no level {} of the pack {}", ids[i], packId));
+                  engine::Log::Warning(fmt::format("Skill school: the answer holds no level {} of the pack {}", ids[i],
+                                                   packId));
                   continue;
                 }
                 if (menu->cards[i]) menu->cards[i]->InitializeMeta(found->second);
@@ -421,8 +421,9 @@ engine::Handle<engine::GameObject> BuildTracksMenu() {
   menu->giveawayButton = &L::Button(*rt, "GiveawayButton", {1, 1}, {-760, -160}, {260, 90}, "Giveaway")->gameObject();
   menu->debugCompleteTrackButton =
       &L::Button(*rt, "DebugCompleteTrackButton", {0, 0}, {160, 60}, {260, 80}, "Complete")->gameObject();
-  menu->debugCompleteTrackButton->GetComponent<engine::Button>()->onClick.AddListener(
-      [self] { self->DebugCompleteTrack(); });
+  menu->debugCompleteTrackButton->GetComponent<engine::Button>()->onClick.AddListener([self] {
+    self->DebugCompleteTrack();
+  });
 
   // The video panel, left; its thumbnail pulses while the video is unseen.
   engine::RectTransform* video = L::Box(*rt, "VideoPanel", {0, 0.5f}, {470, 0}, {800, 450});
@@ -477,9 +478,10 @@ engine::Handle<engine::GameObject> BuildTracksMenu() {
     w->SetLocalScale({0.55f, 0.55f, 1});
   }
   menu->rewardText = L::Label(*L::Box(*reward, "RewardText", {0.5f, 1}, {80, -50}, {560, 60}), 30, true);
-  menu->claimRewardText = &L::Label(*L::Box(*reward, "ClaimRewardText", {0.5f, 0.5f}, {80, 0}, {560, 50}), 28, false,
-                                    "Complete every track to claim")
-                               ->gameObject();
+  menu->claimRewardText =
+      &L::Label(*L::Box(*reward, "ClaimRewardText", {0.5f, 0.5f}, {80, 0}, {560, 50}), 28, false,
+                "Complete every track to claim")
+           ->gameObject();
   menu->rewardClaimedText =
       &L::Label(*L::Box(*reward, "RewardClaimedText", {0.5f, 0.5f}, {80, 0}, {560, 50}), 28, false, "Claimed")
            ->gameObject();
@@ -515,10 +517,8 @@ engine::Handle<engine::GameObject> BuildAboutPopup() {
   L::Label(*L::Box(*panel, "Title", {0.5f, 1}, {0, -70}, {900, 100}), 56, true, "Drill Yard");
   DrillyardAboutPopup* p = popup;
   const std::pair<const char*, void (DrillyardAboutPopup::*)()> links[] = {
-      {"SignUpButton", &DrillyardAboutPopup::OnClickSignUp},
-      {"YoutubeButton", &DrillyardAboutPopup::OnClickYoutube},
-      {"InstagramButton", &DrillyardAboutPopup::OnClickInstagram},
-      {"TwitterButton", &DrillyardAboutPopup::OnClickTWitter},
+      {"SignUpButton", &DrillyardAboutPopup::OnClickSignUp},     {"YoutubeButton", &DrillyardAboutPopup::OnClickYoutube},
+      {"InstagramButton", &DrillyardAboutPopup::OnClickInstagram}, {"TwitterButton", &DrillyardAboutPopup::OnClickTWitter},
       {"TiktokButton", &DrillyardAboutPopup::OnClickTiktok},
   };
   float y = 180;
