@@ -10,6 +10,7 @@
 #include "core/Resources.h"
 #include "engine/render/ImageFile.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/DrawnGraphics.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "foundation/localization/LocalizationManager.h"
@@ -396,6 +397,7 @@ engine::Handle<engine::GameObject> BuildTracksMenu() {
   rt->Stretch();
   auto* group = go->AddComponent<engine::CanvasGroup>();
   go->AddComponent<engine::Image>()->color = {0.06f, 0.1f, 0.18f, 0.95f};
+  go->AddComponent<engine::PlainColour>();
   auto* menu = go->AddComponent<DrillyardTracksMenu>();
   menu->SetCanvasGroup(group);
   menu->useAnimator = false;

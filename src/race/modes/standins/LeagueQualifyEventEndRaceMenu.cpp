@@ -4,6 +4,7 @@
 
 #include "core/GameObject.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/DrawnGraphics.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
@@ -69,6 +70,7 @@ void LeagueQualifyEventEndRaceMenu::RegisterTemplate() {
     rt->Stretch();
     auto* group = go->AddComponent<engine::CanvasGroup>();
     go->AddComponent<engine::Image>()->color = {0.02f, 0.03f, 0.08f, 0.85f};
+    go->AddComponent<engine::PlainColour>();
     auto* menu = go->AddComponent<LeagueQualifyEventEndRaceMenu>();
     menu->SetCanvasGroup(group);
     menu->useAnimator = false;
