@@ -202,6 +202,7 @@ void DrillyardEndRaceMenu::RegisterTemplate() {
           Button{"MenuButton", "Menus/EndRaceMenu/Menu", &DrillyardEndRaceMenu::OnClickMenuButton, 220}}) {
       engine::RectTransform* button = SV::Box(*rt, b.name, {0.5f, 0}, {b.x, 110}, {360, 110});
       button->gameObject().AddComponent<engine::Image>()->color = {0.25f, 0.6f, 1.0f, 1.0f};
+      button->gameObject().AddComponent<engine::PlainColour>();
       Label(*SV::Box(*button, "Label", {0.5f, 0.5f}, {0, 0}, {360, 110}), 46)->SetText(Term(b.term));
       auto click = b.click;
       engine::Handle<engine::Component> alive(menu);

@@ -88,6 +88,7 @@ void LeagueQualifyEventEndRaceMenu::RegisterTemplate() {
           Button{"ExitButton", "Menus/EndRaceMenu/Menu", &LeagueQualifyEventEndRaceMenu::OnClickExit, 220}}) {
       engine::RectTransform* button = StandinView::Box(*rt, b.name, {0.5f, 0}, {b.x, 140}, {360, 120});
       button->gameObject().AddComponent<engine::Image>()->color = {0.25f, 0.6f, 1.0f, 1.0f};
+      button->gameObject().AddComponent<engine::PlainColour>();
       Label(*StandinView::Box(*button, "Label", {0.5f, 0.5f}, {0, 0}, {360, 120}), 46)
           ->SetText(LocalizationManager::GetTranslation(b.term));
       auto click = b.click;
