@@ -10,6 +10,7 @@
 #include "core/Resources.h"
 #include "engine/render/ImageFile.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/DrawnGraphics.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "foundation/localization/LocalizationManager.h"
@@ -409,6 +410,7 @@ engine::Handle<engine::GameObject> BuildTracksMenu() {
   rt->Stretch();
   auto* group = go->AddComponent<engine::CanvasGroup>();
   go->AddComponent<engine::Image>()->color = {0.06f, 0.1f, 0.18f, 0.95f};
+  go->AddComponent<engine::PlainColour>();
   auto* menu = go->AddComponent<DrillyardTracksMenu>();
   menu->SetCanvasGroup(group);
   menu->useAnimator = false;
@@ -496,6 +498,8 @@ engine::Handle<engine::GameObject> BuildTracksMenu() {
   menu->rewardClaimedText =
       &L::Label(*L::Box(*reward, "RewardClaimedText", {0.5f, 0.5f}, {80, 0}, {560, 50}), 28, false, "Claimed")
            ->gameObject();
+  // One of the two shows at a time: the unclaimed one until the panel says otherwise.
+  menu->rewardClaimedText->SetActive(false);
   menu->rewardLock = &L::Box(*reward, "RewardLock", {1, 0.5f}, {-60, 60}, {80, 80})->gameObject();
   L::Label(*engine::AsRect(menu->rewardLock->transform()), 26, true, "Lock");
   auto claim = WidgetTemplates::BuildNormalizedButton(*reward, "ClaimButton", "Claim",
