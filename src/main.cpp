@@ -135,6 +135,10 @@ int Run(const Options& opt) {
     Refuse(*problem + (opt.dataDir.empty() ? "" : " (--data-dir)"));
     return kStartRefused;
   }
+  if (auto problem = glimra::app::LockDataFolder(Application::PersistentDataPath())) {
+    Refuse(*problem + (opt.dataDir.empty() ? "" : " (--data-dir)"));
+    return kStartRefused;
+  }
   if (auto problem = glimra::app::CheckContentFolder(Application::ContentPath())) {
     Refuse(*problem + (opt.contentDir.empty() ? "" : " (--content-dir)"));
     return kStartRefused;

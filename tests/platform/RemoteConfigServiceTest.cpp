@@ -107,7 +107,8 @@ TEST_F(RemoteConfigServiceTest, AFileThatIsNoObjectOfValuesFailsTheFetchAndKeeps
   ASSERT_TRUE(FetchAndActivate());
   const std::string deep = std::string(100, '[') + std::string(100, ']');
   for (const std::string& text : {std::string(R"({"a": )"), std::string("[1,2]"), std::string("\"a\""),
-                                  R"({"a":)" + deep + "}", std::string(RemoteConfigService::maxFileBytes + 1, ' ')}) {
+                                  R"({"a":)" + deep + "}", std::string(RemoteConfigService::maxFileBytes + 1, ' '),
+                                  std::string(R"({"a":"20"})") + '\0' + R"({"b":"1"})"}) {
     Write(text);
     EXPECT_FALSE(FetchAndActivate()) << text.substr(0, 40);
     EXPECT_EQ(RemoteConfigService::GetString("a"), "10");
