@@ -245,7 +245,6 @@ engine::Result<Reward> Reward::Parse(std::string_view text) {
         return engine::Failure{"format error: the value of \"" + std::string(key) + "\" is outside 0 to 2147483647"};
       value = static_cast<int32_t>(parsed);
     }
-    if (key.empty()) return engine::Failure{"format error: a value without a key"};
     if (key.size() > kMaxKeyLength)
       return engine::Failure{"format error: a key is longer than " + std::to_string(kMaxKeyLength) + " characters"};
     for (const char c : key)

@@ -30,6 +30,7 @@
 #include "foundation/promise/Value.h"
 #include "foundation/util/CliExit.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -98,20 +99,15 @@ bool Pump(const std::function<bool()>& done, int maxFrames = 6000) {
 // Waits for every section file the command asked to write: the first failure's section and
 // reason, or none when they all landed.
 std::optional<std::string> FailedWrite() {
-  std::optional<std::string> failure;
-  int pending = 0;
-  for (auto* s : PlayerData().allUserData()) {
-    ++pending;
-    const std::string id = s->GetUserDataId();
-    s->fileWritten()
-        .Fail([&, id](const Tessolt::Value& reason) {
-          --pending;
-          if (!failure) failure = id + " was not saved: " + Tessolt::ValueText(reason);
-        })
-        .Done([&] { --pending; });
-  }
-  Pump([&] { return pending == 0; });
-  return failure;
+  const auto& sections = PlayerData().allUserData();
+  Pump([&] {
+    return std::none_of(sections.begin(), sections.end(),
+                        [](auto* s) { return s->fileWritten().State() == Tessolt::DeferredState::Pending; });
+  });
+  for (auto* s : sections)
+    if (s->fileWritten().State() == Tessolt::DeferredState::Rejected)
+      return s->GetUserDataId() + " was not saved: " + s->fileWriteError();
+  return std::nullopt;
 }
 
 // Lets every queued file write land.
