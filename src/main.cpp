@@ -135,16 +135,17 @@ int Run(const Options& opt) {
     Refuse(*problem + (opt.dataDir.empty() ? "" : " (--data-dir)"));
     return kStartRefused;
   }
-  if (auto problem = glimra::app::LockDataFolder(Application::PersistentDataPath())) {
-    Refuse(*problem + (opt.dataDir.empty() ? "" : " (--data-dir)"));
-    return kStartRefused;
-  }
   if (auto problem = glimra::app::CheckContentFolder(Application::ContentPath())) {
     Refuse(*problem + (opt.contentDir.empty() ? "" : " (--content-dir)"));
     return kStartRefused;
   }
   if (auto problem = glimra::app::CheckBackendUrl(opt.backend)) {
     Refuse(*problem + " (--backend)");
+    return kStartRefused;
+  }
+  // Last of the checks: a start refused for another reason leaves nothing in the folder.
+  if (auto problem = glimra::app::LockDataFolder(Application::PersistentDataPath())) {
+    Refuse(*problem + (opt.dataDir.empty() ? "" : " (--data-dir)"));
     return kStartRefused;
   }
   Application::SetBackendUrl(opt.backend);

@@ -11,7 +11,8 @@ here="$(cd "$(dirname "$0")" && pwd)"
 source "$here/common.sh"
 fresh "$work"
 
-python3 "$here/hostile_host.py" >"$work/host.out" 2>&1 &
+: >"$work/host.out"  # there before the host's shell opens it
+python3 "$here/hostile_host.py" >>"$work/host.out" 2>&1 &
 host_pid=$!
 trap 'kill "$host_pid" 2>/dev/null || true' EXIT
 port=""

@@ -69,7 +69,7 @@ F="$work/folder"
 "$tool" init "$F" >/dev/null 2>&1
 rm "$F/not-logged-in/Data/Unencrypted-WalletCurrencies+Data.glmx"
 mkdir "$F/not-logged-in/Data/Unencrypted-WalletCurrencies+Data.glmx"
-refused folder "WalletCurrencies was not saved" wallet "$F" earn soft 1
+refused folder "WalletCurrencies+Data was not saved" wallet "$F" earn soft 1
 C="$work/credential"
 "$tool" init "$C" >/dev/null 2>&1
 echo "not a credential" >"$C/credential.glmx"
