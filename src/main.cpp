@@ -145,6 +145,11 @@ int Run(const Options& opt) {
     Refuse(*problem + " (--backend)");
     return kStartRefused;
   }
+  // Last of the checks: a start refused for another reason leaves nothing in the folder.
+  if (auto problem = glimra::app::LockDataFolder(Application::PersistentDataPath())) {
+    Refuse(*problem + (opt.dataDir.empty() ? "" : " (--data-dir)"));
+    return kStartRefused;
+  }
   Application::SetBackendUrl(opt.backend);
   // A log that cannot be written fails the run, as the camera log does.
   if (!opt.audioLog.empty() && !std::ofstream(opt.audioLog, std::ios::app)) {

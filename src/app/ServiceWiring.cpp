@@ -156,14 +156,14 @@ void WireServices() {
                                  fontSize);
   };
   // The asset packs fetch over the backend client's transport, from the build's content host.
-  platformServices.fetchUrl = [](const std::string& url,
+  platformServices.fetchUrl = [](const std::string& url, std::size_t maxBytes,
                                  std::function<void(std::vector<uint8_t>, const std::string&)> done) {
     engine::Component* host = Tessolt::PromiseFactory::GlobalHost();
     if (!host) {
       done({}, "no host for the download of " + url);
       return;
     }
-    ZarnothUtils::FileUtil::LoadURL(engine::Handle<engine::Component>(host), url)
+    ZarnothUtils::FileUtil::LoadURL(engine::Handle<engine::Component>(host), url, maxBytes)
         .Then([done](const ZarnothUtils::UrlRequestPtr& request) {
           if (!request->error().empty())
             done({}, request->error());

@@ -482,6 +482,10 @@ int main(int argc, char** argv) {
     std::cerr << "glimra-missions: " << *problem << "\n";
     return 1;
   }
+  if (auto problem = readsOnly ? std::nullopt : glimra::app::LockDataFolder(dir, glimra::app::kToolLockWaitSeconds)) {
+    std::cerr << "glimra-missions: " << *problem << "\n";
+    return glimra::cli::kUsage;
+  }
   engine::Application::SetPersistentDataPath(fs::absolute(dir).string());
   engine::Application::SetTemporaryCachePath((fs::absolute(dir) / ".cache").string());
   engine::Preferences::Reload();
