@@ -364,6 +364,9 @@ int Run(const Options& opt) {
                        std::to_string(recordWanted) + " frames");
     rc = kRunFailed;
   }
+  // A window closed (Quit, the close button, --frames) while the start stands failed: the run
+  // failed, though its last frame, the error popup, is still written below.
+  const bool startFailed = !wantsHarness && glimra::app::EntryPoint::stage() == glimra::app::StartupStage::Failed;
   if (wantsMenu) DevMenuHarness::Stop();
   if (wantsAds && !opt.screenshot.empty()) {
     if (rc == 0 && !DevAds::keptFrameTaken()) {
@@ -384,6 +387,7 @@ int Run(const Options& opt) {
       if (!graphics->Screenshot(opt.screenshot)) rc = kRunFailed;
     }
   }
+  if (startFailed) rc = kRunFailed;
   engine::Engine::Shutdown();
   // A developer race that could not save the player's files did not end well (the failed write
   // was logged when it happened).

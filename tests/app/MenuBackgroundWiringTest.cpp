@@ -17,6 +17,8 @@
 #include "platform/PlatformServices.h"
 #include "race/RaceServices.h"
 #include "userdata/UserDataServices.h"
+#include "shared/FreshGarage.h"
+#include "shared/FreshUserData.h"
 #include "shared/ServicesScope.h"
 #include "shared/TempDir.h"
 #include "ui/UIServices.h"
@@ -39,6 +41,10 @@ class MenuBackgroundWiring : public ::testing::Test {
     saved_ = engine::Application::PersistentDataPath();
     engine::Application::SetPersistentDataPath(dir_.path().string());
     engine::Engine::Reset();
+    // The carousel builds its sleds from the catalogues and the saved equipment: an earlier
+    // suite's would slow its load past the frames the tests wait.
+    glimra::testkit::FreshGarage();
+    glimra::testkit::FreshUserData();
     glimra::app::WireServices();
   }
   void TearDown() override {
@@ -106,6 +112,7 @@ class MenuBackgroundLooksWiring : public MenuBackgroundWiring {
  protected:
   void SetUp() override {
     MenuBackgroundWiring::SetUp();
+    savedContent_ = engine::Application::ContentPath();
     const std::filesystem::path data = GLIMRA_SOURCE_DATA_DIR;
     static const bool loaded = GarageContent::Load(GarageContent::ReadFolder(data.string())).empty();
     ASSERT_TRUE(loaded);
@@ -118,8 +125,11 @@ class MenuBackgroundLooksWiring : public MenuBackgroundWiring {
     MenuBackgroundWiring::TearDown();
     SledPartAtlasBuilder::Destroy();
     graphics_.reset();
+    // The game's content would make a later suite's background load the whole scene.
+    engine::Application::SetContentPath(savedContent_);
   }
   std::unique_ptr<engine::Graphics> graphics_;
+  std::string savedContent_;
 };
 
 TEST_F(MenuBackgroundLooksWiring, TheLoadedBackgroundShowsTheComposedSledAndTheDressedRider) {
