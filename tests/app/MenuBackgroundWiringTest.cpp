@@ -42,7 +42,8 @@ class MenuBackgroundWiring : public ::testing::Test {
     engine::Application::SetPersistentDataPath(dir_.path().string());
     engine::Engine::Reset();
     // The carousel builds its sleds from the catalogues and the saved equipment: an earlier
-    // suite's would slow its load past the frames the tests wait.
+    // suite's are not this test's. (The game's resources, which an earlier start may have
+    // registered, stretch the load over more frames: the tests wait up to 600.)
     glimra::testkit::FreshGarage();
     glimra::testkit::FreshUserData();
     glimra::app::WireServices();
@@ -74,7 +75,7 @@ TEST_F(MenuBackgroundWiring, TheRaceLoadsAndUnloadsTheBackgroundAndTheMenusCover
   EXPECT_FALSE(race.menuBackgroundLoaded());
   bool loaded = false;
   race.loadMenuBackground().Done([&loaded] { loaded = true; });
-  ASSERT_TRUE(engine::Engine::StepUntil([&loaded] { return loaded; }, 10));
+  ASSERT_TRUE(engine::Engine::StepUntil([&loaded] { return loaded; }, 600));
   EXPECT_TRUE(race.menuBackgroundLoaded());
   MenuBackground& background = *MenuBackground::current();
 
@@ -96,7 +97,7 @@ TEST_F(MenuBackgroundWiring, BillboardsTurnTowardsTheGaragesMainCamera) {
   EXPECT_EQ(camera(), nullptr) << "no background, no camera";
   bool loaded = false;
   RaceServices::Get().loadMenuBackground().Done([&loaded] { loaded = true; });
-  ASSERT_TRUE(engine::Engine::StepUntil([&loaded] { return loaded; }, 10));
+  ASSERT_TRUE(engine::Engine::StepUntil([&loaded] { return loaded; }, 600));
   engine::Camera* main = MenuBackground::current()->shopCameraManager->mainCamera.Get();
   ASSERT_NE(main, nullptr);
   EXPECT_EQ(camera(), main);
