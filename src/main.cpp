@@ -396,6 +396,12 @@ int Run(const Options& opt) {
                        std::to_string(ZarnothUtils::PathUtil::refusedWrites()) + " write(s))");
     rc = kRunFailed;
   }
+  // Any run whose saves met a full disk did not end well: what the player did is not all kept.
+  if (rc == 0 && ZarnothUtils::PathUtil::diskFullWrites() > 0) {
+    engine::Log::Error("The player's files could not be saved: the disk is full (" +
+                       std::to_string(ZarnothUtils::PathUtil::diskFullWrites()) + " write(s) failed)");
+    rc = kRunFailed;
+  }
   engine::audio::AudioSystem::Shutdown();
   engine::InputEvents::CloseGamePads();
   graphics.reset();
