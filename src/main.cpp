@@ -378,6 +378,9 @@ int Run(const Options& opt) {
                        std::to_string(recordWanted) + " frames");
     rc = kRunFailed;
   }
+  // A window closed (Quit, the close button, --frames) while the start stands failed: the run
+  // failed, though its last frame, the error popup, is still written below.
+  const bool startFailed = !wantsHarness && glimra::app::EntryPoint::stage() == glimra::app::StartupStage::Failed;
   if (wantsMenu) DevMenuHarness::Stop();
   if (wantsAds && !opt.screenshot.empty()) {
     if (rc == 0 && !DevAds::keptFrameTaken()) {
@@ -398,12 +401,19 @@ int Run(const Options& opt) {
       if (!graphics->Screenshot(opt.screenshot)) rc = kRunFailed;
     }
   }
+  if (startFailed) rc = kRunFailed;
   engine::Engine::Shutdown();
   // A developer race that could not save the player's files did not end well (the failed write
   // was logged when it happened).
   if ((wantsRace || wantsMode) && rc == 0 && ZarnothUtils::PathUtil::refusedWrites() > 0) {
     engine::Log::Error("Developer race: the player's files could not be saved (the data folder refused " +
                        std::to_string(ZarnothUtils::PathUtil::refusedWrites()) + " write(s))");
+    rc = kRunFailed;
+  }
+  // Any run whose saves met a full disk did not end well: what the player did is not all kept.
+  if (rc == 0 && ZarnothUtils::PathUtil::diskFullWrites() > 0) {
+    engine::Log::Error("The player's files could not be saved: the disk is full (" +
+                       std::to_string(ZarnothUtils::PathUtil::diskFullWrites()) + " write(s) failed)");
     rc = kRunFailed;
   }
   engine::audio::AudioSystem::Shutdown();

@@ -8,6 +8,7 @@
 #include "app/CareerWiring.h"
 #include "app/MenuBackgroundWiring.h"
 #include "app/MenusWiring.h"
+#include "app/MissionWiring.h"
 #include "app/NitroWiring.h"
 #include "app/EntryPoint.h"
 #include "app/ServiceEntries.h"
@@ -225,6 +226,10 @@ void WireServices() {
   };
   net.applyUserDataUpdates = PlayerData().UpdatesApplier();
   net.highestBikePower = [] { return EquipmentTools::GetHighestBikePower(PlayerData().equipment.data); };
+  // A wipe that failed other than on a file or folder is shown with its failure.
+  net.onDeleteFailed = [](const std::string& error) {
+    if (GenericErrorPopup* popup = Popup<GenericErrorPopup>::Open()) popup->Init(std::any(error), nullptr);
+  };
   WireModes(net);
   ZarnNet::NetServices::Install(std::move(net));
   // The developer settings that answer the physics are not built yet.
@@ -368,6 +373,7 @@ void WireServices() {
   garage.proPassUpgradePriceMultiplier = [] {
     return SubscriptionTerms::proPassBikeUpgradePriceMultiplier(PlayerData().storeInfo.data.subscriptionKey);
   };
+  WireMenuBackground(garage);
   GarageServices::Install(std::move(garage));
   UIServices ui;
   ui.raceModeExists = [] { return GameMode::current != nullptr; };
@@ -453,6 +459,7 @@ void WireServices() {
   WireModsServices();
   WireEconomyServices();
   WireAnsweredServices();
+  WireMissionServices();
   // Last: the menus' screens answer entries of the records installed above.
   WireMenus();
 

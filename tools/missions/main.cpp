@@ -494,6 +494,8 @@ int main(int argc, char** argv) {
   // No server answers here: the given time is the server's, and no device clock stands in.
   MissionManager::instance().deviceUtcNow = [serverTime] { return serverTime.value_or(DateTime::UtcNow()); };
   missions::career::SetDebugUnlockDailyGoals(unlock);
+  // The sled parts before the sections: the equipment's sleds add up their parts as they load.
+  LoadSledCatalogue();
   if (!LoadFolder()) {
     std::cerr << "glimra-missions: the folder's sections did not load\n";
     return 1;
@@ -513,7 +515,6 @@ int main(int argc, char** argv) {
       std::cerr << "glimra-missions: " << *failed << "\n";
       return 1;
     }
-    LoadSledCatalogue();
     achievements::AchievementManager::LoadAchievementProgress(
         achievements::SkillSchoolSkills(achievements::ShippedSkillsFile()));
   }

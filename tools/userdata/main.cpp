@@ -416,6 +416,11 @@ bool LoadOffline() {
     std::cerr << "glimra-userdata: " << (failure.empty() ? "the level table did not load" : failure) << "\n";
     return false;
   }
+  // The sled parts before the sections: the equipment's sleds add up their parts as they load.
+  // Without them the wallet still works; the sleds then say which parts they miss.
+  bool partsSettled = false;
+  BikeUpgrades().Load(Host()).Finally([&] { partsSettled = true; });
+  Pump([&] { return partsSettled; });
   LoadLocally();
   bool loaded = false;
   Wallet::Load().Done([&] { loaded = true; });
