@@ -499,7 +499,8 @@ int main(int argc, char** argv) {
   app.add_option("--input", opt.input,
                  "With --dev-race: an input script file or \"hold\" (full throttle); with --dev-menu: a script of "
                  "the race's lines, \"T click NAME\", \"T text S\", \"T print\", \"T print margins\", \"T print "
-                 "background\", \"T print widgets\", \"T print endrace\", \"T print leaderboard\", \"T print career\" and \"T kill\"; on the "
+                 "background\", \"T print widgets\", \"T print endrace\", \"T print leaderboard\", \"T print career\" "
+                 "and \"T kill\"; on the "
                  "ordinary start: the same script, T seconds since the "
                  "game started");
   app.add_option("--save-replay", opt.devRace.saveReplay, "With --dev-race: write the finished run to this file")
@@ -547,11 +548,11 @@ int main(int argc, char** argv) {
                  "Folder of the local in-app purchase store's ledger and key (default: DATA_DIR/platform-store)");
   app.add_option("--intent", opt.intent, "Start as if opened from a local notification carrying this intent");
   app.add_flag("--verbose", opt.verbose, "Also write debug lines to the log");
-  auto* recordFrames = app.add_option(
-      "--record-frames", opt.recordFrames,
-      "With --headless --dev-mode skill ... --input watch: write the teacher's run to this file, a line "
-      "\"glimra-frames W H\" and then raw RGBA frames (rows from the top), 30 a second from its start "
-      "(glimra-videogen)");
+  auto* recordFrames =
+      app.add_option("--record-frames", opt.recordFrames,
+                     "With --headless --dev-mode skill ... --input watch: write the teacher's run to this file, a line "
+                     "\"glimra-frames W H\" and then raw RGBA frames (rows from the top), 30 a second from its start "
+                     "(glimra-videogen)");
   app.add_option("--record-seconds", opt.recordSeconds, "With --record-frames: this many seconds (default 15)")
       ->check(CLI::Range(0.1, 120.0))
       ->needs(recordFrames);

@@ -47,7 +47,6 @@ struct Screen : benchgame::HeadlessGame {
       problem = "the main menu did not open over its background";
     graphics->Finish();
   }
-
 };
 
 Screen& TheScreen() {

@@ -615,7 +615,8 @@ TEST_F(AdsPacingTest, AdFreePlayersGetNoInterstitialsAndTheRightRewardedRoad) {
     }
     EXPECT_EQ(rewarded.value.value_or("pending"), "resolved");
     EXPECT_EQ(Pool::rewardedCounter(), 1) << "the pool is used either way";
-    EXPECT_EQ(ads.IsRewardedAvailable(), !c.rewardedNeedsAdvert || mediation_->IsReady(AdKind::Rewarded, ads.rewardedId));
+    EXPECT_EQ(ads.IsRewardedAvailable(),
+              !c.rewardedNeedsAdvert || mediation_->IsReady(AdKind::Rewarded, ads.rewardedId));
   }
 }
 

@@ -110,9 +110,12 @@ TEST_F(RemoteConfigServiceTest, AFileThatIsNoObjectOfValuesFailsTheFetchAndKeeps
   std::string afterNul = R"({"a":"20"})";
   afterNul.push_back('\0');
   afterNul += R"({"b":"1"})";
-  const std::vector<std::string> texts = {std::string(R"({"a": )"), std::string("[1,2]"), std::string("\"a\""),
+  const std::vector<std::string> texts = {std::string(R"({"a": )"),
+                                          std::string("[1,2]"),
+                                          std::string("\"a\""),
                                           R"({"a":)" + deep + "}",
-                                          std::string(RemoteConfigService::maxFileBytes + 1, ' '), afterNul};
+                                          std::string(RemoteConfigService::maxFileBytes + 1, ' '),
+                                          afterNul};
   for (const std::string& text : texts) {
     Write(text);
     EXPECT_FALSE(FetchAndActivate()) << text.substr(0, 40);
