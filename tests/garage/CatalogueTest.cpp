@@ -111,8 +111,9 @@ TEST_F(CatalogueTest, ShippedContentFixedPoints) {
   // Every decal that names a shipped brand is recognised by that brand (its keyword is in its id).
   // The skill school's partner sets are no store brand: won there, never sold.
   for (const auto& d : BikeUpgrades().allPartDecalsList)
-    if (d->decalSetName.rfind("tier7_dryx", 0) != 0)
+    if (d->decalSetName.rfind("tier7_dryx", 0) != 0) {
       EXPECT_NE(GarageStore().GetBrandFromItem(d->id), GarageStoreManager::BrandType::None) << d->id;
+    }
   EXPECT_GE(ItemColors().allColorsList.size(), 30u);
   EXPECT_EQ(RiderGears().GetRiderGearSet(RiderGearSet::defaultId)->isFallback, true);
   EXPECT_DOUBLE_EQ(GarageStore().hardCurrencyRate, 0.04);

@@ -3,6 +3,7 @@
 // first frame has run, a race's worth of frames allocates nothing.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -28,7 +29,7 @@
 namespace {
 
 std::string Read(const std::string& name) {
-  std::ifstream in(std::string(GLIMRA_SOURCE_DATA_DIR) + "/" + name, std::ios::binary);
+  std::ifstream in(std::filesystem::path(GLIMRA_SOURCE_DATA_DIR) / name, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), {}};
 }
 

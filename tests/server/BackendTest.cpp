@@ -509,7 +509,9 @@ TEST_F(BackendTest, TheFileFolderAnswersByteRanges) {
     SCOPED_TRACE(cases[i].range ? cases[i].range : "no range");
     ASSERT_TRUE(answers[i]);
     EXPECT_EQ(answers[i]->status, cases[i].status);
-    if (cases[i].contentRange) EXPECT_EQ(answers[i]->get_header_value("Content-Range"), cases[i].contentRange);
+    if (cases[i].contentRange) {
+      EXPECT_EQ(answers[i]->get_header_value("Content-Range"), cases[i].contentRange);
+    }
     if (cases[i].status != 416) {
       EXPECT_EQ(answers[i]->body, cases[i].body);
       EXPECT_EQ(answers[i]->get_header_value("Accept-Ranges"), "bytes");

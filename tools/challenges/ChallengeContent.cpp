@@ -229,7 +229,7 @@ void CheckTree(const TrackChallengeBlueprint& b, Context& c, const std::set<std:
     // must be one a jump clears.
     const float width = bounds->settings.rightBound - bounds->settings.leftBound;
     for (const BlueprintRef& child : b.children())
-      if (child->kind() == "AvoidGround" && width > kJumpReach)
+      if (std::string_view(child->kind()) == "AvoidGround" && width > kJumpReach)
         c.problems.push_back(
             fmt::format("{}: AvoidGround over a {:.1f} m stretch ({:.1f}..{:.1f}), longer than a jump clears ({} m)",
                         c.id, width, bounds->settings.leftBound, bounds->settings.rightBound, kJumpReach));

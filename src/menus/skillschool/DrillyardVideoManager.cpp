@@ -484,7 +484,7 @@ DrillyardVideoManager* DrillyardVideoManager::Build(engine::Transform& parent, e
             (std::fabs((x - 0.6f) - (y - 0.35f)) < 0.04f || std::fabs((x - 0.6f) - (0.65f - y)) < 0.04f));
   });
   m->m_SubtitlesOnSprite = Icon("SubtitlesOn", [](float x, float y) {
-    return x > 0.15f && x < 0.85f && y > 0.25f && y < 0.75f && !(x > 0.22f && x < 0.78f && y > 0.32f && y < 0.68f) ||
+    return (x > 0.15f && x < 0.85f && y > 0.25f && y < 0.75f && !(x > 0.22f && x < 0.78f && y > 0.32f && y < 0.68f)) ||
            (y > 0.4f && y < 0.46f && x > 0.3f && x < 0.7f);
   });
   m->m_SubtitlesOffSprite = Icon("SubtitlesOff", [](float x, float y) {

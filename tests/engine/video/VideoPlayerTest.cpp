@@ -39,7 +39,7 @@ std::string MakeClip(const fs::path& path, int seconds, bool sound) {
         p[3] = 255;
       }
     EXPECT_TRUE(w.AddPicture(rgba.data()));
-    if (sound) EXPECT_TRUE(w.AddSound(pcm.data(), pcm.size() / 2));
+    if (sound) { EXPECT_TRUE(w.AddSound(pcm.data(), pcm.size() / 2)); }
   }
   EXPECT_TRUE(w.Finish()) << w.error();
   return path.string();

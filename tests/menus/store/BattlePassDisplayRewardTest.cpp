@@ -103,7 +103,9 @@ TEST_F(BattlePassDisplayRewardTest, TheBundleChoosesThePreview) {
   for (Case& c : cases) {
     panel_->Init(c.bundle, 2);
     EXPECT_EQ(panel_->display(), c.display) << c.name;
-    if (c.display == Display::Rider) EXPECT_TRUE(panel_->riderDisplayObject->activeSelf()) << c.name;
+    if (c.display == Display::Rider) {
+      EXPECT_TRUE(panel_->riderDisplayObject->activeSelf()) << c.name;
+    }
     if (c.display == Display::Bike) {
       EXPECT_TRUE(panel_->bikeDisplayObject->activeSelf()) << c.name;
       EXPECT_TRUE(panel_->bikeDisplay->activeSelf()) << c.name;

@@ -34,7 +34,7 @@ TEST_F(SkillAchievements, ASkillIsCompleteWithEveryTrackOfItDone) {
   // A track id the skill does not have counts for nothing.
   info.SetHasCompletedTrack("Drillyard_Skill_Braking", "4");
 
-  const auto skills = achievements::SkillSchoolSkills(std::string(GLIMRA_SOURCE_DATA_DIR) + "/Drillyard/Skills.json");
+  const auto skills = achievements::SkillSchoolSkills(GLIMRA_SOURCE_DATA_DIR "/Drillyard/Skills.json");
   ASSERT_EQ(skills.size(), 5u);
   EXPECT_EQ(skills[1].skillID, "Drillyard_Skill_Braking");
   EXPECT_EQ(skills[1].trackInfoIds, (std::vector<std::string>{"1", "2", "3"}));
