@@ -5,8 +5,10 @@
 # - a class, struct, union, enum or function with linkage whose definitions in the objects' debug
 #   information name different places (file and line): two different classes of one name are
 #   found even when every member was inlined and no symbol is left to clash at link time;
-# - a strong symbol defined by objects of two different sources (of two archive members the
-#   linker may take one and say nothing of the other).
+# - a strong symbol defined by two objects, two sources or two copies of one source (of two
+#   archive members the linker may take one and say nothing of the other).
+# Every object must carry debug information (the build compiles with -g in every configuration):
+# one without it is refused, since its classes could not be read.
 # What each object defines is kept in <work-dir>/cache and read again only when the object is
 # newer. GLIMRA_ODR_JOBS sets how many objects are read at once (default 3).
 set -euo pipefail
@@ -24,6 +26,12 @@ if [ "${1:-}" = "--extract" ]; then
     fi
     # Names nest at most six scopes deep here; deeper DIEs (function bodies, parameters) are skipped.
     # An object with no names (a header-only layer's empty unit) gives grep nothing to keep.
+    # Read whole: grep -q leaving early would end readelf with SIGPIPE, which pipefail reports.
+    sections=$(readelf -S "$o" 2>/dev/null || true)
+    if [[ "$sections" != *.debug_info* ]]; then
+      echo "$o has no debug information: the check reads classes from it (build with -g)" >&2
+      exit 1
+    fi
     readelf --dwarf-depth=7 --debug-dump=info,rawline "$o" 2>/dev/null | { grep -E "$keep" || [ $? -eq 1 ]; } |
       awk -v root="$root" -f "$here/OdrNames.awk" > "$c.names.tmp"
     echo "" >> "$c.names.tmp"
@@ -62,7 +70,10 @@ while IFS= read -r o; do
 done < "$all"
 [ "$missing" -eq 0 ] || exit 1
 
-xargs -d '\n' -n 16 -P "${GLIMRA_ODR_JOBS:-3}" bash "$0" --extract "$root" "$work" < "$all"
+if ! xargs -d '\n' -n 16 -P "${GLIMRA_ODR_JOBS:-3}" bash "$0" --extract "$root" "$work" < "$all"; then
+  echo "one-definition check failed: an object above could not be read" >&2
+  exit 1
+fi
 
 # Object -> its cached lists.
 index="$work/index"
@@ -80,17 +91,17 @@ awk -F'\t' '
       for (i = 1; i <= n; i++) {
         f = cache[i] ".names"
         while ((getline l < f) > 0) {
-          if (split(l, x, "\t") == 2 && x[1] == "#") { source[i] = x[2]; continue }
+          if (split(l, x, "\t") == 2 && x[1] == "#") continue
           if (split(l, x, "\t") != 3) continue
           k = x[1] "\t" x[2]
           if (pass == 1) { if (!((k, x[3]) in seen)) { seen[k, x[3]] = 1; places[k]++ } }
           else if (places[k] > 1) print k "\t" x[3] "\t" obj[i]
         }
         close(f)
-        # A symbol counts twice only from two sources: one file built into two libraries
-        # defines the same thing.
+        # Each object is a place of its own: one file built into two libraries that one program
+        # links defines its symbols twice as well.
         f = cache[i] ".syms"
-        where = (i in source) ? source[i] : obj[i]
+        where = obj[i]
         while ((getline l < f) > 0) {
           if (l == "") continue
           k = "S\t" l

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cctype>
 #include <chrono>
+#include <filesystem>
 
 #include "net/RequestLimits.h"
 
@@ -192,9 +193,13 @@ Backend::Backend(Options options)
         lock.unlock();
         try {
           if (!db) db = std::make_unique<Database>(options_.dbPath);
-          // Copied back often beside the writers; emptied now and then between two writes, so
-          // the file does not grow past the journal size limit under steady readers.
-          if (round % kTruncateEvery == 0) {
+          // Copied back often beside the writers; emptied now and then between two writes, and
+          // at once when it has grown past a quarter of the journal size limit, so the file does
+          // not grow past that limit under steady readers and large writes.
+          std::error_code ec;
+          const auto walBytes = std::filesystem::file_size(options_.dbPath + "-wal", ec);
+          const bool large = !ec && walBytes > static_cast<std::uintmax_t>(Database::kJournalSizeLimit / 4);
+          if (large || round % kTruncateEvery == 0) {
             db->CheckpointAndTruncate(100);
           } else {
             db->Checkpoint();

@@ -199,6 +199,25 @@ Database::Database(const std::string& path, Sharing sharing) {
   // first: a second copy of every deleted replay's size in the WAL, inside the write lock.
   // Deleted content in the b-tree pages themselves is still zeroed.
   Exec("PRAGMA secure_delete=FAST");
+  {
+    Statement st = Prepare("PRAGMA page_size");
+    if (st.Step()) pageBytes_ = std::max<std::int64_t>(512, st.Int(0));
+  }
+  sqlite3_wal_hook(db_, AfterCommit, this);
+}
+
+int Database::AfterCommit(void* self, sqlite3* db, const char*, int walPages) {
+  auto& d = *static_cast<Database*>(self);
+  const int largePages = static_cast<int>(kCheckpointAtBytes / d.pageBytes_);
+  if (walPages >= largePages && walPages >= d.retryAtPages_) {
+    if (d.CheckpointAndTruncate(100))
+      d.retryAtPages_ = 0;
+    else
+      d.retryAtPages_ = walPages + largePages / 4;
+  } else if (d.autoCheckpoint_ && walPages >= 1000) {
+    sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+  }
+  return SQLITE_OK;
 }
 
 Database::~Database() {
@@ -239,7 +258,8 @@ std::string Database::JournalMode() {
 
 void Database::Checkpoint() { sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr); }
 
-void Database::SetAutoCheckpoint(bool on) { sqlite3_wal_autocheckpoint(db_, on ? 1000 : 0); }
+// The WAL hook does what SQLite's own automatic checkpoint would (it would replace the hook).
+void Database::SetAutoCheckpoint(bool on) { autoCheckpoint_ = on; }
 
 bool Database::CheckpointAndTruncate(int waitMs) {
   sqlite3_busy_timeout(db_, waitMs);

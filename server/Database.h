@@ -114,6 +114,10 @@ class Database {
   // False when readers kept it from finishing (it is tried again later).
   bool CheckpointAndTruncate(int waitMs);
   void SetAutoCheckpoint(bool on);
+  // Past this the committing connection itself copies the WAL back and empties it (waiting
+  // briefly for readers), so a burst of large writes cannot outgrow kJournalSizeLimit between two
+  // background checkpoints.
+  static constexpr std::int64_t kCheckpointAtBytes = std::int64_t{16} << 20;
   // Transactions on this connection take their turn here first (none: SQLite's lock only).
   void ShareWriteTurns(WriteTurns* turns) { writeTurns_ = turns; }
 
@@ -153,8 +157,12 @@ class Database {
     sqlite3_stmt* stmt = nullptr;
     bool inUse = false;
   };
+  static int AfterCommit(void* self, sqlite3* db, const char* name, int walPages);
   sqlite3* db_ = nullptr;
   WriteTurns* writeTurns_ = nullptr;
+  bool autoCheckpoint_ = true;
+  std::int64_t pageBytes_ = 4096;
+  int retryAtPages_ = 0;  // after an emptying readers kept from finishing: not before this size
   // Looked up by the caller's text itself: no copy of the statement per request.
   struct SqlHash {
     using is_transparent = void;

@@ -168,6 +168,17 @@ std::optional<std::string> EventStore::BoardRefusal(std::string_view base, std::
   return std::nullopt;
 }
 
+std::optional<std::vector<std::string>> EventStore::TracksOfBoard(std::string_view boardId) {
+  Statement st = db_.Prepare("SELECT record FROM race_events WHERE board_id = ?1");
+  st.Bind(1, std::string(boardId));
+  std::optional<std::vector<std::string>> tracks;
+  while (st.Step()) {
+    if (!tracks) tracks.emplace();
+    for (auto& t : ReadEventRecord(json::parse(st.Text(0))).tracks) tracks->push_back(std::move(t));
+  }
+  return tracks;
+}
+
 int PublishEvents(Backend& backend, const std::string& file) {
   try {
     std::ifstream in(file, std::ios::binary);

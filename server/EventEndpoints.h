@@ -60,6 +60,8 @@ class EventStore {
   // A text when a score on this board base ("event-<boardId>|...") is refused at now: every event
   // of that board id ended more than 25 minutes before. Boards of no published event pass.
   std::optional<std::string> BoardRefusal(std::string_view base, std::int64_t now);
+  // The tracks of every published event of the board id ("jam9001"); none when no event has it.
+  std::optional<std::vector<std::string>> TracksOfBoard(std::string_view boardId);
 
  private:
   Database& db_;

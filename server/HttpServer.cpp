@@ -45,34 +45,58 @@ int PollFor(int fd, short events, std::chrono::milliseconds wait) {
   }
 }
 
-// The connections being served, by client address: a client past its share has its connection
-// that waits longest for bytes closed, and a stop closes every waiting one at once.
+// The connections being served, by client address. A client past its share loses those of its
+// connections that have waited for bytes, with none arriving, for the shed time (idle between
+// requests or trickling one), longest first; the others (working, or their bytes arriving) are
+// never closed for the share. A stop closes every waiting one at once.
 class Connections {
  public:
   struct Entry {
     int fd = -1;
     std::string client;
     std::atomic<bool> waiting{true};  // blocked on the socket, not working
+    // Since when no byte has arrived while it waits for bytes (steady clock ticks).
+    std::atomic<Clock::rep> quietSince{Clock::now().time_since_epoch().count()};
   };
 
-  explicit Connections(std::size_t perClient) : perClient_(std::max<std::size_t>(perClient, 1)) {}
+  Connections(std::size_t perClient, std::chrono::milliseconds shedAfter)
+      : perClient_(std::max<std::size_t>(perClient, 1)), shedAfter_(shedAfter) {}
 
-  // False when the server stops or the client is at its share with none of its connections
-  // waiting (the new one is then closed unserved).
+  // False when the server stops (the new one is then closed unserved).
   bool Add(Entry& entry) {
     std::lock_guard lock(mutex_);
     if (stopping_) return false;
     auto& mine = byClient_[entry.client];
-    if (mine.size() >= perClient_) {
-      const auto oldest = std::find_if(mine.begin(), mine.end(), [](const Entry* e) { return e->waiting.load(); });
-      if (oldest == mine.end()) return false;
+    mine.push_back(&entry);
+    const auto now = Clock::now().time_since_epoch().count();
+    const auto quiet = [&](const Entry* e) {
+      return e->waiting.load() && now - e->quietSince.load() >= Clock::duration(shedAfter_).count();
+    };
+    while (mine.size() > perClient_) {
+      auto oldest = mine.end();
+      for (auto it = mine.begin(); it != mine.end(); ++it)
+        if (quiet(*it) && (oldest == mine.end() || (*it)->quietSince.load() < (*oldest)->quietSince.load()))
+          oldest = it;
+      if (oldest == mine.end()) break;
       // Its worker sees the end of the connection at once and lets it go.
       ::shutdown((*oldest)->fd, SHUT_RDWR);
       mine.erase(oldest);
     }
-    mine.push_back(&entry);
     return true;
   }
+
+  // A connection that has waited quietly for the shed time: true (and it is let go) when its
+  // client holds more than its share.
+  bool ShedIfOverShare(Entry& entry) {
+    std::lock_guard lock(mutex_);
+    auto it = byClient_.find(entry.client);
+    if (it == byClient_.end() || it->second.size() <= perClient_) return false;
+    auto& mine = it->second;
+    mine.erase(std::remove(mine.begin(), mine.end(), &entry), mine.end());
+    return true;
+  }
+
+  std::chrono::milliseconds shedAfter() const { return shedAfter_; }
 
   // Before the socket is closed, under the lock, so a shutdown never meets a reused descriptor.
   void Remove(Entry& entry) {
@@ -99,6 +123,7 @@ class Connections {
 
  private:
   const std::size_t perClient_;
+  const std::chrono::milliseconds shedAfter_;
   mutable std::mutex mutex_;
   bool stopping_ = false;
   std::unordered_map<std::string, std::vector<Entry*>> byClient_;
@@ -190,8 +215,8 @@ HeadInfo ReadHeadInfo(std::string_view head, std::size_t maxBytes) {
 // wait for bytes.
 class DeadlineStream final : public httplib::Stream, public BlockingWaits {
  public:
-  DeadlineStream(Connections::Entry& entry, const HttpLimits& limits, CpuTurns* turns)
-      : fd_(entry.fd), entry_(entry), limits_(limits), turns_(turns) {}
+  DeadlineStream(Connections::Entry& entry, Connections& connections, const HttpLimits& limits, CpuTurns* turns)
+      : fd_(entry.fd), entry_(entry), connections_(connections), limits_(limits), turns_(turns) {}
   ~DeadlineStream() override { EndTurn(); }
 
   // The worker works on this connection's request only in its turn, and gives the turn up
@@ -225,11 +250,12 @@ class DeadlineStream final : public httplib::Stream, public BlockingWaits {
   // Waits for the first byte of the next request, giving up at once when the server stops.
   bool WaitForRequest(const std::function<bool()>& running) {
     if (pos_ < in_.size()) return true;
-    const auto until = Clock::now() + limits_.keepAlive;
+    const auto since = Clock::now();
+    const auto until = since + limits_.keepAlive;
     while (running()) {
       const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - Clock::now());
       if (left.count() <= 0) return false;
-      const int n = Wait(POLLIN, std::min(left, std::chrono::milliseconds(100)));
+      const int n = Wait(POLLIN, std::min(left, std::chrono::milliseconds(100)), since);
       if (n != 0) return n > 0;
     }
     return false;
@@ -388,18 +414,36 @@ class DeadlineStream final : public httplib::Stream, public BlockingWaits {
 
  private:
   // A wait for the socket, out of turn when it has to block, and marked as waiting meanwhile
-  // (so the connection may be closed for another).
-  int Wait(short events, std::chrono::milliseconds wait) const {
+  // (so the connection may be closed for another). A wait for bytes, none arriving since
+  // `quietSince` (default: now) for the shed time, ends the connection (-1) when its client holds
+  // more than its share.
+  int Wait(short events, std::chrono::milliseconds wait, Clock::time_point quietSince = {}) const {
+    const bool forBytes = (events & POLLIN) != 0;
+    if (quietSince == Clock::time_point{}) quietSince = Clock::now();
+    entry_.quietSince = quietSince.time_since_epoch().count();
     entry_.waiting = true;
+    auto* self = const_cast<DeadlineStream*>(this);
+    const bool hadTurn = inTurn_;
+    if (hadTurn) self->EndTurn();
+    const auto until = Clock::now() + wait;
     int ready = 0;
-    if (!inTurn_) {
-      ready = PollFor(fd_, events, wait);
-    } else {
-      auto* self = const_cast<DeadlineStream*>(this);
-      self->EndTurn();
-      ready = PollFor(fd_, events, wait);
-      self->BeginTurn();
+    for (;;) {
+      const auto now = Clock::now();
+      auto slice = std::chrono::duration_cast<std::chrono::milliseconds>(until - now);
+      if (slice.count() <= 0) break;
+      if (forBytes) {
+        const auto toShed =
+            std::chrono::duration_cast<std::chrono::milliseconds>(quietSince + connections_.shedAfter() - now);
+        slice = std::min(slice, std::max(toShed, kShedCheck));
+      }
+      ready = PollFor(fd_, events, slice);
+      if (ready != 0) break;
+      if (forBytes && Clock::now() - quietSince >= connections_.shedAfter() && connections_.ShedIfOverShare(entry_)) {
+        ready = -1;
+        break;
+      }
     }
+    if (hadTurn) self->BeginTurn();
     entry_.waiting = false;
     return ready;
   }
@@ -455,6 +499,7 @@ class DeadlineStream final : public httplib::Stream, public BlockingWaits {
 
   int fd_;
   Connections::Entry& entry_;
+  Connections& connections_;
   const HttpLimits& limits_;
   CpuTurns* turns_;
   bool inTurn_ = false;
@@ -466,6 +511,7 @@ class DeadlineStream final : public httplib::Stream, public BlockingWaits {
   bool failed_ = false;
   static constexpr std::size_t kOutBytes = 64 * 1024;
   static constexpr std::size_t kChunk = 16 * 1024;
+  static constexpr std::chrono::milliseconds kShedCheck{50};  // how often a quiet wait past the shed time looks
   static constexpr std::size_t kKeptBytes = 64 * 1024;
   std::string out_;
   std::string in_;  // received, not yet read by the library: from pos_ on
@@ -684,7 +730,7 @@ class Listener : public httplib::Server {
       : limits_(limits),
         turns_(turns),
         refusal_(std::move(refusal)),
-        connections_(static_cast<std::size_t>(limits.connectionsPerClient)),
+        connections_(static_cast<std::size_t>(limits.connectionsPerClient), limits.shedAfter),
         budget_(limits.bytesInFlight) {}
 
   // A deeper queue of connections not yet accepted than the library's own.
@@ -720,7 +766,7 @@ class Listener : public httplib::Server {
   }
 
   bool Serve(Connections::Entry& entry) {
-    DeadlineStream stream(entry, limits_, turns_);
+    DeadlineStream stream(entry, connections_, limits_, turns_);
     BlockingWaits::SetForThisThread(&stream);
     bool ok = false;
     for (int left = limits_.keepAliveRequests; left > 0; --left) {
@@ -1062,7 +1108,8 @@ bool HttpServer::ServeFiles(const std::string& folder) {
       }
       // The library slices by its own parse of the header, which keeps an end past the file's:
       // it is given the range cut to the file.
-      const_cast<httplib::Request&>(req).ranges = {{static_cast<ssize_t>(range->first), static_cast<ssize_t>(range->second)}};
+      const_cast<httplib::Request&>(req).ranges = {
+          {static_cast<ssize_t>(range->first), static_cast<ssize_t>(range->second)}};
     }
     // The library answers a single range from this (206 with its Content-Range), reading only
     // the part asked for.

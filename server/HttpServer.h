@@ -4,9 +4,10 @@
 // Built to stay up under hostile clients: many more workers than cores, a deep listen queue,
 // Nagle off, an idle connection dropped after a short keep-alive wait, a request's line and
 // headers read first (at most maxHeadBytes, within a fixed headerTime) and its body within a
-// deadline that only a steady sender can stretch. A client holds at most connectionsPerClient
-// workers: past that its connection that waits longest for bytes is closed for the new one, so
-// clients that trickle bytes or sit idle cannot hold the workers. A body larger than the limit is
+// deadline that only a steady sender can stretch. A client past connectionsPerClient connections
+// loses those that have waited shedAfter for bytes with none arriving (idle or trickling),
+// longest first, so such connections cannot hold the workers; connections being worked on or
+// whose bytes arrive are never closed for it. A body larger than the limit is
 // refused from its Content-Length before any of it is read, and bodies being read together may
 // hold at most bytesInFlight (past it a request is answered 503). Stop closes every connection
 // that waits for bytes at once.
@@ -33,8 +34,9 @@ class Backend;
 class Listener;
 
 struct HttpLimits {
-  int workers = 0;               // 0: four per core, at least 64
-  int connectionsPerClient = 0;  // per client address; 0: three quarters of the workers
+  int workers = 0;                           // 0: four per core, at least 64
+  int connectionsPerClient = 0;              // per client address; 0: three quarters of the workers
+  std::chrono::milliseconds shedAfter{250};  // quiet for this long, past the share: closed
   int listenBacklog = 1024;
   int keepAliveRequests = 100;
   std::chrono::milliseconds keepAlive{2000};     // wait for the next request on an open connection

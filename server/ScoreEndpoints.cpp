@@ -3,6 +3,7 @@
 #include <openssl/rand.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <limits>
 #include <map>
@@ -144,7 +145,33 @@ std::int64_t Micros(double time) { return static_cast<std::int64_t>(std::llround
   "SELECT s.board_id, s.user_id, s.time_us, s.submitted, s.nation, s.blob_key, u.username FROM scores s" \
   " LEFT JOIN users u INDEXED BY users_name_by_key ON u.user_key = s.user_id "
 
+// The day of the month of a daily dash day's key, "dd-day-YYYY-MM-DD".
+std::optional<int> DayOfMonth(std::string_view key) {
+  static constexpr std::string_view prefix = "dd-day-";
+  if (key.size() != prefix.size() + 10 || !key.starts_with(prefix)) return std::nullopt;
+  const std::string_view date = key.substr(prefix.size());
+  for (std::size_t i = 0; i < date.size(); ++i) {
+    const bool dash = i == 4 || i == 7;
+    if (dash ? date[i] != '-' : !std::isdigit(static_cast<unsigned char>(date[i]))) return std::nullopt;
+  }
+  const int month = (date[5] - '0') * 10 + (date[6] - '0');
+  const int day = (date[8] - '0') * 10 + (date[9] - '0');
+  if (month < 1 || month > 12 || day < 1 || day > 31) return std::nullopt;
+  return day;
+}
+
 }  // namespace
+
+std::optional<std::string> DailyDashLevel(std::string_view dayKey, const std::vector<std::string>& builtInLevels) {
+  const auto day = DayOfMonth(dayKey);
+  if (!day) return std::nullopt;
+  std::vector<std::string> ids;
+  for (const auto& id : builtInLevels)
+    if (!id.starts_with("drillyard_")) ids.push_back(id);
+  if (ids.empty()) return std::nullopt;
+  std::sort(ids.begin(), ids.end());
+  return ids[static_cast<std::size_t>(*day - 1) % ids.size()];
+}
 
 std::optional<BoardText> ParseBoardText(std::string_view text) {
   if (text.empty() || text.size() > ScoreLimits::maxBoardIdLength || !PrintableAscii(text)) return std::nullopt;
@@ -238,8 +265,7 @@ ReplayCheck CheckReplayBlob(const std::string& blob, double time, double maxSpee
     const auto& prev = shots[i - 1];
     if (!(s.timestamp > prev.timestamp)) return {false, "The replay's snapshots are not strictly increasing in time"};
     const double dx = double(s.snowmobile.frame.position.x) - prev.snowmobile.frame.position.x;
-    const double dy = double(s.snowmobile.frame.position.y) - prev.snowmobile.frame.position.y;
-    if (std::hypot(dx, dy) > maxSpeed * (double(s.timestamp) - prev.timestamp))
+    if (dx > maxSpeed * (double(s.timestamp) - prev.timestamp))
       return {false, "The replay moves faster than the highest speed between two snapshots"};
   }
   // The line is crossed between the last snapshot before it and the first after it: that one
@@ -493,6 +519,7 @@ namespace {
 struct CheckedUpload {
   ScoreStore::Upload upload;
   std::vector<ScoreStore::Write> boards;
+  std::optional<std::string> track;  // the boards' own (none: only daily dash days of unknown levels)
   bool overwriteFaster = false, overwriteSlower = true;
 };
 
@@ -500,12 +527,51 @@ void CheckBoard(const std::string& id, const ScoreStore::Upload& upload) {
   const auto board = ParseBoardText(id);
   if (!board) throw Wrong("Bad board id");
   if (board->nation && *board->nation != upload.country) throw Wrong("A national board not of the country");
-  std::string_view base = board->base;
-  if (base.starts_with("slow|")) base.remove_prefix(5);
-  if (base.starts_with("career-") && base.substr(7) != upload.levelId) throw Wrong("A career board not of the level");
 }
 
-CheckedUpload CheckUpload(const RequestContext& ctx) {
+// The one track the upload's boards are raced on, whatever level id the client names: a career
+// board's level, an event board's track (one of the event's when it is published), a daily dash
+// board's day's level. An event's boards that name no track (overall, national) need a track
+// board of that event beside them. None when no board names a track the server knows.
+std::optional<std::string> TrackOfBoards(const std::vector<ScoreStore::Write>& boards,
+                                         const std::vector<std::string>& builtIn, EventStore& events) {
+  std::optional<std::string> track;
+  std::set<std::string, std::less<>> eventsWithTrack, eventsWithout;
+  const auto use = [&](std::string_view t) {
+    if (track && *track != t) throw Wrong("The boards are not of one track");
+    track = std::string(t);
+  };
+  for (const auto& write : boards) {
+    const std::string text = ParseBoardText(write.boardId)->base;
+    std::string_view base = text;
+    if (base.starts_with("slow|")) base.remove_prefix(5);
+    if (base.starts_with("career-")) {
+      use(base.substr(7));
+    } else if (base.starts_with("dailydash-")) {
+      if (!DayOfMonth(base.substr(10))) throw Wrong("A daily dash board not of a day");
+      if (auto level = DailyDashLevel(base.substr(10), builtIn)) use(*level);
+    } else {
+      const std::string_view rest = base.substr(6);  // "event-"
+      const std::size_t bar = rest.find('|');
+      const std::string_view event = rest.substr(0, bar);
+      const std::string_view part = bar == std::string_view::npos ? std::string_view() : rest.substr(bar + 1);
+      if (part.empty() || part == "overall" || part == "national") {
+        eventsWithout.emplace(event);
+        continue;
+      }
+      if (auto tracks = events.TracksOfBoard(event);
+          tracks && std::find(tracks->begin(), tracks->end(), part) == tracks->end())
+        throw Wrong("An event board not of the event's tracks");
+      eventsWithTrack.emplace(event);
+      use(part);
+    }
+  }
+  for (const auto& event : eventsWithout)
+    if (!eventsWithTrack.count(event)) throw Wrong("An event's overall board without a track board of the event");
+  return track;
+}
+
+CheckedUpload CheckUpload(const RequestContext& ctx, const std::vector<std::string>& builtIn) {
   CheckedUpload c;
   const json& d = ctx.data;
   c.upload.userId = ctx.user->userId;  // always the caller's own score
@@ -542,8 +608,10 @@ CheckedUpload CheckUpload(const RequestContext& ctx) {
   for (const auto& id : TextList(d, "overallSumIds", ScoreLimits::maxOverallBoards)) {
     if (!ParseBoardText(id)) throw Wrong("Bad board id");
   }
-  // An event's boards close some time after the event.
   EventStore events(ctx.db, false);
+  c.track = TrackOfBoards(c.boards, builtIn, events);
+  if (c.track && *c.track != c.upload.levelId) throw Wrong("A board not of the level");
+  // An event's boards close some time after the event.
   for (const auto& board : c.boards)
     if (auto refusal = events.BoardRefusal(ParseBoardText(board.boardId)->base, ctx.now))
       throw ApiError(ResponseStatus::FAILED, *refusal);
@@ -590,11 +658,13 @@ void RegisterScoreEndpoints(Backend& backend, ScoreOptions options) {
   const auto shipped = std::make_shared<const std::map<std::string, LevelCourse, std::less<>>>(
       options.levelsDir.empty() ? std::map<std::string, LevelCourse, std::less<>>()
                                 : ReadShippedCourses(options.levelsDir));
+  auto builtIn = std::make_shared<std::vector<std::string>>();
+  for (const auto& [id, course] : *shipped) builtIn->push_back(id);
 
   backend.Register("glimra/sethighscore",
-                   {true, [server, ranks, options, shipped](RequestContext& ctx) {
+                   {true, [server, ranks, options, shipped, builtIn](RequestContext& ctx) {
                       ScoreStore store(ctx.db, false, ranks.get());
-                      const CheckedUpload c = CheckUpload(ctx);
+                      const CheckedUpload c = CheckUpload(ctx, *builtIn);
                       const bool uploaded = Flag(ctx.data, "uploaded", false);
                       if (!uploaded) {
                         // Ask for the replay only when the time would be kept somewhere.
@@ -609,14 +679,14 @@ void RegisterScoreEndpoints(Backend& backend, ScoreOptions options) {
                       for (const auto& file : ctx.files)
                         if (file.name == "blob") blob = &file;
                       if (!blob) throw Wrong("Missing file: blob");
-                      // The level's course: a built-in level's, else a published one's (another level id is not
-                      // known here, and its runs are held to the speeds only).
+                      // The boards' track's course: a built-in level's, else a published one's (another track is
+                      // not known here, and its runs are held to the speeds only).
                       std::optional<LevelCourse> course;
-                      if (auto known = shipped->find(c.upload.levelId); known != shipped->end()) {
-                        course = known->second;
-                      } else if (IsSafeLevelId(c.upload.levelId)) {
-                        if (auto data = LevelStore(ctx.db, false).Data(c.upload.levelId))
-                          course = ReadLevelCourse(*data);
+                      if (c.track) {
+                        if (auto known = shipped->find(*c.track); known != shipped->end())
+                          course = known->second;
+                        else if (IsSafeLevelId(*c.track))
+                          if (auto data = LevelStore(ctx.db, false).Data(*c.track)) course = ReadLevelCourse(*data);
                       }
                       const ReplayCheck check =
                           CheckReplayBlob(blob->content, c.upload.time, options.maxSpeed, course ? &*course : nullptr);

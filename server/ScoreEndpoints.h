@@ -39,13 +39,14 @@ struct ScoreLimits {
   // The longest gap between two snapshots a finish crossing is allowed to lie away from the time
   // (the longest frame the game's clock makes: snapshots are taken on frames).
   static constexpr double longestSnapshotGap = 1.0 / 3.0;
-  // Units a second. The fastest sled with nitro: the engine drives the band up to the settings'
-  // engineMaxVelocity (80 in the shipped tuning) times the nitro multiplier (1.25), 100 units a
-  // second on the level; the default leaves two and a half times that for downhill runs and
-  // landing boosts, so no run the game can record is refused.
-  static constexpr double engineMaxVelocity = 80.0;
+  // Units a second the sled's frame may move forward between two snapshots, and on average.
+  // The fastest forward step of the shipped ghosts (throttle held, the top tiers) is 34.75
+  // (norway_fjord); nitro drives the engine 1.25 times faster; half as much again is left for
+  // better lines, landing boosts and upgrades. A crash puts the sled back, so steps back are free.
+  static constexpr double fastestGhostSpeed = 34.75;
   static constexpr double nitroSpeedMultiplier = 1.25;
-  static constexpr double defaultMaxSpeed = 2.5 * engineMaxVelocity * nitroSpeedMultiplier;
+  static constexpr double speedMargin = 1.5;
+  static constexpr double defaultMaxSpeed = fastestGhostSpeed * nitroSpeedMultiplier * speedMargin;
   // Units a run's first snapshot may lie past the start gate, and its crossing one short of the
   // finish line (the sled's frame is behind its skis; a recorded run lies within 0.5 of both).
   static constexpr double courseTolerance = 5.0;
@@ -54,7 +55,9 @@ struct ScoreLimits {
 struct ScoreOptions {
   double maxSpeed = ScoreLimits::defaultMaxSpeed;  // a replay faster than this is refused
   // The built-in levels (levels.json and Data/), whose runs must cover their course; empty: none.
-  // Runs on published levels are held to the course of their stored data file.
+  // Runs on published levels are held to the course of their stored data file. The board names
+  // the track: a career board its level, an event board its track, a daily dash board the day's
+  // built-in level (as the game picks it).
   std::string levelsDir;
 };
 
@@ -74,10 +77,10 @@ bool KeepsNewTime(std::optional<double> kept, double time, bool overwriteFasterS
 
 // An uploaded replay, read by the game's byte-level reader (exact size, version 5) and checked
 // against the score: finished within 1 ms of the time; snapshots finite and strictly increasing in
-// time; the finish line crossed within one snapshot of the time; never faster than maxSpeed
-// between two snapshots, nor on average over the run (the header's distance over the time); and,
-// when the level's course is known, starting at its start gate and crossing at its finish line,
-// so the run's own snapshots, held to those speeds, cover the whole course.
+// time; the finish line crossed within one snapshot of the time; never further forward than
+// maxSpeed allows between two snapshots, nor on average over the run (the header's distance over
+// the time); and, when the level's course is known, starting at its start gate and crossing at
+// its finish line, so the run's own snapshots, held to those speeds, cover the whole course.
 struct ReplayCheck {
   bool ok = false;
   std::string reason;
@@ -166,5 +169,10 @@ class ScoreStore {
 // "glimra/getleaderboard", "glimra/getleaderboardrank", "glimra/gethighscoreblob", "getblob"
 // and "glimra/removehighscore".
 void RegisterScoreEndpoints(Backend& backend, ScoreOptions options = {});
+
+// The built-in level a daily dash day ("dd-day-YYYY-MM-DD") is raced on, as the game picks it:
+// the built-in levels but the skill school's ("drillyard_"), by id, the day of the month's one
+// (wrapping round). None when the key is no such day or there are no levels.
+std::optional<std::string> DailyDashLevel(std::string_view dayKey, const std::vector<std::string>& builtInLevels);
 
 }  // namespace glimra::server

@@ -125,6 +125,12 @@ int main(int argc, char** argv) {
                  "refuse highscore replays faster than this (units a second) between two snapshots or on average")
       ->check(CLI::PositiveNumber)
       ->capture_default_str();
+  glimra::server::HttpLimits httpLimits;
+  app.add_option("--connections-per-client", httpLimits.connectionsPerClient,
+                 "connections one address may hold before its idle or trickling ones are closed; 0: three quarters "
+                 "of the workers")
+      ->check(CLI::NonNegativeNumber)
+      ->capture_default_str();
   std::string geoipFile;
   app.add_option("--geoip", geoipFile,
                  "answer GET /ip with the caller's address and GET /geoip/<ip>/ from this JSON file of addresses to "
@@ -175,7 +181,7 @@ int main(int argc, char** argv) {
   // caches and clocks. The lock lasts as long as the process (the descriptor is never closed, so
   // SQLite's own locks on the file are never dropped by it).
   if (!publishOnly) {
-    const int lockFd = ::open(dbPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    const int lockFd = ::open(dbPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);  // as the database makes it
     if (lockFd >= 0 && ::flock(lockFd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
       std::cerr << "glimra-server: the database " << dbPath << " is already served by another glimra-server\n";
       return glimra::cli::kUsage;
@@ -193,7 +199,7 @@ int main(int argc, char** argv) {
     if (!publishEvent.empty()) return glimra::server::PublishEvents(backend, publishEvent);
     if (!publish.empty()) return PublishLevel(backend, publish[0], publish[1]);
     if (!publishCareer.empty()) return glimra::server::PublishCareer(backend, publishCareer);
-    glimra::server::HttpServer server(backend);
+    glimra::server::HttpServer server(backend, httpLimits);
     if (!filesDir.empty() && !server.ServeFiles(filesDir)) {
       std::cerr << "glimra-server: --files " << filesDir << " is not a folder\n";
       return glimra::cli::kUsage;

@@ -1,8 +1,9 @@
 // BM_DevRaceWithGhosts: the whole developer race as the game runs it headless, drawing off and
 // the audio silent, on "norway_fjord": the local rider on full throttle against five of the level's ghosts, from
 // the level load to the end screen. It reports the multiple of real time, the microseconds a
-// fixed step takes (median and worst) and the steps run. One race per process: the run is the
-// measurement.
+// fixed step takes (median and worst) and the steps run, and the step as a multiple of the Box2D
+// yardstick's step (physics/Box2DChain.h) timed in the same process right after the race, so a
+// loaded machine slows both alike. One race per process: the run is the measurement.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "app/DevRace.h"
+#include "physics/Box2DChain.h"
 #include "app/RaceResources.h"
 #include "app/ServiceWiring.h"
 #include "app/EntryPoint.h"
@@ -81,6 +83,20 @@ void BM_DevRaceWithGhosts(benchmark::State& state) {
   state.counters["wall_s_with_load"] = totalSeconds;
   engine::Engine::Shutdown();
   engine::audio::AudioSystem::Shutdown();
+  benchanchor::Box2DChain anchor;
+  std::vector<double> anchorMicros;
+  for (int i = 0; i < 3000; ++i) {
+    const auto begin = std::chrono::steady_clock::now();
+    anchor.Step();
+    anchorMicros.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - begin).count());
+  }
+  std::nth_element(anchorMicros.begin(), anchorMicros.begin() + static_cast<long>(anchorMicros.size() / 2),
+                   anchorMicros.end());
+  const double anchorMedian = anchorMicros[anchorMicros.size() / 2];
+  state.counters["anchor_step_us"] = anchorMedian;
+  // The target: a median step within 7 of the yardstick's.
+  state.counters["step_per_anchor"] = median / anchorMedian;
+  state.counters["mean_step_per_anchor"] = (raced / static_cast<double>(stepMicros.size())) / anchorMedian;
 }
 BENCHMARK(BM_DevRaceWithGhosts)->Iterations(1)->Unit(benchmark::kMillisecond);
 

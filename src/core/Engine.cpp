@@ -2,14 +2,19 @@
 // shutdown and reset.
 #include "core/Engine.h"
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <map>
 #include <utility>
 
+#include <fmt/format.h>
+
 #include "core/Application.h"
 #include "core/Assets.h"
 #include "core/GameObject.h"
+#include "core/Log.h"
+#include "core/Scene.h"
 #include "core/FrameStages.h"
 #include "core/Time.h"
 #include "core/Transform.h"
@@ -27,6 +32,26 @@ using detail::WorldAccess;
 namespace {
 double gLastFixedStepsSeconds = 0;
 
+struct WalkCount {
+  uint64_t atFrameStart = 0;
+  int lastFrame = 0;
+  int mostThisSecond = 0;
+  int64_t second = 0;  // of the unscaled clock, the one being counted
+} gWalks;
+
+// Called at a frame's start, once the clock moved: closes the previous frame's count.
+void CountSceneWalks() {
+  const uint64_t now = Scene::walkCount();
+  gWalks.lastFrame = static_cast<int>(now - gWalks.atFrameStart);
+  gWalks.atFrameStart = now;
+  gWalks.mostThisSecond = std::max(gWalks.mostThisSecond, gWalks.lastFrame);
+  const int64_t second = Time::unscaledTimeTicks() / Time::kTicksPerSecond;
+  if (second == gWalks.second) return;
+  gWalks.second = second;
+  if (Log::debugEnabled()) Log::Debug(fmt::format("scene walks per frame {}", gWalks.mostThisSecond));
+  gWalks.mostThisSecond = 0;
+}
+
 std::map<int, std::function<void()>>& ResetListeners() {
   static std::map<int, std::function<void()>> l;
   return l;
@@ -42,6 +67,7 @@ void Engine::StepFrameTicks(int64_t ticks) {
   const FrameStages& stages = FrameStages::Get();
   if (stages.frameBegin) stages.frameBegin();
   int steps = detail::TimeAdvance(ticks < 0 ? 0 : ticks);
+  CountSceneWalks();
   if (stages.inputBeginFrame) stages.inputBeginFrame();
   WorldAccess::RunStarts();
   const auto fixedFrom = std::chrono::steady_clock::now();
@@ -66,6 +92,8 @@ void Engine::StepFrameTicks(int64_t ticks) {
 }
 
 double Engine::lastFixedStepsSeconds() { return gLastFixedStepsSeconds; }
+
+int Engine::sceneWalksLastFrame() { return gWalks.lastFrame; }
 
 void Engine::StepFrames(int count) {
   for (int i = 0; i < count; ++i) StepFrame();
@@ -129,6 +157,7 @@ void Engine::Reset() {
   w.ResetScenes();
   detail::TimeReset();
   gLastFixedStepsSeconds = 0;
+  gWalks = WalkCount{Scene::walkCount()};
   if (const auto& inputReset = FrameStages::Get().inputReset) inputReset();
   Assets::Clear();
   Application::SetQuitting(false);

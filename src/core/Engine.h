@@ -31,6 +31,10 @@ class Engine {
   // Wall seconds the last frame spent in its fixed steps (FixedUpdate and the rigid-body step;
   // 0 for a frame without one), for benchmarks.
   static double lastFixedStepsSeconds();
+  // Walks of the whole scene (Scene::walkCount) from the start of the previous frame to the
+  // start of this one, its drawing included. Once a second of the unscaled clock the most any
+  // of that second's frames made goes to the debug log as "scene walks per frame N".
+  static int sceneWalksLastFrame();
 
   // Tells every component the application was paused or resumed (OnApplicationPause).
   static void SetApplicationPaused(bool paused);

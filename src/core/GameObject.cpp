@@ -76,12 +76,14 @@ std::vector<Component*> GameObject::GetAllComponents() const {
 }
 
 GameObject* GameObject::Find(std::string_view n) {
+  ++World().sceneWalks;
   for (auto& g : World().objects)
     if (!g->IsDestroyed() && g->name == n && g->activeInHierarchy()) return g.get();
   return nullptr;
 }
 
 GameObject* GameObject::FindWithTag(std::string_view t) {
+  ++World().sceneWalks;
   for (auto& g : World().objects)
     if (!g->IsDestroyed() && g->tag == t && g->activeInHierarchy()) return g.get();
   return nullptr;

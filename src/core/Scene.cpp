@@ -63,6 +63,7 @@ const std::string& Scene::name() const {
 }
 
 std::vector<GameObject*> Scene::GetRootGameObjects() const {
+  ++World().sceneWalks;
   std::vector<GameObject*> out;
   for (auto& g : World().objects)
     if (!g->IsDestroyed() && !g->transform().parent() && WorldAccess::SceneOf(*g) == handle_) out.push_back(g.get());
@@ -71,7 +72,10 @@ std::vector<GameObject*> Scene::GetRootGameObjects() const {
 
 int Scene::rootCount() const { return static_cast<int>(GetRootGameObjects().size()); }
 
+uint64_t Scene::walkCount() { return World().sceneWalks; }
+
 void Scene::ForEachComponent(bool includeInactive, const std::function<bool(Component*)>& fn) {
+  ++World().sceneWalks;
   auto& objs = World().objects;
   for (size_t i = 0; i < objs.size(); ++i) {
     GameObject* g = objs[i].get();

@@ -3,6 +3,7 @@
 // creates its objects in code. Loading a scene in Single mode destroys the objects of every
 // loaded scene except those kept with DontDestroyOnLoad; Additive keeps them. Loading happens
 // inside the call; the builder runs within a ConstructionScope.
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -53,6 +54,9 @@ class Scene {
   }
   // Calls fn for each live component (enabled or not) until it returns false.
   static void ForEachComponent(bool includeInactive, const std::function<bool(Component*)>& fn);
+  // How many times the engine walked every object so far (the searches above, GameObject's
+  // Find and FindWithTag, GetRootGameObjects): a frame's share should stay 0 (Engine.h).
+  static uint64_t walkCount();
 
  private:
   int handle_ = 0;

@@ -1,5 +1,5 @@
 // Scenes and resources: single and additive loads, DontDestroyOnLoad, unknown scenes, Find,
-// typed data resources.
+// typed data resources, the count of whole-scene walks.
 #include "EngineTest.h"
 #include "core/Log.h"
 #include "core/Resources.h"
@@ -99,4 +99,56 @@ TEST_F(SceneTest, DataResourcesAreMadeOnceAndTyped) {
   EXPECT_EQ(Resources::Load<int>("Test/Text"), nullptr) << "another type is not that resource";
   Resources::Unregister("Test/Text");
   EXPECT_FALSE(Resources::Has("Test/Text"));
+}
+
+// Every walk of the whole scene counts, and a frame's count reaches the debug log once a
+// second as the most any of that second's frames made.
+struct WalkCase {
+  const char* what;
+  std::function<void()> walk;
+};
+
+TEST_F(SceneTest, EveryWholeSceneWalkIsCountedPerFrame) {
+  const std::vector<WalkCase> cases = {
+      {"FindObjectOfType", [] { (void)FindObjectOfType<Marker>(); }},
+      {"FindObjectsOfType", [] { (void)FindObjectsOfType<Marker>(true); }},
+      {"GameObject::Find", [] { (void)GameObject::Find("nowhere"); }},
+      {"GameObject::FindWithTag", [] { (void)GameObject::FindWithTag("none"); }},
+      {"GetRootGameObjects", [] { (void)SceneManager::GetActiveScene().rootCount(); }},
+  };
+  for (const WalkCase& c : cases) {
+    Engine::Reset();
+    auto go = GameObject::Create("walker");
+    Probe* probe = go->AddComponent<Probe>();
+    Engine::StepFrame();
+    Engine::StepFrame();
+    EXPECT_EQ(Engine::sceneWalksLastFrame(), 0) << c.what;
+    probe->update = [&c](Probe&) { c.walk(); };
+    Engine::StepFrame();
+    c.walk();  // after the frame's update, as a draw would: the same frame's
+    Engine::StepFrame();
+    EXPECT_EQ(Engine::sceneWalksLastFrame(), 2) << c.what;
+  }
+}
+
+TEST_F(SceneTest, TheWalkCountReachesTheDebugLogOnceASecond) {
+  LogCapture logs;
+  const bool debug = Log::debugEnabled();
+  Log::SetDebugEnabled(true);
+  auto go = GameObject::Create("walker");
+  int walksThisFrame = 0;
+  go->AddComponent<Probe>()->update = [&](Probe&) {
+    for (int i = 0; i < walksThisFrame; ++i) (void)FindObjectOfType<Marker>();
+  };
+  std::vector<std::string> counts;
+  for (int frame = 0; frame < 3 * 60; ++frame) {
+    // One frame of the second second walks three times.
+    walksThisFrame = frame == 90 ? 3 : 0;
+    Engine::StepFrame();
+  }
+  Log::SetDebugEnabled(debug);
+  for (const LogCapture::Line& line : logs.lines())
+    if (line.level == LogLevel::Debug && line.text.rfind("scene walks per frame ", 0) == 0) counts.push_back(line.text);
+  EXPECT_EQ(counts, (std::vector<std::string>{"scene walks per frame 0", "scene walks per frame 3",
+                                              "scene walks per frame 0"}));
 }

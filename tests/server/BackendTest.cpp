@@ -644,3 +644,39 @@ TEST(BackendWal, IsEmptiedWhileTheServerRuns) {
 }
 
 }  // namespace
+
+namespace {
+
+// Large writes beside steady readers, with no background checkpoint at all (request connections
+// leave it to one): the WAL never passes its limit, since the writer empties it as it grows.
+TEST(BackendWal, StaysUnderItsLimitUnderLargeWritesAndSteadyReaders) {
+  using glimra::server::Database;
+  testkit::TempDir dir("walload");
+  const std::string path = (dir / "db.sqlite").string();
+  Database writer(path, Database::Sharing::OneThreadAtATime);
+  writer.SetAutoCheckpoint(false);
+  writer.Exec("CREATE TABLE blobs (data BLOB)");
+  std::atomic<bool> stop{false};
+  std::vector<std::thread> readers;
+  for (int i = 0; i < 3; ++i)
+    readers.emplace_back([&] {
+      Database reader(path, Database::Sharing::OneThreadAtATime);
+      reader.SetAutoCheckpoint(false);
+      while (!stop) {
+        auto st = reader.Prepare("SELECT count(*) FROM blobs");
+        st.Step();
+      }
+    });
+  const std::string blob(2u << 20, 'b');
+  std::uintmax_t largest = 0;
+  for (int i = 0; i < 80; ++i) {  // 160 MiB written
+    writer.Transaction([&] { writer.Prepare("INSERT INTO blobs VALUES (?1)").BindBlobInPlace(1, blob).Run(); });
+    writer.Transaction([&] { writer.Prepare("DELETE FROM blobs").Run(); });
+    largest = std::max(largest, std::filesystem::file_size(path + "-wal"));
+  }
+  stop = true;
+  for (auto& t : readers) t.join();
+  EXPECT_LT(largest, static_cast<std::uintmax_t>(Database::kJournalSizeLimit));
+}
+
+}  // namespace

@@ -375,6 +375,56 @@ TEST_F(HttpAttacks, TricklingAndIdleClientsAreDroppedWhileOthersAreServed) {
   for (int fd : idle) ::close(fd);
 }
 
+// Ordinary load from one address: a thousand sockets, each with one keep-alive request, all
+// open at once. Every one is answered: only connections that sit quiet for the shed time past the
+// share are closed for others, never one whose request is there or on its way.
+TEST_F(HttpAttacks, AThousandSocketsOfOneAddressAreAllAnswered) {
+  StartServer();
+  const std::string body = "json=" + UrlEncode(servertest::Envelope(json::object()).dump());
+  const std::string request =
+      "POST /getservertime HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/x-www-form-urlencoded\r\n"
+      "Content-Length: " +
+      std::to_string(body.size()) + "\r\n\r\n" + body;
+  constexpr int kSockets = 1000;
+  // All connected before any sends: the server takes up connections whose request is still to come.
+  std::vector<int> fds;
+  for (int i = 0; i < kSockets; ++i) {
+    fds.push_back(Connect(port_));
+    ASSERT_GE(fds.back(), 0) << i;
+  }
+  for (int i = 0; i < kSockets; ++i) ASSERT_TRUE(SendAll(fds[i], request)) << i;
+  std::vector<std::string> got(kSockets);
+  std::vector<bool> over(kSockets, false);
+  int answered = 0, ended = 0;
+  const auto until = Clock::now() + std::chrono::seconds(60);
+  while (answered + ended < kSockets && Clock::now() < until) {
+    std::vector<pollfd> waits;
+    std::vector<int> which;
+    for (int i = 0; i < kSockets; ++i)
+      if (!over[i]) {
+        waits.push_back({fds[i], POLLIN, 0});
+        which.push_back(i);
+      }
+    if (::poll(waits.data(), waits.size(), 200) <= 0) continue;
+    for (std::size_t k = 0; k < waits.size(); ++k) {
+      if (waits[k].revents == 0) continue;
+      const int i = which[k];
+      char buffer[4096];
+      const ssize_t n = ::recv(fds[i], buffer, sizeof buffer, MSG_DONTWAIT);
+      if (n > 0) got[i].append(buffer, static_cast<std::size_t>(n));
+      if (got[i].find("\"SUCCESS\"") != std::string::npos) {
+        over[i] = true;
+        ++answered;
+      } else if (n == 0 || (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK)) {
+        over[i] = true;
+        ++ended;
+      }
+    }
+  }
+  for (int fd : fds) ::close(fd);
+  EXPECT_EQ(answered, kSockets) << ended << " closed unanswered";
+}
+
 // On one core with one request worked on at a time, a client stopping halfway through its body
 // must not keep that turn: its worker gives it up while it waits for the bytes.
 TEST_F(HttpAttacks, AClientStoppingHalfwayDoesNotHoldTheCoresTurn) {
@@ -511,12 +561,30 @@ TEST_F(HttpAttacks, TheCommandLineRefusesWhatItCannotServe) {
   EXPECT_EQ(sharedKey.first, 2);
   EXPECT_NE(sharedKey.second.find("other users"), std::string::npos) << sharedKey.second;
   EXPECT_EQ(sharedKey.second.find(std::string(40, 'k')), std::string::npos);
+
+  const auto negativeShare = RunServer({"--port", "0", "--db", db, "--connections-per-client", "-1"}, err);
+  EXPECT_EQ(negativeShare.first, 2);
+  EXPECT_NE(negativeShare.second.find("--connections-per-client"), std::string::npos) << negativeShare.second;
 }
 
 }  // namespace
 
 // A stop that arrives right after start-up, before the accept loop may have begun, still ends
 // the server (a lost stop left the server running and its parent waiting for good).
+// The database the server makes, and its WAL and shared memory, are its owner's alone.
+TEST(ServerFiles, ANewDatabaseIsOwnerOnly) {
+  if (!std::filesystem::exists(testkit::ServerBinary())) GTEST_SKIP() << "glimra-server is not built";
+  testkit::TempDir dir("db");
+  const std::string db = (dir / "new.sqlite").string();
+  testkit::ServerProcess server({}, db);
+  ASSERT_GT(server.port(), 0);
+  for (const std::string& name : {db, db + "-wal", db + "-shm"}) {
+    struct stat st {};
+    ASSERT_EQ(::stat(name.c_str(), &st), 0) << name;
+    EXPECT_EQ(st.st_mode & 0777, 0600u) << name;
+  }
+}
+
 TEST(ServerSignals, ATermRightAfterStartUpEndsTheServer) {
   if (!std::filesystem::exists(testkit::ServerBinary())) GTEST_SKIP() << "glimra-server is not built";
   for (int i = 0; i < 40; ++i) {

@@ -4,12 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <iterator>
 #include <limits>
+#include <optional>
 
 #include "Backend.h"
+#include "EventEndpoints.h"
 #include "LevelEndpoints.h"
 #include "ScoreEndpoints.h"
 #include "ServerTestSupport.h"
@@ -246,6 +249,54 @@ TEST(ReplayBlobCheck, RunsMustCoverTheirLevelsCourse) {
   });
   EXPECT_TRUE(CheckReplayBlob(forged, 0.1).ok) << "without a course only speeds are checked";
   EXPECT_FALSE(CheckReplayBlob(forged, 0.1, glimra::server::ScoreLimits::defaultMaxSpeed, &fjord).ok);
+}
+
+// The ghosts a level data file holds, each as the bytes of a replay upload: the replays section
+// (at the offset the header's fifth word gives) is a 7-bit count, then per replay its 7-bit
+// length-prefixed JSON header and the header's totalSnapshotByteSize bytes of records.
+std::vector<std::string> GhostsOf(const std::string& level) {
+  std::vector<std::string> ghosts;
+  if (level.size() < 32) return ghosts;
+  std::int64_t at = 0;
+  std::memcpy(&at, level.data() + 24, 8);
+  const auto varint = [&](std::int64_t& pos) {
+    std::int64_t value = 0;
+    for (int shift = 0; pos < static_cast<std::int64_t>(level.size()) && shift < 35; shift += 7) {
+      const auto byte = static_cast<unsigned char>(level[static_cast<std::size_t>(pos++)]);
+      value |= std::int64_t{byte & 0x7f} << shift;
+      if (!(byte & 0x80)) break;
+    }
+    return value;
+  };
+  const std::int64_t count = varint(at);
+  for (std::int64_t i = 0; i < count; ++i) {
+    const std::int64_t start = at;
+    const std::int64_t length = varint(at);
+    const json header = json::parse(level.substr(static_cast<std::size_t>(at), static_cast<std::size_t>(length)));
+    at += length + header["totalSnapshotByteSize"].get<std::int64_t>();
+    ghosts.push_back(level.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(at - start)));
+  }
+  return ghosts;
+}
+
+// The highest speed is derived from the shipped ghosts: every finished one of every built-in level
+// passes the check on its own course, so no run a sled makes there is refused for its speed.
+TEST(ReplayBlobCheck, EveryShippedGhostPassesOnItsLevelsCourse) {
+  const std::string dir = GLIMRA_SOURCE_DATA_DIR "/Levels";
+  int checked = 0;
+  for (const auto& [id, course] : glimra::server::ReadShippedCourses(dir)) {
+    std::ifstream in(dir + "/Data/" + id + ".data.glmx", std::ios::binary);
+    const std::string level((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    for (const std::string& ghost : GhostsOf(level)) {
+      const ReplayRun run = replayfile::Read({reinterpret_cast<const std::uint8_t*>(ghost.data()), ghost.size()});
+      if (!run.header.didFinish) continue;
+      const auto check =
+          CheckReplayBlob(ghost, run.header.finishTime, glimra::server::ScoreLimits::defaultMaxSpeed, &course);
+      EXPECT_TRUE(check.ok) << id << " in " << run.header.finishTime << " s: " << check.reason;
+      ++checked;
+    }
+  }
+  EXPECT_GT(checked, 100) << "the shipped ghosts were not found";
 }
 
 TEST(LevelCourse, ReadFromTheTrackSectionOrNone) {
@@ -545,6 +596,108 @@ TEST_F(CourseScores, BuiltInAndPublishedLevelsTakeOnlyRunsOverTheirCourse) {
   EXPECT_EQ(Submit(ann, On("pub-1", 6), ReplayBlob(6))["result"], "SUCCESS");
   // A level the server does not know is held to the speeds only.
   EXPECT_EQ(Submit(ann, On("elsewhere", 3), ReplayBlob(3))["result"], "SUCCESS");
+}
+
+// The board names the track a run is held to, whatever level id the client sends: an event's
+// track, a daily dash day's level, a career level; a run far faster than any sled is refused on
+// every board.
+TEST_F(CourseScores, TheBoardsOwnTrackDecidesTheCourse) {
+  const auto courses = glimra::server::ReadShippedCourses(std::string(GLIMRA_SOURCE_DATA_DIR "/Levels"));
+  // A run at the kit's 20 units a second that reaches the level's line.
+  const auto honest = [&](const std::string& level) { return std::ceil(courses.at(level).finishX / 20.0) + 1; };
+  glimra::server::EventStore(backend_->db())
+      .Put(glimra::server::ReadEventRecord({{"id", 9001},
+                                            {"boardId", "jam9001"},
+                                            {"startDate", now_ - 1000},
+                                            {"endDate", now_ + 86'400'000},
+                                            {"tracks", {"forest_loop", "sweden_lakes"}}}));
+  const double loop = honest("forest_loop");
+  // The day's level of the third of a month: the third built-in level by id (not the skill school's).
+  const std::string day = "dailydash-dd-day-2025-03-03";
+  const double ramps = honest("forest_ramp_park");
+  // Covers the fjord (1995) in 8 s: 250 units a second, where its ghosts take 80 s and more.
+  const std::string rocket = ReplayBlob(8, [](ReplayRun& r) {
+    for (auto& s : r.snapshots) s.snowmobile.frame.position.x = 1998.0f * s.timestamp / 8.0f;
+    r.header.distanceTraveled = 1998.0f;
+  });
+  struct Case {
+    const char* name;
+    json boards;
+    const char* level;
+    double time;
+    std::string blob;
+    const char* refusal;  // none: taken
+  };
+  const Case cases[] = {
+      {"the event track", {"event-jam9001|forest_loop"}, "forest_loop", loop, ReplayBlob(loop), nullptr},
+      {"forged event run naming no level",
+       {"event-jam9001|forest_loop"},
+       "nothing",
+       0.1,
+       ReplayBlob(0.1),
+       "not of the level"},
+      {"forged event run naming the level",
+       {"event-jam9001|forest_loop"},
+       "forest_loop",
+       0.1,
+       ReplayBlob(0.1),
+       "finish line"},
+      {"a track not of the event",
+       {"event-jam9001|norway_fjord"},
+       "norway_fjord",
+       100,
+       ReplayBlob(100),
+       "event's tracks"},
+      {"the overall board beside its track",
+       {"event-jam9001|forest_loop", "event-jam9001|overall"},
+       "forest_loop",
+       loop,
+       ReplayBlob(loop),
+       nullptr},
+      {"the overall board alone", {"event-jam9001|overall"}, "forest_loop", loop, ReplayBlob(loop), "overall board"},
+      {"boards of two tracks",
+       {"career-norway_fjord", "event-jam9001|forest_loop"},
+       "forest_loop",
+       loop,
+       ReplayBlob(loop),
+       "one track"},
+      {"the day's level", {day}, "forest_ramp_park", ramps, ReplayBlob(ramps), nullptr},
+      {"another level on the day's board", {day}, "forest_loop", loop, ReplayBlob(loop), "not of the level"},
+      {"forged daily dash run", {day}, "forest_ramp_park", 0.1, ReplayBlob(0.1), "finish line"},
+      {"a daily dash board of no day", {"dailydash-someday"}, "forest_loop", loop, ReplayBlob(loop), "not of a day"},
+      {"faster than any sled", {"career-norway_fjord"}, "norway_fjord", 8, rocket, "between two"},
+  };
+  int player = 0;
+  for (const auto& c : cases) {
+    const json login = Login("gp-" + std::to_string(player), "P" + std::to_string(player));
+    ++player;
+    json data = Upload(c.time, c.boards, {{"levelId", c.level}});
+    const json answer = Submit(login, data, c.blob);
+    EXPECT_EQ(answer["result"] == "SUCCESS", c.refusal == nullptr) << c.name << ": " << answer;
+    if (c.refusal) {
+      EXPECT_NE(answer.value("errorMessage", "").find(c.refusal), std::string::npos) << c.name << ": " << answer;
+    }
+  }
+}
+
+TEST(DailyDashLevel, TheDaysBuiltInLevelAsTheGamePicksIt) {
+  const std::vector<std::string> levels = {"drillyard_whips_1", "b_track", "a_track", "c_track"};
+  const struct {
+    const char* key;
+    std::optional<std::string> level;
+  } cases[] = {
+      {"dd-day-2025-03-01", "a_track"},
+      {"dd-day-2025-03-02", "b_track"},
+      {"dd-day-2025-03-04", "a_track"},
+      {"dd-day-2025-12-31", "a_track"},  // 31 wraps round three levels
+      {"dd-day-2025-13-01", std::nullopt},
+      {"dd-day-2025-03-00", std::nullopt},
+      {"dd-day-2025-3-1", std::nullopt},
+      {"dd-day-2025-03-01x", std::nullopt},
+      {"", std::nullopt},
+  };
+  for (const auto& c : cases) EXPECT_EQ(glimra::server::DailyDashLevel(c.key, levels), c.level) << c.key;
+  EXPECT_EQ(glimra::server::DailyDashLevel("dd-day-2025-03-01", {"drillyard_whips_1"}), std::nullopt);
 }
 
 TEST_F(Scores, QueryTimesNoRunCanHaveFindNothingSlower) {

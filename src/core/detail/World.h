@@ -54,6 +54,8 @@ struct WorldState {
   int64_t routineOrder = 0;
   bool paused = false;
   int nextListenerId = 1;
+  // Walks of every object (component searches, name and tag finds, root lists) so far.
+  uint64_t sceneWalks = 0;
 
   void ResetScenes();
 };

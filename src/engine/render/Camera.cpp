@@ -50,31 +50,20 @@ std::vector<Camera*> Camera::allCameras() {
 }
 
 Camera* Camera::main() {
-  // Called every frame: the list of cameras answers at once when it leaves no choice (one
-  // tagged camera, or no tagged one and a single camera); only a choice between several needs
-  // the scene's order, found by the search below.
+  // Called every frame: the list of cameras answers without a walk of the scene. Between
+  // several, the scene's order decides: objects by creation, then components on one object.
+  auto before = [](const Camera* a, const Camera* b) {
+    const int objectA = a->gameObject().GetInstanceID(), objectB = b->gameObject().GetInstanceID();
+    return objectA != objectB ? objectA < objectB : a->GetInstanceID() < b->GetInstanceID();
+  };
   Camera* tagged = nullptr;
   Camera* untagged = nullptr;
-  int taggedCount = 0, untaggedCount = 0;
   for (Camera* c : registered()) {
-    if (!c->isActiveAndEnabled() || c->gameObject().IsDestroyed()) continue;
-    if (c->CompareTag("MainCamera")) {
-      tagged = c;
-      ++taggedCount;
-    } else {
-      untagged = c;
-      ++untaggedCount;
-    }
+    if (c->IsDestroyed() || !c->isActiveAndEnabled() || c->gameObject().IsDestroyed()) continue;
+    Camera*& pick = c->CompareTag("MainCamera") ? tagged : untagged;
+    if (!pick || before(c, pick)) pick = c;
   }
-  if (taggedCount == 1) return tagged;
-  if (taggedCount == 0 && untaggedCount <= 1) return untagged;
-  Camera* first = nullptr;
-  for (Camera* c : FindObjectsOfType<Camera>()) {
-    if (!c->isActiveAndEnabled()) continue;
-    if (c->CompareTag("MainCamera")) return c;
-    if (!first) first = c;
-  }
-  return first;
+  return tagged ? tagged : untagged;
 }
 
 }  // namespace engine

@@ -29,6 +29,12 @@ bool Lists(const std::vector<std::string>& names, const std::string& name) {
 
 bool IsMainMenu(const Menu<>* menu) { return Menu<>::IsOfType(menu, Menu<>::kMainMenuName); }
 
+// The order of a scene search: objects by creation, then components on one object.
+bool CreatedBefore(const Menu<>& a, const Menu<>& b) {
+  const int objectA = a.gameObject().GetInstanceID(), objectB = b.gameObject().GetInstanceID();
+  return objectA != objectB ? objectA < objectB : a.GetInstanceID() < b.GetInstanceID();
+}
+
 // Parent links are set by hand too; no walk may loop for ever.
 constexpr int kMaxStackDepth = 1000;
 
@@ -100,9 +106,16 @@ void Menu<void>::OnClickClose() { Close(); }
 
 Menu<>* Menu<void>::current() {
   if (Menu<>* recorded = m_current.Get()) return recorded;
-  Menu<>* found = engine::FindObjectOfType<Menu<>>();
   MenuTransition* transition = MenuTransition::instance();
-  if (transition && transition->from() == found) return transition->to();
+  if (!transition) return nullptr;
+  // Asked every frame (the back key, the interface's navigation): the menus' own list, not the
+  // scene, gives the first active menu in creation order.
+  Menu<>* found = nullptr;
+  for (Menu<>* m : registered()) {
+    if (m->IsDestroyed() || m->gameObject().IsDestroyed() || !m->gameObject().activeInHierarchy()) continue;
+    if (!found || CreatedBefore(*m, *found)) found = m;
+  }
+  if (transition->from() == found) return transition->to();
   return nullptr;
 }
 
@@ -297,8 +310,11 @@ void Menu<void>::DidStartRace() {
 engine::Transform& MenuCanvas::root() { return safeArea ? static_cast<engine::Transform&>(*safeArea) : transform(); }
 
 void MenuCanvas::OnClickClose() {
-  for (MenuCloseBlocker* blocker : engine::FindObjectsOfType<MenuCloseBlocker>(true))
-    if (blocker->blocksMenuClose()) return;
+  // The blockers' own list: the back key reaches here from an Update.
+  for (MenuCloseBlocker* blocker : MenuCloseBlocker::registered()) {
+    const auto* object = dynamic_cast<const engine::Object*>(blocker);
+    if (!(object && object->IsDestroyed()) && blocker->blocksMenuClose()) return;
+  }
   Menu<>* menu = Menu<>::current();
   if (!menu || IsMainMenu(menu)) return;
   if (TopBarView* bar = Bar()) bar->OnClickCloseSafe();

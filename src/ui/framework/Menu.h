@@ -20,6 +20,7 @@
 #include "core/Component.h"
 #include "core/GameObject.h"
 #include "core/Object.h"
+#include "engine/render/Registered.h"
 #include "engine/ui/Animator.h"
 #include "engine/ui/Canvas.h"
 #include "foundation/singleton/SceneSingleton.h"
@@ -28,7 +29,7 @@
 #include "ui/framework/UIResources.h"
 
 template <>
-class Menu<void> : public engine::Component, public TweenTransitionOwner {
+class Menu<void> : public engine::Component, public TweenTransitionOwner, public engine::Registered<Menu<void>> {
  public:
   using Action = std::function<void()>;
   class MenuStash;
@@ -194,7 +195,7 @@ class MenuCanvas : public ZarnothUtils::SceneSingleton<MenuCanvas> {
 
 // A screen over the menus that takes their close button while it is up (the loading screen,
 // an open popup): MenuCanvas::OnClickClose does nothing while any live one says so.
-class MenuCloseBlocker {
+class MenuCloseBlocker : public engine::Registered<MenuCloseBlocker> {
  public:
   virtual ~MenuCloseBlocker() = default;
   virtual bool blocksMenuClose() const = 0;

@@ -1,5 +1,5 @@
 // Camera::main: the first usable camera tagged "MainCamera" in scene order, else the first
-// usable one; destroyed, disabled and inactive cameras never count.
+// usable one; destroyed, disabled and inactive cameras never count; no walk of the scene.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -7,6 +7,7 @@
 
 #include "core/Engine.h"
 #include "core/GameObject.h"
+#include "core/Scene.h"
 #include "engine/render/Camera.h"
 
 namespace {
@@ -58,7 +59,9 @@ TEST_P(MainCamera, FollowsTagsStateAndSceneOrder) {
     }
   }
   engine::Camera* expected = c.expected < 0 ? nullptr : cams[static_cast<size_t>(c.expected)];
+  const uint64_t walks = engine::Scene::walkCount();
   EXPECT_EQ(engine::Camera::main(), expected) << c.what;
+  EXPECT_EQ(engine::Scene::walkCount(), walks) << c.what << ": asked every frame, it must not walk the scene";
 }
 
 using S = CameraSpec;

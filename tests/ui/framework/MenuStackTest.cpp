@@ -1,11 +1,13 @@
 // The menu stack: the collapse and duplicate rules when a menu opens, closing, stashing around a
-// race and unstashing, the close button's rules, a missing template.
+// race and unstashing, the close button's rules, a missing template, the top without a recorded
+// one.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "core/Log.h"
+#include "core/Scene.h"
 #include "platform/activity/HostActivity.h"
 #include "ui/framework/MenuTransition.h"
 #include "ui/framework/MenuFixture.h"
@@ -249,15 +251,50 @@ TEST_F(MenuStackTest, TheCloseButtonDoesNothingUnderABlockingScreenOrThroughTheS
   B* b = Push<B>();
   auto blocker = engine::GameObject::Create("LoadingScreen");
   blocker->AddComponent<Blocker>();
-  MenuCanvas::instance()->OnClickClose();
+  MenuCanvas* canvas = MenuCanvas::instance();
+  uint64_t walks = engine::Scene::walkCount();
+  canvas->OnClickClose();
   EXPECT_EQ(Menu<>::current(), b);
+  EXPECT_EQ(engine::Scene::walkCount(), walks) << "the back key's path walks no scene";
   engine::Destroy(blocker);
   engine::Engine::StepFrame();
 
   // The top bar's back button closes the current menu when it is shown and works.
   PlainTopBar::instance()->SetActive(true);
-  MenuCanvas::instance()->OnClickClose();
+  walks = engine::Scene::walkCount();
+  canvas->OnClickClose();
   EXPECT_EQ(Menu<>::current()->menuName(), "A") << "closed through the top bar, not twice";
+  EXPECT_EQ(engine::Scene::walkCount(), walks);
+}
+
+// Without a recorded top (nothing opened through the stack), a transition under way answers for
+// the top when its source is the first active menu; the menus' own list decides, not the scene.
+TEST_F(MenuStackTest, WithoutARecordedTopTheTransitionFromTheFirstActiveMenuIsTheTop) {
+  struct Case {
+    const char* name;
+    bool earlierActiveMenu, sourceActive, fromNoMenu;
+    bool answersTarget;
+  } cases[] = {
+      {"the source is the only active menu", false, true, false, true},
+      {"an earlier active menu is not the source", true, true, false, false},
+      {"the source is inactive, no menu active", false, false, false, false},
+      {"from no menu while none is active", false, false, true, true},
+      {"from no menu while one is active", true, false, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    if (c.earlierActiveMenu) Menu<C>::Create()->gameObject().SetActive(true);
+    A* a = Menu<A>::Create();
+    a->gameObject().SetActive(c.sourceActive);
+    B* b = Menu<B>::Create();
+    ASSERT_EQ(Menu<>::recordedCurrent(), nullptr);
+    MenuTransition::Begin(c.fromNoMenu ? nullptr : a, b, {}, false);
+    const uint64_t walks = engine::Scene::walkCount();
+    EXPECT_EQ(Menu<>::current(), c.answersTarget ? static_cast<Menu<>*>(b) : nullptr);
+    EXPECT_EQ(engine::Scene::walkCount(), walks) << "asked every frame, it must not walk the scene";
+    TearDown();
+  }
 }
 
 TEST_F(MenuStackTest, TheTopBarFollowsTheMenus) {
