@@ -545,7 +545,9 @@ TEST_F(BattlePassMenuTest, TheSeasonPopupShowsItsBannerPictureAndJoinsTheScreen)
     popup->LoadBackground();
     ASSERT_NE(popup->banner, nullptr);
     EXPECT_EQ(popup->banner->texture != nullptr, c.picture) << c.address;
-    if (c.picture) { EXPECT_EQ(popup->banner->texture->width(), 960); }
+    if (c.picture) {
+      EXPECT_EQ(popup->banner->texture->width(), 960);
+    }
     EXPECT_EQ(popup->bannerLabel->gameObject().activeSelf(), !c.picture) << c.address;
     Popup<>::DestroyAll();
     Frames(2);
