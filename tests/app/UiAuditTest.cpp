@@ -98,7 +98,7 @@ TEST(UiAudit, ReportsWhatDrewWrongAndLetsTheRestBe) {
   Label(root, "Alone", "Fine words", {0, -150});
   // Two scrollers, their second row hanging below the view: the masked one clips it.
   for (const bool masked : {false, true}) {
-    engine::RectTransform* list = Child(root, masked ? "Masked" : "Open", {200, 100}, {masked ? 400 : -100, 250});
+    engine::RectTransform* list = Child(root, masked ? "Masked" : "Open", {200, 100}, {masked ? 400.f : -100.f, 250});
     auto* scroll = list->gameObject().AddComponent<engine::ScrollRect>();
     if (masked) list->gameObject().AddComponent<engine::RectMask2D>();
     engine::RectTransform* content = Child(*list, "Content", {200, 100}, {0, 0});
