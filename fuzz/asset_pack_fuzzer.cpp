@@ -27,7 +27,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     engine::Application::SetContentPath(fuzzfolder::Path() + "/content");
     platform::PlatformServices::Edit([](platform::PlatformServices& s) {
       s.contentHost = [] { return std::optional<std::string>("http://host/"); };
-      s.fetchUrl = [](const std::string& url, std::function<void(std::vector<uint8_t>, const std::string&)> done) {
+      s.fetchUrl = [](const std::string& url, size_t /*maxBytes*/,
+                      std::function<void(std::vector<uint8_t>, const std::string&)> done) {
         if (url.ends_with("/manifest.json")) return done(gManifest, "");
         done({'x'}, "");
       };
