@@ -4,9 +4,11 @@
 // and no textures. A frame at its floor costs what the rasteriser cannot avoid for that work.
 #pragma once
 
+#include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -179,5 +181,30 @@ class Floor {
   std::vector<Range> ranges_;
   GLuint program_ = 0, vao_ = 0, vbo_ = 0;
 };
+
+// A floor benchmark: counts the real frame that `drawFrame` draws, then times the floor's frames,
+// each finished, with what it was asked for and what it drew as counters.
+template <typename DrawFrame>
+void MeasureFloor(benchmark::State& state, engine::Graphics& g, DrawFrame&& drawFrame) {
+  const Counts want = CountFrame(g, drawFrame);
+  Floor floor(g, want);
+  if (!floor.problem.empty()) {
+    state.SkipWithError(floor.problem.c_str());
+    return;
+  }
+  const Counts drawn = floor.Drawn();
+  for (auto _ : state) {
+    const auto t = std::chrono::steady_clock::now();
+    floor.Frame();
+    g.Finish();
+    state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - t).count());
+  }
+  state.counters["draw_calls"] = static_cast<double>(want.drawCalls);
+  state.counters["triangles"] = static_cast<double>(want.triangles);
+  state.counters["covered_pixels"] = static_cast<double>(want.pixels);
+  state.counters["drawn_triangles"] = static_cast<double>(drawn.triangles);
+  state.counters["drawn_pixels"] = static_cast<double>(drawn.pixels);
+  state.SetLabel(g.rendererName());
+}
 
 }  // namespace benchfloor

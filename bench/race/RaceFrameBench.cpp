@@ -203,29 +203,14 @@ void BM_DrawFloorRaceFrame(benchmark::State& state) {
     return;
   }
   engine::Graphics& g = *r.graphics;
-  const benchfloor::Counts want = benchfloor::CountFrame(g, [&g] {
+  benchfloor::MeasureFloor(state, g, [&g] {
     g.BeginFrame();
     g.DrawScene();
     g.EndFrame();
   });
-  benchfloor::Floor floor(g, want);
-  if (!floor.problem.empty()) {
-    state.SkipWithError(floor.problem.c_str());
-    return;
-  }
-  const benchfloor::Counts drawn = floor.Drawn();
-  for (auto _ : state) {
-    floor.Frame();
-    g.Finish();
-  }
-  state.counters["draw_calls"] = static_cast<double>(want.drawCalls);
-  state.counters["triangles"] = static_cast<double>(want.triangles);
-  state.counters["covered_pixels"] = static_cast<double>(want.pixels);
-  state.counters["drawn_triangles"] = static_cast<double>(drawn.triangles);
-  state.counters["drawn_pixels"] = static_cast<double>(drawn.pixels);
   state.SetLabel(std::string(kLevel) + ", " + g.rendererName());
 }
-BENCHMARK(BM_DrawFloorRaceFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_DrawFloorRaceFrame)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 void BM_RaceGraphicsStep(benchmark::State& state) {
   Race& r = MidRace();

@@ -194,25 +194,7 @@ void BM_DrawFloorMenuFrame(benchmark::State& state) {
     return;
   }
   screen.Frames(360);
-  engine::Graphics& g = *screen.graphics;
-  const benchfloor::Counts want = benchfloor::CountFrame(g, [&screen] { screen.Draw(); });
-  benchfloor::Floor floor(g, want);
-  if (!floor.problem.empty()) {
-    state.SkipWithError(floor.problem.c_str());
-    return;
-  }
-  const benchfloor::Counts drawn = floor.Drawn();
-  for (auto _ : state) {
-    const auto t = Clock::now();
-    floor.Frame();
-    g.Finish();
-    state.SetIterationTime(Seconds(t));
-  }
-  state.counters["draw_calls"] = static_cast<double>(want.drawCalls);
-  state.counters["triangles"] = static_cast<double>(want.triangles);
-  state.counters["covered_pixels"] = static_cast<double>(want.pixels);
-  state.counters["drawn_triangles"] = static_cast<double>(drawn.triangles);
-  state.counters["drawn_pixels"] = static_cast<double>(drawn.pixels);
+  benchfloor::MeasureFloor(state, *screen.graphics, [&screen] { screen.Draw(); });
 }
 
 BENCHMARK(BM_MenuBackgroundLoad)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
