@@ -23,6 +23,7 @@
 #include "app/DevMode.h"
 #include "app/DevModeKinds.h"
 #include "app/StartScript.h"
+#include "app/UiAudit.h"
 #include "app/consent/DeviceCountryCode.h"
 #include "app/DevRide.h"
 #include "app/RaceResources.h"
@@ -83,6 +84,7 @@ struct Options {
   bool unlockDailyGoals = false;
   bool challengeAreas = false;
   bool verbose = false;
+  bool uiAudit = false;
   std::string recordFrames;
   double recordSeconds = 15;
 };
@@ -168,7 +170,7 @@ int Run(const Options& opt) {
   // The start-up sequence: into the main menu, or for a developer harness (no consent, no start
   // mode) up to the point where the harness takes over.
   const bool wantsHarness = !opt.devLevel.empty() || !opt.devRace.levelId.empty() || opt.devAi.has_value() ||
-                            !opt.devMenu.empty() || !opt.devMode.empty();
+                            !opt.devMenu.empty() || !opt.devMode.empty() || opt.uiAudit;
   DeviceCountryCode::ipServiceUrl = opt.ipService;
   DeviceCountryCode::geoipServiceUrl = opt.geoipService;
   Tessolt::Promise<> startup =
@@ -197,7 +199,10 @@ int Run(const Options& opt) {
   if (wantsRide && !DevRide::Start(opt.devLevel, opt.devRide, startup)) return kRunFailed;
   const bool wantsRace = !opt.devRace.levelId.empty();
   const bool wantsMenu = !opt.devMenu.empty() && !wantsRace && !wantsRide && !wantsAi && !wantsLevel;
-  if (opt.headless && !opt.frames && !wantsLevel && !wantsRide && !wantsRace && !wantsAi && !wantsMenu && !wantsAds) {
+  const bool wantsAudit = opt.uiAudit;
+  if (wantsAudit && !UiAudit::Start(startup)) return kRunFailed;
+  if (opt.headless && !opt.frames && !wantsLevel && !wantsRide && !wantsRace && !wantsAi && !wantsMenu && !wantsAds &&
+      !wantsAudit) {
     engine::Log::Info(
         "Headless with nothing to end the run (no --frames, developer race or level): it runs until "
         "stopped (Ctrl+C or SIGTERM)");
@@ -289,6 +294,10 @@ int Run(const Options& opt) {
       break;
     }
     if (wantsRecord && recordedFrames >= recordWanted) break;
+    if (wantsAudit && UiAudit::IsDone()) {
+      rc = UiAudit::exitCode();
+      break;
+    }
     if (wantsMenu && DevMenuHarness::IsDone()) {
       rc = DevMenuHarness::exitCode();
       break;
@@ -436,6 +445,15 @@ int main(int argc, char** argv) {
                  "DevWidgetsMenu: one of each widget)")
       ->excludes("--dev-race")
       ->excludes("--dev-level");
+  app.add_flag("--ui-audit", opt.uiAudit,
+               "Developer check of every screen: opens each registered menu and popup in turn over the main menu "
+               "and prints a line \"fault SCREEN KIND PATH ...\" per shown text that is a term key or holds an "
+               "unfilled \"{0}\", element past the screen's edge or outside its scroller's view, two texts drawn "
+               "over each other, image drawn without a picture (not a plain colour by design) and bar drawn full "
+               "below its maximum; exits 1 on any fault")
+      ->excludes("--dev-menu")
+      ->excludes("--dev-race")
+      ->excludes("--dev-level");
   app.add_option(
          "--dev-mode", opt.devMode,
          "Developer start of a race mode as its menu starts it: \"career Z T\" (zone, track), \"dailydash LEVEL "
@@ -449,7 +467,8 @@ int main(int argc, char** argv) {
       ->expected(1, 8)
       ->excludes("--dev-race")
       ->excludes("--dev-level")
-      ->excludes("--dev-menu");
+      ->excludes("--dev-menu")
+      ->excludes("--ui-audit");
   app.add_flag("--print-challenges", opt.printChallenges,
                "With --dev-mode career: at the end screen \"challenge ID completed|failed|open TEXT\" per track "
                "challenge, then \"saved ID ...\" (the ids the race added to the Missions section)")

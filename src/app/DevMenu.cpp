@@ -311,6 +311,7 @@ void ScriptPlayer::Update() {
       for (const std::string& line : DrillyardSkillMenu::StatusLines()) Say(line);
     } else if (step.kind == Step::Kind::PrintSkill) {
       Say(DrillyardTracksMenu::StatusLine());
+      Say(DrillyardTracksMenu::LevelsLine());
     } else if (step.kind == Step::Kind::PrintVideo) {
       Say(DrillyardTracksMenu::VideoLine());
     } else if (step.kind == Step::Kind::PrintAchievements) {
@@ -366,9 +367,10 @@ std::string HudLine() {
   const bool whip = buttons && ((buttons->whipButton && buttons->whipButton->isEnabled()) ||
                                 active(buttons->throttleWhipIcon) || active(buttons->autoThrottleWhipIcon));
   const bool duel = racing->topBarVersus && racing->topBarVersus->activeInHierarchy();
-  std::string line = fmt::format("hud {} bar {} challenge {} whip {} restart {}", racing->isHidden() ? "hidden" : "shown",
-                                 duel ? "duel" : "career", shown(racing->versus.challengeTimeRoot), whip ? "on" : "off",
-                                 shown(racing->restartButton ? &racing->restartButton->gameObject() : nullptr));
+  std::string line =
+      fmt::format("hud {} bar {} challenge {} whip {} restart {}", racing->isHidden() ? "hidden" : "shown",
+                  duel ? "duel" : "career", shown(racing->versus.challengeTimeRoot), whip ? "on" : "off",
+                  shown(racing->restartButton ? &racing->restartButton->gameObject() : nullptr));
   // A skill-school track with HUD signs: what its sign shows over the markings.
   if (racing->showDrillyardSigns) {
     const DrillyardHUDMarker* sign = racing->drillyardMarker;

@@ -22,7 +22,8 @@
 //   "T print skills"  prints "skill ID locked|unlocked|grey marks C/N" for each card of the open
 //                     skill menu ("skills none" without one);
 //   "T print skill"   prints the open tracks menu's "skill ID video seen|unseen cards U/N reward
-//                     locked|claimable|claimed" ("skill none" without one);
+//                     locked|claimable|claimed" and "skill levels loaded|loading" ("skill none"
+//                     without one);
 //   "T print video"   prints the open tracks menu's lesson "video playing|paused|ended S/L
 //                     subtitle X" (seconds shown, length, the subtitle on screen);
 //   "T print texts"   prints "text NAME VALUE" for each active label of the top popup (else the

@@ -9,6 +9,7 @@
 #include "core/GameObject.h"
 #include "core/Log.h"
 #include "engine/render/ImageFile.h"
+#include "engine/ui/DrawnGraphics.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
@@ -204,6 +205,7 @@ engine::GameObject* AddPanel(engine::Transform& parent, const std::string& name,
   auto go = engine::CreateUIObject(name, &parent);
   Place(*go, anchor, size, at);
   go->AddComponent<engine::Image>()->color = color;
+  go->AddComponent<engine::PlainColour>();
   return go.Get();
 }
 

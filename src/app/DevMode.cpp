@@ -24,7 +24,6 @@
 #include "net/GlobalSettings.h"
 #include "net/NetServices.h"
 #include "race/core/GameMode.h"
-#include "race/core/PlayerInput.h"
 #include "progression/career/CareerManager.h"
 #include "progression/career/CareerTrackDataManager.h"
 #include "progression/challenges/TrackChallenge.h"
@@ -233,7 +232,6 @@ void StartCareer(int zone, int track) {
           Fail("Developer mode: the career race started without its mode");
           return;
         }
-        mode->playerInput = &PlayerInput::CreateWithDefaultBindings();
         gDriver->mode = engine::Handle<engine::Component>(mode);
         gState = State::Racing;
       })

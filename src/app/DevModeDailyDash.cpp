@@ -17,7 +17,6 @@
 #include "net/BoardId.h"
 #include "net/GlobalSettings.h"
 #include "net/HighscoreManager.h"
-#include "race/core/PlayerInput.h"
 #include "race/modes/DailyDashMode.h"
 #include "ui/framework/LoadingScreen.h"
 
@@ -162,7 +161,6 @@ void StartDailyDash(const std::vector<std::string>& args, const std::string& inp
           Fail("Developer mode: the daily dash race started without its mode");
           return;
         }
-        mode->playerInput = &PlayerInput::CreateWithDefaultBindings();
         d->mode = engine::Handle<engine::Component>(mode);
         d->racing = true;
         SetRacing();

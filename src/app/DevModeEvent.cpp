@@ -17,7 +17,6 @@
 #include "net/GlobalSettings.h"
 #include "net/HighscoreManager.h"
 #include "net/endpoints/GameEndpoints.h"
-#include "race/core/PlayerInput.h"
 #include "race/modes/EventMode.h"
 #include "ui/framework/LoadingScreen.h"
 #include "ui/framework/Menu.h"
@@ -173,7 +172,6 @@ void Start(const std::vector<std::string>& args, const std::string& input) {
         menu->StartTrack(static_cast<int32_t>(track))
             .Then([host](EventMode* mode) {
               if (!host || !mode) return;
-              mode->playerInput = &PlayerInput::CreateWithDefaultBindings();
               static_cast<EventDriver*>(host.Get())->mode = engine::Handle<engine::Component>(mode);
               H::SetRacing();
             })

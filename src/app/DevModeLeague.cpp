@@ -19,7 +19,6 @@
 #include "menus/mainmenu/GameModeMenu.h"
 #include "menus/mainmenu/MainMenu.h"
 #include "net/endpoints/ScoreEndpoints.h"
-#include "race/core/PlayerInput.h"
 #include "race/modes/LeagueQualifyEventMode.h"
 #include "race/modes/PlayLeaderboardMode.h"
 #include "race/participant/Player.h"
@@ -192,7 +191,6 @@ void Racing(GameMode* mode) {
     gDriver->Fail("Developer mode: the race started without its mode");
     return;
   }
-  mode->playerInput = &PlayerInput::CreateWithDefaultBindings();
   gDriver->mode = engine::Handle<engine::Component>(mode);
   if (gDriver->run.racing) gDriver->run.racing();
 }

@@ -1,7 +1,8 @@
 // `--dev-mode skill SKILL TRACK [SKILLS_FILE]`: the skill-school track raced as its track card
 // starts it: the skills of <content>/Drillyard/Skills.json (or SKILLS_FILE), the level by the
 // track's levelID, the card's race equipment. Once the end menu is up the lines add "layout
-// challenge-only|challenge-and-teacher|teacher-only" and "completed yes|no" (the save section's).
+// challenge-only|challenge-and-teacher|teacher-only", a "challenge KIND completed|open" line per
+// challenge and "completed yes|no" (the save section's).
 #include <algorithm>
 
 #include <fmt/format.h>
@@ -16,7 +17,6 @@
 #include "level/manager/LevelManager.h"
 #include "menus/mainmenu/MainMenu.h"
 #include "menus/skillschool/DrillyardTeacherPopup.h"
-#include "race/core/PlayerInput.h"
 #include "race/core/hud/HUD.h"
 #include "race/modes/skillschool/DrillyardMode.h"
 #include "race/participant/Player.h"
@@ -155,6 +155,8 @@ class SkillDriver : public engine::Component {
       lines.push_back(
           fmt::format("{}\t{}\t{}\t{:.3f}", i + 1, rows[i].player ? "player" : "ghost", rows[i].name, rows[i].time));
     lines.push_back(std::string("layout ") + LayoutName(m));
+    for (const auto& c : m.trackChallenges)
+      if (c) lines.push_back(fmt::format("challenge {} {}", c->kindName(), c->isCompleted() ? "completed" : "open"));
     const bool completed =
         PlayerData().drillyardInfo.data.HasCompletedSkillTrack(m.skill.skillID, m.trackInfo.trackInfoID);
     lines.push_back(std::string("completed ") + (completed ? "yes" : "no"));
@@ -227,7 +229,6 @@ void StartSkill(const std::vector<std::string>& args, const std::string& input, 
             Fail("Developer mode: the skill-school race started without its mode");
             return;
           }
-          mode->playerInput = &PlayerInput::CreateWithDefaultBindings();
           d->mode = engine::Handle<engine::Component>(mode);
           d->racing = true;
           SetRacing();

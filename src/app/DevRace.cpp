@@ -10,6 +10,7 @@
 
 #include <fmt/format.h>
 
+#include "app/DevMenu.h"
 #include "app/ScriptFile.h"
 #include "core/Application.h"
 #include "core/GameObject.h"
@@ -30,7 +31,6 @@
 #include "race/core/GameMode.h"
 #include "race/core/PausePopup.h"
 #include "race/core/hud/HUD.h"
-#include "race/core/PlayerInput.h"
 #include "race/core/RaceButtons.h"
 #include "race/core/replay/LocalReplayCache.h"
 #include "race/core/replay/RandomProfileGenerator.h"
@@ -56,6 +56,8 @@ std::string gText;
 int gExit = 1;
 
 constexpr int kScriptPad = 0;
+// The finger of a script's clicks, apart from the script's own touches.
+constexpr int kClickFinger = 90;
 constexpr const char* kTemplate = "DevRace";
 
 void Fail(const std::string& text) {
@@ -96,6 +98,8 @@ class DevRaceMode : public PlayMode<DevRaceMode> {
   std::string endText;
   // In the window, before the race starts: what starts it.
   engine::Handle<engine::GameObject> waitingLabel;
+  // A script's click, released on the next frame.
+  std::optional<engine::Vector2> clickRelease;
 
   std::string raceId() const override { return options.levelId; }
   bool isRewindEnabled() const override { return true; }
@@ -147,10 +151,16 @@ class DevRaceMode : public PlayMode<DevRaceMode> {
     // Injected now, the events count from the next frame on. One event a frame for each key,
     // finger, pad button or axis: a slow frame that reached a touch's down, move and up at once
     // would show the screen only where it ended; later events wait with it, in their order.
+    if (clickRelease) {
+      engine::Input::InjectTouch(kClickFinger, engine::TouchPhase::Ended, *clickRelease);
+      clickRelease.reset();
+    }
     std::vector<std::pair<int, int>> sources;
     while (nextEvent < script.events.size() && script.events[nextEvent].time <= loadedSeconds) {
-      const std::pair<int, int> source = DevRace::SourceOf(script.events[nextEvent]);
+      const DevRace::Event& e = script.events[nextEvent];
+      const std::pair<int, int> source = DevRace::SourceOf(e);
       if (std::find(sources.begin(), sources.end(), source) != sources.end()) break;
+      if (e.kind == DevRace::Event::Kind::Click && !PressClick(e)) break;
       sources.push_back(source);
       DevRace::Inject(script.events[nextEvent++], kScriptPad);
     }
@@ -187,6 +197,20 @@ class DevRaceMode : public PlayMode<DevRaceMode> {
       Audio::ChangeMusicPlaylist(Audio::PlayLists::EndRace, 1, 0, true, 0, "jingle");
     else
       Audio::ChangeMusicPlaylist(Audio::PlayLists::EndRace, 1, 2, true, 2, "loop");
+  }
+
+  // Taps the click's object; false while it waits to show (past the wait, the run fails).
+  bool PressClick(const DevRace::Event& e) {
+    const std::optional<engine::Vector2> at = DevMenuHarness::ClickPoint(e.name);
+    if (!at) {
+      if (loadedSeconds - e.time >= DevRace::kClickWaitSeconds)
+        Fail(fmt::format("--input: {:.3f} click {}: no active object of that name", e.time, e.name));
+      return false;
+    }
+    engine::Log::Debug(fmt::format("Developer race: click {} at {:.1f},{:.1f}", e.name, at->x, at->y));
+    engine::Input::InjectTouch(kClickFinger, engine::TouchPhase::Began, *at);
+    clickRelease = *at;
+    return true;
   }
 
   void UpdateEndScreen() {
@@ -378,7 +402,6 @@ void BeginRace(DevRaceMode* mode, ReplayRef cachedGhost) {
   // The player's own controls: the racing HUD's touch panel, then the keys and pads.
   HUD::instance()->game()->ApplySettings();
   HUD::instance()->ShowGame(mode);
-  mode->playerInput = &PlayerInput::CreateWithDefaultBindings();
   if (mode->script.usesPad()) engine::Input::InjectPadAdded(kScriptPad, "Script pad");
   if (mode->hold) mode->harnessInput = [](GameInput& input) { input.SetThrottle(true); };
 
@@ -429,6 +452,10 @@ std::optional<Event> Script::ParseLine(std::string line) {
     e.kind = Event::Kind::Key;
     e.key = *key;
     e.down = verb == "down";
+  } else if (kind == "click") {
+    if (fields >> rest) throw bad("expected \"T click NAME\"");
+    e.kind = Event::Kind::Click;
+    e.name = verb;
   } else if (kind == "touch") {
     e.kind = Event::Kind::Touch;
     std::string phase;
@@ -488,6 +515,8 @@ void Inject(const Event& e, int pad) {
     case Event::Kind::PadAxis:
       engine::Input::InjectPadAxis(pad, e.axis, e.value);
       break;
+    case Event::Kind::Click:
+      break;
   }
 }
 
@@ -501,8 +530,10 @@ std::pair<int, int> SourceOf(const Event& e) {
       return {2, static_cast<int>(e.button)};
     case Event::Kind::PadAxis:
       return {3, static_cast<int>(e.axis)};
+    case Event::Kind::Click:
+      return {4, 0};
   }
-  return {4, 0};
+  return {5, 0};
 }
 
 bool Script::usesPad() const {

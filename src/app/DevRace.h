@@ -18,11 +18,13 @@
 namespace DevRace {
 
 // One line of an input script: "T key down|up NAME", "T touch ID down|move|up X Y" (screen
-// pixels of 1280x720, origin bottom left), "T pad button|axis NAME V"; T is seconds of frames
-// since the level loaded (each at most the race clock's longest frame), counted on while the
-// race is paused or rewound; '#' starts a comment. Lines are applied in time order.
+// pixels of 1280x720, origin bottom left), "T pad button|axis NAME V", "T click NAME" (a tap at
+// the centre of the active object NAME, as the menu harness's click; the race waits up to
+// kClickWaitSeconds for it to show, then fails); T is seconds of frames since the level loaded
+// (each at most the race clock's longest frame), counted on while the race is paused or
+// rewound; '#' starts a comment. Lines are applied in time order.
 struct Event {
-  enum class Kind { Key, Touch, PadButton, PadAxis };
+  enum class Kind { Key, Touch, PadButton, PadAxis, Click };
   double time = 0;
   Kind kind = Kind::Key;
   engine::KeyCode key{};
@@ -33,6 +35,7 @@ struct Event {
   engine::PadButton button{};
   engine::PadAxis axis{};
   float value = 0;
+  std::string name;  // Click
 };
 struct Script {
   std::vector<Event> events;
@@ -42,7 +45,8 @@ struct Script {
   static std::optional<Event> ParseLine(std::string line);
   bool usesPad() const;
 };
-// Hands the event to engine input (pad events as pad `pad`'s).
+constexpr double kClickWaitSeconds = 5.0;
+// Hands the event to engine input (pad events as pad `pad`'s); a click is the race harness's.
 void Inject(const Event& e, int pad);
 // The key, finger, pad button or axis an event belongs to: one event of each a frame.
 std::pair<int, int> SourceOf(const Event& e);

@@ -9,6 +9,8 @@
 #include "core/Application.h"
 #include "core/Log.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
 #include "foundation/promise/PromiseFactory.h"
 #include "level/manager/LevelManager.h"
 #include "menus/skillschool/DrillyardSkillMenu.h"
@@ -29,9 +31,11 @@ engine::Handle<engine::GameObject> BuildDevSkillSchool() {
   float y = 330;
   for (const DrillyardSkill& skill : menu->skills) {
     const std::string id = skill.skillID;
-    DevMenuScreens::AddButton(root->transform(), id, {0.5f, 0.5f}, {760, 110}, {0, y}, [menu, id] {
-      menu->OpenSkill(id);
-    });
+    engine::Button* button = DevMenuScreens::AddButton(root->transform(), id, {0.5f, 0.5f}, {760, 110}, {0, y},
+                                                       [menu, id] { menu->OpenSkill(id); });
+    // Named by its id for the scripts, labelled by its title for the eye.
+    if (auto* label = button->gameObject().GetComponentInChildren<engine::Text>(); label && !skill.title.empty())
+      label->SetText(skill.title);
     y -= 140;
   }
   return root;

@@ -1,11 +1,13 @@
 // Registered prefabs and data, and the construction scope that holds Awake back while a prefab
 // is being built.
 #include "core/Resources.h"
+#include "core/ResourcePaths.h"
 
 #include <functional>
 #include <map>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "core/GameObject.h"
 #include "core/Transform.h"
@@ -66,6 +68,14 @@ void Resources::Unregister(std::string_view path) {
 bool Resources::Has(std::string_view path) {
   auto& r = Registry();
   return r.objects.find(path) != r.objects.end() || r.data.find(path) != r.data.end();
+}
+
+std::vector<std::string> ResourceObjectPaths(std::string_view prefix) {
+  std::vector<std::string> out;
+  for (auto it = Registry().objects.lower_bound(prefix);
+       it != Registry().objects.end() && std::string_view(it->first).starts_with(prefix); ++it)
+    out.push_back(it->first);
+  return out;
 }
 
 Handle<GameObject> Resources::Instantiate(std::string_view path, Transform* parent) {

@@ -60,9 +60,6 @@ broken "a scrub count" 't[5]["challenges"][1]["kind"] = "Scrub"' "1_6_2" "scrub"
 broken "a lake to cross without touching the ground" \
   't[3]["challenges"][1]["trackChallengeBlueprint"] = {"kind": "AvoidGround", "failCondition": "AnyWheelTouch"}' \
   "1_4_2" "longer than a jump clears"
-broken "a lean time" \
-  't[1]["challenges"][1] = {"kind": "RiderLeanDuration", "term": "LeanBackForTime", "leanType": "Left", "progressType": "Both", "duration": 2, "reward": 5}' \
-  "1_2_2" "lean flag"
 broken "an avoid-ice over a long ice run" \
   't[1]["challenges"][1] = {"kind": "AvoidMaterial", "term": "AvoidAllIce", "avoidPackedSnow": False, "avoidPowderSnow": False, "avoidIce": True, "avoidRamp": False, "reward": 5}' \
   "1_2_2" "avoids ice on forest_loop" "stretch ice1 (" "no jump clears"
@@ -95,6 +92,19 @@ PY
     fail "ice to $end: $msg"
   echo "ok: ice from 173 to $end behind the jump exits $rc"
 done
+
+# A lean time progresses (the lean input sets the rider's lean flag): it generates.
+copy
+python3 - "$work/d/Career/src/challenges/zone1.json" <<'PY'
+import json, sys
+p = sys.argv[1]
+j = json.load(open(p))
+j["tracks"][1]["challenges"][1] = {"kind": "RiderLeanDuration", "term": "LeanBackForTime", "leanType": "Left",
+                                   "progressType": "Both", "duration": 2, "reward": 5}
+json.dump(j, open(p, "w"))
+PY
+msg=$("$tool" generate "$work/d/Career" 2>&1) || fail "a lean time is refused: $msg"
+echo "ok: a lean time generates"
 
 copy
 printf '\n' >> "$work/d/Career/CareerChallenges.json"

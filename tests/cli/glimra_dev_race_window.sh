@@ -31,13 +31,8 @@ done
   fail "no waiting-for-throttle text: $said white pixels against $quiet headless; the window run said: $(tail -5 "$work/wait.err")"
 echo "ok: waiting for throttle is said ($said white pixels, $quiet without)"
 
-# The whole race runs on the window's real clock, whose steps differ from run to run: now and
-# then the race stands still after the popup's restart, so it runs only when asked for.
-if [ "${GLIMRA_WINDOW_RACE:-}" != 1 ]; then
-  echo "ok: the window race itself runs with GLIMRA_WINDOW_RACE=1"
-  exit 0
-fi
-
+# The whole race runs on the window's real clock, whose steps differ from run to run; the
+# script counts frames, each at most the race clock's longest, so a slow machine keeps in step.
 start=$SECONDS
 set +e
 window --data-dir "$work/race" --dev-race forest_first_tracks --ghosts 0 --verbose \

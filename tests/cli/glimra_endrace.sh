@@ -3,7 +3,8 @@
 # alone on full throttle, one check a call:
 #   end       the screen's lines (podium, result, rewards; the totals), the claim raising the
 #             bottom bar, out through the menu button: the wallet holds what the race paid and
-#             the top bar counts up to it, never falling
+#             the top bar counts up to it, never falling; the career screen it comes back to shows
+#             the next track's panel (its race button)
 #   kill      killed at the rewards: the pay is kept, no more and no less, after a later start
 #   ad        the advert watched at the rewards, then killed: the doubling is already saved
 #   ad_claim  the advert watched, then claimed: the doubling is paid once
@@ -67,6 +68,9 @@ end)
   for ((i = 1; i < ${#bar[@]}; i++)); do
     [ "${bar[i]}" -ge "${bar[i - 1]}" ] || fail "end: the top bar falls: ${bar[*]}"
   done
+  second=$(jq -r 'to_entries[] | select(.key | startswith("career1")) | .value[1]' "$content/zones_level_ids_bundled.json")
+  line=$(grep '^career ' "$work/end.out" || true)
+  [ "$line" = "career zone 1 track 1 tracks 9 won 1 state tracks panel $second" ] || fail "end: back on the career screen: $line"
   echo "ok: end (paid $S, top bar ${bar[*]})"
   ;;
 kill)

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The pause popup over a race the developer menu starts, as a player pauses one: its stack, the
 # track's name as its title and the leave label among its texts, a resume, a second pause and
-# leaving through it; the top bar's line before and after.
+# leaving through it; the top bar's line before and after. The loading screen's "Go to race"
+# answers Enter as a click does.
 #   glimra_pause_popup.sh GLIMRA CONTENT_DIR FIXTURES WORKDIR
 set -euo pipefail
 glimra=$1 content=$2 fixtures=$3 work=$4
@@ -32,3 +33,10 @@ grep -q '^text ChallengesTitle' "$work/pause.out" && fail "the challenges' title
   fail "not two topbar lines: $(grep '^topbar' "$work/pause.out")"
 tail -n1 "$work/pause.out" | grep -q '^topbar shown ' || fail "the bar is not back after the race: $(tail -n1 "$work/pause.out")"
 echo "ok: pause popup"
+
+"$glimra" --headless --content-dir "$content" --data-dir "$work/E" --dev-menu DevMenu \
+  --input "$fixtures/loading_enter.txt" >"$work/enter.out" 2>"$work/enter.err" ||
+  fail "enter: exit $?: $(tail -5 "$work/enter.err")"
+[ "$(grep '^menus ' "$work/enter.out")" = "menus MainMenu DevMenu MenuStash | popups PausePopup" ] ||
+  fail "Enter on the loading screen did not start the race: $(grep '^menus ' "$work/enter.out")"
+echo "ok: Enter goes to the race"

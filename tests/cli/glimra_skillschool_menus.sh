@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The skill school's menus as a player meets them, in order on one fresh data folder D:
-#   open   the skill menu's unlock chain; opening a skill fails (its pack request is switched
-#          off): the error popup, the tracks menu closed;
+#   open   the skill menu's unlock chain; opening a skill offline fails (its pack request finds no
+#          backend): the error popup, the tracks menu closed;
 #   video  the lesson played in the developer menu's tracks menu: playing with the subtitle of its
 #          time, then seen with the first track open; two moments of it differ in the panel, and
 #          the subtitle shows once (the lesson's picture carries none of its own);
@@ -28,7 +28,7 @@ has() {  # name, exact line
   grep -qxF "$2" "$work/$1.out" || fail "$1: no \"$2\" in: $(cat "$work/$1.out")"
 }
 
-# Check 1: the unlock chain and the switched-off pack request.
+# Check 1: the unlock chain and the pack request offline.
 run open "$D" --dev-menu DrillyardSkillMenu --input "$F/open.txt"
 has open "skill Drillyard_Skill_Leaning unlocked marks 0/3"
 has open "skill Drillyard_Skill_Braking locked marks 0/3"

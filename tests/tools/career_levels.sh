@@ -2,7 +2,8 @@
 # The career's 119 tracks: their sources are what the compact descriptions give; git holds the
 # backend's zones only as sources; the build's career-server folder is complete and current (a
 # no-change rebuild runs neither tool); every level, shipped and backend, holds six finishing
-# ghosts; the packs count 9, 14 and four times 24; the challenges fit the tracks.
+# ghosts (the backend's within 70 s); the packs count 9, 14 and four times 24; the challenges fit
+# the tracks.
 #   career_levels.sh PYTHON CMAKE SOURCE_DIR BUILD_DIR GHOSTGEN CAREER CHALLENGES WORK_DIR
 set -u
 python=$1 cmake=$2 src=$3 build=$4 ghostgen=$5 career=$6 challenges=$7 work=$8
@@ -44,9 +45,17 @@ grep -q "career levels" "$work/rebuild" && fail "a no-change rebuild remakes car
 
 "$ghostgen" --check "$src/data/Levels" >"$work/shipped" || fail "shipped ghosts: $(grep -v ': 6 finishing' "$work/shipped")"
 [ "$(grep -c ': 6 finishing ghosts' "$work/shipped")" = 23 ] || fail "23 shipped levels: $(wc -l <"$work/shipped")"
-"$ghostgen" --check "$out/Levels" >"$work/server" ||
+"$ghostgen" --check "$out/Levels" --sources "$src/data/Career/src/server" >"$work/server" ||
   fail "backend ghosts: $(grep -v ': 6 finishing' "$work/server")"
 [ "$(grep -c ': 6 finishing ghosts' "$work/server")" = 96 ] || fail "96 backend levels: $(wc -l <"$work/server")"
+# The backend's ghosts finish within its zones' longest race time; a lower limit names the slower.
+[ "$(jq '.maxGhostSeconds' "$src/data/Career/src/server/ghosts.json")" = 70 ] || fail "no 70 s ghost limit"
+mkdir -p "$work/limit"
+cp "$src/data/Career/src/server/index.json" "$work/limit/"
+jq '.maxGhostSeconds = 40' "$src/data/Career/src/server/ghosts.json" >"$work/limit/ghosts.json"
+"$ghostgen" --check "$out/Levels" --sources "$work/limit" >"$work/limit.out" && fail "a 40 s limit passes"
+grep -qE '^norway_world_tree: a ghost of [0-9.]+ s, slower than the 40 s a ghost may take$' "$work/limit.out" ||
+  fail "the 40 s limit: $(grep -v ': 6 finishing' "$work/limit.out" | head -3)"
 
 "$career" packs --content-dir "$src/data" --server-dir "$out" >"$work/packs" || fail "packs: $(cat "$work/packs")"
 [ "$(cat "$work/packs")" = "$(printf 'career1_v6 9\ncareer2_v4 14\ncareer3_v3 24\ncareer4_v3 24\ncareer5_v3 24\ncareer6 24')" ] ||
@@ -54,8 +63,8 @@ grep -q "career levels" "$work/rebuild" && fail "a no-change rebuild remakes car
 [ "$(jq -r '.career1_v6[0]' "$src/data/zones_level_ids_bundled.json")" = forest_first_tracks ] ||
   fail "zone 1 does not open with forest_first_tracks"
 
-# The challenges: 238, each id once, every kind but scrubs and lean times (nothing sets the rider's
-# lean flag), none of the place-named terms.
+# The challenges: 238, each id once, every kind but scrubs (no control gives them) and lean times,
+# none of the place-named terms.
 "$challenges" list "$src/data/Career" >"$work/list" || fail "glimra-challenges list"
 [ "$(wc -l <"$work/list")" = 238 ] || fail "$(wc -l <"$work/list") challenges, not 238"
 [ "$(cut -f1 "$work/list" | sort -u | wc -l)" = 238 ] || fail "a challenge id twice"

@@ -63,6 +63,16 @@ fresh
 edit Drillyard/Skills.json '.skills[2].tracksInfo[0].challengeBlueprints = []'
 expect "a track without a challenge" "skill Drillyard_Skill_Wheelies track 1: no challenge"
 
+# Challenges no race completes, as the career's check refuses them.
+while IFS='|' read -r what challenge line; do
+  fresh
+  edit Drillyard/Skills.json ".skills[0].tracksInfo[0].challengeBlueprints[0] = $challenge"
+  expect "$what" "skill Drillyard_Skill_Leaning track 1: a challenge never completes: $line"
+done <<'EOF'
+a scrub time|{"kind": "ScrubDuration", "description": "DrillyardChallenges/Challenge_LeanBack_1", "duration": 1}|ScrubDuration: no control gives the scrub input
+a crash-free and|{"kind": "And", "description": "DrillyardChallenges/Challenge_LeanBack_1", "challengeBlueprint1": {"kind": "AvoidCrash"}, "challengeBlueprint2": {"kind": "Whip", "amount": 1}}|And child: AvoidCrash completes only at the finish crossing, which And does not pass on
+EOF
+
 fresh
 edit Drillyard/Skills.json '.skills[0].rewardKey += ["dryx_no_such_decal"]'
 expect "a reward not in the catalogue" 'skill Drillyard_Skill_Leaning: the reward "dryx_no_such_decal" is no catalogue item'

@@ -4,7 +4,6 @@
 #include <cctype>
 #include <fstream>
 #include <map>
-#include <optional>
 #include <set>
 #include <sstream>
 
@@ -159,27 +158,6 @@ ordered_json Expand(const ordered_json& in, Context& c) {
   return out;
 }
 
-// Kinds that complete only at the finish crossing, and whip and scrub counts: neither event
-// reaches the children of an and or a multiple-and.
-std::optional<std::string> UnreachableIn(const TrackChallengeBlueprint& b) {
-  const std::string kind = b.kind();
-  static const std::set<std::string> atTheFinish = {"AvoidCrash", "AvoidGround", "AvoidMaterial",
-                                                    "WhipOverTheFinishLine", "ScrubOverTheFinishLine"};
-  static const std::set<std::string> tricks = {"Whip",  "WhipsInARow",  "WhipDuration",
-                                               "Scrub", "ScrubsInARow", "ScrubDuration"};
-  if (atTheFinish.count(kind)) return kind + " completes only at the finish crossing";
-  if (tricks.count(kind)) return kind + " counts whips or scrubs";
-  if (const auto* a = dynamic_cast<const AirDurationChallengeBlueprint*>(&b); a && a->goal == ChallengeGoal::Avoid)
-    return kind + " with goal Avoid completes only at the finish crossing";
-  if (const auto* w = dynamic_cast<const WaterDurationChallengeBlueprint*>(&b); w && w->goal == ChallengeGoal::Avoid)
-    return kind + " with goal Avoid completes only at the finish crossing";
-  if (const auto* s = dynamic_cast<const WaterSubmergeChallengeBlueprint*>(&b); s && s->goal == ChallengeGoal::Avoid)
-    return kind + " with goal Avoid completes only at the finish crossing";
-  for (const BlueprintRef& child : b.children())
-    if (auto why = UnreachableIn(*child)) return why;
-  return std::nullopt;
-}
-
 void CheckTree(const TrackChallengeBlueprint& b, Context& c, const std::set<std::string>& terms) {
   const std::string kind = b.kind();
   const auto& m = c.level.materials;
@@ -187,11 +165,6 @@ void CheckTree(const TrackChallengeBlueprint& b, Context& c, const std::set<std:
     if (!m.count(material))
       c.problems.push_back(fmt::format("{}: {} on {}, which has no {}", c.id, what, c.level.id, material));
   };
-  if (kind == "Scrub" || kind == "ScrubsInARow" || kind == "ScrubDuration" || kind == "ScrubOverTheFinishLine")
-    c.problems.push_back(fmt::format("{}: {}: no control gives the scrub input", c.id, kind));
-  // The gyro's lean flag is only ever cleared (while crashing), so a lean time never grows.
-  if (kind == "RiderLeanDuration")
-    c.problems.push_back(fmt::format("{}: {}: nothing sets the rider's lean flag", c.id, kind));
   if (kind == "WaterDuration" || kind == "WaterSubmerge") need("water", kind);
   if (kind == "JumpWithRamp") need("ramp", kind);
   if (const auto* a = dynamic_cast<const AvoidMaterialChallengeBlueprint*>(&b)) {
@@ -212,10 +185,10 @@ void CheckTree(const TrackChallengeBlueprint& b, Context& c, const std::set<std:
         for (float t : c.level.takeoffs)
           if (t <= run.from) takeoff = std::max(takeoff, t);
         if (takeoff >= 0 && run.to - takeoff <= kJumpReach) continue;
-        c.problems.push_back(fmt::format(
-            "{}: AvoidMaterial avoids {} on {}, whose stretch {} ({:.1f}..{:.1f}, {:.1f} m) no jump clears: it does not "
-            "end within {} m past a ramp's lip or a drop's edge",
-            c.id, material, c.level.id, run.name, run.from, run.to, run.to - run.from, kJumpReach));
+        c.problems.push_back(
+            fmt::format("{}: AvoidMaterial avoids {} on {}, whose stretch {} ({:.1f}..{:.1f}, {:.1f} m) no jump "
+                        "clears: it does not end within {} m past a ramp's lip or a drop's edge",
+                        c.id, material, c.level.id, run.name, run.from, run.to, run.to - run.from, kJumpReach));
         break;  // one stretch names the fault
       }
   }
@@ -234,11 +207,6 @@ void CheckTree(const TrackChallengeBlueprint& b, Context& c, const std::set<std:
             fmt::format("{}: AvoidGround over a {:.1f} m stretch ({:.1f}..{:.1f}), longer than a jump clears ({} m)",
                         c.id, width, bounds->settings.leftBound, bounds->settings.rightBound, kJumpReach));
   }
-  if (kind == "And" || kind == "MultipleAnd")
-    for (const BlueprintRef& child : b.children())
-      if (auto why = UnreachableIn(*child))
-        c.problems.push_back(
-            fmt::format("{}: {} child: {}, which {} does not pass on (it never completes)", c.id, kind, *why, kind));
   if (b.descriptionLocalizationKey != kTermPrefix && !terms.count(b.descriptionLocalizationKey))
     c.problems.push_back(fmt::format("{}: no text for the term \"{}\"", c.id, b.descriptionLocalizationKey));
   for (const BlueprintRef& child : b.children()) CheckTree(*child, c, terms);
@@ -299,6 +267,7 @@ Generated Generate(const fs::path& careerDir, const std::vector<fs::path>& level
           const ordered_json expanded = Expand(entry, c);
           try {
             const BlueprintRef b = ParseBlueprint(json::parse(expanded.dump()), c.id);
+            for (const std::string& why : WhyNoRaceCompletes(*b)) g.problems.push_back(c.id + ": " + why);
             CheckTree(*b, c, terms);
             g.listing.push_back(fmt::format("{}\t{}\t{}", c.id, b->kind(), b->descriptionLocalizationKey));
           } catch (const BlueprintError& e) {

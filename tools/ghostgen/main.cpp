@@ -3,9 +3,12 @@
 // --headless --dev-race ID --ghosts 0`) with each entry's input, sled tier and seed, then stores
 // the runs, fastest first, in LEVELS_DIR/Data/<id>.data.glmx. Every run must finish; the same
 // sources give the same bytes. --jobs runs several races at once; --missing records only levels
-// without their six ghosts (glimra-levelgen keeps an unchanged track's ghosts).
+// without their six ghosts or with one over the limit (glimra-levelgen keeps an unchanged track's
+// ghosts).
 // --check: every listed level holds six finishing ghosts. A ghosts.json may ask for another number
-// a level ("ghostsPerLevel": the skill school's courses hold their one teacher).
+// a level ("ghostsPerLevel": the skill school's courses hold their one teacher), and may set the
+// slowest finish a ghost may have ("maxGhostSeconds": the backend career's longest race time);
+// a slower run is refused when recorded and named by --check.
 #include <CLI/CLI.hpp>
 
 #include "foundation/util/CliExit.h"
@@ -20,9 +23,11 @@
 #include <fstream>
 #include <iostream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
 #include "level/LevelData.h"
@@ -42,6 +47,14 @@ size_t GhostsPerLevel(const nlohmann::json& ghosts) {
   const int n = ghosts.at("ghostsPerLevel").get<int>();
   if (n < 1 || n > 64) throw std::runtime_error("ghosts.json: ghostsPerLevel must be 1 to 64");
   return static_cast<size_t>(n);
+}
+
+// The slowest finish a ghost of these sources may have: ghosts.json's "maxGhostSeconds", else none.
+std::optional<double> MaxGhostSeconds(const nlohmann::json& ghosts) {
+  if (!ghosts.contains("maxGhostSeconds")) return std::nullopt;
+  const double s = ghosts.at("maxGhostSeconds").get<double>();
+  if (!(s > 0 && s <= 3600)) throw std::runtime_error("ghosts.json: maxGhostSeconds must be above 0 and at most 3600");
+  return s;
 }
 
 std::vector<uint8_t> ReadBytes(const fs::path& path) {
@@ -110,9 +123,12 @@ std::string Tail(const fs::path& log) {
   return text;
 }
 
-bool HasAllGhosts(const LevelData& level, size_t count) {
-  return level.replays.size() == count && std::all_of(level.replays.begin(), level.replays.end(),
-                                                      [](const LevelReplayRef& r) { return r && r->didFinish(); });
+// Every ghost there and finished, none slower than the limit.
+bool HasAllGhosts(const LevelData& level, size_t count, std::optional<double> maxSeconds) {
+  return level.replays.size() == count &&
+         std::all_of(level.replays.begin(), level.replays.end(), [&](const LevelReplayRef& r) {
+           return r && r->didFinish() && (!maxSeconds || r->finishTime() <= *maxSeconds);
+         });
 }
 
 struct Options {
@@ -160,6 +176,7 @@ void Generate(const Options& o) {
   const nlohmann::json ghosts = ReadJson(o.sources / "ghosts.json");
   const nlohmann::json sources = ghosts.at("levels");
   const size_t perLevel = GhostsPerLevel(ghosts);
+  const std::optional<double> maxSeconds = MaxGhostSeconds(ghosts);
   const fs::path work = fs::temp_directory_path() / ("glimra-ghostgen-" + std::to_string(getpid()));
   fs::remove_all(work);
   fs::create_directories(work);
@@ -190,7 +207,7 @@ void Generate(const Options& o) {
     if (entries.size() != perLevel)
       throw std::runtime_error(id + ": ghosts.json lists " + std::to_string(entries.size()) + " ghosts, not " +
                                std::to_string(perLevel));
-    if (o.missing && HasAllGhosts(*ReadLevel(o.levels, id), perLevel)) continue;
+    if (o.missing && HasAllGhosts(*ReadLevel(o.levels, id), perLevel, maxSeconds)) continue;
     levels.push_back(id);
     for (size_t i = 0; i < entries.size(); ++i) {
       const auto& e = entries[i];
@@ -241,6 +258,8 @@ void Generate(const Options& o) {
   }
   cleanup.running = nullptr;
 
+  // Every run is read and checked before any level is written.
+  std::vector<std::pair<std::shared_ptr<LevelData>, std::vector<LevelReplayRef>>> done;
   for (const std::string& id : levels) {
     auto level = ReadLevel(o.levels, id);
     std::vector<LevelReplayRef> runs;
@@ -250,13 +269,19 @@ void Generate(const Options& o) {
       if (!run->didFinish())
         throw std::runtime_error(id + " ghost " + std::to_string(t.ghost + 1) + ": the run did not finish");
       std::printf("%-22s ghost %zu: tier %d, %.3f s\n", id.c_str(), t.ghost + 1, t.tier, run->finishTime());
+      if (maxSeconds && run->finishTime() > *maxSeconds)
+        throw std::runtime_error(fmt::format("{} ghost {}: {:.3f} s, slower than the {:g} s a ghost may take", id,
+                                             t.ghost + 1, run->finishTime(), *maxSeconds));
       runs.push_back(std::move(run));
     }
     std::stable_sort(runs.begin(), runs.end(), [](const LevelReplayRef& a, const LevelReplayRef& b) {
       return a->finishTime() < b->finishTime();
     });
-    level->replays = std::move(runs);
-    WriteBytes(o.levels / "Data" / (id + ".data.glmx"), LevelDataFormat::Write(*level));
+    done.emplace_back(std::move(level), std::move(runs));
+  }
+  for (size_t i = 0; i < done.size(); ++i) {
+    done[i].first->replays = std::move(done[i].second);
+    WriteBytes(o.levels / "Data" / (levels[i] + ".data.glmx"), LevelDataFormat::Write(*done[i].first));
   }
 }
 
@@ -266,8 +291,10 @@ int Check(const fs::path& root, const fs::path& sources) {
   int bad = 0;
   std::error_code ec;
   const bool listed = fs::exists(sources / "index.json", ec);
-  const size_t want =
-      fs::exists(sources / "ghosts.json", ec) ? GhostsPerLevel(ReadJson(sources / "ghosts.json")) : kGhostsPerLevel;
+  const nlohmann::json ghosts =
+      fs::exists(sources / "ghosts.json", ec) ? ReadJson(sources / "ghosts.json") : nlohmann::json::object();
+  const size_t want = GhostsPerLevel(ghosts);
+  const std::optional<double> maxSeconds = MaxGhostSeconds(ghosts);
   for (const std::string& id : listed ? LevelIds(sources) : LevelIds(root, "levels.json")) {
     auto level = ReadLevel(root, id);
     const auto finished = std::count_if(level->replays.begin(), level->replays.end(),
@@ -276,9 +303,12 @@ int Check(const fs::path& root, const fs::path& sources) {
       std::printf("%s: %zu ghosts, %ld finishing (want %zu finishing)\n", id.c_str(), level->replays.size(),
                   static_cast<long>(finished), want);
       ++bad;
+    } else if (const double slowest = level->replays.back()->finishTime(); maxSeconds && slowest > *maxSeconds) {
+      std::printf("%s: a ghost of %.3f s, slower than the %g s a ghost may take\n", id.c_str(), slowest, *maxSeconds);
+      ++bad;
     } else {
       std::printf("%s: %zu finishing ghost%s, %.3f .. %.3f s\n", id.c_str(), want, want == 1 ? "" : "s",
-                  level->replays.front()->finishTime(), level->replays.back()->finishTime());
+                  level->replays.front()->finishTime(), slowest);
     }
   }
   return bad == 0 ? 0 : 1;
@@ -303,7 +333,8 @@ int main(int argc, char** argv) {
                  "The sources folder with index.json and ghosts.json (default LEVELS_DIR/src)");
   app.add_option("--content-dir", contentDir, "The game's content the races run with (default LEVELS_DIR/..)");
   app.add_option("--jobs,-j", o.jobs, "Races run at once")->check(CLI::Range(1, 64));
-  app.add_flag("--missing", o.missing, "Record only the levels without six finishing ghosts");
+  app.add_flag("--missing", o.missing,
+               "Record only the levels without six finishing ghosts or with one slower than the limit");
   GLIMRA_CLI_PARSE(app, argc, argv);
   o.levels = levelsDir;
   o.sources = sourcesDir.empty() ? o.levels / "src" : fs::path(sourcesDir);

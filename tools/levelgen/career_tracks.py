@@ -15,7 +15,9 @@ Writes, for the shipped zones, DATA/Levels/src/<id>.json, index.json and ghosts.
 DATA/zones_level_ids_bundled.json; for the others the same under DATA/Career/src/server/ with
 zones_level_ids.json (the backend's pack lists). A track's length follows its race time, rising
 by track and zone; its shapes vary by a hash of its id, so the same descriptions give the same
-bytes. Six ghosts a track, full throttle, from the zone's recommended tier up.
+bytes ("seconds" overrides a track's race time). Six ghosts a track, full throttle, from the zone's
+recommended tier up ("ghostTiers" lists them); the backend's ghosts.json holds "maxGhostSeconds",
+the longest race time of the backend zones, which glimra-ghostgen holds every ghost to.
 --check writes nothing and exits 1 naming each file that differs.
 """
 
@@ -92,7 +94,8 @@ def build(track_desc, zone, index, count):
     laps = track_desc.get("laps", 1)
     hard = (zone - 1) / 5.0 * 0.7 + (index / max(1, count - 1)) * 0.3  # 0 .. 1
     t0, t1 = ZONE_TIMES[zone - 1]
-    seconds = t0 + (t1 - t0) * index / max(1, count - 1)
+    # "seconds" sets a track's race time where the zone's line makes it too long for its ghosts.
+    seconds = track_desc.get("seconds", t0 + (t1 - t0) * index / max(1, count - 1))
     length = seconds * SPEED[min(11, zone_tier(zone) - 1)] / laps
 
     # Fixed stretches keep their shape; the flexible ones share what is left of the length.
@@ -262,7 +265,10 @@ def outputs(data_dir):
     files[os.path.join("Career", "src", "server", "index.json")] = index_text(server_ids)
     for folder, ghosts in ((os.path.join("Levels", "src"), shipped_ghosts),
                            (os.path.join("Career", "src", "server"), server_ghosts)):
-        files[os.path.join(folder, "ghosts.json")] = json.dumps({"levels": ghosts}, indent=1) + "\n"
+        doc = {"levels": ghosts}
+        if ghosts is server_ghosts:
+            doc["maxGhostSeconds"] = max(ZONE_TIMES[z["zone"] - 1][1] for z in desc["zones"] if not z["shipped"])
+        files[os.path.join(folder, "ghosts.json")] = json.dumps(doc, indent=1) + "\n"
     files["zones_level_ids_bundled.json"] = json.dumps(bundled, separators=(",", ":")) + "\n"
     files[os.path.join("Career", "src", "server", "zones_level_ids.json")] = json.dumps(published, indent=1) + "\n"
     return files

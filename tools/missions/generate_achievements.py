@@ -97,8 +97,10 @@ def build(source, data_dir):
             if fam["trigger"] == "Airtime":
                 shown = -(-amount // 60)
             title = "%s %s" % (fam["title"], ["I", "II", "III", "IV", "V", "VI"][i])
+            # A count of one reads in the singular where the source gives it.
+            text = fam["textOne"] if shown == 1 and "textOne" in fam else fam["text"]
             add(row("Actions", i + 1, name, fam["trigger"], amount, "", "rwd_ach_" + name.lower(),
-                    name.lower(), title, fam["text"].replace("{0}", fmt(shown))), hard[i])
+                    name.lower(), title, text.replace("{0}", fmt(shown))), hard[i])
     for single in source["singles"]:
         name = single["name"]
         add(row("Actions", -1, name, single["trigger"], single["amount"], "", "rwd_ach_" + name.lower(),

@@ -13,6 +13,7 @@
 #include "level/LevelDataFormat.h"
 #include "level/TrackData.h"
 #include "level/manager/LevelMetaJson.h"
+#include "progression/challenges/TrackChallengeBlueprint.h"
 #include "progression/skillschool/DrillyardSkill.h"
 #include "race/replay/Replay.h"
 
@@ -208,8 +209,12 @@ std::vector<std::string> Check(const fs::path& content) {
       for (const char* end : {"win", "lose"})
         term(std::string(kTerms) + id + "_" + track.trackInfoID + "_teacher_" + end, where);
       if (track.challengeBlueprints.empty()) fault(where + ": no challenge");
-      for (const auto& blueprint : track.challengeBlueprints)
-        if (blueprint) term(blueprint->descriptionLocalizationKey, where + " challenge");
+      for (const auto& blueprint : track.challengeBlueprints) {
+        if (!blueprint) continue;
+        term(blueprint->descriptionLocalizationKey, where + " challenge");
+        for (const std::string& why : WhyNoRaceCompletes(*blueprint))
+          fault(where + ": a challenge never completes: " + why);
+      }
       const Course* c = course(track.levelID, where);
       if (c && !c->teacher) fault(where + ": the level \"" + track.levelID + "\" holds no finished teacher ride");
       for (const auto& s : track.signPlacements) {

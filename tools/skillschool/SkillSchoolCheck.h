@@ -1,6 +1,7 @@
 #pragma once
 // The skill school's content as the game reads it from a content folder: every track has a course
-// with a teacher (the level data's first replay, finished) and at least one challenge; the sign
+// with a teacher (the level data's first replay, finished) and at least one challenge, each of
+// which a race can complete (the career's rule, WhyNoRaceCompletes); the sign
 // data names a picture and a text for each of the six sign kinds; every term the skill screens,
 // the race and the HUD sign look up exists in the English terms; every picture exists; every
 // reward is a wallet item of the catalogues; each skill's pack lists its tracks' levels in order;

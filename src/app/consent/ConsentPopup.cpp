@@ -8,6 +8,7 @@
 #include "core/Log.h"
 #include "core/Preferences.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/DrawnGraphics.h"
 #include "engine/ui/Graphic.h"
 #include "foundation/localization/LocalizationUtil.h"
 #include "foundation/util/Log.h"
@@ -88,10 +89,12 @@ engine::Toggle* ConsentCheckbox(engine::RectTransform& parent, std::string name,
   engine::RectTransform* box = L::Box(*row, "Box", {0, 0.5f}, {45, 0}, {70, 70});
   auto* boxImage = box->gameObject().AddComponent<engine::Image>();
   boxImage->color = {0.85f, 0.88f, 0.95f, 1};
+  box->gameObject().AddComponent<engine::PlainColour>();
   toggle->targetGraphic = boxImage;
   engine::RectTransform* check = L::Box(*box, "Check", {0.5f, 0.5f}, {0, 0}, {46, 46});
   auto* checkImage = check->gameObject().AddComponent<engine::Image>();
   checkImage->color = {0.2f, 0.68f, 0.3f, 1};
+  check->gameObject().AddComponent<engine::PlainColour>();
   checkImage->raycastTarget = false;
   toggle->graphic = checkImage;
   toggle->SetIsOnWithoutNotify(false);
@@ -122,14 +125,17 @@ engine::Handle<engine::GameObject> ConsentPopup::Build() {
   // The slider: a track, its fill and a handle; dragged, clicked, or moved by the arrow keys.
   engine::RectTransform* track = L::Box(*screen, "AgeSlider", {0.5f, 0.5f}, {40, 130}, {600, 40});
   track->gameObject().AddComponent<engine::Image>()->color = {0.3f, 0.33f, 0.4f, 1};
+  track->gameObject().AddComponent<engine::PlainColour>();
   engine::RectTransform* fill = L::Box(*track, "Fill", {0, 0.5f}, {0, 0}, {0, 40});
   fill->SetPivot({0, 0.5f});
   auto* fillImage = fill->gameObject().AddComponent<engine::Image>();
   fillImage->color = {0.35f, 0.7f, 1.0f, 1};
+  fill->gameObject().AddComponent<engine::PlainColour>();
   fillImage->raycastTarget = false;
   engine::RectTransform* handle = L::Box(*track, "Handle", {0, 0.5f}, {0, 0}, {56, 72});
   auto* handleImage = handle->gameObject().AddComponent<engine::Image>();
   handleImage->color = engine::Color::white();
+  handle->gameObject().AddComponent<engine::PlainColour>();
   handleImage->raycastTarget = false;
   auto* slider = track->gameObject().AddComponent<engine::Slider>();
   slider->minValue = 1;

@@ -8,6 +8,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/DeviceInfo.h"
 #include "engine/ui/CanvasBuild.h"
+#include "engine/ui/DrawnGraphics.h"
 
 namespace engine {
 
@@ -192,6 +193,21 @@ void Canvas::ForceUpdateCanvases() {
   for (Canvas* c : roots) c->build_->Rebuild(*c);
 }
 
+std::vector<DrawnGraphic> DrawnGraphics() {
+  detail::CanvasBuild::recordDrawn = true;
+  Canvas::ForceUpdateCanvases();
+  detail::CanvasBuild::recordDrawn = false;
+  std::vector<Canvas*> screens;
+  Canvas::ScreenCanvasesInOrder(screens);
+  std::vector<DrawnGraphic> out;
+  for (Canvas* c : screens) {
+    for (const DrawnGraphic& d : c->build().drawn)
+      if (d.alpha > 0 && d.box.width > 0 && d.box.height > 0) out.push_back(d);
+    c->build().drawn.clear();
+  }
+  return out;
+}
+
 void Canvas::ScreenCanvasesInOrder(std::vector<Canvas*>& out) {
   out.clear();
   for (Canvas* c : registered())
@@ -270,6 +286,17 @@ void Visit(Walk& w, Transform& t, const Affine& parent, float alpha, bool blocke
     if (!hidden && alpha > 0) {
       w.b.scratch.Clear();
       g->PopulateMesh(w.b.scratch, w.ppu);
+      DrawnGraphic* seen = nullptr;
+      if (CanvasBuild::recordDrawn && !w.b.scratch.quads().empty()) {
+        DrawnGraphic d;
+        d.graphic = g;
+        d.canvas = &w.canvas;
+        d.box = Rect::MinMax(1e30f, 1e30f, -1e30f, -1e30f);
+        d.clip = clip;
+        d.clipped = clipped;
+        w.b.drawn.push_back(d);
+        seen = &w.b.drawn.back();
+      }
       for (const UIGeometry::Quad& q : w.b.scratch.quads()) {
         const TextureRef* tex = q.texture;
         const Texture2D* texPtr = tex ? tex->get() : nullptr;
@@ -296,7 +323,13 @@ void Visit(Walk& w, Transform& t, const Affine& parent, float alpha, bool blocke
           const Color c{v.color.r * tint.r, v.color.g * tint.g, v.color.b * tint.b, v.color.a * tint.a * alpha};
           w.b.colors.push_back(c);
           w.b.uvs.push_back(v.uv);
+          if (seen) {
+            seen->box = Rect::MinMax(std::min(seen->box.xMin(), p.x), std::min(seen->box.yMin(), p.y),
+                                     std::max(seen->box.xMax(), p.x), std::max(seen->box.yMax(), p.y));
+            seen->alpha = std::max(seen->alpha, c.a);
+          }
         }
+        if (seen && !texPtr) seen->untextured = true;
         for (int k : {0, 1, 2, 0, 2, 3}) w.b.indices.push_back(base + k);
         last->indexCount += 6;
       }
@@ -320,6 +353,7 @@ void CanvasBuild::Rebuild(Canvas& canvas) {
   indices.clear();
   batches.clear();
   hits.clear();
+  drawn.clear();
   const bool world = canvas.renderMode == RenderMode::WorldSpace;
   const Camera* cam =
       canvas.renderMode == RenderMode::ScreenSpaceCamera && canvas.worldCamera ? canvas.worldCamera.Get() : nullptr;

@@ -9,6 +9,7 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/Rect.h"
 #include "engine/render/Texture.h"
+#include "engine/ui/DrawnGraphics.h"
 #include "engine/ui/Graphic.h"
 
 namespace engine {
@@ -47,6 +48,9 @@ struct CanvasBuild {
   std::vector<int> indices;
   std::vector<UIBatch> batches;
   std::vector<UIHitTarget> hits;
+  // What drew, kept only while recordDrawn is set (DrawnGraphics).
+  std::vector<DrawnGraphic> drawn;
+  static inline bool recordDrawn = false;
   UIGeometry scratch;
   Mesh mesh{"canvas"};
   std::vector<int> lastIndices;  // what the mesh holds (a world canvas splits them into batches)

@@ -796,8 +796,10 @@ void CareerMenu::Update() {
 
   // The animation routine.
   if (routineRunning_ && frame >= routineStartFrame_) {
+    // The loading screen outlives its race hidden: only a showing one holds the animations back.
+    const LoadingScreen* loading = LoadingScreen::weakInstance();
     const bool busy =
-        MenuTransition::isTransitioning() || Popup<>::current() != nullptr || LoadingScreen::weakInstance() != nullptr;
+        MenuTransition::isTransitioning() || Popup<>::current() != nullptr || (loading && loading->isShowing());
     if (busy) {
       routineWaited_ = true;
     } else if (routineWaited_ && routineDelay_ < 0) {

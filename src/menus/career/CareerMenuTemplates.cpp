@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/ui/Canvas.h"
+#include "engine/ui/DrawnGraphics.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/PageScrollView.h"
 #include "engine/ui/RectTransform.h"
@@ -261,6 +262,7 @@ engine::Handle<engine::GameObject> BuildCareerMenu() {
   engine::AsRect(*go)->Stretch();
   auto* group = go->AddComponent<engine::CanvasGroup>();
   go->AddComponent<engine::Image>()->color = {0.03f, 0.08f, 0.15f, 0.55f};
+  go->AddComponent<engine::PlainColour>();
   auto* menu = go->AddComponent<CareerMenu>();
   menu->SetCanvasGroup(group);
   menu->useAnimator = false;

@@ -30,7 +30,8 @@ void WorldTourCard::Init() {
 
   const int32_t n = CareerManager::GetZoneNumTracks(zone);
   const int32_t won = career.GetZoneProgress(zone).completedTracks();
-  trackText = fmt::format("{}/{}", std::min(won + 1, n), n);
+  // Won of the zone's tracks, as the career's zone header and this card's bar count them.
+  trackText = fmt::format("{}/{}", std::clamp(won, 0, std::max(n, 0)), n);
   // A zone without tracks shows none of them won.
   progress = n > 0 ? std::clamp(static_cast<float>(won) / static_cast<float>(n), 0.0f, 1.0f) : 0.0f;
   if (status) status->SetText(trackText);

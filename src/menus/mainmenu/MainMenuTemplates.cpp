@@ -5,6 +5,7 @@
 #include "core/Application.h"
 #include "core/Log.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/DrawnGraphics.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/RectTransform.h"
@@ -184,6 +185,7 @@ engine::Handle<engine::GameObject> BuildGameModeMenu() {
   GameModeMenu* menu = MenuRoot<GameModeMenu>(go);
   engine::Transform& root = go->transform();
   go->AddComponent<engine::Image>()->color = {0.03f, 0.08f, 0.15f, 0.55f};
+  go->AddComponent<engine::PlainColour>();
 
   // The snow panels behind and in front of the cards, each with its own copy of the material.
   auto snowPanel = [&root](const char* name, float alpha) {

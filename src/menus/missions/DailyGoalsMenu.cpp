@@ -6,6 +6,7 @@
 #include "core/GameObject.h"
 #include "core/Time.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/DrawnGraphics.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
@@ -606,6 +607,7 @@ void DailyGoalsMenu::RegisterTemplate() {
     rt->Stretch();
     auto* group = go->AddComponent<engine::CanvasGroup>();
     go->AddComponent<engine::Image>()->color = {0.05f, 0.1f, 0.16f, 0.88f};
+    go->AddComponent<engine::PlainColour>();
     auto* menu = go->AddComponent<DailyGoalsMenu>();
     menu->SetCanvasGroup(group);
     menu->useAnimator = false;

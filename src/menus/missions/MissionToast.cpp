@@ -40,6 +40,12 @@ std::string Translate(const std::string& key, const IToastableMission& mission) 
   std::map<std::string, std::string> params;
   mission.SetLocalizationParams(params);
   std::string text = LocalizationManager::GetTranslation(key);
+  // The tables write both forms, "{[0]}" and "{0}", as the menus fill them.
+  for (const auto& [name, value] : params) {
+    const std::string mark = "{[" + name + "]}";
+    for (size_t at = text.find(mark); at != std::string::npos; at = text.find(mark, at + value.size()))
+      text.replace(at, mark.size(), value);
+  }
   LocalizationManager::ApplyLocalizationParams(text, params, false);
   return text;
 }

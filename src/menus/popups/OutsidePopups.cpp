@@ -9,6 +9,7 @@
 #include "core/Time.h"
 #include "foundation/localization/LocalizationManager.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/DrawnGraphics.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
@@ -101,6 +102,7 @@ engine::Handle<engine::GameObject> BuildVideo() {
   popup->titleLabel = L::Label(*L::Box(*controls, "Title", {0.5f, 1}, {0, -20}, {1100, 50}), 32, true);
   engine::RectTransform* bar = L::Box(*controls, "Slider", {0.5f, 0}, {0, 20}, {1100, 24});
   bar->gameObject().AddComponent<engine::Image>()->color = {1, 1, 1, 0.3f};
+  bar->gameObject().AddComponent<engine::PlainColour>();
   popup->slider = bar->gameObject().AddComponent<engine::Slider>();
   popup->slider->onValueChanged.AddListener([p](float v) { p->OnSliderChanged(v); });
   L::Button(*panel, "CloseButton", {1, 1}, {-60, -60}, {90, 90}, "X")->onClick.AddListener([p] { p->Close(); });

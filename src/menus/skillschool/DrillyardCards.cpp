@@ -8,6 +8,7 @@
 #include "core/tween/Tween.h"
 #include "engine/render/ImageFile.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/DrawnGraphics.h"
 #include "engine/ui/RectTransform.h"
 #include "foundation/files/DownloadableAssetManager.h"
 #include "foundation/localization/LocalizationManager.h"
@@ -194,6 +195,7 @@ DrillyardSkillCard* DrillyardSkillCard::Make(engine::Transform& parent, size_t t
   auto* card = rt->gameObject().AddComponent<DrillyardSkillCard>();
   card->background = rt->gameObject().AddComponent<engine::Image>();
   card->background->color = {0.1f, 0.22f, 0.38f, 0.95f};
+  rt->gameObject().AddComponent<engine::PlainColour>();
   card->animator = rt->gameObject().AddComponent<engine::Animator>();
   card->animator->SetController(Controller());
 
@@ -211,6 +213,7 @@ DrillyardSkillCard* DrillyardSkillCard::Make(engine::Transform& parent, size_t t
     auto* display = mark->gameObject().AddComponent<DrillyardSkillCardTrackDisplay>();
     display->background = mark->gameObject().AddComponent<engine::Image>();
     display->background->color = {0.9f, 0.9f, 0.95f, 1};
+    mark->gameObject().AddComponent<engine::PlainColour>();
     display->numberLabel = &L::Label(*L::Box(*mark, "Number", {0.5f, 0.5f}, {0, 0}, {56, 56}), 30, true,
                                      std::to_string(i + 1))
                                 ->gameObject();
@@ -219,6 +222,7 @@ DrillyardSkillCard* DrillyardSkillCard::Make(engine::Transform& parent, size_t t
                               ->gameObject();
     display->bigScaleCheck = &L::Box(*mark, "BigCheck", {0.5f, 0.5f}, {0, 0}, {72, 72})->gameObject();
     display->bigScaleCheck->AddComponent<engine::Image>()->color = {0.3f, 0.85f, 0.4f, 0.5f};
+    display->bigScaleCheck->AddComponent<engine::PlainColour>();
     display->checkMark->SetActive(false);
     display->bigScaleCheck->SetActive(false);
     card->tracks.push_back(display);
@@ -236,6 +240,7 @@ DrillyardSkillCard* DrillyardSkillCard::Make(engine::Transform& parent, size_t t
 
   card->lockObject = &L::Box(*rt, "Lock", {0.5f, 0.5f}, {0, 0}, {340, 460})->gameObject();
   card->lockObject->AddComponent<engine::Image>()->color = {0.05f, 0.05f, 0.08f, 0.6f};
+  card->lockObject->AddComponent<engine::PlainColour>();
   L::Label(*engine::AsRect(card->lockObject->transform()), 44, true, "Locked");
 
   // The card's button covers it all, drawn last: the tap goes to it.

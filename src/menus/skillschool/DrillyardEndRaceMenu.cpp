@@ -4,6 +4,7 @@
 
 #include "core/GameObject.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/DrawnGraphics.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
@@ -169,6 +170,7 @@ void DrillyardEndRaceMenu::RegisterTemplate() {
     rt->Stretch();
     auto* group = go->AddComponent<engine::CanvasGroup>();
     go->AddComponent<engine::Image>()->color = {0.02f, 0.03f, 0.08f, 0.85f};
+    go->AddComponent<engine::PlainColour>();
     auto* menu = go->AddComponent<DrillyardEndRaceMenu>();
     menu->SetCanvasGroup(group);
     menu->useAnimator = false;
@@ -200,6 +202,7 @@ void DrillyardEndRaceMenu::RegisterTemplate() {
           Button{"MenuButton", "Menus/EndRaceMenu/Menu", &DrillyardEndRaceMenu::OnClickMenuButton, 220}}) {
       engine::RectTransform* button = SV::Box(*rt, b.name, {0.5f, 0}, {b.x, 110}, {360, 110});
       button->gameObject().AddComponent<engine::Image>()->color = {0.25f, 0.6f, 1.0f, 1.0f};
+      button->gameObject().AddComponent<engine::PlainColour>();
       Label(*SV::Box(*button, "Label", {0.5f, 0.5f}, {0, 0}, {360, 110}), 46)->SetText(Term(b.term));
       auto click = b.click;
       engine::Handle<engine::Component> alive(menu);

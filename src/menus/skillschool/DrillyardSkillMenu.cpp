@@ -7,6 +7,7 @@
 #include "core/Application.h"
 #include "core/Log.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/DrawnGraphics.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
@@ -36,6 +37,7 @@ engine::Handle<engine::GameObject> BuildSkillMenu() {
   rt->Stretch();
   auto* group = go->AddComponent<engine::CanvasGroup>();
   go->AddComponent<engine::Image>()->color = {0.06f, 0.1f, 0.18f, 0.92f};
+  go->AddComponent<engine::PlainColour>();
   auto* menu = go->AddComponent<DrillyardSkillMenu>();
   menu->SetCanvasGroup(group);
   menu->useAnimator = false;

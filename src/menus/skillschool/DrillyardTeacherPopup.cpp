@@ -4,6 +4,7 @@
 #include "core/Time.h"
 #include "engine/ui/Animator.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/DrawnGraphics.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
@@ -32,6 +33,7 @@ engine::Handle<engine::GameObject> Build() {
   popup->teacherSaysLabel = L::Label(*L::Box(*panel, "TeacherSays", {0.5f, 0.5f}, {0, 0}, {900, 340}), 40, false);
   engine::RectTransform* corner = L::Box(*panel, "CornerButton", {1, 1}, {-20, -20}, {90, 90});
   corner->gameObject().AddComponent<engine::Image>()->color = {0.8f, 0.2f, 0.2f, 1};
+  corner->gameObject().AddComponent<engine::PlainColour>();
   L::Label(*L::Box(*corner, "X", {0.5f, 0.5f}, {0, 0}, {90, 90}), 48, false)->SetText("X");
   popup->cornerButton = corner->gameObject().AddComponent<engine::Button>();
   popup->cornerButton->onClick.AddListener([p] { p->OnClickClose(); });

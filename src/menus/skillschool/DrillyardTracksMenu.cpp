@@ -10,6 +10,7 @@
 #include "core/Resources.h"
 #include "engine/render/ImageFile.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/DrawnGraphics.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "foundation/localization/LocalizationManager.h"
@@ -21,7 +22,6 @@
 #include "menus/skillschool/DrillyardVideoManager.h"
 #include "menus/widgets/RewardsWidget.h"
 #include "net/endpoints/GameEndpoints.h"
-#include "net/endpoints/SiblingEndpoints.h"
 #include "platform/browser/OpenUrl.h"
 #include "race/presentation/audio/Audio.h"
 #include "ui/UIServices.h"
@@ -80,21 +80,26 @@ engine::SpriteRef ResourcePicture(const std::string& path) {
 
 std::string ReasonText(const Tessolt::Value& reason) {
   if (const auto* s = std::any_cast<std::string>(&reason)) return *s;
+  if (const auto* failure = std::any_cast<ZarnNet::RequestFailure>(&reason)) return failure->ToString();
   return Tessolt::ValueText(reason);
 }
 
-// The backend: the pack's ids, then their published levels.
+// The backend: the pack's ids, then their published levels. The packs are asked of the game's
+// own backend, which serves them, not of the sibling game's switched-off one, so a skill can open.
+// A failure names its request.
 class BackendLevelSource : public DrillyardLevelSource {
  public:
   Tessolt::Promise<std::vector<std::string>> LevelPack(const Listener& listener, const std::string& packId) override {
     Tessolt::Deferred<std::vector<std::string>> d;
-    ZarnNet::API::Keltrin::GetLevelPack::SendRequest(listener, [packId](ZarnNet::API::GetLevelPackRequest& r) {
-      r.packId = packId;
-    })
+    ZarnNet::API::GetLevelPack::SendRequest(listener,
+                                            [packId](ZarnNet::API::GetLevelPackRequest& r) { r.packId = packId; })
         .Then([d](const std::shared_ptr<ZarnNet::API::GetLevelPackResponse>& answer) mutable {
           d.Resolve(answer ? answer->levelIds : std::vector<std::string>{});
         })
-        .Fail([d](const Tessolt::Value& reason) mutable { d.Reject(reason); });
+        .Fail([d, packId](const Tessolt::Value& reason) mutable {
+          d.Reject(std::string(ZarnNet::API::GetLevelPack{}.servletPath() + " (pack " + packId +
+                               "): " + ReasonText(reason)));
+        });
     return d.Promise();
   }
   Tessolt::Promise<Levels> PublishedLevels(const Listener& listener, const std::vector<std::string>& ids) override {
@@ -108,7 +113,9 @@ class BackendLevelSource : public DrillyardLevelSource {
               levels[id] = std::make_shared<LevelMeta>(MetaFromPublishedLevel(level));
           d.Resolve(levels);
         })
-        .Fail([d](const Tessolt::Value& reason) mutable { d.Reject(reason); });
+        .Fail([d](const Tessolt::Value& reason) mutable {
+          d.Reject(std::string(ZarnNet::API::GetPublishedLevelsFromIds{}.servletPath() + ": " + ReasonText(reason)));
+        });
     return d.Promise();
   }
 };
@@ -183,7 +190,8 @@ void DrillyardTracksMenu::ShowPictures() {
   }
   const engine::SpriteRef reward = ResourcePicture("Drillyard/Rewards/" + skill->skillID);
   std::string text;
-  if (rewardText && LocalizationManager::TryGetTranslation("CSV/" + skill->rewardLocalizationKey, text) && !text.empty())
+  if (rewardText && LocalizationManager::TryGetTranslation("CSV/" + skill->rewardLocalizationKey, text) &&
+      !text.empty())
     rewardText->SetText(text);
   if (reward) {
     if (rewardImage) {
@@ -254,8 +262,8 @@ void DrillyardTracksMenu::LoadLevels() {
                 const auto found = levels.find(ids[i]);
                 if (found == levels.end() || !found->second) {
                   // Its card keeps saying it is downloading; nothing can start that race.
-                  engine::Log::Warning(fmt::format("Skill school: the answer holds no level {} of the pack {}", ids[i],
-                                                   packId));
+                  engine::Log::Warning(
+                      fmt::format("Skill school: the answer holds no level {} of the pack {}", ids[i], packId));
                   continue;
                 }
                 if (menu->cards[i]) menu->cards[i]->InitializeMeta(found->second);
@@ -372,6 +380,12 @@ std::string DrillyardTracksMenu::StatusLine() {
   return "skill none";
 }
 
+std::string DrillyardTracksMenu::LevelsLine() {
+  for (DrillyardTracksMenu* menu : engine::FindObjectsOfType<DrillyardTracksMenu>(false))
+    if (menu->skill) return menu->isLoaded ? "skill levels loaded" : "skill levels loading";
+  return "skill none";
+}
+
 std::string DrillyardTracksMenu::VideoLine() {
   for (DrillyardTracksMenu* menu : engine::FindObjectsOfType<DrillyardTracksMenu>(false)) {
     const DrillyardVideoManager* panel = menu->videoManager;
@@ -396,6 +410,7 @@ engine::Handle<engine::GameObject> BuildTracksMenu() {
   rt->Stretch();
   auto* group = go->AddComponent<engine::CanvasGroup>();
   go->AddComponent<engine::Image>()->color = {0.06f, 0.1f, 0.18f, 0.95f};
+  go->AddComponent<engine::PlainColour>();
   auto* menu = go->AddComponent<DrillyardTracksMenu>();
   menu->SetCanvasGroup(group);
   menu->useAnimator = false;
@@ -421,9 +436,8 @@ engine::Handle<engine::GameObject> BuildTracksMenu() {
   menu->giveawayButton = &L::Button(*rt, "GiveawayButton", {1, 1}, {-760, -160}, {260, 90}, "Giveaway")->gameObject();
   menu->debugCompleteTrackButton =
       &L::Button(*rt, "DebugCompleteTrackButton", {0, 0}, {160, 60}, {260, 80}, "Complete")->gameObject();
-  menu->debugCompleteTrackButton->GetComponent<engine::Button>()->onClick.AddListener([self] {
-    self->DebugCompleteTrack();
-  });
+  menu->debugCompleteTrackButton->GetComponent<engine::Button>()->onClick.AddListener(
+      [self] { self->DebugCompleteTrack(); });
 
   // The video panel, left; its thumbnail pulses while the video is unseen.
   engine::RectTransform* video = L::Box(*rt, "VideoPanel", {0, 0.5f}, {470, 0}, {800, 450});
@@ -478,13 +492,14 @@ engine::Handle<engine::GameObject> BuildTracksMenu() {
     w->SetLocalScale({0.55f, 0.55f, 1});
   }
   menu->rewardText = L::Label(*L::Box(*reward, "RewardText", {0.5f, 1}, {80, -50}, {560, 60}), 30, true);
-  menu->claimRewardText =
-      &L::Label(*L::Box(*reward, "ClaimRewardText", {0.5f, 0.5f}, {80, 0}, {560, 50}), 28, false,
-                "Complete every track to claim")
-           ->gameObject();
+  menu->claimRewardText = &L::Label(*L::Box(*reward, "ClaimRewardText", {0.5f, 0.5f}, {80, 0}, {560, 50}), 28, false,
+                                    "Complete every track to claim")
+                               ->gameObject();
   menu->rewardClaimedText =
       &L::Label(*L::Box(*reward, "RewardClaimedText", {0.5f, 0.5f}, {80, 0}, {560, 50}), 28, false, "Claimed")
            ->gameObject();
+  // One of the two shows at a time: the unclaimed one until the panel says otherwise.
+  menu->rewardClaimedText->SetActive(false);
   menu->rewardLock = &L::Box(*reward, "RewardLock", {1, 0.5f}, {-60, 60}, {80, 80})->gameObject();
   L::Label(*engine::AsRect(menu->rewardLock->transform()), 26, true, "Lock");
   auto claim = WidgetTemplates::BuildNormalizedButton(*reward, "ClaimButton", "Claim",
@@ -515,8 +530,10 @@ engine::Handle<engine::GameObject> BuildAboutPopup() {
   L::Label(*L::Box(*panel, "Title", {0.5f, 1}, {0, -70}, {900, 100}), 56, true, "Drill Yard");
   DrillyardAboutPopup* p = popup;
   const std::pair<const char*, void (DrillyardAboutPopup::*)()> links[] = {
-      {"SignUpButton", &DrillyardAboutPopup::OnClickSignUp},     {"YoutubeButton", &DrillyardAboutPopup::OnClickYoutube},
-      {"InstagramButton", &DrillyardAboutPopup::OnClickInstagram}, {"TwitterButton", &DrillyardAboutPopup::OnClickTWitter},
+      {"SignUpButton", &DrillyardAboutPopup::OnClickSignUp},
+      {"YoutubeButton", &DrillyardAboutPopup::OnClickYoutube},
+      {"InstagramButton", &DrillyardAboutPopup::OnClickInstagram},
+      {"TwitterButton", &DrillyardAboutPopup::OnClickTWitter},
       {"TiktokButton", &DrillyardAboutPopup::OnClickTiktok},
   };
   float y = 180;

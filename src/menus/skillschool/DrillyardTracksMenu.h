@@ -91,6 +91,8 @@ class DrillyardTracksMenu : public Menu<DrillyardTracksMenu> {
   // The open tracks menu's "skill ID video seen|unseen cards U/N reward locked|claimable|claimed";
   // "skill none" without one.
   static std::string StatusLine();
+  // "skill levels loaded|loading": whether the pack's levels have come ("skill none" without the menu).
+  static std::string LevelsLine();
   // The open tracks menu's lesson: "video playing|paused|ended S/L subtitle X" (seconds shown and
   // length, the subtitle on screen); "video none" without one.
   static std::string VideoLine();

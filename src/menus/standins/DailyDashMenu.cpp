@@ -8,6 +8,7 @@
 
 #include "core/Log.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/DrawnGraphics.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
@@ -75,6 +76,7 @@ engine::Handle<engine::GameObject> MakeMenu() {
   rt->Stretch();
   auto* group = go->AddComponent<engine::CanvasGroup>();
   go->AddComponent<engine::Image>()->color = {0.1f, 0.12f, 0.2f, 1.0f};
+  go->AddComponent<engine::PlainColour>();
   auto* menu = go->AddComponent<DailyDashMenu>();
   menu->SetCanvasGroup(group);
   menu->useAnimator = false;

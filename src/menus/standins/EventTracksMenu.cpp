@@ -2,6 +2,7 @@
 
 #include "core/Log.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/DrawnGraphics.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
@@ -29,6 +30,7 @@ void EventTracksMenu::RegisterTemplate() {
     rt->Stretch();
     auto* group = go->AddComponent<engine::CanvasGroup>();
     go->AddComponent<engine::Image>()->color = {0.1f, 0.16f, 0.28f, 1.0f};
+    go->AddComponent<engine::PlainColour>();
     auto* menu = go->AddComponent<EventTracksMenu>();
     menu->SetCanvasGroup(group);
     menu->useAnimator = false;

@@ -5,6 +5,7 @@
 #include "core/Application.h"
 #include "core/Log.h"
 #include "engine/render/ImageFile.h"
+#include "engine/ui/DrawnGraphics.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
@@ -33,6 +34,7 @@ engine::Handle<engine::GameObject> MenuPanel(const char* titleTerm, engine::Colo
   rt->Stretch();
   auto* group = go->AddComponent<engine::CanvasGroup>();
   go->AddComponent<engine::Image>()->color = backdrop;
+  go->AddComponent<engine::PlainColour>();
   auto* menu = go->AddComponent<T>();
   menu->SetCanvasGroup(group);
   menu->useAnimator = false;

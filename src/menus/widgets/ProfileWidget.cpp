@@ -2,8 +2,6 @@
 
 #include <cmath>
 
-#include <fmt/format.h>
-
 #include "core/GameObject.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -22,6 +20,26 @@ namespace {
 
 namespace L = PopupLayout;
 namespace UD = ZarnNet::Glimra::UserData;
+
+// The term's text with "{[0]}", "{[1]}", ... filled in order; the English fallback without a
+// table (tests).
+std::string Term(const std::string& key, std::string fallback, const std::vector<std::string>& values = {}) {
+  std::string text;
+  if (!LocalizationManager::TryGetTranslation(key, text)) text = std::move(fallback);
+  for (size_t i = 0; i < values.size(); ++i) {
+    const std::string mark = "{[" + std::to_string(i) + "]}";
+    for (size_t at = text.find(mark); at != std::string::npos; at = text.find(mark, at + values[i].size()))
+      text.replace(at, mark.size(), values[i]);
+  }
+  return text;
+}
+
+// A colour id's name ("team_velmora" -> "Team Velmora"), the id itself when it has none.
+std::string ColourName(const std::string& id) {
+  if (id == "-") return id;
+  std::string name;
+  return LocalizationManager::TryGetTranslation("CSV/Color_" + id, name) ? name : id;
+}
 
 struct StatField {
   const char* name;
@@ -112,7 +130,9 @@ void ProfileWidget::InitPlayer(const std::string& userId, const std::string& nam
   if (loadingLabel) loadingLabel->gameObject().SetActive(false);
   if (content) content->SetActive(true);
   if (nameLabel) nameLabel->SetText(name);
-  if (levelLabel) levelLabel->SetText(fmt::format("Level {} ({} xp)", progression.level, progression.currentXp));
+  if (levelLabel)
+    levelLabel->SetText(Term("Popup/ProfilePopup/Level", "Level {[0]} ({[1]} xp)",
+                             {std::to_string(progression.level), std::to_string(progression.currentXp)}));
   if (nationLabel) nationLabel->SetText(profile.nation ? profile.nation->name : std::string("-"));
   if (teamLabel) {
     teamLabel->gameObject().SetActive(team != nullptr);
@@ -122,13 +142,15 @@ void ProfileWidget::InitPlayer(const std::string& userId, const std::string& nam
     const UD::Equipment::Bike* sled = equipment.FindBike(equipment.bikeTier);
     const int32_t power = sled ? sled->totalStats() : 0;
     const std::string color = sled ? FirstValue(sled->overrideBikePartColor0) : std::string("-");
-    sledLabel->SetText(fmt::format("Tier {} power {} colour {}", equipment.bikeTier, power, color));
+    sledLabel->SetText(Term("Popup/ProfilePopup/Sled", "Tier {[0]} sled, power {[1]}, {[2]}",
+                            {std::to_string(equipment.bikeTier), std::to_string(power), ColourName(color)}));
   }
   if (riderLabel)
-    riderLabel->SetText(fmt::format("Rider colour {} flips {} {}", FirstValue(equipment.rider.riderGearColor0),
-                                    achievements.backflips, achievements.frontflips));
+    riderLabel->SetText(Term("Popup/ProfilePopup/Rider", "Rider in {[0]}, {[1]} backflips and {[2]} frontflips",
+                             {ColourName(FirstValue(equipment.rider.riderGearColor0)),
+                              std::to_string(achievements.backflips), std::to_string(achievements.frontflips)}));
   for (auto& [statName, label] : statLabels)
-    if (label) label->SetText(statName + " " + StatText(stats, statName));
+    if (label) label->SetText(Term("Popup/ProfilePopup/Stat_" + statName, statName) + " " + StatText(stats, statName));
 }
 
 void ProfileWidget::SetLoadingText(const std::string& text) {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <functional>
 #include <map>
+#include <optional>
 #include <set>
 #include <utility>
 
@@ -484,4 +485,49 @@ BlueprintRef ParseBlueprint(const json& j, const std::string& path) {
     return b;
   }
   Reject(f.At("kind"), "unknown kind \"" + name + "\"");
+}
+
+namespace {
+
+std::optional<std::string> UnreachableInAnd(const TrackChallengeBlueprint& b) {
+  const std::string kind = b.kind();
+  static const std::set<std::string> atTheFinish = {"AvoidCrash", "AvoidGround", "AvoidMaterial",
+                                                    "WhipOverTheFinishLine", "ScrubOverTheFinishLine"};
+  static const std::set<std::string> tricks = {"Whip",  "WhipsInARow",  "WhipDuration",
+                                               "Scrub", "ScrubsInARow", "ScrubDuration"};
+  if (atTheFinish.count(kind)) return kind + " completes only at the finish crossing";
+  if (tricks.count(kind)) return kind + " counts whips or scrubs";
+  const auto avoids = [&](ChallengeGoal goal) -> std::optional<std::string> {
+    if (goal == ChallengeGoal::Avoid) return kind + " with goal Avoid completes only at the finish crossing";
+    return std::nullopt;
+  };
+  if (const auto* a = dynamic_cast<const AirDurationChallengeBlueprint*>(&b)) return avoids(a->goal);
+  if (const auto* w = dynamic_cast<const WaterDurationChallengeBlueprint*>(&b)) return avoids(w->goal);
+  if (const auto* s = dynamic_cast<const WaterSubmergeChallengeBlueprint*>(&b)) return avoids(s->goal);
+  for (const BlueprintRef& child : b.children())
+    if (child)
+      if (auto why = UnreachableInAnd(*child)) return why;
+  return std::nullopt;
+}
+
+void NoRaceCompletes(const TrackChallengeBlueprint& b, std::vector<std::string>& why) {
+  const std::string kind = b.kind();
+  if (kind == "Scrub" || kind == "ScrubsInARow" || kind == "ScrubDuration" || kind == "ScrubOverTheFinishLine")
+    why.push_back(kind + ": no control gives the scrub input");
+  if (kind == "And" || kind == "MultipleAnd")
+    for (const BlueprintRef& child : b.children())
+      if (child)
+        if (auto unreachable = UnreachableInAnd(*child))
+          why.push_back(kind + " child: " + *unreachable + ", which " + kind +
+                        " does not pass on (it never completes)");
+  for (const BlueprintRef& child : b.children())
+    if (child) NoRaceCompletes(*child, why);
+}
+
+}  // namespace
+
+std::vector<std::string> WhyNoRaceCompletes(const TrackChallengeBlueprint& blueprint) {
+  std::vector<std::string> why;
+  NoRaceCompletes(blueprint, why);
+  return why;
 }

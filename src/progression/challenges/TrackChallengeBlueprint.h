@@ -225,3 +225,8 @@ class TrickCountChallengeBlueprint : public TrackChallengeBlueprint {
 };
 
 #undef GLIMRA_BLUEPRINT_KIND
+
+// What keeps a race from completing the tree, one line a part: a kind no control drives (the
+// scrubs), or a child of an and or a multiple-and that completes only at the finish crossing or
+// counts whips or scrubs (neither event reaches those children). Empty when every part can.
+std::vector<std::string> WhyNoRaceCompletes(const TrackChallengeBlueprint& blueprint);

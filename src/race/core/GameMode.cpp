@@ -64,6 +64,8 @@ void GameMode::Awake() {
   };
   current = this;
   PlayerInput::didUseNitro = false;
+  // Every race, whichever menu or harness started it, hears the keyboard and pads.
+  playerInput = &PlayerInput::CreateWithDefaultBindings();
 }
 
 void GameMode::OnEnable() {

@@ -69,7 +69,8 @@ class GameMode : public engine::Component, public ModsGameMode, public RaceCamer
   // The in-race rewind, made with the mode; it records only while isRewindEnabled.
   std::unique_ptr<Rewind> rewind;
   // The local participant's input sources, read in this order each step: the touch panel, the
-  // action set (keyboard and pads), and a harness's scripted input. Each may be absent.
+  // action set (keyboard and pads; bound when the mode is made), and a harness's scripted
+  // input. Each may be absent.
   RaceButtonHandler* raceButtons = nullptr;
   const PlayerInput* playerInput = nullptr;
   std::function<void(GameInput&)> harnessInput;

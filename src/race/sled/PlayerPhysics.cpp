@@ -17,6 +17,8 @@ namespace {
 
 constexpr double kStep = 1.0 / 60.0;
 constexpr double kRadToDeg = 57.29578;
+// A stick or touch lean past half way counts as leaning, as a key or pad press does.
+constexpr float kLeanPressPoint = 0.5f;
 
 float DirectionDegrees(const Vector2d& from, const Vector2d& to) {
   const Vector2d d = to - from;
@@ -212,6 +214,10 @@ void PlayerPhysics::HandleInput(const PhysicsInput& input) {
   brakes->isThrottling = input.throttle;
   brakes->isSoftBraking = true;
   gyro->SetStance(input.lean);
+  // What the rider shows and the lean-time challenges count; the forces follow `lean` alone.
+  const bool back = input.leanLeft || input.lean.x < -kLeanPressPoint;
+  const bool forward = input.leanRight || input.lean.x > kLeanPressPoint;
+  gyro->SetLeaning(back == forward ? Gyro::Leaning::None : back ? Gyro::Leaning::Left : Gyro::Leaning::Right);
 }
 
 void PlayerPhysics::Nitro(double deltaTime) {

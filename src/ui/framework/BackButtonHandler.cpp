@@ -35,6 +35,9 @@ engine::GameObject* BackButtonHandler::TopScreen() {
   if (const auto& advert = UIServices::Get().advertOnScreen)
     if (engine::GameObject* screen = advert()) return screen;
   if (Popup<>* popup = Popup<>::current()) return &popup->gameObject();
+  // A race's loading screen covers the menus: its "Go to race" takes Enter and pad A.
+  if (LoadingScreen* loading = LoadingScreen::weakInstance(); loading && loading->isShowing())
+    return &loading->gameObject();
   Menu<>* menu = Menu<>::current();
   return menu ? &menu->gameObject() : nullptr;
 }

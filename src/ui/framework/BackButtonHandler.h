@@ -15,8 +15,8 @@ class BackButtonHandler : public ZarnothUtils::SceneSingleton<BackButtonHandler>
   void OnBackKey();
   // The back action outside races.
   void OnClickClose();
-  // The screen the keys and pads steer: the current popup's object, else the current menu's;
-  // null when neither is up.
+  // The screen the keys and pads steer: the current popup's object, else the loading screen's
+  // while it shows, else the current menu's; null when none is up.
   static engine::GameObject* TopScreen();
 
   // A developer view: a press that no menu, popup or race takes ends the game.

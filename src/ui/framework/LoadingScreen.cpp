@@ -7,6 +7,7 @@
 #include "core/Log.h"
 #include "core/Resources.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
@@ -427,7 +428,12 @@ void LoadingScreen::OnAllPlayersLoaded(bool isOnboarding) {
 void LoadingScreen::OnFinishedLoading() {
   Record("OnFinishedLoading");
   CloseGroup();
-  if (startRaceButton) startRaceButton->SetInteractable(true);
+  if (startRaceButton) {
+    startRaceButton->SetInteractable(true);
+    // Enter and pad A go to the race, not to the first control of the screen.
+    if (engine::EventSystem* events = engine::EventSystem::current())
+      events->SetSelectedGameObject(&startRaceButton->gameObject());
+  }
   const auto& teamEvent = UIServices::Get().teamEventRace;
   const TeamEventRace team = raceEvent_ && teamEvent ? teamEvent() : TeamEventRace{};
   SetStartRaceTerm(team.isTeamEvent && team.ticketSpendPending ? "Teams/Teams_loadingScreen_goToRace"

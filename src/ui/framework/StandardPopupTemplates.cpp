@@ -1,5 +1,6 @@
 // The standard popups' templates, built in code: a panel with the title, the message and the
 // buttons each popup names, the popup's animator ("Open", "Close") and its fade group.
+#include "engine/ui/DrawnGraphics.h"
 #include "engine/ui/Animator.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/ScrollRect.h"
@@ -128,6 +129,7 @@ engine::Handle<engine::GameObject> BuildSpinner() {
   auto [root, popup] = PopupRoot<GenericActivitySpinnerPopup>("GenericActivitySpinnerPopup");
   engine::RectTransform* background = L::Box(root->transform(), "Background", {0.5f, 0.5f}, {0, 0}, {700, 260});
   background->gameObject().AddComponent<engine::Image>()->color = {0.08f, 0.12f, 0.22f, 0.97f};
+  background->gameObject().AddComponent<engine::PlainColour>();
   popup->background = &background->gameObject();
   popup->text = L::Label(*L::Box(root->transform(), "Text", {0.5f, 0.5f}, {0, 0}, {660, 200}), 44, true);
   return root;

@@ -5,6 +5,7 @@
 #include "core/GameObject.h"
 #include "engine/ui/Animator.h"
 #include "engine/ui/Selectable.h"
+#include "ui/widgets/WidgetArt.h"
 
 using engine::Color;
 using engine::GameObject;
@@ -88,6 +89,23 @@ engine::AnimatorControllerRef GlowController() {
   return controller;
 }
 
+// The interface atlas's button of a status: green to go on, orange to refuse, blue beside them.
+std::string_view FrameworkButtonSprite(Status status) {
+  switch (status) {
+    case Status::Proceed:
+    case Status::Positive:
+      return "button_primary";
+    case Status::Negative:
+      return "button_warning";
+    case Status::Secondary:
+    case Status::Tertiary:
+      return "button_secondary";
+    case Status::Disabled:
+      return "button_disabled";
+  }
+  return "button_secondary";
+}
+
 }  // namespace
 
 std::string StatusSpriteName(Status status) { return std::string("Button_") + StatusName(status); }
@@ -138,6 +156,14 @@ NormalizedButtonParts BuildNormalizedButton(RectTransform& parent, std::string n
   for (int i = 0; i < 6; ++i) {
     const Status s = kStatuses[i];
     Image* img = SpriteImage(*looks, StatusName(s), sprites, StatusSpriteName(s), StatusColor(s));
+    // Without a style atlas, the interface's button of that kind (the colour stands in without either).
+    if (!sprites) {
+      if (SpriteRef framework = widgets::FrameworkSprite(FrameworkButtonSprite(s))) {
+        img->sprite = std::move(framework);
+        img->type = Image::Type::Sliced;
+        img->color = Color::white();
+      }
+    }
     auto* target = img->gameObject().AddComponent<NormalizedButtonTargetImage>();
     target->pressedImage = Find(sprites, StatusPressedSpriteName(s));
     *slots[i] = img;

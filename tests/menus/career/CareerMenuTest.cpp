@@ -195,7 +195,8 @@ TEST_F(CareerMenuTest, AZoneWithoutItsListShowsTheErrorAndARetryThatWorksShowsTh
   CareerTrackDataManager::SetFetched({{CareerTrackDataManager::GetTrackPack(3), {"z3_t1"}}});
   PlayerData().careerZoneProgress[2].data.InitZoneProgress({"z3_t1"});
   menu->OnClickRetryLoadTracks();
-  ASSERT_TRUE(engine::Engine::StepUntil([menu] { return menu->screenState() == CareerMenu::ScreenState::Tracks; }, 600));
+  ASSERT_TRUE(
+      engine::Engine::StepUntil([menu] { return menu->screenState() == CareerMenu::ScreenState::Tracks; }, 600));
   EXPECT_FALSE(menu->hideTrackInfo);
   Run();
   EXPECT_EQ(CareerMenu::StatusLine(), "career zone 3 track 0 tracks 1 won 0 state tracks panel z3_t1");
@@ -244,7 +245,7 @@ TEST_F(CareerMenuTest, TheCarouselShrinksEntriesAwayFromTheCentreAndKeysMoveIt) 
   EXPECT_EQ(menu->trackInfo->fills, fills);
 }
 
-TEST_F(CareerMenuTest, TheHubCardShowsTheCurrentZoneAndTheTrackThePlayerIsOn) {
+TEST_F(CareerMenuTest, TheHubCardShowsTheCurrentZoneAndCountsItsWonTracksAsTheZoneHeaderDoes) {
   struct Case {
     const char* name;
     int32_t wonZone1, wonZone2;
@@ -256,9 +257,9 @@ TEST_F(CareerMenuTest, TheHubCardShowsTheCurrentZoneAndTheTrackThePlayerIsOn) {
     bool next;
   };
   const Case cases[] = {
-      {"fresh", 0, 0, 14, "Glimra Menus/GameModeMenu/BeginCareer", "General/Country/Norway", "1/9", 0, true},
-      {"zone 1 done", 9, 0, 14, "Glimra Menus/GameModeMenu/ContinueCareer", "General/Country/Sweden", "1/14", 0, true},
-      {"half of zone 2", 9, 7, 14, "Glimra Menus/GameModeMenu/ContinueCareer", "General/Country/Sweden", "8/14", 0.5f,
+      {"fresh", 0, 0, 14, "Glimra Menus/GameModeMenu/BeginCareer", "General/Country/Norway", "0/9", 0, true},
+      {"zone 1 done", 9, 0, 14, "Glimra Menus/GameModeMenu/ContinueCareer", "General/Country/Sweden", "0/14", 0, true},
+      {"half of zone 2", 9, 7, 14, "Glimra Menus/GameModeMenu/ContinueCareer", "General/Country/Sweden", "7/14", 0.5f,
        true},
   };
   for (const Case& c : cases) {
@@ -284,6 +285,10 @@ TEST_F(CareerMenuTest, TheHubCardShowsTheCurrentZoneAndTheTrackThePlayerIsOn) {
     EXPECT_EQ(card->trackText, c.track);
     EXPECT_NEAR(card->progress, c.progress, 1e-4f);
     EXPECT_EQ(card->nextFlagRoot->activeSelf(), c.next);
+    if (c.zone2Tracks == 0) continue;  // no tracks: the career shows the error, not the header
+    CareerMenu* menu = OpenCareer();
+    ASSERT_TRUE(menu && menu->zoneTracksCompletedLabel);
+    EXPECT_EQ(menu->zoneTracksCompletedLabel->text(), card->trackText);
   }
 }
 

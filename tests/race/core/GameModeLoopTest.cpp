@@ -149,7 +149,8 @@ class GameModeLoopTest : public ::testing::Test {
   }
   TopBarView* Bar() { return UIServices::Get().topBar(); }
 
-  ServicesScope<UIServices> ui_{[](UIServices& s) { s.topBar = []() -> TopBarView* { return menutest::PlainTopBar::instance(); }; }};
+  ServicesScope<UIServices> ui_{
+      [](UIServices& s) { s.topBar = []() -> TopBarView* { return menutest::PlainTopBar::instance(); }; }};
 
   testkit::TempDir dir_{"gamemode-loop"};
   std::string savedData_;
@@ -466,7 +467,6 @@ TEST_F(GameModeLoopTest, AKeyOrPadControlResumesTheRaceAfterThePopup) {
       {"restart key", [](bool down) { Input::InjectKey(engine::KeyCode::R, down); }, false},
   };
   Input::InjectPadAdded(0, "pad");
-  mode->playerInput = &PlayerInput::CreateWithDefaultBindings();
   StartRace();
   for (const Case& c : cases) {
     mode->OpenPausePopup();
@@ -492,7 +492,6 @@ TEST_F(GameModeLoopTest, EscapeReachesTheModeOnceThroughTheBackKey) {
     s.raceModeBack = [this] { mode->OnBackButton(); };
   });
   BackButtonHandler::EnsureExistance();
-  mode->playerInput = &PlayerInput::CreateWithDefaultBindings();
   StartRace();
   auto key = [&](engine::KeyCode k, bool down) {
     Input::InjectKey(k, down);
@@ -515,7 +514,7 @@ TEST_F(GameModeLoopTest, EscapeReachesTheModeOnceThroughTheBackKey) {
 
 TEST_F(GameModeLoopTest, ThePauseKeyAgainResumesThePopupAndTheRestartKeyRestarts) {
   using engine::Input;
-  mode->playerInput = &PlayerInput::CreateWithDefaultBindings();
+  // No harness binds the keys: the mode hears them from its making, as every race does.
   StartRace();
   auto key = [](engine::KeyCode k, bool down) {
     Input::InjectKey(k, down);

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "engine/ui/Canvas.h"
+#include "engine/ui/DrawnGraphics.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
@@ -22,6 +23,7 @@ void EventEndRaceMenu::RegisterTemplate() {
     rt->Stretch();
     auto* group = go->AddComponent<engine::CanvasGroup>();
     go->AddComponent<engine::Image>()->color = {0.08f, 0.12f, 0.22f, 0.92f};
+    go->AddComponent<engine::PlainColour>();
     auto* menu = go->AddComponent<EventEndRaceMenu>();
     menu->SetCanvasGroup(group);
     menu->useAnimator = false;

@@ -4,6 +4,7 @@
 
 #include "core/GameObject.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/DrawnGraphics.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
@@ -69,6 +70,7 @@ void LeagueQualifyEventEndRaceMenu::RegisterTemplate() {
     rt->Stretch();
     auto* group = go->AddComponent<engine::CanvasGroup>();
     go->AddComponent<engine::Image>()->color = {0.02f, 0.03f, 0.08f, 0.85f};
+    go->AddComponent<engine::PlainColour>();
     auto* menu = go->AddComponent<LeagueQualifyEventEndRaceMenu>();
     menu->SetCanvasGroup(group);
     menu->useAnimator = false;
@@ -86,6 +88,7 @@ void LeagueQualifyEventEndRaceMenu::RegisterTemplate() {
           Button{"ExitButton", "Menus/EndRaceMenu/Menu", &LeagueQualifyEventEndRaceMenu::OnClickExit, 220}}) {
       engine::RectTransform* button = StandinView::Box(*rt, b.name, {0.5f, 0}, {b.x, 140}, {360, 120});
       button->gameObject().AddComponent<engine::Image>()->color = {0.25f, 0.6f, 1.0f, 1.0f};
+      button->gameObject().AddComponent<engine::PlainColour>();
       Label(*StandinView::Box(*button, "Label", {0.5f, 0.5f}, {0, 0}, {360, 120}), 46)
           ->SetText(LocalizationManager::GetTranslation(b.term));
       auto click = b.click;
