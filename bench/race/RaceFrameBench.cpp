@@ -171,6 +171,7 @@ void DrawFrames(benchmark::State& state, bool fxaa, bool billboards = true) {
   state.counters["wall_median_ms"] = 1e3 * wall;
   state.counters["floor_ms"] = 1e3 * floorWall;
   state.counters["floor_ratio"] = floorWall > 0 ? wall / floorWall : 0;
+  state.counters["floor_all_threads_cpu_ms"] = 1e3 * floorCpu / n;
   state.counters["ui_draw_calls"] = engine::detail::LastUIRenderStats().batches;
   state.counters["covered_pixels"] = static_cast<double>(counts.pixels);
   state.counters["submit_ms"] = 1e3 * submit / n;
