@@ -91,7 +91,7 @@ def figure(b, what):
     suffix = {"floor_ratio": "x", "real_time_multiple": "x"}.get(what, "")
     if what.endswith("_ms"): suffix = " ms"
     elif what.endswith("_us") or what.startswith("cpu_us"): suffix = " us"
-    elif what.endswith("_per_s"): suffix = " /s"
+    elif what.endswith("_per_s") or what.endswith("_per_second"): suffix = " /s"
     return number(v) + suffix
 
 today = datetime.datetime.now(datetime.timezone.utc).strftime("%Y-%m-%d")
@@ -103,9 +103,13 @@ for line in open(table):
     if not found:
         # Thread counts and arguments left out of the row: every run of the family.
         found = [b for (p, k), bs in runs.items() if p == program and k.split("/")[0] == bench for b in bs]
-    values = [v for v in (figure(b, what) for b in found) if v is not None]
-    if values:
-        shown = " / ".join(values)
+    pairs = [(b, v) for b, v in ((b, figure(b, what)) for b in found) if v is not None]
+    if pairs:
+        # Several runs of one row (arguments, thread counts) carry what tells them apart.
+        if len(pairs) > 1:
+            shown = " / ".join(f"{'/'.join(key(b['name']).split('/')[1:])}: {v}" for b, v in pairs)
+        else:
+            shown = pairs[0][1]
         cell = f"{shown} ({today}, load {loads.get(program, 0):.0f})"
     else:
         cell = kept.get((program, bench, what), "not run")

@@ -199,7 +199,8 @@ void BM_DrawFloorMenuFrame(benchmark::State& state) {
 
 BENCHMARK(BM_MenuBackgroundLoad)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_MenuFrame3D)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(120);
-BENCHMARK(BM_WidgetsFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(120);
+// Before the widgets menu, which stays open over the scene menu.
 BENCHMARK(BM_DrawFloorMenuFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(120);
+BENCHMARK(BM_WidgetsFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(120);
 
 }  // namespace
